@@ -1,0 +1,29 @@
+#include "core/Conexoes.h"
+#include "core/IniFile.h"
+
+static const QString kPrefixo = QStringLiteral("Conexao.");
+
+QList<TConexao> ConexoesDoIni(const TIniFile &ini)
+{
+    QList<TConexao> out;
+    for (const QString &s : ini.ReadSections()) {
+        if (!s.startsWith(kPrefixo, Qt::CaseInsensitive))
+            continue;
+        TConexao c;
+        c.NomeDaConexao = s.mid(kPrefixo.size());
+        c.Servidor = ini.ReadString(s, QStringLiteral("Servidor"));
+        c.Database = ini.ReadString(s, QStringLiteral("Database"));
+        out << c;
+    }
+    return out;
+}
+
+db::ConnectionParams ParametrosDaConexao(const TIniFile &ini, const QString &nomeDaConexao)
+{
+    const QString s = kPrefixo + nomeDaConexao;
+    db::ConnectionParams p = db::ConnectionParams::fromServer(ini.ReadString(s, QStringLiteral("Servidor")),
+                                                              ini.ReadString(s, QStringLiteral("Database")));
+    p.user = ini.ReadString(s, QStringLiteral("Usuario"));
+    p.password = ini.ReadString(s, QStringLiteral("Senha"));
+    return p;
+}

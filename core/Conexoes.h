@@ -1,0 +1,13 @@
+#pragma once
+#include <QList>
+#include "core/Geral.h"
+#include "core/db/Connection.h"
+
+class TIniFile;
+
+// The connections configured in Config.ini: one per "Conexao." section.
+QList<TConexao> ConexoesDoIni(const TIniFile &ini);
+
+// Parameters for a "Conexao." section: "Servidor" (host[:port] or a socket folder), "Database",
+// and optionally "Usuario" and "Senha". Without them libpq takes PGUSER/PGPASSWORD or the password file.
+db::ConnectionParams ParametrosDaConexao(const TIniFile &ini, const QString &nomeDaConexao);

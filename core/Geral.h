@@ -1,0 +1,178 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QColor>
+#include <QDateTime>
+#include <QMap>
+#include <memory>
+
+#include "core/IniFile.h"
+
+class QComboBox;
+class QListWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QDomDocument;
+class QWidget;
+class DataGrid;
+class TfrmCarregando;
+
+namespace db { class Connection; class Query; }
+
+// One configured database connection ("Conexao." sections of Config.ini).
+class TConexao {
+public:
+    QString NomeDaConexao;
+    QString Servidor;
+    QString Database;
+};
+
+// Display formats of grid columns.
+enum TFormatoColunaDbGrid {
+    TSemFormato = 0,
+    TFloatColumn = 1,
+    TDateColumn = 2,
+    TDateTimeColumn = 3,
+    TTimeColumn = 4,
+    TBooleanColumn = 5
+};
+
+// The shared services class and the logged user's context.
+class TGeral {
+public:
+    TGeral();
+    virtual ~TGeral();
+protected:
+    // Descendants that fix the program's identity first call this one and then Inicializa().
+    struct Adiado {};
+    explicit TGeral(Adiado) {}
+    void Inicializa();
+public:
+    TGeral(const TGeral &) = delete;
+    TGeral &operator=(const TGeral &) = delete;
+
+    virtual void MetodosAposLogin() {}
+
+    // ---- context (declaration order of the program)
+    QMap<QString, QString> diHistoricoAtual;
+    QString nmLogin;
+    QString dsSenha;
+    QString Nome;
+    QString nmFilial;
+    QString CPF;
+    int idUsuario = 0;
+    int idFuncionarioLogado = 0;
+    int idCargoFuncionario = 0;
+    int idCargoNivelFuncionario = 0;
+    int idFilialAdministrativaUsuario = 0;
+    int idFilialUsuario = 0;
+    int idLocal = 0;
+    int idDepartamento = 0;
+    int idUsuarioQJX = 0;
+    QString DataBase;
+    QString Servidor;
+    bool Logado = false;
+    TConexao *Conexao = nullptr;
+    bool ContinuaAposLogin = false;
+    QString Sistema;
+    QString nmSistema;
+    QString dsSistema;
+    QColor CorSistema;
+    QColor CorFontesLogin;
+    QString Copyright;
+    QString Versao;
+    QString nnVersao1, nnVersao2, nnVersao3, nnVersao4;
+    int idFilialComputador = 0;
+    QString nmFilialComputador;
+    QString PaginaDeSuporte;
+    QString DiretorioAnexos;
+    QString NomeDaPastaTemporaria;
+    QString PastaTemporaria;
+    bool flLimitaFunerarioGestorPendencias = false;
+    QDateTime dtServidor;
+    QDateTime DataHoraInicioExpediente;
+    QDateTime DataHoraFimExpediente;
+    bool FuncionarioTemHorario = false;
+    bool DiaComRegraDefinida = false;
+    int nnLogoEmpresaUsuario = 0;
+    QStringList Permissoes;
+    QStringList Negacoes;
+    QString Coringa;
+    QMap<QString, QString> diHistoricoMensagem;
+    std::unique_ptr<TIniFile> Ini;
+    TfrmCarregando *LCarregando = nullptr;
+
+    // ---- program identity and system queries
+    QDateTime DataServidor();
+    bool NumeroDeVersaoDoSistema(QString &Versao1, QString &Versao2, QString &Versao3, QString &Versao4);
+    QString GetNomeComputador();
+    QString GetWinVersion();
+    QString GetHostName() { return QString(); }
+    QString GetLocalIP() { return QString(); }
+
+    // The common application-data folder (overridable by QUORVANE_CONFIG_DIR); empty when absent.
+    static QString PastaDadosComum();
+
+    // ---- message boxes and loading window
+    int MSG_OK(const QString &Texto, bool IconeDeErro = false);
+    int MSG_OK_CANCELAR(const QString &Texto);
+    int MSG_SIM_NAO(const QString &Texto);
+    void MSG_Carregando(const QString &PStr);
+    void CarregandoAlteraTexto(const QString &Texto);
+    void CarregandoFechar();
+
+    // ---- quick queries, combo, list and grid helpers
+    QVariant Volte(const QString &Comando, const QString &Campo);
+    QVariant Volte(const QString &Comando, const QString &Campo, const QVariant &Default);
+    // Parameterised form: the values travel bound, never spliced into the text.
+    QVariant Volte(const QString &Comando, const QString &Campo, const QVariantMap &Params, const QVariant &Default = QVariant());
+    std::unique_ptr<db::Query> NovaQuery(const QString &Comando, db::Connection *Conexao = nullptr,
+                                         const QVariantMap &Params = {});
+    void CarregaCombo(QComboBox *CB, const QString &Comando, const QString &Campo, bool Todos);
+    void MontaCbb(const QString &TextoPadrao, const QString &CampoChave, const QString &CampoTexto,
+                  QComboBox *CBB, db::Query *QRY, bool FecharQuery);
+    void MontaClb(const QString &CampoChave, const QString &CampoTexto, QListWidget *CLB, db::Query *QRY,
+                  bool LimpaCheckListAntesAdicionar, bool FecharQuery);
+    void MontaListBox(const QString &CampoChave, const QString &CampoTexto, QListWidget *LB, db::Query *QRY,
+                      bool FecharQuery);
+    int CbbChave(QComboBox *CBB);
+    QString CbbChaveStr(QComboBox *CBB);
+    int CbbIndiceDoObjeto(QComboBox *CBB, int ID);
+    int RetornaIndexComboBox(QComboBox *CBB, int ItemID);
+    QString ChavesClb(QListWidget *CLB);
+    QString ChavesLsv(QTreeWidget *LSV);
+    QStringList RetornaValoresCheckList(QListWidget *clb, int Indice);
+    QString RetornaValoresListView(QTreeWidget *lsv, int Indice, bool flVerificaSeMarcado, const QString &Delimitador);
+    int ListView_GetColumnIndex(QTreeWidget *LSV, const QString &ColumnCaption);
+    void AdicionaColuna(const QString &Campo, const QString &Titulo, int Tamanho, DataGrid *Grid, int TipoFormato);
+    void AdicionaColuna(const QString &Campo, const QString &Titulo, int Tamanho, DataGrid *Grid, TFormatoColunaDbGrid Formato);
+    void ListViewColumnClick(QTreeWidget *ListView, int Column);
+
+    // ---- lookups on the logged user's company, contracts and customers
+    int LogomarcaDaEmpresa(int idFilial);
+    QString PlanoDaEmpresa(int idFilial);
+    QString NomeFantasiaDaEmpresa(int idFilial);
+    int CodigoContrato(int idFatura);
+    bool ClienteAdimplente(int cdContrato);
+    bool BonusAnualGerado(int cdContrato, const QString &dsAno);
+    bool VerificaConexaoLocal(const QString &Servidor, int TimeOut);
+
+    // ---- parameter table
+    QVariant VolteParametro(const QString &Nome, const QString &Campo);
+
+    // SERVICES-SECTION: validators, conversions, text and file utilities, storage, Excel, JSON
+
+    // UIKIT-SECTION: form openers, pickers, permissions, change history
+
+protected:
+    void RegistraConexao();
+    friend class TfrmLogin;
+    friend class LoginProcedure;
+
+private:
+    QString empresaDaFilial(const QString &coluna, int idFilial);
+};
+
+// Sort key comparison of two list-view texts (dates, then numbers, then text without case).
+int CompareListViewTexts(const QString &a, const QString &b);

@@ -1,0 +1,344 @@
+#include "core/db/Query.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/SqlText.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlError>
+#include <QLocale>
+
+namespace db {
+
+static Connection *g_main = nullptr;
+Connection *mainConnection() { return g_main; }
+void setMainConnection(Connection *c) { g_main = c; }
+
+static QString errorText(const QSqlError &e)
+{
+    const QString t = e.databaseText().trimmed();
+    return t.isEmpty() ? e.text().trimmed() : t;
+}
+
+// ---------------------------------------------------------------- Field
+
+QString Field::name() const { return m_q->m_names.value(m_index); }
+
+QVariant Field::value() const
+{
+    if (m_q->eof() || m_index < 0 || m_index >= m_q->m_names.size())
+        return QVariant();
+    return m_q->m_rows[m_q->m_pos][m_index];
+}
+
+bool Field::isNull() const
+{
+    const QVariant v = value();
+    return !v.isValid() || v.isNull();
+}
+
+QString Field::asString() const { return isNull() ? QString() : value().toString(); }
+int Field::asInteger() const { return isNull() ? 0 : value().toInt(); }
+qint64 Field::asLargeInt() const { return isNull() ? 0 : value().toLongLong(); }
+double Field::asFloat() const { return isNull() ? 0.0 : value().toDouble(); }
+
+bool Field::asBoolean() const
+{
+    if (isNull())
+        return false;
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        return s == QLatin1String("1") || s == QLatin1String("t") || s == QLatin1String("true");
+    }
+    return v.toBool();
+}
+
+QDate Field::asDate() const
+{
+    const QVariant v = value();
+    if (isNull())
+        return QDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v.toDate();
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    if (isNull())
+        return QDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    return v.toDateTime();
+}
+
+QString Field::displayText() const { return formatValue(value(), m_q->format(m_index)); }
+
+void Field::setDisplayFormat(const QString &fmt)
+{
+    const_cast<Query *>(m_q)->format(m_index).displayFormat = fmt;
+}
+
+void Field::setDisplayValues(const QString &values)
+{
+    const_cast<Query *>(m_q)->format(m_index).displayValues = values;
+}
+
+// ---------------------------------------------------------------- Query
+
+Query::Query(Connection *c) : m_conn(c) {}
+Query::~Query() = default;
+
+void Query::setConnection(Connection *c)
+{
+    m_conn = c;
+    m_q.reset();
+}
+
+Connection *Query::connection() const { return m_conn ? m_conn : mainConnection(); }
+
+void Query::setSQL(const QString &sql) { m_sql = sql; }
+
+void Query::addSQL(const QString &line)
+{
+    if (!m_sql.isEmpty())
+        m_sql += QLatin1Char('\n');
+    m_sql += line;
+}
+
+void Query::clearSQL() { m_sql.clear(); }
+
+Query &Query::bind(const QString &name, const QVariant &value)
+{
+    QString n = name;
+    if (n.startsWith(QLatin1Char(':')))
+        n.remove(0, 1);
+    m_params.insert(n.toLower(), value);
+    return *this;
+}
+
+QSqlQuery &Query::prepared()
+{
+    Connection *c = connection();
+    if (!c)
+        throw DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
+    if (m_q && m_preparedSql == m_sql && m_preparedConn == c->name())
+        return *m_q;
+    m_q = std::make_unique<QSqlQuery>(c->database());
+    m_q->setForwardOnly(true);
+    m_preparedSql.clear();
+    return *m_q;
+}
+
+void Query::run(bool fetchRows)
+{
+    Connection *c = connection();
+    if (!c)
+        throw DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
+    const SqlText parsed = parsePlaceholders(m_sql);
+    const bool reuse = m_q && m_preparedSql == m_sql && m_preparedConn == c->name();
+    QSqlQuery &q = prepared();
+    bool ok;
+    if (parsed.names.isEmpty()) {
+        ok = q.exec(parsed.sql);
+    } else {
+        if (!reuse) {
+            if (!q.prepare(parsed.sql))
+                throw DbError(errorText(q.lastError()), m_sql);
+            m_preparedSql = m_sql;
+            m_preparedConn = c->name();
+        }
+        for (int i = 0; i < parsed.names.size(); ++i) {
+            const QString key = parsed.names[i].toLower();
+            if (!m_params.contains(key))
+                throw DbError(QStringLiteral("Parâmetro não informado: %1").arg(parsed.names[i]), m_sql);
+            q.bindValue(i, m_params.value(key));
+        }
+        if (m_timeout > 0)
+            c->exec(QStringLiteral("set statement_timeout = %1").arg(m_timeout * 1000));
+        ok = q.exec();
+        if (m_timeout > 0)
+            c->exec(QStringLiteral("set statement_timeout = 0"));
+    }
+    if (!ok)
+        throw DbError(errorText(q.lastError()), m_sql);
+
+    m_rows.clear();
+    m_names.clear();
+    m_index.clear();
+    if (fetchRows && q.isSelect()) {
+        const QSqlRecord rec = q.record();
+        const int n = rec.count();
+        for (int i = 0; i < n; ++i) {
+            m_names << rec.fieldName(i);
+            const QString key = rec.fieldName(i).toLower();
+            if (!m_index.contains(key))
+                m_index.insert(key, i);
+        }
+        const int size = q.size();
+        if (size > 0)
+            m_rows.reserve(size);
+        while (q.next()) {
+            QVector<QVariant> row(n);
+            for (int i = 0; i < n; ++i)
+                row[i] = q.value(i);
+            m_rows.push_back(std::move(row));
+        }
+    }
+    m_formats = QVector<FieldFormat>(m_names.size());
+    m_pos = 0;
+    m_active = fetchRows;
+}
+
+void Query::open()
+{
+    if (m_active)
+        return;
+    run(true);
+}
+
+void Query::close()
+{
+    m_active = false;
+    m_rows.clear();
+    m_names.clear();
+    m_index.clear();
+    m_formats.clear();
+    m_pos = 0;
+}
+
+int Query::execSQL()
+{
+    close();
+    run(false);
+    return m_q ? m_q->numRowsAffected() : 0;
+}
+
+bool Query::locate(const QString &field, const QVariant &value, bool caseInsensitive)
+{
+    const int col = fieldIndex(field);
+    if (col < 0)
+        throw DbError(QStringLiteral("Campo não encontrado: %1").arg(field));
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const QVariant &v = m_rows[r][col];
+        bool eq;
+        if (caseInsensitive)
+            eq = v.toString().compare(value.toString(), Qt::CaseInsensitive) == 0;
+        else if (v.typeId() == QMetaType::QString || value.typeId() == QMetaType::QString)
+            eq = v.toString() == value.toString();
+        else
+            eq = v == value;
+        if (eq) {
+            m_pos = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+int Query::fieldIndex(const QString &name) const { return m_index.value(name.toLower(), -1); }
+
+Field Query::fieldByName(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Campo não encontrado: %1").arg(name), m_sql);
+    return Field(this, i);
+}
+
+QVariant Query::cell(int row, int col) const
+{
+    if (row < 0 || row >= m_rows.size() || col < 0 || col >= m_names.size())
+        return QVariant();
+    return m_rows[row][col];
+}
+
+void Query::setCell(int row, int col, const QVariant &v)
+{
+    if (row >= 0 && row < m_rows.size() && col >= 0 && col < m_names.size())
+        m_rows[row][col] = v;
+}
+
+FieldFormat &Query::format(int col)
+{
+    if (m_formats.size() < m_names.size())
+        m_formats.resize(m_names.size());
+    return m_formats[col];
+}
+
+const FieldFormat &Query::format(int col) const
+{
+    static const FieldFormat empty;
+    return (col >= 0 && col < m_formats.size()) ? m_formats[col] : empty;
+}
+
+// ---------------------------------------------------------------- formatting
+
+static QString delphiToQtDate(QString f)
+{
+    // Delphi writes months "mm" and minutes "nn"; Qt writes "MM" and "mm".
+    f.replace(QLatin1String("mm"), QLatin1String("MM"));
+    f.replace(QLatin1String("nn"), QLatin1String("mm"));
+    return f;
+}
+
+QString formatValue(const QVariant &v, const FieldFormat &f)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    if (!f.displayValues.isEmpty()) {
+        const QStringList parts = f.displayValues.split(QLatin1Char(';'));
+        bool b = v.toBool();
+        if (v.typeId() == QMetaType::QString)
+            b = v.toString() == QLatin1String("1") || v.toString().toLower() == QLatin1String("true");
+        return b ? parts.value(0) : parts.value(1);
+    }
+    if (!f.displayFormat.isEmpty()) {
+        switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::QString: {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (!ok)
+                return v.toString();
+            int decimals = 0;
+            const int dot = f.displayFormat.indexOf(QLatin1Char('.'));
+            if (dot >= 0)
+                decimals = f.displayFormat.size() - dot - 1;
+            return br.toString(d, 'f', decimals);
+        }
+        case QMetaType::QDate:
+            return v.toDate().toString(delphiToQtDate(f.displayFormat));
+        case QMetaType::QDateTime:
+            return v.toDateTime().toString(delphiToQtDate(f.displayFormat));
+        case QMetaType::QTime:
+            return v.toTime().toString(delphiToQtDate(f.displayFormat));
+        default:
+            break;
+        }
+    }
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.toString(QStringLiteral("dd/MM/yyyy"));
+        return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case QMetaType::Double:
+        return br.toString(v.toDouble(), 'g', 15);
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace db

@@ -1,0 +1,163 @@
+#include "core/db/StoredProc.h"
+#include "core/db/Query.h"
+#include "core/db/DbError.h"
+#include "core/db/Connection.h"
+
+#include <QRegularExpression>
+
+namespace db {
+
+static QString cleanName(const QString &n)
+{
+    QString s = n.trimmed();
+    if (s.startsWith(QLatin1Char('@')))
+        s.remove(0, 1);
+    return s;
+}
+
+StoredProc::StoredProc(const QString &procName, Connection *c) : m_conn(c)
+{
+    setProcName(procName);
+}
+
+StoredProc::~StoredProc() = default;
+
+void StoredProc::setProcName(const QString &name)
+{
+    QString s = name.trimmed();
+    const int semi = s.indexOf(QLatin1Char(';'));
+    if (semi >= 0)
+        s.truncate(semi);
+    if (s.startsWith(QLatin1String("dbo."), Qt::CaseInsensitive))
+        s.remove(0, 4);
+    s.replace(QLatin1String(".dbo."), QLatin1String("."), Qt::CaseInsensitive);
+    s.replace(QLatin1String(".."), QLatin1String("."));
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    if (!s.isEmpty() && !valid.match(s).hasMatch())
+        throw DbError(QStringLiteral("Nome de procedimento inválido: %1").arg(name));
+    m_proc = s;
+    m_builtFor.clear();
+}
+
+void StoredProc::setConnection(Connection *c)
+{
+    m_conn = c;
+    if (m_query)
+        m_query->setConnection(c);
+}
+
+Connection *StoredProc::connection() const { return m_conn ? m_conn : mainConnection(); }
+
+StoredProc &StoredProc::addParam(const QString &name, ParamDir dir, const QVariant &value)
+{
+    const QString n = cleanName(name);
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!valid.match(n).hasMatch())
+        throw DbError(QStringLiteral("Nome de parâmetro inválido: %1").arg(name));
+    const int i = indexOf(n);
+    if (i >= 0) {
+        m_params[i].dir = dir;
+        m_params[i].value = value;
+    } else {
+        m_params.push_back(ProcParam{n, dir, value});
+    }
+    m_builtFor.clear();
+    return *this;
+}
+
+void StoredProc::clearParams()
+{
+    m_params.clear();
+    m_builtFor.clear();
+}
+
+int StoredProc::indexOf(const QString &name) const
+{
+    const QString n = cleanName(name);
+    for (int i = 0; i < m_params.size(); ++i)
+        if (m_params[i].name.compare(n, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool StoredProc::hasParam(const QString &name) const { return indexOf(name) >= 0; }
+
+StoredProc &StoredProc::setParam(const QString &name, const QVariant &value)
+{
+    const int i = indexOf(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Parâmetro %1 não existe em %2").arg(name, m_proc));
+    m_params[i].value = value;
+    return *this;
+}
+
+QVariant StoredProc::param(const QString &name) const
+{
+    const int i = indexOf(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Parâmetro %1 não existe em %2").arg(name, m_proc));
+    return m_params[i].value;
+}
+
+void StoredProc::clearValues()
+{
+    for (auto &p : m_params)
+        p.value = QVariant();
+}
+
+QString StoredProc::callText() const
+{
+    QStringList args;
+    for (const auto &p : m_params)
+        if (p.dir != ParamDir::Out)
+            args << QStringLiteral("p_%1 => :%1").arg(p.name);
+    return QStringLiteral("select * from %1(%2)").arg(m_proc, args.join(QStringLiteral(", ")));
+}
+
+Query &StoredProc::result()
+{
+    if (!m_query)
+        m_query = std::make_unique<Query>(m_conn);
+    return *m_query;
+}
+
+void StoredProc::execProc()
+{
+    if (m_proc.isEmpty())
+        throw DbError(QStringLiteral("Procedimento sem nome."));
+    Query &q = result();
+    q.close();
+    const QString text = callText();
+    if (m_builtFor != text) {
+        q.setSQL(text);
+        m_builtFor = text;
+    }
+    q.clearParams();
+    for (const auto &p : m_params)
+        if (p.dir != ParamDir::Out)
+            q.bind(p.name, p.value);
+    q.open();
+    if (q.isEmpty())
+        return;
+    q.first();
+    for (auto &p : m_params) {
+        if (p.dir == ParamDir::In)
+            continue;
+        int col = q.fieldIndex(QStringLiteral("p_") + p.name);
+        if (col < 0)
+            col = q.fieldIndex(p.name);
+        if (col >= 0)
+            p.value = q.field(col).value();
+    }
+}
+
+bool StoredProc::falhou() const
+{
+    const int i = indexOf(QStringLiteral("Retorno"));
+    if (i < 0)
+        return false;
+    const QVariant v = m_params[i].value;
+    return v.isValid() && !v.isNull() && v.toInt() == -1;
+}
+
+} // namespace db

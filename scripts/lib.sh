@@ -1,0 +1,53 @@
+# Shared by scripts/run and scripts/test.
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${QUORVANE_BUILD_DIR:-$ROOT/build}"
+
+pg_bindir() {
+  ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1
+}
+
+# Configures and builds into $BUILD_DIR.
+build_project() {
+  local jobs
+  jobs=$(nproc)
+  if [[ ! -f "$BUILD_DIR/build.ninja" ]]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  fi
+  cmake --build "$BUILD_DIR" -j "$jobs"
+}
+
+# Runs a command as the owner of a private cluster: the postgres account when we are root.
+as_pg_owner() {
+  if [[ $(id -u) -eq 0 ]]; then
+    runuser -u postgres -- "$@"
+  else
+    "$@"
+  fi
+}
+
+# Starts a private PostgreSQL cluster in folder $1 listening on the socket folder $1/sock, port $2.
+# Extra server settings may follow.
+start_private_cluster() {
+  local dir=$1 port=$2; shift 2
+  local bin
+  bin=$(pg_bindir)
+  if [[ ! -f "$dir/data/PG_VERSION" ]]; then
+    mkdir -p "$dir"
+    if [[ $(id -u) -eq 0 ]]; then chown postgres:postgres "$dir"; fi
+    as_pg_owner "$bin/initdb" -D "$dir/data" -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
+  fi
+  as_pg_owner mkdir -p "$dir/sock"
+  if ! as_pg_owner "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
+    as_pg_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+      -o "-k $dir/sock -p $port -c listen_addresses='' $*" start >/dev/null
+  fi
+}
+
+stop_private_cluster() {
+  local dir=$1
+  as_pg_owner "$(pg_bindir)/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true
+}
+
+pg_superuser() {
+  if [[ $(id -u) -eq 0 ]]; then echo postgres; else id -un; fi
+}

@@ -1,0 +1,196 @@
+#include "tests/support/PgFixture.h"
+#include "core/DM.h"
+#include "core/db/DbError.h"
+#include "core/db/Query.h"
+#include "core/db/QueryModel.h"
+#include "core/db/SqlText.h"
+#include "core/db/StoredProc.h"
+
+using testsupport::DbTest;
+
+TEST(SqlText, PlaceholdersOutsideQuotesCommentsAndCasts)
+{
+    const struct { const char *in; const char *out; QStringList names; } cases[] = {
+        {"select :a, :b", "select ?, ?", {"a", "b"}},
+        {"select ':x', \":y\" from t where c = :c", "select ':x', \":y\" from t where c = ?", {"c"}},
+        {"select now()::date, :d::int", "select now()::date, ?::int", {"d"}},
+        {"select 1 -- :no\n, :yes", "select 1 -- :no\n, ?", {"yes"}},
+        {"select $$ :no $$, :a, :a", "select $$ :no $$, ?, ?", {"a", "a"}},
+        {"select 'it''s :no' || :z", "select 'it''s :no' || ?", {"z"}},
+    };
+    for (const auto &c : cases) {
+        const db::SqlText t = db::parsePlaceholders(QString::fromUtf8(c.in));
+        EXPECT_EQ(t.sql, QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(t.names, c.names) << c.in;
+    }
+}
+
+class DataLayer : public DbTest {};
+
+TEST_F(DataLayer, BoundParametersKeepQuotesAsData)
+{
+    sql("create table t (id int, nome varchar(50))");
+    db::Query ins;
+    ins.setSQL("insert into t (id, nome) values (:id, :nome)");
+    const QString tricky = QStringLiteral("O'Brien'); drop table t; --");
+    ins.bind("id", 1).bind("nome", tricky);
+    EXPECT_EQ(ins.execSQL(), 1);
+    // the same prepared statement reused with new values
+    ins.bind("id", 2).bind("nome", QStringLiteral("Conceição"));
+    ins.execSQL();
+
+    db::Query q;
+    q.setSQL("select ID, Nome from t where nome = :n or id = :i order by id");
+    q.bind("n", tricky).bind("i", 2);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.fieldByName("nome").asString(), tricky);
+    q.next();
+    // field lookup ignores case
+    EXPECT_EQ(q.fieldByName("NOME").asString(), QStringLiteral("Conceição"));
+    EXPECT_EQ(q.fieldByName("Id").asInteger(), 2);
+    EXPECT_THROW(q.fieldByName("semcampo"), db::DbError);
+}
+
+TEST_F(DataLayer, MissingParameterAndServerErrorsRaise)
+{
+    db::Query q;
+    q.setSQL("select :a as x");
+    EXPECT_THROW(q.open(), db::DbError);
+    q.setSQL("select * from tabela_que_nao_existe");
+    try {
+        q.open();
+        FAIL();
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.message().contains("tabela_que_nao_existe"));
+    }
+}
+
+TEST_F(DataLayer, NullsAndTypedReads)
+{
+    db::Query q;
+    q.setSQL("select null::int as i, null::varchar as s, 2.5::float8 as f, true as b, date '2024-02-29' as d, :p as p");
+    q.bind("p", QVariant());
+    q.open();
+    EXPECT_TRUE(q.fieldByName("i").isNull());
+    EXPECT_EQ(q.fieldByName("i").asInteger(), 0);
+    EXPECT_EQ(q.fieldByName("s").asString(), QString());
+    EXPECT_DOUBLE_EQ(q.fieldByName("f").asFloat(), 2.5);
+    EXPECT_TRUE(q.fieldByName("b").asBoolean());
+    EXPECT_EQ(q.fieldByName("d").asDate(), QDate(2024, 2, 29));
+    EXPECT_TRUE(q.fieldByName("p").isNull());
+}
+
+TEST_F(DataLayer, StoredProcedureOutputsAndRetorno)
+{
+    sql(R"(create function SPTeste(p_valor integer, inout p_acumulado integer, out p_idNovo integer,
+                                  out p_Retorno integer) language plpgsql as $$
+          begin
+              p_acumulado := coalesce(p_acumulado, 0) + p_valor;
+              p_idNovo := 42;
+              p_Retorno := case when p_valor < 0 then -1 when p_valor = 0 then null else 1 end;
+          end $$)");
+    db::StoredProc sp("dbo.SPTeste;1");
+    sp.addParam("@valor").addParam("@acumulado", db::ParamDir::InOut).addParam("@idNovo", db::ParamDir::Out)
+        .addParam("@Retorno", db::ParamDir::Out);
+    sp.setParam("valor", 5).setParam("acumulado", 10);
+    sp.execProc();
+    EXPECT_EQ(sp.param("acumulado").toInt(), 15);
+    EXPECT_EQ(sp.param("idNovo").toInt(), 42);
+    EXPECT_FALSE(sp.falhou());
+
+    sp.setParam("valor", -1);
+    sp.execProc();
+    EXPECT_TRUE(sp.falhou());
+
+    sp.setParam("valor", 0);
+    sp.execProc();
+    EXPECT_TRUE(sp.param("Retorno").isNull());
+    EXPECT_FALSE(sp.falhou()) << "Null counts as success";
+
+    EXPECT_THROW(sp.setParam("naoexiste", 1), db::DbError);
+    EXPECT_THROW(db::StoredProc("SPTeste(1) or 1=1"), db::DbError);
+}
+
+TEST_F(DataLayer, NestedTransactionRollsBackToSavepoint)
+{
+    sql("create table t (id int)");
+    db::Connection &c = DM->ADOConnection1;
+    {
+        db::Transaction outer(c);
+        sql("insert into t values (1)");
+        {
+            db::Transaction inner(c);
+            sql("insert into t values (2)");
+            // left without commit: back to the savepoint
+        }
+        EXPECT_EQ(c.transactionDepth(), 1);
+        sql("insert into t values (3)");
+        outer.commit();
+    }
+    db::Query q;
+    q.setSQL("select string_agg(id::text, ',' order by id) as ids from t");
+    q.open();
+    EXPECT_EQ(q.fieldByName("ids").asString(), "1,3");
+
+    {
+        db::Transaction all(c);
+        sql("insert into t values (9)");
+    }
+    q.close();
+    q.open();
+    EXPECT_EQ(q.fieldByName("ids").asString(), "1,3");
+}
+
+TEST_F(DataLayer, NavigationLocateAndModel)
+{
+    db::Query q;
+    q.setSQL("select g as id, 'Nome ' || g as nome, g * 1234.5::float8 as valor from generate_series(1, 5) g");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 5);
+    EXPECT_TRUE(q.locate("NOME", "nome 3", true));
+    EXPECT_EQ(q.fieldByName("id").asInteger(), 3);
+    EXPECT_FALSE(q.locate("id", 99));
+    int n = 0;
+    for (q.first(); !q.eof(); q.next())
+        ++n;
+    EXPECT_EQ(n, 5);
+
+    db::QueryModel m(&q);
+    m.addColumn({"valor", "Valor", 80});
+    m.addColumn({"nome", "Nome", 120});
+    q.fieldByName("valor").setDisplayFormat("#,##0.00");
+    EXPECT_EQ(m.rowCount(), 5);
+    EXPECT_EQ(m.columnCount(), 2);
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Valor");
+    EXPECT_EQ(m.data(m.index(1, 0)).toString(), "2.469,00");
+    EXPECT_EQ(m.data(m.index(4, 1)).toString(), "Nome 5");
+}
+
+TEST(DataLayerConnection, ErrorNamesServerWithoutPassword)
+{
+    db::Connection c("bad");
+    db::ConnectionParams p = testsupport::serverParams("banco_que_nao_existe");
+    p.password = "segredo123";
+    c.setParams(p);
+    try {
+        c.open();
+        FAIL();
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.message().contains("banco_que_nao_existe"));
+        EXPECT_FALSE(e.message().contains("segredo123"));
+    }
+}
+
+TEST(DataLayerConnection, ServerTextForms)
+{
+    const struct { const char *in; const char *host; int port; } cases[] = {
+        {"db.local", "db.local", 5432}, {"db.local:6543", "db.local", 6543}, {"10.0.0.5,19800", "10.0.0.5", 19800},
+        {"/var/run/postgresql", "/var/run/postgresql", 5432}, {"", "localhost", 5432},
+    };
+    for (const auto &c : cases) {
+        const auto p = db::ConnectionParams::fromServer(c.in, "dbTessar");
+        EXPECT_EQ(p.host, c.host) << c.in;
+        EXPECT_EQ(p.port, c.port) << c.in;
+    }
+}

@@ -1,0 +1,128 @@
+#include "tests/support/PgFixture.h"
+#include "core/DataGrid.h"
+#include "core/Local.h"
+#include "core/db/Query.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QTreeWidget>
+
+using testsupport::DbTest;
+
+class Lists : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        q.setSQL("select * from (values (5, '  Cinco '), (7, 'Sete'), (9, 'Nove'), (null, 'Sem chave')) v(id, nome)");
+    }
+    db::Query q;
+};
+
+TEST_F(Lists, ComboWithDefaultTextAndKeys)
+{
+    QComboBox cb;
+    Local->MontaCbb("-- TODAS AS FILIAIS --", "id", "nome", &cb, &q, true);
+    ASSERT_EQ(cb.count(), 5);
+    EXPECT_EQ(cb.currentIndex(), 0);
+    EXPECT_EQ(Local->CbbChave(&cb), 0);
+    EXPECT_EQ(cb.itemText(1), "Cinco");
+    EXPECT_FALSE(q.active());
+    EXPECT_EQ(Local->CbbIndiceDoObjeto(&cb, 7), 2);
+    EXPECT_EQ(Local->CbbIndiceDoObjeto(&cb, 42), -1);
+    EXPECT_EQ(Local->RetornaIndexComboBox(&cb, 42), 0);
+    cb.setCurrentIndex(3);
+    EXPECT_EQ(Local->CbbChaveStr(&cb), "9");
+    QComboBox empty;
+    EXPECT_EQ(Local->CbbChave(&empty), -1);
+    EXPECT_EQ(Local->CbbChave(&cb), 9);
+    EXPECT_EQ(cb.itemData(4).toInt(), 0) << "a Null key becomes 0";
+}
+
+TEST_F(Lists, CheckListKeysAndValues)
+{
+    QListWidget clb;
+    Local->MontaClb("id", "nome", &clb, &q, true, false);
+    ASSERT_EQ(clb.count(), 4);
+    QStringList v = Local->RetornaValoresCheckList(&clb, 0);
+    EXPECT_EQ(v, (QStringList{"", "", "1", ""}));
+    EXPECT_EQ(Local->ChavesClb(&clb), "");
+    for (int i = 0; i < 3; ++i)
+        clb.item(i)->setCheckState(Qt::Checked);
+    EXPECT_EQ(Local->ChavesClb(&clb), "5, 7, 9");
+    v = Local->RetornaValoresCheckList(&clb, 0);
+    EXPECT_EQ(v[0], "5, 7, 9");
+    EXPECT_EQ(v[1], "Cinco, Sete, Nove");
+    EXPECT_EQ(v[2], "0");
+    EXPECT_EQ(v[3], "'Cinco', 'Sete', 'Nove'");
+    clb.item(3)->setCheckState(Qt::Checked);
+    EXPECT_EQ(Local->RetornaValoresCheckList(&clb, 0)[2], "1");
+    // from index 1 on, all of those checked still compare with the whole box
+    EXPECT_EQ(Local->RetornaValoresCheckList(&clb, 1)[2], "0");
+    // appending a second query without clearing
+    Local->MontaClb("id", "nome", &clb, &q, false, true);
+    EXPECT_EQ(clb.count(), 8);
+}
+
+TEST_F(Lists, ListViewKeysSortingAndColumns)
+{
+    QTreeWidget lv;
+    lv.setHeaderLabels({"Nome", "Data", "Valor"});
+    const struct { int key; const char *nome, *data, *valor; } rows[] = {
+        {1, "beta", "02/01/2024", "10,0"}, {2, "Alfa", "10/12/2023", "2,5"}, {3, "gama", "15/06/2024", "1.000,00"}};
+    for (const auto &r : rows) {
+        auto *it = new QTreeWidgetItem(QStringList{r.nome, r.data, r.valor});
+        it->setData(0, Qt::UserRole, r.key);
+        it->setCheckState(0, r.key == 2 ? Qt::Unchecked : Qt::Checked);
+        lv.addTopLevelItem(it);
+    }
+    EXPECT_EQ(Local->RetornaValoresListView(&lv, 0, false, ", "), "1, 2, 3");
+    EXPECT_EQ(Local->ChavesLsv(&lv), "1, 3");
+    EXPECT_EQ(Local->RetornaValoresListView(&lv, 5, false, ", "), "");
+    EXPECT_EQ(Local->ListView_GetColumnIndex(&lv, "Valor"), 2);
+    EXPECT_EQ(Local->ListView_GetColumnIndex(&lv, "valor"), -1);
+
+    auto order = [&](int col) {
+        QString s;
+        for (int i = 0; i < lv.topLevelItemCount(); ++i)
+            s += lv.topLevelItem(i)->text(col).left(1);
+        return s;
+    };
+    Local->ListViewColumnClick(&lv, 1);
+    EXPECT_EQ(order(0), "Abg") << "dates sort as dates";
+    Local->ListViewColumnClick(&lv, 1);
+    EXPECT_EQ(order(0), "gbA") << "second click reverses";
+    Local->ListViewColumnClick(&lv, 2);
+    EXPECT_EQ(order(0), "Abg") << "numbers sort as numbers";
+    Local->ListViewColumnClick(&lv, 0);
+    EXPECT_EQ(order(0), "Abg") << "names without case";
+}
+
+TEST_F(Lists, GridColumnsWithFormats)
+{
+    db::Query g;
+    g.setSQL("select 1234.5::float8 as valor, date '2024-03-01' as dia, timestamp '2024-03-01 14:05' as quando,"
+             " true as ativo");
+    g.open();
+    DataGrid grid;
+    grid.setDataSet(&g);
+    Local->AdicionaColuna("valor", "Valor", 80, &grid, TFloatColumn);
+    Local->AdicionaColuna("dia", "Dia", 80, &grid, 2);
+    Local->AdicionaColuna("quando", "Quando", 80, &grid, TDateTimeColumn);
+    Local->AdicionaColuna("ativo", "Ativo", 40, &grid, TBooleanColumn);
+    auto *m = grid.queryModel();
+    EXPECT_EQ(m->data(m->index(0, 0)).toString(), "1.234,50");
+    EXPECT_EQ(m->data(m->index(0, 1)).toString(), "01/03/2024");
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), "01/03/2024 14:05");
+    EXPECT_EQ(m->data(m->index(0, 3)).toString(), QStringLiteral("Sim"));
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "Quando");
+}
+
+TEST_F(Lists, CarregaComboAddsRawTexts)
+{
+    QComboBox cb;
+    Local->CarregaCombo(&cb, "select nome from (values (' a '), ('b')) v(nome)", "nome", true);
+    EXPECT_EQ(cb.count(), 3);
+    EXPECT_EQ(cb.itemText(0), "TODOS");
+    EXPECT_EQ(cb.itemText(1), " a ");
+}

@@ -1,0 +1,129 @@
+#include "tests/support/PgFixture.h"
+#include "core/DM.h"
+#include "core/Local.h"
+#include "core/db/DbError.h"
+#include "core/db/Migrator.h"
+#include "core/db/Query.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <atomic>
+
+namespace testsupport {
+
+db::ConnectionParams serverParams(const QString &database)
+{
+    db::ConnectionParams p;
+    p.host = qEnvironmentVariable("QV_TEST_PGHOST", qEnvironmentVariable("PGHOST", QStringLiteral("localhost")));
+    p.port = qEnvironmentVariable("QV_TEST_PGPORT", qEnvironmentVariable("PGPORT", QStringLiteral("5432"))).toInt();
+    p.user = qEnvironmentVariable("QV_TEST_PGUSER", qEnvironmentVariable("PGUSER"));
+    p.database = database;
+    p.applicationName = QStringLiteral("quorvane-tests");
+    return p;
+}
+
+static QString migrationsHash()
+{
+    const QString dir = db::Migrator::findDbFolder() + QStringLiteral("/migrations");
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const QString &f : QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        QFile file(dir + QLatin1Char('/') + f);
+        if (file.open(QIODevice::ReadOnly)) {
+            h.addData(f.toUtf8());
+            h.addData(file.readAll());
+        }
+    }
+    return QString::fromLatin1(h.result().toHex().left(12));
+}
+
+QString templateDatabase()
+{
+    static QString name;
+    if (!name.isEmpty())
+        return name;
+    const QString tpl = QStringLiteral("qv_tpl_") + migrationsHash();
+    db::Connection adm(QStringLiteral("qv_test_admin"));
+    adm.setParams(serverParams(QStringLiteral("postgres")));
+    adm.open();
+    // One test program builds the template while the others wait.
+    adm.exec(QStringLiteral("select pg_advisory_lock(872341)"));
+    try {
+        db::Query q(&adm);
+        q.setSQL(QStringLiteral("select 1 as x from pg_database where datname = :n"));
+        q.bind(QStringLiteral("n"), tpl);
+        q.open();
+        if (q.isEmpty()) {
+            const QString building = tpl + QStringLiteral("_build");
+            adm.exec(QStringLiteral("drop database if exists %1").arg(building));
+            adm.exec(QStringLiteral("create database %1").arg(building));
+            {
+                db::Connection c(QStringLiteral("qv_test_build"));
+                c.setParams(serverParams(building));
+                c.open();
+                db::Migrator(c).migrate();
+                c.close();
+            }
+            adm.exec(QStringLiteral("alter database %1 rename to %2").arg(building, tpl));
+        }
+    } catch (...) {
+        adm.exec(QStringLiteral("select pg_advisory_unlock(872341)"));
+        throw;
+    }
+    adm.exec(QStringLiteral("select pg_advisory_unlock(872341)"));
+    name = tpl;
+    return name;
+}
+
+static db::Connection &adminConnection()
+{
+    static db::Connection *c = nullptr;
+    if (!c) {
+        c = new db::Connection(QStringLiteral("qv_test_clone"));
+        c->setParams(serverParams(QStringLiteral("postgres")));
+        c->open();
+    }
+    return *c;
+}
+
+TempDatabase::TempDatabase()
+{
+    static std::atomic<int> counter{0};
+    const QString tpl = templateDatabase();
+    m_name = QStringLiteral("qv_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter++);
+    adminConnection().exec(QStringLiteral("create database %1 template %2 strategy file_copy").arg(m_name, tpl));
+}
+
+TempDatabase::~TempDatabase()
+{
+    try {
+        adminConnection().exec(QStringLiteral("drop database if exists %1 with (force)").arg(m_name));
+    } catch (...) {
+    }
+}
+
+void DbTest::SetUp()
+{
+    database = std::make_unique<TempDatabase>();
+    local = std::make_unique<TLocal>();
+    Local = local.get();
+    dm = std::make_unique<TDM>();
+    dm->ADOConnection1.setParams(database->params());
+    dm->ADOConnection1.open();
+}
+
+void DbTest::TearDown()
+{
+    if (dm)
+        dm->ADOConnection1.close();
+    dm.reset();
+    DM = nullptr;
+    Local = nullptr;
+    local.reset();
+    database.reset();
+}
+
+void DbTest::sql(const QString &text) { DM->ADOConnection1.exec(text); }
+
+} // namespace testsupport

@@ -1,0 +1,43 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <QString>
+#include <memory>
+
+#include "core/db/Connection.h"
+#include "core/DM.h"
+#include "core/Local.h"
+
+namespace testsupport {
+
+// Server of the test databases, from QV_TEST_PGHOST / QV_TEST_PGPORT / QV_TEST_PGUSER
+// (scripts/test starts a throwaway cluster and sets them).
+db::ConnectionParams serverParams(const QString &database);
+
+// Name of the migrated template database; created on first use, rebuilt when a migration changes.
+QString templateDatabase();
+
+// A fresh database cloned from the template, dropped again in the destructor.
+class TempDatabase {
+public:
+    TempDatabase();
+    ~TempDatabase();
+    const QString &name() const { return m_name; }
+    db::ConnectionParams params() const { return serverParams(m_name); }
+private:
+    QString m_name;
+};
+
+// Test with its own database: the data module's main connection points at it and the
+// context object is new for every test.
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<TempDatabase> database;
+    std::unique_ptr<TLocal> local;
+    std::unique_ptr<TDM> dm;
+    // Runs SQL on the test database (setup rows); throws on error.
+    void sql(const QString &text);
+};
+
+} // namespace testsupport
