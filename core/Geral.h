@@ -161,9 +161,13 @@ public:
     // ---- parameter table
     QVariant VolteParametro(const QString &Nome, const QString &Campo);
 
-    // SERVICES-SECTION: validators, conversions, text and file utilities, storage, Excel, JSON
+    // ---- validators, conversions, text and file utilities, storage, Excel, JSON
 
-    // UIKIT-SECTION: form openers, pickers, permissions, change history
+    // ---- report loading
+
+    // ---- form openers, pickers, permissions, change history
+
+    // ---- login and connection
 
 protected:
     void RegistraConexao();
