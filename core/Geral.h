@@ -166,6 +166,13 @@ public:
     // ---- report loading
 
     // ---- form openers, pickers, permissions, change history
+    // Opens a registered screen by class name: an open MDI window of that class is brought back (0);
+    // otherwise a new one is shown modally (its result) or inside the main window (-1).
+    int CriaForm(const QString &classe, bool modal);
+    void SelecionaOperacoes();
+    void DesabilitaOperacoes(QWidget *Form);
+    // A code is allowed when granted; with honraNegacoes a denial wins over a grant.
+    bool TemPermissao(int cdOperacao, bool honraNegacoes = true) const;
 
     // ---- login and connection
 
