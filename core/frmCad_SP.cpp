@@ -200,7 +200,7 @@ void TfrmCad_SP::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
     TfrmCad::FormKeyDown(Key, Shift);
     if (Key == Qt::Key_Escape) {
         Key = 0;
-        close();
+        Fecha(2);
     }
 }
 

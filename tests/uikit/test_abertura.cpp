@@ -2,6 +2,8 @@
 #include "core/Telas.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -72,6 +74,23 @@ TEST_F(Abertura, UmaJanelaPorClasseExata)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(janela.isNull());
     EXPECT_EQ(area.subWindowList().size(), 1);
+}
+
+TEST_F(Abertura, JanelaMdiRestauradaEFechadaComEsc)
+{
+    TfrmCadItem *f = nullptr;
+    EXPECT_EQ(Local->CriaForm(f, false), -1);
+    ASSERT_NE(f, nullptr);
+    QPointer<TfrmCadItem> janela = f;
+    f->tbtIncluiClick();
+    f->JanelaMdi()->showMinimized();
+    EXPECT_EQ(Local->CriaForm(f, false), 0);
+    EXPECT_EQ(f->GetOp(), TOperacao::i) << "bringing the window back does not show it anew";
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->edtNome, &esc);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(janela.isNull());
+    EXPECT_TRUE(area.subWindowList().isEmpty()) << "Esc closes the MDI frame too";
 }
 
 TEST_F(Abertura, ConstrutorQueFalhaNaoDeixaNada)
