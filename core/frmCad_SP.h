@@ -89,6 +89,10 @@ protected:
     void MostraQuantidade();
     void AbrePaginaDados();
 
+    // The variant bases: toolbar captions of their own, the descendant runs the list query and the
+    // procedures, no count label, every mode kept.
+    void ComoVariante();
+
     bool BaseAbreQry = true;         // false: MontaQry closes and opens QRY itself
     bool BaseExecutaProcs = true;    // false: SetInsert / SetUpdate / SetDelete execute their procedure
     bool MostraContagem = true;      // "Qtd.: " label after searches and saves
