@@ -436,6 +436,8 @@ QVariant evalNode(const Node &n, const EvalContext &ctx)
             return truthy(evalNode(*n.args[0], ctx)) || truthy(evalNode(*n.args[1], ctx));
         const QVariant l = evalNode(*n.args[0], ctx), r = evalNode(*n.args[1], ctx);
         if (op == QLatin1String("+")) {
+            if (isDate(l) && isNumeric(r))
+                return l.toDate().addDays(qint64(num(r)));
             if ((isNumeric(l) || l.isNull()) && (isNumeric(r) || r.isNull()))
                 return numResult(num(l) + num(r));
             return plainText(l) + plainText(r);
