@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QPointer>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -524,4 +525,55 @@ TEST_F(ReportTest, ReportDialogBaseSwitchesPagesAndClosesOnEscape)
     QCoreApplication::sendEvent(dlg, &esc);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dlg.isNull()) << "freed when closed";
+}
+
+TEST_F(ReportTest, KeepTogetherMovesAWholeGroupAndTheReadmeExampleRuns)
+{
+    auto ds = production();
+    // Rows of 60 mm: group A (3 rows, 190 mm with its header and footer) fits the first sheet;
+    // group B (2 rows) would split and moves to the next sheet whole.
+    const QByteArray xml = R"(<report margins="10">
+      <page>
+        <group expr="ds.filial" keeptogether="1">
+          <header h="5"><text h="5">Filial: [ds.filial]</text></header>
+          <data dataset="ds" h="60" visible="ds.filial &lt;&gt; 'C'"><text h="5">[ds.item]</text></data>
+          <footer h="5" visible="ds.filial &lt;&gt; 'C'"><text h="5">Fim [ds.filial]</text></footer>
+        </group>
+      </page></report>)";
+    report::Report rpt;
+    ASSERT_TRUE(rpt.loadFromData(xml, QStringLiteral("Junto"))) << rpt.errorString().toStdString();
+    rpt.setDataset(QStringLiteral("ds"), ds.get());
+    const QString pdf = path(QStringLiteral("junto.pdf"));
+    rpt.exportPdf(pdf);
+    const QString p1 = pdfText(pdf, 1), p2 = pdfText(pdf, 2);
+    EXPECT_TRUE(p1.contains(QStringLiteral("Fim A")));
+    EXPECT_FALSE(p1.contains(QStringLiteral("Filial: B")));
+    EXPECT_TRUE(p2.contains(QStringLiteral("Filial: B")));
+    EXPECT_TRUE(p2.contains(QStringLiteral("Item 5")));
+
+    // The example of the template documentation is a working template.
+    QFile readme(report::Report::templatesFolder() + QStringLiteral("/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString doc = QString::fromUtf8(readme.readAll());
+    const int from = int(doc.indexOf(QStringLiteral("```xml"))) + 6;
+    const QString example = doc.mid(from, doc.indexOf(QStringLiteral("```"), from) - from);
+    auto vendas = query(QStringLiteral("select * from (values (1, 'Centro', 'Ana', 10.00), (2, 'Centro', 'Bia', 20.00),"
+                                       " (3, 'Norte', 'Caio', 5.50)) v(idFatura, nmFilial, nmPessoa, vlFatura)"));
+    auto itens = query(QStringLiteral("select * from (values (1, 'Plano'), (1, 'Seguro'), (3, 'Plano')) v(idFatura, dsServico)"));
+    ASSERT_TRUE(rpt.loadFromData(example.toUtf8(), QStringLiteral("Exemplo"))) << rpt.errorString().toStdString();
+    rpt.setDataset(QStringLiteral("ds"), vendas.get());
+    rpt.setDataset(QStringLiteral("itens"), itens.get());
+    rpt.setVariable(QStringLiteral("Periodo"), QStringLiteral("03/2026"));
+    rpt.setVariable(QStringLiteral("Aplicacao"), QStringLiteral("Quorvane"));
+    // Printing goes through the same pages; a PDF printer stands in for the default printer.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path(QStringLiteral("impresso.pdf")));
+    rpt.print(&printer);
+    const QString t = pdfText(path(QStringLiteral("impresso.pdf")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Vendas - 03/2026")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Total da filial: R$ 30,00 (2 faturas)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Seguro")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Total geral: R$ 35,50")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Página 1 de 1")));
 }
