@@ -261,7 +261,6 @@ QString Report::toText()
     // 10 characters per inch, 6 lines per inch: the grid of a matrix printer.
     constexpr double colMm = 2.54, rowMm = 25.4 / 6;
     QString out;
-    bool first = true;
     forEachPage([&](const RenderedPage &page, int total) {
         const int cols = int(page.size.width() / colMm), rows = int(page.size.height() / rowMm);
         QVector<QString> grid(rows, QString(cols, u' '));
@@ -290,13 +289,11 @@ QString Report::toText()
         }
         while (!grid.isEmpty() && grid.last().trimmed().isEmpty())
             grid.removeLast();
-        if (!first)
-            out += u'\f';
-        first = false;
         for (QString &line : grid) {
             while (line.endsWith(u' ')) line.chop(1);
             out += line + QStringLiteral("\r\n");
         }
+        out += QStringLiteral("\f\r\n");   // a line holding a form feed alone ends the page
     });
     return out;
 }
@@ -313,13 +310,40 @@ void Report::printText(const QString &port)
     const QString target = port.isEmpty() ? portaDeImpressao() : port;
     if (target.isEmpty())
         throw ReportError(QStringLiteral("Porta de impressão não configurada (Config.ini, seção Quorvane, chave PortaDeImpressao)."));
-    // Matrix printers take one byte per character; what Latin-1 cannot hold prints as '?'.
-    const QByteArray bytes = toText().toLatin1();
+    const QByteArray bytes = ConverteAcentos(toText());
     QFile f(target);
     if (!f.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("Não foi possível abrir a porta de impressão %1: %2").arg(target, f.errorString()));
     if (f.write(bytes) != bytes.size())
         throw ReportError(QStringLiteral("Falha ao enviar à porta de impressão %1: %2").arg(target, f.errorString()));
+}
+
+QByteArray ConverteAcentos(const QString &texto)
+{
+    // Accented letters in the printers' PC code page 437, or overstruck with a backspace where it has
+    // none; everything else in Windows-1252.
+    static const QHash<QChar, QByteArray> acentos = {
+        {u'á', "\xA0"}, {u'Á', "A\x08'"}, {u'ã', "a\x08~"}, {u'Ã', "A\x08~"}, {u'â', "\x83"}, {u'Â', "\x8F"},
+        {u'ä', "\x84"}, {u'Ä', "\x8E"}, {u'à', "\x85"}, {u'À', "A\x08`"}, {u'é', "\x82"}, {u'É', "\x90"},
+        {u'ê', "\x88"}, {u'Ê', "E\x08^"}, {u'ë', "\x89"}, {u'Ë', "E\x08'"}, {u'í', "\xA1"}, {u'Í', "I\x08'"},
+        {u'î', "\x8C"}, {u'Î', "I\x08^"}, {u'ï', "\x8B"}, {u'Ï', "I\x08'"}, {u'ó', "\xA2"}, {u'Ó', "O\x08'"},
+        {u'õ', "o\x08~"}, {u'Õ', "O\x08~"}, {u'ô', "\x93"}, {u'Ô', "O\x08^"}, {u'ö', "\x94"}, {u'Ö', "\x99"},
+        {u'ú', "\xA3"}, {u'Ú', "U\x08'"}, {u'û', "\x96"}, {u'Û', "U\x08^"}, {u'ü', "\x81"}, {u'Ü', "\x9A"},
+        {u'ç', "\x87"}, {u'Ç', "\x80"}, {u'º', "\xF8"}};
+    static const QHash<QChar, char> cp1252 = {
+        {u'€', '\x80'}, {u'‚', '\x82'}, {u'ƒ', '\x83'}, {u'„', '\x84'}, {u'…', '\x85'}, {u'†', '\x86'}, {u'‡', '\x87'},
+        {u'ˆ', '\x88'}, {u'‰', '\x89'}, {u'Š', '\x8A'}, {u'‹', '\x8B'}, {u'Œ', '\x8C'}, {u'Ž', '\x8E'}, {u'‘', '\x91'},
+        {u'’', '\x92'}, {u'“', '\x93'}, {u'”', '\x94'}, {u'•', '\x95'}, {u'–', '\x96'}, {u'—', '\x97'}, {u'˜', '\x98'},
+        {u'™', '\x99'}, {u'š', '\x9A'}, {u'›', '\x9B'}, {u'œ', '\x9C'}, {u'ž', '\x9E'}, {u'Ÿ', '\x9F'}};
+    QByteArray out;
+    out.reserve(texto.size());
+    for (const QChar c : texto) {
+        auto a = acentos.constFind(c);
+        if (a != acentos.constEnd()) { out += *a; continue; }
+        if (c.unicode() < 256) { out += char(c.unicode()); continue; }
+        out += cp1252.value(c, '?');
+    }
+    return out;
 }
 
 // ------------------------------------------------------------------ preview settings

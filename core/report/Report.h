@@ -85,7 +85,7 @@ public:
     QStringList exportPng(const QString &folder, const QString &baseName, int dpi = 150);
     void exportXlsx(const QString &path);
     void exportRtf(const QString &path);
-    QString toText();                                 // matrix-printer text, pages split by form feed
+    QString toText();                                 // matrix-printer text; a line with a form feed alone ends each page
     void printText(const QString &port = QString());  // to the port of "Config.ini" when empty
     void print(QPrinter *printer = nullptr);          // default printer, no dialog
     int preview(QWidget *parent = nullptr);           // modal preview window
@@ -108,6 +108,10 @@ private:
     std::vector<RenderedPage> m_prepared;
     PreviewOptions m_previewOptions;
 };
+
+// Text for a dot-matrix printer: accented letters in the printer's code bytes (PC code page 437 or
+// letter, backspace and mark), other characters in Windows-1252.
+QByteArray ConverteAcentos(const QString &texto);
 
 // Report previews of a window lose their edit button (the base show step of every screen).
 void DesabilitaEdicaoDeRelatorios(QObject *form);

@@ -449,9 +449,12 @@ TEST_F(ReportTest, SpreadsheetRtfAndMatrixPrinterOutputs)
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const QString printed = QString::fromLatin1(out.readAll());
     EXPECT_TRUE(printed.contains(QStringLiteral("Total da filial A: R$ 1.030,75 em 3 itens")));
-    EXPECT_TRUE(printed.contains(QStringLiteral("Produção por filial")));
-    EXPECT_EQ(printed.count(u'\f'), int(rpt.preparedPages().size()) - 1);
-    EXPECT_TRUE(printed.contains(QStringLiteral("Página 1 de %1").arg(rpt.preparedPages().size())));
+    EXPECT_TRUE(rpt.toText().contains(QStringLiteral("Produção por filial")));
+    EXPECT_EQ(printed.count(QStringLiteral("\r\n\f\r\n")), int(rpt.preparedPages().size()));
+    EXPECT_TRUE(out.seek(0));
+    EXPECT_TRUE(out.readAll().contains("Produ\x87\x61\x08~o por filial")) << "accents in the printer's code bytes";
+    EXPECT_EQ(report::ConverteAcentos(QStringLiteral("Ação nº 1 – É ü €")), QByteArray("A\x87\x61\x08~o n\xF8 1 \x96 \x90 \x81 \x80"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("P\u00A0gina 1 de %1").arg(rpt.preparedPages().size())));
 
     Local->Ini->WriteString(QStringLiteral("Quorvane"), QStringLiteral("PortaDeImpressao"), QString());
     EXPECT_THROW(rpt.printText(), report::ReportError);
