@@ -576,17 +576,16 @@ private:
             runBlock(*s.detail, nullptr);
             return;
         }
-        auto &index = m_detailIndex[s.detail.get()];
-        if (index.isEmpty()) {
+        if (!m_detailIndex.contains(s.detail.get())) {
+            auto &index = m_detailIndex[s.detail.get()];
             const int col = dq->fieldIndex(s.linkDetail);
             if (col < 0)
                 throw ReportError(QStringLiteral("Campo de ligação desconhecido: %1.%2").arg(s.detail->dataset, s.linkDetail));
             for (int r = 0; r < dq->recordCount(); ++r)
                 index[plainText(dq->cell(r, col))].push_back(r);
-            index.insert(QStringLiteral("\x01"), {});   // marks the index as built
         }
         const QString key = plainText(field(masterName(master), s.linkMaster));
-        const QVector<int> rows = index.value(key);
+        const QVector<int> rows = m_detailIndex[s.detail.get()].value(key);
         if (!rows.isEmpty())
             runBlock(*s.detail, &rows);
     }

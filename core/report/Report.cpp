@@ -185,7 +185,7 @@ int Report::exportPdf(const QString &path, const PdfOptions &opt)
     QTemporaryDir tmp;
     const QString target = crypt ? tmp.filePath(QStringLiteral("claro.pdf")) : path + QStringLiteral(".parcial");
     int pages = 0;
-    {
+    try {
         QPdfWriter w(target);
         w.setResolution(720);
         w.setCreator(opt.creator);
@@ -212,6 +212,9 @@ int Report::exportPdf(const QString &path, const PdfOptions &opt)
                 throw ReportError(QStringLiteral("Não foi possível criar o PDF %1").arg(path));
         }
         painter.end();
+    } catch (...) {
+        QFile::remove(target);
+        throw;
     }
     PdfOptions info = opt;
     if (info.title.isEmpty())

@@ -48,6 +48,16 @@ QString pdfText(const QString &pdf, int page = 0)
     return r.out;
 }
 
+// Lists what a text lacks of the expected pieces (empty when it holds them all).
+QStringList missing(const QString &text, const QStringList &expected)
+{
+    QStringList out;
+    for (const QString &e : expected)
+        if (!text.contains(e))
+            out << e;
+    return out;
+}
+
 int pdfPages(const QString &pdf)
 {
     const QString info = run(QStringLiteral("pdfinfo"), {pdf}).out;
@@ -106,31 +116,39 @@ protected:
             " order by 1, 2"));
     }
 
+    // The grouped template bound to the production rows.
+    void loadGrouped(report::Report &rpt, const QString &resumo = QStringLiteral("x"))
+    {
+        if (!prod)
+            prod = production();
+        ASSERT_TRUE(rpt.loadFromData(GroupedTemplate, QStringLiteral("Producao"))) << rpt.errorString().toStdString();
+        rpt.setDataset(QStringLiteral("ds"), prod.get());
+        rpt.setVariable(QStringLiteral("Resumo"), resumo);
+    }
+
     QString path(const QString &name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
     testsupport::MessageRecorder messages;
+    std::unique_ptr<db::Query> prod;
 };
 
 TEST_F(ReportTest, GroupedReportRepeatsHeadersAndSumsPerGroup)
 {
-    auto ds = production();
     report::Report rpt;
-    ASSERT_TRUE(rpt.loadFromData(GroupedTemplate, QStringLiteral("Producao"))) << rpt.errorString().toStdString();
-    rpt.setDataset(QStringLiteral("ds"), ds.get());
-    rpt.setVariable(QStringLiteral("Resumo"), QStringLiteral("65 itens"));
+    loadGrouped(rpt, QStringLiteral("65 itens"));
     const QString pdf = path(QStringLiteral("grupos.pdf"));
     const int pages = rpt.exportPdf(pdf);
     EXPECT_EQ(pdfPages(pdf), pages);
     ASSERT_GE(pages, 3) << "60 rows of C cross a page, and the summary page follows";
 
     const QString all = pdfText(pdf);
-    EXPECT_TRUE(all.contains(QStringLiteral("Total da filial A: R$ 1.030,75 em 3 itens")));
-    EXPECT_TRUE(all.contains(QStringLiteral("Total da filial B: R$ 10,00 em 2 itens")));
-    EXPECT_TRUE(all.contains(QStringLiteral("Total da filial C: R$ 60,00 em 60 itens")));
-    EXPECT_TRUE(all.contains(QStringLiteral("Total geral: R$ 1.100,75 - maior R$ 1.000,00")));
-    EXPECT_TRUE(all.contains(QStringLiteral("Acum. R$ 1.030,75"))) << "running sum inside the data band";
-    EXPECT_TRUE(all.contains(QStringLiteral("Linha 060")));
+    EXPECT_EQ(missing(all, {QStringLiteral("Total da filial A: R$ 1.030,75 em 3 itens"),
+                            QStringLiteral("Total da filial B: R$ 10,00 em 2 itens"),
+                            QStringLiteral("Total da filial C: R$ 60,00 em 60 itens"),
+                            QStringLiteral("Total geral: R$ 1.100,75 - maior R$ 1.000,00"),
+                            QStringLiteral("Acum. R$ 1.030,75"), QStringLiteral("Linha 060")}),
+              QStringList()) << "sums per group, grand total, running sum in the data band";
     EXPECT_EQ(all.count(QStringLiteral("Filial: A")), 1);
     EXPECT_TRUE(pdfText(pdf, pages).contains(QStringLiteral("Resumo da produção: 65 itens")));
     for (int p = 1; p < pages; ++p)   // the last page is the summary page, without a footer
@@ -143,11 +161,8 @@ TEST_F(ReportTest, GroupedReportRepeatsHeadersAndSumsPerGroup)
 
 TEST_F(ReportTest, HiddenPagesAreAbsentAndComeBackOnLoad)
 {
-    auto ds = production();
     report::Report rpt;
-    ASSERT_TRUE(rpt.loadFromData(GroupedTemplate, QStringLiteral("Producao")));
-    rpt.setDataset(QStringLiteral("ds"), ds.get());
-    rpt.setVariable(QStringLiteral("Resumo"), QStringLiteral("x"));
+    loadGrouped(rpt);
     const int full = rpt.exportPdf(path(QStringLiteral("todas.pdf")));
 
     rpt.hidePage(1);
@@ -213,21 +228,16 @@ TEST_F(ReportTest, ChangeReportOfAGroupListsItsChangesWithinThePeriod)
     const QString pdf = path(QStringLiteral("vevev.pdf"));
     rpt.exportPdf(pdf);
     const QString t = pdfText(pdf);
-    EXPECT_TRUE(t.contains(QStringLiteral("Alterações nos Grupos")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Vevev: Financeiro")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Período: De 01/03/2026 a 31/03/2026")));
-    EXPECT_TRUE(t.contains(QStringLiteral("01/03/2026 00:00")));
-    EXPECT_TRUE(t.contains(QStringLiteral("31/03/2026 23:59"))) << "the whole end day counts";
+    EXPECT_EQ(missing(t, {QStringLiteral("Alterações nos Grupos"), QStringLiteral("Vevev: Financeiro"),
+                           QStringLiteral("Período: De 01/03/2026 a 31/03/2026"), QStringLiteral("01/03/2026 00:00"),
+                           QStringLiteral("31/03/2026 23:59"), QStringLiteral("Inclusão"), QStringLiteral("Exclusão"),
+                           QStringLiteral("NÃO FOI INFORMADO"), QStringLiteral("Total de alterações: 3"),
+                           QStringLiteral("Impresso por Ana Auditora"), QStringLiteral("Página 1 de 1"),
+                           QStringLiteral("Quorvane - Versão ") + Local->Versao}),
+              QStringList()) << "the whole end day counts; an unknown code reads NÃO FOI INFORMADO";
     EXPECT_FALSE(t.contains(QStringLiteral("depois")));
     EXPECT_FALSE(t.contains(QStringLiteral("antes")));
     EXPECT_FALSE(t.contains(QStringLiteral("outrogrupo")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Inclusão")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Exclusão")));
-    EXPECT_TRUE(t.contains(QStringLiteral("NÃO FOI INFORMADO")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Total de alterações: 3")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Impresso por Ana Auditora")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Página 1 de 1")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Quorvane - Versão ") + Local->Versao));
     // Order by date: carlos (01/03) before beatriz (15/03) before daniel (31/03).
     EXPECT_LT(t.indexOf(QStringLiteral("carlos")), t.indexOf(QStringLiteral("beatriz")));
     EXPECT_LT(t.indexOf(QStringLiteral("beatriz")), t.indexOf(QStringLiteral("daniel")));
@@ -258,11 +268,10 @@ TEST_F(ReportTest, ChangeReportOfAUserListsItsGroups)
     const QString pdf = path(QStringLiteral("usuario.pdf"));
     rpt.exportPdf(pdf);
     const QString t = pdfText(pdf);
-    EXPECT_TRUE(t.contains(QStringLiteral("Usuário: MARIA - Maria Souza")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Financeiro")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Caixa")));
+    EXPECT_EQ(missing(t, {QStringLiteral("Alterações nos Usuários"), QStringLiteral("Usuário: MARIA - Maria Souza"),
+                           QStringLiteral("Financeiro"), QStringLiteral("Caixa"), QStringLiteral("Total de alterações: 2")}),
+              QStringList());
     EXPECT_FALSE(t.contains(QStringLiteral("naoaparece")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Total de alterações: 2")));
 }
 
 TEST_F(ReportTest, MissingTemplateIsShownAndStandardVariablesAreSet)
@@ -289,11 +298,8 @@ TEST_F(ReportTest, MissingTemplateIsShownAndStandardVariablesAreSet)
 
 TEST_F(ReportTest, PasswordProtectedPdfRefusesToOpenWithoutIt)
 {
-    auto ds = production();
     report::Report rpt;
-    ASSERT_TRUE(rpt.loadFromData(GroupedTemplate, QStringLiteral("Producao")));
-    rpt.setDataset(QStringLiteral("ds"), ds.get());
-    rpt.setVariable(QStringLiteral("Resumo"), QStringLiteral("x"));
+    loadGrouped(rpt);
     const QString open = path(QStringLiteral("aberto.pdf"));
     rpt.exportPdf(open);
     const QString info = run(QStringLiteral("pdfinfo"), {open}).out;
@@ -315,13 +321,10 @@ TEST_F(ReportTest, PasswordProtectedPdfRefusesToOpenWithoutIt)
 
 TEST_F(ReportTest, SeveralTemplatesAppendIntoOneRun)
 {
-    auto ds = production();
     db::Query audit;
     MontaRelatorioAlteracoesVevev(audit, 1, TPeriodoAlteracao());
     report::Report rpt;
-    ASSERT_TRUE(rpt.loadFromData(GroupedTemplate, QStringLiteral("Producao")));
-    rpt.setDataset(QStringLiteral("ds"), ds.get());
-    rpt.setVariable(QStringLiteral("Resumo"), QStringLiteral("primeira"));
+    loadGrouped(rpt, QStringLiteral("primeira"));
     rpt.prepare();
     const int first = int(rpt.preparedPages().size());
     // The same template once more with another variable, then a template of the folder.
@@ -414,11 +417,8 @@ TEST_F(ReportTest, MasterDetailColumnsChildBandsPicturesAndCharts)
 
 TEST_F(ReportTest, SpreadsheetRtfAndMatrixPrinterOutputs)
 {
-    auto ds = production();
     report::Report rpt;
-    ASSERT_TRUE(rpt.loadFromData(GroupedTemplate, QStringLiteral("Producao")));
-    rpt.setDataset(QStringLiteral("ds"), ds.get());
-    rpt.setVariable(QStringLiteral("Resumo"), QStringLiteral("x"));
+    loadGrouped(rpt);
     rpt.prepare();
 
     const QString xlsx = path(QStringLiteral("producao.xlsx"));
@@ -480,13 +480,9 @@ TEST_F(ReportTest, UnknownDatasetOrFieldStopsTheRunWithItsName)
 
 TEST_F(ReportTest, PreviewNavigatesFindsAndHidesTheEditButtonOfScreens)
 {
-    auto ds = production();
     QWidget form;
     auto *rpt = new report::Report(&form);
-    ASSERT_TRUE(rpt->load(QStringLiteral("AlteracaoVevev")));
-    ASSERT_TRUE(rpt->loadFromData(GroupedTemplate, QStringLiteral("Producao")));
-    rpt->setDataset(QStringLiteral("ds"), ds.get());
-    rpt->setVariable(QStringLiteral("Resumo"), QStringLiteral("x"));
+    loadGrouped(*rpt);
     rpt->prepare();
     {
         report::ReportPreview preview(*rpt);
@@ -574,9 +570,7 @@ TEST_F(ReportTest, KeepTogetherMovesAWholeGroupAndTheReadmeExampleRuns)
     printer.setOutputFileName(path(QStringLiteral("impresso.pdf")));
     rpt.print(&printer);
     const QString t = pdfText(path(QStringLiteral("impresso.pdf")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Vendas - 03/2026")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Total da filial: R$ 30,00 (2 faturas)")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Seguro")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Total geral: R$ 35,50")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Página 1 de 1")));
+    EXPECT_EQ(missing(t, {QStringLiteral("Vendas - 03/2026"), QStringLiteral("Total da filial: R$ 30,00 (2 faturas)"),
+                           QStringLiteral("Seguro"), QStringLiteral("Total geral: R$ 35,50"), QStringLiteral("Página 1 de 1")}),
+              QStringList());
 }
