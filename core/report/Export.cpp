@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <map>
 
@@ -95,7 +96,9 @@ void Report::exportXlsx(const QString &path)
     lxw_workbook *wb = workbook_new(file.constData());
     if (!wb)
         throw ReportError(QStringLiteral("Não foi possível criar a planilha %1").arg(path));
-    lxw_worksheet *ws = workbook_add_worksheet(wb, templateName().left(31).toUtf8().constData());
+    QString sheet = templateName();
+    sheet.replace(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")), QStringLiteral("_"));
+    lxw_worksheet *ws = workbook_add_worksheet(wb, sheet.left(31).toUtf8().constData());
     lxw_format *bold = workbook_add_format(wb);
     format_set_bold(bold);
     std::vector<double> widths(edges.size(), 8);

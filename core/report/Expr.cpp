@@ -660,32 +660,32 @@ TextTemplate TextTemplate::compile(const QString &text, const QString &defaultFo
             body = body.left(bar);
         }
         if (!lit.isEmpty()) {
-            t.m_parts.push_back({lit, Expr(), QString()});
+            t.m_segments.push_back({lit, Expr(), QString()});
             lit.clear();
         }
-        Part p;
+        Segment p;
         p.expr = Expr::compile(body.trimmed());
         p.format = fmt;
         if (usesTotal(p.expr.root()))
             t.m_totalPages = true;
-        t.m_parts.push_back(std::move(p));
+        t.m_segments.push_back(std::move(p));
         i = j + 1;
     }
-    if (!lit.isEmpty() || t.m_parts.empty())
-        t.m_parts.push_back({lit, Expr(), QString()});
+    if (!lit.isEmpty() || t.m_segments.empty())
+        t.m_segments.push_back({lit, Expr(), QString()});
     return t;
 }
 
 QString TextTemplate::eval(const EvalContext &ctx, QVariant *single) const
 {
-    if (m_parts.size() == 1 && !m_parts[0].expr.isNull()) {
-        const QVariant v = m_parts[0].expr.eval(ctx);
+    if (m_segments.size() == 1 && !m_segments[0].expr.isNull()) {
+        const QVariant v = m_segments[0].expr.eval(ctx);
         if (single)
             *single = v;
-        return formatValue(v, m_parts[0].format);
+        return formatValue(v, m_segments[0].format);
     }
     QString out;
-    for (const Part &p : m_parts)
+    for (const Segment &p : m_segments)
         out += p.expr.isNull() ? p.literal : formatValue(p.expr.eval(ctx), p.format);
     if (single)
         *single = out;
@@ -695,7 +695,7 @@ QString TextTemplate::eval(const EvalContext &ctx, QVariant *single) const
 std::vector<Aggregate *> TextTemplate::aggregates() const
 {
     std::vector<Aggregate *> out;
-    for (const Part &p : m_parts)
+    for (const Segment &p : m_segments)
         collectAggs(p.expr.root(), out);
     return out;
 }

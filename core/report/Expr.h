@@ -69,14 +69,14 @@ std::vector<Aggregate *> aggregatesOf(const Expr &e);
 class TextTemplate {
 public:
     static TextTemplate compile(const QString &text, const QString &defaultFormat);
-    // Evaluates every part; `single` receives the raw value when the text is one expression alone.
+    // Evaluates every segment; `single` receives the raw value when the text is one expression alone.
     QString eval(const EvalContext &ctx, QVariant *single = nullptr) const;
-    bool isConstant() const { return m_parts.size() <= 1 && (m_parts.empty() || m_parts[0].expr.isNull()); }
+    bool isConstant() const { return m_segments.size() <= 1 && (m_segments.empty() || m_segments[0].expr.isNull()); }
     bool usesTotalPages() const { return m_totalPages; }
     std::vector<Aggregate *> aggregates() const;
 private:
-    struct Part { QString literal; Expr expr; QString format; };
-    std::vector<Part> m_parts;
+    struct Segment { QString literal; Expr expr; QString format; };
+    std::vector<Segment> m_segments;
     bool m_totalPages = false;
 };
 
