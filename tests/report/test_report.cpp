@@ -80,7 +80,10 @@ const char *GroupedTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
       <footer h="7"><text x="0" y="1" h="5">Total da filial [ds.filial]: [SUM(ds.valor)|money] em [COUNT()] itens</text></footer>
     </group>
     <summary h="8"><text x="0" y="1" h="6" bold="1">Total geral: [SUM(ds.valor)|money] - maior [MAX(ds.valor)|money]</text></summary>
-    <pagefooter h="6"><text x="0" y="0" h="5" align="right">Página [Page#] de [TotalPages#]</text></pagefooter>
+    <pagefooter h="6">
+      <text x="0" y="0" w="90" h="5">Soma da página: [SUM(ds.valor)|money]</text>
+      <text x="100" y="0" w="90" h="5" align="right">Página [Page#] de [TotalPages#]</text>
+    </pagefooter>
   </page>
   <page name="Resumo">
     <title h="10"><text x="0" y="0" h="8">Resumo da produção: [Resumo]</text></title>
@@ -151,8 +154,15 @@ TEST_F(ReportTest, GroupedReportRepeatsHeadersAndSumsPerGroup)
               QStringList()) << "sums per group, grand total, running sum in the data band";
     EXPECT_EQ(all.count(QStringLiteral("Filial: A")), 1);
     EXPECT_TRUE(pdfText(pdf, pages).contains(QStringLiteral("Resumo da produção: 65 itens")));
-    for (int p = 1; p < pages; ++p)   // the last page is the summary page, without a footer
-        EXPECT_TRUE(pdfText(pdf, p).contains(QStringLiteral("Página %1 de %2").arg(p).arg(pages))) << p;
+    double pageSums = 0;
+    for (int p = 1; p < pages; ++p) {   // the last page is the summary page, without a footer
+        const QString text = pdfText(pdf, p);
+        EXPECT_TRUE(text.contains(QStringLiteral("Página %1 de %2").arg(p).arg(pages))) << p;
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Soma da página: R\\$ ([\\d.,]+)")).match(text);
+        ASSERT_TRUE(m.hasMatch()) << p;
+        pageSums += m.captured(1).remove(u'.').replace(u',', u'.').toDouble();
+    }
+    EXPECT_DOUBLE_EQ(pageSums, 1100.75) << "each page footer sums the rows of its own page";
     // The group that crosses the page break shows its header again on the next page.
     const QString page2 = pdfText(pdf, 2);
     EXPECT_TRUE(page2.contains(QStringLiteral("Filial: C")));
