@@ -1,4 +1,5 @@
 #include "core/frmSimples.h"
+#include "core/report/Report.h"
 #include "core/Aplicacao.h"
 #include "core/db/Query.h"
 
@@ -35,6 +36,7 @@ void TfrmSimples::FormShow()
     // Lists and procedures of the screen run without a time limit; report previews are read-only.
     PreviewPermiteEdicao = false;
     PreviewBotaoEditar = false;
+    report::DesabilitaEdicaoDeRelatorios(this);
 }
 
 void TfrmSimples::FormClose(TCloseAction &Action)

@@ -1,0 +1,152 @@
+// Report engine: a booklet batch (3 stubs a page, each with a barcode and a logo) to one PDF.
+//   bench_report [pages=4000] [folder for the PDF and a PNG of page 1]
+// Prints pages per second and the memory the process holds; a first run of a tenth of the pages
+// shows that the memory of the render does not grow with the page count.
+#include "tests/support/PgFixture.h"
+#include "core/DM.h"
+#include "core/Local.h"
+#include "core/db/Query.h"
+#include "core/report/Report.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+const char *Booklet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report margins="5" size="8">
+  <page name="Carne">
+    <data dataset="frxDBDataset1" h="95">
+      <rect x="0" y="1" w="200" h="92"/>
+      <line x="55" y="1" w="0" h="92"/>
+      <picture x="2" y="3" w="30" h="14" field="frxDBDataset1.Logomarca"/>
+      <text x="2" y="18" w="51" h="4" bold="1">[frxDBDataset1.nmRazaoSocial]</text>
+      <text x="2" y="24" w="51" h="4">Contrato: [frxDBDataset1.cdContrato]</text>
+      <text x="2" y="29" w="51" h="4">Ref.: [frxDBDataset1.cdReferencia]</text>
+      <text x="2" y="34" w="51" h="4">Vencimento: [frxDBDataset1.dtVencimento|dd/mm/yyyy]</text>
+      <text x="2" y="39" w="51" h="4" bold="1">Valor: [frxDBDataset1.vlFatura|money]</text>
+      <text x="2" y="85" w="51" h="4" size="6">[Copyright]</text>
+      <picture x="58" y="3" w="30" h="14" field="frxDBDataset1.Logomarca"/>
+      <text x="90" y="3" w="108" h="5" size="10" bold="1">[frxDBDataset1.nmRazaoSocial] - [frxDBDataset1.nmPlano]</text>
+      <text x="90" y="9" w="108" h="4">[frxDBDataset1.nmFilial]</text>
+      <text x="58" y="19" w="90" h="4">Associado: [frxDBDataset1.nmAssociado]</text>
+      <text x="58" y="24" w="90" h="4">[frxDBDataset1.Endereco] - [frxDBDataset1.Bairro]</text>
+      <text x="58" y="29" w="90" h="4">[frxDBDataset1.Cidade]</text>
+      <text x="150" y="19" w="48" h="4" align="right">Contrato: [frxDBDataset1.cdContrato]</text>
+      <text x="150" y="24" w="48" h="4" align="right">Referência: [frxDBDataset1.cdReferencia]</text>
+      <text x="150" y="29" w="48" h="4" align="right">Vencimento: [frxDBDataset1.dtVencimento|dd/mm/yyyy]</text>
+      <rect x="150" y="35" w="48" h="8" fill="#EEEEEE"/>
+      <text x="150" y="36" w="48" h="6" size="11" bold="1" align="center">[frxDBDataset1.vlFatura|money]</text>
+      <text x="58" y="36" w="90" h="4">Nosso número: [frxDBDataset1.cdNossoNumero]</text>
+      <text x="58" y="46" w="140" h="4">[frxDBDataset1.MSG1]</text>
+      <text x="58" y="51" w="140" h="4">[frxDBDataset1.MSG2]</text>
+      <text x="58" y="56" w="140" h="4">[frxDBDataset1.MSG3]</text>
+      <text x="58" y="61" w="140" h="4">[IIF(frxDBDataset1.qtAdicionais > 0, 'Adicionais: ' + frxDBDataset1.qtAdicionais, '')]</text>
+      <barcode x="58" y="70" w="100" h="15" type="i25">[frxDBDataset1.cdBarras]</barcode>
+      <text x="58" y="86" w="100" h="4">[frxDBDataset1.cdBarras]</text>
+    </data>
+  </page>
+</report>)";
+
+long peakKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+long currentKb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("QUORVANE_CONFIG_DIR", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    const int pages = argc > 1 ? atoi(argv[1]) : 4000;
+    QTemporaryDir tmp;
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path();
+
+    testsupport::TempDatabase database;
+    TLocal local;
+    Local = &local;
+    local.Copyright = QStringLiteral("Quorvane - Versão 1.0");
+    TDM dm;
+    dm.ADOConnection1.setParams(database.params());
+    dm.ADOConnection1.open();
+
+    // A small company logo, as the logo table keeps it.
+    QImage logo(240, 110, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    {
+        QPainter p(&logo);
+        p.setBrush(QColor(9, 102, 169));
+        p.drawEllipse(10, 10, 90, 90);
+        p.setFont(QFont(QStringLiteral("Arial"), 28, QFont::Bold));
+        p.drawText(QRect(110, 10, 130, 90), Qt::AlignCenter, QStringLiteral("Qor"));
+    }
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    logo.save(&buf, "PNG");
+
+    auto runBatch = [&](int n, const QString &pdf) {
+        const int rows = n * 3;
+        db::Query q;
+        q.setSQL(QStringLiteral(
+            "select g as idContrato, lpad((100000 + g / 12)::text, 8, '0') as cdContrato,"
+            " 'Associado número ' || g as nmAssociado, 'Empresa de Planos Ltda' as nmRazaoSocial,"
+            " 'Plano Família' as nmPlano, 'Filial Centro - SP' as nmFilial,"
+            " 'Rua das Flores ' || (g % 900) as Endereco, 'Centro - Casa' as Bairro, 'São Paulo - SP - 01000-000' as Cidade,"
+            " to_char(date '2026-01-01' + (g % 12) * interval '1 month', 'MM/YYYY') as cdReferencia,"
+            " date '2026-01-10' + (g % 12) * interval '1 month' as dtVencimento, (59.9 + g % 7)::numeric(15,2) as vlFatura,"
+            " g % 3 as qtAdicionais, lpad((100000 + g / 12)::text, 8, '0') || to_char(date '2026-01-01' + (g % 12) * interval '1 month', 'MMYYYY') || '9' as cdNossoNumero,"
+            " '01' || lpad((100000 + g / 12)::text, 8, '0') || to_char(date '2026-01-01' + (g % 12) * interval '1 month', 'MMYYYY') as cdBarras,"
+            " 'Pague em dia e mantenha seus benefícios.' as MSG1, 'Após o vencimento, multa de 2%.' as MSG2,"
+            " 'Central de atendimento: 0800 000 0000' as MSG3, :logo::bytea as Logomarca"
+            " from generate_series(1, :rows) g order by g"));
+        q.bind(QStringLiteral("logo"), png);
+        q.bind(QStringLiteral("rows"), rows);
+        q.open();
+        const long before = currentKb();
+        report::Report rpt;
+        if (!rpt.loadFromData(Booklet, QStringLiteral("CarneBench"))) {
+            std::fprintf(stderr, "%s\n", qPrintable(rpt.errorString()));
+            std::exit(1);
+        }
+        rpt.setDataset(QStringLiteral("frxDBDataset1"), &q);
+        rpt.setVariable(QStringLiteral("Copyright"), local.Copyright);
+        QElapsedTimer t;
+        t.start();
+        const int done = rpt.exportPdf(pdf);
+        const double s = t.nsecsElapsed() / 1e9;
+        std::printf("%d pages (%d stubs) in %.2f s = %.1f pages/s; PDF %.1f MB; memory before render %.1f MB,"
+                    " after %.1f MB, process peak %.1f MB\n",
+                    done, rows, s, done / s, QFileInfo(pdf).size() / 1048576.0, before / 1024.0, currentKb() / 1024.0,
+                    peakKb() / 1024.0);
+        if (n == 1) {
+            rpt.prepare();
+            report::Report::renderPage(rpt.preparedPages().front(), 1, 150)
+                .save(QDir(folder).filePath(QStringLiteral("carne_pagina1.png")));
+        }
+    };
+    runBatch(qMax(1, pages / 10), QDir(folder).filePath(QStringLiteral("carne_pequeno.pdf")));
+    runBatch(pages, QDir(folder).filePath(QStringLiteral("carne.pdf")));
+    runBatch(1, QDir(folder).filePath(QStringLiteral("carne_uma.pdf")));
+    Local = nullptr;
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "core/frmSimples.h"
+
+class QTabWidget;
+class QWidget;
+class QLabel;
+class QPushButton;
+
+// Base of report dialogs: a filter page (title and "Visualizar") and a result page ("Voltar"),
+// centred over the main window, closed by Esc and freed when closed.
+class TfrmImpPAI : public TfrmSimples {
+    Q_OBJECT
+public:
+    explicit TfrmImpPAI(QWidget *parent = nullptr);
+
+    QTabWidget *pgcPrincipal;
+    QWidget *tbsFiltros;
+    QLabel *lblTitulo;
+    QPushButton *btnVisualizar;
+    QWidget *tbsDados;
+    QPushButton *btnVoltar;
+
+    // Descendants build and open their report query first, then call this one to switch pages.
+    virtual void btnVisualizarClick();
+    virtual void btnVoltarClick();
+
+protected:
+    void FormShow() override;
+    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
+    void showEvent(QShowEvent *e) override;
+};
