@@ -97,7 +97,8 @@ void TfrmPrincipal::MontaBarra()
         TLB->addAction(a);
         if (auto *btn = qobject_cast<QToolButton *>(TLB->widgetForAction(a)); btn && a->menu())
             btn->setPopupMode(QToolButton::InstantPopup);
-        if (b.separadorDepois)
+        // Separators only follow a button that shows.
+        if (b.separadorDepois && visivel)
             TLB->addSeparator();
     }
 }
