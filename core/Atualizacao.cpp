@@ -1,4 +1,5 @@
 #include "core/Atualizacao.h"
+#include "core/Desenho.h"
 #include "core/Geral.h"
 #include "core/Sessao.h"
 #include "core/db/Query.h"
@@ -34,14 +35,6 @@ VersaoSistema daLinha(const db::Query &q)
     return v;
 }
 
-void espera(int ms)
-{
-    QDeadlineTimer fim(ms);
-    while (!fim.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-        QThread::msleep(20);
-    }
-}
 } // namespace
 
 qint64 ValorDaVersao(const QStringList &partes)
@@ -173,7 +166,7 @@ Atualizador::Resultado Atualizador::instala(const VersaoSistema &v, bool obrigat
     const QString arquivo = ArquivoInstalador(v.dsArquivoDestino);
     if (obrigatoria && comProgresso) {
         avisa(QStringLiteral("Atualização obrigatória encontrada!"));
-        espera(esperaObrigatoriaMs);
+        AguardaMostrando(esperaObrigatoriaMs);
     }
     avisa(QStringLiteral("Baixando o arquivo de instalação..."));
     QByteArray dados;

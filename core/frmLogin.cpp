@@ -1,6 +1,7 @@
 #include "core/frmLogin.h"
 #include "core/Atualizacao.h"
 #include "core/DM.h"
+#include "core/Desenho.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/frmUnidadeNegocioAtivacao.h"
@@ -27,32 +28,6 @@ int TfrmLogin::EsperaConexaoMs = 1000;
 namespace {
 const QString kTodas = QStringLiteral("-- TODAS AS EMPRESAS --");
 const QString kPrefixo = QStringLiteral("Conexao.");
-
-void pausa(int ms)
-{
-    QDeadlineTimer fim(ms);
-    while (!fim.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-        QThread::msleep(20);
-    }
-}
-
-QPixmap imagemDeProjeto()
-{
-    QPixmap p(370, 470);
-    QLinearGradient g(0, 0, 0, 470);
-    g.setColorAt(0, QColor(0, 97, 192));
-    g.setColorAt(1, QColor(0, 40, 90));
-    QPainter pt(&p);
-    pt.fillRect(p.rect(), g);
-    pt.setPen(Qt::white);
-    QFont f(QStringLiteral("Calibri"));
-    f.setPixelSize(44);
-    f.setBold(true);
-    pt.setFont(f);
-    pt.drawText(p.rect(), Qt::AlignCenter, QStringLiteral("Quorvane"));
-    return p;
-}
 
 bool imagensIguais(const QPixmap &a, const QPixmap &b) { return a.toImage() == b.toImage(); }
 } // namespace
@@ -134,7 +109,7 @@ TfrmLogin::TfrmLogin(QWidget *parent) : TfrmSimplesBase(parent)
     connect(cmbFilial, qOverload<int>(&QComboBox::activated), this, [this] { ExibeImagemDaFilial(); });
 
     // Creation.
-    ImagemPadrao = imagemDeProjeto();
+    ImagemPadrao = ImagemGradiente(QSize(370, 470), QColor(0, 97, 192), QColor(0, 40, 90), QStringLiteral("Quorvane"));
     imgPrincipal->setPixmap(ImagemPadrao);
     CarregaImagens();
     mensagem(QString());
@@ -267,7 +242,7 @@ void TfrmLogin::Ativa()
 bool TfrmLogin::ConectaServidor(const QString &texto)
 {
     mensagem(texto);
-    pausa(EsperaConexaoMs);
+    AguardaMostrando(EsperaConexaoMs);
     QString erro;
     bool ok = false;
     try {

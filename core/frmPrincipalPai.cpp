@@ -1,5 +1,6 @@
 #include "core/frmPrincipalPai.h"
 #include "core/Atualizacao.h"
+#include "core/Desenho.h"
 #include "core/Local.h"
 #include "core/MenuPrincipal.h"
 #include "core/Telas.h"
@@ -36,17 +37,6 @@
 
 namespace {
 const QString kLocalizar = QStringLiteral("Localizar menu");
-
-QPixmap fundoPadrao()
-{
-    QPixmap p(700, 400);
-    QLinearGradient g(0, 0, 700, 400);
-    g.setColorAt(0, QColor(235, 242, 250));
-    g.setColorAt(1, QColor(190, 210, 235));
-    QPainter pt(&p);
-    pt.fillRect(p.rect(), g);
-    return p;
-}
 
 QColor corDoNome(const QString &nome)
 {
@@ -137,7 +127,7 @@ TfrmPrincipalPai::TfrmPrincipalPai(QWidget *parent) : QMainWindow(parent)
     Area = new TAreaPrincipal(this);
     setCentralWidget(Area);
     Telas::setAreaMdi(Area);
-    ImagemPadrao = fundoPadrao();
+    ImagemPadrao = ImagemGradiente(QSize(700, 400), QColor(235, 242, 250), QColor(190, 210, 235));
     Area->ImgPrincipal = ImagemPadrao;
 
     for (int w : {100, 200, 200, 200, 200, 200}) {
@@ -212,7 +202,7 @@ bool TfrmPrincipalPai::Inicia(const QStringList &argumentos)
     if (!filial.isEmpty())
         filial.toInt(&ok);
     if (!filial.isEmpty() && !ok) {
-        Local->MSG_OK(QStringLiteral("ACONTECEU UM ERRO: \r'%1' is not a valid integer value").arg(filial), true);
+        Local->MSG_OK(QStringLiteral("ACONTECEU UM ERRO: \r'%1' não é um número inteiro válido.").arg(filial), true);
         EncerraPrograma();
         return false;
     }
@@ -297,8 +287,8 @@ void TfrmPrincipalPai::AposLogin()
     StatusBar1[3]->setText(Local->nmLogin.toUpper());
     StatusBar1[4]->setText(Local->Nome);
     Local->MetodosAposLogin();
-    if (!PrimeiraExecucao)
-        PrimeiraExecucao = true;
+    // The first-activation checks run again for every login.
+    PrimeiraExecucao = true;
 }
 
 void TfrmPrincipalPai::EncerraPrograma()

@@ -92,8 +92,7 @@ QStringList TfrmSobre::ListaDeTags(QWidget *janela)
         return l;
     for (QMenu *m : janela->findChildren<QMenu *>())
         for (QAction *a : m->actions())
-            if (!a->menu())
-                l << a->property("dica").toString() + QStringLiteral(" - \t") + QString::number(Tag(a));
+            l << a->property("dica").toString() + QStringLiteral(" - \t") + QString::number(Tag(a));
     return l;
 }
 

@@ -2,6 +2,16 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
 #include "core/Senha.h"
+#include "core/db/Query.h"
+
+// First column of the first row of a query on the test database (invalid when no row).
+inline QVariant valor(const QString &sql)
+{
+    db::Query q;
+    q.setSQL(sql);
+    q.open();
+    return q.isEmpty() ? QVariant() : q.field(0).value();
+}
 
 // A company, two branches, a user "maria" (password "Segredo1") who may see both branches.
 class LoginTest : public testsupport::DbTest {

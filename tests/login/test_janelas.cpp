@@ -16,14 +16,6 @@
 #include <QTemporaryDir>
 
 namespace {
-QVariant valor(const QString &sql)
-{
-    db::Query q;
-    q.setSQL(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-}
-
 QString salvaImagem(const QString &pasta, const QString &nome, const QColor &cor)
 {
     QImage img(40, 30, QImage::Format_RGB32);

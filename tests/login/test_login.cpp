@@ -4,16 +4,6 @@
 #include "core/Sessao.h"
 #include "core/db/Query.h"
 
-namespace {
-QVariant valor(const QString &sql)
-{
-    db::Query q;
-    q.setSQL(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-}
-} // namespace
-
 TEST_F(LoginTest, AcceptsAndFillsTheContext)
 {
     // Digests stored in lower case match too.

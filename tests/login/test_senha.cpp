@@ -2,16 +2,6 @@
 #include "core/AlteracaoSenha.h"
 #include "core/db/Query.h"
 
-namespace {
-QVariant valor(const QString &sql)
-{
-    db::Query q;
-    q.setSQL(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
-}
-} // namespace
-
 TEST(Senha, LevelsOfComplexity)
 {
     const struct { const char *senha; int nivel; } casos[] = {
