@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QWidgetAction>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -170,16 +171,37 @@ void TfrmPrincipalPai::MontaPopupLogin()
         i.destino = QString::fromUtf8(destino);
         itens << i;
     };
-    add("Fazer Login", "@FazerLogin");
     add("Altera Minha Senha", "@AlteraSenha");
     add("-", "");
     add("&Reiniciar Programa", "@Reiniciar");
     add("&Instalar Última Versão", "@InstalarUltima");
     add("&Instalar Penúltima Versão", "@InstalarPenultima");
     add("&Fechar Programa", "@FecharPrograma");
+    // The first item is the user's card: login and name on the program's colour; a click logs in again.
+    FazerLogin1 = new QWidgetAction(popFazerLogin);
+    FazerLogin1->setText(QStringLiteral("Fazer Login"));
+    auto *cartao = new TCartaoUsuario(popFazerLogin);
+    cartao->aoClicar = [this] {
+        popFazerLogin->close();
+        QTimer::singleShot(0, this, [this] { FazerLogin(); });
+    };
+    FazerLogin1->setDefaultWidget(cartao);
+    popFazerLogin->addAction(FazerLogin1);
+    AtualizaCartaoUsuario();
     MontaItensMenu(popFazerLogin, itens, [this](QAction *a, const ItemMenu &) {
         connect(a, &QAction::triggered, this, [this, a] { ExecutaItem(a); });
     });
+}
+
+void TfrmPrincipalPai::AtualizaCartaoUsuario()
+{
+    auto *cartao = static_cast<TCartaoUsuario *>(FazerLogin1->defaultWidget());
+    cartao->setText(QStringLiteral("<div style='font-family:Calibri'><span style='font-size:11pt;font-weight:bold'>Usuário: %1"
+                                   "</span><br><span style='font-size:10pt'>%2</span></div>")
+                        .arg(Local->nmLogin.toUpper().toHtmlEscaped(), Local->Nome.toHtmlEscaped()));
+    cartao->setStyleSheet(QStringLiteral("QLabel{background:%1;color:%2;padding:4px 4px 8px 24px}QLabel:hover{background:%3}")
+                              .arg(Local->CorSistema.name(), Local->CorFontesLogin.name(),
+                                   QApplication::palette().color(QPalette::Highlight).name()));
 }
 
 void TfrmPrincipalPai::MontaPesquisa()
@@ -274,6 +296,7 @@ void TfrmPrincipalPai::AposLogin()
         Local->nnLogoEmpresaUsuario = Local->LogomarcaDaEmpresa(Local->idFilialUsuario);
         AjustaRelogioDoComputador(Local->DataServidor());
     }
+    AtualizaCartaoUsuario();
     Area->Usuario = Local->nmLogin.toUpper();
     Area->Filial = Local->nmFilial.toUpper();
     Area->NmUsuario = Local->Nome;

@@ -1,6 +1,8 @@
 #pragma once
 #include <QMainWindow>
+#include <QLabel>
 #include <QMdiArea>
+#include <functional>
 #include <QPixmap>
 #include <QPointer>
 
@@ -13,6 +15,20 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class TfrmLogin;
+class QWidgetAction;
+
+// The user's card at the top of the login popup.
+class TCartaoUsuario : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> aoClicar;
+protected:
+    void mouseReleaseEvent(QMouseEvent *) override
+    {
+        if (aoClicar)
+            aoClicar();
+    }
+};
 
 // The MDI area of the main window: the background picture with the program's and the user's names.
 class TAreaPrincipal : public QMdiArea {
@@ -60,6 +76,7 @@ public:
     QToolBar *TLB = nullptr;
     QLineEdit *edtPesquisaMenus = nullptr;
     QMenu *popFazerLogin = nullptr;
+    QWidgetAction *FazerLogin1 = nullptr;
     QTimer *tmrRelogio = nullptr;
     QList<QLabel *> StatusBar1;      // panels 0..5
 
@@ -79,6 +96,7 @@ private:
     void CarregaFundo();
     void AjustaRelogio();
     void MontaPopupLogin();
+    void AtualizaCartaoUsuario();
     void MontaPesquisa();
     void PosicionaLista();
     bool m_encerrado = false;
