@@ -146,6 +146,7 @@ TfrmPrincipalPai::TfrmPrincipalPai(QWidget *parent) : QMainWindow(parent)
 
     tmrRelogio = new QTimer(this);
     tmrRelogio->setInterval(600000);
+    connect(tmrRelogio, &QTimer::timeout, this, [this] { ExecutaGuardaExpediente(); });
 
     auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(f2, &QShortcut::activated, this, [this] { FazerLogin(); });
@@ -291,6 +292,7 @@ void TfrmPrincipalPai::AposLogin()
                                   .toInt();
         if (Local->Ini->ReadString(Local->nmSistema, QStringLiteral("MensagemUltimaVersao")) != Local->Versao)
             Local->CriaForm(QStringLiteral("TfrmBoasVindas"), true);
+        MostraMensagensNaoLidas();
         Local->SelecionaOperacoes();
         Local->DesabilitaOperacoes(this);
         Local->nnLogoEmpresaUsuario = Local->LogomarcaDaEmpresa(Local->idFilialUsuario);
@@ -310,8 +312,24 @@ void TfrmPrincipalPai::AposLogin()
     StatusBar1[3]->setText(Local->nmLogin.toUpper());
     StatusBar1[4]->setText(Local->Nome);
     Local->MetodosAposLogin();
-    // The first-activation checks run again for every login.
-    PrimeiraExecucao = true;
+    ExecutaGuardaExpediente();
+    // A later login of the same run checks at once; the first one when the window is first activated.
+    if (!PrimeiraExecucao) {
+        PrimeiraExecucao = true;
+        if (isActiveWindow()) {
+            PrimeiraExecucao = false;
+            ChecagensPrimeiraAtivacao();
+        }
+    }
+}
+
+void TfrmPrincipalPai::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && PrimeiraExecucao && Local && Local->Logado) {
+        PrimeiraExecucao = false;
+        ChecagensPrimeiraAtivacao();
+    }
 }
 
 void TfrmPrincipalPai::EncerraPrograma()

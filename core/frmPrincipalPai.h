@@ -81,6 +81,11 @@ public:
     QList<QLabel *> StatusBar1;      // panels 0..5
 
 protected:
+    // Steps of the after-login sequence that other parts of the core fill in.
+    virtual void MostraMensagensNaoLidas() {}
+    virtual void ExecutaGuardaExpediente() {}     // also every tick of tmrRelogio
+    virtual void ChecagensPrimeiraAtivacao() {}   // first activation after each login
+    void changeEvent(QEvent *e) override;
     // Commands named "@Name" in the menu data.
     virtual void ExecutaComando(const QString &comando);
     void ExecutaItem(QAction *a);
