@@ -1,5 +1,6 @@
 #include "core/frmPrincipalPai.h"
 #include "core/Atualizacao.h"
+#include "core/DM.h"
 #include "core/Desenho.h"
 #include "core/Local.h"
 #include "core/MenuPrincipal.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHostAddress>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
@@ -296,7 +298,12 @@ void TfrmPrincipalPai::AposLogin()
         Local->SelecionaOperacoes();
         Local->DesabilitaOperacoes(this);
         Local->nnLogoEmpresaUsuario = Local->LogomarcaDaEmpresa(Local->idFilialUsuario);
-        AjustaRelogioDoComputador(Local->DataServidor());
+        // A database on this very machine already shares its clock.
+        const QString host = DM->ADOConnection1.params().host;
+        const bool local = host.isEmpty() || host.startsWith(QLatin1Char('/')) || host == QLatin1String("localhost") ||
+                           QHostAddress(host).isLoopback();
+        if (!local)
+            AjustaRelogioDoComputador(Local->DataServidor());
     }
     AtualizaCartaoUsuario();
     Area->Usuario = Local->nmLogin.toUpper();
