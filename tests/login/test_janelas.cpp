@@ -68,6 +68,15 @@ TEST_F(JanelaLoginTest, UnattendedLogin)
     EXPECT_EQ(Local->Ini->ReadString("Conexao.Principal", "Database"), "dbTessar");
 }
 
+TEST_F(JanelaLoginTest, OneConnectionHidesTheChoice)
+{
+    Local->Ini->EraseSection("Conexao.Teste");
+    TfrmLogin frm;
+    EXPECT_EQ(frm.cmbConexao->count(), 1);
+    EXPECT_FALSE(frm.cmbConexao->isVisibleTo(&frm));
+    EXPECT_FALSE(frm.lblConexao->isVisibleTo(&frm));
+}
+
 TEST_F(JanelaLoginTest, UnattendedBranchNotVisibleTakesTheFirstByName)
 {
     TfrmLogin frm;
@@ -216,4 +225,20 @@ TEST_F(LoginTest, WelcomeNotesAndAboutWindow)
     Local->DiretorioAnexos = "https://arquivos.exemplo/ArquivosAnexados/";
     EXPECT_EQ(TfrmVisualizaProcedimentosEmpresa::EnderecoDoProcedimento(" Manual de Caixa.pdf ").toString(),
               "https://arquivos.exemplo/ArquivosAnexados/ProcedimentosEmpresa/Manual de Caixa.pdf");
+}
+
+TEST_F(LoginTest, WorkstationBranchDialog)
+{
+    TfrmUnidadeNegocioAtivacao::RegistraFilial(0);
+    TfrmUnidadeNegocioAtivacao dlg;
+    ASSERT_EQ(dlg.cmbFilial->count(), 4);
+    EXPECT_EQ(dlg.cmbFilial->itemText(0), " -- SELECIONE A FILIAL DESTE COMPUTADOR -- ");
+    EXPECT_EQ(dlg.cmbFilial->itemText(1), "CENTRO") << "in name order";
+    dlg.btnOKClick();
+    EXPECT_EQ(msgs.last().toStdString(), "Selecione a Filial deste computador.");
+    EXPECT_EQ(TfrmUnidadeNegocioAtivacao::FilialRegistrada(), 0);
+    dlg.cmbFilial->setCurrentIndex(1);
+    dlg.btnOKClick();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(TfrmUnidadeNegocioAtivacao::FilialRegistrada(), 2);
 }

@@ -210,3 +210,20 @@ TEST_F(MenuTest, PopupReevaluatesTheRequestsPopup)
 }
 
 #include "test_menu.moc"
+
+TEST_F(MenuTest, LoginAndClosingWithWindowsOpen)
+{
+    Local->CriaForm("TfrmCadEstado", false);
+    ASSERT_EQ(frm->Area->subWindowList().size(), 1);
+    EXPECT_TRUE(frm->FazerLogin());
+    EXPECT_EQ(msgs.last().toStdString(), "Feche todas as janelas antes de Fazer Login.");
+    frm->show();
+    EXPECT_FALSE(frm->close());
+    EXPECT_EQ(msgs.last().toStdString(), "Feche todas as janelas primeiro.");
+    frm->Area->closeAllSubWindows();
+    msgs.answers = {mrNo};
+    EXPECT_FALSE(frm->close());
+    EXPECT_EQ(msgs.last().toStdString(), "Deseja realmente sair do programa?");
+    msgs.answers = {mrYes};
+    EXPECT_TRUE(frm->close());
+}
