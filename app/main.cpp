@@ -4,6 +4,8 @@
 #include "core/DM.h"
 #include "core/Local.h"
 #include "core/db/DbError.h"
+#include "core/Telas.h"
+#include "core/frmPrincipal.h"
 
 #include <QTextStream>
 #include <cstdio>
@@ -11,6 +13,7 @@
 int main(int argc, char **argv)
 {
     TAplicacao app(argc, argv);
+    app.setApplicationName(QStringLiteral("Quorvane"));
 
     TLocal local;
     Local = &local;
@@ -33,7 +36,23 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QTextStream(stdout) << "Banco de dados pronto: " << dm.ADOConnection1.params().describe() << Qt::endl;
+    int rc = 0;
+    {
+        // Creating the main window runs the login; a login that did not succeed ends the program.
+        TfrmPrincipal principal;
+        if (principal.Inicia(app.arguments()) && !principal.Encerrado()) {
+            // The batch PDF window of the booklets starts with the program when the settings ask for it.
+            if (local.Ini->ReadBool(QStringLiteral("Geração de PDF"), QStringLiteral("Iniciar automaticamente"), false) &&
+                Telas::existe(QStringLiteral("TfrmImpCarneEmPDFParaGrafica"))) {
+                if (QWidget *pdf = Telas::cria(QStringLiteral("TfrmImpCarneEmPDFParaGrafica"))) {
+                    pdf->setAttribute(Qt::WA_DeleteOnClose);
+                    pdf->show();
+                }
+            }
+            principal.showMaximized();
+            rc = app.exec();
+        }
+    }
     Local = nullptr;
-    return 0;
+    return rc;
 }

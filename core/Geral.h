@@ -217,6 +217,16 @@ public:
     bool RetornaValorDoComponente(const QObject *Componente, QString &Resultado);
 
     // ---- login and connection
+    // Opens the main connection on Servidor/DataBase with the credentials of the chosen connection's
+    // section; false and the message in Erro when it cannot.
+    bool ConectaBD(QString &Erro);
+    // Checks the login and the account rules and fills the user's context. idFilial > 0 is the branch
+    // chosen at the login window, recorded as the user's current branch once the password is accepted.
+    bool Fazer_Login(const QString &Login, const QString &Senha, int idFilial = 0);
+    // Mandatory password change (dialog); the new password in SenhaRetorno when changed.
+    virtual bool AlteraSenha(QString &SenhaRetorno);
+    bool flBurlaLimiteHorarioExpediente = false;   // exempt from the working-hours guard
+    bool EncerrarPrograma = false;                 // the login asked the program to end
 
 protected:
     void RegistraConexao();

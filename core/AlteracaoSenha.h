@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+class TGeral;
+
+// Level of a password: how many of the kinds letters, digits and other characters it holds (0..3).
+int VerificaComplexidade(const QString &senha);
+// "FÁCIL", "MÉDIO", "DIFÍCIL", or blank for 0.
+QString NomeDoNivel(int nivel);
+
+// The rules of a password change and the storing of the new digest; the dialog only shows them.
+class AlteracaoDeSenha {
+public:
+    AlteracaoDeSenha(TGeral &ctx, bool obrigatoria);
+
+    // Reads "SENHA - Nivel de Complexidade" and "SENHA - Tamanho Minimo" (-1 when missing).
+    void carregaParametros();
+
+    enum class Foco { Nenhum, SenhaAtual, SenhaNova };
+    // "Alterar Senha": runs the checks in order and stores. Returns 0 when the dialog stays open
+    // (a check failed, its message shown), 1 (OK) when the password changed, 2 (cancel) when storing failed.
+    int confirma(const QString &atual, const QString &nova, const QString &nova2, Foco &foco);
+
+    // Stores the digest of the new password and its expiry; false (message shown) on error.
+    bool grava(const QString &nova);
+
+    bool AlteracaoObrigatoria = false;
+    int NivelComplexidadeExigido = -1;
+    int MinCaracteresExigido = -1;
+
+private:
+    TGeral &m_ctx;
+};

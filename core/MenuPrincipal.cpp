@@ -1,0 +1,624 @@
+#include "core/MenuPrincipal.h"
+#include "core/Tag.h"
+#include "core/Telas.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// The tree: two blanks of indentation per level; fields "caption | code | target | flags".
+// A target "@Name" is a command of the main window, "-" none (a submenu); flags: "modal",
+// "oculto" (hidden submenu).
+// Captions keep their blanks: "Parâmetros " ends in one (two blanks before the bar).
+const char *const kArvore = R"(&Programa
+  Fazer Login | 0 | @FazerLogin
+  Parâmetros Gerais | 101020000 | TfrmParametrosGerais | modal
+  Altera Minha Senha | 0 | @AlteraSenha
+  -
+  Protocolos Concluídos ou Rejeitados | 0 | TfrmProtocolosConcluidosOuRejeitados | modal
+  Cadastro de Protocolo | 0 | TfrmCadProtocolo
+  -
+  &Reiniciar programa | 0 | @Reiniciar
+  &Instalar Última Versão | 0 | @InstalarUltima
+  &Instalar Penúltima Versão | 0 | @InstalarPenultima
+  &Fechar programa | 0 | @FecharPrograma
+&Cadastros
+  Locais
+    Regiões (divisões do país) | 102010000 | TfrmCadRegiao
+    Estados | 102011000 | TfrmCadEstado
+    Cidades | 102012000 | TfrmCadCidade
+    Bairros | 102013000 | TfrmCadBairro
+    Logradouros | 102014000 | TfrmCadLogradouro
+    Distrito | 106060019 | TfrmCadDistrito
+    -
+    Filiais | 102015000 | TfrmCadFilial
+    Regionais | 102016000 | TfrmCadRegional
+    Empresas | 102017000 | TfrmCadEmpresa
+    Filial Administrativa | 102015100 | TfrmCadFilialAdministrativa
+    Abrangência do Ponto de Atendimento | 102018100 | TfrmAbrangenciaPontoDeAtendimento
+    Nível da Regional | 102016100 | TfrmCadNivelRegional
+  Tabelas Gerais
+    Pessoas Físicas | 102022000 | TfrmCadPessoaFisica
+    Pessoas Jurídicas | 102023000 | TfrmCadPessoaJuridica
+    -
+    Exclusão de Dados Pessoais | 114000037 | TfrmExclusaoDeDadosPessoais
+    -
+    Profissões | 102024000 | TfrmCadProfissao
+    Estados Civis | 102025000 | TfrmCadEstadoCivil
+    Parentescos | 102026000 | TfrmCadParentesco
+    Religiões | 102027000 | TfrmCadReligiao
+    Gêneros | 102030130 | TfrmCadGenero
+    Marcas | 109000231 | TfrmCadImagem
+    -
+    Coordenadores | 102028000 | TfrmCadCoordenador
+    Coordenação Administrativa | 109000192 | TfrmCadCoordenacao
+    Coordenação Filial | 102028100 | TfrmCadCoordenacaoFilial
+    Motivos de Compra | 102029000 | TfrmCadMotivoCompra
+    Última Publicidade | 102030100 | TfrmCadUltimaPublicidade
+    Ramos de Atividade | 102030110 | TfrmCadRamoDeAtividade
+    Documentos | 0 | TfrmCadDocumento
+    Tipo de Aposentadoria | 102030120 | TfrmCadTipoAposentadoria
+    -
+    Concorrente | 109000189 | TfrmCadConcorrente
+  Quorvane
+    Serviços | 102032000 | TfrmCadServico
+    Grupos de Serviços | 105017000 | TfrmCadVevevServico
+    Serviço Relacionado | 109000216 | TfrmCadServicoSemelhante
+    -
+    Cobrança | 106060009 | TfrmCadCobranca
+    Departamento | 102032100 | TfrmCadDepartamento
+    Status dos Contratos | 102033000 | TfrmCadStatus
+    Eventos | 102035000 | TfrmCadEvento
+    Tipos de Contrato | 102036000 | TfrmCadTipoContrato
+    Tipos de Fatura | 102040000 | TfrmCadTipoFatura
+    Tipos de Cartão | 102044000 | TfrmCadTipoCartao
+    Tipo de Documentos Entregues | 102032200 | TfrmCadTipoDocumentoEntregue
+    Convênio Empresarial | 102032300 | TfrmCadConvenioEmpresa
+    Metas de Filiais | 106060050 | TfrmCadMetaFilial
+    Tipos de Rejeição | 106060060 | TfrmCadTipoRejeicao
+    Contatos de E-mail do Atendimento Pós Serviço | 114000041 | TfrmCadContatosEmailAtendimentoPosServico
+    -
+    Pré-Contrato
+      Cadastro de Pré-contratos | 106060018 | TfrmCadPreContrato
+      Promoção Carência / Adesão | 109000159 | TfrmCadPromocaoCarencia
+      Promoção Tipo Venda | 109000160 | TfrmCadPromocaoTipoVenda
+      Promoção Indicou/Ganhou | 114000085 | TfrmCadPromocaoIndicouganhou
+    -
+    Cobertura | 106060022 | TfrmCadCobertura
+    Tipo de Cobertura | 106060023 | TfrmCadTipoCobertura
+    -
+    Metas Operador(a) de TeleMarketing | 109000036 | TfrmCadMetaUsuarioTelemarketing
+    Metas Gerência | 109000150 | TfrmCadMetaAppGerente
+  Convênios
+    Conveniados | 102030600 | TfrmCadConveniado
+    -
+    Especialidades | 102030700 | TfrmCadEspecialidade
+    Serviços | 102030900 | TfrmCadServico_Convenios
+    Profissionais | 102031200 | TfrmCadProfissional
+    -
+    FeedBack | 109000151 | TfrmCadfeedbackConveniado
+  -
+  NERVAL
+    Grupos | 99902 | TfrmCadVevevNerval
+    Operações dos Grupos | 99903 | TfrmCadOperacaoVevevNerval
+    Unidades de Negócio | 99905 | TfrmVkdUnidadeNegocio
+  Cedentes | 106060000 | TfrmCadCedente
+  Arquivo
+    Arquivo | 102030200 | TfrmCadArquivo
+    Série Documental | 102030300 | TfrmCadSerieDocumental
+    Caixa | 102030400 | TfrmCadCaixa
+    -
+    Inserir Contratos na Caixa | 102030510 | TfrmCadContratoNaCaixa
+    Localizar Contratos na Caixa | 102030500 | TfrmLocalizaCaixaContrato
+    Histórico do Contrato em Caixa | 102030520 | TfrmHistoricoContratoCaixa
+    -
+    Gerenciamento de Documentos | 102030521 | TfrmGerenciamentoDeDocumentos
+    Ver/Auditar Caixa | 102030522 | TfrmGerenciamentoDeCaixas
+    -
+    Tipo Acervo | 109000200 | TfrmCadTipoAcervo
+    Acervo Filial | 109000201 | TfrmFiliailAcervo
+    Auditar Anexos dos Contratos | 109000242 | TfrmAuditaAnexosDoContrato
+  -
+  Mensagens aos Usuários | 102031300 | TfrmCadMensagem
+  Usuário Lentavia/Quorvane | 102031500 | TfrmCadUsuarioLentaviaQuorvane
+  Filial Lentavia/Quorvane | 102031600 | TfrmCadFilialLentaviaQuorvane
+  -
+  Score
+    Tipo de Score | 102031601 | TfrmCadTipoScore
+    Item Score | 102031602 | TfrmCadItemScore
+    Atividade | 102031603 | TfrmCadAtividadeScore
+  SVA | 102031700 | TfrmCadSVA
+  Tipo de Arquivo | 106315105 | TfrmCadTipoArquivo
+  Brisko
+    Tipos de Processo | 106315125 | TfrmCadTipoProcessoBrisko
+    Processos | 106315126 | TfrmCadProcessoBrisko
+  Promoção  Lumeira a Bordo
+    Cargo Vevev | 109000259 | TfrmListaXvdBordoCargoVevev
+    Metas | 109000263 | TfrmMetaXvdBordo
+&Atendimento
+  Cadastro de Contratos | 102031000 | @Contrato
+  Baixa de Mensalidade | 103010000 | TfrmBaixaUnificada | modal
+  -
+  Guias | 103140000 | TfrmCadGuia
+  -
+  Atendimento - Conveniados | 103150000 | TfrmAtendimentoConveniados
+  Atendimento - Convalescente | 103160000 | TfrmAtendimentoConvalescente
+  Pós Venda
+    Atendimento | 104240010 | TfrmSolicitacaoPosVenda
+    -
+    Scripts | 109000246 | TfrmCadScriptPosVenda
+    Status | 109000273 | TfrmCadStatusPosVenda
+  -
+  Imprimir Cartão | 105080000 | TfrmImpCartao
+  -
+  Monitoramento Pós-Venda Manual | 109000038 | TfrmMonitoramentoPosVendaManual
+  -
+  Negociação de &Parcelas Em Boleto
+    &Cadastra Negociação | 109000140 | TfrmConfigurarNegociacaoPAI
+    C&onsulta Negociação | 109000141 | TfrmNegociacao
+  -
+  Assinatura Eletrônica | 104240011 | TfrmSolicitacaoAssinaturaEletronica
+  Tabela de preços de serviços | 0 | TfrmTabelaDePrecosDeServicos
+&Ferramentas
+  Calculadora do Windows | 0 | @Calculadora
+  Alterar Minha Senha | 0 | @AlteraSenha
+  Banners App | 107040000 | TfrmCadBannerApp
+  -
+  Faturas e Caixa
+    Registrar Sangria | 99904 | TfrmSangria
+    -
+    Alterar Adesão Pré-Contrato | 109000211 | TfrmAlterarValorVendaAdesao
+    Definir quantidade de alterações de adesão | 109000212 | TfrmCadQtdAlteracaoAdesaoFuncionario
+  Cartões
+    Consultar Cartão | 104271000 | TfrmConsultaCartao
+    Liberar Cartão Comercial | 106060007 | TfrmLiberarCartaoComercial
+    -
+    Parâmetros para cartão gratuito | 109000042 | TfrmLimiteCartoesGratuitos
+  Locais
+    Homologar Endereço | 104272000 | TfrmHomologaEndereco
+    -
+    Corrigir Estados | 104276000 | TfrmCorrigeEstados
+    Corrigir Cidades | 104277000 | TfrmCorrigeCidades
+    Corrigir Bairros | 104278000 | TfrmCorrigeBairros
+    Corrigir Logradouros | 104279000 | TfrmCorrigeLogradouros
+  CENTERCOB | 0 | - | oculto
+    Gerar Arquivo de Remessa | 0 | TfrmGerarArquivoCENTERCOB
+    Processar Arquivo de Retorno | 0 | TfrmProcessarArquivoCENTERCOB
+  CPD
+    Gerar Boleto - Pessoa Jurídica | 109000198 | TfrmGerarBoletoContratosPJ
+  -
+  Solicitações das Filiais | 104240000 | TfrmSolicitacoesDasFiliais
+  Atualizar Serviços | 104275000 | TfrmAtualizarServicos
+  Atualizar Créditos | 104283000 | TfrmAtualizarCreditos
+  Consulta Inadimplência | 104286000 | TfrmConsultaInadimplencia
+  Solicitações do Usuário | 106060018 | TfrmSolicitacoesDoUsuario
+  Importar/Exportar Serviços | 106060231 | TfrmImportaExportaServicos
+  -
+  Migrar endereços Castrelo | 109000040 | TfrmMigrarEnderecoCastrelo
+  Atualizar Endereço do Contrato | 109000041 | TfrmAtualizarEnderecoContrato
+  -
+  Monitoramento Tempo Extra - Expediente | 109000194 | TfrmMonitoramentoTempoExtraExpediente
+  -
+  SPRINT | 105012100 | TfrmCadSprint
+  Variáveis do Word | 0 | TfrmVariaveisDoWord
+Auditoria
+  Auditar Mensalidades
+    Auditoria de Mensalidades Planos | 104270000 | TfrmAuditoriaDeMensalidades_Preparar
+    Auditoria de Mensalidades Cemitério | 106400010 | TfrmAuditoriaDeMensalidades_Preparar_Cemiterio
+Tavoro Negócios
+  Imprimir
+    Valores Acumulados | 107051005 | TfrmImpValoresEmAberto
+    Boletos
+      Boletos não Baixados | 107051014 | TfrmImpOndrela_BoletosNaoBaixados
+      Boletos Baixados | 107051015 | TfrmImpOndrela_BoletosBaixados
+    Consulta de Valores e DDD para Recargas | 114000042 | TfrmImpConsultaDDDValor
+  -
+  Lançamentos | 106040041 | TfrmRecargaLancamento
+  Relatório de Recargas | 106040020 | TfrmImpRecarga
+  -
+  Boletos
+    Bradesco
+      -
+      Gerar arquivo de Remessa | 106040090 | TfrmGerarArqRemessa_Boleto_Ondrela
+      Processar arquivo de Retorno | 106040100 | TfrmProcessarArqRetorno_Boleto_Ondrela
+      -
+      Baixa Manual de Boletos | 106040060 | TfrmBaixaBoletosOndrela
+    Itaú
+      Gerar e Imprimir Boletos | 106040050 | TfrmGerarImprimirBoleto_Recarga
+      -
+      Gerar Arquivo de Remessa | 106040090 | TfrmGerarArquivoRemessaTavoroNegocio
+      Processar Arquivo de Retorno | 106040100 | TfrmProcessarArqRetornoItau
+      -
+      Baixa Manual de Boletos | 106040060 | TfrmBaixaManualBoletoItauTavoroNegocio
+  Consignado
+    Importar Margem Consignado | 107051010 | TfrmImportaConsignado
+    Importar Emprestimos | 107051012 | TfrmImportaEmprestimo
+    -
+    Relatório de Leitura Por Usuário | 107051011 | TfrmImpNotificacaoConsignado
+    Relatório de Empréstimos | 107051013 | TfrmImpEmprestimos
+    Relatórios de CPF's Margem Consignados | 109000004 | TfrmImpImportacaoCPF
+    -
+    Consulta | 114000024 | TfrmConsulta
+  -
+  Parâmetros  | 106040040 | TfrmParametrosOndrela | modal
+  Auditoria de Recargas | 106040030 | TfrmAuditaRecarga
+  -
+  Configurações Recargas RV
+    Atualizar Lista de Valores | 109000005 | TfrmAtualizaValoresRVHub
+    Definir Filiais Recargas RV | 109000006 | TfrmDefineFilialRV
+    Liberação Filial Lançamento(Qualquer Operadora) | 109000023 | TfrmDefineLancamentoRecarga
+  Recarga RedeTrel | 107051016 | TfrmRecargaRedetrel
+  Recarga RV | 107050002 | TfrmCadRecargas
+  -
+  TavoroCard
+    Cadastro de Acompanhamento | 107050003 | TfrmCadProtocoloTavoroCard
+    Imprimir Acompanhamento | 107050004 | TfrmImpProtocoloTavoroCard
+&Impressão
+  Gráfica
+    Contrato | 105020000 | TfrmImpContrato
+    Carnê | 105030000 | TfrmImpCarne
+    Carnê (Impressão Múltipla) | 105280000 | TfrmImpCarne4
+    Carnê Grande (Impressão Múltipla) | 105280000 | TfrmImpCarneGrande3
+    Boleto | 105910000 | TfrmImpBoleto
+    Boleto (Impressão Múltipla) | 105910000 | TfrmImpBoleto3
+    -
+    Cartões Impressos por Filial e Data | 105081000 | TfrmImpCartoesImpressos
+    Carnês Solicitados ao CPD | 106060014 | TfrmSolicitacoesCarnesCPD
+    Protocolo de Entrega de Cartões | 105070000 | TfrmImpProtocoloDeEntrega | modal
+    -
+    Lista de Documentos | 0 | TfrmListaDocumentos
+  Relatórios de Caixa
+    Caixa Analítico | 105010000 | TfrmImpCaixaAnalitico
+    Caixa Analítico Unificado | 105115000 | TfrmImpCaixaAnaliticoUnificadoNOVO
+    Caixa Sintético por Empresa | 105140000 | TfrmImpCaixaSinteticoPorEmpresa
+    Caixa Sintético por Filial | 105141000 | TfrmImpCaixaSinteticoPorFilial
+    Analítico Por Cargo | 109000199 | TfrmImpCaixaAnaliticoCargo
+    -
+    Performance do Caixa | 105142000 | TfrmImpPeformanceCaixa
+    Sangria de Caixa | 105114000 | TfrmImpSangria
+    Receitas Corporativas | 109000032 | TfrmImpReceitasRegional
+    Receitas Corporativas (NOVO) | 109000032 | TfrmImpReceitasRegionalNovo
+    Adesões, 1ª e 2ª Mensalidade | 107051000 | TfrmImpAdesoes1e2Mensalidade
+    Boletos Recebidos - CORBAN | 107052000 | TfrmImpBoletosRecebidos
+    &Documentos da Baixa | 105340001 | TfrmImpDocumentosDaBaixa
+  Convênios
+    Lista de Serviços | 105430000 | TfrmImpListaServicos
+    Lista de Profissionais | 105440000 | TfrmImpListaDeProfissionais
+    -
+    Classificação Conveniados | 107051002 | TfrmRelConveniadosClassificacao
+    Atendimentos Realizados | 107051008 | TfrmImpAtendimentos
+    Atendimento Por Logins | 109000029 | TfrmImpAtendimentoConveniadosLogin
+    -
+    Histórico de Visitas | 109000143 | TfrmImpListaVisitaConveniados
+    Guias Geradas | 109000144 | TfrmImpGuiasGeradas
+    Conveniados Cadastrados | 109000039 | TfrmImpConveniadosCadastrado
+    -
+    Feedback | 109000152 | TfrmImpfeedbackConveniados
+    -
+    Integração
+      DrogaSil | 109000230 | TfrmGerarArquivoIntegracaoDrogasil
+  Contratos e Clientes
+    Contratos Cancelados, Suspensos ou Perdidos | 105350000 | TfrmImpCancelamentos
+    Titulares Aniversariantes  | 105113000 | TfrmImpAniversariantes
+    Atualização Cadastral | 106060013 | TfrmImpRelAtualizacaoCadastral
+    Extrato de Pagamento | 105112000 | TfrmImpExtratoDePagamento
+    Extrato Financeiro de Débitos | 105112200 | TfrmImpExtratoFinanceiroDeDebitos
+    Histórico de Contrato | 105112100 | TfrmImpHistoricoContrato
+    Contratos com Titulares Falecidos | 109000002 | TfrmImpContratosTitularesFalecidos
+    Atualização Telefones | 109000034 | TfrmImpAtualizacaoFones
+    Lista de Anexos dos Contratos | 105380000 | TfrmImpAnexosDosContratos
+    Pré-Geração de Boletos | 105390000 | TfrmImpPreGeracaoDeBoletos
+  Segurança
+    Alterações nas Operações dos Grupos  | 106060016 | TfrmRelAlteracoesVevev
+    Alterações nos Grupos dos Usuários | 106060024 | TfrmRelAlteracaoUsuario
+  Horário de Expediente
+    Início e Fim de expediente | 106060025 | TfrmImpHorarioTrabalho
+    Horário Expediente Por Funcionário | 109000195 | TfrmImpHorarioTrabalhoFuncionario
+    Solicitações de Tempo Extra | 109000196 | TfrmImpSolicitacaoHoraExtra
+  -
+  Contato das Filiais | 0 | TfrmAgendaFiliais
+  Entrega de Documentos | 106060030 | TfrmImpDocumentosEntregue
+  Serviços Funerários Por Empresa | 106060020 | TfrmImpServicosFunerario
+  Contratos
+    Contratos Pendentes | 106060040 | TfrmImpContratosPendentes
+    Contratos Por Plano | 107050000 | TfrmImpContratosPlano
+    Contratos MAPFRE | 107050001 | TfrmImpContratosMAPFRE
+    Contratos MAG | 107050020 | TfrmImpContratosG36
+    Contratos com CPF/CNPJ Inválido | 107051001 | TfrmImpContratosComCPFCNPJInvalido
+    Transferências Concorrente | 109000191 | TfrmImptransferenciaConcorrente
+  CPD
+    Produção CPD | 107051003 | TfrmRelProducaoCPD
+    Rejeições CPD | 107051020 | TfrmImpRejeicaoCPD
+    Produção CPD - Analítico | 109000024 | TfrmImpProducaoCPDAnalitico
+    Solicitações CPD | 109000026 | TfrmImpSolicitacaoCPD
+    Acompanhamento Solicitações | 109000027 | TfrmImpAcompanhamentoSolicitacoes
+  Vendas Taxa Jazigo Memorial | 107051034 | TfrmTaxaJazigoMemorial
+  Outros
+    Motivos de Compra | 106060130 | TfrmImpMotivoCompra
+    Ultima Publicidade | 106060230 | TfrmImpUltimaPublicidade
+  -
+  Telemarketing
+    Atendimento Pós Venda
+      Analítico | 107051030 | TfrmImpAtendimentoPosVenda
+      Sintético | 109000019 | TfrmImpAtendimentoPosVendaSintetico
+      Notas Atendimento | 109000020 | TfrmImpNotasAtendimento
+    Lista de Clientes | 107051033 | TfrmListaContatoCliente
+    Produtividade TeleMarketing | 109000025 | TfrmImpProdutividadeTeleMarketing
+  Boletim ADM | 109000148 | TfrmImpBoletimADM
+  Boletim ADM (Novo) | 109000148 | TfrmImpBoletimADMNovo
+  -
+  Cupom - Promoção 2021 | 109000149 | TfrmImpCupomPromocao2021
+  -
+  Etiqueta de Carnês | 109000155 | TfrmImpEtiquetaCarne
+  Etiquetas de filial do plantão | 0 | TfrmImpAdesivosPlantao
+  -
+  TeleMedicina
+    Vendas | 109000188 | TfrmImpVendaTelemedicina
+    Clientes Ativos | 109000253 | TfrmImpClientesAtivosTeleMedicina
+  Acervo Filial | 109000207 | TfrmImpAcervoFilial
+  Clientes por Competência / Mês Adesão | 109000238 | TfrmImpContratosPorMesVencimento
+  SVA
+    Mala Direta SVA | 106050200 | TfrmMalaDiretaSVA
+    SVA por Competência | 106050300 | TfrmImpSVAPorCompetencia
+Segurança
+  Usuários | 105014000 | TfrmCadUsuario
+  Funcionários Liberados Pré-Contrato ADM | 109000007 | TfrmLiberacaoFuncionarioPre | modal
+  -
+  Grupos | 105013000 | TfrmCadVevev
+  Operações dos Grupos | 105015000 | TfrmOperacoesDosGrupos
+  Tipo Movimento dos Grupos | 105015100 | TfrmCadTipoMovimentoVevev
+  Tipo Item dos Grupos | 105015200 | TfrmCadTipoItemVevev
+  Usuários dos Grupos | 105016000 | TfrmCadUsuarioVevev
+  -
+  Horários de Expediente | 105016001 | TfrmCadHorarioDeTrabalho
+  Horário do Funcionário | 105016002 | TfrmHorarioFuncionario
+  -
+  Procedimentos Empresa | 109000003 | TfrmCadProcedimentoEmpresa
+  Imagem dos Sistemas | 109000147 | TfrmCadImagemSistemas
+Q&or
+  Parâmetros | 106010000 | TfrmCadParametro
+  -
+  Sistemas | 105011000 | TfrmCadSistema
+  Operações | 105012000 | TfrmCadOperacao
+  -
+  Migrar Serviços | 106050000 | TfrmMigrarServicos
+  Arquivos de Impressão de Contrato | 106050400 | TfrmCadArquivoImpressao
+  Cadastro de Variáveis dos Documentos do Word | 0 | TfrmCadVariaveisDocumentoWord
+  -
+  Promoções
+    Promoção Galardo
+      Gerar Arquivo NEW | 105017100 | TfrmGerarArquivoNEW
+      Processar Arquivo TIT | 105017200 | TfrmProcessarArquivoTIT
+      Gerar Arquivo PAG | 105017300 | TfrmGerarArquivoPAG
+    Promoção 20 anos TAVORO VUZEVO
+      Imprimir Cupons Premiados | 105018000 | TfrmImpCupomPremiado
+    Promoção 2018
+      Imprimir Cupons Premiados | 105018001 | TfrmImpCupomPremiado2018
+  -
+  Lançamento Global e Carnês - Antigo
+    Lançamento Global - QOR
+      Lançamento Global Adm - QOR - OBSOLETA | 106020000 | @GlobalObsoleto
+      Lançamento Global Cemitério - QOR | 106030000 | TfrmLancamentoGlobal_Cemiterio
+    Geração de Carnês - QOR
+      Lançar Carnês Adm | 106031000 | TfrmLancaCarnes
+      Lançar Carnês Cemitério | 106041000 | TfrmLancaCarnes_Cemiterio
+      *INVISÍVEL*Geração de Carnês Adm | 0 | - | oculto
+        Salvar Arquivos | 106032000 | TfrmSalvaArqRemessa
+        -
+        Arquivos Gerados por Contrato | 106035000 | TfrmImpArquivosPorContrato
+      *INVISÍVEL*Geração de Carnês do Cemitério | 0 | - | oculto
+        Salvar Arquivos | 106042000 | TfrmSalvaArqRemessa_Cemiterio
+      -
+      Gerar PDF de Carnês para Gráfica | 106036000 | TfrmImpCarneEmPDFParaGrafica
+  Lançamento Global Adm - Público
+    1 - Lançamento Global - Público | 106020000 | TfrmLancamentoGlobalPublico
+    2 - Geração de Remessa e Boletos - Público | 106031000 | TfrmLancaCarnesPublico
+    3 - Gerar PDF para Gráfica - Público | 106036000 | TfrmImpCarneEmPDFParaGrafica
+  Relatório Arquivos PDF | 0 | TfrmImpAcompanhaArquivosPDFGrafica
+  -
+  Regras de Negócio | 102030140 | TfrmCadRegraNegocio
+  -
+  Conexões Ativas | 105012003 | TfrmConexoesAtivas
+&Janela
+  Fechar Todas | 0 | @FecharTodas
+  Restaurar Todas | 0 | @RestaurarTodas
+  Minimizar Todas | 0 | @MinimizarTodas
+  Organizar em Cascata | 0 | @Cascata
+  -
+Aj&uda
+  Novidades | 0 | TfrmBoasVindas | modal
+  Portal Vevev Marvento | 0 | @Portal
+  -
+  Sobre... | 0 | TfrmSobre | modal
+)";
+
+QVector<ItemMenu> interpreta(const QString &texto)
+{
+    QVector<ItemMenu> out;
+    for (const QString &linha : texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        int recuo = 0;
+        while (recuo < linha.size() && linha[recuo] == QLatin1Char(' '))
+            ++recuo;
+        const QStringList campos = linha.mid(recuo).split(QStringLiteral(" | "));
+        ItemMenu it;
+        it.nivel = recuo / 2;
+        it.caption = campos.value(0);
+        it.codigo = campos.value(1).trimmed().toInt();
+        it.destino = campos.value(2).trimmed();
+        if (it.destino == QLatin1String("-"))
+            it.destino.clear();
+        const QString flags = campos.value(3).trimmed();
+        it.modal = flags.contains(QLatin1String("modal"));
+        it.oculto = flags.contains(QLatin1String("oculto"));
+        out << it;
+    }
+    return out;
+}
+
+ItemMenu item(const char *caption, int codigo, const char *destino)
+{
+    ItemMenu i;
+    i.nivel = 0;
+    i.caption = QString::fromUtf8(caption);
+    i.codigo = codigo;
+    i.destino = QString::fromUtf8(destino);
+    return i;
+}
+
+// Items without a target are submenus; a submenu is visible only when something under it is.
+bool montaNivel(QMenu *menu, const QVector<ItemMenu> &itens, int &i, int nivel,
+                const std::function<void(QAction *, const ItemMenu &)> &liga)
+{
+    bool algumVisivel = false;
+    while (i < itens.size() && itens[i].nivel == nivel) {
+        const ItemMenu &it = itens[i++];
+        if (it.separador()) {
+            menu->addSeparator();
+            continue;
+        }
+        const bool submenu = i < itens.size() && itens[i].nivel > nivel;
+        if (submenu) {
+            QMenu *sub = menu->addMenu(it.caption);
+            sub->setObjectName(it.caption);
+            const bool visivel = montaNivel(sub, itens, i, nivel + 1, liga);
+            sub->menuAction()->setVisible(visivel && !it.oculto);
+            algumVisivel = algumVisivel || (visivel && !it.oculto);
+            continue;
+        }
+        QAction *a = menu->addAction(it.caption);
+        SetTag(a, it.codigo);
+        a->setProperty("destino", it.destino);
+        a->setProperty("modal", it.modal);
+        a->setProperty("temAcao", true);
+        const bool visivel = ItemDisponivel(it);
+        a->setVisible(visivel);
+        algumVisivel = algumVisivel || visivel;
+        if (liga)
+            liga(a, it);
+    }
+    return algumVisivel;
+}
+
+} // namespace
+
+const QVector<ItemMenu> &ArvoreMenuPrincipal()
+{
+    static const QVector<ItemMenu> arvore = interpreta(QString::fromUtf8(kArvore));
+    return arvore;
+}
+
+const QVector<BotaoBarra> &BotoesBarraPrincipal()
+{
+    static const QVector<BotaoBarra> b = {
+        {QStringLiteral("ToolButton1"), QStringLiteral("Procedimentos da Empresa"), 0, QStringLiteral("@Procedimentos"), false},
+        {QStringLiteral("ToolButton2"), QStringLiteral("Bloqueia o programa, exibindo a janela de Login"), 0,
+         QStringLiteral("popFazerLogin"), true},
+        {QStringLiteral("btnCadContrato"), QStringLiteral("Cadastro de Contratos"), 102031000, QStringLiteral("@Contrato"), false},
+        {QStringLiteral("btnBaixaFaturas"), QStringLiteral("Baixa de Faturas"), 103010000, QStringLiteral("TfrmBaixaUnificada"), true},
+        {QStringLiteral("tbtImprimir"), QStringLiteral("Opções de Impressão"), 0, QStringLiteral("popImpressao"), true},
+        {QStringLiteral("ToolButton12"), QStringLiteral("Caixa Analítico"), 0, QStringLiteral("popCaixaAnalitico"), true},
+        {QStringLiteral("btnSolicicaoCPD"), QStringLiteral("Solicitações ao CPD"), 107051018, QStringLiteral("popCPD"), false},
+        {QStringLiteral("ToolButton11"), QStringLiteral("Solicitações do Usuário"), 106060018,
+         QStringLiteral("TfrmSolicitacoesDoUsuario"), true},
+        {QStringLiteral("btnRecarga"), QStringLiteral("Recarga de Celular"), 107051016, QStringLiteral("TfrmCadRecargasRvHub"), false},
+        {QStringLiteral("btnConsulta"), QStringLiteral("Consulta"), 114000024, QStringLiteral("TfrmConsulta"), true},
+        {QStringLiteral("btnConvalescente"), QStringLiteral("Atendimento - Convalescente"), 103160000,
+         QStringLiteral("TfrmAtendimentoConvalescente"), true},
+        {QStringLiteral("btnFoneUpdate"), QStringLiteral("Atualizar telefone do cliente"), 109000033,
+         QStringLiteral("TfrmAtualizaFonesClientes"), false},
+        {QStringLiteral("tbgContatoFuncionario"), QStringLiteral("Atualizar Telefone dos Colaboradores"), 109000153,
+         QStringLiteral("TfrmAtualizaContatoFuncionario"), true},
+        {QStringLiteral("tbtConvenio"), QStringLiteral("Opções Convênio"), 0, QStringLiteral("popConvenio"), false},
+        {QStringLiteral("tbtTabelaDePrecosDeServicos"), QStringLiteral("Tabela de Preços de Serviços"), 0,
+         QStringLiteral("TfrmTabelaDePrecosDeServicos"), false},
+    };
+    return b;
+}
+
+const QVector<Popup> &PopupsPrincipal()
+{
+    static const QVector<Popup> p = {
+        {QStringLiteral("popCPD"), 104240000,
+         {item("Cadastro de Pré-contratos", 106060018, "TfrmCadPreContrato"),
+          item("Solicitações ao CPD", 107051017, "TfrmSolicitacaoCPD"),
+          item("Solicitações das Filiais", 104240000, "TfrmSolicitacoesDasFiliais")}},
+        {QStringLiteral("popImpressao"), 0,
+         {item("Imprimir Contrato", 105020000, "TfrmImpContrato"), item("Imprimir Carnê", 105030000, "TfrmImpCarne"),
+          item("Imprimir Boleto", 105910000, "TfrmImpBoleto"),
+          item("Impressão Simultânea de Carnês", 105280000, "TfrmImpCarne4")}},
+        {QStringLiteral("popConvenio"), 0,
+         {item("Cadastro de Guia", 103140000, "TfrmCadGuia"),
+          item("Atendimento - Conveniados", 103150000, "TfrmAtendimentoConveniados"),
+          item("FeedBack Convênio", 109000151, "TfrmCadfeedbackConveniado")}},
+        {QStringLiteral("popCaixaAnalitico"), 105115000,
+         {item("Caixa Analítico", 105010000, "TfrmImpCaixaAnalitico"),
+          item("Caixa Analítico Unificado", 105115000, "TfrmImpCaixaAnaliticoUnificadoNOVO")}},
+    };
+    return p;
+}
+
+bool ItemDisponivel(const ItemMenu &item)
+{
+    if (item.destino.isEmpty())
+        return false;
+    if (!item.comando())
+        return Telas::existe(item.destino);
+    if (item.destino == QLatin1String("@Contrato"))
+        return Telas::existe(QStringLiteral("TfrmCadastroDeContrato"));
+    if (item.destino == QLatin1String("@GlobalObsoleto"))
+        return Telas::existe(QStringLiteral("TfrmLancamentoGlobal"));
+    if (item.destino == QLatin1String("@Procedimentos"))
+        return Telas::existe(QStringLiteral("TfrmVisualizaProcedimentosEmpresa"));
+    return true;
+}
+
+void MontaItensMenu(QMenu *menu, const QVector<ItemMenu> &itens, const std::function<void(QAction *, const ItemMenu &)> &liga)
+{
+    int i = 0;
+    montaNivel(menu, itens, i, 0, liga);
+}
+
+QList<QMenu *> MontaMenuPrincipal(QMenuBar *barra, const std::function<void(QAction *, const ItemMenu &)> &liga)
+{
+    QList<QMenu *> topo;
+    const QVector<ItemMenu> &arvore = ArvoreMenuPrincipal();
+    int i = 0;
+    while (i < arvore.size()) {
+        const ItemMenu &it = arvore[i++];
+        QMenu *m = barra->addMenu(it.caption);
+        m->setObjectName(it.caption);
+        const bool visivel = montaNivel(m, arvore, i, 1, liga);
+        // The window menu lists the open windows, so it always shows.
+        m->menuAction()->setVisible(visivel || it.caption == QLatin1String("&Janela"));
+        topo << m;
+    }
+    return topo;
+}
+
+QString MaiusculasAscii(const QString &s)
+{
+    QString r = s;
+    for (QChar &c : r)
+        if (c.unicode() >= 'a' && c.unicode() <= 'z')
+            c = QChar(c.unicode() - 32);
+    return r;
+}
+
+QList<ResultadoPesquisa> MontaListaMenus(const QList<QAction *> &nivel, const QString &texto, const QString &prefixo)
+{
+    QList<ResultadoPesquisa> out;
+    const QString alvo = MaiusculasAscii(texto);
+    for (QAction *a : nivel) {
+        const QString caption = QString(a->text()).remove(QLatin1Char('&'));
+        const QString caminho = prefixo.isEmpty() ? caption : prefixo + QStringLiteral(" -> ") + caption;
+        if (a->menu())
+            out << MontaListaMenus(a->menu()->actions(), texto, caminho);
+        if (a->isSeparator() || !a->isVisible() || !a->property("temAcao").toBool() || caption == QLatin1String("-"))
+            continue;
+        if (alvo.isEmpty() || MaiusculasAscii(caminho).contains(alvo))
+            out << ResultadoPesquisa{caminho, a};
+    }
+    return out;
+}

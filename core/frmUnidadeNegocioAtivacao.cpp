@@ -1,0 +1,49 @@
+#include "core/frmUnidadeNegocioAtivacao.h"
+#include "core/Local.h"
+#include "core/db/Query.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kChave = QStringLiteral("FilialDoComputador");
+}
+
+int TfrmUnidadeNegocioAtivacao::FilialRegistrada()
+{
+    return Local->Ini->ReadInteger(Local->nmSistema, kChave, 0);
+}
+
+void TfrmUnidadeNegocioAtivacao::RegistraFilial(int idFilial)
+{
+    Local->Ini->WriteInteger(Local->nmSistema, kChave, idFilial);
+}
+
+TfrmUnidadeNegocioAtivacao::TfrmUnidadeNegocioAtivacao(QWidget *parent) : TfrmSimplesBase(parent)
+{
+    setWindowTitle(QStringLiteral("Filial deste Computador"));
+    auto *v = new QVBoxLayout(this);
+    cmbFilial = new QComboBox(this);
+    cmbFilial->setMinimumWidth(320);
+    v->addWidget(cmbFilial);
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    v->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, &TfrmUnidadeNegocioAtivacao::btnOKClick);
+    db::Query q;
+    q.setSQL(QStringLiteral("select idFilial, trim(nmFilial) as nmFilial from tbgFilial"
+                            " where not coalesce(flDesativado, false) order by nmFilial"));
+    Local->MontaCbb(QStringLiteral(" -- SELECIONE A FILIAL DESTE COMPUTADOR -- "), QStringLiteral("idFilial"),
+                    QStringLiteral("nmFilial"), cmbFilial, &q, true);
+    cmbFilial->setCurrentIndex(0);
+}
+
+void TfrmUnidadeNegocioAtivacao::btnOKClick()
+{
+    if (cmbFilial->currentIndex() <= 0) {
+        Local->MSG_OK(QStringLiteral("Selecione a Filial deste computador."), true);
+        return;
+    }
+    RegistraFilial(Local->CbbChave(cmbFilial));
+    accept();
+}
