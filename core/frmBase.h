@@ -1,6 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "core/frmSimples.h"
 
-// Base of the dialogs of the login, main-window and password screens until they move onto
-// the shared root form.
-using TfrmSimplesBase = QDialog;
+// Base of the dialogs of the login, main-window and password screens.
+using TfrmSimplesBase = TfrmSimples;

@@ -130,7 +130,7 @@ TEST_F(JanelaLoginTest, UnreachableServerEndsTheLogin)
     ASSERT_GE(msgs.messages.size(), 2);
     EXPECT_TRUE(msgs.messages[msgs.messages.size() - 2].text.startsWith("Erro: "));
     EXPECT_EQ(msgs.last().toStdString(), "ERRO: Não foi possível conectar ao banco de dados.");
-    EXPECT_EQ(frm.result(), QDialog::Rejected);
+    EXPECT_EQ(frm.result(), int(mrCancel));
 }
 
 TEST_F(JanelaLoginTest, LoginPicturesByCompany)
