@@ -10,6 +10,7 @@
 #include "core/Senha.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QTextStream>
@@ -104,10 +105,13 @@ int main(int argc, char **argv)
         } else if (cmd == QLatin1String("seed")) {
             const QString senha = senhaAleatoria();
             QVariantMap vars{{QStringLiteral("ADMIN_SENHA_MD5"), GeraMD5(senha)}};
+            // The password is shown only when the file that creates the administrator was loaded now.
             bool admin = false;
+            const QString pasta = db::Migrator::findDbFolder() + QStringLiteral("/seed/");
             m.seed(vars, [&](const QString &f) {
                 out << "carregando " << f << Qt::endl;
-                if (f.contains(QLatin1String("demo")))
+                QFile arq(pasta + f);
+                if (arq.open(QIODevice::ReadOnly) && arq.readAll().contains("${ADMIN_SENHA_MD5}"))
                     admin = true;
             });
             if (admin)
