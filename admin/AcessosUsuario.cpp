@@ -86,74 +86,88 @@ QVector<ItemAcesso> AcessosUsuario::Itens(Lista l, bool somenteTombamento) const
     return lista(q, colunas);
 }
 
-QVector<ItemAcesso> AcessosUsuario::Candidatos(Lista l, int idRegional, int idFilialAdministrativa) const
+QString AcessosUsuario::SqlCandidatos(Lista l, QVariantMap &params, int idRegional, int idFilialAdministrativa,
+                                      int *colunasOut) const
 {
-    db::Query q;
+    QString sql;
     int colunas = 1;
     bool filtros = false;
     switch (l) {
     case Filiais:
         filtros = true;
-        q.setSQL(QStringLiteral(
+        sql = QStringLiteral(
             " Select F.idFilial, F.nmFilial From tbgFilial F"
             " Where not F.flDesativado"
             "   and not exists (select 1 from segVisibilidadeFilial V where V.idFilial = F.idFilial and V.idUsuario = :u)"
             "   and (:reg = 0 or F.idRegional = :reg) and (:adm = 0 or F.idFilialAdministrativa = :adm)"
-            " Order by F.nmFilial"));
+            " Order by F.nmFilial");
         break;
     case Locais:
         filtros = true;
-        q.setSQL(QStringLiteral(
+        sql = QStringLiteral(
             " Select L.idLocal, coalesce(TRIM(F.nmFilial), '') || ' | ' || TRIM(L.nmLocal) as nmLocal"
             " From estLocal L left join tbgFilial F on F.idFilial = L.idFilial"
             " Where not L.flDesativado"
             "   and not exists (select 1 from estUsuarioLocal U where U.idLocal = L.idLocal and U.idUsuario = :u)"
             "   and (:reg = 0 or F.idRegional = :reg) and (:adm = 0 or F.idFilialAdministrativa = :adm)"
-            " Order by 2"));
+            " Order by 2");
         break;
     case Grupos:
         colunas = 2;
-        q.setSQL(QStringLiteral(
+        sql = QStringLiteral(
             " Select G.idVevev, G.nmVevev, G.dsVevev From segVevev G"
             " Where not exists (select 1 from segUsuarioVevev U where U.idVevev = G.idVevev and U.idPessoa = :u)"
-            " Order by G.nmVevev"));
+            " Order by G.nmVevev");
         break;
     case TiposItem:
-        q.setSQL(QStringLiteral(
+        sql = QStringLiteral(
             " Select T.idTipoItem, T.nmTipoItem From estTipoItem T"
             " Where T.flAtivo and not exists (select 1 from estUsuarioTipoItem U"
             "   where U.idTipoItem = T.idTipoItem and U.idUsuario = :u)"
-            " Order by T.nmTipoItem"));
+            " Order by T.nmTipoItem");
         break;
     case TiposMovimento:
-        q.setSQL(QStringLiteral(
+        sql = QStringLiteral(
             " Select T.idTipoMovimento, T.nmMovimento From estTipoMovimento T"
             " Where not T.flDesativado and not exists (select 1 from segVisibilidadeTipoMovimento V"
             "   where V.idTipoMovimento = T.idTipoMovimento and V.idUsuario = :u)"
-            " Order by T.nmMovimento"));
+            " Order by T.nmMovimento");
         break;
     case Empresas:
         colunas = 2;
-        q.setSQL(QStringLiteral(
+        sql = QStringLiteral(
             " Select E.idEmpresa, coalesce(E.nmRazaoSocial, E.nmEmpresa) as nmRazaoSocial, E.nmFantasia"
             " From tbgEmpresa E"
             " Where not E.flDesativado and not exists (select 1 from segVisibilidadeEmpresa V"
             "   where V.idEmpresa = E.idEmpresa and V.idUsuario = :u)"
-            " Order by 2"));
+            " Order by 2");
         break;
     case Rubricas:
-        q.setSQL(QStringLiteral(
+        sql = QStringLiteral(
             " Select R.idRubrica, R.nmRubrica From dbFolha.folRubrica R"
             " Where not exists (select 1 from dbFolha.folVisibilidadeRubrica V"
             "   where V.idRubrica = R.idRubrica and V.idUsuario = :u)"
-            " Order by R.nmRubrica"));
+            " Order by R.nmRubrica");
         break;
     }
-    q.bind(QStringLiteral("u"), m_idUsuario);
+    params.insert(QStringLiteral("u"), m_idUsuario);
     if (filtros) {
-        q.bind(QStringLiteral("reg"), idRegional);
-        q.bind(QStringLiteral("adm"), idFilialAdministrativa);
+        params.insert(QStringLiteral("reg"), idRegional);
+        params.insert(QStringLiteral("adm"), idFilialAdministrativa);
     }
+    if (colunasOut)
+        *colunasOut = colunas;
+    return sql;
+}
+
+QVector<ItemAcesso> AcessosUsuario::Candidatos(Lista l, int idRegional, int idFilialAdministrativa) const
+{
+    QVariantMap params;
+    int colunas = 1;
+    db::Query q;
+    q.setSQL(SqlCandidatos(l, params, idRegional, idFilialAdministrativa, &colunas));
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.bind(it.key(), it.value());
     q.open();
     return lista(q, colunas);
 }

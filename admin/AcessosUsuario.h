@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <QVector>
 
 // One row of an access list or of a candidate list: key and column texts.
@@ -27,6 +28,9 @@ public:
     // companies, rubrics) or the branch/location dialog (filters: 0 means any).
     QVector<ItemAcesso> Candidatos(Lista lista, int idRegional = 0, int idFilialAdministrativa = 0) const;
 
+    // The SELECT behind Candidatos (key first, then the shown columns) with its bound values.
+    QString SqlCandidatos(Lista lista, QVariantMap &params, int idRegional = 0, int idFilialAdministrativa = 0,
+                          int *colunas = nullptr) const;
     // Adds the keys in order, all or nothing.
     void Adiciona(Lista lista, const QList<int> &chaves) const;
     // Removes the keys, all or nothing. Removing branches also removes the user's stock locations

@@ -3,14 +3,19 @@
 #include "core/DM.h"
 #include "core/db/Query.h"
 
-static QVector<ItemAcesso> operacoes(int idVevev, int idSistema, bool ligadas)
+QString OperacoesDosGrupos::SqlOperacoes(bool ligadas)
 {
-    db::Query q;
-    q.setSQL(QStringLiteral(
+    return QStringLiteral(
         " Select O.idOperacao, TRIM(O.nmOperacao) as nmOperacao, TRIM(O.dsOperacao) as dsOperacao From segOperacao O"
         " Where %1 exists (select 1 from segOperacaoVevev OV where OV.idOperacao = O.idOperacao and OV.idVevev = :g)"
         "   and (:s = 0 or O.idSistema = :s)"
-        " Order by O.nmOperacao, O.idOperacao").arg(ligadas ? QString() : QStringLiteral("not")));
+        " Order by O.nmOperacao, O.idOperacao").arg(ligadas ? QString() : QStringLiteral("not"));
+}
+
+static QVector<ItemAcesso> operacoes(int idVevev, int idSistema, bool ligadas)
+{
+    db::Query q;
+    q.setSQL(OperacoesDosGrupos::SqlOperacoes(ligadas));
     q.bind(QStringLiteral("g"), idVevev).bind(QStringLiteral("s"), idSistema);
     q.open();
     QVector<ItemAcesso> r;

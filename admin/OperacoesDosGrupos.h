@@ -11,6 +11,8 @@ public:
     // idSistema 0: every system. Columns: nmOperacao, dsOperacao.
     static QVector<ItemAcesso> Operacoes(int idVevev, int idSistema);
     static QVector<ItemAcesso> Candidatas(int idVevev, int idSistema);
+    // The SELECT of linked (or not yet linked) operations; binds :g (group) and :s (system, 0 any).
+    static QString SqlOperacoes(bool ligadas);
     // All or nothing.
     static void Adiciona(int idVevev, const QList<int> &idsOperacao);
     static void Remove(int idVevev, const QList<int> &idsOperacao);
