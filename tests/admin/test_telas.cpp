@@ -1,0 +1,120 @@
+#include "tests/admin/AdminFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "admin/ListaMarcavel.h"
+#include "admin/frmCadUsuario.h"
+#include "admin/frmCadUsuarioVevev.h"
+#include "admin/frmParametrosGerais.h"
+#include "core/Tag.h"
+#include "core/Telas.h"
+
+#include <QComboBox>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabWidget>
+
+class Telas_ : public AdminTest {};
+
+TEST_F(Telas_, ScreensAreRegisteredWithTheirCodes)
+{
+    for (const char *c : {"TfrmParametrosGerais", "TfrmCadParametro", "TfrmCadUsuario", "TfrmCadVevev", "TfrmCadOperacao",
+                          "TfrmOperacoesDosGrupos", "TfrmCadUsuarioVevev", "TfrmCadTipoMovimentoVevev",
+                          "TfrmCadTipoItemVevev"})
+        EXPECT_TRUE(Telas::existe(QString::fromLatin1(c))) << c;
+    std::unique_ptr<QWidget> p(Telas::cria("TfrmCadParametro"));
+    EXPECT_EQ(Tag(p.get()), 106010000);
+    EXPECT_EQ(Tag(p->findChild<QWidget *>("tbtInclui")), 104030001);
+    std::unique_ptr<QWidget> u(Telas::cria("TfrmCadUsuario"));
+    EXPECT_EQ(Tag(u.get()), 0);
+    EXPECT_EQ(Tag(u->findChild<QWidget *>("btnRemoverFilial")), 109000229);
+}
+
+TEST_F(Telas_, SavedMessageOnlyAfterEveryWrite)
+{
+    testsupport::MessageRecorder msgs;
+    TfrmParametrosGerais frm;
+    frm.show();
+    frm.PGC->setCurrentIndex(2);
+    EXPECT_EQ(frm.CmbEspecieDocCAIXA->currentText(), QStringLiteral("DS  - Duplicata de Serviço"));
+    EXPECT_EQ(frm.CmbCarteira->currentText(), QStringLiteral("RG"));
+    EXPECT_EQ(frm.CmbAceite->currentIndex(), -1);
+    frm.btnSalvarClick();
+    EXPECT_EQ(msgs.texts(), QStringList{"Selecione o Aceite."});
+    EXPECT_EQ(conta("select count(*) as v from cntParametro"), 0);
+
+    msgs.clear();
+    frm.CmbAceite->setCurrentIndex(1);
+    frm.btnSalvarClick();
+    EXPECT_EQ(msgs.texts(), QStringList{"Parâmetros gravados."});
+    EXPECT_EQ(conta("select count(*) as v from cntParametro"), 13);
+
+    // Fees: the protest days are checked before anything is written.
+    msgs.clear();
+    frm.PGCBoleto->setCurrentIndex(1);
+    EXPECT_EQ(frm.EdtQtdDiasProtesto->value(), 2);
+    frm.EdtQtdDiasProtesto->setValue(91);
+    frm.btnSalvarClick();
+    EXPECT_EQ(msgs.texts(), QStringList{"A quantidade de dias para Protesto deve ser de 2 a 90 dias"});
+    EXPECT_EQ(conta("select count(*) as v from cntParametro"), 13);
+    frm.close();
+}
+
+TEST_F(Telas_, UsersOfAGroupSaveAndReapplyPermissionsOnClose)
+{
+    testsupport::MessageRecorder msgs;
+    sql("insert into segOperacaoVevev values (1, 1)");
+    QMainWindow principal;
+    auto *area = new QMdiArea(&principal);
+    principal.setCentralWidget(area);
+    Telas::setAreaMdi(area);
+    auto *menu = new QPushButton(&principal);
+    SetTag(menu, 105013000);
+    Local->SelecionaOperacoes();
+    Local->DesabilitaOperacoes(&principal);
+    ASSERT_FALSE(menu->isEnabled());
+
+    auto *frm = new TfrmCadUsuarioVevev;
+    frm->show();
+    ASSERT_GT(frm->LsvVevev->Linhas(), 0);
+    EXPECT_EQ(frm->LsvVevev->currentItem()->text(0), QStringLiteral("BLOQUEIO"));
+    frm->LsvVevev->setCurrentItem(frm->LsvVevev->topLevelItem(1));   // CAIXAS
+    frm->ChbSomenteSelecionados->setChecked(false);
+    frm->MontaSubDetalhes(false);
+    ASSERT_EQ(frm->lsvDetalhe->Linhas(), 2);
+    frm->lsvDetalhe->Marca(0, true);    // ADMIN joins CAIXAS
+    frm->lsvDetalhe->Marca(0, false);
+    frm->lsvDetalhe->Marca(0, true);
+    frm->BtnGravarClick();
+    EXPECT_EQ(conta("select count(*) as v from segUsuarioVevev where idVevev = 1"), 1);
+    EXPECT_EQ(conta("select count(*) as v from dbSeguranca.segUsuarioVevevBAK"), 1);
+    frm->close();
+    EXPECT_TRUE(Local->TemPermissao(105013000));
+    EXPECT_TRUE(menu->isEnabled()) << "the main window got the new grants";
+    Telas::setAreaMdi(nullptr);
+    delete frm;
+}
+
+TEST_F(Telas_, UserScreenKeepsTheLastBranch)
+{
+    testsupport::MessageRecorder msgs;
+    TfrmCadUsuario frm;
+    frm.show();
+    frm.ChaveID = 2;
+    frm.pgcDados->setCurrentIndex(1);
+    auto &filiais = frm.Paginas[0];
+    ASSERT_EQ(filiais.lsv->Linhas(), 3);
+    filiais.lsv->MarcaTodos(true);
+    frm.Remover(1);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Não é permitido remover todas as filiais."));
+    EXPECT_EQ(conta("select count(*) as v from segVisibilidadeFilial where idUsuario = 2"), 3);
+    filiais.lsv->Marca(0, false);
+    msgs.answers = {mrYes};
+    frm.Remover(1);
+    EXPECT_EQ(conta("select count(*) as v from segVisibilidadeFilial where idUsuario = 2"), 1);
+    EXPECT_EQ(filiais.lsv->Linhas(), 1);
+
+    msgs.clear();
+    frm.Remover(2);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Marque na lista os grupos a serem removidos."));
+    frm.close();
+}
