@@ -1,6 +1,7 @@
 #include "admin/frmCadOperacao.h"
 #include "admin/ListaMarcavel.h"
 #include "admin/OperacoesDosGrupos.h"
+#include "admin/ListaCadastro.h"
 #include "core/DataGrid.h"
 #include "core/IntegerEdt.h"
 #include "core/Local.h"
@@ -64,7 +65,6 @@ void TfrmCadOperacao::FormClose(TCloseAction &Action)
 
 void TfrmCadOperacao::MontaQry(bool PreencherCampos)
 {
-    const TOperacao op = GetOp();
     QRY.clearParams();
     QRY.setSQL(QStringLiteral(
         " Select O.idOperacao, O.cdOperacao, O.nmOperacao, O.dsOperacao, O.dsURL, O.idSistema, S.nmSistema,"
@@ -72,30 +72,19 @@ void TfrmCadOperacao::MontaQry(bool PreencherCampos)
         "        O.dsOperacao as Descricao, O.dsURL as URL"
         " From segOperacao O left join segSistema S on S.idSistema = O.idSistema"
         " Where 1 = 1"));
-    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
-        QRY.addSQL(QStringLiteral("   and O.idOperacao = :id"));
-        QRY.bind(QStringLiteral("id"), ChaveID);
-    }
-    if (op == TOperacao::l) {
-        const QString texto = EdtTextoLocaliza->text();
-        static const char *const colunas[] = {"O.nmOperacao", "O.dsOperacao", nullptr, "S.nmSistema", "O.dsURL"};
-        const int i = cmbLocalizaPor->currentIndex();
-        if (i == 2) {
-            int cd = 0;
-            if (OperacoesDosGrupos::CodigoDaBusca(texto, cd)) {
-                QRY.addSQL(QStringLiteral("   and O.cdOperacao = :cd"));
-                QRY.bind(QStringLiteral("cd"), cd);
-            } else {
-                Local->MSG_OK(QStringLiteral("O valor digitado não é válido!"), true);
-            }
-        } else if (i >= 0 && i < 5) {
-            QRY.addSQL(QStringLiteral("   and %1 ilike :texto").arg(QLatin1String(colunas[i])));
-            QRY.bind(QStringLiteral("texto"), QLatin1Char('%') + texto + QLatin1Char('%'));
+    static const char *const colunas[] = {"O.nmOperacao", "O.dsOperacao", "", "S.nmSistema", "O.dsURL"};
+    const int i = qBound(0, cmbLocalizaPor->currentIndex(), 4);
+    if (GetOp() == TOperacao::l && i == 2) {
+        int cd = 0;
+        if (OperacoesDosGrupos::CodigoDaBusca(EdtTextoLocaliza->text(), cd)) {
+            QRY.addSQL(QStringLiteral("   and O.cdOperacao = :cd"));
+            QRY.bind(QStringLiteral("cd"), cd);
+        } else {
+            Local->MSG_OK(QStringLiteral("O valor digitado não é válido!"), true);
         }
     }
-    QRY.addSQL(QStringLiteral(" Order by O.nmOperacao"));
-    if (op != TOperacao::l)
-        QRY.addSQL(QStringLiteral(" limit 100"));
+    CompletaListaCadastro(*this, PreencherCampos, QStringLiteral("O.idOperacao"), QLatin1String(colunas[i]),
+                          QStringLiteral("O.nmOperacao"), 100);
 }
 
 void TfrmCadOperacao::RetornaDados()

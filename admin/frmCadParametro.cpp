@@ -1,4 +1,5 @@
 #include "admin/frmCadParametro.h"
+#include "admin/ListaCadastro.h"
 #include "core/DataGrid.h"
 #include "core/FloatEdt.h"
 #include "core/IntegerEdt.h"
@@ -94,7 +95,6 @@ QString TfrmCadParametro::TextoDoArquivo(const QString &caminho)
 
 void TfrmCadParametro::MontaQry(bool PreencherCampos)
 {
-    const TOperacao op = GetOp();
     QRY.clearParams();
     QRY.setSQL(QStringLiteral(
         " Select idParametro, nmParametro, vlTexto, vlReal, vlInteger, vlData, vlBoolean, vlMemo, idUsuario,"
@@ -102,17 +102,8 @@ void TfrmCadParametro::MontaQry(bool PreencherCampos)
         "        case vlBoolean when true then 'Sim' when false then 'Não' end as ValorBoolean,"
         "        vlTexto as ValorTexto"
         " From cntParametro Where 1 = 1"));
-    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
-        QRY.addSQL(QStringLiteral("   and idParametro = :id"));
-        QRY.bind(QStringLiteral("id"), ChaveID);
-    }
-    if (op == TOperacao::l) {
-        QRY.addSQL(QStringLiteral("   and nmParametro ilike :texto"));
-        QRY.bind(QStringLiteral("texto"), QLatin1Char('%') + EdtTextoLocaliza->text() + QLatin1Char('%'));
-    }
-    QRY.addSQL(QStringLiteral(" Order by nmParametro, idParametro"));
-    if (op != TOperacao::l)
-        QRY.addSQL(QStringLiteral(" limit 100"));
+    CompletaListaCadastro(*this, PreencherCampos, QStringLiteral("idParametro"), QStringLiteral("nmParametro"),
+                          QStringLiteral("nmParametro, idParametro"), 100);
 }
 
 void TfrmCadParametro::SetVisible()

@@ -1,6 +1,7 @@
 #include "admin/frmCadUsuario.h"
 #include "admin/ListaMarcavel.h"
 #include "admin/frmIncluirFilialUsuario.h"
+#include "admin/ListaCadastro.h"
 #include "core/DataGrid.h"
 #include "core/FloatEdt.h"
 #include "core/Local.h"
@@ -275,7 +276,6 @@ void TfrmCadUsuario::FormClose(TCloseAction &Action)
 
 void TfrmCadUsuario::MontaQry(bool PreencherCampos)
 {
-    const TOperacao op = GetOp();
     QRY.clearParams();
     QRY.setSQL(QStringLiteral(
         " Select U.idPessoa, F.idFilialAdministrativa, U.idFilial, U.idVevevComissao, P.nmPessoa, U.dtInativo,"
@@ -285,19 +285,10 @@ void TfrmCadUsuario::MontaQry(bool PreencherCampos)
         " From segUsuario U join vwPessoa P on P.idPessoa = U.idPessoa"
         " left join tbgFilial F on F.idFilial = U.idFilial"
         " Where 1 = 1"));
-    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
-        QRY.addSQL(QStringLiteral("   and U.idPessoa = :id"));
-        QRY.bind(QStringLiteral("id"), ChaveID);
-    }
-    if (op == TOperacao::l) {
-        static const char *const colunas[] = {"P.nmPessoa", "U.nmLogin", "U.nmLogin", "F.nmFilial"};
-        const int i = qBound(0, cmbLocalizaPor->currentIndex(), 3);
-        QRY.addSQL(QStringLiteral("   and %1 ilike :texto").arg(QLatin1String(colunas[i])));
-        QRY.bind(QStringLiteral("texto"), QLatin1Char('%') + EdtTextoLocaliza->text() + QLatin1Char('%'));
-    }
-    QRY.addSQL(QStringLiteral(" Order by P.nmPessoa"));
-    if (op != TOperacao::l)
-        QRY.addSQL(QStringLiteral(" limit 30"));
+    static const char *const colunas[] = {"P.nmPessoa", "U.nmLogin", "U.nmLogin", "F.nmFilial"};
+    CompletaListaCadastro(*this, PreencherCampos, QStringLiteral("U.idPessoa"),
+                          QLatin1String(colunas[qBound(0, cmbLocalizaPor->currentIndex(), 3)]),
+                          QStringLiteral("P.nmPessoa"), 30);
 }
 
 void TfrmCadUsuario::SetVisible()

@@ -1,5 +1,6 @@
 #include "admin/frmCadVevev.h"
 #include "admin/ListaMarcavel.h"
+#include "admin/ListaCadastro.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/MessageSink.h"
@@ -69,7 +70,6 @@ void TfrmCadVevev::FormClose(TCloseAction &Action)
 
 void TfrmCadVevev::MontaQry(bool PreencherCampos)
 {
-    const TOperacao op = GetOp();
     QRY.clearParams();
     QRY.setSQL(QStringLiteral(
         " Select G.idVevev, G.nmVevev, G.dsVevev, G.idSistema, G.flExclusao,"
@@ -78,17 +78,8 @@ void TfrmCadVevev::MontaQry(bool PreencherCampos)
         "        S.nmSistema as Sistema, G.dsVevev as Descricao"
         " From segVevev G left join segSistema S on S.idSistema = G.idSistema"
         " Where 1 = 1"));
-    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
-        QRY.addSQL(QStringLiteral("   and G.idVevev = :id"));
-        QRY.bind(QStringLiteral("id"), ChaveID);
-    }
-    if (op == TOperacao::l) {
-        QRY.addSQL(QStringLiteral("   and G.nmVevev ilike :texto"));
-        QRY.bind(QStringLiteral("texto"), QLatin1Char('%') + EdtTextoLocaliza->text() + QLatin1Char('%'));
-    }
-    QRY.addSQL(QStringLiteral(" Order by G.idSistema, G.nmVevev"));
-    if (op != TOperacao::l)
-        QRY.addSQL(QStringLiteral(" limit 100"));
+    CompletaListaCadastro(*this, PreencherCampos, QStringLiteral("G.idVevev"), QStringLiteral("G.nmVevev"),
+                          QStringLiteral("G.idSistema, G.nmVevev"), 100);
 }
 
 void TfrmCadVevev::RetornaDados()

@@ -5,9 +5,11 @@
 #include "admin/frmCadUsuarioVevev.h"
 #include "admin/frmParametrosGerais.h"
 #include "core/Tag.h"
+#include "core/frmCad_SP.h"
 #include "core/Telas.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPushButton>
@@ -116,5 +118,60 @@ TEST_F(Telas_, UserScreenKeepsTheLastBranch)
     msgs.clear();
     frm.Remover(2);
     EXPECT_EQ(msgs.last(), QStringLiteral("Marque na lista os grupos a serem removidos."));
+    frm.close();
+}
+
+TEST_F(Telas_, OperationCodeSearchIsExact)
+{
+    testsupport::MessageRecorder msgs;
+    sql("insert into segOperacao (idOperacao, cdOperacao, nmOperacao, idSistema) overriding system value"
+        " values (10, 105013, 'Parcial', 1)");
+    std::unique_ptr<TfrmCad_SP> frm(static_cast<TfrmCad_SP *>(Telas::cria("TfrmCadOperacao")));
+    frm->show();
+    frm->cmbLocalizaPor->setCurrentIndex(2);
+    frm->EdtTextoLocaliza->setText("105013000");
+    frm->btnLocalizaClick();
+    EXPECT_EQ(frm->QRY.recordCount(), 1);
+    frm->EdtTextoLocaliza->setText("1050a");
+    frm->btnLocalizaClick();
+    EXPECT_EQ(msgs.last(), QStringLiteral("O valor digitado não é válido!"));
+    EXPECT_EQ(frm->QRY.recordCount(), 4);
+    // A quote in a search text is only text.
+    frm->cmbLocalizaPor->setCurrentIndex(0);
+    frm->EdtTextoLocaliza->setText("x' or '1'='1");
+    frm->btnLocalizaClick();
+    EXPECT_EQ(frm->QRY.recordCount(), 0);
+    frm->close();
+}
+
+TEST_F(Telas_, UserListShowsThirtyAndAlterRefusesAnotherLogin)
+{
+    testsupport::MessageRecorder msgs;
+    sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value"
+        " select 100 + g, 'Pessoa ' || g from generate_series(1, 35) g");
+    sql("insert into segUsuario (idPessoa, nmLogin, idFilial) select 100 + g, 'U' || g, 1 from generate_series(1, 35) g");
+    TfrmCadUsuario frm;
+    frm.show();
+    EXPECT_EQ(frm.QRY.recordCount(), 30);
+    frm.cmbLocalizaPor->setCurrentIndex(2);   // "Conta do Talvex" searches the login
+    frm.EdtTextoLocaliza->setText("bru");
+    frm.btnLocalizaClick();
+    ASSERT_EQ(frm.QRY.recordCount(), 1);
+
+    Local->Permissoes << "107051036";
+    frm.PGC->setCurrentIndex(1);
+    frm.tbtAlteraClick();
+    ASSERT_EQ(frm.GetOp(), TOperacao::u);
+    EXPECT_EQ(frm.EdtNmLogin->text(), QStringLiteral("BRUNA"));
+    frm.EdtNmLogin->setText("U7");
+    frm.tbtGravaClick();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Já existe um usuário com o login 'U7'. Não é possível gravar."));
+    EXPECT_EQ(frm.GetOp(), TOperacao::u) << "nothing saved, still altering";
+
+    frm.EdtNmLogin->setText("bruna.t");
+    frm.tbtGravaClick();
+    EXPECT_EQ(valor("select nmLogin as v from segUsuario where idPessoa = 2").toString(), QStringLiteral("BRUNA.T"));
+    EXPECT_EQ(valor("select dsSenha as v from segUsuario where idPessoa = 2").toString(), QStringLiteral("Y"))
+        << "an untouched password keeps its digest";
     frm.close();
 }
