@@ -172,47 +172,47 @@ QVector<ItemAcesso> AcessosUsuario::Candidatos(Lista l, int idRegional, int idFi
     return lista(q, colunas);
 }
 
-static void insere(AcessosUsuario::Lista l, int u, int chave)
+static void insere(ChamadasRepetidas &c, AcessosUsuario::Lista l, int u, int chave)
 {
     switch (l) {
     case AcessosUsuario::Filiais:
-        ExecutaProc(QStringLiteral("SPIsegVisibilidadeFilial"),
+        c.Executa(QStringLiteral("SPIsegVisibilidadeFilial"),
                     {{"idVisibilidadeFilial", QVariant(), db::ParamDir::InOut}, {"idUsuario", u}, {"idFilial", chave},
                      retornoInOut()});
         break;
     case AcessosUsuario::Grupos:
-        ExecutaProc(QStringLiteral("SPIsegUsuarioVevev2"),
+        c.Executa(QStringLiteral("SPIsegUsuarioVevev2"),
                     {{"idVevev", chave}, {"idPessoa", u}, {"nmLoginConectado", LoginConectado()}, retornoInOut()});
         break;
     case AcessosUsuario::Locais:
-        ExecutaProc(QStringLiteral("SPIestUsuarioLocal"), {{"idUsuario", u}, {"idLocal", chave}});
+        c.Executa(QStringLiteral("SPIestUsuarioLocal"), {{"idUsuario", u}, {"idLocal", chave}});
         break;
     case AcessosUsuario::TiposItem:
-        ExecutaProc(QStringLiteral("SPIestUsuarioTipoItem"), {{"idUsuario", u}, {"idTipoItem", chave}});
+        c.Executa(QStringLiteral("SPIestUsuarioTipoItem"), {{"idUsuario", u}, {"idTipoItem", chave}});
         break;
     case AcessosUsuario::TiposMovimento:
-        ExecutaProc(QStringLiteral("SPIsegVisibilidadeTipoMovimento"),
+        c.Executa(QStringLiteral("SPIsegVisibilidadeTipoMovimento"),
                     {{"idVisibilidadeTipoMovimento", QVariant(), db::ParamDir::InOut}, {"idUsuario", u},
                      {"idTipoMovimento", chave}, retornoInOut()});
         break;
     case AcessosUsuario::Empresas:
-        ExecutaProc(QStringLiteral("SPIsegVisibilidadeEmpresa"),
+        c.Executa(QStringLiteral("SPIsegVisibilidadeEmpresa"),
                     {{"idVisibilidadeEmpresa", QVariant(), db::ParamDir::InOut}, {"idUsuario", u},
                      {"idEmpresa", chave}, retornoInOut()});
         break;
     case AcessosUsuario::Rubricas:
-        ExecutaProc(QStringLiteral("SPIfolVisibilidadeRubrica"),
+        c.Executa(QStringLiteral("SPIfolVisibilidadeRubrica"),
                     {{"idVisibilidadeRubrica", QVariant(), db::ParamDir::InOut}, {"idUsuario", u},
                      {"idRubrica", chave}, retornoInOut()});
         break;
     }
 }
 
-static void exclui(AcessosUsuario::Lista l, int u, int chave)
+static void exclui(ChamadasRepetidas &c, AcessosUsuario::Lista l, int u, int chave)
 {
     switch (l) {
     case AcessosUsuario::Filiais: {
-        ExecutaProc(QStringLiteral("SPDsegVisibilidadeFilial"), {{"idFilial", chave}, {"idUsuario", u}, retornoInOut()});
+        c.Executa(QStringLiteral("SPDsegVisibilidadeFilial"), {{"idFilial", chave}, {"idUsuario", u}, retornoInOut()});
         // The user's stock locations in that branch go with it.
         db::Query q;
         q.setSQL(QStringLiteral("select UL.idLocal from estUsuarioLocal UL join estLocal L on L.idLocal = UL.idLocal"
@@ -220,28 +220,28 @@ static void exclui(AcessosUsuario::Lista l, int u, int chave)
         q.bind(QStringLiteral("u"), u).bind(QStringLiteral("f"), chave);
         q.open();
         for (q.first(); !q.eof(); q.next())
-            ExecutaProc(QStringLiteral("SPDestUsuarioLocal"), {{"idUsuario", u}, {"idLocal", q.field(0).asInteger()}});
+            c.Executa(QStringLiteral("SPDestUsuarioLocal"), {{"idUsuario", u}, {"idLocal", q.field(0).asInteger()}});
         break;
     }
     case AcessosUsuario::Grupos:
-        ExecutaProc(QStringLiteral("SPDsegUsuarioVevev2"),
+        c.Executa(QStringLiteral("SPDsegUsuarioVevev2"),
                     {{"idVevev", chave}, {"idPessoa", u}, {"nmLoginConectado", LoginConectado()}, retornoInOut()});
         break;
     case AcessosUsuario::Locais:
-        ExecutaProc(QStringLiteral("SPDestUsuarioLocal"), {{"idUsuario", u}, {"idLocal", chave}});
+        c.Executa(QStringLiteral("SPDestUsuarioLocal"), {{"idUsuario", u}, {"idLocal", chave}});
         break;
     case AcessosUsuario::TiposItem:
-        ExecutaProc(QStringLiteral("SPDestUsuarioTipoItem"), {{"idUsuario", u}, {"idTipoItem", chave}});
+        c.Executa(QStringLiteral("SPDestUsuarioTipoItem"), {{"idUsuario", u}, {"idTipoItem", chave}});
         break;
     case AcessosUsuario::TiposMovimento:
-        ExecutaProc(QStringLiteral("SPDsegVisibilidadeTipoMovimento"),
+        c.Executa(QStringLiteral("SPDsegVisibilidadeTipoMovimento"),
                     {{"idTipoMovimento", chave}, {"idUsuario", u}, retornoInOut()});
         break;
     case AcessosUsuario::Empresas:
-        ExecutaProc(QStringLiteral("SPDsegVisibilidadeEmpresa"), {{"idEmpresa", chave}, {"idUsuario", u}, retornoInOut()});
+        c.Executa(QStringLiteral("SPDsegVisibilidadeEmpresa"), {{"idEmpresa", chave}, {"idUsuario", u}, retornoInOut()});
         break;
     case AcessosUsuario::Rubricas:
-        ExecutaProc(QStringLiteral("SPDfolVisibilidadeRubrica"), {{"idRubrica", chave}, {"idUsuario", u}, retornoInOut()});
+        c.Executa(QStringLiteral("SPDfolVisibilidadeRubrica"), {{"idRubrica", chave}, {"idUsuario", u}, retornoInOut()});
         break;
     }
 }
@@ -251,8 +251,9 @@ void AcessosUsuario::Adiciona(Lista l, const QList<int> &chaves) const
     if (chaves.isEmpty())
         return;
     db::Transaction tr(DM->ADOConnection1);
-    for (int c : chaves)
-        insere(l, m_idUsuario, c);
+    ChamadasRepetidas c;
+    for (int chave : chaves)
+        insere(c, l, m_idUsuario, chave);
     tr.commit();
 }
 
@@ -273,8 +274,9 @@ QString AcessosUsuario::Remove(Lista l, const QList<int> &chaves, int itensNaLis
         if (chaves.size() >= itensNaLista || restantes == 0)
             return QStringLiteral("Não é permitido remover todas as filiais.");
     }
-    for (int c : chaves)
-        exclui(l, m_idUsuario, c);
+    ChamadasRepetidas c;
+    for (int chave : chaves)
+        exclui(c, l, m_idUsuario, chave);
     tr.commit();
     return QString();
 }

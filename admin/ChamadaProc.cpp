@@ -1,15 +1,19 @@
 #include "admin/ChamadaProc.h"
 #include "core/Local.h"
 
-QVariantMap ExecutaProc(const QString &proc, const QList<ArgProc> &args)
+#include <QHash>
+
+static QVariantMap executa(db::StoredProc &sp, const QList<ArgProc> &args)
 {
-    db::StoredProc sp(proc);
     bool temRetorno = false;
     for (const ArgProc &a : args) {
-        sp.addParam(a.nome, a.dir, a.valor);
+        if (sp.hasParam(a.nome))
+            sp.setParam(a.nome, a.valor);
+        else
+            sp.addParam(a.nome, a.dir, a.valor);
         temRetorno = temRetorno || a.nome.compare(QLatin1String("Retorno"), Qt::CaseInsensitive) == 0;
     }
-    if (!temRetorno)
+    if (!temRetorno && !sp.hasParam(QStringLiteral("Retorno")))
         sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     sp.execProc();
     QVariantMap saida;
@@ -17,6 +21,27 @@ QVariantMap ExecutaProc(const QString &proc, const QList<ArgProc> &args)
         if (p.dir != db::ParamDir::In)
             saida.insert(p.name, p.value);
     return saida;
+}
+
+QVariantMap ExecutaProc(const QString &proc, const QList<ArgProc> &args)
+{
+    db::StoredProc sp(proc);
+    return executa(sp, args);
+}
+
+struct ChamadasRepetidas::Cache {
+    QHash<QString, std::shared_ptr<db::StoredProc>> procs;
+};
+
+ChamadasRepetidas::ChamadasRepetidas() : m(std::make_unique<Cache>()) {}
+ChamadasRepetidas::~ChamadasRepetidas() = default;
+
+QVariantMap ChamadasRepetidas::Executa(const QString &proc, const QList<ArgProc> &args)
+{
+    std::shared_ptr<db::StoredProc> &sp = m->procs[proc];
+    if (!sp)
+        sp = std::make_shared<db::StoredProc>(proc);
+    return executa(*sp, args);
 }
 
 bool RetornoFalhou(const QVariantMap &saida)

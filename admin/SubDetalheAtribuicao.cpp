@@ -106,39 +106,39 @@ SubDetalheAtribuicao::Diferenca SubDetalheAtribuicao::Calcula(const QSet<int> &a
     return d;
 }
 
-void SubDetalheAtribuicao::insere(int idVevev, int idDetalhe) const
+void SubDetalheAtribuicao::insere(ChamadasRepetidas &c, int idVevev, int idDetalhe) const
 {
     const ArgProc retorno{QStringLiteral("Retorno"), QVariant(), db::ParamDir::InOut};
     switch (m_tipo) {
     case Usuarios:
-        ExecutaProc(QStringLiteral("SPIsegUsuarioVevev2"), {{"idVevev", idVevev}, {"idPessoa", idDetalhe},
+        c.Executa(QStringLiteral("SPIsegUsuarioVevev2"), {{"idVevev", idVevev}, {"idPessoa", idDetalhe},
                                                             {"nmLoginConectado", LoginConectado()}, retorno});
         break;
     case TiposMovimento:
-        ExecutaProc(QStringLiteral("SPIsegVisibilidadeTipoMovimento2"),
+        c.Executa(QStringLiteral("SPIsegVisibilidadeTipoMovimento2"),
                     {{"idVisibilidadeTipoMovimento", QVariant(), db::ParamDir::InOut}, {"idVevev", idVevev},
                      {"idTipoMovimento", idDetalhe}, retorno});
         break;
     case TiposItem:
-        ExecutaProc(QStringLiteral("SPIestVevevTipoItem"), {{"idVevev", idVevev}, {"idTipoItem", idDetalhe}, retorno});
+        c.Executa(QStringLiteral("SPIestVevevTipoItem"), {{"idVevev", idVevev}, {"idTipoItem", idDetalhe}, retorno});
         break;
     }
 }
 
-void SubDetalheAtribuicao::exclui(int idVevev, int idDetalhe) const
+void SubDetalheAtribuicao::exclui(ChamadasRepetidas &c, int idVevev, int idDetalhe) const
 {
     const ArgProc retorno{QStringLiteral("Retorno"), QVariant(), db::ParamDir::InOut};
     switch (m_tipo) {
     case Usuarios:
-        ExecutaProc(QStringLiteral("SPDsegUsuarioVevev2"), {{"idVevev", idVevev}, {"idPessoa", idDetalhe},
+        c.Executa(QStringLiteral("SPDsegUsuarioVevev2"), {{"idVevev", idVevev}, {"idPessoa", idDetalhe},
                                                             {"nmLoginConectado", LoginConectado()}, retorno});
         break;
     case TiposMovimento:
-        ExecutaProc(QStringLiteral("SPDsegVisibilidadeTipoMovimento2"),
+        c.Executa(QStringLiteral("SPDsegVisibilidadeTipoMovimento2"),
                     {{"idTipoMovimento", idDetalhe}, {"idVevev", idVevev}, retorno});
         break;
     case TiposItem:
-        ExecutaProc(QStringLiteral("SPDestVevevTipoItem"), {{"idVevev", idVevev}, {"idTipoItem", idDetalhe}, retorno});
+        c.Executa(QStringLiteral("SPDestVevevTipoItem"), {{"idVevev", idVevev}, {"idTipoItem", idDetalhe}, retorno});
         break;
     }
 }
@@ -148,9 +148,10 @@ void SubDetalheAtribuicao::Grava(int idVevev, const Diferenca &d) const
     if (d.vazia())
         return;
     db::Transaction tr(DM->ADOConnection1);
+    ChamadasRepetidas c;
     for (int id : d.inserir)
-        insere(idVevev, id);
+        insere(c, idVevev, id);
     for (int id : d.excluir)
-        exclui(idVevev, id);
+        exclui(c, idVevev, id);
     tr.commit();
 }

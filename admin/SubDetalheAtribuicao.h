@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+class ChamadasRepetidas;
+
 // One detail item of an assignment list: key, caption, sub-item and whether the pair exists.
 struct ItemSubDetalhe {
     int chave = 0;
@@ -45,7 +47,7 @@ public:
     void Grava(int idVevev, const Diferenca &d) const;
 
 private:
-    void insere(int idVevev, int idDetalhe) const;
-    void exclui(int idVevev, int idDetalhe) const;
+    void insere(ChamadasRepetidas &c, int idVevev, int idDetalhe) const;
+    void exclui(ChamadasRepetidas &c, int idVevev, int idDetalhe) const;
     Tipo m_tipo;
 };

@@ -133,9 +133,10 @@ UsuarioCadastro::Resultado UsuarioCadastro::Grava(Modo modo, DadosUsuario &d, co
         return falha(QStringLiteral("Não foi possível gravar o usuário."), QString());
     }
     // Follow-up writes only for a save that went through.
+    ChamadasRepetidas c;
     if (modo == Inclusao)
         for (int i = 1; i < filiais.size(); ++i)
-            ExecutaProc(QStringLiteral("SPIsegVisibilidadeFilial"),
+            c.Executa(QStringLiteral("SPIsegVisibilidadeFilial"),
                         {{"idVisibilidadeFilial", QVariant(), db::ParamDir::InOut}, {"idUsuario", d.idPessoa},
                          {"idFilial", filiais[i]}, {"Retorno", QVariant(), db::ParamDir::InOut}});
     if (!dtInativo.isNull())
@@ -149,12 +150,13 @@ UsuarioCadastro::Resultado UsuarioCadastro::Grava(Modo modo, DadosUsuario &d, co
 
 void UsuarioCadastro::RetiraAcessosDeInativo(int idPessoa)
 {
+    ChamadasRepetidas c;
     db::Query q;
     q.setSQL(QStringLiteral("select idVevev from segUsuarioVevev where idPessoa = :id order by idVevev"));
     q.bind(QStringLiteral("id"), idPessoa);
     q.open();
     for (q.first(); !q.eof(); q.next())
-        ExecutaProc(QStringLiteral("SPDsegUsuarioVevev2"),
+        c.Executa(QStringLiteral("SPDsegUsuarioVevev2"),
                     {{"idVevev", q.fieldByName(QStringLiteral("idVevev")).asInteger()}, {"idPessoa", idPessoa},
                      {"nmLoginConectado", LoginConectado()}, {"Retorno", QVariant(), db::ParamDir::InOut}});
     q.close();
@@ -162,6 +164,6 @@ void UsuarioCadastro::RetiraAcessosDeInativo(int idPessoa)
     q.bind(QStringLiteral("id"), idPessoa);
     q.open();
     for (q.first(); !q.eof(); q.next())
-        ExecutaProc(QStringLiteral("SPDestUsuarioLocal"),
+        c.Executa(QStringLiteral("SPDestUsuarioLocal"),
                     {{"idUsuario", idPessoa}, {"idLocal", q.fieldByName(QStringLiteral("idLocal")).asInteger()}});
 }
