@@ -265,7 +265,7 @@ TfrmCadUsuario::PaginaAcesso TfrmCadUsuario::criaPagina(AcessosUsuario::Lista li
 void TfrmCadUsuario::FormShow()
 {
     TfrmCad_SPMestreDetalhe::FormShow();
-    MontaFuncionario();
+    BtnPessoa->setEnabled(false);
 }
 
 void TfrmCadUsuario::FormClose(TCloseAction &Action)

@@ -59,7 +59,8 @@ TfrmCadVevev::TfrmCadVevev(QWidget *parent) : TfrmCad_SP(parent)
 void TfrmCadVevev::FormShow()
 {
     TfrmCad_SP::FormShow();
-    Local->BtnEdit(EdtSistema, BtnSistema);
+    if (BtnSistema->parentWidget() != EdtSistema)
+        Local->BtnEdit(EdtSistema, BtnSistema);
 }
 
 void TfrmCadVevev::FormClose(TCloseAction &Action)
