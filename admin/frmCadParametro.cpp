@@ -79,7 +79,7 @@ TfrmCadParametro::TfrmCadParametro(QWidget *parent) : TfrmCad_SP(parent)
 
 QVariant TfrmCadParametro::DataDigitada(const QString &texto)
 {
-    if (texto.left(2).trimmed().remove(QLatin1Char('_')).isEmpty())
+    if (texto.section(QLatin1Char('/'), 0, 0).left(2).trimmed().remove(QLatin1Char('_')).isEmpty())
         return QVariant(QMetaType(QMetaType::QDateTime));
     const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
     return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();

@@ -1,6 +1,7 @@
 #include "tests/admin/AdminFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "admin/ListaMarcavel.h"
+#include "admin/frmCadParametro.h"
 #include "admin/frmCadUsuario.h"
 #include "admin/frmCadUsuarioVevev.h"
 #include "admin/frmParametrosGerais.h"
@@ -173,5 +174,36 @@ TEST_F(Telas_, UserListShowsThirtyAndAlterRefusesAnotherLogin)
     EXPECT_EQ(valor("select nmLogin as v from segUsuario where idPessoa = 2").toString(), QStringLiteral("BRUNA.T"));
     EXPECT_EQ(valor("select dsSenha as v from segUsuario where idPessoa = 2").toString(), QStringLiteral("Y"))
         << "an untouched password keeps its digest";
+    frm.close();
+}
+
+TEST_F(Telas_, RawParameterRegistryKeepsWhatWasNotEdited)
+{
+    testsupport::MessageRecorder msgs;
+    sql("insert into cntParametro (idParametro, nmParametro, vlReal, vlData, vlBoolean, idUsuario) overriding system value"
+        " values (50, 'TESTE - Taxa', 0.0125, '2026-03-10', null, 7)");
+    Local->Permissoes << "104030002";
+    TfrmCadParametro frm;
+    frm.show();
+    frm.cmbLocalizaPor->setCurrentIndex(0);
+    frm.EdtTextoLocaliza->setText("taxa");
+    frm.btnLocalizaClick();
+    ASSERT_EQ(frm.QRY.recordCount(), 1);
+    EXPECT_TRUE(frm.QRY.fieldByName("ValorBoolean").isNull());
+    frm.PGC->setCurrentIndex(1);
+    frm.tbtAlteraClick();
+    ASSERT_EQ(frm.GetOp(), TOperacao::u);
+    EXPECT_EQ(frm.EdtVlData->text(), QStringLiteral("10/03/2026"));
+    frm.EdtVlTexto->setText("novo");
+    frm.EdtVlData->setText("31/02/2026");
+    frm.tbtGravaClick();
+    EXPECT_EQ(msgs.last(), QStringLiteral("A data digitada no campo 'Valor Data' é inválida!"));
+    frm.EdtVlData->clear();
+    frm.tbtGravaClick();
+    EXPECT_EQ(valor("select vlTexto as v from cntParametro where idParametro = 50").toString(), QStringLiteral("novo"));
+    EXPECT_DOUBLE_EQ(valor("select vlReal as v from cntParametro where idParametro = 50").toDouble(), 0.0125)
+        << "a value shown rounded is written back exactly";
+    EXPECT_TRUE(valor("select vlData as v from cntParametro where idParametro = 50").isNull());
+    EXPECT_EQ(conta("select idUsuario as v from cntParametro where idParametro = 50"), 7);
     frm.close();
 }
