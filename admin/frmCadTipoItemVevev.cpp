@@ -1,5 +1,6 @@
 #include "admin/frmCadTipoItemVevev.h"
 #include "admin/ListaMarcavel.h"
+#include "core/Tag.h"
 #include "core/Telas.h"
 
 #include <QLabel>
@@ -10,6 +11,7 @@ TfrmCadTipoItemVevev::TfrmCadTipoItemVevev(QWidget *parent) : TfrmCad_SubDetalhe
 {
     setObjectName(QStringLiteral("frmCadTipoItemVevev"));
     setWindowTitle(QStringLiteral("Cadastro de Tipo Itens do Vevev"));
+    SetTag(this, 105015200);
     lblDetalhe->setText(QStringLiteral("Tipo Item do Vevev Selecionado:"));
     CriaFiltroPorTipo(QStringLiteral("Filtro por Tipo Item:"), QStringLiteral("CmbTipoItem"),
                       QStringLiteral("ChbExibirGruposTipoItem"), QStringLiteral("&Exibir apenas grupos com o Tipo Item"),

@@ -12,6 +12,7 @@ TfrmCadUsuarioVevev::TfrmCadUsuarioVevev(QWidget *parent) : TfrmCad_SubDetalhe(S
 {
     setObjectName(QStringLiteral("frmCadUsuarioVevev"));
     setWindowTitle(QStringLiteral("Cadastro de Usuários do Vevev"));
+    SetTag(this, 105016000);
     lblDetalhe->setText(QStringLiteral("Usuários do Vevev Selecionado:"));
     lsvDetalhe->setHeaderLabels({QStringLiteral("Descrição"), QStringLiteral("Nome")});
     lsvDetalhe->setColumnWidth(0, 400);

@@ -20,6 +20,7 @@ TfrmOperacoesDosGrupos::TfrmOperacoesDosGrupos(QWidget *parent) : TfrmSimples(pa
 {
     setObjectName(QStringLiteral("frmOperacoesDosGrupos"));
     setWindowTitle(QStringLiteral("Operações dos Grupos"));
+    SetTag(this, 105015000);
     auto *v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("Selecione um Vevev"), this));
     lsvGrupos = new TListaMarcavel({QStringLiteral("Nome do Vevev"), QStringLiteral("Descrição")}, {300, 540}, this);

@@ -2,8 +2,14 @@
 -- the audit history of permission changes, and the procedures of the administration screens.
 
 -- ---------------------------------------------------------------- user record
-alter table segUsuario alter column nmLogin type varchar(100);
-alter table segUsuario alter column dsSenha type varchar(100);
+-- Logins and digests up to 100 characters; left as they are when a view already depends on them.
+do $$
+begin
+    alter table segUsuario alter column nmLogin type varchar(100);
+    alter table segUsuario alter column dsSenha type varchar(100);
+exception when others then
+    raise notice 'segUsuario: widths kept (%)', sqlerrm;
+end $$;
 alter table segUsuario add column if not exists dtInativo date;
 alter table segUsuario add column if not exists idVevevComissao integer;
 alter table segUsuario add column if not exists idFuncionarioDorvik integer;
@@ -351,8 +357,8 @@ begin
     select p_idOperacao, p_idVevev
      where not exists (select 1 from segOperacaoVevev where idOperacao = p_idOperacao and idVevev = p_idVevev);
     if found then
-        insert into dbSeguranca.segOperacaoVevevBak (idOperacao, idVevev, nmUsuario, cdOPeracao)
-        values (p_idOperacao, p_idVevev, p_nmLoginConectado, 'I');
+        insert into dbSeguranca.segOperacaoVevevBak (dtSeguranca, idOperacao, idVevev, nmUsuario, cdOPeracao)
+        values (localtimestamp, p_idOperacao, p_idVevev, p_nmLoginConectado, 'I');
     end if;
     p_Retorno := 0;
 end $$;
@@ -363,8 +369,8 @@ language plpgsql as $$
 begin
     delete from segOperacaoVevev where idOperacao = p_idOperacao and idVevev = p_idVevev;
     if found then
-        insert into dbSeguranca.segOperacaoVevevBak (idOperacao, idVevev, nmUsuario, cdOPeracao)
-        values (p_idOperacao, p_idVevev, p_nmLoginConectado, 'D');
+        insert into dbSeguranca.segOperacaoVevevBak (dtSeguranca, idOperacao, idVevev, nmUsuario, cdOPeracao)
+        values (localtimestamp, p_idOperacao, p_idVevev, p_nmLoginConectado, 'D');
     end if;
     p_Retorno := 0;
 end $$;
@@ -377,8 +383,8 @@ begin
     select p_idPessoa, p_idVevev
      where not exists (select 1 from segUsuarioVevev where idPessoa = p_idPessoa and idVevev = p_idVevev);
     if found then
-        insert into dbSeguranca.segUsuarioVevevBAK (idPessoa, idVevev, nmUsuario, cdOPeracao)
-        values (p_idPessoa, p_idVevev, p_nmLoginConectado, 'I');
+        insert into dbSeguranca.segUsuarioVevevBAK (dtSeguranca, idPessoa, idVevev, nmUsuario, cdOPeracao)
+        values (localtimestamp, p_idPessoa, p_idVevev, p_nmLoginConectado, 'I');
     end if;
     p_Retorno := 0;
 end $$;
@@ -389,8 +395,8 @@ language plpgsql as $$
 begin
     delete from segUsuarioVevev where idPessoa = p_idPessoa and idVevev = p_idVevev;
     if found then
-        insert into dbSeguranca.segUsuarioVevevBAK (idPessoa, idVevev, nmUsuario, cdOPeracao)
-        values (p_idPessoa, p_idVevev, p_nmLoginConectado, 'D');
+        insert into dbSeguranca.segUsuarioVevevBAK (dtSeguranca, idPessoa, idVevev, nmUsuario, cdOPeracao)
+        values (localtimestamp, p_idPessoa, p_idVevev, p_nmLoginConectado, 'D');
     end if;
     p_Retorno := 0;
 end $$;
