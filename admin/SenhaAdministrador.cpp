@@ -42,6 +42,8 @@ static int parametroSenha(const QString &nome)
 
 QString VerificaSenhaAdministrador(const QString &senha)
 {
+    if (senha.isEmpty())
+        return QStringLiteral("Você deve digitar a nova senha!");
     const int minimo = parametroSenha(QStringLiteral("SENHA - Tamanho Minimo"));
     const int exigido = parametroSenha(QStringLiteral("SENHA - Nivel de Complexidade"));
     if (minimo > 0 && senha.size() < minimo)

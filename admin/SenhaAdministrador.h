@@ -9,5 +9,5 @@ QString NomeNivelSenha(int nivel);
 // Checks a password that an administrator sets for a user against the minimum length and level
 // of the parameter table ("SENHA - Tamanho Minimo", "SENHA - Nivel de Complexidade").
 // Returns the message to show, or an empty text when the password may be stored.
-// A rule whose parameter row is missing is not applied.
+// An empty password is refused; a rule whose parameter row is missing is not applied.
 QString VerificaSenhaAdministrador(const QString &senha);

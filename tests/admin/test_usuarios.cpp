@@ -121,6 +121,8 @@ TEST_F(Usuarios, UntouchedPasswordKeepsDigestAndNewOneObeysTheRule)
 
     sql("insert into cntParametro (nmParametro, vlInteger) values ('SENHA - Tamanho Minimo', 6),"
         " ('SENHA - Nivel de Complexidade', 2)");
+    b.senhaDigitada = "";
+    EXPECT_EQ(cad.Valida(UsuarioCadastro::Alteracao, b).mensagem, QStringLiteral("Você deve digitar a nova senha!"));
     b.senhaDigitada = "abc12";
     EXPECT_EQ(cad.Valida(UsuarioCadastro::Alteracao, b).mensagem,
               QStringLiteral("ERRO: A senha deve conter no mínimo 6 caracteres."));
