@@ -3,6 +3,8 @@
 #include "admin/ListaMarcavel.h"
 #include "admin/frmCadParametro.h"
 #include "admin/frmCadUsuario.h"
+#include "admin/frmIncluirFilialUsuario.h"
+#include "core/frmEscolherItens.h"
 #include "admin/frmCadUsuarioVevev.h"
 #include "admin/frmParametrosGerais.h"
 #include "core/Tag.h"
@@ -11,6 +13,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPushButton>
@@ -205,5 +209,66 @@ TEST_F(Telas_, RawParameterRegistryKeepsWhatWasNotEdited)
         << "a value shown rounded is written back exactly";
     EXPECT_TRUE(valor("select vlData as v from cntParametro where idParametro = 50").isNull());
     EXPECT_EQ(conta("select idUsuario as v from cntParametro where idParametro = 50"), 7);
+    frm.close();
+}
+
+TEST_F(Telas_, NewUserThroughTheScreen)
+{
+    testsupport::MessageRecorder msgs;
+    sql("insert into cntParametro (nmParametro, vlInteger) values ('SENHA - Tamanho Minimo', 6),"
+        " ('SENHA - Nivel de Complexidade', 2)");
+    Local->Permissoes << "107051035" << "107051039";
+    TfrmCadUsuario frm;
+    frm.show();
+    frm.tbtIncluiClick();
+    ASSERT_EQ(frm.GetOp(), TOperacao::i);
+    NoProximoModal([](QWidget *w) {
+        auto *f = qobject_cast<TfrmEscolherItens *>(w);
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->lsvItens->topLevelItemCount(), 1) << "only persons without a user";
+        f->lsvItens->setCurrentItem(f->lsvItens->topLevelItem(0));
+        f->lsvItens->topLevelItem(0)->setSelected(true);
+        f->btnOKClick();
+    });
+    frm.BtnPessoaClick();
+    EXPECT_EQ(frm.EdtNmPessoa->text(), QStringLiteral("Caio Ramos"));
+    frm.EdtNmLogin->setText("caio");
+    frm.EdtDsSenha->setText("abc");
+    frm.tbtGravaClick();
+    EXPECT_EQ(msgs.last(), QStringLiteral("ERRO: A senha deve conter no mínimo 6 caracteres."));
+    frm.EdtDsSenha->setText("abc123");
+
+    // The branch chooser: cancelled first, then three branches.
+    NoProximoModal([](QWidget *w) { qobject_cast<TfrmEscolherItens *>(w)->reject(); });
+    frm.tbtGravaClick();
+    EXPECT_TRUE(msgs.last().startsWith("ATENÇÃO! É necessário definir uma ou mais filiais"));
+    EXPECT_EQ(conta("select count(*) as v from segUsuario where idPessoa = 3"), 0);
+    NoProximoModal([](QWidget *w) {
+        auto *f = qobject_cast<TfrmEscolherItens *>(w);
+        for (int i : {0, 1, 3})   // ALFA, BETA, GAMA by name
+            f->lsvItens->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        f->btnOKClick();
+    });
+    frm.tbtGravaClick();
+    EXPECT_EQ(conta("select idFilial as v from segUsuario where idPessoa = 3"), 1);
+    EXPECT_EQ(valor("select nmLogin as v from segUsuario where idPessoa = 3").toString(), QStringLiteral("CAIO"));
+    EXPECT_EQ(conta("select count(*) as v from segVisibilidadeFilial where idUsuario = 3"), 3);
+    EXPECT_EQ(frm.ChaveID, 3);
+
+    // Adding a branch through the dialog offers only the missing ones.
+    frm.pgcDados->setCurrentIndex(1);
+    ASSERT_EQ(frm.Paginas[0].lsv->Linhas(), 3);
+    NoProximoModal([](QWidget *w) {
+        auto *d = qobject_cast<TfrmIncluirFilialUsuario *>(w);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->clbFilial->count(), 1);
+        EXPECT_EQ(d->clbFilial->item(0)->text(), QStringLiteral("DELTA"));
+        d->btnIncluirClick();
+        EXPECT_TRUE(d->isVisible()) << "nothing checked: the dialog stays";
+        d->clbFilial->item(0)->setCheckState(Qt::Checked);
+        d->btnIncluirClick();
+    });
+    frm.Adicionar(1);
+    EXPECT_EQ(frm.Paginas[0].lsv->Linhas(), 4);
     frm.close();
 }
