@@ -1,5 +1,5 @@
 #pragma once
-// Spreadsheets written as .xlsx (libxlsxwriter): a workbook of sheets whose cells carry a value or a
+// Spreadsheets written as .xlsx (SpreadsheetML in a ZIP through QuaZip): a workbook of sheets whose cells carry a value or a
 // formula and a style, filled in any order and written in one pass.
 #include <QColor>
 #include <QHash>

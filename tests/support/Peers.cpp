@@ -1,0 +1,107 @@
+#include "tests/support/Peers.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+namespace testsupport {
+
+quint16 freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const quint16 p = s.serverPort();
+    s.close();
+    return p;
+}
+
+PeerProcess::PeerProcess(const QString &program, const QStringList &args, int waitMs, const QString &workDir)
+    : m_proc(std::make_unique<QProcess>())
+{
+    m_port = freePort();
+    QStringList a;
+    for (QString s : args)
+        a << s.replace(QStringLiteral("{port}"), QString::number(m_port));
+    m_proc->setProcessChannelMode(QProcess::MergedChannels);
+    if (!workDir.isEmpty())
+        m_proc->setWorkingDirectory(workDir);
+    m_proc->start(program, a);
+    if (!m_proc->waitForStarted(10000))
+        return;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < waitMs && m_proc->state() == QProcess::Running) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, m_port);
+        if (s.waitForConnected(500)) {
+            s.disconnectFromHost();
+            m_started = true;
+            return;
+        }
+        QThread::msleep(100);
+    }
+}
+
+PeerProcess::~PeerProcess() { stop(); }
+
+void PeerProcess::stop()
+{
+    if (m_proc && m_proc->state() != QProcess::NotRunning) {
+        m_proc->terminate();
+        if (!m_proc->waitForFinished(3000)) {
+            m_proc->kill();
+            m_proc->waitForFinished(3000);
+        }
+    }
+}
+
+QString PeerProcess::log() const
+{
+    return m_proc ? QString::fromUtf8(m_proc->readAll()) : QString();
+}
+
+QString systemPython()
+{
+    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                 : QStringLiteral("python3");
+}
+
+std::unique_ptr<PeerProcess> startS3(const QString &dataDir)
+{
+    const QString script = QStringLiteral(QUORVANE_SOURCE_DIR "/tests/support/node/node_modules/s3rver/bin/s3rver.js");
+    if (!QFileInfo::exists(script))
+        return nullptr;
+    QDir().mkpath(dataDir);
+    return std::make_unique<PeerProcess>(QStringLiteral("node"),
+                                         QStringList{script, QStringLiteral("-d"), dataDir, QStringLiteral("-a"),
+                                                     QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                                                     QStringLiteral("{port}"), QStringLiteral("--silent"),
+                                                     QStringLiteral("--no-vhost-buckets")});
+}
+
+std::unique_ptr<PeerProcess> startFtp(const QString &rootDir, const QString &user, const QString &password)
+{
+    QDir().mkpath(rootDir);
+    return std::make_unique<PeerProcess>(systemPython(),
+                                         QStringList{QStringLiteral("-m"), QStringLiteral("pyftpdlib"),
+                                                     QStringLiteral("-i"), QStringLiteral("127.0.0.1"),
+                                                     QStringLiteral("-p"), QStringLiteral("{port}"),
+                                                     QStringLiteral("-w"), QStringLiteral("-d"), rootDir,
+                                                     QStringLiteral("-u"), user, QStringLiteral("-P"), password});
+}
+
+std::unique_ptr<PeerProcess> startSmtp(const QString &mailDir)
+{
+    QDir().mkpath(mailDir);
+    return std::make_unique<PeerProcess>(systemPython(),
+                                         QStringList{QStringLiteral("-m"), QStringLiteral("aiosmtpd"),
+                                                     QStringLiteral("-n"), QStringLiteral("-l"),
+                                                     QStringLiteral("127.0.0.1:{port}"), QStringLiteral("-c"),
+                                                     QStringLiteral("aiosmtpd.handlers.Mailbox"), mailDir});
+}
+
+} // namespace testsupport
