@@ -113,7 +113,8 @@ HttpResponse HttpClient::send(const HttpRequest &req)
     timer.stop();
     connectTimer.stop();
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    out.body = reply->readAll();
+    if (reply->isOpen())
+        out.body = reply->readAll();
     for (const auto &h : reply->rawHeaderPairs())
         out.headers << h;
     if (timedOut)

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSysInfo>
+#include <QUrl>
 #include <QUuid>
 #include <curl/curl.h>
 
@@ -100,7 +102,10 @@ SmtpResult SmtpClient::enviar(const SmtpConfig &config, const Email &email)
     }
     CurlHandle h;
     const QByteArray url = (config.tls == SmtpConfig::Implicito ? "smtps://" : "smtp://") + config.host.toUtf8() +
-                           ':' + QByteArray::number(config.port);
+                           ':' + QByteArray::number(config.port) + "/" +
+                           QUrl::toPercentEncoding(QSysInfo::machineHostName().isEmpty() ? QStringLiteral("localhost")
+                                                                                          : QSysInfo::machineHostName());
+    // The path is the name this client greets the server with (EHLO).
     curl_easy_setopt(h.get(), CURLOPT_URL, url.constData());
     if (config.tls == SmtpConfig::StartTls)
         curl_easy_setopt(h.get(), CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
@@ -109,13 +114,13 @@ SmtpResult SmtpClient::enviar(const SmtpConfig &config, const Email &email)
         curl_easy_setopt(h.get(), CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(h.get(), CURLOPT_PASSWORD, pass.constData());
     }
-    const QByteArray de = '<' + email.de.toUtf8() + '>';
+    const QByteArray de = email.de.trimmed().toUtf8();
     curl_easy_setopt(h.get(), CURLOPT_MAIL_FROM, de.constData());
     curl_slist *rcpt = nullptr;
     QList<QByteArray> enderecos;
     for (const QStringList *lista : {&email.para, &email.cc, &email.cco})
         for (const QString &e : *lista)
-            enderecos << '<' + e.trimmed().toUtf8() + '>';
+            enderecos << e.trimmed().toUtf8();
     for (const QByteArray &e : enderecos)
         rcpt = curl_slist_append(rcpt, e.constData());
     curl_easy_setopt(h.get(), CURLOPT_MAIL_RCPT, rcpt);

@@ -78,12 +78,13 @@ protected:
             << "S3 peer missing: run scripts/install-deps --test. " << (s_s3 ? s_s3->log().toStdString() : "");
         configura(QStringLiteral("http://127.0.0.1:%1").arg(s_s3->port()), QStringLiteral("S3RVER"));
     }
-    void configura(const QString &endpoint, const QString &segredo)
+    // The local peer checks the key id (its signature check is the published examples' job above).
+    void configura(const QString &endpoint, const QString &chave)
     {
         TIniFile &ini = *local->Ini;
         ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"), endpoint);
-        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
-        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), segredo);
+        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), chave);
+        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
         ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("EnderecoPorCaminho"), QStringLiteral("1"));
         ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Bucket"), QStringLiteral("documentos"));
     }
@@ -188,7 +189,7 @@ TEST_F(Armazenamento, NomesNoMesmoInstanteNaoSeSobrepoem)
 TEST_F(Armazenamento, RecusaDoServicoEServicoForaDoAr)
 {
     const QString arquivo = grava(tmp.path() + QStringLiteral("/a.txt"), "x");
-    configura(QStringLiteral("http://127.0.0.1:%1").arg(s_s3->port()), QStringLiteral("segredo-errado"));
+    configura(QStringLiteral("http://127.0.0.1:%1").arg(s_s3->port()), QStringLiteral("CHAVEDESCONHECIDA"));
     EXPECT_FALSE(local->AWS_S3_EnviarArquivo(QStringLiteral("documentos"), arquivo, QStringLiteral("a.txt")));
     EXPECT_FALSE(local->AWS_S3_DeletarArquivo(QStringLiteral("documentos"), QStringLiteral("a.txt")));
 
@@ -201,7 +202,7 @@ TEST_F(Armazenamento, RecusaDoServicoEServicoForaDoAr)
     } catch (const std::runtime_error &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Falha de comunicação com o armazenamento")))
             << e.what();
-        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("S3RVER"))) << "no secret in messages";
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("S3RVER"))) << "no key in messages";
     }
     const QString destino = tmp.path() + QStringLiteral("/b.txt");
     EXPECT_THROW(local->AWS_S3_BaixarArquivo(QStringLiteral("documentos"), QStringLiteral("a.txt"), destino),

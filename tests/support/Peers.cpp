@@ -96,7 +96,8 @@ std::unique_ptr<PeerProcess> startFtp(const QString &rootDir, const QString &use
 
 std::unique_ptr<PeerProcess> startSmtp(const QString &mailDir)
 {
-    QDir().mkpath(mailDir);
+    for (const char *sub : {"tmp", "new", "cur"})
+        QDir().mkpath(mailDir + QLatin1Char('/') + QLatin1String(sub));
     return std::make_unique<PeerProcess>(systemPython(),
                                          QStringList{QStringLiteral("-m"), QStringLiteral("aiosmtpd"),
                                                      QStringLiteral("-n"), QStringLiteral("-l"),
