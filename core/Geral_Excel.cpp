@@ -197,14 +197,8 @@ QString TGeral::QueryToExcel(db::Query *QRY, const QString &Arquivo)
     }
     QRY->setRecNo(linhas);   // left after its last row
     p->autoAjustarColunas();
-    const QString arquivo = Arquivo.isEmpty() ? nomeDoArquivoTemporario(PastaTemporaria, QStringLiteral("Consulta_"))
-                                              : Arquivo;
-    QString erro;
-    if (!pasta.salvar(arquivo, &erro))
-        throw std::runtime_error(erro.toStdString());
-    if (!office::abrirNoProgramaPadrao(arquivo))
-        MSG_OK(QStringLiteral("A planilha foi gravada em \"%1\", mas não foi possível abri-la.").arg(arquivo));
-    return arquivo;
+    return AbreExcel(pasta, Arquivo.isEmpty() ? nomeDoArquivoTemporario(PastaTemporaria, QStringLiteral("Consulta_"))
+                                              : Arquivo);
 }
 
 QString TGeral::QueryToJson(db::Query *QRY, TRotuloJson RotuloJson, TFormatoDataJson FormatoDataHora)

@@ -125,70 +125,47 @@ HttpResponse HttpClient::send(const HttpRequest &req)
     return out;
 }
 
-HttpResponse HttpClient::get(const QUrl &url, int timeoutMs)
+static HttpRequest pedido(const char *method, const QUrl &url, int timeoutMs)
 {
     HttpRequest r;
+    r.method = QString::fromLatin1(method);
     r.url = url;
     r.timeoutMs = timeoutMs;
-    return send(r);
+    return r;
 }
 
-HttpResponse HttpClient::head(const QUrl &url, int timeoutMs)
-{
-    HttpRequest r;
-    r.method = QStringLiteral("HEAD");
-    r.url = url;
-    r.timeoutMs = timeoutMs;
-    return send(r);
-}
+HttpResponse HttpClient::get(const QUrl &url, int timeoutMs) { return send(pedido("GET", url, timeoutMs)); }
 
-HttpResponse HttpClient::del(const QUrl &url, int timeoutMs)
-{
-    HttpRequest r;
-    r.method = QStringLiteral("DELETE");
-    r.url = url;
-    r.timeoutMs = timeoutMs;
-    return send(r);
-}
+HttpResponse HttpClient::head(const QUrl &url, int timeoutMs) { return send(pedido("HEAD", url, timeoutMs)); }
+
+HttpResponse HttpClient::del(const QUrl &url, int timeoutMs) { return send(pedido("DELETE", url, timeoutMs)); }
 
 HttpResponse HttpClient::put(const QUrl &url, const QByteArray &body, const QByteArray &contentType, int timeoutMs)
 {
-    HttpRequest r;
-    r.method = QStringLiteral("PUT");
-    r.url = url;
+    HttpRequest r = pedido("PUT", url, timeoutMs);
     r.body = body;
     r.setHeader("Content-Type", contentType);
-    r.timeoutMs = timeoutMs;
     return send(r);
 }
 
 HttpResponse HttpClient::postJson(const QUrl &url, const QJsonDocument &doc, int timeoutMs)
 {
-    HttpRequest r;
-    r.method = QStringLiteral("POST");
-    r.url = url;
+    HttpRequest r = pedido("POST", url, timeoutMs);
     r.setJson(doc);
-    r.timeoutMs = timeoutMs;
     return send(r);
 }
 
 HttpResponse HttpClient::postForm(const QUrl &url, const QList<QPair<QString, QString>> &fields, int timeoutMs)
 {
-    HttpRequest r;
-    r.method = QStringLiteral("POST");
-    r.url = url;
+    HttpRequest r = pedido("POST", url, timeoutMs);
     r.setForm(fields);
-    r.timeoutMs = timeoutMs;
     return send(r);
 }
 
 HttpResponse HttpClient::postMultipart(const QUrl &url, const QList<HttpPart> &parts, int timeoutMs)
 {
-    HttpRequest r;
-    r.method = QStringLiteral("POST");
-    r.url = url;
+    HttpRequest r = pedido("POST", url, timeoutMs);
     r.setMultipart(parts);
-    r.timeoutMs = timeoutMs;
     return send(r);
 }
 
