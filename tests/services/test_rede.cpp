@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTemporaryDir>
 
 using testsupport::HttpTestRequest;
@@ -177,4 +179,73 @@ TEST(ClienteSmtp, StartTlsExigidoNaoCaiParaTextoPuro)
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_LT(t.elapsed(), 12000);
+}
+
+
+// A one-answer HTTPS server on the test's own thread (the synchronous client's wait serves it).
+struct ServidorTls {
+    QSslServer server;
+    QString clienteVisto;
+    ServidorTls(const testsupport::TestCertificates &c, bool exigeCliente)
+    {
+        QSslConfiguration cfg = QSslConfiguration::defaultConfiguration();
+        QFile crt(c.serverCert), key(c.serverKey);
+        crt.open(QIODevice::ReadOnly);
+        key.open(QIODevice::ReadOnly);
+        cfg.setLocalCertificate(QSslCertificate(crt.readAll()));
+        cfg.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec));
+        cfg.setCaCertificates(QSslCertificate::fromPath(c.caCert));
+        cfg.setPeerVerifyMode(exigeCliente ? QSslSocket::VerifyPeer : QSslSocket::VerifyNone);
+        server.setSslConfiguration(cfg);
+        QObject::connect(&server, &QSslServer::pendingConnectionAvailable, &server, [this] {
+            while (auto *s = static_cast<QSslSocket *>(server.nextPendingConnection())) {
+                QObject::connect(s, &QSslSocket::readyRead, s, [this, s] {
+                    if (!s->readAll().contains("\r\n\r\n"))
+                        return;
+                    clienteVisto = s->peerCertificate().subjectInfo(QSslCertificate::CommonName).value(0);
+                    s->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+                    s->disconnectFromHost();
+                });
+                QObject::connect(s, &QSslSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+        server.listen(QHostAddress::LocalHost, 0);
+    }
+    QUrl url() const { return QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(server.serverPort())); }
+};
+
+TEST(ClienteHttp, CertificadosTlsSempreVerificadosECertificadoDeCliente)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    QTemporaryDir dir;
+    testsupport::TestCertificates c;
+    QString erro;
+    ASSERT_TRUE(testsupport::makeTestCertificates(dir.path(), c, &erro)) << erro.toStdString();
+    const QList<QSslCertificate> ca = QSslCertificate::fromPath(c.caCert);
+
+    ServidorTls srv(c, false);
+    net::HttpRequest req;
+    req.url = srv.url();
+    req.timeoutMs = 10000;
+    net::HttpResponse r = net::HttpClient::send(req);
+    EXPECT_FALSE(r.ok()) << "an unknown authority is refused";
+    EXPECT_EQ(r.status, 0);
+    req.caCertificates = ca;
+    r = net::HttpClient::send(req);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.body, QByteArray("ok"));
+
+    ServidorTls banco(c, true);
+    req.url = banco.url();
+    r = net::HttpClient::send(req);
+    EXPECT_FALSE(r.ok()) << "the server asks for a client certificate";
+    QFile crt(c.clientCert), key(c.clientKey);
+    crt.open(QIODevice::ReadOnly);
+    key.open(QIODevice::ReadOnly);
+    req.clientCertificate = QSslCertificate(crt.readAll());
+    req.clientKey = QSslKey(key.readAll(), QSsl::Ec);
+    r = net::HttpClient::send(req);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(banco.clienteVisto, QStringLiteral("quorvane-cliente"));
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
@@ -103,6 +104,59 @@ std::unique_ptr<PeerProcess> startSmtp(const QString &mailDir)
                                                      QStringLiteral("-n"), QStringLiteral("-l"),
                                                      QStringLiteral("127.0.0.1:{port}"), QStringLiteral("-c"),
                                                      QStringLiteral("aiosmtpd.handlers.Mailbox"), mailDir});
+}
+
+bool makeTestCertificates(const QString &dir, TestCertificates &out, QString *error)
+{
+    QDir().mkpath(dir);
+    auto run = [&](const QStringList &args) {
+        QProcess p;
+        p.setWorkingDirectory(dir);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("openssl"), args);
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            if (error)
+                *error = QStringLiteral("openssl %1: %2").arg(args.join(QLatin1Char(' ')), QString::fromUtf8(p.readAll()));
+            return false;
+        }
+        return true;
+    };
+    const QString ext = dir + QStringLiteral("/server.ext");
+    {
+        QFile f(ext);
+        f.open(QIODevice::WriteOnly);
+        f.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nextendedKeyUsage=serverAuth\n");
+    }
+    const QString extCli = dir + QStringLiteral("/client.ext");
+    {
+        QFile f(extCli);
+        f.open(QIODevice::WriteOnly);
+        f.write("extendedKeyUsage=clientAuth\n");
+    }
+    const QStringList ec = {QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                            QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+    auto sign = [&](const QString &name, const QString &cn, const QString &extFile) {
+        return run(QStringList{QStringLiteral("req"), QStringLiteral("-new")} + ec +
+                   QStringList{QStringLiteral("-keyout"), name + QStringLiteral(".key"), QStringLiteral("-out"),
+                               name + QStringLiteral(".csr"), QStringLiteral("-subj"), QStringLiteral("/CN=") + cn}) &&
+               run({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), name + QStringLiteral(".csr"),
+                    QStringLiteral("-CA"), QStringLiteral("ca.crt"), QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
+                    QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("2"),
+                    QStringLiteral("-extfile"), extFile, QStringLiteral("-out"), name + QStringLiteral(".crt")});
+    };
+    const bool ok =
+        run(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec +
+            QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"), QStringLiteral("ca.crt"),
+                        QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                        QStringLiteral("/CN=Quorvane Test CA")}) &&
+        sign(QStringLiteral("server"), QStringLiteral("127.0.0.1"), ext) &&
+        sign(QStringLiteral("client"), QStringLiteral("quorvane-cliente"), extCli);
+    out.caCert = dir + QStringLiteral("/ca.crt");
+    out.serverCert = dir + QStringLiteral("/server.crt");
+    out.serverKey = dir + QStringLiteral("/server.key");
+    out.clientCert = dir + QStringLiteral("/client.crt");
+    out.clientKey = dir + QStringLiteral("/client.key");
+    return ok;
 }
 
 } // namespace testsupport

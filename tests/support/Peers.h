@@ -43,4 +43,11 @@ std::unique_ptr<PeerProcess> startFtp(const QString &rootDir, const QString &use
 // SMTP server (aiosmtpd) storing every message received in the Maildir mailDir (files under mailDir/new).
 std::unique_ptr<PeerProcess> startSmtp(const QString &mailDir);
 
+// A private certificate authority with a server certificate for 127.0.0.1 / localhost and a client
+// certificate (CN "quorvane-cliente"), made with the openssl tool into dir (PEM files, EC keys).
+struct TestCertificates {
+    QString caCert, serverCert, serverKey, clientCert, clientKey;
+};
+bool makeTestCertificates(const QString &dir, TestCertificates &out, QString *error = nullptr);
+
 } // namespace testsupport
