@@ -15,6 +15,7 @@ struct SmtpConfig {
     QString user;
     QString password;
     Tls tls = StartTls;          // STARTTLS is required, not merely tried
+    QString caFile;              // PEM of the authorities to trust instead of the system's (a private mail server)
     int connectTimeoutMs = 10000;
     int timeoutMs = 120000;
 };

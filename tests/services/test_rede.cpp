@@ -249,3 +249,30 @@ TEST(ClienteHttp, CertificadosTlsSempreVerificadosECertificadoDeCliente)
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(banco.clienteVisto, QStringLiteral("quorvane-cliente"));
 }
+
+TEST(ClienteSmtp, StartTlsComAutoridadePropria)
+{
+    QTemporaryDir dir;
+    testsupport::TestCertificates c;
+    QString erro;
+    ASSERT_TRUE(testsupport::makeTestCertificates(dir.path() + QStringLiteral("/tls"), c, &erro)) << erro.toStdString();
+    const QString caixa = dir.path() + QStringLiteral("/caixa");
+    auto smtp = testsupport::startSmtp(caixa, c.serverCert, c.serverKey);
+    ASSERT_TRUE(smtp && smtp->started()) << smtp->log().toStdString();
+    net::Email e;
+    e.de = QStringLiteral("a@exemplo.com");
+    e.para = {QStringLiteral("b@exemplo.com")};
+    e.assunto = QStringLiteral("Com TLS");
+    e.corpo = QStringLiteral("<p>x</p>");
+    net::SmtpConfig cfg;
+    cfg.host = QStringLiteral("127.0.0.1");
+    cfg.port = smtp->port();
+    net::SmtpResult r = net::SmtpClient::enviar(cfg, e);
+    EXPECT_FALSE(r.ok) << "the server's certificate comes from an authority nobody trusts";
+    cfg.caFile = c.caCert;
+    r = net::SmtpClient::enviar(cfg, e);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QStringList msgs = QDir(caixa + QStringLiteral("/new")).entryList(QDir::Files);
+    ASSERT_EQ(msgs.size(), 1);
+    EXPECT_EQ(lerMensagem(caixa + QStringLiteral("/new/") + msgs.first()).value(0), QStringLiteral("Com TLS"));
+}

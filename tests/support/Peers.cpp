@@ -95,15 +95,16 @@ std::unique_ptr<PeerProcess> startFtp(const QString &rootDir, const QString &use
                                                      QStringLiteral("-u"), user, QStringLiteral("-P"), password});
 }
 
-std::unique_ptr<PeerProcess> startSmtp(const QString &mailDir)
+std::unique_ptr<PeerProcess> startSmtp(const QString &mailDir, const QString &tlsCert, const QString &tlsKey)
 {
     for (const char *sub : {"tmp", "new", "cur"})
         QDir().mkpath(mailDir + QLatin1Char('/') + QLatin1String(sub));
-    return std::make_unique<PeerProcess>(systemPython(),
-                                         QStringList{QStringLiteral("-m"), QStringLiteral("aiosmtpd"),
-                                                     QStringLiteral("-n"), QStringLiteral("-l"),
-                                                     QStringLiteral("127.0.0.1:{port}"), QStringLiteral("-c"),
-                                                     QStringLiteral("aiosmtpd.handlers.Mailbox"), mailDir});
+    QStringList args{QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"), QStringLiteral("-l"),
+                     QStringLiteral("127.0.0.1:{port}"), QStringLiteral("-c"), QStringLiteral("aiosmtpd.handlers.Mailbox")};
+    if (!tlsCert.isEmpty())
+        args << QStringLiteral("--tlscert") << tlsCert << QStringLiteral("--tlskey") << tlsKey;
+    args << mailDir;
+    return std::make_unique<PeerProcess>(systemPython(), args);
 }
 
 bool makeTestCertificates(const QString &dir, TestCertificates &out, QString *error)

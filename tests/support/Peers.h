@@ -41,7 +41,9 @@ std::unique_ptr<PeerProcess> startS3(const QString &dataDir);
 // FTP server (pyftpdlib) sharing rootDir with one writable account.
 std::unique_ptr<PeerProcess> startFtp(const QString &rootDir, const QString &user, const QString &password);
 // SMTP server (aiosmtpd) storing every message received in the Maildir mailDir (files under mailDir/new).
-std::unique_ptr<PeerProcess> startSmtp(const QString &mailDir);
+// With a certificate and key it offers (and requires) STARTTLS.
+std::unique_ptr<PeerProcess> startSmtp(const QString &mailDir, const QString &tlsCert = QString(),
+                                       const QString &tlsKey = QString());
 
 // A private certificate authority with a server certificate for 127.0.0.1 / localhost and a client
 // certificate (CN "quorvane-cliente"), made with the openssl tool into dir (PEM files, EC keys).
