@@ -78,6 +78,11 @@ protected:
             << "S3 peer missing: run scripts/install-deps --test. " << (s_s3 ? s_s3->log().toStdString() : "");
         configura(QStringLiteral("http://127.0.0.1:%1").arg(s_s3->port()), QStringLiteral("S3RVER"));
     }
+    void TearDown() override
+    {
+        local->Ini->EraseSection(QStringLiteral("Armazenamento"));
+        DbTest::TearDown();
+    }
     // The local peer checks the key id (its signature check is the published examples' job above).
     void configura(const QString &endpoint, const QString &chave)
     {

@@ -1,12 +1,14 @@
 // Spreadsheets (writer and reader), query exports, SQL dumps and JSON.
 #include "tests/services/ContextoSimples.h"
 #include "tests/support/PgFixture.h"
+#include "tests/support/Peers.h"
 #include "core/db/Query.h"
 #include "core/office/LeitorXlsx.h"
 #include "core/office/Planilha.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <quazip.h>
 #include <quazipfile.h>
@@ -82,6 +84,24 @@ TEST_F(Planilhas, CabecalhoConteudoERodape)
     EXPECT_FALSE(office::LeitorXlsx::ler(arquivo, lida, QStringLiteral("Outra"), &erro));
     EXPECT_EQ(erro, QStringLiteral("A planilha \"Outra\" não foi encontrada no arquivo."));
     EXPECT_FALSE(office::LeitorXlsx::ler(dir.path() + QStringLiteral("/nada.xlsx"), lida, QString(), &erro));
+
+    // Another program's reader (openpyxl) sees the same cells, formats and colours.
+    QProcess py;
+    py.start(testsupport::systemPython(),
+             {QStringLiteral("-c"),
+              QStringLiteral("import openpyxl, sys\n"
+                             "ws = openpyxl.load_workbook(sys.argv[1])['Resumo']\n"
+                             "for ref in ('A1', 'B2', 'A2', 'B4'):\n"
+                             "    c = ws[ref]\n"
+                             "    print(ref, repr(c.value), c.number_format, c.font.b, c.font.sz, c.fill.fgColor.rgb)\n"),
+              arquivo});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    const QStringList visto = QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(visto.join(QLatin1Char('|')), (QStringList{QStringLiteral("A1 'Cliente' General True 10.0 FF0061C0"),
+                                  QStringLiteral("B2 10.5 \"R$ \"###,##0.00 False 9.0 FFD7D9DB"),
+                                  QStringLiteral("A2 '00123' @ False 9.0 FFD7D9DB"),
+                                  QStringLiteral("B4 '=SUM(B2:B3)' \"R$ \"###,##0.00 True 10.0 FF000080")}).join(QLatin1Char('|')))
+        << QString::fromUtf8(py.readAllStandardError()).toStdString();
 
     AbridorGravado abridor;
     const QString aberto = local.AbreExcel(wb);
