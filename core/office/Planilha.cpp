@@ -1,6 +1,8 @@
 #include "core/office/Planilha.h"
 
 #include <QDate>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -249,9 +251,7 @@ struct TabelaDeFormatos {
             e.formato = formatoImplicito;
         if (e == EstiloCelula())
             return 0;
-        const QString k = e.formato + QLatin1Char('\x1f') + QString::number(e.tamanhoFonte) +
-                          (e.negrito ? u'B' : u'N') + (e.corFonte.isValid() ? e.corFonte.name() : QStringLiteral("-")) +
-                          (e.fundo.isValid() ? e.fundo.name() : QStringLiteral("-"));
+        const QString k = chaveEstilo(e);
         auto it = indice.constFind(k);
         if (it != indice.constEnd())
             return it.value();
@@ -299,6 +299,7 @@ bool escrevePlanilha(QIODevice &dev, const Planilha &p, TabelaDeFormatos &fmt)
         x.writeEndElement();
     }
     x.writeStartElement(QStringLiteral("sheetData"));
+    QHash<int, int> cacheXf;
     QVector<QString> letras(p.colunas() + 1);
     for (int c = 1; c <= p.colunas(); ++c)
         letras[c] = letrasDaColuna(c);
@@ -316,6 +317,7 @@ bool escrevePlanilha(QIODevice &dev, const Planilha &p, TabelaDeFormatos &fmt)
             if (vazio && cel->estilo == 0 && !cel->formula)
                 continue;
             QString implicito;
+            int tipoData = 0;            // 1 date, 2 date and time, 3 time
             QString tipo;                // t attribute
             QString valor;               // <v> text
             bool inline_ = false;
@@ -334,16 +336,19 @@ bool escrevePlanilha(QIODevice &dev, const Planilha &p, TabelaDeFormatos &fmt)
                     break;
                 case QMetaType::QDate:
                     implicito = QStringLiteral("dd/mm/yyyy");
+                    tipoData = 1;
                     valor = QString::number(serialDaData(v.toDate(), QTime(0, 0)), 'g', 17);
                     break;
                 case QMetaType::QDateTime: {
                     const QDateTime dt = v.toDateTime();
                     implicito = QStringLiteral("dd/mm/yyyy hh:mm:ss");
+                    tipoData = 2;
                     valor = QString::number(serialDaData(dt.date(), dt.time()), 'g', 17);
                     break;
                 }
                 case QMetaType::QTime:
                     implicito = QStringLiteral("hh:mm:ss");
+                    tipoData = 3;
                     valor = QString::number(serialDaData(QDate(), v.toTime()), 'g', 17);
                     break;
                 case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
@@ -362,7 +367,10 @@ bool escrevePlanilha(QIODevice &dev, const Planilha &p, TabelaDeFormatos &fmt)
             }
             x.writeStartElement(QStringLiteral("c"));
             x.writeAttribute(QStringLiteral("r"), letras[c] + numLinha);
-            const int s = fmt.xf(estilo, implicito);
+            // The cell format of this style and implied date format, looked up once per sheet.
+            const int chaveXf = cel->estilo * 4 + tipoData;
+            auto achado = cacheXf.constFind(chaveXf);
+            const int s = achado != cacheXf.constEnd() ? achado.value() : *cacheXf.insert(chaveXf, fmt.xf(estilo, implicito));
             if (s)
                 x.writeAttribute(QStringLiteral("s"), QString::number(s));
             if (cel->formula) {
@@ -627,9 +635,6 @@ bool PastaDeTrabalho::salvar(const QString &arquivo, QString *erro) const
 }
 
 } // namespace office
-
-#include <QDesktopServices>
-#include <QUrl>
 
 namespace office {
 
