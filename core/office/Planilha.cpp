@@ -1,5 +1,6 @@
 #include "core/office/Planilha.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDesktopServices>
 #include <QUrl>
@@ -277,7 +278,16 @@ const char *const kNsPkgRel = "http://schemas.openxmlformats.org/package/2006/re
 
 bool escrevePlanilha(QIODevice &dev, const Planilha &p, TabelaDeFormatos &fmt)
 {
-    QXmlStreamWriter x(&dev);
+    // The XML is built in memory and handed to the archive in large blocks.
+    QBuffer bloco;
+    bloco.open(QIODevice::WriteOnly);
+    bool gravou = true;
+    auto descarrega = [&] {
+        gravou = gravou && dev.write(bloco.data()) == bloco.size();
+        bloco.buffer().clear();
+        bloco.seek(0);
+    };
+    QXmlStreamWriter x(&bloco);
     x.writeStartDocument(QStringLiteral("1.0"), true);
     x.writeStartElement(QStringLiteral("worksheet"));
     x.writeDefaultNamespace(QString::fromLatin1(kNsMain));
@@ -396,11 +406,14 @@ bool escrevePlanilha(QIODevice &dev, const Planilha &p, TabelaDeFormatos &fmt)
             x.writeEndElement();
         }
         x.writeEndElement();
+        if (bloco.size() > (1 << 20))
+            descarrega();
     }
     x.writeEndElement();   // sheetData
     x.writeEndElement();   // worksheet
     x.writeEndDocument();
-    return !x.hasError();
+    descarrega();
+    return gravou && !x.hasError();
 }
 
 bool escreveEstilos(QIODevice &dev, const TabelaDeFormatos &fmt)
