@@ -203,14 +203,16 @@ QString TGeral::QueryToExcel(db::Query *QRY, const QString &Arquivo)
 
 QString TGeral::QueryToJson(db::Query *QRY, TRotuloJson RotuloJson, TFormatoDataJson FormatoDataHora)
 {
-    if (!QRY || !QRY->active() || QRY->isEmpty() || QRY->eof())
+    if (!QRY || !QRY->active() || QRY->isEmpty())
         return QStringLiteral("{}");
+    // Past the last row the current row is still the last one.
+    const int linha = qMin(QRY->recNo(), QRY->recordCount() - 1);
     Q_UNUSED(RotuloJson);   // columns carry no display label apart from their name
     const QDateTime limite(QDate(1899, 12, 30), QTime(23, 59, 59, 999));
     QByteArray out = "{";
     const QStringList nomes = QRY->fieldNames();
     for (int c = 0; c < QRY->fieldCount(); ++c) {
-        const QVariant v = QRY->cell(QRY->recNo(), c);
+        const QVariant v = QRY->cell(linha, c);
         QJsonValue j;
         switch (v.typeId()) {
         case QMetaType::QString: case QMetaType::QChar:

@@ -205,6 +205,9 @@ TEST_F(PlanilhasDoBanco, QueryToJsonDaLinhaAtual)
     EXPECT_TRUE(sql.contains(QStringLiteral("\"dt\":\"2024-03-05 14:07:09.123\""))) << sql.toStdString();
     const QString iso = local->QueryToJson(&q, rjFieldName, djJavaScript_ISO8601);
     EXPECT_TRUE(iso.contains(QStringLiteral("\"dt\":\"2024-03-05T14:07:09.123Z\""))) << iso.toStdString();
+    q.next();
+    ASSERT_TRUE(q.eof());
+    EXPECT_TRUE(local->QueryToJson(&q).startsWith(QStringLiteral("{\"id\":2,"))) << "past the end: still the last row";
 }
 
 TEST_F(PlanilhasDoBanco, SalvaTextoSQLPelaChaveDoConfig)
