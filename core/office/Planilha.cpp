@@ -86,21 +86,24 @@ static QString chaveEstilo(const EstiloCelula &e)
            (e.fundo.isValid() ? e.fundo.name() : QStringLiteral("-"));
 }
 
-Planilha::Planilha(QString nome) : m_nome(std::move(nome))
+int TabelaDeEstilos::indiceDe(const EstiloCelula &e)
 {
-    m_estilos << EstiloCelula();
-    m_indiceEstilos.insert(chaveEstilo(EstiloCelula()), 0);
+    if (e == EstiloCelula())
+        return 0;
+    const QString k = chaveEstilo(e);
+    auto it = m_indice.constFind(k);
+    if (it != m_indice.constEnd())
+        return it.value();
+    m_itens << e;
+    m_indice.insert(k, m_itens.size() - 1);
+    return m_itens.size() - 1;
 }
+
+Planilha::Planilha(QString nome) : m_nome(std::move(nome)) {}
 
 int Planilha::estiloIndice(const EstiloCelula &e)
 {
-    const QString k = chaveEstilo(e);
-    auto it = m_indiceEstilos.constFind(k);
-    if (it != m_indiceEstilos.constEnd())
-        return it.value();
-    m_estilos << e;
-    m_indiceEstilos.insert(k, m_estilos.size() - 1);
-    return m_estilos.size() - 1;
+    return m_estilos.indiceDe(e);
 }
 
 Celula &Planilha::celulaRef(int linha, int coluna)
@@ -242,23 +245,13 @@ QString argb(const QColor &c)
 
 // Cell formats of the whole workbook: one per (style, number format) in use.
 struct TabelaDeFormatos {
-    QVector<EstiloCelula> xfs{EstiloCelula()};
-    QHash<QString, int> indice;
-
+    TabelaDeEstilos xfs;
     int xf(const EstiloCelula &base, const QString &formatoImplicito)
     {
         EstiloCelula e = base;
         if (e.formato.isEmpty())
             e.formato = formatoImplicito;
-        if (e == EstiloCelula())
-            return 0;
-        const QString k = chaveEstilo(e);
-        auto it = indice.constFind(k);
-        if (it != indice.constEnd())
-            return it.value();
-        xfs << e;
-        indice.insert(k, xfs.size() - 1);
-        return xfs.size() - 1;
+        return xfs.indiceDe(e);
     }
 };
 
@@ -422,7 +415,8 @@ bool escreveEstilos(QIODevice &dev, const TabelaDeFormatos &fmt)
     QVector<int> idFormato, idFonte, idFundo;
     QStringList fontes{QStringLiteral("11||")};
     QStringList fundos;
-    for (const EstiloCelula &e : fmt.xfs) {
+    for (int i = 0; i < fmt.xfs.size(); ++i) {
+        const EstiloCelula &e = fmt.xfs[i];
         int id = 0;
         if (e.formato == QLatin1String("@"))
             id = 49;

@@ -33,6 +33,18 @@ struct EstiloCelula {
     }
 };
 
+// Distinct styles, each kept once; index 0 is the empty style.
+class TabelaDeEstilos {
+public:
+    TabelaDeEstilos() : m_itens{EstiloCelula()} {}
+    int indiceDe(const EstiloCelula &e);
+    const EstiloCelula &operator[](int i) const { return m_itens[i]; }
+    int size() const { return m_itens.size(); }
+private:
+    QVector<EstiloCelula> m_itens;
+    QHash<QString, int> m_indice;
+};
+
 struct Celula {
     QVariant valor;              // text, number, bool, QDate, QDateTime, QTime or Null
     bool formula = false;        // valor is a formula text ("=SOMA" is not translated: use English names)
@@ -65,8 +77,7 @@ private:
     QString m_nome;
     QVector<QVector<Celula>> m_linhas;
     int m_colunas = 0;
-    QVector<EstiloCelula> m_estilos;
-    QHash<QString, int> m_indiceEstilos;
+    TabelaDeEstilos m_estilos;
     QHash<int, double> m_larguras;
 };
 
