@@ -16,6 +16,7 @@
 #include "core/db/Query.h"
 #include "core/report/Preview.h"
 #include "core/report/Report.h"
+#include "core/office/LeitorXlsx.h"
 #include "core/report/frmImpPAI.h"
 
 using testsupport::DbTest;
@@ -433,14 +434,20 @@ TEST_F(ReportTest, SpreadsheetRtfAndMatrixPrinterOutputs)
 
     const QString xlsx = path(QStringLiteral("producao.xlsx"));
     rpt.exportXlsx(xlsx);
-    const ToolRun unz = run(QStringLiteral("python3"),
-                        {QStringLiteral("-c"),
-                         QStringLiteral("import zipfile,sys;z=zipfile.ZipFile(sys.argv[1]);"
-                                        "print(z.read('xl/sharedStrings.xml').decode());print(z.read('xl/worksheets/sheet1.xml').decode())"),
-                         xlsx});
-    ASSERT_EQ(unz.code, 0);
-    EXPECT_TRUE(unz.out.contains(QStringLiteral("Total da filial B: R$ 10,00 em 2 itens")));
-    EXPECT_TRUE(unz.out.contains(QStringLiteral("<v>1000</v>"))) << "a value stays a number";
+    office::PlanilhaLida lida;
+    QString erro;
+    ASSERT_TRUE(office::LeitorXlsx::ler(xlsx, lida, QString(), &erro)) << erro.toStdString();
+    QStringList textos;
+    bool numero = false;
+    for (int l = 1; l <= lida.quantidadeDeLinhas(); ++l)
+        for (int c = 1; c <= lida.quantidadeDeColunas(); ++c) {
+            const QVariant v = lida.valor(l, c);
+            textos << v.toString();
+            if (v.typeId() != QMetaType::QString && v.toDouble() == 1000)
+                numero = true;
+        }
+    EXPECT_TRUE(textos.contains(QStringLiteral("Total da filial B: R$ 10,00 em 2 itens")));
+    EXPECT_TRUE(numero) << "a value stays a number";
 
     const QString rtf = path(QStringLiteral("producao.rtf"));
     rpt.exportRtf(rtf);
