@@ -1,0 +1,430 @@
+#include "admin/Sprint.h"
+
+#include "core/Local.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/Query.h"
+#include "core/db/StoredProc.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QVariant dataOuNulo(const QDateTime &d)
+{
+    return TSprint::DataVazia(d) ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(d);
+}
+
+QVariant chaveOuNulo(int id)
+{
+    return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::Int));
+}
+
+void alteraStatus(int idProtocolo, int idStatusSolicitacao, int idStatusProducao)
+{
+    db::StoredProc sp(QStringLiteral("SPUproProtocolo_AlteraStatus"));
+    sp.addParam(QStringLiteral("idProtocolo"), db::ParamDir::In, idProtocolo);
+    sp.addParam(QStringLiteral("idStatusSolicitacao"), db::ParamDir::In, idStatusSolicitacao);
+    sp.addParam(QStringLiteral("idStatusProducao"), db::ParamDir::In, idStatusProducao);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
+}
+
+void insereHistorico(int idProtocolo, const QDateTime &momento, const QString &texto)
+{
+    db::StoredProc sp(QStringLiteral("SPIproHistoricoStatus"));
+    sp.addParam(QStringLiteral("idHistorico"), db::ParamDir::Out);
+    sp.addParam(QStringLiteral("dtHistorico"), db::ParamDir::In, momento);
+    sp.addParam(QStringLiteral("dsHistorico"), db::ParamDir::In, texto);
+    sp.addParam(QStringLiteral("idUsuario"), db::ParamDir::In, Local->idUsuario);
+    sp.addParam(QStringLiteral("idProtocolo"), db::ParamDir::In, idProtocolo);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
+}
+
+TproAtividade atividadeDaLinha(const db::Query &q)
+{
+    TproAtividade a;
+    a.idAtividade = q.fieldByName(QStringLiteral("idAtividade")).asInteger();
+    a.idProtocoloSprint = q.fieldByName(QStringLiteral("idProtocoloSprint")).asInteger();
+    a.nrOrdem = q.fieldByName(QStringLiteral("nrOrdem")).asInteger();
+    a.dsAtividade = q.fieldByName(QStringLiteral("dsAtividade")).asString();
+    a.flConcluida = q.fieldByName(QStringLiteral("flConcluida")).asBoolean();
+    a.nrPeso = q.fieldByName(QStringLiteral("nrPeso")).asInteger();
+    a.dtPrevisao = q.fieldByName(QStringLiteral("dtPrevisao")).asDateTime();
+    return a;
+}
+
+void parametrosAtividade(db::StoredProc &sp, const TproAtividade &a)
+{
+    sp.addParam(QStringLiteral("idProtocoloSprint"), db::ParamDir::In, a.idProtocoloSprint);
+    sp.addParam(QStringLiteral("dsAtividade"), db::ParamDir::In, a.dsAtividade.left(250));
+    sp.addParam(QStringLiteral("nrOrdem"), db::ParamDir::In, a.nrOrdem);
+    sp.addParam(QStringLiteral("flConcluida"), db::ParamDir::In, a.flConcluida);
+    sp.addParam(QStringLiteral("nrPeso"), db::ParamDir::In, a.nrPeso);
+    sp.addParam(QStringLiteral("dtPrevisao"), db::ParamDir::In, dataOuNulo(a.dtPrevisao));
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+}
+
+} // namespace
+
+// ------------------------------------------------------------ rules
+
+int TSprint::CalculaProgresso(const QVector<TPesoAtividade> &atividades)
+{
+    qint64 total = 0, concluido = 0;
+    for (const auto &a : atividades) {
+        total += a.peso;
+        if (a.concluida)
+            concluido += a.peso;
+    }
+    if (total <= 0)
+        return 0;
+    return static_cast<int>(concluido * 100 / total);
+}
+
+bool TSprint::DataVazia(const QDateTime &d)
+{
+    return !d.isValid() || d.date() <= QDate(1899, 12, 30);
+}
+
+QString TSprint::FormataData(const QDateTime &d)
+{
+    return DataVazia(d) ? QString() : d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+int TSprint::ComparaColunaProtocolos(int coluna, const QString &a, const QString &b)
+{
+    auto compara = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
+    switch (coluna) {
+    case 0:   // number
+    case 5:   // priority
+    case 7: { // progress "66%"
+        QString x = a, y = b;
+        x.remove(QLatin1Char('%'));
+        y.remove(QLatin1Char('%'));
+        return compara(x.trimmed().toLongLong(), y.trimmed().toLongLong());
+    }
+    case 8:   // forecast
+    case 9: { // delivery
+        const QDate x = QDate::fromString(a, QStringLiteral("dd/MM/yyyy"));
+        const QDate y = QDate::fromString(b, QStringLiteral("dd/MM/yyyy"));
+        return compara(x.isValid() ? x.toJulianDay() : 0, y.isValid() ? y.toJulianDay() : 0);
+    }
+    default:
+        return a.compare(b, Qt::CaseInsensitive);
+    }
+}
+
+QString TSprint::TextoHistoricoEntrada(const QString &nmStatusAnterior)
+{
+    return QStringLiteral("Status da Produção alterado de \"") + nmStatusAnterior + QStringLiteral("\" para \"Em Sprint\"");
+}
+
+// ------------------------------------------------------------ protocols in a sprint
+
+int TSprint::ProximaPrioridade(int idSprint, int idUsuarioResponsavel)
+{
+    const QVariant v = Local->Volte(
+        QStringLiteral(" SELECT MAX(nrPrioridade) nrPrioridade FROM proProtocoloSprint"
+                       " WHERE idSprint = :idSprint AND COALESCE(idUsuarioResponsavel, 0) = :idResponsavel"),
+        QStringLiteral("nrPrioridade"),
+        QVariantMap{{QStringLiteral("idSprint"), idSprint}, {QStringLiteral("idResponsavel"), qMax(0, idUsuarioResponsavel)}},
+        0);
+    return v.toInt() + 1;
+}
+
+void TSprint::entraNoSprint(const TproProtocolo &p, const QDateTime &agora)
+{
+    if (p.idStatusProducao != 1 && p.idStatusProducao != 2)
+        return;
+    alteraStatus(p.idProtocolo, p.idStatusSolicitacao, StatusEmSprint);
+    insereHistorico(p.idProtocolo, agora, TextoHistoricoEntrada(p.nmStatusProducao));
+}
+
+int TSprint::insereLinha(const TproProtocoloSprint &l)
+{
+    db::StoredProc sp(QStringLiteral("SPIproProtocoloSprint"));
+    sp.addParam(QStringLiteral("idProtocoloSprint"), db::ParamDir::Out);
+    sp.addParam(QStringLiteral("idProtocolo"), db::ParamDir::In, l.idProtocolo);
+    sp.addParam(QStringLiteral("idSprint"), db::ParamDir::In, l.idSprint);
+    sp.addParam(QStringLiteral("idUsuarioResponsavel"), db::ParamDir::In, chaveOuNulo(l.idUsuarioResponsavel));
+    sp.addParam(QStringLiteral("nrPrioridade"), db::ParamDir::In, l.nrPrioridade);
+    sp.addParam(QStringLiteral("nrProgresso"), db::ParamDir::In, l.nrProgresso);
+    sp.addParam(QStringLiteral("dtPrevisao"), db::ParamDir::In, dataOuNulo(l.dtPrevisao));
+    sp.addParam(QStringLiteral("dtEntrega"), db::ParamDir::In, dataOuNulo(l.dtEntrega));
+    sp.addParam(QStringLiteral("dsObservacoes"), db::ParamDir::In, l.dsObservacoes);
+    sp.addParam(QStringLiteral("idDepartamento"), db::ParamDir::In, chaveOuNulo(l.idDepartamento));
+    sp.addParam(QStringLiteral("idUsuarioInseriu"), db::ParamDir::In, chaveOuNulo(l.idUsuarioInseriu));
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
+    return sp.falhou() ? 0 : sp.param(QStringLiteral("idProtocoloSprint")).toInt();
+}
+
+static bool jaEstaNoSprint(int idSprint, int idProtocolo)
+{
+    return !Local->Volte(QStringLiteral(" SELECT idProtocoloSprint FROM proProtocoloSprint"
+                                        " WHERE idSprint = :idSprint AND idProtocolo = :idProtocolo"),
+                         QStringLiteral("idProtocoloSprint"),
+                         QVariantMap{{QStringLiteral("idSprint"), idSprint}, {QStringLiteral("idProtocolo"), idProtocolo}})
+                .isNull();
+}
+
+int TSprint::AdicionaProtocolos(int idSprint, const QList<TproProtocolo> &protocolos, int idUsuarioResponsavel,
+                                int idDepartamento, QList<int> *jaNoSprint)
+{
+    db::Connection &c = *db::mainConnection();
+    db::Transaction t(c);
+    const QDateTime agora = Local->DataServidor();
+    int adicionados = 0;
+    for (const TproProtocolo &p : protocolos) {
+        if (jaEstaNoSprint(idSprint, p.idProtocolo)) {
+            if (jaNoSprint)
+                *jaNoSprint << p.idProtocolo;
+            continue;
+        }
+        TproProtocoloSprint l;
+        l.idProtocolo = p.idProtocolo;
+        l.idSprint = idSprint;
+        l.idUsuarioResponsavel = idUsuarioResponsavel;
+        l.nrPrioridade = ProximaPrioridade(idSprint, idUsuarioResponsavel);
+        l.nrProgresso = 0;
+        l.idDepartamento = idDepartamento;
+        l.idUsuarioInseriu = Local->idUsuario;
+        entraNoSprint(p, agora);
+        if (insereLinha(l) > 0)
+            ++adicionados;
+    }
+    t.commit();
+    return adicionados;
+}
+
+std::optional<TproProtocoloSprint> TSprint::LeProtocoloNoSprint(int idProtocoloSprint)
+{
+    db::Query q;
+    q.setSQL(QStringLiteral(" SELECT PS.*, P.idStatusProducao, SP.nmStatusProducao FROM proProtocoloSprint PS"
+                            " JOIN proProtocolo P ON P.idProtocolo = PS.idProtocolo"
+                            " LEFT JOIN proStatusProducao SP ON SP.idStatusProducao = P.idStatusProducao"
+                            " WHERE PS.idProtocoloSprint = :id"));
+    q.bind(QStringLiteral("id"), idProtocoloSprint);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    TproProtocoloSprint l;
+    l.idProtocoloSprint = q.fieldByName(QStringLiteral("idProtocoloSprint")).asInteger();
+    l.idProtocolo = q.fieldByName(QStringLiteral("idProtocolo")).asInteger();
+    l.idSprint = q.fieldByName(QStringLiteral("idSprint")).asInteger();
+    l.idUsuarioResponsavel = q.fieldByName(QStringLiteral("idUsuarioResponsavel")).asInteger();
+    l.idDepartamento = q.fieldByName(QStringLiteral("idDepartamento")).asInteger();
+    l.nrPrioridade = q.fieldByName(QStringLiteral("nrPrioridade")).asInteger();
+    l.nrProgresso = q.fieldByName(QStringLiteral("nrProgresso")).asInteger();
+    l.dtPrevisao = q.fieldByName(QStringLiteral("dtPrevisao")).asDateTime();
+    l.dtEntrega = q.fieldByName(QStringLiteral("dtEntrega")).asDateTime();
+    l.dsObservacoes = q.fieldByName(QStringLiteral("dsObservacoes")).asString();
+    l.idUsuarioInseriu = q.fieldByName(QStringLiteral("idUsuarioInseriu")).asInteger();
+    l.idStatusProducao = q.fieldByName(QStringLiteral("idStatusProducao")).asInteger();
+    l.nmStatusProducao = q.fieldByName(QStringLiteral("nmStatusProducao")).asString();
+    return l;
+}
+
+int TSprint::ImportaDoAnterior(int idSprintAtual, const QList<int> &idsProtocoloSprint, QList<int> *jaNoSprint)
+{
+    db::Connection &c = *db::mainConnection();
+    db::Transaction t(c);
+    const QDateTime agora = Local->DataServidor();
+    int copiados = 0;
+    for (int idOrigem : idsProtocoloSprint) {
+        const auto origem = LeProtocoloNoSprint(idOrigem);
+        if (!origem)
+            continue;
+        if (jaEstaNoSprint(idSprintAtual, origem->idProtocolo)) {
+            if (jaNoSprint)
+                *jaNoSprint << origem->idProtocolo;
+            continue;
+        }
+        db::Query qp;
+        qp.setSQL(QStringLiteral(" SELECT P.idProtocolo, P.idStatusSolicitacao, P.idStatusProducao, SP.nmStatusProducao"
+                                 " FROM proProtocolo P LEFT JOIN proStatusProducao SP ON SP.idStatusProducao = P.idStatusProducao"
+                                 " WHERE P.idProtocolo = :id"));
+        qp.bind(QStringLiteral("id"), origem->idProtocolo);
+        qp.open();
+        if (!qp.isEmpty()) {
+            TproProtocolo p;
+            p.idProtocolo = origem->idProtocolo;
+            p.idStatusSolicitacao = qp.fieldByName(QStringLiteral("idStatusSolicitacao")).asInteger();
+            p.idStatusProducao = qp.fieldByName(QStringLiteral("idStatusProducao")).asInteger();
+            p.nmStatusProducao = qp.fieldByName(QStringLiteral("nmStatusProducao")).asString();
+            entraNoSprint(p, agora);
+        }
+        // The copy keeps the source's responsible, progress, dates (no date stays no date) and inserting user.
+        TproProtocoloSprint l = *origem;
+        l.idSprint = idSprintAtual;
+        l.nrPrioridade = ProximaPrioridade(idSprintAtual, origem->idUsuarioResponsavel);
+        const int novo = insereLinha(l);
+        if (novo <= 0)
+            continue;
+        ++copiados;
+        for (TproAtividade a : Atividades(idOrigem)) {
+            a.idProtocoloSprint = novo;
+            IncluiAtividade(a);
+        }
+    }
+    t.commit();
+    return copiados;
+}
+
+void TSprint::SalvaProtocoloNoSprint(const TproProtocoloSprint &linha, int idResponsavelAnterior,
+                                     const TStatusProducao &statusAnterior, const TStatusProducao &statusNovo)
+{
+    db::Connection &c = *db::mainConnection();
+    db::Transaction t(c);
+    TproProtocoloSprint l = linha;
+    if (idResponsavelAnterior < 1)
+        l.nrPrioridade = ProximaPrioridade(l.idSprint, l.idUsuarioResponsavel);
+    db::StoredProc sp(QStringLiteral("SPUproProtocoloSprint"));
+    sp.addParam(QStringLiteral("idProtocoloSprint"), db::ParamDir::In, l.idProtocoloSprint);
+    sp.addParam(QStringLiteral("idProtocolo"), db::ParamDir::In, l.idProtocolo);
+    sp.addParam(QStringLiteral("idSprint"), db::ParamDir::In, l.idSprint);
+    sp.addParam(QStringLiteral("idUsuarioResponsavel"), db::ParamDir::In, chaveOuNulo(l.idUsuarioResponsavel));
+    sp.addParam(QStringLiteral("nrPrioridade"), db::ParamDir::In, l.nrPrioridade);
+    sp.addParam(QStringLiteral("nrProgresso"), db::ParamDir::In, l.nrProgresso);
+    sp.addParam(QStringLiteral("dtPrevisao"), db::ParamDir::In, dataOuNulo(l.dtPrevisao));
+    sp.addParam(QStringLiteral("dtEntrega"), db::ParamDir::In, dataOuNulo(l.dtEntrega));
+    sp.addParam(QStringLiteral("dsObservacoes"), db::ParamDir::In, l.dsObservacoes.left(1000));
+    sp.addParam(QStringLiteral("idDepartamento"), db::ParamDir::In, chaveOuNulo(l.idDepartamento));
+    sp.addParam(QStringLiteral("idUsuarioInseriu"), db::ParamDir::In, chaveOuNulo(l.idUsuarioInseriu));
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
+    if (sp.falhou())
+        throw db::DbError(QStringLiteral("O protocolo não está mais neste sprint."));
+    if (statusNovo.idStatusProducao != statusAnterior.idStatusProducao) {
+        alteraStatus(l.idProtocolo, statusNovo.idStatusSolicitacao, statusNovo.idStatusProducao);
+        insereHistorico(l.idProtocolo, Local->DataServidor(),
+                        QStringLiteral("Status da Produção alterado de ") + statusAnterior.nmStatusProducao +
+                            QStringLiteral(" para ") + statusNovo.nmStatusProducao);
+    }
+    t.commit();
+}
+
+void TSprint::RemoveProtocolo(int idProtocoloSprint)
+{
+    db::Connection &c = *db::mainConnection();
+    db::Transaction t(c);
+    for (const TproAtividade &a : Atividades(idProtocoloSprint))
+        RemoveAtividade(a.idAtividade);
+    db::StoredProc sp(QStringLiteral("SPDproProtocoloSprint"));
+    sp.addParam(QStringLiteral("idProtocoloSprint"), db::ParamDir::In, idProtocoloSprint);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
+    t.commit();
+}
+
+void TSprint::TrocaPrioridade(int idSelecionado, int idATrocar)
+{
+    db::StoredProc sp(QStringLiteral("SPUproProtocoloSprint_Troca_nrPrioridade"));
+    sp.addParam(QStringLiteral("idProtocoloSprint_Selecionado"), db::ParamDir::In, idSelecionado);
+    sp.addParam(QStringLiteral("idProtocoloSprint_Atrocar"), db::ParamDir::In, idATrocar);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
+}
+
+// ------------------------------------------------------------ activities
+
+QList<TproAtividade> TSprint::Atividades(int idProtocoloSprint)
+{
+    db::Query q;
+    q.setSQL(QStringLiteral(" SELECT * FROM proAtividade WHERE idProtocoloSprint = :id ORDER BY nrOrdem, idAtividade"));
+    q.bind(QStringLiteral("id"), idProtocoloSprint);
+    q.open();
+    QList<TproAtividade> r;
+    for (q.first(); !q.eof(); q.next())
+        r << atividadeDaLinha(q);
+    return r;
+}
+
+int TSprint::ProximaOrdem(int idProtocoloSprint)
+{
+    return Local->Volte(QStringLiteral(" SELECT MAX(nrOrdem) nrOrdem FROM proAtividade WHERE idProtocoloSprint = :id"),
+                        QStringLiteral("nrOrdem"), QVariantMap{{QStringLiteral("id"), idProtocoloSprint}}, 0)
+               .toInt() + 1;
+}
+
+QString TSprint::ValidaAtividade(const QString &dsAtividade, int nrPeso, const QString &dtPrevisaoTexto)
+{
+    if (dsAtividade.isEmpty())
+        return QStringLiteral("A descrição da atividade é obrigatória");
+    if (nrPeso < 1)
+        return QStringLiteral("O peso deve ser no mínimo 1");
+    static const QRegularExpression digito(QStringLiteral("\\d"));
+    if (dtPrevisaoTexto.contains(digito) &&
+        !QDate::fromString(dtPrevisaoTexto.trimmed(), QStringLiteral("dd/MM/yyyy")).isValid())
+        return QStringLiteral("A data digitada é inválida");
+    return {};
+}
+
+int TSprint::IncluiAtividade(TproAtividade &a)
+{
+    if (a.nrOrdem <= 0)
+        a.nrOrdem = ProximaOrdem(a.idProtocoloSprint);
+    if (a.nrOrdem > 255)
+        throw db::DbError(QStringLiteral("Este protocolo já tem o número máximo de atividades."));
+    db::StoredProc sp(QStringLiteral("SPIproAtividade"));
+    sp.addParam(QStringLiteral("idAtividade"), db::ParamDir::Out);
+    parametrosAtividade(sp, a);
+    sp.execProc();
+    a.idAtividade = sp.param(QStringLiteral("idAtividade")).toInt();
+    return a.idAtividade;
+}
+
+void TSprint::AlteraAtividade(const TproAtividade &a)
+{
+    db::StoredProc sp(QStringLiteral("SPUproAtividade"));
+    sp.addParam(QStringLiteral("idAtividade"), db::ParamDir::In, a.idAtividade);
+    parametrosAtividade(sp, a);
+    sp.execProc();
+}
+
+void TSprint::RemoveAtividade(int idAtividade)
+{
+    db::StoredProc sp(QStringLiteral("SPDproAtividade"));
+    sp.addParam(QStringLiteral("idAtividade"), db::ParamDir::In, idAtividade);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
+}
+
+void TSprint::TrocaOrdem(int idSelecionada, int idATrocar)
+{
+    db::StoredProc sp(QStringLiteral("SPUproAtividade_Troca_nnOrdem"));
+    sp.addParam(QStringLiteral("idAtividadeSelecionada"), db::ParamDir::In, idSelecionada);
+    sp.addParam(QStringLiteral("idAtividadeATrocar"), db::ParamDir::In, idATrocar);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
+}
+
+QDateTime TSprint::MaiorPrevisao(int idProtocoloSprint)
+{
+    const QVariant v = Local->Volte(
+        QStringLiteral(" SELECT MAX(dtPrevisao) dtPrevisao FROM proAtividade"
+                       " WHERE idProtocoloSprint = :id AND dtPrevisao > TIMESTAMP '1899-12-30'"),
+        QStringLiteral("dtPrevisao"), QVariantMap{{QStringLiteral("id"), idProtocoloSprint}});
+    return v.isNull() ? QDateTime() : v.toDateTime();
+}
+
+void TSprint::AtualizaPrevisao(int idProtocoloSprint)
+{
+    const QDateTime d = MaiorPrevisao(idProtocoloSprint);
+    if (DataVazia(d))
+        return;
+    db::StoredProc sp(QStringLiteral("SPUproProtocoloSprint_dtPrevisao"));
+    sp.addParam(QStringLiteral("idProtocoloSprint"), db::ParamDir::In, idProtocoloSprint);
+    sp.addParam(QStringLiteral("dtPrevisao"), db::ParamDir::In, d);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
+}
+
+int TSprint::ProgressoGravado(int idProtocoloSprint)
+{
+    return Local->Volte(QStringLiteral(" SELECT nrProgresso FROM proProtocoloSprint WHERE idProtocoloSprint = :id"),
+                        QStringLiteral("nrProgresso"), QVariantMap{{QStringLiteral("id"), idProtocoloSprint}}, 0)
+        .toInt();
+}
