@@ -262,3 +262,26 @@ TFinalizacao TMonitorSessoes::FinalizaSessao(int session_id, bool apenasCancela,
         return TFinalizacao::Finalizada;
     return r == -1 ? TFinalizacao::SemPermissao : TFinalizacao::NaoEncontrada;
 }
+
+std::unique_ptr<db::Connection> TMonitorSessoes::AbreConexaoDeFinalizacao()
+{
+    const QString secao = QStringLiteral("Conexões Ativas");
+    const QString login = Local->Ini ? Local->Ini->ReadString(secao, QStringLiteral("Login")).trimmed() : QString();
+    if (login.isEmpty())
+        return nullptr;
+    auto c = std::make_unique<db::Connection>(QStringLiteral("ConexaoFinalizacao"));
+    db::ConnectionParams p = db::mainConnection()->params();
+    p.user = login;
+    p.password = Local->Ini->ReadString(secao, QStringLiteral("Senha"));
+    p.applicationName = QStringLiteral("Quorvane - Conexões Ativas");
+    c->setParams(p);
+    c->open();
+    db::StoredProc sp(QStringLiteral("SPIsegConexao"), c.get());
+    sp.addParam(QStringLiteral("idPessoa"), db::ParamDir::In, Local->idUsuario);
+    sp.addParam(QStringLiteral("nmLogin"), db::ParamDir::In, Local->nmLogin);
+    sp.addParam(QStringLiteral("nmSistema"), db::ParamDir::In, Local->nmSistema);
+    sp.addParam(QStringLiteral("nnVersao"), db::ParamDir::In, Local->Versao);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
+    return c;
+}

@@ -1,5 +1,11 @@
 #include "tests/support/PgFixture.h"
 #include "admin/MonitorSessoes.h"
+#include "admin/frmConexoesAtivas.h"
+#include "tests/support/MessageRecorder.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTreeWidget>
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 
@@ -275,4 +281,47 @@ TEST_F(MonitorSessoes, LevelsOfChainsComputedOnTheServer)
     const QVector<int> sessoes{10, 20, 30, 40, 50, 60};
     const QVector<int> bloqueadores{0, 10, 20, 99, 0, 60};
     EXPECT_EQ(TMonitorSessoes::NiveisNoServidor(sessoes, bloqueadores), (QVector<int>{1, 2, 3, 800, 0, 800}));
+}
+
+TEST_F(MonitorSessoes, ScreenListsSessionsAndRefusesEndingWithoutTheRight)
+{
+    if (psql.isEmpty())
+        GTEST_SKIP() << "psql not found";
+    testsupport::MessageRecorder msgs;
+    abreDetentor(6, "bruno");
+    executa("update tstBloqueio set valor = valor + 10 where id = 1");
+    TMonitorSessoes espera;
+    ASSERT_TRUE(esperaBloqueado(espera));
+
+    Local->idUsuario = 5;
+    registra(DM->ADOConnection1, 5, "ana");
+    auto *frm = new TfrmConexoesAtivas();
+    frm->show();
+    EXPECT_FALSE(frm->PodeFinalizarSecoes);
+    EXPECT_EQ(frm->lblQuantidade->text(), "Quantidade: " + QString::number(frm->LSV->topLevelItemCount()));
+    EXPECT_GE(frm->LSV->topLevelItemCount(), 2);
+    // Sorted by level: the blocked session (level 2) is last among them.
+    EXPECT_EQ(frm->LSV->topLevelItem(frm->LSV->topLevelItemCount() - 1)->text(2), "2");
+
+    frm->FinalizaSessao(pidDetentor);
+    EXPECT_EQ(msgs.last(), "Usuário sem permissão para finalizar processos!");
+
+    // With the right on the server and a dedicated login from the settings the session is ended.
+    sql("insert into cntParametro (nmParametro, vlInteger) values ('Conexões Ativas - Usuário que pode finalizar sessões', 5)");
+    Local->Ini->WriteString("Conexões Ativas", "Login", database->params().user.isEmpty() ? "postgres" : database->params().user);
+    frm->close();
+    frm = new TfrmConexoesAtivas();
+    frm->show();
+    ASSERT_TRUE(frm->PodeFinalizarSecoes);
+    msgs.clear();
+    frm->FinalizaSessao(pidDetentor);
+    EXPECT_TRUE(msgs.messages.isEmpty()) << msgs.last().toStdString();
+    bool listado = false;
+    for (const TSessao &s : frm->Monitor.Sessoes)
+        listado = listado || s.session_id == pidDetentor;
+    EXPECT_FALSE(listado);
+    frm->close();
+    QApplication::processEvents();
+    Local->Ini->DeleteKey("Conexões Ativas", "Login");
+    detentor.reset();
 }
