@@ -428,3 +428,238 @@ int TSprint::ProgressoGravado(int idProtocoloSprint)
                         QStringLiteral("nrProgresso"), QVariantMap{{QStringLiteral("id"), idProtocoloSprint}}, 0)
         .toInt();
 }
+
+// ------------------------------------------------------------ lists
+
+namespace {
+std::unique_ptr<db::Query> abre(const QString &sql, const QVariantMap &params)
+{
+    auto q = std::make_unique<db::Query>();
+    q->setSQL(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q->bind(it.key(), it.value());
+    q->open();
+    return q;
+}
+} // namespace
+
+std::unique_ptr<db::Query> TSprint::ProtocolosDoSprint(int idSprint, int idDepartamento, int idUsuarioResponsavel)
+{
+    QString sql = QStringLiteral(
+        " SELECT PS.*, P.nnProtocolo, P.dsTitulo, P.idStatusProducao, SP.nmStatusProducao, SS.nmStatusSolicitacao,"
+        "        U.nmLogin, PSol.nmPessoa nmSolicitante, PU.nmPessoa nmResponsavel, F.nmFilial, E.nmFantasia nmEmpresa,"
+        "        AD.dsAssunto, CASE WHEN UI.idPessoa IS NULL THEN '' ELSE UI.nmLogin || ' - ' || PIn.nmPessoa END nmUsuarioInseriu"
+        " FROM proProtocoloSprint PS"
+        " JOIN proProtocolo P ON P.idProtocolo = PS.idProtocolo"
+        " LEFT JOIN proStatusProducao SP ON SP.idStatusProducao = P.idStatusProducao"
+        " LEFT JOIN proStatusSolicitacao SS ON SS.idStatusSolicitacao = P.idStatusSolicitacao"
+        " LEFT JOIN segUsuario U ON U.idPessoa = PS.idUsuarioResponsavel"
+        " LEFT JOIN tbgPessoa PSol ON PSol.idPessoa = P.idSolicitante"
+        " LEFT JOIN tbgPessoa PU ON PU.idPessoa = U.idPessoa"
+        " LEFT JOIN tbgFilial F ON F.idFilial = P.idFilial"
+        " LEFT JOIN tbgEmpresa E ON E.idEmpresa = F.idEmpresa"
+        " LEFT JOIN proAssuntoDestino AD ON AD.idAssunto = P.idAssunto"
+        " LEFT JOIN segUsuario UI ON UI.idPessoa = PS.idUsuarioInseriu"
+        " LEFT JOIN tbgPessoa PIn ON PIn.idPessoa = UI.idPessoa"
+        " WHERE PS.idSprint = :idSprint");
+    QVariantMap p{{QStringLiteral("idSprint"), idSprint}};
+    if (idDepartamento > 0) {
+        sql += QStringLiteral(" AND PS.idDepartamento = :idDepartamento");
+        p.insert(QStringLiteral("idDepartamento"), idDepartamento);
+    }
+    if (idUsuarioResponsavel > 0) {
+        sql += QStringLiteral(" AND PS.idUsuarioResponsavel = :idResponsavel");
+        p.insert(QStringLiteral("idResponsavel"), idUsuarioResponsavel);
+    }
+    sql += QStringLiteral(" ORDER BY PU.nmPessoa NULLS FIRST, PS.idUsuarioResponsavel NULLS FIRST, PS.nrPrioridade");
+    return abre(sql, p);
+}
+
+std::unique_ptr<db::Query> TSprint::Responsaveis(int idDepartamento)
+{
+    QString sql = QStringLiteral(
+        " SELECT DISTINCT U.idPessoa idUsuario, P.nmPessoa nmUsuario"
+        " FROM segUsuario U JOIN tbgPessoa P ON P.idPessoa = U.idPessoa"
+        " LEFT JOIN dbFolha.vwCarreira C ON C.idFuncionario = U.idFuncionarioDorvik"
+        " WHERE U.dtInativo IS NULL"
+        "   AND (C.idCarreira IS NULL AND NOT EXISTS (SELECT 1 FROM dbFolha.vwCarreira C2 WHERE C2.idFuncionario = U.idFuncionarioDorvik)"
+        "        OR C.idCarreira IS NOT NULL AND C.dtFim IS NULL)");
+    QVariantMap p;
+    if (idDepartamento > 0) {
+        sql += QStringLiteral(" AND C.idUnidadeFilial = :idDepartamento");
+        p.insert(QStringLiteral("idDepartamento"), idDepartamento);
+    }
+    sql += QStringLiteral(" ORDER BY P.nmPessoa");
+    return abre(sql, p);
+}
+
+int TSprint::DepartamentoDoUsuario(int idUsuario)
+{
+    return Local->Volte(QStringLiteral(" SELECT C.idUnidadeFilial FROM dbFolha.vwCarreira C"
+                                       " JOIN segUsuario U ON U.idFuncionarioDorvik = C.idFuncionario"
+                                       " WHERE C.dtFim IS NULL AND U.idPessoa = :id ORDER BY C.idCarreira LIMIT 1"),
+                        QStringLiteral("idUnidadeFilial"), QVariantMap{{QStringLiteral("id"), idUsuario}}, 0)
+        .toInt();
+}
+
+std::unique_ptr<db::Query> TSprint::ProtocolosParaIncluir(const TFiltroInclusao &f)
+{
+    QString sql = QStringLiteral(
+        " SELECT P.idProtocolo, P.nnProtocolo, P.dtProtocolo, P.dsTitulo, P.dsSolicitacao, PSol.nmPessoa nmSolicitante,"
+        "        F.nmFilial, E.nmFantasia, P.idStatusSolicitacao, SS.nmStatusSolicitacao, P.idStatusProducao,"
+        "        SP.nmStatusProducao, Q.qtSprint"
+        " FROM proProtocolo P"
+        " CROSS JOIN LATERAL (SELECT COUNT(S.idSprint)::integer qtSprint FROM proProtocoloSprint PS"
+        "                     LEFT JOIN proSprint S ON S.idSprint = PS.idSprint AND S.dtFim >= CURRENT_DATE"
+        "                     WHERE PS.idProtocolo = P.idProtocolo) Q"
+        " LEFT JOIN tbgPessoa PSol ON PSol.idPessoa = P.idSolicitante"
+        " LEFT JOIN tbgFilial F ON F.idFilial = P.idFilial"
+        " LEFT JOIN tbgEmpresa E ON E.idEmpresa = F.idEmpresa"
+        " LEFT JOIN proStatusSolicitacao SS ON SS.idStatusSolicitacao = P.idStatusSolicitacao"
+        " LEFT JOIN proStatusProducao SP ON SP.idStatusProducao = P.idStatusProducao"
+        " WHERE 1 = 1");
+    QVariantMap p;
+    auto filtro = [&](bool usar, const QString &cond, const QString &nome, const QVariant &v) {
+        if (!usar)
+            return;
+        sql += QStringLiteral(" AND ") + cond;
+        p.insert(nome, v);
+    };
+    filtro(f.dtInicio.isValid(), QStringLiteral("P.dtProtocolo >= :dtInicio"), QStringLiteral("dtInicio"), QDateTime(f.dtInicio, QTime(0, 0)));
+    filtro(f.dtFim.isValid(), QStringLiteral("P.dtProtocolo < :dtFim"), QStringLiteral("dtFim"), QDateTime(f.dtFim.addDays(1), QTime(0, 0)));
+    filtro(f.idDestino > 0 && f.idAssunto <= 0,
+           QStringLiteral("P.idAssunto IN (SELECT idAssunto FROM proAssuntoDestino WHERE idDestino = :idDestino)"),
+           QStringLiteral("idDestino"), f.idDestino);
+    filtro(f.idAssunto > 0, QStringLiteral("P.idAssunto = :idAssunto"), QStringLiteral("idAssunto"), f.idAssunto);
+    filtro(f.idFilial > 0, QStringLiteral("P.idFilial = :idFilial"), QStringLiteral("idFilial"), f.idFilial);
+    filtro(f.idStatusSolicitacao > 0, QStringLiteral("P.idStatusSolicitacao = :idSS"), QStringLiteral("idSS"), f.idStatusSolicitacao);
+    filtro(f.idStatusProducao > 0, QStringLiteral("P.idStatusProducao = :idSP"), QStringLiteral("idSP"), f.idStatusProducao);
+    filtro(f.idSolicitante > 0, QStringLiteral("P.idSolicitante = :idSolicitante"), QStringLiteral("idSolicitante"), f.idSolicitante);
+    filtro(!f.dsTitulo.trimmed().isEmpty(), QStringLiteral("P.dsTitulo ILIKE :titulo"), QStringLiteral("titulo"),
+           QLatin1Char('%') + f.dsTitulo.trimmed() + QLatin1Char('%'));
+    filtro(f.nnProtocolo > 0, QStringLiteral("P.nnProtocolo = :nn"), QStringLiteral("nn"), f.nnProtocolo);
+    if (f.somenteForaDeSprint)
+        sql += QStringLiteral(" AND Q.qtSprint = 0");
+    sql += QStringLiteral(" ORDER BY P.dtProtocolo DESC");
+    return abre(sql, p);
+}
+
+std::unique_ptr<db::Query> TSprint::OutrosSprintsDoDepartamento(int idUnidadeFilial, int idSprintAtual)
+{
+    return abre(QStringLiteral(" SELECT idSprint, TO_CHAR(dtInicio, 'DD/MM/YYYY') || ' - ' || TO_CHAR(dtFim, 'DD/MM/YYYY')"
+                               "        || ' - ' || COALESCE(dsSprint, '') dsSprint"
+                               " FROM proSprint WHERE idUnidadeFilial = :idUnidadeFilial AND idSprint <> :idSprint AND flAtivo"
+                               " ORDER BY dtInicio DESC"),
+                {{QStringLiteral("idUnidadeFilial"), idUnidadeFilial}, {QStringLiteral("idSprint"), idSprintAtual}});
+}
+
+std::unique_ptr<db::Query> TSprint::ProtocolosParaImportar(int idSprint)
+{
+    return abre(QStringLiteral(
+        " SELECT PS.*, P.nnProtocolo, P.dtProtocolo, P.dsTitulo, PSol.nmPessoa nmSolicitante, PR.nmPessoa nmResponsavel,"
+        "        F.nmFilial, P.idStatusSolicitacao, SS.nmStatusSolicitacao, P.idStatusProducao, SP.nmStatusProducao"
+        " FROM proProtocolo P JOIN proProtocoloSprint PS ON PS.idProtocolo = P.idProtocolo"
+        " LEFT JOIN tbgPessoa PSol ON PSol.idPessoa = P.idSolicitante"
+        " LEFT JOIN tbgPessoa PR ON PR.idPessoa = PS.idUsuarioResponsavel"
+        " LEFT JOIN tbgFilial F ON F.idFilial = P.idFilial"
+        " LEFT JOIN proStatusSolicitacao SS ON SS.idStatusSolicitacao = P.idStatusSolicitacao"
+        " LEFT JOIN proStatusProducao SP ON SP.idStatusProducao = P.idStatusProducao"
+        " WHERE P.idStatusSolicitacao IN (1, 2) AND PS.idSprint = :idSprint"
+        " ORDER BY PR.nmPessoa NULLS FIRST, PS.nrPrioridade"),
+        {{QStringLiteral("idSprint"), idSprint}});
+}
+
+std::unique_ptr<db::Query> TSprint::ProtocolosDaAbaAtividades(int idSprint, int idDepartamento, int idUsuarioResponsavel)
+{
+    QString sql = QStringLiteral(
+        " SELECT PS.idProtocoloSprint, P.nnProtocolo::text || '  -  ' || RPAD(UPPER(COALESCE(AD.dsAssunto, '')), 30)"
+        "        || '  |   ' || COALESCE(P.dsTitulo, '') dsProtocolo"
+        " FROM proProtocoloSprint PS JOIN proProtocolo P ON P.idProtocolo = PS.idProtocolo"
+        " LEFT JOIN proAssuntoDestino AD ON AD.idAssunto = P.idAssunto"
+        " LEFT JOIN tbgPessoa PU ON PU.idPessoa = PS.idUsuarioResponsavel"
+        " WHERE PS.idSprint = :idSprint");
+    QVariantMap p{{QStringLiteral("idSprint"), idSprint}};
+    if (idDepartamento > 0) {
+        sql += QStringLiteral(" AND PS.idDepartamento = :idDepartamento");
+        p.insert(QStringLiteral("idDepartamento"), idDepartamento);
+    }
+    if (idUsuarioResponsavel > 0) {
+        sql += QStringLiteral(" AND PS.idUsuarioResponsavel = :idResponsavel");
+        p.insert(QStringLiteral("idResponsavel"), idUsuarioResponsavel);
+    }
+    sql += QStringLiteral(" ORDER BY PU.nmPessoa NULLS FIRST, PS.nrPrioridade");
+    return abre(sql, p);
+}
+
+std::unique_ptr<db::Query> TSprint::AtividadesDoSprint(int idSprint, int idUsuarioResponsavel, int idProtocoloSprint)
+{
+    QString sql = QStringLiteral(
+        " SELECT A.*, P.nnProtocolo, P.dsTitulo, PSol.nmPessoa nmSolicitante, AD.dsAssunto, PU.nmPessoa nmResponsavel,"
+        "        PS.idUsuarioResponsavel, P.idStatusProducao, PS.nrPrioridade"
+        " FROM proProtocoloSprint PS JOIN proProtocolo P ON P.idProtocolo = PS.idProtocolo"
+        " JOIN proAtividade A ON A.idProtocoloSprint = PS.idProtocoloSprint"
+        " LEFT JOIN tbgPessoa PSol ON PSol.idPessoa = P.idSolicitante"
+        " LEFT JOIN proAssuntoDestino AD ON AD.idAssunto = P.idAssunto"
+        " LEFT JOIN segUsuario U ON U.idPessoa = PS.idUsuarioResponsavel"
+        " LEFT JOIN tbgPessoa PU ON PU.idPessoa = U.idPessoa"
+        " WHERE PS.idSprint = :idSprint");
+    QVariantMap p{{QStringLiteral("idSprint"), idSprint}};
+    if (idUsuarioResponsavel > 0) {
+        sql += QStringLiteral(" AND PS.idUsuarioResponsavel = :idResponsavel");
+        p.insert(QStringLiteral("idResponsavel"), idUsuarioResponsavel);
+    }
+    if (idProtocoloSprint > 0) {
+        sql += QStringLiteral(" AND PS.idProtocoloSprint = :idPS");
+        p.insert(QStringLiteral("idPS"), idProtocoloSprint);
+    }
+    sql += QStringLiteral(" ORDER BY PU.nmPessoa NULLS FIRST, PS.idUsuarioResponsavel NULLS FIRST, PS.nrPrioridade, A.nrOrdem");
+    return abre(sql, p);
+}
+
+// ------------------------------------------------------------ colours
+
+QVector<int> TSprint::IndicesDeCor(const QVector<int> &responsaveis)
+{
+    QVector<int> r;
+    int contador = -1, lembrado = 0;
+    for (int resp : responsaveis) {
+        if (resp != lembrado) {
+            lembrado = resp;
+            contador = contador >= 7 ? 0 : contador + 1;
+        }
+        r << contador;
+    }
+    return r;
+}
+
+const QVector<QColor> &TSprint::ListaDeCores()
+{
+    static const QVector<QColor> cores{QColor(223, 244, 255), QColor(255, 232, 232), QColor(221, 255, 238),
+                                       QColor(255, 255, 217), QColor(248, 240, 255), QColor(255, 235, 217),
+                                       QColor(226, 226, 199), QColor(255, 255, 255)};
+    return cores;
+}
+
+QColor TSprint::CorDoGrupo(int idUsuarioResponsavel, int indiceCor)
+{
+    if (idUsuarioResponsavel < 1)
+        return QColor(0, 255, 0);
+    return indiceCor >= 0 && indiceCor < ListaDeCores().size() ? ListaDeCores()[indiceCor] : QColor(Qt::white);
+}
+
+QColor TSprint::Clareia(const QColor &c)
+{
+    auto canal = [](int v) { return v + ((255 - v) * 50 + 50) / 100; };
+    return QColor(canal(c.red()), canal(c.green()), canal(c.blue()));
+}
+
+QColor TSprint::CorDoStatus(int idStatusProducao)
+{
+    switch (idStatusProducao) {
+    case 4: return QColor(0, 0, 255);
+    case 5: case 6: case 12: return QColor(0, 128, 0);
+    case 7: return QColor(255, 0, 0);
+    case 13: return QColor(128, 0, 128);
+    default: return QColor();
+    }
+}

@@ -7,6 +7,20 @@
 
 #include "core/uClasses.h"
 
+#include <QColor>
+#include <memory>
+
+namespace db { class Query; }
+
+// Filters of the protocol picker ("Incluir Protocolo no Sprint"); zero or empty means not set.
+struct TFiltroInclusao {
+    QDate dtInicio, dtFim;
+    int idDestino = 0, idAssunto = 0, idFilial = 0, idStatusSolicitacao = 0, idStatusProducao = 0, idSolicitante = 0;
+    QString dsTitulo;
+    int nnProtocolo = 0;
+    bool somenteForaDeSprint = true;
+};
+
 // Weight and state of one activity, input of the progress rule.
 struct TPesoAtividade {
     int peso = 0;
@@ -69,6 +83,27 @@ public:
     static int ProgressoGravado(int idProtocoloSprint);
 
     static QString TextoHistoricoEntrada(const QString &nmStatusAnterior);
+
+    // ---- lists of the sprint screens (opened queries)
+    // Protocols of a sprint by responsible (none first) and priority; department and responsible when above 0.
+    static std::unique_ptr<db::Query> ProtocolosDoSprint(int idSprint, int idDepartamento, int idUsuarioResponsavel);
+    // Active users with a current career row (or none at all), of the department when above 0, by name.
+    static std::unique_ptr<db::Query> Responsaveis(int idDepartamento);
+    static int DepartamentoDoUsuario(int idUsuario);
+    static std::unique_ptr<db::Query> ProtocolosParaIncluir(const TFiltroInclusao &f);
+    static std::unique_ptr<db::Query> OutrosSprintsDoDepartamento(int idUnidadeFilial, int idSprintAtual);
+    static std::unique_ptr<db::Query> ProtocolosParaImportar(int idSprint);
+    static std::unique_ptr<db::Query> ProtocolosDaAbaAtividades(int idSprint, int idDepartamento, int idUsuarioResponsavel);
+    static std::unique_ptr<db::Query> AtividadesDoSprint(int idSprint, int idUsuarioResponsavel, int idProtocoloSprint);
+
+    // Colour group of each row: advances when the responsible (0 for none) changes, from -1, wrapping after 7.
+    static QVector<int> IndicesDeCor(const QVector<int> &responsaveis);
+    static const QVector<QColor> &ListaDeCores();
+    static QColor CorDoGrupo(int idUsuarioResponsavel, int indiceCor);   // lime without responsible
+    // Each channel half-way to white, halves rounded up.
+    static QColor Clareia(const QColor &c);
+    // Font colour of a protocol by production status.
+    static QColor CorDoStatus(int idStatusProducao);
 
 private:
     static void entraNoSprint(const TproProtocolo &p, const QDateTime &agora);

@@ -248,3 +248,59 @@ TEST_F(Sprints, SavingTheEditorRowAndRemovingAProtocol)
     EXPECT_EQ(inteiro("select count(*) v from proAtividade"), 0);
     EXPECT_EQ(protocolo(102).idStatusProducao, 4) << "removing changes no status";
 }
+
+TEST(SprintRegras, ColourGroupsWrapAfterEightAndLighten)
+{
+    // No responsible before the first keeps -1; each change of responsible advances; the ninth wraps to 0.
+    EXPECT_EQ(TSprint::IndicesDeCor({0, 0, 5, 5, 6, 7, 8, 9, 10, 11, 12, 13}),
+              (QVector<int>{-1, -1, 0, 0, 1, 2, 3, 4, 5, 6, 7, 0}));
+    EXPECT_EQ(TSprint::CorDoGrupo(0, -1), QColor(0, 255, 0)) << "lime without responsible";
+    EXPECT_EQ(TSprint::CorDoGrupo(12, 7), QColor(Qt::white));
+    EXPECT_EQ(TSprint::Clareia(QColor(0, 255, 100)), QColor(128, 255, 178));
+    EXPECT_EQ(TSprint::CorDoStatus(7), QColor(255, 0, 0));
+    EXPECT_FALSE(TSprint::CorDoStatus(3).isValid());
+}
+
+TEST_F(Sprints, ListsOfTheScreens)
+{
+    sql("insert into dbFolha.vwCarreira (idFuncionario, idUnidadeFilial, dtFim) values (50, 1, null), (60, 1, '2020-01-01')");
+    sql("update segUsuario set idFuncionarioDorvik = 50 where idPessoa = 5");
+    sql("update segUsuario set idFuncionarioDorvik = 60 where idPessoa = 6");
+    auto r = TSprint::Responsaveis(0);
+    QStringList nomes;
+    for (r->first(); !r->eof(); r->next())
+        nomes << r->fieldByName("nmUsuario").asString();
+    EXPECT_EQ(nomes, (QStringList{"Ana", "Carla"})) << "ended careers are not listed; no career at all is";
+    r = TSprint::Responsaveis(1);
+    EXPECT_EQ(r->recordCount(), 1);
+    EXPECT_EQ(TSprint::DepartamentoDoUsuario(5), 1);
+    EXPECT_EQ(TSprint::DepartamentoDoUsuario(7), 0);
+
+    TSprint::AdicionaProtocolos(1, {protocolo(101)}, 0, 1);
+    TSprint::AdicionaProtocolos(1, {protocolo(102)}, 6, 1);
+    auto ps = TSprint::ProtocolosDoSprint(1, 0, 0);
+    ASSERT_EQ(ps->recordCount(), 2);
+    EXPECT_EQ(ps->fieldByName("idProtocolo").asInteger(), 101) << "no responsible first";
+    EXPECT_EQ(ps->fieldByName("nmUsuarioInseriu").asString(), "ana - Ana");
+    EXPECT_EQ(TSprint::ProtocolosDoSprint(1, 0, 6)->recordCount(), 1);
+
+    // Picker: protocols in a current sprint are left out unless asked; an ended sprint counts as none.
+    sql("update proSprint set dtFim = current_date - 1 where idSprint = 1");
+    TFiltroInclusao f;
+    EXPECT_EQ(TSprint::ProtocolosParaIncluir(f)->recordCount(), 5);
+    sql("update proSprint set dtFim = current_date where idSprint = 1");
+    EXPECT_EQ(TSprint::ProtocolosParaIncluir(f)->recordCount(), 3);
+    f.somenteForaDeSprint = false;
+    f.dsTitulo = "b";
+    auto q = TSprint::ProtocolosParaIncluir(f);
+    ASSERT_EQ(q->recordCount(), 1);
+    EXPECT_EQ(q->fieldByName("qtSprint").asInteger(), 1);
+
+    EXPECT_EQ(TSprint::OutrosSprintsDoDepartamento(1, 2)->recordCount(), 1);
+    EXPECT_EQ(TSprint::ProtocolosParaImportar(1)->recordCount(), 2);
+    sql("update proProtocolo set idStatusSolicitacao = 4 where idProtocolo = 101");
+    EXPECT_EQ(TSprint::ProtocolosParaImportar(1)->recordCount(), 1) << "request status 1 or 2 only";
+    auto pa = TSprint::ProtocolosDaAbaAtividades(1, 0, 0);
+    ASSERT_EQ(pa->recordCount(), 2);
+    EXPECT_EQ(pa->fieldByName("dsProtocolo").asString(), "1  -  " + QString(30, ' ') + "  |   A");
+}
