@@ -116,11 +116,6 @@ int TSprint::ComparaColunaProtocolos(int coluna, const QString &a, const QString
     }
 }
 
-QString TSprint::TextoHistoricoEntrada(const QString &nmStatusAnterior)
-{
-    return QStringLiteral("Status da Produção alterado de \"") + nmStatusAnterior + QStringLiteral("\" para \"Em Sprint\"");
-}
-
 // ------------------------------------------------------------ protocols in a sprint
 
 int TSprint::ProximaPrioridade(int idSprint, int idUsuarioResponsavel)
@@ -134,69 +129,48 @@ int TSprint::ProximaPrioridade(int idSprint, int idUsuarioResponsavel)
     return v.toInt() + 1;
 }
 
-void TSprint::entraNoSprint(const TproProtocolo &p, const QDateTime &agora)
+namespace {
+QString listaDeInteiros(const QList<int> &ids)
 {
-    if (p.idStatusProducao != 1 && p.idStatusProducao != 2)
-        return;
-    alteraStatus(p.idProtocolo, p.idStatusSolicitacao, StatusEmSprint);
-    insereHistorico(p.idProtocolo, agora, TextoHistoricoEntrada(p.nmStatusProducao));
+    QStringList t;
+    for (int i : ids)
+        t << QString::number(i);
+    return QStringLiteral("{") + t.join(QLatin1Char(',')) + QStringLiteral("}");
 }
 
-int TSprint::insereLinha(const TproProtocoloSprint &l)
+QList<int> inteirosDaLista(const QVariant &v)
 {
-    db::StoredProc sp(QStringLiteral("SPIproProtocoloSprint"));
-    sp.addParam(QStringLiteral("idProtocoloSprint"), db::ParamDir::Out);
-    sp.addParam(QStringLiteral("idProtocolo"), db::ParamDir::In, l.idProtocolo);
-    sp.addParam(QStringLiteral("idSprint"), db::ParamDir::In, l.idSprint);
-    sp.addParam(QStringLiteral("idUsuarioResponsavel"), db::ParamDir::In, chaveOuNulo(l.idUsuarioResponsavel));
-    sp.addParam(QStringLiteral("nrPrioridade"), db::ParamDir::In, l.nrPrioridade);
-    sp.addParam(QStringLiteral("nrProgresso"), db::ParamDir::In, l.nrProgresso);
-    sp.addParam(QStringLiteral("dtPrevisao"), db::ParamDir::In, dataOuNulo(l.dtPrevisao));
-    sp.addParam(QStringLiteral("dtEntrega"), db::ParamDir::In, dataOuNulo(l.dtEntrega));
-    sp.addParam(QStringLiteral("dsObservacoes"), db::ParamDir::In, l.dsObservacoes);
-    sp.addParam(QStringLiteral("idDepartamento"), db::ParamDir::In, chaveOuNulo(l.idDepartamento));
-    sp.addParam(QStringLiteral("idUsuarioInseriu"), db::ParamDir::In, chaveOuNulo(l.idUsuarioInseriu));
-    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
-    return sp.falhou() ? 0 : sp.param(QStringLiteral("idProtocoloSprint")).toInt();
+    QList<int> r;
+    QString t = v.toString();
+    t.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+    for (const QString &p : t.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        r << p.trimmed().toInt();
+    return r;
 }
-
-static bool jaEstaNoSprint(int idSprint, int idProtocolo)
-{
-    return !Local->Volte(QStringLiteral(" SELECT idProtocoloSprint FROM proProtocoloSprint"
-                                        " WHERE idSprint = :idSprint AND idProtocolo = :idProtocolo"),
-                         QStringLiteral("idProtocoloSprint"),
-                         QVariantMap{{QStringLiteral("idSprint"), idSprint}, {QStringLiteral("idProtocolo"), idProtocolo}})
-                .isNull();
-}
+} // namespace
 
 int TSprint::AdicionaProtocolos(int idSprint, const QList<TproProtocolo> &protocolos, int idUsuarioResponsavel,
                                 int idDepartamento, QList<int> *jaNoSprint)
 {
-    db::Connection &c = *db::mainConnection();
-    db::Transaction t(c);
-    const QDateTime agora = Local->DataServidor();
-    int adicionados = 0;
-    for (const TproProtocolo &p : protocolos) {
-        if (jaEstaNoSprint(idSprint, p.idProtocolo)) {
-            if (jaNoSprint)
-                *jaNoSprint << p.idProtocolo;
-            continue;
-        }
-        TproProtocoloSprint l;
-        l.idProtocolo = p.idProtocolo;
-        l.idSprint = idSprint;
-        l.idUsuarioResponsavel = idUsuarioResponsavel;
-        l.nrPrioridade = ProximaPrioridade(idSprint, idUsuarioResponsavel);
-        l.nrProgresso = 0;
-        l.idDepartamento = idDepartamento;
-        l.idUsuarioInseriu = Local->idUsuario;
-        entraNoSprint(p, agora);
-        if (insereLinha(l) > 0)
-            ++adicionados;
-    }
+    QList<int> ids;
+    for (const TproProtocolo &p : protocolos)
+        ids << p.idProtocolo;
+    // One call, in one transaction: statuses, history lines and rows in list order.
+    db::Transaction t(*db::mainConnection());
+    db::Query q;
+    q.setSQL(QStringLiteral("SELECT * FROM SPIproProtocoloSprint_Lote(:idSprint, CAST(:ids AS integer[]), :idResponsavel,"
+                            " :idDepartamento, :idUsuario, :dtHistorico)"));
+    q.bind(QStringLiteral("idSprint"), idSprint);
+    q.bind(QStringLiteral("ids"), listaDeInteiros(ids));
+    q.bind(QStringLiteral("idResponsavel"), qMax(0, idUsuarioResponsavel));
+    q.bind(QStringLiteral("idDepartamento"), qMax(0, idDepartamento));
+    q.bind(QStringLiteral("idUsuario"), Local->idUsuario);
+    q.bind(QStringLiteral("dtHistorico"), Local->DataServidor());
+    q.open();
     t.commit();
-    return adicionados;
+    if (jaNoSprint)
+        *jaNoSprint << inteirosDaLista(q.fieldByName(QStringLiteral("p_idsJaNoSprint")).value());
+    return q.fieldByName(QStringLiteral("p_qtAdicionados")).asInteger();
 }
 
 std::optional<TproProtocoloSprint> TSprint::LeProtocoloNoSprint(int idProtocoloSprint)
@@ -229,48 +203,18 @@ std::optional<TproProtocoloSprint> TSprint::LeProtocoloNoSprint(int idProtocoloS
 
 int TSprint::ImportaDoAnterior(int idSprintAtual, const QList<int> &idsProtocoloSprint, QList<int> *jaNoSprint)
 {
-    db::Connection &c = *db::mainConnection();
-    db::Transaction t(c);
-    const QDateTime agora = Local->DataServidor();
-    int copiados = 0;
-    for (int idOrigem : idsProtocoloSprint) {
-        const auto origem = LeProtocoloNoSprint(idOrigem);
-        if (!origem)
-            continue;
-        if (jaEstaNoSprint(idSprintAtual, origem->idProtocolo)) {
-            if (jaNoSprint)
-                *jaNoSprint << origem->idProtocolo;
-            continue;
-        }
-        db::Query qp;
-        qp.setSQL(QStringLiteral(" SELECT P.idProtocolo, P.idStatusSolicitacao, P.idStatusProducao, SP.nmStatusProducao"
-                                 " FROM proProtocolo P LEFT JOIN proStatusProducao SP ON SP.idStatusProducao = P.idStatusProducao"
-                                 " WHERE P.idProtocolo = :id"));
-        qp.bind(QStringLiteral("id"), origem->idProtocolo);
-        qp.open();
-        if (!qp.isEmpty()) {
-            TproProtocolo p;
-            p.idProtocolo = origem->idProtocolo;
-            p.idStatusSolicitacao = qp.fieldByName(QStringLiteral("idStatusSolicitacao")).asInteger();
-            p.idStatusProducao = qp.fieldByName(QStringLiteral("idStatusProducao")).asInteger();
-            p.nmStatusProducao = qp.fieldByName(QStringLiteral("nmStatusProducao")).asString();
-            entraNoSprint(p, agora);
-        }
-        // The copy keeps the source's responsible, progress, dates (no date stays no date) and inserting user.
-        TproProtocoloSprint l = *origem;
-        l.idSprint = idSprintAtual;
-        l.nrPrioridade = ProximaPrioridade(idSprintAtual, origem->idUsuarioResponsavel);
-        const int novo = insereLinha(l);
-        if (novo <= 0)
-            continue;
-        ++copiados;
-        for (TproAtividade a : Atividades(idOrigem)) {
-            a.idProtocoloSprint = novo;
-            IncluiAtividade(a);
-        }
-    }
+    db::Transaction t(*db::mainConnection());
+    db::Query q;
+    q.setSQL(QStringLiteral("SELECT * FROM SPIproProtocoloSprint_Importa(:idSprint, CAST(:ids AS integer[]), :idUsuario, :dtHistorico)"));
+    q.bind(QStringLiteral("idSprint"), idSprintAtual);
+    q.bind(QStringLiteral("ids"), listaDeInteiros(idsProtocoloSprint));
+    q.bind(QStringLiteral("idUsuario"), Local->idUsuario);
+    q.bind(QStringLiteral("dtHistorico"), Local->DataServidor());
+    q.open();
     t.commit();
-    return copiados;
+    if (jaNoSprint)
+        *jaNoSprint << inteirosDaLista(q.fieldByName(QStringLiteral("p_idsJaNoSprint")).value());
+    return q.fieldByName(QStringLiteral("p_qtCopiados")).asInteger();
 }
 
 void TSprint::SalvaProtocoloNoSprint(const TproProtocoloSprint &linha, int idResponsavelAnterior,

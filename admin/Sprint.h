@@ -38,7 +38,6 @@ struct TStatusProducao {
 // the carry-over from another sprint and the activities of each protocol.
 class TSprint {
 public:
-    static constexpr int StatusEmSprint = 3;
 
     // Concluded weight over total weight, times 100, truncated; 0 when the weights add up to 0.
     static int CalculaProgresso(const QVector<TPesoAtividade> &atividades);
@@ -82,7 +81,6 @@ public:
     static void AtualizaPrevisao(int idProtocoloSprint);
     static int ProgressoGravado(int idProtocoloSprint);
 
-    static QString TextoHistoricoEntrada(const QString &nmStatusAnterior);
 
     // ---- lists of the sprint screens (opened queries)
     // Protocols of a sprint by responsible (none first) and priority; department and responsible when above 0.
@@ -104,8 +102,4 @@ public:
     static QColor Clareia(const QColor &c);
     // Font colour of a protocol by production status.
     static QColor CorDoStatus(int idStatusProducao);
-
-private:
-    static void entraNoSprint(const TproProtocolo &p, const QDateTime &agora);
-    static int insereLinha(const TproProtocoloSprint &l);
 };
