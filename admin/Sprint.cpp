@@ -20,14 +20,21 @@ QVariant chaveOuNulo(int id)
     return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::Int));
 }
 
-void alteraStatus(int idProtocolo, int idStatusSolicitacao, int idStatusProducao)
+// Calls a procedure with input parameters in order and its "Retorno" output.
+void chama(const QString &procedimento, std::initializer_list<std::pair<QString, QVariant>> entradas)
 {
-    db::StoredProc sp(QStringLiteral("SPUproProtocolo_AlteraStatus"));
-    sp.addParam(QStringLiteral("idProtocolo"), db::ParamDir::In, idProtocolo);
-    sp.addParam(QStringLiteral("idStatusSolicitacao"), db::ParamDir::In, idStatusSolicitacao);
-    sp.addParam(QStringLiteral("idStatusProducao"), db::ParamDir::In, idStatusProducao);
+    db::StoredProc sp(procedimento);
+    for (const auto &e : entradas)
+        sp.addParam(e.first, db::ParamDir::In, e.second);
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     sp.execProc();
+}
+
+void alteraStatus(int idProtocolo, int idStatusSolicitacao, int idStatusProducao)
+{
+    chama(QStringLiteral("SPUproProtocolo_AlteraStatus"), {{QStringLiteral("idProtocolo"), idProtocolo},
+                                                          {QStringLiteral("idStatusSolicitacao"), idStatusSolicitacao},
+                                                          {QStringLiteral("idStatusProducao"), idStatusProducao}});
 }
 
 void insereHistorico(int idProtocolo, const QDateTime &momento, const QString &texto)
@@ -252,24 +259,14 @@ void TSprint::SalvaProtocoloNoSprint(const TproProtocoloSprint &linha, int idRes
 
 void TSprint::RemoveProtocolo(int idProtocoloSprint)
 {
-    db::Connection &c = *db::mainConnection();
-    db::Transaction t(c);
-    for (const TproAtividade &a : Atividades(idProtocoloSprint))
-        RemoveAtividade(a.idAtividade);
-    db::StoredProc sp(QStringLiteral("SPDproProtocoloSprint"));
-    sp.addParam(QStringLiteral("idProtocoloSprint"), db::ParamDir::In, idProtocoloSprint);
-    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
-    t.commit();
+    // The procedure deletes the activities and the row in one statement block (one transaction).
+    chama(QStringLiteral("SPDproProtocoloSprint"), {{QStringLiteral("idProtocoloSprint"), idProtocoloSprint}});
 }
 
 void TSprint::TrocaPrioridade(int idSelecionado, int idATrocar)
 {
-    db::StoredProc sp(QStringLiteral("SPUproProtocoloSprint_Troca_nrPrioridade"));
-    sp.addParam(QStringLiteral("idProtocoloSprint_Selecionado"), db::ParamDir::In, idSelecionado);
-    sp.addParam(QStringLiteral("idProtocoloSprint_Atrocar"), db::ParamDir::In, idATrocar);
-    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
+    chama(QStringLiteral("SPUproProtocoloSprint_Troca_nrPrioridade"),
+          {{QStringLiteral("idProtocoloSprint_Selecionado"), idSelecionado}, {QStringLiteral("idProtocoloSprint_Atrocar"), idATrocar}});
 }
 
 // ------------------------------------------------------------ activities
@@ -330,19 +327,13 @@ void TSprint::AlteraAtividade(const TproAtividade &a)
 
 void TSprint::RemoveAtividade(int idAtividade)
 {
-    db::StoredProc sp(QStringLiteral("SPDproAtividade"));
-    sp.addParam(QStringLiteral("idAtividade"), db::ParamDir::In, idAtividade);
-    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
+    chama(QStringLiteral("SPDproAtividade"), {{QStringLiteral("idAtividade"), idAtividade}});
 }
 
 void TSprint::TrocaOrdem(int idSelecionada, int idATrocar)
 {
-    db::StoredProc sp(QStringLiteral("SPUproAtividade_Troca_nnOrdem"));
-    sp.addParam(QStringLiteral("idAtividadeSelecionada"), db::ParamDir::In, idSelecionada);
-    sp.addParam(QStringLiteral("idAtividadeATrocar"), db::ParamDir::In, idATrocar);
-    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
+    chama(QStringLiteral("SPUproAtividade_Troca_nnOrdem"),
+          {{QStringLiteral("idAtividadeSelecionada"), idSelecionada}, {QStringLiteral("idAtividadeATrocar"), idATrocar}});
 }
 
 QDateTime TSprint::MaiorPrevisao(int idProtocoloSprint)
@@ -359,11 +350,8 @@ void TSprint::AtualizaPrevisao(int idProtocoloSprint)
     const QDateTime d = MaiorPrevisao(idProtocoloSprint);
     if (DataVazia(d))
         return;
-    db::StoredProc sp(QStringLiteral("SPUproProtocoloSprint_dtPrevisao"));
-    sp.addParam(QStringLiteral("idProtocoloSprint"), db::ParamDir::In, idProtocoloSprint);
-    sp.addParam(QStringLiteral("dtPrevisao"), db::ParamDir::In, d);
-    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
+    chama(QStringLiteral("SPUproProtocoloSprint_dtPrevisao"),
+          {{QStringLiteral("idProtocoloSprint"), idProtocoloSprint}, {QStringLiteral("dtPrevisao"), d}});
 }
 
 int TSprint::ProgressoGravado(int idProtocoloSprint)
@@ -384,6 +372,19 @@ std::unique_ptr<db::Query> abre(const QString &sql, const QVariantMap &params)
         q->bind(it.key(), it.value());
     q->open();
     return q;
+}
+
+// The filters of the sprint lists on the protocol-in-sprint row PS; 0 means not set.
+void filtraDepartamentoEResponsavel(QString &sql, QVariantMap &p, int idDepartamento, int idUsuarioResponsavel)
+{
+    if (idDepartamento > 0) {
+        sql += QStringLiteral(" AND PS.idDepartamento = :idDepartamento");
+        p.insert(QStringLiteral("idDepartamento"), idDepartamento);
+    }
+    if (idUsuarioResponsavel > 0) {
+        sql += QStringLiteral(" AND PS.idUsuarioResponsavel = :idResponsavel");
+        p.insert(QStringLiteral("idResponsavel"), idUsuarioResponsavel);
+    }
 }
 } // namespace
 
@@ -407,14 +408,7 @@ std::unique_ptr<db::Query> TSprint::ProtocolosDoSprint(int idSprint, int idDepar
         " LEFT JOIN tbgPessoa PIn ON PIn.idPessoa = UI.idPessoa"
         " WHERE PS.idSprint = :idSprint");
     QVariantMap p{{QStringLiteral("idSprint"), idSprint}};
-    if (idDepartamento > 0) {
-        sql += QStringLiteral(" AND PS.idDepartamento = :idDepartamento");
-        p.insert(QStringLiteral("idDepartamento"), idDepartamento);
-    }
-    if (idUsuarioResponsavel > 0) {
-        sql += QStringLiteral(" AND PS.idUsuarioResponsavel = :idResponsavel");
-        p.insert(QStringLiteral("idResponsavel"), idUsuarioResponsavel);
-    }
+    filtraDepartamentoEResponsavel(sql, p, idDepartamento, idUsuarioResponsavel);
     sql += QStringLiteral(" ORDER BY PU.nmPessoa NULLS FIRST, PS.idUsuarioResponsavel NULLS FIRST, PS.nrPrioridade");
     return abre(sql, p);
 }
@@ -523,14 +517,7 @@ std::unique_ptr<db::Query> TSprint::ProtocolosDaAbaAtividades(int idSprint, int 
         " LEFT JOIN tbgPessoa PU ON PU.idPessoa = PS.idUsuarioResponsavel"
         " WHERE PS.idSprint = :idSprint");
     QVariantMap p{{QStringLiteral("idSprint"), idSprint}};
-    if (idDepartamento > 0) {
-        sql += QStringLiteral(" AND PS.idDepartamento = :idDepartamento");
-        p.insert(QStringLiteral("idDepartamento"), idDepartamento);
-    }
-    if (idUsuarioResponsavel > 0) {
-        sql += QStringLiteral(" AND PS.idUsuarioResponsavel = :idResponsavel");
-        p.insert(QStringLiteral("idResponsavel"), idUsuarioResponsavel);
-    }
+    filtraDepartamentoEResponsavel(sql, p, idDepartamento, idUsuarioResponsavel);
     sql += QStringLiteral(" ORDER BY PU.nmPessoa NULLS FIRST, PS.nrPrioridade");
     return abre(sql, p);
 }
@@ -548,10 +535,7 @@ std::unique_ptr<db::Query> TSprint::AtividadesDoSprint(int idSprint, int idUsuar
         " LEFT JOIN tbgPessoa PU ON PU.idPessoa = U.idPessoa"
         " WHERE PS.idSprint = :idSprint");
     QVariantMap p{{QStringLiteral("idSprint"), idSprint}};
-    if (idUsuarioResponsavel > 0) {
-        sql += QStringLiteral(" AND PS.idUsuarioResponsavel = :idResponsavel");
-        p.insert(QStringLiteral("idResponsavel"), idUsuarioResponsavel);
-    }
+    filtraDepartamentoEResponsavel(sql, p, 0, idUsuarioResponsavel);
     if (idProtocoloSprint > 0) {
         sql += QStringLiteral(" AND PS.idProtocoloSprint = :idPS");
         p.insert(QStringLiteral("idPS"), idProtocoloSprint);

@@ -395,21 +395,27 @@ void TfrmCadSprint::MontaResponsaveis(QComboBox *departamento, QComboBox *respon
     Local->MontaCbb(QStringLiteral("-- TODOS --"), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"), responsavel, q.get(), true);
 }
 
-void TfrmCadSprint::ProtocolosShow()
+void TfrmCadSprint::PreparaFiltros(QComboBox *departamento, QComboBox *responsavel)
 {
-    if (!sprintAberto())
-        return;
+    // The logged user's department and, when he has protocols in this sprint, the user himself.
     auto dep = Local->NovaQuery(QStringLiteral("Select idUnidadeFilial, dsUnidade From dbFolha.folUnidadeFilial Order By dsUnidade"));
     Local->MontaCbb(QStringLiteral("-- Todos os Departamentos --"), QStringLiteral("idUnidadeFilial"), QStringLiteral("dsUnidade"),
-                    cmbFiltroDepartamento, dep.get(), true);
+                    departamento, dep.get(), true);
     const int meu = TSprint::DepartamentoDoUsuario(Local->idUsuario);
-    cmbFiltroDepartamento->setCurrentIndex(qMax(0, Local->CbbIndiceDoObjeto(cmbFiltroDepartamento, meu)));
-    MontaResponsaveis(cmbFiltroDepartamento, cmbFiltroResponsavel);
+    departamento->setCurrentIndex(qMax(0, Local->CbbIndiceDoObjeto(departamento, meu)));
+    MontaResponsaveis(departamento, responsavel);
     const int meus = Local->Volte(QStringLiteral("Select Count(*) qt From proProtocoloSprint Where idSprint = :s And idUsuarioResponsavel = :u"),
                                   QStringLiteral("qt"), QVariantMap{{QStringLiteral("s"), ChaveID}, {QStringLiteral("u"), Local->idUsuario}}, 0)
                          .toInt();
     if (meus > 0)
-        cmbFiltroResponsavel->setCurrentIndex(qMax(0, Local->CbbIndiceDoObjeto(cmbFiltroResponsavel, Local->idUsuario)));
+        responsavel->setCurrentIndex(qMax(0, Local->CbbIndiceDoObjeto(responsavel, Local->idUsuario)));
+}
+
+void TfrmCadSprint::ProtocolosShow()
+{
+    if (!sprintAberto())
+        return;
+    PreparaFiltros(cmbFiltroDepartamento, cmbFiltroResponsavel);
     MontaProtocolos();
 }
 
@@ -610,18 +616,7 @@ void TfrmCadSprint::AtividadesShow()
 {
     if (!sprintAberto())
         return;
-    auto dep = Local->NovaQuery(QStringLiteral("Select idUnidadeFilial, dsUnidade From dbFolha.folUnidadeFilial Order By dsUnidade"));
-    Local->MontaCbb(QStringLiteral("-- Todos os Departamentos --"), QStringLiteral("idUnidadeFilial"), QStringLiteral("dsUnidade"),
-                    cmbFiltroDepartamento_AbaAtividade, dep.get(), true);
-    const int meu = TSprint::DepartamentoDoUsuario(Local->idUsuario);
-    cmbFiltroDepartamento_AbaAtividade->setCurrentIndex(qMax(0, Local->CbbIndiceDoObjeto(cmbFiltroDepartamento_AbaAtividade, meu)));
-    MontaResponsaveis(cmbFiltroDepartamento_AbaAtividade, cmbFiltroResponsavel_AbaAtividade);
-    const int meus = Local->Volte(QStringLiteral("Select Count(*) qt From proProtocoloSprint Where idSprint = :s And idUsuarioResponsavel = :u"),
-                                  QStringLiteral("qt"), QVariantMap{{QStringLiteral("s"), ChaveID}, {QStringLiteral("u"), Local->idUsuario}}, 0)
-                         .toInt();
-    if (meus > 0)
-        cmbFiltroResponsavel_AbaAtividade->setCurrentIndex(
-            qMax(0, Local->CbbIndiceDoObjeto(cmbFiltroResponsavel_AbaAtividade, Local->idUsuario)));
+    PreparaFiltros(cmbFiltroDepartamento_AbaAtividade, cmbFiltroResponsavel_AbaAtividade);
     MontaProtocolosDaAbaAtividades();
 }
 

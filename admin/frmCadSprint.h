@@ -60,6 +60,7 @@ public:
     // Protocolos tab
     void ProtocolosShow();
     void MontaResponsaveis(QComboBox *departamento, QComboBox *responsavel);
+    void PreparaFiltros(QComboBox *departamento, QComboBox *responsavel);
     void MontaProtocolos();
     void AdicionarProtocolo();
     void AlterarProtocolo();
