@@ -69,6 +69,6 @@ void TfrmParametrosPai::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
     TfrmSimples::FormKeyDown(Key, Shift);
     if (Key == Qt::Key_Escape) {
         Key = 0;
-        close();
+        Fecha(2);
     }
 }

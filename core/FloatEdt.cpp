@@ -1,6 +1,5 @@
 #include "core/FloatEdt.h"
 
-#include <QFocusEvent>
 #include <QLocale>
 #include <cmath>
 
@@ -29,44 +28,36 @@ static QString formaCurta(double v)
     return s;
 }
 
-TFloatEdt::TFloatEdt(QWidget *parent) : QLineEdit(parent)
-{
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setText(FormataDecimal(0, 2));
-    connect(this, &QLineEdit::textChanged, this, [this] { Change(); });
-}
+TFloatEdt::TFloatEdt(QWidget *parent) : TEdtNumerico(parent) { setText(FormataDecimal(0, 2)); }
 
-void TFloatEdt::Change()
+QString TFloatEdt::Normaliza(const QString &texto)
 {
-    if (m_ajustando || !parentWidget() || text() == QLatin1String("-"))
-        return;
-    const int cursor = cursorPosition();
-    const QString t = text();
-    if (t.isEmpty() || t.compare(QLatin1String("NAN"), Qt::CaseInsensitive) == 0) {
+    if (VazioOuNan(texto)) {
         FValor = 0;
     } else {
         bool ok = false;
-        const double v = brasil().toDouble(t, &ok);
+        const double v = brasil().toDouble(texto, &ok);
         if (ok && std::isfinite(v))
             FValor = v;
     }
     QString novo;
-    const int virgula = t.indexOf(QLatin1Char(','));
+    const int virgula = texto.indexOf(QLatin1Char(','));
     if (virgula < 0)
         novo = formaCurta(FValor);
-    else if (t.size() - virgula - 1 == 1)
+    else if (texto.size() - virgula - 1 == 1)
         novo = FormataDecimal(FValor, 1);
     else
         novo = FormataDecimal(FValor, 2);
     // The value keeps two decimals at most.
     FValor = brasil().toDouble(FormataDecimal(FValor, 2));
-    if (novo != t) {
-        m_ajustando = true;
-        setText(novo);
-        m_ajustando = false;
-    }
-    setCursorPosition(novo == QLatin1String("0") ? 1 : qMin(cursor, int(novo.size())));
-    emit OnChange();
+    return novo;
+}
+
+QString TFloatEdt::TextoDoValor() const { return FormataDecimal(FValor, 2); }
+
+int TFloatEdt::CursorApos(const QString &novo, int cursor) const
+{
+    return novo == QLatin1String("0") ? 1 : TEdtNumerico::CursorApos(novo, cursor);
 }
 
 void TFloatEdt::setValor(double v)
@@ -75,12 +66,4 @@ void TFloatEdt::setValor(double v)
         return;
     FValor = v;
     setText(FormataDecimal(v, 2));
-}
-
-void TFloatEdt::focusOutEvent(QFocusEvent *e)
-{
-    QLineEdit::focusOutEvent(e);
-    const QString t = FormataDecimal(FValor, 2);
-    if (text() != t)
-        setText(t);
 }

@@ -100,6 +100,8 @@ bool TGeral::InputComMascara(const QString &Titulo, const QString &Mensagem, con
     auto *edt = new QLineEdit(&dlg);
     edt->setObjectName(QStringLiteral("edtValor"));
     edt->setInputMask(Mask);
+    // What the mask alone gives (its literals): an edit left so holds no value.
+    const QString intocado = edt->text();
     auto *ok = new QPushButton(QStringLiteral("OK"), &dlg);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
@@ -116,7 +118,7 @@ bool TGeral::InputComMascara(const QString &Titulo, const QString &Mensagem, con
     ok->move(largura - 2 * cancelar->sizeHint().width() - 20, 70);
     if (dlg.exec() == QDialog::Accepted) {
         Valor = edt->text();
-        return !Valor.trimmed().isEmpty();
+        return !Valor.trimmed().isEmpty() && !(!Mask.isEmpty() && Valor == intocado);
     }
     Valor.clear();
     return false;

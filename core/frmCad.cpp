@@ -137,32 +137,21 @@ bool TfrmCad::Operacao(TOperacao op)
     return true;
 }
 
-void TfrmCad::tbtIncluiClick()
+bool TfrmCad::PedeModo(QToolButton *botao, const QString &acao, TOperacao op)
 {
-    NaoInclui = BotaoRecusado(tbtInclui);
-    if (NaoInclui)
-        Local->MSG_OK(QStringLiteral("Sem permissão para Incluir nesta janela!"));
+    const bool recusado = BotaoRecusado(botao);
+    if (recusado)
+        Local->MSG_OK(QStringLiteral("Sem permissão para %1 nesta janela!").arg(acao));
     else
-        Operacao(TOperacao::i);
+        Operacao(op);
+    return recusado;
 }
 
-void TfrmCad::tbtAlteraClick()
-{
-    NaoAltera = BotaoRecusado(tbtAltera);
-    if (NaoAltera)
-        Local->MSG_OK(QStringLiteral("Sem permissão para Alterar nesta janela!"));
-    else
-        Operacao(TOperacao::u);
-}
+void TfrmCad::tbtIncluiClick() { NaoInclui = PedeModo(tbtInclui, QStringLiteral("Incluir"), TOperacao::i); }
 
-void TfrmCad::tbtExcluiClick()
-{
-    NaoExclui = BotaoRecusado(tbtExclui);
-    if (NaoExclui)
-        Local->MSG_OK(QStringLiteral("Sem permissão para Excluir nesta janela!"));
-    else
-        Operacao(TOperacao::d);
-}
+void TfrmCad::tbtAlteraClick() { NaoAltera = PedeModo(tbtAltera, QStringLiteral("Alterar"), TOperacao::u); }
+
+void TfrmCad::tbtExcluiClick() { NaoExclui = PedeModo(tbtExclui, QStringLiteral("Excluir"), TOperacao::d); }
 
 void TfrmCad::tbtCancelaClick() { Operacao(TOperacao::b); }
 

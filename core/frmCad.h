@@ -65,6 +65,8 @@ protected:
     bool GuardaTodosOsModos = false;
 
 private:
+    // The permission check of a toolbar button, then the mode; true when refused.
+    bool PedeModo(QToolButton *botao, const QString &acao, TOperacao op);
     TOperacao Op = TOperacao::b;
 };
 

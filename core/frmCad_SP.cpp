@@ -100,6 +100,25 @@ TfrmCad_SP::TfrmCad_SP(QWidget *parent) : TfrmCad(parent)
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
 }
 
+void TfrmCad_SP::ComoVariante()
+{
+    tbtInclui->setText(QStringLiteral("&Incluir"));
+    tbtAltera->setText(QStringLiteral("&Alterar"));
+    tbtCancela->setText(QStringLiteral("&Cancelar"));
+    tbtGrava->setText(QStringLiteral("&Gravar"));
+    tbtExclui->setText(QStringLiteral("E&xcluir"));
+    dbg->setObjectName(QStringLiteral("DBG"));
+    EdtTextoLocaliza->setObjectName(QStringLiteral("edtTextoLocaliza"));
+    BtnLocaliza->setObjectName(QStringLiteral("btnLocaliza"));
+    BtnLocaliza->setText(QStringLiteral("Localizar"));
+    cmbLocalizaPor->setMaxVisibleItems(12);
+    lblQtdResultado->setVisible(false);
+    GuardaTodosOsModos = true;
+    BaseAbreQry = false;
+    BaseExecutaProcs = false;
+    MostraContagem = false;
+}
+
 // ---- the descendant's operations: empty here
 void TfrmCad_SP::MontaQry(bool) {}
 void TfrmCad_SP::RetornaDados() {}
@@ -200,7 +219,7 @@ void TfrmCad_SP::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
     TfrmCad::FormKeyDown(Key, Shift);
     if (Key == Qt::Key_Escape) {
         Key = 0;
-        close();
+        Fecha(2);
     }
 }
 

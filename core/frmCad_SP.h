@@ -12,6 +12,15 @@ class QPushButton;
 class QFrame;
 class DataGrid;
 
+// A registration screen is a thin descendant:
+//   constructor: setWindowTitle("Cadastro de ..."); DefineOperacoes(screen code); cmbLocalizaPor items;
+//                edit controls on tbsDados; SPI/SPU/SPD: setProcName + addParam (key Out on SPI,
+//                "Retorno" Out on all three);
+//   MontaQry (SQL of QRY with bound values), SetVisible (dbg columns through Local->AdicionaColuna),
+//   SetInsert/SetUpdate/SetDelete (procedure parameters), SetKey, SetFields, Foco, RetornaDados;
+//   validation: override tbtGravaClick and call TfrmCad_SP::tbtGravaClick() when the data is valid;
+//   QV_REGISTRA_TELA(Class) in the .cpp so the menu opens it with Local->CriaForm("Class", modal).
+//
 // Registration window with a list page (search bar and grid over QRY) and a data page that the
 // descendant fills with its fields. Writes go through SPI / SPU / SPD, whose "Retorno" output of -1
 // means failure. A descendant declares its query, columns, fields and procedures through the nine
@@ -88,6 +97,10 @@ protected:
     void AbreLista(bool PreencherCampos);
     void MostraQuantidade();
     void AbrePaginaDados();
+
+    // The variant bases: toolbar captions of their own, the descendant runs the list query and the
+    // procedures, no count label, every mode kept.
+    void ComoVariante();
 
     bool BaseAbreQry = true;         // false: MontaQry closes and opens QRY itself
     bool BaseExecutaProcs = true;    // false: SetInsert / SetUpdate / SetDelete execute their procedure

@@ -15,6 +15,3 @@ public:
     QToolButton *btnLocaliza;
     db::Query qryDados;
 };
-
-// The toolbar captions, names and behaviour shared by both variant bases.
-void ConfiguraVariante(TfrmCad_SP *frm, DataGrid *&DBG, QLineEdit *&edtTextoLocaliza, QToolButton *&btnLocaliza);

@@ -38,6 +38,7 @@ TfrmEscolherItens::TfrmEscolherItens(QWidget *parent) : TfrmSimples(parent)
     v->addLayout(h);
     connect(chbMarcarTodos, &QCheckBox::clicked, this, [this] { chbMarcarTodosClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    lsvItens->installEventFilter(this);
     connect(lsvItens, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (!ExibirCheckboxes)
             btnOKClick();
@@ -108,6 +109,13 @@ void TfrmEscolherItens::btnOKClick()
         return;
     }
     done(mrOk);
+}
+
+bool TfrmEscolherItens::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lsvItens && event->type() == QEvent::FocusIn)
+        lsvItensEnter();
+    return TfrmSimples::eventFilter(watched, event);
 }
 
 void TfrmEscolherItens::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)

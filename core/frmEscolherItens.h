@@ -34,4 +34,5 @@ public slots:
 
 protected:
     void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

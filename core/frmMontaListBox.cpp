@@ -47,7 +47,7 @@ TfrmMontaListBox::TfrmMontaListBox(QWidget *parent) : TfrmSimples(parent)
     });
     connect(edtLocaliza, &QLineEdit::textChanged, this, [this] { edtLocalizaChange(); });
     connect(edtLocaliza, &QLineEdit::returnPressed, this, [this] { btnCOnfirmaClick(); });
-    connect(lsbLista, &QListWidget::itemDoubleClicked, this, [this] { btnCOnfirmaClick(); });
+    // Enter and a double click on an item both activate it.
     connect(lsbLista, &QListWidget::itemActivated, this, [this] { btnCOnfirmaClick(); });
     connect(btnCOnfirma, &QPushButton::clicked, this, [this] { btnCOnfirmaClick(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });

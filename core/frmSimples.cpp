@@ -52,8 +52,11 @@ void TfrmSimples::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
 void TfrmSimples::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous())
-        FormShow();
+    // An MDI window brought back from minimized is not shown anew.
+    if (e->spontaneous() || (EhFilhaMdi() && m_mostrada))
+        return;
+    m_mostrada = true;
+    FormShow();
 }
 
 void TfrmSimples::closeEvent(QCloseEvent *e)
@@ -105,16 +108,23 @@ void TfrmSimples::keyPressEvent(QKeyEvent *e)
 
 bool TfrmSimples::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && event != m_ultimaTecla) {
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (w && (w == this || isAncestorOf(w)) && isEnabled()) {
-            m_ultimaTecla = event;
-            auto *k = static_cast<QKeyEvent *>(event);
-            int key = k->key();
-            FormKeyDown(key, k->modifiers());
-            if (key == 0)
-                return true;
-        }
+    if (event->type() != QEvent::KeyPress) {
+        m_ultimaTecla = nullptr;
+        return QDialog::eventFilter(watched, event);
     }
-    return QDialog::eventFilter(watched, event);
+    // A key travels from the focused control up to its parents: the form sees it once, first.
+    if (event == m_ultimaTecla || !isEnabled())
+        return QDialog::eventFilter(watched, event);
+    auto *w = qobject_cast<QWidget *>(watched);
+    // Keys of this form's own controls only, not of dialogs opened over it.
+    QWidget *p = w;
+    while (p && p != this && !p->isWindow())
+        p = p->parentWidget();
+    if (!w || p != this)
+        return QDialog::eventFilter(watched, event);
+    m_ultimaTecla = event;
+    auto *k = static_cast<QKeyEvent *>(event);
+    int key = k->key();
+    FormKeyDown(key, k->modifiers());
+    return key == 0;
 }

@@ -44,4 +44,5 @@ protected:
 
 private:
     const QEvent *m_ultimaTecla = nullptr;
+    bool m_mostrada = false;
 };
