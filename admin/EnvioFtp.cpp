@@ -59,7 +59,10 @@ void TEnvioFtp::Envia(const QString &arquivoLocal, const QString &caminhoRemoto)
     char erro[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_USERNAME, usuario.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, senha.constData());
+    if (senha.isEmpty())
+        curl_easy_setopt(c, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));   // the user's .netrc
+    else
+        curl_easy_setopt(c, CURLOPT_PASSWORD, senha.constData());
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_READFUNCTION, leArquivo);
     curl_easy_setopt(c, CURLOPT_READDATA, fp);

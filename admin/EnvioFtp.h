@@ -4,7 +4,8 @@
 #include <QString>
 
 // FTP upload through libcurl. The address is "ftp://host[:port]" (or "ftps://..."); TLS is used whenever the
-// server offers it, always with the certificate checked. Login and password come from the settings.
+// server offers it, always with the certificate checked. Login and password come from the settings; without a
+// password the user's .netrc file is used.
 class TEnvioFtp : public TEnvioArquivo {
 public:
     TEnvioFtp(const QString &endereco, const QString &usuario, const QString &senha);
