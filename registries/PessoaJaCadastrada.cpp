@@ -23,11 +23,12 @@ int TPessoaJaCadastrada::MontaQry()
         " from vwPessoa P"
         " left join cntContrato C on C.idPessoa = P.idPessoa"
         " left join cntDependente D on D.idPessoa = P.idPessoa"
-        " where (:cpf <> '' and ((:fisica and P.cdCPF = :cpf) or (not :fisica and P.cdCNPJ = :cpf)))"
-        "    or (:cpf = '' and fnSemAcento(rtrim(P.nmPessoaOriginal)) = fnSemAcento(rtrim(:nome)))"
-        " order by P.nmPessoa"));
+        " where %1"
+        " order by P.nmPessoa").arg(TValidacoes::RetornaNumeros(cdCPF).isEmpty()
+                                        ? QStringLiteral("fnSemAcento(rtrim(P.nmPessoaOriginal)) = fnSemAcento(rtrim(:nome))")
+                                        : flPessoaFisica ? QStringLiteral("P.cdCPF = :cpf")
+                                                         : QStringLiteral("P.cdCNPJ = :cpf")));
     q.bind(QStringLiteral("cpf"), TValidacoes::RetornaNumeros(cdCPF));
-    q.bind(QStringLiteral("fisica"), flPessoaFisica);
     q.bind(QStringLiteral("nome"), nmPessoa);
     q.open();
     for (q.first(); !q.eof(); q.next()) {
