@@ -88,7 +88,7 @@ void TfrmCadLugarPai::tbtGravaClick()
             return;
         }
         const int escolhido = TfrmSemelhantesPai::Pergunta(TipoSemelhante, EdtNome->text(), PaisMostrados(), this);
-        if (escolhido < 0)
+        if (escolhido < 0 && !GravaSeSemelhanteFechado)
             return;   // closed without a choice: nothing saved, the mode stays
         if (escolhido > 0) {
             // A listed place is taken instead: nothing is written.

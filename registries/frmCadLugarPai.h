@@ -47,7 +47,8 @@ protected:
 
     QFormLayout *Formulario;
     bool UsaSemelhantes = false;
-    bool TravaPaiAoAlterar = true;   // the parent cannot change while a row is altered
+    bool TravaPaiAoAlterar = true;
+    bool GravaSeSemelhanteFechado = false;   // closing the similar-name dialog still saves the typed row   // the parent cannot change while a row is altered
     TNomesSemelhantes::Tipo TipoSemelhante = TNomesSemelhantes::Tipo::Cidade;
     QString nmCarregado;            // trimmed name loaded with the row
     bool flHomologadoCarregado = false;
