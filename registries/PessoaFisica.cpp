@@ -144,3 +144,36 @@ int TPessoaFisica::Grava(const TDadosPessoaFisica &d, int idPessoa, const QStrin
     sp.execProc();
     return sp.falhou() ? -1 : idPessoa;
 }
+
+QString TPessoaFisica::SQLLista(Filtro filtro, int itemBusca)
+{
+    QString sql = QStringLiteral(
+        "select P.idPessoa, P.nmPessoa, P.nmPessoaOriginal, P.flPessoaFisica, P.cdTelefones, P.cdFoneSMS, P.dsEmail,"
+        " P.cdCPF, P.cdRG, P.dtNascimento, P.dtFalecimento, P.flMasculino, P.idEstadoCivil, P.idProfissao,"
+        " P.idTipoAposentadoria, P.idCidadeNascimento, P.idReligiao, P.dsApelido, P.dsNomeSocial, P.idGenero,"
+        " E.dsEstadoCivil, PR.nmProfissao, C.nmCidade, R.nmReligiao, formatarCPF(P.cdCPF) as cdCPF_Formatado"
+        " from vwPessoa P"
+        " left join TbgEstadoCivil E on E.idEstadoCivil = P.idEstadoCivil"
+        " left join TbgProfissao PR on PR.idProfissao = P.idProfissao"
+        " left join TbgCidade C on P.idCidadeNascimento = C.idCidade"
+        " left join TbgReligiao R on R.idReligiao = P.idReligiao"
+        " where P.flPessoaFisica");
+    if (filtro == Filtro::Chave)
+        sql += QStringLiteral(" and P.idPessoa = :idPessoa");
+    if (filtro == Filtro::Busca) {
+        switch (itemBusca) {
+        case 0:
+            sql += QStringLiteral(" and P.idPessoa in (select PC.idPessoa from vwPessoaChar PC"
+                                  " where fnSemAcento(PC.nmPessoa) like '%' || fnSemAcento(:texto) || '%')");
+            break;
+        case 1: sql += QStringLiteral(" and fnSemAcento(P.dsNomeSocial) like '%' || fnSemAcento(:texto) || '%'"); break;
+        case 2: sql += QStringLiteral(" and P.cdTelefones like '%' || :texto || '%'"); break;
+        case 3: sql += QStringLiteral(" and P.cdRG = :texto"); break;
+        default: sql += QStringLiteral(" and P.cdCPF = :texto"); break;
+        }
+    }
+    sql += QStringLiteral(" order by P.nmPessoaOriginal");
+    if (filtro != Filtro::Busca)
+        sql += QStringLiteral(" limit 20");
+    return sql;
+}

@@ -55,6 +55,11 @@ public:
     static void DeclaraDelete(db::StoredProc &sp);
     static void PreencheParametros(db::StoredProc &sp, const TDadosPessoaFisica &d);
 
+    // The list query of the window: by key (":idPessoa"), by the search item (":texto"; 0 name, 1 social
+    // name, 2 telephone, 3 RG, 4 CPF digits), or the first 20 by name.
+    enum class Filtro { Nenhum, Chave, Busca };
+    static QString SQLLista(Filtro filtro, int itemBusca);
+
     // Insert (idPessoa 0) or update; the person's key, or -1 when the procedure refused.
     static int Grava(const TDadosPessoaFisica &d, int idPessoa, const QString &nmLogin);
 };

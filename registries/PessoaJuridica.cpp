@@ -105,3 +105,22 @@ int TPessoaJuridica::Grava(const TDadosPessoaJuridica &d, int idPessoa, const QS
     sp.execProc();
     return sp.falhou() ? -1 : idPessoa;
 }
+
+QString TPessoaJuridica::SQLLista(bool porChave, bool buscando, int itemBusca)
+{
+    QString sql = QStringLiteral(
+        "select P.idPessoa, P.nmPessoa, P.cdTelefones, P.dsEmail, J.cdCNPJ, J.nmRazaoSocial, J.dsSenha,"
+        " J.dsEmailResponsavel, formatarCNPJ(J.cdCNPJ) as cdCNPJ_Formatado"
+        " from TbgPessoaJuridica J join TbgPessoa P on P.idPessoa = J.idPessoa where 1 = 1");
+    if (porChave)
+        sql += QStringLiteral(" and J.idPessoa = :id");
+    if (buscando) {
+        sql += itemBusca == 2 ? QStringLiteral(" and J.cdCNPJ = :texto")
+               : itemBusca == 1 ? QStringLiteral(" and fnSemAcento(J.nmRazaoSocial) like '%' || fnSemAcento(:texto) || '%'")
+                                : QStringLiteral(" and fnSemAcento(P.nmPessoa) like '%' || fnSemAcento(:texto) || '%'");
+    }
+    sql += QStringLiteral(" order by P.nmPessoa");
+    if (!buscando)
+        sql += QStringLiteral(" limit 25");
+    return sql;
+}

@@ -33,6 +33,10 @@ public:
     static void DeclaraUpdate(db::StoredProc &sp);
     static void DeclaraDelete(db::StoredProc &sp);
     static void PreencheParametros(db::StoredProc &sp, const TDadosPessoaJuridica &d);
+    // The list query of the window: by key (":id"), by the search item (":texto"; 0 trade name, 1 legal
+    // name, 2 CNPJ digits), or the first 25.
+    static QString SQLLista(bool porChave, bool buscando, int itemBusca);
+
     // Insert (idPessoa 0) or update; the key, or -1 when refused.
     static int Grava(const TDadosPessoaJuridica &d, int idPessoa, const QString &nmUsuario);
 };

@@ -129,47 +129,17 @@ void TfrmCadPessoaFisica::MontaQry(bool PreencherCampos)
 {
     const TOperacao op = GetOp();
     QRY.clearParams();
-    QRY.setSQL(QStringLiteral(
-        "select P.idPessoa, P.nmPessoa, P.nmPessoaOriginal, P.flPessoaFisica, P.cdTelefones, P.cdFoneSMS, P.dsEmail,"
-        " P.cdCPF, P.cdRG, P.dtNascimento, P.dtFalecimento, P.flMasculino, P.idEstadoCivil, P.idProfissao,"
-        " P.idTipoAposentadoria, P.idCidadeNascimento, P.idReligiao, P.dsApelido, P.dsNomeSocial, P.idGenero,"
-        " E.dsEstadoCivil, PR.nmProfissao, C.nmCidade, R.nmReligiao, formatarCPF(P.cdCPF) as cdCPF_Formatado"
-        " from vwPessoa P"
-        " left join TbgEstadoCivil E on E.idEstadoCivil = P.idEstadoCivil"
-        " left join TbgProfissao PR on PR.idProfissao = P.idProfissao"
-        " left join TbgCidade C on P.idCidadeNascimento = C.idCidade"
-        " left join TbgReligiao R on R.idReligiao = P.idReligiao"
-        " where P.flPessoaFisica"));
-    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos || LocalizaID) {
-        QRY.addSQL(QStringLiteral(" and P.idPessoa = :idPessoa"));
+    using F = TPessoaFisica::Filtro;
+    const bool porChave = op == TOperacao::i || op == TOperacao::u || PreencherCampos || LocalizaID;
+    const int item = cmbLocalizaPor->currentIndex();
+    QRY.setSQL(TPessoaFisica::SQLLista(porChave ? F::Chave : op == TOperacao::l ? F::Busca : F::Nenhum, item));
+    if (porChave) {
         QRY.bind(QStringLiteral("idPessoa"), ChaveID);
         LocalizaID = false;
-    }
-    if (op == TOperacao::l) {
+    } else if (op == TOperacao::l) {
         const QString texto = EdtTextoLocaliza->text();
-        switch (cmbLocalizaPor->currentIndex()) {
-        case 0:
-            QRY.addSQL(QStringLiteral(" and P.idPessoa in (select PC.idPessoa from vwPessoaChar PC"
-                                      " where fnSemAcento(PC.nmPessoa) like '%' || fnSemAcento(:texto) || '%')"));
-            break;
-        case 1:
-            QRY.addSQL(QStringLiteral(" and fnSemAcento(P.dsNomeSocial) like '%' || fnSemAcento(:texto) || '%'"));
-            break;
-        case 2:
-            QRY.addSQL(QStringLiteral(" and P.cdTelefones like '%' || :texto || '%'"));
-            break;
-        case 3:
-            QRY.addSQL(QStringLiteral(" and P.cdRG = :texto"));
-            break;
-        default:
-            QRY.addSQL(QStringLiteral(" and P.cdCPF = :texto"));
-            break;
-        }
-        QRY.bind(QStringLiteral("texto"), cmbLocalizaPor->currentIndex() == 4 ? TValidacoes::RetornaNumeros(texto) : texto);
+        QRY.bind(QStringLiteral("texto"), item == 4 ? TValidacoes::RetornaNumeros(texto) : texto);
     }
-    QRY.addSQL(QStringLiteral(" order by P.nmPessoaOriginal"));
-    if (op != TOperacao::l)
-        QRY.addSQL(QStringLiteral(" limit 20"));
 }
 
 void TfrmCadPessoaFisica::SetVisible()

@@ -57,25 +57,17 @@ void TfrmCadPessoaJuridica::MontaQry(bool PreencherCampos)
 {
     const TOperacao op = GetOp();
     QRY.clearParams();
-    QRY.setSQL(QStringLiteral("select P.idPessoa, P.nmPessoa, P.cdTelefones, P.dsEmail, J.cdCNPJ, J.nmRazaoSocial, J.dsSenha,"
-                              " J.dsEmailResponsavel, formatarCNPJ(J.cdCNPJ) as cdCNPJ_Formatado"
-                              " from TbgPessoaJuridica J join TbgPessoa P on P.idPessoa = J.idPessoa where 1 = 1"));
-    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos || LocalizaID) {
-        QRY.addSQL(QStringLiteral(" and J.idPessoa = :id"));
+    const bool porChave = op == TOperacao::i || op == TOperacao::u || PreencherCampos || LocalizaID;
+    const int item = cmbLocalizaPor->currentIndex();
+    QRY.setSQL(TPessoaJuridica::SQLLista(porChave, op == TOperacao::l, item));
+    if (porChave) {
         QRY.bind(QStringLiteral("id"), ChaveID);
         LocalizaID = false;
     }
     if (op == TOperacao::l) {
-        const int item = cmbLocalizaPor->currentIndex();
-        QRY.addSQL(item == 2 ? QStringLiteral(" and J.cdCNPJ = :texto")
-                   : item == 1 ? QStringLiteral(" and fnSemAcento(J.nmRazaoSocial) like '%' || fnSemAcento(:texto) || '%'")
-                               : QStringLiteral(" and fnSemAcento(P.nmPessoa) like '%' || fnSemAcento(:texto) || '%'"));
         const QString texto = EdtTextoLocaliza->text();
         QRY.bind(QStringLiteral("texto"), item == 2 ? TValidacoes::RetornaNumeros(texto) : texto);
     }
-    QRY.addSQL(QStringLiteral(" order by P.nmPessoa"));
-    if (op != TOperacao::l)
-        QRY.addSQL(QStringLiteral(" limit 25"));
 }
 
 void TfrmCadPessoaJuridica::SetVisible()
