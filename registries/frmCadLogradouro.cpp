@@ -62,17 +62,13 @@ TfrmCadLogradouro::TfrmCadLogradouro(QWidget *parent) : TfrmCadLugarPai(parent)
     });
     connect(btnPai, &QPushButton::clicked, this, [this] {
         TfrmCadBairro *frm = nullptr;
-        if (Local->CriaFormSP(frm, true, false, x() + 25, y() + 25) == 1) {
-            idBairro = Local->Coringa.toInt();
-            MostraPai();
-        }
+        if (Local->CriaFormSP(frm, true, false, x() + 25, y() + 25) == 1)
+            DefineBairro(Local->Coringa.toInt());
     });
     connect(btnDistrito, &QPushButton::clicked, this, [this] {
         TfrmCadDistrito *frm = nullptr;
-        if (Local->CriaFormSP(frm, true, false, x() + 25, y() + 25) == 1) {
-            idDistrito = Local->Coringa.toInt();
-            MostraPai();
-        }
+        if (Local->CriaFormSP(frm, true, false, x() + 25, y() + 25) == 1)
+            DefineDistrito(Local->Coringa.toInt());
     });
 
     SPI.setProcName(QStringLiteral("dbo.SPItbgLogradouro3"));
@@ -178,6 +174,18 @@ void TfrmCadLogradouro::SetFields()
     idBairro = QRY.fieldByName(QStringLiteral("idBairro")).asInteger();
     idDistrito = QRY.fieldByName(QStringLiteral("idDistrito")).asInteger();
     flHomologadoCarregado = QRY.fieldByName(QStringLiteral("flHomologado")).asBoolean();
+    MostraPai();
+}
+
+void TfrmCadLogradouro::DefineBairro(int id)
+{
+    idBairro = id;
+    MostraPai();
+}
+
+void TfrmCadLogradouro::DefineDistrito(int id)
+{
+    idDistrito = id;
     MostraPai();
 }
 

@@ -23,6 +23,10 @@ public:
     void SetKey() override;
     void SetFields() override;
 
+    // A neighbourhood or district chosen (by its picker): the parent fields are read again.
+    void DefineBairro(int id);
+    void DefineDistrito(int id);
+
     // The CEP field's text, the empty mask when nothing was typed.
     QString TextoCEP() const;
 
