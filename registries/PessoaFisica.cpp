@@ -1,4 +1,5 @@
 #include "registries/PessoaFisica.h"
+#include "registries/GravacaoPessoa.h"
 #include "registries/Validacoes.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
@@ -130,19 +131,7 @@ void TPessoaFisica::PreencheParametros(db::StoredProc &sp, const TDadosPessoaFis
 
 int TPessoaFisica::Grava(const TDadosPessoaFisica &d, int idPessoa, const QString &nmLogin)
 {
-    db::StoredProc sp;
-    if (idPessoa == 0) {
-        DeclaraInsert(sp);
-        PreencheParametros(sp, d);
-        sp.execProc();
-        return sp.falhou() ? -1 : sp.param(QStringLiteral("idPessoa")).toInt();
-    }
-    DeclaraUpdate(sp);
-    PreencheParametros(sp, d);
-    sp.setParam(QStringLiteral("idPessoa"), idPessoa);
-    sp.setParam(QStringLiteral("nmUsuarioConectado"), nmLogin);
-    sp.execProc();
-    return sp.falhou() ? -1 : idPessoa;
+    return GravaPessoa<TPessoaFisica>(d, idPessoa, nmLogin);
 }
 
 QString TPessoaFisica::SQLLista(Filtro filtro, int itemBusca)

@@ -1,4 +1,5 @@
 #include "registries/PessoaJuridica.h"
+#include "registries/GravacaoPessoa.h"
 #include "registries/Validacoes.h"
 #include "core/Local.h"
 #include "core/Senha.h"
@@ -91,19 +92,7 @@ void TPessoaJuridica::PreencheParametros(db::StoredProc &sp, const TDadosPessoaJ
 
 int TPessoaJuridica::Grava(const TDadosPessoaJuridica &d, int idPessoa, const QString &nmUsuario)
 {
-    db::StoredProc sp;
-    if (idPessoa == 0) {
-        DeclaraInsert(sp);
-        PreencheParametros(sp, d);
-        sp.execProc();
-        return sp.falhou() ? -1 : sp.param(QStringLiteral("idPessoa")).toInt();
-    }
-    DeclaraUpdate(sp);
-    PreencheParametros(sp, d);
-    sp.setParam(QStringLiteral("idPessoa"), idPessoa);
-    sp.setParam(QStringLiteral("nmUsuarioConectado"), nmUsuario);
-    sp.execProc();
-    return sp.falhou() ? -1 : idPessoa;
+    return GravaPessoa<TPessoaJuridica>(d, idPessoa, nmUsuario);
 }
 
 QString TPessoaJuridica::SQLLista(bool porChave, bool buscando, int itemBusca)

@@ -5,7 +5,9 @@
 #include "registries/frmCadGenero.h"
 #include "registries/frmCadLogradouro.h"
 #include "registries/frmCadPessoaFisica.h"
+#include "registries/frmAtualizaCPF.h"
 #include "registries/frmCadastraCEP.h"
+#include "registries/frmPessoaJaCadastrada.h"
 #include "registries/frmExclusaoDeDadosPessoais.h"
 #include "registries/frmLogradourosSemelhantes.h"
 #include "registries/frmUltimoDesejo.h"
@@ -251,5 +253,29 @@ TEST_F(Telas_, ErasureAsksNamingThePersonAndReports)
     frm->btnApagarClick();
     EXPECT_EQ(msgs.last(), QStringLiteral("Dados pessoais de Fulana de Tal apagados com sucesso."));
     EXPECT_TRUE(v("select cdCPF v from tbgPessoaFisica where idPessoa = 900").isNull());
+    delete frm;
+}
+
+TEST_F(Telas_, DuplicatePersonCheckAndCpfDialogCannotBeClosedWithoutUpdate)
+{
+    int id = 77;
+    EXPECT_FALSE(VerificaPessoa(QString(), QStringLiteral("52601815906"), true, id, true));
+    EXPECT_EQ(id, 0) << "nothing found: no dialog, key 0";
+
+    sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (800, 'Sem CPF')");
+    QPointer<TfrmAtualizaCPF> frm = new TfrmAtualizaCPF;
+    frm->idPessoa = 800;
+    frm->show();
+    frm->close();
+    EXPECT_TRUE(frm->isVisible()) << "no close box, Alt+F4 or Esc way out";
+    frm->edtCPF->setText(QStringLiteral("11111111111"));
+    frm->btnConfirmaClick();
+    EXPECT_EQ(msgs.last(), QStringLiteral("O CPF é Obrigatório E/OU foi Informado Errado!"));
+    EXPECT_TRUE(frm->isVisible());
+    frm->edtCPF->setText(QStringLiteral("52601815906"));
+    frm->btnConfirmaClick();
+    EXPECT_EQ(msgs.last(), QStringLiteral("CPF atualizado com sucesso!\rIMPRIMIR BOLETOS E ENTREGAR AO CLIENTE!"));
+    EXPECT_FALSE(frm->isVisible());
+    EXPECT_EQ(v("select cdCPF v from vwPessoa where idPessoa = 800").toString(), QStringLiteral("52601815906"));
     delete frm;
 }
