@@ -110,3 +110,9 @@ void TfrmCadLugarPai::tbtGravaClick()
     TfrmCad_SP::tbtGravaClick();
     MostraAviso(false);
 }
+
+void TfrmCadLugarPai::AposExecutarGravacao()
+{
+    if (GetOp() == TOperacao::i && SPI.falhou())
+        ChaveID = 0;
+}

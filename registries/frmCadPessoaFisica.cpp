@@ -375,8 +375,10 @@ void TfrmCadPessoaFisica::tbtGravaClick()
         alvo->setFocus();
         return;
     }
+    m_gravou = false;
     TfrmCad_SP::tbtGravaClick();
-    if (flCadastroUsuario && Secundaria && isVisible())
+    // User registration confirms the person and closes, but only after a save that went through.
+    if (m_gravou && flCadastroUsuario && Secundaria && isVisible())
         close();
 }
 
@@ -423,4 +425,12 @@ void TfrmCadPessoaFisica::btnUltimoDesejoClick()
     if (frm && r == 1 && incluindo)
         DesejosPendentes = frm->Dados.Desejos;
     delete frm;
+}
+
+void TfrmCadPessoaFisica::AposExecutarGravacao()
+{
+    const TOperacao op = GetOp();
+    if (op == TOperacao::i && SPI.falhou())
+        ChaveID = 0;
+    m_gravou = !(op == TOperacao::i ? SPI.falhou() : SPU.falhou());
 }

@@ -50,6 +50,8 @@ public slots:
     void btnUltimoDesejoClick();
 
 protected:
+    // A refused insert leaves no key behind, so a picker never answers another row.
+    void AposExecutarGravacao() override;
     void FormShow() override;
     void FormClose(TCloseAction &Action) override;
 
@@ -65,5 +67,6 @@ private:
     template <class T> void AbrePicker(int &chave, void (TfrmCadPessoaFisica::*remonta)());
 
     int idGenero = 1, idEstadoCivil = 0, idProfissao = 0, idCidadeNascimento = 0, idReligiao = 0, idTipoAposentadoria = 0;
-    QStringList DesejosPendentes;   // wishes typed while the person was being included
+    QStringList DesejosPendentes;
+    bool m_gravou = false;          // the last save reached the database and was accepted   // wishes typed while the person was being included
 };

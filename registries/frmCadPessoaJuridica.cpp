@@ -155,3 +155,9 @@ void TfrmCadPessoaJuridica::EdtcdCNPJExit()
     if (!aviso.isEmpty())
         Local->MSG_OK(aviso);
 }
+
+void TfrmCadPessoaJuridica::AposExecutarGravacao()
+{
+    if (GetOp() == TOperacao::i && SPI.falhou())
+        ChaveID = 0;
+}

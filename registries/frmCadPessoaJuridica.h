@@ -30,6 +30,8 @@ public slots:
     void EdtcdCNPJExit();
 
 protected:
+    // A refused insert leaves no key behind, so a picker never answers another row.
+    void AposExecutarGravacao() override;
     void FormShow() override;
 
 private:
