@@ -279,3 +279,32 @@ TEST_F(Telas_, DuplicatePersonCheckAndCpfDialogCannotBeClosedWithoutUpdate)
     EXPECT_EQ(v("select cdCPF v from vwPessoa where idPessoa = 800").toString(), QStringLiteral("52601815906"));
     delete frm;
 }
+
+// Every registry opens on its list and answers every search item without a database error.
+TEST_F(TelasEndereco, EveryRegistryListsAndSearches)
+{
+    sql("insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) overriding system value values (901, 'Empresa A', false)");
+    sql("insert into tbgPessoaJuridica (idPessoa, nmRazaoSocial, cdCNPJ) values (901, 'Empresa A Ltda', '75749118000116')");
+    for (const char *c : {"TfrmCadPessoaFisica", "TfrmCadPessoaJuridica", "TfrmCadEstadoCivil", "TfrmCadProfissao",
+                          "TfrmCadReligiao", "TfrmCadTipoAposentadoria", "TfrmCadParentesco", "TfrmCadGenero", "TfrmCadStatus",
+                          "TfrmCadMotivoCompra", "TfrmCadUltimaPublicidade", "TfrmCadRamoDeAtividade", "TfrmCadRegiao",
+                          "TfrmCadEstado", "TfrmCadCidade", "TfrmCadBairro", "TfrmCadDistrito", "TfrmCadLogradouro"}) {
+        QPointer<TfrmCad_SP> frm = qobject_cast<TfrmCad_SP *>(Telas::cria(QString::fromLatin1(c)));
+        ASSERT_NE(frm, nullptr) << c;
+        try {
+            Local->Permissoes << QString::number(Tag(frm->tbtInclui));
+            frm->show();
+            for (int i = 0; i < frm->cmbLocalizaPor->count(); ++i) {
+                frm->cmbLocalizaPor->setCurrentIndex(i);
+                frm->EdtTextoLocaliza->setText(QStringLiteral("1"));
+                frm->btnLocalizaClick();
+            }
+            frm->tbtIncluiClick();
+            frm->tbtCancelaClick();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << c << ": " << e.what();
+        }
+        delete frm;
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+}
