@@ -17,12 +17,11 @@ int TPessoaJaCadastrada::MontaQry()
         " P.cdRG, P.dtNascimento,"
         " case when P.flPessoaFisica then fnContratosCPF(P.cdCPF) else fnContratosCNPJ(P.cdCNPJ) end as cdContrato,"
         " P.dtFalecimento,"
-        " case when C.idContrato is not null and D.idPessoa is null then 'Titular'"
-        "      when D.idPessoa is not null and C.idContrato is null then 'Dependente' else '' end as Tipo,"
+        " case when C.idContrato is not null and not fnEhDependente(P.idPessoa) then 'Titular'"
+        "      when C.idContrato is null and fnEhDependente(P.idPessoa) then 'Dependente' else '' end as Tipo,"
         " case when P.flPessoaFisica then fnQtdVencidasCPF(P.cdCPF) else 0 end as QtdVencidas"
         " from vwPessoa P"
         " left join cntContrato C on C.idPessoa = P.idPessoa"
-        " left join cntDependente D on D.idPessoa = P.idPessoa"
         " where %1"
         " order by P.nmPessoa").arg(TValidacoes::RetornaNumeros(cdCPF).isEmpty()
                                         ? QStringLiteral("fnSemAcento(rtrim(P.nmPessoaOriginal)) = fnSemAcento(rtrim(:nome))")

@@ -947,15 +947,19 @@ create or replace view dbFolha.vwCarreiraAtiva as
 
 -- ------------------------------------------------------------------ duplicate-person check
 
--- Contract holder and dependant links read by the duplicate check (the contract tables grow elsewhere).
+-- The contract's holder, read by the duplicate check (the contract tables grow elsewhere).
 alter table cntContrato add column if not exists idPessoa integer;
 create index if not exists ix_cntContrato_idPessoa on cntContrato (idPessoa);
-create table if not exists cntDependente (
-    idContrato integer not null,
-    idPessoa integer not null,
-    sqDependente integer
-);
-create index if not exists ix_cntDependente_idPessoa on cntDependente (idPessoa);
+
+-- Whether a person is some contract's dependant; false while the dependants' table does not exist yet.
+create or replace function fnEhDependente(p_idPessoa integer) returns boolean
+language plpgsql stable as $$
+begin
+    if to_regclass('cntdependente') is null then
+        return false;
+    end if;
+    return exists (select 1 from cntDependente D where D.idPessoa = p_idPessoa);
+end $$;
 
 -- Contract codes held by the holders with a CPF (or CNPJ), as display text.
 create or replace function fnContratosCPF(p_cdCPF varchar) returns varchar

@@ -242,6 +242,7 @@ TEST_F(DuplicidadePessoa, HolderInArrearsMustBeReused)
     const int titular = pessoa("Titular Devedor", CPF_A);
     const int outro = pessoa("Outra Pessoa", CPF_A);
     contrato(titular, 501, {3, 2});
+    sql("create table if not exists cntDependente (idContrato integer, idPessoa integer)");
     sql(QStringLiteral("insert into cntDependente (idContrato, idPessoa) values (501, %1)").arg(outro));
 
     TPessoaJaCadastrada d;
