@@ -308,3 +308,17 @@ TEST_F(TelasEndereco, EveryRegistryListsAndSearches)
     }
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }
+
+TEST_F(TelasEndereco, StreetNameWithoutSearchTermsIsSavedAfterAMessage)
+{
+    QPointer<TfrmCadLogradouro> frm = new TfrmCadLogradouro;
+    frm->show();
+    frm->tbtIncluiClick();
+    frm->EdtNome->setText(QStringLiteral("Avenida"));
+    frm->DefineBairro(1);
+    frm->tbtGravaClick();
+    EXPECT_TRUE(msgs.texts().contains(QStringLiteral("O nome informado não tem palavras para procurar nomes semelhantes; "
+                                                     "o cadastro segue sem essa verificação.")));
+    EXPECT_EQ(v("select count(*) v from tbgLogradouro where nmLogradouro = 'Avenida' and idBairro = 1").toInt(), 1);
+    delete frm;
+}
