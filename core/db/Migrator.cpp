@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
+#include <libpq-fe.h>
 
 namespace db {
 
@@ -82,29 +84,40 @@ static QString readFile(const QString &path)
     return QString::fromUtf8(f.readAll());
 }
 
+// Runs a whole script through libpq itself: the driver reports only the first statement's outcome
+// of a multi-statement text, and an error further down would surface late with the wrong message.
 static void runScript(Connection &c, const QString &file, const QString &sql, const QString &table,
                       const QString &column)
 {
-    QSqlDatabase d = c.database();
-    QSqlQuery q(d);
-    if (!q.exec(QStringLiteral("begin")))
-        throw DbError(q.lastError().text());
-    if (!q.exec(sql)) {
-        const QString err = q.lastError().databaseText().trimmed().isEmpty() ? q.lastError().text()
-                                                                              : q.lastError().databaseText().trimmed();
-        QSqlQuery(d).exec(QStringLiteral("rollback"));
+    const QVariant h = c.database().driver()->handle();
+    // The driver hands out its libpq connection as a "PGconn*" (named "pg_conn*" by some builds).
+    const bool pg = h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
+    PGconn *conn = pg ? *static_cast<PGconn *const *>(h.data()) : nullptr;
+    if (!conn)
+        throw DbError(QStringLiteral("%1: conexão sem acesso ao servidor").arg(file));
+    auto run = [&](const QByteArray &text) {
+        PGresult *r = PQexec(conn, text.constData());
+        const ExecStatusType st = PQresultStatus(r);
+        const bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY;
+        const QString err = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        PQclear(r);
+        return err;
+    };
+    QString err = run("begin");
+    if (err.isEmpty())
+        err = run(sql.toUtf8());
+    if (err.isEmpty()) {
+        // the file name is ours (a directory entry), quoted as a literal
+        QString name = file;
+        name.replace(QLatin1Char('\''), QLatin1String("''"));
+        err = run(QStringLiteral("insert into %1 (%2) values ('%3')").arg(table, column, name).toUtf8());
+    }
+    if (err.isEmpty())
+        err = run("commit");
+    if (!err.isEmpty()) {
+        run("rollback");
         throw DbError(QStringLiteral("%1: %2").arg(file, err));
     }
-    QSqlQuery rec(d);
-    rec.prepare(QStringLiteral("insert into %1 (%2) values (?)").arg(table, column));
-    rec.addBindValue(file);
-    if (!rec.exec()) {
-        const QString err = rec.lastError().text();
-        QSqlQuery(d).exec(QStringLiteral("rollback"));
-        throw DbError(QStringLiteral("%1: %2").arg(file, err));
-    }
-    if (!QSqlQuery(d).exec(QStringLiteral("commit")))
-        throw DbError(QStringLiteral("%1: falha ao confirmar a transação").arg(file));
 }
 
 QStringList Migrator::migrate(const std::function<void(const QString &)> &log)

@@ -35,6 +35,22 @@ create table if not exists segVersaoSistema (
     idSistema integer not null references segSistema (idSistema),
     dsSha256Instalador varchar(64)
 );
+alter table segVersaoSistema add column if not exists dsVersao text;
+alter table segVersaoSistema add column if not exists dtLancamento timestamp;
+alter table segVersaoSistema add column if not exists flAtiva boolean default false;
+alter table segVersaoSistema add column if not exists flVersaoMinima boolean default false;
+alter table segVersaoSistema add column if not exists nnVersao1 integer default 0;
+alter table segVersaoSistema add column if not exists nnVersao2 integer default 0;
+alter table segVersaoSistema add column if not exists nnVersao3 integer default 0;
+alter table segVersaoSistema add column if not exists nnVersao4 integer default 0;
+alter table segVersaoSistema add column if not exists dsArquivoOrigem1 varchar(250);
+alter table segVersaoSistema add column if not exists dsArquivoOrigem2 varchar(250);
+alter table segVersaoSistema add column if not exists dsArquivoDestino varchar(250);
+alter table segVersaoSistema add column if not exists dsParametros varchar(250);
+alter table segVersaoSistema add column if not exists dsWebOrigem1 varchar(250);
+alter table segVersaoSistema add column if not exists dsWebOrigem2 varchar(250);
+alter table segVersaoSistema add column if not exists idSistema integer;
+alter table segVersaoSistema add column if not exists dsSha256Instalador varchar(64);
 -- The table may have been created elsewhere with fewer columns.
 alter table segVersaoSistema add column if not exists dsVersao text;
 alter table segVersaoSistema add column if not exists dtLancamento timestamp;

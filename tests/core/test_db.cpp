@@ -5,6 +5,12 @@
 #include "core/db/QueryModel.h"
 #include "core/db/SqlText.h"
 #include "core/db/StoredProc.h"
+#include "core/db/Migrator.h"
+#include "core/Local.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 using testsupport::DbTest;
 
@@ -193,4 +199,28 @@ TEST(DataLayerConnection, ServerTextForms)
         EXPECT_EQ(p.host, c.host) << c.in;
         EXPECT_EQ(p.port, c.port) << c.in;
     }
+}
+
+TEST_F(DataLayer, MigrationThatFailsHalfWayNamesItsErrorAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("migrations"));
+    auto write = [&](const QString &name, const QByteArray &sqlText) {
+        QFile f(dir.filePath("migrations/" + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sqlText);
+    };
+    write("9001_ok.sql", "create table m_ok (id int); insert into m_ok values (1);");
+    write("9002_falha.sql", "create table m_parcial (id int);\ninsert into m_parcial values (1);\nselect coluna_inexistente from m_parcial;");
+    db::Migrator m(DM->ADOConnection1, dir.path());
+    try {
+        m.migrate();
+        FAIL() << "the second file must fail";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.message().startsWith("9002_falha.sql: ")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("coluna_inexistente")) << e.message().toStdString();
+    }
+    EXPECT_EQ(m.pending(), QStringList{"9002_falha.sql"});
+    EXPECT_TRUE(Local->Volte("select to_regclass('m_parcial') as t", "t").isNull()) << "rolled back whole";
+    EXPECT_FALSE(Local->Volte("select to_regclass('m_ok') as t", "t").isNull());
 }

@@ -1,0 +1,115 @@
+#include "registries/PessoaJuridica.h"
+#include "registries/GravacaoPessoa.h"
+#include "registries/Validacoes.h"
+#include "core/Local.h"
+#include "core/Senha.h"
+#include "core/db/StoredProc.h"
+
+const QString TPessoaJuridica::MsgCNPJInvalido = QStringLiteral("ATENÇÃO! O número do CNPJ é inválido!");
+
+QString TPessoaJuridica::ValidaGravacao(const TDadosPessoaJuridica &d)
+{
+    if (d.nmPessoa.trimmed().isEmpty())
+        return QStringLiteral("Informe o Nome Fantasia");
+    if (d.nmRazaoSocial.trimmed().isEmpty())
+        return QStringLiteral("Informe a Razão Social");
+    return QString();
+}
+
+QString TPessoaJuridica::TextoSenhaCarregada(const QString &dsSenhaAtual)
+{
+    return dsSenhaAtual.trimmed().isEmpty() ? QString() : GeraMD5(dsSenhaAtual.trimmed());
+}
+
+QVariant TPessoaJuridica::SenhaParaGravar(const QString &SenhaDigitada, const QString &dsSenhaAtual)
+{
+    if (SenhaDigitada.isEmpty())
+        return QVariant();
+    if (!dsSenhaAtual.trimmed().isEmpty() && SenhaDigitada == TextoSenhaCarregada(dsSenhaAtual))
+        return dsSenhaAtual.trimmed();
+    return GeraMD5(SenhaDigitada);
+}
+
+QString TPessoaJuridica::AvisoCNPJ(const QString &cdCNPJ)
+{
+    if (cdCNPJ.isEmpty())
+        return QString();
+    if (!TValidacoes::ValidaCNPJ(cdCNPJ))
+        return MsgCNPJInvalido;
+    const QVariant n = Local->Volte(QStringLiteral("select count(*) qtd from tbgPessoaJuridica where cdCNPJ = :cnpj"),
+                                    QStringLiteral("qtd"), QVariantMap{{QStringLiteral("cnpj"), cdCNPJ}}, 0);
+    if (n.toInt() == 0)
+        return QString();
+    return QStringLiteral("ATENÇÃO: \rEste CNPJ já existe no Sistema!\rEvite Duplicidade de Cadastro!");
+}
+
+void TPessoaJuridica::DeclaraInsert(db::StoredProc &sp)
+{
+    sp.setProcName(QStringLiteral("dbo.SPNItbgPessoaJuridica"));
+    sp.clearParams();
+    sp.addParam(QStringLiteral("@idPessoa"), db::ParamDir::Out);
+    for (const char *c : {"nmPessoa", "flPessoaFisica", "cdTelefones", "dsEmail", "nmRazaoSocial", "cdCNPJ", "dsSenha",
+                          "dsEmailResponsavel"})
+        sp.addParam(QString::fromLatin1(c));
+    sp.addParam(QStringLiteral("@Retorno"), db::ParamDir::Out);
+}
+
+void TPessoaJuridica::DeclaraUpdate(db::StoredProc &sp)
+{
+    sp.setProcName(QStringLiteral("dbo.SPNUtbgPessoaJuridica"));
+    sp.clearParams();
+    for (const char *c : {"idPessoa", "nmPessoa", "flPessoaFisica", "cdTelefones", "dsEmail", "nmRazaoSocial", "cdCNPJ",
+                          "nmUsuarioConectado", "dsSenha", "dsEmailResponsavel"})
+        sp.addParam(QString::fromLatin1(c));
+    sp.addParam(QStringLiteral("@Retorno"), db::ParamDir::Out);
+}
+
+void TPessoaJuridica::DeclaraDelete(db::StoredProc &sp)
+{
+    sp.setProcName(QStringLiteral("dbo.SPNDtbgPessoaJuridica"));
+    sp.clearParams();
+    sp.addParam(QStringLiteral("@idPessoa"));
+    sp.addParam(QStringLiteral("@Retorno"), db::ParamDir::Out);
+}
+
+static QVariant nuloSeVazio(const QString &s)
+{
+    const QString t = s.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+void TPessoaJuridica::PreencheParametros(db::StoredProc &sp, const TDadosPessoaJuridica &d)
+{
+    sp.setParam(QStringLiteral("nmPessoa"), d.nmPessoa);
+    sp.setParam(QStringLiteral("flPessoaFisica"), false);
+    sp.setParam(QStringLiteral("cdTelefones"), nuloSeVazio(d.cdTelefones));
+    sp.setParam(QStringLiteral("dsEmail"), nuloSeVazio(d.dsEmail));
+    sp.setParam(QStringLiteral("nmRazaoSocial"), d.nmRazaoSocial);
+    sp.setParam(QStringLiteral("cdCNPJ"), TValidacoes::RetornaNumeros(d.cdCNPJ));
+    sp.setParam(QStringLiteral("dsSenha"), SenhaParaGravar(d.SenhaDigitada, d.dsSenhaAtual));
+    sp.setParam(QStringLiteral("dsEmailResponsavel"), nuloSeVazio(d.dsEmailResponsavel));
+}
+
+int TPessoaJuridica::Grava(const TDadosPessoaJuridica &d, int idPessoa, const QString &nmUsuario)
+{
+    return GravaPessoa<TPessoaJuridica>(d, idPessoa, nmUsuario);
+}
+
+QString TPessoaJuridica::SQLLista(bool porChave, bool buscando, int itemBusca)
+{
+    QString sql = QStringLiteral(
+        "select P.idPessoa, P.nmPessoa, P.cdTelefones, P.dsEmail, J.cdCNPJ, J.nmRazaoSocial, J.dsSenha,"
+        " J.dsEmailResponsavel, formatarCNPJ(J.cdCNPJ) as cdCNPJ_Formatado"
+        " from TbgPessoaJuridica J join TbgPessoa P on P.idPessoa = J.idPessoa where 1 = 1");
+    if (porChave)
+        sql += QStringLiteral(" and J.idPessoa = :id");
+    if (buscando) {
+        sql += itemBusca == 2 ? QStringLiteral(" and J.cdCNPJ = :texto")
+               : itemBusca == 1 ? QStringLiteral(" and fnSemAcento(J.nmRazaoSocial) like '%' || fnSemAcento(:texto) || '%'")
+                                : QStringLiteral(" and fnSemAcento(P.nmPessoa) like '%' || fnSemAcento(:texto) || '%'");
+    }
+    sql += QStringLiteral(" order by P.nmPessoa");
+    if (!buscando)
+        sql += QStringLiteral(" limit 25");
+    return sql;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+
+namespace db { class StoredProc; }
+
+// What the legal-person window holds in its data tab.
+struct TDadosPessoaJuridica {
+    QString nmPessoa;             // trade name
+    QString cdCNPJ;               // bare digits, empty when none
+    QString nmRazaoSocial;
+    QString cdTelefones;
+    QString dsEmail;
+    QString dsEmailResponsavel;
+    QString SenhaDigitada;        // the password box as it stands
+    QString dsSenhaAtual;         // digest stored with the loaded row (empty for a new company)
+};
+
+// Rules and stored procedures of legal persons.
+class TPessoaJuridica {
+public:
+    static const QString MsgCNPJInvalido;
+
+    // Save checks in order: empty message when the save may go on.
+    static QString ValidaGravacao(const TDadosPessoaJuridica &d);
+    // Text the password box shows for a stored digest (never the digest itself).
+    static QString TextoSenhaCarregada(const QString &dsSenhaAtual);
+    // Digest to store: null when the box is empty, the stored one when untouched, a new digest otherwise.
+    static QVariant SenhaParaGravar(const QString &SenhaDigitada, const QString &dsSenhaAtual);
+    // Warning for a CNPJ on leaving its field: invalid or already registered (empty when none).
+    static QString AvisoCNPJ(const QString &cdCNPJ);
+
+    static void DeclaraInsert(db::StoredProc &sp);
+    static void DeclaraUpdate(db::StoredProc &sp);
+    static void DeclaraDelete(db::StoredProc &sp);
+    static void PreencheParametros(db::StoredProc &sp, const TDadosPessoaJuridica &d);
+    // The list query of the window: by key (":id"), by the search item (":texto"; 0 trade name, 1 legal
+    // name, 2 CNPJ digits), or the first 25.
+    static QString SQLLista(bool porChave, bool buscando, int itemBusca);
+
+    // Insert (idPessoa 0) or update; the key, or -1 when refused.
+    static int Grava(const TDadosPessoaJuridica &d, int idPessoa, const QString &nmUsuario);
+};

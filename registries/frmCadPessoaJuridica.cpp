@@ -1,0 +1,163 @@
+#include "registries/frmCadPessoaJuridica.h"
+#include "registries/Validacoes.h"
+#include "core/DataGrid.h"
+#include "core/Local.h"
+#include "core/Telas.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+
+QV_REGISTRA_TELA(TfrmCadPessoaJuridica);
+
+TfrmCadPessoaJuridica::TfrmCadPessoaJuridica(QWidget *parent) : TfrmCad_SP(parent)
+{
+    setObjectName(QStringLiteral("frmCadPessoaJuridica"));
+    setWindowTitle(QStringLiteral("Cadastro de Pessoa Jurídica"));
+    DefineOperacoes(102023000);
+    cmbLocalizaPor->addItems({QStringLiteral("Nome Fantasia"), QStringLiteral("Razão Social"), QStringLiteral("CNPJ")});
+    auto *f = new QFormLayout(tbsDados);
+    auto edit = [&](const char *nome, int max) {
+        auto *e = new QLineEdit(tbsDados);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setMaxLength(max);
+        return e;
+    };
+    EdtNmPessoa = edit("EdtNmPessoa", 50);
+    EdtcdCNPJ = edit("EdtcdCNPJ", 32767);
+    EdtcdCNPJ->setInputMask(QStringLiteral("99.999.999/9999-99;_"));
+    EdtNmRazaoSocial = edit("EdtNmRazaoSocial", 70);
+    EdtCdTelefones = edit("EdtCdTelefones", 200);
+    EdtDsEmail = edit("EdtDsEmail", 70);
+    f->addRow(QStringLiteral("Nome Fantasia"), EdtNmPessoa);
+    f->addRow(QStringLiteral("CNPJ"), EdtcdCNPJ);
+    f->addRow(QStringLiteral("Razão Social"), EdtNmRazaoSocial);
+    f->addRow(QStringLiteral("Telefones"), EdtCdTelefones);
+    f->addRow(QStringLiteral("E-mail"), EdtDsEmail);
+    auto *area = new QGroupBox(QStringLiteral("Área Cliente"), tbsDados);
+    auto *fa = new QFormLayout(area);
+    edtEmailResponsavel = edit("edtEmailResponsavel", 70);
+    edtSenha = edit("edtSenha", 100);
+    edtSenha->setEchoMode(QLineEdit::Password);
+    fa->addRow(QStringLiteral("E-mail Responsável"), edtEmailResponsavel);
+    fa->addRow(QStringLiteral("Senha"), edtSenha);
+    f->addRow(area);
+    connect(EdtcdCNPJ, &QLineEdit::editingFinished, this, &TfrmCadPessoaJuridica::EdtcdCNPJExit);
+}
+
+void TfrmCadPessoaJuridica::FormShow()
+{
+    TfrmCad_SP::FormShow();
+    if (Inclui)
+        tbtIncluiClick();
+}
+
+void TfrmCadPessoaJuridica::MontaQry(bool PreencherCampos)
+{
+    const TOperacao op = GetOp();
+    QRY.clearParams();
+    const bool porChave = op == TOperacao::i || op == TOperacao::u || PreencherCampos || LocalizaID;
+    const int item = cmbLocalizaPor->currentIndex();
+    QRY.setSQL(TPessoaJuridica::SQLLista(porChave, op == TOperacao::l, item));
+    if (porChave) {
+        QRY.bind(QStringLiteral("id"), ChaveID);
+        LocalizaID = false;
+    }
+    if (op == TOperacao::l) {
+        const QString texto = EdtTextoLocaliza->text();
+        QRY.bind(QStringLiteral("texto"), item == 2 ? TValidacoes::RetornaNumeros(texto) : texto);
+    }
+}
+
+void TfrmCadPessoaJuridica::SetVisible()
+{
+    dbg->clearColumns();
+    Local->AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Nome Fantasia"), 220, dbg, TSemFormato);
+    Local->AdicionaColuna(QStringLiteral("nmRazaoSocial"), QStringLiteral("Razão Social"), 220, dbg, TSemFormato);
+    Local->AdicionaColuna(QStringLiteral("cdCNPJ"), QStringLiteral("CNPJ"), 100, dbg, TSemFormato);
+    Local->AdicionaColuna(QStringLiteral("cdTelefones"), QStringLiteral("Telefones"), 150, dbg, TSemFormato);
+    dbg->refresh();
+}
+
+TDadosPessoaJuridica TfrmCadPessoaJuridica::Dados() const
+{
+    TDadosPessoaJuridica d;
+    d.nmPessoa = EdtNmPessoa->text();
+    d.cdCNPJ = TValidacoes::RetornaNumeros(EdtcdCNPJ->text());
+    d.nmRazaoSocial = EdtNmRazaoSocial->text();
+    d.cdTelefones = EdtCdTelefones->text();
+    d.dsEmail = EdtDsEmail->text();
+    d.dsEmailResponsavel = edtEmailResponsavel->text();
+    d.SenhaDigitada = edtSenha->text();
+    d.dsSenhaAtual = GetOp() == TOperacao::i ? QString() : dsSenhaAtual;
+    return d;
+}
+
+void TfrmCadPessoaJuridica::SetInsert()
+{
+    TPessoaJuridica::DeclaraInsert(SPI);
+    TPessoaJuridica::PreencheParametros(SPI, Dados());
+}
+
+void TfrmCadPessoaJuridica::SetUpdate()
+{
+    TPessoaJuridica::DeclaraUpdate(SPU);
+    TPessoaJuridica::PreencheParametros(SPU, Dados());
+    SPU.setParam(QStringLiteral("idPessoa"), ChaveID);
+    SPU.setParam(QStringLiteral("nmUsuarioConectado"), Local->Nome);
+}
+
+void TfrmCadPessoaJuridica::SetDelete()
+{
+    TPessoaJuridica::DeclaraDelete(SPD);
+    SPD.setParam(QStringLiteral("idPessoa"), ChaveID);
+}
+
+void TfrmCadPessoaJuridica::SetKey() { ChaveID = SPI.param(QStringLiteral("idPessoa")).toInt(); }
+
+void TfrmCadPessoaJuridica::SetFields()
+{
+    if (QRY.isEmpty() || QRY.eof())
+        return;
+    auto s = [this](const char *c) { return QRY.fieldByName(QString::fromLatin1(c)).asString().trimmed(); };
+    ChaveID = idPessoa = QRY.fieldByName(QStringLiteral("idPessoa")).asInteger();
+    EdtNmPessoa->setText(s("nmPessoa"));
+    EdtCdTelefones->setText(s("cdTelefones"));
+    EdtDsEmail->setText(s("dsEmail"));
+    EdtNmRazaoSocial->setText(s("nmRazaoSocial"));
+    EdtcdCNPJ->setText(s("cdCNPJ"));
+    edtEmailResponsavel->setText(s("dsEmailResponsavel"));
+    dsSenhaAtual = s("dsSenha");
+    edtSenha->setText(TPessoaJuridica::TextoSenhaCarregada(dsSenhaAtual));
+}
+
+void TfrmCadPessoaJuridica::Foco()
+{
+    EdtNmPessoa->setFocus();
+    EdtNmPessoa->selectAll();
+}
+
+void TfrmCadPessoaJuridica::tbtGravaClick()
+{
+    const QString msg = TPessoaJuridica::ValidaGravacao(Dados());
+    if (!msg.isEmpty()) {
+        Local->MSG_OK(msg, true);
+        (EdtNmPessoa->text().trimmed().isEmpty() ? EdtNmPessoa : EdtNmRazaoSocial)->setFocus();
+        return;
+    }
+    TfrmCad_SP::tbtGravaClick();
+}
+
+void TfrmCadPessoaJuridica::EdtcdCNPJExit()
+{
+    const QString aviso = TPessoaJuridica::AvisoCNPJ(TValidacoes::RetornaNumeros(EdtcdCNPJ->text()));
+    if (!aviso.isEmpty())
+        Local->MSG_OK(aviso);
+}
+
+void TfrmCadPessoaJuridica::AposExecutarGravacao()
+{
+    if (GetOp() == TOperacao::i && SPI.falhou())
+        ChaveID = 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include "core/frmSimples.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// Erasure of natural persons' personal data: find the person, confirm, erase.
+class TfrmExclusaoDeDadosPessoais : public TfrmSimples {
+    Q_OBJECT
+public:
+    explicit TfrmExclusaoDeDadosPessoais(QWidget *parent = nullptr);
+
+    QComboBox *cmbLocalizaPor;
+    QLineEdit *edtTextoLocaliza;
+    QPushButton *btnLocaliza;
+    QPushButton *btnApagar;
+    QTreeWidget *lvPessoas;
+
+    void MontaListaPessoas();
+
+public slots:
+    void BtnLocalizaClick();
+    void btnApagarClick();
+
+protected:
+    void FormShow() override;
+};
