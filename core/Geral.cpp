@@ -1,6 +1,7 @@
 #include "core/Geral.h"
 #include "core/Local.h"
 #include "core/MessageSink.h"
+#include "core/frmCarregando.h"
 #include "core/db/Query.h"
 #include "core/db/Connection.h"
 
@@ -135,14 +136,27 @@ int TGeral::MSG_SIM_NAO(const QString &Texto)
     return MessageSink::current()->show(MessageSink::Kind::YesNo, tituloAplicacao(), Texto);
 }
 
-void TGeral::MSG_Carregando(const QString &PStr) { MessageSink::current()->loading(PStr); }
+void TGeral::MSG_Carregando(const QString &PStr)
+{
+    MessageSink::current()->loading(PStr);
+    CarregandoAberto = true;
+    LCarregando = TfrmCarregando::Atual();
+}
 
 void TGeral::CarregandoAlteraTexto(const QString &Texto)
 {
-    MessageSink::current()->loading(Texto);
+    if (CarregandoAberto)
+        MessageSink::current()->loading(Texto);
 }
 
-void TGeral::CarregandoFechar() { MessageSink::current()->loadingClosed(); }
+void TGeral::CarregandoFechar()
+{
+    if (!CarregandoAberto)
+        return;
+    CarregandoAberto = false;
+    LCarregando = nullptr;
+    MessageSink::current()->loadingClosed();
+}
 
 // ------------------------------------------------------------ quick queries
 

@@ -17,6 +17,9 @@ class QDomDocument;
 class QWidget;
 class DataGrid;
 class TfrmCarregando;
+class QLineEdit;
+class QAbstractButton;
+class THistoricoAlteracaoTela;
 
 namespace db { class Connection; class Query; }
 
@@ -166,13 +169,47 @@ public:
     // ---- report loading
 
     // ---- form openers, pickers, permissions, change history
-    // Opens a registered screen by class name: an open MDI window of that class is brought back (0);
-    // otherwise a new one is shown modally (its result) or inside the main window (-1).
+    // Opens a registered screen by class name: an open MDI window of exactly that class is brought
+    // back (0); otherwise a new one is shown modally (its result, the window released afterwards) or
+    // inside the main window (-1). A constructor that throws leaves nothing behind.
     int CriaForm(const QString &classe, bool modal);
+    // The same for a class known to the caller; frm receives the new window (nullptr when none was made).
+    template <class T> int CriaForm(T *&frm, bool modal);
+    // Registration windows used as pickers (never MDI children): Secundaria set, Consulta as given,
+    // placed at Left, Top. With OK (1) the chosen key is in Coringa; read frm right after the call.
+    template <class T> int CriaFormSP(T *&frm, bool modal, bool Consulta, int Left, int Top);
+    template <class T> int CriaFormSP_MestreDetalhe(T *&frm, bool modal, bool Consulta, int Left, int Top);
+    bool TrazFormAberto(const QString &classe);
+    int MostraForm(QWidget *frm, bool modal);
+    int MostraFormSP(QWidget *frm, bool modal, bool Consulta, int Left, int Top);
+    bool CarregandoAberto = false;
+
     void SelecionaOperacoes();
     void DesabilitaOperacoes(QWidget *Form);
     // A code is allowed when granted; with honraNegacoes a denial wins over a grant.
     bool TemPermissao(int cdOperacao, bool honraNegacoes = true) const;
+
+    // Multiple (check boxes) or single choice over a SELECT whose first column is the key and the
+    // others the displayed columns; true when confirmed, the chosen rows appended to IDsSelecionados.
+    bool EscolherItensDoListView(const QString &Caption, const QString &Mensagem, const QStringList &Colunas,
+                                 const QList<int> &LarguraColunas, const QString &Select,
+                                 QList<QPair<QString, int>> &IDsSelecionados, bool ExibirCheckboxes,
+                                 const QVariantMap &Params = {});
+
+    // Input helpers: a search field made of an edit and a button inside it, Enter to search,
+    // and a masked input box.
+    void BtnEdit(QLineEdit *Edit, QAbstractButton *Botao);
+    void KeyD(QWidget *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void KeyDown(QWidget *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void EditEnter(QLineEdit *Sender);
+    void EditExit(QLineEdit *Sender);
+    bool InputComMascara(const QString &Titulo, const QString &Mensagem, const QString &Mask, QString &Valor);
+
+    // Change history of a screen: capture the described fields, then describe what changed.
+    void GravaInformacoesJanela(QWidget *Janela, QList<THistoricoAlteracaoTela> &Lista);
+    void GravaInformacoesAtuais(QWidget *Janela);
+    QString MontaDescricaoAlteracao(QWidget *Janela, bool De, bool Para, const QList<THistoricoAlteracaoTela> *Lista);
+    bool RetornaValorDoComponente(const QObject *Componente, QString &Resultado);
 
     // ---- login and connection
 
@@ -184,6 +221,29 @@ protected:
 private:
     QString empresaDaFilial(const QString &coluna, int idFilial);
 };
+
+template <class T> int TGeral::CriaForm(T *&frm, bool modal)
+{
+    if (TrazFormAberto(QString::fromLatin1(T::staticMetaObject.className())))
+        return 0;
+    frm = nullptr;
+    frm = new T();
+    return MostraForm(frm, modal);
+}
+
+template <class T> int TGeral::CriaFormSP(T *&frm, bool modal, bool Consulta, int Left, int Top)
+{
+    frm = nullptr;
+    frm = new T();
+    return MostraFormSP(frm, modal, Consulta, Left, Top);
+}
+
+template <class T> int TGeral::CriaFormSP_MestreDetalhe(T *&frm, bool modal, bool Consulta, int Left, int Top)
+{
+    frm = nullptr;
+    frm = new T();
+    return MostraFormSP(frm, modal, Consulta, Left, Top);
+}
 
 // Sort key comparison of two list-view texts (dates, then numbers, then text without case).
 int CompareListViewTexts(const QString &a, const QString &b);

@@ -1,4 +1,5 @@
 #include "core/MessageSink.h"
+#include "core/frmCarregando.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -47,6 +48,8 @@ public:
         }
         return mrOk;
     }
+    void loading(const QString &text) override { TfrmCarregando::Abre(text); }
+    void loadingClosed() override { TfrmCarregando::Fecha(); }
 };
 
 BoxSink g_boxes;

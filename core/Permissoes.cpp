@@ -1,12 +1,8 @@
 #include "core/Geral.h"
 #include "core/DM.h"
 #include "core/Tag.h"
-#include "core/Telas.h"
 
 #include <QAction>
-#include <QDialog>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QWidget>
 
 void TGeral::SelecionaOperacoes()
@@ -74,42 +70,3 @@ bool TGeral::TemPermissao(int cdOperacao, bool honraNegacoes) const
     return Permissoes.contains(t);
 }
 
-int TGeral::CriaForm(const QString &classe, bool modal)
-{
-    if (QMdiArea *area = Telas::areaMdi()) {
-        const auto subs = area->subWindowList();
-        for (int i = subs.size() - 1; i >= 0; --i) {
-            QWidget *w = subs[i]->widget();
-            if (w && classe == QLatin1String(w->metaObject()->className())) {
-                subs[i]->showNormal();
-                area->setActiveSubWindow(subs[i]);
-                return 0;
-            }
-        }
-    }
-    QWidget *frm = Telas::cria(classe);
-    if (!frm)
-        return 0;
-    if (modal) {
-        int r = 0;
-        if (auto *dlg = qobject_cast<QDialog *>(frm))
-            r = dlg->exec();
-        else {
-            frm->setWindowModality(Qt::ApplicationModal);
-            frm->show();
-        }
-        if (qobject_cast<QDialog *>(frm))
-            frm->deleteLater();
-        return r;
-    }
-    frm->setAttribute(Qt::WA_DeleteOnClose);
-    if (QMdiArea *area = Telas::areaMdi()) {
-        QMdiSubWindow *sub = area->addSubWindow(frm);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        frm->show();
-        sub->show();
-    } else {
-        frm->show();
-    }
-    return -1;
-}

@@ -1,0 +1,24 @@
+#pragma once
+#include "core/frmCad_SP.h"
+
+class QLineEdit;
+
+// Registry of business rules: named switches that the branch registry turns on per branch.
+class TfrmCadRegraNegocio : public TfrmCad_SP {
+    Q_OBJECT
+public:
+    explicit TfrmCadRegraNegocio(QWidget *parent = nullptr);
+
+    QLineEdit *EdtNmRegraNegocio;
+    QLineEdit *edtDsRegraNegocio;
+
+    void MontaQry(bool PreencherCampos) override;
+    void RetornaDados() override;
+    void SetVisible() override;
+    void SetInsert() override;
+    void SetUpdate() override;
+    void SetDelete() override;
+    void SetKey() override;
+    void SetFields() override;
+    void Foco() override;
+};

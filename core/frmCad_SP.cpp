@@ -1,0 +1,353 @@
+#include "core/frmCad_SP.h"
+#include "core/DataGrid.h"
+#include "core/Local.h"
+#include "core/MessageSink.h"
+#include "core/Tag.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+static QLabel *rotuloNegrito(const QString &texto, QWidget *parent)
+{
+    auto *l = new QLabel(texto, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+TfrmCad_SP::TfrmCad_SP(QWidget *parent) : TfrmCad(parent)
+{
+    resize(694, 455);
+    PGC = new QTabWidget(this);
+    PGC->setObjectName(QStringLiteral("PGC"));
+    tbsLista = new QWidget;
+    tbsLista->setObjectName(QStringLiteral("tbsLista"));
+    tbsDados = new QWidget;
+    tbsDados->setObjectName(QStringLiteral("tbsDados"));
+    PGC->addTab(tbsLista, QStringLiteral("&Lista"));
+    PGC->addTab(tbsDados, QStringLiteral("&Dados"));
+    LayoutPrincipal->addWidget(PGC);
+
+    auto *lista = new QVBoxLayout(tbsLista);
+    lista->setContentsMargins(0, 0, 0, 0);
+    PNL = new QFrame(tbsLista);
+    PNL->setObjectName(QStringLiteral("PNL"));
+    PNL->setFixedHeight(40);
+    auto *barra = new QHBoxLayout(PNL);
+    Label1 = rotuloNegrito(QStringLiteral("Localizar por:"), PNL);
+    cmbLocalizaPor = new QComboBox(PNL);
+    cmbLocalizaPor->setObjectName(QStringLiteral("cmbLocalizaPor"));
+    Label1->setBuddy(cmbLocalizaPor);
+    Label2 = rotuloNegrito(QStringLiteral("Informação a ser pesquisada:"), PNL);
+    EdtTextoLocaliza = new QLineEdit(PNL);
+    EdtTextoLocaliza->setObjectName(QStringLiteral("EdtTextoLocaliza"));
+    EdtTextoLocaliza->setToolTip(QStringLiteral("Deve se Informar o que se deseja Pesquisar"));
+    Label2->setBuddy(EdtTextoLocaliza);
+    BtnLocaliza = new QToolButton(PNL);
+    BtnLocaliza->setObjectName(QStringLiteral("BtnLocaliza"));
+    BtnLocaliza->setText(QStringLiteral("Localiza"));
+    BtnLocaliza->setFont(Label1->font());
+    lblQtdResultado = new QLabel(QStringLiteral("Qtd:"), PNL);
+    lblQtdResultado->setObjectName(QStringLiteral("lblQtdResultado"));
+    barra->addWidget(Label1);
+    barra->addWidget(cmbLocalizaPor);
+    barra->addWidget(Label2);
+    barra->addWidget(EdtTextoLocaliza, 1);
+    barra->addWidget(BtnLocaliza);
+    barra->addWidget(lblQtdResultado);
+    lista->addWidget(PNL);
+
+    dbg = new DataGrid(tbsLista);
+    dbg->setObjectName(QStringLiteral("dbg"));
+    dbg->setDataSet(&QRY);
+    dbg->installEventFilter(this);
+    lista->addWidget(dbg, 1);
+
+    pnlBaixo = new QFrame(tbsLista);
+    pnlBaixo->setObjectName(QStringLiteral("pnlBaixo"));
+    pnlBaixo->setFixedHeight(41);
+    auto *baixo = new QHBoxLayout(pnlBaixo);
+    baixo->addStretch(1);
+    btnOK = new QPushButton(QStringLiteral("OK"), pnlBaixo);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    baixo->addWidget(btnOK);
+    pnlBaixo->setVisible(false);
+    lista->addWidget(pnlBaixo);
+
+    SPI.setProcName(QStringLiteral("dbo.SPItipos"));
+    SPU.setProcName(QStringLiteral("dbo.SPUtipos"));
+    SPD.setProcName(QStringLiteral("dbo.SPDtipos"));
+
+    connect(PGC, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == 0)
+            tbsListaShow();
+        else if (i == 1)
+            tbsDadosShow();
+    });
+    connect(dbg, &QAbstractItemView::doubleClicked, this, [this] { dbgDblClick(); });
+    connect(EdtTextoLocaliza, &QLineEdit::returnPressed, this, [this] { btnLocalizaClick(); });
+    connect(BtnLocaliza, &QToolButton::clicked, this, [this] { btnLocalizaClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+}
+
+// ---- the descendant's operations: empty here
+void TfrmCad_SP::MontaQry(bool) {}
+void TfrmCad_SP::RetornaDados() {}
+void TfrmCad_SP::SetVisible() {}
+void TfrmCad_SP::SetInsert() {}
+void TfrmCad_SP::SetUpdate() {}
+void TfrmCad_SP::SetDelete() {}
+void TfrmCad_SP::SetKey() {}
+void TfrmCad_SP::SetFields() {}
+void TfrmCad_SP::Foco() {}
+
+void TfrmCad_SP::AbreLista(bool PreencherCampos)
+{
+    if (BaseAbreQry) {
+        QRY.close();
+        MontaQry(PreencherCampos);
+        QRY.open();
+    } else {
+        MontaQry(PreencherCampos);
+    }
+    dbg->refresh();
+}
+
+void TfrmCad_SP::MostraQuantidade()
+{
+    if (MostraContagem)
+        lblQtdResultado->setText(QStringLiteral("Qtd.: %1").arg(QRY.recordCount()));
+}
+
+void TfrmCad_SP::AbrePaginaDados()
+{
+    if (PGC->currentIndex() == 1)
+        tbsDadosShow();
+    else
+        PGC->setCurrentIndex(1);
+}
+
+void TfrmCad_SP::DadosEditaveis(bool editaveis) { tbsDados->setEnabled(editaveis); }
+
+bool TfrmCad_SP::DadosRecebemFoco() const { return tbsDados->isEnabled(); }
+
+void TfrmCad_SP::FormShow()
+{
+    TfrmCad::FormShow();
+    const int tag = Tag(this);
+    if (tag != 0) {
+        // A granted screen code opens the picker for editing too; a denied one keeps it look-up only.
+        Consulta = !Local->TemPermissao(tag);
+    } else {
+        Local->DesabilitaOperacoes(this);
+    }
+    NaoInclui = TagInclui != 0 && !Local->TemPermissao(TagInclui);
+    NaoAltera = TagAltera != 0 && !Local->TemPermissao(TagAltera);
+    NaoExclui = TagExclui != 0 && !Local->TemPermissao(TagExclui);
+    if (Local->idUsuario == 0)
+        NaoInclui = NaoAltera = NaoExclui = false;
+
+    {
+        const QSignalBlocker b(PGC);
+        PGC->setCurrentIndex(0);
+    }
+    PaginaInicialDosDados();
+    cmbLocalizaPor->setCurrentIndex(cmbLocalizaPor->count() > 0 ? 0 : -1);
+    RetornaDados();
+    Operacao(TOperacao::b);
+    AbreLista(false);
+    lblQtdResultado->setText(QString());
+    SetVisible();
+
+    pnlBaixo->setVisible(false);
+    if (Secundaria) {
+        pnlBaixo->setVisible(true);
+        if (Consulta) {
+            QString titulo = windowTitle();
+            if (titulo.contains(QLatin1String("Cadastro de"))) {
+                const int p = titulo.indexOf(QLatin1String("Cadastro de "), 0, Qt::CaseInsensitive);
+                if (p >= 0)
+                    titulo.replace(p, 12, QStringLiteral("Localizar "));
+                setWindowTitle(titulo);
+            }
+            ToolBar1->setVisible(false);
+            PGC->tabBar()->setVisible(false);
+            const QSignalBlocker b(PGC);
+            PGC->setCurrentIndex(0);
+        }
+    }
+    EdtTextoLocaliza->setFocus();
+}
+
+void TfrmCad_SP::FormClose(TCloseAction &Action)
+{
+    // Registration windows are released when they close, as MDI children or as dialogs.
+    Action = caFree;
+}
+
+void TfrmCad_SP::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+{
+    TfrmCad::FormKeyDown(Key, Shift);
+    if (Key == Qt::Key_Escape) {
+        Key = 0;
+        close();
+    }
+}
+
+bool TfrmCad_SP::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == dbg && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent *>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            dbgDblClick();
+            return true;
+        }
+    }
+    return TfrmCad::eventFilter(watched, event);
+}
+
+void TfrmCad_SP::tbsListaShow() { dbg->setFocus(); }
+
+void TfrmCad_SP::tbsDadosShow()
+{
+    PaginaInicialDosDados();
+    const TOperacao op = GetOp();
+    DadosEditaveis(op == TOperacao::i || op == TOperacao::u);
+    if (op == TOperacao::i)
+        Limpa();
+    else
+        SetFields();
+    if (DadosRecebemFoco())
+        Foco();
+}
+
+void TfrmCad_SP::dbgDblClick()
+{
+    if (QRY.isEmpty())
+        return;
+    dbg->syncCurrentRow();
+    if (Secundaria)
+        btnOKClick();
+    else
+        PGC->setCurrentIndex(1);
+}
+
+void TfrmCad_SP::tbtIncluiClick()
+{
+    TfrmCad::tbtIncluiClick();
+    if (!NaoInclui)
+        AbrePaginaDados();
+}
+
+void TfrmCad_SP::tbtAlteraClick()
+{
+    TfrmCad::tbtAlteraClick();
+    if (!NaoAltera)
+        AbrePaginaDados();
+}
+
+void TfrmCad_SP::tbtCancelaClick()
+{
+    TfrmCad::tbtCancelaClick();
+    DadosEditaveis(false);
+}
+
+void TfrmCad_SP::tbtGravaClick()
+{
+    try {
+        if (GetOp() == TOperacao::i) {
+            SetInsert();
+            if (BaseExecutaProcs)
+                SPI.execProc();
+            if (!SPI.falhou())
+                SetKey();
+            else
+                Local->MSG_OK(QStringLiteral("Tentativa de Inserir falhou!"), true);
+        } else if (GetOp() == TOperacao::u) {
+            SetUpdate();
+            if (BaseExecutaProcs)
+                SPU.execProc();
+            if (SPU.falhou())
+                Local->MSG_OK(QStringLiteral("Tentativa de Alterar falhou!"), true);
+        }
+        AposExecutarGravacao();
+        AbreLista(true);
+        MostraQuantidade();
+        SetVisible();
+        if (GuardaTodosOsModos) {
+            Operacao(ModoAposGravar);   // the variants keep b (or s) until the next action
+            DadosEditaveis(false);
+        } else {
+            SetOp(TOperacao::b);
+            DadosEditaveis(false);
+            TfrmCad::tbtGravaClick();   // toolbar of a saved record
+        }
+        if (Secundaria)
+            btnOKClick();
+    } catch (const std::exception &e) {
+        Local->MSG_OK(QStringLiteral("Aconteceu um erro ao tentar gravar: \r\r") + QString::fromUtf8(e.what()), true);
+    }
+}
+
+void TfrmCad_SP::tbtExcluiClick()
+{
+    TfrmCad::tbtExcluiClick();
+    if (NaoExclui)
+        return;
+    AbrePaginaDados();
+    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente excluir este cadastro?")) == mrYes) {
+        try {
+            SetDelete();
+            if (BaseExecutaProcs)
+                SPD.execProc();
+            if (!SPD.falhou()) {
+                AbreLista(true);
+                MostraQuantidade();
+                SetVisible();
+            } else {
+                Local->MSG_OK(QStringLiteral("Tentativa de Excluir falhou!"), true);
+            }
+        } catch (...) {
+            tbtCancelaClick();
+            throw;
+        }
+    }
+    Operacao(TOperacao::b);
+    PGC->setCurrentIndex(0);
+    PaginaInicialDosDados();
+    DadosEditaveis(false);
+}
+
+void TfrmCad_SP::btnLocalizaClick()
+{
+    if (EdtTextoLocaliza->text().isEmpty()) {
+        Local->MSG_OK(QStringLiteral("Informe o que se desejar Pesquisar."));
+        return;
+    }
+    SetOp(TOperacao::l);
+    AbreLista(false);
+    MostraQuantidade();
+    SetOp(TOperacao::b);
+    SetVisible();
+}
+
+void TfrmCad_SP::btnOKClick()
+{
+    // Nothing to answer from an empty list.
+    if (QRY.isEmpty())
+        return;
+    dbg->syncCurrentRow();
+    SetFields();
+    Local->Coringa = QString::number(ChaveID);
+    done(mrOk);
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include "core/frmCad.h"
+#include "core/db/Query.h"
+#include "core/db/StoredProc.h"
+
+class QTabWidget;
+class QWidget;
+class QLabel;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QFrame;
+class DataGrid;
+
+// Registration window with a list page (search bar and grid over QRY) and a data page that the
+// descendant fills with its fields. Writes go through SPI / SPU / SPD, whose "Retorno" output of -1
+// means failure. A descendant declares its query, columns, fields and procedures through the nine
+// virtual operations below; opened with Secundaria set it is a picker that answers the chosen key
+// in Local->Coringa.
+class TfrmCad_SP : public TfrmCad {
+    Q_OBJECT
+public:
+    explicit TfrmCad_SP(QWidget *parent = nullptr);
+
+    QTabWidget *PGC;
+    QWidget *tbsLista;
+    QWidget *tbsDados;          // the descendant lays its edit controls out here
+    QFrame *PNL;
+    QLabel *Label1;
+    QComboBox *cmbLocalizaPor;  // the descendant adds the searchable columns
+    QLabel *Label2;
+    QLineEdit *EdtTextoLocaliza;
+    QToolButton *BtnLocaliza;
+    QLabel *lblQtdResultado;
+    DataGrid *dbg;
+    QFrame *pnlBaixo;
+    QPushButton *btnOK;
+
+    db::Query QRY;
+    db::StoredProc SPI;
+    db::StoredProc SPU;
+    db::StoredProc SPD;
+
+    int ChaveID = 0;
+    bool Consulta = false;
+    bool Secundaria = false;
+    bool Detalhe = false;
+    int TagInclui = 0;
+    int TagAltera = 0;
+    int TagExclui = 0;
+
+    // Writes the SQL of QRY: the default list when browsing, the rows matching the search box in
+    // mode l, only the record ChaveID in modes i and u or when PreencherCampos is true.
+    virtual void MontaQry(bool PreencherCampos);
+    virtual void RetornaDados();   // loads what the data page needs (combo boxes, lists)
+    virtual void SetVisible();     // grid columns and control states, after every list rebuild
+    virtual void SetInsert();      // fills SPI's parameters
+    virtual void SetUpdate();      // fills SPU's parameters (ChaveID and the values)
+    virtual void SetDelete();      // fills SPD's parameters (ChaveID)
+    virtual void SetKey();         // ChaveID from SPI's key output after an insert
+    virtual void SetFields();      // ChaveID and the data page from QRY's current row
+    virtual void Foco();           // focuses the first field of the data page
+
+public slots:
+    void tbtIncluiClick() override;
+    void tbtAlteraClick() override;
+    void tbtCancelaClick() override;
+    void tbtGravaClick() override;
+    void tbtExcluiClick() override;
+    virtual void tbsListaShow();
+    virtual void tbsDadosShow();
+    virtual void dbgDblClick();
+    virtual void btnLocalizaClick();
+    virtual void btnOKClick();
+
+protected:
+    void FormShow() override;
+    void FormClose(TCloseAction &Action) override;
+    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Hooks of the master-detail and variant bases.
+    virtual void DadosEditaveis(bool editaveis);     // data page enabled or read-only
+    virtual void PaginaInicialDosDados() {}          // first page of the data page
+    virtual bool DadosRecebemFoco() const;
+    virtual void AposExecutarGravacao() {}
+    // Runs MontaQry between closing and opening QRY (or lets MontaQry open it) and refreshes the grid.
+    void AbreLista(bool PreencherCampos);
+    void MostraQuantidade();
+    void AbrePaginaDados();
+
+    bool BaseAbreQry = true;         // false: MontaQry closes and opens QRY itself
+    bool BaseExecutaProcs = true;    // false: SetInsert / SetUpdate / SetDelete execute their procedure
+    bool MostraContagem = true;      // "Qtd.: " label after searches and saves
+    TOperacao ModoAposGravar = TOperacao::b;
+};

@@ -1,0 +1,29 @@
+#pragma once
+#include "core/frmSimples.h"
+
+class QLabel;
+class QListWidget;
+class QCheckBox;
+class QPushButton;
+
+// Check list with a box that checks or unchecks every item. The caller fills clbLista
+// (TGeral::MontaClb) and, after OK, reads the checked keys (TGeral::ChavesClb).
+class TfrmMontaCheckBox : public TfrmSimples {
+    Q_OBJECT
+public:
+    explicit TfrmMontaCheckBox(QWidget *parent = nullptr);
+
+    QLabel *lblTitulo;
+    QListWidget *clbLista;
+    QCheckBox *chkMarcar;
+    QPushButton *btnConfirma;
+    QPushButton *btnCancel;
+
+public slots:
+    void chkMarcarClick();
+    void btnConfirmaClick();
+
+protected:
+    void FormClose(TCloseAction &Action) override;
+    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
+};

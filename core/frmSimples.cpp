@@ -1,0 +1,120 @@
+#include "core/frmSimples.h"
+#include "core/Aplicacao.h"
+#include "core/db/Query.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QShowEvent>
+
+TfrmSimples::TfrmSimples(QWidget *parent) : QDialog(parent)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(8);
+    setFont(f);
+    resize(684, 401);
+    // Keys reach the form before its controls.
+    qApp->installEventFilter(this);
+}
+
+TfrmSimples::~TfrmSimples()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+QMdiSubWindow *TfrmSimples::JanelaMdi() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+void TfrmSimples::FormShow()
+{
+    // Lists and procedures of the screen run without a time limit; report previews are read-only.
+    PreviewPermiteEdicao = false;
+    PreviewBotaoEditar = false;
+}
+
+void TfrmSimples::FormClose(TCloseAction &Action)
+{
+    if (EhFilhaMdi())
+        Action = caFree;
+}
+
+void TfrmSimples::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+{
+    (void)Key;
+    (void)Shift;
+}
+
+void TfrmSimples::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TfrmSimples::closeEvent(QCloseEvent *e)
+{
+    TCloseAction action = caHide;
+    FormClose(action);
+    if (action == caNone) {
+        e->ignore();
+        return;
+    }
+    if (action == caMinimize) {
+        e->ignore();
+        if (QMdiSubWindow *s = JanelaMdi())
+            s->showMinimized();
+        else
+            showMinimized();
+        return;
+    }
+    // Closed without an answer (close box, Esc): Cancel.
+    if (result() == 0)
+        setResult(2);
+    e->accept();
+    if (action == caFree) {
+        if (QMdiSubWindow *s = JanelaMdi())
+            s->setAttribute(Qt::WA_DeleteOnClose);
+        else
+            deleteLater();
+    }
+}
+
+void TfrmSimples::done(int r)
+{
+    setResult(r);
+    if (QMdiSubWindow *s = JanelaMdi())
+        s->close();
+    else
+        close();   // hiding ends a modal loop; exec() returns r
+}
+
+void TfrmSimples::Fecha(int resultado) { done(resultado); }
+
+void TfrmSimples::reject() { done(2); }
+
+void TfrmSimples::keyPressEvent(QKeyEvent *e)
+{
+    // Esc and Enter mean nothing to the form itself unless a descendant says so.
+    e->ignore();
+}
+
+bool TfrmSimples::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && event != m_ultimaTecla) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && (w == this || isAncestorOf(w)) && isEnabled()) {
+            m_ultimaTecla = event;
+            auto *k = static_cast<QKeyEvent *>(event);
+            int key = k->key();
+            FormKeyDown(key, k->modifiers());
+            if (key == 0)
+                return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
