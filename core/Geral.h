@@ -22,6 +22,7 @@ class QAbstractButton;
 class THistoricoAlteracaoTela;
 
 namespace db { class Connection; class Query; }
+namespace report { class Report; }
 
 // One configured database connection ("Conexao." sections of Config.ini).
 class TConexao {
@@ -167,6 +168,10 @@ public:
     // ---- validators, conversions, text and file utilities, storage, Excel, JSON
 
     // ---- report loading
+    // Loads the template `Arquivo` of the folder "Relatorios" into `Report` and sets the standard
+    // variables "Aplicacao", "Copyright" and "Usuario"; a missing template is shown to the user
+    // ("Modelo de relatório não encontrado: ...") and gives false.
+    bool CarregaRelatorio(const QString &Arquivo, report::Report &Report);
 
     // ---- form openers, pickers, permissions, change history
     // Opens a registered screen by class name: an open MDI window of exactly that class is brought

@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+
+#include "core/report/Layout.h"
+
+class QPainter;
+
+namespace report {
+
+// Draws a laid-out page on any paint device (PDF writer, printer, image) in device units:
+// pxPerMm converts the page's millimetres; totalPages fills [TotalPages#].
+void paintPage(QPainter &p, const RenderedPage &page, double pxPerMm, int totalPages);
+
+// Text of an item as printed, with the page count filled in.
+QString itemText(const Item &it, int totalPages);
+
+// Bars of a barcode or the modules of a QR code, in a unit square [0,1]x[0,1] of the symbol;
+// empty with `error` set when the data cannot be encoded in that symbology.
+struct BarcodeShape {
+    QList<QRectF> bars;
+    double aspect = 1;           // width / height of the symbol as encoded
+    QString error;
+};
+BarcodeShape encodeBarcode(const QString &symbology, const QString &data);
+
+} // namespace report

@@ -1,0 +1,34 @@
+#pragma once
+#include <QDialog>
+
+class QTabWidget;
+class QWidget;
+class QLabel;
+class QPushButton;
+
+// Base of the report windows: it becomes the program's root form once that one lands here.
+using TfrmImpPAIBase = QDialog;
+
+// Base of report dialogs: a filter page (title and "Visualizar") and a result page ("Voltar"),
+// centred over the main window, closed by Esc and freed when closed.
+class TfrmImpPAI : public TfrmImpPAIBase {
+    Q_OBJECT
+public:
+    explicit TfrmImpPAI(QWidget *parent = nullptr);
+
+    QTabWidget *pgcPrincipal;
+    QWidget *tbsFiltros;
+    QLabel *lblTitulo;
+    QPushButton *btnVisualizar;
+    QWidget *tbsDados;
+    QPushButton *btnVoltar;
+
+    // Descendants build and open their report query first, then call this one to switch pages.
+    virtual void btnVisualizarClick();
+    virtual void btnVoltarClick();
+
+protected:
+    virtual void FormShow();
+    void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+};
