@@ -1,6 +1,8 @@
 #include "registries/AgendaFiliais.h"
 #include "registries/Rotinas.h"
+#include "core/Local.h"
 #include "core/db/Query.h"
+#include "core/report/Report.h"
 
 const QString AgendaFiliais::Template = QStringLiteral("AgendaFilial");
 
@@ -74,4 +76,16 @@ QMap<QString, QString> AgendaFiliais::Flags(const TAgendaFiltro &f)
     for (int i = 0; i < nomes.size(); ++i)
         out.insert(nomes[i], f.exibe[i] ? QStringLiteral("1") : QStringLiteral("0"));
     return out;
+}
+
+bool AgendaFiliais::PreparaRelatorio(report::Report &r, db::Query &q, const TAgendaFiltro &f)
+{
+    if (!Local->CarregaRelatorio(Template, r))
+        return false;
+    AbreRelatorio(q, f);
+    r.setDataset(QStringLiteral("frxDBDataset1"), &q);
+    const auto flags = Flags(f);
+    for (auto it = flags.begin(); it != flags.end(); ++it)
+        r.setVariable(it.key(), it.value());
+    return true;
 }
