@@ -24,12 +24,13 @@ static QVariant senha(const QString &digitada, bool limpar)
     return digitada.trimmed();
 }
 
-int CadastroEmpresa::Grava(TEmpresaDados &d)
+void CadastroEmpresa::Parametros(db::StoredProc &sp, const TEmpresaDados &d)
 {
     using registros::nuloSeVazio;
     using registros::nuloSeZero;
     const bool inclui = d.idEmpresa <= 0;
-    db::StoredProc sp(inclui ? QStringLiteral("SPItbgEmpresa2") : QStringLiteral("SPUtbgEmpresa2"));
+    sp.clearParams();
+    sp.setProcName(inclui ? QStringLiteral("SPItbgEmpresa2") : QStringLiteral("SPUtbgEmpresa2"));
     if (inclui)
         sp.addParam(QStringLiteral("idEmpresa"), db::ParamDir::Out);
     else
@@ -59,6 +60,13 @@ int CadastroEmpresa::Grava(TEmpresaDados &d)
         .addParam(QStringLiteral("nnEnderecoMatriz"), db::ParamDir::In, nuloSeVazio(d.nnEnderecoMatriz))
         .addParam(QStringLiteral("dsChaveSegredo"), db::ParamDir::In, ChaveSegredos())
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+}
+
+int CadastroEmpresa::Grava(TEmpresaDados &d)
+{
+    const bool inclui = d.idEmpresa <= 0;
+    db::StoredProc sp;
+    Parametros(sp, d);
     registros::executaOuFalha(sp, inclui ? QStringLiteral("Tentativa de Inserir falhou!")
                                          : QStringLiteral("Tentativa de Alterar falhou!"));
     if (inclui)

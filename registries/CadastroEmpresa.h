@@ -18,8 +18,12 @@ struct TEmpresaDados {
     QString nnEnderecoMatriz;
 };
 
+namespace db { class StoredProc; }
+
 class CadastroEmpresa {
 public:
+    // Names the insert (key 0) or update procedure on `sp` and fills every parameter from `d`.
+    static void Parametros(db::StoredProc &sp, const TEmpresaDados &d);
     // Key that encrypts the mailbox passwords: the environment variable QUORVANE_CHAVE_SEGREDOS, else
     // the key "Chave" of the section "Segredos" of the settings file; empty when neither is set.
     static QString ChaveSegredos();

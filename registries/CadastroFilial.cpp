@@ -35,12 +35,13 @@ bool CadastroFilial::AbreviacaoRepetida(const QString &abreviacao, int idFilialA
                         0).toInt() > 0;
 }
 
-int CadastroFilial::Grava(TFilialDados &d)
+void CadastroFilial::Parametros(db::StoredProc &sp, const TFilialDados &d)
 {
     using registros::nuloSeZero;
     using registros::nuloSeVazio;
     const bool inclui = d.idFilial <= 0;
-    db::StoredProc sp(inclui ? QStringLiteral("SPItbgFilial2") : QStringLiteral("SPUtbgFilial2"));
+    sp.clearParams();
+    sp.setProcName(inclui ? QStringLiteral("SPItbgFilial2") : QStringLiteral("SPUtbgFilial2"));
     if (inclui)
         sp.addParam(QStringLiteral("idFilial"), db::ParamDir::Out);
     else
@@ -97,6 +98,13 @@ int CadastroFilial::Grava(TFilialDados &d)
         .addParam(QStringLiteral("idImagemLogo"), db::ParamDir::In, nuloSeZero(d.idImagemLogo))
         .addParam(QStringLiteral("flLiberaPulseiraOS"), db::ParamDir::In, d.flLiberaPulseiraOS)
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+}
+
+int CadastroFilial::Grava(TFilialDados &d)
+{
+    const bool inclui = d.idFilial <= 0;
+    db::StoredProc sp;
+    Parametros(sp, d);
     registros::executaOuFalha(sp, inclui ? QStringLiteral("Tentativa de Inserir falhou!")
                                          : QStringLiteral("Tentativa de Alterar falhou!"));
     if (inclui)

@@ -38,8 +38,12 @@ struct TFilialDados {
 };
 
 // The rules and writes of the branch registry that do not need a window.
+namespace db { class StoredProc; }
+
 class CadastroFilial {
 public:
+    // Names the insert (key 0) or update procedure on `sp` and fills every parameter from `d`.
+    static void Parametros(db::StoredProc &sp, const TFilialDados &d);
     // Eight digits of the basic CNPJ at the end of a company entry ("Razão / 12.345.678").
     static QString CnpjBasicoDaEmpresa(const QString &textoEmpresa);
     // Checks made before a save, in order; the first failing message or empty when the save may go on.

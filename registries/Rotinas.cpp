@@ -62,3 +62,53 @@ QString soNumeros(const QString &texto)
 }
 
 } // namespace registros
+
+#include "core/Local.h"
+#include "core/db/Query.h"
+#include <QComboBox>
+
+namespace registros {
+
+void montaCombo(QComboBox *cbb, db::Query &q, const QString &campoChave, const QString &campoTexto,
+                const QString &textoPadrao, int chave)
+{
+    Local->MontaCbb(textoPadrao, campoChave, campoTexto, cbb, &q, true);
+    posicionaCombo(cbb, chave);
+}
+
+void posicionaCombo(QComboBox *cbb, int chave)
+{
+    const bool temPrompt = cbb->count() > 0 && cbb->itemData(0).toInt() == 0;
+    int idx = chave > 0 ? cbb->findData(chave) : -1;
+    if (idx < 0)
+        idx = temPrompt ? 0 : -1;
+    cbb->setCurrentIndex(idx);
+}
+
+int chaveCombo(const QComboBox *cbb)
+{
+    return cbb->currentIndex() < 0 ? 0 : cbb->currentData().toInt();
+}
+
+} // namespace registros
+
+#include "core/Telas.h"
+#include "core/frmCad_SP.h"
+
+namespace registros {
+
+int abrePicker(const QString &classe, QWidget *origem, bool consulta)
+{
+    QWidget *w = Telas::cria(classe);
+    if (!w) {
+        Local->MSG_OK(QStringLiteral("A tela %1 não está disponível nesta versão.").arg(classe), true);
+        return 0;
+    }
+    const QPoint p = origem ? origem->mapToGlobal(QPoint(25, 25)) : QPoint(25, 25);
+    Local->Coringa.clear();
+    if (Local->MostraFormSP(w, true, consulta, p.x(), p.y()) != 1)
+        return 0;
+    return Local->Coringa.toInt();
+}
+
+} // namespace registros

@@ -26,3 +26,31 @@ QVariant nuloSeVazio(const QString &texto);
 QString soNumeros(const QString &texto);
 
 } // namespace registros
+
+class QComboBox;
+namespace db { class Query; }
+
+namespace registros {
+
+// Fills a combo from the query (optional prompt entry with key 0) and positions it on `chave`. When
+// the key is not listed (or is 0) the prompt is chosen, or nothing at all when there is no prompt:
+// a list without a "none" entry never proposes its first row.
+void montaCombo(QComboBox *cbb, db::Query &q, const QString &campoChave, const QString &campoTexto,
+                const QString &textoPadrao, int chave);
+// Key of the chosen entry; 0 for the prompt or when nothing is chosen.
+int chaveCombo(const QComboBox *cbb);
+// Positions a filled combo on a key (see montaCombo).
+void posicionaCombo(QComboBox *cbb, int chave);
+
+} // namespace registros
+
+class QWidget;
+
+namespace registros {
+
+// Opens a registered registration screen by class name as a modal picker (Secundaria, editing allowed
+// unless `consulta`), 25 pixels right of and below the origin window's client area; returns the
+// chosen key, or 0 when cancelled. A screen not built in this program is reported and gives 0.
+int abrePicker(const QString &classe, QWidget *origem, bool consulta = false);
+
+} // namespace registros
