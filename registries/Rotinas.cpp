@@ -112,3 +112,26 @@ int abrePicker(const QString &classe, QWidget *origem, bool consulta)
 }
 
 } // namespace registros
+
+namespace registros {
+
+void montaLista(db::Query &q, const QString &select, const QString &colunaChave, int chave, bool soChave,
+                const QString &colunaBusca, const QString &texto, bool buscando, const QString &ordem, int limite)
+{
+    q.close();
+    q.clearParams();
+    q.setSQL(select);
+    if (soChave) {
+        q.addSQL(QStringLiteral(" and %1 = :chave").arg(colunaChave));
+        q.bind(QStringLiteral("chave"), chave);
+    }
+    if (buscando && !colunaBusca.isEmpty()) {
+        q.addSQL(QStringLiteral(" and %1 ilike '%' || :texto || '%'").arg(colunaBusca));
+        q.bind(QStringLiteral("texto"), texto.trimmed());
+    }
+    q.addSQL(QStringLiteral(" order by ") + ordem);
+    if (!buscando && limite > 0)
+        q.addSQL(QStringLiteral(" limit %1").arg(limite));
+}
+
+} // namespace registros

@@ -54,3 +54,13 @@ namespace registros {
 int abrePicker(const QString &classe, QWidget *origem, bool consulta = false);
 
 } // namespace registros
+
+namespace registros {
+
+// The usual list query of a registration screen: `select` (ending in a where clause) restricted to
+// the key when `soChave`, or to the rows whose `colunaBusca` contains the text (when searching),
+// ordered, and limited outside searches (0 = no limit). The query is not opened.
+void montaLista(db::Query &q, const QString &select, const QString &colunaChave, int chave, bool soChave,
+                const QString &colunaBusca, const QString &texto, bool buscando, const QString &ordem, int limite);
+
+} // namespace registros
