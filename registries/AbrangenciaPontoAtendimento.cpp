@@ -49,18 +49,14 @@ void AbrangenciaPontoAtendimento::AbrePontos(db::Query &q)
 
 void AbrangenciaPontoAtendimento::Define(const QList<int> &logradouros, int idPontoAtendimento, const QString &login)
 {
+    // one statement for the whole list: every street changes, or none does
     db::Transaction tr(*db::mainConnection());
-    db::StoredProc sp(QStringLiteral("SPUtbgLogradouro_DefinePontoDeAtendimento"));
-    sp.addParam(QStringLiteral("idLogradouro"))
-        .addParam(QStringLiteral("idPontoAtendimento"))
+    db::StoredProc sp(QStringLiteral("SPUtbgLogradouro_DefinePontoDeAtendimentoLista"));
+    sp.addParam(QStringLiteral("dsListaDeIDs"), db::ParamDir::In, registros::idsParaTexto(logradouros))
+        .addParam(QStringLiteral("idPontoAtendimento"), db::ParamDir::In, registros::nuloSeZero(idPontoAtendimento))
         .addParam(QStringLiteral("nmLoginConectado"), db::ParamDir::In, login.left(20))
-        .addParam(QStringLiteral("Retorno"), db::ParamDir::InOut);
-    for (int id : logradouros) {
-        sp.setParam(QStringLiteral("idLogradouro"), id);
-        sp.setParam(QStringLiteral("idPontoAtendimento"), registros::nuloSeZero(idPontoAtendimento));
-        sp.setParam(QStringLiteral("Retorno"), QVariant(QMetaType::fromType<int>()));
-        sp.execProc();
-    }
+        .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
     tr.commit();
 }
 

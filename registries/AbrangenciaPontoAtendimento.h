@@ -15,7 +15,7 @@ public:
     // Branches that belong to an administrative branch ("idFilial", "dsPonto").
     static void AbrePontos(db::Query &q);
 
-    // Sets the attendance point (0 clears it) of every street, in list order, in one transaction;
+    // Sets the attendance point (0 clears it) of every street in one statement and one transaction;
     // any failure rolls every street back and is thrown.
     static void Define(const QList<int> &logradouros, int idPontoAtendimento, const QString &login);
     // Information text after "&Definir".

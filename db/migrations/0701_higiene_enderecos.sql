@@ -432,6 +432,32 @@ begin
     p_Retorno := 0;
 end $$;
 
+-- The same for a list of streets in one statement (the coverage screen's "Definir").
+create or replace function SPUtbgLogradouro_DefinePontoDeAtendimentoLista(p_dsListaDeIDs varchar,
+                                                                          p_idPontoAtendimento integer,
+                                                                          p_nmLoginConectado varchar,
+                                                                          out p_Retorno integer)
+language plpgsql as $$
+declare
+    v_ids integer[] := fnListaDeIds(p_dsListaDeIDs);
+begin
+    if v_ids is null then
+        raise exception 'Lista de logradouros inválida.';
+    end if;
+    if p_idPontoAtendimento is not null and not exists (select 1 from tbgFilial where idFilial = p_idPontoAtendimento) then
+        raise exception 'Ponto de atendimento % não existe.', p_idPontoAtendimento;
+    end if;
+    if (select count(*) from tbgLogradouro where idLogradouro = any (v_ids)) <> (select count(distinct x) from unnest(v_ids) x) then
+        raise exception 'Um dos logradouros escolhidos não existe mais.';
+    end if;
+    insert into tbgLogradouroPontoAtendimentoHistorico (idLogradouro, idPontoAtendimentoAnterior, idPontoAtendimentoNovo,
+                                                        nmLoginConectado)
+    select idLogradouro, idPontoAtendimento, p_idPontoAtendimento, left(p_nmLoginConectado, 20)
+      from tbgLogradouro where idLogradouro = any (v_ids);
+    update tbgLogradouro set idPontoAtendimento = p_idPontoAtendimento where idLogradouro = any (v_ids);
+    get diagnostics p_Retorno = row_count;
+end $$;
+
 -- ---------------------------------------------------------------- Castrelo town databases
 do $do$
 declare
