@@ -1,6 +1,5 @@
 #include "registries/CartaoComercial.h"
-#include "core/db/Connection.h"
-#include "core/db/Query.h"
+#include "registries/Rotinas.h"
 #include "core/db/StoredProc.h"
 
 const QString CartaoComercial::MsgDataInvalida = QStringLiteral("Data Limite inválida. Informe a data no formato dd/mm/aaaa.");
@@ -21,27 +20,17 @@ bool CartaoComercial::LeData(const QString &texto, QDateTime &data)
 
 void CartaoComercial::Adiciona(const QList<int> &filiais, const QDateTime &limite)
 {
-    db::Transaction tr(*db::mainConnection());
     db::StoredProc sp(QStringLiteral("SPItbgFilialCrtComercial"));
     sp.addParam(QStringLiteral("idFilial"))
         .addParam(QStringLiteral("dtLimitePermissao"), db::ParamDir::In,
                   limite.isValid() ? QVariant(limite) : QVariant(QMetaType::fromType<QDateTime>()))
         .addParam(QStringLiteral("Retorno"), db::ParamDir::InOut);
-    for (int id : filiais) {
-        sp.setParam(QStringLiteral("idFilial"), id);
-        sp.execProc();
-    }
-    tr.commit();
+    registros::executaParaCada(sp, QStringLiteral("idFilial"), filiais);
 }
 
 void CartaoComercial::Remove(const QList<int> &filiais)
 {
-    db::Transaction tr(*db::mainConnection());
     db::StoredProc sp(QStringLiteral("SPDtbgFilialCrtComercial"));
     sp.addParam(QStringLiteral("idFilial")).addParam(QStringLiteral("Retorno"), db::ParamDir::InOut);
-    for (int id : filiais) {
-        sp.setParam(QStringLiteral("idFilial"), id);
-        sp.execProc();
-    }
-    tr.commit();
+    registros::executaParaCada(sp, QStringLiteral("idFilial"), filiais);
 }

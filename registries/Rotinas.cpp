@@ -135,3 +135,51 @@ void montaLista(db::Query &q, const QString &select, const QString &colunaChave,
 }
 
 } // namespace registros
+
+#include "core/db/Connection.h"
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+namespace registros {
+
+void encheLista(QListWidget *l, db::Query &q, const QString &campoChave, const QString &campoTexto, bool marcado)
+{
+    const QSignalBlocker b(l);
+    l->clear();
+    for (q.first(); !q.eof(); q.next()) {
+        auto *it = new QListWidgetItem(q.fieldByName(campoTexto).asString().trimmed(), l);
+        it->setData(Qt::UserRole, q.fieldByName(campoChave).asInteger());
+        it->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+QList<int> marcadosLista(const QListWidget *l)
+{
+    QList<int> out;
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->checkState() == Qt::Checked)
+            out << l->item(i)->data(Qt::UserRole).toInt();
+    return out;
+}
+
+QList<QTreeWidgetItem *> marcadosArvore(const QTreeWidget *l)
+{
+    QList<QTreeWidgetItem *> out;
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        if (l->topLevelItem(i)->checkState(0) == Qt::Checked)
+            out << l->topLevelItem(i);
+    return out;
+}
+
+void executaParaCada(db::StoredProc &sp, const QString &parametro, const QList<int> &ids)
+{
+    db::Transaction tr(*db::mainConnection());
+    for (int id : ids) {
+        sp.setParam(parametro, id);
+        sp.execProc();
+    }
+    tr.commit();
+}
+
+} // namespace registros

@@ -64,3 +64,20 @@ void montaLista(db::Query &q, const QString &select, const QString &colunaChave,
                 const QString &colunaBusca, const QString &texto, bool buscando, const QString &ordem, int limite);
 
 } // namespace registros
+
+class QListWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace registros {
+
+// Check lists: filled from a query (key kept in Qt::UserRole, every item ticked or not), and the keys
+// of the ticked items in list order.
+void encheLista(QListWidget *l, db::Query &q, const QString &campoChave, const QString &campoTexto, bool marcado);
+QList<int> marcadosLista(const QListWidget *l);
+// The ticked items of a list view (first column's check box).
+QList<QTreeWidgetItem *> marcadosArvore(const QTreeWidget *l);
+// Runs the procedure once per id (set in parameter `parametro`), all in one transaction.
+void executaParaCada(db::StoredProc &sp, const QString &parametro, const QList<int> &ids);
+
+} // namespace registros

@@ -17,29 +17,6 @@
 
 QV_REGISTRA_TELA(TfrmAbrangenciaPontoDeAtendimento);
 
-namespace {
-
-void enche(QListWidget *l, db::Query &q, const QString &chave, const QString &texto, bool marcado)
-{
-    const QSignalBlocker b(l);
-    l->clear();
-    for (q.first(); !q.eof(); q.next()) {
-        auto *it = new QListWidgetItem(q.fieldByName(texto).asString(), l);
-        it->setData(Qt::UserRole, q.fieldByName(chave).asInteger());
-        it->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
-    }
-}
-
-QList<int> marcados(const QListWidget *l)
-{
-    QList<int> out;
-    for (int i = 0; i < l->count(); ++i)
-        if (l->item(i)->checkState() == Qt::Checked)
-            out << l->item(i)->data(Qt::UserRole).toInt();
-    return out;
-}
-
-} // namespace
 
 TfrmAbrangenciaPontoDeAtendimento::TfrmAbrangenciaPontoDeAtendimento(QWidget *parent) : TfrmSimples(parent)
 {
@@ -114,14 +91,14 @@ void TfrmAbrangenciaPontoDeAtendimento::MontaCidades()
 {
     db::Query q;
     AbrangenciaPontoAtendimento::AbreCidades(q);
-    enche(clbCidades, q, QStringLiteral("idCidade"), QStringLiteral("dsCidade"), chkCidades->isChecked());
+    registros::encheLista(clbCidades, q, QStringLiteral("idCidade"), QStringLiteral("dsCidade"), chkCidades->isChecked());
 }
 
 void TfrmAbrangenciaPontoDeAtendimento::MontaBairros()
 {
     db::Query q;
     AbrangenciaPontoAtendimento::AbreBairros(q, registros::textoParaIds(Cidades));
-    enche(clbBairros, q, QStringLiteral("idBairro"), QStringLiteral("dsBairro"), chkBairros->isChecked());
+    registros::encheLista(clbBairros, q, QStringLiteral("idBairro"), QStringLiteral("dsBairro"), chkBairros->isChecked());
 }
 
 void TfrmAbrangenciaPontoDeAtendimento::MontaLogradouros()
@@ -141,7 +118,7 @@ void TfrmAbrangenciaPontoDeAtendimento::MontaLogradouros()
 
 void TfrmAbrangenciaPontoDeAtendimento::CidadesMudaram()
 {
-    Cidades = registros::idsParaTexto(marcados(clbCidades));
+    Cidades = registros::idsParaTexto(registros::marcadosLista(clbCidades));
     if (Cidades.isEmpty()) {
         clbBairros->clear();
     } else {
@@ -153,7 +130,7 @@ void TfrmAbrangenciaPontoDeAtendimento::CidadesMudaram()
 
 void TfrmAbrangenciaPontoDeAtendimento::BairrosMudaram()
 {
-    Bairros = registros::idsParaTexto(marcados(clbBairros));
+    Bairros = registros::idsParaTexto(registros::marcadosLista(clbBairros));
     if (Bairros.isEmpty())
         lsvLogradouros->clear();
     else

@@ -1,4 +1,5 @@
 #include "registries/frmAgendaFiliais.h"
+#include "registries/Rotinas.h"
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
@@ -14,26 +15,6 @@
 QV_REGISTRA_TELA(TfrmAgendaFiliais);
 
 namespace {
-
-void enche(QListWidget *l, db::Query &q, const QString &chave, const QString &texto)
-{
-    const QSignalBlocker b(l);
-    l->clear();
-    for (q.first(); !q.eof(); q.next()) {
-        auto *it = new QListWidgetItem(q.fieldByName(texto).asString().trimmed(), l);
-        it->setData(Qt::UserRole, q.fieldByName(chave).asInteger());
-        it->setCheckState(Qt::Unchecked);
-    }
-}
-
-QList<int> marcados(const QListWidget *l)
-{
-    QList<int> out;
-    for (int i = 0; i < l->count(); ++i)
-        if (l->item(i)->checkState() == Qt::Checked)
-            out << l->item(i)->data(Qt::UserRole).toInt();
-    return out;
-}
 
 void marcaTodos(QListWidget *l, bool b)
 {
@@ -94,21 +75,21 @@ void TfrmAgendaFiliais::MontaRegional()
     db::Query q;
     q.setSQL(QStringLiteral("select idRegional, nmRegional from tbgRegional where flDesativada = false order by nmRegional"));
     q.open();
-    enche(clbRegional, q, QStringLiteral("idRegional"), QStringLiteral("nmRegional"));
+    registros::encheLista(clbRegional, q, QStringLiteral("idRegional"), QStringLiteral("nmRegional"), false);
 }
 
 void TfrmAgendaFiliais::MontaEmpresa()
 {
     db::Query q;
-    AgendaFiliais::AbreEmpresas(q, marcados(clbRegional));
-    enche(clbEmpresas, q, QStringLiteral("idEmpresa"), QStringLiteral("nmRazaoSocial"));
+    AgendaFiliais::AbreEmpresas(q, registros::marcadosLista(clbRegional));
+    registros::encheLista(clbEmpresas, q, QStringLiteral("idEmpresa"), QStringLiteral("nmRazaoSocial"), false);
 }
 
 void TfrmAgendaFiliais::MontaFilial()
 {
     db::Query q;
-    AgendaFiliais::AbreFiliais(q, marcados(clbRegional), marcados(clbEmpresas));
-    enche(clbFilial, q, QStringLiteral("idFilial"), QStringLiteral("nmFilial"));
+    AgendaFiliais::AbreFiliais(q, registros::marcadosLista(clbRegional), registros::marcadosLista(clbEmpresas));
+    registros::encheLista(clbFilial, q, QStringLiteral("idFilial"), QStringLiteral("nmFilial"), false);
 }
 
 void TfrmAgendaFiliais::MontaInformacoes()
@@ -126,10 +107,10 @@ void TfrmAgendaFiliais::MontaInformacoes()
 TAgendaFiltro TfrmAgendaFiliais::Filtro() const
 {
     TAgendaFiltro f;
-    f.regionais = marcados(clbRegional);
-    f.empresas = marcados(clbEmpresas);
-    f.filiais = marcados(clbFilial);
-    for (int chave : marcados(clbInformacoes))
+    f.regionais = registros::marcadosLista(clbRegional);
+    f.empresas = registros::marcadosLista(clbEmpresas);
+    f.filiais = registros::marcadosLista(clbFilial);
+    for (int chave : registros::marcadosLista(clbInformacoes))
         if (chave >= 1 && chave <= 6)
             f.exibe[chave - 1] = true;
     return f;

@@ -60,12 +60,11 @@ QTreeWidget *listaMarcavel(QWidget *pai, const QString &coluna)
     return l;
 }
 
-QList<QTreeWidgetItem *> marcados(QTreeWidget *l)
+QList<int> chaves(const QList<QTreeWidgetItem *> &itens)
 {
-    QList<QTreeWidgetItem *> out;
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        if (l->topLevelItem(i)->checkState(0) == Qt::Checked)
-            out << l->topLevelItem(i);
+    QList<int> out;
+    for (auto *it : itens)
+        out << it->data(0, Qt::UserRole).toInt();
     return out;
 }
 
@@ -839,38 +838,28 @@ void TfrmCadFilial::btnAdicionarFilialClick()
     if (Local->MostraForm(frm, true) != 1)
         return;
     const QList<int> escolhidas = frm->Escolhidas();
-    db::Transaction tr(*db::mainConnection());
     db::StoredProc sp(QStringLiteral("SPItbgFilialVinculo"));
     sp.addParam(QStringLiteral("idVinculo"), db::ParamDir::Out)
         .addParam(QStringLiteral("idFilialMestre"), db::ParamDir::In, ChaveID)
         .addParam(QStringLiteral("idFilialVinculada"))
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    for (int id : escolhidas) {
-        sp.setParam(QStringLiteral("idFilialVinculada"), id);
-        sp.execProc();
-    }
-    tr.commit();
+    registros::executaParaCada(sp, QStringLiteral("idFilialVinculada"), escolhidas);
     MontaFiliaisVinculadas();
     Local->MSG_OK(QStringLiteral("Filiais cadastradas com sucesso."));
 }
 
 void TfrmCadFilial::btnRemoverFilialClick()
 {
-    const auto itens = marcados(lsvFiliaisVinculadas);
+    const auto itens = registros::marcadosArvore(lsvFiliaisVinculadas);
     if (itens.isEmpty()) {
         Local->MSG_OK(QStringLiteral("Marque na lista as filiais a serem removidas."), true);
         return;
     }
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente remover as filiais selecionadas?")) != mrYes)
         return;
-    db::Transaction tr(*db::mainConnection());
     db::StoredProc sp(QStringLiteral("SPDtbgFilialVinculo"));
     sp.addParam(QStringLiteral("idVinculo")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    for (auto *it : itens) {
-        sp.setParam(QStringLiteral("idVinculo"), it->data(0, Qt::UserRole).toInt());
-        sp.execProc();
-    }
-    tr.commit();
+    registros::executaParaCada(sp, QStringLiteral("idVinculo"), chaves(itens));
     MontaFiliaisVinculadas();
 }
 
@@ -901,36 +890,29 @@ void TfrmCadFilial::btnAdicionarRegraClick()
                            " order by R.nmRegraNegocio"),
             escolhidas, true, {{QStringLiteral("id"), ChaveID}}))
         return;
-    db::Transaction tr(*db::mainConnection());
     db::StoredProc sp(QStringLiteral("SPItbgFilialRegra"));
     sp.addParam(QStringLiteral("idFilialRegra"), db::ParamDir::Out)
         .addParam(QStringLiteral("idFilial"), db::ParamDir::In, ChaveID)
         .addParam(QStringLiteral("idRegraNegocio"))
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    for (const auto &e : escolhidas) {
-        sp.setParam(QStringLiteral("idRegraNegocio"), e.second);
-        sp.execProc();
-    }
-    tr.commit();
+    QList<int> regras;
+    for (const auto &e : escolhidas)
+        regras << e.second;
+    registros::executaParaCada(sp, QStringLiteral("idRegraNegocio"), regras);
     MontaRegrasDeNegocio();
 }
 
 void TfrmCadFilial::btnRemoverRegraClick()
 {
-    const auto itens = marcados(lsvRegras);
+    const auto itens = registros::marcadosArvore(lsvRegras);
     if (itens.isEmpty()) {
         Local->MSG_OK(QStringLiteral("Marque na lista as regras a serem removidas."), true);
         return;
     }
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente remover as regras selecionadas?")) != mrYes)
         return;
-    db::Transaction tr(*db::mainConnection());
     db::StoredProc sp(QStringLiteral("SPDtbgFilialRegra"));
     sp.addParam(QStringLiteral("idFilialRegra")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    for (auto *it : itens) {
-        sp.setParam(QStringLiteral("idFilialRegra"), it->data(0, Qt::UserRole).toInt());
-        sp.execProc();
-    }
-    tr.commit();
+    registros::executaParaCada(sp, QStringLiteral("idFilialRegra"), chaves(itens));
     MontaRegrasDeNegocio();
 }

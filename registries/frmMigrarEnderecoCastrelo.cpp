@@ -246,18 +246,9 @@ void TfrmMigrarEnderecoCastrelo::MontaFonte(Aba &a)
     }
 }
 
-static QList<QTreeWidgetItem *> marcados(QTreeWidget *l)
-{
-    QList<QTreeWidgetItem *> out;
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        if (l->topLevelItem(i)->checkState(0) == Qt::Checked)
-            out << l->topLevelItem(i);
-    return out;
-}
-
 void TfrmMigrarEnderecoCastrelo::MigrarExistente(Aba &a)
 {
-    const auto itens = marcados(a.lsvFonte);
+    const auto itens = registros::marcadosArvore(a.lsvFonte);
     const Textos t = textos(a.nivel);
     if (itens.isEmpty()) {
         Local->MSG_OK(QString::fromUtf8(t.vazio), true);
@@ -279,7 +270,7 @@ void TfrmMigrarEnderecoCastrelo::MigrarExistente(Aba &a)
 
 void TfrmMigrarEnderecoCastrelo::ImportarNovo(Aba &a)
 {
-    const auto itens = marcados(a.lsvFonte);
+    const auto itens = registros::marcadosArvore(a.lsvFonte);
     const Textos t = textos(a.nivel);
     if (itens.isEmpty()) {
         Local->MSG_OK(QString::fromUtf8(t.vazioImportar), true);

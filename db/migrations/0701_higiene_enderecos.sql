@@ -324,6 +324,16 @@ begin
     return v_novo;
 end $$;
 
+-- Every listed place exists and (below the state level) hangs under the given parent.
+create or replace function fnLugaresDoPai(p_nivel varchar, p_ids integer[], p_idPai integer) returns boolean
+language sql stable as $$
+    select p_ids is not null and (select count(distinct x) from unnest(p_ids) x) = case p_nivel
+        when 'LOGRADOURO' then (select count(*) from tbgLogradouro where idLogradouro = any (p_ids) and idBairro = p_idPai)
+        when 'BAIRRO' then (select count(*) from tbgBairro where idBairro = any (p_ids) and idCidade = p_idPai)
+        when 'CIDADE' then (select count(*) from tbgCidade where idCidade = any (p_ids) and idEstado = p_idPai)
+        else (select count(*) from tbgEstado where idEstado = any (p_ids)) end
+$$;
+
 create or replace function SPCorrigeLogradouros(p_dsListaDeIDsLogradourosAntigos varchar, p_nmLogradouroNovo varchar,
                                                 p_cdCEP varchar, p_idBairro integer, p_flHomologado boolean,
                                                 p_nmLoginConectado varchar, out p_Retorno integer)
@@ -331,10 +341,8 @@ language plpgsql as $$
 declare
     v_ids integer[] := fnListaDeIds(p_dsListaDeIDsLogradourosAntigos);
 begin
-    if v_ids is null or coalesce(p_nmLogradouroNovo, '') = ''
-       or regexp_replace(coalesce(p_cdCEP, ''), '\D', '', 'g') = '00000000'
-       or (select count(*) from tbgLogradouro where idLogradouro = any (v_ids) and idBairro = p_idBairro)
-          <> (select count(distinct x) from unnest(v_ids) x) then
+    if coalesce(p_nmLogradouroNovo, '') = '' or regexp_replace(coalesce(p_cdCEP, ''), '\D', '', 'g') = '00000000'
+       or not fnLugaresDoPai('LOGRADOURO', v_ids, p_idBairro) then
         p_Retorno := -1;
         return;
     end if;
@@ -353,9 +361,7 @@ language plpgsql as $$
 declare
     v_ids integer[] := fnListaDeIds(p_dsListaDeIDsBairrosAntigos);
 begin
-    if v_ids is null or coalesce(p_nmBairroNovo, '') = ''
-       or (select count(*) from tbgBairro where idBairro = any (v_ids) and idCidade = p_idCidade)
-          <> (select count(distinct x) from unnest(v_ids) x) then
+    if coalesce(p_nmBairroNovo, '') = '' or not fnLugaresDoPai('BAIRRO', v_ids, p_idCidade) then
         p_Retorno := -1;
         return;
     end if;
@@ -371,9 +377,7 @@ language plpgsql as $$
 declare
     v_ids integer[] := fnListaDeIds(p_dsListaDeIDsCidadesAntigas);
 begin
-    if v_ids is null or coalesce(p_nmCidadeNova, '') = ''
-       or (select count(*) from tbgCidade where idCidade = any (v_ids) and idEstado = p_idEstado)
-          <> (select count(distinct x) from unnest(v_ids) x) then
+    if coalesce(p_nmCidadeNova, '') = '' or not fnLugaresDoPai('CIDADE', v_ids, p_idEstado) then
         p_Retorno := -1;
         return;
     end if;
@@ -389,9 +393,8 @@ language plpgsql as $$
 declare
     v_ids integer[] := fnListaDeIds(p_dsListaDeIDsEstadosAntigos);
 begin
-    if v_ids is null or coalesce(p_nmEstadoNovo, '') = '' or length(trim(coalesce(p_sgEstado, ''))) <> 2
-       or (select count(*) from tbgEstado where idEstado = any (v_ids))
-          <> (select count(distinct x) from unnest(v_ids) x) then
+    if coalesce(p_nmEstadoNovo, '') = '' or length(trim(coalesce(p_sgEstado, ''))) <> 2
+       or not fnLugaresDoPai('ESTADO', v_ids, null) then
         p_Retorno := -1;
         return;
     end if;
