@@ -356,7 +356,7 @@ TfrmCadFilial::~TfrmCadFilial() { LimpaGestores(); }
 void TfrmCadFilial::FormShow()
 {
     TfrmCAD_SPMestreDetalhe2::FormShow();
-    Local->BtnEdit(edtEndereco, BtnLogradouro);
+    edtEndereco->setPlaceholderText(QStringLiteral("Pressione Enter para pesquisar..."));
 }
 
 void TfrmCadFilial::escolhe(const QString &classe, int &estado)
