@@ -135,3 +135,30 @@ insert into segOperacaoVevev (idOperacao, idVevev)
                             102032105, 109000231, 104272000, 104276000, 104277000, 104278000, 104279000, 109000040,
                             102018100, 106060007, 107051039, 109000229)
        and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
+
+-- identity keys continue after the demo rows
+do $do$
+declare
+    r record;
+begin
+    for r in select * from (values ('tbgimagem', 'idimagem'), ('tbgestado', 'idestado'), ('tbgcidade', 'idcidade'),
+                                   ('tbgbairro', 'idbairro'), ('tbglogradouro', 'idlogradouro'),
+                                   ('audnivelregional', 'idnivelregional'), ('tbgcedente', 'idcedente'),
+                                   ('tbgregional', 'idregional'), ('tbgtipofilial', 'idtipofilial'),
+                                   ('tbgramodeatividade', 'idramodeatividade'), ('tbgbanco', 'idbanco'),
+                                   ('tbgpessoa', 'idpessoa'), ('tbgcoordenador', 'idcoordenador'),
+                                   ('tbgcoordenacao', 'idcoordenacao'), ('comcoordenacao', 'idcoordenacao'),
+                                   ('tbgfilialadministrativa', 'idfilialadministrativa'),
+                                   ('tbgdepartamento', 'iddepartamento')) v(t, c) loop
+        execute format('select setval(pg_get_serial_sequence(%L, %L), greatest(1, (select max(%I) from %I)))',
+                       r.t, r.c, r.c, r.t);
+    end loop;
+    perform setval(pg_get_serial_sequence('dbfolha.folfuncionario', 'idfuncionario'),
+                   (select max(idFuncionario) from dbFolha.folFuncionario));
+    perform setval(pg_get_serial_sequence('dbfolha.foltipocargo', 'idtipocargo'),
+                   (select max(idTipoCargo) from dbFolha.folTipoCargo));
+    perform setval(pg_get_serial_sequence('dbfolha.folcargo', 'idcargo'), (select max(idCargo) from dbFolha.folCargo));
+    perform setval(pg_get_serial_sequence('dbfolha.folcarreira', 'idcarreira'),
+                   (select max(idCarreira) from dbFolha.folCarreira));
+end
+$do$;
