@@ -3,6 +3,8 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
+#include <libpq-fe.h>
 #include <QRegularExpression>
 
 namespace db {
@@ -96,13 +98,28 @@ bool Connection::isOpen() const
     return QSqlDatabase::contains(m_name) && database().isOpen();
 }
 
+// The driver's libpq connection: it hands it out as a "PGconn*" (named "pg_conn*" by some builds).
+static PGconn *pgConn(const QSqlDatabase &d)
+{
+    const QVariant h = d.driver() ? d.driver()->handle() : QVariant();
+    const bool pg = h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
+    return pg ? *static_cast<PGconn *const *>(h.data()) : nullptr;
+}
+
 void Connection::exec(const QString &sql)
 {
-    QSqlQuery q(database());
-    if (!q.exec(sql))
-        throw DbError(q.lastError().databaseText().trimmed().isEmpty() ? q.lastError().text()
-                                                                        : q.lastError().databaseText().trimmed(),
-                      sql);
+    // Statements without parameters go straight to libpq: the driver reports only the first
+    // statement's outcome of a multi-statement text, and a later failure would pass unseen.
+    PGconn *conn = pgConn(database());
+    if (!conn || !isOpen())
+        throw DbError(QStringLiteral("Nenhuma conexão com o banco de dados."), sql);
+    PGresult *r = PQexec(conn, sql.toUtf8().constData());
+    const ExecStatusType st = PQresultStatus(r);
+    const bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY;
+    const QString err = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    PQclear(r);
+    if (!ok)
+        throw DbError(err, sql);
 }
 
 void Connection::begin()

@@ -8,8 +8,6 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlDriver>
-#include <libpq-fe.h>
 
 namespace db {
 
@@ -84,39 +82,21 @@ static QString readFile(const QString &path)
     return QString::fromUtf8(f.readAll());
 }
 
-// Runs a whole script through libpq itself: the driver reports only the first statement's outcome
-// of a multi-statement text, and an error further down would surface late with the wrong message.
+// Runs one file and records it in one transaction; any failure leaves the database as it was.
 static void runScript(Connection &c, const QString &file, const QString &sql, const QString &table,
                       const QString &column)
 {
-    const QVariant h = c.database().driver()->handle();
-    // The driver hands out its libpq connection as a "PGconn*" (named "pg_conn*" by some builds).
-    const bool pg = h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
-    PGconn *conn = pg ? *static_cast<PGconn *const *>(h.data()) : nullptr;
-    if (!conn)
-        throw DbError(QStringLiteral("%1: conexão sem acesso ao servidor").arg(file));
-    auto run = [&](const QByteArray &text) {
-        PGresult *r = PQexec(conn, text.constData());
-        const ExecStatusType st = PQresultStatus(r);
-        const bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY;
-        const QString err = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        PQclear(r);
-        return err;
-    };
-    QString err = run("begin");
-    if (err.isEmpty())
-        err = run(sql.toUtf8());
-    if (err.isEmpty()) {
+    try {
+        c.exec(QStringLiteral("begin"));
+        c.exec(sql);
         // the file name is ours (a directory entry), quoted as a literal
         QString name = file;
         name.replace(QLatin1Char('\''), QLatin1String("''"));
-        err = run(QStringLiteral("insert into %1 (%2) values ('%3')").arg(table, column, name).toUtf8());
-    }
-    if (err.isEmpty())
-        err = run("commit");
-    if (!err.isEmpty()) {
-        run("rollback");
-        throw DbError(QStringLiteral("%1: %2").arg(file, err));
+        c.exec(QStringLiteral("insert into %1 (%2) values ('%3')").arg(table, column, name));
+        c.exec(QStringLiteral("commit"));
+    } catch (const DbError &e) {
+        try { c.exec(QStringLiteral("rollback")); } catch (...) {}
+        throw DbError(QStringLiteral("%1: %2").arg(file, e.message()));
     }
 }
 

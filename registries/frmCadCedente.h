@@ -1,0 +1,22 @@
+#pragma once
+#include "core/frmCad_SP.h"
+
+class QLineEdit;
+
+// Registry of the assignors in whose name the regionals' boletos are issued.
+class TfrmCadCedente : public TfrmCad_SP {
+    Q_OBJECT
+public:
+    explicit TfrmCadCedente(QWidget *parent = nullptr);
+    QLineEdit *edtNmCedente, *edtDsCedente, *edtCdAgencia, *edtDvAgencia, *edtCdCedente, *edtCdCNPJ;
+    void MontaQry(bool PreencherCampos) override;
+    void SetVisible() override;
+    void SetInsert() override;
+    void SetUpdate() override;
+    void SetDelete() override;
+    void SetKey() override;
+    void SetFields() override;
+    void Foco() override;
+private:
+    void parametros(db::StoredProc &sp);
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include "core/frmCad_SP.h"
+
+class QLineEdit;
+class QSpinBox;
+
+// Registry of regional levels and the fee waivers each may grant.
+class TfrmCadNivelRegional : public TfrmCad_SP {
+    Q_OBJECT
+public:
+    explicit TfrmCadNivelRegional(QWidget *parent = nullptr);
+    QLineEdit *edtNmNivelRegional;
+    QSpinBox *edtQtDispensa;
+    void MontaQry(bool PreencherCampos) override;
+    void SetVisible() override;
+    void SetInsert() override;
+    void SetUpdate() override;
+    void SetDelete() override;
+    void SetKey() override;
+    void SetFields() override;
+    void Foco() override;
+};
