@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/IniFile.h"
+#include "core/GeralServicos.h"
 
 class QComboBox;
 class QListWidget;
@@ -166,6 +167,111 @@ public:
     QVariant VolteParametro(const QString &Nome, const QString &Campo);
 
     // ---- validators, conversions, text and file utilities, storage, Excel, JSON
+    // Values and validators
+    QVariant IIF(bool Condicao, const QVariant &RetornoTrue, const QVariant &RetornoFalse);
+    QVariant ISNULL(const QVariant &Expressao, const QVariant &Default);
+    QVariant ISNULL_DateTime_ToStr(const QVariant &Data, const QString &Formato, const QVariant &Default);
+    QVariant ISNULL_Float_ToStr(const QVariant &Numero, const QString &Formato, const QVariant &Default);
+    QVariant ISNULL_Integer_ToStr(const QVariant &Numero, const QVariant &Default);
+    QVariant RetornaNulo(const QVariant &Valor);
+    QVariant ValidaValor(const QVariant &Valor);
+    bool ValidaData(const QString &Data, bool DataObrigatoria);
+    bool ValidaHora(const QString &Hora, bool HoraObrigatoria);
+    bool ValidaCPF(const QString &cpf);
+    bool ValidaCNPJ(const QString &cnpj);
+    bool ValidaEmail(const QString &email);
+    bool ValidaCelular(const QString &celular);
+    QString Digito(const QString &cod);
+    // Pads or cuts to exactly Qtd characters; an over-long text loses its end (stored layouts rely on it).
+    QString CompletaString(const QString &texto, int Qtd, QChar Caractere, bool Direita);
+    // The same for values that must not be cut (numbers of bank files): an over-long text throws.
+    QString CompletaStringVerificada(const QString &texto, int Qtd, QChar Caractere, bool Direita);
+    QString RemoveCaractereEsquerda(const QString &conteudo, QChar caractere);
+    QString RetornaNumeros(const QString &Texto);
+    double ConverteStrToFloat(const QString &valor);            // throws on text that is no number
+    QString RetornaColunaCSV(const QString &Texto, const QString &Separador, int Coluna);
+    QString FormataData(const QString &Data, int Dias = 0);     // throws on text that is no date
+    int CalcularIdade(const QDateTime &dataNascimento);
+    QString CRC16CCITT(const QString &texto);
+    QString valorPorExtenso(double vlr);
+
+    // Texts, file types, encodings and files
+    QString RemoveAcento(const QString &pText);
+    QString TrocaCaracterEspecial(const QString &Texto, bool SubstituirCaracteresEspeciais);
+    QString AjustaStringParaURL(const QString &FileName);
+    QString ObterNomeArquivoDaUrl(const QString &Url, bool Decodificar);
+    QString DetectarTipoDeArquivo(const QString &nmArquivo);
+    QString DetectarTipoDeArquivo_EmMemoria(QIODevice *Stream);
+    QByteArray EncodeB64(const QString &DiretorioArquivo);     // throws when the file cannot be read
+    void DecodeB64(const QString &TextoBase64, const QString &nmArquivo);
+    QString FormatarTamanhoDeArquivo(qint64 bytes);
+    qint64 TamanhoDoArquivo(const QString &fileName);
+    bool CompactarArquivoZIP(const QString &nmArquivo, const QString &nmPastaArquivo);
+    QString DiretorioAplicacao();
+    QString RetornaPastaEspecialDoWindows(int folder);
+    bool SelectDirectory(const QString &Title, const QString &Root, QString &Dir);
+    QColor IncColor(const QColor &MyColor, double Factor);
+    void DesenhaGradiente(QPainter *Canvas, int Width, int Height, const QColor &CorInicial, const QColor &CorFinal,
+                          bool Horizontal);
+    QString EncryptSTR(const QString &InString, int StartKey, int MultKey, int AddKey);
+    QString DecryptSTR(const QString &InString, int StartKey, int MultKey, int AddKey);
+
+    // Cloud object storage (empty account, key, region and endpoint take the settings), FTP and web files.
+    // Transport failures (service down) throw; a refusal of the service returns false.
+    bool AWS_S3_EnviarArquivo(const QString &BucketName, const QString &nmArquivoLocal, const QString &nmArquivoNaNuvem,
+                              const QString &AccountName = {}, const QString &AccountKey = {},
+                              const QString &Region = {}, const QString &StorageEndpoint = {});
+    bool AWS_S3_DeletarArquivo(const QString &BucketName, const QString &nmArquivoNaNuvem,
+                               const QString &AccountName = {}, const QString &AccountKey = {},
+                               const QString &Region = {}, const QString &StorageEndpoint = {});
+    bool AWS_S3_BaixarArquivo(const QString &BucketName, const QString &nmArquivoNaNuvem, const QString &nmArquivoLocal,
+                              const QString &AccountName = {}, const QString &AccountKey = {},
+                              const QString &Region = {}, const QString &StorageEndpoint = {});
+    bool AWS_S3_ObterUrlDoArquivo(const QString &BucketName, const QString &nmArquivoNaNuvem, int Duracao,
+                                  QString &url, const QString &Regiao = {});
+    bool AWS_S3_CriaBucket(const QString &BucketName, const QString &AccountName = {}, const QString &AccountKey = {},
+                           const QString &Region = {}, const QString &StorageEndpoint = {});
+    QStringList AWS_S3_ListarBuckets(const QString &AccountName = {}, const QString &AccountKey = {},
+                                     const QString &Region = {}, const QString &StorageEndpoint = {});
+    QStringList AWS_S3_ListarArquivosDoBucket(const QString &BucketName, const QString &pasta,
+                                              const QString &AccountName = {}, const QString &AccountKey = {},
+                                              const QString &Region = {}, const QString &StorageEndpoint = {});
+    // Stored name of a file to upload under Pasta: server time "yymmddhhnnsszzz", "-" and the cleaned file
+    // name; a name already handed out (or stored in BucketName, when given) gets a counter before its extension.
+    QString AWS_S3_NomeNaNuvem(const QString &Pasta, const QString &nmArquivoLocal, const QString &BucketName = {});
+    // The group's bucket (setting).
+    QString AWS_S3_Bucket();
+    bool AnexarUmArquivoViaFTP(const QString &Servidor, const QString &Username, const QString &Password,
+                               const QString &Pasta, const QString &nmArquivoOrigem, const QString &nmArquivoDestino,
+                               QString &Erro);
+    bool DeletarUmArquivoViaFTP(const QString &Servidor, const QString &Username, const QString &Password,
+                                const QString &Pasta, const QString &nmArquivo, QString &Erro);
+    // Posts the chosen files to the web server's upload page; throws the size message on an HTTP error.
+    bool AnexarArquivo(const QStringList &Arquivo, const QString &Destino, const QString &NomeArquivo);
+    bool ApagaArquivo(const QString &DiretorioDestino, const QString &NomeArquivo);
+    bool BaixarArquivo(const QString &URLOrigem, const QString &ArquivoDestino);
+    // Base addresses of the group's web server (settings): HTTPS services and plain-HTTP upload pages.
+    QString UrlServidorWeb(bool Seguro);
+
+    // SQL dumps, spreadsheets and JSON
+    void SalvaTextoSQL(db::Query *QRY, const QString &NomeArquivo, const QString &DiretorioAlternativo = {});
+    void SalvaComoUTF8(const QString &dsPathArquivo, const QString &TEXTO);
+    void AddCabecalhoExcel(int Linha, int Coluna, const QVariant &Conteudo, office::Planilha *Planilha,
+                           const QColor &corFonte, const QColor &corInterior, bool Dinheiro, int TamanhoFonte,
+                           bool Negrito, bool ConteudoTexto);
+    void AddConteudoExcel(int Linha, int Coluna, const QVariant &Conteudo, bool Dinheiro, office::Planilha *Planilha,
+                          bool ConteudoTexto, bool flFormula);
+    void AddRodapeExcel(int Linha, int Coluna, const QVariant &Conteudo, bool Dinheiro, bool flFormula,
+                        office::Planilha *Planilha, const QColor &corFonte, const QColor &corInterior);
+    void PintaCelulaExcel(int Linha, int Coluna, office::Planilha *Planilha, const QColor &Cor);
+    // Writes the query to a workbook (Arquivo, or a new file in the work folder) and opens it with the
+    // desktop's spreadsheet program; returns the file written.
+    QString QueryToExcel(db::Query *QRY, const QString &Arquivo = {});
+    // Saves a workbook built with the Add*Excel routines the same way; returns the file written.
+    QString AbreExcel(office::PastaDeTrabalho &Pasta, const QString &Arquivo = {});
+    QString QueryToJson(db::Query *QRY, TRotuloJson RotuloJson = rjFieldName,
+                        TFormatoDataJson FormatoDataHora = djPadraoBrasileiro);
+    QString FormataJSON(const QString &TextoJson);               // throws when the text is no JSON object
 
     // ---- report loading
     // Loads the template `Arquivo` of the folder "Relatorios" into `Report` and sets the standard

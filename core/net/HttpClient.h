@@ -1,9 +1,12 @@
 #pragma once
 #include <QByteArray>
-#include <QString>
-#include <QUrl>
+#include <QJsonDocument>
 #include <QList>
 #include <QPair>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QString>
+#include <QUrl>
 #include <functional>
 
 namespace net {
@@ -15,6 +18,15 @@ struct HttpResponse {
     QString error;                  // transport error text, empty when an answer came
     bool ok() const { return error.isEmpty() && status >= 200 && status < 300; }
     QByteArray header(const QByteArray &name) const;
+    QJsonDocument json() const { return QJsonDocument::fromJson(body); }
+};
+
+// One part of a multipart/form-data body: a plain field, or a file's content when fileName is set.
+struct HttpPart {
+    QByteArray name;
+    QByteArray value;
+    QString fileName;
+    QByteArray contentType;         // files: "application/octet-stream" when empty
 };
 
 struct HttpRequest {
@@ -22,9 +34,21 @@ struct HttpRequest {
     QUrl url;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    int timeoutMs = 30000;
+    int timeoutMs = 30000;          // the whole exchange
+    int connectTimeoutMs = 0;       // no answer at all within this: give up (0 = only timeoutMs)
     // Progress of a download or upload (bytes done, bytes total or -1).
     std::function<void(qint64, qint64)> progress;
+    // Client certificate (bank APIs) and extra trusted authorities; the system's stay trusted.
+    QSslCertificate clientCertificate;
+    QSslKey clientKey;
+    QList<QSslCertificate> caCertificates;
+    bool tls12OrLater = true;
+
+    void setHeader(const QByteArray &name, const QByteArray &value);
+    // Body helpers: they also set the Content-Type.
+    void setJson(const QJsonDocument &doc);
+    void setForm(const QList<QPair<QString, QString>> &fields);       // application/x-www-form-urlencoded
+    void setMultipart(const QList<HttpPart> &parts);                   // multipart/form-data
 };
 
 // Synchronous HTTP(S) client over QtNetwork; TLS certificates are always verified.
@@ -32,6 +56,13 @@ class HttpClient {
 public:
     static HttpResponse send(const HttpRequest &req);
     static HttpResponse get(const QUrl &url, int timeoutMs = 30000);
+    static HttpResponse head(const QUrl &url, int timeoutMs = 30000);
+    static HttpResponse del(const QUrl &url, int timeoutMs = 30000);
+    static HttpResponse put(const QUrl &url, const QByteArray &body, const QByteArray &contentType,
+                            int timeoutMs = 30000);
+    static HttpResponse postJson(const QUrl &url, const QJsonDocument &doc, int timeoutMs = 30000);
+    static HttpResponse postForm(const QUrl &url, const QList<QPair<QString, QString>> &fields, int timeoutMs = 30000);
+    static HttpResponse postMultipart(const QUrl &url, const QList<HttpPart> &parts, int timeoutMs = 30000);
 };
 
 } // namespace net

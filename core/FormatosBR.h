@@ -1,0 +1,25 @@
+#pragma once
+// Brazilian date, time and number texts (day/month/year, decimal comma, thousands point) and the
+// date-time and float format strings the program's screens use ("dd/mm/yyyy hh:nn", "%.2f").
+#include <QDateTime>
+#include <QString>
+
+namespace formatos {
+
+// Reads "dd/mm/yyyy", "dd/mm/yy", "dd/mm" (this year), each optionally followed by a time, or a time
+// alone ("hh:nn", "hh:nn:ss", "hh:nn:ss.zzz"). A time alone gives the date 30/12/1899.
+// Returns false for anything else (including impossible dates such as 31/02/2024).
+bool lerDataHora(const QString &texto, QDateTime &resultado, bool *soHora = nullptr, bool *temHora = nullptr);
+
+// Formats with the program's date-time codes: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz,
+// "m"/"mm" right after an hour code meaning minutes, and text between quotes kept as written.
+QString formataDataHora(const QDateTime &valor, const QString &formato);
+
+// Formats one number with a format string holding one specifier %[-][width][.precision]{d,f,n,m,e,g}
+// (decimal comma; n and m with thousands points; m with "R$ "). Text around the specifier is kept.
+QString formataNumero(const QString &formato, double valor);
+
+// A number with up to `casas` decimals, decimal comma, no trailing zeros ("#.##" style).
+QString numeroCurto(double valor, int casas);
+
+} // namespace formatos

@@ -1,0 +1,123 @@
+#include "core/net/FtpClient.h"
+#include "core/net/Curl.h"
+
+#include <QFile>
+#include <curl/curl.h>
+
+namespace net {
+
+FtpClient::FtpClient(FtpConfig config) : m_cfg(std::move(config)) {}
+
+QByteArray FtpClient::url(const QString &folder, const QString &name) const
+{
+    QByteArray u = "ftp://" + m_cfg.host.toUtf8() + ':' + QByteArray::number(m_cfg.port) + '/';
+    QString f = folder;
+    if (f.startsWith(QLatin1Char('/'))) {
+        u += "%2F";              // from the server's root
+        f.remove(0, 1);
+    }
+    for (const QString &seg : f.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        u += encodeSegment(seg) + '/';
+    if (!name.isEmpty())
+        u += encodeSegment(name);
+    return u;
+}
+
+static void prepara(CurlHandle &h, const FtpConfig &c, const QByteArray &url, curl_slist *&quote)
+{
+    curl_easy_setopt(h.get(), CURLOPT_URL, url.constData());
+    const QByteArray user = c.user.toUtf8(), pass = c.password.toUtf8();
+    curl_easy_setopt(h.get(), CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(h.get(), CURLOPT_PASSWORD, pass.constData());
+    if (c.tls)
+        curl_easy_setopt(h.get(), CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    h.setTimeouts(c.connectTimeoutMs, c.timeoutMs);
+    quote = curl_slist_append(nullptr, "*OPTS UTF8 ON");
+    curl_easy_setopt(h.get(), CURLOPT_QUOTE, quote);
+}
+
+static FtpResult resultado(CurlHandle &h, int rc, FtpResult::Fase faseDaTransferencia)
+{
+    FtpResult r;
+    r.ok = rc == CURLE_OK;
+    if (r.ok)
+        return r;
+    r.error = h.errorText(rc);
+    switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST: case CURLE_COULDNT_CONNECT: case CURLE_LOGIN_DENIED:
+    case CURLE_FTP_WEIRD_SERVER_REPLY: case CURLE_USE_SSL_FAILED: case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION: case CURLE_FTP_ACCEPT_TIMEOUT: case CURLE_URL_MALFORMAT:
+        r.falhou = FtpResult::Conexao;
+        break;
+    case CURLE_OPERATION_TIMEDOUT: {
+        // A time-out before the server spoke is a connection failure.
+        long conectou = 0;
+        curl_easy_getinfo(h.get(), CURLINFO_RESPONSE_CODE, &conectou);
+        r.falhou = conectou == 0 ? FtpResult::Conexao : faseDaTransferencia;
+        break;
+    }
+    case CURLE_REMOTE_ACCESS_DENIED:
+        r.falhou = FtpResult::Pasta;
+        break;
+    default:
+        r.falhou = faseDaTransferencia;
+    }
+    return r;
+}
+
+FtpResult FtpClient::upload(const QString &localFile, const QString &folder, const QString &remoteName)
+{
+    QFile f(localFile);
+    if (!f.open(QIODevice::ReadOnly)) {
+        FtpResult r;
+        r.falhou = FtpResult::Transferencia;
+        r.error = QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(localFile, f.errorString());
+        return r;
+    }
+    CurlHandle h;
+    curl_slist *quote = nullptr;
+    prepara(h, m_cfg, url(folder, remoteName), quote);
+    curl_easy_setopt(h.get(), CURLOPT_UPLOAD, 1L);
+    h.setUploadData(f.readAll());
+    if (progress)
+        h.setProgress(progress);
+    const int rc = h.perform();
+    FtpResult r = resultado(h, rc, FtpResult::Transferencia);
+    curl_slist_free_all(quote);
+    return r;
+}
+
+FtpResult FtpClient::remove(const QString &folder, const QString &remoteName)
+{
+    CurlHandle h;
+    curl_slist *quote = nullptr;
+    prepara(h, m_cfg, url(folder, QString()), quote);
+    const QByteArray dele = "DELE " + remoteName.toUtf8();
+    curl_slist *post = curl_slist_append(nullptr, dele.constData());
+    curl_easy_setopt(h.get(), CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(h.get(), CURLOPT_POSTQUOTE, post);
+    const int rc = h.perform();
+    FtpResult r = resultado(h, rc, FtpResult::Transferencia);
+    curl_slist_free_all(post);
+    curl_slist_free_all(quote);
+    return r;
+}
+
+FtpResult FtpClient::list(const QString &folder, QStringList &names)
+{
+    names.clear();
+    CurlHandle h;
+    curl_slist *quote = nullptr;
+    prepara(h, m_cfg, url(folder, QString()), quote);
+    curl_easy_setopt(h.get(), CURLOPT_DIRLISTONLY, 1L);
+    const int rc = h.perform();
+    FtpResult r = resultado(h, rc, FtpResult::Transferencia);
+    curl_slist_free_all(quote);
+    if (r.ok)
+        for (const QByteArray &l : h.body.split('\n'))
+            if (!l.trimmed().isEmpty())
+                names << QString::fromUtf8(l.trimmed());
+    return r;
+}
+
+} // namespace net

@@ -1,0 +1,654 @@
+#include "core/office/Planilha.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+#include <QXmlStreamWriter>
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+#include <cmath>
+
+namespace office {
+
+QString formatoXlsx(const QString &formatoBrasileiro)
+{
+    const QString f = formatoBrasileiro;
+    if (f.isEmpty() || f == QLatin1String("@"))
+        return f;
+    // Date and time formats keep their codes.
+    bool numerico = false;
+    for (QChar c : f)
+        if (c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char('?'))
+            numerico = true;
+    if (!numerico)
+        return f;
+    QString out, literal;
+    auto fechaLiteral = [&] {
+        if (literal.isEmpty())
+            return;
+        bool temLetra = false;
+        for (QChar c : literal)
+            if (c.isLetter()) temLetra = true;
+        out += temLetra ? QLatin1Char('"') + literal + QLatin1Char('"') : literal;
+        literal.clear();
+    };
+    for (int i = 0; i < f.size(); ++i) {
+        const QChar c = f[i];
+        if (c == QLatin1Char('"')) {
+            fechaLiteral();
+            const int fim = f.indexOf(QLatin1Char('"'), i + 1);
+            const int ate = fim < 0 ? f.size() - 1 : fim;
+            out += f.mid(i, ate - i + 1);
+            i = ate;
+        } else if (c == QLatin1Char('[')) {
+            fechaLiteral();
+            const int fim = f.indexOf(QLatin1Char(']'), i + 1);
+            const int ate = fim < 0 ? f.size() - 1 : fim;
+            out += f.mid(i, ate - i + 1);
+            i = ate;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            fechaLiteral();
+            out += f.mid(i, 2);
+            ++i;
+        } else if (c == QLatin1Char('.')) {
+            fechaLiteral();
+            out += QLatin1Char(',');
+        } else if (c == QLatin1Char(',')) {
+            fechaLiteral();
+            out += QLatin1Char('.');
+        } else if (QStringLiteral("#0?%;@").contains(c)) {
+            fechaLiteral();
+            out += c;
+        } else {
+            literal += c;
+        }
+    }
+    fechaLiteral();
+    return out;
+}
+
+QColor corDoWindows(quint32 bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+static QString chaveEstilo(const EstiloCelula &e)
+{
+    return e.formato + QLatin1Char('\x1f') + QString::number(e.tamanhoFonte) + (e.negrito ? u'B' : u'N') +
+           (e.corFonte.isValid() ? e.corFonte.name() : QStringLiteral("-")) +
+           (e.fundo.isValid() ? e.fundo.name() : QStringLiteral("-"));
+}
+
+Planilha::Planilha(QString nome) : m_nome(std::move(nome))
+{
+    m_estilos << EstiloCelula();
+    m_indiceEstilos.insert(chaveEstilo(EstiloCelula()), 0);
+}
+
+int Planilha::estiloIndice(const EstiloCelula &e)
+{
+    const QString k = chaveEstilo(e);
+    auto it = m_indiceEstilos.constFind(k);
+    if (it != m_indiceEstilos.constEnd())
+        return it.value();
+    m_estilos << e;
+    m_indiceEstilos.insert(k, m_estilos.size() - 1);
+    return m_estilos.size() - 1;
+}
+
+Celula &Planilha::celulaRef(int linha, int coluna)
+{
+    Q_ASSERT(linha >= 1 && coluna >= 1);
+    if (m_linhas.size() < linha)
+        m_linhas.resize(linha);
+    QVector<Celula> &l = m_linhas[linha - 1];
+    if (l.size() < coluna)
+        l.resize(coluna);
+    if (coluna > m_colunas)
+        m_colunas = coluna;
+    return l[coluna - 1];
+}
+
+void Planilha::escreve(int linha, int coluna, const QVariant &valor, bool formula)
+{
+    Celula &c = celulaRef(linha, coluna);
+    c.valor = valor;
+    c.formula = formula;
+}
+
+void Planilha::alteraEstilo(int linha, int coluna, const std::function<void(EstiloCelula &)> &altera)
+{
+    Celula &c = celulaRef(linha, coluna);
+    EstiloCelula e = m_estilos[c.estilo];
+    altera(e);
+    c.estilo = estiloIndice(e);
+}
+
+const Celula *Planilha::celula(int linha, int coluna) const
+{
+    if (linha < 1 || linha > m_linhas.size())
+        return nullptr;
+    const QVector<Celula> &l = m_linhas[linha - 1];
+    return coluna >= 1 && coluna <= l.size() ? &l[coluna - 1] : nullptr;
+}
+
+EstiloCelula Planilha::estilo(int linha, int coluna) const
+{
+    const Celula *c = celula(linha, coluna);
+    return c ? m_estilos[c->estilo] : EstiloCelula();
+}
+
+void Planilha::setLarguraColuna(int coluna, double largura)
+{
+    m_larguras.insert(coluna, largura);
+}
+
+QString textoDaCelula(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::Double: case QMetaType::Float:
+        return QString::number(v.toDouble(), 'f', 2);
+    default: return v.toString();
+    }
+}
+
+void Planilha::autoAjustarColunas()
+{
+    QVector<int> maior(m_colunas + 1, 0);
+    for (const auto &l : m_linhas)
+        for (int c = 0; c < l.size(); ++c) {
+            const Celula &cel = l[c];
+            if (cel.formula || cel.valor.isNull())
+                continue;
+            int n = textoDaCelula(cel.valor).size();
+            const EstiloCelula &e = m_estilos[cel.estilo];
+            if (e.formato.contains(QLatin1String("R$")))
+                n += 4;
+            if (e.tamanhoFonte > 11)
+                n = n * e.tamanhoFonte / 11;
+            if (e.negrito)
+                n += 1;
+            maior[c + 1] = qMax(maior[c + 1], n);
+        }
+    for (int c = 1; c <= m_colunas; ++c)
+        m_larguras.insert(c, qBound(4.0, maior[c] * 1.1 + 2.0, 100.0));
+}
+
+PastaDeTrabalho::PastaDeTrabalho() = default;
+PastaDeTrabalho::~PastaDeTrabalho() = default;
+
+Planilha *PastaDeTrabalho::adicionaPlanilha(const QString &nome)
+{
+    m_planilhas.push_back(std::make_unique<Planilha>(
+        nome.isEmpty() ? QStringLiteral("Planilha%1").arg(m_planilhas.size() + 1) : nome));
+    return m_planilhas.back().get();
+}
+
+namespace {
+
+QString letrasDaColuna(int coluna)
+{
+    QString s;
+    while (coluna > 0) {
+        const int r = (coluna - 1) % 26;
+        s.prepend(QChar('A' + r));
+        coluna = (coluna - 1) / 26;
+    }
+    return s;
+}
+
+// Characters XML 1.0 cannot carry are left out; spreadsheet cells hold at most 32767 characters.
+QString textoXml(const QString &s)
+{
+    QString out;
+    out.reserve(qMin<qsizetype>(s.size(), 32767));
+    for (QChar c : s) {
+        const ushort u = c.unicode();
+        if (u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D)
+            continue;
+        if (u == 0xFFFE || u == 0xFFFF)
+            continue;
+        out += c;
+        if (out.size() >= 32767)
+            break;
+    }
+    return out;
+}
+
+double serialDaData(const QDate &d, const QTime &t)
+{
+    const double dias = d.isValid() ? QDate(1899, 12, 30).daysTo(d) : 0;
+    return dias + (t.isValid() ? t.msecsSinceStartOfDay() / 86400000.0 : 0.0);
+}
+
+QString argb(const QColor &c)
+{
+    return QStringLiteral("FF%1%2%3")
+        .arg(c.red(), 2, 16, QLatin1Char('0'))
+        .arg(c.green(), 2, 16, QLatin1Char('0'))
+        .arg(c.blue(), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+// Cell formats of the whole workbook: one per (style, number format) in use.
+struct TabelaDeFormatos {
+    QVector<EstiloCelula> xfs{EstiloCelula()};
+    QHash<QString, int> indice;
+
+    int xf(const EstiloCelula &base, const QString &formatoImplicito)
+    {
+        EstiloCelula e = base;
+        if (e.formato.isEmpty())
+            e.formato = formatoImplicito;
+        if (e == EstiloCelula())
+            return 0;
+        const QString k = e.formato + QLatin1Char('\x1f') + QString::number(e.tamanhoFonte) +
+                          (e.negrito ? u'B' : u'N') + (e.corFonte.isValid() ? e.corFonte.name() : QStringLiteral("-")) +
+                          (e.fundo.isValid() ? e.fundo.name() : QStringLiteral("-"));
+        auto it = indice.constFind(k);
+        if (it != indice.constEnd())
+            return it.value();
+        xfs << e;
+        indice.insert(k, xfs.size() - 1);
+        return xfs.size() - 1;
+    }
+};
+
+bool escreveEntrada(QuaZip &zip, const QString &nome, const std::function<bool(QIODevice &)> &escreve)
+{
+    QuaZipFile f(&zip);
+    if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(nome), nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION))
+        return false;
+    const bool ok = escreve(f);
+    f.close();
+    return ok && f.getZipError() == ZIP_OK;
+}
+
+const char *const kNsMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char *const kNsRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char *const kNsPkgRel = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+bool escrevePlanilha(QIODevice &dev, const Planilha &p, TabelaDeFormatos &fmt)
+{
+    QXmlStreamWriter x(&dev);
+    x.writeStartDocument(QStringLiteral("1.0"), true);
+    x.writeStartElement(QStringLiteral("worksheet"));
+    x.writeDefaultNamespace(QString::fromLatin1(kNsMain));
+    bool temLargura = false;
+    for (int c = 1; c <= p.colunas() && !temLargura; ++c)
+        temLargura = p.larguraColuna(c) > 0;
+    if (temLargura) {
+        x.writeStartElement(QStringLiteral("cols"));
+        for (int c = 1; c <= p.colunas(); ++c) {
+            const double w = p.larguraColuna(c);
+            if (w <= 0)
+                continue;
+            x.writeEmptyElement(QStringLiteral("col"));
+            x.writeAttribute(QStringLiteral("min"), QString::number(c));
+            x.writeAttribute(QStringLiteral("max"), QString::number(c));
+            x.writeAttribute(QStringLiteral("width"), QString::number(w, 'f', 2));
+            x.writeAttribute(QStringLiteral("customWidth"), QStringLiteral("1"));
+        }
+        x.writeEndElement();
+    }
+    x.writeStartElement(QStringLiteral("sheetData"));
+    QVector<QString> letras(p.colunas() + 1);
+    for (int c = 1; c <= p.colunas(); ++c)
+        letras[c] = letrasDaColuna(c);
+    for (int l = 1; l <= p.linhas(); ++l) {
+        const QString numLinha = QString::number(l);
+        x.writeStartElement(QStringLiteral("row"));
+        x.writeAttribute(QStringLiteral("r"), numLinha);
+        for (int c = 1; c <= p.colunas(); ++c) {
+            const Celula *cel = p.celula(l, c);
+            if (!cel)
+                break;
+            const QVariant &v = cel->valor;
+            const EstiloCelula &estilo = p.estiloDoIndice(cel->estilo);
+            const bool vazio = v.isNull() || !v.isValid();
+            if (vazio && cel->estilo == 0 && !cel->formula)
+                continue;
+            QString implicito;
+            QString tipo;                // t attribute
+            QString valor;               // <v> text
+            bool inline_ = false;
+            if (cel->formula) {
+                // formula written below
+            } else if (vazio) {
+                // a styled blank cell
+            } else if (estilo.formato == QLatin1String("@") || v.typeId() == QMetaType::QString ||
+                       v.typeId() == QMetaType::QByteArray || v.typeId() == QMetaType::QChar) {
+                inline_ = true;
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Bool:
+                    tipo = QStringLiteral("b");
+                    valor = v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+                    break;
+                case QMetaType::QDate:
+                    implicito = QStringLiteral("dd/mm/yyyy");
+                    valor = QString::number(serialDaData(v.toDate(), QTime(0, 0)), 'g', 17);
+                    break;
+                case QMetaType::QDateTime: {
+                    const QDateTime dt = v.toDateTime();
+                    implicito = QStringLiteral("dd/mm/yyyy hh:mm:ss");
+                    valor = QString::number(serialDaData(dt.date(), dt.time()), 'g', 17);
+                    break;
+                }
+                case QMetaType::QTime:
+                    implicito = QStringLiteral("hh:mm:ss");
+                    valor = QString::number(serialDaData(QDate(), v.toTime()), 'g', 17);
+                    break;
+                case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+                case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+                    valor = QString::number(v.toLongLong());
+                    break;
+                default: {
+                    bool num = false;
+                    const double d = v.toDouble(&num);
+                    if (num && std::isfinite(d))
+                        valor = QString::number(d, 'g', 17);
+                    else
+                        inline_ = true;
+                }
+                }
+            }
+            x.writeStartElement(QStringLiteral("c"));
+            x.writeAttribute(QStringLiteral("r"), letras[c] + numLinha);
+            const int s = fmt.xf(estilo, implicito);
+            if (s)
+                x.writeAttribute(QStringLiteral("s"), QString::number(s));
+            if (cel->formula) {
+                QString f = v.toString();
+                if (f.startsWith(QLatin1Char('=')))
+                    f.remove(0, 1);
+                x.writeTextElement(QStringLiteral("f"), textoXml(f));
+            } else if (inline_) {
+                x.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
+                x.writeStartElement(QStringLiteral("is"));
+                x.writeStartElement(QStringLiteral("t"));
+                const QString t = textoXml(textoDaCelula(v));
+                if (t != t.trimmed())
+                    x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+                x.writeCharacters(t);
+                x.writeEndElement();
+                x.writeEndElement();
+            } else if (!valor.isEmpty()) {
+                if (!tipo.isEmpty())
+                    x.writeAttribute(QStringLiteral("t"), tipo);
+                x.writeTextElement(QStringLiteral("v"), valor);
+            }
+            x.writeEndElement();
+        }
+        x.writeEndElement();
+    }
+    x.writeEndElement();   // sheetData
+    x.writeEndElement();   // worksheet
+    x.writeEndDocument();
+    return !x.hasError();
+}
+
+bool escreveEstilos(QIODevice &dev, const TabelaDeFormatos &fmt)
+{
+    QStringList codigos;                 // custom number formats, ids from 164
+    QVector<int> idFormato, idFonte, idFundo;
+    QStringList fontes{QStringLiteral("11||")};
+    QStringList fundos;
+    for (const EstiloCelula &e : fmt.xfs) {
+        int id = 0;
+        if (e.formato == QLatin1String("@"))
+            id = 49;
+        else if (!e.formato.isEmpty()) {
+            int i = codigos.indexOf(e.formato);
+            if (i < 0) { codigos << e.formato; i = codigos.size() - 1; }
+            id = 164 + i;
+        }
+        idFormato << id;
+        const QString fonte = QString::number(e.tamanhoFonte > 0 ? e.tamanhoFonte : 11) + QLatin1Char('|') +
+                              (e.negrito ? QStringLiteral("b") : QString()) + QLatin1Char('|') +
+                              (e.corFonte.isValid() ? argb(e.corFonte) : QString());
+        int f = fontes.indexOf(fonte);
+        if (f < 0) { fontes << fonte; f = fontes.size() - 1; }
+        idFonte << f;
+        int fu = 0;
+        if (e.fundo.isValid()) {
+            const QString cor = argb(e.fundo);
+            int i = fundos.indexOf(cor);
+            if (i < 0) { fundos << cor; i = fundos.size() - 1; }
+            fu = i + 2;                  // 0 and 1 are the two fills every workbook has
+        }
+        idFundo << fu;
+    }
+    QXmlStreamWriter x(&dev);
+    x.writeStartDocument(QStringLiteral("1.0"), true);
+    x.writeStartElement(QStringLiteral("styleSheet"));
+    x.writeDefaultNamespace(QString::fromLatin1(kNsMain));
+    if (!codigos.isEmpty()) {
+        x.writeStartElement(QStringLiteral("numFmts"));
+        x.writeAttribute(QStringLiteral("count"), QString::number(codigos.size()));
+        for (int i = 0; i < codigos.size(); ++i) {
+            x.writeEmptyElement(QStringLiteral("numFmt"));
+            x.writeAttribute(QStringLiteral("numFmtId"), QString::number(164 + i));
+            x.writeAttribute(QStringLiteral("formatCode"), codigos[i]);
+        }
+        x.writeEndElement();
+    }
+    x.writeStartElement(QStringLiteral("fonts"));
+    x.writeAttribute(QStringLiteral("count"), QString::number(fontes.size()));
+    for (const QString &f : fontes) {
+        const QStringList partes = f.split(QLatin1Char('|'));
+        x.writeStartElement(QStringLiteral("font"));
+        if (partes[1] == QLatin1String("b"))
+            x.writeEmptyElement(QStringLiteral("b"));
+        x.writeEmptyElement(QStringLiteral("sz"));
+        x.writeAttribute(QStringLiteral("val"), partes[0]);
+        if (!partes[2].isEmpty()) {
+            x.writeEmptyElement(QStringLiteral("color"));
+            x.writeAttribute(QStringLiteral("rgb"), partes[2]);
+        }
+        x.writeEmptyElement(QStringLiteral("name"));
+        x.writeAttribute(QStringLiteral("val"), QStringLiteral("Calibri"));
+        x.writeEmptyElement(QStringLiteral("family"));
+        x.writeAttribute(QStringLiteral("val"), QStringLiteral("2"));
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+    x.writeStartElement(QStringLiteral("fills"));
+    x.writeAttribute(QStringLiteral("count"), QString::number(fundos.size() + 2));
+    for (const char *padrao : {"none", "gray125"}) {
+        x.writeStartElement(QStringLiteral("fill"));
+        x.writeEmptyElement(QStringLiteral("patternFill"));
+        x.writeAttribute(QStringLiteral("patternType"), QString::fromLatin1(padrao));
+        x.writeEndElement();
+    }
+    for (const QString &cor : fundos) {
+        x.writeStartElement(QStringLiteral("fill"));
+        x.writeStartElement(QStringLiteral("patternFill"));
+        x.writeAttribute(QStringLiteral("patternType"), QStringLiteral("solid"));
+        x.writeEmptyElement(QStringLiteral("fgColor"));
+        x.writeAttribute(QStringLiteral("rgb"), cor);
+        x.writeEmptyElement(QStringLiteral("bgColor"));
+        x.writeAttribute(QStringLiteral("indexed"), QStringLiteral("64"));
+        x.writeEndElement();
+        x.writeEndElement();
+    }
+    x.writeEndElement();
+    x.writeStartElement(QStringLiteral("borders"));
+    x.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+    x.writeStartElement(QStringLiteral("border"));
+    for (const char *lado : {"left", "right", "top", "bottom", "diagonal"})
+        x.writeEmptyElement(QString::fromLatin1(lado));
+    x.writeEndElement();
+    x.writeEndElement();
+    x.writeStartElement(QStringLiteral("cellStyleXfs"));
+    x.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+    x.writeEmptyElement(QStringLiteral("xf"));
+    x.writeAttribute(QStringLiteral("numFmtId"), QStringLiteral("0"));
+    x.writeAttribute(QStringLiteral("fontId"), QStringLiteral("0"));
+    x.writeAttribute(QStringLiteral("fillId"), QStringLiteral("0"));
+    x.writeAttribute(QStringLiteral("borderId"), QStringLiteral("0"));
+    x.writeEndElement();
+    x.writeStartElement(QStringLiteral("cellXfs"));
+    x.writeAttribute(QStringLiteral("count"), QString::number(fmt.xfs.size()));
+    for (int i = 0; i < fmt.xfs.size(); ++i) {
+        x.writeEmptyElement(QStringLiteral("xf"));
+        x.writeAttribute(QStringLiteral("numFmtId"), QString::number(idFormato[i]));
+        x.writeAttribute(QStringLiteral("fontId"), QString::number(idFonte[i]));
+        x.writeAttribute(QStringLiteral("fillId"), QString::number(idFundo[i]));
+        x.writeAttribute(QStringLiteral("borderId"), QStringLiteral("0"));
+        x.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+        if (idFormato[i]) x.writeAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
+        if (idFonte[i]) x.writeAttribute(QStringLiteral("applyFont"), QStringLiteral("1"));
+        if (idFundo[i]) x.writeAttribute(QStringLiteral("applyFill"), QStringLiteral("1"));
+    }
+    x.writeEndElement();
+    x.writeStartElement(QStringLiteral("cellStyles"));
+    x.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+    x.writeEmptyElement(QStringLiteral("cellStyle"));
+    x.writeAttribute(QStringLiteral("name"), QStringLiteral("Normal"));
+    x.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+    x.writeAttribute(QStringLiteral("builtinId"), QStringLiteral("0"));
+    x.writeEndElement();
+    x.writeEndElement();
+    x.writeEndDocument();
+    return !x.hasError();
+}
+
+} // namespace
+
+bool PastaDeTrabalho::salvar(const QString &arquivo, QString *erro) const
+{
+    // Written beside the target and moved over it at the end: a failure leaves no half-written workbook.
+    const QString temporario = arquivo + QStringLiteral(".tmp");
+    QFile::remove(temporario);
+    QuaZip zip(temporario);
+    if (!zip.open(QuaZip::mdCreate)) {
+        if (erro) *erro = QStringLiteral("Não foi possível criar o arquivo \"%1\".").arg(arquivo);
+        return false;
+    }
+    QStringList nomes;
+    for (const auto &p : m_planilhas) {
+        QString n = p->nome().left(31);
+        for (QChar &c : n)
+            if (QStringLiteral("[]:*?/\\").contains(c)) c = QLatin1Char('_');
+        if (n.isEmpty() || nomes.contains(n, Qt::CaseInsensitive))
+            n = QStringLiteral("Planilha%1").arg(nomes.size() + 1);
+        nomes << n;
+    }
+    if (nomes.isEmpty())
+        nomes << QStringLiteral("Planilha1");
+    TabelaDeFormatos fmt;
+    bool ok = true;
+    for (int i = 0; ok && i < int(m_planilhas.size()); ++i)
+        ok = escreveEntrada(zip, QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1),
+                            [&](QIODevice &d) { return escrevePlanilha(d, *m_planilhas[i], fmt); });
+    if (ok && m_planilhas.empty()) {
+        Planilha vazia(nomes.first());
+        ok = escreveEntrada(zip, QStringLiteral("xl/worksheets/sheet1.xml"),
+                            [&](QIODevice &d) { return escrevePlanilha(d, vazia, fmt); });
+    }
+    ok = ok && escreveEntrada(zip, QStringLiteral("xl/styles.xml"), [&](QIODevice &d) { return escreveEstilos(d, fmt); });
+    ok = ok && escreveEntrada(zip, QStringLiteral("xl/workbook.xml"), [&](QIODevice &d) {
+        QXmlStreamWriter x(&d);
+        x.writeStartDocument(QStringLiteral("1.0"), true);
+        x.writeStartElement(QStringLiteral("workbook"));
+        x.writeDefaultNamespace(QString::fromLatin1(kNsMain));
+        x.writeNamespace(QString::fromLatin1(kNsRel), QStringLiteral("r"));
+        x.writeStartElement(QStringLiteral("sheets"));
+        for (int i = 0; i < nomes.size(); ++i) {
+            x.writeEmptyElement(QStringLiteral("sheet"));
+            x.writeAttribute(QStringLiteral("name"), nomes[i]);
+            x.writeAttribute(QStringLiteral("sheetId"), QString::number(i + 1));
+            x.writeAttribute(QString::fromLatin1(kNsRel), QStringLiteral("id"), QStringLiteral("rId%1").arg(i + 1));
+        }
+        x.writeEndElement();
+        x.writeEndElement();
+        x.writeEndDocument();
+        return !x.hasError();
+    });
+    ok = ok && escreveEntrada(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), [&](QIODevice &d) {
+        QXmlStreamWriter x(&d);
+        x.writeStartDocument(QStringLiteral("1.0"), true);
+        x.writeStartElement(QStringLiteral("Relationships"));
+        x.writeDefaultNamespace(QString::fromLatin1(kNsPkgRel));
+        for (int i = 0; i <= nomes.size(); ++i) {
+            x.writeEmptyElement(QStringLiteral("Relationship"));
+            x.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId%1").arg(i + 1));
+            const bool estilos = i == nomes.size();
+            x.writeAttribute(QStringLiteral("Type"), QString::fromLatin1(kNsRel) +
+                                                         (estilos ? QStringLiteral("/styles") : QStringLiteral("/worksheet")));
+            x.writeAttribute(QStringLiteral("Target"), estilos ? QStringLiteral("styles.xml")
+                                                               : QStringLiteral("worksheets/sheet%1.xml").arg(i + 1));
+        }
+        x.writeEndElement();
+        x.writeEndDocument();
+        return !x.hasError();
+    });
+    ok = ok && escreveEntrada(zip, QStringLiteral("_rels/.rels"), [&](QIODevice &d) {
+        d.write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+        return true;
+    });
+    ok = ok && escreveEntrada(zip, QStringLiteral("[Content_Types].xml"), [&](QIODevice &d) {
+        QByteArray t = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                       "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                       "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+                       "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                       "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
+                       "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+        for (int i = 0; i < nomes.size(); ++i)
+            t += "<Override PartName=\"/xl/worksheets/sheet" + QByteArray::number(i + 1) +
+                 ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+        t += "</Types>";
+        return d.write(t) == t.size();
+    });
+    zip.close();
+    ok = ok && zip.getZipError() == ZIP_OK;
+    if (ok) {
+        QFile::remove(arquivo);
+        ok = QFile::rename(temporario, arquivo);
+    }
+    if (!ok) {
+        QFile::remove(temporario);
+        if (erro) *erro = QStringLiteral("Não foi possível gravar a planilha \"%1\".").arg(arquivo);
+    }
+    return ok;
+}
+
+} // namespace office
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace office {
+
+static std::function<bool(const QString &)> &abridor()
+{
+    static std::function<bool(const QString &)> a;
+    return a;
+}
+
+bool abrirNoProgramaPadrao(const QString &arquivo)
+{
+    if (abridor())
+        return abridor()(arquivo);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+}
+
+void definirAbridor(std::function<bool(const QString &)> a)
+{
+    abridor() = std::move(a);
+}
+
+} // namespace office

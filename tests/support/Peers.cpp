@@ -1,0 +1,163 @@
+#include "tests/support/Peers.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+namespace testsupport {
+
+quint16 freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const quint16 p = s.serverPort();
+    s.close();
+    return p;
+}
+
+PeerProcess::PeerProcess(const QString &program, const QStringList &args, int waitMs, const QString &workDir)
+    : m_proc(std::make_unique<QProcess>())
+{
+    m_port = freePort();
+    QStringList a;
+    for (QString s : args)
+        a << s.replace(QStringLiteral("{port}"), QString::number(m_port));
+    m_proc->setProcessChannelMode(QProcess::MergedChannels);
+    if (!workDir.isEmpty())
+        m_proc->setWorkingDirectory(workDir);
+    m_proc->start(program, a);
+    if (!m_proc->waitForStarted(10000))
+        return;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < waitMs && m_proc->state() == QProcess::Running) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, m_port);
+        if (s.waitForConnected(500)) {
+            s.disconnectFromHost();
+            m_started = true;
+            return;
+        }
+        QThread::msleep(100);
+    }
+}
+
+PeerProcess::~PeerProcess() { stop(); }
+
+void PeerProcess::stop()
+{
+    if (m_proc && m_proc->state() != QProcess::NotRunning) {
+        m_proc->terminate();
+        if (!m_proc->waitForFinished(3000)) {
+            m_proc->kill();
+            m_proc->waitForFinished(3000);
+        }
+    }
+}
+
+QString PeerProcess::log() const
+{
+    return m_proc ? QString::fromUtf8(m_proc->readAll()) : QString();
+}
+
+QString systemPython()
+{
+    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                 : QStringLiteral("python3");
+}
+
+std::unique_ptr<PeerProcess> startS3(const QString &dataDir)
+{
+    const QString script = QStringLiteral(QUORVANE_SOURCE_DIR "/tests/support/node/node_modules/s3rver/bin/s3rver.js");
+    if (!QFileInfo::exists(script))
+        return nullptr;
+    QDir().mkpath(dataDir);
+    return std::make_unique<PeerProcess>(QStringLiteral("node"),
+                                         QStringList{script, QStringLiteral("-d"), dataDir, QStringLiteral("-a"),
+                                                     QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                                                     QStringLiteral("{port}"), QStringLiteral("--silent"),
+                                                     QStringLiteral("--no-vhost-buckets")});
+}
+
+std::unique_ptr<PeerProcess> startFtp(const QString &rootDir, const QString &user, const QString &password)
+{
+    QDir().mkpath(rootDir);
+    return std::make_unique<PeerProcess>(systemPython(),
+                                         QStringList{QStringLiteral("-m"), QStringLiteral("pyftpdlib"),
+                                                     QStringLiteral("-i"), QStringLiteral("127.0.0.1"),
+                                                     QStringLiteral("-p"), QStringLiteral("{port}"),
+                                                     QStringLiteral("-w"), QStringLiteral("-d"), rootDir,
+                                                     QStringLiteral("-u"), user, QStringLiteral("-P"), password});
+}
+
+std::unique_ptr<PeerProcess> startSmtp(const QString &mailDir, const QString &tlsCert, const QString &tlsKey)
+{
+    for (const char *sub : {"tmp", "new", "cur"})
+        QDir().mkpath(mailDir + QLatin1Char('/') + QLatin1String(sub));
+    QStringList args{QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"), QStringLiteral("-l"),
+                     QStringLiteral("127.0.0.1:{port}"), QStringLiteral("-c"), QStringLiteral("aiosmtpd.handlers.Mailbox")};
+    if (!tlsCert.isEmpty())
+        args << QStringLiteral("--tlscert") << tlsCert << QStringLiteral("--tlskey") << tlsKey;
+    args << mailDir;
+    return std::make_unique<PeerProcess>(systemPython(), args);
+}
+
+bool makeTestCertificates(const QString &dir, TestCertificates &out, QString *error)
+{
+    QDir().mkpath(dir);
+    auto run = [&](const QStringList &args) {
+        QProcess p;
+        p.setWorkingDirectory(dir);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("openssl"), args);
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            if (error)
+                *error = QStringLiteral("openssl %1: %2").arg(args.join(QLatin1Char(' ')), QString::fromUtf8(p.readAll()));
+            return false;
+        }
+        return true;
+    };
+    const QString ext = dir + QStringLiteral("/server.ext");
+    {
+        QFile f(ext);
+        f.open(QIODevice::WriteOnly);
+        f.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nextendedKeyUsage=serverAuth\n");
+    }
+    const QString extCli = dir + QStringLiteral("/client.ext");
+    {
+        QFile f(extCli);
+        f.open(QIODevice::WriteOnly);
+        f.write("extendedKeyUsage=clientAuth\n");
+    }
+    const QStringList ec = {QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                            QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+    auto sign = [&](const QString &name, const QString &cn, const QString &extFile) {
+        return run(QStringList{QStringLiteral("req"), QStringLiteral("-new")} + ec +
+                   QStringList{QStringLiteral("-keyout"), name + QStringLiteral(".key"), QStringLiteral("-out"),
+                               name + QStringLiteral(".csr"), QStringLiteral("-subj"), QStringLiteral("/CN=") + cn}) &&
+               run({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), name + QStringLiteral(".csr"),
+                    QStringLiteral("-CA"), QStringLiteral("ca.crt"), QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
+                    QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("2"),
+                    QStringLiteral("-extfile"), extFile, QStringLiteral("-out"), name + QStringLiteral(".crt")});
+    };
+    const bool ok =
+        run(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec +
+            QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"), QStringLiteral("ca.crt"),
+                        QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                        QStringLiteral("/CN=Quorvane Test CA")}) &&
+        sign(QStringLiteral("server"), QStringLiteral("127.0.0.1"), ext) &&
+        sign(QStringLiteral("client"), QStringLiteral("quorvane-cliente"), extCli);
+    out.caCert = dir + QStringLiteral("/ca.crt");
+    out.serverCert = dir + QStringLiteral("/server.crt");
+    out.serverKey = dir + QStringLiteral("/server.key");
+    out.clientCert = dir + QStringLiteral("/client.crt");
+    out.clientKey = dir + QStringLiteral("/client.key");
+    return ok;
+}
+
+} // namespace testsupport
