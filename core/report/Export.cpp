@@ -1,4 +1,4 @@
-// Outputs that leave the painter: encrypted PDF (qpdf), spreadsheet (libxlsxwriter) and RTF.
+// Outputs that leave the painter: encrypted PDF (qpdf), spreadsheet (xlsx) and RTF.
 #include "core/report/Report.h"
 
 #include <QBuffer>
@@ -12,7 +12,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <xlsxwriter.h>
+#include "core/office/Planilha.h"
 
 #include "core/report/Render.h"
 
@@ -92,15 +92,14 @@ void Report::exportXlsx(const QString &path)
             }
     });
     std::sort(edges.begin(), edges.end());
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook *wb = workbook_new(file.constData());
-    if (!wb)
-        throw ReportError(QStringLiteral("Não foi possível criar a planilha %1").arg(path));
+    // Written through the program's own xlsx writer: libxlsxwriter and QuaZip cannot share a process.
+    office::PastaDeTrabalho wb;
     QString sheet = templateName();
     sheet.replace(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")), QStringLiteral("_"));
-    lxw_worksheet *ws = workbook_add_worksheet(wb, sheet.left(31).toUtf8().constData());
-    lxw_format *bold = workbook_add_format(wb);
-    format_set_bold(bold);
+    office::Planilha *ws = wb.adicionaPlanilha(sheet.left(31));
+    office::EstiloCelula negrito;
+    negrito.negrito = true;
+    const int bold = ws->estiloIndice(negrito);
     std::vector<double> widths(edges.size(), 8);
     int row = 0;
     forEachPage([&](const RenderedPage &page, int total) {
@@ -108,23 +107,20 @@ void Report::exportXlsx(const QString &path)
             (void)y;
             for (const Item *it : items) {
                 const auto pos = std::lower_bound(edges.begin(), edges.end(), qRound(it->r.x()));
-                const lxw_col_t col = lxw_col_t(pos - edges.begin());
-                lxw_format *fmt = it->obj->font.bold() ? bold : nullptr;
-                if (numericValue(it->value))
-                    worksheet_write_number(ws, row, col, it->value.toDouble(), fmt);
-                else
-                    worksheet_write_string(ws, row, col, itemText(*it, total).toUtf8().constData(), fmt);
+                const int col = int(pos - edges.begin());
+                office::Celula &c = ws->celulaRef(row + 1, col + 1);
+                c.valor = numericValue(it->value) ? QVariant(it->value.toDouble()) : QVariant(itemText(*it, total));
+                c.estilo = it->obj->font.bold() ? bold : 0;
                 widths[col] = qMax(widths[col], qMin(80.0, it->r.width() / 2.0));
             }
             ++row;
         }
     });
     for (size_t c = 0; c < widths.size(); ++c)
-        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
-    const lxw_error err = workbook_close(wb);
-    if (err != LXW_NO_ERROR)
-        throw ReportError(QStringLiteral("Não foi possível gravar a planilha %1: %2")
-                              .arg(path, QString::fromLatin1(lxw_strerror(err))));
+        ws->setLarguraColuna(int(c) + 1, widths[c]);
+    QString erro;
+    if (!wb.salvar(path, &erro))
+        throw ReportError(QStringLiteral("Não foi possível gravar a planilha %1: %2").arg(path, erro));
 }
 
 namespace {

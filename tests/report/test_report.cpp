@@ -436,7 +436,7 @@ TEST_F(ReportTest, SpreadsheetRtfAndMatrixPrinterOutputs)
     const ToolRun unz = run(QStringLiteral("python3"),
                         {QStringLiteral("-c"),
                          QStringLiteral("import zipfile,sys;z=zipfile.ZipFile(sys.argv[1]);"
-                                        "print(z.read('xl/sharedStrings.xml').decode());print(z.read('xl/worksheets/sheet1.xml').decode())"),
+                                        "print('\\n'.join(z.read(n).decode() for n in z.namelist() if n.endswith('.xml')))"),
                          xlsx});
     ASSERT_EQ(unz.code, 0);
     EXPECT_TRUE(unz.out.contains(QStringLiteral("Total da filial B: R$ 10,00 em 2 itens")));
