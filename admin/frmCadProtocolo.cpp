@@ -421,6 +421,19 @@ QList<TAnexo *> TfrmCadProtocolo::AnexosMarcados() const
     return r;
 }
 
+QList<TAnexo *> TfrmCadProtocolo::marcadosPara(const QString &nenhumMarcado)
+{
+    if (lsvAnexos->topLevelItemCount() == 0) {
+        Local->MSG_OK(QStringLiteral("Não há arquivos na lista."));
+        lsvAnexos->setFocus();
+        return {};
+    }
+    const QList<TAnexo *> marcados = AnexosMarcados();
+    if (marcados.isEmpty())
+        Local->MSG_OK(nenhumMarcado);
+    return marcados;
+}
+
 void TfrmCadProtocolo::MontaHistorico()
 {
     lsvHistorico->clear();
@@ -465,16 +478,9 @@ void TfrmCadProtocolo::btnAnexarClick()
 
 void TfrmCadProtocolo::btnDownloadClick()
 {
-    if (lsvAnexos->topLevelItemCount() == 0) {
-        Local->MSG_OK(QStringLiteral("Não há arquivos na lista."));
-        lsvAnexos->setFocus();
+    const QList<TAnexo *> marcados = marcadosPara(QStringLiteral("Selecione os arquivos para fazer o download."));
+    if (marcados.isEmpty())
         return;
-    }
-    const QList<TAnexo *> marcados = AnexosMarcados();
-    if (marcados.isEmpty()) {
-        Local->MSG_OK(QStringLiteral("Selecione os arquivos para fazer o download."));
-        return;
-    }
     QString pasta;
     if (!EscolhePasta(pasta))
         return;
@@ -491,16 +497,9 @@ void TfrmCadProtocolo::btnDownloadClick()
 
 void TfrmCadProtocolo::btnExcluirAnexoClick()
 {
-    if (lsvAnexos->topLevelItemCount() == 0) {
-        Local->MSG_OK(QStringLiteral("Não há arquivos na lista."));
-        lsvAnexos->setFocus();
+    const QList<TAnexo *> marcados = marcadosPara(QStringLiteral("Selecione os arquivos para exclusão."));
+    if (marcados.isEmpty())
         return;
-    }
-    const QList<TAnexo *> marcados = AnexosMarcados();
-    if (marcados.isEmpty()) {
-        Local->MSG_OK(QStringLiteral("Selecione os arquivos para exclusão."));
-        return;
-    }
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente excluir os anexos selecionados?")) != mrYes)
         return;
     {

@@ -59,5 +59,7 @@ public slots:
 
 private:
     void limpaAnexos();
+    // The ticked attachments, or none after telling the user why.
+    QList<TAnexo *> marcadosPara(const QString &nenhumMarcado);
     QList<TAnexo *> m_anexos;
 };

@@ -155,68 +155,59 @@ void TfrmProtocolosConcluidosOuRejeitados::lsvProtocoloSelectItem()
     btnReprovar->setEnabled(concluido);
 }
 
-void TfrmProtocolosConcluidosOuRejeitados::btnAprovarClick()
+bool TfrmProtocolosConcluidosOuRejeitados::responde(const QString &semSelecao, const QString &pergunta,
+                                                    const std::function<bool(int)> &acao)
 {
     const int id = selecionado();
     if (id <= 0) {
-        Local->MSG_OK(QStringLiteral("Selecione um protocolo para aprovar."), true);
+        Local->MSG_OK(semSelecao, true);
         lsvProtocolo->setFocus();
-        return;
+        return false;
     }
-    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja aprovar o protocolo?")) != mrYes)
-        return;
-    const QString numero = numeroSelecionado();
+    if (Local->MSG_SIM_NAO(pergunta) != mrYes)
+        return false;
     try {
-        AprovaProtocolo(id);
+        if (!acao(id))
+            return false;
     } catch (const std::exception &e) {
         Local->MSG_OK(QStringLiteral("ERRO: ") + QString::fromUtf8(e.what()), true);
-        return;
+        return false;
     }
+    return true;
+}
+
+void TfrmProtocolosConcluidosOuRejeitados::btnAprovarClick()
+{
+    const QString numero = numeroSelecionado();
+    if (!responde(QStringLiteral("Selecione um protocolo para aprovar."), QStringLiteral("Deseja aprovar o protocolo?"),
+                  [](int id) { AprovaProtocolo(id); return true; }))
+        return;
     Local->MSG_OK(QStringLiteral("O protocolo nº ") + numero + QStringLiteral(" foi aprovado por você!"));
     MontaProtocolos();
 }
 
 void TfrmProtocolosConcluidosOuRejeitados::btnReprovarClick()
 {
-    const int id = selecionado();
-    if (id <= 0) {
-        Local->MSG_OK(QStringLiteral("Selecione um protocolo para reprovar."), true);
-        lsvProtocolo->setFocus();
-        return;
-    }
-    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja reprovar o protocolo?")) != mrYes)
-        return;
-    QString motivo;
-    if (!PedeMotivo(motivo))
-        return;
     const QString numero = numeroSelecionado();
-    try {
-        ReprovaProtocolo(id, motivo);
-    } catch (const std::exception &e) {
-        Local->MSG_OK(QStringLiteral("ERRO: ") + QString::fromUtf8(e.what()), true);
+    if (!responde(QStringLiteral("Selecione um protocolo para reprovar."), QStringLiteral("Deseja reprovar o protocolo?"),
+                  [this](int id) {
+                      QString motivo;
+                      if (!PedeMotivo(motivo))
+                          return false;
+                      ReprovaProtocolo(id, motivo);
+                      return true;
+                  }))
         return;
-    }
     Local->MSG_OK(QStringLiteral("O protocolo nº ") + numero + QStringLiteral(" foi reprovado por você!"));
     MontaProtocolos();
 }
 
 void TfrmProtocolosConcluidosOuRejeitados::btnMarcarComoLidoClick()
 {
-    const int id = selecionado();
-    if (id <= 0) {
-        Local->MSG_OK(QStringLiteral("Selecione um protocolo rejeitado para Marcar como Lido."), true);
-        lsvProtocolo->setFocus();
-        return;
-    }
-    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja marcar este protocolo rejeitado como Lido?")) != mrYes)
-        return;
-    try {
-        MarcaRejeicaoLida(id);
-    } catch (const std::exception &e) {
-        Local->MSG_OK(QStringLiteral("ERRO: ") + QString::fromUtf8(e.what()), true);
-        return;
-    }
-    MontaProtocolos();
+    if (responde(QStringLiteral("Selecione um protocolo rejeitado para Marcar como Lido."),
+                 QStringLiteral("Deseja marcar este protocolo rejeitado como Lido?"),
+                 [](int id) { MarcaRejeicaoLida(id); return true; }))
+        MontaProtocolos();
 }
 
 void TfrmProtocolosConcluidosOuRejeitados::lsvProtocoloDblClick()

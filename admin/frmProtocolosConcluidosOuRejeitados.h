@@ -42,6 +42,8 @@ protected:
     void FormClose(TCloseAction &Action) override;
 
 private:
+    // Selection check, confirmation and the answer itself; false when nothing was done.
+    bool responde(const QString &semSelecao, const QString &pergunta, const std::function<bool(int)> &acao);
     int selecionado() const;
     QString numeroSelecionado() const;
 };
