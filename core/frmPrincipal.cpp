@@ -6,6 +6,8 @@
 #include "core/frmBoasVindas.h"
 #include "core/frmSobre.h"
 #include "core/frmVisualizaProcedimentosEmpresa.h"
+#include "core/AvisosPosLogin.h"
+#include "core/frmExibirMensagem.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
@@ -32,6 +34,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : TfrmPrincipalPai(parent)
 {
     frmPrincipal = this;
     RegistraTelasDoNucleo();
+    guarda.Encerrar = [this] { EncerraPrograma(); };
     setMinimumSize(522, 394);
     Area->Esticar = false;
     auto liga = [this](QAction *a, const ItemMenu &) { connect(a, &QAction::triggered, this, [this, a] { ExecutaItem(a); }); };
@@ -156,4 +159,31 @@ void TfrmPrincipal::resizeEvent(QResizeEvent *e)
 {
     TfrmPrincipalPai::resizeEvent(e);
     Area->viewport()->update();
+}
+
+// ------------------------------------------------------------ after-login checks
+
+void TfrmPrincipal::InicioDeSessao() { guarda.NovoLogin(); }
+
+void TfrmPrincipal::MostraMensagensNaoLidas() { ::MostraMensagensNaoLidas(); }
+
+void TfrmPrincipal::ExecutaGuardaExpediente()
+{
+    guarda.Executa();
+    if (StatusBar1.size() > 5)
+        StatusBar1[5]->setText(guarda.Painel);
+    if (guarda.TimerAtivo && !tmrRelogio->isActive())
+        tmrRelogio->start();
+    else if (!guarda.TimerAtivo)
+        tmrRelogio->stop();
+}
+
+void TfrmPrincipal::ChecagensPrimeiraAtivacao()
+{
+    ::ChecagensPrimeiraAtivacao(guarda);
+    // The main menu's own notices come once per run of the program.
+    if (PrimeiraMensagem && !Encerrado()) {
+        PrimeiraMensagem = false;
+        ExecutaAvisosPrimeiraAtivacao(this);
+    }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/GuardaExpediente.h"
 #include "core/frmPrincipalPai.h"
 
 // The main window: the application's menu tree, toolbar and popups (data of core/MenuPrincipal).
@@ -15,8 +16,15 @@ public:
     // "Cadastro de Contratos": main window, then the auxiliary one, then brings one forward.
     void AbreCadastroDeContrato();
 
+    // The working-hours guard of the logged user.
+    TGuardaExpediente guarda;
+
 protected:
     void ExecutaComando(const QString &comando) override;
+    void InicioDeSessao() override;
+    void MostraMensagensNaoLidas() override;
+    void ExecutaGuardaExpediente() override;
+    void ChecagensPrimeiraAtivacao() override;
     void resizeEvent(QResizeEvent *e) override;
 
 private:

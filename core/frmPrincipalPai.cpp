@@ -289,6 +289,7 @@ void TfrmPrincipalPai::AposLogin()
     Parametros.Filial.clear();
     if (Local->Logado) {
         Local->ContinuaAposLogin = true;
+        InicioDeSessao();
         Local->idUsuarioQJX = Local->Volte(QStringLiteral("select idUsuario from qjxUsuario where idUsuarioTessar = :id"),
                                            QStringLiteral("idUsuario"), QVariantMap{{QStringLiteral("id"), Local->idUsuario}}, 0)
                                   .toInt();

@@ -82,6 +82,7 @@ public:
 
 protected:
     // Steps of the after-login sequence that other parts of the core fill in.
+    virtual void InicioDeSessao() {}              // right after each successful login
     virtual void MostraMensagensNaoLidas() {}
     virtual void ExecutaGuardaExpediente() {}     // also every tick of tmrRelogio
     virtual void ChecagensPrimeiraAtivacao() {}   // first activation after each login

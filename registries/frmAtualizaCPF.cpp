@@ -1,4 +1,5 @@
 #include "registries/frmAtualizaCPF.h"
+#include "core/Telas.h"
 #include "registries/Validacoes.h"
 #include "core/Local.h"
 
@@ -7,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+QV_REGISTRA_TELA(TfrmAtualizaCPF);
 
 TfrmAtualizaCPF::TfrmAtualizaCPF(QWidget *parent) : TfrmSimples(parent)
 {
@@ -71,3 +74,9 @@ void TfrmAtualizaCPF::btnConfirmaClick()
     m_atualizado = true;
     Fecha(1);
 }
+
+QString TfrmAtualizaCPF::nmPessoa() const { return lblPessoa->text(); }
+
+void TfrmAtualizaCPF::setNmPessoa(const QString &nome) { lblPessoa->setText(nome); }
+
+QString TfrmAtualizaCPF::CPF() const { return TValidacoes::RetornaNumeros(edtCPF->text()); }

@@ -9,6 +9,11 @@ class QPushButton;
 // "Atualização CPF": a person without a valid CPF receives one; the dialog is left only by a successful update.
 class TfrmAtualizaCPF : public TfrmSimples {
     Q_OBJECT
+    // Set by the screens that open it by name (after login, at the cash desk).
+    Q_PROPERTY(int idPessoa MEMBER idPessoa)
+    Q_PROPERTY(bool AtualizaFuncionario MEMBER AtualizaFuncionario)
+    Q_PROPERTY(QString nmPessoa READ nmPessoa WRITE setNmPessoa)
+    Q_PROPERTY(QString CPF READ CPF)
 public:
     explicit TfrmAtualizaCPF(QWidget *parent = nullptr);
 
@@ -18,6 +23,10 @@ public:
     QLabel *lblPessoa;
     QLineEdit *edtCPF;
     QPushButton *btnConfirma;
+
+    QString nmPessoa() const;
+    void setNmPessoa(const QString &nome);
+    QString CPF() const;   // the digits typed
 
 public slots:
     void btnConfirmaClick();

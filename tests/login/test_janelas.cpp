@@ -169,8 +169,14 @@ TEST_F(LoginTest, MainWindowAfterLogin)
     ASSERT_TRUE(Local->Fazer_Login("maria", "Segredo1"));
     Local->Ini->WriteString(Local->nmSistema, "MensagemUltimaVersao", Local->Versao);
     TfrmPrincipal frm;
+    // A usage limit left by an earlier session must not follow the new login.
+    frm.guarda.DataHoraFinalBloqueio = QDateTime::currentDateTime().addSecs(600);
+    frm.guarda.AvisouTempo = true;
     frm.AposLogin();
     EXPECT_TRUE(Local->ContinuaAposLogin);
+    EXPECT_FALSE(frm.guarda.DataHoraFinalBloqueio.isValid());
+    EXPECT_FALSE(frm.guarda.AvisouTempo);
+    EXPECT_EQ(frm.StatusBar1[5]->text(), frm.guarda.Painel) << "the working-hours guard ran after the login";
     EXPECT_EQ(Local->idUsuarioQJX, 44);
     EXPECT_EQ(frm.StatusBar1[3]->text(), "MARIA");
     EXPECT_EQ(frm.StatusBar1[4]->text(), "Maria Souza");

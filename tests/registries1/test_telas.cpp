@@ -322,3 +322,19 @@ TEST_F(TelasEndereco, StreetNameWithoutSearchTermsIsSavedAfterAMessage)
     EXPECT_EQ(v("select count(*) v from tbgLogradouro where nmLogradouro = 'Avenida' and idBairro = 1").toInt(), 1);
     delete frm;
 }
+
+// The after-login check opens the CPF dialog by class name and talks to it through properties.
+TEST(AtualizaCPFPorNome, PropertiesReachTheDialog)
+{
+    std::unique_ptr<QWidget> w(Telas::cria(QStringLiteral("TfrmAtualizaCPF")));
+    auto *frm = qobject_cast<TfrmAtualizaCPF *>(w.get());
+    ASSERT_NE(frm, nullptr);
+    frm->setProperty("idPessoa", 42);
+    frm->setProperty("nmPessoa", QStringLiteral("Maria Teste"));
+    frm->setProperty("AtualizaFuncionario", true);
+    EXPECT_EQ(frm->idPessoa, 42);
+    EXPECT_TRUE(frm->AtualizaFuncionario);
+    EXPECT_EQ(frm->lblPessoa->text(), QStringLiteral("Maria Teste"));
+    frm->edtCPF->setText(QStringLiteral("529.982.247-25"));
+    EXPECT_EQ(frm->property("CPF").toString(), QStringLiteral("52998224725"));
+}
