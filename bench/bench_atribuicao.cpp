@@ -1,7 +1,7 @@
 // Assignment of users to a group: only the difference is written, in one transaction, each pair
 // with its audit row. Prints pairs per second.
 //   bench_atribuicao [usuarios=2000]
-#include "tests/support/PgFixture.h"
+#include "tests/support/BenchEnv.h"
 #include "admin/SubDetalheAtribuicao.h"
 #include "core/DM.h"
 #include "core/Local.h"
@@ -14,19 +14,12 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("QUORVANE_CONFIG_DIR", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    testsupport::BenchEnv env(argc, argv);
     const int usuarios = argc > 1 ? atoi(argv[1]) : 2000;
 
-    testsupport::TempDatabase database;
-    TLocal local;
-    Local = &local;
+    TLocal &local = env.local;
     local.nmLogin = QStringLiteral("BENCH");
-    TDM dm;
-    dm.ADOConnection1.setParams(database.params());
-    dm.ADOConnection1.open();
+    TDM &dm = env.dm;
     dm.ADOConnection1.exec(QStringLiteral(
         "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value"
         "  select g, 'Pessoa ' || g from generate_series(1, %1) g;"

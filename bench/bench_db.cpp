@@ -1,6 +1,6 @@
 // Data layer: rows fetched into a grid model, and procedure calls, per second.
 //   bench_db [rows=100000] [calls=10000]
-#include "tests/support/PgFixture.h"
+#include "tests/support/BenchEnv.h"
 #include "core/DM.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
@@ -14,19 +14,11 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("QUORVANE_CONFIG_DIR", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    testsupport::BenchEnv env(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 100000;
     const int calls = argc > 2 ? atoi(argv[2]) : 10000;
 
-    testsupport::TempDatabase database;
-    TLocal local;
-    Local = &local;
-    TDM dm;
-    dm.ADOConnection1.setParams(database.params());
-    dm.ADOConnection1.open();
+    TDM &dm = env.dm;
     dm.ADOConnection1.exec(QStringLiteral(
         "create table bench (id int, nome varchar(60), valor numeric(15,2), dia date);"
         "insert into bench select g, 'Pessoa ' || g, g * 1.5, date '2024-01-01' + (g % 365) from generate_series(1, %1) g")

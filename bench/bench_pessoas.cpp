@@ -1,7 +1,7 @@
 // Person search over a large registry: latency of the registration windows' searches by name fragment,
 // CPF and CNPJ (median and 95th percentile), after loading the persons in one statement.
 //   bench_pessoas [persons=1000000] [searches=50]
-#include "tests/support/PgFixture.h"
+#include "tests/support/BenchEnv.h"
 #include "registries/PessoaFisica.h"
 #include "registries/PessoaJuridica.h"
 #include "core/DM.h"
@@ -35,19 +35,11 @@ static void mede(const char *nome, int vezes, const std::function<int(int)> &bus
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("QUORVANE_CONFIG_DIR", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    testsupport::BenchEnv env(argc, argv);
     const int pessoas = argc > 1 ? atoi(argv[1]) : 1000000;
     const int vezes = argc > 2 ? atoi(argv[2]) : 50;
 
-    testsupport::TempDatabase database;
-    TLocal local;
-    Local = &local;
-    TDM dm;
-    dm.ADOConnection1.setParams(database.params());
-    dm.ADOConnection1.open();
+    TDM &dm = env.dm;
 
     // One in ten persons is a company; names combine first, middle and last names of 50 each.
     QElapsedTimer carga;

@@ -1,7 +1,7 @@
 // Address hygiene batches: attendance points set on many streets, and a street merge that moves
 // the references of many contracts, per second.
 //   bench_registries2 [streets=20000] [contracts=200000]
-#include "tests/support/PgFixture.h"
+#include "tests/support/BenchEnv.h"
 #include "core/DM.h"
 #include "core/Local.h"
 #include "registries/AbrangenciaPontoAtendimento.h"
@@ -14,19 +14,11 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("QUORVANE_CONFIG_DIR", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    testsupport::BenchEnv env(argc, argv);
     const int ruas = argc > 1 ? atoi(argv[1]) : 20000;
     const int contratos = argc > 2 ? atoi(argv[2]) : 200000;
 
-    testsupport::TempDatabase database;
-    TLocal local;
-    Local = &local;
-    TDM dm;
-    dm.ADOConnection1.setParams(database.params());
-    dm.ADOConnection1.open();
+    TDM &dm = env.dm;
     dm.ADOConnection1.exec(QStringLiteral(
         "insert into tbgEstado (idEstado, nmEstado, sgEstado) values (1, 'CE', 'CE');"
         "insert into tbgCidade (idCidade, nmCidade, idEstado) values (1, 'FORTALEZA', 1);"

@@ -2,7 +2,7 @@
 //   bench_report [pages=4000] [folder for the PDF and a PNG of page 1]
 // Prints pages per second and the memory the process holds; a first run of a tenth of the pages
 // shows that the memory of the render does not grow with the page count.
-#include "tests/support/PgFixture.h"
+#include "tests/support/BenchEnv.h"
 #include "core/DM.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
@@ -73,21 +73,13 @@ long currentKb()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("QUORVANE_CONFIG_DIR", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    testsupport::BenchEnv env(argc, argv);
     const int pages = argc > 1 ? atoi(argv[1]) : 4000;
     QTemporaryDir tmp;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path();
 
-    testsupport::TempDatabase database;
-    TLocal local;
-    Local = &local;
+    TLocal &local = env.local;
     local.Copyright = QStringLiteral("Quorvane - Versão 1.0");
-    TDM dm;
-    dm.ADOConnection1.setParams(database.params());
-    dm.ADOConnection1.open();
 
     // A small company logo, as the logo table keeps it.
     QImage logo(240, 110, QImage::Format_RGB32);

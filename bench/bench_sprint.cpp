@@ -1,7 +1,7 @@
 // Sprint batches: protocols added to a sprint and carried over to the next one (with their activities),
 // each batch in one transaction; prints protocols per second.
 //   bench_sprint [protocols=2000]
-#include "tests/support/PgFixture.h"
+#include "tests/support/BenchEnv.h"
 #include "admin/Sprint.h"
 #include "core/DM.h"
 #include "core/Local.h"
@@ -13,18 +13,10 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("QUORVANE_CONFIG_DIR", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    testsupport::BenchEnv env(argc, argv);
     const int n = argc > 1 ? atoi(argv[1]) : 2000;
 
-    testsupport::TempDatabase database;
-    TLocal local;
-    Local = &local;
-    TDM dm;
-    dm.ADOConnection1.setParams(database.params());
-    dm.ADOConnection1.open();
+    TDM &dm = env.dm;
     dm.ADOConnection1.exec(QStringLiteral(
         "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (5, 'Ana');"
         "insert into segUsuario (idPessoa, nmLogin) values (5, 'ana');"

@@ -1,6 +1,6 @@
 // Query export to a spreadsheet: rows written per second by QueryToExcel, and rows read back per second.
 //   bench_xlsx [rows=100000]
-#include "tests/support/PgFixture.h"
+#include "tests/support/BenchEnv.h"
 #include "core/DM.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
@@ -15,18 +15,10 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("QUORVANE_CONFIG_DIR", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    testsupport::BenchEnv env(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 100000;
 
-    testsupport::TempDatabase database;
-    TLocal local;
-    Local = &local;
-    TDM dm;
-    dm.ADOConnection1.setParams(database.params());
-    dm.ADOConnection1.open();
+    TLocal &local = env.local;
     office::definirAbridor([](const QString &) { return true; });   // no spreadsheet program here
 
     db::Query q;
@@ -37,7 +29,8 @@ int main(int argc, char **argv)
     q.bind(QStringLiteral("n"), rows);
     q.open();
 
-    const QString arquivo = config.path() + QStringLiteral("/bench.xlsx");
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.path() + QStringLiteral("/bench.xlsx");
     QElapsedTimer t;
     t.start();
     local.QueryToExcel(&q, arquivo);
