@@ -69,8 +69,8 @@ select v.nm from (values ('Uniforme'), ('Material de Escritório'), ('Equipament
 insert into estTipoMovimento (nmMovimento)
 select v.nm from (values ('Entrada'), ('Saída'), ('Transferência entre Filiais')) as v(nm)
  where not exists (select 1 from estTipoMovimento t where t.nmMovimento = v.nm);
-insert into dbFolha.folFuncionario (nmFuncionario)
-select v.nm from (values ('Ana Beatriz Moreira'), ('Rogério Pacheco Lima')) as v(nm)
+insert into dbFolha.folFuncionario (idFuncionario, nmFuncionario) overriding system value
+select v.id, v.nm from (values (501, 'Ana Beatriz Moreira'), (502, 'Rogério Pacheco Lima')) as v(id, nm)
  where not exists (select 1 from dbFolha.folFuncionario f where f.nmFuncionario = v.nm);
 insert into dbFolha.folRubrica (nmRubrica)
 select v.nm from (values ('Salário Base'), ('Comissão de Vendas'), ('Vale Transporte')) as v(nm)

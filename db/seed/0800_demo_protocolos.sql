@@ -49,7 +49,7 @@ insert into tbgDestinatarioMensagem (idMensagem, idFilial)
 select max(idMensagem), 1 from tbgMensagem;
 
 -- A vehicle transfer waiting for the administrator's acceptance (notice only, no usage limit).
-insert into segVisibilidadeFilial (idUsuario, idFilial) values (1, 1);
+insert into segVisibilidadeFilial (idUsuario, idFilial) values (1, 1) on conflict do nothing;
 insert into frtVeiculo (nnVeiculo, dsPlaca) values ('07', 'QVR2A26');
 insert into frtTransferenciaVeiculo (idVeiculo, idFilialSaida, idFilialEntrada, dsTransferencia, dtTransferencia)
 select max(idVeiculo), 2, 1, 'Carro de apoio para a matriz', localtimestamp - interval '1 day' from frtVeiculo;

@@ -224,3 +224,13 @@ TEST_F(DataLayer, MigrationThatFailsHalfWayNamesItsErrorAndLeavesNothing)
     EXPECT_TRUE(Local->Volte("select to_regclass('m_parcial') as t", "t").isNull()) << "rolled back whole";
     EXPECT_FALSE(Local->Volte("select to_regclass('m_ok') as t", "t").isNull());
 }
+
+// The demo data of every subsystem loads together on a fresh database, as scripts/run does.
+TEST_F(DataLayer, DemoDataLoads)
+{
+    db::Migrator m(DM->ADOConnection1);
+    const QStringList loaded = m.seed({{"ADMIN_SENHA_MD5", QStringLiteral("0123456789ABCDEF0123456789ABCDEF")}});
+    EXPECT_FALSE(loaded.isEmpty());
+    EXPECT_EQ(Local->Volte("select count(*) as n from segUsuario where nmLogin = 'admin'", "n").toInt(), 1);
+    EXPECT_TRUE(m.seed().isEmpty()) << "loaded once";
+}
