@@ -1,5 +1,4 @@
 #include "registries/frmAtualizaCPF.h"
-#include "registries/Validacoes.h"
 #include "core/Local.h"
 
 #include <QFormLayout>
@@ -58,7 +57,7 @@ void TfrmAtualizaCPF::btnConfirmaClick()
     a.idPessoa = idPessoa;
     a.idContrato = idContrato;
     a.AtualizaFuncionario = AtualizaFuncionario;
-    const QString cpf = TValidacoes::RetornaNumeros(edtCPF->text());
+    const QString cpf = Local->RetornaNumeros(edtCPF->text());
     const TAtualizaCPF::Resposta r = a.Confirma(cpf);
     if (r.resultado != TAtualizaCPF::Resultado::Gravado) {
         Local->MSG_OK(r.mensagem, r.resultado == TAtualizaCPF::Resultado::Falhou);
