@@ -1,6 +1,6 @@
 #include "admin/UsuarioCadastro.h"
 #include "admin/ChamadaProc.h"
-#include "admin/SenhaAdministrador.h"
+#include "core/AlteracaoSenha.h"
 #include "core/DM.h"
 #include "core/Local.h"
 #include "core/Senha.h"
@@ -82,7 +82,9 @@ UsuarioCadastro::Resultado UsuarioCadastro::Valida(Modo modo, DadosUsuario &d)
     // A password typed by the administrator obeys the same rule as one the user chooses.
     const bool senhaNova = d.dsSenhaAtual.isEmpty() || d.senhaDigitada != Placeholder(d.dsSenhaAtual);
     if (senhaNova) {
-        const QString msg = VerificaSenhaAdministrador(d.senhaDigitada);
+        AlteracaoDeSenha regra(*Local, false);
+        regra.carregaParametros();
+        const QString msg = regra.verificaNovaSenha(d.senhaDigitada);
         if (!msg.isEmpty())
             return falha(msg, QStringLiteral("EdtDsSenha"));
     }

@@ -67,27 +67,36 @@ int AlteracaoDeSenha::confirma(const QString &atual, const QString &nova, const 
         return erro(QStringLiteral("Você deve digitar a senha atual!"), Foco::SenhaAtual);
     if (atual != m_ctx.dsSenha)
         return erro(QStringLiteral("A senha atual está incorreta!"), Foco::SenhaAtual);
+    // An empty new password is refused before it is compared with the repetition and the current one.
+    const QString regra = verificaNovaSenha(nova);
     if (nova.isEmpty())
-        return erro(QStringLiteral("Você deve digitar a nova senha!"), Foco::SenhaNova);
+        return erro(regra, Foco::SenhaNova);
     if (nova != nova2)
         return erro(QStringLiteral("As Novas Senhas que foram digitadas estão diferentes!"), Foco::SenhaNova);
     if (nova == atual)
         return erro(QStringLiteral("A Nova Senha não pode ser igual à senha atual."), Foco::SenhaNova);
-    if (nova.size() < MinCaracteresExigido)
-        return erro(QStringLiteral("ERRO: A senha deve conter no mínimo %1 caracteres.").arg(MinCaracteresExigido),
-                    Foco::SenhaNova);
-    const int nivel = VerificaComplexidade(nova);
-    if (nivel < NivelComplexidadeExigido)
-        return erro(QStringLiteral("A senha deve ter no mínimo o nível ") + NomeDoNivel(NivelComplexidadeExigido) +
-                        QStringLiteral(" de complexidade. Foi digitada uma senha de nível ") + NomeDoNivel(nivel) +
-                        QStringLiteral("."),
-                    Foco::SenhaNova);
+    if (!regra.isEmpty())
+        return erro(regra, Foco::SenhaNova);
     if (grava(nova)) {
         m_ctx.MSG_OK(QStringLiteral("A sua senha foi alterada com sucesso!"));
         return 1;
     }
     m_ctx.MSG_OK(QStringLiteral("Não foi possível alterar a sua senha!"), true);
     return 2;
+}
+
+QString AlteracaoDeSenha::verificaNovaSenha(const QString &nova) const
+{
+    if (nova.isEmpty())
+        return QStringLiteral("Você deve digitar a nova senha!");
+    if (MinCaracteresExigido > 0 && nova.size() < MinCaracteresExigido)
+        return QStringLiteral("ERRO: A senha deve conter no mínimo %1 caracteres.").arg(MinCaracteresExigido);
+    const int nivel = VerificaComplexidade(nova);
+    if (NivelComplexidadeExigido > 0 && nivel < NivelComplexidadeExigido)
+        return QStringLiteral("A senha deve ter no mínimo o nível ") + NomeDoNivel(NivelComplexidadeExigido) +
+               QStringLiteral(" de complexidade. Foi digitada uma senha de nível ") + NomeDoNivel(nivel) +
+               QStringLiteral(".");
+    return QString();
 }
 
 bool AlteracaoDeSenha::grava(const QString &nova)

@@ -21,6 +21,11 @@ public:
     // (a check failed, its message shown), 1 (OK) when the password changed, 2 (cancel) when storing failed.
     int confirma(const QString &atual, const QString &nova, const QString &nova2, Foco &foco);
 
+    // The rules of the new password itself, in order: not empty, the minimum length, the minimum level.
+    // Returns the message to show, or an empty text when it passes. A rule whose parameter row is
+    // missing (-1) is not applied here; the user's own change refuses a missing row before.
+    QString verificaNovaSenha(const QString &nova) const;
+
     // Stores the digest of the new password and its expiry; false (message shown) on error.
     bool grava(const QString &nova);
 

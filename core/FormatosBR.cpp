@@ -66,6 +66,13 @@ bool lerDataHora(const QString &texto, QDateTime &resultado, bool *soHora, bool 
     return true;
 }
 
+QDate lerData(const QString &texto)
+{
+    QDateTime dt;
+    bool soHora = false;
+    return lerDataHora(texto, dt, &soHora) && !soHora ? dt.date() : QDate();
+}
+
 QString formataDataHora(const QDateTime &valor, const QString &formato)
 {
     static const char *const meses[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho", "julho",

@@ -11,6 +11,9 @@ namespace formatos {
 // Returns false for anything else (including impossible dates such as 31/02/2024).
 bool lerDataHora(const QString &texto, QDateTime &resultado, bool *soHora = nullptr, bool *temHora = nullptr);
 
+// The date of a text lerDataHora reads with a date (its time ignored); a null date for anything else.
+QDate lerData(const QString &texto);
+
 // Formats with the program's date-time codes: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz,
 // "m"/"mm" right after an hour code meaning minutes, and text between quotes kept as written.
 QString formataDataHora(const QDateTime &valor, const QString &formato);

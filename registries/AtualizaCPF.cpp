@@ -1,6 +1,5 @@
 #include "registries/AtualizaCPF.h"
 #include "registries/PessoaFisica.h"
-#include "registries/Validacoes.h"
 #include "core/DM.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
@@ -9,7 +8,7 @@
 
 TAtualizaCPF::Resposta TAtualizaCPF::Confirma(const QString &cdCPF)
 {
-    if (!TValidacoes::ValidaCPF(cdCPF))
+    if (!Local->ValidaCPF(cdCPF))
         return {Resultado::CPFInvalido, TPessoaFisica::MsgCPFObrigatorio};
     const int funcionarios = Local->Volte(QStringLiteral("select count(*) qtd from dbFolha.folFuncionario where cpf = :cpf"),
                                           QStringLiteral("qtd"), QVariantMap{{QStringLiteral("cpf"), cdCPF}}, 0).toInt();

@@ -1,6 +1,6 @@
 #include "registries/PessoaFisica.h"
 #include "registries/GravacaoPessoa.h"
-#include "registries/Validacoes.h"
+#include "core/FormatosBR.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -16,7 +16,7 @@ TFalhaPessoaFisica TPessoaFisica::ValidaGravacao(const TDadosPessoaFisica &d, bo
         return {QStringLiteral("O Nome é Obrigatório!"), C::Nome};
     if (d.idGenero < 0)
         return {QStringLiteral("O Gênero é Obrigatório!"), C::Genero};
-    const bool cpfValido = TValidacoes::ValidaCPF(d.cdCPF);
+    const bool cpfValido = Local->ValidaCPF(d.cdCPF);
     if (!d.cdCPF.isEmpty() && !cpfValido)
         return {MsgCPFInvalido, C::CPF};
     if (flCPFObrigatorio && !cpfValido)
@@ -26,20 +26,20 @@ TFalhaPessoaFisica TPessoaFisica::ValidaGravacao(const TDadosPessoaFisica &d, bo
             return {QStringLiteral("O RG é Obrigatório!"), C::RG};
         if (!cpfValido)
             return {MsgCPFObrigatorio, C::CPF};
-        if (d.cdTelefones.trimmed().isEmpty() && TValidacoes::RetornaNumeros(d.cdFoneSMS).isEmpty())
+        if (d.cdTelefones.trimmed().isEmpty() && Local->RetornaNumeros(d.cdFoneSMS).isEmpty())
             return {QStringLiteral("Informar pelo menos um telefone pra Contato!"), C::FoneSMS};
     }
-    if (!TValidacoes::ValidaData(d.dtNascimento, false))
+    if (!Local->ValidaData(d.dtNascimento, false))
         return {QStringLiteral("A data de Nascimento digitada acima é inválida!"), C::Nascimento};
-    const QDate nascimento = TValidacoes::Data(d.dtNascimento);
+    const QDate nascimento = formatos::lerData(d.dtNascimento);
     if (nascimento.isValid() && QDateTime(nascimento, QTime(0, 0)) > dtServidor)
         return {QStringLiteral("A data de Nascimento Não pode ser uma Data Futura!"), C::Nascimento};
-    if (!TValidacoes::ValidaData(d.dtFalecimento, false))
+    if (!Local->ValidaData(d.dtFalecimento, false))
         return {QStringLiteral("A data de Falecimento digitada acima é inválida!"), C::Falecimento};
-    const int digitosSMS = TValidacoes::RetornaNumeros(d.cdFoneSMS).size();
+    const int digitosSMS = Local->RetornaNumeros(d.cdFoneSMS).size();
     if (digitosSMS >= 1 && digitosSMS <= 10)
         return {QStringLiteral("Celular Contato SMS Preenchido Incompleto!"), C::FoneSMS};
-    if (!d.dsEmail.trimmed().isEmpty() && !TValidacoes::ValidaEmail(d.dsEmail))
+    if (!d.dsEmail.trimmed().isEmpty() && !Local->ValidaEmail(d.dsEmail))
         return {QStringLiteral("O E-mail digitado não é válido!"), C::Email};
     return {};
 }
@@ -102,7 +102,7 @@ static QVariant dataOuNulo(const QString &texto)
     // A field whose first two positions are blank was left empty.
     if (texto.left(2).trimmed().isEmpty())
         return QVariant();
-    const QDate d = TValidacoes::Data(texto);
+    const QDate d = formatos::lerData(texto);
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
@@ -114,7 +114,7 @@ void TPessoaFisica::PreencheParametros(db::StoredProc &sp, const TDadosPessoaFis
     sp.setParam(QStringLiteral("dsEmail"), d.dsEmail.trimmed());
     sp.setParam(QStringLiteral("dtNascimento"), dataOuNulo(d.dtNascimento));
     sp.setParam(QStringLiteral("dtFalecimento"), dataOuNulo(d.dtFalecimento));
-    const QString cpf = TValidacoes::RetornaNumeros(d.cdCPF);
+    const QString cpf = Local->RetornaNumeros(d.cdCPF);
     sp.setParam(QStringLiteral("cdCPF"), cpf.isEmpty() ? QVariant() : QVariant(cpf));
     sp.setParam(QStringLiteral("cdRG"), d.cdRG.trimmed());
     sp.setParam(QStringLiteral("idEstadoCivil"), chaveOuNulo(d.idEstadoCivil));
@@ -123,7 +123,7 @@ void TPessoaFisica::PreencheParametros(db::StoredProc &sp, const TDadosPessoaFis
     sp.setParam(QStringLiteral("idReligiao"), chaveOuNulo(d.idReligiao));
     sp.setParam(QStringLiteral("dsApelido"), d.dsApelido.trimmed());
     sp.setParam(QStringLiteral("idTipoAposentadoria"), chaveOuNulo(d.idTipoAposentadoria));
-    sp.setParam(QStringLiteral("cdFoneSMS"), TValidacoes::RetornaNumeros(d.cdFoneSMS));
+    sp.setParam(QStringLiteral("cdFoneSMS"), Local->RetornaNumeros(d.cdFoneSMS));
     const QString social = d.dsNomeSocial.trimmed();
     sp.setParam(QStringLiteral("dsNomeSocial"), social.isEmpty() ? QVariant() : QVariant(social));
     sp.setParam(QStringLiteral("idGenero"), d.idGenero > 0 ? d.idGenero : 1);

@@ -1,5 +1,5 @@
 #include "registries/PessoaJaCadastrada.h"
-#include "registries/Validacoes.h"
+#include "core/Local.h"
 #include "core/db/Query.h"
 
 const QString TPessoaJaCadastrada::MsgInadimplente = QStringLiteral(
@@ -23,11 +23,11 @@ int TPessoaJaCadastrada::MontaQry()
         " from vwPessoa P"
         " left join cntContrato C on C.idPessoa = P.idPessoa"
         " where %1"
-        " order by P.nmPessoa").arg(TValidacoes::RetornaNumeros(cdCPF).isEmpty()
+        " order by P.nmPessoa").arg(Local->RetornaNumeros(cdCPF).isEmpty()
                                         ? QStringLiteral("fnSemAcento(rtrim(P.nmPessoaOriginal)) = fnSemAcento(rtrim(:nome))")
                                         : flPessoaFisica ? QStringLiteral("P.cdCPF = :cpf")
                                                          : QStringLiteral("P.cdCNPJ = :cpf")));
-    q.bind(QStringLiteral("cpf"), TValidacoes::RetornaNumeros(cdCPF));
+    q.bind(QStringLiteral("cpf"), Local->RetornaNumeros(cdCPF));
     q.bind(QStringLiteral("nome"), nmPessoa);
     q.open();
     for (q.first(); !q.eof(); q.next()) {
@@ -51,11 +51,11 @@ int TPessoaJaCadastrada::MontaQry()
 bool TPessoaJaCadastrada::ApresentacaoCPF() const
 {
     // Compared as digits: the list shows the formatted number, callers give bare digits.
-    const QString digitos = TValidacoes::RetornaNumeros(cdCPF);
+    const QString digitos = Local->RetornaNumeros(cdCPF);
     if (digitos.isEmpty())
         return false;
     for (const auto &p : Lista)
-        if (TValidacoes::RetornaNumeros(p.cdCPF) == digitos)
+        if (Local->RetornaNumeros(p.cdCPF) == digitos)
             return true;
     return false;
 }

@@ -1,6 +1,5 @@
 #include "registries/PessoaJuridica.h"
 #include "registries/GravacaoPessoa.h"
-#include "registries/Validacoes.h"
 #include "core/Local.h"
 #include "core/Senha.h"
 #include "core/db/StoredProc.h"
@@ -34,7 +33,7 @@ QString TPessoaJuridica::AvisoCNPJ(const QString &cdCNPJ)
 {
     if (cdCNPJ.isEmpty())
         return QString();
-    if (!TValidacoes::ValidaCNPJ(cdCNPJ))
+    if (!Local->ValidaCNPJ(cdCNPJ))
         return MsgCNPJInvalido;
     const QVariant n = Local->Volte(QStringLiteral("select count(*) qtd from tbgPessoaJuridica where cdCNPJ = :cnpj"),
                                     QStringLiteral("qtd"), QVariantMap{{QStringLiteral("cnpj"), cdCNPJ}}, 0);
@@ -85,7 +84,7 @@ void TPessoaJuridica::PreencheParametros(db::StoredProc &sp, const TDadosPessoaJ
     sp.setParam(QStringLiteral("cdTelefones"), nuloSeVazio(d.cdTelefones));
     sp.setParam(QStringLiteral("dsEmail"), nuloSeVazio(d.dsEmail));
     sp.setParam(QStringLiteral("nmRazaoSocial"), d.nmRazaoSocial);
-    sp.setParam(QStringLiteral("cdCNPJ"), TValidacoes::RetornaNumeros(d.cdCNPJ));
+    sp.setParam(QStringLiteral("cdCNPJ"), Local->RetornaNumeros(d.cdCNPJ));
     sp.setParam(QStringLiteral("dsSenha"), SenhaParaGravar(d.SenhaDigitada, d.dsSenhaAtual));
     sp.setParam(QStringLiteral("dsEmailResponsavel"), nuloSeVazio(d.dsEmailResponsavel));
 }

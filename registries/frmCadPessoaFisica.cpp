@@ -1,6 +1,5 @@
 #include "registries/frmCadPessoaFisica.h"
 #include "registries/ListasCadastro.h"
-#include "registries/Validacoes.h"
 #include "registries/frmCadCidade.h"
 #include "registries/frmCadEstadoCivil.h"
 #include "registries/frmCadProfissao.h"
@@ -138,7 +137,7 @@ void TfrmCadPessoaFisica::MontaQry(bool PreencherCampos)
         LocalizaID = false;
     } else if (op == TOperacao::l) {
         const QString texto = EdtTextoLocaliza->text();
-        QRY.bind(QStringLiteral("texto"), item == 4 ? TValidacoes::RetornaNumeros(texto) : texto);
+        QRY.bind(QStringLiteral("texto"), item == 4 ? Local->RetornaNumeros(texto) : texto);
     }
 }
 
@@ -166,10 +165,10 @@ TDadosPessoaFisica TfrmCadPessoaFisica::Dados() const
     d.dsApelido = EdtDsApelido->text();
     d.dsNomeSocial = edtDsNomeSocial->text();
     d.cdRG = EdtCdRG->text();
-    d.cdCPF = TValidacoes::RetornaNumeros(EdtCdCPF->text());
+    d.cdCPF = Local->RetornaNumeros(EdtCdCPF->text());
     d.dtNascimento = EdtDtNascimento->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
     d.dtFalecimento = EdtDtFalecimento->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
-    d.cdFoneSMS = TValidacoes::RetornaNumeros(medtFoneSMS->text());
+    d.cdFoneSMS = Local->RetornaNumeros(medtFoneSMS->text());
     d.cdTelefones = EdtCdTelefones->text();
     d.dsEmail = EdtDsEmail->text();
     d.idEstadoCivil = TListasCadastro::Chave(cmbEstadoCivil);
@@ -400,10 +399,10 @@ void TfrmCadPessoaFisica::dbgDblClick()
 
 void TfrmCadPessoaFisica::EdtCdCPFExit()
 {
-    const QString cpf = TValidacoes::RetornaNumeros(EdtCdCPF->text());
+    const QString cpf = Local->RetornaNumeros(EdtCdCPF->text());
     if (cpf.isEmpty())
         return;
-    if (!TValidacoes::ValidaCPF(cpf)) {
+    if (!Local->ValidaCPF(cpf)) {
         Local->MSG_OK(TPessoaFisica::MsgCPFInvalido);
         EdtCdCPF->clear();
         return;

@@ -1,5 +1,4 @@
 #include "registries/frmCadPessoaJuridica.h"
-#include "registries/Validacoes.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/Telas.h"
@@ -66,7 +65,7 @@ void TfrmCadPessoaJuridica::MontaQry(bool PreencherCampos)
     }
     if (op == TOperacao::l) {
         const QString texto = EdtTextoLocaliza->text();
-        QRY.bind(QStringLiteral("texto"), item == 2 ? TValidacoes::RetornaNumeros(texto) : texto);
+        QRY.bind(QStringLiteral("texto"), item == 2 ? Local->RetornaNumeros(texto) : texto);
     }
 }
 
@@ -84,7 +83,7 @@ TDadosPessoaJuridica TfrmCadPessoaJuridica::Dados() const
 {
     TDadosPessoaJuridica d;
     d.nmPessoa = EdtNmPessoa->text();
-    d.cdCNPJ = TValidacoes::RetornaNumeros(EdtcdCNPJ->text());
+    d.cdCNPJ = Local->RetornaNumeros(EdtcdCNPJ->text());
     d.nmRazaoSocial = EdtNmRazaoSocial->text();
     d.cdTelefones = EdtCdTelefones->text();
     d.dsEmail = EdtDsEmail->text();
@@ -151,7 +150,7 @@ void TfrmCadPessoaJuridica::tbtGravaClick()
 
 void TfrmCadPessoaJuridica::EdtcdCNPJExit()
 {
-    const QString aviso = TPessoaJuridica::AvisoCNPJ(TValidacoes::RetornaNumeros(EdtcdCNPJ->text()));
+    const QString aviso = TPessoaJuridica::AvisoCNPJ(Local->RetornaNumeros(EdtcdCNPJ->text()));
     if (!aviso.isEmpty())
         Local->MSG_OK(aviso);
 }

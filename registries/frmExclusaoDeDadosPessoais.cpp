@@ -1,6 +1,5 @@
 #include "registries/frmExclusaoDeDadosPessoais.h"
 #include "registries/ExclusaoDadosPessoais.h"
-#include "registries/Validacoes.h"
 #include "core/Local.h"
 #include "core/MessageSink.h"
 #include "core/Tag.h"
@@ -80,7 +79,7 @@ void TfrmExclusaoDeDadosPessoais::MontaListaPessoas()
     const QString texto = edtTextoLocaliza->text();
     if (cmbLocalizaPor->currentIndex() == 1) {
         sql += QStringLiteral(" where PF.cdCPF = :texto");
-        q.bind(QStringLiteral("texto"), TValidacoes::RetornaNumeros(texto));
+        q.bind(QStringLiteral("texto"), Local->RetornaNumeros(texto));
     } else {
         sql += QStringLiteral(" where fnSemAcento(P.nmPessoa) like '%' || fnSemAcento(:texto) || '%'");
         q.bind(QStringLiteral("texto"), texto);

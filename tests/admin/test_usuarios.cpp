@@ -1,6 +1,5 @@
 #include "tests/admin/AdminFixture.h"
 #include "admin/AcessosUsuario.h"
-#include "admin/SenhaAdministrador.h"
 #include "admin/UsuarioCadastro.h"
 #include "core/Senha.h"
 
@@ -135,14 +134,6 @@ TEST_F(Usuarios, UntouchedPasswordKeepsDigestAndNewOneObeysTheRule)
     ASSERT_TRUE(cad.Valida(UsuarioCadastro::Alteracao, b).ok);
     ASSERT_TRUE(cad.Grava(UsuarioCadastro::Alteracao, b).ok);
     EXPECT_EQ(valor("select dsSenha as v from segUsuario where idPessoa = 2").toString(), GeraMD5("abc123"));
-}
-
-TEST(SenhaNivel, KindsOfCharacters)
-{
-    struct Caso { const char *senha; int nivel; };
-    const Caso casos[] = {{"", 0}, {"abc", 1}, {"123", 1}, {"abc123", 2}, {"abc123!", 3}, {"çãé", 2}, {"ÁÉÍ", 1}};
-    for (const Caso &c : casos)
-        EXPECT_EQ(NivelComplexidadeSenha(QString::fromUtf8(c.senha)), c.nivel) << c.senha;
 }
 
 TEST_F(Usuarios, InactiveUserLosesGroupsAndLocationsOnly)

@@ -5,7 +5,6 @@
 #include "registries/PessoaJaCadastrada.h"
 #include "registries/PessoaJuridica.h"
 #include "registries/UltimoDesejo.h"
-#include "registries/Validacoes.h"
 #include "core/Local.h"
 #include "core/Senha.h"
 
@@ -34,24 +33,16 @@ TDadosPessoaFisica valida()
 
 } // namespace
 
-TEST(PessoaFisicaValidacao, ValidatorsFollowTheCheckDigitRules)
-{
-    EXPECT_TRUE(TValidacoes::ValidaCPF(CPF_A));
-    EXPECT_FALSE(TValidacoes::ValidaCPF(QStringLiteral("11111111111"))) << "eleven equal digits";
-    EXPECT_FALSE(TValidacoes::ValidaCPF(QStringLiteral("52601815907")));
-    EXPECT_FALSE(TValidacoes::ValidaCPF(QStringLiteral("5260181590")));
-    EXPECT_TRUE(TValidacoes::ValidaCNPJ(CNPJ_A));
-    EXPECT_FALSE(TValidacoes::ValidaCNPJ(QStringLiteral("75749118000117")));
-    EXPECT_FALSE(TValidacoes::ValidaCNPJ(QStringLiteral("00000000000000")));
-    EXPECT_TRUE(TValidacoes::ValidaEmail(QStringLiteral("A.b+c@dominio.com.br")));
-    EXPECT_FALSE(TValidacoes::ValidaEmail(QStringLiteral("a@b")));
-    EXPECT_TRUE(TValidacoes::ValidaData(QStringLiteral("  /  /    "), false));
-    EXPECT_FALSE(TValidacoes::ValidaData(QStringLiteral("  /  /    "), true));
-    EXPECT_FALSE(TValidacoes::ValidaData(QStringLiteral("31/02/2020"), false));
-}
+// The save checks use the shared validators of the context object; no database is needed.
+class PessoaFisicaValidacao : public ::testing::Test {
+protected:
+    void SetUp() override { Local = &local; }
+    void TearDown() override { Local = nullptr; }
+    TLocal local;
+};
 
 // The ten save checks, each failing alone on an otherwise valid person, in their order.
-TEST(PessoaFisicaValidacao, TenChecksInOrder)
+TEST_F(PessoaFisicaValidacao, TenChecksInOrder)
 {
     const QDateTime agora(QDate(2026, 12, 14), QTime(8, 0));
     using C = TCampoPessoaFisica;
@@ -97,7 +88,7 @@ TEST(PessoaFisicaValidacao, TenChecksInOrder)
     EXPECT_EQ(TPessoaFisica::ValidaGravacao(d, false, false, agora).Campo, C::Genero);
 }
 
-TEST(PessoaFisicaValidacao, AcceptedEdges)
+TEST_F(PessoaFisicaValidacao, AcceptedEdges)
 {
     const QDateTime agora(QDate(2026, 12, 14), QTime(8, 0));
     TDadosPessoaFisica d = valida();
@@ -140,6 +131,13 @@ TEST_F(Pessoas, SaveWritesBothTablesAndTheViewShowsTheSocialName)
     EXPECT_EQ(col("select dsApelido v from tbgPessoaFisica where idPessoa = :id", id).toString(), QString());
     EXPECT_TRUE(col("select dtNascimento v from tbgPessoaFisica where idPessoa = :id", id).isNull());
     EXPECT_EQ(col("select cdCPF v from tbgPessoa where idPessoa = :id", id).toString(), CPF_A) << "copy kept on the person row";
+
+    // A date with a two-digit year passes the check and is stored as the date it was read as.
+    d.dtNascimento = QStringLiteral("10/05/80  ");
+    ASSERT_TRUE(TPessoaFisica::ValidaGravacao(d, false, false, Local->DataServidor()).ok());
+    ASSERT_EQ(TPessoaFisica::Grava(d, id, QStringLiteral("admin")), id);
+    EXPECT_EQ(col("select dtNascimento v from tbgPessoaFisica where idPessoa = :id", id).toDate(), QDate(1980, 5, 10));
+    d.dtNascimento = QStringLiteral("  /  /    ");
 
     d.dsNomeSocial = QStringLiteral("Mário");
     d.idGenero = -1;

@@ -326,6 +326,8 @@ TEST_F(TelasEndereco, StreetNameWithoutSearchTermsIsSavedAfterAMessage)
 // The after-login check opens the CPF dialog by class name and talks to it through properties.
 TEST(AtualizaCPFPorNome, PropertiesReachTheDialog)
 {
+    TLocal contexto;
+    Local = &contexto;
     std::unique_ptr<QWidget> w(Telas::cria(QStringLiteral("TfrmAtualizaCPF")));
     auto *frm = qobject_cast<TfrmAtualizaCPF *>(w.get());
     ASSERT_NE(frm, nullptr);
@@ -337,4 +339,6 @@ TEST(AtualizaCPFPorNome, PropertiesReachTheDialog)
     EXPECT_EQ(frm->lblPessoa->text(), QStringLiteral("Maria Teste"));
     frm->edtCPF->setText(QStringLiteral("529.982.247-25"));
     EXPECT_EQ(frm->property("CPF").toString(), QStringLiteral("52998224725"));
+    w.reset();
+    Local = nullptr;
 }

@@ -3,6 +3,9 @@
 #include "tests/support/PgFixture.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
@@ -13,6 +16,9 @@
 #include <QTabBar>
 
 #include "admin/RelAlteracoes.h"
+#include "admin/frmRelAlteracaoUsuario.h"
+#include "admin/frmRelAlteracoesVevev.h"
+#include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/report/Preview.h"
 #include "core/report/Report.h"
@@ -283,6 +289,105 @@ TEST_F(ReportTest, ChangeReportOfAUserListsItsGroups)
                            QStringLiteral("Financeiro"), QStringLiteral("Caixa"), QStringLiteral("Total de alterações: 2")}),
               QStringList());
     EXPECT_FALSE(t.contains(QStringLiteral("naoaparece")));
+}
+
+// A change-report screen whose preview is replaced by a PDF file, so "Visualizar" runs to the end.
+template <class Tela>
+class TelaEmPdf : public Tela {
+public:
+    explicit TelaEmPdf(QString pdf) : m_pdf(std::move(pdf)) {}
+    int exibidos = 0;
+
+protected:
+    void ExibeRelatorio(report::Report &rpt) override
+    {
+        ++exibidos;
+        rpt.exportPdf(m_pdf);
+    }
+
+private:
+    QString m_pdf;
+};
+
+TEST_F(ReportTest, GroupChangeScreenChecksItsChoicesAndShowsTheReport)
+{
+    EXPECT_TRUE(Telas::existe(QStringLiteral("TfrmRelAlteracoesVevev")));
+    EXPECT_TRUE(Telas::existe(QStringLiteral("TfrmRelAlteracaoUsuario")));
+    sql("insert into segOperacao (idOperacao, cdOperacao, nmOperacao) overriding system value values"
+        " (1, 102011000, 'Cadastro de Contratos')");
+    sql("insert into segVevev (idVevev, nmVevev) overriding system value values (7, 'Financeiro'), (8, 'Caixa')");
+    sql("insert into dbSeguranca.segOperacaoVevevBak (dtSeguranca, idOperacao, idVevev, nmUsuario, cdOPeracao) values"
+        " ('2026-03-31 23:59:00', 1, 7, 'dentro', 'I'), ('2026-04-01 00:00:00', 1, 7, 'depois', 'D')");
+    const QString pdf = path(QStringLiteral("tela-vevev.pdf"));
+    TelaEmPdf<TfrmRelAlteracoesVevev> frm(pdf);
+    frm.show();
+    EXPECT_EQ(frm.windowTitle(), QStringLiteral("Alterações nos Grupos"));
+    ASSERT_EQ(frm.cmbVevev->count(), 3);
+    EXPECT_EQ(frm.cmbVevev->itemText(0), QStringLiteral("-- ESCOLHA UM VEVEV --"));
+    EXPECT_EQ(frm.cmbVevev->itemText(1), QStringLiteral("Caixa"));
+    EXPECT_TRUE(frm.chbFiltrarPorData->isChecked());
+
+    struct Passo { int item; const char *ini, *fim, *mensagem; };
+    for (const Passo &p : {Passo{0, "01/03/2026", "31/03/2026", "Deve se Escolher um Vevev!"},
+                           Passo{2, "", "31/03/2026", "A Data Inicial digitada é inválida!"},
+                           Passo{2, "01/03/2026", "31/02/2026", "A Data Final digitada é inválida!"}}) {
+        frm.cmbVevev->setCurrentIndex(p.item);
+        frm.EdtDtIni->setText(QString::fromUtf8(p.ini));
+        frm.EdtDtFim->setText(QString::fromUtf8(p.fim));
+        messages.clear();
+        frm.btnVisualizar->click();
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(p.mensagem)});
+    }
+    EXPECT_EQ(frm.exibidos, 0);
+
+    frm.EdtDtFim->setText(QStringLiteral("31/03/2026"));
+    messages.clear();
+    frm.btnVisualizar->click();
+    EXPECT_EQ(messages.texts(), QStringList());
+    ASSERT_EQ(frm.exibidos, 1);
+    EXPECT_EQ(messages.loadingTexts, QStringList{QStringLiteral("Gerando visualização...\rAguarde...")});
+    EXPECT_FALSE(messages.loadingOpen);
+    QString t = pdfText(pdf);
+    EXPECT_EQ(missing(t, {QStringLiteral("Vevev: Financeiro"), QStringLiteral("Período: De 01/03/2026 a 31/03/2026"),
+                           QStringLiteral("dentro")}),
+              QStringList());
+    EXPECT_FALSE(t.contains(QStringLiteral("depois")));
+
+    // Without the period the dates are neither asked for nor checked.
+    frm.chbFiltrarPorData->click();
+    EXPECT_FALSE(frm.EdtDtIni->isEnabled());
+    EXPECT_FALSE(frm.lblDtFinal->isEnabled());
+    frm.EdtDtIni->clear();
+    frm.btnVisualizar->click();
+    ASSERT_EQ(frm.exibidos, 2);
+    t = pdfText(pdf);
+    EXPECT_TRUE(t.contains(QStringLiteral("Período: Não Foi Informado!")));
+    EXPECT_TRUE(t.contains(QStringLiteral("depois")));
+    frm.close();
+}
+
+TEST_F(ReportTest, UserChangeScreenOffersActiveUsersOnly)
+{
+    sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (5, 'Maria Souza'), (6, 'Inativo')");
+    sql("insert into segUsuario (idPessoa, nmLogin, dtInativo) values (5, 'MARIA', null), (6, 'SAIU', '2026-01-01')");
+    sql("insert into segVevev (idVevev, nmVevev) overriding system value values (7, 'Financeiro')");
+    sql("insert into dbSeguranca.segUsuarioVevevBAK (dtSeguranca, idPessoa, idVevev, nmUsuario, cdOPeracao) values"
+        " ('2026-03-02 08:00', 5, 7, 'admin', 'I')");
+    const QString pdf = path(QStringLiteral("tela-usuario.pdf"));
+    TelaEmPdf<TfrmRelAlteracaoUsuario> frm(pdf);
+    frm.show();
+    ASSERT_EQ(frm.cmbUsuario->count(), 2) << "the inactive user is not offered";
+    EXPECT_EQ(frm.cmbUsuario->itemText(0), QStringLiteral("-- ESCOLHA UM USUÁRIO --"));
+    frm.btnVisualizar->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("Deve se Escolher um Usuário!"));
+    frm.cmbUsuario->setCurrentIndex(1);
+    frm.chbFiltrarPorData->click();
+    frm.btnVisualizar->click();
+    ASSERT_EQ(frm.exibidos, 1);
+    EXPECT_EQ(missing(pdfText(pdf), {QStringLiteral("Usuário: MARIA - Maria Souza"), QStringLiteral("Financeiro"),
+                                     QStringLiteral("Inclusão"), QStringLiteral("Período: Não Foi Informado!")}),
+              QStringList());
+    frm.close();
 }
 
 TEST_F(ReportTest, MissingTemplateIsShownAndStandardVariablesAreSet)

@@ -7,13 +7,15 @@ TEST_F(Validadores, DocumentosContatosECodigos)
 {
     struct Caso { const char *valor; bool esperado; };
     for (const Caso &c : std::initializer_list<Caso>{
-             {"52998224725", true}, {"52998224726", false}, {"11111111111", false}, {"00000000000", false},
+             {"52998224725", true}, {"52998224726", false}, {"52601815906", true}, {"52601815907", false},
+             {"11111111111", false}, {"00000000000", false},
              {"529.982.247-25", false}, {"5299822472", false}, {"", false}})
         EXPECT_EQ(local.ValidaCPF(QString::fromLatin1(c.valor)), c.esperado) << c.valor;
     EXPECT_TRUE(local.ValidaCPF(local.RetornaNumeros(QStringLiteral("529.982.247-25"))));
 
     for (const Caso &c : std::initializer_list<Caso>{
-             {"11222333000181", true}, {"11222333000182", false}, {"00000000000000", false},
+             {"11222333000181", true}, {"11222333000182", false}, {"75749118000116", true},
+             {"75749118000117", false}, {"00000000000000", false},
              {"11.222.333/0001-81", false}, {"1122233300018", false}})
         EXPECT_EQ(local.ValidaCNPJ(QString::fromLatin1(c.valor)), c.esperado) << c.valor;
 

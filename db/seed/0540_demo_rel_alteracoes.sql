@@ -1,0 +1,13 @@
+-- Demo data of the change reports of groups and users: their menu codes, granted to the administrators,
+-- and a change of the administrators' operations for the group report to list.
+insert into segOperacao (cdOperacao, nmOperacao, dsOperacao, idSistema)
+select v.cd, v.nm, v.ds, 1
+  from (values
+        (106060016, 'Alterações nas Operações dos Grupos', 'Relatório das operações incluídas e excluídas dos grupos'),
+        (106060024, 'Alterações nos Grupos dos Usuários', 'Relatório dos grupos incluídos e excluídos dos usuários')) as v(cd, nm, ds)
+ where not exists (select 1 from segOperacao o where o.cdOperacao = v.cd);
+
+select SPIsegOperacaoVevev2(o.idOperacao, 1, 'admin', null)
+  from segOperacao o
+ where o.cdOperacao in (106060016, 106060024)
+   and exists (select 1 from segVevev where idVevev = 1);
