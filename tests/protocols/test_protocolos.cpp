@@ -1,6 +1,7 @@
 #include "tests/protocols/Fixture.h"
 #include "tests/support/Peers.h"
 #include "admin/Protocolos.h"
+#include "admin/AnexosProtocolo.h"
 #include "admin/frmCadProtocolo.h"
 #include "admin/frmProtocolosConcluidosOuRejeitados.h"
 #include "core/AvisosPosLogin.h"
@@ -213,7 +214,7 @@ TEST_F(Protocolos, ExclusaoRecusadaMantemLinhaEObjeto)
 
     TfrmCadProtocolo frm;
     frm.ChaveID = id;
-    frm.EscolheArquivos = [&] { return QStringList{f.fileName()}; };
+    frm.Anexos->EscolheArquivos = [&] { return QStringList{f.fileName()}; };
     frm.btnAnexarClick();
     ASSERT_EQ(frm.lsvAnexos->topLevelItemCount(), 1);
     EXPECT_EQ(frm.lsvAnexos->topLevelItem(0)->text(0), QStringLiteral("tela.png"));
@@ -271,7 +272,7 @@ TEST_F(Protocolos, AnexoChegaESaiDoArmazenamentoS3)
     // Download keeps the stored name with its date.
     QTemporaryDir destino;
     frm.lsvAnexos->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    frm.EscolhePasta = [&](QString &p) { p = destino.path(); return true; };
+    frm.Anexos->EscolhePasta = [&](QString &p) { p = destino.path(); return true; };
     frm.btnDownloadClick();
     EXPECT_EQ(msgs.last(), QStringLiteral("Operação concluída!"));
     QFile baixado(QDir(destino.path()).filePath(nmArquivo));
