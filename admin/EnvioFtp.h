@@ -3,9 +3,9 @@
 
 #include <QString>
 
-// FTP upload through libcurl. The address is "ftp://host[:port]" (or "ftps://..."); TLS is used whenever the
-// server offers it, always with the certificate checked. Login and password come from the settings; without a
-// password the user's .netrc file is used.
+// FTP upload through the shared FTP client. The address is "ftp://host[:port][/folder]" (or "ftps://..." to
+// require TLS); with "ftp://" TLS is used whenever the server offers it, always with the certificate checked.
+// The remote path is taken from the login folder and its missing folders are created.
 class TEnvioFtp : public TEnvioArquivo {
 public:
     TEnvioFtp(const QString &endereco, const QString &usuario, const QString &senha);

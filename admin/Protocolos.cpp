@@ -90,11 +90,12 @@ void ExcluiAnexoProtocolo(const TAnexo &anexo)
     t.commit();
 }
 
-void BaixaAnexoProtocolo(const TAnexo &anexo, const QString &pasta)
+QString BaixaAnexoProtocolo(const TAnexo &anexo, const QString &pasta)
 {
     const QString destino = QDir(pasta).filePath(QFileInfo(anexo.nmArquivo).fileName());
     if (!ArmazenamentoProtocolos().Baixa(ChaveAnexoProtocolo(anexo.nmArquivo), destino))
         throw std::runtime_error(("não foi possível baixar o arquivo " + anexo.nmArquivoSemAData).toStdString());
+    return destino;
 }
 
 namespace {

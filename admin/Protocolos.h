@@ -50,8 +50,8 @@ void AnexaArquivosProtocolo(int idProtocolo, const QStringList &arquivos,
                             const std::function<void(const QString &)> &aoEnviar = {});
 // Removes an attachment: its row and its object go together or neither does. Throws on failure.
 void ExcluiAnexoProtocolo(const TAnexo &anexo);
-// Downloads an attachment into the folder under its stored name; throws on failure.
-void BaixaAnexoProtocolo(const TAnexo &anexo, const QString &pasta);
+// Downloads an attachment into the folder under its stored name and returns that file; throws on failure.
+QString BaixaAnexoProtocolo(const TAnexo &anexo, const QString &pasta);
 
 // Requester's answers to a concluded or rejected protocol. Approve and reprove change the statuses
 // and write the history entry in one transaction.

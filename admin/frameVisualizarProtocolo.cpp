@@ -1,4 +1,5 @@
 #include "admin/frameVisualizarProtocolo.h"
+#include "admin/AnexosProtocolo.h"
 
 #include "core/Local.h"
 #include "core/db/Query.h"
@@ -46,10 +47,12 @@ TframeVisualizarProtocolo::TframeVisualizarProtocolo(QWidget *parent) : QWidget(
     edtTitulo = campo(QStringLiteral("Título"));
     PgcProtocolo->addTab(dados, QStringLiteral("Protocolo"));
 
-    lsvAnexos = new QTreeWidget;
-    lsvAnexos->setRootIsDecorated(false);
-    lsvAnexos->setHeaderLabels({QStringLiteral("Nome do arquivo"), QStringLiteral("Tamanho")});
-    PgcProtocolo->addTab(lsvAnexos, QStringLiteral("Anexos"));
+    Anexos = new TAnexosProtocolo([this] { return idProtocolo; });
+    Anexos->FalhaAoAnexar = QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!");
+    lsvAnexos = Anexos->lsvAnexos;
+    PgcProtocolo->addTab(Anexos, QStringLiteral("Anexos"));
+    // A double click downloads the selected attachment and offers to open it.
+    connect(lsvAnexos, &QTreeWidget::itemDoubleClicked, Anexos, [this] { Anexos->BaixaSelecionado(); });
 
     auto *hist = new QWidget;
     auto *vh = new QVBoxLayout(hist);
@@ -100,21 +103,7 @@ void TframeVisualizarProtocolo::MontaProtocolo()
     redDsSolicitacao->setPlainText(texto("dsSolicitacao"));
 }
 
-void TframeVisualizarProtocolo::MontaAnexos()
-{
-    db::Query q;
-    q.setSQL(QStringLiteral(" SELECT idArquivoProtocolo, nmArquivo, SUBSTRING(nmArquivo FROM 14) nmArquivoSemAData, dsTamanho"
-                            " FROM ProArquivoProtocolo WHERE idProtocolo = :id ORDER BY nmArquivo"));
-    q.bind(QStringLiteral("id"), idProtocolo);
-    q.open();
-    lsvAnexos->clear();
-    for (q.first(); !q.eof(); q.next()) {
-        auto *it = new QTreeWidgetItem(lsvAnexos, {q.fieldByName(QStringLiteral("nmArquivoSemAData")).asString().trimmed(),
-                                                   q.fieldByName(QStringLiteral("dsTamanho")).asString()});
-        it->setData(0, Qt::UserRole, q.fieldByName(QStringLiteral("idArquivoProtocolo")).asInteger());
-        it->setData(1, Qt::UserRole, q.fieldByName(QStringLiteral("nmArquivo")).asString());
-    }
-}
+void TframeVisualizarProtocolo::MontaAnexos() { Anexos->MontaAnexos(); }
 
 void TframeVisualizarProtocolo::MontaHistorico()
 {

@@ -7,8 +7,10 @@ class QTabWidget;
 class QTextEdit;
 class QTreeWidget;
 class QPushButton;
+class TAnexosProtocolo;
 
-// Shows one internal protocol: its text, its data, its attachments and its history (with a way to add a line).
+// Shows one internal protocol: its text, its data, its attachments (with upload, download and deletion) and its
+// history (with a way to add a line).
 class TframeVisualizarProtocolo : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +21,7 @@ public:
     QTextEdit *redDsSolicitacao;
     QLineEdit *edtNnProtocolo, *edtDtProtocolo, *edtHhProtocolo, *edtStatus, *edtSolicitante, *edtEmail, *edtTelefone,
         *edtFilial, *edtDestino, *edtAssunto, *edtTitulo;
+    TAnexosProtocolo *Anexos;   // the attachments page (its list aliased below)
     QTreeWidget *lsvAnexos;
     QTreeWidget *lsvHistorico;
     QPushButton *btnIncluirHistorico;

@@ -1,19 +1,14 @@
 #include "admin/frmCadProtocolo.h"
-#include "admin/Protocolos.h"
+#include "admin/AnexosProtocolo.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/MessageSink.h"
 #include "core/Telas.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -31,30 +26,6 @@ QLineEdit *edit(QWidget *pai, const char *nome, int max, bool somenteLeitura)
     e->setReadOnly(somenteLeitura);
     return e;
 }
-
-// Busy state of the attachment buttons while files travel.
-class Ocupado {
-public:
-    Ocupado(QPushButton *botao, const QList<QPushButton *> &todos) : m_botao(botao), m_todos(todos)
-    {
-        m_texto = botao->text();
-        botao->setText(QStringLiteral("Aguarde..."));
-        for (QPushButton *b : m_todos)
-            b->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~Ocupado()
-    {
-        m_botao->setText(m_texto);
-        for (QPushButton *b : m_todos)
-            b->setEnabled(true);
-        QApplication::restoreOverrideCursor();
-    }
-private:
-    QPushButton *m_botao;
-    QList<QPushButton *> m_todos;
-    QString m_texto;
-};
 }
 
 TfrmCadProtocolo::TfrmCadProtocolo(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
@@ -100,24 +71,13 @@ TfrmCadProtocolo::TfrmCadProtocolo(QWidget *parent) : TfrmCad_SPMestreDetalhe(pa
     tbsAnexos = new QWidget;
     auto *va = new QVBoxLayout(tbsAnexos);
     va->addWidget(new QLabel(QStringLiteral("Anexos"), tbsAnexos));
-    auto *ha = new QHBoxLayout;
-    btnAnexar = new QPushButton(QStringLiteral("Anexar"), tbsAnexos);
-    btnDownload = new QPushButton(QStringLiteral("Download"), tbsAnexos);
-    btnExcluirAnexo = new QPushButton(QStringLiteral("Excluir"), tbsAnexos);
-    chbMarcarTodosAnexos = new QCheckBox(QStringLiteral("Marcar todos"), tbsAnexos);
-    ha->addWidget(btnAnexar);
-    ha->addWidget(btnDownload);
-    ha->addWidget(btnExcluirAnexo);
-    ha->addStretch();
-    ha->addWidget(chbMarcarTodosAnexos);
-    va->addLayout(ha);
-    lsvAnexos = new QTreeWidget(tbsAnexos);
-    lsvAnexos->setRootIsDecorated(false);
-    lsvAnexos->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lsvAnexos->setHeaderLabels({QStringLiteral("Nome do arquivo"), QStringLiteral("Tamanho")});
-    lsvAnexos->setColumnWidth(0, 500);
-    lsvAnexos->setColumnWidth(1, 100);
-    va->addWidget(lsvAnexos);
+    Anexos = new TAnexosProtocolo([this] { return ChaveID; }, tbsAnexos);
+    va->addWidget(Anexos);
+    btnAnexar = Anexos->btnAnexar;
+    btnDownload = Anexos->btnDownload;
+    btnExcluirAnexo = Anexos->btnExcluirAnexo;
+    lsvAnexos = Anexos->lsvAnexos;
+    chbMarcarTodosAnexos = Anexos->chbMarcarTodosAnexos;
     pgcDados->addTab(tbsAnexos, QStringLiteral("Anexos"));
 
     tbsHistorico = new QWidget;
@@ -139,24 +99,11 @@ TfrmCadProtocolo::TfrmCadProtocolo(QWidget *parent) : TfrmCad_SPMestreDetalhe(pa
         else if (pgcDados->widget(i) == tbsHistorico && QRY.active())
             MontaHistorico();
     });
-    connect(btnAnexar, &QPushButton::clicked, this, &TfrmCadProtocolo::btnAnexarClick);
-    connect(btnDownload, &QPushButton::clicked, this, &TfrmCadProtocolo::btnDownloadClick);
-    connect(btnExcluirAnexo, &QPushButton::clicked, this, &TfrmCadProtocolo::btnExcluirAnexoClick);
+    // A double click downloads the ticked attachments.
     connect(lsvAnexos, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (!lsvAnexos->selectedItems().isEmpty())
             btnDownloadClick();
     });
-    connect(chbMarcarTodosAnexos, &QCheckBox::clicked, this, [this](bool marcado) {
-        for (int i = 0; i < lsvAnexos->topLevelItemCount(); ++i)
-            lsvAnexos->topLevelItem(i)->setCheckState(0, marcado ? Qt::Checked : Qt::Unchecked);
-    });
-    EscolheArquivos = [this] {
-        return QFileDialog::getOpenFileNames(this, QStringLiteral("Abrir arquivo de retorno"), QString(),
-                                             QStringLiteral("Todos os arquivos (*)"));
-    };
-    EscolhePasta = [](QString &pasta) {
-        return Local->SelectDirectory(QStringLiteral("Selecione uma pasta para baixar os arquivos:"), QString(), pasta);
-    };
 
     SPI.setProcName(QStringLiteral("SPIproProtocolo2"));
     SPI.addParam(QStringLiteral("idProtocolo"), db::ParamDir::Out);
@@ -167,7 +114,7 @@ TfrmCadProtocolo::TfrmCadProtocolo(QWidget *parent) : TfrmCad_SPMestreDetalhe(pa
     SPI.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
 }
 
-TfrmCadProtocolo::~TfrmCadProtocolo() { limpaAnexos(); }
+TfrmCadProtocolo::~TfrmCadProtocolo() = default;
 
 void TfrmCadProtocolo::MontaQry(bool PreencherCampos)
 {
@@ -380,59 +327,7 @@ void TfrmCadProtocolo::tbtGravaClick()
         edtNnProtocolo->setText(QRY.fieldByName(QStringLiteral("nnProtocolo")).asString());
 }
 
-void TfrmCadProtocolo::limpaAnexos()
-{
-    qDeleteAll(m_anexos);
-    m_anexos.clear();
-}
-
-void TfrmCadProtocolo::MontaAnexos()
-{
-    lsvAnexos->clear();
-    limpaAnexos();
-    auto q = Local->NovaQuery(QStringLiteral("select idArquivoProtocolo, idProtocolo, nmArquivo, dsTamanho"
-                                             " from ProArquivoProtocolo where idProtocolo = :id order by nmArquivo"),
-                              nullptr, QVariantMap{{QStringLiteral("id"), ChaveID}});
-    for (q->first(); !q->eof(); q->next()) {
-        auto *a = new TAnexo;
-        a->idArquivoProtocolo = q->fieldByName(QStringLiteral("idArquivoProtocolo")).asInteger();
-        a->idProtocolo = q->fieldByName(QStringLiteral("idProtocolo")).asInteger();
-        a->nmArquivo = q->fieldByName(QStringLiteral("nmArquivo")).asString().trimmed();
-        a->nmArquivoSemAData = NomeArquivoSemAData(a->nmArquivo);
-        a->dsTamanho = q->fieldByName(QStringLiteral("dsTamanho")).asString();
-        a->dsUrl = QStringLiteral("Arquivos/") + a->nmArquivo;
-        m_anexos << a;
-        auto *item = new QTreeWidgetItem(lsvAnexos);
-        item->setText(0, a->nmArquivoSemAData);
-        item->setText(1, a->dsTamanho);
-        item->setCheckState(0, Qt::Unchecked);
-        item->setData(0, Qt::UserRole, QVariant::fromValue<void *>(a));
-    }
-}
-
-QList<TAnexo *> TfrmCadProtocolo::AnexosMarcados() const
-{
-    QList<TAnexo *> r;
-    for (int i = 0; i < lsvAnexos->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = lsvAnexos->topLevelItem(i);
-        if (item->checkState(0) == Qt::Checked)
-            r << static_cast<TAnexo *>(item->data(0, Qt::UserRole).value<void *>());
-    }
-    return r;
-}
-
-QList<TAnexo *> TfrmCadProtocolo::marcadosPara(const QString &nenhumMarcado)
-{
-    if (lsvAnexos->topLevelItemCount() == 0) {
-        Local->MSG_OK(QStringLiteral("Não há arquivos na lista."));
-        lsvAnexos->setFocus();
-        return {};
-    }
-    const QList<TAnexo *> marcados = AnexosMarcados();
-    if (marcados.isEmpty())
-        Local->MSG_OK(nenhumMarcado);
-    return marcados;
-}
+void TfrmCadProtocolo::MontaAnexos() { Anexos->MontaAnexos(); }
 
 void TfrmCadProtocolo::MontaHistorico()
 {
@@ -453,64 +348,6 @@ void TfrmCadProtocolo::MontaHistorico()
     }
 }
 
-void TfrmCadProtocolo::btnAnexarClick()
-{
-    if (ChaveID <= 0)
-        return;
-    const QStringList arquivos = EscolheArquivos();
-    if (arquivos.isEmpty())
-        return;
-    {
-        Ocupado o(btnAnexar, {btnAnexar, btnDownload, btnExcluirAnexo});
-        try {
-            QTreeWidgetItem *provisorio = nullptr;
-            AnexaArquivosProtocolo(ChaveID, arquivos, [&](const QString &nome) {
-                if (provisorio)
-                    provisorio->setText(0, nome);
-            });
-            Q_UNUSED(provisorio);
-        } catch (const std::exception &) {
-            Local->MSG_OK(QStringLiteral("Falha ao anexar arquivos!"), true);
-        }
-    }
-    MontaAnexos();
-}
-
-void TfrmCadProtocolo::btnDownloadClick()
-{
-    const QList<TAnexo *> marcados = marcadosPara(QStringLiteral("Selecione os arquivos para fazer o download."));
-    if (marcados.isEmpty())
-        return;
-    QString pasta;
-    if (!EscolhePasta(pasta))
-        return;
-    Ocupado o(btnDownload, {btnAnexar, btnDownload, btnExcluirAnexo});
-    for (TAnexo *a : marcados) {
-        try {
-            BaixaAnexoProtocolo(*a, pasta);
-        } catch (const std::exception &e) {
-            Local->MSG_OK(QStringLiteral("ERRO: ") + QString::fromUtf8(e.what()), true);
-        }
-    }
-    Local->MSG_OK(QStringLiteral("Operação concluída!"));
-}
-
-void TfrmCadProtocolo::btnExcluirAnexoClick()
-{
-    const QList<TAnexo *> marcados = marcadosPara(QStringLiteral("Selecione os arquivos para exclusão."));
-    if (marcados.isEmpty())
-        return;
-    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente excluir os anexos selecionados?")) != mrYes)
-        return;
-    {
-        Ocupado o(btnExcluirAnexo, {btnAnexar, btnDownload, btnExcluirAnexo});
-        for (TAnexo *a : marcados) {
-            try {
-                ExcluiAnexoProtocolo(*a);
-            } catch (const std::exception &e) {
-                Local->MSG_OK(QStringLiteral("ERRO: ") + QString::fromUtf8(e.what()), true);
-            }
-        }
-    }
-    MontaAnexos();
-}
+void TfrmCadProtocolo::btnAnexarClick() { Anexos->Anexar(); }
+void TfrmCadProtocolo::btnDownloadClick() { Anexos->BaixaMarcados(); }
+void TfrmCadProtocolo::btnExcluirAnexoClick() { Anexos->ExcluiMarcados(); }

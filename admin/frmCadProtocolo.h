@@ -1,15 +1,13 @@
 #pragma once
 #include "core/frmCad_SPMestreDetalhe.h"
 
-#include <functional>
-
 class QLineEdit;
 class QComboBox;
 class QTextEdit;
 class QTreeWidget;
 class QPushButton;
 class QCheckBox;
-class TAnexo;
+class TAnexosProtocolo;
 
 // The requester's protocols to the IT team: he creates them and sees only his own, with their
 // attachments (cloud storage under "protocolo/") and history.
@@ -26,12 +24,10 @@ public:
     QComboBox *cmbDestino, *cmbAssunto;
     QTextEdit *redDsSolicitacao;
     QWidget *tbsAnexos, *tbsHistorico;
+    TAnexosProtocolo *Anexos;   // the attachments page's list and buttons (aliased below)
     QPushButton *btnAnexar, *btnDownload, *btnExcluirAnexo;
     QTreeWidget *lsvAnexos, *lsvHistorico;
     QCheckBox *chbMarcarTodosAnexos;
-    // File and folder choosers (dialogs by default); tests put their own.
-    std::function<QStringList()> EscolheArquivos;
-    std::function<bool(QString &)> EscolhePasta;
 
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
@@ -46,7 +42,6 @@ public:
     void MontaAssuntos();
     void MontaAnexos();
     void MontaHistorico();
-    QList<TAnexo *> AnexosMarcados() const;
 
 public slots:
     void tbtIncluiClick() override;
@@ -56,10 +51,4 @@ public slots:
     void btnAnexarClick();
     void btnDownloadClick();
     void btnExcluirAnexoClick();
-
-private:
-    void limpaAnexos();
-    // The ticked attachments, or none after telling the user why.
-    QList<TAnexo *> marcadosPara(const QString &nenhumMarcado);
-    QList<TAnexo *> m_anexos;
 };

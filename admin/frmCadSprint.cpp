@@ -11,6 +11,7 @@
 #include "core/Tag.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
+#include "core/office/Planilha.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,6 +108,7 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     btnAcima = botao(tbsProtocolos, hp, QStringLiteral("↑"), 0);
     btnAbaixo = botao(tbsProtocolos, hp, QStringLiteral("↓"), 0);
     btnImportarDoAnterior = botao(tbsProtocolos, hp, QStringLiteral("Importar do Anterior"), 105012106);
+    btnEnviarExcel = botao(tbsProtocolos, hp, QStringLiteral("Enviar p/ Excel"), 0);
     hp->addWidget(new QLabel(QStringLiteral("Departamento"), tbsProtocolos));
     cmbFiltroDepartamento = new QComboBox(tbsProtocolos);
     hp->addWidget(cmbFiltroDepartamento);
@@ -190,6 +192,7 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     connect(btnAcima, &QPushButton::clicked, this, [this] { MovePrioridade(true); });
     connect(btnAbaixo, &QPushButton::clicked, this, [this] { MovePrioridade(false); });
     connect(btnImportarDoAnterior, &QPushButton::clicked, this, [this] { ImportarDoAnterior(); });
+    connect(btnEnviarExcel, &QPushButton::clicked, this, [this] { EnviarParaExcel(); });
     connect(cmbFiltroDepartamento, &QComboBox::activated, this, [this] {
         MontaResponsaveis(cmbFiltroDepartamento, cmbFiltroResponsavel);
         MontaProtocolos();
@@ -477,6 +480,46 @@ void TfrmCadSprint::pintaProtocolos()
             it->setForeground(c, fonte.isValid() ? QBrush(fonte) : QBrush());
         }
     }
+}
+
+void TfrmCadSprint::MontaPlanilhaProtocolos(office::PastaDeTrabalho &pasta)
+{
+    const QString titulo = QStringLiteral("Protocolos do sprint");
+    office::Planilha *p = pasta.adicionaPlanilha(titulo);
+    const QColor preto(Qt::black);
+    Local->AddCabecalhoExcel(1, 1, titulo, p, office::corDoWindows(0x800000), QColor(), false, 14, true, false);
+    const int colunas = lsvProtocolos->columnCount();
+    for (int c = 0; c < colunas; ++c) {
+        Local->AddCabecalhoExcel(3, c + 1, lsvProtocolos->headerItem()->text(c), p, preto,
+                                 office::corDoWindows(0xFFE7CE), false, 9, true, false);
+        p->setLarguraColuna(c + 1, lsvProtocolos->columnWidth(c) / 5);
+    }
+    const bool porCor = chbResponsavelCor->isChecked();
+    for (int i = 0; i < lsvProtocolos->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *it = lsvProtocolos->topLevelItem(i);
+        const TproProtocoloSprint &r = ProtocolosSprint[it->data(0, Qt::UserRole).toInt()];
+        const QColor fundo = porCor ? TSprint::CorDoGrupo(r.idUsuarioResponsavel, r.IndiceCor)
+                             : i % 2 == 1 ? QColor(Qt::white) : office::corDoWindows(0xDBD9D7);
+        for (int c = 0; c < colunas; ++c)
+            Local->AddCabecalhoExcel(4 + i, c + 1, it->text(c), p, preto, fundo, false, 9, false, false);
+    }
+}
+
+QString TfrmCadSprint::EnviarParaExcel(const QString &Arquivo)
+{
+    Local->MSG_Carregando(QStringLiteral("Gerando planilha... Aguarde."));
+    QString gravado;
+    try {
+        office::PastaDeTrabalho pasta;
+        MontaPlanilhaProtocolos(pasta);
+        gravado = Local->AbreExcel(pasta, Arquivo);
+    } catch (const std::exception &e) {
+        Local->CarregandoFechar();
+        Local->MSG_OK(QStringLiteral("Não foi possível gerar a planilha: ") + QString::fromUtf8(e.what()), true);
+        return {};
+    }
+    Local->CarregandoFechar();
+    return gravado;
 }
 
 const TproProtocoloSprint *TfrmCadSprint::ProtocoloSelecionado() const

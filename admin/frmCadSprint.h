@@ -11,6 +11,7 @@ class QMenu;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+namespace office { class PastaDeTrabalho; }
 
 // "Cadastro de Sprint": sprints, the protocols of the sprint (tab "Protocolos") and their activities
 // (tab "Atividades").
@@ -29,7 +30,7 @@ public:
 
     QWidget *tbsProtocolos;
     QPushButton *btnAdicionarProtocolo, *btnAlterarProtocolo, *btnRemoverProtocolo, *btnAcima, *btnAbaixo,
-        *btnImportarDoAnterior;
+        *btnImportarDoAnterior, *btnEnviarExcel;
     QComboBox *cmbFiltroDepartamento, *cmbFiltroResponsavel;
     QTreeWidget *lsvProtocolos;
     QCheckBox *chbResponsavelCor;
@@ -67,6 +68,10 @@ public:
     void RemoverProtocolo();
     void MovePrioridade(bool acima);
     void ImportarDoAnterior();
+    // "Enviar p/ Excel": the list as shown, written to Arquivo (a new file in the work folder when empty) and
+    // opened; returns the file written (empty on failure, after the message).
+    QString EnviarParaExcel(const QString &Arquivo = {});
+    void MontaPlanilhaProtocolos(office::PastaDeTrabalho &pasta);
     const TproProtocoloSprint *ProtocoloSelecionado() const;
 
     // Atividades tab

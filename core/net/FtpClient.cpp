@@ -29,8 +29,10 @@ static void prepara(CurlHandle &h, const FtpConfig &c, const QByteArray &url, cu
     const QByteArray user = c.user.toUtf8(), pass = c.password.toUtf8();
     curl_easy_setopt(h.get(), CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(h.get(), CURLOPT_PASSWORD, pass.constData());
-    if (c.tls)
-        curl_easy_setopt(h.get(), CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    if (c.tls || c.tlsIfOffered)
+        curl_easy_setopt(h.get(), CURLOPT_USE_SSL, static_cast<long>(c.tls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (c.createFolders)
+        curl_easy_setopt(h.get(), CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR));
     h.setTimeouts(c.connectTimeoutMs, c.timeoutMs);
     quote = curl_slist_append(nullptr, "*OPTS UTF8 ON");
     curl_easy_setopt(h.get(), CURLOPT_QUOTE, quote);

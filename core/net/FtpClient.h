@@ -12,6 +12,8 @@ struct FtpConfig {
     QString user;
     QString password;
     bool tls = false;            // explicit TLS (AUTH TLS), certificates verified
+    bool tlsIfOffered = false;   // without tls: AUTH TLS whenever the server offers it
+    bool createFolders = false;  // an upload creates the missing folders of its path
     int connectTimeoutMs = 10000;
     int timeoutMs = 120000;
 };

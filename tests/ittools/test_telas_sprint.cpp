@@ -9,11 +9,14 @@
 #include "core/IntegerEdt.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
+#include "core/office/LeitorXlsx.h"
+#include "core/office/Planilha.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using testsupport::DbTest;
@@ -169,6 +172,65 @@ TEST_F(TelaSprint, SprintProtocolsAndActivitiesThroughTheScreen)
     f.ImportarDoAnterior();
     EXPECT_EQ(Local->Volte("select count(*) v from proAtividade A join proProtocoloSprint PS using (idProtocoloSprint)"
                            " where PS.idSprint = 900", "v").toInt(), 2);
+}
+
+TEST_F(TelaSprint, ProtocolListGoesToASpreadsheetAsShown)
+{
+    sql("insert into proSprint (idSprint, dtInicio, dtFim, idProductOwner, idUnidadeFilial) overriding system value values"
+        " (900, '2026-12-15', '2026-12-28', 5, 1)");
+    sql("insert into proProtocoloSprint (idSprint, idProtocolo, idUsuarioResponsavel, nrPrioridade, nrProgresso, idUsuarioInseriu)"
+        " values (900, 101, null, 1, 0, 5), (900, 102, 6, 1, 40, 5)");
+    QStringList abertos;
+    office::definirAbridor([&](const QString &a) { abertos << a; return true; });
+    TfrmCadSprint f;
+    f.ChaveID = 900;
+    f.chbResponsavelCor->setChecked(false);
+    f.MontaProtocolos();
+    ASSERT_EQ(f.lsvProtocolos->topLevelItemCount(), 2);
+
+    QTemporaryDir dir;
+    const QString arquivo = f.EnviarParaExcel(dir.filePath("sprint.xlsx"));
+    EXPECT_EQ(abertos, QStringList{arquivo});
+    EXPECT_EQ(msgs.loadingTexts, QStringList{"Gerando planilha... Aguarde."});
+    EXPECT_FALSE(msgs.loadingOpen);
+    office::PlanilhaLida lida;
+    QString erro;
+    ASSERT_TRUE(office::LeitorXlsx::ler(arquivo, lida, "Protocolos do sprint", &erro)) << erro.toStdString();
+    EXPECT_EQ(lida.valor(1, 1).toString(), "Protocolos do sprint");
+    EXPECT_TRUE(lida.valor(2, 1).isNull());
+    for (int c = 0; c < f.lsvProtocolos->columnCount(); ++c) {
+        EXPECT_EQ(lida.valor(3, c + 1).toString(), f.lsvProtocolos->headerItem()->text(c));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(lida.valor(4 + i, c + 1).toString(), f.lsvProtocolos->topLevelItem(i)->text(c)) << i << ' ' << c;
+    }
+    EXPECT_EQ(lida.valor(5, 8).toString(), "40%");
+    EXPECT_EQ(lida.valor(4, 15).toString(), "ana - Ana");
+    EXPECT_EQ(lida.quantidadeDeLinhas(), 5);
+
+    // Fills: alternating by position, or the responsible's colour (lime without one) when the list shows them.
+    auto fundos = [&] {
+        office::PastaDeTrabalho wb;
+        f.MontaPlanilhaProtocolos(wb);
+        office::Planilha *p = wb.planilha(0);
+        EXPECT_TRUE(p->estilo(3, 1).negrito);
+        EXPECT_EQ(p->estilo(3, 1).fundo, office::corDoWindows(0xFFE7CE));
+        EXPECT_EQ(p->estilo(1, 1).tamanhoFonte, 14);
+        EXPECT_EQ(p->estilo(4, 15).fundo, p->estilo(4, 1).fundo);
+        return QList<QColor>{p->estilo(4, 1).fundo, p->estilo(5, 1).fundo};
+    };
+    EXPECT_EQ(fundos(), (QList<QColor>{office::corDoWindows(0xDBD9D7), QColor(Qt::white)}));
+    f.chbResponsavelCor->setChecked(true);
+    const QList<QColor> porResponsavel = fundos();
+    EXPECT_EQ(porResponsavel[0], QColor(0, 255, 0));
+    EXPECT_EQ(porResponsavel[1], TSprint::CorDoGrupo(6, f.ProtocolosSprint[1].IndiceCor));
+
+    // A file that cannot be written is reported and nothing is opened.
+    abertos.clear();
+    EXPECT_TRUE(f.EnviarParaExcel(dir.filePath("nao/existe/sprint.xlsx")).isEmpty());
+    EXPECT_TRUE(msgs.last().startsWith("Não foi possível gerar a planilha: ")) << msgs.last().toStdString();
+    EXPECT_TRUE(abertos.isEmpty());
+    EXPECT_FALSE(msgs.loadingOpen);
+    office::definirAbridor({});
 }
 
 TEST_F(TelaSprint, ViewerFrameShowsTheProtocolAndAddsHistory)

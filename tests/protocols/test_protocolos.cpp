@@ -1,14 +1,18 @@
 #include "tests/protocols/Fixture.h"
 #include "tests/support/Peers.h"
 #include "admin/Protocolos.h"
+#include "admin/AnexosProtocolo.h"
+#include "admin/frameVisualizarProtocolo.h"
 #include "admin/frmCadProtocolo.h"
 #include "admin/frmProtocolosConcluidosOuRejeitados.h"
 #include "core/AvisosPosLogin.h"
 #include "core/GuardaExpediente.h"
 #include "core/Local.h"
 #include "core/Telas.h"
+#include "core/office/Planilha.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -191,7 +195,13 @@ public:
         objetos[chave] = f.readAll();
         return true;
     }
-    bool Baixa(const QString &, const QString &) override { return false; }
+    bool Baixa(const QString &chave, const QString &arquivo) override
+    {
+        QFile f(arquivo);
+        if (recusa || !objetos.contains(chave) || !f.open(QIODevice::WriteOnly))
+            return false;
+        return f.write(objetos[chave]) == objetos[chave].size();
+    }
     bool Exclui(const QString &chave) override
     {
         if (recusa)
@@ -213,7 +223,7 @@ TEST_F(Protocolos, ExclusaoRecusadaMantemLinhaEObjeto)
 
     TfrmCadProtocolo frm;
     frm.ChaveID = id;
-    frm.EscolheArquivos = [&] { return QStringList{f.fileName()}; };
+    frm.Anexos->EscolheArquivos = [&] { return QStringList{f.fileName()}; };
     frm.btnAnexarClick();
     ASSERT_EQ(frm.lsvAnexos->topLevelItemCount(), 1);
     EXPECT_EQ(frm.lsvAnexos->topLevelItem(0)->text(0), QStringLiteral("tela.png"));
@@ -237,6 +247,78 @@ TEST_F(Protocolos, ExclusaoRecusadaMantemLinhaEObjeto)
     frm.btnExcluirAnexoClick();
     EXPECT_EQ(volte(QStringLiteral("select count(*) as v from ProArquivoProtocolo")).toInt(), 0);
     EXPECT_TRUE(mem->objetos.isEmpty());
+    DefineArmazenamentoProtocolos(nullptr);
+}
+
+TEST_F(Protocolos, FrameDoSprintAnexaBaixaEExcluiAnexos)
+{
+    auto *mem = new ArmazenamentoEmMemoria;
+    DefineArmazenamentoProtocolos(std::unique_ptr<TArmazenamentoAnexos>(mem));
+    const int id = protocolo(10, QStringLiteral("Com anexos"));
+    QTemporaryDir dir;
+    QStringList arquivos;
+    for (const QString &nome : {QStringLiteral("Relatório final.pdf"), QStringLiteral("log.txt")}) {
+        QFile f(dir.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(nome.toUtf8());
+        arquivos << f.fileName();
+    }
+    TframeVisualizarProtocolo fr;
+    fr.idProtocolo = id;
+    fr.MontaAnexos();
+    EXPECT_EQ(fr.lsvAnexos->topLevelItemCount(), 0);
+    fr.Anexos->EscolheArquivos = [&] { return arquivos; };
+    fr.Anexos->btnAnexar->click();
+    ASSERT_EQ(fr.lsvAnexos->topLevelItemCount(), 2);
+    EXPECT_EQ(fr.lsvAnexos->topLevelItem(0)->text(0), QStringLiteral("Relatorio_final.pdf"));
+    EXPECT_EQ(fr.lsvAnexos->topLevelItem(1)->text(0), QStringLiteral("log.txt"));
+    EXPECT_TRUE(fr.Anexos->btnAnexar->isEnabled());
+    EXPECT_EQ(fr.Anexos->btnAnexar->text(), QStringLiteral("Anexar"));
+    EXPECT_EQ(mem->objetos.size(), 2);
+    const QString nmArquivo = volte(QStringLiteral("select nmArquivo as v from ProArquivoProtocolo order by nmArquivo limit 1")).toString();
+    EXPECT_TRUE(mem->objetos.contains(QStringLiteral("protocolo/") + nmArquivo));
+
+    // A refused upload stops with the frame's message and records nothing.
+    mem->recusa = true;
+    fr.Anexos->Anexar();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!"));
+    EXPECT_EQ(volte(QStringLiteral("select count(*) as v from ProArquivoProtocolo")).toInt(), 2);
+    EXPECT_EQ(fr.lsvAnexos->topLevelItemCount(), 2);
+    mem->recusa = false;
+
+    // Download of the ticked ones keeps the stored name with its date.
+    QTemporaryDir destino;
+    fr.Anexos->EscolhePasta = [&](QString &p) { p = destino.path(); return true; };
+    fr.Anexos->BaixaMarcados();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Selecione os arquivos para fazer o download."));
+    fr.lsvAnexos->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    fr.Anexos->btnDownload->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Operação concluída!"));
+    QFile baixado(QDir(destino.path()).filePath(nmArquivo));
+    ASSERT_TRUE(baixado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(baixado.readAll()), QStringLiteral("Relatório final.pdf"));
+    EXPECT_EQ(fr.lsvAnexos->topLevelItem(0)->text(0), QStringLiteral("Relatorio_final.pdf"));
+
+    // A double click downloads the selected one and opens it when asked.
+    QStringList abertos;
+    office::definirAbridor([&](const QString &a) { abertos << a; return true; });
+    fr.lsvAnexos->setCurrentItem(fr.lsvAnexos->topLevelItem(1));
+    emit fr.lsvAnexos->itemDoubleClicked(fr.lsvAnexos->topLevelItem(1), 0);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Download concluído! Deseja abrir o arquivo?"));
+    ASSERT_EQ(abertos.size(), 1);
+    EXPECT_TRUE(abertos[0].endsWith(QStringLiteral("-log.txt")));
+    EXPECT_TRUE(QFile::exists(abertos[0]));
+    office::definirAbridor({});
+
+    // Deleting the ticked ones removes rows and objects together.
+    fr.Anexos->chbMarcarTodosAnexos->click();
+    fr.Anexos->btnExcluirAnexo->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Deseja realmente excluir os anexos selecionados?"));
+    EXPECT_EQ(fr.lsvAnexos->topLevelItemCount(), 0);
+    EXPECT_EQ(volte(QStringLiteral("select count(*) as v from ProArquivoProtocolo")).toInt(), 0);
+    EXPECT_TRUE(mem->objetos.isEmpty());
+    fr.Anexos->ExcluiMarcados();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Não há arquivos na lista."));
     DefineArmazenamentoProtocolos(nullptr);
 }
 
@@ -271,7 +353,7 @@ TEST_F(Protocolos, AnexoChegaESaiDoArmazenamentoS3)
     // Download keeps the stored name with its date.
     QTemporaryDir destino;
     frm.lsvAnexos->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    frm.EscolhePasta = [&](QString &p) { p = destino.path(); return true; };
+    frm.Anexos->EscolhePasta = [&](QString &p) { p = destino.path(); return true; };
     frm.btnDownloadClick();
     EXPECT_EQ(msgs.last(), QStringLiteral("Operação concluída!"));
     QFile baixado(QDir(destino.path()).filePath(nmArquivo));
