@@ -1,4 +1,5 @@
 #include "admin/Sprint.h"
+#include "core/db/ChamadaProc.h"
 
 #include "core/Local.h"
 #include "core/db/Connection.h"
@@ -23,11 +24,10 @@ QVariant chaveOuNulo(int id)
 // Calls a procedure with input parameters in order and its "Retorno" output.
 void chama(const QString &procedimento, std::initializer_list<std::pair<QString, QVariant>> entradas)
 {
-    db::StoredProc sp(procedimento);
+    QList<ArgProc> args;
     for (const auto &e : entradas)
-        sp.addParam(e.first, db::ParamDir::In, e.second);
-    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
+        args << ArgProc{e.first, e.second};
+    ExecutaProc(procedimento, args);
 }
 
 void alteraStatus(int idProtocolo, int idStatusSolicitacao, int idStatusProducao)
