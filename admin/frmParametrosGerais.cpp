@@ -52,10 +52,10 @@ void preencheItens(QComboBox *c, const QVector<ItemCodigo> &itens)
         c->addItem(i.texto, i.codigo);
 }
 
-QString mascaraQt(const QString &delphi)
+QString mascaraQt(const QString &mascara)
 {
     // "!99.999.999/9999-99;1;_" -> "99.999.999/9999-99;_"
-    QString m = delphi.section(QLatin1Char(';'), 0, 0);
+    QString m = mascara.section(QLatin1Char(';'), 0, 0);
     if (m.startsWith(QLatin1Char('!')))
         m.remove(0, 1);
     return m + QStringLiteral(";_");

@@ -276,9 +276,9 @@ const FieldFormat &Query::format(int col) const
 
 // ---------------------------------------------------------------- formatting
 
-static QString delphiToQtDate(QString f)
+QString formatoDeDataQt(QString f)
 {
-    // Delphi writes months "mm" and minutes "nn"; Qt writes "MM" and "mm".
+    // The program's formats write months "mm" and minutes "nn"; Qt writes "MM" and "mm".
     f.replace(QLatin1String("mm"), QLatin1String("MM"));
     f.replace(QLatin1String("nn"), QLatin1String("mm"));
     return f;
@@ -314,11 +314,11 @@ QString formatValue(const QVariant &v, const FieldFormat &f)
             return br.toString(d, 'f', decimals);
         }
         case QMetaType::QDate:
-            return v.toDate().toString(delphiToQtDate(f.displayFormat));
+            return v.toDate().toString(formatoDeDataQt(f.displayFormat));
         case QMetaType::QDateTime:
-            return v.toDateTime().toString(delphiToQtDate(f.displayFormat));
+            return v.toDateTime().toString(formatoDeDataQt(f.displayFormat));
         case QMetaType::QTime:
-            return v.toTime().toString(delphiToQtDate(f.displayFormat));
+            return v.toTime().toString(formatoDeDataQt(f.displayFormat));
         default:
             break;
         }

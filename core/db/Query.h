@@ -125,6 +125,9 @@ private:
     QString m_preparedConn;
 };
 
+// A date format of the program's own form ("dd/mm/yyyy hh:nn": months mm, minutes nn) in Qt's form.
+QString formatoDeDataQt(QString formato);
+
 // Formats a value for display with a grid column format ("#,##0.00", "dd/mm/yyyy", ...).
 QString formatValue(const QVariant &v, const FieldFormat &f);
 

@@ -1,4 +1,5 @@
 #include "core/report/Expr.h"
+#include "core/db/Query.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -503,15 +504,6 @@ bool usesTotal(const NodePtr &n)
     return false;
 }
 
-QString delphiToQt(QString f)
-{
-    // Delphi patterns: mm month, nn minutes, hh hours; Qt wants MM and mm.
-    f.replace(QLatin1String("mm"), QLatin1String("MM"));
-    f.replace(QLatin1String("nn"), QLatin1String("mm"));
-    f.replace(QLatin1String("zzz"), QLatin1String("zzz"));
-    return f;
-}
-
 QString formatNumber(double d, const QString &pattern)
 {
     // "#,##0.00", "0000", "R$ #,##0.00", "0.0%": prefix and suffix are copied as they are.
@@ -759,7 +751,7 @@ QString formatValue(const QVariant &v, const QString &format)
             dt = QDateTime(QDate(1899, 12, 30), v.toTime());
         else
             dt = QDateTime::fromString(v.toString(), Qt::ISODate);
-        return dt.isValid() ? dt.toString(delphiToQt(f)) : plainText(v);
+        return dt.isValid() ? dt.toString(db::formatoDeDataQt(f)) : plainText(v);
     }
     if (!isNumeric(v)) {
         bool ok = false;
