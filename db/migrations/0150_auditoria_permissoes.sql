@@ -8,11 +8,6 @@ create table if not exists dbSeguranca.segOperacaoVevevBak (
     nmUsuario varchar(100),
     cdOPeracao varchar(1)
 );
-alter table dbSeguranca.segOperacaoVevevBak add column if not exists dtSeguranca timestamp default localtimestamp;
-alter table dbSeguranca.segOperacaoVevevBak add column if not exists idOperacao integer;
-alter table dbSeguranca.segOperacaoVevevBak add column if not exists idVevev integer;
-alter table dbSeguranca.segOperacaoVevevBak add column if not exists nmUsuario varchar(100);
-alter table dbSeguranca.segOperacaoVevevBak add column if not exists cdOPeracao varchar(1);
 create index if not exists ix_segOperacaoVevevBak_grupo on dbSeguranca.segOperacaoVevevBak (idVevev, dtSeguranca);
 
 create table if not exists dbSeguranca.segUsuarioVevevBAK (
@@ -23,9 +18,4 @@ create table if not exists dbSeguranca.segUsuarioVevevBAK (
     nmUsuario varchar(100),
     cdOPeracao varchar(1)
 );
-alter table dbSeguranca.segUsuarioVevevBAK add column if not exists dtSeguranca timestamp default localtimestamp;
-alter table dbSeguranca.segUsuarioVevevBAK add column if not exists idPessoa integer;
-alter table dbSeguranca.segUsuarioVevevBAK add column if not exists idVevev integer;
-alter table dbSeguranca.segUsuarioVevevBAK add column if not exists nmUsuario varchar(100);
-alter table dbSeguranca.segUsuarioVevevBAK add column if not exists cdOPeracao varchar(1);
 create index if not exists ix_segUsuarioVevevBAK_usuario on dbSeguranca.segUsuarioVevevBAK (idPessoa, dtSeguranca);

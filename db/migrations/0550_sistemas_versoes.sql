@@ -1,49 +1,7 @@
 -- Systems and their published versions: the data of the automatic update and of the release procedure.
 
-alter table segSistema add column if not exists dsAtualizacao text;
-alter table segSistema add column if not exists dtLancamento timestamp;
-alter table segSistema add column if not exists nnVersao varchar(20);
-alter table segSistema add column if not exists nnVersaoMinima varchar(20);
-alter table segSistema add column if not exists dsArquivoOrigem1 varchar(250);
-alter table segSistema add column if not exists dsArquivoOrigem2 varchar(250);
-alter table segSistema add column if not exists dsArquivoDestino varchar(250);
-alter table segSistema add column if not exists dsParametros varchar(250);
-alter table segSistema add column if not exists dsWebOrigem1 varchar(250);
-alter table segSistema add column if not exists dsWebOrigem2 varchar(250);
-alter table segSistema add column if not exists flAtiva boolean not null default true;
-alter table segSistema add column if not exists flExibirNoPortal boolean not null default false;
-alter table segSistema add column if not exists flWeb boolean not null default false;
-alter table segSistema add column if not exists flWindows boolean not null default false;
-alter table segSistema add column if not exists nmArquivoInstalador varchar(100);
 
-alter table segVersaoSistema add column if not exists dsVersao text;
-alter table segVersaoSistema add column if not exists dtLancamento timestamp;
-alter table segVersaoSistema add column if not exists flAtiva boolean default false;
-alter table segVersaoSistema add column if not exists flVersaoMinima boolean default false;
-alter table segVersaoSistema add column if not exists nnVersao1 integer default 0;
-alter table segVersaoSistema add column if not exists nnVersao2 integer default 0;
-alter table segVersaoSistema add column if not exists nnVersao3 integer default 0;
-alter table segVersaoSistema add column if not exists nnVersao4 integer default 0;
-alter table segVersaoSistema add column if not exists dsArquivoOrigem1 varchar(250);
-alter table segVersaoSistema add column if not exists dsArquivoOrigem2 varchar(250);
-alter table segVersaoSistema add column if not exists dsArquivoDestino varchar(250);
-alter table segVersaoSistema add column if not exists dsParametros varchar(250);
-alter table segVersaoSistema add column if not exists dsWebOrigem1 varchar(250);
-alter table segVersaoSistema add column if not exists dsWebOrigem2 varchar(250);
-alter table segVersaoSistema add column if not exists idSistema integer;
-alter table segVersaoSistema add column if not exists dsSha256Instalador varchar(64);
 -- The table may have been created elsewhere with fewer columns.
-alter table segVersaoSistema add column if not exists dsVersao text;
-alter table segVersaoSistema add column if not exists dtLancamento timestamp;
-alter table segVersaoSistema add column if not exists flAtiva boolean not null default false;
-alter table segVersaoSistema add column if not exists flVersaoMinima boolean not null default false;
-alter table segVersaoSistema add column if not exists dsArquivoOrigem1 varchar(250);
-alter table segVersaoSistema add column if not exists dsArquivoOrigem2 varchar(250);
-alter table segVersaoSistema add column if not exists dsArquivoDestino varchar(250);
-alter table segVersaoSistema add column if not exists dsParametros varchar(250);
-alter table segVersaoSistema add column if not exists dsWebOrigem1 varchar(250);
-alter table segVersaoSistema add column if not exists dsWebOrigem2 varchar(250);
-alter table segVersaoSistema add column if not exists dsSha256Instalador varchar(64);
 create index if not exists ix_segVersaoSistema_sistema on segVersaoSistema (idSistema);
 
 -- Parts 0..99 of a version give the eight-digit comparable value (1.2.13.4 -> 01021304).

@@ -21,10 +21,6 @@ create table if not exists tbgReferenciaEndereco (
     nmColuna varchar(63) not null,
     primary key (nmNivel, nmEsquema, nmTabela, nmColuna)
 );
-alter table tbgReferenciaEndereco add column if not exists nmNivel varchar(20);
-alter table tbgReferenciaEndereco add column if not exists nmEsquema varchar(63) default 'public';
-alter table tbgReferenciaEndereco add column if not exists nmTabela varchar(63);
-alter table tbgReferenciaEndereco add column if not exists nmColuna varchar(63);
 insert into tbgReferenciaEndereco (nmNivel, nmEsquema, nmTabela, nmColuna) values
     ('LOGRADOURO', 'public', 'tbgEmpresa', 'idEnderecoMatriz'),
     ('LOGRADOURO', 'public', 'tbgConveniado', 'idEnderecoConveniado'),
@@ -43,12 +39,6 @@ create table if not exists tbgHistoricoUnificacaoEndereco (
     nmLoginConectado varchar(50),
     dtUnificacao timestamp not null default localtimestamp
 );
-alter table tbgHistoricoUnificacaoEndereco add column if not exists nmNivel varchar(20);
-alter table tbgHistoricoUnificacaoEndereco add column if not exists idRegistroAntigo integer;
-alter table tbgHistoricoUnificacaoEndereco add column if not exists idRegistroNovo integer;
-alter table tbgHistoricoUnificacaoEndereco add column if not exists qtReferencias integer default 0;
-alter table tbgHistoricoUnificacaoEndereco add column if not exists nmLoginConectado varchar(50);
-alter table tbgHistoricoUnificacaoEndereco add column if not exists dtUnificacao timestamp default localtimestamp;
 
 -- Every integer column that points at a place of the level.
 create or replace function fnColunasReferenciaEndereco(p_nivel varchar)
@@ -423,11 +413,6 @@ create table if not exists tbgLogradouroPontoAtendimentoHistorico (
     nmLoginConectado varchar(20),
     dtAlteracao timestamp not null default localtimestamp
 );
-alter table tbgLogradouroPontoAtendimentoHistorico add column if not exists idLogradouro integer;
-alter table tbgLogradouroPontoAtendimentoHistorico add column if not exists idPontoAtendimentoAnterior integer;
-alter table tbgLogradouroPontoAtendimentoHistorico add column if not exists idPontoAtendimentoNovo integer;
-alter table tbgLogradouroPontoAtendimentoHistorico add column if not exists nmLoginConectado varchar(20);
-alter table tbgLogradouroPontoAtendimentoHistorico add column if not exists dtAlteracao timestamp default localtimestamp;
 
 create or replace function SPUtbgLogradouro_DefinePontoDeAtendimento(p_idLogradouro integer, p_idPontoAtendimento integer,
                                                                      p_nmLoginConectado varchar,

@@ -1,49 +1,18 @@
 -- Internal protocols of the IT team: tables (shared with the sprint screens), the requester's
 -- procedures and the record of a concluded protocol already seen by its requester.
 
-alter table proDestino add column if not exists nmDestino varchar(100);
 
-alter table proAssuntoDestino add column if not exists dsAssunto varchar(100);
-alter table proAssuntoDestino add column if not exists idDestino integer;
 
-alter table proStatusSolicitacao add column if not exists nmStatusSolicitacao varchar(50);
 
-alter table proStatusProducao add column if not exists nmStatusProducao varchar(50);
-alter table proStatusProducao add column if not exists idStatusSolicitacao integer;
-alter table proStatusProducao add column if not exists cdOrdem integer;
 
-alter table proProtocolo add column if not exists nnProtocolo integer;
-alter table proProtocolo add column if not exists dtProtocolo timestamp;
-alter table proProtocolo add column if not exists dsTitulo varchar(50);
-alter table proProtocolo add column if not exists dsEMail varchar(50);
-alter table proProtocolo add column if not exists dsTelefone varchar(30);
-alter table proProtocolo add column if not exists dsSolicitacao text;
-alter table proProtocolo add column if not exists idSolicitante integer;
-alter table proProtocolo add column if not exists idFilial integer;
-alter table proProtocolo add column if not exists idStatusSolicitacao integer;
-alter table proProtocolo add column if not exists idStatusProducao integer;
-alter table proProtocolo add column if not exists dtPrevisao timestamp;
-alter table proProtocolo add column if not exists dtConclusao timestamp;
-alter table proProtocolo add column if not exists nmResponsavel varchar(50);
-alter table proProtocolo add column if not exists idAssunto integer;
-alter table proProtocolo add column if not exists flRejeicaoLida boolean default false;
 -- When the requester saw the protocol concluded without approval (production status 11);
 -- cleared whenever the production status changes.
 alter table proProtocolo add column if not exists dtConclusaoVista timestamp;
 create index if not exists ix_proProtocolo_solicitante on proProtocolo (idSolicitante, dtProtocolo);
 
-alter table proEquipamento add column if not exists nnTombamentoQor varchar(30);
 
-alter table proHistorico add column if not exists dtHistorico timestamp;
-alter table proHistorico add column if not exists dsHistorico varchar(250);
-alter table proHistorico add column if not exists idUsuario integer;
-alter table proHistorico add column if not exists idProtocolo integer;
-alter table proHistorico add column if not exists idEquipamento integer;
 create index if not exists ix_proHistorico_protocolo on proHistorico (idProtocolo);
 
-alter table ProArquivoProtocolo add column if not exists idProtocolo integer;
-alter table ProArquivoProtocolo add column if not exists nmArquivo varchar(250);
-alter table ProArquivoProtocolo add column if not exists dsTamanho varchar(30);
 create index if not exists ix_ProArquivoProtocolo_protocolo on ProArquivoProtocolo (idProtocolo);
 
 insert into proStatusSolicitacao (idStatusSolicitacao, nmStatusSolicitacao) values
