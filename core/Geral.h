@@ -173,7 +173,7 @@ public:
     QVariant ISNULL_DateTime_ToStr(const QVariant &Data, const QString &Formato, const QVariant &Default);
     QVariant ISNULL_Float_ToStr(const QVariant &Numero, const QString &Formato, const QVariant &Default);
     QVariant ISNULL_Integer_ToStr(const QVariant &Numero, const QVariant &Default);
-    QVariant RetornaNulo(const QVariant &Valor);
+    static QVariant RetornaNulo(const QVariant &Valor);
     QVariant ValidaValor(const QVariant &Valor);
     bool ValidaData(const QString &Data, bool DataObrigatoria);
     bool ValidaHora(const QString &Hora, bool HoraObrigatoria);
@@ -187,7 +187,7 @@ public:
     // The same for values that must not be cut (numbers of bank files): an over-long text throws.
     QString CompletaStringVerificada(const QString &texto, int Qtd, QChar Caractere, bool Direita);
     QString RemoveCaractereEsquerda(const QString &conteudo, QChar caractere);
-    QString RetornaNumeros(const QString &Texto);
+    static QString RetornaNumeros(const QString &Texto);
     double ConverteStrToFloat(const QString &valor);            // throws on text that is no number
     QString RetornaColunaCSV(const QString &Texto, const QString &Separador, int Coluna);
     QString FormataData(const QString &Data, int Dias = 0);     // throws on text that is no date

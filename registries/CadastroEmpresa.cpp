@@ -26,8 +26,6 @@ static QVariant senha(const QString &digitada, bool limpar)
 
 void CadastroEmpresa::Parametros(db::StoredProc &sp, const TEmpresaDados &d)
 {
-    using registros::nuloSeVazio;
-    using registros::nuloSeZero;
     const bool inclui = d.idEmpresa <= 0;
     sp.clearParams();
     sp.setProcName(inclui ? QStringLiteral("SPItbgEmpresa2") : QStringLiteral("SPUtbgEmpresa2"));
@@ -35,29 +33,29 @@ void CadastroEmpresa::Parametros(db::StoredProc &sp, const TEmpresaDados &d)
         sp.addParam(QStringLiteral("idEmpresa"), db::ParamDir::Out);
     else
         sp.addParam(QStringLiteral("idEmpresa"), db::ParamDir::In, d.idEmpresa);
-    sp.addParam(QStringLiteral("nmRazaoSocial"), db::ParamDir::In, nuloSeVazio(d.nmRazaoSocial))
-        .addParam(QStringLiteral("nmFantasia"), db::ParamDir::In, nuloSeVazio(d.nmFantasia))
-        .addParam(QStringLiteral("nmPlano"), db::ParamDir::In, nuloSeVazio(d.nmPlano))
-        .addParam(QStringLiteral("cdCNPJBasico"), db::ParamDir::In, nuloSeVazio(d.cdCNPJBasico))
+    sp.addParam(QStringLiteral("nmRazaoSocial"), db::ParamDir::In, TGeral::RetornaNulo(d.nmRazaoSocial))
+        .addParam(QStringLiteral("nmFantasia"), db::ParamDir::In, TGeral::RetornaNulo(d.nmFantasia))
+        .addParam(QStringLiteral("nmPlano"), db::ParamDir::In, TGeral::RetornaNulo(d.nmPlano))
+        .addParam(QStringLiteral("cdCNPJBasico"), db::ParamDir::In, TGeral::RetornaNulo(d.cdCNPJBasico))
         .addParam(QStringLiteral("idLogomarca"), db::ParamDir::In,
                   inclui || d.idLogomarca <= 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(d.idLogomarca))
-        .addParam(QStringLiteral("idImagemLogomarca"), db::ParamDir::In, nuloSeZero(d.idImagemLogomarca))
+        .addParam(QStringLiteral("idImagemLogomarca"), db::ParamDir::In, TGeral::RetornaNulo(d.idImagemLogomarca))
         .addParam(QStringLiteral("flDesativado"), db::ParamDir::In, d.flDesativado)
-        .addParam(QStringLiteral("dsPorta"), db::ParamDir::In, nuloSeVazio(d.dsPorta))
-        .addParam(QStringLiteral("dsHost"), db::ParamDir::In, nuloSeVazio(d.dsHost))
-        .addParam(QStringLiteral("dsEmail"), db::ParamDir::In, nuloSeVazio(d.dsEmail))
+        .addParam(QStringLiteral("dsPorta"), db::ParamDir::In, TGeral::RetornaNulo(d.dsPorta))
+        .addParam(QStringLiteral("dsHost"), db::ParamDir::In, TGeral::RetornaNulo(d.dsHost))
+        .addParam(QStringLiteral("dsEmail"), db::ParamDir::In, TGeral::RetornaNulo(d.dsEmail))
         .addParam(QStringLiteral("dsSenha"), db::ParamDir::In, senha(d.dsSenha, d.limpaSenha))
-        .addParam(QStringLiteral("dsEmailPosVenda"), db::ParamDir::In, nuloSeVazio(d.dsEmailPosVenda))
+        .addParam(QStringLiteral("dsEmailPosVenda"), db::ParamDir::In, TGeral::RetornaNulo(d.dsEmailPosVenda))
         .addParam(QStringLiteral("dsSenhaPosVenda"), db::ParamDir::In, senha(d.dsSenhaPosVenda, d.limpaSenhaPosVenda))
-        .addParam(QStringLiteral("dsEmailAssinatura"), db::ParamDir::In, nuloSeVazio(d.dsEmailAssinatura))
+        .addParam(QStringLiteral("dsEmailAssinatura"), db::ParamDir::In, TGeral::RetornaNulo(d.dsEmailAssinatura))
         .addParam(QStringLiteral("dsSenhaAssinatura"), db::ParamDir::In,
                   senha(d.dsSenhaAssinatura, d.limpaSenhaAssinatura))
         .addParam(QStringLiteral("flTrevalto"), db::ParamDir::In, d.flTrevalto)
         .addParam(QStringLiteral("idEmpresaTrevalto"), db::ParamDir::In,
                   d.idEmpresaTrevalto < 1 ? QVariant(QMetaType::fromType<int>()) : QVariant(d.idEmpresaTrevalto))
-        .addParam(QStringLiteral("idEnderecoMatriz"), db::ParamDir::In, nuloSeZero(d.idEnderecoMatriz))
-        .addParam(QStringLiteral("cdCNPJMatriz"), db::ParamDir::In, nuloSeVazio(registros::soNumeros(d.cdCNPJMatriz)))
-        .addParam(QStringLiteral("nnEnderecoMatriz"), db::ParamDir::In, nuloSeVazio(d.nnEnderecoMatriz))
+        .addParam(QStringLiteral("idEnderecoMatriz"), db::ParamDir::In, TGeral::RetornaNulo(d.idEnderecoMatriz))
+        .addParam(QStringLiteral("cdCNPJMatriz"), db::ParamDir::In, TGeral::RetornaNulo(TGeral::RetornaNumeros(d.cdCNPJMatriz)))
+        .addParam(QStringLiteral("nnEnderecoMatriz"), db::ParamDir::In, TGeral::RetornaNulo(d.nnEnderecoMatriz))
         .addParam(QStringLiteral("dsChaveSegredo"), db::ParamDir::In, ChaveSegredos())
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
 }

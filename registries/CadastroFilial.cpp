@@ -9,7 +9,7 @@ const QString CadastroFilial::MsgEmpresa = QStringLiteral("Selecione a Empresa d
 
 QString CadastroFilial::CnpjBasicoDaEmpresa(const QString &textoEmpresa)
 {
-    return registros::soNumeros(textoEmpresa.trimmed().right(10));
+    return TGeral::RetornaNumeros(textoEmpresa.trimmed().right(10));
 }
 
 QString CadastroFilial::ValidaGravacao(bool empresaEscolhida, const QString &textoEmpresa, const QString &cnpjDigitos,
@@ -18,7 +18,7 @@ QString CadastroFilial::ValidaGravacao(bool empresaEscolhida, const QString &tex
     if (!empresaEscolhida)
         return MsgEmpresa;
     const QString basico = CnpjBasicoDaEmpresa(textoEmpresa);
-    if (basico.size() != 8 || registros::soNumeros(cnpjDigitos).left(8) != basico)
+    if (basico.size() != 8 || TGeral::RetornaNumeros(cnpjDigitos).left(8) != basico)
         return MsgCNPJ;
     if (!ramoEscolhido)
         return MsgRamo;
@@ -37,8 +37,6 @@ bool CadastroFilial::AbreviacaoRepetida(const QString &abreviacao, int idFilialA
 
 void CadastroFilial::Parametros(db::StoredProc &sp, const TFilialDados &d)
 {
-    using registros::nuloSeZero;
-    using registros::nuloSeVazio;
     const bool inclui = d.idFilial <= 0;
     sp.clearParams();
     sp.setProcName(inclui ? QStringLiteral("SPItbgFilial2") : QStringLiteral("SPUtbgFilial2"));
@@ -57,7 +55,7 @@ void CadastroFilial::Parametros(db::StoredProc &sp, const TFilialDados &d)
         .addParam(QStringLiteral("dsAbreviacao"), db::ParamDir::In, d.dsAbreviacao.trimmed().toUpper())
         .addParam(QStringLiteral("idEmpresa"), db::ParamDir::In, d.idEmpresa)
         .addParam(QStringLiteral("idEmpresaContabil"), db::ParamDir::In, d.idEmpresaContabil)
-        .addParam(QStringLiteral("cdCNPJ"), db::ParamDir::In, registros::soNumeros(d.cdCNPJ))
+        .addParam(QStringLiteral("cdCNPJ"), db::ParamDir::In, TGeral::RetornaNumeros(d.cdCNPJ))
         .addParam(QStringLiteral("cdTelefones"), db::ParamDir::In, d.cdTelefones)
         .addParam(QStringLiteral("idPessoaJuridica"), db::ParamDir::In,
                   d.idPessoaJuridica < 1 ? QVariant(QMetaType::fromType<int>()) : QVariant(d.idPessoaJuridica))
@@ -65,9 +63,9 @@ void CadastroFilial::Parametros(db::StoredProc &sp, const TFilialDados &d)
         .addParam(QStringLiteral("idCoordenacaoCOM"), db::ParamDir::In, d.idCoordenacaoCOM)
         .addParam(QStringLiteral("idBanco"), db::ParamDir::In, d.idBanco)
         .addParam(QStringLiteral("cdEmail"), db::ParamDir::In, d.cdEmail)
-        .addParam(QStringLiteral("idUsuarioBaixaBoleto"), db::ParamDir::In, nuloSeZero(d.idUsuarioBaixaBoleto))
-        .addParam(QStringLiteral("idUsuarioBaixaDebito"), db::ParamDir::In, nuloSeZero(d.idUsuarioBaixaDebito))
-        .addParam(QStringLiteral("idUsuarioBaixaRecorrencia"), db::ParamDir::In, nuloSeZero(d.idUsuarioBaixaRecorrencia))
+        .addParam(QStringLiteral("idUsuarioBaixaBoleto"), db::ParamDir::In, TGeral::RetornaNulo(d.idUsuarioBaixaBoleto))
+        .addParam(QStringLiteral("idUsuarioBaixaDebito"), db::ParamDir::In, TGeral::RetornaNulo(d.idUsuarioBaixaDebito))
+        .addParam(QStringLiteral("idUsuarioBaixaRecorrencia"), db::ParamDir::In, TGeral::RetornaNulo(d.idUsuarioBaixaRecorrencia))
         .addParam(QStringLiteral("flFilialPrestadoraServico"), db::ParamDir::In, d.flFilialPrestadoraServico)
         .addParam(QStringLiteral("flFilialPrestadoraTraslado"), db::ParamDir::In, d.flFilialPrestadoraTraslado)
         .addParam(QStringLiteral("flFilialPrestadoraTanato"), db::ParamDir::In, d.flFilialPrestadoraTanato)
@@ -82,20 +80,20 @@ void CadastroFilial::Parametros(db::StoredProc &sp, const TFilialDados &d)
         .addParam(QStringLiteral("flImprimeCarneGrande"), db::ParamDir::In, d.flImprimeCarneGrande)
         .addParam(QStringLiteral("vlPisoCerimonial"), db::ParamDir::In,
                   d.vlPisoCerimonial > 0 ? QVariant(d.vlPisoCerimonial) : QVariant(QMetaType::fromType<double>()))
-        .addParam(QStringLiteral("idFilialFinanceira"), db::ParamDir::In, nuloSeZero(d.idFilialFinanceira))
+        .addParam(QStringLiteral("idFilialFinanceira"), db::ParamDir::In, TGeral::RetornaNulo(d.idFilialFinanceira))
         .addParam(QStringLiteral("flExibeWeb"), db::ParamDir::In, d.flExibeWeb)
-        .addParam(QStringLiteral("idFilialPlantao"), db::ParamDir::In, nuloSeZero(d.idFilialPlantao))
+        .addParam(QStringLiteral("idFilialPlantao"), db::ParamDir::In, TGeral::RetornaNulo(d.idFilialPlantao))
         .addParam(QStringLiteral("cdTelefonesFilialPlantao"), db::ParamDir::In,
-                  d.idFilialPlantao > 0 ? nuloSeVazio(d.cdTelefonesFilialPlantao) : nuloTexto)
+                  d.idFilialPlantao > 0 ? TGeral::RetornaNulo(d.cdTelefonesFilialPlantao) : nuloTexto)
         .addParam(QStringLiteral("idEmpresaENotas"), db::ParamDir::In, QString())
         .addParam(QStringLiteral("flBoletoEmTela"), db::ParamDir::In, d.flBoletoEmTela)
-        .addParam(QStringLiteral("idFilialNFSe"), db::ParamDir::In, nuloSeZero(d.idFilialNFSe))
+        .addParam(QStringLiteral("idFilialNFSe"), db::ParamDir::In, TGeral::RetornaNulo(d.idFilialNFSe))
         .addParam(QStringLiteral("vlAliquotaISS"), db::ParamDir::In, d.vlAliquotaISS)
         .addParam(QStringLiteral("flBoletoEmTelaRestrito"), db::ParamDir::In, d.flBoletoEmTelaRestrito)
         .addParam(QStringLiteral("cdTelefoneGratuito"), db::ParamDir::In,
-                  nuloSeVazio(registros::soNumeros(d.cdTelefoneGratuito)))
-        .addParam(QStringLiteral("dsEmailPosServico"), db::ParamDir::In, nuloSeVazio(d.dsEmailPosServico))
-        .addParam(QStringLiteral("idImagemLogo"), db::ParamDir::In, nuloSeZero(d.idImagemLogo))
+                  TGeral::RetornaNulo(TGeral::RetornaNumeros(d.cdTelefoneGratuito)))
+        .addParam(QStringLiteral("dsEmailPosServico"), db::ParamDir::In, TGeral::RetornaNulo(d.dsEmailPosServico))
+        .addParam(QStringLiteral("idImagemLogo"), db::ParamDir::In, TGeral::RetornaNulo(d.idImagemLogo))
         .addParam(QStringLiteral("flLiberaPulseiraOS"), db::ParamDir::In, d.flLiberaPulseiraOS)
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
 }

@@ -71,22 +71,16 @@ void TPessoaJuridica::DeclaraDelete(db::StoredProc &sp)
     sp.addParam(QStringLiteral("@Retorno"), db::ParamDir::Out);
 }
 
-static QVariant nuloSeVazio(const QString &s)
-{
-    const QString t = s.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
 void TPessoaJuridica::PreencheParametros(db::StoredProc &sp, const TDadosPessoaJuridica &d)
 {
     sp.setParam(QStringLiteral("nmPessoa"), d.nmPessoa);
     sp.setParam(QStringLiteral("flPessoaFisica"), false);
-    sp.setParam(QStringLiteral("cdTelefones"), nuloSeVazio(d.cdTelefones));
-    sp.setParam(QStringLiteral("dsEmail"), nuloSeVazio(d.dsEmail));
+    sp.setParam(QStringLiteral("cdTelefones"), TGeral::RetornaNulo(d.cdTelefones));
+    sp.setParam(QStringLiteral("dsEmail"), TGeral::RetornaNulo(d.dsEmail));
     sp.setParam(QStringLiteral("nmRazaoSocial"), d.nmRazaoSocial);
     sp.setParam(QStringLiteral("cdCNPJ"), Local->RetornaNumeros(d.cdCNPJ));
     sp.setParam(QStringLiteral("dsSenha"), SenhaParaGravar(d.SenhaDigitada, d.dsSenhaAtual));
-    sp.setParam(QStringLiteral("dsEmailResponsavel"), nuloSeVazio(d.dsEmailResponsavel));
+    sp.setParam(QStringLiteral("dsEmailResponsavel"), TGeral::RetornaNulo(d.dsEmailResponsavel));
 }
 
 int TPessoaJuridica::Grava(const TDadosPessoaJuridica &d, int idPessoa, const QString &nmUsuario)

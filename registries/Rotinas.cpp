@@ -41,26 +41,6 @@ QList<int> textoParaIds(const QString &texto)
     return out;
 }
 
-QVariant nuloSeZero(int id)
-{
-    return id == 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(id);
-}
-
-QVariant nuloSeVazio(const QString &texto)
-{
-    const QString t = texto.trimmed();
-    return t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t);
-}
-
-QString soNumeros(const QString &texto)
-{
-    QString out;
-    for (QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            out += c;
-    return out;
-}
-
 } // namespace registros
 
 #include "core/Local.h"

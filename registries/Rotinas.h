@@ -18,12 +18,6 @@ QString idsParaArray(const QList<int> &ids);
 // Whole numbers of a text such as "12,15,40" or "1, 2"; pieces that are not numbers are skipped.
 QList<int> textoParaIds(const QString &texto);
 
-// Null for 0 (an optional key).
-QVariant nuloSeZero(int id);
-// Null for a text that is empty after trimming, else the trimmed text.
-QVariant nuloSeVazio(const QString &texto);
-// Digits only.
-QString soNumeros(const QString &texto);
 
 } // namespace registros
 

@@ -78,7 +78,7 @@ void TfrmCadCedente::parametros(db::StoredProc &sp)
     sp.setParam(QStringLiteral("cdAgencia"), edtCdAgencia->text());
     sp.setParam(QStringLiteral("dvAgencia"), edtDvAgencia->text());
     sp.setParam(QStringLiteral("cdCedente"), edtCdCedente->text());
-    sp.setParam(QStringLiteral("cdCNPJ"), registros::soNumeros(edtCdCNPJ->text()));
+    sp.setParam(QStringLiteral("cdCNPJ"), TGeral::RetornaNumeros(edtCdCNPJ->text()));
 }
 
 void TfrmCadCedente::SetInsert() { parametros(SPI); }

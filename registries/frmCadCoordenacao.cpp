@@ -57,7 +57,7 @@ void TfrmCadCoordenacao::SetVisible()
 void TfrmCadCoordenacao::parametros(db::StoredProc &sp)
 {
     sp.setParam(QStringLiteral("nmCoordenacao"), edtNmCoordenacao->text());
-    sp.setParam(QStringLiteral("nmCoordenador"), registros::nuloSeVazio(edtNmCoordenador->text()));
+    sp.setParam(QStringLiteral("nmCoordenador"), TGeral::RetornaNulo(edtNmCoordenador->text()));
 }
 
 void TfrmCadCoordenacao::SetInsert() { parametros(SPI); }

@@ -96,7 +96,7 @@ void TfrmCadCoordenador::MontaQry(bool PreencherCampos)
     if (op == TOperacao::l) {
         if (cmbLocalizaPor->currentIndex() == 1) {
             QRY.addSQL(QStringLiteral(" and P.cdCPF = :texto"));
-            QRY.bind(QStringLiteral("texto"), registros::soNumeros(EdtTextoLocaliza->text()));
+            QRY.bind(QStringLiteral("texto"), TGeral::RetornaNumeros(EdtTextoLocaliza->text()));
         } else {
             QRY.addSQL(QStringLiteral(" and P.nmPessoa ilike :texto || '%'"));
             QRY.bind(QStringLiteral("texto"), EdtTextoLocaliza->text());

@@ -76,14 +76,14 @@ void TfrmCadDepartamento::SetVisible()
 void TfrmCadDepartamento::SetInsert()
 {
     SPI.setParam(QStringLiteral("nmDepartamento"), edtNome->text().trimmed());
-    SPI.setParam(QStringLiteral("idResponsavel"), registros::nuloSeZero(registros::chaveCombo(cmbResponsavel)));
+    SPI.setParam(QStringLiteral("idResponsavel"), TGeral::RetornaNulo(registros::chaveCombo(cmbResponsavel)));
 }
 
 void TfrmCadDepartamento::SetUpdate()
 {
     SPU.setParam(QStringLiteral("idDepartamento"), ChaveID);
     SPU.setParam(QStringLiteral("nmDepartamento"), edtNome->text());
-    SPU.setParam(QStringLiteral("idResponsavel"), registros::nuloSeZero(registros::chaveCombo(cmbResponsavel)));
+    SPU.setParam(QStringLiteral("idResponsavel"), TGeral::RetornaNulo(registros::chaveCombo(cmbResponsavel)));
 }
 
 void TfrmCadDepartamento::SetDelete() { SPD.setParam(QStringLiteral("idDepartamento"), ChaveID); }

@@ -185,7 +185,7 @@ TEmpresaDados TfrmCadEmpresa::Dados() const
     d.nmRazaoSocial = edtRazaoSocial->text();
     d.nmFantasia = edtNomeFantasia->text();
     d.nmPlano = edtNomePlano->text();
-    d.cdCNPJBasico = registros::soNumeros(edtCNPJBasico->text()).isEmpty() ? QString() : edtCNPJBasico->text();
+    d.cdCNPJBasico = TGeral::RetornaNumeros(edtCNPJBasico->text()).isEmpty() ? QString() : edtCNPJBasico->text();
     d.idLogomarca = idLogomarca;
     d.idImagemLogomarca = registros::chaveCombo(CmbLogomarca);
     d.flDesativado = chkDesativada->isChecked();

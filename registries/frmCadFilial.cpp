@@ -388,7 +388,7 @@ void TfrmCadFilial::MontaQry(bool PreencherCampos)
         static const char *const colunas[] = {"F.nmFilial", "E.nmRazaoSocial", "F.cdCNPJ", "P.nmPessoa", "R.nmRegional"};
         const int i = qBound(0, cmbLocalizaPor->currentIndex(), 4);
         QRY.addSQL(QStringLiteral(" and %1 ilike '%' || :texto || '%'").arg(QLatin1String(colunas[i])));
-        QRY.bind(QStringLiteral("texto"), i == 2 ? registros::soNumeros(edtTextoLocaliza->text())
+        QRY.bind(QStringLiteral("texto"), i == 2 ? TGeral::RetornaNumeros(edtTextoLocaliza->text())
                                                  : edtTextoLocaliza->text().trimmed());
     }
     QRY.addSQL(QStringLiteral(" order by F.nmFilial"));
@@ -542,7 +542,7 @@ TFilialDados TfrmCadFilial::Dados() const
     d.dsAbreviacao = EdtDsAbreviacao->text();
     d.idEmpresa = chaveCombo(CmbEmpresa);
     d.idEmpresaContabil = chaveCombo(CmbEmpresaContabil);
-    d.cdCNPJ = registros::soNumeros(EdtCdCNPJ->text());
+    d.cdCNPJ = TGeral::RetornaNumeros(EdtCdCNPJ->text());
     d.cdTelefones = edtTelefones->text();
     d.idPessoaJuridica = idPessoaJuridica;
     d.idCoordenacaoADM = chaveCombo(CmbCoordenacaoADM);
@@ -679,7 +679,7 @@ void TfrmCadFilial::tbtIncluiClick()
 void TfrmCadFilial::tbtGravaClick()
 {
     const QString erro = CadastroFilial::ValidaGravacao(CmbEmpresa->currentIndex() >= 0, CmbEmpresa->currentText(),
-                                                        registros::soNumeros(EdtCdCNPJ->text()),
+                                                        TGeral::RetornaNumeros(EdtCdCNPJ->text()),
                                                         CmbRamoDeAtividade->currentIndex() > 0);
     if (!erro.isEmpty()) {
         Local->MSG_OK(erro, true);
