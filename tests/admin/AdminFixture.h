@@ -7,20 +7,9 @@
 #include <QVariantMap>
 #include <functional>
 
-// Runs f on the next modal window once its loop is running, so a test never waits on a dialog.
-inline void NoProximoModal(std::function<void(QWidget *)> f)
-{
-    auto *t = new QTimer;
-    t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, [t, f] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            t->stop();
-            t->deleteLater();
-            f(w);
-        }
-    });
-    t->start();
-}
+#include "tests/support/Modal.h"
+
+using testsupport::QuandoModal;
 
 // Two branches in two regionals, three persons of whom two are users, groups that grant and deny,
 // stock locations and types; the logged administrator is ADMIN (person 1).

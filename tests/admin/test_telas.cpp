@@ -222,7 +222,7 @@ TEST_F(Telas_, NewUserThroughTheScreen)
     frm.show();
     frm.tbtIncluiClick();
     ASSERT_EQ(frm.GetOp(), TOperacao::i);
-    NoProximoModal([](QWidget *w) {
+    QuandoModal([](QWidget *w) {
         auto *f = qobject_cast<TfrmEscolherItens *>(w);
         ASSERT_NE(f, nullptr);
         ASSERT_EQ(f->lsvItens->topLevelItemCount(), 1) << "only persons without a user";
@@ -239,11 +239,11 @@ TEST_F(Telas_, NewUserThroughTheScreen)
     frm.EdtDsSenha->setText("abc123");
 
     // The branch chooser: cancelled first, then three branches.
-    NoProximoModal([](QWidget *w) { qobject_cast<TfrmEscolherItens *>(w)->reject(); });
+    QuandoModal([](QWidget *w) { qobject_cast<TfrmEscolherItens *>(w)->reject(); });
     frm.tbtGravaClick();
     EXPECT_TRUE(msgs.last().startsWith("ATENÇÃO! É necessário definir uma ou mais filiais"));
     EXPECT_EQ(conta("select count(*) as v from segUsuario where idPessoa = 3"), 0);
-    NoProximoModal([](QWidget *w) {
+    QuandoModal([](QWidget *w) {
         auto *f = qobject_cast<TfrmEscolherItens *>(w);
         for (int i : {0, 1, 3})   // ALFA, BETA, GAMA by name
             f->lsvItens->topLevelItem(i)->setCheckState(0, Qt::Checked);
@@ -258,7 +258,7 @@ TEST_F(Telas_, NewUserThroughTheScreen)
     // Adding a branch through the dialog offers only the missing ones.
     frm.pgcDados->setCurrentIndex(1);
     ASSERT_EQ(frm.Paginas[0].lsv->Linhas(), 3);
-    NoProximoModal([](QWidget *w) {
+    QuandoModal([](QWidget *w) {
         auto *d = qobject_cast<TfrmIncluirFilialUsuario *>(w);
         ASSERT_NE(d, nullptr);
         ASSERT_EQ(d->clbFilial->count(), 1);

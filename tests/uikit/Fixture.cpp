@@ -7,20 +7,6 @@
 #include <QTabWidget>
 #include <QTimer>
 
-void QuandoModal(std::function<void(QWidget *)> f)
-{
-    auto *t = new QTimer;
-    t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, [t, f] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            t->stop();
-            t->deleteLater();
-            f(w);
-        }
-    });
-    t->start();
-}
-
 void FormTest::SetUp()
 {
     DbTest::SetUp();

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/Modal.h"
 #include "tests/support/PgFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "core/frmCad_SP.h"
@@ -9,7 +10,7 @@
 class QLineEdit;
 
 // Runs f on the next modal window once its loop is running (for tests that exec() a dialog).
-void QuandoModal(std::function<void(QWidget *)> f);
+using testsupport::QuandoModal;
 
 // Test table tstItem with its three procedures: a name "FALHA" makes them answer -1, "ERRO" raises,
 // "NULO" leaves the result Null.
