@@ -30,7 +30,7 @@ void chama(const QString &procedimento, std::initializer_list<std::pair<QString,
     ExecutaProc(procedimento, args);
 }
 
-void alteraStatus(int idProtocolo, int idStatusSolicitacao, int idStatusProducao)
+void alteraStatusSprint(int idProtocolo, int idStatusSolicitacao, int idStatusProducao)
 {
     chama(QStringLiteral("SPUproProtocolo_AlteraStatus"), {{QStringLiteral("idProtocolo"), idProtocolo},
                                                           {QStringLiteral("idStatusSolicitacao"), idStatusSolicitacao},
@@ -249,7 +249,7 @@ void TSprint::SalvaProtocoloNoSprint(const TproProtocoloSprint &linha, int idRes
     if (sp.falhou())
         throw db::DbError(QStringLiteral("O protocolo não está mais neste sprint."));
     if (statusNovo.idStatusProducao != statusAnterior.idStatusProducao) {
-        alteraStatus(l.idProtocolo, statusNovo.idStatusSolicitacao, statusNovo.idStatusProducao);
+        alteraStatusSprint(l.idProtocolo, statusNovo.idStatusSolicitacao, statusNovo.idStatusProducao);
         insereHistorico(l.idProtocolo, Local->DataServidor(),
                         QStringLiteral("Status da Produção alterado de ") + statusAnterior.nmStatusProducao +
                             QStringLiteral(" para ") + statusNovo.nmStatusProducao);

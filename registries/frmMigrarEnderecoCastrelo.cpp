@@ -18,11 +18,11 @@ QV_REGISTRA_TELA(TfrmMigrarEnderecoCastrelo);
 
 namespace {
 
-struct Textos {
+struct TextosMigracao {
     const char *titulo, *coluna, *vazio, *vazioImportar, *destino, *pergunta, *botaoImportar;
 };
 
-Textos textos(NivelEndereco n)
+TextosMigracao textosMigracao(NivelEndereco n)
 {
     switch (n) {
     case NivelEndereco::Estado:
@@ -79,7 +79,7 @@ TfrmMigrarEnderecoCastrelo::TfrmMigrarEnderecoCastrelo(QWidget *parent) : TfrmSi
     for (int i = 0; i < 4; ++i) {
         Aba &a = Abas[i];
         a.nivel = niveis[i];
-        const Textos t = textos(a.nivel);
+        const TextosMigracao t = textosMigracao(a.nivel);
         a.pagina = new QWidget;
         pgcAbas->addTab(a.pagina, QString::fromLatin1(t.titulo));
         auto *h = new QHBoxLayout(a.pagina);
@@ -249,7 +249,7 @@ void TfrmMigrarEnderecoCastrelo::MontaFonte(Aba &a)
 void TfrmMigrarEnderecoCastrelo::MigrarExistente(Aba &a)
 {
     const auto itens = registros::marcadosArvore(a.lsvFonte);
-    const Textos t = textos(a.nivel);
+    const TextosMigracao t = textosMigracao(a.nivel);
     if (itens.isEmpty()) {
         Local->MSG_OK(QString::fromUtf8(t.vazio), true);
         a.lsvFonte->setFocus();
@@ -271,7 +271,7 @@ void TfrmMigrarEnderecoCastrelo::MigrarExistente(Aba &a)
 void TfrmMigrarEnderecoCastrelo::ImportarNovo(Aba &a)
 {
     const auto itens = registros::marcadosArvore(a.lsvFonte);
-    const Textos t = textos(a.nivel);
+    const TextosMigracao t = textosMigracao(a.nivel);
     if (itens.isEmpty()) {
         Local->MSG_OK(QString::fromUtf8(t.vazioImportar), true);
         a.lsvFonte->setFocus();

@@ -6,14 +6,17 @@ pg_bindir() {
   ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1
 }
 
-# Configures and builds into $BUILD_DIR.
+# Configures and builds into $BUILD_DIR: optimised lightly and without debug information, in unity
+# batches, which keeps a clean build short on a small machine. Prints the build's wall time.
 build_project() {
-  local jobs
+  local jobs start
   jobs=$(nproc)
   if [[ ! -f "$BUILD_DIR/build.ninja" ]]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
   fi
+  start=$(date +%s)
   cmake --build "$BUILD_DIR" -j "$jobs"
+  echo "Compilação: $(( $(date +%s) - start )) s"
 }
 
 # Runs a command as the owner of a private cluster: the postgres account when we are root.
@@ -50,4 +53,14 @@ stop_private_cluster() {
 
 pg_superuser() {
   if [[ $(id -u) -eq 0 ]]; then echo postgres; else id -un; fi
+}
+
+# Starts a throwaway cluster for tests and benchmarks, exporting QV_TEST_PG*; stopped and removed at exit.
+start_throwaway_cluster() {
+  PGTMP=$(mktemp -d /tmp/quorvane-pg.XXXXXX)
+  chmod 755 "$PGTMP"
+  trap 'stop_private_cluster "$PGTMP"; rm -rf "$PGTMP"' EXIT
+  local port=$((20000 + RANDOM % 20000))
+  start_private_cluster "$PGTMP" "$port" "-c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300"
+  export QV_TEST_PGHOST="$PGTMP/sock" QV_TEST_PGPORT="$port" QV_TEST_PGUSER="$(pg_superuser)"
 }

@@ -14,7 +14,6 @@ namespace report {
 namespace {
 
 constexpr double MeasureDpi = 720.0;
-constexpr double TextPadding = 0.5;   // mm on the left and right of a text
 
 QPaintDevice *measureDevice()
 {

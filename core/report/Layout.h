@@ -14,6 +14,9 @@ namespace db { class Query; }
 
 namespace report {
 
+// Space left on each side of a text, in mm: measured by the layout and kept by the renderer.
+constexpr double TextPadding = 0.5;
+
 // Points of a chart, read from its dataset while the page is laid out.
 struct ChartData {
     QStringList labels;

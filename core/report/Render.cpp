@@ -9,7 +9,6 @@ namespace report {
 
 namespace {
 
-constexpr double TextPadding = 0.5;   // mm, as in the layout's measuring
 
 QRectF toPx(const QRectF &r, double k) { return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k); }
 

@@ -1,3 +1,4 @@
+#include "tests/support/Pdf.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
 #include "registries/AgendaFiliais.h"
@@ -13,11 +14,10 @@ namespace {
 
 QString pdfText(const QString &pdf)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    EXPECT_EQ(p.exitCode(), 0);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    int code = 0;
+    const QString text = testsupport::pdfText(pdf, 0, &code);
+    EXPECT_EQ(code, 0);
+    return text;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Report engine: templates rendered to PDF, PNG and the other outputs, checked by what they hold.
+#include "tests/support/Pdf.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
 
@@ -46,13 +47,10 @@ ToolRun run(const QString &program, const QStringList &args)
 // Text of a PDF (or of one page of it) as pdftotext extracts it.
 QString pdfText(const QString &pdf, int page = 0)
 {
-    QStringList args{QStringLiteral("-layout")};
-    if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    args << pdf << QStringLiteral("-");
-    const ToolRun r = run(QStringLiteral("pdftotext"), args);
-    EXPECT_EQ(r.code, 0) << "pdftotext failed on " << pdf.toStdString();
-    return r.out;
+    int code = 0;
+    const QString text = testsupport::pdfText(pdf, page, &code);
+    EXPECT_EQ(code, 0) << "pdftotext failed on " << pdf.toStdString();
+    return text;
 }
 
 // Lists what a text lacks of the expected pieces (empty when it holds them all).
