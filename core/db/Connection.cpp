@@ -507,8 +507,14 @@ void Connection::ensureUsable()
     } catch (const DbError &e) {
         throw DbError(kPgPerdida + QLatin1Char('\n') + e.message(), QString(), e.sqlState());
     }
-    if (m_aoReconectar)
-        m_aoReconectar(*this);
+    if (m_aoReconectar) {
+        try {
+            m_aoReconectar(*this);
+        } catch (...) {
+            m_lost = true;   // the session was not rebuilt: the next action reconnects and tries again
+            throw;
+        }
+    }
 }
 
 void Connection::fail(pg_result *r, const QString &sql)

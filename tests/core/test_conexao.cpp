@@ -198,6 +198,22 @@ TEST_F(Libpq, ErrosDoServidorEmPortugues)
     EXPECT_EQ(Local->Volte("show statement_timeout", "statement_timeout").toString(), "0");
 }
 
+// A statement prepared before its table changed shape is prepared again instead of failing.
+TEST_F(Libpq, ComandoPreparadoSobreviveAMudancaDaTabela)
+{
+    sql("create table t (id int); insert into t values (1)");
+    db::Query q;
+    q.setSQL("select * from t where id = :id");
+    q.bind("id", 1);
+    q.open();
+    EXPECT_EQ(q.fieldCount(), 1);
+    sql("alter table t add column nome text default 'x'");
+    q.close();
+    q.open();
+    EXPECT_EQ(q.fieldCount(), 2);
+    EXPECT_EQ(q.fieldByName("nome").asString(), "x");
+}
+
 // A COMMIT the server turns into a ROLLBACK (an error inside the transaction was caught) is a failure.
 TEST_F(Libpq, CommitQueVirouRollbackFalha)
 {
@@ -263,6 +279,18 @@ TEST_F(Libpq, ConexaoPerdidaReconectaNaProximaAcao)
     EXPECT_GT(c.generation(), geracao);
     EXPECT_EQ(Local->Volte("show DateStyle", "DateStyle").toString(), "ISO, DMY");
     EXPECT_EQ(Local->Volte("select string_agg(id::text, ',') as ids from t", "ids").toString(), "1,3");
+
+    // A hook that fails leaves the connection to be reopened (and the hook run) again by the next action.
+    int tentativas = 0;
+    c.setAoReconectar([&](db::Connection &) {
+        if (++tentativas == 1)
+            throw db::DbError("sessão não retomada");
+    });
+    cxDerruba(database->params(), c.backendPid());
+    EXPECT_THROW(Local->Volte("select 1 as x", "x"), db::DbError);
+    EXPECT_EQ(cxErroDe([&] { Local->Volte("select 1 as x", "x"); }).message(), "sessão não retomada");
+    EXPECT_EQ(Local->Volte("select 1 as x", "x").toInt(), 1);
+    EXPECT_EQ(tentativas, 2);
     c.setAoReconectar({});
 }
 
