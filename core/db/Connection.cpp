@@ -497,7 +497,7 @@ int Connection::backendPid() const { return m_pg && !m_lost ? PQbackendPID(m_pg)
 void Connection::ensureUsable()
 {
     if (!m_pg)
-        throw DbError(kPgSemConexao, QString(), QStringLiteral("08003"));
+        throw DbError(kPgSemConexao);
     if (!m_lost && PQstatus(m_pg) == CONNECTION_OK)
         return;
     m_lost = true;

@@ -13,7 +13,7 @@ public:
     const QString &message() const { return m_message; }
     const QString &sql() const { return m_sql; }
     const QString &sqlState() const { return m_state; }
-    // The connection was lost; the next action on it reconnects.
+    // The connection could not be opened or was lost (class 08, 57P0x); a lost one is reopened by its next action.
     bool conexaoPerdida() const { return m_state.startsWith(QLatin1String("08")) || m_state.startsWith(QLatin1String("57P0")); }
 private:
     QString m_message;
