@@ -150,7 +150,7 @@ bool LoginProcedure::checa(const QString &login, const QString &senha, int idFil
         sp.addParam(QStringLiteral("idFilial"), db::ParamDir::In, idFilial);
         sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
         if (visivel)
-            sp.execProc();
+            sp.execProcRetornoBruto();   // a refusal is answered below with the login's own message
         if (!visivel || sp.falhou()) {
             m_ctx.MSG_OK(QStringLiteral("Selecione uma filial."), true);
             return false;

@@ -3,6 +3,8 @@
 #include "core/Local.h"
 #include "core/MessageSink.h"
 #include "core/Tag.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -167,6 +169,9 @@ void TfrmCad_SP::FormShow()
     if (tag != 0) {
         // A granted screen code opens the picker for editing too; a denied one keeps it look-up only.
         Consulta = !Local->TemPermissao(tag);
+        // The codes of its buttons and actions (detail pages' included) still apply; the toolbar is
+        // set by the mode below and checks its buttons when pressed.
+        Local->DesabilitaOperacoes(this, true);
     } else {
         Local->DesabilitaOperacoes(this);
     }
@@ -281,24 +286,41 @@ void TfrmCad_SP::tbtCancelaClick()
     DadosEditaveis(false);
 }
 
+db::Connection &TfrmCad_SP::ConexaoDaGravacao()
+{
+    db::Connection *c = SPI.connection();
+    if (!c)
+        throw db::DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
+    return *c;
+}
+
+void TfrmCad_SP::ExecutaGravacao(TOperacao op)
+{
+    if (op == TOperacao::i) {
+        SetInsert();
+        if (BaseExecutaProcs)
+            SPI.execProc();
+        SetKey();
+    } else {
+        SetUpdate();
+        if (BaseExecutaProcs)
+            SPU.execProc();
+    }
+}
+
 void TfrmCad_SP::tbtGravaClick()
 {
+    const TOperacao op = GetOp();
+    const int chaveAntes = ChaveID;
+    bool gravado = false;
     try {
-        if (GetOp() == TOperacao::i) {
-            SetInsert();
-            if (BaseExecutaProcs)
-                SPI.execProc();
-            if (!SPI.falhou())
-                SetKey();
-            else
-                Local->MSG_OK(QStringLiteral("Tentativa de Inserir falhou!"), true);
-        } else if (GetOp() == TOperacao::u) {
-            SetUpdate();
-            if (BaseExecutaProcs)
-                SPU.execProc();
-            if (SPU.falhou())
-                Local->MSG_OK(QStringLiteral("Tentativa de Alterar falhou!"), true);
+        if (op == TOperacao::i || op == TOperacao::u) {
+            // The record and every follow-up write of the descendant are one transaction: all or nothing.
+            db::Transaction t(ConexaoDaGravacao());
+            ExecutaGravacao(op);
+            t.commit();
         }
+        gravado = true;
         AposExecutarGravacao();
         AbreLista(true);
         MostraQuantidade();
@@ -313,7 +335,16 @@ void TfrmCad_SP::tbtGravaClick()
         }
         if (Secundaria)
             btnOKClick();
+    } catch (const db::ProcedimentoRecusado &e) {
+        // Nothing was written: the mode and the typed data stay so the user can correct and save again.
+        if (!gravado)
+            ChaveID = chaveAntes;
+        const QString tentativa = op == TOperacao::i ? QStringLiteral("Tentativa de Inserir falhou!")
+                                                     : QStringLiteral("Tentativa de Alterar falhou!");
+        Local->MSG_OK(tentativa + QStringLiteral("\r\r") + e.message(), true);
     } catch (const std::exception &e) {
+        if (!gravado)
+            ChaveID = chaveAntes;
         Local->MSG_OK(QStringLiteral("Aconteceu um erro ao tentar gravar: \r\r") + QString::fromUtf8(e.what()), true);
     }
 }
@@ -326,16 +357,18 @@ void TfrmCad_SP::tbtExcluiClick()
     AbrePaginaDados();
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente excluir este cadastro?")) == mrYes) {
         try {
-            SetDelete();
-            if (BaseExecutaProcs)
-                SPD.execProc();
-            if (!SPD.falhou()) {
-                AbreLista(true);
-                MostraQuantidade();
-                SetVisible();
-            } else {
-                Local->MSG_OK(QStringLiteral("Tentativa de Excluir falhou!"), true);
+            {
+                db::Transaction t(ConexaoDaGravacao());
+                SetDelete();
+                if (BaseExecutaProcs)
+                    SPD.execProc();
+                t.commit();
             }
+            AbreLista(true);
+            MostraQuantidade();
+            SetVisible();
+        } catch (const db::ProcedimentoRecusado &e) {
+            Local->MSG_OK(QStringLiteral("Tentativa de Excluir falhou!\r\r") + e.message(), true);
         } catch (...) {
             tbtCancelaClick();
             throw;

@@ -583,16 +583,14 @@ TFilialDados TfrmCadFilial::Dados() const
 
 void TfrmCadFilial::SetInsert()
 {
-    CadastroFilial::Parametros(SPI, Dados());
-    SPI.execProc();
-    if (!SPI.falhou())
-        ChaveID = SPI.param(QStringLiteral("idFilial")).toInt();
+    TFilialDados d = Dados();
+    ChaveID = CadastroFilial::Grava(d);
 }
 
 void TfrmCadFilial::SetUpdate()
 {
-    CadastroFilial::Parametros(SPU, Dados());
-    SPU.execProc();
+    TFilialDados d = Dados();
+    CadastroFilial::Grava(d);
 }
 
 void TfrmCadFilial::SetDelete()
@@ -844,7 +842,7 @@ void TfrmCadFilial::btnAdicionarFilialClick()
         .addParam(QStringLiteral("idFilialMestre"), db::ParamDir::In, ChaveID)
         .addParam(QStringLiteral("idFilialVinculada"))
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    registros::executaParaCada(sp, QStringLiteral("idFilialVinculada"), escolhidas);
+    sp.execProcParaCada(QStringLiteral("idFilialVinculada"), escolhidas);
     MontaFiliaisVinculadas();
     Local->MSG_OK(QStringLiteral("Filiais cadastradas com sucesso."));
 }
@@ -860,7 +858,7 @@ void TfrmCadFilial::btnRemoverFilialClick()
         return;
     db::StoredProc sp(QStringLiteral("SPDtbgFilialVinculo"));
     sp.addParam(QStringLiteral("idVinculo")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    registros::executaParaCada(sp, QStringLiteral("idVinculo"), chaves(itens));
+    sp.execProcParaCada(QStringLiteral("idVinculo"), chaves(itens));
     MontaFiliaisVinculadas();
 }
 
@@ -899,7 +897,7 @@ void TfrmCadFilial::btnAdicionarRegraClick()
     QList<int> regras;
     for (const auto &e : escolhidas)
         regras << e.second;
-    registros::executaParaCada(sp, QStringLiteral("idRegraNegocio"), regras);
+    sp.execProcParaCada(QStringLiteral("idRegraNegocio"), regras);
     MontaRegrasDeNegocio();
 }
 
@@ -914,6 +912,6 @@ void TfrmCadFilial::btnRemoverRegraClick()
         return;
     db::StoredProc sp(QStringLiteral("SPDtbgFilialRegra"));
     sp.addParam(QStringLiteral("idFilialRegra")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    registros::executaParaCada(sp, QStringLiteral("idFilialRegra"), chaves(itens));
+    sp.execProcParaCada(QStringLiteral("idFilialRegra"), chaves(itens));
     MontaRegrasDeNegocio();
 }

@@ -201,9 +201,3 @@ void TfrmCadTabelaAuxiliar::tbtGravaClick()
     }
     TfrmCad_SP::tbtGravaClick();
 }
-
-void TfrmCadTabelaAuxiliar::AposExecutarGravacao()
-{
-    if (GetOp() == TOperacao::i && SPI.falhou())
-        ChaveID = 0;
-}

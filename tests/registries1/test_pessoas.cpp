@@ -7,6 +7,7 @@
 #include "registries/UltimoDesejo.h"
 #include "core/Local.h"
 #include "core/Senha.h"
+#include "core/db/DbError.h"
 
 using testsupport::DbTest;
 
@@ -147,10 +148,11 @@ TEST_F(Pessoas, SaveWritesBothTablesAndTheViewShowsTheSocialName)
     EXPECT_EQ(col("select idGenero v from vwPessoa where idPessoa = :id", id).toInt(), 1) << "no gender saves 1";
     EXPECT_EQ(col("select nmLoginAlteracao v from tbgPessoa where idPessoa = :id", id).toString(), QStringLiteral("admin"));
 
-    // A refused update reports failure (-1), never success.
+    // A refused update is an exception, never a success.
     d.nmPessoa = QString(61, QLatin1Char('x'));
-    EXPECT_EQ(TPessoaFisica::Grava(d, id, QStringLiteral("admin")), -1);
-    EXPECT_EQ(TPessoaFisica::Grava(valida(), 999999, QStringLiteral("admin")), -1) << "unknown person";
+    EXPECT_THROW(TPessoaFisica::Grava(d, id, QStringLiteral("admin")), db::ProcedimentoRecusado);
+    EXPECT_THROW(TPessoaFisica::Grava(valida(), 999999, QStringLiteral("admin")), db::ProcedimentoRecusado)
+        << "unknown person";
 }
 
 TEST_F(Pessoas, CpfAndCnpjWarningsDoNotExcludeTheRowItself)
@@ -369,7 +371,7 @@ TEST_F(Pessoas, LastWishesInsertKeepsNullsAndUpdatePreservesNoticeData)
     const int id = TPessoaFisica::Grava(valida(), 0, "admin");
     TUltimoDesejo u;
     EXPECT_FALSE(u.Carrega(id));
-    ASSERT_TRUE(u.Grava());
+    ASSERT_NO_THROW(u.Grava());
     EXPECT_TRUE(col("select dsMusica v from tbgUltimoDesejo where idPessoa = :id", id).isNull());
 
     sql(QStringLiteral("update tbgUltimoDesejo set dtAviso = '2025-01-02', nmPessoaAvisada = 'Filha', dsMusica = 'Ave Maria',"
@@ -379,7 +381,7 @@ TEST_F(Pessoas, LastWishesInsertKeepsNullsAndUpdatePreservesNoticeData)
     EXPECT_EQ(v.nmPessoa, QStringLiteral("Maria Teste"));
     EXPECT_EQ(v.Desejos.at(0), QStringLiteral("Ave Maria"));
     v.Desejos[0].clear();
-    ASSERT_TRUE(v.Grava());
+    ASSERT_NO_THROW(v.Grava());
     EXPECT_TRUE(col("select dsMusica v from tbgUltimoDesejo where idPessoa = :id", id).isNull());
     EXPECT_EQ(col("select dsFlores v from tbgUltimoDesejo where idPessoa = :id", id).toString(), QStringLiteral("Rosas"));
     EXPECT_EQ(col("select nmPessoaAvisada v from tbgUltimoDesejo where idPessoa = :id", id).toString(), QStringLiteral("Filha"));
@@ -387,7 +389,7 @@ TEST_F(Pessoas, LastWishesInsertKeepsNullsAndUpdatePreservesNoticeData)
 
     TUltimoDesejo semPessoa;
     semPessoa.idPessoa = 0;
-    EXPECT_FALSE(semPessoa.Grava()) << "wishes are never stored without a person";
+    EXPECT_THROW(semPessoa.Grava(), db::ProcedimentoRecusado) << "wishes are never stored without a person";
 }
 
 TEST_F(Pessoas, ErasureRemovesPersonalDataAndReports)

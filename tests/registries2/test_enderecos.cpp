@@ -152,7 +152,7 @@ TEST_F(Enderecos, MergeStreets)
     // a row under another neighbourhood refuses the whole merge
     c.ids = {1000, 1003};
     c.idPai = 100;
-    EXPECT_EQ(CorrigeEnderecos::Corrige(c, "admin"), -1);
+    EXPECT_THROW(CorrigeEnderecos::Corrige(c, "admin"), db::ProcedimentoRecusado);
     EXPECT_EQ(n("select count(*) as n from tbgLogradouro where idLogradouro in (1000, 1003)"), 2);
 }
 
