@@ -128,8 +128,8 @@ select pg_temp.chave('segUsuario', 'idVevevComissao', 'segVevev', 'idVevev');
 select pg_temp.chave('segUsuario', 'idFuncionarioDorvik', 'dbFolha.folFuncionario', 'idFuncionario');
 select pg_temp.chave('segConexao', 'idPessoa', 'segUsuario', 'idPessoa');
 select pg_temp.chave('qjxUsuario', 'idUsuarioTessar', 'segUsuario', 'idPessoa');
--- a per-user parameter (the discount limit) is the user's own setting
-select pg_temp.chave('cntParametro', 'idUsuario', 'segUsuario', 'idPessoa', 'cascade');
+-- the user a parameter row records (its owner, or the user who wrote it)
+select pg_temp.chave('cntParametro', 'idUsuario', 'segUsuario', 'idPessoa');
 select pg_temp.chave('segVisibilidadeTipoMovimento', 'idUsuario', 'segUsuario', 'idPessoa', 'cascade');
 select pg_temp.chave('segVisibilidadeTipoMovimento', 'idVevev', 'segVevev', 'idVevev', 'cascade');
 select pg_temp.chave('segVisibilidadeTipoMovimento', 'idTipoMovimento', 'estTipoMovimento', 'idTipoMovimento', 'cascade');
@@ -616,6 +616,66 @@ begin
            idImagemLogo = fnChave(p_idImagemLogo), flLiberaPulseiraOS = coalesce(p_flLiberaPulseiraOS, false)
      where idFilial = p_idFilial;
     p_Retorno := case when found then p_idFilial else -1 end;
+end $$;
+
+create or replace function SPIcntParametro2(
+    p_nmParametro varchar, p_dsParametro varchar, p_vlTexto varchar, p_vlReal double precision,
+    p_vlInteger integer, p_vlData timestamp, p_vlBoolean boolean, p_vlMemo text, p_idUsuario integer,
+    out p_idParametro integer, out p_Retorno integer)
+language plpgsql as $$
+begin
+    if coalesce(trim(p_nmParametro), '') = '' then
+        p_Retorno := -1;
+        return;
+    end if;
+    insert into cntParametro (nmParametro, dsParametro, vlTexto, vlReal, vlInteger, vlData, vlBoolean, vlMemo, idUsuario)
+    values (p_nmParametro, p_dsParametro, p_vlTexto, p_vlReal, p_vlInteger, p_vlData, p_vlBoolean, p_vlMemo, fnChave(p_idUsuario))
+    returning idParametro into p_idParametro;
+    p_Retorno := p_idParametro;
+end $$;
+
+create or replace function SPUcntParametro2(
+    p_idParametro integer, p_nmParametro varchar, p_dsParametro varchar, p_vlTexto varchar,
+    p_vlReal double precision, p_vlInteger integer, p_vlData timestamp, p_vlBoolean boolean, p_vlMemo text,
+    p_idUsuario integer, out p_Retorno integer)
+language plpgsql as $$
+begin
+    update cntParametro set nmParametro = p_nmParametro, dsParametro = p_dsParametro, vlTexto = p_vlTexto,
+           vlReal = p_vlReal, vlInteger = p_vlInteger, vlData = p_vlData, vlBoolean = p_vlBoolean,
+           vlMemo = p_vlMemo, idUsuario = fnChave(p_idUsuario)
+     where idParametro = p_idParametro;
+    p_Retorno := case when found then p_idParametro else -1 end;
+end $$;
+
+create or replace function SPIcntParametro(
+    p_nmParametro varchar, p_vlTexto varchar, p_vlReal double precision, p_vlInteger integer, p_vlData timestamp,
+    p_vlBoolean boolean, p_vlMemo text, p_idUsuario integer, out p_idParametro integer, out p_Retorno integer)
+language plpgsql as $$
+begin
+    if coalesce(trim(p_nmParametro), '') = '' then
+        p_Retorno := -1;
+        return;
+    end if;
+    insert into cntParametro (nmParametro, vlTexto, vlReal, vlInteger, vlData, vlBoolean, vlMemo, idUsuario)
+    values (p_nmParametro, p_vlTexto, p_vlReal, p_vlInteger, p_vlData, p_vlBoolean, p_vlMemo, fnChave(p_idUsuario))
+    returning idParametro into p_idParametro;
+    p_Retorno := p_idParametro;
+end $$;
+
+create or replace function SPUcntParametro(
+    p_idParametro integer, p_nmParametro varchar, p_vlTexto varchar, p_vlReal double precision, p_vlInteger integer,
+    p_vlData timestamp, p_vlBoolean boolean, p_vlMemo text, p_idUsuario integer, out p_Retorno integer)
+language plpgsql as $$
+begin
+    if coalesce(trim(p_nmParametro), '') = '' then
+        p_Retorno := -1;
+        return;
+    end if;
+    update cntParametro set nmParametro = p_nmParametro, vlTexto = p_vlTexto, vlReal = p_vlReal,
+           vlInteger = p_vlInteger, vlData = p_vlData, vlBoolean = p_vlBoolean, vlMemo = p_vlMemo,
+           idUsuario = fnChave(p_idUsuario)
+     where idParametro = p_idParametro;
+    p_Retorno := case when found then p_idParametro else -1 end;
 end $$;
 
 -- ---------------------------------------------------------------- deletes of rows still in use answer -1
