@@ -28,9 +28,10 @@ alter table tbgRegional alter column idNivelRegional drop default;
 
 -- ---------------------------------------------------------------- the keys
 -- Adds one foreign key. Rows the key would refuse are cleaned only where that is plainly right: a
--- value of 0 or less in a nullable column is the old "none" and becomes null, and link or detail rows
--- whose owner is gone (a cascading key) are deleted. Any other row without its referenced row is kept:
--- the key is then added without validating the old rows, and checks every new or changed one.
+-- value of 0 or less in a nullable column is the old "none" and becomes null, a reference that the key
+-- sets to null anyway becomes null, and link or detail rows whose owner is gone (a cascading key) are
+-- deleted. Any other row without its referenced row is kept: the key is then added without validating
+-- the old rows, and checks every new or changed one.
 create function pg_temp.chave(p_tabela text, p_coluna text, p_alvo text, p_alvoColuna text,
                               p_acao text default 'no action') returns void
 language plpgsql as $$
@@ -51,6 +52,11 @@ begin
     end if;
     if v_anulavel then
         execute format('update %s t set %I = null where t.%I <= 0 and not exists (select 1 from %s a where a.%I = t.%I)',
+                       v_tabela, v_coluna, v_coluna, v_alvo, v_alvoColuna, v_coluna);
+    end if;
+    if p_acao = 'set null' then
+        execute format('update %s t set %I = null where t.%I is not null'
+                       ' and not exists (select 1 from %s a where a.%I = t.%I)',
                        v_tabela, v_coluna, v_coluna, v_alvo, v_alvoColuna, v_coluna);
     end if;
     if p_acao = 'cascade' then
@@ -250,6 +256,8 @@ begin
         perform pg_temp.chave(s || '.logradouros2', 'idLogradouroTessar', 'tbgLogradouro', 'idLogradouro');
     end loop;
 end $$;
+
+drop function pg_temp.chave(text, text, text, text, text);
 
 -- ---------------------------------------------------------------- writes: "none" is null
 -- The screens send 0 (or -1) for "none"; the key columns store null instead.
