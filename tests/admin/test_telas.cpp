@@ -126,6 +126,35 @@ TEST_F(Telas_, UserScreenKeepsTheLastBranch)
     frm.close();
 }
 
+// Removing a branch takes the user's stock locations in it along, in one transaction: when a
+// location's removal is refused the branch stays too, and the reason is shown.
+TEST_F(Telas_, RefusedLocationRemovalKeepsTheBranch)
+{
+    testsupport::MessageRecorder msgs;
+    sql("insert into estUsuarioLocal (idUsuario, idLocal) values (2, 1)");
+    sql(R"(create or replace function SPDestUsuarioLocal(p_idUsuario integer, p_idLocal integer, out p_Retorno integer)
+           language plpgsql as $$ begin
+             raise notice 'Local com itens sob a guarda do usuário.' using errcode = 'QV001';
+             p_Retorno := -1;
+           end $$)");
+    Local->Permissoes << "109000229";
+    TfrmCadUsuario frm;
+    frm.show();
+    frm.ChaveID = 2;
+    frm.pgcDados->setCurrentIndex(1);
+    auto &filiais = frm.Paginas[0];
+    ASSERT_EQ(filiais.lsv->Linhas(), 3);
+    filiais.lsv->Marca(0, true);   // ALFA, where location 1 lies
+    msgs.answers = {mrYes};
+    filiais.btnRemover->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Local com itens sob a guarda do usuário."));
+    EXPECT_EQ(msgs.messages.last().kind, MessageSink::Kind::Error);
+    EXPECT_EQ(conta("select count(*) as v from segVisibilidadeFilial where idUsuario = 2"), 3);
+    EXPECT_EQ(conta("select count(*) as v from estUsuarioLocal where idUsuario = 2"), 1);
+    EXPECT_EQ(filiais.lsv->Linhas(), 3);
+    frm.close();
+}
+
 TEST_F(Telas_, OperationCodeSearchIsExact)
 {
     testsupport::MessageRecorder msgs;

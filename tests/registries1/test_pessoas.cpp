@@ -155,6 +155,24 @@ TEST_F(Pessoas, SaveWritesBothTablesAndTheViewShowsTheSocialName)
         << "unknown person";
 }
 
+// The one CNPJ display text every list shows.
+TEST_F(Pessoas, CnpjDisplayText)
+{
+    const struct { QVariant cnpj; QVariant texto; } casos[] = {
+        {"12345678000195", "12.345.678/0001-95"},
+        {"12.345.678/0001-95", "12.345.678/0001-95"},
+        {" 1234 ", "1234"},
+        {QVariant(QMetaType::fromType<QString>()), QVariant()},
+    };
+    for (const auto &c : casos) {
+        const QVariant r = Local->Volte("select formatarCNPJ(:c) as v", "v", QVariantMap{{"c", c.cnpj}});
+        EXPECT_EQ(r.isNull(), c.texto.isNull()) << c.cnpj.toString().toStdString();
+        if (!c.texto.isNull())
+            EXPECT_EQ(r.toString(), c.texto.toString());
+    }
+    EXPECT_EQ(Local->Volte("select count(*) as v from pg_proc where proname = 'formatarcnpj'", "v").toInt(), 1);
+}
+
 TEST_F(Pessoas, CpfAndCnpjWarningsDoNotExcludeTheRowItself)
 {
     EXPECT_TRUE(TPessoaFisica::AvisoCPFDuplicado(CPF_A).isEmpty());
