@@ -5,11 +5,16 @@
 -- and, when left out, the state keeps the one it has; 0 means "no region". The insert checks the
 -- same rule.
 
--- A state needs a name and a two-letter code.
+-- A state needs a name and a two-letter code; a refusal tells the screen why.
 create or replace function fnEstadoValido(p_nmEstado varchar, p_sgEstado varchar) returns boolean
-language sql immutable as $$
-    select coalesce(trim(p_nmEstado), '') <> '' and coalesce(upper(trim(p_sgEstado)), '') ~ '^[A-Z]{2}$'
-$$;
+language plpgsql as $$
+begin
+    if coalesce(trim(p_nmEstado), '') <> '' and coalesce(upper(trim(p_sgEstado)), '') ~ '^[A-Z]{2}$' then
+        return true;
+    end if;
+    raise notice 'Informe o nome do estado e a sigla com duas letras.' using errcode = 'QV001';
+    return false;
+end $$;
 
 drop function if exists SPUtbgEstado2(integer, varchar, varchar, boolean);
 
@@ -17,11 +22,7 @@ create or replace function SPItbgEstado2(p_nmEstado varchar, p_sgEstado varchar,
                                          out p_idEstado integer, out p_Retorno integer)
 language plpgsql security definer set search_path = public, pg_catalog, pg_temp as $$
 begin
-    if not fnEstadoValido(p_nmEstado, p_sgEstado) then
-        raise notice 'Informe o nome do estado e a sigla com duas letras.' using errcode = 'QV001';
-        p_Retorno := -1;
-        return;
-    end if;
+    if not fnEstadoValido(p_nmEstado, p_sgEstado) then p_Retorno := -1; return; end if;
     insert into tbgEstado (nmEstado, sgEstado, flHomologado, idRegiao)
     values (p_nmEstado, upper(trim(p_sgEstado)), coalesce(p_flHomologado, false), fnChave(p_idRegiao))
     returning idEstado into p_idEstado;
@@ -32,11 +33,7 @@ create or replace function SPUtbgEstado2(p_idEstado integer, p_nmEstado varchar,
                                          p_idRegiao integer default null, out p_Retorno integer)
 language plpgsql security definer set search_path = public, pg_catalog, pg_temp as $$
 begin
-    if not fnEstadoValido(p_nmEstado, p_sgEstado) then
-        raise notice 'Informe o nome do estado e a sigla com duas letras.' using errcode = 'QV001';
-        p_Retorno := -1;
-        return;
-    end if;
+    if not fnEstadoValido(p_nmEstado, p_sgEstado) then p_Retorno := -1; return; end if;
     update tbgEstado set nmEstado = p_nmEstado, sgEstado = upper(trim(p_sgEstado)),
            flHomologado = coalesce(p_flHomologado, false),
            idRegiao = case when p_idRegiao is null then idRegiao else fnChave(p_idRegiao) end
@@ -44,13 +41,16 @@ begin
     p_Retorno := case when found then p_idEstado else -1 end;
 end $$;
 
--- CNPJ display text 99.999.999/9999-99 from its fourteen digits (punctuation typed with it is
--- ignored); any other text comes back trimmed, Null stays Null.
-create or replace function formatarCNPJ(p_cnpj varchar) returns varchar
-language sql immutable as $$
-    select case
-        when length(regexp_replace(coalesce(p_cnpj, ''), '\D', '', 'g')) = 14 then
-            regexp_replace(regexp_replace(p_cnpj, '\D', '', 'g'), '^(\d{2})(\d{3})(\d{3})(\d{4})(\d{2})$', '\1.\2.\3/\4-\5')
-        else trim(p_cnpj)
-    end
-$$;
+-- formatarCNPJ(varchar) of the base registries is the one display text of a CNPJ (its fourteen digits
+-- as 99.999.999/9999-99, anything else trimmed); any other signature goes, so no list can pick another.
+do $do$
+declare
+    f regprocedure;
+begin
+    for f in select p.oid::regprocedure from pg_proc p join pg_namespace n on n.oid = p.pronamespace
+              where n.nspname = 'public' and p.proname = 'formatarcnpj'
+                and p.oid::regprocedure <> 'formatarCNPJ(varchar)'::regprocedure loop
+        execute format('drop function %s', f);
+    end loop;
+end
+$do$;
