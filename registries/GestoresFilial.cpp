@@ -55,6 +55,8 @@ bool GestoresFilial::Salva(int idFilial, const QList<TTipoCargoFilial> &lista, i
     db::StoredProc del(QStringLiteral("SPDfolTipoCargoFilial"));
     del.addParam(QStringLiteral("idTipoCargoFilial")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     const QString falha = QStringLiteral("Não foi possível gravar os gestores da filial.");
+    ins.setMensagemRecusa(falha);
+    del.setMensagemRecusa(falha);
 
     bool alterou = false;
     for (const TTipoCargoFilial &t : lista) {
@@ -63,13 +65,11 @@ bool GestoresFilial::Salva(int idFilial, const QList<TTipoCargoFilial> &lista, i
             continue;
         if (antigo > 0) {
             del.setParam(QStringLiteral("idTipoCargoFilial"), t.idTipoCargoFilial);
-            del.setMensagemRecusa(falha);
             del.execProc();
         }
         if (novo > 0) {
             ins.setParam(QStringLiteral("idTipoCargo"), t.idTipoCargo);
             ins.setParam(QStringLiteral("idFuncionario"), novo);
-            ins.setMensagemRecusa(falha);
             ins.execProc();
         }
         alterou = true;
@@ -93,11 +93,11 @@ bool GestoresFilial::Salva(int idFilial, const QList<TTipoCargoFilial> &lista, i
         .addParam(QStringLiteral("idFilial"), db::ParamDir::In, idFilial)
         .addParam(QStringLiteral("idFuncionario"))
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    linha.setMensagemRecusa(falha);
     for (const TTipoCargoFilial &t : lista) {
         linha.setParam(QStringLiteral("idTipoCargo"), t.idTipoCargo);
         linha.setParam(QStringLiteral("idFuncionario"),
                        t.idFuncionarioNovo < 1 ? QVariant(QMetaType::fromType<int>()) : QVariant(t.idFuncionarioNovo));
-        linha.setMensagemRecusa(falha);
         linha.execProc();
     }
     db::StoredProc ult(QStringLiteral("SPUtbgFilial_idHistoricoGestores"));

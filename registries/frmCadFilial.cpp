@@ -326,11 +326,13 @@ TfrmCadFilial::TfrmCadFilial(QWidget *parent) : TfrmCAD_SPMestreDetalhe2(parent)
         MontaPessoaJuridica();
     });
     connect(btnCadImagem, &QPushButton::clicked, this, [this] { btnCadImagemClick(); });
-    connect(btnSalvarGestores, &QPushButton::clicked, this, [this] { btnSalvarGestoresClick(); });
-    connect(btnAdicionarFilial, &QPushButton::clicked, this, [this] { btnAdicionarFilialClick(); });
-    connect(btnRemoverFilial, &QPushButton::clicked, this, [this] { btnRemoverFilialClick(); });
-    connect(btnAdicionarRegra, &QPushButton::clicked, this, [this] { btnAdicionarRegraClick(); });
-    connect(btnRemoverRegra, &QPushButton::clicked, this, [this] { btnRemoverRegraClick(); });
+    // Detail actions: an error or refusal is shown; what the action wrote in its transaction is taken back.
+    auto acao = [this](void (TfrmCadFilial::*f)()) { return [this, f] { ExecutaAcao([this, f] { (this->*f)(); }); }; };
+    connect(btnSalvarGestores, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnSalvarGestoresClick));
+    connect(btnAdicionarFilial, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnAdicionarFilialClick));
+    connect(btnRemoverFilial, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnRemoverFilialClick));
+    connect(btnAdicionarRegra, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnAdicionarRegraClick));
+    connect(btnRemoverRegra, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnRemoverRegraClick));
     connect(chbMarcarTodasFiliais, &QCheckBox::clicked, this, [this](bool b) {
         for (int i = 0; i < lsvFiliaisVinculadas->topLevelItemCount(); ++i)
             lsvFiliaisVinculadas->topLevelItem(i)->setCheckState(0, b ? Qt::Checked : Qt::Unchecked);
