@@ -1,5 +1,7 @@
 #include "core/Conexoes.h"
 #include "core/IniFile.h"
+#include "core/db/DbError.h"
+#include "core/db/Migrator.h"
 
 static const QString kPrefixo = QStringLiteral("Conexao.");
 
@@ -26,4 +28,17 @@ db::ConnectionParams ParametrosDaConexao(const TIniFile &ini, const QString &nom
     p.user = ini.ReadString(s, QStringLiteral("Usuario"));
     p.password = ini.ReadString(s, QStringLiteral("Senha"));
     return p;
+}
+
+void AbreConexaoDoPrograma(db::Connection &c, const db::ConnectionParams &p, const QString &nomeDaConexao)
+{
+    c.setParams(p);
+    c.open();
+    if (db::Migrator::isSuperuser(c)) {
+        c.close();
+        throw db::DbError(QStringLiteral("O programa não se conecta ao banco de dados como superusuário. Configure o "
+                                         "usuário da estação (chaves \"Usuario\" e \"Senha\" da seção \"%1\" do "
+                                         "Config.ini).")
+                              .arg(kPrefixo + nomeDaConexao));
+    }
 }

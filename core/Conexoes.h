@@ -11,3 +11,8 @@ QList<TConexao> ConexoesDoIni(const TIniFile &ini);
 // Parameters for a "Conexao." section: "Servidor" (host[:port] or a socket folder), "Database",
 // and optionally "Usuario" and "Senha". Without them libpq takes PGUSER/PGPASSWORD or the password file.
 db::ConnectionParams ParametrosDaConexao(const TIniFile &ini, const QString &nomeDaConexao);
+
+// Opens the program's connection with the parameters of the section "Conexao." + nomeDaConexao. A role
+// that is a superuser is refused (the connection is closed again): the program works only as the
+// workstation role. Throws db::DbError.
+void AbreConexaoDoPrograma(db::Connection &c, const db::ConnectionParams &p, const QString &nomeDaConexao);
