@@ -22,10 +22,11 @@ QString TPessoaJuridica::TextoSenhaCarregada(bool flSenhaGravada)
 
 QVariant TPessoaJuridica::SenhaParaGravar(const QString &SenhaDigitada, bool flSenhaGravada)
 {
+    const QVariant mantem(QMetaType(QMetaType::QString));
     if (SenhaDigitada.isEmpty())
-        return QString(QLatin1String(""));
+        return flSenhaGravada ? QVariant(QString(QLatin1String(""))) : mantem;
     if (flSenhaGravada && SenhaDigitada == TextoSenhaCarregada(true))
-        return QVariant(QMetaType(QMetaType::QString));
+        return mantem;
     return GeraMD5(SenhaDigitada);
 }
 

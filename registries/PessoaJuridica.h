@@ -24,8 +24,8 @@ public:
     static QString ValidaGravacao(const TDadosPessoaJuridica &d);
     // Text the password box shows for a loaded row: a stand-in while a password is stored.
     static QString TextoSenhaCarregada(bool flSenhaGravada);
-    // Digest to send: '' (removes it) when the box is empty, Null (the stored one stays) when untouched,
-    // a new digest otherwise.
+    // Digest to send: Null (what is stored stays) when untouched or when the box is empty and nothing is
+    // stored, '' (removes it) when a stored one was erased, a new digest otherwise.
     static QVariant SenhaParaGravar(const QString &SenhaDigitada, bool flSenhaGravada);
     // Warning for a CNPJ on leaving its field: invalid or already registered (empty when none).
     static QString AvisoCNPJ(const QString &cdCNPJ);

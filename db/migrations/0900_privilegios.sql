@@ -20,8 +20,10 @@ insert into segColunaSecreta (nmEsquema, nmTabela, nmColuna) values
     ('public', 'tbgEmpresa', 'dsSenhaAssinatura')
 on conflict do nothing;
 
--- Functions created from now on are not executable by everyone until fnAplicaSeguranca grants them.
+-- Functions created from now on are not executable by everyone until fnAplicaSeguranca grants them;
+-- nobody but the owner creates objects in the main schema.
 alter default privileges revoke execute on functions from public;
+revoke create on schema public from public;
 
 -- The schemas of the program: every schema of the database but the system's.
 create or replace function fnEsquemasDoPrograma() returns setof name

@@ -90,22 +90,6 @@ begin
 end $$;
 
 -- Legal persons: a null digest keeps the stored one, '' removes it.
-create or replace function SPNItbgPessoaJuridica(
-    p_nmPessoa varchar, p_flPessoaFisica boolean, p_cdTelefones varchar, p_dsEmail varchar, p_nmRazaoSocial varchar,
-    p_cdCNPJ varchar, p_dsSenha varchar, p_dsEmailResponsavel varchar, out p_idPessoa integer, out p_Retorno integer)
-language plpgsql as $$
-begin
-    if coalesce(trim(p_nmPessoa), '') = '' or coalesce(trim(p_nmRazaoSocial), '') = '' or length(p_nmPessoa) > 50
-       or coalesce(p_cdCNPJ, '') !~ '^([0-9]{14})?$' then
-        p_Retorno := -1; return;
-    end if;
-    insert into tbgPessoa (nmPessoa, flPessoaFisica, cdTelefones, dsEmail)
-    values (p_nmPessoa, false, p_cdTelefones, p_dsEmail) returning idPessoa into p_idPessoa;
-    insert into tbgPessoaJuridica (idPessoa, nmRazaoSocial, cdCNPJ, dsSenha, dsEmailResponsavel)
-    values (p_idPessoa, p_nmRazaoSocial, p_cdCNPJ, nullif(p_dsSenha, ''), p_dsEmailResponsavel);
-    p_Retorno := p_idPessoa;
-end $$;
-
 create or replace function SPNUtbgPessoaJuridica(
     p_idPessoa integer, p_nmPessoa varchar, p_flPessoaFisica boolean, p_cdTelefones varchar, p_dsEmail varchar,
     p_nmRazaoSocial varchar, p_cdCNPJ varchar, p_nmUsuarioConectado varchar, p_dsSenha varchar, p_dsEmailResponsavel varchar,
