@@ -27,16 +27,17 @@ QStringList linhas(db::Connection &c, const QString &sql)
     return out;
 }
 
-// Runs a statement on the workstation's connection; the server's message, empty when it went through.
-QString recusa(const QString &sql)
+// Runs a statement on the workstation's connection: true when the server refused it for lack of privilege.
+bool recusa(const QString &sql)
 {
     try {
         db::Query q;
         q.setSQL(sql);
         q.execSQL();
-        return QString();
+        return false;
     } catch (const db::DbError &e) {
-        return e.message();
+        EXPECT_EQ(e.sqlState(), "42501") << sql.toStdString() << ": " << e.message().toStdString();
+        return true;
     }
 }
 
@@ -135,7 +136,7 @@ TEST_F(Seguranca, EscritaDiretaRecusada)
                           "create table public.tstIntrusa (id integer)",
                           "create function public.fnIntrusa() returns integer language sql as 'select 1'",
                           "create schema intruso"}) {
-        EXPECT_FALSE(recusa(QString::fromLatin1(s)).isEmpty()) << s;
+        EXPECT_TRUE(recusa(QString::fromLatin1(s))) << s;
     }
     EXPECT_EQ(ownerValue("select count(*) from tbgPessoa").toInt(), 1);
     EXPECT_EQ(ownerValue("select nmLogin || ' ' || dsSenha from segUsuario where idPessoa = 7").toString(), "maria X");
@@ -156,18 +157,18 @@ TEST_F(Seguranca, ColunasSecretasIlegiveis)
     for (const QString &r : registradas) {
         const QStringList p = r.split('.');
         EXPECT_EQ(p[3], "1") << r.toStdString() << ": no such column, the entry protects nothing";
-        EXPECT_FALSE(recusa(QStringLiteral("select %1 from %2.%3").arg(p[2], p[0], p[1])).isEmpty()) << r.toStdString();
+        EXPECT_TRUE(recusa(QStringLiteral("select %1 from %2.%3").arg(p[2], p[0], p[1]))) << r.toStdString();
     }
-    EXPECT_FALSE(recusa("select * from segUsuario").isEmpty());
-    EXPECT_TRUE(recusa("select idPessoa, nmLogin, dtVencimentoSenha from segUsuario").isEmpty());
-    EXPECT_TRUE(recusa("select idEmpresa, dsEmail, dsHost from tbgEmpresa").isEmpty());
-    EXPECT_TRUE(recusa("select flSenhaGravada from vwUsuarioSenhaGravada").isEmpty()) << "a flag is no secret";
+    EXPECT_TRUE(recusa("select * from segUsuario"));
+    EXPECT_FALSE(recusa("select idPessoa, nmLogin, dtVencimentoSenha from segUsuario"));
+    EXPECT_FALSE(recusa("select idEmpresa, dsEmail, dsHost from tbgEmpresa"));
+    EXPECT_FALSE(recusa("select flSenhaGravada from vwUsuarioSenhaGravada")) << "a flag is no secret";
 
     sql("create view vwTstUsuario as select U.idPessoa, U.nmLogin, U.dsSenha from segUsuario U;"
         "create view vwTstUsuario2 as select V.nmLogin, V.dsSenha from vwTstUsuario V");
     for (const char *v : {"vwTstUsuario", "vwTstUsuario2"}) {
-        EXPECT_FALSE(recusa(QStringLiteral("select dsSenha from %1").arg(v)).isEmpty()) << v;
-        EXPECT_TRUE(recusa(QStringLiteral("select nmLogin from %1").arg(v)).isEmpty()) << v;
+        EXPECT_TRUE(recusa(QStringLiteral("select dsSenha from %1").arg(v))) << v;
+        EXPECT_FALSE(recusa(QStringLiteral("select nmLogin from %1").arg(v))) << v;
     }
 }
 
@@ -242,9 +243,9 @@ TEST_F(Seguranca, MigracaoPosteriorCoberta)
     f.close();
     EXPECT_EQ(db::Migrator(ownerConnection(), dir.path()).migrate(), QStringList{"9999_tst.sql"});
 
-    EXPECT_TRUE(recusa("select id from tstNovo").isEmpty());
-    EXPECT_FALSE(recusa("select dsToken from tstNovo").isEmpty());
-    EXPECT_FALSE(recusa("delete from tstNovo").isEmpty());
+    EXPECT_FALSE(recusa("select id from tstNovo"));
+    EXPECT_TRUE(recusa("select dsToken from tstNovo"));
+    EXPECT_TRUE(recusa("delete from tstNovo"));
     EXPECT_EQ(Local->Volte("select p_Retorno from SPDtstNovo(1)", "p_Retorno").toInt(), 0);
     EXPECT_EQ(ownerValue("select count(*) from tstNovo").toInt(), 0);
 }

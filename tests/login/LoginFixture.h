@@ -21,8 +21,7 @@ protected:
         DbTest::SetUp();
         // The login still reads the password digest and writes the user's row from the program: until it
         // runs on the server, the login's tests connect the data module as the owner.
-        dm->ADOConnection1.setParams(database->ownerParams());
-        dm->ADOConnection1.open();
+        connectMainAsOwner();
         sql("insert into tbgEmpresa (idEmpresa, nmEmpresa, nmFantasia) overriding system value values (1, 'Empresa', 'Tessar')");
         sql("insert into tbgFilial (idFilial, nmFilial, idEmpresa, idFilialAdministrativa) overriding system value values"
             " (1, 'MATRIZ', 1, 1), (2, 'CENTRO', 1, 1), (3, 'OUTRA', 1, 1)");

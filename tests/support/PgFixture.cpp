@@ -141,10 +141,19 @@ void DbTest::SetUp()
     m_owner = std::make_unique<db::Connection>(QStringLiteral("qv_test_owner"));
     m_owner->setParams(database->ownerParams());
     m_owner->open();
+    m_sqlConnection = m_owner.get();
+}
+
+void DbTest::connectMainAsOwner()
+{
+    dm->ADOConnection1.setParams(database->ownerParams());
+    dm->ADOConnection1.open();
+    m_sqlConnection = &dm->ADOConnection1;
 }
 
 void DbTest::TearDown()
 {
+    m_sqlConnection = nullptr;
     m_owner.reset();
     if (dm)
         dm->ADOConnection1.close();
@@ -158,9 +167,9 @@ void DbTest::TearDown()
 void DbTest::sql(const QString &text)
 {
     static const QRegularExpression ddl(QStringLiteral("\\b(create|alter)\\s"), QRegularExpression::CaseInsensitiveOption);
-    m_owner->exec(text);
+    m_sqlConnection->exec(text);
     if (ddl.match(text).hasMatch())
-        m_owner->exec(QStringLiteral("select fnAplicaSeguranca()"));
+        m_sqlConnection->exec(QStringLiteral("select fnAplicaSeguranca()"));
 }
 
 QVariant DbTest::ownerValue(const QString &text, const QVariantMap &params)

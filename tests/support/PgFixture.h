@@ -44,12 +44,16 @@ protected:
     // Runs SQL on the test database as the owner (setup rows); throws on error. Tables, views and
     // functions it creates or alters get the privileges a migration's would.
     void sql(const QString &text);
+    // For tests of code that still writes through the main connection: it connects as the owner, and
+    // sql() runs on it (one session).
+    void connectMainAsOwner();
     // The owner's connection to the test database.
     db::Connection &ownerConnection() { return *m_owner; }
     // First column of the first row of a query run as the owner (Null when there is no row).
     QVariant ownerValue(const QString &text, const QVariantMap &params = {});
 private:
     std::unique_ptr<db::Connection> m_owner;
+    db::Connection *m_sqlConnection = nullptr;
 };
 
 } // namespace testsupport
