@@ -38,15 +38,14 @@ db::ConnectionParams ParametrosDaConexao(const TIniFile &ini, const QString &nom
     return p;
 }
 
-void AbreConexaoDoPrograma(db::Connection &c, const db::ConnectionParams &p, const QString &nomeDaConexao)
+void AbreConexaoDoPrograma(db::Connection &c, const db::ConnectionParams &p, const QString &secao)
 {
     c.setParams(p);
     c.open();
     if (db::Migrator::isSuperuser(c)) {
         c.close();
         throw db::DbError(QStringLiteral("O programa não se conecta ao banco de dados como superusuário. Configure o "
-                                         "usuário da estação (chaves \"Usuario\" e \"Senha\" da seção \"%1\" do "
-                                         "Config.ini).")
-                              .arg(kPrefixo + nomeDaConexao));
+                                         "usuário da estação e a sua senha na seção \"%1\" do Config.ini.")
+                              .arg(secao));
     }
 }

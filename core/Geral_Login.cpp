@@ -16,7 +16,8 @@ bool TGeral::ConectaBD(QString &Erro)
         p.port = alvo.port;
         p.database = alvo.database;
         p.applicationName = nmSistema;
-        AbreConexaoDoPrograma(DM->ADOConnection1, p, Conexao ? Conexao->NomeDaConexao : QStringLiteral("Principal"));
+        AbreConexaoDoPrograma(DM->ADOConnection1, p,
+                              QStringLiteral("Conexao.") + (Conexao ? Conexao->NomeDaConexao : QStringLiteral("Principal")));
         return DM->ADOConnection1.isOpen();
     } catch (const std::exception &e) {
         Erro = QString::fromUtf8(e.what());

@@ -135,3 +135,26 @@ language sql stable as $$
       from par p
      order by p.ord
 $$;
+
+-- A session reported ended is gone: the end is awaited (up to 5 seconds) before answering, so a list
+-- refreshed right after no longer shows it.
+create or replace function SPFinalizaSessao(p_nnProcesso integer, p_flApenasCancela boolean, out p_Retorno integer)
+language plpgsql security definer set search_path = public, pg_catalog, pg_temp as $$
+declare
+    v_idUsuario integer := fnUsuarioDaConexao();
+begin
+    if v_idUsuario is null or not fnPodeFinalizarSessoes(v_idUsuario) then
+        p_Retorno := -1;
+        return;
+    end if;
+    if p_nnProcesso is null or p_nnProcesso = pg_backend_pid()
+       or not exists (select 1 from pg_stat_activity where pid = p_nnProcesso and backend_type = 'client backend') then
+        p_Retorno := -2;
+        return;
+    end if;
+    if coalesce(p_flApenasCancela, false) then
+        p_Retorno := case when pg_cancel_backend(p_nnProcesso) then 0 else -2 end;
+    else
+        p_Retorno := case when pg_terminate_backend(p_nnProcesso, 5000) then 0 else -2 end;
+    end if;
+end $$;

@@ -16,7 +16,7 @@ using testsupport::DbTest;
 namespace {
 
 // The first column of every row, as text.
-QStringList linhas(db::Connection &c, const QString &sql)
+QStringList segLinhas(db::Connection &c, const QString &sql)
 {
     db::Query q(&c);
     q.setSQL(sql);
@@ -28,7 +28,7 @@ QStringList linhas(db::Connection &c, const QString &sql)
 }
 
 // Runs a statement on the workstation's connection: true when the server refused it for lack of privilege.
-bool recusa(const QString &sql)
+bool segRecusa(const QString &sql)
 {
     try {
         db::Query q;
@@ -42,8 +42,8 @@ bool recusa(const QString &sql)
 }
 
 // The schemas of the program as the catalogue sees them, written here apart from the code under test.
-const char *const kEsquemas = "n.nspname not in ('pg_catalog', 'information_schema') and n.nspname !~ '^pg_'";
-const char *const kNaoExtensao = "not exists (select 1 from pg_depend d where d.objid = %1 and d.deptype = 'e')";
+const char *const kSegEsquemas = "n.nspname not in ('pg_catalog', 'information_schema') and n.nspname !~ '^pg_'";
+const char *const kSegNaoExtensao = "not exists (select 1 from pg_depend d where d.objid = %1 and d.deptype = 'e')";
 
 } // namespace
 
@@ -53,7 +53,7 @@ class Seguranca : public DbTest {};
 // and is executed by the workstation alone; IMMUTABLE helpers keep the caller's rights and read no table.
 TEST_F(Seguranca, FuncoesDoPrograma)
 {
-    const QStringList erradas = linhas(ownerConnection(), QStringLiteral(
+    const QStringList erradas = segLinhas(ownerConnection(), QStringLiteral(
         "select p.oid::regprocedure || ': ' || m.motivo"
         "  from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
         " cross join lateral (values"
@@ -66,17 +66,17 @@ TEST_F(Seguranca, FuncoesDoPrograma)
         "             = has_function_privilege('quorvane_estacao', p.oid, 'EXECUTE')"
         "        then 'EXECUTE da estação' end)) m (motivo)"
         " where %1 and %2 and p.prokind in ('f', 'p') and m.motivo is not null"
-        " order by 1").arg(QLatin1String(kEsquemas), QString::fromLatin1(kNaoExtensao).arg("p.oid")));
+        " order by 1").arg(QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
     EXPECT_TRUE(erradas.isEmpty()) << erradas.join('\n').toStdString();
 
     // The IMMUTABLE exception: such a function names no table or view of the program.
-    const QStringList leem = linhas(ownerConnection(), QStringLiteral(
+    const QStringList leem = segLinhas(ownerConnection(), QStringLiteral(
         "select p.oid::regprocedure || ' lê ' || c.oid::regclass"
         "  from pg_proc p, pg_class c join pg_namespace n on n.oid = c.relnamespace"
         " where not p.prosecdef and c.relkind in ('r', 'p', 'v', 'm', 'f') and %1 and %2"
         "   and p.pronamespace in (select n.oid from pg_namespace n where %1)"
         "   and p.prosrc ~* ('\\m' || c.relname || '\\M')")
-        .arg(QLatin1String(kEsquemas), QString::fromLatin1(kNaoExtensao).arg("p.oid")));
+        .arg(QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
     EXPECT_TRUE(leem.isEmpty()) << leem.join('\n').toStdString();
     EXPECT_EQ(ownerValue("select count(*) from pg_proc where not prosecdef and proname = 'fnsemacento'").toInt(), 1)
         << "the accent-stripping helper stays an invoker";
@@ -86,7 +86,7 @@ TEST_F(Seguranca, FuncoesDoPrograma)
 // is more than that, and the owner owns every object of the program.
 TEST_F(Seguranca, EstacaoSomenteLeTabelas)
 {
-    const QStringList escritas = linhas(ownerConnection(), QStringLiteral(
+    const QStringList escritas = segLinhas(ownerConnection(), QStringLiteral(
         "select c.oid::regclass || ' ' || p"
         "  from pg_class c join pg_namespace n on n.oid = c.relnamespace,"
         "       unnest(array['INSERT', 'UPDATE', 'DELETE', 'TRUNCATE', 'REFERENCES', 'TRIGGER', 'USAGE']) p"
@@ -98,18 +98,18 @@ TEST_F(Seguranca, EstacaoSomenteLeTabelas)
         " union all select 'esquema ' || n.nspname from pg_namespace n"
         "  where %1 and has_schema_privilege('quorvane_estacao', n.oid, 'CREATE')"
         " union all select 'banco' where has_database_privilege('quorvane_estacao', current_database(), 'CREATE')")
-        .arg(QLatin1String(kEsquemas)));
+        .arg(QLatin1String(kSegEsquemas)));
     EXPECT_TRUE(escritas.isEmpty()) << escritas.join('\n').toStdString();
 
-    const QStringList ilegiveis = linhas(ownerConnection(), QStringLiteral(
+    const QStringList ilegiveis = segLinhas(ownerConnection(), QStringLiteral(
         "select c.oid::regclass::text from pg_class c join pg_namespace n on n.oid = c.relnamespace"
         " where %1 and c.relkind in ('r', 'p', 'v', 'm')"
-        "   and not has_any_column_privilege('quorvane_estacao', c.oid, 'SELECT')").arg(QLatin1String(kEsquemas)));
+        "   and not has_any_column_privilege('quorvane_estacao', c.oid, 'SELECT')").arg(QLatin1String(kSegEsquemas)));
     EXPECT_TRUE(ilegiveis.isEmpty()) << ilegiveis.join('\n').toStdString();
 
     EXPECT_EQ(ownerValue("select count(*) from pg_roles where rolname in ('quorvane_dono', 'quorvane_estacao')"
                          " and rolcanlogin and not (rolsuper or rolcreaterole or rolcreatedb)").toInt(), 2);
-    const QStringList alheios = linhas(ownerConnection(), QStringLiteral(
+    const QStringList alheios = segLinhas(ownerConnection(), QStringLiteral(
         "select c.oid::regclass || ' de ' || c.relowner::regrole"
         "  from pg_class c join pg_namespace n on n.oid = c.relnamespace"
         " where %1 and %2 and c.relowner <> 'quorvane_dono'::regrole"
@@ -118,8 +118,8 @@ TEST_F(Seguranca, EstacaoSomenteLeTabelas)
         " where %1 and %3 and p.proowner <> 'quorvane_dono'::regrole"
         " union all select 'banco de ' || datdba::regrole from pg_database"
         "  where datname = current_database() and datdba <> 'quorvane_dono'::regrole")
-        .arg(QLatin1String(kEsquemas), QString::fromLatin1(kNaoExtensao).arg("c.oid"),
-             QString::fromLatin1(kNaoExtensao).arg("p.oid")));
+        .arg(QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("c.oid"),
+             QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
     EXPECT_TRUE(alheios.isEmpty()) << alheios.join('\n').toStdString();
 }
 
@@ -136,7 +136,7 @@ TEST_F(Seguranca, EscritaDiretaRecusada)
                           "create table public.tstIntrusa (id integer)",
                           "create function public.fnIntrusa() returns integer language sql as 'select 1'",
                           "create schema intruso"}) {
-        EXPECT_TRUE(recusa(QString::fromLatin1(s))) << s;
+        EXPECT_TRUE(segRecusa(QString::fromLatin1(s))) << s;
     }
     EXPECT_EQ(ownerValue("select count(*) from tbgPessoa").toInt(), 1);
     EXPECT_EQ(ownerValue("select nmLogin || ' ' || dsSenha from segUsuario where idPessoa = 7").toString(), "maria X");
@@ -146,7 +146,7 @@ TEST_F(Seguranca, EscritaDiretaRecusada)
 // under its own name (also through another view) hides it the same way once the owner's rules ran.
 TEST_F(Seguranca, ColunasSecretasIlegiveis)
 {
-    const QStringList registradas = linhas(ownerConnection(),
+    const QStringList registradas = segLinhas(ownerConnection(),
         "select s.nmEsquema || '.' || s.nmTabela || '.' || s.nmColuna || '.' ||"
         " (select count(*) from information_schema.columns c where c.table_schema = lower(s.nmEsquema)"
         "   and c.table_name = lower(s.nmTabela) and c.column_name = lower(s.nmColuna))"
@@ -157,18 +157,18 @@ TEST_F(Seguranca, ColunasSecretasIlegiveis)
     for (const QString &r : registradas) {
         const QStringList p = r.split('.');
         EXPECT_EQ(p[3], "1") << r.toStdString() << ": no such column, the entry protects nothing";
-        EXPECT_TRUE(recusa(QStringLiteral("select %1 from %2.%3").arg(p[2], p[0], p[1]))) << r.toStdString();
+        EXPECT_TRUE(segRecusa(QStringLiteral("select %1 from %2.%3").arg(p[2], p[0], p[1]))) << r.toStdString();
     }
-    EXPECT_TRUE(recusa("select * from segUsuario"));
-    EXPECT_FALSE(recusa("select idPessoa, nmLogin, dtVencimentoSenha from segUsuario"));
-    EXPECT_FALSE(recusa("select idEmpresa, dsEmail, dsHost from tbgEmpresa"));
-    EXPECT_FALSE(recusa("select flSenhaGravada from vwUsuarioSenhaGravada")) << "a flag is no secret";
+    EXPECT_TRUE(segRecusa("select * from segUsuario"));
+    EXPECT_FALSE(segRecusa("select idPessoa, nmLogin, dtVencimentoSenha from segUsuario"));
+    EXPECT_FALSE(segRecusa("select idEmpresa, dsEmail, dsHost from tbgEmpresa"));
+    EXPECT_FALSE(segRecusa("select flSenhaGravada from vwUsuarioSenhaGravada")) << "a flag is no secret";
 
     sql("create view vwTstUsuario as select U.idPessoa, U.nmLogin, U.dsSenha from segUsuario U;"
         "create view vwTstUsuario2 as select V.nmLogin, V.dsSenha from vwTstUsuario V");
     for (const char *v : {"vwTstUsuario", "vwTstUsuario2"}) {
-        EXPECT_TRUE(recusa(QStringLiteral("select dsSenha from %1").arg(v))) << v;
-        EXPECT_FALSE(recusa(QStringLiteral("select nmLogin from %1").arg(v))) << v;
+        EXPECT_TRUE(segRecusa(QStringLiteral("select dsSenha from %1").arg(v))) << v;
+        EXPECT_FALSE(segRecusa(QStringLiteral("select nmLogin from %1").arg(v))) << v;
     }
 }
 
@@ -206,11 +206,11 @@ TEST_F(Seguranca, SuperusuarioRecusado)
 {
     db::Connection su(QStringLiteral("qv_test_superusuario"));
     try {
-        AbreConexaoDoPrograma(su, testsupport::serverParams(database->name()), QStringLiteral("Principal"));
+        AbreConexaoDoPrograma(su, testsupport::serverParams(database->name()), QStringLiteral("Conexao.Principal"));
         FAIL() << "a superuser connection was accepted";
     } catch (const db::DbError &e) {
         EXPECT_TRUE(e.message().contains("superusuário")) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains("\"Usuario\" e \"Senha\" da seção \"Conexao.Principal\""))
+        EXPECT_TRUE(e.message().contains("usuário da estação e a sua senha na seção \"Conexao.Principal\""))
             << e.message().toStdString();
     }
     EXPECT_FALSE(su.isOpen());
@@ -221,7 +221,7 @@ TEST_F(Seguranca, SuperusuarioRecusado)
     EXPECT_THROW(db::Migrator(su).seed(), db::DbError);
 
     db::Connection estacao(QStringLiteral("qv_test_estacao"));
-    AbreConexaoDoPrograma(estacao, database->params(), QStringLiteral("Principal"));
+    AbreConexaoDoPrograma(estacao, database->params(), QStringLiteral("Conexao.Principal"));
     EXPECT_TRUE(estacao.isOpen());
 }
 
@@ -243,9 +243,9 @@ TEST_F(Seguranca, MigracaoPosteriorCoberta)
     f.close();
     EXPECT_EQ(db::Migrator(ownerConnection(), dir.path()).migrate(), QStringList{"9999_tst.sql"});
 
-    EXPECT_FALSE(recusa("select id from tstNovo"));
-    EXPECT_TRUE(recusa("select dsToken from tstNovo"));
-    EXPECT_TRUE(recusa("delete from tstNovo"));
+    EXPECT_FALSE(segRecusa("select id from tstNovo"));
+    EXPECT_TRUE(segRecusa("select dsToken from tstNovo"));
+    EXPECT_TRUE(segRecusa("delete from tstNovo"));
     EXPECT_EQ(Local->Volte("select p_Retorno from SPDtstNovo(1)", "p_Retorno").toInt(), 0);
     EXPECT_EQ(ownerValue("select count(*) from tstNovo").toInt(), 0);
 }
