@@ -20,7 +20,7 @@ drop function if exists SPUtbgEstado2(integer, varchar, varchar, boolean);
 
 create or replace function SPItbgEstado2(p_nmEstado varchar, p_sgEstado varchar, p_flHomologado boolean, p_idRegiao integer,
                                          out p_idEstado integer, out p_Retorno integer)
-language plpgsql security definer set search_path = public, pg_catalog, pg_temp as $$
+language plpgsql as $$
 begin
     if not fnEstadoValido(p_nmEstado, p_sgEstado) then p_Retorno := -1; return; end if;
     insert into tbgEstado (nmEstado, sgEstado, flHomologado, idRegiao)
@@ -31,7 +31,7 @@ end $$;
 
 create or replace function SPUtbgEstado2(p_idEstado integer, p_nmEstado varchar, p_sgEstado varchar, p_flHomologado boolean,
                                          p_idRegiao integer default null, out p_Retorno integer)
-language plpgsql security definer set search_path = public, pg_catalog, pg_temp as $$
+language plpgsql as $$
 begin
     if not fnEstadoValido(p_nmEstado, p_sgEstado) then p_Retorno := -1; return; end if;
     update tbgEstado set nmEstado = p_nmEstado, sgEstado = upper(trim(p_sgEstado)),
