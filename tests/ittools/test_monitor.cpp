@@ -318,17 +318,9 @@ TEST_F(MonitorSessoes, ScreenListsSessionsAndRefusesEndingWithoutTheRight)
     msgs.clear();
     frm->FinalizaSessao(pidDetentor);
     EXPECT_TRUE(msgs.messages.isEmpty()) << msgs.last().toStdString();
-    // The server signals the backend and returns; the next refresh after it exits no longer lists it.
-    bool listado = true;
-    for (int i = 0; i < 50 && listado; ++i) {
-        if (i > 0) {
-            QThread::msleep(50);
-            frm->btnAtualizar->click();
-        }
-        listado = false;
-        for (const TSessao &s : frm->Monitor.Sessoes)
-            listado = listado || s.session_id == pidDetentor;
-    }
+    bool listado = false;
+    for (const TSessao &s : frm->Monitor.Sessoes)
+        listado = listado || s.session_id == pidDetentor;
     EXPECT_FALSE(listado);
     frm->close();
     QApplication::processEvents();
