@@ -335,17 +335,18 @@ void TfrmCad_SP::tbtGravaClick()
         }
         if (Secundaria)
             btnOKClick();
-    } catch (const db::ProcedimentoRecusado &e) {
-        // Nothing was written: the mode and the typed data stay so the user can correct and save again.
-        if (!gravado)
-            ChaveID = chaveAntes;
-        const QString tentativa = op == TOperacao::i ? QStringLiteral("Tentativa de Inserir falhou!")
-                                                     : QStringLiteral("Tentativa de Alterar falhou!");
-        Local->MSG_OK(tentativa + QStringLiteral("\r\r") + e.message(), true);
     } catch (const std::exception &e) {
+        // Before the commit nothing was written: the mode and the typed data stay for another try.
         if (!gravado)
             ChaveID = chaveAntes;
-        Local->MSG_OK(QStringLiteral("Aconteceu um erro ao tentar gravar: \r\r") + QString::fromUtf8(e.what()), true);
+        const auto *recusa = gravado ? nullptr : dynamic_cast<const db::ProcedimentoRecusado *>(&e);
+        if (recusa)
+            Local->MSG_OK((op == TOperacao::i ? QStringLiteral("Tentativa de Inserir falhou!")
+                                              : QStringLiteral("Tentativa de Alterar falhou!")) +
+                              QStringLiteral("\r\r") + recusa->message(),
+                          true);
+        else
+            Local->MSG_OK(QStringLiteral("Aconteceu um erro ao tentar gravar: \r\r") + QString::fromUtf8(e.what()), true);
     }
 }
 
