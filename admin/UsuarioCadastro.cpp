@@ -7,6 +7,7 @@
 #include "core/db/Query.h"
 
 #include <QRegularExpression>
+#include <QUuid>
 
 QVariant UsuarioCadastro::LeData(const QString &texto)
 {
@@ -34,10 +35,15 @@ QString UsuarioCadastro::Placeholder(const QString &dsSenhaAtual)
     return GeraMD5(dsSenhaAtual);
 }
 
+QString UsuarioCadastro::MarcadorSenha()
+{
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
+
 QString UsuarioCadastro::DigestSenha(const QString &digitada, const QString &dsSenhaAtual)
 {
     if (!dsSenhaAtual.isEmpty() && digitada == Placeholder(dsSenhaAtual))
-        return dsSenhaAtual;
+        return QString();
     return GeraMD5(digitada);
 }
 
@@ -104,6 +110,8 @@ UsuarioCadastro::Resultado UsuarioCadastro::Grava(Modo modo, DadosUsuario &d, co
     const QVariant vencimento = LeData(d.dtVencimentoSenha);
     const QVariant funcionario = d.idFuncionarioDorvik > 0 ? QVariant(d.idFuncionarioDorvik) : QVariant();
     const QString digest = DigestSenha(d.senhaDigitada, d.dsSenhaAtual);
+    // Null: the server keeps the stored digest.
+    const QVariant dsSenha = digest.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(digest);
 
     db::Transaction tr(DM->ADOConnection1);
     QVariantMap saida;
@@ -111,7 +119,7 @@ UsuarioCadastro::Resultado UsuarioCadastro::Grava(Modo modo, DadosUsuario &d, co
         d.idFilial = filiais.first();
         saida = ExecutaProc(QStringLiteral("SPIsegUsuario2"),
                             {{"idPessoa", d.idPessoa}, {"dtInativo", dtInativo}, {"dtVencimentoSenha", vencimento},
-                             {"idFilial", d.idFilial}, {"nmLogin", d.nmLogin}, {"dsSenha", digest},
+                             {"idFilial", d.idFilial}, {"nmLogin", d.nmLogin}, {"dsSenha", dsSenha},
                              {"flBaixaVariasFiliais", d.flBaixaVariasFiliais}, {"idVevevComissao", QVariant()},
                              {"flLoginTodasFiliais", d.flLoginTodasFiliais ? 1 : 0},
                              {"flResponsavelPatrimonio", d.flResponsavelPatrimonio}, {"idDepartamento", QVariant()},
@@ -122,7 +130,7 @@ UsuarioCadastro::Resultado UsuarioCadastro::Grava(Modo modo, DadosUsuario &d, co
         saida = ExecutaProc(QStringLiteral("SPUsegUsuario2"),
                             {{"idPessoa", d.idPessoa}, {"dtInativo", dtInativo}, {"dtVencimentoSenha", vencimento},
                              {"idFilial", d.idFilial > 0 ? QVariant(d.idFilial) : QVariant()},
-                             {"nmLogin", d.nmLogin}, {"dsSenha", digest},
+                             {"nmLogin", d.nmLogin}, {"dsSenha", dsSenha},
                              {"flBaixaVariasFiliais", d.flBaixaVariasFiliais},
                              {"flLoginTodasFiliais", d.flLoginTodasFiliais ? 1 : 0},
                              {"flResponsavelPatrimonio", d.flResponsavelPatrimonio},
@@ -144,7 +152,8 @@ UsuarioCadastro::Resultado UsuarioCadastro::Grava(Modo modo, DadosUsuario &d, co
     if (!dtInativo.isNull())
         RetiraAcessosDeInativo(d.idPessoa);
     tr.commit();
-    d.dsSenhaAtual = digest;
+    if (!digest.isNull())
+        d.dsSenhaAtual = MarcadorSenha();
     Resultado r;
     r.idPessoa = d.idPessoa;
     return r;

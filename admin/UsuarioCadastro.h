@@ -10,7 +10,7 @@ struct DadosUsuario {
     int idPessoa = 0;
     QString nmLogin;
     QString senhaDigitada;       // text of "Senha"
-    QString dsSenhaAtual;        // stored digest of the record shown; empty when including
+    QString dsSenhaAtual;        // stand-in of the stored password (never the digest); empty when none or including
     QString dtInativo;           // as typed, "dd/mm/yyyy"; no digits means empty
     QString dtVencimentoSenha;   // as typed
     int idFilial = 0;
@@ -45,9 +45,12 @@ public:
     static QVariant LeData(const QString &texto);
     // Clamps a typed expiry to the limit; true when it was changed.
     static bool AjustaVencimento(QString &texto, const QDate &hoje);
-    // The digest to store: the unchanged stored digest while "Senha" still shows its placeholder.
+    // The digest to store: a Null text (the server keeps the stored digest) while "Senha" still shows
+    // its placeholder.
     static QString DigestSenha(const QString &digitada, const QString &dsSenhaAtual);
     static QString Placeholder(const QString &dsSenhaAtual);
+    // A new random stand-in for a stored password: the screen never reads the digest itself.
+    static QString MarcadorSenha();
     // True when another user already has the login (compared without regard to case).
     static bool LoginEmUso(const QString &login, int idPessoa);
 

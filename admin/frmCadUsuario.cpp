@@ -279,7 +279,7 @@ void TfrmCadUsuario::MontaQry(bool PreencherCampos)
     QRY.clearParams();
     QRY.setSQL(QStringLiteral(
         " Select U.idPessoa, F.idFilialAdministrativa, U.idFilial, U.idVevevComissao, P.nmPessoa, U.dtInativo,"
-        "        U.dtVencimentoSenha, U.nmLogin, U.dsSenha, U.flBaixaVariasFiliais, U.flLoginTodasFiliais,"
+        "        U.dtVencimentoSenha, U.nmLogin, U.dsSenha is not null as flSenha, U.flBaixaVariasFiliais, U.flLoginTodasFiliais,"
         "        U.flResponsavelPatrimonio, U.flPagamento, U.flNaoCancelaBoleto, U.flBurlaLimiteHorarioExpediente,"
         "        U.idDepartamento, U.dtUltimoAcesso, U.dtTentativaLogin, U.idFuncionarioDorvik, P.cdCPF"
         " From segUsuario U join vwPessoa P on P.idPessoa = U.idPessoa"
@@ -463,7 +463,7 @@ void TfrmCadUsuario::SetFields()
     idFilial = campo("idFilial").asInteger();
     idFuncionarioDorvik = campo("idFuncionarioDorvik").asInteger();
     cdCPF = campo("cdCPF").asString();
-    dsSenhaAtual = campo("dsSenha").asString();
+    dsSenhaAtual = campo("flSenha").asBoolean() ? UsuarioCadastro::MarcadorSenha() : QString();
     // A stand-in for the unchanged password: the digest is never shown.
     EdtDsSenha->setText(UsuarioCadastro::Placeholder(dsSenhaAtual));
     const QString fmt = QStringLiteral("dd/MM/yyyy hh:mm");

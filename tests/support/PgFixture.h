@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -38,6 +39,11 @@ protected:
     std::unique_ptr<TDM> dm;
     // Runs SQL on the test database (setup rows); throws on error.
     void sql(const QString &text);
+    // Logs a user in through the server's login, binding the test's connection to him as the program's
+    // is after a login. Creates the person and the user when missing (an existing user gets a known
+    // password) and a group granting the codes; fills the context's user, token and permission lists.
+    // Returns the user's id.
+    int entraComo(int idPessoa, const QString &login, const QList<int> &codigos = {});
 };
 
 } // namespace testsupport
