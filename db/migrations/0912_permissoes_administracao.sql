@@ -773,6 +773,7 @@ begin
     if coalesce(p_flApenasCancela, false) then
         p_Retorno := case when pg_cancel_backend(p_nnProcesso) then 0 else -2 end;
     else
-        p_Retorno := case when pg_terminate_backend(p_nnProcesso) then 0 else -2 end;
+        -- Waits (up to 5 s) for the process to end, so the refresh that follows no longer lists it.
+        p_Retorno := case when pg_terminate_backend(p_nnProcesso, 5000) then 0 else -2 end;
     end if;
 end $$;

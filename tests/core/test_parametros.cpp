@@ -7,6 +7,12 @@ using testsupport::DbTest;
 
 class Parametros : public DbTest {
 protected:
+    // The general parameters screen's code lets its writes through.
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        entraComo(55, "PARAMETROS", {101020000});
+    }
     QVariant col(int id, const char *c)
     {
         return Local->Volte(QStringLiteral("select %1 as v from cntParametro where idParametro = :id").arg(c), "v",

@@ -32,9 +32,9 @@ TEST_F(LoginTest, RefusalsInOrderWithTheirMessages)
         bool tentativaGravada;
     } casos[] = {
         {"", "ninguem", "x", "Login ou senha inválido!", false},
-        {"", "maria", "errada", "Login ou senha inválido!", false},
+        {"", "maria", "errada", "Login ou senha inválido!", true},
         // An account without a password waits for an administrator.
-        {"update segUsuario set dsSenha = null", "maria", "qualquer", "Login ou senha inválido!", false},
+        {"update segUsuario set dsSenha = null", "maria", "qualquer", "Login ou senha inválido!", true},
         {"update segUsuario set dtInativo = localtimestamp - interval '1 day'", "maria", "Segredo1",
          "USUÁRIO 'MARIA' DESATIVADO A PARTIR DO DIA ", true},
         {"insert into cntParametro (idParametro, nmParametro, vlBoolean) overriding system value values (8915, 'x', true)",

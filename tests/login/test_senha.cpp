@@ -26,7 +26,8 @@ protected:
     {
         LoginTest::SetUp();
         sql("update segUsuario set dtVencimentoSenha = '2020-01-10'");
-        Local->idUsuario = 7;
+        entraComo(7, "maria");
+        sql("update segUsuario set dsSenha = '" + GeraMD5("Segredo1") + "'");
         Local->dsSenha = "Segredo1";
     }
     int confirma(AlteracaoDeSenha &a, const char *atual, const char *nova, const char *nova2)
@@ -87,7 +88,7 @@ TEST_F(SenhaTest, StoringFailureClosesWithCancel)
 {
     AlteracaoDeSenha a(*Local, true);
     a.carregaParametros();
-    Local->idUsuario = 999;   // no such user: the procedure refuses
+    sql("select spEncerraSessao()");   // no session any more: the procedure refuses
     EXPECT_EQ(confirma(a, "Segredo1", "abc123", "abc123"), 2);
     EXPECT_EQ(msgs.last().toStdString(), "Não foi possível alterar a sua senha!");
 }

@@ -129,7 +129,7 @@ void DbTest::TearDown()
 
 void DbTest::sql(const QString &text) { DM->ADOConnection1.exec(text); }
 
-int DbTest::entraComo(int idPessoa, const QString &login, const QList<int> &codigos)
+int DbTest::entraComo(int idPessoa, const QString &login, const QList<int> &codigos, db::Connection *conexao)
 {
     // Test data of our own: the login is a plain word, the ids are numbers.
     if (!QRegularExpression(QStringLiteral("^[A-Za-z0-9_.]+$")).match(login).hasMatch())
@@ -146,10 +146,13 @@ int DbTest::entraComo(int idPessoa, const QString &login, const QList<int> &codi
         for (int c : codigos)
             lista << QString::number(c);
         const QString cods = lista.join(QLatin1Char(','));
-        sql(QStringLiteral("insert into segOperacao (cdOperacao, nmOperacao)"
-                           " select c, 'Teste ' || c from unnest(array[%1]) c"
+        // Keys far above the small ones tests give their own rows.
+        sql(QStringLiteral("insert into segOperacao (idOperacao, cdOperacao, nmOperacao) overriding system value"
+                           " select (select coalesce(max(idOperacao), 0) from segOperacao) + 1000 + row_number() over (),"
+                           "        c, 'Teste ' || c from unnest(array[%1]) c"
                            "  where not exists (select 1 from segOperacao o where o.cdOperacao = c)").arg(cods));
-        sql(QStringLiteral("insert into segVevev (nmVevev, flExclusao) values ('TESTE %1', 0)").arg(login));
+        sql(QStringLiteral("insert into segVevev (idVevev, nmVevev, flExclusao) overriding system value"
+                           " select coalesce(max(idVevev), 0) + 1000, 'TESTE %1', 0 from segVevev").arg(login));
         sql(QStringLiteral("insert into segOperacaoVevev (idOperacao, idVevev)"
                            " select distinct on (o.cdOperacao) o.idOperacao, g.idVevev"
                            "   from segOperacao o, segVevev g"
@@ -158,7 +161,7 @@ int DbTest::entraComo(int idPessoa, const QString &login, const QList<int> &codi
         sql(QStringLiteral("insert into segUsuarioVevev (idPessoa, idVevev)"
                            " select %1, idVevev from segVevev where nmVevev = 'TESTE %2'").arg(id, login));
     }
-    db::StoredProc sp(QStringLiteral("spLogin"));
+    db::StoredProc sp(QStringLiteral("spLogin"), conexao);
     sp.addParam(QStringLiteral("nmLogin"), db::ParamDir::In, login);
     sp.addParam(QStringLiteral("dsSenha"), db::ParamDir::In, GeraMD5(senha));
     sp.addParam(QStringLiteral("nmEstacao"), db::ParamDir::In, QStringLiteral("teste"));
@@ -169,6 +172,8 @@ int DbTest::entraComo(int idPessoa, const QString &login, const QList<int> &codi
     sp.execProc();
     if (sp.falhou())
         throw std::runtime_error(sp.param(QStringLiteral("dsMensagem")).toString().toStdString());
+    if (conexao)
+        return idPessoa;
     Local->idUsuario = idPessoa;
     Local->nmLogin = login;
     Local->dsSenha = senha;

@@ -42,8 +42,8 @@ protected:
     // Logs a user in through the server's login, binding the test's connection to him as the program's
     // is after a login. Creates the person and the user when missing (an existing user gets a known
     // password) and a group granting the codes; fills the context's user, token and permission lists.
-    // Returns the user's id.
-    int entraComo(int idPessoa, const QString &login, const QList<int> &codigos = {});
+    // Returns the user's id. Given another connection, only that one is bound and the context stays.
+    int entraComo(int idPessoa, const QString &login, const QList<int> &codigos = {}, db::Connection *conexao = nullptr);
 };
 
 } // namespace testsupport
