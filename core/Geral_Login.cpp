@@ -19,7 +19,17 @@ bool TGeral::ConectaBD(QString &Erro)
         p.database = alvo.database;
         p.applicationName = nmSistema;
         DM->ADOConnection1.setParams(p);
+        // A connection reopened after it was lost joins the logged user's session again.
+        DM->ADOConnection1.setAoReconectar([this](db::Connection &c) { RetomaSessaoNaConexao(c); });
         DM->ADOConnection1.open();
+        // Reopened by the login window ("Fazer Login"): the logged user's session follows the new
+        // connection until another login succeeds; one the server no longer knows is forgotten.
+        if (!TokenSessao.isEmpty()) {
+            if (RetomaSessao())
+                RegistraConexao();
+            else
+                TokenSessao.clear();
+        }
         return DM->ADOConnection1.isOpen();
     } catch (const std::exception &e) {
         Erro = QString::fromUtf8(e.what());

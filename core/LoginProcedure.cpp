@@ -141,11 +141,10 @@ bool LoginProcedure::checa(const QString &login, const QString &senha, int idFil
     sp.addParam(QStringLiteral("idFilial"), db::ParamDir::In, idFilial > 0 ? QVariant(idFilial) : QVariant(QMetaType(QMetaType::Int)));
     sp.addParam(QStringLiteral("idUsuario"), db::ParamDir::Out);
     sp.addParam(QStringLiteral("dsToken"), db::ParamDir::Out);
-    sp.addParam(QStringLiteral("dsMensagem"), db::ParamDir::Out);
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     sp.execProc();
     if (sp.falhou()) {
-        m_ctx.MSG_OK(sp.param(QStringLiteral("dsMensagem")).toString(), true);
+        m_ctx.MSG_OK(sp.mensagemServidor(), true);
         return false;
     }
     const int idPessoa = sp.param(QStringLiteral("idUsuario")).toInt();

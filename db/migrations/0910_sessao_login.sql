@@ -104,12 +104,11 @@ begin
 end $$;
 
 -- The login: the password's digest (computed by the program) is compared here, the stored one never
--- leaves the server. On success the backend is bound to a new session and its token returned; the
--- refusal text comes in p_dsMensagem and as a notice. An earlier binding of this backend stays
--- untouched when the login fails.
+-- leaves the server. On success the backend is bound to a new session and its token returned; a
+-- refusal answers -1 with its text as the notice. An earlier binding of this backend stays untouched
+-- when the login fails.
 create or replace function spLogin(p_nmLogin varchar, p_dsSenha varchar, p_nmEstacao varchar, p_idFilial integer default null,
-                                   out p_idUsuario integer, out p_dsToken varchar, out p_dsMensagem varchar,
-                                   out p_Retorno integer)
+                                   out p_idUsuario integer, out p_dsToken varchar, out p_Retorno integer)
 language plpgsql as $$
 declare
     v_agora timestamp := localtimestamp;
@@ -117,20 +116,21 @@ declare
     usr record;
     fer record;
     v_idSessao integer;
+    v_mensagem varchar;
 begin
     p_Retorno := -1;
     select U.idPessoa, U.dsSenha, U.dtInativo, U.idFilial into usr
       from segUsuario U where lower(U.nmLogin) = lower(p_nmLogin);
     if not found then
-        p_dsMensagem := v_invalido;
+        v_mensagem := v_invalido;
     elsif usr.dsSenha is null or coalesce(p_dsSenha, '') = '' or lower(usr.dsSenha) <> lower(p_dsSenha) then
         update segUsuario set dtTentativaLogin = v_agora where idPessoa = usr.idPessoa;
-        p_dsMensagem := v_invalido;
+        v_mensagem := v_invalido;
     elsif coalesce(p_idFilial, 0) > 0 and p_idFilial is distinct from usr.idFilial
           and not exists (select 1 from segVisibilidadeFilial VF join tbgFilial F on F.idFilial = VF.idFilial
                            where VF.idUsuario = usr.idPessoa and VF.idFilial = p_idFilial
                              and not coalesce(F.flDesativado, false)) then
-        p_dsMensagem := 'Selecione uma filial.';
+        v_mensagem := 'Selecione uma filial.';
     else
         -- The branch chosen at the login window becomes the user's current branch.
         if coalesce(p_idFilial, 0) > 0 and p_idFilial is distinct from usr.idFilial then
@@ -148,12 +148,12 @@ begin
         end if;
         if usr.dtInativo is not null and usr.dtInativo <= v_agora then
             update segUsuario set dtTentativaLogin = v_agora where idPessoa = usr.idPessoa;
-            p_dsMensagem := 'USUÁRIO ''' || upper(p_nmLogin) || ''' DESATIVADO A PARTIR DO DIA '
+            v_mensagem := 'USUÁRIO ''' || upper(p_nmLogin) || ''' DESATIVADO A PARTIR DO DIA '
                             || to_char(usr.dtInativo, 'DD/MM/YYYY') || E'\r\r' || 'Sem premissão para acessar o programa.';
         end if;
     end if;
-    if p_dsMensagem is not null then
-        perform fnAvisa(p_dsMensagem);
+    if v_mensagem is not null then
+        perform fnAvisa(v_mensagem);
         return;
     end if;
 

@@ -167,11 +167,10 @@ int DbTest::entraComo(int idPessoa, const QString &login, const QList<int> &codi
     sp.addParam(QStringLiteral("nmEstacao"), db::ParamDir::In, QStringLiteral("teste"));
     sp.addParam(QStringLiteral("idUsuario"), db::ParamDir::Out);
     sp.addParam(QStringLiteral("dsToken"), db::ParamDir::Out);
-    sp.addParam(QStringLiteral("dsMensagem"), db::ParamDir::Out);
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     sp.execProc();
     if (sp.falhou())
-        throw std::runtime_error(sp.param(QStringLiteral("dsMensagem")).toString().toStdString());
+        throw std::runtime_error(sp.mensagemServidor().toStdString());
     if (conexao)
         return idPessoa;
     Local->idUsuario = idPessoa;
