@@ -343,6 +343,8 @@ public:
     // session and is recorded. A resume the server refuses ends the session here, with a message asking
     // for a new login, and throws.
     void RetomaSessaoNaConexao(db::Connection &Conexao);
+    // Makes the connection resume the session by itself whenever it reopens after being lost.
+    void AcompanhaSessao(db::Connection &Conexao);
     // Logout: the server ends the session; the token is forgotten.
     void EncerraSessao();
 

@@ -19,8 +19,7 @@ bool TGeral::ConectaBD(QString &Erro)
         p.database = alvo.database;
         p.applicationName = nmSistema;
         DM->ADOConnection1.setParams(p);
-        // A connection reopened after it was lost joins the logged user's session again.
-        DM->ADOConnection1.setAoReconectar([this](db::Connection &c) { RetomaSessaoNaConexao(c); });
+        AcompanhaSessao(DM->ADOConnection1);
         DM->ADOConnection1.open();
         // Reopened by the login window ("Fazer Login"): the logged user's session follows the new
         // connection until another login succeeds; one the server no longer knows is forgotten.
@@ -82,6 +81,11 @@ void TGeral::RetomaSessaoNaConexao(db::Connection &Conexao)
     const QString msg = QStringLiteral("Sua sessão foi encerrada. Faça o login novamente.");
     MSG_OK(msg, true);
     throw db::DbError(msg);
+}
+
+void TGeral::AcompanhaSessao(db::Connection &Conexao)
+{
+    Conexao.setAoReconectar([this](db::Connection &c) { RetomaSessaoNaConexao(c); });
 }
 
 void TGeral::EncerraSessao()
