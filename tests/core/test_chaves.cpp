@@ -131,6 +131,7 @@ TEST_F(Chaves, RowsInUseAreKept)
 // A deleted branch takes its detail rows with it and leaves the streets it served without attendance point.
 TEST_F(Chaves, DeletedBranchTakesItsDetailsAndFreesItsStreets)
 {
+    entraComo(990, QStringLiteral("admin"));   // who sets the attendance point
     sql("insert into comCoordenacao (idCoordenacao, nmCoordenacao) values (3, 'COMERCIAL');"
         "insert into comCoordenacaoFilial (idCoordenacao, idFilial) values (3, 1), (3, 2);"
         "insert into tbgFilialVinculo (idFilialMestre, idFilialVinculada) values (1, 2);"

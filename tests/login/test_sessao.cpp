@@ -53,6 +53,8 @@ TEST_F(LoginTest, TheSessionUserCannotBeForged)
 {
     sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (8, 'Outro')");
     sql("insert into segUsuario (idPessoa, nmLogin, idFilial) values (8, 'outro', 1)");
+    sql("insert into tbgMensagem (idMensagem, dsTitulo, dtInicioCirculacao, dtFimCirculacao) overriding system value"
+        " values (5, 'Aviso', current_date, current_date)");
     const QList<std::pair<QString, QVariant>> mensagemLida{{"idUsuario", 8}, {"idMensagem", 5}, {"dtLeitura", QVariant()}};
     const QList<std::pair<QString, QVariant>> conexao{
         {"idPessoa", 8}, {"nmLogin", "outro"}, {"nmSistema", "Quorvane"}, {"nnVersao", "1"}};

@@ -1,6 +1,6 @@
 -- Administrative procedures check on the server the operation code of the action they perform, the
 -- code the screen (or button) that runs them checks: without it they answer -1 with the screen's
--- refusal text as a notice. Bodies are those of the earlier migrations with the check first; the
+-- refusal text as a notice. Bodies are the latest of the earlier migrations with the check first; the
 -- procedures that record the administrator take him from the session.
 
 -- ---------------------------------------------------------------- users
@@ -27,8 +27,8 @@ begin
                             idVevevComissao, flLoginTodasFiliais, flResponsavelPatrimonio, idDepartamento,
                             idFuncionarioDorvik, flPagamento, flNaoCancelaBoleto, flBurlaLimiteHorarioExpediente)
     values (p_idPessoa, p_dtInativo, p_dtVencimentoSenha, p_idFilial, trim(p_nmLogin), p_dsSenha,
-            coalesce(p_flBaixaVariasFiliais, false), p_idVevevComissao, coalesce(p_flLoginTodasFiliais, 0),
-            coalesce(p_flResponsavelPatrimonio, false), p_idDepartamento, p_idFuncionarioDorvik,
+            coalesce(p_flBaixaVariasFiliais, false), fnChave(p_idVevevComissao), coalesce(p_flLoginTodasFiliais, 0),
+            coalesce(p_flResponsavelPatrimonio, false), fnChave(p_idDepartamento), fnChave(p_idFuncionarioDorvik),
             coalesce(p_flPagamento, false), coalesce(p_flNaoCancelaBoleto, false),
             coalesce(p_flBurlaLimiteHorarioExpediente, false));
     -- The user's own branch is always one he may work in.
@@ -64,7 +64,7 @@ begin
            flBaixaVariasFiliais = coalesce(p_flBaixaVariasFiliais, false),
            flLoginTodasFiliais = coalesce(p_flLoginTodasFiliais, 0),
            flResponsavelPatrimonio = coalesce(p_flResponsavelPatrimonio, false),
-           idFuncionarioDorvik = p_idFuncionarioDorvik, flPagamento = coalesce(p_flPagamento, false),
+           idFuncionarioDorvik = fnChave(p_idFuncionarioDorvik), flPagamento = coalesce(p_flPagamento, false),
            flNaoCancelaBoleto = coalesce(p_flNaoCancelaBoleto, false),
            flBurlaLimiteHorarioExpediente = coalesce(p_flBurlaLimiteHorarioExpediente, false)
      where idPessoa = p_idPessoa;
@@ -87,6 +87,8 @@ begin
     delete from segUsuarioVevev where idPessoa = p_idPessoa;
     delete from segUsuario where idPessoa = p_idPessoa;
     p_Retorno := case when found then 0 else -1 end;
+exception when foreign_key_violation then
+    p_Retorno := -1;
 end $$;
 
 -- ---------------------------------------------------------------- groups and operations
@@ -137,6 +139,8 @@ begin
     delete from segVisibilidadeTipoMovimento where idVevev = p_idVevev;
     delete from segVevev where idVevev = p_idVevev;
     p_Retorno := case when found then 0 else -1 end;
+exception when foreign_key_violation then
+    p_Retorno := -1;
 end $$;
 
 create or replace function SPIsegOperacao2(p_nmOperacao varchar, p_dsOperacao varchar, p_cdOperacao integer,
@@ -495,7 +499,7 @@ begin
         return;
     end if;
     insert into cntParametro (nmParametro, vlTexto, vlReal, vlInteger, vlData, vlBoolean, vlMemo, idUsuario)
-    values (p_nmParametro, p_vlTexto, p_vlReal, p_vlInteger, p_vlData, p_vlBoolean, p_vlMemo, p_idUsuario)
+    values (p_nmParametro, p_vlTexto, p_vlReal, p_vlInteger, p_vlData, p_vlBoolean, p_vlMemo, fnChave(p_idUsuario))
     returning idParametro into p_idParametro;
     p_Retorno := p_idParametro;
 end $$;
@@ -515,7 +519,7 @@ begin
     end if;
     update cntParametro set nmParametro = p_nmParametro, vlTexto = p_vlTexto, vlReal = p_vlReal,
            vlInteger = p_vlInteger, vlData = p_vlData, vlBoolean = p_vlBoolean, vlMemo = p_vlMemo,
-           idUsuario = p_idUsuario
+           idUsuario = fnChave(p_idUsuario)
      where idParametro = p_idParametro;
     p_Retorno := case when found then p_idParametro else -1 end;
 end $$;
@@ -535,7 +539,7 @@ begin
         return;
     end if;
     insert into cntParametro (nmParametro, dsParametro, vlTexto, vlReal, vlInteger, vlData, vlBoolean, vlMemo, idUsuario)
-    values (p_nmParametro, p_dsParametro, p_vlTexto, p_vlReal, p_vlInteger, p_vlData, p_vlBoolean, p_vlMemo, p_idUsuario)
+    values (p_nmParametro, p_dsParametro, p_vlTexto, p_vlReal, p_vlInteger, p_vlData, p_vlBoolean, p_vlMemo, fnChave(p_idUsuario))
     returning idParametro into p_idParametro;
     p_Retorno := p_idParametro;
 end $$;
@@ -552,7 +556,7 @@ begin
     end if;
     update cntParametro set nmParametro = p_nmParametro, dsParametro = p_dsParametro, vlTexto = p_vlTexto,
            vlReal = p_vlReal, vlInteger = p_vlInteger, vlData = p_vlData, vlBoolean = p_vlBoolean,
-           vlMemo = p_vlMemo, idUsuario = p_idUsuario
+           vlMemo = p_vlMemo, idUsuario = fnChave(p_idUsuario)
      where idParametro = p_idParametro;
     p_Retorno := case when found then p_idParametro else -1 end;
 end $$;
