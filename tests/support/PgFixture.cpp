@@ -129,8 +129,9 @@ void DbTest::TearDown()
 
 void DbTest::sql(const QString &text) { DM->ADOConnection1.exec(text); }
 
-int DbTest::entraComo(int idPessoa, const QString &login, const QList<int> &codigos, db::Connection *conexao)
+int entraComo(int idPessoa, const QString &login, const QList<int> &codigos, db::Connection *conexao)
 {
+    auto sql = [](const QString &text) { DM->ADOConnection1.exec(text); };
     // Test data of our own: the login is a plain word, the ids are numbers.
     if (!QRegularExpression(QStringLiteral("^[A-Za-z0-9_.]+$")).match(login).hasMatch())
         throw std::invalid_argument("login de teste inválido");

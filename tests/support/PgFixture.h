@@ -28,6 +28,12 @@ private:
     QString m_name;
 };
 
+// Logs a user in through the server's login on the data module's connection (or on another connection,
+// then leaving the context alone): creates the person and the user when missing (an existing user gets a
+// known password) and a group granting the codes; fills the context's user, token and permission lists.
+// Returns the user's id.
+int entraComo(int idPessoa, const QString &login, const QList<int> &codigos = {}, db::Connection *conexao = nullptr);
+
 // Test with its own database: the data module's main connection points at it and the
 // context object is new for every test.
 class DbTest : public ::testing::Test {
@@ -39,11 +45,11 @@ protected:
     std::unique_ptr<TDM> dm;
     // Runs SQL on the test database (setup rows); throws on error.
     void sql(const QString &text);
-    // Logs a user in through the server's login, binding the test's connection to him as the program's
-    // is after a login. Creates the person and the user when missing (an existing user gets a known
-    // password) and a group granting the codes; fills the context's user, token and permission lists.
-    // Returns the user's id. Given another connection, only that one is bound and the context stays.
-    int entraComo(int idPessoa, const QString &login, const QList<int> &codigos = {}, db::Connection *conexao = nullptr);
+    // Binds the test's connection to a user as the program's is after a login (testsupport::entraComo).
+    int entraComo(int idPessoa, const QString &login, const QList<int> &codigos = {}, db::Connection *conexao = nullptr)
+    {
+        return testsupport::entraComo(idPessoa, login, codigos, conexao);
+    }
 };
 
 } // namespace testsupport
