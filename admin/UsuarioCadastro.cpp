@@ -7,7 +7,6 @@
 #include "core/db/Query.h"
 
 #include <QRegularExpression>
-#include <QUuid>
 
 QVariant UsuarioCadastro::LeData(const QString &texto)
 {
@@ -30,20 +29,15 @@ bool UsuarioCadastro::AjustaVencimento(QString &texto, const QDate &hoje)
     return true;
 }
 
-QString UsuarioCadastro::Placeholder(const QString &dsSenhaAtual)
+QString UsuarioCadastro::Placeholder()
 {
-    return GeraMD5(dsSenhaAtual);
+    return SenhaGravadaNaCaixa();
 }
 
-QString UsuarioCadastro::MarcadorSenha()
+QVariant UsuarioCadastro::DigestSenha(const QString &digitada, bool flSenhaGravada)
 {
-    return QUuid::createUuid().toString(QUuid::Id128);
-}
-
-QString UsuarioCadastro::DigestSenha(const QString &digitada, const QString &dsSenhaAtual)
-{
-    if (!dsSenhaAtual.isEmpty() && digitada == Placeholder(dsSenhaAtual))
-        return QString();
+    if (flSenhaGravada && digitada == Placeholder())
+        return QVariant(QMetaType(QMetaType::QString));
     return GeraMD5(digitada);
 }
 
@@ -86,7 +80,7 @@ UsuarioCadastro::Resultado UsuarioCadastro::Valida(Modo modo, DadosUsuario &d)
     if (modo == Inclusao && d.idPessoa <= 0)
         return falha(QStringLiteral("Escolha a pessoa do novo usuário."), QStringLiteral("EdtNmPessoa"));
     // A password typed by the administrator obeys the same rule as one the user chooses.
-    const bool senhaNova = d.dsSenhaAtual.isEmpty() || d.senhaDigitada != Placeholder(d.dsSenhaAtual);
+    const bool senhaNova = !d.flSenhaGravada || d.senhaDigitada != Placeholder();
     if (senhaNova) {
         AlteracaoDeSenha regra(*Local, false);
         regra.carregaParametros();
@@ -109,9 +103,7 @@ UsuarioCadastro::Resultado UsuarioCadastro::Grava(Modo modo, DadosUsuario &d, co
     const QVariant dtInativo = LeData(d.dtInativo);
     const QVariant vencimento = LeData(d.dtVencimentoSenha);
     const QVariant funcionario = d.idFuncionarioDorvik > 0 ? QVariant(d.idFuncionarioDorvik) : QVariant();
-    const QString digest = DigestSenha(d.senhaDigitada, d.dsSenhaAtual);
-    // Null: the server keeps the stored digest.
-    const QVariant dsSenha = digest.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(digest);
+    const QVariant digest = DigestSenha(d.senhaDigitada, d.flSenhaGravada);
 
     db::Transaction tr(DM->ADOConnection1);
     QVariantMap saida;
@@ -119,7 +111,7 @@ UsuarioCadastro::Resultado UsuarioCadastro::Grava(Modo modo, DadosUsuario &d, co
         d.idFilial = filiais.first();
         saida = ExecutaProc(QStringLiteral("SPIsegUsuario2"),
                             {{"idPessoa", d.idPessoa}, {"dtInativo", dtInativo}, {"dtVencimentoSenha", vencimento},
-                             {"idFilial", d.idFilial}, {"nmLogin", d.nmLogin}, {"dsSenha", dsSenha},
+                             {"idFilial", d.idFilial}, {"nmLogin", d.nmLogin}, {"dsSenha", digest},
                              {"flBaixaVariasFiliais", d.flBaixaVariasFiliais}, {"idVevevComissao", QVariant()},
                              {"flLoginTodasFiliais", d.flLoginTodasFiliais ? 1 : 0},
                              {"flResponsavelPatrimonio", d.flResponsavelPatrimonio}, {"idDepartamento", QVariant()},
@@ -130,7 +122,7 @@ UsuarioCadastro::Resultado UsuarioCadastro::Grava(Modo modo, DadosUsuario &d, co
         saida = ExecutaProc(QStringLiteral("SPUsegUsuario2"),
                             {{"idPessoa", d.idPessoa}, {"dtInativo", dtInativo}, {"dtVencimentoSenha", vencimento},
                              {"idFilial", d.idFilial > 0 ? QVariant(d.idFilial) : QVariant()},
-                             {"nmLogin", d.nmLogin}, {"dsSenha", dsSenha},
+                             {"nmLogin", d.nmLogin}, {"dsSenha", digest},
                              {"flBaixaVariasFiliais", d.flBaixaVariasFiliais},
                              {"flLoginTodasFiliais", d.flLoginTodasFiliais ? 1 : 0},
                              {"flResponsavelPatrimonio", d.flResponsavelPatrimonio},
@@ -152,8 +144,7 @@ UsuarioCadastro::Resultado UsuarioCadastro::Grava(Modo modo, DadosUsuario &d, co
     if (!dtInativo.isNull())
         RetiraAcessosDeInativo(d.idPessoa);
     tr.commit();
-    if (!digest.isNull())
-        d.dsSenhaAtual = MarcadorSenha();
+    d.flSenhaGravada = true;
     Resultado r;
     r.idPessoa = d.idPessoa;
     return r;

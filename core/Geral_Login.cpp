@@ -18,9 +18,9 @@ bool TGeral::ConectaBD(QString &Erro)
         p.port = alvo.port;
         p.database = alvo.database;
         p.applicationName = nmSistema;
-        DM->ADOConnection1.setParams(p);
         AcompanhaSessao(DM->ADOConnection1);
-        DM->ADOConnection1.open();
+        AbreConexaoDoPrograma(DM->ADOConnection1, p,
+                              QStringLiteral("Conexao.") + (Conexao ? Conexao->NomeDaConexao : QStringLiteral("Principal")));
         // Reopened by the login window ("Fazer Login"): the logged user's session follows the new
         // connection until another login succeeds; one the server no longer knows is forgotten.
         if (!TokenSessao.isEmpty()) {

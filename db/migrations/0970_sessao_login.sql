@@ -25,17 +25,9 @@ create table if not exists segSessaoBackend (
 );
 create index if not exists ix_segSessaoBackend_sessao on segSessaoBackend (idSessao);
 
--- The owner reads the start time of the backends of the workstation role.
-do $$
-begin
-    if not (select rolsuper from pg_roles where rolname = current_user) then
-        begin
-            execute format('grant pg_read_all_stats to %I', current_user);
-        exception when others then
-            raise notice 'Sessões: conceda pg_read_all_stats ao papel %', current_user;
-        end;
-    end if;
-end $$;
+-- The token's digest is not for the workstation's eyes either.
+insert into segColunaSecreta (nmEsquema, nmTabela, nmColuna) values ('public', 'segSessao', 'dsHashToken')
+on conflict do nothing;
 
 -- A refusal reported to the program: a notice with the SQLSTATE the data layer collects.
 create or replace function fnAvisa(p_mensagem varchar) returns void
@@ -49,7 +41,8 @@ language sql immutable as $$
     select encode(sha256(convert_to(coalesce(p_dsToken, ''), 'UTF8')), 'hex')
 $$;
 
--- Start time of the calling backend (null when the owner may not see it).
+-- Start time of the calling backend (null when the owner may not see it: the owner role is a member of
+-- the workstation role, so it sees the program's backends).
 create or replace function fnInicioProcesso() returns timestamptz
 language sql stable as $$
     select a.backend_start from pg_stat_get_activity(pg_backend_pid()) a
@@ -93,7 +86,7 @@ declare
     v_inicio timestamptz := fnInicioProcesso();
 begin
     if v_inicio is null then
-        raise exception 'O servidor não informa o início desta conexão: conceda pg_read_all_stats ao dono do banco.';
+        raise exception 'O servidor não informa o início desta conexão: o dono do banco precisa ver as conexões do programa.';
     end if;
     delete from segSessaoBackend B
      where not exists (select 1 from pg_stat_activity A

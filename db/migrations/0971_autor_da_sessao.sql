@@ -534,7 +534,8 @@ begin
     p_Retorno := p_idPessoa;
 end $$;
 
--- The company registry records the display name of the user who altered it.
+-- The company registry records the display name of the user who altered it; a null digest keeps the
+-- stored one, '' removes it.
 create or replace function SPNUtbgPessoaJuridica(
     p_idPessoa integer, p_nmPessoa varchar, p_flPessoaFisica boolean, p_cdTelefones varchar, p_dsEmail varchar,
     p_nmRazaoSocial varchar, p_cdCNPJ varchar, p_nmUsuarioConectado varchar, p_dsSenha varchar, p_dsEmailResponsavel varchar,
@@ -553,9 +554,10 @@ begin
      where idPessoa = p_idPessoa;
     if not found then p_Retorno := -1; return; end if;
     insert into tbgPessoaJuridica (idPessoa, nmRazaoSocial, cdCNPJ, dsSenha, dsEmailResponsavel)
-    values (p_idPessoa, p_nmRazaoSocial, p_cdCNPJ, p_dsSenha, p_dsEmailResponsavel)
+    values (p_idPessoa, p_nmRazaoSocial, p_cdCNPJ, nullif(p_dsSenha, ''), p_dsEmailResponsavel)
     on conflict (idPessoa) do update set nmRazaoSocial = excluded.nmRazaoSocial, cdCNPJ = excluded.cdCNPJ,
-           dsSenha = excluded.dsSenha, dsEmailResponsavel = excluded.dsEmailResponsavel;
+           dsSenha = case when p_dsSenha is null then tbgPessoaJuridica.dsSenha else excluded.dsSenha end,
+           dsEmailResponsavel = excluded.dsEmailResponsavel;
     p_Retorno := p_idPessoa;
 end $$;
 

@@ -116,7 +116,7 @@ TEST_F(PermissoesServidor, EachAdministrativeProcedureChecksItsCode)
 TEST_F(PermissoesServidor, AnswersAsTheProgramsOwnTest)
 {
     const CasoAdm incluiGrupo{"SPIsegVevev", 105013001, kIncluir, {"nmVevev", "dsVevev", "flExclusao", "idSistema"}, false};
-    sql("select spEncerraSessao()");
+    Local->EncerraSessao();
     EXPECT_EQ(mensagemDe(incluiGrupo).toStdString(), "Sessão não identificada. Faça o login novamente.");
 
     entraComo(2, QStringLiteral("BRUNA"));

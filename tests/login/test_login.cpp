@@ -129,7 +129,7 @@ TEST_F(LoginTest, ExpiredPasswordForcesTheChange)
     msgs.clear();
     ASSERT_TRUE(p.executa("maria", "Segredo1")) << msgs.last().toStdString();
     EXPECT_EQ(Local->dsSenha, "Nova#senha9");
-    EXPECT_EQ(valor("select dsSenha from segUsuario where idPessoa = 7").toString(), GeraMD5("Nova#senha9"));
+    EXPECT_EQ(ownerValue("select dsSenha from segUsuario where idPessoa = 7").toString(), GeraMD5("Nova#senha9"));
     // A full year from the server's today, not from the old expiry.
     EXPECT_EQ(valor("select dtVencimentoSenha - current_date from segUsuario where idPessoa = 7").toInt(),
               valor("select (current_date + interval '12 months')::date - current_date").toInt());

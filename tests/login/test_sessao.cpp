@@ -35,8 +35,11 @@ TEST_F(LoginTest, ServerBindsTheSessionAndKeepsOnlyTheTokensHash)
     EXPECT_EQ(usuarioDaSessao(), 7);
     EXPECT_EQ(valor("select fnLoginSessao()").toString(), "maria");
     ASSERT_EQ(Local->TokenSessao.size(), 64);
-    EXPECT_EQ(valor("select count(*) from segSessao where dsHashToken = fnHashToken('" + Local->TokenSessao + "')").toInt(), 1);
-    EXPECT_EQ(valor("select count(*) from segSessao where dsHashToken = '" + Local->TokenSessao + "'").toInt(), 0);
+    EXPECT_EQ(ownerValue("select count(*) from segSessao where dsHashToken = fnHashToken('" + Local->TokenSessao + "')").toInt(), 1);
+    EXPECT_EQ(ownerValue("select count(*) from segSessao where dsHashToken = '" + Local->TokenSessao + "'").toInt(), 0);
+    // The program's connection reads neither the stored digest nor the token's.
+    EXPECT_THROW(valor("select dsSenha from segUsuario"), db::DbError);
+    EXPECT_THROW(valor("select dsHashToken from segSessao"), db::DbError);
     EXPECT_EQ(valor("select nmLogin from segConexao where nnProcesso = pg_backend_pid()").toString(), "maria");
 
     // A failed login leaves the session bound; a logout ends it.
@@ -80,12 +83,9 @@ TEST_F(LoginTest, AfterALostConnectionTheSessionIsResumed)
 {
     ASSERT_TRUE(Local->Fazer_Login("maria", "Segredo1"));
     Local->AcompanhaSessao(DM->ADOConnection1);   // as the login's connection does
-    db::Connection outra("outra");
-    outra.setParams(database->params());
-    outra.open();
-    auto derruba = [&outra] {
+    auto derruba = [this] {
         const int pid = DM->ADOConnection1.backendPid();
-        outra.exec(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(pid));
+        ownerConnection().exec(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(pid));
         EXPECT_THROW(valor("select 1"), db::DbError) << "the loss is reported";
         return pid;
     };
@@ -95,7 +95,7 @@ TEST_F(LoginTest, AfterALostConnectionTheSessionIsResumed)
     EXPECT_NE(DM->ADOConnection1.backendPid(), antes);
     EXPECT_EQ(valor("select idPessoa from segConexao where nnProcesso = pg_backend_pid()").toInt(), 7);
 
-    outra.exec("update segSessao set dtFim = localtimestamp");
+    sql("update segSessao set dtFim = localtimestamp");
     derruba();
     msgs.clear();
     EXPECT_THROW(valor("select 1"), db::DbError);
