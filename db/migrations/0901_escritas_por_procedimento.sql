@@ -82,7 +82,7 @@ begin
            flBaixaVariasFiliais = coalesce(p_flBaixaVariasFiliais, false),
            flLoginTodasFiliais = coalesce(p_flLoginTodasFiliais, 0),
            flResponsavelPatrimonio = coalesce(p_flResponsavelPatrimonio, false),
-           idFuncionarioDorvik = p_idFuncionarioDorvik, flPagamento = coalesce(p_flPagamento, false),
+           idFuncionarioDorvik = fnChave(p_idFuncionarioDorvik), flPagamento = coalesce(p_flPagamento, false),
            flNaoCancelaBoleto = coalesce(p_flNaoCancelaBoleto, false),
            flBurlaLimiteHorarioExpediente = coalesce(p_flBurlaLimiteHorarioExpediente, false)
      where idPessoa = p_idPessoa;
