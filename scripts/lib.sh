@@ -28,6 +28,9 @@ as_pg_owner() {
   fi
 }
 
+# Server settings of every cluster we start: bound values (passwords among them) never reach the log.
+PG_LOG_SETTINGS="-c log_parameter_max_length=0 -c log_parameter_max_length_on_error=0"
+
 # Starts a private PostgreSQL cluster in folder $1 listening on the socket folder $1/sock, port $2.
 # Extra server settings may follow.
 start_private_cluster() {
@@ -42,7 +45,7 @@ start_private_cluster() {
   as_pg_owner mkdir -p "$dir/sock"
   if ! as_pg_owner "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
     as_pg_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-k $dir/sock -p $port -c listen_addresses='' $*" start >/dev/null
+      -o "-k $dir/sock -p $port -c listen_addresses='' $PG_LOG_SETTINGS $*" start >/dev/null
   fi
 }
 
@@ -55,7 +58,8 @@ pg_superuser() {
   if [[ $(id -u) -eq 0 ]]; then echo postgres; else id -un; fi
 }
 
-# Starts a throwaway cluster for tests and benchmarks, exporting QV_TEST_PG*; stopped and removed at exit.
+# Starts a throwaway cluster for tests and benchmarks, exporting QV_TEST_PG* (QV_TEST_PGLOG: its server
+# log); stopped and removed at exit.
 start_throwaway_cluster() {
   PGTMP=$(mktemp -d /tmp/quorvane-pg.XXXXXX)
   chmod 755 "$PGTMP"
@@ -63,4 +67,5 @@ start_throwaway_cluster() {
   local port=$((20000 + RANDOM % 20000))
   start_private_cluster "$PGTMP" "$port" "-c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300"
   export QV_TEST_PGHOST="$PGTMP/sock" QV_TEST_PGPORT="$port" QV_TEST_PGUSER="$(pg_superuser)"
+  export QV_TEST_PGLOG="$PGTMP/server.log"
 }
