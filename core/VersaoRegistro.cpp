@@ -16,7 +16,7 @@ void TVersaoRegistro::Define(const QString &tabela, const QString &chave)
 
 void TVersaoRegistro::LeLista(db::Query &lista, const std::function<void()> &abre)
 {
-    if (!Definida()) {
+    if (!Definida() || !lista.connection()) {
         abre();
         return;
     }

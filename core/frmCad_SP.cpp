@@ -4,6 +4,7 @@
 #include "core/MessageSink.h"
 #include "core/Tag.h"
 #include "core/db/Connection.h"
+#include "core/db/DbError.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -315,6 +316,8 @@ bool TfrmCad_SP::ExecutaGravacao(TOperacao op)
 {
     const bool inclui = op == TOperacao::i;
     db::StoredProc &sp = inclui ? SPI : SPU;
+    if (!sp.connection())
+        throw db::DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
     db::Connection &conexao = *sp.connection();
     db::Transaction t(conexao);
     if (!inclui && Versao.Definida() && !Versao.Confere(conexao, ChaveID)) {
