@@ -1,5 +1,6 @@
 #include "admin/ListaCadastro.h"
 #include "core/frmCad_SP.h"
+#include "core/db/SqlText.h"
 
 #include <QLineEdit>
 
@@ -13,7 +14,7 @@ void CompletaListaCadastro(TfrmCad_SP &frm, bool PreencherCampos, const QString 
     }
     if (op == TOperacao::l && !colunaBusca.isEmpty()) {
         frm.QRY.addSQL(QStringLiteral("   and %1 ilike :textoBusca").arg(colunaBusca));
-        frm.QRY.bind(QStringLiteral("textoBusca"), QLatin1Char('%') + frm.EdtTextoLocaliza->text() + QLatin1Char('%'));
+        frm.QRY.bind(QStringLiteral("textoBusca"), db::LikeContem(frm.EdtTextoLocaliza->text()));
     }
     frm.QRY.addSQL(QStringLiteral(" Order by ") + ordem);
     if (op != TOperacao::l)

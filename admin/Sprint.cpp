@@ -6,6 +6,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/db/SqlText.h"
 
 #include <QRegularExpression>
 
@@ -474,7 +475,7 @@ std::unique_ptr<db::Query> TSprint::ProtocolosParaIncluir(const TFiltroInclusao 
     filtro(f.idStatusProducao > 0, QStringLiteral("P.idStatusProducao = :idSP"), QStringLiteral("idSP"), f.idStatusProducao);
     filtro(f.idSolicitante > 0, QStringLiteral("P.idSolicitante = :idSolicitante"), QStringLiteral("idSolicitante"), f.idSolicitante);
     filtro(!f.dsTitulo.trimmed().isEmpty(), QStringLiteral("P.dsTitulo ILIKE :titulo"), QStringLiteral("titulo"),
-           QLatin1Char('%') + f.dsTitulo.trimmed() + QLatin1Char('%'));
+           db::LikeContem(f.dsTitulo.trimmed()));
     filtro(f.nnProtocolo > 0, QStringLiteral("P.nnProtocolo = :nn"), QStringLiteral("nn"), f.nnProtocolo);
     if (f.somenteForaDeSprint)
         sql += QStringLiteral(" AND Q.qtSprint = 0");

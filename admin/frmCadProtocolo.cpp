@@ -4,6 +4,7 @@
 #include "core/Local.h"
 #include "core/MessageSink.h"
 #include "core/Telas.h"
+#include "core/db/SqlText.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -148,10 +149,10 @@ void TfrmCadProtocolo::MontaQry(bool PreencherCampos)
             QRY.bind(QStringLiteral("texto"), texto);
         } else if (por == QStringLiteral("Título")) {
             QRY.addSQL(QStringLiteral("   and P.dsTitulo ilike :texto"));
-            QRY.bind(QStringLiteral("texto"), QLatin1Char('%') + texto + QLatin1Char('%'));
+            QRY.bind(QStringLiteral("texto"), db::LikeContem(texto));
         } else if (por == QStringLiteral("Status")) {
             QRY.addSQL(QStringLiteral("   and SS.nmStatusSolicitacao ilike :texto"));
-            QRY.bind(QStringLiteral("texto"), QLatin1Char('%') + texto + QLatin1Char('%'));
+            QRY.bind(QStringLiteral("texto"), db::LikeContem(texto));
         } else {
             QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
             QRY.addSQL(QStringLiteral("   and P.dtProtocolo >= :dia and P.dtProtocolo < :diaSeguinte"));

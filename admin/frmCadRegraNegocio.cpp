@@ -2,6 +2,7 @@
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/Telas.h"
+#include "core/db/SqlText.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -55,7 +56,7 @@ void TfrmCadRegraNegocio::MontaQry(bool PreencherCampos)
     if (op == TOperacao::l) {
         QRY.addSQL(cmbLocalizaPor->currentIndex() == 1 ? QStringLiteral("   and R.dsRegraNegocio ilike :texto")
                                                        : QStringLiteral("   and R.nmRegraNegocio ilike :texto"));
-        QRY.bind(QStringLiteral("texto"), QLatin1Char('%') + EdtTextoLocaliza->text() + QLatin1Char('%'));
+        QRY.bind(QStringLiteral("texto"), db::LikeContem(EdtTextoLocaliza->text()));
     }
     QRY.addSQL(QStringLiteral(" Order by R.nmRegraNegocio"));
     if (op != TOperacao::l)

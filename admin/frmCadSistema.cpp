@@ -8,6 +8,7 @@
 #include "core/MessageSink.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
+#include "core/db/SqlText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -206,7 +207,7 @@ void TfrmCadSistema::MontaQry(bool PreencherCampos)
     }
     if (op == TOperacao::l) {
         QRY.addSQL(QStringLiteral("   And S.nmSistema ilike :texto"));
-        QRY.bind(QStringLiteral("texto"), QLatin1Char('%') + EdtTextoLocaliza->text() + QLatin1Char('%'));
+        QRY.bind(QStringLiteral("texto"), db::LikeContem(EdtTextoLocaliza->text()));
     }
     QRY.addSQL(QStringLiteral(" Order By S.nmSistema"));
     if (op != TOperacao::l)

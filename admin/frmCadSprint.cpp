@@ -12,6 +12,7 @@
 #include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
+#include "core/db/SqlText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -286,7 +287,7 @@ void TfrmCadSprint::MontaQry(bool PreencherCampos)
     if (op == TOperacao::l) {
         if (cmbLocalizaPor->currentIndex() == 0) {
             QRY.addSQL(QStringLiteral("   And S.dsSprint ilike :texto"));
-            QRY.bind(QStringLiteral("texto"), QLatin1Char('%') + EdtTextoLocaliza->text() + QLatin1Char('%'));
+            QRY.bind(QStringLiteral("texto"), db::LikeContem(EdtTextoLocaliza->text()));
         } else {
             const QDate d = QDate::fromString(EdtTextoLocaliza->text(), QStringLiteral("dd/MM/yyyy"));
             const QString coluna = cmbLocalizaPor->currentIndex() == 1 ? QStringLiteral("S.dtInicio") : QStringLiteral("S.dtFim");

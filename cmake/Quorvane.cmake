@@ -5,7 +5,6 @@ set(QV_PCH_HEADERS
   <QtCore/QtCore>
   <QtGui/QtGui>
   <QtWidgets/QtWidgets>
-  <QtSql/QtSql>
   <vector>
   <memory>
   <functional>

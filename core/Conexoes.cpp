@@ -1,6 +1,9 @@
 #include "core/Conexoes.h"
 #include "core/IniFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 static const QString kPrefixo = QStringLiteral("Conexao.");
 
 QList<TConexao> ConexoesDoIni(const TIniFile &ini)
@@ -25,5 +28,10 @@ db::ConnectionParams ParametrosDaConexao(const TIniFile &ini, const QString &nom
                                                               ini.ReadString(s, QStringLiteral("Database")));
     p.user = ini.ReadString(s, QStringLiteral("Usuario"));
     p.password = ini.ReadString(s, QStringLiteral("Senha"));
+    // Over TCP the server's certificate is checked against this authority (a path relative to the
+    // settings file's folder); without it libpq's default root.crt is used.
+    const QString ca = ini.ReadString(s, QStringLiteral("CertificadoCA")).trimmed();
+    if (!ca.isEmpty())
+        p.sslRootCert = QDir(QFileInfo(ini.fileName()).absolutePath()).absoluteFilePath(ca);
     return p;
 }

@@ -9,5 +9,6 @@ class TIniFile;
 QList<TConexao> ConexoesDoIni(const TIniFile &ini);
 
 // Parameters for a "Conexao." section: "Servidor" (host[:port] or a socket folder), "Database",
-// and optionally "Usuario" and "Senha". Without them libpq takes PGUSER/PGPASSWORD or the password file.
+// and optionally "Usuario", "Senha" and "CertificadoCA" (the authority that signed the server's certificate).
+// Without user and password libpq takes PGUSER/PGPASSWORD or the password file.
 db::ConnectionParams ParametrosDaConexao(const TIniFile &ini, const QString &nomeDaConexao);

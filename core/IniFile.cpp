@@ -179,7 +179,9 @@ void TIniFile::save() const
     }
     QDir().mkpath(QFileInfo(m_file).absolutePath());
     QSaveFile f(m_file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out.toUtf8()) < 0 || !f.commit())
+    // The file may hold passwords: readable by its owner only, an older file's mode fixed too.
+    const bool aberto = f.open(QIODevice::WriteOnly) && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!aberto || f.write(out.toUtf8()) < 0 || !f.commit())
         throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo de configuração %1: %2")
                                      .arg(m_file, f.errorString()).toStdString());
 }

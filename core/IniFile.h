@@ -5,7 +5,8 @@
 
 // A Windows-style settings file ("[Section]" and "Key=Value" lines), UTF-8 without BOM.
 // Section and key names are kept exactly as written and looked up without regard to case,
-// as the settings files of the program have always been read. Every write saves the file.
+// as the settings files of the program have always been read. Every write saves the file, readable
+// and writable by its owner only.
 class TIniFile {
 public:
     explicit TIniFile(const QString &fileName);

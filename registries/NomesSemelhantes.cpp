@@ -1,5 +1,6 @@
 #include "registries/NomesSemelhantes.h"
 #include "core/db/Query.h"
+#include "core/db/SqlText.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -50,7 +51,7 @@ bool TNomesSemelhantes::VerificaSemelhantes()
     QVariantMap params;
     for (int i = 0; i < termos.size(); ++i) {
         linhas << QStringLiteral("select cast(:t%1 as text) as Nome, cast(:w%1 as integer) as Tamanho").arg(i);
-        params.insert(QStringLiteral("t%1").arg(i), termos.at(i).Nome);
+        params.insert(QStringLiteral("t%1").arg(i), db::EscapaLike(termos.at(i).Nome));
         params.insert(QStringLiteral("w%1").arg(i), termos.at(i).Tamanho);
     }
     QString origem;

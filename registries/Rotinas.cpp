@@ -1,6 +1,7 @@
 #include "registries/Rotinas.h"
 #include "core/db/StoredProc.h"
 #include "core/db/DbError.h"
+#include "core/db/SqlText.h"
 
 #include <QStringList>
 
@@ -107,7 +108,7 @@ void montaLista(db::Query &q, const QString &select, const QString &colunaChave,
     }
     if (buscando && !colunaBusca.isEmpty()) {
         q.addSQL(QStringLiteral(" and %1 ilike '%' || :texto || '%'").arg(colunaBusca));
-        q.bind(QStringLiteral("texto"), texto.trimmed());
+        q.bind(QStringLiteral("texto"), db::EscapaLike(texto.trimmed()));
     }
     q.addSQL(QStringLiteral(" order by ") + ordem);
     if (!buscando && limite > 0)

@@ -1,6 +1,7 @@
 #include "registries/SelecaoFiliais.h"
 #include "registries/Rotinas.h"
 #include "core/db/Query.h"
+#include "core/db/SqlText.h"
 
 void SelecaoFiliais::AbreFiliais(db::Query &q, int idRegional, int idFilialAdministrativa, const QString &existentes,
                                  int idFilialPropria)
@@ -45,7 +46,7 @@ void SelecaoFiliais::AbreFuncionarios(db::Query &q, int opcao, const QString &te
     q.close();
     q.setSQL(sql);
     q.clearParams();
-    q.bind(QStringLiteral("texto"), texto);
+    q.bind(QStringLiteral("texto"), opcao == 1 || opcao == 3 ? texto : db::EscapaLike(texto));
     if (flPreContrato)
         q.bind(QStringLiteral("tipo"), idTipoVenda);
     q.open();

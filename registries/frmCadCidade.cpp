@@ -5,6 +5,7 @@
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/Telas.h"
+#include "core/db/SqlText.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -73,7 +74,7 @@ void TfrmCadCidade::MontaQry(bool PreencherCampos)
         QRY.addSQL(cmbLocalizaPor->currentIndex() == 1
                        ? QStringLiteral(" and fnSemAcento(E.nmEstado) like '%' || fnSemAcento(:texto) || '%'")
                        : QStringLiteral(" and fnSemAcento(C.nmCidade) like '%' || fnSemAcento(:texto) || '%'"));
-        QRY.bind(QStringLiteral("texto"), EdtTextoLocaliza->text());
+        QRY.bind(QStringLiteral("texto"), db::EscapaLike(EdtTextoLocaliza->text()));
     }
     QRY.addSQL(QStringLiteral(" order by C.idCidade"));
     if (op != TOperacao::l)

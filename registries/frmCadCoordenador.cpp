@@ -5,6 +5,7 @@
 #include "core/Local.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
+#include "core/db/SqlText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,7 +101,7 @@ void TfrmCadCoordenador::MontaQry(bool PreencherCampos)
             QRY.bind(QStringLiteral("texto"), TGeral::RetornaNumeros(EdtTextoLocaliza->text()));
         } else {
             QRY.addSQL(QStringLiteral(" and P.nmPessoa ilike :texto || '%'"));
-            QRY.bind(QStringLiteral("texto"), EdtTextoLocaliza->text());
+            QRY.bind(QStringLiteral("texto"), db::EscapaLike(EdtTextoLocaliza->text()));
         }
     }
     QRY.addSQL(QStringLiteral(" order by P.nmPessoa"));

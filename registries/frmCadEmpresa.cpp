@@ -4,6 +4,7 @@
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/Telas.h"
+#include "core/db/SqlText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -162,7 +163,7 @@ void TfrmCadEmpresa::MontaQry(bool PreencherCampos)
         case 2: QRY.addSQL(QStringLiteral(" and E.cdCNPJBasico = :texto")); break;
         default: QRY.addSQL(QStringLiteral(" and E.nmRazaoSocial ilike '%' || :texto || '%'")); break;
         }
-        QRY.bind(QStringLiteral("texto"), cmbLocalizaPor->currentIndex() == 2 ? EdtTextoLocaliza->text() : texto);
+        QRY.bind(QStringLiteral("texto"), cmbLocalizaPor->currentIndex() == 2 ? EdtTextoLocaliza->text() : db::EscapaLike(texto));
     }
     QRY.addSQL(QStringLiteral(" order by E.nmRazaoSocial, E.nmFantasia"));
     if (op != TOperacao::l)

@@ -4,6 +4,7 @@
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/Telas.h"
+#include "core/db/SqlText.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -80,7 +81,7 @@ void TfrmCadEstado::MontaQry(bool PreencherCampos)
         QRY.addSQL(item == 1 ? QStringLiteral(" and E.sgEstado = :texto")
                    : item == 2 ? QStringLiteral(" and fnSemAcento(R.nmRegiao) like '%' || fnSemAcento(:texto) || '%'")
                                : QStringLiteral(" and fnSemAcento(E.nmEstado) like '%' || fnSemAcento(:texto) || '%'"));
-        QRY.bind(QStringLiteral("texto"), EdtTextoLocaliza->text());
+        QRY.bind(QStringLiteral("texto"), item == 1 ? EdtTextoLocaliza->text() : db::EscapaLike(EdtTextoLocaliza->text()));
     }
     QRY.addSQL(QStringLiteral(" order by E.nmEstado"));
     if (op != TOperacao::l)

@@ -9,6 +9,7 @@
 #include "core/MessageSink.h"
 #include "core/db/Connection.h"
 #include "core/db/StoredProc.h"
+#include "core/db/SqlText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -390,7 +391,7 @@ void TfrmCadFilial::MontaQry(bool PreencherCampos)
         const int i = qBound(0, cmbLocalizaPor->currentIndex(), 4);
         QRY.addSQL(QStringLiteral(" and %1 ilike '%' || :texto || '%'").arg(QLatin1String(colunas[i])));
         QRY.bind(QStringLiteral("texto"), i == 2 ? TGeral::RetornaNumeros(edtTextoLocaliza->text())
-                                                 : edtTextoLocaliza->text().trimmed());
+                                                 : db::EscapaLike(edtTextoLocaliza->text().trimmed()));
     }
     QRY.addSQL(QStringLiteral(" order by F.nmFilial"));
     if (op != TOperacao::l)

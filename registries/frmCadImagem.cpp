@@ -4,6 +4,7 @@
 #include "core/Local.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
+#include "core/db/SqlText.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -77,7 +78,7 @@ void TfrmCadImagem::MontaQry(bool PreencherCampos)
     }
     if (op == TOperacao::l) {
         QRY.addSQL(QStringLiteral(" and I.dsImagem ilike '%' || :texto || '%'"));
-        QRY.bind(QStringLiteral("texto"), edtTextoLocaliza->text());
+        QRY.bind(QStringLiteral("texto"), db::EscapaLike(edtTextoLocaliza->text()));
     }
     QRY.addSQL(QStringLiteral(" order by I.dsImagem"));
     if (op == TOperacao::l)

@@ -6,6 +6,7 @@
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
+#include "core/db/SqlText.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -114,7 +115,8 @@ void TfrmCadLogradouro::MontaQry(bool PreencherCampos)
         case 3: QRY.addSQL(QStringLiteral(" and L.cdCEP = :texto")); break;
         default: QRY.addSQL(QStringLiteral(" and fnSemAcento(L.nmLogradouro) like '%' || fnSemAcento(:texto) || '%'")); break;
         }
-        QRY.bind(QStringLiteral("texto"), EdtTextoLocaliza->text());
+        QRY.bind(QStringLiteral("texto"), cmbLocalizaPor->currentIndex() == 3 ? EdtTextoLocaliza->text()
+                                                                    : db::EscapaLike(EdtTextoLocaliza->text()));
     }
     QRY.addSQL(QStringLiteral(" order by C.nmCidade, B.nmBairro, L.nmLogradouro"));
     if (op != TOperacao::l)

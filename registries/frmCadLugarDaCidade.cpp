@@ -3,6 +3,7 @@
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
+#include "core/db/SqlText.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -79,7 +80,7 @@ void TfrmCadLugarDaCidade::MontaQry(bool PreencherCampos)
         QRY.addSQL(cmbLocalizaPor->currentIndex() == 1
                        ? QStringLiteral(" and fnSemAcento(C.nmCidade) like '%' || fnSemAcento(:texto) || '%'")
                        : QStringLiteral(" and fnSemAcento(L.%1) like '%' || fnSemAcento(:texto) || '%'").arg(NomeCampo));
-        QRY.bind(QStringLiteral("texto"), EdtTextoLocaliza->text());
+        QRY.bind(QStringLiteral("texto"), db::EscapaLike(EdtTextoLocaliza->text()));
     }
     QRY.addSQL(QStringLiteral(" order by C.nmCidade, L.%1").arg(NomeCampo));
     if (op != TOperacao::l)

@@ -2,6 +2,7 @@
 #include "registries/TabelaAuxiliar.h"
 #include "core/Local.h"
 #include "core/Telas.h"
+#include "core/db/SqlText.h"
 
 #include <QComboBox>
 
@@ -53,6 +54,6 @@ QString TfrmCadParentesco::CondicaoBusca(int item, const QString &texto, QVarian
             return QStringLiteral("not ") + campo;
         return QString();
     }
-    params.insert(QStringLiteral("texto"), QLatin1Char('%') + t + QLatin1Char('%'));
+    params.insert(QStringLiteral("texto"), db::LikeContem(t));
     return QStringLiteral("fnSemAcento(dsParentesco) like fnSemAcento(:texto)");
 }

@@ -10,6 +10,7 @@
 #include "core/Local.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
+#include "core/db/SqlText.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -138,7 +139,8 @@ void TfrmCadPessoaFisica::MontaQry(bool PreencherCampos)
         LocalizaID = false;
     } else if (op == TOperacao::l) {
         const QString texto = EdtTextoLocaliza->text();
-        QRY.bind(QStringLiteral("texto"), item == 4 ? Local->RetornaNumeros(texto) : texto);
+        // the first three items search parts of the text; the others compare it whole
+        QRY.bind(QStringLiteral("texto"), item == 4 ? Local->RetornaNumeros(texto) : item == 3 ? texto : db::EscapaLike(texto));
     }
 }
 

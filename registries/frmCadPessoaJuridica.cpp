@@ -2,6 +2,7 @@
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/Telas.h"
+#include "core/db/SqlText.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -66,7 +67,7 @@ void TfrmCadPessoaJuridica::MontaQry(bool PreencherCampos)
     }
     if (op == TOperacao::l) {
         const QString texto = EdtTextoLocaliza->text();
-        QRY.bind(QStringLiteral("texto"), item == 2 ? Local->RetornaNumeros(texto) : texto);
+        QRY.bind(QStringLiteral("texto"), item == 2 ? Local->RetornaNumeros(texto) : db::EscapaLike(texto));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "registries/TabelaAuxiliar.h"
 #include "core/Local.h"
 #include "core/Telas.h"
+#include "core/db/SqlText.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -35,7 +36,7 @@ QString TfrmCadProfissao::CondicaoBusca(int item, const QString &texto, QVariant
         params.insert(QStringLiteral("aposentado"), v);
         return QStringLiteral("flAposentado::integer = :aposentado");
     }
-    params.insert(QStringLiteral("texto"), QLatin1Char('%') + texto.trimmed() + QLatin1Char('%'));
+    params.insert(QStringLiteral("texto"), db::LikeContem(texto.trimmed()));
     return QStringLiteral("fnSemAcento(nmProfissao) like fnSemAcento(:texto)");
 }
 

@@ -3,6 +3,7 @@
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/Tag.h"
+#include "core/db/SqlText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,7 +69,7 @@ QString TfrmCadTabelaAuxiliar::CondicaoBusca(int item, const QString &texto, QVa
 {
     if (item < 0 || item >= Buscas.size())
         return QString();
-    params.insert(QStringLiteral("texto"), QLatin1Char('%') + texto + QLatin1Char('%'));
+    params.insert(QStringLiteral("texto"), db::LikeContem(texto));
     return Buscas.at(item).condicao;
 }
 

@@ -5,6 +5,7 @@
 #include "core/Tag.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
+#include "core/db/SqlText.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -82,7 +83,7 @@ void TfrmExclusaoDeDadosPessoais::MontaListaPessoas()
         q.bind(QStringLiteral("texto"), Local->RetornaNumeros(texto));
     } else {
         sql += QStringLiteral(" where fnSemAcento(P.nmPessoa) like '%' || fnSemAcento(:texto) || '%'");
-        q.bind(QStringLiteral("texto"), texto);
+        q.bind(QStringLiteral("texto"), db::EscapaLike(texto));
     }
     sql += QStringLiteral(" order by P.nmPessoa limit 100");
     q.setSQL(sql);

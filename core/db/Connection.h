@@ -1,6 +1,13 @@
 #pragma once
+#include <QHash>
 #include <QString>
-#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+struct pg_conn;
+struct pg_result;
 
 namespace db {
 
@@ -13,16 +20,33 @@ struct ConnectionParams {
     QString password;    // empty: PGPASSWORD or the libpq password file
     QString applicationName = QStringLiteral("Quorvane");
     int connectTimeout = 10; // seconds
+    // libpq's sslmode; empty: "verify-full" over TCP, no TLS over the local socket.
+    QString sslMode;
+    // Certificate authority that signed the server's certificate; empty: libpq's default (~/.postgresql/root.crt).
+    QString sslRootCert;
 
     // "host", "host:port", "host,port" (the form older settings files use) or a socket folder.
     static ConnectionParams fromServer(const QString &servidor, const QString &database);
     // Text safe to show to users: no password.
     QString describe() const;
+    // True when the server is reached through a Unix-socket folder (or libpq's default socket).
+    bool isLocalSocket() const;
+    // The sslmode the connection uses.
+    QString effectiveSslMode() const;
 };
 
 class DbError;
 
-// One named database connection. Nested transactions become savepoints.
+// The rows and outcome of one statement, converted by column type.
+struct ResultSet {
+    QStringList names;
+    QVector<QVector<QVariant>> rows;
+    int rowsAffected = 0;
+    QString commandTag;        // "INSERT 0 1", "SELECT 3", "ROLLBACK" ...
+};
+
+// One named database connection (libpq). Nested transactions become savepoints.
+// Values always travel apart from the statement text.
 class Connection {
 public:
     explicit Connection(const QString &name);
@@ -39,9 +63,8 @@ public:
     void close();
     bool isOpen() const;
 
-    QSqlDatabase database() const;
-
-    // Transactions; begin while one is open starts a savepoint.
+    // Transactions; begin while one is open starts a savepoint. commit() throws when the
+    // server ended the transaction with a rollback (an earlier statement in it failed).
     void begin();
     void commit();
     void rollback();
@@ -51,10 +74,39 @@ public:
     // Runs a plain statement (or several separated by ';') without parameters.
     void exec(const QString &sql);
 
+    // Runs one statement with "$n" placeholders, the values bound apart from the text. Statements with
+    // values are prepared once per connection and reused; timeoutSeconds > 0 limits the run time.
+    // serverMessage receives the last refusal message the server sent during the run (SQLSTATE QV001).
+    ResultSet run(const QString &sql, const QVariantList &values, int timeoutSeconds = 0,
+                  QString *serverMessage = nullptr);
+
+    // Called after the connection was reopened by itself (after it was lost), before the action
+    // that found it lost goes on; the session is new, so server-side session state must be rebuilt.
+    void setAoReconectar(std::function<void(Connection &)> f) { m_aoReconectar = std::move(f); }
+    // Times the connection was opened; prepared statements belong to one generation.
+    int generation() const { return m_generation; }
+    // The server process serving this connection (0 when closed).
+    int backendPid() const;
+
 private:
+    static void onNotice(void *arg, const pg_result *r);
+    void connect();
+    void ensureUsable();
+    pg_result *execRaw(const QString &sql);
+    QByteArray preparedName(const QByteArray &sql, const QByteArray &signature, const QVector<unsigned int> &types);
+    [[noreturn]] void fail(pg_result *r, const QString &sql);
+
     QString m_name;
     ConnectionParams m_params;
+    pg_conn *m_pg = nullptr;
     int m_depth = 0;
+    int m_generation = 0;
+    bool m_lost = false;
+    int m_nextStatement = 0;
+    QHash<QByteArray, QByteArray> m_prepared;   // statement text -> name, for this generation
+    QVector<QByteArray> m_preparedOrder;        // oldest first, to bound the cache
+    QString m_serverMessage;                    // last QV001 notice of the running statement
+    std::function<void(Connection &)> m_aoReconectar;
 };
 
 // Scope guard: commits on commit(), rolls back when left without it.

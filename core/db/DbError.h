@@ -4,16 +4,21 @@
 
 namespace db {
 
-// A database failure. what() holds the server's message in UTF-8, never a password.
+// A database failure. message() is never empty and never holds a password; sqlState() is the
+// server's five-character SQLSTATE ("23505", "08006" ...), empty for failures found on this side.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &msg, const QString &sql = QString())
-        : std::runtime_error(msg.toStdString()), m_message(msg), m_sql(sql) {}
+    explicit DbError(const QString &msg, const QString &sql = QString(), const QString &sqlState = QString())
+        : std::runtime_error(msg.toStdString()), m_message(msg), m_sql(sql), m_state(sqlState) {}
     const QString &message() const { return m_message; }
     const QString &sql() const { return m_sql; }
+    const QString &sqlState() const { return m_state; }
+    // The connection could not be opened or was lost (class 08, 57P0x); a lost one is reopened by its next action.
+    bool conexaoPerdida() const { return m_state.startsWith(QLatin1String("08")) || m_state.startsWith(QLatin1String("57P0")); }
 private:
     QString m_message;
     QString m_sql;
+    QString m_state;
 };
 
 } // namespace db

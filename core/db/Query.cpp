@@ -3,9 +3,6 @@
 #include "core/db/DbError.h"
 #include "core/db/SqlText.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QSqlError>
 #include <QLocale>
 
 namespace db {
@@ -13,12 +10,6 @@ namespace db {
 static Connection *g_main = nullptr;
 Connection *mainConnection() { return g_main; }
 void setMainConnection(Connection *c) { g_main = c; }
-
-static QString errorText(const QSqlError &e)
-{
-    const QString t = e.databaseText().trimmed();
-    return t.isEmpty() ? e.text().trimmed() : t;
-}
 
 // ---------------------------------------------------------------- Field
 
@@ -91,11 +82,7 @@ void Field::setDisplayValues(const QString &values)
 Query::Query(Connection *c) : m_conn(c) {}
 Query::~Query() = default;
 
-void Query::setConnection(Connection *c)
-{
-    m_conn = c;
-    m_q.reset();
-}
+void Query::setConnection(Connection *c) { m_conn = c; }
 
 Connection *Query::connection() const { return m_conn ? m_conn : mainConnection(); }
 
@@ -119,77 +106,39 @@ Query &Query::bind(const QString &name, const QVariant &value)
     return *this;
 }
 
-QSqlQuery &Query::prepared()
-{
-    Connection *c = connection();
-    if (!c)
-        throw DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
-    if (m_q && m_preparedSql == m_sql && m_preparedConn == c->name())
-        return *m_q;
-    m_q = std::make_unique<QSqlQuery>(c->database());
-    m_q->setForwardOnly(true);
-    m_preparedSql.clear();
-    return *m_q;
-}
-
-void Query::run(bool fetchRows)
+int Query::run(bool fetchRows)
 {
     Connection *c = connection();
     if (!c)
         throw DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
     const SqlText parsed = parsePlaceholders(m_sql);
-    const bool reuse = m_q && m_preparedSql == m_sql && m_preparedConn == c->name();
-    QSqlQuery &q = prepared();
-    bool ok;
-    if (parsed.names.isEmpty()) {
-        ok = q.exec(parsed.sql);
-    } else {
-        if (!reuse) {
-            if (!q.prepare(parsed.sql))
-                throw DbError(errorText(q.lastError()), m_sql);
-            m_preparedSql = m_sql;
-            m_preparedConn = c->name();
-        }
-        for (int i = 0; i < parsed.names.size(); ++i) {
-            const QString key = parsed.names[i].toLower();
-            if (!m_params.contains(key))
-                throw DbError(QStringLiteral("Parâmetro não informado: %1").arg(parsed.names[i]), m_sql);
-            q.bindValue(i, m_params.value(key));
-        }
-        if (m_timeout > 0)
-            c->exec(QStringLiteral("set statement_timeout = %1").arg(m_timeout * 1000));
-        ok = q.exec();
-        if (m_timeout > 0)
-            c->exec(QStringLiteral("set statement_timeout = 0"));
+    QVariantList values;
+    values.reserve(parsed.names.size());
+    for (const QString &n : parsed.names) {
+        const auto it = m_params.constFind(n.toLower());
+        if (it == m_params.constEnd())
+            throw DbError(QStringLiteral("Parâmetro não informado: %1").arg(n), m_sql);
+        values << it.value();
     }
-    if (!ok)
-        throw DbError(errorText(q.lastError()), m_sql);
+    m_mensagemServidor.clear();
+    ResultSet r = c->run(parsed.sql, values, m_timeout, &m_mensagemServidor);
 
     m_rows.clear();
     m_names.clear();
     m_index.clear();
-    if (fetchRows && q.isSelect()) {
-        const QSqlRecord rec = q.record();
-        const int n = rec.count();
-        for (int i = 0; i < n; ++i) {
-            m_names << rec.fieldName(i);
-            const QString key = rec.fieldName(i).toLower();
+    if (fetchRows) {
+        m_names = std::move(r.names);
+        for (int i = 0; i < m_names.size(); ++i) {
+            const QString key = m_names[i].toLower();
             if (!m_index.contains(key))
                 m_index.insert(key, i);
         }
-        const int size = q.size();
-        if (size > 0)
-            m_rows.reserve(size);
-        while (q.next()) {
-            QVector<QVariant> row(n);
-            for (int i = 0; i < n; ++i)
-                row[i] = q.value(i);
-            m_rows.push_back(std::move(row));
-        }
+        m_rows = std::move(r.rows);
     }
     m_formats = QVector<FieldFormat>(m_names.size());
     m_pos = 0;
     m_active = fetchRows;
+    return r.rowsAffected;
 }
 
 void Query::open()
@@ -212,8 +161,7 @@ void Query::close()
 int Query::execSQL()
 {
     close();
-    run(false);
-    return m_q ? m_q->numRowsAffected() : 0;
+    return run(false);
 }
 
 bool Query::locate(const QString &field, const QVariant &value, bool caseInsensitive)

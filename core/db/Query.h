@@ -8,8 +8,6 @@
 #include <QDateTime>
 #include <memory>
 
-class QSqlQuery;
-
 namespace db {
 
 class Connection;
@@ -77,6 +75,9 @@ public:
     bool active() const { return m_active; }
     int execSQL();               // runs a statement without rows; returns rows affected
 
+    // The last refusal message the server sent while the statement ran (notices of SQLSTATE QV001).
+    const QString &mensagemServidor() const { return m_mensagemServidor; }
+
     // Navigation over the buffered rows
     int recordCount() const { return m_rows.size(); }
     bool isEmpty() const { return m_rows.isEmpty(); }
@@ -107,8 +108,7 @@ public:
 
 private:
     friend class Field;
-    QSqlQuery &prepared();
-    void run(bool fetchRows);
+    int run(bool fetchRows);
 
     Connection *m_conn = nullptr;
     QString m_sql;
@@ -120,9 +120,7 @@ private:
     QVector<QVector<QVariant>> m_rows;
     QVector<FieldFormat> m_formats;
     int m_pos = 0;
-    std::unique_ptr<QSqlQuery> m_q;
-    QString m_preparedSql;
-    QString m_preparedConn;
+    QString m_mensagemServidor;
 };
 
 // A date format of the program's own form ("dd/mm/yyyy hh:nn": months mm, minutes nn) in Qt's form.

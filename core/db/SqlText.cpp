@@ -63,7 +63,7 @@ SqlText parsePlaceholders(const QString &sql)
                 int j = i + 1;
                 while (j < n && isIdentChar(sql[j])) ++j;
                 out.names << sql.mid(i + 1, j - i - 1);
-                out.sql += QLatin1Char('?');
+                out.sql += QLatin1Char('$') + QString::number(out.names.size());
                 i = j;
                 continue;
             }
@@ -73,5 +73,19 @@ SqlText parsePlaceholders(const QString &sql)
     }
     return out;
 }
+
+QString EscapaLike(const QString &texto)
+{
+    QString out;
+    out.reserve(texto.size() + 4);
+    for (const QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+QString LikeContem(const QString &texto) { return QLatin1Char('%') + EscapaLike(texto) + QLatin1Char('%'); }
 
 } // namespace db

@@ -4,7 +4,7 @@
 
 namespace db {
 
-// SQL text with its ":name" placeholders turned into positional '?' marks.
+// SQL text with its ":name" placeholders turned into positional "$1", "$2" ... marks.
 struct SqlText {
     QString sql;
     QStringList names;   // placeholder names in order of appearance (repeats included)
@@ -13,5 +13,11 @@ struct SqlText {
 // Finds ":name" placeholders outside quotes, comments and dollar-quoted bodies;
 // PostgreSQL casts ("::date") are left alone.
 SqlText parsePlaceholders(const QString &sql);
+
+// Typed text made safe for a LIKE/ILIKE pattern: '%', '_' and the escape character '\' match
+// themselves (PostgreSQL's default escape). Wildcards the search adds go around the result.
+QString EscapaLike(const QString &texto);
+// Pattern that finds the typed text anywhere: "%" + EscapaLike(texto) + "%".
+QString LikeContem(const QString &texto);
 
 } // namespace db

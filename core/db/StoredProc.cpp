@@ -151,6 +151,11 @@ void StoredProc::execProc()
     }
 }
 
+QString StoredProc::mensagemServidor() const
+{
+    return m_query ? m_query->mensagemServidor() : QString();
+}
+
 bool StoredProc::falhou() const
 {
     const int i = indexOf(QStringLiteral("Retorno"));

@@ -48,6 +48,10 @@ public:
     // The rows of a procedure that returns a set (each call replaces them).
     Query &result();
 
+    // Why the procedure refused, as it told with a notice of SQLSTATE QV001 during the last call
+    // (the last such notice); empty when it sent none.
+    QString mensagemServidor() const;
+
 private:
     int indexOf(const QString &name) const;
     QString callText() const;

@@ -17,12 +17,12 @@ using testsupport::DbTest;
 TEST(SqlText, PlaceholdersOutsideQuotesCommentsAndCasts)
 {
     const struct { const char *in; const char *out; QStringList names; } cases[] = {
-        {"select :a, :b", "select ?, ?", {"a", "b"}},
-        {"select ':x', \":y\" from t where c = :c", "select ':x', \":y\" from t where c = ?", {"c"}},
-        {"select now()::date, :d::int", "select now()::date, ?::int", {"d"}},
-        {"select 1 -- :no\n, :yes", "select 1 -- :no\n, ?", {"yes"}},
-        {"select $$ :no $$, :a, :a", "select $$ :no $$, ?, ?", {"a", "a"}},
-        {"select 'it''s :no' || :z", "select 'it''s :no' || ?", {"z"}},
+        {"select :a, :b", "select $1, $2", {"a", "b"}},
+        {"select ':x', \":y\" from t where c = :c", "select ':x', \":y\" from t where c = $1", {"c"}},
+        {"select now()::date, :d::int", "select now()::date, $1::int", {"d"}},
+        {"select 1 -- :no\n, :yes", "select 1 -- :no\n, $1", {"yes"}},
+        {"select $$ :no $$, :a, :a", "select $$ :no $$, $1, $2", {"a", "a"}},
+        {"select 'it''s :no' || :z", "select 'it''s :no' || $1", {"z"}},
     };
     for (const auto &c : cases) {
         const db::SqlText t = db::parsePlaceholders(QString::fromUtf8(c.in));

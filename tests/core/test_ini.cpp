@@ -37,6 +37,23 @@ TEST(IniFile, KeepsAccentedNamesByteForByteAndReadsWithoutCase)
     EXPECT_EQ(TIniFile(path).ReadString("Conexao.Principal", "Servidor"), "outro");
 }
 
+// The settings may hold passwords: the file is kept readable by its owner only, an older one fixed on save.
+TEST(IniFile, SavedReadableByOwnerOnly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Config.ini");
+    const auto soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto todos = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                       QFileDevice::WriteOther | QFileDevice::ExeOther | QFileDevice::ExeOwner;
+    TIniFile(path).WriteString("Conexao.Principal", "Senha", "x");
+    EXPECT_EQ(QFile::permissions(path) & (soDono | todos), soDono);
+
+    QFile::setPermissions(path, soDono | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    TIniFile(path).WriteString("Conexao.Principal", "Senha", "y");
+    EXPECT_EQ(QFile::permissions(path) & (soDono | todos), soDono);
+    EXPECT_EQ(TIniFile(path).ReadString("Conexao.Principal", "Senha"), "y");
+}
+
 TEST(IniFile, ReadsFilesWrittenByOtherTools)
 {
     QTemporaryDir dir;

@@ -32,8 +32,13 @@ TEST_F(RegraNegocio, CadastroDePontaAPonta)
     EXPECT_EQ(f.dbg->queryModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nome da Regra de Negócio"));
     EXPECT_EQ(f.dbg->columnWidth(1), 500);
 
-    // Search by description, anywhere in the text.
+    // Search by description, anywhere in the text; a typed "%" or "_" is a plain character.
     f.cmbLocalizaPor->setCurrentIndex(1);
+    for (const char *curinga : {"%", "_"}) {
+        f.EdtTextoLocaliza->setText(QString::fromLatin1(curinga));
+        f.btnLocalizaClick();
+        EXPECT_EQ(f.QRY.recordCount(), 0) << curinga;
+    }
     f.EdtTextoLocaliza->setText(QStringLiteral("quatro"));
     f.btnLocalizaClick();
     ASSERT_EQ(f.QRY.recordCount(), 1);
