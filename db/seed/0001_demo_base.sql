@@ -3,9 +3,10 @@ insert into tbgEmpresa (idEmpresa, nmEmpresa, nmFantasia, nmPlano, cdCNPJ, idLog
     (1, 'Tessar Assistência Familiar Ltda', 'Tessar', 'Plano Tessar Família', '11.222.333/0001-81', 1);
 select setval(pg_get_serial_sequence('tbgempresa', 'idempresa'), 1);
 
-insert into tbgFilial (idFilial, nmFilial, idEmpresa, idFilialAdministrativa) overriding system value values
-    (1, 'MATRIZ - CENTRO', 1, 1),
-    (2, 'FILIAL - JARDIM AMÉRICA', 1, 1);
+-- their administrative branch comes with the administration demo data
+insert into tbgFilial (idFilial, nmFilial, idEmpresa) overriding system value values
+    (1, 'MATRIZ - CENTRO', 1),
+    (2, 'FILIAL - JARDIM AMÉRICA', 1);
 select setval(pg_get_serial_sequence('tbgfilial', 'idfilial'), 2);
 
 insert into tbgPessoa (idPessoa, nmPessoa, cdCPF) overriding system value values

@@ -184,6 +184,8 @@ TEST_F(Telas_, UserListShowsThirtyAndAlterRefusesAnotherLogin)
 TEST_F(Telas_, RawParameterRegistryKeepsWhatWasNotEdited)
 {
     testsupport::MessageRecorder msgs;
+    sql("insert into tbgPessoa (idPessoa, nmPessoa) values (7, 'Autor do parâmetro');"
+        "insert into segUsuario (idPessoa, nmLogin) values (7, 'AUTOR')");
     sql("insert into cntParametro (idParametro, nmParametro, vlReal, vlData, vlBoolean, idUsuario) overriding system value"
         " values (50, 'TESTE - Taxa', 0.0125, '2026-03-10', null, 7)");
     Local->Permissoes << "104030002";

@@ -140,6 +140,7 @@ TEST_F(Usuarios, InactiveUserLosesGroupsAndLocationsOnly)
 {
     sql("insert into segUsuarioVevev values (2, 1), (2, 3)");
     sql("insert into estUsuarioLocal values (2, 1), (2, 3)");
+    sql("insert into tbgEmpresa (idEmpresa, nmEmpresa) values (1, 'EMPRESA')");
     sql("insert into segVisibilidadeEmpresa (idUsuario, idEmpresa) values (2, 1)");
     UsuarioCadastro cad;
     DadosUsuario b = doBanco(2);

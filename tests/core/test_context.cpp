@@ -77,6 +77,8 @@ TEST_F(Context, ContractLookups)
 TEST_F(Context, RegistraConexaoWritesTheSession)
 {
     struct Probe : TLocal { using TGeral::RegistraConexao; };
+    sql("insert into tbgPessoa (idPessoa, nmPessoa) values (12, 'Maria');"
+        "insert into segUsuario (idPessoa, nmLogin) values (12, 'maria')");
     Local->idUsuario = 12;
     Local->nmLogin = "maria";
     static_cast<Probe *>(Local)->RegistraConexao();

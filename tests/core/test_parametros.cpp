@@ -7,6 +7,13 @@ using testsupport::DbTest;
 
 class Parametros : public DbTest {
 protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        // the users the rows record
+        sql("insert into tbgPessoa (idPessoa, nmPessoa) values (33, 'Usuário 33'), (55, 'Usuário 55');"
+            "insert into segUsuario (idPessoa, nmLogin) values (33, 'U33'), (55, 'U55')");
+    }
     QVariant col(int id, const char *c)
     {
         return Local->Volte(QStringLiteral("select %1 as v from cntParametro where idParametro = :id").arg(c), "v",

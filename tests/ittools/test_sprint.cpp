@@ -263,6 +263,8 @@ TEST(SprintRegras, ColourGroupsWrapAfterEightAndLighten)
 
 TEST_F(Sprints, ListsOfTheScreens)
 {
+    sql("insert into dbFolha.folFuncionario (idFuncionario, nmFuncionario) overriding system value values"
+        " (50, 'Ana'), (60, 'Bruno')");
     sql("insert into dbFolha.vwCarreira (idFuncionario, idUnidadeFilial, dtFim) values (50, 1, null), (60, 1, '2020-01-01')");
     sql("update segUsuario set idFuncionarioDorvik = 50 where idPessoa = 5");
     sql("update segUsuario set idFuncionarioDorvik = 60 where idPessoa = 6");

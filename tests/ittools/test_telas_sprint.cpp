@@ -27,6 +27,8 @@ protected:
     {
         DbTest::SetUp();
         sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (5, 'Ana'), (6, 'Bruno'), (7, 'Carla')");
+        sql("insert into dbFolha.folFuncionario (idFuncionario, nmFuncionario) overriding system value values"
+            " (50, 'Ana'), (60, 'Bruno')");
         sql("insert into segUsuario (idPessoa, nmLogin, idFuncionarioDorvik) values (5, 'ana', 50), (6, 'bruno', 60), (7, 'carla', null)");
         sql("insert into dbFolha.folUnidadeFilial (idUnidadeFilial, dsUnidade) overriding system value values (1, 'TI'), (2, 'RH')");
         sql("insert into dbFolha.vwCarreira (idFuncionario, idUnidadeFilial) values (50, 1), (60, 1)");

@@ -20,6 +20,7 @@ protected:
     {
         DbTest::SetUp();
         sql("insert into tbgEmpresa (idEmpresa, nmEmpresa, nmFantasia) overriding system value values (1, 'Empresa', 'Tessar')");
+        sql("insert into tbgFilialAdministrativa (idFilialAdministrativa, nmFilialAdministrativa) values (1, 'ADMINISTRATIVA')");
         sql("insert into tbgFilial (idFilial, nmFilial, idEmpresa, idFilialAdministrativa) overriding system value values"
             " (1, 'MATRIZ', 1, 1), (2, 'CENTRO', 1, 1), (3, 'OUTRA', 1, 1)");
         sql("insert into tbgPessoa (idPessoa, nmPessoa, cdCPF) overriding system value values (7, ' Maria Souza ', '52998224725')");

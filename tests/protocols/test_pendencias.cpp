@@ -17,6 +17,8 @@ protected:
             " (1, 'ALMOXARIFADO', 1), (2, 'DEPÓSITO', 2)");
         sql("insert into estUsuarioLocal (idUsuario, idLocal) values (10, 1), (11, 2)");
         sql("insert into estItem (idItem, nmItem) overriding system value values (1, 'CAIXA PADRÃO'), (2, 'VELA')");
+        sql("insert into estTipoMovimento (idTipoMovimento, nmMovimento) overriding system value values"
+            " (50, 'TRANSFERÊNCIA'), (51, 'ENTRADA')");
     }
     // One run of the stock-transfer notice, closed by the user; true when it ended the program.
     bool mostraEstoque(QString *aviso = nullptr, QString *mensagem = nullptr)
@@ -62,6 +64,8 @@ TEST_F(Pendencias, ContagemDeAvisosAteOFechamento)
     EXPECT_EQ(modais.size(), 4);
 
     // Once accepted, the next login starts the counter again and shows nothing.
+    sql("insert into estMovimento (idMovimento, idTipoMovimento, idItem, idLocal) overriding system value values"
+        " (99, 51, 1, 1)");   // the entry that confirms it
     sql("update estMovimento set idMovimentoConfirma = 99");
     Local->flLimitaFunerarioGestorPendencias = false;
     EXPECT_FALSE(mostraEstoque());
@@ -81,7 +85,8 @@ TEST_F(Pendencias, TransferenciasEExclusoesDoUsuario)
         " (2, '2026-03-02 10:00', 50, 1, 2, 1, 7),"        // already confirmed
         " (3, '2026-03-03 10:00', 50, 1, 1, 2, null),"     // transfer into someone else's place
         " (4, '2026-03-04 10:00', 50, 2, 1, 2, null),"     // deletion of an item kept in the user's place
-        " (5, '2026-03-05 10:00', 51, 1, 2, 1, null)");    // another kind of movement
+        " (5, '2026-03-05 10:00', 51, 1, 2, 1, null),"     // another kind of movement
+        " (7, '2026-03-02 11:00', 51, 1, 1, null, null)"); // the entry that confirmed the second
     sql("insert into estMovimentoTransferenciaExclusao (idMovimento) values (4)");
     TfrmPendenciaPai *frm = CriaJanelaPendencia(1);
     frm->VerificaPendencias();

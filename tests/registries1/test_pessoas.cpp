@@ -316,9 +316,10 @@ protected:
     {
         Pessoas::SetUp();
         sql("insert into dbFolha.folFuncionario (nmFuncionario, cpf) values ('Funcionária', '" + CPF_FUNC + "')");
-        sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (700, 'Cliente Sem CPF')");
+        sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (700, 'Cliente Sem CPF'),"
+            " (701, 'Usuário Logado')");
         sql("insert into cntContrato (idContrato, cdContrato, idPessoa) overriding system value values (70, 7000, 700)");
-        Local->idUsuario = 1;
+        Local->idUsuario = 701;
     }
 };
 

@@ -42,6 +42,9 @@ TEST_F(Estrutura, ManagersHistory)
     sql("insert into dbFolha.folTipoCargo (idTipoCargo, nmTipoCargo, flListarNoCadastroDeFilial) values"
         " (1, 'GERENTE', true), (2, 'SUPERVISOR', true), (3, 'AUXILIAR', false);"
         "insert into dbFolha.folFuncionario (idFuncionario, nmFuncionario) values (1, 'ANA'), (2, 'BRUNO'), (3, 'CARLA');"
+        // the user who records the history
+        "insert into tbgPessoa (idPessoa, nmPessoa) values (1, 'ADMINISTRADOR');"
+        "insert into segUsuario (idPessoa, nmLogin) values (1, 'ADMIN');"
         "insert into dbFolha.folCargo (idCargo, nmCargo, idTipoCargo) values (1, 'GERENTE DE LOJA', 1);"
         "insert into dbFolha.folCarreira (idFuncionario, idCargo, idFilial) values (2, 1, 10);"
         "insert into dbFolha.folTipoCargoFilial (idTipoCargoFilial, idTipoCargo, idFilial, idFuncionario)"

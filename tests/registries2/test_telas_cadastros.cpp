@@ -83,6 +83,7 @@ TEST_F(TelasCadastros, Department)
 TEST_F(TelasCadastros, AdministrativeBranch)
 {
     sql("insert into tbgPessoa (idPessoa, nmPessoa) values (50, 'Coord');"
+        "insert into dbFolha.folFuncionario (idFuncionario, nmFuncionario) values (1, 'COORD');"
         "insert into TbgCoordenador (idCoordenador, idPessoaFisica, idFuncionario) values (1, 50, 1);"
         "insert into tbgRegional (idRegional, nmRegional) values (1, 'NORTE');"
         "insert into tbgEmpresa (idEmpresa, nmEmpresa) values (1, 'ALFA')");
