@@ -1,5 +1,6 @@
 #include "admin/MonitorSessoes.h"
 
+#include "core/Conexoes.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
@@ -274,8 +275,7 @@ std::unique_ptr<db::Connection> TMonitorSessoes::AbreConexaoDeFinalizacao()
     p.user = login;
     p.password = Local->Ini->ReadString(secao, QStringLiteral("Senha"));
     p.applicationName = QStringLiteral("Quorvane - Conexões Ativas");
-    c->setParams(p);
-    c->open();
+    AbreConexaoDoPrograma(*c, p, secao);
     db::StoredProc sp(QStringLiteral("SPIsegConexao"), c.get());
     sp.addParam(QStringLiteral("idPessoa"), db::ParamDir::In, Local->idUsuario);
     sp.addParam(QStringLiteral("nmLogin"), db::ParamDir::In, Local->nmLogin);

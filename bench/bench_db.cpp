@@ -19,9 +19,10 @@ int main(int argc, char **argv)
     const int calls = argc > 2 ? atoi(argv[2]) : 10000;
 
     TDM &dm = env.dm;
-    dm.ADOConnection1.exec(QStringLiteral(
+    env.owner.exec(QStringLiteral(
         "create table bench (id int, nome varchar(60), valor numeric(15,2), dia date);"
-        "insert into bench select g, 'Pessoa ' || g, g * 1.5, date '2024-01-01' + (g % 365) from generate_series(1, %1) g")
+        "insert into bench select g, 'Pessoa ' || g, g * 1.5, date '2024-01-01' + (g % 365) from generate_series(1, %1) g;"
+        "select fnAplicaSeguranca()")
                                .arg(rows));
 
     QElapsedTimer t;

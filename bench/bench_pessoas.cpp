@@ -39,12 +39,11 @@ int main(int argc, char **argv)
     const int pessoas = argc > 1 ? atoi(argv[1]) : 1000000;
     const int vezes = argc > 2 ? atoi(argv[2]) : 50;
 
-    TDM &dm = env.dm;
 
     // One in ten persons is a company; names combine first, middle and last names of 50 each.
     QElapsedTimer carga;
     carga.start();
-    dm.ADOConnection1.exec(QStringLiteral(
+    env.owner.exec(QStringLiteral(
         "alter table tbgPessoaFisica disable trigger user;"
         "with nomes as (select"
         "  array['Ana','Bruno','Carla','Daniel','Eduarda','Fábio','Gabriela','Heitor','Isabela','João','Karina','Lucas',"

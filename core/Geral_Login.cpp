@@ -16,8 +16,8 @@ bool TGeral::ConectaBD(QString &Erro)
         p.port = alvo.port;
         p.database = alvo.database;
         p.applicationName = nmSistema;
-        DM->ADOConnection1.setParams(p);
-        DM->ADOConnection1.open();
+        AbreConexaoDoPrograma(DM->ADOConnection1, p,
+                              QStringLiteral("Conexao.") + (Conexao ? Conexao->NomeDaConexao : QStringLiteral("Principal")));
         return DM->ADOConnection1.isOpen();
     } catch (const std::exception &e) {
         Erro = QString::fromUtf8(e.what());

@@ -15,17 +15,18 @@ QString TPessoaJuridica::ValidaGravacao(const TDadosPessoaJuridica &d)
     return QString();
 }
 
-QString TPessoaJuridica::TextoSenhaCarregada(const QString &dsSenhaAtual)
+QString TPessoaJuridica::TextoSenhaCarregada(bool flSenhaGravada)
 {
-    return dsSenhaAtual.trimmed().isEmpty() ? QString() : GeraMD5(dsSenhaAtual.trimmed());
+    return flSenhaGravada ? SenhaGravadaNaCaixa() : QString();
 }
 
-QVariant TPessoaJuridica::SenhaParaGravar(const QString &SenhaDigitada, const QString &dsSenhaAtual)
+QVariant TPessoaJuridica::SenhaParaGravar(const QString &SenhaDigitada, bool flSenhaGravada)
 {
+    const QVariant mantem(QMetaType(QMetaType::QString));
     if (SenhaDigitada.isEmpty())
-        return QVariant();
-    if (!dsSenhaAtual.trimmed().isEmpty() && SenhaDigitada == TextoSenhaCarregada(dsSenhaAtual))
-        return dsSenhaAtual.trimmed();
+        return flSenhaGravada ? QVariant(QString(QLatin1String(""))) : mantem;
+    if (flSenhaGravada && SenhaDigitada == TextoSenhaCarregada(true))
+        return mantem;
     return GeraMD5(SenhaDigitada);
 }
 
@@ -79,7 +80,7 @@ void TPessoaJuridica::PreencheParametros(db::StoredProc &sp, const TDadosPessoaJ
     sp.setParam(QStringLiteral("dsEmail"), TGeral::RetornaNulo(d.dsEmail));
     sp.setParam(QStringLiteral("nmRazaoSocial"), d.nmRazaoSocial);
     sp.setParam(QStringLiteral("cdCNPJ"), Local->RetornaNumeros(d.cdCNPJ));
-    sp.setParam(QStringLiteral("dsSenha"), SenhaParaGravar(d.SenhaDigitada, d.dsSenhaAtual));
+    sp.setParam(QStringLiteral("dsSenha"), SenhaParaGravar(d.SenhaDigitada, d.flSenhaGravada));
     sp.setParam(QStringLiteral("dsEmailResponsavel"), TGeral::RetornaNulo(d.dsEmailResponsavel));
 }
 
@@ -91,9 +92,10 @@ int TPessoaJuridica::Grava(const TDadosPessoaJuridica &d, int idPessoa, const QS
 QString TPessoaJuridica::SQLLista(bool porChave, bool buscando, int itemBusca)
 {
     QString sql = QStringLiteral(
-        "select P.idPessoa, P.nmPessoa, P.cdTelefones, P.dsEmail, J.cdCNPJ, J.nmRazaoSocial, J.dsSenha,"
+        "select P.idPessoa, P.nmPessoa, P.cdTelefones, P.dsEmail, J.cdCNPJ, J.nmRazaoSocial, S.flSenhaGravada,"
         " J.dsEmailResponsavel, formatarCNPJ(J.cdCNPJ) as cdCNPJ_Formatado"
-        " from TbgPessoaJuridica J join TbgPessoa P on P.idPessoa = J.idPessoa where 1 = 1");
+        " from TbgPessoaJuridica J join TbgPessoa P on P.idPessoa = J.idPessoa"
+        " join vwPessoaJuridicaSenhaGravada S on S.idPessoa = J.idPessoa where 1 = 1");
     if (porChave)
         sql += QStringLiteral(" and J.idPessoa = :id");
     if (buscando) {

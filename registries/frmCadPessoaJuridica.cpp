@@ -91,7 +91,7 @@ TDadosPessoaJuridica TfrmCadPessoaJuridica::Dados() const
     d.dsEmail = EdtDsEmail->text();
     d.dsEmailResponsavel = edtEmailResponsavel->text();
     d.SenhaDigitada = edtSenha->text();
-    d.dsSenhaAtual = GetOp() == TOperacao::i ? QString() : dsSenhaAtual;
+    d.flSenhaGravada = GetOp() != TOperacao::i && flSenhaGravada;
     return d;
 }
 
@@ -129,8 +129,8 @@ void TfrmCadPessoaJuridica::SetFields()
     EdtNmRazaoSocial->setText(s("nmRazaoSocial"));
     EdtcdCNPJ->setText(s("cdCNPJ"));
     edtEmailResponsavel->setText(s("dsEmailResponsavel"));
-    dsSenhaAtual = s("dsSenha");
-    edtSenha->setText(TPessoaJuridica::TextoSenhaCarregada(dsSenhaAtual));
+    flSenhaGravada = QRY.fieldByName(QStringLiteral("flSenhaGravada")).asBoolean();
+    edtSenha->setText(TPessoaJuridica::TextoSenhaCarregada(flSenhaGravada));
 }
 
 void TfrmCadPessoaJuridica::Foco()

@@ -36,5 +36,5 @@ protected:
 
 private:
     int idPessoa = 0;
-    QString dsSenhaAtual;
+    bool flSenhaGravada = false;
 };

@@ -176,7 +176,7 @@ TEST_F(Telas_, UserListShowsThirtyAndAlterRefusesAnotherLogin)
     frm.EdtNmLogin->setText("bruna.t");
     frm.tbtGravaClick();
     EXPECT_EQ(valor("select nmLogin as v from segUsuario where idPessoa = 2").toString(), QStringLiteral("BRUNA.T"));
-    EXPECT_EQ(valor("select dsSenha as v from segUsuario where idPessoa = 2").toString(), QStringLiteral("Y"))
+    EXPECT_EQ(ownerValue("select dsSenha as v from segUsuario where idPessoa = 2").toString(), QStringLiteral("Y"))
         << "an untouched password keeps its digest";
     frm.close();
 }

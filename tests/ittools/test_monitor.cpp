@@ -87,6 +87,8 @@ protected:
         sql("insert into segUsuario (idPessoa, nmLogin) values (5, 'ana'), (6, 'bruno')");
         sql("create table tstBloqueio (id integer primary key, valor integer)");
         sql("insert into tstBloqueio values (1, 0)");
+        // It stands for a table the watched sessions write; they connect as the workstation.
+        sql("grant update on tstBloqueio to quorvane_estacao");
         psql = QStandardPaths::findExecutable("psql");
         if (psql.isEmpty()) {
             const QStringList bins = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);

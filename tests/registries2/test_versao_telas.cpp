@@ -100,7 +100,7 @@ TEST_F(VersaoTelas, ChangedRowIsNotOverwritten)
     f.tbtAltera->click();
     ASSERT_EQ(f.EdtNome->text(), "CASADO");
     db::Connection outra("qv_test_outro_usuario");
-    outra.setParams(database->params());
+    outra.setParams(database->ownerParams());
     outra.open();
     outra.exec("update TbgEstadoCivil set dsEstadoCivil = 'CASADA' where idEstadoCivil = 7");
     f.EdtNome->setText("CASADO(A)");

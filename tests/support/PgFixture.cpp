@@ -1,6 +1,7 @@
 #include "tests/support/PgFixture.h"
 #include "core/DM.h"
 #include "core/Local.h"
+#include "core/PapeisBanco.h"
 #include "core/db/DbError.h"
 #include "core/db/Migrator.h"
 #include "core/db/Query.h"
@@ -9,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <atomic>
 
 namespace testsupport {
@@ -28,6 +30,7 @@ static QString migrationsHash()
 {
     const QString dir = db::Migrator::findDbFolder() + QStringLiteral("/migrations");
     QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData("owned by the owner role");
     for (const QString &f : QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         QFile file(dir + QLatin1Char('/') + f);
         if (file.open(QIODevice::ReadOnly)) {
@@ -54,13 +57,22 @@ QString templateDatabase()
         q.setSQL(QStringLiteral("select 1 as x from pg_database where datname = :n"));
         q.bind(QStringLiteral("n"), tpl);
         q.open();
+        papeis::CriaPapeis(adm);
         if (q.isEmpty()) {
             const QString building = tpl + QStringLiteral("_build");
             adm.exec(QStringLiteral("drop database if exists %1").arg(building));
-            adm.exec(QStringLiteral("create database %1").arg(building));
+            papeis::CriaBanco(adm, building);
             {
+                db::Connection su(QStringLiteral("qv_test_extensions"));
+                su.setParams(serverParams(building));
+                su.open();
+                papeis::CriaExtensoes(su);
+            }
+            {
+                db::ConnectionParams dono = serverParams(building);
+                dono.user = papeis::Dono;
                 db::Connection c(QStringLiteral("qv_test_build"));
-                c.setParams(serverParams(building));
+                c.setParams(dono);
                 c.open();
                 db::Migrator(c).migrate();
                 c.close();
@@ -92,7 +104,22 @@ TempDatabase::TempDatabase()
     static std::atomic<int> counter{0};
     const QString tpl = templateDatabase();
     m_name = QStringLiteral("qv_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter++);
-    adminConnection().exec(QStringLiteral("create database %1 template %2 strategy file_copy").arg(m_name, tpl));
+    adminConnection().exec(QStringLiteral("create database %1 template %2 owner %3 strategy file_copy")
+                               .arg(m_name, tpl, papeis::Dono));
+}
+
+db::ConnectionParams TempDatabase::params() const
+{
+    db::ConnectionParams p = serverParams(m_name);
+    p.user = papeis::Estacao;
+    return p;
+}
+
+db::ConnectionParams TempDatabase::ownerParams() const
+{
+    db::ConnectionParams p = serverParams(m_name);
+    p.user = papeis::Dono;
+    return p;
 }
 
 TempDatabase::~TempDatabase()
@@ -111,10 +138,23 @@ void DbTest::SetUp()
     dm = std::make_unique<TDM>();
     dm->ADOConnection1.setParams(database->params());
     dm->ADOConnection1.open();
+    m_owner = std::make_unique<db::Connection>(QStringLiteral("qv_test_owner"));
+    m_owner->setParams(database->ownerParams());
+    m_owner->open();
+    m_sqlConnection = m_owner.get();
+}
+
+void DbTest::connectMainAsOwner()
+{
+    dm->ADOConnection1.setParams(database->ownerParams());
+    dm->ADOConnection1.open();
+    m_sqlConnection = &dm->ADOConnection1;
 }
 
 void DbTest::TearDown()
 {
+    m_sqlConnection = nullptr;
+    m_owner.reset();
     if (dm)
         dm->ADOConnection1.close();
     dm.reset();
@@ -124,6 +164,22 @@ void DbTest::TearDown()
     database.reset();
 }
 
-void DbTest::sql(const QString &text) { DM->ADOConnection1.exec(text); }
+void DbTest::sql(const QString &text)
+{
+    static const QRegularExpression ddl(QStringLiteral("\\b(create|alter)\\s"), QRegularExpression::CaseInsensitiveOption);
+    m_sqlConnection->exec(text);
+    if (ddl.match(text).hasMatch())
+        m_sqlConnection->exec(QStringLiteral("select fnAplicaSeguranca()"));
+}
+
+QVariant DbTest::ownerValue(const QString &text, const QVariantMap &params)
+{
+    db::Query q(m_owner.get());
+    q.setSQL(text);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    return q.isEmpty() ? QVariant() : q.field(0).value();
+}
 
 } // namespace testsupport

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        outra.setParams(database->params());
+        outra.setParams(database->ownerParams());
         outra.open();
     }
     void TearDown() override

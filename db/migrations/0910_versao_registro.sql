@@ -1,18 +1,18 @@
 -- Version of a registry row (its xmin): the screens read it with the record and the save checks,
--- inside its transaction, that nobody changed or removed the row since then.
+-- inside its transaction, that nobody changed or removed the row since then. Like every function they
+-- run as the owner (the workstation reads; locking the row needs more).
 
 -- Key column and its type for a table of the program; anything else (catalogues, other schemas,
 -- views, tables without a one-column primary key) is refused. Names come from the catalogue only.
 create or replace function fnChaveDoRegistro(p_tabela regclass, out p_coluna name, out p_tipo text)
-language plpgsql stable security definer set search_path = public, pg_temp as $$
+language plpgsql stable as $$
 begin
     if not exists (select 1
                      from pg_class c
                      join pg_namespace n on n.oid = c.relnamespace
                     where c.oid = p_tabela
                       and c.relkind in ('r', 'p')
-                      and n.nspname in ('public', 'dbfolha', 'dbseguranca', 'dbnerval', 'dbtavorosaude',
-                                        'dbflorimel', 'dbdaduduro', 'dbiguatu', 'dbaurora', 'dbcarius')) then
+                      and n.nspname in (select fnEsquemasDoPrograma())) then
         raise exception 'Tabela fora do cadastro do programa: %', p_tabela;
     end if;
     select a.attname, format_type(a.atttypid, a.atttypmod)
@@ -28,7 +28,7 @@ end $$;
 -- Versions of the listed rows (keys as text); rows that do not exist are absent from the answer.
 create or replace function fnVersoesRegistros(p_tabela regclass, p_chaves text[])
 returns table (chave text, versao bigint)
-language plpgsql stable security definer set search_path = public, pg_temp as $$
+language plpgsql stable as $$
 declare
     k record;
 begin
@@ -42,7 +42,7 @@ end $$;
 -- with the record: -1 when the row changed or no longer exists, 0 when it is as it was loaded.
 create or replace function SPVerificaVersaoRegistro(p_tabela regclass, p_chave text, p_versao bigint,
                                                     out p_Retorno integer)
-language plpgsql security definer set search_path = public, pg_temp as $$
+language plpgsql as $$
 declare
     k record;
     v bigint;
