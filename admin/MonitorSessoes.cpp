@@ -276,12 +276,6 @@ std::unique_ptr<db::Connection> TMonitorSessoes::AbreConexaoDeFinalizacao()
     p.password = Local->Ini->ReadString(secao, QStringLiteral("Senha"));
     p.applicationName = QStringLiteral("Quorvane - Conexões Ativas");
     AbreConexaoDoPrograma(*c, p, secao);
-    db::StoredProc sp(QStringLiteral("SPIsegConexao"), c.get());
-    sp.addParam(QStringLiteral("idPessoa"), db::ParamDir::In, Local->idUsuario);
-    sp.addParam(QStringLiteral("nmLogin"), db::ParamDir::In, Local->nmLogin);
-    sp.addParam(QStringLiteral("nmSistema"), db::ParamDir::In, Local->nmSistema);
-    sp.addParam(QStringLiteral("nnVersao"), db::ParamDir::In, Local->Versao);
-    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
+    Local->RetomaSessaoNaConexao(*c);
     return c;
 }

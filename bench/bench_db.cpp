@@ -40,6 +40,8 @@ int main(int argc, char **argv)
     std::printf("grid model: %d rows in %.3f s = %.0f rows/s (%lld chars)\n", q.recordCount(), s1, q.recordCount() / s1,
                 static_cast<long long>(chars));
 
+    // The procedure runs for a logged user holding the general parameters screen's code, as in the program.
+    testsupport::entraComo(env.owner, 1, QStringLiteral("BENCH"), {101020000});
     db::StoredProc sp(QStringLiteral("SPIcntParametro2"));
     sp.addParam(QStringLiteral("idParametro"), db::ParamDir::Out);
     for (const char *n : {"nmParametro", "dsParametro", "vlTexto", "vlReal", "vlInteger", "vlData", "vlBoolean",

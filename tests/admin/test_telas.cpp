@@ -140,7 +140,7 @@ TEST_F(Telas_, OperationCodeSearchIsExact)
     frm->EdtTextoLocaliza->setText("1050a");
     frm->btnLocalizaClick();
     EXPECT_EQ(msgs.last(), QStringLiteral("O valor digitado não é válido!"));
-    EXPECT_EQ(frm->QRY.recordCount(), 4);
+    EXPECT_EQ(frm->QRY.recordCount(), conta("select count(*) as v from segOperacao")) << "the unfiltered list";
     // A quote in a search text is only text.
     frm->cmbLocalizaPor->setCurrentIndex(0);
     frm->EdtTextoLocaliza->setText("x' or '1'='1");

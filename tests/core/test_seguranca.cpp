@@ -179,11 +179,16 @@ TEST_F(Seguranca, TabelaTemporariaNaoDesviaProcedimentos)
     sql("insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ'), (2, 'CENTRO')");
     sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (7, 'Maria')");
     sql("insert into segUsuario (idPessoa, nmLogin, idFilial) values (7, 'maria', 1)");
+    sql("insert into segVisibilidadeFilial values (7, 2)");
+    entraComo(7, "maria");
     db::Connection &c = DM->ADOConnection1;
     c.exec("create temp table segUsuario (idPessoa integer, nmLogin varchar(50), idFilial integer);"
            "insert into segUsuario values (7, 'maria', 1);"
            "create temp table segConexao (idConexao integer, idPessoa integer, nnProcesso integer, dtConexao timestamp);"
            "insert into segConexao values (1, 7, pg_backend_pid(), localtimestamp);"
+           "create temp table segSessaoBackend (nnProcesso integer, dtInicioProcesso timestamptz, idSessao integer);"
+           "insert into segSessaoBackend select pg_backend_pid(), backend_start, 1 from pg_stat_activity"
+           " where pid = pg_backend_pid();"
            "create temp table tmpNiveis (sid integer, bloq integer, niv integer);"
            "insert into tmpNiveis values (-1, -1, -1)");
 
@@ -191,7 +196,8 @@ TEST_F(Seguranca, TabelaTemporariaNaoDesviaProcedimentos)
     EXPECT_EQ(Local->Volte("select p_Retorno from SPUsegUsuario_idFilial(7, 2)", "p_Retorno").toInt(), 0);
     EXPECT_EQ(ownerValue("select idFilial from segUsuario where idPessoa = 7").toInt(), 2);
     EXPECT_EQ(Local->Volte("select idFilial from pg_temp.segUsuario", "idFilial").toInt(), 1);
-    // Read: no session was registered, whatever the stand-in says.
+    // Read: after the logout no session is bound, whatever the stand-ins say.
+    Local->EncerraSessao();
     EXPECT_TRUE(Local->Volte("select fnUsuarioDaConexao() as id", "id").isNull());
     // A function that once kept its work in a temporary table leaves the caller's alone.
     db::Query q;

@@ -69,6 +69,7 @@ protected:
         pub.Numero = {1, 2, 13, 4};
         pub.Log = [this](const QString &t) { log << t; };
         sql("insert into segSistema (idSistema, nmSistema) overriding system value values (7, 'Quorvane')");
+        entraComo(990, QStringLiteral("TI"), {105011000});
     }
     QTemporaryDir raiz;
     QString sistema;

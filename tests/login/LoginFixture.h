@@ -19,9 +19,6 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        // The login still reads the password digest and writes the user's row from the program: until it
-        // runs on the server, the login's tests connect the data module as the owner.
-        connectMainAsOwner();
         sql("insert into tbgEmpresa (idEmpresa, nmEmpresa, nmFantasia) overriding system value values (1, 'Empresa', 'Tessar')");
         sql("insert into tbgFilialAdministrativa (idFilialAdministrativa, nmFilialAdministrativa) values (1, 'ADMINISTRATIVA')");
         sql("insert into tbgFilial (idFilial, nmFilial, idEmpresa, idFilialAdministrativa) overriding system value values"

@@ -116,6 +116,9 @@ protected:
         DbTest::SetUp();
         sql("insert into TbgGenero (idGenero, dsGenero, flSistema) overriding system value values"
             " (1, 'Masculino', true), (2, 'Feminino', true)");
+        // The user who records the changes: login "admin", named "Administrador".
+        sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (990, 'Administrador')");
+        entraComo(990, QStringLiteral("admin"));
     }
 };
 

@@ -5,10 +5,13 @@
 #include "core/db/DbError.h"
 #include "core/db/Migrator.h"
 #include "core/db/Query.h"
+#include "core/db/StoredProc.h"
+#include "core/Senha.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QRegularExpression>
 #include <atomic>
@@ -180,6 +183,60 @@ QVariant DbTest::ownerValue(const QString &text, const QVariantMap &params)
         q.bind(it.key(), it.value());
     q.open();
     return q.isEmpty() ? QVariant() : q.field(0).value();
+}
+
+int entraComo(db::Connection &dono, int idPessoa, const QString &login, const QList<int> &codigos,
+              db::Connection *conexao)
+{
+    auto sql = [&dono](const QString &text) { dono.exec(text); };
+    // Test data of our own: the login is a plain word, the ids are numbers.
+    if (!QRegularExpression(QStringLiteral("^[A-Za-z0-9_.]+$")).match(login).hasMatch())
+        throw std::invalid_argument("login de teste inválido");
+    const QString id = QString::number(idPessoa);
+    const QString senha = QStringLiteral("Teste#123");
+    sql(QStringLiteral("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (%1, '%2')"
+                       " on conflict do nothing").arg(id, login));
+    sql(QStringLiteral("insert into segUsuario (idPessoa, nmLogin, dsSenha) values (%1, '%2', '%3')"
+                       " on conflict (idPessoa) do update set dsSenha = excluded.dsSenha")
+            .arg(id, login, GeraMD5(senha)));
+    if (!codigos.isEmpty()) {
+        QStringList lista;
+        for (int c : codigos)
+            lista << QString::number(c);
+        const QString cods = lista.join(QLatin1Char(','));
+        // Keys far above the small ones tests give their own rows.
+        sql(QStringLiteral("insert into segOperacao (idOperacao, cdOperacao, nmOperacao) overriding system value"
+                           " select (select coalesce(max(idOperacao), 0) from segOperacao) + 1000 + row_number() over (),"
+                           "        c, 'Teste ' || c from unnest(array[%1]) c"
+                           "  where not exists (select 1 from segOperacao o where o.cdOperacao = c)").arg(cods));
+        sql(QStringLiteral("insert into segVevev (idVevev, nmVevev, flExclusao) overriding system value"
+                           " select coalesce(max(idVevev), 0) + 1000, 'TESTE %1', 0 from segVevev").arg(login));
+        sql(QStringLiteral("insert into segOperacaoVevev (idOperacao, idVevev)"
+                           " select distinct on (o.cdOperacao) o.idOperacao, g.idVevev"
+                           "   from segOperacao o, segVevev g"
+                           "  where o.cdOperacao = any (array[%1]) and g.nmVevev = 'TESTE %2'"
+                           "  order by o.cdOperacao, o.idOperacao").arg(cods, login));
+        sql(QStringLiteral("insert into segUsuarioVevev (idPessoa, idVevev)"
+                           " select %1, idVevev from segVevev where nmVevev = 'TESTE %2'").arg(id, login));
+    }
+    db::StoredProc sp(QStringLiteral("spLogin"), conexao);
+    sp.addParam(QStringLiteral("nmLogin"), db::ParamDir::In, login);
+    sp.addParam(QStringLiteral("dsSenha"), db::ParamDir::In, GeraMD5(senha));
+    sp.addParam(QStringLiteral("nmEstacao"), db::ParamDir::In, QStringLiteral("teste"));
+    sp.addParam(QStringLiteral("idUsuario"), db::ParamDir::Out);
+    sp.addParam(QStringLiteral("dsToken"), db::ParamDir::Out);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
+    if (sp.falhou())
+        throw std::runtime_error(sp.mensagemServidor().toStdString());
+    if (conexao)
+        return idPessoa;
+    Local->idUsuario = idPessoa;
+    Local->nmLogin = login;
+    Local->dsSenha = senha;
+    Local->TokenSessao = sp.param(QStringLiteral("dsToken")).toString();
+    Local->SelecionaOperacoes();
+    return idPessoa;
 }
 
 } // namespace testsupport

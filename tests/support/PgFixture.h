@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -31,6 +32,13 @@ private:
     QString m_name;
 };
 
+// Logs a user in through the server's login on the data module's connection (or on another connection,
+// then leaving the context alone): creates, through the owner's connection, the person and the user when
+// missing (an existing user gets a known password) and a group granting the codes; fills the context's
+// user, token and permission lists. Returns the user's id.
+int entraComo(db::Connection &dono, int idPessoa, const QString &login, const QList<int> &codigos = {},
+              db::Connection *conexao = nullptr);
+
 // Test with its own database: the data module's main connection points at it as the workstation
 // role, and the context object is new for every test. Setup rows, and reads of what the workstation
 // may not read, go through the owner's connection.
@@ -44,6 +52,11 @@ protected:
     // Runs SQL on the test database as the owner (setup rows); throws on error. Tables, views and
     // functions it creates or alters get the privileges a migration's would.
     void sql(const QString &text);
+    // Binds the test's connection to a user as the program's is after a login (testsupport::entraComo).
+    int entraComo(int idPessoa, const QString &login, const QList<int> &codigos = {}, db::Connection *conexao = nullptr)
+    {
+        return testsupport::entraComo(*m_owner, idPessoa, login, codigos, conexao);
+    }
     // For tests of code that still writes through the main connection: it connects as the owner, and
     // sql() runs on it (one session).
     void connectMainAsOwner();
