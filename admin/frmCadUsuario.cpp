@@ -82,6 +82,7 @@ TfrmCadUsuario::TfrmCadUsuario(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
 {
     setObjectName(QStringLiteral("frmCadUsuario"));
     setWindowTitle(QStringLiteral("Cadastro de Usuários"));
+    DefineTabela(QStringLiteral("segUsuario"), QStringLiteral("idPessoa"));
     // The form carries no code of its own; the toolbar has codes of its own.
     TagInclui = 107051035;
     TagAltera = 107051036;

@@ -134,13 +134,15 @@ void TfrmCad_SP::Foco() {}
 
 void TfrmCad_SP::AbreLista(bool PreencherCampos)
 {
-    if (BaseAbreQry) {
-        QRY.close();
-        MontaQry(PreencherCampos);
-        QRY.open();
-    } else {
-        MontaQry(PreencherCampos);
-    }
+    Versao.LeLista(QRY, [&] {
+        if (BaseAbreQry) {
+            QRY.close();
+            MontaQry(PreencherCampos);
+            QRY.open();
+        } else {
+            MontaQry(PreencherCampos);
+        }
+    });
     dbg->refresh();
 }
 
@@ -251,6 +253,8 @@ void TfrmCad_SP::tbsDadosShow()
         Limpa();
     else
         SetFields();
+    if (op == TOperacao::u)
+        Versao.Guarda(ChaveID);
     if (DadosRecebemFoco())
         Foco();
 }
@@ -316,9 +320,18 @@ void TfrmCad_SP::tbtGravaClick()
     try {
         if (op == TOperacao::i || op == TOperacao::u) {
             // The record and every follow-up write of the descendant are one transaction: all or nothing.
-            db::Transaction t(ConexaoDaGravacao());
+            db::Connection &conexao = ConexaoDaGravacao();
+            db::Transaction t(conexao);
+            if (op == TOperacao::u && Versao.Definida() && !Versao.Confere(conexao, ChaveID)) {
+                // Changed by someone else since it was loaded: nothing written, mode and typing kept.
+                t.rollback();
+                Local->MSG_OK(TVersaoRegistro::Mensagem(), true);
+                return;
+            }
             ExecutaGravacao(op);
             t.commit();
+            if (op == TOperacao::u)
+                Versao.Esquece();
         }
         gravado = true;
         AposExecutarGravacao();

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/frmCad.h"
+#include "core/VersaoRegistro.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 
@@ -19,6 +20,7 @@ namespace db { class Connection; }
 //                "Retorno" Out on all three);
 //   MontaQry (SQL of QRY with bound values), SetVisible (dbg columns through Local->AdicionaColuna),
 //   SetInsert/SetUpdate/SetDelete (procedure parameters), SetKey, SetFields, Foco, RetornaDados;
+//   DefineTabela(main table, key column) so a save never overwrites a row changed by someone else;
 //   validation: override tbtGravaClick and call TfrmCad_SP::tbtGravaClick() when the data is valid;
 //   a screen with a logic class sets BaseExecutaProcs false and calls the class's Grava from
 //   SetInsert / SetUpdate (inside the save's transaction), so what the class's tests prove is the screen;
@@ -74,6 +76,13 @@ public:
     virtual void SetFields();      // ChaveID and the data page from QRY's current row
     virtual void Foco();           // focuses the first field of the data page
 
+    // The screen's main table and its key column (as QRY names it). The list reads the rows' versions,
+    // the record loaded for alteration keeps its own, and the save refuses ("O registro foi alterado por
+    // outro usuário. Carregue-o novamente.") a row changed or removed since then.
+    void DefineTabela(const QString &tabela, const QString &chave) { Versao.Define(tabela, chave); }
+    const QString &TabelaPrincipal() const { return Versao.Tabela(); }
+    const QString &ChavePrincipal() const { return Versao.Chave(); }
+
 public slots:
     void tbtIncluiClick() override;
     void tbtAlteraClick() override;
@@ -97,9 +106,10 @@ protected:
     virtual void PaginaInicialDosDados() {}          // first page of the data page
     virtual bool DadosRecebemFoco() const;
     virtual void AposExecutarGravacao() {}   // after the save's transaction was committed
-    // The save's writes, run inside one transaction by tbtGravaClick: SetInsert, SPI (unless the
-    // descendant executes it) and SetKey, or SetUpdate and SPU. Anything a descendant writes in those
-    // (details, histories, its logic class's Grava) commits or rolls back with the record.
+    // The save's writes, run inside one transaction by tbtGravaClick (after the check that an altered
+    // row was not changed since it was loaded): SetInsert, SPI (unless the descendant executes it) and
+    // SetKey, or SetUpdate and SPU. Anything a descendant writes in those (details, histories, its
+    // logic class's Grava) commits or rolls back with the record.
     virtual void ExecutaGravacao(TOperacao op);
     db::Connection &ConexaoDaGravacao();
     // Runs MontaQry between closing and opening QRY (or lets MontaQry open it) and refreshes the grid.
@@ -115,4 +125,5 @@ protected:
     bool BaseExecutaProcs = true;    // false: SetInsert / SetUpdate / SetDelete execute their procedure
     bool MostraContagem = true;      // "Qtd.: " label after searches and saves
     TOperacao ModoAposGravar = TOperacao::b;
+    TVersaoRegistro Versao;
 };

@@ -30,6 +30,7 @@ TfrmCadEmpresa::TfrmCadEmpresa(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadEmpresa"));
     setWindowTitle(QStringLiteral("Cadastro de Empresas"));
+    DefineTabela(QStringLiteral("tbgEmpresa"), QStringLiteral("idEmpresa"));
     // Only users granted the screen's code edit the companies (their mail passwords included).
     DefineOperacoes(102017000);
     BaseExecutaProcs = false;   // the company is written by CadastroEmpresa

@@ -15,6 +15,7 @@ TfrmCadPessoaJuridica::TfrmCadPessoaJuridica(QWidget *parent) : TfrmCad_SP(paren
 {
     setObjectName(QStringLiteral("frmCadPessoaJuridica"));
     setWindowTitle(QStringLiteral("Cadastro de Pessoa Jurídica"));
+    DefineTabela(QStringLiteral("tbgPessoa"), QStringLiteral("idPessoa"));
     DefineOperacoes(102023000);
     BaseExecutaProcs = false;   // the company is written by TPessoaJuridica
     cmbLocalizaPor->addItems({QStringLiteral("Nome Fantasia"), QStringLiteral("Razão Social"), QStringLiteral("CNPJ")});

@@ -39,6 +39,9 @@ init_private_cluster() {
   as_pg_owner mkdir -p "$dir/sock"
 }
 
+# Server settings of every cluster we start: bound values (passwords among them) never reach the log.
+PG_LOG_SETTINGS="-c log_parameter_max_length=0 -c log_parameter_max_length_on_error=0"
+
 # Starts the cluster of folder $1, listening only on the socket folder $1/sock, port $2; reloads its
 # settings when it is running already. Extra server settings may follow.
 run_private_cluster() {
@@ -47,7 +50,7 @@ run_private_cluster() {
   bin=$(pg_bindir)
   if ! as_pg_owner "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
     as_pg_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-k $dir/sock -p $port -c listen_addresses='' $*" start >/dev/null
+      -o "-k $dir/sock -p $port -c listen_addresses='' $PG_LOG_SETTINGS $*" start >/dev/null
   else
     as_pg_owner "$bin/pg_ctl" -D "$dir/data" reload >/dev/null
   fi
@@ -83,8 +86,8 @@ pg_superuser() {
   if [[ $(id -u) -eq 0 ]]; then echo postgres; else id -un; fi
 }
 
-# Starts a throwaway cluster for tests and benchmarks, exporting QV_TEST_PG*, with the program's two
-# roles; stopped and removed at exit. Needs the built quorvane-db.
+# Starts a throwaway cluster for tests and benchmarks, exporting QV_TEST_PG* (QV_TEST_PGLOG: its server
+# log), with the program's two roles; stopped and removed at exit. Needs the built quorvane-db.
 start_throwaway_cluster() {
   PGTMP=$(mktemp -d /tmp/quorvane-pg.XXXXXX)
   chmod 755 "$PGTMP"
@@ -92,5 +95,6 @@ start_throwaway_cluster() {
   local port=$((20000 + RANDOM % 20000))
   start_private_cluster "$PGTMP" "$port" "-c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300"
   export QV_TEST_PGHOST="$PGTMP/sock" QV_TEST_PGPORT="$port" QV_TEST_PGUSER="$(pg_superuser)"
+  export QV_TEST_PGLOG="$PGTMP/server.log"
   QUORVANE_CONFIG_DIR="$PGTMP" "$BUILD_DIR/app/quorvane-db" roles --server "$PGTMP/sock:$port" --user "$(pg_superuser)"
 }
