@@ -19,7 +19,7 @@ QVector<ItemAcesso> lista(db::Query &q, int colunas)
     return r;
 }
 
-const ArgProc retornoInOut() { return {QStringLiteral("Retorno"), QVariant(), db::ParamDir::InOut}; }
+const db::ArgProc retornoInOut() { return {QStringLiteral("Retorno"), QVariant(), db::ParamDir::InOut}; }
 
 } // namespace
 
@@ -172,47 +172,47 @@ QVector<ItemAcesso> AcessosUsuario::Candidatos(Lista l, int idRegional, int idFi
     return lista(q, colunas);
 }
 
-static void insere(ChamadasRepetidas &c, AcessosUsuario::Lista l, int u, int chave)
+static void insere(AcessosUsuario::Lista l, int u, int chave)
 {
     switch (l) {
     case AcessosUsuario::Filiais:
-        c.Executa(QStringLiteral("SPIsegVisibilidadeFilial"),
-                    {{"idVisibilidadeFilial", QVariant(), db::ParamDir::InOut}, {"idUsuario", u}, {"idFilial", chave},
-                     retornoInOut()});
+        db::executaProc(QStringLiteral("SPIsegVisibilidadeFilial"),
+                        {{"idVisibilidadeFilial", QVariant(), db::ParamDir::InOut}, {"idUsuario", u}, {"idFilial", chave},
+                         retornoInOut()});
         break;
     case AcessosUsuario::Grupos:
-        c.Executa(QStringLiteral("SPIsegUsuarioVevev2"),
-                    {{"idVevev", chave}, {"idPessoa", u}, {"nmLoginConectado", LoginConectado()}, retornoInOut()});
+        db::executaProc(QStringLiteral("SPIsegUsuarioVevev2"),
+                        {{"idVevev", chave}, {"idPessoa", u}, {"nmLoginConectado", LoginConectado()}, retornoInOut()});
         break;
     case AcessosUsuario::Locais:
-        c.Executa(QStringLiteral("SPIestUsuarioLocal"), {{"idUsuario", u}, {"idLocal", chave}});
+        db::executaProc(QStringLiteral("SPIestUsuarioLocal"), {{"idUsuario", u}, {"idLocal", chave}});
         break;
     case AcessosUsuario::TiposItem:
-        c.Executa(QStringLiteral("SPIestUsuarioTipoItem"), {{"idUsuario", u}, {"idTipoItem", chave}});
+        db::executaProc(QStringLiteral("SPIestUsuarioTipoItem"), {{"idUsuario", u}, {"idTipoItem", chave}});
         break;
     case AcessosUsuario::TiposMovimento:
-        c.Executa(QStringLiteral("SPIsegVisibilidadeTipoMovimento"),
-                    {{"idVisibilidadeTipoMovimento", QVariant(), db::ParamDir::InOut}, {"idUsuario", u},
-                     {"idTipoMovimento", chave}, retornoInOut()});
+        db::executaProc(QStringLiteral("SPIsegVisibilidadeTipoMovimento"),
+                        {{"idVisibilidadeTipoMovimento", QVariant(), db::ParamDir::InOut}, {"idUsuario", u},
+                         {"idTipoMovimento", chave}, retornoInOut()});
         break;
     case AcessosUsuario::Empresas:
-        c.Executa(QStringLiteral("SPIsegVisibilidadeEmpresa"),
-                    {{"idVisibilidadeEmpresa", QVariant(), db::ParamDir::InOut}, {"idUsuario", u},
-                     {"idEmpresa", chave}, retornoInOut()});
+        db::executaProc(QStringLiteral("SPIsegVisibilidadeEmpresa"),
+                        {{"idVisibilidadeEmpresa", QVariant(), db::ParamDir::InOut}, {"idUsuario", u},
+                         {"idEmpresa", chave}, retornoInOut()});
         break;
     case AcessosUsuario::Rubricas:
-        c.Executa(QStringLiteral("SPIfolVisibilidadeRubrica"),
-                    {{"idVisibilidadeRubrica", QVariant(), db::ParamDir::InOut}, {"idUsuario", u},
-                     {"idRubrica", chave}, retornoInOut()});
+        db::executaProc(QStringLiteral("SPIfolVisibilidadeRubrica"),
+                        {{"idVisibilidadeRubrica", QVariant(), db::ParamDir::InOut}, {"idUsuario", u},
+                         {"idRubrica", chave}, retornoInOut()});
         break;
     }
 }
 
-static void exclui(ChamadasRepetidas &c, AcessosUsuario::Lista l, int u, int chave)
+static void exclui(AcessosUsuario::Lista l, int u, int chave)
 {
     switch (l) {
     case AcessosUsuario::Filiais: {
-        c.Executa(QStringLiteral("SPDsegVisibilidadeFilial"), {{"idFilial", chave}, {"idUsuario", u}, retornoInOut()});
+        db::executaProc(QStringLiteral("SPDsegVisibilidadeFilial"), {{"idFilial", chave}, {"idUsuario", u}, retornoInOut()});
         // The user's stock locations in that branch go with it.
         db::Query q;
         q.setSQL(QStringLiteral("select UL.idLocal from estUsuarioLocal UL join estLocal L on L.idLocal = UL.idLocal"
@@ -220,28 +220,28 @@ static void exclui(ChamadasRepetidas &c, AcessosUsuario::Lista l, int u, int cha
         q.bind(QStringLiteral("u"), u).bind(QStringLiteral("f"), chave);
         q.open();
         for (q.first(); !q.eof(); q.next())
-            c.Executa(QStringLiteral("SPDestUsuarioLocal"), {{"idUsuario", u}, {"idLocal", q.field(0).asInteger()}});
+            db::executaProc(QStringLiteral("SPDestUsuarioLocal"), {{"idUsuario", u}, {"idLocal", q.field(0).asInteger()}});
         break;
     }
     case AcessosUsuario::Grupos:
-        c.Executa(QStringLiteral("SPDsegUsuarioVevev2"),
-                    {{"idVevev", chave}, {"idPessoa", u}, {"nmLoginConectado", LoginConectado()}, retornoInOut()});
+        db::executaProc(QStringLiteral("SPDsegUsuarioVevev2"),
+                        {{"idVevev", chave}, {"idPessoa", u}, {"nmLoginConectado", LoginConectado()}, retornoInOut()});
         break;
     case AcessosUsuario::Locais:
-        c.Executa(QStringLiteral("SPDestUsuarioLocal"), {{"idUsuario", u}, {"idLocal", chave}});
+        db::executaProc(QStringLiteral("SPDestUsuarioLocal"), {{"idUsuario", u}, {"idLocal", chave}});
         break;
     case AcessosUsuario::TiposItem:
-        c.Executa(QStringLiteral("SPDestUsuarioTipoItem"), {{"idUsuario", u}, {"idTipoItem", chave}});
+        db::executaProc(QStringLiteral("SPDestUsuarioTipoItem"), {{"idUsuario", u}, {"idTipoItem", chave}});
         break;
     case AcessosUsuario::TiposMovimento:
-        c.Executa(QStringLiteral("SPDsegVisibilidadeTipoMovimento"),
-                    {{"idTipoMovimento", chave}, {"idUsuario", u}, retornoInOut()});
+        db::executaProc(QStringLiteral("SPDsegVisibilidadeTipoMovimento"),
+                        {{"idTipoMovimento", chave}, {"idUsuario", u}, retornoInOut()});
         break;
     case AcessosUsuario::Empresas:
-        c.Executa(QStringLiteral("SPDsegVisibilidadeEmpresa"), {{"idEmpresa", chave}, {"idUsuario", u}, retornoInOut()});
+        db::executaProc(QStringLiteral("SPDsegVisibilidadeEmpresa"), {{"idEmpresa", chave}, {"idUsuario", u}, retornoInOut()});
         break;
     case AcessosUsuario::Rubricas:
-        c.Executa(QStringLiteral("SPDfolVisibilidadeRubrica"), {{"idRubrica", chave}, {"idUsuario", u}, retornoInOut()});
+        db::executaProc(QStringLiteral("SPDfolVisibilidadeRubrica"), {{"idRubrica", chave}, {"idUsuario", u}, retornoInOut()});
         break;
     }
 }
@@ -251,32 +251,36 @@ void AcessosUsuario::Adiciona(Lista l, const QList<int> &chaves) const
     if (chaves.isEmpty())
         return;
     db::Transaction tr(DM->ADOConnection1);
-    ChamadasRepetidas c;
     for (int chave : chaves)
-        insere(c, l, m_idUsuario, chave);
+        insere(l, m_idUsuario, chave);
     tr.commit();
 }
 
-QString AcessosUsuario::Remove(Lista l, const QList<int> &chaves, int itensNaLista) const
+QString AcessosUsuario::RecusaRemocao(Lista l, const QList<int> &chaves) const
+{
+    if (l != Filiais || chaves.isEmpty())
+        return QString();
+    // A user keeps at least one branch he may work in.
+    db::Query q;
+    q.setSQL(QStringLiteral("select idFilial from segVisibilidadeFilial where idUsuario = :u"));
+    q.bind(QStringLiteral("u"), m_idUsuario);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        if (!chaves.contains(q.field(0).asInteger()))
+            return QString();
+    return QStringLiteral("Não é permitido remover todas as filiais.");
+}
+
+QString AcessosUsuario::Remove(Lista l, const QList<int> &chaves) const
 {
     if (chaves.isEmpty())
         return QString();
     db::Transaction tr(DM->ADOConnection1);
-    if (l == Filiais) {
-        // A user keeps at least one branch he may work in.
-        db::Query q;
-        q.setSQL(QStringLiteral("select idFilial from segVisibilidadeFilial where idUsuario = :u"));
-        q.bind(QStringLiteral("u"), m_idUsuario);
-        q.open();
-        int restantes = 0;
-        for (q.first(); !q.eof(); q.next())
-            restantes += chaves.contains(q.field(0).asInteger()) ? 0 : 1;
-        if (chaves.size() >= itensNaLista || restantes == 0)
-            return QStringLiteral("Não é permitido remover todas as filiais.");
-    }
-    ChamadasRepetidas c;
+    const QString recusa = RecusaRemocao(l, chaves);
+    if (!recusa.isEmpty())
+        return recusa;
     for (int chave : chaves)
-        exclui(c, l, m_idUsuario, chave);
+        exclui(l, m_idUsuario, chave);
     tr.commit();
     return QString();
 }
@@ -305,14 +309,14 @@ void AcessosUsuario::AplicaDesconto(double percentual) const
 {
     // Looked up at every apply, so a second apply updates the row the first one inserted.
     const int id = IdDesconto();
-    QList<ArgProc> args{{"nmParametro", QString::fromUtf8(NomeDesconto)}, {"vlTexto", QVariant()},
+    QList<db::ArgProc> args{{"nmParametro", QString::fromUtf8(NomeDesconto)}, {"vlTexto", QVariant()},
                         {"vlReal", percentual}, {"vlInteger", QVariant()}, {"vlData", QVariant()},
                         {"vlBoolean", false}, {"vlMemo", QVariant()}, {"idUsuario", m_idUsuario}};
     if (id > 0) {
         args.prepend({QStringLiteral("idParametro"), id});
-        ExecutaProc(QStringLiteral("SPUcntParametro"), args);
+        db::executaProc(QStringLiteral("SPUcntParametro"), args);
     } else {
         args.prepend({QStringLiteral("idParametro"), QVariant(), db::ParamDir::Out});
-        ExecutaProc(QStringLiteral("SPIcntParametro"), args);
+        db::executaProc(QStringLiteral("SPIcntParametro"), args);
     }
 }

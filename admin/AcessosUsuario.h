@@ -33,9 +33,12 @@ public:
                           int *colunas = nullptr) const;
     // Adds the keys in order, all or nothing.
     void Adiciona(Lista lista, const QList<int> &chaves) const;
+    // Why removing these keys is refused (empty when it is not): removing branches must leave the
+    // user at least one.
+    QString RecusaRemocao(Lista lista, const QList<int> &chaves) const;
     // Removes the keys, all or nothing. Removing branches also removes the user's stock locations
-    // in them. Returns the message to show instead when the removal is refused.
-    QString Remove(Lista lista, const QList<int> &chaves, int itensNaLista) const;
+    // in them. Returns RecusaRemocao's message, removing nothing, when the removal is refused.
+    QString Remove(Lista lista, const QList<int> &chaves) const;
 
     // Discount limit: the user's row (0 when he has none) and its value.
     int IdDesconto() const;

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/db/ChamadaProc.h"
+#include "core/db/StoredProc.h"
 
 // The logged administrator's login, recorded with every permission change.
 QString LoginConectado();

@@ -256,9 +256,8 @@ TFinalizacao TMonitorSessoes::FinalizaSessao(int session_id, bool apenasCancela,
     db::StoredProc sp(QStringLiteral("SPFinalizaSessao"), conexao);
     sp.addParam(QStringLiteral("nnProcesso"), db::ParamDir::In, session_id);
     sp.addParam(QStringLiteral("flApenasCancela"), db::ParamDir::In, apenasCancela);
-    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
-    const int r = sp.param(QStringLiteral("Retorno")).toInt();
+    // -1 (no right) and -2 (no such session) are answers told apart here, not failures to raise.
+    const int r = sp.execProcRetornoBruto().toInt();
     if (r == 0)
         return TFinalizacao::Finalizada;
     return r == -1 ? TFinalizacao::SemPermissao : TFinalizacao::NaoEncontrada;

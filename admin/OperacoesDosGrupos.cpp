@@ -39,10 +39,9 @@ static void liga(const QString &proc, int idVevev, const QList<int> &ids)
     if (ids.isEmpty())
         return;
     db::Transaction tr(DM->ADOConnection1);
-    ChamadasRepetidas c;
     for (int id : ids)
-        c.Executa(proc, {{"idOperacao", id}, {"idVevev", idVevev}, {"nmLoginConectado", LoginConectado()},
-                           {"Retorno", QVariant(), db::ParamDir::InOut}});
+        db::executaProc(proc, {{"idOperacao", id}, {"idVevev", idVevev}, {"nmLoginConectado", LoginConectado()},
+                               {"Retorno", QVariant(), db::ParamDir::InOut}});
     tr.commit();
 }
 

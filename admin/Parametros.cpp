@@ -30,6 +30,8 @@ ParametroStore::ParametroStore()
     }
     SPIParametro.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     SPUParametro.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    for (db::StoredProc *sp : {&SPIParametro, &SPUParametro})
+        sp->setMensagemRecusa(QStringLiteral("Não foi possível gravar o parâmetro."));
     SPDParametro.addParam(QStringLiteral("idParametro"));
     SPDParametro.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
 }
@@ -58,12 +60,6 @@ db::StoredProc &ParametroStore::upsertProc(int rows)
     return SPUParametro;
 }
 
-void ParametroStore::checaRetorno(db::StoredProc &sp)
-{
-    if (sp.falhou())
-        throw db::DbError(QStringLiteral("Não foi possível gravar o parâmetro."));
-}
-
 void ParametroStore::GravaParametro(const QString &nmParametro, const QString &dsParametro,
                                     const QVariant &vlInteiro_a_Localizar, const QVariant &Valor_a_Gravar,
                                     TTipoParametro Tipo)
@@ -87,7 +83,6 @@ void ParametroStore::GravaParametro(const QString &nmParametro, const QString &d
         v = v.toBool();
     sp.setParam(ColunaDoTipo(Tipo), v);
     sp.execProc();
-    checaRetorno(sp);
 }
 
 static QString trimControl(const QString &s)
@@ -133,7 +128,6 @@ void ParametroStore::SalvaParametro(const QString &nmParametro, const QString &d
     sp.setParam(QStringLiteral("vlMemo"), vlMemo);
     sp.setParam(QStringLiteral("idUsuario"), Local ? QVariant(Local->idUsuario) : QVariant());
     sp.execProc();
-    checaRetorno(sp);
 }
 
 void ParametroStore::ExcluiParametro(int idParametro)

@@ -35,5 +35,4 @@ public:
 
 private:
     db::StoredProc &upsertProc(int rows);
-    void checaRetorno(db::StoredProc &sp);
 };

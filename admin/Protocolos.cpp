@@ -69,9 +69,8 @@ void AnexaArquivosProtocolo(int idProtocolo, const QStringList &arquivos,
         spi.setParam(QStringLiteral("idProtocolo"), idProtocolo);
         spi.setParam(QStringLiteral("nmArquivo"), nmArquivo);
         spi.setParam(QStringLiteral("dsTamanho"), Local->FormatarTamanhoDeArquivo(Local->TamanhoDoArquivo(caminho)));
+        spi.setMensagemRecusa(QStringLiteral("não foi possível anexar o arquivo ") + caminho);
         spi.execProc();
-        if (spi.falhou())
-            throw std::runtime_error(("não foi possível anexar o arquivo " + caminho).toStdString());
     }
 }
 
@@ -81,9 +80,8 @@ void ExcluiAnexoProtocolo(const TAnexo &anexo)
     db::StoredProc spd(QStringLiteral("SPDproArquivoProtocolo"));
     spd.addParam(QStringLiteral("idArquivoProtocolo")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     spd.setParam(QStringLiteral("idArquivoProtocolo"), anexo.idArquivoProtocolo);
+    spd.setMensagemRecusa(QStringLiteral("o anexo não foi encontrado."));
     spd.execProc();
-    if (spd.falhou())
-        throw std::runtime_error("o anexo não foi encontrado.");
     // The row goes only when the object is gone; a refusal keeps both.
     if (!ArmazenamentoProtocolos().Exclui(ChaveAnexoProtocolo(anexo.nmArquivo)))
         throw std::runtime_error(("não foi possível excluir o arquivo " + anexo.nmArquivoSemAData).toStdString());

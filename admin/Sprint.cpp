@@ -1,5 +1,4 @@
 #include "admin/Sprint.h"
-#include "core/db/ChamadaProc.h"
 
 #include "core/Local.h"
 #include "core/db/Connection.h"
@@ -22,20 +21,11 @@ QVariant chaveOuNulo(int id)
     return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::Int));
 }
 
-// Calls a procedure with input parameters in order and its "Retorno" output.
-void chama(const QString &procedimento, std::initializer_list<std::pair<QString, QVariant>> entradas)
-{
-    QList<ArgProc> args;
-    for (const auto &e : entradas)
-        args << ArgProc{e.first, e.second};
-    ExecutaProc(procedimento, args);
-}
-
 void alteraStatusSprint(int idProtocolo, int idStatusSolicitacao, int idStatusProducao)
 {
-    chama(QStringLiteral("SPUproProtocolo_AlteraStatus"), {{QStringLiteral("idProtocolo"), idProtocolo},
-                                                          {QStringLiteral("idStatusSolicitacao"), idStatusSolicitacao},
-                                                          {QStringLiteral("idStatusProducao"), idStatusProducao}});
+    db::executaProc(QStringLiteral("SPUproProtocolo_AlteraStatus"), {{QStringLiteral("idProtocolo"), idProtocolo},
+                    {QStringLiteral("idStatusSolicitacao"), idStatusSolicitacao},
+                    {QStringLiteral("idStatusProducao"), idStatusProducao}});
 }
 
 void insereHistorico(int idProtocolo, const QDateTime &momento, const QString &texto)
@@ -165,20 +155,19 @@ int TSprint::AdicionaProtocolos(int idSprint, const QList<TproProtocolo> &protoc
         ids << p.idProtocolo;
     // One call, in one transaction: statuses, history lines and rows in list order.
     db::Transaction t(*db::mainConnection());
-    db::Query q;
-    q.setSQL(QStringLiteral("SELECT * FROM SPIproProtocoloSprint_Lote(:idSprint, CAST(:ids AS integer[]), :idResponsavel,"
-                            " :idDepartamento, :idUsuario, :dtHistorico)"));
-    q.bind(QStringLiteral("idSprint"), idSprint);
-    q.bind(QStringLiteral("ids"), listaDeInteiros(ids));
-    q.bind(QStringLiteral("idResponsavel"), qMax(0, idUsuarioResponsavel));
-    q.bind(QStringLiteral("idDepartamento"), qMax(0, idDepartamento));
-    q.bind(QStringLiteral("idUsuario"), Local->idUsuario);
-    q.bind(QStringLiteral("dtHistorico"), Local->DataServidor());
-    q.open();
+    db::StoredProc sp(QStringLiteral("SPIproProtocoloSprint_Lote"));
+    const QVariantMap saida = sp.executa({{QStringLiteral("idSprint"), idSprint},
+                                          {QStringLiteral("idsProtocolo"), listaDeInteiros(ids)},
+                                          {QStringLiteral("idUsuarioResponsavel"), qMax(0, idUsuarioResponsavel)},
+                                          {QStringLiteral("idDepartamento"), qMax(0, idDepartamento)},
+                                          {QStringLiteral("idUsuarioInseriu"), Local->idUsuario},
+                                          {QStringLiteral("dtHistorico"), Local->DataServidor()},
+                                          {QStringLiteral("qtAdicionados"), QVariant(), db::ParamDir::Out},
+                                          {QStringLiteral("idsJaNoSprint"), QVariant(), db::ParamDir::Out}});
     t.commit();
     if (jaNoSprint)
-        *jaNoSprint << inteirosDaLista(q.fieldByName(QStringLiteral("p_idsJaNoSprint")).value());
-    return q.fieldByName(QStringLiteral("p_qtAdicionados")).asInteger();
+        *jaNoSprint << inteirosDaLista(saida.value(QStringLiteral("idsJaNoSprint")));
+    return saida.value(QStringLiteral("qtAdicionados")).toInt();
 }
 
 std::optional<TproProtocoloSprint> TSprint::LeProtocoloNoSprint(int idProtocoloSprint)
@@ -212,17 +201,17 @@ std::optional<TproProtocoloSprint> TSprint::LeProtocoloNoSprint(int idProtocoloS
 int TSprint::ImportaDoAnterior(int idSprintAtual, const QList<int> &idsProtocoloSprint, QList<int> *jaNoSprint)
 {
     db::Transaction t(*db::mainConnection());
-    db::Query q;
-    q.setSQL(QStringLiteral("SELECT * FROM SPIproProtocoloSprint_Importa(:idSprint, CAST(:ids AS integer[]), :idUsuario, :dtHistorico)"));
-    q.bind(QStringLiteral("idSprint"), idSprintAtual);
-    q.bind(QStringLiteral("ids"), listaDeInteiros(idsProtocoloSprint));
-    q.bind(QStringLiteral("idUsuario"), Local->idUsuario);
-    q.bind(QStringLiteral("dtHistorico"), Local->DataServidor());
-    q.open();
+    db::StoredProc sp(QStringLiteral("SPIproProtocoloSprint_Importa"));
+    const QVariantMap saida = sp.executa({{QStringLiteral("idSprintAtual"), idSprintAtual},
+                                          {QStringLiteral("idsProtocoloSprint"), listaDeInteiros(idsProtocoloSprint)},
+                                          {QStringLiteral("idUsuario"), Local->idUsuario},
+                                          {QStringLiteral("dtHistorico"), Local->DataServidor()},
+                                          {QStringLiteral("qtCopiados"), QVariant(), db::ParamDir::Out},
+                                          {QStringLiteral("idsJaNoSprint"), QVariant(), db::ParamDir::Out}});
     t.commit();
     if (jaNoSprint)
-        *jaNoSprint << inteirosDaLista(q.fieldByName(QStringLiteral("p_idsJaNoSprint")).value());
-    return q.fieldByName(QStringLiteral("p_qtCopiados")).asInteger();
+        *jaNoSprint << inteirosDaLista(saida.value(QStringLiteral("idsJaNoSprint")));
+    return saida.value(QStringLiteral("qtCopiados")).toInt();
 }
 
 void TSprint::SalvaProtocoloNoSprint(const TproProtocoloSprint &linha, int idResponsavelAnterior,
@@ -246,9 +235,8 @@ void TSprint::SalvaProtocoloNoSprint(const TproProtocoloSprint &linha, int idRes
     sp.addParam(QStringLiteral("idDepartamento"), db::ParamDir::In, chaveOuNulo(l.idDepartamento));
     sp.addParam(QStringLiteral("idUsuarioInseriu"), db::ParamDir::In, chaveOuNulo(l.idUsuarioInseriu));
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.setMensagemRecusa(QStringLiteral("O protocolo não está mais neste sprint."));
     sp.execProc();
-    if (sp.falhou())
-        throw db::DbError(QStringLiteral("O protocolo não está mais neste sprint."));
     if (statusNovo.idStatusProducao != statusAnterior.idStatusProducao) {
         alteraStatusSprint(l.idProtocolo, statusNovo.idStatusSolicitacao, statusNovo.idStatusProducao);
         insereHistorico(l.idProtocolo, Local->DataServidor(),
@@ -261,13 +249,13 @@ void TSprint::SalvaProtocoloNoSprint(const TproProtocoloSprint &linha, int idRes
 void TSprint::RemoveProtocolo(int idProtocoloSprint)
 {
     // The procedure deletes the activities and the row in one statement block (one transaction).
-    chama(QStringLiteral("SPDproProtocoloSprint"), {{QStringLiteral("idProtocoloSprint"), idProtocoloSprint}});
+    db::executaProc(QStringLiteral("SPDproProtocoloSprint"), {{QStringLiteral("idProtocoloSprint"), idProtocoloSprint}});
 }
 
 void TSprint::TrocaPrioridade(int idSelecionado, int idATrocar)
 {
-    chama(QStringLiteral("SPUproProtocoloSprint_Troca_nrPrioridade"),
-          {{QStringLiteral("idProtocoloSprint_Selecionado"), idSelecionado}, {QStringLiteral("idProtocoloSprint_Atrocar"), idATrocar}});
+    db::executaProc(QStringLiteral("SPUproProtocoloSprint_Troca_nrPrioridade"),
+                    {{QStringLiteral("idProtocoloSprint_Selecionado"), idSelecionado}, {QStringLiteral("idProtocoloSprint_Atrocar"), idATrocar}});
 }
 
 // ------------------------------------------------------------ activities
@@ -328,13 +316,13 @@ void TSprint::AlteraAtividade(const TproAtividade &a)
 
 void TSprint::RemoveAtividade(int idAtividade)
 {
-    chama(QStringLiteral("SPDproAtividade"), {{QStringLiteral("idAtividade"), idAtividade}});
+    db::executaProc(QStringLiteral("SPDproAtividade"), {{QStringLiteral("idAtividade"), idAtividade}});
 }
 
 void TSprint::TrocaOrdem(int idSelecionada, int idATrocar)
 {
-    chama(QStringLiteral("SPUproAtividade_Troca_nnOrdem"),
-          {{QStringLiteral("idAtividadeSelecionada"), idSelecionada}, {QStringLiteral("idAtividadeATrocar"), idATrocar}});
+    db::executaProc(QStringLiteral("SPUproAtividade_Troca_nnOrdem"),
+                    {{QStringLiteral("idAtividadeSelecionada"), idSelecionada}, {QStringLiteral("idAtividadeATrocar"), idATrocar}});
 }
 
 QDateTime TSprint::MaiorPrevisao(int idProtocoloSprint)
@@ -351,8 +339,8 @@ void TSprint::AtualizaPrevisao(int idProtocoloSprint)
     const QDateTime d = MaiorPrevisao(idProtocoloSprint);
     if (DataVazia(d))
         return;
-    chama(QStringLiteral("SPUproProtocoloSprint_dtPrevisao"),
-          {{QStringLiteral("idProtocoloSprint"), idProtocoloSprint}, {QStringLiteral("dtPrevisao"), d}});
+    db::executaProc(QStringLiteral("SPUproProtocoloSprint_dtPrevisao"),
+                    {{QStringLiteral("idProtocoloSprint"), idProtocoloSprint}, {QStringLiteral("dtPrevisao"), d}});
 }
 
 int TSprint::ProgressoGravado(int idProtocoloSprint)

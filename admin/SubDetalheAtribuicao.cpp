@@ -106,39 +106,39 @@ SubDetalheAtribuicao::Diferenca SubDetalheAtribuicao::Calcula(const QSet<int> &a
     return d;
 }
 
-void SubDetalheAtribuicao::insere(ChamadasRepetidas &c, int idVevev, int idDetalhe) const
+void SubDetalheAtribuicao::insere(int idVevev, int idDetalhe) const
 {
-    const ArgProc retorno{QStringLiteral("Retorno"), QVariant(), db::ParamDir::InOut};
+    const db::ArgProc retorno{QStringLiteral("Retorno"), QVariant(), db::ParamDir::InOut};
     switch (m_tipo) {
     case Usuarios:
-        c.Executa(QStringLiteral("SPIsegUsuarioVevev2"), {{"idVevev", idVevev}, {"idPessoa", idDetalhe},
-                                                            {"nmLoginConectado", LoginConectado()}, retorno});
+        db::executaProc(QStringLiteral("SPIsegUsuarioVevev2"), {{"idVevev", idVevev}, {"idPessoa", idDetalhe},
+                                                                {"nmLoginConectado", LoginConectado()}, retorno});
         break;
     case TiposMovimento:
-        c.Executa(QStringLiteral("SPIsegVisibilidadeTipoMovimento2"),
-                    {{"idVisibilidadeTipoMovimento", QVariant(), db::ParamDir::InOut}, {"idVevev", idVevev},
-                     {"idTipoMovimento", idDetalhe}, retorno});
+        db::executaProc(QStringLiteral("SPIsegVisibilidadeTipoMovimento2"),
+                        {{"idVisibilidadeTipoMovimento", QVariant(), db::ParamDir::InOut}, {"idVevev", idVevev},
+                         {"idTipoMovimento", idDetalhe}, retorno});
         break;
     case TiposItem:
-        c.Executa(QStringLiteral("SPIestVevevTipoItem"), {{"idVevev", idVevev}, {"idTipoItem", idDetalhe}, retorno});
+        db::executaProc(QStringLiteral("SPIestVevevTipoItem"), {{"idVevev", idVevev}, {"idTipoItem", idDetalhe}, retorno});
         break;
     }
 }
 
-void SubDetalheAtribuicao::exclui(ChamadasRepetidas &c, int idVevev, int idDetalhe) const
+void SubDetalheAtribuicao::exclui(int idVevev, int idDetalhe) const
 {
-    const ArgProc retorno{QStringLiteral("Retorno"), QVariant(), db::ParamDir::InOut};
+    const db::ArgProc retorno{QStringLiteral("Retorno"), QVariant(), db::ParamDir::InOut};
     switch (m_tipo) {
     case Usuarios:
-        c.Executa(QStringLiteral("SPDsegUsuarioVevev2"), {{"idVevev", idVevev}, {"idPessoa", idDetalhe},
-                                                            {"nmLoginConectado", LoginConectado()}, retorno});
+        db::executaProc(QStringLiteral("SPDsegUsuarioVevev2"), {{"idVevev", idVevev}, {"idPessoa", idDetalhe},
+                                                                {"nmLoginConectado", LoginConectado()}, retorno});
         break;
     case TiposMovimento:
-        c.Executa(QStringLiteral("SPDsegVisibilidadeTipoMovimento2"),
-                    {{"idTipoMovimento", idDetalhe}, {"idVevev", idVevev}, retorno});
+        db::executaProc(QStringLiteral("SPDsegVisibilidadeTipoMovimento2"),
+                        {{"idTipoMovimento", idDetalhe}, {"idVevev", idVevev}, retorno});
         break;
     case TiposItem:
-        c.Executa(QStringLiteral("SPDestVevevTipoItem"), {{"idVevev", idVevev}, {"idTipoItem", idDetalhe}, retorno});
+        db::executaProc(QStringLiteral("SPDestVevevTipoItem"), {{"idVevev", idVevev}, {"idTipoItem", idDetalhe}, retorno});
         break;
     }
 }
@@ -148,10 +148,9 @@ void SubDetalheAtribuicao::Grava(int idVevev, const Diferenca &d) const
     if (d.vazia())
         return;
     db::Transaction tr(DM->ADOConnection1);
-    ChamadasRepetidas c;
     for (int id : d.inserir)
-        insere(c, idVevev, id);
+        insere(idVevev, id);
     for (int id : d.excluir)
-        exclui(c, idVevev, id);
+        exclui(idVevev, id);
     tr.commit();
 }

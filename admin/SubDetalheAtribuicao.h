@@ -4,7 +4,6 @@
 #include <QString>
 #include <QVector>
 
-class ChamadasRepetidas;
 
 // One detail item of an assignment list: key, caption, sub-item and whether the pair exists.
 struct ItemSubDetalhe {
@@ -47,7 +46,7 @@ public:
     void Grava(int idVevev, const Diferenca &d) const;
 
 private:
-    void insere(ChamadasRepetidas &c, int idVevev, int idDetalhe) const;
-    void exclui(ChamadasRepetidas &c, int idVevev, int idDetalhe) const;
+    void insere(int idVevev, int idDetalhe) const;
+    void exclui(int idVevev, int idDetalhe) const;
     Tipo m_tipo;
 };

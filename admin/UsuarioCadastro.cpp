@@ -106,41 +106,35 @@ UsuarioCadastro::Resultado UsuarioCadastro::Grava(Modo modo, DadosUsuario &d, co
     const QVariant digest = DigestSenha(d.senhaDigitada, d.flSenhaGravada);
 
     db::Transaction tr(DM->ADOConnection1);
-    QVariantMap saida;
     if (modo == Inclusao) {
         d.idFilial = filiais.first();
-        saida = ExecutaProc(QStringLiteral("SPIsegUsuario2"),
-                            {{"idPessoa", d.idPessoa}, {"dtInativo", dtInativo}, {"dtVencimentoSenha", vencimento},
-                             {"idFilial", d.idFilial}, {"nmLogin", d.nmLogin}, {"dsSenha", digest},
-                             {"flBaixaVariasFiliais", d.flBaixaVariasFiliais}, {"idVevevComissao", QVariant()},
-                             {"flLoginTodasFiliais", d.flLoginTodasFiliais ? 1 : 0},
-                             {"flResponsavelPatrimonio", d.flResponsavelPatrimonio}, {"idDepartamento", QVariant()},
-                             {"cdCPF", d.cdCPF}, {"idFuncionarioDorvik", funcionario},
-                             {"flPagamento", d.flPagamento}, {"flNaoCancelaBoleto", d.flNaoCancelaBoleto},
-                             {"flBurlaLimiteHorarioExpediente", d.flBurlaLimiteHorarioExpediente}});
+        db::executaProc(QStringLiteral("SPIsegUsuario2"),
+                        {{"idPessoa", d.idPessoa}, {"dtInativo", dtInativo}, {"dtVencimentoSenha", vencimento},
+                         {"idFilial", d.idFilial}, {"nmLogin", d.nmLogin}, {"dsSenha", digest},
+                         {"flBaixaVariasFiliais", d.flBaixaVariasFiliais}, {"idVevevComissao", QVariant()},
+                         {"flLoginTodasFiliais", d.flLoginTodasFiliais ? 1 : 0},
+                         {"flResponsavelPatrimonio", d.flResponsavelPatrimonio}, {"idDepartamento", QVariant()},
+                         {"cdCPF", d.cdCPF}, {"idFuncionarioDorvik", funcionario},
+                         {"flPagamento", d.flPagamento}, {"flNaoCancelaBoleto", d.flNaoCancelaBoleto},
+                         {"flBurlaLimiteHorarioExpediente", d.flBurlaLimiteHorarioExpediente}});
     } else {
-        saida = ExecutaProc(QStringLiteral("SPUsegUsuario2"),
-                            {{"idPessoa", d.idPessoa}, {"dtInativo", dtInativo}, {"dtVencimentoSenha", vencimento},
-                             {"idFilial", d.idFilial > 0 ? QVariant(d.idFilial) : QVariant()},
-                             {"nmLogin", d.nmLogin}, {"dsSenha", digest},
-                             {"flBaixaVariasFiliais", d.flBaixaVariasFiliais},
-                             {"flLoginTodasFiliais", d.flLoginTodasFiliais ? 1 : 0},
-                             {"flResponsavelPatrimonio", d.flResponsavelPatrimonio},
-                             {"idFuncionarioDorvik", funcionario}, {"flPagamento", d.flPagamento},
-                             {"flNaoCancelaBoleto", d.flNaoCancelaBoleto},
-                             {"flBurlaLimiteHorarioExpediente", d.flBurlaLimiteHorarioExpediente}});
+        db::executaProc(QStringLiteral("SPUsegUsuario2"),
+                        {{"idPessoa", d.idPessoa}, {"dtInativo", dtInativo}, {"dtVencimentoSenha", vencimento},
+                         {"idFilial", d.idFilial > 0 ? QVariant(d.idFilial) : QVariant()},
+                         {"nmLogin", d.nmLogin}, {"dsSenha", digest},
+                         {"flBaixaVariasFiliais", d.flBaixaVariasFiliais},
+                         {"flLoginTodasFiliais", d.flLoginTodasFiliais ? 1 : 0},
+                         {"flResponsavelPatrimonio", d.flResponsavelPatrimonio},
+                         {"idFuncionarioDorvik", funcionario}, {"flPagamento", d.flPagamento},
+                         {"flNaoCancelaBoleto", d.flNaoCancelaBoleto},
+                         {"flBurlaLimiteHorarioExpediente", d.flBurlaLimiteHorarioExpediente}});
     }
-    if (RetornoFalhou(saida)) {
-        tr.rollback();
-        return falha(QStringLiteral("Não foi possível gravar o usuário."), QString());
-    }
-    // Follow-up writes only for a save that went through.
-    ChamadasRepetidas c;
+    // A refusal of any call below throws and the transaction takes back what came before it.
     if (modo == Inclusao)
         for (int i = 1; i < filiais.size(); ++i)
-            c.Executa(QStringLiteral("SPIsegVisibilidadeFilial"),
-                        {{"idVisibilidadeFilial", QVariant(), db::ParamDir::InOut}, {"idUsuario", d.idPessoa},
-                         {"idFilial", filiais[i]}, {"Retorno", QVariant(), db::ParamDir::InOut}});
+            db::executaProc(QStringLiteral("SPIsegVisibilidadeFilial"),
+                            {{"idVisibilidadeFilial", QVariant(), db::ParamDir::InOut}, {"idUsuario", d.idPessoa},
+                             {"idFilial", filiais[i]}, {"Retorno", QVariant(), db::ParamDir::InOut}});
     if (!dtInativo.isNull())
         RetiraAcessosDeInativo(d.idPessoa);
     tr.commit();
@@ -152,20 +146,19 @@ UsuarioCadastro::Resultado UsuarioCadastro::Grava(Modo modo, DadosUsuario &d, co
 
 void UsuarioCadastro::RetiraAcessosDeInativo(int idPessoa)
 {
-    ChamadasRepetidas c;
     db::Query q;
     q.setSQL(QStringLiteral("select idVevev from segUsuarioVevev where idPessoa = :id order by idVevev"));
     q.bind(QStringLiteral("id"), idPessoa);
     q.open();
     for (q.first(); !q.eof(); q.next())
-        c.Executa(QStringLiteral("SPDsegUsuarioVevev2"),
-                    {{"idVevev", q.fieldByName(QStringLiteral("idVevev")).asInteger()}, {"idPessoa", idPessoa},
-                     {"nmLoginConectado", LoginConectado()}, {"Retorno", QVariant(), db::ParamDir::InOut}});
+        db::executaProc(QStringLiteral("SPDsegUsuarioVevev2"),
+                        {{"idVevev", q.fieldByName(QStringLiteral("idVevev")).asInteger()}, {"idPessoa", idPessoa},
+                         {"nmLoginConectado", LoginConectado()}, {"Retorno", QVariant(), db::ParamDir::InOut}});
     q.close();
     q.setSQL(QStringLiteral("select idLocal from estUsuarioLocal where idUsuario = :id order by idLocal"));
     q.bind(QStringLiteral("id"), idPessoa);
     q.open();
     for (q.first(); !q.eof(); q.next())
-        c.Executa(QStringLiteral("SPDestUsuarioLocal"),
-                    {{"idUsuario", idPessoa}, {"idLocal", q.fieldByName(QStringLiteral("idLocal")).asInteger()}});
+        db::executaProc(QStringLiteral("SPDestUsuarioLocal"),
+                        {{"idUsuario", idPessoa}, {"idLocal", q.fieldByName(QStringLiteral("idLocal")).asInteger()}});
 }

@@ -53,8 +53,10 @@ public:
 
     // Checks made before the branch chooser opens; fixes the expiry on the way.
     Resultado Valida(Modo modo, DadosUsuario &d);
-    // Writes the record and its follow-ups in one transaction. On include the first branch
-    // becomes the user's branch and the others get visibility rows.
+    // Writes the record and its follow-ups in one transaction (a savepoint inside the screen's save).
+    // On include the first branch becomes the user's branch and the others get visibility rows. A
+    // procedure's refusal throws db::ProcedimentoRecusado and leaves nothing written; not ok only when
+    // an include has no branch.
     Resultado Grava(Modo modo, DadosUsuario &d, const QList<int> &filiais = {});
 
     // Removes every group (with its audit row) and every stock location of a user.

@@ -212,34 +212,46 @@ void TVersaoSistema::Altera(const TDadosVersao &v)
     db::StoredProc sp(QStringLiteral("SPUSegVersaoSistema"));
     sp.addParam(QStringLiteral("idVersaoSistema"), db::ParamDir::In, v.idVersaoSistema);
     preencheProc(sp, v);
+    sp.setMensagemRecusa(QStringLiteral("A versão não foi encontrada."));
     sp.execProc();
-    if (sp.falhou())
-        throw db::DbError(QStringLiteral("A versão não foi encontrada."));
+}
+
+// Runs a procedure whose refusal is answered with a message for the user (the server's reason, else `recusa`).
+static QString executaOuRecusa(db::StoredProc &sp, const QString &recusa)
+{
+    sp.setMensagemRecusa(recusa);
+    try {
+        sp.execProc();
+    } catch (const db::ProcedimentoRecusado &e) {
+        return e.message();
+    }
+    return {};
 }
 
 QString TVersaoSistema::Exclui(const TDadosVersao &v)
 {
+    const QString minima = QStringLiteral("Esta é a versão mínima exigida e não pode ser excluída.\r"
+                                          "Defina outra versão para ser a versão mínima para poder excluir esta versão.");
     if (v.flVersaoMinima)
-        return QStringLiteral("Esta é a versão mínima exigida e não pode ser excluída.\r"
-                              "Defina outra versão para ser a versão mínima para poder excluir esta versão.");
+        return minima;
     db::StoredProc sp(QStringLiteral("SPDSegVersaoSistema"));
     sp.addParam(QStringLiteral("idVersaoSistema"), db::ParamDir::In, v.idVersaoSistema);
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
-    return {};
+    // The server keeps the rule for a client that loaded the version before it became the minimum.
+    return executaOuRecusa(sp, minima);
 }
 
 QString TVersaoSistema::Ativa(const TDadosVersao &v, bool ativa)
 {
+    const QString minima = QStringLiteral("Esta é a versão mínima exigida e não pode ser desativada.\r"
+                                          "Defina outra versão para ser a versão mínima para poder desativar esta versão.");
     if (!ativa && v.flVersaoMinima)
-        return QStringLiteral("Esta é a versão mínima exigida e não pode ser desativada.\r"
-                              "Defina outra versão para ser a versão mínima para poder desativar esta versão.");
+        return minima;
     db::StoredProc sp(QStringLiteral("SPUSegVersaoSistema_flAtiva"));
     sp.addParam(QStringLiteral("idVersaoSistema"), db::ParamDir::In, v.idVersaoSistema);
     sp.addParam(QStringLiteral("flAtiva"), db::ParamDir::In, ativa);
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
-    return {};
+    return executaOuRecusa(sp, minima);
 }
 
 void TVersaoSistema::DefineMinima(int idVersaoSistema)
@@ -256,7 +268,6 @@ void TVersaoSistema::RegistraSha256(int idVersaoSistema, const QString &sha256)
     sp.addParam(QStringLiteral("idVersaoSistema"), db::ParamDir::In, idVersaoSistema);
     sp.addParam(QStringLiteral("dsSha256Instalador"), db::ParamDir::In, sha256.toLower());
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.setMensagemRecusa(QStringLiteral("Não foi possível registrar o SHA-256 do instalador."));
     sp.execProc();
-    if (sp.falhou())
-        throw db::DbError(QStringLiteral("Não foi possível registrar o SHA-256 do instalador."));
 }

@@ -119,8 +119,6 @@ bool ImagensDosSistemas::Inclui(const QString &imagemLogin, const QString &image
         sp.addParam(QStringLiteral("nmFantasiaEmpresa"), db::ParamDir::In, empresa);
         sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
         sp.execProc();
-        if (sp.falhou())
-            throw std::runtime_error("não gravado");
     } catch (const std::exception &) {
         Local->MSG_OK(QStringLiteral("Erro ao salvar as imagens!"), true);
         return false;

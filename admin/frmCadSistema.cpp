@@ -395,7 +395,9 @@ void TfrmCadSistema::btnExcluirVersaoClick()
     }
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente EXCLUIR esta versão?")) != mrYes)
         return;
-    TVersaoSistema::Exclui(*sel);
+    const QString recusa = TVersaoSistema::Exclui(*sel);
+    if (!recusa.isEmpty())
+        Local->MSG_OK(recusa, true);
     MontaVersoes();
 }
 
@@ -415,7 +417,9 @@ void TfrmCadSistema::btnAtivarClick(bool ativar)
     if (Local->MSG_SIM_NAO(ativar ? QStringLiteral("Deseja realmente ATIVAR esta versão?")
                                   : QStringLiteral("Deseja realmente DESATIVAR esta versão?")) != mrYes)
         return;
-    TVersaoSistema::Ativa(*sel, ativar);
+    const QString recusa = TVersaoSistema::Ativa(*sel, ativar);
+    if (!recusa.isEmpty())
+        Local->MSG_OK(recusa, true);
     MontaVersoes();
 }
 

@@ -10,6 +10,7 @@
 #include "core/MessageSink.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
+#include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
 #include "core/db/SqlText.h"
@@ -187,13 +188,16 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
             chbAtividadeCor->setChecked(Local->Ini->ReadBool(kSecao, QStringLiteral("Listar Respo. por Cor (aba Atividades)"), true));
         }
     });
-    connect(btnAdicionarProtocolo, &QPushButton::clicked, this, [this] { AdicionarProtocolo(); });
-    connect(btnAlterarProtocolo, &QPushButton::clicked, this, [this] { AlterarProtocolo(); });
-    connect(lsvProtocolos, &QTreeWidget::itemDoubleClicked, this, [this] { AlterarProtocolo(); });
-    connect(btnRemoverProtocolo, &QPushButton::clicked, this, [this] { RemoverProtocolo(); });
-    connect(btnAcima, &QPushButton::clicked, this, [this] { MovePrioridade(true); });
-    connect(btnAbaixo, &QPushButton::clicked, this, [this] { MovePrioridade(false); });
-    connect(btnImportarDoAnterior, &QPushButton::clicked, this, [this] { ImportarDoAnterior(); });
+    connect(btnAdicionarProtocolo, &QPushButton::clicked, this,
+            [this] { ExecutaAcao([this] { AdicionarProtocolo(); }); });
+    connect(btnAlterarProtocolo, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { AlterarProtocolo(); }); });
+    connect(lsvProtocolos, &QTreeWidget::itemDoubleClicked, this,
+            [this] { ExecutaAcao([this] { AlterarProtocolo(); }); });
+    connect(btnRemoverProtocolo, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { RemoverProtocolo(); }); });
+    connect(btnAcima, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { MovePrioridade(true); }); });
+    connect(btnAbaixo, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { MovePrioridade(false); }); });
+    connect(btnImportarDoAnterior, &QPushButton::clicked, this,
+            [this] { ExecutaAcao([this] { ImportarDoAnterior(); }); });
     connect(btnEnviarExcel, &QPushButton::clicked, this, [this] { EnviarParaExcel(); });
     connect(cmbFiltroDepartamento, &QComboBox::activated, this, [this] {
         MontaResponsaveis(cmbFiltroDepartamento, cmbFiltroResponsavel);
@@ -214,19 +218,21 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
         lsvProtocolos->addTopLevelItems(itens);
     });
     auto *pop = new QMenu(this);
-    connect(pop->addAction(QStringLiteral("Alterar Protocolo")), &QAction::triggered, this, [this] { AlterarProtocolo(); });
+    connect(pop->addAction(QStringLiteral("Alterar Protocolo")), &QAction::triggered, this,
+            [this] { ExecutaAcao([this] { AlterarProtocolo(); }); });
     auto *popRemover = pop->addAction(QStringLiteral("Remover Protocolo"));
     SetTag(popRemover, 105012105);
-    connect(popRemover, &QAction::triggered, this, [this] { RemoverProtocolo(); });
+    connect(popRemover, &QAction::triggered, this, [this] { ExecutaAcao([this] { RemoverProtocolo(); }); });
     connect(lsvProtocolos, &QWidget::customContextMenuRequested, this,
             [this, pop](const QPoint &p) { pop->popup(lsvProtocolos->viewport()->mapToGlobal(p)); });
 
-    connect(btnAdicionarAtividade, &QPushButton::clicked, this, [this] { AdicionarAtividade(); });
-    connect(btnAlterarAtividade, &QPushButton::clicked, this, [this] { AlterarAtividade(); });
-    connect(btnRemoverAtividade, &QPushButton::clicked, this, [this] { RemoverAtividade(); });
-    connect(btnAcimaAtividade, &QPushButton::clicked, this, [this] { MoveAtividade(true); });
-    connect(btnAbaixoAtividade, &QPushButton::clicked, this, [this] { MoveAtividade(false); });
-    connect(btnConcluiAtividade, &QPushButton::clicked, this, [this] { ConcluiAtividade(); });
+    connect(btnAdicionarAtividade, &QPushButton::clicked, this,
+            [this] { ExecutaAcao([this] { AdicionarAtividade(); }); });
+    connect(btnAlterarAtividade, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { AlterarAtividade(); }); });
+    connect(btnRemoverAtividade, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { RemoverAtividade(); }); });
+    connect(btnAcimaAtividade, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { MoveAtividade(true); }); });
+    connect(btnAbaixoAtividade, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { MoveAtividade(false); }); });
+    connect(btnConcluiAtividade, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { ConcluiAtividade(); }); });
     connect(cmbFiltroDepartamento_AbaAtividade, &QComboBox::activated, this, [this] {
         MontaResponsaveis(cmbFiltroDepartamento_AbaAtividade, cmbFiltroResponsavel_AbaAtividade);
         MontaProtocolosDaAbaAtividades();
@@ -789,8 +795,12 @@ void TfrmCadSprint::AlterarAtividade()
     a.flConcluida = d.chbFlConcluida->isChecked();
     a.nrPeso = d.edtNrPeso->Valor();
     a.dtPrevisao = d.Previsao();
-    TSprint::AlteraAtividade(a);
-    TSprint::AtualizaPrevisao(a.idProtocoloSprint);
+    {
+        db::Transaction t(*db::mainConnection());   // the activity and the forecast it moves, together
+        TSprint::AlteraAtividade(a);
+        TSprint::AtualizaPrevisao(a.idProtocoloSprint);
+        t.commit();
+    }
     MontaAtividades();
 }
 

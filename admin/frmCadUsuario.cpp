@@ -8,6 +8,7 @@
 #include "core/MessageSink.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
+#include "core/db/DbError.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -220,13 +221,8 @@ TfrmCadUsuario::TfrmCadUsuario(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
     connect(btnAplicar, &QPushButton::clicked, this, [this] { btnAplicarClick(); });
     connect(pgcDados, &QTabWidget::currentChanged, this, [this](int p) { MontaPagina(p); });
 
-    // The record is written by the user logic (one transaction with its follow-ups); the base only
-    // reads "Retorno" to know how it went.
+    // The record is written by the user logic, inside the base's save transaction.
     BaseExecutaProcs = false;
-    SPI.setProcName(QStringLiteral("SPIsegUsuario2"));
-    SPI.addParam(QStringLiteral("idPessoa"), db::ParamDir::InOut).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    SPU.setProcName(QStringLiteral("SPUsegUsuario2"));
-    SPU.addParam(QStringLiteral("idPessoa")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     SPD.setProcName(QStringLiteral("SPDsegUsuario"));
     SPD.addParam(QStringLiteral("idPessoa")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
 }
@@ -421,20 +417,18 @@ void TfrmCadUsuario::tbtGravaClick()
     TfrmCad_SPMestreDetalhe::tbtGravaClick();
 }
 
-void TfrmCadUsuario::gravaPendente(db::StoredProc &sp, UsuarioCadastro::Modo modo)
+void TfrmCadUsuario::gravaPendente(UsuarioCadastro::Modo modo)
 {
     UsuarioCadastro cad;
     const UsuarioCadastro::Resultado r = cad.Grava(modo, m_pendente, m_filiais);
-    sp.setParam(QStringLiteral("idPessoa"), m_pendente.idPessoa);
-    sp.setParam(QStringLiteral("Retorno"), r.ok ? QVariant(m_pendente.idPessoa) : QVariant(-1));
-    if (r.ok) {
-        flSenhaGravada = m_pendente.flSenhaGravada;
-        idFilial = m_pendente.idFilial;
-    }
+    if (!r.ok)
+        throw db::DbError(r.mensagem);
+    flSenhaGravada = m_pendente.flSenhaGravada;
+    idFilial = m_pendente.idFilial;
 }
 
-void TfrmCadUsuario::SetInsert() { gravaPendente(SPI, UsuarioCadastro::Inclusao); }
-void TfrmCadUsuario::SetUpdate() { gravaPendente(SPU, UsuarioCadastro::Alteracao); }
+void TfrmCadUsuario::SetInsert() { gravaPendente(UsuarioCadastro::Inclusao); }
+void TfrmCadUsuario::SetUpdate() { gravaPendente(UsuarioCadastro::Alteracao); }
 
 void TfrmCadUsuario::SetDelete()
 {
@@ -442,7 +436,7 @@ void TfrmCadUsuario::SetDelete()
     SPD.execProc();
 }
 
-void TfrmCadUsuario::SetKey() { ChaveID = SPI.param(QStringLiteral("idPessoa")).toInt(); }
+void TfrmCadUsuario::SetKey() { ChaveID = m_pendente.idPessoa; }
 
 void TfrmCadUsuario::SetFields()
 {
@@ -545,7 +539,11 @@ void TfrmCadUsuario::Adicionar(int pagina)
         for (const auto &x : escolhidos)
             chaves << x.second;
     }
-    acessos.Adiciona(p.lista, chaves);
+    try {
+        acessos.Adiciona(p.lista, chaves);
+    } catch (const db::ProcedimentoRecusado &e) {
+        Local->MSG_OK(e.message(), true);   // nothing of the batch was written
+    }
     MontaPagina(pagina);
 }
 
@@ -558,13 +556,19 @@ void TfrmCadUsuario::Remover(int pagina)
         Local->MSG_OK(QString::fromUtf8(t.nadaMarcado), true);
         return;
     }
-    if (p.lista == AcessosUsuario::Filiais && marcados.size() >= p.lsv->Linhas()) {
-        Local->MSG_OK(QStringLiteral("Não é permitido remover todas as filiais."), true);
+    const AcessosUsuario acessos(ChaveID);
+    QString recusa = acessos.RecusaRemocao(p.lista, marcados);
+    if (!recusa.isEmpty()) {
+        Local->MSG_OK(recusa, true);
         return;
     }
     if (Local->MSG_SIM_NAO(QString::fromUtf8(t.confirma)) != mrYes)
         return;
-    const QString recusa = AcessosUsuario(ChaveID).Remove(p.lista, marcados, p.lsv->Linhas());
+    try {
+        recusa = acessos.Remove(p.lista, marcados);
+    } catch (const db::ProcedimentoRecusado &e) {
+        recusa = e.message();
+    }
     if (!recusa.isEmpty())
         Local->MSG_OK(recusa, true);
     MontaPagina(pagina);
@@ -574,6 +578,11 @@ void TfrmCadUsuario::btnAplicarClick()
 {
     if (ChaveID <= 0)
         return;
-    AcessosUsuario(ChaveID).AplicaDesconto(edtVLMaximoPercentual->Valor());
+    try {
+        AcessosUsuario(ChaveID).AplicaDesconto(edtVLMaximoPercentual->Valor());
+    } catch (const db::ProcedimentoRecusado &e) {
+        Local->MSG_OK(e.message(), true);
+        return;
+    }
     Local->MSG_OK(QStringLiteral("Operação Concluída!"));
 }

@@ -83,7 +83,7 @@ protected:
 
 private:
     DadosUsuario dadosDaTela() const;
-    void gravaPendente(db::StoredProc &sp, UsuarioCadastro::Modo modo);
+    void gravaPendente(UsuarioCadastro::Modo modo);
     PaginaAcesso criaPagina(AcessosUsuario::Lista lista, const QString &nome, const QString &titulo,
                             const QString &rotulo, const QStringList &colunas, const QList<int> &larguras,
                             const QString &textoTodos, int codAdicionar, int codRemover);

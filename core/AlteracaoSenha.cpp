@@ -116,7 +116,7 @@ bool AlteracaoDeSenha::grava(const QString &nova)
                     novoVenc.isNull() ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(novoVenc.toDateTime()));
         sp.addParam(QStringLiteral("dsSenha"), db::ParamDir::In, GeraMD5(nova));
         sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-        sp.execProc();
+        sp.execProcRetornoBruto();   // a refusal is told by the caller's own message
         if (sp.falhou())
             return false;
         if (!AlteracaoObrigatoria)

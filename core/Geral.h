@@ -296,7 +296,9 @@ public:
     bool CarregandoAberto = false;
 
     void SelecionaOperacoes();
-    void DesabilitaOperacoes(QWidget *Form);
+    // Enables each menu item and control of Form by its code (Tag). With SoComCodigo only the ones that
+    // carry a code change; otherwise every untagged one is enabled too.
+    void DesabilitaOperacoes(QWidget *Form, bool SoComCodigo = false);
     // A code is allowed when granted; with honraNegacoes a denial wins over a grant.
     bool TemPermissao(int cdOperacao, bool honraNegacoes = true) const;
 

@@ -61,7 +61,7 @@ bool TGeral::RetomaSessao(db::Connection *Conexao)
     sp.addParam(QStringLiteral("dsToken"), db::ParamDir::In, TokenSessao);
     sp.addParam(QStringLiteral("idUsuario"), db::ParamDir::Out);
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
+    sp.execProcRetornoBruto();   // a session that cannot be resumed is an answer here, not an error
     return !sp.falhou() && sp.param(QStringLiteral("idUsuario")).toInt() == idUsuario;
 }
 

@@ -142,9 +142,10 @@ bool LoginProcedure::checa(const QString &login, const QString &senha, int idFil
     sp.addParam(QStringLiteral("idUsuario"), db::ParamDir::Out);
     sp.addParam(QStringLiteral("dsToken"), db::ParamDir::Out);
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
-    if (sp.falhou()) {
-        m_ctx.MSG_OK(sp.mensagemServidor(), true);
+    try {
+        sp.execProc();
+    } catch (const db::ProcedimentoRecusado &e) {
+        m_ctx.MSG_OK(e.message(), true);   // the server's reason: wrong password, account deactivated ...
         return false;
     }
     const int idPessoa = sp.param(QStringLiteral("idUsuario")).toInt();

@@ -34,7 +34,7 @@ void TGeral::SelecionaOperacoes()
     }
 }
 
-void TGeral::DesabilitaOperacoes(QWidget *Form)
+void TGeral::DesabilitaOperacoes(QWidget *Form, bool SoComCodigo)
 {
     if (!Form)
         return;
@@ -55,11 +55,14 @@ void TGeral::DesabilitaOperacoes(QWidget *Form)
         const QString t = QString::number(tag);
         return Permissoes.contains(t) && !Negacoes.contains(t);
     };
-    // Grant pass: untagged items and controls end enabled too, as forms have always relied on.
+    // Grant pass: untagged items and controls end enabled too, as forms have always relied on,
+    // unless only the coded ones are asked for.
     for (QAction *a : actions)
-        a->setEnabled(allowed(Tag(a)));
+        if (!SoComCodigo || Tag(a) != 0)
+            a->setEnabled(allowed(Tag(a)));
     for (QWidget *w : widgets)
-        w->setEnabled(allowed(Tag(w)));
+        if (!SoComCodigo || Tag(w) != 0)
+            w->setEnabled(allowed(Tag(w)));
 }
 
 bool TGeral::TemPermissao(int cdOperacao, bool honraNegacoes) const

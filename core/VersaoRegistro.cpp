@@ -102,6 +102,6 @@ bool TVersaoRegistro::Confere(db::Connection &c, int chave) const
         .addParam(QStringLiteral("chave"), db::ParamDir::In, QString::number(chave))
         .addParam(QStringLiteral("versao"), db::ParamDir::In, *versao)
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
+    sp.execProcRetornoBruto();   // a changed row is the answer asked for, told by the caller's message
     return !sp.falhou();
 }

@@ -171,6 +171,9 @@ void TfrmCad_SP::FormShow()
     if (tag != 0) {
         // A granted screen code opens the picker for editing too; a denied one keeps it look-up only.
         Consulta = !Local->TemPermissao(tag);
+        // The codes of its buttons and actions (detail pages' included) still apply; the toolbar is
+        // set by the mode below and checks its buttons when pressed.
+        Local->DesabilitaOperacoes(this, true);
     } else {
         Local->DesabilitaOperacoes(this);
     }
@@ -287,12 +290,50 @@ void TfrmCad_SP::tbtCancelaClick()
     DadosEditaveis(false);
 }
 
+db::Connection &TfrmCad_SP::ConexaoDaGravacao()
+{
+    db::Connection *c = SPI.connection();
+    if (!c)
+        throw db::DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
+    return *c;
+}
+
+void TfrmCad_SP::ExecutaGravacao(TOperacao op)
+{
+    if (op == TOperacao::i) {
+        SetInsert();
+        if (BaseExecutaProcs)
+            SPI.execProc();
+        SetKey();
+    } else {
+        SetUpdate();
+        if (BaseExecutaProcs)
+            SPU.execProc();
+    }
+}
+
 void TfrmCad_SP::tbtGravaClick()
 {
+    const TOperacao op = GetOp();
+    const int chaveAntes = ChaveID;
+    bool gravado = false;
     try {
-        const TOperacao op = GetOp();
-        if ((op == TOperacao::i || op == TOperacao::u) && !ExecutaGravacao(op))
-            return;
+        if (op == TOperacao::i || op == TOperacao::u) {
+            // The record and every follow-up write of the descendant are one transaction: all or nothing.
+            db::Connection &conexao = ConexaoDaGravacao();
+            db::Transaction t(conexao);
+            if (op == TOperacao::u && Versao.Definida() && !Versao.Confere(conexao, ChaveID)) {
+                // Changed by someone else since it was loaded: nothing written, mode and typing kept.
+                t.rollback();
+                Local->MSG_OK(TVersaoRegistro::Mensagem(), true);
+                return;
+            }
+            ExecutaGravacao(op);
+            t.commit();
+            if (op == TOperacao::u)
+                Versao.Esquece();
+        }
+        gravado = true;
         AposExecutarGravacao();
         AbreLista(true);
         MostraQuantidade();
@@ -308,41 +349,18 @@ void TfrmCad_SP::tbtGravaClick()
         if (Secundaria)
             btnOKClick();
     } catch (const std::exception &e) {
-        Local->MSG_OK(QStringLiteral("Aconteceu um erro ao tentar gravar: \r\r") + QString::fromUtf8(e.what()), true);
-    }
-}
-
-bool TfrmCad_SP::ExecutaGravacao(TOperacao op)
-{
-    const bool inclui = op == TOperacao::i;
-    db::StoredProc &sp = inclui ? SPI : SPU;
-    if (!sp.connection())
-        throw db::DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
-    db::Connection &conexao = *sp.connection();
-    db::Transaction t(conexao);
-    if (!inclui && Versao.Definida() && !Versao.Confere(conexao, ChaveID)) {
-        t.rollback();
-        Local->MSG_OK(TVersaoRegistro::Mensagem(), true);
-        return false;
-    }
-    if (inclui)
-        SetInsert();
-    else
-        SetUpdate();
-    if (BaseExecutaProcs)
-        sp.execProc();
-    t.commit();
-    if (inclui) {
-        if (!SPI.falhou())
-            SetKey();
+        // Before the commit nothing was written: the mode and the typed data stay for another try.
+        if (!gravado)
+            ChaveID = chaveAntes;
+        const auto *recusa = gravado ? nullptr : dynamic_cast<const db::ProcedimentoRecusado *>(&e);
+        if (recusa)
+            Local->MSG_OK((op == TOperacao::i ? QStringLiteral("Tentativa de Inserir falhou!")
+                                              : QStringLiteral("Tentativa de Alterar falhou!")) +
+                              QStringLiteral("\r\r") + recusa->message(),
+                          true);
         else
-            Local->MSG_OK(QStringLiteral("Tentativa de Inserir falhou!"), true);
-    } else {
-        Versao.Esquece();
-        if (SPU.falhou())
-            Local->MSG_OK(QStringLiteral("Tentativa de Alterar falhou!"), true);
+            Local->MSG_OK(QStringLiteral("Aconteceu um erro ao tentar gravar: \r\r") + QString::fromUtf8(e.what()), true);
     }
-    return true;
 }
 
 void TfrmCad_SP::tbtExcluiClick()
@@ -353,16 +371,18 @@ void TfrmCad_SP::tbtExcluiClick()
     AbrePaginaDados();
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente excluir este cadastro?")) == mrYes) {
         try {
-            SetDelete();
-            if (BaseExecutaProcs)
-                SPD.execProc();
-            if (!SPD.falhou()) {
-                AbreLista(true);
-                MostraQuantidade();
-                SetVisible();
-            } else {
-                Local->MSG_OK(QStringLiteral("Tentativa de Excluir falhou!"), true);
+            {
+                db::Transaction t(ConexaoDaGravacao());
+                SetDelete();
+                if (BaseExecutaProcs)
+                    SPD.execProc();
+                t.commit();
             }
+            AbreLista(true);
+            MostraQuantidade();
+            SetVisible();
+        } catch (const db::ProcedimentoRecusado &e) {
+            Local->MSG_OK(QStringLiteral("Tentativa de Excluir falhou!\r\r") + e.message(), true);
         } catch (...) {
             tbtCancelaClick();
             throw;

@@ -12,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QFrame;
 class DataGrid;
+namespace db { class Connection; }
 
 // A registration screen is a thin descendant:
 //   constructor: setWindowTitle("Cadastro de ..."); DefineOperacoes(screen code); cmbLocalizaPor items;
@@ -21,13 +22,16 @@ class DataGrid;
 //   SetInsert/SetUpdate/SetDelete (procedure parameters), SetKey, SetFields, Foco, RetornaDados;
 //   DefineTabela(main table, key column) so a save never overwrites a row changed by someone else;
 //   validation: override tbtGravaClick and call TfrmCad_SP::tbtGravaClick() when the data is valid;
+//   a screen with a logic class sets BaseExecutaProcs false and calls the class's Grava from
+//   SetInsert / SetUpdate (inside the save's transaction), so what the class's tests prove is the screen;
 //   QV_REGISTRA_TELA(Class) in the .cpp so the menu opens it with Local->CriaForm("Class", modal).
 //
 // Registration window with a list page (search bar and grid over QRY) and a data page that the
 // descendant fills with its fields. Writes go through SPI / SPU / SPD, whose "Retorno" output of -1
-// means failure. A descendant declares its query, columns, fields and procedures through the nine
-// virtual operations below; opened with Secundaria set it is a picker that answers the chosen key
-// in Local->Coringa.
+// means failure: the save and the delete each run in one transaction, and a refusal is shown with the
+// procedure's reason while the mode and the typed data stay for another try. A descendant declares its
+// query, columns, fields and procedures through the nine virtual operations below; opened with
+// Secundaria set it is a picker that answers the chosen key in Local->Coringa.
 class TfrmCad_SP : public TfrmCad {
     Q_OBJECT
 public:
@@ -101,14 +105,17 @@ protected:
     virtual void DadosEditaveis(bool editaveis);     // data page enabled or read-only
     virtual void PaginaInicialDosDados() {}          // first page of the data page
     virtual bool DadosRecebemFoco() const;
-    virtual void AposExecutarGravacao() {}
+    virtual void AposExecutarGravacao() {}   // after the save's transaction was committed
+    // The save's writes, run inside one transaction by tbtGravaClick (after the check that an altered
+    // row was not changed since it was loaded): SetInsert, SPI (unless the descendant executes it) and
+    // SetKey, or SetUpdate and SPU. Anything a descendant writes in those (details, histories, its
+    // logic class's Grava) commits or rolls back with the record.
+    virtual void ExecutaGravacao(TOperacao op);
+    db::Connection &ConexaoDaGravacao();
     // Runs MontaQry between closing and opening QRY (or lets MontaQry open it) and refreshes the grid.
     void AbreLista(bool PreencherCampos);
     void MostraQuantidade();
     void AbrePaginaDados();
-    // Runs the insert or update in one transaction; false when an alteration is refused because the
-    // row changed since it was loaded (nothing written, mode and typed data kept).
-    bool ExecutaGravacao(TOperacao op);
 
     // The variant bases: toolbar captions of their own, the descendant runs the list query and the
     // procedures, no count label, every mode kept.

@@ -31,6 +31,15 @@ QMdiSubWindow *TfrmSimples::JanelaMdi() const
     return qobject_cast<QMdiSubWindow *>(parentWidget());
 }
 
+void TfrmSimples::ExecutaAcao(const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const std::exception &e) {
+        TAplicacao::MostraErro(QString::fromUtf8(e.what()));
+    }
+}
+
 void TfrmSimples::FormShow()
 {
     // Lists and procedures of the screen run without a time limit; report previews are read-only.

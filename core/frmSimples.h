@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 
 class QMdiSubWindow;
 
@@ -32,6 +33,11 @@ public:
     void reject() override;
 
 protected:
+    // Runs a screen action (a button's or a menu item's); an error it raises, a procedure's refusal
+    // included, is shown in an error box with its message. Whatever the action wrote in its own
+    // transaction was taken back by then.
+    void ExecutaAcao(const std::function<void()> &acao);
+
     virtual void FormShow();
     virtual void FormClose(TCloseAction &Action);
     // Key is the key code; setting it to 0 consumes the key.

@@ -1,6 +1,7 @@
 #include "core/frmSolicitarTempoExtra.h"
 #include "core/Local.h"
 #include "core/Tag.h"
+#include "core/db/DbError.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -126,6 +127,8 @@ void TfrmSolicitarTempoExtra::btnGravarClick()
         } else {
             Local->MSG_OK(QStringLiteral("ERRO\rOcoreu um Erro ao gravar."), true);
         }
+    } catch (const db::ProcedimentoRecusado &) {
+        Local->MSG_OK(QStringLiteral("ERRO\rOcoreu um Erro ao gravar."), true);
     } catch (const std::exception &) {
         Local->MSG_OK(QStringLiteral("ERRO\rOcoreu um Erro ao Executar."), true);
     }

@@ -24,8 +24,6 @@ TAtualizaCPF::Resposta TAtualizaCPF::Confirma(const QString &cdCPF)
         sp.addParam(QStringLiteral("@flAtualizaFuncionario"), db::ParamDir::In, AtualizaFuncionario);
         sp.addParam(QStringLiteral("@Retorno"), db::ParamDir::Out);
         sp.execProc();
-        if (sp.falhou())
-            return falha;
         // The event belongs to a contract; the user's own update (no contract) has none to log.
         if (idContrato > 0) {
             db::StoredProc ev(QStringLiteral("dbo.SPIcntEventoContrato2"));
@@ -41,12 +39,10 @@ TAtualizaCPF::Resposta TAtualizaCPF::Confirma(const QString &cdCPF)
             ev.addParam(QStringLiteral("@idMotivoCancelamento"), db::ParamDir::In);
             ev.addParam(QStringLiteral("@Retorno"), db::ParamDir::Out);
             ev.execProc();
-            if (ev.falhou())
-                return falha;
         }
         tr.commit();
     } catch (const db::DbError &) {
-        return falha;
+        return falha;   // a refusal of either call included: nothing of the update stays
     }
     return {Resultado::Gravado, QStringLiteral("CPF atualizado com sucesso!\rIMPRIMIR BOLETOS E ENTREGAR AO CLIENTE!")};
 }

@@ -1,5 +1,4 @@
 #include "registries/CadastroEmpresa.h"
-#include "registries/Rotinas.h"
 #include "core/Local.h"
 #include "core/db/StoredProc.h"
 
@@ -65,8 +64,7 @@ int CadastroEmpresa::Grava(TEmpresaDados &d)
     const bool inclui = d.idEmpresa <= 0;
     db::StoredProc sp;
     Parametros(sp, d);
-    registros::executaOuFalha(sp, inclui ? QStringLiteral("Tentativa de Inserir falhou!")
-                                         : QStringLiteral("Tentativa de Alterar falhou!"));
+    sp.execProc();
     if (inclui)
         d.idEmpresa = sp.param(QStringLiteral("idEmpresa")).toInt();
     return d.idEmpresa;

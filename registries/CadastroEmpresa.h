@@ -28,7 +28,8 @@ public:
     // the key "Chave" of the section "Segredos" of the settings file; empty when neither is set.
     static QString ChaveSegredos();
     // Inserts (idEmpresa 0) or updates through SPItbgEmpresa2 / SPUtbgEmpresa2; returns the key.
-    // An insert never writes a logo number.
+    // An insert never writes a logo number. The company screen saves through it; a refusal throws
+    // db::ProcedimentoRecusado.
     static int Grava(TEmpresaDados &d);
     // Text shown in a password field of a company that has one stored (never the password itself).
     static const QString TextoSenhaGravada;

@@ -1,5 +1,4 @@
 #include "registries/CadastroFilial.h"
-#include "registries/Rotinas.h"
 #include "core/Local.h"
 #include "core/db/StoredProc.h"
 
@@ -103,8 +102,7 @@ int CadastroFilial::Grava(TFilialDados &d)
     const bool inclui = d.idFilial <= 0;
     db::StoredProc sp;
     Parametros(sp, d);
-    registros::executaOuFalha(sp, inclui ? QStringLiteral("Tentativa de Inserir falhou!")
-                                         : QStringLiteral("Tentativa de Alterar falhou!"));
+    sp.execProc();
     if (inclui)
         d.idFilial = sp.param(QStringLiteral("idFilial")).toInt();
     return d.idFilial;

@@ -56,7 +56,7 @@ public:
     static bool AbreviacaoRepetida(const QString &abreviacao, int idFilialAtual);
 
     // Inserts (idFilial 0) or updates the row through SPItbgFilial2 / SPUtbgFilial2; returns the key.
-    // Throws db::DbError with the base messages when the procedure refuses the row.
+    // The branch screen saves through it. Throws db::ProcedimentoRecusado when the procedure refuses the row.
     static int Grava(TFilialDados &d);
 
     static const QString MsgCNPJ;

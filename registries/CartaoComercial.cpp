@@ -25,12 +25,12 @@ void CartaoComercial::Adiciona(const QList<int> &filiais, const QDateTime &limit
         .addParam(QStringLiteral("dtLimitePermissao"), db::ParamDir::In,
                   limite.isValid() ? QVariant(limite) : QVariant(QMetaType::fromType<QDateTime>()))
         .addParam(QStringLiteral("Retorno"), db::ParamDir::InOut);
-    registros::executaParaCada(sp, QStringLiteral("idFilial"), filiais);
+    sp.execProcParaCada(QStringLiteral("idFilial"), filiais);
 }
 
 void CartaoComercial::Remove(const QList<int> &filiais)
 {
     db::StoredProc sp(QStringLiteral("SPDtbgFilialCrtComercial"));
     sp.addParam(QStringLiteral("idFilial")).addParam(QStringLiteral("Retorno"), db::ParamDir::InOut);
-    registros::executaParaCada(sp, QStringLiteral("idFilial"), filiais);
+    sp.execProcParaCada(QStringLiteral("idFilial"), filiais);
 }

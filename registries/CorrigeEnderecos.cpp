@@ -92,6 +92,7 @@ int CorrigeEnderecos::Corrige(const TCorrecao &c, const QString &login)
     sp.addParam(QStringLiteral("flHomologado"), db::ParamDir::In, false)
         .addParam(QStringLiteral("nmLoginConectado"), db::ParamDir::In, login)
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.setMensagemRecusa(MensagemFalha(c.nivel));
     sp.execProc();
     const QVariant r = sp.param(QStringLiteral("Retorno"));
     return r.isNull() ? 0 : r.toInt();

@@ -20,7 +20,8 @@ class CorrigeEnderecos {
 public:
     // The screen's checks, in order: the first failing message, or empty.
     static QString Valida(const TCorrecao &c);
-    // Runs the level's merge procedure (SPCorrige...) and returns its "Retorno" (-1 = failure).
+    // Runs the level's merge procedure (SPCorrige...) and returns its "Retorno". A refusal throws
+    // db::ProcedimentoRecusado with the server's reason or MensagemFalha, and nothing is merged.
     static int Corrige(const TCorrecao &c, const QString &login);
     // The failure text of the level.
     static QString MensagemFalha(NivelEndereco n);

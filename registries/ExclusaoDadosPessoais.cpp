@@ -18,12 +18,12 @@ bool TExclusaoDadosPessoais::ApagarDados(int idPessoa, const QString &nmPessoa, 
         sp.addParam(QStringLiteral("@idPessoa"), db::ParamDir::In, idPessoa);
         sp.addParam(QStringLiteral("@Retorno"), db::ParamDir::InOut);
         sp.execProc();
-        if (sp.falhou()) {
-            tr.rollback();
-            Mensagem = QStringLiteral("Não foi possível apagar os dados pessoais de %1.").arg(nmPessoa.trimmed());
-            return false;
-        }
         tr.commit();
+    } catch (const db::ProcedimentoRecusado &e) {
+        Mensagem = QStringLiteral("Não foi possível apagar os dados pessoais de %1.").arg(nmPessoa.trimmed());
+        if (!e.mensagemServidor().isEmpty())
+            Mensagem += QStringLiteral("\r\r") + e.mensagemServidor();
+        return false;
     } catch (const db::DbError &e) {
         Mensagem = QStringLiteral("Não foi possível apagar os dados pessoais de %1:\r\r%2").arg(nmPessoa.trimmed(), e.message());
         return false;

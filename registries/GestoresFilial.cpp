@@ -55,6 +55,8 @@ bool GestoresFilial::Salva(int idFilial, const QList<TTipoCargoFilial> &lista, i
     db::StoredProc del(QStringLiteral("SPDfolTipoCargoFilial"));
     del.addParam(QStringLiteral("idTipoCargoFilial")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     const QString falha = QStringLiteral("Não foi possível gravar os gestores da filial.");
+    ins.setMensagemRecusa(falha);
+    del.setMensagemRecusa(falha);
 
     bool alterou = false;
     for (const TTipoCargoFilial &t : lista) {
@@ -63,12 +65,12 @@ bool GestoresFilial::Salva(int idFilial, const QList<TTipoCargoFilial> &lista, i
             continue;
         if (antigo > 0) {
             del.setParam(QStringLiteral("idTipoCargoFilial"), t.idTipoCargoFilial);
-            registros::executaOuFalha(del, falha);
+            del.execProc();
         }
         if (novo > 0) {
             ins.setParam(QStringLiteral("idTipoCargo"), t.idTipoCargo);
             ins.setParam(QStringLiteral("idFuncionario"), novo);
-            registros::executaOuFalha(ins, falha);
+            ins.execProc();
         }
         alterou = true;
     }
@@ -80,7 +82,8 @@ bool GestoresFilial::Salva(int idFilial, const QList<TTipoCargoFilial> &lista, i
         .addParam(QStringLiteral("dtHistorico"), db::ParamDir::In, dtServidor)
         .addParam(QStringLiteral("idUsuario"), db::ParamDir::In, idUsuario)
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    registros::executaOuFalha(hist, falha);
+    hist.setMensagemRecusa(falha);
+    hist.execProc();
     const int idHistorico = hist.param(QStringLiteral("idHistoricoGestores")).toInt();
 
     db::StoredProc linha(QStringLiteral("SPIfolTipoCargoFilialHistorico"));
@@ -90,17 +93,19 @@ bool GestoresFilial::Salva(int idFilial, const QList<TTipoCargoFilial> &lista, i
         .addParam(QStringLiteral("idFilial"), db::ParamDir::In, idFilial)
         .addParam(QStringLiteral("idFuncionario"))
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    linha.setMensagemRecusa(falha);
     for (const TTipoCargoFilial &t : lista) {
         linha.setParam(QStringLiteral("idTipoCargo"), t.idTipoCargo);
         linha.setParam(QStringLiteral("idFuncionario"),
                        t.idFuncionarioNovo < 1 ? QVariant(QMetaType::fromType<int>()) : QVariant(t.idFuncionarioNovo));
-        registros::executaOuFalha(linha, falha);
+        linha.execProc();
     }
     db::StoredProc ult(QStringLiteral("SPUtbgFilial_idHistoricoGestores"));
     ult.addParam(QStringLiteral("idFilial"), db::ParamDir::In, idFilial)
         .addParam(QStringLiteral("idHistoricoGestores"), db::ParamDir::In, idHistorico)
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    registros::executaOuFalha(ult, falha);
+    ult.setMensagemRecusa(falha);
+    ult.execProc();
     tr.commit();
     return true;
 }

@@ -3,7 +3,7 @@
 #include <QString>
 
 // Insert (idPessoa 0) or update of a person through the procedures that Regras declares and fills
-// (TPessoaFisica, TPessoaJuridica); the person's key, or -1 when the procedure refused.
+// (TPessoaFisica, TPessoaJuridica); returns the person's key. A refusal throws db::ProcedimentoRecusado.
 template <class Regras, class Dados> int GravaPessoa(const Dados &d, int idPessoa, const QString &nmUsuarioConectado)
 {
     db::StoredProc sp;
@@ -11,12 +11,12 @@ template <class Regras, class Dados> int GravaPessoa(const Dados &d, int idPesso
         Regras::DeclaraInsert(sp);
         Regras::PreencheParametros(sp, d);
         sp.execProc();
-        return sp.falhou() ? -1 : sp.param(QStringLiteral("idPessoa")).toInt();
+        return sp.param(QStringLiteral("idPessoa")).toInt();
     }
     Regras::DeclaraUpdate(sp);
     Regras::PreencheParametros(sp, d);
     sp.setParam(QStringLiteral("idPessoa"), idPessoa);
     sp.setParam(QStringLiteral("nmUsuarioConectado"), nmUsuarioConectado);
     sp.execProc();
-    return sp.falhou() ? -1 : idPessoa;
+    return idPessoa;
 }

@@ -50,10 +50,12 @@ QString HomologaEndereco::Homologa(const THomologacao &h, const QString &login)
             .addParam(L(n.novo), db::ParamDir::In, h.idNovo)
             .addParam(QStringLiteral("nmLoginConectado"), db::ParamDir::In, login)
             .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-        registros::executaOuFalha(move, QStringLiteral("Não foi possível transferir as referências do registro duplicado."));
+        move.setMensagemRecusa(QStringLiteral("Não foi possível transferir as referências do registro duplicado."));
+        move.execProc();
         db::StoredProc exclui(L(n.excluiProc));
         exclui.addParam(L(n.chave), db::ParamDir::In, h.idLista).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-        registros::executaOuFalha(exclui, QStringLiteral("Não foi possível excluir o registro duplicado."));
+        exclui.setMensagemRecusa(QStringLiteral("Não foi possível excluir o registro duplicado."));
+        exclui.execProc();
     } else {
         db::StoredProc up(L(n.atualizaProc));
         up.addParam(L(n.chave), db::ParamDir::In, h.idLista);
@@ -78,7 +80,8 @@ QString HomologaEndereco::Homologa(const THomologacao &h, const QString &login)
         }
         up.addParam(QStringLiteral("flHomologado"), db::ParamDir::In, true)
             .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-        registros::executaOuFalha(up, QStringLiteral("Não foi possível homologar o registro."));
+        up.setMensagemRecusa(QStringLiteral("Não foi possível homologar o registro."));
+        up.execProc();
     }
     tr.commit();
     return L(n.mensagem);

@@ -155,9 +155,10 @@ int MigracaoCastrelo::ImportarNovo(NivelEndereco nivel, const QList<int> &chaves
     }
     sp.addParam(QStringLiteral("flHomologado"), db::ParamDir::In, true)
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.setMensagemRecusa(QStringLiteral("Não foi possível incluir o novo registro."));
     sp.execProc();
     const int novo = sp.param(chave).toInt();
-    if (sp.falhou() || novo <= 0)
+    if (novo <= 0)
         throw db::DbError(QStringLiteral("Não foi possível incluir o novo registro."));
     MigrarExistente(nivel, chaves, novo);   // nested: a savepoint of this transaction
     tr.commit();

@@ -1,7 +1,9 @@
 #include "registries/PessoaFisica.h"
 #include "registries/GravacaoPessoa.h"
+#include "registries/UltimoDesejo.h"
 #include "core/FormatosBR.h"
 #include "core/Local.h"
+#include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 
@@ -131,7 +133,16 @@ void TPessoaFisica::PreencheParametros(db::StoredProc &sp, const TDadosPessoaFis
 
 int TPessoaFisica::Grava(const TDadosPessoaFisica &d, int idPessoa, const QString &nmLogin)
 {
-    return GravaPessoa<TPessoaFisica>(d, idPessoa, nmLogin);
+    db::Transaction t(*db::mainConnection());
+    const int id = GravaPessoa<TPessoaFisica>(d, idPessoa, nmLogin);
+    if (idPessoa == 0 && !d.DesejosPendentes.isEmpty()) {
+        TUltimoDesejo u;
+        u.idPessoa = id;
+        u.Desejos = d.DesejosPendentes;
+        u.Grava();
+    }
+    t.commit();
+    return id;
 }
 
 QString TPessoaFisica::SQLLista(Filtro filtro, int itemBusca)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace db { class StoredProc; }
 
@@ -22,6 +23,7 @@ struct TDadosPessoaFisica {
     int idReligiao = 0;
     int idCidadeNascimento = 0;
     int idTipoAposentadoria = 0;
+    QStringList DesejosPendentes; // last wishes typed while including: written with the new person
 };
 
 // Control a failed check sends the focus to.
@@ -60,6 +62,8 @@ public:
     enum class Filtro { Nenhum, Chave, Busca };
     static QString SQLLista(Filtro filtro, int itemBusca);
 
-    // Insert (idPessoa 0) or update; the person's key, or -1 when the procedure refused.
+    // Insert (idPessoa 0, with the pending last wishes) or update, as the natural-person screen saves;
+    // returns the person's key. All or nothing: a refusal throws db::ProcedimentoRecusado and leaves
+    // neither the person nor the wishes written.
     static int Grava(const TDadosPessoaFisica &d, int idPessoa, const QString &nmLogin);
 };

@@ -38,6 +38,7 @@ public:
     // name, 2 CNPJ digits), or the first 25.
     static QString SQLLista(bool porChave, bool buscando, int itemBusca);
 
-    // Insert (idPessoa 0) or update; the key, or -1 when refused.
+    // Insert (idPessoa 0) or update, as the legal-person screen saves; returns the key. A refusal
+    // throws db::ProcedimentoRecusado.
     static int Grava(const TDadosPessoaJuridica &d, int idPessoa, const QString &nmUsuario);
 };

@@ -1,18 +1,9 @@
 #include "registries/Rotinas.h"
-#include "core/db/StoredProc.h"
-#include "core/db/DbError.h"
 #include "core/db/SqlText.h"
 
 #include <QStringList>
 
 namespace registros {
-
-void executaOuFalha(db::StoredProc &sp, const QString &falha)
-{
-    sp.execProc();
-    if (sp.falhou())
-        throw db::DbError(falha);
-}
 
 QString idsParaTexto(const QList<int> &ids)
 {
@@ -117,7 +108,6 @@ void montaLista(db::Query &q, const QString &select, const QString &colunaChave,
 
 } // namespace registros
 
-#include "core/db/Connection.h"
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -151,16 +141,6 @@ QList<QTreeWidgetItem *> marcadosArvore(const QTreeWidget *l)
         if (l->topLevelItem(i)->checkState(0) == Qt::Checked)
             out << l->topLevelItem(i);
     return out;
-}
-
-void executaParaCada(db::StoredProc &sp, const QString &parametro, const QList<int> &ids)
-{
-    db::Transaction tr(*db::mainConnection());
-    for (int id : ids) {
-        sp.setParam(parametro, id);
-        sp.execProc();
-    }
-    tr.commit();
 }
 
 } // namespace registros

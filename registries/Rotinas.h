@@ -3,13 +3,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace db { class StoredProc; }
-
 // Small helpers shared by the registries' logic classes.
 namespace registros {
-
-// Runs the procedure and throws db::DbError with `falha` when it answers -1 in "Retorno".
-void executaOuFalha(db::StoredProc &sp, const QString &falha);
 
 // Ids joined by ", " (the form the procedures and filters take).
 QString idsParaTexto(const QList<int> &ids);
@@ -71,7 +66,5 @@ void encheLista(QListWidget *l, db::Query &q, const QString &campoChave, const Q
 QList<int> marcadosLista(const QListWidget *l);
 // The ticked items of a list view (first column's check box).
 QList<QTreeWidgetItem *> marcadosArvore(const QTreeWidget *l);
-// Runs the procedure once per id (set in parameter `parametro`), all in one transaction.
-void executaParaCada(db::StoredProc &sp, const QString &parametro, const QList<int> &ids);
 
 } // namespace registros

@@ -31,7 +31,7 @@ bool TUltimoDesejo::Carrega(int id)
     return true;
 }
 
-bool TUltimoDesejo::Grava()
+void TUltimoDesejo::Grava()
 {
     db::StoredProc sp(Carregado ? QStringLiteral("dbo.SPUtbgUltimoDesejo") : QStringLiteral("dbo.SPItbgUltimoDesejo"));
     sp.addParam(QStringLiteral("@idPessoa"), db::ParamDir::In, idPessoa);
@@ -43,9 +43,7 @@ bool TUltimoDesejo::Grava()
         sp.addParam(Campos.at(i), db::ParamDir::In, t.isEmpty() ? QVariant() : QVariant(t));
     }
     sp.addParam(QStringLiteral("@Retorno"), db::ParamDir::InOut);
+    sp.setMensagemRecusa(QStringLiteral("Não foi possível salvar o último desejo."));
     sp.execProc();
-    if (sp.falhou())
-        return false;
     Carregado = true;
-    return true;
 }

@@ -19,6 +19,7 @@ public:
 
     // Loads the person's row; false when there is none.
     bool Carrega(int id);
-    // Inserts or updates; false when the procedure refused.
-    bool Grava();
+    // Inserts or updates; a refusal throws db::ProcedimentoRecusado ("Não foi possível salvar o último
+    // desejo." when the server gives no reason).
+    void Grava();
 };

@@ -33,6 +33,7 @@ TfrmCadEmpresa::TfrmCadEmpresa(QWidget *parent) : TfrmCad_SP(parent)
     DefineTabela(QStringLiteral("tbgEmpresa"), QStringLiteral("idEmpresa"));
     // Only users granted the screen's code edit the companies (their mail passwords included).
     DefineOperacoes(102017000);
+    BaseExecutaProcs = false;   // the company is written by CadastroEmpresa
     cmbLocalizaPor->addItems({QStringLiteral("Razão Social"), QStringLiteral("Nome Fantasia"), QStringLiteral("CNPJ Básico")});
     chkAtivas = new QCheckBox(QStringLiteral("Somente Ativas"), PNL);
     chkAtivas->setChecked(true);
@@ -206,10 +207,23 @@ TEmpresaDados TfrmCadEmpresa::Dados() const
     return d;
 }
 
-void TfrmCadEmpresa::SetInsert() { CadastroEmpresa::Parametros(SPI, Dados()); }
-void TfrmCadEmpresa::SetUpdate() { CadastroEmpresa::Parametros(SPU, Dados()); }
-void TfrmCadEmpresa::SetDelete() { SPD.setParam(QStringLiteral("idEmpresa"), ChaveID); }
-void TfrmCadEmpresa::SetKey() { ChaveID = SPI.param(QStringLiteral("idEmpresa")).toInt(); }
+void TfrmCadEmpresa::SetInsert()
+{
+    TEmpresaDados d = Dados();
+    ChaveID = CadastroEmpresa::Grava(d);
+}
+
+void TfrmCadEmpresa::SetUpdate()
+{
+    TEmpresaDados d = Dados();
+    CadastroEmpresa::Grava(d);
+}
+
+void TfrmCadEmpresa::SetDelete()
+{
+    SPD.setParam(QStringLiteral("idEmpresa"), ChaveID);
+    SPD.execProc();
+}
 
 void TfrmCadEmpresa::SetFields()
 {

@@ -32,7 +32,6 @@ public:
     void SetInsert() override;
     void SetUpdate() override;
     void SetDelete() override;
-    void SetKey() override;
     void SetFields() override;
     void Foco() override;
 

@@ -327,11 +327,13 @@ TfrmCadFilial::TfrmCadFilial(QWidget *parent) : TfrmCAD_SPMestreDetalhe2(parent)
         MontaPessoaJuridica();
     });
     connect(btnCadImagem, &QPushButton::clicked, this, [this] { btnCadImagemClick(); });
-    connect(btnSalvarGestores, &QPushButton::clicked, this, [this] { btnSalvarGestoresClick(); });
-    connect(btnAdicionarFilial, &QPushButton::clicked, this, [this] { btnAdicionarFilialClick(); });
-    connect(btnRemoverFilial, &QPushButton::clicked, this, [this] { btnRemoverFilialClick(); });
-    connect(btnAdicionarRegra, &QPushButton::clicked, this, [this] { btnAdicionarRegraClick(); });
-    connect(btnRemoverRegra, &QPushButton::clicked, this, [this] { btnRemoverRegraClick(); });
+    // Detail actions: an error or refusal is shown; what the action wrote in its transaction is taken back.
+    auto acao = [this](void (TfrmCadFilial::*f)()) { return [this, f] { ExecutaAcao([this, f] { (this->*f)(); }); }; };
+    connect(btnSalvarGestores, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnSalvarGestoresClick));
+    connect(btnAdicionarFilial, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnAdicionarFilialClick));
+    connect(btnRemoverFilial, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnRemoverFilialClick));
+    connect(btnAdicionarRegra, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnAdicionarRegraClick));
+    connect(btnRemoverRegra, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnRemoverRegraClick));
     connect(chbMarcarTodasFiliais, &QCheckBox::clicked, this, [this](bool b) {
         for (int i = 0; i < lsvFiliaisVinculadas->topLevelItemCount(); ++i)
             lsvFiliaisVinculadas->topLevelItem(i)->setCheckState(0, b ? Qt::Checked : Qt::Unchecked);
@@ -584,16 +586,14 @@ TFilialDados TfrmCadFilial::Dados() const
 
 void TfrmCadFilial::SetInsert()
 {
-    CadastroFilial::Parametros(SPI, Dados());
-    SPI.execProc();
-    if (!SPI.falhou())
-        ChaveID = SPI.param(QStringLiteral("idFilial")).toInt();
+    TFilialDados d = Dados();
+    ChaveID = CadastroFilial::Grava(d);
 }
 
 void TfrmCadFilial::SetUpdate()
 {
-    CadastroFilial::Parametros(SPU, Dados());
-    SPU.execProc();
+    TFilialDados d = Dados();
+    CadastroFilial::Grava(d);
 }
 
 void TfrmCadFilial::SetDelete()
@@ -845,7 +845,7 @@ void TfrmCadFilial::btnAdicionarFilialClick()
         .addParam(QStringLiteral("idFilialMestre"), db::ParamDir::In, ChaveID)
         .addParam(QStringLiteral("idFilialVinculada"))
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    registros::executaParaCada(sp, QStringLiteral("idFilialVinculada"), escolhidas);
+    sp.execProcParaCada(QStringLiteral("idFilialVinculada"), escolhidas);
     MontaFiliaisVinculadas();
     Local->MSG_OK(QStringLiteral("Filiais cadastradas com sucesso."));
 }
@@ -861,7 +861,7 @@ void TfrmCadFilial::btnRemoverFilialClick()
         return;
     db::StoredProc sp(QStringLiteral("SPDtbgFilialVinculo"));
     sp.addParam(QStringLiteral("idVinculo")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    registros::executaParaCada(sp, QStringLiteral("idVinculo"), chaves(itens));
+    sp.execProcParaCada(QStringLiteral("idVinculo"), chaves(itens));
     MontaFiliaisVinculadas();
 }
 
@@ -900,7 +900,7 @@ void TfrmCadFilial::btnAdicionarRegraClick()
     QList<int> regras;
     for (const auto &e : escolhidas)
         regras << e.second;
-    registros::executaParaCada(sp, QStringLiteral("idRegraNegocio"), regras);
+    sp.execProcParaCada(QStringLiteral("idRegraNegocio"), regras);
     MontaRegrasDeNegocio();
 }
 
@@ -915,6 +915,6 @@ void TfrmCadFilial::btnRemoverRegraClick()
         return;
     db::StoredProc sp(QStringLiteral("SPDtbgFilialRegra"));
     sp.addParam(QStringLiteral("idFilialRegra")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    registros::executaParaCada(sp, QStringLiteral("idFilialRegra"), chaves(itens));
+    sp.execProcParaCada(QStringLiteral("idFilialRegra"), chaves(itens));
     MontaRegrasDeNegocio();
 }

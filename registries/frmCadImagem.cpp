@@ -99,8 +99,7 @@ void TfrmCadImagem::SetInsert()
     SPI.setParam(QStringLiteral("nmArquivo"), nmArquivoImportado);
     SPI.setParam(QStringLiteral("imagem"), Arquivo);
     SPI.execProc();
-    if (!SPI.falhou())
-        ChaveID = SPI.param(QStringLiteral("idImagem")).toInt();
+    ChaveID = SPI.param(QStringLiteral("idImagem")).toInt();
 }
 
 void TfrmCadImagem::SetUpdate()

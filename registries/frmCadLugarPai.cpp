@@ -110,9 +110,3 @@ void TfrmCadLugarPai::tbtGravaClick()
     TfrmCad_SP::tbtGravaClick();
     MostraAviso(false);
 }
-
-void TfrmCadLugarPai::AposExecutarGravacao()
-{
-    if (GetOp() == TOperacao::i && SPI.falhou())
-        ChaveID = 0;
-}

@@ -30,8 +30,6 @@ public slots:
     void tbtGravaClick() override;
 
 protected:
-    // A refused insert leaves no key behind, so a picker never answers another row.
-    void AposExecutarGravacao() override;
     void FormShow() override;
     // The parent shown again from its id (fields emptied when not found).
     virtual void MostraPai() {}

@@ -30,6 +30,7 @@ TfrmCadPessoaFisica::TfrmCadPessoaFisica(QWidget *parent) : TfrmCad_SP(parent)
     setWindowTitle(QStringLiteral("Cadastro de Pessoas Físicas"));
     DefineTabela(QStringLiteral("tbgPessoa"), QStringLiteral("idPessoa"));
     DefineOperacoes(102022000);
+    BaseExecutaProcs = false;   // the person (and the wishes typed with it) is written by TPessoaFisica
     cmbLocalizaPor->addItems({QStringLiteral("Nome"), QStringLiteral("Nome Social"), QStringLiteral("Telefone"),
                               QStringLiteral("RG"), QStringLiteral("CPF")});
 
@@ -184,35 +185,18 @@ TDadosPessoaFisica TfrmCadPessoaFisica::Dados() const
 
 void TfrmCadPessoaFisica::SetInsert()
 {
-    TPessoaFisica::DeclaraInsert(SPI);
-    TPessoaFisica::PreencheParametros(SPI, Dados());
+    TDadosPessoaFisica d = Dados();
+    d.DesejosPendentes = DesejosPendentes;
+    ChaveID = TPessoaFisica::Grava(d, 0, Local->nmLogin);
 }
 
-void TfrmCadPessoaFisica::SetUpdate()
-{
-    TPessoaFisica::DeclaraUpdate(SPU);
-    TPessoaFisica::PreencheParametros(SPU, Dados());
-    SPU.setParam(QStringLiteral("idPessoa"), ChaveID);
-    SPU.setParam(QStringLiteral("nmUsuarioConectado"), Local->nmLogin);
-}
+void TfrmCadPessoaFisica::SetUpdate() { TPessoaFisica::Grava(Dados(), ChaveID, Local->nmLogin); }
 
 void TfrmCadPessoaFisica::SetDelete()
 {
     TPessoaFisica::DeclaraDelete(SPD);
     SPD.setParam(QStringLiteral("idPessoa"), ChaveID);
-}
-
-void TfrmCadPessoaFisica::SetKey()
-{
-    ChaveID = SPI.param(QStringLiteral("idPessoa")).toInt();
-    if (!DesejosPendentes.isEmpty() && ChaveID > 0) {
-        TUltimoDesejo u;
-        u.idPessoa = ChaveID;
-        u.Desejos = DesejosPendentes;
-        if (!u.Grava())
-            Local->MSG_OK(QStringLiteral("Não foi possível salvar o último desejo."), true);
-    }
-    DesejosPendentes.clear();
+    SPD.execProc();
 }
 
 void TfrmCadPessoaFisica::SetFields()
@@ -431,8 +415,6 @@ void TfrmCadPessoaFisica::btnUltimoDesejoClick()
 
 void TfrmCadPessoaFisica::AposExecutarGravacao()
 {
-    const TOperacao op = GetOp();
-    if (op == TOperacao::i && SPI.falhou())
-        ChaveID = 0;
-    m_gravou = !(op == TOperacao::i ? SPI.falhou() : SPU.falhou());
+    DesejosPendentes.clear();   // written with the new person
+    m_gravou = true;
 }

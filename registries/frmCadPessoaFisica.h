@@ -32,7 +32,6 @@ public:
     void SetInsert() override;
     void SetUpdate() override;
     void SetDelete() override;
-    void SetKey() override;
     void SetFields() override;
     void Foco() override;
 
@@ -50,7 +49,7 @@ public slots:
     void btnUltimoDesejoClick();
 
 protected:
-    // A refused insert leaves no key behind, so a picker never answers another row.
+    // After a committed save: the pending wishes went with the person.
     void AposExecutarGravacao() override;
     void FormShow() override;
     void FormClose(TCloseAction &Action) override;
@@ -67,6 +66,6 @@ private:
     template <class T> void AbrePicker(int &chave, void (TfrmCadPessoaFisica::*remonta)());
 
     int idGenero = 1, idEstadoCivil = 0, idProfissao = 0, idCidadeNascimento = 0, idReligiao = 0, idTipoAposentadoria = 0;
-    QStringList DesejosPendentes;
-    bool m_gravou = false;          // the last save reached the database and was accepted   // wishes typed while the person was being included
+    QStringList DesejosPendentes;   // wishes typed while the person was being included
+    bool m_gravou = false;          // the last save reached the database and was accepted
 };

@@ -17,6 +17,7 @@ TfrmCadPessoaJuridica::TfrmCadPessoaJuridica(QWidget *parent) : TfrmCad_SP(paren
     setWindowTitle(QStringLiteral("Cadastro de Pessoa Jurídica"));
     DefineTabela(QStringLiteral("tbgPessoa"), QStringLiteral("idPessoa"));
     DefineOperacoes(102023000);
+    BaseExecutaProcs = false;   // the company is written by TPessoaJuridica
     cmbLocalizaPor->addItems({QStringLiteral("Nome Fantasia"), QStringLiteral("Razão Social"), QStringLiteral("CNPJ")});
     auto *f = new QFormLayout(tbsDados);
     auto edit = [&](const char *nome, int max) {
@@ -95,27 +96,16 @@ TDadosPessoaJuridica TfrmCadPessoaJuridica::Dados() const
     return d;
 }
 
-void TfrmCadPessoaJuridica::SetInsert()
-{
-    TPessoaJuridica::DeclaraInsert(SPI);
-    TPessoaJuridica::PreencheParametros(SPI, Dados());
-}
+void TfrmCadPessoaJuridica::SetInsert() { ChaveID = TPessoaJuridica::Grava(Dados(), 0, Local->Nome); }
 
-void TfrmCadPessoaJuridica::SetUpdate()
-{
-    TPessoaJuridica::DeclaraUpdate(SPU);
-    TPessoaJuridica::PreencheParametros(SPU, Dados());
-    SPU.setParam(QStringLiteral("idPessoa"), ChaveID);
-    SPU.setParam(QStringLiteral("nmUsuarioConectado"), Local->Nome);
-}
+void TfrmCadPessoaJuridica::SetUpdate() { TPessoaJuridica::Grava(Dados(), ChaveID, Local->Nome); }
 
 void TfrmCadPessoaJuridica::SetDelete()
 {
     TPessoaJuridica::DeclaraDelete(SPD);
     SPD.setParam(QStringLiteral("idPessoa"), ChaveID);
+    SPD.execProc();
 }
-
-void TfrmCadPessoaJuridica::SetKey() { ChaveID = SPI.param(QStringLiteral("idPessoa")).toInt(); }
 
 void TfrmCadPessoaJuridica::SetFields()
 {
@@ -155,10 +145,4 @@ void TfrmCadPessoaJuridica::EdtcdCNPJExit()
     const QString aviso = TPessoaJuridica::AvisoCNPJ(Local->RetornaNumeros(EdtcdCNPJ->text()));
     if (!aviso.isEmpty())
         Local->MSG_OK(aviso);
-}
-
-void TfrmCadPessoaJuridica::AposExecutarGravacao()
-{
-    if (GetOp() == TOperacao::i && SPI.falhou())
-        ChaveID = 0;
 }

@@ -19,7 +19,6 @@ public:
     void SetInsert() override;
     void SetUpdate() override;
     void SetDelete() override;
-    void SetKey() override;
     void SetFields() override;
     void Foco() override;
 
@@ -30,8 +29,6 @@ public slots:
     void EdtcdCNPJExit();
 
 protected:
-    // A refused insert leaves no key behind, so a picker never answers another row.
-    void AposExecutarGravacao() override;
     void FormShow() override;
 
 private:

@@ -202,9 +202,3 @@ void TfrmCadTabelaAuxiliar::tbtGravaClick()
     }
     TfrmCad_SP::tbtGravaClick();
 }
-
-void TfrmCadTabelaAuxiliar::AposExecutarGravacao()
-{
-    if (GetOp() == TOperacao::i && SPI.falhou())
-        ChaveID = 0;
-}

@@ -31,8 +31,6 @@ public slots:
     void tbtGravaClick() override;
 
 protected:
-    // A refused insert leaves no key behind, so a picker never answers another row.
-    void AposExecutarGravacao() override;
     struct Coluna { QString campo, titulo; int largura; int formato; };
     struct Busca { QString titulo; QString condicao; };   // condição com :texto (já entre %)
 

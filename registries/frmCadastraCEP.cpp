@@ -3,6 +3,7 @@
 #include "registries/Enderecos.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
+#include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 
 #include <QDesktopServices>
@@ -159,9 +160,11 @@ void TfrmCadastraCEP::AlteraLogradouro()
     sp.addParam(QStringLiteral("flHomologado"), db::ParamDir::In, false);
     sp.addParam(QStringLiteral("nmLoginConectado"), db::ParamDir::In, Local->nmLogin);
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::InOut);
-    sp.execProc();
-    if (sp.falhou()) {
-        Local->MSG_OK(QStringLiteral("Não foi possível gravar o CEP do logradouro."), true);
+    sp.setMensagemRecusa(QStringLiteral("Não foi possível gravar o CEP do logradouro."));
+    try {
+        sp.execProc();
+    } catch (const db::ProcedimentoRecusado &e) {
+        Local->MSG_OK(e.message(), true);
         return;
     }
     Fecha(1);

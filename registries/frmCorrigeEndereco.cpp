@@ -2,6 +2,7 @@
 #include "registries/CorrigeEnderecos.h"
 #include "registries/Rotinas.h"
 #include "core/Local.h"
+#include "core/db/DbError.h"
 #include "core/db/Query.h"
 
 #include <QComboBox>
@@ -216,8 +217,10 @@ void TfrmCorrigeEndereco::btnCorrigirClick()
             edtNovoNome->setFocus();
         return;
     }
-    if (CorrigeEnderecos::Corrige(c, Local->nmLogin) == -1) {
-        Local->MSG_OK(CorrigeEnderecos::MensagemFalha(Nivel), true);
+    try {
+        CorrigeEnderecos::Corrige(c, Local->nmLogin);
+    } catch (const db::ProcedimentoRecusado &e) {
+        Local->MSG_OK(e.message(), true);
         return;
     }
     MontaDisponiveis();

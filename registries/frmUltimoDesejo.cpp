@@ -1,5 +1,6 @@
 #include "registries/frmUltimoDesejo.h"
 #include "core/Local.h"
+#include "core/db/DbError.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -92,8 +93,10 @@ void TfrmUltimoDesejo::btnSalvarUltimoDesejoClick()
         return;
     }
     Dados.idPessoa = idPessoa;
-    if (!Dados.Grava()) {
-        Local->MSG_OK(QStringLiteral("Não foi possível salvar o último desejo."), true);
+    try {
+        Dados.Grava();
+    } catch (const db::ProcedimentoRecusado &e) {
+        Local->MSG_OK(e.message(), true);
         return;
     }
     Local->MSG_OK(QStringLiteral("Último desejo salvo com sucesso."));

@@ -21,4 +21,19 @@ private:
     QString m_state;
 };
 
+// A procedure answered -1 in its "Retorno": it refused the operation. message() is the reason the
+// server gave (a notice of SQLSTATE QV001), else the text the caller chose for a refusal, else a
+// generic text naming the procedure.
+class ProcedimentoRecusado : public DbError {
+public:
+    ProcedimentoRecusado(const QString &procedimento, const QString &mensagem, const QString &mensagemServidor)
+        : DbError(mensagem), m_proc(procedimento), m_servidor(mensagemServidor) {}
+    const QString &procedimento() const { return m_proc; }
+    // What the server said; empty when it sent no reason.
+    const QString &mensagemServidor() const { return m_servidor; }
+private:
+    QString m_proc;
+    QString m_servidor;
+};
+
 } // namespace db

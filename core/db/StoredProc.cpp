@@ -121,12 +121,13 @@ Query &StoredProc::result()
     return *m_query;
 }
 
-void StoredProc::execProc()
+void StoredProc::executaChamada()
 {
     if (m_proc.isEmpty())
         throw DbError(QStringLiteral("Procedimento sem nome."));
     Query &q = result();
     q.close();
+    m_retorno = QVariant();
     const QString text = callText();
     if (m_builtFor != text) {
         q.setSQL(text);
@@ -149,6 +150,31 @@ void StoredProc::execProc()
         if (col >= 0)
             p.value = q.field(col).value();
     }
+    int col = q.fieldIndex(QStringLiteral("p_Retorno"));
+    if (col < 0)
+        col = q.fieldIndex(QStringLiteral("Retorno"));
+    if (col >= 0)
+        m_retorno = q.field(col).value();
+}
+
+void StoredProc::execProc()
+{
+    executaChamada();
+    if (!falhou())
+        return;
+    const QString servidor = mensagemServidor();
+    QString texto = servidor;
+    if (texto.isEmpty())
+        texto = m_mensagemRecusa;
+    if (texto.isEmpty())
+        texto = QStringLiteral("O procedimento %1 recusou a operação; nada foi gravado por ele.").arg(m_proc);
+    throw ProcedimentoRecusado(m_proc, texto, servidor);
+}
+
+QVariant StoredProc::execProcRetornoBruto()
+{
+    executaChamada();
+    return m_retorno;
 }
 
 QString StoredProc::mensagemServidor() const
@@ -158,11 +184,44 @@ QString StoredProc::mensagemServidor() const
 
 bool StoredProc::falhou() const
 {
-    const int i = indexOf(QStringLiteral("Retorno"));
-    if (i < 0)
-        return false;
-    const QVariant v = m_params[i].value;
-    return v.isValid() && !v.isNull() && v.toInt() == -1;
+    return m_retorno.isValid() && !m_retorno.isNull() && m_retorno.toInt() == -1;
+}
+
+QVariantMap StoredProc::executa(const QList<ArgProc> &args)
+{
+    for (const ArgProc &a : args) {
+        if (hasParam(a.nome))
+            setParam(a.nome, a.valor);
+        else
+            addParam(a.nome, a.dir, a.valor);
+    }
+    execProc();
+    QVariantMap saida;
+    for (const ProcParam &p : m_params)
+        if (p.dir != ParamDir::In)
+            saida.insert(p.name, p.value);
+    if (!hasParam(QStringLiteral("Retorno")))
+        saida.insert(QStringLiteral("Retorno"), m_retorno);
+    return saida;
+}
+
+void StoredProc::execProcParaCada(const QString &parametro, const QList<int> &ids)
+{
+    Connection *c = connection();
+    if (!c)
+        throw DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
+    Transaction tr(*c);
+    for (int id : ids) {
+        setParam(parametro, id);
+        execProc();
+    }
+    tr.commit();
+}
+
+QVariantMap executaProc(const QString &proc, const QList<ArgProc> &args, Connection *c)
+{
+    StoredProc sp(proc, c);
+    return sp.executa(args);
 }
 
 } // namespace db

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <QList>
 #include <QVariant>
+#include <QVariantMap>
 #include <QVector>
 #include <memory>
 
@@ -17,9 +19,17 @@ struct ProcParam {
     QVariant value;
 };
 
-// A server procedure (a PL/pgSQL function) called with named arguments.
-// Parameter "x" is the function's argument "p_x"; output parameters come back
-// as the columns of the function's result row.
+// One argument of a call with named arguments (StoredProc::executa, executaProc).
+struct ArgProc {
+    QString nome;
+    QVariant valor;
+    ParamDir dir = ParamDir::In;
+};
+
+// A server procedure (a PL/pgSQL function) called with named arguments: the one way the program
+// calls procedures. Parameter "x" is the function's argument "p_x"; output parameters come back
+// as the columns of the function's result row. A "Retorno" of -1 is a refusal: execProc throws
+// ProcedimentoRecusado, so no caller can go on (or commit) as if the write had been done.
 class StoredProc {
 public:
     explicit StoredProc(const QString &procName = QString(), Connection *c = nullptr);
@@ -40,10 +50,28 @@ public:
     const QVector<ProcParam> &params() const { return m_params; }
     void clearValues();
 
-    void execProc();   // throws DbError
+    // Runs the call and fills the output parameters. Throws DbError on a server error and
+    // ProcedimentoRecusado when the result's "Retorno" is -1 (read whether or not it was declared).
+    void execProc();
 
-    // The "@Retorno" convention: -1 is failure; anything else, Null included, success.
+    // For the few callers that handle a refusal themselves: the same call without the exception on
+    // -1; returns the raw "Retorno" (Null when the procedure has none). Server errors still throw.
+    QVariant execProcRetornoBruto();
+
+    // The refusal text used when the server gives no reason (default: a generic text naming the procedure).
+    void setMensagemRecusa(const QString &texto) { m_mensagemRecusa = texto; }
+
+    // The "@Retorno" of the last call: -1 is failure; anything else, Null included, success.
     bool falhou() const;
+
+    // Named arguments: sets each one (adding those not declared yet), runs execProc and returns the
+    // output and in-out values by name, "Retorno" included. The object can be called again with new
+    // values; the connection keeps the statement prepared.
+    QVariantMap executa(const QList<ArgProc> &args);
+
+    // Runs the procedure once per id (set in `parametro`), all in one transaction on its connection:
+    // a refusal or error of any call leaves none of them written.
+    void execProcParaCada(const QString &parametro, const QList<int> &ids);
 
     // The rows of a procedure that returns a set (each call replaces them).
     Query &result();
@@ -55,12 +83,18 @@ public:
 private:
     int indexOf(const QString &name) const;
     QString callText() const;
+    void executaChamada();
 
     QString m_proc;
     Connection *m_conn = nullptr;
     QVector<ProcParam> m_params;
     std::unique_ptr<Query> m_query;
     QString m_builtFor;
+    QVariant m_retorno;
+    QString m_mensagemRecusa;
 };
+
+// One call with named arguments on the main connection (or `c`); outputs by name as StoredProc::executa.
+QVariantMap executaProc(const QString &proc, const QList<ArgProc> &args, Connection *c = nullptr);
 
 } // namespace db

@@ -94,15 +94,15 @@ TEST_F(Atribuicoes, LastVisibleBranchStays)
     ASSERT_EQ(chaves(a.Itens(AcessosUsuario::Filiais)), (QList<int>{1, 2, 3}));
     EXPECT_EQ(a.Itens(AcessosUsuario::Filiais)[0].colunas, (QStringList{"ALFA", "ADM NORTE"}));
 
-    EXPECT_EQ(a.Remove(AcessosUsuario::Filiais, {1, 2, 3}, 3), QStringLiteral("Não é permitido remover todas as filiais."));
+    EXPECT_EQ(a.Remove(AcessosUsuario::Filiais, {1, 2, 3}), QStringLiteral("Não é permitido remover todas as filiais."));
     EXPECT_EQ(a.Itens(AcessosUsuario::Filiais).size(), 3);
     // A list that shows fewer rows than he has still cannot empty his branches.
     sql("delete from segVisibilidadeFilial where idUsuario = 2 and idFilial = 3");
-    EXPECT_FALSE(a.Remove(AcessosUsuario::Filiais, {1, 2}, 5).isEmpty());
+    EXPECT_FALSE(a.Remove(AcessosUsuario::Filiais, {1, 2}).isEmpty());
 
     // All but one: the removed branches take the user's stock locations in them along.
     sql("insert into segVisibilidadeFilial (idUsuario, idFilial) values (2, 3)");
-    EXPECT_EQ(a.Remove(AcessosUsuario::Filiais, {1, 2}, 3), QString());
+    EXPECT_EQ(a.Remove(AcessosUsuario::Filiais, {1, 2}), QString());
     EXPECT_EQ(chaves(a.Itens(AcessosUsuario::Filiais)), QList<int>{3});
     EXPECT_EQ(conta("select count(*) as v from estUsuarioLocal where idUsuario = 2"), 1);
     EXPECT_EQ(conta("select idLocal as v from estUsuarioLocal where idUsuario = 2"), 3);

@@ -27,6 +27,10 @@ QString mensagemDe(const CasoAdm &c, int *retorno = nullptr)
     sp.addParam(QStringLiteral("Retorno"), c.retornoEntraESai ? db::ParamDir::InOut : db::ParamDir::Out);
     try {
         sp.execProc();
+    } catch (const db::ProcedimentoRecusado &e) {
+        if (retorno)
+            *retorno = -1;
+        return e.mensagemServidor();
     } catch (const db::DbError &) {
         return QStringLiteral("erro");
     }

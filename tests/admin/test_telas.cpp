@@ -101,22 +101,42 @@ TEST_F(Telas_, UsersOfAGroupSaveAndReapplyPermissionsOnClose)
     delete frm;
 }
 
+// Removing a branch takes the user's stock locations in it along, in one transaction: when a
+// location's removal is refused the branch stays too and the reason is shown. The last branch stays.
 TEST_F(Telas_, UserScreenKeepsTheLastBranch)
 {
     testsupport::MessageRecorder msgs;
+    sql("insert into estUsuarioLocal (idUsuario, idLocal) values (2, 1)");
+    sql(R"(create or replace function SPDestUsuarioLocal(p_idUsuario integer, p_idLocal integer, out p_Retorno integer)
+           language plpgsql as $$ begin
+             if p_idLocal = 1 then
+               raise notice 'Local com itens sob a guarda do usuário.' using errcode = 'QV001';
+               p_Retorno := -1; return;
+             end if;
+             delete from estUsuarioLocal where idUsuario = p_idUsuario and idLocal = p_idLocal;
+           end $$)");
+    Local->Permissoes << "109000229";
     TfrmCadUsuario frm;
     frm.show();
     frm.ChaveID = 2;
     frm.pgcDados->setCurrentIndex(1);
     auto &filiais = frm.Paginas[0];
     ASSERT_EQ(filiais.lsv->Linhas(), 3);
+    filiais.lsv->Marca(0, true);   // ALFA, where location 1 lies
+    msgs.answers = {mrYes};
+    filiais.btnRemover->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Local com itens sob a guarda do usuário."));
+    EXPECT_EQ(msgs.messages.last().kind, MessageSink::Kind::Error);
+    EXPECT_EQ(conta("select count(*) as v from segVisibilidadeFilial where idUsuario = 2"), 3);
+    EXPECT_EQ(conta("select count(*) as v from estUsuarioLocal where idUsuario = 2"), 1);
+
     filiais.lsv->MarcaTodos(true);
-    frm.Remover(1);
+    filiais.btnRemover->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Não é permitido remover todas as filiais."));
     EXPECT_EQ(conta("select count(*) as v from segVisibilidadeFilial where idUsuario = 2"), 3);
     filiais.lsv->Marca(0, false);
     msgs.answers = {mrYes};
-    frm.Remover(1);
+    filiais.btnRemover->click();
     EXPECT_EQ(conta("select count(*) as v from segVisibilidadeFilial where idUsuario = 2"), 1);
     EXPECT_EQ(filiais.lsv->Linhas(), 1);
 

@@ -2,6 +2,7 @@
 #include "admin/AcessosUsuario.h"
 #include "admin/UsuarioCadastro.h"
 #include "core/Senha.h"
+#include "core/db/DbError.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ TEST_F(Usuarios, LoginIsUniqueWithoutRegardToCase)
 
     // The server refuses a duplicate too, so a race between two administrators cannot create one.
     DadosUsuario dup = novo(3, "BRUNA");
-    auto g = cad.Grava(UsuarioCadastro::Inclusao, dup, {1});
-    EXPECT_FALSE(g.ok);
+    EXPECT_THROW(cad.Grava(UsuarioCadastro::Inclusao, dup, {1}), db::ProcedimentoRecusado);
     EXPECT_EQ(conta("select count(*) as v from segUsuario where idPessoa = 3"), 0);
 }
 
@@ -186,7 +186,7 @@ TEST_F(Usuarios, GroupsThatGrantAndDeny)
     EXPECT_FALSE(Local->TemPermissao(105013001)) << "a denial wins over a grant";
     EXPECT_EQ(conta("select count(*) as v from dbSeguranca.segUsuarioVevevBAK where idPessoa = 1 and cdOPeracao = 'I'"), 2);
 
-    EXPECT_EQ(acessos.Remove(AcessosUsuario::Grupos, {2}, 2), QString());
+    EXPECT_EQ(acessos.Remove(AcessosUsuario::Grupos, {2}), QString());
     Local->SelecionaOperacoes();
     EXPECT_TRUE(Local->TemPermissao(105013001));
 }

@@ -100,9 +100,7 @@ protected:
         sp.addParam(chave, db::ParamDir::In, id);
         for (auto it = outros.begin(); it != outros.end(); ++it)
             sp.addParam(it.key(), db::ParamDir::In, it.value());
-        sp.addParam("Retorno", db::ParamDir::Out);
-        sp.execProc();
-        return sp.param("Retorno").toInt();
+        return sp.execProcRetornoBruto().toInt();
     }
 };
 

@@ -330,8 +330,15 @@ TEST_F(Libpq, MensagemDoServidorPorAviso)
            end $$)");
     db::StoredProc sp("SPRecusa");
     sp.addParam("valor", db::ParamDir::In, -5).addParam("Retorno", db::ParamDir::Out);
-    sp.execProc();
-    EXPECT_TRUE(sp.falhou());
+    sp.setMensagemRecusa(QStringLiteral("texto do chamador"));
+    try {
+        sp.execProc();
+        ADD_FAILURE() << "a refusal must throw";
+    } catch (const db::ProcedimentoRecusado &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Valor negativo não é aceito.")) << "the server's reason comes first";
+        EXPECT_EQ(e.mensagemServidor(), QStringLiteral("Valor negativo não é aceito."));
+        EXPECT_EQ(e.procedimento(), QStringLiteral("SPRecusa"));
+    }
     EXPECT_EQ(sp.mensagemServidor(), QStringLiteral("Valor negativo não é aceito."));
     sp.setParam("valor", 5);
     sp.execProc();

@@ -106,10 +106,6 @@ TEST_F(DataLayer, StoredProcedureOutputsAndRetorno)
     EXPECT_EQ(sp.param("idNovo").toInt(), 42);
     EXPECT_FALSE(sp.falhou());
 
-    sp.setParam("valor", -1);
-    sp.execProc();
-    EXPECT_TRUE(sp.falhou());
-
     sp.setParam("valor", 0);
     sp.execProc();
     EXPECT_TRUE(sp.param("Retorno").isNull());
@@ -117,6 +113,55 @@ TEST_F(DataLayer, StoredProcedureOutputsAndRetorno)
 
     EXPECT_THROW(sp.setParam("naoexiste", 1), db::DbError);
     EXPECT_THROW(db::StoredProc("SPTeste(1) or 1=1"), db::DbError);
+}
+
+// A "Retorno" of -1 is a refusal no caller can miss: every way of calling throws and names the
+// procedure, and a batch keeps nothing of it.
+TEST_F(DataLayer, RefusalThrowsWhateverTheWayOfCalling)
+{
+    sql("create table t (v int)");
+    sql(R"(create function SPGrava(p_v integer, out p_Retorno integer) language plpgsql as $$
+          begin
+              if p_v < 0 then p_Retorno := -1; return; end if;
+              insert into t values (p_v);
+              p_Retorno := p_v;
+          end $$)");
+    auto conta = [] { return Local->Volte("select count(*) as n from t", "n").toInt(); };
+
+    // Declared or not, a -1 "Retorno" throws; the text names the procedure unless the caller chose one.
+    db::StoredProc semRetorno("SPGrava");
+    semRetorno.addParam("v", db::ParamDir::In, -1);
+    try {
+        semRetorno.execProc();
+        ADD_FAILURE() << "a refusal must throw";
+    } catch (const db::ProcedimentoRecusado &e) {
+        EXPECT_EQ(e.procedimento(), QStringLiteral("SPGrava"));
+        EXPECT_TRUE(e.mensagemServidor().isEmpty());
+        EXPECT_TRUE(e.message().contains(QLatin1String("SPGrava"))) << e.message().toStdString();
+    }
+    semRetorno.setMensagemRecusa(QStringLiteral("Valor não gravado."));
+    try {
+        semRetorno.execProc();
+        ADD_FAILURE() << "a refusal must throw";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Valor não gravado."));
+    }
+
+    // The raw value is asked for by name, and only then does -1 come back without an exception.
+    EXPECT_EQ(semRetorno.execProcRetornoBruto().toInt(), -1);
+    EXPECT_TRUE(semRetorno.falhou());
+
+    // Named arguments go through the same rule.
+    EXPECT_EQ(db::executaProc("SPGrava", {{"v", 3}}).value("Retorno").toInt(), 3);
+    EXPECT_THROW(db::executaProc("SPGrava", {{"v", -3}}), db::ProcedimentoRecusado);
+
+    // A batch over ids is all or nothing: the refusal of the third call takes the first two back.
+    db::StoredProc lote("SPGrava");
+    lote.addParam("v");
+    EXPECT_THROW(lote.execProcParaCada("v", {10, 11, -1, 12}), db::ProcedimentoRecusado);
+    EXPECT_EQ(conta(), 1);
+    lote.execProcParaCada("v", {10, 11});
+    EXPECT_EQ(conta(), 3);
 }
 
 TEST_F(DataLayer, NestedTransactionRollsBackToSavepoint)

@@ -6,6 +6,7 @@
 #include "admin/frmImportarDoSprintAnterior.h"
 #include "admin/frmIncluirProtocoloNoSprint.h"
 #include "admin/frameVisualizarProtocolo.h"
+#include "core/DataGrid.h"
 #include "core/IntegerEdt.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
@@ -174,6 +175,45 @@ TEST_F(TelaSprint, SprintProtocolsAndActivitiesThroughTheScreen)
     f.ImportarDoAnterior();
     EXPECT_EQ(Local->Volte("select count(*) v from proAtividade A join proProtocoloSprint PS using (idProtocoloSprint)"
                            " where PS.idSprint = 900", "v").toInt(), 2);
+}
+
+// Saving a protocol of the sprint writes its row, the protocol's status and a history line in one
+// transaction: a refused history line leaves all three as they were, and the reason is shown.
+TEST_F(TelaSprint, RefusedHistoryLeavesTheSprintProtocolAsItWas)
+{
+    sql("insert into proSprint (idSprint, dtInicio, dtFim, idProductOwner, idUnidadeFilial) overriding system value"
+        " values (900, now() - interval '1 day', now() + interval '13 days', 5, 1)");
+    sql("insert into proProtocoloSprint (idProtocolo, idSprint, idUsuarioResponsavel, idDepartamento) values (102, 900, 6, 1)");
+    sql(R"(create or replace function SPIproHistoricoStatus(p_dtHistorico timestamp, p_dsHistorico varchar, p_idUsuario integer,
+                                                            p_idProtocolo integer, out p_idHistorico integer, out p_Retorno integer)
+           language plpgsql as $$ begin
+             raise notice 'Histórico recusado.' using errcode = 'QV001';
+             p_Retorno := -1;
+           end $$)");
+    TfrmCadSprint f;
+    f.show();
+    ASSERT_TRUE(f.QRY.locate("idSprint", 900));
+    f.dbg->selectRow(f.QRY.recNo());
+    f.dbgDblClick();
+    f.pgcDados->setCurrentWidget(f.tbsProtocolos);
+    f.cmbFiltroResponsavel->setCurrentIndex(0);
+    f.MontaProtocolos();
+    ASSERT_EQ(f.lsvProtocolos->topLevelItemCount(), 1);
+    f.lsvProtocolos->setCurrentItem(f.lsvProtocolos->topLevelItem(0));
+    f.ExecutaDialogo = [&](QDialog *d) {
+        auto *e = qobject_cast<TfrmEditarProtocoloNoSprint *>(d);
+        EXPECT_TRUE(e);
+        e->show();
+        e->cmbResponsavel->setCurrentIndex(e->cmbResponsavel->findText("Bruno"));
+        e->cmbStatusProducao->setCurrentIndex(e->cmbStatusProducao->findText("Em Desenvolvimento"));
+        e->mmoDsObservacoes->setPlainText("nova observação");
+        e->btnOKClick();
+        return e->result();
+    };
+    f.btnAlterarProtocolo->click();
+    EXPECT_EQ(msgs.last(), "ACONTECEU UM ERRO: \rHistórico recusado.");
+    EXPECT_EQ(Local->Volte("select idStatusProducao v from proProtocolo where idProtocolo = 102", "v").toInt(), 2);
+    EXPECT_TRUE(Local->Volte("select dsObservacoes v from proProtocoloSprint where idProtocolo = 102", "v").isNull());
 }
 
 TEST_F(TelaSprint, ProtocolListGoesToASpreadsheetAsShown)

@@ -130,11 +130,11 @@ TEST_F(Versoes, MinimumVersionIsUniqueProtectedFromDeleteAndDeactivation)
     EXPECT_TRUE(TVersaoSistema::Ativa(mb, false).startsWith("Esta é a versão mínima exigida e não pode ser desativada."));
     EXPECT_TRUE(TVersaoSistema::Ativa(mb, true).isEmpty()) << "activation has no such test";
 
-    // The server keeps the rule even when a stale client thinks otherwise.
+    // The server keeps the rule even when a stale client thinks otherwise, and the refusal is told.
     TDadosVersao velho = mb;
     velho.flVersaoMinima = false;
-    EXPECT_TRUE(TVersaoSistema::Exclui(velho).isEmpty());
-    TVersaoSistema::Ativa(velho, false);
+    EXPECT_TRUE(TVersaoSistema::Exclui(velho).startsWith("Esta é a versão mínima exigida e não pode ser excluída."));
+    EXPECT_TRUE(TVersaoSistema::Ativa(velho, false).startsWith("Esta é a versão mínima exigida e não pode ser desativada."));
     const auto depois = TVersaoSistema::Le(b.idVersaoSistema);
     ASSERT_TRUE(depois) << "not deleted";
     EXPECT_TRUE(depois->flAtiva) << "not deactivated";

@@ -20,9 +20,7 @@ std::pair<int, QString> chama(const QString &proc, const QList<std::pair<QString
     db::StoredProc sp(proc);
     for (const auto &a : args)
         sp.addParam(a.first, db::ParamDir::In, a.second);
-    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
-    return {sp.param(QStringLiteral("Retorno")).toInt(), sp.mensagemServidor()};
+    return {sp.execProcRetornoBruto().toInt(), sp.mensagemServidor()};
 }
 
 int usuarioDaSessao() { return valor("select coalesce(fnUsuarioSessao(), 0)").toInt(); }

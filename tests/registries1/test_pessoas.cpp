@@ -7,6 +7,7 @@
 #include "registries/UltimoDesejo.h"
 #include "core/Local.h"
 #include "core/Senha.h"
+#include "core/db/DbError.h"
 
 using testsupport::DbTest;
 
@@ -150,10 +151,29 @@ TEST_F(Pessoas, SaveWritesBothTablesAndTheViewShowsTheSocialName)
     EXPECT_EQ(col("select idGenero v from vwPessoa where idPessoa = :id", id).toInt(), 1) << "no gender saves 1";
     EXPECT_EQ(col("select nmLoginAlteracao v from tbgPessoa where idPessoa = :id", id).toString(), QStringLiteral("admin"));
 
-    // A refused update reports failure (-1), never success.
+    // A refused update is an exception, never a success.
     d.nmPessoa = QString(61, QLatin1Char('x'));
-    EXPECT_EQ(TPessoaFisica::Grava(d, id, QStringLiteral("admin")), -1);
-    EXPECT_EQ(TPessoaFisica::Grava(valida(), 999999, QStringLiteral("admin")), -1) << "unknown person";
+    EXPECT_THROW(TPessoaFisica::Grava(d, id, QStringLiteral("admin")), db::ProcedimentoRecusado);
+    EXPECT_THROW(TPessoaFisica::Grava(valida(), 999999, QStringLiteral("admin")), db::ProcedimentoRecusado)
+        << "unknown person";
+}
+
+// The one CNPJ display text every list shows.
+TEST_F(Pessoas, CnpjDisplayText)
+{
+    const struct { QVariant cnpj; QVariant texto; } casos[] = {
+        {"12345678000195", "12.345.678/0001-95"},
+        {"12.345.678/0001-95", "12.345.678/0001-95"},
+        {" 1234 ", "1234"},
+        {QVariant(QMetaType::fromType<QString>()), QVariant()},
+    };
+    for (const auto &c : casos) {
+        const QVariant r = Local->Volte("select formatarCNPJ(:c) as v", "v", QVariantMap{{"c", c.cnpj}});
+        EXPECT_EQ(r.isNull(), c.texto.isNull()) << c.cnpj.toString().toStdString();
+        if (!c.texto.isNull())
+            EXPECT_EQ(r.toString(), c.texto.toString());
+    }
+    EXPECT_EQ(Local->Volte("select count(*) as v from pg_proc where proname = 'formatarcnpj'", "v").toInt(), 1);
 }
 
 TEST_F(Pessoas, CpfAndCnpjWarningsDoNotExcludeTheRowItself)
@@ -373,7 +393,7 @@ TEST_F(Pessoas, LastWishesInsertKeepsNullsAndUpdatePreservesNoticeData)
     const int id = TPessoaFisica::Grava(valida(), 0, "admin");
     TUltimoDesejo u;
     EXPECT_FALSE(u.Carrega(id));
-    ASSERT_TRUE(u.Grava());
+    ASSERT_NO_THROW(u.Grava());
     EXPECT_TRUE(col("select dsMusica v from tbgUltimoDesejo where idPessoa = :id", id).isNull());
 
     sql(QStringLiteral("update tbgUltimoDesejo set dtAviso = '2025-01-02', nmPessoaAvisada = 'Filha', dsMusica = 'Ave Maria',"
@@ -383,7 +403,7 @@ TEST_F(Pessoas, LastWishesInsertKeepsNullsAndUpdatePreservesNoticeData)
     EXPECT_EQ(v.nmPessoa, QStringLiteral("Maria Teste"));
     EXPECT_EQ(v.Desejos.at(0), QStringLiteral("Ave Maria"));
     v.Desejos[0].clear();
-    ASSERT_TRUE(v.Grava());
+    ASSERT_NO_THROW(v.Grava());
     EXPECT_TRUE(col("select dsMusica v from tbgUltimoDesejo where idPessoa = :id", id).isNull());
     EXPECT_EQ(col("select dsFlores v from tbgUltimoDesejo where idPessoa = :id", id).toString(), QStringLiteral("Rosas"));
     EXPECT_EQ(col("select nmPessoaAvisada v from tbgUltimoDesejo where idPessoa = :id", id).toString(), QStringLiteral("Filha"));
@@ -391,7 +411,7 @@ TEST_F(Pessoas, LastWishesInsertKeepsNullsAndUpdatePreservesNoticeData)
 
     TUltimoDesejo semPessoa;
     semPessoa.idPessoa = 0;
-    EXPECT_FALSE(semPessoa.Grava()) << "wishes are never stored without a person";
+    EXPECT_THROW(semPessoa.Grava(), db::ProcedimentoRecusado) << "wishes are never stored without a person";
 }
 
 TEST_F(Pessoas, ErasureRemovesPersonalDataAndReports)

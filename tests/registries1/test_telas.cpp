@@ -101,6 +101,49 @@ TEST_F(Telas_, PersonIncludedWithLastWishesStoresThemUnderTheNewKey)
     delete frm;
 }
 
+// The person and the wishes typed while including are one save: a refused wish leaves no person
+// either, the reason is shown, and the typing stays for the next try.
+TEST_F(Telas_, PersonAndLastWishesAreSavedTogetherOrNotAtAll)
+{
+    sql(R"(create or replace function SPItbgUltimoDesejo(
+        p_idPessoa integer, p_dtRegistro timestamp, p_dtAviso timestamp, p_nmPessoaAvisada varchar, p_dsMusica varchar,
+        p_dsRoupa varchar, p_dsCemiterio varchar, p_dsPessoaVelorio varchar, p_dsPadre varchar, p_dsFlores varchar,
+        p_dsMensagem varchar, p_dsVelorio varchar, p_dsOracao varchar, p_dsOutros varchar, inout p_Retorno integer default null)
+        language plpgsql as $$ begin
+          if p_dsMusica = 'RECUSA' then
+            raise notice 'Último desejo recusado.' using errcode = 'QV001';
+            p_Retorno := -1; return;
+          end if;
+          insert into tbgUltimoDesejo (idPessoa, dsMusica) values (p_idPessoa, p_dsMusica);
+        end $$)");
+    auto desejo = [](const QString &musica) {
+        QuandoAbrir<TfrmUltimoDesejo>([musica](TfrmUltimoDesejo *d) {
+            d->edtMusica->setText(musica);
+            d->btnSalvar->click();
+        });
+    };
+    QPointer<TfrmCadPessoaFisica> frm = new TfrmCadPessoaFisica;
+    frm->show();
+    frm->tbtInclui->click();
+    frm->EdtNmPessoa->setText(QStringLiteral("Pessoa Desejosa"));
+    desejo(QStringLiteral("RECUSA"));
+    frm->btnUltimoDesejo->click();
+    frm->tbtGrava->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Tentativa de Inserir falhou!\r\rÚltimo desejo recusado."));
+    EXPECT_EQ(v("select count(*) v from tbgPessoa where nmPessoa = 'Pessoa Desejosa'").toInt(), 0);
+    EXPECT_EQ(v("select count(*) v from tbgUltimoDesejo").toInt(), 0);
+    EXPECT_EQ(frm->GetOp(), TOperacao::i);
+    EXPECT_EQ(frm->EdtNmPessoa->text(), QStringLiteral("Pessoa Desejosa"));
+
+    desejo(QStringLiteral("Ave Maria"));
+    frm->btnUltimoDesejo->click();
+    frm->tbtGrava->click();
+    ASSERT_EQ(v("select count(*) v from tbgPessoa where nmPessoa = 'Pessoa Desejosa'").toInt(), 1) << msgs.last().toStdString();
+    EXPECT_EQ(v(QStringLiteral("select dsMusica v from tbgUltimoDesejo where idPessoa = %1").arg(frm->ChaveID)).toString(),
+              QStringLiteral("Ave Maria"));
+    delete frm;
+}
+
 TEST_F(Telas_, PersonSaveStopsAtTheFirstFailedCheck)
 {
     QPointer<TfrmCadPessoaFisica> frm = new TfrmCadPessoaFisica;

@@ -1,6 +1,7 @@
 #include "tests/support/PgFixture.h"
 #include "registries/CorRegional.h"
 #include "registries/Imagem.h"
+#include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 
@@ -104,6 +105,5 @@ TEST_F(Imagens, StoredKindAndAlterKeepsPicture)
     EXPECT_FALSE(spi.falhou());
     EXPECT_TRUE(Local->Volte(QString("select imagem2 from tbgImagem where dsImagem = 'Sem figura'"), "imagem2").isNull());
     spi.setParam("dsImagem", "   ");
-    spi.execProc();
-    EXPECT_TRUE(spi.falhou());
+    EXPECT_THROW(spi.execProc(), db::ProcedimentoRecusado);
 }

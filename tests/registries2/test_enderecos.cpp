@@ -5,6 +5,7 @@
 #include "registries/MigracaoCastrelo.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/db/StoredProc.h"
 
 using testsupport::DbTest;
 
@@ -100,6 +101,39 @@ TEST_F(Enderecos, HomologationInPlace)
     EXPECT_EQ(q.recordCount(), 3);
 }
 
+// One state update for the registry (which sends the region) and the homologation (which does not):
+// the same two-letter rule, the reason sent to the screen, and the homologation keeps the region.
+TEST_F(Enderecos, OneStateRuleForEveryScreen)
+{
+    sql("insert into tbgRegiao (idRegiao, nmRegiao) values (5, 'NORDESTE'); update tbgEstado set idRegiao = 5");
+    auto registro = [](const QString &sigla, int idRegiao) {
+        db::executaProc("SPUtbgEstado2", {{"idEstado", 2}, {"nmEstado", "CEARÁ"}, {"sgEstado", sigla},
+                                          {"flHomologado", false}, {"idRegiao", idRegiao}});
+    };
+    THomologacao h;
+    h.nivel = NivelEndereco::Estado;
+    h.idLista = 2;
+    h.nome = "CEARÁ";
+    for (const char *sigla : {"C", "CEA", "C1", "  "}) {
+        h.sigla = sigla;
+        try {
+            HomologaEndereco::Homologa(h, "admin");
+            ADD_FAILURE() << "homologation took " << sigla;
+        } catch (const db::ProcedimentoRecusado &e) {
+            EXPECT_EQ(e.message(), "Informe o nome do estado e a sigla com duas letras.");
+        }
+        EXPECT_THROW(registro(sigla, 5), db::ProcedimentoRecusado) << "registry took " << sigla;
+    }
+    EXPECT_EQ(Local->Volte("select sgEstado from tbgEstado where idEstado = 2", "sgEstado").toString(), "CE");
+
+    h.sigla = " ce ";
+    EXPECT_EQ(HomologaEndereco::Homologa(h, "admin"), "Estado Homologado!");
+    EXPECT_EQ(n("select idRegiao as n from tbgEstado where idEstado = 2 and flHomologado"), 5) << "the region stays";
+    registro("CE", 0);
+    EXPECT_EQ(n("select count(*) as n from tbgEstado where idEstado = 2 and idRegiao is null"), 1) << "0 is no region";
+    EXPECT_EQ(n("select count(*) as n from pg_proc where proname = 'sputbgestado2'"), 1);
+}
+
 // Any failing step rolls the whole homologation back: references stay where they were.
 TEST_F(Enderecos, HomologationFailureRollsBack)
 {
@@ -153,7 +187,7 @@ TEST_F(Enderecos, MergeStreets)
     // a row under another neighbourhood refuses the whole merge
     c.ids = {1000, 1003};
     c.idPai = 100;
-    EXPECT_EQ(CorrigeEnderecos::Corrige(c, "admin"), -1);
+    EXPECT_THROW(CorrigeEnderecos::Corrige(c, "admin"), db::ProcedimentoRecusado);
     EXPECT_EQ(n("select count(*) as n from tbgLogradouro where idLogradouro in (1000, 1003)"), 2);
 }
 

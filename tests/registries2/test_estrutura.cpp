@@ -86,13 +86,10 @@ TEST_F(Estrutura, LinkedBranchesAndPicker)
     db::StoredProc sp("SPItbgFilialVinculo");
     sp.addParam("idVinculo", db::ParamDir::Out).addParam("idFilialMestre", db::ParamDir::In, 10)
         .addParam("idFilialVinculada", db::ParamDir::In, 10).addParam("Retorno", db::ParamDir::Out);
-    sp.execProc();
-    EXPECT_TRUE(sp.falhou());
+    EXPECT_THROW(sp.execProc(), db::ProcedimentoRecusado) << "a branch is not linked to itself";
     sp.setParam("idFilialVinculada", 12);
     sp.execProc();
-    EXPECT_FALSE(sp.falhou());
-    sp.execProc();
-    EXPECT_TRUE(sp.falhou());
+    EXPECT_THROW(sp.execProc(), db::ProcedimentoRecusado) << "nor twice to the same one";
     EXPECT_EQ(n("select count(*) as n from tbgFilialVinculo"), 1);
 
     db::Query q;

@@ -2,13 +2,16 @@
 #include "tests/support/PgFixture.h"
 #include "registries/frmCadEmpresa.h"
 #include "registries/frmCadFilial.h"
+#include "core/DataGrid.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 
 #include <QComboBox>
 #include <QRegularExpression>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 using testsupport::DbTest;
 
@@ -60,6 +63,43 @@ TEST_F(Telas2, BranchScreenSaves)
     EXPECT_EQ(f.QRY.recordCount(), 1);
     f.SetFields();
     EXPECT_EQ(f.CmbEmpresa->currentText(), "ALFA / 12.345.678");
+}
+
+// The branch screen has a code of its own; the codes on its detail pages' buttons still apply when it
+// is shown: granted enabled, not granted or denied disabled (a click on those does nothing).
+TEST_F(Telas2, BranchDetailButtonsFollowTheirCodes)
+{
+    sql("insert into tbgEmpresa (idEmpresa, nmEmpresa) values (1, 'ALFA');"
+        "insert into tbgFilial (idFilial, nmFilial, idEmpresa) values (10, 'CENTRO', 1), (11, 'NORTE', 1);"
+        "insert into tbgFilialVinculo (idFilialMestre, idFilialVinculada) values (10, 11)");
+    Local->idUsuario = 1;
+    Local->Permissoes << "102015000" << "107051039" << "109000229";
+    Local->Negacoes << "109000229";   // granted by one group, denied by another
+    TfrmCadFilial f;
+    f.show();
+    ASSERT_TRUE(f.QRY.locate("idFilial", 10));
+    f.DBG->selectRow(f.QRY.recNo());
+    f.dbgDblClick();
+    f.pgcDados->setCurrentWidget(f.tbsFiliaisVinculadas);
+    ASSERT_TRUE(f.tbsFiliaisVinculadas->isVisible());
+    struct Caso { QPushButton *botao; bool habilitado; };
+    for (const Caso &c : {Caso{f.btnAdicionarFilial, true}, Caso{f.btnRemoverFilial, false},
+                          Caso{f.btnAdicionarRegra, true}, Caso{f.btnRemoverRegra, false}})
+        EXPECT_EQ(c.botao->isEnabled(), c.habilitado) << c.botao->text().toStdString() << " " << Tag(c.botao);
+
+    ASSERT_EQ(f.lsvFiliaisVinculadas->topLevelItemCount(), 1);
+    f.lsvFiliaisVinculadas->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    f.btnRemoverFilial->click();
+    EXPECT_TRUE(msgs.messages.isEmpty()) << "a disabled button asks nothing";
+    EXPECT_EQ(n("select count(*) as n from tbgFilialVinculo"), 1);
+
+    // Not granted at all: disabled too.
+    Local->Negacoes.clear();
+    Local->Permissoes.removeAll("109000229");
+    TfrmCadFilial g;
+    g.show();
+    EXPECT_FALSE(g.btnRemoverRegra->isEnabled());
+    EXPECT_TRUE(g.btnAdicionarRegra->isEnabled());
 }
 
 // The company screen never shows a stored password and needs its codes to edit.

@@ -104,6 +104,27 @@ TEST_F(TelasEnderecos, HomologationScreen)
     EXPECT_EQ(n("select count(*) as n from tbgLogradouro where flHomologado and cdCEP = '60111-222'"), 1);
 }
 
+// A merge moves the references and deletes the duplicate in one transaction: when the delete is
+// refused nothing is moved, and the failure is shown instead of "Logradouro Homologado!".
+TEST_F(TelasEnderecos, RefusedMergeMovesNothing)
+{
+    sql("insert into tbgEmpresa (idEmpresa, nmEmpresa, idEnderecoMatriz) values (5, 'Empresa', 1001)");
+    sql("create or replace function SPDtbgLogradouro(p_idLogradouro integer, out p_Retorno integer)"
+        " language plpgsql as $$ begin p_Retorno := -1; end $$");
+    TfrmHomologaEndereco f;
+    f.show();
+    auto &a = f.Abas[0];
+    a.lista->setCurrentItem(a.lista->topLevelItem(1));   // CENTRO - R. A
+    a.btnEditar->click();
+    f.MostraSubstituto(a, 1000);                          // what the picker answers
+    a.btnSalvar->click();
+    EXPECT_EQ(msgs.last(), "Não foi possível excluir o registro duplicado.");
+    EXPECT_EQ(msgs.messages.last().kind, MessageSink::Kind::Error);
+    EXPECT_EQ(n("select idEnderecoMatriz as n from tbgEmpresa where idEmpresa = 5"), 1001);
+    EXPECT_EQ(n("select count(*) as n from tbgLogradouro where idLogradouro = 1001"), 1);
+    EXPECT_EQ(n("select count(*) as n from tbgHistoricoUnificacaoEndereco"), 0);
+}
+
 // The street correction screen merges the selected streets of one neighbourhood.
 TEST_F(TelasEnderecos, StreetCorrectionScreen)
 {

@@ -35,6 +35,16 @@ void FormTest::SetUp()
           p_Retorno := 0;
         end $$)");
     sql("insert into tstItem (nmItem) values ('ALFA'), ('BETA'), ('GAMA')");
+    // A follow-up write of a save: "RECUSA" is refused with the server's reason.
+    sql("create table tstHistorico (idItem integer, dsHistorico varchar(50))");
+    sql(R"(create function SPItstHistorico(p_idItem integer, p_dsHistorico varchar, out p_Retorno integer)
+        language plpgsql as $$ begin
+          if p_dsHistorico = 'RECUSA' then
+            raise notice 'Histórico recusado.' using errcode = 'QV001';
+            p_Retorno := -1; return;
+          end if;
+          insert into tstHistorico values (p_idItem, p_dsHistorico);
+        end $$)");
 }
 
 int FormTest::conta(const QString &where)

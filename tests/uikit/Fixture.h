@@ -13,7 +13,7 @@ class QLineEdit;
 using testsupport::QuandoModal;
 
 // Test table tstItem with its three procedures: a name "FALHA" makes them answer -1, "ERRO" raises,
-// "NULO" leaves the result Null.
+// "NULO" leaves the result Null. SPItstHistorico writes a line of tstHistorico and refuses "RECUSA".
 class FormTest : public testsupport::DbTest {
 protected:
     void SetUp() override;

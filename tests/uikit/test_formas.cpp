@@ -3,6 +3,8 @@
 #include "core/frmCad_SP2.h"
 #include "core/frmCAD_SPMestreDetalhe2.h"
 #include "core/Tag.h"
+#include "core/Local.h"
+#include "core/db/StoredProc.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -180,31 +182,92 @@ TEST_F(FormSP, Pesquisa)
 
 TEST_F(FormSP, ProcedimentosQueFalham)
 {
-    // "-1" from each procedure: the error box, then the list rebuilt and mode b.
-    frm->tbtIncluiClick();
+    // "-1" from the procedure: the error box, nothing written, and the mode and typed data stay.
+    frm->tbtInclui->click();
     frm->edtNome->setText(QStringLiteral("FALHA"));
-    frm->tbtGravaClick();
-    EXPECT_EQ(msgs.last(), QStringLiteral("Tentativa de Inserir falhou!"));
+    frm->tbtGrava->click();
+    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Tentativa de Inserir falhou!\r\r"))) << msgs.last().toStdString();
+    EXPECT_TRUE(msgs.last().contains(QLatin1String("SPItstItem"))) << "no reason from the server: the procedure is named";
     EXPECT_EQ(msgs.messages.last().kind, Kind::Error);
-    EXPECT_EQ(frm->GetOp(), TOperacao::b);
+    EXPECT_EQ(frm->GetOp(), TOperacao::i);
+    EXPECT_TRUE(frm->tbsDados->isEnabled());
+    EXPECT_EQ(frm->edtNome->text(), QStringLiteral("FALHA"));
     EXPECT_EQ(conta(), 3);
+    frm->tbtCancela->click();
 
     frm->QRY.close();
     sql("update tstItem set nmItem = 'FALHA' where nmItem = 'GAMA'");
     frm->EdtTextoLocaliza->setText(QStringLiteral("FALHA"));
-    frm->btnLocalizaClick();
-    frm->tbtAlteraClick();
-    frm->tbtGravaClick();
-    EXPECT_EQ(msgs.last(), QStringLiteral("Tentativa de Alterar falhou!"));
-    EXPECT_EQ(frm->GetOp(), TOperacao::b);
+    frm->BtnLocaliza->click();
+    frm->tbtAltera->click();
+    frm->tbtGrava->click();
+    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Tentativa de Alterar falhou!")));
+    EXPECT_EQ(frm->GetOp(), TOperacao::u);
+    frm->tbtCancela->click();
 
     msgs.answers = {mrYes};
-    frm->tbtExcluiClick();
-    EXPECT_EQ(msgs.last(), QStringLiteral("Tentativa de Excluir falhou!"));
+    frm->tbtExclui->click();
+    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Tentativa de Excluir falhou!")));
     EXPECT_EQ(conta(), 3);
     EXPECT_EQ(frm->GetOp(), TOperacao::b);
     EXPECT_EQ(frm->PGC->currentIndex(), 0);
 }
+
+// A save whose follow-up write (a history line after the record) is refused: one transaction, so
+// the record is not written either; the server's reason is shown and the user can save again.
+template <class Base>
+class ItemComHistorico : public Base {
+public:
+    QString historico = QStringLiteral("ok");
+protected:
+    void ExecutaGravacao(TOperacao op) override
+    {
+        Base::ExecutaGravacao(op);
+        db::executaProc(QStringLiteral("SPItstHistorico"),
+                        {{QStringLiteral("idItem"), this->ChaveID}, {QStringLiteral("dsHistorico"), historico}});
+    }
+};
+
+class GravacaoUnica : public FormTest {
+protected:
+    template <class Form> void tudoOuNada()
+    {
+        auto historicos = [] {
+            return Local->Volte(QStringLiteral("select count(*) as n from tstHistorico"), QStringLiteral("n")).toInt();
+        };
+        Form f;
+        f.show();
+        // Include refused by the history: no item, no line.
+        f.historico = QStringLiteral("RECUSA");
+        f.tbtInclui->click();
+        f.edtNome->setText(QStringLiteral("DELTA"));
+        f.tbtGrava->click();
+        EXPECT_EQ(msgs.last(), QStringLiteral("Tentativa de Inserir falhou!\r\rHistórico recusado."));
+        EXPECT_EQ(conta("where nmItem = 'DELTA'"), 0);
+        EXPECT_EQ(historicos(), 0);
+        EXPECT_EQ(f.GetOp(), TOperacao::i);
+        EXPECT_EQ(f.edtNome->text(), QStringLiteral("DELTA"));
+        EXPECT_TRUE(f.edtNome->isEnabled());
+        // Corrected, the same typing saves both.
+        f.historico = QStringLiteral("incluído");
+        f.tbtGrava->click();
+        EXPECT_EQ(conta("where nmItem = 'DELTA'"), 1);
+        EXPECT_EQ(historicos(), 1);
+        // Alter refused by the history: the stored name stays.
+        f.historico = QStringLiteral("RECUSA");
+        f.tbtAltera->click();
+        f.edtNome->setText(QStringLiteral("EPSILON"));
+        f.tbtGrava->click();
+        EXPECT_EQ(msgs.last(), QStringLiteral("Tentativa de Alterar falhou!\r\rHistórico recusado."));
+        EXPECT_EQ(conta("where nmItem = 'DELTA'"), 1);
+        EXPECT_EQ(historicos(), 1);
+        EXPECT_EQ(f.GetOp(), TOperacao::u);
+        EXPECT_EQ(f.edtNome->text(), QStringLiteral("EPSILON"));
+    }
+};
+
+TEST_F(GravacaoUnica, ListaEDados) { tudoOuNada<ItemComHistorico<TfrmCadItem>>(); }
+TEST_F(GravacaoUnica, MestreDetalhe) { tudoOuNada<ItemComHistorico<TfrmCadItemMD>>(); }
 
 TEST_F(FormSP, RetornoNuloEhSucesso)
 {
@@ -545,7 +608,11 @@ TEST_F(FormTest, VariantesExecutamSeusProcedimentos)
     md2.tbtIncluiClick();
     md2.nome = QStringLiteral("FALHA");
     md2.tbtGravaClick();
-    EXPECT_EQ(msgs.last(), QStringLiteral("Tentativa de Inserir falhou!"));
+    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Tentativa de Inserir falhou!")));
+    EXPECT_EQ(md2.GetOp(), TOperacao::i) << "a refusal keeps the mode for a correction";
+    md2.nome = QStringLiteral("CORRIGIDA");
+    md2.tbtGravaClick();
+    EXPECT_EQ(conta("where nmItem = 'CORRIGIDA'"), 1);
     EXPECT_EQ(md2.GetOp(), TOperacao::s) << "the master-detail variant stays in s after a save";
     EXPECT_EQ(barra(md2), QStringLiteral("11100"));
 }

@@ -59,7 +59,9 @@ TEST_F(RegraNegocio, CadastroDePontaAPonta)
     f.tbtIncluiClick();
     f.EdtNmRegraNegocio->setText(QStringLiteral("usarlogosolvina"));
     f.tbtGravaClick();
-    EXPECT_EQ(msgs.last(), QStringLiteral("Tentativa de Inserir falhou!"));
+    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Tentativa de Inserir falhou!"))) << msgs.last().toStdString();
+    EXPECT_EQ(f.GetOp(), TOperacao::i) << "the typed rule stays for a correction";
+    f.tbtCancelaClick();
     msgs.clear();
 
     // Alter: renaming turns the rule off for tests by the old name, the branch links remain.
