@@ -426,8 +426,8 @@ std::unique_ptr<db::Query> TSprint::Responsaveis(int idDepartamento)
 int TSprint::DepartamentoDoUsuario(int idUsuario)
 {
     return db::Volte(QStringLiteral(" SELECT C.idUnidadeFilial FROM dbFolha.vwCarreira C"
-                                       " JOIN segUsuario U ON U.idFuncionarioDorvik = C.idFuncionario"
-                                       " WHERE C.dtFim IS NULL AND U.idPessoa = :id ORDER BY C.idCarreira LIMIT 1"),
+                                    " JOIN segUsuario U ON U.idFuncionarioDorvik = C.idFuncionario"
+                                    " WHERE C.dtFim IS NULL AND U.idPessoa = :id ORDER BY C.idCarreira LIMIT 1"),
                      QStringLiteral("idUnidadeFilial"), QVariantMap{{QStringLiteral("id"), idUsuario}}, 0)
         .toInt();
 }

@@ -28,10 +28,10 @@ QString CadastroFilial::ValidaGravacao(bool empresaEscolhida, const QString &tex
 bool CadastroFilial::AbreviacaoRepetida(const QString &abreviacao, int idFilialAtual)
 {
     return db::Volte(QStringLiteral("select count(*) as qt from tbgFilial where rtrim(dsAbreviacao) = :abrev"
-                                       " and idFilial <> :id"),
+                                    " and idFilial <> :id"),
                      QStringLiteral("qt"),
                      QVariantMap{{QStringLiteral("abrev"), abreviacao.trimmed().toUpper()},
-                                    {QStringLiteral("id"), idFilialAtual}},
+                                 {QStringLiteral("id"), idFilialAtual}},
                      0).toInt() > 0;
 }
 
