@@ -37,7 +37,7 @@ int main(int argc, char **argv)
     }
     QElapsedTimer t;
     t.start();
-    TSprint::AdicionaProtocolos(1, protocolos, 5, 1);
+    TSprint::AdicionaProtocolos(*Local, 1, protocolos, 5, 1);
     double s = t.nsecsElapsed() / 1e9;
     std::printf("add to sprint: %d protocols in %.3f s = %.0f protocols/s\n", n, s, n / s);
 
@@ -48,7 +48,7 @@ int main(int argc, char **argv)
     for (int i = 1; i <= n; ++i)
         ids << i;
     t.restart();
-    TSprint::ImportaDoAnterior(2, ids);
+    TSprint::ImportaDoAnterior(*Local, 2, ids);
     s = t.nsecsElapsed() / 1e9;
     std::printf("carry-over: %d protocols (%d activities) in %.3f s = %.0f protocols/s\n", n, 3 * n, s, n / s);
     return 0;
