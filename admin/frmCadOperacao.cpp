@@ -2,6 +2,7 @@
 #include "admin/ListaMarcavel.h"
 #include "admin/OperacoesDosGrupos.h"
 #include "admin/ListaCadastro.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/IntegerEdt.h"
 #include "core/Local.h"
@@ -16,9 +17,8 @@ QV_REGISTRA_TELA(TfrmCadOperacao);
 TfrmCadOperacao::TfrmCadOperacao(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadOperacao"));
-    setWindowTitle(QStringLiteral("Cadastro de Operações"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("segOperacao"), QStringLiteral("idOperacao"));
-    DefineOperacoes(105012000);
     cmbLocalizaPor->addItems({QStringLiteral("Nome"), QStringLiteral("Descrição"), QStringLiteral("Código"),
                               QStringLiteral("Sistema"), QStringLiteral("URL")});
 

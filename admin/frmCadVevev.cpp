@@ -1,6 +1,7 @@
 #include "admin/frmCadVevev.h"
 #include "admin/ListaMarcavel.h"
 #include "admin/ListaCadastro.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/MessageSink.h"
@@ -16,9 +17,8 @@ QV_REGISTRA_TELA(TfrmCadVevev);
 TfrmCadVevev::TfrmCadVevev(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadVevev"));
-    setWindowTitle(QStringLiteral("Cadastro de Grupos"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("segVevev"), QStringLiteral("idVevev"));
-    DefineOperacoes(105013000);
     cmbLocalizaPor->addItem(QStringLiteral("Nome"));
 
     auto *f = new QFormLayout(tbsDados);
