@@ -29,7 +29,6 @@ const QHash<QString, QString> &NaoDirigiveis()
 {
     static const QHash<QString, QString> n{
         {QStringLiteral("TfrmEscolherFiliais"), QStringLiteral("picker dialog filled by its caller with the branches to offer")},
-        {QStringLiteral("TfrmListaFuncionarioAtivo"), QStringLiteral("picker dialog answering its caller's search")},
     };
     return n;
 }
