@@ -6,7 +6,7 @@
 
 namespace {
 
-QVector<ItemAcesso> lista(db::Query &q, int colunas)
+QVector<ItemAcesso> listaAcessos(db::Query &q, int colunas)
 {
     QVector<ItemAcesso> r;
     for (q.first(); !q.eof(); q.next()) {
@@ -83,7 +83,7 @@ QVector<ItemAcesso> AcessosUsuario::Itens(Lista l, bool somenteTombamento) const
     }
     q.bind(QStringLiteral("u"), m_idUsuario);
     q.open();
-    return lista(q, colunas);
+    return listaAcessos(q, colunas);
 }
 
 QString AcessosUsuario::SqlCandidatos(Lista l, QVariantMap &params, int idRegional, int idFilialAdministrativa,
@@ -169,7 +169,7 @@ QVector<ItemAcesso> AcessosUsuario::Candidatos(Lista l, int idRegional, int idFi
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.bind(it.key(), it.value());
     q.open();
-    return lista(q, colunas);
+    return listaAcessos(q, colunas);
 }
 
 static void insere(AcessosUsuario::Lista l, int u, int chave)

@@ -1,7 +1,7 @@
 #include "admin/AnexosProtocolo.h"
 #include "admin/Protocolos.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
+#include "core/ui/MessageSink.h"
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
 

@@ -28,7 +28,7 @@ void alteraStatusSprint(int idProtocolo, int idStatusSolicitacao, int idStatusPr
                     {QStringLiteral("idStatusProducao"), idStatusProducao}});
 }
 
-void insereHistorico(int idProtocolo, const QDateTime &momento, const QString &texto)
+void insereHistoricoSprint(int idProtocolo, const QDateTime &momento, const QString &texto)
 {
     db::StoredProc sp(QStringLiteral("SPIproHistoricoStatus"));
     sp.addParam(QStringLiteral("idHistorico"), db::ParamDir::Out);
@@ -239,7 +239,7 @@ void TSprint::SalvaProtocoloNoSprint(const TproProtocoloSprint &linha, int idRes
     sp.execProc();
     if (statusNovo.idStatusProducao != statusAnterior.idStatusProducao) {
         alteraStatusSprint(l.idProtocolo, statusNovo.idStatusSolicitacao, statusNovo.idStatusProducao);
-        insereHistorico(l.idProtocolo, Local->DataServidor(),
+        insereHistoricoSprint(l.idProtocolo, Local->DataServidor(),
                         QStringLiteral("Status da Produção alterado de ") + statusAnterior.nmStatusProducao +
                             QStringLiteral(" para ") + statusNovo.nmStatusProducao);
     }

@@ -2,8 +2,8 @@
 #include "admin/ListaMarcavel.h"
 #include "admin/OperacoesDosGrupos.h"
 #include "admin/ListaCadastro.h"
-#include "core/DataGrid.h"
-#include "core/IntegerEdt.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/IntegerEdt.h"
 #include "core/Local.h"
 #include "core/Telas.h"
 

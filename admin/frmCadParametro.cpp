@@ -1,10 +1,10 @@
 #include "admin/frmCadParametro.h"
 #include "admin/ListaCadastro.h"
-#include "core/DataGrid.h"
-#include "core/FloatEdt.h"
-#include "core/IntegerEdt.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/FloatEdt.h"
+#include "core/ui/IntegerEdt.h"
 #include "core/Local.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 
 #include <QCheckBox>

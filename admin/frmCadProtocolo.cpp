@@ -1,8 +1,8 @@
 #include "admin/frmCadProtocolo.h"
 #include "admin/AnexosProtocolo.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
+#include "core/ui/MessageSink.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"
 

@@ -1,5 +1,5 @@
 #include "admin/frmCadRegraNegocio.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"

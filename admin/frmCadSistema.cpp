@@ -1,12 +1,12 @@
 #include "admin/frmCadSistema.h"
 
 #include "admin/frmEditaVersaoSistema.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/IniFile.h"
-#include "core/IntegerEdt.h"
+#include "core/ui/IntegerEdt.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
-#include "core/Tag.h"
+#include "core/ui/MessageSink.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"
 

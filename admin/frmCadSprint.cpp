@@ -4,11 +4,11 @@
 #include "admin/frmEditarProtocoloNoSprint.h"
 #include "admin/frmImportarDoSprintAnterior.h"
 #include "admin/frmIncluirProtocoloNoSprint.h"
-#include "core/DataGrid.h"
-#include "core/IntegerEdt.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/IntegerEdt.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
-#include "core/Tag.h"
+#include "core/ui/MessageSink.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -48,7 +49,7 @@ QDateTime dataDe(const QLineEdit *e)
     return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
 }
 
-QTreeWidget *lista(QWidget *pai, const QStringList &colunas)
+QTreeWidget *listaSprint(QWidget *pai, const QStringList &colunas)
 {
     auto *l = new QTreeWidget(pai);
     l->setRootIsDecorated(false);
@@ -119,7 +120,7 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     cmbFiltroResponsavel = new QComboBox(tbsProtocolos);
     hp->addWidget(cmbFiltroResponsavel);
     vp->addLayout(hp);
-    lsvProtocolos = lista(tbsProtocolos, {QStringLiteral("Nº Protocolo"), QStringLiteral("Solicitante"), QStringLiteral("Assunto"),
+    lsvProtocolos = listaSprint(tbsProtocolos, {QStringLiteral("Nº Protocolo"), QStringLiteral("Solicitante"), QStringLiteral("Assunto"),
                                           QStringLiteral("Título"), QStringLiteral("Responsável"), QStringLiteral("Prioridade"),
                                           QStringLiteral("Status da Produção"), QStringLiteral("Progresso"), QStringLiteral("Dt. Previsão"),
                                           QStringLiteral("Dt. Entrega"), QStringLiteral("Status da Solicitação"), QStringLiteral("Observações"),
@@ -156,7 +157,7 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     cmbProtocolos_AbaAtividades->setFont(QFont(QStringLiteral("Consolas")));
     hpr->addWidget(cmbProtocolos_AbaAtividades, 1);
     va->addLayout(hpr);
-    lsvAtividades = lista(tbsAtividades, {QStringLiteral("Nº Protocolo"), QStringLiteral("Ordem"), QStringLiteral("Atividade"),
+    lsvAtividades = listaSprint(tbsAtividades, {QStringLiteral("Nº Protocolo"), QStringLiteral("Ordem"), QStringLiteral("Atividade"),
                                           QStringLiteral("Concluída"), QStringLiteral("Peso"), QStringLiteral("Previsão"),
                                           QStringLiteral("Assunto"), QStringLiteral("Título")});
     va->addWidget(lsvAtividades, 1);

@@ -1,6 +1,6 @@
 #include "admin/frmCadTipoMovimentoVevev.h"
 #include "admin/ListaMarcavel.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 
 #include <QLabel>

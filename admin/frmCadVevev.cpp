@@ -1,9 +1,9 @@
 #include "admin/frmCadVevev.h"
 #include "admin/ListaMarcavel.h"
 #include "admin/ListaCadastro.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
+#include "core/ui/MessageSink.h"
 #include "core/Telas.h"
 
 #include <QComboBox>
@@ -108,7 +108,7 @@ void TfrmCadVevev::tbsListaShow()
     dbg->setColumnWidth(0, 200);
 }
 
-static void preenche(db::StoredProc &sp, const TfrmCadVevev *f)
+static void preencheVevev(db::StoredProc &sp, const TfrmCadVevev *f)
 {
     sp.setParam(QStringLiteral("nmVevev"), f->EdtNmVevev->text());
     sp.setParam(QStringLiteral("dsVevev"), f->EdtDsVevev->text());
@@ -116,12 +116,12 @@ static void preenche(db::StoredProc &sp, const TfrmCadVevev *f)
     sp.setParam(QStringLiteral("idSistema"), f->idSistema > 0 ? QVariant(f->idSistema) : QVariant());
 }
 
-void TfrmCadVevev::SetInsert() { preenche(SPI, this); }
+void TfrmCadVevev::SetInsert() { preencheVevev(SPI, this); }
 
 void TfrmCadVevev::SetUpdate()
 {
     SPU.setParam(QStringLiteral("idVevev"), ChaveID);
-    preenche(SPU, this);
+    preencheVevev(SPU, this);
 }
 
 void TfrmCadVevev::SetDelete() { SPD.setParam(QStringLiteral("idVevev"), ChaveID); }

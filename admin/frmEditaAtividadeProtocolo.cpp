@@ -1,7 +1,7 @@
 #include "admin/frmEditaAtividadeProtocolo.h"
 
 #include "admin/Sprint.h"
-#include "core/IntegerEdt.h"
+#include "core/ui/IntegerEdt.h"
 #include "core/Local.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "admin/frmEditaVersaoSistema.h"
 
 #include "admin/EnvioFtp.h"
-#include "core/IntegerEdt.h"
+#include "core/ui/IntegerEdt.h"
 #include "core/Local.h"
 
 #include <QApplication>

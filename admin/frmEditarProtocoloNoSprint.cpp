@@ -2,9 +2,9 @@
 
 #include "admin/frameVisualizarProtocolo.h"
 #include "admin/frmEditaAtividadeProtocolo.h"
-#include "core/IntegerEdt.h"
+#include "core/ui/IntegerEdt.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
+#include "core/ui/MessageSink.h"
 #include "core/db/Query.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "admin/frmIncluirFilialUsuario.h"
 #include "admin/AcessosUsuario.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
+#include "core/ui/MessageSink.h"
 #include "core/db/Query.h"
 
 #include <QCheckBox>

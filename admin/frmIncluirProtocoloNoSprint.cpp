@@ -2,7 +2,7 @@
 
 #include "admin/Sprint.h"
 #include "admin/frameVisualizarProtocolo.h"
-#include "core/IntegerEdt.h"
+#include "core/ui/IntegerEdt.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 

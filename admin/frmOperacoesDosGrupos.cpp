@@ -2,8 +2,8 @@
 #include "admin/ListaMarcavel.h"
 #include "admin/OperacoesDosGrupos.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
-#include "core/Tag.h"
+#include "core/ui/MessageSink.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
 

@@ -1,7 +1,7 @@
 #include "admin/frmParametrosGerais.h"
-#include "core/IntegerEdt.h"
+#include "core/ui/IntegerEdt.h"
 #include "core/Local.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 
 #include <QComboBox>
@@ -23,7 +23,7 @@ QV_REGISTRA_TELA(TfrmParametrosGerais);
 
 namespace {
 
-QLineEdit *edit(QWidget *pai, const QString &nome)
+QLineEdit *editParametro(QWidget *pai, const QString &nome)
 {
     auto *e = new QLineEdit(pai);
     e->setObjectName(nome);
@@ -77,7 +77,7 @@ TfrmParametrosGerais::TfrmParametrosGerais(QWidget *parent) : TfrmParametrosPai(
     fc->addRow(QStringLiteral("Empresa"), CmbEmpresa);
     fc->addRow(new QLabel(QStringLiteral("Mensagem impressa nos carnês:")));
     for (int i = 0; i < 6; ++i) {
-        EdtMsg[i] = edit(TbsImpressaoDeCarne, QStringLiteral("EdtMsg%1").arg(i + 1));
+        EdtMsg[i] = editParametro(TbsImpressaoDeCarne, QStringLiteral("EdtMsg%1").arg(i + 1));
         fc->addRow(EdtMsg[i]);
     }
     PGC->addTab(TbsImpressaoDeCarne, QStringLiteral("Impressão de Carnê"));
@@ -88,10 +88,10 @@ TfrmParametrosGerais::TfrmParametrosGerais(QWidget *parent) : TfrmParametrosPai(
     auto *fk = new QFormLayout(TbsImpressaoDeCartao);
     CmbEmpresa2 = combo(TbsImpressaoDeCartao, QStringLiteral("CmbEmpresa2"));
     fk->addRow(QStringLiteral("Empresa"), CmbEmpresa2);
-    EdtSloganCartao = edit(TbsImpressaoDeCartao, QStringLiteral("EdtSloganCartao"));
+    EdtSloganCartao = editParametro(TbsImpressaoDeCartao, QStringLiteral("EdtSloganCartao"));
     fk->addRow(QStringLiteral("Slogan:"), EdtSloganCartao);
     for (int i = 0; i < 5; ++i) {
-        EdtMsgCartao[i] = edit(TbsImpressaoDeCartao, QStringLiteral("EdtMsg%1Cartao").arg(i + 1));
+        EdtMsgCartao[i] = editParametro(TbsImpressaoDeCartao, QStringLiteral("EdtMsg%1Cartao").arg(i + 1));
         if (i == 4) {
             auto *h = new QHBoxLayout;
             h->addWidget(EdtMsgCartao[i], 1);
@@ -116,14 +116,14 @@ TfrmParametrosGerais::TfrmParametrosGerais(QWidget *parent) : TfrmParametrosPai(
     auto *fi = new QFormLayout(TbsImpressaoBoleto2);
     fi->addRow(new QLabel(QStringLiteral("Instruções (texto de responsabilidade do cedente)")));
     for (int i = 0; i < 6; ++i) {
-        EdtInstrucoes[i] = edit(TbsImpressaoBoleto2, QStringLiteral("EdtInstrucoes%1").arg(i + 1));
+        EdtInstrucoes[i] = editParametro(TbsImpressaoBoleto2, QStringLiteral("EdtInstrucoes%1").arg(i + 1));
         fi->addRow(EdtInstrucoes[i]);
     }
-    EdtEspecie = edit(TbsImpressaoBoleto2, QStringLiteral("EdtEspecie"));
+    EdtEspecie = editParametro(TbsImpressaoBoleto2, QStringLiteral("EdtEspecie"));
     CmbCarteira = combo(TbsImpressaoBoleto2, QStringLiteral("CmbCarteira"));
     CmbAceite = combo(TbsImpressaoBoleto2, QStringLiteral("CmbAceite"));
     CmbEspecieDocCAIXA = combo(TbsImpressaoBoleto2, QStringLiteral("CmbEspecieDocCAIXA"));
-    EdtLocalPagamento = edit(TbsImpressaoBoleto2, QStringLiteral("EdtLocalPagamento"));
+    EdtLocalPagamento = editParametro(TbsImpressaoBoleto2, QStringLiteral("EdtLocalPagamento"));
     fi->addRow(QStringLiteral("Espécie"), EdtEspecie);
     fi->addRow(QStringLiteral("Carteira"), CmbCarteira);
     fi->addRow(QStringLiteral("Aceite"), CmbAceite);
@@ -146,10 +146,10 @@ TfrmParametrosGerais::TfrmParametrosGerais(QWidget *parent) : TfrmParametrosPai(
     };
     CmbTipoJuros = combo(TbsTaxasEPrazos, QStringLiteral("CmbTipoJuros"));
     EdtQtdDiasJuros = dias(TbsTaxasEPrazos, QStringLiteral("EdtQtdDiasJuros"));
-    EdtVlJurosMora = edit(TbsTaxasEPrazos, QStringLiteral("EdtVlJurosMora"));
+    EdtVlJurosMora = editParametro(TbsTaxasEPrazos, QStringLiteral("EdtVlJurosMora"));
     CmbTipoDesconto = combo(TbsTaxasEPrazos, QStringLiteral("CmbTipoDesconto"));
     EdtQtdDiasDesconto = dias(TbsTaxasEPrazos, QStringLiteral("EdtQtdDiasDesconto"));
-    EdtVlDesconto = edit(TbsTaxasEPrazos, QStringLiteral("EdtVlDesconto"));
+    EdtVlDesconto = editParametro(TbsTaxasEPrazos, QStringLiteral("EdtVlDesconto"));
     CmbProtesto = combo(TbsTaxasEPrazos, QStringLiteral("CmbProtesto"));
     EdtQtdDiasProtesto = dias(TbsTaxasEPrazos, QStringLiteral("EdtQtdDiasProtesto"));
     CmbDevolucao = combo(TbsTaxasEPrazos, QStringLiteral("CmbDevolucao"));
@@ -167,8 +167,8 @@ TfrmParametrosGerais::TfrmParametrosGerais(QWidget *parent) : TfrmParametrosPai(
     tbsPastas = new QWidget;
     tbsPastas->setObjectName(QStringLiteral("tbsPastas"));
     auto *fp = new QFormLayout(tbsPastas);
-    EdtDirRemessa = edit(tbsPastas, QStringLiteral("EdtDirRemessa"));
-    EdtDirRetorno = edit(tbsPastas, QStringLiteral("EdtDirRetorno"));
+    EdtDirRemessa = editParametro(tbsPastas, QStringLiteral("EdtDirRemessa"));
+    EdtDirRetorno = editParametro(tbsPastas, QStringLiteral("EdtDirRetorno"));
     btnDirRemessa = new QPushButton(QStringLiteral("Procurar..."), tbsPastas);
     btnDirRemessa->setObjectName(QStringLiteral("btnDirRemessa"));
     btnDirRetorno = new QPushButton(QStringLiteral("Procurar..."), tbsPastas);
@@ -247,13 +247,13 @@ TfrmParametrosGerais::AbaBanco TfrmParametrosGerais::criaAbaBanco(BoletoBanco::B
     a.tbs->setObjectName(QString::fromLatin1(nomesAba[banco]));
     auto *f = new QFormLayout(a.tbs);
     auto mascarado = [&](const QString &nome, const QString &mascara) {
-        QLineEdit *e = edit(a.tbs, nome + s);
+        QLineEdit *e = editParametro(a.tbs, nome + s);
         e->setInputMask(mascaraQt(mascara));
         return e;
     };
-    a.edtDsLocalPagamento = edit(a.tbs, QStringLiteral("edtDsLocalPagamento") + s);
-    a.edtNmCedente = edit(a.tbs, QStringLiteral("edtNmCedente") + s);
-    a.edtDsEnderecoBeneficiario = edit(a.tbs, QStringLiteral("edtDsEnderecoBeneficiario") + s);
+    a.edtDsLocalPagamento = editParametro(a.tbs, QStringLiteral("edtDsLocalPagamento") + s);
+    a.edtNmCedente = editParametro(a.tbs, QStringLiteral("edtNmCedente") + s);
+    a.edtDsEnderecoBeneficiario = editParametro(a.tbs, QStringLiteral("edtDsEnderecoBeneficiario") + s);
     a.edtCdEmpresa = new TIntegerEdt(a.tbs);
     a.edtCdEmpresa->setObjectName(QStringLiteral("edtCdEmpresa") + s);
     a.edtCdCNPJCedente = mascarado(QStringLiteral("edtCdCNPJCedente"), c.mascaraCNPJ);
@@ -280,7 +280,7 @@ TfrmParametrosGerais::AbaBanco TfrmParametrosGerais::criaAbaBanco(BoletoBanco::B
     f->addRow(QStringLiteral("Aceite:"), a.cmbCdAceite);
     f->addRow(new QLabel(QStringLiteral("Instruções (texto de responsabilidade do beneficiário):")));
     for (int i = 0; i < 6; ++i) {
-        a.edtDsInstrucoes[i] = edit(a.tbs, QStringLiteral("edtDsInstrucoes%1").arg(i + 1) + s);
+        a.edtDsInstrucoes[i] = editParametro(a.tbs, QStringLiteral("edtDsInstrucoes%1").arg(i + 1) + s);
         f->addRow(a.edtDsInstrucoes[i]);
     }
     PGC->addTab(a.tbs, titulo);

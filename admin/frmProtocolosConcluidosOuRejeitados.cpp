@@ -1,9 +1,9 @@
 #include "admin/frmProtocolosConcluidosOuRejeitados.h"
 #include "admin/Protocolos.h"
 #include "admin/frmCadProtocolo.h"
-#include "core/ExibicaoModal.h"
+#include "core/ui/ExibicaoModal.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
+#include "core/ui/MessageSink.h"
 #include "core/Telas.h"
 
 #include <QHBoxLayout>

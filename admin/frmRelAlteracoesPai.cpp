@@ -1,6 +1,6 @@
 #include "admin/frmRelAlteracoesPai.h"
 
-#include "core/FormatosBR.h"
+#include "core/util/FormatosBR.h"
 #include "core/Local.h"
 #include "core/report/Report.h"
 

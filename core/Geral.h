@@ -43,6 +43,9 @@ enum TFormatoColunaDbGrid {
     TBooleanColumn = 5
 };
 
+// Gives the report engine the program's matrix-printer port and message boxes (each context does it).
+void InstalaHostDosRelatorios();
+
 // The shared services class and the logged user's context.
 class TGeral {
 public:

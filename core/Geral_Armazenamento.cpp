@@ -4,7 +4,7 @@
 //   [Armazenamento] Endpoint, Regiao, Bucket, ChaveDeAcesso, ChaveSecreta, EnderecoPorCaminho
 //   [ServidorWeb]   Host, UrlServicos (HTTPS base of the link service), UrlUploads (HTTP base of the upload pages)
 #include "core/Geral.h"
-#include "core/FormatosBR.h"
+#include "core/util/FormatosBR.h"
 #include "core/net/FtpClient.h"
 #include "core/net/HttpClient.h"
 #include "core/net/S3Client.h"

@@ -1,6 +1,6 @@
 // SQL text dumps, spreadsheets and JSON output.
 #include "core/Geral.h"
-#include "core/FormatosBR.h"
+#include "core/util/FormatosBR.h"
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
 

@@ -1,6 +1,6 @@
 // Text cleaning, file types, encodings and file utilities.
 #include "core/Geral.h"
-#include "core/FormatosBR.h"
+#include "core/util/FormatosBR.h"
 
 #include <QApplication>
 #include <QDir>

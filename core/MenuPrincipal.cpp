@@ -1,5 +1,5 @@
 #include "core/MenuPrincipal.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 
 #include <QAction>

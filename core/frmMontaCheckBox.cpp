@@ -1,6 +1,6 @@
 #include "core/frmMontaCheckBox.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
+#include "core/ui/MessageSink.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

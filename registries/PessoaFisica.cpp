@@ -1,7 +1,7 @@
 #include "registries/PessoaFisica.h"
 #include "registries/GravacaoPessoa.h"
 #include "registries/UltimoDesejo.h"
-#include "core/FormatosBR.h"
+#include "core/util/FormatosBR.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"

@@ -1,7 +1,7 @@
 #include "registries/frmCadCidade.h"
 #include "registries/Enderecos.h"
 #include "registries/frmCadEstado.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/Telas.h"

@@ -1,6 +1,6 @@
 #include "registries/frmCadCoordenacao.h"
 #include "registries/Rotinas.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
 #include "core/Telas.h"
 

@@ -1,9 +1,9 @@
 #include "registries/frmCadCoordenador.h"
 #include "registries/Rotinas.h"
 #include "registries/frmListaFuncionarioAtivo.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"
 

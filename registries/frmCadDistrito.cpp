@@ -1,5 +1,5 @@
 #include "registries/frmCadDistrito.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/Geral.h"
 #include "core/Telas.h"
 

@@ -1,7 +1,7 @@
 #include "registries/frmCadEmpresa.h"
 #include "registries/Imagem.h"
 #include "registries/Rotinas.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"

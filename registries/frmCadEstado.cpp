@@ -1,7 +1,7 @@
 #include "registries/frmCadEstado.h"
 #include "registries/ListasCadastro.h"
 #include "registries/frmCadRegiao.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"

@@ -1,8 +1,8 @@
 #include "registries/frmCadFilialAdministrativa.h"
 #include "registries/Rotinas.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "registries/Enderecos.h"
 #include "registries/frmCadBairro.h"
 #include "registries/frmCadDistrito.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"

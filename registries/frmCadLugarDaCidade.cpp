@@ -1,6 +1,6 @@
 #include "registries/frmCadLugarDaCidade.h"
 #include "registries/frmCadCidade.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"

@@ -6,9 +6,9 @@
 #include "registries/frmCadReligiao.h"
 #include "registries/frmCadTipoAposentadoria.h"
 #include "registries/frmUltimoDesejo.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"
 

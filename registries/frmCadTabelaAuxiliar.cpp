@@ -1,8 +1,8 @@
 #include "registries/frmCadTabelaAuxiliar.h"
 #include "registries/TabelaAuxiliar.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/db/SqlText.h"
 
 #include <QCheckBox>

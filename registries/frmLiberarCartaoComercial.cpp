@@ -1,8 +1,8 @@
 #include "registries/frmLiberarCartaoComercial.h"
 #include "registries/CartaoComercial.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
-#include "core/Tag.h"
+#include "core/ui/MessageSink.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
 

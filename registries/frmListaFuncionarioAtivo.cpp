@@ -1,6 +1,6 @@
 #include "registries/frmListaFuncionarioAtivo.h"
 #include "registries/SelecaoFiliais.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
 #include "core/Telas.h"
 

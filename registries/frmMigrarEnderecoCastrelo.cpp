@@ -1,7 +1,7 @@
 #include "registries/frmMigrarEnderecoCastrelo.h"
 #include "registries/Rotinas.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
+#include "core/ui/MessageSink.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
 
@@ -51,7 +51,7 @@ void comPrompt(QComboBox *c, const QString &prompt)
     c->addItem(prompt, 0);
 }
 
-void enche(QComboBox *c, db::Query &q, const QString &prompt)
+void encheComboCastrelo(QComboBox *c, db::Query &q, const QString &prompt)
 {
     const QSignalBlocker b(c);
     Local->MontaCbb(prompt, QStringLiteral("chave"), QStringLiteral("nome"), c, &q, true);
@@ -139,7 +139,7 @@ TfrmMigrarEnderecoCastrelo::TfrmMigrarEnderecoCastrelo(QWidget *parent) : TfrmSi
                     if (registros::chaveCombo(x.cmbFonte1) > 0) {
                         db::Query q;
                         m_migracao->AbreBairrosMigrados(q, registros::chaveCombo(x.cmbFonte1));
-                        enche(x.cmbFonte2, q, QStringLiteral("-- Selecione um Bairro --"));
+                        encheComboCastrelo(x.cmbFonte2, q, QStringLiteral("-- Selecione um Bairro --"));
                     } else {
                         comPrompt(x.cmbFonte2, QStringLiteral("-- Selecione um Bairro --"));
                     }
@@ -179,21 +179,21 @@ void TfrmMigrarEnderecoCastrelo::MontaAba(Aba &a)
     db::Query q;
     if (a.nivel == NivelEndereco::Cidade) {
         m_migracao->AbreEstadosMigrados(q);
-        enche(a.cmbFonte1, q, QStringLiteral("-- Selecione um estado --"));
+        encheComboCastrelo(a.cmbFonte1, q, QStringLiteral("-- Selecione um estado --"));
     } else if (a.cmbFonte1) {
         m_migracao->AbreCidadesMigradas(q);
-        enche(a.cmbFonte1, q, QStringLiteral("-- Selecione uma Cidade --"));
+        encheComboCastrelo(a.cmbFonte1, q, QStringLiteral("-- Selecione uma Cidade --"));
         if (a.cmbFonte2)
             comPrompt(a.cmbFonte2, QStringLiteral("-- Selecione um Bairro --"));
     }
     // group targets
     if (a.nivel == NivelEndereco::Estado) {
         q.setSQL(QStringLiteral("select idEstado as chave, sgEstado || '  -  ' || nmEstado as nome from tbgEstado order by sgEstado"));
-        enche(a.cmbDestino, q, QStringLiteral("-- SELECIONE UM ESTADO --"));
+        encheComboCastrelo(a.cmbDestino, q, QStringLiteral("-- SELECIONE UM ESTADO --"));
     } else {
         q.setSQL(QStringLiteral("select C.idCidade as chave, coalesce(E.sgEstado, '') || ' - ' || coalesce(C.nmCidade, '') as nome"
                                 " from tbgCidade C left join tbgEstado E on E.idEstado = C.idEstado order by E.sgEstado, C.nmCidade"));
-        enche(a.cmbCidade, q, QStringLiteral("-- Selecione uma Cidade --"));
+        encheComboCastrelo(a.cmbCidade, q, QStringLiteral("-- Selecione uma Cidade --"));
         MontaDestinos(a, a.cmbCidade);
     }
     MontaFonte(a);
@@ -206,7 +206,7 @@ void TfrmMigrarEnderecoCastrelo::MontaDestinos(Aba &a, QComboBox *mudou)
         if (registros::chaveCombo(a.cmbCidade) > 0) {
             q.setSQL(QStringLiteral("select idBairro as chave, nmBairro as nome from tbgBairro where idCidade = :c order by nmBairro"));
             q.bind(QStringLiteral("c"), registros::chaveCombo(a.cmbCidade));
-            enche(a.cmbBairro, q, QStringLiteral("-- Selecione um Bairro --"));
+            encheComboCastrelo(a.cmbBairro, q, QStringLiteral("-- Selecione um Bairro --"));
         } else {
             comPrompt(a.cmbBairro, QStringLiteral("-- Selecione um Bairro --"));
         }
@@ -217,7 +217,7 @@ void TfrmMigrarEnderecoCastrelo::MontaDestinos(Aba &a, QComboBox *mudou)
             q.setSQL(QStringLiteral("select idLogradouro as chave, nmLogradouro as nome from tbgLogradouro where idBairro = :b"
                                     " order by nmLogradouro"));
             q.bind(QStringLiteral("b"), registros::chaveCombo(a.cmbBairro));
-            enche(a.cmbDestino, q, QStringLiteral("-- Selecione um Logradouro --"));
+            encheComboCastrelo(a.cmbDestino, q, QStringLiteral("-- Selecione um Logradouro --"));
         } else {
             comPrompt(a.cmbDestino, QStringLiteral("-- Selecione um Logradouro --"));
         }

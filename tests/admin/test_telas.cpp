@@ -7,7 +7,7 @@
 #include "core/frmEscolherItens.h"
 #include "admin/frmCadUsuarioVevev.h"
 #include "admin/frmParametrosGerais.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/frmCad_SP.h"
 #include "core/Telas.h"
 
@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 class Telas_ : public AdminTest {};

@@ -1,5 +1,5 @@
 #include "tests/support/PgFixture.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 

@@ -2,8 +2,8 @@
 #include "tests/support/MessageRecorder.h"
 #include "admin/frmCadSistema.h"
 #include "admin/frmEditaVersaoSistema.h"
-#include "core/IntegerEdt.h"
-#include "core/Tag.h"
+#include "core/ui/IntegerEdt.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 
 #include <QCheckBox>

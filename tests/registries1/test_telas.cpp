@@ -11,9 +11,9 @@
 #include "registries/frmExclusaoDeDadosPessoais.h"
 #include "registries/frmLogradourosSemelhantes.h"
 #include "registries/frmUltimoDesejo.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 #include "tests/support/PgFixture.h"
 #include "registries/frmCadEmpresa.h"
 #include "registries/frmCadFilial.h"
-#include "core/DataGrid.h"
-#include "core/Tag.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 
 #include <QComboBox>

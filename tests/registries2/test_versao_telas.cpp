@@ -1,6 +1,6 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/frmCad_SP.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"

@@ -24,7 +24,7 @@
 #include "core/report/Preview.h"
 #include "core/report/Report.h"
 #include "core/office/LeitorXlsx.h"
-#include "core/report/frmImpPAI.h"
+#include "core/frmImpPAI.h"
 
 using testsupport::DbTest;
 

@@ -1,4 +1,4 @@
-#include "core/EdtNumerico.h"
+#include "core/ui/EdtNumerico.h"
 
 #include <QFocusEvent>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/EdtNumerico.h"
+#include "core/ui/EdtNumerico.h"
 
 // Edit for whole numbers; Valor always holds the last valid number.
 class TIntegerEdt : public TEdtNumerico {

@@ -1,4 +1,4 @@
-#include "core/FormatosBR.h"
+#include "core/util/FormatosBR.h"
 
 #include <QRegularExpression>
 #include <cmath>

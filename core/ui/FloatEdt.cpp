@@ -1,4 +1,4 @@
-#include "core/FloatEdt.h"
+#include "core/ui/FloatEdt.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/frmCarregando.h"
+#include "core/ui/frmCarregando.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/db/Query.h"
 
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "core/ExibicaoModal.h"
+#include "core/ui/ExibicaoModal.h"
 
 #include <QDialog>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/EdtNumerico.h"
+#include "core/ui/EdtNumerico.h"
 
 // Edit for decimal numbers with a decimal comma and at most two decimals: "3," shows "3,00",
 // "3,456" becomes 3,46. Valor always holds the last valid number.

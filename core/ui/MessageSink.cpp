@@ -1,5 +1,5 @@
-#include "core/MessageSink.h"
-#include "core/frmCarregando.h"
+#include "core/ui/MessageSink.h"
+#include "core/ui/frmCarregando.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "core/report/frmImpPAI.h"
+#include "core/frmImpPAI.h"
 
 #include <QKeyEvent>
 #include <QLabel>

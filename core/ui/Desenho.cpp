@@ -1,4 +1,4 @@
-#include "core/Desenho.h"
+#include "core/ui/Desenho.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "core/IntegerEdt.h"
+#include "core/ui/IntegerEdt.h"
 
 TIntegerEdt::TIntegerEdt(QWidget *parent) : TEdtNumerico(parent) { setText(QStringLiteral("0")); }
 
