@@ -23,7 +23,7 @@ void monta(QComboBox *cbb, const QString &padrao, const QString &sql, const QVar
     auto q = Local->NovaQuery(sql, nullptr, p);
     Local->MontaCbb(padrao, q->fieldNames().value(0), q->fieldNames().value(1), cbb, q.get(), true);
 }
-QDate dataDe(const QLineEdit *e) { return QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy")); }
+QDate dataDoCampo(const QLineEdit *e) { return QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy")); }
 } // namespace
 
 TfrmIncluirProtocoloNoSprint::TfrmIncluirProtocoloNoSprint(QWidget *parent) : TfrmSimples(parent)
@@ -195,8 +195,8 @@ void TfrmIncluirProtocoloNoSprint::FormKeyDown(int &Key, Qt::KeyboardModifiers S
 void TfrmIncluirProtocoloNoSprint::MontaProtocolos()
 {
     TFiltroInclusao f;
-    f.dtInicio = dataDe(edtDtInicio);
-    f.dtFim = dataDe(edtDtFim);
+    f.dtInicio = dataDoCampo(edtDtInicio);
+    f.dtFim = dataDoCampo(edtDtFim);
     f.idDestino = Local->CbbChave(cmbDestino);
     f.idAssunto = Local->CbbChave(cmbAssunto);
     f.idFilial = Local->CbbChave(cmbFilial);

@@ -203,6 +203,20 @@ def _declared_name(decl):
     return decl[k] if k > 0 and IDENT.match(decl[k]) and decl[k] not in KEYWORDS else None
 
 
+def _first_of(decl, wanted):
+    """The first of the wanted tokens outside template brackets (a default argument's "=" is inside
+    the parentheses, after the "(" that makes the declaration a function)."""
+    depth = 0
+    for t in decl:
+        if t == '<':
+            depth += 1
+        elif t == '>' and depth:
+            depth -= 1
+        elif depth == 0 and t in wanted:
+            return t
+    return None
+
+
 def internal_names(text):
     """Names declared at namespace scope with internal linkage (anonymous namespace, static, constexpr)."""
     toks = tokens(text)
@@ -254,14 +268,16 @@ def internal_names(text):
             j = close(i)
             d = _skip_template(decl)
             plain = [x for x in d if x not in ('static', 'inline', 'constexpr', 'const')]
-            if plain[:1] and plain[0] in ('struct', 'class', 'union', 'enum') and '=' not in d and '(' not in d:
+            if d.count('(') > d.count(')'):
+                decl, i = decl + ['{'], j       # braces inside parentheses: a default argument
+            elif plain[:1] and plain[0] in ('struct', 'class', 'union', 'enum') and '=' not in d and '(' not in d:
                 n = 2 if plain[1:2] in (['class'], ['struct']) else 1
                 if any(scopes) and n < len(plain) and IDENT.match(plain[n]):
                     names.add(plain[n])
                 if plain[0] == 'enum' and n == 1 and (any(scopes) or 'static' in d):
                     names.update(_enum_constants(toks[i + 1:j - 1]))
                 decl, i = [], j
-            elif '=' in d or '(' not in d:
+            elif _first_of(d, ('(', '=')) != '(':
                 decl, i = decl + ['{'], j       # an initialiser: the declaration goes on to its ";"
             else:
                 if internal(d):

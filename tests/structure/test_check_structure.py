@@ -24,6 +24,9 @@ class NamesKeptToItself(unittest.TestCase):
         ('named namespace', 'namespace n { int g(); int g() { return 0; } }', set()),
         ('static template function', 'template <typename T> static T um() { return T(1); }', {'um'}),
         ('alias in an anonymous namespace', 'namespace { using Lista = QList<int>; }', {'Lista'}),
+        ('default argument in braces, then another function',
+         'namespace { void monta(int a, const QVariantMap &p = {}) { f(p); }\nint dataDe() { return 1; } }',
+         {'monta', 'dataDe'}),
         ('variable with a braced initialiser', 'namespace { const QStringList kCols{"a", "b"}; }', {'kCols'}),
     ]
 
