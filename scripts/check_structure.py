@@ -194,7 +194,7 @@ def _declared_name(decl):
             k = j - 1
             if k < 0 or not IDENT.match(decl[k]) or decl[k] in KEYWORDS:
                 return None
-            if t == '(' and (k == 0 or decl[k].isupper()):
+            if t == '(' and k == 0:
                 return None   # a macro at namespace scope: QV_REGISTRA_TELA(...), TEST_F(...)
             if k >= 1 and decl[k - 1] == '::':
                 return None   # the definition of a member or of a function declared elsewhere

@@ -20,6 +20,7 @@ class NamesKeptToItself(unittest.TestCase):
         ('class and its static member', 'class C { static int x; };', set()),
         ('struct in an anonymous namespace', 'namespace { struct Par { int a; }; }', {'Par'}),
         ('enum and its constants', 'namespace { enum Cor { Azul = 1, Verde }; }', {'Cor', 'Azul', 'Verde'}),
+        ('function named in capitals', 'namespace { QString L(const char *s) { return s; } }', {'L'}),
         ('macro at namespace scope', 'TEST(A, B) { int x = 1; }', set()),
         ('named namespace', 'namespace n { int g(); int g() { return 0; } }', set()),
         ('static template function', 'template <typename T> static T um() { return T(1); }', {'um'}),
