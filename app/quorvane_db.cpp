@@ -8,7 +8,7 @@
 //            password-file form), creates the database owned by quorvane_dono and the extensions;
 //   migrate, seed, status connect as quorvane_dono unless --user says otherwise.
 #include "core/Conexoes.h"
-#include "core/IniFile.h"
+#include "core/util/IniFile.h"
 #include "core/Local.h"
 #include "core/PapeisBanco.h"
 #include "core/db/Connection.h"

@@ -2,7 +2,7 @@
 // with its audit row. Prints pairs per second.
 //   bench_atribuicao [usuarios=2000]
 #include "tests/support/BenchEnv.h"
-#include "admin/SubDetalheAtribuicao.h"
+#include "admin/grupos/SubDetalheAtribuicao.h"
 #include "core/DM.h"
 #include "core/Local.h"
 

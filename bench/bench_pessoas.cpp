@@ -2,8 +2,8 @@
 // CPF and CNPJ (median and 95th percentile), after loading the persons in one statement.
 //   bench_pessoas [persons=1000000] [searches=50]
 #include "tests/support/BenchEnv.h"
-#include "registries/PessoaFisica.h"
-#include "registries/PessoaJuridica.h"
+#include "registries/pessoas/PessoaFisica.h"
+#include "registries/pessoas/PessoaJuridica.h"
 #include "core/DM.h"
 #include "core/Local.h"
 #include "core/db/Query.h"

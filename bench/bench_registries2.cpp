@@ -4,8 +4,8 @@
 #include "tests/support/BenchEnv.h"
 #include "core/DM.h"
 #include "core/Local.h"
-#include "registries/AbrangenciaPontoAtendimento.h"
-#include "registries/HomologaEndereco.h"
+#include "registries/filiais/AbrangenciaPontoAtendimento.h"
+#include "registries/enderecos/HomologaEndereco.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

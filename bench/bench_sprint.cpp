@@ -2,7 +2,7 @@
 // each batch in one transaction; prints protocols per second.
 //   bench_sprint [protocols=2000]
 #include "tests/support/BenchEnv.h"
-#include "admin/Sprint.h"
+#include "admin/sprints/Sprint.h"
 #include "core/DM.h"
 #include "core/Local.h"
 

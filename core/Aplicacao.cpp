@@ -1,6 +1,6 @@
 #include "core/Aplicacao.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
+#include "core/ui/MessageSink.h"
 
 #include <exception>
 

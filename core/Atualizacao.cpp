@@ -1,5 +1,5 @@
 #include "core/Atualizacao.h"
-#include "core/Desenho.h"
+#include "core/ui/Desenho.h"
 #include "core/Geral.h"
 #include "core/Sessao.h"
 #include "core/db/Query.h"

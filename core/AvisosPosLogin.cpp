@@ -1,5 +1,5 @@
 #include "core/AvisosPosLogin.h"
-#include "core/ExibicaoModal.h"
+#include "core/ui/ExibicaoModal.h"
 #include "core/GuardaExpediente.h"
 #include "core/Local.h"
 #include "core/Telas.h"

@@ -1,5 +1,5 @@
 #include "core/Conexoes.h"
-#include "core/IniFile.h"
+#include "core/util/IniFile.h"
 #include "core/db/DbError.h"
 #include "core/db/Migrator.h"
 

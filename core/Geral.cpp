@@ -1,7 +1,7 @@
 #include "core/Geral.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
-#include "core/frmCarregando.h"
+#include "core/ui/MessageSink.h"
+#include "core/ui/frmCarregando.h"
 #include "core/db/Query.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
@@ -70,6 +70,7 @@ void TGeral::Inicializa()
     Servidor = qEnvironmentVariable("QUORVANE_SERVIDOR_PADRAO", QStringLiteral("localhost"));
     DataBase = QStringLiteral("dbTessar");
     diHistoricoAtual.clear();
+    InstalaHostDosRelatorios();
 }
 
 

@@ -7,7 +7,7 @@
 #include <QMap>
 #include <memory>
 
-#include "core/IniFile.h"
+#include "core/util/IniFile.h"
 #include "core/SessaoUsuario.h"
 #include "core/ui/Listas.h"
 #include "core/util/Validadores.h"
@@ -36,6 +36,9 @@ public:
     QString Servidor;
     QString Database;
 };
+
+// Gives the report engine the program's matrix-printer port and message boxes (each context does it).
+void InstalaHostDosRelatorios();
 
 // The shared services class and the logged user's context; the session part (user, branch,
 // department, permissions, server clock) is the TSessaoUsuario it hands to rule classes.

@@ -1,8 +1,8 @@
 #include "core/GuardaExpediente.h"
 #include "core/Local.h"
 #include "core/frmSolicitarTempoExtra.h"
-#include "core/ExibicaoModal.h"
-#include "core/MessageSink.h"
+#include "core/ui/ExibicaoModal.h"
+#include "core/ui/MessageSink.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "core/MenuPrincipal.h"
 #include "core/MetadadosTelas.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 #include "core/MetadadosTelas.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/frmCad_SP.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "core/Geral.h"
 #include "core/DM.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 
 #include <QAction>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "core/frmCad.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>

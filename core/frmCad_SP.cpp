@@ -1,8 +1,8 @@
 #include "core/frmCad_SP.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
-#include "core/Tag.h"
+#include "core/ui/MessageSink.h"
+#include "core/ui/Tag.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 

@@ -1,7 +1,7 @@
 // The described registration screen: what TfrmCad_SP does with a screen's table, fields, grid
 // columns and searches when the screen declares them instead of writing the nine operations.
 #include "core/frmCad_SP.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
 #include "core/db/SqlText.h"
 #include "core/ui/Listas.h"

@@ -1,6 +1,6 @@
 #include "core/frmEscolherItens.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
+#include "core/ui/MessageSink.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

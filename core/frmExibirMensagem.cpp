@@ -1,5 +1,5 @@
 #include "core/frmExibirMensagem.h"
-#include "core/ExibicaoModal.h"
+#include "core/ui/ExibicaoModal.h"
 #include "core/Local.h"
 #include "core/net/HttpClient.h"
 

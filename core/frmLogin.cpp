@@ -1,7 +1,7 @@
 #include "core/frmLogin.h"
 #include "core/Atualizacao.h"
 #include "core/DM.h"
-#include "core/Desenho.h"
+#include "core/ui/Desenho.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
 #include "core/db/Query.h"
@@ -28,7 +28,7 @@ int TfrmLogin::EsperaConexaoMs = 1000;
 
 namespace {
 const QString kTodas = QStringLiteral("-- TODAS AS EMPRESAS --");
-const QString kPrefixo = QStringLiteral("Conexao.");
+const QString kPrefixoConexao = QStringLiteral("Conexao.");
 
 bool imagensIguais(const QPixmap &a, const QPixmap &b) { return a.toImage() == b.toImage(); }
 } // namespace
@@ -118,16 +118,16 @@ TfrmLogin::TfrmLogin(QWidget *parent) : TfrmSimplesBase(parent)
     // The main connection always points at the default server.
     QString padrao = qEnvironmentVariable("QUORVANE_SERVIDOR_PADRAO");
     if (padrao.isEmpty())
-        padrao = Local->Ini->ReadString(kPrefixo + QStringLiteral("Principal"), QStringLiteral("Servidor"), Local->Servidor);
+        padrao = Local->Ini->ReadString(kPrefixoConexao + QStringLiteral("Principal"), QStringLiteral("Servidor"), Local->Servidor);
     Local->Servidor = padrao;
-    Local->Ini->WriteString(kPrefixo + QStringLiteral("Principal"), QStringLiteral("Servidor"), padrao);
-    Local->Ini->WriteString(kPrefixo + QStringLiteral("Principal"), QStringLiteral("Database"), QStringLiteral("dbTessar"));
+    Local->Ini->WriteString(kPrefixoConexao + QStringLiteral("Principal"), QStringLiteral("Servidor"), padrao);
+    Local->Ini->WriteString(kPrefixoConexao + QStringLiteral("Principal"), QStringLiteral("Database"), QStringLiteral("dbTessar"));
 
     for (const QString &s : Local->Ini->ReadSections()) {
-        if (!s.startsWith(kPrefixo, Qt::CaseSensitive))
+        if (!s.startsWith(kPrefixoConexao, Qt::CaseSensitive))
             continue;
         auto c = std::make_unique<TConexao>();
-        c->NomeDaConexao = s.mid(kPrefixo.size());
+        c->NomeDaConexao = s.mid(kPrefixoConexao.size());
         c->Servidor = Local->Ini->ReadString(s, QStringLiteral("Servidor"));
         c->Database = Local->Ini->ReadString(s, QStringLiteral("Database"));
         cmbConexao->addItem(c->NomeDaConexao);

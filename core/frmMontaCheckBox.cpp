@@ -1,7 +1,7 @@
 #include "core/frmMontaCheckBox.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
-#include "core/MessageSink.h"
+#include "core/ui/MessageSink.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

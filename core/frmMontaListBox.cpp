@@ -1,6 +1,6 @@
 #include "core/frmMontaListBox.h"
 #include "core/Local.h"
-#include "core/MessageSink.h"
+#include "core/ui/MessageSink.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

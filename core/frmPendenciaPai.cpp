@@ -6,7 +6,7 @@
 #include "core/frmPendenciaTransferenciaPatrimonio.h"
 #include "core/frmPendenciaTransferenciaVeiculo.h"
 #include "core/frmPendenciapedidoFloricultura.h"
-#include "core/ExibicaoModal.h"
+#include "core/ui/ExibicaoModal.h"
 #include "core/Local.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "core/frmPrincipal.h"
 #include "core/Local.h"
 #include "core/MenuPrincipal.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 #include "core/frmBoasVindas.h"
 #include "core/frmSobre.h"

@@ -1,7 +1,7 @@
 #include "core/frmPrincipalPai.h"
 #include "core/Atualizacao.h"
 #include "core/DM.h"
-#include "core/Desenho.h"
+#include "core/ui/Desenho.h"
 #include "core/Local.h"
 #include "core/MenuPrincipal.h"
 #include "core/Telas.h"

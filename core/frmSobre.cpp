@@ -1,6 +1,6 @@
 #include "core/frmSobre.h"
 #include "core/Local.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/db/Query.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "core/frmSolicitarTempoExtra.h"
 #include "core/Local.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/db/DbError.h"
 
 #include <QFormLayout>

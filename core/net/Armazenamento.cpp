@@ -4,9 +4,9 @@
 //   [Armazenamento] Endpoint, Regiao, Bucket, ChaveDeAcesso, ChaveSecreta, EnderecoPorCaminho
 //   [ServidorWeb]   Host, UrlServicos (HTTPS base of the link service), UrlUploads (HTTP base of the upload pages)
 #include "core/net/Armazenamento.h"
-#include "core/IniFile.h"
+#include "core/util/IniFile.h"
 #include "core/util/Textos.h"
-#include "core/FormatosBR.h"
+#include "core/util/FormatosBR.h"
 #include "core/net/FtpClient.h"
 #include "core/net/HttpClient.h"
 #include "core/net/S3Client.h"

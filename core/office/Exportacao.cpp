@@ -1,6 +1,6 @@
 // Spreadsheet cells, a query as a sheet, and JSON output.
 #include "core/office/Exportacao.h"
-#include "core/FormatosBR.h"
+#include "core/util/FormatosBR.h"
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
 

@@ -16,11 +16,24 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/Local.h"
+#include "core/report/Host.h"
 #include "core/report/Render.h"
 #include "core/report/Report.h"
 
 namespace report {
+
+namespace {
+
+// A message of the preview window, shown by the program's host (logged without one).
+void avisaNaVisualizacao(const QString &texto, bool erro)
+{
+    if (const Host *h = host())
+        h->message(texto, erro);
+    else
+        qWarning("%s", qPrintable(texto));
+}
+
+} // namespace
 
 ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent), m_report(report)
 {
@@ -35,7 +48,7 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
         try {
             m_report.print();
         } catch (const ReportError &e) {
-            if (Local) Local->MSG_OK(e.message(), true);
+            avisaNaVisualizacao(e.message(), true);
         }
     });
     bar->addAction(QStringLiteral("Exportar"), this, [this] { exportAs(); });
@@ -66,8 +79,8 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent),
     m_findEdit->setMaximumWidth(180);
     bar->addWidget(m_findEdit);
     bar->addAction(QStringLiteral("Localizar"), this, [this] {
-        if (!find(m_findEdit->text()) && Local)
-            Local->MSG_OK(QStringLiteral("Texto não encontrado: ") + m_findEdit->text());
+        if (!find(m_findEdit->text()))
+            avisaNaVisualizacao(QStringLiteral("Texto não encontrado: ") + m_findEdit->text(), false);
     });
 
     m_scroll = new QScrollArea(this);
@@ -167,7 +180,7 @@ void ReportPreview::exportAs()
             m_report.exportPng(fi.absolutePath(), fi.completeBaseName());
         } else m_report.exportPdf(file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? file : file + QStringLiteral(".pdf"));
     } catch (const ReportError &e) {
-        if (Local) Local->MSG_OK(e.message(), true);
+        avisaNaVisualizacao(e.message(), true);
     }
 }
 

@@ -10,10 +10,17 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
-#include "core/Local.h"
+#include "core/report/Host.h"
 #include "core/report/Render.h"
 
 namespace report {
+
+namespace {
+const Host *g_host = nullptr;
+} // namespace
+
+void setHost(const Host *h) { g_host = h; }
+const Host *host() { return g_host; }
 
 Report::Report(QObject *parent) : QObject(parent) {}
 Report::~Report() = default;
@@ -303,9 +310,8 @@ QString Report::toText()
 
 QString Report::portaDeImpressao()
 {
-    if (!Local || !Local->Ini)
-        return QString();
-    return Local->Ini->ReadString(QStringLiteral("Quorvane"), QStringLiteral("PortaDeImpressao")).trimmed();
+    const Host *h = host();
+    return h ? h->printerPort().trimmed() : QString();
 }
 
 void Report::printText(const QString &port)

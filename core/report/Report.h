@@ -94,7 +94,8 @@ public:
 
     // Renders one laid-out page to an image.
     static QImage renderPage(const RenderedPage &page, int totalPages, double dpi);
-    // Port of the matrix printer: "Config.ini", section "Quorvane", key "PortaDeImpressao".
+    // Port of the matrix printer, as the program's host gives it (the program reads "Config.ini",
+    // section "Quorvane", key "PortaDeImpressao"); empty without a host.
     static QString portaDeImpressao();
 
 private:

@@ -18,7 +18,7 @@ struct Defaults {
                           .arg(tpl).arg(e.lineNumber()).arg(e.tagName(), why));
 }
 
-double num(const QDomElement &e, const QString &attr, double def)
+double numAtributo(const QDomElement &e, const QString &attr, double def)
 {
     if (!e.hasAttribute(attr))
         return def;
@@ -74,8 +74,8 @@ public:
         page->name = pe.attribute(QStringLiteral("name"), QStringLiteral("Page%1").arg(m_t.pages.size() + 1));
         const QDomElement &src = pe.hasAttribute(QStringLiteral("paper")) || pe.hasAttribute(QStringLiteral("width")) ? pe : root;
         QSizeF size = paperSize(src.attribute(QStringLiteral("paper"), QStringLiteral("A4")));
-        size.setWidth(num(src, QStringLiteral("width"), size.width()));
-        size.setHeight(num(src, QStringLiteral("height"), size.height()));
+        size.setWidth(numAtributo(src, QStringLiteral("width"), size.width()));
+        size.setHeight(numAtributo(src, QStringLiteral("height"), size.height()));
         const QString orient = pe.attribute(QStringLiteral("orientation"), root.attribute(QStringLiteral("orientation")));
         if (orient.startsWith(QLatin1String("land"), Qt::CaseInsensitive) || orient.startsWith(QLatin1String("paisagem"), Qt::CaseInsensitive))
             size.transpose();
@@ -169,12 +169,12 @@ private:
         auto band = std::make_unique<Band>();
         band->type = type;
         band->name = be.attribute(QStringLiteral("name"));
-        band->height = num(be, QStringLiteral("h"), num(be, QStringLiteral("height"), 0));
+        band->height = numAtributo(be, QStringLiteral("h"), numAtributo(be, QStringLiteral("height"), 0));
         band->visible = exprAttr(m_t.name, be, QStringLiteral("visible"));
         band->startNewPage = flag(be, QStringLiteral("newpage"));
         if (be.hasAttribute(QStringLiteral("shade"))) band->shade = QColor(be.attribute(QStringLiteral("shade")));
-        band->columns = qMax(1, int(num(be, QStringLiteral("columns"), 1)));
-        band->columnGap = num(be, QStringLiteral("columngap"), 0);
+        band->columns = qMax(1, int(numAtributo(be, QStringLiteral("columns"), 1)));
+        band->columnGap = numAtributo(be, QStringLiteral("columngap"), 0);
         const bool bandStretch = flag(be, QStringLiteral("stretch"));
         for (QDomElement e = be.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
             const QString tag = e.tagName().toLower();
@@ -193,13 +193,13 @@ private:
     {
         Object o;
         const QString tag = e.tagName().toLower();
-        o.x = num(e, QStringLiteral("x"), 0);
-        o.y = num(e, QStringLiteral("y"), 0);
-        o.w = num(e, QStringLiteral("w"), 0);
-        o.h = num(e, QStringLiteral("h"), 0);
+        o.x = numAtributo(e, QStringLiteral("x"), 0);
+        o.y = numAtributo(e, QStringLiteral("y"), 0);
+        o.w = numAtributo(e, QStringLiteral("w"), 0);
+        o.h = numAtributo(e, QStringLiteral("h"), 0);
         o.visible = exprAttr(m_t.name, e, QStringLiteral("visible"));
         o.font = QFont(e.attribute(QStringLiteral("font"), m_def.family));
-        o.font.setPointSizeF(num(e, QStringLiteral("size"), m_def.size));
+        o.font.setPointSizeF(numAtributo(e, QStringLiteral("size"), m_def.size));
         o.font.setBold(flag(e, QStringLiteral("bold")));
         o.font.setItalic(flag(e, QStringLiteral("italic")));
         o.font.setUnderline(flag(e, QStringLiteral("underline")));
@@ -207,7 +207,7 @@ private:
         if (e.hasAttribute(QStringLiteral("color"))) o.color = QColor(e.attribute(QStringLiteral("color")));
         if (e.hasAttribute(QStringLiteral("fill"))) o.fill = QColor(e.attribute(QStringLiteral("fill")));
         o.border = e.attribute(QStringLiteral("border")).toLower();
-        o.lineWidth = num(e, QStringLiteral("linewidth"), 0.2);
+        o.lineWidth = numAtributo(e, QStringLiteral("linewidth"), 0.2);
         Qt::Alignment h = Qt::AlignLeft, v = Qt::AlignTop;
         const QString a = e.attribute(QStringLiteral("align")).toLower();
         if (a == QLatin1String("center")) h = Qt::AlignHCenter;
@@ -285,7 +285,7 @@ std::shared_ptr<Template> Template::parse(const QByteArray &xml, const QString &
     t->folder = folder;
     Defaults d;
     d.family = root.attribute(QStringLiteral("font"), d.family);
-    d.size = num(root, QStringLiteral("size"), d.size);
+    d.size = numAtributo(root, QStringLiteral("size"), d.size);
     Reader reader(*t, d);
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString tag = e.tagName().toLower();

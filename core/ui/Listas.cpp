@@ -1,5 +1,5 @@
 #include "core/ui/Listas.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/db/Query.h"
 #include "core/db/DbError.h"
 

@@ -1,6 +1,6 @@
 // Text cleaning, file types, encodings and file utilities.
 #include "core/util/Textos.h"
-#include "core/FormatosBR.h"
+#include "core/util/FormatosBR.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Validators, value conversions and the amount in words.
 #include "core/util/Validadores.h"
-#include "core/FormatosBR.h"
+#include "core/util/FormatosBR.h"
 
 #include <QRegularExpression>
 #include <cmath>

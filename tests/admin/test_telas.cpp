@@ -1,13 +1,13 @@
 #include "tests/admin/AdminFixture.h"
 #include "tests/support/MessageRecorder.h"
-#include "admin/ListaMarcavel.h"
-#include "admin/frmCadParametro.h"
-#include "admin/frmCadUsuario.h"
-#include "admin/frmIncluirFilialUsuario.h"
+#include "admin/grupos/ListaMarcavel.h"
+#include "admin/parametros/frmCadParametro.h"
+#include "admin/usuarios/frmCadUsuario.h"
+#include "admin/usuarios/frmIncluirFilialUsuario.h"
 #include "core/frmEscolherItens.h"
-#include "admin/frmCadUsuarioVevev.h"
-#include "admin/frmParametrosGerais.h"
-#include "core/Tag.h"
+#include "admin/grupos/frmCadUsuarioVevev.h"
+#include "admin/parametros/frmParametrosGerais.h"
+#include "core/ui/Tag.h"
 #include "core/frmCad_SP.h"
 #include "core/Telas.h"
 
@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 class Telas_ : public AdminTest {};

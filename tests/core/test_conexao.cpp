@@ -5,7 +5,7 @@
 #include "tests/support/Peers.h"
 #include "core/Conexoes.h"
 #include "core/DM.h"
-#include "core/IniFile.h"
+#include "core/util/IniFile.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "core/IniFile.h"
+#include "core/util/IniFile.h"
 #include "core/Local.h"
 
 #include <QDir>

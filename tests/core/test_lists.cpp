@@ -1,9 +1,9 @@
 #include "tests/support/PgFixture.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
 #include "core/db/Query.h"
-#include "core/ui/ListaCadastro.h"
+#include "core/ListaCadastro.h"
 
 #include <QComboBox>
 #include <QListWidget>

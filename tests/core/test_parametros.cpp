@@ -1,5 +1,5 @@
 #include "tests/support/PgFixture.h"
-#include "admin/Parametros.h"
+#include "admin/parametros/Parametros.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 

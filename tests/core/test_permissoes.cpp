@@ -1,5 +1,5 @@
 #include "tests/support/PgFixture.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 
 #include <QAction>

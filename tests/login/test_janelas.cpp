@@ -1,5 +1,5 @@
 #include "tests/login/LoginFixture.h"
-#include "admin/frmCadImagemSistemas.h"
+#include "admin/sistemas/frmCadImagemSistemas.h"
 #include "core/db/Query.h"
 #include "core/frmBoasVindas.h"
 #include "core/frmLogin.h"

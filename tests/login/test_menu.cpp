@@ -1,6 +1,6 @@
 #include "tests/login/LoginFixture.h"
 #include "core/MenuPrincipal.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 #include "core/frmPrincipal.h"
 

@@ -1,5 +1,5 @@
 #include "tests/protocols/Fixture.h"
-#include "core/ExibicaoModal.h"
+#include "core/ui/ExibicaoModal.h"
 
 #include <QDialog>
 

@@ -31,7 +31,7 @@ public:
     QVariant aggregateValue(const Aggregate &a) const override { return a.value(); }
 };
 
-QString run(const QString &text)
+QString avalia(const QString &text)
 {
     return TextTemplate::compile(text, QString()).eval(Ctx());
 }
@@ -63,7 +63,7 @@ TEST(ReportExpr, TextsWithExpressionsAndFormats)
         {"[ISNULL(null, 'vazio')] [LEN('abc')] [ROUND(2.456, 2)]", "vazio 3 2,46"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(run(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(avalia(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 TEST(ReportExpr, TotalPagesIsMarkedForLater)
@@ -79,7 +79,7 @@ TEST(ReportExpr, ErrorsNameTheProblem)
     for (const char *b : bad)
         EXPECT_THROW(TextTemplate::compile(QString::fromUtf8(b), QString()), ReportError) << b;
     try {
-        run(QStringLiteral("[Desconhecida]"));
+        avalia(QStringLiteral("[Desconhecida]"));
         FAIL() << "unknown variable accepted";
     } catch (const ReportError &e) {
         EXPECT_TRUE(e.message().contains(QLatin1String("Desconhecida")));

@@ -16,15 +16,15 @@
 #include <QKeyEvent>
 #include <QTabBar>
 
-#include "admin/RelAlteracoes.h"
-#include "admin/frmRelAlteracaoUsuario.h"
-#include "admin/frmRelAlteracoesVevev.h"
+#include "admin/alteracoes/RelAlteracoes.h"
+#include "admin/alteracoes/frmRelAlteracaoUsuario.h"
+#include "admin/alteracoes/frmRelAlteracoesVevev.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/report/Preview.h"
 #include "core/report/Report.h"
 #include "core/office/LeitorXlsx.h"
-#include "core/report/frmImpPAI.h"
+#include "core/frmImpPAI.h"
 
 using testsupport::DbTest;
 

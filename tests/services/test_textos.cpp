@@ -8,10 +8,11 @@
 #include <QTemporaryDir>
 #include <quazip.h>
 #include <quazipfile.h>
+#include <QPainter>
 
 using Textos = ContextoSimples;
 
-static QString grava(const QString &pasta, const QString &nome, const QByteArray &bytes)
+static QString gravaArquivo(const QString &pasta, const QString &nome, const QByteArray &bytes)
 {
     const QString caminho = pasta + QLatin1Char('/') + nome;
     QFile f(caminho);
@@ -54,7 +55,7 @@ TEST_F(Textos, TipoDeArquivoPelaAssinatura)
         {"vazio", QByteArray(), "Desconhecido", "Desconhecido"},
     };
     for (const Caso &c : casos) {
-        const QString caminho = grava(dir.path(), QString::fromLatin1(c.nome), c.bytes);
+        const QString caminho = gravaArquivo(dir.path(), QString::fromLatin1(c.nome), c.bytes);
         EXPECT_EQ(util::DetectarTipoDeArquivo(caminho), QString::fromLatin1(c.porCaminho)) << c.nome;
         QByteArray dados = c.bytes;
         QBuffer buf(&dados);
@@ -86,7 +87,7 @@ TEST_F(Textos, TamanhosDeArquivo)
         EXPECT_EQ(util::FormatarTamanhoDeArquivo(c.bytes), QString::fromLatin1(c.texto)) << c.bytes;
 
     QTemporaryDir dir;
-    EXPECT_EQ(util::TamanhoDoArquivo(grava(dir.path(), QStringLiteral("x.bin"), QByteArray(300, 'a'))), 300);
+    EXPECT_EQ(util::TamanhoDoArquivo(gravaArquivo(dir.path(), QStringLiteral("x.bin"), QByteArray(300, 'a'))), 300);
     EXPECT_EQ(util::TamanhoDoArquivo(dir.path() + QStringLiteral("/nada.bin")), -1);
 }
 
@@ -96,7 +97,7 @@ TEST_F(Textos, Base64EmLinhasDe76)
     QByteArray bytes;
     for (int i = 0; i < 1000; ++i)
         bytes += char(i * 7);
-    const QString origem = grava(dir.path(), QStringLiteral("origem.bin"), bytes);
+    const QString origem = gravaArquivo(dir.path(), QStringLiteral("origem.bin"), bytes);
     const QByteArray b64 = util::EncodeB64(origem);
     const QList<QByteArray> linhas = b64.split('\n');
     ASSERT_GT(linhas.size(), 2);
@@ -117,14 +118,14 @@ TEST_F(Textos, ZipDeUmArquivoSubstituiOAnterior)
 {
     QTemporaryDir dir;
     const QByteArray conteudo = QByteArray("linha de relatório\n").repeated(500);
-    grava(dir.path(), QStringLiteral("relatorio.txt"), conteudo);
+    gravaArquivo(dir.path(), QStringLiteral("relatorio.txt"), conteudo);
     EXPECT_FALSE(util::CompactarArquivoZIP(QString(), dir.path()));
     EXPECT_FALSE(util::CompactarArquivoZIP(QStringLiteral("relatorio.txt"), QString()));
     EXPECT_FALSE(util::CompactarArquivoZIP(QStringLiteral("nao-existe.txt"), dir.path()));
     EXPECT_THROW(util::CompactarArquivoZIP(QStringLiteral("../relatorio.txt"), dir.path()), std::runtime_error);
 
     const QString zip = dir.path() + QStringLiteral("/relatorio.zip");
-    grava(dir.path(), QStringLiteral("relatorio.zip"), QByteArray("arquivo antigo"));
+    gravaArquivo(dir.path(), QStringLiteral("relatorio.zip"), QByteArray("arquivo antigo"));
     ASSERT_TRUE(util::CompactarArquivoZIP(QStringLiteral("relatorio.txt"), dir.path()));
     ASSERT_TRUE(util::CompactarArquivoZIP(QStringLiteral("relatorio.txt"), dir.path()));
     QuaZip z(zip);

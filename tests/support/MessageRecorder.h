@@ -1,5 +1,5 @@
 #pragma once
-#include "core/MessageSink.h"
+#include "core/ui/MessageSink.h"
 #include <QStringList>
 #include <QList>
 

@@ -1,15 +1,15 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
 #include "core/MenuPrincipal.h"
 #include "core/MetadadosTelas.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
-#include "registries/frmCadCoordenacao.h"
-#include "registries/frmCadDepartamento.h"
-#include "registries/frmCadNivelRegional.h"
-#include "registries/frmCadReligiao.h"
+#include "registries/filiais/frmCadCoordenacao.h"
+#include "registries/empresas/frmCadDepartamento.h"
+#include "registries/filiais/frmCadNivelRegional.h"
+#include "registries/tabelas/frmCadReligiao.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #include "tests/uikit/Fixture.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/db/Query.h"
 
 #include <QApplication>

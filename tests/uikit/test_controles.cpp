@@ -1,8 +1,8 @@
 #include "tests/support/MessageRecorder.h"
-#include "core/FloatEdt.h"
-#include "core/IntegerEdt.h"
+#include "core/ui/FloatEdt.h"
+#include "core/ui/IntegerEdt.h"
 #include "core/Local.h"
-#include "core/frmCarregando.h"
+#include "core/ui/frmCarregando.h"
 #include "core/uClasses.h"
 #include "tests/uikit/Fixture.h"
 

@@ -1,8 +1,8 @@
 #include "tests/uikit/Fixture.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/frmCad_SP2.h"
 #include "core/frmCAD_SPMestreDetalhe2.h"
-#include "core/Tag.h"
+#include "core/ui/Tag.h"
 #include "core/Local.h"
 #include "core/db/StoredProc.h"
 

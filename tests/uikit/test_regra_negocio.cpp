@@ -1,8 +1,8 @@
 #include "tests/uikit/Fixture.h"
-#include "admin/frmCadRegraNegocio.h"
-#include "admin/frmParametrosPai.h"
-#include "core/DataGrid.h"
-#include "core/Tag.h"
+#include "admin/parametros/frmCadRegraNegocio.h"
+#include "admin/parametros/frmParametrosPai.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "tests/uikit/Fixture.h"
-#include "core/DataGrid.h"
+#include "core/ui/DataGrid.h"
 #include "core/VersaoRegistro.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"

@@ -1,7 +1,0 @@
-#include "admin/ChamadaProc.h"
-#include "core/Local.h"
-
-QString LoginConectado()
-{
-    return Local ? Local->nmLogin : QString();
-}

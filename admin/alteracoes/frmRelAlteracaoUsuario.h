@@ -1,0 +1,15 @@
+#pragma once
+#include "admin/alteracoes/frmRelAlteracoesPai.h"
+
+// "Alterações nos Usuários": the groups added to or removed from one active user.
+class TfrmRelAlteracaoUsuario : public TfrmRelAlteracoesPai {
+    Q_OBJECT
+public:
+    explicit TfrmRelAlteracaoUsuario(QWidget *parent = nullptr);
+    QComboBox *cmbUsuario;
+
+protected:
+    void MontaSelecao(db::Query &q, QString &CampoChave, QString &CampoTexto) override;
+    bool MontaRelatorio(report::Report &rpt, int id, const QString &TextoItem,
+                        const TPeriodoAlteracao &Periodo) override;
+};

@@ -1,0 +1,15 @@
+#pragma once
+#include "admin/alteracoes/frmRelAlteracoesPai.h"
+
+// "Alterações nos Grupos": the operations added to or removed from one group.
+class TfrmRelAlteracoesVevev : public TfrmRelAlteracoesPai {
+    Q_OBJECT
+public:
+    explicit TfrmRelAlteracoesVevev(QWidget *parent = nullptr);
+    QComboBox *cmbVevev;
+
+protected:
+    void MontaSelecao(db::Query &q, QString &CampoChave, QString &CampoTexto) override;
+    bool MontaRelatorio(report::Report &rpt, int id, const QString &TextoItem,
+                        const TPeriodoAlteracao &Periodo) override;
+};

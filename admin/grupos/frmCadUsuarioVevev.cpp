@@ -1,0 +1,26 @@
+#include "admin/grupos/frmCadUsuarioVevev.h"
+#include "admin/grupos/ListaMarcavel.h"
+#include "core/MetadadosTelas.h"
+#include "core/ui/Tag.h"
+#include "core/Telas.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+QV_REGISTRA_TELA(TfrmCadUsuarioVevev);
+
+TfrmCadUsuarioVevev::TfrmCadUsuarioVevev(QWidget *parent) : TfrmCad_SubDetalhe(SubDetalheAtribuicao::Usuarios, parent)
+{
+    setObjectName(QStringLiteral("frmCadUsuarioVevev"));
+    AplicaMetadados(this);
+    lblDetalhe->setText(QStringLiteral("Usuários do Vevev Selecionado:"));
+    lsvDetalhe->setHeaderLabels({QStringLiteral("Descrição"), QStringLiteral("Nome")});
+    lsvDetalhe->setColumnWidth(0, 400);
+    SetTag(BtnGravar, 107051038);
+}
+
+void TfrmCadUsuarioVevev::FormClose(TCloseAction &Action)
+{
+    TfrmCad_SubDetalhe::FormClose(Action);
+    ReaplicaPermissoesDoUsuario();
+}

@@ -1,0 +1,89 @@
+#include "admin/protocolos/frmEditaAtividadeProtocolo.h"
+
+#include "admin/sprints/Sprint.h"
+#include "core/ui/IntegerEdt.h"
+#include "core/Local.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+TfrmEditaAtividadeProtocolo::TfrmEditaAtividadeProtocolo(QWidget *parent) : TfrmSimples(parent)
+{
+    setObjectName(QStringLiteral("frmEditaAtividadeProtocolo"));
+    setWindowTitle(QStringLiteral("Atividade"));
+    auto *f = new QFormLayout(this);
+    lblDescricao = new QLabel(QStringLiteral("Descrição"), this);
+    edtDsAtividade = new QLineEdit(this);
+    edtDsAtividade->setMaxLength(250);
+    f->addRow(lblDescricao, edtDsAtividade);
+    edtNrPeso = new TIntegerEdt(this);
+    f->addRow(QStringLiteral("Peso"), edtNrPeso);
+    edtDtPrevisao = new QLineEdit(this);
+    edtDtPrevisao->setInputMask(QStringLiteral("99/99/9999;_"));
+    f->addRow(QStringLiteral("Dt. Previsão"), edtDtPrevisao);
+    edtNrOrdem = new TIntegerEdt(this);
+    f->addRow(QStringLiteral("Ordem"), edtNrOrdem);
+    chbFlConcluida = new QCheckBox(QStringLiteral("Concluída"), this);
+    f->addRow(chbFlConcluida);
+    auto *h = new QHBoxLayout();
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    h->addStretch();
+    h->addWidget(ok);
+    h->addWidget(cancelar);
+    f->addRow(h);
+    connect(ok, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(cancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
+    connect(edtDsAtividade, &QLineEdit::textChanged, this, [this](const QString &t) {
+        lblDescricao->setText(QStringLiteral("Descrição  (%1/250)").arg(t.size()));
+    });
+    for (QLineEdit *e : {edtDsAtividade, static_cast<QLineEdit *>(edtNrPeso), static_cast<QLineEdit *>(edtNrOrdem)})
+        connect(e, &QLineEdit::returnPressed, this, [this] { btnOKClick(); });
+}
+
+void TfrmEditaAtividadeProtocolo::FormShow()
+{
+    TfrmSimples::FormShow();
+    edtDsAtividade->setFocus();
+}
+
+void TfrmEditaAtividadeProtocolo::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+{
+    TfrmSimples::FormKeyDown(Key, Shift);
+    if (Key == Qt::Key_Escape) {
+        Key = 0;
+        Fecha(2);
+    }
+}
+
+QDateTime TfrmEditaAtividadeProtocolo::Previsao() const
+{
+    const QDate d = QDate::fromString(edtDtPrevisao->text(), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+}
+
+void TfrmEditaAtividadeProtocolo::DefinePrevisao(const QDateTime &d)
+{
+    edtDtPrevisao->setText(TSprint::FormataData(d));
+}
+
+void TfrmEditaAtividadeProtocolo::btnOKClick()
+{
+    const QString erro = TSprint::ValidaAtividade(edtDsAtividade->text(), edtNrPeso->Valor(), edtDtPrevisao->text());
+    if (!erro.isEmpty()) {
+        Local->MSG_OK(erro, true);
+        if (erro.startsWith(QStringLiteral("A descrição")))
+            edtDsAtividade->setFocus();
+        else if (erro.startsWith(QStringLiteral("O peso")))
+            edtNrPeso->setFocus();
+        else
+            edtDtPrevisao->setFocus();
+        return;
+    }
+    Fecha(1);
+}

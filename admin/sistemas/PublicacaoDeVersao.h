@@ -1,0 +1,69 @@
+#pragma once
+#include "admin/sistemas/VersaoSistema.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TEnvioArquivo;
+class TIniFile;
+
+// Release settings of this workstation (Config.ini): the repositories' root folder, the system's folder
+// under it, the folder of the packager (empty: found on the search path) and the system's packager
+// configuration (a CPackConfig.cmake), plus the installer's base name from the system's row.
+struct TConfiguracaoPublicacao {
+    QString PastaRaizSVN;
+    QString nmPastaSistema;
+    QString PastaDoProgramaInnoSetup;
+    QString ArquivoDeProjetoInnoSetup;
+    QString nmArquivoInstalador;
+
+    // Reads the settings of the program's section and of the system's own section.
+    static TConfiguracaoPublicacao Le(TIniFile &ini, const QString &secaoPrograma, const QString &nmSistema,
+                                      const QString &nmArquivoInstalador);
+    QString PastaDoSistema() const;
+};
+
+// Result of running an outside program.
+struct TSaidaProcesso {
+    bool iniciou = false;
+    int codigoSaida = -1;
+    QString saida;       // standard output and error together
+    bool sucesso() const { return iniciou && codigoSaida == 0; }
+};
+
+// The release of a version: update and commit the working copy (git, with a tag of the version),
+// build the installer package (CPack) and upload it (FTP), recording the installer's SHA-256.
+// Every step writes its progress through Log; each can run alone, in any order.
+class TPublicacaoDeVersao {
+public:
+    TConfiguracaoPublicacao Config;
+    TNumeroVersao Numero;
+    QString Notas;
+    std::function<void(const QString &)> Log;
+
+    // Each step returns false after showing its message when a setting is missing or the step fails.
+    bool AtualizaSVN();
+    bool ComitaSVN();
+    bool GeraInstalador();
+    // Uploads the package; on success Sha256 holds its digest and, with a saved version, it is recorded.
+    bool EnviaParaFTP(TEnvioArquivo &envio, int idVersaoSistema);
+
+    QString Sha256;
+
+    QString NomeDoInstalador() const;     // base name _ v1 _ v2 _ v3 _ v4
+    QString PastaDeSaida() const;         // "Output/" beside the packager configuration
+    QString ArquivoDoInstalador() const;  // the package found in the output folder; empty when none
+    static constexpr const char *PastaRemota = "qor/downloads/";
+
+    // Runs a program with an argument list (never through a shell) and waits for its end.
+    static TSaidaProcesso Executa(const QString &programa, const QStringList &argumentos, const QString &pastaDeTrabalho);
+    static QString Sha256DoArquivo(const QString &arquivo);
+    // The notes as one line of the version-control log.
+    static QString NotasEmUmaLinha(const QString &notas);
+
+private:
+    void AdicionaLog(const QString &texto);
+    void Separador();
+    bool validaRepositorio();
+};

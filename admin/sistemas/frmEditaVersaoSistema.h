@@ -1,0 +1,60 @@
+#pragma once
+#include "admin/sistemas/PublicacaoDeVersao.h"
+#include "admin/sistemas/VersaoSistema.h"
+#include "core/frmSimples.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class TIntegerEdt;
+
+// "Editar Versão do Sistema": the data of one version and the release steps (page "Ações").
+class TfrmEditaVersaoSistema : public TfrmSimples {
+    Q_OBJECT
+public:
+    explicit TfrmEditaVersaoSistema(QWidget *parent = nullptr);
+
+    bool Incluindo = false;
+    int idVersaoSistema = 0;
+    QString nmSistema;
+    TModelosSistema Modelos;
+    TConfiguracaoPublicacao Configuracao;
+
+    QLineEdit *edtDtLancamento;
+    TIntegerEdt *edtNnVersao1, *edtNnVersao2, *edtNnVersao3, *edtNnVersao4;
+    QCheckBox *chbFlAtualizacaoAtiva;
+    QCheckBox *chbFlVersaoMinima;
+    QPlainTextEdit *mmoDsAtualizacao;
+    QTabWidget *pgcAcoes;
+    QPushButton *btnComitarSVN, *btnGerarInstalador, *btnFTP, *btnAtualizaraSVN, *btnOK;
+    QComboBox *cmbFTP;
+    QPlainTextEdit *mmoLog;
+    QLineEdit *edtDsArquivoOrigem1, *edtDsArquivoOrigem2, *edtDsArquivoDestino, *edtDsParametros, *edtDsWebOrigem1,
+        *edtDsWebOrigem2;
+
+    // The digest of the installer uploaded from this dialog (recorded with the version).
+    QString Sha256Enviado;
+
+    void PreencheDe(const TDadosVersao &v);
+    TDadosVersao Dados(int idSistema) const;
+    TNumeroVersao Numero() const;
+    void MontaCaminhoDoArquivo();
+    void AdicionaLog(const QString &texto);
+
+    bool AtualizaSVN();
+    bool ComitaSVN();
+    bool GeraInstalador();
+    bool EnviaParaFTP();
+    void btnOKClick();
+
+protected:
+    void FormShow() override;
+    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TPublicacaoDeVersao publicacao();
+};

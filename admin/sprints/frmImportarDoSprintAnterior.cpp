@@ -1,0 +1,106 @@
+#include "admin/sprints/frmImportarDoSprintAnterior.h"
+
+#include "admin/sprints/Sprint.h"
+#include "core/Local.h"
+#include "core/ui/Listas.h"
+#include "core/db/Query.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TfrmImportarDoSprintAnterior::TfrmImportarDoSprintAnterior(QWidget *parent) : TfrmSimples(parent)
+{
+    setObjectName(QStringLiteral("frmImportarDoSprintAnterior"));
+    setWindowTitle(QStringLiteral("Importar do sprint anterior"));
+    resize(900, 500);
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(new QLabel(QStringLiteral("Selecine um sprint"), this));
+    cmbSprint = new QComboBox(this);
+    v->addWidget(cmbSprint);
+    v->addWidget(new QLabel(QStringLiteral("Selecione os protocolos na lista"), this));
+    lsvProtocolos = new QTreeWidget(this);
+    lsvProtocolos->setRootIsDecorated(false);
+    lsvProtocolos->setHeaderLabels({QStringLiteral("Nº"), QStringLiteral("Data"), QStringLiteral("Título"), QStringLiteral("Solicitante"),
+                                    QStringLiteral("Responsável"), QStringLiteral("Status Produção"), QStringLiteral("Filial")});
+    v->addWidget(lsvProtocolos, 1);
+    auto *h = new QHBoxLayout();
+    chbMarcarTodos = new QCheckBox(QStringLiteral("Marcar todos"), this);
+    h->addWidget(chbMarcarTodos);
+    h->addStretch();
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    h->addWidget(ok);
+    v->addLayout(h);
+    connect(cmbSprint, &QComboBox::activated, this, [this] { MontaProtocolos(); });
+    connect(chbMarcarTodos, &QCheckBox::toggled, this, [this](bool m) {
+        for (int i = 0; i < lsvProtocolos->topLevelItemCount(); ++i)
+            lsvProtocolos->topLevelItem(i)->setCheckState(0, m ? Qt::Checked : Qt::Unchecked);
+    });
+    connect(ok, &QPushButton::clicked, this, [this] { btnOKClick(); });
+}
+
+void TfrmImportarDoSprintAnterior::FormShow()
+{
+    TfrmSimples::FormShow();
+    MontaSprints();
+    cmbSprint->setFocus();
+}
+
+void TfrmImportarDoSprintAnterior::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+{
+    TfrmSimples::FormKeyDown(Key, Shift);
+    if (Key == Qt::Key_Escape) {
+        Key = 0;
+        Fecha(2);
+    }
+}
+
+void TfrmImportarDoSprintAnterior::MontaSprints()
+{
+    auto q = TSprint::OutrosSprintsDoDepartamento(idUnidadeFilial, idSprintAtual);
+    ui::MontaCbb(QStringLiteral("-- Selecione um Sprint --"), QStringLiteral("idSprint"), QStringLiteral("dsSprint"), cmbSprint,
+                    q.get(), true);
+    lsvProtocolos->clear();
+}
+
+void TfrmImportarDoSprintAnterior::MontaProtocolos()
+{
+    lsvProtocolos->clear();
+    const int idSprint = ui::CbbChave(cmbSprint);
+    if (idSprint <= 0)
+        return;
+    auto q = TSprint::ProtocolosParaImportar(idSprint);
+    for (q->first(); !q->eof(); q->next()) {
+        auto *it = new QTreeWidgetItem(lsvProtocolos, {QString::number(q->fieldByName(QStringLiteral("nnProtocolo")).asInteger()),
+                                                       q->fieldByName(QStringLiteral("dtProtocolo")).asDateTime().toString(QStringLiteral("dd/MM/yyyy")),
+                                                       q->fieldByName(QStringLiteral("dsTitulo")).asString(),
+                                                       q->fieldByName(QStringLiteral("nmSolicitante")).asString(),
+                                                       q->fieldByName(QStringLiteral("nmResponsavel")).asString(),
+                                                       q->fieldByName(QStringLiteral("nmStatusProducao")).asString(),
+                                                       q->fieldByName(QStringLiteral("nmFilial")).asString()});
+        it->setData(0, Qt::UserRole, q->fieldByName(QStringLiteral("idProtocoloSprint")).asInteger());
+        it->setCheckState(0, Qt::Unchecked);
+    }
+}
+
+QList<int> TfrmImportarDoSprintAnterior::Marcados() const
+{
+    QList<int> r;
+    for (int i = 0; i < lsvProtocolos->topLevelItemCount(); ++i)
+        if (lsvProtocolos->topLevelItem(i)->checkState(0) == Qt::Checked)
+            r << lsvProtocolos->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+    return r;
+}
+
+void TfrmImportarDoSprintAnterior::btnOKClick()
+{
+    if (Marcados().isEmpty()) {
+        Local->MSG_OK(QStringLiteral("Para continuar é necessário marcar pelo menos um item da lista."), true);
+        return;
+    }
+    Fecha(1);
+}

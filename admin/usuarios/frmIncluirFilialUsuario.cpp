@@ -1,0 +1,134 @@
+#include "admin/usuarios/frmIncluirFilialUsuario.h"
+#include "admin/usuarios/AcessosUsuario.h"
+#include "core/Local.h"
+#include "core/ui/MessageSink.h"
+#include "core/db/Query.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmIncluirFilialUsuario::TfrmIncluirFilialUsuario(QWidget *parent) : TfrmSimples(parent)
+{
+    setObjectName(QStringLiteral("frmIncluirFilialUsuario"));
+    setWindowTitle(QStringLiteral("Incluir Filial Usuário"));
+    auto *v = new QVBoxLayout(this);
+    auto *g = new QGroupBox(QStringLiteral("Filtros Opcionais"), this);
+    auto *f = new QFormLayout(g);
+    cbbRegional = new QComboBox(g);
+    cbbRegional->setObjectName(QStringLiteral("cbbRegional"));
+    cbbFilialAdm = new QComboBox(g);
+    cbbFilialAdm->setObjectName(QStringLiteral("cbbFilialAdm"));
+    f->addRow(QStringLiteral("Regional"), cbbRegional);
+    f->addRow(QStringLiteral("Filial Administrativa"), cbbFilialAdm);
+    v->addWidget(g);
+    clbFilial = new QListWidget(this);
+    clbFilial->setObjectName(QStringLiteral("clbFilial"));
+    v->addWidget(clbFilial, 1);
+    auto *h = new QHBoxLayout;
+    chkTodos = new QCheckBox(QStringLiteral("Marcar  / Desmarcar Todos"), this);
+    chkTodos->setObjectName(QStringLiteral("chkTodos"));
+    btnIncluir = new QPushButton(QStringLiteral("Gravar"), this);
+    btnIncluir->setObjectName(QStringLiteral("btnIncluir"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    h->addWidget(chkTodos);
+    h->addStretch(1);
+    h->addWidget(btnIncluir);
+    h->addWidget(btnCancelar);
+    v->addLayout(h);
+    resize(480, 460);
+
+    connect(cbbRegional, &QComboBox::activated, this, [this] {
+        MontaFiliaisAdm();
+        MontaLista();
+    });
+    connect(cbbFilialAdm, &QComboBox::activated, this, [this] { MontaLista(); });
+    connect(chkTodos, &QCheckBox::clicked, this, [this](bool on) {
+        for (int i = 0; i < clbFilial->count(); ++i)
+            clbFilial->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    });
+    connect(btnIncluir, &QPushButton::clicked, this, [this] { btnIncluirClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(mrCancel); });
+}
+
+void TfrmIncluirFilialUsuario::FormShow()
+{
+    TfrmSimples::FormShow();
+    MontaRegionais();
+    MontaFiliaisAdm();
+    MontaLista();
+}
+
+void TfrmIncluirFilialUsuario::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+{
+    TfrmSimples::FormKeyDown(Key, Shift);
+    if (Key == Qt::Key_Escape) {
+        Key = 0;
+        Fecha(mrCancel);
+    }
+}
+
+void TfrmIncluirFilialUsuario::MontaRegionais()
+{
+    cbbRegional->clear();
+    cbbRegional->addItem(QStringLiteral("--TODAS AS REGIONAIS"), 0);
+    auto q = Local->NovaQuery(QStringLiteral("select idRegional, nmRegional from tbgRegional"
+                                             " where not flDesativada order by nmRegional"));
+    for (q->first(); !q->eof(); q->next())
+        cbbRegional->addItem(q->field(1).asString().trimmed(), q->field(0).asInteger());
+    cbbRegional->setCurrentIndex(0);
+}
+
+void TfrmIncluirFilialUsuario::MontaFiliaisAdm()
+{
+    cbbFilialAdm->clear();
+    cbbFilialAdm->addItem(QStringLiteral("--TODAS AS FILIAIS ADM"), 0);
+    auto q = Local->NovaQuery(QStringLiteral("select idFilialAdministrativa, nmFilialAdministrativa"
+                                             " from tbgFilialAdministrativa"
+                                             " where not flDesativada and (:reg = 0 or idRegional = :reg)"
+                                             " order by nmFilialAdministrativa"),
+                              nullptr, {{QStringLiteral("reg"), cbbRegional->currentData().toInt()}});
+    for (q->first(); !q->eof(); q->next())
+        cbbFilialAdm->addItem(q->field(1).asString().trimmed(), q->field(0).asInteger());
+    cbbFilialAdm->setCurrentIndex(0);
+}
+
+void TfrmIncluirFilialUsuario::MontaLista()
+{
+    clbFilial->clear();
+    const auto lista = idTipoInclusao == 1 ? AcessosUsuario::Locais : AcessosUsuario::Filiais;
+    for (const ItemAcesso &it : AcessosUsuario(idUsuario).Candidatos(lista, cbbRegional->currentData().toInt(),
+                                                                     cbbFilialAdm->currentData().toInt())) {
+        auto *item = new QListWidgetItem(it.colunas.value(0), clbFilial);
+        item->setData(Qt::UserRole, it.chave);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+QList<int> TfrmIncluirFilialUsuario::Marcados() const
+{
+    QList<int> r;
+    for (int i = 0; i < clbFilial->count(); ++i)
+        if (clbFilial->item(i)->checkState() == Qt::Checked)
+            r << clbFilial->item(i)->data(Qt::UserRole).toInt();
+    return r;
+}
+
+void TfrmIncluirFilialUsuario::btnIncluirClick()
+{
+    if (Marcados().isEmpty()) {
+        Local->MSG_OK(idTipoInclusao == 1 ? QStringLiteral("Selecione os Locais que deseja Incluir")
+                                          : QStringLiteral("Selecione as Filias que deseja Incluir"),
+                      true);
+        clbFilial->setFocus();
+        return;
+    }
+    Fecha(mrOk);
+}

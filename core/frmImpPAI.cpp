@@ -1,0 +1,84 @@
+#include "core/frmImpPAI.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "core/Telas.h"
+#include "core/report/Report.h"
+
+TfrmImpPAI::TfrmImpPAI(QWidget *parent) : TfrmSimples(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(11);
+    setFont(f);
+    resize(756, 462);
+
+    pgcPrincipal = new QTabWidget(this);
+    pgcPrincipal->setObjectName(QStringLiteral("pgcPrincipal"));
+    pgcPrincipal->tabBar()->hide();
+    pgcPrincipal->setGeometry(0, 0, 756, 462);
+
+    tbsFiltros = new QWidget;
+    tbsFiltros->setObjectName(QStringLiteral("tbsFiltros"));
+    lblTitulo = new QLabel(tbsFiltros);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont tf(QStringLiteral("Tahoma"));
+    tf.setPixelSize(16);
+    lblTitulo->setFont(tf);
+    lblTitulo->setStyleSheet(QStringLiteral("color: rgb(9, 102, 169);"));
+    lblTitulo->move(8, 8);
+    btnVisualizar = new QPushButton(QStringLiteral("Visualizar"), tbsFiltros);
+    btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
+    btnVisualizar->setLayoutDirection(Qt::RightToLeft);   // glyph on the right
+    btnVisualizar->resize(105, 25);
+    pgcPrincipal->addTab(tbsFiltros, QString());
+
+    tbsDados = new QWidget;
+    tbsDados->setObjectName(QStringLiteral("tbsDados"));
+    btnVoltar = new QPushButton(QStringLiteral("Voltar"), tbsDados);
+    btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
+    btnVoltar->resize(105, 25);
+    pgcPrincipal->addTab(tbsDados, QString());
+
+    pgcPrincipal->setCurrentIndex(0);
+    connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
+    connect(btnVoltar, &QPushButton::clicked, this, [this] { btnVoltarClick(); });
+}
+
+void TfrmImpPAI::btnVisualizarClick() { pgcPrincipal->setCurrentIndex(1); }
+
+void TfrmImpPAI::btnVoltarClick() { pgcPrincipal->setCurrentIndex(0); }
+
+void TfrmImpPAI::FormShow()
+{
+    TfrmSimples::FormShow();
+    // Centred over the main window's client area; a larger dialog starts above or left of it.
+    if (QMdiArea *area = Telas::areaMdi()) {
+        QWidget *main = area->window();
+        const QPoint origin = main->mapToGlobal(QPoint(0, 0));
+        move(origin.x() + (main->width() - width()) / 2, origin.y() + (main->height() - height()) / 2);
+    }
+}
+
+void TfrmImpPAI::showEvent(QShowEvent *e)
+{
+    pgcPrincipal->setGeometry(rect());
+    btnVisualizar->move(tbsFiltros->width() - 105 - 8, tbsFiltros->height() - 25 - 8);
+    btnVoltar->move(8, tbsDados->height() - 25 - 8);
+    TfrmSimples::showEvent(e);
+}
+
+void TfrmImpPAI::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+{
+    TfrmSimples::FormKeyDown(Key, Shift);
+    if (Key == Qt::Key_Escape) {
+        Key = 0;
+        close();
+    }
+}

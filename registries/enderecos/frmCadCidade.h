@@ -1,0 +1,26 @@
+#pragma once
+#include "registries/enderecos/frmCadLugarPai.h"
+
+// Registry of cities; a city's name is unique in its state and similar names are offered before saving.
+class TfrmCadCidade : public TfrmCadLugarPai {
+    Q_OBJECT
+public:
+    explicit TfrmCadCidade(QWidget *parent = nullptr);
+    QLineEdit *edtEstado;
+    QLineEdit *edtUF;
+    int idEstado = 0;
+
+    void MontaQry(bool PreencherCampos) override;
+    void SetVisible() override;
+    void SetInsert() override;
+    void SetUpdate() override;
+    void SetDelete() override;
+    void SetKey() override;
+    void SetFields() override;
+
+protected:
+    void LimpaPai() override;
+    void MostraPai() override;
+    QString Duplicado(bool incluindo) override;
+    QStringList PaisMostrados() const override;
+};

@@ -1,0 +1,112 @@
+#include "registries/enderecos/frmCadLugarPai.h"
+#include "registries/enderecos/Enderecos.h"
+#include "registries/enderecos/frmSemelhantesPai.h"
+#include "core/Local.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+TfrmCadLugarPai::TfrmCadLugarPai(QWidget *parent) : TfrmCad_SP(parent)
+{
+    Formulario = new QFormLayout(tbsDados);
+    EdtNome = new QLineEdit(tbsDados);
+    EdtNome->setObjectName(QStringLiteral("EdtNome"));
+    lblAviso = new QLabel(tbsDados);
+    lblAviso->setObjectName(QStringLiteral("lblAviso"));
+    lblAviso->setStyleSheet(QStringLiteral("color: red"));
+    lblAviso->setVisible(false);
+}
+
+QLineEdit *TfrmCadLugarPai::CampoSomenteLeitura(const char *nome)
+{
+    auto *e = new QLineEdit(tbsDados);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setReadOnly(true);
+    return e;
+}
+
+void TfrmCadLugarPai::MostraAviso(bool mostra)
+{
+    lblAviso->setVisible(mostra);
+    if (btnPai)
+        btnPai->setEnabled(!mostra);
+}
+
+void TfrmCadLugarPai::FormShow()
+{
+    // The right to homologate: the granted codes only (a denial does not take it away).
+    Homologa = Local->TemPermissao(102014010, false);
+    TfrmCad_SP::FormShow();
+}
+
+void TfrmCadLugarPai::Foco()
+{
+    EdtNome->setFocus();
+    EdtNome->selectAll();
+}
+
+void TfrmCadLugarPai::tbtIncluiClick()
+{
+    TfrmCad_SP::tbtIncluiClick();
+    if (GetOp() != TOperacao::i)
+        return;
+    MostraAviso(false);
+    LimpaPai();
+    nmCarregado.clear();
+    flHomologadoCarregado = false;
+}
+
+void TfrmCadLugarPai::tbtAlteraClick()
+{
+    TfrmCad_SP::tbtAlteraClick();
+    if (GetOp() == TOperacao::u && TravaPaiAoAlterar)
+        MostraAviso(true);
+}
+
+void TfrmCadLugarPai::tbtCancelaClick()
+{
+    TfrmCad_SP::tbtCancelaClick();
+    MostraAviso(false);
+}
+
+void TfrmCadLugarPai::tbtGravaClick()
+{
+    const TOperacao op = GetOp();
+    if (op != TOperacao::i && op != TOperacao::u)
+        return;
+    if (!ValidaAntes())
+        return;
+    const bool incluindo = op == TOperacao::i;
+    if (UsaSemelhantes && TEnderecos::NomeMudou(incluindo, EdtNome->text(), nmCarregado)) {
+        const QString dup = Duplicado(incluindo);
+        if (!dup.isEmpty()) {
+            Local->MSG_OK(dup, true);
+            EdtNome->setFocus();
+            return;
+        }
+        const int escolhido = TfrmSemelhantesPai::Pergunta(TipoSemelhante, EdtNome->text(), PaisMostrados(), this);
+        if (escolhido < 0 && !GravaSeSemelhanteFechado)
+            return;   // closed without a choice: nothing saved, the mode stays
+        if (escolhido > 0) {
+            // A listed place is taken instead: nothing is written.
+            ChaveID = escolhido;
+            Operacao(TOperacao::b);
+            DadosEditaveis(false);
+            PGC->setCurrentIndex(0);
+            AbreLista(true);
+            MostraQuantidade();
+            SetVisible();
+            MostraAviso(false);
+            if (Secundaria)
+                btnOKClick();
+            return;
+        }
+    }
+    if (!ValidaDepois())
+        return;
+    TfrmCad_SP::tbtGravaClick();
+    MostraAviso(false);
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include "core/frmCad_SP.h"
+#include "registries/pessoas/NomesSemelhantes.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QFormLayout;
+
+// Registration window of a place of the address tree (state, city, neighbourhood, district, street):
+// the name, the parent chosen through a picker (locked while altering), the homologation flag written
+// with the user's right, and for cities, neighbourhoods and streets the duplicate and similar-name steps
+// of the save.
+class TfrmCadLugarPai : public TfrmCad_SP {
+    Q_OBJECT
+public:
+    explicit TfrmCadLugarPai(QWidget *parent = nullptr);
+
+    QLineEdit *EdtNome;
+    QPushButton *btnPai = nullptr;
+    QLabel *lblAviso;
+    bool Homologa = false;
+
+    void Foco() override;
+
+public slots:
+    void tbtIncluiClick() override;
+    void tbtAlteraClick() override;
+    void tbtCancelaClick() override;
+    void tbtGravaClick() override;
+
+protected:
+    void FormShow() override;
+    // The parent shown again from its id (fields emptied when not found).
+    virtual void MostraPai() {}
+    virtual void LimpaPai() {}
+    // Checks run before the duplicate step (CEP of a street); false stops the save.
+    virtual bool ValidaAntes() { return true; }
+    // Checks run after the similar-name step (contract-entry rules of a street).
+    virtual bool ValidaDepois() { return true; }
+    // Duplicate message for the typed name (empty: free) and the parents for the similar-name search.
+    virtual QString Duplicado(bool) { return QString(); }
+    virtual QStringList PaisMostrados() const { return {}; }
+
+    QLineEdit *CampoSomenteLeitura(const char *nome);
+    void MostraAviso(bool mostra);
+
+    QFormLayout *Formulario;
+    bool UsaSemelhantes = false;
+    bool TravaPaiAoAlterar = true;
+    bool GravaSeSemelhanteFechado = false;   // closing the similar-name dialog still saves the typed row   // the parent cannot change while a row is altered
+    TNomesSemelhantes::Tipo TipoSemelhante = TNomesSemelhantes::Tipo::Cidade;
+    QString nmCarregado;            // trimmed name loaded with the row
+    bool flHomologadoCarregado = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include "registries/enderecos/frmCadLugarPai.h"
+
+// Registry of the country's regions; the system's fixed regions can be neither altered nor deleted.
+class TfrmCadRegiao : public TfrmCadLugarPai {
+    Q_OBJECT
+public:
+    explicit TfrmCadRegiao(QWidget *parent = nullptr);
+    bool flSistema = false;
+
+    void MontaQry(bool PreencherCampos) override;
+    void SetVisible() override;
+    void SetInsert() override;
+    void SetUpdate() override;
+    void SetDelete() override;
+    void SetKey() override;
+    void SetFields() override;
+
+public slots:
+    void tbtAlteraClick() override;
+    void tbtExcluiClick() override;
+
+private:
+    bool LinhaFixa();
+};

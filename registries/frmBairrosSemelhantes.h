@@ -1,9 +1,0 @@
-#pragma once
-#include "registries/frmSemelhantesPai.h"
-
-// Similar neighbourhoods of the same city.
-class TfrmBairrosSemelhantes : public TfrmSemelhantesPai {
-    Q_OBJECT
-public:
-    explicit TfrmBairrosSemelhantes(QWidget *parent = nullptr);
-};

@@ -1,9 +1,0 @@
-#pragma once
-#include "registries/frmCadLugarDaCidade.h"
-
-// Registry of districts of a city.
-class TfrmCadDistrito : public TfrmCadLugarDaCidade {
-    Q_OBJECT
-public:
-    explicit TfrmCadDistrito(QWidget *parent = nullptr);
-};

@@ -1,9 +1,0 @@
-#pragma once
-#include "registries/frmCadTabelaAuxiliar.h"
-
-// Registry of marital statuses.
-class TfrmCadEstadoCivil : public TfrmCadTabelaAuxiliar {
-    Q_OBJECT
-public:
-    explicit TfrmCadEstadoCivil(QWidget *parent = nullptr);
-};

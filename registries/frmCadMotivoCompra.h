@@ -1,9 +1,0 @@
-#pragma once
-#include "registries/frmCadTabelaAuxiliar.h"
-
-// Registry of reasons of purchase.
-class TfrmCadMotivoCompra : public TfrmCadTabelaAuxiliar {
-    Q_OBJECT
-public:
-    explicit TfrmCadMotivoCompra(QWidget *parent = nullptr);
-};

@@ -1,9 +1,0 @@
-#pragma once
-#include "registries/frmCadTabelaAuxiliar.h"
-
-// Registry of lines of business.
-class TfrmCadRamoDeAtividade : public TfrmCadTabelaAuxiliar {
-    Q_OBJECT
-public:
-    explicit TfrmCadRamoDeAtividade(QWidget *parent = nullptr);
-};

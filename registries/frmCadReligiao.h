@@ -1,9 +1,0 @@
-#pragma once
-#include "registries/frmCadTabelaAuxiliar.h"
-
-// Registry of religions and their ceremonials.
-class TfrmCadReligiao : public TfrmCadTabelaAuxiliar {
-    Q_OBJECT
-public:
-    explicit TfrmCadReligiao(QWidget *parent = nullptr);
-};

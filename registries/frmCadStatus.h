@@ -1,9 +1,0 @@
-#pragma once
-#include "registries/frmCadTabelaAuxiliar.h"
-
-// Registry of contract statuses.
-class TfrmCadStatus : public TfrmCadTabelaAuxiliar {
-    Q_OBJECT
-public:
-    explicit TfrmCadStatus(QWidget *parent = nullptr);
-};

@@ -1,9 +1,0 @@
-#pragma once
-#include "registries/frmCadTabelaAuxiliar.h"
-
-// Registry of the last advertising a customer saw.
-class TfrmCadUltimaPublicidade : public TfrmCadTabelaAuxiliar {
-    Q_OBJECT
-public:
-    explicit TfrmCadUltimaPublicidade(QWidget *parent = nullptr);
-};

@@ -1,9 +1,0 @@
-#pragma once
-#include "registries/frmSemelhantesPai.h"
-
-// Similar cities of the same state.
-class TfrmCidadesSemelhantes : public TfrmSemelhantesPai {
-    Q_OBJECT
-public:
-    explicit TfrmCidadesSemelhantes(QWidget *parent = nullptr);
-};

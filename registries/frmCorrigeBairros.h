@@ -1,8 +1,0 @@
-#pragma once
-#include "registries/frmCorrigeEndereco.h"
-
-class TfrmCorrigeBairros : public TfrmCorrigeEndereco {
-    Q_OBJECT
-public:
-    explicit TfrmCorrigeBairros(QWidget *parent = nullptr);
-};

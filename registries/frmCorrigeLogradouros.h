@@ -1,8 +1,0 @@
-#pragma once
-#include "registries/frmCorrigeEndereco.h"
-
-class TfrmCorrigeLogradouros : public TfrmCorrigeEndereco {
-    Q_OBJECT
-public:
-    explicit TfrmCorrigeLogradouros(QWidget *parent = nullptr);
-};

@@ -1,9 +1,0 @@
-#pragma once
-#include "registries/frmSemelhantesPai.h"
-
-// Similar streets of the same neighbourhood.
-class TfrmLogradourosSemelhantes : public TfrmSemelhantesPai {
-    Q_OBJECT
-public:
-    explicit TfrmLogradourosSemelhantes(QWidget *parent = nullptr);
-};

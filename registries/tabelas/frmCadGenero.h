@@ -1,0 +1,21 @@
+#pragma once
+#include "registries/tabelas/frmCadTabelaAuxiliar.h"
+
+// Registry of genders; the system's fixed genders can be neither altered nor deleted.
+class TfrmCadGenero : public TfrmCadTabelaAuxiliar {
+    Q_OBJECT
+public:
+    explicit TfrmCadGenero(QWidget *parent = nullptr);
+    bool flSistema = false;
+
+    void SetInsert() override;
+    void SetUpdate() override;
+    void SetFields() override;
+
+public slots:
+    void tbtAlteraClick() override;
+    void tbtExcluiClick() override;
+
+private:
+    bool LinhaFixa();
+};

@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""Checks of the source tree's structure, run by ctest.
+
+  check_structure.py layers MAP   a file includes only headers of its own target and of the targets it
+                                  links (directly or through them); every source belongs to a target
+  check_structure.py names MAP    the names a source file keeps to itself (anonymous namespace, static,
+                                  constexpr) are unique within its target, as the unity build needs
+
+MAP is written by CMake (qv_alvos.txt in the build folder): lines "root PATH", "target NAME",
+"src NAME PATH" and "dep NAME OTHER" (declared links between the project's targets).
+"""
+import os
+import re
+import sys
+from collections import defaultdict
+
+SOURCE_EXT = ('.cpp', '.h')
+# Folders whose every source file must belong to a target.
+OWNED_FOLDERS = ('core', 'admin', 'registries', 'contracts', 'billing', 'banking', 'cashdesk', 'booklets',
+                 'sales', 'backoffice', 'aftersales', 'partners', 'counterline', 'documents', 'reports',
+                 'integrations', 'salesforce', 'app', 'tests')
+
+
+def read_map(path):
+    root, sources, deps = None, defaultdict(set), defaultdict(set)
+    order = []
+    with open(path, encoding='utf-8') as f:
+        for line in f:
+            parts = line.rstrip('\n').split(' ', 2)
+            if parts[0] == 'root':
+                root = os.path.realpath(parts[1])
+            elif parts[0] == 'target':
+                order.append(parts[1])
+            elif parts[0] == 'src':
+                sources[parts[1]].add(os.path.realpath(parts[2]))
+            elif parts[0] == 'dep':
+                deps[parts[1]].add(parts[2])
+    if not root or not order:
+        sys.exit(f'{path}: no targets listed')
+    return root, order, sources, deps
+
+
+def closure(target, deps):
+    seen, todo = set(), [target]
+    while todo:
+        t = todo.pop()
+        if t not in seen:
+            seen.add(t)
+            todo.extend(deps.get(t, ()))
+    return seen
+
+
+def owners(sources):
+    by_file, by_dir = {}, defaultdict(set)
+    for target, files in sources.items():
+        for f in files:
+            by_file[f] = target
+            by_dir[os.path.dirname(f)].add(target)
+    return by_file, by_dir
+
+
+def owner_of(path, by_file, by_dir):
+    if path in by_file:
+        return by_file[path]
+    targets = by_dir.get(os.path.dirname(path), set())
+    return next(iter(targets)) if len(targets) == 1 else None
+
+
+def tree_sources(root):
+    for folder in OWNED_FOLDERS:
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, folder)):
+            dirnames[:] = [d for d in dirnames if d != 'node_modules']
+            for name in filenames:
+                if name.endswith(SOURCE_EXT):
+                    yield os.path.join(dirpath, name)
+
+
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+
+
+def check_layers(root, order, sources, deps):
+    by_file, by_dir = owners(sources)
+    rel = lambda p: os.path.relpath(p, root)
+    problems = []
+    for target, ds in deps.items():
+        for d in ds:
+            if d in order and order.index(d) > order.index(target):
+                problems.append(f'{target} links {d}, which is defined after it (a higher layer)')
+    for path in sorted(tree_sources(root)):
+        target = owner_of(path, by_file, by_dir)
+        if target is None:
+            problems.append(f'{rel(path)}: belongs to no target')
+            continue
+        allowed = closure(target, deps)
+        with open(path, encoding='utf-8', errors='replace') as f:
+            text = f.read()
+        for m in INCLUDE.finditer(text):
+            name = m.group(1)
+            header = None
+            for base in (os.path.dirname(path), root):
+                candidate = os.path.realpath(os.path.join(base, name))
+                if os.path.isfile(candidate):
+                    header = candidate
+                    break
+            if header is None:
+                continue   # generated (moc) or outside the tree
+            other = owner_of(header, by_file, by_dir)
+            if other is None:
+                problems.append(f'{rel(path)}: includes {name}, which belongs to no target')
+            elif other not in allowed:
+                line = text.count('\n', 0, m.start()) + 1
+                problems.append(f'{rel(path)}:{line}: {target} includes {name} of {other}, which it does not link')
+    return problems
+
+
+# ---------------------------------------------------------------------------------------------- names
+
+TOKEN = re.compile(r'''
+    (?P<raw>(?:u8|u|U|L)?R"(?P<delim>[^(\s]{0,16})\()      # raw string: skipped up to )delim"
+  | (?P<str>(?:u8|u|U|L)?"(?:\\.|[^"\\\n])*")
+  | (?P<chr>(?:u8|u|U|L)?'(?:\\.|[^'\\\n])*')
+  | (?P<lc>//[^\n]*)
+  | (?P<bc>/\*.*?\*/)
+  | (?P<pp>^[ \t]*\#(?:\\\n|[^\n])*)
+  | (?P<id>[A-Za-z_]\w*)
+  | (?P<num>\d[\w.']*)
+  | (?P<op>::|->|[{}()\[\];,<>=*&:~])
+  | (?P<ws>\s+)
+  | (?P<other>.)
+''', re.S | re.M | re.X)
+
+KEYWORDS = {'const', 'constexpr', 'static', 'inline', 'unsigned', 'signed', 'long', 'short', 'int', 'char',
+            'bool', 'double', 'float', 'void', 'auto', 'struct', 'class', 'enum', 'union', 'typename',
+            'volatile', 'mutable', 'thread_local', 'operator', 'template', 'noexcept', 'override', 'final'}
+
+
+def tokens(text):
+    pos, out = 0, []
+    while pos < len(text):
+        m = TOKEN.match(text, pos)
+        kind = m.lastgroup if m.lastgroup != 'delim' else 'raw'
+        if m.group('raw') is not None:
+            end = text.find(')' + m.group('delim') + '"', m.end())
+            pos = len(text) if end < 0 else end + len(m.group('delim')) + 2
+            out.append('""')
+            continue
+        pos = m.end()
+        if kind in ('ws', 'lc', 'bc', 'pp'):
+            continue
+        out.append('""' if kind in ('str', 'chr') else m.group(kind))
+    return out
+
+
+def _skip_template(toks):
+    if toks[:1] != ['template']:
+        return toks
+    depth, j = 0, 1
+    while j < len(toks):
+        depth += toks[j] == '<'
+        depth -= toks[j] == '>'
+        j += 1
+        if depth == 0:
+            break
+    return toks[j:]
+
+
+def _enum_constants(body):
+    out, expect, depth = [], True, 0
+    for t in body:
+        if t in ('(', '[', '{'):
+            depth += 1
+        elif t in (')', ']', '}'):
+            depth -= 1
+        elif depth == 0 and t == ',':
+            expect = True
+        elif expect and depth == 0 and IDENT.match(t):
+            out.append(t)
+            expect = False
+    return out
+
+
+IDENT = re.compile(r'[A-Za-z_]\w*$')
+
+
+def _declared_name(decl):
+    """The name a declaration at namespace scope introduces (None for a macro or a member definition)."""
+    depth = 0
+    for j, t in enumerate(decl):
+        if t == '<':
+            depth += 1
+        elif t == '>' and depth:
+            depth -= 1
+        elif depth == 0 and t in ('(', '=', '[', '{'):
+            k = j - 1
+            if k < 0 or not IDENT.match(decl[k]) or decl[k] in KEYWORDS:
+                return None
+            if t == '(' and k == 0:
+                return None   # a macro at namespace scope: QV_REGISTRA_TELA(...), TEST_F(...)
+            if k >= 1 and decl[k - 1] == '::':
+                return None   # the definition of a member or of a function declared elsewhere
+            return decl[k]
+    k = len(decl) - 1
+    return decl[k] if k > 0 and IDENT.match(decl[k]) and decl[k] not in KEYWORDS else None
+
+
+def _first_of(decl, wanted):
+    """The first of the wanted tokens outside template brackets (a default argument's "=" is inside
+    the parentheses, after the "(" that makes the declaration a function)."""
+    depth = 0
+    for t in decl:
+        if t == '<':
+            depth += 1
+        elif t == '>' and depth:
+            depth -= 1
+        elif depth == 0 and t in wanted:
+            return t
+    return None
+
+
+def internal_names(text):
+    """Names declared at namespace scope with internal linkage (anonymous namespace, static, constexpr)."""
+    toks = tokens(text)
+    names = set()
+    scopes = []      # per open namespace: True when anonymous
+    decl = []        # tokens of the declaration being read
+
+    def internal(d):
+        head = d[:4]
+        return any(scopes) or 'static' in head or ('constexpr' in head and 'inline' not in head)
+
+    def close(i):
+        depth, j = 0, i
+        while j < len(toks):
+            depth += toks[j] == '{'
+            depth -= toks[j] == '}'
+            j += 1
+            if depth == 0:
+                break
+        return j
+
+    i = 0
+    while i < len(toks):
+        t = toks[i]
+        if t == 'namespace':
+            j = i + 1
+            while j < len(toks) and toks[j] not in ('{', ';', '='):
+                j += 1
+            if j < len(toks) and toks[j] == '{':
+                scopes.append(j == i + 1)
+                decl, i = [], j + 1
+                continue
+        if t == '}':
+            if scopes:
+                scopes.pop()
+            decl, i = [], i + 1
+            continue
+        if t == ';':
+            d = _skip_template(decl)
+            if d and d[0] not in ('using', 'typedef', 'friend', 'extern', 'namespace') and internal(d):
+                name = _declared_name(d)
+                if name:
+                    names.add(name)
+            elif len(d) > 3 and d[0] == 'using' and d[2] == '=' and any(scopes):
+                names.add(d[1])
+            decl, i = [], i + 1
+            continue
+        if t == '{':
+            j = close(i)
+            d = _skip_template(decl)
+            plain = [x for x in d if x not in ('static', 'inline', 'constexpr', 'const')]
+            if d.count('(') > d.count(')'):
+                decl, i = decl + ['{'], j       # braces inside parentheses: a default argument
+            elif plain[:1] and plain[0] in ('struct', 'class', 'union', 'enum') and '=' not in d and '(' not in d:
+                n = 2 if plain[1:2] in (['class'], ['struct']) else 1
+                if any(scopes) and n < len(plain) and IDENT.match(plain[n]):
+                    names.add(plain[n])
+                if plain[0] == 'enum' and n == 1 and (any(scopes) or 'static' in d):
+                    names.update(_enum_constants(toks[i + 1:j - 1]))
+                decl, i = [], j
+            elif _first_of(d, ('(', '=')) != '(':
+                decl, i = decl + ['{'], j       # an initialiser: the declaration goes on to its ";"
+            else:
+                if internal(d):
+                    name = _declared_name(d)
+                    if name:
+                        names.add(name)
+                decl, i = [], j                  # a function body
+            continue
+        decl.append(t)
+        i += 1
+    return names
+
+
+def check_names(root, order, sources, deps):
+    problems = []
+    for target in order:
+        seen = defaultdict(list)
+        for path in sorted(sources.get(target, ())):
+            if not path.endswith('.cpp') or not path.startswith(root + os.sep):
+                continue
+            with open(path, encoding='utf-8', errors='replace') as f:
+                for name in internal_names(f.read()):
+                    seen[name].append(os.path.relpath(path, root))
+        for name, files in sorted(seen.items()):
+            if len(files) > 1:
+                problems.append(f'{target}: "{name}" is kept to itself by {", ".join(files)}')
+    return problems
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in ('layers', 'names'):
+        sys.exit(__doc__)
+    root, order, sources, deps = read_map(sys.argv[2])
+    problems = (check_layers if sys.argv[1] == 'layers' else check_names)(root, order, sources, deps)
+    for p in problems:
+        print(p)
+    if problems:
+        print(f'{len(problems)} problem(s)')
+        return 1
+    print('ok')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

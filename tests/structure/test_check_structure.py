@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""The structure checks find what they must, and nothing else."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts'))
+import check_structure as cs  # noqa: E402
+
+
+class NamesKeptToItself(unittest.TestCase):
+    CASES = [
+        ('anonymous namespace function', 'namespace { int f(int a) { return a; } }', {'f'}),
+        ('static variable with a brace in its text', 'static const char *k = "{";', {'k'}),
+        ('raw string', 'static const char *q = R"x(a { b; })x";\nint g();', {'q'}),
+        ('constexpr', 'constexpr int kN = 3;', {'kN'}),
+        ('inline constexpr is shared', 'inline constexpr int kM = 1;', set()),
+        ('member definition', 'int A::f() { static int n = 0; return n; }', set()),
+        ('class and its static member', 'class C { static int x; };', set()),
+        ('struct in an anonymous namespace', 'namespace { struct Par { int a; }; }', {'Par'}),
+        ('enum and its constants', 'namespace { enum Cor { Azul = 1, Verde }; }', {'Cor', 'Azul', 'Verde'}),
+        ('function named in capitals', 'namespace { QString L(const char *s) { return s; } }', {'L'}),
+        ('macro at namespace scope', 'TEST(A, B) { int x = 1; }', set()),
+        ('named namespace', 'namespace n { int g(); int g() { return 0; } }', set()),
+        ('static template function', 'template <typename T> static T um() { return T(1); }', {'um'}),
+        ('alias in an anonymous namespace', 'namespace { using Lista = QList<int>; }', {'Lista'}),
+        ('default argument in braces, then another function',
+         'namespace { void monta(int a, const QVariantMap &p = {}) { f(p); }\nint dataDe() { return 1; } }',
+         {'monta', 'dataDe'}),
+        ('variable with a braced initialiser', 'namespace { const QStringList kCols{"a", "b"}; }', {'kCols'}),
+    ]
+
+    def test_cases(self):
+        for what, code, names in self.CASES:
+            with self.subTest(what):
+                self.assertEqual(cs.internal_names(code), names)
+
+
+class Layers(unittest.TestCase):
+    def tree(self, files, deps):
+        """A source tree with targets low (core/low) and high (admin), high linking low."""
+        root = tempfile.mkdtemp()
+        self.addCleanup(lambda: __import__('shutil').rmtree(root))
+        lines = [f'root {root}', 'target low', 'target high']
+        for path, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+            with open(os.path.join(root, path), 'w') as f:
+                f.write(text)
+            if path.startswith('core/low/'):
+                lines.append(f'src low {root}/{path}')
+            elif path.startswith('admin/'):
+                lines.append(f'src high {root}/{path}')
+        lines += [f'dep {a} {b}' for a, b in deps]
+        with open(os.path.join(root, 'map.txt'), 'w') as f:
+            f.write('\n'.join(lines) + '\n')
+        return cs.read_map(os.path.join(root, 'map.txt'))
+
+    def problems(self, files, deps=(('high', 'low'),)):
+        return cs.check_layers(*self.tree(files, deps))
+
+    def test_downward_include_is_allowed(self):
+        self.assertEqual(self.problems({'core/low/a.h': '', 'admin/x/b.cpp': '#include "core/low/a.h"\n'}), [])
+
+    def test_upward_include_is_refused(self):
+        p = self.problems({'core/low/a.cpp': '\n#include "admin/x/b.h"\n', 'admin/x/b.h': ''})
+        self.assertEqual(len(p), 1)
+        self.assertIn('core/low/a.cpp:2: low includes admin/x/b.h of high', p[0])
+
+    def test_source_of_no_target(self):
+        p = self.problems({'core/low/a.h': '', 'core/solto/c.cpp': ''})
+        self.assertEqual(p, ['core/solto/c.cpp: belongs to no target'])
+
+    def test_link_to_a_later_target(self):
+        p = self.problems({'core/low/a.h': ''}, deps=(('low', 'high'),))
+        self.assertIn('low links high, which is defined after it (a higher layer)', p)
+
+
+if __name__ == '__main__':
+    unittest.main()
