@@ -103,6 +103,18 @@ std::vector<PdfWord> pdfWords(const QString &pdf, QSizeF *pageSize = nullptr)
 
 constexpr double PtPerMm = 72 / 25.4;
 
+// A plain-coloured logo as the logo table keeps it (PNG bytes).
+QByteArray logoPng(int w, int h, const QColor &color)
+{
+    QImage logo(w, h, QImage::Format_RGB32);
+    logo.fill(color);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    logo.save(&buf, "PNG");
+    return png;
+}
+
 // Grouped listing with totals per group, a summary, page numbers and a second page to hide.
 const char *GroupedTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
 <report margins="10" size="9">
@@ -500,12 +512,7 @@ TEST_F(ReportTest, SeveralTemplatesAppendIntoOneRun)
 
 TEST_F(ReportTest, MasterDetailColumnsChildBandsPicturesAndCharts)
 {
-    QImage logo(40, 20, QImage::Format_RGB32);
-    logo.fill(QColor(200, 0, 0));
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    logo.save(&buf, "PNG");
+    const QByteArray png = logoPng(40, 20, QColor(200, 0, 0));
     auto master = query(QStringLiteral("select * from (values (1, 'Pedido um'), (2, 'Pedido dois'), (3, 'Sem itens')) v(id, nome)"
                                        " cross join (select :logo::bytea as logo) l order by id"),
                         {{QStringLiteral("logo"), png}});
@@ -842,12 +849,7 @@ class ListingTest : public ReportTest {
 protected:
     void loadListing(report::Report &rpt)
     {
-        QImage logo(60, 30, QImage::Format_RGB32);
-        logo.fill(QColor(0, 90, 160));
-        QByteArray png;
-        QBuffer buf(&png);
-        buf.open(QIODevice::WriteOnly);
-        logo.save(&buf, "PNG");
+        const QByteArray png = logoPng(60, 30, QColor(0, 90, 160));
         emp = query(QStringLiteral("select :logo::bytea as logo, :b as barras, :p as pix"),
                     {{QStringLiteral("logo"), png}, {QStringLiteral("b"), Barras44}, {QStringLiteral("p"), Pix}});
         // 70 rows: A has 3 (1.000,00 among them), B the rest, over two sheets.

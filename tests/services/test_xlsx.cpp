@@ -25,6 +25,20 @@ static QByteArray entradaDoZip(const QString &zip, const QString &nome)
     return f.readAll();
 }
 
+// Writes a zip of the given entries (name, bytes): a workbook as another program would.
+static void gravaZip(const QString &arquivo, const std::vector<std::pair<const char *, QByteArray>> &entradas)
+{
+    QuaZip z(arquivo);
+    ASSERT_TRUE(z.open(QuaZip::mdCreate));
+    for (const auto &[nome, xml] : entradas) {
+        QuaZipFile f(&z);
+        f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(nome)));
+        f.write(xml);
+        f.close();
+    }
+    z.close();
+}
+
 // Replaces the desktop's program while a test runs and records what would have been opened.
 struct AbridorGravado {
     QStringList abertos;
@@ -114,36 +128,26 @@ TEST_F(Planilhas, LeitorSegundaPlanilhaTextosCompartilhadosEDatas)
     // A workbook as spreadsheet programs write it: shared strings, a date style, a second sheet.
     QTemporaryDir dir;
     const QString arquivo = dir.path() + QStringLiteral("/externa.xlsx");
-    {
-        QuaZip z(arquivo);
-        ASSERT_TRUE(z.open(QuaZip::mdCreate));
-        auto add = [&](const char *nome, const QByteArray &xml) {
-            QuaZipFile f(&z);
-            f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(nome)));
-            f.write(xml);
-            f.close();
-        };
-        add("[Content_Types].xml", "<Types/>");
-        add("xl/workbook.xml",
-            "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
-            "<sheet name=\"Capa\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Dados\" sheetId=\"2\" r:id=\"rId2\"/>"
-            "</sheets></workbook>");
-        add("xl/_rels/workbook.xml.rels",
-            "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
-            "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/dados.xml\"/></Relationships>");
-        add("xl/sharedStrings.xml", "<sst><si><t>CPF</t></si><si><r><t>Jo</t></r><r><t>ão</t></r></si></sst>");
-        add("xl/styles.xml",
-            "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy hh:mm\"/></numFmts>"
-            "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"4\"/></cellXfs>"
-            "</styleSheet>");
-        add("xl/worksheets/sheet1.xml", "<worksheet><sheetData/></worksheet>");
-        add("xl/worksheets/dados.xml",
-            "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c></row>"
-            "<row r=\"3\"><c r=\"A3\" s=\"1\"><v>45356</v></c><c r=\"B3\" s=\"2\"><v>45356.5</v></c>"
-            "<c r=\"C3\"><v>12</v></c><c r=\"D3\" s=\"3\"><v>12</v></c><c r=\"E3\" t=\"b\"><v>1</v></c>"
-            "<c r=\"F3\" t=\"inlineStr\"><is><t>livre</t></is></c></row></sheetData></worksheet>");
-        z.close();
-    }
+    gravaZip(arquivo, {
+        {"[Content_Types].xml", "<Types/>"},
+        {"xl/workbook.xml",
+         "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+         "<sheet name=\"Capa\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Dados\" sheetId=\"2\" r:id=\"rId2\"/>"
+         "</sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/dados.xml\"/></Relationships>"},
+        {"xl/sharedStrings.xml", "<sst><si><t>CPF</t></si><si><r><t>Jo</t></r><r><t>ão</t></r></si></sst>"},
+        {"xl/styles.xml",
+         "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy hh:mm\"/></numFmts>"
+         "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"4\"/></cellXfs>"
+         "</styleSheet>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData/></worksheet>"},
+        {"xl/worksheets/dados.xml",
+         "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c></row>"
+         "<row r=\"3\"><c r=\"A3\" s=\"1\"><v>45356</v></c><c r=\"B3\" s=\"2\"><v>45356.5</v></c>"
+         "<c r=\"C3\"><v>12</v></c><c r=\"D3\" s=\"3\"><v>12</v></c><c r=\"E3\" t=\"b\"><v>1</v></c>"
+         "<c r=\"F3\" t=\"inlineStr\"><is><t>livre</t></is></c></row></sheetData></worksheet>"}});
     EXPECT_EQ(office::LeitorXlsx::nomesDasPlanilhas(arquivo), (QStringList{QStringLiteral("Capa"), QStringLiteral("Dados")}));
     office::PlanilhaLida p;
     ASSERT_TRUE(office::LeitorXlsx::ler(arquivo, p, QStringLiteral("Dados")));
@@ -198,23 +202,13 @@ TEST_F(Planilhas, LeitorDecideOTipoPeloCodigoDoFormato)
     }
     QTemporaryDir dir;
     const QString arquivo = dir.path() + QStringLiteral("/formatos.xlsx");
-    {
-        QuaZip z(arquivo);
-        ASSERT_TRUE(z.open(QuaZip::mdCreate));
-        auto add = [&](const char *nome, const QByteArray &xml) {
-            QuaZipFile f(&z);
-            f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(nome)));
-            f.write(xml);
-            f.close();
-        };
-        add("xl/workbook.xml", "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                               "<sheets><sheet name=\"F\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
-        add("xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
-        // The cell formats come before the list of codes here: the reader must not depend on the order.
-        add("xl/styles.xml", "<styleSheet><cellXfs>" + xfs + "</cellXfs><numFmts>" + fmts + "</numFmts></styleSheet>");
-        add("xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + celulas + "</sheetData></worksheet>");
-        z.close();
-    }
+    // The cell formats come before the list of codes here: the reader must not depend on the order.
+    gravaZip(arquivo, {
+        {"xl/workbook.xml", "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                            "<sheets><sheet name=\"F\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/styles.xml", "<styleSheet><cellXfs>" + xfs + "</cellXfs><numFmts>" + fmts + "</numFmts></styleSheet>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + celulas + "</sheetData></worksheet>"}});
     office::PlanilhaLida p;
     ASSERT_TRUE(office::LeitorXlsx::ler(arquivo, p));
     for (size_t i = 0; i < casos.size(); ++i) {
