@@ -918,6 +918,18 @@ TEST_F(ListingTest, SpreadsheetHoldsTypedCellsFormatsTheHeaderOnceAndPictures)
     for (const QString &code : {images[1], images[2]})
         EXPECT_GT(code.section(u' ', 1, 1).toInt(), summaryRow) << "barcode and QR code below the total: " << code.toStdString();
 
+    // LibreOffice opens it and shows the cells through their formats (UTF-8 text of the cells as shown).
+    QString erroConversao;
+    const QString csv = testsupport::convertWithLibreOffice(
+        xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true"), dir.path(), &erroConversao);
+    ASSERT_FALSE(csv.isEmpty()) << erroConversao.toStdString();
+    QFile csvFile(csv);
+    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
+    const QString shown = QString::fromUtf8(csvFile.readAll());
+    EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("Item 2,,\"R\\$ 1,000\\.00\",03/03/2026,0002"))))
+        << shown.left(600).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Total geral: R$ 3"))) << shown.right(300).toStdString();
+
     // Our reader gives the same types.
     office::PlanilhaLida lida;
     QString erro;
