@@ -12,6 +12,9 @@
 #include "core/Telas.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -34,6 +37,37 @@ TEST_F(Telas_, ScreensAreRegisteredWithTheirCodes)
     std::unique_ptr<QWidget> u(Telas::cria("TfrmCadUsuario"));
     EXPECT_EQ(Tag(u.get()), 0);
     EXPECT_EQ(Tag(u->findChild<QWidget *>("btnRemoverFilial")), 109000229);
+}
+
+// Esc closes the administration screens the menu opens inside the main window, frame and all: the
+// menu then opens a fresh window instead of bringing an empty frame forward.
+TEST_F(Telas_, EscClosesTheScreenWithItsFrame)
+{
+    testsupport::MessageRecorder msgs;
+    QMainWindow principal;
+    auto *area = new QMdiArea(&principal);
+    principal.setCentralWidget(area);
+    Telas::setAreaMdi(area);
+    for (const char *classe : {"TfrmOperacoesDosGrupos", "TfrmCadTipoMovimentoVevev", "TfrmCadTipoItemVevev",
+                               "TfrmCadUsuarioVevev", "TfrmRelAlteracoesVevev", "TfrmRelAlteracaoUsuario",
+                               "TfrmCadImagemSistemas", "TfrmParametrosGerais", "TfrmCadVevev"}) {
+        SCOPED_TRACE(classe);
+        Local->CriaForm(QString::fromLatin1(classe), false);
+        ASSERT_EQ(area->subWindowList().size(), 1);
+        QPointer<QWidget> tela = area->subWindowList().first()->widget();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(tela->focusWidget() ? tela->focusWidget() : tela.data(), &esc);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(area->subWindowList().isEmpty()) << "no empty frame left behind";
+        EXPECT_TRUE(tela.isNull());
+
+        Local->CriaForm(QString::fromLatin1(classe), false);
+        ASSERT_EQ(area->subWindowList().size(), 1);
+        EXPECT_FALSE(area->subWindowList().first()->widget()->isHidden()) << "the menu opens it anew";
+        area->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Telas::setAreaMdi(nullptr);
 }
 
 TEST_F(Telas_, SavedMessageOnlyAfterEveryWrite)
@@ -274,7 +308,8 @@ TEST_F(Telas_, NewUserThroughTheScreen)
     frm.tbtGravaClick();
     EXPECT_EQ(conta("select idFilial as v from segUsuario where idPessoa = 3"), 1);
     EXPECT_EQ(valor("select nmLogin as v from segUsuario where idPessoa = 3").toString(), QStringLiteral("CAIO"));
-    EXPECT_EQ(conta("select count(*) as v from segVisibilidadeFilial where idUsuario = 3"), 3);
+    EXPECT_EQ(valor("select string_agg(idFilial::text, ',' order by idFilial) as v from segVisibilidadeFilial"
+                    " where idUsuario = 3").toString(), QStringLiteral("1,2,3")) << "the chosen branches, no other";
     EXPECT_EQ(frm.ChaveID, 3);
 
     // Adding a branch through the dialog offers only the missing ones.
