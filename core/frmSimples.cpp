@@ -56,8 +56,11 @@ void TfrmSimples::FormClose(TCloseAction &Action)
 
 void TfrmSimples::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
 {
-    (void)Key;
     (void)Shift;
+    if (FechaComEsc && Key == Qt::Key_Escape) {
+        Key = 0;
+        Fecha(2);
+    }
 }
 
 void TfrmSimples::showEvent(QShowEvent *e)

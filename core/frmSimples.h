@@ -40,8 +40,10 @@ protected:
 
     virtual void FormShow();
     virtual void FormClose(TCloseAction &Action);
-    // Key is the key code; setting it to 0 consumes the key.
+    // Key is the key code; setting it to 0 consumes the key. The base closes the window on Esc
+    // (Cancel) when FechaComEsc is set.
     virtual void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    bool FechaComEsc = false;
 
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
