@@ -7,10 +7,12 @@
 #include "core/frmEscolherItens.h"
 #include "admin/frmCadUsuarioVevev.h"
 #include "admin/frmParametrosGerais.h"
+#include "registries/frmCadPessoaFisica.h"
 #include "core/Tag.h"
 #include "core/frmCad_SP.h"
 #include "core/Telas.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -22,8 +24,19 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
-class Telas_ : public AdminTest {};
+class Telas_ : public AdminTest {
+protected:
+    // The natural-person window the user screen opened (not modal).
+    static TfrmCadPessoaFisica *JanelaDePessoa()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<TfrmCadPessoaFisica *>(w); p && p->isVisible())
+                return p;
+        return nullptr;
+    }
+};
 
 TEST_F(Telas_, ScreensAreRegisteredWithTheirCodes)
 {
@@ -278,15 +291,13 @@ TEST_F(Telas_, NewUserThroughTheScreen)
     frm.show();
     frm.tbtIncluiClick();
     ASSERT_EQ(frm.GetOp(), TOperacao::i);
-    QuandoModal([](QWidget *w) {
-        auto *f = qobject_cast<TfrmEscolherItens *>(w);
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(f->lsvItens->topLevelItemCount(), 1) << "only persons without a user";
-        f->lsvItens->setCurrentItem(f->lsvItens->topLevelItem(0));
-        f->lsvItens->topLevelItem(0)->setSelected(true);
-        f->btnOKClick();
-    });
-    frm.BtnPessoaClick();
+    frm.BtnPessoa->click();
+    TfrmCadPessoaFisica *p = JanelaDePessoa();
+    ASSERT_NE(p, nullptr);
+    p->EdtTextoLocaliza->setText("Caio");
+    p->BtnLocaliza->click();
+    ASSERT_EQ(p->QRY.recordCount(), 1);
+    p->btnOK->click();
     EXPECT_EQ(frm.EdtNmPessoa->text(), QStringLiteral("Caio Ramos"));
     frm.EdtNmLogin->setText("caio");
     frm.EdtDsSenha->setText("abc");
@@ -327,5 +338,68 @@ TEST_F(Telas_, NewUserThroughTheScreen)
     });
     frm.Adicionar(1);
     EXPECT_EQ(frm.Paginas[0].lsv->Linhas(), 4);
+    frm.close();
+}
+
+// The person button opens the natural-person window in user-registration mode: companies are not
+// offered, closing it without a choice changes nothing, a person registered there becomes the new
+// user's, and a saved user's window opens on his own person, who cannot be swapped for another.
+TEST_F(Telas_, UserPersonComesFromTheNaturalPersonWindow)
+{
+    testsupport::MessageRecorder msgs;
+    sql("insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) overriding system value"
+        " values (50, 'Caio Comércio Ltda', false)");
+    sql("select setval(pg_get_serial_sequence('tbgpessoa', 'idpessoa'), 100)");
+    sql("insert into TbgGenero (idGenero, dsGenero, flSistema) overriding system value values (1, 'Masculino', true)");
+    Local->Permissoes << "107051035" << "107051036" << "102022000" << "102022001" << "102022002";
+    TfrmCadUsuario frm;
+    frm.show();
+    frm.tbtInclui->click();
+    ASSERT_EQ(frm.GetOp(), TOperacao::i);
+    frm.BtnPessoa->click();
+    TfrmCadPessoaFisica *p = JanelaDePessoa();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->Secundaria);
+    EXPECT_TRUE(p->flCadastroUsuario);
+    p->EdtTextoLocaliza->setText("Caio");
+    p->BtnLocaliza->click();
+    EXPECT_EQ(p->QRY.recordCount(), 1) << "only the natural person";
+    p->close();
+    EXPECT_EQ(frm.ChaveID, 0);
+    EXPECT_TRUE(frm.EdtNmPessoa->text().isEmpty()) << "closed without a choice";
+
+    frm.BtnPessoa->click();
+    p = JanelaDePessoa();
+    ASSERT_NE(p, nullptr);
+    p->tbtInclui->click();
+    p->EdtNmPessoa->setText("Dora Nunes");
+    p->EdtCdCPF->setText("52998224725");
+    p->tbtGrava->click();
+    EXPECT_EQ(JanelaDePessoa(), nullptr) << "the save confirms and closes: " << msgs.texts().join('|').toStdString();
+    const int dora = valor("select idPessoa as v from tbgPessoa where nmPessoa = 'Dora Nunes'").toInt();
+    ASSERT_GT(dora, 0);
+    EXPECT_EQ(frm.ChaveID, dora);
+    EXPECT_EQ(frm.EdtNmPessoa->text(), QStringLiteral("Dora Nunes"));
+    EXPECT_EQ(frm.cdCPF, QStringLiteral("52998224725"));
+
+    frm.tbtCancela->click();
+    frm.cmbLocalizaPor->setCurrentIndex(1);
+    frm.EdtTextoLocaliza->setText("bruna");
+    frm.btnLocalizaClick();
+    ASSERT_EQ(frm.QRY.recordCount(), 1);
+    frm.PGC->setCurrentIndex(1);
+    frm.tbtAltera->click();
+    ASSERT_EQ(frm.GetOp(), TOperacao::u);
+    frm.BtnPessoa->click();
+    p = JanelaDePessoa();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->QRY.recordCount(), 1);
+    EXPECT_EQ(p->QRY.fieldByName("idPessoa").asInteger(), 2) << "opened on the user's person";
+    p->EdtTextoLocaliza->setText("Caio");
+    p->BtnLocaliza->click();
+    p->btnOK->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("A pessoa de um usuário já cadastrado não pode ser trocada."));
+    EXPECT_EQ(frm.ChaveID, 2);
+    EXPECT_EQ(frm.EdtNmPessoa->text(), QStringLiteral("Bruna Teixeira"));
     frm.close();
 }
