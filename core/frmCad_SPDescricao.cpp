@@ -4,6 +4,7 @@
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/db/SqlText.h"
+#include "core/ui/Listas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -256,16 +257,7 @@ void TfrmCad_SP::RetornaDados()
         if (!cbb || c.listaSql.isEmpty())
             continue;
         const QSignalBlocker b(cbb);
-        cbb->clear();
-        if (!c.listaVazio.isEmpty())
-            cbb->addItem(c.listaVazio, 0);
-        db::Query q;
-        q.setSQL(c.listaSql);
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            cbb->addItem(q.fieldByName(QStringLiteral("texto")).asString().trimmed(),
-                         q.fieldByName(QStringLiteral("chave")).asInteger());
-        cbb->setCurrentIndex(c.listaVazio.isEmpty() ? -1 : 0);
+        ui::MontaCbbNaChave(cbb, c.listaSql, QStringLiteral("chave"), QStringLiteral("texto"), c.listaVazio, 0);
     }
 }
 
@@ -275,7 +267,7 @@ void TfrmCad_SP::SetVisible()
         return;
     dbg->clearColumns();
     for (const ColunaCadastro &c : std::as_const(ColunasGrade))
-        Local->AdicionaColuna(c.campo, c.titulo, c.largura, dbg, c.formato);
+        ui::AdicionaColuna(c.campo, c.titulo, c.largura, dbg, c.formato);
     dbg->refresh();
 }
 
