@@ -308,14 +308,14 @@ TfrmCadFilial::TfrmCadFilial(QWidget *parent) : TfrmCAD_SPMestreDetalhe2(parent)
         if (!escolhe(QStringLiteral("TfrmCadEmpresa"), idEmpresa))
             return;
         // both company lists offer a company added in the picker; the accounting one keeps its choice
-        const int contabil = registros::chaveCombo(CmbEmpresaContabil);
+        const int contabil = ui::CbbChaveEscolhida(CmbEmpresaContabil);
         montaEmpresa(CmbEmpresa, idEmpresa, QString());
         montaEmpresa(CmbEmpresaContabil, contabil, QStringLiteral("-- SEM DEFINIÇÃO --"));
     });
     connect(BtnEmpresaContabil, &QToolButton::clicked, this, [this] {
         if (!escolhe(QStringLiteral("TfrmCadEmpresa"), idEmpresaContabil))
             return;
-        const int empresa = registros::chaveCombo(CmbEmpresa);
+        const int empresa = ui::CbbChaveEscolhida(CmbEmpresa);
         montaEmpresa(CmbEmpresa, empresa, QString());
         montaEmpresa(CmbEmpresaContabil, idEmpresaContabil, QStringLiteral("-- SEM DEFINIÇÃO --"));
     });

@@ -374,7 +374,7 @@ TEST_F(AtualizacaoCPF, EmployeeCpfRefusedForCustomerAcceptedForUser)
 // The CPF typed after login is logged as a contract event of the user, with no contract.
 TEST_F(AtualizacaoCPF, UserCpfAfterLoginIsLoggedWithoutAContract)
 {
-    TAtualizaCPF u;
+    TAtualizaCPF u(*Local);
     u.idPessoa = 701;
     u.AtualizaFuncionario = true;
     ASSERT_EQ(u.Confirma(CPF_B).resultado, TAtualizaCPF::Resultado::Gravado);
