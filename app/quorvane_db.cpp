@@ -6,7 +6,8 @@
 //   create   (as a cluster superuser) also gives them passwords when they have none known here (the
 //            workstation's goes to Config.ini, the owner's to the --owner-pass file, in the libpq
 //            password-file form), creates the database owned by quorvane_dono and the extensions;
-//   migrate, seed, status connect as quorvane_dono unless --user says otherwise.
+//   admin-senha gives the demo administrator ("admin") a new random password and prints it;
+//   migrate, seed, status, admin-senha connect as quorvane_dono unless --user says otherwise.
 #include "core/Conexoes.h"
 #include "core/util/IniFile.h"
 #include "core/Local.h"
@@ -23,10 +24,17 @@
 static QTextStream out(stdout);
 static QTextStream err(stderr);
 
-static QString senhaAleatoria()
+static QString senhaAleatoria() { return papeis::SenhaComplexa(12); }
+
+// The demo administrator's login and password, apart from everything printed before them.
+static void mostraAdministrador(const QString &senha)
 {
-    // Complexity: at least one digit, upper and lower case letter and a symbol.
-    return papeis::SenhaAleatoria(9) + QStringLiteral("7a#");
+    out << "\n==================================================\n"
+        << "Administrador de demonstração\n"
+        << "  login: admin\n"
+        << "  senha: " << senha << "\n"
+        << "(anote a senha: ela não é mostrada de novo)\n"
+        << "==================================================" << Qt::endl;
 }
 
 // The owner's password in the libpq password-file form, readable by its owner only.
@@ -74,7 +82,7 @@ int main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("Quorvane"));
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        err << "uso: quorvane-db configure|roles|create|migrate|seed|status [--server S] [--database D] [--user U]"
+        err << "uso: quorvane-db configure|roles|create|migrate|seed|status|admin-senha [--server S] [--database D] [--user U]"
                " [--owner-pass ARQUIVO]" << Qt::endl;
         return 2;
     }
@@ -160,8 +168,18 @@ int main(int argc, char **argv)
                     admin = true;
             });
             if (admin)
-                out << "\nAdministrador de demonstração: login \"admin\", senha \"" << senha
-                    << "\" (mostrada só desta vez).\n" << Qt::endl;
+                mostraAdministrador(senha);
+        } else if (cmd == QLatin1String("admin-senha")) {
+            // A lost password of the demo administrator is replaced by a new random one.
+            const QString senha = senhaAleatoria();
+            const auto r = c.run(QStringLiteral("update segUsuario set dsSenha = $1 where lower(nmLogin) = 'admin'"
+                                                " returning idPessoa"),
+                                 {GeraMD5(senha)});
+            if (r.rows.isEmpty()) {
+                err << "O banco não tem o usuário \"admin\"." << Qt::endl;
+                return 1;
+            }
+            mostraAdministrador(senha);
         } else {
             err << "comando desconhecido: " << cmd << Qt::endl;
             return 2;

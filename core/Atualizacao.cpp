@@ -63,7 +63,8 @@ DecisaoAtualizacao DecideAtualizacao(const std::optional<VersaoSistema> &v)
 
 Atualizador::Atualizador(TGeral &ctx) : m_ctx(ctx)
 {
-    pastaDownload = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // The program's own folder in the user's local data (not the data folder every program shares).
+    pastaDownload = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     if (pastaDownload.isEmpty())
         pastaDownload = QCoreApplication::applicationDirPath();
     executa = [this](const QString &programa, const QStringList &args) {

@@ -43,7 +43,7 @@ public:
     // Starts the installer; by default a detached process that receives the session in its environment.
     std::function<bool(const QString &, const QStringList &)> executa;
 
-    QString pastaDownload;           // the user's local application-data folder
+    QString pastaDownload;           // the program's folder in the user's local application data
     int esperaObrigatoriaMs = 2000;
     bool instaladorIniciado = false;
 

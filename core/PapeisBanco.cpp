@@ -106,4 +106,23 @@ QString SenhaAleatoria(int tamanho)
     return s;
 }
 
+QString SenhaComplexa(int tamanho)
+{
+    static const char *const classes[] = {"ABCDEFGHJKLMNPQRSTUVWXYZ", "abcdefghijkmnpqrstuvwxyz", "23456789", "#$%&*+=?@"};
+    QRandomGenerator *r = QRandomGenerator::system();
+    auto sorteia = [r](const QByteArray &de) { return QLatin1Char(de.at(r->bounded(int(de.size())))); };
+    QByteArray todos;
+    QString s;
+    for (const char *c : classes) {
+        s += sorteia(QByteArray(c));
+        todos += c;
+    }
+    while (s.size() < tamanho)
+        s += sorteia(todos);
+    // Shuffled, so the required characters are not where they were drawn.
+    for (int i = int(s.size()) - 1; i > 0; --i)
+        std::swap(s[i], s[r->bounded(i + 1)]);
+    return s;
+}
+
 } // namespace papeis

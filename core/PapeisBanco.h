@@ -35,5 +35,8 @@ void CriaExtensoes(db::Connection &superusuarioNoBanco, const QString &pastaDb =
 
 // Random password of letters and digits that are not easily confused.
 QString SenhaAleatoria(int tamanho);
+// Random password for a person (at least 4 characters) holding at least one capital, one small letter,
+// one digit and one symbol, each at a random place.
+QString SenhaComplexa(int tamanho);
 
 } // namespace papeis

@@ -24,6 +24,7 @@ void pinta(QLabel *l, const QColor &c) { l->setStyleSheet(QStringLiteral("backgr
 TfrmAlteraSenha::TfrmAlteraSenha(QWidget *parent) : TfrmSimplesBase(parent)
 {
     setWindowTitle(QStringLiteral("Senha"));
+    FechaComEsc = true;
     m_regras = std::make_unique<AlteracaoDeSenha>(*Local, false);
     auto *v = new QVBoxLayout(this);
     lblNome = new QLabel(this);

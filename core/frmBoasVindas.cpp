@@ -10,6 +10,7 @@
 TfrmBoasVindas::TfrmBoasVindas(QWidget *parent) : TfrmSimplesBase(parent)
 {
     setFixedSize(560, 420);
+    FechaComEsc = true;
     auto *v = new QVBoxLayout(this);
     lblTitulo = new QLabel(QStringLiteral("Novidades desta versão"), this);
     QFont f(QStringLiteral("Calibri"));

@@ -162,6 +162,5 @@ void TfrmCad::Limpa() { LimpaControles(this); }
 void TfrmCad::AdicionaColuna(const QString &Campo, const QString &Titulo, int Tamanho, Qt::Alignment Alinhamento,
                              DataGrid *DBGR)
 {
-    (void)Alinhamento;
-    DBGR->addColumn(Campo, Titulo, Tamanho);
+    DBGR->addColumn(Campo, Titulo, Tamanho, Alinhamento);
 }

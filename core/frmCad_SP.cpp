@@ -401,8 +401,9 @@ void TfrmCad_SP::btnLocalizaClick()
 
 void TfrmCad_SP::btnOKClick()
 {
-    // Nothing to answer from an empty list.
-    if (QRY.isEmpty())
+    // Nothing to answer from an empty list, nor while a record is being typed (a refused include
+    // leaves the list as it was: its row is not the user's choice).
+    if (QRY.isEmpty() || GetOp() == TOperacao::i || GetOp() == TOperacao::u)
         return;
     dbg->syncCurrentRow();
     SetFields();

@@ -224,12 +224,14 @@ void TfrmCad_SP::MontaQry(bool PreencherCampos)
     const QString fixo = FiltroFixo(params);
     if (!fixo.isEmpty())
         filtros << fixo;
-    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
+    const bool porChave = op == TOperacao::i || op == TOperacao::u || PreencherCampos;
+    if (porChave) {
         filtros << QStringLiteral("%1 = :chave").arg(ChaveDescrita);
         params.insert(QStringLiteral("chave"), ChaveID);
     }
     const bool buscando = op == TOperacao::l;
-    if (buscando || FiltraSempre) {
+    // The saved row is shown even when the search text would leave it out.
+    if (buscando || (FiltraSempre && !porChave)) {
         const QString c = CondicaoBusca(cmbLocalizaPor->currentIndex(), EdtTextoLocaliza->text().trimmed(), params);
         if (!c.isEmpty())
             filtros << c;

@@ -91,10 +91,15 @@ void TfrmSimples::closeEvent(QCloseEvent *e)
         setResult(2);
     e->accept();
     if (action == caFree) {
-        if (QMdiSubWindow *s = JanelaMdi())
+        if (QMdiSubWindow *s = JanelaMdi()) {
             s->setAttribute(Qt::WA_DeleteOnClose);
-        else
+            // Closed from inside (Esc, a close button): the frame goes too, so the menu opens the
+            // screen anew instead of bringing an empty frame forward. When the frame is the one
+            // closing, this call returns at once.
+            s->close();
+        } else {
             deleteLater();
+        }
     }
 }
 
@@ -137,5 +142,9 @@ bool TfrmSimples::eventFilter(QObject *watched, QEvent *event)
     auto *k = static_cast<QKeyEvent *>(event);
     int key = k->key();
     FormKeyDown(key, k->modifiers());
+    if (key == Qt::Key_Escape && FechaComEsc) {
+        key = 0;
+        Fecha(2);
+    }
     return key == 0;
 }

@@ -21,6 +21,8 @@ public:
     // Report previews opened from this window: no editing of the report, no edit button.
     bool PreviewPermiteEdicao = true;
     bool PreviewBotaoEditar = true;
+    // Esc closes the window with Cancel after the key handler had its say (unless it consumed the key).
+    bool FechaComEsc = false;
 
     // The MDI frame around this window, when it lives inside the main window.
     QMdiSubWindow *JanelaMdi() const;

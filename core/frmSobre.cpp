@@ -9,7 +9,11 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <functional>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTextStream>
@@ -21,6 +25,9 @@ TfrmSobre::TfrmSobre(QWidget *parent) : TfrmSimplesBase(parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFixedSize(520, 460);
     auto *v = new QVBoxLayout(this);
+    img1 = new QLabel(this);
+    img1->setFixedSize(48, 48);
+    v->addWidget(img1);
     lblPrograma = new QLabel(this);
     QFont f(QStringLiteral("Calibri"));
     f.setPixelSize(24);
@@ -69,6 +76,7 @@ QList<QPair<QString, QString>> TfrmSobre::HistoricoDeVersoes()
 void TfrmSobre::showEvent(QShowEvent *e)
 {
     TfrmSimplesBase::showEvent(e);
+    img1->setPixmap(windowIcon().pixmap(48, 48));
     lblPrograma->setText(Local->nmSistema);
     lblPrograma->setStyleSheet(QStringLiteral("color:%1").arg(Local->CorSistema.name()));
     lblDsSistema->setText(Local->dsSistema);
@@ -90,9 +98,23 @@ QStringList TfrmSobre::ListaDeTags(QWidget *janela)
     QStringList l{QStringLiteral("LISTA DE TAGS DA JANELA PRINCIPAL"), QString()};
     if (!janela)
         return l;
-    for (QMenu *m : janela->findChildren<QMenu *>())
-        for (QAction *a : m->actions())
+    QSet<QMenu *> listados;
+    std::function<void(const QList<QAction *> &)> lista = [&](const QList<QAction *> &itens) {
+        for (QAction *a : itens) {
             l << a->property("dica").toString() + QStringLiteral(" - \t") + QString::number(Tag(a));
+            if (QMenu *m = a->menu(); m && !listados.contains(m)) {
+                listados.insert(m);
+                lista(m->actions());
+            }
+        }
+    };
+    if (auto *principal = qobject_cast<QMainWindow *>(janela); principal && principal->menuWidget())
+        lista(principal->menuBar()->actions());
+    for (QMenu *m : janela->findChildren<QMenu *>())
+        if (!listados.contains(m)) {
+            listados.insert(m);
+            lista(m->actions());
+        }
     return l;
 }
 

@@ -12,12 +12,13 @@ class TfrmSobre : public TfrmSimplesBase {
     Q_OBJECT
 public:
     explicit TfrmSobre(QWidget *parent = nullptr);
-    QLabel *lblPrograma, *lblDsSistema, *lblVersao, *lblCopyright, *lblFilial;
+    QLabel *img1, *lblPrograma, *lblDsSistema, *lblVersao, *lblCopyright, *lblFilial;
     QTextEdit *redVersoes;
     QPushButton *Button1;
     QString Lista;
 
-    // "LISTA DE TAGS DA JANELA PRINCIPAL": one line per menu item of the window (hint, " - ", tab, code).
+    // "LISTA DE TAGS DA JANELA PRINCIPAL": one line per menu item of the window (hint, " - ", tab, code):
+    // the menu bar's items, each followed by its submenus' items, then the popup menus' items.
     static QStringList ListaDeTags(QWidget *janela);
     // The active versions, newest first, as (version, notes).
     static QList<QPair<QString, QString>> HistoricoDeVersoes();

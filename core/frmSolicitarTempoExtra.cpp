@@ -49,6 +49,7 @@ TfrmSolicitarTempoExtra::TfrmSolicitarTempoExtra(QWidget *parent) : TfrmSimples(
 {
     setObjectName(QStringLiteral("frmSolicitarTempoExtra"));
     setWindowTitle(QStringLiteral("Solicitar Tempo Extra - Expedinte"));
+    FechaComEsc = true;
     auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;
     EdtHora = new QLineEdit(this);

@@ -4,6 +4,7 @@
 #include "core/db/Query.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,6 +26,10 @@ TfrmUnidadeNegocioAtivacao::TfrmUnidadeNegocioAtivacao(QWidget *parent) : TfrmSi
 {
     setWindowTitle(QStringLiteral("Filial deste Computador"));
     auto *v = new QVBoxLayout(this);
+    lblExplicacao = new QLabel(QStringLiteral("Escolha a filial onde fica este computador: ela fica gravada nele e identifica "
+                                              "a filial do computador em todos os logins."),
+                               this);
+    v->addWidget(lblExplicacao);
     cmbFilial = new QComboBox(this);
     cmbFilial->setMinimumWidth(320);
     v->addWidget(cmbFilial);

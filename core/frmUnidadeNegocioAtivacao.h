@@ -2,12 +2,14 @@
 #include "core/frmBase.h"
 
 class QComboBox;
+class QLabel;
 
 // "Filial deste Computador": the branch this workstation belongs to, asked once per computer.
 class TfrmUnidadeNegocioAtivacao : public TfrmSimplesBase {
     Q_OBJECT
 public:
     explicit TfrmUnidadeNegocioAtivacao(QWidget *parent = nullptr);
+    QLabel *lblExplicacao;   // one line: what the dialog asks and why
     QComboBox *cmbFilial;
     void btnOKClick();
 

@@ -14,6 +14,7 @@
 TfrmVisualizaProcedimentosEmpresa::TfrmVisualizaProcedimentosEmpresa(QWidget *parent) : TfrmSimplesBase(parent)
 {
     setWindowTitle(QStringLiteral("Procedimentos da Empresa"));
+    FechaComEsc = true;
     resize(640, 160);
     auto *v = new QVBoxLayout(this);
     auto *grupo = new QGroupBox(QStringLiteral("Filtros dos Procedimentos"), this);

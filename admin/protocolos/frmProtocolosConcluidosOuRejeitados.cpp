@@ -33,6 +33,7 @@ TfrmProtocolosConcluidosOuRejeitados::TfrmProtocolosConcluidosOuRejeitados(QWidg
 {
     setObjectName(QStringLiteral("frmProtocolosConcluidosOuRejeitados"));
     setWindowTitle(QStringLiteral("Protocolos Concluídos ou Rejeitados"));
+    FechaComEsc = true;
     resize(720, 560);
     auto *v = new QVBoxLayout(this);
     auto *titulo = new QLabel(QStringLiteral("Protocolos Concluídos ou Rejeitados"), this);

@@ -179,6 +179,7 @@ void TMonitorSessoes::Atualiza(db::Connection *conexao)
     q.bind(QStringLiteral("palavra"), PalavraQRY.trimmed());
     q.bind(QStringLiteral("consultaVigiada"), ConsultaVigiada());
     q.bind(QStringLiteral("servidorApp"), NomeServidorApp.trimmed());
+    Local->SalvaTextoSQL(&q, QStringLiteral("ConexoesAtivas_MontaListaSessoes.sql"));
     q.open();
 
     QVector<TSessao> lista;

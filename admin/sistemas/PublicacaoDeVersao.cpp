@@ -184,14 +184,17 @@ bool TPublicacaoDeVersao::ComitaSVN()
 
 bool TPublicacaoDeVersao::GeraInstalador()
 {
+    // The packaging tool is run from its configured folder only, never from whatever the PATH offers.
+    if (Config.PastaDoProgramaInnoSetup.trimmed().isEmpty()) {
+        Local->MSG_OK(QStringLiteral("É necessário configurar a pasta do programa Inno Setup do seu computador."), true);
+        return false;
+    }
     if (Config.ArquivoDeProjetoInnoSetup.trimmed().isEmpty()) {
         Local->MSG_OK(QStringLiteral("É necessário configurar o caminho do arquivo de projeto (*.iss) do Inno Setup deste sistema."), true);
         return false;
     }
     AdicionaLog(QStringLiteral("--- Gerando instalador..."));
-    const QString programa = Config.PastaDoProgramaInnoSetup.isEmpty()
-                                 ? QStringLiteral("cpack")
-                                 : Config.PastaDoProgramaInnoSetup + QStringLiteral("cpack");
+    const QString programa = Config.PastaDoProgramaInnoSetup + QStringLiteral("cpack");
     const QFileInfo projeto(Config.ArquivoDeProjetoInnoSetup);
     // The package is named after the typed number, so the upload finds it under that name.
     const TSaidaProcesso r = Executa(programa,

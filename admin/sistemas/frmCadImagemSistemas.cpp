@@ -138,6 +138,7 @@ void ImagensDosSistemas::Exclui(int idImagem)
 TfrmCadImagemSistemas::TfrmCadImagemSistemas(QWidget *parent) : TfrmSimplesBase(parent)
 {
     setWindowTitle(QStringLiteral("Cadastro de Imagens dos Sistemas"));
+    FechaComEsc = true;
     auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;
     auto escolha = [this](QLineEdit *&e, QString &caminho) {

@@ -7,6 +7,7 @@
 #include "core/ui/Tag.h"
 #include "core/Telas.h"
 #include "core/db/Connection.h"
+#include "core/ui/LarguraColunas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -251,6 +252,8 @@ void TfrmConexoesAtivas::MontaLista()
         if (s.session_id == selecionada)
             LSV->setCurrentItem(it);
     }
+    // Columns only grow: what the rows need, or what the user widened them to.
+    AjustaLarguraDasColunas(LSV, LSV->header(), [this](int i) { return LSV->columnWidth(i); });
     lblQuantidade->setText(QStringLiteral("Quantidade: ") + QString::number(LSV->topLevelItemCount()));
 }
 
@@ -307,8 +310,10 @@ void TfrmConexoesAtivas::MostraSQL(bool janela)
     }
     TfrmSimples frm(this);
     frm.setWindowTitle(QStringLiteral("Texto SQL"));
+    frm.FechaComEsc = true;
     auto *l = new QVBoxLayout(&frm);
     auto *red = new QTextEdit(&frm);
+    red->setReadOnly(true);
     red->setPlainText(texto);
     red->moveCursor(QTextCursor::Start);
     l->addWidget(red);

@@ -356,12 +356,15 @@ int TSprint::ProgressoGravado(int idProtocoloSprint)
 // ------------------------------------------------------------ lists
 
 namespace {
-std::unique_ptr<db::Query> abre(const QString &sql, const QVariantMap &params)
+// Opens a list query; a named one first leaves its text in the SQL dump folder when one is set.
+std::unique_ptr<db::Query> abre(const QString &sql, const QVariantMap &params, const QString &arquivoSQL = {})
 {
     auto q = std::make_unique<db::Query>();
     q->setSQL(sql);
     for (auto it = params.begin(); it != params.end(); ++it)
         q->bind(it.key(), it.value());
+    if (!arquivoSQL.isEmpty())
+        Local->SalvaTextoSQL(q.get(), arquivoSQL);
     q->open();
     return q;
 }
@@ -402,7 +405,7 @@ std::unique_ptr<db::Query> TSprint::ProtocolosDoSprint(int idSprint, int idDepar
     QVariantMap p{{QStringLiteral("idSprint"), idSprint}};
     filtraDepartamentoEResponsavel(sql, p, idDepartamento, idUsuarioResponsavel);
     sql += QStringLiteral(" ORDER BY PU.nmPessoa NULLS FIRST, PS.idUsuarioResponsavel NULLS FIRST, PS.nrPrioridade");
-    return abre(sql, p);
+    return abre(sql, p, QStringLiteral("CadSprint_MontaProtocolos.sql"));
 }
 
 std::unique_ptr<db::Query> TSprint::Responsaveis(int idDepartamento)
@@ -471,7 +474,7 @@ std::unique_ptr<db::Query> TSprint::ProtocolosParaIncluir(const TFiltroInclusao 
     if (f.somenteForaDeSprint)
         sql += QStringLiteral(" AND Q.qtSprint = 0");
     sql += QStringLiteral(" ORDER BY P.dtProtocolo DESC");
-    return abre(sql, p);
+    return abre(sql, p, QStringLiteral("IncluirProtocoloNoSprint_MontaProtocolos.sql"));
 }
 
 std::unique_ptr<db::Query> TSprint::OutrosSprintsDoDepartamento(int idUnidadeFilial, int idSprintAtual)
@@ -511,7 +514,7 @@ std::unique_ptr<db::Query> TSprint::ProtocolosDaAbaAtividades(int idSprint, int 
     QVariantMap p{{QStringLiteral("idSprint"), idSprint}};
     filtraDepartamentoEResponsavel(sql, p, idDepartamento, idUsuarioResponsavel);
     sql += QStringLiteral(" ORDER BY PU.nmPessoa NULLS FIRST, PS.nrPrioridade");
-    return abre(sql, p);
+    return abre(sql, p, QStringLiteral("CadSprint_MontaProtocolosDaAbaAtividades.sql"));
 }
 
 std::unique_ptr<db::Query> TSprint::AtividadesDoSprint(int idSprint, int idUsuarioResponsavel, int idProtocoloSprint)
@@ -533,7 +536,7 @@ std::unique_ptr<db::Query> TSprint::AtividadesDoSprint(int idSprint, int idUsuar
         p.insert(QStringLiteral("idPS"), idProtocoloSprint);
     }
     sql += QStringLiteral(" ORDER BY PU.nmPessoa NULLS FIRST, PS.idUsuarioResponsavel NULLS FIRST, PS.nrPrioridade, A.nrOrdem");
-    return abre(sql, p);
+    return abre(sql, p, QStringLiteral("CadSprint_MontaAtividades.sql"));
 }
 
 // ------------------------------------------------------------ colours

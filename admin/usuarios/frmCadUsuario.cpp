@@ -328,8 +328,8 @@ void TfrmCadUsuario::tbtAlteraClick()
 {
     TfrmCad_SPMestreDetalhe::tbtAlteraClick();
     Login = EdtNmLogin->text();
-    // The record's key is the person: an existing user keeps his.
-    BtnPessoa->setEnabled(false);
+    // The person window opens on the user's own person (his data can be corrected there).
+    BtnPessoa->setEnabled(GetOp() == TOperacao::u);
 }
 
 void TfrmCadUsuario::EdtDtVencimentoSenhaExit()
@@ -475,23 +475,50 @@ void TfrmCadUsuario::Foco()
 
 void TfrmCadUsuario::BtnPessoaClick()
 {
-    if (GetOp() != TOperacao::i)
+    const TOperacao op = GetOp();
+    if (op != TOperacao::i && op != TOperacao::u)
         return;
-    QList<QPair<QString, int>> escolhida;
-    if (!Local->EscolherItensDoListView(
-            QStringLiteral("Pessoas"), QStringLiteral("Selecione a pessoa do novo usuário"),
-            {QStringLiteral("Nome"), QStringLiteral("CPF")}, {300, 120},
-            QStringLiteral("select P.idPessoa, P.nmPessoa, P.cdCPF from vwPessoa P"
-                           " where not exists (select 1 from segUsuario U where U.idPessoa = P.idPessoa)"
-                           " order by P.nmPessoa"),
-            escolhida, false) ||
-        escolhida.isEmpty())
+    if (m_pessoa) {
+        m_pessoa->raise();
+        m_pessoa->activateWindow();
         return;
-    ChaveID = escolhida.first().second;
-    EdtNmPessoa->setText(escolhida.first().first);
-    cdCPF = Local->Volte(QStringLiteral("select cdCPF from vwPessoa where idPessoa = :id"), QStringLiteral("cdCPF"),
-                         QVariantMap{{QStringLiteral("id"), ChaveID}})
-                .toString();
+    }
+    // The natural-person window in user-registration mode: a person is found or registered there, and
+    // its save, OK or double-click confirms him and closes it.
+    auto *frm = qobject_cast<TfrmCad_SP *>(Telas::cria(QStringLiteral("TfrmCadPessoaFisica")));
+    if (!frm) {
+        Local->MSG_OK(QStringLiteral("A tela de pessoas físicas não está disponível nesta versão."), true);
+        return;
+    }
+    frm->setProperty("flCadastroUsuario", true);
+    if (op == TOperacao::u) {
+        frm->ChaveID = ChaveID;
+        frm->setProperty("LocalizaID", true);
+    }
+    m_pessoa = frm;
+    connect(frm, SIGNAL(Fechada()), this, SLOT(PessoaFechada()));
+    const QPoint p = mapToGlobal(QPoint(25, 25));
+    Local->MostraFormSP(frm, false, Consulta, p.x(), p.y());
+}
+
+void TfrmCadUsuario::PessoaFechada()
+{
+    TfrmCad_SP *frm = m_pessoa;
+    m_pessoa = nullptr;
+    // Closed without confirming a person (Cancela, the close box): nothing changes.
+    if (!frm || frm->result() != mrOk)
+        return;
+    const TOperacao op = GetOp();
+    if (op != TOperacao::i && op != TOperacao::u)
+        return;
+    // A saved user's record is keyed by his person: another person cannot take his place.
+    if (op == TOperacao::u && frm->ChaveID != ChaveID) {
+        Local->MSG_OK(QStringLiteral("A pessoa de um usuário já cadastrado não pode ser trocada."), true);
+        return;
+    }
+    ChaveID = frm->ChaveID;
+    EdtNmPessoa->setText(frm->property("nmPessoa").toString().trimmed());
+    cdCPF = frm->property("CPF").toString();
     RetornaDados();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QPointer>
 #include <array>
 
 #include "admin/usuarios/AcessosUsuario.h"
@@ -77,6 +78,10 @@ public slots:
     void Remover(int pagina);
     void btnAplicarClick();
 
+private slots:
+    // The person window closed: a confirmed person becomes the user's.
+    void PessoaFechada();
+
 protected:
     void FormShow() override;
     void FormClose(TCloseAction &Action) override;
@@ -89,4 +94,5 @@ private:
                             const QString &textoTodos, int codAdicionar, int codRemover);
     DadosUsuario m_pendente;
     QList<int> m_filiais;
+    QPointer<TfrmCad_SP> m_pessoa;   // the person window while it is open
 };

@@ -72,6 +72,8 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
     case Qt::UserRole:
         return v;
     case Qt::TextAlignmentRole: {
+        if (!m_cols.isEmpty() && m_cols[index.column()].alignment)
+            return QVariant(m_cols[index.column()].alignment | Qt::AlignVCenter);
         const int t = v.typeId();
         if (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
@@ -84,6 +86,9 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
 
 QVariant QueryModel::headerData(int section, Qt::Orientation o, int role) const
 {
+    if (role == Qt::TextAlignmentRole && o == Qt::Horizontal && section >= 0 && section < m_cols.size() &&
+        m_cols[section].alignment)
+        return QVariant(m_cols[section].alignment | Qt::AlignVCenter);
     if (role != Qt::DisplayRole || o != Qt::Horizontal || !m_q)
         return QAbstractTableModel::headerData(section, o, role);
     if (m_cols.isEmpty())

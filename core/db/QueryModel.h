@@ -10,6 +10,8 @@ struct GridColumn {
     QString field;
     QString title;
     int width = 64;
+    // Alignment of the column's cells and title; none: numbers to the right, the rest to the left.
+    Qt::Alignment alignment = {};
 };
 
 // Read-only table model over a buffered Query; feeds every grid of the program.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <QDir>
 #include <optional>
 
@@ -28,14 +29,82 @@ QPaintDevice *measureDevice()
 
 } // namespace
 
+namespace {
+
+struct BrokenText {
+    std::vector<TextLine> lines;   // y from the top of the text block, no alignment yet
+    double height = 0;             // mm
+};
+
+// Lines of a text at the measuring resolution. The page-count mark stands for one digit, so the
+// indexes of the measured text are those of the item's own text.
+BrokenText breakText(const Object &o, const QString &text, double widthMm)
+{
+    constexpr double pxPerMm = MeasureDpi / 25.4;
+    QString s = text;
+    for (QChar &c : s) {
+        if (c == u'\n')
+            c = QChar::LineSeparator;
+        else if (c == QChar(TotalPagesMark))
+            c = u'0';
+    }
+    QTextLayout tl(s.isEmpty() ? QStringLiteral(" ") : s, o.font, measureDevice());
+    QTextOption opt(o.align & Qt::AlignHorizontal_Mask);
+    opt.setWrapMode(o.wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    tl.setTextOption(opt);
+    const double w = qMax(1.0, (widthMm - 2 * TextPadding) * pxPerMm);
+    BrokenText out;
+    double y = 0;
+    tl.beginLayout();
+    for (QTextLine line = tl.createLine(); line.isValid(); line = tl.createLine()) {
+        line.setLineWidth(o.wrap ? w : 1e7);
+        line.setPosition(QPointF(0, y));
+        TextLine l;
+        l.start = line.textStart();
+        l.length = line.textLength();
+        l.y = y / pxPerMm;
+        l.height = line.height() / pxPerMm;
+        l.width = line.naturalTextWidth() / pxPerMm;
+        const int end = l.start + l.length;
+        l.paragraphEnd = end >= s.size() || s[end - 1] == QChar::LineSeparator;
+        out.lines.push_back(l);
+        y += line.height();
+    }
+    tl.endLayout();
+    out.height = y / pxPerMm;
+    return out;
+}
+
+} // namespace
+
 double measureTextHeight(const Object &o, const QString &text, double widthMm)
 {
-    const QFontMetricsF fm(o.font, measureDevice());
-    const double pxPerMm = MeasureDpi / 25.4;
-    const double w = qMax(1.0, (widthMm - 2 * TextPadding) * pxPerMm);
-    const int flags = int(o.align) | (o.wrap ? Qt::TextWordWrap : 0);
-    const QRectF r = fm.boundingRect(QRectF(0, 0, w, 1e7), flags, text.isEmpty() ? QStringLiteral(" ") : text);
-    return r.height() / pxPerMm + 0.3;
+    return breakText(o, text, widthMm).height + 0.3;
+}
+
+std::vector<TextLine> layoutText(const Object &o, const QString &text, const QSizeF &boxMm)
+{
+    BrokenText b = breakText(o, text, boxMm.width());
+    double off = 0;
+    if (o.align & Qt::AlignVCenter)
+        off = (boxMm.height() - b.height) / 2;
+    else if (o.align & Qt::AlignBottom)
+        off = boxMm.height() - b.height;
+    // Half a line of tolerance: what the text box cuts is a line that would not show whole.
+    std::vector<TextLine> out;
+    out.reserve(b.lines.size());
+    for (TextLine l : b.lines) {
+        l.y += off;
+        if (l.y < -l.height / 2 || l.y + l.height > boxMm.height() + l.height / 2)
+            continue;
+        out.push_back(l);
+    }
+    if (out.empty() && !b.lines.empty()) {
+        TextLine l = b.lines.front();
+        l.y = qMax(0.0, l.y + off);
+        out.push_back(l);
+    }
+    return out;
 }
 
 class Layout::Engine : public EvalContext {
@@ -203,20 +272,26 @@ private:
         ++m_pageNo;
         m_cur.emplace();
         m_cur->size = m_page->size;
+        m_cur->margins = QMarginsF(m_page->marginLeft, m_page->marginTop, m_page->marginRight, m_page->marginBottom);
         m_cur->number = m_pageNo;
         m_y = m_page->marginTop;
         m_hasBody = false;
         resetAggs(AggInfo::PageScope, nullptr);
-        if (m_firstPageOfSection && m_page->title)
+        const bool first = m_firstPageOfSection;
+        if (first && m_page->title)
             placeBand(*m_page->title);
         m_firstPageOfSection = false;
+        m_role = Item::PageHeader;
         if (m_page->pageHeader)
             placeBand(*m_page->pageHeader);
+        m_role = first ? Item::Body : Item::Repeat;
         if (m_page->columnHeader)
             placeBand(*m_page->columnHeader);
+        m_role = Item::Repeat;
         for (const Group *g : m_openGroups)
             if (g->repeatHeader && g->header)
                 placeBand(*g->header);
+        m_role = Item::Body;
         m_hasBody = false;
     }
 
@@ -226,7 +301,9 @@ private:
             return;
         if (m_page->pageFooter) {
             m_y = m_page->size.height() - m_page->marginBottom - m_page->pageFooter->height;
+            m_role = Item::PageFooter;
             emitBand(*m_page->pageFooter, 0, m_page->pageFooter->height, QColor());
+            m_role = Item::Body;
         }
         m_sink(*m_cur);
         ++m_produced;
@@ -351,6 +428,7 @@ private:
         if (shade.isValid()) {
             Item it;
             it.kind = Item::Shade;
+            it.role = m_role;
             it.r = QRectF(left, m_y, width, h);
             it.fill = shade;
             m_cur->items.push_back(std::move(it));
@@ -360,6 +438,7 @@ private:
                 continue;
             Item it;
             it.obj = &o;
+            it.role = m_role;
             double oh = o.h;
             if (o.stretch && h > b.height)
                 oh = qMax(o.h, h - o.y);
@@ -367,7 +446,8 @@ private:
             switch (o.kind) {
             case Object::Text:
                 it.kind = Item::Text;
-                it.text = o.text.eval(*this, &it.value);
+                it.text = o.text.eval(*this, nullptr, &it.value);
+                it.lines = layoutText(o, it.text, it.r.size());
                 break;
             case Object::Barcode:
                 it.kind = Item::Barcode;
@@ -624,6 +704,7 @@ private:
     const Page *m_page = nullptr;
     std::optional<RenderedPage> m_cur;
     double m_y = 0;
+    Item::Role m_role = Item::Body;
     bool m_hasBody = false;
     bool m_firstPageOfSection = true;
     int m_col = 0;

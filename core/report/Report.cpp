@@ -145,12 +145,15 @@ QByteArray pdfText(const QString &s)
     return out + '>';
 }
 
-// Rewrites the document information of a finished PDF as an incremental update at its end:
-// nothing of the pages is read again, so it costs the same for one page or ten thousand.
+// Rewrites the document information of a finished PDF as an incremental update at its end, and
+// marks the file as PDF 1.7 in its header (the writer's 1.6 output is valid 1.7): nothing of the pages
+// is read again, so it costs the same for one page or ten thousand.
 void setPdfInfo(const QString &path, const PdfOptions &opt)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite))
+        throw ReportError(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(path, f.errorString()));
+    if (f.peek(7) == "%PDF-1." && (!f.seek(0) || f.write("%PDF-1.7") != 8))
         throw ReportError(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(path, f.errorString()));
     const qint64 size = f.size();
     f.seek(qMax<qint64>(0, size - 4096));
@@ -194,6 +197,7 @@ int Report::exportPdf(const QString &path, const PdfOptions &opt)
     int pages = 0;
     try {
         QPdfWriter w(target);
+        w.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);   // the newest this Qt writes; the header says 1.7
         w.setResolution(720);
         w.setCreator(opt.creator);
         w.setTitle(opt.title.isEmpty() ? templateName() : opt.title);

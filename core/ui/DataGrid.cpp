@@ -1,5 +1,6 @@
 #include "core/ui/DataGrid.h"
 #include "core/db/Query.h"
+#include "core/ui/LarguraColunas.h"
 
 #include <QHeaderView>
 
@@ -21,20 +22,24 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new db::QueryM
 
 void DataGrid::setDataSet(db::Query *q) { m_model->setQuery(q); }
 
-void DataGrid::addColumn(const QString &field, const QString &title, int width)
+void DataGrid::addColumn(const QString &field, const QString &title, int width, Qt::Alignment alignment)
 {
-    m_model->addColumn(db::GridColumn{field, title, width});
-    setColumnWidth(m_model->columnCount() - 1, width);
+    m_model->addColumn(db::GridColumn{field, title, width, alignment});
+    fitColumns();
+}
+
+void DataGrid::fitColumns()
+{
+    const auto &cols = m_model->columns();
+    AjustaLarguraDasColunas(this, horizontalHeader(), [&cols](int i) { return i < cols.size() ? cols[i].width : 0; });
 }
 
 void DataGrid::clearColumns() { m_model->clearColumns(); }
 
 void DataGrid::refresh()
 {
-    const auto widths = m_model->columns();
     m_model->refresh();
-    for (int i = 0; i < widths.size(); ++i)
-        setColumnWidth(i, widths[i].width);
+    fitColumns();
     if (dataSet() && !dataSet()->isEmpty())
         selectRow(qBound(0, dataSet()->recNo(), dataSet()->recordCount() - 1));
 }

@@ -12,12 +12,15 @@ public:
     void setDataSet(db::Query *q);
     db::Query *dataSet() const { return m_model->query(); }
     db::QueryModel *queryModel() const { return m_model; }
-    void addColumn(const QString &field, const QString &title, int width);
+    // A column at least `width` wide; wider when its title or the rows shown need it.
+    void addColumn(const QString &field, const QString &title, int width, Qt::Alignment alignment = {});
     void clearColumns();
     // Re-reads the query's rows and keeps the grid's current row on the query's.
     void refresh();
     // Moves the query to the grid's current row.
     void syncCurrentRow();
 private:
+    // Every column as wide as its declared width, its title and its widest cell, whichever is most.
+    void fitColumns();
     db::QueryModel *m_model;
 };

@@ -51,6 +51,7 @@ void transfere(QListWidget *de, QListWidget *para)
 TfrmCorrigeEndereco::TfrmCorrigeEndereco(NivelEndereco nivel, QWidget *parent) : TfrmSimples(parent), Nivel(nivel)
 {
     resize(720, 480);
+    FechaComEsc = true;
     const Textos t = textos(nivel);
     auto *g = new QGridLayout(this);
     auto *f = new QFormLayout;
@@ -98,10 +99,10 @@ TfrmCorrigeEndereco::TfrmCorrigeEndereco(NivelEndereco nivel, QWidget *parent) :
 
     connect(btnAdicionar, &QPushButton::clicked, this, [this] { Adiciona(); });
     connect(btnRemover, &QPushButton::clicked, this, [this] { Remove(); });
+    // A double-click moves one item (Enter is handled in FormKeyDown): "activated" also fires on a
+    // double-click, so it is not wired.
     connect(LsbDisponiveis, &QListWidget::itemDoubleClicked, this, [this] { Adiciona(); });
     connect(LsbSelecionados, &QListWidget::itemDoubleClicked, this, [this] { Remove(); });
-    connect(LsbDisponiveis, &QListWidget::itemActivated, this, [this] { Adiciona(); });
-    connect(LsbSelecionados, &QListWidget::itemActivated, this, [this] { Remove(); });
     connect(btnCorrigir, &QPushButton::clicked, this, [this] { btnCorrigirClick(); });
     if (cmbPai1)
         connect(cmbPai1, &QComboBox::currentIndexChanged, this, [this] {
@@ -183,6 +184,18 @@ void TfrmCorrigeEndereco::MontaDisponiveis()
         auto *it = new QListWidgetItem(q.fieldByName(QStringLiteral("nm")).asString(), LsbDisponiveis);
         it->setData(Qt::UserRole, q.fieldByName(QStringLiteral("id")).asInteger());
     }
+}
+
+void TfrmCorrigeEndereco::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+{
+    // Enter in a list moves its highlighted item across.
+    QWidget *foco = focusWidget();
+    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && (foco == LsbDisponiveis || foco == LsbSelecionados)) {
+        foco == LsbDisponiveis ? Adiciona() : Remove();
+        Key = 0;
+        return;
+    }
+    TfrmSimples::FormKeyDown(Key, Shift);
 }
 
 void TfrmCorrigeEndereco::Adiciona() { transfere(LsbDisponiveis, LsbSelecionados); }

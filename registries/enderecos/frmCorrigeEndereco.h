@@ -34,4 +34,5 @@ public slots:
 
 protected:
     void FormShow() override;
+    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
 };

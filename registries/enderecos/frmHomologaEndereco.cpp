@@ -45,11 +45,14 @@ Definicao definicao(NivelEndereco n)
 
 } // namespace
 
+QSize TfrmHomologaEndereco::sizeHint() const { return QSize(760, 520).expandedTo(TfrmSimples::sizeHint()); }
+
 TfrmHomologaEndereco::TfrmHomologaEndereco(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmHomologaEndereco"));
     setWindowTitle(QStringLiteral("Homologação de Endereço"));
     resize(760, 520);
+    FechaComEsc = true;
     auto *v = new QVBoxLayout(this);
     pgcAbas = new QTabWidget(this);
     v->addWidget(pgcAbas);

@@ -40,6 +40,9 @@ public:
     void Salvar(Aba &a);
     void Encerra(Aba &a);   // ends the editing: fields read-only and cleared, buttons off
 
+    // Opened in the main window's area, it takes this size: wide enough for the tabs and the street columns.
+    QSize sizeHint() const override;
+
 protected:
     void FormShow() override;
 };

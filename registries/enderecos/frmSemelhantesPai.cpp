@@ -41,6 +41,7 @@ TfrmSemelhantesPai::TfrmSemelhantesPai(TNomesSemelhantes::Tipo tipo, QWidget *pa
     g->addWidget(lblNotaDigitado, 1, 1);
     v->addLayout(g);
     resize(620, 380);
+    FechaComEsc = true;
     connect(btnOK, &QPushButton::clicked, this, &TfrmSemelhantesPai::btnOKClick);
     connect(btnCancelar, &QPushButton::clicked, this, &TfrmSemelhantesPai::btnCancelarClick);
 }

@@ -25,6 +25,7 @@ TfrmAbrangenciaPontoDeAtendimento::TfrmAbrangenciaPontoDeAtendimento(QWidget *pa
     setObjectName(QStringLiteral("frmAbrangenciaPontoDeAtendimento"));
     AplicaMetadados(this);
     resize(1000, 560);
+    FechaComEsc = true;
     auto *g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("Selecione uma ou mais Cidades:"), this), 0, 0);
     g->addWidget(new QLabel(QStringLiteral("Selecione um ou mais Bairros:"), this), 0, 1);

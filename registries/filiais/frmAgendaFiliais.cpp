@@ -12,10 +12,32 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 
 QV_REGISTRA_TELA(TfrmAgendaFiliais);
 
 namespace {
+
+// A check list that lays its items out in two columns, two to a line, whatever its width.
+class ListaEmDuasColunas : public QListWidget {
+public:
+    explicit ListaEmDuasColunas(QWidget *parent) : QListWidget(parent)
+    {
+        setFlow(QListView::LeftToRight);
+        setWrapping(true);
+        setResizeMode(QListView::Adjust);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QListWidget::resizeEvent(e);
+        const int altura = qMax(fontMetrics().height(), style()->pixelMetric(QStyle::PM_IndicatorHeight)) + 4;
+        // half of what is left beside a vertical scroll bar, which the layout keeps room for
+        const int livre = viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        setGridSize(QSize(qMax(1, livre / 2 - 1), altura));
+    }
+};
 
 void marcaTodos(QListWidget *l, bool b)
 {
@@ -31,10 +53,12 @@ TfrmAgendaFiliais::TfrmAgendaFiliais(QWidget *parent) : TfrmSimples(parent)
     setObjectName(QStringLiteral("frmAgendaFiliais"));
     setWindowTitle(QStringLiteral("Agenda de Endereços e Telefones das Filiais"));
     resize(900, 520);
+    FechaComEsc = true;
     auto *g = new QGridLayout(this);
     auto coluna = [&](int c, const QString &titulo, QListWidget *&l, QCheckBox *&chk) {
         g->addWidget(new QLabel(titulo, this), 0, c);
-        l = new QListWidget(this);
+        // the blocks of information are shown in two columns
+        l = c == 3 ? new ListaEmDuasColunas(this) : new QListWidget(this);
         g->addWidget(l, 1, c);
         chk = new QCheckBox(QStringLiteral("Marca/desmarca todos"), this);
         g->addWidget(chk, 2, c);

@@ -302,30 +302,39 @@ TfrmCadFilial::TfrmCadFilial(QWidget *parent) : TfrmCAD_SPMestreDetalhe2(parent)
         edtTextoLocaliza->setInputMask(cmbLocalizaPor->currentIndex() == 2 ? QStringLiteral("99.999.999/9999-99;_")
                                                                            : QString());
     });
+    // A picker changes only its own list, and only when a row was chosen: the other lists keep what the
+    // user picked in them since the row was loaded.
     connect(BtnEmpresa, &QToolButton::clicked, this, [this] {
-        escolhe(QStringLiteral("TfrmCadEmpresa"), idEmpresa);
-        MontaEmpresas();
+        if (!escolhe(QStringLiteral("TfrmCadEmpresa"), idEmpresa))
+            return;
+        // both company lists offer a company added in the picker; the accounting one keeps its choice
+        const int contabil = ui::CbbChaveEscolhida(CmbEmpresaContabil);
+        montaEmpresa(CmbEmpresa, idEmpresa, QString());
+        montaEmpresa(CmbEmpresaContabil, contabil, QStringLiteral("-- SEM DEFINIÇÃO --"));
     });
     connect(BtnEmpresaContabil, &QToolButton::clicked, this, [this] {
-        escolhe(QStringLiteral("TfrmCadEmpresa"), idEmpresaContabil);
-        MontaEmpresas();
+        if (!escolhe(QStringLiteral("TfrmCadEmpresa"), idEmpresaContabil))
+            return;
+        const int empresa = ui::CbbChaveEscolhida(CmbEmpresa);
+        montaEmpresa(CmbEmpresa, empresa, QString());
+        montaEmpresa(CmbEmpresaContabil, idEmpresaContabil, QStringLiteral("-- SEM DEFINIÇÃO --"));
     });
     connect(BtnCoordenador, &QToolButton::clicked, this, [this] {
-        escolhe(QStringLiteral("TfrmCadCoordenador"), idCoordenador);
-        montaCombos();
+        if (escolhe(QStringLiteral("TfrmCadCoordenador"), idCoordenador))
+            montaCombos(CmbCoordenador);
     });
     connect(btnRegional, &QToolButton::clicked, this, [this] {
-        escolhe(QStringLiteral("TfrmCadRegional"), idRegional);
-        montaCombos();
+        if (escolhe(QStringLiteral("TfrmCadRegional"), idRegional))
+            montaCombos(CmbRegional);
     });
     connect(BtnLogradouro, &QToolButton::clicked, this, [this] {
-        escolhe(QStringLiteral("TfrmCadLogradouro"), idLogradouro);
-        MontaEnderecos();
+        if (escolhe(QStringLiteral("TfrmCadLogradouro"), idLogradouro))
+            MontaEnderecos();
     });
     connect(edtEndereco, &QLineEdit::returnPressed, BtnLogradouro, &QToolButton::click);
     connect(BtnPessoaJuridica, &QToolButton::clicked, this, [this] {
-        escolhe(QStringLiteral("TfrmCadPessoaJuridica"), idPessoaJuridica);
-        MontaPessoaJuridica();
+        if (escolhe(QStringLiteral("TfrmCadPessoaJuridica"), idPessoaJuridica))
+            MontaPessoaJuridica();
     });
     connect(btnCadImagem, &QPushButton::clicked, this, [this] { btnCadImagemClick(); });
     // Detail actions: an error or refusal is shown; what the action wrote in its transaction is taken back.
@@ -364,11 +373,13 @@ void TfrmCadFilial::FormShow()
     edtEndereco->setPlaceholderText(QStringLiteral("Pressione Enter para pesquisar..."));
 }
 
-void TfrmCadFilial::escolhe(const QString &classe, int &estado)
+bool TfrmCadFilial::escolhe(const QString &classe, int &estado)
 {
     const int id = registros::abrePicker(classe, this, Consulta);
-    if (id > 0)
-        estado = id;
+    if (id <= 0)
+        return false;
+    estado = id;
+    return true;
 }
 
 void TfrmCadFilial::MontaQry(bool PreencherCampos)
@@ -417,20 +428,21 @@ void TfrmCadFilial::SetVisible()
 
 void TfrmCadFilial::MontaEmpresas()
 {
-    db::Query q;
-    // the branch's own company stays listed even when it was deactivated
-    const QString sql = QStringLiteral("select idEmpresa, trim(nmRazaoSocial) || ' / ' || rtrim(coalesce(cdCNPJBasico, '')) as dsEmpresa"
-                                       " from tbgEmpresa where flDesativado = false or idEmpresa = :atual order by nmRazaoSocial");
-    q.setSQL(sql);
-    q.bind(QStringLiteral("atual"), idEmpresa);
-    ui::MontaCbbNaChave(CmbEmpresa, q, QStringLiteral("idEmpresa"), QStringLiteral("dsEmpresa"), QString(), idEmpresa);
-    q.setSQL(sql);
-    q.bind(QStringLiteral("atual"), idEmpresaContabil);
-    ui::MontaCbbNaChave(CmbEmpresaContabil, q, QStringLiteral("idEmpresa"), QStringLiteral("dsEmpresa"),
-                        QStringLiteral("-- SEM DEFINIÇÃO --"), idEmpresaContabil);
+    montaEmpresa(CmbEmpresa, idEmpresa, QString());
+    montaEmpresa(CmbEmpresaContabil, idEmpresaContabil, QStringLiteral("-- SEM DEFINIÇÃO --"));
 }
 
-void TfrmCadFilial::montaCombos()
+void TfrmCadFilial::montaEmpresa(QComboBox *cbb, int id, const QString &primeiro)
+{
+    db::Query q;
+    // the company chosen stays listed even when it was deactivated
+    q.setSQL(QStringLiteral("select idEmpresa, trim(nmRazaoSocial) || ' / ' || rtrim(coalesce(cdCNPJBasico, '')) as dsEmpresa"
+                            " from tbgEmpresa where flDesativado = false or idEmpresa = :atual order by nmRazaoSocial"));
+    q.bind(QStringLiteral("atual"), id);
+    ui::MontaCbbNaChave(cbb, q, QStringLiteral("idEmpresa"), QStringLiteral("dsEmpresa"), primeiro, id);
+}
+
+void TfrmCadFilial::montaCombos(const QComboBox *apenas)
 {
     struct Lista {
         QComboBox *cbb;
@@ -475,6 +487,8 @@ void TfrmCadFilial::montaCombos()
                         " from tbgFilial order by flDesativada, nmFilial", "id", "-- NÃO DEFINIDA --", idFilialNFSe},
     };
     for (const Lista &l : listas) {
+        if (apenas && l.cbb != apenas)
+            continue;
         const QSignalBlocker b(l.cbb);
         db::Query q;
         q.setSQL(QString::fromUtf8(l.sql));

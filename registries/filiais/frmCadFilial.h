@@ -103,6 +103,9 @@ protected:
 
 private:
     QComboBox *combo(QWidget *pai);
-    void escolhe(const QString &classe, int &estado);
-    void montaCombos();
+    // Opens a registry as a picker; true (and estado set) only when a row was chosen.
+    bool escolhe(const QString &classe, int &estado);
+    // Rebuilds the reference lists from the keys loaded with the row; only one of them when given.
+    void montaCombos(const QComboBox *apenas = nullptr);
+    void montaEmpresa(QComboBox *cbb, int id, const QString &primeiro);
 };

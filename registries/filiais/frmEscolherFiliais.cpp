@@ -21,6 +21,7 @@ TfrmEscolherFiliais::TfrmEscolherFiliais(QWidget *parent) : TfrmSimples(parent)
     setObjectName(QStringLiteral("frmEscolherFiliais"));
     setWindowTitle(QStringLiteral("Escolher itens"));
     resize(680, 480);
+    FechaComEsc = true;
     auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;
     cmbRegionais = new QComboBox(this);

@@ -41,6 +41,7 @@ TfrmLiberarCartaoComercial::TfrmLiberarCartaoComercial(QWidget *parent) : TfrmSi
     setObjectName(QStringLiteral("frmLiberarCartaoComercial"));
     setWindowTitle(QStringLiteral("Permissão de Cartão Comercial"));
     resize(760, 480);
+    FechaComEsc = true;
     auto *g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("Selecione a Filial que deseja Permitir Emitir Cartão Comercial"), this), 0, 0, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Filiais Sem Permissão"), this), 1, 0);

@@ -26,22 +26,20 @@ TAtualizaCPF::Resposta TAtualizaCPF::Confirma(const QString &cdCPF)
         sp.addParam(QStringLiteral("@flAtualizaFuncionario"), db::ParamDir::In, AtualizaFuncionario);
         sp.addParam(QStringLiteral("@Retorno"), db::ParamDir::Out);
         sp.execProc();
-        // The event belongs to a contract; the user's own update (no contract) has none to log.
-        if (idContrato > 0) {
-            db::StoredProc ev(QStringLiteral("dbo.SPIcntEventoContrato2"));
-            ev.addParam(QStringLiteral("@idEventoContrato"), db::ParamDir::Out);
-            ev.addParam(QStringLiteral("@dtEvento"), db::ParamDir::In, m_sessao.DataServidor());
-            ev.addParam(QStringLiteral("@dsSuma"), db::ParamDir::In,
-                        AtualizaFuncionario ? QStringLiteral("ATUALIZAÇÃO DO CPF(TELA LOGIN)")
-                                            : QStringLiteral("ATUALIZAÇÃO DO CPF(BAIXA DE FATURA)!"));
-            ev.addParam(QStringLiteral("@flAvisar"), db::ParamDir::In, false);
-            ev.addParam(QStringLiteral("@idTipoEvento"), db::ParamDir::In, 10);
-            ev.addParam(QStringLiteral("@idContrato"), db::ParamDir::In, idContrato);
-            ev.addParam(QStringLiteral("@idPessoa"), db::ParamDir::In, m_sessao.idUsuario);
-            ev.addParam(QStringLiteral("@idMotivoCancelamento"), db::ParamDir::In);
-            ev.addParam(QStringLiteral("@Retorno"), db::ParamDir::Out);
-            ev.execProc();
-        }
+        // Every update is logged as a contract event; the user's own (after login) has no contract (0).
+        db::StoredProc ev(QStringLiteral("dbo.SPIcntEventoContrato2"));
+        ev.addParam(QStringLiteral("@idEventoContrato"), db::ParamDir::Out);
+        ev.addParam(QStringLiteral("@dtEvento"), db::ParamDir::In, m_sessao.DataServidor());
+        ev.addParam(QStringLiteral("@dsSuma"), db::ParamDir::In,
+                    AtualizaFuncionario ? QStringLiteral("ATUALIZAÇÃO DO CPF(TELA LOGIN)")
+                                        : QStringLiteral("ATUALIZAÇÃO DO CPF(BAIXA DE FATURA)!"));
+        ev.addParam(QStringLiteral("@flAvisar"), db::ParamDir::In, false);
+        ev.addParam(QStringLiteral("@idTipoEvento"), db::ParamDir::In, 10);
+        ev.addParam(QStringLiteral("@idContrato"), db::ParamDir::In, idContrato);
+        ev.addParam(QStringLiteral("@idPessoa"), db::ParamDir::In, m_sessao.idUsuario);
+        ev.addParam(QStringLiteral("@idMotivoCancelamento"), db::ParamDir::In);
+        ev.addParam(QStringLiteral("@Retorno"), db::ParamDir::Out);
+        ev.execProc();
         tr.commit();
     } catch (const db::DbError &) {
         return falha;   // a refusal of either call included: nothing of the update stays

@@ -124,8 +124,13 @@ void TfrmCadPessoaFisica::FormClose(TCloseAction &Action)
 {
     if (P)
         P();
+    emit Fechada();
     TfrmCad_SP::FormClose(Action);
 }
+
+QString TfrmCadPessoaFisica::nmPessoa() const { return EdtNmPessoa->text(); }
+
+QString TfrmCadPessoaFisica::CPF() const { return Local->RetornaNumeros(EdtCdCPF->text()); }
 
 void TfrmCadPessoaFisica::MontaQry(bool PreencherCampos)
 {

@@ -11,6 +11,11 @@ class QPushButton;
 // Registration of natural persons; also the person picker of other windows.
 class TfrmCadPessoaFisica : public TfrmCad_SP {
     Q_OBJECT
+    // For callers that open the window by class name (the user screen).
+    Q_PROPERTY(bool flCadastroUsuario MEMBER flCadastroUsuario)
+    Q_PROPERTY(bool LocalizaID MEMBER LocalizaID)
+    Q_PROPERTY(QString nmPessoa READ nmPessoa)
+    Q_PROPERTY(QString CPF READ CPF)
 public:
     explicit TfrmCadPessoaFisica(QWidget *parent = nullptr);
 
@@ -37,6 +42,12 @@ public:
 
     // The data tab as typed.
     TDadosPessoaFisica Dados() const;
+    QString nmPessoa() const;
+    QString CPF() const;
+
+signals:
+    // The window is closing, for whatever reason (P runs at the same moment).
+    void Fechada();
 
 public slots:
     void tbtIncluiClick() override;

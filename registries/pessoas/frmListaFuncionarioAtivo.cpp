@@ -18,6 +18,7 @@ TfrmListaFuncionarioAtivo::TfrmListaFuncionarioAtivo(QWidget *parent) : TfrmSimp
     setObjectName(QStringLiteral("frmListaFuncionarioAtivo"));
     setWindowTitle(QStringLiteral("Lista de Funcionários Ativos"));
     resize(640, 420);
+    FechaComEsc = true;
     auto *v = new QVBoxLayout(this);
     auto *h = new QHBoxLayout;
     cbbLocalizaPor = new QComboBox(this);

@@ -22,12 +22,3 @@ TfrmCadTipoAposentadoria::TfrmCadTipoAposentadoria(QWidget *parent) : TfrmCadTab
     AdicionaColunaGrade(QStringLiteral("TipoDeAposentadoria"), QStringLiteral("Tipo de Aposentadoria"), 300, 0);
     AdicionaColunaGrade(QStringLiteral("GeraBeneficio"), QStringLiteral("Gera Benfício"), 100, 0);
 }
-
-void TfrmCadTipoAposentadoria::MontaQry(bool)
-{
-    // No key filter: after a save or delete the whole (filtered) list comes back.
-    const TOperacao op = GetOp();
-    SetOp(TOperacao::b);
-    TfrmCadTabelaAuxiliar::MontaQry(false);
-    SetOp(op);
-}

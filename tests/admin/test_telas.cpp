@@ -8,10 +8,15 @@
 #include "admin/grupos/frmCadUsuarioVevev.h"
 #include "admin/parametros/frmParametrosGerais.h"
 #include "core/ui/Tag.h"
+#include "registries/pessoas/frmCadPessoaFisica.h"
 #include "core/frmCad_SP.h"
 #include "core/Telas.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -20,8 +25,19 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 
-class Telas_ : public AdminTest {};
+class Telas_ : public AdminTest {
+protected:
+    // The natural-person window the user screen opened (not modal).
+    static TfrmCadPessoaFisica *JanelaDePessoa()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<TfrmCadPessoaFisica *>(w); p && p->isVisible())
+                return p;
+        return nullptr;
+    }
+};
 
 TEST_F(Telas_, ScreensAreRegisteredWithTheirCodes)
 {
@@ -35,6 +51,37 @@ TEST_F(Telas_, ScreensAreRegisteredWithTheirCodes)
     std::unique_ptr<QWidget> u(Telas::cria("TfrmCadUsuario"));
     EXPECT_EQ(Tag(u.get()), 0);
     EXPECT_EQ(Tag(u->findChild<QWidget *>("btnRemoverFilial")), 109000229);
+}
+
+// Esc closes the administration screens the menu opens inside the main window, frame and all: the
+// menu then opens a fresh window instead of bringing an empty frame forward.
+TEST_F(Telas_, EscClosesTheScreenWithItsFrame)
+{
+    testsupport::MessageRecorder msgs;
+    QMainWindow principal;
+    auto *area = new QMdiArea(&principal);
+    principal.setCentralWidget(area);
+    Telas::setAreaMdi(area);
+    for (const char *classe : {"TfrmOperacoesDosGrupos", "TfrmCadTipoMovimentoVevev", "TfrmCadTipoItemVevev",
+                               "TfrmCadUsuarioVevev", "TfrmRelAlteracoesVevev", "TfrmRelAlteracaoUsuario",
+                               "TfrmCadImagemSistemas", "TfrmParametrosGerais", "TfrmCadVevev"}) {
+        SCOPED_TRACE(classe);
+        Local->CriaForm(QString::fromLatin1(classe), false);
+        ASSERT_EQ(area->subWindowList().size(), 1);
+        QPointer<QWidget> tela = area->subWindowList().first()->widget();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(tela->focusWidget() ? tela->focusWidget() : tela.data(), &esc);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(area->subWindowList().isEmpty()) << "no empty frame left behind";
+        EXPECT_TRUE(tela.isNull());
+
+        Local->CriaForm(QString::fromLatin1(classe), false);
+        ASSERT_EQ(area->subWindowList().size(), 1);
+        EXPECT_FALSE(area->subWindowList().first()->widget()->isHidden()) << "the menu opens it anew";
+        area->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Telas::setAreaMdi(nullptr);
 }
 
 TEST_F(Telas_, SavedMessageOnlyAfterEveryWrite)
@@ -245,15 +292,13 @@ TEST_F(Telas_, NewUserThroughTheScreen)
     frm.show();
     frm.tbtIncluiClick();
     ASSERT_EQ(frm.GetOp(), TOperacao::i);
-    QuandoModal([](QWidget *w) {
-        auto *f = qobject_cast<TfrmEscolherItens *>(w);
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(f->lsvItens->topLevelItemCount(), 1) << "only persons without a user";
-        f->lsvItens->setCurrentItem(f->lsvItens->topLevelItem(0));
-        f->lsvItens->topLevelItem(0)->setSelected(true);
-        f->btnOKClick();
-    });
-    frm.BtnPessoaClick();
+    frm.BtnPessoa->click();
+    TfrmCadPessoaFisica *p = JanelaDePessoa();
+    ASSERT_NE(p, nullptr);
+    p->EdtTextoLocaliza->setText("Caio");
+    p->BtnLocaliza->click();
+    ASSERT_EQ(p->QRY.recordCount(), 1);
+    p->btnOK->click();
     EXPECT_EQ(frm.EdtNmPessoa->text(), QStringLiteral("Caio Ramos"));
     frm.EdtNmLogin->setText("caio");
     frm.EdtDsSenha->setText("abc");
@@ -275,7 +320,8 @@ TEST_F(Telas_, NewUserThroughTheScreen)
     frm.tbtGravaClick();
     EXPECT_EQ(conta("select idFilial as v from segUsuario where idPessoa = 3"), 1);
     EXPECT_EQ(valor("select nmLogin as v from segUsuario where idPessoa = 3").toString(), QStringLiteral("CAIO"));
-    EXPECT_EQ(conta("select count(*) as v from segVisibilidadeFilial where idUsuario = 3"), 3);
+    EXPECT_EQ(valor("select string_agg(idFilial::text, ',' order by idFilial) as v from segVisibilidadeFilial"
+                    " where idUsuario = 3").toString(), QStringLiteral("1,2,3")) << "the chosen branches, no other";
     EXPECT_EQ(frm.ChaveID, 3);
 
     // Adding a branch through the dialog offers only the missing ones.
@@ -293,5 +339,68 @@ TEST_F(Telas_, NewUserThroughTheScreen)
     });
     frm.Adicionar(1);
     EXPECT_EQ(frm.Paginas[0].lsv->Linhas(), 4);
+    frm.close();
+}
+
+// The person button opens the natural-person window in user-registration mode: companies are not
+// offered, closing it without a choice changes nothing, a person registered there becomes the new
+// user's, and a saved user's window opens on his own person, who cannot be swapped for another.
+TEST_F(Telas_, UserPersonComesFromTheNaturalPersonWindow)
+{
+    testsupport::MessageRecorder msgs;
+    sql("insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) overriding system value"
+        " values (50, 'Caio Comércio Ltda', false)");
+    sql("select setval(pg_get_serial_sequence('tbgpessoa', 'idpessoa'), 100)");
+    sql("insert into TbgGenero (idGenero, dsGenero, flSistema) overriding system value values (1, 'Masculino', true)");
+    Local->Permissoes << "107051035" << "107051036" << "102022000" << "102022001" << "102022002";
+    TfrmCadUsuario frm;
+    frm.show();
+    frm.tbtInclui->click();
+    ASSERT_EQ(frm.GetOp(), TOperacao::i);
+    frm.BtnPessoa->click();
+    TfrmCadPessoaFisica *p = JanelaDePessoa();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->Secundaria);
+    EXPECT_TRUE(p->flCadastroUsuario);
+    p->EdtTextoLocaliza->setText("Caio");
+    p->BtnLocaliza->click();
+    EXPECT_EQ(p->QRY.recordCount(), 1) << "only the natural person";
+    p->close();
+    EXPECT_EQ(frm.ChaveID, 0);
+    EXPECT_TRUE(frm.EdtNmPessoa->text().isEmpty()) << "closed without a choice";
+
+    frm.BtnPessoa->click();
+    p = JanelaDePessoa();
+    ASSERT_NE(p, nullptr);
+    p->tbtInclui->click();
+    p->EdtNmPessoa->setText("Dora Nunes");
+    p->EdtCdCPF->setText("52998224725");
+    p->tbtGrava->click();
+    EXPECT_EQ(JanelaDePessoa(), nullptr) << "the save confirms and closes: " << msgs.texts().join('|').toStdString();
+    const int dora = valor("select idPessoa as v from tbgPessoa where nmPessoa = 'Dora Nunes'").toInt();
+    ASSERT_GT(dora, 0);
+    EXPECT_EQ(frm.ChaveID, dora);
+    EXPECT_EQ(frm.EdtNmPessoa->text(), QStringLiteral("Dora Nunes"));
+    EXPECT_EQ(frm.cdCPF, QStringLiteral("52998224725"));
+
+    frm.tbtCancela->click();
+    frm.cmbLocalizaPor->setCurrentIndex(1);
+    frm.EdtTextoLocaliza->setText("bruna");
+    frm.btnLocalizaClick();
+    ASSERT_EQ(frm.QRY.recordCount(), 1);
+    frm.PGC->setCurrentIndex(1);
+    frm.tbtAltera->click();
+    ASSERT_EQ(frm.GetOp(), TOperacao::u);
+    frm.BtnPessoa->click();
+    p = JanelaDePessoa();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->QRY.recordCount(), 1);
+    EXPECT_EQ(p->QRY.fieldByName("idPessoa").asInteger(), 2) << "opened on the user's person";
+    p->EdtTextoLocaliza->setText("Caio");
+    p->BtnLocaliza->click();
+    p->btnOK->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("A pessoa de um usuário já cadastrado não pode ser trocada."));
+    EXPECT_EQ(frm.ChaveID, 2);
+    EXPECT_EQ(frm.EdtNmPessoa->text(), QStringLiteral("Bruna Teixeira"));
     frm.close();
 }

@@ -279,5 +279,13 @@ TEST_F(DataLayer, DemoDataLoads)
     const QStringList loaded = m.seed({{"ADMIN_SENHA_MD5", QStringLiteral("0123456789ABCDEF0123456789ABCDEF")}});
     EXPECT_FALSE(loaded.isEmpty());
     EXPECT_EQ(Local->Volte("select count(*) as n from segUsuario where nmLogin = 'admin'", "n").toInt(), 1);
+    // The administrative branches' list joins company, regional and coordinator: every demo one is listed.
+    const int administrativas = Local->Volte("select count(*) as n from tbgFilialAdministrativa", "n").toInt();
+    EXPECT_GT(administrativas, 0);
+    EXPECT_EQ(Local->Volte("select count(*) as n from tbgFilialAdministrativa A"
+                           " join tbgEmpresa E on E.idEmpresa = A.idEmpresa join tbgRegional R on R.idRegional = A.idRegional"
+                           " join TbgCoordenador C on C.idCoordenador = A.idCoordenador"
+                           " join vwPessoa P on P.idPessoa = C.idPessoaFisica", "n").toInt(),
+              administrativas);
     EXPECT_TRUE(m.seed().isEmpty()) << "loaded once";
 }

@@ -1,11 +1,13 @@
 #include "tests/support/PgFixture.h"
 #include "core/ui/DataGrid.h"
+#include "core/frmCad.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
 #include "core/db/Query.h"
 #include "core/ListaCadastro.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -118,6 +120,41 @@ TEST_F(Lists, GridColumnsWithFormats)
     EXPECT_EQ(m->data(m->index(0, 2)).toString(), "01/03/2024 14:05");
     EXPECT_EQ(m->data(m->index(0, 3)).toString(), QStringLiteral("Sim"));
     EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "Quando");
+}
+
+// A column is never narrower than its title or its widest cell (dates, CNPJ, phones), nor than the width
+// asked for; the registration form's columns take the alignment they are given.
+TEST_F(Lists, GridColumnsFitTitlesAndCells)
+{
+    db::Query g;
+    g.setSQL("select date '1987-12-31' as dtNascimento, '11.222.333/0001-81' as cdCNPJ,"
+             " '(85) 99999-0000 / (85) 3000-0001' as cdTelefones, timestamp '2026-12-31 00:00' as dtVencimentoSenha,"
+             " 7 as n");
+    g.open();
+    TfrmCad frm;
+    DataGrid *grid = new DataGrid(&frm);
+    grid->setDataSet(&g);
+    ui::AdicionaColuna("dtNascimento", "Nascimento", 20, grid, TDateColumn);
+    ui::AdicionaColuna("cdCNPJ", "CNPJ", 30, grid, TSemFormato);
+    ui::AdicionaColuna("cdTelefones", "Telefones", 40, grid, TSemFormato);
+    ui::AdicionaColuna("dtVencimentoSenha", "Vencimento Senha", 30, grid, TDateColumn);
+    frm.AdicionaColuna("n", "Número", 300, Qt::AlignRight, grid);
+    grid->refresh();
+    auto *m = grid->queryModel();
+    const QFontMetrics celula = grid->fontMetrics(), titulo = grid->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_GT(grid->columnWidth(c), celula.horizontalAdvance(m->data(m->index(0, c)).toString()));
+        EXPECT_GT(grid->columnWidth(c), titulo.horizontalAdvance(m->headerData(c, Qt::Horizontal).toString()));
+    }
+    EXPECT_EQ(grid->columnWidth(4), 300) << "a wide enough column keeps its width";
+    EXPECT_EQ(m->data(m->index(0, 4), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+              Qt::Alignment(Qt::AlignRight));
+    EXPECT_EQ(m->headerData(4, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+              Qt::Alignment(Qt::AlignRight));
+    frm.AdicionaColuna("cdCNPJ", "CNPJ", 100, Qt::AlignCenter, grid);
+    EXPECT_EQ(m->data(m->index(0, 5), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+              Qt::Alignment(Qt::AlignHCenter));
 }
 
 // One combo filler for every screen: a default text is the first entry (key 0) only when given, and a

@@ -2,6 +2,7 @@
 // two roles, and the workstation's connection (the data module's) can do no more than that.
 #include "tests/support/PgFixture.h"
 #include "core/Conexoes.h"
+#include "core/AlteracaoSenha.h"
 #include "core/PapeisBanco.h"
 #include "core/db/DbError.h"
 #include "core/db/Migrator.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 using testsupport::DbTest;
@@ -265,4 +267,33 @@ TEST(PapeisBanco, VerificadorScram)
     EXPECT_EQ(papeis::VerificadorScram("pencil", sal),
               "SCRAM-SHA-256$4096:AAECAwQFBgcICQoLDA0ODw==$zHCdol2044/ZyWzPLi7oxApCkamKw9Z+E4U/QApd/5Y=:"
               "dd5peBOitVnLNFu7VmwP+HiDaaw4OUCv396eVCWhYiE=");
+}
+
+// The demo administrator's password: every character class the password rule asks for, none of them
+// in a fixed place, and no two alike.
+TEST(PapeisBanco, SenhaComplexaSemPosicoesFixas)
+{
+    QSet<QString> senhas;
+    QSet<int> posicoesDoSimbolo, posicoesDoDigito;
+    QSet<QString> finais;
+    for (int i = 0; i < 200; ++i) {
+        const QString s = papeis::SenhaComplexa(12);
+        ASSERT_EQ(s.size(), 12);
+        int maiusculas = 0, minusculas = 0, digitos = 0, simbolos = 0;
+        for (int j = 0; j < s.size(); ++j) {
+            const QChar c = s[j];
+            if (c.isUpper()) ++maiusculas;
+            else if (c.isLower()) ++minusculas;
+            else if (c.isDigit()) { ++digitos; posicoesDoDigito << j; }
+            else { ++simbolos; posicoesDoSimbolo << j; }
+        }
+        EXPECT_TRUE(maiusculas && minusculas && digitos && simbolos) << s.toStdString();
+        EXPECT_EQ(VerificaComplexidade(s), 3) << "the hardest level of the password rule";
+        senhas << s;
+        finais << s.right(3);
+    }
+    EXPECT_EQ(senhas.size(), 200);
+    EXPECT_GT(finais.size(), 150) << "the end is as random as the rest";
+    EXPECT_GT(posicoesDoSimbolo.size(), 8);
+    EXPECT_GT(posicoesDoDigito.size(), 8);
 }

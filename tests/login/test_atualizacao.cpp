@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 TEST(Atualizacao, VersionValuesAndDecisionTable)
@@ -190,4 +191,15 @@ TEST_F(AtualizacaoTest, InstallerStaysInsideTheDownloadFolder)
     EXPECT_EQ(at->ArquivoInstalador("../../etc/Q.exe"), pasta.path() + "/Q.exe");
     EXPECT_EQ(at->ArquivoInstalador("/usr/bin/Q.exe"), pasta.path() + "/Q.exe");
     EXPECT_EQ(at->ArquivoInstalador("C:\\Windows\\Q.exe"), pasta.path() + "/Q.exe");
+}
+
+// The installer is downloaded into the program's own folder of the user's local data, not into the
+// data folder all programs share.
+TEST_F(AtualizacaoTest, DownloadFolderIsTheProgramsOwn)
+{
+    const Atualizador padrao(*Local);
+    const QString comum = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    EXPECT_NE(QDir::cleanPath(padrao.pastaDownload), QDir::cleanPath(comum));
+    EXPECT_TRUE(padrao.pastaDownload.startsWith(comum + "/")) << padrao.pastaDownload.toStdString();
+    EXPECT_TRUE(padrao.pastaDownload.endsWith("/Quorvane")) << padrao.pastaDownload.toStdString();
 }

@@ -1,14 +1,25 @@
 #include "tests/login/LoginFixture.h"
 #include "admin/sistemas/frmCadImagemSistemas.h"
 #include "core/db/Query.h"
+#include "core/Aplicacao.h"
+#include "core/frmAlteraSenha.h"
 #include "core/frmBoasVindas.h"
 #include "core/frmLogin.h"
 #include "core/frmPrincipal.h"
 #include "core/frmSobre.h"
 #include "core/frmUnidadeNegocioAtivacao.h"
+#include "core/frmSolicitarTempoExtra.h"
 #include "core/frmVisualizaProcedimentosEmpresa.h"
 
 #include <QAction>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTranslator>
+#include <functional>
+#include <memory>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -227,6 +238,11 @@ TEST_F(LoginTest, WelcomeNotesAndAboutWindow)
     const QStringList tags = TfrmSobre::ListaDeTags(&principal);
     EXPECT_EQ(tags[0], "LISTA DE TAGS DA JANELA PRINCIPAL");
     EXPECT_TRUE(tags.contains(" - \t109000147")) << "an item without a hint";
+    // Every item of the window's menus: the menu bar's own items too, each menu's items once.
+    int itens = principal.menuBar()->actions().size();
+    for (QMenu *m : principal.findChildren<QMenu *>())
+        itens += m->actions().size();
+    EXPECT_EQ(tags.size(), 2 + itens);
 
     Local->DiretorioAnexos = "https://arquivos.exemplo/ArquivosAnexados/";
     EXPECT_EQ(TfrmVisualizaProcedimentosEmpresa::EnderecoDoProcedimento(" Manual de Caixa.pdf ").toString(),
@@ -240,6 +256,11 @@ TEST_F(LoginTest, WorkstationBranchDialog)
     ASSERT_EQ(dlg.cmbFilial->count(), 4);
     EXPECT_EQ(dlg.cmbFilial->itemText(0), " -- SELECIONE A FILIAL DESTE COMPUTADOR -- ");
     EXPECT_EQ(dlg.cmbFilial->itemText(1), "CENTRO") << "in name order";
+    // One line says what is asked and why.
+    EXPECT_TRUE(dlg.lblExplicacao->text().contains("este computador"));
+    EXPECT_FALSE(dlg.lblExplicacao->text().contains('\n'));
+    EXPECT_FALSE(dlg.lblExplicacao->wordWrap());
+    EXPECT_FALSE(dlg.lblExplicacao->isHidden());
     dlg.btnOKClick();
     EXPECT_EQ(msgs.last().toStdString(), "Selecione a Filial deste computador.");
     EXPECT_EQ(TfrmUnidadeNegocioAtivacao::FilialRegistrada(), 0);
@@ -247,4 +268,54 @@ TEST_F(LoginTest, WorkstationBranchDialog)
     dlg.btnOKClick();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(TfrmUnidadeNegocioAtivacao::FilialRegistrada(), 2);
+}
+
+// Windows carry the program's icon, which the about window shows; Qt's own dialogs speak Portuguese.
+TEST_F(LoginTest, ProgramIconAndQtDialogsInPortuguese)
+{
+    QApplication::setWindowIcon(TAplicacao::IconeDoPrograma());
+    TfrmSobre sobre;
+    sobre.show();
+    ASSERT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(sobre.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    ASSERT_FALSE(sobre.img1->pixmap().isNull());
+    EXPECT_EQ(sobre.img1->pixmap().toImage(), QApplication::windowIcon().pixmap(48, 48).toImage());
+    sobre.close();
+
+    std::unique_ptr<QTranslator> traducao(TAplicacao::CarregaTraducoesQt());
+    ASSERT_TRUE(traducao) << "Qt's Brazilian Portuguese translation (qt6-translations-l10n)";
+    QFileDialog arquivo(nullptr, "Salvar");
+    arquivo.setOption(QFileDialog::DontUseNativeDialog);
+    arquivo.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList botoes;
+    for (QPushButton *b : arquivo.findChildren<QPushButton *>())
+        botoes << b->text().remove('&');
+    EXPECT_TRUE(botoes.contains("Cancelar")) << botoes.join(", ").toStdString();
+    EXPECT_TRUE(botoes.contains("Salvar")) << botoes.join(", ").toStdString();
+    QColorDialog cor;
+    cor.setOption(QColorDialog::DontUseNativeDialog);
+    QStringList rotulos;
+    for (QPushButton *b : cor.findChildren<QPushButton *>())
+        rotulos << b->text().remove('&');
+    EXPECT_TRUE(rotulos.contains("Cancelar")) << rotulos.join(", ").toStdString();
+}
+
+// Esc closes the core dialogs whose keys say so, with Cancel; the welcome notes count as seen.
+TEST_F(LoginTest, EscClosesTheCoreDialogs)
+{
+    Local->Versao = "2.0.0.7";
+    Local->Ini->DeleteKey(Local->nmSistema, "MensagemUltimaVersao");
+    const std::vector<std::function<QDialog *()>> janelas = {
+        [] { return new TfrmAlteraSenha; }, [] { return new TfrmBoasVindas; },
+        [] { return new TfrmVisualizaProcedimentosEmpresa; }, [] { return new TfrmSolicitarTempoExtra; }};
+    for (const auto &cria : janelas) {
+        std::unique_ptr<QDialog> dlg(cria());
+        SCOPED_TRACE(dlg->metaObject()->className());
+        dlg->show();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dlg->focusWidget() ? dlg->focusWidget() : dlg.get(), &esc);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(dlg->result(), 2);
+    }
+    EXPECT_EQ(Local->Ini->ReadString(Local->nmSistema, "MensagemUltimaVersao"), "2.0.0.7");
 }

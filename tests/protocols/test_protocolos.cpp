@@ -5,6 +5,7 @@
 #include "admin/protocolos/frameVisualizarProtocolo.h"
 #include "admin/protocolos/frmCadProtocolo.h"
 #include "admin/protocolos/frmProtocolosConcluidosOuRejeitados.h"
+#include "tests/support/Modal.h"
 #include "core/AvisosPosLogin.h"
 #include "core/GuardaExpediente.h"
 #include "core/Local.h"
@@ -12,7 +13,9 @@
 #include "core/Telas.h"
 #include "core/office/Planilha.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -110,6 +113,23 @@ TEST_F(Protocolos, NovoProtocoloValidadoENumerado)
               QStringLiteral("10/1/1/1"));
     f.tbtExcluiClick();
     EXPECT_EQ(msgs.last(), QStringLiteral("Não é permitido excluir nesta tela, apenas incluir."));
+}
+
+// Esc closes the window of protocols waiting for the requester's answer, opened modally from the menu.
+TEST_F(Protocolos, EscFechaConcluidosOuRejeitados)
+{
+    protocolo(10, QStringLiteral("Concluído"), 2, 6, QStringLiteral("2026-03-01 09:00"));
+    bool fechou = false;
+    testsupport::QuandoModal([&](QWidget *w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Protocolos Concluídos ou Rejeitados"));
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w->focusWidget() ? w->focusWidget() : w, &esc);
+        fechou = !w->isVisible();
+        if (!fechou)
+            qobject_cast<QDialog *>(w)->done(0);
+    });
+    EXPECT_EQ(Local->CriaForm(QStringLiteral("TfrmProtocolosConcluidosOuRejeitados"), true), 2);
+    EXPECT_TRUE(fechou);
 }
 
 TEST_F(Protocolos, RespostasDoSolicitante)

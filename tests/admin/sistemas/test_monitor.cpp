@@ -2,8 +2,13 @@
 #include "admin/sistemas/MonitorSessoes.h"
 #include "admin/sistemas/frmConexoesAtivas.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/Modal.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTextEdit>
 #include <QLabel>
 #include <QTreeWidget>
 #include "core/db/Query.h"
@@ -328,4 +333,46 @@ TEST_F(MonitorSessoes, ScreenListsSessionsAndRefusesEndingWithoutTheRight)
     QApplication::processEvents();
     Local->Ini->DeleteKey("Conexões Ativas", "Login");
     detentor.reset();
+}
+
+// The list's query is left in the SQL dump folder when one is set; its columns fit their titles and
+// texts; F1 shows the selected session's SQL in a read-only "Texto SQL" window that Esc closes.
+TEST_F(MonitorSessoes, SqlDumpColumnsAndTextWindow)
+{
+    testsupport::MessageRecorder msgs;
+    QTemporaryDir pasta;
+    Local->Ini->WriteString("Qor", "CaminhoSalvarTextoSQL", pasta.path());
+    abreDetentor(6, "bruno");
+    entraComo(5, "ana", {105012003});
+    registra(DM->ADOConnection1);
+    auto *frm = new TfrmConexoesAtivas();
+    frm->show();
+    Local->Ini->DeleteKey("Qor", "CaminhoSalvarTextoSQL");
+    EXPECT_TRUE(QFile::exists(pasta.filePath(Local->Sistema + "_ConexoesAtivas_MontaListaSessoes.sql")));
+
+    ASSERT_GE(frm->LSV->topLevelItemCount(), 1);
+    for (int c = 0; c < frm->LSV->columnCount(); ++c) {
+        EXPECT_GE(frm->LSV->columnWidth(c), frm->LSV->header()->sectionSizeHint(c)) << "title of column " << c;
+        EXPECT_GE(frm->LSV->columnWidth(c), static_cast<QAbstractItemView *>(frm->LSV)->sizeHintForColumn(c)) << "texts of column " << c;
+    }
+
+    frm->LSV->setCurrentItem(frm->LSV->topLevelItem(0));
+    bool somenteLeitura = false, fechou = false;
+    testsupport::QuandoModal([&](QWidget *w) {
+        EXPECT_EQ(w->windowTitle(), "Texto SQL");
+        auto *texto = w->findChild<QTextEdit *>();
+        ASSERT_TRUE(texto);
+        somenteLeitura = texto->isReadOnly();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(texto, &esc);
+        fechou = !w->isVisible();
+        if (!fechou)
+            qobject_cast<QDialog *>(w)->done(0);
+    });
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(frm->LSV, &f1);
+    EXPECT_TRUE(somenteLeitura);
+    EXPECT_TRUE(fechou);
+    frm->close();
+    QApplication::processEvents();
 }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -65,6 +66,8 @@ protected:
         pub.Config.PastaRaizSVN = raiz.path() + "/";
         pub.Config.nmPastaSistema = "Quorvane";
         pub.Config.ArquivoDeProjetoInnoSetup = sistema + "/Instalador/CPackConfig.cmake";
+        const QString cpack = QStandardPaths::findExecutable("cpack");
+        pub.Config.PastaDoProgramaInnoSetup = cpack.isEmpty() ? raiz.path() + "/" : QFileInfo(cpack).path() + "/";
         pub.Config.nmArquivoInstalador = "Quorvane";
         pub.Numero = {1, 2, 13, 4};
         pub.Log = [this](const QString &t) { log << t; };
@@ -122,11 +125,19 @@ TEST_F(Publicacao, MissingSettingsOnlyShowTheirMessages)
     EXPECT_EQ(msgs.texts(), (QStringList{
         "É necessário configurar o caminho da pasta raiz do SVN do seu computador.",
         "É necessário configurar o caminho da pasta raiz do SVN do seu computador.",
-        "É necessário configurar o caminho do arquivo de projeto (*.iss) do Inno Setup deste sistema.",
+        "É necessário configurar a pasta do programa Inno Setup do seu computador.",
         "É necessário configurar o arquivo de projeto do Inno Setup (*.iss) desde sistema."}));
     vazio.Config.PastaRaizSVN = "/tmp/";
     EXPECT_FALSE(vazio.ComitaSVN());
     EXPECT_EQ(msgs.last(), "É necessário configurar o nome da pasta do Sistema no SVN.");
+    // The tool's folder is required even when the tool is on the PATH; then the project file.
+    vazio.Config.ArquivoDeProjetoInnoSetup = pub.Config.ArquivoDeProjetoInnoSetup;
+    EXPECT_FALSE(vazio.GeraInstalador());
+    EXPECT_EQ(msgs.last(), "É necessário configurar a pasta do programa Inno Setup do seu computador.");
+    vazio.Config.ArquivoDeProjetoInnoSetup.clear();
+    vazio.Config.PastaDoProgramaInnoSetup = pub.Config.PastaDoProgramaInnoSetup;
+    EXPECT_FALSE(vazio.GeraInstalador());
+    EXPECT_EQ(msgs.last(), "É necessário configurar o caminho do arquivo de projeto (*.iss) do Inno Setup deste sistema.");
     EXPECT_TRUE(envio.enviados.isEmpty());
 }
 

@@ -126,7 +126,7 @@ TEST_F(Sprints, BatchAddIsOneTransaction)
     EXPECT_FALSE(DM->ADOConnection1.inTransaction());
 }
 
-TEST_F(Sprints, ActivitiesRefreshProgressAndForecast)
+TEST_F(Sprints, ActivitiesLeaveTheStoredProgressAndRefreshTheForecast)
 {
     TSprint::AdicionaProtocolos(*Local, 1, {protocolo(101)}, 6, 1);
     const int ps = linhaDe(1, 101);
@@ -140,20 +140,21 @@ TEST_F(Sprints, ActivitiesRefreshProgressAndForecast)
     TSprint::IncluiAtividade(a3);
     EXPECT_EQ((QList<int>{a1.nrOrdem, a2.nrOrdem, a3.nrOrdem}), (QList<int>{1, 2, 3}));
 
+    // Only the protocol editor's confirmation stores the progress: concluding, reweighing and removing
+    // activities leave the stored value as it was.
+    sql(QString("update proProtocoloSprint set nrProgresso = 10 where idProtocoloSprint = %1").arg(ps));
     a1.flConcluida = a2.flConcluida = true;
     TSprint::AlteraAtividade(a1);
     TSprint::AlteraAtividade(a2);
-    EXPECT_EQ(TSprint::ProgressoGravado(ps), 66);
+    EXPECT_EQ(TSprint::ProgressoGravado(ps), 10);
     a1.nrPeso = 2;
     a2.flConcluida = false;
     TSprint::AlteraAtividade(a1);
     TSprint::AlteraAtividade(a2);
-    EXPECT_EQ(TSprint::ProgressoGravado(ps), 50);
     TSprint::RemoveAtividade(a3.idAtividade);
-    EXPECT_EQ(TSprint::ProgressoGravado(ps), 66) << "2 of 3";
     TSprint::RemoveAtividade(a1.idAtividade);
     TSprint::RemoveAtividade(a2.idAtividade);
-    EXPECT_EQ(TSprint::ProgressoGravado(ps), 0) << "no activities left";
+    EXPECT_EQ(TSprint::ProgressoGravado(ps), 10);
 
     // Gaps in the order: the next is the highest plus one.
     TproAtividade b;
@@ -175,8 +176,8 @@ TEST_F(Sprints, CarryOverCopiesRowsAndActivitiesKeepingNullDates)
     TSprint::AdicionaProtocolos(*Local, 1, {protocolo(101), protocolo(102)}, 6, 1);
     TSprint::AdicionaProtocolos(*Local, 1, {protocolo(104)}, 0, 1);
     const int ps101 = linhaDe(1, 101), ps102 = linhaDe(1, 102), ps104 = linhaDe(1, 104);
-    sql(QString("update proProtocoloSprint set dtEntrega = '2026-11-10', idUsuarioInseriu = 7, dsObservacoes = null"
-                " where idProtocoloSprint = %1").arg(ps101));
+    sql(QString("update proProtocoloSprint set dtEntrega = '2026-11-10', idUsuarioInseriu = 7, dsObservacoes = null,"
+                " nrProgresso = 50 where idProtocoloSprint = %1").arg(ps101));
     TproAtividade a;
     a.idProtocoloSprint = ps101; a.dsAtividade = "feita"; a.nrPeso = 2; a.flConcluida = true;
     a.dtPrevisao = QDateTime(QDate(2026, 11, 3), QTime(0, 0));

@@ -14,8 +14,10 @@
 #include "core/office/Planilha.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -47,6 +49,8 @@ protected:
 TEST_F(TelaSprint, SprintProtocolsAndActivitiesThroughTheScreen)
 {
     EXPECT_TRUE(Telas::existe("TfrmCadSprint"));
+    QTemporaryDir dump;
+    Local->Ini->WriteString("Qor", "CaminhoSalvarTextoSQL", dump.path());
     TfrmCadSprint f;
     EXPECT_EQ(Tag(&f), 105012100);
     EXPECT_EQ(Tag(f.tbtExclui), 105012103);
@@ -143,7 +147,29 @@ TEST_F(TelaSprint, SprintProtocolsAndActivitiesThroughTheScreen)
     EXPECT_EQ(f.lsvAtividades->topLevelItem(0)->text(3), "Sim");
     f.lsvAtividades->setCurrentItem(f.lsvAtividades->topLevelItem(1));
     f.ConcluiAtividade();
-    EXPECT_EQ(TSprint::ProgressoGravado(idPS), 100) << "progress follows every change of activities";
+    EXPECT_EQ(TSprint::ProgressoGravado(idPS), 50) << "only the protocol editor's OK stores the progress";
+
+    // The editor recomputes it as activities change; cancelled, it stores nothing.
+    f.pgcDados->setCurrentWidget(f.tbsProtocolos);
+    f.MontaProtocolos();
+    f.lsvProtocolos->setCurrentItem(f.lsvProtocolos->topLevelItem(0));
+    f.ExecutaDialogo = [&](QDialog *d) {
+        auto *e = qobject_cast<TfrmEditarProtocoloNoSprint *>(d);
+        EXPECT_TRUE(e);
+        e->show();
+        for (int i : {0, 1}) {
+            e->lsvAtividades->setCurrentItem(e->lsvAtividades->topLevelItem(i));
+            e->ConcluiAtividade(false);
+        }
+        EXPECT_EQ(e->edtNrProgresso->Valor(), 0);
+        for (QPushButton *b : e->findChildren<QPushButton *>())
+            if (b->text() == "Cancelar")
+                b->click();
+        return e->result();
+    };
+    f.AlterarProtocolo();
+    EXPECT_EQ(TSprint::ProgressoGravado(idPS), 50);
+    f.pgcDados->setCurrentWidget(f.tbsAtividades);
     f.AdicionarAtividade();
     EXPECT_EQ(msgs.last(), "Selecione um protocolo no filtro de Protocolos para incluir uma atividade a ele.");
 
@@ -175,6 +201,12 @@ TEST_F(TelaSprint, SprintProtocolsAndActivitiesThroughTheScreen)
     f.ImportarDoAnterior();
     EXPECT_EQ(Local->Volte("select count(*) v from proAtividade A join proProtocoloSprint PS using (idProtocoloSprint)"
                            " where PS.idSprint = 900", "v").toInt(), 2);
+
+    // Each list's query was left in the SQL dump folder under its own name.
+    Local->Ini->DeleteKey("Qor", "CaminhoSalvarTextoSQL");
+    for (const char *nome : {"IncluirProtocoloNoSprint_MontaProtocolos.sql", "CadSprint_MontaProtocolos.sql",
+                             "CadSprint_MontaProtocolosDaAbaAtividades.sql", "CadSprint_MontaAtividades.sql"})
+        EXPECT_TRUE(QFile::exists(dump.filePath(Local->Sistema + "_" + nome))) << nome;
 }
 
 // Saving a protocol of the sprint writes its row, the protocol's status and a history line in one

@@ -371,6 +371,18 @@ TEST_F(AtualizacaoCPF, EmployeeCpfRefusedForCustomerAcceptedForUser)
     EXPECT_EQ(col("select count(*) v from cntEventoContrato where idContrato = :id", 70).toInt(), 1);
 }
 
+// The CPF typed after login is logged as a contract event of the user, with no contract.
+TEST_F(AtualizacaoCPF, UserCpfAfterLoginIsLoggedWithoutAContract)
+{
+    TAtualizaCPF u(*Local);
+    u.idPessoa = 701;
+    u.AtualizaFuncionario = true;
+    ASSERT_EQ(u.Confirma(CPF_B).resultado, TAtualizaCPF::Resultado::Gravado);
+    // the procedure records the session's user
+    EXPECT_EQ(col("select count(*) v from cntEventoContrato where idContrato is null and idTipoEvento = 10"
+                  " and dsSuma = 'ATUALIZAÇÃO DO CPF(TELA LOGIN)' and idPessoa = :id", 990).toInt(), 1);
+}
+
 TEST_F(AtualizacaoCPF, FailureIsReportedAndNothingIsHalfWritten)
 {
     TAtualizaCPF a(*Local);
