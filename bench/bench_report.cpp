@@ -1,21 +1,24 @@
-// Report engine: a booklet batch (3 stubs a page, each with a barcode and a logo) to one PDF.
-//   bench_report [pages=4000] [folder for the PDF and a PNG of page 1]
-// Prints pages per second and the memory the process holds; a first run of a tenth of the pages
-// shows that the memory of the render does not grow with the page count.
+// Report engine: a booklet batch (3 stubs a page, each with a barcode and a logo) to one PDF, its rows
+// read from the database a batch at a time.
+//   bench_report [pages=4000] [folder for the PDFs]
+// Runs 1,000 pages and `pages` pages, each in a fresh process, and prints their speed and the peak
+// memory of each process (VmHWM) side by side with the ratio: the memory must not grow with the
+// page count.
 #include "tests/support/BenchEnv.h"
 #include "core/DM.h"
 #include "core/Local.h"
-#include "core/db/Query.h"
 #include "core/report/Report.h"
+#include "core/report/RowSource.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -54,30 +57,22 @@ const char *Booklet = R"(<?xml version="1.0" encoding="UTF-8"?>
   </page>
 </report>)";
 
+// Peak resident memory of this process, in kB.
 long peakKb()
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-long currentKb()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
+    QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
-    return f.readAll().split(' ').value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// One batch of n pages; prints a line "RESULT pages stubs seconds pdfMB peakKB".
+int runOne(int argc, char **argv, int n, const QString &pdf)
 {
     testsupport::BenchEnv env(argc, argv);
-    const int pages = argc > 1 ? atoi(argv[1]) : 4000;
-    QTemporaryDir tmp;
-    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path();
-
     TLocal &local = env.local;
     local.Copyright = QStringLiteral("Quorvane - Versão 1.0");
 
@@ -96,10 +91,9 @@ int main(int argc, char **argv)
     buf.open(QIODevice::WriteOnly);
     logo.save(&buf, "PNG");
 
-    auto runBatch = [&](int n, const QString &pdf) {
-        const int rows = n * 3;
-        db::Query q;
-        q.setSQL(QStringLiteral(
+    const int rows = n * 3;
+    report::QueryBatches q(
+        QStringLiteral(
             "select g as idContrato, lpad((100000 + g / 12)::text, 8, '0') as cdContrato,"
             " 'Associado número ' || g as nmAssociado, 'Empresa de Planos Ltda' as nmRazaoSocial,"
             " 'Plano Família' as nmPlano, 'Filial Centro - SP' as nmFilial,"
@@ -110,35 +104,53 @@ int main(int argc, char **argv)
             " '01' || lpad((100000 + g / 12)::text, 8, '0') || to_char(date '2026-01-01' + (g % 12) * interval '1 month', 'MMYYYY') as cdBarras,"
             " 'Pague em dia e mantenha seus benefícios.' as MSG1, 'Após o vencimento, multa de 2%.' as MSG2,"
             " 'Central de atendimento: 0800 000 0000' as MSG3, :logo::bytea as Logomarca"
-            " from generate_series(1, :rows) g order by g"));
-        q.bind(QStringLiteral("logo"), png);
-        q.bind(QStringLiteral("rows"), rows);
-        q.open();
-        const long before = currentKb();
-        report::Report rpt;
-        if (!rpt.loadFromData(Booklet, QStringLiteral("CarneBench"))) {
-            std::fprintf(stderr, "%s\n", qPrintable(rpt.errorString()));
-            std::exit(1);
-        }
-        rpt.setDataset(QStringLiteral("frxDBDataset1"), &q);
-        rpt.setVariable(QStringLiteral("Copyright"), local.Copyright);
-        QElapsedTimer t;
-        t.start();
-        const int done = rpt.exportPdf(pdf);
-        const double s = t.nsecsElapsed() / 1e9;
-        std::printf("%d pages (%d stubs) in %.2f s = %.1f pages/s; PDF %.1f MB; memory before render %.1f MB,"
-                    " after %.1f MB, process peak %.1f MB\n",
-                    done, rows, s, done / s, QFileInfo(pdf).size() / 1048576.0, before / 1024.0, currentKb() / 1024.0,
-                    peakKb() / 1024.0);
-        if (n == 1) {
-            rpt.prepare();
-            report::Report::renderPage(rpt.preparedPages().front(), 1, 150)
-                .save(QDir(folder).filePath(QStringLiteral("carne_pagina1.png")));
-        }
-    };
-    runBatch(qMax(1, pages / 10), QDir(folder).filePath(QStringLiteral("carne_pequeno.pdf")));
-    runBatch(pages, QDir(folder).filePath(QStringLiteral("carne.pdf")));
-    runBatch(1, QDir(folder).filePath(QStringLiteral("carne_uma.pdf")));
+            " from generate_series(1, :rows) g"),
+        {{QStringLiteral("logo"), png}, {QStringLiteral("rows"), rows}}, {QStringLiteral("idContrato")});
+    report::Report rpt;
+    if (!rpt.loadFromData(Booklet, QStringLiteral("CarneBench"))) {
+        std::fprintf(stderr, "%s\n", qPrintable(rpt.errorString()));
+        return 1;
+    }
+    rpt.setDataset(QStringLiteral("frxDBDataset1"), &q);
+    rpt.setVariable(QStringLiteral("Copyright"), local.Copyright);
+    QElapsedTimer t;
+    t.start();
+    const int done = rpt.exportPdf(pdf);
+    const double s = t.nsecsElapsed() / 1e9;
+    std::printf("RESULT %d %d %.3f %.2f %ld\n", done, rows, s, QFileInfo(pdf).size() / 1048576.0, peakKb());
     Local = nullptr;
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 3 && QByteArray(argv[1]) == "--one")
+        return runOne(argc, argv, atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    const int pages = argc > 1 ? atoi(argv[1]) : 4000;
+    QTemporaryDir tmp;
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path();
+    struct Run { int pages = 0, stubs = 0; double seconds = 0, mb = 0; long peak = 0; };
+    QList<Run> runs;
+    for (const int n : {1000, pages}) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QString::fromLocal8Bit(argv[0]),
+                    {QStringLiteral("--one"), QString::number(n), QDir(folder).filePath(QStringLiteral("carne_%1.pdf").arg(n))});
+        child.waitForFinished(-1);
+        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+        if (child.exitCode() != 0 || f.value(0) != "RESULT") {
+            std::fprintf(stderr, "run of %d pages failed\n", n);
+            return 1;
+        }
+        Run r{f[1].toInt(), f[2].toInt(), f[3].toDouble(), f[4].toDouble(), f[5].toLong()};
+        std::printf("%d pages (%d stubs) in %.2f s = %.1f pages/s; PDF %.1f MB; peak memory %.1f MB\n", r.pages, r.stubs,
+                    r.seconds, r.pages / r.seconds, r.mb, r.peak / 1024.0);
+        runs << r;
+    }
+    const double ratio = double(runs[1].peak) / runs[0].peak;
+    std::printf("peak memory: %d pages %.1f MB, %d pages %.1f MB, ratio %.3f (%s 10%%)\n", runs[0].pages,
+                runs[0].peak / 1024.0, runs[1].pages, runs[1].peak / 1024.0, ratio, ratio <= 1.10 ? "within" : "OVER");
+    return ratio <= 1.10 ? 0 : 2;
 }

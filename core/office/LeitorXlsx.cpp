@@ -63,16 +63,50 @@ QByteArray lerEntrada(QuaZip &zip, const QString &nome, bool *achou = nullptr)
     return dados;
 }
 
+// Codes of the built-in number formats that a workbook may use by id alone.
+QString codigoEmbutido(int id)
+{
+    switch (id) {
+    case 0: return QStringLiteral("General");
+    case 1: return QStringLiteral("0");
+    case 2: return QStringLiteral("0.00");
+    case 3: return QStringLiteral("#,##0");
+    case 4: return QStringLiteral("#,##0.00");
+    case 9: return QStringLiteral("0%");
+    case 10: return QStringLiteral("0.00%");
+    case 11: return QStringLiteral("0.00E+00");
+    case 12: return QStringLiteral("# ?/?");
+    case 13: return QStringLiteral("# ??/??");
+    case 14: return QStringLiteral("mm-dd-yy");
+    case 15: return QStringLiteral("d-mmm-yy");
+    case 16: return QStringLiteral("d-mmm");
+    case 17: return QStringLiteral("mmm-yy");
+    case 18: return QStringLiteral("h:mm AM/PM");
+    case 19: return QStringLiteral("h:mm:ss AM/PM");
+    case 20: return QStringLiteral("h:mm");
+    case 21: return QStringLiteral("h:mm:ss");
+    case 22: return QStringLiteral("m/d/yy h:mm");
+    case 37: return QStringLiteral("#,##0 ;(#,##0)");
+    case 38: return QStringLiteral("#,##0 ;[Red](#,##0)");
+    case 39: return QStringLiteral("#,##0.00;(#,##0.00)");
+    case 40: return QStringLiteral("#,##0.00;[Red](#,##0.00)");
+    case 45: return QStringLiteral("mm:ss");
+    case 46: return QStringLiteral("[h]:mm:ss");
+    case 47: return QStringLiteral("mmss.0");
+    case 48: return QStringLiteral("##0.0E+0");
+    case 49: return QStringLiteral("@");
+    default: return QString();
+    }
+}
+
 // What a number format makes of a serial: 0 number, 1 date, 2 date and time, 3 time.
 int tipoDoFormato(int id, const QString &codigo)
 {
-    if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
-        return id == 22 ? 2 : 1;
-    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
-        return 3;
-    if (codigo.isEmpty())
-        return 0;
-    bool data = false, hora = false;
+    if (codigo.isEmpty() && ((id >= 27 && id <= 36) || (id >= 50 && id <= 58)))
+        return 1;   // built-in dates whose code the standard leaves to the locale
+    // Date and time letters outside quotes, brackets and escapes; "m" is minutes after "h" or before "s".
+    QString letras;
+    bool horaEntreColchetes = false;
     for (int i = 0; i < codigo.size(); ++i) {
         const QChar c = codigo[i].toLower();
         if (c == QLatin1Char('"')) {
@@ -83,16 +117,33 @@ int tipoDoFormato(int id, const QString &codigo)
             const QString dentro = codigo.mid(i + 1, fim - i - 1).toLower();
             if (dentro == QLatin1String("h") || dentro == QLatin1String("hh") || dentro == QLatin1String("mm") ||
                 dentro == QLatin1String("ss"))
-                hora = true;
+                horaEntreColchetes = true;
             i = fim < 0 ? codigo.size() : fim;
         } else if (c == QLatin1Char('\\')) {
             ++i;
-        } else if (c == QLatin1Char('d') || c == QLatin1Char('y')) {
+        } else if (codigo.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
+            i += 4;
+        } else if (codigo.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
+            i += 2;
+        } else if (QStringLiteral("dymhs").contains(c)) {
+            letras += c;
+        }
+    }
+    bool data = false, hora = horaEntreColchetes;
+    for (int i = 0; i < letras.size(); ++i) {
+        const QChar c = letras[i];
+        if (c == QLatin1Char('d') || c == QLatin1Char('y')) {
             data = true;
         } else if (c == QLatin1Char('h') || c == QLatin1Char('s')) {
             hora = true;
-        } else if (c == QLatin1Char('m')) {
-            data = data || !hora;
+        } else {
+            int ate = i;
+            while (ate < letras.size() && letras[ate] == QLatin1Char('m'))
+                ++ate;
+            const bool minutos = (i > 0 && letras[i - 1] == QLatin1Char('h')) ||
+                                 (ate < letras.size() && letras[ate] == QLatin1Char('s'));
+            (minutos ? hora : data) = true;
+            i = ate - 1;
         }
     }
     if (data && hora) return 2;
@@ -101,15 +152,29 @@ int tipoDoFormato(int id, const QString &codigo)
     return 0;
 }
 
+// Formats that show a whole number as such: General (under any id: spreadsheet programs also write
+// it as a format of their own) and integer formats without decimals ("0", "0000", "#,##0").
+bool formatoDeInteiro(const QString &codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+        return true;
+    for (const QChar ch : c)
+        if (ch != u'0' && ch != u'#' && ch != u',')
+            return false;
+    return c.contains(u'0');
+}
+
 struct Estilos {
     QVector<int> tipoPorXf;     // style index -> 0..3
-    QVector<bool> geralPorXf;   // style index -> general format
+    QVector<bool> geralPorXf;   // style index -> whole numbers read as integers
 };
 
 Estilos lerEstilos(const QByteArray &xml)
 {
     Estilos e;
     QHash<int, QString> codigos;
+    QVector<int> ids;
     QXmlStreamReader x(xml);
     bool emCellXfs = false;
     while (!x.atEnd()) {
@@ -121,13 +186,18 @@ Estilos lerEstilos(const QByteArray &xml)
             } else if (x.name() == QLatin1String("cellXfs")) {
                 emCellXfs = true;
             } else if (emCellXfs && x.name() == QLatin1String("xf")) {
-                const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
-                e.tipoPorXf << tipoDoFormato(id, codigos.value(id));
-                e.geralPorXf << (id == 0 || id == 1);
+                ids << x.attributes().value(QLatin1String("numFmtId")).toInt();
             }
         } else if (tok == QXmlStreamReader::EndElement && x.name() == QLatin1String("cellXfs")) {
             emCellXfs = false;
         }
+    }
+    // The code decides, whether the workbook defines it or the id is a built-in one; the numFmts
+    // list may come after the cell formats, so the codes are resolved at the end.
+    for (const int id : ids) {
+        const QString codigo = codigos.contains(id) ? codigos.value(id) : codigoEmbutido(id);
+        e.tipoPorXf << tipoDoFormato(id, codigo);
+        e.geralPorXf << (!codigo.isEmpty() && formatoDeInteiro(codigo));
     }
     return e;
 }

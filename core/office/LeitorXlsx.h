@@ -1,7 +1,8 @@
 #pragma once
 // Reads the cells of one sheet of an .xlsx file (QuaZip + QXmlStreamReader) with their types:
-// texts, whole numbers (general format), other numbers as double, booleans, and dates, date-times and
-// times converted from the spreadsheet's day serials by the cell's number format.
+// texts, whole numbers (general or integer formats), other numbers as double, booleans, and dates,
+// date-times and times converted from the spreadsheet's day serials; a cell's number format is
+// judged by its code, whether the workbook defines it or it is a built-in one.
 #include <QString>
 #include <QStringList>
 #include <QVariant>

@@ -1,6 +1,7 @@
 #include "core/office/Planilha.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDesktopServices>
 #include <QUrl>
@@ -153,6 +154,29 @@ void Planilha::setLarguraColuna(int coluna, double largura)
     m_larguras.insert(coluna, largura);
 }
 
+void Planilha::setAlturaLinha(int linha, double pontos)
+{
+    m_alturas.insert(linha, pontos);
+}
+
+void Planilha::insereImagem(int linha, int coluna, const QByteArray &png, double larguraMm, double alturaMm)
+{
+    const QByteArray chave = QCryptographicHash::hash(png, QCryptographicHash::Sha1);
+    auto it = m_indiceMidia.constFind(chave);
+    int midia;
+    if (it != m_indiceMidia.constEnd()) {
+        midia = it.value();
+    } else {
+        midia = m_midias.size();
+        m_midias << png;
+        m_indiceMidia.insert(chave, midia);
+    }
+    m_imagens << ImagemNaPlanilha{linha, coluna, midia, larguraMm, alturaMm};
+    if (linha > m_linhas.size())
+        m_linhas.resize(linha);
+    m_colunas = qMax(m_colunas, coluna);
+}
+
 QString textoDaCelula(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -284,6 +308,7 @@ bool escrevePlanilha(QIODevice &dev, const Planilha &p, TabelaDeFormatos &fmt)
     x.writeStartDocument(QStringLiteral("1.0"), true);
     x.writeStartElement(QStringLiteral("worksheet"));
     x.writeDefaultNamespace(QString::fromLatin1(kNsMain));
+    x.writeNamespace(QString::fromLatin1(kNsRel), QStringLiteral("r"));
     bool temLargura = false;
     for (int c = 1; c <= p.colunas() && !temLargura; ++c)
         temLargura = p.larguraColuna(c) > 0;
@@ -310,6 +335,10 @@ bool escrevePlanilha(QIODevice &dev, const Planilha &p, TabelaDeFormatos &fmt)
         const QString numLinha = QString::number(l);
         x.writeStartElement(QStringLiteral("row"));
         x.writeAttribute(QStringLiteral("r"), numLinha);
+        if (const double ht = p.alturaLinha(l); ht > 0) {
+            x.writeAttribute(QStringLiteral("ht"), QString::number(ht, 'f', 2));
+            x.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
+        }
         for (int c = 1; c <= p.colunas(); ++c) {
             const Celula *cel = p.celula(l, c);
             if (!cel)
@@ -403,10 +432,98 @@ bool escrevePlanilha(QIODevice &dev, const Planilha &p, TabelaDeFormatos &fmt)
             descarrega();
     }
     x.writeEndElement();   // sheetData
+    if (!p.imagens().isEmpty()) {
+        x.writeEmptyElement(QStringLiteral("drawing"));
+        x.writeAttribute(QString::fromLatin1(kNsRel), QStringLiteral("id"), QStringLiteral("rId1"));
+    }
     x.writeEndElement();   // worksheet
     x.writeEndDocument();
     descarrega();
     return gravou && !x.hasError();
+}
+
+// The pictures of a sheet: one anchor per picture, pointing at the sheet's media (relationship
+// rId<n+1> for media n of the sheet).
+bool escreveDesenho(QIODevice &dev, const Planilha &p)
+{
+    const QString xdr = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing");
+    const QString a = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main");
+    constexpr double emuPorMm = 36000;
+    QXmlStreamWriter x(&dev);
+    x.writeStartDocument(QStringLiteral("1.0"), true);
+    x.writeNamespace(xdr, QStringLiteral("xdr"));
+    x.writeNamespace(a, QStringLiteral("a"));
+    x.writeNamespace(QString::fromLatin1(kNsRel), QStringLiteral("r"));
+    x.writeStartElement(xdr, QStringLiteral("wsDr"));
+    int id = 1;
+    for (const ImagemNaPlanilha &im : p.imagens()) {
+        const QString cx = QString::number(qRound64(im.larguraMm * emuPorMm));
+        const QString cy = QString::number(qRound64(im.alturaMm * emuPorMm));
+        x.writeStartElement(xdr, QStringLiteral("oneCellAnchor"));
+        x.writeStartElement(xdr, QStringLiteral("from"));
+        x.writeTextElement(xdr, QStringLiteral("col"), QString::number(im.coluna - 1));
+        x.writeTextElement(xdr, QStringLiteral("colOff"), QStringLiteral("0"));
+        x.writeTextElement(xdr, QStringLiteral("row"), QString::number(im.linha - 1));
+        x.writeTextElement(xdr, QStringLiteral("rowOff"), QStringLiteral("0"));
+        x.writeEndElement();
+        x.writeEmptyElement(xdr, QStringLiteral("ext"));
+        x.writeAttribute(QStringLiteral("cx"), cx);
+        x.writeAttribute(QStringLiteral("cy"), cy);
+        x.writeStartElement(xdr, QStringLiteral("pic"));
+        x.writeStartElement(xdr, QStringLiteral("nvPicPr"));
+        x.writeEmptyElement(xdr, QStringLiteral("cNvPr"));
+        x.writeAttribute(QStringLiteral("id"), QString::number(++id));
+        x.writeAttribute(QStringLiteral("name"), QStringLiteral("Imagem %1").arg(id - 1));
+        x.writeStartElement(xdr, QStringLiteral("cNvPicPr"));
+        x.writeEmptyElement(a, QStringLiteral("picLocks"));
+        x.writeAttribute(QStringLiteral("noChangeAspect"), QStringLiteral("1"));
+        x.writeEndElement();
+        x.writeEndElement();   // nvPicPr
+        x.writeStartElement(xdr, QStringLiteral("blipFill"));
+        x.writeEmptyElement(a, QStringLiteral("blip"));
+        x.writeAttribute(QString::fromLatin1(kNsRel), QStringLiteral("embed"), QStringLiteral("rId%1").arg(im.midia + 1));
+        x.writeStartElement(a, QStringLiteral("stretch"));
+        x.writeEmptyElement(a, QStringLiteral("fillRect"));
+        x.writeEndElement();
+        x.writeEndElement();   // blipFill
+        x.writeStartElement(xdr, QStringLiteral("spPr"));
+        x.writeStartElement(a, QStringLiteral("xfrm"));
+        x.writeEmptyElement(a, QStringLiteral("off"));
+        x.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
+        x.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
+        x.writeEmptyElement(a, QStringLiteral("ext"));
+        x.writeAttribute(QStringLiteral("cx"), cx);
+        x.writeAttribute(QStringLiteral("cy"), cy);
+        x.writeEndElement();
+        x.writeStartElement(a, QStringLiteral("prstGeom"));
+        x.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
+        x.writeEmptyElement(a, QStringLiteral("avLst"));
+        x.writeEndElement();
+        x.writeEndElement();   // spPr
+        x.writeEndElement();   // pic
+        x.writeEmptyElement(xdr, QStringLiteral("clientData"));
+        x.writeEndElement();   // oneCellAnchor
+    }
+    x.writeEndElement();
+    x.writeEndDocument();
+    return !x.hasError();
+}
+
+bool escreveRelacoes(QIODevice &dev, const QStringList &tipos, const QStringList &alvos)
+{
+    QXmlStreamWriter x(&dev);
+    x.writeStartDocument(QStringLiteral("1.0"), true);
+    x.writeStartElement(QStringLiteral("Relationships"));
+    x.writeDefaultNamespace(QString::fromLatin1(kNsPkgRel));
+    for (int i = 0; i < alvos.size(); ++i) {
+        x.writeEmptyElement(QStringLiteral("Relationship"));
+        x.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId%1").arg(i + 1));
+        x.writeAttribute(QStringLiteral("Type"), tipos[i]);
+        x.writeAttribute(QStringLiteral("Target"), alvos[i]);
+    }
+    x.writeEndElement();
+    x.writeEndDocument();
+    return !x.hasError();
 }
 
 bool escreveEstilos(QIODevice &dev, const TabelaDeFormatos &fmt)
@@ -569,6 +686,32 @@ bool PastaDeTrabalho::salvar(const QString &arquivo, QString *erro) const
         ok = escreveEntrada(zip, QStringLiteral("xl/worksheets/sheet1.xml"),
                             [&](QIODevice &d) { return escrevePlanilha(d, vazia, fmt); });
     }
+    // Pictures: a drawing per sheet that has any, its media numbered across the workbook.
+    QList<int> desenhos;
+    int proximaMidia = 1;
+    for (int i = 0; ok && i < int(m_planilhas.size()); ++i) {
+        const Planilha &p = *m_planilhas[i];
+        if (p.imagens().isEmpty())
+            continue;
+        desenhos << i + 1;
+        const QString n = QString::number(i + 1);
+        QStringList tipos, alvos;
+        for (int m = 0; ok && m < p.quantidadeDeMidias(); ++m) {
+            const QString nome = QStringLiteral("image%1.png").arg(proximaMidia++);
+            ok = escreveEntrada(zip, QStringLiteral("xl/media/") + nome,
+                                [&](QIODevice &d) { return d.write(p.midia(m)) == p.midia(m).size(); });
+            tipos << QString::fromLatin1(kNsRel) + QStringLiteral("/image");
+            alvos << QStringLiteral("../media/") + nome;
+        }
+        ok = ok && escreveEntrada(zip, QStringLiteral("xl/drawings/drawing%1.xml").arg(n),
+                                  [&](QIODevice &d) { return escreveDesenho(d, p); });
+        ok = ok && escreveEntrada(zip, QStringLiteral("xl/drawings/_rels/drawing%1.xml.rels").arg(n),
+                                  [&](QIODevice &d) { return escreveRelacoes(d, tipos, alvos); });
+        ok = ok && escreveEntrada(zip, QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(n), [&](QIODevice &d) {
+            return escreveRelacoes(d, {QString::fromLatin1(kNsRel) + QStringLiteral("/drawing")},
+                                   {QStringLiteral("../drawings/drawing%1.xml").arg(n)});
+        });
+    }
     ok = ok && escreveEntrada(zip, QStringLiteral("xl/styles.xml"), [&](QIODevice &d) { return escreveEstilos(d, fmt); });
     ok = ok && escreveEntrada(zip, QStringLiteral("xl/workbook.xml"), [&](QIODevice &d) {
         QXmlStreamWriter x(&d);
@@ -589,22 +732,14 @@ bool PastaDeTrabalho::salvar(const QString &arquivo, QString *erro) const
         return !x.hasError();
     });
     ok = ok && escreveEntrada(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), [&](QIODevice &d) {
-        QXmlStreamWriter x(&d);
-        x.writeStartDocument(QStringLiteral("1.0"), true);
-        x.writeStartElement(QStringLiteral("Relationships"));
-        x.writeDefaultNamespace(QString::fromLatin1(kNsPkgRel));
-        for (int i = 0; i <= nomes.size(); ++i) {
-            x.writeEmptyElement(QStringLiteral("Relationship"));
-            x.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId%1").arg(i + 1));
-            const bool estilos = i == nomes.size();
-            x.writeAttribute(QStringLiteral("Type"), QString::fromLatin1(kNsRel) +
-                                                         (estilos ? QStringLiteral("/styles") : QStringLiteral("/worksheet")));
-            x.writeAttribute(QStringLiteral("Target"), estilos ? QStringLiteral("styles.xml")
-                                                               : QStringLiteral("worksheets/sheet%1.xml").arg(i + 1));
+        QStringList tipos, alvos;
+        for (int i = 0; i < nomes.size(); ++i) {
+            tipos << QString::fromLatin1(kNsRel) + QStringLiteral("/worksheet");
+            alvos << QStringLiteral("worksheets/sheet%1.xml").arg(i + 1);
         }
-        x.writeEndElement();
-        x.writeEndDocument();
-        return !x.hasError();
+        tipos << QString::fromLatin1(kNsRel) + QStringLiteral("/styles");
+        alvos << QStringLiteral("styles.xml");
+        return escreveRelacoes(d, tipos, alvos);
     });
     ok = ok && escreveEntrada(zip, QStringLiteral("_rels/.rels"), [&](QIODevice &d) {
         d.write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -618,6 +753,7 @@ bool PastaDeTrabalho::salvar(const QString &arquivo, QString *erro) const
                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
                        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                       "<Default Extension=\"png\" ContentType=\"image/png\"/>"
                        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
                        "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
                        "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
@@ -625,6 +761,9 @@ bool PastaDeTrabalho::salvar(const QString &arquivo, QString *erro) const
         for (int i = 0; i < nomes.size(); ++i)
             t += "<Override PartName=\"/xl/worksheets/sheet" + QByteArray::number(i + 1) +
                  ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+        for (const int i : desenhos)
+            t += "<Override PartName=\"/xl/drawings/drawing" + QByteArray::number(i) +
+                 ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.drawing+xml\"/>";
         t += "</Types>";
         return d.write(t) == t.size();
     });

@@ -45,6 +45,14 @@ private:
     QHash<QString, int> m_indice;
 };
 
+// A picture over a sheet, its top left corner on a cell; the bytes are kept once per sheet however
+// many cells show them.
+struct ImagemNaPlanilha {
+    int linha = 1, coluna = 1;
+    int midia = 0;               // index in the sheet's pictures
+    double larguraMm = 0, alturaMm = 0;
+};
+
 struct Celula {
     QVariant valor;              // text, number, bool, QDate, QDateTime, QTime or Null
     bool formula = false;        // valor is a formula text ("=SOMA" is not translated: use English names)
@@ -70,6 +78,14 @@ public:
     int colunas() const { return m_colunas; }
     void setLarguraColuna(int coluna, double largura);
     double larguraColuna(int coluna) const { return m_larguras.value(coluna, -1); }
+    void setAlturaLinha(int linha, double pontos);
+    double alturaLinha(int linha) const { return m_alturas.value(linha, -1); }
+
+    // A PNG picture whose top left corner sits on the cell, in its size in millimetres.
+    void insereImagem(int linha, int coluna, const QByteArray &png, double larguraMm, double alturaMm);
+    const QVector<ImagemNaPlanilha> &imagens() const { return m_imagens; }
+    const QByteArray &midia(int i) const { return m_midias[i]; }
+    int quantidadeDeMidias() const { return m_midias.size(); }
     // Widths that fit the widest text of each column.
     void autoAjustarColunas();
 
@@ -79,6 +95,10 @@ private:
     int m_colunas = 0;
     TabelaDeEstilos m_estilos;
     QHash<int, double> m_larguras;
+    QHash<int, double> m_alturas;
+    QVector<ImagemNaPlanilha> m_imagens;
+    QVector<QByteArray> m_midias;
+    QHash<QByteArray, int> m_indiceMidia;   // hash of the bytes -> index in m_midias
 };
 
 class PastaDeTrabalho {

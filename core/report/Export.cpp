@@ -38,6 +38,7 @@ void encryptPdf(const QString &in, const QString &out, const PdfOptions &opt)
         pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
         const QByteArray tmpOut = QFile::encodeName(out + QStringLiteral(".parcial"));
         QPDFWriter w(pdf, tmpOut.constData());
+        w.setMinimumPDFVersion("1.7");
         const QByteArray user = opt.userPassword.toUtf8(), own = owner.toUtf8();
         w.setR6EncryptionParameters(user.constData(), own.constData(), true, opt.allowCopy, opt.allowModify,
                                     opt.allowAnnotate, opt.allowAnnotate, opt.allowModify,
@@ -54,16 +55,27 @@ void encryptPdf(const QString &in, const QString &out, const PdfOptions &opt)
 
 namespace {
 
-// Text items of a page as rows (by their top, to the half millimetre) of items ordered by x.
-std::map<int, std::vector<const Item *>> rowsOf(const RenderedPage &page)
+// Texts, pictures and barcodes of a page that `pick` keeps, in rows by their top (to the half
+// millimetre), each row ordered by x: the cells of the outputs that are tables rather than pages.
+std::map<int, std::vector<const Item *>> contentRows(const RenderedPage &page, const std::function<bool(const Item &)> &pick)
 {
     std::map<int, std::vector<const Item *>> rows;
-    for (const Item &it : page.items)
-        if (it.kind == Item::Text && !it.text.trimmed().isEmpty())
+    for (const Item &it : page.items) {
+        const bool content = (it.kind == Item::Text && !it.text.trimmed().isEmpty()) || it.kind == Item::Picture ||
+                             (it.kind == Item::Barcode && !it.text.isEmpty());
+        if (content && pick(it))
             rows[qRound(it.r.y() * 2)].push_back(&it);
+    }
     for (auto &r : rows)
         std::sort(r.second.begin(), r.second.end(), [](const Item *a, const Item *b) { return a->r.x() < b->r.x(); });
     return rows;
+}
+
+// What a spreadsheet holds of a page: the body. Page headers and footers and headers repeated on
+// later sheets stay out: the sheet is one long table.
+std::map<int, std::vector<const Item *>> sheetRowsOf(const RenderedPage &page)
+{
+    return contentRows(page, [](const Item &it) { return it.role == Item::Body; });
 }
 
 bool numericValue(const QVariant &v)
@@ -77,19 +89,115 @@ bool numericValue(const QVariant &v)
     }
 }
 
+struct SheetCell {
+    QVariant value;
+    QString format;              // xlsx number format; empty: general
+};
+
+QString quotedLiteral(const QString &s) { return s.isEmpty() ? QString() : QLatin1Char('"') + s + QLatin1Char('"'); }
+
+// A text item as a cell: the value of its only expression, typed, under the number format that shows
+// it as the report does (literals around the value included); any other text as printed.
+SheetCell cellOf(const Item &it, int totalPages)
+{
+    const SheetCell asText{itemText(it, totalPages), QString()};
+    QString prefix, suffix, format;
+    if (it.value.isNull() || !it.obj->text.loneExpression(&prefix, &suffix, &format))
+        return asText;
+    if ((prefix + suffix).contains(u'"') || (prefix + suffix).contains(QChar(TotalPagesMark)))
+        return asText;
+    const QString f = format.trimmed();
+    const bool dateFormat = f.contains(QLatin1String("dd")) || f.contains(QLatin1String("yy")) ||
+                            f.contains(QLatin1String("hh")) || f.contains(QLatin1String("nn"));
+    QVariant v = it.value;
+    QString code;
+    const int type = v.typeId();
+    if (type == QMetaType::QDate || type == QMetaType::QDateTime || (dateFormat && type == QMetaType::QString)) {
+        if (type == QMetaType::QString) {
+            v = QDateTime::fromString(v.toString().trimmed(), Qt::ISODate);
+            if (!v.toDateTime().isValid())
+                return asText;
+        }
+        if (dateFormat)
+            code = QString(f).replace(QLatin1String("nn"), QLatin1String("mm"));
+        else if (!f.isEmpty())
+            return asText;
+        else if (v.typeId() == QMetaType::QDate || v.toDateTime().time() == QTime(0, 0))
+            code = QStringLiteral("dd/mm/yyyy");
+        else
+            code = QStringLiteral("dd/mm/yyyy hh:mm:ss");
+    } else if (dateFormat || type == QMetaType::Bool) {
+        return asText;
+    } else {
+        if (!numericValue(v)) {
+            bool ok = false;
+            const double d = v.toString().trimmed().toDouble(&ok);
+            if (!ok || f.isEmpty())
+                return asText;   // a text that happens to hold digits stays text ("00123")
+            v = d;
+        }
+        if (f.compare(QLatin1String("money"), Qt::CaseInsensitive) == 0)
+            code = office::formatoXlsx(QStringLiteral("R$ #.##0,00"));
+        else if (f.isEmpty() || QRegularExpression(QStringLiteral("^[#0]*[#0,]*(\\.0+)?%?$")).match(f).hasMatch())
+            code = f;
+        else
+            return asText;
+    }
+    if (!prefix.isEmpty() || !suffix.isEmpty()) {
+        // The literals join the format; negative numbers keep their sign after the leading text.
+        const QString c = code.isEmpty() ? QStringLiteral("General") : code;
+        code = quotedLiteral(prefix) + c + quotedLiteral(suffix);
+        if (numericValue(v))
+            code += QLatin1Char(';') + quotedLiteral(prefix) + QLatin1Char('-') + c + quotedLiteral(suffix);
+    }
+    return {v, code};
+}
+
+QByteArray pngOf(const QImage &img)
+{
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return png;
+}
+
+// PNG bytes of pictures and barcodes, each encoded once however many times it prints.
+class PictureCache {
+public:
+    const QByteArray &png(const Item &it)
+    {
+        const QString key = it.kind == Item::Picture
+                                ? QString::number(it.image.cacheKey())
+                                : it.obj->symbology + QLatin1Char('\x1f') + it.text + QLatin1Char('\x1f') +
+                                      QString::number(it.r.width()) + QLatin1Char('x') + QString::number(it.r.height());
+        auto found = m_png.constFind(key);
+        if (found != m_png.constEnd())
+            return *found;
+        if (m_png.size() > 256)
+            m_png.clear();
+        // Barcodes at 300 dpi: bars sharp enough for a scanner at the printed size.
+        return *m_png.insert(key, pngOf(itemImage(it, 300)));
+    }
+private:
+    QHash<QString, QByteArray> m_png;
+};
+
 } // namespace
 
 void Report::exportXlsx(const QString &path)
 {
-    // Pass 1 finds the columns (left edges of the texts); pass 2 writes the cells.
+    // Pass 1 finds the columns (left edges of what the sheet holds); pass 2 writes the cells.
     std::vector<int> edges;
     forEachPage([&](const RenderedPage &page, int) {
-        for (const Item &it : page.items)
-            if (it.kind == Item::Text) {
-                const int x = qRound(it.r.x());
+        for (const auto &[y, items] : sheetRowsOf(page)) {
+            (void)y;
+            for (const Item *it : items) {
+                const int x = qRound(it->r.x());
                 if (std::find(edges.begin(), edges.end(), x) == edges.end())
                     edges.push_back(x);
             }
+        }
     });
     std::sort(edges.begin(), edges.end());
     office::PastaDeTrabalho wb;
@@ -97,21 +205,32 @@ void Report::exportXlsx(const QString &path)
     sheet.replace(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")), QStringLiteral("_"));
     office::Planilha *ws = wb.adicionaPlanilha(sheet.left(31));
     std::vector<double> widths(edges.size(), 8);
+    PictureCache pictures;
     int row = 1;
     forEachPage([&](const RenderedPage &page, int total) {
-        for (const auto &[y, items] : rowsOf(page)) {
+        for (const auto &[y, items] : sheetRowsOf(page)) {
             (void)y;
+            double pictureHeight = 0;
             for (const Item *it : items) {
                 const auto pos = std::lower_bound(edges.begin(), edges.end(), qRound(it->r.x()));
-                const int col = int(pos - edges.begin());
-                if (numericValue(it->value))
-                    ws->escreve(row, col + 1, it->value.toDouble());
-                else
-                    ws->escreve(row, col + 1, itemText(*it, total));
-                if (it->obj->font.bold())
-                    ws->alteraEstilo(row, col + 1, [](office::EstiloCelula &e) { e.negrito = true; });
-                widths[col] = qMax(widths[col], qMin(80.0, it->r.width() / 2.0));
+                const int col = int(pos - edges.begin()) + 1;
+                if (it->kind != Item::Text) {
+                    ws->insereImagem(row, col, pictures.png(*it), it->r.width(), it->r.height());
+                    pictureHeight = qMax(pictureHeight, it->r.height());
+                    continue;
+                }
+                const SheetCell cell = cellOf(*it, total);
+                ws->escreve(row, col, cell.value);
+                const bool bold = it->obj->font.bold();
+                if (bold || !cell.format.isEmpty())
+                    ws->alteraEstilo(row, col, [&](office::EstiloCelula &e) {
+                        e.negrito = bold;
+                        e.formato = cell.format;
+                    });
+                widths[col - 1] = qMax(widths[col - 1], qMin(80.0, it->r.width() / 2.0));
             }
+            if (pictureHeight > 0)
+                ws->setAlturaLinha(row, pictureHeight * 72 / 25.4);
             ++row;
         }
     });
@@ -138,55 +257,267 @@ QByteArray rtfText(const QString &s)
 }
 
 int twips(double mm) { return qRound(mm * 1440 / 25.4); }
+QByteArray num(int n) { return QByteArray::number(n); }
+
+// An RTF document built page by page: every page is a section with its own page footer, so that
+// "Página N de M" sits at the bottom of its own page; the body's rows are table rows whose cells
+// keep the columns' places and widths, their alignment and the band's shading.
+class RtfWriter {
+    static constexpr double BreakMm = 25.4 / 72;   // the 1 pt paragraph that ends a table
+public:
+    void page(const RenderedPage &page, int total)
+    {
+        m_total = total;
+        const QMarginsF &m = page.margins;
+        if (m_pages++ > 0)
+            m_body += "\\sect\\sectd\\sbkpage";
+        else
+            m_body += "\\sectd";
+        m_body += "\\pgwsxn" + num(twips(page.size.width())) + "\\pghsxn" + num(twips(page.size.height())) +
+                  "\\marglsxn" + num(twips(m.left())) + "\\margrsxn" + num(twips(m.right())) + "\\margtsxn" +
+                  num(twips(m.top())) + "\\margbsxn" + num(twips(m.bottom())) + "\\footery" +
+                  num(twips(m.bottom())) + "\n";
+        if (m_pages == 1)
+            m_first = page.size;
+        std::vector<const Item *> shades;
+        for (const Item &it : page.items)
+            if (it.kind == Item::Shade && it.role != Item::PageFooter)
+                shades.push_back(&it);
+        // The page footer goes into the section's footer, as far from the bottom as the page's margin;
+        // the rest flows in the body.
+        std::vector<std::pair<double, std::vector<const Item *>>> body, footer;
+        rowsOf(page, false, body);
+        rowsOf(page, true, footer);
+        if (!footer.empty()) {
+            m_body += "{\\footer ";
+            for (const Row &row : footer)
+                tabbedRow(page, row);
+            m_body += "}\n";
+        }
+        // A section that opened on a table would lose its break and footer in some word processors:
+        // a 1 pt paragraph comes first.
+        m_body += "\\pard\\plain\\fs2\\sl-20\\slmult0\\par\n";
+        m_cells.clear();
+        writeRows(page, body, shades, m.top() + BreakMm);
+        endTable();
+    }
+
+    QByteArray document() const
+    {
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+        for (int i = 0; i < m_fonts.size(); ++i)
+            out += "{\\f" + num(i) + "\\fswiss " + rtfText(m_fonts[i]) + ";}";
+        out += "}{\\colortbl;";
+        for (const QColor &c : m_colors)
+            out += "\\red" + num(c.red()) + "\\green" + num(c.green()) + "\\blue" + num(c.blue()) + ';';
+        out += "}{\\*\\generator Quorvane;}\n";
+        if (m_pages > 0)
+            out += "\\paperw" + num(twips(m_first.width())) + "\\paperh" + num(twips(m_first.height())) + "\n";
+        return out + m_body + "}\n";
+    }
+
+private:
+    using Row = std::pair<double, std::vector<const Item *>>;
+
+    // Rows of the body or of the page footer, with the top of each.
+    static void rowsOf(const RenderedPage &page, bool footer, std::vector<Row> &rows)
+    {
+        for (auto &[y, items] : contentRows(page, [footer](const Item &it) { return (it.role == Item::PageFooter) == footer; })) {
+            (void)y;
+            double top = items.front()->r.y();
+            for (const Item *it : items)
+                top = qMin(top, it->r.y());
+            rows.push_back({top, items});
+        }
+    }
+
+    int color(const QColor &c)
+    {
+        const QColor rgb = c.toRgb();
+        int i = int(m_colors.indexOf(rgb));
+        if (i < 0) {
+            m_colors << rgb;
+            i = int(m_colors.size()) - 1;
+        }
+        return i + 1;
+    }
+
+    int font(const QString &family)
+    {
+        int i = int(m_fonts.indexOf(family));
+        if (i < 0) {
+            m_fonts << family;
+            i = int(m_fonts.size()) - 1;
+        }
+        return i;
+    }
+
+    struct Cell { const Item *item; double to; };
+    struct PlannedRow {
+        double top = 0, height = 0;
+        std::vector<Cell> cells;
+        QByteArray grid;         // the cells' right edges
+        QByteArray defs;         // cell definitions: shading, vertical alignment, edges
+    };
+
+    // Cells of a row: a blank one for every gap, one per item, a blank one to the right margin.
+    PlannedRow plan(const RenderedPage &page, const Row &row, const std::vector<const Item *> &shades)
+    {
+        const double left = page.margins.left(), right = page.size.width() - page.margins.right();
+        PlannedRow p;
+        p.top = row.first;
+        for (const Item *it : row.second)
+            p.height = qMax(p.height, it->r.bottom() - p.top);
+        QColor shade;
+        for (const Item *s : shades)
+            if (p.top >= s->r.top() - 0.01 && p.top < s->r.bottom() - 0.01)
+                shade = s->fill;
+        double x = left;
+        for (const Item *it : row.second) {
+            if (it->r.x() > x + 0.1)
+                p.cells.push_back({nullptr, it->r.x()});
+            const double to = qMin(right, qMax(it->r.right(), qMax(x, it->r.x()) + 1));
+            if (to <= x + 0.05)
+                continue;   // covered by the item before
+            p.cells.push_back({it, to});
+            x = to;
+        }
+        if (x < right - 0.1)
+            p.cells.push_back({nullptr, right});
+        for (const Cell &c : p.cells) {
+            const QColor fill = c.item && c.item->kind == Item::Text && c.item->obj->fill.isValid() ? c.item->obj->fill : shade;
+            if (fill.isValid())
+                p.defs += "\\clcbpat" + num(color(fill));
+            if (c.item && (c.item->obj->align & Qt::AlignVCenter))
+                p.defs += "\\clvertalc";
+            else if (c.item && (c.item->obj->align & Qt::AlignBottom))
+                p.defs += "\\clvertalb";
+            const QByteArray edge = "\\cellx" + num(twips(c.to - left));
+            p.defs += edge;
+            p.grid += edge;
+        }
+        return p;
+    }
+
+    void writeRows(const RenderedPage &page, const std::vector<Row> &rows, const std::vector<const Item *> &shades,
+                   double top)
+    {
+        std::vector<PlannedRow> plans;
+        plans.reserve(rows.size());
+        for (const Row &row : rows)
+            plans.push_back(plan(page, row, shades));
+        double y = top;
+        for (size_t r = 0; r < plans.size(); ++r) {
+            const PlannedRow &p = plans[r];
+            if (p.top > y + 0.5) {
+                // An empty stretch before the row keeps the row in its place.
+                endTable();
+                m_body += "\\pard\\plain\\fs2\\sl-" + num(twips(p.top - y)) + "\\slmult0\\par\n";
+            }
+            // A row of other columns starts a table of its own (word processors widen the cells of
+            // rows that differ from the table's first); the row before gives up the room of the break.
+            if (p.grid != m_cells)
+                endTable();
+            m_cells = p.grid;
+            double h = p.height;
+            if (r + 1 < plans.size()) {
+                double next = plans[r + 1].top - p.top;
+                if (plans[r + 1].grid != p.grid)
+                    next -= BreakMm;
+                h = qMax(h, next);
+            }
+            // Exact heights: the rows keep the layout's places (its texts fit them).
+            m_body += "\\trowd\\trgaph0\\trleft0\\trrh-" +
+                      num(twips(h)) + p.defs + '\n';
+            for (const Cell &c : p.cells) {
+                m_body += "\\pard\\plain\\intbl";
+                if (c.item)
+                    cell(*c.item);
+                m_body += "\\cell\n";
+            }
+            m_body += "\\row\n";
+            y = p.top + h + (r + 1 < plans.size() && plans[r + 1].grid != p.grid ? BreakMm : 0);
+        }
+    }
+
+    void endTable()
+    {
+        if (!m_cells.isEmpty())
+            m_body += "\\pard\\plain\\fs2\\sl-20\\slmult0\\par\n";
+        m_cells.clear();
+    }
+
+    // A row of the page footer as one paragraph: each item at a tab stop of its own alignment.
+    void tabbedRow(const RenderedPage &page, const Row &row)
+    {
+        const double left = page.margins.left();
+        QByteArray stops, text;
+        for (const Item *it : row.second) {
+            const Qt::Alignment h = it->obj->align & Qt::AlignHorizontal_Mask;
+            if (h & Qt::AlignRight)
+                stops += "\\tqr\\tx" + num(twips(it->r.right() - left));
+            else if (h & Qt::AlignHCenter)
+                stops += "\\tqc\\tx" + num(twips(it->r.center().x() - left));
+            else
+                stops += "\\tx" + num(twips(qMax(0.0, it->r.x() - left)));
+            text += "\\tab ";
+            if (it->kind == Item::Text)
+                text += "{" + style(*it->obj) + ' ' + rtfText(itemText(*it, m_total)) + '}';
+            else
+                text += picture(*it);
+        }
+        m_body += "\\pard\\plain" + stops + "\\fs2 " + text + "\\par\n";
+    }
+
+    QByteArray style(const Object &o)
+    {
+        QByteArray out = "\\f" + num(font(o.font.family())) + "\\fs" + num(qRound(o.font.pointSizeF() * 2));
+        if (o.font.bold()) out += "\\b";
+        if (o.font.italic()) out += "\\i";
+        if (o.font.underline()) out += "\\ul";
+        if (o.color.isValid() && o.color != QColor(Qt::black))
+            out += "\\cf" + num(color(o.color));
+        return out;
+    }
+
+    QByteArray picture(const Item &it)
+    {
+        return "{\\pict\\pngblip\\picwgoal" + num(twips(it.r.width())) + "\\pichgoal" + num(twips(it.r.height())) +
+               "\n" + m_pictures.png(it).toHex() + "}";
+    }
+
+    void cell(const Item &it)
+    {
+        const Object &o = *it.obj;
+        if (it.kind != Item::Text) {
+            m_body += "\\qc" + picture(it);
+            return;
+        }
+        const Qt::Alignment h = o.align & Qt::AlignHorizontal_Mask;
+        m_body += h & Qt::AlignRight ? "\\qr" : h & Qt::AlignHCenter ? "\\qc" : h & Qt::AlignJustify ? "\\qj" : "\\ql";
+        m_body += style(o) + ' ' + rtfText(itemText(it, m_total));
+    }
+
+    QByteArray m_body;
+    QByteArray m_cells;          // cell edges of the table being written
+    QList<QString> m_fonts;
+    QList<QColor> m_colors;
+    PictureCache m_pictures;
+    QSizeF m_first;
+    int m_pages = 0;
+    int m_total = 0;
+};
 
 } // namespace
 
 void Report::exportRtf(const QString &path)
 {
+    RtfWriter rtf;
+    forEachPage([&](const RenderedPage &page, int total) { rtf.page(page, total); });
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("Não foi possível gravar %1: %2").arg(path, f.errorString()));
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}{\\*\\generator Quorvane;}\n";
-    bool first = true;
-    forEachPage([&](const RenderedPage &page, int total) {
-        if (first) {
-            out += "\\paperw" + QByteArray::number(twips(page.size.width())) + "\\paperh" +
-                   QByteArray::number(twips(page.size.height())) + "\\margl567\\margr567\\margt567\\margb567\n";
-        } else {
-            out += "\\page\n";
-        }
-        first = false;
-        // Pictures as PNG, in the order of the page.
-        for (const Item &it : page.items) {
-            if (it.kind != Item::Picture)
-                continue;
-            QByteArray png;
-            QBuffer buf(&png);
-            buf.open(QIODevice::WriteOnly);
-            it.image.save(&buf, "PNG");
-            out += "{\\pard{\\pict\\pngblip\\picwgoal" + QByteArray::number(twips(it.r.width())) + "\\pichgoal" +
-                   QByteArray::number(twips(it.r.height())) + "\n" + png.toHex() + "}\\par}\n";
-        }
-        for (const auto &[y, items] : rowsOf(page)) {
-            (void)y;
-            out += "\\pard\\plain\\f0";
-            const double left = 10;
-            for (size_t i = 1; i < items.size(); ++i)
-                out += "\\tx" + QByteArray::number(twips(qMax(0.0, items[i]->r.x() - left)));
-            const double size = items.front()->obj->font.pointSizeF();
-            out += "\\fs" + QByteArray::number(qRound(size * 2)) + ' ';
-            for (size_t i = 0; i < items.size(); ++i) {
-                if (i > 0) out += "\\tab ";
-                const bool b = items[i]->obj->font.bold();
-                if (b) out += "{\\b ";
-                out += rtfText(itemText(*items[i], total));
-                if (b) out += '}';
-            }
-            out += "\\par\n";
-        }
-    });
-    out += "}\n";
-    f.write(out);
+    f.write(rtf.document());
     if (!f.commit())
         throw ReportError(QStringLiteral("Não foi possível gravar %1: %2").arg(path, f.errorString()));
 }

@@ -668,20 +668,54 @@ TextTemplate TextTemplate::compile(const QString &text, const QString &defaultFo
     return t;
 }
 
-QString TextTemplate::eval(const EvalContext &ctx, QVariant *single) const
+QString TextTemplate::eval(const EvalContext &ctx, QVariant *single, QVariant *lone) const
 {
     if (m_segments.size() == 1 && !m_segments[0].expr.isNull()) {
         const QVariant v = m_segments[0].expr.eval(ctx);
         if (single)
             *single = v;
+        if (lone)
+            *lone = v;
         return formatValue(v, m_segments[0].format);
     }
     QString out;
-    for (const Segment &p : m_segments)
-        out += p.expr.isNull() ? p.literal : formatValue(p.expr.eval(ctx), p.format);
+    int expressions = 0;
+    QVariant last;
+    for (const Segment &p : m_segments) {
+        if (p.expr.isNull()) {
+            out += p.literal;
+            continue;
+        }
+        last = p.expr.eval(ctx);
+        ++expressions;
+        out += formatValue(last, p.format);
+    }
     if (single)
         *single = out;
+    if (lone)
+        *lone = expressions == 1 ? last : QVariant();
     return out;
+}
+
+bool TextTemplate::loneExpression(QString *prefix, QString *suffix, QString *format) const
+{
+    int at = -1;
+    for (int i = 0; i < int(m_segments.size()); ++i) {
+        if (m_segments[i].expr.isNull())
+            continue;
+        if (at >= 0)
+            return false;
+        at = i;
+    }
+    if (at < 0)
+        return false;
+    QString before, after;
+    for (int i = 0; i < int(m_segments.size()); ++i)
+        (i < at ? before : after) += m_segments[i].literal;
+    if (prefix) *prefix = before;
+    if (suffix) *suffix = after;
+    if (format) *format = m_segments[at].format;
+    return true;
 }
 
 std::vector<Aggregate *> TextTemplate::aggregates() const

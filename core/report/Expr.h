@@ -69,8 +69,13 @@ std::vector<Aggregate *> aggregatesOf(const Expr &e);
 class TextTemplate {
 public:
     static TextTemplate compile(const QString &text, const QString &defaultFormat);
-    // Evaluates every segment; `single` receives the raw value when the text is one expression alone.
-    QString eval(const EvalContext &ctx, QVariant *single = nullptr) const;
+    // Evaluates every segment; `single` receives the raw value when the text is one expression alone
+    // (else the whole text); `lone` the raw value of the text's only expression, literals around it
+    // allowed (else nothing).
+    QString eval(const EvalContext &ctx, QVariant *single = nullptr, QVariant *lone = nullptr) const;
+    // The text's only expression with the literals before and after it and its display format:
+    // "Total: [SUM(ds.vl)|money]" gives "Total: ", "" and "money". False with none or several.
+    bool loneExpression(QString *prefix, QString *suffix, QString *format) const;
     bool isConstant() const { return m_segments.size() <= 1 && (m_segments.empty() || m_segments[0].expr.isNull()); }
     bool usesTotalPages() const { return m_totalPages; }
     std::vector<Aggregate *> aggregates() const;

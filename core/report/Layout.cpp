@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <QDir>
 #include <optional>
 
-#include "core/db/Query.h"
 
 namespace report {
 
@@ -28,14 +28,82 @@ QPaintDevice *measureDevice()
 
 } // namespace
 
+namespace {
+
+struct BrokenText {
+    std::vector<TextLine> lines;   // y from the top of the text block, no alignment yet
+    double height = 0;             // mm
+};
+
+// Lines of a text at the measuring resolution. The page-count mark stands for one digit, so the
+// indexes of the measured text are those of the item's own text.
+BrokenText breakText(const Object &o, const QString &text, double widthMm)
+{
+    constexpr double pxPerMm = MeasureDpi / 25.4;
+    QString s = text;
+    for (QChar &c : s) {
+        if (c == u'\n')
+            c = QChar::LineSeparator;
+        else if (c == QChar(TotalPagesMark))
+            c = u'0';
+    }
+    QTextLayout tl(s.isEmpty() ? QStringLiteral(" ") : s, o.font, measureDevice());
+    QTextOption opt(o.align & Qt::AlignHorizontal_Mask);
+    opt.setWrapMode(o.wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    tl.setTextOption(opt);
+    const double w = qMax(1.0, (widthMm - 2 * TextPadding) * pxPerMm);
+    BrokenText out;
+    double y = 0;
+    tl.beginLayout();
+    for (QTextLine line = tl.createLine(); line.isValid(); line = tl.createLine()) {
+        line.setLineWidth(o.wrap ? w : 1e7);
+        line.setPosition(QPointF(0, y));
+        TextLine l;
+        l.start = line.textStart();
+        l.length = line.textLength();
+        l.y = y / pxPerMm;
+        l.height = line.height() / pxPerMm;
+        l.width = line.naturalTextWidth() / pxPerMm;
+        const int end = l.start + l.length;
+        l.paragraphEnd = end >= s.size() || s[end - 1] == QChar::LineSeparator;
+        out.lines.push_back(l);
+        y += line.height();
+    }
+    tl.endLayout();
+    out.height = y / pxPerMm;
+    return out;
+}
+
+} // namespace
+
 double measureTextHeight(const Object &o, const QString &text, double widthMm)
 {
-    const QFontMetricsF fm(o.font, measureDevice());
-    const double pxPerMm = MeasureDpi / 25.4;
-    const double w = qMax(1.0, (widthMm - 2 * TextPadding) * pxPerMm);
-    const int flags = int(o.align) | (o.wrap ? Qt::TextWordWrap : 0);
-    const QRectF r = fm.boundingRect(QRectF(0, 0, w, 1e7), flags, text.isEmpty() ? QStringLiteral(" ") : text);
-    return r.height() / pxPerMm + 0.3;
+    return breakText(o, text, widthMm).height + 0.3;
+}
+
+std::vector<TextLine> layoutText(const Object &o, const QString &text, const QSizeF &boxMm)
+{
+    BrokenText b = breakText(o, text, boxMm.width());
+    double off = 0;
+    if (o.align & Qt::AlignVCenter)
+        off = (boxMm.height() - b.height) / 2;
+    else if (o.align & Qt::AlignBottom)
+        off = boxMm.height() - b.height;
+    // Half a line of tolerance: what the text box cuts is a line that would not show whole.
+    std::vector<TextLine> out;
+    out.reserve(b.lines.size());
+    for (TextLine l : b.lines) {
+        l.y += off;
+        if (l.y < -l.height / 2 || l.y + l.height > boxMm.height() + l.height / 2)
+            continue;
+        out.push_back(l);
+    }
+    if (out.empty() && !b.lines.empty()) {
+        TextLine l = b.lines.front();
+        l.y = qMax(0.0, l.y + off);
+        out.push_back(l);
+    }
+    return out;
 }
 
 class Layout::Engine : public EvalContext {
@@ -69,14 +137,11 @@ public:
     // ---- EvalContext
     QVariant field(const QString &dataset, const QString &name) const override
     {
-        db::Query *q = query(dataset);
+        RowSource *q = query(dataset);
         const int col = q->fieldIndex(name);
         if (col < 0)
             throw ReportError(QStringLiteral("Campo desconhecido no relatório: %1.\"%2\"").arg(dataset, name));
-        const int row = q->recNo();
-        if (row < 0 || row >= q->recordCount())
-            return QVariant();
-        return q->cell(row, col);
+        return q->value(col);
     }
 
     QVariant variable(const QString &name) const override
@@ -111,9 +176,9 @@ private:
         const Group *group = nullptr;
     };
 
-    db::Query *query(const QString &name) const
+    RowSource *query(const QString &name) const
     {
-        db::Query *q = m_ds.value(name.toLower());
+        RowSource *q = m_ds.value(name.toLower());
         if (!q)
             throw ReportError(QStringLiteral("Conjunto de dados não informado ao relatório: %1").arg(name));
         return q;
@@ -203,20 +268,26 @@ private:
         ++m_pageNo;
         m_cur.emplace();
         m_cur->size = m_page->size;
+        m_cur->margins = QMarginsF(m_page->marginLeft, m_page->marginTop, m_page->marginRight, m_page->marginBottom);
         m_cur->number = m_pageNo;
         m_y = m_page->marginTop;
         m_hasBody = false;
         resetAggs(AggInfo::PageScope, nullptr);
-        if (m_firstPageOfSection && m_page->title)
+        const bool first = m_firstPageOfSection;
+        if (first && m_page->title)
             placeBand(*m_page->title);
         m_firstPageOfSection = false;
+        m_role = Item::PageHeader;
         if (m_page->pageHeader)
             placeBand(*m_page->pageHeader);
+        m_role = first ? Item::Body : Item::Repeat;
         if (m_page->columnHeader)
             placeBand(*m_page->columnHeader);
+        m_role = Item::Repeat;
         for (const Group *g : m_openGroups)
             if (g->repeatHeader && g->header)
                 placeBand(*g->header);
+        m_role = Item::Body;
         m_hasBody = false;
     }
 
@@ -226,7 +297,9 @@ private:
             return;
         if (m_page->pageFooter) {
             m_y = m_page->size.height() - m_page->marginBottom - m_page->pageFooter->height;
+            m_role = Item::PageFooter;
             emitBand(*m_page->pageFooter, 0, m_page->pageFooter->height, QColor());
+            m_role = Item::Body;
         }
         m_sink(*m_cur);
         ++m_produced;
@@ -351,6 +424,7 @@ private:
         if (shade.isValid()) {
             Item it;
             it.kind = Item::Shade;
+            it.role = m_role;
             it.r = QRectF(left, m_y, width, h);
             it.fill = shade;
             m_cur->items.push_back(std::move(it));
@@ -360,6 +434,7 @@ private:
                 continue;
             Item it;
             it.obj = &o;
+            it.role = m_role;
             double oh = o.h;
             if (o.stretch && h > b.height)
                 oh = qMax(o.h, h - o.y);
@@ -367,7 +442,8 @@ private:
             switch (o.kind) {
             case Object::Text:
                 it.kind = Item::Text;
-                it.text = o.text.eval(*this, &it.value);
+                it.text = o.text.eval(*this, nullptr, &it.value);
+                it.lines = layoutText(o, it.text, it.r.size());
                 break;
             case Object::Barcode:
                 it.kind = Item::Barcode;
@@ -430,16 +506,15 @@ private:
     std::shared_ptr<ChartData> chart(const Object &o)
     {
         auto data = std::make_shared<ChartData>();
-        db::Query *q = query(o.dataset);
-        const int save = q->recNo();
-        for (int r = 0; r < q->recordCount(); ++r) {
-            q->setRecNo(r);
+        RowSource *q = query(o.dataset);
+        const int save = q->current();
+        for (int r = 0; q->seek(r); ++r) {
             data->labels << o.chartLabel.eval(*this);
             QVariant v;
             o.chartValue.eval(*this, &v);
             data->values << v.toDouble();
         }
-        q->setRecNo(save);
+        q->seek(save);
         return data;
     }
 
@@ -462,23 +537,33 @@ private:
         }
     }
 
+    // Rows of a data block: the subset of a detail, or every row of the dataset, read as they come.
+    struct Rows {
+        RowSource *q;
+        const QVector<int> *subset;
+        int at(int i) const { return subset ? (i < subset->size() ? (*subset)[i] : -1) : i; }
+        bool seek(int i) const
+        {
+            const int r = at(i);
+            return r >= 0 && q->seek(r);
+        }
+    };
+
     // Height the rest of the group at level `gi` takes, from the current row on.
-    double groupHeight(const DataBlock &b, db::Query *q, const QVector<int> &rows, int pos, int gi)
+    double groupHeight(const DataBlock &b, const Rows &rows, int pos, int gi)
     {
-        const int save = q->recNo();
         const double w = columnWidth(*b.band);
         double h = 0;
         const QVariantList start = groupKeys(b);
         int n = 0;
-        for (int i = pos; i < rows.size(); ++i) {
-            q->setRecNo(rows[i]);
+        for (int i = pos; rows.seek(i); ++i) {
             const QVariantList k = groupKeys(b);
             if (k.mid(0, gi + 1) != start.mid(0, gi + 1))
                 break;
             if (n++ % b.band->columns == 0)
                 h += totalHeight(*b.band, w);
         }
-        q->setRecNo(save);
+        rows.seek(pos);
         for (int j = gi; j < int(b.groups.size()); ++j) {
             if (b.groups[j]->header) h += totalHeight(*b.groups[j]->header, m_page->bodyWidth());
             if (b.groups[j]->footer) h += totalHeight(*b.groups[j]->footer, m_page->bodyWidth());
@@ -492,20 +577,12 @@ private:
             runSubreport(b.subreport);
             return;
         }
-        db::Query *q = query(b.dataset);
-        QVector<int> all;
-        if (!subset) {
-            all.resize(q->recordCount());
-            for (int i = 0; i < all.size(); ++i)
-                all[i] = i;
-            subset = &all;
-        }
-        const QVector<int> &rows = *subset;
+        const Rows rows{query(b.dataset), subset};
         resetAggs(AggInfo::Running, &b);
         QVariantList prev;
         int shadeRow = 0;
-        for (int i = 0; i < rows.size(); ++i) {
-            q->setRecNo(rows[i]);
+        int i = 0;
+        for (; rows.seek(i); ++i) {
             int changed = -1;
             QVariantList keys = groupKeys(b);
             if (i == 0) {
@@ -514,9 +591,9 @@ private:
                 for (int gi = 0; gi < keys.size(); ++gi)
                     if (keys[gi] != prev[gi]) { changed = gi; break; }
                 if (changed >= 0) {
-                    q->setRecNo(rows[i - 1]);   // footers show the group that ends
+                    rows.seek(i - 1);   // footers show the group that ends
                     closeGroups(b, changed);
-                    q->setRecNo(rows[i]);
+                    rows.seek(i);
                 }
             }
             prev = keys;
@@ -528,7 +605,7 @@ private:
                     if (g->startNewPage && m_hasBody)
                         newPage();
                     else if (g->keepTogether && m_hasBody) {
-                        const double gh = groupHeight(b, q, rows, i, gi);
+                        const double gh = groupHeight(b, rows, i, gi);
                         const double room = limit() - m_page->marginTop;
                         if (m_y + gh > limit() && gh <= room)
                             newPage();
@@ -552,25 +629,25 @@ private:
             for (const auto &s : b.subs) {
                 if (s.detail) {
                     flushColumns();
-                    runDetail(s, q);
-                    q->setRecNo(rows[i]);
+                    runDetail(s, rows.q);
+                    rows.seek(i);
                 } else if (!s.page.isEmpty()) {
                     flushColumns();
                     runSubreport(s.page);
-                    q->setRecNo(rows[i]);
+                    rows.seek(i);
                 }
             }
         }
-        if (!rows.isEmpty()) {
-            q->setRecNo(rows.last());
+        if (i > 0) {
+            rows.seek(i - 1);
             closeGroups(b, 0);
         }
         flushColumns();
     }
 
-    void runDetail(const DataBlock::Sub &s, db::Query *master)
+    void runDetail(const DataBlock::Sub &s, RowSource *master)
     {
-        db::Query *dq = query(s.detail->dataset);
+        RowSource *dq = query(s.detail->dataset);
         if (s.linkDetail.isEmpty()) {
             runBlock(*s.detail, nullptr);
             return;
@@ -580,8 +657,8 @@ private:
             const int col = dq->fieldIndex(s.linkDetail);
             if (col < 0)
                 throw ReportError(QStringLiteral("Campo de ligação desconhecido: %1.%2").arg(s.detail->dataset, s.linkDetail));
-            for (int r = 0; r < dq->recordCount(); ++r)
-                index[plainText(dq->cell(r, col))].push_back(r);
+            for (int r = 0; dq->seek(r); ++r)
+                index[plainText(dq->value(col))].push_back(r);
         }
         const QString key = plainText(field(masterName(master), s.linkMaster));
         const QVector<int> rows = m_detailIndex[s.detail.get()].value(key);
@@ -589,7 +666,7 @@ private:
             runBlock(*s.detail, &rows);
     }
 
-    QString masterName(db::Query *q) const
+    QString masterName(RowSource *q) const
     {
         for (auto it = m_ds.constBegin(); it != m_ds.constEnd(); ++it)
             if (it.value() == q)
@@ -624,6 +701,7 @@ private:
     const Page *m_page = nullptr;
     std::optional<RenderedPage> m_cur;
     double m_y = 0;
+    Item::Role m_role = Item::Body;
     bool m_hasBody = false;
     bool m_firstPageOfSection = true;
     int m_col = 0;

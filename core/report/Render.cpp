@@ -31,6 +31,38 @@ void drawBorder(QPainter &p, const Item &it, const QRectF &r, double k)
     if (o.border.contains(u'b')) p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+// Draws the lines the layout broke, each at its place: the device's own metrics never re-wrap them.
+void drawTextLines(QPainter &p, const Item &it, const QRectF &r, double k, int totalPages)
+{
+    const Object &o = *it.obj;
+    p.setPen(o.color);
+    p.setFont(o.font);
+    const QRectF inner = r.adjusted(TextPadding * k, 0, -TextPadding * k, 0);
+    const int hAlign = int(o.align & Qt::AlignHorizontal_Mask);
+    bool clipped = false;
+    for (const TextLine &l : it.lines) {
+        if (!clipped && l.width * k > inner.width() + 0.5) {
+            // Only text that may not wrap runs wider than its box: the box cuts it, as on screen.
+            p.save();
+            p.setClipRect(r, Qt::IntersectClip);
+            clipped = true;
+        }
+        QString line = it.text.mid(l.start, l.length);
+        while (!line.isEmpty() && (line.back().isSpace() || line.back() == QChar::LineSeparator))
+            line.chop(1);
+        if (line.contains(QChar(TotalPagesMark)))
+            line.replace(QChar(TotalPagesMark), QString::number(totalPages));
+        int flags = Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
+        if (hAlign == Qt::AlignJustify)
+            flags |= l.paragraphEnd ? Qt::AlignLeft : int(Qt::AlignJustify | Qt::TextJustificationForced);
+        else
+            flags |= hAlign;
+        p.drawText(QRectF(inner.x(), inner.y() + l.y * k, inner.width(), l.height * k), flags, line);
+    }
+    if (clipped)
+        p.restore();
+}
+
 void drawBarcode(QPainter &p, const Item &it, const QRectF &r, double k)
 {
     if (it.text.isEmpty())
@@ -173,69 +205,92 @@ BarcodeShape encodeBarcode(const QString &symbology, const QString &data)
     return out;
 }
 
+namespace {
+
+void paintItem(QPainter &p, const Item &it, double k, int totalPages)
+{
+    const QRectF r = toPx(it.r, k);
+    if (it.kind == Item::Shade) {
+        p.fillRect(r, it.fill);
+        return;
+    }
+    const Object &o = *it.obj;
+    switch (it.kind) {
+    case Item::Text: {
+        if (o.fill.isValid())
+            p.fillRect(r, o.fill);
+        drawTextLines(p, it, r, k, totalPages);
+        drawBorder(p, it, r, k);
+        break;
+    }
+    case Item::Line: {
+        QPen pen(o.color);
+        pen.setWidthF(o.lineWidth * k);
+        p.setPen(pen);
+        p.drawLine(r.topLeft(), r.bottomRight());
+        break;
+    }
+    case Item::Rect:
+    case Item::Ellipse: {
+        QPen pen(o.color);
+        pen.setWidthF(o.lineWidth * k);
+        p.setPen(o.border == QLatin1String("none") ? QPen(Qt::NoPen) : pen);
+        p.setBrush(o.fill.isValid() ? QBrush(o.fill) : QBrush(Qt::NoBrush));
+        if (it.kind == Item::Rect) p.drawRect(r);
+        else p.drawEllipse(r);
+        break;
+    }
+    case Item::Picture: {
+        QRectF target = r;
+        if (o.keepAspect && !it.image.isNull()) {
+            const QSizeF s = QSizeF(it.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+            target = QRectF(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2,
+                            s.width(), s.height());
+        }
+        p.drawImage(target, it.image);
+        break;
+    }
+    case Item::Barcode:
+        if (o.fill.isValid())
+            p.fillRect(r, o.fill);
+        drawBarcode(p, it, r, k);
+        break;
+    case Item::Chart:
+        drawChart(p, it, r, k);
+        break;
+    case Item::Shade:
+        break;
+    }
+}
+
+} // namespace
+
 void paintPage(QPainter &p, const RenderedPage &page, double k, int totalPages)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const Item &it : page.items) {
-        const QRectF r = toPx(it.r, k);
-        if (it.kind == Item::Shade) {
-            p.fillRect(r, it.fill);
-            continue;
-        }
-        const Object &o = *it.obj;
-        switch (it.kind) {
-        case Item::Text: {
-            if (o.fill.isValid())
-                p.fillRect(r, o.fill);
-            p.setPen(o.color);
-            p.setFont(o.font);
-            const int flags = int(o.align) | (o.wrap ? Qt::TextWordWrap : 0);
-            p.drawText(r.adjusted(TextPadding * k, 0, -TextPadding * k, 0), flags, itemText(it, totalPages));
-            drawBorder(p, it, r, k);
-            break;
-        }
-        case Item::Line: {
-            QPen pen(o.color);
-            pen.setWidthF(o.lineWidth * k);
-            p.setPen(pen);
-            p.drawLine(r.topLeft(), r.bottomRight());
-            break;
-        }
-        case Item::Rect:
-        case Item::Ellipse: {
-            QPen pen(o.color);
-            pen.setWidthF(o.lineWidth * k);
-            p.setPen(o.border == QLatin1String("none") ? QPen(Qt::NoPen) : pen);
-            p.setBrush(o.fill.isValid() ? QBrush(o.fill) : QBrush(Qt::NoBrush));
-            if (it.kind == Item::Rect) p.drawRect(r);
-            else p.drawEllipse(r);
-            break;
-        }
-        case Item::Picture: {
-            QRectF target = r;
-            if (o.keepAspect && !it.image.isNull()) {
-                const QSizeF s = QSizeF(it.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
-                target = QRectF(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2,
-                                s.width(), s.height());
-            }
-            p.drawImage(target, it.image);
-            break;
-        }
-        case Item::Barcode:
-            if (o.fill.isValid())
-                p.fillRect(r, o.fill);
-            drawBarcode(p, it, r, k);
-            break;
-        case Item::Chart:
-            drawChart(p, it, r, k);
-            break;
-        case Item::Shade:
-            break;
-        }
-    }
+    for (const Item &it : page.items)
+        paintItem(p, it, k, totalPages);
     p.restore();
+}
+
+QImage itemImage(const Item &it, double dpi)
+{
+    if (it.kind == Item::Picture)
+        return it.image;
+    const double k = dpi / 25.4;
+    QImage img(qMax(1, qRound(it.r.width() * k)), qMax(1, qRound(it.r.height() * k)), QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::white);
+    Item at = it;
+    at.r.moveTopLeft(QPointF(0, 0));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    paintItem(p, at, k, 0);
+    return img;
 }
 
 } // namespace report

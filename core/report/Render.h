@@ -11,6 +11,10 @@ namespace report {
 // pxPerMm converts the page's millimetres; totalPages fills [TotalPages#].
 void paintPage(QPainter &p, const RenderedPage &page, double pxPerMm, int totalPages);
 
+// An item alone as a picture on white, for outputs that hold no vector drawing (barcodes and QR codes
+// in spreadsheets and RTF); a picture item gives its own image.
+QImage itemImage(const Item &it, double dpi);
+
 // Text of an item as printed, with the page count filled in.
 QString itemText(const Item &it, int totalPages);
 

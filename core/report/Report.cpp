@@ -88,7 +88,24 @@ bool Report::loadFromData(const QByteArray &xml, const QString &name, const QStr
 
 QString Report::templateName() const { return m_tpl ? m_tpl->name : QString(); }
 
-void Report::setDataset(const QString &name, db::Query *query) { m_datasets.insert(name.toLower(), query); }
+void Report::setDataset(const QString &name, db::Query *query)
+{
+    auto &owned = m_queryRows[name.toLower()];
+    owned = std::make_shared<QueryRows>(query);
+    m_datasets.insert(name.toLower(), owned.get());
+}
+
+void Report::setDataset(const QString &name, RowSource *rows)
+{
+    m_datasets.insert(name.toLower(), rows);
+    m_queryRows.remove(name.toLower());
+}
+
+void Report::clearDatasets()
+{
+    m_datasets.clear();
+    m_queryRows.clear();
+}
 
 void Report::setVariable(const QString &name, const QVariant &value) { m_variables.insert(name.toLower(), value); }
 
@@ -138,12 +155,15 @@ QByteArray pdfText(const QString &s)
     return out + '>';
 }
 
-// Rewrites the document information of a finished PDF as an incremental update at its end:
-// nothing of the pages is read again, so it costs the same for one page or ten thousand.
+// Rewrites the document information of a finished PDF as an incremental update at its end, and
+// marks the file as PDF 1.7 in its header (the writer's 1.6 output is valid 1.7): nothing of the pages
+// is read again, so it costs the same for one page or ten thousand.
 void setPdfInfo(const QString &path, const PdfOptions &opt)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite))
+        throw ReportError(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(path, f.errorString()));
+    if (f.peek(7) == "%PDF-1." && (!f.seek(0) || f.write("%PDF-1.7") != 8))
         throw ReportError(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(path, f.errorString()));
     const qint64 size = f.size();
     f.seek(qMax<qint64>(0, size - 4096));
@@ -187,6 +207,7 @@ int Report::exportPdf(const QString &path, const PdfOptions &opt)
     int pages = 0;
     try {
         QPdfWriter w(target);
+        w.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);   // the newest this Qt writes; the header says 1.7
         w.setResolution(720);
         w.setCreator(opt.creator);
         w.setTitle(opt.title.isEmpty() ? templateName() : opt.title);

@@ -2,6 +2,7 @@
 #include "tests/support/Pdf.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
+#include "tests/support/Peers.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -68,6 +69,50 @@ int pdfPages(const QString &pdf)
     const QString info = run(QStringLiteral("pdfinfo"), {pdf}).out;
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Words of a PDF with their boxes in points, as pdftotext -bbox finds them; pages count from 1.
+struct PdfWord {
+    int page = 0;
+    QString text;
+    QRectF box;
+};
+
+std::vector<PdfWord> pdfWords(const QString &pdf, QSizeF *pageSize = nullptr)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).out;
+    std::vector<PdfWord> words;
+    int page = 0;
+    static const QRegularExpression tag(QStringLiteral(
+        "<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+        "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            ++page;
+            if (pageSize)
+                *pageSize = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            continue;
+        }
+        const double x0 = m.captured(3).toDouble(), y0 = m.captured(4).toDouble();
+        words.push_back({page, m.captured(7).replace(QStringLiteral("&amp;"), QStringLiteral("&")),
+                         QRectF(QPointF(x0, y0), QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()))});
+    }
+    return words;
+}
+
+constexpr double PtPerMm = 72 / 25.4;
+
+// A plain-coloured logo as the logo table keeps it (PNG bytes).
+QByteArray logoPng(int w, int h, const QColor &color)
+{
+    QImage logo(w, h, QImage::Format_RGB32);
+    logo.fill(color);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    logo.save(&buf, "PNG");
+    return png;
 }
 
 // Grouped listing with totals per group, a summary, page numbers and a second page to hide.
@@ -419,6 +464,8 @@ TEST_F(ReportTest, PasswordProtectedPdfRefusesToOpenWithoutIt)
     const QString info = run(QStringLiteral("pdfinfo"), {open}).out;
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Qor")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Quorvane")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("PDF version:\\s+1.7")))) << info.toStdString();
+    EXPECT_EQ(run(QStringLiteral("qpdf"), {QStringLiteral("--check"), open}).code, 0) << "the stamped file stays valid";
 
     report::PdfOptions opt;
     opt.userPassword = QStringLiteral("s3nh@ 05/2024");
@@ -431,6 +478,7 @@ TEST_F(ReportTest, PasswordProtectedPdfRefusesToOpenWithoutIt)
     EXPECT_TRUE(ok.out.contains(QStringLiteral("Total geral: R$ 1.100,75")));
     const QString lockedInfo = run(QStringLiteral("pdfinfo"), {QStringLiteral("-upw"), opt.userPassword, locked}).out;
     EXPECT_TRUE(lockedInfo.contains(QRegularExpression(QStringLiteral("Author:\\s+Qor")))) << lockedInfo.toStdString();
+    EXPECT_TRUE(lockedInfo.contains(QRegularExpression(QStringLiteral("PDF version:\\s+1.7")))) << lockedInfo.toStdString();
 }
 
 TEST_F(ReportTest, SeveralTemplatesAppendIntoOneRun)
@@ -464,12 +512,7 @@ TEST_F(ReportTest, SeveralTemplatesAppendIntoOneRun)
 
 TEST_F(ReportTest, MasterDetailColumnsChildBandsPicturesAndCharts)
 {
-    QImage logo(40, 20, QImage::Format_RGB32);
-    logo.fill(QColor(200, 0, 0));
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    logo.save(&buf, "PNG");
+    const QByteArray png = logoPng(40, 20, QColor(200, 0, 0));
     auto master = query(QStringLiteral("select * from (values (1, 'Pedido um'), (2, 'Pedido dois'), (3, 'Sem itens')) v(id, nome)"
                                        " cross join (select :logo::bytea as logo) l order by id"),
                         {{QStringLiteral("logo"), png}});
@@ -559,7 +602,7 @@ TEST_F(ReportTest, SpreadsheetRtfAndMatrixPrinterOutputs)
     const QByteArray r = f.readAll();
     EXPECT_TRUE(r.startsWith("{\\rtf1"));
     EXPECT_TRUE(r.contains("Filial: C"));
-    EXPECT_TRUE(r.contains("\\page"));
+    EXPECT_TRUE(r.contains("\\sect\\sectd\\sbkpage")) << "a section per page";
     EXPECT_TRUE(r.contains("Produ\\u231?\\u227?o")) << "accents as unicode escapes";
 
     const QString port = path(QStringLiteral("lpt1.txt"));
@@ -693,4 +736,322 @@ TEST_F(ReportTest, KeepTogetherMovesAWholeGroupAndTheReadmeExampleRuns)
     EXPECT_EQ(missing(t, {QStringLiteral("Vendas - 03/2026"), QStringLiteral("Total da filial: R$ 30,00 (2 faturas)"),
                            QStringLiteral("Seguro"), QStringLiteral("Total geral: R$ 35,50"), QStringLiteral("Página 1 de 1")}),
               QStringList());
+}
+
+TEST_F(ReportTest, StretchedTextShowsTheSameLinesInPdfAndImagesOfAnyResolution)
+{
+    // Texts that wrap into several lines, the last ones with accents; the band stretches to hold them.
+    const QString longo = QStringLiteral(
+        "Conciliação bancária do período: lançamentos conferidos, divergências apontadas e ajustes "
+        "aprovados pela gerência financeira. Observação final: saldo líquido após correção monetária, "
+        "juros e encargos, válido até a próxima revisão. Última linha: ação, opção, endereço, ênfase.");
+    const QByteArray xml = "<report margins='10'><page><title h='5' stretch='1'>"
+                           "<text x='0' y='0' w='58' h='5' size='10'>" + longo.toUtf8() + "</text>"
+                           "</title></page></report>";
+    report::Report rpt;
+    ASSERT_TRUE(rpt.loadFromData(xml, QStringLiteral("Linhas"))) << rpt.errorString().toStdString();
+    rpt.prepare();
+    ASSERT_EQ(rpt.preparedPages().size(), 1u);
+    const report::RenderedPage &page = rpt.preparedPages()[0];
+    ASSERT_EQ(page.items.size(), 1u);
+    const report::Item &it = page.items[0];
+    ASSERT_GE(it.lines.size(), 6u);
+    QStringList lines;
+    for (const report::TextLine &l : it.lines)
+        lines << it.text.mid(l.start, l.length).trimmed();
+    EXPECT_EQ(lines.join(u' '), longo) << "every word in one line or the next, none lost";
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("ênfase."))) << lines.last().toStdString();
+    EXPECT_LE(it.lines.back().y + it.lines.back().height, it.r.height() + 1e-6) << "the box holds its last line";
+
+    // The PDF holds exactly those lines.
+    const QString pdf = path(QStringLiteral("linhas.pdf"));
+    rpt.exportPdf(pdf);
+    QStringList inPdf;
+    for (const QString &l : pdfText(pdf).split(u'\n'))
+        if (!l.trimmed().isEmpty())
+            inPdf << l.trimmed();
+    EXPECT_EQ(inPdf, lines);
+
+    // Images of every resolution draw the same lines: ink in each line's slot, as wide as the line, and
+    // nothing below the last one.
+    for (const int dpi : {72, 96, 150, 300}) {
+        const QImage img = report::Report::renderPage(page, 1, dpi);
+        const double k = dpi / 25.4;
+        const auto inkRight = [&](double topMm, double bottomMm) {
+            int right = -1;
+            for (int y = qRound(topMm * k); y < qRound(bottomMm * k); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (qGray(img.pixel(x, y)) < 128)
+                        right = qMax(right, x);
+            return right;
+        };
+        const double left = it.r.x() + report::TextPadding;
+        for (size_t i = 0; i < it.lines.size(); ++i) {
+            const report::TextLine &l = it.lines[i];
+            const int right = inkRight(it.r.y() + l.y + l.height * 0.15, it.r.y() + l.y + l.height * 0.85);
+            ASSERT_GE(right, 0) << dpi << " dpi: line " << i << " not drawn";
+            // Glyphs may come out a little narrower or wider at a given resolution; a line broken
+            // elsewhere would differ by a whole word.
+            EXPECT_NEAR(right / k, left + l.width, 0.04 * l.width + 0.5)
+                << dpi << " dpi, line " << i << ": " << lines[int(i)].toStdString();
+        }
+        EXPECT_EQ(inkRight(it.r.y() + it.lines.back().y + it.lines.back().height + 0.3, 100), -1)
+            << dpi << " dpi: text below the last line";
+    }
+}
+
+namespace {
+
+// A listing over two sheets: title with a logo, page header and footer, column header, groups with
+// totals, money, dates, zero-padded codes, shaded rows, a summary with a barcode and a QR code.
+const char *ListingTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report margins="10" size="9">
+  <page name="Listagem">
+    <title h="18">
+      <picture x="0" y="0" w="30" h="15" field="emp.logo"/>
+      <text x="35" y="0" w="120" h="15" size="14" bold="1" align="center" valign="center">Produção do mês</text>
+    </title>
+    <pageheader h="7"><text x="0" y="0" w="190" h="6">Cabeçalho de página</text></pageheader>
+    <columnheader h="6">
+      <text x="5" y="0" w="60" h="5" bold="1">Item</text>
+      <text x="70" y="0" w="35" h="5" bold="1" align="right">Valor</text>
+      <text x="110" y="0" w="25" h="5" bold="1">Data</text>
+      <text x="140" y="0" w="20" h="5" bold="1">Código</text>
+    </columnheader>
+    <group expr="ds.filial">
+      <header h="7"><text x="0" y="1" w="100" h="5" bold="1">Filial [ds.filial]</text></header>
+      <data dataset="ds" h="6" shade="#DDDDDD">
+        <text x="5" y="0" w="60" h="6">[ds.item]</text>
+        <text x="70" y="0" w="35" h="6" align="right" format="money">[ds.valor]</text>
+        <text x="110" y="0" w="25" h="6">[ds.dia|dd/mm/yyyy]</text>
+        <text x="140" y="0" w="20" h="6">[ds.codigo|0000]</text>
+      </data>
+      <footer h="7">
+        <text x="5" y="1" w="60" h="5">Total da filial [ds.filial]</text>
+        <text x="70" y="1" w="35" h="5" align="right">[SUM(ds.valor)|money]</text>
+      </footer>
+    </group>
+    <summary h="60">
+      <text x="5" y="1" w="100" h="5" bold="1">Total geral: [SUM(ds.valor)|money]</text>
+      <barcode x="5" y="10" w="120" h="16" type="i25">[emp.barras]</barcode>
+      <qrcode x="140" y="10" w="40" h="40">[emp.pix]</qrcode>
+    </summary>
+    <pagefooter h="6"><text x="100" y="0" w="90" h="5" align="right">Página [Page#] de [TotalPages#]</text></pagefooter>
+  </page>
+</report>)";
+
+const QString Barras44 = QStringLiteral("23797552000003700003381260007827139500006330");
+const QString Pix = QStringLiteral("https://quorvane.local/pix?id=0042");
+
+} // namespace
+
+class ListingTest : public ReportTest {
+protected:
+    void loadListing(report::Report &rpt)
+    {
+        const QByteArray png = logoPng(60, 30, QColor(0, 90, 160));
+        emp = query(QStringLiteral("select :logo::bytea as logo, :b as barras, :p as pix"),
+                    {{QStringLiteral("logo"), png}, {QStringLiteral("b"), Barras44}, {QStringLiteral("p"), Pix}});
+        // 70 rows: A has 3 (1.000,00 among them), B the rest, over two sheets.
+        ds = query(QStringLiteral(
+            "select case when g <= 3 then 'A' else 'B' end as filial, 'Item ' || g as item,"
+            " (case when g = 2 then 1000 else g + 0.5 end)::numeric(15,2) as valor,"
+            " date '2026-03-01' + g as dia, g as codigo from generate_series(1, 70) g order by g"));
+        ASSERT_TRUE(rpt.loadFromData(ListingTemplate, QStringLiteral("Listagem"))) << rpt.errorString().toStdString();
+        rpt.setDataset(QStringLiteral("ds"), ds.get());
+        rpt.setDataset(QStringLiteral("emp"), emp.get());
+    }
+    std::unique_ptr<db::Query> ds, emp;
+};
+
+TEST_F(ListingTest, SpreadsheetHoldsTypedCellsFormatsTheHeaderOnceAndPictures)
+{
+    report::Report rpt;
+    loadListing(rpt);
+    rpt.prepare();
+    ASSERT_GE(rpt.preparedPages().size(), 2u) << "the header repeats on a second sheet";
+    const QString xlsx = path(QStringLiteral("listagem.xlsx"));
+    rpt.exportXlsx(xlsx);
+
+    // Another program's reader: each row as "ref=repr(value)|format", then the pictures' anchors.
+    QProcess py;
+    py.start(testsupport::systemPython(),
+             {QStringLiteral("-c"),
+              QStringLiteral("import openpyxl, sys\n"
+                             "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                             "for row in ws.iter_rows():\n"
+                             "    cells = [c for c in row if c.value is not None]\n"
+                             "    if cells: print(' '.join('%s=%r|%s' % (c.coordinate, c.value, c.number_format) for c in cells))\n"
+                             "for im in ws._images:\n"
+                             "    print('IMG', im.anchor._from.row + 1, im.anchor._from.col + 1, im.width, im.height)\n"),
+              xlsx});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    const QString seen = QString::fromUtf8(py.readAllStandardOutput());
+    ASSERT_FALSE(seen.isEmpty()) << QString::fromUtf8(py.readAllStandardError()).toStdString();
+    const QStringList rows = seen.split(u'\n', Qt::SkipEmptyParts);
+    const auto rowWith = [&](const QString &piece) {
+        for (const QString &r : rows)
+            if (r.contains(piece))
+                return r;
+        return QString();
+    };
+    EXPECT_EQ(seen.count(QStringLiteral("'Item'")), 1) << "the column header once";
+    EXPECT_FALSE(seen.contains(QStringLiteral("Cabeçalho de página"))) << seen.toStdString();
+    EXPECT_FALSE(seen.contains(QStringLiteral("Página"))) << "no page footers among the data";
+    EXPECT_TRUE(rows.value(0).contains(QRegularExpression(QStringLiteral("^[A-Z]1='Produção do mês'"))))
+        << "on the logo's row: " << rows.value(0).toStdString();
+    EXPECT_TRUE(rows.value(1).contains(QStringLiteral("'Item'"))) << rows.value(1).toStdString();
+    const QString money = QStringLiteral("|\"R$ \"#,##0.00");
+    const QString item2 = rowWith(QStringLiteral("'Item 2'"));
+    EXPECT_TRUE(item2.contains(QStringLiteral("=1000") + money)) << item2.toStdString();
+    EXPECT_TRUE(item2.contains(QStringLiteral("=datetime.datetime(2026, 3, 3, 0, 0)|dd/mm/yyyy"))) << item2.toStdString();
+    EXPECT_TRUE(item2.contains(QStringLiteral("=2|0000"))) << item2.toStdString();
+    const QString totalA = rowWith(QStringLiteral("'Total da filial A'"));
+    EXPECT_TRUE(totalA.contains(QStringLiteral("=1005") + money)) << totalA.toStdString();
+    const QString grand = rowWith(QStringLiteral("Total geral"));
+    EXPECT_TRUE(grand.contains(QStringLiteral("=3517.5|\"Total geral: \"\"R$ \"#,##0.00;\"Total geral: \"-\"R$ \"#,##0.00")))
+        << "the total is a number; its label lives in the format: " << grand.toStdString();
+    const QStringList images = rows.filter(QRegularExpression(QStringLiteral("^IMG ")));
+    ASSERT_EQ(images.size(), 3) << seen.toStdString();
+    EXPECT_TRUE(images[0].startsWith(QStringLiteral("IMG 1 1 "))) << "the logo on the title's row: " << images[0].toStdString();
+    const int summaryRow = QRegularExpression(QStringLiteral("^[A-Z]+(\\d+)=")).match(grand).captured(1).toInt();
+    for (const QString &code : {images[1], images[2]})
+        EXPECT_GT(code.section(u' ', 1, 1).toInt(), summaryRow) << "barcode and QR code below the total: " << code.toStdString();
+
+    // LibreOffice opens it and shows the cells through their formats (UTF-8 text of the cells as shown).
+    QString erroConversao;
+    const QString csv = testsupport::convertWithLibreOffice(
+        xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true"), dir.path(), &erroConversao);
+    ASSERT_FALSE(csv.isEmpty()) << erroConversao.toStdString();
+    QFile csvFile(csv);
+    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
+    const QString shown = QString::fromUtf8(csvFile.readAll());
+    EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("Item 2,,\"R\\$ 1,000\\.00\",03/03/2026,0002"))))
+        << shown.left(600).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Total geral: R$ 3"))) << shown.right(300).toStdString();
+
+    // Our reader gives the same types.
+    office::PlanilhaLida lida;
+    QString erro;
+    ASSERT_TRUE(office::LeitorXlsx::ler(xlsx, lida, QString(), &erro)) << erro.toStdString();
+    int dataRow = 0;
+    for (int l = 1; l <= lida.quantidadeDeLinhas() && !dataRow; ++l)
+        for (int c = 1; c <= lida.quantidadeDeColunas(); ++c)
+            if (lida.valor(l, c) == QVariant(QStringLiteral("Item 2")))
+                dataRow = l;
+    ASSERT_GT(dataRow, 0);
+    QVariantList values;
+    for (int c = 1; c <= lida.quantidadeDeColunas(); ++c)
+        if (!lida.valor(dataRow, c).isNull())
+            values << lida.valor(dataRow, c);
+    EXPECT_EQ(values, (QVariantList{QStringLiteral("Item 2"), 1000.0, QDate(2026, 3, 3), qlonglong(2)}));
+}
+
+TEST_F(ListingTest, RtfKeepsAlignmentColumnsShadingFooterPlaceAndBarcodes)
+{
+    report::Report rpt;
+    loadListing(rpt);
+    rpt.prepare();
+    const int pages = int(rpt.preparedPages().size());
+    ASSERT_GE(pages, 2);
+    const QString rtf = path(QStringLiteral("listagem.rtf"));
+    rpt.exportRtf(rtf);
+    QFile f(rtf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray code = f.readAll();
+    // The money column ends 105 mm from the left margin; data rows are shaded every second row.
+    EXPECT_TRUE(code.contains("\\cellx5953")) << "column widths as cell edges";
+    EXPECT_TRUE(code.contains("\\clcbpat")) << "row shading";
+    EXPECT_EQ(code.count("{\\footer "), pages) << "each page its own footer";
+
+    // LibreOffice lays the document out as a word processor would.
+    QString erro;
+    const QString pdf = testsupport::convertWithLibreOffice(rtf, QStringLiteral("pdf"), dir.path(), &erro);
+    ASSERT_FALSE(pdf.isEmpty()) << erro.toStdString();
+    QSizeF pageSize;
+    const std::vector<PdfWord> words = pdfWords(pdf, &pageSize);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(pdfPages(pdf), pages);
+    // Right alignment: the amounts of the first sheet end on the column's edge (10 + 105 mm).
+    int amounts = 0;
+    for (const PdfWord &w : words) {
+        if (w.page != 1 || !QRegularExpression(QStringLiteral("^\\d[\\d.]*,\\d\\d$")).match(w.text).hasMatch())
+            continue;
+        ++amounts;
+        EXPECT_NEAR(w.box.right(), 115 * PtPerMm, 3) << w.text.toStdString();
+    }
+    EXPECT_GE(amounts, 20);
+    // Centring: the title's middle is the page's middle.
+    double titleLeft = 1e9, titleRight = 0;
+    for (const PdfWord &w : words)
+        if (w.page == 1 && w.box.top() < 40 * PtPerMm && (w.text == QStringLiteral("Produção") || w.text == QStringLiteral("mês"))) {
+            titleLeft = qMin(titleLeft, w.box.left());
+            titleRight = qMax(titleRight, w.box.right());
+        }
+    EXPECT_NEAR((titleLeft + titleRight) / 2, pageSize.width() / 2, 4);
+    // The page footer sits at the bottom of every page, below the data, with that page's number.
+    for (int p = 1; p <= pages; ++p) {
+        double footerTop = -1, lowestData = 0;
+        for (const PdfWord &w : words) {
+            if (w.page != p)
+                continue;
+            if (w.text == QStringLiteral("Página"))
+                footerTop = w.box.top();
+            else if (w.text.startsWith(QStringLiteral("Item")) || w.text == QStringLiteral("Total"))
+                lowestData = qMax(lowestData, w.box.bottom());
+        }
+        EXPECT_GT(footerTop, pageSize.height() - 22 * PtPerMm) << "page " << p;
+        EXPECT_LT(lowestData, footerTop) << "page " << p;
+        EXPECT_TRUE(pdfText(pdf, p).contains(QStringLiteral("Página %1 de %2").arg(p).arg(pages))) << p;
+    }
+    // Barcodes came in as pictures that still scan.
+    const QString png = path(QStringLiteral("rtf-ultima"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), QString::number(pages),
+                                     QStringLiteral("-l"), QString::number(pages), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdf, png});
+    const ToolRun z = run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("-Si25.enable"), png + QStringLiteral(".png")});
+    EXPECT_TRUE(z.out.contains(QStringLiteral("I2/5:") + Barras44)) << z.out.toStdString();
+    EXPECT_TRUE(z.out.contains(QStringLiteral("QR-Code:") + Pix)) << z.out.toStdString();
+}
+
+TEST_F(ReportTest, RowsReadInBatchesGiveTheSameReportAsAnOpenedQuery)
+{
+    // The grouped listing (groups, running sums, page totals, page count) from an opened query and
+    // from the same query read four rows at a time: the pages are the same.
+    report::Report whole;
+    loadGrouped(whole, QStringLiteral("lotes"));
+    const QString a = path(QStringLiteral("inteiro.pdf"));
+    const int pages = whole.exportPdf(a);
+
+    const QString sql = QStringLiteral(
+        "select * from (values ('A', 'Item 1', 10.50::numeric(15,2)), ('A', 'Item 2', 20.25), ('A', 'Item 3', 1000.00),"
+        " ('B', 'Item 4', 5.00), ('B', 'Item 5', 5.00)) v(filial, item, valor)"
+        " union all select 'C', 'Linha ' || lpad(g::text, 3, '0'), 1.00 from generate_series(1, 60) g");
+    report::QueryBatches rows(sql, {}, {QStringLiteral("filial"), QStringLiteral("item")}, 4);
+    report::Report batched;
+    ASSERT_TRUE(batched.loadFromData(GroupedTemplate, QStringLiteral("Producao")));
+    batched.setDataset(QStringLiteral("ds"), &rows);
+    batched.setVariable(QStringLiteral("Resumo"), QStringLiteral("lotes"));
+    const QString b = path(QStringLiteral("lotes.pdf"));
+    EXPECT_EQ(batched.exportPdf(b), pages);
+    EXPECT_EQ(pdfText(b), pdfText(a));
+    EXPECT_GE(rows.batchesRead(), 2 * 17) << "65 rows in batches of 4, read twice for the page count";
+
+    // Going back past what is kept reads from the start again; past the end there is no row.
+    ASSERT_TRUE(rows.seek(64));
+    EXPECT_EQ(rows.value(rows.fieldIndex(QStringLiteral("item"))), QVariant(QStringLiteral("Linha 060")));
+    ASSERT_TRUE(rows.seek(1));
+    EXPECT_EQ(rows.value(rows.fieldIndex(QStringLiteral("item"))), QVariant(QStringLiteral("Item 2")));
+    EXPECT_FALSE(rows.seek(65));
+    EXPECT_TRUE(rows.value(0).isNull());
+
+    // Identical blobs of different rows are one copy in memory.
+    QByteArray logo(4096, 'x');
+    report::QueryBatches blobs(QStringLiteral("select g, :logo::bytea as logo from generate_series(1, 3) g"),
+                               {{QStringLiteral("logo"), logo}}, {QStringLiteral("g")});
+    ASSERT_TRUE(blobs.seek(0));
+    const QByteArray first = blobs.value(1).toByteArray();
+    ASSERT_TRUE(blobs.seek(2));
+    EXPECT_EQ(blobs.value(1).toByteArray().constData(), first.constData());
+    EXPECT_EQ(first, logo);
 }

@@ -25,6 +25,20 @@ static QByteArray entradaDoZip(const QString &zip, const QString &nome)
     return f.readAll();
 }
 
+// Writes a zip of the given entries (name, bytes): a workbook as another program would.
+static void gravaZip(const QString &arquivo, const std::vector<std::pair<const char *, QByteArray>> &entradas)
+{
+    QuaZip z(arquivo);
+    ASSERT_TRUE(z.open(QuaZip::mdCreate));
+    for (const auto &[nome, xml] : entradas) {
+        QuaZipFile f(&z);
+        f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(nome)));
+        f.write(xml);
+        f.close();
+    }
+    z.close();
+}
+
 // Replaces the desktop's program while a test runs and records what would have been opened.
 struct AbridorGravado {
     QStringList abertos;
@@ -114,36 +128,26 @@ TEST_F(Planilhas, LeitorSegundaPlanilhaTextosCompartilhadosEDatas)
     // A workbook as spreadsheet programs write it: shared strings, a date style, a second sheet.
     QTemporaryDir dir;
     const QString arquivo = dir.path() + QStringLiteral("/externa.xlsx");
-    {
-        QuaZip z(arquivo);
-        ASSERT_TRUE(z.open(QuaZip::mdCreate));
-        auto add = [&](const char *nome, const QByteArray &xml) {
-            QuaZipFile f(&z);
-            f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(nome)));
-            f.write(xml);
-            f.close();
-        };
-        add("[Content_Types].xml", "<Types/>");
-        add("xl/workbook.xml",
-            "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
-            "<sheet name=\"Capa\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Dados\" sheetId=\"2\" r:id=\"rId2\"/>"
-            "</sheets></workbook>");
-        add("xl/_rels/workbook.xml.rels",
-            "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
-            "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/dados.xml\"/></Relationships>");
-        add("xl/sharedStrings.xml", "<sst><si><t>CPF</t></si><si><r><t>Jo</t></r><r><t>ão</t></r></si></sst>");
-        add("xl/styles.xml",
-            "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy hh:mm\"/></numFmts>"
-            "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"4\"/></cellXfs>"
-            "</styleSheet>");
-        add("xl/worksheets/sheet1.xml", "<worksheet><sheetData/></worksheet>");
-        add("xl/worksheets/dados.xml",
-            "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c></row>"
-            "<row r=\"3\"><c r=\"A3\" s=\"1\"><v>45356</v></c><c r=\"B3\" s=\"2\"><v>45356.5</v></c>"
-            "<c r=\"C3\"><v>12</v></c><c r=\"D3\" s=\"3\"><v>12</v></c><c r=\"E3\" t=\"b\"><v>1</v></c>"
-            "<c r=\"F3\" t=\"inlineStr\"><is><t>livre</t></is></c></row></sheetData></worksheet>");
-        z.close();
-    }
+    gravaZip(arquivo, {
+        {"[Content_Types].xml", "<Types/>"},
+        {"xl/workbook.xml",
+         "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+         "<sheet name=\"Capa\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Dados\" sheetId=\"2\" r:id=\"rId2\"/>"
+         "</sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/dados.xml\"/></Relationships>"},
+        {"xl/sharedStrings.xml", "<sst><si><t>CPF</t></si><si><r><t>Jo</t></r><r><t>ão</t></r></si></sst>"},
+        {"xl/styles.xml",
+         "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy hh:mm\"/></numFmts>"
+         "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"4\"/></cellXfs>"
+         "</styleSheet>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData/></worksheet>"},
+        {"xl/worksheets/dados.xml",
+         "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c></row>"
+         "<row r=\"3\"><c r=\"A3\" s=\"1\"><v>45356</v></c><c r=\"B3\" s=\"2\"><v>45356.5</v></c>"
+         "<c r=\"C3\"><v>12</v></c><c r=\"D3\" s=\"3\"><v>12</v></c><c r=\"E3\" t=\"b\"><v>1</v></c>"
+         "<c r=\"F3\" t=\"inlineStr\"><is><t>livre</t></is></c></row></sheetData></worksheet>"}});
     EXPECT_EQ(office::LeitorXlsx::nomesDasPlanilhas(arquivo), (QStringList{QStringLiteral("Capa"), QStringLiteral("Dados")}));
     office::PlanilhaLida p;
     ASSERT_TRUE(office::LeitorXlsx::ler(arquivo, p, QStringLiteral("Dados")));
@@ -159,6 +163,87 @@ TEST_F(Planilhas, LeitorSegundaPlanilhaTextosCompartilhadosEDatas)
     EXPECT_EQ(p.valor(3, 6), QVariant(QStringLiteral("livre")));
     ASSERT_TRUE(office::LeitorXlsx::ler(arquivo, p));
     EXPECT_EQ(p.nome, QStringLiteral("Capa")) << "the first sheet when none is named";
+}
+
+TEST_F(Planilhas, LeitorDecideOTipoPeloCodigoDoFormato)
+{
+    // Each cell has a style of its own; what the reader makes of the number depends on the format's code,
+    // whether the workbook defines it (ids from 164, or redefining a built-in id) or the id is built in.
+    struct Caso { int id; const char *codigo; const char *valor; QVariant esperado; };
+    const std::vector<Caso> casos{
+        {164, "General", "42", QVariant(qlonglong(42))},
+        {165, "GENERAL", "-7", QVariant(qlonglong(-7))},
+        {166, "0", "3", QVariant(qlonglong(3))},
+        {167, "0.00", "3", QVariant(3.0)},
+        {168, "[$R$-416] #,##0.00", "1234", QVariant(1234.0)},
+        {169, "DD/MM/YYYY", "46096", QVariant(QDate(2026, 3, 15))},
+        {170, "yyyy\\-mm\\-dd", "46096", QVariant(QDate(2026, 3, 15))},
+        {171, "HH:MM:SS", "0.3541666666666667", QVariant(QTime(8, 30))},
+        {172, "mm:ss", "0.0006944444444444445", QVariant(QTime(0, 1))},
+        {173, "h:mm:ss AM/PM", "0.75", QVariant(QTime(18, 0))},
+        {174, "\"Dia\" d \"de\" mmmm", "46096", QVariant(QDate(2026, 3, 15))},
+        {14, nullptr, "46096", QVariant(QDate(2026, 3, 15))},
+        {20, nullptr, "0.5", QVariant(QTime(12, 0))},
+        {1, nullptr, "5", QVariant(qlonglong(5))},
+        {2, nullptr, "5", QVariant(5.0)},
+        {175, "0000", "7", QVariant(qlonglong(7))},
+        {3, nullptr, "1234", QVariant(qlonglong(1234))},
+        {4, "0.000", "5", QVariant(5.0)},    // a built-in id the workbook redefines
+    };
+    QByteArray fmts, xfs, celulas;
+    for (size_t i = 0; i < casos.size(); ++i) {
+        if (casos[i].codigo)
+            fmts += "<numFmt numFmtId=\"" + QByteArray::number(casos[i].id) + "\" formatCode=\"" +
+                    QByteArray(casos[i].codigo).replace("\"", "&quot;") + "\"/>";
+        xfs += "<xf numFmtId=\"" + QByteArray::number(casos[i].id) + "\"/>";
+        const QByteArray n = QByteArray::number(int(i) + 1);
+        celulas += "<row r=\"" + n + "\"><c r=\"A" + n + "\" s=\"" + QByteArray::number(int(i)) + "\"><v>" +
+                   casos[i].valor + "</v></c></row>";
+    }
+    QTemporaryDir dir;
+    const QString arquivo = dir.path() + QStringLiteral("/formatos.xlsx");
+    // The cell formats come before the list of codes here: the reader must not depend on the order.
+    gravaZip(arquivo, {
+        {"xl/workbook.xml", "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                            "<sheets><sheet name=\"F\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/styles.xml", "<styleSheet><cellXfs>" + xfs + "</cellXfs><numFmts>" + fmts + "</numFmts></styleSheet>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + celulas + "</sheetData></worksheet>"}});
+    office::PlanilhaLida p;
+    ASSERT_TRUE(office::LeitorXlsx::ler(arquivo, p));
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const QVariant v = p.valor(int(i) + 1, 1);
+        EXPECT_EQ(v.typeId(), casos[i].esperado.typeId()) << (casos[i].codigo ? casos[i].codigo : "id") << " " << casos[i].id;
+        EXPECT_EQ(v, casos[i].esperado) << (casos[i].codigo ? casos[i].codigo : "id") << " " << casos[i].id;
+    }
+}
+
+TEST_F(Planilhas, LeitorLeInteirosDeUmaPastaGravadaPeloLibreOffice)
+{
+    // LibreOffice gives its default cells a format of its own whose code is "General".
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("libre.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Nome;Quantidade;Valor;Data;Hora\nAna;42;10.5;2026-03-15;08:30:00\nBia;-7;3.25;2026-12-01;17:05:00\n");
+    }
+    QString erro;
+    // Semicolon-separated UTF-8 text, US English numbers, whatever the machine's language.
+    const QString xlsx = testsupport::convertWithLibreOffice(csv, QStringLiteral("xlsx:Calc Office Open XML"),
+                                                             dir.path(), &erro,
+                                                             QStringLiteral("CSV:59,34,76,1,,1033"));
+    ASSERT_FALSE(xlsx.isEmpty()) << erro.toStdString();
+    EXPECT_TRUE(entradaDoZip(xlsx, QStringLiteral("xl/styles.xml")).contains("formatCode=\"General\""))
+        << "the workbook shows the case this test is about";
+    office::PlanilhaLida p;
+    ASSERT_TRUE(office::LeitorXlsx::ler(xlsx, p, QString(), &erro)) << erro.toStdString();
+    EXPECT_EQ(p.valor(1, 2), QVariant(QStringLiteral("Quantidade")));
+    EXPECT_EQ(p.valor(2, 2), QVariant(qlonglong(42)));
+    EXPECT_EQ(p.valor(3, 2), QVariant(qlonglong(-7)));
+    EXPECT_EQ(p.valor(2, 3), QVariant(10.5));
+    EXPECT_EQ(p.valor(3, 4), QVariant(QDate(2026, 12, 1)));
+    EXPECT_EQ(p.valor(3, 5), QVariant(QTime(17, 5)));
 }
 
 TEST_F(Planilhas, SalvaComoUTF8SemBOM)

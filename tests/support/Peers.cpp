@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 namespace testsupport {
 
@@ -69,6 +71,32 @@ QString systemPython()
 {
     return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                                  : QStringLiteral("python3");
+}
+
+QString convertWithLibreOffice(const QString &file, const QString &format, const QString &outDir, QString *error,
+                               const QString &inputFilter)
+{
+    QTemporaryDir profile;
+    QStringList args{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                     QStringLiteral("--headless"), QStringLiteral("--norestore")};
+    if (!inputFilter.isEmpty())
+        args << QStringLiteral("--infilter=") + inputFilter;
+    args << QStringLiteral("--convert-to") << format << QStringLiteral("--outdir") << outDir << file;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("soffice"), args);
+    const bool ended = p.waitForFinished(180000);
+    const QString out = QString::fromUtf8(p.readAll());
+    const QString target = QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') +
+                                                 format.section(QLatin1Char(':'), 0, 0));
+    if (!ended || p.exitCode() != 0 || !QFileInfo::exists(target)) {
+        if (!ended)
+            p.kill();
+        if (error)
+            *error = out.isEmpty() ? p.errorString() : out;
+        return QString();
+    }
+    return target;
 }
 
 std::unique_ptr<PeerProcess> startS3(const QString &dataDir)

@@ -35,6 +35,13 @@ private:
 // The Debian Python that has the peers' modules (the PATH may hold another).
 QString systemPython();
 
+// Converts a file with LibreOffice headless (soffice --convert-to, e.g. "xlsx", "pdf", "txt:Text") into
+// outDir, with a profile of its own so that tests may convert at the same time; inputFilter is soffice's
+// --infilter (e.g. the options of a CSV file). Returns the path of the converted file, or empty with the
+// tool's output in error.
+QString convertWithLibreOffice(const QString &file, const QString &format, const QString &outDir,
+                               QString *error = nullptr, const QString &inputFilter = QString());
+
 // S3 object storage (npm package s3rver from tests/support/node) keeping its data in dataDir.
 // Access key and secret are both "S3RVER".
 std::unique_ptr<PeerProcess> startS3(const QString &dataDir);
