@@ -2,7 +2,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace db { class StoredProc; }
+namespace db { class StoredProc; class Query; }
 
 // What the natural-person window holds in its data tab (texts as typed; CPF and mobile as bare digits).
 struct TDadosPessoaFisica {
@@ -56,9 +56,14 @@ public:
     static void PreencheParametros(db::StoredProc &sp, const TDadosPessoaFisica &d);
 
     // The list query of the window: by key (":idPessoa"), by the search item (":texto"; 0 name, 1 social
-    // name, 2 telephone, 3 RG, 4 CPF digits), or the first 20 by name.
+    // name, 2 telephone, 3 RG, 4 CPF digits), or the first 20 by name. The name search shows at most
+    // db::busca::LimiteGrade persons (":limite").
     enum class Filtro { Nenhum, Chave, Busca };
     static QString SQLLista(Filtro filtro, int itemBusca);
+    // Binds the search parameters of SQLLista for the text as typed.
+    static void BindBusca(db::Query &q, int itemBusca, const QString &texto);
+    // Display columns computed for the rows read (the formatted CPF).
+    static void FormataLista(db::Query &q);
 
     // Insert (idPessoa 0) or update; the person's key, or -1 when the procedure refused.
     static int Grava(const TDadosPessoaFisica &d, int idPessoa, const QString &nmLogin);
