@@ -5,8 +5,8 @@
 #include <QUrl>
 #include <stdexcept>
 
-TEnvioFtp::TEnvioFtp(const QString &endereco, const QString &usuario, const QString &senha)
-    : m_endereco(endereco.trimmed()), m_usuario(usuario), m_senha(senha)
+TEnvioFtp::TEnvioFtp(const QString &endereco, const QString &usuario, const QString &senha, const QString &caFile)
+    : m_endereco(endereco.trimmed()), m_usuario(usuario), m_senha(senha), m_caFile(caFile.trimmed())
 {
 }
 
@@ -26,8 +26,8 @@ void TEnvioFtp::Envia(const QString &arquivoLocal, const QString &caminhoRemoto)
     c.port = base.port(21);
     c.user = m_usuario;
     c.password = m_senha;
-    c.tls = ftps;
-    c.tlsIfOffered = true;
+    c.tls = true;
+    c.caFile = m_caFile;
     c.createFolders = true;
     c.connectTimeoutMs = TempoLimiteConexao * 1000;
     c.timeoutMs = 0;   // an installer may take long: no limit once connected

@@ -1,5 +1,6 @@
 #include "admin/MonitorSessoes.h"
 
+#include "core/Conexoes.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
@@ -274,14 +275,7 @@ std::unique_ptr<db::Connection> TMonitorSessoes::AbreConexaoDeFinalizacao()
     p.user = login;
     p.password = Local->Ini->ReadString(secao, QStringLiteral("Senha"));
     p.applicationName = QStringLiteral("Quorvane - Conexões Ativas");
-    c->setParams(p);
-    c->open();
-    db::StoredProc sp(QStringLiteral("SPIsegConexao"), c.get());
-    sp.addParam(QStringLiteral("idPessoa"), db::ParamDir::In, Local->idUsuario);
-    sp.addParam(QStringLiteral("nmLogin"), db::ParamDir::In, Local->nmLogin);
-    sp.addParam(QStringLiteral("nmSistema"), db::ParamDir::In, Local->nmSistema);
-    sp.addParam(QStringLiteral("nnVersao"), db::ParamDir::In, Local->Versao);
-    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
+    AbreConexaoDoPrograma(*c, p, secao);
+    Local->RetomaSessaoNaConexao(*c);
     return c;
 }

@@ -66,7 +66,7 @@ public:
 
     // The connection that ends sessions: the login and password of section "Conexões Ativas" of the settings
     // file (the password may also come from the libpq password file), on the main connection's server and
-    // database, registered for the logged user. Null when no login is configured: the main connection is used.
+    // database, joined to the logged user's session. Null when no login is configured: the main connection is used.
     static std::unique_ptr<db::Connection> AbreConexaoDeFinalizacao();
 
     static QVector<int> NiveisNoServidor(const QVector<int> &sessoes, const QVector<int> &bloqueadores,

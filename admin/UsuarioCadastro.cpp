@@ -29,15 +29,15 @@ bool UsuarioCadastro::AjustaVencimento(QString &texto, const QDate &hoje)
     return true;
 }
 
-QString UsuarioCadastro::Placeholder(const QString &dsSenhaAtual)
+QString UsuarioCadastro::Placeholder()
 {
-    return GeraMD5(dsSenhaAtual);
+    return SenhaGravadaNaCaixa();
 }
 
-QString UsuarioCadastro::DigestSenha(const QString &digitada, const QString &dsSenhaAtual)
+QVariant UsuarioCadastro::DigestSenha(const QString &digitada, bool flSenhaGravada)
 {
-    if (!dsSenhaAtual.isEmpty() && digitada == Placeholder(dsSenhaAtual))
-        return dsSenhaAtual;
+    if (flSenhaGravada && digitada == Placeholder())
+        return QVariant(QMetaType(QMetaType::QString));
     return GeraMD5(digitada);
 }
 
@@ -80,7 +80,7 @@ UsuarioCadastro::Resultado UsuarioCadastro::Valida(Modo modo, DadosUsuario &d)
     if (modo == Inclusao && d.idPessoa <= 0)
         return falha(QStringLiteral("Escolha a pessoa do novo usuário."), QStringLiteral("EdtNmPessoa"));
     // A password typed by the administrator obeys the same rule as one the user chooses.
-    const bool senhaNova = d.dsSenhaAtual.isEmpty() || d.senhaDigitada != Placeholder(d.dsSenhaAtual);
+    const bool senhaNova = !d.flSenhaGravada || d.senhaDigitada != Placeholder();
     if (senhaNova) {
         AlteracaoDeSenha regra(*Local, false);
         regra.carregaParametros();
@@ -103,7 +103,7 @@ UsuarioCadastro::Resultado UsuarioCadastro::Grava(Modo modo, DadosUsuario &d, co
     const QVariant dtInativo = LeData(d.dtInativo);
     const QVariant vencimento = LeData(d.dtVencimentoSenha);
     const QVariant funcionario = d.idFuncionarioDorvik > 0 ? QVariant(d.idFuncionarioDorvik) : QVariant();
-    const QString digest = DigestSenha(d.senhaDigitada, d.dsSenhaAtual);
+    const QVariant digest = DigestSenha(d.senhaDigitada, d.flSenhaGravada);
 
     db::Transaction tr(DM->ADOConnection1);
     QVariantMap saida;
@@ -144,7 +144,7 @@ UsuarioCadastro::Resultado UsuarioCadastro::Grava(Modo modo, DadosUsuario &d, co
     if (!dtInativo.isNull())
         RetiraAcessosDeInativo(d.idPessoa);
     tr.commit();
-    d.dsSenhaAtual = digest;
+    d.flSenhaGravada = true;
     Resultado r;
     r.idPessoa = d.idPessoa;
     return r;

@@ -10,7 +10,7 @@ struct DadosUsuario {
     int idPessoa = 0;
     QString nmLogin;
     QString senhaDigitada;       // text of "Senha"
-    QString dsSenhaAtual;        // stored digest of the record shown; empty when including
+    bool flSenhaGravada = false; // the record shown has a stored password; false when including
     QString dtInativo;           // as typed, "dd/mm/yyyy"; no digits means empty
     QString dtVencimentoSenha;   // as typed
     int idFilial = 0;
@@ -45,9 +45,9 @@ public:
     static QVariant LeData(const QString &texto);
     // Clamps a typed expiry to the limit; true when it was changed.
     static bool AjustaVencimento(QString &texto, const QDate &hoje);
-    // The digest to store: the unchanged stored digest while "Senha" still shows its placeholder.
-    static QString DigestSenha(const QString &digitada, const QString &dsSenhaAtual);
-    static QString Placeholder(const QString &dsSenhaAtual);
+    // The digest to store: Null (the stored one stays) while "Senha" still shows its placeholder.
+    static QVariant DigestSenha(const QString &digitada, bool flSenhaGravada);
+    static QString Placeholder();
     // True when another user already has the login (compared without regard to case).
     static bool LoginEmUso(const QString &login, int idPessoa);
 

@@ -17,6 +17,7 @@ TfrmCadOperacao::TfrmCadOperacao(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadOperacao"));
     setWindowTitle(QStringLiteral("Cadastro de Operações"));
+    DefineTabela(QStringLiteral("segOperacao"), QStringLiteral("idOperacao"));
     DefineOperacoes(105012000);
     cmbLocalizaPor->addItems({QStringLiteral("Nome"), QStringLiteral("Descrição"), QStringLiteral("Código"),
                               QStringLiteral("Sistema"), QStringLiteral("URL")});

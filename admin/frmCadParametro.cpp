@@ -21,6 +21,7 @@ TfrmCadParametro::TfrmCadParametro(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadParametro"));
     setWindowTitle(QStringLiteral("Cadastro de Parâmetros"));
+    DefineTabela(QStringLiteral("cntParametro"), QStringLiteral("idParametro"));
     SetTag(this, 106010000);
     TagInclui = 104030001;
     TagAltera = 104030002;

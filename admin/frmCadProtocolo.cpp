@@ -33,6 +33,7 @@ TfrmCadProtocolo::TfrmCadProtocolo(QWidget *parent) : TfrmCad_SPMestreDetalhe(pa
 {
     setObjectName(QStringLiteral("frmCadProtocolo"));
     setWindowTitle(QStringLiteral("Cadastro de Protocolo"));
+    DefineTabela(QStringLiteral("proProtocolo"), QStringLiteral("idProtocolo"));
     cmbLocalizaPor->addItems({QStringLiteral("Número"), QStringLiteral("Título"), QStringLiteral("Status"),
                               QStringLiteral("Data")});
     connect(cmbLocalizaPor, &QComboBox::currentIndexChanged, this, [this] {

@@ -14,6 +14,7 @@ TfrmCadRegraNegocio::TfrmCadRegraNegocio(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadRegraNegocio"));
     setWindowTitle(QStringLiteral("Cadastro de Regras de Negoócio"));
+    DefineTabela(QStringLiteral("tbgRegraNegocio"), QStringLiteral("idRegraNegocio"));
     DefineOperacoes(102011000);
     cmbLocalizaPor->addItems({QStringLiteral("Nome da Regra de Negócio"), QStringLiteral("Descrição")});
 

@@ -35,6 +35,7 @@ TfrmCadSistema::TfrmCadSistema(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
 {
     setObjectName(QStringLiteral("frmCadSistema"));
     setWindowTitle(QStringLiteral("Cadastro de Sistemas"));
+    DefineTabela(QStringLiteral("segSistema"), QStringLiteral("idSistema"));
     DefineOperacoes(105011000);
     cmbLocalizaPor->addItem(QStringLiteral("Nome"));
     QtdAbasFixas = 1;

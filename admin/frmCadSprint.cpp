@@ -62,6 +62,7 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
 {
     setObjectName(QStringLiteral("frmCadSprint"));
     setWindowTitle(QStringLiteral("Cadastro de Sprint"));
+    DefineTabela(QStringLiteral("proSprint"), QStringLiteral("idSprint"));
     DefineOperacoes(105012100);
     SetTag(tbtExclui, 105012103);
     cmbLocalizaPor->addItems({QStringLiteral("Descrição"), QStringLiteral("Data de Início"), QStringLiteral("Data de Fim")});

@@ -81,6 +81,7 @@ TfrmCadUsuario::TfrmCadUsuario(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
 {
     setObjectName(QStringLiteral("frmCadUsuario"));
     setWindowTitle(QStringLiteral("Cadastro de Usuários"));
+    DefineTabela(QStringLiteral("segUsuario"), QStringLiteral("idPessoa"));
     // The form carries no code of its own; the toolbar has codes of its own.
     TagInclui = 107051035;
     TagAltera = 107051036;
@@ -279,10 +280,11 @@ void TfrmCadUsuario::MontaQry(bool PreencherCampos)
     QRY.clearParams();
     QRY.setSQL(QStringLiteral(
         " Select U.idPessoa, F.idFilialAdministrativa, U.idFilial, U.idVevevComissao, P.nmPessoa, U.dtInativo,"
-        "        U.dtVencimentoSenha, U.nmLogin, U.dsSenha, U.flBaixaVariasFiliais, U.flLoginTodasFiliais,"
+        "        U.dtVencimentoSenha, U.nmLogin, S.flSenhaGravada, U.flBaixaVariasFiliais, U.flLoginTodasFiliais,"
         "        U.flResponsavelPatrimonio, U.flPagamento, U.flNaoCancelaBoleto, U.flBurlaLimiteHorarioExpediente,"
         "        U.idDepartamento, U.dtUltimoAcesso, U.dtTentativaLogin, U.idFuncionarioDorvik, P.cdCPF"
         " From segUsuario U join vwPessoa P on P.idPessoa = U.idPessoa"
+        " join vwUsuarioSenhaGravada S on S.idPessoa = U.idPessoa"
         " left join tbgFilial F on F.idFilial = U.idFilial"
         " Where 1 = 1"));
     static const char *const colunas[] = {"P.nmPessoa", "U.nmLogin", "U.nmLogin", "F.nmFilial"};
@@ -321,7 +323,7 @@ void TfrmCadUsuario::tbtIncluiClick()
     if (GetOp() != TOperacao::i)
         return;
     ChaveID = 0;
-    dsSenhaAtual.clear();
+    flSenhaGravada = false;
     idFilial = 0;
     idFuncionarioDorvik = 0;
     cdCPF.clear();
@@ -355,7 +357,7 @@ DadosUsuario TfrmCadUsuario::dadosDaTela() const
     d.idPessoa = ChaveID;
     d.nmLogin = EdtNmLogin->text();
     d.senhaDigitada = EdtDsSenha->text();
-    d.dsSenhaAtual = GetOp() == TOperacao::i ? QString() : dsSenhaAtual;
+    d.flSenhaGravada = GetOp() != TOperacao::i && flSenhaGravada;
     d.dtInativo = EdtDtInativo->text();
     d.dtVencimentoSenha = EdtDtVencimentoSenha->text();
     d.idFilial = idFilial;
@@ -426,7 +428,7 @@ void TfrmCadUsuario::gravaPendente(db::StoredProc &sp, UsuarioCadastro::Modo mod
     sp.setParam(QStringLiteral("idPessoa"), m_pendente.idPessoa);
     sp.setParam(QStringLiteral("Retorno"), r.ok ? QVariant(m_pendente.idPessoa) : QVariant(-1));
     if (r.ok) {
-        dsSenhaAtual = m_pendente.dsSenhaAtual;
+        flSenhaGravada = m_pendente.flSenhaGravada;
         idFilial = m_pendente.idFilial;
     }
 }
@@ -463,9 +465,9 @@ void TfrmCadUsuario::SetFields()
     idFilial = campo("idFilial").asInteger();
     idFuncionarioDorvik = campo("idFuncionarioDorvik").asInteger();
     cdCPF = campo("cdCPF").asString();
-    dsSenhaAtual = campo("dsSenha").asString();
-    // A stand-in for the unchanged password: the digest is never shown.
-    EdtDsSenha->setText(UsuarioCadastro::Placeholder(dsSenhaAtual));
+    flSenhaGravada = campo("flSenhaGravada").asBoolean();
+    // A stand-in for the unchanged password: the program never reads the digest.
+    EdtDsSenha->setText(flSenhaGravada ? UsuarioCadastro::Placeholder() : QString());
     const QString fmt = QStringLiteral("dd/MM/yyyy hh:mm");
     edtDtUltimoAcesso->setText(campo("dtUltimoAcesso").isNull() ? QString()
                                                                 : campo("dtUltimoAcesso").asDateTime().toString(fmt));

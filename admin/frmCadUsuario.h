@@ -36,7 +36,7 @@ public:
 
     int idFilial = 0;
     int idFuncionarioDorvik = 0;
-    QString dsSenhaAtual;
+    bool flSenhaGravada = false;
     QString Login;
     QString cdCPF;
 

@@ -17,6 +17,7 @@ TfrmCadVevev::TfrmCadVevev(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadVevev"));
     setWindowTitle(QStringLiteral("Cadastro de Grupos"));
+    DefineTabela(QStringLiteral("segVevev"), QStringLiteral("idVevev"));
     DefineOperacoes(105013000);
     cmbLocalizaPor->addItem(QStringLiteral("Nome"));
 

@@ -225,14 +225,15 @@ bool TfrmEditaVersaoSistema::GeraInstalador()
 
 bool TfrmEditaVersaoSistema::EnviaParaFTP()
 {
-    // Server, login and password are settings of this workstation.
+    // Server, login, password and the authority of the server's certificate are settings of this workstation.
     const QString secao = QStringLiteral("Publicação de Versão");
     TIniFile *ini = Local->Ini.get();
     const QString servidor = ini ? ini->ReadString(secao, cmbFTP->currentIndex() == 0 ? QStringLiteral("FTP Remoto")
                                                                                       : QStringLiteral("FTP Local"))
                                  : QString();
     TEnvioFtp envio(servidor, ini ? ini->ReadString(secao, QStringLiteral("Usuário FTP")) : QString(),
-                    ini ? ini->ReadString(secao, QStringLiteral("Senha FTP")) : QString());
+                    ini ? ini->ReadString(secao, QStringLiteral("Senha FTP")) : QString(),
+                    ini ? ini->ReadString(secao, QStringLiteral("Certificado CA FTP")) : QString());
     TPublicacaoDeVersao p = publicacao();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = p.EnviaParaFTP(envio, Incluindo ? 0 : idVersaoSistema);

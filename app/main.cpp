@@ -25,8 +25,7 @@ int main(int argc, char **argv)
         if (!local.Ini->SectionExists(secao) || local.Ini->ReadString(secao, QStringLiteral("Servidor")).isEmpty())
             throw db::DbError(QStringLiteral("O arquivo de configuração %1 não tem a conexão \"Principal\" com um servidor.")
                                   .arg(local.Ini->fileName()));
-        dm.ADOConnection1.setParams(ParametrosDaConexao(*local.Ini, QStringLiteral("Principal")));
-        dm.ADOConnection1.open();
+        AbreConexaoDoPrograma(dm.ADOConnection1, ParametrosDaConexao(*local.Ini, QStringLiteral("Principal")), secao);
     } catch (const std::exception &e) {
         const QString msg = QStringLiteral("Conexão \"Principal\": %1").arg(QString::fromUtf8(e.what()));
         QTextStream(stderr) << msg << Qt::endl;

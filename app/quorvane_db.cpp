@@ -1,18 +1,23 @@
 // quorvane-db: creates, migrates and seeds the program's database.
-//   quorvane-db configure|create|migrate|seed|status [--server S] [--database D] [--user U]
+//   quorvane-db configure|roles|create|migrate|seed|status [--server S] [--database D] [--user U]
+//                                                           [--owner-pass FILE]
 // Without options the "Conexao.Principal" section of Config.ini is used.
+//   roles    (as a cluster superuser) creates the program's two roles when missing;
+//   create   (as a cluster superuser) also gives them passwords when they have none known here (the
+//            workstation's goes to Config.ini, the owner's to the --owner-pass file, in the libpq
+//            password-file form), creates the database owned by quorvane_dono and the extensions;
+//   migrate, seed, status connect as quorvane_dono unless --user says otherwise.
 #include "core/Conexoes.h"
+#include "core/IniFile.h"
 #include "core/Local.h"
+#include "core/PapeisBanco.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Migrator.h"
-#include "core/db/Query.h"
 #include "core/Senha.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QRegularExpression>
-#include <QRandomGenerator>
 #include <QTextStream>
 
 static QTextStream out(stdout);
@@ -20,12 +25,47 @@ static QTextStream err(stderr);
 
 static QString senhaAleatoria()
 {
-    static const char alfabeto[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789";
-    QString s;
-    for (int i = 0; i < 12; ++i)
-        s += QLatin1Char(alfabeto[QRandomGenerator::system()->bounded(int(sizeof(alfabeto) - 1))]);
     // Complexity: at least one digit, upper and lower case letter and a symbol.
-    return s.left(9) + QStringLiteral("7a#");
+    return papeis::SenhaAleatoria(9) + QStringLiteral("7a#");
+}
+
+// The owner's password in the libpq password-file form, readable by its owner only.
+static void gravaSenhaDoDono(const QString &arquivo, const QString &senha)
+{
+    QFile f(arquivo);
+    const QFileDevice::Permissions so = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, so) || !f.setPermissions(so) ||
+        f.write(QStringLiteral("*:*:*:%1:%2\n").arg(papeis::Dono, senha).toUtf8()) < 0 || !f.flush())
+        throw db::DbError(QStringLiteral("Não foi possível gravar %1: %2").arg(arquivo, f.errorString()));
+}
+
+// Roles (with passwords when a file for the owner's is given), database and extensions.
+static void criaBanco(db::Connection &su, const db::ConnectionParams &p, TIniFile &ini, const QString &arquivoDono)
+{
+    const QStringList criados = papeis::CriaPapeis(su);
+    const QString secao = QStringLiteral("Conexao.Principal");
+    if (criados.contains(papeis::Estacao) || ini.ReadString(secao, QStringLiteral("Usuario")) != papeis::Estacao ||
+        ini.ReadString(secao, QStringLiteral("Senha")).isEmpty()) {
+        const QString senha = papeis::SenhaAleatoria(24);
+        papeis::DefineSenha(su, papeis::Estacao, senha);
+        ini.WriteString(secao, QStringLiteral("Usuario"), papeis::Estacao);
+        ini.WriteString(secao, QStringLiteral("Senha"), senha);
+        out << "Usuário da estação: " << papeis::Estacao << " (senha em " << ini.fileName() << ")" << Qt::endl;
+    }
+    if (!arquivoDono.isEmpty() && (criados.contains(papeis::Dono) || !QFile::exists(arquivoDono))) {
+        const QString senha = papeis::SenhaAleatoria(24);
+        papeis::DefineSenha(su, papeis::Dono, senha);
+        gravaSenhaDoDono(arquivoDono, senha);
+        out << "Dono do banco: " << papeis::Dono << " (senha em " << arquivoDono << ")" << Qt::endl;
+    }
+    if (papeis::CriaBanco(su, p.database))
+        out << "Banco de dados criado: " << p.database << Qt::endl;
+    db::ConnectionParams noBanco = su.params();
+    noBanco.database = p.database;
+    db::Connection c(QStringLiteral("extensoes"));
+    c.setParams(noBanco);
+    c.open();
+    papeis::CriaExtensoes(c);
 }
 
 int main(int argc, char **argv)
@@ -34,15 +74,17 @@ int main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("Quorvane"));
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        err << "uso: quorvane-db configure|create|migrate|seed|status [--server S] [--database D] [--user U]" << Qt::endl;
+        err << "uso: quorvane-db configure|roles|create|migrate|seed|status [--server S] [--database D] [--user U]"
+               " [--owner-pass ARQUIVO]" << Qt::endl;
         return 2;
     }
     const QString cmd = args.takeFirst();
-    QString server, database, user;
+    QString server, database, user, arquivoDono;
     for (int i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--server")) server = args[i + 1];
         else if (args[i] == QLatin1String("--database")) database = args[i + 1];
         else if (args[i] == QLatin1String("--user")) user = args[i + 1];
+        else if (args[i] == QLatin1String("--owner-pass")) arquivoDono = args[i + 1];
     }
 
     TLocal local;
@@ -53,8 +95,16 @@ int main(int argc, char **argv)
         p.port = s.port;
     }
     if (!database.isEmpty()) p.database = database;
-    if (!user.isEmpty()) p.user = user;
-    if (cmd != QLatin1String("configure") && (p.host.isEmpty() || p.database.isEmpty())) {
+    // The settings' login is the workstation's: the other commands connect as the owner or a superuser,
+    // whose passwords come from libpq's password file.
+    if (cmd != QLatin1String("configure")) {
+        p.user = !user.isEmpty() ? user
+                 : (cmd == QLatin1String("create") || cmd == QLatin1String("roles")) ? QString()
+                                                                                     : papeis::Dono;
+        p.password.clear();
+    }
+    if (cmd != QLatin1String("configure") &&
+        (p.host.isEmpty() || (cmd != QLatin1String("roles") && p.database.isEmpty()))) {
         err << "Conexão não configurada: informe --server e --database ou a seção Conexao.Principal de "
             << local.Ini->fileName() << Qt::endl;
         return 2;
@@ -72,23 +122,18 @@ int main(int argc, char **argv)
             out << "Configuração: " << local.Ini->fileName() << Qt::endl;
             return 0;
         }
-        if (cmd == QLatin1String("create")) {
+        if (cmd == QLatin1String("create") || cmd == QLatin1String("roles")) {
             db::ConnectionParams adm = p;
             adm.database = QStringLiteral("postgres");
-            db::Connection c(QStringLiteral("adm"));
-            c.setParams(adm);
-            c.open();
-            db::Query q(&c);
-            q.setSQL(QStringLiteral("select 1 as existe from pg_database where datname = :nome"));
-            q.bind(QStringLiteral("nome"), p.database.toLower());
-            q.open();
-            if (q.isEmpty()) {
-                static const QRegularExpression ok(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-                if (!ok.match(p.database).hasMatch())
-                    throw db::DbError(QStringLiteral("Nome de banco de dados inválido: %1").arg(p.database));
-                c.exec(QStringLiteral("create database %1").arg(p.database));
-                out << "Banco de dados criado: " << p.database << Qt::endl;
-            }
+            db::Connection su(QStringLiteral("adm"));
+            su.setParams(adm);
+            su.open();
+            if (!db::Migrator::isSuperuser(su))
+                throw db::DbError(QStringLiteral("\"%1\" precisa de um superusuário do cluster (--user).").arg(cmd));
+            if (cmd == QLatin1String("roles"))
+                papeis::CriaPapeis(su);
+            else
+                criaBanco(su, p, *local.Ini, arquivoDono);
             return 0;
         }
         db::Connection c(QStringLiteral("main"));

@@ -19,8 +19,7 @@ int main(int argc, char **argv)
 
     TLocal &local = env.local;
     local.nmLogin = QStringLiteral("BENCH");
-    TDM &dm = env.dm;
-    dm.ADOConnection1.exec(QStringLiteral(
+    env.owner.exec(QStringLiteral(
         "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value"
         "  select g, 'Pessoa ' || g from generate_series(1, %1) g;"
         "insert into segUsuario (idPessoa, nmLogin) select g, 'U' || g from generate_series(1, %1) g;"

@@ -19,9 +19,10 @@ int main(int argc, char **argv)
     const int calls = argc > 2 ? atoi(argv[2]) : 10000;
 
     TDM &dm = env.dm;
-    dm.ADOConnection1.exec(QStringLiteral(
+    env.owner.exec(QStringLiteral(
         "create table bench (id int, nome varchar(60), valor numeric(15,2), dia date);"
-        "insert into bench select g, 'Pessoa ' || g, g * 1.5, date '2024-01-01' + (g % 365) from generate_series(1, %1) g")
+        "insert into bench select g, 'Pessoa ' || g, g * 1.5, date '2024-01-01' + (g % 365) from generate_series(1, %1) g;"
+        "select fnAplicaSeguranca()")
                                .arg(rows));
 
     QElapsedTimer t;
@@ -39,6 +40,8 @@ int main(int argc, char **argv)
     std::printf("grid model: %d rows in %.3f s = %.0f rows/s (%lld chars)\n", q.recordCount(), s1, q.recordCount() / s1,
                 static_cast<long long>(chars));
 
+    // The procedure runs for a logged user holding the general parameters screen's code, as in the program.
+    testsupport::entraComo(env.owner, 1, QStringLiteral("BENCH"), {101020000});
     db::StoredProc sp(QStringLiteral("SPIcntParametro2"));
     sp.addParam(QStringLiteral("idParametro"), db::ParamDir::Out);
     for (const char *n : {"nmParametro", "dsParametro", "vlTexto", "vlReal", "vlInteger", "vlData", "vlBoolean",

@@ -81,13 +81,12 @@ int main(int argc, char **argv)
     const int pessoas = env.arg(1, 1000000);
     const int vezes = env.arg(2, 60);
 
-    TDM &dm = env.dm;
 
     // One in ten persons is a company; names combine first, middle and last names of 50 each. The name
     // keys are written by the person table's triggers in the same statement.
     QElapsedTimer carga;
     carga.start();
-    dm.ADOConnection1.exec(QStringLiteral(
+    env.owner.exec(QStringLiteral(
         "alter table tbgPessoaFisica disable trigger user;"
         "with nomes as (select"
         "  array['Ana','Bruno','Carla','Daniel','Eduarda','Fábio','Gabriela','Heitor','Isabela','João','Karina','Lucas',"
@@ -117,10 +116,10 @@ int main(int argc, char **argv)
     std::printf("load: %d persons in %.1f s = %.0f rows/s\n", pessoas, s, pessoas / s);
     // As autovacuum leaves a table that is read more than written.
     for (const char *t : {"tbgPessoa", "tbgPessoaNomeBusca", "tbgPessoaFisica", "tbgPessoaJuridica"})
-        dm.ADOConnection1.exec(QStringLiteral("vacuum analyze ") + QLatin1String(t));
+        env.owner.exec(QStringLiteral("vacuum analyze ") + QLatin1String(t));
     QElapsedTimer aquece;
     aquece.start();
-    dm.AqueceSessao();
+    env.dm.AqueceSessao();
     std::printf("session warm-up made by the login: %.1f ms\n", aquece.nsecsElapsed() / 1e6);
 
     const QStringList p = {"Ana", "Bruno", "Carla", "Daniel", "Eduarda", "Fábio", "Gabriela", "Heitor", "Isabela", "João",

@@ -18,8 +18,7 @@ int main(int argc, char **argv)
     const int ruas = argc > 1 ? atoi(argv[1]) : 20000;
     const int contratos = argc > 2 ? atoi(argv[2]) : 200000;
 
-    TDM &dm = env.dm;
-    dm.ADOConnection1.exec(QStringLiteral(
+    env.owner.exec(QStringLiteral(
         "insert into tbgEstado (idEstado, nmEstado, sgEstado) values (1, 'CE', 'CE');"
         "insert into tbgCidade (idCidade, nmCidade, idEstado) values (1, 'FORTALEZA', 1);"
         "insert into tbgBairro (idBairro, nmBairro, idCidade) values (1, 'CENTRO', 1);"

@@ -16,8 +16,7 @@ int main(int argc, char **argv)
     testsupport::BenchEnv env(argc, argv);
     const int n = argc > 1 ? atoi(argv[1]) : 2000;
 
-    TDM &dm = env.dm;
-    dm.ADOConnection1.exec(QStringLiteral(
+    env.owner.exec(QStringLiteral(
         "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (5, 'Ana');"
         "insert into segUsuario (idPessoa, nmLogin) values (5, 'ana');"
         "insert into proSprint (idSprint, dtInicio, dtFim, idProductOwner, idUnidadeFilial) overriding system value values"
@@ -42,7 +41,7 @@ int main(int argc, char **argv)
     double s = t.nsecsElapsed() / 1e9;
     std::printf("add to sprint: %d protocols in %.3f s = %.0f protocols/s\n", n, s, n / s);
 
-    dm.ADOConnection1.exec(QStringLiteral(
+    env.owner.exec(QStringLiteral(
         "insert into proAtividade (idProtocoloSprint, dsAtividade, nrOrdem, flConcluida, nrPeso)"
         " select idProtocoloSprint, 'Atividade ' || o, o, o = 1, 1 from proProtocoloSprint, generate_series(1, 3) o"));
     QList<int> ids;

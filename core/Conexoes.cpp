@@ -1,5 +1,7 @@
 #include "core/Conexoes.h"
 #include "core/IniFile.h"
+#include "core/db/DbError.h"
+#include "core/db/Migrator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,4 +36,16 @@ db::ConnectionParams ParametrosDaConexao(const TIniFile &ini, const QString &nom
     if (!ca.isEmpty())
         p.sslRootCert = QDir(QFileInfo(ini.fileName()).absolutePath()).absoluteFilePath(ca);
     return p;
+}
+
+void AbreConexaoDoPrograma(db::Connection &c, const db::ConnectionParams &p, const QString &secao)
+{
+    c.setParams(p);
+    c.open();
+    if (db::Migrator::isSuperuser(c)) {
+        c.close();
+        throw db::DbError(QStringLiteral("O programa não se conecta ao banco de dados como superusuário. Configure o "
+                                         "usuário da estação e a sua senha na seção \"%1\" do Config.ini.")
+                              .arg(secao));
+    }
 }

@@ -12,3 +12,8 @@ QList<TConexao> ConexoesDoIni(const TIniFile &ini);
 // and optionally "Usuario", "Senha" and "CertificadoCA" (the authority that signed the server's certificate).
 // Without user and password libpq takes PGUSER/PGPASSWORD or the password file.
 db::ConnectionParams ParametrosDaConexao(const TIniFile &ini, const QString &nomeDaConexao);
+
+// Opens a connection of the program with parameters read from the settings' section `secao`. A role that
+// is a superuser is refused (the connection is closed again): the program works only as the workstation
+// role. Throws db::DbError.
+void AbreConexaoDoPrograma(db::Connection &c, const db::ConnectionParams &p, const QString &secao);

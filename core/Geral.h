@@ -334,8 +334,22 @@ public:
     bool flBurlaLimiteHorarioExpediente = false;   // exempt from the working-hours guard
     bool EncerrarPrograma = false;                 // the login asked the program to end
 
+    // ---- the server session of the logged user
+    // Token of the session the server bound at login; kept in memory only.
+    QString TokenSessao;
+    // Binds the connection's (new) server backend to the logged user's session; false when refused.
+    bool RetomaSessao(db::Connection *Conexao = nullptr);
+    // A connection newly opened (an automatic reconnect, or a second connection of the program) joins the
+    // session and is recorded. A resume the server refuses ends the session here, with a message asking
+    // for a new login, and throws.
+    void RetomaSessaoNaConexao(db::Connection &Conexao);
+    // Makes the connection resume the session by itself whenever it reopens after being lost.
+    void AcompanhaSessao(db::Connection &Conexao);
+    // Logout: the server ends the session; the token is forgotten.
+    void EncerraSessao();
+
 protected:
-    void RegistraConexao();
+    void RegistraConexao(db::Connection *Conexao = nullptr);
     friend class TfrmLogin;
     friend class LoginProcedure;
 

@@ -58,9 +58,9 @@ bool TGeral::BonusAnualGerado(int cdContrato, const QString &dsAno)
     return !v.isNull();
 }
 
-void TGeral::RegistraConexao()
+void TGeral::RegistraConexao(db::Connection *Conexao)
 {
-    db::StoredProc sp(QStringLiteral("SPIsegConexao;1"));
+    db::StoredProc sp(QStringLiteral("SPIsegConexao;1"), Conexao);
     sp.addParam(QStringLiteral("@idPessoa"), db::ParamDir::In, idUsuario);
     sp.addParam(QStringLiteral("@nmLogin"), db::ParamDir::In, nmLogin);
     sp.addParam(QStringLiteral("@nmSistema"), db::ParamDir::In, nmSistema);

@@ -3,6 +3,8 @@
 #include "core/Geral.h"
 #include "core/LoginProcedure.h"
 #include "core/frmAlteraSenha.h"
+#include "core/db/DbError.h"
+#include "core/db/StoredProc.h"
 
 bool TGeral::ConectaBD(QString &Erro)
 {
@@ -16,8 +18,17 @@ bool TGeral::ConectaBD(QString &Erro)
         p.port = alvo.port;
         p.database = alvo.database;
         p.applicationName = nmSistema;
-        DM->ADOConnection1.setParams(p);
-        DM->ADOConnection1.open();
+        AcompanhaSessao(DM->ADOConnection1);
+        AbreConexaoDoPrograma(DM->ADOConnection1, p,
+                              QStringLiteral("Conexao.") + (Conexao ? Conexao->NomeDaConexao : QStringLiteral("Principal")));
+        // Reopened by the login window ("Fazer Login"): the logged user's session follows the new
+        // connection until another login succeeds; one the server no longer knows is forgotten.
+        if (!TokenSessao.isEmpty()) {
+            if (RetomaSessao())
+                RegistraConexao();
+            else
+                TokenSessao.clear();
+        }
         return DM->ADOConnection1.isOpen();
     } catch (const std::exception &e) {
         Erro = QString::fromUtf8(e.what());
@@ -44,4 +55,54 @@ bool TGeral::AlteraSenha(QString &SenhaRetorno)
         return false;
     SenhaRetorno = frm.EdtSenhaNova->text();
     return true;
+}
+
+bool TGeral::RetomaSessao(db::Connection *Conexao)
+{
+    if (TokenSessao.isEmpty())
+        return false;
+    db::StoredProc sp(QStringLiteral("spRetomaSessao"), Conexao);
+    sp.addParam(QStringLiteral("dsToken"), db::ParamDir::In, TokenSessao);
+    sp.addParam(QStringLiteral("idUsuario"), db::ParamDir::Out);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
+    return !sp.falhou() && sp.param(QStringLiteral("idUsuario")).toInt() == idUsuario;
+}
+
+void TGeral::RetomaSessaoNaConexao(db::Connection &Conexao)
+{
+    if (TokenSessao.isEmpty())
+        return;
+    if (RetomaSessao(&Conexao)) {
+        RegistraConexao(&Conexao);
+        return;
+    }
+    // The server no longer knows the session: nothing more runs in this user's name.
+    TokenSessao.clear();
+    Logado = false;
+    Permissoes.clear();
+    Negacoes.clear();
+    const QString msg = QStringLiteral("Sua sessão foi encerrada. Faça o login novamente.");
+    MSG_OK(msg, true);
+    throw db::DbError(msg);
+}
+
+void TGeral::AcompanhaSessao(db::Connection &Conexao)
+{
+    Conexao.setAoReconectar([this](db::Connection &c) { RetomaSessaoNaConexao(c); });
+}
+
+void TGeral::EncerraSessao()
+{
+    if (TokenSessao.isEmpty())
+        return;
+    try {
+        db::StoredProc sp(QStringLiteral("spEncerraSessao"));
+        sp.addParam(QStringLiteral("dsToken"), db::ParamDir::In, TokenSessao);
+        sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+        sp.execProc();
+    } catch (const std::exception &) {
+        // Unreachable now: with its token forgotten the session can no longer be resumed.
+    }
+    TokenSessao.clear();
 }

@@ -23,14 +23,55 @@ std::unique_ptr<db::Query> consulta(const QString &sql, const QVariantMap &param
     return q;
 }
 
-void executaSQL(const QString &sql, const QVariantMap &params)
+void encerraSessao(const QString &token)
 {
-    db::Query q;
-    q.setSQL(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.execSQL();
+    db::StoredProc sp(QStringLiteral("spEncerraSessao"));
+    sp.addParam(QStringLiteral("dsToken"), db::ParamDir::In, token);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
 }
+
+// The session the server opened for this login. Unless the login goes through, it is ended and the
+// context, with the session of the user logged in before, is given back as it was.
+class SessaoNova {
+public:
+    SessaoNova(TGeral &ctx, const QString &token)
+        : m_ctx(ctx), m_token(token), m_nmLogin(ctx.nmLogin), m_dsSenha(ctx.dsSenha), m_idUsuario(ctx.idUsuario),
+          m_logado(ctx.Logado)
+    {
+    }
+    ~SessaoNova()
+    {
+        if (m_aceita)
+            return;
+        m_ctx.nmLogin = m_nmLogin;
+        m_ctx.dsSenha = m_dsSenha;
+        m_ctx.idUsuario = m_idUsuario;
+        m_ctx.Logado = m_logado;
+        try {
+            encerraSessao(m_token);
+            if (!m_ctx.TokenSessao.isEmpty() && !m_ctx.RetomaSessao())
+                m_ctx.TokenSessao.clear();
+        } catch (const std::exception &) {
+        }
+    }
+    // The login went through: the new session replaces the one before.
+    void aceita()
+    {
+        m_aceita = true;
+        const QString anterior = m_ctx.TokenSessao;
+        m_ctx.TokenSessao = m_token;
+        if (!anterior.isEmpty() && anterior != m_token)
+            encerraSessao(anterior);
+    }
+
+private:
+    TGeral &m_ctx;
+    QString m_token, m_nmLogin, m_dsSenha;
+    int m_idUsuario;
+    bool m_logado;
+    bool m_aceita = false;
+};
 } // namespace
 
 LoginProcedure::LoginProcedure(TGeral &ctx) : m_ctx(ctx)
@@ -54,7 +95,6 @@ QTime LoginProcedure::horaDoTexto(const QString &texto, const QTime &padrao)
 
 bool LoginProcedure::executa(const QString &login, const QString &senha, int idFilial)
 {
-    m_ctx.Logado = false;
     if (login.isEmpty() || senha.isEmpty())
         return false;
     try {
@@ -66,11 +106,11 @@ bool LoginProcedure::executa(const QString &login, const QString &senha, int idF
     }
 }
 
-std::unique_ptr<db::Query> LoginProcedure::leUsuario(const QString &login)
+std::unique_ptr<db::Query> LoginProcedure::leUsuario(int idPessoa)
 {
     return consulta(QStringLiteral(
-        " select P.idPessoa, P.nmPessoa, U.dtInativo, U.dtVencimentoSenha, F.idFilialAdministrativa, U.idFilial,"
-        "        U.nmLogin, U.dsSenha, U.flBurlaLimiteHorarioExpediente, U.idDepartamento, F.nmFilial,"
+        " select P.idPessoa, P.nmPessoa, U.dtVencimentoSenha, F.idFilialAdministrativa, U.idFilial, U.nmLogin,"
+        "        U.flBurlaLimiteHorarioExpediente, U.idDepartamento, F.nmFilial,"
         "        coalesce(formatarCPF(P.cdCPF), '') as cdCPF, FL.idFuncionario, FL.idCargo, FL.idCargoNivel,"
         "        FL.flExigeHorarioExpediente, FL.idHorarioDeTrabalho, CP.vlBoolean as flExigeFuncionario"
         " from segUsuario U"
@@ -78,43 +118,13 @@ std::unique_ptr<db::Query> LoginProcedure::leUsuario(const QString &login)
         " join tbgFilial F on F.idFilial = U.idFilial"
         " left join dbFolha.vwUltimaCarreiraFuncionario FL on FL.idUsuario = U.idPessoa"
         " left join cntParametro CP on CP.idParametro = 8915"
-        " where lower(U.nmLogin) = lower(:login)"),
-                    {{QStringLiteral("login"), login}});
-}
-
-void LoginProcedure::gravaTentativa(int idPessoa)
-{
-    executaSQL(QStringLiteral("update segUsuario set dtTentativaLogin = :agora where idPessoa = :id"),
-            {{QStringLiteral("agora"), m_agora}, {QStringLiteral("id"), idPessoa}});
-}
-
-// Holidays that ended (today or before) reactivate the user and close the holiday period.
-bool LoginProcedure::reativaAposFerias(const QString &login, int idPessoa)
-{
-    auto q = consulta(QStringLiteral(
-        " select idFerias, dtFimFerias, idPessoa from vwUsuarioDesativadoFerias"
-        " where not coalesce(flInativo, false) and lower(nmLogin) = lower(:login) and idPessoa = :id"
-        " order by idFerias desc limit 1"),
-                      {{QStringLiteral("login"), login}, {QStringLiteral("id"), idPessoa}});
-    if (q->isEmpty() || q->fieldByName(QStringLiteral("dtFimFerias")).isNull())
-        return false;
-    if (m_agora.date() < q->fieldByName(QStringLiteral("dtFimFerias")).asDate())
-        return false;
-    db::Transaction t(*db::mainConnection());
-    executaSQL(QStringLiteral("update segUsuario set dtInativo = null where idPessoa = :id"),
-            {{QStringLiteral("id"), idPessoa}});
-    executaSQL(QStringLiteral("update dbFolha.folFerias set flInativo = true where idFerias = :f"),
-            {{QStringLiteral("f"), q->fieldByName(QStringLiteral("idFerias")).asInteger()}});
-    t.commit();
-    return true;
+        " where U.idPessoa = :id"),
+                    {{QStringLiteral("id"), idPessoa}});
 }
 
 bool LoginProcedure::checa(const QString &login, const QString &senha, int idFilial)
 {
-    m_agora = m_ctx.DataServidor();
-    m_ctx.nmLogin = login;
-    m_ctx.dsSenha = senha;
-    QString digest = GeraMD5(senha);
+    const QDateTime agora = m_ctx.DataServidor();
 
     if (m_ctx.Volte(QStringLiteral("select count(*) as n from segUsuario"), QStringLiteral("n"), 0).toInt() == 0) {
         m_ctx.MSG_OK(QStringLiteral("AINDA NÃO EXISTEM USUÁRIOS CADASTRADOS NO SISTEMA!\r\rO programa será encerrado."));
@@ -122,63 +132,37 @@ bool LoginProcedure::checa(const QString &login, const QString &senha, int idFil
         return false;
     }
 
-    auto u = leUsuario(login);
+    // The server compares the digest, records the attempt or the access, reactivates after holidays,
+    // refuses a deactivated account, records the chosen branch and binds this session to the user.
+    db::StoredProc sp(QStringLiteral("spLogin"));
+    sp.addParam(QStringLiteral("nmLogin"), db::ParamDir::In, login);
+    sp.addParam(QStringLiteral("dsSenha"), db::ParamDir::In, GeraMD5(senha));
+    sp.addParam(QStringLiteral("nmEstacao"), db::ParamDir::In, m_ctx.GetNomeComputador());
+    sp.addParam(QStringLiteral("idFilial"), db::ParamDir::In, idFilial > 0 ? QVariant(idFilial) : QVariant(QMetaType(QMetaType::Int)));
+    sp.addParam(QStringLiteral("idUsuario"), db::ParamDir::Out);
+    sp.addParam(QStringLiteral("dsToken"), db::ParamDir::Out);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
+    if (sp.falhou()) {
+        m_ctx.MSG_OK(sp.mensagemServidor(), true);
+        return false;
+    }
+    const int idPessoa = sp.param(QStringLiteral("idUsuario")).toInt();
+    SessaoNova sessao(m_ctx, sp.param(QStringLiteral("dsToken")).toString());
+
+    m_ctx.nmLogin = login;
+    m_ctx.dsSenha = senha;
+    m_ctx.idUsuario = idPessoa;
+    m_ctx.RegistraConexao();
+
+    auto u = leUsuario(idPessoa);
     if (u->isEmpty()) {
         m_ctx.MSG_OK(kLoginInvalido, true);
         return false;
     }
-    const int idPessoa = u->fieldByName(QStringLiteral("idPessoa")).asInteger();
-
-    // Nothing is written to the user's row before the password is accepted; an account without a
-    // password waits for an administrator to set one.
-    const db::Field dsSenha = u->fieldByName(QStringLiteral("dsSenha"));
-    if (dsSenha.isNull() || dsSenha.asString().compare(digest, Qt::CaseInsensitive) != 0) {
-        m_ctx.MSG_OK(kLoginInvalido, true);
-        return false;
-    }
-
-    bool releitura = false;
-    if (idFilial > 0 && idFilial != u->fieldByName(QStringLiteral("idFilial")).asInteger()) {
-        const bool visivel = m_ctx.Volte(QStringLiteral(
-            " select count(*) as n from segVisibilidadeFilial VF join tbgFilial F on F.idFilial = VF.idFilial"
-            " where VF.idUsuario = :id and VF.idFilial = :f and not coalesce(F.flDesativado, false)"),
-                                         QStringLiteral("n"),
-                                         {{QStringLiteral("id"), idPessoa}, {QStringLiteral("f"), idFilial}}, 0)
-                                 .toInt() > 0;
-        db::StoredProc sp(QStringLiteral("SPUsegUsuario_idFilial"));
-        sp.addParam(QStringLiteral("idPessoa"), db::ParamDir::In, idPessoa);
-        sp.addParam(QStringLiteral("idFilial"), db::ParamDir::In, idFilial);
-        sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-        if (visivel)
-            sp.execProc();
-        if (!visivel || sp.falhou()) {
-            m_ctx.MSG_OK(QStringLiteral("Selecione uma filial."), true);
-            return false;
-        }
-        releitura = true;
-    }
-    if (reativaAposFerias(login, idPessoa))
-        releitura = true;
-    if (releitura)
-        u = leUsuario(login);
-
-    const db::Field dtInativo = u->fieldByName(QStringLiteral("dtInativo"));
-    if (!dtInativo.isNull() && dtInativo.asDateTime() <= m_agora) {
-        gravaTentativa(idPessoa);
-        m_ctx.MSG_OK(QStringLiteral("USUÁRIO '") + login.toUpper() + QStringLiteral("' DESATIVADO A PARTIR DO DIA ") +
-                         dtInativo.asDateTime().toString(QStringLiteral("dd/MM/yyyy")) +
-                         QStringLiteral("\r\rSem premissão para acessar o programa."),
-                     true);
-        return false;
-    }
-
-    executaSQL(QStringLiteral("update segUsuario set dtUltimoAcesso = :agora where idPessoa = :id"),
-            {{QStringLiteral("agora"), m_agora}, {QStringLiteral("id"), idPessoa}});
-    m_ctx.idUsuario = idPessoa;
-    m_ctx.RegistraConexao();
 
     const db::Field venc = u->fieldByName(QStringLiteral("dtVencimentoSenha"));
-    if (!venc.isNull() && venc.asDateTime() <= m_agora) {
+    if (!venc.isNull() && venc.asDateTime() <= agora) {
         m_ctx.MSG_OK(QStringLiteral("ATENÇÃO! SUA SENHA EXPIROU!\r\rPara poder acessar o programa é OBRIGATÓRIO alterar "
                                     "a senha.\r\rEsta é apenas uma medida de segurança."));
         QString nova;
@@ -187,7 +171,6 @@ bool LoginProcedure::checa(const QString &login, const QString &senha, int idFil
             return false;
         }
         m_ctx.dsSenha = nova;
-        digest = GeraMD5(nova);
     }
 
     if (u->fieldByName(QStringLiteral("flExigeFuncionario")).asBoolean() &&
@@ -202,8 +185,8 @@ bool LoginProcedure::checa(const QString &login, const QString &senha, int idFil
         return false;
     }
 
+    sessao.aceita();
     m_ctx.Nome = u->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed();
-    m_ctx.idUsuario = idPessoa;
     m_ctx.idLocal = m_ctx.idFilialUsuario = u->fieldByName(QStringLiteral("idFilial")).asInteger();
     m_ctx.idFilialAdministrativaUsuario = u->fieldByName(QStringLiteral("idFilialAdministrativa")).asInteger();
     m_ctx.nmFilial = u->fieldByName(QStringLiteral("nmFilial")).asString().trimmed();

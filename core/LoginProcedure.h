@@ -2,12 +2,15 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TGeral;
 namespace db { class Query; }
 
-// The account checks of a login, in order, and the filling of the user's context.
-// Every refusal shows its message through the context's message boxes and returns false.
+// The login: the server checks the password and the account (spLogin) and binds the database session
+// to the user; then the checks of the account's state run here, in order, and the user's context is
+// filled. Every refusal shows its message through the context's message boxes and returns false; a
+// refused login leaves the context and the server session of a user already logged in as they were.
 class LoginProcedure {
 public:
     explicit LoginProcedure(TGeral &ctx);
@@ -22,11 +25,8 @@ public:
 
 private:
     bool checa(const QString &login, const QString &senha, int idFilial);
-    std::unique_ptr<db::Query> leUsuario(const QString &login);
-    bool reativaAposFerias(const QString &login, int idPessoa);
-    void gravaTentativa(int idPessoa);
+    std::unique_ptr<db::Query> leUsuario(int idPessoa);
     void calculaExpediente();
 
     TGeral &m_ctx;
-    QDateTime m_agora;
 };

@@ -1,6 +1,11 @@
 #include "core/Senha.h"
 #include <QCryptographicHash>
 
+QString SenhaGravadaNaCaixa()
+{
+    return QString(10, QChar(0x2022));
+}
+
 QString GeraMD5(const QString &texto)
 {
     QByteArray bytes;

@@ -3,6 +3,8 @@
 #include "core/Local.h"
 #include "core/MessageSink.h"
 #include "core/Tag.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -132,13 +134,15 @@ void TfrmCad_SP::Foco() {}
 
 void TfrmCad_SP::AbreLista(bool PreencherCampos)
 {
-    if (BaseAbreQry) {
-        QRY.close();
-        MontaQry(PreencherCampos);
-        QRY.open();
-    } else {
-        MontaQry(PreencherCampos);
-    }
+    Versao.LeLista(QRY, [&] {
+        if (BaseAbreQry) {
+            QRY.close();
+            MontaQry(PreencherCampos);
+            QRY.open();
+        } else {
+            MontaQry(PreencherCampos);
+        }
+    });
     dbg->refresh();
 }
 
@@ -246,6 +250,8 @@ void TfrmCad_SP::tbsDadosShow()
         Limpa();
     else
         SetFields();
+    if (op == TOperacao::u)
+        Versao.Guarda(ChaveID);
     if (DadosRecebemFoco())
         Foco();
 }
@@ -284,21 +290,9 @@ void TfrmCad_SP::tbtCancelaClick()
 void TfrmCad_SP::tbtGravaClick()
 {
     try {
-        if (GetOp() == TOperacao::i) {
-            SetInsert();
-            if (BaseExecutaProcs)
-                SPI.execProc();
-            if (!SPI.falhou())
-                SetKey();
-            else
-                Local->MSG_OK(QStringLiteral("Tentativa de Inserir falhou!"), true);
-        } else if (GetOp() == TOperacao::u) {
-            SetUpdate();
-            if (BaseExecutaProcs)
-                SPU.execProc();
-            if (SPU.falhou())
-                Local->MSG_OK(QStringLiteral("Tentativa de Alterar falhou!"), true);
-        }
+        const TOperacao op = GetOp();
+        if ((op == TOperacao::i || op == TOperacao::u) && !ExecutaGravacao(op))
+            return;
         AposExecutarGravacao();
         AbreLista(true);
         MostraQuantidade();
@@ -316,6 +310,39 @@ void TfrmCad_SP::tbtGravaClick()
     } catch (const std::exception &e) {
         Local->MSG_OK(QStringLiteral("Aconteceu um erro ao tentar gravar: \r\r") + QString::fromUtf8(e.what()), true);
     }
+}
+
+bool TfrmCad_SP::ExecutaGravacao(TOperacao op)
+{
+    const bool inclui = op == TOperacao::i;
+    db::StoredProc &sp = inclui ? SPI : SPU;
+    if (!sp.connection())
+        throw db::DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
+    db::Connection &conexao = *sp.connection();
+    db::Transaction t(conexao);
+    if (!inclui && Versao.Definida() && !Versao.Confere(conexao, ChaveID)) {
+        t.rollback();
+        Local->MSG_OK(TVersaoRegistro::Mensagem(), true);
+        return false;
+    }
+    if (inclui)
+        SetInsert();
+    else
+        SetUpdate();
+    if (BaseExecutaProcs)
+        sp.execProc();
+    t.commit();
+    if (inclui) {
+        if (!SPI.falhou())
+            SetKey();
+        else
+            Local->MSG_OK(QStringLiteral("Tentativa de Inserir falhou!"), true);
+    } else {
+        Versao.Esquece();
+        if (SPU.falhou())
+            Local->MSG_OK(QStringLiteral("Tentativa de Alterar falhou!"), true);
+    }
+    return true;
 }
 
 void TfrmCad_SP::tbtExcluiClick()

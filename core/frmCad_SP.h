@@ -1,5 +1,6 @@
 #pragma once
 #include "core/frmCad.h"
+#include "core/VersaoRegistro.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 
@@ -18,6 +19,7 @@ class DataGrid;
 //                "Retorno" Out on all three);
 //   MontaQry (SQL of QRY with bound values), SetVisible (dbg columns through Local->AdicionaColuna),
 //   SetInsert/SetUpdate/SetDelete (procedure parameters), SetKey, SetFields, Foco, RetornaDados;
+//   DefineTabela(main table, key column) so a save never overwrites a row changed by someone else;
 //   validation: override tbtGravaClick and call TfrmCad_SP::tbtGravaClick() when the data is valid;
 //   QV_REGISTRA_TELA(Class) in the .cpp so the menu opens it with Local->CriaForm("Class", modal).
 //
@@ -70,6 +72,13 @@ public:
     virtual void SetFields();      // ChaveID and the data page from QRY's current row
     virtual void Foco();           // focuses the first field of the data page
 
+    // The screen's main table and its key column (as QRY names it). The list reads the rows' versions,
+    // the record loaded for alteration keeps its own, and the save refuses ("O registro foi alterado por
+    // outro usuário. Carregue-o novamente.") a row changed or removed since then.
+    void DefineTabela(const QString &tabela, const QString &chave) { Versao.Define(tabela, chave); }
+    const QString &TabelaPrincipal() const { return Versao.Tabela(); }
+    const QString &ChavePrincipal() const { return Versao.Chave(); }
+
 public slots:
     void tbtIncluiClick() override;
     void tbtAlteraClick() override;
@@ -97,6 +106,9 @@ protected:
     void AbreLista(bool PreencherCampos);
     void MostraQuantidade();
     void AbrePaginaDados();
+    // Runs the insert or update in one transaction; false when an alteration is refused because the
+    // row changed since it was loaded (nothing written, mode and typed data kept).
+    bool ExecutaGravacao(TOperacao op);
 
     // The variant bases: toolbar captions of their own, the descendant runs the list query and the
     // procedures, no count label, every mode kept.
@@ -106,4 +118,5 @@ protected:
     bool BaseExecutaProcs = true;    // false: SetInsert / SetUpdate / SetDelete execute their procedure
     bool MostraContagem = true;      // "Qtd.: " label after searches and saves
     TOperacao ModoAposGravar = TOperacao::b;
+    TVersaoRegistro Versao;
 };

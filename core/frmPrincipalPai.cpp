@@ -342,6 +342,7 @@ void TfrmPrincipalPai::changeEvent(QEvent *e)
 
 void TfrmPrincipalPai::EncerraPrograma()
 {
+    Local->EncerraSessao();
     m_encerrado = true;
     m_semPergunta = true;
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -368,10 +369,12 @@ void TfrmPrincipalPai::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente sair do programa?")) == 6)
+    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente sair do programa?")) == 6) {
+        Local->EncerraSessao();
         e->accept();
-    else
+    } else {
         e->ignore();
+    }
 }
 
 void TfrmPrincipalPai::ExecutaItem(QAction *a)

@@ -1,6 +1,5 @@
 #include "registries/CoordenacaoFilial.h"
 #include "registries/Rotinas.h"
-#include "core/db/Connection.h"
 #include "core/db/Query.h"
 
 void CoordenacaoFilial::AbreFiliais(db::Query &q, int idCoordenacao, bool somenteVinculadas)
@@ -22,18 +21,11 @@ void CoordenacaoFilial::Grava(int idCoordenacao, const QList<QPair<int, bool>> &
     QList<int> marcadas, desmarcadas;
     for (const auto &p : listadas)
         (p.second ? marcadas : desmarcadas) << p.first;
-    db::Transaction tr(*db::mainConnection());
     db::Query q;
-    q.setSQL(QStringLiteral("insert into comCoordenacaoFilial (idCoordenacao, idFilial)"
-                            " select :coord, f from unnest(cast(:ids as integer[])) f"
-                            " where not exists (select 1 from comCoordenacaoFilial c where c.idCoordenacao = :coord"
-                            " and c.idFilial = f)"));
+    q.setSQL(QStringLiteral("select p_Retorno from SPUcomCoordenacaoFilial(:coord, cast(:marcadas as integer[]),"
+                            " cast(:desmarcadas as integer[]))"));
     q.bind(QStringLiteral("coord"), idCoordenacao);
-    q.bind(QStringLiteral("ids"), registros::idsParaArray(marcadas));
-    q.execSQL();
-    q.setSQL(QStringLiteral("delete from comCoordenacaoFilial where idCoordenacao = :coord"
-                            " and idFilial = any (cast(:ids as integer[]))"));
-    q.bind(QStringLiteral("ids"), registros::idsParaArray(desmarcadas));
-    q.execSQL();
-    tr.commit();
+    q.bind(QStringLiteral("marcadas"), registros::idsParaArray(marcadas));
+    q.bind(QStringLiteral("desmarcadas"), registros::idsParaArray(desmarcadas));
+    q.open();
 }

@@ -100,15 +100,14 @@ void MigracaoCastrelo::AbreBairrosMigrados(db::Query &q, int cdCidade) const
 
 void MigracaoCastrelo::MigrarExistente(NivelEndereco nivel, const QList<int> &chaves, int idDestino) const
 {
-    const Fonte f = fonte(nivel);
-    db::Transaction tr(*db::mainConnection());
     db::Query q;
-    q.setSQL(QStringLiteral("update %1 set %2 = :destino where %3 = any (cast(:chaves as integer[]))")
-                 .arg(t(f.tabela), L(f.mapa), L(f.chave)));
-    q.bind(QStringLiteral("destino"), idDestino);
+    q.setSQL(QStringLiteral("select p_Retorno from SPUMigracaoCastrelo_Vincula(:esquema, :nivel,"
+                            " cast(:chaves as integer[]), :destino)"));
+    q.bind(QStringLiteral("esquema"), m_esquema);
+    q.bind(QStringLiteral("nivel"), NomeDoNivel(nivel));
     q.bind(QStringLiteral("chaves"), registros::idsParaArray(chaves));
-    q.execSQL();
-    tr.commit();
+    q.bind(QStringLiteral("destino"), idDestino);
+    q.open();
 }
 
 int MigracaoCastrelo::ImportarNovo(NivelEndereco nivel, const QList<int> &chaves, const QString &nome,

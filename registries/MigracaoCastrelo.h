@@ -27,7 +27,7 @@ public:
     void AbreCidadesMigradas(db::Query &q) const;
     void AbreBairrosMigrados(db::Query &q, int cdCidade) const;
 
-    // Maps the ticked source rows to an existing group row, in one transaction.
+    // Maps the ticked source rows to an existing group row (one procedure call).
     void MigrarExistente(NivelEndereco nivel, const QList<int> &chaves, int idDestino) const;
     // Creates one group row named `nome` under the group row to which the source parent is mapped and
     // maps every ticked row to it, in one transaction; returns the new id. States are never created.

@@ -18,17 +18,18 @@ QString TPessoaJuridica::ValidaGravacao(const TDadosPessoaJuridica &d)
     return QString();
 }
 
-QString TPessoaJuridica::TextoSenhaCarregada(const QString &dsSenhaAtual)
+QString TPessoaJuridica::TextoSenhaCarregada(bool flSenhaGravada)
 {
-    return dsSenhaAtual.trimmed().isEmpty() ? QString() : GeraMD5(dsSenhaAtual.trimmed());
+    return flSenhaGravada ? SenhaGravadaNaCaixa() : QString();
 }
 
-QVariant TPessoaJuridica::SenhaParaGravar(const QString &SenhaDigitada, const QString &dsSenhaAtual)
+QVariant TPessoaJuridica::SenhaParaGravar(const QString &SenhaDigitada, bool flSenhaGravada)
 {
+    const QVariant mantem(QMetaType(QMetaType::QString));
     if (SenhaDigitada.isEmpty())
-        return QVariant();
-    if (!dsSenhaAtual.trimmed().isEmpty() && SenhaDigitada == TextoSenhaCarregada(dsSenhaAtual))
-        return dsSenhaAtual.trimmed();
+        return flSenhaGravada ? QVariant(QString(QLatin1String(""))) : mantem;
+    if (flSenhaGravada && SenhaDigitada == TextoSenhaCarregada(true))
+        return mantem;
     return GeraMD5(SenhaDigitada);
 }
 
@@ -82,7 +83,7 @@ void TPessoaJuridica::PreencheParametros(db::StoredProc &sp, const TDadosPessoaJ
     sp.setParam(QStringLiteral("dsEmail"), TGeral::RetornaNulo(d.dsEmail));
     sp.setParam(QStringLiteral("nmRazaoSocial"), d.nmRazaoSocial);
     sp.setParam(QStringLiteral("cdCNPJ"), Local->RetornaNumeros(d.cdCNPJ));
-    sp.setParam(QStringLiteral("dsSenha"), SenhaParaGravar(d.SenhaDigitada, d.dsSenhaAtual));
+    sp.setParam(QStringLiteral("dsSenha"), SenhaParaGravar(d.SenhaDigitada, d.flSenhaGravada));
     sp.setParam(QStringLiteral("dsEmailResponsavel"), TGeral::RetornaNulo(d.dsEmailResponsavel));
 }
 
@@ -97,12 +98,13 @@ QString TPessoaJuridica::SQLLista(bool porChave, bool buscando, int itemBusca)
     // filled in by FormataLista for the rows shown.
     const bool porNome = buscando && itemBusca == 0;
     QString sql = QStringLiteral(
-        "select P.idPessoa, P.nmPessoa, P.cdTelefones, P.dsEmail, J.cdCNPJ, J.nmRazaoSocial, J.dsSenha,"
+        "select P.idPessoa, P.nmPessoa, P.cdTelefones, P.dsEmail, J.cdCNPJ, J.nmRazaoSocial, S.flSenhaGravada,"
         " J.dsEmailResponsavel, null::varchar as cdCNPJ_Formatado");
     sql += porNome ? QStringLiteral(" from public.fnBuscaPessoaNome(:texto, false, :limite) K(idPessoa)"
                                     " join TbgPessoa P on P.idPessoa = K.idPessoa"
-                                    " join TbgPessoaJuridica J on J.idPessoa = P.idPessoa where 1 = 1")
-                   : QStringLiteral(" from TbgPessoaJuridica J join TbgPessoa P on P.idPessoa = J.idPessoa where 1 = 1");
+                                    " join TbgPessoaJuridica J on J.idPessoa = P.idPessoa")
+                   : QStringLiteral(" from TbgPessoaJuridica J join TbgPessoa P on P.idPessoa = J.idPessoa");
+    sql += QStringLiteral(" join vwPessoaJuridicaSenhaGravada S on S.idPessoa = J.idPessoa where 1 = 1");
     if (porChave)
         sql += QStringLiteral(" and J.idPessoa = :id");
     if (buscando) {

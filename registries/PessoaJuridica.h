@@ -12,7 +12,7 @@ struct TDadosPessoaJuridica {
     QString dsEmail;
     QString dsEmailResponsavel;
     QString SenhaDigitada;        // the password box as it stands
-    QString dsSenhaAtual;         // digest stored with the loaded row (empty for a new company)
+    bool flSenhaGravada = false;  // the loaded row has a stored password (false for a new company)
 };
 
 // Rules and stored procedures of legal persons.
@@ -22,10 +22,11 @@ public:
 
     // Save checks in order: empty message when the save may go on.
     static QString ValidaGravacao(const TDadosPessoaJuridica &d);
-    // Text the password box shows for a stored digest (never the digest itself).
-    static QString TextoSenhaCarregada(const QString &dsSenhaAtual);
-    // Digest to store: null when the box is empty, the stored one when untouched, a new digest otherwise.
-    static QVariant SenhaParaGravar(const QString &SenhaDigitada, const QString &dsSenhaAtual);
+    // Text the password box shows for a loaded row: a stand-in while a password is stored.
+    static QString TextoSenhaCarregada(bool flSenhaGravada);
+    // Digest to send: Null (what is stored stays) when untouched or when the box is empty and nothing is
+    // stored, '' (removes it) when a stored one was erased, a new digest otherwise.
+    static QVariant SenhaParaGravar(const QString &SenhaDigitada, bool flSenhaGravada);
     // Warning for a CNPJ on leaving its field: invalid or already registered (empty when none).
     static QString AvisoCNPJ(const QString &cdCNPJ);
 

@@ -15,6 +15,7 @@ TfrmCadCedente::TfrmCadCedente(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadCedente"));
     setWindowTitle(QStringLiteral("Cadastro de Cedentes"));
+    DefineTabela(QStringLiteral("tbgCedente"), QStringLiteral("idCedente"));
     TagInclui = 106060001;
     TagAltera = 106060002;
     TagExclui = 106060005;

@@ -21,6 +21,7 @@ TfrmCadCidade::TfrmCadCidade(QWidget *parent) : TfrmCadLugarPai(parent)
 {
     setObjectName(QStringLiteral("frmCadCidade"));
     setWindowTitle(QStringLiteral("Cadastro de Cidade"));
+    DefineTabela(QStringLiteral("tbgCidade"), QStringLiteral("idCidade"));
     DefineOperacoes(102012000);
     UsaSemelhantes = true;
     TipoSemelhante = TNomesSemelhantes::Tipo::Cidade;

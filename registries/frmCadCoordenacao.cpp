@@ -14,6 +14,7 @@ TfrmCadCoordenacao::TfrmCadCoordenacao(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadCoordenacao"));
     setWindowTitle(QStringLiteral("Cadastro de Coordenação"));
+    DefineTabela(QStringLiteral("tbgCoordenacao"), QStringLiteral("idCoordenacao"));
     cmbLocalizaPor->addItems({QStringLiteral("Coordenação"), QStringLiteral("Coordenador")});
     auto *f = new QFormLayout(tbsDados);
     edtNmCoordenacao = new QLineEdit(tbsDados);

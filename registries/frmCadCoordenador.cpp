@@ -20,6 +20,7 @@ TfrmCadCoordenador::TfrmCadCoordenador(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadCoordenador"));
     setWindowTitle(QStringLiteral("Cadastro de Coordenadores"));
+    DefineTabela(QStringLiteral("TbgCoordenador"), QStringLiteral("idCoordenador"));
     TagInclui = 102028001;
     TagAltera = 102028002;
     TagExclui = 102028005;

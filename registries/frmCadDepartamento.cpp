@@ -15,6 +15,7 @@ TfrmCadDepartamento::TfrmCadDepartamento(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadDepartamento"));
     setWindowTitle(QStringLiteral("Departamentos"));
+    DefineTabela(QStringLiteral("tbgDepartamento"), QStringLiteral("idDepartamento"));
     TagInclui = 102032101;
     TagAltera = 102032102;
     TagExclui = 102032105;

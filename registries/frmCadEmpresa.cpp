@@ -30,6 +30,7 @@ TfrmCadEmpresa::TfrmCadEmpresa(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadEmpresa"));
     setWindowTitle(QStringLiteral("Cadastro de Empresas"));
+    DefineTabela(QStringLiteral("tbgEmpresa"), QStringLiteral("idEmpresa"));
     // Only users granted the screen's code edit the companies (their mail passwords included).
     DefineOperacoes(102017000);
     cmbLocalizaPor->addItems({QStringLiteral("Razão Social"), QStringLiteral("Nome Fantasia"), QStringLiteral("CNPJ Básico")});
@@ -143,11 +144,10 @@ void TfrmCadEmpresa::MontaQry(bool PreencherCampos)
     QRY.setSQL(QStringLiteral("select E.idEmpresa, E.nmRazaoSocial, E.nmFantasia, E.nmPlano, E.cdCNPJBasico, E.idLogomarca,"
                               " E.idImagemLogomarca, E.flDesativado, E.dsPorta, E.dsHost, E.dsEmail, E.dsEmailPosVenda,"
                               " E.dsEmailAssinatura, E.flTrevalto, E.idEmpresaTrevalto, E.idEnderecoMatriz, E.cdCNPJMatriz,"
-                              " E.nnEnderecoMatriz, E.dsSenha is not null as flSenha,"
-                              " E.dsSenhaPosVenda is not null as flSenhaPosVenda,"
-                              " E.dsSenhaAssinatura is not null as flSenhaAssinatura,"
+                              " E.nnEnderecoMatriz, G.flSenha, G.flSenhaPosVenda, G.flSenhaAssinatura,"
                               " V.nmLogradouro || ', ' || V.nmBairro || ', ' || V.nmCidadeUF as nmEnderecoMatriz"
-                              " from tbgEmpresa E left join vwEndereco V on V.idLogradouro = E.idEnderecoMatriz"
+                              " from tbgEmpresa E join vwEmpresaSenhaGravada G on G.idEmpresa = E.idEmpresa"
+                              " left join vwEndereco V on V.idLogradouro = E.idEnderecoMatriz"
                               " where 1 = 1"));
     if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
         QRY.addSQL(QStringLiteral(" and E.idEmpresa = :id"));

@@ -19,6 +19,7 @@ TfrmCadEstado::TfrmCadEstado(QWidget *parent) : TfrmCadLugarPai(parent)
 {
     setObjectName(QStringLiteral("frmCadEstado"));
     setWindowTitle(QStringLiteral("Cadastro de Estados"));
+    DefineTabela(QStringLiteral("tbgEstado"), QStringLiteral("idEstado"));
     DefineOperacoes(102011000);
     TravaPaiAoAlterar = false;
     cmbLocalizaPor->addItems({QStringLiteral("Nome do Estado"), QStringLiteral("Sigla"), QStringLiteral("Região")});

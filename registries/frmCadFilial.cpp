@@ -82,6 +82,7 @@ TfrmCadFilial::TfrmCadFilial(QWidget *parent) : TfrmCAD_SPMestreDetalhe2(parent)
 {
     setObjectName(QStringLiteral("frmCadFilial"));
     setWindowTitle(QStringLiteral("Cadastro de Filiais"));
+    DefineTabela(QStringLiteral("tbgFilial"), QStringLiteral("idFilial"));
     resize(900, 640);
     // Only users granted the screen's code edit the branches.
     DefineOperacoes(102015000);

@@ -18,6 +18,7 @@ TfrmCadFilialAdministrativa::TfrmCadFilialAdministrativa(QWidget *parent) : Tfrm
 {
     setObjectName(QStringLiteral("frmCadFilialAdministrativa"));
     setWindowTitle(QStringLiteral("Cadastro de Filial Administrativa"));
+    DefineTabela(QStringLiteral("tbgFilialAdministrativa"), QStringLiteral("idFilialAdministrativa"));
     SetTag(this, 102025000);
     TagInclui = 102015101;
     TagAltera = 102015102;

@@ -23,6 +23,7 @@ TfrmCadImagem::TfrmCadImagem(QWidget *parent) : TfrmCad_SP2(parent)
 {
     setObjectName(QStringLiteral("frmCadImagem"));
     setWindowTitle(QStringLiteral("Cadastro de Imagem"));
+    DefineTabela(QStringLiteral("tbgImagem"), QStringLiteral("idImagem"));
     SetTag(this, 109000231);
     cmbLocalizaPor->addItem(QStringLiteral("Marca"));
     auto *v = new QVBoxLayout(tbsDados);

@@ -21,6 +21,7 @@ TfrmCadLogradouro::TfrmCadLogradouro(QWidget *parent) : TfrmCadLugarPai(parent)
 {
     setObjectName(QStringLiteral("frmCadLogradouro"));
     setWindowTitle(QStringLiteral("Cadastro de Logradouros"));
+    DefineTabela(QStringLiteral("tbgLogradouro"), QStringLiteral("idLogradouro"));
     DefineOperacoes(102014000);
     UsaSemelhantes = true;
     GravaSeSemelhanteFechado = true;

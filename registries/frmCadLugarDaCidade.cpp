@@ -43,6 +43,7 @@ void TfrmCadLugarDaCidade::Configura(const QString &tabela, const QString &chave
 {
     Tabela = tabela;
     ChaveCampo = chave;
+    DefineTabela(tabela, chave);
     NomeCampo = nome;
     Limite = limite;
     TituloNome = tituloNome;

@@ -16,6 +16,7 @@ TfrmCadNivelRegional::TfrmCadNivelRegional(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadNivelRegional"));
     setWindowTitle(QStringLiteral("Cadastro de Nível da Regional"));
+    DefineTabela(QStringLiteral("audNivelRegional"), QStringLiteral("idNivelRegional"));
     SetTag(this, 102035000);
     cmbLocalizaPor->addItem(QStringLiteral("Nível"));
     auto *f = new QFormLayout(tbsDados);

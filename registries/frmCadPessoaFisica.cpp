@@ -28,6 +28,7 @@ TfrmCadPessoaFisica::TfrmCadPessoaFisica(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadPessoaFisica"));
     setWindowTitle(QStringLiteral("Cadastro de Pessoas Físicas"));
+    DefineTabela(QStringLiteral("tbgPessoa"), QStringLiteral("idPessoa"));
     DefineOperacoes(102022000);
     BaseAbreQry = false;   // MontaQry opens the list to format the CPF of the rows read
     cmbLocalizaPor->addItems({QStringLiteral("Nome"), QStringLiteral("Nome Social"), QStringLiteral("Telefone"),

@@ -15,6 +15,7 @@ TfrmCadPessoaJuridica::TfrmCadPessoaJuridica(QWidget *parent) : TfrmCad_SP(paren
 {
     setObjectName(QStringLiteral("frmCadPessoaJuridica"));
     setWindowTitle(QStringLiteral("Cadastro de Pessoa Jurídica"));
+    DefineTabela(QStringLiteral("tbgPessoa"), QStringLiteral("idPessoa"));
     DefineOperacoes(102023000);
     BaseAbreQry = false;   // MontaQry opens the list to format the CNPJ of the rows read
     cmbLocalizaPor->addItems({QStringLiteral("Nome Fantasia"), QStringLiteral("Razão Social"), QStringLiteral("CNPJ")});
@@ -99,7 +100,7 @@ TDadosPessoaJuridica TfrmCadPessoaJuridica::Dados() const
     d.dsEmail = EdtDsEmail->text();
     d.dsEmailResponsavel = edtEmailResponsavel->text();
     d.SenhaDigitada = edtSenha->text();
-    d.dsSenhaAtual = GetOp() == TOperacao::i ? QString() : dsSenhaAtual;
+    d.flSenhaGravada = GetOp() != TOperacao::i && flSenhaGravada;
     return d;
 }
 
@@ -137,8 +138,8 @@ void TfrmCadPessoaJuridica::SetFields()
     EdtNmRazaoSocial->setText(s("nmRazaoSocial"));
     EdtcdCNPJ->setText(s("cdCNPJ"));
     edtEmailResponsavel->setText(s("dsEmailResponsavel"));
-    dsSenhaAtual = s("dsSenha");
-    edtSenha->setText(TPessoaJuridica::TextoSenhaCarregada(dsSenhaAtual));
+    flSenhaGravada = QRY.fieldByName(QStringLiteral("flSenhaGravada")).asBoolean();
+    edtSenha->setText(TPessoaJuridica::TextoSenhaCarregada(flSenhaGravada));
 }
 
 void TfrmCadPessoaJuridica::Foco()

@@ -37,5 +37,5 @@ protected:
 
 private:
     int idPessoa = 0;
-    QString dsSenhaAtual;
+    bool flSenhaGravada = false;
 };

@@ -14,6 +14,7 @@ TfrmCadRegiao::TfrmCadRegiao(QWidget *parent) : TfrmCadLugarPai(parent)
 {
     setObjectName(QStringLiteral("frmCadRegiao"));
     setWindowTitle(QStringLiteral("Cadastro de Regiao"));
+    DefineTabela(QStringLiteral("tbgRegiao"), QStringLiteral("idRegiao"));
     // No codes of its own: the menu's code guards every button.
     SetTag(this, 102010000);
     SetTag(tbtInclui, 102010000);

@@ -27,6 +27,7 @@ TfrmCadRegional::TfrmCadRegional(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadRegional"));
     setWindowTitle(QStringLiteral("Cadastro de Regionais"));
+    DefineTabela(QStringLiteral("tbgRegional"), QStringLiteral("idRegional"));
     TagInclui = 102016001;
     TagAltera = 102016002;
     TagExclui = 102016005;

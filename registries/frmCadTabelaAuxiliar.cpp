@@ -25,6 +25,7 @@ void TfrmCadTabelaAuxiliar::Configura(const QString &tabela, const QString &chav
 {
     Tabela = tabela;
     ChaveCampo = chave;
+    DefineTabela(tabela, chave);
     NomeCampo = nome;
     Ordem = nome;
     EdtNome->setMaxLength(tamanhoNome);

@@ -28,22 +28,53 @@ as_pg_owner() {
   fi
 }
 
-# Starts a private PostgreSQL cluster in folder $1 listening on the socket folder $1/sock, port $2.
-# Extra server settings may follow.
-start_private_cluster() {
-  local dir=$1 port=$2; shift 2
-  local bin
-  bin=$(pg_bindir)
+# Creates a private PostgreSQL cluster in folder $1 (data in $1/data) when there is none.
+init_private_cluster() {
+  local dir=$1
   if [[ ! -f "$dir/data/PG_VERSION" ]]; then
     mkdir -p "$dir"
     if [[ $(id -u) -eq 0 ]]; then chown postgres:postgres "$dir"; fi
-    as_pg_owner "$bin/initdb" -D "$dir/data" -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
+    as_pg_owner "$(pg_bindir)/initdb" -D "$dir/data" -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
   fi
   as_pg_owner mkdir -p "$dir/sock"
+}
+
+# Server settings of every cluster we start: bound values (passwords among them) never reach the log.
+PG_LOG_SETTINGS="-c log_parameter_max_length=0 -c log_parameter_max_length_on_error=0"
+
+# Starts the cluster of folder $1, listening only on the socket folder $1/sock, port $2; reloads its
+# settings when it is running already. Extra server settings may follow.
+run_private_cluster() {
+  local dir=$1 port=$2; shift 2
+  local bin
+  bin=$(pg_bindir)
   if ! as_pg_owner "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
     as_pg_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-k $dir/sock -p $port -c listen_addresses='' $*" start >/dev/null
+      -o "-k $dir/sock -p $port -c listen_addresses='' $PG_LOG_SETTINGS $*" start >/dev/null
+  else
+    as_pg_owner "$bin/pg_ctl" -D "$dir/data" reload >/dev/null
   fi
+}
+
+# Starts a private PostgreSQL cluster in folder $1 listening on the socket folder $1/sock, port $2, with
+# trust authentication (tests and quick runs). Extra server settings may follow.
+start_private_cluster() {
+  init_private_cluster "$1"
+  run_private_cluster "$@"
+}
+
+# The demo's cluster in folder $1, port $2: local socket only, peer authentication for the cluster's
+# superuser (reached by the invoking account, root included), scram-sha-256 for the program's roles.
+start_demo_cluster() {
+  local dir=$1 port=$2
+  local su
+  su=$(pg_superuser)
+  init_private_cluster "$dir"
+  printf 'local all %s peer map=quorvane\nlocal all quorvane_dono,quorvane_estacao scram-sha-256\n' "$su" |
+    as_pg_owner tee "$dir/data/pg_hba.conf" >/dev/null
+  printf 'quorvane %s %s\nquorvane %s %s\n' "$(id -un)" "$su" "$su" "$su" |
+    as_pg_owner tee "$dir/data/pg_ident.conf" >/dev/null
+  run_private_cluster "$dir" "$port"
 }
 
 stop_private_cluster() {
@@ -55,7 +86,8 @@ pg_superuser() {
   if [[ $(id -u) -eq 0 ]]; then echo postgres; else id -un; fi
 }
 
-# Starts a throwaway cluster for tests and benchmarks, exporting QV_TEST_PG*; stopped and removed at exit.
+# Starts a throwaway cluster for tests and benchmarks, exporting QV_TEST_PG* (QV_TEST_PGLOG: its server
+# log), with the program's two roles; stopped and removed at exit. Needs the built quorvane-db.
 start_throwaway_cluster() {
   PGTMP=$(mktemp -d /tmp/quorvane-pg.XXXXXX)
   chmod 755 "$PGTMP"
@@ -63,4 +95,6 @@ start_throwaway_cluster() {
   local port=$((20000 + RANDOM % 20000))
   start_private_cluster "$PGTMP" "$port" "-c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300"
   export QV_TEST_PGHOST="$PGTMP/sock" QV_TEST_PGPORT="$port" QV_TEST_PGUSER="$(pg_superuser)"
+  export QV_TEST_PGLOG="$PGTMP/server.log"
+  QUORVANE_CONFIG_DIR="$PGTMP" "$BUILD_DIR/app/quorvane-db" roles --server "$PGTMP/sock:$port" --user "$(pg_superuser)"
 }

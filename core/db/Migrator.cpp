@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace db {
 
@@ -98,8 +99,52 @@ static void runScript(Connection &c, const QString &file, const QString &sql, co
     }
 }
 
+QStringList Migrator::extensions(const QString &dbFolder)
+{
+    const QString dir = (dbFolder.isEmpty() ? findDbFolder() : dbFolder) + QStringLiteral("/migrations");
+    static const QRegularExpression ext(QStringLiteral("create\\s+extension\\s+if\\s+not\\s+exists\\s+(\\w+)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const QString &f : QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        for (auto it = ext.globalMatch(readFile(dir + QLatin1Char('/') + f)); it.hasNext();) {
+            const QString nome = it.next().captured(1).toLower();
+            if (!out.contains(nome))
+                out << nome;
+        }
+    }
+    return out;
+}
+
+bool Migrator::isSuperuser(Connection &c)
+{
+    Query q(&c);
+    q.setSQL(QStringLiteral("select rolsuper from pg_roles where rolname = current_user"));
+    q.open();
+    return !q.isEmpty() && q.fieldByName(QStringLiteral("rolsuper")).asBoolean();
+}
+
+// Objects created by a superuser would belong to it, and its functions would run with its rights.
+void Migrator::refuseSuperuser()
+{
+    if (isSuperuser(m_conn))
+        throw DbError(QStringLiteral("As migrações e os dados de demonstração são gravados pelo dono do banco "
+                                     "(quorvane_dono), não por um superusuário: conecte-se como o dono."));
+}
+
+// Brings functions, tables, views and schemas in line with the roles (present from the migration
+// that defines it on).
+void Migrator::applySecurity()
+{
+    Query q(&m_conn);
+    q.setSQL(QStringLiteral("select to_regprocedure('public.fnaplicaseguranca()') is not null as existe"));
+    q.open();
+    if (q.fieldByName(QStringLiteral("existe")).asBoolean())
+        m_conn.exec(QStringLiteral("select public.fnAplicaSeguranca()"));
+}
+
 QStringList Migrator::migrate(const std::function<void(const QString &)> &log)
 {
+    refuseSuperuser();
     const QStringList todo = pending();
     for (const QString &f : todo) {
         if (log)
@@ -107,6 +152,7 @@ QStringList Migrator::migrate(const std::function<void(const QString &)> &log)
         runScript(m_conn, f, readFile(m_dir + QStringLiteral("/migrations/") + f), QStringLiteral("schema_migrations"),
                   QStringLiteral("version"));
     }
+    applySecurity();
     return todo;
 }
 
@@ -121,6 +167,7 @@ static QString sqlLiteral(const QVariant &v)
 
 QStringList Migrator::seed(const QVariantMap &vars, const std::function<void(const QString &)> &log)
 {
+    refuseSuperuser();
     const QStringList done = applied(QStringLiteral("schema_seeds"));
     QStringList out;
     for (const QString &f : files(QStringLiteral("seed"))) {

@@ -1,6 +1,7 @@
 #include "core/net/Curl.h"
 
 #include <curl/curl.h>
+#include <QFile>
 #include <QUrl>
 #include <cstring>
 #include <mutex>
@@ -44,6 +45,12 @@ void CurlHandle::setTimeouts(int connectTimeoutMs, int timeoutMs)
 {
     curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs));
     curl_easy_setopt(m_curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+}
+
+void CurlHandle::setCaFile(const QString &file)
+{
+    if (!file.isEmpty())
+        curl_easy_setopt(m_curl, CURLOPT_CAINFO, QFile::encodeName(file).constData());   // libcurl copies it
 }
 
 void CurlHandle::setProgress(std::function<bool(qint64, qint64)> progress)

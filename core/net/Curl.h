@@ -21,6 +21,8 @@ public:
     CURL *get() const { return m_curl; }
     void addHeader(const QByteArray &line);
     void setTimeouts(int connectTimeoutMs, int timeoutMs);
+    // PEM file of the authorities to trust instead of the system's; empty keeps the system store.
+    void setCaFile(const QString &file);
     // Progress of a transfer (bytes done, bytes total or -1); returning false aborts it.
     void setProgress(std::function<bool(qint64, qint64)> progress);
     // Collects the answer body (or writes it through the given sink when set).

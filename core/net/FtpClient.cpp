@@ -31,6 +31,7 @@ static void prepara(CurlHandle &h, const FtpConfig &c, const QByteArray &url, cu
     curl_easy_setopt(h.get(), CURLOPT_PASSWORD, pass.constData());
     if (c.tls || c.tlsIfOffered)
         curl_easy_setopt(h.get(), CURLOPT_USE_SSL, static_cast<long>(c.tls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    h.setCaFile(c.caFile);
     if (c.createFolders)
         curl_easy_setopt(h.get(), CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR));
     h.setTimeouts(c.connectTimeoutMs, c.timeoutMs);
@@ -45,6 +46,10 @@ static FtpResult resultado(CurlHandle &h, int rc, FtpResult::Fase faseDaTransfer
     if (r.ok)
         return r;
     r.error = h.errorText(rc);
+    if (rc == CURLE_USE_SSL_FAILED)
+        r.error = QStringLiteral("O servidor FTP não aceita conexão segura (TLS); a conexão foi recusada.");
+    else if (rc == CURLE_PEER_FAILED_VERIFICATION)
+        r.error = QStringLiteral("O certificado do servidor FTP não foi reconhecido; a conexão foi recusada.\r") + r.error;
     switch (rc) {
     case CURLE_COULDNT_RESOLVE_HOST: case CURLE_COULDNT_CONNECT: case CURLE_LOGIN_DENIED:
     case CURLE_FTP_WEIRD_SERVER_REPLY: case CURLE_USE_SSL_FAILED: case CURLE_SSL_CONNECT_ERROR:

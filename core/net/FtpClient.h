@@ -13,6 +13,7 @@ struct FtpConfig {
     QString password;
     bool tls = false;            // explicit TLS (AUTH TLS), certificates verified
     bool tlsIfOffered = false;   // without tls: AUTH TLS whenever the server offers it
+    QString caFile;              // PEM of the authorities to trust instead of the system's
     bool createFolders = false;  // an upload creates the missing folders of its path
     int connectTimeoutMs = 10000;
     int timeoutMs = 120000;

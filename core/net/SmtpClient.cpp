@@ -109,9 +109,7 @@ SmtpResult SmtpClient::enviar(const SmtpConfig &config, const Email &email)
     curl_easy_setopt(h.get(), CURLOPT_URL, url.constData());
     if (config.tls == SmtpConfig::StartTls)
         curl_easy_setopt(h.get(), CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    const QByteArray ca = QFile::encodeName(config.caFile);
-    if (!ca.isEmpty())
-        curl_easy_setopt(h.get(), CURLOPT_CAINFO, ca.constData());
+    h.setCaFile(config.caFile);
     const QByteArray user = config.user.toUtf8(), pass = config.password.toUtf8();
     if (!user.isEmpty()) {
         curl_easy_setopt(h.get(), CURLOPT_USERNAME, user.constData());

@@ -112,5 +112,7 @@ select 'BOLETOADM - Filiais', 1
  where not exists (select 1 from cntParametro p where p.nmParametro = 'BOLETOADM - Filiais' and p.vlInteger = 1);
 
 -- A little history for the change reports.
-select SPIsegUsuarioVevev2(3, 2, 'admin', null) where exists (select 1 from segUsuario where idPessoa = 2);
-select SPDsegUsuarioVevev2(3, 2, 'admin', null) where exists (select 1 from segUsuario where idPessoa = 2);
+-- (written directly: the procedures take their author from a logged-in session)
+insert into dbSeguranca.segUsuarioVevevBAK (dtSeguranca, idPessoa, idVevev, nmUsuario, cdOPeracao)
+select localtimestamp, 2, 3, 'admin', v.op from (values ('I'), ('D')) as v(op)
+ where exists (select 1 from segUsuario where idPessoa = 2) and exists (select 1 from segVevev where idVevev = 3);

@@ -7,7 +7,16 @@ select v.cd, v.nm, v.ds, 1
         (106060024, 'Alterações nos Grupos dos Usuários', 'Relatório dos grupos incluídos e excluídos dos usuários')) as v(cd, nm, ds)
  where not exists (select 1 from segOperacao o where o.cdOperacao = v.cd);
 
-select SPIsegOperacaoVevev2(o.idOperacao, 1, 'admin', null)
+-- (written directly: the procedures take their author from a logged-in session)
+insert into segOperacaoVevev (idOperacao, idVevev)
+select o.idOperacao, 1
   from segOperacao o
  where o.cdOperacao in (106060016, 106060024)
-   and exists (select 1 from segVevev where idVevev = 1);
+   and exists (select 1 from segVevev where idVevev = 1)
+   and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
+insert into dbSeguranca.segOperacaoVevevBak (dtSeguranca, idOperacao, idVevev, nmUsuario, cdOPeracao)
+select localtimestamp, o.idOperacao, 1, 'admin', 'I'
+  from segOperacao o
+ where o.cdOperacao in (106060016, 106060024)
+   and exists (select 1 from segVevev where idVevev = 1)
+   and not exists (select 1 from dbSeguranca.segOperacaoVevevBak b where b.idOperacao = o.idOperacao and b.idVevev = 1);

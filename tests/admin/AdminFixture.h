@@ -12,7 +12,7 @@
 using testsupport::QuandoModal;
 
 // Two branches in two regionals, three persons of whom two are users, groups that grant and deny,
-// stock locations and types; the logged administrator is ADMIN (person 1).
+// stock locations and types; the logged administrator is ADMIN (person 1), holding the administrative codes.
 class AdminTest : public testsupport::DbTest {
 protected:
     void SetUp() override
@@ -39,9 +39,16 @@ protected:
             " (1, 'Uniforme', true), (2, 'Material', true), (3, 'Antigo', false)");
         sql("insert into estTipoMovimento (idTipoMovimento, nmMovimento) overriding system value values"
             " (1, 'Entrada'), (2, 'Saída'), (3, 'Transferência')");
-        Local->idUsuario = 1;
-        Local->nmLogin = QStringLiteral("ADMIN");
+        entraComo(1, QStringLiteral("ADMIN"), CodigosAdministrativos);
     }
+
+    // What the administration screens and their buttons check, so the administrator may run every
+    // administrative procedure.
+    static inline const QList<int> CodigosAdministrativos = {
+        101020000, 104030001, 104030002, 104030005, 105012001, 105012002, 105012005, 105013001, 105013002,
+        105013005, 105015000, 105015100, 105015200, 105016000, 107051035, 107051036, 107051037, 107051038,
+        107051039, 109000217, 109000218, 109000219, 109000220, 109000221, 109000222, 109000223, 109000224,
+        109000225, 109000226, 109000227, 109000228, 109000229};
 
     QVariant valor(const QString &sqlText, const QVariantMap &params = {})
     {

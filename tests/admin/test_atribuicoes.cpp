@@ -78,7 +78,7 @@ TEST_F(Atribuicoes, TypesOfAGroupAndTheGroupFilter)
     ASSERT_EQ(mov.Grupos(2).size(), 1);
     EXPECT_EQ(mov.Grupos(2)[0].nmVevev, QStringLiteral("GERENTES"));
     EXPECT_TRUE(mov.Grupos(1).isEmpty());
-    EXPECT_EQ(mov.Grupos().size(), 3);
+    EXPECT_EQ(mov.Grupos().size(), conta("select count(*) as v from segVevev")) << "every group";
 
     SubDetalheAtribuicao itens(SubDetalheAtribuicao::TiposItem);
     EXPECT_EQ(itens.SubDetalhes(1, false).size(), 3) << "inactive item types are listed too";
@@ -145,9 +145,11 @@ TEST_F(Atribuicoes, DiscountRowIsInsertedOnceThenUpdated)
 TEST_F(Atribuicoes, OperationsOfGroupsLeaveTheirHistory)
 {
     EXPECT_EQ(chaves(OperacoesDosGrupos::Candidatas(1, 1)), (QList<int>{1, 2}));
-    EXPECT_EQ(OperacoesDosGrupos::Candidatas(1, 0).size(), 3);
+    // Without a system every operation is offered (the administrator's own among them).
+    EXPECT_EQ(OperacoesDosGrupos::Candidatas(1, 0).size(), conta("select count(*) as v from segOperacao"));
     OperacoesDosGrupos::Adiciona(1, {1, 2, 3});
-    EXPECT_TRUE(OperacoesDosGrupos::Candidatas(1, 0).isEmpty()) << "a linked operation is not offered again";
+    const QList<int> resto = chaves(OperacoesDosGrupos::Candidatas(1, 0));
+    EXPECT_FALSE(resto.contains(1) || resto.contains(2) || resto.contains(3)) << "a linked operation is not offered again";
     EXPECT_EQ(OperacoesDosGrupos::Operacoes(1, 2).size(), 1);
     OperacoesDosGrupos::Remove(1, {3});
     EXPECT_EQ(conta("select count(*) as v from dbSeguranca.segOperacaoVevevBak where idVevev = 1 and cdOPeracao = 'I'"

@@ -140,7 +140,7 @@ TEST_F(Telas_, OperationCodeSearchIsExact)
     frm->EdtTextoLocaliza->setText("1050a");
     frm->btnLocalizaClick();
     EXPECT_EQ(msgs.last(), QStringLiteral("O valor digitado não é válido!"));
-    EXPECT_EQ(frm->QRY.recordCount(), 4);
+    EXPECT_EQ(frm->QRY.recordCount(), conta("select count(*) as v from segOperacao")) << "the unfiltered list";
     // A quote in a search text is only text.
     frm->cmbLocalizaPor->setCurrentIndex(0);
     frm->EdtTextoLocaliza->setText("x' or '1'='1");
@@ -176,7 +176,7 @@ TEST_F(Telas_, UserListShowsThirtyAndAlterRefusesAnotherLogin)
     frm.EdtNmLogin->setText("bruna.t");
     frm.tbtGravaClick();
     EXPECT_EQ(valor("select nmLogin as v from segUsuario where idPessoa = 2").toString(), QStringLiteral("BRUNA.T"));
-    EXPECT_EQ(valor("select dsSenha as v from segUsuario where idPessoa = 2").toString(), QStringLiteral("Y"))
+    EXPECT_EQ(ownerValue("select dsSenha as v from segUsuario where idPessoa = 2").toString(), QStringLiteral("Y"))
         << "an untouched password keeps its digest";
     frm.close();
 }

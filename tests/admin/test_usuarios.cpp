@@ -20,12 +20,14 @@ DadosUsuario novo(int idPessoa, const QString &login, const QString &senha = QSt
 DadosUsuario doBanco(int idPessoa)
 {
     DadosUsuario d;
-    auto q = Local->NovaQuery(QStringLiteral("select * from segUsuario where idPessoa = :id"), nullptr,
-                              {{QStringLiteral("id"), idPessoa}});
+    auto q = Local->NovaQuery(QStringLiteral("select U.nmLogin, U.idFilial, U.dtVencimentoSenha, S.flSenhaGravada"
+                                             " from segUsuario U join vwUsuarioSenhaGravada S on S.idPessoa = U.idPessoa"
+                                             " where U.idPessoa = :id"),
+                              nullptr, {{QStringLiteral("id"), idPessoa}});
     d.idPessoa = idPessoa;
     d.nmLogin = q->fieldByName("nmLogin").asString();
-    d.dsSenhaAtual = q->fieldByName("dsSenha").asString();
-    d.senhaDigitada = UsuarioCadastro::Placeholder(d.dsSenhaAtual);
+    d.flSenhaGravada = q->fieldByName("flSenhaGravada").asBoolean();
+    d.senhaDigitada = d.flSenhaGravada ? UsuarioCadastro::Placeholder() : QString();
     d.idFilial = q->fieldByName("idFilial").asInteger();
     d.dtVencimentoSenha = q->fieldByName("dtVencimentoSenha").isNull()
                               ? QString()
@@ -76,7 +78,7 @@ TEST_F(Usuarios, NewUserGetsServerDateAndBranches)
     ASSERT_TRUE(cad.Grava(UsuarioCadastro::Inclusao, d, {2, 3, 4}).ok);
     EXPECT_EQ(conta("select idFilial as v from segUsuario where idPessoa = 3"), 2);
     EXPECT_EQ(conta("select count(*) as v from segVisibilidadeFilial where idUsuario = 3"), 3);
-    EXPECT_EQ(valor("select dsSenha as v from segUsuario where idPessoa = 3").toString(), GeraMD5("abc123"));
+    EXPECT_EQ(ownerValue("select dsSenha as v from segUsuario where idPessoa = 3").toString(), GeraMD5("abc123"));
     EXPECT_EQ(valor("select dtVencimentoSenha::date as v from segUsuario where idPessoa = 3").toDate(),
               Local->DataServidor().date());
 }
@@ -116,7 +118,7 @@ TEST_F(Usuarios, UntouchedPasswordKeepsDigestAndNewOneObeysTheRule)
     DadosUsuario b = doBanco(2);
     ASSERT_TRUE(cad.Valida(UsuarioCadastro::Alteracao, b).ok);
     ASSERT_TRUE(cad.Grava(UsuarioCadastro::Alteracao, b).ok);
-    EXPECT_EQ(valor("select dsSenha as v from segUsuario where idPessoa = 2").toString(), QStringLiteral("Y"));
+    EXPECT_EQ(ownerValue("select dsSenha as v from segUsuario where idPessoa = 2").toString(), QStringLiteral("Y"));
 
     sql("insert into cntParametro (nmParametro, vlInteger) values ('SENHA - Tamanho Minimo', 6),"
         " ('SENHA - Nivel de Complexidade', 2)");
@@ -133,7 +135,7 @@ TEST_F(Usuarios, UntouchedPasswordKeepsDigestAndNewOneObeysTheRule)
     b.senhaDigitada = "abc123";
     ASSERT_TRUE(cad.Valida(UsuarioCadastro::Alteracao, b).ok);
     ASSERT_TRUE(cad.Grava(UsuarioCadastro::Alteracao, b).ok);
-    EXPECT_EQ(valor("select dsSenha as v from segUsuario where idPessoa = 2").toString(), GeraMD5("abc123"));
+    EXPECT_EQ(ownerValue("select dsSenha as v from segUsuario where idPessoa = 2").toString(), GeraMD5("abc123"));
 }
 
 TEST_F(Usuarios, InactiveUserLosesGroupsAndLocationsOnly)

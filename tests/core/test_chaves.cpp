@@ -131,11 +131,12 @@ TEST_F(Chaves, RowsInUseAreKept)
 // A deleted branch takes its detail rows with it and leaves the streets it served without attendance point.
 TEST_F(Chaves, DeletedBranchTakesItsDetailsAndFreesItsStreets)
 {
+    entraComo(990, QStringLiteral("admin"));   // who sets the attendance point
     sql("insert into comCoordenacao (idCoordenacao, nmCoordenacao) values (3, 'COMERCIAL');"
         "insert into comCoordenacaoFilial (idCoordenacao, idFilial) values (3, 1), (3, 2);"
         "insert into tbgFilialVinculo (idFilialMestre, idFilialVinculada) values (1, 2);"
-        "insert into tbgFilialCrtComercial (idFilial) values (2);"
-        "select SPUtbgLogradouro_DefinePontoDeAtendimento(1002, 2, 'admin')");
+        "insert into tbgFilialCrtComercial (idFilial) values (2)");
+    Local->Volte("select p_Retorno from SPUtbgLogradouro_DefinePontoDeAtendimento(1002, 2, 'admin')", "p_Retorno");
     EXPECT_EQ(exclui("SPDtbgFilial", "idFilial", 2), 0);
     EXPECT_EQ(n("select count(*) as n from tbgFilial where idFilial = 2"), 0);
     EXPECT_EQ(n("select count(*) as n from comCoordenacaoFilial"), 1);   // branch 1's link stays

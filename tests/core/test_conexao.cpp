@@ -58,7 +58,15 @@ void cxDerruba(const db::ConnectionParams &params, int pid)
 
 } // namespace
 
-class Libpq : public DbTest {};
+// The data layer's own tests write through the data module's connection: it connects as the owner.
+class Libpq : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        connectMainAsOwner();
+    }
+};
 
 // The statement text the server sees carries placeholders only: values never appear in it.
 TEST_F(Libpq, ValoresNuncaEntramNoTextoDoComando)
@@ -86,7 +94,7 @@ TEST_F(Libpq, ValoresNuncaEntramNoTextoDoComando)
     QString textoVisto;
     std::thread outra([&] {
         db::Connection c("observador");
-        c.setParams(database->params());
+        c.setParams(database->ownerParams());
         c.open();
         db::Query o(&c);
         QElapsedTimer t;
@@ -160,8 +168,7 @@ TEST_F(Libpq, ErrosDoServidorEmPortugues)
     sql("create table pai (id int primary key, nome varchar(5) unique);"
         "create table filho (id int, idPai int references pai);"
         "insert into pai values (1, 'um'); insert into filho values (1, 1);"
-        "create table segredo (x int);"
-        "do $$ begin create role qv_teste_sem_acesso nologin; exception when others then null; end $$;");
+        "create table segredo (x int);");
     const struct {
         const char *sql;
         const char *valor;   // bound as :v when not null
@@ -173,7 +180,8 @@ TEST_F(Libpq, ErrosDoServidorEmPortugues)
         {"insert into filho values (2, :v)", "99", "23503", "Um registro referenciado não existe", 0},
         {"delete from pai where nome = :v", "um", "23503", "Este registro não pode ser excluído", 0},
         {"update pai set nome = :v", "longo demais", "22001", "Valor longo demais", 0},
-        {"set role qv_teste_sem_acesso; select * from segredo", nullptr, "42501", "Permissão negada", 0},
+        // the workstation role, which the owner may take, writes no table
+        {"set role quorvane_estacao; insert into segredo values (1)", nullptr, "42501", "Permissão negada", 0},
         {"select pg_sleep(:v)", "3", "57014", "A operação excedeu o tempo limite", 1},
         {"select * from tabela_que_nao_existe where x = :v", "1", "42P01", "relation \"tabela_que_nao_existe\"", 0},
     };
@@ -262,7 +270,7 @@ TEST_F(Libpq, ConexaoPerdidaReconectaNaProximaAcao)
     const int pidAntes = c.backendPid();
     const int geracao = c.generation();
 
-    cxDerruba(database->params(), pidAntes);
+    cxDerruba(database->ownerParams(), pidAntes);
 
     ins.bind("id", 2);
     const db::DbError e = cxErroDe([&] { ins.execSQL(); });
@@ -286,7 +294,7 @@ TEST_F(Libpq, ConexaoPerdidaReconectaNaProximaAcao)
         if (++tentativas == 1)
             throw db::DbError("sessão não retomada");
     });
-    cxDerruba(database->params(), c.backendPid());
+    cxDerruba(database->ownerParams(), c.backendPid());
     EXPECT_THROW(Local->Volte("select 1 as x", "x"), db::DbError);
     EXPECT_EQ(cxErroDe([&] { Local->Volte("select 1 as x", "x"); }).message(), "sessão não retomada");
     EXPECT_EQ(Local->Volte("select 1 as x", "x").toInt(), 1);
@@ -299,7 +307,7 @@ TEST_F(Libpq, CommitSemConexaoFalha)
 {
     db::Connection &c = DM->ADOConnection1;
     c.begin();
-    cxDerruba(database->params(), c.backendPid());
+    cxDerruba(database->ownerParams(), c.backendPid());
     const db::DbError e = cxErroDe([&] { c.commit(); });
     EXPECT_TRUE(e.conexaoPerdida()) << e.message().toStdString();
     EXPECT_EQ(c.transactionDepth(), 0);

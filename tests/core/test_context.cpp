@@ -77,10 +77,7 @@ TEST_F(Context, ContractLookups)
 TEST_F(Context, RegistraConexaoWritesTheSession)
 {
     struct Probe : TLocal { using TGeral::RegistraConexao; };
-    sql("insert into tbgPessoa (idPessoa, nmPessoa) values (12, 'Maria');"
-        "insert into segUsuario (idPessoa, nmLogin) values (12, 'maria')");
-    Local->idUsuario = 12;
-    Local->nmLogin = "maria";
+    entraComo(12, "maria");
     static_cast<Probe *>(Local)->RegistraConexao();
     db::Query q;
     q.setSQL("select idPessoa, nmLogin, nmSistema, nnVersao, nnProcesso = pg_backend_pid() as minha from segConexao");

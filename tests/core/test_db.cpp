@@ -36,7 +36,8 @@ class DataLayer : public DbTest {};
 TEST_F(DataLayer, BoundParametersKeepQuotesAsData)
 {
     sql("create table t (id int, nome varchar(50))");
-    db::Query ins;
+    // Writes need the owner's connection.
+    db::Query ins(&ownerConnection());
     ins.setSQL("insert into t (id, nome) values (:id, :nome)");
     const QString tricky = QStringLiteral("O'Brien'); drop table t; --");
     ins.bind("id", 1).bind("nome", tricky);
@@ -45,7 +46,7 @@ TEST_F(DataLayer, BoundParametersKeepQuotesAsData)
     ins.bind("id", 2).bind("nome", QStringLiteral("Conceição"));
     ins.execSQL();
 
-    db::Query q;
+    db::Query q(&ownerConnection());
     q.setSQL("select ID, Nome from t where nome = :n or id = :i order by id");
     q.bind("n", tricky).bind("i", 2);
     q.open();
@@ -120,28 +121,29 @@ TEST_F(DataLayer, StoredProcedureOutputsAndRetorno)
 
 TEST_F(DataLayer, NestedTransactionRollsBackToSavepoint)
 {
-    sql("create table t (id int)");
-    db::Connection &c = DM->ADOConnection1;
+    // Writes need the owner's connection.
+    db::Connection &c = ownerConnection();
+    c.exec("create table t (id int)");
     {
         db::Transaction outer(c);
-        sql("insert into t values (1)");
+        c.exec("insert into t values (1)");
         {
             db::Transaction inner(c);
-            sql("insert into t values (2)");
+            c.exec("insert into t values (2)");
             // left without commit: back to the savepoint
         }
         EXPECT_EQ(c.transactionDepth(), 1);
-        sql("insert into t values (3)");
+        c.exec("insert into t values (3)");
         outer.commit();
     }
-    db::Query q;
+    db::Query q(&c);
     q.setSQL("select string_agg(id::text, ',' order by id) as ids from t");
     q.open();
     EXPECT_EQ(q.fieldByName("ids").asString(), "1,3");
 
     {
         db::Transaction all(c);
-        sql("insert into t values (9)");
+        c.exec("insert into t values (9)");
     }
     q.close();
     q.open();
@@ -212,7 +214,7 @@ TEST_F(DataLayer, MigrationThatFailsHalfWayNamesItsErrorAndLeavesNothing)
     };
     write("9001_ok.sql", "create table m_ok (id int); insert into m_ok values (1);");
     write("9002_falha.sql", "create table m_parcial (id int);\ninsert into m_parcial values (1);\nselect coluna_inexistente from m_parcial;");
-    db::Migrator m(DM->ADOConnection1, dir.path());
+    db::Migrator m(ownerConnection(), dir.path());
     try {
         m.migrate();
         FAIL() << "the second file must fail";
@@ -228,7 +230,7 @@ TEST_F(DataLayer, MigrationThatFailsHalfWayNamesItsErrorAndLeavesNothing)
 // The demo data of every subsystem loads together on a fresh database, as scripts/run does.
 TEST_F(DataLayer, DemoDataLoads)
 {
-    db::Migrator m(DM->ADOConnection1);
+    db::Migrator m(ownerConnection());
     const QStringList loaded = m.seed({{"ADMIN_SENHA_MD5", QStringLiteral("0123456789ABCDEF0123456789ABCDEF")}});
     EXPECT_FALSE(loaded.isEmpty());
     EXPECT_EQ(Local->Volte("select count(*) as n from segUsuario where nmLogin = 'admin'", "n").toInt(), 1);

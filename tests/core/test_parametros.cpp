@@ -13,6 +13,8 @@ protected:
         // the users the rows record
         sql("insert into tbgPessoa (idPessoa, nmPessoa) values (33, 'Usuário 33'), (55, 'Usuário 55');"
             "insert into segUsuario (idPessoa, nmLogin) values (33, 'U33'), (55, 'U55')");
+        // The general parameters screen's code lets its writes through.
+        entraComo(55, "U55", {101020000});
     }
     QVariant col(int id, const char *c)
     {

@@ -87,6 +87,8 @@ protected:
         sql("insert into segUsuario (idPessoa, nmLogin) values (5, 'ana'), (6, 'bruno')");
         sql("create table tstBloqueio (id integer primary key, valor integer)");
         sql("insert into tstBloqueio values (1, 0)");
+        // It stands for a table the watched sessions write; they connect as the workstation.
+        sql("grant update on tstBloqueio to quorvane_estacao");
         psql = QStandardPaths::findExecutable("psql");
         if (psql.isEmpty()) {
             const QStringList bins = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -113,7 +115,8 @@ protected:
         detentor = std::make_unique<db::Connection>("detentor");
         detentor->setParams(database->params());
         detentor->open();
-        registra(*detentor, idPessoa, login);
+        entraComo(idPessoa, login, {}, detentor.get());
+        registra(*detentor);
         detentor->begin();
         detentor->exec("update tstBloqueio set valor = valor + 1 where id = 1");
         db::Query q(detentor.get());
@@ -121,11 +124,12 @@ protected:
         q.open();
         pidDetentor = q.fieldByName("pid").asInteger();
     }
-    static void registra(db::Connection &c, int idPessoa, const QString &login)
+    // Records the connection for the user its session is bound to.
+    static void registra(db::Connection &c)
     {
         db::StoredProc sp("SPIsegConexao", &c);
-        sp.addParam("idPessoa", db::ParamDir::In, idPessoa);
-        sp.addParam("nmLogin", db::ParamDir::In, login);
+        sp.addParam("idPessoa", db::ParamDir::In, 0);
+        sp.addParam("nmLogin", db::ParamDir::In, QString());
         sp.addParam("nmSistema", db::ParamDir::In, "Quorvane");
         sp.addParam("nnVersao", db::ParamDir::In, "1.2.13.4");
         sp.addParam("Retorno", db::ParamDir::Out);
@@ -229,8 +233,8 @@ TEST_F(MonitorSessoes, EndingASessionNeedsTheRightOnTheServer)
     ASSERT_TRUE(esperaBloqueado(m));
 
     // The monitor's own session is registered as Ana, who has no right yet.
-    Local->idUsuario = 5;
-    registra(DM->ADOConnection1, 5, "ana");
+    entraComo(5, "ana", {105012003});
+    registra(DM->ADOConnection1);
     EXPECT_FALSE(TMonitorSessoes::PodeFinalizarSessoes());
     EXPECT_EQ(TMonitorSessoes::FinalizaSessao(pidDetentor), TFinalizacao::SemPermissao);
 
@@ -293,8 +297,8 @@ TEST_F(MonitorSessoes, ScreenListsSessionsAndRefusesEndingWithoutTheRight)
     TMonitorSessoes espera;
     ASSERT_TRUE(esperaBloqueado(espera));
 
-    Local->idUsuario = 5;
-    registra(DM->ADOConnection1, 5, "ana");
+    entraComo(5, "ana", {105012003});
+    registra(DM->ADOConnection1);
     auto *frm = new TfrmConexoesAtivas();
     frm->show();
     EXPECT_FALSE(frm->PodeFinalizarSecoes);

@@ -1,17 +1,14 @@
 #include "tests/support/PgFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/Peers.h"
 #include "admin/EnvioFtp.h"
 #include "admin/PublicacaoDeVersao.h"
 #include "admin/VersaoSistema.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 
 using testsupport::DbTest;
 
@@ -30,40 +27,6 @@ void escreve(const QString &arquivo, const QByteArray &conteudo)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(conteudo);
 }
-
-// A local FTP server (pyftpdlib) on 127.0.0.1 serving a temporary folder.
-class FtpLocal {
-public:
-    FtpLocal()
-    {
-        QTcpServer s;
-        s.listen(QHostAddress::LocalHost, 0);
-        porta = s.serverPort();
-        s.close();
-        const QString py = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-        proc.start(py, {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(porta), "-w", "-d", pasta.path(),
-                        "-u", "ftp_qor", "-P", "segredo-de-teste"});
-        for (int i = 0; i < 100 && !pronto; ++i) {
-            QTcpSocket c;
-            c.connectToHost(QHostAddress::LocalHost, porta);
-            pronto = c.waitForConnected(100);
-            if (!pronto)
-                QThread::msleep(50);
-        }
-    }
-    ~FtpLocal()
-    {
-        proc.terminate();
-        if (!proc.waitForFinished(3000))
-            proc.kill();
-        proc.waitForFinished(1000);
-    }
-    QString endereco() const { return QString("ftp://127.0.0.1:%1").arg(porta); }
-    QTemporaryDir pasta;
-    QProcess proc;
-    quint16 porta = 0;
-    bool pronto = false;
-};
 
 // Records uploads without a server.
 class EnvioFalso : public TEnvioArquivo {
@@ -106,6 +69,7 @@ protected:
         pub.Numero = {1, 2, 13, 4};
         pub.Log = [this](const QString &t) { log << t; };
         sql("insert into segSistema (idSistema, nmSistema) overriding system value values (7, 'Quorvane')");
+        entraComo(990, QStringLiteral("TI"), {105011000});
     }
     QTemporaryDir raiz;
     QString sistema;
@@ -202,23 +166,60 @@ TEST_F(Publicacao, BuildFailureIsLogged)
     EXPECT_TRUE(log.contains("--- Erro na criação do instalador!"));
 }
 
-TEST_F(Publicacao, UploadToLocalFtpServer)
+// The release upload speaks explicit TLS only and checks the server's certificate: against the configured
+// authority it goes through; a server without TLS, another authority or the system's store are refused, and
+// the log says why.
+TEST_F(Publicacao, UploadRequiresTlsWithAVerifiedServer)
 {
-    FtpLocal ftp;
-    if (!ftp.pronto)
-        GTEST_SKIP() << "pyftpdlib not available";
+    QTemporaryDir dir;
+    testsupport::TestCertificates certos, outros;
+    QString erro;
+    ASSERT_TRUE(testsupport::makeTestCertificates(dir.path() + "/ca", certos, &erro)) << erro.toStdString();
+    ASSERT_TRUE(testsupport::makeTestCertificates(dir.path() + "/outra", outros, &erro)) << erro.toStdString();
+    const QString pastaTls = dir.path() + "/tls", pastaSimples = dir.path() + "/simples";
+    auto tls = testsupport::startFtp(pastaTls, "ftp_qor", "segredo-de-teste", certos.serverCert, certos.serverKey);
+    auto simples = testsupport::startFtp(pastaSimples, "ftp_qor", "segredo-de-teste");
+    ASSERT_TRUE(tls->started()) << tls->log().toStdString();
+    ASSERT_TRUE(simples->started()) << simples->log().toStdString();
     QDir().mkpath(sistema + "/Instalador/Output");
     escreve(sistema + "/Instalador/Output/Quorvane_1_2_13_4.exe", QByteArray(100000, 'Q'));
+    const QString remoto = "/qor/downloads/Quorvane_1_2_13_4.exe";
 
-    TEnvioFtp certo(ftp.endereco(), "ftp_qor", "segredo-de-teste");
-    ASSERT_TRUE(pub.EnviaParaFTP(certo, 0)) << log.join('\n').toStdString();
-    QFile enviado(ftp.pasta.path() + "/qor/downloads/Quorvane_1_2_13_4.exe");
-    ASSERT_TRUE(enviado.open(QIODevice::ReadOnly));
-    EXPECT_EQ(enviado.readAll(), QByteArray(100000, 'Q'));
-    EXPECT_EQ(pub.Sha256, TPublicacaoDeVersao::Sha256DoArquivo(enviado.fileName()));
-
-    TEnvioFtp errado(ftp.endereco(), "ftp_qor", "outra");
-    msgs.clear();
-    EXPECT_FALSE(pub.EnviaParaFTP(errado, 0));
-    EXPECT_EQ(msgs.last(), "Falha ao enviar, provavelmente o arquivo já existe no servidor!");
+    const struct {
+        const char *caso;
+        testsupport::PeerProcess *servidor;
+        QString ca;
+        const char *senha;
+        const char *motivo;   // nullptr: the upload goes through
+    } casos[] = {
+        {"TLS, its authority", tls.get(), certos.caCert, "segredo-de-teste", nullptr},
+        {"no TLS", simples.get(), certos.caCert, "segredo-de-teste",
+         "O servidor FTP não aceita conexão segura (TLS); a conexão foi recusada."},
+        {"another authority", tls.get(), outros.caCert, "segredo-de-teste",
+         "O certificado do servidor FTP não foi reconhecido"},
+        {"system authorities", tls.get(), QString(), "segredo-de-teste",
+         "O certificado do servidor FTP não foi reconhecido"},
+        {"wrong password", tls.get(), certos.caCert, "outra", "530"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(pastaTls + remoto);
+        log.clear();
+        msgs.clear();
+        TEnvioFtp envio(QString("ftp://127.0.0.1:%1").arg(c.servidor->port()), "ftp_qor", c.senha, c.ca);
+        const bool ok = pub.EnviaParaFTP(envio, 0);
+        if (!c.motivo) {
+            ASSERT_TRUE(ok) << log.join('\n').toStdString();
+            QFile enviado(pastaTls + remoto);
+            ASSERT_TRUE(enviado.open(QIODevice::ReadOnly));
+            EXPECT_EQ(enviado.readAll(), QByteArray(100000, 'Q'));
+            EXPECT_EQ(pub.Sha256, TPublicacaoDeVersao::Sha256DoArquivo(enviado.fileName()));
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(msgs.last(), "Falha ao enviar, provavelmente o arquivo já existe no servidor!");
+        EXPECT_TRUE(log.join('\n').contains(QString::fromUtf8(c.motivo))) << log.join('\n').toStdString();
+        EXPECT_FALSE(QFile::exists(pastaTls + remoto));
+        EXPECT_FALSE(QFile::exists(pastaSimples + remoto));
+    }
 }

@@ -16,6 +16,11 @@ using testsupport::DbTest;
 
 class TelaSistemas : public DbTest {
 protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        entraComo(990, QStringLiteral("TI"), {105011000, 105011001, 105011002, 105011005});
+    }
     testsupport::MessageRecorder msgs;
 };
 

@@ -66,6 +66,7 @@ protected:
     {
         DbTest::SetUp();
         sql("insert into segSistema (idSistema, nmSistema, dsParametros) overriding system value values (7, 'Quorvane', '/SILENT')");
+        entraComo(990, QStringLiteral("TI"), {105011000});
     }
     TDadosVersao nova(TNumeroVersao n)
     {

@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         LoginTest::SetUp();
-        const db::ConnectionParams p = database->params();
+        const db::ConnectionParams p = database->ownerParams();
         servidor = p.host + ":" + QString::number(p.port);
         Local->Ini->EraseSection("Conexao.Teste");
         Local->Ini->WriteString("Conexao.Teste", "Servidor", servidor);

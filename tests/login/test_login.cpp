@@ -32,9 +32,9 @@ TEST_F(LoginTest, RefusalsInOrderWithTheirMessages)
         bool tentativaGravada;
     } casos[] = {
         {"", "ninguem", "x", "Login ou senha inválido!", false},
-        {"", "maria", "errada", "Login ou senha inválido!", false},
+        {"", "maria", "errada", "Login ou senha inválido!", true},
         // An account without a password waits for an administrator.
-        {"update segUsuario set dsSenha = null", "maria", "qualquer", "Login ou senha inválido!", false},
+        {"update segUsuario set dsSenha = null", "maria", "qualquer", "Login ou senha inválido!", true},
         {"update segUsuario set dtInativo = localtimestamp - interval '1 day'", "maria", "Segredo1",
          "USUÁRIO 'MARIA' DESATIVADO A PARTIR DO DIA ", true},
         {"insert into cntParametro (idParametro, nmParametro, vlBoolean) overriding system value values (8915, 'x', true)",
@@ -129,7 +129,7 @@ TEST_F(LoginTest, ExpiredPasswordForcesTheChange)
     msgs.clear();
     ASSERT_TRUE(p.executa("maria", "Segredo1")) << msgs.last().toStdString();
     EXPECT_EQ(Local->dsSenha, "Nova#senha9");
-    EXPECT_EQ(valor("select dsSenha from segUsuario where idPessoa = 7").toString(), GeraMD5("Nova#senha9"));
+    EXPECT_EQ(ownerValue("select dsSenha from segUsuario where idPessoa = 7").toString(), GeraMD5("Nova#senha9"));
     // A full year from the server's today, not from the old expiry.
     EXPECT_EQ(valor("select dtVencimentoSenha - current_date from segUsuario where idPessoa = 7").toInt(),
               valor("select (current_date + interval '12 months')::date - current_date").toInt());

@@ -26,7 +26,8 @@ protected:
     {
         LoginTest::SetUp();
         sql("update segUsuario set dtVencimentoSenha = '2020-01-10'");
-        Local->idUsuario = 7;
+        entraComo(7, "maria");
+        sql("update segUsuario set dsSenha = '" + GeraMD5("Segredo1") + "'");
         Local->dsSenha = "Segredo1";
     }
     int confirma(AlteracaoDeSenha &a, const char *atual, const char *nova, const char *nova2)
@@ -61,7 +62,7 @@ TEST_F(SenhaTest, ChecksInOrder)
         EXPECT_EQ(confirma(a, c.atual, c.nova, c.nova2), 0) << c.mensagem;
         EXPECT_EQ(msgs.last().toStdString(), c.mensagem);
     }
-    EXPECT_EQ(valor("select dsSenha from segUsuario where idPessoa = 7").toString(), GeraMD5("Segredo1"));
+    EXPECT_EQ(ownerValue("select dsSenha from segUsuario where idPessoa = 7").toString(), GeraMD5("Segredo1"));
 }
 
 TEST_F(SenhaTest, VoluntaryChangesKeepTheExpiryAndChain)
@@ -70,7 +71,7 @@ TEST_F(SenhaTest, VoluntaryChangesKeepTheExpiryAndChain)
     a.carregaParametros();
     ASSERT_EQ(confirma(a, "Segredo1", "abc123", "abc123"), 1);
     EXPECT_EQ(msgs.last().toStdString(), "A sua senha foi alterada com sucesso!");
-    EXPECT_EQ(valor("select dsSenha from segUsuario where idPessoa = 7").toString(), GeraMD5("abc123"));
+    EXPECT_EQ(ownerValue("select dsSenha from segUsuario where idPessoa = 7").toString(), GeraMD5("abc123"));
     EXPECT_EQ(valor("select dtVencimentoSenha from segUsuario where idPessoa = 7").toDate(), QDate(2020, 1, 10));
     // The second change asks for the password set by the first.
     EXPECT_EQ(confirma(a, "Segredo1", "xyz789", "xyz789"), 0);
@@ -87,7 +88,7 @@ TEST_F(SenhaTest, StoringFailureClosesWithCancel)
 {
     AlteracaoDeSenha a(*Local, true);
     a.carregaParametros();
-    Local->idUsuario = 999;   // no such user: the procedure refuses
+    Local->EncerraSessao();   // no session any more: the procedure refuses
     EXPECT_EQ(confirma(a, "Segredo1", "abc123", "abc123"), 2);
     EXPECT_EQ(msgs.last().toStdString(), "Não foi possível alterar a sua senha!");
 }

@@ -12,7 +12,7 @@ void AposLoginTest::SetUp()
     sql("insert into tbgPessoa (idPessoa, nmPessoa, dsEmail) overriding system value values"
         " (10, 'Carla Souza', 'carla@exemplo.com'), (11, 'Diego Lima', 'diego@exemplo.com')");
     sql("insert into segUsuario (idPessoa, nmLogin, idFilial) values (10, 'carla', 1), (11, 'diego', 1)");
-    Local->idUsuario = 10;
+    entraComo(10, QStringLiteral("carla"));
     Local->idFilialUsuario = 1;
     Local->Nome = QStringLiteral("Carla Souza");
     Local->Logado = true;

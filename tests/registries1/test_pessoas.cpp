@@ -116,6 +116,9 @@ protected:
         DbTest::SetUp();
         sql("insert into TbgGenero (idGenero, dsGenero, flSistema) overriding system value values"
             " (1, 'Masculino', true), (2, 'Feminino', true)");
+        // The user who records the changes: login "admin", named "Administrador".
+        sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (990, 'Administrador')");
+        entraComo(990, QStringLiteral("admin"));
     }
 };
 
@@ -187,23 +190,23 @@ TEST_F(Pessoas, LegalPersonPasswordDigestAndNulls)
 
     const int id = TPessoaJuridica::Grava(j, 0, "Administrador");
     ASSERT_GT(id, 0);
-    const QString digest = col("select dsSenha v from tbgPessoaJuridica where idPessoa = :id", id).toString();
+    const QString digest = ownerValue("select dsSenha v from tbgPessoaJuridica where idPessoa = :id", {{"id", id}}).toString();
     EXPECT_EQ(digest, GeraMD5("segredo"));
     EXPECT_TRUE(col("select cdTelefones v from tbgPessoa where idPessoa = :id", id).isNull());
     EXPECT_EQ(col("select cdCNPJ v from tbgPessoaJuridica where idPessoa = :id", id).toString(), QString());
 
     // Loaded and saved untouched: the stored digest stays.
-    j.dsSenhaAtual = digest;
-    j.SenhaDigitada = TPessoaJuridica::TextoSenhaCarregada(digest);
+    j.flSenhaGravada = true;
+    j.SenhaDigitada = TPessoaJuridica::TextoSenhaCarregada(true);
     EXPECT_NE(j.SenhaDigitada, digest) << "the box never shows the stored digest";
     ASSERT_EQ(TPessoaJuridica::Grava(j, id, "Administrador"), id);
-    EXPECT_EQ(col("select dsSenha v from tbgPessoaJuridica where idPessoa = :id", id).toString(), digest);
+    EXPECT_EQ(ownerValue("select dsSenha v from tbgPessoaJuridica where idPessoa = :id", {{"id", id}}).toString(), digest);
     EXPECT_EQ(col("select nmLoginAlteracao v from tbgPessoa where idPessoa = :id", id).toString(), QStringLiteral("Administrador"));
     // Emptied: removed.
     j.SenhaDigitada.clear();
     ASSERT_EQ(TPessoaJuridica::Grava(j, id, "Administrador"), id);
-    EXPECT_TRUE(col("select dsSenha v from tbgPessoaJuridica where idPessoa = :id", id).isNull());
-    EXPECT_TRUE(TPessoaJuridica::TextoSenhaCarregada(QString()).isEmpty());
+    EXPECT_TRUE(ownerValue("select dsSenha v from tbgPessoaJuridica where idPessoa = :id", {{"id", id}}).isNull());
+    EXPECT_TRUE(TPessoaJuridica::TextoSenhaCarregada(false).isEmpty());
 }
 
 // Duplicate-person rules: holders in arrears, dependants, CPF presentation.

@@ -50,8 +50,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        Local->idUsuario = 1;
-        Local->nmLogin = QStringLiteral("admin");
+        entraComo(990, QStringLiteral("admin"));
         Local->dtServidor = QDateTime(QDate(2026, 12, 14), QTime(8, 0));
         for (int cd : {102022000, 102022001, 102022002, 102022005, 102025000, 102025001, 102025002, 102025005, 102014000,
                        102014001, 102014002, 102014005, 102030130, 114000037})

@@ -20,7 +20,7 @@ protected:
     }
     QVariant col(const QString &c, int id)
     {
-        return Local->Volte(QString("select %1 as v from tbgEmpresa where idEmpresa = %2").arg(c).arg(id), "v");
+        return ownerValue(QString("select %1 as v from tbgEmpresa where idEmpresa = %2").arg(c).arg(id));
     }
     QString senha(int id, const char *caixa)
     {

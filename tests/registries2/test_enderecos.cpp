@@ -14,6 +14,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        entraComo(990, QStringLiteral("admin"));
         sql("insert into tbgEstado (idEstado, nmEstado, sgEstado) values (1, 'CEARÁ', 'CE'), (2, 'CEARA', 'CE');"
             "insert into tbgCidade (idCidade, nmCidade, idEstado) values (10, 'FORTALEZA', 1), (11, 'FORTALEZZA', 1),"
             " (12, 'CRATO', 2);"

@@ -22,6 +22,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        entraComo(990, QStringLiteral("CADASTRO"));
         sql("insert into tbgEstado (idEstado, nmEstado, sgEstado) values (1, 'CEARÁ', 'CE');"
             "insert into tbgCidade (idCidade, nmCidade, idEstado) values (10, 'FORTALEZA', 1);"
             "insert into tbgBairro (idBairro, nmBairro, idCidade) values (100, 'CENTRO', 10), (101, 'ALDEOTA', 10);"

@@ -7,7 +7,8 @@
 namespace testsupport {
 
 // What every benchmark starts from: an offscreen application with a private settings folder, a fresh
-// database cloned from the migrated template, and the context object and data module connected to it.
+// database cloned from the migrated template, and the context object and data module connected to it as
+// the workstation role; setup rows go through the owner's connection.
 class BenchEnv {
     struct Ambiente {
         explicit Ambiente(const QString &pastaConfig)
@@ -25,6 +26,8 @@ public:
         Local = &local;
         dm.ADOConnection1.setParams(database.params());
         dm.ADOConnection1.open();
+        owner.setParams(database.ownerParams());
+        owner.open();
     }
     ~BenchEnv() { Local = nullptr; }
 
@@ -35,6 +38,7 @@ public:
     TempDatabase database;
     TLocal local;
     TDM dm;
+    db::Connection owner{QStringLiteral("qv_bench_owner")};
 
 private:
     int m_argc;

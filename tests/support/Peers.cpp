@@ -84,9 +84,36 @@ std::unique_ptr<PeerProcess> startS3(const QString &dataDir)
                                                      QStringLiteral("--no-vhost-buckets")});
 }
 
-std::unique_ptr<PeerProcess> startFtp(const QString &rootDir, const QString &user, const QString &password)
+// pyftpdlib's command line has no TLS: the TLS server is this script (its handler needs python3-openssl).
+// Its data channel takes early bytes for a hang-up; libcurl starts the data channel's TLS handshake before
+// the transfer command, so the handshake is let through.
+static const char *kFtpTls = R"(import sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import TLS_FTPHandler, TLS_DTPHandler
+from pyftpdlib.servers import FTPServer
+class Dados(TLS_DTPHandler):
+    def readable(self):
+        return self._ssl_accepting or super().readable()
+raiz, usuario, senha, porta, cert, chave = sys.argv[1:7]
+contas = DummyAuthorizer()
+contas.add_user(usuario, senha, raiz, perm='elradfmwMT')
+TLS_FTPHandler.authorizer = contas
+TLS_FTPHandler.certfile = cert
+TLS_FTPHandler.keyfile = chave
+TLS_FTPHandler.tls_control_required = True
+TLS_FTPHandler.tls_data_required = True
+TLS_FTPHandler.dtp_handler = Dados
+FTPServer(('127.0.0.1', int(porta)), TLS_FTPHandler).serve_forever()
+)";
+
+std::unique_ptr<PeerProcess> startFtp(const QString &rootDir, const QString &user, const QString &password,
+                                      const QString &tlsCert, const QString &tlsKey)
 {
     QDir().mkpath(rootDir);
+    if (!tlsCert.isEmpty())
+        return std::make_unique<PeerProcess>(systemPython(),
+                                             QStringList{QStringLiteral("-c"), QString::fromUtf8(kFtpTls), rootDir, user,
+                                                         password, QStringLiteral("{port}"), tlsCert, tlsKey});
     return std::make_unique<PeerProcess>(systemPython(),
                                          QStringList{QStringLiteral("-m"), QStringLiteral("pyftpdlib"),
                                                      QStringLiteral("-i"), QStringLiteral("127.0.0.1"),

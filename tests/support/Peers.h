@@ -38,8 +38,10 @@ QString systemPython();
 // S3 object storage (npm package s3rver from tests/support/node) keeping its data in dataDir.
 // Access key and secret are both "S3RVER".
 std::unique_ptr<PeerProcess> startS3(const QString &dataDir);
-// FTP server (pyftpdlib) sharing rootDir with one writable account.
-std::unique_ptr<PeerProcess> startFtp(const QString &rootDir, const QString &user, const QString &password);
+// FTP server (pyftpdlib) sharing rootDir with one writable account. With a certificate and key it requires
+// explicit TLS (AUTH TLS) on the control and the data connections.
+std::unique_ptr<PeerProcess> startFtp(const QString &rootDir, const QString &user, const QString &password,
+                                      const QString &tlsCert = QString(), const QString &tlsKey = QString());
 // SMTP server (aiosmtpd) storing every message received in the Maildir mailDir (files under mailDir/new).
 // With a certificate and key it offers (and requires) STARTTLS.
 std::unique_ptr<PeerProcess> startSmtp(const QString &mailDir, const QString &tlsCert = QString(),

@@ -1,14 +1,19 @@
 #include "tests/support/PgFixture.h"
 #include "core/DM.h"
 #include "core/Local.h"
+#include "core/PapeisBanco.h"
 #include "core/db/DbError.h"
 #include "core/db/Migrator.h"
 #include "core/db/Query.h"
+#include "core/db/StoredProc.h"
+#include "core/Senha.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
+#include <QRegularExpression>
 #include <atomic>
 
 namespace testsupport {
@@ -28,6 +33,7 @@ static QString migrationsHash()
 {
     const QString dir = db::Migrator::findDbFolder() + QStringLiteral("/migrations");
     QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData("owned by the owner role");
     for (const QString &f : QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         QFile file(dir + QLatin1Char('/') + f);
         if (file.open(QIODevice::ReadOnly)) {
@@ -54,13 +60,22 @@ QString templateDatabase()
         q.setSQL(QStringLiteral("select 1 as x from pg_database where datname = :n"));
         q.bind(QStringLiteral("n"), tpl);
         q.open();
+        papeis::CriaPapeis(adm);
         if (q.isEmpty()) {
             const QString building = tpl + QStringLiteral("_build");
             adm.exec(QStringLiteral("drop database if exists %1").arg(building));
-            adm.exec(QStringLiteral("create database %1").arg(building));
+            papeis::CriaBanco(adm, building);
             {
+                db::Connection su(QStringLiteral("qv_test_extensions"));
+                su.setParams(serverParams(building));
+                su.open();
+                papeis::CriaExtensoes(su);
+            }
+            {
+                db::ConnectionParams dono = serverParams(building);
+                dono.user = papeis::Dono;
                 db::Connection c(QStringLiteral("qv_test_build"));
-                c.setParams(serverParams(building));
+                c.setParams(dono);
                 c.open();
                 db::Migrator(c).migrate();
                 c.close();
@@ -92,7 +107,22 @@ TempDatabase::TempDatabase()
     static std::atomic<int> counter{0};
     const QString tpl = templateDatabase();
     m_name = QStringLiteral("qv_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter++);
-    adminConnection().exec(QStringLiteral("create database %1 template %2 strategy file_copy").arg(m_name, tpl));
+    adminConnection().exec(QStringLiteral("create database %1 template %2 owner %3 strategy file_copy")
+                               .arg(m_name, tpl, papeis::Dono));
+}
+
+db::ConnectionParams TempDatabase::params() const
+{
+    db::ConnectionParams p = serverParams(m_name);
+    p.user = papeis::Estacao;
+    return p;
+}
+
+db::ConnectionParams TempDatabase::ownerParams() const
+{
+    db::ConnectionParams p = serverParams(m_name);
+    p.user = papeis::Dono;
+    return p;
 }
 
 TempDatabase::~TempDatabase()
@@ -111,10 +141,23 @@ void DbTest::SetUp()
     dm = std::make_unique<TDM>();
     dm->ADOConnection1.setParams(database->params());
     dm->ADOConnection1.open();
+    m_owner = std::make_unique<db::Connection>(QStringLiteral("qv_test_owner"));
+    m_owner->setParams(database->ownerParams());
+    m_owner->open();
+    m_sqlConnection = m_owner.get();
+}
+
+void DbTest::connectMainAsOwner()
+{
+    dm->ADOConnection1.setParams(database->ownerParams());
+    dm->ADOConnection1.open();
+    m_sqlConnection = &dm->ADOConnection1;
 }
 
 void DbTest::TearDown()
 {
+    m_sqlConnection = nullptr;
+    m_owner.reset();
     if (dm)
         dm->ADOConnection1.close();
     dm.reset();
@@ -124,6 +167,76 @@ void DbTest::TearDown()
     database.reset();
 }
 
-void DbTest::sql(const QString &text) { DM->ADOConnection1.exec(text); }
+void DbTest::sql(const QString &text)
+{
+    static const QRegularExpression ddl(QStringLiteral("\\b(create|alter)\\s"), QRegularExpression::CaseInsensitiveOption);
+    m_sqlConnection->exec(text);
+    if (ddl.match(text).hasMatch())
+        m_sqlConnection->exec(QStringLiteral("select fnAplicaSeguranca()"));
+}
+
+QVariant DbTest::ownerValue(const QString &text, const QVariantMap &params)
+{
+    db::Query q(m_owner.get());
+    q.setSQL(text);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    return q.isEmpty() ? QVariant() : q.field(0).value();
+}
+
+int entraComo(db::Connection &dono, int idPessoa, const QString &login, const QList<int> &codigos,
+              db::Connection *conexao)
+{
+    auto sql = [&dono](const QString &text) { dono.exec(text); };
+    // Test data of our own: the login is a plain word, the ids are numbers.
+    if (!QRegularExpression(QStringLiteral("^[A-Za-z0-9_.]+$")).match(login).hasMatch())
+        throw std::invalid_argument("login de teste inválido");
+    const QString id = QString::number(idPessoa);
+    const QString senha = QStringLiteral("Teste#123");
+    sql(QStringLiteral("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (%1, '%2')"
+                       " on conflict do nothing").arg(id, login));
+    sql(QStringLiteral("insert into segUsuario (idPessoa, nmLogin, dsSenha) values (%1, '%2', '%3')"
+                       " on conflict (idPessoa) do update set dsSenha = excluded.dsSenha")
+            .arg(id, login, GeraMD5(senha)));
+    if (!codigos.isEmpty()) {
+        QStringList lista;
+        for (int c : codigos)
+            lista << QString::number(c);
+        const QString cods = lista.join(QLatin1Char(','));
+        // Keys far above the small ones tests give their own rows.
+        sql(QStringLiteral("insert into segOperacao (idOperacao, cdOperacao, nmOperacao) overriding system value"
+                           " select (select coalesce(max(idOperacao), 0) from segOperacao) + 1000 + row_number() over (),"
+                           "        c, 'Teste ' || c from unnest(array[%1]) c"
+                           "  where not exists (select 1 from segOperacao o where o.cdOperacao = c)").arg(cods));
+        sql(QStringLiteral("insert into segVevev (idVevev, nmVevev, flExclusao) overriding system value"
+                           " select coalesce(max(idVevev), 0) + 1000, 'TESTE %1', 0 from segVevev").arg(login));
+        sql(QStringLiteral("insert into segOperacaoVevev (idOperacao, idVevev)"
+                           " select distinct on (o.cdOperacao) o.idOperacao, g.idVevev"
+                           "   from segOperacao o, segVevev g"
+                           "  where o.cdOperacao = any (array[%1]) and g.nmVevev = 'TESTE %2'"
+                           "  order by o.cdOperacao, o.idOperacao").arg(cods, login));
+        sql(QStringLiteral("insert into segUsuarioVevev (idPessoa, idVevev)"
+                           " select %1, idVevev from segVevev where nmVevev = 'TESTE %2'").arg(id, login));
+    }
+    db::StoredProc sp(QStringLiteral("spLogin"), conexao);
+    sp.addParam(QStringLiteral("nmLogin"), db::ParamDir::In, login);
+    sp.addParam(QStringLiteral("dsSenha"), db::ParamDir::In, GeraMD5(senha));
+    sp.addParam(QStringLiteral("nmEstacao"), db::ParamDir::In, QStringLiteral("teste"));
+    sp.addParam(QStringLiteral("idUsuario"), db::ParamDir::Out);
+    sp.addParam(QStringLiteral("dsToken"), db::ParamDir::Out);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
+    if (sp.falhou())
+        throw std::runtime_error(sp.mensagemServidor().toStdString());
+    if (conexao)
+        return idPessoa;
+    Local->idUsuario = idPessoa;
+    Local->nmLogin = login;
+    Local->dsSenha = senha;
+    Local->TokenSessao = sp.param(QStringLiteral("dsToken")).toString();
+    Local->SelecionaOperacoes();
+    return idPessoa;
+}
 
 } // namespace testsupport

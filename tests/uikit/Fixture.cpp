@@ -49,6 +49,7 @@ template <class Base>
 CadItem<Base>::CadItem()
 {
     this->setWindowTitle(QStringLiteral("Cadastro de Itens"));
+    this->DefineTabela(QStringLiteral("tstItem"), QStringLiteral("idItem"));
     this->cmbLocalizaPor->addItem(QStringLiteral("Nome"));
     edtNome = new QLineEdit(this->tbsDados);
     edtNome->setObjectName(QStringLiteral("edtNome"));

@@ -97,6 +97,7 @@ TEST_F(RegraNegocio, CadastroDePontaAPonta)
 
 TEST_F(RegraNegocio, FormularioDeParametros)
 {
+    entraComo(990, QStringLiteral("TI"), {101020000});
     TfrmParametrosPai f;
     f.PGC->addTab(new QWidget, QStringLiteral("Um"));
     f.PGC->addTab(new QWidget, QStringLiteral("Dois"));

@@ -1,0 +1,268 @@
+// The database's privileges: the catalogue keeps every function, table, view and schema in line with the
+// two roles, and the workstation's connection (the data module's) can do no more than that.
+#include "tests/support/PgFixture.h"
+#include "core/Conexoes.h"
+#include "core/PapeisBanco.h"
+#include "core/db/DbError.h"
+#include "core/db/Migrator.h"
+#include "core/db/Query.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using testsupport::DbTest;
+
+namespace {
+
+// The first column of every row, as text.
+QStringList segLinhas(db::Connection &c, const QString &sql)
+{
+    db::Query q(&c);
+    q.setSQL(sql);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.field(0).asString();
+    return out;
+}
+
+// Runs a statement on the workstation's connection: true when the server refused it for lack of privilege.
+bool segRecusa(const QString &sql)
+{
+    try {
+        db::Query q;
+        q.setSQL(sql);
+        q.execSQL();
+        return false;
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.sqlState(), "42501") << sql.toStdString() << ": " << e.message().toStdString();
+        return true;
+    }
+}
+
+// The schemas of the program as the catalogue sees them, written here apart from the code under test.
+const char *const kSegEsquemas = "n.nspname not in ('pg_catalog', 'information_schema') and n.nspname !~ '^pg_'";
+const char *const kSegNaoExtensao = "not exists (select 1 from pg_depend d where d.objid = %1 and d.deptype = 'e')";
+
+} // namespace
+
+class Seguranca : public DbTest {};
+
+// Every function of the program runs as its owner with a search_path that puts temporary objects last,
+// and is executed by the workstation alone; IMMUTABLE helpers keep the caller's rights and read no table.
+TEST_F(Seguranca, FuncoesDoPrograma)
+{
+    const QStringList erradas = segLinhas(ownerConnection(), QStringLiteral(
+        "select p.oid::regprocedure || ': ' || m.motivo"
+        "  from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
+        " cross join lateral (values"
+        "  (case when not p.prosecdef and p.provolatile <> 'i' then 'sem SECURITY DEFINER' end),"
+        "  (case when not coalesce((select c ~* '^search_path=.*,\\s*\"?pg_temp\"?\\s*$' from unnest(p.proconfig) c"
+        "                            where c like 'search_path=%'), false) then 'search_path sem pg_temp no fim' end),"
+        "  (case when p.proacl is null or exists (select 1 from aclexplode(p.proacl) x where x.grantee = 0)"
+        "        then 'executável por PUBLIC' end),"
+        "  (case when (p.oid = 'fnaplicaseguranca()'::regprocedure)"
+        "             = has_function_privilege('quorvane_estacao', p.oid, 'EXECUTE')"
+        "        then 'EXECUTE da estação' end)) m (motivo)"
+        " where %1 and %2 and p.prokind in ('f', 'p') and m.motivo is not null"
+        " order by 1").arg(QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
+    EXPECT_TRUE(erradas.isEmpty()) << erradas.join('\n').toStdString();
+
+    // The IMMUTABLE exception: such a function names no table or view of the program.
+    const QStringList leem = segLinhas(ownerConnection(), QStringLiteral(
+        "select p.oid::regprocedure || ' lê ' || c.oid::regclass"
+        "  from pg_proc p, pg_class c join pg_namespace n on n.oid = c.relnamespace"
+        " where not p.prosecdef and c.relkind in ('r', 'p', 'v', 'm', 'f') and %1 and %2"
+        "   and p.pronamespace in (select n.oid from pg_namespace n where %1)"
+        "   and p.prosrc ~* ('\\m' || c.relname || '\\M')")
+        .arg(QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
+    EXPECT_TRUE(leem.isEmpty()) << leem.join('\n').toStdString();
+    EXPECT_EQ(ownerValue("select count(*) from pg_proc where not prosecdef and proname = 'fnsemacento'").toInt(), 1)
+        << "the accent-stripping helper stays an invoker";
+}
+
+// The workstation writes nothing directly, creates nothing, and reads every table and view; neither role
+// is more than that, and the owner owns every object of the program.
+TEST_F(Seguranca, EstacaoSomenteLeTabelas)
+{
+    const QStringList escritas = segLinhas(ownerConnection(), QStringLiteral(
+        "select c.oid::regclass || ' ' || p"
+        "  from pg_class c join pg_namespace n on n.oid = c.relnamespace,"
+        "       unnest(array['INSERT', 'UPDATE', 'DELETE', 'TRUNCATE', 'REFERENCES', 'TRIGGER', 'USAGE']) p"
+        " where %1 and case when c.relkind = 'S' then p in ('USAGE', 'UPDATE') and has_sequence_privilege('quorvane_estacao', c.oid, p)"
+        "                   when p = 'USAGE' then false"
+        "                   else has_table_privilege('quorvane_estacao', c.oid, p)"
+        "                     or (p in ('INSERT', 'UPDATE', 'REFERENCES')"
+        "                         and has_any_column_privilege('quorvane_estacao', c.oid, p)) end"
+        " union all select 'esquema ' || n.nspname from pg_namespace n"
+        "  where %1 and has_schema_privilege('quorvane_estacao', n.oid, 'CREATE')"
+        " union all select 'banco' where has_database_privilege('quorvane_estacao', current_database(), 'CREATE')")
+        .arg(QLatin1String(kSegEsquemas)));
+    EXPECT_TRUE(escritas.isEmpty()) << escritas.join('\n').toStdString();
+
+    const QStringList ilegiveis = segLinhas(ownerConnection(), QStringLiteral(
+        "select c.oid::regclass::text from pg_class c join pg_namespace n on n.oid = c.relnamespace"
+        " where %1 and c.relkind in ('r', 'p', 'v', 'm')"
+        "   and not has_any_column_privilege('quorvane_estacao', c.oid, 'SELECT')").arg(QLatin1String(kSegEsquemas)));
+    EXPECT_TRUE(ilegiveis.isEmpty()) << ilegiveis.join('\n').toStdString();
+
+    EXPECT_EQ(ownerValue("select count(*) from pg_roles where rolname in ('quorvane_dono', 'quorvane_estacao')"
+                         " and rolcanlogin and not (rolsuper or rolcreaterole or rolcreatedb)").toInt(), 2);
+    const QStringList alheios = segLinhas(ownerConnection(), QStringLiteral(
+        "select c.oid::regclass || ' de ' || c.relowner::regrole"
+        "  from pg_class c join pg_namespace n on n.oid = c.relnamespace"
+        " where %1 and %2 and c.relowner <> 'quorvane_dono'::regrole"
+        " union all select p.oid::regprocedure || ' de ' || p.proowner::regrole"
+        "  from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
+        " where %1 and %3 and p.proowner <> 'quorvane_dono'::regrole"
+        " union all select 'banco de ' || datdba::regrole from pg_database"
+        "  where datname = current_database() and datdba <> 'quorvane_dono'::regrole")
+        .arg(QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("c.oid"),
+             QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
+    EXPECT_TRUE(alheios.isEmpty()) << alheios.join('\n').toStdString();
+}
+
+// Writes through the workstation's connection are refused and change nothing.
+TEST_F(Seguranca, EscritaDiretaRecusada)
+{
+    sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (7, 'Maria')");
+    sql("insert into segUsuario (idPessoa, nmLogin, dsSenha) values (7, 'maria', 'X')");
+    for (const char *s : {"insert into tbgPessoa (nmPessoa) values ('Intrusa')",
+                          "update segUsuario set dsSenha = 'Y' where idPessoa = 7",
+                          "update segUsuario set nmLogin = 'admin' where idPessoa = 7",
+                          "delete from segUsuario where idPessoa = 7",
+                          "truncate cntParametro",
+                          "create table public.tstIntrusa (id integer)",
+                          "create function public.fnIntrusa() returns integer language sql as 'select 1'",
+                          "create schema intruso"}) {
+        EXPECT_TRUE(segRecusa(QString::fromLatin1(s))) << s;
+    }
+    EXPECT_EQ(ownerValue("select count(*) from tbgPessoa").toInt(), 1);
+    EXPECT_EQ(ownerValue("select nmLogin || ' ' || dsSenha from segUsuario where idPessoa = 7").toString(), "maria X");
+}
+
+// Every registered secret column is unreadable, the rest of its table is, and a view that carries a secret
+// under its own name (also through another view) hides it the same way once the owner's rules ran.
+TEST_F(Seguranca, ColunasSecretasIlegiveis)
+{
+    const QStringList registradas = segLinhas(ownerConnection(),
+        "select s.nmEsquema || '.' || s.nmTabela || '.' || s.nmColuna || '.' ||"
+        " (select count(*) from information_schema.columns c where c.table_schema = lower(s.nmEsquema)"
+        "   and c.table_name = lower(s.nmTabela) and c.column_name = lower(s.nmColuna))"
+        " from segColunaSecreta s order by 1");
+    for (const char *r : {"public.segUsuario.dsSenha", "public.tbgEmpresa.dsSenha", "public.tbgEmpresa.dsSenhaAssinatura",
+                          "public.tbgEmpresa.dsSenhaPosVenda", "public.tbgPessoaJuridica.dsSenha"})
+        EXPECT_TRUE(registradas.contains(QLatin1String(r) + ".1")) << r << " registered and present";
+    for (const QString &r : registradas) {
+        const QStringList p = r.split('.');
+        EXPECT_EQ(p[3], "1") << r.toStdString() << ": no such column, the entry protects nothing";
+        EXPECT_TRUE(segRecusa(QStringLiteral("select %1 from %2.%3").arg(p[2], p[0], p[1]))) << r.toStdString();
+    }
+    EXPECT_TRUE(segRecusa("select * from segUsuario"));
+    EXPECT_FALSE(segRecusa("select idPessoa, nmLogin, dtVencimentoSenha from segUsuario"));
+    EXPECT_FALSE(segRecusa("select idEmpresa, dsEmail, dsHost from tbgEmpresa"));
+    EXPECT_FALSE(segRecusa("select flSenhaGravada from vwUsuarioSenhaGravada")) << "a flag is no secret";
+
+    sql("create view vwTstUsuario as select U.idPessoa, U.nmLogin, U.dsSenha from segUsuario U;"
+        "create view vwTstUsuario2 as select V.nmLogin, V.dsSenha from vwTstUsuario V");
+    for (const char *v : {"vwTstUsuario", "vwTstUsuario2"}) {
+        EXPECT_TRUE(segRecusa(QStringLiteral("select dsSenha from %1").arg(v))) << v;
+        EXPECT_FALSE(segRecusa(QStringLiteral("select nmLogin from %1").arg(v))) << v;
+    }
+}
+
+// A temporary table (or a stand-in of any kind) the workstation creates under a name a function uses
+// changes neither what the function reads nor what it writes.
+TEST_F(Seguranca, TabelaTemporariaNaoDesviaProcedimentos)
+{
+    sql("insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ'), (2, 'CENTRO')");
+    sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (7, 'Maria')");
+    sql("insert into segUsuario (idPessoa, nmLogin, idFilial) values (7, 'maria', 1)");
+    sql("insert into segVisibilidadeFilial values (7, 2)");
+    entraComo(7, "maria");
+    db::Connection &c = DM->ADOConnection1;
+    c.exec("create temp table segUsuario (idPessoa integer, nmLogin varchar(50), idFilial integer);"
+           "insert into segUsuario values (7, 'maria', 1);"
+           "create temp table segConexao (idConexao integer, idPessoa integer, nnProcesso integer, dtConexao timestamp);"
+           "insert into segConexao values (1, 7, pg_backend_pid(), localtimestamp);"
+           "create temp table segSessaoBackend (nnProcesso integer, dtInicioProcesso timestamptz, idSessao integer);"
+           "insert into segSessaoBackend select pg_backend_pid(), backend_start, 1 from pg_stat_activity"
+           " where pid = pg_backend_pid();"
+           "create temp table tmpNiveis (sid integer, bloq integer, niv integer);"
+           "insert into tmpNiveis values (-1, -1, -1)");
+
+    // Written: the real row, not the stand-in.
+    EXPECT_EQ(Local->Volte("select p_Retorno from SPUsegUsuario_idFilial(7, 2)", "p_Retorno").toInt(), 0);
+    EXPECT_EQ(ownerValue("select idFilial from segUsuario where idPessoa = 7").toInt(), 2);
+    EXPECT_EQ(Local->Volte("select idFilial from pg_temp.segUsuario", "idFilial").toInt(), 1);
+    // Read: after the logout no session is bound, whatever the stand-ins say.
+    Local->EncerraSessao();
+    EXPECT_TRUE(Local->Volte("select fnUsuarioDaConexao() as id", "id").isNull());
+    // A function that once kept its work in a temporary table leaves the caller's alone.
+    db::Query q;
+    q.setSQL("select string_agg(nivel::text, ',' order by session_id) as n from fnNiveisBloqueio('{10,20}', '{0,10}')");
+    q.open();
+    EXPECT_EQ(q.fieldByName("n").asString(), "1,2");
+    EXPECT_EQ(Local->Volte("select count(*) as n from pg_temp.tmpNiveis where sid = -1", "n").toInt(), 1);
+}
+
+// The program, the runner of migrations and the demo data refuse a superuser's connection.
+TEST_F(Seguranca, SuperusuarioRecusado)
+{
+    db::Connection su(QStringLiteral("qv_test_superusuario"));
+    try {
+        AbreConexaoDoPrograma(su, testsupport::serverParams(database->name()), QStringLiteral("Conexao.Principal"));
+        FAIL() << "a superuser connection was accepted";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.message().contains("superusuário")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("usuário da estação e a sua senha na seção \"Conexao.Principal\""))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(su.isOpen());
+
+    su.setParams(testsupport::serverParams(database->name()));
+    su.open();
+    EXPECT_THROW(db::Migrator(su).migrate(), db::DbError);
+    EXPECT_THROW(db::Migrator(su).seed(), db::DbError);
+
+    db::Connection estacao(QStringLiteral("qv_test_estacao"));
+    AbreConexaoDoPrograma(estacao, database->params(), QStringLiteral("Conexao.Principal"));
+    EXPECT_TRUE(estacao.isOpen());
+}
+
+// What a later migration adds is brought in line by the runner: its function runs as the owner for the
+// workstation, its table is readable but for the column it registers as secret.
+TEST_F(Seguranca, MigracaoPosteriorCoberta)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("migrations"));
+    for (const QString &f : QDir(db::Migrator::findDbFolder() + "/migrations").entryList({"*.sql"}, QDir::Files))
+        QFile::copy(db::Migrator::findDbFolder() + "/migrations/" + f, dir.filePath("migrations/" + f));
+    QFile f(dir.filePath("migrations/9999_tst.sql"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("create table tstNovo (id integer, dsToken varchar(20));"
+            "insert into tstNovo values (1, 'abc');"
+            "insert into segColunaSecreta (nmEsquema, nmTabela, nmColuna) values ('public', 'tstNovo', 'dsToken');"
+            "create function SPDtstNovo(p_id integer, out p_Retorno integer) language plpgsql as"
+            " $$ begin delete from tstNovo where id = p_id; p_Retorno := 0; end $$;");
+    f.close();
+    EXPECT_EQ(db::Migrator(ownerConnection(), dir.path()).migrate(), QStringList{"9999_tst.sql"});
+
+    EXPECT_FALSE(segRecusa("select id from tstNovo"));
+    EXPECT_TRUE(segRecusa("select dsToken from tstNovo"));
+    EXPECT_TRUE(segRecusa("delete from tstNovo"));
+    EXPECT_EQ(Local->Volte("select p_Retorno from SPDtstNovo(1)", "p_Retorno").toInt(), 0);
+    EXPECT_EQ(ownerValue("select count(*) from tstNovo").toInt(), 0);
+}
+
+// The role's password reaches the server only as the verifier PostgreSQL keeps.
+TEST(PapeisBanco, VerificadorScram)
+{
+    QByteArray sal;
+    for (char i = 0; i < 16; ++i)
+        sal.append(i);
+    EXPECT_EQ(papeis::VerificadorScram("pencil", sal),
+              "SCRAM-SHA-256$4096:AAECAwQFBgcICQoLDA0ODw==$zHCdol2044/ZyWzPLi7oxApCkamKw9Z+E4U/QApd/5Y=:"
+              "dd5peBOitVnLNFu7VmwP+HiDaaw4OUCv396eVCWhYiE=");
+}
