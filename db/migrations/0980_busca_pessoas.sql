@@ -99,7 +99,8 @@ $$;
 -- stopped at the caller's bound, declared with a row estimate near that bound; the screen's query then
 -- joins those keys to what it shows and sorts them, so its plan is a few key look-ups whatever the
 -- statistics say. Sequential scans are off inside: a bad estimate must not turn a look-up into a read
--- of the whole table.
+-- of the whole table. The rows read are compared with fnSemAcento's expression written out: a call of
+-- that function per row would cost a function call with its own settings.
 create or replace function fnBuscaPessoaNome(p_texto text, p_flPessoaFisica boolean, p_limite integer)
 returns setof integer
 language plpgsql stable rows 100
@@ -119,7 +120,7 @@ begin
     if v_chave = '' then
         -- nothing but spaces: no index helps, the names are read until the bound is reached
         return query select p.idPessoa from public.tbgPessoa p
-                      where p.flPessoaFisica = any (v_tipos) and public.fnSemAcento(p.nmPessoa) like v_padrao
+                      where p.flPessoaFisica = any (v_tipos) and public.unaccent('public.unaccent'::regdictionary, lower(p.nmPessoa)) like v_padrao
                       limit p_limite;
         return;
     end if;
@@ -131,7 +132,7 @@ begin
              where k.flPessoaFisica = any (v_tipos)
                and k.dsChave >= v_chave and k.dsChave < v_chave || U&'\+10FFFF'
                and (v_exato or exists (select 1 from public.tbgPessoa p where p.idPessoa = k.idPessoa
-                                          and public.fnSemAcento(p.nmPessoa) like v_padrao))
+                                          and public.unaccent('public.unaccent'::regdictionary, lower(p.nmPessoa)) like v_padrao))
              limit 2 * p_limite) b;
     if cardinality(v_ids) > p_limite then
         v_ids := v_ids[1:p_limite];
@@ -149,16 +150,19 @@ begin
                       where public.fnChavesNomeParcial(p.nmPessoa) @@ public.fnTermoNomeParcial('<' || v_palavras[1], true)
                         and p.flPessoaFisica = any (v_tipos)
                         and p.idPessoa <> all (v_ids)
-                        and public.fnSemAcento(p.nmPessoa) like v_padrao
+                        and public.unaccent('public.unaccent'::regdictionary, lower(p.nmPessoa)) like v_padrao
                       limit p_limite - cardinality(v_ids);
     else
+        -- the second word is a whole word when another follows it (with two words it is the last one)
         return query select p.idPessoa from public.tbgPessoa p
                       where public.fnChavesNomeParcial(p.nmPessoa) @@ public.fnTermoNomeParcial('<' || v_palavras[1], false)
                         and public.fnChavesNomeParcial(p.nmPessoa)
                             @@ public.fnTermoNomeParcial(v_palavras[cardinality(v_palavras)], true)
+                        and public.fnChavesNomeParcial(p.nmPessoa)
+                            @@ public.fnTermoNomeParcial(v_palavras[2], cardinality(v_palavras) = 2)
                         and p.flPessoaFisica = any (v_tipos)
                         and p.idPessoa <> all (v_ids)
-                        and public.fnSemAcento(p.nmPessoa) like v_padrao
+                        and public.unaccent('public.unaccent'::regdictionary, lower(p.nmPessoa)) like v_padrao
                       limit p_limite - cardinality(v_ids);
     end if;
 end $$;

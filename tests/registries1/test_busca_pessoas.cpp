@@ -50,7 +50,7 @@ TEST_F(BuscaPessoaNome, SameAsLikeOverEveryName)
         " (10, 'Silva', true), (11, 'Ana Maria Anabela', true)");
     for (const char *f : {"joao", "JOÃO", "joão silva", "joao silva costa", "oao sil", "ao", "silva", "SILV", "ilva",
                           "d'avila", "Dávila", "avila", "maria  jose", "maria jose", "  silva", "silva ", " ze ",
-                          "100%", "0%", "a_b", "a%", "ana", "ana ", "ria", "z", "xyz", " ", "  ", "anabela", "maria anab"}) {
+                          "100%", "0%", "a_b", "a%", "ana", "ana ", "ria", "z", "xyz", " ", "  ", "anabela", "maria anab", "oao silva costa", "njoao silva"}) {
         const QString texto = QString::fromUtf8(f);
         EXPECT_EQ(busca(texto), porLike(texto)) << f;
     }
