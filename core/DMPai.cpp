@@ -58,6 +58,14 @@ TDMPai::TDMPai()
     declareRecorrencias();
 }
 
+void TDMPai::AqueceSessao()
+{
+    try {
+        ADOConnection1.exec(QStringLiteral("select public.fnAqueceSessao()"));
+    } catch (const std::exception &) {
+    }
+}
+
 TDMPai::~TDMPai()
 {
     if (db::mainConnection() == &ADOConnection1)

@@ -2,7 +2,7 @@
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/Telas.h"
-#include "core/db/SqlText.h"
+#include "core/db/BuscaPorChaves.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -18,6 +18,7 @@ TfrmCadPessoaJuridica::TfrmCadPessoaJuridica(QWidget *parent) : TfrmCad_SP(paren
     DefineTabela(QStringLiteral("tbgPessoa"), QStringLiteral("idPessoa"));
     DefineOperacoes(102023000);
     BaseExecutaProcs = false;   // the company is written by TPessoaJuridica
+    BaseAbreQry = false;   // MontaQry opens the list to format the CNPJ of the rows read
     cmbLocalizaPor->addItems({QStringLiteral("Nome Fantasia"), QStringLiteral("Razão Social"), QStringLiteral("CNPJ")});
     auto *f = new QFormLayout(tbsDados);
     auto edit = [&](const char *nome, int max) {
@@ -58,6 +59,7 @@ void TfrmCadPessoaJuridica::FormShow()
 void TfrmCadPessoaJuridica::MontaQry(bool PreencherCampos)
 {
     const TOperacao op = GetOp();
+    QRY.close();
     QRY.clearParams();
     const bool porChave = op == TOperacao::i || op == TOperacao::u || PreencherCampos || LocalizaID;
     const int item = cmbLocalizaPor->currentIndex();
@@ -66,10 +68,17 @@ void TfrmCadPessoaJuridica::MontaQry(bool PreencherCampos)
         QRY.bind(QStringLiteral("id"), ChaveID);
         LocalizaID = false;
     }
-    if (op == TOperacao::l) {
-        const QString texto = EdtTextoLocaliza->text();
-        QRY.bind(QStringLiteral("texto"), item == 2 ? Local->RetornaNumeros(texto) : db::EscapaLike(texto));
-    }
+    if (op == TOperacao::l)
+        TPessoaJuridica::BindBusca(QRY, item, EdtTextoLocaliza->text());
+    QRY.open();
+    TPessoaJuridica::FormataLista(QRY);
+}
+
+void TfrmCadPessoaJuridica::btnLocalizaClick()
+{
+    TfrmCad_SP::btnLocalizaClick();
+    if (cmbLocalizaPor->currentIndex() == 0 && QRY.active())
+        lblQtdResultado->setText(db::busca::textoQuantidade(QRY.recordCount()));
 }
 
 void TfrmCadPessoaJuridica::SetVisible()
