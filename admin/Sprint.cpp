@@ -1,4 +1,5 @@
 #include "admin/Sprint.h"
+#include "admin/ChamadaProc.h"
 
 #include "core/Local.h"
 #include "core/db/Connection.h"
@@ -128,14 +129,6 @@ int TSprint::ProximaPrioridade(int idSprint, int idUsuarioResponsavel)
 }
 
 namespace {
-QString listaDeInteiros(const QList<int> &ids)
-{
-    QStringList t;
-    for (int i : ids)
-        t << QString::number(i);
-    return QStringLiteral("{") + t.join(QLatin1Char(',')) + QStringLiteral("}");
-}
-
 QList<int> inteirosDaLista(const QVariant &v)
 {
     QList<int> r;
@@ -157,7 +150,7 @@ int TSprint::AdicionaProtocolos(int idSprint, const QList<TproProtocolo> &protoc
     db::Transaction t(*db::mainConnection());
     db::StoredProc sp(QStringLiteral("SPIproProtocoloSprint_Lote"));
     const QVariantMap saida = sp.executa({{QStringLiteral("idSprint"), idSprint},
-                                          {QStringLiteral("idsProtocolo"), listaDeInteiros(ids)},
+                                          {QStringLiteral("idsProtocolo"), ListaDeInteiros(ids)},
                                           {QStringLiteral("idUsuarioResponsavel"), qMax(0, idUsuarioResponsavel)},
                                           {QStringLiteral("idDepartamento"), qMax(0, idDepartamento)},
                                           {QStringLiteral("idUsuarioInseriu"), Local->idUsuario},
@@ -203,7 +196,7 @@ int TSprint::ImportaDoAnterior(int idSprintAtual, const QList<int> &idsProtocolo
     db::Transaction t(*db::mainConnection());
     db::StoredProc sp(QStringLiteral("SPIproProtocoloSprint_Importa"));
     const QVariantMap saida = sp.executa({{QStringLiteral("idSprintAtual"), idSprintAtual},
-                                          {QStringLiteral("idsProtocoloSprint"), listaDeInteiros(idsProtocoloSprint)},
+                                          {QStringLiteral("idsProtocoloSprint"), ListaDeInteiros(idsProtocoloSprint)},
                                           {QStringLiteral("idUsuario"), Local->idUsuario},
                                           {QStringLiteral("dtHistorico"), Local->DataServidor()},
                                           {QStringLiteral("qtCopiados"), QVariant(), db::ParamDir::Out},
