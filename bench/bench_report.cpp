@@ -3,7 +3,9 @@
 //   bench_report [pages=4000] [folder for the PDFs]
 // Runs 1,000 pages and `pages` pages, each in a fresh process, and prints their speed and the peak
 // memory of each process (VmHWM) side by side with the ratio: the memory must not grow with the
-// page count.
+// page count. Beside each run, the raw reference of the same run: a fresh process with the same
+// application and connection that paints the same pages (texts, logos, bars) straight on a QPdfWriter,
+// and the ratios of time and memory between the two.
 #include "tests/support/BenchEnv.h"
 #include "core/DM.h"
 #include "core/Local.h"
@@ -16,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -69,6 +72,68 @@ long peakKb()
     return 0;
 }
 
+// A small company logo, as the logo table keeps it.
+QImage logoDaEmpresa()
+{
+    QImage logo(240, 110, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    QPainter p(&logo);
+    p.setBrush(QColor(9, 102, 169));
+    p.drawEllipse(10, 10, 90, 90);
+    p.setFont(QFont(QStringLiteral("Arial"), 28, QFont::Bold));
+    p.drawText(QRect(110, 10, 130, 90), Qt::AlignCenter, QStringLiteral("Qor"));
+    return logo;
+}
+
+// The raw reference: n pages of three stubs painted straight on a QPdfWriter, with the texts, the two
+// logos and the bars of each stub; prints the same RESULT line.
+int runRaw(int argc, char **argv, int n, const QString &pdf)
+{
+    testsupport::BenchEnv env(argc, argv);
+    const QImage logo = logoDaEmpresa();
+    QElapsedTimer t;
+    t.start();
+    QPdfWriter w(pdf);
+    w.setPageSize(QPageSize(QPageSize::A4));
+    w.setResolution(254);   // 10 dots a millimetre
+    QPainter p(&w);
+    QFont normal(QStringLiteral("Arial"), 8), negrito(QStringLiteral("Arial"), 8, QFont::Bold);
+    for (int pagina = 0; pagina < n; ++pagina) {
+        if (pagina > 0)
+            w.newPage();
+        for (int c = 0; c < 3; ++c) {
+            const int g = pagina * 3 + c + 1;
+            const int y = 10 + c * 950;
+            p.drawRect(0, y, 2000, 920);
+            p.drawLine(550, y, 550, y + 920);
+            p.drawImage(QRect(20, y + 20, 300, 140), logo);
+            p.drawImage(QRect(580, y + 20, 300, 140), logo);
+            p.setFont(negrito);
+            p.drawText(QRect(20, y + 170, 510, 40), QStringLiteral("Empresa de Planos Ltda"));
+            p.drawText(QRect(900, y + 20, 1080, 50), QStringLiteral("Empresa de Planos Ltda - Plano Família"));
+            p.setFont(normal);
+            const QString contrato = QString::number(100000 + g / 12).rightJustified(8, QLatin1Char('0'));
+            const QString textos[] = {QStringLiteral("Contrato: ") + contrato, QStringLiteral("Ref.: %1/2026").arg(g % 12 + 1),
+                                      QStringLiteral("Vencimento: 10/%1/2026").arg(g % 12 + 1),
+                                      QStringLiteral("Valor: R$ %1").arg(59.9 + g % 7, 0, 'f', 2),
+                                      QStringLiteral("Associado: Associado número %1").arg(g),
+                                      QStringLiteral("Rua das Flores %1 - Centro - Casa").arg(g % 900),
+                                      QStringLiteral("São Paulo - SP - 01000-000"),
+                                      QStringLiteral("Pague em dia e mantenha seus benefícios."),
+                                      QStringLiteral("Após o vencimento, multa de 2%."),
+                                      QStringLiteral("Central de atendimento: 0800 000 0000")};
+            for (int i = 0; i < 10; ++i)
+                p.drawText(QRect(i < 4 ? 20 : 580, y + 220 + (i % 6) * 50, 1000, 40), textos[i]);
+            for (int b = 0; b < 44; ++b)   // the bars
+                p.fillRect(580 + b * 22, y + 700, (b % 3) + 4, 150, Qt::black);
+        }
+    }
+    p.end();
+    const double s = t.nsecsElapsed() / 1e9;
+    std::printf("RESULT %d %d %.3f %.2f %ld\n", n, n * 3, s, QFileInfo(pdf).size() / 1048576.0, peakKb());
+    return 0;
+}
+
 // One batch of n pages; prints a line "RESULT pages stubs seconds pdfMB peakKB".
 int runOne(int argc, char **argv, int n, const QString &pdf)
 {
@@ -76,20 +141,10 @@ int runOne(int argc, char **argv, int n, const QString &pdf)
     TLocal &local = env.local;
     local.Copyright = QStringLiteral("Quorvane - Versão 1.0");
 
-    // A small company logo, as the logo table keeps it.
-    QImage logo(240, 110, QImage::Format_RGB32);
-    logo.fill(Qt::white);
-    {
-        QPainter p(&logo);
-        p.setBrush(QColor(9, 102, 169));
-        p.drawEllipse(10, 10, 90, 90);
-        p.setFont(QFont(QStringLiteral("Arial"), 28, QFont::Bold));
-        p.drawText(QRect(110, 10, 130, 90), Qt::AlignCenter, QStringLiteral("Qor"));
-    }
     QByteArray png;
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
-    logo.save(&buf, "PNG");
+    logoDaEmpresa().save(&buf, "PNG");
 
     const int rows = n * 3;
     report::QueryBatches q(
@@ -128,25 +183,37 @@ int main(int argc, char **argv)
 {
     if (argc > 3 && QByteArray(argv[1]) == "--one")
         return runOne(argc, argv, atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc > 3 && QByteArray(argv[1]) == "--raw")
+        return runRaw(argc, argv, atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
     const int pages = argc > 1 ? atoi(argv[1]) : 4000;
     QTemporaryDir tmp;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path();
     struct Run { int pages = 0, stubs = 0; double seconds = 0, mb = 0; long peak = 0; };
-    QList<Run> runs;
-    for (const int n : {1000, pages}) {
+    // Runs one batch in a fresh process ("--one" the report, "--raw" the reference).
+    const auto run = [&](const char *mode, int n, Run &r) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QString::fromLocal8Bit(argv[0]),
-                    {QStringLiteral("--one"), QString::number(n), QDir(folder).filePath(QStringLiteral("carne_%1.pdf").arg(n))});
+                    {QString::fromLatin1(mode), QString::number(n),
+                     QDir(folder).filePath(QStringLiteral("carne_%1_%2.pdf").arg(QString::fromLatin1(mode).mid(2)).arg(n))});
         child.waitForFinished(-1);
         const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
         if (child.exitCode() != 0 || f.value(0) != "RESULT") {
-            std::fprintf(stderr, "run of %d pages failed\n", n);
-            return 1;
+            std::fprintf(stderr, "%s run of %d pages failed\n", mode, n);
+            return false;
         }
-        Run r{f[1].toInt(), f[2].toInt(), f[3].toDouble(), f[4].toDouble(), f[5].toLong()};
+        r = Run{f[1].toInt(), f[2].toInt(), f[3].toDouble(), f[4].toDouble(), f[5].toLong()};
+        return true;
+    };
+    QList<Run> runs;
+    for (const int n : {1000, pages}) {
+        Run r, raw;
+        if (!run("--one", n, r) || !run("--raw", n, raw))
+            return 1;
         std::printf("%d pages (%d stubs) in %.2f s = %.1f pages/s; PDF %.1f MB; peak memory %.1f MB\n", r.pages, r.stubs,
                     r.seconds, r.pages / r.seconds, r.mb, r.peak / 1024.0);
+        std::printf("    raw painting of the same pages: %.2f s, PDF %.1f MB, peak memory %.1f MB | ratio time %.2f, memory %.2f\n",
+                    raw.seconds, raw.mb, raw.peak / 1024.0, r.seconds / raw.seconds, double(r.peak) / raw.peak);
         runs << r;
     }
     const double ratio = double(runs[1].peak) / runs[0].peak;

@@ -19,6 +19,8 @@ declare
     v_filtro text := '';       -- extra condition on the stored rows of the list
     v_auditoria text;          -- audit table, when the list has one
     v_login varchar;
+    v_local integer;
+    v_locais integer := 0;
     v_podeIncluir integer[];
     v_podeExcluir integer[];
     v_inclui integer[];
@@ -99,6 +101,33 @@ begin
         v_login := fnLoginSessao();
     end if;
 
+    -- Stock locations leave through their own procedure, which may refuse one: those removed from the
+    -- list, and the user's locations in the branches removed. A refusal takes back what this call wrote
+    -- and answers -1 with that procedure's notice.
+    if p_nmLista in ('UsuarioLocais', 'UsuarioFiliais') and cardinality(v_exclui) > 0 then
+        begin
+            for v_local in
+                select UL.idLocal from estUsuarioLocal UL left join estLocal L on L.idLocal = UL.idLocal
+                 where UL.idUsuario = p_idDono
+                   and case when p_nmLista = 'UsuarioLocais' then UL.idLocal = any(v_exclui)
+                            else L.idFilial = any(v_exclui) end
+                 order by UL.idLocal
+            loop
+                if SPDestUsuarioLocal(p_idDono, v_local) = -1 then
+                    raise exception using errcode = 'QV900';
+                end if;
+                v_locais := v_locais + 1;
+            end loop;
+        exception when sqlstate 'QV900' then
+            p_Retorno := -1;
+            return;
+        end;
+        if p_nmLista = 'UsuarioLocais' then
+            p_qtExcluidos := v_locais;
+            v_exclui := '{}';
+        end if;
+    end if;
+
     if cardinality(v_exclui) > 0 then
         v_sql := format('with feitos as (delete from %s t where t.%I = $1 and t.%I = any($2)%s returning t.%I as item)',
                         v_tabela, v_dono, v_item, v_filtro, v_item);
@@ -108,10 +137,6 @@ begin
                                      v_auditoria, v_dono, v_item);
         end if;
         execute v_sql || ' select count(*) from feitos' into p_qtExcluidos using p_idDono, v_exclui, v_login;
-        if p_nmLista = 'UsuarioFiliais' then
-            delete from estUsuarioLocal UL using estLocal L
-             where L.idLocal = UL.idLocal and UL.idUsuario = p_idDono and L.idFilial = any(v_exclui);
-        end if;
     end if;
 
     if cardinality(v_inclui) > 0 then
