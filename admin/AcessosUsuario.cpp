@@ -1,7 +1,7 @@
 #include "admin/AcessosUsuario.h"
 #include "admin/ChamadaProc.h"
 #include "core/DM.h"
-#include "core/Local.h"
+#include "core/db/Consulta.h"
 #include "core/db/Query.h"
 
 namespace {
@@ -213,21 +213,21 @@ QString AcessosUsuario::Remove(Lista l, const QList<int> &chaves) const
 
 int AcessosUsuario::IdDesconto() const
 {
-    return Local->Volte(QStringLiteral("select idParametro from cntParametro where nmParametro = :n and idUsuario = :u"
-                                       " order by idParametro limit 1"),
-                        QStringLiteral("idParametro"),
-                        QVariantMap{{QStringLiteral("n"), QString::fromUtf8(NomeDesconto)}, {QStringLiteral("u"), m_idUsuario}},
-                        0)
+    return db::Volte(QStringLiteral("select idParametro from cntParametro where nmParametro = :n and idUsuario = :u"
+                                    " order by idParametro limit 1"),
+                     QStringLiteral("idParametro"),
+                     QVariantMap{{QStringLiteral("n"), QString::fromUtf8(NomeDesconto)}, {QStringLiteral("u"), m_idUsuario}},
+                     0)
         .toInt();
 }
 
 double AcessosUsuario::LeDesconto() const
 {
-    return Local->Volte(QStringLiteral("select vlReal from cntParametro where nmParametro = :n and idUsuario = :u"
-                                       " order by idParametro limit 1"),
-                        QStringLiteral("vlReal"),
-                        QVariantMap{{QStringLiteral("n"), QString::fromUtf8(NomeDesconto)}, {QStringLiteral("u"), m_idUsuario}},
-                        0.0)
+    return db::Volte(QStringLiteral("select vlReal from cntParametro where nmParametro = :n and idUsuario = :u"
+                                    " order by idParametro limit 1"),
+                     QStringLiteral("vlReal"),
+                     QVariantMap{{QStringLiteral("n"), QString::fromUtf8(NomeDesconto)}, {QStringLiteral("u"), m_idUsuario}},
+                     0.0)
         .toDouble();
 }
 

@@ -159,7 +159,8 @@ void TAnexosProtocolo::Anexar()
             for (const QString &arquivo : arquivos) {
                 auto *provisorio = new QTreeWidgetItem(lsvAnexos, {QStringLiteral("Enviando arquivo... Aguarde."),
                                                                    QStringLiteral(" ")});
-                AnexaArquivosProtocolo(idProtocolo, {arquivo}, [&](const QString &nome) { provisorio->setText(0, nome); });
+                AnexaArquivosProtocolo(*Local, idProtocolo, {arquivo},
+                                       [&](const QString &nome) { provisorio->setText(0, nome); });
             }
         } catch (const std::exception &) {
             Local->MSG_OK(FalhaAoAnexar, true);

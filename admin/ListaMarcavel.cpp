@@ -1,6 +1,7 @@
 #include "admin/ListaMarcavel.h"
 #include "core/Local.h"
 #include "core/Telas.h"
+#include "core/ui/Listas.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -63,9 +64,8 @@ int TListaMarcavel::Chave(const QTreeWidgetItem *item) { return item ? item->dat
 QList<int> TListaMarcavel::Marcados() const
 {
     QList<int> r;
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        if (topLevelItem(i)->checkState(0) == Qt::Checked)
-            r << Chave(topLevelItem(i));
+    for (const QTreeWidgetItem *it : ui::MarcadosLsv(this))
+        r << Chave(it);
     return r;
 }
 

@@ -1,6 +1,9 @@
 #include "admin/Protocolos.h"
+#include "core/util/Textos.h"
 #include "core/DM.h"
 #include "core/Local.h"
+#include "core/SessaoUsuario.h"
+#include "core/net/Armazenamento.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
@@ -12,17 +15,20 @@
 
 bool TArmazenamentoS3::Envia(const QString &arquivoLocal, const QString &chave)
 {
-    return Local->AWS_S3_EnviarArquivo(Local->AWS_S3_Bucket(), arquivoLocal, chave);
+    net::TArmazenamento s3 = Local->Armazenamento();
+    return s3.AWS_S3_EnviarArquivo(s3.AWS_S3_Bucket(), arquivoLocal, chave);
 }
 
 bool TArmazenamentoS3::Baixa(const QString &chave, const QString &arquivoLocal)
 {
-    return Local->AWS_S3_BaixarArquivo(Local->AWS_S3_Bucket(), chave, arquivoLocal);
+    net::TArmazenamento s3 = Local->Armazenamento();
+    return s3.AWS_S3_BaixarArquivo(s3.AWS_S3_Bucket(), chave, arquivoLocal);
 }
 
 bool TArmazenamentoS3::Exclui(const QString &chave)
 {
-    return Local->AWS_S3_DeletarArquivo(Local->AWS_S3_Bucket(), chave);
+    net::TArmazenamento s3 = Local->Armazenamento();
+    return s3.AWS_S3_DeletarArquivo(s3.AWS_S3_Bucket(), chave);
 }
 
 static std::unique_ptr<TArmazenamentoAnexos> &armazenamento()
@@ -43,14 +49,14 @@ void DefineArmazenamentoProtocolos(std::unique_ptr<TArmazenamentoAnexos> a) { ar
 QString NomeArquivoProtocolo(const QDateTime &momento, const QString &caminho)
 {
     return momento.toString(QStringLiteral("yyMMddHHmmss")) + QLatin1Char('-') +
-           Local->TrocaCaracterEspecial(QFileInfo(caminho).fileName(), true);
+           util::TrocaCaracterEspecial(QFileInfo(caminho).fileName(), true);
 }
 
 QString NomeArquivoSemAData(const QString &nmArquivo) { return nmArquivo.mid(13).trimmed(); }
 
 QString ChaveAnexoProtocolo(const QString &nmArquivo) { return QStringLiteral("protocolo/") + nmArquivo; }
 
-void AnexaArquivosProtocolo(int idProtocolo, const QStringList &arquivos,
+void AnexaArquivosProtocolo(const TSessaoUsuario &sessao, int idProtocolo, const QStringList &arquivos,
                             const std::function<void(const QString &)> &aoEnviar)
 {
     db::StoredProc spi(QStringLiteral("SPIproArquivoProtocolo"));
@@ -60,7 +66,7 @@ void AnexaArquivosProtocolo(int idProtocolo, const QStringList &arquivos,
         .addParam(QStringLiteral("dsTamanho"))
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     for (const QString &caminho : arquivos) {
-        const QString nmArquivo = NomeArquivoProtocolo(Local->DataServidor(), caminho);
+        const QString nmArquivo = NomeArquivoProtocolo(sessao.DataServidor(), caminho);
         if (!ArmazenamentoProtocolos().Envia(caminho, ChaveAnexoProtocolo(nmArquivo)))
             throw std::runtime_error(("não foi possível anexar o arquivo " + caminho).toStdString());
         if (aoEnviar)
@@ -68,7 +74,7 @@ void AnexaArquivosProtocolo(int idProtocolo, const QStringList &arquivos,
         spi.clearValues();
         spi.setParam(QStringLiteral("idProtocolo"), idProtocolo);
         spi.setParam(QStringLiteral("nmArquivo"), nmArquivo);
-        spi.setParam(QStringLiteral("dsTamanho"), Local->FormatarTamanhoDeArquivo(Local->TamanhoDoArquivo(caminho)));
+        spi.setParam(QStringLiteral("dsTamanho"), util::FormatarTamanhoDeArquivo(util::TamanhoDoArquivo(caminho)));
         spi.setMensagemRecusa(QStringLiteral("não foi possível anexar o arquivo ") + caminho);
         spi.execProc();
     }
@@ -110,7 +116,7 @@ void alteraStatus(int idProtocolo, int idStatusProducao, int idStatusSolicitacao
     sp.execProc();
 }
 
-void insereHistorico(int idProtocolo, const QString &dsHistorico)
+void insereHistorico(const TSessaoUsuario &sessao, int idProtocolo, const QString &dsHistorico)
 {
     db::StoredProc sp(QStringLiteral("SPIproHistorico2"));
     sp.addParam(QStringLiteral("idHistorico"), db::ParamDir::Out)
@@ -120,31 +126,32 @@ void insereHistorico(int idProtocolo, const QString &dsHistorico)
         .addParam(QStringLiteral("idProtocolo"))
         .addParam(QStringLiteral("idEquipamento"))
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.setParam(QStringLiteral("dtHistorico"), Local->DataServidor());
+    sp.setParam(QStringLiteral("dtHistorico"), sessao.DataServidor());
     sp.setParam(QStringLiteral("dsHistorico"), dsHistorico);
-    sp.setParam(QStringLiteral("idUsuario"), Local->idUsuario);
+    sp.setParam(QStringLiteral("idUsuario"), sessao.idUsuario);
     sp.setParam(QStringLiteral("idProtocolo"), idProtocolo);
     sp.setParam(QStringLiteral("idEquipamento"), QVariant());
     sp.execProc();
 }
 
-void respondeProtocolo(int idProtocolo, int producao, int solicitacao, const QString &historico)
+void respondeProtocolo(const TSessaoUsuario &sessao, int idProtocolo, int producao, int solicitacao,
+                       const QString &historico)
 {
     db::Transaction t(DM->ADOConnection1);
     alteraStatus(idProtocolo, producao, solicitacao);
-    insereHistorico(idProtocolo, historico);
+    insereHistorico(sessao, idProtocolo, historico);
     t.commit();
 }
 } // namespace
 
-void AprovaProtocolo(int idProtocolo)
+void AprovaProtocolo(const TSessaoUsuario &sessao, int idProtocolo)
 {
-    respondeProtocolo(idProtocolo, 5, 4, QStringLiteral("Protocolo aprovado."));
+    respondeProtocolo(sessao, idProtocolo, 5, 4, QStringLiteral("Protocolo aprovado."));
 }
 
-void ReprovaProtocolo(int idProtocolo, const QString &motivo)
+void ReprovaProtocolo(const TSessaoUsuario &sessao, int idProtocolo, const QString &motivo)
 {
-    respondeProtocolo(idProtocolo, 1, 1, QStringLiteral("Protocolo reprovado. MOTIVO: ") + motivo);
+    respondeProtocolo(sessao, idProtocolo, 1, 1, QStringLiteral("Protocolo reprovado. MOTIVO: ") + motivo);
 }
 
 void MarcaRejeicaoLida(int idProtocolo)

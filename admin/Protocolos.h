@@ -6,6 +6,7 @@
 #include <memory>
 
 namespace db { class Query; }
+class TSessaoUsuario;
 
 // Where protocol attachments are kept: objects by key.
 class TArmazenamentoAnexos {
@@ -46,7 +47,7 @@ QString NomeArquivoSemAData(const QString &nmArquivo);
 QString ChaveAnexoProtocolo(const QString &nmArquivo);
 
 // Uploads each file and records it; the first failure throws (files already sent stay recorded).
-void AnexaArquivosProtocolo(int idProtocolo, const QStringList &arquivos,
+void AnexaArquivosProtocolo(const TSessaoUsuario &sessao, int idProtocolo, const QStringList &arquivos,
                             const std::function<void(const QString &)> &aoEnviar = {});
 // Removes an attachment: its row and its object go together or neither does. Throws on failure.
 void ExcluiAnexoProtocolo(const TAnexo &anexo);
@@ -55,8 +56,8 @@ QString BaixaAnexoProtocolo(const TAnexo &anexo, const QString &pasta);
 
 // Requester's answers to a concluded or rejected protocol. Approve and reprove change the statuses
 // and write the history entry in one transaction.
-void AprovaProtocolo(int idProtocolo);
-void ReprovaProtocolo(int idProtocolo, const QString &motivo);
+void AprovaProtocolo(const TSessaoUsuario &sessao, int idProtocolo);
+void ReprovaProtocolo(const TSessaoUsuario &sessao, int idProtocolo, const QString &motivo);
 void MarcaRejeicaoLida(int idProtocolo);
 // Protocols of the user waiting for his answer, newest first.
 void AbreProtocolosConcluidosOuRejeitados(db::Query &qry, int idUsuario);

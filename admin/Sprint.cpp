@@ -1,7 +1,8 @@
 #include "admin/Sprint.h"
 #include "admin/ChamadaProc.h"
 
-#include "core/Local.h"
+#include "core/SessaoUsuario.h"
+#include "core/db/Consulta.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
@@ -29,13 +30,13 @@ void alteraStatusSprint(int idProtocolo, int idStatusSolicitacao, int idStatusPr
                     {QStringLiteral("idStatusProducao"), idStatusProducao}});
 }
 
-void insereHistorico(int idProtocolo, const QDateTime &momento, const QString &texto)
+void insereHistorico(const TSessaoUsuario &sessao, int idProtocolo, const QDateTime &momento, const QString &texto)
 {
     db::StoredProc sp(QStringLiteral("SPIproHistoricoStatus"));
     sp.addParam(QStringLiteral("idHistorico"), db::ParamDir::Out);
     sp.addParam(QStringLiteral("dtHistorico"), db::ParamDir::In, momento);
     sp.addParam(QStringLiteral("dsHistorico"), db::ParamDir::In, texto);
-    sp.addParam(QStringLiteral("idUsuario"), db::ParamDir::In, Local->idUsuario);
+    sp.addParam(QStringLiteral("idUsuario"), db::ParamDir::In, sessao.idUsuario);
     sp.addParam(QStringLiteral("idProtocolo"), db::ParamDir::In, idProtocolo);
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     sp.execProc();
@@ -119,7 +120,7 @@ int TSprint::ComparaColunaProtocolos(int coluna, const QString &a, const QString
 
 int TSprint::ProximaPrioridade(int idSprint, int idUsuarioResponsavel)
 {
-    const QVariant v = Local->Volte(
+    const QVariant v = db::Volte(
         QStringLiteral(" SELECT MAX(nrPrioridade) nrPrioridade FROM proProtocoloSprint"
                        " WHERE idSprint = :idSprint AND COALESCE(idUsuarioResponsavel, 0) = :idResponsavel"),
         QStringLiteral("nrPrioridade"),
@@ -140,8 +141,8 @@ QList<int> inteirosDaLista(const QVariant &v)
 }
 } // namespace
 
-int TSprint::AdicionaProtocolos(int idSprint, const QList<TproProtocolo> &protocolos, int idUsuarioResponsavel,
-                                int idDepartamento, QList<int> *jaNoSprint)
+int TSprint::AdicionaProtocolos(const TSessaoUsuario &sessao, int idSprint, const QList<TproProtocolo> &protocolos,
+                                int idUsuarioResponsavel, int idDepartamento, QList<int> *jaNoSprint)
 {
     QList<int> ids;
     for (const TproProtocolo &p : protocolos)
@@ -153,8 +154,8 @@ int TSprint::AdicionaProtocolos(int idSprint, const QList<TproProtocolo> &protoc
                                           {QStringLiteral("idsProtocolo"), ListaDeInteiros(ids)},
                                           {QStringLiteral("idUsuarioResponsavel"), qMax(0, idUsuarioResponsavel)},
                                           {QStringLiteral("idDepartamento"), qMax(0, idDepartamento)},
-                                          {QStringLiteral("idUsuarioInseriu"), Local->idUsuario},
-                                          {QStringLiteral("dtHistorico"), Local->DataServidor()},
+                                          {QStringLiteral("idUsuarioInseriu"), sessao.idUsuario},
+                                          {QStringLiteral("dtHistorico"), sessao.DataServidor()},
                                           {QStringLiteral("qtAdicionados"), QVariant(), db::ParamDir::Out},
                                           {QStringLiteral("idsJaNoSprint"), QVariant(), db::ParamDir::Out}});
     t.commit();
@@ -191,14 +192,15 @@ std::optional<TproProtocoloSprint> TSprint::LeProtocoloNoSprint(int idProtocoloS
     return l;
 }
 
-int TSprint::ImportaDoAnterior(int idSprintAtual, const QList<int> &idsProtocoloSprint, QList<int> *jaNoSprint)
+int TSprint::ImportaDoAnterior(const TSessaoUsuario &sessao, int idSprintAtual, const QList<int> &idsProtocoloSprint,
+                               QList<int> *jaNoSprint)
 {
     db::Transaction t(*db::mainConnection());
     db::StoredProc sp(QStringLiteral("SPIproProtocoloSprint_Importa"));
     const QVariantMap saida = sp.executa({{QStringLiteral("idSprintAtual"), idSprintAtual},
                                           {QStringLiteral("idsProtocoloSprint"), ListaDeInteiros(idsProtocoloSprint)},
-                                          {QStringLiteral("idUsuario"), Local->idUsuario},
-                                          {QStringLiteral("dtHistorico"), Local->DataServidor()},
+                                          {QStringLiteral("idUsuario"), sessao.idUsuario},
+                                          {QStringLiteral("dtHistorico"), sessao.DataServidor()},
                                           {QStringLiteral("qtCopiados"), QVariant(), db::ParamDir::Out},
                                           {QStringLiteral("idsJaNoSprint"), QVariant(), db::ParamDir::Out}});
     t.commit();
@@ -207,8 +209,9 @@ int TSprint::ImportaDoAnterior(int idSprintAtual, const QList<int> &idsProtocolo
     return saida.value(QStringLiteral("qtCopiados")).toInt();
 }
 
-void TSprint::SalvaProtocoloNoSprint(const TproProtocoloSprint &linha, int idResponsavelAnterior,
-                                     const TStatusProducao &statusAnterior, const TStatusProducao &statusNovo)
+void TSprint::SalvaProtocoloNoSprint(const TSessaoUsuario &sessao, const TproProtocoloSprint &linha,
+                                     int idResponsavelAnterior, const TStatusProducao &statusAnterior,
+                                     const TStatusProducao &statusNovo)
 {
     db::Connection &c = *db::mainConnection();
     db::Transaction t(c);
@@ -232,7 +235,7 @@ void TSprint::SalvaProtocoloNoSprint(const TproProtocoloSprint &linha, int idRes
     sp.execProc();
     if (statusNovo.idStatusProducao != statusAnterior.idStatusProducao) {
         alteraStatusSprint(l.idProtocolo, statusNovo.idStatusSolicitacao, statusNovo.idStatusProducao);
-        insereHistorico(l.idProtocolo, Local->DataServidor(),
+        insereHistorico(sessao, l.idProtocolo, sessao.DataServidor(),
                         QStringLiteral("Status da Produção alterado de ") + statusAnterior.nmStatusProducao +
                             QStringLiteral(" para ") + statusNovo.nmStatusProducao);
     }
@@ -267,8 +270,8 @@ QList<TproAtividade> TSprint::Atividades(int idProtocoloSprint)
 
 int TSprint::ProximaOrdem(int idProtocoloSprint)
 {
-    return Local->Volte(QStringLiteral(" SELECT MAX(nrOrdem) nrOrdem FROM proAtividade WHERE idProtocoloSprint = :id"),
-                        QStringLiteral("nrOrdem"), QVariantMap{{QStringLiteral("id"), idProtocoloSprint}}, 0)
+    return db::Volte(QStringLiteral(" SELECT MAX(nrOrdem) nrOrdem FROM proAtividade WHERE idProtocoloSprint = :id"),
+                     QStringLiteral("nrOrdem"), QVariantMap{{QStringLiteral("id"), idProtocoloSprint}}, 0)
                .toInt() + 1;
 }
 
@@ -320,7 +323,7 @@ void TSprint::TrocaOrdem(int idSelecionada, int idATrocar)
 
 QDateTime TSprint::MaiorPrevisao(int idProtocoloSprint)
 {
-    const QVariant v = Local->Volte(
+    const QVariant v = db::Volte(
         QStringLiteral(" SELECT MAX(dtPrevisao) dtPrevisao FROM proAtividade"
                        " WHERE idProtocoloSprint = :id AND dtPrevisao > TIMESTAMP '1899-12-30'"),
         QStringLiteral("dtPrevisao"), QVariantMap{{QStringLiteral("id"), idProtocoloSprint}});
@@ -338,8 +341,8 @@ void TSprint::AtualizaPrevisao(int idProtocoloSprint)
 
 int TSprint::ProgressoGravado(int idProtocoloSprint)
 {
-    return Local->Volte(QStringLiteral(" SELECT nrProgresso FROM proProtocoloSprint WHERE idProtocoloSprint = :id"),
-                        QStringLiteral("nrProgresso"), QVariantMap{{QStringLiteral("id"), idProtocoloSprint}}, 0)
+    return db::Volte(QStringLiteral(" SELECT nrProgresso FROM proProtocoloSprint WHERE idProtocoloSprint = :id"),
+                     QStringLiteral("nrProgresso"), QVariantMap{{QStringLiteral("id"), idProtocoloSprint}}, 0)
         .toInt();
 }
 
@@ -415,10 +418,10 @@ std::unique_ptr<db::Query> TSprint::Responsaveis(int idDepartamento)
 
 int TSprint::DepartamentoDoUsuario(int idUsuario)
 {
-    return Local->Volte(QStringLiteral(" SELECT C.idUnidadeFilial FROM dbFolha.vwCarreira C"
-                                       " JOIN segUsuario U ON U.idFuncionarioDorvik = C.idFuncionario"
-                                       " WHERE C.dtFim IS NULL AND U.idPessoa = :id ORDER BY C.idCarreira LIMIT 1"),
-                        QStringLiteral("idUnidadeFilial"), QVariantMap{{QStringLiteral("id"), idUsuario}}, 0)
+    return db::Volte(QStringLiteral(" SELECT C.idUnidadeFilial FROM dbFolha.vwCarreira C"
+                                    " JOIN segUsuario U ON U.idFuncionarioDorvik = C.idFuncionario"
+                                    " WHERE C.dtFim IS NULL AND U.idPessoa = :id ORDER BY C.idCarreira LIMIT 1"),
+                     QStringLiteral("idUnidadeFilial"), QVariantMap{{QStringLiteral("id"), idUsuario}}, 0)
         .toInt();
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 namespace db { class Query; }
+class TSessaoUsuario;
 
 // Filters of the protocol picker ("Incluir Protocolo no Sprint"); zero or empty means not set.
 struct TFiltroInclusao {
@@ -52,15 +53,17 @@ public:
 
     // Puts the protocols into the sprint in one transaction, in order, with consecutive priorities.
     // Protocols already in the sprint are skipped and returned in jaNoSprint. Returns how many were added.
-    static int AdicionaProtocolos(int idSprint, const QList<TproProtocolo> &protocolos, int idUsuarioResponsavel,
-                                  int idDepartamento, QList<int> *jaNoSprint = nullptr);
+    static int AdicionaProtocolos(const TSessaoUsuario &sessao, int idSprint, const QList<TproProtocolo> &protocolos,
+                                  int idUsuarioResponsavel, int idDepartamento, QList<int> *jaNoSprint = nullptr);
     // Carries the rows of another sprint over (copies with their activities), in one transaction.
-    static int ImportaDoAnterior(int idSprintAtual, const QList<int> &idsProtocoloSprint, QList<int> *jaNoSprint = nullptr);
+    static int ImportaDoAnterior(const TSessaoUsuario &sessao, int idSprintAtual, const QList<int> &idsProtocoloSprint,
+                                 QList<int> *jaNoSprint = nullptr);
 
     // Saves the editor's row: priority (last of the queue when the row had no responsible), dates, progress,
     // observations and, when it changed, the production status with its history line; one transaction.
-    static void SalvaProtocoloNoSprint(const TproProtocoloSprint &linha, int idResponsavelAnterior,
-                                       const TStatusProducao &statusAnterior, const TStatusProducao &statusNovo);
+    static void SalvaProtocoloNoSprint(const TSessaoUsuario &sessao, const TproProtocoloSprint &linha,
+                                       int idResponsavelAnterior, const TStatusProducao &statusAnterior,
+                                       const TStatusProducao &statusNovo);
     // Removes the protocol from the sprint with its activities, in one transaction.
     static void RemoveProtocolo(int idProtocoloSprint);
     static void TrocaPrioridade(int idSelecionado, int idATrocar);

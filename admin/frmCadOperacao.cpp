@@ -1,10 +1,11 @@
 #include "admin/frmCadOperacao.h"
 #include "admin/ListaMarcavel.h"
 #include "admin/OperacoesDosGrupos.h"
-#include "admin/ListaCadastro.h"
+#include "core/ui/ListaCadastro.h"
 #include "core/DataGrid.h"
 #include "core/IntegerEdt.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Telas.h"
 
 #include <QComboBox>
@@ -84,8 +85,8 @@ void TfrmCadOperacao::MontaQry(bool PreencherCampos)
             Local->MSG_OK(QStringLiteral("O valor digitado não é válido!"), true);
         }
     }
-    CompletaListaCadastro(*this, PreencherCampos, QStringLiteral("O.idOperacao"), QLatin1String(colunas[i]),
-                          QStringLiteral("O.nmOperacao"), 100);
+    ui::CompletaListaCadastro(*this, PreencherCampos, QStringLiteral("O.idOperacao"), QLatin1String(colunas[i]),
+                              QStringLiteral("O.nmOperacao"), 100);
 }
 
 void TfrmCadOperacao::RetornaDados()
@@ -102,11 +103,11 @@ void TfrmCadOperacao::RetornaDados()
 void TfrmCadOperacao::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("Nome"), QStringLiteral("Nome"), 400, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("Codigo"), QStringLiteral("Código"), 70, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("Sistema"), QStringLiteral("Sistema"), 200, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 250, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("URL"), QStringLiteral("URL"), 150, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Nome"), QStringLiteral("Nome"), 400, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Codigo"), QStringLiteral("Código"), 70, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Sistema"), QStringLiteral("Sistema"), 200, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 250, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("URL"), QStringLiteral("URL"), 150, dbg, TSemFormato);
     dbg->refresh();
 }
 

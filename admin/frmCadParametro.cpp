@@ -1,9 +1,10 @@
 #include "admin/frmCadParametro.h"
-#include "admin/ListaCadastro.h"
+#include "core/ui/ListaCadastro.h"
 #include "core/DataGrid.h"
 #include "core/FloatEdt.h"
 #include "core/IntegerEdt.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 
@@ -103,19 +104,19 @@ void TfrmCadParametro::MontaQry(bool PreencherCampos)
         "        case vlBoolean when true then 'Sim' when false then 'Não' end as ValorBoolean,"
         "        vlTexto as ValorTexto"
         " From cntParametro Where 1 = 1"));
-    CompletaListaCadastro(*this, PreencherCampos, QStringLiteral("idParametro"), QStringLiteral("nmParametro"),
-                          QStringLiteral("nmParametro, idParametro"), 100);
+    ui::CompletaListaCadastro(*this, PreencherCampos, QStringLiteral("idParametro"), QStringLiteral("nmParametro"),
+                              QStringLiteral("nmParametro, idParametro"), 100);
 }
 
 void TfrmCadParametro::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("Nome"), QStringLiteral("Nome"), 250, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("ValorReal"), QStringLiteral("Valor Real"), 90, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("ValorInteiro"), QStringLiteral("Valor Inteiro"), 90, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("ValorData"), QStringLiteral("Valor Data"), 90, dbg, TDateColumn);
-    Local->AdicionaColuna(QStringLiteral("ValorBoolean"), QStringLiteral("Valor Boolean"), 90, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("ValorTexto"), QStringLiteral("Valor Texto"), 300, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Nome"), QStringLiteral("Nome"), 250, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("ValorReal"), QStringLiteral("Valor Real"), 90, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("ValorInteiro"), QStringLiteral("Valor Inteiro"), 90, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("ValorData"), QStringLiteral("Valor Data"), 90, dbg, TDateColumn);
+    ui::AdicionaColuna(QStringLiteral("ValorBoolean"), QStringLiteral("Valor Boolean"), 90, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("ValorTexto"), QStringLiteral("Valor Texto"), 300, dbg, TSemFormato);
     dbg->refresh();
 }
 

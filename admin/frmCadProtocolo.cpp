@@ -2,6 +2,7 @@
 #include "admin/AnexosProtocolo.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/MessageSink.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"
@@ -174,10 +175,10 @@ void TfrmCadProtocolo::RetornaDados()
 void TfrmCadProtocolo::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("nnProtocolo"), QStringLiteral("Número"), 50, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("dtProtocolo"), QStringLiteral("Data"), 120, dbg, TDateTimeColumn);
-    Local->AdicionaColuna(QStringLiteral("dsTitulo"), QStringLiteral("Título"), 300, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmStatusSolicitacao"), QStringLiteral("Status Solic."), 100, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nnProtocolo"), QStringLiteral("Número"), 50, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("dtProtocolo"), QStringLiteral("Data"), 120, dbg, TDateTimeColumn);
+    ui::AdicionaColuna(QStringLiteral("dsTitulo"), QStringLiteral("Título"), 300, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmStatusSolicitacao"), QStringLiteral("Status Solic."), 100, dbg, TSemFormato);
     dbg->refresh();
 }
 
@@ -196,7 +197,7 @@ void TfrmCadProtocolo::SetInsert()
     SPI.setParam(QStringLiteral("dtPrevisao"), QVariant());
     SPI.setParam(QStringLiteral("dtConclusao"), QVariant());
     SPI.setParam(QStringLiteral("nmResponsavel"), QVariant());
-    SPI.setParam(QStringLiteral("idAssunto"), Local->CbbChave(cmbAssunto));
+    SPI.setParam(QStringLiteral("idAssunto"), ui::CbbChave(cmbAssunto));
     SPI.setParam(QStringLiteral("flRejeicaoLida"), false);
 }
 
@@ -233,21 +234,21 @@ void TfrmCadProtocolo::MontaDestinos()
 {
     auto q = Local->NovaQuery(QStringLiteral("select idDestino, trim(nmDestino) as nmDestino from proDestino"
                                              " where idDestino <> 3 order by nmDestino"));
-    Local->MontaCbb(QStringLiteral("-- Selecione um destino --"), QStringLiteral("idDestino"),
+    ui::MontaCbb(QStringLiteral("-- Selecione um destino --"), QStringLiteral("idDestino"),
                     QStringLiteral("nmDestino"), cmbDestino, q.get(), true);
-    const int i = idDestino > 0 ? Local->CbbIndiceDoObjeto(cmbDestino, idDestino) : 0;
+    const int i = idDestino > 0 ? ui::CbbIndiceDoObjeto(cmbDestino, idDestino) : 0;
     cmbDestino->setCurrentIndex(i);
 }
 
 void TfrmCadProtocolo::MontaAssuntos()
 {
-    idDestino = Local->CbbChave(cmbDestino);
+    idDestino = ui::CbbChave(cmbDestino);
     auto q = Local->NovaQuery(QStringLiteral("select idAssunto, trim(dsAssunto) as dsAssunto from proAssuntoDestino"
                                              " where idDestino = :idDestino order by dsAssunto"),
                               nullptr, QVariantMap{{QStringLiteral("idDestino"), idDestino}});
-    Local->MontaCbb(QStringLiteral("-- Selecione um Assunto --"), QStringLiteral("idAssunto"),
+    ui::MontaCbb(QStringLiteral("-- Selecione um Assunto --"), QStringLiteral("idAssunto"),
                     QStringLiteral("dsAssunto"), cmbAssunto, q.get(), true);
-    const int i = idAssunto > 0 ? Local->CbbIndiceDoObjeto(cmbAssunto, idAssunto) : 0;
+    const int i = idAssunto > 0 ? ui::CbbIndiceDoObjeto(cmbAssunto, idAssunto) : 0;
     cmbAssunto->setCurrentIndex(i < 0 ? 0 : i);
 }
 
@@ -299,12 +300,12 @@ void TfrmCadProtocolo::tbtExcluiClick()
 
 void TfrmCadProtocolo::tbtGravaClick()
 {
-    if (Local->CbbChave(cmbDestino) < 1) {
+    if (ui::CbbChave(cmbDestino) < 1) {
         Local->MSG_OK(QStringLiteral("Escolha o Destino!"), true);
         cmbDestino->setFocus();
         return;
     }
-    if (Local->CbbChave(cmbAssunto) < 1) {
+    if (ui::CbbChave(cmbAssunto) < 1) {
         Local->MSG_OK(QStringLiteral("Escolha o Assunto!"), true);
         cmbAssunto->setFocus();
         return;

@@ -1,6 +1,7 @@
 #include "admin/frmCadRegraNegocio.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"
 
@@ -68,8 +69,8 @@ void TfrmCadRegraNegocio::RetornaDados() {}
 void TfrmCadRegraNegocio::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("nmRegraNegocio"), QStringLiteral("Nome da Regra de Negócio"), 300, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("dsRegraNegocio"), QStringLiteral("Descrição"), 500, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmRegraNegocio"), QStringLiteral("Nome da Regra de Negócio"), 300, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("dsRegraNegocio"), QStringLiteral("Descrição"), 500, dbg, TSemFormato);
     dbg->refresh();
 }
 

@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/IntegerEdt.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/MessageSink.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
@@ -217,11 +218,11 @@ void TfrmCadSistema::MontaQry(bool PreencherCampos)
 void TfrmCadSistema::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("nmSistema"), QStringLiteral("Nome"), 110, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("dsVersao"), QStringLiteral("Atualização"), 370, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("dtLancamento"), QStringLiteral("Dt. Lançamento"), 90, dbg, TDateColumn);
-    Local->AdicionaColuna(QStringLiteral("nnVersao"), QStringLiteral("Versão Atual"), 70, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nnVersaoMinima"), QStringLiteral("Versão Mínima"), 70, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmSistema"), QStringLiteral("Nome"), 110, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("dsVersao"), QStringLiteral("Atualização"), 370, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("dtLancamento"), QStringLiteral("Dt. Lançamento"), 90, dbg, TDateColumn);
+    ui::AdicionaColuna(QStringLiteral("nnVersao"), QStringLiteral("Versão Atual"), 70, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nnVersaoMinima"), QStringLiteral("Versão Mínima"), 70, dbg, TSemFormato);
     dbg->refresh();
 }
 

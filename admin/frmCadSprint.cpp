@@ -7,11 +7,13 @@
 #include "core/DataGrid.h"
 #include "core/IntegerEdt.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/MessageSink.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
+#include "core/office/Exportacao.h"
 #include "core/office/Planilha.h"
 #include "core/db/SqlText.h"
 
@@ -311,26 +313,26 @@ void TfrmCadSprint::RetornaDados()
 {
     auto po = Local->NovaQuery(QStringLiteral("Select Distinct U.idPessoa idUsuario, P.nmPessoa nmUsuario From segUsuario U"
                                               " Join tbgPessoa P On P.idPessoa = U.idPessoa Where U.dtInativo Is Null Order By P.nmPessoa"));
-    Local->MontaCbb(QStringLiteral("-- Selecione o Product Owner --"), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"),
+    ui::MontaCbb(QStringLiteral("-- Selecione o Product Owner --"), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"),
                     cmbProductOwner, po.get(), true);
     auto dep = Local->NovaQuery(QStringLiteral("Select idUnidadeFilial, dsUnidade From dbFolha.folUnidadeFilial Order By dsUnidade"));
-    Local->MontaCbb(QStringLiteral("-- Selecione um Departamento --"), QStringLiteral("idUnidadeFilial"), QStringLiteral("dsUnidade"),
+    ui::MontaCbb(QStringLiteral("-- Selecione um Departamento --"), QStringLiteral("idUnidadeFilial"), QStringLiteral("dsUnidade"),
                     cmbDepartamento, dep.get(), true);
     if (idProductOwner > 0)
-        cmbProductOwner->setCurrentIndex(qMax(0, Local->CbbIndiceDoObjeto(cmbProductOwner, idProductOwner)));
+        cmbProductOwner->setCurrentIndex(qMax(0, ui::CbbIndiceDoObjeto(cmbProductOwner, idProductOwner)));
     if (idUnidadeFilial > 0)
-        cmbDepartamento->setCurrentIndex(qMax(0, Local->CbbIndiceDoObjeto(cmbDepartamento, idUnidadeFilial)));
+        cmbDepartamento->setCurrentIndex(qMax(0, ui::CbbIndiceDoObjeto(cmbDepartamento, idUnidadeFilial)));
 }
 
 void TfrmCadSprint::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("dtInicio"), QStringLiteral("Dt. Início"), 100, dbg, TDateColumn);
-    Local->AdicionaColuna(QStringLiteral("dtFim"), QStringLiteral("Dt. Fim"), 100, dbg, TDateColumn);
-    Local->AdicionaColuna(QStringLiteral("flAtivo"), QStringLiteral("Ativo"), 80, dbg, TBooleanColumn);
-    Local->AdicionaColuna(QStringLiteral("dsSprint"), QStringLiteral("Descrição"), 300, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmDepartamento"), QStringLiteral("Departamento"), 200, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmProductOwner"), QStringLiteral("Product Owner"), 200, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("dtInicio"), QStringLiteral("Dt. Início"), 100, dbg, TDateColumn);
+    ui::AdicionaColuna(QStringLiteral("dtFim"), QStringLiteral("Dt. Fim"), 100, dbg, TDateColumn);
+    ui::AdicionaColuna(QStringLiteral("flAtivo"), QStringLiteral("Ativo"), 80, dbg, TBooleanColumn);
+    ui::AdicionaColuna(QStringLiteral("dsSprint"), QStringLiteral("Descrição"), 300, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmDepartamento"), QStringLiteral("Departamento"), 200, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmProductOwner"), QStringLiteral("Product Owner"), 200, dbg, TSemFormato);
     dbg->refresh();
 }
 
@@ -339,8 +341,8 @@ void TfrmCadSprint::SetInsert()
     SPI.setParam(QStringLiteral("dtInicio"), dataDe(edtDtInicio));
     SPI.setParam(QStringLiteral("dtFim"), dataDe(edtDtFim));
     SPI.setParam(QStringLiteral("dsSprint"), edtDsSprint->text());
-    SPI.setParam(QStringLiteral("idProductOwner"), Local->CbbChave(cmbProductOwner));
-    SPI.setParam(QStringLiteral("idUnidadeFilial"), Local->CbbChave(cmbDepartamento));
+    SPI.setParam(QStringLiteral("idProductOwner"), ui::CbbChave(cmbProductOwner));
+    SPI.setParam(QStringLiteral("idUnidadeFilial"), ui::CbbChave(cmbDepartamento));
     SPI.setParam(QStringLiteral("flAtivo"), chbFlAtivo->isChecked());
 }
 
@@ -402,24 +404,24 @@ bool TfrmCadSprint::sprintAberto() const { return QRY.active() && !QRY.isEmpty()
 
 void TfrmCadSprint::MontaResponsaveis(QComboBox *departamento, QComboBox *responsavel)
 {
-    auto q = TSprint::Responsaveis(Local->CbbChave(departamento));
-    Local->MontaCbb(QStringLiteral("-- TODOS --"), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"), responsavel, q.get(), true);
+    auto q = TSprint::Responsaveis(ui::CbbChave(departamento));
+    ui::MontaCbb(QStringLiteral("-- TODOS --"), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"), responsavel, q.get(), true);
 }
 
 void TfrmCadSprint::PreparaFiltros(QComboBox *departamento, QComboBox *responsavel)
 {
     // The logged user's department and, when he has protocols in this sprint, the user himself.
     auto dep = Local->NovaQuery(QStringLiteral("Select idUnidadeFilial, dsUnidade From dbFolha.folUnidadeFilial Order By dsUnidade"));
-    Local->MontaCbb(QStringLiteral("-- Todos os Departamentos --"), QStringLiteral("idUnidadeFilial"), QStringLiteral("dsUnidade"),
+    ui::MontaCbb(QStringLiteral("-- Todos os Departamentos --"), QStringLiteral("idUnidadeFilial"), QStringLiteral("dsUnidade"),
                     departamento, dep.get(), true);
     const int meu = TSprint::DepartamentoDoUsuario(Local->idUsuario);
-    departamento->setCurrentIndex(qMax(0, Local->CbbIndiceDoObjeto(departamento, meu)));
+    departamento->setCurrentIndex(qMax(0, ui::CbbIndiceDoObjeto(departamento, meu)));
     MontaResponsaveis(departamento, responsavel);
     const int meus = Local->Volte(QStringLiteral("Select Count(*) qt From proProtocoloSprint Where idSprint = :s And idUsuarioResponsavel = :u"),
                                   QStringLiteral("qt"), QVariantMap{{QStringLiteral("s"), ChaveID}, {QStringLiteral("u"), Local->idUsuario}}, 0)
                          .toInt();
     if (meus > 0)
-        responsavel->setCurrentIndex(qMax(0, Local->CbbIndiceDoObjeto(responsavel, Local->idUsuario)));
+        responsavel->setCurrentIndex(qMax(0, ui::CbbIndiceDoObjeto(responsavel, Local->idUsuario)));
 }
 
 void TfrmCadSprint::ProtocolosShow()
@@ -436,7 +438,7 @@ void TfrmCadSprint::MontaProtocolos()
     ProtocolosSprint.clear();
     if (ChaveID <= 0)
         return;
-    auto q = TSprint::ProtocolosDoSprint(ChaveID, Local->CbbChave(cmbFiltroDepartamento), Local->CbbChave(cmbFiltroResponsavel));
+    auto q = TSprint::ProtocolosDoSprint(ChaveID, ui::CbbChave(cmbFiltroDepartamento), ui::CbbChave(cmbFiltroResponsavel));
     QVector<int> responsaveis;
     for (q->first(); !q->eof(); q->next())
         responsaveis << q->fieldByName(QStringLiteral("idUsuarioResponsavel")).asInteger();
@@ -495,10 +497,10 @@ void TfrmCadSprint::MontaPlanilhaProtocolos(office::PastaDeTrabalho &pasta)
     const QString titulo = QStringLiteral("Protocolos do sprint");
     office::Planilha *p = pasta.adicionaPlanilha(titulo);
     const QColor preto(Qt::black);
-    Local->AddCabecalhoExcel(1, 1, titulo, p, office::corDoWindows(0x800000), QColor(), false, 14, true, false);
+    office::AddCabecalhoExcel(1, 1, titulo, p, office::corDoWindows(0x800000), QColor(), false, 14, true, false);
     const int colunas = lsvProtocolos->columnCount();
     for (int c = 0; c < colunas; ++c) {
-        Local->AddCabecalhoExcel(3, c + 1, lsvProtocolos->headerItem()->text(c), p, preto,
+        office::AddCabecalhoExcel(3, c + 1, lsvProtocolos->headerItem()->text(c), p, preto,
                                  office::corDoWindows(0xFFE7CE), false, 9, true, false);
         p->setLarguraColuna(c + 1, lsvProtocolos->columnWidth(c) / 5);
     }
@@ -509,7 +511,7 @@ void TfrmCadSprint::MontaPlanilhaProtocolos(office::PastaDeTrabalho &pasta)
         const QColor fundo = porCor ? TSprint::CorDoGrupo(r.idUsuarioResponsavel, r.IndiceCor)
                              : i % 2 == 1 ? QColor(Qt::white) : office::corDoWindows(0xDBD9D7);
         for (int c = 0; c < colunas; ++c)
-            Local->AddCabecalhoExcel(4 + i, c + 1, it->text(c), p, preto, fundo, false, 9, false, false);
+            office::AddCabecalhoExcel(4 + i, c + 1, it->text(c), p, preto, fundo, false, 9, false, false);
     }
 }
 
@@ -556,7 +558,7 @@ void TfrmCadSprint::AdicionarProtocolo()
     if (executa(&d) != 1)
         return;
     QList<int> ja;
-    TSprint::AdicionaProtocolos(ChaveID, d.Marcados(), Local->CbbChave(d.cmbResponsavel), Local->CbbChave(d.cmbFiltroDepartamento), &ja);
+    TSprint::AdicionaProtocolos(*Local, ChaveID, d.Marcados(), ui::CbbChave(d.cmbResponsavel), ui::CbbChave(d.cmbFiltroDepartamento), &ja);
     if (!ja.isEmpty())
         Local->MSG_OK(QStringLiteral("Protocolos que já estavam neste sprint não foram adicionados novamente."));
     MontaProtocolos();
@@ -587,14 +589,14 @@ void TfrmCadSprint::AlterarProtocolo()
         return;
     }
     TproProtocoloSprint novo = r;
-    novo.idUsuarioResponsavel = Local->CbbChave(d.cmbResponsavel);
+    novo.idUsuarioResponsavel = ui::CbbChave(d.cmbResponsavel);
     novo.nrPrioridade = d.edtNrPrioridade->Valor();
     novo.nrProgresso = d.edtNrProgresso->Valor();
     novo.dtPrevisao = dataDe(d.edtDtPrevisao);
     novo.dtEntrega = dataDe(d.edtDtEntrega);
     novo.dsObservacoes = d.mmoDsObservacoes->toPlainText();
-    TSprint::SalvaProtocoloNoSprint(novo, r.idUsuarioResponsavel, TStatusProducao{r.idStatusProducao, r.nmStatusProducao, 0},
-                                    d.StatusEscolhido());
+    TSprint::SalvaProtocoloNoSprint(*Local, novo, r.idUsuarioResponsavel,
+                                    TStatusProducao{r.idStatusProducao, r.nmStatusProducao, 0}, d.StatusEscolhido());
     MontaProtocolos();
 }
 
@@ -650,12 +652,12 @@ void TfrmCadSprint::ImportarDoAnterior()
     if (!sprintAberto())
         return;
     TfrmImportarDoSprintAnterior d(this);
-    d.idUnidadeFilial = Local->CbbChave(cmbDepartamento) > 0 ? Local->CbbChave(cmbDepartamento) : idUnidadeFilial;
+    d.idUnidadeFilial = ui::CbbChave(cmbDepartamento) > 0 ? ui::CbbChave(cmbDepartamento) : idUnidadeFilial;
     d.idSprintAtual = ChaveID;
     if (executa(&d) != 1)
         return;
     QList<int> ja;
-    TSprint::ImportaDoAnterior(ChaveID, d.Marcados(), &ja);
+    TSprint::ImportaDoAnterior(*Local, ChaveID, d.Marcados(), &ja);
     if (!ja.isEmpty())
         Local->MSG_OK(QStringLiteral("Protocolos que já estavam neste sprint não foram importados novamente."));
     MontaProtocolos();
@@ -673,9 +675,9 @@ void TfrmCadSprint::AtividadesShow()
 
 void TfrmCadSprint::MontaProtocolosDaAbaAtividades()
 {
-    auto q = TSprint::ProtocolosDaAbaAtividades(ChaveID, Local->CbbChave(cmbFiltroDepartamento_AbaAtividade),
-                                                Local->CbbChave(cmbFiltroResponsavel_AbaAtividade));
-    Local->MontaCbb(QStringLiteral("-- TODOS OS PROTOCOLOS --"), QStringLiteral("idProtocoloSprint"), QStringLiteral("dsProtocolo"),
+    auto q = TSprint::ProtocolosDaAbaAtividades(ChaveID, ui::CbbChave(cmbFiltroDepartamento_AbaAtividade),
+                                                ui::CbbChave(cmbFiltroResponsavel_AbaAtividade));
+    ui::MontaCbb(QStringLiteral("-- TODOS OS PROTOCOLOS --"), QStringLiteral("idProtocoloSprint"), QStringLiteral("dsProtocolo"),
                     cmbProtocolos_AbaAtividades, q.get(), true);
     MontaAtividades();
 }
@@ -684,8 +686,8 @@ void TfrmCadSprint::MontaAtividades()
 {
     lsvAtividades->clear();
     AtividadesSprint.clear();
-    auto q = TSprint::AtividadesDoSprint(ChaveID, Local->CbbChave(cmbFiltroResponsavel_AbaAtividade),
-                                         Local->CbbChave(cmbProtocolos_AbaAtividades));
+    auto q = TSprint::AtividadesDoSprint(ChaveID, ui::CbbChave(cmbFiltroResponsavel_AbaAtividade),
+                                         ui::CbbChave(cmbProtocolos_AbaAtividades));
     QVector<int> responsaveis;
     for (q->first(); !q->eof(); q->next())
         responsaveis << q->fieldByName(QStringLiteral("idUsuarioResponsavel")).asInteger();
@@ -752,7 +754,7 @@ int TfrmCadSprint::AtividadeSelecionada() const
 
 void TfrmCadSprint::AdicionarAtividade()
 {
-    const int ps = Local->CbbChave(cmbProtocolos_AbaAtividades);
+    const int ps = ui::CbbChave(cmbProtocolos_AbaAtividades);
     if (ps <= 0) {
         Local->MSG_OK(QStringLiteral("Selecione um protocolo no filtro de Protocolos para incluir uma atividade a ele."), true);
         return;

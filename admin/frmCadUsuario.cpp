@@ -1,10 +1,11 @@
 #include "admin/frmCadUsuario.h"
 #include "admin/ListaMarcavel.h"
 #include "admin/frmIncluirFilialUsuario.h"
-#include "admin/ListaCadastro.h"
+#include "core/ui/ListaCadastro.h"
 #include "core/DataGrid.h"
 #include "core/FloatEdt.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/MessageSink.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
@@ -284,18 +285,18 @@ void TfrmCadUsuario::MontaQry(bool PreencherCampos)
         " left join tbgFilial F on F.idFilial = U.idFilial"
         " Where 1 = 1"));
     static const char *const colunas[] = {"P.nmPessoa", "U.nmLogin", "U.nmLogin", "F.nmFilial"};
-    CompletaListaCadastro(*this, PreencherCampos, QStringLiteral("U.idPessoa"),
-                          QLatin1String(colunas[qBound(0, cmbLocalizaPor->currentIndex(), 3)]),
-                          QStringLiteral("P.nmPessoa"), 30);
+    ui::CompletaListaCadastro(*this, PreencherCampos, QStringLiteral("U.idPessoa"),
+                              QLatin1String(colunas[qBound(0, cmbLocalizaPor->currentIndex(), 3)]),
+                              QStringLiteral("P.nmPessoa"), 30);
 }
 
 void TfrmCadUsuario::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Nome"), 250, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmlogin"), QStringLiteral("Login"), 110, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("dtVencimentoSenha"), QStringLiteral("Vencimento Senha"), 110, dbg, TDateColumn);
-    Local->AdicionaColuna(QStringLiteral("dtInativo"), QStringLiteral("Inativo Desde"), 80, dbg, TDateColumn);
+    ui::AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Nome"), 250, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmlogin"), QStringLiteral("Login"), 110, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("dtVencimentoSenha"), QStringLiteral("Vencimento Senha"), 110, dbg, TDateColumn);
+    ui::AdicionaColuna(QStringLiteral("dtInativo"), QStringLiteral("Inativo Desde"), 80, dbg, TDateColumn);
     dbg->refresh();
 }
 

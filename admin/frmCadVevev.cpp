@@ -1,8 +1,9 @@
 #include "admin/frmCadVevev.h"
 #include "admin/ListaMarcavel.h"
-#include "admin/ListaCadastro.h"
+#include "core/ui/ListaCadastro.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/MessageSink.h"
 #include "core/Telas.h"
 
@@ -80,8 +81,8 @@ void TfrmCadVevev::MontaQry(bool PreencherCampos)
         "        S.nmSistema as Sistema, G.dsVevev as Descricao"
         " From segVevev G left join segSistema S on S.idSistema = G.idSistema"
         " Where 1 = 1"));
-    CompletaListaCadastro(*this, PreencherCampos, QStringLiteral("G.idVevev"), QStringLiteral("G.nmVevev"),
-                          QStringLiteral("G.idSistema, G.nmVevev"), 100);
+    ui::CompletaListaCadastro(*this, PreencherCampos, QStringLiteral("G.idVevev"), QStringLiteral("G.nmVevev"),
+                              QStringLiteral("G.idSistema, G.nmVevev"), 100);
 }
 
 void TfrmCadVevev::RetornaDados()
@@ -95,10 +96,10 @@ void TfrmCadVevev::RetornaDados()
 void TfrmCadVevev::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("Nome"), QStringLiteral("Nome"), 200, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 70, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("Sistema"), QStringLiteral("Sistema"), 200, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 300, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Nome"), QStringLiteral("Nome"), 200, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 70, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Sistema"), QStringLiteral("Sistema"), 200, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 300, dbg, TSemFormato);
     dbg->refresh();
 }
 

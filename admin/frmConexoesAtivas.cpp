@@ -28,10 +28,10 @@ QV_REGISTRA_TELA(TfrmConexoesAtivas);
 
 namespace {
 // Sort state shared by every instance while the program runs.
-int ColunaOrdenacao = 2;
-bool OrdemCrescente = true;
+int ColunaOrdenacaoSessoes = 2;
+bool OrdemCrescenteSessoes = true;
 
-const QStringList kColunas{"Session ID", "Bloqueador", "Nível", "Login", "Usuário", "Tempo Execução", "Tempo de Login",
+const QStringList kColunasSessoes{"Session ID", "Bloqueador", "Nível", "Login", "Usuário", "Tempo Execução", "Tempo de Login",
                            "Database", "Tipo", "Computador", "Programa", "Versão", "Dt. Acesso", "Último", "Rows",
                            "Status Request", "Status Session", "Cont"};
 const int kLarguras[] = {62, 66, 35, 100, 200, 93, 93, 100, 60, 120, 92, 54, 68, 41, 38, 86, 82, 35};
@@ -56,7 +56,7 @@ TfrmConexoesAtivas::TfrmConexoesAtivas(QWidget *parent) : TfrmSimples(parent)
     setWindowTitle(QStringLiteral("Conexões Ativas"));
     SetTag(this, 105012003);
     setMinimumWidth(1100);
-    ColunaOrdenacao = 2;
+    ColunaOrdenacaoSessoes = 2;
 
     auto *v = new QVBoxLayout(this);
     auto *topo = new QGridLayout();
@@ -107,11 +107,11 @@ TfrmConexoesAtivas::TfrmConexoesAtivas(QWidget *parent) : TfrmSimples(parent)
     LSV->setRootIsDecorated(false);
     LSV->setSelectionBehavior(QAbstractItemView::SelectRows);
     LSV->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LSV->setHeaderLabels(kColunas);
+    LSV->setHeaderLabels(kColunasSessoes);
     LSV->setToolTip(QStringLiteral("Botão direito para ver mais opções"));
     LSV->setContextMenuPolicy(Qt::CustomContextMenu);
     LSV->installEventFilter(this);
-    for (int i = 0; i < kColunas.size(); ++i)
+    for (int i = 0; i < kColunasSessoes.size(); ++i)
         LSV->setColumnWidth(i, kLarguras[i]);
     v->addWidget(LSV, 1);
 
@@ -223,7 +223,7 @@ void TfrmConexoesAtivas::btnAtualizarClick()
     for (int i = 0; i < Monitor.Alertas; ++i)
         QApplication::beep();
     MontaLista();
-    Ordena(ColunaOrdenacao, true);
+    Ordena(ColunaOrdenacaoSessoes, true);
 }
 
 void TfrmConexoesAtivas::btnLimpaContadorClick() { Monitor.ZeraContador(); }
@@ -256,9 +256,9 @@ void TfrmConexoesAtivas::MontaLista()
 
 void TfrmConexoesAtivas::Ordena(int coluna, bool doRefresh)
 {
-    if (coluna == ColunaOrdenacao && !doRefresh)
-        OrdemCrescente = !OrdemCrescente;
-    ColunaOrdenacao = coluna;
+    if (coluna == ColunaOrdenacaoSessoes && !doRefresh)
+        OrdemCrescenteSessoes = !OrdemCrescenteSessoes;
+    ColunaOrdenacaoSessoes = coluna;
     QList<QTreeWidgetItem *> itens;
     while (LSV->topLevelItemCount())
         itens << LSV->takeTopLevelItem(0);
@@ -266,7 +266,7 @@ void TfrmConexoesAtivas::Ordena(int coluna, bool doRefresh)
         const TSessao &sa = Monitor.Sessoes[a->data(0, Qt::UserRole).toInt()];
         const TSessao &sb = Monitor.Sessoes[b->data(0, Qt::UserRole).toInt()];
         const int r = TMonitorSessoes::Compara(sa, sb, coluna);
-        return OrdemCrescente ? r < 0 : r > 0;
+        return OrdemCrescenteSessoes ? r < 0 : r > 0;
     });
     LSV->addTopLevelItems(itens);
 }

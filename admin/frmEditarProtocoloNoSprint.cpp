@@ -4,6 +4,7 @@
 #include "admin/frmEditaAtividadeProtocolo.h"
 #include "core/IntegerEdt.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/MessageSink.h"
 #include "core/db/Query.h"
 
@@ -157,10 +158,10 @@ void TfrmEditarProtocoloNoSprint::FormShow()
                        QStringLiteral(")"));
 
     auto q = Local->NovaQuery(QStringLiteral("SELECT idUnidadeFilial, dsUnidade FROM dbFolha.folUnidadeFilial ORDER BY dsUnidade"));
-    Local->MontaCbb(QStringLiteral("-- Todos os Departamentos --"), QStringLiteral("idUnidadeFilial"), QStringLiteral("dsUnidade"),
+    ui::MontaCbb(QStringLiteral("-- Todos os Departamentos --"), QStringLiteral("idUnidadeFilial"), QStringLiteral("dsUnidade"),
                     cmbFiltroDepartamento, q.get(), true);
     if (idDepartamento > 0)
-        cmbFiltroDepartamento->setCurrentIndex(qMax(0, Local->CbbIndiceDoObjeto(cmbFiltroDepartamento, idDepartamento)));
+        cmbFiltroDepartamento->setCurrentIndex(qMax(0, ui::CbbIndiceDoObjeto(cmbFiltroDepartamento, idDepartamento)));
     MontaResponsaveis();
 
     Status.clear();
@@ -205,11 +206,11 @@ void TfrmEditarProtocoloNoSprint::FormKeyDown(int &Key, Qt::KeyboardModifiers Sh
 
 void TfrmEditarProtocoloNoSprint::MontaResponsaveis()
 {
-    auto q = TSprint::Responsaveis(Local->CbbChave(cmbFiltroDepartamento));
-    Local->MontaCbb(QStringLiteral("-- Selecione um Responsável --"), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"),
+    auto q = TSprint::Responsaveis(ui::CbbChave(cmbFiltroDepartamento));
+    ui::MontaCbb(QStringLiteral("-- Selecione um Responsável --"), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"),
                     cmbResponsavel, q.get(), true);
-    if (idUsuarioResponsavel > 0 && Local->CbbChave(cmbFiltroDepartamento) == idDepartamento)
-        cmbResponsavel->setCurrentIndex(qMax(0, Local->CbbIndiceDoObjeto(cmbResponsavel, idUsuarioResponsavel)));
+    if (idUsuarioResponsavel > 0 && ui::CbbChave(cmbFiltroDepartamento) == idDepartamento)
+        cmbResponsavel->setCurrentIndex(qMax(0, ui::CbbIndiceDoObjeto(cmbResponsavel, idUsuarioResponsavel)));
 }
 
 void TfrmEditarProtocoloNoSprint::MontaAtividades()

@@ -2,6 +2,7 @@
 
 #include "admin/Sprint.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/db/Query.h"
 
 #include <QCheckBox>
@@ -61,7 +62,7 @@ void TfrmImportarDoSprintAnterior::FormKeyDown(int &Key, Qt::KeyboardModifiers S
 void TfrmImportarDoSprintAnterior::MontaSprints()
 {
     auto q = TSprint::OutrosSprintsDoDepartamento(idUnidadeFilial, idSprintAtual);
-    Local->MontaCbb(QStringLiteral("-- Selecione um Sprint --"), QStringLiteral("idSprint"), QStringLiteral("dsSprint"), cmbSprint,
+    ui::MontaCbb(QStringLiteral("-- Selecione um Sprint --"), QStringLiteral("idSprint"), QStringLiteral("dsSprint"), cmbSprint,
                     q.get(), true);
     lsvProtocolos->clear();
 }
@@ -69,7 +70,7 @@ void TfrmImportarDoSprintAnterior::MontaSprints()
 void TfrmImportarDoSprintAnterior::MontaProtocolos()
 {
     lsvProtocolos->clear();
-    const int idSprint = Local->CbbChave(cmbSprint);
+    const int idSprint = ui::CbbChave(cmbSprint);
     if (idSprint <= 0)
         return;
     auto q = TSprint::ProtocolosParaImportar(idSprint);

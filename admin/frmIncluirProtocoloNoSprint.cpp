@@ -4,6 +4,7 @@
 #include "admin/frameVisualizarProtocolo.h"
 #include "core/IntegerEdt.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/db/Query.h"
 
 #include <QCheckBox>
@@ -21,7 +22,7 @@ namespace {
 void monta(QComboBox *cbb, const QString &padrao, const QString &sql, const QVariantMap &p = {})
 {
     auto q = Local->NovaQuery(sql, nullptr, p);
-    Local->MontaCbb(padrao, q->fieldNames().value(0), q->fieldNames().value(1), cbb, q.get(), true);
+    ui::MontaCbb(padrao, q->fieldNames().value(0), q->fieldNames().value(1), cbb, q.get(), true);
 }
 QDate dataDe(const QLineEdit *e) { return QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy")); }
 } // namespace
@@ -126,12 +127,12 @@ TfrmIncluirProtocoloNoSprint::TfrmIncluirProtocoloNoSprint(QWidget *parent) : Tf
 
     // Filters start at their defaults every time.
     monta(cmbDestino, QStringLiteral("-- Todos os Destinos --"), QStringLiteral("SELECT idDestino, nmDestino FROM proDestino ORDER BY nmDestino"));
-    cmbDestino->setCurrentIndex(qMax(0, Local->CbbIndiceDoObjeto(cmbDestino, 1)));
+    cmbDestino->setCurrentIndex(qMax(0, ui::CbbIndiceDoObjeto(cmbDestino, 1)));
     MontaAssuntos();
     monta(cmbFilial, QStringLiteral("-- Todos as Filiais --"), QStringLiteral("SELECT idFilial, nmFilial FROM tbgFilial ORDER BY nmFilial"));
     monta(cmbStatusSolicitacao, QStringLiteral("-- Todos os Status --"),
           QStringLiteral("SELECT idStatusSolicitacao, nmStatusSolicitacao FROM proStatusSolicitacao ORDER BY nmStatusSolicitacao"));
-    cmbStatusSolicitacao->setCurrentIndex(qMax(0, Local->CbbIndiceDoObjeto(cmbStatusSolicitacao, 1)));
+    cmbStatusSolicitacao->setCurrentIndex(qMax(0, ui::CbbIndiceDoObjeto(cmbStatusSolicitacao, 1)));
     MontaStatusProducao();
     monta(cmbSolicitante, QStringLiteral("-- Todos os Solicitantes --"),
           QStringLiteral("SELECT DISTINCT P.idPessoa, P.nmPessoa FROM tbgPessoa P JOIN proProtocolo PR ON PR.idSolicitante = P.idPessoa"
@@ -146,12 +147,12 @@ void TfrmIncluirProtocoloNoSprint::MontaAssuntos()
 {
     monta(cmbAssunto, QStringLiteral("-- Todos os Assuntos --"),
           QStringLiteral("SELECT idAssunto, dsAssunto FROM proAssuntoDestino WHERE idDestino = :idDestino ORDER BY dsAssunto"),
-          {{QStringLiteral("idDestino"), Local->CbbChave(cmbDestino)}});
+          {{QStringLiteral("idDestino"), ui::CbbChave(cmbDestino)}});
 }
 
 void TfrmIncluirProtocoloNoSprint::MontaStatusProducao()
 {
-    const int ss = Local->CbbChave(cmbStatusSolicitacao);
+    const int ss = ui::CbbChave(cmbStatusSolicitacao);
     monta(cmbStatusProducao, QStringLiteral("-- Todos os Status --"),
           QStringLiteral("SELECT idStatusProducao, nmStatusProducao FROM proStatusProducao"
                          " WHERE (:ss <= 0 OR idStatusSolicitacao = :ss) ORDER BY idStatusProducao"),
@@ -160,8 +161,8 @@ void TfrmIncluirProtocoloNoSprint::MontaStatusProducao()
 
 void TfrmIncluirProtocoloNoSprint::MontaResponsaveis()
 {
-    auto q = TSprint::Responsaveis(Local->CbbChave(cmbFiltroDepartamento));
-    Local->MontaCbb(QStringLiteral("-- Selecione o Responsável --"), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"),
+    auto q = TSprint::Responsaveis(ui::CbbChave(cmbFiltroDepartamento));
+    ui::MontaCbb(QStringLiteral("-- Selecione o Responsável --"), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"),
                     cmbResponsavel, q.get(), true);
 }
 
@@ -197,12 +198,12 @@ void TfrmIncluirProtocoloNoSprint::MontaProtocolos()
     TFiltroInclusao f;
     f.dtInicio = dataDe(edtDtInicio);
     f.dtFim = dataDe(edtDtFim);
-    f.idDestino = Local->CbbChave(cmbDestino);
-    f.idAssunto = Local->CbbChave(cmbAssunto);
-    f.idFilial = Local->CbbChave(cmbFilial);
-    f.idStatusSolicitacao = Local->CbbChave(cmbStatusSolicitacao);
-    f.idStatusProducao = Local->CbbChave(cmbStatusProducao);
-    f.idSolicitante = Local->CbbChave(cmbSolicitante);
+    f.idDestino = ui::CbbChave(cmbDestino);
+    f.idAssunto = ui::CbbChave(cmbAssunto);
+    f.idFilial = ui::CbbChave(cmbFilial);
+    f.idStatusSolicitacao = ui::CbbChave(cmbStatusSolicitacao);
+    f.idStatusProducao = ui::CbbChave(cmbStatusProducao);
+    f.idSolicitante = ui::CbbChave(cmbSolicitante);
     f.dsTitulo = edtDsTitulo->text();
     f.nnProtocolo = edtNnProtocolo->Valor();
     f.somenteForaDeSprint = chbNaoEstaoEmSprint->isChecked();

@@ -180,7 +180,7 @@ void TfrmProtocolosConcluidosOuRejeitados::btnAprovarClick()
 {
     const QString numero = numeroSelecionado();
     if (!responde(QStringLiteral("Selecione um protocolo para aprovar."), QStringLiteral("Deseja aprovar o protocolo?"),
-                  [](int id) { AprovaProtocolo(id); return true; }))
+                  [](int id) { AprovaProtocolo(*Local, id); return true; }))
         return;
     Local->MSG_OK(QStringLiteral("O protocolo nº ") + numero + QStringLiteral(" foi aprovado por você!"));
     MontaProtocolos();
@@ -194,7 +194,7 @@ void TfrmProtocolosConcluidosOuRejeitados::btnReprovarClick()
                       QString motivo;
                       if (!PedeMotivo(motivo))
                           return false;
-                      ReprovaProtocolo(id, motivo);
+                      ReprovaProtocolo(*Local, id, motivo);
                       return true;
                   }))
         return;

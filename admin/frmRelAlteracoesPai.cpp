@@ -2,6 +2,7 @@
 
 #include "core/FormatosBR.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/report/Report.h"
 
 #include <QCheckBox>
@@ -62,7 +63,7 @@ void TfrmRelAlteracoesPai::FormShow()
     db::Query q;
     QString chave, texto;
     MontaSelecao(q, chave, texto);
-    Local->MontaCbb(m_textos.PrimeiroItem, chave, texto, cmbSelecao, &q, true);
+    ui::MontaCbb(m_textos.PrimeiroItem, chave, texto, cmbSelecao, &q, true);
     cmbSelecao->setFocus();
 }
 
@@ -89,7 +90,7 @@ bool TfrmRelAlteracoesPai::LePeriodo(TPeriodoAlteracao &Periodo)
     if (!Periodo.Filtrar)
         return true;
     auto le = [](QLineEdit *e, QDate &d, const QString &msg) {
-        d = Local->ValidaData(e->text(), true) ? formatos::lerData(e->text()) : QDate();
+        d = util::ValidaData(e->text(), true) ? formatos::lerData(e->text()) : QDate();
         if (d.isValid())
             return true;
         Local->MSG_OK(msg, true);
@@ -114,7 +115,7 @@ void TfrmRelAlteracoesPai::btnVisualizarClick()
     Local->MSG_Carregando(QStringLiteral("Gerando visualização...\rAguarde..."));
     bool carregado = false;
     try {
-        carregado = MontaRelatorio(rpt, Local->CbbChave(cmbSelecao), cmbSelecao->currentText(), periodo);
+        carregado = MontaRelatorio(rpt, ui::CbbChave(cmbSelecao), cmbSelecao->currentText(), periodo);
         if (carregado)
             rpt.prepare();
     } catch (...) {

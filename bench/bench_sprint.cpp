@@ -50,7 +50,7 @@ Medida mede(testsupport::BenchEnv &env, int k, int base, int n)
     m.n = n;
     QElapsedTimer t;
     t.start();
-    TSprint::AdicionaProtocolos(origem, protocolos, 5, 1);
+    TSprint::AdicionaProtocolos(*Local, origem, protocolos, 5, 1);
     m.adiciona = t.nsecsElapsed() / 1e6;
 
     env.owner.exec(QStringLiteral(
@@ -69,7 +69,7 @@ Medida mede(testsupport::BenchEnv &env, int k, int base, int n)
             ids << q.field(0).asInteger();
     }
     t.restart();
-    TSprint::ImportaDoAnterior(destino, ids);
+    TSprint::ImportaDoAnterior(*Local, destino, ids);
     m.importa = t.nsecsElapsed() / 1e6;
 
     t.restart();

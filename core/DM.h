@@ -20,11 +20,6 @@ public:
     db::StoredProc &spExcluiServicosDaFatura;
     db::StoredProc &SPICartao;
     db::StoredProc &SPDCartao;
-    db::StoredProc &SPIbltBoleto;
-    db::StoredProc &SPUbltBoleto;
-    db::StoredProc &SPIbltArquivoRemessa;
-    db::StoredProc &SPDbltBoleto;
-    db::StoredProc &SPDbltArquivoRemessa;
     db::StoredProc &SPUBaixaFatura;
 };
 

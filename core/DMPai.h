@@ -7,9 +7,8 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 
-// The base data module: the main connection and the procedures shared by billing,
-// bank collection and the cash desk. Bank families are reached by their component name
-// ("SPIbraBoleto_nnNossoNumero", "SPUitauBoleto", ...) through proc().
+// The base data module: the main connection and the procedures shared by billing and the cash desk,
+// also reached by their component name through proc().
 class TDMPai {
 public:
     TDMPai();
@@ -20,10 +19,6 @@ public:
     db::Connection ADOConnection1{QStringLiteral("ADOConnection1")};
 
     db::Query qryPermissoes;
-    db::Query qryGeraBoleto;
-    db::Query qryFiliaisBoleto;
-    db::Query qryGeraDebito;
-    db::Query qryGeraRecorrencia;
 
     db::StoredProc SPIFatura;
     db::StoredProc SPUFatura;
@@ -36,16 +31,12 @@ public:
     // Any declared procedure component by name; throws when there is none.
     db::StoredProc &proc(const QString &componente);
     bool hasProc(const QString &componente) const;
-    QStringList procNames() const;
 
 protected:
     db::StoredProc &declare(const QString &componente, const QString &procedimento, const QStringList &params);
 
 private:
     void setup(db::StoredProc &sp, const QString &componente, const QString &procedimento, const QStringList &params);
-    void declareBoletos();
-    void declareDebitos();
-    void declareRecorrencias();
     QMap<QString, db::StoredProc *> m_procs;                 // lower-case name -> component
     std::vector<std::unique_ptr<db::StoredProc>> m_owned;
 };

@@ -4,10 +4,13 @@
 #include "core/frmCarregando.h"
 #include "core/db/Query.h"
 #include "core/db/Connection.h"
+#include "core/db/Consulta.h"
+#include "core/net/Armazenamento.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -69,10 +72,6 @@ void TGeral::Inicializa()
     diHistoricoAtual.clear();
 }
 
-QDateTime TGeral::DataServidor()
-{
-    return Volte(QStringLiteral("Select localtimestamp Data "), QStringLiteral("Data")).toDateTime();
-}
 
 bool TGeral::NumeroDeVersaoDoSistema(QString &Versao1, QString &Versao2, QString &Versao3, QString &Versao4)
 {
@@ -172,29 +171,12 @@ QVariant TGeral::Volte(const QString &Comando, const QString &Campo, const QVari
 
 QVariant TGeral::Volte(const QString &Comando, const QString &Campo, const QVariantMap &Params, const QVariant &Default)
 {
-    db::Query q;
-    q.setSQL(Comando);
-    for (auto it = Params.begin(); it != Params.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.open();
-    QVariant v;
-    if (!q.isEmpty())
-        v = q.fieldByName(Campo).value();
-    else
-        (void)q.fieldByName(Campo); // a wrong column name still raises
-    if (!v.isValid() || v.isNull())
-        return Default;
-    return v;
+    return db::Volte(Comando, Campo, Params, Default);
 }
 
 std::unique_ptr<db::Query> TGeral::NovaQuery(const QString &Comando, db::Connection *Conexao, const QVariantMap &Params)
 {
-    auto q = std::make_unique<db::Query>(Conexao);
-    q->setSQL(Comando);
-    for (auto it = Params.begin(); it != Params.end(); ++it)
-        q->bind(it.key(), it.value());
-    q->open();
-    return q;
+    return db::NovaQuery(Comando, Conexao, Params);
 }
 
 QVariant TGeral::VolteParametro(const QString &Nome, const QString &Campo)
@@ -204,3 +186,51 @@ QVariant TGeral::VolteParametro(const QString &Nome, const QString &Campo)
                                 " ORDER BY idParametro LIMIT 1").arg(Campo),
                  QStringLiteral("valor"), QVariantMap{{QStringLiteral("nome"), Nome}});
 }
+
+net::TArmazenamento TGeral::Armazenamento()
+{
+    return net::TArmazenamento(
+        Ini.get(), [this] { return DataServidor(); }, [this](const QString &texto) { MSG_OK(texto, true); });
+}
+
+int TGeral::CalcularIdade(const QDateTime &dataNascimento)
+{
+    return util::CalcularIdade(dataNascimento, dtServidor.isValid() ? dtServidor.date() : DataServidor().date());
+}
+
+QString TGeral::DiretorioAplicacao()
+{
+    QString d = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    if (!d.endsWith(QLatin1Char('/')))
+        d += QLatin1Char('/');
+    return d;
+}
+
+QString TGeral::RetornaPastaEspecialDoWindows(int folder)
+{
+    // The Windows folder numbers the program uses, mapped to the platform's standard folders.
+    QString d;
+    switch (folder) {
+    case 0: case 16: d = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); break;
+    case 5: d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); break;
+    case 26: d = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation); break;
+    case 28: d = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); break;
+    case 35: d = PastaDadosComum(); break;
+    case 39: d = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation); break;
+    case 40: d = QStandardPaths::writableLocation(QStandardPaths::HomeLocation); break;
+    default: break;
+    }
+    return d.isEmpty() || !QDir(d).exists() ? QString() : d;
+}
+
+bool TGeral::SelectDirectory(const QString &Title, const QString &Root, QString &Dir)
+{
+    QWidget *dono = QApplication::activeWindow();
+    const QString escolhida = QFileDialog::getExistingDirectory(dono, Title, Root.isEmpty() ? Dir : Root,
+                                                                QFileDialog::ShowDirsOnly);
+    if (escolhida.isEmpty())
+        return false;
+    Dir = QDir::toNativeSeparators(escolhida);
+    return true;
+}
+

@@ -64,12 +64,3 @@ void TGeral::DesabilitaOperacoes(QWidget *Form, bool SoComCodigo)
         if (!SoComCodigo || Tag(w) != 0)
             w->setEnabled(allowed(Tag(w)));
 }
-
-bool TGeral::TemPermissao(int cdOperacao, bool honraNegacoes) const
-{
-    const QString t = QString::number(cdOperacao);
-    if (honraNegacoes && Negacoes.contains(t))
-        return false;
-    return Permissoes.contains(t);
-}
-

@@ -18,7 +18,7 @@ namespace db { class Connection; }
 //   constructor: setWindowTitle("Cadastro de ..."); DefineOperacoes(screen code); cmbLocalizaPor items;
 //                edit controls on tbsDados; SPI/SPU/SPD: setProcName + addParam (key Out on SPI,
 //                "Retorno" Out on all three);
-//   MontaQry (SQL of QRY with bound values), SetVisible (dbg columns through Local->AdicionaColuna),
+//   MontaQry (SQL of QRY with bound values), SetVisible (dbg columns through ui::AdicionaColuna),
 //   SetInsert/SetUpdate/SetDelete (procedure parameters), SetKey, SetFields, Foco, RetornaDados;
 //   DefineTabela(main table, key column) so a save never overwrites a row changed by someone else;
 //   validation: override tbtGravaClick and call TfrmCad_SP::tbtGravaClick() when the data is valid;

@@ -3,6 +3,7 @@
 #include "core/DM.h"
 #include "core/Desenho.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/db/Query.h"
 #include "core/frmUnidadeNegocioAtivacao.h"
 
@@ -300,7 +301,7 @@ bool TfrmLogin::PreparaLogin()
                 mensagem(QString());
                 return false;
             }
-            Local->idFilialComputador = Local->CbbChave(dlg.cmbFilial);
+            Local->idFilialComputador = ui::CbbChave(dlg.cmbFilial);
             Local->nmFilialComputador = dlg.cmbFilial->currentText();
             Local->ContinuaAposLogin = true;
         }
@@ -331,7 +332,7 @@ void TfrmLogin::MontaFiliaisDoLogin(const QString &login, int preselecionada)
                                  q.fieldByName(QStringLiteral("nmFantasia")).asString());
         atual = q.fieldByName(QStringLiteral("idFilialAtual")).asInteger();
     }
-    Local->MontaCbb(QStringLiteral("-- Selecione sua filial --"), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
+    ui::MontaCbb(QStringLiteral("-- Selecione sua filial --"), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
                     cmbFilial, &q, false);
     int indice = -1;
     if (preselecionada > 0)

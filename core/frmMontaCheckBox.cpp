@@ -1,5 +1,6 @@
 #include "core/frmMontaCheckBox.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/MessageSink.h"
 
 #include <QCheckBox>
@@ -51,7 +52,7 @@ void TfrmMontaCheckBox::chkMarcarClick()
 
 void TfrmMontaCheckBox::btnConfirmaClick()
 {
-    if (Local->ChavesClb(clbLista).isEmpty()) {
+    if (ui::ChavesClb(clbLista).isEmpty()) {
         Local->MSG_OK(QStringLiteral("Não Foi selecionado Nenhum Item!"), true);
         clbLista->setFocus();
         return;

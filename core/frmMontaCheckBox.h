@@ -7,7 +7,7 @@ class QCheckBox;
 class QPushButton;
 
 // Check list with a box that checks or unchecks every item. The caller fills clbLista
-// (TGeral::MontaClb) and, after OK, reads the checked keys (TGeral::ChavesClb).
+// (ui::MontaClb) and, after OK, reads the checked keys (ui::ChavesClb).
 class TfrmMontaCheckBox : public TfrmSimples {
     Q_OBJECT
 public:

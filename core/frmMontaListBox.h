@@ -8,7 +8,7 @@ class QListWidget;
 class QPushButton;
 
 // Filterable single-choice list over qryDados. The caller sets the title, flFilterQry, CampoChave,
-// CampoString and the SQL of qryDados, fills lsbLista (TGeral::MontaListBox with the query left open)
+// CampoString and the SQL of qryDados, fills lsbLista (ui::MontaListBox with the query left open)
 // and shows it modally; after OK the query's current row is the chosen one.
 class TfrmMontaListBox : public TfrmSimples {
     Q_OBJECT

@@ -30,7 +30,7 @@ int minutosDe(const QString &hora)
 TVerificacaoTempoExtra VerificaTempoExtra(const QString &hora, const QString &justificativa,
                                           const QString &horarioMaximo)
 {
-    if (!Local->ValidaHora(hora, true))
+    if (!util::ValidaHora(hora, true))
         return {QStringLiteral("O Tempo Extra é Obrigatório"), 0};
     if (justificativa.isEmpty())
         return {QStringLiteral("A justificativa é Obrigatória"), 1};

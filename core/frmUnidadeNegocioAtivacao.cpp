@@ -1,5 +1,6 @@
 #include "core/frmUnidadeNegocioAtivacao.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/db/Query.h"
 
 #include <QComboBox>
@@ -33,7 +34,7 @@ TfrmUnidadeNegocioAtivacao::TfrmUnidadeNegocioAtivacao(QWidget *parent) : TfrmSi
     db::Query q;
     q.setSQL(QStringLiteral("select idFilial, trim(nmFilial) as nmFilial from tbgFilial"
                             " where not coalesce(flDesativado, false) order by nmFilial"));
-    Local->MontaCbb(QStringLiteral(" -- SELECIONE A FILIAL DESTE COMPUTADOR -- "), QStringLiteral("idFilial"),
+    ui::MontaCbb(QStringLiteral(" -- SELECIONE A FILIAL DESTE COMPUTADOR -- "), QStringLiteral("idFilial"),
                     QStringLiteral("nmFilial"), cmbFilial, &q, true);
     cmbFilial->setCurrentIndex(0);
 }
@@ -44,6 +45,6 @@ void TfrmUnidadeNegocioAtivacao::btnOKClick()
         Local->MSG_OK(QStringLiteral("Selecione a Filial deste computador."), true);
         return;
     }
-    RegistraFilial(Local->CbbChave(cmbFilial));
+    RegistraFilial(ui::CbbChave(cmbFilial));
     accept();
 }

@@ -1,5 +1,6 @@
 #include "core/frmVisualizaProcedimentosEmpresa.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/db/Query.h"
 
 #include <QComboBox>
@@ -41,7 +42,7 @@ void TfrmVisualizaProcedimentosEmpresa::MontaDepartamento()
 {
     db::Query q;
     q.setSQL(QStringLiteral("select idDepartamento, trim(nmDepartamento) as nmDepartamento from tbgDepartamento order by nmDepartamento"));
-    Local->MontaCbb(QString(), QStringLiteral("idDepartamento"), QStringLiteral("nmDepartamento"), cbbDepartamento, &q, true);
+    ui::MontaCbb(QString(), QStringLiteral("idDepartamento"), QStringLiteral("nmDepartamento"), cbbDepartamento, &q, true);
     MontaProcedimentos();
 }
 

@@ -1,5 +1,5 @@
 #include "registries/AbrangenciaPontoAtendimento.h"
-#include "core/Geral.h"
+#include "core/util/Validadores.h"
 #include "registries/Rotinas.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
@@ -54,7 +54,7 @@ void AbrangenciaPontoAtendimento::Define(const QList<int> &logradouros, int idPo
     db::Transaction tr(*db::mainConnection());
     db::StoredProc sp(QStringLiteral("SPUtbgLogradouro_DefinePontoDeAtendimentoLista"));
     sp.addParam(QStringLiteral("dsListaDeIDs"), db::ParamDir::In, registros::idsParaTexto(logradouros))
-        .addParam(QStringLiteral("idPontoAtendimento"), db::ParamDir::In, TGeral::RetornaNulo(idPontoAtendimento))
+        .addParam(QStringLiteral("idPontoAtendimento"), db::ParamDir::In, util::RetornaNulo(idPontoAtendimento))
         .addParam(QStringLiteral("nmLoginConectado"), db::ParamDir::In, login.left(20))
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     sp.execProc();

@@ -32,29 +32,29 @@ void CadastroEmpresa::Parametros(db::StoredProc &sp, const TEmpresaDados &d)
         sp.addParam(QStringLiteral("idEmpresa"), db::ParamDir::Out);
     else
         sp.addParam(QStringLiteral("idEmpresa"), db::ParamDir::In, d.idEmpresa);
-    sp.addParam(QStringLiteral("nmRazaoSocial"), db::ParamDir::In, TGeral::RetornaNulo(d.nmRazaoSocial))
-        .addParam(QStringLiteral("nmFantasia"), db::ParamDir::In, TGeral::RetornaNulo(d.nmFantasia))
-        .addParam(QStringLiteral("nmPlano"), db::ParamDir::In, TGeral::RetornaNulo(d.nmPlano))
-        .addParam(QStringLiteral("cdCNPJBasico"), db::ParamDir::In, TGeral::RetornaNulo(d.cdCNPJBasico))
+    sp.addParam(QStringLiteral("nmRazaoSocial"), db::ParamDir::In, util::RetornaNulo(d.nmRazaoSocial))
+        .addParam(QStringLiteral("nmFantasia"), db::ParamDir::In, util::RetornaNulo(d.nmFantasia))
+        .addParam(QStringLiteral("nmPlano"), db::ParamDir::In, util::RetornaNulo(d.nmPlano))
+        .addParam(QStringLiteral("cdCNPJBasico"), db::ParamDir::In, util::RetornaNulo(d.cdCNPJBasico))
         .addParam(QStringLiteral("idLogomarca"), db::ParamDir::In,
                   inclui || d.idLogomarca <= 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(d.idLogomarca))
-        .addParam(QStringLiteral("idImagemLogomarca"), db::ParamDir::In, TGeral::RetornaNulo(d.idImagemLogomarca))
+        .addParam(QStringLiteral("idImagemLogomarca"), db::ParamDir::In, util::RetornaNulo(d.idImagemLogomarca))
         .addParam(QStringLiteral("flDesativado"), db::ParamDir::In, d.flDesativado)
-        .addParam(QStringLiteral("dsPorta"), db::ParamDir::In, TGeral::RetornaNulo(d.dsPorta))
-        .addParam(QStringLiteral("dsHost"), db::ParamDir::In, TGeral::RetornaNulo(d.dsHost))
-        .addParam(QStringLiteral("dsEmail"), db::ParamDir::In, TGeral::RetornaNulo(d.dsEmail))
+        .addParam(QStringLiteral("dsPorta"), db::ParamDir::In, util::RetornaNulo(d.dsPorta))
+        .addParam(QStringLiteral("dsHost"), db::ParamDir::In, util::RetornaNulo(d.dsHost))
+        .addParam(QStringLiteral("dsEmail"), db::ParamDir::In, util::RetornaNulo(d.dsEmail))
         .addParam(QStringLiteral("dsSenha"), db::ParamDir::In, senha(d.dsSenha, d.limpaSenha))
-        .addParam(QStringLiteral("dsEmailPosVenda"), db::ParamDir::In, TGeral::RetornaNulo(d.dsEmailPosVenda))
+        .addParam(QStringLiteral("dsEmailPosVenda"), db::ParamDir::In, util::RetornaNulo(d.dsEmailPosVenda))
         .addParam(QStringLiteral("dsSenhaPosVenda"), db::ParamDir::In, senha(d.dsSenhaPosVenda, d.limpaSenhaPosVenda))
-        .addParam(QStringLiteral("dsEmailAssinatura"), db::ParamDir::In, TGeral::RetornaNulo(d.dsEmailAssinatura))
+        .addParam(QStringLiteral("dsEmailAssinatura"), db::ParamDir::In, util::RetornaNulo(d.dsEmailAssinatura))
         .addParam(QStringLiteral("dsSenhaAssinatura"), db::ParamDir::In,
                   senha(d.dsSenhaAssinatura, d.limpaSenhaAssinatura))
         .addParam(QStringLiteral("flTrevalto"), db::ParamDir::In, d.flTrevalto)
         .addParam(QStringLiteral("idEmpresaTrevalto"), db::ParamDir::In,
                   d.idEmpresaTrevalto < 1 ? QVariant(QMetaType::fromType<int>()) : QVariant(d.idEmpresaTrevalto))
-        .addParam(QStringLiteral("idEnderecoMatriz"), db::ParamDir::In, TGeral::RetornaNulo(d.idEnderecoMatriz))
-        .addParam(QStringLiteral("cdCNPJMatriz"), db::ParamDir::In, TGeral::RetornaNulo(TGeral::RetornaNumeros(d.cdCNPJMatriz)))
-        .addParam(QStringLiteral("nnEnderecoMatriz"), db::ParamDir::In, TGeral::RetornaNulo(d.nnEnderecoMatriz))
+        .addParam(QStringLiteral("idEnderecoMatriz"), db::ParamDir::In, util::RetornaNulo(d.idEnderecoMatriz))
+        .addParam(QStringLiteral("cdCNPJMatriz"), db::ParamDir::In, util::RetornaNulo(util::RetornaNumeros(d.cdCNPJMatriz)))
+        .addParam(QStringLiteral("nnEnderecoMatriz"), db::ParamDir::In, util::RetornaNulo(d.nnEnderecoMatriz))
         .addParam(QStringLiteral("dsChaveSegredo"), db::ParamDir::In, ChaveSegredos())
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
 }

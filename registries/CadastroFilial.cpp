@@ -1,5 +1,6 @@
 #include "registries/CadastroFilial.h"
-#include "core/Local.h"
+#include "core/db/Consulta.h"
+#include "core/util/Validadores.h"
 #include "core/db/StoredProc.h"
 
 const QString CadastroFilial::MsgCNPJ = QStringLiteral("O CNPJ da filial deve conter o mesmo CNPJ Básico da Empresa!");
@@ -8,7 +9,7 @@ const QString CadastroFilial::MsgEmpresa = QStringLiteral("Selecione a Empresa d
 
 QString CadastroFilial::CnpjBasicoDaEmpresa(const QString &textoEmpresa)
 {
-    return TGeral::RetornaNumeros(textoEmpresa.trimmed().right(10));
+    return util::RetornaNumeros(textoEmpresa.trimmed().right(10));
 }
 
 QString CadastroFilial::ValidaGravacao(bool empresaEscolhida, const QString &textoEmpresa, const QString &cnpjDigitos,
@@ -17,7 +18,7 @@ QString CadastroFilial::ValidaGravacao(bool empresaEscolhida, const QString &tex
     if (!empresaEscolhida)
         return MsgEmpresa;
     const QString basico = CnpjBasicoDaEmpresa(textoEmpresa);
-    if (basico.size() != 8 || TGeral::RetornaNumeros(cnpjDigitos).left(8) != basico)
+    if (basico.size() != 8 || util::RetornaNumeros(cnpjDigitos).left(8) != basico)
         return MsgCNPJ;
     if (!ramoEscolhido)
         return MsgRamo;
@@ -26,12 +27,12 @@ QString CadastroFilial::ValidaGravacao(bool empresaEscolhida, const QString &tex
 
 bool CadastroFilial::AbreviacaoRepetida(const QString &abreviacao, int idFilialAtual)
 {
-    return Local->Volte(QStringLiteral("select count(*) as qt from tbgFilial where rtrim(dsAbreviacao) = :abrev"
-                                       " and idFilial <> :id"),
-                        QStringLiteral("qt"),
-                        QVariantMap{{QStringLiteral("abrev"), abreviacao.trimmed().toUpper()},
-                                    {QStringLiteral("id"), idFilialAtual}},
-                        0).toInt() > 0;
+    return db::Volte(QStringLiteral("select count(*) as qt from tbgFilial where rtrim(dsAbreviacao) = :abrev"
+                                    " and idFilial <> :id"),
+                     QStringLiteral("qt"),
+                     QVariantMap{{QStringLiteral("abrev"), abreviacao.trimmed().toUpper()},
+                                 {QStringLiteral("id"), idFilialAtual}},
+                     0).toInt() > 0;
 }
 
 void CadastroFilial::Parametros(db::StoredProc &sp, const TFilialDados &d)
@@ -54,7 +55,7 @@ void CadastroFilial::Parametros(db::StoredProc &sp, const TFilialDados &d)
         .addParam(QStringLiteral("dsAbreviacao"), db::ParamDir::In, d.dsAbreviacao.trimmed().toUpper())
         .addParam(QStringLiteral("idEmpresa"), db::ParamDir::In, d.idEmpresa)
         .addParam(QStringLiteral("idEmpresaContabil"), db::ParamDir::In, d.idEmpresaContabil)
-        .addParam(QStringLiteral("cdCNPJ"), db::ParamDir::In, TGeral::RetornaNumeros(d.cdCNPJ))
+        .addParam(QStringLiteral("cdCNPJ"), db::ParamDir::In, util::RetornaNumeros(d.cdCNPJ))
         .addParam(QStringLiteral("cdTelefones"), db::ParamDir::In, d.cdTelefones)
         .addParam(QStringLiteral("idPessoaJuridica"), db::ParamDir::In,
                   d.idPessoaJuridica < 1 ? QVariant(QMetaType::fromType<int>()) : QVariant(d.idPessoaJuridica))
@@ -62,9 +63,9 @@ void CadastroFilial::Parametros(db::StoredProc &sp, const TFilialDados &d)
         .addParam(QStringLiteral("idCoordenacaoCOM"), db::ParamDir::In, d.idCoordenacaoCOM)
         .addParam(QStringLiteral("idBanco"), db::ParamDir::In, d.idBanco)
         .addParam(QStringLiteral("cdEmail"), db::ParamDir::In, d.cdEmail)
-        .addParam(QStringLiteral("idUsuarioBaixaBoleto"), db::ParamDir::In, TGeral::RetornaNulo(d.idUsuarioBaixaBoleto))
-        .addParam(QStringLiteral("idUsuarioBaixaDebito"), db::ParamDir::In, TGeral::RetornaNulo(d.idUsuarioBaixaDebito))
-        .addParam(QStringLiteral("idUsuarioBaixaRecorrencia"), db::ParamDir::In, TGeral::RetornaNulo(d.idUsuarioBaixaRecorrencia))
+        .addParam(QStringLiteral("idUsuarioBaixaBoleto"), db::ParamDir::In, util::RetornaNulo(d.idUsuarioBaixaBoleto))
+        .addParam(QStringLiteral("idUsuarioBaixaDebito"), db::ParamDir::In, util::RetornaNulo(d.idUsuarioBaixaDebito))
+        .addParam(QStringLiteral("idUsuarioBaixaRecorrencia"), db::ParamDir::In, util::RetornaNulo(d.idUsuarioBaixaRecorrencia))
         .addParam(QStringLiteral("flFilialPrestadoraServico"), db::ParamDir::In, d.flFilialPrestadoraServico)
         .addParam(QStringLiteral("flFilialPrestadoraTraslado"), db::ParamDir::In, d.flFilialPrestadoraTraslado)
         .addParam(QStringLiteral("flFilialPrestadoraTanato"), db::ParamDir::In, d.flFilialPrestadoraTanato)
@@ -79,20 +80,20 @@ void CadastroFilial::Parametros(db::StoredProc &sp, const TFilialDados &d)
         .addParam(QStringLiteral("flImprimeCarneGrande"), db::ParamDir::In, d.flImprimeCarneGrande)
         .addParam(QStringLiteral("vlPisoCerimonial"), db::ParamDir::In,
                   d.vlPisoCerimonial > 0 ? QVariant(d.vlPisoCerimonial) : QVariant(QMetaType::fromType<double>()))
-        .addParam(QStringLiteral("idFilialFinanceira"), db::ParamDir::In, TGeral::RetornaNulo(d.idFilialFinanceira))
+        .addParam(QStringLiteral("idFilialFinanceira"), db::ParamDir::In, util::RetornaNulo(d.idFilialFinanceira))
         .addParam(QStringLiteral("flExibeWeb"), db::ParamDir::In, d.flExibeWeb)
-        .addParam(QStringLiteral("idFilialPlantao"), db::ParamDir::In, TGeral::RetornaNulo(d.idFilialPlantao))
+        .addParam(QStringLiteral("idFilialPlantao"), db::ParamDir::In, util::RetornaNulo(d.idFilialPlantao))
         .addParam(QStringLiteral("cdTelefonesFilialPlantao"), db::ParamDir::In,
-                  d.idFilialPlantao > 0 ? TGeral::RetornaNulo(d.cdTelefonesFilialPlantao) : nuloTexto)
+                  d.idFilialPlantao > 0 ? util::RetornaNulo(d.cdTelefonesFilialPlantao) : nuloTexto)
         .addParam(QStringLiteral("idEmpresaENotas"), db::ParamDir::In, QString())
         .addParam(QStringLiteral("flBoletoEmTela"), db::ParamDir::In, d.flBoletoEmTela)
-        .addParam(QStringLiteral("idFilialNFSe"), db::ParamDir::In, TGeral::RetornaNulo(d.idFilialNFSe))
+        .addParam(QStringLiteral("idFilialNFSe"), db::ParamDir::In, util::RetornaNulo(d.idFilialNFSe))
         .addParam(QStringLiteral("vlAliquotaISS"), db::ParamDir::In, d.vlAliquotaISS)
         .addParam(QStringLiteral("flBoletoEmTelaRestrito"), db::ParamDir::In, d.flBoletoEmTelaRestrito)
         .addParam(QStringLiteral("cdTelefoneGratuito"), db::ParamDir::In,
-                  TGeral::RetornaNulo(TGeral::RetornaNumeros(d.cdTelefoneGratuito)))
-        .addParam(QStringLiteral("dsEmailPosServico"), db::ParamDir::In, TGeral::RetornaNulo(d.dsEmailPosServico))
-        .addParam(QStringLiteral("idImagemLogo"), db::ParamDir::In, TGeral::RetornaNulo(d.idImagemLogo))
+                  util::RetornaNulo(util::RetornaNumeros(d.cdTelefoneGratuito)))
+        .addParam(QStringLiteral("dsEmailPosServico"), db::ParamDir::In, util::RetornaNulo(d.dsEmailPosServico))
+        .addParam(QStringLiteral("idImagemLogo"), db::ParamDir::In, util::RetornaNulo(d.idImagemLogo))
         .addParam(QStringLiteral("flLiberaPulseiraOS"), db::ParamDir::In, d.flLiberaPulseiraOS)
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
 }

@@ -1,5 +1,5 @@
 #include "registries/CorrigeEnderecos.h"
-#include "core/Geral.h"
+#include "core/util/Validadores.h"
 #include "registries/Rotinas.h"
 #include "core/db/StoredProc.h"
 
@@ -62,7 +62,7 @@ int CorrigeEnderecos::Corrige(const TCorrecao &c, const QString &login)
     switch (c.nivel) {
     case NivelEndereco::Logradouro: {
         sp.setProcName(QStringLiteral("SPCorrigeLogradouros"));
-        const QString cep = TGeral::RetornaNumeros(c.cep);
+        const QString cep = util::RetornaNumeros(c.cep);
         sp.addParam(QStringLiteral("dsListaDeIDsLogradourosAntigos"), db::ParamDir::In, lista)
             .addParam(QStringLiteral("nmLogradouroNovo"), db::ParamDir::In, c.nome)
             .addParam(QStringLiteral("cdCEP"), db::ParamDir::In,

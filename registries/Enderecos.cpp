@@ -1,5 +1,5 @@
 #include "registries/Enderecos.h"
-#include "core/Local.h"
+#include "core/db/Consulta.h"
 
 #include <QRegularExpression>
 
@@ -24,7 +24,7 @@ bool TEnderecos::NomeMudou(bool incluindo, const QString &nmDigitado, const QStr
 
 static int conta(const QString &sql, const QVariantMap &params)
 {
-    return Local->Volte(sql, QStringLiteral("qtd"), params, 0).toInt();
+    return db::Volte(sql, QStringLiteral("qtd"), params, 0).toInt();
 }
 
 static QString mensagem(bool incluindo, const QString &inclui1, const QString &inclui2, const QString &altera1,

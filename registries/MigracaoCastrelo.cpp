@@ -33,7 +33,7 @@ NivelEndereco nivelPai(NivelEndereco n)
     }
 }
 
-QString L(const char *s) { return QString::fromLatin1(s); }
+QString latim(const char *s) { return QString::fromLatin1(s); }
 
 } // namespace
 
@@ -47,7 +47,7 @@ QString MigracaoCastrelo::Esquema(int indiceBanco)
     static const char *const esquemas[] = {"dbDaduduro", "dbIguatu", "dbAurora", "dbCarius"};
     if (indiceBanco < 0 || indiceBanco >= 4)
         throw std::out_of_range("banco de dados de origem fora da lista");
-    return L(esquemas[indiceBanco]);
+    return latim(esquemas[indiceBanco]);
 }
 
 MigracaoCastrelo::MigracaoCastrelo(int indiceBanco) : m_esquema(Esquema(indiceBanco)) {}
@@ -56,10 +56,10 @@ void MigracaoCastrelo::AbreFonte(db::Query &q, NivelEndereco nivel, int chavePai
 {
     const Fonte f = fonte(nivel);
     QString sql = QStringLiteral("select %1 as chave, trim(%2) as nome from %3 where %4 is null")
-                      .arg(L(f.chave), L(f.nome), t(f.tabela), L(f.mapa));
+                      .arg(latim(f.chave), latim(f.nome), t(f.tabela), latim(f.mapa));
     if (f.pai)
-        sql += QStringLiteral(" and %1 = :pai").arg(L(f.pai));
-    sql += QStringLiteral(" order by %1").arg(L(f.nome));
+        sql += QStringLiteral(" and %1 = :pai").arg(latim(f.pai));
+    sql += QStringLiteral(" order by %1").arg(latim(f.nome));
     q.close();
     q.setSQL(sql);
     q.clearParams();
@@ -118,7 +118,7 @@ int MigracaoCastrelo::ImportarNovo(NivelEndereco nivel, const QList<int> &chaves
     const Fonte pai = fonte(nivelPai(nivel));
     db::Transaction tr(*db::mainConnection());
     db::Query q;
-    q.setSQL(QStringLiteral("select %1 as mapa from %2 where %3 = :pai").arg(L(pai.mapa), t(pai.tabela), L(pai.chave)));
+    q.setSQL(QStringLiteral("select %1 as mapa from %2 where %3 = :pai").arg(latim(pai.mapa), t(pai.tabela), latim(pai.chave)));
     q.bind(QStringLiteral("pai"), chavePaiFonte);
     q.open();
     if (q.isEmpty() || q.fieldByName(QStringLiteral("mapa")).isNull())

@@ -2,7 +2,8 @@
 #include "registries/GravacaoPessoa.h"
 #include "registries/UltimoDesejo.h"
 #include "core/FormatosBR.h"
-#include "core/Local.h"
+#include "core/db/Consulta.h"
+#include "core/util/Validadores.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -20,7 +21,7 @@ TFalhaPessoaFisica TPessoaFisica::ValidaGravacao(const TDadosPessoaFisica &d, bo
         return {QStringLiteral("O Nome é Obrigatório!"), C::Nome};
     if (d.idGenero < 0)
         return {QStringLiteral("O Gênero é Obrigatório!"), C::Genero};
-    const bool cpfValido = Local->ValidaCPF(d.cdCPF);
+    const bool cpfValido = util::ValidaCPF(d.cdCPF);
     if (!d.cdCPF.isEmpty() && !cpfValido)
         return {MsgCPFInvalido, C::CPF};
     if (flCPFObrigatorio && !cpfValido)
@@ -30,28 +31,28 @@ TFalhaPessoaFisica TPessoaFisica::ValidaGravacao(const TDadosPessoaFisica &d, bo
             return {QStringLiteral("O RG é Obrigatório!"), C::RG};
         if (!cpfValido)
             return {MsgCPFObrigatorio, C::CPF};
-        if (d.cdTelefones.trimmed().isEmpty() && Local->RetornaNumeros(d.cdFoneSMS).isEmpty())
+        if (d.cdTelefones.trimmed().isEmpty() && util::RetornaNumeros(d.cdFoneSMS).isEmpty())
             return {QStringLiteral("Informar pelo menos um telefone pra Contato!"), C::FoneSMS};
     }
-    if (!Local->ValidaData(d.dtNascimento, false))
+    if (!util::ValidaData(d.dtNascimento, false))
         return {QStringLiteral("A data de Nascimento digitada acima é inválida!"), C::Nascimento};
     const QDate nascimento = formatos::lerData(d.dtNascimento);
     if (nascimento.isValid() && QDateTime(nascimento, QTime(0, 0)) > dtServidor)
         return {QStringLiteral("A data de Nascimento Não pode ser uma Data Futura!"), C::Nascimento};
-    if (!Local->ValidaData(d.dtFalecimento, false))
+    if (!util::ValidaData(d.dtFalecimento, false))
         return {QStringLiteral("A data de Falecimento digitada acima é inválida!"), C::Falecimento};
-    const int digitosSMS = Local->RetornaNumeros(d.cdFoneSMS).size();
+    const int digitosSMS = util::RetornaNumeros(d.cdFoneSMS).size();
     if (digitosSMS >= 1 && digitosSMS <= 10)
         return {QStringLiteral("Celular Contato SMS Preenchido Incompleto!"), C::FoneSMS};
-    if (!d.dsEmail.trimmed().isEmpty() && !Local->ValidaEmail(d.dsEmail))
+    if (!d.dsEmail.trimmed().isEmpty() && !util::ValidaEmail(d.dsEmail))
         return {QStringLiteral("O E-mail digitado não é válido!"), C::Email};
     return {};
 }
 
 QString TPessoaFisica::AvisoCPFDuplicado(const QString &cdCPF)
 {
-    const QVariant n = Local->Volte(QStringLiteral("select count(*) qtd from tbgPessoaFisica where cdCPF = :cpf"),
-                                    QStringLiteral("qtd"), QVariantMap{{QStringLiteral("cpf"), cdCPF}}, 0);
+    const QVariant n = db::Volte(QStringLiteral("select count(*) qtd from tbgPessoaFisica where cdCPF = :cpf"),
+                                 QStringLiteral("qtd"), QVariantMap{{QStringLiteral("cpf"), cdCPF}}, 0);
     if (n.toInt() == 0)
         return QString();
     return QStringLiteral("ATENÇÃO: \rEste CPF já existe no Sistema!\r"
@@ -118,7 +119,7 @@ void TPessoaFisica::PreencheParametros(db::StoredProc &sp, const TDadosPessoaFis
     sp.setParam(QStringLiteral("dsEmail"), d.dsEmail.trimmed());
     sp.setParam(QStringLiteral("dtNascimento"), dataOuNulo(d.dtNascimento));
     sp.setParam(QStringLiteral("dtFalecimento"), dataOuNulo(d.dtFalecimento));
-    const QString cpf = Local->RetornaNumeros(d.cdCPF);
+    const QString cpf = util::RetornaNumeros(d.cdCPF);
     sp.setParam(QStringLiteral("cdCPF"), cpf.isEmpty() ? QVariant() : QVariant(cpf));
     sp.setParam(QStringLiteral("cdRG"), d.cdRG.trimmed());
     sp.setParam(QStringLiteral("idEstadoCivil"), chaveOuNulo(d.idEstadoCivil));
@@ -127,7 +128,7 @@ void TPessoaFisica::PreencheParametros(db::StoredProc &sp, const TDadosPessoaFis
     sp.setParam(QStringLiteral("idReligiao"), chaveOuNulo(d.idReligiao));
     sp.setParam(QStringLiteral("dsApelido"), d.dsApelido.trimmed());
     sp.setParam(QStringLiteral("idTipoAposentadoria"), chaveOuNulo(d.idTipoAposentadoria));
-    sp.setParam(QStringLiteral("cdFoneSMS"), Local->RetornaNumeros(d.cdFoneSMS));
+    sp.setParam(QStringLiteral("cdFoneSMS"), util::RetornaNumeros(d.cdFoneSMS));
     const QString social = d.dsNomeSocial.trimmed();
     sp.setParam(QStringLiteral("dsNomeSocial"), social.isEmpty() ? QVariant() : QVariant(social));
     sp.setParam(QStringLiteral("idGenero"), d.idGenero > 0 ? d.idGenero : 1);
@@ -190,7 +191,7 @@ void TPessoaFisica::BindBusca(db::Query &q, int itemBusca, const QString &texto)
         q.bind(QStringLiteral("texto"), texto);
         db::busca::bindLimite(q);
     } else {
-        q.bind(QStringLiteral("texto"), itemBusca == 4 ? Local->RetornaNumeros(texto)
+        q.bind(QStringLiteral("texto"), itemBusca == 4 ? util::RetornaNumeros(texto)
                                         : itemBusca == 3 ? texto : db::EscapaLike(texto));
     }
 }

@@ -1,6 +1,6 @@
 #include "registries/PessoaJaCadastrada.h"
-#include "core/Local.h"
 #include "core/db/Query.h"
+#include "core/util/Validadores.h"
 
 const QString TPessoaJaCadastrada::MsgInadimplente = QStringLiteral(
     "CPF informado possui Contrato Inadimplente com 2 ou mais Faturas em aberto como titular. "
@@ -23,11 +23,11 @@ int TPessoaJaCadastrada::MontaQry()
         " from vwPessoa P"
         " left join cntContrato C on C.idPessoa = P.idPessoa"
         " where %1"
-        " order by P.nmPessoa").arg(Local->RetornaNumeros(cdCPF).isEmpty()
+        " order by P.nmPessoa").arg(util::RetornaNumeros(cdCPF).isEmpty()
                                         ? QStringLiteral("fnSemAcento(rtrim(P.nmPessoaOriginal)) = fnSemAcento(rtrim(:nome))")
                                         : flPessoaFisica ? QStringLiteral("P.cdCPF = :cpf")
                                                          : QStringLiteral("P.cdCNPJ = :cpf")));
-    q.bind(QStringLiteral("cpf"), Local->RetornaNumeros(cdCPF));
+    q.bind(QStringLiteral("cpf"), util::RetornaNumeros(cdCPF));
     q.bind(QStringLiteral("nome"), nmPessoa);
     q.open();
     for (q.first(); !q.eof(); q.next()) {
@@ -51,11 +51,11 @@ int TPessoaJaCadastrada::MontaQry()
 bool TPessoaJaCadastrada::ApresentacaoCPF() const
 {
     // Compared as digits: the list shows the formatted number, callers give bare digits.
-    const QString digitos = Local->RetornaNumeros(cdCPF);
+    const QString digitos = util::RetornaNumeros(cdCPF);
     if (digitos.isEmpty())
         return false;
     for (const auto &p : Lista)
-        if (Local->RetornaNumeros(p.cdCPF) == digitos)
+        if (util::RetornaNumeros(p.cdCPF) == digitos)
             return true;
     return false;
 }

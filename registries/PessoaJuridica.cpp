@@ -1,6 +1,7 @@
 #include "registries/PessoaJuridica.h"
 #include "registries/GravacaoPessoa.h"
-#include "core/Local.h"
+#include "core/db/Consulta.h"
+#include "core/util/Validadores.h"
 #include "core/Senha.h"
 #include "core/db/StoredProc.h"
 #include "core/db/BuscaPorChaves.h"
@@ -37,10 +38,10 @@ QString TPessoaJuridica::AvisoCNPJ(const QString &cdCNPJ)
 {
     if (cdCNPJ.isEmpty())
         return QString();
-    if (!Local->ValidaCNPJ(cdCNPJ))
+    if (!util::ValidaCNPJ(cdCNPJ))
         return MsgCNPJInvalido;
-    const QVariant n = Local->Volte(QStringLiteral("select count(*) qtd from tbgPessoaJuridica where cdCNPJ = :cnpj"),
-                                    QStringLiteral("qtd"), QVariantMap{{QStringLiteral("cnpj"), cdCNPJ}}, 0);
+    const QVariant n = db::Volte(QStringLiteral("select count(*) qtd from tbgPessoaJuridica where cdCNPJ = :cnpj"),
+                                 QStringLiteral("qtd"), QVariantMap{{QStringLiteral("cnpj"), cdCNPJ}}, 0);
     if (n.toInt() == 0)
         return QString();
     return QStringLiteral("ATENÇÃO: \rEste CNPJ já existe no Sistema!\rEvite Duplicidade de Cadastro!");
@@ -79,12 +80,12 @@ void TPessoaJuridica::PreencheParametros(db::StoredProc &sp, const TDadosPessoaJ
 {
     sp.setParam(QStringLiteral("nmPessoa"), d.nmPessoa);
     sp.setParam(QStringLiteral("flPessoaFisica"), false);
-    sp.setParam(QStringLiteral("cdTelefones"), TGeral::RetornaNulo(d.cdTelefones));
-    sp.setParam(QStringLiteral("dsEmail"), TGeral::RetornaNulo(d.dsEmail));
+    sp.setParam(QStringLiteral("cdTelefones"), util::RetornaNulo(d.cdTelefones));
+    sp.setParam(QStringLiteral("dsEmail"), util::RetornaNulo(d.dsEmail));
     sp.setParam(QStringLiteral("nmRazaoSocial"), d.nmRazaoSocial);
-    sp.setParam(QStringLiteral("cdCNPJ"), Local->RetornaNumeros(d.cdCNPJ));
+    sp.setParam(QStringLiteral("cdCNPJ"), util::RetornaNumeros(d.cdCNPJ));
     sp.setParam(QStringLiteral("dsSenha"), SenhaParaGravar(d.SenhaDigitada, d.flSenhaGravada));
-    sp.setParam(QStringLiteral("dsEmailResponsavel"), TGeral::RetornaNulo(d.dsEmailResponsavel));
+    sp.setParam(QStringLiteral("dsEmailResponsavel"), util::RetornaNulo(d.dsEmailResponsavel));
 }
 
 int TPessoaJuridica::Grava(const TDadosPessoaJuridica &d, int idPessoa, const QString &nmUsuario)
@@ -124,7 +125,7 @@ void TPessoaJuridica::BindBusca(db::Query &q, int itemBusca, const QString &text
         q.bind(QStringLiteral("texto"), texto);
         db::busca::bindLimite(q);
     } else {
-        q.bind(QStringLiteral("texto"), itemBusca == 2 ? Local->RetornaNumeros(texto) : db::EscapaLike(texto));
+        q.bind(QStringLiteral("texto"), itemBusca == 2 ? util::RetornaNumeros(texto) : db::EscapaLike(texto));
     }
 }
 

@@ -1,5 +1,5 @@
 #include "registries/TabelaAuxiliar.h"
-#include "core/Local.h"
+#include "core/db/Consulta.h"
 
 static QString duasPartes(const QString &a, const QString &b) { return a + QStringLiteral("\r\r") + b; }
 
@@ -65,7 +65,7 @@ QString TTabelaAuxiliar::ExisteIgual(bool incluindo, const QString &nmDigitado, 
         sql += QStringLiteral(" and %1 <> :id").arg(Chave);
         params.insert(QStringLiteral("id"), idChave);
     }
-    if (Local->Volte(sql, QStringLiteral("qtd"), params, 0).toInt() > 0)
+    if (db::Volte(sql, QStringLiteral("qtd"), params, 0).toInt() > 0)
         return incluindo ? MsgInclui : MsgAltera;
     return QString();
 }

@@ -2,6 +2,7 @@
 #include "registries/AbrangenciaPontoAtendimento.h"
 #include "registries/Rotinas.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
 
@@ -82,7 +83,7 @@ void TfrmAbrangenciaPontoDeAtendimento::FormShow()
     MontaCidades();
     db::Query q;
     AbrangenciaPontoAtendimento::AbrePontos(q);
-    Local->MontaCbb(QStringLiteral("-- LIMPAR FILIAL DO LOGRADOURO --"), QStringLiteral("idFilial"), QStringLiteral("dsPonto"),
+    ui::MontaCbb(QStringLiteral("-- LIMPAR FILIAL DO LOGRADOURO --"), QStringLiteral("idFilial"), QStringLiteral("dsPonto"),
                     cmbPontoAtendimento, &q, true);
     clbCidades->setFocus();
 }
@@ -91,14 +92,14 @@ void TfrmAbrangenciaPontoDeAtendimento::MontaCidades()
 {
     db::Query q;
     AbrangenciaPontoAtendimento::AbreCidades(q);
-    registros::encheLista(clbCidades, q, QStringLiteral("idCidade"), QStringLiteral("dsCidade"), chkCidades->isChecked());
+    ui::MontaClb(QStringLiteral("idCidade"), QStringLiteral("dsCidade"), clbCidades, &q, true, false, chkCidades->isChecked());
 }
 
 void TfrmAbrangenciaPontoDeAtendimento::MontaBairros()
 {
     db::Query q;
     AbrangenciaPontoAtendimento::AbreBairros(q, registros::textoParaIds(Cidades));
-    registros::encheLista(clbBairros, q, QStringLiteral("idBairro"), QStringLiteral("dsBairro"), chkBairros->isChecked());
+    ui::MontaClb(QStringLiteral("idBairro"), QStringLiteral("dsBairro"), clbBairros, &q, true, false, chkBairros->isChecked());
 }
 
 void TfrmAbrangenciaPontoDeAtendimento::MontaLogradouros()
@@ -118,7 +119,7 @@ void TfrmAbrangenciaPontoDeAtendimento::MontaLogradouros()
 
 void TfrmAbrangenciaPontoDeAtendimento::CidadesMudaram()
 {
-    Cidades = registros::idsParaTexto(registros::marcadosLista(clbCidades));
+    Cidades = registros::idsParaTexto(ui::MarcadosClb(clbCidades));
     if (Cidades.isEmpty()) {
         clbBairros->clear();
     } else {
@@ -130,7 +131,7 @@ void TfrmAbrangenciaPontoDeAtendimento::CidadesMudaram()
 
 void TfrmAbrangenciaPontoDeAtendimento::BairrosMudaram()
 {
-    Bairros = registros::idsParaTexto(registros::marcadosLista(clbBairros));
+    Bairros = registros::idsParaTexto(ui::MarcadosClb(clbBairros));
     if (Bairros.isEmpty())
         lsvLogradouros->clear();
     else
@@ -154,7 +155,7 @@ void TfrmAbrangenciaPontoDeAtendimento::btnDefinirClick()
         lsvLogradouros->setFocus();
         return;
     }
-    const int ponto = registros::chaveCombo(cmbPontoAtendimento);
+    const int ponto = ui::CbbChaveEscolhida(cmbPontoAtendimento);
     AbrangenciaPontoAtendimento::Define(ids, ponto, Local->nmLogin);
     Local->MSG_OK(AbrangenciaPontoAtendimento::MensagemSucesso(ponto, cmbPontoAtendimento->currentText()));
     MontaLogradouros();

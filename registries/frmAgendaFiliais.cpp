@@ -1,6 +1,7 @@
 #include "registries/frmAgendaFiliais.h"
 #include "registries/Rotinas.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
@@ -75,21 +76,21 @@ void TfrmAgendaFiliais::MontaRegional()
     db::Query q;
     q.setSQL(QStringLiteral("select idRegional, nmRegional from tbgRegional where flDesativada = false order by nmRegional"));
     q.open();
-    registros::encheLista(clbRegional, q, QStringLiteral("idRegional"), QStringLiteral("nmRegional"), false);
+    ui::MontaClb(QStringLiteral("idRegional"), QStringLiteral("nmRegional"), clbRegional, &q, true, false, false);
 }
 
 void TfrmAgendaFiliais::MontaEmpresa()
 {
     db::Query q;
-    AgendaFiliais::AbreEmpresas(q, registros::marcadosLista(clbRegional));
-    registros::encheLista(clbEmpresas, q, QStringLiteral("idEmpresa"), QStringLiteral("nmRazaoSocial"), false);
+    AgendaFiliais::AbreEmpresas(q, ui::MarcadosClb(clbRegional));
+    ui::MontaClb(QStringLiteral("idEmpresa"), QStringLiteral("nmRazaoSocial"), clbEmpresas, &q, true, false, false);
 }
 
 void TfrmAgendaFiliais::MontaFilial()
 {
     db::Query q;
-    AgendaFiliais::AbreFiliais(q, registros::marcadosLista(clbRegional), registros::marcadosLista(clbEmpresas));
-    registros::encheLista(clbFilial, q, QStringLiteral("idFilial"), QStringLiteral("nmFilial"), false);
+    AgendaFiliais::AbreFiliais(q, ui::MarcadosClb(clbRegional), ui::MarcadosClb(clbEmpresas));
+    ui::MontaClb(QStringLiteral("idFilial"), QStringLiteral("nmFilial"), clbFilial, &q, true, false, false);
 }
 
 void TfrmAgendaFiliais::MontaInformacoes()
@@ -107,10 +108,10 @@ void TfrmAgendaFiliais::MontaInformacoes()
 TAgendaFiltro TfrmAgendaFiliais::Filtro() const
 {
     TAgendaFiltro f;
-    f.regionais = registros::marcadosLista(clbRegional);
-    f.empresas = registros::marcadosLista(clbEmpresas);
-    f.filiais = registros::marcadosLista(clbFilial);
-    for (int chave : registros::marcadosLista(clbInformacoes))
+    f.regionais = ui::MarcadosClb(clbRegional);
+    f.empresas = ui::MarcadosClb(clbEmpresas);
+    f.filiais = ui::MarcadosClb(clbFilial);
+    for (int chave : ui::MarcadosClb(clbInformacoes))
         if (chave >= 1 && chave <= 6)
             f.exibe[chave - 1] = true;
     return f;

@@ -56,7 +56,7 @@ void TfrmAtualizaCPF::FormClose(TCloseAction &Action)
 
 void TfrmAtualizaCPF::btnConfirmaClick()
 {
-    TAtualizaCPF a;
+    TAtualizaCPF a(*Local);
     a.idPessoa = idPessoa;
     a.idContrato = idContrato;
     a.AtualizaFuncionario = AtualizaFuncionario;

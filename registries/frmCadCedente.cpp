@@ -2,6 +2,8 @@
 #include "registries/Rotinas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/ListaCadastro.h"
+#include "core/ui/Listas.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 
@@ -53,22 +55,22 @@ TfrmCadCedente::TfrmCadCedente(QWidget *parent) : TfrmCad_SP(parent)
 void TfrmCadCedente::MontaQry(bool PreencherCampos)
 {
     const TOperacao op = GetOp();
-    registros::montaLista(QRY, QStringLiteral("select idCedente, nmCedente, dsCedente, cdAgencia, dvAgencia, cdCedente, cdCNPJ,"
-                                              " nmCedente as \"Nome do Cedente\", dsCedente as \"Descrição\","
-                                              " cdCedente as \"Cód. Cedente\", cdAgencia as \"Cód. Agência\""
-                                              " from tbgCedente where 1 = 1"),
-                          QStringLiteral("idCedente"), ChaveID, op == TOperacao::i || op == TOperacao::u || PreencherCampos,
-                          cmbLocalizaPor->currentIndex() == 1 ? QStringLiteral("dsCedente") : QStringLiteral("nmCedente"),
-                          EdtTextoLocaliza->text(), op == TOperacao::l, QStringLiteral("nmCedente"), 100);
+    ui::MontaListaCadastro(QRY, QStringLiteral("select idCedente, nmCedente, dsCedente, cdAgencia, dvAgencia, cdCedente, cdCNPJ,"
+                                               " nmCedente as \"Nome do Cedente\", dsCedente as \"Descrição\","
+                                               " cdCedente as \"Cód. Cedente\", cdAgencia as \"Cód. Agência\""
+                                               " from tbgCedente where 1 = 1"),
+                           QStringLiteral("idCedente"), ChaveID, op == TOperacao::i || op == TOperacao::u || PreencherCampos,
+                           cmbLocalizaPor->currentIndex() == 1 ? QStringLiteral("dsCedente") : QStringLiteral("nmCedente"),
+                           EdtTextoLocaliza->text(), op == TOperacao::l, QStringLiteral("nmCedente"), 100);
 }
 
 void TfrmCadCedente::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("Nome do Cedente"), QStringLiteral("Nome do Cedente"), 180, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("Descrição"), QStringLiteral("Descrição"), 200, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("Cód. Cedente"), QStringLiteral("Cód. Cedente"), 80, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("Cód. Agência"), QStringLiteral("Cód. Agência"), 80, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Nome do Cedente"), QStringLiteral("Nome do Cedente"), 180, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Descrição"), QStringLiteral("Descrição"), 200, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Cód. Cedente"), QStringLiteral("Cód. Cedente"), 80, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Cód. Agência"), QStringLiteral("Cód. Agência"), 80, dbg, TSemFormato);
     dbg->refresh();
 }
 

@@ -2,6 +2,8 @@
 #include "registries/Rotinas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/ListaCadastro.h"
+#include "core/ui/Listas.h"
 #include "core/Telas.h"
 
 #include <QComboBox>
@@ -41,17 +43,17 @@ TfrmCadCoordenacao::TfrmCadCoordenacao(QWidget *parent) : TfrmCad_SP(parent)
 void TfrmCadCoordenacao::MontaQry(bool PreencherCampos)
 {
     const TOperacao op = GetOp();
-    registros::montaLista(QRY, QStringLiteral("select * from tbgCoordenacao where 1 = 1"), QStringLiteral("idCoordenacao"),
-                          ChaveID, op == TOperacao::i || op == TOperacao::u || PreencherCampos,
-                          cmbLocalizaPor->currentIndex() == 1 ? QStringLiteral("nmCoordenador") : QStringLiteral("nmCoordenacao"),
-                          EdtTextoLocaliza->text(), op == TOperacao::l, QStringLiteral("nmCoordenacao"), 30);
+    ui::MontaListaCadastro(QRY, QStringLiteral("select * from tbgCoordenacao where 1 = 1"), QStringLiteral("idCoordenacao"),
+                           ChaveID, op == TOperacao::i || op == TOperacao::u || PreencherCampos,
+                           cmbLocalizaPor->currentIndex() == 1 ? QStringLiteral("nmCoordenador") : QStringLiteral("nmCoordenacao"),
+                           EdtTextoLocaliza->text(), op == TOperacao::l, QStringLiteral("nmCoordenacao"), 30);
 }
 
 void TfrmCadCoordenacao::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("nmCoordenacao"), QStringLiteral("Coordenação ADM"), 300, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmCoordenador"), QStringLiteral("Coordenador"), 200, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmCoordenacao"), QStringLiteral("Coordenação ADM"), 300, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmCoordenador"), QStringLiteral("Coordenador"), 200, dbg, TSemFormato);
     dbg->refresh();
 }
 

@@ -2,6 +2,7 @@
 #include "registries/CoordenacaoFilial.h"
 #include "registries/Rotinas.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
 
@@ -51,14 +52,14 @@ void TfrmCadCoordenacaoFilial::FormShow()
     const QSignalBlocker b(cmbCoordenacao);
     db::Query q;
     q.setSQL(QStringLiteral("select idCoordenacao, nmCoordenacao from comCoordenacao order by nmCoordenacao"));
-    Local->MontaCbb(QString(), QStringLiteral("idCoordenacao"), QStringLiteral("nmCoordenacao"), cmbCoordenacao, &q, true);
+    ui::MontaCbb(QString(), QStringLiteral("idCoordenacao"), QStringLiteral("nmCoordenacao"), cmbCoordenacao, &q, true);
     MontaFiliais();
 }
 
 void TfrmCadCoordenacaoFilial::MontaFiliais()
 {
     clbFiliais->clear();
-    const int coord = registros::chaveCombo(cmbCoordenacao);
+    const int coord = ui::CbbChaveEscolhida(cmbCoordenacao);
     // without any sales coordination there is nothing to link
     btnGravar->setEnabled(coord > 0);
     if (coord <= 0)
@@ -77,6 +78,6 @@ void TfrmCadCoordenacaoFilial::btnGravarClick()
     QList<QPair<int, bool>> listadas;
     for (int i = 0; i < clbFiliais->count(); ++i)
         listadas.append({clbFiliais->item(i)->data(Qt::UserRole).toInt(), clbFiliais->item(i)->checkState() == Qt::Checked});
-    CoordenacaoFilial::Grava(registros::chaveCombo(cmbCoordenacao), listadas);
+    CoordenacaoFilial::Grava(ui::CbbChaveEscolhida(cmbCoordenacao), listadas);
     MontaFiliais();
 }

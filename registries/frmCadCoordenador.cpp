@@ -3,6 +3,7 @@
 #include "registries/frmListaFuncionarioAtivo.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"
@@ -112,10 +113,10 @@ void TfrmCadCoordenador::MontaQry(bool PreencherCampos)
 void TfrmCadCoordenador::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Coordenador"), 300, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("dtNascimento"), QStringLiteral("Nascimento"), 100, dbg, TDateColumn);
-    Local->AdicionaColuna(QStringLiteral("cdCPF"), QStringLiteral("CPF"), 100, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("flAtivo"), QStringLiteral("Ativo"), 50, dbg, TBooleanColumn);
+    ui::AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Coordenador"), 300, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("dtNascimento"), QStringLiteral("Nascimento"), 100, dbg, TDateColumn);
+    ui::AdicionaColuna(QStringLiteral("cdCPF"), QStringLiteral("CPF"), 100, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("flAtivo"), QStringLiteral("Ativo"), 50, dbg, TBooleanColumn);
     dbg->refresh();
 }
 

@@ -2,6 +2,8 @@
 #include "registries/Rotinas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/ListaCadastro.h"
+#include "core/ui/Listas.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 
@@ -50,41 +52,41 @@ void TfrmCadDepartamento::RetornaDados()
     q.setSQL(QStringLiteral("select U.idPessoa as idUsuario, trim(U.nmLogin) || ' - ' || trim(P.nmPessoa) || ' , '"
                             " || trim(coalesce(F.nmFilial, '')) as ds from segUsuario U join tbgPessoa P on P.idPessoa = U.idPessoa"
                             " left join tbgFilial F on F.idFilial = U.idFilial where U.flAtivo order by U.nmLogin"));
-    registros::montaCombo(cmbResponsavel, q, QStringLiteral("idUsuario"), QStringLiteral("ds"),
-                          QStringLiteral("- SEM USUÁRIO RESPONSÁVEL -"), 0);
+    ui::MontaCbbNaChave(cmbResponsavel, q, QStringLiteral("idUsuario"), QStringLiteral("ds"),
+                        QStringLiteral("- SEM USUÁRIO RESPONSÁVEL -"), 0);
 }
 
 void TfrmCadDepartamento::MontaQry(bool PreencherCampos)
 {
     const TOperacao op = GetOp();
-    registros::montaLista(QRY, QStringLiteral("select D.idDepartamento, D.idResponsavel, D.nmDepartamento as \"Departamento\","
-                                              " coalesce(P.nmPessoa, 'SEM RESPPONSÁVEL') as \"Responsável\""
-                                              " from tbgDepartamento D left join tbgPessoa P on P.idPessoa = D.idResponsavel"
-                                              " where 1 = 1"),
-                          QStringLiteral("D.idDepartamento"), ChaveID, op == TOperacao::i || op == TOperacao::u || PreencherCampos,
-                          cmbLocalizaPor->currentIndex() == 1 ? QStringLiteral("P.nmPessoa") : QStringLiteral("D.nmDepartamento"),
-                          EdtTextoLocaliza->text(), op == TOperacao::l, QStringLiteral("D.nmDepartamento"), 50);
+    ui::MontaListaCadastro(QRY, QStringLiteral("select D.idDepartamento, D.idResponsavel, D.nmDepartamento as \"Departamento\","
+                                               " coalesce(P.nmPessoa, 'SEM RESPPONSÁVEL') as \"Responsável\""
+                                               " from tbgDepartamento D left join tbgPessoa P on P.idPessoa = D.idResponsavel"
+                                               " where 1 = 1"),
+                           QStringLiteral("D.idDepartamento"), ChaveID, op == TOperacao::i || op == TOperacao::u || PreencherCampos,
+                           cmbLocalizaPor->currentIndex() == 1 ? QStringLiteral("P.nmPessoa") : QStringLiteral("D.nmDepartamento"),
+                           EdtTextoLocaliza->text(), op == TOperacao::l, QStringLiteral("D.nmDepartamento"), 50);
 }
 
 void TfrmCadDepartamento::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("Departamento"), QStringLiteral("Departamento"), 300, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("Responsável"), QStringLiteral("Responsável"), 200, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Departamento"), QStringLiteral("Departamento"), 300, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Responsável"), QStringLiteral("Responsável"), 200, dbg, TSemFormato);
     dbg->refresh();
 }
 
 void TfrmCadDepartamento::SetInsert()
 {
     SPI.setParam(QStringLiteral("nmDepartamento"), edtNome->text().trimmed());
-    SPI.setParam(QStringLiteral("idResponsavel"), TGeral::RetornaNulo(registros::chaveCombo(cmbResponsavel)));
+    SPI.setParam(QStringLiteral("idResponsavel"), TGeral::RetornaNulo(ui::CbbChaveEscolhida(cmbResponsavel)));
 }
 
 void TfrmCadDepartamento::SetUpdate()
 {
     SPU.setParam(QStringLiteral("idDepartamento"), ChaveID);
     SPU.setParam(QStringLiteral("nmDepartamento"), edtNome->text());
-    SPU.setParam(QStringLiteral("idResponsavel"), TGeral::RetornaNulo(registros::chaveCombo(cmbResponsavel)));
+    SPU.setParam(QStringLiteral("idResponsavel"), TGeral::RetornaNulo(ui::CbbChaveEscolhida(cmbResponsavel)));
 }
 
 void TfrmCadDepartamento::SetDelete() { SPD.setParam(QStringLiteral("idDepartamento"), ChaveID); }
@@ -96,7 +98,7 @@ void TfrmCadDepartamento::SetFields()
         return;
     ChaveID = QRY.fieldByName(QStringLiteral("idDepartamento")).asInteger();
     edtNome->setText(QRY.fieldByName(QStringLiteral("Departamento")).asString().trimmed());
-    registros::posicionaCombo(cmbResponsavel, QRY.fieldByName(QStringLiteral("idResponsavel")).asInteger());
+    ui::PosicionaCbb(cmbResponsavel, QRY.fieldByName(QStringLiteral("idResponsavel")).asInteger());
 }
 
 void TfrmCadDepartamento::Foco() { edtNome->setFocus(); }

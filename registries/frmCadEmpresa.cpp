@@ -3,6 +3,7 @@
 #include "registries/Rotinas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"
 
@@ -173,10 +174,10 @@ void TfrmCadEmpresa::MontaQry(bool PreencherCampos)
 void TfrmCadEmpresa::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("nmRazaoSocial"), QStringLiteral("Razão Social"), 250, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmFantasia"), QStringLiteral("Nome Fantasia"), 250, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("cdCNPJBasico"), QStringLiteral("CNPJ Básico"), 100, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("flDesativado"), QStringLiteral("Desativada"), 80, dbg, TBooleanColumn);
+    ui::AdicionaColuna(QStringLiteral("nmRazaoSocial"), QStringLiteral("Razão Social"), 250, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmFantasia"), QStringLiteral("Nome Fantasia"), 250, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("cdCNPJBasico"), QStringLiteral("CNPJ Básico"), 100, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("flDesativado"), QStringLiteral("Desativada"), 80, dbg, TBooleanColumn);
     dbg->refresh();
 }
 
@@ -189,7 +190,7 @@ TEmpresaDados TfrmCadEmpresa::Dados() const
     d.nmPlano = edtNomePlano->text();
     d.cdCNPJBasico = TGeral::RetornaNumeros(edtCNPJBasico->text()).isEmpty() ? QString() : edtCNPJBasico->text();
     d.idLogomarca = idLogomarca;
-    d.idImagemLogomarca = registros::chaveCombo(CmbLogomarca);
+    d.idImagemLogomarca = ui::CbbChaveEscolhida(CmbLogomarca);
     d.flDesativado = chkDesativada->isChecked();
     d.flTrevalto = chkTrevalto->isChecked();
     d.dsPorta = edtPorta->text();
@@ -256,7 +257,7 @@ void TfrmCadEmpresa::SetFields()
     edtEndereco->setText(s("nmEnderecoMatriz"));
     idLogomarca = QRY.fieldByName(QStringLiteral("idLogomarca")).asInteger();
     edtCodEmpresaTrevalto->setValue(QRY.fieldByName(QStringLiteral("idEmpresaTrevalto")).asInteger());
-    registros::posicionaCombo(CmbLogomarca, QRY.fieldByName(QStringLiteral("idImagemLogomarca")).asInteger());
+    ui::PosicionaCbb(CmbLogomarca, QRY.fieldByName(QStringLiteral("idImagemLogomarca")).asInteger());
 }
 
 void TfrmCadEmpresa::Foco() { edtRazaoSocial->setFocus(); }

@@ -1,8 +1,8 @@
 #include "registries/frmCadEstado.h"
-#include "registries/ListasCadastro.h"
 #include "registries/frmCadRegiao.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"
 
@@ -91,10 +91,10 @@ void TfrmCadEstado::MontaQry(bool PreencherCampos)
 void TfrmCadEstado::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("sgEstado"), QStringLiteral("Sigla"), 50, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmEstado"), QStringLiteral("Nome do Estado"), 250, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmRegiao"), QStringLiteral("Região"), 250, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("flHomologado"), QStringLiteral("Homologado"), 80, dbg, TBooleanColumn);
+    ui::AdicionaColuna(QStringLiteral("sgEstado"), QStringLiteral("Sigla"), 50, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmEstado"), QStringLiteral("Nome do Estado"), 250, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmRegiao"), QStringLiteral("Região"), 250, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("flHomologado"), QStringLiteral("Homologado"), 80, dbg, TBooleanColumn);
     dbg->refresh();
 }
 
@@ -103,7 +103,7 @@ void TfrmCadEstado::SetInsert()
     SPI.setParam(QStringLiteral("nmEstado"), EdtNome->text());
     SPI.setParam(QStringLiteral("sgEstado"), edtSigla->text());
     SPI.setParam(QStringLiteral("flHomologado"), Homologa);
-    SPI.setParam(QStringLiteral("idRegiao"), TListasCadastro::Chave(cmbRegiao));
+    SPI.setParam(QStringLiteral("idRegiao"), ui::CbbChaveEscolhida(cmbRegiao));
 }
 
 void TfrmCadEstado::SetUpdate()
@@ -112,7 +112,7 @@ void TfrmCadEstado::SetUpdate()
     SPU.setParam(QStringLiteral("nmEstado"), EdtNome->text());
     SPU.setParam(QStringLiteral("sgEstado"), edtSigla->text());
     SPU.setParam(QStringLiteral("flHomologado"), flHomologadoCarregado);
-    SPU.setParam(QStringLiteral("idRegiao"), TListasCadastro::Chave(cmbRegiao));
+    SPU.setParam(QStringLiteral("idRegiao"), ui::CbbChaveEscolhida(cmbRegiao));
 }
 
 void TfrmCadEstado::SetDelete() { SPD.setParam(QStringLiteral("idEstado"), ChaveID); }
@@ -139,9 +139,9 @@ void TfrmCadEstado::LimpaPai()
 
 void TfrmCadEstado::MostraPai()
 {
-    TListasCadastro::Preenche(cmbRegiao, QStringLiteral("select idRegiao, nmRegiao from tbgRegiao order by nmRegiao"),
-                              QStringLiteral("idRegiao"), QStringLiteral("nmRegiao"),
-                              QStringLiteral("-- Selecione uma Região --"), idRegiao);
+    ui::MontaCbbNaChave(cmbRegiao, QStringLiteral("select idRegiao, nmRegiao from tbgRegiao order by nmRegiao"),
+                        QStringLiteral("idRegiao"), QStringLiteral("nmRegiao"),
+                        QStringLiteral("-- Selecione uma Região --"), idRegiao);
     if (cmbRegiao->currentIndex() < 0)
         cmbRegiao->setCurrentIndex(0);
 }

@@ -4,6 +4,7 @@
 #include "registries/frmEscolherFiliais.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 #include "core/MessageSink.h"
@@ -404,13 +405,13 @@ void TfrmCadFilial::MontaQry(bool PreencherCampos)
 void TfrmCadFilial::SetVisible()
 {
     DBG->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("nmFilial"), QStringLiteral("Filial"), 200, DBG, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmRazaoSocial"), QStringLiteral("Empresa"), 180, DBG, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("cdCNPJ"), QStringLiteral("CNPJ"), 100, DBG, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("cdTelefones"), QStringLiteral("Telefones"), 90, DBG, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("flDesativada"), QStringLiteral("Desativada"), 65, DBG, TBooleanColumn);
-    Local->AdicionaColuna(QStringLiteral("Prestadora"), QStringLiteral("Prestadora"), 70, DBG, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("flDesativado"), QStringLiteral("Empresa Desativada"), 100, DBG, TBooleanColumn);
+    ui::AdicionaColuna(QStringLiteral("nmFilial"), QStringLiteral("Filial"), 200, DBG, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmRazaoSocial"), QStringLiteral("Empresa"), 180, DBG, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("cdCNPJ"), QStringLiteral("CNPJ"), 100, DBG, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("cdTelefones"), QStringLiteral("Telefones"), 90, DBG, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("flDesativada"), QStringLiteral("Desativada"), 65, DBG, TBooleanColumn);
+    ui::AdicionaColuna(QStringLiteral("Prestadora"), QStringLiteral("Prestadora"), 70, DBG, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("flDesativado"), QStringLiteral("Empresa Desativada"), 100, DBG, TBooleanColumn);
     DBG->refresh();
 }
 
@@ -422,11 +423,11 @@ void TfrmCadFilial::MontaEmpresas()
                                        " from tbgEmpresa where flDesativado = false or idEmpresa = :atual order by nmRazaoSocial");
     q.setSQL(sql);
     q.bind(QStringLiteral("atual"), idEmpresa);
-    registros::montaCombo(CmbEmpresa, q, QStringLiteral("idEmpresa"), QStringLiteral("dsEmpresa"), QString(), idEmpresa);
+    ui::MontaCbbNaChave(CmbEmpresa, q, QStringLiteral("idEmpresa"), QStringLiteral("dsEmpresa"), QString(), idEmpresa);
     q.setSQL(sql);
     q.bind(QStringLiteral("atual"), idEmpresaContabil);
-    registros::montaCombo(CmbEmpresaContabil, q, QStringLiteral("idEmpresa"), QStringLiteral("dsEmpresa"),
-                          QStringLiteral("-- SEM DEFINIÇÃO --"), idEmpresaContabil);
+    ui::MontaCbbNaChave(CmbEmpresaContabil, q, QStringLiteral("idEmpresa"), QStringLiteral("dsEmpresa"),
+                        QStringLiteral("-- SEM DEFINIÇÃO --"), idEmpresaContabil);
 }
 
 void TfrmCadFilial::montaCombos()
@@ -479,7 +480,7 @@ void TfrmCadFilial::montaCombos()
         q.setSQL(QString::fromUtf8(l.sql));
         if (q.sql().contains(QLatin1String(":atual")))
             q.bind(QStringLiteral("atual"), l.id);
-        registros::montaCombo(l.cbb, q, QString::fromLatin1(l.chave), QStringLiteral("nm"), QString::fromUtf8(l.prompt), l.id);
+        ui::MontaCbbNaChave(l.cbb, q, QString::fromLatin1(l.chave), QStringLiteral("nm"), QString::fromUtf8(l.prompt), l.id);
     }
 }
 
@@ -516,8 +517,8 @@ void TfrmCadFilial::MontaImagens()
     const QSignalBlocker b(cmbImagem);
     db::Query q;
     q.setSQL(QStringLiteral("select idImagem, dsImagem from tbgImagem order by dsImagem"));
-    registros::montaCombo(cmbImagem, q, QStringLiteral("idImagem"), QStringLiteral("dsImagem"),
-                          QStringLiteral("-- Nenhuma Imagem --"), idImagemLogo);
+    ui::MontaCbbNaChave(cmbImagem, q, QStringLiteral("idImagem"), QStringLiteral("dsImagem"),
+                        QStringLiteral("-- Nenhuma Imagem --"), idImagemLogo);
 }
 
 void TfrmCadFilial::RetornaDados()
@@ -533,53 +534,52 @@ void TfrmCadFilial::RetornaDados()
 
 TFilialDados TfrmCadFilial::Dados() const
 {
-    using registros::chaveCombo;
     TFilialDados d;
     d.idFilial = GetOp() == TOperacao::i ? 0 : ChaveID;
     d.nmFilial = EdtNmFilial->text();
     d.idLogradouro = idLogradouro;
     d.dsComplemento = edtComplemento->text();
     d.nnEndereco = edtNumero->text();
-    d.idCoordenador = chaveCombo(CmbCoordenador);
-    d.idRegional = chaveCombo(CmbRegional);
+    d.idCoordenador = ui::CbbChaveEscolhida(CmbCoordenador);
+    d.idRegional = ui::CbbChaveEscolhida(CmbRegional);
     d.flDesativada = chkDesativada->isChecked();
     d.dsAbreviacao = EdtDsAbreviacao->text();
-    d.idEmpresa = chaveCombo(CmbEmpresa);
-    d.idEmpresaContabil = chaveCombo(CmbEmpresaContabil);
+    d.idEmpresa = ui::CbbChaveEscolhida(CmbEmpresa);
+    d.idEmpresaContabil = ui::CbbChaveEscolhida(CmbEmpresaContabil);
     d.cdCNPJ = TGeral::RetornaNumeros(EdtCdCNPJ->text());
     d.cdTelefones = edtTelefones->text();
     d.idPessoaJuridica = idPessoaJuridica;
-    d.idCoordenacaoADM = chaveCombo(CmbCoordenacaoADM);
-    d.idCoordenacaoCOM = chaveCombo(CmbCoordenacaoCOM);
-    d.idBanco = chaveCombo(CmbBanco);
+    d.idCoordenacaoADM = ui::CbbChaveEscolhida(CmbCoordenacaoADM);
+    d.idCoordenacaoCOM = ui::CbbChaveEscolhida(CmbCoordenacaoCOM);
+    d.idBanco = ui::CbbChaveEscolhida(CmbBanco);
     d.cdEmail = edtEmail->text();
-    d.idUsuarioBaixaBoleto = chaveCombo(CmbUsuarioBoleto);
-    d.idUsuarioBaixaDebito = chaveCombo(CmbUsuarioDebito);
-    d.idUsuarioBaixaRecorrencia = chaveCombo(CmbUsuarioRecorrencia);
+    d.idUsuarioBaixaBoleto = ui::CbbChaveEscolhida(CmbUsuarioBoleto);
+    d.idUsuarioBaixaDebito = ui::CbbChaveEscolhida(CmbUsuarioDebito);
+    d.idUsuarioBaixaRecorrencia = ui::CbbChaveEscolhida(CmbUsuarioRecorrencia);
     d.flFilialPrestadoraServico = chkPrestadoraServico->isChecked();
     d.flFilialPrestadoraTraslado = chkPrestadoraTraslado->isChecked();
     d.flFilialPrestadoraTanato = chkPrestadoraTanato->isChecked();
     d.flFilialPrestadoraCortejo = chkPrestadoraCortejo->isChecked();
-    d.idFilialAdministrativa = chaveCombo(CmbFilialAdministrativa);
-    d.idTipoFilial = chaveCombo(CmbTipoFilial);
-    d.idRamoDeAtividade = chaveCombo(CmbRamoDeAtividade);
+    d.idFilialAdministrativa = ui::CbbChaveEscolhida(CmbFilialAdministrativa);
+    d.idTipoFilial = ui::CbbChaveEscolhida(CmbTipoFilial);
+    d.idRamoDeAtividade = ui::CbbChaveEscolhida(CmbRamoDeAtividade);
     d.celCorporativo = edtCelular->text();
     d.celCorporativoGerente = edtCelularGerente->text();
     d.dsLatitude = edtLatitude->text();
     d.dsLongitude = edtLongitude->text();
     d.flImprimeCarneGrande = chkImprimeCarneGrande->isChecked();
     d.vlPisoCerimonial = edtPisoCerimonial->value();
-    d.idFilialFinanceira = chaveCombo(CmbFilialFinanceira);
+    d.idFilialFinanceira = ui::CbbChaveEscolhida(CmbFilialFinanceira);
     d.flExibeWeb = chkExibeWeb->isChecked();
-    d.idFilialPlantao = chaveCombo(CmbFilialDoPlantao);
+    d.idFilialPlantao = ui::CbbChaveEscolhida(CmbFilialDoPlantao);
     d.cdTelefonesFilialPlantao = edtTelefonesPlantao->text();
     d.flBoletoEmTela = chkBoletoEmTela->isChecked();
-    d.idFilialNFSe = chaveCombo(CmbFilialNFSe);
+    d.idFilialNFSe = ui::CbbChaveEscolhida(CmbFilialNFSe);
     d.vlAliquotaISS = edtAliquotaISS->value();
     d.flBoletoEmTelaRestrito = chkBoletoEmTelaRestrito->isChecked();
     d.cdTelefoneGratuito = edtTelefoneGratuito->text();
     d.dsEmailPosServico = edtEmailPosServico->text();
-    d.idImagemLogo = chaveCombo(cmbImagem);
+    d.idImagemLogo = ui::CbbChaveEscolhida(cmbImagem);
     d.flLiberaPulseiraOS = chkLiberaPulseiraOS->isChecked();
     return d;
 }
@@ -704,7 +704,7 @@ void TfrmCadFilial::CmbEmpresaClick()
 
 void TfrmCadFilial::CmbFilialDoPlantaoChange()
 {
-    const bool com = registros::chaveCombo(CmbFilialDoPlantao) > 0;
+    const bool com = ui::CbbChaveEscolhida(CmbFilialDoPlantao) > 0;
     if (!com)
         edtTelefonesPlantao->clear();
     edtTelefonesPlantao->setEnabled(com);
@@ -715,7 +715,7 @@ void TfrmCadFilial::cmbImagemChange()
 {
     Arquivo.clear();
     imgMarca->clear();
-    const int id = registros::chaveCombo(cmbImagem);
+    const int id = ui::CbbChaveEscolhida(cmbImagem);
     if (id <= 0)
         return;
     Arquivo = Local->Volte(QStringLiteral("select imagem2 from tbgImagem where idImagem = :id"), QStringLiteral("imagem2"),
@@ -790,8 +790,8 @@ void TfrmCadFilial::MontaGestores()
         linha.cmbFuncionario->setGeometry(312, 16, 305, 22);
         db::Query q;
         GestoresFilial::AbreFuncionarios(q, c.idTipoCargo, c.idFuncionario);
-        registros::montaCombo(linha.cmbFuncionario, q, QStringLiteral("idFuncionario"), QStringLiteral("nmFuncionario"),
-                              QStringLiteral("-- NENHUM --"), c.idFuncionario);
+        ui::MontaCbbNaChave(linha.cmbFuncionario, q, QStringLiteral("idFuncionario"), QStringLiteral("nmFuncionario"),
+                            QStringLiteral("-- NENHUM --"), c.idFuncionario);
         Lista << linha;
     }
     conteudo->resize(largura, Lista.size() * 41 + 2);
@@ -803,7 +803,7 @@ void TfrmCadFilial::btnSalvarGestoresClick()
     QList<TTipoCargoFilial> dados;
     for (const auto &l : Lista) {
         TTipoCargoFilial d = l.dados;
-        d.idFuncionarioNovo = registros::chaveCombo(l.cmbFuncionario);
+        d.idFuncionarioNovo = ui::CbbChaveEscolhida(l.cmbFuncionario);
         dados << d;
     }
     if (!GestoresFilial::Salva(ChaveID, dados, Local->idUsuario, Local->DataServidor()))
@@ -852,7 +852,7 @@ void TfrmCadFilial::btnAdicionarFilialClick()
 
 void TfrmCadFilial::btnRemoverFilialClick()
 {
-    const auto itens = registros::marcadosArvore(lsvFiliaisVinculadas);
+    const auto itens = ui::MarcadosLsv(lsvFiliaisVinculadas);
     if (itens.isEmpty()) {
         Local->MSG_OK(QStringLiteral("Marque na lista as filiais a serem removidas."), true);
         return;
@@ -906,7 +906,7 @@ void TfrmCadFilial::btnAdicionarRegraClick()
 
 void TfrmCadFilial::btnRemoverRegraClick()
 {
-    const auto itens = registros::marcadosArvore(lsvRegras);
+    const auto itens = ui::MarcadosLsv(lsvRegras);
     if (itens.isEmpty()) {
         Local->MSG_OK(QStringLiteral("Marque na lista as regras a serem removidas."), true);
         return;

@@ -2,6 +2,8 @@
 #include "registries/Rotinas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/ListaCadastro.h"
+#include "core/ui/Listas.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 
@@ -72,15 +74,15 @@ void TfrmCadFilialAdministrativa::MontaQry(bool PreencherCampos)
 {
     const TOperacao op = GetOp();
     static const char *const busca[] = {"A.nmFilialAdministrativa", "E.nmRazaoSocial", "R.nmRegional", "P.nmPessoa"};
-    registros::montaLista(QRY, QStringLiteral("select A.*, E.nmRazaoSocial, R.nmRegional, P.nmPessoa"
-                                              " from tbgFilialAdministrativa A join tbgEmpresa E on E.idEmpresa = A.idEmpresa"
-                                              " join tbgRegional R on R.idRegional = A.idRegional"
-                                              " join TbgCoordenador C on C.idCoordenador = A.idCoordenador"
-                                              " join vwPessoa P on P.idPessoa = C.idPessoaFisica where 1 = 1"),
-                          QStringLiteral("A.idFilialAdministrativa"), ChaveID,
-                          op == TOperacao::i || op == TOperacao::u || PreencherCampos,
-                          QLatin1String(busca[qBound(0, cmbLocalizaPor->currentIndex(), 3)]), EdtTextoLocaliza->text(),
-                          op == TOperacao::l, QStringLiteral("A.nmFilialAdministrativa"), 100);
+    ui::MontaListaCadastro(QRY, QStringLiteral("select A.*, E.nmRazaoSocial, R.nmRegional, P.nmPessoa"
+                                               " from tbgFilialAdministrativa A join tbgEmpresa E on E.idEmpresa = A.idEmpresa"
+                                               " join tbgRegional R on R.idRegional = A.idRegional"
+                                               " join TbgCoordenador C on C.idCoordenador = A.idCoordenador"
+                                               " join vwPessoa P on P.idPessoa = C.idPessoaFisica where 1 = 1"),
+                           QStringLiteral("A.idFilialAdministrativa"), ChaveID,
+                           op == TOperacao::i || op == TOperacao::u || PreencherCampos,
+                           QLatin1String(busca[qBound(0, cmbLocalizaPor->currentIndex(), 3)]), EdtTextoLocaliza->text(),
+                           op == TOperacao::l, QStringLiteral("A.nmFilialAdministrativa"), 100);
 }
 
 void TfrmCadFilialAdministrativa::RetornaDados()
@@ -88,34 +90,34 @@ void TfrmCadFilialAdministrativa::RetornaDados()
     db::Query q;
     q.setSQL(QStringLiteral("select C.idCoordenador, P.nmPessoa from TbgCoordenador C join vwPessoa P"
                             " on P.idPessoa = C.idPessoaFisica order by P.nmPessoa"));
-    registros::montaCombo(cmbCoordenador, q, QStringLiteral("idCoordenador"), QStringLiteral("nmPessoa"), QString(), idCoordenador);
+    ui::MontaCbbNaChave(cmbCoordenador, q, QStringLiteral("idCoordenador"), QStringLiteral("nmPessoa"), QString(), idCoordenador);
     // a deactivated regional or company already chosen stays listed, so the row can be saved as it is
     q.setSQL(QStringLiteral("select idRegional, nmRegional from tbgRegional where flDesativada = false or idRegional = :atual"
                             " order by nmRegional"));
     q.bind(QStringLiteral("atual"), idRegional);
-    registros::montaCombo(cmbRegional, q, QStringLiteral("idRegional"), QStringLiteral("nmRegional"), QString(), idRegional);
+    ui::MontaCbbNaChave(cmbRegional, q, QStringLiteral("idRegional"), QStringLiteral("nmRegional"), QString(), idRegional);
     q.setSQL(QStringLiteral("select idEmpresa, trim(nmRazaoSocial) || ' / ' || rtrim(coalesce(cdCNPJBasico, '')) as ds"
                             " from tbgEmpresa where flDesativado = false or idEmpresa = :atual order by nmRazaoSocial"));
     q.bind(QStringLiteral("atual"), idEmpresa);
-    registros::montaCombo(cmbEmpresa, q, QStringLiteral("idEmpresa"), QStringLiteral("ds"), QString(), idEmpresa);
+    ui::MontaCbbNaChave(cmbEmpresa, q, QStringLiteral("idEmpresa"), QStringLiteral("ds"), QString(), idEmpresa);
 }
 
 void TfrmCadFilialAdministrativa::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("nmFilialAdministrativa"), QStringLiteral("Filial ADM"), 250, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmRazaoSocial"), QStringLiteral("Empresa"), 250, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmRegional"), QStringLiteral("Regional"), 250, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Coordenador"), 250, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmFilialAdministrativa"), QStringLiteral("Filial ADM"), 250, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmRazaoSocial"), QStringLiteral("Empresa"), 250, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmRegional"), QStringLiteral("Regional"), 250, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Coordenador"), 250, dbg, TSemFormato);
     dbg->refresh();
 }
 
 void TfrmCadFilialAdministrativa::parametros(db::StoredProc &sp)
 {
     sp.setParam(QStringLiteral("nmFilialAdministrativa"), edtNome->text());
-    sp.setParam(QStringLiteral("idCoordenador"), registros::chaveCombo(cmbCoordenador));
-    sp.setParam(QStringLiteral("idRegional"), registros::chaveCombo(cmbRegional));
-    sp.setParam(QStringLiteral("idEmpresa"), registros::chaveCombo(cmbEmpresa));
+    sp.setParam(QStringLiteral("idCoordenador"), ui::CbbChaveEscolhida(cmbCoordenador));
+    sp.setParam(QStringLiteral("idRegional"), ui::CbbChaveEscolhida(cmbRegional));
+    sp.setParam(QStringLiteral("idEmpresa"), ui::CbbChaveEscolhida(cmbEmpresa));
     sp.setParam(QStringLiteral("flDesativada"), chkDesativada->isChecked());
 }
 
@@ -172,7 +174,7 @@ void TfrmCadFilialAdministrativa::tbtGravaClick()
         {cmbEmpresa, "Selecione a Empresa da Filial Administrativa."},
     };
     for (const auto &o : obrigatorios)
-        if (registros::chaveCombo(o.c) <= 0) {
+        if (ui::CbbChaveEscolhida(o.c) <= 0) {
             Local->MSG_OK(QString::fromUtf8(o.msg), true);
             o.c->setFocus();
             return;

@@ -2,6 +2,7 @@
 #include "registries/Imagem.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"
@@ -89,7 +90,7 @@ void TfrmCadImagem::MontaQry(bool PreencherCampos)
 void TfrmCadImagem::SetVisible()
 {
     DBG->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("dsImagem"), QStringLiteral("Marca"), 300, DBG, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("dsImagem"), QStringLiteral("Marca"), 300, DBG, TSemFormato);
     DBG->refresh();
 }
 

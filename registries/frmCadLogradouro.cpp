@@ -4,6 +4,7 @@
 #include "registries/frmCadDistrito.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
@@ -126,12 +127,12 @@ void TfrmCadLogradouro::MontaQry(bool PreencherCampos)
 void TfrmCadLogradouro::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("sgEstado"), QStringLiteral("UF"), 20, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmCidade"), QStringLiteral("Cidade"), 150, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmBairro"), QStringLiteral("Bairro"), 170, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmLogradouro"), QStringLiteral("Logradouro"), 170, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("cdCEP"), QStringLiteral("CEP"), 80, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("flHomologado"), QStringLiteral("Homologado"), 80, dbg, TBooleanColumn);
+    ui::AdicionaColuna(QStringLiteral("sgEstado"), QStringLiteral("UF"), 20, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmCidade"), QStringLiteral("Cidade"), 150, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmBairro"), QStringLiteral("Bairro"), 170, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmLogradouro"), QStringLiteral("Logradouro"), 170, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("cdCEP"), QStringLiteral("CEP"), 80, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("flHomologado"), QStringLiteral("Homologado"), 80, dbg, TBooleanColumn);
     dbg->refresh();
 }
 

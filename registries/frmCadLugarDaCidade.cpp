@@ -2,6 +2,7 @@
 #include "registries/frmCadCidade.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
 
@@ -90,10 +91,10 @@ void TfrmCadLugarDaCidade::MontaQry(bool PreencherCampos)
 void TfrmCadLugarDaCidade::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(NomeCampo, TituloNome, 250, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmCidade"), QStringLiteral("Cidade"), 200, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("sgEstado"), QStringLiteral("Estado"), 50, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("flHomologado"), QStringLiteral("Homologado"), 80, dbg, FormatoHomologado);
+    ui::AdicionaColuna(NomeCampo, TituloNome, 250, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmCidade"), QStringLiteral("Cidade"), 200, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("sgEstado"), QStringLiteral("Estado"), 50, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("flHomologado"), QStringLiteral("Homologado"), 80, dbg, FormatoHomologado);
     dbg->refresh();
 }
 

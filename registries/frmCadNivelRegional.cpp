@@ -2,6 +2,8 @@
 #include "registries/Rotinas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/ListaCadastro.h"
+#include "core/ui/Listas.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 
@@ -39,19 +41,19 @@ TfrmCadNivelRegional::TfrmCadNivelRegional(QWidget *parent) : TfrmCad_SP(parent)
 void TfrmCadNivelRegional::MontaQry(bool PreencherCampos)
 {
     const TOperacao op = GetOp();
-    registros::montaLista(QRY, QStringLiteral("select idNivelRegional, nmNivelRegional, qtDispensa,"
-                                              " nmNivelRegional as \"Nível da Regional\", qtDispensa as \"Qtd. Dispensa\""
-                                              " from audNivelRegional where 1 = 1"),
-                          QStringLiteral("idNivelRegional"), ChaveID,
-                          op == TOperacao::i || op == TOperacao::u || PreencherCampos, QStringLiteral("nmNivelRegional"),
-                          EdtTextoLocaliza->text(), op == TOperacao::l, QStringLiteral("idNivelRegional"), 100);
+    ui::MontaListaCadastro(QRY, QStringLiteral("select idNivelRegional, nmNivelRegional, qtDispensa,"
+                                               " nmNivelRegional as \"Nível da Regional\", qtDispensa as \"Qtd. Dispensa\""
+                                               " from audNivelRegional where 1 = 1"),
+                           QStringLiteral("idNivelRegional"), ChaveID,
+                           op == TOperacao::i || op == TOperacao::u || PreencherCampos, QStringLiteral("nmNivelRegional"),
+                           EdtTextoLocaliza->text(), op == TOperacao::l, QStringLiteral("idNivelRegional"), 100);
 }
 
 void TfrmCadNivelRegional::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("Nível da Regional"), QStringLiteral("Nível da Regional"), 180, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("Qtd. Dispensa"), QStringLiteral("Qtd. Dispensa"), 80, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Nível da Regional"), QStringLiteral("Nível da Regional"), 180, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("Qtd. Dispensa"), QStringLiteral("Qtd. Dispensa"), 80, dbg, TSemFormato);
     dbg->refresh();
 }
 

@@ -1,5 +1,4 @@
 #include "registries/frmCadPessoaFisica.h"
-#include "registries/ListasCadastro.h"
 #include "registries/frmCadCidade.h"
 #include "registries/frmCadEstadoCivil.h"
 #include "registries/frmCadProfissao.h"
@@ -8,6 +7,7 @@
 #include "registries/frmUltimoDesejo.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 #include "core/db/BuscaPorChaves.h"
@@ -157,16 +157,16 @@ void TfrmCadPessoaFisica::btnLocalizaClick()
 void TfrmCadPessoaFisica::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Nome"), 250, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("dtNascimento"), QStringLiteral("Nascimento"), 70, dbg, TDateColumn);
-    Local->AdicionaColuna(QStringLiteral("dtFalecimento"), QStringLiteral("Falecimento"), 70, dbg, TDateColumn);
-    Local->AdicionaColuna(QStringLiteral("cdCPF"), QStringLiteral("CPF"), 100, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("cdRG"), QStringLiteral("RG"), 100, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("dsApelido"), QStringLiteral("Apelido"), 100, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("dsEstadoCivil"), QStringLiteral("Estado Civil"), 100, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmProfissao"), QStringLiteral("Profissão"), 100, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmCidade"), QStringLiteral("Naturalilade"), 100, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmReligiao"), QStringLiteral("Religião"), 100, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Nome"), 250, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("dtNascimento"), QStringLiteral("Nascimento"), 70, dbg, TDateColumn);
+    ui::AdicionaColuna(QStringLiteral("dtFalecimento"), QStringLiteral("Falecimento"), 70, dbg, TDateColumn);
+    ui::AdicionaColuna(QStringLiteral("cdCPF"), QStringLiteral("CPF"), 100, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("cdRG"), QStringLiteral("RG"), 100, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("dsApelido"), QStringLiteral("Apelido"), 100, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("dsEstadoCivil"), QStringLiteral("Estado Civil"), 100, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmProfissao"), QStringLiteral("Profissão"), 100, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmCidade"), QStringLiteral("Naturalilade"), 100, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmReligiao"), QStringLiteral("Religião"), 100, dbg, TSemFormato);
     dbg->refresh();
 }
 
@@ -184,11 +184,11 @@ TDadosPessoaFisica TfrmCadPessoaFisica::Dados() const
     d.cdFoneSMS = Local->RetornaNumeros(medtFoneSMS->text());
     d.cdTelefones = EdtCdTelefones->text();
     d.dsEmail = EdtDsEmail->text();
-    d.idEstadoCivil = TListasCadastro::Chave(cmbEstadoCivil);
-    d.idProfissao = TListasCadastro::Chave(cmbProfissao);
-    d.idReligiao = TListasCadastro::Chave(cmbReligiao);
-    d.idCidadeNascimento = TListasCadastro::Chave(cmbCidadeNascimento);
-    d.idTipoAposentadoria = TListasCadastro::Chave(cbbTipoAposentadoria);
+    d.idEstadoCivil = ui::CbbChaveEscolhida(cmbEstadoCivil);
+    d.idProfissao = ui::CbbChaveEscolhida(cmbProfissao);
+    d.idReligiao = ui::CbbChaveEscolhida(cmbReligiao);
+    d.idCidadeNascimento = ui::CbbChaveEscolhida(cmbCidadeNascimento);
+    d.idTipoAposentadoria = ui::CbbChaveEscolhida(cbbTipoAposentadoria);
     return d;
 }
 
@@ -254,24 +254,24 @@ void TfrmCadPessoaFisica::Foco()
 
 void TfrmCadPessoaFisica::MontaGenero()
 {
-    TListasCadastro::Preenche(cmbGenero, QStringLiteral("select idGenero, dsGenero from tbgGenero order by dsGenero"),
-                              QStringLiteral("idGenero"), QStringLiteral("dsGenero"), QString(), idGenero);
+    ui::MontaCbbNaChave(cmbGenero, QStringLiteral("select idGenero, dsGenero from tbgGenero order by dsGenero"),
+                        QStringLiteral("idGenero"), QStringLiteral("dsGenero"), QString(), idGenero);
 }
 
 void TfrmCadPessoaFisica::MontaEstadoNascimento(int idEstado)
 {
-    TListasCadastro::Preenche(cmbEstadoNascimento, QStringLiteral("select idEstado, sgEstado from tbgEstado order by sgEstado"),
-                              QStringLiteral("idEstado"), QStringLiteral("sgEstado"), QStringLiteral("---"), idEstado);
+    ui::MontaCbbNaChave(cmbEstadoNascimento, QStringLiteral("select idEstado, sgEstado from tbgEstado order by sgEstado"),
+                        QStringLiteral("idEstado"), QStringLiteral("sgEstado"), QStringLiteral("---"), idEstado);
 }
 
 void TfrmCadPessoaFisica::MontaCidadeNascimento(int idCidade)
 {
-    const int idEstado = TListasCadastro::Chave(cmbEstadoNascimento);
-    TListasCadastro::Preenche(cmbCidadeNascimento,
-                              QStringLiteral("select idCidade, nmCidade from tbgCidade where idEstado = :estado and :estado > 0"
-                                             " order by nmCidade"),
-                              QStringLiteral("idCidade"), QStringLiteral("nmCidade"), QStringLiteral("-- NÃO DEFINIDA -"),
-                              idCidadeNascimento >= 1 ? idCidade : 0, {{QStringLiteral("estado"), idEstado}});
+    const int idEstado = ui::CbbChaveEscolhida(cmbEstadoNascimento);
+    ui::MontaCbbNaChave(cmbCidadeNascimento,
+                        QStringLiteral("select idCidade, nmCidade from tbgCidade where idEstado = :estado and :estado > 0"
+                                       " order by nmCidade"),
+                        QStringLiteral("idCidade"), QStringLiteral("nmCidade"), QStringLiteral("-- NÃO DEFINIDA -"),
+                        idCidadeNascimento >= 1 ? idCidade : 0, {{QStringLiteral("estado"), idEstado}});
 }
 
 void TfrmCadPessoaFisica::RetornaCidadeNascimento()
@@ -288,30 +288,30 @@ void TfrmCadPessoaFisica::RetornaCidadeNascimento()
 // neither shows nor stores the first row.
 void TfrmCadPessoaFisica::MontaEstadoCivil()
 {
-    TListasCadastro::Preenche(cmbEstadoCivil,
-                              QStringLiteral("select idEstadoCivil, dsEstadoCivil from TbgEstadoCivil order by dsEstadoCivil"),
-                              QStringLiteral("idEstadoCivil"), QStringLiteral("dsEstadoCivil"), kSemEscolha, idEstadoCivil);
+    ui::MontaCbbNaChave(cmbEstadoCivil,
+                        QStringLiteral("select idEstadoCivil, dsEstadoCivil from TbgEstadoCivil order by dsEstadoCivil"),
+                        QStringLiteral("idEstadoCivil"), QStringLiteral("dsEstadoCivil"), kSemEscolha, idEstadoCivil);
 }
 
 void TfrmCadPessoaFisica::MontaProfissao()
 {
-    TListasCadastro::Preenche(cmbProfissao, QStringLiteral("select idProfissao, nmProfissao from TbgProfissao order by nmProfissao"),
-                              QStringLiteral("idProfissao"), QStringLiteral("nmProfissao"), kSemEscolha, idProfissao);
+    ui::MontaCbbNaChave(cmbProfissao, QStringLiteral("select idProfissao, nmProfissao from TbgProfissao order by nmProfissao"),
+                        QStringLiteral("idProfissao"), QStringLiteral("nmProfissao"), kSemEscolha, idProfissao);
 }
 
 void TfrmCadPessoaFisica::MontaReligiao()
 {
-    TListasCadastro::Preenche(cmbReligiao, QStringLiteral("select idReligiao, nmReligiao from TbgReligiao order by nmReligiao"),
-                              QStringLiteral("idReligiao"), QStringLiteral("nmReligiao"), kSemEscolha, idReligiao);
+    ui::MontaCbbNaChave(cmbReligiao, QStringLiteral("select idReligiao, nmReligiao from TbgReligiao order by nmReligiao"),
+                        QStringLiteral("idReligiao"), QStringLiteral("nmReligiao"), kSemEscolha, idReligiao);
 }
 
 void TfrmCadPessoaFisica::MontaTipoAposentadoria()
 {
-    TListasCadastro::Preenche(cbbTipoAposentadoria,
-                              QStringLiteral("select idTipoAposentadoria, nmTipoAposentadoria from tbgTipoAposentadoria"
-                                             " order by nmTipoAposentadoria"),
-                              QStringLiteral("idTipoAposentadoria"), QStringLiteral("nmTipoAposentadoria"),
-                              QStringLiteral("-- SELECIONE UM TIPO --"), idTipoAposentadoria);
+    ui::MontaCbbNaChave(cbbTipoAposentadoria,
+                        QStringLiteral("select idTipoAposentadoria, nmTipoAposentadoria from tbgTipoAposentadoria"
+                                       " order by nmTipoAposentadoria"),
+                        QStringLiteral("idTipoAposentadoria"), QStringLiteral("nmTipoAposentadoria"),
+                        QStringLiteral("-- SELECIONE UM TIPO --"), idTipoAposentadoria);
 }
 
 void TfrmCadPessoaFisica::cmbProfissaoChange()
@@ -398,7 +398,7 @@ void TfrmCadPessoaFisica::EdtCdCPFExit()
     const QString cpf = Local->RetornaNumeros(EdtCdCPF->text());
     if (cpf.isEmpty())
         return;
-    if (!Local->ValidaCPF(cpf)) {
+    if (!util::ValidaCPF(cpf)) {
         Local->MSG_OK(TPessoaFisica::MsgCPFInvalido);
         EdtCdCPF->clear();
         return;

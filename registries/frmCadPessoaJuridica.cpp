@@ -1,6 +1,7 @@
 #include "registries/frmCadPessoaJuridica.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Telas.h"
 #include "core/db/BuscaPorChaves.h"
 
@@ -84,10 +85,10 @@ void TfrmCadPessoaJuridica::btnLocalizaClick()
 void TfrmCadPessoaJuridica::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Nome Fantasia"), 220, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmRazaoSocial"), QStringLiteral("Razão Social"), 220, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("cdCNPJ"), QStringLiteral("CNPJ"), 100, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("cdTelefones"), QStringLiteral("Telefones"), 150, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Nome Fantasia"), 220, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmRazaoSocial"), QStringLiteral("Razão Social"), 220, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("cdCNPJ"), QStringLiteral("CNPJ"), 100, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("cdTelefones"), QStringLiteral("Telefones"), 150, dbg, TSemFormato);
     dbg->refresh();
 }
 

@@ -1,6 +1,7 @@
 #include "registries/frmCadRegiao.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 
@@ -51,7 +52,7 @@ void TfrmCadRegiao::MontaQry(bool PreencherCampos)
 void TfrmCadRegiao::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("nmRegiao"), QStringLiteral("Nome da Região"), 450, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmRegiao"), QStringLiteral("Nome da Região"), 450, dbg, TSemFormato);
     dbg->refresh();
 }
 

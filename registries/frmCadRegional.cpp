@@ -2,6 +2,8 @@
 #include "registries/Rotinas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/ListaCadastro.h"
+#include "core/ui/Listas.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 
@@ -90,12 +92,12 @@ TfrmCadRegional::TfrmCadRegional(QWidget *parent) : TfrmCad_SP(parent)
 void TfrmCadRegional::MontaQry(bool PreencherCampos)
 {
     const TOperacao op = GetOp();
-    registros::montaLista(QRY, QStringLiteral("select R.*, N.nmNivelRegional, C.nmCedente, C.dsCedente"
-                                              " from tbgRegional R left join audNivelRegional N on N.idNivelRegional = R.idNivelRegional"
-                                              " left join tbgCedente C on C.idCedente = R.idCedente where 1 = 1"),
-                          QStringLiteral("R.idRegional"), ChaveID, op == TOperacao::i || op == TOperacao::u || PreencherCampos,
-                          cmbLocalizaPor->currentIndex() == 1 ? QStringLiteral("N.nmNivelRegional") : QStringLiteral("R.nmRegional"),
-                          EdtTextoLocaliza->text(), op == TOperacao::l, QStringLiteral("R.nmRegional"), 100);
+    ui::MontaListaCadastro(QRY, QStringLiteral("select R.*, N.nmNivelRegional, C.nmCedente, C.dsCedente"
+                                               " from tbgRegional R left join audNivelRegional N on N.idNivelRegional = R.idNivelRegional"
+                                               " left join tbgCedente C on C.idCedente = R.idCedente where 1 = 1"),
+                           QStringLiteral("R.idRegional"), ChaveID, op == TOperacao::i || op == TOperacao::u || PreencherCampos,
+                           cmbLocalizaPor->currentIndex() == 1 ? QStringLiteral("N.nmNivelRegional") : QStringLiteral("R.nmRegional"),
+                           EdtTextoLocaliza->text(), op == TOperacao::l, QStringLiteral("R.nmRegional"), 100);
 }
 
 void TfrmCadRegional::RetornaDados()
@@ -108,10 +110,10 @@ void TfrmCadRegional::RetornaDados()
 void TfrmCadRegional::SetVisible()
 {
     dbg->clearColumns();
-    Local->AdicionaColuna(QStringLiteral("nmRegional"), QStringLiteral("Nome da Regional"), 200, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmCedente"), QStringLiteral("Nome do Cedente"), 200, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("dsCedente"), QStringLiteral("Descrição do Cedente"), 250, dbg, TSemFormato);
-    Local->AdicionaColuna(QStringLiteral("nmNivelRegional"), QStringLiteral("Nível"), 250, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmRegional"), QStringLiteral("Nome da Regional"), 200, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmCedente"), QStringLiteral("Nome do Cedente"), 200, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("dsCedente"), QStringLiteral("Descrição do Cedente"), 250, dbg, TSemFormato);
+    ui::AdicionaColuna(QStringLiteral("nmNivelRegional"), QStringLiteral("Nível"), 250, dbg, TSemFormato);
     dbg->refresh();
 }
 
@@ -120,15 +122,15 @@ void TfrmCadRegional::MontaCedentes()
     db::Query q;
     q.setSQL(QStringLiteral("select idCedente, nmCedente || ' - ' || trim(coalesce(dsCedente, '')) as ds from tbgCedente"
                             " order by nmCedente"));
-    registros::montaCombo(cmbCedente, q, QStringLiteral("idCedente"), QStringLiteral("ds"), QString(), idCedente);
+    ui::MontaCbbNaChave(cmbCedente, q, QStringLiteral("idCedente"), QStringLiteral("ds"), QString(), idCedente);
 }
 
 void TfrmCadRegional::MontaNiveisRegionais()
 {
     db::Query q;
     q.setSQL(QStringLiteral("select idNivelRegional, trim(nmNivelRegional) as nm from audNivelRegional order by nmNivelRegional"));
-    registros::montaCombo(cmbNivelRegional, q, QStringLiteral("idNivelRegional"), QStringLiteral("nm"),
-                          QStringLiteral("-- SELECIONE UM NÍVEL DA REGIONAL --"), idNivelRegional);
+    ui::MontaCbbNaChave(cmbNivelRegional, q, QStringLiteral("idNivelRegional"), QStringLiteral("nm"),
+                        QStringLiteral("-- SELECIONE UM NÍVEL DA REGIONAL --"), idNivelRegional);
 }
 
 void TfrmCadRegional::EscolheCor(CorRegional::TColor cor)
@@ -150,8 +152,8 @@ QString TfrmCadRegional::CorParaTexto() const
 void TfrmCadRegional::parametros(db::StoredProc &sp)
 {
     sp.setParam(QStringLiteral("nmRegional"), edtNmRegional->text());
-    sp.setParam(QStringLiteral("idCedente"), registros::chaveCombo(cmbCedente));
-    sp.setParam(QStringLiteral("idNivelRegional"), registros::chaveCombo(cmbNivelRegional));
+    sp.setParam(QStringLiteral("idCedente"), ui::CbbChaveEscolhida(cmbCedente));
+    sp.setParam(QStringLiteral("idNivelRegional"), ui::CbbChaveEscolhida(cmbNivelRegional));
     sp.setParam(QStringLiteral("cdCor"), CorParaTexto());
     sp.setParam(QStringLiteral("flDesativada"), chkDesativada->isChecked());
     sp.setParam(QStringLiteral("flExibeReceitaRegional"), chkExibeReceitaRegional->isChecked());

@@ -2,6 +2,7 @@
 #include "registries/TabelaAuxiliar.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Tag.h"
 #include "core/db/SqlText.h"
 
@@ -113,7 +114,7 @@ void TfrmCadTabelaAuxiliar::SetVisible()
 {
     dbg->clearColumns();
     for (const auto &c : Colunas)
-        Local->AdicionaColuna(c.campo, c.titulo, c.largura, dbg, c.formato);
+        ui::AdicionaColuna(c.campo, c.titulo, c.largura, dbg, c.formato);
     dbg->refresh();
 }
 

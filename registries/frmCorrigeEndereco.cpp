@@ -2,6 +2,7 @@
 #include "registries/CorrigeEnderecos.h"
 #include "registries/Rotinas.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 
@@ -136,11 +137,11 @@ void TfrmCorrigeEndereco::MontaPais()
     db::Query q;
     if (Nivel == NivelEndereco::Cidade) {
         q.setSQL(QStringLiteral("select idEstado as id, nmEstado || ' - ' || trim(sgEstado) as nm from tbgEstado order by nmEstado"));
-        registros::montaCombo(cmbPai1, q, QStringLiteral("id"), QStringLiteral("nm"), QStringLiteral("-- SELECIONE UM ESTADO --"), 0);
+        ui::MontaCbbNaChave(cmbPai1, q, QStringLiteral("id"), QStringLiteral("nm"), QStringLiteral("-- SELECIONE UM ESTADO --"), 0);
     } else {
         q.setSQL(QStringLiteral("select C.idCidade as id, C.nmCidade || ' - ' || trim(E.sgEstado) as nm from tbgCidade C"
                                 " join tbgEstado E on E.idEstado = C.idEstado order by C.nmCidade"));
-        registros::montaCombo(cmbPai1, q, QStringLiteral("id"), QStringLiteral("nm"), QStringLiteral("-- SELECIONE UMA CIDADE --"), 0);
+        ui::MontaCbbNaChave(cmbPai1, q, QStringLiteral("id"), QStringLiteral("nm"), QStringLiteral("-- SELECIONE UMA CIDADE --"), 0);
     }
     MontaBairros();
 }
@@ -152,8 +153,8 @@ void TfrmCorrigeEndereco::MontaBairros()
     const QSignalBlocker b(cmbPai2);
     db::Query q;
     q.setSQL(QStringLiteral("select idBairro as id, trim(nmBairro) as nm from tbgBairro where idCidade = :pai order by nmBairro"));
-    q.bind(QStringLiteral("pai"), registros::chaveCombo(cmbPai1));
-    registros::montaCombo(cmbPai2, q, QStringLiteral("id"), QStringLiteral("nm"), QStringLiteral("-- SELECIONE UM BAIRRO --"), 0);
+    q.bind(QStringLiteral("pai"), ui::CbbChaveEscolhida(cmbPai1));
+    ui::MontaCbbNaChave(cmbPai2, q, QStringLiteral("id"), QStringLiteral("nm"), QStringLiteral("-- SELECIONE UM BAIRRO --"), 0);
 }
 
 void TfrmCorrigeEndereco::MontaDisponiveis()
@@ -176,7 +177,7 @@ void TfrmCorrigeEndereco::MontaDisponiveis()
         break;
     }
     if (Nivel != NivelEndereco::Estado)
-        q.bind(QStringLiteral("pai"), registros::chaveCombo(cmbPai2 ? cmbPai2 : cmbPai1));
+        q.bind(QStringLiteral("pai"), ui::CbbChaveEscolhida(cmbPai2 ? cmbPai2 : cmbPai1));
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         auto *it = new QListWidgetItem(q.fieldByName(QStringLiteral("nm")).asString(), LsbDisponiveis);
@@ -192,10 +193,10 @@ void TfrmCorrigeEndereco::btnCorrigirClick()
     TCorrecao c;
     c.nivel = Nivel;
     if (Nivel == NivelEndereco::Logradouro) {
-        c.idCidade = registros::chaveCombo(cmbPai1);
-        c.idPai = registros::chaveCombo(cmbPai2);
+        c.idCidade = ui::CbbChaveEscolhida(cmbPai1);
+        c.idPai = ui::CbbChaveEscolhida(cmbPai2);
     } else if (cmbPai1) {
-        c.idPai = registros::chaveCombo(cmbPai1);
+        c.idPai = ui::CbbChaveEscolhida(cmbPai1);
     }
     for (int i = 0; i < LsbSelecionados->count(); ++i)
         c.ids << LsbSelecionados->item(i)->data(Qt::UserRole).toInt();

@@ -2,6 +2,7 @@
 #include "registries/Rotinas.h"
 #include "registries/SelecaoFiliais.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Telas.h"
 
 #include <QCheckBox>
@@ -63,8 +64,8 @@ void TfrmEscolherFiliais::MontaRegionais()
 {
     const QSignalBlocker b(cmbRegionais);
     qry.setSQL(QStringLiteral("select idRegional, nmRegional from tbgRegional where flDesativada = false order by nmRegional"));
-    registros::montaCombo(cmbRegionais, qry, QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
-                          QStringLiteral("-- TODAS AS REGIONAIS --"), 0);
+    ui::MontaCbbNaChave(cmbRegionais, qry, QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
+                        QStringLiteral("-- TODAS AS REGIONAIS --"), 0);
 }
 
 void TfrmEscolherFiliais::MontaFiliaisAdministrativas()
@@ -72,13 +73,13 @@ void TfrmEscolherFiliais::MontaFiliaisAdministrativas()
     const QSignalBlocker b(cmbFiliaisAdministrativas);
     qry.setSQL(QStringLiteral("select idFilialAdministrativa, nmFilialAdministrativa from tbgFilialAdministrativa"
                               " where flDesativada = false order by nmFilialAdministrativa"));
-    registros::montaCombo(cmbFiliaisAdministrativas, qry, QStringLiteral("idFilialAdministrativa"),
-                          QStringLiteral("nmFilialAdministrativa"), QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"), 0);
+    ui::MontaCbbNaChave(cmbFiliaisAdministrativas, qry, QStringLiteral("idFilialAdministrativa"),
+                        QStringLiteral("nmFilialAdministrativa"), QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"), 0);
 }
 
 void TfrmEscolherFiliais::MontaFiliais()
 {
-    SelecaoFiliais::AbreFiliais(qry, registros::chaveCombo(cmbRegionais), registros::chaveCombo(cmbFiliaisAdministrativas),
+    SelecaoFiliais::AbreFiliais(qry, ui::CbbChaveEscolhida(cmbRegionais), ui::CbbChaveEscolhida(cmbFiliaisAdministrativas),
                                 IDsFiliaisExistentes, idFilialPropria);
     lsvFiliais->clear();
     for (qry.first(); !qry.eof(); qry.next()) {

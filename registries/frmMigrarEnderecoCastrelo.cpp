@@ -1,6 +1,7 @@
 #include "registries/frmMigrarEnderecoCastrelo.h"
 #include "registries/Rotinas.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/MessageSink.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
@@ -54,7 +55,7 @@ void comPrompt(QComboBox *c, const QString &prompt)
 void enche(QComboBox *c, db::Query &q, const QString &prompt)
 {
     const QSignalBlocker b(c);
-    Local->MontaCbb(prompt, QStringLiteral("chave"), QStringLiteral("nome"), c, &q, true);
+    ui::MontaCbb(prompt, QStringLiteral("chave"), QStringLiteral("nome"), c, &q, true);
 }
 
 } // namespace
@@ -136,9 +137,9 @@ TfrmMigrarEnderecoCastrelo::TfrmMigrarEnderecoCastrelo(QWidget *parent) : TfrmSi
             connect(a.cmbFonte1, &QComboBox::currentIndexChanged, this, [this, i] {
                 Aba &x = Abas[i];
                 if (x.cmbFonte2) {
-                    if (registros::chaveCombo(x.cmbFonte1) > 0) {
+                    if (ui::CbbChaveEscolhida(x.cmbFonte1) > 0) {
                         db::Query q;
-                        m_migracao->AbreBairrosMigrados(q, registros::chaveCombo(x.cmbFonte1));
+                        m_migracao->AbreBairrosMigrados(q, ui::CbbChaveEscolhida(x.cmbFonte1));
                         enche(x.cmbFonte2, q, QStringLiteral("-- Selecione um Bairro --"));
                     } else {
                         comPrompt(x.cmbFonte2, QStringLiteral("-- Selecione um Bairro --"));
@@ -203,9 +204,9 @@ void TfrmMigrarEnderecoCastrelo::MontaDestinos(Aba &a, QComboBox *mudou)
 {
     db::Query q;
     if (mudou == a.cmbCidade && a.cmbBairro) {
-        if (registros::chaveCombo(a.cmbCidade) > 0) {
+        if (ui::CbbChaveEscolhida(a.cmbCidade) > 0) {
             q.setSQL(QStringLiteral("select idBairro as chave, nmBairro as nome from tbgBairro where idCidade = :c order by nmBairro"));
-            q.bind(QStringLiteral("c"), registros::chaveCombo(a.cmbCidade));
+            q.bind(QStringLiteral("c"), ui::CbbChaveEscolhida(a.cmbCidade));
             enche(a.cmbBairro, q, QStringLiteral("-- Selecione um Bairro --"));
         } else {
             comPrompt(a.cmbBairro, QStringLiteral("-- Selecione um Bairro --"));
@@ -213,10 +214,10 @@ void TfrmMigrarEnderecoCastrelo::MontaDestinos(Aba &a, QComboBox *mudou)
         mudou = a.cmbBairro;
     }
     if (mudou == a.cmbBairro && a.nivel == NivelEndereco::Logradouro) {
-        if (registros::chaveCombo(a.cmbBairro) > 0) {
+        if (ui::CbbChaveEscolhida(a.cmbBairro) > 0) {
             q.setSQL(QStringLiteral("select idLogradouro as chave, nmLogradouro as nome from tbgLogradouro where idBairro = :b"
                                     " order by nmLogradouro"));
-            q.bind(QStringLiteral("b"), registros::chaveCombo(a.cmbBairro));
+            q.bind(QStringLiteral("b"), ui::CbbChaveEscolhida(a.cmbBairro));
             enche(a.cmbDestino, q, QStringLiteral("-- Selecione um Logradouro --"));
         } else {
             comPrompt(a.cmbDestino, QStringLiteral("-- Selecione um Logradouro --"));
@@ -227,8 +228,8 @@ void TfrmMigrarEnderecoCastrelo::MontaDestinos(Aba &a, QComboBox *mudou)
 int TfrmMigrarEnderecoCastrelo::chavePaiFonte(const Aba &a) const
 {
     if (a.cmbFonte2)
-        return registros::chaveCombo(a.cmbFonte2);
-    return a.cmbFonte1 ? registros::chaveCombo(a.cmbFonte1) : 0;
+        return ui::CbbChaveEscolhida(a.cmbFonte2);
+    return a.cmbFonte1 ? ui::CbbChaveEscolhida(a.cmbFonte1) : 0;
 }
 
 void TfrmMigrarEnderecoCastrelo::MontaFonte(Aba &a)
@@ -248,14 +249,14 @@ void TfrmMigrarEnderecoCastrelo::MontaFonte(Aba &a)
 
 void TfrmMigrarEnderecoCastrelo::MigrarExistente(Aba &a)
 {
-    const auto itens = registros::marcadosArvore(a.lsvFonte);
+    const auto itens = ui::MarcadosLsv(a.lsvFonte);
     const TextosMigracao t = textosMigracao(a.nivel);
     if (itens.isEmpty()) {
         Local->MSG_OK(QString::fromUtf8(t.vazio), true);
         a.lsvFonte->setFocus();
         return;
     }
-    if (registros::chaveCombo(a.cmbDestino) <= 0) {
+    if (ui::CbbChaveEscolhida(a.cmbDestino) <= 0) {
         Local->MSG_OK(QString::fromUtf8(t.destino), true);
         a.cmbDestino->setFocus();
         return;
@@ -263,14 +264,14 @@ void TfrmMigrarEnderecoCastrelo::MigrarExistente(Aba &a)
     QList<int> chaves;
     for (auto *it : itens)
         chaves << it->data(0, Qt::UserRole).toInt();
-    m_migracao->MigrarExistente(a.nivel, chaves, registros::chaveCombo(a.cmbDestino));
+    m_migracao->MigrarExistente(a.nivel, chaves, ui::CbbChaveEscolhida(a.cmbDestino));
     MontaFonte(a);
     Local->MSG_OK(QStringLiteral("Operação Concluída!"));
 }
 
 void TfrmMigrarEnderecoCastrelo::ImportarNovo(Aba &a)
 {
-    const auto itens = registros::marcadosArvore(a.lsvFonte);
+    const auto itens = ui::MarcadosLsv(a.lsvFonte);
     const TextosMigracao t = textosMigracao(a.nivel);
     if (itens.isEmpty()) {
         Local->MSG_OK(QString::fromUtf8(t.vazioImportar), true);

@@ -149,16 +149,8 @@ TEST(Conexoes, SectionsOfTheSettingsFile)
     EXPECT_EQ(p.database, "dbTessar");
 }
 
-TEST(SharedRecords, ZeroValuesAndShortStrings)
+TEST(SharedRecords, ZeroValues)
 {
-    TcntFatura f;
-    EXPECT_EQ(f.idFatura, 0);
-    EXPECT_EQ(f.vlFatura, 0.0);
-    EXPECT_FALSE(f.Paga);
-    EXPECT_TRUE(f.cdReferencia.isEmpty());
-    EXPECT_FALSE(f.dtVencimento.isValid());
-    f.cdDocumento = QString(300, 'x');
-    EXPECT_EQ(QString(f.cdDocumento).size(), 255);
     TproAtividade a;
     EXPECT_FALSE(a.FonteNegrito);
     EXPECT_EQ(a.IndiceCor, 0);
@@ -174,11 +166,7 @@ TEST_F(Context, DataModuleDeclaresSharedProcedures)
 {
     EXPECT_EQ(DM->SPIFatura.procName(), "SPIcntFatura");
     EXPECT_EQ(DM->SPIFatura.params().first().dir, db::ParamDir::Out);
-    EXPECT_EQ(DM->proc("SPUbraBoleto").params().last().name, "Retorno");
-    EXPECT_TRUE(DM->proc("SPUbraBoletoCemiterio").hasParam("dtLimiteDesconto"));
-    EXPECT_EQ(DM->proc("SPUitauBoleto_Pix").procName(), "SPUitauBoleto_PIX2");
-    EXPECT_TRUE(DM->proc("SPUcaixaDebito").hasParam("cdContaOperacao"));
-    EXPECT_FALSE(DM->proc("SPUbbDebito").hasParam("cdContaOperacao"));
-    EXPECT_FALSE(DM->hasProc("SPUbraBoleto_Pix"));
+    EXPECT_EQ(DM->proc("SPUServicoFatura").params().last().name, "Retorno");
+    EXPECT_FALSE(DM->hasProc("SPUbraBoleto"));
     EXPECT_EQ(DM->SPUBaixaFatura.procName(), "SPUcntFatura_BaixaUnificada");
 }

@@ -91,7 +91,7 @@ TEST_F(Sprints, AddingGivesConsecutivePrioritiesEntersSprintStatusAndRefusesDupl
     sql("insert into proProtocoloSprint (idProtocolo, idSprint, idUsuarioResponsavel, nrPrioridade) values"
         " (105, 1, 6, 1), (104, 1, 6, 2)");
     QList<int> ja;
-    const int n = TSprint::AdicionaProtocolos(1, {protocolo(101), protocolo(102), protocolo(103), protocolo(104)}, 6, 1, &ja);
+    const int n = TSprint::AdicionaProtocolos(*Local, 1, {protocolo(101), protocolo(102), protocolo(103), protocolo(104)}, 6, 1, &ja);
     EXPECT_EQ(n, 3);
     EXPECT_EQ(ja, QList<int>{104}) << "a protocol cannot be added twice to one sprint";
     EXPECT_EQ(inteiro("select nrPrioridade v from proProtocoloSprint where idSprint = 1 and idProtocolo = 101"), 3);
@@ -110,7 +110,7 @@ TEST_F(Sprints, AddingGivesConsecutivePrioritiesEntersSprintStatusAndRefusesDupl
     EXPECT_EQ(inteiro("select count(*) v from proHistorico where idProtocolo = 103"), 0);
 
     // Without a responsible the queue is the one of "no responsible", numbered too.
-    TSprint::AdicionaProtocolos(2, {protocolo(101), protocolo(102)}, 0, 1);
+    TSprint::AdicionaProtocolos(*Local, 2, {protocolo(101), protocolo(102)}, 0, 1);
     EXPECT_EQ(inteiro("select nrPrioridade v from proProtocoloSprint where idSprint = 2 and idProtocolo = 102"), 2);
     EXPECT_EQ(inteiro("select count(*) v from proProtocoloSprint where idSprint = 2 and idUsuarioResponsavel is null"), 2);
 }
@@ -119,7 +119,7 @@ TEST_F(Sprints, BatchAddIsOneTransaction)
 {
     // A failing protocol in the middle leaves nothing written: statuses, history and rows roll back.
     sql("alter table proProtocoloSprint add constraint ck_teste check (idProtocolo <> 102)");
-    EXPECT_THROW(TSprint::AdicionaProtocolos(1, {protocolo(101), protocolo(102)}, 6, 1), db::DbError);
+    EXPECT_THROW(TSprint::AdicionaProtocolos(*Local, 1, {protocolo(101), protocolo(102)}, 6, 1), db::DbError);
     EXPECT_EQ(inteiro("select count(*) v from proProtocoloSprint"), 0);
     EXPECT_EQ(protocolo(101).idStatusProducao, 1);
     EXPECT_EQ(inteiro("select count(*) v from proHistorico"), 0);
@@ -128,7 +128,7 @@ TEST_F(Sprints, BatchAddIsOneTransaction)
 
 TEST_F(Sprints, ActivitiesRefreshProgressAndForecast)
 {
-    TSprint::AdicionaProtocolos(1, {protocolo(101)}, 6, 1);
+    TSprint::AdicionaProtocolos(*Local, 1, {protocolo(101)}, 6, 1);
     const int ps = linhaDe(1, 101);
     TproAtividade a1, a2, a3;
     a1.idProtocoloSprint = a2.idProtocoloSprint = a3.idProtocoloSprint = ps;
@@ -172,8 +172,8 @@ TEST_F(Sprints, ActivitiesRefreshProgressAndForecast)
 
 TEST_F(Sprints, CarryOverCopiesRowsAndActivitiesKeepingNullDates)
 {
-    TSprint::AdicionaProtocolos(1, {protocolo(101), protocolo(102)}, 6, 1);
-    TSprint::AdicionaProtocolos(1, {protocolo(104)}, 0, 1);
+    TSprint::AdicionaProtocolos(*Local, 1, {protocolo(101), protocolo(102)}, 6, 1);
+    TSprint::AdicionaProtocolos(*Local, 1, {protocolo(104)}, 0, 1);
     const int ps101 = linhaDe(1, 101), ps102 = linhaDe(1, 102), ps104 = linhaDe(1, 104);
     sql(QString("update proProtocoloSprint set dtEntrega = '2026-11-10', idUsuarioInseriu = 7, dsObservacoes = null"
                 " where idProtocoloSprint = %1").arg(ps101));
@@ -188,7 +188,7 @@ TEST_F(Sprints, CarryOverCopiesRowsAndActivitiesKeepingNullDates)
     sql("insert into proProtocoloSprint (idProtocolo, idSprint, idUsuarioResponsavel, nrPrioridade) values (105, 2, 6, 4)");
 
     QList<int> ja;
-    EXPECT_EQ(TSprint::ImportaDoAnterior(2, {ps101, ps102, ps104}, &ja), 3);
+    EXPECT_EQ(TSprint::ImportaDoAnterior(*Local, 2, {ps101, ps102, ps104}, &ja), 3);
     EXPECT_TRUE(ja.isEmpty());
     const auto c101 = TSprint::LeProtocoloNoSprint(linhaDe(2, 101));
     ASSERT_TRUE(c101);
@@ -208,7 +208,7 @@ TEST_F(Sprints, CarryOverCopiesRowsAndActivitiesKeepingNullDates)
     EXPECT_EQ(TSprint::Atividades(ps101).size(), 2) << "the source keeps its rows";
 
     // Carrying over again adds nothing twice.
-    EXPECT_EQ(TSprint::ImportaDoAnterior(2, {ps101}, &ja), 0);
+    EXPECT_EQ(TSprint::ImportaDoAnterior(*Local, 2, {ps101}, &ja), 0);
     EXPECT_EQ(ja, QList<int>{101});
 }
 
@@ -216,14 +216,14 @@ TEST_F(Sprints, CarryOverCopiesRowsAndActivitiesKeepingNullDates)
 // after the target's highest, in list order; repeated, present and missing rows are passed over.
 TEST_F(Sprints, CarryOverNumbersPrioritiesInListOrderPerResponsible)
 {
-    TSprint::AdicionaProtocolos(1, {protocolo(101), protocolo(102), protocolo(103)}, 6, 1);
-    TSprint::AdicionaProtocolos(1, {protocolo(104), protocolo(105)}, 0, 1);
+    TSprint::AdicionaProtocolos(*Local, 1, {protocolo(101), protocolo(102), protocolo(103)}, 6, 1);
+    TSprint::AdicionaProtocolos(*Local, 1, {protocolo(104), protocolo(105)}, 0, 1);
     sql("update proProtocolo set idStatusProducao = 1 where idProtocolo in (101, 104)");
     sql("insert into proProtocoloSprint (idProtocolo, idSprint, idUsuarioResponsavel, nrPrioridade) values (105, 2, 6, 4)");
     const int historicos = inteiro("select count(*) v from proHistorico");
 
     QList<int> ja;
-    EXPECT_EQ(TSprint::ImportaDoAnterior(2, {linhaDe(1, 101), linhaDe(1, 104), linhaDe(1, 102), linhaDe(1, 101),
+    EXPECT_EQ(TSprint::ImportaDoAnterior(*Local, 2, {linhaDe(1, 101), linhaDe(1, 104), linhaDe(1, 102), linhaDe(1, 101),
                                              linhaDe(1, 105), 999999, linhaDe(1, 103)}, &ja),
               4);
     EXPECT_EQ(ja, (QList<int>{101, 105}));
@@ -241,8 +241,8 @@ TEST_F(Sprints, CarryOverNumbersPrioritiesInListOrderPerResponsible)
 
 TEST_F(Sprints, SavingTheEditorRowAndRemovingAProtocol)
 {
-    TSprint::AdicionaProtocolos(1, {protocolo(101)}, 6, 1);
-    TSprint::AdicionaProtocolos(1, {protocolo(102)}, 0, 1);
+    TSprint::AdicionaProtocolos(*Local, 1, {protocolo(101)}, 6, 1);
+    TSprint::AdicionaProtocolos(*Local, 1, {protocolo(102)}, 0, 1);
     const int ps102 = linhaDe(1, 102);
     auto l = *TSprint::LeProtocoloNoSprint(ps102);
     l.idUsuarioResponsavel = 6;   // had none: goes last in Bruno's queue
@@ -250,7 +250,7 @@ TEST_F(Sprints, SavingTheEditorRowAndRemovingAProtocol)
     l.nrProgresso = 40;
     l.dsObservacoes = "obs";
     const TStatusProducao antes{3, "Em Sprint", 2}, depois{4, "Em Desenvolvimento", 2};
-    TSprint::SalvaProtocoloNoSprint(l, 0, antes, depois);
+    TSprint::SalvaProtocoloNoSprint(*Local, l, 0, antes, depois);
     const auto s = *TSprint::LeProtocoloNoSprint(ps102);
     EXPECT_EQ(s.nrPrioridade, 2);
     EXPECT_EQ(s.nrProgresso, 40);
@@ -258,7 +258,7 @@ TEST_F(Sprints, SavingTheEditorRowAndRemovingAProtocol)
     EXPECT_EQ(Local->Volte("select dsHistorico v from proHistorico where idProtocolo = 102 order by idHistorico desc limit 1", "v")
                   .toString(), "Status da Produção alterado de Em Sprint para Em Desenvolvimento");
     const int historicos = inteiro("select count(*) v from proHistorico");
-    TSprint::SalvaProtocoloNoSprint(s, 6, depois, depois);
+    TSprint::SalvaProtocoloNoSprint(*Local, s, 6, depois, depois);
     EXPECT_EQ(inteiro("select count(*) v from proHistorico"), historicos) << "same status, no history line";
 
     // Exchange priorities of two rows of the same responsible.
@@ -305,8 +305,8 @@ TEST_F(Sprints, ListsOfTheScreens)
     EXPECT_EQ(TSprint::DepartamentoDoUsuario(5), 1);
     EXPECT_EQ(TSprint::DepartamentoDoUsuario(7), 0);
 
-    TSprint::AdicionaProtocolos(1, {protocolo(101)}, 0, 1);
-    TSprint::AdicionaProtocolos(1, {protocolo(102)}, 6, 1);
+    TSprint::AdicionaProtocolos(*Local, 1, {protocolo(101)}, 0, 1);
+    TSprint::AdicionaProtocolos(*Local, 1, {protocolo(102)}, 6, 1);
     auto ps = TSprint::ProtocolosDoSprint(1, 0, 0);
     ASSERT_EQ(ps->recordCount(), 2);
     EXPECT_EQ(ps->fieldByName("idProtocolo").asInteger(), 101) << "no responsible first";

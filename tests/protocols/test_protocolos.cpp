@@ -8,6 +8,7 @@
 #include "core/AvisosPosLogin.h"
 #include "core/GuardaExpediente.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/Telas.h"
 #include "core/office/Planilha.h"
 
@@ -86,7 +87,7 @@ TEST_F(Protocolos, NovoProtocoloValidadoENumerado)
     ASSERT_EQ(f.cmbDestino->count(), 3);   // placeholder and two destinations (3 is never offered)
     f.tbtGravaClick();
     EXPECT_EQ(msgs.last(), QStringLiteral("Escolha o Destino!"));
-    f.cmbDestino->setCurrentIndex(Local->CbbIndiceDoObjeto(f.cmbDestino, 1));
+    f.cmbDestino->setCurrentIndex(ui::CbbIndiceDoObjeto(f.cmbDestino, 1));
     f.MontaAssuntos();
     f.tbtGravaClick();
     EXPECT_EQ(msgs.last(), QStringLiteral("Escolha o Assunto!"));
@@ -340,7 +341,7 @@ TEST_F(Protocolos, AnexoChegaESaiDoArmazenamentoS3)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("%PDF orçamento");
     f.close();
-    AnexaArquivosProtocolo(id, {f.fileName()});
+    AnexaArquivosProtocolo(*Local, id, {f.fileName()});
 
     TfrmCadProtocolo frm;
     frm.ChaveID = id;

@@ -348,7 +348,7 @@ protected:
 
 TEST_F(AtualizacaoCPF, EmployeeCpfRefusedForCustomerAcceptedForUser)
 {
-    TAtualizaCPF a;
+    TAtualizaCPF a(*Local);
     a.idPessoa = 700;
     a.idContrato = 70;
     EXPECT_EQ(a.Confirma(QStringLiteral("11111111111")).resultado, TAtualizaCPF::Resultado::CPFInvalido);
@@ -364,7 +364,7 @@ TEST_F(AtualizacaoCPF, EmployeeCpfRefusedForCustomerAcceptedForUser)
     EXPECT_EQ(col("select dsSuma v from cntEventoContrato where idContrato = :id", 70).toString(),
               QStringLiteral("ATUALIZAÇÃO DO CPF(BAIXA DE FATURA)!"));
 
-    TAtualizaCPF u;
+    TAtualizaCPF u(*Local);
     u.idPessoa = 700;
     u.AtualizaFuncionario = true;
     EXPECT_EQ(u.Confirma(CPF_FUNC).resultado, TAtualizaCPF::Resultado::Gravado) << "user mode takes the employee's CPF";
@@ -373,7 +373,7 @@ TEST_F(AtualizacaoCPF, EmployeeCpfRefusedForCustomerAcceptedForUser)
 
 TEST_F(AtualizacaoCPF, FailureIsReportedAndNothingIsHalfWritten)
 {
-    TAtualizaCPF a;
+    TAtualizaCPF a(*Local);
     a.idPessoa = 999999;   // unknown person: the procedure answers -1
     a.idContrato = 70;
     EXPECT_EQ(a.Confirma(CPF_B).resultado, TAtualizaCPF::Resultado::Falhou);

@@ -1,5 +1,6 @@
 // Cloud object storage, FTP and the group's web server, against real local peers.
 #include "tests/support/HttpTestServer.h"
+#include "core/net/Armazenamento.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Peers.h"
 #include "tests/support/PgFixture.h"
@@ -110,46 +111,46 @@ TEST_F(Armazenamento, EnviaBaixaListaEExcluiObjetos)
     QByteArray bytes("conteúdo do anexo\n");
     bytes += QByteArray(70000, '\x01');
     const QString origem = grava(tmp.path() + QStringLiteral("/Relatório 1.pdf"), bytes);
-    const QString bucket = local->AWS_S3_Bucket();
+    const QString bucket = local->Armazenamento().AWS_S3_Bucket();
     ASSERT_EQ(bucket, QStringLiteral("documentos"));
-    EXPECT_FALSE(local->AWS_S3_ListarBuckets().join(QLatin1Char(',')).contains(bucket));
+    EXPECT_FALSE(local->Armazenamento().AWS_S3_ListarBuckets().join(QLatin1Char(',')).contains(bucket));
 
-    const QString chave = QStringLiteral("contrato-anexos/") + local->AWS_S3_NomeNaNuvem(QStringLiteral("contrato-anexos/"), origem);
+    const QString chave = QStringLiteral("contrato-anexos/") + local->Armazenamento().AWS_S3_NomeNaNuvem(QStringLiteral("contrato-anexos/"), origem);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^contrato-anexos/\\d{15}-Relatorio_1\\.pdf$")).match(chave).hasMatch())
         << chave.toStdString();
-    ASSERT_TRUE(local->AWS_S3_EnviarArquivo(bucket, origem, chave));   // creates the missing bucket first
+    ASSERT_TRUE(local->Armazenamento().AWS_S3_EnviarArquivo(bucket, origem, chave));   // creates the missing bucket first
     EXPECT_EQ(le(noPeer(bucket, chave)), bytes);
-    const QStringList buckets = local->AWS_S3_ListarBuckets();
+    const QStringList buckets = local->Armazenamento().AWS_S3_ListarBuckets();
     ASSERT_EQ(buckets.size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^documentos=\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
                     .match(buckets.first()).hasMatch()) << buckets.first().toStdString();
 
     // Upload again under the same key replaces the object.
     grava(origem, "versão 2");
-    ASSERT_TRUE(local->AWS_S3_EnviarArquivo(bucket, origem, chave));
+    ASSERT_TRUE(local->Armazenamento().AWS_S3_EnviarArquivo(bucket, origem, chave));
     EXPECT_EQ(le(noPeer(bucket, chave)), QByteArray("versão 2"));
 
     const QString destino = tmp.path() + QStringLiteral("/baixado.pdf");
-    ASSERT_TRUE(local->AWS_S3_BaixarArquivo(bucket, chave, destino));
+    ASSERT_TRUE(local->Armazenamento().AWS_S3_BaixarArquivo(bucket, chave, destino));
     EXPECT_EQ(le(destino), QByteArray("versão 2"));
 
     // A failed download leaves no empty file behind, and an older file untouched.
     const QString faltando = tmp.path() + QStringLiteral("/faltando.pdf");
-    EXPECT_FALSE(local->AWS_S3_BaixarArquivo(bucket, QStringLiteral("contrato-anexos/nao-existe.pdf"), faltando));
+    EXPECT_FALSE(local->Armazenamento().AWS_S3_BaixarArquivo(bucket, QStringLiteral("contrato-anexos/nao-existe.pdf"), faltando));
     EXPECT_FALSE(QFile::exists(faltando));
-    EXPECT_FALSE(local->AWS_S3_BaixarArquivo(bucket, QStringLiteral("contrato-anexos/nao-existe.pdf"), destino));
+    EXPECT_FALSE(local->Armazenamento().AWS_S3_BaixarArquivo(bucket, QStringLiteral("contrato-anexos/nao-existe.pdf"), destino));
     EXPECT_EQ(le(destino), QByteArray("versão 2"));
 
-    EXPECT_EQ(local->AWS_S3_ListarArquivosDoBucket(bucket, QStringLiteral("contrato-anexos/")), QStringList{chave});
-    ASSERT_TRUE(local->AWS_S3_DeletarArquivo(bucket, chave));
+    EXPECT_EQ(local->Armazenamento().AWS_S3_ListarArquivosDoBucket(bucket, QStringLiteral("contrato-anexos/")), QStringList{chave});
+    ASSERT_TRUE(local->Armazenamento().AWS_S3_DeletarArquivo(bucket, chave));
     EXPECT_FALSE(QFile::exists(noPeer(bucket, chave)));
-    EXPECT_TRUE(local->AWS_S3_ListarArquivosDoBucket(bucket, QStringLiteral("contrato-anexos/")).isEmpty());
+    EXPECT_TRUE(local->Armazenamento().AWS_S3_ListarArquivosDoBucket(bucket, QStringLiteral("contrato-anexos/")).isEmpty());
 }
 
 TEST_F(Armazenamento, ListagemLeTodasAsPaginas)
 {
     const QString bucket = QStringLiteral("paginas");
-    ASSERT_TRUE(local->AWS_S3_CriaBucket(bucket));
+    ASSERT_TRUE(local->Armazenamento().AWS_S3_CriaBucket(bucket));
     net::S3Config c;
     c.endpoint = QStringLiteral("http://127.0.0.1:%1").arg(s_s3->port());
     c.accessKey = c.secretKey = QStringLiteral("S3RVER");
@@ -165,7 +166,7 @@ TEST_F(Armazenamento, ListagemLeTodasAsPaginas)
     QStringList chaves;
     ASSERT_TRUE(s3.listObjects(bucket, QStringLiteral("protocolo/"), chaves, 5).ok());
     EXPECT_EQ(chaves, esperadas);
-    EXPECT_EQ(local->AWS_S3_ListarArquivosDoBucket(bucket, QStringLiteral("protocolo/")), esperadas);
+    EXPECT_EQ(local->Armazenamento().AWS_S3_ListarArquivosDoBucket(bucket, QStringLiteral("protocolo/")), esperadas);
 
     // A presigned link fetches the object without credentials.
     const net::HttpResponse r = net::HttpClient::get(QUrl(s3.presignedUrl(bucket, esperadas[7], 60)));
@@ -176,33 +177,33 @@ TEST_F(Armazenamento, ListagemLeTodasAsPaginas)
 TEST_F(Armazenamento, NomesNoMesmoInstanteNaoSeSobrepoem)
 {
     const QString bucket = QStringLiteral("nomes");
-    ASSERT_TRUE(local->AWS_S3_CriaBucket(bucket));
+    ASSERT_TRUE(local->Armazenamento().AWS_S3_CriaBucket(bucket));
     const QString pasta = QStringLiteral("solicitacao-cpd/");
     const QString arquivo = grava(tmp.path() + QStringLiteral("/Ação & Cia.txt"), "x");
     // Inside one transaction the server's time stands still: the same instant for every name.
     db::Transaction t(dm->ADOConnection1);
-    const QString n1 = local->AWS_S3_NomeNaNuvem(pasta, arquivo, bucket);
-    const QString n2 = local->AWS_S3_NomeNaNuvem(pasta, arquivo, bucket);
+    const QString n1 = local->Armazenamento().AWS_S3_NomeNaNuvem(pasta, arquivo, bucket);
+    const QString n2 = local->Armazenamento().AWS_S3_NomeNaNuvem(pasta, arquivo, bucket);
     ASSERT_EQ(n1.left(16), n2.left(16));
     EXPECT_EQ(n1.mid(16), QStringLiteral("Acao___Cia.txt"));
     EXPECT_EQ(n2.mid(16), QStringLiteral("Acao___Cia_2.txt"));
     // A name another workstation already stored is skipped too.
-    ASSERT_TRUE(local->AWS_S3_EnviarArquivo(bucket, arquivo, pasta + n1.left(16) + QStringLiteral("Acao___Cia_3.txt")));
-    EXPECT_EQ(local->AWS_S3_NomeNaNuvem(pasta, arquivo, bucket).mid(16), QStringLiteral("Acao___Cia_4.txt"));
+    ASSERT_TRUE(local->Armazenamento().AWS_S3_EnviarArquivo(bucket, arquivo, pasta + n1.left(16) + QStringLiteral("Acao___Cia_3.txt")));
+    EXPECT_EQ(local->Armazenamento().AWS_S3_NomeNaNuvem(pasta, arquivo, bucket).mid(16), QStringLiteral("Acao___Cia_4.txt"));
 }
 
 TEST_F(Armazenamento, RecusaDoServicoEServicoForaDoAr)
 {
     const QString arquivo = grava(tmp.path() + QStringLiteral("/a.txt"), "x");
     configura(QStringLiteral("http://127.0.0.1:%1").arg(s_s3->port()), QStringLiteral("CHAVEDESCONHECIDA"));
-    EXPECT_FALSE(local->AWS_S3_EnviarArquivo(QStringLiteral("documentos"), arquivo, QStringLiteral("a.txt")));
-    EXPECT_FALSE(local->AWS_S3_DeletarArquivo(QStringLiteral("documentos"), QStringLiteral("a.txt")));
+    EXPECT_FALSE(local->Armazenamento().AWS_S3_EnviarArquivo(QStringLiteral("documentos"), arquivo, QStringLiteral("a.txt")));
+    EXPECT_FALSE(local->Armazenamento().AWS_S3_DeletarArquivo(QStringLiteral("documentos"), QStringLiteral("a.txt")));
 
     configura(QStringLiteral("http://127.0.0.1:%1").arg(testsupport::freePort()), QStringLiteral("S3RVER"));
     QElapsedTimer t;
     t.start();
     try {
-        local->AWS_S3_EnviarArquivo(QStringLiteral("documentos"), arquivo, QStringLiteral("a.txt"));
+        local->Armazenamento().AWS_S3_EnviarArquivo(QStringLiteral("documentos"), arquivo, QStringLiteral("a.txt"));
         ADD_FAILURE() << "a storage that is down must raise";
     } catch (const std::runtime_error &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Falha de comunicação com o armazenamento")))
@@ -210,7 +211,7 @@ TEST_F(Armazenamento, RecusaDoServicoEServicoForaDoAr)
         EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("S3RVER"))) << "no key in messages";
     }
     const QString destino = tmp.path() + QStringLiteral("/b.txt");
-    EXPECT_THROW(local->AWS_S3_BaixarArquivo(QStringLiteral("documentos"), QStringLiteral("a.txt"), destino),
+    EXPECT_THROW(local->Armazenamento().AWS_S3_BaixarArquivo(QStringLiteral("documentos"), QStringLiteral("a.txt"), destino),
                  std::runtime_error);
     EXPECT_FALSE(QFile::exists(destino));
     EXPECT_LT(t.elapsed(), 10000);
@@ -237,7 +238,7 @@ TEST_F(Ftp, EnviaListaEExcluiArquivos)
     const QByteArray bytes = QByteArray("arquivo de remessa\r\n").repeated(3000);
     const QString origem = grava(tmp.path() + QStringLiteral("/local.txt"), bytes);
     QString erro = QStringLiteral("antigo");
-    ASSERT_TRUE(local->AnexarUmArquivoViaFTP(servidor, QStringLiteral("quorvane"), QStringLiteral("s3nh@"),
+    ASSERT_TRUE(local->Armazenamento().AnexarUmArquivoViaFTP(servidor, QStringLiteral("quorvane"), QStringLiteral("s3nh@"),
                                              QStringLiteral("docs"), origem, QStringLiteral("remessa ção.txt"), erro))
         << erro.toStdString();
     EXPECT_TRUE(erro.isEmpty());
@@ -248,11 +249,11 @@ TEST_F(Ftp, EnviaListaEExcluiArquivos)
     ASSERT_TRUE(cliente.list(QStringLiteral("/docs"), nomes).ok);
     EXPECT_EQ(nomes, QStringList{QStringLiteral("remessa ção.txt")});
 
-    ASSERT_TRUE(local->DeletarUmArquivoViaFTP(servidor, QStringLiteral("quorvane"), QStringLiteral("s3nh@"),
+    ASSERT_TRUE(local->Armazenamento().DeletarUmArquivoViaFTP(servidor, QStringLiteral("quorvane"), QStringLiteral("s3nh@"),
                                               QStringLiteral("docs"), QStringLiteral("remessa ção.txt"), erro))
         << erro.toStdString();
     EXPECT_FALSE(QFile::exists(raiz + QStringLiteral("/docs/remessa ção.txt")));
-    EXPECT_FALSE(local->DeletarUmArquivoViaFTP(servidor, QStringLiteral("quorvane"), QStringLiteral("s3nh@"),
+    EXPECT_FALSE(local->Armazenamento().DeletarUmArquivoViaFTP(servidor, QStringLiteral("quorvane"), QStringLiteral("s3nh@"),
                                                QStringLiteral("/docs"), QStringLiteral("remessa ção.txt"), erro));
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao excluir: "))) << erro.toStdString();
 }
@@ -261,19 +262,19 @@ TEST_F(Ftp, FalhasDeConexaoEPasta)
 {
     const QString origem = grava(tmp.path() + QStringLiteral("/local.txt"), "x");
     QString erro;
-    EXPECT_FALSE(local->AnexarUmArquivoViaFTP(servidor, QStringLiteral("quorvane"), QStringLiteral("errada"),
+    EXPECT_FALSE(local->Armazenamento().AnexarUmArquivoViaFTP(servidor, QStringLiteral("quorvane"), QStringLiteral("errada"),
                                               QStringLiteral("docs"), origem, QStringLiteral("a.txt"), erro));
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao conectar: "))) << erro.toStdString();
     EXPECT_FALSE(erro.contains(QStringLiteral("errada"))) << "no password in messages";
 
-    EXPECT_THROW(local->AnexarUmArquivoViaFTP(servidor, QStringLiteral("quorvane"), QStringLiteral("s3nh@"),
+    EXPECT_THROW(local->Armazenamento().AnexarUmArquivoViaFTP(servidor, QStringLiteral("quorvane"), QStringLiteral("s3nh@"),
                                               QStringLiteral("nao/existe"), origem, QStringLiteral("a.txt"), erro),
                  std::runtime_error);
 
     peer->stop();
     QElapsedTimer t;
     t.start();
-    EXPECT_FALSE(local->AnexarUmArquivoViaFTP(servidor, QStringLiteral("quorvane"), QStringLiteral("s3nh@"),
+    EXPECT_FALSE(local->Armazenamento().AnexarUmArquivoViaFTP(servidor, QStringLiteral("quorvane"), QStringLiteral("s3nh@"),
                                               QStringLiteral("docs"), origem, QStringLiteral("a.txt"), erro));
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao conectar: "))) << erro.toStdString();
     EXPECT_LT(t.elapsed(), 12000);
@@ -308,20 +309,20 @@ protected:
 TEST_F(ServidorWeb, LinkTemporarioDoArmazenamento)
 {
     QString url = QStringLiteral("antigo");
-    ASSERT_TRUE(local->AWS_S3_ObterUrlDoArquivo(QStringLiteral("documentos"),
+    ASSERT_TRUE(local->Armazenamento().AWS_S3_ObterUrlDoArquivo(QStringLiteral("documentos"),
                                                 QStringLiteral("contrato-anexo-pdf/Contrato Tavoro.pdf"), 6000, url));
     EXPECT_EQ(url, QStringLiteral("https://link.exemplo/obj?assinatura=1"));
     EXPECT_EQ(srv->requests().last().path,
               QByteArray("/WebServiceServer/BackOffice.svc/RetornaURLAmazonS3/Contrato%20Tavoro.pdf,documentos,"
                          "contrato-anexo-pdf,us-east-2,6000"));
-    ASSERT_TRUE(local->AWS_S3_ObterUrlDoArquivo(QStringLiteral("documentos"), QStringLiteral("solto.pdf"), 10, url,
+    ASSERT_TRUE(local->Armazenamento().AWS_S3_ObterUrlDoArquivo(QStringLiteral("documentos"), QStringLiteral("solto.pdf"), 10, url,
                                                 QStringLiteral("sa-east-1")));
     EXPECT_EQ(srv->requests().last().path,
               QByteArray("/WebServiceServer/BackOffice.svc/RetornaURLAmazonS3/solto.pdf,documentos,,sa-east-1,10"));
     EXPECT_TRUE(msgs.messages.isEmpty());
 
     status = 500;
-    EXPECT_FALSE(local->AWS_S3_ObterUrlDoArquivo(QStringLiteral("documentos"), QStringLiteral("a/b.pdf"), 10, url));
+    EXPECT_FALSE(local->Armazenamento().AWS_S3_ObterUrlDoArquivo(QStringLiteral("documentos"), QStringLiteral("a/b.pdf"), 10, url));
     EXPECT_TRUE(url.isEmpty());
     ASSERT_EQ(msgs.messages.size(), 1);
     EXPECT_EQ(msgs.messages.last().kind, MessageSink::Kind::Error);
@@ -331,7 +332,7 @@ TEST_F(ServidorWeb, LinkTemporarioDoArmazenamento)
                             QStringLiteral("http://127.0.0.1:%1").arg(testsupport::freePort()));
     QElapsedTimer t;
     t.start();
-    EXPECT_FALSE(local->AWS_S3_ObterUrlDoArquivo(QStringLiteral("documentos"), QStringLiteral("a/b.pdf"), 10, url));
+    EXPECT_FALSE(local->Armazenamento().AWS_S3_ObterUrlDoArquivo(QStringLiteral("documentos"), QStringLiteral("a/b.pdf"), 10, url));
     EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("ERO: ")));
     EXPECT_LT(t.elapsed(), 10000);
 }
@@ -339,8 +340,8 @@ TEST_F(ServidorWeb, LinkTemporarioDoArmazenamento)
 TEST_F(ServidorWeb, EnvioExclusaoEDownloadDeArquivos)
 {
     const QString a1 = grava(tmp.path() + QStringLiteral("/Relatório nº 1.pdf"), "PDF1");
-    EXPECT_FALSE(local->AnexarArquivo({}, QStringLiteral("protocolo"), QString()));
-    ASSERT_TRUE(local->AnexarArquivo({a1}, QStringLiteral("protocolo/2024"), QString()));
+    EXPECT_FALSE(local->Armazenamento().AnexarArquivo({}, QStringLiteral("protocolo"), QString()));
+    ASSERT_TRUE(local->Armazenamento().AnexarArquivo({a1}, QStringLiteral("protocolo/2024"), QString()));
     HttpTestRequest r = srv->requests().last();
     EXPECT_EQ(r.path, QByteArray("/adm/Upload.aspx"));
     EXPECT_TRUE(r.body.contains("name=\"File\"; filename=\"Relat\xc3\xb3rio n\xc2\xba 1.pdf\"\r\nContent-Type: "
@@ -348,31 +349,31 @@ TEST_F(ServidorWeb, EnvioExclusaoEDownloadDeArquivos)
     EXPECT_TRUE(r.body.contains("name=\"nmArquivo\"\r\n\r\nRelatorio_no_1.pdf\r\n"));
     EXPECT_TRUE(r.body.contains("name=\"dsCaminho\"\r\n\r\nprotocolo/2024\r\n"));
     EXPECT_TRUE(r.body.contains("name=\"sgOperacao\"\r\n\r\nI\r\n"));
-    ASSERT_TRUE(local->AnexarArquivo({a1}, QStringLiteral("p"), QStringLiteral("fixo.pdf")));
+    ASSERT_TRUE(local->Armazenamento().AnexarArquivo({a1}, QStringLiteral("p"), QStringLiteral("fixo.pdf")));
     EXPECT_TRUE(srv->requests().last().body.contains("name=\"nmArquivo\"\r\n\r\nfixo.pdf\r\n"));
 
-    ASSERT_TRUE(local->ApagaArquivo(QStringLiteral("protocolo/2024"), QStringLiteral("Relatorio_no_1.pdf")));
+    ASSERT_TRUE(local->Armazenamento().ApagaArquivo(QStringLiteral("protocolo/2024"), QStringLiteral("Relatorio_no_1.pdf")));
     r = srv->requests().last();
     EXPECT_EQ(r.path, QByteArray("/protocolo/Arquivos/Upload.aspx"));
     EXPECT_TRUE(r.body.contains("name=\"sgOperacao\"\r\n\r\nD\r\n"));
     EXPECT_TRUE(r.body.contains("name=\"nmArquivo\"\r\n\r\nRelatorio_no_1.pdf\r\n"));
 
     const QString destino = tmp.path() + QStringLiteral("/baixado.txt");
-    ASSERT_TRUE(local->BaixarArquivo(srv->baseUrl() + QStringLiteral("/ArquivosAnexados/MensagensUsuario/meu anexo.txt"),
+    ASSERT_TRUE(local->Armazenamento().BaixarArquivo(srv->baseUrl() + QStringLiteral("/ArquivosAnexados/MensagensUsuario/meu anexo.txt"),
                                      destino));
     EXPECT_EQ(srv->requests().last().path, QByteArray("/ArquivosAnexados/MensagensUsuario/meu%20anexo.txt"));
     EXPECT_EQ(le(destino), QByteArray("arquivo remoto"));
 
     status = 413;
     try {
-        local->AnexarArquivo({a1}, QStringLiteral("p"), QString());
+        local->Armazenamento().AnexarArquivo({a1}, QStringLiteral("p"), QString());
         ADD_FAILURE() << "a refused upload must raise";
     } catch (const std::runtime_error &e) {
         EXPECT_EQ(QString::fromUtf8(e.what()),
                   QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos, máximo de 5Mb!"));
     }
-    EXPECT_FALSE(local->ApagaArquivo(QStringLiteral("p"), QStringLiteral("x")));
+    EXPECT_FALSE(local->Armazenamento().ApagaArquivo(QStringLiteral("p"), QStringLiteral("x")));
     const QString outro = tmp.path() + QStringLiteral("/outro.txt");
-    EXPECT_FALSE(local->BaixarArquivo(srv->baseUrl() + QStringLiteral("/x"), outro));
+    EXPECT_FALSE(local->Armazenamento().BaixarArquivo(srv->baseUrl() + QStringLiteral("/x"), outro));
     EXPECT_FALSE(QFile::exists(outro));
 }

@@ -4,6 +4,7 @@
 #include "tests/support/Peers.h"
 #include "core/db/Query.h"
 #include "core/office/LeitorXlsx.h"
+#include "core/office/Exportacao.h"
 #include "core/office/Planilha.h"
 
 #include <QDir>
@@ -61,14 +62,14 @@ TEST_F(Planilhas, CabecalhoConteudoERodape)
     office::PastaDeTrabalho wb;
     office::Planilha *p = wb.adicionaPlanilha(QStringLiteral("Resumo"));
     const QColor branco(Qt::white);
-    local.AddCabecalhoExcel(1, 1, QStringLiteral("Cliente"), p, branco, local.CorSistema, false, 10, true, false);
-    local.PintaCelulaExcel(1, 2, p, QColor(Qt::red));
-    local.AddCabecalhoExcel(1, 2, QStringLiteral("Valor"), p, branco, QColor(), true, 10, true, false);
-    local.AddConteudoExcel(2, 1, QStringLiteral("00123"), false, p, true, false);
-    local.AddConteudoExcel(2, 2, 10.5, true, p, false, false);
-    local.AddConteudoExcel(3, 1, QStringLiteral("Maria"), false, p, false, false);
-    local.AddConteudoExcel(3, 2, 4.5, true, p, false, false);
-    local.AddRodapeExcel(4, 2, QStringLiteral("=SUM(B2:B3)"), true, true, p, branco, QColor(Qt::darkBlue));
+    office::AddCabecalhoExcel(1, 1, QStringLiteral("Cliente"), p, branco, local.CorSistema, false, 10, true, false);
+    office::PintaCelulaExcel(1, 2, p, QColor(Qt::red));
+    office::AddCabecalhoExcel(1, 2, QStringLiteral("Valor"), p, branco, QColor(), true, 10, true, false);
+    office::AddConteudoExcel(2, 1, QStringLiteral("00123"), false, p, true, false);
+    office::AddConteudoExcel(2, 2, 10.5, true, p, false, false);
+    office::AddConteudoExcel(3, 1, QStringLiteral("Maria"), false, p, false, false);
+    office::AddConteudoExcel(3, 2, 4.5, true, p, false, false);
+    office::AddRodapeExcel(4, 2, QStringLiteral("=SUM(B2:B3)"), true, true, p, branco, QColor(Qt::darkBlue));
 
     const office::EstiloCelula cab = p->estilo(1, 1);
     EXPECT_EQ(cab.tamanhoFonte, 10);
@@ -82,7 +83,7 @@ TEST_F(Planilhas, CabecalhoConteudoERodape)
     EXPECT_EQ(p->estilo(2, 1).tamanhoFonte, 9);
     EXPECT_TRUE(p->celula(4, 2)->formula);
     EXPECT_EQ(p->estilo(4, 2).fundo, QColor(Qt::darkBlue));
-    EXPECT_THROW(local.AddConteudoExcel(1, 1, 1, false, nullptr, false, false), std::runtime_error);
+    EXPECT_THROW(office::AddConteudoExcel(1, 1, 1, false, nullptr, false, false), std::runtime_error);
 
     QTemporaryDir dir;
     const QString arquivo = dir.path() + QStringLiteral("/resumo.xlsx");
@@ -250,9 +251,9 @@ TEST_F(Planilhas, SalvaComoUTF8SemBOM)
 {
     QTemporaryDir dir;
     const QString arquivo = dir.path() + QStringLiteral("/saida.json");
-    local.SalvaComoUTF8(arquivo, QStringLiteral("   "));
+    office::SalvaComoUTF8(arquivo, QStringLiteral("   "));
     EXPECT_FALSE(QFile::exists(arquivo));
-    local.SalvaComoUTF8(arquivo, QStringLiteral("{\"nome\":\"João\"}"));
+    office::SalvaComoUTF8(arquivo, QStringLiteral("{\"nome\":\"João\"}"));
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("{\"nome\":\"Jo\xc3\xa3o\"}"));
@@ -260,11 +261,11 @@ TEST_F(Planilhas, SalvaComoUTF8SemBOM)
 
 TEST_F(Planilhas, FormataJSONMantemAOrdem)
 {
-    EXPECT_EQ(local.FormataJSON(QStringLiteral("{\"z\":1,\"a\":{\"b\":[1,2],\"c\":\"x,y:{\"},\"e\":{}}")),
+    EXPECT_EQ(office::FormataJSON(QStringLiteral("{\"z\":1,\"a\":{\"b\":[1,2],\"c\":\"x,y:{\"},\"e\":{}}")),
               QStringLiteral("{\n    \"z\": 1,\n    \"a\": {\n        \"b\": [\n            1,\n            2\n        ],\n"
                              "        \"c\": \"x,y:{\"\n    },\n    \"e\": {}\n}"));
-    EXPECT_THROW(local.FormataJSON(QStringLiteral("[1,2]")), std::runtime_error);
-    EXPECT_THROW(local.FormataJSON(QStringLiteral("{\"a\":")), std::runtime_error);
+    EXPECT_THROW(office::FormataJSON(QStringLiteral("[1,2]")), std::runtime_error);
+    EXPECT_THROW(office::FormataJSON(QStringLiteral("{\"a\":")), std::runtime_error);
 }
 
 class PlanilhasDoBanco : public testsupport::DbTest {};
@@ -272,10 +273,10 @@ class PlanilhasDoBanco : public testsupport::DbTest {};
 TEST_F(PlanilhasDoBanco, QueryToJsonDaLinhaAtual)
 {
     db::Query q;
-    EXPECT_EQ(local->QueryToJson(&q), QStringLiteral("{}"));
+    EXPECT_EQ(office::QueryToJson(&q), QStringLiteral("{}"));
     q.setSQL(QStringLiteral("select 1 where false"));
     q.open();
-    EXPECT_EQ(local->QueryToJson(&q), QStringLiteral("{}"));
+    EXPECT_EQ(office::QueryToJson(&q), QStringLiteral("{}"));
     q.close();
     q.setSQL(QStringLiteral(
         "select g as id, '  Ana \"A\"  '::varchar(20) as nome, g = 1 as ativo, 10.5::float8 as valor,"
@@ -283,16 +284,16 @@ TEST_F(PlanilhasDoBanco, QueryToJsonDaLinhaAtual)
         " from generate_series(1, 2) g order by g"));
     q.open();
     q.next();
-    EXPECT_EQ(local->QueryToJson(&q),
+    EXPECT_EQ(office::QueryToJson(&q),
               QStringLiteral("{\"id\":2,\"nome\":\"Ana \\\"A\\\"\",\"ativo\":false,\"valor\":10.5,"
                              "\"dt\":\"05/03/2024 14:07:09\",\"nulo\":\"\",\"preco\":12.3}"));
-    const QString sql = local->QueryToJson(&q, rjDisplayLabel, djSQLServer);
+    const QString sql = office::QueryToJson(&q, rjDisplayLabel, djSQLServer);
     EXPECT_TRUE(sql.contains(QStringLiteral("\"dt\":\"2024-03-05 14:07:09.123\""))) << sql.toStdString();
-    const QString iso = local->QueryToJson(&q, rjFieldName, djJavaScript_ISO8601);
+    const QString iso = office::QueryToJson(&q, rjFieldName, djJavaScript_ISO8601);
     EXPECT_TRUE(iso.contains(QStringLiteral("\"dt\":\"2024-03-05T14:07:09.123Z\""))) << iso.toStdString();
     q.next();
     ASSERT_TRUE(q.eof());
-    EXPECT_TRUE(local->QueryToJson(&q).startsWith(QStringLiteral("{\"id\":2,"))) << "past the end: still the last row";
+    EXPECT_TRUE(office::QueryToJson(&q).startsWith(QStringLiteral("{\"id\":2,"))) << "past the end: still the last row";
 }
 
 TEST_F(PlanilhasDoBanco, SalvaTextoSQLPelaChaveDoConfig)

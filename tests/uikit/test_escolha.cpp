@@ -2,6 +2,7 @@
 #include "core/frmEscolherItens.h"
 #include "core/frmMontaCheckBox.h"
 #include "core/frmMontaListBox.h"
+#include "core/ui/Listas.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -68,7 +69,7 @@ TEST_F(Escolha, ListaComFiltro)
     f->CampoChave = QStringLiteral("idItem");
     f->CampoString = QStringLiteral("nmItem");
     f->qryDados.setSQL(QStringLiteral("select idItem, nmItem from tstItem order by nmItem"));
-    Local->MontaListBox(f->CampoChave, f->CampoString, f->lsbLista, &f->qryDados, false);
+    ui::MontaListBox(f->CampoChave, f->CampoString, f->lsbLista, &f->qryDados, false);
     f->show();
     EXPECT_EQ(f->lsbLista->count(), 3);
     f->edtLocaliza->setText(QStringLiteral("MA"));
@@ -92,7 +93,7 @@ TEST_F(Escolha, ListaSemFiltroProcuraItemExato)
     f.CampoChave = QStringLiteral("idItem");
     f.CampoString = QStringLiteral("nmItem");
     f.qryDados.setSQL(QStringLiteral("select idItem, nmItem from tstItem order by nmItem"));
-    Local->MontaListBox(f.CampoChave, f.CampoString, f.lsbLista, &f.qryDados, false);
+    ui::MontaListBox(f.CampoChave, f.CampoString, f.lsbLista, &f.qryDados, false);
     f.edtLocaliza->setText(QStringLiteral("BET"));
     EXPECT_EQ(f.lsbLista->currentRow(), -1);
     f.edtLocaliza->setText(QStringLiteral("BETA"));
@@ -105,10 +106,10 @@ TEST_F(Escolha, ListaDeMarcar)
     TfrmMontaCheckBox f;
     db::Query q;
     q.setSQL(QStringLiteral("select idItem, nmItem from tstItem order by idItem"));
-    Local->MontaClb(QStringLiteral("idItem"), QStringLiteral("nmItem"), f.clbLista, &q, true, true);
+    ui::MontaClb(QStringLiteral("idItem"), QStringLiteral("nmItem"), f.clbLista, &q, true, true);
     f.chkMarcar->setChecked(true);
     f.chkMarcarClick();
-    EXPECT_EQ(Local->ChavesClb(f.clbLista), QStringLiteral("1, 2, 3"));
+    EXPECT_EQ(ui::ChavesClb(f.clbLista), QStringLiteral("1, 2, 3"));
     f.chkMarcar->setChecked(false);
     f.chkMarcarClick();
     f.btnConfirmaClick();

@@ -1,15 +1,12 @@
 // Text cleaning, file types, encodings and file utilities.
-#include "core/Geral.h"
+#include "core/util/Textos.h"
 #include "core/FormatosBR.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QPainter>
-#include <QStandardPaths>
 #include <QUrl>
 #include <cmath>
 #include <stdexcept>
@@ -18,7 +15,9 @@
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
 
-QString TGeral::RemoveAcento(const QString &pText)
+namespace util {
+
+QString RemoveAcento(const QString &pText)
 {
     // Best fit to US-ASCII: accented letters lose their marks; anything else outside ASCII becomes "?".
     const QString decomposta = pText.normalized(QString::NormalizationForm_KD);
@@ -36,7 +35,7 @@ QString TGeral::RemoveAcento(const QString &pText)
     return out;
 }
 
-QString TGeral::TrocaCaracterEspecial(const QString &Texto, bool SubstituirCaracteresEspeciais)
+QString TrocaCaracterEspecial(const QString &Texto, bool SubstituirCaracteresEspeciais)
 {
     static const char *const pares[][2] = {
         {"á", "a"}, {"à", "a"}, {"ã", "a"}, {"â", "a"}, {"ä", "a"}, {"Á", "A"}, {"À", "A"}, {"Ã", "A"},
@@ -58,7 +57,7 @@ QString TGeral::TrocaCaracterEspecial(const QString &Texto, bool SubstituirCarac
     return s;
 }
 
-QString TGeral::AjustaStringParaURL(const QString &FileName)
+QString AjustaStringParaURL(const QString &FileName)
 {
     QString s = FileName;
     for (QChar &c : s) {
@@ -71,7 +70,7 @@ QString TGeral::AjustaStringParaURL(const QString &FileName)
     return s;
 }
 
-QString TGeral::ObterNomeArquivoDaUrl(const QString &Url, bool Decodificar)
+QString ObterNomeArquivoDaUrl(const QString &Url, bool Decodificar)
 {
     QString s = Decodificar ? QUrl::fromPercentEncoding(Url.toUtf8()) : Url;
     const int q = s.indexOf(QLatin1Char('?'));
@@ -108,7 +107,7 @@ QString tipoPelosBytes(const QByteArray &bytes, bool emMemoria)
 }
 } // namespace
 
-QString TGeral::DetectarTipoDeArquivo(const QString &nmArquivo)
+QString DetectarTipoDeArquivo(const QString &nmArquivo)
 {
     QFile f(nmArquivo);
     if (!f.exists())
@@ -121,7 +120,7 @@ QString TGeral::DetectarTipoDeArquivo(const QString &nmArquivo)
     return tipoPelosBytes(buf, false);
 }
 
-QString TGeral::DetectarTipoDeArquivo_EmMemoria(QIODevice *Stream)
+QString DetectarTipoDeArquivo_EmMemoria(QIODevice *Stream)
 {
     if (!Stream)
         return QStringLiteral("Desconhecido");
@@ -132,7 +131,7 @@ QString TGeral::DetectarTipoDeArquivo_EmMemoria(QIODevice *Stream)
     return tipoPelosBytes(buf, true);
 }
 
-QByteArray TGeral::EncodeB64(const QString &DiretorioArquivo)
+QByteArray EncodeB64(const QString &DiretorioArquivo)
 {
     QFile f(DiretorioArquivo);
     if (!f.open(QIODevice::ReadOnly))
@@ -149,7 +148,7 @@ QByteArray TGeral::EncodeB64(const QString &DiretorioArquivo)
     return out;
 }
 
-void TGeral::DecodeB64(const QString &TextoBase64, const QString &nmArquivo)
+void DecodeB64(const QString &TextoBase64, const QString &nmArquivo)
 {
     QByteArray limpo = TextoBase64.toLatin1();
     limpo.replace("\r", "").replace("\n", "").replace(" ", "");
@@ -163,7 +162,7 @@ void TGeral::DecodeB64(const QString &TextoBase64, const QString &nmArquivo)
                                      .arg(nmArquivo, f.errorString()).toStdString());
 }
 
-QString TGeral::FormatarTamanhoDeArquivo(qint64 bytes)
+QString FormatarTamanhoDeArquivo(qint64 bytes)
 {
     const double b = static_cast<double>(bytes);
     if (bytes > 1073741824LL)
@@ -175,13 +174,13 @@ QString TGeral::FormatarTamanhoDeArquivo(qint64 bytes)
     return formatos::numeroCurto(b, 2) + QStringLiteral(" bytes");
 }
 
-qint64 TGeral::TamanhoDoArquivo(const QString &fileName)
+qint64 TamanhoDoArquivo(const QString &fileName)
 {
     const QFileInfo fi(fileName);
     return fi.exists() && fi.isFile() ? fi.size() : -1;
 }
 
-bool TGeral::CompactarArquivoZIP(const QString &nmArquivo, const QString &nmPastaArquivo)
+bool CompactarArquivoZIP(const QString &nmArquivo, const QString &nmPastaArquivo)
 {
     if (nmArquivo.isEmpty() || nmPastaArquivo.isEmpty())
         return false;
@@ -225,50 +224,14 @@ bool TGeral::CompactarArquivoZIP(const QString &nmArquivo, const QString &nmPast
     return QFile::exists(zip);
 }
 
-QString TGeral::DiretorioAplicacao()
-{
-    QString d = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    if (!d.endsWith(QLatin1Char('/')))
-        d += QLatin1Char('/');
-    return d;
-}
-
-QString TGeral::RetornaPastaEspecialDoWindows(int folder)
-{
-    // The Windows folder numbers the program uses, mapped to the platform's standard folders.
-    QString d;
-    switch (folder) {
-    case 0: case 16: d = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); break;
-    case 5: d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); break;
-    case 26: d = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation); break;
-    case 28: d = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); break;
-    case 35: d = PastaDadosComum(); break;
-    case 39: d = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation); break;
-    case 40: d = QStandardPaths::writableLocation(QStandardPaths::HomeLocation); break;
-    default: break;
-    }
-    return d.isEmpty() || !QDir(d).exists() ? QString() : d;
-}
-
-bool TGeral::SelectDirectory(const QString &Title, const QString &Root, QString &Dir)
-{
-    QWidget *dono = QApplication::activeWindow();
-    const QString escolhida = QFileDialog::getExistingDirectory(dono, Title, Root.isEmpty() ? Dir : Root,
-                                                                QFileDialog::ShowDirsOnly);
-    if (escolhida.isEmpty())
-        return false;
-    Dir = QDir::toNativeSeparators(escolhida);
-    return true;
-}
-
-QColor TGeral::IncColor(const QColor &MyColor, double Factor)
+QColor IncColor(const QColor &MyColor, double Factor)
 {
     auto ajusta = [Factor](int c) { return qBound(0, static_cast<int>(std::lround(c + c * Factor)), 255); };
     return QColor(ajusta(MyColor.red()), ajusta(MyColor.green()), ajusta(MyColor.blue()));
 }
 
-void TGeral::DesenhaGradiente(QPainter *Canvas, int Width, int Height, const QColor &CorInicial,
-                              const QColor &CorFinal, bool Horizontal)
+void DesenhaGradiente(QPainter *Canvas, int Width, int Height, const QColor &CorInicial,
+                      const QColor &CorFinal, bool Horizontal)
 {
     if (!Canvas)
         return;
@@ -313,12 +276,14 @@ static QString cifra(const QString &entrada, int StartKey, int MultKey, int AddK
     return out;
 }
 
-QString TGeral::EncryptSTR(const QString &InString, int StartKey, int MultKey, int AddKey)
+QString EncryptSTR(const QString &InString, int StartKey, int MultKey, int AddKey)
 {
     return cifra(InString, StartKey, MultKey, AddKey, true);
 }
 
-QString TGeral::DecryptSTR(const QString &InString, int StartKey, int MultKey, int AddKey)
+QString DecryptSTR(const QString &InString, int StartKey, int MultKey, int AddKey)
 {
     return cifra(InString, StartKey, MultKey, AddKey, false);
 }
+
+} // namespace util

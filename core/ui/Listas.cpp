@@ -1,4 +1,4 @@
-#include "core/Geral.h"
+#include "core/ui/Listas.h"
 #include "core/DataGrid.h"
 #include "core/db/Query.h"
 #include "core/db/DbError.h"
@@ -11,7 +11,9 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-static QString trimControl(const QString &s)
+namespace {
+
+QString trimControl(const QString &s)
 {
     int b = 0, e = s.size();
     while (b < e && s[b].unicode() <= 32) ++b;
@@ -19,7 +21,7 @@ static QString trimControl(const QString &s)
     return s.mid(b, e - b);
 }
 
-static int keyOf(const db::Query *q, const QString &campo)
+int keyOf(const db::Query *q, const QString &campo)
 {
     const db::Field f = q->fieldByName(campo);
     if (f.isNull())
@@ -31,20 +33,12 @@ static int keyOf(const db::Query *q, const QString &campo)
     return k;
 }
 
-void TGeral::CarregaCombo(QComboBox *CB, const QString &Comando, const QString &Campo, bool Todos)
-{
-    db::Query q;
-    q.setSQL(Comando);
-    q.open();
-    CB->clear();
-    if (Todos)
-        CB->addItem(QStringLiteral("TODOS"));
-    for (q.first(); !q.eof(); q.next())
-        CB->addItem(q.fieldByName(Campo).asString());
-}
+} // namespace
 
-void TGeral::MontaCbb(const QString &TextoPadrao, const QString &CampoChave, const QString &CampoTexto,
-                      QComboBox *CBB, db::Query *QRY, bool FecharQuery)
+namespace ui {
+
+void MontaCbb(const QString &TextoPadrao, const QString &CampoChave, const QString &CampoTexto,
+              QComboBox *CBB, db::Query *QRY, bool FecharQuery)
 {
     QRY->open();
     QSignalBlocker block(CBB);
@@ -59,40 +53,69 @@ void TGeral::MontaCbb(const QString &TextoPadrao, const QString &CampoChave, con
         QRY->close();
 }
 
-static void fillList(const QString &CampoChave, const QString &CampoTexto, QListWidget *L, db::Query *QRY,
-                     bool clear, bool checkable, bool FecharQuery)
+void PosicionaCbb(QComboBox *CBB, int chave)
+{
+    const bool temPadrao = CBB->count() > 0 && CBB->itemData(0).toInt() == 0;
+    int i = chave > 0 ? CbbIndiceDoObjeto(CBB, chave) : -1;
+    if (i < 0)
+        i = temPadrao ? 0 : -1;
+    CBB->setCurrentIndex(i);
+}
+
+void MontaCbbNaChave(QComboBox *CBB, db::Query &QRY, const QString &CampoChave, const QString &CampoTexto,
+                     const QString &TextoPadrao, int chave)
+{
+    MontaCbb(TextoPadrao, CampoChave, CampoTexto, CBB, &QRY, true);
+    PosicionaCbb(CBB, chave);
+}
+
+void MontaCbbNaChave(QComboBox *CBB, const QString &sql, const QString &CampoChave, const QString &CampoTexto,
+                     const QString &TextoPadrao, int chave, const QVariantMap &params)
+{
+    db::Query q;
+    q.setSQL(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.bind(it.key(), it.value());
+    MontaCbbNaChave(CBB, q, CampoChave, CampoTexto, TextoPadrao, chave);
+}
+
+void MontaClb(const QString &CampoChave, const QString &CampoTexto, QListWidget *CLB, db::Query *QRY,
+              bool LimpaCheckListAntesAdicionar, bool FecharQuery, bool Marcado)
 {
     QRY->open();
-    L->setUpdatesEnabled(false);
-    if (clear)
-        L->clear();
+    const QSignalBlocker block(CLB);
+    CLB->setUpdatesEnabled(false);
+    if (LimpaCheckListAntesAdicionar)
+        CLB->clear();
     for (QRY->first(); !QRY->eof(); QRY->next()) {
         auto *it = new QListWidgetItem(trimControl(QRY->fieldByName(CampoTexto).asString()));
         it->setData(Qt::UserRole, keyOf(QRY, CampoChave));
-        if (checkable) {
-            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-            it->setCheckState(Qt::Unchecked);
-        }
-        L->addItem(it);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Marcado ? Qt::Checked : Qt::Unchecked);
+        CLB->addItem(it);
     }
-    L->setUpdatesEnabled(true);
+    CLB->setUpdatesEnabled(true);
     if (FecharQuery)
         QRY->close();
 }
 
-void TGeral::MontaClb(const QString &CampoChave, const QString &CampoTexto, QListWidget *CLB, db::Query *QRY,
-                      bool LimpaCheckListAntesAdicionar, bool FecharQuery)
+void MontaListBox(const QString &CampoChave, const QString &CampoTexto, QListWidget *LB, db::Query *QRY,
+                  bool FecharQuery)
 {
-    fillList(CampoChave, CampoTexto, CLB, QRY, LimpaCheckListAntesAdicionar, true, FecharQuery);
+    QRY->open();
+    LB->setUpdatesEnabled(false);
+    LB->clear();
+    for (QRY->first(); !QRY->eof(); QRY->next()) {
+        auto *it = new QListWidgetItem(trimControl(QRY->fieldByName(CampoTexto).asString()));
+        it->setData(Qt::UserRole, keyOf(QRY, CampoChave));
+        LB->addItem(it);
+    }
+    LB->setUpdatesEnabled(true);
+    if (FecharQuery)
+        QRY->close();
 }
 
-void TGeral::MontaListBox(const QString &CampoChave, const QString &CampoTexto, QListWidget *LB, db::Query *QRY,
-                          bool FecharQuery)
-{
-    fillList(CampoChave, CampoTexto, LB, QRY, true, false, FecharQuery);
-}
-
-int TGeral::CbbChave(QComboBox *CBB)
+int CbbChave(const QComboBox *CBB)
 {
     if (!CBB || CBB->currentIndex() < 0)
         return -1;
@@ -100,9 +123,11 @@ int TGeral::CbbChave(QComboBox *CBB)
     return v.isValid() ? v.toInt() : -1;
 }
 
-QString TGeral::CbbChaveStr(QComboBox *CBB) { return QString::number(CbbChave(CBB)); }
+QString CbbChaveStr(const QComboBox *CBB) { return QString::number(CbbChave(CBB)); }
 
-int TGeral::CbbIndiceDoObjeto(QComboBox *CBB, int ID)
+int CbbChaveEscolhida(const QComboBox *CBB) { return qMax(0, CbbChave(CBB)); }
+
+int CbbIndiceDoObjeto(const QComboBox *CBB, int ID)
 {
     for (int i = 0; i < CBB->count(); ++i) {
         const QVariant v = CBB->itemData(i);
@@ -112,24 +137,30 @@ int TGeral::CbbIndiceDoObjeto(QComboBox *CBB, int ID)
     return -1;
 }
 
-int TGeral::RetornaIndexComboBox(QComboBox *CBB, int ItemID)
+int RetornaIndexComboBox(const QComboBox *CBB, int ItemID)
 {
     const int i = CbbIndiceDoObjeto(CBB, ItemID);
     return i < 0 ? 0 : i;
 }
 
-QString TGeral::ChavesClb(QListWidget *CLB)
+QList<int> MarcadosClb(const QListWidget *CLB)
 {
-    QStringList keys;
+    QList<int> keys;
     for (int i = 0; i < CLB->count(); ++i)
         if (CLB->item(i)->checkState() == Qt::Checked)
-            keys << QString::number(CLB->item(i)->data(Qt::UserRole).toInt());
+            keys << CLB->item(i)->data(Qt::UserRole).toInt();
+    return keys;
+}
+
+QString ChavesClb(const QListWidget *CLB)
+{
+    QStringList keys;
+    for (int k : MarcadosClb(CLB))
+        keys << QString::number(k);
     return keys.join(QStringLiteral(", "));
 }
 
-QString TGeral::ChavesLsv(QTreeWidget *LSV) { return RetornaValoresListView(LSV, 0, true, QStringLiteral(", ")); }
-
-QStringList TGeral::RetornaValoresCheckList(QListWidget *clb, int Indice)
+QStringList RetornaValoresCheckList(const QListWidget *clb, int Indice)
 {
     QStringList keys, texts, quoted;
     for (int i = qMax(0, Indice); i < clb->count(); ++i) {
@@ -145,7 +176,18 @@ QStringList TGeral::RetornaValoresCheckList(QListWidget *clb, int Indice)
                        todos ? QStringLiteral("1") : QStringLiteral("0"), quoted.join(QStringLiteral(", "))};
 }
 
-QString TGeral::RetornaValoresListView(QTreeWidget *lsv, int Indice, bool flVerificaSeMarcado, const QString &Delimitador)
+QList<QTreeWidgetItem *> MarcadosLsv(const QTreeWidget *LSV)
+{
+    QList<QTreeWidgetItem *> out;
+    for (int i = 0; i < LSV->topLevelItemCount(); ++i)
+        if (LSV->topLevelItem(i)->checkState(0) == Qt::Checked)
+            out << LSV->topLevelItem(i);
+    return out;
+}
+
+QString ChavesLsv(const QTreeWidget *LSV) { return RetornaValoresListView(LSV, 0, true, QStringLiteral(", ")); }
+
+QString RetornaValoresListView(const QTreeWidget *lsv, int Indice, bool flVerificaSeMarcado, const QString &Delimitador)
 {
     QString out;
     for (int i = qMax(0, Indice); i < lsv->topLevelItemCount(); ++i) {
@@ -157,16 +199,16 @@ QString TGeral::RetornaValoresListView(QTreeWidget *lsv, int Indice, bool flVeri
     return out.mid(Delimitador.size());
 }
 
-int TGeral::ListView_GetColumnIndex(QTreeWidget *LSV, const QString &ColumnCaption)
+int ListView_GetColumnIndex(const QTreeWidget *LSV, const QString &ColumnCaption)
 {
-    QTreeWidgetItem *h = LSV->headerItem();
+    const QTreeWidgetItem *h = LSV->headerItem();
     for (int i = 0; i < LSV->columnCount(); ++i)
         if (h->text(i) == ColumnCaption)
             return i;
     return -1;
 }
 
-void TGeral::AdicionaColuna(const QString &Campo, const QString &Titulo, int Tamanho, DataGrid *Grid, int TipoFormato)
+void AdicionaColuna(const QString &Campo, const QString &Titulo, int Tamanho, DataGrid *Grid, int TipoFormato)
 {
     Grid->addColumn(Campo, Titulo, Tamanho);
     db::Query *q = Grid->dataSet();
@@ -182,15 +224,19 @@ void TGeral::AdicionaColuna(const QString &Campo, const QString &Titulo, int Tam
     }
 }
 
-void TGeral::AdicionaColuna(const QString &Campo, const QString &Titulo, int Tamanho, DataGrid *Grid,
-                            TFormatoColunaDbGrid Formato)
+void AdicionaColuna(const QString &Campo, const QString &Titulo, int Tamanho, DataGrid *Grid,
+                    TFormatoColunaDbGrid Formato)
 {
     AdicionaColuna(Campo, Titulo, Tamanho, Grid, static_cast<int>(Formato));
 }
 
+} // namespace ui
+
 // ------------------------------------------------------------ list-view sorting
 
-static bool readDateTime(const QString &s, QDateTime &out)
+namespace {
+
+bool readDateTime(const QString &s, QDateTime &out)
 {
     const QString t = s.trimmed();
     static const char *formats[] = {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "d/M/yyyy",
@@ -208,7 +254,7 @@ static bool readDateTime(const QString &s, QDateTime &out)
     return false;
 }
 
-static bool readNumber(const QString &s, double &out)
+bool readNumber(const QString &s, double &out)
 {
     QString t = s.trimmed();
     t.remove(QLatin1Char('.'));
@@ -216,6 +262,8 @@ static bool readNumber(const QString &s, double &out)
     out = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t, &ok);
     return ok;
 }
+
+} // namespace
 
 int CompareListViewTexts(const QString &a, const QString &b)
 {
@@ -229,7 +277,9 @@ int CompareListViewTexts(const QString &a, const QString &b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-void TGeral::ListViewColumnClick(QTreeWidget *ListView, int Column)
+namespace ui {
+
+void ListViewColumnClick(QTreeWidget *ListView, int Column)
 {
     // Each column keeps its own direction: 1 ascending next, -1 descending next.
     const char *prop = "qvSortDirections";
@@ -248,3 +298,5 @@ void TGeral::ListViewColumnClick(QTreeWidget *ListView, int Column)
     dirs.insert(key, -dir);
     ListView->setProperty(prop, dirs);
 }
+
+} // namespace ui

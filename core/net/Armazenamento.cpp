@@ -3,7 +3,9 @@
 // Settings ("Config.ini"; an environment variable stands in for an empty key):
 //   [Armazenamento] Endpoint, Regiao, Bucket, ChaveDeAcesso, ChaveSecreta, EnderecoPorCaminho
 //   [ServidorWeb]   Host, UrlServicos (HTTPS base of the link service), UrlUploads (HTTP base of the upload pages)
-#include "core/Geral.h"
+#include "core/net/Armazenamento.h"
+#include "core/IniFile.h"
+#include "core/util/Textos.h"
 #include "core/FormatosBR.h"
 #include "core/net/FtpClient.h"
 #include "core/net/HttpClient.h"
@@ -39,7 +41,9 @@ QString configuracao(const TIniFile *ini, const char *secao, const char *chave, 
 
 } // namespace
 
-static net::S3Config configS3(const TIniFile *ini, const QString &AccountName, const QString &AccountKey,
+namespace net {
+
+static S3Config configS3(const TIniFile *ini, const QString &AccountName, const QString &AccountKey,
                               const QString &Region, const QString &StorageEndpoint)
 {
     net::S3Config c;
@@ -58,12 +62,12 @@ static net::S3Config configS3(const TIniFile *ini, const QString &AccountName, c
     return c;
 }
 
-QString TGeral::AWS_S3_Bucket()
+QString TArmazenamento::AWS_S3_Bucket()
 {
-    return configuracao(Ini.get(), kSecaoS3, "Bucket", "QUORVANE_S3_BUCKET");
+    return configuracao(m_ini, kSecaoS3, "Bucket", "QUORVANE_S3_BUCKET");
 }
 
-bool TGeral::AWS_S3_EnviarArquivo(const QString &BucketName, const QString &nmArquivoLocal,
+bool TArmazenamento::AWS_S3_EnviarArquivo(const QString &BucketName, const QString &nmArquivoLocal,
                                   const QString &nmArquivoNaNuvem, const QString &AccountName,
                                   const QString &AccountKey, const QString &Region, const QString &StorageEndpoint)
 {
@@ -72,7 +76,7 @@ bool TGeral::AWS_S3_EnviarArquivo(const QString &BucketName, const QString &nmAr
         return false;
     const QByteArray dados = f.readAll();
     f.close();
-    net::S3Client s3(configS3(Ini.get(), AccountName, AccountKey, Region, StorageEndpoint));
+    net::S3Client s3(configS3(m_ini, AccountName, AccountKey, Region, StorageEndpoint));
     QList<net::S3Bucket> buckets;
     const net::S3Result lista = s3.listBuckets(buckets);
     if (!lista.transportError.isEmpty())
@@ -94,22 +98,22 @@ bool TGeral::AWS_S3_EnviarArquivo(const QString &BucketName, const QString &nmAr
     return r.ok();
 }
 
-bool TGeral::AWS_S3_DeletarArquivo(const QString &BucketName, const QString &nmArquivoNaNuvem,
+bool TArmazenamento::AWS_S3_DeletarArquivo(const QString &BucketName, const QString &nmArquivoNaNuvem,
                                    const QString &AccountName, const QString &AccountKey, const QString &Region,
                                    const QString &StorageEndpoint)
 {
-    net::S3Client s3(configS3(Ini.get(), AccountName, AccountKey, Region, StorageEndpoint));
+    net::S3Client s3(configS3(m_ini, AccountName, AccountKey, Region, StorageEndpoint));
     const net::S3Result r = s3.deleteObject(BucketName, nmArquivoNaNuvem);
     if (!r.transportError.isEmpty())
         falhaDeTransporte(r);
     return r.ok();
 }
 
-bool TGeral::AWS_S3_BaixarArquivo(const QString &BucketName, const QString &nmArquivoNaNuvem,
+bool TArmazenamento::AWS_S3_BaixarArquivo(const QString &BucketName, const QString &nmArquivoNaNuvem,
                                   const QString &nmArquivoLocal, const QString &AccountName,
                                   const QString &AccountKey, const QString &Region, const QString &StorageEndpoint)
 {
-    net::S3Client s3(configS3(Ini.get(), AccountName, AccountKey, Region, StorageEndpoint));
+    net::S3Client s3(configS3(m_ini, AccountName, AccountKey, Region, StorageEndpoint));
     // The local file is written only once the whole object arrived; a failure leaves no empty file behind.
     const net::S3Result r = s3.getObjectToFile(BucketName, nmArquivoNaNuvem, nmArquivoLocal);
     if (!r.transportError.isEmpty())
@@ -117,20 +121,20 @@ bool TGeral::AWS_S3_BaixarArquivo(const QString &BucketName, const QString &nmAr
     return r.ok();
 }
 
-bool TGeral::AWS_S3_CriaBucket(const QString &BucketName, const QString &AccountName, const QString &AccountKey,
+bool TArmazenamento::AWS_S3_CriaBucket(const QString &BucketName, const QString &AccountName, const QString &AccountKey,
                                const QString &Region, const QString &StorageEndpoint)
 {
-    net::S3Client s3(configS3(Ini.get(), AccountName, AccountKey, Region, StorageEndpoint));
+    net::S3Client s3(configS3(m_ini, AccountName, AccountKey, Region, StorageEndpoint));
     const net::S3Result r = s3.createBucket(BucketName);
     if (!r.transportError.isEmpty())
         falhaDeTransporte(r);
     return r.ok();
 }
 
-QStringList TGeral::AWS_S3_ListarBuckets(const QString &AccountName, const QString &AccountKey, const QString &Region,
+QStringList TArmazenamento::AWS_S3_ListarBuckets(const QString &AccountName, const QString &AccountKey, const QString &Region,
                                          const QString &StorageEndpoint)
 {
-    net::S3Client s3(configS3(Ini.get(), AccountName, AccountKey, Region, StorageEndpoint));
+    net::S3Client s3(configS3(m_ini, AccountName, AccountKey, Region, StorageEndpoint));
     QList<net::S3Bucket> buckets;
     const net::S3Result r = s3.listBuckets(buckets);
     if (!r.transportError.isEmpty())
@@ -141,11 +145,11 @@ QStringList TGeral::AWS_S3_ListarBuckets(const QString &AccountName, const QStri
     return out;
 }
 
-QStringList TGeral::AWS_S3_ListarArquivosDoBucket(const QString &BucketName, const QString &pasta,
+QStringList TArmazenamento::AWS_S3_ListarArquivosDoBucket(const QString &BucketName, const QString &pasta,
                                                   const QString &AccountName, const QString &AccountKey,
                                                   const QString &Region, const QString &StorageEndpoint)
 {
-    net::S3Client s3(configS3(Ini.get(), AccountName, AccountKey, Region, StorageEndpoint));
+    net::S3Client s3(configS3(m_ini, AccountName, AccountKey, Region, StorageEndpoint));
     QStringList chaves;
     const net::S3Result r = s3.listObjects(BucketName, pasta, chaves);
     if (!r.transportError.isEmpty())
@@ -153,20 +157,21 @@ QStringList TGeral::AWS_S3_ListarArquivosDoBucket(const QString &BucketName, con
     return r.ok() ? chaves : QStringList();
 }
 
-QString TGeral::AWS_S3_NomeNaNuvem(const QString &Pasta, const QString &nmArquivoLocal, const QString &BucketName)
+QString TArmazenamento::AWS_S3_NomeNaNuvem(const QString &Pasta, const QString &nmArquivoLocal, const QString &BucketName)
 {
     static QMutex mutex;
     static QSet<QString> entregues;   // keys handed out by this program
 
-    const QString carimbo = formatos::formataDataHora(DataServidor(), QStringLiteral("yymmddhhnnsszzz"));
-    const QString limpo = TrocaCaracterEspecial(QFileInfo(nmArquivoLocal).fileName(), true);
+    const QDateTime agora = m_relogio ? m_relogio() : QDateTime::currentDateTime();
+    const QString carimbo = formatos::formataDataHora(agora, QStringLiteral("yymmddhhnnsszzz"));
+    const QString limpo = util::TrocaCaracterEspecial(QFileInfo(nmArquivoLocal).fileName(), true);
     const QFileInfo fi(limpo);
     const QString base = fi.completeBaseName();
     const QString ext = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
 
     std::unique_ptr<net::S3Client> s3;
     if (!BucketName.isEmpty())
-        s3 = std::make_unique<net::S3Client>(configS3(Ini.get(), {}, {}, {}, {}));
+        s3 = std::make_unique<net::S3Client>(configS3(m_ini, {}, {}, {}, {}));
     QMutexLocker l(&mutex);
     for (int n = 1;; ++n) {
         const QString nome = carimbo + QLatin1Char('-') + (n == 1 ? limpo : base + QLatin1Char('_') + QString::number(n) + ext);
@@ -184,12 +189,12 @@ QString TGeral::AWS_S3_NomeNaNuvem(const QString &Pasta, const QString &nmArquiv
     }
 }
 
-QString TGeral::UrlServidorWeb(bool Seguro)
+QString TArmazenamento::UrlServidorWeb(bool Seguro)
 {
-    QString url = configuracao(Ini.get(), kSecaoWeb, Seguro ? "UrlServicos" : "UrlUploads",
+    QString url = configuracao(m_ini, kSecaoWeb, Seguro ? "UrlServicos" : "UrlUploads",
                                Seguro ? "QUORVANE_URL_SERVICOS" : "QUORVANE_URL_UPLOADS");
     if (url.isEmpty()) {
-        const QString host = configuracao(Ini.get(), kSecaoWeb, "Host", "QUORVANE_SERVIDOR_WEB");
+        const QString host = configuracao(m_ini, kSecaoWeb, "Host", "QUORVANE_SERVIDOR_WEB");
         if (host.isEmpty())
             return QString();
         url = (Seguro ? QStringLiteral("https://") : QStringLiteral("http://")) + host;
@@ -199,7 +204,7 @@ QString TGeral::UrlServidorWeb(bool Seguro)
     return url;
 }
 
-bool TGeral::AWS_S3_ObterUrlDoArquivo(const QString &BucketName, const QString &nmArquivoNaNuvem, int Duracao,
+bool TArmazenamento::AWS_S3_ObterUrlDoArquivo(const QString &BucketName, const QString &nmArquivoNaNuvem, int Duracao,
                                       QString &url, const QString &Regiao)
 {
     url.clear();
@@ -234,13 +239,14 @@ bool TGeral::AWS_S3_ObterUrlDoArquivo(const QString &BucketName, const QString &
         url = doc.array().at(0).toString();
         return true;
     } catch (const std::exception &e) {
-        MSG_OK(QStringLiteral("ERO: ") + QString::fromUtf8(e.what()), true);
+        if (m_avisaErro)
+            m_avisaErro(QStringLiteral("ERO: ") + QString::fromUtf8(e.what()));
         return false;
     }
 }
 
 // "host" or "host:port" of the FTP settings.
-static net::FtpConfig configFtp(const QString &Servidor, const QString &Username, const QString &Password)
+static FtpConfig configFtp(const QString &Servidor, const QString &Username, const QString &Password)
 {
     net::FtpConfig c;
     c.host = Servidor.trimmed();
@@ -275,7 +281,7 @@ static bool resultadoFtp(const net::FtpResult &r, const QString &prefixo, const 
     return false;
 }
 
-bool TGeral::AnexarUmArquivoViaFTP(const QString &Servidor, const QString &Username, const QString &Password,
+bool TArmazenamento::AnexarUmArquivoViaFTP(const QString &Servidor, const QString &Username, const QString &Password,
                                    const QString &Pasta, const QString &nmArquivoOrigem,
                                    const QString &nmArquivoDestino, QString &Erro)
 {
@@ -286,7 +292,7 @@ bool TGeral::AnexarUmArquivoViaFTP(const QString &Servidor, const QString &Usern
                         pasta, Erro);
 }
 
-bool TGeral::DeletarUmArquivoViaFTP(const QString &Servidor, const QString &Username, const QString &Password,
+bool TArmazenamento::DeletarUmArquivoViaFTP(const QString &Servidor, const QString &Username, const QString &Password,
                                     const QString &Pasta, const QString &nmArquivo, QString &Erro)
 {
     Erro.clear();
@@ -294,7 +300,7 @@ bool TGeral::DeletarUmArquivoViaFTP(const QString &Servidor, const QString &User
     return resultadoFtp(ftp.remove(Pasta, nmArquivo), QStringLiteral("Erro ao excluir: "), Pasta, Erro);
 }
 
-bool TGeral::AnexarArquivo(const QStringList &Arquivo, const QString &Destino, const QString &NomeArquivo)
+bool TArmazenamento::AnexarArquivo(const QStringList &Arquivo, const QString &Destino, const QString &NomeArquivo)
 {
     const QString base = UrlServidorWeb(false);
     if (base.isEmpty())
@@ -306,7 +312,7 @@ bool TGeral::AnexarArquivo(const QStringList &Arquivo, const QString &Destino, c
             throw std::runtime_error(
                 QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(arquivo, f.errorString()).toStdString());
         const QString nome = !NomeArquivo.isEmpty() ? NomeArquivo
-                                                    : TrocaCaracterEspecial(QFileInfo(arquivo).fileName(), true);
+                                                    : util::TrocaCaracterEspecial(QFileInfo(arquivo).fileName(), true);
         const QList<net::HttpPart> partes = {
             {"File", f.readAll(), QFileInfo(arquivo).fileName(), "application/octet-stream"},
             {"nmArquivo", nome.toUtf8(), QString(), QByteArray()},
@@ -324,7 +330,7 @@ bool TGeral::AnexarArquivo(const QStringList &Arquivo, const QString &Destino, c
     return enviou;
 }
 
-bool TGeral::ApagaArquivo(const QString &DiretorioDestino, const QString &NomeArquivo)
+bool TArmazenamento::ApagaArquivo(const QString &DiretorioDestino, const QString &NomeArquivo)
 {
     const QString base = UrlServidorWeb(false);
     if (base.isEmpty())
@@ -339,7 +345,7 @@ bool TGeral::ApagaArquivo(const QString &DiretorioDestino, const QString &NomeAr
     return r.ok();
 }
 
-bool TGeral::BaixarArquivo(const QString &URLOrigem, const QString &ArquivoDestino)
+bool TArmazenamento::BaixarArquivo(const QString &URLOrigem, const QString &ArquivoDestino)
 {
     const QUrl url = QUrl(URLOrigem.trimmed(), QUrl::TolerantMode);
     if (!url.isValid() || url.scheme().isEmpty())
@@ -352,3 +358,5 @@ bool TGeral::BaixarArquivo(const QString &URLOrigem, const QString &ArquivoDesti
         return false;
     return f.commit();
 }
+
+} // namespace net

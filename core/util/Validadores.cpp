@@ -1,12 +1,14 @@
 // Validators, value conversions and the amount in words.
-#include "core/Geral.h"
+#include "core/util/Validadores.h"
 #include "core/FormatosBR.h"
 
 #include <QRegularExpression>
 #include <cmath>
 #include <stdexcept>
 
-QVariant TGeral::IIF(bool Condicao, const QVariant &RetornoTrue, const QVariant &RetornoFalse)
+namespace util {
+
+QVariant IIF(bool Condicao, const QVariant &RetornoTrue, const QVariant &RetornoFalse)
 {
     return Condicao ? RetornoTrue : RetornoFalse;
 }
@@ -17,12 +19,12 @@ static bool ehNulo(const QVariant &v)
     return v.isValid() && v.isNull();
 }
 
-QVariant TGeral::ISNULL(const QVariant &Expressao, const QVariant &Default)
+QVariant ISNULL(const QVariant &Expressao, const QVariant &Default)
 {
     return ehNulo(Expressao) ? Default : Expressao;
 }
 
-QVariant TGeral::ISNULL_DateTime_ToStr(const QVariant &Data, const QString &Formato, const QVariant &Default)
+QVariant ISNULL_DateTime_ToStr(const QVariant &Data, const QString &Formato, const QVariant &Default)
 {
     if (ehNulo(Data) || !Data.isValid())
         return Default;
@@ -43,14 +45,14 @@ QVariant TGeral::ISNULL_DateTime_ToStr(const QVariant &Data, const QString &Form
     return formatos::formataDataHora(dt, Formato);
 }
 
-QVariant TGeral::ISNULL_Float_ToStr(const QVariant &Numero, const QString &Formato, const QVariant &Default)
+QVariant ISNULL_Float_ToStr(const QVariant &Numero, const QString &Formato, const QVariant &Default)
 {
     if (ehNulo(Numero) || !Numero.isValid())
         return Default;
     return formatos::formataNumero(Formato, Numero.toDouble());
 }
 
-QVariant TGeral::ISNULL_Integer_ToStr(const QVariant &Numero, const QVariant &Default)
+QVariant ISNULL_Integer_ToStr(const QVariant &Numero, const QVariant &Default)
 {
     if (ehNulo(Numero) || !Numero.isValid())
         return Default;
@@ -60,7 +62,7 @@ QVariant TGeral::ISNULL_Integer_ToStr(const QVariant &Numero, const QVariant &De
 // Null of the value's own kind, as the database hands Nulls back.
 static QVariant nulo(const QVariant &v) { return QVariant(v.metaType()); }
 
-QVariant TGeral::RetornaNulo(const QVariant &Valor)
+QVariant RetornaNulo(const QVariant &Valor)
 {
     switch (Valor.typeId()) {
     case QMetaType::Int:
@@ -77,7 +79,7 @@ QVariant TGeral::RetornaNulo(const QVariant &Valor)
     }
 }
 
-QVariant TGeral::ValidaValor(const QVariant &Valor)
+QVariant ValidaValor(const QVariant &Valor)
 {
     switch (Valor.typeId()) {
     case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::UInt: case QMetaType::Float:
@@ -96,7 +98,7 @@ static bool temDigito(const QString &s)
     return false;
 }
 
-bool TGeral::ValidaData(const QString &Data, bool DataObrigatoria)
+bool ValidaData(const QString &Data, bool DataObrigatoria)
 {
     if (!DataObrigatoria && !temDigito(Data))
         return true;
@@ -104,7 +106,7 @@ bool TGeral::ValidaData(const QString &Data, bool DataObrigatoria)
     return formatos::lerDataHora(Data, dt);
 }
 
-bool TGeral::ValidaHora(const QString &Hora, bool HoraObrigatoria)
+bool ValidaHora(const QString &Hora, bool HoraObrigatoria)
 {
     if (!HoraObrigatoria && !temDigito(Hora))
         return true;
@@ -121,7 +123,7 @@ static bool todosIguais(const QString &s)
     return true;
 }
 
-bool TGeral::ValidaCPF(const QString &cpf)
+bool ValidaCPF(const QString &cpf)
 {
     if (cpf.size() != 11 || todosIguais(cpf))
         return false;
@@ -141,7 +143,7 @@ bool TGeral::ValidaCPF(const QString &cpf)
     return d[9] == dv1 && d[10] == dv2;
 }
 
-bool TGeral::ValidaCNPJ(const QString &cnpj)
+bool ValidaCNPJ(const QString &cnpj)
 {
     if (cnpj.size() != 14 || todosIguais(cnpj))
         return false;
@@ -163,7 +165,7 @@ bool TGeral::ValidaCNPJ(const QString &cnpj)
     return d[12] == dv1 && d[13] == dv2;
 }
 
-bool TGeral::ValidaEmail(const QString &email)
+bool ValidaEmail(const QString &email)
 {
     static const QRegularExpression re(
         QStringLiteral("^[a-z0-9!#$%&'*+/=?^_`{|}~-]+(?:\\.[a-z0-9!#$%&'*+/=?^_`{|}~-]+)*@"
@@ -172,13 +174,13 @@ bool TGeral::ValidaEmail(const QString &email)
     return re.match(email).hasMatch();
 }
 
-bool TGeral::ValidaCelular(const QString &celular)
+bool ValidaCelular(const QString &celular)
 {
     static const QRegularExpression re(QStringLiteral("^[1-9]{2}9[1-9][0-9]{7}$"));
     return re.match(celular).hasMatch();
 }
 
-QString TGeral::Digito(const QString &cod)
+QString Digito(const QString &cod)
 {
     int soma = 0;
     int peso = 3;
@@ -189,7 +191,7 @@ QString TGeral::Digito(const QString &cod)
     return QString::number(soma % 10 == 0 ? 0 : 10 - soma % 10);
 }
 
-QString TGeral::CompletaString(const QString &texto, int Qtd, QChar Caractere, bool Direita)
+QString CompletaString(const QString &texto, int Qtd, QChar Caractere, bool Direita)
 {
     if (Qtd <= 0)
         return QString();
@@ -199,7 +201,7 @@ QString TGeral::CompletaString(const QString &texto, int Qtd, QChar Caractere, b
     return s.left(Qtd);
 }
 
-QString TGeral::CompletaStringVerificada(const QString &texto, int Qtd, QChar Caractere, bool Direita)
+QString CompletaStringVerificada(const QString &texto, int Qtd, QChar Caractere, bool Direita)
 {
     if (texto.size() > Qtd)
         throw std::runtime_error(QStringLiteral("O valor \"%1\" tem mais de %2 caracteres e não cabe no campo.")
@@ -207,7 +209,7 @@ QString TGeral::CompletaStringVerificada(const QString &texto, int Qtd, QChar Ca
     return CompletaString(texto, Qtd, Caractere, Direita);
 }
 
-QString TGeral::RemoveCaractereEsquerda(const QString &conteudo, QChar caractere)
+QString RemoveCaractereEsquerda(const QString &conteudo, QChar caractere)
 {
     int i = 0;
     while (i < conteudo.size() && conteudo[i] == caractere)
@@ -215,7 +217,7 @@ QString TGeral::RemoveCaractereEsquerda(const QString &conteudo, QChar caractere
     return conteudo.mid(i);
 }
 
-QString TGeral::RetornaNumeros(const QString &Texto)
+QString RetornaNumeros(const QString &Texto)
 {
     QString out;
     for (QChar c : Texto)
@@ -224,7 +226,7 @@ QString TGeral::RetornaNumeros(const QString &Texto)
     return out;
 }
 
-double TGeral::ConverteStrToFloat(const QString &valor)
+double ConverteStrToFloat(const QString &valor)
 {
     QString s = valor;
     s.remove(QStringLiteral("R$")).remove(QLatin1Char('.')).remove(QLatin1Char('%'));
@@ -237,7 +239,7 @@ double TGeral::ConverteStrToFloat(const QString &valor)
     return s.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
 }
 
-QString TGeral::RetornaColunaCSV(const QString &Texto, const QString &Separador, int Coluna)
+QString RetornaColunaCSV(const QString &Texto, const QString &Separador, int Coluna)
 {
     QString s = Texto;
     for (int i = 1; i < Coluna; ++i) {
@@ -251,7 +253,7 @@ QString TGeral::RetornaColunaCSV(const QString &Texto, const QString &Separador,
     return s.remove(QLatin1Char('"'));
 }
 
-QString TGeral::FormataData(const QString &Data, int Dias)
+QString FormataData(const QString &Data, int Dias)
 {
     QDateTime dt;
     bool soHora = false;
@@ -260,9 +262,8 @@ QString TGeral::FormataData(const QString &Data, int Dias)
     return dt.date().addDays(Dias).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-int TGeral::CalcularIdade(const QDateTime &dataNascimento)
+int CalcularIdade(const QDateTime &dataNascimento, const QDate &hoje)
 {
-    const QDate hoje = dtServidor.isValid() ? dtServidor.date() : DataServidor().date();
     const QDate nasc = dataNascimento.date();
     int idade = hoje.year() - nasc.year();
     if (hoje.month() < nasc.month() || (hoje.month() == nasc.month() && hoje.day() < nasc.day()))
@@ -270,7 +271,7 @@ int TGeral::CalcularIdade(const QDateTime &dataNascimento)
     return idade;
 }
 
-QString TGeral::CRC16CCITT(const QString &texto)
+QString CRC16CCITT(const QString &texto)
 {
     quint16 crc = 0xFFFF;
     for (QChar c : texto) {
@@ -281,7 +282,7 @@ QString TGeral::CRC16CCITT(const QString &texto)
     return QStringLiteral("%1").arg(crc, 4, 16, QLatin1Char('0')).toUpper();
 }
 
-QString TGeral::valorPorExtenso(double vlr)
+QString valorPorExtenso(double vlr)
 {
     static const char *const unidades[] = {"um", "dois", "três", "quatro", "cinco", "seis", "sete", "oito",
                                            "nove", "dez", "onze", "doze", "treze", "quatorze", "quinze",
@@ -359,3 +360,5 @@ QString TGeral::valorPorExtenso(double vlr)
     }
     return out;
 }
+
+} // namespace util
