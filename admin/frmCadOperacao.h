@@ -16,21 +16,12 @@ public:
     QLineEdit *EdtNmOperacao;
     QLineEdit *EdtDsOperacao;
     QLineEdit *EdtDsURL;
-    int idSistema = 0;
 
-    void MontaQry(bool PreencherCampos) override;
-    void RetornaDados() override;
-    void SetVisible() override;
     void SetInsert() override;
     void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
     void SetFields() override;
-    void Foco() override;
-
-public slots:
-    void tbtGravaClick() override;
 
 protected:
+    QString CondicaoBusca(int item, const QString &texto, QVariantMap &params) override;
     void FormClose(TCloseAction &Action) override;
 };

@@ -1,5 +1,6 @@
 #include "admin/frmCadParametro.h"
 #include "core/ui/ListaCadastro.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/FloatEdt.h"
 #include "core/IntegerEdt.h"
@@ -21,15 +22,8 @@ QV_REGISTRA_TELA(TfrmCadParametro);
 TfrmCadParametro::TfrmCadParametro(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadParametro"));
-    setWindowTitle(QStringLiteral("Cadastro de Parâmetros"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("cntParametro"), QStringLiteral("idParametro"));
-    SetTag(this, 106010000);
-    TagInclui = 104030001;
-    TagAltera = 104030002;
-    TagExclui = 104030005;
-    SetTag(tbtInclui, TagInclui);
-    SetTag(tbtAltera, TagAltera);
-    SetTag(tbtExclui, TagExclui);
     cmbLocalizaPor->addItem(QStringLiteral("Nome"));
 
     auto *f = new QFormLayout(tbsDados);

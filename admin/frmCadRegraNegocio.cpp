@@ -1,4 +1,5 @@
 #include "admin/frmCadRegraNegocio.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
@@ -14,9 +15,8 @@ QV_REGISTRA_TELA(TfrmCadRegraNegocio);
 TfrmCadRegraNegocio::TfrmCadRegraNegocio(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadRegraNegocio"));
-    setWindowTitle(QStringLiteral("Cadastro de Regras de Negoócio"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("tbgRegraNegocio"), QStringLiteral("idRegraNegocio"));
-    DefineOperacoes(102011000);
     cmbLocalizaPor->addItems({QStringLiteral("Nome da Regra de Negócio"), QStringLiteral("Descrição")});
 
     auto *f = new QFormLayout(tbsDados);

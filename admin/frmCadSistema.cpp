@@ -1,6 +1,7 @@
 #include "admin/frmCadSistema.h"
 
 #include "admin/frmEditaVersaoSistema.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/IniFile.h"
 #include "core/IntegerEdt.h"
@@ -35,9 +36,8 @@ const QString kPrograma = QStringLiteral("Quorvane");
 TfrmCadSistema::TfrmCadSistema(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
 {
     setObjectName(QStringLiteral("frmCadSistema"));
-    setWindowTitle(QStringLiteral("Cadastro de Sistemas"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("segSistema"), QStringLiteral("idSistema"));
-    DefineOperacoes(105011000);
     cmbLocalizaPor->addItem(QStringLiteral("Nome"));
     QtdAbasFixas = 1;
 

@@ -4,6 +4,7 @@
 #include "admin/frmEditarProtocoloNoSprint.h"
 #include "admin/frmImportarDoSprintAnterior.h"
 #include "admin/frmIncluirProtocoloNoSprint.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/IntegerEdt.h"
 #include "core/Local.h"
@@ -64,10 +65,8 @@ QTreeWidget *lista(QWidget *pai, const QStringList &colunas)
 TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
 {
     setObjectName(QStringLiteral("frmCadSprint"));
-    setWindowTitle(QStringLiteral("Cadastro de Sprint"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("proSprint"), QStringLiteral("idSprint"));
-    DefineOperacoes(105012100);
-    SetTag(tbtExclui, 105012103);
     cmbLocalizaPor->addItems({QStringLiteral("Descrição"), QStringLiteral("Data de Início"), QStringLiteral("Data de Fim")});
     chbSomenteAtivos = new QCheckBox(QStringLiteral("Somente Ativos"), PNL);
     if (auto *l = PNL->layout())

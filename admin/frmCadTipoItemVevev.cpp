@@ -1,5 +1,6 @@
 #include "admin/frmCadTipoItemVevev.h"
 #include "admin/ListaMarcavel.h"
+#include "core/MetadadosTelas.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 
@@ -10,8 +11,7 @@ QV_REGISTRA_TELA(TfrmCadTipoItemVevev);
 TfrmCadTipoItemVevev::TfrmCadTipoItemVevev(QWidget *parent) : TfrmCad_SubDetalhe(SubDetalheAtribuicao::TiposItem, parent)
 {
     setObjectName(QStringLiteral("frmCadTipoItemVevev"));
-    setWindowTitle(QStringLiteral("Cadastro de Tipo Itens do Vevev"));
-    SetTag(this, 105015200);
+    AplicaMetadados(this);
     lblDetalhe->setText(QStringLiteral("Tipo Item do Vevev Selecionado:"));
     CriaFiltroPorTipo(QStringLiteral("Filtro por Tipo Item:"), QStringLiteral("CmbTipoItem"),
                       QStringLiteral("ChbExibirGruposTipoItem"), QStringLiteral("&Exibir apenas grupos com o Tipo Item"),

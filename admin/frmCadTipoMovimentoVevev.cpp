@@ -1,5 +1,6 @@
 #include "admin/frmCadTipoMovimentoVevev.h"
 #include "admin/ListaMarcavel.h"
+#include "core/MetadadosTelas.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 
@@ -11,8 +12,7 @@ TfrmCadTipoMovimentoVevev::TfrmCadTipoMovimentoVevev(QWidget *parent)
     : TfrmCad_SubDetalhe(SubDetalheAtribuicao::TiposMovimento, parent)
 {
     setObjectName(QStringLiteral("frmCadTipoMovimentoVevev"));
-    setWindowTitle(QStringLiteral("Cadastro de Tipo Movimentos do Vevev"));
-    SetTag(this, 105015100);
+    AplicaMetadados(this);
     lblDetalhe->setText(QStringLiteral("Tipo Movimento do Vevev Selecionado:"));
     CriaFiltroPorTipo(QStringLiteral("Filtro por Tipo Movimento:"), QStringLiteral("CmbTipoMovimento"),
                       QStringLiteral("ChbExibirGruposTipoMovimento"),

@@ -2,6 +2,7 @@
 #include "admin/ListaMarcavel.h"
 #include "admin/frmIncluirFilialUsuario.h"
 #include "core/ui/ListaCadastro.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/FloatEdt.h"
 #include "core/Local.h"
@@ -82,15 +83,9 @@ Escolha escolhaDaPagina(AcessosUsuario::Lista l)
 TfrmCadUsuario::TfrmCadUsuario(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
 {
     setObjectName(QStringLiteral("frmCadUsuario"));
-    setWindowTitle(QStringLiteral("Cadastro de Usuários"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("segUsuario"), QStringLiteral("idPessoa"));
     // The form carries no code of its own; the toolbar has codes of its own.
-    TagInclui = 107051035;
-    TagAltera = 107051036;
-    TagExclui = 107051037;
-    SetTag(tbtInclui, TagInclui);
-    SetTag(tbtAltera, TagAltera);
-    SetTag(tbtExclui, TagExclui);
     cmbLocalizaPor->addItems({QStringLiteral("Nome"), QStringLiteral("Login"), QStringLiteral("Conta do Talvex"),
                               QStringLiteral("Filial")});
     resize(900, 600);

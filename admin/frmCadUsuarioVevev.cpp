@@ -1,5 +1,6 @@
 #include "admin/frmCadUsuarioVevev.h"
 #include "admin/ListaMarcavel.h"
+#include "core/MetadadosTelas.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 
@@ -11,8 +12,7 @@ QV_REGISTRA_TELA(TfrmCadUsuarioVevev);
 TfrmCadUsuarioVevev::TfrmCadUsuarioVevev(QWidget *parent) : TfrmCad_SubDetalhe(SubDetalheAtribuicao::Usuarios, parent)
 {
     setObjectName(QStringLiteral("frmCadUsuarioVevev"));
-    setWindowTitle(QStringLiteral("Cadastro de Usuários do Vevev"));
-    SetTag(this, 105016000);
+    AplicaMetadados(this);
     lblDetalhe->setText(QStringLiteral("Usuários do Vevev Selecionado:"));
     lsvDetalhe->setHeaderLabels({QStringLiteral("Descrição"), QStringLiteral("Nome")});
     lsvDetalhe->setColumnWidth(0, 400);

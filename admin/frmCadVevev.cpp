@@ -1,6 +1,7 @@
 #include "admin/frmCadVevev.h"
 #include "admin/ListaMarcavel.h"
 #include "core/ui/ListaCadastro.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
@@ -17,45 +18,42 @@ QV_REGISTRA_TELA(TfrmCadVevev);
 TfrmCadVevev::TfrmCadVevev(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadVevev"));
-    setWindowTitle(QStringLiteral("Cadastro de Grupos"));
-    DefineTabela(QStringLiteral("segVevev"), QStringLiteral("idVevev"));
-    DefineOperacoes(105013000);
-    cmbLocalizaPor->addItem(QStringLiteral("Nome"));
+    AplicaMetadados(this);
+    DescreveTabela(QStringLiteral("segVevev"), QStringLiteral("idVevev"), QStringLiteral("SPIsegVevev"),
+                   QStringLiteral("SPUsegVevev"), QStringLiteral("SPDsegVevev"));
+    SelectDescrito = QStringLiteral(
+        " Select G.idVevev, G.nmVevev, G.dsVevev, G.idSistema, G.flExclusao,"
+        "        G.nmVevev as Nome,"
+        "        case G.flExclusao when 0 then 'Inclusão' when 1 then 'Exclusão' end as Tipo,"
+        "        S.nmSistema as Sistema, G.dsVevev as Descricao"
+        " From segVevev G left join segSistema S on S.idSistema = G.idSistema"
+        " Where 1 = 1");
+    OrdemDescrita = QStringLiteral("G.idSistema, G.nmVevev");
 
-    auto *f = new QFormLayout(tbsDados);
+    // The system is chosen through its picker; the other fields are declared.
     EdtSistema = new QLineEdit(tbsDados);
     EdtSistema->setObjectName(QStringLiteral("EdtSistema"));
     EdtSistema->setReadOnly(true);
     BtnSistema = new QToolButton(tbsDados);
     BtnSistema->setObjectName(QStringLiteral("BtnSistema"));
     BtnSistema->setText(QStringLiteral("..."));
-    EdtNmVevev = new QLineEdit(tbsDados);
-    EdtNmVevev->setObjectName(QStringLiteral("EdtNmVevev"));
-    EdtNmVevev->setMaxLength(100);
-    EdtDsVevev = new QLineEdit(tbsDados);
-    EdtDsVevev->setObjectName(QStringLiteral("EdtDsVevev"));
-    EdtDsVevev->setMaxLength(250);
-    cmbFlExclusao = new QComboBox(tbsDados);
-    cmbFlExclusao->setObjectName(QStringLiteral("cmbFlExclusao"));
-    cmbFlExclusao->addItems({QStringLiteral("Inclusão"), QStringLiteral("Exclusão")});
-    f->addRow(QStringLiteral("Sistema"), EdtSistema);
-    f->addRow(QStringLiteral("Nome"), EdtNmVevev);
-    f->addRow(QStringLiteral("Descrição"), EdtDsVevev);
-    f->addRow(QStringLiteral("Tipo"), cmbFlExclusao);
+    FormularioDados()->addRow(QStringLiteral("Sistema"), EdtSistema);
     connect(BtnSistema, &QToolButton::clicked, this, [this] { btnSistemaClick(); });
-
-    SPI.setProcName(QStringLiteral("SPIsegVevev"));
-    SPI.addParam(QStringLiteral("idVevev"), db::ParamDir::Out)
-        .addParam(QStringLiteral("nmVevev")).addParam(QStringLiteral("dsVevev"))
-        .addParam(QStringLiteral("flExclusao")).addParam(QStringLiteral("idSistema"))
-        .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    SPU.setProcName(QStringLiteral("SPUsegVevev"));
-    SPU.addParam(QStringLiteral("idVevev"))
-        .addParam(QStringLiteral("nmVevev")).addParam(QStringLiteral("dsVevev"))
-        .addParam(QStringLiteral("flExclusao")).addParam(QStringLiteral("idSistema"))
-        .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    SPD.setProcName(QStringLiteral("SPDsegVevev"));
-    SPD.addParam(QStringLiteral("idVevev")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    EdtNmVevev = CampoTexto(QStringLiteral("nmVevev"), QStringLiteral("Nome"));
+    EdtNmVevev->setObjectName(QStringLiteral("EdtNmVevev"));
+    EdtDsVevev = CampoTexto(QStringLiteral("dsVevev"), QStringLiteral("Descrição"));
+    EdtDsVevev->setObjectName(QStringLiteral("EdtDsVevev"));
+    for (const char *c : {"nmVevev", "dsVevev"})
+        CampoDescrito(QLatin1String(c)).apara = true;
+    cmbFlExclusao = CampoLista(QStringLiteral("flExclusao"), QStringLiteral("Tipo"),
+                               QStringLiteral("select 0 as chave, 'Inclusão' as texto union all select 1, 'Exclusão'"));
+    cmbFlExclusao->setObjectName(QStringLiteral("cmbFlExclusao"));
+    CampoDescrito(QStringLiteral("flExclusao")).nuloSeVazio = false;   // 0 is "Inclusão"
+    AdicionaBuscaPorColuna(QStringLiteral("Nome"), QStringLiteral("G.nmVevev"));
+    AdicionaColunaGrade(QStringLiteral("Nome"), QStringLiteral("Nome"), 200);
+    AdicionaColunaGrade(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 70);
+    AdicionaColunaGrade(QStringLiteral("Sistema"), QStringLiteral("Sistema"), 200);
+    AdicionaColunaGrade(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 300);
 }
 
 void TfrmCadVevev::FormShow()
@@ -71,36 +69,18 @@ void TfrmCadVevev::FormClose(TCloseAction &Action)
     ReaplicaPermissoesDoUsuario();
 }
 
-void TfrmCadVevev::MontaQry(bool PreencherCampos)
+void TfrmCadVevev::RetornaDados()
 {
-    QRY.clearParams();
-    QRY.setSQL(QStringLiteral(
-        " Select G.idVevev, G.nmVevev, G.dsVevev, G.idSistema, G.flExclusao,"
-        "        G.nmVevev as Nome,"
-        "        case G.flExclusao when 0 then 'Inclusão' when 1 then 'Exclusão' end as Tipo,"
-        "        S.nmSistema as Sistema, G.dsVevev as Descricao"
-        " From segVevev G left join segSistema S on S.idSistema = G.idSistema"
-        " Where 1 = 1"));
-    ui::CompletaListaCadastro(*this, PreencherCampos, QStringLiteral("G.idVevev"), QStringLiteral("G.nmVevev"),
-                              QStringLiteral("G.idSistema, G.nmVevev"), 100);
+    TfrmCad_SP::RetornaDados();
+    MostraSistema();
 }
 
-void TfrmCadVevev::RetornaDados()
+void TfrmCadVevev::MostraSistema()
 {
     EdtSistema->setText(idSistema > 0 ? Local->Volte(QStringLiteral("select nmSistema from segSistema where idSistema = :id"),
                                                      QStringLiteral("nmSistema"), QVariantMap{{QStringLiteral("id"), idSistema}})
                                             .toString().trimmed()
                                       : QString());
-}
-
-void TfrmCadVevev::SetVisible()
-{
-    dbg->clearColumns();
-    ui::AdicionaColuna(QStringLiteral("Nome"), QStringLiteral("Nome"), 200, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("Tipo"), QStringLiteral("Tipo"), 70, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("Sistema"), QStringLiteral("Sistema"), 200, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 300, dbg, TSemFormato);
-    dbg->refresh();
 }
 
 void TfrmCadVevev::tbsListaShow()
@@ -109,35 +89,25 @@ void TfrmCadVevev::tbsListaShow()
     dbg->setColumnWidth(0, 200);
 }
 
-static void preenche(db::StoredProc &sp, const TfrmCadVevev *f)
+void TfrmCadVevev::SetInsert()
 {
-    sp.setParam(QStringLiteral("nmVevev"), f->EdtNmVevev->text());
-    sp.setParam(QStringLiteral("dsVevev"), f->EdtDsVevev->text());
-    sp.setParam(QStringLiteral("flExclusao"), f->cmbFlExclusao->currentIndex());
-    sp.setParam(QStringLiteral("idSistema"), f->idSistema > 0 ? QVariant(f->idSistema) : QVariant());
+    TfrmCad_SP::SetInsert();
+    SPI.addParam(QStringLiteral("idSistema"), db::ParamDir::In, idSistema > 0 ? QVariant(idSistema) : QVariant());
 }
-
-void TfrmCadVevev::SetInsert() { preenche(SPI, this); }
 
 void TfrmCadVevev::SetUpdate()
 {
-    SPU.setParam(QStringLiteral("idVevev"), ChaveID);
-    preenche(SPU, this);
+    TfrmCad_SP::SetUpdate();
+    SPU.addParam(QStringLiteral("idSistema"), db::ParamDir::In, idSistema > 0 ? QVariant(idSistema) : QVariant());
 }
-
-void TfrmCadVevev::SetDelete() { SPD.setParam(QStringLiteral("idVevev"), ChaveID); }
-void TfrmCadVevev::SetKey() { ChaveID = SPI.param(QStringLiteral("idVevev")).toInt(); }
 
 void TfrmCadVevev::SetFields()
 {
-    if (QRY.isEmpty())
+    TfrmCad_SP::SetFields();
+    if (QRY.isEmpty() || QRY.eof())
         return;
-    ChaveID = QRY.fieldByName(QStringLiteral("idVevev")).asInteger();
-    EdtNmVevev->setText(QRY.fieldByName(QStringLiteral("nmVevev")).asString().trimmed());
-    EdtDsVevev->setText(QRY.fieldByName(QStringLiteral("dsVevev")).asString().trimmed());
     idSistema = QRY.fieldByName(QStringLiteral("idSistema")).asInteger();
-    cmbFlExclusao->setCurrentIndex(QRY.fieldByName(QStringLiteral("flExclusao")).asInteger());
-    RetornaDados();
+    MostraSistema();
 }
 
 void TfrmCadVevev::Foco()
@@ -151,7 +121,7 @@ void TfrmCadVevev::btnSistemaClick()
     const int id = EscolheSistema(this);
     if (id > 0) {
         idSistema = id;
-        RetornaDados();
+        MostraSistema();
     }
 }
 

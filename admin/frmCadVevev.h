@@ -18,13 +18,9 @@ public:
     QComboBox *cmbFlExclusao;
     int idSistema = 0;
 
-    void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
-    void SetVisible() override;
     void SetInsert() override;
     void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
     void SetFields() override;
     void Foco() override;
 
@@ -34,6 +30,7 @@ public slots:
 
 protected:
     void FormShow() override;
+    void MostraSistema();
     void FormClose(TCloseAction &Action) override;
 };
 

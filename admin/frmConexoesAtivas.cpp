@@ -1,5 +1,6 @@
 #include "admin/frmConexoesAtivas.h"
 
+#include "core/MetadadosTelas.h"
 #include "core/IntegerEdt.h"
 #include "core/MessageSink.h"
 #include "core/Local.h"
@@ -53,8 +54,7 @@ QColor corDaSessao(TCorSessao c)
 TfrmConexoesAtivas::TfrmConexoesAtivas(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmConexoesAtivas"));
-    setWindowTitle(QStringLiteral("Conexões Ativas"));
-    SetTag(this, 105012003);
+    AplicaMetadados(this);
     setMinimumWidth(1100);
     ColunaOrdenacaoSessoes = 2;
 

@@ -1,6 +1,7 @@
 #include "admin/frmOperacoesDosGrupos.h"
 #include "admin/ListaMarcavel.h"
 #include "admin/OperacoesDosGrupos.h"
+#include "core/MetadadosTelas.h"
 #include "core/Local.h"
 #include "core/MessageSink.h"
 #include "core/Tag.h"
@@ -19,8 +20,7 @@ QV_REGISTRA_TELA(TfrmOperacoesDosGrupos);
 TfrmOperacoesDosGrupos::TfrmOperacoesDosGrupos(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmOperacoesDosGrupos"));
-    setWindowTitle(QStringLiteral("Operações dos Grupos"));
-    SetTag(this, 105015000);
+    AplicaMetadados(this);
     auto *v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("Selecione um Vevev"), this));
     lsvGrupos = new TListaMarcavel({QStringLiteral("Nome do Vevev"), QStringLiteral("Descrição")}, {300, 540}, this);

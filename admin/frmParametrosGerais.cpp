@@ -1,4 +1,5 @@
 #include "admin/frmParametrosGerais.h"
+#include "core/MetadadosTelas.h"
 #include "core/IntegerEdt.h"
 #include "core/Local.h"
 #include "core/Tag.h"
@@ -66,8 +67,7 @@ QString mascaraQt(const QString &mascara)
 TfrmParametrosGerais::TfrmParametrosGerais(QWidget *parent) : TfrmParametrosPai(parent)
 {
     setObjectName(QStringLiteral("frmParametrosGerais"));
-    setWindowTitle(QStringLiteral("Parâmetros Gerais"));
-    SetTag(this, 101020000);
+    AplicaMetadados(this);
 
     // Booklet texts.
     TbsImpressaoDeCarne = new QWidget;

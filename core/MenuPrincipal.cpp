@@ -1,4 +1,5 @@
 #include "core/MenuPrincipal.h"
+#include "core/MetadadosTelas.h"
 #include "core/Tag.h"
 #include "core/Telas.h"
 
@@ -10,11 +11,11 @@ namespace {
 
 // The tree: two blanks of indentation per level; fields "caption | code | target | flags".
 // A target "@Name" is a command of the main window, "-" none (a submenu); flags: "modal",
-// "oculto" (hidden submenu).
+// "oculto" (hidden submenu). A code "*" is the screen's menu code in the screen table (MetadadosTelas).
 // Captions keep their blanks: "Parâmetros " ends in one (two blanks before the bar).
 const char *const kArvore = R"(&Programa
   Fazer Login | 0 | @FazerLogin
-  Parâmetros Gerais | 101020000 | TfrmParametrosGerais | modal
+  Parâmetros Gerais | * | TfrmParametrosGerais | modal
   Altera Minha Senha | 0 | @AlteraSenha
   -
   Protocolos Concluídos ou Rejeitados | 0 | TfrmProtocolosConcluidosOuRejeitados | modal
@@ -26,40 +27,40 @@ const char *const kArvore = R"(&Programa
   &Fechar programa | 0 | @FecharPrograma
 &Cadastros
   Locais
-    Regiões (divisões do país) | 102010000 | TfrmCadRegiao
-    Estados | 102011000 | TfrmCadEstado
-    Cidades | 102012000 | TfrmCadCidade
-    Bairros | 102013000 | TfrmCadBairro
-    Logradouros | 102014000 | TfrmCadLogradouro
-    Distrito | 106060019 | TfrmCadDistrito
+    Regiões (divisões do país) | * | TfrmCadRegiao
+    Estados | * | TfrmCadEstado
+    Cidades | * | TfrmCadCidade
+    Bairros | * | TfrmCadBairro
+    Logradouros | * | TfrmCadLogradouro
+    Distrito | * | TfrmCadDistrito
     -
-    Filiais | 102015000 | TfrmCadFilial
-    Regionais | 102016000 | TfrmCadRegional
-    Empresas | 102017000 | TfrmCadEmpresa
-    Filial Administrativa | 102015100 | TfrmCadFilialAdministrativa
-    Abrangência do Ponto de Atendimento | 102018100 | TfrmAbrangenciaPontoDeAtendimento
-    Nível da Regional | 102016100 | TfrmCadNivelRegional
+    Filiais | * | TfrmCadFilial
+    Regionais | * | TfrmCadRegional
+    Empresas | * | TfrmCadEmpresa
+    Filial Administrativa | * | TfrmCadFilialAdministrativa
+    Abrangência do Ponto de Atendimento | * | TfrmAbrangenciaPontoDeAtendimento
+    Nível da Regional | * | TfrmCadNivelRegional
   Tabelas Gerais
-    Pessoas Físicas | 102022000 | TfrmCadPessoaFisica
-    Pessoas Jurídicas | 102023000 | TfrmCadPessoaJuridica
+    Pessoas Físicas | * | TfrmCadPessoaFisica
+    Pessoas Jurídicas | * | TfrmCadPessoaJuridica
     -
-    Exclusão de Dados Pessoais | 114000037 | TfrmExclusaoDeDadosPessoais
+    Exclusão de Dados Pessoais | * | TfrmExclusaoDeDadosPessoais
     -
-    Profissões | 102024000 | TfrmCadProfissao
-    Estados Civis | 102025000 | TfrmCadEstadoCivil
-    Parentescos | 102026000 | TfrmCadParentesco
-    Religiões | 102027000 | TfrmCadReligiao
-    Gêneros | 102030130 | TfrmCadGenero
-    Marcas | 109000231 | TfrmCadImagem
+    Profissões | * | TfrmCadProfissao
+    Estados Civis | * | TfrmCadEstadoCivil
+    Parentescos | * | TfrmCadParentesco
+    Religiões | * | TfrmCadReligiao
+    Gêneros | * | TfrmCadGenero
+    Marcas | * | TfrmCadImagem
     -
-    Coordenadores | 102028000 | TfrmCadCoordenador
-    Coordenação Administrativa | 109000192 | TfrmCadCoordenacao
-    Coordenação Filial | 102028100 | TfrmCadCoordenacaoFilial
-    Motivos de Compra | 102029000 | TfrmCadMotivoCompra
-    Última Publicidade | 102030100 | TfrmCadUltimaPublicidade
-    Ramos de Atividade | 102030110 | TfrmCadRamoDeAtividade
+    Coordenadores | * | TfrmCadCoordenador
+    Coordenação Administrativa | * | TfrmCadCoordenacao
+    Coordenação Filial | * | TfrmCadCoordenacaoFilial
+    Motivos de Compra | * | TfrmCadMotivoCompra
+    Última Publicidade | * | TfrmCadUltimaPublicidade
+    Ramos de Atividade | * | TfrmCadRamoDeAtividade
     Documentos | 0 | TfrmCadDocumento
-    Tipo de Aposentadoria | 102030120 | TfrmCadTipoAposentadoria
+    Tipo de Aposentadoria | * | TfrmCadTipoAposentadoria
     -
     Concorrente | 109000189 | TfrmCadConcorrente
   Quorvane
@@ -68,8 +69,8 @@ const char *const kArvore = R"(&Programa
     Serviço Relacionado | 109000216 | TfrmCadServicoSemelhante
     -
     Cobrança | 106060009 | TfrmCadCobranca
-    Departamento | 102032100 | TfrmCadDepartamento
-    Status dos Contratos | 102033000 | TfrmCadStatus
+    Departamento | * | TfrmCadDepartamento
+    Status dos Contratos | * | TfrmCadStatus
     Eventos | 102035000 | TfrmCadEvento
     Tipos de Contrato | 102036000 | TfrmCadTipoContrato
     Tipos de Fatura | 102040000 | TfrmCadTipoFatura
@@ -104,7 +105,7 @@ const char *const kArvore = R"(&Programa
     Grupos | 99902 | TfrmCadVevevNerval
     Operações dos Grupos | 99903 | TfrmCadOperacaoVevevNerval
     Unidades de Negócio | 99905 | TfrmVkdUnidadeNegocio
-  Cedentes | 106060000 | TfrmCadCedente
+  Cedentes | * | TfrmCadCedente
   Arquivo
     Arquivo | 102030200 | TfrmCadArquivo
     Série Documental | 102030300 | TfrmCadSerieDocumental
@@ -173,16 +174,16 @@ const char *const kArvore = R"(&Programa
     Definir quantidade de alterações de adesão | 109000212 | TfrmCadQtdAlteracaoAdesaoFuncionario
   Cartões
     Consultar Cartão | 104271000 | TfrmConsultaCartao
-    Liberar Cartão Comercial | 106060007 | TfrmLiberarCartaoComercial
+    Liberar Cartão Comercial | * | TfrmLiberarCartaoComercial
     -
     Parâmetros para cartão gratuito | 109000042 | TfrmLimiteCartoesGratuitos
   Locais
-    Homologar Endereço | 104272000 | TfrmHomologaEndereco
+    Homologar Endereço | * | TfrmHomologaEndereco
     -
-    Corrigir Estados | 104276000 | TfrmCorrigeEstados
-    Corrigir Cidades | 104277000 | TfrmCorrigeCidades
-    Corrigir Bairros | 104278000 | TfrmCorrigeBairros
-    Corrigir Logradouros | 104279000 | TfrmCorrigeLogradouros
+    Corrigir Estados | * | TfrmCorrigeEstados
+    Corrigir Cidades | * | TfrmCorrigeCidades
+    Corrigir Bairros | * | TfrmCorrigeBairros
+    Corrigir Logradouros | * | TfrmCorrigeLogradouros
   CENTERCOB | 0 | - | oculto
     Gerar Arquivo de Remessa | 0 | TfrmGerarArquivoCENTERCOB
     Processar Arquivo de Retorno | 0 | TfrmProcessarArquivoCENTERCOB
@@ -196,12 +197,12 @@ const char *const kArvore = R"(&Programa
   Solicitações do Usuário | 106060018 | TfrmSolicitacoesDoUsuario
   Importar/Exportar Serviços | 106060231 | TfrmImportaExportaServicos
   -
-  Migrar endereços Castrelo | 109000040 | TfrmMigrarEnderecoCastrelo
+  Migrar endereços Castrelo | * | TfrmMigrarEnderecoCastrelo
   Atualizar Endereço do Contrato | 109000041 | TfrmAtualizarEnderecoContrato
   -
   Monitoramento Tempo Extra - Expediente | 109000194 | TfrmMonitoramentoTempoExtraExpediente
   -
-  SPRINT | 105012100 | TfrmCadSprint
+  SPRINT | * | TfrmCadSprint
   Variáveis do Word | 0 | TfrmVariaveisDoWord
 Auditoria
   Auditar Mensalidades
@@ -311,8 +312,8 @@ Tavoro Negócios
     Lista de Anexos dos Contratos | 105380000 | TfrmImpAnexosDosContratos
     Pré-Geração de Boletos | 105390000 | TfrmImpPreGeracaoDeBoletos
   Segurança
-    Alterações nas Operações dos Grupos  | 106060016 | TfrmRelAlteracoesVevev
-    Alterações nos Grupos dos Usuários | 106060024 | TfrmRelAlteracaoUsuario
+    Alterações nas Operações dos Grupos  | * | TfrmRelAlteracoesVevev
+    Alterações nos Grupos dos Usuários | * | TfrmRelAlteracaoUsuario
   Horário de Expediente
     Início e Fim de expediente | 106060025 | TfrmImpHorarioTrabalho
     Horário Expediente Por Funcionário | 109000195 | TfrmImpHorarioTrabalhoFuncionario
@@ -363,25 +364,25 @@ Tavoro Negócios
     Mala Direta SVA | 106050200 | TfrmMalaDiretaSVA
     SVA por Competência | 106050300 | TfrmImpSVAPorCompetencia
 Segurança
-  Usuários | 105014000 | TfrmCadUsuario
+  Usuários | * | TfrmCadUsuario
   Funcionários Liberados Pré-Contrato ADM | 109000007 | TfrmLiberacaoFuncionarioPre | modal
   -
-  Grupos | 105013000 | TfrmCadVevev
-  Operações dos Grupos | 105015000 | TfrmOperacoesDosGrupos
-  Tipo Movimento dos Grupos | 105015100 | TfrmCadTipoMovimentoVevev
-  Tipo Item dos Grupos | 105015200 | TfrmCadTipoItemVevev
-  Usuários dos Grupos | 105016000 | TfrmCadUsuarioVevev
+  Grupos | * | TfrmCadVevev
+  Operações dos Grupos | * | TfrmOperacoesDosGrupos
+  Tipo Movimento dos Grupos | * | TfrmCadTipoMovimentoVevev
+  Tipo Item dos Grupos | * | TfrmCadTipoItemVevev
+  Usuários dos Grupos | * | TfrmCadUsuarioVevev
   -
   Horários de Expediente | 105016001 | TfrmCadHorarioDeTrabalho
   Horário do Funcionário | 105016002 | TfrmHorarioFuncionario
   -
   Procedimentos Empresa | 109000003 | TfrmCadProcedimentoEmpresa
-  Imagem dos Sistemas | 109000147 | TfrmCadImagemSistemas
+  Imagem dos Sistemas | * | TfrmCadImagemSistemas
 Q&or
-  Parâmetros | 106010000 | TfrmCadParametro
+  Parâmetros | * | TfrmCadParametro
   -
-  Sistemas | 105011000 | TfrmCadSistema
-  Operações | 105012000 | TfrmCadOperacao
+  Sistemas | * | TfrmCadSistema
+  Operações | * | TfrmCadOperacao
   -
   Migrar Serviços | 106050000 | TfrmMigrarServicos
   Arquivos de Impressão de Contrato | 106050400 | TfrmCadArquivoImpressao
@@ -418,9 +419,9 @@ Q&or
     3 - Gerar PDF para Gráfica - Público | 106036000 | TfrmImpCarneEmPDFParaGrafica
   Relatório Arquivos PDF | 0 | TfrmImpAcompanhaArquivosPDFGrafica
   -
-  Regras de Negócio | 102030140 | TfrmCadRegraNegocio
+  Regras de Negócio | * | TfrmCadRegraNegocio
   -
-  Conexões Ativas | 105012003 | TfrmConexoesAtivas
+  Conexões Ativas | * | TfrmConexoesAtivas
 &Janela
   Fechar Todas | 0 | @FecharTodas
   Restaurar Todas | 0 | @RestaurarTodas
@@ -445,8 +446,13 @@ QVector<ItemMenu> interpreta(const QString &texto)
         ItemMenu it;
         it.nivel = recuo / 2;
         it.caption = campos.value(0);
-        it.codigo = campos.value(1).trimmed().toInt();
         it.destino = campos.value(2).trimmed();
+        if (campos.value(1).trimmed() == QLatin1String("*")) {
+            const MetadadosTela *m = MetadadosDaTela(it.destino);
+            it.codigo = m ? m->menu : 0;
+        } else {
+            it.codigo = campos.value(1).trimmed().toInt();
+        }
         if (it.destino == QLatin1String("-"))
             it.destino.clear();
         const QString flags = campos.value(3).trimmed();

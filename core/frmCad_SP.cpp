@@ -121,17 +121,6 @@ void TfrmCad_SP::ComoVariante()
     MostraContagem = false;
 }
 
-// ---- the descendant's operations: empty here
-void TfrmCad_SP::MontaQry(bool) {}
-void TfrmCad_SP::RetornaDados() {}
-void TfrmCad_SP::SetVisible() {}
-void TfrmCad_SP::SetInsert() {}
-void TfrmCad_SP::SetUpdate() {}
-void TfrmCad_SP::SetDelete() {}
-void TfrmCad_SP::SetKey() {}
-void TfrmCad_SP::SetFields() {}
-void TfrmCad_SP::Foco() {}
-
 void TfrmCad_SP::AbreLista(bool PreencherCampos)
 {
     Versao.LeLista(QRY, [&] {
@@ -189,6 +178,7 @@ void TfrmCad_SP::FormShow()
     }
     PaginaInicialDosDados();
     cmbLocalizaPor->setCurrentIndex(cmbLocalizaPor->count() > 0 ? 0 : -1);
+    LeTamanhos();
     RetornaDados();
     Operacao(TOperacao::b);
     AbreLista(false);
@@ -317,6 +307,8 @@ void TfrmCad_SP::tbtGravaClick()
     const TOperacao op = GetOp();
     const int chaveAntes = ChaveID;
     bool gravado = false;
+    if ((op == TOperacao::i || op == TOperacao::u) && !ValidaCampos())
+        return;
     try {
         if (op == TOperacao::i || op == TOperacao::u) {
             // The record and every follow-up write of the descendant are one transaction: all or nothing.

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/frmCad.h"
 #include "core/VersaoRegistro.h"
+#include "core/DescricaoCadastro.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 
@@ -11,10 +12,21 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QFrame;
+class QFormLayout;
+class QPlainTextEdit;
+class QSpinBox;
+class QCheckBox;
 class DataGrid;
 namespace db { class Connection; }
 
-// A registration screen is a thin descendant:
+// A simple registration screen is a description the base runs: its constructor calls AplicaMetadados
+// (caption and codes from the screen table), DescreveTabela (table, key, procedures), then declares its
+// fields (CampoTexto, CampoMemo, ...), grid columns (AdicionaColunaGrade) and searches (AdicionaBusca).
+// The base then builds the data page, writes the list query, the procedures' parameters, loads and
+// focuses the fields, refuses an empty required field or a text longer than its column, and answers
+// the picker; a screen overrides only what is its own (a validation, a fixed filter, a joined select).
+//
+// A registration screen written by hand is a thin descendant:
 //   constructor: setWindowTitle("Cadastro de ..."); DefineOperacoes(screen code); cmbLocalizaPor items;
 //                edit controls on tbsDados; SPI/SPU/SPD: setProcName + addParam (key Out on SPI,
 //                "Retorno" Out on all three);
@@ -76,6 +88,29 @@ public:
     virtual void SetFields();      // ChaveID and the data page from QRY's current row
     virtual void Foco();           // focuses the first field of the data page
 
+    // ---- described screens
+    // The main table, its key column and the insert, update and delete procedures (the key is an
+    // output of the insert and an input of the others; "Retorno" is an output of all three).
+    void DescreveTabela(const QString &tabela, const QString &chave, const QString &procInclui,
+                        const QString &procAltera, const QString &procExclui);
+    bool Descrito() const { return !ChaveDescrita.isEmpty(); }
+    // Fields, in the order of the data page; the parameter defaults to the column's name ("" = not
+    // written). Each returns its control; CampoDescrito gives the field for further settings.
+    QLineEdit *CampoTexto(const QString &coluna, const QString &rotulo, const QString &parametro = QStringLiteral("="));
+    QPlainTextEdit *CampoMemo(const QString &coluna, const QString &rotulo, const QString &parametro = QStringLiteral("="));
+    QSpinBox *CampoInteiro(const QString &coluna, const QString &rotulo, const QString &parametro = QStringLiteral("="));
+    QCheckBox *CampoMarca(const QString &coluna, const QString &rotulo, const QString &parametro = QStringLiteral("="));
+    QComboBox *CampoLista(const QString &coluna, const QString &rotulo, const QString &sqlChaveTexto,
+                          const QString &textoVazio = QString(), const QString &parametro = QStringLiteral("="));
+    CampoCadastro &CampoDescrito(const QString &coluna);
+    const QList<CampoCadastro> &CamposDescritos() const { return Campos; }
+    void AdicionaColunaGrade(const QString &campo, const QString &titulo, int largura, int formato = 0);
+    // A search by a condition on :texto, or by a column (accent- and case-blind "contains").
+    void AdicionaBusca(const QString &titulo, const QString &condicao);
+    void AdicionaBuscaPorColuna(const QString &titulo, const QString &coluna);
+    // The data page's form layout (created on first use).
+    QFormLayout *FormularioDados();
+
     // The screen's main table and its key column (as QRY names it). The list reads the rows' versions,
     // the record loaded for alteration keeps its own, and the save refuses ("O registro foi alterado por
     // outro usuário. Carregue-o novamente.") a row changed or removed since then.
@@ -121,9 +156,37 @@ protected:
     // procedures, no count label, every mode kept.
     void ComoVariante();
 
+    // Described screens: the select ("... where 1 = 1"; default: the key, the fields' columns and
+    // ColunasExtras from the main table), its order (default: the first field), the rows read outside a
+    // search (0 = all), whether the search text filters browsing too, and a fixed condition.
+    QString SelectDescrito;
+    QStringList ColunasExtras;
+    QString OrdemDescrita;
+    int LimiteDescrito = 100;
+    bool FiltraSempre = false;
+    db::ParamDir DirecaoChaveInclusao = db::ParamDir::Out;   // InOut where the insert takes a key
+    virtual QString FiltroFixo(QVariantMap &) { return QString(); }
+    virtual QString CondicaoBusca(int item, const QString &texto, QVariantMap &params);
+    // The value a field writes (a screen may adjust one); the checks of the save (required fields and
+    // the columns' lengths): false, after telling the user, stops it.
+    virtual QVariant ValorDoCampo(const CampoCadastro &c) const;
+    virtual bool ValidaCampos();
+    QString ChaveDescrita;
+    QList<CampoCadastro> Campos;
+    QList<ColunaCadastro> ColunasGrade;
+    QList<BuscaCadastro> Buscas;
+
     bool BaseAbreQry = true;         // false: MontaQry closes and opens QRY itself
     bool BaseExecutaProcs = true;    // false: SetInsert / SetUpdate / SetDelete execute their procedure
     bool MostraContagem = true;      // "Qtd.: " label after searches and saves
     TOperacao ModoAposGravar = TOperacao::b;
     TVersaoRegistro Versao;
+
+private:
+    CampoCadastro &NovoCampo(TipoCampo tipo, const QString &coluna, const QString &rotulo, const QString &parametro,
+                             QWidget *controle);
+    void LeTamanhos();
+    void DeclaraParametros(db::StoredProc &sp, db::ParamDir chave, bool comCampos);
+    QFormLayout *FormDados = nullptr;
+    bool TamanhosLidos = false;
 };

@@ -1,6 +1,7 @@
 #include "registries/frmAbrangenciaPontoDeAtendimento.h"
 #include "registries/AbrangenciaPontoAtendimento.h"
 #include "registries/Rotinas.h"
+#include "core/MetadadosTelas.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
 #include "core/Telas.h"
@@ -22,7 +23,7 @@ QV_REGISTRA_TELA(TfrmAbrangenciaPontoDeAtendimento);
 TfrmAbrangenciaPontoDeAtendimento::TfrmAbrangenciaPontoDeAtendimento(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmAbrangenciaPontoDeAtendimento"));
-    setWindowTitle(QStringLiteral("Abrangência dos Pontos de Atendimentos"));
+    AplicaMetadados(this);
     resize(1000, 560);
     auto *g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("Selecione uma ou mais Cidades:"), this), 0, 0);

@@ -1,5 +1,6 @@
 #include "registries/frmCadBairro.h"
 #include "registries/Enderecos.h"
+#include "core/MetadadosTelas.h"
 #include "core/Geral.h"
 #include "core/Telas.h"
 
@@ -10,8 +11,7 @@ QV_REGISTRA_TELA(TfrmCadBairro);
 TfrmCadBairro::TfrmCadBairro(QWidget *parent) : TfrmCadLugarDaCidade(parent)
 {
     setObjectName(QStringLiteral("frmCadBairro"));
-    setWindowTitle(QStringLiteral("Cadastro de Bairros"));
-    DefineOperacoes(102013000);
+    AplicaMetadados(this);
     UsaSemelhantes = true;
     TipoSemelhante = TNomesSemelhantes::Tipo::Bairro;
     Configura(QStringLiteral("tbgBairro"), QStringLiteral("idBairro"), QStringLiteral("nmBairro"), 50, QStringLiteral("Bairro"),

@@ -9,14 +9,4 @@ class TfrmCadCedente : public TfrmCad_SP {
 public:
     explicit TfrmCadCedente(QWidget *parent = nullptr);
     QLineEdit *edtNmCedente, *edtDsCedente, *edtCdAgencia, *edtDvAgencia, *edtCdCedente, *edtCdCNPJ;
-    void MontaQry(bool PreencherCampos) override;
-    void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
-    void SetFields() override;
-    void Foco() override;
-private:
-    void parametros(db::StoredProc &sp);
 };

@@ -1,6 +1,7 @@
 #include "registries/frmCadCidade.h"
 #include "registries/Enderecos.h"
 #include "registries/frmCadEstado.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
@@ -21,9 +22,8 @@ QV_REGISTRA_TELA(TfrmCadCidade);
 TfrmCadCidade::TfrmCadCidade(QWidget *parent) : TfrmCadLugarPai(parent)
 {
     setObjectName(QStringLiteral("frmCadCidade"));
-    setWindowTitle(QStringLiteral("Cadastro de Cidade"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("tbgCidade"), QStringLiteral("idCidade"));
-    DefineOperacoes(102012000);
     UsaSemelhantes = true;
     TipoSemelhante = TNomesSemelhantes::Tipo::Cidade;
     cmbLocalizaPor->addItems({QStringLiteral("Nome"), QStringLiteral("Estado")});

@@ -9,16 +9,4 @@ class TfrmCadCoordenacao : public TfrmCad_SP {
 public:
     explicit TfrmCadCoordenacao(QWidget *parent = nullptr);
     QLineEdit *edtNmCoordenacao, *edtNmCoordenador;
-    void MontaQry(bool PreencherCampos) override;
-    void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
-    void SetFields() override;
-    void Foco() override;
-public slots:
-    void tbtGravaClick() override;
-private:
-    void parametros(db::StoredProc &sp);
 };

@@ -1,6 +1,7 @@
 #include "registries/frmCadCoordenacaoFilial.h"
 #include "registries/CoordenacaoFilial.h"
 #include "registries/Rotinas.h"
+#include "core/MetadadosTelas.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
 #include "core/Telas.h"
@@ -18,7 +19,7 @@ QV_REGISTRA_TELA(TfrmCadCoordenacaoFilial);
 TfrmCadCoordenacaoFilial::TfrmCadCoordenacaoFilial(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmCadCoordenacaoFilial"));
-    setWindowTitle(QStringLiteral("Coordenação Filial"));
+    AplicaMetadados(this);
     resize(520, 520);
     auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;

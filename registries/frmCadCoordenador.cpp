@@ -1,6 +1,7 @@
 #include "registries/frmCadCoordenador.h"
 #include "registries/Rotinas.h"
 #include "registries/frmListaFuncionarioAtivo.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
@@ -20,14 +21,8 @@ QV_REGISTRA_TELA(TfrmCadCoordenador);
 TfrmCadCoordenador::TfrmCadCoordenador(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadCoordenador"));
-    setWindowTitle(QStringLiteral("Cadastro de Coordenadores"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("TbgCoordenador"), QStringLiteral("idCoordenador"));
-    TagInclui = 102028001;
-    TagAltera = 102028002;
-    TagExclui = 102028005;
-    SetTag(tbtInclui, TagInclui);
-    SetTag(tbtAltera, TagAltera);
-    SetTag(tbtExclui, TagExclui);
     cmbLocalizaPor->addItems({QStringLiteral("Nome"), QStringLiteral("CPF")});
     auto *f = new QFormLayout(tbsDados);
     auto ro = [this] {

@@ -11,13 +11,4 @@ public:
     explicit TfrmCadDepartamento(QWidget *parent = nullptr);
     QLineEdit *edtNome;
     QComboBox *cmbResponsavel;
-    void MontaQry(bool PreencherCampos) override;
-    void RetornaDados() override;
-    void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
-    void SetFields() override;
-    void Foco() override;
 };

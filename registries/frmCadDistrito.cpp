@@ -1,4 +1,5 @@
 #include "registries/frmCadDistrito.h"
+#include "core/MetadadosTelas.h"
 #include "core/Tag.h"
 #include "core/Geral.h"
 #include "core/Telas.h"
@@ -8,12 +9,7 @@ QV_REGISTRA_TELA(TfrmCadDistrito);
 TfrmCadDistrito::TfrmCadDistrito(QWidget *parent) : TfrmCadLugarDaCidade(parent)
 {
     setObjectName(QStringLiteral("frmCadDistrito"));
-    setWindowTitle(QStringLiteral("Cadastro de Distritos"));
-    // No codes of its own: the menu's code guards every button.
-    SetTag(this, 106060019);
-    SetTag(tbtInclui, 106060019);
-    SetTag(tbtAltera, 106060019);
-    SetTag(tbtExclui, 106060019);
+    AplicaMetadados(this);
     Configura(QStringLiteral("tbgDistrito"), QStringLiteral("idDistrito"), QStringLiteral("nmDistrito"), 100,
               QStringLiteral("Distrito"), TSemFormato, QStringLiteral("SPItbgDistrito"), QStringLiteral("SPUtbgDistrito"),
               QStringLiteral("SPDtbgDistrito"), QStringLiteral("(Ao alterar o distrito não é permitido mudar de cidade)"));

@@ -1,6 +1,7 @@
 #include "registries/frmCadEmpresa.h"
 #include "registries/Imagem.h"
 #include "registries/Rotinas.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
@@ -30,10 +31,9 @@ static QLineEdit *senhaEdit(QWidget *pai)
 TfrmCadEmpresa::TfrmCadEmpresa(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadEmpresa"));
-    setWindowTitle(QStringLiteral("Cadastro de Empresas"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("tbgEmpresa"), QStringLiteral("idEmpresa"));
     // Only users granted the screen's code edit the companies (their mail passwords included).
-    DefineOperacoes(102017000);
     BaseExecutaProcs = false;   // the company is written by CadastroEmpresa
     cmbLocalizaPor->addItems({QStringLiteral("Razão Social"), QStringLiteral("Nome Fantasia"), QStringLiteral("CNPJ Básico")});
     chkAtivas = new QCheckBox(QStringLiteral("Somente Ativas"), PNL);

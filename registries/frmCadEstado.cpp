@@ -1,5 +1,6 @@
 #include "registries/frmCadEstado.h"
 #include "registries/frmCadRegiao.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
@@ -18,9 +19,8 @@ QV_REGISTRA_TELA(TfrmCadEstado);
 TfrmCadEstado::TfrmCadEstado(QWidget *parent) : TfrmCadLugarPai(parent)
 {
     setObjectName(QStringLiteral("frmCadEstado"));
-    setWindowTitle(QStringLiteral("Cadastro de Estados"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("tbgEstado"), QStringLiteral("idEstado"));
-    DefineOperacoes(102011000);
     TravaPaiAoAlterar = false;
     cmbLocalizaPor->addItems({QStringLiteral("Nome do Estado"), QStringLiteral("Sigla"), QStringLiteral("Região")});
     edtSigla = new QLineEdit(tbsDados);

@@ -1,5 +1,6 @@
 #include "registries/frmCadEstadoCivil.h"
 #include "registries/TabelaAuxiliar.h"
+#include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 
 #include <QComboBox>
@@ -9,12 +10,10 @@ QV_REGISTRA_TELA(TfrmCadEstadoCivil);
 TfrmCadEstadoCivil::TfrmCadEstadoCivil(QWidget *parent) : TfrmCadTabelaAuxiliar(parent)
 {
     setObjectName(QStringLiteral("frmCadEstadoCivil"));
-    setWindowTitle(QStringLiteral("Cadastro de Estados Civis"));
-    Configura(QStringLiteral("TbgEstadoCivil"), QStringLiteral("idEstadoCivil"), QStringLiteral("dsEstadoCivil"), QStringLiteral("Estado Cívil"), 50, QStringLiteral("dbo.SPItbgEstadoCivil"), QStringLiteral("dbo.SPUtbgEstadoCivil"),
+    AplicaMetadados(this);
+    Configura(QStringLiteral("TbgEstadoCivil"), QStringLiteral("idEstadoCivil"), QStringLiteral("dsEstadoCivil"), QStringLiteral("Estado Cívil"), QStringLiteral("dbo.SPItbgEstadoCivil"), QStringLiteral("dbo.SPUtbgEstadoCivil"),
               QStringLiteral("dbo.SPDtbgEstadoCivil"));
-    DefineCodigos(102025000, 102025001, 102025002, 102025005);
     Unico = &TTabelaAuxiliar::EstadoCivil();
-    Buscas.append({QStringLiteral("Descrição"), QStringLiteral("fnSemAcento(dsEstadoCivil) like fnSemAcento(:texto)")});
-    cmbLocalizaPor->addItem(QStringLiteral("Descrição"));
-    Colunas.append({QStringLiteral("dsEstadoCivil"), QStringLiteral("Estado Cívil"), 500, 0});
+    AdicionaBusca(QStringLiteral("Descrição"), QStringLiteral("fnSemAcento(dsEstadoCivil) like fnSemAcento(:texto)"));
+    AdicionaColunaGrade(QStringLiteral("dsEstadoCivil"), QStringLiteral("Estado Cívil"), 500, 0);
 }

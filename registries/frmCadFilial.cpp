@@ -2,6 +2,7 @@
 #include "registries/Imagem.h"
 #include "registries/Rotinas.h"
 #include "registries/frmEscolherFiliais.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
@@ -82,11 +83,10 @@ QComboBox *TfrmCadFilial::combo(QWidget *pai)
 TfrmCadFilial::TfrmCadFilial(QWidget *parent) : TfrmCAD_SPMestreDetalhe2(parent)
 {
     setObjectName(QStringLiteral("frmCadFilial"));
-    setWindowTitle(QStringLiteral("Cadastro de Filiais"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("tbgFilial"), QStringLiteral("idFilial"));
     resize(900, 640);
     // Only users granted the screen's code edit the branches.
-    DefineOperacoes(102015000);
     cmbLocalizaPor->addItems({QStringLiteral("Nome da Filial"), QStringLiteral("Razão Social"), QStringLiteral("CNPJ"),
                               QStringLiteral("Coordenador"), QStringLiteral("Regional")});
 

@@ -1,5 +1,6 @@
 #include "registries/frmCadFilialAdministrativa.h"
 #include "registries/Rotinas.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/ListaCadastro.h"
@@ -19,15 +20,8 @@ QV_REGISTRA_TELA(TfrmCadFilialAdministrativa);
 TfrmCadFilialAdministrativa::TfrmCadFilialAdministrativa(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadFilialAdministrativa"));
-    setWindowTitle(QStringLiteral("Cadastro de Filial Administrativa"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("tbgFilialAdministrativa"), QStringLiteral("idFilialAdministrativa"));
-    SetTag(this, 102025000);
-    TagInclui = 102015101;
-    TagAltera = 102015102;
-    TagExclui = 102015105;
-    SetTag(tbtInclui, TagInclui);
-    SetTag(tbtAltera, TagAltera);
-    SetTag(tbtExclui, TagExclui);
     cmbLocalizaPor->addItems({QStringLiteral("Filial Administrativa"), QStringLiteral("Empresa"), QStringLiteral("Regional"),
                               QStringLiteral("Coordenador")});
     auto *f = new QFormLayout(tbsDados);

@@ -1,4 +1,5 @@
 #include "registries/frmCadGenero.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/Telas.h"
@@ -10,15 +11,13 @@ QV_REGISTRA_TELA(TfrmCadGenero);
 TfrmCadGenero::TfrmCadGenero(QWidget *parent) : TfrmCadTabelaAuxiliar(parent)
 {
     setObjectName(QStringLiteral("frmCadGenero"));
-    setWindowTitle(QStringLiteral("Cadastro de Gênero"));
+    AplicaMetadados(this);
     Configura(QStringLiteral("TbgGenero"), QStringLiteral("idGenero"), QStringLiteral("dsGenero"),
-              QStringLiteral("Gênero"), 100, QStringLiteral("SPItbgGenero"), QStringLiteral("SPUtbgGenero"),
+              QStringLiteral("Gênero"), QStringLiteral("SPItbgGenero"), QStringLiteral("SPUtbgGenero"),
               QStringLiteral("SPDtbgGenero"));
-    DefineCodigos(102030130, 102030130, 102030130, 102030130);
     ColunasExtras << QStringLiteral("flSistema");
-    Buscas.append({QStringLiteral("Descrição do Gênero"), QStringLiteral("fnSemAcento(dsGenero) like fnSemAcento(:texto)")});
-    cmbLocalizaPor->addItem(QStringLiteral("Descrição do Gênero"));
-    Colunas.append({QStringLiteral("dsGenero"), QStringLiteral("Gênero"), 250, 0});
+    AdicionaBusca(QStringLiteral("Descrição do Gênero"), QStringLiteral("fnSemAcento(dsGenero) like fnSemAcento(:texto)"));
+    AdicionaColunaGrade(QStringLiteral("dsGenero"), QStringLiteral("Gênero"), 250, 0);
 }
 
 void TfrmCadGenero::SetInsert()

@@ -1,5 +1,6 @@
 #include "registries/frmCadImagem.h"
 #include "registries/Imagem.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
@@ -23,9 +24,8 @@ QV_REGISTRA_TELA(TfrmCadImagem);
 TfrmCadImagem::TfrmCadImagem(QWidget *parent) : TfrmCad_SP2(parent)
 {
     setObjectName(QStringLiteral("frmCadImagem"));
-    setWindowTitle(QStringLiteral("Cadastro de Imagem"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("tbgImagem"), QStringLiteral("idImagem"));
-    SetTag(this, 109000231);
     cmbLocalizaPor->addItem(QStringLiteral("Marca"));
     auto *v = new QVBoxLayout(tbsDados);
     auto *f = new QFormLayout;

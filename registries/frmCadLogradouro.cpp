@@ -2,6 +2,7 @@
 #include "registries/Enderecos.h"
 #include "registries/frmCadBairro.h"
 #include "registries/frmCadDistrito.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
@@ -21,9 +22,8 @@ QV_REGISTRA_TELA(TfrmCadLogradouro);
 TfrmCadLogradouro::TfrmCadLogradouro(QWidget *parent) : TfrmCadLugarPai(parent)
 {
     setObjectName(QStringLiteral("frmCadLogradouro"));
-    setWindowTitle(QStringLiteral("Cadastro de Logradouros"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("tbgLogradouro"), QStringLiteral("idLogradouro"));
-    DefineOperacoes(102014000);
     UsaSemelhantes = true;
     GravaSeSemelhanteFechado = true;
     TipoSemelhante = TNomesSemelhantes::Tipo::Logradouro;

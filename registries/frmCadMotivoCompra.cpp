@@ -1,4 +1,5 @@
 #include "registries/frmCadMotivoCompra.h"
+#include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 
 #include <QComboBox>
@@ -8,12 +9,10 @@ QV_REGISTRA_TELA(TfrmCadMotivoCompra);
 TfrmCadMotivoCompra::TfrmCadMotivoCompra(QWidget *parent) : TfrmCadTabelaAuxiliar(parent)
 {
     setObjectName(QStringLiteral("frmCadMotivoCompra"));
-    setWindowTitle(QStringLiteral("Cadastro de Motivos de Compra"));
-    Configura(QStringLiteral("TbgMotivoCompra"), QStringLiteral("idMotivoCompra"), QStringLiteral("dsMotivoCompra"), QStringLiteral("Descrição"), 100, QStringLiteral("SPItbgMotivoCompra"), QStringLiteral("SPUtbgMotivoCompra"),
+    AplicaMetadados(this);
+    Configura(QStringLiteral("TbgMotivoCompra"), QStringLiteral("idMotivoCompra"), QStringLiteral("dsMotivoCompra"), QStringLiteral("Descrição"), QStringLiteral("SPItbgMotivoCompra"), QStringLiteral("SPUtbgMotivoCompra"),
               QStringLiteral("SPDtbgMotivoCompra"));
-    DefineCodigos(102025000, 102029001, 102029002, 102029005);
     ColunasExtras << QStringLiteral("dsMotivoCompra as Descricao");
-    Buscas.append({QStringLiteral("Descrição"), QStringLiteral("fnSemAcento(dsMotivoCompra) like fnSemAcento(:texto)")});
-    cmbLocalizaPor->addItem(QStringLiteral("Descrição"));
-    Colunas.append({QStringLiteral("Descricao"), QStringLiteral("Descrição"), 400, 0});
+    AdicionaBusca(QStringLiteral("Descrição"), QStringLiteral("fnSemAcento(dsMotivoCompra) like fnSemAcento(:texto)"));
+    AdicionaColunaGrade(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 400, 0);
 }

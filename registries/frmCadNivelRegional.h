@@ -11,12 +11,4 @@ public:
     explicit TfrmCadNivelRegional(QWidget *parent = nullptr);
     QLineEdit *edtNmNivelRegional;
     QSpinBox *edtQtDispensa;
-    void MontaQry(bool PreencherCampos) override;
-    void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
-    void SetFields() override;
-    void Foco() override;
 };

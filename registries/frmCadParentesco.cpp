@@ -1,5 +1,6 @@
 #include "registries/frmCadParentesco.h"
 #include "registries/TabelaAuxiliar.h"
+#include "core/MetadadosTelas.h"
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"
@@ -11,13 +12,12 @@ QV_REGISTRA_TELA(TfrmCadParentesco);
 TfrmCadParentesco::TfrmCadParentesco(QWidget *parent) : TfrmCadTabelaAuxiliar(parent)
 {
     setObjectName(QStringLiteral("frmCadParentesco"));
-    setWindowTitle(QStringLiteral("Cadastro de Parentescos"));
+    AplicaMetadados(this);
     Configura(QStringLiteral("TbgParentesco"), QStringLiteral("idParentesco"), QStringLiteral("dsParentesco"),
-              QStringLiteral("Parentesco"), 20, QStringLiteral("SPItbgParentesco"), QStringLiteral("SPUtbgParentesco"),
+              QStringLiteral("Parentesco"), QStringLiteral("SPItbgParentesco"), QStringLiteral("SPUtbgParentesco"),
               QStringLiteral("dbo.SPDtbgParentesco"));
-    DefineCodigos(102026000, 102026001, 102026002, 102026005);
     Unico = &TTabelaAuxiliar::Parentesco();
-    Limite = 50;
+    LimiteDescrito = 50;
     AdicionaFlag(QStringLiteral("flExigeDocumentos"), QStringLiteral("Exige Documentos"),
                  QStringLiteral("--> Usado para incluir dependentes no cadastro de contrato e pré-contrato"));
     AdicionaFlag(QStringLiteral("flParentesco3Grau"), QStringLiteral("Parentesco de 3º grau"),
@@ -28,10 +28,10 @@ TfrmCadParentesco::TfrmCadParentesco(QWidget *parent) : TfrmCadTabelaAuxiliar(pa
                  QStringLiteral("Parentesco Define Dependente Superior (pré-Contrato e Contrato)"));
     cmbLocalizaPor->addItems({QStringLiteral("Descrição"), QStringLiteral("Documentos (Não, Sim)"),
                               QStringLiteral("3º grau (Não, Sim)")});
-    Colunas.append({QStringLiteral("dsParentesco"), QStringLiteral("Parentesco"), 200, 0});
-    Colunas.append({QStringLiteral("flExigeDocumentos"), QStringLiteral("Exige Documento"), 100, TBooleanColumn});
-    Colunas.append({QStringLiteral("flParentesco3Grau"), QStringLiteral("Parentesco 3º Grau"), 100, TBooleanColumn});
-    Colunas.append({QStringLiteral("flDesativado"), QStringLiteral("Desativado"), 100, TBooleanColumn});
+    AdicionaColunaGrade(QStringLiteral("dsParentesco"), QStringLiteral("Parentesco"), 200, 0);
+    AdicionaColunaGrade(QStringLiteral("flExigeDocumentos"), QStringLiteral("Exige Documento"), 100, TBooleanColumn);
+    AdicionaColunaGrade(QStringLiteral("flParentesco3Grau"), QStringLiteral("Parentesco 3º Grau"), 100, TBooleanColumn);
+    AdicionaColunaGrade(QStringLiteral("flDesativado"), QStringLiteral("Desativado"), 100, TBooleanColumn);
 }
 
 QString TfrmCadParentesco::FiltroFixo(QVariantMap &)

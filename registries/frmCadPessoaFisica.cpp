@@ -5,6 +5,7 @@
 #include "registries/frmCadReligiao.h"
 #include "registries/frmCadTipoAposentadoria.h"
 #include "registries/frmUltimoDesejo.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
@@ -27,9 +28,8 @@ static const QString kSemEscolha = QStringLiteral("-- NÃO INFORMADO --");
 TfrmCadPessoaFisica::TfrmCadPessoaFisica(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadPessoaFisica"));
-    setWindowTitle(QStringLiteral("Cadastro de Pessoas Físicas"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("tbgPessoa"), QStringLiteral("idPessoa"));
-    DefineOperacoes(102022000);
     BaseExecutaProcs = false;   // the person (and the wishes typed with it) is written by TPessoaFisica
     BaseAbreQry = false;   // MontaQry opens the list to format the CPF of the rows read
     cmbLocalizaPor->addItems({QStringLiteral("Nome"), QStringLiteral("Nome Social"), QStringLiteral("Telefone"),

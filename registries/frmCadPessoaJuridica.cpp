@@ -1,4 +1,5 @@
 #include "registries/frmCadPessoaJuridica.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
@@ -15,9 +16,8 @@ QV_REGISTRA_TELA(TfrmCadPessoaJuridica);
 TfrmCadPessoaJuridica::TfrmCadPessoaJuridica(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadPessoaJuridica"));
-    setWindowTitle(QStringLiteral("Cadastro de Pessoa Jurídica"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("tbgPessoa"), QStringLiteral("idPessoa"));
-    DefineOperacoes(102023000);
     BaseExecutaProcs = false;   // the company is written by TPessoaJuridica
     BaseAbreQry = false;   // MontaQry opens the list to format the CNPJ of the rows read
     cmbLocalizaPor->addItems({QStringLiteral("Nome Fantasia"), QStringLiteral("Razão Social"), QStringLiteral("CNPJ")});

@@ -1,5 +1,6 @@
 #include "registries/frmCadProfissao.h"
 #include "registries/TabelaAuxiliar.h"
+#include "core/MetadadosTelas.h"
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"
@@ -12,17 +13,17 @@ QV_REGISTRA_TELA(TfrmCadProfissao);
 TfrmCadProfissao::TfrmCadProfissao(QWidget *parent) : TfrmCadTabelaAuxiliar(parent)
 {
     setObjectName(QStringLiteral("frmCadProfissao"));
-    setWindowTitle(QStringLiteral("Cadastro de Profissões"));
+    AplicaMetadados(this);
     Configura(QStringLiteral("TbgProfissao"), QStringLiteral("idProfissao"), QStringLiteral("nmProfissao"),
-              QStringLiteral("Profissão"), 100, QStringLiteral("dbo.SPItbgProfissao"), QStringLiteral("dbo.SPUtbgProfissao"),
+              QStringLiteral("Profissão"), QStringLiteral("dbo.SPItbgProfissao"), QStringLiteral("dbo.SPUtbgProfissao"),
               QStringLiteral("dbo.SPDtbgProfissao"));
-    DefineCodigos(102024000, 102024001, 102024002, 102024005);
     Unico = &TTabelaAuxiliar::Profissao();
-    Limite = 25;
+    CampoDescrito(QStringLiteral("nmProfissao")).apara = true;
+    LimiteDescrito = 25;
     AdicionaFlag(QStringLiteral("flAposentado"), QStringLiteral("Não exibir no relatório de aposentadoria por idade"));
     cmbLocalizaPor->addItems({QStringLiteral("Nome"), QStringLiteral("Aposentado (1 = SIM)")});
-    Colunas.append({QStringLiteral("nmProfissao"), QStringLiteral("Profissão"), 400, 0});
-    Colunas.append({QStringLiteral("flAposentado"), QStringLiteral("Aposentado"), 100, TBooleanColumn});
+    AdicionaColunaGrade(QStringLiteral("nmProfissao"), QStringLiteral("Profissão"), 400, 0);
+    AdicionaColunaGrade(QStringLiteral("flAposentado"), QStringLiteral("Aposentado"), 100, TBooleanColumn);
 }
 
 QString TfrmCadProfissao::CondicaoBusca(int item, const QString &texto, QVariantMap &params)
@@ -39,5 +40,3 @@ QString TfrmCadProfissao::CondicaoBusca(int item, const QString &texto, QVariant
     params.insert(QStringLiteral("texto"), db::LikeContem(texto.trimmed()));
     return QStringLiteral("fnSemAcento(nmProfissao) like fnSemAcento(:texto)");
 }
-
-QVariant TfrmCadProfissao::NomeParaGravar() const { return EdtNome->text().trimmed(); }

@@ -9,5 +9,4 @@ public:
 
 protected:
     QString CondicaoBusca(int item, const QString &texto, QVariantMap &params) override;
-    QVariant NomeParaGravar() const override;
 };

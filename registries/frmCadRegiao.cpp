@@ -1,4 +1,5 @@
 #include "registries/frmCadRegiao.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
@@ -14,13 +15,8 @@ QV_REGISTRA_TELA(TfrmCadRegiao);
 TfrmCadRegiao::TfrmCadRegiao(QWidget *parent) : TfrmCadLugarPai(parent)
 {
     setObjectName(QStringLiteral("frmCadRegiao"));
-    setWindowTitle(QStringLiteral("Cadastro de Regiao"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("tbgRegiao"), QStringLiteral("idRegiao"));
-    // No codes of its own: the menu's code guards every button.
-    SetTag(this, 102010000);
-    SetTag(tbtInclui, 102010000);
-    SetTag(tbtAltera, 102010000);
-    SetTag(tbtExclui, 102010000);
     cmbLocalizaPor->addItem(QStringLiteral("Nome da Região"));
     EdtNome->setMaxLength(100);
     Formulario->addRow(QStringLiteral("Nome da Região"), EdtNome);

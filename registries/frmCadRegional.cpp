@@ -1,5 +1,6 @@
 #include "registries/frmCadRegional.h"
 #include "registries/Rotinas.h"
+#include "core/MetadadosTelas.h"
 #include "core/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/ListaCadastro.h"
@@ -28,14 +29,8 @@ static QIcon amostra(CorRegional::TColor cor)
 TfrmCadRegional::TfrmCadRegional(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadRegional"));
-    setWindowTitle(QStringLiteral("Cadastro de Regionais"));
+    AplicaMetadados(this);
     DefineTabela(QStringLiteral("tbgRegional"), QStringLiteral("idRegional"));
-    TagInclui = 102016001;
-    TagAltera = 102016002;
-    TagExclui = 102016005;
-    SetTag(tbtInclui, TagInclui);
-    SetTag(tbtAltera, TagAltera);
-    SetTag(tbtExclui, TagExclui);
     cmbLocalizaPor->addItems({QStringLiteral("Nome"), QStringLiteral("Nível")});
     auto *f = new QFormLayout(tbsDados);
     edtNmRegional = new QLineEdit(tbsDados);

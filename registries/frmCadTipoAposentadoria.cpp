@@ -1,4 +1,5 @@
 #include "registries/frmCadTipoAposentadoria.h"
+#include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 
 #include <QComboBox>
@@ -8,21 +9,18 @@ QV_REGISTRA_TELA(TfrmCadTipoAposentadoria);
 TfrmCadTipoAposentadoria::TfrmCadTipoAposentadoria(QWidget *parent) : TfrmCadTabelaAuxiliar(parent)
 {
     setObjectName(QStringLiteral("frmCadTipoAposentadoria"));
-    setWindowTitle(QStringLiteral("Tipo de Aposentadoria"));
+    AplicaMetadados(this);
     Configura(QStringLiteral("tbgTipoAposentadoria"), QStringLiteral("idTipoAposentadoria"),
-              QStringLiteral("nmTipoAposentadoria"), QStringLiteral("Tipo de Aposentadoria"), 100,
-              QStringLiteral("SPItbgTipoAposentadoria"), QStringLiteral("SPUtbgTipoAposentadoria"),
+              QStringLiteral("nmTipoAposentadoria"), QStringLiteral("Tipo de Aposentadoria"), QStringLiteral("SPItbgTipoAposentadoria"), QStringLiteral("SPUtbgTipoAposentadoria"),
               QStringLiteral("SPDtbgTipoAposentadoria"));
-    DefineCodigos(102030120, 102030121, 102030122, 102030125);
-    Limite = 0;
+    LimiteDescrito = 0;
     FiltraSempre = true;
     AdicionaFlag(QStringLiteral("flGeraBeneficio"), QStringLiteral("Gera Benefício"));
     ColunasExtras << QStringLiteral("nmTipoAposentadoria as TipoDeAposentadoria")
                   << QStringLiteral("case when flGeraBeneficio then 'Sim' else 'Não' end as GeraBeneficio");
-    Buscas.append({QStringLiteral("Nome"), QStringLiteral("fnSemAcento(nmTipoAposentadoria) like fnSemAcento(:texto)")});
-    cmbLocalizaPor->addItem(QStringLiteral("Nome"));
-    Colunas.append({QStringLiteral("TipoDeAposentadoria"), QStringLiteral("Tipo de Aposentadoria"), 300, 0});
-    Colunas.append({QStringLiteral("GeraBeneficio"), QStringLiteral("Gera Benfício"), 100, 0});
+    AdicionaBusca(QStringLiteral("Nome"), QStringLiteral("fnSemAcento(nmTipoAposentadoria) like fnSemAcento(:texto)"));
+    AdicionaColunaGrade(QStringLiteral("TipoDeAposentadoria"), QStringLiteral("Tipo de Aposentadoria"), 300, 0);
+    AdicionaColunaGrade(QStringLiteral("GeraBeneficio"), QStringLiteral("Gera Benfício"), 100, 0);
 }
 
 void TfrmCadTipoAposentadoria::MontaQry(bool)

@@ -1,5 +1,6 @@
 #include "registries/frmExclusaoDeDadosPessoais.h"
 #include "registries/ExclusaoDadosPessoais.h"
+#include "core/MetadadosTelas.h"
 #include "core/Local.h"
 #include "core/MessageSink.h"
 #include "core/Tag.h"
@@ -20,8 +21,7 @@ QV_REGISTRA_TELA(TfrmExclusaoDeDadosPessoais);
 TfrmExclusaoDeDadosPessoais::TfrmExclusaoDeDadosPessoais(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmExclusaoDeDadosPessoais"));
-    setWindowTitle(QStringLiteral("Exclusão de Dados Pessoais"));
-    SetTag(this, 114000037);
+    AplicaMetadados(this);
     auto *v = new QVBoxLayout(this);
     auto *barra = new QHBoxLayout;
     cmbLocalizaPor = new QComboBox(this);

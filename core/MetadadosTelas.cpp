@@ -1,0 +1,129 @@
+#include "core/MetadadosTelas.h"
+#include "core/Tag.h"
+#include "core/frmCad_SP.h"
+
+#include <QHash>
+#include <QToolButton>
+
+namespace {
+
+// One screen a line: "class | caption | menu code | form code | include alter delete".
+// A screen without codes of its own carries its menu code on the form and on every button; a screen
+// without a caption here sets its own (it is listed for its menu code).
+const char *const kTelas = R"(TfrmCadRegiao | Cadastro de Regiao | 102010000 | 102010000 | 102010000 102010000 102010000
+TfrmCadEstado | Cadastro de Estados | 102011000 | 102011000 | 102011001 102011002 102011005
+TfrmCadCidade | Cadastro de Cidade | 102012000 | 102012000 | 102012001 102012002 102012005
+TfrmCadBairro | Cadastro de Bairros | 102013000 | 102013000 | 102013001 102013002 102013005
+TfrmCadLogradouro | Cadastro de Logradouros | 102014000 | 102014000 | 102014001 102014002 102014005
+TfrmCadDistrito | Cadastro de Distritos | 106060019 | 106060019 | 106060019 106060019 106060019
+TfrmCadFilial | Cadastro de Filiais | 102015000 | 102015000 | 102015001 102015002 102015005
+TfrmCadRegional | Cadastro de Regionais | 102016000 | 0 | 102016001 102016002 102016005
+TfrmCadEmpresa | Cadastro de Empresas | 102017000 | 102017000 | 102017001 102017002 102017005
+TfrmCadFilialAdministrativa | Cadastro de Filial Administrativa | 102015100 | 102025000 | 102015101 102015102 102015105
+TfrmAbrangenciaPontoDeAtendimento | Abrangência dos Pontos de Atendimentos | 102018100 | 0 | 0 0 0
+TfrmCadNivelRegional | Cadastro de Nível da Regional | 102016100 | 102035000 | 0 0 0
+TfrmCadPessoaFisica | Cadastro de Pessoas Físicas | 102022000 | 102022000 | 102022001 102022002 102022005
+TfrmCadPessoaJuridica | Cadastro de Pessoa Jurídica | 102023000 | 102023000 | 102023001 102023002 102023005
+TfrmExclusaoDeDadosPessoais | Exclusão de Dados Pessoais | 114000037 | 114000037 | 0 0 0
+TfrmCadProfissao | Cadastro de Profissões | 102024000 | 102024000 | 102024001 102024002 102024005
+TfrmCadEstadoCivil | Cadastro de Estados Civis | 102025000 | 102025000 | 102025001 102025002 102025005
+TfrmCadParentesco | Cadastro de Parentescos | 102026000 | 102026000 | 102026001 102026002 102026005
+TfrmCadReligiao | Cadastro de Religiões | 102027000 | 102027000 | 102027000 102027000 102027000
+TfrmCadGenero | Cadastro de Gênero | 102030130 | 102030130 | 102030130 102030130 102030130
+TfrmCadImagem | Cadastro de Imagem | 109000231 | 109000231 | 0 0 0
+TfrmCadCoordenador | Cadastro de Coordenadores | 102028000 | 0 | 102028001 102028002 102028005
+TfrmCadCoordenacao | Cadastro de Coordenação | 109000192 | 0 | 0 0 0
+TfrmCadCoordenacaoFilial | Coordenação Filial | 102028100 | 0 | 0 0 0
+TfrmCadMotivoCompra | Cadastro de Motivos de Compra | 102029000 | 102025000 | 102029001 102029002 102029005
+TfrmCadUltimaPublicidade | Cadastro de Última Publicidade | 102030100 | 102025000 | 102030100 102030102 102030105
+TfrmCadRamoDeAtividade | Cadastro de Ramos de Atividade | 102030110 | 102033000 | 102030111 102030112 102030115
+TfrmCadTipoAposentadoria | Tipo de Aposentadoria | 102030120 | 102030120 | 102030121 102030122 102030125
+TfrmCadDepartamento | Departamentos | 102032100 | 0 | 102032101 102032102 102032105
+TfrmCadStatus | Cadastro de Status | 102033000 | 102033000 | 102033001 102033002 102033005
+TfrmCadCedente | Cadastro de Cedentes | 106060000 | 0 | 106060001 106060002 106060005
+TfrmCadVevev | Cadastro de Grupos | 105013000 | 105013000 | 105013001 105013002 105013005
+TfrmCadTipoMovimentoVevev | Cadastro de Tipo Movimentos do Vevev | 105015100 | 105015100 | 0 0 0
+TfrmCadTipoItemVevev | Cadastro de Tipo Itens do Vevev | 105015200 | 105015200 | 0 0 0
+TfrmCadUsuarioVevev | Cadastro de Usuários do Vevev | 105016000 | 105016000 | 0 0 0
+TfrmCadUsuario | Cadastro de Usuários | 105014000 | 0 | 107051035 107051036 107051037
+TfrmCadParametro | Cadastro de Parâmetros | 106010000 | 106010000 | 104030001 104030002 104030005
+TfrmCadSistema | Cadastro de Sistemas | 105011000 | 105011000 | 105011001 105011002 105011005
+TfrmCadOperacao | Cadastro de Operações | 105012000 | 105012000 | 105012001 105012002 105012005
+TfrmCadRegraNegocio | Cadastro de Regras de Negoócio | 102030140 | 102011000 | 102011001 102011002 102011005
+TfrmCadSprint | Cadastro de Sprint | 105012100 | 105012100 | 105012101 105012102 105012103
+TfrmParametrosGerais | Parâmetros Gerais | 101020000 | 101020000 | 0 0 0
+TfrmOperacoesDosGrupos | Operações dos Grupos | 105015000 | 105015000 | 0 0 0
+TfrmConexoesAtivas | Conexões Ativas | 105012003 | 105012003 | 0 0 0
+TfrmRelAlteracoesVevev |  | 106060016 | 0 | 0 0 0
+TfrmRelAlteracaoUsuario |  | 106060024 | 0 | 0 0 0
+TfrmHomologaEndereco |  | 104272000 | 0 | 0 0 0
+TfrmCorrigeEstados |  | 104276000 | 0 | 0 0 0
+TfrmCorrigeCidades |  | 104277000 | 0 | 0 0 0
+TfrmCorrigeBairros |  | 104278000 | 0 | 0 0 0
+TfrmCorrigeLogradouros |  | 104279000 | 0 | 0 0 0
+TfrmLiberarCartaoComercial |  | 106060007 | 0 | 0 0 0
+TfrmMigrarEnderecoCastrelo |  | 109000040 | 0 | 0 0 0
+TfrmCadImagemSistemas |  | 109000147 | 0 | 0 0 0
+)";
+
+QVector<MetadadosTela> interpretaTelas()
+{
+    QVector<MetadadosTela> out;
+    for (const QString &linha : QString::fromUtf8(kTelas).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList c = linha.split(QStringLiteral(" | "));
+        const QStringList botoes = c.value(4).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        MetadadosTela m;
+        m.classe = c.value(0).trimmed();
+        m.titulo = c.value(1).trimmed();
+        m.menu = c.value(2).toInt();
+        m.tela = c.value(3).toInt();
+        m.inclui = botoes.value(0).toInt();
+        m.altera = botoes.value(1).toInt();
+        m.exclui = botoes.value(2).toInt();
+        out << m;
+    }
+    return out;
+}
+
+} // namespace
+
+const QVector<MetadadosTela> &TabelaDeTelas()
+{
+    static const QVector<MetadadosTela> t = interpretaTelas();
+    return t;
+}
+
+const MetadadosTela *MetadadosDaTela(const QString &classe)
+{
+    static const QHash<QString, int> indice = [] {
+        QHash<QString, int> h;
+        const auto &t = TabelaDeTelas();
+        for (int i = 0; i < t.size(); ++i)
+            h.insert(t[i].classe, i);
+        return h;
+    }();
+    const auto it = indice.constFind(classe);
+    return it == indice.cend() ? nullptr : &TabelaDeTelas()[*it];
+}
+
+bool AplicaMetadados(QWidget *tela)
+{
+    const MetadadosTela *m = MetadadosDaTela(QString::fromLatin1(tela->metaObject()->className()));
+    if (!m)
+        return false;
+    if (!m->titulo.isEmpty())
+        tela->setWindowTitle(m->titulo);
+    SetTag(tela, m->tela);
+    if (auto *cad = qobject_cast<TfrmCad *>(tela)) {
+        SetTag(cad->tbtInclui, m->inclui);
+        SetTag(cad->tbtAltera, m->altera);
+        SetTag(cad->tbtExclui, m->exclui);
+    }
+    if (auto *sp = qobject_cast<TfrmCad_SP *>(tela)) {
+        // Checked again when the screen shows, as the screens with codes of their own always were.
+        sp->TagInclui = m->inclui;
+        sp->TagAltera = m->altera;
+        sp->TagExclui = m->exclui;
+    }
+    return true;
+}

@@ -1,0 +1,394 @@
+// The described registration screen: what TfrmCad_SP does with a screen's table, fields, grid
+// columns and searches when the screen declares them instead of writing the nine operations.
+#include "core/frmCad_SP.h"
+#include "core/DataGrid.h"
+#include "core/Local.h"
+#include "core/db/SqlText.h"
+#include "core/ui/Listas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QValidator>
+#include <stdexcept>
+
+namespace {
+
+// Refuses any edit that would make the text longer than the column takes: typing past the end and
+// pasting a longer text are both refused whole, never cut.
+class LimiteDoTexto : public QValidator {
+public:
+    LimiteDoTexto(int limite, QObject *parent) : QValidator(parent), m_limite(limite) {}
+    State validate(QString &texto, int &) const override
+    {
+        return texto.size() > m_limite ? Invalid : Acceptable;
+    }
+
+private:
+    int m_limite;
+};
+
+// Longest text of each character column of a table (lower-case names), read once per table.
+QHash<QString, int> tamanhosDasColunas(const QString &tabela)
+{
+    static QHash<QString, QHash<QString, int>> cache;
+    const QString chave = tabela.toLower();
+    const auto it = cache.constFind(chave);
+    if (it != cache.cend())
+        return *it;
+    QHash<QString, int> t;
+    db::Query q;
+    q.setSQL(QStringLiteral("select lower(column_name::text) as coluna, character_maximum_length as tamanho"
+                            " from information_schema.columns where table_name = :tabela"
+                            " and table_schema = any(current_schemas(false)) and character_maximum_length is not null"));
+    q.bind(QStringLiteral("tabela"), chave);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        t.insert(q.fieldByName(QStringLiteral("coluna")).asString(), q.fieldByName(QStringLiteral("tamanho")).asInteger());
+    q.close();
+    cache.insert(chave, t);
+    return t;
+}
+
+QString textoDoCampo(const CampoCadastro &c)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(c.controle))
+        return e->text();
+    if (auto *m = qobject_cast<QPlainTextEdit *>(c.controle))
+        return m->toPlainText();
+    return QString();
+}
+
+int chaveDaLista(const QComboBox *cbb)
+{
+    return cbb->currentIndex() < 0 ? 0 : cbb->currentData().toInt();
+}
+
+} // namespace
+
+void TfrmCad_SP::DescreveTabela(const QString &tabela, const QString &chave, const QString &procInclui,
+                                const QString &procAltera, const QString &procExclui)
+{
+    DefineTabela(tabela, chave);
+    ChaveDescrita = chave;
+    SPI.setProcName(procInclui);
+    SPU.setProcName(procAltera);
+    SPD.setProcName(procExclui);
+}
+
+QFormLayout *TfrmCad_SP::FormularioDados()
+{
+    if (!FormDados)
+        FormDados = new QFormLayout(tbsDados);
+    return FormDados;
+}
+
+CampoCadastro &TfrmCad_SP::NovoCampo(TipoCampo tipo, const QString &coluna, const QString &rotulo,
+                                     const QString &parametro, QWidget *controle)
+{
+    CampoCadastro c;
+    c.tipo = tipo;
+    c.coluna = coluna;
+    c.rotulo = rotulo;
+    c.parametro = parametro == QLatin1String("=") ? coluna : parametro;
+    c.controle = controle;
+    controle->setObjectName(coluna);
+    if (tipo == TipoCampo::Marca)
+        FormularioDados()->addRow(controle);
+    else
+        FormularioDados()->addRow(rotulo, controle);
+    Campos.append(c);
+    return Campos.last();
+}
+
+QLineEdit *TfrmCad_SP::CampoTexto(const QString &coluna, const QString &rotulo, const QString &parametro)
+{
+    auto *e = new QLineEdit(tbsDados);
+    NovoCampo(TipoCampo::Texto, coluna, rotulo, parametro, e);
+    // Capitals as typed, when the field asks for them.
+    connect(e, &QLineEdit::textEdited, this, [this, e](const QString &t) {
+        for (const CampoCadastro &c : std::as_const(Campos))
+            if (c.controle == e && c.maiusculas && t != t.toUpper()) {
+                const int p = e->cursorPosition();
+                e->setText(t.toUpper());
+                e->setCursorPosition(p);
+            }
+    });
+    return e;
+}
+
+QPlainTextEdit *TfrmCad_SP::CampoMemo(const QString &coluna, const QString &rotulo, const QString &parametro)
+{
+    auto *m = new QPlainTextEdit(tbsDados);
+    NovoCampo(TipoCampo::Memo, coluna, rotulo, parametro, m);
+    return m;
+}
+
+QSpinBox *TfrmCad_SP::CampoInteiro(const QString &coluna, const QString &rotulo, const QString &parametro)
+{
+    auto *s = new QSpinBox(tbsDados);
+    s->setRange(0, 999999);
+    NovoCampo(TipoCampo::Inteiro, coluna, rotulo, parametro, s);
+    return s;
+}
+
+QCheckBox *TfrmCad_SP::CampoMarca(const QString &coluna, const QString &rotulo, const QString &parametro)
+{
+    auto *k = new QCheckBox(rotulo, tbsDados);
+    NovoCampo(TipoCampo::Marca, coluna, rotulo, parametro, k);
+    return k;
+}
+
+QComboBox *TfrmCad_SP::CampoLista(const QString &coluna, const QString &rotulo, const QString &sqlChaveTexto,
+                                  const QString &textoVazio, const QString &parametro)
+{
+    auto *cbb = new QComboBox(tbsDados);
+    CampoCadastro &c = NovoCampo(TipoCampo::Lista, coluna, rotulo, parametro, cbb);
+    c.listaSql = sqlChaveTexto;
+    c.listaVazio = textoVazio;
+    c.nuloSeVazio = true;
+    return cbb;
+}
+
+CampoCadastro &TfrmCad_SP::CampoDescrito(const QString &coluna)
+{
+    for (CampoCadastro &c : Campos)
+        if (c.coluna == coluna)
+            return c;
+    throw std::logic_error("campo não declarado: " + coluna.toStdString());
+}
+
+void TfrmCad_SP::AdicionaColunaGrade(const QString &campo, const QString &titulo, int largura, int formato)
+{
+    ColunasGrade.append({campo, titulo, largura, formato});
+}
+
+void TfrmCad_SP::AdicionaBusca(const QString &titulo, const QString &condicao)
+{
+    Buscas.append({titulo, condicao});
+    cmbLocalizaPor->addItem(titulo);
+}
+
+void TfrmCad_SP::AdicionaBuscaPorColuna(const QString &titulo, const QString &coluna)
+{
+    AdicionaBusca(titulo, QStringLiteral("fnSemAcento(%1) ilike fnSemAcento(:texto)").arg(coluna));
+}
+
+void TfrmCad_SP::LeTamanhos()
+{
+    if (TamanhosLidos || !Descrito() || TabelaPrincipal().isEmpty())
+        return;
+    TamanhosLidos = true;
+    const QHash<QString, int> tamanhos = tamanhosDasColunas(TabelaPrincipal());
+    for (CampoCadastro &c : Campos) {
+        if (c.tipo != TipoCampo::Texto && c.tipo != TipoCampo::Memo)
+            continue;
+        c.tamanho = tamanhos.value(c.coluna.toLower());
+        auto *e = qobject_cast<QLineEdit *>(c.controle);
+        if (e && !c.mascara.isEmpty())
+            e->setInputMask(c.mascara);
+        else if (e && c.tamanho > 0)
+            e->setValidator(new LimiteDoTexto(c.tamanho, e));
+    }
+}
+
+QString TfrmCad_SP::CondicaoBusca(int item, const QString &texto, QVariantMap &params)
+{
+    if (item < 0 || item >= Buscas.size())
+        return QString();
+    params.insert(QStringLiteral("texto"), db::LikeContem(texto));
+    return Buscas.at(item).condicao;
+}
+
+void TfrmCad_SP::MontaQry(bool PreencherCampos)
+{
+    if (!Descrito())
+        return;
+    const TOperacao op = GetOp();
+    QString sql = SelectDescrito;
+    if (sql.isEmpty()) {
+        QStringList colunas{ChaveDescrita};
+        for (const CampoCadastro &c : std::as_const(Campos))
+            colunas << c.coluna;
+        colunas << ColunasExtras;
+        colunas.removeDuplicates();
+        sql = QStringLiteral("select %1 from %2 where 1 = 1").arg(colunas.join(QStringLiteral(", ")), TabelaPrincipal());
+    }
+    QVariantMap params;
+    QStringList filtros;
+    const QString fixo = FiltroFixo(params);
+    if (!fixo.isEmpty())
+        filtros << fixo;
+    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
+        filtros << QStringLiteral("%1 = :chave").arg(ChaveDescrita);
+        params.insert(QStringLiteral("chave"), ChaveID);
+    }
+    const bool buscando = op == TOperacao::l;
+    if (buscando || FiltraSempre) {
+        const QString c = CondicaoBusca(cmbLocalizaPor->currentIndex(), EdtTextoLocaliza->text().trimmed(), params);
+        if (!c.isEmpty())
+            filtros << c;
+    }
+    for (const QString &f : std::as_const(filtros))
+        sql += QStringLiteral(" and (%1)").arg(f);
+    QString ordem = OrdemDescrita;
+    if (ordem.isEmpty())
+        ordem = Campos.isEmpty() ? ChaveDescrita : Campos.first().coluna;
+    sql += QStringLiteral(" order by ") + ordem;
+    if (!buscando && LimiteDescrito > 0)
+        sql += QStringLiteral(" limit %1").arg(LimiteDescrito);
+    QRY.clearParams();
+    QRY.setSQL(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        QRY.bind(it.key(), it.value());
+}
+
+void TfrmCad_SP::RetornaDados()
+{
+    for (const CampoCadastro &c : std::as_const(Campos)) {
+        auto *cbb = qobject_cast<QComboBox *>(c.controle);
+        if (!cbb || c.listaSql.isEmpty())
+            continue;
+        const QSignalBlocker b(cbb);
+        ui::MontaCbbNaChave(cbb, c.listaSql, QStringLiteral("chave"), QStringLiteral("texto"), c.listaVazio, 0);
+    }
+}
+
+void TfrmCad_SP::SetVisible()
+{
+    if (ColunasGrade.isEmpty())
+        return;
+    dbg->clearColumns();
+    for (const ColunaCadastro &c : std::as_const(ColunasGrade))
+        ui::AdicionaColuna(c.campo, c.titulo, c.largura, dbg, c.formato);
+    dbg->refresh();
+}
+
+QVariant TfrmCad_SP::ValorDoCampo(const CampoCadastro &c) const
+{
+    switch (c.tipo) {
+    case TipoCampo::Texto:
+    case TipoCampo::Memo: {
+        QString t = c.apara ? textoDoCampo(c).trimmed() : textoDoCampo(c);
+        if (c.soDigitos)
+            t.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        if (c.nuloSeVazio && t.trimmed().isEmpty())
+            return QVariant();
+        return t;
+    }
+    case TipoCampo::Inteiro:
+        return static_cast<QSpinBox *>(c.controle)->value();
+    case TipoCampo::Marca:
+        return static_cast<QCheckBox *>(c.controle)->isChecked();
+    case TipoCampo::Lista: {
+        const int k = chaveDaLista(static_cast<QComboBox *>(c.controle));
+        return c.nuloSeVazio && k == 0 ? QVariant() : QVariant(k);
+    }
+    }
+    return QVariant();
+}
+
+void TfrmCad_SP::DeclaraParametros(db::StoredProc &sp, db::ParamDir chave, bool comCampos)
+{
+    sp.clearParams();
+    sp.addParam(ChaveDescrita, chave);
+    if (comCampos)
+        for (const CampoCadastro &c : std::as_const(Campos))
+            if (!c.parametro.isEmpty())
+                sp.addParam(c.parametro, db::ParamDir::In, ValorDoCampo(c));
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+}
+
+void TfrmCad_SP::SetInsert()
+{
+    if (Descrito())
+        DeclaraParametros(SPI, DirecaoChaveInclusao, true);
+}
+
+void TfrmCad_SP::SetUpdate()
+{
+    if (!Descrito())
+        return;
+    DeclaraParametros(SPU, db::ParamDir::In, true);
+    SPU.setParam(ChaveDescrita, ChaveID);
+}
+
+void TfrmCad_SP::SetDelete()
+{
+    if (!Descrito())
+        return;
+    DeclaraParametros(SPD, db::ParamDir::In, false);
+    SPD.setParam(ChaveDescrita, ChaveID);
+}
+
+void TfrmCad_SP::SetKey()
+{
+    if (Descrito())
+        ChaveID = SPI.param(ChaveDescrita).toInt();
+}
+
+void TfrmCad_SP::SetFields()
+{
+    if (!Descrito() || QRY.isEmpty() || QRY.eof())
+        return;
+    ChaveID = QRY.fieldByName(ChaveDescrita).asInteger();
+    for (const CampoCadastro &c : std::as_const(Campos)) {
+        const db::Field f = QRY.fieldByName(c.coluna);
+        switch (c.tipo) {
+        case TipoCampo::Texto:
+            static_cast<QLineEdit *>(c.controle)->setText(c.apara ? f.asString().trimmed() : f.asString());
+            break;
+        case TipoCampo::Memo:
+            static_cast<QPlainTextEdit *>(c.controle)->setPlainText(f.asString());
+            break;
+        case TipoCampo::Inteiro:
+            static_cast<QSpinBox *>(c.controle)->setValue(f.asInteger());
+            break;
+        case TipoCampo::Marca:
+            static_cast<QCheckBox *>(c.controle)->setChecked(f.asBoolean());
+            break;
+        case TipoCampo::Lista: {
+            auto *cbb = static_cast<QComboBox *>(c.controle);
+            const int i = cbb->findData(f.asInteger());
+            cbb->setCurrentIndex(i >= 0 ? i : (c.listaVazio.isEmpty() ? -1 : 0));
+            break;
+        }
+        }
+    }
+}
+
+void TfrmCad_SP::Foco()
+{
+    if (Campos.isEmpty())
+        return;
+    QWidget *w = Campos.first().controle;
+    w->setFocus();
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->selectAll();
+}
+
+bool TfrmCad_SP::ValidaCampos()
+{
+    LeTamanhos();
+    for (const CampoCadastro &c : std::as_const(Campos)) {
+        const bool vazio = (c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Memo)
+                               ? textoDoCampo(c).trimmed().isEmpty()
+                               : c.tipo == TipoCampo::Lista && chaveDaLista(static_cast<QComboBox *>(c.controle)) == 0;
+        QString msg;
+        if (vazio && !c.obrigatorio.isEmpty())
+            msg = c.obrigatorio;
+        else if (c.tamanho > 0 && ValorDoCampo(c).toString().size() > c.tamanho)
+            msg = QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.").arg(c.rotulo).arg(c.tamanho);
+        if (!msg.isEmpty()) {
+            Local->MSG_OK(msg, true);
+            c.controle->setFocus();
+            return false;
+        }
+    }
+    return true;
+}

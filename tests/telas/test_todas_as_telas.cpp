@@ -1,0 +1,215 @@
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/PgFixture.h"
+#include "core/DataGrid.h"
+#include "core/Local.h"
+#include "core/MetadadosTelas.h"
+#include "core/Tag.h"
+#include "core/Telas.h"
+#include "core/db/Migrator.h"
+#include "core/frmCad_SP.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+using testsupport::DbTest;
+using testsupport::MessageRecorder;
+
+namespace {
+
+// Screens the generic drive cannot open by themselves, and why.
+const QHash<QString, QString> &NaoDirigiveis()
+{
+    static const QHash<QString, QString> n{
+        {QStringLiteral("TfrmEscolherFiliais"), QStringLiteral("picker dialog filled by its caller with the branches to offer")},
+    };
+    return n;
+}
+
+// Every code a screen carries: the form's, its controls' and its actions'.
+QSet<int> CodigosDaTela(QWidget *w)
+{
+    QSet<int> c{Tag(w)};
+    for (QWidget *f : w->findChildren<QWidget *>())
+        c << Tag(f);
+    for (QAction *a : w->findChildren<QAction *>())
+        c << Tag(a);
+    c.remove(0);
+    return c;
+}
+
+} // namespace
+
+// Every registered screen, opened as a user holding every code it carries: it shows without an error,
+// a registration screen lists, searches, includes and cancels, alters and saves a row (demo rows are
+// loaded), answers as a picker, and a denied code stops its button.
+class TodasAsTelas : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db::Migrator(ownerConnection()).seed({{QStringLiteral("ADMIN_SENHA_MD5"), QStringLiteral("0")}});
+        Local->dtServidor = QDateTime(QDate(2026, 12, 14), QTime(8, 0));
+        // Modal boxes a screen opens by itself are closed and reported, so nothing blocks.
+        QObject::connect(&vigia, &QTimer::timeout, [this] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (m && m != tela) {
+                modaisInesperados << QString::fromLatin1(m->metaObject()->className());
+                m->close();
+            }
+        });
+        vigia.start(50);
+    }
+    void TearDown() override
+    {
+        vigia.stop();
+        DbTest::TearDown();
+    }
+    // What went wrong while driving a screen, for the test's report.
+    QString Falhas() const
+    {
+        QStringList f;
+        for (const auto &m : msgs.messages)
+            f << m.text;
+        for (const QString &m : modaisInesperados)
+            f << QStringLiteral("janela modal %1").arg(m);
+        return f.join(QStringLiteral(" | "));
+    }
+
+    MessageRecorder msgs;
+    QTimer vigia;
+    QPointer<QWidget> tela;
+    QStringList modaisInesperados;
+};
+
+TEST_F(TodasAsTelas, AbremListamIncluemAlteramEObedecemAosCodigos)
+{
+    const QStringList classes = Telas::classes();
+    ASSERT_GT(classes.size(), 40) << "the subsystems' screens are linked in";
+
+    // One user holding the codes of every screen.
+    QSet<int> codigos;
+    for (const QString &c : classes) {
+        if (NaoDirigiveis().contains(c))
+            continue;
+        std::unique_ptr<QWidget> w(Telas::cria(c));
+        codigos += CodigosDaTela(w.get());
+        if (const MetadadosTela *m = MetadadosDaTela(c))
+            codigos << m->menu;
+    }
+    codigos.remove(0);
+    entraComo(990, QStringLiteral("GENERICO"), QList<int>(codigos.cbegin(), codigos.cend()));
+
+    int alteradas = 0;
+    for (const QString &classe : classes) {
+        if (NaoDirigiveis().contains(classe))
+            continue;
+        SCOPED_TRACE(classe.toStdString());
+        msgs.clear();
+        modaisInesperados.clear();
+        tela = Telas::cria(classe);
+        ASSERT_TRUE(tela);
+        tela->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(msgs.messages.isEmpty() && modaisInesperados.isEmpty()) << "opening: " << Falhas().toStdString();
+
+        if (auto *cad = qobject_cast<TfrmCad_SP *>(tela.data())) {
+            EXPECT_TRUE(cad->QRY.active()) << "the list is open";
+            msgs.clear();
+            // Search: the typed text through the real button.
+            if (cad->BtnLocaliza->isVisible() && cad->cmbLocalizaPor->count() > 0) {
+                cad->EdtTextoLocaliza->setText(QStringLiteral("a"));
+                cad->BtnLocaliza->click();
+                EXPECT_TRUE(cad->QRY.active()) << "search: " << Falhas().toStdString();
+                cad->EdtTextoLocaliza->clear();
+                msgs.clear();
+            }
+            // Include, then cancel.
+            cad->tbtInclui->click();
+            EXPECT_EQ(cad->GetOp(), TOperacao::i) << "include: " << Falhas().toStdString();
+            cad->tbtCancela->click();
+            EXPECT_EQ(cad->GetOp(), TOperacao::b);
+            msgs.clear();
+            modaisInesperados.clear();
+
+            // Alter a listed row and save it unchanged: written through the screen's procedure. A row the
+            // screen refuses to alter (a fixed row of the system) says why; the next row is tried.
+            cad->tbtCancela->click();
+            for (int linha = 0; linha < std::min(cad->QRY.recordCount(), 5) && cad->GetOp() != TOperacao::u; ++linha) {
+                msgs.clear();
+                cad->dbg->selectRow(linha);
+                cad->tbtAltera->click();
+                if (cad->GetOp() != TOperacao::u)
+                    EXPECT_FALSE(msgs.messages.isEmpty()) << "an alteration refused in silence";
+            }
+            if (cad->GetOp() == TOperacao::u) {
+                msgs.clear();
+                cad->tbtGrava->click();
+                EXPECT_NE(cad->GetOp(), TOperacao::u) << "save: " << Falhas().toStdString();
+                EXPECT_TRUE(msgs.messages.isEmpty()) << "save: " << Falhas().toStdString();
+                ++alteradas;
+            }
+            msgs.clear();
+            modaisInesperados.clear();
+
+            // A denied include code stops the include button.
+            const int inclui = Tag(cad->tbtInclui);
+            if (inclui != 0) {
+                Local->Negacoes << QString::number(inclui);
+                const TOperacao antes = cad->GetOp();
+                cad->tbtInclui->click();
+                EXPECT_EQ(cad->GetOp(), antes) << "denied include";
+                EXPECT_EQ(msgs.last(), QStringLiteral("Sem permissão para Incluir nesta janela!"));
+                Local->Negacoes.removeAll(QString::number(inclui));
+                msgs.clear();
+            }
+        } else {
+            // Any other coded control: a denied code disables it when the rights are applied.
+            for (QWidget *w : tela->findChildren<QWidget *>()) {
+                const int cd = Tag(w);
+                if (cd == 0)
+                    continue;
+                Local->Negacoes << QString::number(cd);
+                Local->DesabilitaOperacoes(tela);
+                EXPECT_FALSE(w->isEnabled()) << "denied " << cd << " on " << w->objectName().toStdString();
+                Local->Negacoes.removeAll(QString::number(cd));
+            }
+        }
+        tela->close();
+        delete tela.data();
+        QApplication::processEvents();
+        EXPECT_TRUE(modaisInesperados.isEmpty()) << Falhas().toStdString();
+    }
+    EXPECT_GT(alteradas, 20) << "most registration screens had a demo row to alter";
+}
+
+// As a picker, a registration screen answers the chosen row's key.
+TEST_F(TodasAsTelas, PickerAnswersTheChosenKey)
+{
+    entraComo(990, QStringLiteral("GENERICO"));
+    for (const QString &classe : Telas::classes()) {
+        if (NaoDirigiveis().contains(classe))
+            continue;
+        std::unique_ptr<QWidget> w(Telas::cria(classe));
+        auto *cad = qobject_cast<TfrmCad_SP *>(w.get());
+        if (!cad)
+            continue;
+        SCOPED_TRACE(classe.toStdString());
+        cad->Secundaria = true;
+        cad->show();
+        if (cad->QRY.isEmpty())
+            continue;
+        Local->Coringa.clear();
+        cad->dbg->selectRow(0);
+        cad->btnOK->click();
+        EXPECT_FALSE(Local->Coringa.isEmpty());
+        EXPECT_EQ(Local->Coringa, QString::number(cad->ChaveID));
+    }
+}
