@@ -1,46 +1,89 @@
 // Person search over a large registry: latency of the registration windows' searches by name fragment,
-// CPF and CNPJ (median and 95th percentile), after loading the persons in one statement.
-//   bench_pessoas [persons=1000000] [searches=50]
+// CPF and CNPJ (median and 95th percentile, medians of 3 rounds; the window's own query, rows read and
+// formatted), each beside
+// a raw reference of the same run (a bare index look-up of the same keys) and their ratio. Each kind
+// of search rotates over many texts, so that the cache does not hold all its rows.
+//   bench_pessoas [persons=1000000] [searches per kind=60]
 #include "tests/support/BenchEnv.h"
 #include "registries/pessoas/PessoaFisica.h"
 #include "registries/pessoas/PessoaJuridica.h"
 #include "core/DM.h"
 #include "core/Local.h"
+#include "core/db/BuscaPorChaves.h"
 #include "core/db/Query.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
-static void mede(const char *nome, int vezes, const std::function<int(int)> &busca)
+namespace {
+
+struct Medida {
+    double mediana = 0;
+    double p95 = 0;
+    double linhas = 0;
+};
+
+// Three rounds of `vezes` searches; the median round's median and 95th percentile.
+Medida mede(int vezes, const std::function<int(int)> &busca)
 {
-    std::vector<double> ms;
-    long linhas = 0;
-    for (int i = 0; i < vezes; ++i) {
-        QElapsedTimer t;
-        t.start();
-        linhas += busca(i);
-        ms.push_back(t.nsecsElapsed() / 1e6);
+    std::vector<Medida> rondas;
+    for (int r = 0; r < 3; ++r) {
+        std::vector<double> ms;
+        long linhas = 0;
+        for (int i = 0; i < vezes; ++i) {
+            QElapsedTimer t;
+            t.start();
+            linhas += busca(i);
+            ms.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        rondas.push_back({ms[ms.size() / 2], ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.95))],
+                          static_cast<double>(linhas) / vezes});
     }
-    std::sort(ms.begin(), ms.end());
-    const double mediana = ms[ms.size() / 2];
-    const double p95 = ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.95))];
-    std::printf("%-22s %4d searches: median %8.2f ms, p95 %8.2f ms, %.1f rows per search\n", nome, vezes, mediana, p95,
-                static_cast<double>(linhas) / vezes);
+    auto mediana = [&](double Medida::*campo) {
+        std::vector<double> v;
+        for (const Medida &m : rondas)
+            v.push_back(m.*campo);
+        std::sort(v.begin(), v.end());
+        return v[1];
+    };
+    return {mediana(&Medida::mediana), mediana(&Medida::p95), rondas.front().linhas};
 }
+
+// Runs a prepared query with one text parameter and answers how many rows it read.
+int abre(db::Query &q, const QString &texto, const std::function<void(db::Query &)> &depois = {})
+{
+    q.close();
+    q.bind(QStringLiteral("texto"), texto);
+    q.open();
+    if (depois)
+        depois(q);
+    return q.recordCount();
+}
+
+void linha(const char *nome, const Medida &tela, const Medida &bruta, bool comMeta)
+{
+    const bool ok = tela.mediana < 5.0 && tela.p95 < 20.0;
+    std::printf("%-30s median %7.2f ms  p95 %7.2f ms  %5.1f rows | raw median %6.2f ms  p95 %6.2f ms | ratio %5.1f / %5.1f%s\n",
+                nome, tela.mediana, tela.p95, tela.linhas, bruta.mediana, bruta.p95, tela.mediana / bruta.mediana,
+                tela.p95 / bruta.p95, comMeta ? (ok ? "  goal met" : "  OVER GOAL") : "");
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     testsupport::BenchEnv env(argc, argv);
-    const int pessoas = argc > 1 ? atoi(argv[1]) : 1000000;
-    const int vezes = argc > 2 ? atoi(argv[2]) : 50;
+    const int pessoas = env.arg(1, 1000000);
+    const int vezes = env.arg(2, 60);
 
 
-    // One in ten persons is a company; names combine first, middle and last names of 50 each.
+    // One in ten persons is a company; names combine first, middle and last names of 50 each. The name
+    // keys are written by the person table's triggers in the same statement.
     QElapsedTimer carga;
     carga.start();
     env.owner.exec(QStringLiteral(
@@ -68,39 +111,125 @@ int main(int argc, char **argv)
         "  select idPessoa, cdCPF, null from novas where flPessoaFisica returning 1)"
         " insert into tbgPessoaJuridica (idPessoa, nmRazaoSocial, cdCNPJ)"
         "  select idPessoa, nmPessoa || ' Ltda', cdCNPJ from novas where not flPessoaFisica;"
-        "alter table tbgPessoaFisica enable trigger user;"
-        "analyze tbgPessoa; analyze tbgPessoaFisica; analyze tbgPessoaJuridica;").arg(pessoas));
+        "alter table tbgPessoaFisica enable trigger user;").arg(pessoas));
     const double s = carga.nsecsElapsed() / 1e9;
     std::printf("load: %d persons in %.1f s = %.0f rows/s\n", pessoas, s, pessoas / s);
+    // As autovacuum leaves a table that is read more than written.
+    for (const char *t : {"tbgPessoa", "tbgPessoaNomeBusca", "tbgPessoaFisica", "tbgPessoaJuridica"})
+        env.owner.exec(QStringLiteral("vacuum analyze ") + QLatin1String(t));
+    QElapsedTimer aquece;
+    aquece.start();
+    env.dm.AqueceSessao();
+    std::printf("session warm-up made by the login: %.1f ms\n", aquece.nsecsElapsed() / 1e6);
 
-    const QStringList fragmentos = {QStringLiteral("joao beatriz"), QStringLiteral("Helena Kleber"),
-                                    QStringLiteral("mariana paulo"), QStringLiteral("sofia debora"),
-                                    QStringLiteral("lucas otavio")};
-    db::Query nome;
-    nome.setSQL(TPessoaFisica::SQLLista(TPessoaFisica::Filtro::Busca, 0));
-    mede("name fragment", vezes, [&](int i) {
-        nome.close();
-        nome.bind(QStringLiteral("texto"), fragmentos.at(i % fragmentos.size()));
-        nome.open();
-        return nome.recordCount();
-    });
+    const QStringList p = {"Ana", "Bruno", "Carla", "Daniel", "Eduarda", "Fábio", "Gabriela", "Heitor", "Isabela", "João",
+                           "Karina", "Lucas", "Mariana", "Nícolas", "Olívia", "Paulo", "Quitéria", "Rafael", "Sofia",
+                           "Tiago", "Úrsula", "Vítor", "Wagner", "Ximena", "Yara", "Zeca", "Antônio", "Beatriz", "Caio",
+                           "Débora", "Elias", "Flávia", "Gustavo", "Helena", "Ícaro", "Júlia", "Kléber", "Lívia",
+                           "Márcio", "Nathália", "Otávio", "Priscila", "Renato", "Sabrina", "Túlio", "Valéria",
+                           "Wesley", "Yuri", "Zilda", "Álvaro"};
+    const QStringList s2 = {"Moreira", "Silva", "Souza", "Araújo", "Gonçalves", "Lima", "Pereira", "Costa", "Ribeiro",
+                            "Martins", "Carvalho", "Almeida", "Lopes", "Soares", "Fernandes", "Vieira", "Barbosa",
+                            "Rocha", "Dias", "Nascimento", "Andrade", "Moraes", "Nunes", "Marques", "Machado", "Mendes",
+                            "Freitas", "Cardoso", "Ramos", "Teixeira", "Correia", "Cavalcanti", "Monteiro", "Batista",
+                            "Campos", "Pinto", "Farias", "Reis", "Borges", "Castro", "Sales", "Azevedo", "Prado",
+                            "Figueiredo", "Brandão", "Coelho", "Guimarães", "Xavier", "Queiroz", "Tavares"};
+    auto primeiro = [&](int i) { return p.at((i * 7) % p.size()); };
+    auto segundo = [&](int i) { return p.at((i * 11 + 3) % p.size()); };
+    auto sobrenome = [&](int i) { return s2.at((i * 13 + 5) % s2.size()); };
+    auto lower = [](const QString &t) { return t.toLower(); };
+
+    struct Tipo {
+        const char *nome;
+        std::function<QString(int)> texto;
+    };
+    // Fragments of whole or starting words: the goal applies.
+    const std::vector<Tipo> inteiras = {
+        {"two words (\"joao beatriz\")", [&](int i) { return lower(primeiro(i) + QLatin1Char(' ') + segundo(i)); }},
+        {"first name, case (\"JOÃO\")", [&](int i) { return primeiro(i).toUpper(); }},
+        {"surname, accents (\"Guimarães\")", [&](int i) { return sobrenome(i); }},
+        {"word start (\"guimar\")", [&](int i) { return lower(sobrenome(i).left(5)); }},
+        {"full name, 8 rows", [&](int i) { return primeiro(i) + QLatin1Char(' ') + segundo(i) + QLatin1Char(' ') + sobrenome(i); }},
+    };
+    // Fragments that begin inside a word: reported, no goal.
+    const std::vector<Tipo> parciais = {
+        {"inside, two words (\"oao beat\")", [&](int i) { return lower(primeiro(i).mid(1) + QLatin1Char(' ') + segundo(i).left(4)); }},
+        {"inside a surname (\"uimar\")", [&](int i) { return lower(sobrenome(i).mid(1, 5)); }},
+        {"inside, 3 letters (\"ria\")", [&](int i) { return lower(sobrenome(i).mid(2, 3)); }},
+    };
+
+    db::Query tela;
+    tela.setSQL(TPessoaFisica::SQLLista(TPessoaFisica::Filtro::Busca, 0));
+    auto buscaTela = [&](const QString &texto) {
+        tela.close();
+        TPessoaFisica::BindBusca(tela, 0, texto);
+        tela.open();
+        TPessoaFisica::FormataLista(tela);
+        return tela.recordCount();
+    };
+    // Raw references: the starts-with B-tree of the name keys, and the word index for fragments inside a word.
+    db::Query inicio;
+    inicio.setSQL(QStringLiteral(
+        "select idPessoa from tbgPessoaNomeBusca where flPessoaFisica"
+        " and dsChave >= fnSemAcento(:texto) and dsChave < fnSemAcento(:texto) || U&'\\+10FFFF' limit :limite"));
+    db::busca::bindLimite(inicio);
+    db::Query palavra;
+    palavra.setSQL(QStringLiteral(
+        "select idPessoa from tbgPessoa where fnChavesNomeParcial(nmPessoa)"
+        " @@ fnTermoNomeParcial('<' || split_part(fnSemAcento(:texto), ' ', 1), true) limit :limite"));
+    db::busca::bindLimite(palavra);
+
+    std::printf("\nname fragments of whole or starting words (goal: median < 5 ms, p95 < 20 ms; raw: starts-with B-tree)\n");
+    for (const Tipo &t : inteiras) {
+        const Medida m = mede(vezes, [&](int i) { return buscaTela(t.texto(i)); });
+        const Medida r = mede(vezes, [&](int i) { return abre(inicio, t.texto(i)); });
+        linha(t.nome, m, r, true);
+    }
+    std::printf("\nname fragments beginning inside a word (how far the word index gets; raw: word index alone)\n");
+    for (const Tipo &t : parciais) {
+        const Medida m = mede(vezes, [&](int i) { return buscaTela(t.texto(i)); });
+        const Medida r = mede(vezes, [&](int i) { return abre(palavra, t.texto(i)); });
+        linha(t.nome, m, r, false);
+    }
+
+    std::printf("\ndocuments (raw: B-tree look-up of the digits)\n");
     db::Query cpf;
     cpf.setSQL(TPessoaFisica::SQLLista(TPessoaFisica::Filtro::Busca, 4));
-    mede("CPF", vezes, [&](int i) {
-        cpf.close();
+    auto textoCPF = [&](int i) {
         const int g = 1 + (i * 7919) % pessoas;
-        cpf.bind(QStringLiteral("texto"), QString::number(g % 10 == 0 ? g + 1 : g).rightJustified(11, QLatin1Char('0')));
+        const QString d = QString::number(g % 10 == 0 ? g + 1 : g).rightJustified(11, QLatin1Char('0'));
+        // typed with its mask, as the search box takes it
+        return d.left(3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char('.') + d.mid(6, 3) + QLatin1Char('-') + d.mid(9);
+    };
+    const Medida mc = mede(vezes, [&](int i) {
+        cpf.close();
+        TPessoaFisica::BindBusca(cpf, 4, textoCPF(i));
         cpf.open();
+        TPessoaFisica::FormataLista(cpf);
         return cpf.recordCount();
     });
+    db::Query cpfBruto;
+    cpfBruto.setSQL(QStringLiteral("select idPessoa from tbgPessoaFisica where cdCPF = :texto"));
+    const Medida rc = mede(vezes, [&](int i) { return abre(cpfBruto, Local->RetornaNumeros(textoCPF(i))); });
+    linha("CPF (typed with its mask)", mc, rc, true);
+
     db::Query cnpj;
     cnpj.setSQL(TPessoaJuridica::SQLLista(false, true, 2));
-    mede("CNPJ", vezes, [&](int i) {
+    auto textoCNPJ = [&](int i) {
+        return QString::number(10 * (1 + (i * 7919) % (pessoas / 10))).rightJustified(14, QLatin1Char('0'));
+    };
+    const Medida mj = mede(vezes, [&](int i) {
         cnpj.close();
-        cnpj.bind(QStringLiteral("texto"), QString::number(10 * (1 + (i * 7919) % (pessoas / 10))).rightJustified(14, QLatin1Char('0')));
+        TPessoaJuridica::BindBusca(cnpj, 2, textoCNPJ(i));
         cnpj.open();
+        TPessoaJuridica::FormataLista(cnpj);
         return cnpj.recordCount();
     });
+    db::Query cnpjBruto;
+    cnpjBruto.setSQL(QStringLiteral("select idPessoa from tbgPessoaJuridica where cdCNPJ = :texto"));
+    const Medida rj = mede(vezes, [&](int i) { return abre(cnpjBruto, textoCNPJ(i)); });
+    linha("CNPJ", mj, rj, true);
+
     Local = nullptr;
     return 0;
 }

@@ -45,6 +45,14 @@ TDMPai::TDMPai()
           P("idFatura, nmLoginConectado, Retorno out"));
 }
 
+void TDMPai::AqueceSessao()
+{
+    try {
+        ADOConnection1.exec(QStringLiteral("select public.fnAqueceSessao()"));
+    } catch (const std::exception &) {
+    }
+}
+
 TDMPai::~TDMPai()
 {
     if (db::mainConnection() == &ADOConnection1)

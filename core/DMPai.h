@@ -24,6 +24,10 @@ public:
     db::StoredProc SPUFatura;
     db::StoredProc SPDFatura;
 
+    // Made once by the login: loads what the first search of a session would otherwise wait for (the
+    // accent dictionary of the name searches). A failure here only leaves that wait to the first search.
+    void AqueceSessao();
+
     // Any declared procedure component by name; throws when there is none.
     db::StoredProc &proc(const QString &componente);
     bool hasProc(const QString &componente) const;

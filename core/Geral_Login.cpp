@@ -39,7 +39,11 @@ bool TGeral::ConectaBD(QString &Erro)
 bool TGeral::Fazer_Login(const QString &Login, const QString &Senha, int idFilial)
 {
     LoginProcedure p(*this);
-    return p.executa(Login, Senha, idFilial);
+    if (!p.executa(Login, Senha, idFilial))
+        return false;
+    if (DM)
+        DM->AqueceSessao();
+    return true;
 }
 
 bool TGeral::AlteraSenha(QString &SenhaRetorno)

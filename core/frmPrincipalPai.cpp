@@ -506,6 +506,9 @@ void TfrmPrincipalPai::PosicionaLista()
 
 void TfrmPrincipalPai::edtPesquisaMenusChange(const QString &texto)
 {
+    // The result list is made when there is something to search (the box is cleared on every focus).
+    if (texto.isEmpty() && !lsbPesquisaMenus)
+        return;
     if (!lsbPesquisaMenus) {
         lsbPesquisaMenus = new QListWidget(this);
         lsbPesquisaMenus->setObjectName(QStringLiteral("lsbPesquisaMenus"));

@@ -34,25 +34,14 @@ QVector<ItemAcesso> OperacoesDosGrupos::Candidatas(int idVevev, int idSistema)
     return operacoes(idVevev, idSistema, false);
 }
 
-static void liga(const QString &proc, int idVevev, const QList<int> &ids)
-{
-    if (ids.isEmpty())
-        return;
-    db::Transaction tr(DM->ADOConnection1);
-    for (int id : ids)
-        db::executaProc(proc, {{"idOperacao", id}, {"idVevev", idVevev}, {"nmLoginConectado", LoginConectado()},
-                               {"Retorno", QVariant(), db::ParamDir::InOut}});
-    tr.commit();
-}
-
 void OperacoesDosGrupos::Adiciona(int idVevev, const QList<int> &ids)
 {
-    liga(QStringLiteral("SPIsegOperacaoVevev2"), idVevev, ids);
+    GravaAtribuicao(QStringLiteral("GrupoOperacoes"), idVevev, ids);
 }
 
 void OperacoesDosGrupos::Remove(int idVevev, const QList<int> &ids)
 {
-    liga(QStringLiteral("SPDsegOperacaoVevev2"), idVevev, ids);
+    GravaAtribuicao(QStringLiteral("GrupoOperacoes"), idVevev, {}, ids);
 }
 
 bool OperacoesDosGrupos::CodigoDaBusca(const QString &texto, int &cdOperacao)

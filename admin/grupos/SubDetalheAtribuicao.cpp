@@ -106,51 +106,8 @@ SubDetalheAtribuicao::Diferenca SubDetalheAtribuicao::Calcula(const QSet<int> &a
     return d;
 }
 
-void SubDetalheAtribuicao::insere(int idVevev, int idDetalhe) const
-{
-    const db::ArgProc retorno{QStringLiteral("Retorno"), QVariant(), db::ParamDir::InOut};
-    switch (m_tipo) {
-    case Usuarios:
-        db::executaProc(QStringLiteral("SPIsegUsuarioVevev2"), {{"idVevev", idVevev}, {"idPessoa", idDetalhe},
-                                                                {"nmLoginConectado", LoginConectado()}, retorno});
-        break;
-    case TiposMovimento:
-        db::executaProc(QStringLiteral("SPIsegVisibilidadeTipoMovimento2"),
-                        {{"idVisibilidadeTipoMovimento", QVariant(), db::ParamDir::InOut}, {"idVevev", idVevev},
-                         {"idTipoMovimento", idDetalhe}, retorno});
-        break;
-    case TiposItem:
-        db::executaProc(QStringLiteral("SPIestVevevTipoItem"), {{"idVevev", idVevev}, {"idTipoItem", idDetalhe}, retorno});
-        break;
-    }
-}
-
-void SubDetalheAtribuicao::exclui(int idVevev, int idDetalhe) const
-{
-    const db::ArgProc retorno{QStringLiteral("Retorno"), QVariant(), db::ParamDir::InOut};
-    switch (m_tipo) {
-    case Usuarios:
-        db::executaProc(QStringLiteral("SPDsegUsuarioVevev2"), {{"idVevev", idVevev}, {"idPessoa", idDetalhe},
-                                                                {"nmLoginConectado", LoginConectado()}, retorno});
-        break;
-    case TiposMovimento:
-        db::executaProc(QStringLiteral("SPDsegVisibilidadeTipoMovimento2"),
-                        {{"idTipoMovimento", idDetalhe}, {"idVevev", idVevev}, retorno});
-        break;
-    case TiposItem:
-        db::executaProc(QStringLiteral("SPDestVevevTipoItem"), {{"idVevev", idVevev}, {"idTipoItem", idDetalhe}, retorno});
-        break;
-    }
-}
-
 void SubDetalheAtribuicao::Grava(int idVevev, const Diferenca &d) const
 {
-    if (d.vazia())
-        return;
-    db::Transaction tr(DM->ADOConnection1);
-    for (int id : d.inserir)
-        insere(idVevev, id);
-    for (int id : d.excluir)
-        exclui(idVevev, id);
-    tr.commit();
+    static const char *const listas[] = {"GrupoUsuarios", "GrupoTiposMovimento", "GrupoTiposItem"};
+    GravaAtribuicao(QString::fromLatin1(listas[m_tipo]), idVevev, d.inserir, d.excluir);
 }

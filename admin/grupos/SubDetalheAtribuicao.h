@@ -42,11 +42,9 @@ public:
     };
     // Items in list order: checked and not stored before are inserted, unchecked and stored are removed.
     static Diferenca Calcula(const QSet<int> &antes, const QList<QPair<int, bool>> &marcados);
-    // Writes only the difference, all or nothing; throws on a server error after rolling back.
+    // Writes only the difference, in one call, all or nothing; throws on a refusal or a server error.
     void Grava(int idVevev, const Diferenca &d) const;
 
 private:
-    void insere(int idVevev, int idDetalhe) const;
-    void exclui(int idVevev, int idDetalhe) const;
     Tipo m_tipo;
 };

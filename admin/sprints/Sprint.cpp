@@ -1,4 +1,5 @@
 #include "admin/sprints/Sprint.h"
+#include "admin/grupos/ChamadaProc.h"
 
 #include "core/SessaoUsuario.h"
 #include "core/db/Consulta.h"
@@ -129,14 +130,6 @@ int TSprint::ProximaPrioridade(int idSprint, int idUsuarioResponsavel)
 }
 
 namespace {
-QString listaDeInteiros(const QList<int> &ids)
-{
-    QStringList t;
-    for (int i : ids)
-        t << QString::number(i);
-    return QStringLiteral("{") + t.join(QLatin1Char(',')) + QStringLiteral("}");
-}
-
 QList<int> inteirosDaLista(const QVariant &v)
 {
     QList<int> r;
@@ -158,7 +151,7 @@ int TSprint::AdicionaProtocolos(const TSessaoUsuario &sessao, int idSprint, cons
     db::Transaction t(*db::mainConnection());
     db::StoredProc sp(QStringLiteral("SPIproProtocoloSprint_Lote"));
     const QVariantMap saida = sp.executa({{QStringLiteral("idSprint"), idSprint},
-                                          {QStringLiteral("idsProtocolo"), listaDeInteiros(ids)},
+                                          {QStringLiteral("idsProtocolo"), ListaDeInteiros(ids)},
                                           {QStringLiteral("idUsuarioResponsavel"), qMax(0, idUsuarioResponsavel)},
                                           {QStringLiteral("idDepartamento"), qMax(0, idDepartamento)},
                                           {QStringLiteral("idUsuarioInseriu"), sessao.idUsuario},
@@ -205,7 +198,7 @@ int TSprint::ImportaDoAnterior(const TSessaoUsuario &sessao, int idSprintAtual, 
     db::Transaction t(*db::mainConnection());
     db::StoredProc sp(QStringLiteral("SPIproProtocoloSprint_Importa"));
     const QVariantMap saida = sp.executa({{QStringLiteral("idSprintAtual"), idSprintAtual},
-                                          {QStringLiteral("idsProtocoloSprint"), listaDeInteiros(idsProtocoloSprint)},
+                                          {QStringLiteral("idsProtocoloSprint"), ListaDeInteiros(idsProtocoloSprint)},
                                           {QStringLiteral("idUsuario"), sessao.idUsuario},
                                           {QStringLiteral("dtHistorico"), sessao.DataServidor()},
                                           {QStringLiteral("qtCopiados"), QVariant(), db::ParamDir::Out},

@@ -19,8 +19,6 @@ QVector<ItemAcesso> listaAcessos(db::Query &q, int colunas)
     return r;
 }
 
-const db::ArgProc retornoInOut() { return {QStringLiteral("Retorno"), QVariant(), db::ParamDir::InOut}; }
-
 } // namespace
 
 QVector<ItemAcesso> AcessosUsuario::Itens(Lista l, bool somenteTombamento) const
@@ -172,88 +170,16 @@ QVector<ItemAcesso> AcessosUsuario::Candidatos(Lista l, int idRegional, int idFi
     return listaAcessos(q, colunas);
 }
 
-static void insere(AcessosUsuario::Lista l, int u, int chave)
+static QString nomeDaLista(AcessosUsuario::Lista l)
 {
-    switch (l) {
-    case AcessosUsuario::Filiais:
-        db::executaProc(QStringLiteral("SPIsegVisibilidadeFilial"),
-                        {{"idVisibilidadeFilial", QVariant(), db::ParamDir::InOut}, {"idUsuario", u}, {"idFilial", chave},
-                         retornoInOut()});
-        break;
-    case AcessosUsuario::Grupos:
-        db::executaProc(QStringLiteral("SPIsegUsuarioVevev2"),
-                        {{"idVevev", chave}, {"idPessoa", u}, {"nmLoginConectado", LoginConectado()}, retornoInOut()});
-        break;
-    case AcessosUsuario::Locais:
-        db::executaProc(QStringLiteral("SPIestUsuarioLocal"), {{"idUsuario", u}, {"idLocal", chave}});
-        break;
-    case AcessosUsuario::TiposItem:
-        db::executaProc(QStringLiteral("SPIestUsuarioTipoItem"), {{"idUsuario", u}, {"idTipoItem", chave}});
-        break;
-    case AcessosUsuario::TiposMovimento:
-        db::executaProc(QStringLiteral("SPIsegVisibilidadeTipoMovimento"),
-                        {{"idVisibilidadeTipoMovimento", QVariant(), db::ParamDir::InOut}, {"idUsuario", u},
-                         {"idTipoMovimento", chave}, retornoInOut()});
-        break;
-    case AcessosUsuario::Empresas:
-        db::executaProc(QStringLiteral("SPIsegVisibilidadeEmpresa"),
-                        {{"idVisibilidadeEmpresa", QVariant(), db::ParamDir::InOut}, {"idUsuario", u},
-                         {"idEmpresa", chave}, retornoInOut()});
-        break;
-    case AcessosUsuario::Rubricas:
-        db::executaProc(QStringLiteral("SPIfolVisibilidadeRubrica"),
-                        {{"idVisibilidadeRubrica", QVariant(), db::ParamDir::InOut}, {"idUsuario", u},
-                         {"idRubrica", chave}, retornoInOut()});
-        break;
-    }
-}
-
-static void exclui(AcessosUsuario::Lista l, int u, int chave)
-{
-    switch (l) {
-    case AcessosUsuario::Filiais: {
-        db::executaProc(QStringLiteral("SPDsegVisibilidadeFilial"), {{"idFilial", chave}, {"idUsuario", u}, retornoInOut()});
-        // The user's stock locations in that branch go with it.
-        db::Query q;
-        q.setSQL(QStringLiteral("select UL.idLocal from estUsuarioLocal UL join estLocal L on L.idLocal = UL.idLocal"
-                                " where UL.idUsuario = :u and L.idFilial = :f order by UL.idLocal"));
-        q.bind(QStringLiteral("u"), u).bind(QStringLiteral("f"), chave);
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            db::executaProc(QStringLiteral("SPDestUsuarioLocal"), {{"idUsuario", u}, {"idLocal", q.field(0).asInteger()}});
-        break;
-    }
-    case AcessosUsuario::Grupos:
-        db::executaProc(QStringLiteral("SPDsegUsuarioVevev2"),
-                        {{"idVevev", chave}, {"idPessoa", u}, {"nmLoginConectado", LoginConectado()}, retornoInOut()});
-        break;
-    case AcessosUsuario::Locais:
-        db::executaProc(QStringLiteral("SPDestUsuarioLocal"), {{"idUsuario", u}, {"idLocal", chave}});
-        break;
-    case AcessosUsuario::TiposItem:
-        db::executaProc(QStringLiteral("SPDestUsuarioTipoItem"), {{"idUsuario", u}, {"idTipoItem", chave}});
-        break;
-    case AcessosUsuario::TiposMovimento:
-        db::executaProc(QStringLiteral("SPDsegVisibilidadeTipoMovimento"),
-                        {{"idTipoMovimento", chave}, {"idUsuario", u}, retornoInOut()});
-        break;
-    case AcessosUsuario::Empresas:
-        db::executaProc(QStringLiteral("SPDsegVisibilidadeEmpresa"), {{"idEmpresa", chave}, {"idUsuario", u}, retornoInOut()});
-        break;
-    case AcessosUsuario::Rubricas:
-        db::executaProc(QStringLiteral("SPDfolVisibilidadeRubrica"), {{"idRubrica", chave}, {"idUsuario", u}, retornoInOut()});
-        break;
-    }
+    static const char *const nomes[] = {"UsuarioFiliais",        "UsuarioGrupos",   "UsuarioLocais",  "UsuarioTiposItem",
+                                        "UsuarioTiposMovimento", "UsuarioEmpresas", "UsuarioRubricas"};
+    return QString::fromLatin1(nomes[l]);
 }
 
 void AcessosUsuario::Adiciona(Lista l, const QList<int> &chaves) const
 {
-    if (chaves.isEmpty())
-        return;
-    db::Transaction tr(DM->ADOConnection1);
-    for (int chave : chaves)
-        insere(l, m_idUsuario, chave);
-    tr.commit();
+    GravaAtribuicao(nomeDaLista(l), m_idUsuario, chaves);
 }
 
 QString AcessosUsuario::RecusaRemocao(Lista l, const QList<int> &chaves) const
@@ -279,8 +205,8 @@ QString AcessosUsuario::Remove(Lista l, const QList<int> &chaves) const
     const QString recusa = RecusaRemocao(l, chaves);
     if (!recusa.isEmpty())
         return recusa;
-    for (int chave : chaves)
-        exclui(l, m_idUsuario, chave);
+    // Removing branches also removes the user's stock locations in them, in the same call.
+    GravaAtribuicao(nomeDaLista(l), m_idUsuario, {}, chaves);
     tr.commit();
     return QString();
 }

@@ -131,10 +131,7 @@ UsuarioCadastro::Resultado UsuarioCadastro::Grava(Modo modo, DadosUsuario &d, co
     }
     // A refusal of any call below throws and the transaction takes back what came before it.
     if (modo == Inclusao)
-        for (int i = 1; i < filiais.size(); ++i)
-            db::executaProc(QStringLiteral("SPIsegVisibilidadeFilial"),
-                            {{"idVisibilidadeFilial", QVariant(), db::ParamDir::InOut}, {"idUsuario", d.idPessoa},
-                             {"idFilial", filiais[i]}, {"Retorno", QVariant(), db::ParamDir::InOut}});
+        GravaAtribuicao(QStringLiteral("UsuarioFiliais"), d.idPessoa, filiais.mid(1));
     if (!dtInativo.isNull())
         RetiraAcessosDeInativo(d.idPessoa);
     tr.commit();
@@ -146,19 +143,18 @@ UsuarioCadastro::Resultado UsuarioCadastro::Grava(Modo modo, DadosUsuario &d, co
 
 void UsuarioCadastro::RetiraAcessosDeInativo(int idPessoa)
 {
-    db::Query q;
-    q.setSQL(QStringLiteral("select idVevev from segUsuarioVevev where idPessoa = :id order by idVevev"));
-    q.bind(QStringLiteral("id"), idPessoa);
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        db::executaProc(QStringLiteral("SPDsegUsuarioVevev2"),
-                        {{"idVevev", q.fieldByName(QStringLiteral("idVevev")).asInteger()}, {"idPessoa", idPessoa},
-                         {"nmLoginConectado", LoginConectado()}, {"Retorno", QVariant(), db::ParamDir::InOut}});
-    q.close();
-    q.setSQL(QStringLiteral("select idLocal from estUsuarioLocal where idUsuario = :id order by idLocal"));
-    q.bind(QStringLiteral("id"), idPessoa);
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        db::executaProc(QStringLiteral("SPDestUsuarioLocal"),
-                        {{"idUsuario", idPessoa}, {"idLocal", q.fieldByName(QStringLiteral("idLocal")).asInteger()}});
+    const auto chaves = [idPessoa](const QString &sql) {
+        db::Query q;
+        q.setSQL(sql);
+        q.bind(QStringLiteral("id"), idPessoa);
+        q.open();
+        QList<int> r;
+        for (q.first(); !q.eof(); q.next())
+            r << q.field(0).asInteger();
+        return r;
+    };
+    GravaAtribuicao(QStringLiteral("UsuarioGrupos"), idPessoa, {},
+                    chaves(QStringLiteral("select idVevev from segUsuarioVevev where idPessoa = :id order by idVevev")));
+    GravaAtribuicao(QStringLiteral("UsuarioLocais"), idPessoa, {},
+                    chaves(QStringLiteral("select idLocal from estUsuarioLocal where idUsuario = :id order by idLocal")));
 }

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <optional>
 
-#include "core/db/Query.h"
 
 namespace report {
 
@@ -138,14 +137,11 @@ public:
     // ---- EvalContext
     QVariant field(const QString &dataset, const QString &name) const override
     {
-        db::Query *q = query(dataset);
+        RowSource *q = query(dataset);
         const int col = q->fieldIndex(name);
         if (col < 0)
             throw ReportError(QStringLiteral("Campo desconhecido no relatório: %1.\"%2\"").arg(dataset, name));
-        const int row = q->recNo();
-        if (row < 0 || row >= q->recordCount())
-            return QVariant();
-        return q->cell(row, col);
+        return q->value(col);
     }
 
     QVariant variable(const QString &name) const override
@@ -180,9 +176,9 @@ private:
         const Group *group = nullptr;
     };
 
-    db::Query *query(const QString &name) const
+    RowSource *query(const QString &name) const
     {
-        db::Query *q = m_ds.value(name.toLower());
+        RowSource *q = m_ds.value(name.toLower());
         if (!q)
             throw ReportError(QStringLiteral("Conjunto de dados não informado ao relatório: %1").arg(name));
         return q;
@@ -510,16 +506,15 @@ private:
     std::shared_ptr<ChartData> chart(const Object &o)
     {
         auto data = std::make_shared<ChartData>();
-        db::Query *q = query(o.dataset);
-        const int save = q->recNo();
-        for (int r = 0; r < q->recordCount(); ++r) {
-            q->setRecNo(r);
+        RowSource *q = query(o.dataset);
+        const int save = q->current();
+        for (int r = 0; q->seek(r); ++r) {
             data->labels << o.chartLabel.eval(*this);
             QVariant v;
             o.chartValue.eval(*this, &v);
             data->values << v.toDouble();
         }
-        q->setRecNo(save);
+        q->seek(save);
         return data;
     }
 
@@ -542,23 +537,33 @@ private:
         }
     }
 
+    // Rows of a data block: the subset of a detail, or every row of the dataset, read as they come.
+    struct Rows {
+        RowSource *q;
+        const QVector<int> *subset;
+        int at(int i) const { return subset ? (i < subset->size() ? (*subset)[i] : -1) : i; }
+        bool seek(int i) const
+        {
+            const int r = at(i);
+            return r >= 0 && q->seek(r);
+        }
+    };
+
     // Height the rest of the group at level `gi` takes, from the current row on.
-    double groupHeight(const DataBlock &b, db::Query *q, const QVector<int> &rows, int pos, int gi)
+    double groupHeight(const DataBlock &b, const Rows &rows, int pos, int gi)
     {
-        const int save = q->recNo();
         const double w = columnWidth(*b.band);
         double h = 0;
         const QVariantList start = groupKeys(b);
         int n = 0;
-        for (int i = pos; i < rows.size(); ++i) {
-            q->setRecNo(rows[i]);
+        for (int i = pos; rows.seek(i); ++i) {
             const QVariantList k = groupKeys(b);
             if (k.mid(0, gi + 1) != start.mid(0, gi + 1))
                 break;
             if (n++ % b.band->columns == 0)
                 h += totalHeight(*b.band, w);
         }
-        q->setRecNo(save);
+        rows.seek(pos);
         for (int j = gi; j < int(b.groups.size()); ++j) {
             if (b.groups[j]->header) h += totalHeight(*b.groups[j]->header, m_page->bodyWidth());
             if (b.groups[j]->footer) h += totalHeight(*b.groups[j]->footer, m_page->bodyWidth());
@@ -572,20 +577,12 @@ private:
             runSubreport(b.subreport);
             return;
         }
-        db::Query *q = query(b.dataset);
-        QVector<int> all;
-        if (!subset) {
-            all.resize(q->recordCount());
-            for (int i = 0; i < all.size(); ++i)
-                all[i] = i;
-            subset = &all;
-        }
-        const QVector<int> &rows = *subset;
+        const Rows rows{query(b.dataset), subset};
         resetAggs(AggInfo::Running, &b);
         QVariantList prev;
         int shadeRow = 0;
-        for (int i = 0; i < rows.size(); ++i) {
-            q->setRecNo(rows[i]);
+        int i = 0;
+        for (; rows.seek(i); ++i) {
             int changed = -1;
             QVariantList keys = groupKeys(b);
             if (i == 0) {
@@ -594,9 +591,9 @@ private:
                 for (int gi = 0; gi < keys.size(); ++gi)
                     if (keys[gi] != prev[gi]) { changed = gi; break; }
                 if (changed >= 0) {
-                    q->setRecNo(rows[i - 1]);   // footers show the group that ends
+                    rows.seek(i - 1);   // footers show the group that ends
                     closeGroups(b, changed);
-                    q->setRecNo(rows[i]);
+                    rows.seek(i);
                 }
             }
             prev = keys;
@@ -608,7 +605,7 @@ private:
                     if (g->startNewPage && m_hasBody)
                         newPage();
                     else if (g->keepTogether && m_hasBody) {
-                        const double gh = groupHeight(b, q, rows, i, gi);
+                        const double gh = groupHeight(b, rows, i, gi);
                         const double room = limit() - m_page->marginTop;
                         if (m_y + gh > limit() && gh <= room)
                             newPage();
@@ -632,25 +629,25 @@ private:
             for (const auto &s : b.subs) {
                 if (s.detail) {
                     flushColumns();
-                    runDetail(s, q);
-                    q->setRecNo(rows[i]);
+                    runDetail(s, rows.q);
+                    rows.seek(i);
                 } else if (!s.page.isEmpty()) {
                     flushColumns();
                     runSubreport(s.page);
-                    q->setRecNo(rows[i]);
+                    rows.seek(i);
                 }
             }
         }
-        if (!rows.isEmpty()) {
-            q->setRecNo(rows.last());
+        if (i > 0) {
+            rows.seek(i - 1);
             closeGroups(b, 0);
         }
         flushColumns();
     }
 
-    void runDetail(const DataBlock::Sub &s, db::Query *master)
+    void runDetail(const DataBlock::Sub &s, RowSource *master)
     {
-        db::Query *dq = query(s.detail->dataset);
+        RowSource *dq = query(s.detail->dataset);
         if (s.linkDetail.isEmpty()) {
             runBlock(*s.detail, nullptr);
             return;
@@ -660,8 +657,8 @@ private:
             const int col = dq->fieldIndex(s.linkDetail);
             if (col < 0)
                 throw ReportError(QStringLiteral("Campo de ligação desconhecido: %1.%2").arg(s.detail->dataset, s.linkDetail));
-            for (int r = 0; r < dq->recordCount(); ++r)
-                index[plainText(dq->cell(r, col))].push_back(r);
+            for (int r = 0; dq->seek(r); ++r)
+                index[plainText(dq->value(col))].push_back(r);
         }
         const QString key = plainText(field(masterName(master), s.linkMaster));
         const QVector<int> rows = m_detailIndex[s.detail.get()].value(key);
@@ -669,7 +666,7 @@ private:
             runBlock(*s.detail, &rows);
     }
 
-    QString masterName(db::Query *q) const
+    QString masterName(RowSource *q) const
     {
         for (auto it = m_ds.constBegin(); it != m_ds.constEnd(); ++it)
             if (it.value() == q)

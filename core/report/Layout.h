@@ -9,9 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/report/RowSource.h"
 #include "core/report/Template.h"
-
-namespace db { class Query; }
 
 namespace report {
 
@@ -63,7 +62,7 @@ struct RenderedPage {
     std::shared_ptr<const Template> tpl;   // keeps the styles alive
 };
 
-using Datasets = QHash<QString, db::Query *>;   // keys in lower case
+using Datasets = QHash<QString, RowSource *>;   // keys in lower case
 using Variables = QHash<QString, QVariant>;     // keys in lower case
 using PageSink = std::function<void(RenderedPage &)>;
 

@@ -95,7 +95,24 @@ bool Report::loadFromData(const QByteArray &xml, const QString &name, const QStr
 
 QString Report::templateName() const { return m_tpl ? m_tpl->name : QString(); }
 
-void Report::setDataset(const QString &name, db::Query *query) { m_datasets.insert(name.toLower(), query); }
+void Report::setDataset(const QString &name, db::Query *query)
+{
+    auto &owned = m_queryRows[name.toLower()];
+    owned = std::make_shared<QueryRows>(query);
+    m_datasets.insert(name.toLower(), owned.get());
+}
+
+void Report::setDataset(const QString &name, RowSource *rows)
+{
+    m_datasets.insert(name.toLower(), rows);
+    m_queryRows.remove(name.toLower());
+}
+
+void Report::clearDatasets()
+{
+    m_datasets.clear();
+    m_queryRows.clear();
+}
 
 void Report::setVariable(const QString &name, const QVariant &value) { m_variables.insert(name.toLower(), value); }
 

@@ -36,7 +36,7 @@ struct PreviewOptions {
 //
 //   report::Report r;
 //   if (!r.load("AlteracaoVevev")) ...;               // "Relatorios/AlteracaoVevev.xml"
-//   r.setDataset("frxDBDataset1", &qry);              // any opened db::Query
+//   r.setDataset("frxDBDataset1", &qry);              // any opened db::Query, or a RowSource
 //   r.setVariable("Vevev", "Vevev: ADMINISTRADORES");
 //   r.preview(this);  or  r.exportPdf(path);  or  r.print();
 //
@@ -63,8 +63,11 @@ public:
     QString templateFile() const { return m_file; }
     bool loaded() const { return bool(m_tpl); }
 
+    // An opened query (all its rows in memory), or any row source, e.g. a QueryBatches that reads a
+    // long query a batch at a time; the report does not own either.
     void setDataset(const QString &name, db::Query *query);
-    void clearDatasets() { m_datasets.clear(); }
+    void setDataset(const QString &name, RowSource *rows);
+    void clearDatasets();
     void setVariable(const QString &name, const QVariant &value);
     QVariant variable(const QString &name) const;
     void hidePage(int index);            // page of the template, counted from 0
@@ -103,6 +106,7 @@ private:
     QString m_file;
     QString m_error;
     Datasets m_datasets;
+    QHash<QString, std::shared_ptr<QueryRows>> m_queryRows;   // the rows of the queries given, by dataset
     Variables m_variables;
     QSet<int> m_hiddenIndexes;
     QSet<QString> m_hiddenNames;

@@ -225,4 +225,24 @@ QString numeroCurto(double valor, int casas)
     return s.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+// Places the digits of `texto` in `mascara` ('9' per digit) when their count fits it exactly.
+static QString aplicaMascaraDigitos(const QString &texto, const QString &mascara)
+{
+    QString digitos;
+    for (const QChar c : texto)
+        if (c.isDigit())
+            digitos += c;
+    if (digitos.size() != mascara.count(QLatin1Char('9')))
+        return texto.trimmed();
+    QString out;
+    int i = 0;
+    for (const QChar c : mascara)
+        out += c == QLatin1Char('9') ? digitos.at(i++) : c;
+    return out;
+}
+
+QString CPF(const QString &texto) { return aplicaMascaraDigitos(texto, QStringLiteral("999.999.999-99")); }
+
+QString CNPJ(const QString &texto) { return aplicaMascaraDigitos(texto, QStringLiteral("99.999.999/9999-99")); }
+
 } // namespace formatos

@@ -25,4 +25,9 @@ QString formataNumero(const QString &formato, double valor);
 // A number with up to `casas` decimals, decimal comma, no trailing zeros ("#.##" style).
 QString numeroCurto(double valor, int casas);
 
+// CPF as 999.999.999-99 and CNPJ as 99.999.999/9999-99 when the text holds 11 (or 14) digits; any
+// other text comes back trimmed.
+QString CPF(const QString &texto);
+QString CNPJ(const QString &texto);
+
 } // namespace formatos

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace db { class StoredProc; }
+namespace db { class StoredProc; class Query; }
 
 // What the natural-person window holds in its data tab (texts as typed; CPF and mobile as bare digits).
 struct TDadosPessoaFisica {
@@ -58,9 +58,14 @@ public:
     static void PreencheParametros(db::StoredProc &sp, const TDadosPessoaFisica &d);
 
     // The list query of the window: by key (":idPessoa"), by the search item (":texto"; 0 name, 1 social
-    // name, 2 telephone, 3 RG, 4 CPF digits), or the first 20 by name.
+    // name, 2 telephone, 3 RG, 4 CPF digits), or the first 20 by name. The name search shows at most
+    // db::busca::LimiteGrade persons (":limite").
     enum class Filtro { Nenhum, Chave, Busca };
     static QString SQLLista(Filtro filtro, int itemBusca);
+    // Binds the search parameters of SQLLista for the text as typed.
+    static void BindBusca(db::Query &q, int itemBusca, const QString &texto);
+    // Display columns computed for the rows read (the formatted CPF).
+    static void FormataLista(db::Query &q);
 
     // Insert (idPessoa 0, with the pending last wishes) or update, as the natural-person screen saves;
     // returns the person's key. All or nothing: a refusal throws db::ProcedimentoRecusado and leaves

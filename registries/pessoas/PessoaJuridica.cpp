@@ -4,6 +4,9 @@
 #include "core/util/Validadores.h"
 #include "core/Senha.h"
 #include "core/db/StoredProc.h"
+#include "core/db/BuscaPorChaves.h"
+#include "core/db/SqlText.h"
+#include "core/util/FormatosBR.h"
 
 const QString TPessoaJuridica::MsgCNPJInvalido = QStringLiteral("ATENÇÃO! O número do CNPJ é inválido!");
 
@@ -92,20 +95,41 @@ int TPessoaJuridica::Grava(const TDadosPessoaJuridica &d, int idPessoa, const QS
 
 QString TPessoaJuridica::SQLLista(bool porChave, bool buscando, int itemBusca)
 {
+    // The trade-name search starts from the bounded keys of fnBuscaPessoaNome; the formatted CNPJ is
+    // filled in by FormataLista for the rows shown.
+    const bool porNome = buscando && itemBusca == 0;
     QString sql = QStringLiteral(
         "select P.idPessoa, P.nmPessoa, P.cdTelefones, P.dsEmail, J.cdCNPJ, J.nmRazaoSocial, S.flSenhaGravada,"
-        " J.dsEmailResponsavel, formatarCNPJ(J.cdCNPJ) as cdCNPJ_Formatado"
-        " from TbgPessoaJuridica J join TbgPessoa P on P.idPessoa = J.idPessoa"
-        " join vwPessoaJuridicaSenhaGravada S on S.idPessoa = J.idPessoa where 1 = 1");
+        " J.dsEmailResponsavel, null::varchar as cdCNPJ_Formatado");
+    sql += porNome ? QStringLiteral(" from public.fnBuscaPessoaNome(:texto, false, :limite) K(idPessoa)"
+                                    " join TbgPessoa P on P.idPessoa = K.idPessoa"
+                                    " join TbgPessoaJuridica J on J.idPessoa = P.idPessoa")
+                   : QStringLiteral(" from TbgPessoaJuridica J join TbgPessoa P on P.idPessoa = J.idPessoa");
+    sql += QStringLiteral(" join vwPessoaJuridicaSenhaGravada S on S.idPessoa = J.idPessoa where 1 = 1");
     if (porChave)
         sql += QStringLiteral(" and J.idPessoa = :id");
     if (buscando) {
         sql += itemBusca == 2 ? QStringLiteral(" and J.cdCNPJ = :texto")
                : itemBusca == 1 ? QStringLiteral(" and fnSemAcento(J.nmRazaoSocial) like '%' || fnSemAcento(:texto) || '%'")
-                                : QStringLiteral(" and fnSemAcento(P.nmPessoa) like '%' || fnSemAcento(:texto) || '%'");
+                                : QString();
     }
     sql += QStringLiteral(" order by P.nmPessoa");
     if (!buscando)
         sql += QStringLiteral(" limit 25");
     return sql;
+}
+
+void TPessoaJuridica::BindBusca(db::Query &q, int itemBusca, const QString &texto)
+{
+    if (itemBusca == 0) {
+        q.bind(QStringLiteral("texto"), texto);
+        db::busca::bindLimite(q);
+    } else {
+        q.bind(QStringLiteral("texto"), itemBusca == 2 ? util::RetornaNumeros(texto) : db::EscapaLike(texto));
+    }
+}
+
+void TPessoaJuridica::FormataLista(db::Query &q)
+{
+    db::busca::formataColuna(q, QStringLiteral("cdCNPJ"), QStringLiteral("cdCNPJ_Formatado"), formatos::CNPJ);
 }

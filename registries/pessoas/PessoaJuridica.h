@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-namespace db { class StoredProc; }
+namespace db { class StoredProc; class Query; }
 
 // What the legal-person window holds in its data tab.
 struct TDadosPessoaJuridica {
@@ -35,8 +35,13 @@ public:
     static void DeclaraDelete(db::StoredProc &sp);
     static void PreencheParametros(db::StoredProc &sp, const TDadosPessoaJuridica &d);
     // The list query of the window: by key (":id"), by the search item (":texto"; 0 trade name, 1 legal
-    // name, 2 CNPJ digits), or the first 25.
+    // name, 2 CNPJ digits), or the first 25. The trade-name search shows at most db::busca::LimiteGrade
+    // companies (":limite").
     static QString SQLLista(bool porChave, bool buscando, int itemBusca);
+    // Binds the search parameters of SQLLista for the text as typed.
+    static void BindBusca(db::Query &q, int itemBusca, const QString &texto);
+    // Display columns computed for the rows read (the formatted CNPJ).
+    static void FormataLista(db::Query &q);
 
     // Insert (idPessoa 0) or update, as the legal-person screen saves; returns the key. A refusal
     // throws db::ProcedimentoRecusado.

@@ -11,7 +11,7 @@
 #include "core/ui/Listas.h"
 #include "core/ui/Tag.h"
 #include "core/Telas.h"
-#include "core/db/SqlText.h"
+#include "core/db/BuscaPorChaves.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -31,6 +31,7 @@ TfrmCadPessoaFisica::TfrmCadPessoaFisica(QWidget *parent) : TfrmCad_SP(parent)
     AplicaMetadados(this);
     DefineTabela(QStringLiteral("tbgPessoa"), QStringLiteral("idPessoa"));
     BaseExecutaProcs = false;   // the person (and the wishes typed with it) is written by TPessoaFisica
+    BaseAbreQry = false;   // MontaQry opens the list to format the CPF of the rows read
     cmbLocalizaPor->addItems({QStringLiteral("Nome"), QStringLiteral("Nome Social"), QStringLiteral("Telefone"),
                               QStringLiteral("RG"), QStringLiteral("CPF")});
 
@@ -135,6 +136,7 @@ QString TfrmCadPessoaFisica::CPF() const { return Local->RetornaNumeros(EdtCdCPF
 void TfrmCadPessoaFisica::MontaQry(bool PreencherCampos)
 {
     const TOperacao op = GetOp();
+    QRY.close();
     QRY.clearParams();
     using F = TPessoaFisica::Filtro;
     const bool porChave = op == TOperacao::i || op == TOperacao::u || PreencherCampos || LocalizaID;
@@ -144,10 +146,17 @@ void TfrmCadPessoaFisica::MontaQry(bool PreencherCampos)
         QRY.bind(QStringLiteral("idPessoa"), ChaveID);
         LocalizaID = false;
     } else if (op == TOperacao::l) {
-        const QString texto = EdtTextoLocaliza->text();
-        // the first three items search parts of the text; the others compare it whole
-        QRY.bind(QStringLiteral("texto"), item == 4 ? Local->RetornaNumeros(texto) : item == 3 ? texto : db::EscapaLike(texto));
+        TPessoaFisica::BindBusca(QRY, item, EdtTextoLocaliza->text());
     }
+    QRY.open();
+    TPessoaFisica::FormataLista(QRY);
+}
+
+void TfrmCadPessoaFisica::btnLocalizaClick()
+{
+    TfrmCad_SP::btnLocalizaClick();
+    if (cmbLocalizaPor->currentIndex() == 0 && QRY.active())
+        lblQtdResultado->setText(db::busca::textoQuantidade(QRY.recordCount()));
 }
 
 void TfrmCadPessoaFisica::SetVisible()

@@ -55,6 +55,7 @@ public slots:
     void tbtGravaClick() override;
     void btnOKClick() override;
     void dbgDblClick() override;
+    void btnLocalizaClick() override;
     void EdtCdCPFExit();
     void cmbProfissaoChange();
     void btnUltimoDesejoClick();

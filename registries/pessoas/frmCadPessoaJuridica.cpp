@@ -4,7 +4,7 @@
 #include "core/Local.h"
 #include "core/ui/Listas.h"
 #include "core/Telas.h"
-#include "core/db/SqlText.h"
+#include "core/db/BuscaPorChaves.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,6 +19,7 @@ TfrmCadPessoaJuridica::TfrmCadPessoaJuridica(QWidget *parent) : TfrmCad_SP(paren
     AplicaMetadados(this);
     DefineTabela(QStringLiteral("tbgPessoa"), QStringLiteral("idPessoa"));
     BaseExecutaProcs = false;   // the company is written by TPessoaJuridica
+    BaseAbreQry = false;   // MontaQry opens the list to format the CNPJ of the rows read
     cmbLocalizaPor->addItems({QStringLiteral("Nome Fantasia"), QStringLiteral("Razão Social"), QStringLiteral("CNPJ")});
     auto *f = new QFormLayout(tbsDados);
     auto edit = [&](const char *nome, int max) {
@@ -59,6 +60,7 @@ void TfrmCadPessoaJuridica::FormShow()
 void TfrmCadPessoaJuridica::MontaQry(bool PreencherCampos)
 {
     const TOperacao op = GetOp();
+    QRY.close();
     QRY.clearParams();
     const bool porChave = op == TOperacao::i || op == TOperacao::u || PreencherCampos || LocalizaID;
     const int item = cmbLocalizaPor->currentIndex();
@@ -67,10 +69,17 @@ void TfrmCadPessoaJuridica::MontaQry(bool PreencherCampos)
         QRY.bind(QStringLiteral("id"), ChaveID);
         LocalizaID = false;
     }
-    if (op == TOperacao::l) {
-        const QString texto = EdtTextoLocaliza->text();
-        QRY.bind(QStringLiteral("texto"), item == 2 ? Local->RetornaNumeros(texto) : db::EscapaLike(texto));
-    }
+    if (op == TOperacao::l)
+        TPessoaJuridica::BindBusca(QRY, item, EdtTextoLocaliza->text());
+    QRY.open();
+    TPessoaJuridica::FormataLista(QRY);
+}
+
+void TfrmCadPessoaJuridica::btnLocalizaClick()
+{
+    TfrmCad_SP::btnLocalizaClick();
+    if (cmbLocalizaPor->currentIndex() == 0 && QRY.active())
+        lblQtdResultado->setText(db::busca::textoQuantidade(QRY.recordCount()));
 }
 
 void TfrmCadPessoaJuridica::SetVisible()

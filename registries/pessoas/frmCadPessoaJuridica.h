@@ -26,6 +26,7 @@ public:
 
 public slots:
     void tbtGravaClick() override;
+    void btnLocalizaClick() override;
     void EdtcdCNPJExit();
 
 protected:

@@ -6,7 +6,7 @@
 #include "core/ui/Tag.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
-#include "core/db/SqlText.h"
+#include "core/db/BuscaPorChaves.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -69,21 +69,28 @@ void TfrmExclusaoDeDadosPessoais::FormShow()
 void TfrmExclusaoDeDadosPessoais::MontaListaPessoas()
 {
     db::Query q;
+    const QString texto = edtTextoLocaliza->text();
+    const bool porCPF = cmbLocalizaPor->currentIndex() == 1;
+    // A name searched fetches its keys first (at most the 100 the list shows), then joins and sorts them.
+    const bool porNome = !porCPF && !texto.isEmpty();
     QString sql = QStringLiteral(
         "select PF.idPessoa, P.nmPessoa, P.cdTelefones, P.cdFoneSMS, P.dsEmail, PF.cdCPF, PF.cdRG, PF.dtNascimento,"
-        " case when PF.flMasculino then 'Masculino' else 'Feminino' end as Sexo, PR.nmProfissao as Profissao"
-        " from TbgPessoa P join TbgPessoaFisica PF on PF.idPessoa = P.idPessoa"
+        " case when PF.flMasculino then 'Masculino' else 'Feminino' end as Sexo, PR.nmProfissao as Profissao");
+    sql += porNome ? QStringLiteral(" from public.fnBuscaPessoaNome(:texto, true, :limite) K(idPessoa)"
+                                    " join TbgPessoa P on P.idPessoa = K.idPessoa")
+                   : QStringLiteral(" from TbgPessoa P");
+    sql += QStringLiteral(
+        " join TbgPessoaFisica PF on PF.idPessoa = P.idPessoa"
         " left join TbgEstadoCivil E on E.idEstadoCivil = PF.idEstadoCivil"
         " left join TbgProfissao PR on PR.idProfissao = PF.idProfissao"
         " left join TbgCidade C on PF.idCidadeNascimento = C.idCidade"
         " left join TbgReligiao R on R.idReligiao = PF.idReligiao");
-    const QString texto = edtTextoLocaliza->text();
-    if (cmbLocalizaPor->currentIndex() == 1) {
+    if (porCPF) {
         sql += QStringLiteral(" where PF.cdCPF = :texto");
         q.bind(QStringLiteral("texto"), Local->RetornaNumeros(texto));
-    } else {
-        sql += QStringLiteral(" where fnSemAcento(P.nmPessoa) like '%' || fnSemAcento(:texto) || '%'");
-        q.bind(QStringLiteral("texto"), db::EscapaLike(texto));
+    } else if (porNome) {
+        q.bind(QStringLiteral("texto"), texto);
+        db::busca::bindLimite(q, 100);
     }
     sql += QStringLiteral(" order by P.nmPessoa limit 100");
     q.setSQL(sql);

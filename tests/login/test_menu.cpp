@@ -157,6 +157,8 @@ TEST_F(MenuTest, SearchListAndRunningAnEntry)
 {
     Local->idUsuario = 7;
     Local->DesabilitaOperacoes(frm.get());   // nothing granted: every coded item greyed
+    frm->edtPesquisaMenusChange("");
+    EXPECT_FALSE(frm->lsbPesquisaMenus) << "the list is made when there is something to search";
     frm->edtPesquisaMenusChange("estados");
     ASSERT_TRUE(frm->lsbPesquisaMenus);
     EXPECT_EQ(frm->lsbPesquisaMenus->count(), 3);

@@ -12,13 +12,18 @@
 #include "registries/enderecos/frmLogradourosSemelhantes.h"
 #include "registries/pessoas/frmUltimoDesejo.h"
 #include "core/ui/DataGrid.h"
+#include "registries/pessoas/frmCadPessoaJuridica.h"
 #include "core/Local.h"
 #include "core/ui/Tag.h"
 #include "core/Telas.h"
+#include "core/db/BuscaPorChaves.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QPointer>
 #include <QTimer>
 #include <QTreeWidget>
@@ -296,6 +301,62 @@ TEST_F(Telas_, ErasureAsksNamingThePersonAndReports)
     EXPECT_EQ(msgs.last(), QStringLiteral("Dados pessoais de Fulana de Tal apagados com sucesso."));
     EXPECT_TRUE(v("select cdCPF v from tbgPessoaFisica where idPessoa = 900").isNull());
     delete frm;
+}
+
+// The windows' searches through the search bar: name without case or accent, two words, CPF typed
+// with its mask, the formatted documents, and the bound on the rows a name search shows.
+TEST_F(Telas_, PersonSearchesThroughTheSearchBar)
+{
+    sql("insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) overriding system value values"
+        " (901, 'Ana José da Silva', true), (902, 'Bruna Josefa Silvana', true), (903, 'Dirce Marijose', true),"
+        " (904, 'Loja do José', false)");
+    sql("insert into tbgPessoaFisica (idPessoa, cdCPF) values (901, '52601815906'), (902, null), (903, null)");
+    sql("insert into tbgPessoaJuridica (idPessoa, nmRazaoSocial, cdCNPJ) values (904, 'Loja Ltda', '75749118000116')");
+    QPointer<TfrmCadPessoaFisica> frm = new TfrmCadPessoaFisica;
+    frm->show();
+    auto procura = [&](int item, const QString &texto) {
+        frm->cmbLocalizaPor->setCurrentIndex(item);
+        frm->EdtTextoLocaliza->setText(texto);
+        frm->BtnLocaliza->click();
+        QStringList nomes;
+        for (frm->QRY.first(); !frm->QRY.eof(); frm->QRY.next())
+            nomes << frm->QRY.fieldByName(QStringLiteral("nmPessoa")).asString();
+        return nomes;
+    };
+    const QStringList jose = {"Ana José da Silva", "Bruna Josefa Silvana", "Dirce Marijose"};
+    EXPECT_EQ(procura(0, QStringLiteral("JOSE")), jose) << "sorted by name, legal persons left out";
+    EXPECT_EQ(procura(0, QStringLiteral("josé")), jose);
+    EXPECT_EQ(procura(0, QStringLiteral("da silva")), QStringList{"Ana José da Silva"});
+    EXPECT_EQ(procura(0, QStringLiteral("fa silv")), QStringList{"Bruna Josefa Silvana"});
+    EXPECT_EQ(frm->lblQtdResultado->text(), QStringLiteral("Qtd.: 1"));
+    for (const QString &cpf : {QStringLiteral("526.018.159-06"), QStringLiteral("52601815906")}) {
+        ASSERT_EQ(procura(4, cpf), QStringList{"Ana José da Silva"}) << cpf.toStdString();
+        frm->QRY.first();
+        EXPECT_EQ(frm->QRY.fieldByName(QStringLiteral("cdCPF_Formatado")).asString(), QStringLiteral("526.018.159-06"));
+    }
+
+    sql("insert into tbgPessoa (nmPessoa) select 'Silva ' || g from generate_series(1, 100) g");
+    EXPECT_EQ(procura(0, QStringLiteral("silva")).size(), db::busca::LimiteGrade);
+    EXPECT_TRUE(frm->lblQtdResultado->text().contains(QStringLiteral("limite"))) << frm->lblQtdResultado->text().toStdString();
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+    delete frm;
+
+    QPointer<TfrmCadPessoaJuridica> pj = new TfrmCadPessoaJuridica;
+    pj->show();
+    pj->cmbLocalizaPor->setCurrentIndex(0);
+    pj->EdtTextoLocaliza->setText(QStringLiteral("do jose"));
+    pj->BtnLocaliza->click();
+    ASSERT_EQ(pj->QRY.recordCount(), 1);
+    EXPECT_EQ(pj->QRY.fieldByName(QStringLiteral("cdCNPJ_Formatado")).asString(), QStringLiteral("75.749.118/0001-16"));
+    delete pj;
+
+    QPointer<TfrmExclusaoDeDadosPessoais> ex = new TfrmExclusaoDeDadosPessoais;
+    ex->show();
+    ex->edtTextoLocaliza->setText(QStringLiteral("SILVANA"));
+    ex->btnLocaliza->click();
+    ASSERT_EQ(ex->lvPessoas->topLevelItemCount(), 1);
+    EXPECT_EQ(ex->lvPessoas->topLevelItem(0)->text(0), QStringLiteral("Bruna Josefa Silvana"));
+    delete ex;
 }
 
 TEST_F(Telas_, DuplicatePersonCheckAndCpfDialogCannotBeClosedWithoutUpdate)

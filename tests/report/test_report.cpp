@@ -1013,3 +1013,45 @@ TEST_F(ListingTest, RtfKeepsAlignmentColumnsShadingFooterPlaceAndBarcodes)
     EXPECT_TRUE(z.out.contains(QStringLiteral("I2/5:") + Barras44)) << z.out.toStdString();
     EXPECT_TRUE(z.out.contains(QStringLiteral("QR-Code:") + Pix)) << z.out.toStdString();
 }
+
+TEST_F(ReportTest, RowsReadInBatchesGiveTheSameReportAsAnOpenedQuery)
+{
+    // The grouped listing (groups, running sums, page totals, page count) from an opened query and
+    // from the same query read four rows at a time: the pages are the same.
+    report::Report whole;
+    loadGrouped(whole, QStringLiteral("lotes"));
+    const QString a = path(QStringLiteral("inteiro.pdf"));
+    const int pages = whole.exportPdf(a);
+
+    const QString sql = QStringLiteral(
+        "select * from (values ('A', 'Item 1', 10.50::numeric(15,2)), ('A', 'Item 2', 20.25), ('A', 'Item 3', 1000.00),"
+        " ('B', 'Item 4', 5.00), ('B', 'Item 5', 5.00)) v(filial, item, valor)"
+        " union all select 'C', 'Linha ' || lpad(g::text, 3, '0'), 1.00 from generate_series(1, 60) g");
+    report::QueryBatches rows(sql, {}, {QStringLiteral("filial"), QStringLiteral("item")}, 4);
+    report::Report batched;
+    ASSERT_TRUE(batched.loadFromData(GroupedTemplate, QStringLiteral("Producao")));
+    batched.setDataset(QStringLiteral("ds"), &rows);
+    batched.setVariable(QStringLiteral("Resumo"), QStringLiteral("lotes"));
+    const QString b = path(QStringLiteral("lotes.pdf"));
+    EXPECT_EQ(batched.exportPdf(b), pages);
+    EXPECT_EQ(pdfText(b), pdfText(a));
+    EXPECT_GE(rows.batchesRead(), 2 * 17) << "65 rows in batches of 4, read twice for the page count";
+
+    // Going back past what is kept reads from the start again; past the end there is no row.
+    ASSERT_TRUE(rows.seek(64));
+    EXPECT_EQ(rows.value(rows.fieldIndex(QStringLiteral("item"))), QVariant(QStringLiteral("Linha 060")));
+    ASSERT_TRUE(rows.seek(1));
+    EXPECT_EQ(rows.value(rows.fieldIndex(QStringLiteral("item"))), QVariant(QStringLiteral("Item 2")));
+    EXPECT_FALSE(rows.seek(65));
+    EXPECT_TRUE(rows.value(0).isNull());
+
+    // Identical blobs of different rows are one copy in memory.
+    QByteArray logo(4096, 'x');
+    report::QueryBatches blobs(QStringLiteral("select g, :logo::bytea as logo from generate_series(1, 3) g"),
+                               {{QStringLiteral("logo"), logo}}, {QStringLiteral("g")});
+    ASSERT_TRUE(blobs.seek(0));
+    const QByteArray first = blobs.value(1).toByteArray();
+    ASSERT_TRUE(blobs.seek(2));
+    EXPECT_EQ(blobs.value(1).toByteArray().constData(), first.constData());
+    EXPECT_EQ(first, logo);
+}

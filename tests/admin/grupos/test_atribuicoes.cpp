@@ -2,6 +2,7 @@
 #include "admin/usuarios/AcessosUsuario.h"
 #include "admin/grupos/OperacoesDosGrupos.h"
 #include "admin/grupos/SubDetalheAtribuicao.h"
+#include "core/db/DbError.h"
 
 #include <QSet>
 
@@ -64,6 +65,78 @@ TEST_F(Atribuicoes, AFailedWriteLeavesNothingBehind)
     EXPECT_ANY_THROW(a.Grava(1, dif));
     EXPECT_EQ(a.Selecionados(1), QList<int>{2});
     EXPECT_EQ(conta("select count(*) as v from dbSeguranca.segUsuarioVevevBAK"), 0);
+}
+
+// Each access list of a user adds and removes through the one call: repeated keys and pairs already
+// stored are written once, and only what was written leaves an audit row.
+TEST_F(Atribuicoes, EveryListOfAUserAddsAndRemovesItsPairs)
+{
+    sql("insert into tbgEmpresa (idEmpresa, nmEmpresa) overriding system value values (1, 'Empresa A'), (2, 'Empresa B')");
+    sql("insert into dbFolha.folRubrica (idRubrica, nmRubrica) overriding system value values (1, 'Horas extras'), (2, 'Adicional')");
+    sql("insert into segUsuarioVevev values (2, 1)");
+    const struct {
+        AcessosUsuario::Lista lista;
+        QList<int> adiciona, depois, remove, fim;
+    } casos[] = {
+        {AcessosUsuario::Filiais, {4, 1, 4}, {1, 2, 3, 4}, {4}, {1, 2, 3}},
+        {AcessosUsuario::Grupos, {3, 1, 3}, {1, 3}, {1}, {3}},
+        {AcessosUsuario::Locais, {1, 2, 1}, {1, 2}, {1}, {2}},
+        {AcessosUsuario::TiposItem, {2, 1, 2}, {1, 2}, {2}, {1}},
+        {AcessosUsuario::TiposMovimento, {3, 1}, {1, 3}, {3}, {1}},
+        {AcessosUsuario::Empresas, {2, 1}, {1, 2}, {1}, {2}},
+        {AcessosUsuario::Rubricas, {1, 2}, {1, 2}, {1}, {2}},
+    };
+    AcessosUsuario a(2);
+    const auto ordenadas = [&a](AcessosUsuario::Lista l) {
+        QList<int> r = chaves(a.Itens(l));
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    for (const auto &c : casos) {
+        a.Adiciona(c.lista, c.adiciona);
+        EXPECT_EQ(ordenadas(c.lista), c.depois) << c.lista;
+        EXPECT_EQ(a.Remove(c.lista, c.remove), QString()) << c.lista;
+        EXPECT_EQ(ordenadas(c.lista), c.fim) << c.lista;
+    }
+    EXPECT_EQ(conta("select count(*) as v from dbSeguranca.segUsuarioVevevBAK where idPessoa = 2 and idVevev = 3"
+                    " and cdOPeracao = 'I'"), 1);
+    EXPECT_EQ(conta("select count(*) as v from dbSeguranca.segUsuarioVevevBAK"), 2) << "group 1 was stored already";
+}
+
+// A call the server refuses writes none of its pairs, whatever came before the refused part.
+TEST_F(Atribuicoes, ARefusedCallWritesNothing)
+{
+    sql("insert into segUsuarioVevev values (2, 1)");
+    entraComo(3, QStringLiteral("CAIO"), {107051038});   // may add members, not remove them
+    SubDetalheAtribuicao a(SubDetalheAtribuicao::Usuarios);
+    SubDetalheAtribuicao::Diferenca dif;
+    dif.inserir = {1};
+    dif.excluir = {2};
+    const struct {
+        std::function<void()> grava;
+        const char *recusa;
+    } casos[] = {
+        {[&] { a.Grava(1, dif); }, "Sem permissão para Excluir nesta janela!"},
+        {[] { SubDetalheAtribuicao(SubDetalheAtribuicao::TiposItem).Grava(1, {{1, 2}, {}}); },
+         "Sem permissão para Incluir nesta janela!"},
+        {[] { AcessosUsuario(2).Adiciona(AcessosUsuario::TiposItem, {1}); }, "Sem permissão para Incluir nesta janela!"},
+    };
+    for (const auto &c : casos) {
+        try {
+            c.grava();
+            ADD_FAILURE() << c.recusa;
+        } catch (const db::ProcedimentoRecusado &e) {
+            EXPECT_EQ(e.mensagemServidor(), QString::fromUtf8(c.recusa));
+        }
+    }
+    EXPECT_EQ(a.Selecionados(1), QList<int>{2});
+    EXPECT_EQ(conta("select count(*) as v from estVevevTipoItem")
+                  + conta("select count(*) as v from estUsuarioTipoItem where idUsuario = 2"), 0);
+    EXPECT_EQ(conta("select count(*) as v from dbSeguranca.segUsuarioVevevBAK"), 0);
+
+    dif.excluir.clear();
+    a.Grava(1, dif);
+    EXPECT_EQ(a.Selecionados(1), (QList<int>{1, 2})) << "what he may do goes through";
 }
 
 TEST_F(Atribuicoes, TypesOfAGroupAndTheGroupFilter)

@@ -213,6 +213,33 @@ TEST_F(Sprints, CarryOverCopiesRowsAndActivitiesKeepingNullDates)
     EXPECT_EQ(ja, QList<int>{101});
 }
 
+// The priorities of a carry-over are those the copy one row at a time gave: per responsible, the next
+// after the target's highest, in list order; repeated, present and missing rows are passed over.
+TEST_F(Sprints, CarryOverNumbersPrioritiesInListOrderPerResponsible)
+{
+    TSprint::AdicionaProtocolos(*Local, 1, {protocolo(101), protocolo(102), protocolo(103)}, 6, 1);
+    TSprint::AdicionaProtocolos(*Local, 1, {protocolo(104), protocolo(105)}, 0, 1);
+    sql("update proProtocolo set idStatusProducao = 1 where idProtocolo in (101, 104)");
+    sql("insert into proProtocoloSprint (idProtocolo, idSprint, idUsuarioResponsavel, nrPrioridade) values (105, 2, 6, 4)");
+    const int historicos = inteiro("select count(*) v from proHistorico");
+
+    QList<int> ja;
+    EXPECT_EQ(TSprint::ImportaDoAnterior(*Local, 2, {linhaDe(1, 101), linhaDe(1, 104), linhaDe(1, 102), linhaDe(1, 101),
+                                             linhaDe(1, 105), 999999, linhaDe(1, 103)}, &ja),
+              4);
+    EXPECT_EQ(ja, (QList<int>{101, 105}));
+    const struct { int protocolo, prioridade; } esperado[] = {{101, 5}, {104, 1}, {102, 6}, {103, 7}, {105, 4}};
+    for (const auto &e : esperado)
+        EXPECT_EQ(TSprint::LeProtocoloNoSprint(linhaDe(2, e.protocolo))->nrPrioridade, e.prioridade) << e.protocolo;
+    EXPECT_LT(linhaDe(2, 101), linhaDe(2, 104)) << "rows are created in list order";
+    EXPECT_LT(linhaDe(2, 104), linhaDe(2, 102));
+
+    // Only the protocols not produced yet change status, each with its history line, in list order.
+    EXPECT_EQ(inteiro("select count(*) v from proHistorico") - historicos, 2);
+    EXPECT_EQ(inteiro("select idProtocolo v from proHistorico order by idHistorico desc limit 1"), 104);
+    EXPECT_EQ(inteiro("select count(*) v from proProtocolo where idProtocolo in (101, 104) and idStatusProducao = 3"), 2);
+}
+
 TEST_F(Sprints, SavingTheEditorRowAndRemovingAProtocol)
 {
     TSprint::AdicionaProtocolos(*Local, 1, {protocolo(101)}, 6, 1);

@@ -1,0 +1,80 @@
+#pragma once
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <deque>
+#include <memory>
+
+namespace db { class Query; class Connection; }
+
+namespace report {
+
+// The rows of a dataset as a report reads them: the layout asks for rows by number while it lays the
+// pages out, nearly always forward, so a source may hold only the rows around the current one.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    virtual int fieldIndex(const QString &name) = 0;     // -1 when absent
+    // Makes row `row` (from 0) the current one; false when the dataset has no such row.
+    virtual bool seek(int row) = 0;
+    virtual int current() const = 0;
+    virtual QVariant value(int col) const = 0;           // of the current row; Null past the end
+};
+
+// An opened db::Query: its rows are all in memory already.
+class QueryRows : public RowSource {
+public:
+    explicit QueryRows(db::Query *q) : m_q(q) {}
+    int fieldIndex(const QString &name) override;
+    bool seek(int row) override;
+    int current() const override { return m_row; }
+    QVariant value(int col) const override;
+private:
+    db::Query *m_q;
+    int m_row = 0;
+};
+
+// A query read a batch at a time, for reports of any length in little memory. The rows come in the
+// order of the key fields, which must tell every row apart and never be Null; each batch is one
+// db::Query with the caller's parameters bound and the last key read ("keyset" pages). Only the
+// batches from the one before the current row onwards are kept; going further back reads again from
+// the start. Identical blobs of the rows kept (a logo on every row) share one copy.
+//
+//   report::QueryBatches rows("select ... from fatura where idLote = :lote", {{"lote", 7}}, {"idFatura"});
+//   rpt.setDataset("frxDBDataset1", &rows);
+class QueryBatches : public RowSource {
+public:
+    QueryBatches(QString sql, QVariantMap params, QStringList keyFields, int batchSize = 500,
+                 db::Connection *connection = nullptr);
+    ~QueryBatches() override;
+    int fieldIndex(const QString &name) override;
+    bool seek(int row) override;
+    int current() const override { return m_row; }
+    QVariant value(int col) const override;
+    int batchesRead() const { return m_reads; }
+private:
+    using Row = QVector<QVariant>;
+    bool fetch();                       // reads the next batch; false at the end
+    void restart();
+    QString m_sql;
+    QVariantMap m_params;
+    QStringList m_keys;
+    int m_batchSize;
+    db::Connection *m_conn;
+    std::unique_ptr<db::Query> m_first, m_next;
+    QStringList m_names;
+    QHash<QString, int> m_index;        // lower-case name -> column
+    QVector<int> m_keyCols;
+    std::deque<std::vector<Row>> m_batches;
+    int m_base = 0;                     // number of the first row kept
+    bool m_end = false;
+    bool m_started = false;
+    QVariantList m_lastKey;
+    QHash<QByteArray, QByteArray> m_blobs;   // digest -> the one copy of a blob
+    int m_row = 0;
+    const Row *m_cur = nullptr;
+    int m_reads = 0;
+};
+
+} // namespace report
