@@ -5,7 +5,7 @@
 #include "core/Local.h"
 #include "core/db/SqlText.h"
 #include "core/ui/Listas.h"
-#include "core/Telas.h"
+#include "core/Seletor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -231,12 +231,9 @@ void TfrmCad_SP::AtualizaDependentes(const QString &origem)
 void TfrmCad_SP::EscolheNoCadastro(const QString &coluna)
 {
     const CampoCadastro &c = CampoDescrito(coluna);
-    QWidget *frm = Telas::cria(c.cadastro);
-    if (!frm)
-        return;
-    if (Local->MostraFormSP(frm, true, false, x() + 25, y() + 25) != 1)
-        return;   // cancelled: the list and its choice stay as they were
-    MontaLista(c, Local->Coringa.toInt());
+    const int escolhido = AbreSeletor(c.cadastro, this);
+    if (escolhido > 0)   // a cancel leaves the list and its choice as they were
+        MontaLista(c, escolhido);
 }
 
 CampoCadastro &TfrmCad_SP::CampoDescrito(const QString &coluna)
