@@ -36,22 +36,26 @@ void TfrmCadLugarPai::DescreveNome(const QString &coluna, const QString &rotulo)
     CampoDescrito(coluna).apara = true;
 }
 
+void TfrmCadLugarPai::ParametrosDoLugar(db::StoredProc &sp, bool homologado)
+{
+    if (!Descrito())
+        return;
+    if (Homologavel)
+        sp.addParam(QStringLiteral("flHomologado"), db::ParamDir::In, homologado);
+    if (!ColunaPai.isEmpty())
+        sp.addParam(ColunaPai, db::ParamDir::In, idPai);
+}
+
 void TfrmCadLugarPai::SetInsert()
 {
     TfrmCad_SP::SetInsert();
-    if (Descrito() && Homologavel)
-        SPI.addParam(QStringLiteral("flHomologado"), db::ParamDir::In, Homologa);
-    if (Descrito() && !ColunaPai.isEmpty())
-        SPI.addParam(ColunaPai, db::ParamDir::In, idPai);
+    ParametrosDoLugar(SPI, Homologa);
 }
 
 void TfrmCadLugarPai::SetUpdate()
 {
     TfrmCad_SP::SetUpdate();
-    if (Descrito() && Homologavel)
-        SPU.addParam(QStringLiteral("flHomologado"), db::ParamDir::In, flHomologadoCarregado);
-    if (Descrito() && !ColunaPai.isEmpty())
-        SPU.addParam(ColunaPai, db::ParamDir::In, idPai);
+    ParametrosDoLugar(SPU, flHomologadoCarregado);
 }
 
 void TfrmCadLugarPai::SetFields()

@@ -51,6 +51,8 @@ protected:
     // A described place's name: EdtNome becomes the text field of that column (trimmed).
     void DescreveNome(const QString &coluna, const QString &rotulo);
     void MostraAviso(bool mostra);
+    // The homologation flag and the parent's key, after the described fields' parameters.
+    void ParametrosDoLugar(db::StoredProc &sp, bool homologado);
 
     QFormLayout *Formulario;
     bool UsaSemelhantes = false;

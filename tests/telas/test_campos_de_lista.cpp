@@ -12,10 +12,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
-#include <functional>
 
 using testsupport::DbTest;
-using testsupport::QuandoModal;
+using testsupport::NoSeletor;
 
 namespace {
 
@@ -79,17 +78,6 @@ protected:
             " (11, 'AMAZONAS', 'AM', 1), (12, 'PARA', 'PA', 1), (21, 'PARANA', 'PR', 2), (22, 'SANTA CATARINA', 'SC', 2);"
             "insert into tbgCidade (idCidade, nmCidade, idEstado) overriding system value values (100, 'MANAUS', 11)");
     }
-    // Runs f on the region picker once it is up; whatever f leaves open is closed (a cancel).
-    void NoSeletor(std::function<void(TfrmCadRegiao *)> f)
-    {
-        QuandoModal([f](QWidget *w) {
-            auto *p = qobject_cast<TfrmCadRegiao *>(w);
-            ASSERT_NE(p, nullptr);
-            f(p);
-            if (p->isVisible())
-                p->close();
-        });
-    }
     testsupport::MessageRecorder msgs;
 };
 
@@ -110,7 +98,7 @@ TEST_F(CamposDeLista, PickerRebuildsItsListAndCancelChangesNothing)
 
     sql("insert into tbgRegiao (idRegiao, nmRegiao) overriding system value values (3, 'CENTRO-OESTE');"
         "insert into tbgEstado (idEstado, nmEstado, sgEstado, idRegiao) overriding system value values (31, 'GOIAS', 'GO', 3)");
-    NoSeletor([](TfrmCadRegiao *p) {
+    NoSeletor<TfrmCadRegiao>([](TfrmCadRegiao *p) {
         ASSERT_TRUE(NaLinha(p, QStringLiteral("CENTRO-OESTE")));   // found, then the window is closed without OK
     });
     f.btnRegiao->click();
@@ -118,7 +106,7 @@ TEST_F(CamposDeLista, PickerRebuildsItsListAndCancelChangesNothing)
     EXPECT_EQ(f.cmbRegiao->currentData().toInt(), 2);
     EXPECT_EQ(f.cmbEstado->currentData().toInt(), 22) << "cancel: the dependent choice stays";
 
-    NoSeletor([](TfrmCadRegiao *p) {
+    NoSeletor<TfrmCadRegiao>([](TfrmCadRegiao *p) {
         ASSERT_TRUE(NaLinha(p, QStringLiteral("CENTRO-OESTE")));
         p->btnOK->click();
     });
