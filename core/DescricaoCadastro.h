@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 
+class QToolButton;
 class QWidget;
 
 // Kinds of control a described registry screen puts on its data page.
@@ -29,6 +30,9 @@ struct CampoCadastro {
     bool soDigitos = false;    // only the digits of the text are written (masked numbers)
     QString listaSql;          // list: query giving "chave" and "texto"
     QString listaVazio;        // list: the entry with key 0 ("- nenhum -"); empty: none
+    QString cadastro;          // list: class of the registry its "..." button opens as a picker
+    QString dependeDe;         // list: column of the field whose current value the query takes (as :column)
+    QToolButton *botao = nullptr;
     QWidget *controle = nullptr;
 };
 

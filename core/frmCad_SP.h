@@ -102,6 +102,17 @@ public:
     QCheckBox *CampoMarca(const QString &coluna, const QString &rotulo, const QString &parametro = QStringLiteral("="));
     QComboBox *CampoLista(const QString &coluna, const QString &rotulo, const QString &sqlChaveTexto,
                           const QString &textoVazio = QString(), const QString &parametro = QStringLiteral("="));
+    // A list of another registry's rows with a "..." button that opens that registry (by class name) as
+    // a picker: after OK the list is rebuilt and set on the chosen key; a cancel changes nothing.
+    QComboBox *CampoListaCadastro(const QString &coluna, const QString &rotulo, const QString &sqlChaveTexto,
+                                  const QString &classeCadastro, const QString &textoVazio = QString(),
+                                  const QString &parametro = QStringLiteral("="));
+    // A list whose query takes the current value of the field declared before it on `origem` (bound as
+    // :origem, null when that field is empty); rebuilt whenever that field changes, keeping its key when
+    // the new list still has it.
+    QComboBox *CampoListaDependente(const QString &coluna, const QString &rotulo, const QString &sqlChaveTexto,
+                                    const QString &origem, const QString &textoVazio = QString(),
+                                    const QString &parametro = QStringLiteral("="));
     CampoCadastro &CampoDescrito(const QString &coluna);
     const QList<CampoCadastro> &CamposDescritos() const { return Campos; }
     void AdicionaColunaGrade(const QString &campo, const QString &titulo, int largura, int formato = 0);
@@ -184,7 +195,11 @@ protected:
 
 private:
     CampoCadastro &NovoCampo(TipoCampo tipo, const QString &coluna, const QString &rotulo, const QString &parametro,
-                             QWidget *controle);
+                             QWidget *controle, QWidget *botao = nullptr);
+    // Fills a described list (signals held) on `chave`, then the lists that depend on it when its key moved.
+    void MontaLista(const CampoCadastro &c, int chave);
+    void AtualizaDependentes(const QString &origem);
+    void EscolheNoCadastro(const QString &coluna);
     void LeTamanhos();
     void DeclaraParametros(db::StoredProc &sp, db::ParamDir chave, bool comCampos);
     QFormLayout *FormDados = nullptr;

@@ -5,15 +5,18 @@
 #include "core/Local.h"
 #include "core/db/SqlText.h"
 #include "core/ui/Listas.h"
+#include "core/Seletor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QValidator>
 #include <stdexcept>
 
@@ -89,7 +92,7 @@ QFormLayout *TfrmCad_SP::FormularioDados()
 }
 
 CampoCadastro &TfrmCad_SP::NovoCampo(TipoCampo tipo, const QString &coluna, const QString &rotulo,
-                                     const QString &parametro, QWidget *controle)
+                                     const QString &parametro, QWidget *controle, QWidget *botao)
 {
     CampoCadastro c;
     c.tipo = tipo;
@@ -98,10 +101,16 @@ CampoCadastro &TfrmCad_SP::NovoCampo(TipoCampo tipo, const QString &coluna, cons
     c.parametro = parametro == QLatin1String("=") ? coluna : parametro;
     c.controle = controle;
     controle->setObjectName(coluna);
-    if (tipo == TipoCampo::Marca)
+    if (tipo == TipoCampo::Marca) {
         FormularioDados()->addRow(controle);
-    else
+    } else if (botao) {
+        auto *linha = new QHBoxLayout;
+        linha->addWidget(controle, 1);
+        linha->addWidget(botao);
+        FormularioDados()->addRow(rotulo, linha);
+    } else {
         FormularioDados()->addRow(rotulo, controle);
+    }
     Campos.append(c);
     return Campos.last();
 }
@@ -153,6 +162,78 @@ QComboBox *TfrmCad_SP::CampoLista(const QString &coluna, const QString &rotulo, 
     c.listaVazio = textoVazio;
     c.nuloSeVazio = true;
     return cbb;
+}
+
+QComboBox *TfrmCad_SP::CampoListaCadastro(const QString &coluna, const QString &rotulo, const QString &sqlChaveTexto,
+                                          const QString &classeCadastro, const QString &textoVazio,
+                                          const QString &parametro)
+{
+    auto *cbb = new QComboBox(tbsDados);
+    auto *btn = new QToolButton(tbsDados);
+    btn->setText(QStringLiteral("..."));
+    btn->setObjectName(QStringLiteral("btn") + coluna);
+    CampoCadastro &c = NovoCampo(TipoCampo::Lista, coluna, rotulo, parametro, cbb, btn);
+    c.listaSql = sqlChaveTexto;
+    c.listaVazio = textoVazio;
+    c.nuloSeVazio = true;
+    c.cadastro = classeCadastro;
+    c.botao = btn;
+    connect(btn, &QToolButton::clicked, this, [this, coluna] { EscolheNoCadastro(coluna); });
+    return cbb;
+}
+
+QComboBox *TfrmCad_SP::CampoListaDependente(const QString &coluna, const QString &rotulo, const QString &sqlChaveTexto,
+                                            const QString &origem, const QString &textoVazio, const QString &parametro)
+{
+    QWidget *fonte = CampoDescrito(origem).controle;   // declared before, or a logic error
+    auto *cbb = new QComboBox(tbsDados);
+    CampoCadastro &c = NovoCampo(TipoCampo::Lista, coluna, rotulo, parametro, cbb);
+    c.listaSql = sqlChaveTexto;
+    c.listaVazio = textoVazio;
+    c.nuloSeVazio = true;
+    c.dependeDe = origem;
+    const auto segue = [this, origem] { AtualizaDependentes(origem); };
+    if (auto *l = qobject_cast<QComboBox *>(fonte))
+        connect(l, &QComboBox::currentIndexChanged, this, segue);
+    else if (auto *e = qobject_cast<QLineEdit *>(fonte))
+        connect(e, &QLineEdit::textChanged, this, segue);
+    else if (auto *m = qobject_cast<QPlainTextEdit *>(fonte))
+        connect(m, &QPlainTextEdit::textChanged, this, segue);
+    else if (auto *s = qobject_cast<QSpinBox *>(fonte))
+        connect(s, &QSpinBox::valueChanged, this, segue);
+    else if (auto *k = qobject_cast<QCheckBox *>(fonte))
+        connect(k, &QCheckBox::toggled, this, segue);
+    return cbb;
+}
+
+void TfrmCad_SP::MontaLista(const CampoCadastro &c, int chave)
+{
+    auto *cbb = static_cast<QComboBox *>(c.controle);
+    const int antes = chaveDaLista(cbb);
+    QVariantMap params;
+    if (!c.dependeDe.isEmpty())
+        params.insert(c.dependeDe, ValorDoCampo(CampoDescrito(c.dependeDe)));
+    {
+        const QSignalBlocker b(cbb);
+        ui::MontaCbbNaChave(cbb, c.listaSql, QStringLiteral("chave"), QStringLiteral("texto"), c.listaVazio, chave, params);
+    }
+    if (chaveDaLista(cbb) != antes)
+        AtualizaDependentes(c.coluna);
+}
+
+void TfrmCad_SP::AtualizaDependentes(const QString &origem)
+{
+    for (const CampoCadastro &c : std::as_const(Campos))
+        if (c.dependeDe == origem)
+            MontaLista(c, chaveDaLista(static_cast<QComboBox *>(c.controle)));
+}
+
+void TfrmCad_SP::EscolheNoCadastro(const QString &coluna)
+{
+    const CampoCadastro &c = CampoDescrito(coluna);
+    const int escolhido = AbreSeletor(c.cadastro, this);
+    if (escolhido > 0)   // a cancel leaves the list and its choice as they were
+        MontaLista(c, escolhido);
 }
 
 CampoCadastro &TfrmCad_SP::CampoDescrito(const QString &coluna)
@@ -252,13 +333,10 @@ void TfrmCad_SP::MontaQry(bool PreencherCampos)
 
 void TfrmCad_SP::RetornaDados()
 {
-    for (const CampoCadastro &c : std::as_const(Campos)) {
-        auto *cbb = qobject_cast<QComboBox *>(c.controle);
-        if (!cbb || c.listaSql.isEmpty())
-            continue;
-        const QSignalBlocker b(cbb);
-        ui::MontaCbbNaChave(cbb, c.listaSql, QStringLiteral("chave"), QStringLiteral("texto"), c.listaVazio, 0);
-    }
+    // In the order declared, so a list that depends on another is filled after it.
+    for (const CampoCadastro &c : std::as_const(Campos))
+        if (c.tipo == TipoCampo::Lista && !c.listaSql.isEmpty())
+            MontaLista(c, 0);
 }
 
 void TfrmCad_SP::SetVisible()

@@ -34,24 +34,13 @@ QList<int> textoParaIds(const QString &texto)
 
 } // namespace registros
 
-#include "core/Local.h"
-#include "core/Telas.h"
-#include "core/frmCad_SP.h"
+#include "core/Seletor.h"
 
 namespace registros {
 
 int abrePicker(const QString &classe, QWidget *origem, bool consulta)
 {
-    QWidget *w = Telas::cria(classe);
-    if (!w) {
-        Local->MSG_OK(QStringLiteral("A tela %1 não está disponível nesta versão.").arg(classe), true);
-        return 0;
-    }
-    const QPoint p = origem ? origem->mapToGlobal(QPoint(25, 25)) : QPoint(25, 25);
-    Local->Coringa.clear();
-    if (Local->MostraFormSP(w, true, consulta, p.x(), p.y()) != 1)
-        return 0;
-    return Local->Coringa.toInt();
+    return AbreSeletor(classe, origem, consulta);
 }
 
 } // namespace registros

@@ -8,15 +8,6 @@ public:
     explicit TfrmCadCidade(QWidget *parent = nullptr);
     QLineEdit *edtEstado;
     QLineEdit *edtUF;
-    int idEstado = 0;
-
-    void MontaQry(bool PreencherCampos) override;
-    void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
-    void SetFields() override;
 
 protected:
     void LimpaPai() override;

@@ -10,19 +10,8 @@ public:
     explicit TfrmCadEstado(QWidget *parent = nullptr);
     QLineEdit *edtSigla;
     QComboBox *cmbRegiao;
-    int idRegiao = 0;
-
-    void MontaQry(bool PreencherCampos) override;
-    void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
-    void SetFields() override;
-    void Foco() override;
 
 protected:
+    QString CondicaoBusca(int item, const QString &texto, QVariantMap &params) override;
     void LimpaPai() override;
-    void MostraPai() override;
-    void DadosEditaveis(bool editaveis) override;
 };

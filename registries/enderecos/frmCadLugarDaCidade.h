@@ -9,15 +9,6 @@ public:
     QLineEdit *edtCidade;
     QLineEdit *edtEstado;
     QLineEdit *edtUF;
-    int idCidade = 0;
-
-    void MontaQry(bool PreencherCampos) override;
-    void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
-    void SetFields() override;
 
 protected:
     // Table (tbgBairro / tbgDistrito), its key and name, the list's limit, the grid's captions and the
@@ -28,8 +19,4 @@ protected:
     void LimpaPai() override;
     void MostraPai() override;
     QStringList PaisMostrados() const override;
-
-    QString Tabela, ChaveCampo, NomeCampo, TituloNome;
-    int Limite = 50;
-    int FormatoHomologado = 5;
 };

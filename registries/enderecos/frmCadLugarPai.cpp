@@ -11,7 +11,7 @@
 
 TfrmCadLugarPai::TfrmCadLugarPai(QWidget *parent) : TfrmCad_SP(parent)
 {
-    Formulario = new QFormLayout(tbsDados);
+    Formulario = FormularioDados();
     EdtNome = new QLineEdit(tbsDados);
     EdtNome->setObjectName(QStringLiteral("EdtNome"));
     lblAviso = new QLabel(tbsDados);
@@ -26,6 +26,50 @@ QLineEdit *TfrmCadLugarPai::CampoSomenteLeitura(const char *nome)
     e->setObjectName(QString::fromLatin1(nome));
     e->setReadOnly(true);
     return e;
+}
+
+void TfrmCadLugarPai::DescreveNome(const QString &coluna, const QString &rotulo)
+{
+    delete EdtNome;
+    EdtNome = CampoTexto(coluna, rotulo);
+    EdtNome->setObjectName(QStringLiteral("EdtNome"));
+    CampoDescrito(coluna).apara = true;
+}
+
+void TfrmCadLugarPai::ParametrosDoLugar(db::StoredProc &sp, bool homologado)
+{
+    if (!Descrito())
+        return;
+    if (Homologavel)
+        sp.addParam(QStringLiteral("flHomologado"), db::ParamDir::In, homologado);
+    if (!ColunaPai.isEmpty())
+        sp.addParam(ColunaPai, db::ParamDir::In, idPai);
+}
+
+void TfrmCadLugarPai::SetInsert()
+{
+    TfrmCad_SP::SetInsert();
+    ParametrosDoLugar(SPI, Homologa);
+}
+
+void TfrmCadLugarPai::SetUpdate()
+{
+    TfrmCad_SP::SetUpdate();
+    ParametrosDoLugar(SPU, flHomologadoCarregado);
+}
+
+void TfrmCadLugarPai::SetFields()
+{
+    TfrmCad_SP::SetFields();
+    if (!Descrito() || QRY.isEmpty() || QRY.eof())
+        return;
+    nmCarregado = EdtNome->text().trimmed();
+    if (Homologavel)
+        flHomologadoCarregado = QRY.fieldByName(QStringLiteral("flHomologado")).asBoolean();
+    if (!ColunaPai.isEmpty()) {
+        idPai = QRY.fieldByName(ColunaPai).asInteger();
+        MostraPai();
+    }
 }
 
 void TfrmCadLugarPai::MostraAviso(bool mostra)
@@ -44,6 +88,10 @@ void TfrmCadLugarPai::FormShow()
 
 void TfrmCadLugarPai::Foco()
 {
+    if (Descrito()) {
+        TfrmCad_SP::Foco();
+        return;
+    }
     EdtNome->setFocus();
     EdtNome->selectAll();
 }

@@ -4,7 +4,7 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QAbstractButton;
 class QFormLayout;
 
 // Registration window of a place of the address tree (state, city, neighbourhood, district, street):
@@ -17,11 +17,16 @@ public:
     explicit TfrmCadLugarPai(QWidget *parent = nullptr);
 
     QLineEdit *EdtNome;
-    QPushButton *btnPai = nullptr;
+    QAbstractButton *btnPai = nullptr;
     QLabel *lblAviso;
     bool Homologa = false;
 
     void Foco() override;
+    // Described places: the homologation flag goes with the fields (the user's right on an insert, the
+    // loaded value on an update), and the loaded name is kept for the similar-name step.
+    void SetInsert() override;
+    void SetUpdate() override;
+    void SetFields() override;
 
 public slots:
     void tbtIncluiClick() override;
@@ -43,12 +48,19 @@ protected:
     virtual QStringList PaisMostrados() const { return {}; }
 
     QLineEdit *CampoSomenteLeitura(const char *nome);
+    // A described place's name: EdtNome becomes the text field of that column (trimmed).
+    void DescreveNome(const QString &coluna, const QString &rotulo);
     void MostraAviso(bool mostra);
+    // The homologation flag and the parent's key, after the described fields' parameters.
+    void ParametrosDoLugar(db::StoredProc &sp, bool homologado);
 
     QFormLayout *Formulario;
     bool UsaSemelhantes = false;
+    bool Homologavel = true;        // the place carries flHomologado
+    QString ColunaPai;              // described places: the parent's key column, written from idPai
+    int idPai = 0;                  // the parent chosen through btnPai
     bool TravaPaiAoAlterar = true;
-    bool GravaSeSemelhanteFechado = false;   // closing the similar-name dialog still saves the typed row   // the parent cannot change while a row is altered
+    bool GravaSeSemelhanteFechado = false;   // closing the similar-name dialog still saves the typed row
     TNomesSemelhantes::Tipo TipoSemelhante = TNomesSemelhantes::Tipo::Cidade;
     QString nmCarregado;            // trimmed name loaded with the row
     bool flHomologadoCarregado = false;

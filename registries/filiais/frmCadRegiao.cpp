@@ -2,12 +2,9 @@
 #include "core/MetadadosTelas.h"
 #include "core/ui/DataGrid.h"
 #include "core/Local.h"
-#include "core/ui/Listas.h"
-#include "core/ui/Tag.h"
 #include "core/Telas.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
 
 QV_REGISTRA_TELA(TfrmCadRegiao);
@@ -16,66 +13,35 @@ TfrmCadRegiao::TfrmCadRegiao(QWidget *parent) : TfrmCadLugarPai(parent)
 {
     setObjectName(QStringLiteral("frmCadRegiao"));
     AplicaMetadados(this);
-    DefineTabela(QStringLiteral("tbgRegiao"), QStringLiteral("idRegiao"));
-    cmbLocalizaPor->addItem(QStringLiteral("Nome da Região"));
+    DescreveTabela(QStringLiteral("tbgRegiao"), QStringLiteral("idRegiao"), QStringLiteral("dbo.SPItbgRegiao"),
+                   QStringLiteral("dbo.SPUtbgRegiao"), QStringLiteral("dbo.SPDtbgRegiao"));
+    Homologavel = false;
+    ColunasExtras << QStringLiteral("flSistema");
+    LimiteDescrito = 25;
+    DescreveNome(QStringLiteral("nmRegiao"), QStringLiteral("Nome da Região"));
     EdtNome->setMaxLength(100);
-    Formulario->addRow(QStringLiteral("Nome da Região"), EdtNome);
-    SPI.setProcName(QStringLiteral("dbo.SPItbgRegiao"));
-    SPI.addParam(QStringLiteral("idRegiao"), db::ParamDir::Out).addParam(QStringLiteral("nmRegiao"))
-        .addParam(QStringLiteral("flSistema")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    SPU.setProcName(QStringLiteral("dbo.SPUtbgRegiao"));
-    SPU.addParam(QStringLiteral("idRegiao")).addParam(QStringLiteral("nmRegiao")).addParam(QStringLiteral("flSistema"))
-        .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    SPD.setProcName(QStringLiteral("dbo.SPDtbgRegiao"));
-    SPD.addParam(QStringLiteral("idRegiao")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-}
-
-void TfrmCadRegiao::MontaQry(bool PreencherCampos)
-{
-    const TOperacao op = GetOp();
-    QRY.clearParams();
-    QRY.setSQL(QStringLiteral("select idRegiao, nmRegiao, flSistema from tbgRegiao where 1 = 1"));
-    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
-        QRY.addSQL(QStringLiteral(" and idRegiao = :id"));
-        QRY.bind(QStringLiteral("id"), ChaveID);
-    }
-    // A search lists every region.
-    QRY.addSQL(QStringLiteral(" order by nmRegiao"));
-    if (op != TOperacao::l)
-        QRY.addSQL(QStringLiteral(" limit 25"));
-}
-
-void TfrmCadRegiao::SetVisible()
-{
-    dbg->clearColumns();
-    ui::AdicionaColuna(QStringLiteral("nmRegiao"), QStringLiteral("Nome da Região"), 450, dbg, TSemFormato);
-    dbg->refresh();
+    AdicionaColunaGrade(QStringLiteral("nmRegiao"), QStringLiteral("Nome da Região"), 450);
+    // The one search item has no condition: a search lists every region.
+    cmbLocalizaPor->addItem(QStringLiteral("Nome da Região"));
 }
 
 void TfrmCadRegiao::SetInsert()
 {
-    SPI.setParam(QStringLiteral("nmRegiao"), EdtNome->text());
-    SPI.setParam(QStringLiteral("flSistema"), false);
+    TfrmCadLugarPai::SetInsert();
+    SPI.addParam(QStringLiteral("flSistema"), db::ParamDir::In, false);
 }
 
 void TfrmCadRegiao::SetUpdate()
 {
-    SPU.setParam(QStringLiteral("idRegiao"), ChaveID);
-    SPU.setParam(QStringLiteral("nmRegiao"), EdtNome->text());
-    SPU.setParam(QStringLiteral("flSistema"), flSistema);
+    TfrmCadLugarPai::SetUpdate();
+    SPU.addParam(QStringLiteral("flSistema"), db::ParamDir::In, flSistema);
 }
-
-void TfrmCadRegiao::SetDelete() { SPD.setParam(QStringLiteral("idRegiao"), ChaveID); }
-
-void TfrmCadRegiao::SetKey() { ChaveID = SPI.param(QStringLiteral("idRegiao")).toInt(); }
 
 void TfrmCadRegiao::SetFields()
 {
-    if (QRY.isEmpty() || QRY.eof())
-        return;
-    ChaveID = QRY.fieldByName(QStringLiteral("idRegiao")).asInteger();
-    EdtNome->setText(QRY.fieldByName(QStringLiteral("nmRegiao")).asString().trimmed());
-    flSistema = QRY.fieldByName(QStringLiteral("flSistema")).asBoolean();
+    TfrmCadLugarPai::SetFields();
+    if (!QRY.isEmpty() && !QRY.eof())
+        flSistema = QRY.fieldByName(QStringLiteral("flSistema")).asBoolean();
 }
 
 bool TfrmCadRegiao::LinhaFixa()

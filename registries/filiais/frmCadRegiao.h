@@ -8,12 +8,8 @@ public:
     explicit TfrmCadRegiao(QWidget *parent = nullptr);
     bool flSistema = false;
 
-    void MontaQry(bool PreencherCampos) override;
-    void SetVisible() override;
     void SetInsert() override;
     void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
     void SetFields() override;
 
 public slots:

@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 using testsupport::DbTest;
-using testsupport::QuandoModal;
+using testsupport::NoSeletor;
 
 namespace {
 
@@ -36,17 +36,6 @@ protected:
                             QStringLiteral("v"), QVariantMap{{QStringLiteral("n"), nome}})
             .toInt();
     }
-    // Runs f on the retirement-type picker once it is up; whatever f leaves open is closed with Esc's result.
-    void NoSeletor(std::function<void(TfrmCadTipoAposentadoria *)> f)
-    {
-        QuandoModal([f](QWidget *w) {
-            auto *p = qobject_cast<TfrmCadTipoAposentadoria *>(w);
-            ASSERT_NE(p, nullptr);
-            f(p);
-            if (p->isVisible())
-                p->close();
-        });
-    }
     testsupport::MessageRecorder msgs;
 };
 
@@ -61,7 +50,7 @@ TEST_F(EscolhaTipoAposentadoria, PickerAnswersTheSavedTypeAndNothingAfterARefusa
     frm->tbtInclui->click();
 
     bool fechouSozinho = false;
-    NoSeletor([&fechouSozinho](TfrmCadTipoAposentadoria *p) {
+    NoSeletor<TfrmCadTipoAposentadoria>([&fechouSozinho](TfrmCadTipoAposentadoria *p) {
         p->EdtTextoLocaliza->setText(QStringLiteral("Aaa"));   // the list follows the search text
         p->tbtInclui->click();
         p->EdtNome->setText(QStringLiteral("Zzz Nova"));
@@ -74,7 +63,7 @@ TEST_F(EscolhaTipoAposentadoria, PickerAnswersTheSavedTypeAndNothingAfterARefusa
     EXPECT_EQ(frm->cbbTipoAposentadoria->currentData().toInt(), chave(QStringLiteral("Zzz Nova")));
 
     bool aindaAberto = false;
-    NoSeletor([this, &aindaAberto](TfrmCadTipoAposentadoria *p) {
+    NoSeletor<TfrmCadTipoAposentadoria>([this, &aindaAberto](TfrmCadTipoAposentadoria *p) {
         p->tbtInclui->click();
         p->EdtNome->setText(QStringLiteral("   "));
         p->tbtGrava->click();   // refused by the procedure: nothing written

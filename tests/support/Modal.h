@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <functional>
 
 namespace testsupport {
@@ -19,6 +20,23 @@ inline void QuandoModal(std::function<void(QWidget *)> f)
         }
     });
     t->start();
+}
+
+// Runs f on the next modal window, which must be a T (a picker); whatever f leaves open is closed, which
+// answers nothing.
+template <class T> void NoSeletor(std::function<void(T *)> f)
+{
+    QuandoModal([f](QWidget *w) {
+        auto *p = qobject_cast<T *>(w);
+        if (!p) {
+            ADD_FAILURE() << "the modal window is not the expected picker";
+            w->close();
+            return;
+        }
+        f(p);
+        if (p->isVisible())
+            p->close();
+    });
 }
 
 } // namespace testsupport

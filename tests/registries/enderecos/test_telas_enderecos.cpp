@@ -1,8 +1,13 @@
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/Modal.h"
 #include "tests/support/PgFixture.h"
 #include "registries/filiais/frmAbrangenciaPontoDeAtendimento.h"
 #include "registries/filiais/frmCadRegional.h"
+#include "registries/enderecos/frmCadEstado.h"
 #include "registries/enderecos/frmCorrigeLogradouros.h"
+#include "registries/filiais/frmCadRegiao.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/Tag.h"
 #include "registries/enderecos/frmHomologaEndereco.h"
 #include "registries/enderecos/frmMigrarEnderecoCastrelo.h"
 #include "core/Telas.h"
@@ -195,4 +200,40 @@ TEST_F(TelasEnderecos, CastreloScreen)
     EXPECT_EQ(msgs.last(), "Operação Concluída!");
     EXPECT_EQ(n("select idEstadoTessar as n from dbAurora.UF where cdUF = 1"), 1);
     EXPECT_EQ(f.Abas[0].lsvFonte->topLevelItemCount(), 0);
+}
+
+// The state screen takes its region from the region picker: the answer is chosen in the list and
+// saved with the typed initials and name and the user's homologation right; an alteration keeps the
+// saved flag and writes "no region" as none.
+TEST_F(TelasEnderecos, StateSavesTheRegionPickedAndKeepsItsHomologation)
+{
+    sql("insert into tbgRegiao (idRegiao, nmRegiao) overriding system value values (7, 'NORDESTE');"
+        "select setval(pg_get_serial_sequence('tbgEstado', 'idestado'), 50)");   // past the fixture's state
+    Local->Permissoes << "102014010";
+    TfrmCadEstado f;
+    for (QWidget *b : {static_cast<QWidget *>(f.tbtInclui), static_cast<QWidget *>(f.tbtAltera)})
+        Local->Permissoes << QString::number(Tag(b));
+    f.show();
+    f.tbtInclui->click();
+    ASSERT_EQ(f.GetOp(), TOperacao::i);
+    EXPECT_EQ(f.cmbRegiao->currentText(), QStringLiteral("-- Selecione uma Região --"));
+    f.edtSigla->setText(QStringLiteral("PI"));
+    f.EdtNome->setText(QStringLiteral("PIAUÍ"));
+    testsupport::NoSeletor<TfrmCadRegiao>([](TfrmCadRegiao *p) {
+        ASSERT_EQ(p->QRY.recordCount(), 1);
+        p->btnOK->click();
+    });
+    f.btnPai->click();
+    EXPECT_EQ(f.cmbRegiao->currentData().toInt(), 7);
+    f.tbtGrava->click();
+    EXPECT_EQ(n("select idRegiao as n from tbgEstado where sgEstado = 'PI' and nmEstado = 'PIAUÍ' and flHomologado"), 7)
+        << msgs.texts().join('|').toStdString();
+
+    f.tbtAltera->click();
+    ASSERT_EQ(f.GetOp(), TOperacao::u);
+    EXPECT_EQ(f.cmbRegiao->currentData().toInt(), 7) << "the saved region is loaded";
+    f.cmbRegiao->setCurrentIndex(0);
+    f.tbtGrava->click();
+    EXPECT_EQ(n("select count(*) as n from tbgEstado where sgEstado = 'PI' and idRegiao is null and flHomologado"), 1)
+        << msgs.texts().join('|').toStdString();
 }
