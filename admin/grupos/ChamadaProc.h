@@ -4,9 +4,6 @@
 // The logged administrator's login, recorded with every permission change.
 QString LoginConectado();
 
-// Keys as a PostgreSQL array literal ("{1,2,3}"), for the procedures that take a list in one call.
-QString ListaDeInteiros(const QList<int> &ids);
-
 // Saves the pairs of one assignment list of an owner in one call: `inclui` added (those already
 // stored are kept), `exclui` removed. `lista` names the list as SPAtribuicao_Lote does ("GrupoUsuarios",
 // "UsuarioFiliais" ...). A refusal throws db::ProcedimentoRecusado and writes nothing.

@@ -151,7 +151,7 @@ int TSprint::AdicionaProtocolos(const TSessaoUsuario &sessao, int idSprint, cons
     db::Transaction t(*db::mainConnection());
     db::StoredProc sp(QStringLiteral("SPIproProtocoloSprint_Lote"));
     const QVariantMap saida = sp.executa({{QStringLiteral("idSprint"), idSprint},
-                                          {QStringLiteral("idsProtocolo"), ListaDeInteiros(ids)},
+                                          {QStringLiteral("idsProtocolo"), db::ArrayDeChaves(ids)},
                                           {QStringLiteral("idUsuarioResponsavel"), qMax(0, idUsuarioResponsavel)},
                                           {QStringLiteral("idDepartamento"), qMax(0, idDepartamento)},
                                           {QStringLiteral("idUsuarioInseriu"), sessao.idUsuario},
@@ -198,7 +198,7 @@ int TSprint::ImportaDoAnterior(const TSessaoUsuario &sessao, int idSprintAtual, 
     db::Transaction t(*db::mainConnection());
     db::StoredProc sp(QStringLiteral("SPIproProtocoloSprint_Importa"));
     const QVariantMap saida = sp.executa({{QStringLiteral("idSprintAtual"), idSprintAtual},
-                                          {QStringLiteral("idsProtocoloSprint"), ListaDeInteiros(idsProtocoloSprint)},
+                                          {QStringLiteral("idsProtocoloSprint"), db::ArrayDeChaves(idsProtocoloSprint)},
                                           {QStringLiteral("idUsuario"), sessao.idUsuario},
                                           {QStringLiteral("dtHistorico"), sessao.DataServidor()},
                                           {QStringLiteral("qtCopiados"), QVariant(), db::ParamDir::Out},

@@ -88,4 +88,12 @@ QString EscapaLike(const QString &texto)
 
 QString LikeContem(const QString &texto) { return QLatin1Char('%') + EscapaLike(texto) + QLatin1Char('%'); }
 
+QString ArrayDeChaves(const QList<int> &ids)
+{
+    QStringList s;
+    for (int id : ids)
+        s << QString::number(id);
+    return QLatin1Char('{') + s.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
 } // namespace db

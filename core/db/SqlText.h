@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 namespace db {
@@ -19,5 +20,9 @@ SqlText parsePlaceholders(const QString &sql);
 QString EscapaLike(const QString &texto);
 // Pattern that finds the typed text anywhere: "%" + EscapaLike(texto) + "%".
 QString LikeContem(const QString &texto);
+
+// Keys as a PostgreSQL array literal ("{1,2,3}"), bound as one value for "= any(:chaves)" and for
+// procedures that take a whole list in one call.
+QString ArrayDeChaves(const QList<int> &ids);
 
 } // namespace db

@@ -12,14 +12,6 @@ QString idsParaTexto(const QList<int> &ids)
     return s.join(QStringLiteral(", "));
 }
 
-QString idsParaArray(const QList<int> &ids)
-{
-    QStringList s;
-    for (int id : ids)
-        s << QString::number(id);
-    return QLatin1Char('{') + s.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
 QList<int> textoParaIds(const QString &texto)
 {
     QList<int> out;

@@ -8,8 +8,6 @@ namespace registros {
 
 // Ids joined by ", " (the form the procedures and filters take).
 QString idsParaTexto(const QList<int> &ids);
-// Ids as a PostgreSQL array literal "{1,2,3}", bound as text and cast with ::integer[].
-QString idsParaArray(const QList<int> &ids);
 // Whole numbers of a text such as "12,15,40" or "1, 2"; pieces that are not numbers are skipped.
 QList<int> textoParaIds(const QString &texto);
 

@@ -1,4 +1,5 @@
 #include "registries/enderecos/MigracaoCastrelo.h"
+#include "core/db/SqlText.h"
 #include "registries/comum/Rotinas.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
@@ -105,7 +106,7 @@ void MigracaoCastrelo::MigrarExistente(NivelEndereco nivel, const QList<int> &ch
                             " cast(:chaves as integer[]), :destino)"));
     q.bind(QStringLiteral("esquema"), m_esquema);
     q.bind(QStringLiteral("nivel"), NomeDoNivel(nivel));
-    q.bind(QStringLiteral("chaves"), registros::idsParaArray(chaves));
+    q.bind(QStringLiteral("chaves"), db::ArrayDeChaves(chaves));
     q.bind(QStringLiteral("destino"), idDestino);
     q.open();
 }

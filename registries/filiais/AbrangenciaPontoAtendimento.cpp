@@ -1,4 +1,5 @@
 #include "registries/filiais/AbrangenciaPontoAtendimento.h"
+#include "core/db/SqlText.h"
 #include "core/util/Validadores.h"
 #include "registries/comum/Rotinas.h"
 #include "core/db/Connection.h"
@@ -22,7 +23,7 @@ void AbrangenciaPontoAtendimento::AbreBairros(db::Query &q, const QList<int> &ci
                             " join tbgEstado E on E.idEstado = C.idEstado"
                             " where B.idCidade = any (cast(:cidades as integer[]))"
                             " order by C.nmCidade, E.sgEstado, B.nmBairro"));
-    q.bind(QStringLiteral("cidades"), registros::idsParaArray(cidades));
+    q.bind(QStringLiteral("cidades"), db::ArrayDeChaves(cidades));
     q.open();
 }
 
@@ -35,7 +36,7 @@ void AbrangenciaPontoAtendimento::AbreLogradouros(db::Query &q, const QList<int>
                             " from vwEndereco V left join tbgFilial F on F.idFilial = V.idPontoAtendimento"
                             " where V.idBairro = any (cast(:bairros as integer[]))"
                             " order by V.nmCidade, V.sgEstado, V.nmBairro, V.nmLogradouro"));
-    q.bind(QStringLiteral("bairros"), registros::idsParaArray(bairros));
+    q.bind(QStringLiteral("bairros"), db::ArrayDeChaves(bairros));
     q.open();
 }
 

@@ -1,4 +1,5 @@
 #include "registries/filiais/AgendaFiliais.h"
+#include "core/db/SqlText.h"
 #include "registries/comum/Rotinas.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
@@ -27,7 +28,7 @@ void AgendaFiliais::AbreEmpresas(db::Query &q, const QList<int> &regionais)
                             " and F.idRegional = any (cast(:reg as integer[]))))"
                             " order by E.nmRazaoSocial"));
     q.clearParams();
-    q.bind(QStringLiteral("reg"), registros::idsParaArray(regionais));
+    q.bind(QStringLiteral("reg"), db::ArrayDeChaves(regionais));
     q.open();
 }
 
@@ -39,8 +40,8 @@ void AgendaFiliais::AbreFiliais(db::Query &q, const QList<int> &regionais, const
                             " and (cardinality(cast(:emp as integer[])) = 0 or F.idEmpresa = any (cast(:emp as integer[])))"
                             " order by F.nmFilial"));
     q.clearParams();
-    q.bind(QStringLiteral("reg"), registros::idsParaArray(regionais));
-    q.bind(QStringLiteral("emp"), registros::idsParaArray(empresas));
+    q.bind(QStringLiteral("reg"), db::ArrayDeChaves(regionais));
+    q.bind(QStringLiteral("emp"), db::ArrayDeChaves(empresas));
     q.open();
 }
 
@@ -63,9 +64,9 @@ void AgendaFiliais::AbreRelatorio(db::Query &q, const TAgendaFiltro &f)
         " and (cardinality(cast(:fil as integer[])) = 0 or F.idFilial = any (cast(:fil as integer[])))"
         " order by R.nmRegional, F.nmFilial"));
     q.clearParams();
-    q.bind(QStringLiteral("reg"), registros::idsParaArray(f.regionais));
-    q.bind(QStringLiteral("emp"), registros::idsParaArray(f.empresas));
-    q.bind(QStringLiteral("fil"), registros::idsParaArray(f.filiais));
+    q.bind(QStringLiteral("reg"), db::ArrayDeChaves(f.regionais));
+    q.bind(QStringLiteral("emp"), db::ArrayDeChaves(f.empresas));
+    q.bind(QStringLiteral("fil"), db::ArrayDeChaves(f.filiais));
     q.open();
 }
 

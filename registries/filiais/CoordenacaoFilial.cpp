@@ -1,4 +1,5 @@
 #include "registries/filiais/CoordenacaoFilial.h"
+#include "core/db/SqlText.h"
 #include "registries/comum/Rotinas.h"
 #include "core/db/Query.h"
 
@@ -25,7 +26,7 @@ void CoordenacaoFilial::Grava(int idCoordenacao, const QList<QPair<int, bool>> &
     q.setSQL(QStringLiteral("select p_Retorno from SPUcomCoordenacaoFilial(:coord, cast(:marcadas as integer[]),"
                             " cast(:desmarcadas as integer[]))"));
     q.bind(QStringLiteral("coord"), idCoordenacao);
-    q.bind(QStringLiteral("marcadas"), registros::idsParaArray(marcadas));
-    q.bind(QStringLiteral("desmarcadas"), registros::idsParaArray(desmarcadas));
+    q.bind(QStringLiteral("marcadas"), db::ArrayDeChaves(marcadas));
+    q.bind(QStringLiteral("desmarcadas"), db::ArrayDeChaves(desmarcadas));
     q.open();
 }

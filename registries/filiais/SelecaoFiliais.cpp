@@ -21,7 +21,7 @@ void SelecaoFiliais::AbreFiliais(db::Query &q, int idRegional, int idFilialAdmin
     q.clearParams();
     q.bind(QStringLiteral("reg"), idRegional);
     q.bind(QStringLiteral("adm"), idFilialAdministrativa);
-    q.bind(QStringLiteral("fora"), registros::idsParaArray(fora));
+    q.bind(QStringLiteral("fora"), db::ArrayDeChaves(fora));
     q.open();
 }
 
