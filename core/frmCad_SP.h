@@ -114,7 +114,6 @@ public:
                                     const QString &origem, const QString &textoVazio = QString(),
                                     const QString &parametro = QStringLiteral("="));
     CampoCadastro &CampoDescrito(const QString &coluna);
-    const QList<CampoCadastro> &CamposDescritos() const { return Campos; }
     void AdicionaColunaGrade(const QString &campo, const QString &titulo, int largura, int formato = 0);
     // A search by a condition on :texto, or by a column (accent- and case-blind "contains").
     void AdicionaBusca(const QString &titulo, const QString &condicao);

@@ -67,11 +67,6 @@ QString textoDoCampo(const CampoCadastro &c)
     return QString();
 }
 
-int chaveDaLista(const QComboBox *cbb)
-{
-    return cbb->currentIndex() < 0 ? 0 : cbb->currentData().toInt();
-}
-
 } // namespace
 
 void TfrmCad_SP::DescreveTabela(const QString &tabela, const QString &chave, const QString &procInclui,
@@ -209,7 +204,7 @@ QComboBox *TfrmCad_SP::CampoListaDependente(const QString &coluna, const QString
 void TfrmCad_SP::MontaLista(const CampoCadastro &c, int chave)
 {
     auto *cbb = static_cast<QComboBox *>(c.controle);
-    const int antes = chaveDaLista(cbb);
+    const int antes = ui::CbbChaveEscolhida(cbb);
     QVariantMap params;
     if (!c.dependeDe.isEmpty())
         params.insert(c.dependeDe, ValorDoCampo(CampoDescrito(c.dependeDe)));
@@ -217,7 +212,7 @@ void TfrmCad_SP::MontaLista(const CampoCadastro &c, int chave)
         const QSignalBlocker b(cbb);
         ui::MontaCbbNaChave(cbb, c.listaSql, QStringLiteral("chave"), QStringLiteral("texto"), c.listaVazio, chave, params);
     }
-    if (chaveDaLista(cbb) != antes)
+    if (ui::CbbChaveEscolhida(cbb) != antes)
         AtualizaDependentes(c.coluna);
 }
 
@@ -225,7 +220,7 @@ void TfrmCad_SP::AtualizaDependentes(const QString &origem)
 {
     for (const CampoCadastro &c : std::as_const(Campos))
         if (c.dependeDe == origem)
-            MontaLista(c, chaveDaLista(static_cast<QComboBox *>(c.controle)));
+            MontaLista(c, ui::CbbChaveEscolhida(static_cast<QComboBox *>(c.controle)));
 }
 
 void TfrmCad_SP::EscolheNoCadastro(const QString &coluna)
@@ -366,7 +361,7 @@ QVariant TfrmCad_SP::ValorDoCampo(const CampoCadastro &c) const
     case TipoCampo::Marca:
         return static_cast<QCheckBox *>(c.controle)->isChecked();
     case TipoCampo::Lista: {
-        const int k = chaveDaLista(static_cast<QComboBox *>(c.controle));
+        const int k = ui::CbbChaveEscolhida(static_cast<QComboBox *>(c.controle));
         return c.nuloSeVazio && k == 0 ? QVariant() : QVariant(k);
     }
     }
@@ -458,7 +453,7 @@ bool TfrmCad_SP::ValidaCampos()
     for (const CampoCadastro &c : std::as_const(Campos)) {
         const bool vazio = (c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Memo)
                                ? textoDoCampo(c).trimmed().isEmpty()
-                               : c.tipo == TipoCampo::Lista && chaveDaLista(static_cast<QComboBox *>(c.controle)) == 0;
+                               : c.tipo == TipoCampo::Lista && ui::CbbChaveEscolhida(static_cast<QComboBox *>(c.controle)) == 0;
         QString msg;
         if (vazio && !c.obrigatorio.isEmpty())
             msg = c.obrigatorio;

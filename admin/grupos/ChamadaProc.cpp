@@ -1,13 +1,7 @@
 #include "admin/grupos/ChamadaProc.h"
 #include "core/db/SqlText.h"
-#include "core/Local.h"
 
 #include <QStringList>
-
-QString LoginConectado()
-{
-    return Local ? Local->nmLogin : QString();
-}
 
 void GravaAtribuicao(const QString &lista, int idDono, const QList<int> &inclui, const QList<int> &exclui)
 {

@@ -1,9 +1,6 @@
 #pragma once
 #include "core/db/StoredProc.h"
 
-// The logged administrator's login, recorded with every permission change.
-QString LoginConectado();
-
 // Saves the pairs of one assignment list of an owner in one call: `inclui` added (those already
 // stored are kept), `exclui` removed. `lista` names the list as SPAtribuicao_Lote does ("GrupoUsuarios",
 // "UsuarioFiliais" ...). A refusal throws db::ProcedimentoRecusado and writes nothing.

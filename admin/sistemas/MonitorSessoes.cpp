@@ -1,4 +1,5 @@
 #include "admin/sistemas/MonitorSessoes.h"
+#include "core/db/SqlText.h"
 
 #include "core/Conexoes.h"
 #include "core/Local.h"
@@ -153,15 +154,10 @@ int TMonitorSessoes::Compara(const TSessao &a, const TSessao &b, int coluna)
 QVector<int> TMonitorSessoes::NiveisNoServidor(const QVector<int> &sessoes, const QVector<int> &bloqueadores,
                                                db::Connection *conexao)
 {
-    auto lista = [](const QVector<int> &v) {
-        QStringList t;
-        for (int x : v) t << QString::number(x);
-        return QStringLiteral("{") + t.join(QLatin1Char(',')) + QStringLiteral("}");
-    };
     db::Query q(conexao);
     q.setSQL(QStringLiteral("SELECT session_id, nivel FROM fnNiveisBloqueio(CAST(:sessoes AS integer[]), CAST(:bloqueadores AS integer[]))"));
-    q.bind(QStringLiteral("sessoes"), lista(sessoes));
-    q.bind(QStringLiteral("bloqueadores"), lista(bloqueadores));
+    q.bind(QStringLiteral("sessoes"), db::ArrayDeChaves(sessoes));
+    q.bind(QStringLiteral("bloqueadores"), db::ArrayDeChaves(bloqueadores));
     q.open();
     QHash<int, int> nivel;
     for (q.first(); !q.eof(); q.next())

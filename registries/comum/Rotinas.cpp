@@ -25,14 +25,3 @@ QList<int> textoParaIds(const QString &texto)
 }
 
 } // namespace registros
-
-#include "core/Seletor.h"
-
-namespace registros {
-
-int abrePicker(const QString &classe, QWidget *origem, bool consulta)
-{
-    return AbreSeletor(classe, origem, consulta);
-}
-
-} // namespace registros

@@ -1,4 +1,5 @@
 #include "registries/empresas/frmCadEmpresa.h"
+#include "core/Seletor.h"
 #include "registries/empresas/Imagem.h"
 #include "registries/comum/Rotinas.h"
 #include "core/MetadadosTelas.h"
@@ -276,7 +277,7 @@ void TfrmCadEmpresa::cmbLocalizaPorChange()
 
 void TfrmCadEmpresa::edtEnderecoRightButtonClick()
 {
-    const int id = registros::abrePicker(QStringLiteral("TfrmCadLogradouro"), this, Consulta);
+    const int id = AbreSeletor(QStringLiteral("TfrmCadLogradouro"), this, Consulta);
     if (id <= 0)
         return;
     idEnderecoMatriz = id;

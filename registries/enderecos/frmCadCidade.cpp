@@ -55,12 +55,6 @@ TfrmCadCidade::TfrmCadCidade(QWidget *parent) : TfrmCadLugarPai(parent)
     AdicionaBuscaPorColuna(QStringLiteral("Estado"), QStringLiteral("E.nmEstado"));
 }
 
-void TfrmCadCidade::LimpaPai()
-{
-    idPai = 0;
-    MostraPai();
-}
-
 void TfrmCadCidade::MostraPai()
 {
     db::Query q;

@@ -10,7 +10,6 @@ public:
     QLineEdit *edtUF;
 
 protected:
-    void LimpaPai() override;
     void MostraPai() override;
     QString Duplicado(bool incluindo) override;
     QStringList PaisMostrados() const override;

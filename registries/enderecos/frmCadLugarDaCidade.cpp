@@ -56,12 +56,6 @@ void TfrmCadLugarDaCidade::Configura(const QString &tabela, const QString &chave
     AdicionaBuscaPorColuna(QStringLiteral("Cidade"), QStringLiteral("C.nmCidade"));
 }
 
-void TfrmCadLugarDaCidade::LimpaPai()
-{
-    idPai = 0;
-    MostraPai();
-}
-
 void TfrmCadLugarDaCidade::MostraPai()
 {
     db::Query q;

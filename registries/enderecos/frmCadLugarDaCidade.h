@@ -16,7 +16,6 @@ protected:
     void Configura(const QString &tabela, const QString &chave, const QString &nome, int limite,
                    const QString &tituloNome, int formatoHomologado, const QString &spi, const QString &spu,
                    const QString &spd, const QString &aviso);
-    void LimpaPai() override;
     void MostraPai() override;
     QStringList PaisMostrados() const override;
 };

@@ -38,7 +38,11 @@ protected:
     void FormShow() override;
     // The parent shown again from its id (fields emptied when not found).
     virtual void MostraPai() {}
-    virtual void LimpaPai() {}
+    virtual void LimpaPai()
+    {
+        idPai = 0;
+        MostraPai();
+    }
     // Checks run before the duplicate step (CEP of a street); false stops the save.
     virtual bool ValidaAntes() { return true; }
     // Checks run after the similar-name step (contract-entry rules of a street).

@@ -1,4 +1,5 @@
 #include "registries/enderecos/frmHomologaEndereco.h"
+#include "core/Seletor.h"
 #include "registries/enderecos/HomologaEndereco.h"
 #include "registries/comum/Rotinas.h"
 #include "core/Local.h"
@@ -190,7 +191,7 @@ void TfrmHomologaEndereco::EscolheSubstituto(Aba &a)
 {
     if (!a.btnSalvar->isEnabled())
         return;
-    const int id = registros::abrePicker(QString::fromLatin1(definicao(a.nivel).registro), this, false);
+    const int id = AbreSeletor(QString::fromLatin1(definicao(a.nivel).registro), this, false);
     if (id > 0)
         MostraSubstituto(a, id);
 }

@@ -1,4 +1,5 @@
 #include "registries/filiais/frmCadCoordenador.h"
+#include "core/Seletor.h"
 #include "registries/comum/Rotinas.h"
 #include "registries/pessoas/frmListaFuncionarioAtivo.h"
 #include "core/MetadadosTelas.h"
@@ -218,7 +219,7 @@ void TfrmCadCoordenador::tbtGravaClick()
 
 void TfrmCadCoordenador::btnPessoaClick()
 {
-    const int id = registros::abrePicker(QStringLiteral("TfrmCadPessoaFisica"), this, Consulta);
+    const int id = AbreSeletor(QStringLiteral("TfrmCadPessoaFisica"), this, Consulta);
     if (id <= 0)
         return;
     idPessoaFisica = id;

@@ -1,4 +1,5 @@
 #include "registries/filiais/frmCadFilial.h"
+#include "core/Seletor.h"
 #include "registries/empresas/Imagem.h"
 #include "registries/comum/Rotinas.h"
 #include "registries/filiais/frmEscolherFiliais.h"
@@ -375,7 +376,7 @@ void TfrmCadFilial::FormShow()
 
 bool TfrmCadFilial::escolhe(const QString &classe, int &estado)
 {
-    const int id = registros::abrePicker(classe, this, Consulta);
+    const int id = AbreSeletor(classe, this, Consulta);
     if (id <= 0)
         return false;
     estado = id;
@@ -759,7 +760,7 @@ bool TfrmCadFilial::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmCadFilial::btnCadImagemClick()
 {
-    const int id = registros::abrePicker(QStringLiteral("TfrmCadImagem"), this, false);
+    const int id = AbreSeletor(QStringLiteral("TfrmCadImagem"), this, false);
     if (id <= 0)
         return;
     idImagemLogo = id;

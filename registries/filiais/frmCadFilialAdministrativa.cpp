@@ -1,4 +1,5 @@
 #include "registries/filiais/frmCadFilialAdministrativa.h"
+#include "core/Seletor.h"
 #include "registries/comum/Rotinas.h"
 #include "core/MetadadosTelas.h"
 #include "core/ui/DataGrid.h"
@@ -53,7 +54,7 @@ TfrmCadFilialAdministrativa::TfrmCadFilialAdministrativa(QWidget *parent) : Tfrm
     SPD.setProcName(QStringLiteral("SPDtbgFilialAdministrativa"));
     SPD.addParam(QStringLiteral("idFilialAdministrativa")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     auto escolhe = [this](const QString &classe, int &estado) {
-        const int id = registros::abrePicker(classe, this, false);
+        const int id = AbreSeletor(classe, this, false);
         if (id > 0) {
             estado = id;
             RetornaDados();

@@ -1,4 +1,5 @@
 #include "registries/filiais/frmCadRegional.h"
+#include "core/Seletor.h"
 #include "registries/comum/Rotinas.h"
 #include "core/MetadadosTelas.h"
 #include "core/ui/DataGrid.h"
@@ -183,7 +184,7 @@ void TfrmCadRegional::Foco() { edtNmRegional->setFocus(); }
 
 void TfrmCadRegional::btnCedenteClick()
 {
-    const int id = registros::abrePicker(QStringLiteral("TfrmCadCedente"), this, false);
+    const int id = AbreSeletor(QStringLiteral("TfrmCadCedente"), this, false);
     if (id > 0) {
         idCedente = id;
         MontaCedentes();
@@ -192,7 +193,7 @@ void TfrmCadRegional::btnCedenteClick()
 
 void TfrmCadRegional::btnNivelRegionalClick()
 {
-    const int id = registros::abrePicker(QStringLiteral("TfrmCadNivelRegional"), this, !Local->TemPermissao(102035000));
+    const int id = AbreSeletor(QStringLiteral("TfrmCadNivelRegional"), this, !Local->TemPermissao(102035000));
     if (id > 0) {
         idNivelRegional = id;
         MontaNiveisRegionais();
