@@ -235,6 +235,8 @@ public:
     void AcompanhaSessao(db::Connection &Conexao);
     // Logout: the server ends the session; the token is forgotten.
     void EncerraSessao();
+    // The server ends the session of `token` (throws when the call fails).
+    static void EncerraSessaoNoServidor(const QString &token);
 
 protected:
     void RegistraConexao(db::Connection *Conexao = nullptr);

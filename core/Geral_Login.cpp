@@ -92,15 +92,20 @@ void TGeral::AcompanhaSessao(db::Connection &Conexao)
     Conexao.setAoReconectar([this](db::Connection &c) { RetomaSessaoNaConexao(c); });
 }
 
+void TGeral::EncerraSessaoNoServidor(const QString &token)
+{
+    db::StoredProc sp(QStringLiteral("spEncerraSessao"));
+    sp.addParam(QStringLiteral("dsToken"), db::ParamDir::In, token);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
+}
+
 void TGeral::EncerraSessao()
 {
     if (TokenSessao.isEmpty())
         return;
     try {
-        db::StoredProc sp(QStringLiteral("spEncerraSessao"));
-        sp.addParam(QStringLiteral("dsToken"), db::ParamDir::In, TokenSessao);
-        sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-        sp.execProc();
+        EncerraSessaoNoServidor(TokenSessao);
     } catch (const std::exception &) {
         // Unreachable now: with its token forgotten the session can no longer be resumed.
     }

@@ -2,6 +2,7 @@
 #include "core/Geral.h"
 #include "core/Senha.h"
 #include "core/db/Connection.h"
+#include "core/db/Consulta.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -12,24 +13,6 @@
 
 namespace {
 const QString kLoginInvalido = QStringLiteral("Login ou senha inválido!");
-
-std::unique_ptr<db::Query> consulta(const QString &sql, const QVariantMap &params = {})
-{
-    auto q = std::make_unique<db::Query>();
-    q->setSQL(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q->bind(it.key(), it.value());
-    q->open();
-    return q;
-}
-
-void encerraSessao(const QString &token)
-{
-    db::StoredProc sp(QStringLiteral("spEncerraSessao"));
-    sp.addParam(QStringLiteral("dsToken"), db::ParamDir::In, token);
-    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
-}
 
 // The session the server opened for this login. Unless the login goes through, it is ended and the
 // context, with the session of the user logged in before, is given back as it was.
@@ -49,7 +32,7 @@ public:
         m_ctx.idUsuario = m_idUsuario;
         m_ctx.Logado = m_logado;
         try {
-            encerraSessao(m_token);
+            TGeral::EncerraSessaoNoServidor(m_token);
             if (!m_ctx.TokenSessao.isEmpty() && !m_ctx.RetomaSessao())
                 m_ctx.TokenSessao.clear();
         } catch (const std::exception &) {
@@ -62,7 +45,7 @@ public:
         const QString anterior = m_ctx.TokenSessao;
         m_ctx.TokenSessao = m_token;
         if (!anterior.isEmpty() && anterior != m_token)
-            encerraSessao(anterior);
+            TGeral::EncerraSessaoNoServidor(anterior);
     }
 
 private:
@@ -108,7 +91,7 @@ bool LoginProcedure::executa(const QString &login, const QString &senha, int idF
 
 std::unique_ptr<db::Query> LoginProcedure::leUsuario(int idPessoa)
 {
-    return consulta(QStringLiteral(
+    return db::NovaQuery(QStringLiteral(
         " select P.idPessoa, P.nmPessoa, U.dtVencimentoSenha, F.idFilialAdministrativa, U.idFilial, U.nmLogin,"
         "        U.flBurlaLimiteHorarioExpediente, U.idDepartamento, F.nmFilial,"
         "        coalesce(formatarCPF(P.cdCPF), '') as cdCPF, FL.idFuncionario, FL.idCargo, FL.idCargoNivel,"
@@ -119,7 +102,7 @@ std::unique_ptr<db::Query> LoginProcedure::leUsuario(int idPessoa)
         " left join dbFolha.vwUltimaCarreiraFuncionario FL on FL.idUsuario = U.idPessoa"
         " left join cntParametro CP on CP.idParametro = 8915"
         " where U.idPessoa = :id"),
-                    {{QStringLiteral("id"), idPessoa}});
+                    nullptr, {{QStringLiteral("id"), idPessoa}});
 }
 
 bool LoginProcedure::checa(const QString &login, const QString &senha, int idFilial)
@@ -205,11 +188,11 @@ bool LoginProcedure::checa(const QString &login, const QString &senha, int idFil
 
 void LoginProcedure::calculaExpediente()
 {
-    auto h = consulta(QStringLiteral(
+    auto h = db::NovaQuery(QStringLiteral(
         " select H.* from tbgHorarioDeTrabalho H"
         " join dbFolha.folFuncionario F on F.idHorarioDeTrabalho = H.idHorarioDeTrabalho"
         " where F.idFuncionario = :f"),
-                      {{QStringLiteral("f"), m_ctx.idFuncionarioLogado}});
+                      nullptr, {{QStringLiteral("f"), m_ctx.idFuncionarioLogado}});
     m_ctx.dtServidor = m_ctx.DataServidor();
     const QDate hoje = m_ctx.dtServidor.date();
     m_ctx.DataHoraInicioExpediente = QDateTime(hoje, QTime(0, 0, 0));

@@ -322,8 +322,7 @@ void TfrmCad_SP::MontaQry(bool PreencherCampos)
         sql += QStringLiteral(" limit %1").arg(LimiteDescrito);
     QRY.clearParams();
     QRY.setSQL(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        QRY.bind(it.key(), it.value());
+    QRY.bind(params);
 }
 
 void TfrmCad_SP::RetornaDados()

@@ -59,8 +59,7 @@ void TfrmEscolherItens::Carrega(const QString &Select, const QVariantMap &Params
     qryAux.close();
     qryAux.clearParams();
     qryAux.setSQL(Select);
-    for (auto it = Params.begin(); it != Params.end(); ++it)
-        qryAux.bind(it.key(), it.value());
+    qryAux.bind(Params);
     qryAux.open();
     lsvItens->clear();
     chbMarcarTodos->setVisible(ExibirCheckboxes);

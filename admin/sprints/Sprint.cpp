@@ -354,8 +354,7 @@ std::unique_ptr<db::Query> abre(const QString &sql, const QVariantMap &params, c
 {
     auto q = std::make_unique<db::Query>();
     q->setSQL(sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q->bind(it.key(), it.value());
+    q->bind(params);
     if (!arquivoSQL.isEmpty())
         Local->SalvaTextoSQL(q.get(), arquivoSQL);
     q->open();

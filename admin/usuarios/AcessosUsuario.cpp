@@ -164,8 +164,7 @@ QVector<ItemAcesso> AcessosUsuario::Candidatos(Lista l, int idRegional, int idFi
     int colunas = 1;
     db::Query q;
     q.setSQL(SqlCandidatos(l, params, idRegional, idFilialAdministrativa, &colunas));
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bind(it.key(), it.value());
+    q.bind(params);
     q.open();
     return listaAcessos(q, colunas);
 }

@@ -8,8 +8,7 @@ QVariant Volte(const QString &Comando, const QString &Campo, const QVariantMap &
 {
     Query q(Conexao);
     q.setSQL(Comando);
-    for (auto it = Params.begin(); it != Params.end(); ++it)
-        q.bind(it.key(), it.value());
+    q.bind(Params);
     q.open();
     QVariant v;
     if (!q.isEmpty())
@@ -25,8 +24,7 @@ std::unique_ptr<Query> NovaQuery(const QString &Comando, Connection *Conexao, co
 {
     auto q = std::make_unique<Query>(Conexao);
     q->setSQL(Comando);
-    for (auto it = Params.begin(); it != Params.end(); ++it)
-        q->bind(it.key(), it.value());
+    q->bind(Params);
     q->open();
     return q;
 }

@@ -97,6 +97,13 @@ void Query::addSQL(const QString &line)
 
 void Query::clearSQL() { m_sql.clear(); }
 
+Query &Query::bind(const QVariantMap &values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        bind(it.key(), it.value());
+    return *this;
+}
+
 Query &Query::bind(const QString &name, const QVariant &value)
 {
     QString n = name;

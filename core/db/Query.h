@@ -64,6 +64,8 @@ public:
 
     // Parameters, by name without the leading ':'
     Query &bind(const QString &name, const QVariant &value);
+    // Every value of the map under its key's name.
+    Query &bind(const QVariantMap &values);
     void setParam(const QString &name, const QVariant &value) { bind(name, value); }
     void clearParams() { m_params.clear(); }
 

@@ -70,8 +70,7 @@ bool QueryBatches::fetch()
         }
         q->setSQL(sql + QStringLiteral(" order by %1 limit :qv_tamanho").arg(order));
     }
-    for (auto it = m_params.constBegin(); it != m_params.constEnd(); ++it)
-        q->bind(it.key(), it.value());
+    q->bind(m_params);
     for (int i = 0; i < m_lastKey.size(); ++i)
         q->bind(QStringLiteral("qv_chave%1").arg(i), m_lastKey[i]);
     q->bind(QStringLiteral("qv_tamanho"), m_batchSize);

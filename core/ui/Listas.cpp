@@ -74,8 +74,7 @@ void MontaCbbNaChave(QComboBox *CBB, const QString &sql, const QString &CampoCha
 {
     db::Query q;
     q.setSQL(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bind(it.key(), it.value());
+    q.bind(params);
     MontaCbbNaChave(CBB, q, CampoChave, CampoTexto, TextoPadrao, chave);
 }
 

@@ -88,8 +88,7 @@ bool TNomesSemelhantes::VerificaSemelhantes()
              linhas.join(QStringLiteral(" union all ")), filtros.join(QStringLiteral(" and ")));
     db::Query q;
     q.setSQL(sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bind(it.key(), it.value());
+    q.bind(params);
     q.open();
     QSet<int> vistos;
     for (q.first(); !q.eof(); q.next()) {
