@@ -64,6 +64,16 @@ TfrmCorrigeLogradouros |  | 104279000 | 0 | 0 0 0
 TfrmLiberarCartaoComercial |  | 106060007 | 0 | 0 0 0
 TfrmMigrarEnderecoCastrelo |  | 109000040 | 0 | 0 0 0
 TfrmCadImagemSistemas |  | 109000147 | 0 | 0 0 0
+TfrmMigrarServicos |  | 106050000 | 0 | 0 0 0
+TfrmImpHistoricoContrato |  | 105112100 | 0 | 0 0 0
+TfrmImpContratosPendentes |  | 106060040 | 0 | 0 0 0
+TfrmImpAdesoes1e2Mensalidade |  | 107051000 | 0 | 0 0 0
+TfrmImpContratosPlano |  | 107050000 | 0 | 0 0 0
+TfrmImpContratosComCPFCNPJInvalido |  | 107051001 | 0 | 0 0 0
+TfrmImpContratosTitularesFalecidos |  | 109000002 | 0 | 0 0 0
+TfrmImptransferenciaConcorrente |  | 109000191 | 0 | 0 0 0
+TfrmImpContratosPorMesVencimento |  | 109000238 | 0 | 0 0 0
+TfrmImpServicosFunerario |  | 106060020 | 0 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()

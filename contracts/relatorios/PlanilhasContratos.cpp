@@ -3,6 +3,7 @@
 #include "core/db/Query.h"
 #include "core/office/Exportacao.h"
 #include "core/office/Planilha.h"
+#include "core/util/Dinheiro.h"
 #include "core/util/Validadores.h"
 
 #include <QRegularExpression>
@@ -31,12 +32,12 @@ void escreveCelula(office::Planilha *p, int linha, int coluna, const QVariant &v
     p->celulaRef(linha, coluna).estilo = p->estiloIndice(e);
 }
 
-// A price as the number the cell shows (the query gives numeric columns as double, rounded here to the cent).
+// A price as the number the cell shows: the exact amount of the column, a number of the spreadsheet.
 QVariant preco(const QVariant &v)
 {
     if (v.isNull())
         return QVariant();
-    return QVariant(qRound64(v.toDouble() * 100.0) / 100.0);
+    return util::Dinheiro::deVariant(v).paraDouble();
 }
 
 } // namespace

@@ -113,7 +113,7 @@ void AbreAdesoes(db::Query &detalhe, db::Query &resumo, const FiltroAdesoes &f)
         "with pagas as ("
         " select 1 as Ordem, C.idFilial, F.idFatura, F.vlPago"
         "   from vwFaturaAdesao F join cntContrato C on F.cdContrato = C.cdContrato"
-        "   join vwContratoNovaAdesao V on C.idContrato = V.idContrato"
+        "   join vwContratoUltimaAdesao V on C.idContrato = V.idContrato"
         "  where F.idTipoFatura = 14 and F.dtPago >= :ini and F.dtPago < :fim and V.dtNovaAdesao >= :adesao"
         " union all"
         " select case M.anteriores when 0 then 2 else 3 end, M.idFilial, M.idFatura, M.vlPago"
@@ -121,7 +121,7 @@ void AbreAdesoes(db::Query &detalhe, db::Query &resumo, const FiltroAdesoes &f)
         "                (select count(*) from cntFatura F2"
         "                  where F2.idContrato = C.idContrato and F2.idTipoFatura = 2 and F2.idFatura <> F.idFatura"
         "                    and F2.dtVencimento < F.dtVencimento and F2.dtVencimento >= V.dtNovaAdesao) as anteriores"
-        "           from cntContrato C join vwContratoNovaAdesao V on V.idContrato = C.idContrato"
+        "           from cntContrato C join vwContratoUltimaAdesao V on V.idContrato = C.idContrato"
         "           join cntFatura F on F.idContrato = C.idContrato"
         "          where F.idTipoFatura = 2 and F.dtPago >= :ini and F.dtPago < :fim and V.dtNovaAdesao >= :adesao) M"
         "  where M.anteriores < 2),"
@@ -207,7 +207,7 @@ void AbreFalecidos(db::Query &q, const FiltroFalecidos &f)
     prepara(q, QStringLiteral(
                    "select C.cdContrato, P.nmPessoa, to_char(PF.dtFalecimento, 'DD/MM/YYYY') as dtFalecimento, F.nmFilial,"
                    " (select string_agg(O.cdOS::text, ', ' order by O.cdOS) from funOS O"
-                   "   where O.idContrato = C.idContrato and O.idPessoaFalecida = P.idPessoa) as cdOS,"
+                   "   where O.idContrato = C.idContrato and O.idFalecido = P.idPessoa) as cdOS,"
                    " (select PD.nmPessoa from cntDependente D join tbgPessoa PD on PD.idPessoa = D.idPessoa"
                    "   where D.idContrato = C.idContrato order by D.sqDependente limit 1) as nmDependente,"
                    " (select to_char(FD.dtNascimento, 'DD/MM/YYYY') from cntDependente D"
@@ -219,11 +219,11 @@ void AbreFalecidos(db::Query &q, const FiltroFalecidos &f)
                    " from cntContrato C join tbgPessoa P on C.idPessoa = P.idPessoa"
                    " join tbgPessoaFisica PF on P.idPessoa = PF.idPessoa"
                    " join tbgFilial F on C.idFilial = F.idFilial"
-                   " join vwContratoNovaAdesao CA on C.idContrato = CA.idContrato"
+                   " join vwContratoUltimaAdesao CA on C.idContrato = CA.idContrato"
                    " where PF.dtFalecimento is not null and C.idStatus in (1, 4)"
-                   " and exists (select 1 from funOS O where O.idContrato = C.idContrato and O.idPessoaFalecida = P.idPessoa)"
-                   " and (:tipo = 0 or (case :tipo when 1 then CA.dtNovaAdesao else PF.dtFalecimento end) >= :ini"
-                   "      and (case :tipo when 1 then CA.dtNovaAdesao else PF.dtFalecimento end) < :fim)") +
+                   " and exists (select 1 from funOS O where O.idContrato = C.idContrato and O.idFalecido = P.idPessoa)"
+                   " and (cast(:tipo as integer) = 0 or (case cast(:tipo as integer) when 1 then CA.dtNovaAdesao else PF.dtFalecimento end) >= :ini"
+                   "      and (case cast(:tipo as integer) when 1 then CA.dtNovaAdesao else PF.dtFalecimento end) < :fim)") +
                    chave(QStringLiteral("F.idRegional"), QStringLiteral("reg")) +
                    chave(QStringLiteral("F.idFilialAdministrativa"), QStringLiteral("fa")) +
                    chave(QStringLiteral("F.idFilial"), QStringLiteral("fil")) +
@@ -343,6 +343,38 @@ void LeServicosFunerarios(const QList<int> &empresas, QVector<ServicoFunerario> 
                       " and not exists (select 1 from cntServicoEmpresa SE where SE.idServico = S.idServico)"
                       " order by S.dsServico, S.idServico"),
        semEmpresa, false);
+}
+
+QString SqlRegionais()
+{
+    return QStringLiteral("select idRegional, nmRegional from tbgRegional where not flDesativada order by nmRegional");
+}
+
+QString SqlFiliaisAdm()
+{
+    return QStringLiteral("select idFilialAdministrativa, nmFilialAdministrativa from tbgFilialAdministrativa"
+                          " where not flDesativada and (:reg = 0 or idRegional = :reg) and (:emp = 0 or idEmpresa = :emp)"
+                          " order by nmFilialAdministrativa");
+}
+
+QString SqlFiliais()
+{
+    return QStringLiteral("select idFilial, nmFilial from tbgFilial"
+                          " where (:fa = 0 or idFilialAdministrativa = :fa) and (:reg = 0 or idRegional = :reg)"
+                          " and (:emp = 0 or idEmpresa = :emp) order by nmFilial");
+}
+
+QString SqlUsuarios()
+{
+    return QStringLiteral("select U.idUsuario, U.nmLogin || ' - ' || trim(U.nmUsuario) as nmUsuario"
+                          " from vwUsuario U left join tbgFilial F on F.idFilial = U.idFilial"
+                          " where (:fa = 0 or F.idFilialAdministrativa = :fa) and (:fil = 0 or U.idFilial = :fil)"
+                          " and (:reg = 0 or F.idRegional = :reg) order by U.nmLogin");
+}
+
+QString SqlEmpresas()
+{
+    return QStringLiteral("select idEmpresa, nmRazaoSocial from tbgEmpresa where not flDesativado order by nmRazaoSocial");
 }
 
 QString SqlEmpresasDosRamos()

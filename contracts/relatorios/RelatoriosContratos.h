@@ -84,7 +84,12 @@ void AbreCompetencia(db::Query &q, const FiltroCompetencia &f);
 void LeServicosFunerarios(const QList<int> &empresas, QVector<ServicoFunerario> &unicos,
                           QVector<ServicoFunerario> &semEmpresa, QVector<ServicoFunerario> &repetidos);
 
-// Lists of the filter screens.
+// Lists of the filter screens (key 0: not chosen).
+QString SqlRegionais();                                  // active regionals
+QString SqlFiliaisAdm();                                 // active, :reg :emp
+QString SqlFiliais();                                    // :fa :reg :emp
+QString SqlUsuarios();                                   // "login - name", :fa :fil :reg
+QString SqlEmpresas();                                   // active companies
 QString SqlEmpresasDosRamos();                           // check lists of the transfer and competence screens
 QString SqlRegionaisDosRamos();                          // :emp
 QString SqlFiliaisAdmDosRamos();                         // :emp :reg
