@@ -29,6 +29,18 @@ void prepara(db::Query &q, const QString &sql)
 
 QDate diaSeguinte(const QDate &d) { return d.addDays(1); }
 
+// The period (:ini, :fim = the day after its end) and the single-choice keys of regional, administrative
+// branch and branch.
+void bindPeriodo(db::Query &q, const QDate &inicio, const QDate &fim)
+{
+    q.bind(QVariantMap{{QStringLiteral("ini"), inicio}, {QStringLiteral("fim"), diaSeguinte(fim)}});
+}
+void bindLocais(db::Query &q, int idRegional, int idFilialAdm, int idFilial)
+{
+    q.bind(QVariantMap{{QStringLiteral("reg"), idRegional}, {QStringLiteral("fa"), idFilialAdm},
+                       {QStringLiteral("fil"), idFilial}});
+}
+
 QString sqlTransferencias()
 {
     return QStringLiteral(
@@ -51,8 +63,7 @@ QString sqlTransferencias()
 
 void bindTransferencias(db::Query &q, const FiltroTransferencias &f)
 {
-    q.bind(QStringLiteral("ini"), f.inicio);
-    q.bind(QStringLiteral("fim"), diaSeguinte(f.fim));
+    bindPeriodo(q, f.inicio, f.fim);
     q.bind(QStringLiteral("emp"), db::ArrayDeChaves(f.empresas));
     q.bind(QStringLiteral("reg"), db::ArrayDeChaves(f.regionais));
     q.bind(QStringLiteral("fa"), db::ArrayDeChaves(f.filiaisAdm));
@@ -77,12 +88,9 @@ void AbreHistorico(db::Query &q, const FiltroHistorico &f)
                    chave(QStringLiteral("H.idUsuario"), QStringLiteral("usu")) +
                    chave(QStringLiteral("H.idTipoHistorico"), QStringLiteral("tipo")) +
                    QStringLiteral(" order by H.cdContrato, H.dtHistorico"));
-    q.bind(QStringLiteral("ini"), f.inicio);
-    q.bind(QStringLiteral("fim"), diaSeguinte(f.fim));
+    bindPeriodo(q, f.inicio, f.fim);
     q.bind(QStringLiteral("cd"), f.cdContrato);
-    q.bind(QStringLiteral("reg"), f.idRegional);
-    q.bind(QStringLiteral("fa"), f.idFilialAdm);
-    q.bind(QStringLiteral("fil"), f.idFilial);
+    bindLocais(q, f.idRegional, f.idFilialAdm, f.idFilial);
     q.bind(QStringLiteral("usu"), f.idUsuario);
     q.bind(QStringLiteral("tipo"), f.idTipo);
     q.open();
@@ -135,8 +143,7 @@ void AbreAdesoes(db::Query &detalhe, db::Query &resumo, const FiltroAdesoes &f)
     const QString descricao = QStringLiteral(
         "case Ordem when 1 then 'Taxa de Adesão' when 2 then '1ª Mensalidade' else '2ª Mensalidade' end");
     auto binds = [&](db::Query &q) {
-        q.bind(QStringLiteral("ini"), f.inicio);
-        q.bind(QStringLiteral("fim"), diaSeguinte(f.fim));
+        bindPeriodo(q, f.inicio, f.fim);
         q.bind(QStringLiteral("adesao"), f.adesao);
         q.bind(QStringLiteral("emp"), f.idEmpresa);
         q.bind(QStringLiteral("fa"), f.idFilialAdm);
@@ -168,11 +175,8 @@ void AbreContratosPorPlano(db::Query &q, const FiltroPlanos &f)
                    chave(QStringLiteral("F.idFilial"), QStringLiteral("fil")) +
                    lista(QStringLiteral("SC.idServico"), QStringLiteral("serv")) +
                    QStringLiteral(" group by R.nmRegional, F.nmFilial order by R.nmRegional, F.nmFilial"));
-    q.bind(QStringLiteral("ini"), f.inicio);
-    q.bind(QStringLiteral("fim"), diaSeguinte(f.fim));
-    q.bind(QStringLiteral("reg"), f.idRegional);
-    q.bind(QStringLiteral("fa"), f.idFilialAdm);
-    q.bind(QStringLiteral("fil"), f.idFilial);
+    bindPeriodo(q, f.inicio, f.fim);
+    bindLocais(q, f.idRegional, f.idFilialAdm, f.idFilial);
     q.bind(QStringLiteral("serv"), db::ArrayDeChaves(f.servicos));
     q.open();
 }
@@ -195,9 +199,7 @@ void AbreDocumentoInvalido(db::Query &q, const FiltroDocumentoInvalido &f)
                    chave(QStringLiteral("C.idStatusAdimplenciaComercial"), QStringLiteral("st")) +
                    QStringLiteral(" order by C.cdContrato"));
     q.bind(QStringLiteral("adesao"), diaSeguinte(f.adesao));
-    q.bind(QStringLiteral("reg"), f.idRegional);
-    q.bind(QStringLiteral("fa"), f.idFilialAdm);
-    q.bind(QStringLiteral("fil"), f.idFilial);
+    bindLocais(q, f.idRegional, f.idFilialAdm, f.idFilial);
     q.bind(QStringLiteral("st"), f.idStatusAdimplencia);
     q.open();
 }
@@ -229,11 +231,11 @@ void AbreFalecidos(db::Query &q, const FiltroFalecidos &f)
                    chave(QStringLiteral("F.idFilial"), QStringLiteral("fil")) +
                    QStringLiteral(" order by F.nmFilial, UltimaPaga desc nulls last, C.cdContrato"));
     q.bind(QStringLiteral("tipo"), int(f.tipoData));
-    q.bind(QStringLiteral("ini"), f.tipoData == FiltroFalecidos::SemFiltro ? QDate(2000, 1, 1) : f.inicio);
-    q.bind(QStringLiteral("fim"), f.tipoData == FiltroFalecidos::SemFiltro ? QDate(2000, 1, 1) : diaSeguinte(f.fim));
-    q.bind(QStringLiteral("reg"), f.idRegional);
-    q.bind(QStringLiteral("fa"), f.idFilialAdm);
-    q.bind(QStringLiteral("fil"), f.idFilial);
+    if (f.tipoData == FiltroFalecidos::SemFiltro)
+        bindPeriodo(q, QDate(2000, 1, 1), QDate(2000, 1, 1));   // not applied
+    else
+        bindPeriodo(q, f.inicio, f.fim);
+    bindLocais(q, f.idRegional, f.idFilialAdm, f.idFilial);
     q.open();
 }
 

@@ -120,6 +120,11 @@ QString TfrmImpContratoPai::Hoje()
     return Local->DataServidor().date().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+QDate TfrmImpContratoPai::DataGuardada()
+{
+    return Local->dtServidor.isValid() ? Local->dtServidor.date() : Local->DataServidor().date();
+}
+
 void TfrmImpContratoPai::Mostra(report::Report &r)
 {
     if (Visualizador())

@@ -52,6 +52,7 @@ protected:
     // it is no valid date.
     bool Data(QLineEdit *edt, const QString &mensagem, QDate &data);
     static QString Hoje();       // the server's date, "dd/mm/yyyy"
+    static QDate DataGuardada(); // the server date the context keeps (read from the server when it keeps none)
     void Mostra(report::Report &r);
 
     QVBoxLayout *raiz;

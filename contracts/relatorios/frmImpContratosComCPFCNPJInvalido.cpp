@@ -132,7 +132,7 @@ void TfrmImpContratosTitularesFalecidos::chkFiltroDataClick()
     const bool ligado = chkFiltroData->isChecked();
     if (ligado) {
         rbDataAdesao->setChecked(true);
-        const QString hoje = Local->dtServidor.isValid() ? Local->dtServidor.toString(QStringLiteral("dd/MM/yyyy")) : Hoje();
+        const QString hoje = DataGuardada().toString(QStringLiteral("dd/MM/yyyy"));
         EdtDtIni->setText(hoje);
         EdtDtFim->setText(hoje);
     } else {

@@ -118,7 +118,7 @@ TfrmImptransferenciaConcorrente::TfrmImptransferenciaConcorrente(QWidget *parent
 void TfrmImptransferenciaConcorrente::FormShow()
 {
     TfrmImpContratoListasPai::FormShow();
-    const QDate hoje = Local->dtServidor.isValid() ? Local->dtServidor.date() : Local->DataServidor().date();
+    const QDate hoje = DataGuardada();
     const QDate inicio(hoje.year(), hoje.month(), 1);
     edtIni->setText(inicio.toString(QStringLiteral("dd/MM/yyyy")));
     edtFim->setText(inicio.addMonths(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
@@ -186,7 +186,7 @@ TfrmImpContratosPorMesVencimento::TfrmImpContratosPorMesVencimento(QWidget *pare
 void TfrmImpContratosPorMesVencimento::FormShow()
 {
     TfrmImpContratoListasPai::FormShow();
-    const QDate hoje = Local->dtServidor.isValid() ? Local->dtServidor.date() : Local->DataServidor().date();
+    const QDate hoje = DataGuardada();
     edtCompetencia->setText(hoje.toString(QStringLiteral("MM/yyyy")));
     MontaEmpresas();
     PreencheClb(clbArea, QStringLiteral("select idArea, nmArea from cntArea order by nmArea"), QStringLiteral("idArea"),
