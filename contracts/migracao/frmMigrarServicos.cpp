@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -36,6 +37,21 @@ QString valorEmReais(const QVariant &v)
 {
     return QStringLiteral("R$ ") + util::Dinheiro::deVariant(v).formatado();
 }
+
+// A list of services that receives the focus makes its first row the current and selected one.
+class PrimeiraLinhaAoEntrar : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *lista = qobject_cast<QTreeWidget *>(o);
+        if (e->type() == QEvent::FocusIn && lista && lista->topLevelItemCount() > 0) {
+            lista->setCurrentItem(lista->topLevelItem(0));
+            lista->topLevelItem(0)->setSelected(true);
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -66,7 +82,8 @@ TfrmMigrarServicos::TfrmMigrarServicos(QWidget *parent) : TfrmSimples(parent)
     lsvServicos->setHeaderLabels({QStringLiteral("Descrição"), QStringLiteral("Valor"), QStringLiteral("Único"),
                                   QStringLiteral("Qtd. Clientes*"), QStringLiteral("Ativo")});
     lsvServicos->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    lsvServicos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lsvServicos->setEditTriggers(QAbstractItemView::NoEditTriggers);   // captions are not edited
+    lsvServicos->installEventFilter(new PrimeiraLinhaAoEntrar(this));
     raiz->addWidget(lsvServicos);
     auto *filtrosAntigo = new QHBoxLayout;
     ChbExibirAtivoAntigo = caixa(this, "ChbExibirAtivoAntigo", QStringLiteral("Exibir Apenas Ativos"), false);

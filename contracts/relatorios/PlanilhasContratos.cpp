@@ -4,6 +4,7 @@
 #include "core/office/Exportacao.h"
 #include "core/office/Planilha.h"
 #include "core/util/Dinheiro.h"
+#include "core/util/FormatosBR.h"
 #include "core/util/Validadores.h"
 
 #include <QRegularExpression>
@@ -58,7 +59,8 @@ QVector<LinhaCompetencia> LinhasDaCompetencia(db::Query &q)
               iArea = q.fieldIndex(QStringLiteral("nmArea")), iCd = q.fieldIndex(QStringLiteral("cdContrato")),
               iAd = q.fieldIndex(QStringLiteral("dtAdesao")), iDd = q.fieldIndex(QStringLiteral("ddVencimento")),
               iPes = q.fieldIndex(QStringLiteral("nmPessoa")), iDoc = q.fieldIndex(QStringLiteral("cdCPF")),
-              iCont = q.fieldIndex(QStringLiteral("Contatos")), iServ = q.fieldIndex(QStringLiteral("dsServico"));
+              iCont = q.fieldIndex(QStringLiteral("Contatos")), iServ = q.fieldIndex(QStringLiteral("dsServico")),
+              iPf = q.fieldIndex(QStringLiteral("flPessoaFisica"));
     auto texto = [&](int row, int col) { return col < 0 ? QString() : q.cell(row, col).toString().trimmed(); };
     for (int r = 0; r < q.recordCount(); ++r) {
         LinhaCompetencia l;
@@ -71,7 +73,7 @@ QVector<LinhaCompetencia> LinhasDaCompetencia(db::Query &q)
         l.dtAdesao = texto(r, iAd);
         l.ddVencimento = q.cell(r, iDd);
         l.titular = texto(r, iPes);
-        l.documento = texto(r, iDoc);
+        l.documento = iPf < 0 || q.cell(r, iPf).toBool() ? formatos::CPF(texto(r, iDoc)) : formatos::CNPJ(texto(r, iDoc));
         l.contatos = texto(r, iCont);
         l.servicos = texto(r, iServ);
         out << l;

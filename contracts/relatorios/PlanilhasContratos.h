@@ -22,7 +22,8 @@ struct LinhaCompetencia {
     QString titular, documento, contatos, servicos;
 };
 
-// Reads every row of the competence query (fields nmRazaoSocial ... dsServico).
+// Reads every row of the competence query (fields nmRazaoSocial ... dsServico); the holder's document comes
+// punctuated as a CPF or, for a company, as a CNPJ.
 QVector<LinhaCompetencia> LinhasDaCompetencia(db::Query &q);
 
 // Sheet "Contratos": title, competence, header on row 5, one row per contract from row 6 and the totals

@@ -263,10 +263,11 @@ void AbreCompetencia(db::Query &q, const FiltroCompetencia &f)
     prepara(q, QStringLiteral(
                    "select E.nmRazaoSocial, R.nmRegional, FA.nmFilialAdministrativa, F.nmFilial, C.cdContrato,"
                    " C.ddVencimento, to_char(C.dtAdesao, 'DD/MM/YYYY') as dtAdesao, P.nmPessoa,"
-                   " case when P.flPessoaFisica then formatarCPF(P.cdCPF) else formatarCNPJ(P.cdCNPJ) end as cdCPF,"
+                   // the document as stored; the workbook writes it punctuated (as formatarCPF / formatarCNPJ do)
+                   " P.flPessoaFisica, case when P.flPessoaFisica then P.cdCPF else P.cdCNPJ end as cdCPF,"
                    " case when coalesce(trim(P.cdFoneSMS), '') = '' then ''"
                    "      else coalesce(nullif(trim(P.cdTelefones), '') || ' | ', '') || trim(P.cdFoneSMS) end as Contatos,"
-                   " L.nmArea, fnServicosContrato(C.idContrato) as dsServico"
+                   " L.nmArea, SV.dsServico"
                    " from dwResultadoCompetenciaNovoStatus RC join cntContrato C on RC.idContrato = C.idContrato"
                    " join tbgFilial F on F.idFilial = C.idFilial"
                    " join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = F.idFilialAdministrativa"
@@ -274,6 +275,10 @@ void AbreCompetencia(db::Query &q, const FiltroCompetencia &f)
                    " join tbgEmpresa E on E.idEmpresa = F.idEmpresa"
                    " join vwPessoa P on C.idPessoa = P.idPessoa"
                    " left join vwAreaLogradouro L on L.idLogradouro = C.idLogradouroCobra and L.idFilial = C.idFilial"
+                   // the contract's services as one text, as fnServicosContrato gives it, read in the same pass
+                   " left join lateral (select string_agg(trim(S.dsServico), ', ' order by S.dsServico) as dsServico"
+                   "   from cntServicoContrato SC join cntServico S on S.idServico = SC.idServico"
+                   "  where SC.idContrato = C.idContrato) SV on true"
                    " where RC.flAtivo and RC.cdCompetencia = :comp") +
                    lista(QStringLiteral("F.idEmpresa"), QStringLiteral("emp")) +
                    lista(QStringLiteral("F.idRegional"), QStringLiteral("reg")) +
