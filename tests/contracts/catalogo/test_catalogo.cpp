@@ -1,6 +1,8 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
 #include "contracts/catalogo/frmCadCobertura.h"
+#include "contracts/catalogo/frmCadEvento.h"
+#include "contracts/catalogo/frmCadServicoItem.h"
 #include "contracts/catalogo/frmCadConvenioEmpresa.h"
 #include "contracts/catalogo/frmCadServico.h"
 #include "contracts/catalogo/frmCadVevevServico.h"
@@ -29,7 +31,7 @@ protected:
         db::Migrator(ownerConnection()).seed({{QStringLiteral("ADMIN_SENHA_MD5"), QStringLiteral("0")}});
         entraComo(50, QStringLiteral("CATALOGO"),
                   {102032000, 102032001, 102032002, 102032005, 105017000, 105017002, 106060022, 102032300,
-                   109000216, 192300001, 107051039, 105020005});
+                   109000216, 192300001, 107051039, 105020005, 102035000, 102035001, 192300002});
     }
     int n(const QString &s, const QVariantMap &p = {}) { return ownerValue(s, p).toInt(); }
     int servico(const QString &nome)
@@ -290,4 +292,35 @@ TEST_F(Catalogo, Registros)
     EXPECT_TRUE(msgs.messages.isEmpty()) << msgs.last().toStdString();
     EXPECT_EQ(n(QStringLiteral("select count(*) from cntConvenioEmpresa where idPessoa = 606 and idFuncionario is null"
                                " and dtFim < dtInicio")), 1);
+}
+
+// An event without status and type is stored with Null in both and listed as changing neither; the
+// service-item list shows "Sim" and "Não" and offers only active services some contract holds.
+TEST_F(Catalogo, EventosEItensDeServico)
+{
+    TfrmCadEvento e;
+    e.show();
+    e.tbtInclui->click();
+    e.EdtDsEvento->setText(QStringLiteral("Reativação"));
+    e.EdtQtDiasCarencia->setValue(30);
+    e.tbtGrava->click();
+    EXPECT_EQ(n(QStringLiteral("select count(*) from cntEvento where dsEvento = 'Reativação' and qtDiasCarencia = 30"
+                               " and idStatus is null and idTipoContrato is null")), 1) << msgs.last().toStdString();
+    ASSERT_EQ(e.QRY.recordCount(), 1);
+    EXPECT_EQ(e.QRY.fieldByName(QStringLiteral("nmStatusEvento")).asString(), QStringLiteral("NÃO ALTERAR O STATUS"));
+    EXPECT_EQ(e.QRY.fieldByName(QStringLiteral("dsTipoEvento")).asString(), QStringLiteral("NÃO ALTERAR O TIPO"));
+
+    sql("update cntServico set flAtivo = false where idServico in"
+        " (select idServico from cntServicoContrato order by idServico limit 1)");
+    TfrmCadServicoItem i;
+    i.show();
+    ASSERT_GE(i.QRY.recordCount(), 1);
+    EXPECT_TRUE(i.QRY.fieldByName(QStringLiteral("dsContrato")).asString() == QLatin1String("Sim")
+                || i.QRY.fieldByName(QStringLiteral("dsContrato")).asString() == QLatin1String("Não"));
+    i.tbtInclui->click();
+    const int oferecidos = i.cmbServico->count();
+    EXPECT_EQ(oferecidos, n(QStringLiteral("select count(distinct S.idServico) from cntServico S"
+                                           " join cntServicoContrato SC on SC.idServico = S.idServico where S.flAtivo")));
+    for (int k = 0; k < oferecidos; ++k)
+        EXPECT_NE(i.cmbServico->itemText(k), QStringLiteral("SEGURO DE VIDA"));   // held by no contract
 }

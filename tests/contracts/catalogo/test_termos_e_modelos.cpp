@@ -203,6 +203,49 @@ TEST_F(TermosEModelos, PaginaDoTermoDeCancelamento)
     EXPECT_FALSE(f.ArquivoEmProcesso);
 }
 
+// The price-table PDF goes to the cloud storage under "adm-servicos/" with a server-time name; its clean
+// name, stored name and size reach the record when it is saved. A storage that cannot be reached gives
+// the size message and leaves the screen usable.
+TEST_F(TermosEModelos, AnexoPdfNoArmazenamento)
+{
+    QTemporaryDir dados;
+    const auto s3 = testsupport::startS3(dados.path() + QStringLiteral("/s3"));
+    ASSERT_TRUE(s3 && s3->started()) << "S3 peer missing: run scripts/install-deps --test. " << (s3 ? s3->log().toStdString() : "");
+    TIniFile &ini = *local->Ini;
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"), QStringLiteral("http://127.0.0.1:%1").arg(s3->port()));
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("EnderecoPorCaminho"), QStringLiteral("1"));
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Bucket"), QStringLiteral("documentos"));
+    ASSERT_TRUE(local->Armazenamento().AWS_S3_CriaBucket(QStringLiteral("documentos")));
+    const QByteArray pdf = "%PDF-1.4 tabela de preços";
+    const QString arquivo = grava(tmp.path() + QStringLiteral("/Tabela Preço.pdf"), pdf);
+
+    TfrmCadServico f;
+    f.EscolheArquivos = [&](const QString &, const QString &) { return QStringList{arquivo}; };
+    abre(f, QStringLiteral("PLANO FAMILIAR OURO"));
+    f.tbtAltera->click();
+    f.Marca("flExibirNaTabelaDePreco")->click();
+    ASSERT_TRUE(f.btnAnexo->isEnabled());
+    f.btnAnexo->click();
+    ASSERT_TRUE(msgs.messages.isEmpty()) << msgs.last().toStdString();
+    EXPECT_EQ(f.edtNmAnexo->text(), QStringLiteral("Tabela_Preco.pdf"));
+    EXPECT_TRUE(f.nmAnexoCompleto.endsWith(QStringLiteral("-Tabela_Preco.pdf"))) << f.nmAnexoCompleto.toStdString();
+    const QString baixado = tmp.path() + QStringLiteral("/baixado.pdf");
+    ASSERT_TRUE(local->Armazenamento().AWS_S3_BaixarArquivo(QStringLiteral("documentos"),
+                                                            QStringLiteral("adm-servicos/") + f.nmAnexoCompleto, baixado));
+    EXPECT_EQ(le(baixado), pdf);
+    f.tbtGrava->click();
+    EXPECT_EQ(ownerValue(QStringLiteral("select nmAnexoCompleto from cntServico where dsServico = 'PLANO FAMILIAR OURO'")).toString(),
+              f.nmAnexoCompleto);
+
+    f.tbtAltera->click();
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"), QStringLiteral("http://127.0.0.1:%1").arg(testsupport::freePort()));
+    f.btnAnexo->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!"));
+    EXPECT_FALSE(f.ArquivoEmProcesso);
+}
+
 // File sizes as the catalogue lists them, 64-bit included.
 TEST(TamanhoDeArquivo, Faixas)
 {
