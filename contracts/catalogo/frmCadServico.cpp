@@ -310,11 +310,13 @@ void TfrmCadServico::MontaQry(bool PreencherCampos)
         " join cntVevevServico G on G.idVevevServico = S.idVevevServico where 1 = 1");
     QRY.clearParams();
     QVariantMap params;
-    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
+    const bool porChave = op == TOperacao::i || op == TOperacao::u || PreencherCampos;
+    if (porChave) {
         sql += QStringLiteral(" and S.idServico = :chave");
         params.insert(QStringLiteral("chave"), ChaveID);
     }
-    if (chkSomenteAtivos->isChecked())
+    // The record just saved stays listed, active or not.
+    if (chkSomenteAtivos->isChecked() && !porChave)
         sql += QStringLiteral(" and S.flAtivo");
     if (op == TOperacao::l) {
         static const char *const colunas[] = {"S.dsServico", "G.nmVevevServico", "C.cdConta"};

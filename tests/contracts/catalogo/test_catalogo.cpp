@@ -91,7 +91,7 @@ TEST_F(Catalogo, ServicoExigeDataEConta)
     EXPECT_EQ(f.QRY.recordCount(), 1);   // the saved record stays listed
 }
 
-// Saving an inactive service while "Somente Ativos" is ticked leaves the reopened list empty; a search by
+// An inactive service saved while "Somente Ativos" is ticked stays listed until the next search; a search by
 // account code finds services by a piece of the code; quotes and wildcards are searched as typed.
 TEST_F(Catalogo, ListaEBuscasDoServico)
 {
@@ -115,8 +115,10 @@ TEST_F(Catalogo, ListaEBuscasDoServico)
     f.tbtAltera->click();
     f.Marca("flAtivo")->setChecked(false);
     f.tbtGrava->click();
-    EXPECT_EQ(f.QRY.recordCount(), 0);
+    EXPECT_EQ(f.QRY.recordCount(), 1);   // the saved record stays listed
     EXPECT_EQ(n(QStringLiteral("select count(*) from cntServico where dsServico = 'PLANO FAMILIAR PRATA' and not flAtivo")), 1);
+    f.BtnLocaliza->click();              // a new search leaves inactive services out again
+    EXPECT_EQ(f.QRY.recordCount(), 0);
 }
 
 // Reference plans: what is ticked replaces every earlier reference; none ticked deletes them all.
