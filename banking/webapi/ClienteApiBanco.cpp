@@ -103,6 +103,21 @@ QJsonObject objetoExigido(const QJsonObject &o, const QString &nome)
     return v.toObject();
 }
 
+// Clears the answer of an earlier try; false (with the reason in PostError) when the registration cannot
+// be sent: no token, or a title without its own number, value or a due date from today on.
+bool prontoParaRegistrar(BoletoPix &b, const QString &token)
+{
+    b.CodQrcode.clear();
+    b.PostError.clear();
+    b.PostResult = false;
+    if (token.isEmpty())
+        b.PostError = QString::fromUtf8(kSemToken);
+    else if (b.SeuNumero.isEmpty() || b.ValorNominal <= util::Dinheiro() || !b.DataVencimento.isValid() ||
+             b.DataVencimento < QDate::currentDate())
+        b.PostError = QString::fromUtf8(kSemCampos);
+    return b.PostError.isEmpty();
+}
+
 Credencial credencialDaConsulta(db::Query &q, const QString &quem)
 {
     if (q.isEmpty())
@@ -194,18 +209,8 @@ QString obtemTokenAPI(const Credencial &cred, const QString &urlToken, bool comC
 void registraBoletoItauAPI(BoletoPix &b, const QString &token, const Credencial &cred, const ConfigApis &cfg,
                            const QDate &emissao, bool comSacadorAvalista)
 {
-    b.CodQrcode.clear();
-    b.PostError.clear();
-    b.PostResult = false;
-    if (token.isEmpty()) {
-        b.PostError = QString::fromUtf8(kSemToken);
+    if (!prontoParaRegistrar(b, token))
         return;
-    }
-    if (b.SeuNumero.isEmpty() || b.ValorNominal <= util::Dinheiro() || !b.DataVencimento.isValid() ||
-        b.DataVencimento < QDate::currentDate()) {
-        b.PostError = QString::fromUtf8(kSemCampos);
-        return;
-    }
     net::HttpRequest r = pedidoBase(cfg.urlPixItau + QStringLiteral("/boletos_pix"), cfg);
     comCertificadoDoCliente(r, cred);
     r.setHeader("Authorization", "Bearer " + token.toUtf8());
@@ -248,18 +253,8 @@ net::HttpRequest pedidoBV(const QString &caminho, const QString &token, const Co
 
 void registraBoletoBVAPI(BoletoPix &b, const QString &token, const ConfigApis &cfg, const QDateTime &emissao)
 {
-    b.CodQrcode.clear();
-    b.PostError.clear();
-    b.PostResult = false;
-    if (token.isEmpty()) {
-        b.PostError = QString::fromUtf8(kSemToken);
+    if (!prontoParaRegistrar(b, token))
         return;
-    }
-    if (b.SeuNumero.isEmpty() || b.ValorNominal <= util::Dinheiro() || !b.DataVencimento.isValid() ||
-        b.DataVencimento < QDate::currentDate()) {
-        b.PostError = QString::fromUtf8(kSemCampos);
-        return;
-    }
     net::HttpRequest r = pedidoBV(QStringLiteral("/boletos/incluir"), token, cfg);
     r.body = corpoBoletoBV(b, emissao);
     const net::HttpResponse resp = envia(r);

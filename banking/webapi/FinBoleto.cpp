@@ -29,6 +29,26 @@ TipoConta tipoDaConta(int id)
     }
 }
 
+QString nomeDoTipo(TipoConta t)
+{
+    switch (t) {
+    case TipoConta::Itau: return QStringLiteral("Itau");
+    case TipoConta::Bmp: return QStringLiteral("BMP");
+    case TipoConta::BV: return QStringLiteral("BV");
+    case TipoConta::Qi: return QStringLiteral("QI");
+    case TipoConta::Nenhum: break;
+    }
+    return QString();
+}
+
+const char *const kConsultaCancelamentoBV = R"(select CB.idContaBancaria, CB.idBanco, TK.idToken, CB.cdEmpresa,
+       lpad(B.nnNossoNumero, 10, '0') as nnNossoNumero, B.nnDocumento, B.idFatura, B.idBoleto
+  from finBoleto B
+ inner join finContaBancaria CB on B.idContaBancaria = CB.idContaBancaria
+ inner join tbgBanco BN on CB.idBanco = BN.idBanco
+ inner join tbgTokenAPI TK on TK.idToken = CB.idToken
+ where B.idBoleto = :idBoleto)";
+
 const char *const kConsultaGeracao = R"(select CB.idContaBancaria, CB.idBanco, CB.idToken, BN.nmBanco, BN.cdBanco,
        CB.nmLocalPag as dsLocalPagamento, CB.nmCedente, CB.cdCNPJ as cdCNPJCedente, CB.cdCedente, CB.cdEmpresa,
        CB.cdAgencia, CB.cdConta as cdContaCedente, CB.nmEnderecoCedente as dsEnderecoCedente, CB.cdEspecieDoc,
@@ -165,6 +185,8 @@ bool GeraFinBoleto(const PedidoFinBoleto &p, QString &mensagem, const ConfigApis
         q.bind(QStringLiteral("idLogradouro"), p.idLogradouro);
         q.bind(QStringLiteral("idFatura"), p.idFatura);
         q.bind(QStringLiteral("idContaBancaria"), p.idContaBancaria);
+        if (Local)
+            Local->SalvaTextoSQL(&q, QStringLiteral("FinBoleto_GeraBoleto%1.sql").arg(nomeDoTipo(tipo)));
         q.open();
         if (q.isEmpty())
             throw std::runtime_error("Fatura, endereço ou conta bancária não encontrados.");
@@ -243,37 +265,75 @@ bool GeraFinBoleto(const PedidoFinBoleto &p, QString &mensagem, const ConfigApis
         return true;
 
     // After the commit: the call, then its answer; whatever goes wrong leaves the boleto in the remittance queue.
-    try {
-        const Credencial cred = lerCredencial(idToken, conexao);
-        BoletoPix b = registroOnline(tipo, p, q, c, idBoleto, cep, textoDaConsulta(q, "cdUFSacado"));
-        if (tipo == TipoConta::Itau) {
-            const QString token = obtemTokenAPI(cred, cfg.urlTokenItau, true, cfg, nullptr, conexao);
-            registraBoletoItauAPI(b, token, cred, cfg, movimento.date(), true);
-        } else {
-            const QString token = obtemTokenAPI(cred, cfg.urlTokenBV, true, cfg, nullptr, conexao);
-            registraBoletoBVAPI(b, token, cfg, movimento);
-        }
-        if (b.PostResult) {
+    bool recusado = false, voltou = false;
+    const RespostaRegistro r = concluiRegistroOnline(
+        [&] {
+            const Credencial cred = lerCredencial(idToken, conexao);
+            BoletoPix b = registroOnline(tipo, p, q, c, idBoleto, cep, textoDaConsulta(q, "cdUFSacado"));
+            if (tipo == TipoConta::Itau) {
+                const QString token = obtemTokenAPI(cred, cfg.urlTokenItau, true, cfg, nullptr, conexao);
+                registraBoletoItauAPI(b, token, cred, cfg, movimento.date(), true);
+            } else {
+                const QString token = obtemTokenAPI(cred, cfg.urlTokenBV, true, cfg, nullptr, conexao);
+                registraBoletoBVAPI(b, token, cfg, movimento);
+            }
+            recusado = !b.PostResult;
+            RespostaRegistro out;
+            out.registrado = b.PostResult;
+            out.erro = b.PostError;
+            out.codQrcode = b.CodQrcode;
+            out.codUrlQrCode = b.CodUrlQrCode;
+            out.linhaDigitavel = b.LinhaDigitavelFormatada;
+            out.codigoBarras = b.CodigoBarras;
+            return out;
+        },
+        [&](const RespostaRegistro &resp) {
             db::executaProc(QStringLiteral("SPUfinBoleto_PIX"),
                             {{QStringLiteral("idBoleto"), idBoleto},
-                             {QStringLiteral("codQrCode"), b.CodQrcode},
-                             {QStringLiteral("codUrlQrCode"), b.CodUrlQrCode},
-                             {QStringLiteral("dsLinhaDigitavel"), b.LinhaDigitavelFormatada},
-                             {QStringLiteral("cdCodBarras"), b.CodigoBarras},
+                             {QStringLiteral("codQrCode"), resp.codQrcode},
+                             {QStringLiteral("codUrlQrCode"), resp.codUrlQrCode},
+                             {QStringLiteral("dsLinhaDigitavel"), resp.linhaDigitavel},
+                             {QStringLiteral("cdCodBarras"), resp.codigoBarras},
                              {QStringLiteral("nnNossoNumero"), QString()}},
                             conexao);
-        } else {
+        },
+        [&] {
             voltaParaRemessa(idFila, idBoleto, movimento);
-        }
-    } catch (const std::exception &e) {
-        mensagem = QStringLiteral("O boleto irá pela remessa: o registro online falhou (%1)").arg(QString::fromUtf8(e.what()));
-        try {
-            voltaParaRemessa(idFila, idBoleto, movimento);
-        } catch (const std::exception &e2) {
-            mensagem += QStringLiteral("; a fila não pôde ser corrigida: ") + QString::fromUtf8(e2.what());
-        }
-    }
+            voltou = true;
+        });
+    // A refusal of the bank is no error of the routine; a failure on the way is told.
+    if (!r.registrado && (!recusado || !voltou))
+        mensagem = QStringLiteral("O boleto irá pela remessa: o registro online falhou (%1)").arg(r.erro);
     return true;
+}
+
+bool CancelaBoletoBVAPI(int idBoleto, QString &mensagem)
+{
+    return CancelaBoletoBVAPI(idBoleto, mensagem, lerConfigApis(Local ? Local->Ini.get() : nullptr));
+}
+
+bool CancelaBoletoBVAPI(int idBoleto, QString &mensagem, const ConfigApis &cfg)
+{
+    mensagem.clear();
+    try {
+        db::Query q;
+        q.setSQL(QString::fromLatin1(kConsultaCancelamentoBV));
+        q.bind(QStringLiteral("idBoleto"), idBoleto);
+        if (Local)
+            Local->SalvaTextoSQL(&q, QStringLiteral("FinBoleto_CancelaBoletoPIX_BV.sql"));
+        q.open();
+        if (q.isEmpty()) {
+            mensagem = QStringLiteral("O boleto %1 não é de uma conta com credencial de API.").arg(idBoleto);
+            return false;
+        }
+        const Credencial cred = lerCredencial(q.fieldByName(QStringLiteral("idToken")).asInteger());
+        const QString token = obtemTokenAPI(cred, cfg.urlTokenBV, false, cfg);
+        return cancelaBoletoBVAPI(textoDaConsulta(q, "cdEmpresa"), textoDaConsulta(q, "nnNossoNumero"), token, cfg,
+                                  &mensagem);
+    } catch (const std::exception &e) {
+        mensagem = QString::fromUtf8(e.what());
+        return false;
+    }
 }
 
 } // namespace webapi

@@ -24,4 +24,9 @@ bool GeraFinBoleto(const PedidoFinBoleto &p, QString &mensagem, const ConfigApis
 // The same with the settings of the program's "Config.ini".
 bool GeraFinBoleto(const PedidoFinBoleto &p, QString &mensagem);
 
+// Sends the write-off instruction of a BV boleto (the unified cancellation queues its "02" first); true when
+// the bank answered "codigo" 0, else the reason in mensagem (no credential row, refusal, no answer).
+bool CancelaBoletoBVAPI(int idBoleto, QString &mensagem, const ConfigApis &cfg);
+bool CancelaBoletoBVAPI(int idBoleto, QString &mensagem);
+
 } // namespace webapi

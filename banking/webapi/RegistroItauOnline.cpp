@@ -69,4 +69,27 @@ MovimentoFila movimentoAposRegistro(bool registrado)
     return registrado ? MovimentoFila{QStringLiteral("PX"), 1} : MovimentoFila{QStringLiteral("01"), QVariant()};
 }
 
+RespostaRegistro concluiRegistroOnline(const std::function<RespostaRegistro()> &registra,
+                                       const std::function<void(const RespostaRegistro &)> &grava,
+                                       const std::function<void()> &desfaz)
+{
+    RespostaRegistro r;
+    try {
+        r = registra();
+        if (r.registrado) {
+            grava(r);
+            return r;
+        }
+    } catch (const std::exception &e) {
+        r = RespostaRegistro();
+        r.erro = QString::fromUtf8(e.what());
+    }
+    try {
+        desfaz();
+    } catch (const std::exception &e) {
+        r.erro += (r.erro.isEmpty() ? QString() : QStringLiteral("; ")) + QString::fromUtf8(e.what());
+    }
+    return r;
+}
+
 } // namespace webapi

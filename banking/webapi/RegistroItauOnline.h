@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 // The online step of the Itaú boleto routine: after the boleto and its "PX" queue row are committed, the
 // boleto is registered with its PIX QR code at the Itaú API; the routine then records the answer or turns
@@ -49,5 +50,13 @@ struct MovimentoFila {
     QVariant idArquivoRemessa;
 };
 MovimentoFila movimentoAposRegistro(bool registrado);
+
+// The online step of a boleto already committed with its "PX" row, outside any transaction: registra()
+// calls the bank; when it registered, grava() records the answer on the boleto. When the bank did not
+// register it, or anything here throws, desfaz() takes the row back (to the remittance queue, or removes
+// the boleto where the routine keeps nothing of a failed registration); the answer tells the reason.
+RespostaRegistro concluiRegistroOnline(const std::function<RespostaRegistro()> &registra,
+                                       const std::function<void(const RespostaRegistro &)> &grava,
+                                       const std::function<void()> &desfaz);
 
 } // namespace webapi

@@ -28,6 +28,14 @@ begin
                             'Sem permissão para gerar boletos.');
 end $$;
 
+-- Who may use the banks' APIs: those who issue boletos, and those who cancel them (BV's write-off).
+create or replace function fnPodeUsarApiBanco() returns boolean
+language plpgsql as $$
+begin
+    return fnChecaPermissao(array[109000012, 109000013, 106020000, 106031000, 192900001],
+                            'Sem permissão para usar as APIs dos bancos.');
+end $$;
+
 -- The stored token of the row while it has more than 10 seconds left by the server's clock, else ''.
 create or replace function fnTokenAPI(p_idToken integer) returns text
 language plpgsql as $$
@@ -35,8 +43,8 @@ declare
     v_token text;
     v_existe boolean;
 begin
-    if not fnPodeGerarBoleto() then
-        raise exception 'Sem permissão para gerar boletos.';
+    if not fnPodeUsarApiBanco() then
+        raise exception 'Sem permissão para usar as APIs dos bancos.';
     end if;
     select true, case when dtToken > clock_timestamp()::timestamp + interval '10 seconds' then coalesce(token, '') else '' end
       into v_existe, v_token
@@ -52,8 +60,8 @@ create or replace function fnCredencialAPI(p_idToken integer)
 returns table (client_id varchar, secret_id varchar, dsCertFile text, dsKeyFile text)
 language plpgsql as $$
 begin
-    if not fnPodeGerarBoleto() then
-        raise exception 'Sem permissão para gerar boletos.';
+    if not fnPodeUsarApiBanco() then
+        raise exception 'Sem permissão para usar as APIs dos bancos.';
     end if;
     return query select T.client_id, T.secret_id, T.dsCertFile, T.dsKeyFile from tbgTokenAPI T where T.idToken = p_idToken;
     if not found then
@@ -72,7 +80,7 @@ create or replace function SP_AtualizaToken(p_client_id varchar, p_token text, p
                                             out p_Retorno integer)
 language plpgsql as $$
 begin
-    if not fnPodeGerarBoleto() then
+    if not fnPodeUsarApiBanco() then
         p_Retorno := -1;
         return;
     end if;

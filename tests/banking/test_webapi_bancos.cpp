@@ -554,3 +554,39 @@ TEST_F(BoletosDeConta, BVRegistradoComNossoNumeroDeDezDigitos)
     EXPECT_EQ(textoPorCaminho(corpo, QStringLiteral("pagador.estado")), QStringLiteral("SP")) << "BV keeps the address's state";
     EXPECT_EQ(textoPorCaminho(corpo, QStringLiteral("pagador.nome")), QStringLiteral("Maria DÁvila"));
 }
+
+TEST_F(BoletosDeConta, BVBaixaConfereResposta)
+{
+    PeerBanco banco(false);
+    ASSERT_TRUE(banco.iniciado()) << banco.log().toStdString();
+    tokenValidoPor(3600, QStringLiteral("tok-bv"));
+    QString msg;
+    ASSERT_TRUE(GeraFinBoleto(pedido(7), msg, ConfigApis()));   // a QI boleto: no credential row
+    const int semCredencial = campo(QStringLiteral("idBoleto")).toInt();
+    sql("update finContaBancaria set idToken = null where idContaBancaria = 6;"
+        "select setval('seq_nnnossonumero_idcontabancaria6', 41)");
+    ASSERT_TRUE(GeraFinBoleto(pedido(6), msg, ConfigApis()));   // queued "01": the account has no credentials now
+    const int bv = campo(QStringLiteral("idBoleto")).toInt();
+    sql("update finContaBancaria set idToken = 1 where idContaBancaria = 6");
+
+    auto retorno = [](int codigo, const QString &texto) {
+        return resposta(200, QJsonObject{{QStringLiteral("retorno"), QJsonObject{{QStringLiteral("codigo"), codigo},
+                                                                                 {QStringLiteral("mensagem"), texto}}}});
+    };
+    banco.roteiro({{QStringLiteral("/v1/atacado/cobranca//boletos/atualizar"),
+                    QJsonArray{retorno(0, QStringLiteral("ok")), retorno(12, QStringLiteral("Titulo ja baixado")),
+                               resposta(503, QStringLiteral("fora"))}}});
+    const ConfigApis cfg = config(banco);
+    EXPECT_TRUE(CancelaBoletoBVAPI(bv, msg, cfg)) << msg.toStdString();
+    EXPECT_EQ(msg, QString());
+    ASSERT_EQ(banco.pedidos().size(), 1);
+    EXPECT_EQ(banco.pedidos()[0][QStringLiteral("body")].toString().toUtf8(),
+              corpoCancelamentoBV(QStringLiteral("987654"), QStringLiteral("0000000042")));
+    EXPECT_FALSE(CancelaBoletoBVAPI(bv, msg, cfg));
+    EXPECT_EQ(msg, QStringLiteral("Erro: Titulo ja baixado"));
+    EXPECT_FALSE(CancelaBoletoBVAPI(bv, msg, cfg));
+    EXPECT_EQ(msg, QStringLiteral("Erro: 503 - fora"));
+    EXPECT_FALSE(CancelaBoletoBVAPI(semCredencial, msg, cfg));
+    EXPECT_FALSE(msg.isEmpty());
+    EXPECT_EQ(banco.pedidos().size(), 3);
+}

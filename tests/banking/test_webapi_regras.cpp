@@ -255,3 +255,44 @@ TEST(ApiSantander, EnderecoDoRegistro)
                                   "Rua%20Um%20%20Dois%2010%20B,Vila%20Nova,Crato,CE,63030430,00001235,0000004711,"
                                   "10012027,14122026,04,15000,00,3,pix%40grupo.exemplo,Pague%20%23ja%20%20100%25"));
 }
+
+TEST(ApiItau, PassoOnlineNuncaDeixaPXPelaMetade)
+{
+    // Each case: what the call does, whether recording the answer fails; the row must end back in the queue
+    // unless the bank registered it and the answer was recorded.
+    const struct {
+        const char *caso;
+        int chamada;   // 0 registered, 1 refused, 2 throws
+        bool gravaFalha;
+        bool registrado, desfeito;
+        const char *erro;
+    } casos[] = {
+        {"registered", 0, false, true, false, ""},
+        {"refused", 1, false, false, true, "Erro: 400 - x"},
+        {"no answer", 2, false, false, true, "sem resposta"},
+        {"answer not recorded", 0, true, false, true, "gravação falhou"},
+    };
+    for (const auto &c : casos) {
+        bool gravado = false, desfeito = false;
+        const RespostaRegistro r = concluiRegistroOnline(
+            [&] {
+                if (c.chamada == 2)
+                    throw std::runtime_error("sem resposta");
+                RespostaRegistro x;
+                x.registrado = c.chamada == 0;
+                if (!x.registrado)
+                    x.erro = QStringLiteral("Erro: 400 - x");
+                return x;
+            },
+            [&](const RespostaRegistro &) {
+                if (c.gravaFalha)
+                    throw std::runtime_error("gravação falhou");
+                gravado = true;
+            },
+            [&] { desfeito = true; });
+        EXPECT_EQ(r.registrado, c.registrado) << c.caso;
+        EXPECT_EQ(desfeito, c.desfeito) << c.caso;
+        EXPECT_EQ(gravado, c.registrado) << c.caso;
+        EXPECT_EQ(r.erro, QString::fromUtf8(c.erro)) << c.caso;
+    }
+}
