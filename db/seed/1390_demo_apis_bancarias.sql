@@ -29,5 +29,5 @@ overriding system value values
      '0001-9', '12345-6', 'Av. Demonstração, 100', 'DM', 2, 'N', '09', null,
      'Não receber após 30 dias do vencimento', null)
 on conflict (idContaBancaria) do nothing;
-select setval(pg_get_serial_sequence('finContaBancaria', 'idContaBancaria'),
+select setval(pg_get_serial_sequence('fincontabancaria', 'idcontabancaria'),
               greatest((select max(idContaBancaria) from finContaBancaria), 1));

@@ -360,6 +360,7 @@ protected:
             "insert into tbgBairro (idBairro, nmBairro, idCidade) values (100, 'BELA VISTA', 10);"
             "insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) values"
             " (1000, 'AV PAULISTA', '01310-100', 100), (1001, 'RUA SEM CEP', null, 100);"
+            "insert into tbgFilial (idFilial, nmFilial) values (40, 'FILIAL');"
             "insert into tbgBanco (idBanco, nmBanco, cdBanco) overriding system value values"
             " (3, 'ITAU', '341-7'), (26, 'BMP', '274'), (27, 'BV', '413'), (28, 'QI', '329');"
             "insert into finContaBancaria (idContaBancaria, idBanco, idToken, nmCedente, cdCNPJ, cdEmpresa, cdAgencia,"
@@ -386,7 +387,7 @@ protected:
         p.nmSacado = QStringLiteral("Maria D'Ávila");
         p.cdCPFCNPJ = QStringLiteral("52998224725");
         p.nnEndereco = QStringLiteral("1000");
-        p.idFilialEmite = 1;
+        p.idFilialEmite = 40;
         return p;
     }
 
@@ -424,6 +425,7 @@ TEST_F(BoletosDeConta, BmpEQiCalculadosEFilaDeRemessa)
     EXPECT_EQ(campo(QStringLiteral("nmSacado")).toString(), QStringLiteral("Maria D'Ávila"));
     EXPECT_EQ(campo(QStringLiteral("cdCEPSacado")).toString(), QStringLiteral("01310100"));
     EXPECT_EQ(campo(QStringLiteral("cdUFSacado")).toString(), QStringLiteral("SP"));
+    EXPECT_EQ(campo(QStringLiteral("idFilialEmite")).toInt(), 40);
     EXPECT_EQ(fila(), QStringLiteral("01:-"));
     EXPECT_EQ(ownerValue(QStringLiteral("select idUsuarioMovimento from finBoletoArquivoRemessa")).toInt(), 990);
 
