@@ -1,5 +1,5 @@
 -- Demo rows of the contract reports, the two contract workbooks and the service migration, over the demo
--- contracts: the screens' operation codes, service groups and companies, funeral components, competitors,
+-- contracts: the screens' operation codes, the companies of two plans, funeral components, competitors,
 -- paying standings, collection areas, the monthly active-contract result, history entries (two contracts
 -- never printed) and a deceased holder with a funeral service order.
 insert into segOperacao (cdOperacao, nmOperacao, idSistema)
@@ -22,15 +22,6 @@ insert into segOperacaoVevev (idOperacao, idVevev)
        and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
 
 update tbgFilial set idRamoDeAtividade = 1 where idRamoDeAtividade is null;
-
-insert into cntVevevServico (nmVevevServico)
-    select v.nm from (values ('PLANOS FUNERÁRIOS'), ('SAÚDE'), ('TAXAS')) as v (nm)
-     where not exists (select 1 from cntVevevServico g where g.nmVevevServico = v.nm);
-update cntServico S
-   set idVevevServico = (select min(g.idVevevServico) from cntVevevServico g
-                          where g.nmVevevServico = case when S.flFunerario and S.flUnico then 'PLANOS FUNERÁRIOS'
-                                                        when S.flAcessoTeleMedicina then 'SAÚDE' else 'TAXAS' end)
- where S.idVevevServico is null;
 
 -- The family plan is offered by two companies, the business plan by one; the additional-dependant fee by none.
 insert into cntServicoEmpresa (idServico, idEmpresa)
