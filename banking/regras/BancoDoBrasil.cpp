@@ -22,7 +22,7 @@ BoletoCalculado CalculaBoletoBB(const EntradaBoleto &e)
     b.nnDocumento = NumeroDocumento(e.idFatura, 10);
     b.cdCarteira = e.carteira;
     b.campoLivre = MontaCampoLivreBB(e.carteira, b.dsNossoNumero);
-    b.cdCodBarras = MontaCodigoBarras(QStringLiteral("001"), FatorVencimento(e.vencimento), CampoValor(e.valorCentavos),
+    b.cdCodBarras = MontaCodigoBarras(QStringLiteral("001"), FatorVencimento(e.vencimento), CampoValor(e.valor),
                                       b.campoLivre);
     b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);
     return b;

@@ -19,7 +19,7 @@ struct EntradaBoleto {
     qint64 sequencia = 0;
     qint64 idFatura = 0;
     QDate vencimento;
-    qint64 valorCentavos = 0;
+    util::Dinheiro valor;
 };
 
 // What the boleto row receives from the computation.
@@ -39,13 +39,13 @@ QChar CalculaModulo10Itau(const QString &digitos);
 QString FormataAgenciaContaItau(const QString &agencia, const QString &conta);
 QString FatorVencimentoItau(const QDate &vencimento);
 QString MontaCampoLivreItau(const QString &agencia, const QString &carteira, qint64 sequencia, const QString &contaSemDV);
-QString MontaCodigoBarrasItau(const QString &fator, const QString &campoLivre, qint64 valorCentavos);
+QString MontaCodigoBarrasItau(const QString &fator, const QString &campoLivre, util::Dinheiro valor);
 BoletoCalculado CalculaBoletoItau(const EntradaBoleto &e);
 
 // Bradesco (237), and the cemetery account's boletos
 QString FormataAgenciaContaBradesco(const QString &agencia, const QString &conta);
 QString MontaCampoLivreBradesco(const QString &agencia, const QString &carteira, qint64 sequencia, const QString &conta);
-QString MontaCodigoBarrasBradesco(const QString &fator, const QString &campoLivre, qint64 valorCentavos);
+QString MontaCodigoBarrasBradesco(const QString &fator, const QString &campoLivre, util::Dinheiro valor);
 BoletoCalculado CalculaBoletoBradesco(const EntradaBoleto &e);
 BoletoCalculado CalculaBoletoBradescoCemiterio(const EntradaBoleto &e);
 
@@ -57,7 +57,7 @@ BoletoCalculado CalculaBoletoBB(const EntradaBoleto &e);
 // Santander (033): the beneficiary code is the " - Convênio" parameter.
 QString FormataAgenciaContaSantander(const QString &agencia, const QString &codigoBeneficiario);
 QString MontaCodigoBarrasSantander(const QString &fator, const QString &codigoBeneficiario,
-                                   const QString &nossoNumeroComDV, qint64 valorCentavos);
+                                   const QString &nossoNumeroComDV, util::Dinheiro valor);
 BoletoCalculado CalculaBoletoSantander(const EntradaBoleto &e);
 
 // Grafeno (310): an invoice due within five days gets a boleto due five days from now.
@@ -74,12 +74,12 @@ BoletoCalculado CalculaBoletoSafra(const EntradaBoleto &e);
 // Sofisa (637), portfolio 121
 QString FormataAgenciaContaSofisa(const QString &agencia, const QString &conta);
 QString MontaCodigoBarrasSofisa(const QString &fator, const QString &conta, const QString &nossoNumeroImpresso,
-                                qint64 valorCentavos, const QString &agenciaParte);
+                                util::Dinheiro valor, const QString &agenciaParte);
 BoletoCalculado CalculaBoletoSofisa(const EntradaBoleto &e);
 
 // C6 (336)
 QString FormataAgenciaContaC6(const QString &agencia, const QString &conta);
-QString MontaCodigoBarrasC6(const QString &fator, const QString &conta, qint64 sequencia, qint64 valorCentavos,
+QString MontaCodigoBarrasC6(const QString &fator, const QString &conta, qint64 sequencia, util::Dinheiro valor,
                             const QString &carteira);
 BoletoCalculado CalculaBoletoC6(const EntradaBoleto &e);
 

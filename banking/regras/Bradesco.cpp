@@ -13,9 +13,9 @@ QString MontaCampoLivreBradesco(const QString &agencia, const QString &carteira,
            + ZerosEsquerda(AntesDoTraco(conta), 7) + QLatin1Char('0');
 }
 
-QString MontaCodigoBarrasBradesco(const QString &fator, const QString &campoLivre, qint64 valorCentavos)
+QString MontaCodigoBarrasBradesco(const QString &fator, const QString &campoLivre, util::Dinheiro valor)
 {
-    return MontaCodigoBarras(QStringLiteral("237"), fator, CampoValor(valorCentavos), campoLivre);
+    return MontaCodigoBarras(QStringLiteral("237"), fator, CampoValor(valor), campoLivre);
 }
 
 // The administration and the cemetery accounts differ only in the slash after the portfolio.
@@ -29,7 +29,7 @@ static BoletoCalculado calculaBradesco(const EntradaBoleto &e, const QString &se
     b.nnDocumento = NumeroDocumento(e.idFatura, 9);
     b.cdCarteira = e.carteira;
     b.campoLivre = MontaCampoLivreBradesco(e.agencia, e.carteira, e.sequencia, e.conta);
-    b.cdCodBarras = MontaCodigoBarrasBradesco(FatorVencimento(e.vencimento), b.campoLivre, e.valorCentavos);
+    b.cdCodBarras = MontaCodigoBarrasBradesco(FatorVencimento(e.vencimento), b.campoLivre, e.valor);
     b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);
     return b;
 }

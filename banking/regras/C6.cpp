@@ -7,10 +7,10 @@ QString FormataAgenciaContaC6(const QString &agencia, const QString &conta)
     return ZerosEsquerda(agencia, 6) + QLatin1Char('/') + ZerosEsquerda(conta, 7);
 }
 
-QString MontaCodigoBarrasC6(const QString &fator, const QString &conta, qint64 sequencia, qint64 valorCentavos,
+QString MontaCodigoBarrasC6(const QString &fator, const QString &conta, qint64 sequencia, util::Dinheiro valor,
                             const QString &carteira)
 {
-    return MontaCodigoBarras(QStringLiteral("336"), fator, CampoValor(valorCentavos),
+    return MontaCodigoBarras(QStringLiteral("336"), fator, CampoValor(valor),
                              ZerosEsquerda(conta, 12) + NumeroComZeros(sequencia, 10) + ZerosEsquerda(carteira, 2)
                                  + QLatin1Char('4'));
 }
@@ -25,7 +25,7 @@ BoletoCalculado CalculaBoletoC6(const EntradaBoleto &e)
                                                + NumeroComZeros(e.sequencia, 10));
     b.nnDocumento = b.nnNossoNumero;
     b.cdCarteira = e.carteira;
-    b.cdCodBarras = MontaCodigoBarrasC6(FatorVencimento(e.vencimento), e.conta, e.sequencia, e.valorCentavos,
+    b.cdCodBarras = MontaCodigoBarrasC6(FatorVencimento(e.vencimento), e.conta, e.sequencia, e.valor,
                                         e.carteira);
     b.campoLivre = b.cdCodBarras.mid(19);
     b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);

@@ -30,7 +30,7 @@ BoletoCalculado CalculaBoletoGrafeno(const EntradaBoleto &e)
     b.nnDocumento = NumeroDocumento(e.idFatura, 9);
     b.cdCarteira = e.carteira;
     b.campoLivre = MontaCampoLivreGrafeno(e.agencia, e.conta, e.sequencia);
-    b.cdCodBarras = MontaCodigoBarras(QStringLiteral("310"), FatorVencimento(e.vencimento), CampoValor(e.valorCentavos),
+    b.cdCodBarras = MontaCodigoBarras(QStringLiteral("310"), FatorVencimento(e.vencimento), CampoValor(e.valor),
                                       b.campoLivre);
     b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);
     return b;

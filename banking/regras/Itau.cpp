@@ -26,9 +26,9 @@ QString MontaCampoLivreItau(const QString &agencia, const QString &carteira, qin
            + QStringLiteral("000");
 }
 
-QString MontaCodigoBarrasItau(const QString &fator, const QString &campoLivre, qint64 valorCentavos)
+QString MontaCodigoBarrasItau(const QString &fator, const QString &campoLivre, util::Dinheiro valor)
 {
-    return MontaCodigoBarras(QStringLiteral("341"), fator, CampoValor(valorCentavos), campoLivre);
+    return MontaCodigoBarras(QStringLiteral("341"), fator, CampoValor(valor), campoLivre);
 }
 
 BoletoCalculado CalculaBoletoItau(const EntradaBoleto &e)
@@ -44,7 +44,7 @@ BoletoCalculado CalculaBoletoItau(const EntradaBoleto &e)
     b.cdCarteira = e.carteira;
     b.campoLivre = MontaCampoLivreItau(e.agencia, e.carteira, e.sequencia, contaSemDV);
     // The line is the barcode's own: its third group carries the account digit the free field computed.
-    b.cdCodBarras = MontaCodigoBarrasItau(FatorVencimentoItau(e.vencimento), b.campoLivre, e.valorCentavos);
+    b.cdCodBarras = MontaCodigoBarrasItau(FatorVencimentoItau(e.vencimento), b.campoLivre, e.valor);
     b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);
     return b;
 }

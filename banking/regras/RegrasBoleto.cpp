@@ -19,8 +19,9 @@ QString FatorVencimento(const QDate &vencimento)
     return QString::number(fator).rightJustified(4, QLatin1Char('0'));
 }
 
-QString CampoValor(qint64 centavos)
+QString CampoValor(util::Dinheiro valor)
 {
+    const qint64 centavos = valor.emCentavos();
     if (centavos < 0 || centavos > 9999999999LL)
         throw ErroBoleto(QStringLiteral("O valor do boleto está fora do que o código de barras comporta."));
     return QString::number(centavos).rightJustified(10, QLatin1Char('0'));

@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+#include "core/util/Dinheiro.h"
+
 // Number rules every boleto shares: due factor, value field, module 10, module 11 variants, barcode
 // and digitable line. Pure functions over texts; no database.
 namespace banking {
@@ -19,8 +21,8 @@ public:
 // 22/02/2025. A date the factor cannot represent is refused.
 QString FatorVencimento(const QDate &vencimento);
 
-// The value in cents as the 10-digit value field; a negative value or one above 99.999.999,99 is refused.
-QString CampoValor(qint64 centavos);
+// The value as the 10-digit value field; a negative value or one above 99.999.999,99 is refused.
+QString CampoValor(util::Dinheiro valor);
 
 // Left-padded with zeros to n and cut to its first n characters (the layouts' padding rule).
 QString ZerosEsquerda(const QString &texto, int n);

@@ -22,7 +22,7 @@ BoletoCalculado CalculaBoletoSafra(const EntradaBoleto &e)
     b.nnDocumento = NumeroDocumento(e.idFatura, 9);
     b.cdCarteira = e.carteira;
     b.campoLivre = MontaCampoLivreSafra(e.agencia, e.conta, e.sequencia);
-    b.cdCodBarras = MontaCodigoBarras(QStringLiteral("422"), FatorVencimento(e.vencimento), CampoValor(e.valorCentavos),
+    b.cdCodBarras = MontaCodigoBarras(QStringLiteral("422"), FatorVencimento(e.vencimento), CampoValor(e.valor),
                                       b.campoLivre);
     b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);
     return b;

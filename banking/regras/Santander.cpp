@@ -8,14 +8,14 @@ QString FormataAgenciaContaSantander(const QString &agencia, const QString &codi
 }
 
 QString MontaCodigoBarrasSantander(const QString &fator, const QString &codigoBeneficiario,
-                                   const QString &nossoNumeroComDV, qint64 valorCentavos)
+                                   const QString &nossoNumeroComDV, util::Dinheiro valor)
 {
     // The beneficiary code enters the free field as written: it must be the bank's 7 digits.
     if (codigoBeneficiario.size() != 7 || !SoDigitos(codigoBeneficiario))
         throw ErroBoleto(QStringLiteral("O código do beneficiário (convênio) do Santander deve ter 7 dígitos."));
     const QString campoLivre = QLatin1Char('9') + codigoBeneficiario + ZerosEsquerda(nossoNumeroComDV, 13)
                                + QLatin1Char('0') + QStringLiteral("101");
-    return MontaCodigoBarras(QStringLiteral("033"), fator, CampoValor(valorCentavos), campoLivre);
+    return MontaCodigoBarras(QStringLiteral("033"), fator, CampoValor(valor), campoLivre);
 }
 
 BoletoCalculado CalculaBoletoSantander(const EntradaBoleto &e)
@@ -27,7 +27,7 @@ BoletoCalculado CalculaBoletoSantander(const EntradaBoleto &e)
     b.nnDocumento = NumeroDocumento(e.idFatura, 10);
     b.cdCarteira = QStringLiteral("101");
     b.cdCodBarras = MontaCodigoBarrasSantander(FatorVencimento(e.vencimento), e.convenio, b.dsNossoNumero,
-                                               e.valorCentavos);
+                                               e.valor);
     b.campoLivre = b.cdCodBarras.mid(19);
     b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);
     return b;

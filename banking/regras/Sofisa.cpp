@@ -8,9 +8,9 @@ QString FormataAgenciaContaSofisa(const QString &agencia, const QString &conta)
 }
 
 QString MontaCodigoBarrasSofisa(const QString &fator, const QString &conta, const QString &nossoNumeroImpresso,
-                                qint64 valorCentavos, const QString &agenciaParte)
+                                util::Dinheiro valor, const QString &agenciaParte)
 {
-    return MontaCodigoBarras(QStringLiteral("637"), fator, CampoValor(valorCentavos),
+    return MontaCodigoBarras(QStringLiteral("637"), fator, CampoValor(valor),
                              agenciaParte + QStringLiteral("121") + conta + ZerosEsquerda(nossoNumeroImpresso, 11));
 }
 
@@ -24,7 +24,7 @@ BoletoCalculado CalculaBoletoSofisa(const EntradaBoleto &e)
     b.dsNossoNumero = n10 + CalculaModulo10(ZerosEsquerda(agenciaParte, 4) + QStringLiteral("121") + n10);
     b.nnDocumento = b.nnNossoNumero;
     b.cdCarteira = QStringLiteral("121");
-    b.cdCodBarras = MontaCodigoBarrasSofisa(FatorVencimento(e.vencimento), e.conta, b.dsNossoNumero, e.valorCentavos,
+    b.cdCodBarras = MontaCodigoBarrasSofisa(FatorVencimento(e.vencimento), e.conta, b.dsNossoNumero, e.valor,
                                             agenciaParte);
     b.campoLivre = b.cdCodBarras.mid(19);
     b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);

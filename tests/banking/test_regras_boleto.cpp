@@ -31,7 +31,7 @@ EntradaBoleto entrada(const QString &agencia, const QString &conta, const QStrin
     e.sequencia = sequencia;
     e.idFatura = 1234;
     e.vencimento = QDate(2026, 3, 10);
-    e.valorCentavos = 12345;
+    e.valor = util::Dinheiro::centavos(12345);
     return e;
 }
 
@@ -50,11 +50,12 @@ TEST(RegrasBoleto, DueFactorAndValueField)
     EXPECT_THROW(FatorVencimento(QDate(2049, 10, 14)), ErroBoleto);
     EXPECT_THROW(FatorVencimento(QDate()), ErroBoleto);
 
-    EXPECT_EQ(CampoValor(12345), QStringLiteral("0000012345"));
-    EXPECT_EQ(CampoValor(0), QStringLiteral("0000000000"));
-    EXPECT_EQ(CampoValor(9999999999LL), QStringLiteral("9999999999"));
-    EXPECT_THROW(CampoValor(10000000000LL), ErroBoleto);
-    EXPECT_THROW(CampoValor(-1), ErroBoleto);
+    const struct { const char *valor; const char *campo; } valores[] = {
+        {"123.45", "0000012345"}, {"0,00", "0000000000"}, {"99.999.999,99", "9999999999"}, {"1.234,5", "0000123450"}};
+    for (const auto &c : valores)
+        EXPECT_EQ(CampoValor(*util::Dinheiro::deTexto(QString::fromUtf8(c.valor))), QLatin1String(c.campo)) << c.valor;
+    EXPECT_THROW(CampoValor(util::Dinheiro::centavos(10000000000LL)), ErroBoleto);
+    EXPECT_THROW(CampoValor(util::Dinheiro::centavos(-1)), ErroBoleto);
 }
 
 TEST(RegrasBoleto, CheckDigits)
