@@ -27,13 +27,18 @@ struct BancoDoDespacho {
     int idBanco;
     const char *palavra;
     BoletoCalculado (*calcula)(const EntradaBoleto &);
+    const char *arquivoSQL;   // the boleto query's text is saved for diagnosis under this name
 };
 
 const BancoDoDespacho kBancosDespacho[] = {
-    {BancoBradesco, " BRADESCO", CalculaBoletoBradesco}, {BancoItau, " ITAU", CalculaBoletoItau},
-    {BancoBB, " BB", CalculaBoletoBB},                   {BancoSantander, " SANTANDER", CalculaBoletoSantander},
-    {BancoGrafeno, " GRAFENO", CalculaBoletoGrafeno},    {BancoSafra, " SAFRA", CalculaBoletoSafra},
-    {BancoSofisa, " SOFISA", CalculaBoletoSofisa},       {BancoC6, " C6", CalculaBoletoC6},
+    {BancoBradesco, " BRADESCO", CalculaBoletoBradesco, nullptr},
+    {BancoItau, " ITAU", CalculaBoletoItau, nullptr},
+    {BancoBB, " BB", CalculaBoletoBB, nullptr},
+    {BancoSantander, " SANTANDER", CalculaBoletoSantander, "BoletoSantander.sql"},
+    {BancoGrafeno, " GRAFENO", CalculaBoletoGrafeno, "BoletoGrafeno.SQL"},
+    {BancoSafra, " SAFRA", CalculaBoletoSafra, "BoletoSafra.SQL"},
+    {BancoSofisa, " SOFISA", CalculaBoletoSofisa, "BoletoSofisa.sql"},
+    {BancoC6, " C6", CalculaBoletoC6, "BoletoC6.sql"},
 };
 
 const BancoDoDespacho *bancoDoDespacho(int idBanco)
@@ -114,6 +119,7 @@ struct EscolhasDoBanco {
     bool semAcentos = false;         // Grafeno
     bool moveVencimento = false;     // Grafeno
     bool desconto = false;           // cemetery
+    QString arquivoSQL;
 };
 
 // One request on its way: what was read for it and what it became.
@@ -243,6 +249,8 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             " order by R.ord"));
         q.bind(QStringLiteral("f"), chavesDoLote(faturas));
         q.bind(QStringLiteral("e"), chavesDoLote(enderecos));
+        if (!esc.arquivoSQL.isEmpty() && Local)
+            Local->SalvaTextoSQL(&q, esc.arquivoSQL);
         q.open();
         int k = 0;
         for (q.first(); !q.eof(); q.next(), ++k) {
@@ -410,7 +418,22 @@ EscolhasDoBanco escolhasDoDespacho(const BancoDoDespacho &b, const QString &pref
     e.prefixo = prefixo.trimmed() + QLatin1String(b.palavra);
     e.calcula = b.calcula;
     e.semAcentos = e.moveVencimento = b.idBanco == BancoGrafeno;
+    e.arquivoSQL = b.arquivoSQL ? QString::fromLatin1(b.arquivoSQL) : QString();
     return e;
+}
+
+PedidoBoleto pedidoDe(int idFatura, int idLogradouro, bool flPessoaFisica, const QString &nmSacado,
+                      const QString &cdCPFCNPJ, const QString &nnEndereco, int idFilial)
+{
+    PedidoBoleto p;
+    p.idFatura = idFatura;
+    p.idLogradouro = idLogradouro;
+    p.flPessoaFisica = flPessoaFisica;
+    p.nmSacado = nmSacado;
+    p.cdCPFCNPJ = cdCPFCNPJ;
+    p.nnEndereco = nnEndereco;
+    p.idFilial = idFilial;
+    return p;
 }
 
 } // namespace
@@ -435,14 +458,7 @@ bool GeraBoletoUnificado(int idBanco, int idFatura, int idLogradouro, bool flPes
                          QString &Erro)
 {
     Erro.clear();
-    PedidoBoleto p;
-    p.idFatura = idFatura;
-    p.idLogradouro = idLogradouro;
-    p.flPessoaFisica = flPessoaFisica;
-    p.nmSacado = nmSacado;
-    p.cdCPFCNPJ = cdCPFCNPJ;
-    p.nnEndereco = nnEndereco;
-    p.idFilial = idFilial;
+    const PedidoBoleto p = pedidoDe(idFatura, idLogradouro, flPessoaFisica, nmSacado, cdCPFCNPJ, nnEndereco, idFilial);
     if (idBanco == BancoFin5 || idBanco == BancoFinBV || idBanco == BancoFin7) {
         if (!g_registroOnline) {
             Erro = QStringLiteral("O registro de boletos pela API deste banco não está disponível.");
@@ -469,14 +485,7 @@ bool GeraBoletoBradescoCemiterio(int idFatura, int idLogradouro, bool flPessoaFi
     e.calcula = CalculaBoletoBradescoCemiterio;
     e.regraMarca = false;
     e.desconto = true;
-    PedidoBoleto p;
-    p.idFatura = idFatura;
-    p.idLogradouro = idLogradouro;
-    p.flPessoaFisica = flPessoaFisica;
-    p.nmSacado = nmSacado;
-    p.cdCPFCNPJ = cdCPFCNPJ;
-    p.nnEndereco = nnEndereco;
-    p.idFilial = idFilial;
+    PedidoBoleto p = pedidoDe(idFatura, idLogradouro, flPessoaFisica, nmSacado, cdCPFCNPJ, nnEndereco, idFilial);
     p.vlDesconto = vlDesconto;
     if (vlDesconto > util::Dinheiro())
         p.dtLimiteDesconto = dtLimiteDesconto;
@@ -517,6 +526,7 @@ bool CancelaBoletoUnificado(int idBanco, int idBoleto)
                      " from %1 B where B.idBoleto = :id")
                      .arg(tabela));
         q.bind(QStringLiteral("id"), idBoleto);
+        Local->SalvaTextoSQL(&q, QStringLiteral("BoletoUnificado_CancelarBoletos.SQL"));
         q.open();
         if (q.isEmpty())
             return false;

@@ -38,6 +38,14 @@ values (9054, 'BOLETO ITAU - REGISTRO ONLINE', 'Registra os boletos do Itaú pel
        (9110, 'BOLETO SAFRA - PIX', 'Gera o PIX dos boletos do Safra', true)
 on conflict (idParametro) do nothing;
 
+-- Rights of the boleto routines (besides the codes of the screens that run them).
+insert into segOperacao (cdOperacao, nmOperacao, dsOperacao, idSistema)
+select v.cd, v.nm, v.ds, (select min(idSistema) from segSistema)
+  from (values (192800001, 'Boletos - Gerar', 'Gera o boleto de uma fatura e o põe na fila de remessa'),
+               (192800002, 'Boletos - Cancelar', 'Cancela o boleto de uma fatura no banco'),
+               (192800003, 'Boletos - Marcar Impresso', 'Marca um boleto como impresso')) v(cd, nm, ds)
+ where not exists (select 1 from segOperacao o where o.cdOperacao = v.cd);
+
 insert into segOperacaoVevev (idOperacao, idVevev)
 select o.idOperacao, 1 from segOperacao o
  where o.cdOperacao in (192800001, 192800002, 192800003)

@@ -281,7 +281,8 @@ TEST_F(Boletos, CancellationRemovesUnsentOrQueuesOneCancel)
     // The accounts only cancelled here check the boleto first.
     EXPECT_FALSE(CancelaBoletoUnificado(BancoSantanderQuietara, 12345));
     EXPECT_EQ(contagem(QStringLiteral("select count(*) from sanBoletoQuietaraArquivoRemessa")), 0);
-    const int q = ownerValue(QStringLiteral("insert into sanBoletoQuietara (idFatura) values (1) returning idBoleto")).toInt();
+    const int q = ownerValue(QStringLiteral("insert into sanBoletoQuietara (idFatura) values (:f) returning idBoleto"),
+                             {{QStringLiteral("f"), fatura(venc)}}).toInt();
     EXPECT_TRUE(CancelaBoletoUnificado(BancoSantanderQuietara, q));
     EXPECT_TRUE(CancelaBoletoUnificado(BancoSantanderQuietara, q));
     EXPECT_EQ(fila(QStringLiteral("sanBoletoQuietara"), q, "02"), 1);
