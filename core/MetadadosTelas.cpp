@@ -64,6 +64,14 @@ TfrmCorrigeLogradouros |  | 104279000 | 0 | 0 0 0
 TfrmLiberarCartaoComercial |  | 106060007 | 0 | 0 0 0
 TfrmMigrarEnderecoCastrelo |  | 109000040 | 0 | 0 0 0
 TfrmCadImagemSistemas |  | 109000147 | 0 | 0 0 0
+TfrmImpCartao | Impressão de Cartão | 105080000 | 105080000 | 0 0 0
+TfrmImpProtocoloDeEntrega | Configurar Protocolo de Entrega de Cartões | 105070000 | 105070000 | 0 0 0
+TfrmImpCartoesImpressos | Relatório de Cartões Impressos | 105081000 | 105081000 | 0 0 0
+TfrmCadTipoCartao | Cadastro de Tipos de Cartão | 102044000 | 102044000 | 102044001 102044002 102044005
+TfrmConsultaCartao | Consulta de Cartão | 104271000 | 104271000 | 0 0 0
+TfrmLimiteCartoesGratuitos | Cartões Gratuitos | 109000042 | 109000042 | 0 0 0
+TfrmEnvioEmailLinks | E-mail de Links e Contratos | 192500001 | 192500001 | 0 0 0
+TfrmImpOS | Impressão de OS | 192500002 | 192500002 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()

@@ -19,6 +19,7 @@ static const QSet<QString> semChaveEstrangeira = {
     // fixed codes the program knows, with no table behind them
     "public.funos.idstatusos",
     "public.segusuariobloqueioavisos.idtipoaviso",
+    "public.cpdsolicitacao.idoperacao",
     "public.tbgsolicitacaohoraextra.idstatus",
     // tables of other subsystems that the database does not have yet
     "public.cnteventocontrato.idmotivocancelamento",
@@ -39,6 +40,7 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.conconveniadofeedbackdestinatarios.idfeedback",
     "public.comtipovendacargo.idtipovenda",
     "dbfolha.folfuncionariocarreira.idcargonivel",
+    "public.cpdcartao.idalteracao",
     // histories that keep the ids of rows deleted since (a place of any level; groups, operations, users)
     "public.tbghistoricounificacaoendereco.idregistroantigo",
     "public.tbghistoricounificacaoendereco.idregistronovo",
