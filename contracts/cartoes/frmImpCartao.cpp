@@ -23,7 +23,7 @@ QV_REGISTRA_TELA(TfrmImpCartao);
 
 namespace {
 
-QTreeWidget *novaLista(QWidget *pai, const QStringList &colunas)
+QTreeWidget *novaListaCartao(QWidget *pai, const QStringList &colunas)
 {
     auto *l = new QTreeWidget(pai);
     l->setRootIsDecorated(false);
@@ -40,7 +40,7 @@ int chaveDoItem(const QTreeWidget *l)
 }
 
 // The list items of a card query: contract, holder, reference, payment, branches, user.
-void preencheLista(QTreeWidget *l, db::Query &q, bool telefone)
+void preencheListaCartoes(QTreeWidget *l, db::Query &q, bool telefone)
 {
     l->clear();
     for (q.first(); !q.eof(); q.next()) {
@@ -112,7 +112,7 @@ TfrmEscolherDependentes::TfrmEscolherDependentes(QWidget *parent) : TfrmSimples(
     FechaComEsc = true;
     auto *v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("Selecione abaixo os dependentes que irão constar no cartão:"), this));
-    Lsv = novaLista(this, {QStringLiteral("Sequência"), QStringLiteral("Nome"), QStringLiteral("Parentesco"),
+    Lsv = novaListaCartao(this, {QStringLiteral("Sequência"), QStringLiteral("Nome"), QStringLiteral("Parentesco"),
                            QStringLiteral("Carência")});
     v->addWidget(Lsv);
     chbTodos = new QCheckBox(QStringLiteral("Marca/desmarca todos"), this);
@@ -187,7 +187,7 @@ TfrmImpCartao::TfrmImpCartao(QWidget *parent) : TfrmSimples(parent)
     tbsCartoes = new QWidget(pgc);
     auto *vc = new QVBoxLayout(tbsCartoes);
     vc->addLayout(filtros(tbsCartoes, cmbRegionais, cmbFiliaisAdministrativas, cmbFiliais));
-    LsvCartoes = novaLista(tbsCartoes, colunas + QStringList{QStringLiteral("Telefone da Filial")});
+    LsvCartoes = novaListaCartao(tbsCartoes, colunas + QStringList{QStringLiteral("Telefone da Filial")});
     vc->addWidget(LsvCartoes, 1);
     auto *hc = new QHBoxLayout;
     auto *destino = new QGroupBox(QStringLiteral("Destino do Cartão:"), tbsCartoes);
@@ -261,7 +261,7 @@ TfrmImpCartao::TfrmImpCartao(QWidget *parent) : TfrmSimples(parent)
     hl->addWidget(EdtImpressao);
     hl->addStretch(1);
     vl->addLayout(hl);
-    LsvLiberaCartao = novaLista(tbsLibera, colunas);
+    LsvLiberaCartao = novaListaCartao(tbsLibera, colunas);
     vl->addWidget(LsvLiberaCartao, 1);
     auto *hb = new QHBoxLayout;
     btnLiberaCartao = new QPushButton(QStringLiteral("Libera Cartão"), tbsLibera);
@@ -400,7 +400,7 @@ void TfrmImpCartao::MontaListaCartoes()
     qryCartoes.setSQL(cartoes::SqlListaImpressao(ui::CbbChaveEscolhida(cmbRegionais), ui::CbbChaveEscolhida(cmbFiliais), p));
     qryCartoes.bind(p);
     qryCartoes.open();
-    preencheLista(LsvCartoes, qryCartoes, true);
+    preencheListaCartoes(LsvCartoes, qryCartoes, true);
     if (LsvCartoes->topLevelItemCount())
         LsvCartoes->setCurrentItem(LsvCartoes->topLevelItem(0));
 }
@@ -419,7 +419,7 @@ bool TfrmImpCartao::MontaListaLiberacao(bool validaData)
                                         ui::CbbChaveEscolhida(cmbFiliaisLiberaCartao), p));
     q.bind(p);
     q.open();
-    preencheLista(LsvLiberaCartao, q, false);
+    preencheListaCartoes(LsvLiberaCartao, q, false);
     if (LsvLiberaCartao->topLevelItemCount())
         LsvLiberaCartao->setCurrentItem(LsvLiberaCartao->topLevelItem(0));
     return true;
