@@ -64,6 +64,10 @@ TfrmCorrigeLogradouros |  | 104279000 | 0 | 0 0 0
 TfrmLiberarCartaoComercial |  | 106060007 | 0 | 0 0 0
 TfrmMigrarEnderecoCastrelo |  | 109000040 | 0 | 0 0 0
 TfrmCadImagemSistemas |  | 109000147 | 0 | 0 0 0
+TfrmTabelaDePrecosDeServicos | Tabela de Preços de Serviços | 192700001 | 192700001 | 0 0 0
+TfrmAtualizarServicos | Atualizar Serviços | 104275000 | 104275000 | 0 0 0
+TfrmAtualizarCreditos | Atualiza Créditos | 104283000 | 104283000 | 0 0 0
+TfrmImportaExportaServicos | Importa/Exporta Serviços | 106060231 | 106060231 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()

@@ -249,14 +249,13 @@ ResultadoGeracao TFaturas::GeraFaturas(int idContrato, int idTipoFatura, const Q
         }
         db::Query qc(conn);
         qc.setSQL(QStringLiteral(
-            "select coalesce(V.dtNovaAdesao, C.dtAdesao) as dtAdesao, C.idFilial, C.ddVencimento, C.cdContrato,"
+            "select C.dtAdesao, C.idFilial, C.ddVencimento, C.cdContrato,"
             "       S.idServico, S.dsServico, S.vlServicoAntigo, S.vlServico, S.vlServicoNovo, S.flPorDependente,"
             "       S.flCobrancaIndividual, S.vlDependenteAdicional, S.vlDependenteAdicionalAntigo,"
             "       S.vlDependenteAdicionalNovo, S.flTaxaTemporaria, cast(coalesce(CE.prDesconto, 0) as varchar) as prDesconto"
             "  from cntServico S"
             "  cross join cntContrato C"
             "  join tbgFilial F on F.idFilial = C.idFilial"
-            "  left join vwContratoNovaAdesao V on V.idContrato = C.idContrato"
             "  left join cntConvenioEmpresa CE on CE.idConvenioEmpresa = C.idConvenioEmpresa"
             " where C.idContrato = :contrato and S.idServico = any(cast(:servicos as integer[]))"
             " order by array_position(cast(:servicos as integer[]), S.idServico)"));
