@@ -40,6 +40,8 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.conconveniadofeedbackdestinatarios.idfeedback",
     "public.comtipovendacargo.idtipovenda",
     "dbfolha.folfuncionariocarreira.idcargonivel",
+    // remittance files are made outside the program (online registrations carry 1)
+    "public.finboletoarquivoremessa.idarquivoremessa",
     // histories that keep the ids of rows deleted since (a place of any level; groups, operations, users)
     "public.tbghistoricounificacaoendereco.idregistroantigo",
     "public.tbghistoricounificacaoendereco.idregistronovo",
