@@ -164,7 +164,10 @@ void TFaturas::GeraServicosDeUmaFatura(int idServico, int idFatura, const Dinhei
     sp.execProc();
 }
 
-void TFaturas::gravaLinhas(int idFatura, const QVector<ParcelaServico> &linhas)
+namespace {
+
+// Service ids and values of the lines as two array literals.
+QPair<QString, QString> arraysDasLinhas(const QVector<ParcelaServico> &linhas)
 {
     QList<int> ids;
     QStringList valores;
@@ -172,12 +175,41 @@ void TFaturas::gravaLinhas(int idFatura, const QVector<ParcelaServico> &linhas)
         ids << p.idServico;
         valores << p.valor.paraSql();
     }
+    return {db::ArrayDeChaves(ids), QStringLiteral("{%1}").arg(valores.join(QLatin1Char(',')))};
+}
+
+} // namespace
+
+int TFaturas::insereComLinhas(int idContrato, int idTipoFatura, const QString &ref, const QDate &venc,
+                              const ValoresDaFatura &v)
+{
+    const auto arrays = arraysDasLinhas(v.linhas);
+    db::StoredProc &sp = proc(m_spIComLinhas, "SPIcntFatura_ComServicos",
+                              {QStringLiteral("idContrato"), QStringLiteral("cdReferencia"), QStringLiteral("dtVencimento"),
+                               QStringLiteral("vlFatura"), QStringLiteral("vlDesconto"), QStringLiteral("idTipoFatura"),
+                               QStringLiteral("idServicos"), QStringLiteral("vlServicos"), QStringLiteral("idFatura out"),
+                               QStringLiteral("Retorno out")});
+    sp.setParam(QStringLiteral("idContrato"), idContrato);
+    sp.setParam(QStringLiteral("cdReferencia"), ref);
+    sp.setParam(QStringLiteral("dtVencimento"), venc);
+    sp.setParam(QStringLiteral("vlFatura"), emTexto(v.vlFatura));
+    sp.setParam(QStringLiteral("vlDesconto"), emTexto(v.vlDesconto));
+    sp.setParam(QStringLiteral("idTipoFatura"), idTipoFatura);
+    sp.setParam(QStringLiteral("idServicos"), arrays.first);
+    sp.setParam(QStringLiteral("vlServicos"), arrays.second);
+    sp.execProc();
+    return sp.param(QStringLiteral("idFatura")).toInt();
+}
+
+void TFaturas::gravaLinhas(int idFatura, const QVector<ParcelaServico> &linhas)
+{
+    const auto arrays = arraysDasLinhas(linhas);
     db::StoredProc &sp = proc(m_spIServLote, "SPIcntServicoFatura_Lote",
                               {QStringLiteral("idFatura"), QStringLiteral("idServicos"), QStringLiteral("vlServicos"),
                                QStringLiteral("Retorno out")});
     sp.setParam(QStringLiteral("idFatura"), idFatura);
-    sp.setParam(QStringLiteral("idServicos"), db::ArrayDeChaves(ids));
-    sp.setParam(QStringLiteral("vlServicos"), QStringLiteral("{%1}").arg(valores.join(QLatin1Char(','))));
+    sp.setParam(QStringLiteral("idServicos"), arrays.first);
+    sp.setParam(QStringLiteral("vlServicos"), arrays.second);
     sp.execProc();
 }
 
@@ -350,8 +382,7 @@ ResultadoGeracao TFaturas::GeraFaturas(int idContrato, int idTipoFatura, const Q
             const QString ref = ReferenciaDe(venc);
             const auto it = existentes.constFind(ref);
             if (it == existentes.cend()) {
-                const int idFatura = InsereFatura(idContrato, idTipoFatura, ref, venc, v.vlBruto, prDesconto);
-                gravaLinhas(idFatura, v.linhas);
+                const int idFatura = insereComLinhas(idContrato, idTipoFatura, ref, venc, v);
                 FaturaExistente f;
                 f.idFatura = idFatura;
                 f.idContrato = idContrato;

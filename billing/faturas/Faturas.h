@@ -70,12 +70,15 @@ public:
 
 private:
     void gravaLinhas(int idFatura, const QVector<ParcelaServico> &linhas);
+    // A new monthly invoice with its lines in one call; returns its key.
+    int insereComLinhas(int idContrato, int idTipoFatura, const QString &ref, const QDate &venc,
+                        const ValoresDaFatura &v);
     db::StoredProc &proc(std::unique_ptr<db::StoredProc> &sp, const char *nome, const QStringList &params);
 
     const TSessaoUsuario &m_sessao;
     db::Connection *m_conn;
     std::function<void(const QString &)> m_registraErro;
-    std::unique_ptr<db::StoredProc> m_spI, m_spU, m_spD, m_spIServ, m_spIServLote, m_spDServ;
+    std::unique_ptr<db::StoredProc> m_spI, m_spU, m_spD, m_spIServ, m_spIServLote, m_spDServ, m_spIComLinhas;
 };
 
 } // namespace billing

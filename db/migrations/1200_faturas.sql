@@ -15,7 +15,7 @@ create index if not exists ix_cntFatura_contrato_referencia on cntFatura (idCont
 create or replace function fnPodeGravarFatura() returns boolean
 language plpgsql as $$
 begin
-    return fnChecaPermissao(array[102031000, 102031010, 102031023, 102031013, 106020000, 103010000, 106060018],
+    return fnChecaPermissao(array[102031010, 102031023, 106020000, 102031000, 102031013, 103010000, 106060018],
                             'Usuário sem permissão para lançar faturas!');
 end $$;
 
@@ -233,4 +233,31 @@ begin
     end if;
     delete from cntServicoFatura where idFatura = p_idFatura;
     p_Retorno := 0;
+end $$;
+
+-- A new invoice and its lines in one call (the launches' path): the invoice as SPIcntFatura writes it,
+-- then the lines, service ids and values in the same order.
+create or replace function SPIcntFatura_ComServicos(
+    p_idContrato integer, p_cdReferencia varchar, p_dtVencimento timestamp, p_vlFatura numeric, p_vlDesconto numeric,
+    p_idTipoFatura integer, p_idServicos integer[], p_vlServicos numeric[],
+    out p_idFatura integer, out p_Retorno integer)
+language plpgsql as $$
+declare
+    r record;
+begin
+    p_Retorno := -1;
+    if cardinality(coalesce(p_idServicos, '{}')) <> cardinality(coalesce(p_vlServicos, '{}'))
+       or array_position(p_idServicos, null) is not null or array_position(p_vlServicos, null) is not null then
+        perform fnAvisa('Serviços e valores da fatura não conferem.');
+        return;
+    end if;
+    select * into r from SPIcntFatura(p_idContrato, p_cdReferencia, p_dtVencimento, null, p_vlFatura, p_vlDesconto,
+                                      null, true, null, null, null, p_idTipoFatura, null);
+    if r.p_Retorno = -1 then
+        return;
+    end if;
+    p_idFatura := r.p_idFatura;
+    insert into cntServicoFatura (idFatura, idServico, vlServico)
+    select p_idFatura, s.idServico, s.vlServico from unnest(p_idServicos, p_vlServicos) as s (idServico, vlServico);
+    p_Retorno := p_idFatura;
 end $$;
