@@ -106,17 +106,23 @@ QDate TFaturas::Data_inicial_para_lancamento(int id_Contrato, const QDateTime &d
     return DataInicialParaLancamento(e);
 }
 
-int TFaturas::InsereFatura(int id_Contrato, int id_TipoFatura, const QString &cd_Referencia,
-                           const QDate &dt_Vencimento, const Dinheiro &vl_Fatura, const QString &prDesconto)
+int TFaturas::gravaFatura(int id_Fatura, int id_Contrato, int id_TipoFatura, const QString &cd_Referencia,
+                          const QDate &dt_Vencimento, const Dinheiro &vl_Fatura, const QString &prDesconto)
 {
+    const bool nova = id_Fatura == 0;
     const Dinheiro desconto = DescontoDe(vl_Fatura, prDesconto);
-    db::StoredProc &sp = proc(m_spI, "SPIcntFatura",
-                              {QStringLiteral("idContrato"), QStringLiteral("cdReferencia"), QStringLiteral("dtVencimento"),
-                               QStringLiteral("dtPago"), QStringLiteral("vlFatura"), QStringLiteral("vlDesconto"),
-                               QStringLiteral("vlPago"), QStringLiteral("flPlano"), QStringLiteral("idAcordo"),
-                               QStringLiteral("idPessoaBaixa"), QStringLiteral("idFilialBaixa"),
-                               QStringLiteral("idTipoFatura"), QStringLiteral("nmLoginConectado"),
-                               QStringLiteral("idFatura out"), QStringLiteral("Retorno out")});
+    QStringList params{QStringLiteral("idContrato"),    QStringLiteral("cdReferencia"), QStringLiteral("dtVencimento"),
+                       QStringLiteral("dtPago"),        QStringLiteral("vlFatura"),     QStringLiteral("vlDesconto"),
+                       QStringLiteral("vlPago"),        QStringLiteral("flPlano"),      QStringLiteral("idAcordo"),
+                       QStringLiteral("idPessoaBaixa"), QStringLiteral("idFilialBaixa"), QStringLiteral("idTipoFatura"),
+                       QStringLiteral("nmLoginConectado")};
+    if (nova)
+        params << QStringLiteral("idFatura out") << QStringLiteral("Retorno out");
+    else
+        params.prepend(QStringLiteral("idFatura")), params << QStringLiteral("Retorno inout");
+    db::StoredProc &sp = proc(nova ? m_spI : m_spU, nova ? "SPIcntFatura" : "SPUcntFatura", params);
+    if (!nova)
+        sp.setParam(QStringLiteral("idFatura"), id_Fatura);
     sp.setParam(QStringLiteral("idContrato"), id_Contrato);
     sp.setParam(QStringLiteral("cdReferencia"), cd_Referencia);
     sp.setParam(QStringLiteral("dtVencimento"), dt_Vencimento);
@@ -126,30 +132,19 @@ int TFaturas::InsereFatura(int id_Contrato, int id_TipoFatura, const QString &cd
     sp.setParam(QStringLiteral("idTipoFatura"), id_TipoFatura);
     sp.setParam(QStringLiteral("nmLoginConectado"), m_sessao.nmLogin);
     sp.execProc();
-    return sp.param(QStringLiteral("idFatura")).toInt();
+    return nova ? sp.param(QStringLiteral("idFatura")).toInt() : id_Fatura;
+}
+
+int TFaturas::InsereFatura(int id_Contrato, int id_TipoFatura, const QString &cd_Referencia,
+                           const QDate &dt_Vencimento, const Dinheiro &vl_Fatura, const QString &prDesconto)
+{
+    return gravaFatura(0, id_Contrato, id_TipoFatura, cd_Referencia, dt_Vencimento, vl_Fatura, prDesconto);
 }
 
 void TFaturas::AlteraFatura(int id_Contrato, int id_TipoFatura, int id_Fatura, const QString &cd_Referencia,
                             const QDate &dt_Vencimento, const Dinheiro &vl_Fatura, const QString &prDesconto)
 {
-    const Dinheiro desconto = DescontoDe(vl_Fatura, prDesconto);
-    db::StoredProc &sp = proc(m_spU, "SPUcntFatura",
-                              {QStringLiteral("idFatura"), QStringLiteral("idContrato"), QStringLiteral("cdReferencia"),
-                               QStringLiteral("dtVencimento"), QStringLiteral("dtPago"), QStringLiteral("vlFatura"),
-                               QStringLiteral("vlDesconto"), QStringLiteral("vlPago"), QStringLiteral("flPlano"),
-                               QStringLiteral("idAcordo"), QStringLiteral("idPessoaBaixa"),
-                               QStringLiteral("idFilialBaixa"), QStringLiteral("idTipoFatura"),
-                               QStringLiteral("nmLoginConectado"), QStringLiteral("Retorno inout")});
-    sp.setParam(QStringLiteral("idFatura"), id_Fatura);
-    sp.setParam(QStringLiteral("idContrato"), id_Contrato);
-    sp.setParam(QStringLiteral("cdReferencia"), cd_Referencia);
-    sp.setParam(QStringLiteral("dtVencimento"), dt_Vencimento);
-    sp.setParam(QStringLiteral("vlFatura"), emTexto(vl_Fatura - desconto));
-    sp.setParam(QStringLiteral("vlDesconto"), emTexto(desconto));
-    sp.setParam(QStringLiteral("flPlano"), true);
-    sp.setParam(QStringLiteral("idTipoFatura"), id_TipoFatura);
-    sp.setParam(QStringLiteral("nmLoginConectado"), m_sessao.nmLogin);
-    sp.execProc();
+    gravaFatura(id_Fatura, id_Contrato, id_TipoFatura, cd_Referencia, dt_Vencimento, vl_Fatura, prDesconto);
 }
 
 void TFaturas::GeraServicosDeUmaFatura(int idServico, int idFatura, const Dinheiro &vlServico, const QVariant &vlPago)

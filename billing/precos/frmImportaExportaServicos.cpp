@@ -35,6 +35,13 @@ QListWidget *novaCheckList(QWidget *pai, const char *nome)
     return l;
 }
 
+// Active services of the checked companies and groups (all when none is checked).
+const char *const kFiltroCatalogo =
+    "  from cntServico S left join cntServicoEmpresa SE on SE.idServico = S.idServico"
+    " where S.flAtivo"
+    "   and (cardinality(cast(:empresas as integer[])) = 0 or SE.idEmpresa = any(cast(:empresas as integer[])))"
+    "   and (cardinality(cast(:grupos as integer[])) = 0 or S.idVevevServico = any(cast(:grupos as integer[])))";
+
 void marcaTodos(QListWidget *l, bool marcado)
 {
     const QSignalBlocker b(l);
@@ -131,12 +138,8 @@ void TfrmImportaExportaServicos::MontaServicos()
     db::Query q;
     q.setSQL(QStringLiteral(
         "select distinct S.idServico, trim(S.dsServico) || '  ' || replace(cast(coalesce(S.vlServico, 0) as varchar), '.', ',')"
-        "       as nmServico, S.dsServico"
-        "  from cntServico S left join cntServicoEmpresa SE on SE.idServico = S.idServico"
-        " where S.flAtivo"
-        "   and (cardinality(cast(:empresas as integer[])) = 0 or SE.idEmpresa = any(cast(:empresas as integer[])))"
-        "   and (cardinality(cast(:grupos as integer[])) = 0 or S.idVevevServico = any(cast(:grupos as integer[])))"
-        " order by S.dsServico"));
+        "       as nmServico, S.dsServico")
+        + QString::fromLatin1(kFiltroCatalogo) + QStringLiteral(" order by S.dsServico"));
     q.bind(QStringLiteral("empresas"), db::ArrayDeChaves(ui::MarcadosClb(clbEmpresas)));
     q.bind(QStringLiteral("grupos"), db::ArrayDeChaves(ui::MarcadosClb(clbGruposServicos)));
     ui::MontaClb(QStringLiteral("idServico"), QStringLiteral("nmServico"), clbServicos, &q, true, true);
@@ -151,11 +154,8 @@ void TfrmImportaExportaServicos::MontaQry()
         "         where SC.idServico = S.idServico and C.idStatus in (1, 4)"
         "           and C.idStatusAdimplenciaComercial in (1, 2, 3, 4, 5)) as qtContratos,"
         "       S.vlServicoAntigo, S.vlServico, S.vlServicoNovo, S.vlDependenteAdicionalAntigo, S.vlDependenteAdicional,"
-        "       S.vlDependenteAdicionalNovo, S.vlAdesaoAntigo, S.vlAdesao, S.vlAdesaoNovo"
-        "  from cntServico S left join cntServicoEmpresa SE on SE.idServico = S.idServico"
-        " where S.flAtivo"
-        "   and (cardinality(cast(:empresas as integer[])) = 0 or SE.idEmpresa = any(cast(:empresas as integer[])))"
-        "   and (cardinality(cast(:grupos as integer[])) = 0 or S.idVevevServico = any(cast(:grupos as integer[])))"
+        "       S.vlDependenteAdicionalNovo, S.vlAdesaoAntigo, S.vlAdesao, S.vlAdesaoNovo")
+        + QString::fromLatin1(kFiltroCatalogo) + QStringLiteral(
         "   and (cardinality(cast(:servicos as integer[])) = 0 or S.idServico = any(cast(:servicos as integer[])))"
         " order by S.dsServico, S.vlServico"));
     qryServicos.bind(QStringLiteral("empresas"), db::ArrayDeChaves(ui::MarcadosClb(clbEmpresas)));
