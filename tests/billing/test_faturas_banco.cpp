@@ -215,7 +215,18 @@ TEST_F(FaturasBanco, TaxasDeCartao)
     EXPECT_TRUE(q.field(0).asBoolean());
     EXPECT_THROW(t.InsereCartaoEmCntFatura(54, 1, tfCartao, QStringLiteral("CRT003"), QDate(2024, 3, 5), reais("5.00")),
                  db::ProcedimentoRecusado);
-    EXPECT_GT(t.InsereCartaoEmCntFatura(54, 1, tfCartao, QStringLiteral("CRT005"), QDate(2024, 3, 5), reais("5.00")), 0);
+    const int crt5 = t.InsereCartaoEmCntFatura(54, 1, tfCartao, QStringLiteral("CRT005"), QDate(2024, 3, 5), reais("5.00"));
+    EXPECT_GT(crt5, 0);
+
+    // The card's price is its type's service price; the card row goes in and out.
+    sql("insert into cntTipoCartao (idTipoCartao, dsTipoCartao, idServico) overriding system value values (90, 'TESTE', 92)");
+    EXPECT_EQ(t.GetValorCartao(90), reais("4.99"));
+    EXPECT_THROW(t.GetValorCartao(91), db::DbError);
+    const int cartao = t.InsereCntCartao(54, crt5, 1, 90, QDate(2024, 3, 5), QDate(2026, 3, 5), false, true, true, QDate());
+    EXPECT_EQ(ownerValue(QStringLiteral("select idFatura from cntCartao where idCartao = %1 and dtPrazo is null").arg(cartao)).toInt(),
+              crt5);
+    t.ExcluiCntCartao(cartao);
+    EXPECT_EQ(ownerValue("select count(*) from cntCartao").toInt(), 0);
 
     // A second workstation waits for the first one's transaction and takes the number after it.
     db::Connection outra(QStringLiteral("outra_estacao"));
