@@ -1,12 +1,15 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
+#include "tests/support/Peers.h"
 
 #include "billing/precos/PrecosServicos.h"
 #include "billing/precos/frmAtualizarCreditos.h"
 #include "billing/precos/frmAtualizarServicos.h"
 #include "billing/precos/frmImportaExportaServicos.h"
 #include "billing/precos/frmTabelaDePrecosDeServicos.h"
+#include "core/Local.h"
 #include "core/db/Migrator.h"
+#include "core/net/Armazenamento.h"
 #include "core/office/LeitorXlsx.h"
 #include "core/office/Planilha.h"
 #include "core/ui/IntegerEdt.h"
@@ -16,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -237,4 +241,46 @@ TEST_F(PrecosBanco, AtualizarCreditos)
                              " where idServico = 1").toString(),
                   QStringLiteral("1500.00 1600.00 1600.00"));
     }
+}
+
+// The service's document comes from the group's bucket: downloaded to the chosen file (the name proposed
+// without the stored name's time stamp) or to the local data folder and shown by the desktop's viewer.
+TEST_F(PrecosBanco, AnexoDoServicoVemDoArmazenamento)
+{
+    QTemporaryDir dir;
+    auto s3 = testsupport::startS3(dir.filePath(QStringLiteral("s3")));
+    ASSERT_TRUE(s3 && s3->started()) << "S3 peer missing: run scripts/install-deps --test.";
+    TIniFile &ini = *Local->Ini;
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"), QStringLiteral("http://127.0.0.1:%1").arg(s3->port()));
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("EnderecoPorCaminho"), QStringLiteral("1"));
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Bucket"), QStringLiteral("grupo"));
+    QFile f(dir.filePath(QStringLiteral("contrato.pdf")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF plano");
+    f.close();
+    const QString nome = QStringLiteral("2412141530000001Contrato Plano.pdf");
+    ASSERT_TRUE(Local->Armazenamento().AWS_S3_EnviarArquivo(QStringLiteral("grupo"), f.fileName(),
+                                                             QStringLiteral("adm-servicos/") + nome));
+    sql(QStringLiteral("update cntServico set nmAnexoCompleto = '%1' where idServico = 1").arg(nome));
+
+    TfrmTabelaDePrecosDeServicos frm;
+    frm.show();
+    frm.lsvServicos->setCurrentItem(linhaDe(frm.lsvServicos, QStringLiteral("PLANO FUNERAL FAMÍLIA")));
+    QString proposta;
+    const QString destino = dir.filePath(QStringLiteral("baixado.pdf"));
+    frm.EscolheArquivoDestino = [&](const QString &p) { proposta = p; return destino; };
+    frm.btnBaixarAnexo->click();
+    EXPECT_EQ(proposta, QStringLiteral("Contrato Plano.pdf"));
+    EXPECT_EQ(msgs.last(), QStringLiteral("Arquivo baixado com sucesso!"));
+    QFile baixado(destino);
+    ASSERT_TRUE(baixado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(baixado.readAll(), QByteArray("%PDF plano"));
+
+    frm.btnVisualizarAnexo->click();
+    ASSERT_EQ(abertos.size(), 1);
+    EXPECT_TRUE(abertos[0].endsWith(nome));
+    EXPECT_TRUE(QFile::exists(abertos[0]));
+    QFile::remove(abertos[0]);
 }
