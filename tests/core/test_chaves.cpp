@@ -21,12 +21,12 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cntcobertura.idtipocobertura",      // 0 means a coverage of no type
     "public.segusuariobloqueioavisos.idtipoaviso",
     "public.tbgsolicitacaohoraextra.idstatus",
+    // ages of insurance coverages and their premium bands, not keys
+    "public.cntcobertura.idadelimite",
+    "public.cntpremiocobertura.idadeinicio",
+    "public.cntpremiocobertura.idadefim",
     // tables of other subsystems that the database does not have yet
     "public.cnteventocontrato.idmotivocancelamento",
-    "public.cntservico.idconta",
-    "public.cntservico.idvevevservico",
-    "public.cntservico.idservicorelacionado",
-    "public.cntservico.idarquivoimpressao",
     "public.cntcontrato.idconvenioempresa",
     "public.cntcontrato.idcarencia",
     "public.cntcontrato.idconcorrente",
