@@ -18,7 +18,6 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cntcontrato.idcliente",
     // fixed codes the program knows, with no table behind them
     "public.funos.idstatusos",
-    "public.cntcobertura.idtipocobertura",      // 0 means a coverage of no type
     "public.segusuariobloqueioavisos.idtipoaviso",
     "public.tbgsolicitacaohoraextra.idstatus",
     // ages of insurance coverages and their premium bands, not keys
