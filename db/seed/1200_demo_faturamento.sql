@@ -1,5 +1,5 @@
 -- Demo data of the price screens: the price table's operation code, service groups, the companies that
--- sell the services (seen by every demo user), coverages, a credit and a card type; new prices that
+-- sell the services (seen by every demo user), a credit and a card type; new prices that
 -- differ from the current ones, ready for the yearly shift.
 insert into segOperacao (cdOperacao, nmOperacao, idSistema)
     select v.cd, v.nm, 1
@@ -30,14 +30,6 @@ insert into cntServicoEmpresa (idServico, idEmpresa)
 insert into segVisibilidadeEmpresa (idUsuario, idEmpresa)
     select U.idPessoa, 1 from segUsuario U
      where not exists (select 1 from segVisibilidadeEmpresa v where v.idUsuario = U.idPessoa and v.idEmpresa = 1);
-
-insert into cntCobertura (nmCobertura, idTipoCobertura, vlCapital)
-    select v.nm, v.tipo, v.capital from (values ('SEGURO DE VIDA', 1, 5000.00), ('CARTÃO BENEFÍCIO', 2, 3000.00)) as v (nm, tipo, capital)
-     where not exists (select 1 from cntCobertura c where c.nmCobertura = v.nm);
-insert into cntServicoCobertura (idServico, idCobertura)
-    select 1, C.idCobertura from cntCobertura C
-     where C.nmCobertura in ('SEGURO DE VIDA', 'CARTÃO BENEFÍCIO')
-       and not exists (select 1 from cntServicoCobertura x where x.idServico = 1 and x.idCobertura = C.idCobertura);
 
 -- Service-order type 6 is the one whose credit the price table shows.
 insert into funTipoOS (idTipoOS, nmTipoOS) overriding system value values (6, 'FUNERAL COMPLETO') on conflict do nothing;

@@ -181,14 +181,17 @@ TEST_F(PrecosBanco, TabelaDePrecosESimulacao)
         " (94, 'AAA POR DEPENDENTE', 10.00, 8.00, 5.00, true, false, true, true),"
         " (95, 'AAB PLANO', 50.00, 45.00, 0, false, true, true, true),"
         " (96, 'AAC OUTRO PLANO', 30.00, 25.00, 0, false, true, true, true);"
-        "insert into cntServicoEmpresa (idServico, idEmpresa) values (94, 1), (95, 1), (96, 1)");
+        "insert into cntServicoEmpresa (idServico, idEmpresa) values (94, 1), (95, 1), (96, 1);"
+        "insert into cntCobertura (idCobertura, nmCobertura, idTipoCobertura, vlCapital) overriding system value"
+        "  values (90, 'SEGURO TESTE', 1, 5000);"
+        "insert into cntServicoCobertura (idServico, idCobertura) values (95, 90)");
     TfrmTabelaDePrecosDeServicos frm;
     frm.show();
     EXPECT_TRUE(frm.Panel1->isHidden());
     QTreeWidgetItem *porDep = linhaDe(frm.lsvServicos, QStringLiteral("AAA POR DEPENDENTE"));
     ASSERT_TRUE(porDep);
     EXPECT_EQ(porDep->text(1), QStringLiteral("10,00"));
-    EXPECT_EQ(linhaDe(frm.lsvServicos, QStringLiteral("PLANO FUNERAL FAMÍLIA"))->text(5), QStringLiteral("5000,00"));
+    EXPECT_EQ(linhaDe(frm.lsvServicos, QStringLiteral("AAB PLANO"))->text(5), QStringLiteral("5000,00"));
     EXPECT_EQ(porDep->text(5), QStringLiteral(" - "));
 
     frm.lsvServicos->setCurrentItem(porDep);
