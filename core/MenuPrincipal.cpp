@@ -165,7 +165,7 @@ const char *const kArvore = R"(&Programa
     C&onsulta Negociação | 109000141 | TfrmNegociacao
   -
   Assinatura Eletrônica | 104240011 | TfrmSolicitacaoAssinaturaEletronica
-  Tabela de preços de serviços | 0 | TfrmTabelaDePrecosDeServicos
+  Tabela de preços de serviços | * | TfrmTabelaDePrecosDeServicos
 &Ferramentas
   Calculadora do Windows | 0 | @Calculadora
   Alterar Minha Senha | 0 | @AlteraSenha
@@ -541,7 +541,7 @@ const QVector<BotaoBarra> &BotoesBarraPrincipal()
         {QStringLiteral("tbgContatoFuncionario"), QStringLiteral("Atualizar Telefone dos Colaboradores"), 109000153,
          QStringLiteral("TfrmAtualizaContatoFuncionario"), true},
         {QStringLiteral("tbtConvenio"), QStringLiteral("Opções Convênio"), 0, QStringLiteral("popConvenio"), false},
-        {QStringLiteral("tbtTabelaDePrecosDeServicos"), QStringLiteral("Tabela de Preços de Serviços"), 0,
+        {QStringLiteral("tbtTabelaDePrecosDeServicos"), QStringLiteral("Tabela de Preços de Serviços"), 192700001,
          QStringLiteral("TfrmTabelaDePrecosDeServicos"), false},
     };
     return b;

@@ -74,6 +74,10 @@ TfrmImpContratosTitularesFalecidos |  | 109000002 | 0 | 0 0 0
 TfrmImptransferenciaConcorrente |  | 109000191 | 0 | 0 0 0
 TfrmImpContratosPorMesVencimento |  | 109000238 | 0 | 0 0 0
 TfrmImpServicosFunerario |  | 106060020 | 0 | 0 0 0
+TfrmTabelaDePrecosDeServicos | Tabela de Preços de Serviços | 192700001 | 192700001 | 0 0 0
+TfrmAtualizarServicos | Atualizar Serviços | 104275000 | 104275000 | 0 0 0
+TfrmAtualizarCreditos | Atualiza Créditos | 104283000 | 104283000 | 0 0 0
+TfrmImportaExportaServicos | Importa/Exporta Serviços | 106060231 | 106060231 | 0 0 0
 TfrmCadServico | Cadastro de Serviços | 102032000 | 102032000 | 102032001 102032002 102032005
 TfrmCadVevevServico | Vevev de Serviços | 105017000 | 105017000 | 105017001 105017002 105017005
 TfrmCadContaContabil | Conta Contábil | 192300001 | 192300001 | 192300001 192300001 192300001

@@ -176,4 +176,37 @@ QList<Dinheiro> Dinheiro::reparte(int partes) const
     return r;
 }
 
+QList<Dinheiro> Dinheiro::reparteProporcional(const QList<Dinheiro> &pesos) const
+{
+    __int128 soma = 0;
+    for (const Dinheiro &p : pesos)
+        soma += p.m_centavos;
+    if (pesos.isEmpty() || soma <= 0)
+        return reparte(int(pesos.size()));
+    const bool neg = m_centavos < 0;
+    const __int128 total = neg ? -__int128(m_centavos) : __int128(m_centavos);
+    QList<Dinheiro> r;
+    QList<qint64> resto;
+    qint64 distribuido = 0;
+    for (const Dinheiro &p : pesos) {
+        const __int128 produto = total * qMax<qint64>(p.m_centavos, 0);
+        const qint64 parte = qint64(produto / soma);
+        r.append(centavos(parte));
+        resto.append(qint64(produto % soma));
+        distribuido += parte;
+    }
+    for (qint64 falta = qint64(total) - distribuido; falta > 0; --falta) {
+        int maior = 0;
+        for (int i = 1; i < resto.size(); ++i)
+            if (resto[i] > resto[maior])
+                maior = i;
+        r[maior].m_centavos += 1;
+        resto[maior] = -1;
+    }
+    if (neg)
+        for (Dinheiro &d : r)
+            d.m_centavos = -d.m_centavos;
+    return r;
+}
+
 } // namespace util

@@ -58,6 +58,10 @@ public:
     // The amount split in n parts that add up to it exactly: the parts are equal to the cent and the
     // last one takes the remainder (100.00 over 3 -> 33.33, 33.33, 33.34). n < 1 gives an empty list.
     QList<Dinheiro> reparte(int partes) const;
+    // The amount split in proportion to the weights (not negative), adding up to it exactly: each part
+    // is rounded down and the cents left over go to the largest remainders (the first on a tie). With
+    // weights that are all zero it is split as reparte does.
+    QList<Dinheiro> reparteProporcional(const QList<Dinheiro> &pesos) const;
 
 private:
     qint64 m_centavos = 0;

@@ -61,3 +61,33 @@ TEST(Dinheiro, RepartesSomamOTotal)
     EXPECT_EQ(Dinheiro::centavos(2).reparte(3)[2].emCentavos(), 2);
     EXPECT_TRUE(Dinheiro::reais(1).reparte(0).isEmpty());
 }
+
+TEST(Dinheiro, RepartesProporcionaisSomamOTotal)
+{
+    const auto c = [](qint64 v) { return Dinheiro::centavos(v); };
+    const struct {
+        qint64 total;
+        QList<qint64> pesos, esperado;
+    } casos[] = {
+        {4495, {5000, 3000, 990}, {2500, 1500, 495}},    // half of 89.90 over three services
+        {1000, {3333, 3333, 3334}, {333, 333, 334}},     // the leftover cent goes to the largest remainder
+        {100, {1, 1, 1}, {34, 33, 33}},                  // the leftover cent goes to the first on a tie
+        {-100, {1, 1, 1}, {-34, -33, -33}},
+        {1000, {0, 0}, {500, 500}},                      // no weight: equal parts
+        {0, {500, 300}, {0, 0}},
+    };
+    for (const auto &k : casos) {
+        QList<Dinheiro> pesos;
+        for (qint64 p : k.pesos)
+            pesos << c(p);
+        const QList<Dinheiro> partes = c(k.total).reparteProporcional(pesos);
+        QList<qint64> obtido;
+        qint64 soma = 0;
+        for (const Dinheiro &d : partes) {
+            obtido << d.emCentavos();
+            soma += d.emCentavos();
+        }
+        EXPECT_EQ(obtido, k.esperado) << k.total;
+        EXPECT_EQ(soma, k.total);
+    }
+}
