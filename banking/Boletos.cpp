@@ -1,6 +1,7 @@
 #include "banking/Boletos.h"
 
 #include "banking/regras/PixSafra.h"
+#include "banking/webapi/SantanderCemiterio.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QUrl>
 
 namespace banking {
 
@@ -53,6 +55,8 @@ const BancoDoDespacho *bancoDoDespacho(int idBanco)
 struct ParametrosBanco {
     QHash<QString, QString> texto;
     QHash<QString, double> real;
+    QHash<QString, bool> booleano;
+    QHash<QString, int> inteiro;
     QString operator[](const QString &item) const { return texto.value(item); }
 };
 
@@ -60,7 +64,7 @@ ParametrosBanco leParametros(const QString &prefixo, bool comSolvina, Parametros
 {
     db::Query q;
     q.setSQL(QStringLiteral(
-        "select nmParametro, vlTexto, vlReal from cntParametro"
+        "select nmParametro, vlTexto, vlReal, vlBoolean, vlInteger from cntParametro"
         " where left(nmParametro, length(:p)) = :p or (:s and left(nmParametro, length(:ps)) = :ps)"
         " order by idParametro desc"));
     q.bind(QStringLiteral("p"), prefixo + QStringLiteral(" - "));
@@ -76,6 +80,8 @@ ParametrosBanco leParametros(const QString &prefixo, bool comSolvina, Parametros
         // Rows read newest first: the oldest row of a name wins, as a lookup by name finds it.
         destino.texto.insert(item, q.fieldByName(QStringLiteral("vlTexto")).asString().trimmed());
         destino.real.insert(item, q.fieldByName(QStringLiteral("vlReal")).asFloat());
+        destino.booleano.insert(item, q.fieldByName(QStringLiteral("vlBoolean")).asBoolean());
+        destino.inteiro.insert(item, q.fieldByName(QStringLiteral("vlInteger")).asInteger());
     }
     return proprio;
 }
@@ -106,6 +112,27 @@ QVariant parametroBooleano(int idParametro)
     q.bind(QStringLiteral("id"), idParametro);
     q.open();
     return q.isEmpty() ? QVariant() : q.value(QStringLiteral("vlBoolean"));
+}
+
+// The PIX message and the collection web service's address of the cemetery Santander boletos (parameter
+// 8938, shared by every company).
+struct ServicoPixSantander {
+    QString mensagem;
+    QString url;
+};
+
+ServicoPixSantander leServicoPixSantander()
+{
+    db::Query q;
+    q.setSQL(QStringLiteral("select vlTexto, vlMemo from cntParametro where idParametro = 8938"));
+    q.open();
+    ServicoPixSantander s;
+    s.mensagem = q.fieldByName(QStringLiteral("vlTexto")).asString().trimmed();
+    s.url = q.fieldByName(QStringLiteral("vlMemo")).asString().trimmed();
+    if (QUrl(s.url).scheme() != QLatin1String("https"))
+        throw ErroBoleto(QStringLiteral("O endereço do serviço de cobrança PIX do Santander (parâmetro 8938) não está "
+                                        "cadastrado ou não é HTTPS."));
+    return s;
 }
 
 QString mensagemDoErro(const std::exception &e) { return QString::fromStdString(e.what()).trimmed(); }
@@ -141,6 +168,56 @@ void gravaPix(int idBanco, int idBoleto, const RespostaRegistro &r)
                      {QStringLiteral("codQrCode"), r.codQrCode}, {QStringLiteral("codUrlQrCode"), r.codUrlQrCode},
                      {QStringLiteral("dsLinhaDigitavel"), r.dsLinhaDigitavel},
                      {QStringLiteral("cdCodBarras"), r.cdCodBarras}});
+}
+
+// The cemetery Santander boleto with PIX, after its commit: the collection web service registers it and its
+// answer is recorded; when it does not, the "PX" row and then the boleto are removed, so nothing of the
+// attempt remains, and the reason becomes the boleto's error.
+void registraSantanderCemiterio(const EscolhasDoBanco &esc, LinhaDoLote &l, const ParametrosBanco &par,
+                                const ServicoPixSantander &servico)
+{
+    webapi::DadosPixSantander d;
+    d.convenio = l.entrada.convenio;
+    d.pessoaFisica = l.pedido.flPessoaFisica;
+    d.cpfCnpj = l.pedido.cdCPFCNPJ.trimmed();
+    d.nome = l.pedido.nmSacado.trimmed();
+    d.endereco = l.logradouro;
+    d.numero = l.pedido.nnEndereco.trimmed();
+    d.bairro = l.bairro;
+    d.cidade = l.cidade;
+    d.uf = l.uf;
+    d.cep = l.cep;
+    d.nossoNumeroImpresso = l.resultado.boleto.dsNossoNumero;
+    d.nnDocumento = l.resultado.boleto.nnDocumento;
+    d.vencimento = l.vencimento.date();
+    d.emissao = l.emissao.date();
+    d.valor = l.entrada.valor;
+    d.tipoChavePix = par.inteiro.value(QStringLiteral(" - PIX"));
+    d.chavePix = par[QStringLiteral(" - PIX")];
+    d.mensagemPix = servico.mensagem;
+    const webapi::ConfigApis cfg = webapi::lerConfigApis(Local ? Local->Ini.get() : nullptr);
+    const int idBoleto = l.resultado.idBoleto;
+    const webapi::RespostaRegistro r = webapi::concluiRegistroOnline(
+        [&] { return webapi::registraPixSantander(servico.url, webapi::boletoSantander(d), cfg); },
+        [&](const webapi::RespostaRegistro &resp) {
+            gravaPix(esc.idBanco, idBoleto,
+                     RespostaRegistro{resp.codQrcode, resp.codUrlQrCode, resp.linhaDigitavel, resp.codigoBarras});
+        },
+        [&] {
+            db::Transaction tr(*db::mainConnection());
+            db::executaProc(QStringLiteral("SPD_BoletoArquivoRemessa"),
+                            {{QStringLiteral("idBanco"), esc.idBanco}, {QStringLiteral("idContaBancaria"), QVariant()},
+                             {QStringLiteral("idBoletoArquivoRemessa"), l.idBoletoArquivoRemessa}});
+            db::executaProc(QStringLiteral("SPD_Boleto"),
+                            {{QStringLiteral("idBanco"), esc.idBanco}, {QStringLiteral("idContaBancaria"), QVariant()},
+                             {QStringLiteral("idBoleto"), idBoleto}});
+            tr.commit();
+        });
+    if (r.registrado)
+        return;
+    l.resultado.ok = false;
+    l.resultado.idBoleto = 0;
+    l.resultado.erro = r.erro.isEmpty() ? QStringLiteral("Boleto/PIX não foi gerado!") : r.erro;
 }
 
 // Itaú online registration after the commit; whatever keeps the bank from accepting the boleto
@@ -225,6 +302,12 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
         bool comPix = false;
         if (esc.idBanco == BancoItau)
             online = g_registroOnline && parametroBooleano(9054).toBool();
+        // The cemetery Santander boletos: the company's PIX switch (its " - PIX " row).
+        ServicoPixSantander servicoPix;
+        if (esc.idBanco == BancoSantanderCemiterio && par.booleano.value(QStringLiteral(" - PIX"))) {
+            online = true;
+            servicoPix = leServicoPixSantander();
+        }
         if (esc.idBanco == BancoSafra) {
             const QVariant chave = parametroBooleano(9110);
             if (chave.isNull())
@@ -397,6 +480,10 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
         for (int i : validas) {
             if (!linhas[i].online)
                 continue;
+            if (esc.idBanco == BancoSantanderCemiterio) {
+                registraSantanderCemiterio(esc, linhas[i], par, servicoPix);
+                continue;
+            }
             const bool solv = solvina.contains(linhas[i].pedido.idFilial);
             registraOnline(esc, linhas[i], par,
                            solv ? parSolvina[QStringLiteral(" - Instrucoes1")] : par[QStringLiteral(" - Instrucoes1")]);
@@ -491,6 +578,23 @@ bool GeraBoletoBradescoCemiterio(int idFatura, int idLogradouro, bool flPessoaFi
     if (vlDesconto > util::Dinheiro())
         p.dtLimiteDesconto = dtLimiteDesconto;
     const ResultadoBoleto r = geraBoletos(e, {p}).value(0);
+    Erro = r.erro;
+    return r.ok;
+}
+
+bool GeraBoletoSantanderCemiterio(int idFatura, int idLogradouro, bool flPessoaFisica, const QString &nmSacado,
+                                  const QString &cdCPFCNPJ, const QString &nnEndereco, int idFilial,
+                                  const QString &Prefixo, QString &Erro)
+{
+    EscolhasDoBanco e;
+    e.idBanco = BancoSantanderCemiterio;
+    e.prefixo = Prefixo.trimmed();
+    e.calcula = CalculaBoletoSantander;
+    e.regraMarca = false;
+    e.arquivoSQL = QStringLiteral("BoletoSantanderCemiterioManutencao.sql");
+    const ResultadoBoleto r =
+        geraBoletos(e, {pedidoDe(idFatura, idLogradouro, flPessoaFisica, nmSacado, cdCPFCNPJ, nnEndereco, idFilial)})
+            .value(0);
     Erro = r.erro;
     return r.ok;
 }

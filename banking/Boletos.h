@@ -105,6 +105,14 @@ bool GeraBoletoBradescoCemiterio(int idFatura, int idLogradouro, bool flPessoaFi
                                  const QString &Prefixo, util::Dinheiro vlDesconto, const QDate &dtLimiteDesconto,
                                  QString &Erro);
 
+// The cemetery Santander boleto (bank id 7): parameters by "BOLETO CEMITERIO SANTANDER " + company id, no
+// brand rule. With the company's PIX switch on it is registered at the collection web service (parameter
+// 8938) after its commit and carries the bank's QR code; when the service does not register it nothing of
+// it remains and Erro tells why (for an empty QR code "Boleto/PIX não foi gerado! codQrcode vazio!").
+bool GeraBoletoSantanderCemiterio(int idFatura, int idLogradouro, bool flPessoaFisica, const QString &nmSacado,
+                                  const QString &cdCPFCNPJ, const QString &nnEndereco, int idFilial,
+                                  const QString &Prefixo, QString &Erro);
+
 // Withdraws a boleto: removes it with its unsent registration, or queues one "02" (never a second).
 // True when the boleto stands cancelled; errors are shown as "ERRO: ..." and give false.
 bool CancelaBoletoUnificado(int idBanco, int idBoleto);

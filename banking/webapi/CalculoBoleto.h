@@ -17,7 +17,8 @@ int digitoCodigoBarras(const QString &digitos43);
 QString fatorVencimento(const QDate &vencimento);
 // Barcode of 44 digits: bank code (up to its hyphen), "9", check digit, factor, value in 10 digits, free field.
 QString codigoBarras(const QString &cdBanco, const QDate &vencimento, util::Dinheiro valor, const QString &campoLivre);
-// Digitable line of a barcode as 47 digits (printed with formatarLinhaDigitavel).
+// Digitable line of a barcode as 47 digits (printed with formatarLinhaDigitavel): the shared rule, so every
+// field, the Itaú account digit of the third one included, is the barcode's own.
 QString linhaDigitavel(const QString &codigoBarras);
 
 // The part of an agency or account before its hyphen.
@@ -27,14 +28,12 @@ QString semDigito(const QString &conta);
 int dacItau(const QString &agencia, const QString &conta, const QString &carteira, const QString &nn8);
 // Itaú free field (25 digits).
 QString campoLivreItau(const QString &agencia, const QString &carteira, qint64 nn, const QString &conta);
-// Itaú digitable line (47 digits): the third field takes the account's check digit from the account text.
-QString linhaDigitavelItau(const QString &codigoBarras, const QString &contaCedente);
 
 // BMP and QI: modulo-11 digit of portfolio + nn in 11 digits (weights 2 to 7): "0", "P" or 11 - r.
 QChar digitoNossoNumeroBmp(const QString &carteira, qint64 nn);
 // "nn in 11 digits" + "-" + the digit.
 QString nossoNumeroBmp(const QString &carteira, qint64 nn);
-// BMP and QI free field (25 digits).
+// BMP and QI free field (25 digits): Bradesco's layout (agency and account up to their "-").
 QString campoLivreBmp(const QString &agencia, const QString &carteira, qint64 nn, const QString &conta);
 
 } // namespace webapi

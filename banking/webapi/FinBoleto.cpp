@@ -88,7 +88,7 @@ Calculado calculaBoleto(TipoConta tipo, const db::Query &q, qint64 nn)
                           QString::number(dacItau(agencia, conta, carteira, nn8));
         c.dsAgenciaCodCedente = zeros(agencia, 4) + QLatin1Char('/') + zeros(conta, 8);
         c.codigoBarras = codigoBarras(textoDaConsulta(q, "cdBanco"), vencimento, valor, campoLivreItau(agencia, carteira, nn, conta));
-        c.linhaFormatada = formatarLinhaDigitavel(linhaDigitavelItau(c.codigoBarras, conta));
+        c.linhaFormatada = formatarLinhaDigitavel(linhaDigitavel(c.codigoBarras));
         break;
     }
     case TipoConta::Bmp:

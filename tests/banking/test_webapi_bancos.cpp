@@ -8,6 +8,7 @@
 #include "core/net/HttpClient.h"
 #include "tests/support/PgFixture.h"
 #include "tests/banking/PeerBanco.h"
+#include "banking/regras/RegrasBoleto.h"
 #include "banking/webapi/CalculoBoleto.h"
 #include "banking/webapi/FinBoleto.h"
 #include "banking/webapi/JsonOrdenado.h"
@@ -518,12 +519,17 @@ TEST_F(BoletosDeConta, ItauSemRegistroVoltaParaRemessa)
     EXPECT_TRUE(msg.contains(QStringLiteral("Tempo esgotado"))) << msg.toStdString();
     EXPECT_EQ(fila(), QStringLiteral("01:- 01:-"));
 
-    // An Itaú account without a credential row is one without credentials: no call at all.
+    // An Itaú account without a credential row is one without credentials: no call at all. Its account text
+    // says digit 6 where agency and account give 1: the line carries the barcode's digit, as the barcode does.
+    dono(QStringLiteral("update finContaBancaria set cdConta = '12345-6' where idContaBancaria = 4"));
     const int antes = banco.pedidos().size();
     ASSERT_TRUE(GeraFinBoleto(pedido(4), msg, config(banco)));
     EXPECT_EQ(msg, QString());
     EXPECT_EQ(fila(), QStringLiteral("01:- 01:- 01:-"));
     EXPECT_EQ(banco.pedidos().size(), antes);
+    const QString barra = campo(QStringLiteral("cdCodBarras")).toString();
+    EXPECT_EQ(barra.mid(40, 1), QStringLiteral("1"));
+    EXPECT_EQ(campo(QStringLiteral("dsLinhaDigitavel")).toString(), banking::MontaLinhaDigitavel(barra));
 }
 
 TEST_F(BoletosDeConta, BVRegistradoComNossoNumeroDeDezDigitos)

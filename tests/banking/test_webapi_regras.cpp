@@ -68,10 +68,9 @@ TEST(ApiCalculo, ItauNossoNumeroCampoLivreELinha)
     const QString barra = codigoBarras(QStringLiteral("341"), QDate(2026, 3, 10), util::Dinheiro::centavos(15000), campo);
     EXPECT_EQ(barra, QStringLiteral("34191138100000150001090000012321234123451000"));
     const QString linha = QStringLiteral("34191090080001232123841234510000113810000015000");
+    // The line is the barcode's own: its third field carries the account digit 1 of the free field.
     EXPECT_EQ(linhaDigitavel(barra), linha);
-    EXPECT_EQ(linhaDigitavelItau(barra, QStringLiteral("12345-1")), linha);
-    // The third field takes the account's digit as written in the account text.
-    EXPECT_NE(linhaDigitavelItau(barra, QStringLiteral("12345-6")), linha);
+    EXPECT_EQ(linha.mid(21, 10), barra.mid(34, 10));
 }
 
 TEST(ApiCalculo, BmpEQiDigitoDoNossoNumeroECampoLivre)
@@ -82,6 +81,11 @@ TEST(ApiCalculo, BmpEQiDigitoDoNossoNumeroECampoLivre)
         EXPECT_EQ(nossoNumeroBmp(QStringLiteral("09"), c.nn), QLatin1String(c.impresso)) << c.nn;
     EXPECT_EQ(campoLivreBmp(QStringLiteral("1234-5"), QStringLiteral("09"), 123, QStringLiteral("12345-6")),
               QStringLiteral("1234090000000012300123450"));
+    // Bradesco's layout: an agency or account without "-" gives zeros, and a sequence too wide is refused.
+    EXPECT_EQ(campoLivreBmp(QStringLiteral("1234"), QStringLiteral("09"), 123, QStringLiteral("12345")),
+              QStringLiteral("0000090000000012300000000"));
+    EXPECT_THROW(campoLivreBmp(QStringLiteral("1234-5"), QStringLiteral("09"), 100000000000LL, QStringLiteral("1-2")),
+                 std::runtime_error);
 }
 
 namespace {
