@@ -64,6 +64,7 @@ TfrmCorrigeLogradouros |  | 104279000 | 0 | 0 0 0
 TfrmLiberarCartaoComercial |  | 106060007 | 0 | 0 0 0
 TfrmMigrarEnderecoCastrelo |  | 109000040 | 0 | 0 0 0
 TfrmCadImagemSistemas |  | 109000147 | 0 | 0 0 0
+TfrmCadConcorrente | Cadastro de Concorrente | 109000189 | 109000189 | 109000189 109000189 109000189
 )";
 
 QVector<MetadadosTela> interpretaTelas()

@@ -17,6 +17,7 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.tbgempresa.idlogomarca",
     // fixed codes the program knows, with no table behind them
     "public.funos.idstatusos",
+    "public.cntcontrato.idcliente",
     "public.segusuariobloqueioavisos.idtipoaviso",
     "public.tbgsolicitacaohoraextra.idstatus",
     // tables of other subsystems that the database does not have yet
@@ -26,6 +27,9 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.conconveniadofeedbackdestinatarios.idfeedback",
     "public.comtipovendacargo.idtipovenda",
     "dbfolha.folfuncionariocarreira.idcargonivel",
+    "public.cntcontrato.idcarencia",
+    "public.cmtcontrato.idstatus",
+    "public.cmtcontrato.idtipocontrato",
     // histories that keep the ids of rows deleted since (a place of any level; groups, operations, users)
     "public.tbghistoricounificacaoendereco.idregistroantigo",
     "public.tbghistoricounificacaoendereco.idregistronovo",
