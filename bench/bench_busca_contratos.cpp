@@ -81,7 +81,7 @@ int main(int argc, char **argv)
         "insert into cntContrato (idContrato, cdContrato, idPessoa, idStatus, idTipo, idFilial, idLogradouroReside,"
         "                         idLogradouroCobra, nnEnderecoReside, dtAdesao, idStatusAdimplenciaComercial, idCliente)"
         " select g, 100000 + g, g, 1, 1, 1 + g % 20, 1 + g % 200, 1 + g % 200, (g % 900)::text,"
-        "        timestamp '2015-01-01' + (g % 3000) * interval '1 day', 1, 'C' || g"
+        "        timestamp '2015-01-01' + (g % 3000) * interval '1 day', 1, 500000 + g"
         "   from generate_series(1, %1) g;"
         "insert into cntDependente (idContrato, idPessoa, sqDependente)"
         " select 1 + (g - 1) % %1, %1 + g, 1 + (g - 1) / %1 from generate_series(1, %2) g;").arg(contratos).arg(dependentes));
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
         {"window: dependant name prefix", [&](int i) { return janela(2, nome(i + 1)); }},
         {"window: dependant CPF",
          [&](int i) { return janela(6, QStringLiteral("%1").arg(contratos + contrato(i), 11, 10, QLatin1Char('0'))); }},
-        {"window: old code", [&](int i) { return janela(5, QStringLiteral("C%1").arg(contrato(i))); }},
+        {"window: old code", [&](int i) { return janela(5, QString::number(500000 + contrato(i))); }},
         {"picker: contract + dependants", [&](int i) { return seletor(0, QString::number(100000 + contrato(i)), true); }},
         {"picker: CPF + dependants",
          [&](int i) { return seletor(3, QStringLiteral("%1").arg(contratos + contrato(i), 11, 10, QLatin1Char('0')), true); }},

@@ -61,49 +61,49 @@ select CO.idContrato, CO.cdContrato, CO.dtAdesao, NA.dtNovaAdesao, CO.ddVencimen
 const char *const kColunasDependente =
     "       PD.nmPessoa as Dependente, PA.dsParentesco as Parentesco, PD.idPessoa as idPessoaDependente,\n";
 const char *const kJoinDependente =
-    "  join cntDependente D on D.idDependente = K.idDependente\n"
+    "  join cntDependente D on D.idContrato = K.idContrato and D.idPessoa = K.idPessoaDependente\n"
     "  join vwPessoa PD on PD.idPessoa = D.idPessoa\n"
     "  left join TbgParentesco PA on PA.idParentesco = D.idParentesco\n";
 
-// Keys of the window's kinds: (idContrato, idDependente).
+// Keys of the window's kinds: (idContrato, idPessoaDependente).
 QString chavesJanela(int kind, bool porChave, QVariantMap &params, const QString &texto)
 {
     const bool dep = BuscaPorDependente(kind);
     if (porChave) {
-        return dep ? QStringLiteral("select D.idContrato, D.idDependente from cntDependente D where D.idContrato = :chave")
-                   : QStringLiteral("select :chave::integer as idContrato, null::integer as idDependente");
+        return dep ? QStringLiteral("select D.idContrato, D.idPessoa as idPessoaDependente from cntDependente D where D.idContrato = :chave")
+                   : QStringLiteral("select :chave::integer as idContrato, null::integer as idPessoaDependente");
     }
     switch (static_cast<BuscaJanela>(kind)) {
     case BuscaJanela::Contrato:
         params[QStringLiteral("numero")] = ValorContrato(texto);
-        return QStringLiteral("select C.idContrato, null::integer as idDependente from cntContrato C"
+        return QStringLiteral("select C.idContrato, null::integer as idPessoaDependente from cntContrato C"
                               " where C.cdContrato = :numero");
     case BuscaJanela::Associado:
         params[QStringLiteral("prefixo")] = PrefixoNome(texto);
-        return QStringLiteral("select C.idContrato, null::integer as idDependente from cntContrato C"
+        return QStringLiteral("select C.idContrato, null::integer as idPessoaDependente from cntContrato C"
                               " where C.idPessoa in (select fnPessoasNomeInicio(:prefixo))");
     case BuscaJanela::Dependente:
         params[QStringLiteral("prefixo")] = PrefixoNome(texto);
-        return QStringLiteral("select D.idContrato, D.idDependente from cntDependente D"
+        return QStringLiteral("select D.idContrato, D.idPessoa as idPessoaDependente from cntDependente D"
                               " where D.idPessoa in (select fnPessoasNomeInicio(:prefixo))");
     case BuscaJanela::CPFTitular:
         params[QStringLiteral("documento")] = util::RetornaNumeros(texto);
-        return QStringLiteral("select C.idContrato, null::integer as idDependente from cntContrato C"
+        return QStringLiteral("select C.idContrato, null::integer as idPessoaDependente from cntContrato C"
                               " join tbgPessoa P on P.idPessoa = C.idPessoa where P.cdCPF = :documento");
     case BuscaJanela::CNPJTitular:
         params[QStringLiteral("documento")] = util::RetornaNumeros(texto);
-        return QStringLiteral("select C.idContrato, null::integer as idDependente from cntContrato C"
+        return QStringLiteral("select C.idContrato, null::integer as idPessoaDependente from cntContrato C"
                               " join tbgPessoa P on P.idPessoa = C.idPessoa where P.cdCNPJ = :documento");
-    case BuscaJanela::CodAntigo:
-        params[QStringLiteral("codigo")] = texto.trimmed();
-        return QStringLiteral("select C.idContrato, null::integer as idDependente from cntContrato C"
+    case BuscaJanela::CodAntigo:   // the old system's client code, a number
+        params[QStringLiteral("codigo")] = ValorContrato(texto);
+        return QStringLiteral("select C.idContrato, null::integer as idPessoaDependente from cntContrato C"
                               " where C.idCliente = :codigo");
     case BuscaJanela::CPFDependente:
         params[QStringLiteral("documento")] = util::RetornaNumeros(texto);
-        return QStringLiteral("select D.idContrato, D.idDependente from cntDependente D"
+        return QStringLiteral("select D.idContrato, D.idPessoa as idPessoaDependente from cntDependente D"
                               " join tbgPessoa P on P.idPessoa = D.idPessoa where P.cdCPF = :documento");
     }
-    return QStringLiteral("select null::integer as idContrato, null::integer as idDependente where false");
+    return QStringLiteral("select null::integer as idContrato, null::integer as idPessoaDependente where false");
 }
 
 // The picker's row; P is the row's person, T the holder (the same in the holder part).
@@ -216,7 +216,8 @@ QString SqlBuscaJanela(int kind, const QString &texto, bool porChave, int chave,
     if (!OrdensJanela().contains(ord))
         ord = QStringLiteral("CO.cdContrato");
     return QStringLiteral("with K as materialized (%1 limit :limite)").arg(chavesJanela(kind, porChave, params, texto))
-           + sql + QStringLiteral(" order by ") + ord + QStringLiteral(", CO.idContrato, K.idDependente");
+           + sql + QStringLiteral(" order by ") + ord
+           + (dep ? QStringLiteral(", CO.idContrato, D.sqDependente") : QStringLiteral(", CO.idContrato"));
 }
 
 QString SqlBuscaSeletor(int kind, const QString &texto, bool dependentes, QVariantMap &params)
@@ -249,7 +250,7 @@ QString SqlBuscaSeletor(int kind, const QString &texto, bool dependentes, QVaria
         titular = dependente = QStringLiteral("T.cdCNPJ = :documento");
         break;
     case BuscaSeletor::ContratoAntigo:
-        params[QStringLiteral("codigo")] = texto.trimmed();
+        params[QStringLiteral("codigo")] = ValorContrato(texto);
         titular = dependente = QStringLiteral("C.idCliente = :codigo");
         break;
     default:

@@ -40,7 +40,8 @@ QStringList ColunasSeletor();
 QString SqlBuscaSeletor(int kind, const QString &texto, bool dependentes, QVariantMap &params);
 
 // The typed value as the search compares it: digits for the document kinds, the prefix pattern (upper
-// case, like-escaped) for the name kinds, the number for the contract kinds (-1 when not a number).
+// case, like-escaped) for the name kinds, the number for the contract and old-code kinds (-1 when not a
+// number).
 QVariant ValorContrato(const QString &texto);
 QString PrefixoNome(const QString &texto);
 

@@ -1,12 +1,9 @@
--- Demo rows of the contract window: contract types, paying statuses, competitors, agreements, sales
--- carrying contract numbers, a few contracts with dependants, enrichment contacts, and the window's codes.
+-- Demo rows of the contract window: the branches that may not include a holder from it, paying
+-- standings, competitors, agreements, sales carrying contract numbers, enrichment contacts of a holder,
+-- and the window's codes.
 insert into tbgConstanteId (nmGrupo, nnValor)
 select 'FilialSemInclusaoTitular', v from unnest(array[169, 346, 347, 348, 349]) v
 on conflict do nothing;
-
-insert into cntTipoContrato (dsTipo, flExibeCampoConcorrente)
-select v.ds, v.fl from (values ('FAMILIAR', false), ('INDIVIDUAL', false), ('CEMITÉRIO', false), ('TRANSFERÊNCIA', true)) v (ds, fl)
- where not exists (select 1 from cntTipoContrato T where T.dsTipo = v.ds);
 
 insert into comStatusAdimplencia (nmStatusAdimplencia)
 select v from unnest(array['ADIMPLENTE', 'INADIMPLENTE']) v
@@ -24,31 +21,14 @@ insert into tbgTipoContato (nmTipoContato)
 select v from unnest(array['Telefone', 'Celular', 'E-mail']) v
  where not exists (select 1 from tbgTipoContato T where T.nmTipoContato = v);
 
--- Numbers sold by the sales web system: three become contracts here, two wait to be registered.
+-- Every demo contract gets a paying standing (the contract picker lists contracts that have one).
+update cntContrato set idStatusAdimplenciaComercial = (select min(idStatusAdimplencia) from comStatusAdimplencia)
+ where idStatusAdimplenciaComercial is null;
+
+-- Numbers sold by the sales web system that wait to be registered.
 insert into comVenda (cdContrato, dtVenda, idFilial)
-select v, localtimestamp, 1 from unnest(array[900001, 900002, 900003, 900004, 900005]) v
+select v, localtimestamp, 1 from unnest(array[900001, 900002]) v
  where not exists (select 1 from comVenda S where S.cdContrato = v);
-
-insert into cntContrato (cdContrato, idPessoa, idStatus, idTipo, idFilial, idLogradouroReside, idLogradouroCobra,
-                         nnEnderecoReside, nnEnderecoCobra, dsComplementoReside, dtAdesao, dtCarencia, ddVencimento,
-                         flGeraBoleto, idStatusAdimplenciaComercial, dtAssinaturaContrato, idCliente)
-select v.cd, v.pessoa, 1, (select min(idTipo) from cntTipoContrato), v.filial, v.rua, v.rua, v.nn, v.nn, v.compl,
-       v.adesao, v.adesao + interval '90 days', extract(day from v.adesao)::smallint, true,
-       (select min(idStatusAdimplencia) from comStatusAdimplencia), v.adesao, v.antigo
-  from (values (900001, 600, 1, 1, '120', 'Qd. 10 Lt. 5', timestamp '2021-03-10 08:00', null),
-               (900002, 605, 1, 3, '45', null, timestamp '2019-08-01 09:30', 'A-1020'),
-               (900003, 603, 2, 8, '1500', 'Apto 12', timestamp '2023-11-20 14:00', null)) v (cd, pessoa, filial, rua, nn, compl, adesao, antigo)
- where exists (select 1 from tbgPessoa P where P.idPessoa = v.pessoa)
-   and exists (select 1 from tbgLogradouro L where L.idLogradouro = v.rua)
-   and exists (select 1 from tbgFilial F where F.idFilial = v.filial)
-   and not exists (select 1 from cntContrato C where C.cdContrato = v.cd);
-
-insert into cntDependente (idContrato, idPessoa, idParentesco, sqDependente)
-select C.idContrato, v.pessoa, (select min(idParentesco) from TbgParentesco), v.sq
-  from (values (900001, 601, 1), (900001, 602, 2), (900002, 604, 1)) v (cd, pessoa, sq)
-  join cntContrato C on C.cdContrato = v.cd
- where exists (select 1 from tbgPessoa P where P.idPessoa = v.pessoa)
-   and not exists (select 1 from cntDependente D where D.idContrato = C.idContrato and D.idPessoa = v.pessoa);
 
 insert into tbgPessoaContatos (idPessoa, idTipoContato, nnSequencia, dsContato)
 select 600, T.idTipoContato, 1, v.ds

@@ -47,7 +47,8 @@ insert into tbgRegraNegocio (nmRegraNegocio) select 'CicloContrato4Anos'
 insert into tbgFilialRegra (idFilial, idRegraNegocio)
     select 802, idRegraNegocio from tbgRegraNegocio where nmRegraNegocio = 'CicloContrato4Anos';
 insert into cntStatus (idStatus, nmStatus, flAtivo) values (1, 'ATIVO', true), (2, 'SUSPENSO', false) on conflict do nothing;
-insert into cntTipoContrato (idTipo, dsTipo, flExibeCampoConcorrente) values (1, 'FAMILIAR', false), (4, 'TRANSFERÊNCIA', true);
+insert into cntTipoContrato (idTipo, dsTipo, flExibeCampoConcorrente) values (1, 'FAMILIAR', false), (4, 'TRANSFERÊNCIA', true)
+    on conflict do nothing;
 insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (1, 'ADIMPLENTE');
 insert into TbgParentesco (idParentesco, dsParentesco) values (951, 'FILHO(A)') on conflict do nothing;
 insert into tbgPessoa (idPessoa, nmPessoa, cdCPF, cdCNPJ, flPessoaFisica, cdTelefones) values
@@ -67,7 +68,7 @@ insert into cntContrato (idContrato, cdContrato, idPessoa, idStatus, idTipo, idF
                          idStatusAdimplenciaComercial, ddVencimento, flGeraBoleto, idCliente, dtAssinaturaContrato) values
     (501, 1001, 701, 1, 1, 801, 931, 931, '10', '10', '2020-03-05 08:00', '2020-06-03', 1, 5, true, null, '2020-03-05'),
     (502, 1002, 702, 1, 1, 802, 933, 933, '20', '20', '2019-01-10 09:30', '2019-04-10', 1, 10, true, null, '2019-01-10'),
-    (503, 1003, 704, 1, 1, 801, 931, 931, '30', '30', '2021-07-01 10:00', '2021-09-29', 1, 1, true, 'A-77', '2021-07-01'),
+    (503, 1003, 704, 1, 1, 801, 931, 931, '30', '30', '2021-07-01 10:00', '2021-09-29', 1, 1, true, 77, '2021-07-01'),
     (504, 1004, 703, 1, 1, 801, 932, 932, '40', '40', '2022-02-02 08:00', '2022-05-03', 1, 2, true, null, '2022-02-02');
 insert into cntDependente (idContrato, idPessoa, idParentesco, sqDependente) values
     (501, 711, 951, 1), (501, 712, 951, 2), (502, 713, 951, 1), (503, 702, 951, 1);
@@ -142,7 +143,7 @@ TEST_F(ContratoJanela, SearchKindsOfTheWindow)
         {2, "PA", {"1001"}},
         {3, "529.982.247-25", {"1001"}},
         {4, "11.222.333/0001-81", {"1003"}},
-        {5, "A-77", {"1003"}},
+        {5, "77", {"1003"}},
         {6, "153.509.460-56", {"1001"}},
         {0, "999999", {}},
         {0, "12a", {}},
@@ -202,7 +203,7 @@ TEST_F(ContratoJanela, PickerKinds)
         {2, "ANA", false, {"ANA PEREIRA"}},
         {3, "111.444.777-35", true, {"JOSE SOUZA", "JOSE SOUZA"}},
         {4, "11.222.333/0001-81", true, {"EMPRESA XYZ LTDA", "JOSE SOUZA"}},
-        {5, "A-77", false, {"EMPRESA XYZ LTDA"}},
+        {5, "77", false, {"EMPRESA XYZ LTDA"}},
     };
     for (const Caso &c : casos) {
         TfrmLocalizaContrato f;

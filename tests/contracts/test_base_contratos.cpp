@@ -1,0 +1,51 @@
+#include "tests/support/PgFixture.h"
+#include "core/db/DbError.h"
+#include "core/db/Migrator.h"
+
+using testsupport::DbTest;
+
+class BaseContratos : public DbTest {
+protected:
+    int n(const QString &text) { return ownerValue(text).toInt(); }
+};
+
+// The demo contracts load on the shared tables and keep together: invoice lines add up to their invoice,
+// the types the program finds by number or name exist, and a contract goes with its details but not while
+// invoices point at it.
+TEST_F(BaseContratos, DemoContractsHoldTogether)
+{
+    db::Migrator(ownerConnection()).seed({{QStringLiteral("ADMIN_SENHA_MD5"), QStringLiteral("0")}});
+
+    EXPECT_EQ(n("select count(*) from cntContrato"), 6);
+    EXPECT_EQ(n("select count(*) from cntFatura F"
+                " where F.vlFatura + F.vlDesconto <> (select sum(L.vlServico) from cntServicoFatura L"
+                "                                     where L.idFatura = F.idFatura)"), 0);
+    EXPECT_EQ(n("select count(*) from cntFatura F where not exists"
+                " (select 1 from cntServicoFatura L where L.idFatura = F.idFatura)"), 0);
+    EXPECT_GT(n("select count(*) from cntFatura where dtPago is null and idTipoFatura = 2"), 0);
+    EXPECT_GT(n("select count(*) from cntFatura where dtPago is not null and idTipoFatura = 2"), 0);
+    EXPECT_EQ(n("select count(*) from comVenda V where not exists"
+                " (select 1 from cntContrato C where C.cdContrato = V.cdContrato)"), 2);
+
+    const struct { const char *consulta; int esperado; } fixos[] = {
+        {"select count(*) from cntEvento where idTipoEvento in (4, 10, 13, 15, 17, 18, 19, 20)", 8},
+        {"select count(*) from cntEvento where dsEvento = 'Mensagem'", 1},
+        {"select idStatus from cntEvento where dsEvento = 'Ativação de Contrato'", 1},
+        {"select idStatus from cntEvento where dsEvento = 'Suspensão de Contrato'", 3},
+        {"select count(*) from cntTipoFatura where idTipoFatura in (2, 3, 14, 17, 20, 24)", 6},
+        {"select count(*) from cntTipoHistoricoContrato where idTipoHistoricoContrato in (6, 7, 8, 9, 10)", 5},
+    };
+    for (const auto &f : fixos)
+        EXPECT_EQ(n(QString::fromUtf8(f.consulta)), f.esperado) << f.consulta;
+
+    // invoices keep their contract; without them the contract takes its services, dependants and adhesions
+    EXPECT_THROW(sql("delete from cntContrato where idContrato = 1"), db::DbError);
+    sql("delete from cntFatura where idContrato = 1;"
+        "delete from cntEventoContrato where idContrato = 1;"
+        "delete from cntContrato where idContrato = 1");
+    EXPECT_EQ(n("select count(*) from cntServicoContrato where idContrato = 1"), 0);
+    EXPECT_EQ(n("select count(*) from cntDependente where idContrato = 1"), 0);
+    EXPECT_EQ(n("select count(*) from cntAdesoesServicoCliente where idContrato = 1"), 0);
+    EXPECT_EQ(n("select count(*) from cntServicoCliente where idContrato = 1"), 0);
+    EXPECT_EQ(n("select count(*) from tbgPessoa where idPessoa = 610"), 1);   // the dependant person stays
+}
