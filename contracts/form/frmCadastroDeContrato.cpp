@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDomDocument>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -153,6 +154,8 @@ void TfrmCadastroDeContrato::criaControles()
     connect(tbtCancela, &QToolButton::clicked, this, &TfrmCadastroDeContrato::tbtCancelaClick);
     connect(tbtGrava, &QToolButton::clicked, this, &TfrmCadastroDeContrato::tbtGravaClick);
     connect(tbtExclui, &QToolButton::clicked, this, &TfrmCadastroDeContrato::tbtExcluiClick);
+    connect(TbtMensagens, &QToolButton::clicked, this, &TfrmCadastroDeContrato::TbtMensagensClick);
+    connect(ToolButton1, &QToolButton::clicked, this, &TfrmCadastroDeContrato::ToolButton1Click);
 
     PGC = new QTabWidget(this);
     PGC->setObjectName(QStringLiteral("PGC"));
@@ -543,16 +546,17 @@ QWidget *TfrmCadastroDeContrato::criaPaginaEnderecos()
     SetTag(cmbEstadoReside, 109000178), SetTag(cmbBairroReside, 109000178), SetTag(cmbLogradouroReside, 109000178);
     for (QComboBox *c : {cmbEstadoCobra, cmbCidadeCobra, cmbBairroCobra, cmbLogradouroCobra})
         SetTag(c, 109000179);
-    connect(cmbEstadoReside, &QComboBox::activated, this, [this] { cascataReside(0); });
-    connect(cmbCidadeReside, &QComboBox::activated, this, [this] { cascataReside(1); });
-    connect(cmbBairroReside, &QComboBox::activated, this, [this] { cascataReside(2); });
-    connect(cmbLogradouroReside, &QComboBox::activated, this, [this] { cascataReside(3); });
-    connect(cmbEstadoCobra, &QComboBox::activated, this, [this] { cascataCobra(0); });
-    connect(cmbCidadeCobra, &QComboBox::activated, this, [this] { cascataCobra(1); });
-    connect(cmbBairroCobra, &QComboBox::activated, this, [this] { cascataCobra(2); });
-    connect(cmbLogradouroCobra, &QComboBox::activated, this, [this] { cascataCobra(3); });
+    connect(cmbEstadoReside, &QComboBox::activated, this, [this] { cascata(true, 0); });
+    connect(cmbCidadeReside, &QComboBox::activated, this, [this] { cascata(true, 1); });
+    connect(cmbBairroReside, &QComboBox::activated, this, [this] { cascata(true, 2); });
+    connect(cmbLogradouroReside, &QComboBox::activated, this, [this] { cascata(true, 3); });
+    connect(cmbEstadoCobra, &QComboBox::activated, this, [this] { cascata(false, 0); });
+    connect(cmbCidadeCobra, &QComboBox::activated, this, [this] { cascata(false, 1); });
+    connect(cmbBairroCobra, &QComboBox::activated, this, [this] { cascata(false, 2); });
+    connect(cmbLogradouroCobra, &QComboBox::activated, this, [this] { cascata(false, 3); });
     connect(EdtNnReside, &QLineEdit::textEdited, EdtNnCobra, &QLineEdit::setText);
     connect(EdtDsComplementoReside, &QLineEdit::textEdited, EdtDsComplementoCobra, &QLineEdit::setText);
+    connect(EdtCepReside, &QLineEdit::editingFinished, this, &TfrmCadastroDeContrato::EdtCepResideExit);
     connect(BtnLogradouroReside, &QPushButton::clicked, this, &TfrmCadastroDeContrato::BtnLogradouroResideClick);
     connect(BtnLogradouroCobra, &QPushButton::clicked, this, &TfrmCadastroDeContrato::BtnLogradouroCobraClick);
     return w;
@@ -946,7 +950,7 @@ void TfrmCadastroDeContrato::SetFields()
         if (Local->TemPermissao(109000030)) {
             abre = true;
         } else if (dias < 45) {
-            abre = db::Volte(QStringLiteral("select count(*) as qt from cntFatura F join vwContratoNovaAdesao N"
+            abre = db::Volte(QStringLiteral("select count(*) as qt from cntFatura F join vwContratoAdesao N"
                                             " on N.idContrato = F.idContrato where F.idContrato = :id"
                                             " and F.idTipoFatura = 2 and F.vlPago > 0"
                                             " and date_trunc('month', F.dtVencimento)"
@@ -1586,156 +1590,115 @@ bool TfrmCadastroDeContrato::VerificaCEP()
 
 namespace {
 
-const char *const kSqlEstados = "select idEstado, sgEstado from tbgEstado order by sgEstado";
-const char *const kSqlCidades = "select idCidade, nmCidade from tbgCidade where idEstado = :pai order by nmCidade";
-const char *const kSqlBairros = "select idBairro, nmBairro from tbgBairro where idCidade = :pai order by nmBairro";
-const char *const kSqlLogradouros =
-    "select idLogradouro, nmLogradouro from tbgLogradouro where idBairro = :pai order by nmLogradouro";
+// The lists of one level: state, city, district, street (each child's query takes its parent's key).
+const struct {
+    const char *sql, *chave, *texto, *vazio;
+} kNiveisEndereco[] = {
+    {"select idEstado, sgEstado from tbgEstado order by sgEstado", "idEstado", "sgEstado", "-UF"},
+    {"select idCidade, nmCidade from tbgCidade where idEstado = :pai order by nmCidade", "idCidade", "nmCidade",
+     "-- Selecione uma Cidade -"},
+    {"select idBairro, nmBairro from tbgBairro where idCidade = :pai order by nmBairro", "idBairro", "nmBairro",
+     "-- Selecione um Bairro -"},
+    {"select idLogradouro, nmLogradouro from tbgLogradouro where idBairro = :pai order by nmLogradouro", "idLogradouro",
+     "nmLogradouro", "-- Selecione um Logradouro -"},
+};
 
-// A child list: its placeholder alone while nothing is chosen above it, else the children of the parent.
-void montaFilho(QComboBox *cbb, const QComboBox *pai, const char *sql, const char *chave, const char *texto,
-                const QString &vazio, int id)
+} // namespace
+
+TfrmCadastroDeContrato::LadoEndereco TfrmCadastroDeContrato::lado(bool reside)
 {
-    const int idPai = ui::CbbChave(pai);
+    if (reside)
+        return {{cmbEstadoReside, cmbCidadeReside, cmbBairroReside, cmbLogradouroReside}, EdtCepReside, &idLogradouroReside};
+    return {{cmbEstadoCobra, cmbCidadeCobra, cmbBairroCobra, cmbLogradouroCobra}, EdtCepCobra, &idLogradouroCobra};
+}
+
+// One list: the states always; a child its placeholder alone while nothing is chosen above it, else the
+// children of the parent; then the given id, when above 0.
+void TfrmCadastroDeContrato::montaNivel(bool reside, int nivel, int id)
+{
+    const auto &n = kNiveisEndereco[nivel];
+    QComboBox *cbb = lado(reside).listas[nivel];
+    const QString vazio = QString::fromUtf8(n.vazio);
+    if (nivel == 0) {
+        ui::MontaCbbNaChave(cbb, QString::fromLatin1(n.sql), QString::fromLatin1(n.chave), QString::fromLatin1(n.texto),
+                            vazio, id);
+        return;
+    }
+    const int idPai = ui::CbbChave(lado(reside).listas[nivel - 1]);
     if (idPai <= 0) {
         cbb->clear();
         cbb->addItem(vazio, 0);
         cbb->setCurrentIndex(0);
         return;
     }
-    ui::MontaCbbNaChave(cbb, QString::fromLatin1(sql), QString::fromLatin1(chave), QString::fromLatin1(texto), vazio, id,
-                        {{QStringLiteral("pai"), idPai}});
+    ui::MontaCbbNaChave(cbb, QString::fromLatin1(n.sql), QString::fromLatin1(n.chave), QString::fromLatin1(n.texto), vazio,
+                        id, {{QStringLiteral("pai"), idPai}});
 }
 
-} // namespace
+void TfrmCadastroDeContrato::MontaEstadoReside(int id) { montaNivel(true, 0, id); }
+void TfrmCadastroDeContrato::MontaCidadeReside(int id) { montaNivel(true, 1, id); }
+void TfrmCadastroDeContrato::MontaBairroReside(int id) { montaNivel(true, 2, id); }
+void TfrmCadastroDeContrato::MontaLogradouroReside(int id) { montaNivel(true, 3, id); }
+void TfrmCadastroDeContrato::MontaEstadoCobra(int id) { montaNivel(false, 0, id); }
+void TfrmCadastroDeContrato::MontaCidadeCobra(int id) { montaNivel(false, 1, id); }
+void TfrmCadastroDeContrato::MontaBairroCobra(int id) { montaNivel(false, 2, id); }
+void TfrmCadastroDeContrato::MontaLogradouroCobra(int id) { montaNivel(false, 3, id); }
 
-void TfrmCadastroDeContrato::MontaEstadoReside(int id)
+// A choice refills the levels below it; a street gives its CEP and becomes the side's street. A residence
+// choice is copied to the billing address by id.
+void TfrmCadastroDeContrato::cascata(bool reside, int nivel)
 {
-    ui::MontaCbbNaChave(cmbEstadoReside, QString::fromLatin1(kSqlEstados), QStringLiteral("idEstado"),
-                        QStringLiteral("sgEstado"), QStringLiteral("-UF"), id);
-}
-void TfrmCadastroDeContrato::MontaCidadeReside(int id)
-{
-    montaFilho(cmbCidadeReside, cmbEstadoReside, kSqlCidades, "idCidade", "nmCidade",
-               QStringLiteral("-- Selecione uma Cidade -"), id);
-}
-void TfrmCadastroDeContrato::MontaBairroReside(int id)
-{
-    montaFilho(cmbBairroReside, cmbCidadeReside, kSqlBairros, "idBairro", "nmBairro",
-               QStringLiteral("-- Selecione um Bairro -"), id);
-}
-void TfrmCadastroDeContrato::MontaLogradouroReside(int id)
-{
-    montaFilho(cmbLogradouroReside, cmbBairroReside, kSqlLogradouros, "idLogradouro", "nmLogradouro",
-               QStringLiteral("-- Selecione um Logradouro -"), id);
-}
-void TfrmCadastroDeContrato::MontaEstadoCobra(int id)
-{
-    ui::MontaCbbNaChave(cmbEstadoCobra, QString::fromLatin1(kSqlEstados), QStringLiteral("idEstado"),
-                        QStringLiteral("sgEstado"), QStringLiteral("-UF"), id);
-}
-void TfrmCadastroDeContrato::MontaCidadeCobra(int id)
-{
-    montaFilho(cmbCidadeCobra, cmbEstadoCobra, kSqlCidades, "idCidade", "nmCidade",
-               QStringLiteral("-- Selecione uma Cidade -"), id);
-}
-void TfrmCadastroDeContrato::MontaBairroCobra(int id)
-{
-    montaFilho(cmbBairroCobra, cmbCidadeCobra, kSqlBairros, "idBairro", "nmBairro",
-               QStringLiteral("-- Selecione um Bairro -"), id);
-}
-void TfrmCadastroDeContrato::MontaLogradouroCobra(int id)
-{
-    montaFilho(cmbLogradouroCobra, cmbBairroCobra, kSqlLogradouros, "idLogradouro", "nmLogradouro",
-               QStringLiteral("-- Selecione um Logradouro -"), id);
-}
-
-// A residence choice refills the levels below it and is copied to the billing address by id.
-void TfrmCadastroDeContrato::cascataReside(int nivel)
-{
-    if (nivel <= 0)
-        MontaCidadeReside(0);
-    if (nivel <= 1)
-        MontaBairroReside(0);
-    if (nivel <= 2)
-        MontaLogradouroReside(0);
-    QComboBox *reside[] = {cmbEstadoReside, cmbCidadeReside, cmbBairroReside, cmbLogradouroReside};
-    QComboBox *cobra[] = {cmbEstadoCobra, cmbCidadeCobra, cmbBairroCobra, cmbLogradouroCobra};
+    const LadoEndereco l = lado(reside);
+    for (int abaixo = nivel + 1; abaixo < 4; ++abaixo)
+        montaNivel(reside, abaixo, 0);
     if (nivel == 3) {
-        const int id = ui::CbbChave(cmbLogradouroReside);
-        idLogradouroReside = qMax(id, 0);
-        EdtCepReside->setText(id > 0 ? db::Volte(QStringLiteral("select cdCEP from tbgLogradouro where idLogradouro = :id"),
-                                                 QStringLiteral("cdCEP"), {{QStringLiteral("id"), id}})
-                                           .toString().trimmed()
-                                     : QString());
+        const int id = ui::CbbChave(l.listas[3]);
+        *l.idLogradouro = qMax(id, 0);
+        l.cep->setText(id > 0 ? db::Volte(QStringLiteral("select cdCEP from tbgLogradouro where idLogradouro = :id"),
+                                          QStringLiteral("cdCEP"), {{QStringLiteral("id"), id}})
+                                    .toString().trimmed()
+                              : QString());
     }
-    ui::PosicionaCbb(cobra[nivel], qMax(ui::CbbChave(reside[nivel]), 0));
-    cascataCobra(nivel);
-}
-
-void TfrmCadastroDeContrato::cascataCobra(int nivel)
-{
-    if (nivel <= 0)
-        MontaCidadeCobra(0);
-    if (nivel <= 1)
-        MontaBairroCobra(0);
-    if (nivel <= 2)
-        MontaLogradouroCobra(0);
-    if (nivel == 3) {
-        const int id = ui::CbbChave(cmbLogradouroCobra);
-        idLogradouroCobra = qMax(id, 0);
-        EdtCepCobra->setText(id > 0 ? db::Volte(QStringLiteral("select cdCEP from tbgLogradouro where idLogradouro = :id"),
-                                                QStringLiteral("cdCEP"), {{QStringLiteral("id"), id}})
-                                          .toString().trimmed()
-                                    : QString());
+    if (reside) {
+        ui::PosicionaCbb(lado(false).listas[nivel], qMax(ui::CbbChave(l.listas[nivel]), 0));
+        cascata(false, nivel);
     }
 }
 
-void TfrmCadastroDeContrato::RetornaLogradouroReside()
+// The side's street loaded: its CEP, and every list refilled down to it.
+void TfrmCadastroDeContrato::retornaLogradouro(bool reside)
 {
+    const LadoEndereco l = lado(reside);
     auto q = db::NovaQuery(QStringLiteral("select cdCEP, idEstado, idCidade, idBairro from vwEndereco where idLogradouro = :id"),
-                           nullptr, {{QStringLiteral("id"), idLogradouroReside}});
+                           nullptr, {{QStringLiteral("id"), *l.idLogradouro}});
     const bool tem = !q->isEmpty();
-    EdtCepReside->setText(tem ? q->fieldByName(QStringLiteral("cdCEP")).asString().trimmed() : QString());
-    MontaEstadoReside(tem ? q->fieldByName(QStringLiteral("idEstado")).asInteger() : 0);
-    MontaCidadeReside(tem ? q->fieldByName(QStringLiteral("idCidade")).asInteger() : 0);
-    MontaBairroReside(tem ? q->fieldByName(QStringLiteral("idBairro")).asInteger() : 0);
-    MontaLogradouroReside(idLogradouroReside);
+    l.cep->setText(tem ? q->fieldByName(QStringLiteral("cdCEP")).asString().trimmed() : QString());
+    const char *colunas[] = {"idEstado", "idCidade", "idBairro"};
+    for (int nivel = 0; nivel < 3; ++nivel)
+        montaNivel(reside, nivel, tem ? q->fieldByName(QString::fromLatin1(colunas[nivel])).asInteger() : 0);
+    montaNivel(reside, 3, *l.idLogradouro);
 }
 
-void TfrmCadastroDeContrato::RetornaLogradouroCobra()
-{
-    auto q = db::NovaQuery(QStringLiteral("select cdCEP, idEstado, idCidade, idBairro from vwEndereco where idLogradouro = :id"),
-                           nullptr, {{QStringLiteral("id"), idLogradouroCobra}});
-    const bool tem = !q->isEmpty();
-    EdtCepCobra->setText(tem ? q->fieldByName(QStringLiteral("cdCEP")).asString().trimmed() : QString());
-    MontaEstadoCobra(tem ? q->fieldByName(QStringLiteral("idEstado")).asInteger() : 0);
-    MontaCidadeCobra(tem ? q->fieldByName(QStringLiteral("idCidade")).asInteger() : 0);
-    MontaBairroCobra(tem ? q->fieldByName(QStringLiteral("idBairro")).asInteger() : 0);
-    MontaLogradouroCobra(idLogradouroCobra);
-}
+void TfrmCadastroDeContrato::RetornaLogradouroReside() { retornaLogradouro(true); }
+void TfrmCadastroDeContrato::RetornaLogradouroCobra() { retornaLogradouro(false); }
 
-void TfrmCadastroDeContrato::BtnLogradouroResideClick()
+// A street chosen in the street registry: for residence it becomes the billing street too.
+void TfrmCadastroDeContrato::escolheLogradouro(bool reside)
 {
     const int id = AbreSeletor(QStringLiteral("TfrmCadLogradouro"), this, false);
     if (id <= 0)
         return;
-    idLogradouroReside = id;
-    RetornaLogradouroReside();
-    EdtNnReside->setFocus();
-    idLogradouroCobra = id;
-    RetornaLogradouroCobra();
+    *lado(reside).idLogradouro = id;
+    retornaLogradouro(reside);
+    (reside ? EdtNnReside : EdtNnCobra)->setFocus();
+    if (reside) {
+        idLogradouroCobra = id;
+        retornaLogradouro(false);
+    }
 }
 
-void TfrmCadastroDeContrato::BtnLogradouroCobraClick()
-{
-    const int id = AbreSeletor(QStringLiteral("TfrmCadLogradouro"), this, false);
-    if (id <= 0)
-        return;
-    idLogradouroCobra = id;
-    RetornaLogradouroCobra();
-    EdtNnCobra->setFocus();
-}
+void TfrmCadastroDeContrato::BtnLogradouroResideClick() { escolheLogradouro(true); }
+void TfrmCadastroDeContrato::BtnLogradouroCobraClick() { escolheLogradouro(false); }
 
 // ------------------------------------------------------------------------------------------------ recent searches
 
@@ -1765,4 +1728,62 @@ void TfrmCadastroDeContrato::RepetePesquisa(int indice)
     cmbLocalizaPorChange();
     EdtTextoLocaliza->setText(p.Pesquisado);
     BtnLocalizaClick();
+}
+
+// ------------------------------------------------------------------------------------------------ postal code
+
+// The residence postal code looked up: the choosers already filled take the state, city, street and
+// district the service names; billing follows residence by id.
+void TfrmCadastroDeContrato::EdtCepResideExit()
+{
+    if (OP != TOperacao::i && OP != TOperacao::a)
+        return;
+    const QString cep = EdtCepReside->text().trimmed();
+    EdtCepCobra->setText(cep);
+    if (util::RetornaNumeros(cep).size() != 8)
+        return;
+    ExecutaAcao([this, cep] {
+        const std::unique_ptr<QDomDocument> doc = Local->GetCEPXML(cep);
+        const QDomElement raiz = doc->documentElement();
+        if (raiz.firstChildElement(QStringLiteral("erro")).text() == QLatin1String("true"))
+            return;
+        const struct { QComboBox *reside, *cobra; const char *campo; } niveis[] = {
+            {cmbEstadoReside, cmbEstadoCobra, "uf"},
+            {cmbCidadeReside, cmbCidadeCobra, "localidade"},
+            {cmbLogradouroReside, cmbLogradouroCobra, "logradouro"},
+            {cmbBairroReside, cmbBairroCobra, "bairro"}};
+        for (const auto &n : niveis) {
+            n.reside->setCurrentIndex(n.reside->findText(raiz.firstChildElement(QString::fromLatin1(n.campo)).text()));
+            ui::PosicionaCbb(n.cobra, qMax(ui::CbbChave(n.reside), 0));
+        }
+    });
+}
+
+// ------------------------------------------------------------------------------------------------ messages and history
+
+namespace {
+
+// Opens a contract dialog of another part of the program, by class name, for the contract.
+void abreDialogoDoContrato(const QString &classe, int idContrato, QWidget *origem)
+{
+    if (!Telas::existe(classe))
+        return;
+    QWidget *w = Telas::cria(classe);
+    w->setProperty("idContrato", idContrato);
+    w->move(origem->mapToGlobal(QPoint(15, 15)));
+    Local->MostraForm(w, true);
+}
+
+} // namespace
+
+void TfrmCadastroDeContrato::TbtMensagensClick()
+{
+    if (QRY->active() && !QRY->isEmpty())
+        abreDialogoDoContrato(QStringLiteral("TfrmMensagensNOVO"), valor("idContrato").toInt(), this);
+}
+
+void TfrmCadastroDeContrato::ToolButton1Click()
+{
+    if (QRY->active() && !QRY->isEmpty())
+        abreDialogoDoContrato(QStringLiteral("TfrmHistoricoContrato"), valor("idContrato").toInt(), this);
 }

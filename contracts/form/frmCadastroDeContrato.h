@@ -176,6 +176,9 @@ public slots:
     void rgTipoPagamentoClick();
     void EdtDtAdesaoExit();
     void EdtCdContratoExit();
+    void EdtCepResideExit();
+    void TbtMensagensClick();
+    void ToolButton1Click();
 
 protected:
     void FormShow() override;
@@ -195,8 +198,17 @@ private:
     void paginasDeDetalhe(bool dadosEditaveis);
     void montaListas();
     void focaCampo(int pagina, QWidget *campo);
-    void cascataReside(int nivel);
-    void cascataCobra(int nivel);
+    // The four lists, the CEP and the street id of the residence or of the billing address.
+    struct LadoEndereco {
+        QComboBox *listas[4];
+        QLineEdit *cep;
+        int *idLogradouro;
+    };
+    LadoEndereco lado(bool reside);
+    void montaNivel(bool reside, int nivel, int id);
+    void cascata(bool reside, int nivel);
+    void retornaLogradouro(bool reside);
+    void escolheLogradouro(bool reside);
     int idLogradouroResideEscolhido() const;
     QVariant valor(const char *campo) const;
 

@@ -152,11 +152,7 @@ language sql stable rows 100 as $$
 $$;
 
 -- ---------------------------------------------------------------- views and functions
--- The date the contract's current adhesion started.
-create or replace view vwContratoNovaAdesao as
-    select C.idContrato, C.cdContrato, C.dtAdesao as dtNovaAdesao from cntContrato C;
-
--- The same with the days elapsed since then (server date).
+-- The date the contract's current adhesion started, with the days elapsed since then (server date).
 create or replace view vwContratoAdesao as
     select C.idContrato, C.dtAdesao as dtNovaAdesao, (current_date - C.dtAdesao::date) as nnDias
       from cntContrato C;
@@ -208,6 +204,25 @@ language sql immutable as $$
 $$;
 
 -- ---------------------------------------------------------------- contract procedures
+-- The typed contract number when it is a number above zero that no other contract (than p_idContrato)
+-- holds; otherwise null after the refusal notice.
+create or replace function fnNumeroDeContrato(p_cdContrato varchar, p_idContrato integer) returns integer
+language plpgsql as $$
+declare
+    v_cd integer;
+begin
+    if coalesce(trim(p_cdContrato), '') !~ '^[0-9]{1,9}$' or trim(p_cdContrato)::integer = 0 then
+        perform fnAvisa('Número de contrato inválido.');
+        return null;
+    end if;
+    v_cd := trim(p_cdContrato)::integer;
+    if exists (select 1 from cntContrato C where C.cdContrato = v_cd and C.idContrato is distinct from p_idContrato) then
+        perform fnAvisa('Já Existe um contrato com o número ' || v_cd);
+        return null;
+    end if;
+    return v_cd;
+end $$;
+
 create or replace function SPIcntContrato(
     p_cdContrato varchar, p_dtAdesao timestamp, p_ddVencimento integer, p_dtCarencia timestamp,
     p_flCobraEmCasa boolean, p_dsComplementoReside varchar, p_nnEnderecoReside varchar, p_dsComplementoCobra varchar,
@@ -229,19 +244,13 @@ begin
         p_Retorno := -1;
         return;
     end if;
-    if coalesce(trim(p_cdContrato), '') !~ '^[0-9]{1,9}$' then
-        perform fnAvisa('Número de contrato inválido.');
+    v_cd := fnNumeroDeContrato(p_cdContrato, null);
+    if v_cd is null then
         p_Retorno := -1;
         return;
     end if;
-    v_cd := trim(p_cdContrato)::integer;
-    if v_cd = 0 or not exists (select 1 from comVenda V where V.cdContrato = v_cd) then
+    if not exists (select 1 from comVenda V where V.cdContrato = v_cd) then
         perform fnAvisa('O número do contrato não foi encontrado nas vendas registradas.');
-        p_Retorno := -1;
-        return;
-    end if;
-    if exists (select 1 from cntContrato C where C.cdContrato = v_cd) then
-        perform fnAvisa('Já Existe um contrato com o número ' || v_cd);
         p_Retorno := -1;
         return;
     end if;
@@ -294,14 +303,8 @@ begin
         p_Retorno := -1;
         return;
     end if;
-    if coalesce(trim(p_cdContrato), '') !~ '^[0-9]{1,9}$' then
-        perform fnAvisa('Número de contrato inválido.');
-        p_Retorno := -1;
-        return;
-    end if;
-    v_cd := trim(p_cdContrato)::integer;
-    if exists (select 1 from cntContrato C where C.cdContrato = v_cd and C.idContrato <> p_idContrato) then
-        perform fnAvisa('Já Existe um contrato com o número ' || v_cd);
+    v_cd := fnNumeroDeContrato(p_cdContrato, p_idContrato);
+    if v_cd is null then
         p_Retorno := -1;
         return;
     end if;
