@@ -27,6 +27,7 @@
 #include "registries/enderecos/frmCadastraCEP.h"
 #include "registries/pessoas/frmCadPessoaFisica.h"
 #include "registries/pessoas/frmCadPessoaJuridica.h"
+#include "registries/pessoas/frmListaFuncionarioAtivo.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -394,6 +395,8 @@ QWidget *TfrmCadastroDeContrato::criaPaginaDados()
     f->addRow(QStringLiteral("Contatos atualizados em"), lblDtAtualizado);
 
     connect(btnConcorrente, &QPushButton::clicked, this, &TfrmCadastroDeContrato::btnConcorrenteClick);
+    connect(btnFuncionario, &QPushButton::clicked, this, [this] { escolheFuncionario(false); });
+    connect(btnFuncionarioCobrador, &QPushButton::clicked, this, [this] { escolheFuncionario(true); });
     connect(CmbTipo, &QComboBox::activated, this, &TfrmCadastroDeContrato::CmbTipoClick);
     connect(rgTipoPagamento, &TRadioGrupo::clicado, this, &TfrmCadastroDeContrato::rgTipoPagamentoClick);
     connect(EdtDtAdesao, &QLineEdit::editingFinished, this, &TfrmCadastroDeContrato::EdtDtAdesaoExit);
@@ -1786,4 +1789,39 @@ void TfrmCadastroDeContrato::ToolButton1Click()
 {
     if (QRY->active() && !QRY->isEmpty())
         abreDialogoDoContrato(QStringLiteral("TfrmHistoricoContrato"), valor("idContrato").toInt(), this);
+}
+
+// ------------------------------------------------------------------------------------------------ seller, payment kind
+
+// The seller or the collector chosen from the active employees.
+void TfrmCadastroDeContrato::escolheFuncionario(bool cobrador)
+{
+    auto *f = new TfrmListaFuncionarioAtivo();
+    f->idFilial = ui::CbbChave(CmbFilial);
+    if (Local->MostraForm(f, true) != 1 || !f->qry.active() || f->qry.isEmpty())
+        return;
+    const int id = f->qry.fieldByName(QStringLiteral("idFuncionario")).asInteger();
+    const QString nome = f->qry.fieldByName(QStringLiteral("nmFuncionario")).asString().trimmed();
+    (cobrador ? idFuncionarioCobrador : idFuncionario) = id;
+    (cobrador ? edtFuncionarioCobrador : edtFuncionario)->setText(nome);
+}
+
+void TfrmCadastroDeContrato::AtualizaTipoPagamento(bool boleto, bool debito, bool recorrencia, bool CobrancaEmDomicio)
+{
+    try {
+        db::executaProc(QStringLiteral("SPUcntContratoFormaPagamento"),
+                        {{QStringLiteral("idContrato"), ChaveID},
+                         {QStringLiteral("nmLoginConectado"), Local->nmLogin},
+                         {QStringLiteral("flCobraEmCasa"), CobrancaEmDomicio},
+                         {QStringLiteral("flGeraBoleto"), boleto},
+                         {QStringLiteral("flGeraDebito"), debito},
+                         {QStringLiteral("flGeraRecorrencia"), recorrencia},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    } catch (const db::DbError &e) {
+        Local->MSG_OK(QStringLiteral("ERRO\r") + e.message());
+        return;
+    }
+    if (boleto || debito || recorrencia)
+        rgTipoPagamento->setItemIndex(boleto ? 0 : debito ? 1 : 2);
+    ChbFlCobraEmCasa->setChecked(CobrancaEmDomicio);
 }

@@ -153,6 +153,8 @@ public:
     void MontaConcorrente();
     void VerificaCPFEmOutrosContratos();
     bool VerificaCEP();
+    // Writes the payment kind and home collection of the shown contract and shows them.
+    void AtualizaTipoPagamento(bool boleto, bool debito, bool recorrencia, bool CobrancaEmDomicio);
     bool VerificaCPF_CNPJ();
     // The recent-search menu's entries (title first), as MontaMenuPesquisas builds it.
     void MontaMenuPesquisas(bool exibe = true);
@@ -209,6 +211,7 @@ private:
     void cascata(bool reside, int nivel);
     void retornaLogradouro(bool reside);
     void escolheLogradouro(bool reside);
+    void escolheFuncionario(bool cobrador);
     int idLogradouroResideEscolhido() const;
     QVariant valor(const char *campo) const;
 

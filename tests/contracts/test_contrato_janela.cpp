@@ -384,6 +384,23 @@ TEST(DescricaoAlteracao, Examples)
     }
 }
 
+// The payment kind written on its own: the first true kind is shown; all false leaves the choice.
+TEST_F(ContratoJanela, PaymentKindUpdate)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    busca(f, 0, "1001");
+    f.dbgDblClick();
+    f.AtualizaTipoPagamento(false, true, false, true);
+    EXPECT_EQ(f.rgTipoPagamento->itemIndex(), 1);
+    EXPECT_TRUE(f.ChbFlCobraEmCasa->isChecked());
+    EXPECT_TRUE(v("select flGeraDebito and not flGeraBoleto and flCobraEmCasa from cntContrato where idContrato = 501").toBool());
+    f.AtualizaTipoPagamento(false, false, false, false);
+    EXPECT_EQ(f.rgTipoPagamento->itemIndex(), 1);
+    EXPECT_TRUE(v("select not flGeraDebito and not flGeraBoleto and not flGeraRecorrencia from cntContrato"
+                  " where idContrato = 501").toBool());
+}
+
 // Field permissions when altering: each field by its code, granted and not denied; all open when including.
 TEST_F(ContratoJanela, FieldPermissionsHonourDenials)
 {
