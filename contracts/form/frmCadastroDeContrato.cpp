@@ -436,55 +436,43 @@ QWidget *TfrmCadastroDeContrato::criaPaginaTitular()
     PgcPessoa = new QTabWidget(w);
     PgcPessoa->setObjectName(QStringLiteral("PgcPessoa"));
     v->addWidget(PgcPessoa);
-    tbsPessoaFisica = new QWidget(PgcPessoa);
-    auto *f = new QFormLayout(tbsPessoaFisica);
-    auto *nome = new QHBoxLayout;
-    EdtPessoaFisica = edicao(tbsPessoaFisica, "EdtPessoaFisica");
-    EdtPessoaFisica->setReadOnly(true);
-    btnPessoaFisica = new QPushButton(QStringLiteral("..."), tbsPessoaFisica);
-    btnPessoaFisica->setObjectName(QStringLiteral("btnPessoaFisica"));
-    nome->addWidget(EdtPessoaFisica, 1);
-    nome->addWidget(btnPessoaFisica);
-    f->addRow(QStringLiteral("Nome"), nome);
-    auto ro = [this, f](QLineEdit *&e, const char *n, const QString &r) {
-        e = edicao(tbsPessoaFisica, n);
+    // A holder page: the name with its picker button, then read-only fields.
+    auto pagina = [this](QWidget *&pag, QLineEdit *&nome, QPushButton *&botao, const char *nomeEdt, const char *nomeBtn) {
+        pag = new QWidget(PgcPessoa);
+        auto *f = new QFormLayout(pag);
+        auto *h = new QHBoxLayout;
+        nome = edicao(pag, nomeEdt);
+        nome->setReadOnly(true);
+        botao = new QPushButton(QStringLiteral("..."), pag);
+        botao->setObjectName(QString::fromLatin1(nomeBtn));
+        h->addWidget(nome, 1);
+        h->addWidget(botao);
+        f->addRow(QStringLiteral("Nome"), h);
+        return f;
+    };
+    auto ro = [](QWidget *pag, QFormLayout *f, QLineEdit *&e, const char *n, const QString &r) {
+        e = edicao(pag, n);
         e->setReadOnly(true);
         f->addRow(r, e);
     };
-    ro(EdtCPF, "EdtCPF", QStringLiteral("CPF"));
-    ro(EdtRG, "EdtRG", QStringLiteral("RG"));
-    ro(EdtNascimento, "EdtNascimento", QStringLiteral("Nascimento"));
-    ro(EdtFalecimento, "EdtFalecimento", QStringLiteral("Falecimento"));
-    ro(EdtSexo, "EdtSexo", QStringLiteral("Sexo"));
-    ro(EdtEstadoCivil, "EdtEstadoCivil", QStringLiteral("Estado Civil"));
-    ro(EdtApelido, "EdtApelido", QStringLiteral("Apelido"));
-    ro(EdtNaturalidade, "EdtNaturalidade", QStringLiteral("Naturalidade"));
-    ro(EdtEstadoNaturalidade, "EdtEstadoNaturalidade", QStringLiteral("Estado"));
-    ro(EdtTelefones, "EdtTelefones", QStringLiteral("Telefones"));
-    ro(EdtReligiao, "EdtReligiao", QStringLiteral("Religião"));
-    ro(EdtProfissao, "EdtProfissao", QStringLiteral("Profissão"));
-    ro(EdtEmail, "EdtEmail", QStringLiteral("E-mail"));
+    QFormLayout *f = pagina(tbsPessoaFisica, EdtPessoaFisica, btnPessoaFisica, "EdtPessoaFisica", "btnPessoaFisica");
+    const struct { QLineEdit **e; const char *nome; const char *rotulo; } fisica[] = {
+        {&EdtCPF, "EdtCPF", "CPF"}, {&EdtRG, "EdtRG", "RG"}, {&EdtNascimento, "EdtNascimento", "Nascimento"},
+        {&EdtFalecimento, "EdtFalecimento", "Falecimento"}, {&EdtSexo, "EdtSexo", "Sexo"},
+        {&EdtEstadoCivil, "EdtEstadoCivil", "Estado Civil"}, {&EdtApelido, "EdtApelido", "Apelido"},
+        {&EdtNaturalidade, "EdtNaturalidade", "Naturalidade"}, {&EdtEstadoNaturalidade, "EdtEstadoNaturalidade", "Estado"},
+        {&EdtTelefones, "EdtTelefones", "Telefones"}, {&EdtReligiao, "EdtReligiao", "Religião"},
+        {&EdtProfissao, "EdtProfissao", "Profissão"}, {&EdtEmail, "EdtEmail", "E-mail"}};
+    for (const auto &c : fisica)
+        ro(tbsPessoaFisica, f, *c.e, c.nome, QString::fromUtf8(c.rotulo));
     PgcPessoa->addTab(tbsPessoaFisica, QStringLiteral("Pessoa &Física"));
 
-    tbsPessoaJuridica = new QWidget(PgcPessoa);
-    auto *fj = new QFormLayout(tbsPessoaJuridica);
-    auto *nomej = new QHBoxLayout;
-    EdtPessoaJuridica = edicao(tbsPessoaJuridica, "EdtPessoaJuridica");
-    EdtPessoaJuridica->setReadOnly(true);
-    btnPessoaJuridica = new QPushButton(QStringLiteral("..."), tbsPessoaJuridica);
-    btnPessoaJuridica->setObjectName(QStringLiteral("btnPessoaJuridica"));
-    nomej->addWidget(EdtPessoaJuridica, 1);
-    nomej->addWidget(btnPessoaJuridica);
-    fj->addRow(QStringLiteral("Nome"), nomej);
-    auto roj = [this, fj](QLineEdit *&e, const char *n, const QString &r) {
-        e = edicao(tbsPessoaJuridica, n);
-        e->setReadOnly(true);
-        fj->addRow(r, e);
-    };
-    roj(EdtCNPJ, "EdtCNPJ", QStringLiteral("CNPJ"));
-    roj(EdtRazaoSocial, "EdtRazaoSocial", QStringLiteral("Razão Social"));
-    roj(EdtTelefonesPJ, "EdtTelefonesPJ", QStringLiteral("Telefones"));
-    roj(EdtEmailPJ, "EdtEmailPJ", QStringLiteral("E-mail"));
+    QFormLayout *fj = pagina(tbsPessoaJuridica, EdtPessoaJuridica, btnPessoaJuridica, "EdtPessoaJuridica", "btnPessoaJuridica");
+    const struct { QLineEdit **e; const char *nome; const char *rotulo; } juridica[] = {
+        {&EdtCNPJ, "EdtCNPJ", "CNPJ"}, {&EdtRazaoSocial, "EdtRazaoSocial", "Razão Social"},
+        {&EdtTelefonesPJ, "EdtTelefonesPJ", "Telefones"}, {&EdtEmailPJ, "EdtEmailPJ", "E-mail"}};
+    for (const auto &c : juridica)
+        ro(tbsPessoaJuridica, fj, *c.e, c.nome, QString::fromUtf8(c.rotulo));
     PgcPessoa->addTab(tbsPessoaJuridica, QStringLiteral("Pessoa &Jurídica"));
 
     LSVContatos = new QTreeWidget(w);
