@@ -594,8 +594,8 @@ void TfrmCadastroDeContrato::montaListas()
                         QStringLiteral("idUltimaPublicidade"), QStringLiteral("dsUltimaPublicidade"),
                         QStringLiteral("-- Selecione uma Publicidade --"), 0);
     ui::MontaCbbNaChave(CmbConvenio,
-                        QStringLiteral("select idConvenioEmpresa, nmConvenioEmpresa from cntConvenioEmpresa"
-                                       " order by nmConvenioEmpresa"),
+                        QStringLiteral("select C.idConvenioEmpresa, P.nmPessoa as nmConvenioEmpresa from cntConvenioEmpresa C"
+                                       " join tbgPessoa P on P.idPessoa = C.idPessoa order by P.nmPessoa"),
                         QStringLiteral("idConvenioEmpresa"), QStringLiteral("nmConvenioEmpresa"),
                         QStringLiteral("-- Nenhum Convênio --"), 0);
     MontaBanco();

@@ -1,5 +1,5 @@
 -- Demo rows of the contract window: the branches that may not include a holder from it, paying
--- standings, competitors, agreements, sales carrying contract numbers, enrichment contacts of a holder,
+-- standings, competitors, sales carrying contract numbers, enrichment contacts of a holder,
 -- and the window's codes.
 insert into tbgConstanteId (nmGrupo, nnValor)
 select 'FilialSemInclusaoTitular', v from unnest(array[169, 346, 347, 348, 349]) v
@@ -12,10 +12,6 @@ select v from unnest(array['ADIMPLENTE', 'INADIMPLENTE']) v
 insert into tbgConcorrente (nmConcorrente)
 select v from unnest(array['FUNERÁRIA BOA ESPERANÇA', 'PLANO VIDA ETERNA', 'ASSISTÊNCIA SÃO JUDAS']) v
  where not exists (select 1 from tbgConcorrente C where C.nmConcorrente = v);
-
-insert into cntConvenioEmpresa (nmConvenioEmpresa)
-select v from unnest(array['SERRA DOURADA DISTRIBUIDORA', 'PREFEITURA MUNICIPAL']) v
- where not exists (select 1 from cntConvenioEmpresa C where C.nmConvenioEmpresa = v);
 
 insert into tbgTipoContato (nmTipoContato)
 select v from unnest(array['Telefone', 'Celular', 'E-mail']) v
