@@ -14,6 +14,7 @@
 #include "core/Local.h"
 #include "core/Seletor.h"
 #include "core/Telas.h"
+#include "core/db/Connection.h"
 #include "core/db/Consulta.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
