@@ -1,5 +1,5 @@
 -- Demo rows of the contract window: the branches that may not include a holder from it, paying
--- standings, competitors, sales carrying contract numbers, enrichment contacts of a holder,
+-- standings, competitors, enrichment contacts of a holder,
 -- and the window's codes.
 insert into tbgConstanteId (nmGrupo, nnValor)
 select 'FilialSemInclusaoTitular', v from unnest(array[169, 346, 347, 348, 349]) v
@@ -20,11 +20,6 @@ select v from unnest(array['Telefone', 'Celular', 'E-mail']) v
 -- Every demo contract gets a paying standing (the contract picker lists contracts that have one).
 update cntContrato set idStatusAdimplenciaComercial = (select min(idStatusAdimplencia) from comStatusAdimplencia)
  where idStatusAdimplenciaComercial is null;
-
--- Numbers sold by the sales web system that wait to be registered.
-insert into comVenda (cdContrato, dtVenda, idFilial)
-select v, localtimestamp, 1 from unnest(array[900001, 900002]) v
- where not exists (select 1 from comVenda S where S.cdContrato = v);
 
 insert into tbgPessoaContatos (idPessoa, idTipoContato, nnSequencia, dsContato)
 select 600, T.idTipoContato, 1, v.ds
