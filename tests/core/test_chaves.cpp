@@ -29,8 +29,6 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cnteventocontrato.idmotivocancelamento",
     "public.cntcontrato.idconvenioempresa",
     "public.cntcontrato.idcarencia",
-    "public.cntcontrato.idconcorrente",
-    "public.cntcontrato.idstatusadimplenciacomercial",
     "public.cntdependente.idcarencia",
     "public.cntadesoesservicocliente.idcarencia",
     "public.cntfatura.idacordo",
@@ -41,6 +39,8 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.comtipovendacargo.idtipovenda",
     "dbfolha.folfuncionariocarreira.idcargonivel",
     "public.cpdcartao.idalteracao",
+    "public.cmtcontrato.idstatus",
+    "public.cmtcontrato.idtipocontrato",
     // remittance files are made outside the program (online registrations carry 1)
     "public.finboletoarquivoremessa.idarquivoremessa",
     // histories that keep the ids of rows deleted since (a place of any level; groups, operations, users)

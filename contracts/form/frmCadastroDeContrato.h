@@ -1,0 +1,222 @@
+#pragma once
+#include "core/frmSimples.h"
+#include "contracts/form/DescricaoAlteracao.h"
+#include "contracts/form/PesquisasRecentes.h"
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class DataGrid;
+class TRadioGrupo;
+class TPaginaContrato;
+class TPaginaServicos;
+class TPaginaDependentes;
+class TPaginaFaturas;
+class TPaginaOutros;
+class TPaginaHistoricoCobranca;
+class TPaginaDocumentosEntregues;
+class TPaginaCoberturaBeneficiarios;
+class TPaginaAnexos;
+struct TDadosContrato;
+namespace db { class Query; }
+
+// "Cadastro De Contrato": finds a contract, shows it across its pages, includes, alters and deletes it.
+// Other screens drive it through ChaveID, MontaQry(true) and SetFields.
+class TfrmCadastroDeContrato : public TfrmSimples {
+    Q_OBJECT
+public:
+    // The window's state: typing a new contract, altering, deletion awaiting confirmation, just saved,
+    // browsing after a cancel (the opening state), a search running, browsing a search's result.
+    enum class TOperacao { i, a, e, s, c, l, b };
+
+    explicit TfrmCadastroDeContrato(QWidget *parent = nullptr);
+    ~TfrmCadastroDeContrato() override;
+
+    // ---- state
+    TOperacao OP = TOperacao::c;
+    int ChaveID = 0;
+    QString Order = QStringLiteral(" CO.cdContrato ");
+    int IndiceOrder = 0;
+    bool Consulta = false;
+    bool Secundaria = false;
+    bool NaoInclui = false, NaoAltera = false, NaoExclui = false;
+    bool PermiteAlterarDiaVenCimento = false;
+    bool PermitiIncluirServicoForaIdade = false;
+    bool isAlteraVencimento = false;
+    bool isRenovacao = false;
+    int idVenda = 0;
+    QString JustificaAlteracaoAdesao;
+    bool TitularFalecido = false;
+    int idMotivoCancelamento = 0;
+    QString cdContratoCemiterio;
+    QString dtInicioCiclo, dtFimCiclo;
+    // The contract's values held by the window.
+    int idPessoa = 0, idStatus = 0, idTipo = 0, idFilial = 0, idLogradouroReside = 0, idLogradouroCobra = 0;
+    int idFuncionario = 0, idFuncionarioCobrador = 0, idMotivoCompra = 0, idUltimaPublicidade = 0, idBanco = 0;
+    int idBancoDebito = 0, idCarencia = 0, idConvenioEmpresa = 0, idConcorrente = 0;
+    QString cdCPF;
+    TContractSearchList ContractSearchList;
+    QString ArquivoPesquisas;   // "dados_pesquisa.txt" in the user's settings folder
+    // Asks the justification of a changed adhesion date (an input box; tests answer it).
+    std::function<QString(const QString &)> PedeJustificativa;
+
+    std::unique_ptr<db::Query> QRY;
+
+    // ---- controls
+    QToolButton *tbtInclui, *tbtAltera, *tbtCancela, *tbtGrava, *tbtExclui, *TbtCartao, *TbtMensagens, *ToolButton1,
+        *btnHistoricoFatura, *btnRecibo;
+    QTabWidget *PGC, *PgcDetalhes, *PgcPessoa;
+    QWidget *tbsLista, *tbsDados, *TbsDadosDoContrato, *TbsDadosPessoais, *TbsEnderecos, *tbsPessoaFisica,
+        *tbsPessoaJuridica;
+    TPaginaServicos *TbsServicos;
+    TPaginaDependentes *TbsDependentes;
+    TPaginaFaturas *TbsFaturas;
+    TPaginaOutros *TbsOutros;
+    TPaginaHistoricoCobranca *TbsHistoricoCobranca;
+    TPaginaDocumentosEntregues *TbsDocumentosEntregues;
+    TPaginaCoberturaBeneficiarios *TbsDependentesSeguro;
+    TPaginaAnexos *tsAnexos;
+    // search bar
+    QComboBox *cmbLocalizaPor;
+    QLineEdit *EdtTextoLocaliza;
+    QPushButton *BtnLocaliza;
+    QToolButton *btnPopPesquisa;
+    QMenu *PopHistoricoPesquisa;
+    DataGrid *dbg;
+    // header
+    QLabel *lblCabContrato, *lblCabTitular, *lblCabAdesao, *lblCabCiclo, *lblCabNovaAdesao, *LblFixoStatus,
+        *lblCabAdimplencia, *lblCabFilial, *lblRemicao;
+    // contract data
+    QLineEdit *EdtCdContrato, *edtCliente, *EdtDtAdesao, *EdtHora, *EdtDtCarencia, *EdtDtAssinaturaContrato,
+        *EdtDsObservacao, *edtFuncionario, *edtFuncionarioCobrador, *edtDiaPagamentoMedio, *edtNovaAdesao;
+    QComboBox *CmbTipo, *CmbDdVencimento, *CmbStatus, *CmbFilial, *CmbMotivoCompra, *CmbUltimaPublicidade,
+        *cmbBancoBoleto, *CmbConvenio, *cbbConcorrente;
+    QPushButton *btnLocalizaFilial, *btnFuncionario, *btnFuncionarioCobrador, *btnConcorrente;
+    QLabel *lblConcorrente, *lblRepresentante, *lblCobrador, *lblStatusAssinatura, *lblDtAtualizado;
+    QCheckBox *ChbFlCobraEmCasa, *chbFlQuitacaoAnual, *chbFlBoletoPorEmail, *chkCarne, *chbFlNaoExibeNoRelatorioG36,
+        *chkCoberturaImediata, *chkCarenciaZeroDependente, *chkCarenciaReduzidaDependente;
+    QSpinBox *edtQtdDiasCarenciaReduzida;
+    TRadioGrupo *rgTipoPagamento, *rgAssinaturaEletronicaToken;
+    // holder
+    QLineEdit *EdtPessoaFisica, *EdtCPF, *EdtRG, *EdtNascimento, *EdtFalecimento, *EdtSexo, *EdtEstadoCivil,
+        *EdtApelido, *EdtNaturalidade, *EdtEstadoNaturalidade, *EdtTelefones, *EdtReligiao, *EdtProfissao, *EdtEmail;
+    QLineEdit *EdtPessoaJuridica, *EdtCNPJ, *EdtRazaoSocial, *EdtTelefonesPJ, *EdtEmailPJ;
+    QPushButton *btnPessoaFisica, *btnPessoaJuridica;
+    QTreeWidget *LSVContatos, *LSVEnderecos;
+    // addresses
+    QComboBox *cmbEstadoReside, *cmbCidadeReside, *cmbBairroReside, *cmbLogradouroReside;
+    QComboBox *cmbEstadoCobra, *cmbCidadeCobra, *cmbBairroCobra, *cmbLogradouroCobra;
+    QLineEdit *EdtNnReside, *EdtDsComplementoReside, *edtPontoRefReside, *EdtCepReside;
+    QLineEdit *EdtNnCobra, *EdtDsComplementoCobra, *edtPontoRefCobra, *EdtCepCobra;
+    QPushButton *BtnLogradouroReside, *BtnLogradouroCobra;
+
+    // ---- operations
+    void Operacao(TOperacao op);
+    void MontaQry(bool PreencherCampos);
+    void SetVisible();
+    void SetFields();
+    void LimpaCampos();
+    void HabilitaAbas(bool Habilita, QWidget *Aba);
+    void VerificaPermissoesCamposContrato();
+    void HabilitaDesabilitaOpcoes();
+    void GuardaValoresAnteriores();
+    // The change description of the alteration being saved (against the values kept by Altera).
+    QString MontaDescricaoAlteracao() const;
+    TValoresContrato ValoresAtuais() const;
+    TDadosContrato DadosDaTela() const;
+    // Address choosers (argument: the id to select, 0 for none).
+    void MontaEstadoReside(int id);
+    void MontaCidadeReside(int id);
+    void MontaBairroReside(int id);
+    void MontaLogradouroReside(int id);
+    void MontaEstadoCobra(int id);
+    void MontaCidadeCobra(int id);
+    void MontaBairroCobra(int id);
+    void MontaLogradouroCobra(int id);
+    void RetornaLogradouroReside();
+    void RetornaLogradouroCobra();
+    void RetornaPessoaFisica();
+    void RetornaPessoaJuridica();
+    void MontaContatosEnriquecimento();
+    void MontaEnderecoEnriquecimento();
+    void MontaBanco();
+    void MontaConcorrente();
+    void VerificaCPFEmOutrosContratos();
+    bool VerificaCEP();
+    // Writes the payment kind and home collection of the shown contract and shows them.
+    void AtualizaTipoPagamento(bool boleto, bool debito, bool recorrencia, bool CobrancaEmDomicio);
+    bool VerificaCPF_CNPJ();
+    // The recent-search menu's entries (title first), as MontaMenuPesquisas builds it.
+    void MontaMenuPesquisas(bool exibe = true);
+    void RepetePesquisa(int indice);
+
+public slots:
+    void BtnLocalizaClick();
+    void tbtIncluiClick();
+    void tbtAlteraClick();
+    void tbtCancelaClick();
+    void tbtGravaClick();
+    void tbtExcluiClick();
+    void dbgDblClick();
+    void cmbLocalizaPorChange();
+    void btnConcorrenteClick();
+    void EdtPessoaFisicaRightButtonClick();
+    void EdtPessoaJuridicaRightButtonClick();
+    void BtnLogradouroResideClick();
+    void BtnLogradouroCobraClick();
+    void CmbTipoClick();
+    void rgTipoPagamentoClick();
+    void EdtDtAdesaoExit();
+    void EdtCdContratoExit();
+    void EdtCepResideExit();
+    void TbtMensagensClick();
+    void ToolButton1Click();
+
+protected:
+    void FormShow() override;
+    void FormClose(TCloseAction &Action) override;
+    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void criaControles();
+    QWidget *criaPaginaDados();
+    QWidget *criaPaginaTitular();
+    QWidget *criaPaginaEnderecos();
+    void tbsDadosShow(bool daLista);
+    bool podeIrParaDados() const;
+    void vaiParaDados();
+    void somenteLeitura(QWidget *w, bool ro);
+    void paginasDeDetalhe(bool dadosEditaveis);
+    void montaListas();
+    void focaCampo(int pagina, QWidget *campo);
+    // The four lists, the CEP and the street id of the residence or of the billing address.
+    struct LadoEndereco {
+        QComboBox *listas[4];
+        QLineEdit *cep;
+        int *idLogradouro;
+    };
+    LadoEndereco lado(bool reside);
+    void montaNivel(bool reside, int nivel, int id);
+    void cascata(bool reside, int nivel);
+    void retornaLogradouro(bool reside);
+    void escolheLogradouro(bool reside);
+    void escolheFuncionario(bool cobrador);
+    int idLogradouroResideEscolhido() const;
+    QVariant valor(const char *campo) const;
+
+    TValoresContrato m_antes;
+    bool m_mudandoPagina = false;
+    bool m_montandoEndereco = false;
+    QString m_dtAdesaoCarregada;
+};

@@ -1,0 +1,640 @@
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/Modal.h"
+#include "tests/support/PgFixture.h"
+#include "contracts/form/BuscaContrato.h"
+#include "contracts/form/DescricaoAlteracao.h"
+#include "contracts/form/GravacaoContrato.h"
+#include "contracts/form/PesquisasRecentes.h"
+#include "contracts/form/RadioGrupo.h"
+#include "contracts/form/TitularContrato.h"
+#include "contracts/form/frmCadConcorrente.h"
+#include "contracts/form/frmCadastroDeContrato.h"
+#include "contracts/form/frmLocalizaContrato.h"
+#include "contracts/form/paginas/PaginaFaturas.h"
+#include "core/db/Query.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/Listas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QToolButton>
+
+using testsupport::DbTest;
+
+namespace {
+
+// Two states, their cities, districts and streets; two branches (the second with the four-year cycle);
+// natural and legal holders, dependants, four contracts and the sales that carry their numbers.
+const char *const kBase = R"(
+insert into tbgEstado (idEstado, nmEstado, sgEstado) values (901, 'São Paulo', 'SP'), (902, 'Bahia', 'BA');
+insert into tbgCidade (idCidade, nmCidade, idEstado) values (911, 'CAMPINAS', 901), (912, 'SALVADOR', 902);
+insert into tbgBairro (idBairro, nmBairro, idCidade) values (921, 'CENTRO', 911), (922, 'BARRA', 912);
+insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) values
+    (931, 'RUA A', '13010-000', 921), (932, 'RUA B', null, 921), (933, 'AV OCEANICA', '40140-000', 922);
+insert into tbgFilial (idFilial, nmFilial) values (801, 'FILIAL CENTRO'), (802, 'FILIAL NORTE');
+insert into tbgRegraNegocio (nmRegraNegocio) select 'CicloContrato4Anos'
+ where not exists (select 1 from tbgRegraNegocio where nmRegraNegocio = 'CicloContrato4Anos');
+insert into tbgFilialRegra (idFilial, idRegraNegocio)
+    select 802, idRegraNegocio from tbgRegraNegocio where nmRegraNegocio = 'CicloContrato4Anos';
+insert into cntStatus (idStatus, nmStatus, flAtivo) values (1, 'ATIVO', true), (2, 'SUSPENSO', false) on conflict do nothing;
+insert into cntTipoContrato (idTipo, dsTipo, flExibeCampoConcorrente) values (1, 'FAMILIAR', false), (4, 'TRANSFERÊNCIA', true)
+    on conflict do nothing;
+insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (1, 'ADIMPLENTE');
+insert into TbgParentesco (idParentesco, dsParentesco) values (951, 'FILHO(A)') on conflict do nothing;
+insert into tbgPessoa (idPessoa, nmPessoa, cdCPF, cdCNPJ, flPessoaFisica, cdTelefones) values
+    (701, 'MARIA DA SILVA', '52998224725', null, true, '1133334444'),
+    (702, 'JOSE SOUZA', '11144477735', null, true, null),
+    (703, 'ANTONIO PEREIRA', '39053344705', null, true, null),
+    (704, 'EMPRESA XYZ LTDA', null, '11222333000181', false, null),
+    (711, 'PEDRO DA SILVA', '15350946056', null, true, null),
+    (712, 'PAULA DA SILVA', null, null, true, null),
+    (713, 'PEDRO ALVES', null, null, true, null);
+insert into tbgPessoaFisica (idPessoa, cdCPF, dsNomeSocial) values
+    (701, '52998224725', null), (702, '11144477735', null), (703, '39053344705', 'ANA PEREIRA'),
+    (711, '15350946056', null), (712, null, null), (713, null, null);
+insert into tbgPessoaJuridica (idPessoa, nmRazaoSocial, cdCNPJ) values (704, 'EMPRESA XYZ COMERCIO LTDA', '11222333000181');
+insert into cntContrato (idContrato, cdContrato, idPessoa, idStatus, idTipo, idFilial, idLogradouroReside,
+                         idLogradouroCobra, nnEnderecoReside, nnEnderecoCobra, dtAdesao, dtCarencia,
+                         idStatusAdimplenciaComercial, ddVencimento, flGeraBoleto, idCliente, dtAssinaturaContrato) values
+    (501, 1001, 701, 1, 1, 801, 931, 931, '10', '10', '2020-03-05 08:00', '2020-06-03', 1, 5, true, null, '2020-03-05'),
+    (502, 1002, 702, 1, 1, 802, 933, 933, '20', '20', '2019-01-10 09:30', '2019-04-10', 1, 10, true, null, '2019-01-10'),
+    (503, 1003, 704, 1, 1, 801, 931, 931, '30', '30', '2021-07-01 10:00', '2021-09-29', 1, 1, true, 77, '2021-07-01'),
+    (504, 1004, 703, 1, 1, 801, 932, 932, '40', '40', '2022-02-02 08:00', '2022-05-03', 1, 2, true, null, '2022-02-02');
+insert into cntDependente (idContrato, idPessoa, idParentesco, sqDependente) values
+    (501, 711, 951, 1), (501, 712, 951, 2), (502, 713, 951, 1), (503, 702, 951, 1);
+insert into comVenda (cdContrato) values (1001), (1002), (1003), (1004), (2001), (2002);
+)";
+
+// Every code the window's toolbar and fields use.
+const QList<int> kCodigos = {102031000, 102031001, 102031002, 102031005, 109000189};
+
+} // namespace
+
+class ContratoJanela : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        QStandardPaths::setTestModeEnabled(true);
+        QFile::remove(contrato::ArquivoPesquisas());
+        sql(QString::fromUtf8(kBase));
+        entraComo(9001, QStringLiteral("CONTRATOS"), kCodigos);
+        Local->Nome = QStringLiteral("Usuário Teste");
+    }
+    testsupport::MessageRecorder msgs;
+    QVariant v(const QString &s) { return ownerValue(s); }
+    int n(const QString &s) { return ownerValue(s).toInt(); }
+
+    // Runs a window search through its controls.
+    static void busca(TfrmCadastroDeContrato &f, int tipo, const QString &texto)
+    {
+        f.cmbLocalizaPor->setCurrentIndex(tipo);
+        f.EdtTextoLocaliza->setText(texto);
+        f.BtnLocaliza->click();
+    }
+    static QStringList coluna(db::Query &q, const QString &campo)
+    {
+        QStringList r;
+        for (int i = 0; i < q.recordCount(); ++i)
+            r << q.cell(i, q.fieldIndex(campo)).toString();
+        return r;
+    }
+    // A new contract typed in the window, ready to save.
+    static void preencheNovo(TfrmCadastroDeContrato &f, const QString &numero)
+    {
+        f.tbtInclui->click();
+        f.EdtCdContrato->setText(numero);
+        f.EdtHora->setText("08:00");
+        ui::PosicionaCbb(f.CmbFilial, 801);
+        ui::PosicionaCbb(f.CmbStatus, 1);
+        ui::PosicionaCbb(f.CmbTipo, 1);
+        f.idPessoa = 701;
+        f.RetornaPessoaFisica();
+        f.idLogradouroReside = f.idLogradouroCobra = 931;
+        f.RetornaLogradouroReside();
+        f.RetornaLogradouroCobra();
+        f.EdtNnReside->setText("100");
+        f.rgTipoPagamento->setItemIndex(0);
+    }
+};
+
+// The seven kinds of the window: each answers its rows; the dependant kinds one row per dependant;
+// masked CPF and CNPJ keep the digits; an unknown number finds nothing and the data page stays closed.
+TEST_F(ContratoJanela, SearchKindsOfTheWindow)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    struct Caso { int tipo; QString texto; QStringList contratos; };
+    const QList<Caso> casos = {
+        {0, "1001", {"1001"}},
+        {1, "maria da", {"1001"}},
+        {1, "ANA", {"1004"}},              // the social name is the shown name
+        {2, "PEDRO", {"1001", "1002"}},
+        {2, "PA", {"1001"}},
+        {3, "529.982.247-25", {"1001"}},
+        {4, "11.222.333/0001-81", {"1003"}},
+        {5, "77", {"1003"}},
+        {6, "153.509.460-56", {"1001"}},
+        {0, "999999", {}},
+        {0, "12a", {}},
+        {1, "%", {}},                      // a typed wildcard matches itself only
+    };
+    for (const Caso &c : casos) {
+        busca(f, c.tipo, c.texto);
+        EXPECT_EQ(coluna(*f.QRY, "cdContrato"), c.contratos) << c.tipo << " " << c.texto.toStdString();
+        EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::b);
+        EXPECT_FALSE(f.tbtGrava->isEnabled());
+        EXPECT_TRUE(f.tbtAltera->isEnabled());
+    }
+    // Dependant kinds show the dependant's columns.
+    busca(f, 2, "P");
+    EXPECT_EQ(coluna(*f.QRY, "Dependente"), QStringList({"PEDRO DA SILVA", "PAULA DA SILVA", "PEDRO ALVES"}));
+    EXPECT_EQ(f.dbg->model()->headerData(1, Qt::Horizontal).toString(), "Dependente");
+    busca(f, 0, "999999");
+    f.PGC->setCurrentWidget(f.tbsDados);
+    EXPECT_EQ(f.PGC->currentWidget(), f.tbsLista);
+    busca(f, 0, "1001");
+    f.PGC->setCurrentWidget(f.tbsDados);
+    EXPECT_EQ(f.PGC->currentWidget(), f.tbsDados);
+    EXPECT_EQ(f.EdtCdContrato->text(), "1001");
+    EXPECT_EQ(f.EdtPessoaFisica->text(), "MARIA DA SILVA");
+    EXPECT_EQ(f.cmbLogradouroReside->currentText(), "RUA A");
+    EXPECT_EQ(f.EdtCepReside->text(), "13010-000");
+}
+
+// An empty search shows its message and changes nothing; each search is remembered with the kind, the
+// text, the server's time and the user.
+TEST_F(ContratoJanela, EmptySearchAndHistory)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    busca(f, 0, "   ");
+    EXPECT_EQ(msgs.last(), "Informe o que se desejar pesquisar.");
+    EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::c);
+    EXPECT_TRUE(f.ContractSearchList.isEmpty());
+    busca(f, 1, "MARIA DA");
+    ASSERT_EQ(f.ContractSearchList.size(), 1);
+    EXPECT_EQ(f.ContractSearchList[0].Tipo, "Associado");
+    EXPECT_EQ(f.ContractSearchList[0].Pesquisado, "MARIA DA");
+    EXPECT_EQ(f.ContractSearchList[0].Usuario, "Usuário Teste");
+    EXPECT_EQ(f.ContractSearchList[0].DataHora.left(10),
+              Local->DataServidor().date().toString("dd/MM/yyyy"));
+}
+
+// The picker's six kinds, holders only or with dependants (one row each, by name).
+TEST_F(ContratoJanela, PickerKinds)
+{
+    struct Caso { int tipo; QString texto; bool dependentes; QStringList nomes; };
+    const QList<Caso> casos = {
+        {0, "1001", false, {"MARIA DA SILVA"}},
+        {0, "1001", true, {"MARIA DA SILVA", "PAULA DA SILVA", "PEDRO DA SILVA"}},
+        {1, "PEDRO", true, {"PEDRO ALVES", "PEDRO DA SILVA"}},
+        {1, "ANA", false, {}},              // the registered name, not the social one
+        {2, "ANA", false, {"ANA PEREIRA"}},
+        {3, "111.444.777-35", true, {"JOSE SOUZA", "JOSE SOUZA"}},
+        {4, "11.222.333/0001-81", true, {"EMPRESA XYZ LTDA", "JOSE SOUZA"}},
+        {5, "77", false, {"EMPRESA XYZ LTDA"}},
+    };
+    for (const Caso &c : casos) {
+        TfrmLocalizaContrato f;
+        f.cmbLocalizaPor->setCurrentIndex(c.tipo);
+        (c.dependentes ? f.RdbAssociadosEDependentes : f.RdbSomenteAssociados)->setChecked(true);
+        f.edtLocaliza->setText(c.texto);
+        f.EdtLocalizaKeyDown();
+        EXPECT_EQ(coluna(*f.qry, "nmPessoa"), c.nomes) << c.tipo << " " << c.texto.toStdString();
+    }
+    TfrmLocalizaContrato f;
+    f.edtLocaliza->setText("1001");
+    f.RdbAssociadosEDependentes->setChecked(true);
+    f.EdtLocalizaKeyDown();
+    EXPECT_EQ(coluna(*f.qry, "Tipo"), QStringList({"Titular", "Dependente", "Dependente"}));
+    EXPECT_EQ(coluna(*f.qry, "Titular"), QStringList({"MARIA DA SILVA", "MARIA DA SILVA", "MARIA DA SILVA"}));
+    EXPECT_EQ(coluna(*f.qry, "cdCPF"), QStringList({"52998224725", "52998224725", "52998224725"}));
+    f.edtLocaliza->setText("   ");
+    f.EdtLocalizaKeyDown();
+    EXPECT_EQ(msgs.last(), "Digite a informação a ser pesquisada.");
+}
+
+// The picker as other screens call it: searched before it shows, answered by a double-click on a row.
+TEST_F(ContratoJanela, PickerCall)
+{
+    testsupport::NoSeletor<TfrmLocalizaContrato>([](TfrmLocalizaContrato *p) {
+        p->dbg->setCurrentIndex(p->dbg->model()->index(0, 0));
+        emit p->dbg->doubleClicked(p->dbg->currentIndex());
+    });
+    const auto r = contrato::EscolheContrato(nullptr, 3, "52998224725");
+    EXPECT_EQ(r.value("idContrato").toInt(), 501);
+    EXPECT_EQ(r.value("cdContrato").toInt(), 1001);
+    EXPECT_EQ(r.value("QtdVencidas").toInt(), 0);
+    EXPECT_EQ(r.value("flUsarEmpresaSolvina").toInt(), 0);
+    testsupport::NoSeletor<TfrmLocalizaContrato>([](TfrmLocalizaContrato *p) { p->close(); });
+    EXPECT_TRUE(contrato::EscolheContrato(nullptr, 0, "1002").isEmpty());
+    testsupport::NoSeletor<TfrmLocalizaContrato>([](TfrmLocalizaContrato *p) { p->close(); });
+    contrato::EscolheContrato(nullptr, 0, "424242");   // searched while hidden: the message, no box to clear
+    EXPECT_EQ(msgs.last(), "Nenhum Contrato foi localizado!");
+}
+
+// The save's checks in their order, each with its message; the commission warning does not stop it.
+TEST_F(ContratoJanela, SaveChecksInOrder)
+{
+    TDadosContrato ok;
+    ok.cdContrato = "2001";
+    ok.idFilial = 801;
+    ok.idLogradouroReside = ok.idLogradouroCobra = 931;
+    ok.hrAdesao = "08:00";
+    ok.nnEnderecoReside = "1";
+    ok.dtAdesao = "10/02/2024";
+    ok.dtCarencia = "10/05/2024";
+    ok.cdCPFTitular = "52998224725";
+    struct Caso { std::function<void(TDadosContrato &)> muda; bool inclusao; QString mensagem; };
+    const QList<Caso> casos = {
+        {[](TDadosContrato &d) { d.cdContrato = "0"; d.idFilial = 0; }, true, contrato::MensagemVendaNaoEncontrada()},
+        {[](TDadosContrato &d) { d.cdContrato = "7777"; }, true, contrato::MensagemVendaNaoEncontrada()},
+        {[](TDadosContrato &d) { d.cdContrato = "7777"; d.idFilial = 0; }, false, "ERRO: É obrigatório a escolha de uma Filial."},
+        {[](TDadosContrato &d) { d.idLogradouroReside = 0; d.hrAdesao = ""; }, true,
+         "ERRO: É obrigatório a escolha de um Logradouro de residência."},
+        {[](TDadosContrato &d) { d.idLogradouroCobra = 0; }, true, "ERRO: É obrigatório a escolha de um Logradouro de cobrança."},
+        {[](TDadosContrato &d) { d.hrAdesao = "00:00"; d.nnEnderecoReside = ""; }, true,
+         "Favor verificar a hora na ficha de adesão e não tendo essa informação preencher com '08:00'"},
+        {[](TDadosContrato &d) { d.hrAdesao = "  :  "; }, true,
+         "Favor verificar a hora na ficha de adesão e não tendo essa informação preencher com '08:00'"},
+        {[](TDadosContrato &d) { d.nnEnderecoReside = " "; d.dtAdesao = "x"; }, true, "Informar o número do logradouro."},
+        {[](TDadosContrato &d) { d.dtAdesao = "  /  /    "; }, true, "A data de adesão digitada é inválida!"},
+        {[](TDadosContrato &d) { d.dtCarencia = "31/02/2024"; }, true, "A data de carência digitada é inválida!"},
+        {[](TDadosContrato &d) { d.dtAssinaturaContrato = "31/02/2024"; }, true,
+         "A data de assinatura do Novo Contrato digitada é inválida!"},
+    };
+    for (const Caso &c : casos) {
+        TDadosContrato d = ok;
+        c.muda(d);
+        const auto f = contrato::VerificaContrato(d, c.inclusao);
+        ASSERT_TRUE(f.has_value()) << c.mensagem.toStdString();
+        EXPECT_EQ(f->mensagem, c.mensagem);
+    }
+    TDadosContrato semCpf = ok;
+    semCpf.cdCPFTitular.clear();
+    semCpf.dtAssinaturaContrato = "  /  /    ";
+    QStringList avisos;
+    EXPECT_FALSE(contrato::VerificaContrato(semCpf, true, [&](const QString &a) { avisos << a; }).has_value());
+    EXPECT_EQ(avisos, QStringList{contrato::AvisoSemCPF()});
+}
+
+// A new contract through the window: checks refuse first and write nothing; the save writes the row, the
+// history row dated by the server and the event "Inclusão de Contrato."; a taken number stops it.
+TEST_F(ContratoJanela, InsertThroughTheWindow)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    preencheNovo(f, "2001");
+    f.EdtHora->setText("00:00");
+    f.tbtGrava->click();
+    EXPECT_EQ(msgs.last(), "Favor verificar a hora na ficha de adesão e não tendo essa informação preencher com '08:00'");
+    EXPECT_EQ(n("select count(*) from cntContrato where cdContrato = 2001"), 0);
+    EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::i);
+    f.EdtHora->setText("08:00");
+    msgs.clear();
+    f.tbtGrava->click();
+    ASSERT_EQ(n("select count(*) from cntContrato where cdContrato = 2001"), 1) << msgs.last().toStdString();
+    EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::s);
+    EXPECT_EQ(f.QRY->recordCount(), 1);
+    EXPECT_EQ(n("select count(*) from cntHistoricoContrato where cdContrato = 2001 and idTipoHistorico = 6"
+                " and dsHistorico = 'NOVO CONTRATO' and dtHistorico::date = current_date and idUsuario = 9001"), 1);
+    EXPECT_EQ(v("select dsSuma from cntEventoContrato E join cntContrato C on C.idContrato = E.idContrato"
+                " where C.cdContrato = 2001 and E.idTipoEvento = 4").toString(), "Inclusão de Contrato.");
+    EXPECT_EQ(v("select to_char(dtAdesao, 'HH24:MI') from cntContrato where cdContrato = 2001").toString(), "08:00");
+    EXPECT_TRUE(v("select idMotivoCompra is null and idFuncionario is null and not flCarenciaZeroDependente"
+                  " from cntContrato where cdContrato = 2001").toBool());
+    preencheNovo(f, "1002");
+    f.tbtGrava->click();
+    EXPECT_EQ(msgs.last(), "Já Existe um contrato com o número 1002");
+}
+
+// A procedure that refuses inside the save takes the whole save back, and the user sees the failure.
+TEST_F(ContratoJanela, FailingProcedureRollsBackTheWholeSave)
+{
+    sql("create or replace function SPIcntEventoContrato2(p_dtEvento timestamp, p_dsSuma text, p_flAvisar boolean,"
+        " p_idTipoEvento integer, p_idContrato integer, p_idPessoa integer, p_idMotivoCancelamento integer,"
+        " out p_idEventoContrato integer, out p_Retorno integer) language plpgsql as $$"
+        " begin perform fnAvisa('Evento recusado.'); p_Retorno := -1; end $$");
+    TfrmCadastroDeContrato f;
+    f.show();
+    preencheNovo(f, "2002");
+    f.tbtGrava->click();
+    EXPECT_EQ(msgs.last(), "Aconteceu um erro ao tentar gravar: \r\rEvento recusado.");
+    EXPECT_EQ(n("select count(*) from cntContrato where cdContrato = 2002"), 0);
+    EXPECT_EQ(n("select count(*) from cntHistoricoContrato where cdContrato = 2002"), 0);
+    EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::i);
+    EXPECT_TRUE(f.tbtGrava->isEnabled());
+}
+
+// An alteration logs what changed, in the fixed order; one that changes nothing says so.
+TEST_F(ContratoJanela, AlterationEvent)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    busca(f, 0, "1001");
+    f.tbtAltera->click();
+    ASSERT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::a);
+    f.tbtGrava->click();
+    EXPECT_EQ(v("select dsSuma from cntEventoContrato where idContrato = 501 and idTipoEvento = 10").toString(),
+              "Não foram detectadas informações alteradas.");
+    f.tbtAltera->click();
+    ui::PosicionaCbb(f.CmbFilial, 802);
+    f.EdtNnCobra->setText("99");
+    f.tbtGrava->click();
+    EXPECT_EQ(v("select dsSuma from cntEventoContrato where idContrato = 501 and idTipoEvento = 10"
+                " order by idEventoContrato desc limit 1").toString(),
+              "Alterações: Filial, Nº End. Cob.");
+    EXPECT_EQ(n("select idFilial from cntContrato where idContrato = 501"), 802);
+    EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::s);
+}
+
+// The change description: labels in their order, the adhesion's justification, both payment labels.
+TEST(DescricaoAlteracao, Examples)
+{
+    TValoresContrato a;
+    a.nnTipoPagamento = 0;
+    struct Caso { std::function<void(TValoresContrato &)> muda; QString justificativa; QString texto; };
+    const QList<Caso> casos = {
+        {[](TValoresContrato &) {}, "", "Não foram detectadas informações alteradas."},
+        {[](TValoresContrato &v) { v.dtAdesao = "01/02/2024"; }, "Motivo : digitação errada na ficha",
+         "Alterações: Adesão Motivo : digitação errada na ficha"},
+        {[](TValoresContrato &v) { v.idConvenio = 3; v.idBanco = 1; v.idUltimaPublicidade = 2; }, "",
+         "Alterações: Última Publicidade, Convênio, Banco do Boleto"},
+        {[](TValoresContrato &v) { v.ddVencimento = 15; }, "", "Alterações: Vencimento"},
+        {[](TValoresContrato &v) { v.nnTipoPagamento = 1; }, "", "Alterações: Pagamento via boleto, Pagamento via débito"},
+        {[](TValoresContrato &v) { v.flCoberturaImediata = true; v.cdCEPCob = "1"; }, "",
+         "Alterações: Cobertura Imediata pro Dependente, CEP Cob."},
+        {[](TValoresContrato &v) { v.idFuncionarioCobrador = -1; }, "", "Não foram detectadas informações alteradas."},
+    };
+    for (const Caso &c : casos) {
+        TValoresContrato n = a;
+        c.muda(n);
+        EXPECT_EQ(MontaDescricaoAlteracao(a, n, c.justificativa), c.texto);
+    }
+}
+
+// The payment kind written on its own: the first true kind is shown; all false leaves the choice.
+TEST_F(ContratoJanela, PaymentKindUpdate)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    busca(f, 0, "1001");
+    f.dbgDblClick();
+    f.AtualizaTipoPagamento(false, true, false, true);
+    EXPECT_EQ(f.rgTipoPagamento->itemIndex(), 1);
+    EXPECT_TRUE(f.ChbFlCobraEmCasa->isChecked());
+    EXPECT_TRUE(v("select flGeraDebito and not flGeraBoleto and flCobraEmCasa from cntContrato where idContrato = 501").toBool());
+    f.AtualizaTipoPagamento(false, false, false, false);
+    EXPECT_EQ(f.rgTipoPagamento->itemIndex(), 1);
+    EXPECT_TRUE(v("select not flGeraDebito and not flGeraBoleto and not flGeraRecorrencia from cntContrato"
+                  " where idContrato = 501").toBool());
+}
+
+// Field permissions when altering: each field by its code, granted and not denied; all open when including.
+TEST_F(ContratoJanela, FieldPermissionsHonourDenials)
+{
+    Local->Permissoes << "109000178" << "109000174" << "109000161" << "109000167";
+    Local->Negacoes << "109000161";
+    TfrmCadastroDeContrato f;
+    f.show();
+    busca(f, 0, "1001");
+    f.tbtAltera->click();
+    EXPECT_TRUE(f.cmbLogradouroReside->isEnabled());
+    EXPECT_TRUE(f.EdtNnReside->isEnabled());
+    EXPECT_FALSE(f.cmbLogradouroCobra->isEnabled());
+    EXPECT_FALSE(f.EdtNnCobra->isEnabled());
+    EXPECT_TRUE(f.rgTipoPagamento->isEnabled());
+    EXPECT_FALSE(f.CmbTipo->isEnabled());            // granted and denied
+    EXPECT_FALSE(f.CmbMotivoCompra->isEnabled());
+    EXPECT_FALSE(f.btnFuncionario->isHidden());
+    EXPECT_TRUE(f.btnFuncionarioCobrador->isHidden());
+    EXPECT_FALSE(f.edtFuncionarioCobrador->isEnabled());
+    f.tbtCancela->click();
+    f.tbtInclui->click();
+    EXPECT_TRUE(f.CmbTipo->isEnabled());
+    EXPECT_TRUE(f.cmbLogradouroCobra->isEnabled());
+    EXPECT_FALSE(f.btnFuncionarioCobrador->isHidden());
+}
+
+// Option switches and toolbar refusals follow the codes too.
+TEST_F(ContratoJanela, OptionSwitchesAndRefusals)
+{
+    Local->Permissoes << "109000012" << "109000016";
+    Local->Negacoes << "109000012" << "102031005";
+    TfrmCadastroDeContrato f;
+    f.show();
+    EXPECT_FALSE(f.TbsFaturas->btnGerarBoletos->isEnabled());
+    EXPECT_TRUE(f.TbsFaturas->btnGeraRecorrencia->isEnabled());
+    EXPECT_FALSE(f.TbsFaturas->btnGeraRecorrencia->isVisibleTo(f.TbsFaturas));
+    EXPECT_FALSE(f.TbsFaturas->btnCancelarBoletos->isEnabled());
+    busca(f, 0, "1001");
+    f.tbtExclui->click();
+    EXPECT_EQ(msgs.last(), "Sem permissão para Excluir nesta janela!");
+    EXPECT_EQ(n("select count(*) from cntContrato where idContrato = 501"), 1);
+}
+
+// Deleting asks first; No keeps the contract and ends browsing; Yes deletes a bare contract.
+TEST_F(ContratoJanela, Delete)
+{
+    sql("delete from cntDependente where idContrato = 504");
+    TfrmCadastroDeContrato f;
+    f.show();
+    busca(f, 0, "1004");
+    msgs.answers << mrNo;
+    f.tbtExclui->click();
+    EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::c);
+    EXPECT_EQ(n("select count(*) from cntContrato where idContrato = 504"), 1);
+    msgs.answers << mrYes;
+    f.tbtExclui->click();
+    EXPECT_EQ(n("select count(*) from cntContrato where idContrato = 504"), 0);
+    EXPECT_EQ(f.QRY->recordCount(), 0);
+}
+
+// The cemetery contract of the plot service: a natural holder's data, a company's trade name without
+// CPF; events of any linked cemetery contract count; closing moves them all to status 6.
+TEST_F(ContratoJanela, CemeteryContract)
+{
+    const QString pf = contrato::InsereContratoCemiterio(501);
+    const QString pj = contrato::InsereContratoCemiterio(503);
+    EXPECT_FALSE(pf.isEmpty());
+    EXPECT_EQ(v(QStringLiteral("select cdCPF || '|' || nmPessoa || '|' || idTipoContrato || '|' || idStatus"
+                               " from CmtContrato where cdContrato = %1").arg(pf)).toString(),
+              "52998224725|MARIA DA SILVA|3|2");
+    EXPECT_EQ(v(QStringLiteral("select coalesce(cdCPF, '-') || '|' || nmFantasia || '|' || cdCNPJ"
+                               " from CmtContrato where cdContrato = %1").arg(pj)).toString(),
+              "-|EMPRESA XYZ LTDA|11222333000181");
+    contrato::InsereContratoCemiterio(501);
+    EXPECT_FALSE(contrato::ContaEventosContratoCemiterio(501));
+    sql(QStringLiteral("insert into CmtEvento (idContrato, dsEvento) select idContrato, 'INUMAÇÃO' from CmtContrato"
+                       " where cdContrato = %1").arg(pf));
+    EXPECT_TRUE(contrato::ContaEventosContratoCemiterio(501));
+    EXPECT_FALSE(contrato::ContaEventosContratoCemiterio(503));
+    contrato::AlteraStatusContratoCemiterio(501);
+    EXPECT_EQ(n("select count(*) from CmtContrato where idContratoPlano = 501 and idStatus = 6"), 2);
+    EXPECT_EQ(n("select count(*) from CmtContrato where idContratoPlano = 503 and idStatus = 2"), 1);
+    EXPECT_EQ(contrato::ServicoJazigoConcessaoTemporaria, 1343);
+}
+
+// Recent searches: today's lines come back (blanks kept, '@' read as a blank); a line of yesterday ends
+// the list; the menu lists newest first; a kind no longer offered repeats nothing.
+TEST_F(ContratoJanela, RecentSearches)
+{
+    const QDate hoje = Local->DataServidor().date();
+    const QString h = hoje.toString("dd/MM/yyyy"), ontem = hoje.addDays(-1).toString("dd/MM/yyyy");
+    QTemporaryDir dir;
+    const QString arq = dir.filePath("dados_pesquisa.txt");
+    auto grava = [&arq](const QStringList &linhas) {
+        QFile f(arq);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream(&f) << linhas.join('\n') << '\n';
+    };
+    TContractSearchList l;
+    grava({"Tipo=Contrato,Pesquisado=1001,DataHora=" + ontem + " 23:59,Usuario=Ana",
+           "Tipo=Associado,Pesquisado=MARIA,DataHora=" + h + " 08:00,Usuario=Ana"});
+    contrato::CarregaPesquisas(l, arq, hoje);
+    EXPECT_TRUE(l.isEmpty());
+    grava({"Tipo=Associado,Pesquisado=MARIA DA SILVA,DataHora=" + h + " 08:00,Usuario=Ana Lima",
+           "Tipo=Contrato,Pesquisado=a@b,DataHora=" + h + " 09:00,Usuario=Ana",
+           "Tipo=Contrato,Pesquisado=1002,DataHora=" + ontem + " 10:00,Usuario=Ana"});
+    contrato::CarregaPesquisas(l, arq, hoje);
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[0].Pesquisado, "MARIA DA SILVA");
+    EXPECT_EQ(l[0].Usuario, "Ana Lima");
+    EXPECT_EQ(l[1].Pesquisado, "a b");
+    contrato::SalvaPesquisas(l, arq);
+    TContractSearchList relida;
+    contrato::CarregaPesquisas(relida, arq, hoje);
+    EXPECT_EQ(relida.size(), 2);
+    contrato::CarregaPesquisas(relida, dir.filePath("ausente.txt"), hoje);
+    EXPECT_TRUE(relida.isEmpty());
+    EXPECT_TRUE(QFile::exists(dir.filePath("ausente.txt")));
+
+    // The window reads the user's file when created and writes it when closed.
+    grava({"Tipo=Contrato,Pesquisado=1001,DataHora=" + h + " 08:00,Usuario=Ana",
+           "Tipo=Inexistente,Pesquisado=X,DataHora=" + h + " 08:30,Usuario=Ana"});
+    QFile::copy(arq, contrato::ArquivoPesquisas());
+    {
+        TfrmCadastroDeContrato f;
+        f.show();
+        ASSERT_EQ(f.ContractSearchList.size(), 2);
+        f.MontaMenuPesquisas(false);
+        const auto acoes = f.PopHistoricoPesquisa->actions();
+        ASSERT_EQ(acoes.size(), 3);
+        EXPECT_EQ(acoes[0]->text(), contrato::TituloMenuPesquisas());
+        EXPECT_EQ(acoes[1]->text(), "Tipo: Inexistente | Pesquisado: X | Data: " + h + " 08:30 | Por: Ana");
+        acoes[1]->trigger();
+        EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::c);
+        acoes[2]->trigger();
+        EXPECT_EQ(msgs.last(), "Deseja pesquisar este item? \r\nContrato: 1001");
+        EXPECT_EQ(f.QRY->recordCount(), 1);
+        EXPECT_EQ(f.ContractSearchList.size(), 3);
+        f.close();
+    }
+    TContractSearchList gravada;
+    contrato::CarregaPesquisas(gravada, contrato::ArquivoPesquisas(), hoje);
+    EXPECT_EQ(gravada.size(), 3);
+}
+
+// Holder checks: the CPF found as holder and as dependant; documents with wrong digits; billing CEP.
+TEST_F(ContratoJanela, HolderChecksAndBadInput)
+{
+    EXPECT_EQ(contrato::ContratosDoDocumento("111.444.777-35", "").toStdString(),
+              "ATENÇÃO: \rEste CPF/CNPJ está vinculado ao(s) seguinte(s) contrato(s):\r1002 - Titular\r1003 - Dependente\r");
+    EXPECT_EQ(contrato::ContratosDoDocumento("", "11222333000181").toStdString(),
+              "ATENÇÃO: \rEste CPF/CNPJ está vinculado ao(s) seguinte(s) contrato(s):\r1003 - Titular\r");
+    EXPECT_TRUE(contrato::ContratosDoDocumento("", "").isEmpty());
+    EXPECT_TRUE(contrato::ContratosDoDocumento("00000000191", "").isEmpty());
+    EXPECT_EQ(contrato::VerificaDocumentoDebito(true, "529.982.247-24"), "O CPF é Obrigatório E/OU foi Informado Errado!");
+    EXPECT_EQ(contrato::VerificaDocumentoDebito(true, "00000000000"), "O CPF é Obrigatório E/OU foi Informado Errado!");
+    EXPECT_TRUE(contrato::VerificaDocumentoDebito(true, "529.982.247-25").isEmpty());
+    EXPECT_EQ(contrato::VerificaDocumentoDebito(false, "11222333000180"), "O CNPJ é Obrigatório E/OU foi Informado Errado!");
+    EXPECT_TRUE(contrato::VerificaCPF_CNPJ(true, "52998224724", "").startsWith("CPF do Titular em branco e/ou inválido"));
+    EXPECT_TRUE(contrato::CEPCobrancaValido("13.010-000"));
+    EXPECT_FALSE(contrato::CEPCobrancaValido("1301-000"));
+    EXPECT_FALSE(contrato::CEPCobrancaValido("     -   "));
+    EXPECT_FALSE(contrato::LocalizaVendaDoContrato("0"));
+    EXPECT_FALSE(contrato::LocalizaVendaDoContrato(""));
+    EXPECT_TRUE(contrato::LocalizaVendaDoContrato("2001"));
+    sql("insert into tbgConstanteId (nmGrupo, nnValor) values ('FilialSemInclusaoTitular', 802)");
+    EXPECT_FALSE(contrato::FilialIncluiTitular(802));
+    EXPECT_TRUE(contrato::FilialIncluiTitular(801));
+}
+
+// Address cascades: a residence choice refills the levels below and is copied to billing by id; the
+// street placeholder empties the CEP and the street id on both sides.
+TEST_F(ContratoJanela, AddressCascades)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    f.tbtInclui->click();
+    const int uf = f.cmbEstadoReside->findData(902);
+    ASSERT_GT(uf, 0);
+    f.cmbEstadoReside->setCurrentIndex(uf);
+    emit f.cmbEstadoReside->activated(uf);
+    EXPECT_EQ(ui::CbbChave(f.cmbEstadoCobra), 902);
+    EXPECT_EQ(f.cmbCidadeReside->count(), 2);
+    EXPECT_EQ(f.cmbCidadeCobra->count(), 2);
+    for (QComboBox *c : {f.cmbCidadeReside, f.cmbBairroReside, f.cmbLogradouroReside}) {
+        const int i = c->count() - 1;
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    EXPECT_EQ(f.idLogradouroReside, 933);
+    EXPECT_EQ(f.idLogradouroCobra, 933);
+    EXPECT_EQ(f.EdtCepReside->text(), "40140-000");
+    EXPECT_EQ(f.EdtCepCobra->text(), "40140-000");
+    f.cmbLogradouroReside->setCurrentIndex(0);
+    emit f.cmbLogradouroReside->activated(0);
+    EXPECT_EQ(f.idLogradouroReside, 0);
+    EXPECT_EQ(f.idLogradouroCobra, 0);
+    EXPECT_TRUE(f.EdtCepReside->text().isEmpty());
+    EXPECT_TRUE(f.EdtCepCobra->text().isEmpty());
+}
+
+// The cycle of the header: four-year cycles under the branch rule, two-year ones otherwise.
+TEST_F(ContratoJanela, ContractCycle)
+{
+    struct Caso { QString adesao, hoje; bool quatro; QString inicio; };
+    const QList<Caso> casos = {
+        {"2019-01-10", "2024-01-09", true, "2023-01-10"},
+        {"2019-01-10", "2024-01-09", false, "2023-01-10"},
+        {"2019-01-10", "2022-01-09", false, "2021-01-10"},
+        {"2019-01-10", "2019-06-01", true, "2019-01-10"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(v(QStringLiteral("select fnInicioCicloContrato('%1', %2, '%3')::text")
+                        .arg(c.adesao, c.quatro ? "true" : "false", c.hoje)).toString(), c.inicio);
+    TfrmCadastroDeContrato f;
+    f.show();
+    busca(f, 0, "1002");
+    f.dbgDblClick();
+    const QDate adesao(2019, 1, 10);
+    const int blocos = adesao.daysTo(Local->DataServidor().date()) / 1460;
+    const QDate inicio = adesao.addYears(4 * blocos);
+    EXPECT_EQ(f.dtInicioCiclo, inicio.toString("dd/MM/yyyy"));
+    EXPECT_EQ(f.dtFimCiclo, inicio.addMonths(48).toString("dd/MM/yyyy"));
+}
+
+// The competitors registry stores names in capitals and finds them by any part of the name.
+TEST_F(ContratoJanela, CompetitorsRegistry)
+{
+    TfrmCadConcorrente f;
+    f.show();
+    f.tbtIncluiClick();
+    f.tbtGravaClick();
+    EXPECT_EQ(msgs.last(), "Informe o Nome do Concorrente.");
+    f.edtNmConcorrente->setText("funerária boa esperança");
+    f.tbtGravaClick();
+    EXPECT_EQ(v("select nmConcorrente from tbgConcorrente").toString(), "FUNERÁRIA BOA ESPERANÇA");
+}
