@@ -64,6 +64,9 @@ TfrmCorrigeLogradouros |  | 104279000 | 0 | 0 0 0
 TfrmLiberarCartaoComercial |  | 106060007 | 0 | 0 0 0
 TfrmMigrarEnderecoCastrelo |  | 109000040 | 0 | 0 0 0
 TfrmCadImagemSistemas |  | 109000147 | 0 | 0 0 0
+TfrmImpContrato | Impressão de Contrato | 105020000 | 105020000 | 0 0 0
+TfrmCadVariaveisDocumentoWord | Cadastro de Variáveis dos Documentos do Word | 192400000 | 192400000 | 192400001 192400002 192400005
+TfrmVariaveisDoWord | Variáveis do Word | 192400010 | 192400010 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()

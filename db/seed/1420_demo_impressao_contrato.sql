@@ -1,0 +1,26 @@
+-- Demo rows of contract printing: the report files of the services and the Word-document variables.
+insert into cntArquivoImpressao (idArquivoImpressao, nmArquivoImpressao) overriding system value values
+    (1, 'ContratoPlanoFamiliar'),
+    (2, 'AditivoTaxaFuneraria')
+on conflict (idArquivoImpressao) do nothing;
+select setval(pg_get_serial_sequence('cntarquivoimpressao', 'idarquivoimpressao'),
+              greatest(100, (select max(idArquivoImpressao) from cntArquivoImpressao)));
+
+-- The demo plans are single plans, not funeral-fee services: a contract prints its single plan.
+update cntServico set flTaxaDoFunerario = false where idServico in (1, 5) and flUnico;
+update cntServico set idArquivoImpressao = 1, urlRelatorio = 'Relatorios\PreContratoPlano.fr3' where idServico = 1;
+update cntServico set idArquivoImpressao = 2 where idServico = 3;
+
+insert into tbgVariavelDocumentoWord (nmVariavel, dsVariavel, nmCampoBD, flContratoPlano, flDependentesPlano, flSeguradoPlano, flTaxa)
+values ('#NOMETITULAR#', 'Nome do titular', 'nmTitular', true, false, false, false),
+       ('#CPFTITULAR#', 'CPF ou CNPJ do titular', 'cdCPFTitular', true, false, false, false),
+       ('#CONTRATO#', 'Número do contrato', 'cdContrato', true, false, false, false),
+       ('#PLANO#', 'Plano único do contrato', 'dsServico', true, false, false, false),
+       ('#MENSALIDADE#', 'Mensalidade do plano', 'vlMensalidade', true, false, false, false),
+       ('#MENSALIDADEEXTENSO#', 'Mensalidade por extenso', 'vlMensalidadeExt', true, false, false, false),
+       ('#DEPENDENTE#', 'Nome do dependente', 'nmDependente', false, true, false, false),
+       ('#PARENTESCO#', 'Parentesco do dependente', 'dsParentesco', false, true, false, false),
+       ('#NASCIMENTODEPENDENTE#', 'Nascimento do dependente', 'dtNascimentoDependente', false, true, false, false),
+       ('#SEGURADO#', 'Nome do segurado', 'nmDependente', false, false, true, false),
+       ('#TOTALTAXAS#', 'Total das taxas funerárias', 'vlTaxas', false, false, false, true),
+       ('#TOTALTAXASEXTENSO#', 'Total das taxas por extenso', 'vlTaxasExtenso', false, false, false, true);
