@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -13,12 +15,19 @@ bool converteParaPdf(const QStringList &arquivos, const QString &pastaSaida, QSt
     auto falha = [&](const QString &m) { if (erro) *erro = m; return false; };
     if (arquivos.isEmpty())
         return true;
-    QTemporaryDir perfil;
-    if (!perfil.isValid())
-        return falha(QStringLiteral("Não foi possível criar a pasta temporária do conversor."));
+    // LibreOffice's user profile is kept between runs (creating one costs more than the conversion);
+    // one run at a time uses it, a run that cannot wait for it takes a profile of its own.
+    const QString pastaPerfil = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                                    .filePath(QStringLiteral("quorvane-libreoffice"));
+    QDir().mkpath(pastaPerfil);
+    QLockFile trava(pastaPerfil + QStringLiteral(".lock"));
+    trava.setStaleLockTime(0);
+    QTemporaryDir perfilProprio;
+    const bool compartilhado = trava.tryLock(300000);
+    const QString perfil = compartilhado ? pastaPerfil : perfilProprio.path();
     QDir().mkpath(pastaSaida);
     QStringList args{QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
-                     QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil.path()).toString(),
+                     QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil).toString(),
                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), pastaSaida};
     args << arquivos;
     QProcess p;

@@ -6,8 +6,7 @@
 namespace office {
 
 // Converts each .docx of `arquivos` into a PDF of the same base name in `pastaSaida` (one LibreOffice run
-// for all of them, with a user profile of its own so parallel runs do not meet). False with the reason
-// when LibreOffice is missing or a PDF was not produced.
+// for all of them). False with the reason when LibreOffice is missing or a PDF was not produced.
 bool converteParaPdf(const QStringList &arquivos, const QString &pastaSaida, QString *erro = nullptr);
 
 } // namespace office

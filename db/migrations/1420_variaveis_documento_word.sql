@@ -80,13 +80,3 @@ begin
     delete from tbgVariavelDocumentoWord where idVariavel = p_idVariavel;
     p_Retorno := case when found then 0 else -1 end;
 end $$;
-
--- Codes of the registry and of the variables browser.
-insert into segOperacao (cdOperacao, nmOperacao, idSistema)
-select c.cd, c.nm, (select min(idSistema) from segSistema)
-  from (values (192400000, 'Cadastro de Variáveis dos Documentos do Word'),
-               (192400001, 'Cadastro de Variáveis dos Documentos do Word - Incluir'),
-               (192400002, 'Cadastro de Variáveis dos Documentos do Word - Alterar'),
-               (192400005, 'Cadastro de Variáveis dos Documentos do Word - Excluir'),
-               (192400010, 'Variáveis do Word')) as c (cd, nm)
- where not exists (select 1 from segOperacao o where o.cdOperacao = c.cd);

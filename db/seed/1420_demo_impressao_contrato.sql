@@ -24,3 +24,13 @@ values ('#NOMETITULAR#', 'Nome do titular', 'nmTitular', true, false, false, fal
        ('#SEGURADO#', 'Nome do segurado', 'nmDependente', false, false, true, false),
        ('#TOTALTAXAS#', 'Total das taxas funerárias', 'vlTaxas', false, false, false, true),
        ('#TOTALTAXASEXTENSO#', 'Total das taxas por extenso', 'vlTaxasExtenso', false, false, false, true);
+
+-- Codes of the Word-variable registry and of the variables browser, granted to the administrators.
+insert into segOperacao (cdOperacao, nmOperacao, idSistema) values
+    (192400000, 'Cadastro de Variáveis dos Documentos do Word', 1),
+    (192400001, 'Cadastro de Variáveis dos Documentos do Word - Incluir', 1),
+    (192400002, 'Cadastro de Variáveis dos Documentos do Word - Alterar', 1),
+    (192400005, 'Cadastro de Variáveis dos Documentos do Word - Excluir', 1),
+    (192400010, 'Variáveis do Word', 1);
+insert into segOperacaoVevev (idOperacao, idVevev)
+select idOperacao, 1 from segOperacao where cdOperacao between 192400000 and 192400010;

@@ -161,7 +161,7 @@ TEST_F(Validadores, ValorPorExtensoDeDinheiro)
     for (const Caso &c : std::initializer_list<Caso>{{3050, "trinta reais e cinquenta centavos"},
                                                      {0, "zero"},
                                                      {1, "um centavo"},
-                                                     {100000001, "um milhão, um real e um centavo"},
+                                                     {100000001, "um milhão de reais e um centavo"},
                                                      {-2000, "vinte reais"}})
         EXPECT_EQ(util::valorPorExtenso(util::Dinheiro::centavos(c.centavos)), QString::fromUtf8(c.texto)) << c.centavos;
 }
