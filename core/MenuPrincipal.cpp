@@ -67,6 +67,8 @@ const char *const kArvore = R"(&Programa
     Serviços | 102032000 | TfrmCadServico
     Grupos de Serviços | 105017000 | TfrmCadVevevServico
     Serviço Relacionado | 109000216 | TfrmCadServicoSemelhante
+    Conta Contábil | 192300001 | TfrmCadContaContabil
+    Informar o Serviço ao Item | 192300002 | TfrmCadServicoItem
     -
     Cobrança | 106060009 | TfrmCadCobranca
     Departamento | * | TfrmCadDepartamento

@@ -67,6 +67,16 @@ TfrmCadImagemSistemas |  | 109000147 | 0 | 0 0 0
 TfrmImpContrato | Impressão de Contrato | 105020000 | 105020000 | 0 0 0
 TfrmCadVariaveisDocumentoWord | Cadastro de Variáveis dos Documentos do Word | 192400000 | 192400000 | 192400001 192400002 192400005
 TfrmVariaveisDoWord | Variáveis do Word | 192400010 | 192400010 | 0 0 0
+TfrmCadServico | Cadastro de Serviços | 102032000 | 102032000 | 102032001 102032002 102032005
+TfrmCadVevevServico | Vevev de Serviços | 105017000 | 105017000 | 105017001 105017002 105017005
+TfrmCadContaContabil | Conta Contábil | 192300001 | 192300001 | 192300001 192300001 192300001
+TfrmCadArquivoImpressao | Cadastro de Arquivos de Impressão dos Serviços | 106050400 | 106050400 | 106050400 106050400 106050400
+TfrmCadServicoSemelhante | Cadastro de Serviço Relacionado | 109000216 | 109000216 | 109000216 109000216 109000216
+TfrmCadEvento | Cadastro de Eventos | 102035000 | 102035000 | 102035001 102035002 102035005
+TfrmCadCobertura | Cadastro de Cobertura | 106060022 | 106060022 | 106060022 106060022 106060022
+TfrmCadTipoCobertura | Cadastro de Tipo de Cobertura | 106060023 | 102011000 | 102019001 102019002 102019005
+TfrmCadServicoItem | Informar o Serviço ao Item | 192300002 | 192300002 | 192300002 192300002 192300002
+TfrmCadConvenioEmpresa | Cadastro Convênio Empresa | 102032300 | 102032300 | 102032300 102032300 102032300
 )";
 
 QVector<MetadadosTela> interpretaTelas()

@@ -1,15 +1,16 @@
 -- Demo rows of contract printing: the report files of the services and the Word-document variables.
-insert into cntArquivoImpressao (idArquivoImpressao, nmArquivoImpressao) overriding system value values
-    (1, 'ContratoPlanoFamiliar'),
-    (2, 'AditivoTaxaFuneraria')
-on conflict (idArquivoImpressao) do nothing;
-select setval(pg_get_serial_sequence('cntarquivoimpressao', 'idarquivoimpressao'),
-              greatest(100, (select max(idArquivoImpressao) from cntArquivoImpressao)));
+insert into cntArquivoImpressao (nmArquivoImpressao)
+select v.nome from (values ('ContratoPlanoFamiliar'), ('AditivoTaxaFuneraria')) as v (nome)
+ where not exists (select 1 from cntArquivoImpressao a where a.nmArquivoImpressao = v.nome);
 
 -- The demo plans are single plans, not funeral-fee services: a contract prints its single plan.
 update cntServico set flTaxaDoFunerario = false where idServico in (1, 5) and flUnico;
-update cntServico set idArquivoImpressao = 1, urlRelatorio = 'Relatorios\PreContratoPlano.fr3' where idServico = 1;
-update cntServico set idArquivoImpressao = 2 where idServico = 3;
+update cntServico set urlRelatorio = 'Relatorios\PreContratoPlano.fr3',
+       idArquivoImpressao = (select min(idArquivoImpressao) from cntArquivoImpressao where nmArquivoImpressao = 'ContratoPlanoFamiliar')
+ where idServico = 1;
+update cntServico
+   set idArquivoImpressao = (select min(idArquivoImpressao) from cntArquivoImpressao where nmArquivoImpressao = 'AditivoTaxaFuneraria')
+ where idServico = 3;
 
 insert into tbgVariavelDocumentoWord (nmVariavel, dsVariavel, nmCampoBD, flContratoPlano, flDependentesPlano, flSeguradoPlano, flTaxa)
 values ('#NOMETITULAR#', 'Nome do titular', 'nmTitular', true, false, false, false),
