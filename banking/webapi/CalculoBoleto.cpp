@@ -1,37 +1,16 @@
 #include "banking/webapi/CalculoBoleto.h"
 
+#include "banking/regras/RegrasBoleto.h"
 #include "banking/webapi/TextosApi.h"
 
 namespace webapi {
 
-int modulo10(const QString &digitos)
-{
-    int soma = 0, peso = 2;
-    for (int i = digitos.size() - 1; i >= 0; --i) {
-        const int p = digitos.at(i).digitValue() * peso;
-        soma += p / 10 + p % 10;
-        peso = peso == 2 ? 1 : 2;
-    }
-    return (10 - soma % 10) % 10;
-}
+// The shared number rules of every boleto (banking/regras).
+int modulo10(const QString &digitos) { return banking::CalculaModulo10(digitos).digitValue(); }
 
-int digitoCodigoBarras(const QString &digitos43)
-{
-    int soma = 0, peso = 2;
-    for (int i = digitos43.size() - 1; i >= 0; --i) {
-        soma += digitos43.at(i).digitValue() * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int r = soma % 11;
-    return r == 0 || r == 1 || r == 10 ? 1 : 11 - r;
-}
+int digitoCodigoBarras(const QString &digitos43) { return banking::CalculaDVCodigoBarras(digitos43).digitValue(); }
 
-QString fatorVencimento(const QDate &vencimento)
-{
-    static const QDate base(1997, 10, 7), virada(2025, 2, 21);
-    const qint64 dias = vencimento > virada ? virada.daysTo(vencimento) + 999 : base.daysTo(vencimento);
-    return zeros(dias, 4);
-}
+QString fatorVencimento(const QDate &vencimento) { return banking::FatorVencimento(vencimento); }
 
 QString semDigito(const QString &conta) { return conta.trimmed().section(QLatin1Char('-'), 0, 0); }
 
@@ -81,14 +60,7 @@ QString linhaDigitavelItau(const QString &b, const QString &contaCedente)
 
 QChar digitoNossoNumeroBmp(const QString &carteira, qint64 nn)
 {
-    const QString d = carteira.trimmed() + zeros(nn, 11);
-    int soma = 0, peso = 2;
-    for (int i = d.size() - 1; i >= 0; --i) {
-        soma += d.at(i).digitValue() * peso;
-        peso = peso == 7 ? 2 : peso + 1;
-    }
-    const int r = soma % 11;
-    return r == 0 ? QLatin1Char('0') : r == 1 ? QLatin1Char('P') : QChar(QLatin1Char(char('0' + (11 - r))));
+    return banking::CalculaDVNossoNumeroBradesco(carteira.trimmed() + zeros(nn, 11));
 }
 
 QString nossoNumeroBmp(const QString &carteira, qint64 nn)
