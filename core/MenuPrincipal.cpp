@@ -207,7 +207,7 @@ const char *const kArvore = R"(&Programa
   Monitoramento Tempo Extra - Expediente | 109000194 | TfrmMonitoramentoTempoExtraExpediente
   -
   SPRINT | * | TfrmCadSprint
-  Variáveis do Word | 0 | TfrmVariaveisDoWord
+  Variáveis do Word | * | TfrmVariaveisDoWord
 Auditoria
   Auditar Mensalidades
     Auditoria de Mensalidades Planos | 104270000 | TfrmAuditoriaDeMensalidades_Preparar
@@ -390,7 +390,7 @@ Q&or
   -
   Migrar Serviços | 106050000 | TfrmMigrarServicos
   Arquivos de Impressão de Contrato | 106050400 | TfrmCadArquivoImpressao
-  Cadastro de Variáveis dos Documentos do Word | 0 | TfrmCadVariaveisDocumentoWord
+  Cadastro de Variáveis dos Documentos do Word | * | TfrmCadVariaveisDocumentoWord
   -
   Promoções
     Promoção Galardo

@@ -78,6 +78,9 @@ TfrmTabelaDePrecosDeServicos | Tabela de Preços de Serviços | 192700001 | 1927
 TfrmAtualizarServicos | Atualizar Serviços | 104275000 | 104275000 | 0 0 0
 TfrmAtualizarCreditos | Atualiza Créditos | 104283000 | 104283000 | 0 0 0
 TfrmImportaExportaServicos | Importa/Exporta Serviços | 106060231 | 106060231 | 0 0 0
+TfrmImpContrato | Impressão de Contrato | 105020000 | 105020000 | 0 0 0
+TfrmCadVariaveisDocumentoWord | Cadastro de Variáveis dos Documentos do Word | 192400000 | 192400000 | 192400001 192400002 192400005
+TfrmVariaveisDoWord | Variáveis do Word | 192400010 | 192400010 | 0 0 0
 TfrmCadServico | Cadastro de Serviços | 102032000 | 102032000 | 102032001 102032002 102032005
 TfrmCadVevevServico | Vevev de Serviços | 105017000 | 105017000 | 105017001 105017002 105017005
 TfrmCadContaContabil | Conta Contábil | 192300001 | 192300001 | 192300001 192300001 192300001

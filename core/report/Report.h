@@ -72,6 +72,9 @@ public:
     QVariant variable(const QString &name) const;
     void hidePage(int index);            // page of the template, counted from 0
     void hidePage(const QString &name);
+    // Objects of the loaded template by their name attribute (any page, any band).
+    bool hasObject(const QString &name) const;
+    void hideObject(const QString &name);
 
     // Lays the loaded template out and keeps its pages; with append, after those already prepared.
     // Throws ReportError.

@@ -197,6 +197,7 @@ private:
         o.y = numAtributo(e, QStringLiteral("y"), 0);
         o.w = numAtributo(e, QStringLiteral("w"), 0);
         o.h = numAtributo(e, QStringLiteral("h"), 0);
+        o.name = e.attribute(QStringLiteral("name"));
         o.visible = exprAttr(m_t.name, e, QStringLiteral("visible"));
         o.font = QFont(e.attribute(QStringLiteral("font"), m_def.family));
         o.font.setPointSizeF(numAtributo(e, QStringLiteral("size"), m_def.size));

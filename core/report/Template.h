@@ -16,6 +16,7 @@ namespace report {
 // One drawable object of a band; positions and sizes in millimetres, relative to the band.
 struct Object {
     enum Kind { Text, Picture, Line, Rect, Ellipse, Barcode, Chart } kind = Text;
+    QString name;                // hidden by name from the program (Report::hideObject)
     double x = 0, y = 0, w = 0, h = 0;
     TextTemplate text;           // Text: the content; Barcode: the data; Picture: file name
     Expr visible;                // empty: always shown

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace util {
@@ -282,7 +283,33 @@ QString CRC16CCITT(const QString &texto)
     return QStringLiteral("%1").arg(crc, 4, 16, QLatin1Char('0')).toUpper();
 }
 
+namespace {
+QString extensoDeReais(const QString &texto, int centavos);
+}
+
 QString valorPorExtenso(double vlr)
+{
+    vlr = std::fabs(vlr);
+    if (vlr == 0)
+        return QStringLiteral("zero");
+    const double inteira = std::floor(vlr);
+    int centavos = static_cast<int>(std::lround((vlr - inteira) * 100));
+    if (centavos > 99) centavos = 99;
+    return extensoDeReais(QString::number(inteira, 'f', 0), centavos);
+}
+
+QString valorPorExtenso(const Dinheiro &valor)
+{
+    const qint64 c = std::llabs(valor.emCentavos());
+    if (c == 0)
+        return QStringLiteral("zero");
+    return extensoDeReais(QString::number(c / 100), int(c % 100));
+}
+
+namespace {
+
+// The words of an amount given as its whole reais (digits) and its cents.
+QString extensoDeReais(const QString &texto, int centavos)
 {
     static const char *const unidades[] = {"um", "dois", "três", "quatro", "cinco", "seis", "sete", "oito",
                                            "nove", "dez", "onze", "doze", "treze", "quatorze", "quinze",
@@ -303,16 +330,8 @@ QString valorPorExtenso(double vlr)
         return w;
     };
 
-    vlr = std::fabs(vlr);
-    if (vlr == 0)
-        return QStringLiteral("zero");
-    const double inteira = std::floor(vlr);
-    const QString texto = QString::number(inteira, 'f', 0);
     if (texto.size() >= 16)
         return QStringLiteral("Erro: valor superior a 999 trilhões.");
-    int centavos = static_cast<int>(std::lround((vlr - inteira) * 100));
-    if (centavos > 99) centavos = 99;
-
     QStringList grupos;      // highest first
     QString resto = texto;
     int g = 0;
@@ -360,5 +379,7 @@ QString valorPorExtenso(double vlr)
     }
     return out;
 }
+
+} // namespace
 
 } // namespace util

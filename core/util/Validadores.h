@@ -1,4 +1,5 @@
 #pragma once
+#include "core/util/Dinheiro.h"
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -38,5 +39,7 @@ QString FormataData(const QString &Data, int Dias = 0);     // throws on text th
 int CalcularIdade(const QDateTime &dataNascimento, const QDate &hoje);
 QString CRC16CCITT(const QString &texto);
 QString valorPorExtenso(double vlr);
+// The amount in words: "trinta reais e cinquenta centavos" (the sign is not written).
+QString valorPorExtenso(const Dinheiro &valor);
 
 } // namespace util

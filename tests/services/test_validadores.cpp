@@ -154,3 +154,14 @@ TEST_F(Validadores, ValorPorExtenso)
              {1000000000000000.0, "Erro: valor superior a 999 trilhões."}})
         EXPECT_EQ(util::valorPorExtenso(c.valor), QString::fromUtf8(c.texto)) << c.valor;
 }
+
+TEST_F(Validadores, ValorPorExtensoDeDinheiro)
+{
+    struct Caso { qint64 centavos; const char *texto; };
+    for (const Caso &c : std::initializer_list<Caso>{{3050, "trinta reais e cinquenta centavos"},
+                                                     {0, "zero"},
+                                                     {1, "um centavo"},
+                                                     {100000001, "um milhão de reais e um centavo"},
+                                                     {-2000, "vinte reais"}})
+        EXPECT_EQ(util::valorPorExtenso(util::Dinheiro::centavos(c.centavos)), QString::fromUtf8(c.texto)) << c.centavos;
+}

@@ -1,0 +1,96 @@
+// Contract printing: one contract with 5 service templates and 16 dependants printed to PDF (report
+// templates, PDF/A), and a Word contract of 10 pages with 60 variables and a block of 20 dependants filled
+// and converted by LibreOffice.
+//   bench_impressao_contrato [runs=5]
+// Prints the seconds of each document and documents per minute.
+#include "tests/support/BenchEnv.h"
+#include "tests/contracts/impressao/ContratoDeTeste.h"
+#include "tests/support/Docx.h"
+#include "contracts/impressao/ImpressaoContrato.h"
+#include "core/Local.h"
+
+#include <QElapsedTimer>
+#include <cstdio>
+
+namespace {
+
+void executa(testsupport::BenchEnv &env, const QString &sql)
+{
+    env.owner.exec(sql);
+}
+
+double mede(int vezes, const std::function<void()> &fn)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < vezes; ++i)
+        fn();
+    return t.elapsed() / 1000.0 / vezes;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testsupport::BenchEnv env(argc, argv);
+    const int vezes = env.arg(1, 5);
+    executa(env, testsupport::sqlContratoDeTeste());
+    for (int i = 1; i <= 16; ++i)
+        executa(env, testsupport::sqlDependenteDeTeste(7100 + i, QStringLiteral("DEPENDENTE %1").arg(i), i, i == 1 ? 3 : 5,
+                                                       QStringLiteral("1990-01-01"), i == 1));
+    // Five services with a template each.
+    executa(env, QStringLiteral(
+        "update cntServico set idArquivoImpressao = 2 where idServico = 803;"
+        "insert into cntArquivoImpressao (idArquivoImpressao, nmArquivoImpressao) overriding system value values"
+        " (4, 'ContratoMinuta'), (5, 'TermoAditivoPlanoIndividual');"
+        "insert into cntServico (idServico, dsServico, vlServico, flQuorvane, idArquivoImpressao) overriding system value values"
+        " (804, 'SERVIÇO QUATRO', 5, true, 4), (805, 'SERVIÇO CINCO', 7, true, 5);"
+        "insert into cntServicoContrato (idContrato, idServico) values (9001, 804), (9001, 805);"));
+    testsupport::entraComo(env.owner, 990, QStringLiteral("bench"), {105020000});
+
+    auto imprime = [](bool word) {
+        TImpressaoContrato imp;
+        imp.idContrato = 9001;
+        imp.cdContratoBusca = QStringLiteral("123456");
+        imp.visualizar = [](TImpressaoContrato &i) {
+            i.GeraPdfDoDocumento(i.PastaDoTrabalho() + QStringLiteral("/Contrato.pdf"), true);
+        };
+        if (word)
+            imp.ImprimeContratoNovo_WORD();
+        else
+            imp.ImprimeContratoNovo();
+    };
+    const double relatorio = mede(vezes, [&] { imprime(false); });
+    std::printf("contrato com 5 modelos e 16 dependentes em PDF/A: %.2f s por contrato, %.1f contratos/min\n", relatorio,
+                60.0 / relatorio);
+
+    // A Word document of 10 pages: 60 variables of the contract spread over it and the dependants' block.
+    QStringList paragrafos;
+    QStringList valores;
+    for (int v = 1; v <= 60; ++v)
+        valores << QStringLiteral("('#V%1#', 'nmTitular', true, false)").arg(v, 2, 10, QLatin1Char('0'));
+    valores << QStringLiteral("('#DEP#', 'nmDependente', false, true)") << QStringLiteral("('#SQ#', 'sqDependente', false, true)");
+    executa(env, QStringLiteral("insert into tbgVariavelDocumentoWord (nmVariavel, nmCampoBD, flContratoPlano, flDependentesPlano) values ") +
+                     valores.join(QStringLiteral(", ")));
+    for (int pagina = 1; pagina <= 10; ++pagina) {
+        paragrafos << QStringLiteral("Página %1 do contrato").arg(pagina);
+        for (int v = (pagina - 1) * 6 + 1; v <= pagina * 6; ++v)
+            paragrafos << QStringLiteral("Cláusula %1: o contratante #V%2# declara estar de acordo com as condições.")
+                              .arg(v).arg(v, 2, 10, QLatin1Char('0'));
+        if (pagina == 5)
+            paragrafos << QStringLiteral("<%ListaDep>") << QStringLiteral("#SQ# - #DEP#") << QStringLiteral("<%FimListaDep>");
+        if (pagina < 10)
+            paragrafos << QStringLiteral("@PAGINA");
+    }
+    db::Query up(&env.owner);
+    up.setSQL(QStringLiteral("update cntServico set flImpressaoWord = true, nmArquivoWord = 'Contrato.docx', dsBinarioWord = :b"
+                             " where idServico = 801"));
+    up.bind(QStringLiteral("b"), testsupport::docxDeParagrafos(paragrafos));
+    up.execSQL();
+    for (int i = 17; i <= 20; ++i)
+        executa(env, testsupport::sqlDependenteDeTeste(7100 + i, QStringLiteral("DEPENDENTE %1").arg(i), i, 5));
+    const double word = mede(vezes, [&] { imprime(true); });
+    std::printf("documento Word de 10 páginas, 60 variáveis e 20 dependentes preenchido e convertido: %.2f s por contrato,"
+                " %.1f contratos/min\n", word, 60.0 / word);
+    return 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include "contracts/impressao/ImpressaoContrato.h"
+#include "core/frmSimples.h"
+#include "core/db/Query.h"
+
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QPushButton;
+class DataGrid;
+
+// Contract (or pre-contract) printing: a contract search with the three print buttons. Other screens
+// print without showing it through ImprimeContrato.
+class TfrmImpContrato : public TfrmSimples {
+    Q_OBJECT
+public:
+    explicit TfrmImpContrato(QWidget *parent = nullptr);
+    ~TfrmImpContrato() override;
+
+    QComboBox *cmbLocalizaPor;
+    QLineEdit *edtLocaliza;
+    QRadioButton *rdbSomenteAssociados, *rdbAssociadosEDependentes;
+    DataGrid *dbg;
+    QPushButton *btnImprime, *btnVisualiza, *btnVisualizaNOVO;
+    db::Query qry;
+    bool FocalizaLista = true;
+
+    // Steering fields and the print itself.
+    bool flPermissaoImpressaoSemHistorico = false;
+    TImpressaoContrato Impressao;
+    OpcoesImpressaoContrato &Opcoes = Impressao.Opcoes;
+
+    void Montaqry();
+    bool TemHistoricoImpressao();
+    bool ImpressaoPermitida();
+    void btnVisualizaClick();
+    void btnVisualizaNOVOClick();
+    void btnImprimeClick();
+    void ImprimeContratoTexto();
+
+    // Prints a contract found by its code without showing the screen, with the caller's options:
+    // the Word rule of "Visualiza" picks the path. Returns false after telling the user why nothing
+    // was printed. The signature names come back in `saida` when asked.
+    static bool ImprimeContrato(const QString &cdContrato, const OpcoesImpressaoContrato &opcoes,
+                                TImpressaoContrato *saida = nullptr);
+
+protected:
+    void FormShow() override;
+    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
+
+private:
+    bool confere();
+    void imprime(const std::function<void()> &caminho, const QString &aguarde);
+    void preparaLinha();
+};
