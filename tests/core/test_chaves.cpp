@@ -51,6 +51,20 @@ static const QSet<QString> semChaveEstrangeira = {
     "dbiguatu.logradouros2.idbairro",
     "dbaurora.logradouros2.idbairro",
     "dbcarius.logradouros2.idbairro",
+    // the remittance file of a boleto queue row: files are made outside the program (online registrations carry 1)
+    "public.braboletoarquivoremessa.idarquivoremessa",
+    "public.itauboletoarquivoremessa.idarquivoremessa",
+    "public.bbboletoarquivoremessa.idarquivoremessa",
+    "public.sanboletoarquivoremessa.idarquivoremessa",
+    "public.braboletocemiterioarquivoremessa.idarquivoremessa",
+    "public.sanboletocemiterioarquivoremessa.idarquivoremessa",
+    "public.graboletoarquivoremessa.idarquivoremessa",
+    "public.safraboletoarquivoremessa.idarquivoremessa",
+    "public.sofisaboletoarquivoremessa.idarquivoremessa",
+    "public.c6boletoarquivoremessa.idarquivoremessa",
+    "public.itauboletoquietaraarquivoremessa.idarquivoremessa",
+    "public.sanboletoquietaraarquivoremessa.idarquivoremessa",
+    "public.caixaboletovelmoraarquivoremessa.idarquivoremessa",
 };
 
 class ChavesCatalogo : public DbTest {};

@@ -1,0 +1,574 @@
+#include "banking/Boletos.h"
+
+#include "banking/regras/PixSafra.h"
+#include "core/Local.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/Query.h"
+#include "core/db/SqlText.h"
+#include "core/db/StoredProc.h"
+#include "core/util/Textos.h"
+#include "core/util/Validadores.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+namespace banking {
+
+namespace {
+
+RegistroOnline *g_registroOnline = nullptr;
+
+// The banks the dispatcher creates boletos for, with the word added to the parameter prefix.
+struct BancoDoDespacho {
+    int idBanco;
+    const char *palavra;
+    BoletoCalculado (*calcula)(const EntradaBoleto &);
+    const char *arquivoSQL;   // the boleto query's text is saved for diagnosis under this name
+};
+
+const BancoDoDespacho kBancosDespacho[] = {
+    {BancoBradesco, " BRADESCO", CalculaBoletoBradesco, nullptr},
+    {BancoItau, " ITAU", CalculaBoletoItau, nullptr},
+    {BancoBB, " BB", CalculaBoletoBB, nullptr},
+    {BancoSantander, " SANTANDER", CalculaBoletoSantander, "BoletoSantander.sql"},
+    {BancoGrafeno, " GRAFENO", CalculaBoletoGrafeno, "BoletoGrafeno.SQL"},
+    {BancoSafra, " SAFRA", CalculaBoletoSafra, "BoletoSafra.SQL"},
+    {BancoSofisa, " SOFISA", CalculaBoletoSofisa, "BoletoSofisa.sql"},
+    {BancoC6, " C6", CalculaBoletoC6, "BoletoC6.sql"},
+};
+
+const BancoDoDespacho *bancoDoDespacho(int idBanco)
+{
+    for (const BancoDoDespacho &b : kBancosDespacho)
+        if (b.idBanco == idBanco)
+            return &b;
+    return nullptr;
+}
+
+// The bank parameters of one prefix, by item (" - Cedente" ...), trimmed.
+struct ParametrosBanco {
+    QHash<QString, QString> texto;
+    QHash<QString, double> real;
+    QString operator[](const QString &item) const { return texto.value(item); }
+};
+
+ParametrosBanco leParametros(const QString &prefixo, bool comSolvina, ParametrosBanco *solvina)
+{
+    db::Query q;
+    q.setSQL(QStringLiteral(
+        "select nmParametro, vlTexto, vlReal from cntParametro"
+        " where left(nmParametro, length(:p)) = :p or (:s and left(nmParametro, length(:ps)) = :ps)"
+        " order by idParametro desc"));
+    q.bind(QStringLiteral("p"), prefixo + QStringLiteral(" - "));
+    q.bind(QStringLiteral("s"), comSolvina);
+    q.bind(QStringLiteral("ps"), QStringLiteral("BOLETO ADM SOLVINA - "));
+    q.open();
+    ParametrosBanco proprio;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString nome = q.fieldByName(QStringLiteral("nmParametro")).asString().trimmed();
+        const bool doBanco = nome.startsWith(prefixo + QStringLiteral(" - "));
+        ParametrosBanco &destino = doBanco ? proprio : *solvina;
+        const QString item = nome.mid(doBanco ? prefixo.size() : QStringLiteral("BOLETO ADM SOLVINA").size());
+        // Rows read newest first: the oldest row of a name wins, as a lookup by name finds it.
+        destino.texto.insert(item, q.fieldByName(QStringLiteral("vlTexto")).asString().trimmed());
+        destino.real.insert(item, q.fieldByName(QStringLiteral("vlReal")).asFloat());
+    }
+    return proprio;
+}
+
+QString chavesDoLote(const QList<int> &ids) { return db::ArrayDeChaves(ids); }
+
+// The branches among `filiais` with the business rule 'UsarEmpresaSolvina'.
+QSet<int> filiaisSolvina(const QList<int> &filiais)
+{
+    db::Query q;
+    q.setSQL(QStringLiteral(
+        "select distinct FR.idFilial from tbgFilialRegra FR"
+        " join tbgRegraNegocio RN on RN.idRegraNegocio = FR.idRegraNegocio"
+        " where RN.nmRegraNegocio = 'UsarEmpresaSolvina' and FR.idFilial = any(:f::int[])"));
+    q.bind(QStringLiteral("f"), chavesDoLote(filiais));
+    q.open();
+    QSet<int> out;
+    for (q.first(); !q.eof(); q.next())
+        out.insert(q.fieldByName(QStringLiteral("idFilial")).asInteger());
+    return out;
+}
+
+// A boolean parameter read by id: Null when the row or its value is missing.
+QVariant parametroBooleano(int idParametro)
+{
+    db::Query q;
+    q.setSQL(QStringLiteral("select vlBoolean from cntParametro where idParametro = :id"));
+    q.bind(QStringLiteral("id"), idParametro);
+    q.open();
+    return q.isEmpty() ? QVariant() : q.value(QStringLiteral("vlBoolean"));
+}
+
+QString mensagemDoErro(const std::exception &e) { return QString::fromStdString(e.what()).trimmed(); }
+
+// How the common routine departs for one bank.
+struct EscolhasDoBanco {
+    int idBanco = 0;
+    QString prefixo;                 // with the bank word
+    BoletoCalculado (*calcula)(const EntradaBoleto &) = nullptr;
+    bool regraMarca = true;          // the cemetery boletos have no brand rule
+    bool semAcentos = false;         // Grafeno
+    bool moveVencimento = false;     // Grafeno
+    bool desconto = false;           // cemetery
+    QString arquivoSQL;
+};
+
+// One request on its way: what was read for it and what it became.
+struct LinhaDoLote {
+    PedidoBoleto pedido;
+    ResultadoBoleto resultado;
+    EntradaBoleto entrada;
+    QDateTime vencimento;
+    QDateTime emissao;
+    QString logradouro, bairro, cidade, uf, cep;
+    int idBoletoArquivoRemessa = 0;
+    bool online = false;
+};
+
+void gravaPix(int idBanco, int idBoleto, const RespostaRegistro &r)
+{
+    db::executaProc(QStringLiteral("SPU_Boleto_Pix"),
+                    {{QStringLiteral("idBanco"), idBanco}, {QStringLiteral("idBoleto"), idBoleto},
+                     {QStringLiteral("codQrCode"), r.codQrCode}, {QStringLiteral("codUrlQrCode"), r.codUrlQrCode},
+                     {QStringLiteral("dsLinhaDigitavel"), r.dsLinhaDigitavel},
+                     {QStringLiteral("cdCodBarras"), r.cdCodBarras}});
+}
+
+// Itaú online registration after the commit; whatever keeps the bank from accepting the boleto
+// sends it to the next remittance file instead.
+void registraOnline(const EscolhasDoBanco &esc, LinhaDoLote &l, const ParametrosBanco &par, const QString &instrucao1)
+{
+    BoletoParaRegistro b;
+    b.idBanco = esc.idBanco;
+    b.idBoleto = l.resultado.idBoleto;
+    b.idBoletoArquivoRemessa = l.idBoletoArquivoRemessa;
+    b.pedido = l.pedido;
+    b.boleto = l.resultado.boleto;
+    b.entrada = l.entrada;
+    b.chavePix = par[QStringLiteral(" - Chave PIX")];
+    b.especieDoc = QString::number(qRound(par.real.value(QStringLiteral(" - Num. Espécie Doc.")))).rightJustified(2, QLatin1Char('0'));
+    b.instrucao1 = instrucao1;
+    b.logradouro = l.logradouro;
+    b.bairro = l.bairro;
+    b.cidade = l.cidade;
+    b.uf = l.uf;
+    b.cep = l.cep;
+    RespostaRegistro resposta;
+    QString erro;
+    bool aceito = false;
+    try {
+        aceito = g_registroOnline->registraItau(b, resposta, erro);
+        if (aceito)
+            gravaPix(esc.idBanco, b.idBoleto, resposta);
+    } catch (const std::exception &) {
+        aceito = false;
+    }
+    if (!aceito)
+        db::executaProc(QStringLiteral("SPU_BoletoArquivoRemessa"),
+                        {{QStringLiteral("idBanco"), esc.idBanco},
+                         {QStringLiteral("idBoletoArquivoRemessa"), l.idBoletoArquivoRemessa},
+                         {QStringLiteral("idArquivoRemessa"), QVariant()},
+                         {QStringLiteral("cdMovimento"), CodigoMovimentoRemessa::Registrar}});
+}
+
+QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<PedidoBoleto> &pedidos)
+{
+    QList<LinhaDoLote> linhas;
+    for (const PedidoBoleto &p : pedidos) {
+        LinhaDoLote l;
+        l.pedido = p;
+        const QString doc = p.cdCPFCNPJ.trimmed();
+        if (p.flPessoaFisica ? !util::ValidaCPF(doc) : !util::ValidaCNPJ(doc))
+            l.resultado.erro = p.flPessoaFisica ? QStringLiteral("O CPF do pagador é inválido ou ausente.")
+                                                : QStringLiteral("O CNPJ do pagador é inválido ou ausente.");
+        linhas.append(l);
+    }
+    auto pendentes = [&linhas] {
+        QList<int> idx;
+        for (int i = 0; i < linhas.size(); ++i)
+            if (linhas[i].resultado.erro.isEmpty() && !linhas[i].resultado.ok)
+                idx.append(i);
+        return idx;
+    };
+    auto falhaTodas = [&linhas](const QList<int> &idx, const QString &erro) {
+        for (int i : idx)
+            linhas[i].resultado.erro = erro.isEmpty() ? QStringLiteral("Erro ao gerar o boleto.") : erro;
+    };
+    auto resultados = [&linhas] {
+        QList<ResultadoBoleto> out;
+        for (const LinhaDoLote &l : linhas)
+            out.append(l.resultado);
+        return out;
+    };
+    QList<int> validas = pendentes();
+    if (validas.isEmpty())
+        return resultados();
+    try {
+        // Parameters, brand rule and switches: read once for the whole set.
+        QList<int> filiais;
+        for (int i : validas)
+            filiais.append(linhas[i].pedido.idFilial);
+        const QSet<int> solvina = esc.regraMarca ? filiaisSolvina(filiais) : QSet<int>();
+        ParametrosBanco parSolvina;
+        const ParametrosBanco par = leParametros(esc.prefixo, !solvina.isEmpty(), &parSolvina);
+        bool online = false;
+        bool comPix = false;
+        if (esc.idBanco == BancoItau)
+            online = g_registroOnline && parametroBooleano(9054).toBool();
+        if (esc.idBanco == BancoSafra) {
+            const QVariant chave = parametroBooleano(9110);
+            if (chave.isNull())
+                throw ErroBoleto(QStringLiteral("O parâmetro 9110 (PIX nos boletos do Safra) não está cadastrado ou "
+                                                "não tem valor; cadastre-o como verdadeiro ou falso."));
+            comPix = chave.toBool();
+        }
+
+        // The invoices and the payers' addresses, in the order asked.
+        QList<int> faturas, enderecos;
+        for (int i : validas) {
+            faturas.append(linhas[i].pedido.idFatura);
+            enderecos.append(linhas[i].pedido.idLogradouro);
+        }
+        db::Query q;
+        q.setSQL(QStringLiteral(
+            "select R.ord, F.idFatura, F.dtVencimento::date as dtVencimento,"
+            "       round(F.vlFatura * 100)::bigint as vlCentavos, E.idLogradouro, E.nmLogradouro, E.nmBairro,"
+            "       E.nmCidade, E.sgEstado, E.cdCEP, localtimestamp as dtAgora"
+            "  from unnest(:f::int[], :e::int[]) with ordinality as R(idFatura, idLogradouro, ord)"
+            "  left join cntFatura F on F.idFatura = R.idFatura"
+            "  left join vwEndereco E on E.idLogradouro = R.idLogradouro"
+            " order by R.ord"));
+        q.bind(QStringLiteral("f"), chavesDoLote(faturas));
+        q.bind(QStringLiteral("e"), chavesDoLote(enderecos));
+        if (!esc.arquivoSQL.isEmpty() && Local)
+            Local->SalvaTextoSQL(&q, esc.arquivoSQL);
+        q.open();
+        int k = 0;
+        for (q.first(); !q.eof(); q.next(), ++k) {
+            LinhaDoLote &l = linhas[validas[k]];
+            auto txt = [&q](const char *c) { return q.fieldByName(QLatin1String(c)).asString().trimmed(); };
+            if (q.fieldByName(QStringLiteral("idFatura")).isNull()) {
+                l.resultado.erro = QStringLiteral("A fatura %1 não foi encontrada.").arg(l.pedido.idFatura);
+                continue;
+            }
+            if (q.fieldByName(QStringLiteral("idLogradouro")).isNull()) {
+                l.resultado.erro = QStringLiteral("O endereço de cobrança do pagador não foi encontrado.");
+                continue;
+            }
+            l.emissao = q.fieldByName(QStringLiteral("dtAgora")).asDateTime();
+            const QDate venc = q.fieldByName(QStringLiteral("dtVencimento")).asDate();
+            l.vencimento = esc.moveVencimento ? VencimentoGrafeno(venc, l.emissao) : QDateTime(venc, QTime(0, 0));
+            l.logradouro = txt("nmLogradouro");
+            l.bairro = txt("nmBairro");
+            l.cidade = txt("nmCidade");
+            l.uf = txt("sgEstado");
+            l.cep = txt("cdCEP").remove(QLatin1Char('-'));
+            if (l.cep.isEmpty() || l.cep == QLatin1String("00000000")) {
+                l.resultado.erro = QStringLiteral("O endereço de cobrança do pagador não tem CEP; informe o CEP "
+                                                  "antes de gerar o boleto.");
+                continue;
+            }
+            l.entrada.agencia = par[QStringLiteral(" - Cód. Agência")];
+            l.entrada.conta = par[QStringLiteral(" - Conta do Cedente")];
+            l.entrada.carteira = par[QStringLiteral(" - Carteira")];
+            l.entrada.convenio = par[QStringLiteral(" - Convênio")];
+            l.entrada.idFatura = l.pedido.idFatura;
+            l.entrada.vencimento = l.vencimento.date();
+            l.entrada.valor = util::Dinheiro::centavos(q.fieldByName(QStringLiteral("vlCentavos")).asLargeInt());
+            // What fails for this invoice alone (its value or date) fails before any number is taken.
+            try {
+                esc.calcula(l.entrada);
+            } catch (const ErroBoleto &e) {
+                l.resultado.erro = e.mensagem();
+            }
+        }
+
+        validas = pendentes();
+        if (validas.isEmpty())
+            return resultados();
+        db::Connection &con = *db::mainConnection();
+        db::Transaction tr(con);
+        faturas.clear();
+        for (int i : validas)
+            faturas.append(linhas[i].pedido.idFatura);
+        db::Query num;
+        num.setSQL(QStringLiteral("select idFatura, idBoleto, nnNossoNumero from SPI_Boleto_nnNossoNumero(:b, :f::int[])"));
+        num.bind(QStringLiteral("b"), esc.idBanco);
+        num.bind(QStringLiteral("f"), chavesDoLote(faturas));
+        num.open();
+        if (num.recordCount() != validas.size())
+            throw ErroBoleto(num.mensagemServidor().isEmpty() ? QStringLiteral("Os boletos não foram numerados.")
+                                                              : num.mensagemServidor());
+
+        QJsonArray registros;
+        k = 0;
+        for (num.first(); !num.eof(); num.next(), ++k) {
+            LinhaDoLote &l = linhas[validas[k]];
+            const QString nn = num.fieldByName(QStringLiteral("nnNossoNumero")).asString().trimmed();
+            bool numero = false;
+            l.entrada.sequencia = nn.toLongLong(&numero);
+            if (!numero)
+                throw ErroBoleto(QStringLiteral("O nosso número \"%1\" devolvido pelo banco de dados não é um número.").arg(nn));
+            l.resultado.idBoleto = num.fieldByName(QStringLiteral("idBoleto")).asInteger();
+            l.resultado.boleto = esc.calcula(l.entrada);
+            const BoletoCalculado &b = l.resultado.boleto;
+            const bool solv = solvina.contains(l.pedido.idFilial);
+            auto semAcento = [&esc](const QString &s) { return esc.semAcentos ? util::RemoveAcento(s) : s; };
+            QJsonObject o;
+            o[QStringLiteral("idBoleto")] = l.resultado.idBoleto;
+            o[QStringLiteral("dsLocalPagamento")] = par[QStringLiteral(" - Local de Pagamento")];
+            o[QStringLiteral("nmCedente")] = semAcento(par[QStringLiteral(" - Cedente")]);
+            o[QStringLiteral("cdCNPJCedente")] = par[QStringLiteral(" - CNPJ do Cedente")];
+            o[QStringLiteral("dsAgenciaCodCedente")] = b.dsAgenciaCodCedente;
+            o[QStringLiteral("cdCedente")] = par[QStringLiteral(" - Conta do Cedente")];
+            o[QStringLiteral("dsEnderecoCedente")] = semAcento(par[QStringLiteral(" - Endereço Cedente")]);
+            o[QStringLiteral("dtEmissao")] = l.emissao.toString(Qt::ISODateWithMs);
+            o[QStringLiteral("dtDocumento")] = l.vencimento.toString(Qt::ISODateWithMs);
+            o[QStringLiteral("dtVencimento")] = l.vencimento.toString(Qt::ISODateWithMs);
+            o[QStringLiteral("nnDocumento")] = b.nnDocumento;
+            o[QStringLiteral("cdEspecieDoc")] = par[QStringLiteral(" - Espécie Doc.")];
+            o[QStringLiteral("nnEspecieDoc")] = qRound(par.real.value(QStringLiteral(" - Num. Espécie Doc.")));
+            o[QStringLiteral("cdAceite")] = par[QStringLiteral(" - Aceite")];
+            o[QStringLiteral("dsNossoNumero")] = b.dsNossoNumero;
+            o[QStringLiteral("cdCarteira")] = b.cdCarteira;
+            o[QStringLiteral("vlDocumento")] = l.entrada.valor.paraSql();
+            o[QStringLiteral("nmSacado")] = semAcento(l.pedido.nmSacado.trimmed());
+            o[QStringLiteral("cdCPFSacado")] = l.pedido.cdCPFCNPJ.trimmed();
+            o[QStringLiteral("nmEnderecoSacado")] = semAcento(l.logradouro);
+            o[QStringLiteral("nnEnderecoSacado")] = l.pedido.nnEndereco.trimmed();
+            o[QStringLiteral("nmBairroSacado")] = semAcento(l.bairro);
+            o[QStringLiteral("nmCidadeSacado")] = semAcento(l.cidade);
+            o[QStringLiteral("cdUFSacado")] = l.uf;
+            o[QStringLiteral("cdCEPSacado")] = l.cep;
+            o[QStringLiteral("cdCodBarras")] = b.cdCodBarras;
+            o[QStringLiteral("dsLinhaDigitavel")] = b.dsLinhaDigitavel;
+            for (int n = 1; n <= 6; ++n) {
+                const QString item = QStringLiteral(" - Instrucoes%1").arg(n);
+                o[QStringLiteral("dsInstrucoes%1").arg(n)] = solv ? parSolvina[item] : par[item];
+            }
+            o[QStringLiteral("idFilialEmite")] = l.pedido.idFilial;
+            o[QStringLiteral("flSacadoPessoaFisica")] = l.pedido.flPessoaFisica;
+            if (comPix) {
+                const QString host = par[QStringLiteral(" - Host PIX")];
+                o[QStringLiteral("codQrcode")] = MontaPayloadPixSafra(host, b.campoLivre);
+                o[QStringLiteral("codUrlQrcode")] = LocalizacaoPixSafra(host, b.campoLivre);
+            }
+            if (esc.desconto && l.pedido.vlDesconto > util::Dinheiro())
+                o[QStringLiteral("vlDesconto")] = l.pedido.vlDesconto.paraSql();
+            if (esc.desconto && l.pedido.dtLimiteDesconto.isValid())
+                o[QStringLiteral("dtLimiteDesconto")] = l.pedido.dtLimiteDesconto.toString(Qt::ISODate);
+            l.online = online;
+            o[QStringLiteral("flOnline")] = online;
+            // The server reads the keys as its columns, folded to lower case.
+            QJsonObject doServidor;
+            for (auto it = o.constBegin(); it != o.constEnd(); ++it)
+                doServidor.insert(it.key().toLower(), it.value());
+            registros.append(doServidor);
+        }
+
+        db::Query grava;
+        grava.setSQL(QStringLiteral("select idBoleto, idBoletoArquivoRemessa from SPU_Boleto(:b, :j::jsonb)"));
+        grava.bind(QStringLiteral("b"), esc.idBanco);
+        grava.bind(QStringLiteral("j"), QString::fromUtf8(QJsonDocument(registros).toJson(QJsonDocument::Compact)));
+        grava.open();
+        if (grava.recordCount() != validas.size())
+            throw ErroBoleto(grava.mensagemServidor().isEmpty() ? QStringLiteral("Os boletos não foram gravados.")
+                                                                : grava.mensagemServidor());
+        QHash<int, int> filaDoBoleto;
+        for (grava.first(); !grava.eof(); grava.next())
+            filaDoBoleto.insert(grava.fieldByName(QStringLiteral("idBoleto")).asInteger(),
+                                grava.fieldByName(QStringLiteral("idBoletoArquivoRemessa")).asInteger());
+        tr.commit();
+        for (int i : validas) {
+            linhas[i].resultado.ok = true;
+            linhas[i].idBoletoArquivoRemessa = filaDoBoleto.value(linhas[i].resultado.idBoleto);
+        }
+        // Online registrations run after the commit, one boleto at a time.
+        for (int i : validas) {
+            if (!linhas[i].online)
+                continue;
+            const bool solv = solvina.contains(linhas[i].pedido.idFilial);
+            registraOnline(esc, linhas[i], par,
+                           solv ? parSolvina[QStringLiteral(" - Instrucoes1")] : par[QStringLiteral(" - Instrucoes1")]);
+        }
+    } catch (const std::exception &e) {
+        QList<int> afetadas;
+        for (int i : pendentes())
+            afetadas.append(i);
+        for (int i : afetadas)
+            linhas[i].resultado.idBoleto = 0;
+        falhaTodas(afetadas, mensagemDoErro(e));
+    }
+    return resultados();
+}
+
+EscolhasDoBanco escolhasDoDespacho(const BancoDoDespacho &b, const QString &prefixo)
+{
+    EscolhasDoBanco e;
+    e.idBanco = b.idBanco;
+    e.prefixo = prefixo.trimmed() + QLatin1String(b.palavra);
+    e.calcula = b.calcula;
+    e.semAcentos = e.moveVencimento = b.idBanco == BancoGrafeno;
+    e.arquivoSQL = b.arquivoSQL ? QString::fromLatin1(b.arquivoSQL) : QString();
+    return e;
+}
+
+PedidoBoleto pedidoDe(int idFatura, int idLogradouro, bool flPessoaFisica, const QString &nmSacado,
+                      const QString &cdCPFCNPJ, const QString &nnEndereco, int idFilial)
+{
+    PedidoBoleto p;
+    p.idFatura = idFatura;
+    p.idLogradouro = idLogradouro;
+    p.flPessoaFisica = flPessoaFisica;
+    p.nmSacado = nmSacado;
+    p.cdCPFCNPJ = cdCPFCNPJ;
+    p.nnEndereco = nnEndereco;
+    p.idFilial = idFilial;
+    return p;
+}
+
+} // namespace
+
+void InstalaRegistroOnline(RegistroOnline *registro) { g_registroOnline = registro; }
+RegistroOnline *registroOnlineInstalado() { return g_registroOnline; }
+
+QList<ResultadoBoleto> GeraBoletosEmLote(int idBanco, const QList<PedidoBoleto> &pedidos, const QString &Prefixo)
+{
+    const BancoDoDespacho *b = bancoDoDespacho(idBanco);
+    if (!b) {
+        QList<ResultadoBoleto> out;
+        for (int i = 0; i < pedidos.size(); ++i)
+            out.append(ResultadoBoleto{});
+        return out;
+    }
+    return geraBoletos(escolhasDoDespacho(*b, Prefixo), pedidos);
+}
+
+bool GeraBoletoUnificado(int idBanco, int idFatura, int idLogradouro, bool flPessoaFisica, const QString &nmSacado,
+                         const QString &cdCPFCNPJ, const QString &nnEndereco, int idFilial, const QString &Prefixo,
+                         QString &Erro)
+{
+    Erro.clear();
+    const PedidoBoleto p = pedidoDe(idFatura, idLogradouro, flPessoaFisica, nmSacado, cdCPFCNPJ, nnEndereco, idFilial);
+    if (idBanco == BancoFin5 || idBanco == BancoFinBV || idBanco == BancoFin7) {
+        if (!g_registroOnline) {
+            Erro = QStringLiteral("O registro de boletos pela API deste banco não está disponível.");
+            return false;
+        }
+        return g_registroOnline->geraFinBoleto(idBanco - 21, p, Erro);
+    }
+    const BancoDoDespacho *b = bancoDoDespacho(idBanco);
+    if (!b)
+        return false;
+    const ResultadoBoleto r = geraBoletos(escolhasDoDespacho(*b, Prefixo), {p}).value(0);
+    Erro = r.erro;
+    return r.ok;
+}
+
+bool GeraBoletoBradescoCemiterio(int idFatura, int idLogradouro, bool flPessoaFisica, const QString &nmSacado,
+                                 const QString &cdCPFCNPJ, const QString &nnEndereco, int idFilial,
+                                 const QString &Prefixo, util::Dinheiro vlDesconto, const QDate &dtLimiteDesconto,
+                                 QString &Erro)
+{
+    EscolhasDoBanco e;
+    e.idBanco = BancoBradescoCemiterio;
+    e.prefixo = Prefixo.trimmed();
+    e.calcula = CalculaBoletoBradescoCemiterio;
+    e.regraMarca = false;
+    e.desconto = true;
+    PedidoBoleto p = pedidoDe(idFatura, idLogradouro, flPessoaFisica, nmSacado, cdCPFCNPJ, nnEndereco, idFilial);
+    p.vlDesconto = vlDesconto;
+    if (vlDesconto > util::Dinheiro())
+        p.dtLimiteDesconto = dtLimiteDesconto;
+    const ResultadoBoleto r = geraBoletos(e, {p}).value(0);
+    Erro = r.erro;
+    return r.ok;
+}
+
+bool CancelaBoletoUnificado(int idBanco, int idBoleto)
+{
+    static const QList<int> conhecidos = {2, 3, 4, 5, 6, 7, 9, 13, 14, 15, 17, 18, 19, 26, 27, 28};
+    if (!conhecidos.contains(idBanco))
+        return false;
+    auto fila = [idBanco, idBoleto](const QString &movimento, const QVariant &arquivo) {
+        db::executaProc(QStringLiteral("SPI_BoletoArquivoRemessa"),
+                        {{QStringLiteral("idBanco"), idBanco}, {QStringLiteral("idContaBancaria"), 0},
+                         {QStringLiteral("idBoleto"), idBoleto}, {QStringLiteral("idArquivoRemessa"), arquivo},
+                         {QStringLiteral("cdMovimento"), movimento}});
+    };
+    try {
+        db::Query tab;
+        tab.setSQL(QStringLiteral("select fnTabelaBoletoExigida(:b) as nmTabela"));
+        tab.bind(QStringLiteral("b"), idBanco);
+        tab.open();
+        const QString tabela = tab.value(QStringLiteral("nmTabela")).toString();
+        // The table name comes from the server's fixed list of bank tables, never from the caller.
+        db::Query q;
+        q.setSQL(QStringLiteral(
+                     "select B.flImpresso,"
+                     " (select min(R.idBoletoArquivoRemessa) from %1ArquivoRemessa R where R.idBoleto = B.idBoleto"
+                     "    and R.cdMovimento = '01' and R.idArquivoRemessa is null) as idRegistroNaoEnviado,"
+                     " (select count(*) from %1ArquivoRemessa R where R.idBoleto = B.idBoleto"
+                     "    and R.cdMovimento = '01' and R.idArquivoRemessa is null) as qtdRegistrosNaoEnviados,"
+                     " (select count(*) from %1ArquivoRemessa R where R.idBoleto = B.idBoleto"
+                     "    and R.cdMovimento in ('01', 'PX') and R.idArquivoRemessa is not null) as qtdRegistrosEnviados,"
+                     " (select count(*) from %1ArquivoRemessa R where R.idBoleto = B.idBoleto"
+                     "    and R.cdMovimento = '02') as qtdCancelamentos"
+                     " from %1 B where B.idBoleto = :id")
+                     .arg(tabela));
+        q.bind(QStringLiteral("id"), idBoleto);
+        Local->SalvaTextoSQL(&q, QStringLiteral("BoletoUnificado_CancelarBoletos.SQL"));
+        q.open();
+        if (q.isEmpty())
+            return false;
+        // A cancellation already queued stands: a second call queues nothing more.
+        if (q.fieldByName(QStringLiteral("qtdCancelamentos")).asInteger() > 0)
+            return true;
+        const bool soCancela = idBanco == BancoItauQuietara || idBanco == BancoSantanderQuietara
+                               || idBanco == BancoCaixaVelmora;
+        db::Transaction tr(*db::mainConnection());
+        bool feito = false;
+        if (soCancela || q.fieldByName(QStringLiteral("flImpresso")).asBoolean()
+            || q.fieldByName(QStringLiteral("qtdRegistrosEnviados")).asInteger() > 0) {
+            fila(CodigoMovimentoRemessa::Cancelar, idBanco == BancoFinBV ? QVariant(1) : QVariant());
+            feito = true;
+        } else if (q.fieldByName(QStringLiteral("qtdRegistrosNaoEnviados")).asInteger() > 0) {
+            db::executaProc(QStringLiteral("SPD_BoletoArquivoRemessa"),
+                            {{QStringLiteral("idBanco"), idBanco}, {QStringLiteral("idContaBancaria"), QVariant()},
+                             {QStringLiteral("idBoletoArquivoRemessa"),
+                              q.fieldByName(QStringLiteral("idRegistroNaoEnviado")).asInteger()}});
+            db::executaProc(QStringLiteral("SPD_Boleto"),
+                            {{QStringLiteral("idBanco"), idBanco}, {QStringLiteral("idContaBancaria"), QVariant()},
+                             {QStringLiteral("idBoleto"), idBoleto}});
+            feito = true;
+        }
+        tr.commit();
+        if (feito && idBanco == BancoFinBV && g_registroOnline) {
+            QString erro;
+            if (!g_registroOnline->cancelaBoletoBV(idBoleto, erro) && !erro.isEmpty())
+                Local->MSG_OK(QStringLiteral("ERRO: ") + erro, true);
+        }
+        return feito;
+    } catch (const std::exception &e) {
+        Local->MSG_OK(QStringLiteral("ERRO: ") + mensagemDoErro(e), true);
+        return false;
+    }
+}
+
+void MarcaBoletoImpresso(int idBanco, int idBoleto)
+{
+    db::executaProc(QStringLiteral("SPU_Boleto_flImpresso"),
+                    {{QStringLiteral("idBanco"), idBanco}, {QStringLiteral("idContaBancaria"), QVariant()},
+                     {QStringLiteral("idBoleto"), idBoleto}, {QStringLiteral("flImpresso"), 1}});
+}
+
+} // namespace banking

@@ -1,0 +1,35 @@
+#include "banking/regras/Bancos.h"
+
+namespace banking {
+
+QString FormataAgenciaContaC6(const QString &agencia, const QString &conta)
+{
+    return ZerosEsquerda(agencia, 6) + QLatin1Char('/') + ZerosEsquerda(conta, 7);
+}
+
+QString MontaCodigoBarrasC6(const QString &fator, const QString &conta, qint64 sequencia, util::Dinheiro valor,
+                            const QString &carteira)
+{
+    return MontaCodigoBarras(QStringLiteral("336"), fator, CampoValor(valor),
+                             ZerosEsquerda(conta, 12) + NumeroComZeros(sequencia, 10) + ZerosEsquerda(carteira, 2)
+                                 + QLatin1Char('4'));
+}
+
+BoletoCalculado CalculaBoletoC6(const EntradaBoleto &e)
+{
+    BoletoCalculado b;
+    b.dsAgenciaCodCedente = FormataAgenciaContaC6(e.agencia, e.conta);
+    b.nnNossoNumero = QString::number(e.sequencia);
+    b.dsNossoNumero = b.nnNossoNumero
+                      + CalculaDVNossoNumeroC6(QLatin1Char('0') + ZerosEsquerda(e.carteira, 2)
+                                               + NumeroComZeros(e.sequencia, 10));
+    b.nnDocumento = b.nnNossoNumero;
+    b.cdCarteira = e.carteira;
+    b.cdCodBarras = MontaCodigoBarrasC6(FatorVencimento(e.vencimento), e.conta, e.sequencia, e.valor,
+                                        e.carteira);
+    b.campoLivre = b.cdCodBarras.mid(19);
+    b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);
+    return b;
+}
+
+} // namespace banking

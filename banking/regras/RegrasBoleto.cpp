@@ -1,0 +1,162 @@
+#include "banking/regras/RegrasBoleto.h"
+
+namespace banking {
+
+QString FatorVencimento(const QDate &vencimento)
+{
+    static const QDate base(1997, 10, 7);
+    static const QDate virada(2025, 2, 21);
+    if (!vencimento.isValid())
+        throw ErroBoleto(QStringLiteral("A data de vencimento do boleto é inválida."));
+    qint64 fator;
+    if (vencimento > virada)
+        fator = virada.daysTo(vencimento) + 999;
+    else
+        fator = base.daysTo(vencimento);
+    if (fator < 0 || fator > 9999)
+        throw ErroBoleto(QStringLiteral("O vencimento %1 não cabe no fator de vencimento do boleto.")
+                             .arg(vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
+    return QString::number(fator).rightJustified(4, QLatin1Char('0'));
+}
+
+QString CampoValor(util::Dinheiro valor)
+{
+    const qint64 centavos = valor.emCentavos();
+    if (centavos < 0 || centavos > 9999999999LL)
+        throw ErroBoleto(QStringLiteral("O valor do boleto está fora do que o código de barras comporta."));
+    return QString::number(centavos).rightJustified(10, QLatin1Char('0'));
+}
+
+QString ZerosEsquerda(const QString &texto, int n)
+{
+    return texto.rightJustified(n, QLatin1Char('0')).left(n);
+}
+
+QString NumeroComZeros(qint64 numero, int n, const QString &oque)
+{
+    const QString s = QString::number(numero);
+    if (numero < 0 || s.size() > n)
+        throw ErroBoleto(QStringLiteral("%1 %2 não cabe nos %3 dígitos do banco; a sequência do banco se esgotou.")
+                             .arg(oque, s).arg(n));
+    return s.rightJustified(n, QLatin1Char('0'));
+}
+
+QString NumeroDocumento(qint64 idFatura, int n)
+{
+    return QString::number(idFatura).rightJustified(n, QLatin1Char('0')).right(n);
+}
+
+QString AntesDoTraco(const QString &texto)
+{
+    const int i = texto.indexOf(QLatin1Char('-'));
+    return i < 0 ? QString() : texto.left(i);
+}
+
+QString AntesDoTracoOuTudo(const QString &texto)
+{
+    const int i = texto.indexOf(QLatin1Char('-'));
+    return i < 0 ? texto : texto.left(i);
+}
+
+QString DepoisDoTraco(const QString &texto)
+{
+    const int i = texto.indexOf(QLatin1Char('-'));
+    return i < 0 ? QString() : texto.mid(i + 1);
+}
+
+bool SoDigitos(const QString &texto)
+{
+    for (QChar c : texto)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+static void exigeDigitos(const QString &digitos)
+{
+    if (!SoDigitos(digitos))
+        throw ErroBoleto(QStringLiteral("\"%1\" deveria ter só dígitos; confira os parâmetros do banco.").arg(digitos));
+}
+
+int SomaDigitos(const QString &digitos)
+{
+    int soma = 0;
+    for (QChar c : digitos)
+        if (c.isDigit())
+            soma += c.digitValue();
+    return soma;
+}
+
+QChar CalculaModulo10(const QString &digitos)
+{
+    exigeDigitos(digitos);
+    int total = 0;
+    int peso = 2;
+    for (int i = digitos.size() - 1; i >= 0; --i) {
+        total += SomaDigitos(QString::number(digitos[i].digitValue() * peso));
+        peso = peso == 2 ? 1 : 2;
+    }
+    const int r = total % 10;
+    return QChar('0' + (r == 0 ? 0 : 10 - r));
+}
+
+int SomaPonderadaModulo11(const QString &digitos, int pesoMaximo)
+{
+    exigeDigitos(digitos);
+    int soma = 0;
+    int peso = 2;
+    for (int i = digitos.size() - 1; i >= 0; --i) {
+        soma += digitos[i].digitValue() * peso;
+        peso = peso == pesoMaximo ? 2 : peso + 1;
+    }
+    return soma;
+}
+
+static QChar digitoModulo11(const QString &digitos, int pesoMaximo, QChar restoUm)
+{
+    const int r = SomaPonderadaModulo11(digitos, pesoMaximo) % 11;
+    if (r == 0)
+        return QLatin1Char('0');
+    if (r == 1)
+        return restoUm;
+    return QChar('0' + (11 - r));
+}
+
+QChar CalculaDVNossoNumeroBradesco(const QString &digitos) { return digitoModulo11(digitos, 7, QLatin1Char('P')); }
+QChar CalculaDVNossoNumeroC6(const QString &digitos) { return digitoModulo11(digitos, 7, QLatin1Char('P')); }
+QChar CalculaDVNossoNumeroSantander(const QString &digitos) { return digitoModulo11(digitos, 9, QLatin1Char('0')); }
+QChar CalculaDVNossoNumeroGrafeno(const QString &digitos) { return digitoModulo11(digitos, 7, QLatin1Char('0')); }
+
+QChar CalculaDVCodigoBarras(const QString &digitos43)
+{
+    const int r = SomaPonderadaModulo11(digitos43, 9) % 11;
+    return (r == 0 || r == 1 || r == 10) ? QLatin1Char('1') : QChar('0' + (11 - r));
+}
+
+QString MontaCodigoBarras(const QString &codigoBanco, const QString &fator, const QString &campoValor,
+                          const QString &campoLivre)
+{
+    if (campoLivre.size() != 25 || !SoDigitos(campoLivre))
+        throw ErroBoleto(QStringLiteral("O campo livre \"%1\" do boleto não tem 25 dígitos; confira a agência, a conta "
+                                        "e a carteira nos parâmetros do banco.").arg(campoLivre));
+    const QString semDV = codigoBanco + QLatin1Char('9') + fator + campoValor + campoLivre;
+    if (semDV.size() != 43 || !SoDigitos(semDV))
+        throw ErroBoleto(QStringLiteral("O código de barras do boleto não pôde ser montado."));
+    return semDV.left(4) + CalculaDVCodigoBarras(semDV) + semDV.mid(4);
+}
+
+QString MontaLinhaDigitavel(const QString &b)
+{
+    if (b.size() != 44 || !SoDigitos(b))
+        throw ErroBoleto(QStringLiteral("O código de barras \"%1\" não tem 44 dígitos.").arg(b));
+    // b[i..j] of the layout, counted from 1.
+    auto p = [&b](int i, int j) { return b.mid(i - 1, j - i + 1); };
+    auto grupo = [](const QString &g) {
+        const QString s = g + CalculaModulo10(g);
+        return s.left(5) + QLatin1Char('.') + s.mid(5);
+    };
+    return grupo(p(1, 4) + p(20, 24)) + QLatin1Char(' ') + grupo(p(25, 34)) + QLatin1Char(' ') + grupo(p(35, 44))
+           + QLatin1Char(' ') + p(5, 5) + QLatin1Char(' ') + p(6, 19);
+}
+
+} // namespace banking
