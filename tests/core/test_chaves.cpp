@@ -29,7 +29,6 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cntcontrato.idconvenioempresa",
     "public.cntcontrato.idcarencia",
     "public.cntcontrato.idconcorrente",
-    "public.cntcontrato.idstatusadimplenciacomercial",
     "public.cntdependente.idcarencia",
     "public.cntadesoesservicocliente.idcarencia",
     "public.cntfatura.idacordo",
