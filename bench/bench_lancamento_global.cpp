@@ -20,6 +20,8 @@ int main(int argc, char **argv)
 
     // Contracts generated set-wise: one branch, n natural persons, each contract with the services.
     env.owner.exec(QStringLiteral(
+        "insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value"
+        "  values (1, 'FUNERÁRIA');"
         "insert into tbgFilial (idFilial, nmFilial, idRamoDeAtividade) overriding system value values (1, 'Matriz', 1);"
         "insert into cntServico (dsServico, vlServico, vlServicoNovo, flQuorvane)"
         " select 'Serviço ' || g, 20 + g, 22 + g, true from generate_series(1, %1) g;"

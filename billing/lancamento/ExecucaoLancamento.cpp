@@ -381,6 +381,35 @@ int TExecucaoLancamento::Executa(const OpcoesLancamento &o, TLancamentoGlobal &m
     double porSegundo = 0;
     int k = 0;
     int filialAnterior = -1;
+
+    // The months of several contracts go to the database in one call and one transaction; when that
+    // fails, each contract of the batch is written again in a transaction of its own, so only the
+    // contract at fault is left out (with none of its months) and logged.
+    QVector<TLancamentoGlobal::LancamentoContrato> pendentes;
+    QVector<int> posicoes;
+    auto grava = [&] {
+        if (pendentes.isEmpty())
+            return;
+        try {
+            db::Transaction tr(*conn);
+            motor.GravaLancamentos(pendentes);
+            tr.commit();
+        } catch (const std::exception &) {
+            for (int j = 0; j < pendentes.size(); ++j) {
+                try {
+                    db::Transaction tr(*conn);
+                    motor.GravaLancamentos({pendentes[j]});
+                    tr.commit();
+                } catch (const std::exception &e) {
+                    erro(linhas[posicoes[j] - 1], posicoes[j], QStringLiteral("Erro ao lançar alguma fatura."),
+                         QString::fromUtf8(e.what()));
+                }
+            }
+        }
+        pendentes.clear();
+        posicoes.clear();
+    };
+
     for (int i = 1; i <= n; ++i) {
         const ContratoDoLancamento &c = linhas[i - 1];
         if (c.idFilial != filialAnterior) {
@@ -424,6 +453,7 @@ int TExecucaoLancamento::Executa(const OpcoesLancamento &o, TLancamentoGlobal &m
                 motor.HackAdesao = o.HackAdesao;
                 // The next block of contracts is read in a few statements.
                 if ((i - 1) % qMax(1, tamanhoBloco) == 0) {
+                    grava();
                     QList<int> bloco;
                     for (int j = i - 1; j < n && bloco.size() < qMax(1, tamanhoBloco); ++j)
                         bloco << linhas[j].idContrato;
@@ -431,13 +461,16 @@ int TExecucaoLancamento::Executa(const OpcoesLancamento &o, TLancamentoGlobal &m
                 }
                 const QDate dataIni = o.ReajusteAniversario ? diaUmDe(c.dtIniAdesao) : ini;
                 const QDate dataFim = o.ReajusteAniversario ? diaUmDe(c.dtFimAdesao) : fim;
-                // The contract's months are one transaction: a failure takes all of them back.
-                db::Transaction tr(*conn);
-                const bool ok = motor.GeraFaturas(c.idContrato, tfMensalidade, dataIni, dataFim, o.AposUltimaPaga,
-                                                  o.NaoRelancarBoletos, o.LancarBoletosContratosQueNaoGeram);
-                tr.commit();
-                if (!ok)
+                TLancamentoGlobal::LancamentoContrato l;
+                if (motor.MontaLancamento(c.idContrato, tfMensalidade, dataIni, dataFim, o.AposUltimaPaga,
+                                          o.NaoRelancarBoletos, o.LancarBoletosContratosQueNaoGeram, l)) {
+                    pendentes << l;
+                    posicoes << i;
+                    if (pendentes.size() >= qMax(1, tamanhoLote))
+                        grava();
+                } else {
                     erro(c, i, QStringLiteral("Erro ao lançar faturas do contrato ") + c.cdContrato, QString());
+                }
             }
         } catch (const std::exception &e) {
             erro(c, i, QStringLiteral("Erro ao lançar alguma fatura."), QString::fromUtf8(e.what()));
@@ -446,6 +479,7 @@ int TExecucaoLancamento::Executa(const OpcoesLancamento &o, TLancamentoGlobal &m
             aoProgredir(i, k, c, est);
         ++k;
     }
+    grava();
     return n;
 }
 

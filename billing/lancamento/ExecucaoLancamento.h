@@ -107,7 +107,8 @@ struct LinhaErro {
 // Writes "LogErrosNoLancamento_dd-mm-yyyy_hh-nn-ss.txt" in Pasta; returns the file's full name.
 QString SalvaLogErros(const QString &Pasta, const QList<LinhaErro> &linhas, const QDateTime &agora);
 
-// Walks a selection: one transaction per contract (a failure leaves none of its months and goes on).
+// Walks a selection: each contract's months are written all or none (a failure leaves none of them,
+// is logged and the run goes on).
 class TExecucaoLancamento {
 public:
     explicit TExecucaoLancamento(db::Connection *c = nullptr);
@@ -115,7 +116,8 @@ public:
     std::function<void(int i, int k, const ContratoDoLancamento &, const EstatisticaLancamento &)> aoProgredir;
     std::function<void(const LinhaErro &)> aoErrar;
     std::function<void(const QString &)> aoMostrarErro;   // "ERRO: " boxes of the debit and recurrence modes
-    int tamanhoBloco = 500;
+    int tamanhoBloco = 500;                                // contracts read together
+    int tamanhoLote = 100;                                 // contracts written together
     int contadorInicial = 0;                               // rows already in the screen's list
 
     // Runs every row; DataPartida is the server's start time. Returns the contracts done.

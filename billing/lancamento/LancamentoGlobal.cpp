@@ -8,6 +8,7 @@
 #include "core/db/SqlText.h"
 #include "core/db/StoredProc.h"
 
+#include <QMap>
 #include <QStringList>
 #include <algorithm>
 #include <stdexcept>
@@ -39,16 +40,6 @@ QList<int> chavesDoArray(const QVariant &v)
         out << p.trimmed().toInt();
     return out;
 }
-
-struct MesAGravar {
-    int idFatura = 0;           // 0: new
-    QString cdReferencia;
-    QDate dtVencimento;
-    Dinheiro vlFatura;
-    bool altera = true;         // rewrite value and lines (always for a new one)
-    bool boleto = false;
-    QVector<QPair<int, Dinheiro>> linhas;
-};
 
 } // namespace
 
@@ -230,6 +221,18 @@ void TLancamentoGlobal::Prepara(const QList<int> &idContratos)
 bool TLancamentoGlobal::GeraFaturas(int idContrato, int idTipoFatura, const QDate &DataIni, const QDate &DataFim,
                                     bool AposUltimaPaga, bool NaoRelancarBoletos, bool LancarBoletosContratosQueNaoGeram)
 {
+    LancamentoContrato l;
+    if (!MontaLancamento(idContrato, idTipoFatura, DataIni, DataFim, AposUltimaPaga, NaoRelancarBoletos,
+                         LancarBoletosContratosQueNaoGeram, l))
+        return false;
+    GravaLancamentos({l});
+    return true;
+}
+
+bool TLancamentoGlobal::MontaLancamento(int idContrato, int idTipoFatura, const QDate &DataIni, const QDate &DataFim,
+                                        bool AposUltimaPaga, bool NaoRelancarBoletos,
+                                        bool LancarBoletosContratosQueNaoGeram, LancamentoContrato &Lancamento)
+{
     if (!m_contratos.contains(idContrato) || m_prepHack != HackAdesao || m_prepNovas != NovasEmpresas_AjustaValor
         || m_prepBanco != idBancoPadraoBoleto)
         Prepara({idContrato});
@@ -238,6 +241,16 @@ bool TLancamentoGlobal::GeraFaturas(int idContrato, int idTipoFatura, const QDat
         return false;
     const Contrato c = *it;
     m_contratos.erase(it);
+    Lancamento = LancamentoContrato();
+    Lancamento.idContrato = idContrato;
+    Lancamento.idTipoFatura = idTipoFatura;
+    Lancamento.idBanco = c.idBancoContratoFilial;
+    Lancamento.idLogradouroCobra = c.idLogradouroCobra;
+    Lancamento.flPessoaFisica = c.flPessoaFisica;
+    Lancamento.nmPessoa = c.nmPessoa;
+    Lancamento.cdCPFCNPJ = c.cdCPFCNPJ;
+    Lancamento.nnEnderecoCobra = c.nnEnderecoCobra;
+    Lancamento.idFilial = c.idFilial;
 
     const int dia = qMin(31, c.ddVencimento);
     EntradaDataInicial e;
@@ -263,7 +276,6 @@ bool TLancamentoGlobal::GeraFaturas(int idContrato, int idTipoFatura, const QDat
     contagens.qtPessoasDoServico = [&pessoas](int idServico) { return pessoas.value(idServico); };
     const TTipoValorServico tipo = LancarComValorNovo ? tvValorNovo : tvValorAtual;
 
-    QVector<MesAGravar> meses;
     QDate venc = primeiro;
     for (int k = 0; venc <= ultimo;) {
         Dinheiro valor;
@@ -280,7 +292,7 @@ bool TLancamentoGlobal::GeraFaturas(int idContrato, int idTipoFatura, const QDat
                                     || (LancaBoleto && LancaBoletoFuncionario && flVevevFuncionario)
                                     || (LancarBoletosContratosQueNaoGeram && !flVevevFuncionario);
 
-        MesAGravar m;
+        MesDoLancamento m;
         m.cdReferencia = ReferenciaDe(venc);
         m.dtVencimento = venc;
         m.vlFatura = valor;
@@ -320,76 +332,94 @@ bool TLancamentoGlobal::GeraFaturas(int idContrato, int idTipoFatura, const QDat
             }
         }
         if (grava)
-            meses << m;
+            Lancamento.meses << m;
         ++k;
         venc = CorrigirData(dia, primeiro.addMonths(k));
     }
+    return true;
+}
 
-    QStringList ids, refs, vencs, valores, alteras, nn, servicos, vlServicos;
+void TLancamentoGlobal::GravaLancamentos(const QVector<LancamentoContrato> &Lancamentos)
+{
+    QStringList contratos, ids, refs, vencs, valores, alteras, nn, servicos, vlServicos;
     int n = 0;
-    for (const MesAGravar &m : meses) {
-        ++n;
-        ids << QString::number(m.idFatura);
-        refs << m.cdReferencia;
-        vencs << m.dtVencimento.toString(Qt::ISODate);
-        valores << m.vlFatura.paraSql();
-        alteras << (m.altera ? QStringLiteral("t") : QStringLiteral("f"));
-        for (const auto &l : m.linhas) {
-            nn << QString::number(n);
-            servicos << QString::number(l.first);
-            vlServicos << l.second.paraSql();
+    int idTipoFatura = 0;
+    for (const LancamentoContrato &l : Lancamentos) {
+        if (idTipoFatura != 0 && l.idTipoFatura != idTipoFatura)
+            throw std::invalid_argument("Lançamentos de tipos de fatura diferentes numa só gravação.");
+        idTipoFatura = l.idTipoFatura;
+        for (const MesDoLancamento &m : l.meses) {
+            ++n;
+            contratos << QString::number(l.idContrato);
+            ids << QString::number(m.idFatura);
+            refs << m.cdReferencia;
+            vencs << m.dtVencimento.toString(Qt::ISODate);
+            valores << m.vlFatura.paraSql();
+            alteras << (m.altera ? QStringLiteral("t") : QStringLiteral("f"));
+            for (const auto &linha : m.linhas) {
+                nn << QString::number(n);
+                servicos << QString::number(linha.first);
+                vlServicos << linha.second.paraSql();
+            }
         }
     }
-    QList<int> gravadas;
-    if (!meses.isEmpty()) {
-        db::StoredProc sp(QStringLiteral("SPIcntFatura_LancamentoGlobal"), m_conn);
-        for (const char *p : {"idContrato", "idTipoFatura", "idFaturas", "cdReferencias", "dtVencimentos", "vlFaturas",
+    if (n == 0)
+        return;
+    if (!m_spGrava) {
+        m_spGrava = std::make_unique<db::StoredProc>(QStringLiteral("SPIcntFatura_LancamentoGlobal"), m_conn);
+        for (const char *p : {"idTipoFatura", "idContratos", "idFaturas", "cdReferencias", "dtVencimentos", "vlFaturas",
                               "flAltera", "nnLinhaFatura", "idServicos", "vlServicos", "nmLoginLancamento"})
-            sp.addParam(QString::fromLatin1(p));
-        sp.addParam(QStringLiteral("idFaturasGravadas"), db::ParamDir::Out);
-        sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-        sp.setParam(QStringLiteral("idContrato"), idContrato);
-        sp.setParam(QStringLiteral("idTipoFatura"), idTipoFatura);
-        sp.setParam(QStringLiteral("idFaturas"), arrayTexto(ids));
-        sp.setParam(QStringLiteral("cdReferencias"), arrayTexto(refs));
-        sp.setParam(QStringLiteral("dtVencimentos"), arrayTexto(vencs));
-        sp.setParam(QStringLiteral("vlFaturas"), arrayTexto(valores));
-        sp.setParam(QStringLiteral("flAltera"), arrayTexto(alteras));
-        sp.setParam(QStringLiteral("nnLinhaFatura"), arrayTexto(nn));
-        sp.setParam(QStringLiteral("idServicos"), arrayTexto(servicos));
-        sp.setParam(QStringLiteral("vlServicos"), arrayTexto(vlServicos));
-        sp.setParam(QStringLiteral("nmLoginLancamento"), LoginLancamento + QLatin1Char('-'));
-        sp.execProc();
-        gravadas = chavesDoArray(sp.param(QStringLiteral("idFaturasGravadas")));
-        if (gravadas.size() != meses.size())
-            throw db::DbError(QStringLiteral("O lançamento do contrato não devolveu as faturas gravadas."));
+            m_spGrava->addParam(QString::fromLatin1(p));
+        m_spGrava->addParam(QStringLiteral("idFaturasGravadas"), db::ParamDir::Out);
+        m_spGrava->addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     }
+    db::StoredProc &sp = *m_spGrava;
+    sp.setParam(QStringLiteral("idTipoFatura"), idTipoFatura);
+    sp.setParam(QStringLiteral("idContratos"), arrayTexto(contratos));
+    sp.setParam(QStringLiteral("idFaturas"), arrayTexto(ids));
+    sp.setParam(QStringLiteral("cdReferencias"), arrayTexto(refs));
+    sp.setParam(QStringLiteral("dtVencimentos"), arrayTexto(vencs));
+    sp.setParam(QStringLiteral("vlFaturas"), arrayTexto(valores));
+    sp.setParam(QStringLiteral("flAltera"), arrayTexto(alteras));
+    sp.setParam(QStringLiteral("nnLinhaFatura"), arrayTexto(nn));
+    sp.setParam(QStringLiteral("idServicos"), arrayTexto(servicos));
+    sp.setParam(QStringLiteral("vlServicos"), arrayTexto(vlServicos));
+    sp.setParam(QStringLiteral("nmLoginLancamento"), LoginLancamento + QLatin1Char('-'));
+    sp.execProc();
+    const QList<int> gravadas = chavesDoArray(sp.param(QStringLiteral("idFaturasGravadas")));
+    if (gravadas.size() != n)
+        throw db::DbError(QStringLiteral("O lançamento não devolveu as faturas gravadas."));
 
-    QList<banking::PedidoBoleto> pedidos;
-    for (int i = 0; i < meses.size(); ++i) {
-        const MesAGravar &m = meses[i];
-        if (m.idFatura == 0)
-            ++m_inseridas;
-        else if (m.altera)
-            ++m_alteradas;
-        if (!m.boleto)
-            continue;
-        banking::PedidoBoleto p;
-        p.idFatura = gravadas[i];
-        p.idLogradouro = c.idLogradouroCobra;
-        p.flPessoaFisica = c.flPessoaFisica;
-        p.nmSacado = c.nmPessoa;
-        p.cdCPFCNPJ = c.cdCPFCNPJ;
-        p.nnEndereco = c.nnEnderecoCobra;
-        p.idFilial = c.idFilial;
-        pedidos << p;
+    // Boletos of the written months, a batch per bank. The dispatcher's answers are not examined: a
+    // boleto that fails leaves its invoice without one.
+    QMap<int, QList<banking::PedidoBoleto>> porBanco;
+    int i = 0;
+    int inseridas = 0, alteradas = 0;
+    for (const LancamentoContrato &l : Lancamentos)
+        for (const MesDoLancamento &m : l.meses) {
+            const int idFatura = gravadas[i++];
+            if (m.idFatura == 0)
+                ++inseridas;
+            else if (m.altera)
+                ++alteradas;
+            if (!m.boleto)
+                continue;
+            banking::PedidoBoleto p;
+            p.idFatura = idFatura;
+            p.idLogradouro = l.idLogradouroCobra;
+            p.flPessoaFisica = l.flPessoaFisica;
+            p.nmSacado = l.nmPessoa;
+            p.cdCPFCNPJ = l.cdCPFCNPJ;
+            p.nnEndereco = l.nnEnderecoCobra;
+            p.idFilial = l.idFilial;
+            porBanco[l.idBanco] << p;
+        }
+    for (auto b = porBanco.cbegin(); b != porBanco.cend(); ++b) {
+        m_boletos += b.value().size();
+        banking::GeraBoletosEmLote(b.key(), b.value(), QStringLiteral("BOLETO ADM"));
     }
-    if (!pedidos.isEmpty()) {
-        // The dispatcher's answers are not examined: a boleto that fails leaves its invoice without one.
-        m_boletos += pedidos.size();
-        banking::GeraBoletosEmLote(c.idBancoContratoFilial, pedidos, QStringLiteral("BOLETO ADM"));
-    }
-    return true;
+    m_inseridas += inseridas;
+    m_alteradas += alteradas;
 }
 
 } // namespace billing

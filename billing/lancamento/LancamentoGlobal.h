@@ -8,10 +8,11 @@
 #include <QList>
 #include <QString>
 #include <QVector>
+#include <memory>
 
 #include "billing/faturas/ValorFatura.h"
 
-namespace db { class Connection; }
+namespace db { class Connection; class StoredProc; }
 
 namespace billing {
 
@@ -40,11 +41,41 @@ public:
     // few statements. GeraFaturas reads a contract not prepared on its own.
     void Prepara(const QList<int> &idContratos);
 
+    // One month to write: a new invoice (idFatura 0) or an existing unpaid one, rewritten or only
+    // given a boleto.
+    struct MesDoLancamento {
+        int idFatura = 0;
+        QString cdReferencia;
+        QDate dtVencimento;
+        Dinheiro vlFatura;
+        bool altera = true;
+        bool boleto = false;
+        QVector<QPair<int, Dinheiro>> linhas;     // service and value
+    };
+    // What the launch writes for one contract, with the payer its boletos need.
+    struct LancamentoContrato {
+        int idContrato = 0;
+        int idTipoFatura = 0;
+        QVector<MesDoLancamento> meses;
+        int idBanco = 0;
+        int idLogradouroCobra = 0;
+        bool flPessoaFisica = true;
+        QString nmPessoa, cdCPFCNPJ, nnEnderecoCobra;
+        int idFilial = 0;
+    };
+
     // Writes the contract's monthly invoices from DataIni's month to DataFim's month and, when the
     // boleto condition holds, their boletos. False when the contract query has no row. Errors (a
     // refusal of the procedure included) are raised; the caller owns the transaction.
     bool GeraFaturas(int idContrato, int idTipoFatura, const QDate &DataIni, const QDate &DataFim, bool AposUltimaPaga,
                      bool NaoRelancarBoletos, bool LancarBoletosContratosQueNaoGeram);
+    // The two halves of GeraFaturas: the months of a contract, computed from what Prepara read (false
+    // when the contract query has no row), and the writing of the months of one or more contracts in one
+    // call followed by their boletos. A failed write raises and leaves it to the caller's transaction.
+    bool MontaLancamento(int idContrato, int idTipoFatura, const QDate &DataIni, const QDate &DataFim,
+                         bool AposUltimaPaga, bool NaoRelancarBoletos, bool LancarBoletosContratosQueNaoGeram,
+                         LancamentoContrato &Lancamento);
+    void GravaLancamentos(const QVector<LancamentoContrato> &Lancamentos);
 
     // Totals of the engine's life.
     int faturasInseridas() const { return m_inseridas; }
@@ -82,6 +113,7 @@ public:
 
 private:
     db::Connection *m_conn;
+    std::unique_ptr<db::StoredProc> m_spGrava;
     QHash<int, Contrato> m_contratos;
     // Switches the prepared rows depend on.
     bool m_prepHack = false, m_prepNovas = false;

@@ -150,21 +150,22 @@ begin
     end if;
 end $$;
 
--- ---------------------------------------------------------------- one contract's months in one call
--- The months are given as parallel arrays: the invoice to rewrite (0 for a new one), its reference, due
--- date and value; the lines as parallel arrays of the month's position (1-based), service and value.
--- Rewritten invoices lose their lines first; existing invoices whose position is not in p_flLinhas keep
--- theirs (a run that only makes boletos). The run's name is recorded with every invoice: a user without
--- the right to name it gets the default name "LGP_" + login + "-...". The written keys come back in the
--- months' order.
+-- ---------------------------------------------------------------- the months of many contracts in one call
+-- The months are given as parallel arrays: the contract, the invoice to rewrite (0 for a new one), its
+-- reference, due date and value, and whether an existing invoice is rewritten; the lines as parallel
+-- arrays of the month's position (1-based), service and value. Rewritten invoices lose their lines first;
+-- an existing invoice not rewritten keeps value and lines (a run that only makes boletos). The run's
+-- name is recorded with every invoice: a user without the right to name it gets the default name
+-- "LGP_" + login + "-...". The written keys come back in the months' order. All or nothing: the caller
+-- sends one contract again on its own when a call with several fails.
 create or replace function SPIcntFatura_LancamentoGlobal(
-    p_idContrato integer, p_idTipoFatura integer, p_idFaturas integer[], p_cdReferencias varchar[],
+    p_idTipoFatura integer, p_idContratos integer[], p_idFaturas integer[], p_cdReferencias varchar[],
     p_dtVencimentos date[], p_vlFaturas numeric[], p_flAltera boolean[], p_nnLinhaFatura integer[],
     p_idServicos integer[], p_vlServicos numeric[], p_nmLoginLancamento varchar,
     out p_idFaturasGravadas integer[], out p_Retorno integer)
 language plpgsql as $$
 declare
-    v_login varchar := fnLoginSessao();
+    v_login varchar;
     v_nome varchar := trim(coalesce(p_nmLoginLancamento, ''));
     v_n integer := cardinality(coalesce(p_cdReferencias, '{}'));
 begin
@@ -172,38 +173,38 @@ begin
     if not fnChecaPermissao(array[106020000], 'Usuário sem permissão para lançar faturas!') then
         return;
     end if;
-    if p_idContrato is null or p_idTipoFatura is null
-       or cardinality(coalesce(p_idFaturas, '{}')) <> v_n or cardinality(coalesce(p_dtVencimentos, '{}')) <> v_n
+    if p_idTipoFatura is null
+       or cardinality(coalesce(p_idContratos, '{}')) <> v_n or cardinality(coalesce(p_idFaturas, '{}')) <> v_n
+       or cardinality(coalesce(p_dtVencimentos, '{}')) <> v_n
        or cardinality(coalesce(p_vlFaturas, '{}')) <> v_n or cardinality(coalesce(p_flAltera, '{}')) <> v_n
        or cardinality(coalesce(p_idServicos, '{}')) <> cardinality(coalesce(p_nnLinhaFatura, '{}'))
        or cardinality(coalesce(p_vlServicos, '{}')) <> cardinality(coalesce(p_nnLinhaFatura, '{}'))
-       or exists (select 1 from unnest(p_cdReferencias, p_dtVencimentos, p_vlFaturas) m(r, d, v)
-                   where coalesce(trim(m.r), '') = '' or m.d is null or m.v is null or m.v < 0)
+       or exists (select 1 from unnest(p_idContratos, p_cdReferencias, p_dtVencimentos, p_vlFaturas) m(c, r, d, v)
+                   where m.c is null or coalesce(trim(m.r), '') = '' or m.d is null or m.v is null or m.v < 0)
        or exists (select 1 from unnest(p_nnLinhaFatura, p_idServicos, p_vlServicos) l(n, s, v)
                    where l.n is null or l.n < 1 or l.n > v_n or l.s is null or l.v is null) then
-        perform fnAvisa('Faturas do lançamento sem referência, vencimento ou valor válido.');
+        perform fnAvisa('Faturas do lançamento sem contrato, referência, vencimento ou valor válido.');
         return;
     end if;
-    if not fnTemPermissao(193100001) and v_nome not like 'LGP\_' || coalesce(v_login, '') || '-%' then
+    v_login := fnLoginSessao();
+    if v_nome not like 'LGP\_' || coalesce(v_login, '') || '-%' and not fnTemPermissao(193100001) then
         v_nome := 'LGP_' || coalesce(v_login, '') || '-' || to_char(localtimestamp, 'yyyymmdd-hh24:mi');
     end if;
     v_nome := left(v_nome, 60);
-    perform 1 from cntContrato where idContrato = p_idContrato for update;
-    if not found then
-        perform fnAvisa('Contrato não encontrado.');
-        return;
-    end if;
+    -- One invoice writer per contract at a time.
+    perform 1 from cntContrato where idContrato in (select distinct c from unnest(p_idContratos) c)
+     order by idContrato for update;
 
-    -- Only unpaid, live invoices of this contract are rewritten.
-    if exists (select 1 from unnest(p_idFaturas) m(id)
+    -- Only unpaid, live invoices of the month's contract are rewritten.
+    if exists (select 1 from unnest(p_idContratos, p_idFaturas) m(c, id)
                 where m.id <> 0
-                  and not exists (select 1 from cntFatura F where F.idFatura = m.id and F.idContrato = p_idContrato
+                  and not exists (select 1 from cntFatura F where F.idFatura = m.id and F.idContrato = m.c
                                                               and not F.flExcluida and F.dtPago is null)) then
         perform fnAvisa('Fatura do lançamento já paga, excluída ou de outro contrato.');
         return;
     end if;
-    if exists (select 1 from unnest(p_idFaturas, p_cdReferencias) m(id, r)
-                 join cntFatura F on F.idContrato = p_idContrato and trim(F.cdReferencia) = trim(m.r)
+    if exists (select 1 from unnest(p_idContratos, p_idFaturas, p_cdReferencias) m(c, id, r)
+                 join cntFatura F on F.idContrato = m.c and trim(F.cdReferencia) = trim(m.r)
                                  and F.idTipoFatura = p_idTipoFatura and not F.flExcluida
                 where m.id = 0) then
         perform fnAvisa('O contrato já tem fatura numa das referências do lançamento.');
@@ -221,17 +222,18 @@ begin
 
     -- New invoices and every line in one statement; the lines find their invoice by the month's position.
     with meses as (
-        select m.id, trim(m.r) as r, m.d, m.v, m.nn
-          from unnest(p_idFaturas, p_cdReferencias, p_dtVencimentos, p_vlFaturas) with ordinality m(id, r, d, v, nn)),
+        select m.c, m.id, trim(m.r) as r, m.d, m.v, m.nn
+          from unnest(p_idContratos, p_idFaturas, p_cdReferencias, p_dtVencimentos, p_vlFaturas)
+               with ordinality m(c, id, r, d, v, nn)),
     novas as (
         insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, vlDesconto, flPlano, idTipoFatura,
                                nmLoginAlteracao, dtAlteracao, nmLoginLancamento)
-        select p_idContrato, M.r, M.d, M.v, 0, true, p_idTipoFatura, left(v_login, 50), localtimestamp, v_nome
+        select M.c, M.r, M.d, M.v, 0, true, p_idTipoFatura, left(v_login, 50), localtimestamp, v_nome
           from meses M where M.id = 0 order by M.nn
-        returning idFatura, cdReferencia),
+        returning idFatura, idContrato, cdReferencia),
     todas as (
         select M.nn, case when M.id <> 0 then M.id else N.idFatura end as idFatura
-          from meses M left join novas N on M.id = 0 and N.cdReferencia = M.r),
+          from meses M left join novas N on M.id = 0 and N.idContrato = M.c and N.cdReferencia = M.r),
     linhas as (
         insert into cntServicoFatura (idFatura, idServico, vlServico)
         select T.idFatura, l.s, l.v
