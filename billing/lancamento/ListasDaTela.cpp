@@ -1,12 +1,14 @@
 #include "billing/lancamento/ListasDaTela.h"
 
 #include "core/db/Query.h"
+#include "core/db/SqlText.h"
 #include "core/ui/Listas.h"
 #include "core/util/Dinheiro.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QTreeWidget>
 
 namespace billing {
@@ -39,6 +41,24 @@ void MontaCbbBancosDeRemessa(QComboBox *cmb)
     q.setSQL(QStringLiteral("select idBanco, nmBanco from tbgBanco where flGeraRemessa and not flInativo order by nmBanco"));
     ui::MontaCbb(QStringLiteral("-- Do Contrato/Filial --"), QStringLiteral("idBanco"), QStringLiteral("nmBanco"), cmb,
                  &q, true);
+}
+
+void MontaClbFiliaisAdm(QListWidget *clb, const QList<int> &regionais, int idEmpresa)
+{
+    db::Query q;
+    QString sql = QStringLiteral("select idFilialAdministrativa, nmFilialAdministrativa from tbgFilialAdministrativa"
+                                 " where not flDesativada");
+    if (!regionais.isEmpty()) {
+        sql += QStringLiteral(" and idRegional = any(cast(:reg as integer[]))");
+        q.bind(QStringLiteral("reg"), db::ArrayDeChaves(regionais));
+    }
+    if (idEmpresa > 0) {
+        sql += QStringLiteral(" and idEmpresa = :emp");
+        q.bind(QStringLiteral("emp"), idEmpresa);
+    }
+    q.setSQL(sql + QStringLiteral(" order by nmFilialAdministrativa"));
+    QSignalBlocker b(clb);
+    ui::MontaClb(QStringLiteral("idFilialAdministrativa"), QStringLiteral("nmFilialAdministrativa"), clb, &q, true, true);
 }
 
 void MontaLsvServicos(QTreeWidget *lsv, QComboBox *grupo, QCheckBox *todos, QLabel *contador, bool soAtivos)

@@ -1,4 +1,5 @@
 #include "billing/lancamento/frmImpPreGeracaoDeBoletos.h"
+#include "billing/lancamento/ListasDaTela.h"
 #include "billing/lancamento/PreGeracaoBoletos.h"
 
 #include "core/Local.h"
@@ -93,18 +94,7 @@ void TfrmImpPreGeracaoDeBoletos::FormShow()
 
 void TfrmImpPreGeracaoDeBoletos::montaFiliaisAdm()
 {
-    db::Query q;
-    QString sql = QStringLiteral("select idFilialAdministrativa, nmFilialAdministrativa from tbgFilialAdministrativa"
-                                 " where not flDesativada");
-    const QList<int> regionais = ui::MarcadosClb(clbRegional);
-    if (!regionais.isEmpty()) {
-        sql += QStringLiteral(" and idRegional = any(cast(:reg as integer[]))");
-        q.bind(QStringLiteral("reg"), db::ArrayDeChaves(regionais));
-    }
-    q.setSQL(sql + QStringLiteral(" order by nmFilialAdministrativa"));
-    QSignalBlocker b(clbFilialAdm);
-    ui::MontaClb(QStringLiteral("idFilialAdministrativa"), QStringLiteral("nmFilialAdministrativa"), clbFilialAdm, &q,
-                 true, true);
+    billing::MontaClbFiliaisAdm(clbFilialAdm, ui::MarcadosClb(clbRegional), 0);
 }
 
 void TfrmImpPreGeracaoDeBoletos::montaFiliais()

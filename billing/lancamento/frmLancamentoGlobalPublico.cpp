@@ -472,22 +472,7 @@ void TfrmLancamentoGlobalPublico::montaListasSalvas(int selecionar)
 
 void TfrmLancamentoGlobalPublico::montaFiliaisAdm()
 {
-    db::Query q;
-    QString sql = QStringLiteral("select idFilialAdministrativa, nmFilialAdministrativa from tbgFilialAdministrativa"
-                                 " where not flDesativada");
-    const QList<int> regionais = ui::MarcadosClb(clbRegional);
-    if (!regionais.isEmpty()) {
-        sql += QStringLiteral(" and idRegional = any(cast(:reg as integer[]))");
-        q.bind(QStringLiteral("reg"), db::ArrayDeChaves(regionais));
-    }
-    if (ui::CbbChaveEscolhida(cmbEmpresas) > 0) {
-        sql += QStringLiteral(" and idEmpresa = :emp");
-        q.bind(QStringLiteral("emp"), ui::CbbChaveEscolhida(cmbEmpresas));
-    }
-    q.setSQL(sql + QStringLiteral(" order by nmFilialAdministrativa"));
-    QSignalBlocker b(clbFilialAdministrativa);
-    ui::MontaClb(QStringLiteral("idFilialAdministrativa"), QStringLiteral("nmFilialAdministrativa"),
-                 clbFilialAdministrativa, &q, true, true);
+    MontaClbFiliaisAdm(clbFilialAdministrativa, ui::MarcadosClb(clbRegional), ui::CbbChaveEscolhida(cmbEmpresas));
 }
 
 void TfrmLancamentoGlobalPublico::montaFiliais()
