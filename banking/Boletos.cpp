@@ -20,7 +20,7 @@ namespace banking {
 
 namespace {
 
-RegistroOnline *g_registroOnline = nullptr;
+RegistroOnline *g_registroOnline = registroOnlinePadrao();
 
 // The banks the dispatcher creates boletos for, with the word added to the parameter prefix.
 struct BancoDoDespacho {
@@ -162,6 +162,7 @@ void registraOnline(const EscolhasDoBanco &esc, LinhaDoLote &l, const Parametros
     b.cidade = l.cidade;
     b.uf = l.uf;
     b.cep = l.cep;
+    b.emissao = l.emissao.date();
     RespostaRegistro resposta;
     QString erro;
     bool aceito = false;

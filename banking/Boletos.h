@@ -58,6 +58,7 @@ struct BoletoParaRegistro {
     QString especieDoc;            // document kind number, two digits
     QString instrucao1;
     QString logradouro, bairro, cidade, uf, cep;
+    QDate emissao;
 };
 
 // The bank's answer to an accepted registration; empty line and barcode keep the computed ones.
@@ -68,8 +69,9 @@ struct RespostaRegistro {
     QString cdCodBarras;
 };
 
-// Where the banks' web clients plug into the dispatcher. None is installed by default: the Itaú
-// boletos then go to the remittance file, and the web-API accounts (ids 26 to 28) are refused.
+// Where the banks' web clients plug into the dispatcher. The program's clients (banking/webapi) are
+// installed from the start; with none installed the Itaú boletos go to the remittance file and the
+// web-API accounts (ids 26 to 28) are refused.
 class RegistroOnline {
 public:
     virtual ~RegistroOnline() = default;
@@ -83,6 +85,7 @@ public:
 };
 void InstalaRegistroOnline(RegistroOnline *registro);   // not owned; nullptr removes it
 RegistroOnline *registroOnlineInstalado();
+RegistroOnline *registroOnlinePadrao();                   // the banks' web clients
 
 // The boleto of one invoice at the bank of idBanco; Prefixo is "BOLETO ADM" (the bank word is added
 // here). False with the reason in Erro; an unknown bank id gives false with Erro empty.

@@ -67,6 +67,8 @@ const char *const kArvore = R"(&Programa
     Serviços | 102032000 | TfrmCadServico
     Grupos de Serviços | 105017000 | TfrmCadVevevServico
     Serviço Relacionado | 109000216 | TfrmCadServicoSemelhante
+    Conta Contábil | 192300001 | TfrmCadContaContabil
+    Informar o Serviço ao Item | 192300002 | TfrmCadServicoItem
     -
     Cobrança | 106060009 | TfrmCadCobranca
     Departamento | * | TfrmCadDepartamento
@@ -161,7 +163,7 @@ const char *const kArvore = R"(&Programa
     C&onsulta Negociação | 109000141 | TfrmNegociacao
   -
   Assinatura Eletrônica | 104240011 | TfrmSolicitacaoAssinaturaEletronica
-  Tabela de preços de serviços | 0 | TfrmTabelaDePrecosDeServicos
+  Tabela de preços de serviços | * | TfrmTabelaDePrecosDeServicos
 &Ferramentas
   Calculadora do Windows | 0 | @Calculadora
   Alterar Minha Senha | 0 | @AlteraSenha
@@ -537,7 +539,7 @@ const QVector<BotaoBarra> &BotoesBarraPrincipal()
         {QStringLiteral("tbgContatoFuncionario"), QStringLiteral("Atualizar Telefone dos Colaboradores"), 109000153,
          QStringLiteral("TfrmAtualizaContatoFuncionario"), true},
         {QStringLiteral("tbtConvenio"), QStringLiteral("Opções Convênio"), 0, QStringLiteral("popConvenio"), false},
-        {QStringLiteral("tbtTabelaDePrecosDeServicos"), QStringLiteral("Tabela de Preços de Serviços"), 0,
+        {QStringLiteral("tbtTabelaDePrecosDeServicos"), QStringLiteral("Tabela de Preços de Serviços"), 192700001,
          QStringLiteral("TfrmTabelaDePrecosDeServicos"), false},
     };
     return b;

@@ -66,6 +66,20 @@ TfrmCorrigeLogradouros |  | 104279000 | 0 | 0 0 0
 TfrmLiberarCartaoComercial |  | 106060007 | 0 | 0 0 0
 TfrmMigrarEnderecoCastrelo |  | 109000040 | 0 | 0 0 0
 TfrmCadImagemSistemas |  | 109000147 | 0 | 0 0 0
+TfrmTabelaDePrecosDeServicos | Tabela de Preços de Serviços | 192700001 | 192700001 | 0 0 0
+TfrmAtualizarServicos | Atualizar Serviços | 104275000 | 104275000 | 0 0 0
+TfrmAtualizarCreditos | Atualiza Créditos | 104283000 | 104283000 | 0 0 0
+TfrmImportaExportaServicos | Importa/Exporta Serviços | 106060231 | 106060231 | 0 0 0
+TfrmCadServico | Cadastro de Serviços | 102032000 | 102032000 | 102032001 102032002 102032005
+TfrmCadVevevServico | Vevev de Serviços | 105017000 | 105017000 | 105017001 105017002 105017005
+TfrmCadContaContabil | Conta Contábil | 192300001 | 192300001 | 192300001 192300001 192300001
+TfrmCadArquivoImpressao | Cadastro de Arquivos de Impressão dos Serviços | 106050400 | 106050400 | 106050400 106050400 106050400
+TfrmCadServicoSemelhante | Cadastro de Serviço Relacionado | 109000216 | 109000216 | 109000216 109000216 109000216
+TfrmCadEvento | Cadastro de Eventos | 102035000 | 102035000 | 102035001 102035002 102035005
+TfrmCadCobertura | Cadastro de Cobertura | 106060022 | 106060022 | 106060022 106060022 106060022
+TfrmCadTipoCobertura | Cadastro de Tipo de Cobertura | 106060023 | 102011000 | 102019001 102019002 102019005
+TfrmCadServicoItem | Informar o Serviço ao Item | 192300002 | 192300002 | 192300002 192300002 192300002
+TfrmCadConvenioEmpresa | Cadastro Convênio Empresa | 102032300 | 102032300 | 102032300 102032300 102032300
 )";
 
 QVector<MetadadosTela> interpretaTelas()

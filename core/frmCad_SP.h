@@ -118,7 +118,7 @@ public:
     // A search by a condition on :texto, or by a column (accent- and case-blind "contains").
     void AdicionaBusca(const QString &titulo, const QString &condicao);
     void AdicionaBuscaPorColuna(const QString &titulo, const QString &coluna);
-    // The data page's form layout (created on first use).
+    // The data page's form layout (created on first use, on PaginaDosCampos).
     QFormLayout *FormularioDados();
 
     // The screen's main table and its key column (as QRY names it). The list reads the rows' versions,
@@ -150,6 +150,8 @@ protected:
     virtual void DadosEditaveis(bool editaveis);     // data page enabled or read-only
     virtual void PaginaInicialDosDados() {}          // first page of the data page
     virtual bool DadosRecebemFoco() const;
+    // The page that holds the described fields: the data page, or the master's first page.
+    virtual QWidget *PaginaDosCampos() { return tbsDados; }
     virtual void AposExecutarGravacao() {}   // after the save's transaction was committed
     // The save's writes, run inside one transaction by tbtGravaClick (after the check that an altered
     // row was not changed since it was loaded): SetInsert, SPI (unless the descendant executes it) and

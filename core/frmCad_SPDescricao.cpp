@@ -82,7 +82,7 @@ void TfrmCad_SP::DescreveTabela(const QString &tabela, const QString &chave, con
 QFormLayout *TfrmCad_SP::FormularioDados()
 {
     if (!FormDados)
-        FormDados = new QFormLayout(tbsDados);
+        FormDados = new QFormLayout(PaginaDosCampos());
     return FormDados;
 }
 

@@ -25,5 +25,6 @@ protected:
     void DadosEditaveis(bool editaveis) override;
     void PaginaInicialDosDados() override;
     bool DadosRecebemFoco() const override;
+    QWidget *PaginaDosCampos() override { return tbsPrincipal; }
     void AposExecutarGravacao() override;
 };

@@ -106,17 +106,23 @@ QDate TFaturas::Data_inicial_para_lancamento(int id_Contrato, const QDateTime &d
     return DataInicialParaLancamento(e);
 }
 
-int TFaturas::InsereFatura(int id_Contrato, int id_TipoFatura, const QString &cd_Referencia,
-                           const QDate &dt_Vencimento, const Dinheiro &vl_Fatura, const QString &prDesconto)
+int TFaturas::gravaFatura(int id_Fatura, int id_Contrato, int id_TipoFatura, const QString &cd_Referencia,
+                          const QDate &dt_Vencimento, const Dinheiro &vl_Fatura, const QString &prDesconto)
 {
+    const bool nova = id_Fatura == 0;
     const Dinheiro desconto = DescontoDe(vl_Fatura, prDesconto);
-    db::StoredProc &sp = proc(m_spI, "SPIcntFatura",
-                              {QStringLiteral("idContrato"), QStringLiteral("cdReferencia"), QStringLiteral("dtVencimento"),
-                               QStringLiteral("dtPago"), QStringLiteral("vlFatura"), QStringLiteral("vlDesconto"),
-                               QStringLiteral("vlPago"), QStringLiteral("flPlano"), QStringLiteral("idAcordo"),
-                               QStringLiteral("idPessoaBaixa"), QStringLiteral("idFilialBaixa"),
-                               QStringLiteral("idTipoFatura"), QStringLiteral("nmLoginConectado"),
-                               QStringLiteral("idFatura out"), QStringLiteral("Retorno out")});
+    QStringList params{QStringLiteral("idContrato"),    QStringLiteral("cdReferencia"), QStringLiteral("dtVencimento"),
+                       QStringLiteral("dtPago"),        QStringLiteral("vlFatura"),     QStringLiteral("vlDesconto"),
+                       QStringLiteral("vlPago"),        QStringLiteral("flPlano"),      QStringLiteral("idAcordo"),
+                       QStringLiteral("idPessoaBaixa"), QStringLiteral("idFilialBaixa"), QStringLiteral("idTipoFatura"),
+                       QStringLiteral("nmLoginConectado")};
+    if (nova)
+        params << QStringLiteral("idFatura out") << QStringLiteral("Retorno out");
+    else
+        params.prepend(QStringLiteral("idFatura")), params << QStringLiteral("Retorno inout");
+    db::StoredProc &sp = proc(nova ? m_spI : m_spU, nova ? "SPIcntFatura" : "SPUcntFatura", params);
+    if (!nova)
+        sp.setParam(QStringLiteral("idFatura"), id_Fatura);
     sp.setParam(QStringLiteral("idContrato"), id_Contrato);
     sp.setParam(QStringLiteral("cdReferencia"), cd_Referencia);
     sp.setParam(QStringLiteral("dtVencimento"), dt_Vencimento);
@@ -126,30 +132,19 @@ int TFaturas::InsereFatura(int id_Contrato, int id_TipoFatura, const QString &cd
     sp.setParam(QStringLiteral("idTipoFatura"), id_TipoFatura);
     sp.setParam(QStringLiteral("nmLoginConectado"), m_sessao.nmLogin);
     sp.execProc();
-    return sp.param(QStringLiteral("idFatura")).toInt();
+    return nova ? sp.param(QStringLiteral("idFatura")).toInt() : id_Fatura;
+}
+
+int TFaturas::InsereFatura(int id_Contrato, int id_TipoFatura, const QString &cd_Referencia,
+                           const QDate &dt_Vencimento, const Dinheiro &vl_Fatura, const QString &prDesconto)
+{
+    return gravaFatura(0, id_Contrato, id_TipoFatura, cd_Referencia, dt_Vencimento, vl_Fatura, prDesconto);
 }
 
 void TFaturas::AlteraFatura(int id_Contrato, int id_TipoFatura, int id_Fatura, const QString &cd_Referencia,
                             const QDate &dt_Vencimento, const Dinheiro &vl_Fatura, const QString &prDesconto)
 {
-    const Dinheiro desconto = DescontoDe(vl_Fatura, prDesconto);
-    db::StoredProc &sp = proc(m_spU, "SPUcntFatura",
-                              {QStringLiteral("idFatura"), QStringLiteral("idContrato"), QStringLiteral("cdReferencia"),
-                               QStringLiteral("dtVencimento"), QStringLiteral("dtPago"), QStringLiteral("vlFatura"),
-                               QStringLiteral("vlDesconto"), QStringLiteral("vlPago"), QStringLiteral("flPlano"),
-                               QStringLiteral("idAcordo"), QStringLiteral("idPessoaBaixa"),
-                               QStringLiteral("idFilialBaixa"), QStringLiteral("idTipoFatura"),
-                               QStringLiteral("nmLoginConectado"), QStringLiteral("Retorno inout")});
-    sp.setParam(QStringLiteral("idFatura"), id_Fatura);
-    sp.setParam(QStringLiteral("idContrato"), id_Contrato);
-    sp.setParam(QStringLiteral("cdReferencia"), cd_Referencia);
-    sp.setParam(QStringLiteral("dtVencimento"), dt_Vencimento);
-    sp.setParam(QStringLiteral("vlFatura"), emTexto(vl_Fatura - desconto));
-    sp.setParam(QStringLiteral("vlDesconto"), emTexto(desconto));
-    sp.setParam(QStringLiteral("flPlano"), true);
-    sp.setParam(QStringLiteral("idTipoFatura"), id_TipoFatura);
-    sp.setParam(QStringLiteral("nmLoginConectado"), m_sessao.nmLogin);
-    sp.execProc();
+    gravaFatura(id_Fatura, id_Contrato, id_TipoFatura, cd_Referencia, dt_Vencimento, vl_Fatura, prDesconto);
 }
 
 void TFaturas::GeraServicosDeUmaFatura(int idServico, int idFatura, const Dinheiro &vlServico, const QVariant &vlPago)
@@ -164,7 +159,10 @@ void TFaturas::GeraServicosDeUmaFatura(int idServico, int idFatura, const Dinhei
     sp.execProc();
 }
 
-void TFaturas::gravaLinhas(int idFatura, const QVector<ParcelaServico> &linhas)
+namespace {
+
+// Service ids and values of the lines as two array literals.
+QPair<QString, QString> arraysDasLinhas(const QVector<ParcelaServico> &linhas)
 {
     QList<int> ids;
     QStringList valores;
@@ -172,12 +170,41 @@ void TFaturas::gravaLinhas(int idFatura, const QVector<ParcelaServico> &linhas)
         ids << p.idServico;
         valores << p.valor.paraSql();
     }
+    return {db::ArrayDeChaves(ids), QStringLiteral("{%1}").arg(valores.join(QLatin1Char(',')))};
+}
+
+} // namespace
+
+int TFaturas::insereComLinhas(int idContrato, int idTipoFatura, const QString &ref, const QDate &venc,
+                              const ValoresDaFatura &v)
+{
+    const auto arrays = arraysDasLinhas(v.linhas);
+    db::StoredProc &sp = proc(m_spIComLinhas, "SPIcntFatura_ComServicos",
+                              {QStringLiteral("idContrato"), QStringLiteral("cdReferencia"), QStringLiteral("dtVencimento"),
+                               QStringLiteral("vlFatura"), QStringLiteral("vlDesconto"), QStringLiteral("idTipoFatura"),
+                               QStringLiteral("idServicos"), QStringLiteral("vlServicos"), QStringLiteral("idFatura out"),
+                               QStringLiteral("Retorno out")});
+    sp.setParam(QStringLiteral("idContrato"), idContrato);
+    sp.setParam(QStringLiteral("cdReferencia"), ref);
+    sp.setParam(QStringLiteral("dtVencimento"), venc);
+    sp.setParam(QStringLiteral("vlFatura"), emTexto(v.vlFatura));
+    sp.setParam(QStringLiteral("vlDesconto"), emTexto(v.vlDesconto));
+    sp.setParam(QStringLiteral("idTipoFatura"), idTipoFatura);
+    sp.setParam(QStringLiteral("idServicos"), arrays.first);
+    sp.setParam(QStringLiteral("vlServicos"), arrays.second);
+    sp.execProc();
+    return sp.param(QStringLiteral("idFatura")).toInt();
+}
+
+void TFaturas::gravaLinhas(int idFatura, const QVector<ParcelaServico> &linhas)
+{
+    const auto arrays = arraysDasLinhas(linhas);
     db::StoredProc &sp = proc(m_spIServLote, "SPIcntServicoFatura_Lote",
                               {QStringLiteral("idFatura"), QStringLiteral("idServicos"), QStringLiteral("vlServicos"),
                                QStringLiteral("Retorno out")});
     sp.setParam(QStringLiteral("idFatura"), idFatura);
-    sp.setParam(QStringLiteral("idServicos"), db::ArrayDeChaves(ids));
-    sp.setParam(QStringLiteral("vlServicos"), QStringLiteral("{%1}").arg(valores.join(QLatin1Char(','))));
+    sp.setParam(QStringLiteral("idServicos"), arrays.first);
+    sp.setParam(QStringLiteral("vlServicos"), arrays.second);
     sp.execProc();
 }
 
@@ -249,14 +276,13 @@ ResultadoGeracao TFaturas::GeraFaturas(int idContrato, int idTipoFatura, const Q
         }
         db::Query qc(conn);
         qc.setSQL(QStringLiteral(
-            "select coalesce(V.dtNovaAdesao, C.dtAdesao) as dtAdesao, C.idFilial, C.ddVencimento, C.cdContrato,"
+            "select C.dtAdesao, C.idFilial, C.ddVencimento, C.cdContrato,"
             "       S.idServico, S.dsServico, S.vlServicoAntigo, S.vlServico, S.vlServicoNovo, S.flPorDependente,"
             "       S.flCobrancaIndividual, S.vlDependenteAdicional, S.vlDependenteAdicionalAntigo,"
             "       S.vlDependenteAdicionalNovo, S.flTaxaTemporaria, cast(coalesce(CE.prDesconto, 0) as varchar) as prDesconto"
             "  from cntServico S"
             "  cross join cntContrato C"
             "  join tbgFilial F on F.idFilial = C.idFilial"
-            "  left join vwContratoNovaAdesao V on V.idContrato = C.idContrato"
             "  left join cntConvenioEmpresa CE on CE.idConvenioEmpresa = C.idConvenioEmpresa"
             " where C.idContrato = :contrato and S.idServico = any(cast(:servicos as integer[]))"
             " order by array_position(cast(:servicos as integer[]), S.idServico)"));
@@ -351,8 +377,7 @@ ResultadoGeracao TFaturas::GeraFaturas(int idContrato, int idTipoFatura, const Q
             const QString ref = ReferenciaDe(venc);
             const auto it = existentes.constFind(ref);
             if (it == existentes.cend()) {
-                const int idFatura = InsereFatura(idContrato, idTipoFatura, ref, venc, v.vlBruto, prDesconto);
-                gravaLinhas(idFatura, v.linhas);
+                const int idFatura = insereComLinhas(idContrato, idTipoFatura, ref, venc, v);
                 FaturaExistente f;
                 f.idFatura = idFatura;
                 f.idContrato = idContrato;

@@ -69,13 +69,19 @@ public:
     void setRegistroDeErro(std::function<void(const QString &)> f) { m_registraErro = std::move(f); }
 
 private:
+    // Insert (id_Fatura 0) or rewrite of one plan invoice; returns its key.
+    int gravaFatura(int id_Fatura, int id_Contrato, int id_TipoFatura, const QString &cd_Referencia,
+                    const QDate &dt_Vencimento, const Dinheiro &vl_Fatura, const QString &prDesconto);
     void gravaLinhas(int idFatura, const QVector<ParcelaServico> &linhas);
+    // A new monthly invoice with its lines in one call; returns its key.
+    int insereComLinhas(int idContrato, int idTipoFatura, const QString &ref, const QDate &venc,
+                        const ValoresDaFatura &v);
     db::StoredProc &proc(std::unique_ptr<db::StoredProc> &sp, const char *nome, const QStringList &params);
 
     const TSessaoUsuario &m_sessao;
     db::Connection *m_conn;
     std::function<void(const QString &)> m_registraErro;
-    std::unique_ptr<db::StoredProc> m_spI, m_spU, m_spD, m_spIServ, m_spIServLote, m_spDServ;
+    std::unique_ptr<db::StoredProc> m_spI, m_spU, m_spD, m_spIServ, m_spIServLote, m_spDServ, m_spIComLinhas;
 };
 
 } // namespace billing

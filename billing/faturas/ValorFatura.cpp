@@ -206,18 +206,19 @@ TValorFatura::TValorFatura(int idContrato, db::Connection *c) : m_idContrato(idC
     for (q.first(); !q.eof(); q.next())
         m_pessoasPorServico.insert(q.field(0).asInteger(), q.field(1).asInteger());
     // The additional dependants with their death dates, and the contract's current cycle.
-    q.setSQL(QStringLiteral("select D.idPessoa, cast(PF.dtFalecimento as date) as dtFalecimento, CC.dtIniCiclo, CC.dtFimCiclo"
+    db::Query qc(c);
+    qc.setSQL(QStringLiteral("select D.idPessoa, cast(PF.dtFalecimento as date) as dtFalecimento, CC.dtIniCiclo, CC.dtFimCiclo"
                             "  from vwContratoCiclo CC"
                             "  left join cntDependente D on D.idContrato = CC.idContrato and D.flAdicional"
                             "  left join tbgPessoaFisica PF on PF.idPessoa = D.idPessoa"
                             " where CC.idContrato = :id"));
-    q.bind(id);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        m_iniCiclo = q.fieldByName(QStringLiteral("dtIniCiclo")).asDate();
-        m_fimCiclo = q.fieldByName(QStringLiteral("dtFimCiclo")).asDate();
-        if (!q.fieldByName(QStringLiteral("idPessoa")).isNull())
-            m_adicionais << DependenteAdicional{q.fieldByName(QStringLiteral("dtFalecimento")).asDate()};
+    qc.bind(id);
+    qc.open();
+    for (qc.first(); !qc.eof(); qc.next()) {
+        m_iniCiclo = qc.fieldByName(QStringLiteral("dtIniCiclo")).asDate();
+        m_fimCiclo = qc.fieldByName(QStringLiteral("dtFimCiclo")).asDate();
+        if (!qc.fieldByName(QStringLiteral("idPessoa")).isNull())
+            m_adicionais << DependenteAdicional{qc.fieldByName(QStringLiteral("dtFalecimento")).asDate()};
     }
 }
 

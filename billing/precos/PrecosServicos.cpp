@@ -34,15 +34,17 @@ db::Connection &conexaoDePrecos(db::Connection *c)
     return *conn;
 }
 
-void porServico(const char *proc, const QList<int> &ids, const QVariantMap &extra, db::Connection *c)
+// The procedure once per key (argument `chave`), all in one transaction.
+void porServico(const char *proc, const char *chave, const QList<int> &ids, const QVariantMap &extra,
+                db::ParamDir retorno, db::Connection *c)
 {
     db::Transaction t(conexaoDePrecos(c));
     db::StoredProc sp(QString::fromLatin1(proc), c);
     for (int id : ids) {
-        QList<db::ArgProc> args{{QStringLiteral("idServico"), id}};
+        QList<db::ArgProc> args{{QString::fromLatin1(chave), id}};
         for (auto it = extra.cbegin(); it != extra.cend(); ++it)
             args << db::ArgProc{it.key(), it.value()};
-        args << db::ArgProc{QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out};
+        args << db::ArgProc{QStringLiteral("Retorno"), QVariant(), retorno};
         sp.executa(args);
     }
     t.commit();
@@ -147,12 +149,18 @@ void PreenchePlanilhaDePrecos(db::Query &qry, office::PastaDeTrabalho &pasta)
 
 void AtualizaValores(const QList<int> &idServicos, db::Connection *c)
 {
-    porServico("SPUcntServico_AtualizaValores", idServicos, {}, c);
+    porServico("SPUcntServico_AtualizaValores", "idServico", idServicos, {}, db::ParamDir::Out, c);
 }
 
 void AtualizaLimiteValorAntigo(const QList<int> &idServicos, const QDate &limite, db::Connection *c)
 {
-    porServico("SPUcntServico_LimiteVlAntigo", idServicos, {{QStringLiteral("dtLimiteValorAntigo"), limite}}, c);
+    porServico("SPUcntServico_LimiteVlAntigo", "idServico", idServicos,
+               {{QStringLiteral("dtLimiteValorAntigo"), limite}}, db::ParamDir::Out, c);
+}
+
+void AtualizaCreditos(const QList<int> &idServicosTipoOS, db::Connection *c)
+{
+    porServico("SPUfunServicoTipoOs_Atualiza", "idServicoTipoOs", idServicosTipoOS, {}, db::ParamDir::InOut, c);
 }
 
 } // namespace billing

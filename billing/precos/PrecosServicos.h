@@ -16,6 +16,7 @@ namespace billing {
 
 // Operation codes of the price screens and actions.
 constexpr int kOpAtualizarServicos = 104275000;
+constexpr int kOpAtualizarCreditos = 104283000;
 constexpr int kOpImportaExportaServicos = 106060231;
 constexpr int kOpExportarPrecos = 109000268;
 constexpr int kOpImportarPrecos = 109000269;
@@ -46,6 +47,8 @@ void PreenchePlanilhaDePrecos(db::Query &qry, office::PastaDeTrabalho &pasta);
 // Shifts the prices of the services (old <- current <- new) in one transaction. A price whose new
 // generation equals the current one is left as it is, so shifting twice never loses the old prices.
 void AtualizaValores(const QList<int> &idServicos, db::Connection *c = nullptr);
+// Shifts the credits of the service and service-order rows (old <- current <- new) in one transaction.
+void AtualizaCreditos(const QList<int> &idServicosTipoOS, db::Connection *c = nullptr);
 // Sets the old-price limit date of the services in one transaction.
 void AtualizaLimiteValorAntigo(const QList<int> &idServicos, const QDate &limite, db::Connection *c = nullptr);
 

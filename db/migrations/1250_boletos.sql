@@ -112,29 +112,36 @@ language plpgsql as $$
 declare
     v_tabela text;
     v_digitos integer := (fnTabelaBoleto(p_idBanco)).nnDigitos;
-    v_fatura integer;
-    v_numero bigint;
+    v_falta integer;
+    v_maior text;
 begin
     if not fnChecaPermissao(array[192800001, 109000012, 106020000, 106031000], 'Sem permissão para gerar boletos.') then
         return;
     end if;
     v_tabela := fnTabelaBoletoExigida(p_idBanco);
-    foreach v_fatura in array coalesce(p_idFaturas, '{}') loop
-        if not exists (select 1 from cntFatura F where F.idFatura = v_fatura) then
-            raise exception 'A fatura % não existe.', v_fatura;
-        end if;
-        v_numero := nextval(format('%I', 'seq' || v_tabela || '_nnnossonumero'));
-        if length(v_numero::text) > v_digitos then
-            raise exception 'O nosso número % não cabe nos % dígitos do banco; a sequência do banco se esgotou.',
-                v_numero, v_digitos;
-        end if;
-        idFatura := v_fatura;
-        nnNossoNumero := v_numero::text;
-        execute format('insert into %I (idFatura, nnNossoNumero, flImpresso) values ($1, $2, false) returning idBoleto',
-                       v_tabela)
-           into idBoleto using v_fatura, nnNossoNumero;
-        return next;
-    end loop;
+    select u.f into v_falta from unnest(p_idFaturas) u(f)
+     where not exists (select 1 from cntFatura F where F.idFatura = u.f) limit 1;
+    if found then
+        raise exception 'A fatura % não existe.', v_falta;
+    end if;
+    -- Numbers are drawn in the order of the list, so the n-th number belongs to the n-th invoice.
+    return query execute format($f$
+        with novos as (
+            insert into %I (idFatura, nnNossoNumero, flImpresso)
+            select L.f, nextval(%L)::text, false
+              from (select u.f, u.o from unnest($1) with ordinality u(f, o) order by u.o) L
+            returning idFatura, idBoleto, nnNossoNumero)
+        select idFatura, idBoleto, nnNossoNumero from novos order by nnNossoNumero::bigint $f$,
+        v_tabela, 'seq' || v_tabela || '_nnnossonumero') using p_idFaturas;
+    if coalesce(cardinality(p_idFaturas), 0) = 0 then
+        return;
+    end if;
+    -- The last number drawn is the largest.
+    v_maior := currval(format('%I', 'seq' || v_tabela || '_nnnossonumero'))::text;
+    if length(v_maior) > v_digitos then
+        raise exception 'O nosso número % não cabe nos % dígitos do banco; a sequência do banco se esgotou.',
+            v_maior, v_digitos;
+    end if;
 end $$;
 
 -- Fills the boleto rows just created (one JSON object per boleto, keys as the columns) and queues

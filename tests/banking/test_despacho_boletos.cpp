@@ -359,7 +359,7 @@ TEST_F(Boletos, ItauOnlineRegistrationPlugsInAfterTheCommit)
     ASSERT_TRUE(gera(BancoItau, f3, erro));
     EXPECT_EQ(fila(f3), QStringLiteral("01:-"));
     EXPECT_TRUE(valor(QStringLiteral("itauBoleto"), f3, QStringLiteral("codQrcode")).isNull());
-    InstalaRegistroOnline(nullptr);
+    InstalaRegistroOnline(registroOnlinePadrao());
 }
 
 TEST_F(Boletos, BatchGoesOnPastFailedRequests)

@@ -20,12 +20,12 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.funos.idstatusos",
     "public.segusuariobloqueioavisos.idtipoaviso",
     "public.tbgsolicitacaohoraextra.idstatus",
+    // ages of insurance coverages and their premium bands, not keys
+    "public.cntcobertura.idadelimite",
+    "public.cntpremiocobertura.idadeinicio",
+    "public.cntpremiocobertura.idadefim",
     // tables of other subsystems that the database does not have yet
     "public.cnteventocontrato.idmotivocancelamento",
-    "public.cntservico.idconta",
-    "public.cntservico.idvevevservico",
-    "public.cntservico.idservicorelacionado",
-    "public.cntservico.idarquivoimpressao",
     "public.cntcontrato.idconvenioempresa",
     "public.cntcontrato.idcarencia",
     "public.cntcontrato.idconcorrente",
@@ -38,6 +38,8 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.conconveniadofeedbackdestinatarios.idfeedback",
     "public.comtipovendacargo.idtipovenda",
     "dbfolha.folfuncionariocarreira.idcargonivel",
+    // remittance files are made outside the program (online registrations carry 1)
+    "public.finboletoarquivoremessa.idarquivoremessa",
     // histories that keep the ids of rows deleted since (a place of any level; groups, operations, users)
     "public.tbghistoricounificacaoendereco.idregistroantigo",
     "public.tbghistoricounificacaoendereco.idregistronovo",

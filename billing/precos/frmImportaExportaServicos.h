@@ -1,0 +1,39 @@
+#pragma once
+#include "core/frmImpPAI.h"
+#include "core/db/Query.h"
+
+#include <functional>
+
+class QCheckBox;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+
+// Service prices to a workbook and back: the filters page chooses companies, groups and services; the
+// list shows the twelve columns of the price workbook, exported as they are and imported after every
+// row was checked.
+class TfrmImportaExportaServicos : public TfrmImpPAI {
+    Q_OBJECT
+public:
+    explicit TfrmImportaExportaServicos(QWidget *parent = nullptr);
+
+    QListWidget *clbEmpresas, *clbGruposServicos, *clbServicos;
+    QCheckBox *chbMarcaEmpresas, *chbMarcaGruposServicos, *chbMarcaServicos;
+    QTreeWidget *lsvServicos;
+    QPushButton *btnExportar, *btnImportar;
+    db::Query qryServicos;
+
+    // The workbook to import ("Importar planilha do Excel"); empty when cancelled. Tests replace it.
+    std::function<QString()> EscolheArquivoOrigem;
+    // Where the export is written (empty: a new file in the work folder, opened afterwards).
+    QString ArquivoExportado;
+
+    void MontaQry();
+    void MontaServicos();
+    void btnVisualizarClick() override;
+    void btnExportarClick();
+    void btnImportarClick();
+
+protected:
+    void FormShow() override;
+};

@@ -1,0 +1,251 @@
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/PgFixture.h"
+
+#include "billing/faturas/Faturas.h"
+#include "billing/faturas/TaxasCartao.h"
+#include "core/db/DbError.h"
+#include "core/db/Migrator.h"
+#include "core/db/Query.h"
+
+#include <future>
+
+using testsupport::DbTest;
+using namespace billing;
+using util::Dinheiro;
+
+namespace {
+
+Dinheiro reais(const char *t) { return *Dinheiro::deTexto(QString::fromLatin1(t)); }
+
+TServico item(int id, const char *ini = "", const char *fim = "")
+{
+    TServico s;
+    s.idServico = id;
+    s.cdRefInicio = QString::fromLatin1(ini);
+    s.cdRefFim = QString::fromLatin1(fim);
+    s.flTaxaTemporaria = !s.cdRefInicio.isEmpty();
+    return s;
+}
+
+// One invoice as written: reference, due date, amounts and the sum of its lines.
+struct Escrita {
+    QString ref;
+    QDate venc;
+    Dinheiro valor, desconto, linhas;
+    int qtLinhas = 0;
+    bool operator==(const Escrita &) const = default;
+};
+
+} // namespace
+
+// Invoices written on the demo data: branches, persons and the catalogue of the seed, plus services with
+// prices of their own (90..95) and contracts 50.. built by each test.
+class FaturasBanco : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db::Migrator(ownerConnection()).seed({{QStringLiteral("ADMIN_SENHA_MD5"), QStringLiteral("0")}});
+        sql("insert into tbgFilial (idFilial, nmFilial, idEmpresa) overriding system value values (121, 'FILIAL 121', 1);"
+            "insert into cntServico (idServico, dsServico, vlServico, vlServicoNovo, vlServicoAntigo, vlDependenteAdicional,"
+            "                        vlDependenteAdicionalNovo, vlDependenteAdicionalAntigo, flPorDependente, flTaxaTemporaria,"
+            "                        flQuorvane) overriding system value values"
+            " (90, 'PLANO TESTE', 63.37, 70.00, 60.00, 11.11, 12.00, 10.00, false, false, true),"
+            " (91, 'POR DEPENDENTE', 10.01, 10.01, 10.01, 0, 0, 0, true, false, true),"
+            " (92, 'EXTRA', 4.99, 4.99, 4.99, 0, 0, 0, false, false, true),"
+            " (93, 'TAXA TEMPORÁRIA', 15.00, 15.00, 15.00, 0, 0, 0, false, true, true)");
+        idUsuario = entraComo(700, QStringLiteral("faturista"), {102031010});
+        Local->idFilialUsuario = 1;
+    }
+
+    // A contract of the first demo holder on a branch, with a due day and an adhesion date.
+    void contrato(int id, int filial, int dia, const QString &adesao)
+    {
+        sql(QStringLiteral("insert into cntContrato (idContrato, cdContrato, idPessoa, dtAdesao, ddVencimento, idStatus, idTipo,"
+                           " idFilial) overriding system value values (%1, %2, 600, '%3', %4, 1, 1, %5)")
+                .arg(id).arg(50000 + id).arg(adesao).arg(dia).arg(filial));
+    }
+
+    QList<Escrita> escritas(int idContrato)
+    {
+        db::Query q(&ownerConnection());
+        q.setSQL(QStringLiteral("select trim(F.cdReferencia) as ref, cast(F.dtVencimento as date) as venc, F.vlFatura,"
+                                "       F.vlDesconto, coalesce(sum(L.vlServico), 0) as linhas, count(L.idServico) as qt"
+                                "  from cntFatura F left join cntServicoFatura L on L.idFatura = F.idFatura"
+                                " where F.idContrato = :c and not F.flExcluida and F.flPlano"
+                                " group by F.idFatura order by F.dtVencimento"));
+        q.bind(QStringLiteral("c"), idContrato);
+        q.open();
+        QList<Escrita> out;
+        for (q.first(); !q.eof(); q.next())
+            out << Escrita{q.field(0).asString(), q.field(1).asDate(), Dinheiro::deVariant(q.field(2).value()),
+                           Dinheiro::deVariant(q.field(3).value()), Dinheiro::deVariant(q.field(4).value()),
+                           q.field(5).asInteger()};
+        return out;
+    }
+
+    int idUsuario = 0;
+};
+
+// Due day 31 over a leap year's first half, with a temporary fee of March to May: the due dates follow the
+// short months and the fee is charged (and has its line) only inside its period.
+TEST_F(FaturasBanco, Dia31EmAnoBissextoETaxaTemporaria)
+{
+    contrato(50, 1, 31, QStringLiteral("2023-06-10"));
+    TFaturas f(*Local);
+    const ResultadoGeracao r = f.GeraFaturas(50, tfMensalidade, QDate(2024, 1, 1), QDate(2024, 6, 1), false,
+                                             {item(90), item(93, "03/2024", "05/2024")}, false, false, false);
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(r.inseridas, 6);
+    const Dinheiro plano = reais("63.37"), comTaxa = reais("78.37");
+    const QList<Escrita> esperado{
+        {"01/2024", QDate(2024, 1, 31), plano, {}, plano, 1},     {"02/2024", QDate(2024, 2, 29), plano, {}, plano, 1},
+        {"03/2024", QDate(2024, 3, 31), comTaxa, {}, comTaxa, 2}, {"04/2024", QDate(2024, 4, 30), comTaxa, {}, comTaxa, 2},
+        {"05/2024", QDate(2024, 5, 31), comTaxa, {}, comTaxa, 2}, {"06/2024", QDate(2024, 6, 30), plano, {}, plano, 1},
+    };
+    EXPECT_EQ(escritas(50), esperado);
+    EXPECT_EQ(Local->dtVencimentoAux.date(), QDate(2024, 1, 31));
+}
+
+// Three services and two additional dependants (one of them died in this cycle), on a branch whose sales
+// of the promotion pay half of the first three invoices: the lines add up to each invoice and carry the
+// prices the invoice used; the fourth and fifth invoices are whole.
+TEST_F(FaturasBanco, LinhasSomamAFaturaComAdicionaisEMeiaMensalidade)
+{
+    const QDate hoje = QDate::currentDate();
+    contrato(51, 121, 10, hoje.addDays(-100).toString(Qt::ISODate));
+    sql(QStringLiteral(
+            "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (801, 'Dep A'), (802, 'Dep B'), (803, 'Dep C');"
+            "insert into tbgPessoaFisica (idPessoa, dtFalecimento) values (801, null), (802, null), (803, '%1');"
+            "insert into cntDependente (idContrato, idPessoa, sqDependente, flAdicional) values"
+            " (51, 801, 1, false), (51, 802, 2, true), (51, 803, 3, true);"
+            "insert into comVenda (cdContrato, dtVenda, dtRegistro) values (50051, '2017-06-15', '2017-06-15 10:00')")
+            .arg(hoje.addDays(-10).toString(Qt::ISODate)));
+    TFaturas f(*Local);
+    const QDate ini(hoje.year(), hoje.month(), 1);
+    const ResultadoGeracao r = f.GeraFaturas(51, tfMensalidade, ini, ini.addMonths(4), false,
+                                             {item(90), item(91), item(92)}, false, false, false);
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    // 63.37 + 10.01 x 2 living dependants + 4.99 + 11.11 x 2 additional = 110.60; half: 55.30
+    const QList<Escrita> e = escritas(51);
+    ASSERT_EQ(e.size(), 5);
+    for (int i = 0; i < e.size(); ++i) {
+        EXPECT_EQ(e[i].valor, i < 3 ? reais("55.30") : reais("110.60")) << i;
+        EXPECT_EQ(e[i].linhas, e[i].valor) << i;
+        EXPECT_EQ(e[i].qtLinhas, 3);
+    }
+    // The whole month's lines: each service at its price times its heads, the plan with the additional ones.
+    db::Query q(&ownerConnection());
+    q.setSQL(QStringLiteral("select L.idServico, L.vlServico from cntServicoFatura L join cntFatura F on F.idFatura = L.idFatura"
+                            " where F.idContrato = 51 and F.cdReferencia = :ref order by L.idServico"));
+    q.bind(QStringLiteral("ref"), e[4].ref);
+    q.open();
+    QList<Dinheiro> linhas;
+    for (q.first(); !q.eof(); q.next())
+        linhas << Dinheiro::deVariant(q.field(1).value());
+    EXPECT_EQ(linhas, (QList<Dinheiro>{reais("85.59"), reais("20.02"), reais("4.99")}));
+}
+
+// An unpaid invoice is rewritten under its key only when asked; a paid one never; a user without the right
+// to write invoices is refused by the server, the run stops, nothing of it stays and the error is recorded.
+TEST_F(FaturasBanco, ReescreveSoAsAbertasERecusaSemPermissao)
+{
+    contrato(52, 1, 10, QStringLiteral("2023-06-10"));
+    TFaturas f(*Local);
+    ASSERT_TRUE(f.GeraFaturas(52, tfMensalidade, QDate(2024, 1, 1), QDate(2024, 2, 1), false, {item(90)}, false, false, false).ok);
+    sql("update cntFatura set dtPago = '2024-01-09', vlPago = vlFatura where idContrato = 52 and cdReferencia = '01/2024'");
+    const QVariant idFev = ownerValue("select idFatura from cntFatura where idContrato = 52 and cdReferencia = '02/2024'");
+
+    ResultadoGeracao r = f.GeraFaturas(52, tfMensalidade, QDate(2024, 1, 1), QDate(2024, 2, 1), false, {item(90)}, false, true, false);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.inseridas + r.alteradas, 0);
+    r = f.GeraFaturas(52, tfMensalidade, QDate(2024, 1, 1), QDate(2024, 2, 1), false, {item(90)}, false, true, true);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.alteradas, 1);
+    const QList<Escrita> e = escritas(52);
+    ASSERT_EQ(e.size(), 2);
+    EXPECT_EQ(e[0].valor, reais("63.37"));       // paid: untouched
+    EXPECT_EQ(e[1].valor, reais("70.00"));       // new price
+    EXPECT_EQ(e[1].linhas, reais("70.00"));
+    EXPECT_EQ(ownerValue("select idFatura from cntFatura where idContrato = 52 and cdReferencia = '02/2024'"), idFev);
+
+    entraComo(701, QStringLiteral("semdireito"), {});
+    QStringList registrados;
+    f.setRegistroDeErro([&](const QString &t) { registrados << t; });
+    r = f.GeraFaturas(52, tfMensalidade, QDate(2024, 3, 1), QDate(2024, 5, 1), false, {item(90)}, false, false, false);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.erro, QStringLiteral("Usuário sem permissão para lançar faturas!"));
+    ASSERT_EQ(registrados.size(), 1);
+    EXPECT_TRUE(registrados[0].startsWith(QStringLiteral("HOUVE UM ERRO: \r\r")));
+    EXPECT_EQ(escritas(52).size(), 2);
+    // A contract without any of the listed services writes nothing and is no error of the run.
+    r = f.GeraFaturas(52, tfMensalidade, QDate(2024, 3, 1), QDate(2024, 5, 1), false, {item(999)}, false, false, false);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(registrados.size(), 1);
+}
+
+TEST_F(FaturasBanco, ValorDoContratoHoje)
+{
+    contrato(53, 1, 10, QStringLiteral("2023-06-10"));
+    EXPECT_EQ(TValorFatura::CalculaValorFaturas(53, false), Dinheiro());
+    sql("insert into cntServicoContrato (idContrato, idServico) values (53, 90), (53, 92)");
+    EXPECT_EQ(TValorFatura::CalculaValorFaturas(53, false), reais("68.36"));
+    EXPECT_EQ(TValorFatura::CalculaValorFaturas(53, true), reais("74.99"));
+}
+
+// Card fees: after CRT001 and CRT003 the next is CRT004, written as paid by the session's user; a
+// reference the contract has is refused; two workstations taking the next number at once get two numbers.
+TEST_F(FaturasBanco, TaxasDeCartao)
+{
+    contrato(54, 1, 10, QStringLiteral("2023-06-10"));
+    TTaxasCartao t(*Local);
+    EXPECT_EQ(t.QtdCartoes(54), 0);
+    sql("insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, flPlano, idTipoFatura) values"
+        " (54, 'CRT001', '2024-01-01', 5, false, 3), (54, 'CRT003', '2024-02-01', 5, false, 3),"
+        " (54, 'CRT000', '2024-02-01', 5, false, 3)");
+    EXPECT_EQ(t.QtdCartoes(54), 3);
+    QString ref;
+    const int id = t.InsereProximoCartaoEmCntFatura(54, tfCartao, QDate(2024, 3, 5), reais("5.00"), &ref);
+    EXPECT_EQ(ref, QStringLiteral("CRT004"));
+    db::Query q(&ownerConnection());
+    q.setSQL(QStringLiteral("select cast(dtPago as date) = cast(dtVencimento as date) and vlPago = vlFatura and not flPlano"
+                            "       and idPessoaBaixa = :u and idFilialBaixa = 1 from cntFatura where idFatura = :id"));
+    q.bind(QStringLiteral("u"), idUsuario).bind(QStringLiteral("id"), id);
+    q.open();
+    EXPECT_TRUE(q.field(0).asBoolean());
+    EXPECT_THROW(t.InsereCartaoEmCntFatura(54, 1, tfCartao, QStringLiteral("CRT003"), QDate(2024, 3, 5), reais("5.00")),
+                 db::ProcedimentoRecusado);
+    const int crt5 = t.InsereCartaoEmCntFatura(54, 1, tfCartao, QStringLiteral("CRT005"), QDate(2024, 3, 5), reais("5.00"));
+    EXPECT_GT(crt5, 0);
+
+    // The card's price is its type's service price; the card row goes in and out.
+    sql("insert into cntTipoCartao (idTipoCartao, dsTipoCartao, idServico) overriding system value values (90, 'TESTE', 92)");
+    EXPECT_EQ(t.GetValorCartao(90), reais("4.99"));
+    EXPECT_THROW(t.GetValorCartao(91), db::DbError);
+    const int cartao = t.InsereCntCartao(54, crt5, 1, 90, QDate(2024, 3, 5), QDate(2026, 3, 5), false, true, true, QDate());
+    EXPECT_EQ(ownerValue(QStringLiteral("select idFatura from cntCartao where idCartao = %1 and dtPrazo is null").arg(cartao)).toInt(),
+              crt5);
+    t.ExcluiCntCartao(cartao);
+    EXPECT_EQ(ownerValue("select count(*) from cntCartao").toInt(), 0);
+
+    // A second workstation waits for the first one's transaction and takes the number after it.
+    db::Connection outra(QStringLiteral("outra_estacao"));
+    outra.setParams(database->params());
+    outra.open();
+    entraComo(700, QStringLiteral("faturista"), {}, &outra);
+    const TSessaoUsuario sessao2 = Local->Sessao();
+    db::Connection &principal = *db::mainConnection();
+    principal.begin();
+    QString primeiro;
+    t.InsereProximoCartaoEmCntFatura(54, tfCartao, QDate(2024, 3, 6), reais("5.00"), &primeiro);
+    auto segundo = std::async(std::launch::async, [&] {
+        TTaxasCartao t2(sessao2, &outra);
+        QString r2;
+        t2.InsereProximoCartaoEmCntFatura(54, tfCartao, QDate(2024, 3, 6), reais("5.00"), &r2);
+        return r2;
+    });
+    EXPECT_EQ(segundo.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    principal.commit();
+    EXPECT_EQ(primeiro, QStringLiteral("CRT006"));
+    EXPECT_EQ(segundo.get(), QStringLiteral("CRT007"));
+}
