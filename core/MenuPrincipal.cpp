@@ -155,6 +155,8 @@ const char *const kArvore = R"(&Programa
     Status | 109000273 | TfrmCadStatusPosVenda
   -
   Imprimir Cartão | 105080000 | TfrmImpCartao
+  E-mail de Links e Contratos | * | TfrmEnvioEmailLinks
+  Impressão de OS | * | TfrmImpOS
   -
   Monitoramento Pós-Venda Manual | 109000038 | TfrmMonitoramentoPosVendaManual
   -

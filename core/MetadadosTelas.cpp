@@ -70,6 +70,16 @@ TfrmTabelaDePrecosDeServicos | Tabela de Preços de Serviços | 192700001 | 1927
 TfrmAtualizarServicos | Atualizar Serviços | 104275000 | 104275000 | 0 0 0
 TfrmAtualizarCreditos | Atualiza Créditos | 104283000 | 104283000 | 0 0 0
 TfrmImportaExportaServicos | Importa/Exporta Serviços | 106060231 | 106060231 | 0 0 0
+TfrmMigrarServicos |  | 106050000 | 0 | 0 0 0
+TfrmImpHistoricoContrato |  | 105112100 | 0 | 0 0 0
+TfrmImpContratosPendentes |  | 106060040 | 0 | 0 0 0
+TfrmImpAdesoes1e2Mensalidade |  | 107051000 | 0 | 0 0 0
+TfrmImpContratosPlano |  | 107050000 | 0 | 0 0 0
+TfrmImpContratosComCPFCNPJInvalido |  | 107051001 | 0 | 0 0 0
+TfrmImpContratosTitularesFalecidos |  | 109000002 | 0 | 0 0 0
+TfrmImptransferenciaConcorrente |  | 109000191 | 0 | 0 0 0
+TfrmImpContratosPorMesVencimento |  | 109000238 | 0 | 0 0 0
+TfrmImpServicosFunerario |  | 106060020 | 0 | 0 0 0
 TfrmCadServico | Cadastro de Serviços | 102032000 | 102032000 | 102032001 102032002 102032005
 TfrmCadVevevServico | Vevev de Serviços | 105017000 | 105017000 | 105017001 105017002 105017005
 TfrmCadContaContabil | Conta Contábil | 192300001 | 192300001 | 192300001 192300001 192300001
@@ -80,6 +90,14 @@ TfrmCadCobertura | Cadastro de Cobertura | 106060022 | 106060022 | 106060022 106
 TfrmCadTipoCobertura | Cadastro de Tipo de Cobertura | 106060023 | 102011000 | 102019001 102019002 102019005
 TfrmCadServicoItem | Informar o Serviço ao Item | 192300002 | 192300002 | 192300002 192300002 192300002
 TfrmCadConvenioEmpresa | Cadastro Convênio Empresa | 102032300 | 102032300 | 102032300 102032300 102032300
+TfrmImpCartao | Impressão de Cartão | 105080000 | 105080000 | 0 0 0
+TfrmImpProtocoloDeEntrega | Configurar Protocolo de Entrega de Cartões | 105070000 | 105070000 | 0 0 0
+TfrmImpCartoesImpressos | Relatório de Cartões Impressos | 105081000 | 105081000 | 0 0 0
+TfrmCadTipoCartao | Cadastro de Tipos de Cartão | 102044000 | 102044000 | 102044001 102044002 102044005
+TfrmConsultaCartao | Consulta de Cartão | 104271000 | 104271000 | 0 0 0
+TfrmLimiteCartoesGratuitos | Cartões Gratuitos | 109000042 | 109000042 | 0 0 0
+TfrmEnvioEmailLinks | E-mail de Links e Contratos | 192500001 | 192500001 | 0 0 0
+TfrmImpOS | Impressão de OS | 192500002 | 192500002 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()

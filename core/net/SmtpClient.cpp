@@ -131,8 +131,18 @@ SmtpResult SmtpClient::enviar(const SmtpConfig &config, const Email &email)
     const int rc = h.perform();
     curl_slist_free_all(rcpt);
     r.ok = rc == CURLE_OK;
-    if (!r.ok)
+    if (!r.ok) {
         r.error = h.errorText(rc);
+        switch (rc) {
+        case CURLE_COULDNT_RESOLVE_HOST: case CURLE_COULDNT_CONNECT: case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_LOGIN_DENIED: case CURLE_USE_SSL_FAILED: case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION: case CURLE_SSL_CACERT_BADFILE: case CURLE_AUTH_ERROR:
+            r.conexao = true;
+            break;
+        default:
+            break;
+        }
+    }
     return r;
 }
 

@@ -41,6 +41,7 @@ struct Email {
 struct SmtpResult {
     bool ok = false;
     QString error;
+    bool conexao = false;        // the failure came before the message: connection, TLS or login
 };
 
 class SmtpClient {

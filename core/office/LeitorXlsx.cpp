@@ -335,6 +335,8 @@ bool LeitorXlsx::ler(const QString &arquivo, PlanilhaLida &saida, const QString 
             } else if (x.isStartElement() && x.name() == QLatin1String("t")) {
                 bruto += x.readElementText();   // inline string
                 temValor = true;
+            } else if (x.isStartElement() && x.name() == QLatin1String("f")) {
+                saida.formulas.insert(qMakePair(l, c), QLatin1Char('=') + x.readElementText());
             }
         }
         if (!temValor)

@@ -3,6 +3,8 @@
 // texts, whole numbers (general or integer formats), other numbers as double, booleans, and dates,
 // date-times and times converted from the spreadsheet's day serials; a cell's number format is
 // judged by its code, whether the workbook defines it or it is a built-in one.
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,10 +15,13 @@ namespace office {
 struct PlanilhaLida {
     QString nome;
     QVector<QVector<QVariant>> linhas;     // [linha - 1][coluna - 1]; missing cells are Null
+    QHash<QPair<int, int>, QString> formulas;   // (linha, coluna) -> the formula with its "="
     int quantidadeDeLinhas() const { return linhas.size(); }
     int quantidadeDeColunas() const;
     // Rows and columns count from 1; outside the sheet gives Null.
     QVariant valor(int linha, int coluna) const;
+    // The cell's formula ("=COUNT(F5:F42)"); empty when it holds none.
+    QString formula(int linha, int coluna) const { return formulas.value(qMakePair(linha, coluna)); }
 };
 
 class LeitorXlsx {

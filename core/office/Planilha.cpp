@@ -84,7 +84,8 @@ static QString chaveEstilo(const EstiloCelula &e)
 {
     return e.formato + QLatin1Char('\x1f') + QString::number(e.tamanhoFonte) + (e.negrito ? u'B' : u'N') +
            (e.corFonte.isValid() ? e.corFonte.name() : QStringLiteral("-")) +
-           (e.fundo.isValid() ? e.fundo.name() : QStringLiteral("-"));
+           (e.fundo.isValid() ? e.fundo.name() : QStringLiteral("-")) + QLatin1Char('\x1f') + e.fonte +
+           (e.italico ? u'I' : u'R') + QString::number(e.alinhamento);
 }
 
 int TabelaDeEstilos::indiceDe(const EstiloCelula &e)
@@ -432,6 +433,14 @@ bool escrevePlanilha(QIODevice &dev, const Planilha &p, TabelaDeFormatos &fmt)
             descarrega();
     }
     x.writeEndElement();   // sheetData
+    if (p.tamanhoPapel() > 0) {
+        x.writeEmptyElement(QStringLiteral("pageMargins"));
+        for (const auto &[lado, valor] : {std::pair{"left", "0.7"}, {"right", "0.7"}, {"top", "0.75"},
+                                          {"bottom", "0.75"}, {"header", "0.3"}, {"footer", "0.3"}})
+            x.writeAttribute(QString::fromLatin1(lado), QString::fromLatin1(valor));
+        x.writeEmptyElement(QStringLiteral("pageSetup"));
+        x.writeAttribute(QStringLiteral("paperSize"), QString::number(p.tamanhoPapel()));
+    }
     if (!p.imagens().isEmpty()) {
         x.writeEmptyElement(QStringLiteral("drawing"));
         x.writeAttribute(QString::fromLatin1(kNsRel), QStringLiteral("id"), QStringLiteral("rId1"));
@@ -530,7 +539,7 @@ bool escreveEstilos(QIODevice &dev, const TabelaDeFormatos &fmt)
 {
     QStringList codigos;                 // custom number formats, ids from 164
     QVector<int> idFormato, idFonte, idFundo;
-    QStringList fontes{QStringLiteral("11||")};
+    QStringList fontes{QStringLiteral("11||||")};
     QStringList fundos;
     for (int i = 0; i < fmt.xfs.size(); ++i) {
         const EstiloCelula &e = fmt.xfs[i];
@@ -545,7 +554,8 @@ bool escreveEstilos(QIODevice &dev, const TabelaDeFormatos &fmt)
         idFormato << id;
         const QString fonte = QString::number(e.tamanhoFonte > 0 ? e.tamanhoFonte : 11) + QLatin1Char('|') +
                               (e.negrito ? QStringLiteral("b") : QString()) + QLatin1Char('|') +
-                              (e.corFonte.isValid() ? argb(e.corFonte) : QString());
+                              (e.corFonte.isValid() ? argb(e.corFonte) : QString()) + QLatin1Char('|') +
+                              (e.italico ? QStringLiteral("i") : QString()) + QLatin1Char('|') + e.fonte;
         int f = fontes.indexOf(fonte);
         if (f < 0) { fontes << fonte; f = fontes.size() - 1; }
         idFonte << f;
@@ -579,6 +589,8 @@ bool escreveEstilos(QIODevice &dev, const TabelaDeFormatos &fmt)
         x.writeStartElement(QStringLiteral("font"));
         if (partes[1] == QLatin1String("b"))
             x.writeEmptyElement(QStringLiteral("b"));
+        if (partes[3] == QLatin1String("i"))
+            x.writeEmptyElement(QStringLiteral("i"));
         x.writeEmptyElement(QStringLiteral("sz"));
         x.writeAttribute(QStringLiteral("val"), partes[0]);
         if (!partes[2].isEmpty()) {
@@ -586,7 +598,7 @@ bool escreveEstilos(QIODevice &dev, const TabelaDeFormatos &fmt)
             x.writeAttribute(QStringLiteral("rgb"), partes[2]);
         }
         x.writeEmptyElement(QStringLiteral("name"));
-        x.writeAttribute(QStringLiteral("val"), QStringLiteral("Calibri"));
+        x.writeAttribute(QStringLiteral("val"), partes[4].isEmpty() ? QStringLiteral("Calibri") : partes[4]);
         x.writeEmptyElement(QStringLiteral("family"));
         x.writeAttribute(QStringLiteral("val"), QStringLiteral("2"));
         x.writeEndElement();
@@ -630,7 +642,8 @@ bool escreveEstilos(QIODevice &dev, const TabelaDeFormatos &fmt)
     x.writeStartElement(QStringLiteral("cellXfs"));
     x.writeAttribute(QStringLiteral("count"), QString::number(fmt.xfs.size()));
     for (int i = 0; i < fmt.xfs.size(); ++i) {
-        x.writeEmptyElement(QStringLiteral("xf"));
+        const int alinhamento = fmt.xfs[i].alinhamento;
+        x.writeStartElement(QStringLiteral("xf"));
         x.writeAttribute(QStringLiteral("numFmtId"), QString::number(idFormato[i]));
         x.writeAttribute(QStringLiteral("fontId"), QString::number(idFonte[i]));
         x.writeAttribute(QStringLiteral("fillId"), QString::number(idFundo[i]));
@@ -639,6 +652,13 @@ bool escreveEstilos(QIODevice &dev, const TabelaDeFormatos &fmt)
         if (idFormato[i]) x.writeAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
         if (idFonte[i]) x.writeAttribute(QStringLiteral("applyFont"), QStringLiteral("1"));
         if (idFundo[i]) x.writeAttribute(QStringLiteral("applyFill"), QStringLiteral("1"));
+        if (alinhamento != EstiloCelula::Geral) {
+            static const char *const horizontal[] = {"general", "left", "center", "right"};
+            x.writeAttribute(QStringLiteral("applyAlignment"), QStringLiteral("1"));
+            x.writeEmptyElement(QStringLiteral("alignment"));
+            x.writeAttribute(QStringLiteral("horizontal"), QString::fromLatin1(horizontal[qBound(0, alinhamento, 3)]));
+        }
+        x.writeEndElement();
     }
     x.writeEndElement();
     x.writeStartElement(QStringLiteral("cellStyles"));

@@ -26,10 +26,15 @@ struct EstiloCelula {
     bool negrito = false;
     QColor corFonte;             // invalid = automatic
     QColor fundo;                // invalid = no fill
+    QString fonte;               // empty = the default (Calibri)
+    bool italico = false;
+    enum Alinhamento { Geral = 0, Esquerda = 1, Centro = 2, Direita = 3 };
+    int alinhamento = Geral;
     bool operator==(const EstiloCelula &o) const
     {
         return formato == o.formato && tamanhoFonte == o.tamanhoFonte && negrito == o.negrito &&
-               corFonte == o.corFonte && fundo == o.fundo;
+               corFonte == o.corFonte && fundo == o.fundo && fonte == o.fonte && italico == o.italico &&
+               alinhamento == o.alinhamento;
     }
 };
 
@@ -88,6 +93,9 @@ public:
     int quantidadeDeMidias() const { return m_midias.size(); }
     // Widths that fit the widest text of each column.
     void autoAjustarColunas();
+    // Paper of the printed sheet as the spreadsheet's code (9 = A4); 0 leaves the default.
+    void setTamanhoPapel(int codigo) { m_papel = codigo; }
+    int tamanhoPapel() const { return m_papel; }
 
 private:
     QString m_nome;
@@ -99,6 +107,7 @@ private:
     QVector<ImagemNaPlanilha> m_imagens;
     QVector<QByteArray> m_midias;
     QHash<QByteArray, int> m_indiceMidia;   // hash of the bytes -> index in m_midias
+    int m_papel = 0;
 };
 
 class PastaDeTrabalho {

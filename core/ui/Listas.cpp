@@ -184,6 +184,20 @@ QList<QTreeWidgetItem *> MarcadosLsv(const QTreeWidget *LSV)
     return out;
 }
 
+QList<int> ChavesMarcadasLsv(const QTreeWidget *LSV)
+{
+    QList<int> out;
+    for (const QTreeWidgetItem *it : MarcadosLsv(LSV))
+        out << it->data(0, Qt::UserRole).toInt();
+    return out;
+}
+
+void MarcaLsv(QTreeWidget *LSV, bool Marcado)
+{
+    for (int i = 0; i < LSV->topLevelItemCount(); ++i)
+        LSV->topLevelItem(i)->setCheckState(0, Marcado ? Qt::Checked : Qt::Unchecked);
+}
+
 QString ChavesLsv(const QTreeWidget *LSV) { return RetornaValoresListView(LSV, 0, true, QStringLiteral(", ")); }
 
 QString RetornaValoresListView(const QTreeWidget *lsv, int Indice, bool flVerificaSeMarcado, const QString &Delimitador)

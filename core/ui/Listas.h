@@ -66,6 +66,9 @@ QStringList RetornaValoresCheckList(const QListWidget *clb, int Indice);
 
 // Checked rows of a list view (first column's check box), from the top.
 QList<QTreeWidgetItem *> MarcadosLsv(const QTreeWidget *LSV);
+// Keys (item data of column 0) of the checked items; ticks or unticks every item.
+QList<int> ChavesMarcadasLsv(const QTreeWidget *LSV);
+void MarcaLsv(QTreeWidget *LSV, bool Marcado);
 QString ChavesLsv(const QTreeWidget *LSV);
 QString RetornaValoresListView(const QTreeWidget *lsv, int Indice, bool flVerificaSeMarcado, const QString &Delimitador);
 int ListView_GetColumnIndex(const QTreeWidget *LSV, const QString &ColumnCaption);

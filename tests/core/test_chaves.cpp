@@ -19,6 +19,7 @@ static const QSet<QString> semChaveEstrangeira = {
     // fixed codes the program knows, with no table behind them
     "public.funos.idstatusos",
     "public.segusuariobloqueioavisos.idtipoaviso",
+    "public.cpdsolicitacao.idoperacao",
     "public.tbgsolicitacaohoraextra.idstatus",
     // ages of insurance coverages and their premium bands, not keys
     "public.cntcobertura.idadelimite",
@@ -38,6 +39,7 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.conconveniadofeedbackdestinatarios.idfeedback",
     "public.comtipovendacargo.idtipovenda",
     "dbfolha.folfuncionariocarreira.idcargonivel",
+    "public.cpdcartao.idalteracao",
     // remittance files are made outside the program (online registrations carry 1)
     "public.finboletoarquivoremessa.idarquivoremessa",
     // histories that keep the ids of rows deleted since (a place of any level; groups, operations, users)

@@ -162,6 +162,32 @@ std::unique_ptr<PeerProcess> startSmtp(const QString &mailDir, const QString &tl
     return std::make_unique<PeerProcess>(systemPython(), args);
 }
 
+// aiosmtpd's command line has no login: this script serves the Maildir with an authenticator.
+static const char *kSmtpLogin = R"(import sys, ssl, threading
+from aiosmtpd.controller import Controller
+from aiosmtpd.handlers import Mailbox
+from aiosmtpd.smtp import AuthResult
+caixa, porta, cert, chave, usuario, senha = sys.argv[1:7]
+ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+ctx.load_cert_chain(cert, chave)
+def autentica(server, session, envelope, mechanism, dados):
+    return AuthResult(success=dados is not None and dados.login == usuario.encode() and dados.password == senha.encode())
+c = Controller(Mailbox(caixa), hostname='127.0.0.1', port=int(porta), tls_context=ctx, require_starttls=True,
+               authenticator=autentica, auth_required=True, ready_timeout=20)
+c.start()
+threading.Event().wait()
+)";
+
+std::unique_ptr<PeerProcess> startSmtpComLogin(const QString &mailDir, const QString &tlsCert, const QString &tlsKey,
+                                               const QString &user, const QString &password)
+{
+    for (const char *sub : {"tmp", "new", "cur"})
+        QDir().mkpath(mailDir + QLatin1Char('/') + QLatin1String(sub));
+    return std::make_unique<PeerProcess>(systemPython(),
+                                         QStringList{QStringLiteral("-c"), QString::fromUtf8(kSmtpLogin), mailDir,
+                                                     QStringLiteral("{port}"), tlsCert, tlsKey, user, password});
+}
+
 bool makeTestCertificates(const QString &dir, TestCertificates &out, QString *error)
 {
     QDir().mkpath(dir);

@@ -53,6 +53,9 @@ std::unique_ptr<PeerProcess> startFtp(const QString &rootDir, const QString &use
 // With a certificate and key it offers (and requires) STARTTLS.
 std::unique_ptr<PeerProcess> startSmtp(const QString &mailDir, const QString &tlsCert = QString(),
                                        const QString &tlsKey = QString());
+// The same SMTP server requiring STARTTLS and a login: only user / password is accepted.
+std::unique_ptr<PeerProcess> startSmtpComLogin(const QString &mailDir, const QString &tlsCert, const QString &tlsKey,
+                                               const QString &user, const QString &password);
 
 // A private certificate authority with a server certificate for 127.0.0.1 / localhost and a client
 // certificate (CN "quorvane-cliente"), made with the openssl tool into dir (PEM files, EC keys).

@@ -1,0 +1,61 @@
+#pragma once
+#include "core/frmSimples.h"
+
+#include <QDate>
+#include <QVariantMap>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QGridLayout;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QVBoxLayout;
+namespace report { class Report; }
+
+// Base of the contract report screens: a column of labelled filters over the run button, lists filled
+// from their SQL (bound values), masked dates checked with the screen's own message, and the report shown
+// in the preview. Esc closes the window; a closed window is freed.
+class TfrmImpContratoPai : public TfrmSimples {
+    Q_OBJECT
+public:
+    explicit TfrmImpContratoPai(const QString &titulo, QWidget *parent = nullptr);
+
+    // Shows a prepared report run; the preview by default. Tests put their own here.
+    static std::function<void(report::Report &)> &Visualizador();
+
+protected:
+    // The loading window for the life of the object.
+    struct Carregando {
+        explicit Carregando(const QString &texto);
+        ~Carregando();
+    };
+
+    QComboBox *NovaLista(const char *nome, const QString &rotulo);
+    QLineEdit *NovaData(const char *nome, const QString &rotulo, const QString &mascara = QStringLiteral("99/99/9999"));
+    // A check list with its "Marca / Desmarca Todos" box under it, in the grid of check lists.
+    QListWidget *NovaCheckList(const char *nome, const QString &titulo, const char *nomeMarca, QCheckBox **marca,
+                               const QString &textoMarca = QStringLiteral("Marca / Desmarca Todos"));
+    QPushButton *NovoBotao(const char *nome, const QString &texto);
+
+    // Fills a single-choice list: the "all" item (key 0) first, then every row; the first item selected.
+    static void Preenche(QComboBox *cbb, const QString &sql, const QString &chave, const QString &texto,
+                         const QString &todos, const QVariantMap &params = {});
+    static void PreencheClb(QListWidget *clb, const QString &sql, const QString &chave, const QString &texto,
+                            const QVariantMap &params = {});
+    // Sets every item to the box's state.
+    static void MarcaTodos(QListWidget *clb, bool marcado);
+
+    // The date of a masked field; false (the message shown with the error icon, the field focused) when
+    // it is no valid date.
+    bool Data(QLineEdit *edt, const QString &mensagem, QDate &data);
+    static QString Hoje();       // the server's date, "dd/mm/yyyy"
+    static QDate DataGuardada(); // the server date the context keeps (read from the server when it keeps none)
+    void Mostra(report::Report &r);
+
+    QVBoxLayout *raiz;
+    QFormLayout *filtros;
+    QGridLayout *listas;
+};

@@ -1,0 +1,182 @@
+#include "contracts/relatorios/frmImpContratosComCPFCNPJInvalido.h"
+
+#include "contracts/relatorios/RelatoriosContratos.h"
+#include "core/Local.h"
+#include "core/Telas.h"
+#include "core/db/Query.h"
+#include "core/report/Report.h"
+#include "core/ui/Listas.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+QV_REGISTRA_TELA(TfrmImpContratosComCPFCNPJInvalido);
+QV_REGISTRA_TELA(TfrmImpContratosTitularesFalecidos);
+
+TfrmImpContratosComCPFCNPJInvalido::TfrmImpContratosComCPFCNPJInvalido(QWidget *parent)
+    : TfrmImpContratoPai(QStringLiteral("Contratos com CPF/CNPJ Inválido"), parent)
+{
+    edtDtAdesao = NovaData("edtDtAdesao", QStringLiteral("Adesão:"));
+    cmbRegionais = NovaLista("cmbRegionais", QStringLiteral("Regional:"));
+    cmbFiliaisAdministrativas = NovaLista("cmbFiliaisAdministrativas", QStringLiteral("Filial Administrativa:"));
+    cmbFiliais = NovaLista("cmbFiliais", QStringLiteral("Filial:"));
+    cbbStatusAdimplencia = NovaLista("cbbStatusAdimplencia", QStringLiteral("Status Adimplência:"));
+    btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("Visualizar"));
+    connect(btnVisualizar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnVisualizarClick(); }); });
+}
+
+void TfrmImpContratosComCPFCNPJInvalido::FormShow()
+{
+    TfrmImpContratoPai::FormShow();
+    edtDtAdesao->setText(Hoje());
+    edtDtAdesao->setFocus();
+    // The lists do not cascade.
+    Preenche(cmbRegionais, contratos::SqlRegionais(), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
+             QStringLiteral("--TODAS AS REGIONAIS"));
+    Preenche(cmbFiliaisAdministrativas, contratos::SqlFiliaisAdm(), QStringLiteral("idFilialAdministrativa"),
+             QStringLiteral("nmFilialAdministrativa"), QStringLiteral("--TODAS AS FILIAIS ADM"),
+             {{QStringLiteral("reg"), 0}, {QStringLiteral("emp"), 0}});
+    Preenche(cmbFiliais, contratos::SqlFiliais(), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
+             QStringLiteral("--TODAS AS FILIAIS"),
+             {{QStringLiteral("fa"), 0}, {QStringLiteral("reg"), 0}, {QStringLiteral("emp"), 0}});
+    Preenche(cbbStatusAdimplencia, QStringLiteral("select idStatusAdimplencia, nmStatusAdimplencia from comStatusAdimplencia"
+                                                  " order by nnOrdem"),
+             QStringLiteral("idStatusAdimplencia"), QStringLiteral("nmStatusAdimplencia"),
+             QStringLiteral("--TODOS OS STATUS ADIMPLÊNCIA"));
+}
+
+void TfrmImpContratosComCPFCNPJInvalido::btnVisualizarClick()
+{
+    contratos::FiltroDocumentoInvalido f;
+    if (!Data(edtDtAdesao, QStringLiteral("A Data de Adesão digitada é inválida!"), f.adesao))
+        return;
+    f.idRegional = ui::CbbChaveEscolhida(cmbRegionais);
+    f.idFilialAdm = ui::CbbChaveEscolhida(cmbFiliaisAdministrativas);
+    f.idFilial = ui::CbbChaveEscolhida(cmbFiliais);
+    f.idStatusAdimplencia = ui::CbbChaveEscolhida(cbbStatusAdimplencia);
+    Carregando carregando(QStringLiteral("Gerando visualização...\rAguarde..."));
+    db::Query qry;
+    contratos::AbreDocumentoInvalido(qry, f);
+    report::Report r;
+    if (!Local->CarregaRelatorio(QStringLiteral("ContratosComCPFCNPJInvalido"), r))
+        return;
+    r.setDataset(QStringLiteral("Relatorio"), &qry);
+    r.setVariable(QStringLiteral("Adesao"), QStringLiteral("Adesão: ") + edtDtAdesao->text());
+    Local->CarregandoFechar();
+    Mostra(r);
+}
+
+TfrmImpContratosTitularesFalecidos::TfrmImpContratosTitularesFalecidos(QWidget *parent)
+    : TfrmImpContratoPai(QStringLiteral("Contratos com Titulares Falecidos"), parent)
+{
+    cbbRegional = NovaLista("cbbRegional", QStringLiteral("Regional:"));
+    cbbFilialAdm = NovaLista("cbbFilialAdm", QStringLiteral("Filial Administrativa:"));
+    cbbFilial = NovaLista("cbbFilial", QStringLiteral("Filial:"));
+    chkFiltroData = new QCheckBox(QStringLiteral("Filtrar Por Data"), this);
+    chkFiltroData->setObjectName(QStringLiteral("chkFiltroData"));
+    filtros->addRow(chkFiltroData);
+    rgTipoData = new QGroupBox(this);
+    rgTipoData->setObjectName(QStringLiteral("rgTipoData"));
+    auto *h = new QHBoxLayout(rgTipoData);
+    rbDataAdesao = new QRadioButton(QStringLiteral("Data de Adesão"), rgTipoData);
+    rbDataFalecimento = new QRadioButton(QStringLiteral("Data de Falecimento"), rgTipoData);
+    h->addWidget(rbDataAdesao);
+    h->addWidget(rbDataFalecimento);
+    filtros->addRow(rgTipoData);
+    EdtDtIni = NovaData("EdtDtIni", QStringLiteral("De:"));
+    EdtDtFim = NovaData("EdtDtFim", QStringLiteral("Até:"));
+    btnVisualiza = NovoBotao("btnVisualiza", QStringLiteral("&Visualiza"));
+    connect(cbbRegional, QOverload<int>::of(&QComboBox::activated), this, [this] {
+        MontaFiliaisAdm();
+        MontaFiliais();
+    });
+    connect(cbbFilialAdm, QOverload<int>::of(&QComboBox::activated), this, [this] { MontaFiliais(); });
+    connect(chkFiltroData, &QCheckBox::toggled, this, [this] { chkFiltroDataClick(); });
+    connect(btnVisualiza, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnVisualizaClick(); }); });
+}
+
+void TfrmImpContratosTitularesFalecidos::FormShow()
+{
+    TfrmImpContratoPai::FormShow();
+    Preenche(cbbRegional, contratos::SqlRegionais(), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
+             QStringLiteral("-- TODAS AS REGIONAIS --"));
+    MontaFiliaisAdm();
+    MontaFiliais();
+    chkFiltroDataClick();
+}
+
+void TfrmImpContratosTitularesFalecidos::MontaFiliaisAdm()
+{
+    Preenche(cbbFilialAdm, contratos::SqlFiliaisAdm(), QStringLiteral("idFilialAdministrativa"),
+             QStringLiteral("nmFilialAdministrativa"), QStringLiteral("-- TODAS AS FILIAIS ADM --"),
+             {{QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}, {QStringLiteral("emp"), 0}});
+}
+
+void TfrmImpContratosTitularesFalecidos::MontaFiliais()
+{
+    Preenche(cbbFilial, contratos::SqlFiliais(), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
+             QStringLiteral("-- TODAS AS FILIAIS --"),
+             {{QStringLiteral("fa"), ui::CbbChaveEscolhida(cbbFilialAdm)},
+              {QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}, {QStringLiteral("emp"), 0}});
+}
+
+void TfrmImpContratosTitularesFalecidos::chkFiltroDataClick()
+{
+    const bool ligado = chkFiltroData->isChecked();
+    if (ligado) {
+        rbDataAdesao->setChecked(true);
+        const QString hoje = DataGuardada().toString(QStringLiteral("dd/MM/yyyy"));
+        EdtDtIni->setText(hoje);
+        EdtDtFim->setText(hoje);
+    } else {
+        for (QRadioButton *rb : {rbDataAdesao, rbDataFalecimento}) {
+            rb->setAutoExclusive(false);
+            rb->setChecked(false);
+            rb->setAutoExclusive(true);
+        }
+        EdtDtIni->clear();
+        EdtDtFim->clear();
+    }
+    rgTipoData->setEnabled(ligado);
+    EdtDtIni->setEnabled(ligado);
+    EdtDtFim->setEnabled(ligado);
+}
+
+void TfrmImpContratosTitularesFalecidos::btnVisualizaClick()
+{
+    contratos::FiltroFalecidos f;
+    const bool porData = chkFiltroData->isChecked();
+    if (porData) {
+        if (!Data(EdtDtIni, QStringLiteral("A data Inicial digitada é inválida!"), f.inicio) ||
+            !Data(EdtDtFim, QStringLiteral("A data Final digitada é inválida!"), f.fim))
+            return;
+        f.tipoData = rbDataFalecimento->isChecked() ? contratos::FiltroFalecidos::Falecimento
+                                                    : contratos::FiltroFalecidos::Adesao;
+    }
+    f.idRegional = ui::CbbChaveEscolhida(cbbRegional);
+    f.idFilialAdm = ui::CbbChaveEscolhida(cbbFilialAdm);
+    f.idFilial = ui::CbbChaveEscolhida(cbbFilial);
+    db::Query qry;
+    contratos::AbreFalecidos(qry, f);
+    report::Report r;
+    if (!Local->CarregaRelatorio(QStringLiteral("FalecidosTitulares"), r))
+        return;
+    r.setDataset(QStringLiteral("Relatorio"), &qry);
+    r.setVariable(QStringLiteral("Filial"), QStringLiteral("Filial: ") + cbbFilial->currentText());
+    r.setVariable(QStringLiteral("FilialAdm"), QStringLiteral("Filial Adm: ") + cbbFilialAdm->currentText());
+    r.setVariable(QStringLiteral("Regional"), QStringLiteral("Regional: ") + cbbRegional->currentText());
+    r.setVariable(QStringLiteral("Periodo"), porData ? QStringLiteral("Periodo De: ") + EdtDtIni->text() +
+                                                           QStringLiteral(" Até ") + EdtDtFim->text()
+                                                     : QStringLiteral("Periodo: Sem Filtro"));
+    r.setVariable(QStringLiteral("Tipo"), !porData ? QStringLiteral("Sem Filtro")
+                                          : rbDataFalecimento->isChecked() ? QStringLiteral("Data de Falecimento")
+                                                                           : QStringLiteral("Data de Adesão"));
+    Mostra(r);
+}

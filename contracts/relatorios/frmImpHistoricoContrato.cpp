@@ -1,0 +1,104 @@
+#include "contracts/relatorios/frmImpHistoricoContrato.h"
+
+#include "contracts/relatorios/RelatoriosContratos.h"
+#include "core/Local.h"
+#include "core/Telas.h"
+#include "core/db/Query.h"
+#include "core/report/Report.h"
+#include "core/ui/IntegerEdt.h"
+#include "core/ui/Listas.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+QV_REGISTRA_TELA(TfrmImpHistoricoContrato);
+
+TfrmImpHistoricoContrato::TfrmImpHistoricoContrato(QWidget *parent)
+    : TfrmImpContratoPai(QStringLiteral("Histórico de Contrato"), parent)
+{
+    edtContrato = new TIntegerEdt(this);
+    edtContrato->setObjectName(QStringLiteral("edtContrato"));
+    filtros->addRow(QStringLiteral("Contrato:"), edtContrato);
+    edtRefInicial = NovaData("edtRefInicial", QStringLiteral("Data do Histórico:"));
+    edtRefFinal = NovaData("edtRefFinal", QStringLiteral("até"));
+    cmbTipo = NovaLista("cmbTipo", QStringLiteral("Tipo:"));
+    cmbRegionais = NovaLista("cmbRegionais", QStringLiteral("Regional:"));
+    cmbFiliaisAdministrativas = NovaLista("cmbFiliaisAdministrativas", QStringLiteral("Filial Administrativa:"));
+    cmbFiliais = NovaLista("cmbFiliais", QStringLiteral("Filial:"));
+    cmbUsuario = NovaLista("cmbUsuario", QStringLiteral("Usuário:"));
+    btnSintetico = NovoBotao("btnSintetico", QStringLiteral("Visualizar"));
+    connect(cmbRegionais, QOverload<int>::of(&QComboBox::activated), this, [this] {
+        MontaFiliaisAdministrativas();
+        MontaFiliais();
+    });
+    connect(cmbFiliaisAdministrativas, QOverload<int>::of(&QComboBox::activated), this, [this] { MontaFiliais(); });
+    connect(cmbFiliais, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { MontaUsuarios(); });
+    connect(btnSintetico, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnSinteticoClick(); }); });
+}
+
+void TfrmImpHistoricoContrato::FormShow()
+{
+    TfrmImpContratoPai::FormShow();
+    edtRefInicial->setText(Hoje());
+    edtRefFinal->setText(Hoje());
+    edtContrato->setFocus();
+    Preenche(cmbTipo, QStringLiteral("select idTipoHistoricoContrato, dsTipoHistorico from cntTipoHistoricoContrato"
+                                     " order by dsTipoHistorico"),
+             QStringLiteral("idTipoHistoricoContrato"), QStringLiteral("dsTipoHistorico"),
+             QStringLiteral(" -- TODOS OS TIPOS -- "));
+    Preenche(cmbRegionais, contratos::SqlRegionais(), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
+             QStringLiteral("-- TODAS AS REGIONAIS --"));
+    MontaFiliaisAdministrativas();
+    MontaFiliais();
+}
+
+void TfrmImpHistoricoContrato::MontaFiliaisAdministrativas()
+{
+    Preenche(cmbFiliaisAdministrativas, contratos::SqlFiliaisAdm(), QStringLiteral("idFilialAdministrativa"),
+             QStringLiteral("nmFilialAdministrativa"), QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"),
+             {{QStringLiteral("reg"), ui::CbbChaveEscolhida(cmbRegionais)}, {QStringLiteral("emp"), 0}});
+}
+
+void TfrmImpHistoricoContrato::MontaFiliais()
+{
+    const QSignalBlocker b(cmbFiliais);
+    Preenche(cmbFiliais, contratos::SqlFiliais(), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
+             QStringLiteral("-- TODAS AS FILIAIS --"),
+             {{QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFiliaisAdministrativas)},
+              {QStringLiteral("reg"), ui::CbbChaveEscolhida(cmbRegionais)}, {QStringLiteral("emp"), 0}});
+    MontaUsuarios();
+}
+
+void TfrmImpHistoricoContrato::MontaUsuarios()
+{
+    Preenche(cmbUsuario, contratos::SqlUsuarios(), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"),
+             QStringLiteral(" -- TODOS OS USUÁRIOS -- "),
+             {{QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFiliaisAdministrativas)},
+              {QStringLiteral("fil"), ui::CbbChaveEscolhida(cmbFiliais)},
+              {QStringLiteral("reg"), ui::CbbChaveEscolhida(cmbRegionais)}});
+}
+
+void TfrmImpHistoricoContrato::btnSinteticoClick()
+{
+    contratos::FiltroHistorico f;
+    if (!Data(edtRefInicial, QStringLiteral("A data inicial é inválida!"), f.inicio) ||
+        !Data(edtRefFinal, QStringLiteral("A data final é inválida!"), f.fim))
+        return;
+    f.cdContrato = edtContrato->Valor();
+    f.idTipo = ui::CbbChaveEscolhida(cmbTipo);
+    f.idRegional = ui::CbbChaveEscolhida(cmbRegionais);
+    f.idFilialAdm = ui::CbbChaveEscolhida(cmbFiliaisAdministrativas);
+    f.idFilial = ui::CbbChaveEscolhida(cmbFiliais);
+    f.idUsuario = ui::CbbChaveEscolhida(cmbUsuario);
+    Carregando carregando(QStringLiteral("Gerando visualização...\rAguarde..."));
+    db::Query qry;
+    contratos::AbreHistorico(qry, f);
+    report::Report r;
+    if (!Local->CarregaRelatorio(QStringLiteral("HistoricoContrato"), r))
+        return;
+    r.setDataset(QStringLiteral("Historico"), &qry);
+    Local->CarregandoFechar();
+    Mostra(r);
+}
