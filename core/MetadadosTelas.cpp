@@ -58,6 +58,8 @@ TfrmRelAlteracoesVevev |  | 106060016 | 0 | 0 0 0
 TfrmRelAlteracaoUsuario |  | 106060024 | 0 | 0 0 0
 TfrmHomologaEndereco |  | 104272000 | 0 | 0 0 0
 TfrmCorrigeEstados |  | 104276000 | 0 | 0 0 0
+TfrmLancamentoGlobalPublico | Lançamento Global de Faturas - Público | 106020000 | 106020000 | 0 0 0
+TfrmImpPreGeracaoDeBoletos | Pré-Geração de Boletos | 105390000 | 105390000 | 0 0 0
 TfrmCorrigeCidades |  | 104277000 | 0 | 0 0 0
 TfrmCorrigeBairros |  | 104278000 | 0 | 0 0 0
 TfrmCorrigeLogradouros |  | 104279000 | 0 | 0 0 0

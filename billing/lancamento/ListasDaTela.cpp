@@ -1,0 +1,93 @@
+#include "billing/lancamento/ListasDaTela.h"
+
+#include "core/db/Query.h"
+#include "core/db/SqlText.h"
+#include "core/ui/Listas.h"
+#include "core/util/Dinheiro.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTreeWidget>
+
+namespace billing {
+
+void MontaCbbEmpresasComFilial(QComboBox *cmb)
+{
+    db::Query q;
+    q.setSQL(QStringLiteral("select E.idEmpresa, trim(coalesce(E.nmRazaoSocial, E.nmEmpresa)) as nmRazaoSocial"
+                            "  from tbgEmpresa E where not E.flDesativado"
+                            "   and exists (select 1 from tbgFilial F where F.idEmpresa = E.idEmpresa and not F.flDesativada)"
+                            " order by 2"));
+    QSignalBlocker b(cmb);
+    ui::MontaCbb(QStringLiteral("-- TODAS AS EMPRESAS -"), QStringLiteral("idEmpresa"), QStringLiteral("nmRazaoSocial"),
+                 cmb, &q, true);
+}
+
+void MontaCbbGruposDeServico(QComboBox *cmb)
+{
+    db::Query q;
+    q.setSQL(QStringLiteral("select idVevevServico, nmVevevServico from cntVevevServico where flAtivo"
+                            " order by nmVevevServico"));
+    QSignalBlocker b(cmb);
+    ui::MontaCbb(QStringLiteral("-- Todos os grupos de serviço --"), QStringLiteral("idVevevServico"),
+                 QStringLiteral("nmVevevServico"), cmb, &q, true);
+}
+
+void MontaCbbBancosDeRemessa(QComboBox *cmb)
+{
+    db::Query q;
+    q.setSQL(QStringLiteral("select idBanco, nmBanco from tbgBanco where flGeraRemessa and not flInativo order by nmBanco"));
+    ui::MontaCbb(QStringLiteral("-- Do Contrato/Filial --"), QStringLiteral("idBanco"), QStringLiteral("nmBanco"), cmb,
+                 &q, true);
+}
+
+void MontaClbFiliaisAdm(QListWidget *clb, const QList<int> &regionais, int idEmpresa)
+{
+    db::Query q;
+    QString sql = QStringLiteral("select idFilialAdministrativa, nmFilialAdministrativa from tbgFilialAdministrativa"
+                                 " where not flDesativada");
+    if (!regionais.isEmpty()) {
+        sql += QStringLiteral(" and idRegional = any(cast(:reg as integer[]))");
+        q.bind(QStringLiteral("reg"), db::ArrayDeChaves(regionais));
+    }
+    if (idEmpresa > 0) {
+        sql += QStringLiteral(" and idEmpresa = :emp");
+        q.bind(QStringLiteral("emp"), idEmpresa);
+    }
+    q.setSQL(sql + QStringLiteral(" order by nmFilialAdministrativa"));
+    QSignalBlocker b(clb);
+    ui::MontaClb(QStringLiteral("idFilialAdministrativa"), QStringLiteral("nmFilialAdministrativa"), clb, &q, true, true);
+}
+
+void MontaLsvServicos(QTreeWidget *lsv, QComboBox *grupo, QCheckBox *todos, QLabel *contador, bool soAtivos)
+{
+    db::Query q;
+    QString sql = QStringLiteral("select idServico, dsServico, vlServico, vlServicoNovo, flAtivo from cntServico"
+                                 " where flQuorvane");
+    if (soAtivos)
+        sql += QStringLiteral(" and flAtivo");
+    if (ui::CbbChaveEscolhida(grupo) > 0) {
+        sql += QStringLiteral(" and idVevevServico = :grupo");
+        q.bind(QStringLiteral("grupo"), ui::CbbChaveEscolhida(grupo));
+    }
+    q.setSQL(sql + QStringLiteral(" order by dsServico, vlServico"));
+    q.open();
+    lsv->clear();
+    for (q.first(); !q.eof(); q.next()) {
+        auto *it = new QTreeWidgetItem(lsv);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, todos->isChecked() ? Qt::Checked : Qt::Unchecked);
+        it->setData(0, Qt::UserRole, q.fieldByName(QStringLiteral("idServico")).asInteger());
+        it->setText(0, q.fieldByName(QStringLiteral("dsServico")).asString().trimmed());
+        it->setText(1, util::Dinheiro::deVariant(q.value(QStringLiteral("vlServico"))).paraSql());
+        it->setText(2, util::Dinheiro::deVariant(q.value(QStringLiteral("vlServicoNovo"))).paraSql());
+        it->setText(3, q.fieldByName(QStringLiteral("flAtivo")).asBoolean() ? QStringLiteral("SIM") : QStringLiteral("NÃO"));
+        it->setForeground(1, Qt::red);
+    }
+    contador->setText((soAtivos ? QStringLiteral("Apenas ativos: Qtd: ") : QStringLiteral("Inclui inativos: Qtd: "))
+                      + QString::number(lsv->topLevelItemCount()));
+}
+
+} // namespace billing
