@@ -3,6 +3,11 @@
 #include "core/Local.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
+#include "core/util/FormatosBR.h"
+#include "core/util/Validadores.h"
+#include "contracts/form/frmCadastroDeContrato.h"
+
+#include <QTreeWidget>
 
 #include <cmath>
 
@@ -39,6 +44,73 @@ ContagemDependentes ContaDependentes(int idContrato)
 void EventoAlteracao(int idContrato, const QString &texto, int idMotivoCancelamento)
 {
     contrato::InsereEventoContrato(texto, false, Local->DataServidor(), 10, idContrato, idMotivoCancelamento);
+}
+
+TfrmCadastroDeContrato *JanelaDoContrato(const QObject *o)
+{
+    for (QObject *p = o ? o->parent() : nullptr; p; p = p->parent())
+        if (auto *j = qobject_cast<TfrmCadastroDeContrato *>(p))
+            return j;
+    return nullptr;
+}
+
+int ContratoDaJanela(const QObject *o)
+{
+    TfrmCadastroDeContrato *j = JanelaDoContrato(o);
+    if (!j || !j->QRY || j->QRY->isEmpty())
+        return 0;
+    return j->QRY->fieldByName(QStringLiteral("idContrato")).asInteger();
+}
+
+QTreeWidget *ListaSomenteLeitura(QWidget *pai, const char *nome, const QStringList &colunas)
+{
+    auto *l = new QTreeWidget(pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setRootIsDecorated(false);
+    l->setSelectionBehavior(QAbstractItemView::SelectRows);
+    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l->setHeaderLabels(colunas);
+    return l;
+}
+
+bool TemDigito(const QString &s)
+{
+    return !util::RetornaNumeros(s).isEmpty();
+}
+
+QString DataBR(const QVariant &v)
+{
+    const QDate d = v.toDate();
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QVariant TextoOuNulo(const QString &s)
+{
+    const QString t = s.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+QVariant DataOuNula(const QString &s)
+{
+    if (!TemDigito(s))
+        return QVariant(QMetaType(QMetaType::QDateTime));
+    return QDateTime(formatos::lerData(s), QTime(0, 0));
+}
+
+QVariant ChaveOuNula(int id)
+{
+    return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::Int));
+}
+
+QString DataGuardadaParaComparar(const QVariant &guardada)
+{
+    const QString d = DataBR(guardada);
+    return d.isEmpty() ? QStringLiteral("  /  /    ") : d;
+}
+
+QString DataDigitadaParaComparar(const QString &digitada)
+{
+    return TemDigito(digitada) ? digitada.trimmed() : QStringLiteral("  /  /    ");
 }
 
 } // namespace membros

@@ -4,6 +4,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QObject;
+class QTreeWidget;
+class QWidget;
+class TfrmCadastroDeContrato;
 
 namespace membros {
 
@@ -26,5 +33,23 @@ ContagemDependentes ContaDependentes(int idContrato);
 
 // One change-log event (type 10, not notified, at the server's time) of the contract.
 void EventoAlteracao(int idContrato, const QString &texto, int idMotivoCancelamento = 0);
+
+// The contract window a page or dialog lives in (null outside one), and the id of the contract its search
+// shows (0 when none).
+TfrmCadastroDeContrato *JanelaDoContrato(const QObject *o);
+int ContratoDaJanela(const QObject *o);
+
+// A read-only list with whole-row selection and the given columns.
+QTreeWidget *ListaSomenteLeitura(QWidget *pai, const char *nome, const QStringList &colunas);
+
+// Field values as the member procedures take them.
+bool TemDigito(const QString &s);
+QString DataBR(const QVariant &v);            // "dd/MM/yyyy"; empty without a date
+QVariant TextoOuNulo(const QString &s);       // trimmed; Null when empty
+QVariant DataOuNula(const QString &s);        // the typed date; Null when the field holds no digit
+QVariant ChaveOuNula(int id);                 // Null when not above 0
+// Dates as the change descriptions compare them: "dd/mm/yyyy", or "  /  /    " without a date.
+QString DataGuardadaParaComparar(const QVariant &guardada);
+QString DataDigitadaParaComparar(const QString &digitada);
 
 } // namespace membros

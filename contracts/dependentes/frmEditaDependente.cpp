@@ -25,41 +25,22 @@
 
 #include <algorithm>
 
+using membros::ChaveOuNula;
+using membros::DataBR;
+using membros::DataOuNula;
+using membros::TemDigito;
+using membros::TextoOuNulo;
+
 namespace {
 
 constexpr int kIncluirIlimitados = 102031015;
 constexpr int kQuebraRegraInclusao = 109000197;
 const QString kSemSuperior = QStringLiteral("-- SEM DEPENDENTE SUPERIOR --");
-const QString kDataVazia = QStringLiteral("  /  /    ");
 
-bool temDigito(const QString &s)
-{
-    return !util::RetornaNumeros(s).isEmpty();
-}
 
-QString dataDaColuna(const QVariant &v)
-{
-    const QDate d = v.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
 
-QVariant textoDoDependente(const QString &s)
-{
-    const QString t = s.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
-QVariant dataDoDependente(const QString &s)
-{
-    if (!temDigito(s))
-        return QVariant(QMetaType(QMetaType::QDateTime));
-    return QDateTime(formatos::lerData(s), QTime(0, 0));
-}
 
-QVariant chaveOuNula(int id)
-{
-    return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::Int));
-}
 
 bool servicoEm(int id, std::initializer_list<int> lista)
 {
@@ -308,7 +289,7 @@ void TfrmEditaDependente::VerificaParentesco3Grau()
 
 int TfrmEditaDependente::Idade() const
 {
-    if (!temDigito(EdtDtNascimento->text()) || !util::ValidaData(EdtDtNascimento->text(), true))
+    if (!TemDigito(EdtDtNascimento->text()) || !util::ValidaData(EdtDtNascimento->text(), true))
         return -1;
     return membros::IdadeEmAnos(formatos::lerData(EdtDtNascimento->text()), Local->DataServidor());
 }
@@ -316,7 +297,7 @@ int TfrmEditaDependente::Idade() const
 void TfrmEditaDependente::VerificaSegurado()
 {
     bool aplica = false;
-    if (temDigito(EdtDtNascimento->text()) && servicoEm(idServicoUnico, {1469, 1475, 1468, 1474})) {
+    if (TemDigito(EdtDtNascimento->text()) && servicoEm(idServicoUnico, {1469, 1475, 1468, 1474})) {
         const QDate nascimento = formatos::lerData(EdtDtNascimento->text());
         const QDate adesao =
             db::Volte(QStringLiteral("select dtAdesao from cntServicoContrato where idContrato = :c and idServico = :s"
@@ -339,7 +320,7 @@ void TfrmEditaDependente::EdtDtNascimentoExit()
         Local->MSG_OK(QStringLiteral("A Data de Nascimento está errada!"), true);
         return;
     }
-    if (!temDigito(EdtDtNascimento->text()))
+    if (!TemDigito(EdtDtNascimento->text()))
         return;
     LblIdade->setText(QString::number(Idade()).rightJustified(2, QLatin1Char('0')));
     VerificaSegurado();
@@ -474,7 +455,7 @@ void TfrmEditaDependente::btnSalvarClick()
         return falha(QStringLiteral("Você terá que informar as datas de nascimento de todos os dependentes para poder "
                                     "adicionar um dependente adicional"),
                      true, nullptr);
-    if (adicional && semNascimento == 0 && planoComDatas && !(temDigito(nascimento) && util::ValidaData(nascimento, true)))
+    if (adicional && semNascimento == 0 && planoComDatas && !(TemDigito(nascimento) && util::ValidaData(nascimento, true)))
         return falha(QStringLiteral("ATENÇÃO! A data de nascimento é obrigatória para o Dependente Adicional!"), false,
                      EdtDtNascimento);
     if (adicional && semNascimento == 0 && Idade() > 75 && qtdDependestesAcimaIdade >= 2 &&
@@ -486,7 +467,7 @@ void TfrmEditaDependente::btnSalvarClick()
             return;
     }
     if (servicoEm(idServicoUnico, {1469, 1475}) && isDocumentacao) {
-        if (!(temDigito(nascimento) && util::ValidaData(nascimento, true)))
+        if (!(TemDigito(nascimento) && util::ValidaData(nascimento, true)))
             return falha(QStringLiteral("ATENÇÃO! A data de nascimento é obrigatória!"), false, EdtDtNascimento);
         if (EdtCdRG->text().trimmed().isEmpty())
             return falha(QStringLiteral("ATENÇÃO! O RG do Dependente é obrigatório!"), false, EdtCdRG);
@@ -528,20 +509,20 @@ QVariantMap TfrmEditaDependente::argumentos() const
     const QString celular = util::RetornaNumeros(edtFoneSMS->text());
     const int superior = flPessoaJuridica ? ui::CbbChaveEscolhida(cbbDependenteSuperior) : 0;
     return {{QStringLiteral("nmPessoa"), EdtNmPessoa->text()},
-            {QStringLiteral("cdTelefones"), textoDoDependente(EdtCdTelefones->text())},
+            {QStringLiteral("cdTelefones"), TextoOuNulo(EdtCdTelefones->text())},
             {QStringLiteral("flPessoaFisica"), true},
-            {QStringLiteral("dsEmail"), textoDoDependente(EdtDsEmail->text())},
+            {QStringLiteral("dsEmail"), TextoOuNulo(EdtDsEmail->text())},
             {QStringLiteral("cdFoneSMS"), celular.isEmpty() ? QVariant() : QVariant(celular)},
-            {QStringLiteral("dtNascimento"), dataDoDependente(EdtDtNascimento->text())},
-            {QStringLiteral("dtFalecimento"), dataDoDependente(EdtDtFalecimento->text())},
+            {QStringLiteral("dtNascimento"), DataOuNula(EdtDtNascimento->text())},
+            {QStringLiteral("dtFalecimento"), DataOuNula(EdtDtFalecimento->text())},
             {QStringLiteral("cdCPF"), cpf.isEmpty() ? QVariant() : QVariant(cpf)},
-            {QStringLiteral("cdRG"), textoDoDependente(EdtCdRG->text())},
-            {QStringLiteral("idEstadoCivil"), chaveOuNula(idEstadoCivil)},
-            {QStringLiteral("idProfissao"), chaveOuNula(idProfissao)},
-            {QStringLiteral("idCidadeNascimento"), chaveOuNula(idCidadeNascimento)},
-            {QStringLiteral("idReligiao"), chaveOuNula(idReligiao)},
-            {QStringLiteral("dsApelido"), textoDoDependente(EdtDsApelido->text())},
-            {QStringLiteral("dsNomeSocial"), textoDoDependente(edtDsNomeSocial->text())},
+            {QStringLiteral("cdRG"), TextoOuNulo(EdtCdRG->text())},
+            {QStringLiteral("idEstadoCivil"), ChaveOuNula(idEstadoCivil)},
+            {QStringLiteral("idProfissao"), ChaveOuNula(idProfissao)},
+            {QStringLiteral("idCidadeNascimento"), ChaveOuNula(idCidadeNascimento)},
+            {QStringLiteral("idReligiao"), ChaveOuNula(idReligiao)},
+            {QStringLiteral("dsApelido"), TextoOuNulo(EdtDsApelido->text())},
+            {QStringLiteral("dsNomeSocial"), TextoOuNulo(edtDsNomeSocial->text())},
             {QStringLiteral("idGenero"), genero > 0 ? genero : 1},
             {QStringLiteral("idContrato"), idContrato},
             {QStringLiteral("dtCarencia"), QVariant(QMetaType(QMetaType::QDateTime))},
@@ -549,14 +530,14 @@ QVariantMap TfrmEditaDependente::argumentos() const
             {QStringLiteral("idParentesco"), ui::CbbChaveEscolhida(CmbParentesco)},
             {QStringLiteral("flAdicional"), chbFlAdicional->isChecked()},
             {QStringLiteral("flSegurado"), chbFlSegurado->isChecked()},
-            {QStringLiteral("idLogradouroReside"), chaveOuNula(idLogradouroReside)},
-            {QStringLiteral("nnEnderecoReside"), textoDoDependente(EdtNnReside->text())},
-            {QStringLiteral("dsComplementoReside"), textoDoDependente(EdtDsComplementoReside->text())},
+            {QStringLiteral("idLogradouroReside"), ChaveOuNula(idLogradouroReside)},
+            {QStringLiteral("nnEnderecoReside"), TextoOuNulo(EdtNnReside->text())},
+            {QStringLiteral("dsComplementoReside"), TextoOuNulo(EdtDsComplementoReside->text())},
             {QStringLiteral("dtCarenciaTaxa"), QVariant(QMetaType(QMetaType::QDateTime))},
-            {QStringLiteral("idDependenteSuperior"), chaveOuNula(superior)},
+            {QStringLiteral("idDependenteSuperior"), ChaveOuNula(superior)},
             {QStringLiteral("flCarenciaSolvina"), false},
-            {QStringLiteral("idCarencia"), chaveOuNula(idCarencia)},
-            {QStringLiteral("dsPontoRefReside"), textoDoDependente(edtPontoReferencia->text())}};
+            {QStringLiteral("idCarencia"), ChaveOuNula(idCarencia)},
+            {QStringLiteral("dsPontoRefReside"), TextoOuNulo(edtPontoReferencia->text())}};
 }
 
 bool TfrmEditaDependente::grava()
@@ -637,8 +618,8 @@ void TfrmEditaDependente::SetFields()
     EdtDsApelido->setText(t("dsapelido"));
     EdtCdRG->setText(t("cdrg"));
     EdtCdCPF->setText(formatos::CPF(t("cdcpf")));
-    EdtDtNascimento->setText(dataDaColuna(m_antes.value(QStringLiteral("dtnascimento"))));
-    EdtDtFalecimento->setText(dataDaColuna(m_antes.value(QStringLiteral("dtfalecimento"))));
+    EdtDtNascimento->setText(DataBR(m_antes.value(QStringLiteral("dtnascimento"))));
+    EdtDtFalecimento->setText(DataBR(m_antes.value(QStringLiteral("dtfalecimento"))));
     EdtCdTelefones->setText(t("cdtelefones"));
     EdtDsEmail->setText(t("dsemail"));
     edtFoneSMS->setText(t("cdfonesms"));
@@ -695,11 +676,8 @@ void TfrmEditaDependente::MontaEndereco()
 QString TfrmEditaDependente::GeraHistoricoDeAlteracao() const
 {
     auto t = [this](const char *c) { return m_antes.value(QString::fromLatin1(c)).toString().trimmed(); };
-    auto data = [this](const char *c) {
-        const QString d = dataDaColuna(m_antes.value(QString::fromLatin1(c)));
-        return d.isEmpty() ? kDataVazia : d;
-    };
-    auto pagina = [](const QLineEdit *e) { return temDigito(e->text()) ? e->text().trimmed() : kDataVazia; };
+    auto data = [this](const char *c) { return membros::DataGuardadaParaComparar(m_antes.value(QString::fromLatin1(c))); };
+    auto pagina = [](const QLineEdit *e) { return membros::DataDigitadaParaComparar(e->text()); };
     QString s;
     if (t("nmpessoa") != EdtNmPessoa->text().trimmed())
         s += QStringLiteral(", Nome do Dependente");

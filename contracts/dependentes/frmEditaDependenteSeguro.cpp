@@ -18,41 +18,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kDataSemValor = QStringLiteral("  /  /    ");
-
-bool comDigito(const QString &s)
-{
-    return !util::RetornaNumeros(s).isEmpty();
-}
-
-QString dataDoBeneficiario(const QVariant &v)
-{
-    const QDate d = v.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-QVariant textoDoBeneficiario(const QString &s)
-{
-    const QString t = s.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
-QVariant idOuNulo(int id)
-{
-    return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::Int));
-}
-
-QVariant dataDoCampo(const QString &s)
-{
-    if (!comDigito(s.left(2)))
-        return QVariant(QMetaType(QMetaType::QDateTime));
-    return QDateTime(formatos::lerData(s), QTime(0, 0));
-}
-
-} // namespace
-
 TfrmEditaDependenteSeguro::TfrmEditaDependenteSeguro(QWidget *parent) : TfrmSimples(parent)
 {
     setWindowTitle(QStringLiteral("Editar Dependentes do Seguro"));
@@ -236,7 +201,7 @@ void TfrmEditaDependenteSeguro::EdtDtNascimentoExit()
         Local->MSG_OK(QStringLiteral("A Data de Nascimento está errada!"), true);
         return;
     }
-    if (comDigito(EdtDtNascimento->text()))
+    if (membros::TemDigito(EdtDtNascimento->text()))
         LblIdade->setText(QString::number(membros::IdadeEmAnos(formatos::lerData(EdtDtNascimento->text()),
                                                                Local->DataServidor()))
                               .rightJustified(2, QLatin1Char('0')));
@@ -283,10 +248,10 @@ void TfrmEditaDependenteSeguro::SetFields()
     EdtDsApelido->setText(t("dsapelido"));
     EdtCdRG->setText(t("cdrg"));
     EdtCdCPF->setText(formatos::CPF(t("cdcpf")));
-    EdtDtNascimento->setText(dataDoBeneficiario(m_antes.value(QStringLiteral("dtnascimento"))));
-    EdtDtFalecimento->setText(dataDoBeneficiario(m_antes.value(QStringLiteral("dtfalecimento"))));
-    EdtDtInclusao->setText(dataDoBeneficiario(m_antes.value(QStringLiteral("dtinclusao"))));
-    EdtDtAdesao->setText(dataDoBeneficiario(m_antes.value(QStringLiteral("dtadesao"))));
+    EdtDtNascimento->setText(membros::DataBR(m_antes.value(QStringLiteral("dtnascimento"))));
+    EdtDtFalecimento->setText(membros::DataBR(m_antes.value(QStringLiteral("dtfalecimento"))));
+    EdtDtInclusao->setText(membros::DataBR(m_antes.value(QStringLiteral("dtinclusao"))));
+    EdtDtAdesao->setText(membros::DataBR(m_antes.value(QStringLiteral("dtadesao"))));
     EdtCdTelefones->setText(t("cdtelefones"));
     EdtDsEmail->setText(t("dsemail"));
     EdtNnReside->setText(t("nnenderecoreside"));
@@ -349,11 +314,11 @@ void TfrmEditaDependenteSeguro::btnSalvarClick()
     const QString cpf = util::RetornaNumeros(EdtCdCPF->text());
     if (!dependente && (cpf.isEmpty() || !util::ValidaCPF(cpf)))
         return falha(QStringLiteral("ATENÇÃO! O número do CPF é inválido!"), false, EdtCdCPF);
-    if (!comDigito(EdtDtInclusao->text()) || !util::ValidaData(EdtDtInclusao->text(), true))
+    if (!membros::TemDigito(EdtDtInclusao->text()) || !util::ValidaData(EdtDtInclusao->text(), true))
         return falha(QStringLiteral("A Data de Inclusão está errada!"), true, EdtDtInclusao);
     if (!dependente && !util::ValidaData(EdtDtNascimento->text(), false))
         return falha(QStringLiteral("A Data de Nascimento está errada!"), true, EdtDtNascimento);
-    if (!comDigito(EdtDtAdesao->text()) || !util::ValidaData(EdtDtAdesao->text(), true))
+    if (!membros::TemDigito(EdtDtAdesao->text()) || !util::ValidaData(EdtDtAdesao->text(), true))
         return falha(QStringLiteral("A Data de Adesão está errada!"), true, EdtDtAdesao);
     if (!dependente && !util::ValidaData(EdtDtFalecimento->text(), false))
         return falha(QStringLiteral("A Data de Falecimento está errada!"), true, EdtDtFalecimento);
@@ -403,24 +368,24 @@ bool TfrmEditaDependenteSeguro::grava()
     const int cobertura = ui::CbbChaveEscolhida(cbbCobertura);
     const QList<db::ArgProc> pessoa = {
         {QStringLiteral("nmPessoa"), nome},
-        {QStringLiteral("cdTelefones"), textoDoBeneficiario(EdtCdTelefones->text())},
-        {QStringLiteral("dsEmail"), textoDoBeneficiario(EdtDsEmail->text())},
-        {QStringLiteral("dtNascimento"), dataDoCampo(EdtDtNascimento->text())},
-        {QStringLiteral("dtFalecimento"), dataDoCampo(EdtDtFalecimento->text())},
+        {QStringLiteral("cdTelefones"), membros::TextoOuNulo(EdtCdTelefones->text())},
+        {QStringLiteral("dsEmail"), membros::TextoOuNulo(EdtDsEmail->text())},
+        {QStringLiteral("dtNascimento"), membros::DataOuNula(EdtDtNascimento->text())},
+        {QStringLiteral("dtFalecimento"), membros::DataOuNula(EdtDtFalecimento->text())},
         {QStringLiteral("flMasculino"), CmbFlMasculino->currentIndex() == 0},
         {QStringLiteral("cdCPF"), cpf.isEmpty() ? QVariant() : QVariant(cpf)},
-        {QStringLiteral("cdRG"), textoDoBeneficiario(EdtCdRG->text())},
-        {QStringLiteral("idEstadoCivil"), idOuNulo(idEstadoCivil)},
-        {QStringLiteral("idProfissao"), idOuNulo(idProfissao)},
-        {QStringLiteral("idCidadeNascimento"), idOuNulo(idCidadeNascimento)},
-        {QStringLiteral("idReligiao"), idOuNulo(idReligiao)},
-        {QStringLiteral("dsApelido"), textoDoBeneficiario(EdtDsApelido->text())}};
+        {QStringLiteral("cdRG"), membros::TextoOuNulo(EdtCdRG->text())},
+        {QStringLiteral("idEstadoCivil"), membros::ChaveOuNula(idEstadoCivil)},
+        {QStringLiteral("idProfissao"), membros::ChaveOuNula(idProfissao)},
+        {QStringLiteral("idCidadeNascimento"), membros::ChaveOuNula(idCidadeNascimento)},
+        {QStringLiteral("idReligiao"), membros::ChaveOuNula(idReligiao)},
+        {QStringLiteral("dsApelido"), membros::TextoOuNulo(EdtDsApelido->text())}};
     QList<db::ArgProc> comum = {
         {QStringLiteral("idContrato"), idContrato},
-        {QStringLiteral("idLogradouroReside"), idOuNulo(idLogradouroReside)},
-        {QStringLiteral("nnEnderecoReside"), textoDoBeneficiario(EdtNnReside->text())},
-        {QStringLiteral("dsComplementoReside"), textoDoBeneficiario(EdtDsComplementoReside->text())},
-        {QStringLiteral("dsPontoRefReside"), textoDoBeneficiario(edtPontoReferencia->text())},
+        {QStringLiteral("idLogradouroReside"), membros::ChaveOuNula(idLogradouroReside)},
+        {QStringLiteral("nnEnderecoReside"), membros::TextoOuNulo(EdtNnReside->text())},
+        {QStringLiteral("dsComplementoReside"), membros::TextoOuNulo(EdtDsComplementoReside->text())},
+        {QStringLiteral("dsPontoRefReside"), membros::TextoOuNulo(edtPontoReferencia->text())},
         {QStringLiteral("vlPorcentagem"), porcentagem},
         {QStringLiteral("idCobertura"), cobertura},
         {QStringLiteral("dtAdesao"), adesao},
@@ -462,11 +427,8 @@ bool TfrmEditaDependenteSeguro::grava()
 QString TfrmEditaDependenteSeguro::GeraHistoricoDeAlteracao() const
 {
     auto t = [this](const char *c) { return m_antes.value(QString::fromLatin1(c)).toString().trimmed(); };
-    auto data = [this](const char *c) {
-        const QString d = dataDoBeneficiario(m_antes.value(QString::fromLatin1(c)));
-        return d.isEmpty() ? kDataSemValor : d;
-    };
-    auto pagina = [](const QLineEdit *e) { return comDigito(e->text()) ? e->text().trimmed() : kDataSemValor; };
+    auto data = [this](const char *c) { return membros::DataGuardadaParaComparar(m_antes.value(QString::fromLatin1(c))); };
+    auto pagina = [](const QLineEdit *e) { return membros::DataDigitadaParaComparar(e->text()); };
     QString s;
     if (t("nmpessoa") != EdtNmPessoa->text().trimmed())
         s += QStringLiteral(", Nome do Dependente");

@@ -20,22 +20,7 @@
 
 namespace {
 
-QTreeWidget *listaSomenteLeitura(QWidget *pai, const char *nome, const QStringList &colunas)
-{
-    auto *l = new QTreeWidget(pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setRootIsDecorated(false);
-    l->setSelectionBehavior(QAbstractItemView::SelectRows);
-    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    l->setHeaderLabels(colunas);
-    return l;
-}
 
-QString dataBR(const QVariant &v)
-{
-    const QDate d = v.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
 
 bool dataDigitada(const QString &s)
 {
@@ -59,7 +44,7 @@ QWidget *TfrmEditaDependente::criaPaginaPlanos()
     btnRemoverPlano->setObjectName(QStringLiteral("btnRemoverPlano"));
     g->addWidget(btnAddPlano, 1, 2);
     g->addWidget(btnRemoverPlano, 1, 3);
-    lsvPlanoIndividual = listaSomenteLeitura(w, "lsvPlanoIndividual",
+    lsvPlanoIndividual = membros::ListaSomenteLeitura(w, "lsvPlanoIndividual",
                                              {QStringLiteral("Serviço"), QStringLiteral("Seguro"), QStringLiteral("TeleMedicina")});
     g->addWidget(lsvPlanoIndividual, 2, 0, 1, 4);
     connect(btnAddPlano, &QPushButton::clicked, this, &TfrmEditaDependente::btnAddPlanoClick);
@@ -92,7 +77,7 @@ QWidget *TfrmEditaDependente::criaPaginaAdesoes()
     btnRemoverAdesao->setObjectName(QStringLiteral("btnRemoverAdesao"));
     g->addWidget(btnAddAdesao, 3, 2);
     g->addWidget(btnRemoverAdesao, 3, 3);
-    lvAdesoes = listaSomenteLeitura(w, "lvAdesoes", {QStringLiteral("Serviço"), QStringLiteral("Adesão"), QStringLiteral("Carência")});
+    lvAdesoes = membros::ListaSomenteLeitura(w, "lvAdesoes", {QStringLiteral("Serviço"), QStringLiteral("Adesão"), QStringLiteral("Carência")});
     g->addWidget(lvAdesoes, 4, 0, 1, 4);
     connect(btnAddAdesao, &QPushButton::clicked, this, &TfrmEditaDependente::btnAddAdesaoClick);
     connect(btnRemoverAdesao, &QPushButton::clicked, this, &TfrmEditaDependente::btnRemoverAdesaoClick);
@@ -292,8 +277,8 @@ void TfrmEditaDependente::MontaAdesoes()
     for (q->first(); !q->eof(); q->next()) {
         auto *it = new QTreeWidgetItem(lvAdesoes);
         it->setText(0, q->fieldByName(QStringLiteral("dsServico")).asString().trimmed());
-        it->setText(1, dataBR(q->fieldByName(QStringLiteral("dtAdesao")).value()));
-        it->setText(2, dataBR(q->fieldByName(QStringLiteral("dtCarencia")).value()));
+        it->setText(1, membros::DataBR(q->fieldByName(QStringLiteral("dtAdesao")).value()));
+        it->setText(2, membros::DataBR(q->fieldByName(QStringLiteral("dtCarencia")).value()));
         it->setData(0, Qt::UserRole, q->fieldByName(QStringLiteral("idRegistro")).asInteger());
     }
 }

@@ -14,16 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-QVariant vazioComoNulo(const QString &s)
-{
-    const QString t = s.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
-} // namespace
-
 TfrmIncluirAssegurado::TfrmIncluirAssegurado(QWidget *parent) : TfrmSimples(parent)
 {
     setWindowTitle(QStringLiteral("Inclusão Segurado"));
@@ -176,26 +166,26 @@ void TfrmIncluirAssegurado::grava(const Candidato &c)
         if (c.nmTipo == QLatin1String("D"))
             db::executaProc(QStringLiteral("SPUcomDependenteVenda_DadosAssegurado"),
                             {{QStringLiteral("idDependenteVenda"), c.idChave}, {QStringLiteral("nmDependente"), nome},
-                             {QStringLiteral("cdRG"), vazioComoNulo(edtRG->text())}, {QStringLiteral("cdCPF"), cpf},
+                             {QStringLiteral("cdRG"), membros::TextoOuNulo(edtRG->text())}, {QStringLiteral("cdCPF"), cpf},
                              {QStringLiteral("dtNascimento"), nascimento},
-                             {QStringLiteral("cdTelefones"), vazioComoNulo(edtTelefones->text())},
-                             {QStringLiteral("cdFoneSMS"), vazioComoNulo(celular)}, {QStringLiteral("flAssegurado"), true},
+                             {QStringLiteral("cdTelefones"), membros::TextoOuNulo(edtTelefones->text())},
+                             {QStringLiteral("cdFoneSMS"), membros::TextoOuNulo(celular)}, {QStringLiteral("flAssegurado"), true},
                              {QStringLiteral("Retorno"), retorno, db::ParamDir::Out}});
         else
             db::executaProc(QStringLiteral("SPUcomVenda_DadosAssegurado"),
                             {{QStringLiteral("idVenda"), c.idChave}, {QStringLiteral("nmCliente"), nome},
                              {QStringLiteral("dtNascimento"), nascimento},
-                             {QStringLiteral("cdRG"), vazioComoNulo(edtRG->text())}, {QStringLiteral("cdCPF"), cpf},
-                             {QStringLiteral("cdTelefones"), vazioComoNulo(edtTelefones->text())},
-                             {QStringLiteral("dsFoneSMS"), vazioComoNulo(celular)}, {QStringLiteral("flAssegurado"), true},
+                             {QStringLiteral("cdRG"), membros::TextoOuNulo(edtRG->text())}, {QStringLiteral("cdCPF"), cpf},
+                             {QStringLiteral("cdTelefones"), membros::TextoOuNulo(edtTelefones->text())},
+                             {QStringLiteral("dsFoneSMS"), membros::TextoOuNulo(celular)}, {QStringLiteral("flAssegurado"), true},
                              {QStringLiteral("Retorno"), retorno, db::ParamDir::Out}});
     } else {
         db::executaProc(QStringLiteral("SPUtbgPessoaFisica_DadosAssegurado"),
                         {{QStringLiteral("idPessoa"), c.idChave}, {QStringLiteral("nmPessoa"), nome},
                          {QStringLiteral("nmLogin"), Local->nmLogin}, {QStringLiteral("dtNascimento"), nascimento},
-                         {QStringLiteral("cdCPF"), cpf}, {QStringLiteral("cdRG"), vazioComoNulo(edtRG->text())},
-                         {QStringLiteral("cdTelefones"), vazioComoNulo(edtTelefones->text())},
-                         {QStringLiteral("cdFoneSMS"), vazioComoNulo(celular)}, {QStringLiteral("flAssegurado"), true},
+                         {QStringLiteral("cdCPF"), cpf}, {QStringLiteral("cdRG"), membros::TextoOuNulo(edtRG->text())},
+                         {QStringLiteral("cdTelefones"), membros::TextoOuNulo(edtTelefones->text())},
+                         {QStringLiteral("cdFoneSMS"), membros::TextoOuNulo(celular)}, {QStringLiteral("flAssegurado"), true},
                          {QStringLiteral("Retorno"), retorno, db::ParamDir::Out}});
         db::executaProc(QStringLiteral("SPUcntContrato_AsseguradoG36"),
                         {{QStringLiteral("idContrato"), idContrato}, {QStringLiteral("nmLogin"), Local->nmLogin.left(20)},

@@ -569,7 +569,7 @@ create or replace function SPNIcntDependenteCobertura2(
 language plpgsql as $$
 begin
     p_Retorno := -1;
-    if not fnChecaPermissao(array[102031009, 102031001, 102031002], 'Sem permissão para incluir Dependente do Seguro!') then
+    if not fnChecaPermissao(array[102031009], 'Sem permissão para incluir Dependente do Seguro!') then
         return;
     end if;
     if fnChave(p_idCobertura) is null or not exists (select 1 from cntContrato where idContrato = p_idContrato) then
@@ -582,13 +582,10 @@ begin
     if p_idPessoa is null then
         return;
     end if;
-    insert into cntDependenteCobertura (idContrato, idPessoa, idCobertura, vlPorcentagem, idPessoaResponsavel,
-                                        idServicoSeguro, dtInclusao, dtAdesao, idLogradouroReside, nnEnderecoReside,
-                                        dsComplementoReside, dsPontoRefReside)
-    values (p_idContrato, p_idPessoa, p_idCobertura, coalesce(p_vlPorcentagem, 0), fnChave(p_idPessoaResponsavel),
-            fnChave(p_idServicoSeguro), p_dtInclusao, p_dtAdesao, fnChave(p_idLogradouroReside),
-            nullif(trim(p_nnEnderecoReside), ''), nullif(trim(p_dsComplementoReside), ''),
-            nullif(trim(p_dsPontoRefReside), ''));
+    -- The beneficiary row of the new person, as for a person already in the contract.
+    perform SPIcntDependenteCobertura2(p_idContrato, p_idPessoa, p_idLogradouroReside, p_nnEnderecoReside,
+                                       p_dsComplementoReside, p_vlPorcentagem, p_idCobertura, p_dtAdesao, p_dtInclusao,
+                                       p_idPessoaResponsavel, p_idServicoSeguro, p_dsPontoRefReside);
     p_Retorno := p_idPessoa;
 end $$;
 

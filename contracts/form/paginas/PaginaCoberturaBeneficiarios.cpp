@@ -22,22 +22,7 @@
 
 namespace {
 
-QString dataNaLista(const QVariant &v)
-{
-    const QDate d = v.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
 
-QTreeWidget *listaDaCobertura(QWidget *pai, const char *nome, const QStringList &colunas)
-{
-    auto *l = new QTreeWidget(pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setRootIsDecorated(false);
-    l->setSelectionBehavior(QAbstractItemView::SelectRows);
-    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    l->setHeaderLabels(colunas);
-    return l;
-}
 
 constexpr int kIncluirSeguro = 102031009, kAlterarSeguro = 102031018, kExcluirSeguro = 102031019;
 
@@ -47,7 +32,7 @@ TPaginaCoberturaBeneficiarios::TPaginaCoberturaBeneficiarios(QWidget *parent) : 
 {
     auto *v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("Cobertura dos Beneficiários"), this));
-    LsvDependentesSeguro = listaDaCobertura(this, "LsvDependentesSeguro",
+    LsvDependentesSeguro = membros::ListaSomenteLeitura(this, "LsvDependentesSeguro",
                                             {QStringLiteral("Nome"), QStringLiteral("Adesão"), QStringLiteral("Nascimento"),
                                              QStringLiteral("Falecimento"), QStringLiteral("Porcentagem"),
                                              QStringLiteral("Cobertura"), QStringLiteral("Fone SMS"), QStringLiteral("CPF"),
@@ -72,7 +57,7 @@ TPaginaCoberturaBeneficiarios::TPaginaCoberturaBeneficiarios(QWidget *parent) : 
     b->addStretch();
     v->addLayout(b);
     v->addWidget(new QLabel(QStringLiteral("Pessoa Segurada"), this));
-    LvAssegurado = listaDaCobertura(this, "LvAssegurado",
+    LvAssegurado = membros::ListaSomenteLeitura(this, "LvAssegurado",
                                     {QStringLiteral("Tipo"), QStringLiteral("Nome"), QStringLiteral("Nascimento"),
                                      QStringLiteral("RG"), QStringLiteral("CPF"), QStringLiteral("Contatos"),
                                      QStringLiteral("Fone SMS")});
@@ -105,18 +90,12 @@ bool TPaginaCoberturaBeneficiarios::eventFilter(QObject *watched, QEvent *event)
 
 TfrmCadastroDeContrato *TPaginaCoberturaBeneficiarios::janela() const
 {
-    for (QObject *o = parent(); o; o = o->parent())
-        if (auto *j = qobject_cast<TfrmCadastroDeContrato *>(o))
-            return j;
-    return nullptr;
+    return membros::JanelaDoContrato(this);
 }
 
 int TPaginaCoberturaBeneficiarios::idContratoAtual() const
 {
-    TfrmCadastroDeContrato *j = janela();
-    if (!j || !j->QRY || j->QRY->isEmpty())
-        return 0;
-    return j->QRY->fieldByName(QStringLiteral("idContrato")).asInteger();
+    return membros::ContratoDaJanela(this);
 }
 
 void TPaginaCoberturaBeneficiarios::habilitaSelecao()
@@ -169,9 +148,9 @@ void TPaginaCoberturaBeneficiarios::MontaDependentesSeguro(int idContrato)
         auto *it = new QTreeWidgetItem(LsvDependentesSeguro);
         it->setText(0, t("nmPessoa"));
         it->setData(0, Qt::UserRole, q->fieldByName(QStringLiteral("idDependenteCobertura")).asInteger());
-        it->setText(1, dataNaLista(q->fieldByName(QStringLiteral("dtAdesao")).value()));
-        it->setText(2, dataNaLista(q->fieldByName(QStringLiteral("dtNascimento")).value()));
-        it->setText(3, dataNaLista(q->fieldByName(QStringLiteral("dtFalecimento")).value()));
+        it->setText(1, membros::DataBR(q->fieldByName(QStringLiteral("dtAdesao")).value()));
+        it->setText(2, membros::DataBR(q->fieldByName(QStringLiteral("dtNascimento")).value()));
+        it->setText(3, membros::DataBR(q->fieldByName(QStringLiteral("dtFalecimento")).value()));
         it->setText(4, formatos::numeroCurto(q->fieldByName(QStringLiteral("vlPorcentagem")).value().toDouble(), 2) +
                            QStringLiteral("%"));
         it->setText(5, t("nmCobertura"));
@@ -198,7 +177,7 @@ void TPaginaCoberturaBeneficiarios::MontaPessoaAssegurado(int idContrato)
         int c = 0;
         for (const char *campo : {"nmTipo", "nmPessoa", "dtNascimento", "cdRG", "cdCPF", "cdTelefones", "cdFoneSMS"}) {
             const QVariant v = q->fieldByName(QString::fromLatin1(campo)).value();
-            it->setText(c++, QString::fromLatin1(campo) == QLatin1String("dtNascimento") ? dataNaLista(v) : v.toString().trimmed());
+            it->setText(c++, QString::fromLatin1(campo) == QLatin1String("dtNascimento") ? membros::DataBR(v) : v.toString().trimmed());
         }
     }
 }

@@ -30,22 +30,7 @@ namespace {
 
 constexpr int kColunaDados = Qt::UserRole;
 
-QString dataDaLinha(const QVariant &v)
-{
-    const QDate d = v.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
 
-QTreeWidget *listaDaPagina(QWidget *pai, const char *nome, const QStringList &colunas)
-{
-    auto *l = new QTreeWidget(pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setRootIsDecorated(false);
-    l->setSelectionBehavior(QAbstractItemView::SelectRows);
-    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    l->setHeaderLabels(colunas);
-    return l;
-}
 
 } // namespace
 
@@ -59,7 +44,7 @@ TPaginaDependentes::TPaginaDependentes(QWidget *parent) : TPaginaContrato(parent
     ExportarListaemExcel1->setObjectName(QStringLiteral("ExportarListaemExcel1"));
 
     auto *v = new QVBoxLayout(this);
-    LsvDependentes = listaDaPagina(this, "LsvDependentes",
+    LsvDependentes = membros::ListaSomenteLeitura(this, "LsvDependentes",
                                    {QStringLiteral("Seq"), QStringLiteral("Nome"), QStringLiteral("Parentesco"),
                                     QStringLiteral("Nascimento"), QStringLiteral("Falecimento"), QStringLiteral("Adicional"),
                                     QStringLiteral("Fone SMS"), QStringLiteral("CPF"), QStringLiteral("Contatos"),
@@ -106,7 +91,7 @@ TPaginaDependentes::TPaginaDependentes(QWidget *parent) : TPaginaContrato(parent
     lblTituloAdesaoDependente = new QLabel(QStringLiteral("Adesões do Dependente"), this);
     lblTituloAdesaoDependente->setObjectName(QStringLiteral("lblTituloAdesaoDependente"));
     v->addWidget(lblTituloAdesaoDependente);
-    lvAdesaoDependente = listaDaPagina(this, "lvAdesaoDependente",
+    lvAdesaoDependente = membros::ListaSomenteLeitura(this, "lvAdesaoDependente",
                                        {QStringLiteral("Serviço"), QStringLiteral("Adesão"), QStringLiteral("Carência"),
                                         QStringLiteral("Único"), QStringLiteral("Taxa"), QStringLiteral("Individual")});
     lvAdesaoDependente->setToolTip(QStringLiteral("LEGENDAS:\nTexto Vermelho: Dependentes em Carência pro Serviço"));
@@ -145,18 +130,12 @@ bool TPaginaDependentes::eventFilter(QObject *watched, QEvent *event)
 
 TfrmCadastroDeContrato *TPaginaDependentes::janela() const
 {
-    for (QObject *o = parent(); o; o = o->parent())
-        if (auto *j = qobject_cast<TfrmCadastroDeContrato *>(o))
-            return j;
-    return nullptr;
+    return membros::JanelaDoContrato(this);
 }
 
 int TPaginaDependentes::idContratoAtual() const
 {
-    TfrmCadastroDeContrato *j = janela();
-    if (!j || !j->QRY || j->QRY->isEmpty())
-        return 0;
-    return j->QRY->fieldByName(QStringLiteral("idContrato")).asInteger();
+    return membros::ContratoDaJanela(this);
 }
 
 QTreeWidgetItem *TPaginaDependentes::selecionado() const
@@ -223,8 +202,8 @@ void TPaginaDependentes::MontaDependentes(int idContrato)
         it->setText(0, sq == QLatin1String("1") ? QStringLiteral("1*") : sq);
         it->setText(1, t("nmPessoa"));
         it->setText(2, t("dsParentesco"));
-        it->setText(3, dataDaLinha(q.fieldByName(QStringLiteral("dtNascimento")).value()));
-        it->setText(4, dataDaLinha(q.fieldByName(QStringLiteral("dtFalecimento")).value()));
+        it->setText(3, membros::DataBR(q.fieldByName(QStringLiteral("dtNascimento")).value()));
+        it->setText(4, membros::DataBR(q.fieldByName(QStringLiteral("dtFalecimento")).value()));
         it->setText(5, adicional ? QStringLiteral("Sim") : QStringLiteral("Não"));
         it->setText(6, t("cdFoneSMSFormatado"));
         it->setText(7, t("cdCPFFormatado"));
@@ -286,9 +265,9 @@ void TPaginaDependentes::MontaAdesoesCliente(int idPessoa, QTreeWidget *lista)
     for (q->first(); !q->eof(); q->next()) {
         auto *it = new QTreeWidgetItem(lista);
         it->setText(0, q->fieldByName(QStringLiteral("dsServico")).asString().trimmed());
-        it->setText(1, dataDaLinha(q->fieldByName(QStringLiteral("dtAdesao")).value()));
+        it->setText(1, membros::DataBR(q->fieldByName(QStringLiteral("dtAdesao")).value()));
         const QDate carencia = q->fieldByName(QStringLiteral("dtCarencia")).value().toDate();
-        it->setText(2, dataDaLinha(carencia));
+        it->setText(2, membros::DataBR(carencia));
         it->setText(3, simNao(q->fieldByName(QStringLiteral("flUnico")).asBoolean()));
         it->setText(4, simNao(q->fieldByName(QStringLiteral("flTaxaTemporaria")).asBoolean()));
         it->setText(5, simNao(q->fieldByName(QStringLiteral("flCobrancaIndividual")).asBoolean()));
@@ -408,7 +387,7 @@ void TPaginaDependentes::BtnExcluirDependenteClick()
         return;
     const QString nome = valor(QStringLiteral("nmPessoa")).toString().trimmed();
     const QString descricao = nome + QStringLiteral(" | Parentesco: ") + valor(QStringLiteral("dsParentesco")).toString().trimmed() +
-                              QStringLiteral(" | Nascimento: ") + dataDaLinha(valor(QStringLiteral("dtNascimento")));
+                              QStringLiteral(" | Nascimento: ") + membros::DataBR(valor(QStringLiteral("dtNascimento")));
     const bool g36 = valor(QStringLiteral("flAsseguradoG36")).toBool();
     TfrmCadastroDeContrato *j = janela();
     const int motivo = j ? j->idMotivoCancelamento : 0;
@@ -519,7 +498,7 @@ void TPaginaDependentes::ExportarListaemExcel1Click()
                                   false, 11, true, false);
         office::AddCabecalhoExcel(3, 1, QStringLiteral("CPF/CNPJ: ") + campo("cdCPFCNPJ").toString().trimmed(), p, branco,
                                   fundo, false, 11, true, false);
-        office::AddCabecalhoExcel(4, 1, QStringLiteral("Data de Adesão: ") + dataDaLinha(campo("dtNovaAdesao")), p, branco,
+        office::AddCabecalhoExcel(4, 1, QStringLiteral("Data de Adesão: ") + membros::DataBR(campo("dtNovaAdesao")), p, branco,
                                   fundo, false, 11, true, true);
         const QStringList titulos = {QStringLiteral("Nome do Dependente"), QStringLiteral("Parentesco/Vinculo "),
                                      QStringLiteral("Data de Nascimento"), QStringLiteral("Data de Inclusão"),
@@ -535,8 +514,8 @@ void TPaginaDependentes::ExportarListaemExcel1Click()
                 continue;
             office::AddConteudoExcel(linha, 1, cel("nmPessoa").toString().trimmed(), false, p, false, false);
             office::AddConteudoExcel(linha, 2, cel("dsParentesco").toString().trimmed(), false, p, false, false);
-            office::AddConteudoExcel(linha, 3, dataDaLinha(cel("dtNascimento")), false, p, true, false);
-            office::AddConteudoExcel(linha, 4, dataDaLinha(cel("dtInclusao")), false, p, true, false);
+            office::AddConteudoExcel(linha, 3, membros::DataBR(cel("dtNascimento")), false, p, true, false);
+            office::AddConteudoExcel(linha, 4, membros::DataBR(cel("dtInclusao")), false, p, true, false);
             office::AddConteudoExcel(linha, 5, cel("cdCPF").toString().trimmed(), false, p, false, false);
             office::AddConteudoExcel(linha, 6, cel("nmPessoaSuperior").toString().trimmed(), false, p, false, false);
             ++linha;

@@ -17,6 +17,8 @@ insert into cntServicoContrato (idServicoContrato, idContrato, idServico) overri
 update tbgPessoaFisica set flAsseguradoG36 = true where idPessoa = 701;
 )";
 
+} // namespace
+
 class Beneficiarios : public membros::MembrosTest {
 protected:
     void SetUp() override
@@ -59,7 +61,6 @@ protected:
     int beneficiarios() { return n("select count(*) from cntDependenteCobertura where idContrato = 501"); }
 };
 
-} // namespace
 
 // The insured list names each insured person once per insurance service, "(TAXA)" for a service that is
 // not a single plan, and counts the plans held.

@@ -18,8 +18,6 @@
 #include <QTreeWidget>
 #include <functional>
 
-namespace {
-
 class Dependentes : public membros::MembrosTest {
 protected:
     // A new dependant typed in the editor of contract 501: a valid one unless `prepara` spoils it.
@@ -41,6 +39,16 @@ protected:
         emit f.CmbParentesco->activated(i);
     }
     int dependentes() { return n("select count(*) from cntDependente where idContrato = 501"); }
+    // Contract 1001 found in the window, on its dependants page.
+    static void abreDependentes(TfrmCadastroDeContrato &j)
+    {
+        j.show();
+        j.cmbLocalizaPor->setCurrentIndex(0);
+        j.EdtTextoLocaliza->setText("1001");
+        j.BtnLocaliza->click();
+        j.PGC->setCurrentWidget(j.tbsDados);
+        j.PgcDetalhes->setCurrentWidget(j.TbsDependentes);
+    }
     // The single-plan service of contract 501 becomes catalogue service `id`.
     void planoUnico(int id)
     {
@@ -50,7 +58,6 @@ protected:
     }
 };
 
-} // namespace
 
 // The editor's checks, in their order, each with its message; a refused save writes nothing.
 TEST_F(Dependentes, EditorChecksInOrder)
@@ -187,12 +194,7 @@ TEST_F(Dependentes, PageDeleteRenumberAndExport)
         membros::dependente(713, "CAIO", 3, "'1992-03-03'") + membros::dependente(714, "DITO", 4, "'1930-01-01'", "'2024-01-01'"));
     sql("update tbgPessoaFisica set cdCPF = '15350946056' where idPessoa = 713");
     TfrmCadastroDeContrato j;
-    j.show();
-    j.cmbLocalizaPor->setCurrentIndex(0);
-    j.EdtTextoLocaliza->setText("1001");
-    j.BtnLocaliza->click();
-    j.PGC->setCurrentWidget(j.tbsDados);
-    j.PgcDetalhes->setCurrentWidget(j.TbsDependentes);
+    abreDependentes(j);
     TPaginaDependentes &p = *j.TbsDependentes;
     ASSERT_EQ(p.LsvDependentes->topLevelItemCount(), 4);
     EXPECT_EQ(p.LsvDependentes->topLevelItem(0)->text(0), "1*");
@@ -249,12 +251,7 @@ TEST_F(Dependentes, IncludeLimitCountsTheContractCycle)
     sql(membros::dependente(711, "ANA", 1, "'1990-01-01'") + membros::dependente(712, "BIA", 2, "'1991-02-02'") +
         membros::dependente(713, "CAIO", 3, "'1992-03-03'", "null", true));
     TfrmCadastroDeContrato j;
-    j.show();
-    j.cmbLocalizaPor->setCurrentIndex(0);
-    j.EdtTextoLocaliza->setText("1001");
-    j.BtnLocaliza->click();
-    j.PGC->setCurrentWidget(j.tbsDados);
-    j.PgcDetalhes->setCurrentWidget(j.TbsDependentes);
+    abreDependentes(j);
     j.TbsDependentes->BtnIncluirDependente->click();
     EXPECT_EQ(msgs.last(), "Não é possivel incluir dependentes, pois a quantidade já atingiu o limite.");
     // Death today is within the current cycle: the place may be filled again.
@@ -267,4 +264,89 @@ TEST_F(Dependentes, IncludeLimitCountsTheContractCycle)
     msgs.clear();
     j.TbsDependentes->BtnIncluirDependente->click();
     EXPECT_TRUE(abriu) << msgs.last().toStdString();
+}
+
+// Individual plans: joining an insurance plan marks the person insured; leaving it is refused while the
+// dependant is responsible for beneficiaries. Adhesions: the waiting period follows the age band's rule
+// (days on the plan's adhesion date, days after it one day later, 90 days without a rule) and a service
+// already adhered is not offered again until the adhesion is removed.
+TEST_F(Dependentes, PlansAndAdhesions)
+{
+    sql(membros::dependente(711, "ANA", 1, "'1990-01-01'"));
+    sql("update tbgPessoaFisica set cdCPF = '15350946056', cdRG = '123' where idPessoa = 711;"
+        "insert into cntServicoContrato (idServicoContrato, idContrato, idServico, dtAdesao) overriding system value"
+        " values (5106, 501, 905, '2020-03-05')");
+    TfrmEditaDependente f;
+    f.idContrato = 501;
+    f.idPessoa = 711;
+    f.Alterar = true;
+    f.LimiteDep = 2;
+    f.dtAdesao = QDate(2020, 3, 5);
+    f.show();
+    f.pgcDependente->setCurrentWidget(f.tsPlano);
+    ASSERT_EQ(f.cbbPlanoIndividual->count(), 2);
+    f.cbbPlanoIndividual->setCurrentIndex(f.cbbPlanoIndividual->findText("SEGURO INDIVIDUAL"));
+    f.btnAddPlano->click();
+    EXPECT_TRUE(msgs.texts().contains("LEMBRETE!\rInclua as Carências desse Serviço pro Dependente"));
+    EXPECT_TRUE(v("select flAsseguradoG36 from tbgPessoaFisica where idPessoa = 711").toBool());
+    ASSERT_EQ(f.lsvPlanoIndividual->topLevelItemCount(), 1);
+    EXPECT_EQ(f.lsvPlanoIndividual->topLevelItem(0)->text(1), "SIM");
+    EXPECT_EQ(f.cbbPlanoIndividual->findText("SEGURO INDIVIDUAL"), -1);
+    sql("insert into cntDependenteCobertura (idContrato, idPessoa, idCobertura, idPessoaResponsavel) values (501, 701, 961, 711)");
+    f.lsvPlanoIndividual->setCurrentItem(f.lsvPlanoIndividual->topLevelItem(0));
+    f.btnRemoverPlano->click();
+    EXPECT_TRUE(msgs.last().startsWith("O Dependente Selecionado tem beneficiários definido como Segurado!"));
+    sql("delete from cntDependenteCobertura");
+    f.lsvPlanoIndividual->setCurrentItem(f.lsvPlanoIndividual->topLevelItem(0));
+    f.btnRemoverPlano->click();
+    EXPECT_EQ(f.lsvPlanoIndividual->topLevelItemCount(), 0);
+    EXPECT_FALSE(v("select flAsseguradoG36 from tbgPessoaFisica where idPessoa = 711").toBool());
+
+    f.pgcDependente->setCurrentWidget(f.tsAdesoes);
+    struct Caso { int servicoContrato; QString adesao, carencia; };
+    for (const Caso &c : QList<Caso>{{5101, "05/03/2020", "04/05/2020"},    // type 5 rule: 60 days
+                                     {5101, "06/03/2020", "05/04/2020"},    // after the plan's adhesion: 30 days
+                                     {5106, "06/03/2020", "04/06/2020"}}) { // no rule: 90 days
+        f.cbbServicoAdesao->setCurrentIndex(ui::CbbIndiceDoObjeto(f.cbbServicoAdesao, c.servicoContrato));
+        f.edtAdesao->setText(c.adesao);
+        emit f.edtAdesao->editingFinished();
+        EXPECT_EQ(f.edtCarencia->text(), c.carencia) << c.adesao.toStdString();
+    }
+    f.cbbServicoAdesao->setCurrentIndex(ui::CbbIndiceDoObjeto(f.cbbServicoAdesao, 5101));
+    f.edtAdesao->setText("05/03/2020");
+    emit f.edtAdesao->editingFinished();
+    f.btnAddAdesao->click();
+    EXPECT_EQ(msgs.last(), "Salvo com Sucesso!");
+    EXPECT_EQ(ui::CbbIndiceDoObjeto(f.cbbServicoAdesao, 5101), -1);
+    EXPECT_EQ(v("select to_char(dtCarencia, 'DD/MM/YYYY') || ':' || (idCarencia is not null) from cntAdesoesServicoCliente"
+                " where idPessoa = 711").toString(), "04/05/2020:true");
+    f.lvAdesoes->setCurrentItem(f.lvAdesoes->topLevelItem(0));
+    f.btnRemoverAdesao->click();
+    EXPECT_GE(ui::CbbIndiceDoObjeto(f.cbbServicoAdesao, 5101), 0);
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501 and dsSuma like 'REMOÇÃO DE ADESÃO CLIENTE: ANA%'"), 1);
+}
+
+// A dependant with the documents and an address becomes the holder and the holder a dependant, in one go
+// with the history row and the event; one without a valid CPF is refused.
+TEST_F(Dependentes, SubstituteTheHolder)
+{
+    sql(membros::dependente(711, "ANA", 1, "'1990-01-01'") + membros::dependente(712, "BIA", 2, "'1991-01-01'"));
+    sql("update tbgPessoaFisica set cdCPF = '15350946056', cdRG = '123' where idPessoa = 711;"
+        "update tbgPessoaFisica set cdCPF = '00000000000', cdRG = '456' where idPessoa = 712;"
+        "update cntDependente set idLogradouroReside = 931 where idPessoa in (711, 712)");
+    TfrmCadastroDeContrato j;
+    abreDependentes(j);
+    TPaginaDependentes &p = *j.TbsDependentes;
+    p.LsvDependentes->setCurrentItem(p.LsvDependentes->topLevelItem(1));
+    p.BtnSubstituirPeloTitular->click();
+    EXPECT_EQ(msgs.last(), "Dependente sem CPF. Não é possível substituir.");
+    p.LsvDependentes->setCurrentItem(p.LsvDependentes->topLevelItem(0));
+    p.BtnSubstituirPeloTitular->click();
+    EXPECT_EQ(n("select idPessoa from cntContrato where idContrato = 501"), 711);
+    EXPECT_EQ(n("select count(*) from cntDependente where idContrato = 501 and idPessoa = 701"), 1);
+    EXPECT_EQ(n("select count(*) from cntHistoricoSubstituicao where idContrato = 501 and idTitularAntigo = 701"
+                " and idTitularNovo = 711"), 1);
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501"
+                " and dsSuma = 'Substituição do Dependente: ANA Pelo novo Dependente: MARIA DA SILVA'"), 1);
+    EXPECT_EQ(j.EdtPessoaFisica->text(), "ANA");
 }

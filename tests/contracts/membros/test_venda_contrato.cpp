@@ -43,6 +43,8 @@ overriding system value values (7301, null, '01/2026', '2026-01-10', '2026-01-10
 insert into comFaturaVenda (idFatura, idVenda) values (7301, 7001), (7302, 7001);
 )";
 
+} // namespace
+
 class VendaContrato : public membros::MembrosTest {
 protected:
     void SetUp() override
@@ -76,7 +78,6 @@ protected:
     int contrato(int cd) { return n(QStringLiteral("select idContrato from cntContrato where cdContrato = %1").arg(cd)); }
 };
 
-} // namespace
 
 // The saved sale becomes the contract: its services linked back, the dependants left in the sale numbered
 // in order, the adhesions with the rule of the person's age band, the insured person, the beneficiary, the
