@@ -1,12 +1,15 @@
 #include "contracts/dependentes/Membros.h"
 #include "contracts/form/GravacaoContrato.h"
 #include "core/Local.h"
+#include "core/Seletor.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/util/FormatosBR.h"
 #include "core/util/Validadores.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -111,6 +114,49 @@ QString DataGuardadaParaComparar(const QVariant &guardada)
 QString DataDigitadaParaComparar(const QString &digitada)
 {
     return TemDigito(digitada) ? digitada.trimmed() : QStringLiteral("  /  /    ");
+}
+
+NomesDoCadastro RetornaNomes(int idCidadeNascimento, int idEstadoCivil, int idProfissao, int idReligiao)
+{
+    auto q = db::NovaQuery(QStringLiteral("select (select C.nmCidade from tbgCidade C where C.idCidade = :c) as cidade,"
+                                          " (select E.sgEstado from tbgCidade C join tbgEstado E on E.idEstado = C.idEstado"
+                                          "   where C.idCidade = :c) as uf,"
+                                          " (select dsEstadoCivil from TbgEstadoCivil where idEstadoCivil = :ec) as estadoCivil,"
+                                          " (select nmProfissao from TbgProfissao where idProfissao = :p) as profissao,"
+                                          " (select nmReligiao from TbgReligiao where idReligiao = :r) as religiao"),
+                           nullptr,
+                           {{QStringLiteral("c"), idCidadeNascimento},
+                            {QStringLiteral("ec"), idEstadoCivil},
+                            {QStringLiteral("p"), idProfissao},
+                            {QStringLiteral("r"), idReligiao}});
+    auto t = [&q](const char *c) { return q->fieldByName(QString::fromLatin1(c)).asString().trimmed(); };
+    return {t("cidade"), t("uf"), t("estadoCivil"), t("profissao"), t("religiao")};
+}
+
+QWidget *ComBotao(QWidget *pai, QWidget *campo, QWidget *botao)
+{
+    auto *c = new QWidget(pai);
+    auto *h = new QHBoxLayout(c);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(campo);
+    h->addWidget(botao);
+    return c;
+}
+
+QPushButton *BotaoDeEscolha(QWidget *pai, const char *nome, const Escolha &escolha, const std::function<void()> &depois)
+{
+    auto *b = new QPushButton(QStringLiteral("..."), pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setMaximumWidth(30);
+    QObject::connect(b, &QPushButton::clicked, pai, [pai, escolha, depois] {
+        const int id = AbreSeletor(QString::fromLatin1(escolha.classe), pai->window(), false);
+        if (id <= 0)
+            return;
+        *escolha.id = id;
+        if (depois)
+            depois();
+    });
+    return b;
 }
 
 } // namespace membros

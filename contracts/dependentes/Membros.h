@@ -7,7 +7,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class QObject;
+class QPushButton;
 class QTreeWidget;
 class QWidget;
 class TfrmCadastroDeContrato;
@@ -51,5 +54,22 @@ QVariant ChaveOuNula(int id);                 // Null when not above 0
 // Dates as the change descriptions compare them: "dd/mm/yyyy", or "  /  /    " without a date.
 QString DataGuardadaParaComparar(const QVariant &guardada);
 QString DataDigitadaParaComparar(const QString &digitada);
+
+// The names of a person's registry choices (birth city and its state letters, marital status, profession,
+// religion); empty for a choice of 0.
+struct NomesDoCadastro {
+    QString cidade, uf, estadoCivil, profissao, religiao;
+};
+NomesDoCadastro RetornaNomes(int idCidadeNascimento, int idEstadoCivil, int idProfissao, int idReligiao);
+
+// The picker buttons of a person's registry choices: each opens its registry as a picker and, on a choice,
+// stores the key and calls `depois`.
+struct Escolha {
+    const char *classe;   // registry screen, as registered
+    int *id;
+};
+// A field with its picker button beside it.
+QWidget *ComBotao(QWidget *pai, QWidget *campo, QWidget *botao);
+QPushButton *BotaoDeEscolha(QWidget *pai, const char *nome, const Escolha &escolha, const std::function<void()> &depois);
 
 } // namespace membros

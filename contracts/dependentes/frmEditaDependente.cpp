@@ -125,8 +125,28 @@ QWidget *TfrmEditaDependente::criaPaginaDados()
     EdtBairroReside = edit("EdtBairroReside");
     EdtDsComplementoReside = edit("EdtDsComplementoReside");
     edtPontoReferencia = edit("edtPontoReferencia");
-    for (QLineEdit *e : {EdtLogradouroReside, EdtCidadeReside, EdtEstadoReside, EdtCepReside, EdtBairroReside})
+    EdtCidadeNascimento = edit("EdtCidadeNascimento");
+    EdtSgEstadoNascimento = edit("EdtSgEstadoNascimento");
+    EdtEstadoCivil = edit("EdtEstadoCivil");
+    EdtProfissao = edit("EdtProfissao");
+    EdtReligiao = edit("EdtReligiao");
+    for (QLineEdit *e : {EdtLogradouroReside, EdtCidadeReside, EdtEstadoReside, EdtCepReside, EdtBairroReside,
+                         EdtCidadeNascimento, EdtSgEstadoNascimento, EdtEstadoCivil, EdtProfissao, EdtReligiao})
         e->setReadOnly(true);
+    auto retorna = [this] { RetornaDados(); };
+    BtnCidadeNascimento = membros::BotaoDeEscolha(w, "BtnCidadeNascimento", {"TfrmCadCidade", &idCidadeNascimento}, retorna);
+    BtnEstadoCivil = membros::BotaoDeEscolha(w, "BtnEstadoCivil", {"TfrmCadEstadoCivil", &idEstadoCivil}, retorna);
+    BtnProfissao = membros::BotaoDeEscolha(w, "BtnProfissao", {"TfrmCadProfissao", &idProfissao}, retorna);
+    BtnReligiao = membros::BotaoDeEscolha(w, "BtnReligiao", {"TfrmCadReligiao", &idReligiao}, retorna);
+    BtnLogradouroReside = membros::BotaoDeEscolha(w, "BtnLogradouroReside", {"TfrmCadLogradouro", &idLogradouroReside},
+                                                  [this] { MontaEndereco(); });
+    BtnParentesco = membros::BotaoDeEscolha(w, "BtnParentesco", {"TfrmCadParentesco", &m_parentescoEscolhido}, [this] {
+        const int i = ui::CbbIndiceDoObjeto(CmbParentesco, m_parentescoEscolhido);
+        if (i >= 0) {
+            CmbParentesco->setCurrentIndex(i);
+            CmbParentescoClick();
+        }
+    });
     btnSalvar = new QPushButton(QStringLiteral("Salvar"), w);
     btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
     btnIncuir = new QPushButton(QStringLiteral("Incluir"), w);
@@ -146,15 +166,20 @@ QWidget *TfrmEditaDependente::criaPaginaDados()
     };
     linha(QStringLiteral("Sequência"), EdtSqDependente, QString(), chbFlAdicional);
     linha(QStringLiteral("Nome*"), EdtNmPessoa, QStringLiteral("Nome Social"), edtDsNomeSocial);
-    linha(QStringLiteral("Parentesco*"), CmbParentesco, QStringLiteral("Apelido"), EdtDsApelido);
+    linha(QStringLiteral("Parentesco*"), membros::ComBotao(w, CmbParentesco, BtnParentesco), QStringLiteral("Apelido"), EdtDsApelido);
     linha(QStringLiteral("Dependente Superior"), cbbDependenteSuperior, QStringLiteral("Gênero"), cmbGenero);
     linha(QStringLiteral("RG"), EdtCdRG, QStringLiteral("CPF"), EdtCdCPF);
     linha(QStringLiteral("Nascimento"), EdtDtNascimento, QStringLiteral("Idade"), LblIdade);
     linha(QStringLiteral("Falecimento"), EdtDtFalecimento, QString(), chbFlSegurado);
     linha(QStringLiteral("Telefones"), EdtCdTelefones, QStringLiteral("E-mail"), EdtDsEmail);
     linha(QStringLiteral("Celular Contato"), edtFoneSMS);
+    linha(QStringLiteral("Local do Nascimento"), membros::ComBotao(w, EdtCidadeNascimento, BtnCidadeNascimento), QStringLiteral("Estado"),
+          EdtSgEstadoNascimento);
+    linha(QStringLiteral("Estado Civil"), membros::ComBotao(w, EdtEstadoCivil, BtnEstadoCivil), QStringLiteral("Profissão"),
+          membros::ComBotao(w, EdtProfissao, BtnProfissao));
+    linha(QStringLiteral("Religião"), membros::ComBotao(w, EdtReligiao, BtnReligiao));
     g->addWidget(new QLabel(QStringLiteral("Endereço:"), w), l++, 0);
-    linha(QStringLiteral("Logradouro"), EdtLogradouroReside, QStringLiteral("Número"), EdtNnReside);
+    linha(QStringLiteral("Logradouro"), membros::ComBotao(w, EdtLogradouroReside, BtnLogradouroReside), QStringLiteral("Número"), EdtNnReside);
     linha(QStringLiteral("Cidade"), EdtCidadeReside, QStringLiteral("Estado"), EdtEstadoReside);
     linha(QStringLiteral("CEP"), EdtCepReside, QStringLiteral("Bairro"), EdtBairroReside);
     linha(QStringLiteral("Complemento"), EdtDsComplementoReside, QStringLiteral("Ponto Referência"), edtPontoReferencia);
@@ -368,7 +393,8 @@ void TfrmEditaDependente::habilitaCampos(bool habilita)
     for (QWidget *w : std::initializer_list<QWidget *>{
              EdtSqDependente, EdtNmPessoa, edtDsNomeSocial, CmbParentesco, EdtDsApelido, EdtCdRG, EdtCdCPF,
              EdtDtNascimento, EdtDtFalecimento, cmbGenero, EdtCdTelefones, EdtDsEmail, edtFoneSMS, EdtNnReside,
-             EdtDsComplementoReside, edtPontoReferencia})
+             EdtDsComplementoReside, edtPontoReferencia, BtnParentesco, BtnLogradouroReside, BtnCidadeNascimento,
+             BtnEstadoCivil, BtnProfissao, BtnReligiao})
         w->setEnabled(habilita);
 }
 
@@ -376,7 +402,8 @@ void TfrmEditaDependente::limpaCampos()
 {
     for (QLineEdit *e : {EdtNmPessoa, edtDsNomeSocial, EdtDsApelido, EdtCdRG, EdtCdCPF, EdtDtNascimento, EdtDtFalecimento,
                          EdtCdTelefones, EdtDsEmail, edtFoneSMS, EdtLogradouroReside, EdtNnReside, EdtCidadeReside,
-                         EdtEstadoReside, EdtCepReside, EdtBairroReside, EdtDsComplementoReside, edtPontoReferencia})
+                         EdtEstadoReside, EdtCepReside, EdtBairroReside, EdtDsComplementoReside, edtPontoReferencia,
+                         EdtCidadeNascimento, EdtSgEstadoNascimento, EdtEstadoCivil, EdtProfissao, EdtReligiao})
         e->clear();
     LblIdade->setText(QStringLiteral("00"));
     if (cmbGenero->count() > 0)
@@ -652,7 +679,18 @@ void TfrmEditaDependente::SetFields()
                                 QStringLiteral("flParentesco3Grau"), {{QStringLiteral("id"), parentesco}}, false)
                           .toBool();
     MontaEndereco();
+    RetornaDados();
     AtualizaTitulo();
+}
+
+void TfrmEditaDependente::RetornaDados()
+{
+    const membros::NomesDoCadastro n = membros::RetornaNomes(idCidadeNascimento, idEstadoCivil, idProfissao, idReligiao);
+    EdtCidadeNascimento->setText(n.cidade);
+    EdtSgEstadoNascimento->setText(n.uf);
+    EdtEstadoCivil->setText(n.estadoCivil);
+    EdtProfissao->setText(n.profissao);
+    EdtReligiao->setText(n.religiao);
 }
 
 void TfrmEditaDependente::MontaEndereco()

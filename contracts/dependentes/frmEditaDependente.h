@@ -46,6 +46,8 @@ public:
     QLineEdit *EdtSqDependente, *EdtNmPessoa, *edtDsNomeSocial, *EdtDsApelido, *EdtCdRG, *EdtCdCPF, *EdtDtNascimento,
         *EdtDtFalecimento, *EdtCdTelefones, *EdtDsEmail, *edtFoneSMS, *EdtLogradouroReside, *EdtNnReside,
         *EdtCidadeReside, *EdtEstadoReside, *EdtCepReside, *EdtBairroReside, *EdtDsComplementoReside, *edtPontoReferencia;
+    QLineEdit *EdtCidadeNascimento, *EdtSgEstadoNascimento, *EdtEstadoCivil, *EdtProfissao, *EdtReligiao;
+    QPushButton *BtnParentesco, *BtnLogradouroReside, *BtnCidadeNascimento, *BtnEstadoCivil, *BtnProfissao, *BtnReligiao;
     QCheckBox *chbFlAdicional, *chbFlSegurado;
     QComboBox *CmbParentesco, *cbbDependenteSuperior, *cmbGenero;
     QPushButton *btnSalvar, *btnIncuir, *btnUltimosDesejos;
@@ -67,6 +69,7 @@ public:
     QString GeraHistoricoDeAlteracao() const;
     void VerificaTitularEmOutroContrato();
     void MontaEndereco();
+    void RetornaDados();   // names of the chosen birth city, marital status, profession and religion
     int Idade() const;   // of the typed birth date; -1 without one
     // Plans and adhesions.
     void MontaPlanoIndividualDisponivel();
@@ -108,5 +111,6 @@ private:
     // The stored row (columns by lower-case name) and its address texts, loaded with the dependant.
     QVariantMap m_antes;
     QVariantMap m_plano;
-    std::optional<bool> m_escolhaSegurado;   // the insured choice of the user or of the stored row   // the chosen plan's row (flags and service) while the plan combo is filled
+    std::optional<bool> m_escolhaSegurado;
+    int m_parentescoEscolhido = 0;           // the kinship registry's answer   // the insured choice of the user or of the stored row   // the chosen plan's row (flags and service) while the plan combo is filled
 };

@@ -48,6 +48,25 @@ TfrmEditaDependenteSeguro::TfrmEditaDependenteSeguro(QWidget *parent) : TfrmSimp
     edtPontoReferencia = edit("edtPontoReferencia");
     EdtVlPorcentagem = edit("EdtVlPorcentagem");
     EdtVlPorcentagem->setText(QStringLiteral("0,00"));
+    EdtCidadeNascimento = edit("EdtCidadeNascimento");
+    EdtSgEstadoNascimento = edit("EdtSgEstadoNascimento");
+    EdtEstadoCivil = edit("EdtEstadoCivil");
+    EdtProfissao = edit("EdtProfissao");
+    EdtReligiao = edit("EdtReligiao");
+    EdtLogradouroReside = edit("EdtLogradouroReside");
+    EdtBairroReside = edit("EdtBairroReside");
+    EdtCidadeReside = edit("EdtCidadeReside");
+    EdtEstadoReside = edit("EdtEstadoReside");
+    EdtCepReside = edit("EdtCepReside");
+    for (QLineEdit *e : {EdtCidadeNascimento, EdtSgEstadoNascimento, EdtEstadoCivil, EdtProfissao, EdtReligiao,
+                         EdtLogradouroReside, EdtBairroReside, EdtCidadeReside, EdtEstadoReside, EdtCepReside})
+        e->setReadOnly(true);
+    auto retorna = [this] { RetornaDados(); };
+    BtnCidadeNascimento = membros::BotaoDeEscolha(this, "BtnCidadeNascimento", {"TfrmCadCidade", &idCidadeNascimento}, retorna);
+    BtnEstadoCivil = membros::BotaoDeEscolha(this, "BtnEstadoCivil", {"TfrmCadEstadoCivil", &idEstadoCivil}, retorna);
+    BtnProfissao = membros::BotaoDeEscolha(this, "BtnProfissao", {"TfrmCadProfissao", &idProfissao}, retorna);
+    BtnReligiao = membros::BotaoDeEscolha(this, "BtnReligiao", {"TfrmCadReligiao", &idReligiao}, retorna);
+    BtnLogradouroReside = membros::BotaoDeEscolha(this, "BtnLogradouroReside", {"TfrmCadLogradouro", &idLogradouroReside}, retorna);
     LblIdade = new QLabel(QStringLiteral("00"), this);
     CmbFlMasculino = new QComboBox(this);
     CmbFlMasculino->setObjectName(QStringLiteral("CmbFlMasculino"));
@@ -76,6 +95,15 @@ TfrmEditaDependenteSeguro::TfrmEditaDependenteSeguro(QWidget *parent) : TfrmSimp
     linha(QStringLiteral("Falecimento"), EdtDtFalecimento, QStringLiteral("Sexo"), CmbFlMasculino);
     linha(QStringLiteral("Inclusão"), EdtDtInclusao, QStringLiteral("Adesão"), EdtDtAdesao);
     linha(QStringLiteral("Telefones"), EdtCdTelefones, QStringLiteral("E-mail"), EdtDsEmail);
+    linha(QStringLiteral("Local do Nascimento"), membros::ComBotao(this, EdtCidadeNascimento, BtnCidadeNascimento), QStringLiteral("Estado"),
+          EdtSgEstadoNascimento);
+    linha(QStringLiteral("Estado Civil"), membros::ComBotao(this, EdtEstadoCivil, BtnEstadoCivil), QStringLiteral("Profissão"),
+          membros::ComBotao(this, EdtProfissao, BtnProfissao));
+    linha(QStringLiteral("Religião"), membros::ComBotao(this, EdtReligiao, BtnReligiao));
+    linha(QStringLiteral("Logradouro"), membros::ComBotao(this, EdtLogradouroReside, BtnLogradouroReside), QStringLiteral("Bairro"),
+          EdtBairroReside);
+    linha(QStringLiteral("Cidade"), EdtCidadeReside, QStringLiteral("Estado"), EdtEstadoReside);
+    linha(QStringLiteral("CEP"), EdtCepReside);
     linha(QStringLiteral("Número"), EdtNnReside, QStringLiteral("Complemento"), EdtDsComplementoReside);
     linha(QStringLiteral("Ponto Referência"), edtPontoReferencia);
     linha(QStringLiteral("Segurado"), cmbSegurado, QStringLiteral("Cobertura"), cbbCobertura);
@@ -101,6 +129,7 @@ void TfrmEditaDependenteSeguro::FormShow()
 {
     TfrmSimples::FormShow();
     AtualizaTitulo();
+    RetornaDados();
     MontaResponsavel();
     MontaCobertura(0);
     habilitaPessoa(!ExistenteNoContrato);
@@ -121,7 +150,9 @@ void TfrmEditaDependenteSeguro::habilitaPessoa(bool habilita)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{EdtNmPessoa, EdtDsApelido, EdtDtNascimento, EdtDtFalecimento,
                                                         EdtCdRG, EdtCdCPF, EdtCdTelefones, EdtDsEmail, EdtNnReside,
-                                                        EdtDsComplementoReside, edtPontoReferencia, CmbFlMasculino})
+                                                        EdtDsComplementoReside, edtPontoReferencia, CmbFlMasculino,
+                                                        BtnCidadeNascimento, BtnEstadoCivil, BtnProfissao, BtnReligiao,
+                                                        BtnLogradouroReside})
         w->setEnabled(habilita);
 }
 
@@ -276,6 +307,26 @@ void TfrmEditaDependenteSeguro::SetFields()
     ui::PosicionaCbb(cbbCobertura, idCobertura);
     cbbCoberturaChange();
     EdtVlPorcentagem->setText(formatos::numeroCurto(m_antes.value(QStringLiteral("vlporcentagem")).toDouble(), 2));
+    RetornaDados();
+}
+
+void TfrmEditaDependenteSeguro::RetornaDados()
+{
+    const membros::NomesDoCadastro n = membros::RetornaNomes(idCidadeNascimento, idEstadoCivil, idProfissao, idReligiao);
+    EdtCidadeNascimento->setText(n.cidade);
+    EdtSgEstadoNascimento->setText(n.uf);
+    EdtEstadoCivil->setText(n.estadoCivil);
+    EdtProfissao->setText(n.profissao);
+    EdtReligiao->setText(n.religiao);
+    auto q = db::NovaQuery(QStringLiteral("select nmLogradouro, nmBairro, nmCidade, sgEstado, cdCEP from vwEndereco"
+                                          " where idLogradouro = :id"),
+                           nullptr, {{QStringLiteral("id"), idLogradouroReside}});
+    auto t = [&q](const char *c) { return q->isEmpty() ? QString() : q->fieldByName(QString::fromLatin1(c)).asString().trimmed(); };
+    EdtLogradouroReside->setText(t("nmLogradouro"));
+    EdtBairroReside->setText(t("nmBairro"));
+    EdtCidadeReside->setText(t("nmCidade"));
+    EdtEstadoReside->setText(t("sgEstado"));
+    EdtCepReside->setText(t("cdCEP"));
 }
 
 void TfrmEditaDependenteSeguro::btnIncuirClick()
@@ -294,6 +345,7 @@ void TfrmEditaDependenteSeguro::btnIncuirClick()
     LblIdade->setText(QStringLiteral("00"));
     CmbFlMasculino->setCurrentIndex(0);
     idEstadoCivil = idProfissao = idCidadeNascimento = idReligiao = idLogradouroReside = 0;
+    RetornaDados();
     cmbSegurado->setCurrentIndex(0);
     MontaCobertura(0);
     cbbCoberturaChange();

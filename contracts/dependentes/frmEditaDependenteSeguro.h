@@ -32,6 +32,9 @@ public:
     QLineEdit *EdtNmPessoa, *EdtDsApelido, *EdtCdRG, *EdtCdCPF, *EdtDtNascimento, *EdtDtFalecimento, *EdtDtInclusao,
         *EdtDtAdesao, *EdtCdTelefones, *EdtDsEmail, *EdtNnReside, *EdtDsComplementoReside, *edtPontoReferencia,
         *EdtVlPorcentagem;
+    QLineEdit *EdtCidadeNascimento, *EdtSgEstadoNascimento, *EdtEstadoCivil, *EdtProfissao, *EdtReligiao,
+        *EdtLogradouroReside, *EdtBairroReside, *EdtCidadeReside, *EdtEstadoReside, *EdtCepReside;
+    QPushButton *BtnCidadeNascimento, *BtnEstadoCivil, *BtnProfissao, *BtnReligiao, *BtnLogradouroReside;
     QComboBox *CmbFlMasculino, *cmbSegurado, *cbbCobertura;
     QPushButton *btnSalvar, *btnIncuir;
     QVector<TSegurado> Segurados;
@@ -41,6 +44,7 @@ public:
     void MontaDependentes();
     void SetFields();
     void AtualizaTitulo();
+    void RetornaDados();   // names of the registry choices and of the residence street
     QString GeraHistoricoDeAlteracao() const;
     // The insured of the chosen entry; null for the first entry.
     const TSegurado *SeguradoEscolhido() const;
