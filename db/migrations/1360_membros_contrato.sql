@@ -38,10 +38,6 @@ begin
     if not exists (select 1 from pg_constraint where conname = 'fk_comvenda_idtipovenda') then
         alter table comVenda add constraint fk_comvenda_idtipovenda foreign key (idTipoVenda) references comTipoVenda (idTipoVenda);
     end if;
-    if not exists (select 1 from pg_constraint where conname = 'fk_comtipovendacargo_idtipovenda') then
-        alter table comTipoVendaCargo add constraint fk_comtipovendacargo_idtipovenda
-            foreign key (idTipoVenda) references comTipoVenda (idTipoVenda);
-    end if;
 end $$;
 
 -- The sale's adhesions per person (the same shape the contract printing reads).

@@ -35,6 +35,7 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.comvenda.idconvenioempresa",
     "public.promocpcupom.idtipocupom",
     "public.conconveniadofeedbackdestinatarios.idfeedback",
+    "public.comtipovendacargo.idtipovenda",
     "dbfolha.folfuncionariocarreira.idcargonivel",
     "public.cpdcartao.idalteracao",
     "public.cmtcontrato.idstatus",
