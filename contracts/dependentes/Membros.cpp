@@ -8,7 +8,9 @@
 #include "core/util/Validadores.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -131,6 +133,17 @@ NomesDoCadastro RetornaNomes(int idCidadeNascimento, int idEstadoCivil, int idPr
                             {QStringLiteral("r"), idReligiao}});
     auto t = [&q](const char *c) { return q->fieldByName(QString::fromLatin1(c)).asString().trimmed(); };
     return {t("cidade"), t("uf"), t("estadoCivil"), t("profissao"), t("religiao")};
+}
+
+void Grade::adiciona(const QString &rotulo, QWidget *a, const QString &rotulo2, QWidget *b)
+{
+    g->addWidget(new QLabel(rotulo, pai), linha, 0);
+    g->addWidget(a, linha, 1);
+    if (b) {
+        g->addWidget(new QLabel(rotulo2, pai), linha, 2);
+        g->addWidget(b, linha, 3);
+    }
+    ++linha;
 }
 
 QWidget *ComBotao(QWidget *pai, QWidget *campo, QWidget *botao)

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QGridLayout;
 class QObject;
 class QPushButton;
 class QTreeWidget;
@@ -68,6 +69,14 @@ struct Escolha {
     const char *classe;   // registry screen, as registered
     int *id;
 };
+// Rows of a dialog's grid: a caption and its field, and optionally a second pair on the same row.
+struct Grade {
+    QGridLayout *g;
+    QWidget *pai;
+    int linha = 0;
+    void adiciona(const QString &rotulo, QWidget *a, const QString &rotulo2 = {}, QWidget *b = nullptr);
+};
+
 // A field with its picker button beside it.
 QWidget *ComBotao(QWidget *pai, QWidget *campo, QWidget *botao);
 QPushButton *BotaoDeEscolha(QWidget *pai, const char *nome, const Escolha &escolha, const std::function<void()> &depois);

@@ -154,16 +154,8 @@ QWidget *TfrmEditaDependente::criaPaginaDados()
     btnUltimosDesejos = new QPushButton(QStringLiteral("Últimos Desejos"), w);
     btnUltimosDesejos->setObjectName(QStringLiteral("btnUltimosDesejos"));
 
-    int l = 0;
-    auto linha = [&](const QString &rotulo, QWidget *a, const QString &rotulo2 = {}, QWidget *b = nullptr) {
-        g->addWidget(new QLabel(rotulo, w), l, 0);
-        g->addWidget(a, l, 1);
-        if (b) {
-            g->addWidget(new QLabel(rotulo2, w), l, 2);
-            g->addWidget(b, l, 3);
-        }
-        ++l;
-    };
+    membros::Grade grade{g, w};
+    auto linha = [&grade](auto &&...a) { grade.adiciona(a...); };
     linha(QStringLiteral("Sequência"), EdtSqDependente, QString(), chbFlAdicional);
     linha(QStringLiteral("Nome*"), EdtNmPessoa, QStringLiteral("Nome Social"), edtDsNomeSocial);
     linha(QStringLiteral("Parentesco*"), membros::ComBotao(w, CmbParentesco, BtnParentesco), QStringLiteral("Apelido"), EdtDsApelido);
@@ -178,7 +170,7 @@ QWidget *TfrmEditaDependente::criaPaginaDados()
     linha(QStringLiteral("Estado Civil"), membros::ComBotao(w, EdtEstadoCivil, BtnEstadoCivil), QStringLiteral("Profissão"),
           membros::ComBotao(w, EdtProfissao, BtnProfissao));
     linha(QStringLiteral("Religião"), membros::ComBotao(w, EdtReligiao, BtnReligiao));
-    g->addWidget(new QLabel(QStringLiteral("Endereço:"), w), l++, 0);
+    g->addWidget(new QLabel(QStringLiteral("Endereço:"), w), grade.linha++, 0);
     linha(QStringLiteral("Logradouro"), membros::ComBotao(w, EdtLogradouroReside, BtnLogradouroReside), QStringLiteral("Número"), EdtNnReside);
     linha(QStringLiteral("Cidade"), EdtCidadeReside, QStringLiteral("Estado"), EdtEstadoReside);
     linha(QStringLiteral("CEP"), EdtCepReside, QStringLiteral("Bairro"), EdtBairroReside);
@@ -188,7 +180,7 @@ QWidget *TfrmEditaDependente::criaPaginaDados()
     botoes->addStretch();
     botoes->addWidget(btnIncuir);
     botoes->addWidget(btnSalvar);
-    g->addLayout(botoes, l, 0, 1, 4);
+    g->addLayout(botoes, grade.linha, 0, 1, 4);
 
     connect(btnSalvar, &QPushButton::clicked, this, &TfrmEditaDependente::btnSalvarClick);
     connect(btnIncuir, &QPushButton::clicked, this, &TfrmEditaDependente::btnIncuirClick);

@@ -79,16 +79,8 @@ TfrmEditaDependenteSeguro::TfrmEditaDependenteSeguro(QWidget *parent) : TfrmSimp
     btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
     btnIncuir = new QPushButton(QStringLiteral("Incl&uir"), this);
     btnIncuir->setObjectName(QStringLiteral("btnIncuir"));
-    int l = 0;
-    auto linha = [&](const QString &a, QWidget *wa, const QString &b = {}, QWidget *wb = nullptr) {
-        g->addWidget(new QLabel(a, this), l, 0);
-        g->addWidget(wa, l, 1);
-        if (wb) {
-            g->addWidget(new QLabel(b, this), l, 2);
-            g->addWidget(wb, l, 3);
-        }
-        ++l;
-    };
+    membros::Grade grade{g, this};
+    auto linha = [&grade](auto &&...a) { grade.adiciona(a...); };
     linha(QStringLiteral("Nome*"), EdtNmPessoa, QStringLiteral("Apelido"), EdtDsApelido);
     linha(QStringLiteral("RG"), EdtCdRG, QStringLiteral("CPF"), EdtCdCPF);
     linha(QStringLiteral("Nascimento"), EdtDtNascimento, QStringLiteral("Idade"), LblIdade);
