@@ -239,7 +239,9 @@ void TfrmEditaDependenteSeguro::MontaDependentes()
                                                 " D.nnEnderecoReside, D.dsComplementoReside, D.dsPontoRefReside,"
                                                 " current_date as dtInclusao, current_date as dtAdesao, 0 as vlPorcentagem,"
                                                 " 0 as idCobertura, C.idPessoa as idPessoaResponsavel, 0 as idServicoSeguro"
+                                                " , E.nmLogradouro, E.nmBairro, E.nmCidade as nmCidadeReside, E.sgEstado"
                                                 " from cntDependente D join tbgPessoa P on P.idPessoa = D.idPessoa"
+                                                " left join vwEndereco E on E.idLogradouro = D.idLogradouroReside"
                                                 " join tbgPessoaFisica PF on PF.idPessoa = D.idPessoa"
                                                 " join cntContrato C on C.idContrato = D.idContrato"
                                                 " where D.idContrato = :c and D.idPessoa = :p"),
@@ -248,7 +250,9 @@ void TfrmEditaDependenteSeguro::MontaDependentes()
                                                 " D.nnEnderecoReside, D.dsComplementoReside, D.dsPontoRefReside, D.dtInclusao,"
                                                 " D.dtAdesao, D.vlPorcentagem, D.idCobertura, D.idPessoaResponsavel,"
                                                 " D.idServicoSeguro"
+                                                " , E.nmLogradouro, E.nmBairro, E.nmCidade as nmCidadeReside, E.sgEstado"
                                                 " from cntDependenteCobertura D join tbgPessoa P on P.idPessoa = D.idPessoa"
+                                                " left join vwEndereco E on E.idLogradouro = D.idLogradouroReside"
                                                 " join tbgPessoaFisica PF on PF.idPessoa = D.idPessoa"
                                                 " where D.idDependenteCobertura = :id and D.idContrato = :c"),
                                  nullptr, {{QStringLiteral("id"), idDependente}, {QStringLiteral("c"), idContrato}});
@@ -259,7 +263,7 @@ void TfrmEditaDependenteSeguro::MontaDependentes()
                              "flMasculino", "dsApelido", "idEstadoCivil", "idProfissao", "idCidadeNascimento", "idReligiao",
                              "idLogradouroReside", "nnEnderecoReside", "dsComplementoReside", "dsPontoRefReside",
                              "dtInclusao", "dtAdesao", "vlPorcentagem", "idCobertura", "idPessoaResponsavel",
-                             "idServicoSeguro"})
+                             "idServicoSeguro", "nmLogradouro", "nmBairro", "nmCidadeReside", "sgEstado"})
         m_antes.insert(c.toLower(), q->fieldByName(c).value());
 }
 
@@ -494,6 +498,14 @@ QString TfrmEditaDependenteSeguro::GeraHistoricoDeAlteracao() const
         s += QStringLiteral(", Porcentagem");
     if (m_antes.value(QStringLiteral("idcobertura")).toInt() != ui::CbbChaveEscolhida(cbbCobertura))
         s += QStringLiteral(", Cobertura");
+    if (t("nmlogradouro") != EdtLogradouroReside->text().trimmed())
+        s += QStringLiteral(", End. de Residência");
+    if (t("nmbairro") != EdtBairroReside->text().trimmed())
+        s += QStringLiteral(", Bairro Resid.");
+    if (t("nmcidadereside") != EdtCidadeReside->text().trimmed())
+        s += QStringLiteral(", Cidade Resid.");
+    if (t("sgestado") != EdtEstadoReside->text().trimmed())
+        s += QStringLiteral(", Estado Resid.");
     const TSegurado *seg = SeguradoEscolhido();
     if (!seg || seg->idPessoa != idResponsavel)
         s += QStringLiteral(", Responsável.");
