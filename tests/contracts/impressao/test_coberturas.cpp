@@ -58,6 +58,18 @@ protected:
         entraComo(990, QStringLiteral("impressor"), {105020000});
     }
     int conta(const QString &sqlText) { return ownerValue(sqlText).toInt(); }
+    // Finds the code on the screen and presses "Visualiza"; the preview is read back as text.
+    static void imprime(TfrmImpContrato &tela, const QString &codigo, QString *texto)
+    {
+        tela.Impressao.visualizar = [texto](TImpressaoContrato &i) {
+            *texto = testsupport::pdfText(i.GeraPdfDoDocumento(i.PastaDoTrabalho() + QStringLiteral("/Visualizacao.pdf"), true));
+        };
+        tela.show();
+        tela.edtLocaliza->setText(codigo);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(tela.edtLocaliza, &enter);
+        tela.btnVisualiza->click();
+    }
 };
 
 // The plan's capitals as money and in words, the insured person, the credit of the plan (not of a fee),
@@ -69,14 +81,7 @@ TEST_F(ImpressaoCoberturas, CapitaisSeguradoEBeneficiariosNoContrato)
     MessageRecorder msgs;
     TfrmImpContrato tela;
     QString texto;
-    tela.Impressao.visualizar = [&texto](TImpressaoContrato &i) {
-        texto = testsupport::pdfText(i.GeraPdfDoDocumento(i.PastaDoTrabalho() + QStringLiteral("/Visualizacao.pdf"), true));
-    };
-    tela.show();
-    tela.edtLocaliza->setText(QStringLiteral("123456"));
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(tela.edtLocaliza, &enter);
-    tela.btnVisualiza->click();
+    imprime(tela, QStringLiteral("123456"), &texto);
     ASSERT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
 
     for (const char *esperado : {"Adesão: 10/01/2024", "Capital segurado: R$ 10.000,00 (dez mil reais)",
@@ -170,21 +175,14 @@ insert into audMotivo (idMotivo, dsMotivo) overriding system value values (30, '
 insert into audStatusDispensa (idStatusDispensa, dsStatusDispensa) overriding system value values (2, 'APROVADA');
 insert into audDispensa (idContrato, idMotivo, idStatusDispensa) values (9002, 30, 2);
 )SQL"));
-    auto imprime = [](QString *texto) {
+    auto preContrato = [](QString *texto) {
         TfrmImpContrato tela;
         tela.Opcoes.flPreContrato = true;
-        tela.Impressao.visualizar = [texto](TImpressaoContrato &i) {
-            *texto = testsupport::pdfText(i.GeraPdfDoDocumento(i.PastaDoTrabalho() + QStringLiteral("/Visualizacao.pdf"), true));
-        };
-        tela.show();
-        tela.edtLocaliza->setText(QStringLiteral("654321"));
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(tela.edtLocaliza, &enter);
-        tela.btnVisualiza->click();
+        imprime(tela, QStringLiteral("654321"), texto);
     };
     MessageRecorder msgs;
     QString texto;
-    imprime(&texto);
+    preContrato(&texto);
     ASSERT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
     const int beneficiario = texto.indexOf(QRegularExpression(QStringLiteral("Segurado 1:\\s+BENEF VENDA")));
     EXPECT_GE(beneficiario, 0) << texto.toStdString();
@@ -203,7 +201,7 @@ insert into audDispensa (idContrato, idMotivo, idStatusDispensa) values (9002, 3
 
     sql(QStringLiteral("update cntServico set urlRelatorio = 'CemiterioQueNaoExiste' where idServico = 805"));
     texto.clear();
-    imprime(&texto);
+    preContrato(&texto);
     EXPECT_EQ(msgs.last(), QStringLiteral("Modelo de relatório não encontrado: CemiterioQueNaoExiste"));
     EXPECT_TRUE(texto.isEmpty());
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cntHistoricoContrato where idTipoHistorico = 7")), 1);
