@@ -30,7 +30,7 @@ namespace {
 // Plan 801 becomes an insurance plan with a life coverage of 10.000,00 and a food card of 500,00; the
 // holder is its insured person and names three living beneficiaries and a deceased one.
 const char *const kSeguro = R"SQL(
-update tbgPessoa set flAsseguradoG36 = true where idPessoa = 7001;
+update tbgPessoaFisica set flAsseguradoG36 = true where idPessoa = 7001;
 update cntServico set flSeguro = true where idServico = 801;
 insert into cntTipoCobertura (idTipoCobertura, nmTipoCobertura) overriding system value values (1, 'SEGURO'), (2, 'CARTÃO')
      on conflict do nothing;
