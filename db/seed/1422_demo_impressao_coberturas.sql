@@ -1,5 +1,5 @@
 -- Demo rows of the insurance parts of the contract documents: the Word variables of the coverage and
--- cemetery scopes, and a beneficiary of the demo plan's coverage on contract 10001.
+-- cemetery scopes, the demo coverage on plan 1, and a beneficiary of it on contract 10001.
 insert into tbgVariavelDocumentoWord (nmVariavel, dsVariavel, nmCampoBD, flCobertura, flCobertura_Beneficiarios_Seguro,
                                       flCobertura_Beneficiarios_Cartao, flCemiterio)
 select v.* from (values
@@ -13,6 +13,12 @@ select v.* from (values
        ('#VALORCEMITERIOEXTENSO#', 'Valor do serviço de cemitério por extenso', 'vlServicoCorrespondenteExt', false, false, false, true))
        as v (nmVariavel, dsVariavel, nmCampoBD, flCobertura, flSeguro, flCartao, flCemiterio)
  where not exists (select 1 from tbgVariavelDocumentoWord w where w.nmVariavel = v.nmVariavel);
+
+insert into cntServicoCobertura (idServico, idCobertura)
+select 1, min(idCobertura) from cntServicoCobertura
+ where idServico <> 1 and not exists (select 1 from cntServicoCobertura where idServico = 1)
+   and exists (select 1 from cntServico where idServico = 1)
+having min(idCobertura) is not null;
 
 insert into cntDependenteCobertura (idContrato, idPessoa, idCobertura, vlPorcentagem, idPessoaResponsavel, dtAdesao)
 select C.idContrato, D.idPessoa, SC2.idCobertura, 100, C.idPessoa, C.dtAdesao
