@@ -37,10 +37,6 @@ const bool kGeradorDoContratoInstalado = [] {
     return true;
 }();
 
-} // namespace
-
-namespace {
-
 QString direita(const QString &s, int n) { return s.leftJustified(n, QLatin1Char(' '), true); }
 QString esquerda(const QString &s, int n) { return s.rightJustified(n, QLatin1Char(' '), true); }
 
