@@ -69,6 +69,19 @@ public:
     QString ArquivoPesquisas;   // "dados_pesquisa.txt" in the user's settings folder
     // Asks the justification of a changed adhesion date (an input box; tests answer it).
     std::function<QString(const QString &)> PedeJustificativa;
+    // Set by the screen that turns a registered sale (idVenda) into a contract.
+    bool TitularFalecidoPreContrato = false;
+    bool flZerarCarenciaPromocaoAtendimentoPreContrato = false;
+    QString cdCPFVenda;
+
+    // ---- hooks: what other parts of the program plug into the window; each does nothing until installed.
+    // Shows the contract's active messages (the messages window), when there is any.
+    std::function<void(int idContrato)> ExibeMensagensContrato;
+    // The remission decision of a deceased holder's contract; true shows "REMIÇÃO ATÉ O DIA".
+    std::function<bool()> VerificaRemicao;
+    // The steps that copy the registered sale `idVenda` into the saved contract ('I' insert, 'A'
+    // alteration); they run inside the save's transaction, after the contract and its event.
+    std::function<void(QChar operacao)> ImportaVenda;
 
     std::unique_ptr<db::Query> QRY;
 
@@ -95,7 +108,7 @@ public:
     DataGrid *dbg;
     // header
     QLabel *lblCabContrato, *lblCabTitular, *lblCabAdesao, *lblCabCiclo, *lblCabNovaAdesao, *LblFixoStatus,
-        *lblCabAdimplencia, *lblCabFilial, *lblRemicao;
+        *lblCabAdimplencia, *lblCabFilial, *lblRemicao, *lblDtRemicao;
     // contract data
     QLineEdit *EdtCdContrato, *edtCliente, *EdtDtAdesao, *EdtHora, *EdtDtCarencia, *EdtDtAssinaturaContrato,
         *EdtDsObservacao, *edtFuncionario, *edtFuncionarioCobrador, *edtDiaPagamentoMedio, *edtNovaAdesao;
@@ -159,6 +172,14 @@ public:
     // The recent-search menu's entries (title first), as MontaMenuPesquisas builds it.
     void MontaMenuPesquisas(bool exibe = true);
     void RepetePesquisa(int indice);
+    // The contract's messages when a contract is opened (not while a new one is typed).
+    void MostraMensagensContrato();
+    // The holder's death date filled or emptied: TitularFalecido and the remission notice of the header.
+    void EdtDtFalecimentoChange();
+    // A click on a column title of the search list: orders by that column (again: the other way).
+    void dbgTitleClick(int coluna);
+    // Delete on the holder's enrichment contacts or addresses: removes the selected entry.
+    void RemoveEnriquecimento(QTreeWidget *lista);
 
 public slots:
     void BtnLocalizaClick();
