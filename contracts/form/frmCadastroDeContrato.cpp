@@ -1389,8 +1389,40 @@ void TfrmCadastroDeContrato::MontaConcorrente()
                         QStringLiteral("-- Nenhum Concorrente --"), 0);
 }
 
+// The holder's birth date field; an invalid date when it holds none.
+QDate TfrmCadastroDeContrato::nascimentoTitular() const
+{
+    return formatos::lerData(EdtNascimento->text());
+}
+
+void TfrmCadastroDeContrato::ConfiguraDtCarenciaTitular(const QDate &dtNascimento)
+{
+    idCarencia = 0;
+    // The sale's first single-plan service.
+    const int idServico = db::Volte(QStringLiteral("select SV.idServico from comServicoVenda SV"
+                                                   " join cntServico S on S.idServico = SV.idServico"
+                                                   " where SV.idVenda = :venda and S.flUnico"
+                                                   " order by SV.idServicoVenda limit 1"),
+                                    QStringLiteral("idServico"), {{QStringLiteral("venda"), idVenda}}, 0)
+                              .toInt();
+    int regra = 0, dias = 0;
+    if (!dtNascimento.isValid() || !RetornaCarenciaPorIdade
+        || !RetornaCarenciaPorIdade(ui::CbbChave(CmbTipo), idServico, dtNascimento, regra, dias)) {
+        Local->MSG_OK(QStringLiteral("ERRO: Não foi possível calcular a carência do titular. Entre em contato com a "
+                                     "Administração."),
+                      true);
+        return;
+    }
+    idCarencia = regra;
+    const QDate adesao = formatos::lerData(EdtDtAdesao->text());
+    if (!flZerarCarenciaPromocaoAtendimentoPreContrato && adesao.isValid())
+        EdtDtCarencia->setText(adesao.addDays(dias).toString(kFormatoData));
+}
+
 void TfrmCadastroDeContrato::CmbTipoClick()
 {
+    if (idVenda > 0)
+        ConfiguraDtCarenciaTitular(nascimentoTitular());
     const bool exibe = db::Volte(QStringLiteral("select flExibeCampoConcorrente from cntTipoContrato where idTipo = :id"),
                                  QStringLiteral("flExibeCampoConcorrente"),
                                  {{QStringLiteral("id"), ui::CbbChave(CmbTipo)}}, false)
@@ -1434,6 +1466,8 @@ void TfrmCadastroDeContrato::rgTipoPagamentoClick()
 
 void TfrmCadastroDeContrato::EdtDtAdesaoExit()
 {
+    if (idVenda > 0)
+        ConfiguraDtCarenciaTitular(nascimentoTitular());
     if (isAlteraVencimento) {
         bool ok = false;
         const int dia = EdtDtAdesao->text().left(2).toInt(&ok);

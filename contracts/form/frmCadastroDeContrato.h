@@ -3,6 +3,7 @@
 #include "contracts/form/DescricaoAlteracao.h"
 #include "contracts/form/PesquisasRecentes.h"
 
+#include <QDate>
 #include <functional>
 #include <memory>
 
@@ -75,10 +76,18 @@ public:
     QString cdCPFVenda;
 
     // ---- hooks: what other parts of the program plug into the window; each does nothing until installed.
+    // The keys of the pages press the pages' own buttons, found by name: F3 "btnIncluirServico" and F4
+    // "btnExcluirServico" of the services page, F6 "btnLancarFaturas" of the invoices page; F7 drops
+    // down the menu given to TbtCartao.
     // Shows the contract's active messages (the messages window), when there is any.
     std::function<void(int idContrato)> ExibeMensagensContrato;
     // The remission decision of a deceased holder's contract; true shows "REMIÇÃO ATÉ O DIA".
     std::function<bool()> VerificaRemicao;
+    // The waiting-period rule of a contract type and service for a person born on a date (the contract
+    // types' rules): true with the rule's id and days when one holds the person's age.
+    std::function<bool(int idTipoContrato, int idServico, const QDate &dtNascimento, int &idCarencia,
+                       int &qtDiasCarencia)>
+        RetornaCarenciaPorIdade;
     // The steps that copy the registered sale `idVenda` into the saved contract ('I' insert, 'A'
     // alteration); they run inside the save's transaction, after the contract and its event.
     std::function<void(QChar operacao)> ImportaVenda;
@@ -180,6 +189,10 @@ public:
     void dbgTitleClick(int coluna);
     // Delete on the holder's enrichment contacts or addresses: removes the selected entry.
     void RemoveEnriquecimento(QTreeWidget *lista);
+    // The holder's waiting period of a contract that comes from a sale (idVenda): the rule of the chosen
+    // contract type and the sale's first single-plan service for the holder's age; the carência field
+    // becomes the adhesion plus the rule's days, unless a promotion of the sale zeroed or reduced it.
+    void ConfiguraDtCarenciaTitular(const QDate &dtNascimento);
 
 public slots:
     void BtnLocalizaClick();
@@ -235,6 +248,7 @@ private:
     void escolheFuncionario(bool cobrador);
     int idLogradouroResideEscolhido() const;
     QVariant valor(const char *campo) const;
+    QDate nascimentoTitular() const;
 
     TValoresContrato m_antes;
     bool m_mudandoPagina = false;

@@ -843,3 +843,54 @@ TEST_F(ContratoJanela, SaleAppliedOnSave)
     f.tbtGrava->click();
     EXPECT_EQ(passos, "AA");
 }
+
+// A contract that comes from a sale takes the holder's waiting period from the rule of the chosen type
+// and the sale's first single-plan service for the holder's age: on the type's choice and on leaving
+// the adhesion date. A sale promotion keeps the typed carência; no rule, or no birth date, is an error.
+TEST_F(ContratoJanela, HolderWaitingPeriodFromTheSale)
+{
+    sql("insert into cntServico (idServico, dsServico, flUnico) values (3101, 'TAXA', false), (3102, 'PLANO', true);"
+        "insert into comVenda (idVenda, cdContrato) values (7701, 2001) on conflict do nothing;"
+        "insert into comServicoVenda (idVenda, idServico) values (7701, 3101), (7701, 3102);");
+    TfrmCadastroDeContrato f;
+    f.show();
+    QList<int> servicos;
+    bool temRegra = true;
+    f.RetornaCarenciaPorIdade = [&](int tipo, int servico, const QDate &nascimento, int &regra, int &dias) {
+        servicos << servico;
+        regra = 77;
+        dias = 120;
+        return temRegra && tipo == 1 && nascimento == QDate(1980, 5, 10);
+    };
+    preencheNovo(f, "2001");
+    f.idVenda = 7701;
+    f.EdtDtAdesao->setText("01/02/2024");
+    ui::PosicionaCbb(f.CmbTipo, 1);
+    f.EdtNascimento->setText("10/05/1980");
+    emit f.CmbTipo->activated(f.CmbTipo->currentIndex());
+    EXPECT_EQ(servicos, QList<int>{3102});
+    EXPECT_EQ(f.idCarencia, 77);
+    EXPECT_EQ(f.EdtDtCarencia->text(), "31/05/2024");
+
+    f.flZerarCarenciaPromocaoAtendimentoPreContrato = true;
+    f.EdtDtCarencia->setText("01/02/2024");
+    f.EdtDtAdesaoExit();
+    EXPECT_EQ(f.idCarencia, 77);
+    EXPECT_EQ(f.EdtDtCarencia->text(), "01/02/2024");
+
+    const QString erro = "ERRO: Não foi possível calcular a carência do titular. Entre em contato com a Administração.";
+    temRegra = false;
+    f.EdtDtAdesaoExit();
+    EXPECT_EQ(f.idCarencia, 0);
+    EXPECT_EQ(msgs.last(), erro);
+    temRegra = true;
+    msgs.clear();
+    f.EdtNascimento->clear();
+    f.EdtDtAdesaoExit();
+    EXPECT_EQ(msgs.last(), erro);
+    // Without a sale nothing is computed.
+    f.idVenda = 0;
+    msgs.clear();
+    emit f.CmbTipo->activated(f.CmbTipo->currentIndex());
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
