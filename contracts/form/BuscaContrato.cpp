@@ -65,6 +65,17 @@ const char *const kJoinDependente =
     "  join vwPessoa PD on PD.idPessoa = D.idPessoa\n"
     "  left join TbgParentesco PA on PA.idParentesco = D.idParentesco\n";
 
+// Persons whose shown name (social name, else name) starts with :prefixo (a like pattern). Each branch
+// is answered from its own prefix index with the typed value (written here, not in a server function,
+// whose plan would not see the value); the branches never share a person, so the rows stream and a
+// bound above stops them early; the social name is looked up per person found.
+const char *const kPessoasNomeInicio =
+    "select P.idPessoa from tbgPessoa P"
+    " where upper(P.nmPessoa) like :prefixo"
+    "   and trim(coalesce((select F.dsNomeSocial from tbgPessoaFisica F where F.idPessoa = P.idPessoa), '')) = ''"
+    " union all"
+    " select F.idPessoa from tbgPessoaFisica F where upper(F.dsNomeSocial) like :prefixo and trim(F.dsNomeSocial) <> ''";
+
 // The contracts of the persons a query finds (column idPessoa), as holder or as dependant: one index probe
 // per person, so that the rows stream and a bound stops the search early whatever the planner estimates.
 QString contratosDasPessoas(const QString &pessoas, bool dependente, const QString &colunaPessoa)
@@ -88,12 +99,12 @@ QString chavesJanela(int kind, bool porChave, QVariantMap &params, const QString
         return QStringLiteral("select C.idContrato, null::integer as idPessoaDependente from cntContrato C"
                               " where C.cdContrato = :numero");
     case BuscaJanela::Associado:
-        params[QStringLiteral("prefixo")] = PrefixoNome(texto);
-        return contratosDasPessoas(QStringLiteral("select N.idPessoa from fnPessoasNomeInicio(:prefixo) N(idPessoa)"), false,
+        params[QStringLiteral("prefixo")] = PrefixoNome(texto) + QLatin1Char('%');
+        return contratosDasPessoas(QString::fromLatin1(kPessoasNomeInicio), false,
                                    QStringLiteral("null::integer as idPessoaDependente"));
     case BuscaJanela::Dependente:
-        params[QStringLiteral("prefixo")] = PrefixoNome(texto);
-        return contratosDasPessoas(QStringLiteral("select N.idPessoa from fnPessoasNomeInicio(:prefixo) N(idPessoa)"), true,
+        params[QStringLiteral("prefixo")] = PrefixoNome(texto) + QLatin1Char('%');
+        return contratosDasPessoas(QString::fromLatin1(kPessoasNomeInicio), true,
                                    QStringLiteral("X.idPessoa as idPessoaDependente"));
     case BuscaJanela::CPFTitular:
         params[QStringLiteral("documento")] = util::RetornaNumeros(texto);

@@ -1,19 +1,9 @@
 -- The contract window: the deceased holder kept as a dependant when a sale renews his contract, the
--- removal of the holder's enrichment contacts and addresses, and the name-prefix search.
+-- removal of the holder's enrichment contacts and addresses.
 
--- Persons whose shown name (social name, else name) starts with a typed prefix (upper case, already
--- escaped for like). Called in FROM it is inlined, so each branch is answered from its own prefix index
--- with the typed value; the two branches never share a person, so their rows stream (a bound above
--- stops them early), and the social name is looked up per person found.
-create or replace function fnPessoasNomeInicio(p_prefixo text) returns setof integer
-language sql stable rows 100 as $$
-    select P.idPessoa from tbgPessoa P
-     where upper(P.nmPessoa) like p_prefixo || '%'
-       and trim(coalesce((select F.dsNomeSocial from tbgPessoaFisica F where F.idPessoa = P.idPessoa), '')) = ''
-    union all
-    select F.idPessoa from tbgPessoaFisica F
-     where upper(F.dsNomeSocial) like p_prefixo || '%' and trim(F.dsNomeSocial) <> ''
-$$;
+-- The name-prefix searches are written in the searches themselves (a server function's plan would not
+-- see the typed prefix, so no index could answer it).
+drop function if exists fnPessoasNomeInicio(text);
 
 -- The contract's deceased holder (the holder before the sale's change) becomes one of its dependants,
 -- numbered after the others; nothing is written twice when he already is one.
