@@ -69,8 +69,9 @@ TEST_F(StatusContrato, GravarExigeObservacaoEProtocoloSalvoNoMotivo13)
         ui::PosicionaCbb(f->CmbMotivoCancelamento, c.motivo);
         f->btnGravar->click();
         EXPECT_EQ(!f->isVisible(), c.fecha) << c.motivo;
-        if (!c.fecha)
+        if (!c.fecha) {
             EXPECT_EQ(msgs.last(), QStringLiteral("Você deve anexar o protocolo de cancelamento.")) << c.motivo;
+        }
     }
     EXPECT_EQ(f->result(), 1);
     EXPECT_EQ(f->idMotivoCancelamento, 13);
