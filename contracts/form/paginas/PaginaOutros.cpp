@@ -16,10 +16,12 @@
 
 namespace {
 
-QPushButton *botaoOutros(QWidget *pai, const char *nome, const QString &texto, QLayout *l)
+// A button of the page with its operation code.
+QPushButton *botaoOutros(QWidget *pai, const char *nome, const QString &texto, QLayout *l, int codigo)
 {
     auto *b = new QPushButton(texto, pai);
     b->setObjectName(QString::fromLatin1(nome));
+    SetTag(b, codigo);
     l->addWidget(b);
     return b;
 }
@@ -47,12 +49,10 @@ TPaginaOutros::TPaginaOutros(QWidget *parent) : TPaginaContrato(parent)
 
     gbStatus = grupoOutros(this, "gbStatus", QStringLiteral("Status do Contrato"));
     auto *ls = new QVBoxLayout(gbStatus);
-    btnSuspenderContrato = botaoOutros(gbStatus, "btnSuspenderContrato", QStringLiteral("Suspender Contrato"), ls);
-    btnCancelarContrato = botaoOutros(gbStatus, "btnCancelarContrato", QStringLiteral("Cancelar Contrato"), ls);
-    btnAtivarContrato = botaoOutros(gbStatus, "btnAtivarContrato", QStringLiteral("Ativar Contrato"), ls);
-    btnDesativarContrato = botaoOutros(gbStatus, "btnDesativarContrato", QStringLiteral("Desativar Contrato"), ls);
-    for (QPushButton *b : {btnSuspenderContrato, btnCancelarContrato, btnAtivarContrato, btnDesativarContrato})
-        SetTag(b, 102031014);
+    btnSuspenderContrato = botaoOutros(gbStatus, "btnSuspenderContrato", QStringLiteral("Suspender Contrato"), ls, 102031014);
+    btnCancelarContrato = botaoOutros(gbStatus, "btnCancelarContrato", QStringLiteral("Cancelar Contrato"), ls, 102031014);
+    btnAtivarContrato = botaoOutros(gbStatus, "btnAtivarContrato", QStringLiteral("Ativar Contrato"), ls, 102031014);
+    btnDesativarContrato = botaoOutros(gbStatus, "btnDesativarContrato", QStringLiteral("Desativar Contrato"), ls, 102031014);
     btnSuspenderContrato->setVisible(false);
     btnDesativarContrato->setVisible(false);
     ls->addStretch();
@@ -72,24 +72,19 @@ TPaginaOutros::TPaginaOutros(QWidget *parent) : TPaginaContrato(parent)
     gbRemoveCarencia = grupoOutros(this, "gbRemoveCarencia",
                                    QStringLiteral("Remoção da Nova Carência Para Contratos Inadimplentes"));
     auto *lr = new QHBoxLayout(gbRemoveCarencia);
-    btnRemoveCarencia = botaoOutros(gbRemoveCarencia, "btnRemoveCarencia", QStringLiteral("Remover Carência"), lr);
-    SetTag(btnRemoveCarencia, 109000018);
+    btnRemoveCarencia = botaoOutros(gbRemoveCarencia, "btnRemoveCarencia", QStringLiteral("Remover Carência"), lr, 109000018);
     grade->addWidget(gbRemoveCarencia, 1, 0);
 
     gbSVA = grupoOutros(this, "gbSVA", QStringLiteral("Status do SVA"));
     auto *lv = new QHBoxLayout(gbSVA);
-    btnAtivarSVA = botaoOutros(gbSVA, "btnAtivarSVA", QStringLiteral("Ativar"), lv);
-    btnCancelarSVA = botaoOutros(gbSVA, "btnCancelarSVA", QStringLiteral("Cancelar"), lv);
-    SetTag(btnAtivarSVA, 109000234);
-    SetTag(btnCancelarSVA, 109000235);
+    btnAtivarSVA = botaoOutros(gbSVA, "btnAtivarSVA", QStringLiteral("Ativar"), lv, 109000234);
+    btnCancelarSVA = botaoOutros(gbSVA, "btnCancelarSVA", QStringLiteral("Cancelar"), lv, 109000235);
     grade->addWidget(gbSVA, 2, 0);
 
     gbTeleMedicina = grupoOutros(this, "gbTeleMedicina", QStringLiteral("Tele Medicina"));
     auto *lt = new QHBoxLayout(gbTeleMedicina);
-    btnReenviar = botaoOutros(gbTeleMedicina, "btnReenviar", QStringLiteral("Reenviar Clientes"), lt);
-    btnCancelarClientes = botaoOutros(gbTeleMedicina, "btnCancelarClientes", QStringLiteral("Cancelar Clientes"), lt);
-    SetTag(btnReenviar, 109000254);
-    SetTag(btnCancelarClientes, 109000254);
+    btnReenviar = botaoOutros(gbTeleMedicina, "btnReenviar", QStringLiteral("Reenviar Clientes"), lt, 109000254);
+    btnCancelarClientes = botaoOutros(gbTeleMedicina, "btnCancelarClientes", QStringLiteral("Cancelar Clientes"), lt, 109000254);
     grade->addWidget(gbTeleMedicina, 3, 0);
 
     gbBaixaPlano = grupoOutros(this, "gbBaixaPlano", QStringLiteral("Permite plano funcionário para quem não é funcionário?"));
@@ -100,10 +95,10 @@ TPaginaOutros::TPaginaOutros(QWidget *parent) : TPaginaContrato(parent)
     fp.setBold(true);
     lblInforPlanFuncionario->setFont(fp);
     lp->addWidget(lblInforPlanFuncionario);
-    btnAtivaBaixaPlanoFuncionario = botaoOutros(gbBaixaPlano, "btnAtivaBaixaPlanoFuncionario", QStringLiteral("Ativar"), lp);
-    btnDesativaPlanoFuncionario = botaoOutros(gbBaixaPlano, "btnDesativaPlanoFuncionario", QStringLiteral("Desativar"), lp);
-    SetTag(btnAtivaBaixaPlanoFuncionario, 109000271);
-    SetTag(btnDesativaPlanoFuncionario, 109000272);
+    btnAtivaBaixaPlanoFuncionario =
+        botaoOutros(gbBaixaPlano, "btnAtivaBaixaPlanoFuncionario", QStringLiteral("Ativar"), lp, 109000271);
+    btnDesativaPlanoFuncionario =
+        botaoOutros(gbBaixaPlano, "btnDesativaPlanoFuncionario", QStringLiteral("Desativar"), lp, 109000272);
     gbBaixaPlano->setEnabled(false);
     grade->addWidget(gbBaixaPlano, 2, 1, 2, 1);
     grade->setRowStretch(4, 1);
