@@ -102,6 +102,7 @@ TfrmLimiteCartoesGratuitos | Cartões Gratuitos | 109000042 | 109000042 | 0 0 0
 TfrmEnvioEmailLinks | E-mail de Links e Contratos | 192500001 | 192500001 | 0 0 0
 TfrmImpOS | Impressão de OS | 192500002 | 192500002 | 0 0 0
 TfrmCadConcorrente | Cadastro de Concorrente | 109000189 | 109000189 | 109000189 109000189 109000189
+TfrmAtualizarEnderecoContrato | Atualizar Endereço do Contrato | 109000041 | 109000041 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()

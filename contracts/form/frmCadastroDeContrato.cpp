@@ -12,6 +12,7 @@
 #include "contracts/form/paginas/PaginaOutros.h"
 #include "contracts/form/paginas/PaginaServicos.h"
 #include "contracts/vendas/ImportacaoVenda.h"
+#include "contracts/form/AcoesContrato.h"
 #include "core/Local.h"
 #include "core/Seletor.h"
 #include "core/Telas.h"
@@ -127,6 +128,7 @@ TfrmCadastroDeContrato::TfrmCadastroDeContrato(QWidget *parent) : TfrmSimples(pa
     } catch (const db::DbError &) {
         // Without the server's date no entry can be dated: the list starts empty.
     }
+    contrato::ConectaAcoesContrato(this);
 }
 
 TfrmCadastroDeContrato::~TfrmCadastroDeContrato() = default;

@@ -1,5 +1,6 @@
 // Cloud object storage, FTP and the group's web server, against real local peers.
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/ArmazenamentoLocal.h"
 #include "core/net/Armazenamento.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Peers.h"
@@ -58,53 +59,7 @@ TEST(AssinaturaS3, ExemplosPublicadosDaAssinaturaV4)
                              "&X-Amz-Signature=aeeed9bbccd4d02ee5c0109b86d86835f995330da4c265957d157751f604d404"));
 }
 
-class Armazenamento : public testsupport::DbTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new QTemporaryDir;
-        s_s3 = testsupport::startS3(s_dir->path() + QStringLiteral("/s3")).release();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_s3;
-        s_s3 = nullptr;
-        delete s_dir;
-        s_dir = nullptr;
-    }
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        ASSERT_TRUE(s_s3 && s_s3->started())
-            << "S3 peer missing: run scripts/install-deps --test. " << (s_s3 ? s_s3->log().toStdString() : "");
-        configura(QStringLiteral("http://127.0.0.1:%1").arg(s_s3->port()), QStringLiteral("S3RVER"));
-    }
-    void TearDown() override
-    {
-        local->Ini->EraseSection(QStringLiteral("Armazenamento"));
-        DbTest::TearDown();
-    }
-    // The local peer checks the key id (its signature check is the published examples' job above).
-    void configura(const QString &endpoint, const QString &chave)
-    {
-        TIniFile &ini = *local->Ini;
-        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"), endpoint);
-        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), chave);
-        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
-        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("EnderecoPorCaminho"), QStringLiteral("1"));
-        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Bucket"), QStringLiteral("documentos"));
-    }
-    // What the peer keeps on its disk for an object.
-    static QString noPeer(const QString &bucket, const QString &key)
-    {
-        return s_dir->path() + QStringLiteral("/s3/") + bucket + QLatin1Char('/') + key + QStringLiteral("._S3rver_object");
-    }
-    QTemporaryDir tmp;
-    static QTemporaryDir *s_dir;
-    static testsupport::PeerProcess *s_s3;
-};
-QTemporaryDir *Armazenamento::s_dir = nullptr;
-testsupport::PeerProcess *Armazenamento::s_s3 = nullptr;
+class Armazenamento : public testsupport::ArmazenamentoLocal {};
 
 TEST_F(Armazenamento, EnviaBaixaListaEExcluiObjetos)
 {

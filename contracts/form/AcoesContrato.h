@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+class TfrmCadastroDeContrato;
+
+// Views that hang off the contract window: the holder's last wishes, the service order of a deceased
+// dependant and the branch's commercial-card permission.
+namespace contrato {
+
+// Adds the window's "Últimos Desejos" button to the holder page and connects it (called once by the window).
+void ConectaAcoesContrato(TfrmCadastroDeContrato *janela);
+
+// The last-wishes dialog of the holder; without a holder, the error and the focus on `campoTitular`
+// (when enabled).
+void UltimosDesejos(int idPessoa, const QString &nmPessoa, QWidget *campoTitular);
+
+// The newest funeral service order of a deceased dependant (not a member's order); 0 when none.
+int OSDoDependente(int idPessoa);
+// Previews that order; asks for a dependant first (idPessoa 0) and says when there is none.
+void MostraOSDoDependente(int idPessoa, QWidget *origem);
+
+// Whether the branch may still issue commercial cards: it has a permission row whose limit day (today
+// when empty) has not passed. A permission past its day is deleted on the way.
+bool FilialPermiteCartaoComercial(int idFilial);
+
+} // namespace contrato
