@@ -102,6 +102,7 @@ TfrmLimiteCartoesGratuitos | Cartões Gratuitos | 109000042 | 109000042 | 0 0 0
 TfrmEnvioEmailLinks | E-mail de Links e Contratos | 192500001 | 192500001 | 0 0 0
 TfrmImpOS | Impressão de OS | 192500002 | 192500002 | 0 0 0
 TfrmCadConcorrente | Cadastro de Concorrente | 109000189 | 109000189 | 109000189 109000189 109000189
+TfrmCadTipoContrato | Cadastro de Tipos de Contrato | 102036000 | 102036000 | 102036001 102036002 102036005
 )";
 
 QVector<MetadadosTela> interpretaTelas()
