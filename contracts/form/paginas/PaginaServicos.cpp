@@ -368,7 +368,11 @@ void TPaginaServicos::btnRemoverIndividualClick()
                                       {{QStringLiteral("p"), idPessoa}})
                                 .toString()
                                 .trimmed();
-    {
+    if (seguro && db::Volte(QStringLiteral("select 1 as n from cntDependenteCobertura where idContrato = :c and idPessoaResponsavel = :p limit 1"),
+                            QStringLiteral("n"), {{QStringLiteral("c"), ChaveID}, {QStringLiteral("p"), idPessoa}})
+                      .isValid()) {
+        Local->MSG_OK(QStringLiteral("O serviço Selecionado é de Seguro!\rServiço só pode ser removidos Após a remoção de todos os Beneficiários Ligado ao segurado ") + servico);
+    } else {
         {
             db::Transaction tr(*db::mainConnection());
             db::executaProc(QStringLiteral("SPDcntServicoCliente"),
