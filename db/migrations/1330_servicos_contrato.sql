@@ -657,7 +657,7 @@ alter table cntFatura add column if not exists dtVencimentoOriginal timestamp;
 
 -- The last boleto of each invoice of a contract (latest issue, then highest id) spread over the thirteen
 -- bank columns (the plain Caixa account has no boletos of its own in this database: its column stays
--- empty). Some bank tables come with later migrations, hence plpgsql.
+-- empty). Some bank tables come with later migrations, hence plpgsql; a dozen small index scans need no JIT.
 create or replace function fnUltimoBoletoContrato(p_idContrato integer)
 returns table (idFatura integer, idBoletoItau integer, nnNossoNumeroItau varchar, idBoletoBradesco integer,
                nnNossoNumeroBradesco varchar, idBoletoCaixa integer, nnNossoNumeroCaixa varchar, idBoletoBB integer,
@@ -667,7 +667,7 @@ returns table (idFatura integer, idBoletoItau integer, nnNossoNumeroItau varchar
                nnNossoNumeroItauQuietara varchar, idBoletoSantanderQuietara integer, nnNossoNumeroSantanderQuietara varchar,
                idBoletoCaixaDoriz integer, nnNossoNumeroCaixaDoriz varchar, idBoletoFinBoleto integer,
                nnNossoNumeroFinBoleto varchar, BancoBoleto varchar)
-language plpgsql stable as $$
+language plpgsql stable rows 100 set jit = off as $$
 begin
     return query
     select distinct on (B.idFatura) B.idFatura,
@@ -717,12 +717,12 @@ end $$;
 create or replace function fnUltimoDebitoUnificado(p_idFatura integer)
 returns table (idDebitoBB integer, idDebitoItau integer, idDebitoCaixa integer, idDebitoBradesco integer,
                BancoDebito varchar, cdContaBancoDebito varchar)
-language sql stable as $$
+language sql stable rows 1 as $$
     select null::integer, null::integer, null::integer, null::integer, null::varchar, null::varchar where p_idFatura is null
 $$;
 
 create or replace function fnCartaoFatura(p_idFatura integer, p_dtPago timestamp)
 returns table (cdCartao varchar, idRecorrencia integer)
-language sql stable as $$
+language sql stable rows 1 as $$
     select null::varchar, null::integer where p_idFatura is null and p_dtPago is null
 $$;
