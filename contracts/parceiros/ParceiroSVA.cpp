@@ -217,7 +217,7 @@ bool TParceiroSVA::AtivaSVADoServico(int idServico, int idContrato, bool mensage
         "  join fisSVA V on V.idSVA = VS.idSVA join cntContrato C on C.idContrato = SC.idContrato"
         "  join vwPessoa P on P.idPessoa = C.idPessoa"
         " where SC.idContrato = :c and (:s = 0 or SC.idServico = :s)"
-        "   and not exists (select 1 from fisSVAAssinatura A where A.subscription_id = SC.idContrato::varchar"
+        "   and not exists (select 1 from fisSVAAssinatura A where A.subscription_id = SC.idContrato"
         "                      and A.idServico = SC.idServico and A.dtCancelamento is null)"
         "   and not exists (select 1 from cntContratoSVACancelado X where X.idContrato = SC.idContrato)"
         " order by SC.idServicoContrato"),
@@ -255,9 +255,9 @@ void TParceiroSVA::CancelaSVADoServico(int idServico, int idContrato, bool mensa
 {
     m_ultimoErro.clear();
     auto q = db::NovaQuery(QStringLiteral(
-        "select A.idRegistro, A.subscription_id, V.campaign from fisSVAAssinatura A join fisSVA V on V.idSVA = A.idSVA"
-        " where A.subscription_id = cast(:c as varchar) and (:s = 0 or A.idServico = :s) and A.dtCancelamento is null"
-        " order by A.idRegistro"),
+        "select A.idAssinatura as idRegistro, A.subscription_id, V.campaign from fisSVAAssinatura A join fisSVA V on V.idSVA = A.idSVA"
+        " where A.subscription_id = :c and (:s = 0 or A.idServico = :s) and A.dtCancelamento is null"
+        " order by A.idAssinatura"),
         m_conn, {{QStringLiteral("c"), idContrato}, {QStringLiteral("s"), idServico}});
     QString token;
     for (q->first(); !q->eof(); q->next()) {

@@ -23,7 +23,7 @@ namespace {
 
 QString simNaoEscolha(bool b) { return b ? QStringLiteral("Sim") : QStringLiteral("Não"); }
 QString moedaServico(const util::Dinheiro &d) { return QStringLiteral("R$ ") + d.formatado(); }
-QDate dataDigitada(const QString &t) { return QDate::fromString(t.trimmed(), QStringLiteral("dd/MM/yyyy")); }
+QDate dataDigitadaServico(const QString &t) { return QDate::fromString(t.trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
 } // namespace
 
@@ -296,14 +296,14 @@ void TfrmCarenciaDoServico::FormShow()
 
 void TfrmCarenciaDoServico::EdtDtAdesaoExit()
 {
-    const QDate a = dataDigitada(EdtDtAdesao->text());
+    const QDate a = dataDigitadaServico(EdtDtAdesao->text());
     if (a.isValid())
         EdtDtCarencia->setText((chkNaoComissiona->isChecked() ? a : servicos::CarenciaProposta(a)).toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void TfrmCarenciaDoServico::chkNaoComissionaClick()
 {
-    const QDate a = dataDigitada(EdtDtAdesao->text());
+    const QDate a = dataDigitadaServico(EdtDtAdesao->text());
     if (!a.isValid())
         return;
     EdtDtCarencia->setText((chkNaoComissiona->isChecked() ? a : servicos::CarenciaPropostaComissionada(a))
@@ -323,9 +323,9 @@ void TfrmCarenciaDoServico::btnConfirmarClick()
             return recusa(QStringLiteral("A Data final é inválida!"), EdtFim);
     }
     if (flTemCarencia) {
-        if (!dataDigitada(EdtDtAdesao->text()).isValid())
+        if (!dataDigitadaServico(EdtDtAdesao->text()).isValid())
             return recusa(QStringLiteral("A data de Adesão digitada é inválida!"), EdtDtAdesao);
-        if (!dataDigitada(EdtDtCarencia->text()).isValid())
+        if (!dataDigitadaServico(EdtDtCarencia->text()).isValid())
             return recusa(QStringLiteral("A data de Carência digitada é inválida!"), EdtDtCarencia);
         if (comVendedor && idFuncionarioPlano <= 0)
             return recusa(QStringLiteral("Informe o vendedor da taxa!"), edtFuncionarioPlano);
@@ -342,8 +342,8 @@ servicos::TAdesaoServico TfrmCarenciaDoServico::Resultado() const
 {
     servicos::TAdesaoServico r;
     if (flTemCarencia) {
-        r.dtAdesao = dataDigitada(EdtDtAdesao->text());
-        r.dtCarencia = dataDigitada(EdtDtCarencia->text());
+        r.dtAdesao = dataDigitadaServico(EdtDtAdesao->text());
+        r.dtCarencia = dataDigitadaServico(EdtDtCarencia->text());
         for (int i = 0; i < clbClientes->count(); ++i)
             if (clbClientes->item(i)->checkState() == Qt::Checked)
                 r.clientes << m_clientes.value(i);
@@ -415,7 +415,7 @@ void TfrmAdicionarAdesaoTitular::edtAdesaoExit()
     const QString texto = edtAdesao->text();
     if (util::RetornaNumeros(texto).isEmpty())
         return;
-    const QDate adesao = dataDigitada(texto);
+    const QDate adesao = dataDigitadaServico(texto);
     if (!adesao.isValid()) {
         Local->MSG_OK(QStringLiteral("A Data de Inclusão está errada!"), true);
         return;
@@ -423,7 +423,7 @@ void TfrmAdicionarAdesaoTitular::edtAdesaoExit()
     const int idServicoContrato = cbbServicoAdesao->currentData().toInt();
     if (idServicoContrato <= 0)
         return;
-    const QDate nascimento = dataDigitada(dtNascimentoTitular);
+    const QDate nascimento = dataDigitadaServico(dtNascimentoTitular);
     if (!nascimento.isValid()) {
         Local->MSG_OK(QStringLiteral("Informe uma data de nascimento válida para o titular antes de calcular a carência."), true);
         return;
@@ -446,9 +446,9 @@ void TfrmAdicionarAdesaoTitular::btnSalvarClick()
 {
     if (cbbServicoAdesao->currentData().toInt() <= 0)
         return (void)Local->MSG_OK(QStringLiteral("Selecione o Plano que deseja Incluir a Adesão"));
-    if (!dataDigitada(edtAdesao->text()).isValid())
+    if (!dataDigitadaServico(edtAdesao->text()).isValid())
         return (void)Local->MSG_OK(QStringLiteral("Data de Adesão Invalida"));
-    if (!dataDigitada(edtCarencia->text()).isValid())
+    if (!dataDigitadaServico(edtCarencia->text()).isValid())
         return (void)Local->MSG_OK(QStringLiteral("Data de Carência Invalida"));
     Fecha(1);
 }

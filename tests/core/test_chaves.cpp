@@ -29,7 +29,6 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cnteventocontrato.idmotivocancelamento",
     "public.cntcontrato.idconvenioempresa",
     "public.cntfatura.idacordo",
-    "public.comvenda.idtipovenda",
     "public.comvenda.idconvenioempresa",
     "public.promocpcupom.idtipocupom",
     "public.conconveniadofeedbackdestinatarios.idfeedback",
