@@ -103,6 +103,7 @@ TfrmEnvioEmailLinks | E-mail de Links e Contratos | 192500001 | 192500001 | 0 0 
 TfrmImpOS | Impressão de OS | 192500002 | 192500002 | 0 0 0
 TfrmCadConcorrente | Cadastro de Concorrente | 109000189 | 109000189 | 109000189 109000189 109000189
 TfrmAtualizarEnderecoContrato | Atualizar Endereço do Contrato | 109000041 | 109000041 | 0 0 0
+TfrmCadTipoContrato | Cadastro de Tipos de Contrato | 102036000 | 102036000 | 102036001 102036002 102036005
 )";
 
 QVector<MetadadosTela> interpretaTelas()

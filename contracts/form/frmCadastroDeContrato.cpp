@@ -3,6 +3,7 @@
 #include "contracts/form/GravacaoContrato.h"
 #include "contracts/form/RadioGrupo.h"
 #include "contracts/form/TitularContrato.h"
+#include "contracts/cartoes/SolicitaCartao.h"
 #include "contracts/form/paginas/PaginaAnexos.h"
 #include "contracts/form/paginas/PaginaCoberturaBeneficiarios.h"
 #include "contracts/form/paginas/PaginaDependentes.h"
@@ -11,6 +12,7 @@
 #include "contracts/form/paginas/PaginaHistoricoCobranca.h"
 #include "contracts/form/paginas/PaginaOutros.h"
 #include "contracts/form/paginas/PaginaServicos.h"
+#include "contracts/tipos/Carencias.h"
 #include "contracts/vendas/ImportacaoVenda.h"
 #include "contracts/form/AcoesContrato.h"
 #include "core/Local.h"
@@ -120,6 +122,16 @@ TfrmCadastroDeContrato::TfrmCadastroDeContrato(QWidget *parent) : TfrmSimples(pa
         const vendas::ChamadasParceiros chamadas =
             vendas::ImportaVenda(ChaveID, idVenda, operacao == QLatin1Char('I'), idPessoa);
         ParceirosDaVenda = [chamadas] { vendas::ExecutaChamadasParceiros(chamadas); };
+    };
+    // The holder's waiting period of a contract from a sale: the rule of its type and service for the
+    // holder's age today.
+    RetornaCarenciaPorIdade = [](int idTipo, int idServico, const QDate &dtNascimento, int &idRegra, int &qtDias) {
+        tipos::RegraCarencia r;
+        if (!tipos::RetornaCarenciaPorIdade(idTipo, idServico, dtNascimento, Local->DataServidor().date(), &r))
+            return false;
+        idRegra = r.idCarencia;
+        qtDias = r.qtDiasCarencia;
+        return true;
     };
     PermiteAlterarDiaVenCimento = Local->TemPermissao(109000030);
     ArquivoPesquisas = contrato::ArquivoPesquisas();
@@ -266,6 +278,7 @@ void TfrmCadastroDeContrato::criaControles()
     PgcDetalhes->addTab(TbsDependentesSeguro, QStringLiteral("Cobertura dos Beneficiários"));
     tsAnexos = new TPaginaAnexos(PgcDetalhes);
     PgcDetalhes->addTab(tsAnexos, QStringLiteral("Anexos"));
+    cartoes::ConectaMenuCartao(this);
     connect(PgcDetalhes, &QTabWidget::currentChanged, this, [this](int i) {
         if (auto *p = dynamic_cast<TPaginaContrato *>(PgcDetalhes->widget(i)))
             p->Mostra(ChaveID);

@@ -27,9 +27,6 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cntpremiocobertura.idadefim",
     // tables of other subsystems that the database does not have yet
     "public.cntcontrato.idconvenioempresa",
-    "public.cntcontrato.idcarencia",
-    "public.cntdependente.idcarencia",
-    "public.cntadesoesservicocliente.idcarencia",
     "public.cntfatura.idacordo",
     "public.comvenda.idconvenioempresa",
     "public.promocpcupom.idtipocupom",
