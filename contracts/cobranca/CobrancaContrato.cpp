@@ -541,4 +541,65 @@ QList<util::Dinheiro> ReparteAdesao(const util::Dinheiro &novoValor, const QList
     return partes;
 }
 
+// ------------------------------------------------------------------------------------------------ sale adhesion
+
+util::Dinheiro LimiteAdesaoVenda(int idVenda)
+{
+    db::Query q;
+    q.setSQL(QStringLiteral("select coalesce(sum(S.vlServico), 0) as vl from comServicoVenda SV"
+                            " join cntServico S on S.idServico = SV.idServico where SV.idVenda = :v"));
+    q.bind(QStringLiteral("v"), idVenda);
+    q.open();
+    return util::Dinheiro::deVariant(q.value(QStringLiteral("vl")));
+}
+
+int AlteracoesAdesaoRestantes()
+{
+    db::Query q;
+    q.setSQL(QStringLiteral("select fnAlteracoesAdesaoRestantes() as n"));
+    q.open();
+    return q.fieldByName(QStringLiteral("n")).asInteger();
+}
+
+QString AlteraAdesaoVenda(int idVenda, int idFatura, const util::Dinheiro &novoValor)
+{
+    if (idFatura <= 0)
+        return QStringLiteral("Selecione a fatura que Deseja Alterar o Valor");
+    const util::Dinheiro limite = LimiteAdesaoVenda(idVenda);
+    if (limite <= util::Dinheiro())
+        return QStringLiteral("O limite da Venda esta Zero!");
+    if (novoValor < limite)
+        return QStringLiteral("O Valor da Nova Adesão Não pode ser menor que o total do valor da mensalidade do plano"
+                              " escolhido!\nO Valor Limite é: ")
+               + limite.formatado();
+    db::Query q;
+    q.setSQL(QStringLiteral("select SV.idServicoVenda, coalesce(SV.vlAdesaoVenda, S.vlAdesao) as vl from comServicoVenda SV"
+                            " join cntServico S on S.idServico = SV.idServico where SV.idVenda = :v"
+                            " order by SV.idServico, SV.idServicoVenda"));
+    q.bind(QStringLiteral("v"), idVenda);
+    q.open();
+    QList<int> ids;
+    QList<util::Dinheiro> pesos;
+    for (q.first(); !q.eof(); q.next()) {
+        ids << q.fieldByName(QStringLiteral("idServicoVenda")).asInteger();
+        pesos << util::Dinheiro::deVariant(q.value(QStringLiteral("vl")));
+    }
+    const QList<util::Dinheiro> partes = ReparteAdesao(novoValor, pesos);
+    QStringList vls;
+    for (const auto &p : partes)
+        vls << p.paraSql();
+    try {
+        db::executaProc(QStringLiteral("SP_AlteraAdesaoVenda"),
+                        {{QStringLiteral("idVenda"), idVenda},
+                         {QStringLiteral("idFatura"), idFatura},
+                         {QStringLiteral("vlFatura"), novoValor.paraSql()},
+                         {QStringLiteral("idServicoVendas"), arrayDeIds(ids)},
+                         {QStringLiteral("vlAdesoes"), QStringLiteral("{%1}").arg(vls.join(QLatin1Char(',')))}});
+    } catch (const std::exception &e) {
+        const QString m = QString::fromStdString(e.what()).trimmed();
+        return m.isEmpty() ? QStringLiteral("Erro ao alterar fatura!") : m;
+    }
+    return QString();
+}
+
 } // namespace cobranca

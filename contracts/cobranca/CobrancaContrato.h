@@ -110,4 +110,13 @@ DadosRecibo MontaRecibo(const QList<FaturaMarcada> &faturas);
 // ---- adhesion spread of a sale: each row's share of the new value, non-negative, adding up to it.
 QList<util::Dinheiro> ReparteAdesao(const util::Dinheiro &novoValor, const QList<util::Dinheiro> &valores);
 
+// ---- adhesion value change of a sale
+// The least adhesion a sale accepts: the monthly prices of its services.
+util::Dinheiro LimiteAdesaoVenda(int idVenda);
+// Changes the session user may still make this month.
+int AlteracoesAdesaoRestantes();
+// Sets the adhesion value of an unpaid invoice of the sale and spreads it over the sale's services
+// (ordered by service); empty on success, else the user's message. Nothing is written on a refusal.
+QString AlteraAdesaoVenda(int idVenda, int idFatura, const util::Dinheiro &novoValor);
+
 } // namespace cobranca

@@ -212,3 +212,92 @@ create table if not exists cntVendaDiretaTransacao (
     dtTransacao timestamp,
     dtGerado timestamp
 );
+
+-- ---------------------------------------------------------------- adhesion value change of a sale
+
+alter table comServicoVenda add column if not exists vlAdesaoVenda numeric(15,2);
+alter table comFaturaVenda add column if not exists flUsarValorFatura boolean not null default false;
+alter table dbFolha.folFuncionario add column if not exists qtAlteracoesAdesao integer;
+comment on column dbFolha.folFuncionario.qtAlteracoesAdesao is 'Adhesion value changes of sales the employee may make per month.';
+
+-- Changes made by each user in the month of the last one.
+create table if not exists comFuncionarioAlteracaoAdesao (
+    idUsuario integer primary key references segUsuario (idPessoa),
+    qtAlteracoesAdesao integer not null default 0,
+    dtUltimaAlteracao timestamp not null
+);
+
+-- The session user's changes still allowed this month (quota of his payroll employee minus those made).
+create or replace function fnAlteracoesAdesaoRestantes() returns integer
+language sql stable as $$
+    select coalesce((select max(F.qtAlteracoesAdesao) from dbFolha.folFuncionario F where F.idUsuario = fnUsuarioSessao()), 0)
+         - coalesce((select A.qtAlteracoesAdesao from comFuncionarioAlteracaoAdesao A
+                      where A.idUsuario = fnUsuarioSessao()
+                        and date_trunc('month', A.dtUltimaAlteracao) = date_trunc('month', localtimestamp)), 0)
+$$;
+
+-- Changes the adhesion value of an unpaid invoice of a sale and spreads it over the sale's services
+-- (the shares computed by the program, adding up to the value), counting one change of the user; all
+-- or nothing. The quota and the limit (the monthly prices of the sale's services) are checked here.
+create or replace function SP_AlteraAdesaoVenda(p_idVenda integer, p_idFatura integer, p_vlFatura numeric,
+                                                p_idServicoVendas integer[], p_vlAdesoes numeric[],
+                                                out p_Retorno integer)
+language plpgsql as $$
+declare
+    v_limite numeric;
+begin
+    p_Retorno := -1;
+    if not fnChecaPermissao(array[109000211], 'Sem permissão para alterar a adesão da venda.') then
+        return;
+    end if;
+    if fnAlteracoesAdesaoRestantes() <= 0 then
+        perform fnAvisa('Você alcançou o limite de alterações permitidas para este mês!');
+        return;
+    end if;
+    select coalesce(sum(S.vlServico), 0) into v_limite
+      from comServicoVenda SV join cntServico S on S.idServico = SV.idServico where SV.idVenda = p_idVenda;
+    if p_vlFatura is null or p_vlFatura < v_limite then
+        perform fnAvisa('O Valor da Nova Adesão Não pode ser menor que o total do valor da mensalidade do plano escolhido!');
+        return;
+    end if;
+    if (select coalesce(sum(v), 0) from unnest(p_vlAdesoes) v) <> p_vlFatura
+       or exists (select 1 from unnest(p_vlAdesoes) v where v is null or v < 0)
+       or (select count(*) from comServicoVenda where idVenda = p_idVenda) <> coalesce(cardinality(p_idServicoVendas), 0)
+       or exists (select 1 from unnest(p_idServicoVendas) i
+                   where not exists (select 1 from comServicoVenda SV where SV.idServicoVenda = i and SV.idVenda = p_idVenda)) then
+        perform fnAvisa('A divisão da adesão pelos serviços da venda não confere.');
+        return;
+    end if;
+    update cntFatura F set vlFatura = p_vlFatura, nmLoginAlteracao = fnLoginSessao(), dtAlteracao = now()
+     where F.idFatura = p_idFatura and F.dtPago is null and not F.flExcluida
+       and exists (select 1 from comFaturaVenda FV where FV.idFatura = F.idFatura and FV.idVenda = p_idVenda);
+    if not found then
+        perform fnAvisa('Fatura não encontrada.');
+        return;
+    end if;
+    update comFaturaVenda set flUsarValorFatura = true where idFatura = p_idFatura and idVenda = p_idVenda;
+    update comServicoVenda SV set vlAdesaoVenda = u.vl
+      from unnest(p_idServicoVendas, p_vlAdesoes) u(id, vl) where SV.idServicoVenda = u.id;
+    insert into comFuncionarioAlteracaoAdesao (idUsuario, qtAlteracoesAdesao, dtUltimaAlteracao)
+    values (fnUsuarioSessao(), 1, localtimestamp)
+    on conflict (idUsuario) do update
+       set qtAlteracoesAdesao = case when date_trunc('month', comFuncionarioAlteracaoAdesao.dtUltimaAlteracao)
+                                          = date_trunc('month', localtimestamp)
+                                     then comFuncionarioAlteracaoAdesao.qtAlteracoesAdesao + 1 else 1 end,
+           dtUltimaAlteracao = localtimestamp;
+    p_Retorno := 0;
+end $$;
+
+-- How many adhesion changes an employee may make per month.
+create or replace function SPUfolFuncionario_qtdAlteracoesAdesao(p_idFuncionario integer, p_qtAlteracoesAdesao integer,
+                                                                 out p_Retorno integer)
+language plpgsql as $$
+begin
+    p_Retorno := -1;
+    if not fnChecaPermissao(array[109000212], 'Sem permissão para definir as alterações de adesão.') then
+        return;
+    end if;
+    update dbFolha.folFuncionario set qtAlteracoesAdesao = greatest(coalesce(p_qtAlteracoesAdesao, 0), 0)
+     where idFuncionario = p_idFuncionario;
+    p_Retorno := case when found then 0 else -1 end;
+end $$;

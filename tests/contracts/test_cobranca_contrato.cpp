@@ -383,3 +383,34 @@ TEST_F(CobrancaContrato, CollectionHistoryAndTheWindowsButtons)
     EXPECT_EQ(msgs.messages[1].text, QStringLiteral("Recorrência cancelada com sucesso!"));
     EXPECT_EQ(n("select count(*) from cntRecorrencia where dtCancelado is not null"), 1);
 }
+
+TEST_F(CobrancaContrato, AdhesionValueChangeOfASale)
+{
+    // A sale with three services of adhesion 10.00 and monthly 30.00 each (limit 90.00), and its unpaid invoice.
+    sql("insert into cntServico (idServico, dsServico, vlServico, vlAdesao, flAtivo) values"
+        " (611, 'A', 30, 10, true), (612, 'B', 30, 10, true), (613, 'C', 30, 10, true);"
+        " insert into comVenda (idVenda, cdContrato) overriding system value values (41, 1001);"
+        " insert into comServicoVenda (idVenda, idServico) values (41, 613), (41, 611), (41, 612);");
+    entraComo(9003, QStringLiteral("ADESAO"), {109000211});
+    sql("insert into dbFolha.folFuncionario (idFuncionario, nmFuncionario, idUsuario, qtAlteracoesAdesao)"
+        " overriding system value values (77, 'COBRANCA', 9003, 2)");
+    const int f = fatura(501, QStringLiteral("001"), QDate(2027, 3, 5), QStringLiteral("50"), 14);
+    sql(QStringLiteral("insert into comFaturaVenda (idFatura, idVenda) values (%1, 41)").arg(f));
+    EXPECT_EQ(AlteracoesAdesaoRestantes(), 2);
+    EXPECT_EQ(AlteraAdesaoVenda(41, f, util::Dinheiro::centavos(8999)),
+              QStringLiteral("O Valor da Nova Adesão Não pode ser menor que o total do valor da mensalidade do plano"
+                             " escolhido!\nO Valor Limite é: 90,00"));
+    EXPECT_EQ(AlteraAdesaoVenda(41, f, util::Dinheiro::reais(90)), QString());   // the limit itself is accepted
+    EXPECT_EQ(AlteraAdesaoVenda(41, f, util::Dinheiro::reais(100)), QString());
+    EXPECT_EQ(texto("select string_agg(idServico || '=' || vlAdesaoVenda, ' ' order by idServico) from comServicoVenda"),
+              QStringLiteral("611=33.33 612=33.33 613=33.34"));
+    EXPECT_EQ(texto(QStringLiteral("select vlFatura::text from cntFatura where idFatura = %1").arg(f)), QStringLiteral("100.00"));
+    // The quota of 2 is reached: the next change is refused and writes nothing.
+    EXPECT_EQ(AlteracoesAdesaoRestantes(), 0);
+    EXPECT_EQ(AlteraAdesaoVenda(41, f, util::Dinheiro::reais(120)),
+              QStringLiteral("Você alcançou o limite de alterações permitidas para este mês!"));
+    EXPECT_EQ(texto(QStringLiteral("select vlFatura::text from cntFatura where idFatura = %1").arg(f)), QStringLiteral("100.00"));
+    // A change made last month does not count.
+    sql("update comFuncionarioAlteracaoAdesao set dtUltimaAlteracao = localtimestamp - interval '2 months'");
+    EXPECT_EQ(AlteracoesAdesaoRestantes(), 2);
+}
