@@ -4,6 +4,7 @@
 #include "billing/debito/DebitoAutomatico.h"
 #include "contracts/cobranca/CobrancaContrato.h"
 #include "contracts/cobranca/ConexoesCobranca.h"
+#include "contracts/cobranca/frmAlteracaoAdesao.h"
 #include "contracts/cobranca/frmEstornoCartao.h"
 #include "contracts/cobranca/frmHistoricoCobranca.h"
 #include "contracts/form/frmCadastroDeContrato.h"
@@ -413,4 +414,32 @@ TEST_F(CobrancaContrato, AdhesionValueChangeOfASale)
     // A change made last month does not count.
     sql("update comFuncionarioAlteracaoAdesao set dtUltimaAlteracao = localtimestamp - interval '2 months'");
     EXPECT_EQ(AlteracoesAdesaoRestantes(), 2);
+}
+
+TEST_F(CobrancaContrato, AdhesionValueChangeScreen)
+{
+    sql("insert into cntServico (idServico, dsServico, vlServico, vlAdesao, flAtivo) values (611, 'A', 30, 10, true);"
+        " insert into comVenda (idVenda, cdContrato, nmCliente) overriding system value values (41, 1001, 'MARIA');"
+        " insert into comServicoVenda (idVenda, idServico) values (41, 611);");
+    entraComo(9003, QStringLiteral("ADESAO"), {109000211});
+    sql("insert into dbFolha.folFuncionario (nmFuncionario, idUsuario, qtAlteracoesAdesao) values ('ADESAO', 9003, 1)");
+    const int f = fatura(501, QStringLiteral("001"), QDate(2027, 3, 5), QStringLiteral("50"), 14);
+    sql(QStringLiteral("insert into comFaturaVenda (idFatura, idVenda) values (%1, 41)").arg(f));
+    auto *t = new TfrmAlterarValorVendaAdesao;
+    t->show();
+    t->edtVenda->setText(QStringLiteral("41"));
+    t->btnOutroContrato->click();
+    EXPECT_EQ(t->lblTitular->text(), QStringLiteral("MARIA"));
+    ASSERT_EQ(t->lsvFaturas->topLevelItemCount(), 1);
+    t->btnAlterarValor->click();
+    t->lsvFaturas->setCurrentItem(t->lsvFaturas->topLevelItem(0));
+    t->edtNovoValor->setText(QStringLiteral("45,00"));
+    t->btnAlterarValor->click();
+    // The quota of one is used up by this change: the limit message follows within the same action.
+    EXPECT_EQ(msgs.texts(), (QStringList{QStringLiteral("Selecione a fatura que Deseja Alterar o Valor"),
+                                         QStringLiteral("Você alcançou o limite de alterações permitidas para este mês!"),
+                                         QStringLiteral("Fatura alterada com sucesso!")}));
+    EXPECT_FALSE(t->btnAlterarValor->isEnabled());
+    EXPECT_EQ(texto(QStringLiteral("select vlFatura::text from cntFatura where idFatura = %1").arg(f)), QStringLiteral("45.00"));
+    t->close();
 }
