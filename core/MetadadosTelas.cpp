@@ -104,6 +104,7 @@ TfrmAlterarValorVendaAdesao | Alterar Valor de Adesão da Venda | 109000211 | 10
 TfrmCadQtdAlteracaoAdesaoFuncionario | Alterações de adesão do funcionário | 109000212 | 109000212 | 0 0 0
 TfrmImpOS | Impressão de OS | 192500002 | 192500002 | 0 0 0
 TfrmCadConcorrente | Cadastro de Concorrente | 109000189 | 109000189 | 109000189 109000189 109000189
+TfrmCadTipoContrato | Cadastro de Tipos de Contrato | 102036000 | 102036000 | 102036001 102036002 102036005
 )";
 
 QVector<MetadadosTela> interpretaTelas()

@@ -4,6 +4,7 @@
 #include "contracts/form/GravacaoContrato.h"
 #include "contracts/form/RadioGrupo.h"
 #include "contracts/form/TitularContrato.h"
+#include "contracts/cartoes/SolicitaCartao.h"
 #include "contracts/form/paginas/PaginaAnexos.h"
 #include "contracts/form/paginas/PaginaCoberturaBeneficiarios.h"
 #include "contracts/form/paginas/PaginaDependentes.h"
@@ -253,6 +254,7 @@ void TfrmCadastroDeContrato::criaControles()
     PgcDetalhes->addTab(TbsDependentesSeguro, QStringLiteral("Cobertura dos Beneficiários"));
     tsAnexos = new TPaginaAnexos(PgcDetalhes);
     PgcDetalhes->addTab(tsAnexos, QStringLiteral("Anexos"));
+    cartoes::ConectaMenuCartao(this);
     connect(PgcDetalhes, &QTabWidget::currentChanged, this, [this](int i) {
         if (auto *p = dynamic_cast<TPaginaContrato *>(PgcDetalhes->widget(i)))
             p->Mostra(ChaveID);

@@ -28,9 +28,6 @@ static const QSet<QString> semChaveEstrangeira = {
     // tables of other subsystems that the database does not have yet
     "public.cnteventocontrato.idmotivocancelamento",
     "public.cntcontrato.idconvenioempresa",
-    "public.cntcontrato.idcarencia",
-    "public.cntdependente.idcarencia",
-    "public.cntadesoesservicocliente.idcarencia",
     "public.cntfatura.idacordo",
     "public.comvenda.idtipovenda",
     "public.comvenda.idconvenioempresa",

@@ -1,8 +1,42 @@
 #pragma once
 #include "contracts/form/paginas/PaginaContrato.h"
 
-// Services page: the contract's services and the holder's individual plans and adhesions.
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+// Services page: the contract's services, the holder's individual-billing services and adhesions, the
+// monthly value at the new prices, and the include, exclude and holder actions.
 class TPaginaServicos : public TPaginaContrato {
+    Q_OBJECT
 public:
-    explicit TPaginaServicos(QWidget *parent = nullptr) : TPaginaContrato(parent) {}
+    explicit TPaginaServicos(QWidget *parent = nullptr);
+
+    void Mostra(int idContrato) override;
+    void MontaServicos();
+    void MontaAdesoesCliente();
+    void CalculaPrevisaoValorNovo();
+    // Index of the first column captioned exactly `titulo`; -1 when none.
+    static int RetornaIndiceColuna(const QTreeWidget *lista, const QString &titulo);
+
+    QTreeWidget *lsvServicos, *lvServicoIndividualTitular, *lsvAdesoesTitular;
+    QLabel *lblValorNovoPrevisto;
+    QPushButton *btnIncluirServico, *btnExcluirServico, *btnFaturaAdesao;
+    QPushButton *btnAddIndividual, *btnRemoverIndividual, *btnAddAdesao, *btnRemoverAdesao;
+
+    int ChaveID = 0;
+    int idPessoa = 0;
+    bool isPlanoAeconomico = false;
+    int idMotivoCancelamento = 0;
+
+public slots:
+    void btnIncluirServicoClick();
+    void btnExcluirServicoClick();
+    void btnRemoverIndividualClick();
+    void btnRemoverAdesaoClick();
+
+private:
+    // The add action; `idServicoContratoAntigo` > 0 replaces that single service.
+    bool incluiServicos(int idServicoAntigo, int idServicoContratoAntigo);
+    void limpa();
 };

@@ -1,0 +1,307 @@
+#include "contracts/cartoes/SolicitaCartao.h"
+
+#include "billing/faturas/TaxasCartao.h"
+#include "core/Local.h"
+#include "core/db/Connection.h"
+#include "core/db/Consulta.h"
+#include "core/db/DbError.h"
+#include "core/db/Query.h"
+#include "core/db/StoredProc.h"
+#include "core/util/FormatosBR.h"
+
+#include "contracts/form/frmCadastroDeContrato.h"
+
+#include <QDoubleSpinBox>
+#include <QMenu>
+#include <QToolButton>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace cartoes {
+
+CartoesGratuitos ContaCartoesGratuitos(int idFilialUsuario, int idFilial, db::Connection *c)
+{
+    auto q = db::NovaQuery(QStringLiteral("select * from fnCartoesGratuitos(:fu, :f)"), c,
+                           {{QStringLiteral("fu"), idFilialUsuario}, {QStringLiteral("f"), idFilial}});
+    CartoesGratuitos g;
+    if (!q->isEmpty()) {
+        g.qtdAtivos = q->fieldByName(QStringLiteral("qtdAtivos")).asInteger();
+        g.qtdCartoesGratuitos = q->fieldByName(QStringLiteral("qtdCartoesGratuitos")).asInteger();
+        g.qtdCartoesPermitidos = q->fieldByName(QStringLiteral("qtdCartoesPermitidos")).asInteger();
+    }
+    return g;
+}
+
+QStringList RecusasCartoesGratuitos(const CartoesGratuitos &g)
+{
+    QStringList r;
+    if (g.qtdCartoesPermitidos <= 0)
+        r << QStringLiteral("Não há cartões gratuitos liberados para esta filial na faixa de ") + QString::number(g.qtdAtivos)
+                 + QStringLiteral(" contratos ativos.") + QStringLiteral("\r\r")
+                 + QStringLiteral("É necessário definir a quantidade na tela \"Ferramentas/Cartões/Parâmetros para cartão gratuito\".");
+    if (g.qtdCartoesGratuitos >= g.qtdCartoesPermitidos)
+        r << QStringLiteral("ATENÇÃO: Esta Filial já excedeu a quantidade de cartões gratuitos.");
+    return r;
+}
+
+QString RecusaQuantidadeGratuita(const CartoesGratuitos &g, int quantidade)
+{
+    if (quantidade + g.qtdCartoesGratuitos <= g.qtdCartoesPermitidos)
+        return {};
+    const int resta = g.qtdCartoesPermitidos - g.qtdCartoesGratuitos;
+    return QStringLiteral("ERRO: A quantidade solicitada excede o limite permitido de cartões gratuitos desta Filial.")
+           + QStringLiteral("\r\r") + QStringLiteral("Ainda é possível solicitar ") + QString::number(resta)
+           + (resta == 1 ? QStringLiteral(" cartão.") : QStringLiteral(" cartões."));
+}
+
+QStringList RegistraCartoes(int idContrato, int idFilial, bool gratuito, const util::Dinheiro &vlCartao,
+                            const QDate &validade, int quantidade, QString *erro, db::Connection *c)
+{
+    db::Connection &conexao = c ? *c : *db::mainConnection();
+    QStringList refs;
+    for (int i = 0; i < quantidade; ++i) {
+        try {
+            db::Transaction tr(conexao);
+            const QVariantMap r = db::executaProc(QStringLiteral("SPIcpdSolicitacaoCartao"),
+                                                  {{QStringLiteral("idContrato"), idContrato},
+                                                   {QStringLiteral("idFilial"), idFilial},
+                                                   {QStringLiteral("flGratuito"), gratuito},
+                                                   {QStringLiteral("vlCartao"), vlCartao.paraVariant()},
+                                                   {QStringLiteral("dtValidade"), validade},
+                                                   {QStringLiteral("cdReferencia"), QVariant(), db::ParamDir::Out},
+                                                   {QStringLiteral("idFatura"), QVariant(), db::ParamDir::Out},
+                                                   {QStringLiteral("idSolicitacao"), QVariant(), db::ParamDir::Out},
+                                                   {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
+                                                  &conexao);
+            tr.commit();
+            refs << r.value(QStringLiteral("cdReferencia")).toString();
+        } catch (const std::exception &e) {
+            if (erro)
+                *erro = QString::fromUtf8(e.what());
+            break;
+        }
+    }
+    return refs;
+}
+
+} // namespace cartoes
+
+namespace {
+
+QString moedaCartao(const util::Dinheiro &d) { return QStringLiteral("R$ ") + d.formatado(); }
+
+} // namespace
+
+TfrmSolicitaCartao::TfrmSolicitaCartao(QWidget *parent) : TfrmSimples(parent)
+{
+    setObjectName(QStringLiteral("frmSolicitaCartao"));
+    setWindowTitle(QStringLiteral("Solicitação de Cartão"));
+    FechaComEsc = true;
+    auto *v = new QVBoxLayout(this);
+    auto *f = new QFormLayout;
+    auto rotulo = [this](const char *nome) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(nome));
+        return l;
+    };
+    lblContrato = rotulo("lblContrato");
+    lblTitular = rotulo("lblTitular");
+    LblCartao = rotulo("LblCartao");
+    lblVencimento = rotulo("lblVencimento");
+    lblValor = rotulo("lblValor");
+    LblTroco = rotulo("LblTroco");
+    speQuantidade = new QSpinBox(this);
+    speQuantidade->setObjectName(QStringLiteral("speQuantidade"));
+    speQuantidade->setRange(1, 99);
+    speQuantidade->setValue(1);
+    EdtRecebido = new QDoubleSpinBox(this);
+    EdtRecebido->setObjectName(QStringLiteral("EdtRecebido"));
+    EdtRecebido->setRange(0, 99999.99);
+    EdtRecebido->setDecimals(2);
+    f->addRow(QStringLiteral("Contrato"), lblContrato);
+    f->addRow(QStringLiteral("Titular"), lblTitular);
+    f->addRow(QStringLiteral("Cartão:"), LblCartao);
+    f->addRow(QStringLiteral("Vencimento:"), lblVencimento);
+    f->addRow(QStringLiteral("Quantidade:"), speQuantidade);
+    f->addRow(QStringLiteral("Valor:"), lblValor);
+    f->addRow(QStringLiteral("Recebido:"), EdtRecebido);
+    f->addRow(QStringLiteral("Troco:"), LblTroco);
+    v->addLayout(f);
+    auto *b = new QHBoxLayout;
+    btnRegistra = new QPushButton(QStringLiteral("&Registra"), this);
+    btnRegistra->setObjectName(QStringLiteral("btnRegistra"));
+    btnCancela = new QPushButton(QStringLiteral("&Cancela"), this);
+    btnCancela->setObjectName(QStringLiteral("btnCancela"));
+    btnRegistra->setAutoDefault(false);
+    btnCancela->setAutoDefault(false);
+    b->addStretch();
+    b->addWidget(btnRegistra);
+    b->addWidget(btnCancela);
+    v->addLayout(b);
+    connect(speQuantidade, qOverload<int>(&QSpinBox::valueChanged), this, &TfrmSolicitaCartao::speQuantidadeChange);
+    connect(EdtRecebido, &QDoubleSpinBox::editingFinished, this, &TfrmSolicitaCartao::EdtRecebidoExit);
+    connect(btnRegistra, &QPushButton::clicked, this, &TfrmSolicitaCartao::btnRegistraClick);
+    connect(btnCancela, &QPushButton::clicked, this, [this] { Fecha(2); });
+}
+
+util::Dinheiro TfrmSolicitaCartao::recebido() const
+{
+    return util::Dinheiro::deTexto(QString::number(EdtRecebido->value(), 'f', 2)).value_or(util::Dinheiro());
+}
+
+QString TfrmSolicitaCartao::proximaReferencia() const
+{
+    billing::TTaxasCartao taxas(*Local);
+    return billing::ReferenciaCartao(taxas.QtdCartoes(idContrato) + 1);
+}
+
+void TfrmSolicitaCartao::FormShow()
+{
+    TfrmSimples::FormShow();
+    lblContrato->setText(QString::number(cdContrato));
+    lblTitular->setText(nmPessoa);
+    m_validade = Local->DataServidor().date().addMonths(12);
+    lblVencimento->setText(m_validade.toString(QStringLiteral("dd/MM/yyyy")));
+    speQuantidade->setFocus();
+    LblCartao->setText(proximaReferencia());
+    vlCartao = Gratuito ? util::Dinheiro() : util::Dinheiro::centavos(50);
+    lblValor->setText(moedaCartao(vlCartao));
+    LblTroco->setText(moedaCartao(recebido() - vlCartao));
+    if (Gratuito && !Local->Permissoes.contains(QStringLiteral("102031022")))
+        VerificaAutonomiaCartaoGratuito();
+}
+
+void TfrmSolicitaCartao::VerificaAutonomiaCartaoGratuito()
+{
+    const cartoes::CartoesGratuitos g = cartoes::ContaCartoesGratuitos(Local->idFilialUsuario, Filial);
+    qtdAtivos = g.qtdAtivos;
+    qtdCartoesGratuitos = g.qtdCartoesGratuitos;
+    qtdCartoesPermitidos = g.qtdCartoesPermitidos;
+    for (const QString &m : cartoes::RecusasCartoesGratuitos(g)) {
+        btnRegistra->setEnabled(false);
+        Local->MSG_OK(m, true);
+    }
+}
+
+void TfrmSolicitaCartao::speQuantidadeChange()
+{
+    const int n = speQuantidade->value();
+    const util::Dinheiro total = vlCartao * n;
+    if (n < 2) {
+        LblCartao->setText(proximaReferencia());
+        lblValor->setText(moedaCartao(vlCartao));
+    } else {
+        LblCartao->setText(QStringLiteral("Vários Cartões"));
+        lblValor->setText(moedaCartao(total));
+    }
+    LblTroco->setText(moedaCartao(recebido() - total));
+}
+
+void TfrmSolicitaCartao::EdtRecebidoExit()
+{
+    LblTroco->setText(moedaCartao(recebido() - vlCartao * speQuantidade->value()));
+}
+
+void TfrmSolicitaCartao::btnRegistraClick()
+{
+    const int n = speQuantidade->value();
+    if (Gratuito && !Local->Permissoes.contains(QStringLiteral("102031022"))) {
+        VerificaAutonomiaCartaoGratuito();
+        const QString recusa = cartoes::RecusaQuantidadeGratuita({qtdAtivos, qtdCartoesGratuitos, qtdCartoesPermitidos}, n);
+        if (!recusa.isEmpty()) {
+            Local->MSG_OK(recusa, true);
+            speQuantidade->setFocus();
+            return;
+        }
+    }
+    if (vlCartao * n > recebido()) {
+        Local->MSG_OK(QStringLiteral("ERRO: O valor recebido não pode ser menor que o valor do cartão!"), true);
+        EdtRecebido->setFocus();
+        return;
+    }
+    btnRegistra->setEnabled(false);
+    QString erro;
+    const QStringList refs = cartoes::RegistraCartoes(idContrato, Filial, Gratuito, vlCartao, m_validade, n, &erro);
+    if (!erro.isEmpty())
+        Local->MSG_OK(erro, true);
+    else
+        Local->MSG_OK(QStringLiteral("Operação Concluída!"));
+    Fecha(refs.isEmpty() ? 2 : 1);
+}
+
+void TfrmSolicitaCartao::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+{
+    TfrmSimples::FormKeyDown(Key, Shift);
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        if (speQuantidade->hasFocus()) {
+            EdtRecebido->setFocus();
+            Key = 0;
+        } else if (EdtRecebido->hasFocus()) {
+            btnRegistra->setFocus();
+            Key = 0;
+        }
+    }
+}
+
+namespace cartoes {
+
+void ConectaMenuCartao(TfrmCadastroDeContrato *janela)
+{
+    auto *menu = new QMenu(janela);
+    menu->setObjectName(QStringLiteral("PopCartao"));
+    auto item = [menu](const char *nome, const QString &texto) {
+        QAction *a = menu->addAction(texto);
+        a->setObjectName(QString::fromLatin1(nome));
+        return a;
+    };
+    QAction *solicitar = item("SolicitarCarto1", QStringLiteral("Solicitar Cartão"));
+    QAction *gratuito = item("SolicitarCartoGratuito1", QStringLiteral("Solicitar Cartão Gratuito"));
+    QAction *comercial = item("CartaoComercial1", QStringLiteral("Cartão Comercial"));
+    janela->TbtCartao->setMenu(menu);
+    janela->TbtCartao->setPopupMode(QToolButton::InstantPopup);
+    janela->TbtCartao->setToolTip(QStringLiteral("Exibe opções de Impressão e Estorno de Cartão"));
+    QObject::connect(menu, &QMenu::aboutToShow, janela, [janela, solicitar, gratuito] {
+        const bool aberto = janela->QRY && janela->QRY->active() && !janela->QRY->isEmpty();
+        solicitar->setEnabled(aberto && Local->TemPermissao(102031011));
+        gratuito->setEnabled(aberto && Local->TemPermissao(102031012));
+    });
+    QObject::connect(solicitar, &QAction::triggered, janela, [] {
+        Local->MSG_OK(QStringLiteral("Solicitações de Cartões Devem ser Feita pela tela do 'Solicitações ao CPD' "));
+    });
+    auto abre = [janela](bool gratis, int filial) {
+        TfrmSolicitaCartao d(janela);
+        d.Gratuito = gratis;
+        d.Metropolitana = !gratis;
+        d.cdContrato = janela->QRY->value(QStringLiteral("cdContrato")).toString().trimmed().toInt();
+        d.idContrato = janela->QRY->value(QStringLiteral("idContrato")).toInt();
+        d.nmPessoa = janela->lblCabTitular->text();
+        d.Filial = filial;
+        Local->MostraForm(&d, true);
+    };
+    QObject::connect(gratuito, &QAction::triggered, janela, [abre] { abre(true, Local->idFilialUsuario); });
+    QObject::connect(comercial, &QAction::triggered, janela, [janela, abre] {
+        if (!janela->QRY || !janela->QRY->active() || janela->QRY->isEmpty())
+            return;
+        const QVariant filial = janela->QRY->value(QStringLiteral("idFilial"));
+        if (filial.isNull())
+            return;
+        // The branch may issue commercial cards while its release lasts.
+        const bool permite = db::Volte(QStringLiteral("select 1 as n from tbgFilialCrtComercial"
+                                                      " where idFilial = :f and (dtLimitePermissao is null or localtimestamp <= dtLimitePermissao)"),
+                                       QStringLiteral("n"), {{QStringLiteral("f"), filial}})
+                                 .isValid();
+        if (!permite) {
+            Local->MSG_OK(QStringLiteral("Filial do Cliente não permite CARTÃO comercial!"), true);
+            return;
+        }
+        abre(false, filial.toInt());
+    });
+}
+
+} // namespace cartoes

@@ -1,0 +1,416 @@
+#include "contracts/form/paginas/PaginaServicos.h"
+
+#include "billing/faturas/ValorFatura.h"
+#include "contracts/form/GravacaoContrato.h"
+#include "contracts/form/TitularContrato.h"
+#include "contracts/parceiros/ParceiroSVA.h"
+#include "contracts/parceiros/Telemedicina.h"
+#include "contracts/servicos/ServicosContrato.h"
+#include "contracts/servicos/frmEscolherServicos.h"
+#include "core/Local.h"
+#include "core/db/Consulta.h"
+#include "core/db/Query.h"
+#include "core/db/StoredProc.h"
+#include "core/db/Connection.h"
+#include "core/ui/MessageSink.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+QString simNaoServico(bool b) { return b ? QStringLiteral("Sim") : QStringLiteral("Não"); }
+QString moedaPagina(const QVariant &v) { return QStringLiteral("R$ ") + util::Dinheiro::deVariant(v).formatado(); }
+QString dataPagina(const QVariant &v) { return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+QTreeWidget *novaLista(QWidget *pai, const char *nome, const QStringList &colunas)
+{
+    auto *l = new QTreeWidget(pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setRootIsDecorated(false);
+    l->setSelectionBehavior(QAbstractItemView::SelectRows);
+    l->setHeaderLabels(colunas);
+    return l;
+}
+
+} // namespace
+
+TPaginaServicos::TPaginaServicos(QWidget *parent) : TPaginaContrato(parent)
+{
+    auto *v = new QVBoxLayout(this);
+    lsvServicos = novaLista(this, "lsvServicos",
+                            {QStringLiteral("Descrição"), QStringLiteral("Valor"), QStringLiteral("Adesão"), QStringLiteral("Funcionário"),
+                             QStringLiteral("Taxa Temporária"), QStringLiteral("Taxa do Funerário"), QStringLiteral("Carência"),
+                             QStringLiteral("Por Dependente"), QStringLiteral("Único"), QStringLiteral("Período da taxa"),
+                             QStringLiteral("Vl. Dep. Adicional"), QStringLiteral("Qt. Dependentes"), QStringLiteral("Qt. Adicionais"),
+                             QStringLiteral("Valor Novo"), QStringLiteral("Vl. Dep. Novo"), QStringLiteral("Seguro"),
+                             QStringLiteral("Individual"), QStringLiteral("Permite Desconto"), QStringLiteral("Zera Comissão")});
+    v->addWidget(lsvServicos, 2);
+    auto *acoes = new QHBoxLayout;
+    auto botao = [this](const char *nome, const QString &texto, int codigo) {
+        auto *b = new QPushButton(texto, this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setProperty("Tag", codigo);
+        return b;
+    };
+    btnIncluirServico = botao("btnIncluirServico", QStringLiteral("Incluir Serviço (F3)"), 102031016);
+    btnExcluirServico = botao("btnExcluirServico", QStringLiteral("Excluir Serviço (F4)"), 102031017);
+    btnFaturaAdesao = botao("btnFaturaAdesao", QStringLiteral("Fatura Adesão"), 0);
+    acoes->addWidget(btnIncluirServico);
+    acoes->addWidget(btnExcluirServico);
+    acoes->addWidget(btnFaturaAdesao);
+    acoes->addStretch();
+    lblValorNovoPrevisto = new QLabel(this);
+    lblValorNovoPrevisto->setObjectName(QStringLiteral("lblValorNovoPrevisto"));
+    lblValorNovoPrevisto->setToolTip(QStringLiteral("Valor total da mensalidade caso seja lançada hoje."));
+    acoes->addWidget(lblValorNovoPrevisto);
+    v->addLayout(acoes);
+
+    auto *baixo = new QGridLayout;
+    baixo->addWidget(new QLabel(QStringLiteral("Serviços Cobranças Individuais do Titular"), this), 0, 0);
+    lvServicoIndividualTitular = novaLista(this, "lvServicoIndividualTitular", {QStringLiteral("Serviço")});
+    lvServicoIndividualTitular->setToolTip(QStringLiteral("Presione Delete no serviço pare Remover do Titular"));
+    baixo->addWidget(lvServicoIndividualTitular, 1, 0);
+    btnAddIndividual = botao("btnAddIndividual", QStringLiteral("Adicionar"), 109000232);
+    btnRemoverIndividual = botao("btnRemoverIndividual", QStringLiteral("Remover"), 109000233);
+    auto *bi = new QHBoxLayout;
+    bi->addWidget(btnAddIndividual);
+    bi->addWidget(btnRemoverIndividual);
+    baixo->addLayout(bi, 2, 0);
+    baixo->addWidget(new QLabel(QStringLiteral("Adesões do Titular"), this), 0, 1);
+    lsvAdesoesTitular = novaLista(this, "lsvAdesoesTitular", {QStringLiteral("Serviço"), QStringLiteral("Adesão"), QStringLiteral("Carência")});
+    baixo->addWidget(lsvAdesoesTitular, 1, 1);
+    btnAddAdesao = botao("btnAddAdesao", QStringLiteral("Adicionar"), 109000266);
+    btnRemoverAdesao = botao("btnRemoverAdesao", QStringLiteral("Remover"), 109000267);
+    auto *ba = new QHBoxLayout;
+    ba->addWidget(btnAddAdesao);
+    ba->addWidget(btnRemoverAdesao);
+    ba->addWidget(new QLabel(QStringLiteral("Vermelho: em carência"), this));
+    baixo->addLayout(ba, 2, 1);
+    v->addLayout(baixo, 1);
+
+    // Individual services and adhesions of the holder are added from the dependants' editor for now.
+    btnAddIndividual->setVisible(false);
+    btnAddAdesao->setVisible(false);
+    connect(btnIncluirServico, &QPushButton::clicked, this, &TPaginaServicos::btnIncluirServicoClick);
+    connect(btnExcluirServico, &QPushButton::clicked, this, &TPaginaServicos::btnExcluirServicoClick);
+    connect(btnRemoverIndividual, &QPushButton::clicked, this, &TPaginaServicos::btnRemoverIndividualClick);
+    connect(btnRemoverAdesao, &QPushButton::clicked, this, &TPaginaServicos::btnRemoverAdesaoClick);
+}
+
+int TPaginaServicos::RetornaIndiceColuna(const QTreeWidget *lista, const QString &titulo)
+{
+    for (int i = 0; i < lista->columnCount(); ++i)
+        if (lista->headerItem()->text(i) == titulo)
+            return i;
+    return -1;
+}
+
+void TPaginaServicos::limpa()
+{
+    lsvServicos->clear();
+    lvServicoIndividualTitular->clear();
+    lsvAdesoesTitular->clear();
+    lblValorNovoPrevisto->clear();
+}
+
+void TPaginaServicos::Mostra(int idContrato)
+{
+    ChaveID = idContrato;
+    if (idContrato <= 0) {
+        limpa();
+        return;
+    }
+    idPessoa = db::Volte(QStringLiteral("select idPessoa from cntContrato where idContrato = :c"), QStringLiteral("idPessoa"),
+                         {{QStringLiteral("c"), idContrato}}, 0)
+                   .toInt();
+    MontaServicos();
+    MontaAdesoesCliente();
+    const QStringList &p = Local->Permissoes;
+    btnIncluirServico->setEnabled(p.contains(QStringLiteral("102031016")));
+    btnExcluirServico->setEnabled(p.contains(QStringLiteral("102031017")));
+    btnRemoverIndividual->setEnabled(p.contains(QStringLiteral("109000233")));
+    btnRemoverAdesao->setEnabled(p.contains(QStringLiteral("109000267")));
+    // The adhesion invoice: offered while the contract has none.
+    btnFaturaAdesao->setVisible(
+        !db::Volte(QStringLiteral("select 1 as n from vwFaturaAdesao A join cntContrato C on C.cdContrato = A.cdContrato"
+                                  " where C.idContrato = :c limit 1"),
+                   QStringLiteral("n"), {{QStringLiteral("c"), idContrato}})
+             .isValid());
+}
+
+void TPaginaServicos::MontaServicos()
+{
+    auto q = db::NovaQuery(QStringLiteral(
+        "select SC.idServicoContrato, S.idServico, S.dsServico, S.vlServico, S.vlServicoNovo, S.flUnico, S.flTaxaTemporaria,"
+        "       S.flTaxaDoFunerario, S.flPorDependente, S.flPermiteTaxaPra6, S.flSeguro, S.vlDependenteAdicional,"
+        "       S.vlDependenteAdicionalNovo, S.qtDependentes, S.qtDependentesAdicionais, S.flCobrancaIndividual,"
+        "       S.flAcessoTeleMedicina, coalesce(S.flPermiteDesconto, false) as flPermiteDesconto,"
+        "       SC.dtAdesao, SC.dtCarencia, SC.cdRefInicio, SC.cdRefFim, SC.flZeraCarenciaComissao,"
+        "       coalesce(F.nmFuncionario, 'NÃO INFORMADO') as nmFuncionario,"
+        "       (select SI.idRegistro from cntServicoCliente SI where SI.idContrato = SC.idContrato and SI.idServico = SC.idServico"
+        "          and SI.idPessoa = :titular order by SI.idRegistro limit 1) as idRegistro"
+        "  from cntServico S join cntServicoContrato SC on SC.idServico = S.idServico"
+        "  left join dbFolha.folFuncionario F on F.idFuncionario = SC.idFuncionario"
+        " where SC.idContrato = :c order by S.dsServico"),
+        nullptr, {{QStringLiteral("c"), ChaveID}, {QStringLiteral("titular"), idPessoa}});
+    lsvServicos->clear();
+    lvServicoIndividualTitular->clear();
+    bool unicoPermiteTaxa6 = false, taxa6 = false, temTanato = false;
+    isPlanoAeconomico = false;
+    for (q->first(); !q->eof(); q->next()) {
+        auto f = [&q](const char *c) { return q->fieldByName(QString::fromLatin1(c)).value(); };
+        const int idServico = f("idServico").toInt();
+        const bool unico = f("flUnico").toBool();
+        auto *it = new QTreeWidgetItem(lsvServicos);
+        it->setData(0, Qt::UserRole, f("idServicoContrato"));
+        it->setData(1, Qt::UserRole, idServico);
+        it->setData(1, Qt::UserRole + 1, f("flPermiteDesconto"));
+        it->setData(1, Qt::UserRole + 2, f("vlServico"));
+        it->setText(0, f("dsServico").toString().trimmed());
+        it->setText(1, moedaPagina(f("vlServico")));
+        it->setText(2, dataPagina(f("dtAdesao")));
+        it->setText(3, f("nmFuncionario").toString().trimmed());
+        it->setText(4, simNaoServico(f("flTaxaTemporaria").toBool()));
+        it->setText(5, simNaoServico(f("flTaxaDoFunerario").toBool()));
+        it->setText(6, dataPagina(f("dtCarencia")));
+        it->setText(7, simNaoServico(f("flPorDependente").toBool()));
+        it->setText(8, simNaoServico(unico));
+        it->setText(9, f("cdRefInicio").isNull() ? QString()
+                                                 : QStringLiteral("De ") + f("cdRefInicio").toString() + QStringLiteral(" até ") + f("cdRefFim").toString());
+        it->setText(10, moedaPagina(f("vlDependenteAdicional")));
+        it->setText(11, f("qtDependentes").toString());
+        it->setText(12, f("qtDependentesAdicionais").toString());
+        it->setText(13, moedaPagina(f("vlServicoNovo")));
+        it->setText(14, moedaPagina(f("vlDependenteAdicionalNovo")));
+        it->setText(15, simNaoServico(f("flSeguro").toBool()));
+        it->setText(16, simNaoServico(f("flCobrancaIndividual").toBool()));
+        it->setText(17, simNaoServico(f("flPermiteDesconto").toBool()));
+        it->setText(18, simNaoServico(f("flZeraCarenciaComissao").toBool()));
+        unicoPermiteTaxa6 = unicoPermiteTaxa6 || (unico && f("flPermiteTaxaPra6").toBool());
+        taxa6 = taxa6 || (!unico && servicos::EhTaxaPara6(idServico));
+        isPlanoAeconomico = isPlanoAeconomico || idServico == servicos::kPlanoAEconomico;
+        temTanato = temTanato || idServico == servicos::kTaxaTanatoPara10;
+        if (f("idRegistro").toInt() > 0) {
+            auto *ind = new QTreeWidgetItem(lvServicoIndividualTitular);
+            ind->setText(0, f("dsServico").toString().trimmed());
+            ind->setData(0, Qt::UserRole, f("idRegistro"));
+            ind->setData(0, Qt::UserRole + 1, f("flSeguro").toBool() ? QStringLiteral("S") : QStringLiteral("N"));
+            ind->setData(0, Qt::UserRole + 2, f("flAcessoTeleMedicina").toBool() ? QStringLiteral("S") : QStringLiteral("N"));
+            ind->setData(0, Qt::UserRole + 3, idServico);
+            ind->setData(0, Qt::UserRole + 4, f("idServicoContrato"));
+        }
+    }
+    if (isPlanoAeconomico && temTanato)
+        Local->MSG_OK(QStringLiteral("A Taxa Tanato para 10 não pode está num Plano pra A Econômico. Faça a alteração."));
+    if (taxa6 && !unicoPermiteTaxa6)
+        Local->MSG_OK(QStringLiteral("Não é possível Incluir uma Taxa para 6 para o Contrato Informado. Faça a alteração."));
+    CalculaPrevisaoValorNovo();
+}
+
+void TPaginaServicos::CalculaPrevisaoValorNovo()
+{
+    const util::Dinheiro v = billing::TValorFatura::CalculaValorFaturas(ChaveID, true);
+    lblValorNovoPrevisto->setText(QStringLiteral("Valor novo: R$ ") + v.paraSql().replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
+void TPaginaServicos::MontaAdesoesCliente()
+{
+    auto q = db::NovaQuery(QStringLiteral(
+        "select A.idRegistro, S.dsServico, A.dtAdesao, A.dtCarencia from cntAdesoesServicoCliente A"
+        "  join cntServicoContrato SC on SC.idServicoContrato = A.idServicoContrato"
+        "  join cntServico S on S.idServico = SC.idServico"
+        " where A.idContrato = :c and A.idPessoa = :p and not A.flExcluido"
+        " order by S.flUnico desc, S.dsServico"),
+        nullptr, {{QStringLiteral("c"), ChaveID}, {QStringLiteral("p"), idPessoa}});
+    const QDate hoje = Local->DataServidor().date();
+    lsvAdesoesTitular->clear();
+    for (q->first(); !q->eof(); q->next()) {
+        auto *it = new QTreeWidgetItem(lsvAdesoesTitular);
+        it->setData(0, Qt::UserRole, q->fieldByName(QStringLiteral("idRegistro")).asInteger());
+        it->setText(0, q->fieldByName(QStringLiteral("dsServico")).asString().trimmed());
+        it->setText(1, dataPagina(q->fieldByName(QStringLiteral("dtAdesao")).value()));
+        it->setText(2, dataPagina(q->fieldByName(QStringLiteral("dtCarencia")).value()));
+        if (q->fieldByName(QStringLiteral("dtCarencia")).asDate() > hoje)
+            for (int c = 0; c < 3; ++c)
+                it->setForeground(c, QColor(Qt::red));
+    }
+}
+
+bool TPaginaServicos::incluiServicos(int idServicoAntigo, int idServicoContratoAntigo)
+{
+    if (!Local->TemPermissao(102031016)) {
+        Local->MSG_OK(QStringLiteral("Sem Permissão Para Incluir Serviços!"));
+        return false;
+    }
+    TfrmEscolherServicos escolha(this);
+    escolha.idContrato = ChaveID;
+    escolha.planoAEconomico = isPlanoAeconomico;
+    escolha.idServicoAntigo = idServicoAntigo;
+    if (Local->MostraForm(&escolha, true) != 1) {
+        Local->MSG_OK(QStringLiteral("O serviço não foi incluído no contrato."), true);
+        return false;
+    }
+    servicos::TInclusaoServicos acao;
+    acao.idContrato = ChaveID;
+    acao.idServicoAntigo = idServicoAntigo;
+    acao.idServicoContratoAntigo = idServicoContratoAntigo;
+    acao.flAlteracaoPlanoUnico = idServicoContratoAntigo > 0;
+    acao.PermitiIncluirServicoForaIdade = Local->TemPermissao(109000245);
+    acao.idMotivoCancelamento = idMotivoCancelamento;
+    acao.PedeAdesao = [this](const servicos::TServico &s, const QDate &adesao, bool comVendedor) -> std::optional<servicos::TAdesaoServico> {
+        TfrmCarenciaDoServico d(this);
+        d.idContrato = ChaveID;
+        d.idServicoAdicionar = s.idServico;
+        d.LblServico->setText(s.dsServico);
+        d.flTemCarencia = s.flTemCarencia;
+        d.flReferencia = s.flTaxaTemporaria;
+        d.comVendedor = comVendedor;
+        d.Adesao = adesao;
+        d.Inicio = adesao;
+        if (Local->MostraForm(&d, true) != 1)
+            return std::nullopt;
+        return d.Resultado();
+    };
+    acao.RegistraTelemedicina = [this](int idServico, int idPessoaCliente) {
+        parceiros::TTelemedicina(parceiros::ConfigTelemedicina::lerIni(Local->Ini.get()))
+            .RegistraClientesDoServico(ChaveID, idServico, idPessoaCliente);
+    };
+    acao.AtivaSVA = [this](int idServico) {
+        parceiros::TParceiroSVA(parceiros::ConfigSVA::lerIni(Local->Ini.get())).AtivaSVADoServico(idServico, ChaveID);
+    };
+    const bool incluido = acao.Executa(escolha.Marcados());
+    MontaServicos();
+    MontaAdesoesCliente();
+    return incluido;
+}
+
+void TPaginaServicos::btnIncluirServicoClick()
+{
+    if (ChaveID > 0)
+        incluiServicos(0, 0);
+}
+
+void TPaginaServicos::btnExcluirServicoClick()
+{
+    if (!Local->TemPermissao(102031017)) {
+        Local->MSG_OK(QStringLiteral("Sem permissão para excluir serviços!"));
+        return;
+    }
+    QTreeWidgetItem *it = lsvServicos->currentItem();
+    if (!it) {
+        Local->MSG_OK(QStringLiteral("Selecione o serviço que deseja excluir!"));
+        lsvServicos->setFocus();
+        return;
+    }
+    const int idServicoContrato = it->data(0, Qt::UserRole).toInt();
+    const int idServico = it->data(1, Qt::UserRole).toInt();
+    const bool permiteDesconto = it->data(1, Qt::UserRole + 1).toBool();
+    bool haNegativo = false;
+    for (int i = 0; i < lsvServicos->topLevelItemCount(); ++i)
+        haNegativo = haNegativo || util::Dinheiro::deVariant(lsvServicos->topLevelItem(i)->data(1, Qt::UserRole + 2)).negativo();
+    if (permiteDesconto && haNegativo
+        && Local->MSG_SIM_NAO(QStringLiteral("Ao remover este serviço também serão removidos os serviços de valor negativo. Deseja prosseguir?")) != mrYes)
+        return;
+    if (db::Volte(QStringLiteral("select 1 as n from cntServicoCliente where idContrato = :c and idServico = :s limit 1"),
+                  QStringLiteral("n"), {{QStringLiteral("c"), ChaveID}, {QStringLiteral("s"), idServico}})
+            .isValid()) {
+        Local->MSG_OK(QStringLiteral("O serviço Selecionado é de Cobrança Individual!\rSomente Após a remoção de todos os Dependentes que aderiram a este serviço que ele poderá ser Removido"));
+        lsvServicos->setFocus();
+        return;
+    }
+    const QString mensagem = QStringLiteral("O servico foi excluído do contrato, mas as faturas continuam com o mesmo valor.\r"
+                                            "Você deve ir à aba FATURAS para fazer o relançamento das mensalidades a fim de alterar seus valores.");
+    if (idServico == servicos::kJazigoConcessaoTemporaria && contrato::ContaEventosContratoCemiterio(ChaveID)) {
+        Local->MSG_OK(QStringLiteral("A TAXA NÃO PODE SER EXCLUIDA POIS ESSE CONTRATO POSSUI UM CONTRATO DO CEMITÉRIO E ESSE POSSUI INUMAÇÃO."), true);
+        return;
+    }
+    parceiros::TParceiroSVA sva(parceiros::ConfigSVA::lerIni(Local->Ini.get()));
+    if (it->text(RetornaIndiceColuna(lsvServicos, QStringLiteral("Único"))) == QLatin1String("Sim")) {
+        Local->MSG_OK(QStringLiteral("Para excluir, você deve escolher o novo serviço!"));
+        if (incluiServicos(idServico, idServicoContrato))
+            sva.CancelaSVADoServico(idServico, ChaveID);
+        return;
+    }
+    const QList<int> removidos = servicos::RemoveServico(ChaveID, idServicoContrato, idMotivoCancelamento);
+    if (idServico == servicos::kJazigoConcessaoTemporaria && !removidos.isEmpty())
+        contrato::AlteraStatusContratoCemiterio(ChaveID);
+    for (int id : removidos)
+        sva.CancelaSVADoServico(id, ChaveID);
+    MontaServicos();
+    MontaAdesoesCliente();
+    if (!removidos.isEmpty())
+        Local->MSG_OK(mensagem);
+}
+
+void TPaginaServicos::btnRemoverIndividualClick()
+{
+    QTreeWidgetItem *it = lvServicoIndividualTitular->currentItem();
+    if (!it) {
+        Local->MSG_OK(QStringLiteral("Selecione o Serviço Individual do Titular que deseja remover"));
+        return;
+    }
+    const QString servico = it->text(0);
+    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja Mesmo Remover o Serviço ") + servico + QStringLiteral(" do Titular?")) != mrYes)
+        return;
+    const bool seguro = it->data(0, Qt::UserRole + 1).toString() == QLatin1String("S");
+    const bool tele = it->data(0, Qt::UserRole + 2).toString() == QLatin1String("S");
+    const int idServico = it->data(0, Qt::UserRole + 3).toInt();
+    const QString titular = db::Volte(QStringLiteral("select nmPessoa from vwPessoa where idPessoa = :p"), QStringLiteral("nmPessoa"),
+                                      {{QStringLiteral("p"), idPessoa}})
+                                .toString()
+                                .trimmed();
+    {
+        {
+            db::Transaction tr(*db::mainConnection());
+            db::executaProc(QStringLiteral("SPDcntServicoCliente"),
+                            {{QStringLiteral("idRegistro"), it->data(0, Qt::UserRole)}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            db::executaProc(QStringLiteral("SPDcntAdesoesServicoCliente_PorServico_cliente"),
+                            {{QStringLiteral("idServicoContrato"), it->data(0, Qt::UserRole + 4)},
+                             {QStringLiteral("idPessoa"), idPessoa},
+                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            contrato::InsereEventoContrato(QStringLiteral("EXCLUSÃO DO SERVIÇO ") + servico + QStringLiteral(" Para o Titular ") + titular,
+                                           false, Local->DataServidor(), 10, ChaveID, 0);
+            if (seguro) {
+                db::executaProc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"),
+                                {{QStringLiteral("idPessoa"), idPessoa}, {QStringLiteral("flAssegurado"), false},
+                                 {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                contrato::InsereEventoContrato(QStringLiteral("REMOÇÃO SEGURADO G36: ") + titular, false, Local->DataServidor(), 10, ChaveID, 0);
+            }
+            tr.commit();
+        }
+        if (tele)
+            parceiros::TTelemedicina(parceiros::ConfigTelemedicina::lerIni(Local->Ini.get())).CancelaClientes(ChaveID, idServico, idPessoa);
+    }
+    MontaServicos();
+    MontaAdesoesCliente();
+}
+
+void TPaginaServicos::btnRemoverAdesaoClick()
+{
+    QTreeWidgetItem *it = lsvAdesoesTitular->currentItem();
+    if (!it) {
+        Local->MSG_OK(QStringLiteral("Selecione a Adesão do Titular que deseje Remover!"));
+        lsvAdesoesTitular->setFocus();
+        return;
+    }
+    const QString titular = db::Volte(QStringLiteral("select nmPessoa from vwPessoa where idPessoa = :p"), QStringLiteral("nmPessoa"),
+                                      {{QStringLiteral("p"), idPessoa}})
+                                .toString()
+                                .trimmed();
+    {
+        db::Transaction tr(*db::mainConnection());
+        db::executaProc(QStringLiteral("SPDcntAdesoesServicoCliente"),
+                        {{QStringLiteral("idRegistro"), it->data(0, Qt::UserRole)}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        contrato::InsereEventoContrato(QStringLiteral("REMOÇÃO DE ADESÃO CLIENTE: ") + titular + QStringLiteral(" Serviço: ") + it->text(0)
+                                           + QStringLiteral(" Adesão/Carência: ") + it->text(1) + QStringLiteral("/") + it->text(2),
+                                       false, Local->DataServidor(), 10, ChaveID, 0);
+        tr.commit();
+    }
+    MontaAdesoesCliente();
+}

@@ -1,0 +1,357 @@
+#include "contracts/servicos/frmEscolherServicos.h"
+
+#include "core/Local.h"
+#include "core/Seletor.h"
+#include "core/db/Consulta.h"
+#include "core/db/Query.h"
+#include "core/util/Validadores.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString simNao(bool b) { return b ? QStringLiteral("Sim") : QStringLiteral("Não"); }
+QString moedaServico(const util::Dinheiro &d) { return QStringLiteral("R$ ") + d.formatado(); }
+QDate dataDigitada(const QString &t) { return QDate::fromString(t.trimmed(), QStringLiteral("dd/MM/yyyy")); }
+
+} // namespace
+
+TfrmEscolherServicos::TfrmEscolherServicos(QWidget *parent) : TfrmSimples(parent)
+{
+    setObjectName(QStringLiteral("frmEscolherServicos"));
+    setWindowTitle(QStringLiteral("Escolher Servicos"));
+    FechaComEsc = true;
+    resize(1000, 500);
+    auto *v = new QVBoxLayout(this);
+    auto *h = new QHBoxLayout;
+    h->addWidget(new QLabel(QStringLiteral("Exibir somente serviços da empresa:"), this));
+    CmbEmpresa = new QComboBox(this);
+    CmbEmpresa->setObjectName(QStringLiteral("CmbEmpresa"));
+    h->addWidget(CmbEmpresa, 1);
+    v->addLayout(h);
+    v->addWidget(new QLabel(QStringLiteral("Selecione na lista abaixo os serviços desejados:"), this));
+    lsvServicos = new QTreeWidget(this);
+    lsvServicos->setObjectName(QStringLiteral("lsvServicos"));
+    lsvServicos->setRootIsDecorated(false);
+    lsvServicos->setHeaderLabels({QStringLiteral("Descrição"), QStringLiteral("Vl. Atual"), QStringLiteral("Vl. Antigo"),
+                                  QStringLiteral("Vl. Novo"), QStringLiteral("Vl. Migra"), QStringLiteral("Único"),
+                                  QStringLiteral("Carência"), QStringLiteral("Por Depend."), QStringLiteral("Taxa Temp."),
+                                  QStringLiteral("Funer."), QStringLiteral("Perm. Taxa"), QStringLiteral("Seguro"),
+                                  QStringLiteral("Indiv."), QStringLiteral("Permite Desconto")});
+    v->addWidget(lsvServicos, 1);
+    lblMigracao = new QLabel(QStringLiteral("Quando o novo serviço tiver taxa de adesão para atualização, a taxa será gerada automaticamente."), this);
+    lblMigracao->setVisible(false);
+    v->addWidget(lblMigracao);
+    auto *b = new QHBoxLayout;
+    btnConfirma = new QPushButton(QStringLiteral("&Confirmar"), this);
+    btnConfirma->setObjectName(QStringLiteral("btnConfirma"));
+    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnConfirma->setAutoDefault(false);
+    btnCancelar->setAutoDefault(false);
+    b->addStretch();
+    b->addWidget(btnConfirma);
+    b->addWidget(btnCancelar);
+    v->addLayout(b);
+    connect(btnConfirma, &QPushButton::clicked, this, &TfrmEscolherServicos::btnConfirmaClick);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
+    connect(CmbEmpresa, qOverload<int>(&QComboBox::activated), this, [this](int) { MontaServicos(); });
+    // Checked rows are drawn bold and red.
+    connect(lsvServicos, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *it, int col) {
+        if (col != 0)
+            return;
+        const bool marcado = it->checkState(0) == Qt::Checked;
+        const QSignalBlocker bl(lsvServicos);
+        for (int c = 0; c < lsvServicos->columnCount(); ++c) {
+            QFont f = it->font(c);
+            f.setBold(marcado);
+            it->setFont(c, f);
+            it->setForeground(c, marcado ? QColor(Qt::red) : QColor(Qt::black));
+        }
+    });
+}
+
+void TfrmEscolherServicos::FormShow()
+{
+    TfrmSimples::FormShow();
+    CmbEmpresa->clear();
+    auto q = db::NovaQuery(QStringLiteral("select E.idEmpresa, E.nmRazaoSocial from segVisibilidadeEmpresa V"
+                                          "  join tbgEmpresa E on E.idEmpresa = V.idEmpresa"
+                                          " where V.idUsuario = :u and not coalesce(E.flDesativado, false)"
+                                          " order by E.nmRazaoSocial"),
+                           nullptr, {{QStringLiteral("u"), Local->idUsuario}});
+    if (q->isEmpty()) {
+        CmbEmpresa->addItem(QStringLiteral("Nenhuma empresa cadastrada para seu usuário. Contacte a Qor."), 0);
+        CmbEmpresa->setStyleSheet(QStringLiteral("color: red"));
+    } else {
+        if (q->recordCount() > 1)
+            CmbEmpresa->addItem(QStringLiteral("-- TODAS AS EMPRESAS --"), 0);
+        for (q->first(); !q->eof(); q->next())
+            CmbEmpresa->addItem(q->fieldByName(QStringLiteral("nmRazaoSocial")).asString().trimmed(),
+                                q->fieldByName(QStringLiteral("idEmpresa")).asInteger());
+    }
+    CmbEmpresa->setCurrentIndex(0);
+    MontaServicos();
+    lblMigracao->setVisible(MigracaoPlano);
+    lsvServicos->setFocus();
+}
+
+void TfrmEscolherServicos::MontaServicos()
+{
+    m_servicos = CmbEmpresa->count() == 0 || (CmbEmpresa->currentData().toInt() == 0 && CmbEmpresa->count() == 1)
+                     ? QList<servicos::TServico>{}
+                     : servicos::ServicosDisponiveis(Local->idUsuario, CmbEmpresa->currentData().toInt(), MigracaoPlano,
+                                                     idServicoAntigo);
+    const QSignalBlocker bl(lsvServicos);
+    lsvServicos->clear();
+    for (int i = 0; i < m_servicos.size(); ++i) {
+        const servicos::TServico &s = m_servicos[i];
+        auto *it = new QTreeWidgetItem(lsvServicos);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, Qt::Unchecked);
+        it->setData(0, Qt::UserRole, s.idServico);
+        it->setData(1, Qt::UserRole, i);
+        it->setText(0, s.dsServico);
+        it->setText(1, moedaServico(s.vlServico));
+        it->setText(2, moedaServico(s.vlServicoAntigo));
+        it->setText(3, moedaServico(s.vlServicoNovo));
+        it->setText(4, s.vlMigracao.formatado());
+        it->setText(5, simNao(s.flUnico));
+        it->setText(6, simNao(s.flTemCarencia));
+        it->setText(7, simNao(s.flPorDependente));
+        it->setText(8, simNao(s.flTaxaTemporaria));
+        it->setText(9, simNao(s.flTaxaDoFunerario));
+        it->setText(10, simNao(s.flPermiteTaxaPra6));
+        it->setText(11, simNao(s.flSeguro));
+        it->setText(12, simNao(s.flCobrancaIndividual));
+        it->setText(13, simNao(s.flPermiteDesconto));
+    }
+}
+
+QList<servicos::TServico> TfrmEscolherServicos::Marcados() const
+{
+    QList<servicos::TServico> r;
+    for (int i = 0; i < lsvServicos->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *it = lsvServicos->topLevelItem(i);
+        if (it->checkState(0) == Qt::Checked)
+            r << m_servicos.value(it->data(1, Qt::UserRole).toInt());
+    }
+    return r;
+}
+
+void TfrmEscolherServicos::btnConfirmaClick()
+{
+    const QList<servicos::TServico> m = Marcados();
+    QtdSelecionados = m.size();
+    QtdUnicoEscolhido = 0;
+    for (const servicos::TServico &s : m)
+        if (s.flUnico) {
+            ++QtdUnicoEscolhido;
+            vlTaxaMigracao = s.vlMigracao;
+        }
+    const QString recusa = servicos::RecusaEscolha(m, planoAEconomico, servicos::ContratoTemUnicoComTaxa6(idContrato));
+    if (!recusa.isEmpty()) {
+        Local->MSG_OK(recusa, true);
+        lsvServicos->setFocus();
+        return;
+    }
+    Fecha(1);
+}
+
+void TfrmEscolherServicos::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+{
+    TfrmSimples::FormKeyDown(Key, Shift);
+    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && lsvServicos->hasFocus()) {
+        Key = 0;
+        btnConfirmaClick();
+    }
+}
+
+// ---------------------------------------------------------------- waiting period of one service
+
+TfrmCarenciaDoServico::TfrmCarenciaDoServico(QWidget *parent) : TfrmSimples(parent)
+{
+    setObjectName(QStringLiteral("frmCarenciaDoServico"));
+    setWindowTitle(QStringLiteral("Carência/Adesão do Serviço"));
+    FechaComEsc = true;
+    auto *v = new QVBoxLayout(this);
+    LblServico = new QLabel(this);
+    LblServico->setObjectName(QStringLiteral("LblServico"));
+    v->addWidget(LblServico);
+    auto linha = [this](const char *nome) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        return e;
+    };
+    pnlAdesao = new QWidget(this);
+    auto *fa = new QFormLayout(pnlAdesao);
+    EdtDtAdesao = linha("EdtDtAdesao");
+    EdtDtAdesao->setInputMask(QStringLiteral("99/99/9999;_"));
+    EdtDtCarencia = linha("EdtDtCarencia");
+    EdtDtCarencia->setInputMask(QStringLiteral("99/99/9999;_"));
+    chkNaoComissiona = new QCheckBox(QStringLiteral("Não Comissionar"), this);
+    chkNaoComissiona->setObjectName(QStringLiteral("chkNaoComissiona"));
+    fa->addRow(QStringLiteral("Adesão:"), EdtDtAdesao);
+    fa->addRow(QStringLiteral("Carência:"), EdtDtCarencia);
+    fa->addRow(QString(), chkNaoComissiona);
+    clbClientes = new QListWidget(this);
+    clbClientes->setObjectName(QStringLiteral("clbClientes"));
+    chkMarcarTodos = new QCheckBox(QStringLiteral("Marcar / Desmarcar Todos"), this);
+    chkMarcarTodos->setObjectName(QStringLiteral("chkMarcarTodos"));
+    fa->addRow(QStringLiteral("Clientes:"), clbClientes);
+    fa->addRow(QString(), chkMarcarTodos);
+    v->addWidget(pnlAdesao);
+    pnlReferencia = new QWidget(this);
+    auto *fr = new QFormLayout(pnlReferencia);
+    EdtIni = linha("EdtIni");
+    EdtIni->setInputMask(QStringLiteral("99/9999;_"));
+    EdtFim = linha("EdtFim");
+    EdtFim->setInputMask(QStringLiteral("99/9999;_"));
+    fr->addRow(QStringLiteral("Referência Inicial:"), EdtIni);
+    fr->addRow(QStringLiteral("Referência Final:"), EdtFim);
+    fr->addRow(new QLabel(QStringLiteral("Se a Referência Inicial digitada for menor que a Adesão do Contrato será usada a Adesão ao invés da Referência Inicial"), pnlReferencia));
+    v->addWidget(pnlReferencia);
+    pnlVendedor = new QWidget(this);
+    auto *hv = new QHBoxLayout(pnlVendedor);
+    hv->addWidget(new QLabel(QStringLiteral("Funcionário Vendedor da Taxa"), pnlVendedor));
+    edtFuncionarioPlano = linha("edtFuncionarioPlano");
+    edtFuncionarioPlano->setReadOnly(true);
+    btnFuncionario = new QPushButton(QStringLiteral("..."), pnlVendedor);
+    btnFuncionario->setObjectName(QStringLiteral("btnFuncionario"));
+    hv->addWidget(edtFuncionarioPlano, 1);
+    hv->addWidget(btnFuncionario);
+    v->addWidget(pnlVendedor);
+    auto *b = new QHBoxLayout;
+    btnConfirmar = new QPushButton(QStringLiteral("Confirmar"), this);
+    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnConfirmar->setAutoDefault(false);
+    btnCancelar->setAutoDefault(false);
+    b->addStretch();
+    b->addWidget(btnConfirmar);
+    b->addWidget(btnCancelar);
+    v->addLayout(b);
+    connect(EdtDtAdesao, &QLineEdit::editingFinished, this, &TfrmCarenciaDoServico::EdtDtAdesaoExit);
+    connect(chkNaoComissiona, &QCheckBox::clicked, this, &TfrmCarenciaDoServico::chkNaoComissionaClick);
+    connect(chkMarcarTodos, &QCheckBox::clicked, this, [this](bool m) {
+        for (int i = 0; i < clbClientes->count(); ++i)
+            clbClientes->item(i)->setCheckState(m ? Qt::Checked : Qt::Unchecked);
+    });
+    connect(btnFuncionario, &QPushButton::clicked, this, [this] {
+        const int id = AbreSeletor(QStringLiteral("TfrmCadFuncionario"), this, true);
+        if (id > 0) {
+            idFuncionarioPlano = id;
+            edtFuncionarioPlano->setText(db::Volte(QStringLiteral("select nmFuncionario from dbFolha.folFuncionario where idFuncionario = :id"),
+                                                   QStringLiteral("nmFuncionario"), {{QStringLiteral("id"), id}})
+                                             .toString()
+                                             .trimmed());
+        }
+    });
+    connect(btnConfirmar, &QPushButton::clicked, this, &TfrmCarenciaDoServico::btnConfirmarClick);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
+}
+
+void TfrmCarenciaDoServico::FormShow()
+{
+    TfrmSimples::FormShow();
+    pnlAdesao->setVisible(flTemCarencia);
+    pnlReferencia->setVisible(flReferencia);
+    pnlVendedor->setVisible(comVendedor);
+    if (flReferencia) {
+        EdtIni->setFocus();
+        if (Inicio.isValid())
+            EdtIni->setText(Inicio.toString(QStringLiteral("MM/yyyy")));
+        const QDate fim = db::Volte(QStringLiteral("select vlData from cntParametro where idParametro = 3"), QStringLiteral("vlData"))
+                              .toDate();
+        if (fim.isValid())
+            EdtFim->setText(fim.toString(QStringLiteral("MM/yyyy")));
+    }
+    if (flTemCarencia) {
+        m_clientes = servicos::ClientesDoContrato(idContrato, idServicoAdicionar, Local->DataServidor().date());
+        clbClientes->clear();
+        for (const servicos::TClienteContrato &c : m_clientes) {
+            auto *it = new QListWidgetItem(c.nomeExibido(), clbClientes);
+            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+            it->setCheckState(Qt::Unchecked);
+            it->setData(Qt::UserRole, c.idPessoa);
+        }
+        if (Adesao.isValid())
+            EdtDtAdesao->setText(Adesao.toString(QStringLiteral("dd/MM/yyyy")));
+        EdtDtAdesaoExit();
+    }
+    adjustSize();
+}
+
+void TfrmCarenciaDoServico::EdtDtAdesaoExit()
+{
+    const QDate a = dataDigitada(EdtDtAdesao->text());
+    if (a.isValid())
+        EdtDtCarencia->setText((chkNaoComissiona->isChecked() ? a : servicos::CarenciaProposta(a)).toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void TfrmCarenciaDoServico::chkNaoComissionaClick()
+{
+    const QDate a = dataDigitada(EdtDtAdesao->text());
+    if (!a.isValid())
+        return;
+    EdtDtCarencia->setText((chkNaoComissiona->isChecked() ? a : servicos::CarenciaPropostaComissionada(a))
+                               .toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void TfrmCarenciaDoServico::btnConfirmarClick()
+{
+    auto recusa = [this](const QString &m, QWidget *campo) {
+        Local->MSG_OK(m, true);
+        campo->setFocus();
+    };
+    if (flReferencia) {
+        if (!QDate::fromString(QStringLiteral("01/") + EdtIni->text().trimmed(), QStringLiteral("dd/MM/yyyy")).isValid())
+            return recusa(QStringLiteral("A Data inicial é inválida!"), EdtIni);
+        if (!QDate::fromString(QStringLiteral("01/") + EdtFim->text().trimmed(), QStringLiteral("dd/MM/yyyy")).isValid())
+            return recusa(QStringLiteral("A Data final é inválida!"), EdtFim);
+    }
+    if (flTemCarencia) {
+        if (!dataDigitada(EdtDtAdesao->text()).isValid())
+            return recusa(QStringLiteral("A data de Adesão digitada é inválida!"), EdtDtAdesao);
+        if (!dataDigitada(EdtDtCarencia->text()).isValid())
+            return recusa(QStringLiteral("A data de Carência digitada é inválida!"), EdtDtCarencia);
+        if (comVendedor && idFuncionarioPlano <= 0)
+            return recusa(QStringLiteral("Informe o vendedor da taxa!"), edtFuncionarioPlano);
+        bool algum = false;
+        for (int i = 0; i < clbClientes->count(); ++i)
+            algum = algum || clbClientes->item(i)->checkState() == Qt::Checked;
+        if (!algum)
+            return recusa(QStringLiteral("Informe os Clientes que irão Aderir ao Serviço/Adesão!"), clbClientes);
+    }
+    Fecha(1);
+}
+
+servicos::TAdesaoServico TfrmCarenciaDoServico::Resultado() const
+{
+    servicos::TAdesaoServico r;
+    if (flTemCarencia) {
+        r.dtAdesao = dataDigitada(EdtDtAdesao->text());
+        r.dtCarencia = dataDigitada(EdtDtCarencia->text());
+        for (int i = 0; i < clbClientes->count(); ++i)
+            if (clbClientes->item(i)->checkState() == Qt::Checked)
+                r.clientes << m_clientes.value(i);
+    }
+    if (flReferencia) {
+        r.cdRefInicio = EdtIni->text().trimmed();
+        r.cdRefFim = EdtFim->text().trimmed();
+    }
+    r.idFuncionario = idFuncionarioPlano;
+    r.naoComissionar = chkNaoComissiona->isChecked();
+    return r;
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include "contracts/servicos/ServicosContrato.h"
+#include "core/frmSimples.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+
+// "Escolher Servicos": the catalogue services the user's companies sell, to be checked for a contract.
+class TfrmEscolherServicos : public TfrmSimples {
+    Q_OBJECT
+public:
+    explicit TfrmEscolherServicos(QWidget *parent = nullptr);
+    int idContrato = 0;
+    bool planoAEconomico = false;
+    bool MigracaoPlano = false;
+    int idServicoAntigo = 0;
+    // Results after OK.
+    int QtdSelecionados = 0, QtdUnicoEscolhido = 0;
+    util::Dinheiro vlTaxaMigracao;
+    QList<servicos::TServico> Marcados() const;
+
+    QComboBox *CmbEmpresa;
+    QTreeWidget *lsvServicos;
+    QLabel *lblMigracao;
+    QPushButton *btnConfirma, *btnCancelar;
+
+    void MontaServicos();
+public slots:
+    void btnConfirmaClick();
+protected:
+    void FormShow() override;
+    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
+private:
+    QList<servicos::TServico> m_servicos;
+};
+
+// "Carência/Adesão do Serviço": adhesion and waiting-period dates, the reference period of a temporary
+// fee, the fee's seller and the people who join one service.
+class TfrmCarenciaDoServico : public TfrmSimples {
+    Q_OBJECT
+public:
+    explicit TfrmCarenciaDoServico(QWidget *parent = nullptr);
+    int idContrato = 0;
+    int idServicoAdicionar = 0;
+    bool flTemCarencia = false, flReferencia = false, comVendedor = false;
+    QDate Adesao, Inicio;
+    int idFuncionarioPlano = 0;
+
+    QLabel *LblServico;
+    QLineEdit *EdtDtAdesao, *EdtDtCarencia, *EdtIni, *EdtFim, *edtFuncionarioPlano;
+    QCheckBox *chkNaoComissiona, *chkMarcarTodos;
+    QListWidget *clbClientes;
+    QPushButton *btnFuncionario, *btnConfirmar, *btnCancelar;
+    QWidget *pnlAdesao, *pnlReferencia, *pnlVendedor;
+
+    // What was confirmed.
+    servicos::TAdesaoServico Resultado() const;
+public slots:
+    void EdtDtAdesaoExit();
+    void chkNaoComissionaClick();
+    void btnConfirmarClick();
+protected:
+    void FormShow() override;
+private:
+    QList<servicos::TClienteContrato> m_clientes;
+};

@@ -1,0 +1,362 @@
+#include "contracts/tipos/frmCadTipoContrato.h"
+
+#include "contracts/tipos/Carencias.h"
+#include "core/Local.h"
+#include "core/MetadadosTelas.h"
+#include "core/Telas.h"
+#include "core/db/Consulta.h"
+#include "core/db/Query.h"
+#include "core/db/StoredProc.h"
+#include "core/ui/MessageSink.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+QV_REGISTRA_TELA(TfrmCadTipoContrato);
+
+namespace {
+
+QTreeWidget *listaCarencias(QWidget *pai, const char *nome)
+{
+    auto *l = new QTreeWidget(pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setRootIsDecorated(false);
+    l->setSelectionBehavior(QAbstractItemView::SelectRows);
+    l->setHeaderLabels({QStringLiteral("Serviço"), QStringLiteral("Idade De"), QStringLiteral("Idade Até"), QStringLiteral("Qt. Dias"),
+                        QStringLiteral("Qt. Dias após Adesão")});
+    return l;
+}
+
+// The rules of a type (of one service group when given), as the rule list shows them.
+void preencheCarencias(QTreeWidget *lista, int idTipo, int idGrupo, bool marcaveis)
+{
+    auto q = db::NovaQuery(QStringLiteral(
+        "select C.idCarencia, C.idServico, C.nrIdadeDe, C.nrIdadeAte, C.qtDiasCarencia, C.qtDiasCarenciaAposAdesao,"
+        "       S.dsServico, S.vlServico from cntCarencia C join cntServico S on S.idServico = C.idServico"
+        " where C.idTipoContrato = :t and (:g = 0 or S.idVevevServico = :g)"
+        " order by S.dsServico, C.nrIdadeDe, C.qtDiasCarencia"),
+        nullptr, {{QStringLiteral("t"), idTipo}, {QStringLiteral("g"), idGrupo}});
+    lista->clear();
+    for (q->first(); !q->eof(); q->next()) {
+        auto *it = new QTreeWidgetItem(lista);
+        if (marcaveis) {
+            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+            it->setCheckState(0, Qt::Unchecked);
+        }
+        it->setData(0, Qt::UserRole, q->fieldByName(QStringLiteral("idCarencia")).asInteger());
+        it->setData(1, Qt::UserRole, q->fieldByName(QStringLiteral("idServico")).asInteger());
+        it->setText(0, q->fieldByName(QStringLiteral("dsServico")).asString().trimmed() + QStringLiteral("  -  ")
+                           + util::Dinheiro::deVariant(q->fieldByName(QStringLiteral("vlServico")).value()).formatado());
+        it->setText(1, q->fieldByName(QStringLiteral("nrIdadeDe")).asString());
+        it->setText(2, q->fieldByName(QStringLiteral("nrIdadeAte")).asString());
+        it->setText(3, q->fieldByName(QStringLiteral("qtDiasCarencia")).asString());
+        it->setText(4, q->fieldByName(QStringLiteral("qtDiasCarenciaAposAdesao")).asString());
+    }
+}
+
+} // namespace
+
+TfrmCadTipoContrato::TfrmCadTipoContrato(QWidget *parent) : TfrmCad_SP(parent)
+{
+    setObjectName(QStringLiteral("frmCadTipoContrato"));
+    AplicaMetadados(this);
+    DescreveTabela(QStringLiteral("cntTipoContrato"), QStringLiteral("idTipo"), QStringLiteral("SPIcntTipoContrato"),
+                   QStringLiteral("SPUcntTipoContrato"), QStringLiteral("SPDcntTipoContrato"));
+    SelectDescrito = QStringLiteral(
+        "select T.idTipo, T.dsTipo, T.qtDiasCarencia, T.flConsideraEfetivado, T.flCarenciaPorServico, T.flExibeCampoConcorrente,"
+        " case when T.flConsideraEfetivado then 'Sim' else 'Não' end as \"Considera Efetivado\","
+        " case when T.flCarenciaPorServico then 'Sim' else 'Não' end as \"Carência Por Serviço\""
+        " from cntTipoContrato T where 1 = 1");
+    OrdemDescrita = QStringLiteral("T.dsTipo");
+    CampoTexto(QStringLiteral("dsTipo"), QStringLiteral("Tipo:"))->setMaxLength(30);
+    CampoInteiro(QStringLiteral("qtDiasCarencia"), QStringLiteral("Qtd. Dias de Carência"));
+    CampoMarca(QStringLiteral("flConsideraEfetivado"),
+               QStringLiteral("Considera Efetivado --> Contratos deste tipo podem sair no relatório de Comissão por Efetivação"));
+    CampoMarca(QStringLiteral("flCarenciaPorServico"),
+               QStringLiteral("Carência por serviço  -->  Os contratos deste tipo terão a sua carência definida de acordo com o Serviço escolhido"));
+    CampoMarca(QStringLiteral("flExibeCampoConcorrente"),
+               QStringLiteral("Exibe Concorrente --> Se Marcado na tela de Cadastro de Contrato irá habilitar o campo concorrente"));
+    AdicionaBuscaPorColuna(QStringLiteral("Tipo"), QStringLiteral("T.dsTipo"));
+    AdicionaColunaGrade(QStringLiteral("dsTipo"), QStringLiteral("Tipo de Contrato"), 250);
+    AdicionaColunaGrade(QStringLiteral("qtDiasCarencia"), QStringLiteral("Qtd. Dias Carência"), 100);
+    AdicionaColunaGrade(QStringLiteral("Considera Efetivado"), QStringLiteral("Considera Efetivado"), 100);
+    AdicionaColunaGrade(QStringLiteral("Carência Por Serviço"), QStringLiteral("Carência Por Serviço"), 100);
+
+    tbsCarencia = new QWidget(this);
+    tbsCarencia->setObjectName(QStringLiteral("tbsCarencia"));
+    auto *v = new QVBoxLayout(tbsCarencia);
+    auto *h = new QHBoxLayout;
+    h->addWidget(new QLabel(QStringLiteral("Vevev do Serviço (Filtro apenas para visualizar)"), tbsCarencia));
+    cmbVevevServico = new QComboBox(tbsCarencia);
+    cmbVevevServico->setObjectName(QStringLiteral("cmbVevevServico"));
+    h->addWidget(cmbVevevServico, 1);
+    v->addLayout(h);
+    v->addWidget(new QLabel(QStringLiteral("Carências do Serviço"), tbsCarencia));
+    lsvCarencia = listaCarencias(tbsCarencia, "lsvCarencia");
+    v->addWidget(lsvCarencia, 1);
+    auto *b = new QHBoxLayout;
+    btnAdicionarCarencia = new QPushButton(QStringLiteral("Adicionar"), tbsCarencia);
+    btnAdicionarCarencia->setObjectName(QStringLiteral("btnAdicionarCarencia"));
+    btnRemoverCarencia = new QPushButton(QStringLiteral("Remover"), tbsCarencia);
+    btnRemoverCarencia->setObjectName(QStringLiteral("btnRemoverCarencia"));
+    b->addWidget(btnAdicionarCarencia);
+    b->addWidget(btnRemoverCarencia);
+    b->addStretch();
+    v->addLayout(b);
+    PGC->addTab(tbsCarencia, QStringLiteral("Carência"));
+    connect(PGC, &QTabWidget::currentChanged, this, [this](int i) {
+        if (PGC->widget(i) == tbsCarencia)
+            MontaCarencia();
+    });
+    connect(cmbVevevServico, qOverload<int>(&QComboBox::activated), this, [this](int) { MontaCarencia(); });
+    connect(btnAdicionarCarencia, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnAdicionarCarenciaClick(); }); });
+    connect(btnRemoverCarencia, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnRemoverCarenciaClick(); }); });
+    connect(lsvCarencia, &QTreeWidget::itemDoubleClicked, this, [this] { ExecutaAcao([this] { lsvCarenciaDblClick(); }); });
+}
+
+void TfrmCadTipoContrato::tbsDadosShow()
+{
+    TfrmCad_SP::tbsDadosShow();
+    // The rules belong to a saved type: the tab is usable only while a type is shown, not typed.
+    PGC->setTabEnabled(PGC->indexOf(tbsCarencia), ChaveID > 0 && GetOp() != TOperacao::i && GetOp() != TOperacao::u);
+}
+
+void TfrmCadTipoContrato::MontaCarencia()
+{
+    if (cmbVevevServico->count() == 0) {
+        cmbVevevServico->addItem(QStringLiteral("-- TODOS OS GRUPOS--"), 0);
+        auto q = db::NovaQuery(QStringLiteral("select idVevevServico, nmVevevServico from cntVevevServico order by nmVevevServico"));
+        for (q->first(); !q->eof(); q->next())
+            cmbVevevServico->addItem(q->fieldByName(QStringLiteral("nmVevevServico")).asString().trimmed(),
+                                     q->fieldByName(QStringLiteral("idVevevServico")).asInteger());
+    }
+    preencheCarencias(lsvCarencia, ChaveID, cmbVevevServico->currentData().toInt(), true);
+}
+
+void TfrmCadTipoContrato::btnAdicionarCarenciaClick()
+{
+    TfrmEditaCarencia d(this);
+    d.idVevevServicoFiltro = cmbVevevServico->currentData().toInt();
+    if (Local->MostraForm(&d, true) != 1)
+        return;
+    for (int idServico : d.ServicosMarcados())
+        db::executaProc(QStringLiteral("SPIcntCarencia"),
+                        {{QStringLiteral("idTipoContrato"), ChaveID},
+                         {QStringLiteral("idServico"), idServico},
+                         {QStringLiteral("nrIdadeDe"), d.edtNrIdadeDe->value()},
+                         {QStringLiteral("nrIdadeAte"), d.edtNrIdadeAte->value()},
+                         {QStringLiteral("qtDiasCarencia"), d.edtQtDiasCarencia->value()},
+                         {QStringLiteral("qtDiasCarenciaAposAdesao"), d.edtQtDiasCarenciaAposAdesao->value()},
+                         {QStringLiteral("idCarencia"), QVariant(), db::ParamDir::Out},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    MontaCarencia();
+}
+
+void TfrmCadTipoContrato::lsvCarenciaDblClick()
+{
+    QTreeWidgetItem *it = lsvCarencia->currentItem();
+    if (!it) {
+        Local->MSG_OK(QStringLiteral("Selecione a carência que deseja alterar clicando na linha."), true);
+        return;
+    }
+    TfrmEditaCarencia d(this);
+    d.Altera = true;
+    d.edtNrIdadeDe->setValue(it->text(1).toInt());
+    d.edtNrIdadeAte->setValue(it->text(2).toInt());
+    d.edtQtDiasCarencia->setValue(it->text(3).toInt());
+    d.edtQtDiasCarenciaAposAdesao->setValue(it->text(4).toInt());
+    if (Local->MostraForm(&d, true) != 1)
+        return;
+    db::executaProc(QStringLiteral("SPUcntCarencia"),
+                    {{QStringLiteral("idCarencia"), it->data(0, Qt::UserRole)},
+                     {QStringLiteral("idTipoContrato"), ChaveID},
+                     {QStringLiteral("idServico"), it->data(1, Qt::UserRole)},
+                     {QStringLiteral("nrIdadeDe"), d.edtNrIdadeDe->value()},
+                     {QStringLiteral("nrIdadeAte"), d.edtNrIdadeAte->value()},
+                     {QStringLiteral("qtDiasCarencia"), d.edtQtDiasCarencia->value()},
+                     {QStringLiteral("qtDiasCarenciaAposAdesao"), d.edtQtDiasCarenciaAposAdesao->value()},
+                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    MontaCarencia();
+}
+
+void TfrmCadTipoContrato::btnRemoverCarenciaClick()
+{
+    QTreeWidgetItem *it = lsvCarencia->currentItem();
+    if (!it) {
+        Local->MSG_OK(QStringLiteral("Selecione a carência para ser removida."), true);
+        return;
+    }
+    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente remover a carência selecionada?")) != mrYes)
+        return;
+    const int idCarencia = it->data(0, Qt::UserRole).toInt();
+    btnRemoverCarencia->setText(QStringLiteral("Aguarde..."));
+    bool removida = false;
+    try {
+        removida = tipos::RemoveCarencia(idCarencia, [this, idCarencia] {
+            TfrmAlteraCarenciasContrato d(this);
+            d.idCarenciaSai = idCarencia;
+            preencheCarencias(d.lsvCarencias, ChaveID, cmbVevevServico->currentData().toInt(), false);
+            return Local->MostraForm(&d, true) == 1 ? d.idCarenciaFica : 0;
+        });
+    } catch (...) {
+        btnRemoverCarencia->setText(QStringLiteral("Remover"));
+        throw;
+    }
+    btnRemoverCarencia->setText(QStringLiteral("Remover"));
+    if (removida) {
+        MontaCarencia();
+        Local->MSG_OK(QStringLiteral("Carência removida com sucesso!"));
+    }
+}
+
+// ---------------------------------------------------------------- rule editor
+
+TfrmEditaCarencia::TfrmEditaCarencia(QWidget *parent) : TfrmSimples(parent)
+{
+    setObjectName(QStringLiteral("frmEditaCarencia"));
+    setWindowTitle(QStringLiteral("Edita Carência"));
+    FechaComEsc = true;
+    auto *v = new QVBoxLayout(this);
+    auto *f = new QFormLayout;
+    auto numero = [this](const char *nome) {
+        auto *s = new QSpinBox(this);
+        s->setObjectName(QString::fromLatin1(nome));
+        s->setRange(-99999, 99999);
+        return s;
+    };
+    edtNrIdadeDe = numero("edtNrIdadeDe");
+    edtNrIdadeAte = numero("edtNrIdadeAte");
+    edtQtDiasCarencia = numero("edtQtDiasCarencia");
+    edtQtDiasCarenciaAposAdesao = numero("edtQtDiasCarenciaAposAdesao");
+    edtQtDiasCarenciaAposAdesao->setToolTip(QStringLiteral("Considera a data de adesão e a data de inclusão do dependente"));
+    f->addRow(QStringLiteral("Idade De:"), edtNrIdadeDe);
+    f->addRow(QStringLiteral("Até"), edtNrIdadeAte);
+    f->addRow(QStringLiteral("Qt. Dias Carência\n(Até o dia Adesão):"), edtQtDiasCarencia);
+    f->addRow(QStringLiteral("Qt. Dias Carência\n(Após o dia Adesão):"), edtQtDiasCarenciaAposAdesao);
+    v->addLayout(f);
+    lvServico = new QTreeWidget(this);
+    lvServico->setObjectName(QStringLiteral("lvServico"));
+    lvServico->setRootIsDecorated(false);
+    lvServico->setHeaderLabels({QStringLiteral("Serviço (Apenas ativos)"), QStringLiteral("Valor")});
+    v->addWidget(lvServico, 1);
+    chkMarcaTodos = new QCheckBox(QStringLiteral("Marca/desmarca todos"), this);
+    v->addWidget(chkMarcaTodos);
+    auto *b = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnOK->setAutoDefault(false);
+    btnCancelar->setAutoDefault(false);
+    b->addStretch();
+    b->addWidget(btnOK);
+    b->addWidget(btnCancelar);
+    v->addLayout(b);
+    connect(chkMarcaTodos, &QCheckBox::clicked, this, [this](bool m) {
+        for (int i = 0; i < lvServico->topLevelItemCount(); ++i)
+            lvServico->topLevelItem(i)->setCheckState(0, m ? Qt::Checked : Qt::Unchecked);
+    });
+    connect(btnOK, &QPushButton::clicked, this, &TfrmEditaCarencia::btnOKClick);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
+}
+
+void TfrmEditaCarencia::FormShow()
+{
+    TfrmSimples::FormShow();
+    lvServico->setVisible(!Altera);
+    chkMarcaTodos->setVisible(!Altera);
+    if (Altera) {
+        adjustSize();
+        return;
+    }
+    auto q = db::NovaQuery(QStringLiteral("select idServico, dsServico, vlServico from cntServico"
+                                          " where flQuorvane and flUnico and flAtivo and (:g <= 0 or idVevevServico = :g)"
+                                          " order by dsServico"),
+                           nullptr, {{QStringLiteral("g"), idVevevServicoFiltro}});
+    lvServico->clear();
+    for (q->first(); !q->eof(); q->next()) {
+        auto *it = new QTreeWidgetItem(lvServico);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, Qt::Unchecked);
+        it->setData(0, Qt::UserRole, q->fieldByName(QStringLiteral("idServico")).asInteger());
+        it->setText(0, q->fieldByName(QStringLiteral("dsServico")).asString().trimmed());
+        it->setText(1, util::Dinheiro::deVariant(q->fieldByName(QStringLiteral("vlServico")).value()).formatado());
+    }
+}
+
+QList<int> TfrmEditaCarencia::ServicosMarcados() const
+{
+    QList<int> r;
+    for (int i = 0; i < lvServico->topLevelItemCount(); ++i)
+        if (lvServico->topLevelItem(i)->checkState(0) == Qt::Checked)
+            r << lvServico->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+    return r;
+}
+
+void TfrmEditaCarencia::btnOKClick()
+{
+    auto recusa = [](const QString &m, QWidget *w) {
+        Local->MSG_OK(m, true);
+        w->setFocus();
+    };
+    if (edtNrIdadeDe->value() < 0)
+        return recusa(QStringLiteral("A Idade Inicial não pode ser menor que zero."), edtNrIdadeDe);
+    if (edtNrIdadeAte->value() < 0)
+        return recusa(QStringLiteral("A Idade Final não pode ser menor que zero."), edtNrIdadeAte);
+    if (edtQtDiasCarencia->value() < 0)
+        return recusa(QStringLiteral("A quantidade de dias de carência não pode ser menor que zero."), edtQtDiasCarencia);
+    if (edtQtDiasCarenciaAposAdesao->value() < 0)
+        return recusa(QStringLiteral("A quantidade de dias de carência não pode ser menor que zero."), edtQtDiasCarenciaAposAdesao);
+    if (!Altera && ServicosMarcados().isEmpty())
+        return recusa(QStringLiteral("Marque um ou mais serviços na lista"), lvServico);
+    Fecha(1);
+}
+
+// ---------------------------------------------------------------- substitution
+
+TfrmAlteraCarenciasContrato::TfrmAlteraCarenciasContrato(QWidget *parent) : TfrmSimples(parent)
+{
+    setObjectName(QStringLiteral("frmAlteraCarenciasContrato"));
+    setWindowTitle(QStringLiteral("Substituir Carência"));
+    FechaComEsc = true;
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(new QLabel(QStringLiteral("Selecione na lista a carência que irá substituir a carência que será excluída."), this));
+    lsvCarencias = listaCarencias(this, "lsvCarencias");
+    v->addWidget(lsvCarencias, 1);
+    auto *b = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnOK->setAutoDefault(false);
+    btnCancelar->setAutoDefault(false);
+    b->addStretch();
+    b->addWidget(btnOK);
+    b->addWidget(btnCancelar);
+    v->addLayout(b);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmAlteraCarenciasContrato::btnOKClick);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
+}
+
+void TfrmAlteraCarenciasContrato::btnOKClick()
+{
+    QTreeWidgetItem *it = lsvCarencias->currentItem();
+    if (!it) {
+        Local->MSG_OK(QStringLiteral("Selecione na lista de cima a carência que irá substituir a carência que será excluída."), true);
+        return;
+    }
+    if (it->data(0, Qt::UserRole).toInt() == idCarenciaSai) {
+        Local->MSG_OK(QStringLiteral("ERRO: A carência selecionada na lista não pode ser a mesma que será excluída. Selecione outra."), true);
+        return;
+    }
+    idCarenciaFica = it->data(0, Qt::UserRole).toInt();
+    Fecha(1);
+}

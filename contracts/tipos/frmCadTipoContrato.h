@@ -1,0 +1,60 @@
+#pragma once
+#include "core/frmCad_SP.h"
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+class QTreeWidget;
+
+// "Cadastro de Tipos de Contrato": the contract types and, on the tab "Carência", their waiting-period
+// rules per service and age band.
+class TfrmCadTipoContrato : public TfrmCad_SP {
+    Q_OBJECT
+public:
+    explicit TfrmCadTipoContrato(QWidget *parent = nullptr);
+
+    QWidget *tbsCarencia;
+    QComboBox *cmbVevevServico;
+    QTreeWidget *lsvCarencia;
+    QPushButton *btnAdicionarCarencia, *btnRemoverCarencia;
+
+    void MontaCarencia();
+public slots:
+    void btnAdicionarCarenciaClick();
+    void btnRemoverCarenciaClick();
+    void lsvCarenciaDblClick();
+protected:
+    void tbsDadosShow() override;
+};
+
+// "Edita Carência": one rule's ages and days, and in add mode the services it applies to.
+class TfrmEditaCarencia : public TfrmSimples {
+    Q_OBJECT
+public:
+    explicit TfrmEditaCarencia(QWidget *parent = nullptr);
+    bool Altera = false;
+    int idVevevServicoFiltro = 0;
+    QSpinBox *edtNrIdadeDe, *edtNrIdadeAte, *edtQtDiasCarencia, *edtQtDiasCarenciaAposAdesao;
+    QTreeWidget *lvServico;
+    QCheckBox *chkMarcaTodos;
+    QPushButton *btnOK, *btnCancelar;
+    QList<int> ServicosMarcados() const;
+public slots:
+    void btnOKClick();
+protected:
+    void FormShow() override;
+};
+
+// "Substituir Carência": the rule that takes the place of a removed one on its contracts and dependants.
+class TfrmAlteraCarenciasContrato : public TfrmSimples {
+    Q_OBJECT
+public:
+    explicit TfrmAlteraCarenciasContrato(QWidget *parent = nullptr);
+    int idCarenciaSai = 0;
+    int idCarenciaFica = 0;
+    QTreeWidget *lsvCarencias;
+    QPushButton *btnOK, *btnCancelar;
+public slots:
+    void btnOKClick();
+};

@@ -1,0 +1,523 @@
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/PgFixture.h"
+
+#include "contracts/cartoes/SolicitaCartao.h"
+#include "contracts/form/paginas/PaginaFaturas.h"
+#include "contracts/parceiros/ParceiroSVA.h"
+#include "contracts/parceiros/Telemedicina.h"
+#include "contracts/servicos/ServicosContrato.h"
+#include "contracts/tipos/Carencias.h"
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
+#include "core/db/Query.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QTreeWidget>
+#include <chrono>
+#include <future>
+
+using testsupport::DbTest;
+using testsupport::HttpTestRequest;
+using testsupport::HttpTestResponse;
+using testsupport::HttpTestServer;
+
+namespace {
+
+// One branch with two active contracts, a holder and a dependant, services of every kind, a type-5
+// waiting-period rule and the free-card band of the branch.
+const char *const kServicos = R"(
+insert into tbgEstado (idEstado, nmEstado, sgEstado) values (901, 'São Paulo', 'SP');
+insert into tbgCidade (idCidade, nmCidade, idEstado) values (911, 'CAMPINAS', 901);
+insert into tbgBairro (idBairro, nmBairro, idCidade) values (921, 'CENTRO', 911);
+insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) values (931, 'RUA A', '13010-000', 921);
+insert into tbgFilial (idFilial, nmFilial) values (801, 'FILIAL CENTRO'), (802, 'FILIAL NORTE');
+insert into cntStatus (idStatus, nmStatus, flAtivo) values (1, 'ATIVO', true) on conflict do nothing;
+insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR'), (5, 'ADESÕES') on conflict do nothing;
+insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia, flGraficoDosAtivos) values (1, 'ADIMPLENTE', true);
+insert into TbgParentesco (idParentesco, dsParentesco) values (951, 'FILHO(A)') on conflict do nothing;
+insert into tbgPessoa (idPessoa, nmPessoa, cdCPF, flPessoaFisica, cdFoneSMS, dsEmail) values
+    (701, 'MARIA DA SILVA', '52998224725', true, '11987654321', 'maria@exemplo.com'),
+    (711, 'JOÃO DA SILVA', '15350946056', true, null, null);
+insert into tbgPessoaFisica (idPessoa, cdCPF, cdRG, dtNascimento, flMasculino) values
+    (701, '52998224725', '123456', '1980-05-10', false), (711, '15350946056', '654321', '2010-01-20', true);
+insert into cntContrato (idContrato, cdContrato, idPessoa, idStatus, idTipo, idFilial, idLogradouroReside,
+                         idLogradouroCobra, nnEnderecoReside, nnEnderecoCobra, dtAdesao, dtCarencia,
+                         idStatusAdimplenciaComercial, ddVencimento, flGeraBoleto) values
+    (501, 1001, 701, 1, 1, 801, 931, 931, '10', '10', '2020-03-05 08:00', '2020-06-03', 1, 5, true),
+    (502, 1002, 711, 1, 1, 801, 931, 931, '10', '10', '2021-03-05 08:00', '2021-06-03', 1, 5, true);
+insert into cntDependente (idContrato, idPessoa, idParentesco, sqDependente) values (501, 711, 951, 1);
+insert into cntServico (idServico, dsServico, vlServico, flAtivo, flQuorvane, flUnico, flTemCarencia, flSeguro,
+                        flCobrancaIndividual, flAcessoTeleMedicina, flPermiteDesconto) overriding system value values
+    (3001, 'PLANO FAMÍLIA', 80.00, true, true, true, false, false, false, false, true),
+    (3002, 'SEGURO VIDA', 15.00, true, true, false, true, true, false, false, false),
+    (3003, 'TELEMEDICINA', 9.90, true, true, false, true, false, true, true, false),
+    (3004, 'TAXA EXTRA', 5.00, true, true, false, false, false, false, false, false),
+    (3005, 'DESCONTO FIDELIDADE', -10.00, true, true, false, false, false, false, false, false);
+insert into cntCarencia (idCarencia, idTipoContrato, idServico, nrIdadeDe, nrIdadeAte, qtDiasCarencia, qtDiasCarenciaAposAdesao)
+    overriding system value values (61, 5, 3003, 0, 120, 30, 60), (62, 5, 3003, 0, 120, 45, 90);
+insert into cntLimiteCartaoGratuito (idLimiteCartao, qtAtivosDe, qtAtivosAte, qtCartoesGratuitos) overriding system value
+    values (71, 1, 50, 3);
+insert into tbgFilial_LimiteCartao (idFilial, idLimiteCartao) values (801, 71);
+)";
+
+const QList<int> kCodigos = {102031000, 102031016, 102031017, 102031012, 192100001, 102036001, 102036002, 109000232};
+
+} // namespace
+
+class ServicosContrato : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sql(QString::fromUtf8(kServicos));
+        entraComo(9001, QStringLiteral("SERVICOS"), kCodigos);
+        sql(QStringLiteral("update segUsuario set idFilial = 801 where idPessoa = 9001"));
+        Local->idFilialUsuario = 801;
+    }
+    int n(const QString &s) { return ownerValue(s).toInt(); }
+    servicos::TServico servico(int id)
+    {
+        for (const servicos::TServico &s : todos)
+            if (s.idServico == id)
+                return s;
+        servicos::TServico s;
+        db::Query q;
+        q.setSQL(QStringLiteral("select * from cntServico where idServico = :id"));
+        q.bind(QStringLiteral("id"), id);
+        q.open();
+        s.idServico = id;
+        s.dsServico = q.value(QStringLiteral("dsServico")).toString();
+        s.vlServico = util::Dinheiro::deVariant(q.value(QStringLiteral("vlServico")));
+        s.flUnico = q.value(QStringLiteral("flUnico")).toBool();
+        s.flTemCarencia = q.value(QStringLiteral("flTemCarencia")).toBool();
+        s.flSeguro = q.value(QStringLiteral("flSeguro")).toBool();
+        s.flCobrancaIndividual = q.value(QStringLiteral("flCobrancaIndividual")).toBool();
+        s.flAcessoTeleMedicina = q.value(QStringLiteral("flAcessoTeleMedicina")).toBool();
+        s.flPermiteDesconto = q.value(QStringLiteral("flPermiteDesconto")).toBool();
+        return s;
+    }
+    // The add action on contract 501, every waiting-period dialog confirmed for the holder.
+    servicos::TInclusaoServicos inclusao()
+    {
+        servicos::TInclusaoServicos a;
+        a.idContrato = 501;
+        a.Aviso = [this](const QString &t, bool) { avisos << t; };
+        a.PedeAdesao = [](const servicos::TServico &s, const QDate &adesao, bool) {
+            servicos::TAdesaoServico d;
+            d.dtAdesao = adesao;
+            d.dtCarencia = servicos::CarenciaProposta(adesao);
+            for (const servicos::TClienteContrato &c : servicos::ClientesDoContrato(501, s.idServico, QDate::currentDate()))
+                if (c.titular)
+                    d.clientes << c;
+            return std::optional<servicos::TAdesaoServico>(d);
+        };
+        a.RegistraTelemedicina = [this](int s, int p) { telemedicina << qMakePair(s, p); };
+        return a;
+    }
+    QList<servicos::TServico> todos;
+    QStringList avisos;
+    QList<QPair<int, int>> telemedicina;
+};
+
+// ---------------------------------------------------------------- choosing services
+
+TEST_F(ServicosContrato, EscolhaRecusaUnicosTaxasFixasEPlanoEconomico)
+{
+    auto s = [](int id, bool unico) {
+        servicos::TServico x;
+        x.idServico = id;
+        x.flUnico = unico;
+        return x;
+    };
+    struct Caso { QList<servicos::TServico> marcados; bool economico, temUnicoTaxa6; QString recusa; };
+    const QList<Caso> casos = {
+        {{}, false, false, QStringLiteral("Você deve escolher pelo menos um serviço.")},
+        {{s(1, true), s(2, true)}, false, true, QStringLiteral("Não é possível gravar mais de um Serviço Único no contrato.")},
+        {{s(1, true)}, false, false, QString()},
+        {{s(1391, false)}, true, true, QStringLiteral("Não é possível Incluir a taxa de Tanato para 10 num Contrato com o Serviço Plano A (Econômico).")},
+        {{s(1391, false)}, false, false, QString()},
+        {{s(1390, false)}, false, false, QStringLiteral("Não é possível Incluir uma Taxa para 6 para o Contrato Informado.")},
+        {{s(1385, false), s(4, false)}, false, true, QString()},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(servicos::RecusaEscolha(c.marcados, c.economico, c.temUnicoTaxa6), c.recusa);
+
+    // The contract's own single plan decides the fees for 6.
+    EXPECT_FALSE(servicos::ContratoTemUnicoComTaxa6(501));
+    sql("update cntServico set flPermiteTaxaPra6 = true where idServico = 3001;"
+        "insert into cntServicoContrato (idContrato, idServico) values (501, 3001)");
+    EXPECT_TRUE(servicos::ContratoTemUnicoComTaxa6(501));
+}
+
+// ---------------------------------------------------------------- adding services
+
+TEST_F(ServicosContrato, TresServicosComOSegundoRecusadoNaoGravamNenhum)
+{
+    // The holder turns 18 tomorrow: the insurance in the middle is refused and the first is not kept.
+    sql("update tbgPessoaFisica set dtNascimento = current_date - interval '18 years' + interval '1 day' where idPessoa = 701");
+    auto a = inclusao();
+    EXPECT_FALSE(a.Executa({servico(3004), servico(3002), servico(3003)}));
+    EXPECT_EQ(n("select count(*) from cntServicoContrato where idContrato = 501"), 0);
+    EXPECT_EQ(n("select count(*) from cntAdesoesServicoCliente where idContrato = 501"), 0);
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501"), 0);
+    EXPECT_TRUE(telemedicina.isEmpty());
+    EXPECT_EQ(avisos.last(), QStringLiteral("Não é possível inserir este Serviço!\r\rNos serviços do tipo SEGURO o titular deve Possui 18 anos!"));
+
+    // On the 18th birthday the three go in, with the adhesions, the individual row, one final event and
+    // the telemedicine registration after the commit.
+    sql("update tbgPessoaFisica set dtNascimento = current_date - interval '18 years' where idPessoa = 701");
+    avisos.clear();
+    auto b = inclusao();
+    EXPECT_TRUE(b.Executa({servico(3004), servico(3002), servico(3003)}));
+    EXPECT_EQ(n("select count(*) from cntServicoContrato where idContrato = 501"), 3);
+    EXPECT_EQ(n("select count(*) from cntAdesoesServicoCliente where idContrato = 501 and idPessoa = 701"), 2);
+    EXPECT_EQ(n("select count(*) from cntServicoCliente where idContrato = 501 and idServico = 3003"), 1);
+    EXPECT_EQ(n("select idCarencia from cntAdesoesServicoCliente A join cntServicoContrato S using (idServicoContrato)"
+                " where S.idServico = 3003"), 61);
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501 and dsSuma like 'Inclusão do Serviço: %'"), 1);
+    EXPECT_EQ(telemedicina, (QList<QPair<int, int>>{{3003, 701}}));
+    EXPECT_TRUE(avisos.contains(QStringLiteral("Foram gravados 3 serviços no contrato, mas as faturas ainda não estão lançadas.\r"
+                                               "Após cadastrar os dependentes você deve ir à aba FATURAS para fazer o lançamento das mensalidades.")));
+}
+
+TEST_F(ServicosContrato, ServicoNegativoUnicoExistenteECancelamentoDoDialogo)
+{
+    // A negative value needs a service that allows discount; a later service is judged by itself.
+    auto a = inclusao();
+    EXPECT_FALSE(a.Executa({servico(3005)}));
+    EXPECT_EQ(n("select count(*) from cntServicoContrato"), 0);
+    auto b = inclusao();
+    EXPECT_TRUE(b.Executa({servico(3001), servico(3005), servico(3004)}));
+    EXPECT_EQ(n("select count(*) from cntServicoContrato where idContrato = 501"), 3);
+
+    // A second single plan is refused before anything is written.
+    avisos.clear();
+    auto c = inclusao();
+    servicos::TServico outroUnico = servico(3004);
+    outroUnico.flUnico = true;
+    EXPECT_FALSE(c.Executa({outroUnico}));
+    EXPECT_EQ(avisos.value(0), QStringLiteral("Não é possível gravar os serviços selecionados porque já há um Serviço Único no contrato."));
+
+    // Every dialog cancelled: nothing changed, no message, no final event.
+    avisos.clear();
+    auto d = inclusao();
+    d.PedeAdesao = [](const servicos::TServico &, const QDate &, bool) { return std::optional<servicos::TAdesaoServico>(); };
+    const int eventos = n("select count(*) from cntEventoContrato");
+    EXPECT_TRUE(d.Executa({servico(3004)}));
+    EXPECT_EQ(n("select count(*) from cntEventoContrato"), eventos);
+    EXPECT_TRUE(avisos.isEmpty());
+
+    // Removing the discount-allowing plan takes the negative service with it, in one go.
+    const int plano = n("select idServicoContrato from cntServicoContrato where idServico = 3001");
+    EXPECT_EQ(servicos::RemoveServico(501, plano, 0), (QList<int>{3001, 3005}));
+    EXPECT_EQ(n("select count(*) from cntServicoContrato where idContrato = 501"), 1);
+}
+
+// ---------------------------------------------------------------- waiting-period rules
+
+TEST_F(ServicosContrato, RemoverCarenciaEmUsoSubstituiNaMesmaTransacao)
+{
+    sql("update cntContrato set idCarencia = 61 where idContrato = 501; update cntDependente set idCarencia = 61");
+    // Cancelled substitution: nothing changes.
+    EXPECT_FALSE(tipos::RemoveCarencia(61, [] { return 0; }));
+    EXPECT_EQ(n("select count(*) from cntCarencia where idCarencia = 61"), 1);
+    // A substitute that cannot be used (the removed rule itself) is refused and rolled back.
+    EXPECT_THROW(tipos::RemoveCarencia(61, [] { return 61; }), std::exception);
+    EXPECT_EQ(n("select idCarencia from cntContrato where idContrato = 501"), 61);
+    EXPECT_EQ(n("select count(*) from cntCarencia where idCarencia = 61"), 1);
+    // The substitute takes over the contract and the dependant, and the rule goes.
+    EXPECT_TRUE(tipos::RemoveCarencia(61, [] { return 62; }));
+    EXPECT_EQ(n("select idCarencia from cntContrato where idContrato = 501"), 62);
+    EXPECT_EQ(n("select idCarencia from cntDependente where idPessoa = 711"), 62);
+    EXPECT_EQ(n("select count(*) from cntCarencia where idCarencia = 61"), 0);
+    // An unused rule goes without asking.
+    bool perguntou = false;
+    EXPECT_TRUE(tipos::RemoveCarencia(62, [&] { perguntou = true; return 0; }) == false);
+    EXPECT_TRUE(perguntou);
+    sql("insert into cntCarencia (idTipoContrato, idServico) values (5, 3002)");
+    const int livre = n("select idCarencia from cntCarencia where idServico = 3002");
+    perguntou = false;
+    EXPECT_TRUE(tipos::RemoveCarencia(livre, [&] { perguntou = true; return 0; }));
+    EXPECT_FALSE(perguntou);
+}
+
+TEST_F(ServicosContrato, RegraPorIdadeEDataDeCarencia)
+{
+    tipos::RegraCarencia r;
+    ASSERT_TRUE(tipos::RetornaCarenciaPorIdade(5, 3003, QDate(1964, 3, 1), QDate(2024, 3, 1), &r));
+    EXPECT_EQ(r.idCarencia, 61);
+    EXPECT_EQ(tipos::DataCarencia(r, QDate(2024, 3, 10), QDate(2024, 3, 1)), QDate(2024, 5, 9));   // after: 60 days
+    EXPECT_EQ(tipos::DataCarencia(r, QDate(2024, 3, 1), QDate(2024, 3, 1)), QDate(2024, 3, 31));   // on it: 30 days
+    EXPECT_FALSE(tipos::RetornaCarenciaPorIdade(5, 3002, QDate(1964, 3, 1), QDate(2024, 3, 1), &r));
+    EXPECT_EQ(servicos::CarenciaProposta(QDate(2023, 1, 31)), QDate(2023, 5, 1));
+    EXPECT_EQ(servicos::CarenciaProposta(QDate(2024, 1, 31)), QDate(2024, 4, 30));
+    EXPECT_EQ(servicos::CarenciaPropostaComissionada(QDate(2023, 1, 31)), QDate(2023, 4, 30));
+}
+
+// ---------------------------------------------------------------- telemedicine
+
+TEST_F(ServicosContrato, TelemedicinaCorpoEmOrdemE201EhFalha)
+{
+    int statusCadastro = 201;
+    HttpTestServer peer([&](const HttpTestRequest &r) {
+        HttpTestResponse resp;
+        resp.contentType = "application/json";
+        if (r.path == "/lhapi/V1/api/token") {
+            resp.body = R"({"access_token":"tok-1","token_type":"bearer"})";
+            return resp;
+        }
+        resp.status = statusCadastro;
+        return resp;
+    });
+    parceiros::ConfigTelemedicina cfg;
+    cfg.url = peer.baseUrl();
+    cfg.usuario = QStringLiteral("grupotavoroa");
+    cfg.senha = QStringLiteral("Qm7tLw2Zr5Hv8Nc3Pk6XbG==");
+    cfg.tempoLimiteMs = 5000;
+    QStringList msgs;
+    parceiros::TTelemedicina t(cfg, [&](const QString &m, bool) { msgs << m; });
+    ASSERT_EQ(t.Token(), QStringLiteral("tok-1"));
+    const QByteArray token = peer.requests().value(0).body;
+    EXPECT_TRUE(token.startsWith("grant_type=password&username=grupotavoroa&password=Qm7tLw2Zr5Hv8Nc3Pk6XbG")) << token.constData();
+    EXPECT_EQ(QUrl::fromPercentEncoding(token.mid(token.indexOf("password=") + 9)), QStringLiteral("Qm7tLw2Zr5Hv8Nc3Pk6XbG=="));
+
+    parceiros::BeneficiarioTelemedicina b;
+    b.nome = QStringLiteral("JOÃO");
+    b.cpf = QStringLiteral("153.509.460-56");
+    b.dtNascimento = QDate(2010, 1, 20);
+    b.sexo = QStringLiteral("M");
+    b.fone = QStringLiteral("(11) 98765-4321");
+    b.idServico = 3003;
+    b.idPessoa = 711;
+    EXPECT_EQ(t.Cadastra(501, b, QStringLiteral("tok-1")), QStringLiteral("Erro"));
+    EXPECT_EQ(n("select count(*) from tbgAssinaturaTopMed"), 0);
+    EXPECT_EQ(n("select count(*) from cntIntegracaoPendente where dsIntegracao = 'TELEMEDICINA' and idPessoa = 711"), 1);
+    const HttpTestRequest envio = peer.requests().value(1);
+    EXPECT_EQ(envio.headers.value("authorization"), QByteArray("Bearer tok-1"));
+    EXPECT_EQ(envio.body,
+              QByteArray(R"({"IdentificacaoPessoa":"15350946056","CodigoCarteira":"15350946056","Nome":"JO\u00c3O",)"
+                         R"("CPFCNPJ":"15350946056","DataNascimento":"01/20/2010","Sexo":"M","TipoPessoa":"1",)"
+                         R"("StatusBeneficiario":"1","CodigoEmpresa":"769","CodigoSubempresa":"1","Produtos":"92",)"
+                         R"("SituacaoProduto":"1","TelefoneCelular":"11987654321","Email":""})"));
+    statusCadastro = 200;
+    EXPECT_EQ(t.Cadastra(501, b, QStringLiteral("tok-1")), QString());
+    EXPECT_EQ(n("select count(*) from tbgAssinaturaTopMed where idContrato = 501 and idPessoa = 711 and idServico = 3003"), 1);
+
+    // The person without birth date; a token answer that is no object gives no token.
+    b.dtNascimento = QDate();
+    EXPECT_TRUE(parceiros::TTelemedicina::CorpoBeneficiario(b).contains("\"DataNascimento\":\"01/01/1900\""));
+    peer.setHandler([](const HttpTestRequest &) { HttpTestResponse r; r.body = "[1]"; return r; });
+    EXPECT_EQ(t.Token(), QString());
+
+    // Contact check: a valid e-mail or a mobile of 11 digits; neither is refused.
+    EXPECT_TRUE(parceiros::TemContatoTelemedicina(QStringLiteral("a@b.com"), QString()));
+    EXPECT_TRUE(parceiros::TemContatoTelemedicina(QString(), QStringLiteral("11987654321")));
+    EXPECT_FALSE(parceiros::TemContatoTelemedicina(QString(), QString()));
+    EXPECT_FALSE(parceiros::TemContatoTelemedicina(QStringLiteral("x@"), QStringLiteral("1198765")));
+}
+
+TEST_F(ServicosContrato, TelemedicinaForaDoArOuLentaNaoTravaEFicaPendente)
+{
+    HttpTestServer peer([](const HttpTestRequest &) {
+        HttpTestResponse r;
+        r.delayMs = 3000;
+        r.body = R"({"access_token":"x"})";
+        return r;
+    });
+    parceiros::ConfigTelemedicina cfg;
+    cfg.url = peer.baseUrl();
+    cfg.tempoLimiteMs = 500;
+    QStringList msgs;
+    parceiros::TTelemedicina t(cfg, [&](const QString &m, bool) { msgs << m; });
+    EXPECT_EQ(t.Token(), QString());
+    ASSERT_EQ(msgs.size(), 1);
+    EXPECT_TRUE(msgs.first().startsWith(QStringLiteral("Erro Geral Top MEd:")));
+    cfg.url = QStringLiteral("http://127.0.0.1:1");
+    parceiros::TTelemedicina fora(cfg, [&](const QString &m, bool) { msgs << m; });
+    parceiros::BeneficiarioTelemedicina b;
+    b.idPessoa = 701;
+    b.idServico = 3003;
+    EXPECT_EQ(fora.Cadastra(501, b, QStringLiteral("t")), QStringLiteral("Erro"));
+    EXPECT_EQ(n("select count(*) from cntIntegracaoPendente where idPessoa = 701"), 1);
+}
+
+// ---------------------------------------------------------------- value-added partner
+
+TEST_F(ServicosContrato, ParceiroOmiteMembrosVaziosEExige202)
+{
+    sql("insert into fisSVA (idSVA, dsSVA, campaign) overriding system value values (81, 'CLUBE', 'CAMP1');"
+        "insert into fisSVAServico (idSVA, idServico) values (81, 3004);"
+        "insert into cntServicoContrato (idContrato, idServico) values (501, 3004);"
+        "update tbgPessoa set cdFoneSMS = '', dsEmail = null where idPessoa = 701");
+    int statusCria = 200;
+    QByteArray cancela = R"({"success":"false"})";
+    HttpTestServer peer([&](const HttpTestRequest &r) {
+        HttpTestResponse resp;
+        resp.contentType = "application/json";
+        if (r.path == "/auth/v1/token") {
+            resp.status = 201;
+            resp.body = R"({"accessToken":"sva-1"})";
+        } else if (r.method == "POST") {
+            resp.status = statusCria;
+        } else {
+            resp.status = 202;
+            resp.body = cancela;
+        }
+        return resp;
+    });
+    parceiros::ConfigSVA cfg;
+    cfg.url = peer.baseUrl();
+    cfg.clientId = QStringLiteral("grupo");
+    cfg.clientSecret = QStringLiteral("mX4rT8qW2nV6zL0pK3sY7hD1fG5jB9cE");
+    cfg.tempoLimiteMs = 5000;
+    QStringList msgs;
+    parceiros::TParceiroSVA p(cfg, [&](const QString &m) { msgs << m; });
+
+    // Empty phone (not null) passes the contact check and is sent with neither msisdn nor email; 200 fails.
+    EXPECT_TRUE(p.AtivaSVADoServico(3004, 501));
+    EXPECT_EQ(p.ultimoErro(), QStringLiteral("Erro API - Cadastro"));
+    EXPECT_TRUE(msgs.isEmpty());
+    const HttpTestRequest cria = peer.requests().value(1);
+    EXPECT_EQ(cria.path, QByteArray("/partner/TAVORO/v2/subscription"));
+    EXPECT_EQ(cria.body, QByteArray(R"({"subscription_id":"501","campaign":"CAMP1","user":{"cpf":"52998224725"}})"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"))
+                    .match(QString::fromLatin1(cria.headers.value("x-fs-correlation-id"))).hasMatch());
+    EXPECT_EQ(QJsonDocument::fromJson(peer.requests().value(0).body).object().value(QStringLiteral("grantType")).toString(),
+              QStringLiteral("client_credentials"));
+    EXPECT_EQ(n("select count(*) from fisSVAAssinatura"), 0);
+
+    statusCria = 202;
+    EXPECT_TRUE(p.AtivaSVADoServico(3004, 501));
+    EXPECT_EQ(msgs.value(0), QStringLiteral("Ativação SVA/Serviço Feita com Sucesso!"));
+    EXPECT_EQ(n("select count(*) from fisSVAAssinatura where subscription_id = '501' and dtCancelamento is null"), 1);
+
+    // A cancel answered 202 with success false keeps the subscription and reports no error.
+    p.CancelaSVADoServico(3004, 501);
+    EXPECT_EQ(p.ultimoErro(), QString());
+    EXPECT_EQ(peer.requests().last().path, QByteArray("/partner/TAVORO/v2/subscription/501/CAMP1"));
+    EXPECT_EQ(n("select count(*) from fisSVAAssinatura where dtCancelamento is null"), 1);
+    cancela = R"({"success":"TRUE"})";
+    p.CancelaSVADoServico(3004, 501);
+    EXPECT_EQ(n("select count(*) from fisSVAAssinatura where dtCancelamento is null"), 0);
+    cancela = R"({"success":"talvez"})";
+    sql("insert into fisSVAAssinatura (subscription_id, idServico, idSVA, idPessoa) values ('501', 3004, 81, 701)");
+    p.CancelaSVADoServico(3004, 501);
+    EXPECT_EQ(p.ultimoErro(), QStringLiteral("Erro Geral - Cancelamento de Assinatura"));
+
+    // Holder with both contacts null stops with the message.
+    msgs.clear();
+    sql("update fisSVAAssinatura set dtCancelamento = now(); update tbgPessoa set cdFoneSMS = null where idPessoa = 701");
+    EXPECT_FALSE(p.AtivaSVADoServico(3004, 501));
+    EXPECT_EQ(msgs, QStringList{QStringLiteral("Titular Não Possui nem Celular nem Email.")});
+}
+
+// ---------------------------------------------------------------- card requests
+
+TEST_F(ServicosContrato, CartoesNumeradosEmSequencia)
+{
+    QString erro;
+    EXPECT_EQ(cartoes::RegistraCartoes(501, 801, false, util::Dinheiro::centavos(50), QDate(2030, 1, 1), 1, &erro),
+              QStringList{QStringLiteral("CRT001")});
+    sql("insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura) values (501, 'CRT007', current_date, 5, 3)");
+    EXPECT_EQ(cartoes::RegistraCartoes(501, 802, false, util::Dinheiro::centavos(50), QDate(2030, 1, 1), 3, &erro),
+              (QStringList{QStringLiteral("CRT008"), QStringLiteral("CRT009"), QStringLiteral("CRT010")}));
+    EXPECT_EQ(n("select count(*) from cpdCartao C join cpdSolicitacao S using (idSolicitacao) where S.idContrato = 501 and S.idOperacao = 2"), 4);
+    // The commercial fee is settled at the branch the request names.
+    EXPECT_EQ(n("select idFilialBaixa from cntFatura where idContrato = 501 and cdReferencia = 'CRT009'"), 802);
+}
+
+TEST_F(ServicosContrato, CartoesGratuitosRespeitamOLimiteEntreEstacoes)
+{
+    // 2 active contracts in the band 1..50 allowing 3 free cards a month, 2 used already.
+    sql("insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, vlPago, idTipoFatura, idFilialBaixa) values"
+        " (502, 'CRT001', current_date, 0, 0, 3, 801), (502, 'CRT002', current_date, 0, 0, 3, 801)");
+    const cartoes::CartoesGratuitos g = cartoes::ContaCartoesGratuitos(801, 801);
+    EXPECT_EQ(g.qtdAtivos, 2);
+    EXPECT_EQ(g.qtdCartoesGratuitos, 2);
+    EXPECT_EQ(g.qtdCartoesPermitidos, 3);
+    EXPECT_EQ(cartoes::RecusaQuantidadeGratuita(g, 2),
+              QStringLiteral("ERRO: A quantidade solicitada excede o limite permitido de cartões gratuitos desta Filial.\r\r"
+                             "Ainda é possível solicitar 1 cartão."));
+    EXPECT_EQ(cartoes::RecusaQuantidadeGratuita(g, 1), QString());
+    EXPECT_EQ(cartoes::RecusasCartoesGratuitos(cartoes::ContaCartoesGratuitos(802, 802)).size(), 2);
+
+    // Two workstations ask for the last free card at once: the second waits and is refused.
+    db::Connection outra(QStringLiteral("outra_estacao"));
+    outra.setParams(database->params());
+    outra.open();
+    entraComo(9002, QStringLiteral("SERVICOS2"), kCodigos, &outra);
+    sql("update segUsuario set idFilial = 801 where idPessoa = 9002");
+    db::Connection &principal = *db::mainConnection();
+    principal.begin();
+    db::executaProc(QStringLiteral("SPIcpdSolicitacaoCartao"),
+                    {{QStringLiteral("idContrato"), 501}, {QStringLiteral("idFilial"), 801}, {QStringLiteral("flGratuito"), true},
+                     {QStringLiteral("vlCartao"), QStringLiteral("0")}, {QStringLiteral("dtValidade"), QDate(2030, 1, 1)},
+                     {QStringLiteral("cdReferencia"), QVariant(), db::ParamDir::Out},
+                     {QStringLiteral("idFatura"), QVariant(), db::ParamDir::Out},
+                     {QStringLiteral("idSolicitacao"), QVariant(), db::ParamDir::Out},
+                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    auto segundo = std::async(std::launch::async, [&] {
+        QString erro;
+        const QStringList r = cartoes::RegistraCartoes(502, 801, true, util::Dinheiro(), QDate(2030, 1, 1), 1, &erro, &outra);
+        return r.isEmpty() ? erro : r.join(QLatin1Char(','));
+    });
+    EXPECT_EQ(segundo.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    principal.commit();
+    EXPECT_TRUE(segundo.get().contains(QStringLiteral("excedeu")));
+    EXPECT_EQ(n("select count(*) from cntFatura where idTipoFatura = 3 and vlPago = 0 and idFilialBaixa = 801"), 3);
+}
+
+// ---------------------------------------------------------------- invoices page
+
+TEST_F(ServicosContrato, PaginaFaturasFiltraPorAnoDasFaturas)
+{
+    sql("insert into cntFatura (idFatura, idContrato, cdReferencia, dtVencimento, dtPago, vlFatura, vlPago, flPlano, idTipoFatura)"
+        " overriding system value values"
+        " (9101, 501, '01/2023', '2023-01-05', '2023-01-05', 50, 50, true, 2),"
+        " (9102, 501, '02/2023', '2023-02-05', null, 50, null, true, 2),"
+        " (9103, 501, '01/2024', '2024-01-05', null, 50, null, true, 2),"
+        " (9104, 501, 'HOJE', current_date, null, 50, null, true, 2),"
+        " (9105, 501, '001', '2022-12-01', '2022-12-01', 30, 30, false, 14);"
+        "insert into itauBoleto (idFatura, nnNossoNumero, dtEmissao) values (9103, '00001234', '2023-12-01'),"
+        " (9103, '00005678', '2023-12-20')");
+    TPaginaFaturas p;
+    p.Mostra(501);
+    QStringList anos;
+    for (QRadioButton *r : p.rgFiltroAnoFatura->findChildren<QRadioButton *>())
+        anos << r->text();
+    EXPECT_EQ(anos, (QStringList{QStringLiteral("TODOS"), QString::number(QDate::currentDate().year()),
+                                 QStringLiteral("2024"), QStringLiteral("2023"), QStringLiteral("2022")}));
+    EXPECT_EQ(p.lsvFaturas->topLevelItemCount(), 4);
+    EXPECT_EQ(p.lblCountFaturas->text(), QStringLiteral("Qtd: 4"));
+    // Overdue and open: red; paid or due today: not.
+    const QTreeWidgetItem *jan23 = p.lsvFaturas->topLevelItem(0);
+    EXPECT_EQ(jan23->text(TPaginaFaturas::cReferencia), QStringLiteral("01/2023"));
+    EXPECT_NE(jan23->foreground(0).color(), QColor(Qt::red));
+    EXPECT_EQ(p.lsvFaturas->topLevelItem(1)->foreground(0).color(), QColor(Qt::red));
+    EXPECT_NE(p.lsvFaturas->topLevelItem(3)->foreground(0).color(), QColor(Qt::red));
+    // The last boleto of an invoice, with its id on the column.
+    const QTreeWidgetItem *jan24 = p.lsvFaturas->topLevelItem(2);
+    EXPECT_EQ(jan24->text(TPaginaFaturas::cNossoNumero), QStringLiteral("00005678"));
+    EXPECT_EQ(jan24->text(TPaginaFaturas::cBanco), QStringLiteral("ITAU"));
+    EXPECT_EQ(p.Fatura(jan24)->idBoleto, n("select max(idBoleto) from itauBoleto"));
+
+    p.ChbFaturasAbertas->click();
+    p.rgFiltroAnoFatura->findChild<QRadioButton *>(QStringLiteral("rbAno2023"))->click();
+    EXPECT_EQ(p.lsvFaturas->topLevelItemCount(), 1);
+    EXPECT_EQ(p.lblCountFaturas->text(), QStringLiteral("Qtd: 1"));
+    p.ChbFaturasAbertas->click();
+    p.rgFiltroAnoFatura->findChild<QRadioButton *>(QStringLiteral("rbAnoTODOS"))->click();
+    p.ChbSomenteMensalidades->click();
+    EXPECT_EQ(p.lsvFaturas->topLevelItemCount(), 5);
+    EXPECT_EQ(p.lsvFaturas->topLevelItem(0)->text(TPaginaFaturas::cReferencia), QStringLiteral("001"));
+    p.ChbSelecionarTodas->click();
+    EXPECT_EQ(p.lsvFaturas->topLevelItem(4)->checkState(0), Qt::Checked);
+}
