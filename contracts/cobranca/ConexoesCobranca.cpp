@@ -7,6 +7,8 @@
 #include "contracts/cobranca/frmEscolherServicosDaFatura.h"
 #include "contracts/cobranca/frmEstornoCartao.h"
 #include "contracts/cobranca/frmHistoricoCobranca.h"
+#include "contracts/cobranca/ReenvioTelemedicina.h"
+#include "contracts/parceiros/Telemedicina.h"
 #include "contracts/email/frmEnvioEmail.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/form/paginas/PaginaFaturas.h"
@@ -461,6 +463,23 @@ void ConectaCobrancaDoContrato(TfrmCadastroDeContrato *frm)
         d.exec();
         atualizaFaturas(frm);
     });
+
+    // "Reenviar Clientes" of the telemedicine box, on the page that carries it.
+    if (auto *reenviar = frm->findChild<QPushButton *>(QStringLiteral("btnReenviar"))) {
+        QObject::connect(frm->PgcDetalhes, &QTabWidget::currentChanged, reenviar,
+                         [reenviar](int) { reenviar->setEnabled(Local->TemPermissao(109000254)); });
+        QObject::connect(reenviar, &QPushButton::clicked, frm, [frm] {
+            try {
+                parceiros::TTelemedicina t(parceiros::ConfigTelemedicina::lerIni(Local->Ini.get()));
+                bool erro = false;
+                const QString msg = ReenviaClientesTelemedicina(frm->ChaveID, t, erro);
+                if (!msg.isEmpty())
+                    Local->MSG_OK(msg, erro);
+            } catch (const std::exception &e) {
+                Local->MSG_OK(QString::fromStdString(e.what()).trimmed(), true);
+            }
+        });
+    }
 
     // Rights and what each page shows when brought to front.
     QObject::connect(frm->PgcDetalhes, &QTabWidget::currentChanged, frm,

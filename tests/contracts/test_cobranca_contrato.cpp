@@ -7,6 +7,9 @@
 #include "contracts/cobranca/frmAlteracaoAdesao.h"
 #include "contracts/cobranca/frmEstornoCartao.h"
 #include "contracts/cobranca/frmHistoricoCobranca.h"
+#include "contracts/cobranca/ReenvioTelemedicina.h"
+#include "contracts/parceiros/Telemedicina.h"
+#include "tests/support/HttpTestServer.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/form/paginas/PaginaFaturas.h"
 #include "core/db/Query.h"
@@ -356,8 +359,9 @@ TEST_F(CobrancaContrato, CollectionHistoryAndTheWindowsButtons)
     EXPECT_EQ(lista.topLevelItem(0)->text(3), QStringLiteral("COBRANCA"));
 
     // The invoice page's buttons reach their actions: nothing ticked is refused with each one's message.
-    auto *lsv = new QTreeWidget(f.TbsFaturas);
-    lsv->setObjectName(QStringLiteral("lsvFaturas"));
+    QTreeWidget *lsv = ListaDeFaturas(&f);
+    ASSERT_NE(lsv, nullptr);
+    lsv->clear();
     const int fat = fatura(501, QStringLiteral("03/2027"), QDate(2027, 3, 5), QStringLiteral("90"));
     auto *it = new QTreeWidgetItem(lsv);
     it->setData(0, Qt::UserRole, fat);
@@ -442,4 +446,41 @@ TEST_F(CobrancaContrato, AdhesionValueChangeScreen)
     EXPECT_FALSE(t->btnAlterarValor->isEnabled());
     EXPECT_EQ(texto(QStringLiteral("select vlFatura::text from cntFatura where idFatura = %1").arg(f)), QStringLiteral("45.00"));
     t->close();
+}
+
+TEST_F(CobrancaContrato, TelemedicineResendStopsAtTheFirstRefusal)
+{
+    int cadastros = 0;
+    QList<QByteArray> corpos;
+    testsupport::HttpTestServer peer([&](const testsupport::HttpTestRequest &r) {
+        testsupport::HttpTestResponse resp;
+        resp.contentType = "application/json";
+        if (r.path.endsWith("/token")) {
+            resp.body = R"({"access_token":"tok-1"})";
+            return resp;
+        }
+        corpos << r.body;
+        resp.status = ++cadastros == 2 ? 500 : 200;
+        return resp;
+    });
+    parceiros::ConfigTelemedicina cfg;
+    cfg.url = peer.baseUrl();
+    cfg.tempoLimiteMs = 5000;
+    parceiros::TTelemedicina t(cfg, [](const QString &, bool) {});
+    entraComo(9004, QStringLiteral("TELEMED"), {102031000, 109000254});
+    bool erro = false;
+    EXPECT_EQ(ReenviaClientesTelemedicina(501, t, erro), QStringLiteral("Cliente Sem Serviço com Acesso ao TeleMedicina"));
+    EXPECT_TRUE(erro);
+    EXPECT_TRUE(peer.requests().isEmpty());
+
+    sql("insert into cntServico (idServico, dsServico, flAcessoTeleMedicina, flAtivo) values (620, 'TELEMEDICINA', true, true);"
+        " insert into tbgPessoa (idPessoa, nmPessoa, cdCPF, flPessoaFisica) values (702, 'JOSE SOUZA', '11144477735', true),"
+        "   (703, 'ANA PEREIRA', '39053344705', true);"
+        " insert into cntServicoCliente (idContrato, idServico, idPessoa) values (501, 620, 701), (501, 620, 702), (501, 620, 703);");
+    EXPECT_EQ(ReenviaClientesTelemedicina(501, t, erro), QStringLiteral("Erro ao Cadastrar o Cliente: \nJOSE SOUZA\n na Top MED"));
+    EXPECT_FALSE(erro);
+    // The first was registered, the third never sent; a person without birth date goes as 01/01/1900.
+    EXPECT_EQ(cadastros, 2);
+    EXPECT_EQ(n("select count(*) from tbgAssinaturaTopMed where idContrato = 501 and idPessoa = 701"), 1);
+    EXPECT_TRUE(corpos.value(0).contains("\"DataNascimento\":\"01/01/1900\"")) << corpos.value(0).constData();
 }
