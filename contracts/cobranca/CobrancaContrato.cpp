@@ -407,16 +407,15 @@ QString GeraRecorrenciaCartaoAdesao(const ContratoCobranca &c)
     p.cdNumeroCartao = campo(cartao, "cdNumeroCartao");
     p.nmTitularCartao = campo(cartao, "nmTitularCartao");
     p.dtValidadeCartao = campo(cartao, "dtValidadeCartao");
-    p.Faturas = QStringLiteral("0");
-    for (const auto &f : faturas) {
-        p.Faturas += QStringLiteral(", ") + QString::number(f.idFatura);
-        p.vlMensalidade = f.vlMensalidades;
-        ++p.qtMensalidades;
-        if (p.dtInicio.isEmpty() || f.dtInicio < p.dtInicio)
-            p.dtInicio = f.dtInicio;
-        if (f.dtFim > p.dtFim)
-            p.dtFim = f.dtFim;
-    }
+    // The invoices come by due date: the first starts the run, the last ends it and gives the value.
+    QStringList ids{QStringLiteral("0")};
+    for (const auto &f : faturas)
+        ids << QString::number(f.idFatura);
+    p.Faturas = ids.join(QStringLiteral(", "));
+    p.qtMensalidades = faturas.size();
+    p.vlMensalidade = faturas.last().vlMensalidades;
+    p.dtInicio = faturas.first().dtInicio;
+    p.dtFim = faturas.last().dtFim;
     QString msg;
     canais->GeraRecorrenciaCartao(p, msg);
     return msg;
