@@ -43,10 +43,10 @@ int main(int argc, char **argv)
                                  QStringLiteral("sanBoletoQuietara"), QStringLiteral("caixaBoletoVelmora")};
     for (int i = 0; i < tabelas.size(); ++i)
         env.owner.exec(QStringLiteral("insert into %1 (idFatura, nnNossoNumero, dtEmissao)"
-                                      " select idFatura, lpad(idFatura::text, 8, '0'), dtVencimento - 10 from cntFatura"
+                                      " select idFatura, lpad(idFatura::text, 8, '0'), dtVencimento - interval '10 days' from cntFatura"
                                       "  where idContrato = 1 and idFatura % %2 = %3;"
                                       "insert into %1 (idFatura, nnNossoNumero, dtEmissao)"
-                                      " select idFatura, lpad((idFatura + 1000000)::text, 8, '0'), dtVencimento - 5 from cntFatura"
+                                      " select idFatura, lpad((idFatura + 1000000)::text, 8, '0'), dtVencimento - interval '5 days' from cntFatura"
                                       "  where idContrato = 1 and idFatura % %2 = %3")
                            .arg(tabelas[i])
                            .arg(tabelas.size())

@@ -275,14 +275,14 @@ void ConectaMenuCartao(TfrmCadastroDeContrato *janela)
         Local->MSG_OK(QStringLiteral("Solicitações de Cartões Devem ser Feita pela tela do 'Solicitações ao CPD' "));
     });
     auto abre = [janela](bool gratis, int filial) {
-        TfrmSolicitaCartao d(janela);
-        d.Gratuito = gratis;
-        d.Metropolitana = !gratis;
-        d.cdContrato = janela->QRY->value(QStringLiteral("cdContrato")).toString().trimmed().toInt();
-        d.idContrato = janela->QRY->value(QStringLiteral("idContrato")).toInt();
-        d.nmPessoa = janela->lblCabTitular->text();
-        d.Filial = filial;
-        Local->MostraForm(&d, true);
+        auto *d = new TfrmSolicitaCartao(janela);
+        d->Gratuito = gratis;
+        d->Metropolitana = !gratis;
+        d->cdContrato = janela->QRY->value(QStringLiteral("cdContrato")).toString().trimmed().toInt();
+        d->idContrato = janela->QRY->value(QStringLiteral("idContrato")).toInt();
+        d->nmPessoa = janela->lblCabTitular->text();
+        d->Filial = filial;
+        Local->MostraForm(d, true);
     };
     QObject::connect(gratuito, &QAction::triggered, janela, [abre] { abre(true, Local->idFilialUsuario); });
     QObject::connect(comercial, &QAction::triggered, janela, [janela, abre] {

@@ -38,7 +38,7 @@ bool textoParaBooleano(const QJsonValue &v, bool &ok)
     return num && d != 0;
 }
 
-net::HttpRequest pedido(const ConfigSVA &cfg, const QString &metodo, const QString &caminho)
+net::HttpRequest pedidoSVA(const ConfigSVA &cfg, const QString &metodo, const QString &caminho)
 {
     net::HttpRequest r;
     r.method = metodo;
@@ -46,6 +46,14 @@ net::HttpRequest pedido(const ConfigSVA &cfg, const QString &metodo, const QStri
     r.timeoutMs = cfg.tempoLimiteMs;
     r.connectTimeoutMs = cfg.tempoLimiteMs;
     return r;
+}
+
+// Whether the user switched the contract's value-added services off.
+bool svaDesligado(int idContrato, db::Connection *c)
+{
+    return db::Volte(QStringLiteral("select 1 as n from cntContratoSVACancelado where idContrato = :c"), QStringLiteral("n"),
+                     {{QStringLiteral("c"), idContrato}}, QVariant(), c)
+        .isValid();
 }
 
 } // namespace
@@ -84,7 +92,7 @@ QString TParceiroSVA::GeraIdCorrelacao()
 QString TParceiroSVA::Token()
 {
     try {
-        net::HttpRequest r = pedido(m_cfg, QStringLiteral("POST"), QStringLiteral("/auth/v1/token"));
+        net::HttpRequest r = pedidoSVA(m_cfg, QStringLiteral("POST"), QStringLiteral("/auth/v1/token"));
         r.setHeader("Content-Type", "application/json");
         r.body = "{\"clientId\":" + TextoJsonAscii(m_cfg.clientId) + ",\"clientSecret\":" + TextoJsonAscii(m_cfg.clientSecret)
                  + ",\"grantType\":\"client_credentials\"}";
@@ -127,7 +135,7 @@ QString TParceiroSVA::CadastraAssinatura(int idContrato, const AssinanteSVA &a, 
     ++m_chamadas;
     bool aceita = false;
     try {
-        net::HttpRequest r = pedido(m_cfg, QStringLiteral("POST"), QStringLiteral("/partner/TAVORO/v2/subscription"));
+        net::HttpRequest r = pedidoSVA(m_cfg, QStringLiteral("POST"), QStringLiteral("/partner/TAVORO/v2/subscription"));
         r.setHeader("Authorization", "Bearer " + token.toUtf8());
         r.setHeader("X-FS-Correlation-ID", GeraIdCorrelacao().toLatin1());
         r.setHeader("Content-Type", "application/json");
@@ -158,7 +166,7 @@ QString TParceiroSVA::CadastraAssinatura(int idContrato, const AssinanteSVA &a, 
                                  {QStringLiteral("idPessoa"), idPessoa},
                                  {QStringLiteral("idServico"), idServico},
                                  {QStringLiteral("idSVA"), idSVA},
-                                 {QStringLiteral("idRegistro"), QVariant()},
+                                 {QStringLiteral("nrRegistro"), QVariant()},
                                  {QStringLiteral("dsErro"), QString::fromUtf8(e.what())},
                                  {QStringLiteral("idPendencia"), QVariant(), db::ParamDir::Out},
                                  {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
@@ -175,7 +183,7 @@ QString TParceiroSVA::CancelaAssinatura(const QString &subscriptionId, const QSt
 {
     ++m_chamadas;
     try {
-        net::HttpRequest r = pedido(m_cfg, QStringLiteral("DELETE"),
+        net::HttpRequest r = pedidoSVA(m_cfg, QStringLiteral("DELETE"),
                                     QStringLiteral("/partner/TAVORO/v2/subscription/")
                                         + QString::fromLatin1(QUrl::toPercentEncoding(subscriptionId)) + QLatin1Char('/')
                                         + QString::fromLatin1(QUrl::toPercentEncoding(campaign)));
@@ -267,9 +275,7 @@ void TParceiroSVA::CancelaSVADoServico(int idServico, int idContrato, bool mensa
 
 void TParceiroSVA::AtivaContrato(int idContrato)
 {
-    const bool desligado = db::Volte(QStringLiteral("select 1 as n from cntContratoSVACancelado where idContrato = :c"),
-                                     QStringLiteral("n"), {{QStringLiteral("c"), idContrato}}, QVariant(), m_conn)
-                               .isValid();
+    const bool desligado = svaDesligado(idContrato, m_conn);
     if (!desligado) {
         avisa(QStringLiteral("Contrato já se encontra ativo no SVA"));
         return;
@@ -284,9 +290,7 @@ void TParceiroSVA::AtivaContrato(int idContrato)
 
 void TParceiroSVA::CancelaContrato(int idContrato)
 {
-    const bool desligado = db::Volte(QStringLiteral("select 1 as n from cntContratoSVACancelado where idContrato = :c"),
-                                     QStringLiteral("n"), {{QStringLiteral("c"), idContrato}}, QVariant(), m_conn)
-                               .isValid();
+    const bool desligado = svaDesligado(idContrato, m_conn);
     if (desligado) {
         avisa(QStringLiteral("Contrato já se encontra cancelado na SVA"));
         return;

@@ -129,7 +129,7 @@ void TTelemedicina::registraPendencia(int idContrato, const BeneficiarioTelemedi
                          {QStringLiteral("idPessoa"), b.idPessoa},
                          {QStringLiteral("idServico"), b.idServico},
                          {QStringLiteral("idSVA"), QVariant()},
-                         {QStringLiteral("idRegistro"), b.idRegistro},
+                         {QStringLiteral("nrRegistro"), b.idRegistro},
                          {QStringLiteral("dsErro"), erro},
                          {QStringLiteral("idPendencia"), QVariant(), db::ParamDir::Out},
                          {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},

@@ -17,8 +17,8 @@ namespace {
 
 const char *const kNaoInsere = "Não é possível inserir este Serviço!\r\r";
 
-QVariant dataOuNulo(const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(); }
-QVariant textoOuNulo(const QString &s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s.trimmed()); }
+QVariant dataServicoOuNulo(const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(); }
+QVariant textoServicoOuNulo(const QString &s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s.trimmed()); }
 
 // The first refusal of a holder or client that must be insured: CPF, birth date, RG, 18 years.
 QString faltaSegurado(const TClienteContrato &c, const QDate &hoje, const QString &inicio)
@@ -160,10 +160,10 @@ bool InsereServicoNoContrato(int idContrato, int idServico, const QDate &dtAdesa
         {{QStringLiteral("idServico"), idServico},
          {QStringLiteral("idContrato"), idContrato},
          {QStringLiteral("flZeraCarenciaComissao"), zeraComissao},
-         {QStringLiteral("dtAdesao"), dataOuNulo(dtAdesao)},
-         {QStringLiteral("dtCarencia"), dataOuNulo(dtCarencia)},
-         {QStringLiteral("cdRefInicio"), textoOuNulo(cdRefInicio)},
-         {QStringLiteral("cdRefFim"), textoOuNulo(cdRefFim)},
+         {QStringLiteral("dtAdesao"), dataServicoOuNulo(dtAdesao)},
+         {QStringLiteral("dtCarencia"), dataServicoOuNulo(dtCarencia)},
+         {QStringLiteral("cdRefInicio"), textoServicoOuNulo(cdRefInicio)},
+         {QStringLiteral("cdRefFim"), textoServicoOuNulo(cdRefFim)},
          {QStringLiteral("idFuncionario"), idFuncionario > 0 ? QVariant(idFuncionario) : QVariant()},
          {QStringLiteral("idServicoAnterior"), idServicoAntigo > 0 ? QVariant(idServicoAntigo) : QVariant()},
          {QStringLiteral("flMigracao"), flMigracao},
@@ -349,8 +349,8 @@ bool TInclusaoServicos::Executa(const QList<TServico> &marcados)
                                 {{QStringLiteral("idPessoa"), c.idPessoa},
                                  {QStringLiteral("idContrato"), idContrato},
                                  {QStringLiteral("idServicoContrato"), idServicoContrato},
-                                 {QStringLiteral("dtAdesao"), dataOuNulo(d->dtAdesao)},
-                                 {QStringLiteral("dtCarencia"), dataOuNulo(d->dtCarencia)},
+                                 {QStringLiteral("dtAdesao"), dataServicoOuNulo(d->dtAdesao)},
+                                 {QStringLiteral("dtCarencia"), dataServicoOuNulo(d->dtCarencia)},
                                  {QStringLiteral("idCarencia"), c.idCarencia > 0 ? QVariant(c.idCarencia) : QVariant()},
                                  {QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
                                  {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});

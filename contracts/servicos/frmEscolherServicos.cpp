@@ -1,5 +1,6 @@
 #include "contracts/servicos/frmEscolherServicos.h"
 
+#include "contracts/tipos/Carencias.h"
 #include "core/Local.h"
 #include "core/Seletor.h"
 #include "core/db/Consulta.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-QString simNao(bool b) { return b ? QStringLiteral("Sim") : QStringLiteral("Não"); }
+QString simNaoEscolha(bool b) { return b ? QStringLiteral("Sim") : QStringLiteral("Não"); }
 QString moedaServico(const util::Dinheiro &d) { return QStringLiteral("R$ ") + d.formatado(); }
 QDate dataDigitada(const QString &t) { return QDate::fromString(t.trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
@@ -126,15 +127,15 @@ void TfrmEscolherServicos::MontaServicos()
         it->setText(2, moedaServico(s.vlServicoAntigo));
         it->setText(3, moedaServico(s.vlServicoNovo));
         it->setText(4, s.vlMigracao.formatado());
-        it->setText(5, simNao(s.flUnico));
-        it->setText(6, simNao(s.flTemCarencia));
-        it->setText(7, simNao(s.flPorDependente));
-        it->setText(8, simNao(s.flTaxaTemporaria));
-        it->setText(9, simNao(s.flTaxaDoFunerario));
-        it->setText(10, simNao(s.flPermiteTaxaPra6));
-        it->setText(11, simNao(s.flSeguro));
-        it->setText(12, simNao(s.flCobrancaIndividual));
-        it->setText(13, simNao(s.flPermiteDesconto));
+        it->setText(5, simNaoEscolha(s.flUnico));
+        it->setText(6, simNaoEscolha(s.flTemCarencia));
+        it->setText(7, simNaoEscolha(s.flPorDependente));
+        it->setText(8, simNaoEscolha(s.flTaxaTemporaria));
+        it->setText(9, simNaoEscolha(s.flTaxaDoFunerario));
+        it->setText(10, simNaoEscolha(s.flPermiteTaxaPra6));
+        it->setText(11, simNaoEscolha(s.flSeguro));
+        it->setText(12, simNaoEscolha(s.flCobrancaIndividual));
+        it->setText(13, simNaoEscolha(s.flPermiteDesconto));
     }
 }
 
@@ -354,4 +355,100 @@ servicos::TAdesaoServico TfrmCarenciaDoServico::Resultado() const
     r.idFuncionario = idFuncionarioPlano;
     r.naoComissionar = chkNaoComissiona->isChecked();
     return r;
+}
+
+// ---------------------------------------------------------------- the holder's adhesion
+
+TfrmAdicionarAdesaoTitular::TfrmAdicionarAdesaoTitular(QWidget *parent) : TfrmSimples(parent)
+{
+    setObjectName(QStringLiteral("frmAdicionarAdesaoTitular"));
+    setWindowTitle(QStringLiteral("Inclusão Adesão Serviço Titular"));
+    FechaComEsc = true;
+    auto *v = new QVBoxLayout(this);
+    auto *f = new QFormLayout;
+    cbbServicoAdesao = new QComboBox(this);
+    cbbServicoAdesao->setObjectName(QStringLiteral("cbbServicoAdesao"));
+    edtAdesao = new QLineEdit(this);
+    edtAdesao->setObjectName(QStringLiteral("edtAdesao"));
+    edtAdesao->setInputMask(QStringLiteral("99/99/9999;_"));
+    edtCarencia = new QLineEdit(this);
+    edtCarencia->setObjectName(QStringLiteral("edtCarencia"));
+    edtCarencia->setInputMask(QStringLiteral("99/99/9999;_"));
+    f->addRow(QStringLiteral("Serviço:"), cbbServicoAdesao);
+    f->addRow(QStringLiteral("Adesão"), edtAdesao);
+    f->addRow(QStringLiteral("Carência"), edtCarencia);
+    v->addLayout(f);
+    auto *b = new QHBoxLayout;
+    btnSalvar = new QPushButton(QStringLiteral("Salvar"), this);
+    btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnSalvar->setAutoDefault(false);
+    btnCancelar->setAutoDefault(false);
+    b->addStretch();
+    b->addWidget(btnSalvar);
+    b->addWidget(btnCancelar);
+    v->addLayout(b);
+    connect(edtAdesao, &QLineEdit::editingFinished, this, &TfrmAdicionarAdesaoTitular::edtAdesaoExit);
+    connect(btnSalvar, &QPushButton::clicked, this, &TfrmAdicionarAdesaoTitular::btnSalvarClick);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
+}
+
+void TfrmAdicionarAdesaoTitular::FormShow()
+{
+    TfrmSimples::FormShow();
+    idCarencia = 0;
+    cbbServicoAdesao->clear();
+    cbbServicoAdesao->addItem(QStringLiteral("--ESCOLHA O SERVIÇO"), 0);
+    auto q = db::NovaQuery(QStringLiteral(
+        "select SV.idServicoContrato, S.dsServico from cntServicoContrato SV join cntServico S on S.idServico = SV.idServico"
+        " where SV.idContrato = :c and not exists (select 1 from cntAdesoesServicoCliente A"
+        "   where A.idServicoContrato = SV.idServicoContrato and A.idPessoa = :p and not A.flExcluido)"
+        " order by S.dsServico"),
+        nullptr, {{QStringLiteral("c"), idContrato}, {QStringLiteral("p"), idPessoa}});
+    for (q->first(); !q->eof(); q->next())
+        cbbServicoAdesao->addItem(q->fieldByName(QStringLiteral("dsServico")).asString().trimmed(),
+                                  q->fieldByName(QStringLiteral("idServicoContrato")).asInteger());
+}
+
+void TfrmAdicionarAdesaoTitular::edtAdesaoExit()
+{
+    const QString texto = edtAdesao->text();
+    if (util::RetornaNumeros(texto).isEmpty())
+        return;
+    const QDate adesao = dataDigitada(texto);
+    if (!adesao.isValid()) {
+        Local->MSG_OK(QStringLiteral("A Data de Inclusão está errada!"), true);
+        return;
+    }
+    const int idServicoContrato = cbbServicoAdesao->currentData().toInt();
+    if (idServicoContrato <= 0)
+        return;
+    const QDate nascimento = dataDigitada(dtNascimentoTitular);
+    if (!nascimento.isValid()) {
+        Local->MSG_OK(QStringLiteral("Informe uma data de nascimento válida para o titular antes de calcular a carência."), true);
+        return;
+    }
+    auto sc = db::NovaQuery(QStringLiteral("select idServico, dtAdesao from cntServicoContrato where idServicoContrato = :id"),
+                            nullptr, {{QStringLiteral("id"), idServicoContrato}});
+    tipos::RegraCarencia regra;
+    if (!sc->isEmpty() && tipos::RetornaCarenciaPorIdade(5, sc->fieldByName(QStringLiteral("idServico")).asInteger(), nascimento,
+                                                         Local->DataServidor().date(), &regra)) {
+        idCarencia = regra.idCarencia;
+        edtCarencia->setText(tipos::DataCarencia(regra, adesao, sc->fieldByName(QStringLiteral("dtAdesao")).asDate())
+                                 .toString(QStringLiteral("dd/MM/yyyy")));
+    } else {
+        idCarencia = 0;
+        edtCarencia->setText(servicos::CarenciaProposta(adesao).toString(QStringLiteral("dd/MM/yyyy")));
+    }
+}
+
+void TfrmAdicionarAdesaoTitular::btnSalvarClick()
+{
+    if (cbbServicoAdesao->currentData().toInt() <= 0)
+        return (void)Local->MSG_OK(QStringLiteral("Selecione o Plano que deseja Incluir a Adesão"));
+    if (!dataDigitada(edtAdesao->text()).isValid())
+        return (void)Local->MSG_OK(QStringLiteral("Data de Adesão Invalida"));
+    if (!dataDigitada(edtCarencia->text()).isValid())
+        return (void)Local->MSG_OK(QStringLiteral("Data de Carência Invalida"));
+    Fecha(1);
 }

@@ -69,3 +69,23 @@ protected:
 private:
     QList<servicos::TClienteContrato> m_clientes;
 };
+
+class QComboBox;
+// "Inclusão Adesão Serviço Titular": the holder's adhesion to one of the contract's services, with its
+// waiting period from the adhesion rules by age.
+class TfrmAdicionarAdesaoTitular : public TfrmSimples {
+    Q_OBJECT
+public:
+    explicit TfrmAdicionarAdesaoTitular(QWidget *parent = nullptr);
+    int idContrato = 0, idPessoa = 0;
+    QString dtNascimentoTitular;   // dd/mm/yyyy as typed
+    int idCarencia = 0;
+    QComboBox *cbbServicoAdesao;
+    QLineEdit *edtAdesao, *edtCarencia;
+    QPushButton *btnSalvar, *btnCancelar;
+public slots:
+    void edtAdesaoExit();
+    void btnSalvarClick();
+protected:
+    void FormShow() override;
+};

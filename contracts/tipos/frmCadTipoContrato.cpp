@@ -64,6 +64,16 @@ void preencheCarencias(QTreeWidget *lista, int idTipo, int idGrupo, bool marcave
     }
 }
 
+// The values of a rule as the editor holds them, for the insert and update procedures.
+QList<db::ArgProc> argumentosCarencia(const TfrmEditaCarencia &d)
+{
+    return {{QStringLiteral("nrIdadeDe"), d.edtNrIdadeDe->value()},
+            {QStringLiteral("nrIdadeAte"), d.edtNrIdadeAte->value()},
+            {QStringLiteral("qtDiasCarencia"), d.edtQtDiasCarencia->value()},
+            {QStringLiteral("qtDiasCarenciaAposAdesao"), d.edtQtDiasCarenciaAposAdesao->value()},
+            {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}};
+}
+
 } // namespace
 
 TfrmCadTipoContrato::TfrmCadTipoContrato(QWidget *parent) : TfrmCad_SP(parent)
@@ -145,20 +155,16 @@ void TfrmCadTipoContrato::MontaCarencia()
 
 void TfrmCadTipoContrato::btnAdicionarCarenciaClick()
 {
-    TfrmEditaCarencia d(this);
-    d.idVevevServicoFiltro = cmbVevevServico->currentData().toInt();
-    if (Local->MostraForm(&d, true) != 1)
+    auto *d = new TfrmEditaCarencia(this);
+    d->idVevevServicoFiltro = cmbVevevServico->currentData().toInt();
+    if (Local->MostraForm(d, true) != 1)
         return;
-    for (int idServico : d.ServicosMarcados())
+    const QList<db::ArgProc> valores = argumentosCarencia(*d);
+    for (int idServico : d->ServicosMarcados())
         db::executaProc(QStringLiteral("SPIcntCarencia"),
-                        {{QStringLiteral("idTipoContrato"), ChaveID},
-                         {QStringLiteral("idServico"), idServico},
-                         {QStringLiteral("nrIdadeDe"), d.edtNrIdadeDe->value()},
-                         {QStringLiteral("nrIdadeAte"), d.edtNrIdadeAte->value()},
-                         {QStringLiteral("qtDiasCarencia"), d.edtQtDiasCarencia->value()},
-                         {QStringLiteral("qtDiasCarenciaAposAdesao"), d.edtQtDiasCarenciaAposAdesao->value()},
-                         {QStringLiteral("idCarencia"), QVariant(), db::ParamDir::Out},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                        QList<db::ArgProc>(valores) << db::ArgProc{QStringLiteral("idTipoContrato"), ChaveID}
+                                                    << db::ArgProc{QStringLiteral("idServico"), idServico}
+                            << db::ArgProc{QStringLiteral("idCarencia"), QVariant(), db::ParamDir::Out});
     MontaCarencia();
 }
 
@@ -169,23 +175,18 @@ void TfrmCadTipoContrato::lsvCarenciaDblClick()
         Local->MSG_OK(QStringLiteral("Selecione a carência que deseja alterar clicando na linha."), true);
         return;
     }
-    TfrmEditaCarencia d(this);
-    d.Altera = true;
-    d.edtNrIdadeDe->setValue(it->text(1).toInt());
-    d.edtNrIdadeAte->setValue(it->text(2).toInt());
-    d.edtQtDiasCarencia->setValue(it->text(3).toInt());
-    d.edtQtDiasCarenciaAposAdesao->setValue(it->text(4).toInt());
-    if (Local->MostraForm(&d, true) != 1)
+    auto *d = new TfrmEditaCarencia(this);
+    d->Altera = true;
+    d->edtNrIdadeDe->setValue(it->text(1).toInt());
+    d->edtNrIdadeAte->setValue(it->text(2).toInt());
+    d->edtQtDiasCarencia->setValue(it->text(3).toInt());
+    d->edtQtDiasCarenciaAposAdesao->setValue(it->text(4).toInt());
+    if (Local->MostraForm(d, true) != 1)
         return;
     db::executaProc(QStringLiteral("SPUcntCarencia"),
-                    {{QStringLiteral("idCarencia"), it->data(0, Qt::UserRole)},
-                     {QStringLiteral("idTipoContrato"), ChaveID},
-                     {QStringLiteral("idServico"), it->data(1, Qt::UserRole)},
-                     {QStringLiteral("nrIdadeDe"), d.edtNrIdadeDe->value()},
-                     {QStringLiteral("nrIdadeAte"), d.edtNrIdadeAte->value()},
-                     {QStringLiteral("qtDiasCarencia"), d.edtQtDiasCarencia->value()},
-                     {QStringLiteral("qtDiasCarenciaAposAdesao"), d.edtQtDiasCarenciaAposAdesao->value()},
-                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                    argumentosCarencia(*d) << db::ArgProc{QStringLiteral("idTipoContrato"), ChaveID}
+                                           << db::ArgProc{QStringLiteral("idServico"), it->data(1, Qt::UserRole)}
+                        << db::ArgProc{QStringLiteral("idCarencia"), it->data(0, Qt::UserRole)});
     MontaCarencia();
 }
 
@@ -203,10 +204,10 @@ void TfrmCadTipoContrato::btnRemoverCarenciaClick()
     bool removida = false;
     try {
         removida = tipos::RemoveCarencia(idCarencia, [this, idCarencia] {
-            TfrmAlteraCarenciasContrato d(this);
-            d.idCarenciaSai = idCarencia;
-            preencheCarencias(d.lsvCarencias, ChaveID, cmbVevevServico->currentData().toInt(), false);
-            return Local->MostraForm(&d, true) == 1 ? d.idCarenciaFica : 0;
+            auto *d = new TfrmAlteraCarenciasContrato(this);
+            d->idCarenciaSai = idCarencia;
+            preencheCarencias(d->lsvCarencias, ChaveID, cmbVevevServico->currentData().toInt(), false);
+            return Local->MostraForm(d, true) == 1 ? d->idCarenciaFica : 0;
         });
     } catch (...) {
         btnRemoverCarencia->setText(QStringLiteral("Remover"));

@@ -520,7 +520,7 @@ create table if not exists cntIntegracaoPendente (
     idPessoa integer references tbgPessoa (idPessoa),
     idServico integer references cntServico (idServico),
     idSVA integer references fisSVA (idSVA),
-    idRegistro integer,
+    nrRegistro integer,                         -- the local registration concerned (tbgAssinaturaTopMed or fisSVAAssinatura)
     dsErro varchar(500),
     dtRegistro timestamp not null default localtimestamp,
     idUsuario integer references segUsuario (idPessoa),
@@ -565,7 +565,7 @@ begin
 end $$;
 
 create or replace function SPIcntIntegracaoPendente(p_dsIntegracao varchar, p_dsOperacao varchar, p_idContrato integer,
-    p_idPessoa integer, p_idServico integer, p_idSVA integer, p_idRegistro integer, p_dsErro varchar,
+    p_idPessoa integer, p_idServico integer, p_idSVA integer, p_nrRegistro integer, p_dsErro varchar,
     out p_idPendencia integer, out p_Retorno integer)
 language plpgsql as $$
 begin
@@ -573,9 +573,9 @@ begin
     if not fnPodeRegistrarParceiro() then
         return;
     end if;
-    insert into cntIntegracaoPendente (dsIntegracao, dsOperacao, idContrato, idPessoa, idServico, idSVA, idRegistro, dsErro, idUsuario)
+    insert into cntIntegracaoPendente (dsIntegracao, dsOperacao, idContrato, idPessoa, idServico, idSVA, nrRegistro, dsErro, idUsuario)
     values (p_dsIntegracao, p_dsOperacao, p_idContrato, fnChave(p_idPessoa), fnChave(p_idServico), fnChave(p_idSVA),
-            fnChave(p_idRegistro), left(p_dsErro, 500), fnUsuarioSessao())
+            fnChave(p_nrRegistro), left(p_dsErro, 500), fnUsuarioSessao())
     returning idPendencia into p_idPendencia;
     p_Retorno := p_idPendencia;
 end $$;
@@ -655,21 +655,23 @@ end $$;
 -- ---------------------------------------------------------------- invoices page
 alter table cntFatura add column if not exists dtVencimentoOriginal timestamp;
 
--- The last boleto of an invoice (latest issue, then highest id) spread over the thirteen bank columns
--- (the plain Caixa account has no boletos of its own in this database: its column stays empty).
-create or replace function fnUltimoBoletoUnificado(p_idFatura integer)
-returns table (idBoletoItau integer, nnNossoNumeroItau varchar, idBoletoBradesco integer, nnNossoNumeroBradesco varchar,
-               idBoletoCaixa integer, nnNossoNumeroCaixa varchar, idBoletoBB integer, nnNossoNumeroBB varchar,
-               idBoletoSantander integer, nnNossoNumeroSantander varchar, idBoletoGrafeno integer, nnNossoNumeroGrafeno varchar,
-               idBoletoSafra integer, nnNossoNumeroSafra varchar, idBoletoSofisa integer, nnNossoNumeroSofisa varchar,
-               idBoletoC6 integer, nnNossoNumeroC6 varchar, idBoletoItauQuietara integer, nnNossoNumeroItauQuietara varchar,
-               idBoletoSantanderQuietara integer, nnNossoNumeroSantanderQuietara varchar,
+-- The last boleto of each invoice of a contract (latest issue, then highest id) spread over the thirteen
+-- bank columns (the plain Caixa account has no boletos of its own in this database: its column stays
+-- empty). Some bank tables come with later migrations, hence plpgsql; a dozen small index scans need no JIT.
+create or replace function fnUltimoBoletoContrato(p_idContrato integer)
+returns table (idFatura integer, idBoletoItau integer, nnNossoNumeroItau varchar, idBoletoBradesco integer,
+               nnNossoNumeroBradesco varchar, idBoletoCaixa integer, nnNossoNumeroCaixa varchar, idBoletoBB integer,
+               nnNossoNumeroBB varchar, idBoletoSantander integer, nnNossoNumeroSantander varchar, idBoletoGrafeno integer,
+               nnNossoNumeroGrafeno varchar, idBoletoSafra integer, nnNossoNumeroSafra varchar, idBoletoSofisa integer,
+               nnNossoNumeroSofisa varchar, idBoletoC6 integer, nnNossoNumeroC6 varchar, idBoletoItauQuietara integer,
+               nnNossoNumeroItauQuietara varchar, idBoletoSantanderQuietara integer, nnNossoNumeroSantanderQuietara varchar,
                idBoletoCaixaDoriz integer, nnNossoNumeroCaixaDoriz varchar, idBoletoFinBoleto integer,
                nnNossoNumeroFinBoleto varchar, BancoBoleto varchar)
-language plpgsql stable as $$
+language plpgsql stable rows 100 set jit = off as $$
 begin
     return query
-    select case when B.nnBanco = 1 then B.idBoleto end, case when B.nnBanco = 1 then B.nnNossoNumero end,
+    select distinct on (B.idFatura) B.idFatura,
+           case when B.nnBanco = 1 then B.idBoleto end, case when B.nnBanco = 1 then B.nnNossoNumero end,
            case when B.nnBanco = 2 then B.idBoleto end, case when B.nnBanco = 2 then B.nnNossoNumero end,
            null::integer, null::varchar,
            case when B.nnBanco = 4 then B.idBoleto end, case when B.nnBanco = 4 then B.nnNossoNumero end,
@@ -683,20 +685,31 @@ begin
            case when B.nnBanco = 12 then B.idBoleto end, case when B.nnBanco = 12 then B.nnNossoNumero end,
            case when B.nnBanco = 13 then B.idBoleto end, case when B.nnBanco = 13 then B.nnNossoNumero end,
            B.BancoBoleto
-      from (          select 'ITAU'::varchar as BancoBoleto, 1 as nnBanco, X.idBoleto, X.nnNossoNumero::varchar as nnNossoNumero, X.dtEmissao from itauBoleto X where X.idFatura = p_idFatura
-            union all select 'BRADESCO', 2, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao from braBoleto X where X.idFatura = p_idFatura
-            union all select 'BANCO DO BRASIL', 4, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao from bbBoleto X where X.idFatura = p_idFatura
-            union all select 'SANTANDER', 5, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao from sanBoleto X where X.idFatura = p_idFatura
-            union all select 'GRAFENO', 6, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao from graBoleto X where X.idFatura = p_idFatura
-            union all select 'SAFRA', 7, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao from safraBoleto X where X.idFatura = p_idFatura
-            union all select 'SOFISA', 8, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao from sofisaBoleto X where X.idFatura = p_idFatura
-            union all select 'C6', 9, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao from c6Boleto X where X.idFatura = p_idFatura
-            union all select 'ITAU QUIETARA', 10, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao from itauBoletoQuietara X where X.idFatura = p_idFatura
-            union all select 'SANTANDER QUIETARA', 11, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao from sanBoletoQuietara X where X.idFatura = p_idFatura
-            union all select 'CAIXA DORIZ', 12, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao from caixaBoletoVelmora X where X.idFatura = p_idFatura
-            union all select 'FINBOLETO', 13, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao from finBoleto X where X.idFatura = p_idFatura) B
-     order by B.dtEmissao desc nulls last, B.idBoleto desc
-     limit 1;
+      from (select 'ITAU'::varchar as BancoBoleto, 1 as nnBanco, X.idFatura, X.idBoleto, X.nnNossoNumero::varchar as nnNossoNumero, X.dtEmissao
+                        from itauBoleto X join cntFatura F on F.idFatura = X.idFatura where F.idContrato = p_idContrato
+            union all select 'BRADESCO', 2, X.idFatura, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao
+                        from braBoleto X join cntFatura F on F.idFatura = X.idFatura where F.idContrato = p_idContrato
+            union all select 'BANCO DO BRASIL', 4, X.idFatura, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao
+                        from bbBoleto X join cntFatura F on F.idFatura = X.idFatura where F.idContrato = p_idContrato
+            union all select 'SANTANDER', 5, X.idFatura, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao
+                        from sanBoleto X join cntFatura F on F.idFatura = X.idFatura where F.idContrato = p_idContrato
+            union all select 'GRAFENO', 6, X.idFatura, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao
+                        from graBoleto X join cntFatura F on F.idFatura = X.idFatura where F.idContrato = p_idContrato
+            union all select 'SAFRA', 7, X.idFatura, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao
+                        from safraBoleto X join cntFatura F on F.idFatura = X.idFatura where F.idContrato = p_idContrato
+            union all select 'SOFISA', 8, X.idFatura, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao
+                        from sofisaBoleto X join cntFatura F on F.idFatura = X.idFatura where F.idContrato = p_idContrato
+            union all select 'C6', 9, X.idFatura, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao
+                        from c6Boleto X join cntFatura F on F.idFatura = X.idFatura where F.idContrato = p_idContrato
+            union all select 'ITAU QUIETARA', 10, X.idFatura, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao
+                        from itauBoletoQuietara X join cntFatura F on F.idFatura = X.idFatura where F.idContrato = p_idContrato
+            union all select 'SANTANDER QUIETARA', 11, X.idFatura, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao
+                        from sanBoletoQuietara X join cntFatura F on F.idFatura = X.idFatura where F.idContrato = p_idContrato
+            union all select 'CAIXA DORIZ', 12, X.idFatura, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao
+                        from caixaBoletoVelmora X join cntFatura F on F.idFatura = X.idFatura where F.idContrato = p_idContrato
+            union all select 'FINBOLETO', 13, X.idFatura, X.idBoleto, X.nnNossoNumero::varchar, X.dtEmissao
+                        from finBoleto X join cntFatura F on F.idFatura = X.idFatura where F.idContrato = p_idContrato) B
+     order by B.idFatura, B.dtEmissao desc nulls last, B.idBoleto desc;
 end $$;
 
 -- The last automatic debit of an invoice and the card that pays it. The debit and card-recurrence
@@ -704,12 +717,12 @@ end $$;
 create or replace function fnUltimoDebitoUnificado(p_idFatura integer)
 returns table (idDebitoBB integer, idDebitoItau integer, idDebitoCaixa integer, idDebitoBradesco integer,
                BancoDebito varchar, cdContaBancoDebito varchar)
-language sql stable as $$
+language sql stable rows 1 as $$
     select null::integer, null::integer, null::integer, null::integer, null::varchar, null::varchar where p_idFatura is null
 $$;
 
 create or replace function fnCartaoFatura(p_idFatura integer, p_dtPago timestamp)
 returns table (cdCartao varchar, idRecorrencia integer)
-language sql stable as $$
+language sql stable rows 1 as $$
     select null::varchar, null::integer where p_idFatura is null and p_dtPago is null
 $$;

@@ -43,7 +43,7 @@ QString sqlFaturas(bool somenteMensalidades)
         "  left join segUsuario U on U.idPessoa = F.idPessoaBaixa"
         "  left join vwPessoa P on P.idPessoa = U.idPessoa"
         "  left join tbgFilial FL on FL.idFilial = F.idFilialBaixa"
-        "  left join lateral fnUltimoBoletoUnificado(F.idFatura) UB on true"
+        "  left join fnUltimoBoletoContrato(:idContrato) UB on UB.idFatura = F.idFatura"
         "  left join lateral fnUltimoDebitoUnificado(F.idFatura) UD on true"
         "  left join lateral fnCartaoFatura(F.idFatura, F.dtPago) CR on true"
         " where not coalesce(F.flExcluida, false) and F.idTipoFatura <> 14 and F.idContrato = :idContrato");
@@ -66,7 +66,7 @@ QString sqlFaturas(bool somenteMensalidades)
         "  left join segUsuario U on U.idPessoa = F.idPessoaBaixa"
         "  left join vwPessoa P on P.idPessoa = U.idPessoa"
         "  left join tbgFilial FL on FL.idFilial = F.idFilialBaixa"
-        "  left join lateral fnUltimoBoletoUnificado(F.idFatura) UB on true"
+        "  left join fnUltimoBoletoContrato(:idContrato) UB on UB.idFatura = F.idFatura"
         " where A.cdContrato = (select C.cdContrato from cntContrato C where C.idContrato = :idContrato)"
         " order by 4, 8");
 }

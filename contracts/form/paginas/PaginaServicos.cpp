@@ -28,7 +28,7 @@ QString simNaoServico(bool b) { return b ? QStringLiteral("Sim") : QStringLitera
 QString moedaPagina(const QVariant &v) { return QStringLiteral("R$ ") + util::Dinheiro::deVariant(v).formatado(); }
 QString dataPagina(const QVariant &v) { return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
-QTreeWidget *novaLista(QWidget *pai, const char *nome, const QStringList &colunas)
+QTreeWidget *novaListaServicos(QWidget *pai, const char *nome, const QStringList &colunas)
 {
     auto *l = new QTreeWidget(pai);
     l->setObjectName(QString::fromLatin1(nome));
@@ -43,7 +43,7 @@ QTreeWidget *novaLista(QWidget *pai, const char *nome, const QStringList &coluna
 TPaginaServicos::TPaginaServicos(QWidget *parent) : TPaginaContrato(parent)
 {
     auto *v = new QVBoxLayout(this);
-    lsvServicos = novaLista(this, "lsvServicos",
+    lsvServicos = novaListaServicos(this, "lsvServicos",
                             {QStringLiteral("Descrição"), QStringLiteral("Valor"), QStringLiteral("Adesão"), QStringLiteral("Funcionário"),
                              QStringLiteral("Taxa Temporária"), QStringLiteral("Taxa do Funerário"), QStringLiteral("Carência"),
                              QStringLiteral("Por Dependente"), QStringLiteral("Único"), QStringLiteral("Período da taxa"),
@@ -73,7 +73,7 @@ TPaginaServicos::TPaginaServicos(QWidget *parent) : TPaginaContrato(parent)
 
     auto *baixo = new QGridLayout;
     baixo->addWidget(new QLabel(QStringLiteral("Serviços Cobranças Individuais do Titular"), this), 0, 0);
-    lvServicoIndividualTitular = novaLista(this, "lvServicoIndividualTitular", {QStringLiteral("Serviço")});
+    lvServicoIndividualTitular = novaListaServicos(this, "lvServicoIndividualTitular", {QStringLiteral("Serviço")});
     lvServicoIndividualTitular->setToolTip(QStringLiteral("Presione Delete no serviço pare Remover do Titular"));
     baixo->addWidget(lvServicoIndividualTitular, 1, 0);
     btnAddIndividual = botao("btnAddIndividual", QStringLiteral("Adicionar"), 109000232);
@@ -83,7 +83,7 @@ TPaginaServicos::TPaginaServicos(QWidget *parent) : TPaginaContrato(parent)
     bi->addWidget(btnRemoverIndividual);
     baixo->addLayout(bi, 2, 0);
     baixo->addWidget(new QLabel(QStringLiteral("Adesões do Titular"), this), 0, 1);
-    lsvAdesoesTitular = novaLista(this, "lsvAdesoesTitular", {QStringLiteral("Serviço"), QStringLiteral("Adesão"), QStringLiteral("Carência")});
+    lsvAdesoesTitular = novaListaServicos(this, "lsvAdesoesTitular", {QStringLiteral("Serviço"), QStringLiteral("Adesão"), QStringLiteral("Carência")});
     baixo->addWidget(lsvAdesoesTitular, 1, 1);
     btnAddAdesao = botao("btnAddAdesao", QStringLiteral("Adicionar"), 109000266);
     btnRemoverAdesao = botao("btnRemoverAdesao", QStringLiteral("Remover"), 109000267);
@@ -94,9 +94,9 @@ TPaginaServicos::TPaginaServicos(QWidget *parent) : TPaginaContrato(parent)
     baixo->addLayout(ba, 2, 1);
     v->addLayout(baixo, 1);
 
-    // Individual services and adhesions of the holder are added from the dependants' editor for now.
+    // Individual services of the holder are added from the dependants' editor for now.
     btnAddIndividual->setVisible(false);
-    btnAddAdesao->setVisible(false);
+    connect(btnAddAdesao, &QPushButton::clicked, this, &TPaginaServicos::btnAddAdesaoClick);
     connect(btnIncluirServico, &QPushButton::clicked, this, &TPaginaServicos::btnIncluirServicoClick);
     connect(btnExcluirServico, &QPushButton::clicked, this, &TPaginaServicos::btnExcluirServicoClick);
     connect(btnRemoverIndividual, &QPushButton::clicked, this, &TPaginaServicos::btnRemoverIndividualClick);
@@ -135,6 +135,7 @@ void TPaginaServicos::Mostra(int idContrato)
     btnIncluirServico->setEnabled(p.contains(QStringLiteral("102031016")));
     btnExcluirServico->setEnabled(p.contains(QStringLiteral("102031017")));
     btnRemoverIndividual->setEnabled(p.contains(QStringLiteral("109000233")));
+    btnAddAdesao->setEnabled(p.contains(QStringLiteral("109000266")));
     btnRemoverAdesao->setEnabled(p.contains(QStringLiteral("109000267")));
     // The adhesion invoice: offered while the contract has none.
     btnFaturaAdesao->setVisible(
@@ -248,14 +249,16 @@ bool TPaginaServicos::incluiServicos(int idServicoAntigo, int idServicoContratoA
         Local->MSG_OK(QStringLiteral("Sem Permissão Para Incluir Serviços!"));
         return false;
     }
-    TfrmEscolherServicos escolha(this);
-    escolha.idContrato = ChaveID;
-    escolha.planoAEconomico = isPlanoAeconomico;
-    escolha.idServicoAntigo = idServicoAntigo;
-    if (Local->MostraForm(&escolha, true) != 1) {
+    // The modal forms are released by the event loop after they close: their answers are read at once.
+    auto *escolha = new TfrmEscolherServicos(this);
+    escolha->idContrato = ChaveID;
+    escolha->planoAEconomico = isPlanoAeconomico;
+    escolha->idServicoAntigo = idServicoAntigo;
+    if (Local->MostraForm(escolha, true) != 1) {
         Local->MSG_OK(QStringLiteral("O serviço não foi incluído no contrato."), true);
         return false;
     }
+    const QList<servicos::TServico> marcados = escolha->Marcados();
     servicos::TInclusaoServicos acao;
     acao.idContrato = ChaveID;
     acao.idServicoAntigo = idServicoAntigo;
@@ -264,18 +267,18 @@ bool TPaginaServicos::incluiServicos(int idServicoAntigo, int idServicoContratoA
     acao.PermitiIncluirServicoForaIdade = Local->TemPermissao(109000245);
     acao.idMotivoCancelamento = idMotivoCancelamento;
     acao.PedeAdesao = [this](const servicos::TServico &s, const QDate &adesao, bool comVendedor) -> std::optional<servicos::TAdesaoServico> {
-        TfrmCarenciaDoServico d(this);
-        d.idContrato = ChaveID;
-        d.idServicoAdicionar = s.idServico;
-        d.LblServico->setText(s.dsServico);
-        d.flTemCarencia = s.flTemCarencia;
-        d.flReferencia = s.flTaxaTemporaria;
-        d.comVendedor = comVendedor;
-        d.Adesao = adesao;
-        d.Inicio = adesao;
-        if (Local->MostraForm(&d, true) != 1)
+        auto *d = new TfrmCarenciaDoServico(this);
+        d->idContrato = ChaveID;
+        d->idServicoAdicionar = s.idServico;
+        d->LblServico->setText(s.dsServico);
+        d->flTemCarencia = s.flTemCarencia;
+        d->flReferencia = s.flTaxaTemporaria;
+        d->comVendedor = comVendedor;
+        d->Adesao = adesao;
+        d->Inicio = adesao;
+        if (Local->MostraForm(d, true) != 1)
             return std::nullopt;
-        return d.Resultado();
+        return d->Resultado();
     };
     acao.RegistraTelemedicina = [this](int idServico, int idPessoaCliente) {
         parceiros::TTelemedicina(parceiros::ConfigTelemedicina::lerIni(Local->Ini.get()))
@@ -284,7 +287,7 @@ bool TPaginaServicos::incluiServicos(int idServicoAntigo, int idServicoContratoA
     acao.AtivaSVA = [this](int idServico) {
         parceiros::TParceiroSVA(parceiros::ConfigSVA::lerIni(Local->Ini.get())).AtivaSVADoServico(idServico, ChaveID);
     };
-    const bool incluido = acao.Executa(escolha.Marcados());
+    const bool incluido = acao.Executa(marcados);
     MontaServicos();
     MontaAdesoesCliente();
     return incluido;
@@ -365,7 +368,11 @@ void TPaginaServicos::btnRemoverIndividualClick()
                                       {{QStringLiteral("p"), idPessoa}})
                                 .toString()
                                 .trimmed();
-    {
+    if (seguro && db::Volte(QStringLiteral("select 1 as n from cntDependenteCobertura where idContrato = :c and idPessoaResponsavel = :p limit 1"),
+                            QStringLiteral("n"), {{QStringLiteral("c"), ChaveID}, {QStringLiteral("p"), idPessoa}})
+                      .isValid()) {
+        Local->MSG_OK(QStringLiteral("O serviço Selecionado é de Seguro!\rServiço só pode ser removidos Após a remoção de todos os Beneficiários Ligado ao segurado ") + servico);
+    } else {
         {
             db::Transaction tr(*db::mainConnection());
             db::executaProc(QStringLiteral("SPDcntServicoCliente"),
@@ -409,6 +416,45 @@ void TPaginaServicos::btnRemoverAdesaoClick()
                         {{QStringLiteral("idRegistro"), it->data(0, Qt::UserRole)}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
         contrato::InsereEventoContrato(QStringLiteral("REMOÇÃO DE ADESÃO CLIENTE: ") + titular + QStringLiteral(" Serviço: ") + it->text(0)
                                            + QStringLiteral(" Adesão/Carência: ") + it->text(1) + QStringLiteral("/") + it->text(2),
+                                       false, Local->DataServidor(), 10, ChaveID, 0);
+        tr.commit();
+    }
+    MontaAdesoesCliente();
+}
+
+void TPaginaServicos::btnAddAdesaoClick()
+{
+    auto titular = db::NovaQuery(QStringLiteral("select nmPessoa, dtNascimento from vwPessoa where idPessoa = :p"), nullptr,
+                                 {{QStringLiteral("p"), idPessoa}});
+    if (titular->isEmpty())
+        return;
+    auto *f = new TfrmAdicionarAdesaoTitular(this);
+    f->idContrato = ChaveID;
+    f->idPessoa = idPessoa;
+    f->dtNascimentoTitular = titular->fieldByName(QStringLiteral("dtNascimento")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (Local->MostraForm(f, true) != 1)
+        return;
+    struct {
+        QVariant idServicoContrato;
+        QString servico, adesao, carencia;
+        int idCarencia;
+    } d{f->cbbServicoAdesao->currentData(), f->cbbServicoAdesao->currentText(), f->edtAdesao->text(), f->edtCarencia->text(),
+        f->idCarencia};
+    const QString nome = titular->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed();
+    {
+        db::Transaction tr(*db::mainConnection());
+        db::executaProc(QStringLiteral("SPIcntAdesoesServicoCliente"),
+                        {{QStringLiteral("idPessoa"), idPessoa},
+                         {QStringLiteral("idContrato"), ChaveID},
+                         {QStringLiteral("idServicoContrato"), d.idServicoContrato},
+                         {QStringLiteral("dtAdesao"), QDate::fromString(d.adesao, QStringLiteral("dd/MM/yyyy"))},
+                         {QStringLiteral("dtCarencia"), QDate::fromString(d.carencia, QStringLiteral("dd/MM/yyyy"))},
+                         {QStringLiteral("idCarencia"), d.idCarencia > 0 ? QVariant(d.idCarencia) : QVariant()},
+                         {QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        contrato::InsereEventoContrato(QStringLiteral("INCLUSÃO DE ADESÃO CLIENTE: ") + nome + QStringLiteral(" Serviço: ")
+                                           + d.servico + QStringLiteral(" Adesão/Carência: ") + d.adesao + QStringLiteral("/")
+                                           + d.carencia,
                                        false, Local->DataServidor(), 10, ChaveID, 0);
         tr.commit();
     }

@@ -34,6 +34,7 @@ public slots:
     void btnExcluirServicoClick();
     void btnRemoverIndividualClick();
     void btnRemoverAdesaoClick();
+    void btnAddAdesaoClick();
 
 private:
     // The add action; `idServicoContratoAntigo` > 0 replaces that single service.

@@ -1,11 +1,15 @@
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/Modal.h"
 #include "tests/support/PgFixture.h"
 
 #include "contracts/cartoes/SolicitaCartao.h"
 #include "contracts/form/paginas/PaginaFaturas.h"
+#include "contracts/form/paginas/PaginaServicos.h"
+#include "contracts/servicos/frmEscolherServicos.h"
 #include "contracts/parceiros/ParceiroSVA.h"
 #include "contracts/parceiros/Telemedicina.h"
+#include "contracts/servicos/RegrasDependentes.h"
 #include "contracts/servicos/ServicosContrato.h"
 #include "contracts/tipos/Carencias.h"
 #include "core/db/Connection.h"
@@ -13,6 +17,10 @@
 #include "core/db/Query.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -68,7 +76,8 @@ insert into cntLimiteCartaoGratuito (idLimiteCartao, qtAtivosDe, qtAtivosAte, qt
 insert into tbgFilial_LimiteCartao (idFilial, idLimiteCartao) values (801, 71);
 )";
 
-const QList<int> kCodigos = {102031000, 102031016, 102031017, 102031012, 192100001, 102036001, 102036002, 109000232};
+const QList<int> kCodigos = {102031000, 102031016, 102031017, 102031012, 192100001, 102036001, 102036002, 109000232,
+                              109000233};
 
 } // namespace
 
@@ -520,4 +529,133 @@ TEST_F(ServicosContrato, PaginaFaturasFiltraPorAnoDasFaturas)
     EXPECT_EQ(p.lsvFaturas->topLevelItem(0)->text(TPaginaFaturas::cReferencia), QStringLiteral("001"));
     p.ChbSelecionarTodas->click();
     EXPECT_EQ(p.lsvFaturas->topLevelItem(4)->checkState(0), Qt::Checked);
+}
+
+// ---------------------------------------------------------------- through the screens
+
+TEST_F(ServicosContrato, PaginaServicosIncluiPelosDialogosERemoveOIndividual)
+{
+    sql("insert into tbgEmpresa (idEmpresa, nmEmpresa, nmRazaoSocial) overriding system value values (41, 'TAVORO', 'TAVORO LTDA');"
+        "insert into cntServicoEmpresa (idServico, idEmpresa) select idServico, 41 from cntServico where idServico between 3001 and 3005;"
+        "insert into segVisibilidadeEmpresa (idUsuario, idEmpresa) values (9001, 41)");
+    testsupport::MessageRecorder msgs;
+    TPaginaServicos p;
+    p.Mostra(501);
+    ASSERT_TRUE(p.btnIncluirServico->isEnabled());
+    bool viuCarencia = false;
+    testsupport::NoSeletor<TfrmEscolherServicos>([&](TfrmEscolherServicos *e) {
+        EXPECT_EQ(e->CmbEmpresa->currentText(), QStringLiteral("TAVORO LTDA"));
+        const auto itens = e->lsvServicos->findItems(QStringLiteral("TELEMEDICINA"), Qt::MatchExactly);
+        ASSERT_EQ(itens.size(), 1);
+        itens.first()->setCheckState(0, Qt::Checked);
+        testsupport::NoSeletor<TfrmCarenciaDoServico>([&](TfrmCarenciaDoServico *d) {
+            viuCarencia = true;
+            EXPECT_EQ(d->clbClientes->count(), 2);   // holder and dependant
+            d->btnConfirmar->click();                // nobody checked: refused, stays open
+            EXPECT_EQ(msgs.last(), QStringLiteral("Informe os Clientes que irão Aderir ao Serviço/Adesão!"));
+            d->clbClientes->item(0)->setCheckState(Qt::Checked);
+            d->btnConfirmar->click();
+        });
+        e->btnConfirma->click();
+    });
+    p.btnIncluirServico->click();
+    EXPECT_TRUE(viuCarencia);
+    ASSERT_EQ(p.lsvServicos->topLevelItemCount(), 1);
+    EXPECT_EQ(p.lsvServicos->topLevelItem(0)->text(0), QStringLiteral("TELEMEDICINA"));
+    EXPECT_EQ(p.lsvServicos->topLevelItem(0)->text(TPaginaServicos::RetornaIndiceColuna(p.lsvServicos, QStringLiteral("Individual"))),
+              QStringLiteral("Sim"));
+    EXPECT_EQ(TPaginaServicos::RetornaIndiceColuna(p.lsvServicos, QStringLiteral("Nada")), -1);
+    ASSERT_EQ(p.lvServicoIndividualTitular->topLevelItemCount(), 1);
+    EXPECT_EQ(p.lsvAdesoesTitular->topLevelItemCount(), 1);
+    // The provider is not configured: the registration is kept to be sent again, the service stays.
+    EXPECT_EQ(n("select count(*) from cntIntegracaoPendente where dsIntegracao = 'TELEMEDICINA' and idPessoa = 701"), 1);
+
+    p.lvServicoIndividualTitular->setCurrentItem(p.lvServicoIndividualTitular->topLevelItem(0));
+    p.btnRemoverIndividual->click();
+    EXPECT_EQ(p.lvServicoIndividualTitular->topLevelItemCount(), 0);
+    EXPECT_EQ(p.lsvAdesoesTitular->topLevelItemCount(), 0);
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where dsSuma = 'EXCLUSÃO DO SERVIÇO TELEMEDICINA Para o Titular MARIA DA SILVA'"), 1);
+}
+
+TEST_F(ServicosContrato, DialogoCartaoComercialConfereOValorRecebido)
+{
+    testsupport::MessageRecorder msgs;
+    TfrmSolicitaCartao d;
+    d.Metropolitana = true;
+    d.idContrato = 501;
+    d.cdContrato = 1001;
+    d.Filial = 802;
+    d.show();
+    EXPECT_EQ(d.LblCartao->text(), QStringLiteral("CRT001"));
+    d.speQuantidade->setValue(2);
+    EXPECT_EQ(d.LblCartao->text(), QStringLiteral("Vários Cartões"));
+    EXPECT_EQ(d.lblValor->text(), QStringLiteral("R$ 1,00"));
+    d.EdtRecebido->setValue(0.80);
+    d.btnRegistra->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("ERRO: O valor recebido não pode ser menor que o valor do cartão!"));
+    EXPECT_EQ(n("select count(*) from cpdCartao"), 0);
+    d.EdtRecebido->setValue(1.00);
+    d.EdtRecebidoExit();
+    EXPECT_EQ(d.LblTroco->text(), QStringLiteral("R$ 0,00"));
+    d.btnRegistra->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Operação Concluída!"));
+    EXPECT_EQ(n("select count(*) from cntFatura where idContrato = 501 and cdReferencia in ('CRT001', 'CRT002') and vlPago = 0.50"), 2);
+}
+
+TEST_F(ServicosContrato, AdesaoDoTitularUsaOsDiasAposAAdesaoDoServico)
+{
+    sql("insert into cntServicoContrato (idServicoContrato, idContrato, idServico, dtAdesao) overriding system value"
+        " values (881, 501, 3003, '2024-01-01')");
+    testsupport::MessageRecorder msgs;
+    TfrmAdicionarAdesaoTitular d;
+    d.idContrato = 501;
+    d.idPessoa = 701;
+    d.dtNascimentoTitular = QStringLiteral("10/05/1964");
+    d.show();
+    ASSERT_EQ(d.cbbServicoAdesao->count(), 2);
+    d.btnSalvar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Selecione o Plano que deseja Incluir a Adesão"));
+    d.cbbServicoAdesao->setCurrentIndex(1);
+    struct Caso { QString adesao, carencia; };
+    for (const Caso &c : {Caso{QStringLiteral("10/01/2024"), QStringLiteral("10/03/2024")},    // after: 60 days
+                          Caso{QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024")}}) { // on it: 30 days
+        d.edtAdesao->setText(c.adesao);
+        d.edtAdesaoExit();
+        EXPECT_EQ(d.edtCarencia->text(), c.carencia);
+        EXPECT_EQ(d.idCarencia, 61);
+    }
+    d.edtAdesao->setText(QStringLiteral("31/02/2024"));
+    d.edtAdesaoExit();
+    EXPECT_EQ(msgs.last(), QStringLiteral("A Data de Inclusão está errada!"));
+}
+
+// ---------------------------------------------------------------- dependant rules
+
+TEST_F(ServicosContrato, CicloEmAnosDoCalendarioERegrasDosDependentes)
+{
+    struct Caso { QString base; bool quatro; QString hoje, inicio; };
+    for (const Caso &c : {Caso{"2020-03-01", true, "2024-02-29", "2020-03-01"},    // 1460 days, not yet 4 years
+                          Caso{"2020-03-01", true, "2024-03-01", "2024-03-01"},
+                          Caso{"2019-01-10", false, "2024-01-09", "2023-01-10"},
+                          Caso{"2027-05-01", false, "2026-01-01", "2026-01-01"}})  // never after today
+        EXPECT_EQ(ownerValue(QStringLiteral("select fnInicioCicloContrato('%1', %2, '%3')::text")
+                                 .arg(c.base, c.quatro ? "true" : "false", c.hoje)).toString(), c.inicio) << c.base.toStdString();
+
+    sql("update cntServico set qtDependentes = 2, qtDependentesAdicionais = 1 where idServico = 3001;"
+        "insert into cntServicoContrato (idContrato, idServico, dtAdesao) values (501, 3001, '2020-03-05');"
+        "insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) values (712, 'ADICIONAL', true), (713, 'FALECIDO', true);"
+        "insert into tbgPessoaFisica (idPessoa, dtFalecimento) values (712, null), (713, '2001-01-01');"
+        "insert into cntDependente (idContrato, idPessoa, sqDependente, flAdicional) values (501, 712, 2, true), (501, 713, 3, false)");
+    const servicos::TRegrasDependentes r = servicos::VerificaRegrasDependentes(501, 713);
+    EXPECT_EQ(r.QtdDep, 1);
+    EXPECT_EQ(r.QtdAdic, 1);
+    EXPECT_EQ(r.QtdDepFalecidoCiclo, 0);
+    EXPECT_TRUE(r.DependenteFalecidoForaCiclo);
+    EXPECT_EQ(r.qtdServicosCadastrados, 1);
+    EXPECT_EQ(r.LimiteDep, 2);
+    EXPECT_EQ(r.LimiteAdic, 1);
+    EXPECT_EQ(r.dtAdesaoServicoUnico, QDate(2020, 3, 5));
+    EXPECT_TRUE(r.PodeInserirDependentes);
+    EXPECT_TRUE(r.NaoIncluiDependente);
+    EXPECT_FALSE(servicos::VerificaRegrasDependentes(501, 711).DependenteFalecidoForaCiclo);
 }
