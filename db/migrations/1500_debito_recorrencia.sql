@@ -69,7 +69,7 @@ comment on table caixaDebitoOptante is 'Payers registered as Caixa debit subscri
 -- The debit table of a debit bank id (1 Caixa, 2 Bradesco, 3 Itaú, 4 Banco do Brasil); an error with
 -- the user's message for any other id.
 create or replace function fnTabelaDebito(p_idBanco integer) returns text
-language plpgsql immutable as $$
+language plpgsql stable as $$
 begin
     case p_idBanco
         when 1 then return 'caixadebito';
