@@ -1,4 +1,5 @@
 #include "contracts/form/frmCadastroDeContrato.h"
+#include "contracts/cobranca/ConexoesCobranca.h"
 #include "contracts/form/BuscaContrato.h"
 #include "contracts/form/GravacaoContrato.h"
 #include "contracts/form/RadioGrupo.h"
@@ -134,6 +135,7 @@ TfrmCadastroDeContrato::TfrmCadastroDeContrato(QWidget *parent) : TfrmSimples(pa
         return true;
     };
     PermiteAlterarDiaVenCimento = Local->TemPermissao(109000030);
+    ConectaCobrancaDoContrato(this);
     ArquivoPesquisas = contrato::ArquivoPesquisas();
     try {
         contrato::CarregaPesquisas(ContractSearchList, ArquivoPesquisas, Local->DataServidor().date());

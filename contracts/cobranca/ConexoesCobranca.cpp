@@ -1,0 +1,504 @@
+#include "contracts/cobranca/ConexoesCobranca.h"
+
+#include "billing/faturas/Faturas.h"
+#include "billing/recorrencia/RecorrenciaCartao.h"
+#include "contracts/cobranca/CobrancaContrato.h"
+#include "contracts/cobranca/frmEscolherReferencias.h"
+#include "contracts/cobranca/frmEscolherServicosDaFatura.h"
+#include "contracts/cobranca/frmEstornoCartao.h"
+#include "contracts/cobranca/frmHistoricoCobranca.h"
+#include "contracts/cobranca/ReenvioTelemedicina.h"
+#include "contracts/parceiros/Telemedicina.h"
+#include "contracts/email/frmEnvioEmail.h"
+#include "contracts/form/frmCadastroDeContrato.h"
+#include "contracts/form/paginas/PaginaFaturas.h"
+#include "contracts/form/paginas/PaginaHistoricoCobranca.h"
+#include "contracts/form/paginas/PaginaServicos.h"
+#include "core/Local.h"
+#include "core/db/Connection.h"
+#include "core/db/Query.h"
+#include "core/report/Report.h"
+#include "core/ui/Listas.h"
+#include "core/ui/MessageSink.h"
+#include "core/util/Validadores.h"
+
+#include <QBoxLayout>
+#include <QInputDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace cobranca;
+
+namespace {
+
+// The contract on screen as the billing actions read it: the stored contract with the billing
+// street and number shown on the window.
+ContratoCobranca contratoDaJanela(TfrmCadastroDeContrato *frm)
+{
+    ContratoCobranca c = LeContrato(frm->ChaveID);
+    if (frm->idLogradouroCobra > 0)
+        c.idLogradouroCobra = frm->idLogradouroCobra;
+    if (!frm->EdtNnCobra->text().trimmed().isEmpty())
+        c.nnEnderecoCobra = frm->EdtNnCobra->text().trimmed();
+    return c;
+}
+
+QList<FaturaMarcada> marcadas(TfrmCadastroDeContrato *frm)
+{
+    QTreeWidget *l = ListaDeFaturas(frm);
+    return l ? LeFaturas(ui::ChavesMarcadasLsv(l)) : QList<FaturaMarcada>();
+}
+
+void atualizaFaturas(TfrmCadastroDeContrato *frm) { frm->TbsFaturas->Mostra(frm->ChaveID); }
+
+QString emailDoTitular(TfrmCadastroDeContrato *frm)
+{
+    return (frm->tbsPessoaFisica->isVisible() || frm->EdtEmailPJ->text().trimmed().isEmpty() ? frm->EdtEmail->text()
+                                                                                              : frm->EdtEmailPJ->text())
+        .trimmed();
+}
+
+// ---------------------------------------------------------------------------------------- launch
+
+void lancaFaturas(TfrmCadastroDeContrato *frm)
+{
+    const DireitoLancamento d = DireitoDeLancar(Local->Sessao());
+    if (!d.pode) {
+        Local->MSG_OK(QStringLiteral("Usuário sem permissão para lançar faturas!"));
+        return;
+    }
+    const ContratoCobranca c = contratoDaJanela(frm);
+    const QString recusa = RecusaLancamento(c, d.restrito);
+    if (!recusa.isEmpty()) {
+        Local->MSG_OK(recusa, true);
+        return;
+    }
+    const QDate hoje = Local->DataServidor().date();
+    TfrmEscolherReferencias meses(frm);
+    MesesPropostos(c, d.restrito, frm->EdtDtAdesao->text(), hoje, meses.DataInicio, meses.DataFim);
+    if (d.restrito)
+        meses.SomenteLeitura();
+    if (meses.exec() != 1)
+        return;
+    const QString ini = meses.RefInicial(), fim = meses.RefFinal();
+    TfrmEscolherServicosDaFatura servicos(frm);
+    servicos.idContrato = frm->ChaveID;
+    if (d.restrito)
+        servicos.Restringe();
+    if (servicos.exec() != 1)
+        return;
+    billing::TFaturas faturas(Local->Sessao());
+    const billing::ResultadoGeracao r = faturas.GeraFaturas(
+        c.idContrato, billing::tfMensalidade, QDate::fromString(QStringLiteral("01/") + ini, QStringLiteral("dd/MM/yyyy")),
+        QDate::fromString(QStringLiteral("01/") + fim, QStringLiteral("dd/MM/yyyy")), AposUltimaPaga(c.idFilial, Local->Sessao()),
+        servicos.ServicosMarcados(), servicos.rdbLancarComValorAntigo->isChecked(),
+        servicos.rdbLancarComValorNovo->isChecked(), !d.restrito);
+    if (!r.ok) {
+        Local->MSG_OK(QStringLiteral("Não foi possível gerar as faturas do contrato."), true);
+        return;
+    }
+    Local->MSG_OK(QStringLiteral("Faturas lançadas com sucesso!"));
+    // Every check runs before anything is cancelled.
+    const bool boletos = ConfereBoletosDoPeriodo(c, ini, fim);
+    const bool debitos = ConfereDebitosDoPeriodo(c, ini, fim);
+    const bool recorrencias = ConfereRecorrenciasDoPeriodo(c, ini, fim);
+    if (!boletos) {
+        CancelaBoletosDoPeriodo(c, ini, fim);
+        if (c.flGeraBoleto)
+            Local->MSG_OK(QStringLiteral("Se mudou o valor, confira os boletos, caso necessário, gera os boletos novamente!"));
+    }
+    if (!debitos) {
+        CancelaDebitosDoPeriodo(c, ini, fim);
+        if (c.flGeraDebito)
+            Local->MSG_OK(QStringLiteral("Se mudou o valor, o débito automático deve ser cancelado e gerado novamente!"));
+    }
+    if (!recorrencias) {
+        CancelaRecorrenciasDoPeriodo(c, ini, fim);
+        if (c.flGeraRecorrencia)
+            Local->MSG_OK(QStringLiteral("Se mudou o valor, a recorrência deve ser cancelada e gerada novamente!"));
+    }
+    atualizaFaturas(frm);
+    try {
+        GeraRecorrenciaCartaoAdesao(c);
+    } catch (const std::exception &e) {
+        Local->MSG_OK(QStringLiteral("ERRO: Não foi possível gerar a Recorrência do contrato! ")
+                          + QString::fromStdString(e.what()).trimmed(),
+                      true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------- channels
+
+void geraBoletos(TfrmCadastroDeContrato *frm)
+{
+    if (!frm->VerificaCEP() || !frm->VerificaCPF_CNPJ())
+        return;
+    const ContratoCobranca c = contratoDaJanela(frm);
+    if (c.idFilial <= 0) {
+        Local->MSG_OK(QStringLiteral("É necessário definir a Filial deste contrato para gerar boletos bancários."), true);
+        return;
+    }
+    const QList<FaturaMarcada> f = marcadas(frm);
+    int banco = c.idBancoContratoFilial;
+    if (Local->TemPermissao(OpForcarBancoBoleto) && Local->MSG_SIM_NAO(QStringLiteral("Deseja forçar o idBanco para o boleto?")) == mrYes) {
+        bool ok = false;
+        const int escolhido = QInputDialog::getInt(frm, QStringLiteral("Banco do Boleto"), QStringLiteral("Informe o idBanco desejado: "),
+                                                   banco, 0, 999, 1, &ok);
+        if (ok)
+            banco = escolhido;
+    }
+    const QString recusa = RecusaGerarBoletos(f, banco, Local->DataServidor());
+    if (!recusa.isEmpty()) {
+        Local->MSG_OK(recusa, true);
+        return;
+    }
+    GeraBoletos(c, f, banco);
+    atualizaFaturas(frm);
+}
+
+void cancelaBoletos(TfrmCadastroDeContrato *frm)
+{
+    const QList<FaturaMarcada> f = marcadas(frm);
+    if (std::none_of(f.begin(), f.end(), [](const FaturaMarcada &x) { return !x.nnNossoNumero.isEmpty(); })) {
+        Local->MSG_OK(QStringLiteral("ERRO: Selecione os boletos que serão cancelados."), true);
+        return;
+    }
+    if (CancelaBoletos(f) > 0) {
+        Local->MSG_OK(QStringLiteral("Operação realizada com sucesso!"));
+        atualizaFaturas(frm);
+    }
+}
+
+void cancelaDebitos(TfrmCadastroDeContrato *frm)
+{
+    const QList<FaturaMarcada> f = marcadas(frm);
+    if (std::none_of(f.begin(), f.end(), [](const FaturaMarcada &x) { return !x.ContaDebito.isEmpty(); })) {
+        Local->MSG_OK(QStringLiteral("ERRO: Selecione os Débitos que serão cancelados."), true);
+        return;
+    }
+    if (CancelaDebitos(f) > 0) {
+        Local->MSG_OK(QStringLiteral("Operação realizada com sucesso!"));
+        atualizaFaturas(frm);
+    }
+}
+
+void cancelaRecorrencia(TfrmCadastroDeContrato *frm)
+{
+    const QList<FaturaMarcada> f = marcadas(frm);
+    QList<int> ids;
+    bool comCartao = false;
+    for (const FaturaMarcada &x : f) {
+        ids << x.idFatura;
+        comCartao = comCartao || !x.cdCartao.isEmpty();
+    }
+    if (!comCartao) {
+        Local->MSG_OK(QStringLiteral("Pagamento em recorrência não encontrado!"), true);
+        return;
+    }
+    QString msg;
+    const int id = RecorrenciaDasFaturas(ids);
+    if (id > 0) {
+        if (Local->MSG_SIM_NAO(PerguntaCancelaRecorrencia(id)) != mrYes)
+            return;
+        try {
+            billing::CancelaRecorrenciaCartao(id, msg);
+        } catch (const std::exception &e) {
+            msg = QStringLiteral("ERRO: ") + QString::fromStdString(e.what()).trimmed();
+        }
+    } else {
+        msg = QStringLiteral("Erro. Pagamento em recorrência não encontrado!");
+    }
+    if (!msg.isEmpty()) {
+        Local->MSG_OK(msg, true);
+        return;
+    }
+    Local->MSG_OK(QStringLiteral("Recorrência cancelada com sucesso!"));
+    atualizaFaturas(frm);
+}
+
+// ---------------------------------------------------------------------------------------- adhesion
+
+// "Fatura Adesão" is offered while the contract has no adhesion invoice, and again once the last one
+// was paid long enough before the new adhesion (120 days with a paid monthly invoice after it, else 90).
+bool ofereceFaturaAdesao(int idContrato)
+{
+    db::Query q;
+    q.setSQL(QStringLiteral(
+        "select (select max(F.dtPago) from cntFatura F where F.idContrato = C.idContrato and F.idTipoFatura = 14"
+        "          and not F.flExcluida) as pago,"
+        " (select count(*) from cntFatura F where F.idContrato = C.idContrato and F.idTipoFatura = 14"
+        "          and not F.flExcluida) as qt,"
+        " coalesce(NA.dtNovaAdesao, C.dtAdesao) as adesao,"
+        " exists (select 1 from cntFatura M where M.idContrato = C.idContrato and M.idTipoFatura = 2 and not M.flExcluida"
+        "          and M.dtPago is not null and M.dtVencimento > coalesce(NA.dtNovaAdesao, C.dtAdesao)) as mensalPaga"
+        " from cntContrato C left join vwContratoNovaAdesao NA on NA.idContrato = C.idContrato"
+        " where C.idContrato = :c"));
+    q.bind(QStringLiteral("c"), idContrato);
+    q.open();
+    if (q.isEmpty())
+        return false;
+    if (q.fieldByName(QStringLiteral("qt")).asInteger() == 0)
+        return true;
+    const QDate pago = q.fieldByName(QStringLiteral("pago")).asDate();
+    const QDate adesao = q.fieldByName(QStringLiteral("adesao")).asDate();
+    if (!pago.isValid() || !adesao.isValid())
+        return false;
+    const int dias = q.fieldByName(QStringLiteral("mensalPaga")).asBoolean() ? 120 : 90;
+    return pago.daysTo(adesao) >= dias;
+}
+
+void faturaAdesao(TfrmCadastroDeContrato *frm, QPushButton *btn)
+{
+    btn->setEnabled(false);
+    const ContratoCobranca c = contratoDaJanela(frm);
+    const ResultadoAdesao r = LancaFaturaAdesao(c, false, Local->dtServidor.date(), Local->dtServidor,
+                                                Local->idFilialUsuario);
+    if (!r.ok) {
+        Local->MSG_OK(r.erro, true);
+        btn->setEnabled(true);
+        return;
+    }
+    Local->MSG_OK(QStringLiteral("Fatura de adesão lançada com sucesso!\nApós o pagamento da mesma, as demais faturas poderão"
+                                 " ser lançadas."));
+    btn->setVisible(false);
+    atualizaFaturas(frm);
+}
+
+// ---------------------------------------------------------------------------------------- receipt, links
+
+void recibo(TfrmCadastroDeContrato *frm)
+{
+    QTreeWidget *l = ListaDeFaturas(frm);
+    const DadosRecibo d = MontaRecibo(marcadas(frm));
+    if (!d.erro.isEmpty()) {
+        Local->MSG_OK(d.erro, d.erro.startsWith(QLatin1String("Você")));
+        if (l)
+            l->setFocus();
+        return;
+    }
+    report::Report r;
+    PreparaRecibo(r, frm->ChaveID, d.cdRefPagas, d.idFaturas);
+    r.preview(frm);
+}
+
+void linkBoletos(TfrmCadastroDeContrato *frm)
+{
+    const QList<FaturaMarcada> f = marcadas(frm);
+    if (std::none_of(f.begin(), f.end(), [](const FaturaMarcada &x) { return !x.nnNossoNumero.isEmpty(); })) {
+        Local->MSG_OK(QStringLiteral("ERRO: Selecione os boletos que serão Gerado o Link."), true);
+        return;
+    }
+    QList<int> ids;
+    for (const FaturaMarcada &x : f)
+        ids << x.idFatura;
+    const ContratoCobranca c = contratoDaJanela(frm);
+    TfrmEnvioEmail::Abre(frm, c.cdContrato, ids, emailDoTitular(frm), QStringLiteral("Contrato: ") + c.cdContrato,
+                         QStringLiteral("Titular: ") + c.nmPessoa);
+}
+
+void linkPagamentos(TfrmCadastroDeContrato *frm)
+{
+    const ContratoCobranca c = contratoDaJanela(frm);
+    TfrmEnvioEmailContrato::Abre(frm, c.cdContrato, true, frm->cdCPF.isEmpty() ? c.cdCPFCNPJ : frm->cdCPF, false,
+                                 emailDoTitular(frm), QStringLiteral("Contrato: ") + c.cdContrato,
+                                 QStringLiteral("Titular: ") + c.nmPessoa);
+}
+
+} // namespace
+
+namespace cobranca {
+
+QPushButton *BotaoCobranca(TfrmCadastroDeContrato *frm, const char *nome)
+{
+    const QString n = QString::fromLatin1(nome);
+    if (auto *b = frm->findChild<QPushButton *>(n))
+        return b;
+    return nullptr;
+}
+
+QTreeWidget *ListaDeFaturas(TfrmCadastroDeContrato *frm)
+{
+    return frm->TbsFaturas->findChild<QTreeWidget *>(QStringLiteral("lsvFaturas"));
+}
+
+void PreparaRecibo(report::Report &r, int idContrato, const QString &cdRefPagas, const QString &idFaturas)
+{
+    QList<int> ids;
+    for (const QString &p : idFaturas.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids << p.trimmed().toInt();
+    QStringList t;
+    for (int id : ids)
+        t << QString::number(id);
+    const QString arr = QStringLiteral("{%1}").arg(t.join(QLatin1Char(',')));
+    db::Query total;
+    total.setSQL(QStringLiteral("select coalesce(sum(vlPago), 0) as vl from cntFatura where idContrato = :c"
+                                " and idFatura = any (cast(:ids as integer[]))"));
+    total.bind(QStringLiteral("c"), idContrato).bind(QStringLiteral("ids"), arr);
+    total.open();
+    const util::Dinheiro vl = util::Dinheiro::deVariant(total.value(QStringLiteral("vl")));
+    auto *q = new db::Query;
+    q->setSQL(QStringLiteral(
+        "select trim(coalesce(E.nmLogradouro, '')) || ', ' || trim(coalesce(FI.nnEndereco, '')) || ' - '"
+        "       || trim(coalesce(E.nmBairro, '')) as dsEndereco, E.nmCidadeUF, FI.cdTelefones,"
+        " formatarCNPJ(coalesce(EM.cdCNPJ, FI.cdCNPJ)) as cdCNPJ, IM.imagem2, coalesce(EM.nmRazaoSocial, EM.nmEmpresa) as nmRazaoSocial,"
+        " EM.nmPlano, P.nmPessoa, case when P.flPessoaFisica then formatarCPF(P.cdCPF) else formatarCNPJ(P.cdCNPJ) end as cdCPFCNPJ,"
+        " case when P.flPessoaFisica then 'CPF' else 'CNPJ' end as Tipo, to_char(current_date, 'DD/MM/YYYY') as dtAtual,"
+        " :vlPago as vlPago, :extenso as vlPorExtenso, :refs as cdRefPagas, C.cdContrato"
+        " from cntContrato C"
+        " join tbgFilial FI on FI.idFilial = C.idFilial"
+        " left join vwEndereco E on E.idLogradouro = FI.idLogradouro"
+        " left join tbgEmpresa EM on EM.idEmpresa = FI.idEmpresa"
+        " left join tbgImagem IM on IM.idImagem = EM.idImagemLogomarca"
+        " left join vwPessoa P on P.idPessoa = C.idPessoa"
+        " where C.idContrato = :c limit 1"));
+    q->bind(QStringLiteral("c"), idContrato)
+        .bind(QStringLiteral("vlPago"), vl.formatado())
+        .bind(QStringLiteral("extenso"), util::valorPorExtenso(vl))
+        .bind(QStringLiteral("refs"), cdRefPagas);
+    q->open();
+    // The query lives as long as the report that reads it.
+    QObject::connect(&r, &QObject::destroyed, [q] { delete q; });
+    if (!r.load(QStringLiteral("ReciboDePagamento")))
+        throw std::runtime_error(r.errorString().toStdString());
+    r.setDataset(QStringLiteral("Recibo"), q);
+    r.setVariable(QStringLiteral("Aplicacao"), QStringLiteral("%1 - Versão %2").arg(Local->nmSistema, Local->Versao));
+    r.setVariable(QStringLiteral("Copyright"), Local->Copyright);
+    r.setVariable(QStringLiteral("Usuario"), Local->Nome);
+}
+
+} // namespace cobranca
+
+void ConectaCobrancaDoContrato(TfrmCadastroDeContrato *frm)
+{
+    TPaginaFaturas *pf = frm->TbsFaturas;
+    // Buttons the pages do not carry are added to them here, on their layout.
+    auto botao = [frm](QWidget *pagina, const char *nome, const QString &texto) {
+        if (QPushButton *b = BotaoCobranca(frm, nome))
+            return b;
+        auto *b = new QPushButton(texto, pagina);
+        b->setObjectName(QString::fromLatin1(nome));
+        auto *l = qobject_cast<QBoxLayout *>(pagina->layout());
+        if (!l)
+            l = new QVBoxLayout(pagina);
+        l->insertWidget(0, b, 0, Qt::AlignLeft);
+        return b;
+    };
+    QPushButton *lancar = botao(pf, "btnLancarFaturas", QStringLiteral("Lançar Faturas (F6)"));
+    QPushButton *link = botao(pf, "btnLink", QStringLiteral("Gerar Link Boletos"));
+    QPushButton *linkPag = botao(pf, "btnLinkPagamentos", QStringLiteral("Gerar Link Pagamentos"));
+    QPushButton *adesao = botao(frm->TbsServicos, "btnFaturaAdesao", QStringLiteral("Fatura Adesão"));
+
+    auto acao = [frm](QPushButton *b, void (*f)(TfrmCadastroDeContrato *)) {
+        QObject::connect(b, &QPushButton::clicked, frm, [frm, f] {
+            try {
+                f(frm);
+            } catch (const std::exception &e) {
+                Local->MSG_OK(QString::fromStdString(e.what()).trimmed(), true);
+            }
+        });
+    };
+    acao(lancar, lancaFaturas);
+    acao(pf->btnGerarBoletos, geraBoletos);
+    acao(pf->btnCancelarBoletos, cancelaBoletos);
+    acao(pf->btnCancelaDebitoAutomatico, cancelaDebitos);
+    acao(pf->btnCancelaRecorrencia, cancelaRecorrencia);
+    acao(link, linkBoletos);
+    acao(linkPag, linkPagamentos);
+    QObject::connect(frm->btnRecibo, &QToolButton::clicked, frm, [frm] {
+        try {
+            recibo(frm);
+        } catch (const std::exception &e) {
+            Local->MSG_OK(QString::fromStdString(e.what()).trimmed(), true);
+        }
+    });
+    QObject::connect(adesao, &QPushButton::clicked, frm, [frm, adesao] { faturaAdesao(frm, adesao); });
+
+    // F6 launches while the invoice page is in front.
+    auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), frm);
+    f6->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(f6, &QShortcut::activated, frm, [frm, lancar] {
+        if (frm->PgcDetalhes->currentWidget() == frm->TbsFaturas && lancar->isEnabled())
+            lancar->click();
+    });
+
+    // The collection-history page.
+    TPaginaHistoricoCobranca *ph = frm->TbsHistoricoCobranca;
+    auto *lh = qobject_cast<QBoxLayout *>(ph->layout());
+    if (!lh)
+        lh = new QVBoxLayout(ph);
+    auto *lvHistoricoCobranca = new QTreeWidget(ph);
+    lvHistoricoCobranca->setObjectName(QStringLiteral("lvHistoricoCobranca"));
+    lvHistoricoCobranca->setHeaderLabels({QStringLiteral("Data"), QStringLiteral("Histórico"), QStringLiteral("Dt. Agendado"),
+                                          QStringLiteral("Usuário"), QStringLiteral("Nome do Usuário")});
+    lvHistoricoCobranca->setRootIsDecorated(false);
+    auto *incluir = new QPushButton(QStringLiteral("Incl&uir"), ph);
+    incluir->setObjectName(QStringLiteral("btnIncluirHistoricoCobranca"));
+    lh->addWidget(lvHistoricoCobranca, 1);
+    lh->addWidget(incluir, 0, Qt::AlignLeft);
+    QObject::connect(incluir, &QPushButton::clicked, frm, [frm, lvHistoricoCobranca] {
+        TfrmEditaHistoricoCobranca d(frm);
+        d.idContrato = frm->ChaveID;
+        d.exec();
+        MontaHistoricoCobranca(lvHistoricoCobranca, frm->ChaveID);
+    });
+
+    // Card fee reversal from the card menu.
+    QMenu *menu = frm->TbtCartao->menu();
+    if (!menu) {
+        menu = new QMenu(frm->TbtCartao);
+        frm->TbtCartao->setMenu(menu);
+        frm->TbtCartao->setPopupMode(QToolButton::InstantPopup);
+    }
+    QAction *estorno = menu->addAction(QStringLiteral("Estornar Cartão"));
+    estorno->setObjectName(QStringLiteral("EstornarCartao"));
+    QObject::connect(estorno, &QAction::triggered, frm, [frm] {
+        TfrmEstornoCartao d(frm);
+        d.idContrato = frm->ChaveID;
+        d.cdContrato = LeContrato(frm->ChaveID).cdContrato.toInt();
+        d.exec();
+        atualizaFaturas(frm);
+    });
+
+    // "Reenviar Clientes" of the telemedicine box, on the page that carries it.
+    if (auto *reenviar = frm->findChild<QPushButton *>(QStringLiteral("btnReenviar"))) {
+        QObject::connect(frm->PgcDetalhes, &QTabWidget::currentChanged, reenviar,
+                         [reenviar](int) { reenviar->setEnabled(Local->TemPermissao(109000254)); });
+        QObject::connect(reenviar, &QPushButton::clicked, frm, [frm] {
+            try {
+                parceiros::TTelemedicina t(parceiros::ConfigTelemedicina::lerIni(Local->Ini.get()));
+                bool erro = false;
+                const QString msg = ReenviaClientesTelemedicina(frm->ChaveID, t, erro);
+                if (!msg.isEmpty())
+                    Local->MSG_OK(msg, erro);
+            } catch (const std::exception &e) {
+                Local->MSG_OK(QString::fromStdString(e.what()).trimmed(), true);
+            }
+        });
+    }
+
+    // Rights and what each page shows when brought to front.
+    QObject::connect(frm->PgcDetalhes, &QTabWidget::currentChanged, frm,
+                     [frm, lancar, adesao, incluir, lvHistoricoCobranca, estorno](int) {
+        const DireitoLancamento d = DireitoDeLancar(Local->Sessao());
+        lancar->setEnabled(d.pode);
+        estorno->setEnabled(Local->TemPermissao(OpEstornarCartao));
+        incluir->setEnabled(Local->TemPermissao(OpIncluirHistoricoCobranca));
+        QWidget *atual = frm->PgcDetalhes->currentWidget();
+        try {
+            if (atual == frm->TbsServicos) {
+                const bool oferece = frm->ChaveID > 0 && ofereceFaturaAdesao(frm->ChaveID);
+                adesao->setVisible(oferece);
+                adesao->setEnabled(oferece);
+            } else if (atual == frm->TbsHistoricoCobranca) {
+                MontaHistoricoCobranca(lvHistoricoCobranca, frm->ChaveID);
+            }
+        } catch (const std::exception &e) {
+            Local->MSG_OK(QString::fromStdString(e.what()).trimmed(), true);
+        }
+    });
+}
