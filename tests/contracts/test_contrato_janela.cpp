@@ -655,15 +655,17 @@ TEST_F(ContratoJanela, PageKeys)
     TfrmCadastroDeContrato f;
     f.show();
     QMap<QString, int> cliques;
+    // The pages' real buttons, their own actions replaced by a counter.
     auto botao = [&](QWidget *pagina, const QString &nome) {
-        auto *b = new QPushButton(nome, pagina);
-        b->setObjectName(nome);
+        auto *b = pagina->findChild<QPushButton *>(nome);
+        EXPECT_NE(b, nullptr) << nome.toStdString();
+        QObject::disconnect(b, &QPushButton::clicked, nullptr, nullptr);
         QObject::connect(b, &QPushButton::clicked, [&cliques, nome] { ++cliques[nome]; });
         return b;
     };
-    botao(f.TbsServicos, "btnIncluirServico");
-    botao(f.TbsServicos, "btnExcluirServico")->setEnabled(false);
-    botao(f.TbsFaturas, "btnLancarFaturas");
+    QPushButton *incluir = botao(f.TbsServicos, "btnIncluirServico");
+    QPushButton *excluir = botao(f.TbsServicos, "btnExcluirServico");
+    QPushButton *lancar = botao(f.TbsFaturas, "btnLancarFaturas");
     auto tecla = [&f](int k) {
         QKeyEvent ev(QEvent::KeyPress, k, Qt::NoModifier);
         QApplication::sendEvent(f.PGC->currentWidget(), &ev);
@@ -672,10 +674,14 @@ TEST_F(ContratoJanela, PageKeys)
     tecla(Qt::Key_F3);                       // list page in front: nothing
     f.PGC->setCurrentWidget(f.tbsDados);
     f.PgcDetalhes->setCurrentWidget(f.TbsServicos);
+    // Set after the page filled itself (it enables its buttons by the user's rights).
+    incluir->setEnabled(true);
+    excluir->setEnabled(false);
     tecla(Qt::Key_F3);
     tecla(Qt::Key_F4);                       // disabled: not pressed
     tecla(Qt::Key_F6);                       // invoices not in front
     f.PgcDetalhes->setCurrentWidget(f.TbsFaturas);
+    lancar->setEnabled(true);
     tecla(Qt::Key_F6);
     tecla(Qt::Key_F3);
     EXPECT_EQ(cliques, (QMap<QString, int>{{"btnIncluirServico", 1}, {"btnLancarFaturas", 1}}));
