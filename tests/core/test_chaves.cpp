@@ -19,6 +19,7 @@ static const QSet<QString> semChaveEstrangeira = {
     // fixed codes the program knows, with no table behind them
     "public.funos.idstatusos",
     "public.segusuariobloqueioavisos.idtipoaviso",
+    "public.cntacordo.idstatusacordo",
     "public.cpdsolicitacao.idoperacao",
     "public.tbgsolicitacaohoraextra.idstatus",
     // ages of insurance coverages and their premium bands, not keys
@@ -31,7 +32,6 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cntcontrato.idcarencia",
     "public.cntdependente.idcarencia",
     "public.cntadesoesservicocliente.idcarencia",
-    "public.cntfatura.idacordo",
     "public.comvenda.idtipovenda",
     "public.comvenda.idconvenioempresa",
     "public.promocpcupom.idtipocupom",
@@ -41,6 +41,8 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cpdcartao.idalteracao",
     "public.cmtcontrato.idstatus",
     "public.cmtcontrato.idtipocontrato",
+    "public.cmtitemvenda.iditem",
+    "public.cmtitemjazigofilial.iditem",
     // remittance files are made outside the program (online registrations carry 1)
     "public.finboletoarquivoremessa.idarquivoremessa",
     // histories that keep the ids of rows deleted since (a place of any level; groups, operations, users)

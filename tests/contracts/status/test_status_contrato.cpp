@@ -1,0 +1,393 @@
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/PgFixture.h"
+#include "contracts/status/CancelamentoContrato.h"
+#include "contracts/status/RegrasStatus.h"
+#include "contracts/status/StatusContrato.h"
+#include "core/db/DbError.h"
+
+using testsupport::DbTest;
+using util::Dinheiro;
+
+// ---------------------------------------------------------------- rules without a database
+
+TEST(RegrasStatus, BancoDoBoletoPeloNomeExato)
+{
+    const QList<std::pair<const char *, int>> casos = {
+        {"BRADESCO", 2}, {"ITAU", 3}, {"B.BRASIL", 4}, {"SANTANDER", 5}, {"GRAFENO", 9}, {"SAFRA", 13},
+        {"SOFISA", 14}, {"C6 BANK", 15}, {"QUIETARA - ITAU", 17}, {"QUIETARA - SANTANDER", 18},
+        {"FUN. FENDRAL - CAIXA", 19}, {"BMP MONEY PLUS", 26}, {"BV VOTORANTIM", 27}, {"QI TECH", 28},
+        // any other text, a different case or spacing included, is no bank
+        {"Bradesco", 0}, {"ITAU ", 0}, {"BANK", 0}, {"CAIXA", 0}, {"BRADESCO CEMITERIO", 0}, {"", 0}};
+    for (const auto &[nome, id] : casos)
+        EXPECT_EQ(contrato::IdBancoDoBoleto(QString::fromUtf8(nome)), id) << nome;
+    EXPECT_EQ(contrato::IdBancoDoDebito(QStringLiteral("CAIXA")), 1);
+    EXPECT_EQ(contrato::IdBancoDoDebito(QStringLiteral("BRADESCO")), 2);
+    EXPECT_EQ(contrato::IdBancoDoDebito(QStringLiteral("ITAU")), 3);
+    EXPECT_EQ(contrato::IdBancoDoDebito(QStringLiteral("B.BRASIL")), 4);
+    EXPECT_EQ(contrato::IdBancoDoDebito(QStringLiteral("SANTANDER")), 0);
+}
+
+TEST(RegrasStatus, StatusPeloMotivo)
+{
+    EXPECT_EQ(contrato::StatusDoCancelamento(14), 7);
+    EXPECT_EQ(contrato::StatusDoCancelamento(20), 8);
+    for (int motivo : {0, 2, 13, 15, 19, 21})
+        EXPECT_EQ(contrato::StatusDoCancelamento(motivo), 3) << motivo;
+    for (int s : {3, 7, 8})
+        EXPECT_TRUE(contrato::StatusCancelado(s));
+    for (int s : {1, 2, 4, 9})
+        EXPECT_FALSE(contrato::StatusCancelado(s));
+}
+
+TEST(RegrasStatus, MesesDaMultaSaoMesesDeCalendario)
+{
+    struct Caso { QDate fim, hoje; int meses; };
+    const QList<Caso> casos = {
+        {{2024, 2, 1}, {2024, 3, 1}, 1},      // 29 days: a whole month all the same
+        {{2024, 6, 1}, {2025, 3, 1}, 9},      // 273 days
+        {{2024, 1, 31}, {2024, 2, 1}, 1},     // only the months count
+        {{2024, 5, 10}, {2024, 5, 28}, 0},
+        {{2026, 8, 31}, {2025, 12, 14}, 8},   // the cycle ends after today
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(contrato::MesesDaMulta(c.fim, c.hoje), c.meses) << c.fim.toString().toStdString();
+}
+
+TEST(RegrasStatus, ValorDaMulta)
+{
+    EXPECT_EQ(*contrato::ValorDaMulta(8, Dinheiro::centavos(5990), QStringLiteral("10")), Dinheiro::centavos(4792));
+    // 3 x 33.33 x 12.5 % = 12.49875 -> 12.50
+    EXPECT_EQ(*contrato::ValorDaMulta(3, Dinheiro::centavos(3333), QStringLiteral("12.5")), Dinheiro::centavos(1250));
+    EXPECT_EQ(*contrato::ValorDaMulta(0, Dinheiro::centavos(5990), QStringLiteral("10")), Dinheiro());
+    EXPECT_FALSE(contrato::ValorDaMulta(2, Dinheiro::centavos(5990), QStringLiteral("dez")).has_value());
+}
+
+TEST(RegrasStatus, Remicao)
+{
+    // A holder born on 10/05/1960 who joined the single-charge service in 2020 and died on 01/03/2025.
+    contrato::DadosRemicao base;
+    base.temDataFalecimento = true;
+    base.qtServicosRemicao = 1;
+    base.temServicoUnico = true;
+    base.dtAdesaoServicoUnico = QDate(2020, 3, 5);
+    base.dtNascimento = QDate(1960, 5, 10);
+    base.dtFalecimento = QDate(2025, 3, 1);
+    base.dtCarencia = QDate(2023, 1, 1);
+    base.agora = QDateTime(QDate(2025, 6, 1), QTime(10, 0));
+
+    struct Caso { const char *nome; std::function<void(contrato::DadosRemicao &)> muda; bool remicao; };
+    const QList<Caso> casos = {
+        {"sem ordem de serviço, dentro de 365 dias", [](auto &) {}, true},
+        {"sem ordem de serviço, no dia 365", [](auto &d) { d.agora = QDateTime(QDate(2026, 3, 1), QTime(0, 0)); }, false},
+        {"sem ordem de serviço, um dia antes do fim",
+         [](auto &d) { d.agora = QDateTime(QDate(2026, 2, 28), QTime(23, 59)); }, true},
+        {"aderiu ao serviço único com 80 anos",
+         [](auto &d) { d.dtNascimento = QDate(1940, 1, 1); d.dtAdesaoServicoUnico = QDate(2020, 1, 1); }, false},
+        {"aderiu no dia dos 75 anos", [](auto &d) { d.dtAdesaoServicoUnico = QDate(2035, 5, 10); d.dtFalecimento = QDate(2036, 1, 1);
+                                                    d.agora = QDateTime(QDate(2036, 2, 1), QTime(0, 0)); }, false},
+        {"causa 30 um dia depois da carência + 2 anos",
+         [](auto &d) { d.causaEspecial = true; d.dtFalecimento = QDate(2025, 1, 2); }, true},
+        {"causa 30 um dia depois da carência + 2 anos, ciclo de 4 anos",
+         [](auto &d) { d.causaEspecial = true; d.dtFalecimento = QDate(2025, 1, 2); d.ciclo4Anos = true; }, false},
+        {"causa 30 no dia da carência + 2 anos",
+         [](auto &d) { d.causaEspecial = true; d.dtFalecimento = QDate(2025, 1, 1); }, false},
+        {"morte natural 59 dias antes da carência",
+         [](auto &d) { d.morteNatural = true; d.dtCarencia = QDate(2025, 4, 29); }, true},
+        {"morte natural 61 dias antes da carência",
+         [](auto &d) { d.morteNatural = true; d.dtCarencia = QDate(2025, 5, 1); }, false},
+        {"incluindo um contrato novo", [](auto &d) { d.incluindo = true; }, false},
+        {"campo de falecimento vazio", [](auto &d) { d.temDataFalecimento = false; }, false},
+        {"sem serviço de remição", [](auto &d) { d.qtServicosRemicao = 0; }, false},
+        {"sem serviço único", [](auto &d) { d.temServicoUnico = false; }, false},
+    };
+    for (const Caso &c : casos) {
+        contrato::DadosRemicao d = base;
+        c.muda(d);
+        EXPECT_EQ(contrato::DecideRemicao(d), c.remicao) << c.nome;
+    }
+    EXPECT_EQ(contrato::FimDaRemicao(QDate(2024, 3, 1)), QDate(2025, 3, 1));
+}
+
+// ---------------------------------------------------------------- against the database
+
+namespace {
+
+// One branch, the statuses, a holder with a dependant on three contracts of one plan service, and the
+// invoices of contract 501 around today: paid, overdue, due today, tomorrow and next month (this one with
+// an unsent Bradesco boleto); the fine's parameter.
+const char *const kBase = R"SQL(
+insert into tbgFilial (idFilial, nmFilial) values (801, 'FILIAL CENTRO');
+insert into cntStatus (idStatus, nmStatus, flAtivo) values (1, 'ATIVO', true), (3, 'CANCELADO', false),
+    (7, 'CANCELADO 14', false), (8, 'CANCELADO 20', false) on conflict do nothing;
+insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) values (701, 'MARIA DA SILVA', true),
+    (702, 'JOSE SOUZA', true), (703, 'ANA PEREIRA', true), (711, 'PEDRO DA SILVA', true);
+insert into tbgPessoaFisica (idPessoa, dtNascimento) values (701, '1960-05-10'), (702, '1970-01-01'),
+    (703, '1980-01-01'), (711, '1990-01-01');
+insert into cntContrato (idContrato, cdContrato, idPessoa, idStatus, idFilial, dtAdesao, dtCarencia) values
+    (501, 1001, 701, 1, 801, '2020-03-05', '2020-06-03'), (502, 1002, 702, 1, 801, '2021-01-10', '2021-04-10'),
+    (503, 1003, 703, 1, 801, '2022-02-02', '2022-05-03');
+insert into cntDependente (idContrato, idPessoa, sqDependente) values (501, 711, 1);
+insert into cntServico (idServico, dsServico, vlServico, flUnico, flRemicao) values (1, 'PLANO FAMÍLIA', 59.90, true, true);
+insert into cntServicoContrato (idContrato, idServico, dtAdesao) values (501, 1, '2020-03-05'), (502, 1, '2021-01-10'),
+    (503, 1, '2022-02-02');
+insert into cntFatura (idFatura, idContrato, cdReferencia, dtVencimento, dtPago, vlFatura, vlPago, idTipoFatura) values
+    (9001, 501, 'PAGA', current_date - 60, current_date - 60, 59.90, 59.90, 2),
+    (9002, 501, 'VENCIDA', current_date - 1, null, 59.90, null, 2),
+    (9003, 501, 'HOJE', current_date, null, 59.90, null, 2),
+    (9004, 501, 'AMANHA', current_date + 1, null, 59.90, null, 2),
+    (9005, 501, 'PROXIMA', current_date + 31, null, 59.90, null, 2);
+insert into braBoleto (idBoleto, idFatura, nnNossoNumero, dtEmissao) values (7701, 9005, '00000000123', localtimestamp);
+insert into braBoletoArquivoRemessa (idBoleto, cdMovimento, dtMovimento) values (7701, '01', localtimestamp);
+insert into cntParametro (idParametro, nmParametro, vlReal, vlInteger) overriding system value
+    values (9301, 'MultaContratual', 10, 5);
+insert into cntTipoAcordo (idTipoAcordo, dsTipoAcordo, flPodeSerCancelada) values (2, 'ACORDO', true);
+)SQL";
+
+// The status buttons, the invoice writing of the contract window, the boleto cancellation and the
+// cemetery contract's status.
+const QList<int> kCodigos = {102031000, 102031002, 102031014, 109000013};
+
+} // namespace
+
+class MudancaStatus : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sql(QString::fromUtf8(kBase));
+        entraComo(9001, QStringLiteral("STATUS"), kCodigos);
+    }
+    testsupport::MessageRecorder msgs;
+    int n(const QString &s) { return ownerValue(s).toInt(); }
+    QString t(const QString &s) { return ownerValue(s).toString(); }
+    QDate hoje() { return ownerValue(QStringLiteral("select current_date")).toDate(); }
+
+    contrato::PedidoCancelamento pedido(int idContrato, int motivo = 13)
+    {
+        contrato::PedidoCancelamento p;
+        p.idContrato = idContrato;
+        p.dsDescricao = QStringLiteral("Pedido do titular");
+        p.idMotivoCancelamento = motivo;
+        p.dtInicioCiclo = hoje().addMonths(-16);
+        p.dtFimCiclo = hoje().addMonths(8);
+        return p;
+    }
+    // What a failed cancellation must leave as it was.
+    void contratoIntacto(int idContrato)
+    {
+        EXPECT_EQ(n(QStringLiteral("select idStatus from cntContrato where idContrato = %1").arg(idContrato)), 1);
+        EXPECT_EQ(n(QStringLiteral("select count(*) from cntEventoContrato where idContrato = %1").arg(idContrato)), 0);
+        EXPECT_EQ(n(QStringLiteral("select count(*) from cntFatura where idContrato = %1 and flExcluida").arg(idContrato)), 0);
+        EXPECT_EQ(n(QStringLiteral("select count(*) from cntFatura where idContrato = %1 and idTipoFatura = 24").arg(idContrato)), 0);
+    }
+};
+
+TEST_F(MudancaStatus, FaturasAbertasVencidasEMensalidadePaga)
+{
+    EXPECT_TRUE(contrato::PossuiMensalidadePaga(501));
+    // Due before the server's clock: yesterday's and today's (due at midnight).
+    EXPECT_TRUE(contrato::PossuiFaturasAbertasVencidas(501));
+    sql("update cntFatura set dtPago = current_date, vlPago = 59.90 where idFatura = 9003");
+    EXPECT_FALSE(contrato::PossuiFaturasAbertasVencidas(501));   // exactly one
+    sql("insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura) values"
+        " (501, 'V2', current_date - 40, 59.90, 2), (502, 'V3', current_date - 40, 59.90, 14),"
+        " (502, 'V4', current_date - 30, 59.90, 2);"
+        "insert into cntFatura (idContrato, cdReferencia, dtVencimento, dtPago, vlFatura, vlPago, idTipoFatura) values"
+        " (502, 'P0', current_date - 90, current_date - 90, 0, 0, 2), (503, 'P1', current_date - 90, current_date - 90, 9, 9, 14)");
+    EXPECT_TRUE(contrato::PossuiFaturasAbertasVencidas(501));
+    EXPECT_FALSE(contrato::PossuiFaturasAbertasVencidas(502));   // the second overdue one is an adhesion
+    EXPECT_FALSE(contrato::PossuiMensalidadePaga(502));          // paid with zero
+    EXPECT_FALSE(contrato::PossuiMensalidadePaga(503));          // paid adhesion only
+}
+
+TEST_F(MudancaStatus, CancelaExcluiFaturasFuturasEStatusPeloMotivo)
+{
+    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(pedido(501, 13));
+    ASSERT_TRUE(r.ok) << (r.mensagens.isEmpty() ? QString() : r.mensagens.first().texto).toStdString();
+    EXPECT_EQ(r.novoStatus, 3);
+    EXPECT_EQ(n("select idStatus from cntContrato where idContrato = 501"), 3);
+    // Due tomorrow and next month deleted; due today, overdue and paid kept.
+    EXPECT_EQ(t("select string_agg(cdReferencia, ',' order by idFatura) from cntFatura where idContrato = 501 and flExcluida"),
+              "AMANHA,PROXIMA");
+    // The boleto was never sent: it is removed with its registration.
+    EXPECT_EQ(n("select count(*) from braBoleto where idBoleto = 7701"), 0);
+    EXPECT_EQ(t("select idTipoEvento || '|' || dsSuma || '|' || idMotivoCancelamento from cntEventoContrato"
+                " where idContrato = 501"),
+              "13|Pedido do titular|13");
+    EXPECT_EQ(r.mensagens.last().texto, "O Contrato foi Cancelado!");
+    EXPECT_EQ(n("select count(*) from cntFatura where idTipoFatura = 24"), 0);
+
+    for (auto [contrato, motivo, status] : {std::tuple{502, 14, 7}, std::tuple{503, 20, 8}}) {
+        const auto r2 = contrato::CancelaContrato(pedido(contrato, motivo));
+        ASSERT_TRUE(r2.ok);
+        EXPECT_EQ(n(QStringLiteral("select idStatus from cntContrato where idContrato = %1").arg(contrato)), status);
+    }
+}
+
+TEST_F(MudancaStatus, FalecimentoNoCicloDeixaPendenteEGeraMulta)
+{
+    sql("update tbgPessoaFisica set dtFalecimento = current_date - 10 where idPessoa = 711;"
+        "insert into funOS (cdOS, idFalecido) values (1, 711)");
+    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(pedido(501));
+    ASSERT_TRUE(r.ok) << (r.mensagens.isEmpty() ? QString() : r.mensagens.first().texto).toStdString();
+    EXPECT_TRUE(r.falecimentoNoCiclo);
+    EXPECT_EQ(n("select idStatus from cntContrato where idContrato = 501"), 1);
+    EXPECT_EQ(n("select idTipoEvento from cntEventoContrato where idContrato = 501"), 20);
+    EXPECT_EQ(n("select count(*) from cntFatura where idContrato = 501 and flExcluida"), 2);
+    // Eight calendar months to the cycle's end x 59.90 x 10 %, due in the parameter's 5 days.
+    EXPECT_EQ(t("select cdReferencia || '|' || vlFatura || '|' || (dtVencimento::date - current_date) from cntFatura"
+                " where idContrato = 501 and idTipoFatura = 24"),
+              "001|47.92|5");
+    EXPECT_EQ(r.mensagens.last().texto,
+              "O Contrato Pendente de Cancelamento, pois contém Falecimento no Ciclo Contratual!\rSomente Após o "
+              "pagamento da Multa Contratual o mesmo será Cancelado");
+}
+
+TEST_F(MudancaStatus, FalecimentoNoCicloPrecisaDeOrdemDeServicoEDentroDoCiclo)
+{
+    const QDate ini(2024, 1, 1), fim(2025, 12, 31);
+    sql("insert into funOS (cdOS, idFalecido) values (1, 711)");
+    struct Caso { const char *falecimento; bool comOS; bool noCiclo; };
+    for (const Caso &c : {Caso{"2025-12-31", true, true}, Caso{"2026-01-01", true, false}, Caso{"2024-01-01", true, true},
+                          Caso{"2023-12-31", true, false}, Caso{"2025-06-01", false, false}}) {
+        sql(QStringLiteral("update tbgPessoaFisica set dtFalecimento = '%1' where idPessoa = 711;"
+                           "update funOS set idFalecido = %2").arg(QString::fromLatin1(c.falecimento)).arg(c.comOS ? 711 : 703));
+        EXPECT_EQ(contrato::FalecimentoNoCiclo(501, ini, fim), c.noCiclo) << c.falecimento << " " << c.comOS;
+    }
+}
+
+TEST_F(MudancaStatus, AcordoQueFalhaInterrompeSemMudarNada)
+{
+    sql("insert into cntAcordo (idContrato, idTipoAcordo, idStatusAcordo) values (501, 2, 2);"
+        "create or replace function sssCancelaAcordo(p_idContrato integer, p_idAcordo integer, p_dsSuma varchar,"
+        " p_flAvisar boolean, p_idPessoa integer, p_nmLoginConectado varchar, out p_Retorno integer)"
+        " language plpgsql as $$ begin update cntAcordo set idStatusAcordo = 3 where idAcordo = p_idAcordo;"
+        " p_Retorno := -3; end $$");
+    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(pedido(501));
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.mensagens.size(), 1);
+    EXPECT_EQ(r.mensagens.first().texto,
+              "ERRO AO CANCELAR O ACORDO: \rNão foi possível retornar a carência original do Titular.");
+    contratoIntacto(501);
+    EXPECT_EQ(n("select idStatusAcordo from cntAcordo"), 2);
+
+    // An answer the window does not know ends it the same way.
+    sql("create or replace function sssCancelaAcordo(p_idContrato integer, p_idAcordo integer, p_dsSuma varchar,"
+        " p_flAvisar boolean, p_idPessoa integer, p_nmLoginConectado varchar, out p_Retorno integer)"
+        " language plpgsql as $$ begin p_Retorno := 7; end $$");
+    const auto r2 = contrato::CancelaContrato(pedido(501));
+    EXPECT_FALSE(r2.ok);
+    EXPECT_TRUE(r2.mensagens.first().texto.startsWith("ERRO AO CANCELAR O ACORDO: \r"));
+    contratoIntacto(501);
+}
+
+TEST_F(MudancaStatus, PassoQueFalhaDesfazAcordosEFaturas)
+{
+    // The agreement is cancelled first, the fine fails last: all of it goes back.
+    sql("insert into cntAcordo (idContrato, idTipoAcordo, idStatusAcordo) values (501, 2, 2);"
+        "update tbgPessoaFisica set dtFalecimento = current_date - 10 where idPessoa = 711;"
+        "insert into funOS (cdOS, idFalecido) values (1, 711);"
+        "delete from cntParametro where idParametro = 9301");
+    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(pedido(501));
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.mensagens.size(), 1);
+    EXPECT_EQ(r.mensagens.first().texto, "Erro: Dados dos paramêtros da multa contratual não identificado");
+    EXPECT_TRUE(r.mensagens.first().erro);
+    contratoIntacto(501);
+    EXPECT_EQ(n("select idStatusAcordo from cntAcordo"), 2);
+    EXPECT_EQ(n("select count(*) from braBoleto where idBoleto = 7701"), 1);
+
+    // With the parameter back the same cancellation goes through, the agreement with it.
+    sql("insert into cntParametro (idParametro, nmParametro, vlReal, vlInteger) overriding system value"
+        " values (9301, 'MultaContratual', 10, 5)");
+    const auto r2 = contrato::CancelaContrato(pedido(501));
+    ASSERT_TRUE(r2.ok);
+    EXPECT_EQ(n("select idStatusAcordo from cntAcordo"), 3);
+    EXPECT_EQ(r2.mensagens.first().texto, "Acordo cancelado!");
+}
+
+TEST_F(MudancaStatus, BoletoDeBancoNaoTratadoInterrompe)
+{
+    sql("delete from braBoletoArquivoRemessa; delete from braBoleto;"
+        "insert into braBoletoCemiterio (idBoleto, idFatura, nnNossoNumero, dtEmissao) values (7702, 9005, '555', localtimestamp)");
+    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(pedido(501));
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.mensagens.size(), 1);
+    EXPECT_TRUE(r.mensagens.first().texto.contains("PROXIMA"));
+    EXPECT_TRUE(r.mensagens.first().texto.contains("BRADESCO CEMITERIO"));
+    contratoIntacto(501);
+
+    // A boleto whose cancellation is already queued no longer stands: the invoice goes.
+    sql("insert into braBoletoCemiterioArquivoRemessa (idBoleto, cdMovimento, dtMovimento) values (7702, '02', localtimestamp)");
+    EXPECT_TRUE(contrato::CancelaContrato(pedido(501)).ok);
+}
+
+TEST_F(MudancaStatus, AtivacaoSuspensaoDesativacaoEPlanoFuncionario)
+{
+    contrato::EventosPorNome eventos;
+    contrato::EventoDeStatus suspensao;
+    sql("update cntEvento set idStatus = 3 where dsEvento = 'Suspensão de Contrato';"
+        "update cntEvento set idStatus = 1 where dsEvento = 'Ativação de Contrato';"
+        "insert into cntAcordo (idContrato, idTipoAcordo, idStatusAcordo) values (501, 2, 2)");
+    ASSERT_TRUE(eventos.busca(QStringLiteral("Suspensão de Contrato"), suspensao));
+    EXPECT_EQ(contrato::MudaStatusPorEvento(501, suspensao, QStringLiteral("Atraso"), true), 3);
+    EXPECT_EQ(n("select idStatusAcordo from cntAcordo"), 3);
+    EXPECT_EQ(t("select string_agg(E.dsEvento, ',' order by X.idEventoContrato) from cntEventoContrato X"
+                " join cntEvento E on E.idTipoEvento = X.idTipoEvento where X.idContrato = 501"),
+              "Cancelamento de Acordo,Suspensão de Contrato");
+
+    // Names are read once: a row removed later is still known, one never read is missing.
+    sql("delete from cntEvento where dsEvento = 'Mensagem'");
+    contrato::EventoDeStatus ativacao, mensagem;
+    ASSERT_TRUE(eventos.busca(QStringLiteral("Ativação de Contrato"), ativacao));
+    EXPECT_TRUE(eventos.busca(QStringLiteral("Mensagem"), mensagem));
+    contrato::EventosPorNome novos;
+    EXPECT_FALSE(novos.busca(QStringLiteral("Mensagem"), mensagem));
+    EXPECT_EQ(contrato::MudaStatusPorEvento(501, ativacao, QStringLiteral("Pagou"), false), 1);
+
+    // Deactivation needs its own right; refused, nothing of it stays.
+    const int eventosAntes = n("select count(*) from cntEventoContrato");
+    EXPECT_THROW(contrato::DesativaContrato(501, QStringLiteral("Duplicado"), 5), db::DbError);
+    EXPECT_EQ(n("select count(*) from cntEventoContrato"), eventosAntes);
+    entraComo(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpDesativaContrato});
+    contrato::DesativaContrato(501, QStringLiteral("Duplicado"), 5);
+    EXPECT_TRUE(ownerValue("select flDesativado from cntContrato where idContrato = 501").toBool());
+    EXPECT_EQ(t("select idTipoEvento || '|' || idMotivoCancelamento from cntEventoContrato order by idEventoContrato desc limit 1"),
+              "17|5");
+
+    // The employee-plan switch, each direction with its right and its event.
+    EXPECT_THROW(contrato::AlteraPlanoFuncionario(501, true), db::DbError);
+    entraComo(9003, QStringLiteral("STATUS3"), kCodigos + QList<int>{contrato::kOpAtivaBaixaPlanoFuncionario});
+    contrato::AlteraPlanoFuncionario(501, true);
+    EXPECT_TRUE(ownerValue("select flPermitePlanoFuncionarioParaNaoFuncionario from cntContrato where idContrato = 501").toBool());
+    EXPECT_EQ(t("select dsSuma from cntEventoContrato order by idEventoContrato desc limit 1"),
+              "Ativação Baixa Plano Funcionário Sem Carreira Ativa");
+    EXPECT_THROW(contrato::AlteraPlanoFuncionario(501, false), db::DbError);
+}
+
+TEST_F(MudancaStatus, DadosDaRemicaoDoBanco)
+{
+    sql("update tbgPessoaFisica set dtFalecimento = current_date - 20 where idPessoa = 701;"
+        "update cntContrato set dtCarencia = current_date - 10 where idContrato = 501;"
+        "insert into funCausaMorte (idCausaMorte, dsCausaMorte, flNatural) values (1, 'NATURAL', true), (30, 'ESPECIAL', false);"
+        "insert into funOS (cdOS, idFalecido, idCausaMorte) values (1, 701, 1)");
+    contrato::DadosRemicao d = contrato::LeDadosRemicao(501);
+    EXPECT_EQ(d.qtServicosRemicao, 1);
+    EXPECT_TRUE(d.temServicoUnico);
+    EXPECT_EQ(d.dtAdesaoServicoUnico, QDate(2020, 3, 5));
+    EXPECT_TRUE(d.morteNatural);
+    EXPECT_FALSE(d.causaEspecial);
+    EXPECT_FALSE(d.ciclo4Anos);
+    d.temDataFalecimento = true;
+    EXPECT_TRUE(contrato::DecideRemicao(d));    // natural death 10 days before the waiting period's end
+
+    sql("insert into tbgRegraNegocio (nmRegraNegocio) select 'CicloContrato4Anos'"
+        " where not exists (select 1 from tbgRegraNegocio where nmRegraNegocio = 'CicloContrato4Anos');"
+        "insert into tbgFilialRegra (idFilial, idRegraNegocio)"
+        " select 801, idRegraNegocio from tbgRegraNegocio where nmRegraNegocio = 'CicloContrato4Anos';"
+        "update funOS set idCausaMorte = 30");
+    d = contrato::LeDadosRemicao(501);
+    EXPECT_TRUE(d.ciclo4Anos);
+    EXPECT_TRUE(d.causaEspecial);
+    EXPECT_FALSE(d.morteNatural);
+}
