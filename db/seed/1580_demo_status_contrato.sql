@@ -5,6 +5,13 @@
 insert into cntStatus (idStatus, nmStatus, flAtivo) overriding system value values
     (7, 'CANCELADO (MOTIVO 14)', false), (8, 'CANCELADO (MOTIVO 20)', false)
     on conflict do nothing;
+-- A cancellation writes status 3: the demo's suspended status is 2 and its cancelled one 3, so that a
+-- suspended demo contract can still be cancelled (the suspension event sets 2).
+update cntStatus set nmStatus = case idStatus when 2 then 'SUSPENSO' else 'CANCELADO' end
+ where (idStatus, nmStatus) in ((2, 'CANCELADO'), (3, 'SUSPENSO'));
+update cntContrato set idStatus = case idStatus when 3 then 2 else 3 end
+ where idContrato in (4, 5) and idStatus in (2, 3) and cdContrato in (10004, 10005);
+update cntEvento set idStatus = 2 where dsEvento = 'Suspensão de Contrato' and idStatus = 3;
 select setval(pg_get_serial_sequence('cntstatus', 'idstatus'), greatest(9, (select max(idStatus) from cntStatus)));
 
 insert into segOperacao (cdOperacao, nmOperacao, idSistema)
