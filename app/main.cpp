@@ -1,4 +1,5 @@
 // The program's main routine.
+#include "billing/recorrencia/RecorrenciaCartao.h"
 #include "core/Aplicacao.h"
 #include "core/Conexoes.h"
 #include "core/DM.h"
@@ -18,6 +19,8 @@ int main(int argc, char **argv)
     TLocal local;
     Local = &local;
     TDM dm;
+    // The global launch's debit and card-recurrence modes go through the contract billing.
+    billing::InstalaCanaisDeCobranca(billing::canaisDeCobrancaDoPrograma());
 
     // The data module opens the settings' main connection before any window of the program.
     try {

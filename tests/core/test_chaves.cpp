@@ -71,6 +71,11 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.itauboletoquietaraarquivoremessa.idarquivoremessa",
     "public.sanboletoquietaraarquivoremessa.idarquivoremessa",
     "public.caixaboletovelmoraarquivoremessa.idarquivoremessa",
+    // the remittance file of an automatic-debit queue row, made outside the program
+    "public.caixadebitoarquivoremessa.idarquivoremessa",
+    "public.bradebitoarquivoremessa.idarquivoremessa",
+    "public.itaudebitoarquivoremessa.idarquivoremessa",
+    "public.bbdebitoarquivoremessa.idarquivoremessa",
 };
 
 class ChavesCatalogo : public DbTest {};
