@@ -3,8 +3,10 @@
 #include "contracts/form/GravacaoContrato.h"
 #include "contracts/form/TitularContrato.h"
 #include "banking/Boletos.h"
+#include "billing/debito/DebitoAutomatico.h"
 #include "billing/faturas/Faturas.h"
 #include "billing/faturas/ValorFatura.h"
+#include "billing/recorrencia/RecorrenciaCartao.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
@@ -23,15 +25,19 @@ struct FalhaCancelamento {
     bool erro = false;
 };
 
-// Until the contract billing installs its routines, invoices with a debit or a card stop the cancellation.
-class CobrancaIndisponivel : public CobrancaDoCancelamento {
+// The contract billing's debit routines and card gateway.
+class CobrancaDoPrograma : public CobrancaDoCancelamento {
 public:
-    bool CancelaDebito(int, int) override { return false; }
-    int RecorrenciaDasFaturas(const QList<int> &) override { return 0; }
-    bool CancelaRecorrenciaCartao(int, QString &erro) override
+    bool CancelaDebito(int idBancoDebito, int idDebito) override
     {
-        erro = QStringLiteral("Cancelamento de recorrência indisponível.");
-        return false;
+        QString erro;
+        return billing::CancelaDebitoAutomatico(idBancoDebito, idDebito, &erro);
+    }
+    int RecorrenciaDasFaturas(const QList<int> &idFaturas) override { return RecorrenciaAtivaDasFaturas(idFaturas); }
+    bool CancelaRecorrenciaCartao(int idRecorrencia, QString &erro) override
+    {
+        billing::CancelaRecorrenciaCartao(idRecorrencia, erro);
+        return erro.isEmpty();
     }
 };
 
@@ -127,7 +133,7 @@ int excluiFaturas(const QList<FaturaCancelamento> &faturas, CobrancaDoCancelamen
                 throw FalhaCancelamento{QStringLiteral("Erro ao Cancelar Boleto")};
         }
         if (!f.ContaDebito.isEmpty()) {
-            const int banco = IdBancoDoDebito(f.nmBancoDebito);
+            const int banco = billing::IdBancoDebitoDoNome(f.nmBancoDebito);
             if (banco > 0 && !cobranca.CancelaDebito(banco, f.idDebito))
                 throw FalhaCancelamento{QStringLiteral("Erro ao Cancelar Débito")};
         }
@@ -173,7 +179,7 @@ void InstalaCobrancaDoCancelamento(CobrancaDoCancelamento *cobranca)
 
 CobrancaDoCancelamento *cobrancaDoCancelamento()
 {
-    static CobrancaIndisponivel padrao;
+    static CobrancaDoPrograma padrao;
     return g_cobranca ? g_cobranca : &padrao;
 }
 
@@ -198,6 +204,16 @@ int CancelaAcordosAtivos(int idContrato, const QString &dsSuma, bool suspensao)
             throw db::DbError(MensagemFalhaAcordo(r.isNull() ? 0 : r.toInt(), suspensao));
     }
     return acordos.size();
+}
+
+int RecorrenciaAtivaDasFaturas(const QList<int> &idFaturas)
+{
+    return db::Volte(QStringLiteral("select coalesce((select R.idRecorrencia from cntFaturaRecorrencia FR"
+                                    "  join cntRecorrencia R on FR.idRecorrencia = R.idRecorrencia"
+                                    " where R.dtCancelado is null and FR.idFatura = any(:ids::integer[])"
+                                    " order by FR.idFatura, R.idRecorrencia limit 1), 0) as idRecorrencia"),
+                     QStringLiteral("idRecorrencia"), {{QStringLiteral("ids"), db::ArrayDeChaves(idFaturas)}})
+        .toInt();
 }
 
 bool PossuiFaturasAbertasVencidas(int idContrato)
@@ -253,8 +269,13 @@ QList<FaturaCancelamento> SelecionaFaturasCancelamento(int idContrato, const QDa
                        "             from cntFatura F"
                        "            where F.idContrato = :id and not F.flExcluida and F.dtPago is null and F.flPlano"
                        "              and F.idTipoFatura <> 14 and F.dtVencimento::date > :hoje)"
-                       " select F.idFatura, F.cdReferencia, F.dtVencimento, B.idBoleto, B.nnNossoNumero, B.nmBancoBoleto"
+                       " select F.idFatura, F.cdReferencia, F.dtVencimento, B.idBoleto, B.nnNossoNumero, B.nmBancoBoleto,"
+                       "        D.idDebito, D.nmBancoDebito, D.cdContaBancoDebito,"
+                       "        case when R.idRecorrencia is not null then 'REC. ' || coalesce(trim(R.cdNumeroCartao), '')"
+                       "        end as cdCartao"
                        "   from F left join fnUltimoBoletoDasFaturas(array(select idFatura from F)) B on B.idFatura = F.idFatura"
+                       "   left join vwUltimoDebitoUnificado D on D.idFatura = F.idFatura"
+                       "   left join vwUltimaRecorrencia R on R.idFatura = F.idFatura"
                        "  order by F.dtVencimento, F.idFatura"),
         nullptr, {{QStringLiteral("id"), idContrato}, {QStringLiteral("hoje"), hoje}});
     QList<FaturaCancelamento> faturas;
@@ -266,6 +287,10 @@ QList<FaturaCancelamento> SelecionaFaturasCancelamento(int idContrato, const QDa
         f.idBoleto = q->fieldByName(QStringLiteral("idBoleto")).asInteger();
         f.nnNossoNumero = q->fieldByName(QStringLiteral("nnNossoNumero")).asString().trimmed();
         f.nmBancoBoleto = q->fieldByName(QStringLiteral("nmBancoBoleto")).asString();
+        f.idDebito = q->fieldByName(QStringLiteral("idDebito")).asInteger();
+        f.nmBancoDebito = q->fieldByName(QStringLiteral("nmBancoDebito")).asString().trimmed();
+        f.ContaDebito = q->fieldByName(QStringLiteral("cdContaBancoDebito")).asString().trimmed();
+        f.cdCartao = q->fieldByName(QStringLiteral("cdCartao")).asString();
         faturas << f;
     }
     return faturas;
@@ -344,7 +369,11 @@ ResultadoCancelamento CancelaContrato(const PedidoCancelamento &p)
     // The gateway is reached only once the database work stands; its outcome goes to the contract's events.
     if (r.idRecorrencia > 0) {
         QString erro;
-        r.recorrenciaCancelada = cobranca.CancelaRecorrenciaCartao(r.idRecorrencia, erro) && erro.isEmpty();
+        try {
+            r.recorrenciaCancelada = cobranca.CancelaRecorrenciaCartao(r.idRecorrencia, erro) && erro.isEmpty();
+        } catch (const std::exception &e) {
+            erro = QString::fromUtf8(e.what());
+        }
         const QString registro =
             r.recorrenciaCancelada
                 ? QStringLiteral("Recorrência %1 cancelada na operadora do cartão ao cancelar o contrato.").arg(r.idRecorrencia)

@@ -46,6 +46,8 @@ public:
     // Cancels a recurrence at the card gateway; false with the reason in `erro`.
     virtual bool CancelaRecorrenciaCartao(int idRecorrencia, QString &erro) = 0;
 };
+// The first card recurrence not yet cancelled that covers one of the invoices; 0 when none.
+int RecorrenciaAtivaDasFaturas(const QList<int> &idFaturas);
 void InstalaCobrancaDoCancelamento(CobrancaDoCancelamento *cobranca);   // not owned; nullptr: the program's own
 CobrancaDoCancelamento *cobrancaDoCancelamento();
 

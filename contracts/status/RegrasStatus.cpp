@@ -15,13 +15,6 @@ int IdBancoDoBoleto(const QString &nmBancoBoleto)
     return bancos.value(nmBancoBoleto, 0);
 }
 
-int IdBancoDoDebito(const QString &nmBancoDebito)
-{
-    static const QHash<QString, int> bancos = {{QStringLiteral("CAIXA"), 1}, {QStringLiteral("BRADESCO"), 2},
-                                               {QStringLiteral("ITAU"), 3}, {QStringLiteral("B.BRASIL"), 4}};
-    return bancos.value(nmBancoDebito, 0);
-}
-
 int StatusDoCancelamento(int idMotivoCancelamento)
 {
     if (idMotivoCancelamento == 14)

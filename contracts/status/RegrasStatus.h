@@ -32,10 +32,6 @@ inline constexpr int kParametroMultaContratual = 9301;
 // Bank id of a boleto by the bank name the invoice list shows, matched exactly; 0 for any other name.
 int IdBancoDoBoleto(const QString &nmBancoBoleto);
 
-// Debit bank of an invoice by its name, matched exactly: 1 Caixa, 2 Bradesco, 3 Itaú, 4 Banco do Brasil
-// (the ids of the debit routines); 0 for any other name.
-int IdBancoDoDebito(const QString &nmBancoDebito);
-
 // The status a cancellation sets: 7 for reason 14, 8 for reason 20, else 3.
 int StatusDoCancelamento(int idMotivoCancelamento);
 // Whether a status is one of the cancelled ones (3, 7, 8).

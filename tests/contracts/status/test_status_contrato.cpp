@@ -20,11 +20,6 @@ TEST(RegrasStatus, BancoDoBoletoPeloNomeExato)
         {"Bradesco", 0}, {"ITAU ", 0}, {"BANK", 0}, {"CAIXA", 0}, {"BRADESCO CEMITERIO", 0}, {"", 0}};
     for (const auto &[nome, id] : casos)
         EXPECT_EQ(contrato::IdBancoDoBoleto(QString::fromUtf8(nome)), id) << nome;
-    EXPECT_EQ(contrato::IdBancoDoDebito(QStringLiteral("CAIXA")), 1);
-    EXPECT_EQ(contrato::IdBancoDoDebito(QStringLiteral("BRADESCO")), 2);
-    EXPECT_EQ(contrato::IdBancoDoDebito(QStringLiteral("ITAU")), 3);
-    EXPECT_EQ(contrato::IdBancoDoDebito(QStringLiteral("B.BRASIL")), 4);
-    EXPECT_EQ(contrato::IdBancoDoDebito(QStringLiteral("SANTANDER")), 0);
 }
 
 TEST(RegrasStatus, StatusPeloMotivo)
@@ -148,6 +143,37 @@ insert into cntTipoAcordo (idTipoAcordo, dsTipoAcordo, flPodeSerCancelada) value
 const QList<int> kCodigos = {102031000, 102031002, 102031014, 109000013};
 
 } // namespace
+
+// The card gateway of a test: the recurrence is found as the program finds it; the gateway answers as
+// told and notes whether the cancellation was already committed when it was called.
+class GatewayDeTeste : public contrato::CobrancaDoCancelamento {
+public:
+    explicit GatewayDeTeste(std::function<bool()> jaGravado) : m_jaGravado(std::move(jaGravado))
+    {
+        contrato::InstalaCobrancaDoCancelamento(this);
+    }
+    ~GatewayDeTeste() override { contrato::InstalaCobrancaDoCancelamento(nullptr); }
+    bool CancelaDebito(int, int) override { return false; }   // the bank refuses
+    int RecorrenciaDasFaturas(const QList<int> &idFaturas) override
+    {
+        ++buscas;
+        return perdida ? 0 : contrato::RecorrenciaAtivaDasFaturas(idFaturas);
+    }
+    bool CancelaRecorrenciaCartao(int idRecorrencia, QString &erro) override
+    {
+        cancelada = idRecorrencia;
+        gravadoAntes = m_jaGravado();
+        erro = resposta;
+        return resposta.isEmpty();
+    }
+    int buscas = 0;
+    bool perdida = false;      // the recurrence is gone by the time it is looked up
+    int cancelada = 0;
+    bool gravadoAntes = false;
+    QString resposta;
+private:
+    std::function<bool()> m_jaGravado;
+};
 
 class MudancaStatus : public DbTest {
 protected:
@@ -390,4 +416,70 @@ TEST_F(MudancaStatus, DadosDaRemicaoDoBanco)
     EXPECT_TRUE(d.ciclo4Anos);
     EXPECT_TRUE(d.causaEspecial);
     EXPECT_FALSE(d.morteNatural);
+}
+
+TEST_F(MudancaStatus, DebitoCanceladoComAFatura)
+{
+    // An unsent Bradesco debit of tomorrow's invoice: removed with its queue row, the invoice deleted.
+    sql("insert into braDebito (idDebito, idFatura, dtEmissao, cdContaBancoDebito) values (8801, 9004, localtimestamp, '12345-6');"
+        "insert into braDebitoArquivoRemessa (idDebito, cdMovimento, dtMovimento) values (8801, '0', localtimestamp)");
+    const QList<contrato::FaturaCancelamento> faturas = contrato::SelecionaFaturasCancelamento(501, hoje());
+    ASSERT_EQ(faturas.size(), 2);
+    EXPECT_EQ(faturas[0].nmBancoDebito, "BRADESCO");
+    EXPECT_EQ(faturas[0].ContaDebito, "12345-6");
+    EXPECT_EQ(faturas[1].nmBancoBoleto, "BRADESCO");
+    EXPECT_EQ(faturas[1].nnNossoNumero, "00000000123");
+    ASSERT_TRUE(contrato::CancelaContrato(pedido(501)).ok);
+    EXPECT_EQ(n("select count(*) from braDebito"), 0);
+    EXPECT_EQ(n("select count(*) from cntFatura where idFatura = 9004 and flExcluida"), 1);
+
+    // A debit the bank routine does not cancel stops it.
+    sql("update cntContrato set idStatus = 1 where idContrato = 501;"
+        "update cntFatura set flExcluida = false; delete from cntEventoContrato;"
+        "insert into braDebito (idDebito, idFatura, dtEmissao, cdContaBancoDebito) values (8802, 9004, localtimestamp, '777');"
+        "insert into braDebitoArquivoRemessa (idDebito, cdMovimento, dtMovimento, idArquivoRemessa) values"
+        " (8802, '0', localtimestamp, 10)");
+    GatewayDeTeste recusa([] { return false; });
+    const auto r = contrato::CancelaContrato(pedido(501));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagens.first().texto, "Erro ao Cancelar Débito");
+    contratoIntacto(501);
+}
+
+TEST_F(MudancaStatus, RecorrenciaCanceladaNoGatewayDepoisDoCommit)
+{
+    GatewayDeTeste gateway([this] { return n("select count(*) from cntFatura where idContrato = 501 and flExcluida") == 2; });
+    // Without a card on the cancelled invoices no recurrence is looked up.
+    ASSERT_TRUE(contrato::CancelaContrato(pedido(502)).ok);
+    EXPECT_EQ(gateway.buscas, 0);
+
+    sql("insert into cntRecorrencia (idRecorrencia, idContrato, cdNumeroCartao) values (61, 501, '4321');"
+        "insert into cntFaturaRecorrencia (idFatura, idRecorrencia) values (9005, 61)");
+    EXPECT_EQ(contrato::SelecionaFaturasCancelamento(501, hoje()).last().cdCartao, "REC. 4321");
+    gateway.resposta = QStringLiteral("Cancelamento não efetuado.");
+    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(pedido(501));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(gateway.cancelada, 61);
+    EXPECT_TRUE(gateway.gravadoAntes);
+    EXPECT_FALSE(r.recorrenciaCancelada);
+    // The refusal stays on record and is shown; the cancellation itself stands.
+    EXPECT_EQ(n("select idStatus from cntContrato where idContrato = 501"), 3);
+    EXPECT_TRUE(t("select dsSuma from cntEventoContrato where idContrato = 501 and idTipoEvento = 10")
+                    .contains("Cancelamento não efetuado."));
+    ASSERT_GE(r.mensagens.size(), 2);
+    EXPECT_TRUE(r.mensagens[0].erro);
+    EXPECT_EQ(r.mensagens[1].texto, "O Contrato foi Cancelado!");
+}
+
+TEST_F(MudancaStatus, RecorrenciaNaoEncontradaInterrompe)
+{
+    sql("insert into cntRecorrencia (idRecorrencia, idContrato, cdNumeroCartao) values (62, 501, '9999');"
+        "insert into cntFaturaRecorrencia (idFatura, idRecorrencia) values (9005, 62)");
+    GatewayDeTeste gateway([] { return false; });
+    gateway.perdida = true;
+    const auto r = contrato::CancelaContrato(pedido(501));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagens.first().texto, "Erro. Pagamento em recorrência não encontrado!");
+    EXPECT_EQ(gateway.cancelada, 0);
+    contratoIntacto(501);
 }
