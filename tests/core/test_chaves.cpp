@@ -27,7 +27,6 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cntpremiocobertura.idadeinicio",
     "public.cntpremiocobertura.idadefim",
     // tables of other subsystems that the database does not have yet
-    "public.cnteventocontrato.idmotivocancelamento",
     "public.cntcontrato.idconvenioempresa",
     "public.cntcontrato.idcarencia",
     "public.cntdependente.idcarencia",

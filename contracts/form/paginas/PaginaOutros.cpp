@@ -1,0 +1,162 @@
+#include "contracts/form/paginas/PaginaOutros.h"
+#include "core/Local.h"
+#include "core/db/Consulta.h"
+#include "core/db/Query.h"
+#include "core/ui/Tag.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *botaoOutros(QWidget *pai, const char *nome, const QString &texto, QLayout *l)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    l->addWidget(b);
+    return b;
+}
+
+QGroupBox *grupoOutros(QWidget *pai, const char *nome, const QString &titulo)
+{
+    auto *g = new QGroupBox(titulo, pai);
+    g->setObjectName(QString::fromLatin1(nome));
+    return g;
+}
+
+} // namespace
+
+TPaginaOutros::TPaginaOutros(QWidget *parent) : TPaginaContrato(parent)
+{
+    setObjectName(QStringLiteral("TbsOutros"));
+    auto *raiz = new QVBoxLayout(this);
+    auto *titulo = new QLabel(QStringLiteral("Outras opções"), this);
+    QFont f = titulo->font();
+    f.setBold(true);
+    titulo->setFont(f);
+    raiz->addWidget(titulo);
+    auto *grade = new QGridLayout;
+    raiz->addLayout(grade, 1);
+
+    gbStatus = grupoOutros(this, "gbStatus", QStringLiteral("Status do Contrato"));
+    auto *ls = new QVBoxLayout(gbStatus);
+    btnSuspenderContrato = botaoOutros(gbStatus, "btnSuspenderContrato", QStringLiteral("Suspender Contrato"), ls);
+    btnCancelarContrato = botaoOutros(gbStatus, "btnCancelarContrato", QStringLiteral("Cancelar Contrato"), ls);
+    btnAtivarContrato = botaoOutros(gbStatus, "btnAtivarContrato", QStringLiteral("Ativar Contrato"), ls);
+    btnDesativarContrato = botaoOutros(gbStatus, "btnDesativarContrato", QStringLiteral("Desativar Contrato"), ls);
+    for (QPushButton *b : {btnSuspenderContrato, btnCancelarContrato, btnAtivarContrato, btnDesativarContrato})
+        SetTag(b, 102031014);
+    btnSuspenderContrato->setVisible(false);
+    btnDesativarContrato->setVisible(false);
+    ls->addStretch();
+    grade->addWidget(gbStatus, 0, 0);
+
+    gbArquivosAnexados = grupoOutros(this, "gbArquivosAnexados", QStringLiteral("Arquivos Anexados"));
+    auto *la = new QVBoxLayout(gbArquivosAnexados);
+    lsvAnexosStatus = new QTreeWidget(gbArquivosAnexados);
+    lsvAnexosStatus->setObjectName(QStringLiteral("lsvAnexosStatus"));
+    lsvAnexosStatus->setRootIsDecorated(false);
+    lsvAnexosStatus->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tamanho"), QStringLiteral("Tipo de Anexo")});
+    lsvAnexosStatus->header()->resizeSection(0, 260);
+    la->addWidget(lsvAnexosStatus);
+    gbArquivosAnexados->setVisible(false);
+    grade->addWidget(gbArquivosAnexados, 0, 1, 2, 1);
+
+    gbRemoveCarencia = grupoOutros(this, "gbRemoveCarencia",
+                                   QStringLiteral("Remoção da Nova Carência Para Contratos Inadimplentes"));
+    auto *lr = new QHBoxLayout(gbRemoveCarencia);
+    btnRemoveCarencia = botaoOutros(gbRemoveCarencia, "btnRemoveCarencia", QStringLiteral("Remover Carência"), lr);
+    SetTag(btnRemoveCarencia, 109000018);
+    grade->addWidget(gbRemoveCarencia, 1, 0);
+
+    gbSVA = grupoOutros(this, "gbSVA", QStringLiteral("Status do SVA"));
+    auto *lv = new QHBoxLayout(gbSVA);
+    btnAtivarSVA = botaoOutros(gbSVA, "btnAtivarSVA", QStringLiteral("Ativar"), lv);
+    btnCancelarSVA = botaoOutros(gbSVA, "btnCancelarSVA", QStringLiteral("Cancelar"), lv);
+    SetTag(btnAtivarSVA, 109000234);
+    SetTag(btnCancelarSVA, 109000235);
+    grade->addWidget(gbSVA, 2, 0);
+
+    gbTeleMedicina = grupoOutros(this, "gbTeleMedicina", QStringLiteral("Tele Medicina"));
+    auto *lt = new QHBoxLayout(gbTeleMedicina);
+    btnReenviar = botaoOutros(gbTeleMedicina, "btnReenviar", QStringLiteral("Reenviar Clientes"), lt);
+    btnCancelarClientes = botaoOutros(gbTeleMedicina, "btnCancelarClientes", QStringLiteral("Cancelar Clientes"), lt);
+    SetTag(btnReenviar, 109000254);
+    SetTag(btnCancelarClientes, 109000254);
+    grade->addWidget(gbTeleMedicina, 3, 0);
+
+    gbBaixaPlano = grupoOutros(this, "gbBaixaPlano", QStringLiteral("Permite plano funcionário para quem não é funcionário?"));
+    auto *lp = new QHBoxLayout(gbBaixaPlano);
+    lblInforPlanFuncionario = new QLabel(QStringLiteral("NÃO"), gbBaixaPlano);
+    lblInforPlanFuncionario->setObjectName(QStringLiteral("lblInforPlanFuncionario"));
+    QFont fp = lblInforPlanFuncionario->font();
+    fp.setBold(true);
+    lblInforPlanFuncionario->setFont(fp);
+    lp->addWidget(lblInforPlanFuncionario);
+    btnAtivaBaixaPlanoFuncionario = botaoOutros(gbBaixaPlano, "btnAtivaBaixaPlanoFuncionario", QStringLiteral("Ativar"), lp);
+    btnDesativaPlanoFuncionario = botaoOutros(gbBaixaPlano, "btnDesativaPlanoFuncionario", QStringLiteral("Desativar"), lp);
+    SetTag(btnAtivaBaixaPlanoFuncionario, 109000271);
+    SetTag(btnDesativaPlanoFuncionario, 109000272);
+    gbBaixaPlano->setEnabled(false);
+    grade->addWidget(gbBaixaPlano, 2, 1, 2, 1);
+    grade->setRowStretch(4, 1);
+}
+
+void TPaginaOutros::Mostra(int idContrato)
+{
+    ChaveID = idContrato;
+    btnRemoveCarencia->setEnabled(Local->TemPermissao(109000018, false));
+    btnAtivarSVA->setEnabled(Local->TemPermissao(109000234, false));
+    btnCancelarSVA->setEnabled(Local->TemPermissao(109000235, false));
+    btnReenviar->setEnabled(Local->TemPermissao(109000254, false));
+
+    db::Query q;
+    q.setSQL(QStringLiteral("select C.idStatus, C.flPermitePlanoFuncionarioParaNaoFuncionario as flPermite,"
+                            " (select count(*) from vwContratoPlanoFuncionario V where V.idContrato = C.idContrato) as qt"
+                            " from cntContrato C where C.idContrato = :id"));
+    q.bind(QStringLiteral("id"), idContrato);
+    q.open();
+    idStatus = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("idStatus")).asInteger();
+    lblInforPlanFuncionario->setText(!q.isEmpty() && q.fieldByName(QStringLiteral("flPermite")).asBoolean()
+                                         ? QStringLiteral("SIM") : QStringLiteral("NÃO"));
+    const bool planoFuncionario = !q.isEmpty() && q.fieldByName(QStringLiteral("qt")).asInteger() > 0;
+    gbBaixaPlano->setEnabled(planoFuncionario);
+    gbBaixaPlano->setBackgroundRole(planoFuncionario ? QPalette::Button : QPalette::Mid);
+    gbBaixaPlano->setAutoFillBackground(true);
+    btnAtivaBaixaPlanoFuncionario->setEnabled(Local->TemPermissao(109000271, false));
+    btnDesativaPlanoFuncionario->setEnabled(Local->TemPermissao(109000272, false));
+
+    if (idStatus == 3) {
+        MontaArquivosEvento();
+        gbArquivosAnexados->setVisible(lsvAnexosStatus->topLevelItemCount() > 0);
+    } else {
+        lsvAnexosStatus->clear();
+        gbArquivosAnexados->setVisible(false);
+    }
+}
+
+void TPaginaOutros::MontaArquivosEvento()
+{
+    lsvAnexosStatus->clear();
+    db::Query q;
+    q.setSQL(QStringLiteral("select AE.idArquivoEvento, AE.nmArquivo, AE.dsTamanho, E.dsEvento"
+                            "  from cntArquivoEvento AE"
+                            "  join cntEventoContrato EC on EC.idEventoContrato = AE.idEvento"
+                            "  join cntEvento E on E.idTipoEvento = EC.idTipoEvento"
+                            " where AE.idContrato = :id order by AE.idArquivoEvento"));
+    q.bind(QStringLiteral("id"), ChaveID);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        auto *it = new QTreeWidgetItem(lsvAnexosStatus, {q.fieldByName(QStringLiteral("nmArquivo")).asString().trimmed(),
+                                                         q.fieldByName(QStringLiteral("dsTamanho")).asString(),
+                                                         q.fieldByName(QStringLiteral("dsEvento")).asString().trimmed()});
+        it->setData(0, Qt::UserRole, q.fieldByName(QStringLiteral("idArquivoEvento")).asInteger());
+    }
+}
