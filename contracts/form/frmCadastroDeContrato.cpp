@@ -11,6 +11,7 @@
 #include "contracts/form/paginas/PaginaHistoricoCobranca.h"
 #include "contracts/form/paginas/PaginaOutros.h"
 #include "contracts/form/paginas/PaginaServicos.h"
+#include "contracts/status/StatusContratoJanela.h"
 #include "core/Local.h"
 #include "core/Seletor.h"
 #include "core/Telas.h"
@@ -113,6 +114,7 @@ TfrmCadastroDeContrato::TfrmCadastroDeContrato(QWidget *parent) : TfrmSimples(pa
         return QInputDialog::getText(this, QStringLiteral("Justificativa!"), pergunta);
     };
     PermiteAlterarDiaVenCimento = Local->TemPermissao(109000030);
+    contrato::LigaStatusContrato(this);
     ArquivoPesquisas = contrato::ArquivoPesquisas();
     try {
         contrato::CarregaPesquisas(ContractSearchList, ArquivoPesquisas, Local->DataServidor().date());

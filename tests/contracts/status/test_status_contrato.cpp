@@ -1,9 +1,22 @@
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/Modal.h"
 #include "tests/support/PgFixture.h"
+#include "contracts/form/dialogos/frmAlteraStatusDoContrato.h"
+#include "contracts/form/frmCadastroDeContrato.h"
+#include "contracts/form/paginas/PaginaOutros.h"
 #include "contracts/status/CancelamentoContrato.h"
 #include "contracts/status/RegrasStatus.h"
 #include "contracts/status/StatusContrato.h"
 #include "core/db/DbError.h"
+#include "core/ui/Listas.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 
 using testsupport::DbTest;
 using util::Dinheiro;
@@ -111,16 +124,23 @@ namespace {
 // invoices of contract 501 around today: paid, overdue, due today, tomorrow and next month (this one with
 // an unsent Bradesco boleto); the fine's parameter.
 const char *const kBase = R"SQL(
+insert into tbgEstado (idEstado, nmEstado, sgEstado) values (901, 'São Paulo', 'SP');
+insert into tbgCidade (idCidade, nmCidade, idEstado) values (911, 'CAMPINAS', 901);
+insert into tbgBairro (idBairro, nmBairro, idCidade) values (921, 'CENTRO', 911);
+insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) values (931, 'RUA A', '13010-000', 921);
 insert into tbgFilial (idFilial, nmFilial) values (801, 'FILIAL CENTRO');
+insert into tbgMotivoCancelamento (idMotivoCancelamento, nmMotivoCancelamento) overriding system value values
+    (2, 'DIFICULDADE FINANCEIRA'), (13, 'CANCELADO PELA EMPRESA'), (14, 'FRAUDE'), (20, 'DETERMINAÇÃO JUDICIAL');
 insert into cntStatus (idStatus, nmStatus, flAtivo) values (1, 'ATIVO', true), (3, 'CANCELADO', false),
     (7, 'CANCELADO 14', false), (8, 'CANCELADO 20', false) on conflict do nothing;
 insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) values (701, 'MARIA DA SILVA', true),
     (702, 'JOSE SOUZA', true), (703, 'ANA PEREIRA', true), (711, 'PEDRO DA SILVA', true);
 insert into tbgPessoaFisica (idPessoa, dtNascimento) values (701, '1960-05-10'), (702, '1970-01-01'),
     (703, '1980-01-01'), (711, '1990-01-01');
-insert into cntContrato (idContrato, cdContrato, idPessoa, idStatus, idFilial, dtAdesao, dtCarencia) values
-    (501, 1001, 701, 1, 801, '2020-03-05', '2020-06-03'), (502, 1002, 702, 1, 801, '2021-01-10', '2021-04-10'),
-    (503, 1003, 703, 1, 801, '2022-02-02', '2022-05-03');
+insert into cntContrato (idContrato, cdContrato, idPessoa, idStatus, idFilial, dtAdesao, dtCarencia, idLogradouroReside,
+                         idLogradouroCobra) values
+    (501, 1001, 701, 1, 801, '2020-03-05', '2020-06-03', 931, 931), (502, 1002, 702, 1, 801, '2021-01-10', '2021-04-10', 931, 931),
+    (503, 1003, 703, 1, 801, '2022-02-02', '2022-05-03', 931, 931);
 insert into cntDependente (idContrato, idPessoa, sqDependente) values (501, 711, 1);
 insert into cntServico (idServico, dsServico, vlServico, flUnico, flRemicao) values (1, 'PLANO FAMÍLIA', 59.90, true, true);
 insert into cntServicoContrato (idContrato, idServico, dtAdesao) values (501, 1, '2020-03-05'), (502, 1, '2021-01-10'),
@@ -373,13 +393,13 @@ TEST_F(MudancaStatus, AtivacaoSuspensaoDesativacaoEPlanoFuncionario)
 
     // Deactivation needs its own right; refused, nothing of it stays.
     const int eventosAntes = n("select count(*) from cntEventoContrato");
-    EXPECT_THROW(contrato::DesativaContrato(501, QStringLiteral("Duplicado"), 5), db::DbError);
+    EXPECT_THROW(contrato::DesativaContrato(501, QStringLiteral("Duplicado"), 2), db::DbError);
     EXPECT_EQ(n("select count(*) from cntEventoContrato"), eventosAntes);
     entraComo(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpDesativaContrato});
-    contrato::DesativaContrato(501, QStringLiteral("Duplicado"), 5);
+    contrato::DesativaContrato(501, QStringLiteral("Duplicado"), 2);
     EXPECT_TRUE(ownerValue("select flDesativado from cntContrato where idContrato = 501").toBool());
     EXPECT_EQ(t("select idTipoEvento || '|' || idMotivoCancelamento from cntEventoContrato order by idEventoContrato desc limit 1"),
-              "17|5");
+              "17|2");
 
     // The employee-plan switch, each direction with its right and its event.
     EXPECT_THROW(contrato::AlteraPlanoFuncionario(501, true), db::DbError);
@@ -482,4 +502,214 @@ TEST_F(MudancaStatus, RecorrenciaNaoEncontradaInterrompe)
     EXPECT_EQ(r.mensagens.first().texto, "Erro. Pagamento em recorrência não encontrado!");
     EXPECT_EQ(gateway.cancelada, 0);
     contratoIntacto(501);
+}
+
+// ---------------------------------------------------------------- through the contract window
+
+class JanelaStatus : public MudancaStatus {
+protected:
+    // The window on a contract found by its number, on the page "Outros".
+    std::unique_ptr<TfrmCadastroDeContrato> abre(const QString &cdContrato)
+    {
+        auto f = std::make_unique<TfrmCadastroDeContrato>();
+        f->show();
+        f->cmbLocalizaPor->setCurrentIndex(0);
+        f->EdtTextoLocaliza->setText(cdContrato);
+        f->BtnLocaliza->click();
+        f->dbgDblClick();
+        f->PgcDetalhes->setCurrentWidget(f->TbsOutros);
+        return f;
+    }
+    // Answers the next status dialog with a description and a reason (0: none); `titulo` gets its title.
+    static void respondeDialogo(const QString &descricao, int motivo, QString *titulo = nullptr)
+    {
+        testsupport::QuandoModal([=](QWidget *w) {
+            auto *d = qobject_cast<TfrmAlteraStatusDoContrato *>(w);
+            ASSERT_NE(d, nullptr);
+            if (titulo)
+                *titulo = d->LblTitulo->text() + QLatin1Char('|') + d->lblMotivoCancelamento->text();
+            d->mmoDescricao->setPlainText(descricao);
+            if (motivo)
+                ui::PosicionaCbb(d->CmbMotivoCancelamento, motivo);
+            d->btnGravar->click();
+        });
+    }
+};
+
+TEST_F(JanelaStatus, CancelaPeloBotao)
+{
+    sql("update cntFatura set dtPago = current_date, vlPago = 59.90 where idFatura = 9003");
+    auto f = abre(QStringLiteral("1001"));
+    ASSERT_EQ(f->ChaveID, 501);
+    ASSERT_TRUE(f->TbsOutros->btnCancelarContrato->isEnabled());
+    QString titulo;
+    respondeDialogo(QStringLiteral("Pedido do titular"), 13, &titulo);
+    f->TbsOutros->btnCancelarContrato->click();
+    EXPECT_EQ(titulo, "Cancelamento de Contrato|Motivo de Cancelamento:");
+    EXPECT_EQ(msgs.texts().filter("Deseja realmente").value(0), "Deseja realmente mudar o status do contrato para CANCELADO?");
+    EXPECT_EQ(msgs.last(), "O Contrato foi Cancelado!");
+    EXPECT_EQ(f->idMotivoCancelamento, 13);
+    EXPECT_EQ(ui::CbbChave(f->CmbStatus), 3);
+    EXPECT_EQ(f->LblFixoStatus->text(), f->CmbStatus->currentText());
+    EXPECT_EQ(n("select idStatus from cntContrato where idContrato = 501"), 3);
+
+    // Cancelled already: refused before any question.
+    msgs.clear();
+    f->TbsOutros->btnCancelarContrato->click();
+    EXPECT_EQ(msgs.texts(), QStringList{"Operação bloqueada! O contrato já está Cancelado."});
+}
+
+TEST_F(JanelaStatus, RecusasDoCancelamento)
+{
+    // Effectuated with two overdue open monthly invoices (yesterday's and today's).
+    auto f = abre(QStringLiteral("1001"));
+    msgs.answers = {mrNo};
+    f->TbsOutros->btnCancelarContrato->click();
+    EXPECT_EQ(msgs.texts(), QStringList{"Contrato EFETIVADO com mais de UMA FATURA ABERTA não pode ser CANCELADO."});
+    // With exactly one it goes on to the question (answered no: nothing written).
+    sql("update cntFatura set dtPago = current_date, vlPago = 59.90 where idFatura = 9003");
+    msgs.clear();
+    msgs.answers = {mrNo};
+    f->TbsOutros->btnCancelarContrato->click();
+    EXPECT_EQ(msgs.last(), "Deseja realmente mudar o status do contrato para CANCELADO?");
+
+    // A cemetery contract with events blocks it, unless the user holds 109000031; the agreements are announced.
+    sql("insert into CmtContrato (idContrato, cdContrato, idContratoPlano) values (41, 41, 501);"
+        "insert into CmtEvento (idContrato, dsEvento) values (41, 'INUMAÇÃO');"
+        "insert into cntAcordo (idContrato, idTipoAcordo, idStatusAcordo) values (501, 2, 2)");
+    msgs.clear();
+    f->TbsOutros->btnCancelarContrato->click();
+    EXPECT_EQ(msgs.texts(), QStringList{"O CONTRATO NÃO PODE SER CANCELADO POIS O MESMO POSSUI UM CONTRATO DO CEMITÉRIO E "
+                                        "ESSE POSSUI INUMAÇÃO."});
+    entraComo(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpCancelaComPendencias});
+    sql("update cntFatura set dtPago = null, vlPago = null where idFatura = 9003");
+    msgs.clear();
+    msgs.answers = {mrNo};
+    f->TbsOutros->btnCancelarContrato->click();
+    EXPECT_EQ(msgs.texts(), (QStringList{"Este contrato possui ACORDOS ATIVOS que serão cancelados automaticamente após o "
+                                         "cancelamento do contrato.",
+                                         "Deseja realmente mudar o status do contrato para CANCELADO?"}));
+    contratoIntacto(501);
+}
+
+TEST_F(JanelaStatus, AtivacaoPeloBotao)
+{
+    sql("update cntEvento set idStatus = 1 where dsEvento = 'Ativação de Contrato';"
+        "update cntContrato set idStatus = 3 where idContrato = 502");
+    auto f = abre(QStringLiteral("1001"));
+    f->TbsOutros->btnAtivarContrato->click();
+    EXPECT_EQ(msgs.texts(), QStringList{"Operação bloqueada! O contrato já está ativo."});
+
+    auto g = abre(QStringLiteral("1002"));
+    QString titulo;
+    respondeDialogo(QStringLiteral("Regularizou"), 0, &titulo);
+    msgs.clear();
+    g->TbsOutros->btnAtivarContrato->click();
+    EXPECT_EQ(msgs.last(), "O contrato foi Ativado!");
+    EXPECT_TRUE(titulo.startsWith("Ativação de Contrato|"));
+    EXPECT_EQ(ui::CbbChave(g->CmbStatus), 1);
+    EXPECT_EQ(t("select E.dsEvento || '|' || X.dsSuma || '|' || coalesce(X.idMotivoCancelamento, 0) from cntEventoContrato X"
+                " join cntEvento E on E.idTipoEvento = X.idTipoEvento where X.idContrato = 502"),
+              "Ativação de Contrato|Regularizou|0");
+
+    // Without the event's row the activation is refused, after the permission check, once the window read it.
+    sql("update cntEvento set dsEvento = 'Ativação (antiga)' where dsEvento = 'Ativação de Contrato'");
+    auto h = abre(QStringLiteral("1003"));
+    msgs.clear();
+    h->TbsOutros->btnAtivarContrato->click();
+    EXPECT_EQ(msgs.texts(), QStringList{"O CONTRATO NÃO PODE SER ATIVADO!\rNão foi encontrado um Evento com o nome de "
+                                        "'Ativação de Contrato'"});
+}
+
+TEST_F(JanelaStatus, DesativacaoSoComOCodigo)
+{
+    auto f = abre(QStringLiteral("1001"));
+    f->TbsOutros->btnDesativarContrato->setVisible(true);
+    f->TbsOutros->btnDesativarContrato->click();
+    ASSERT_EQ(msgs.messages.size(), 1);
+    EXPECT_TRUE(msgs.last().startsWith("ATENÇÃO!!!\r\rVOCÊ NÃO POSSUI PERMISSÃO PARA 'DESATIVAR' CONTRATOS.\r\r"));
+    EXPECT_FALSE(ownerValue("select flDesativado from cntContrato where idContrato = 501").toBool());
+
+    entraComo(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpDesativaContrato});
+    QString titulo;
+    respondeDialogo(QStringLiteral("Contrato em duplicidade"), 2, &titulo);
+    msgs.clear();
+    f->TbsOutros->btnDesativarContrato->click();
+    EXPECT_EQ(titulo, "Desativação de Contrato|Motivo da Desativação:");
+    EXPECT_EQ(msgs.texts(), QStringList{"O contrato foi desativado!"});
+    EXPECT_TRUE(ownerValue("select flDesativado from cntContrato where idContrato = 501").toBool());
+}
+
+TEST_F(JanelaStatus, PlanoFuncionario)
+{
+    sql("insert into cntVevevServico (idVevevServico, nmVevevServico) overriding system value values (6, 'FUNCIONÁRIO')"
+        " on conflict do nothing;"
+        "update cntServico set idVevevServico = 6 where idServico = 1");
+    entraComo(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpAtivaBaixaPlanoFuncionario,
+                                                                      contrato::kOpDesativaBaixaPlanoFuncionario});
+    auto f = abre(QStringLiteral("1001"));
+    QLabel *rotulo = f->TbsOutros->lblInforPlanFuncionario;
+    ASSERT_TRUE(f->TbsOutros->gbBaixaPlano->isEnabled());
+    ASSERT_EQ(rotulo->text(), "NÃO");
+    f->TbsOutros->btnDesativaPlanoFuncionario->click();
+    EXPECT_EQ(msgs.last(), "Contrato Já Não Permite a Baixa em caso de Carreira Inativa");
+    f->TbsOutros->btnAtivaBaixaPlanoFuncionario->click();
+    EXPECT_EQ(msgs.last(), "Deseja habilitar a Baixa de Plano Funcionário para Carreira Inativa?");
+    EXPECT_EQ(rotulo->text(), "SIM");
+    EXPECT_TRUE(ownerValue("select flPermitePlanoFuncionarioParaNaoFuncionario from cntContrato where idContrato = 501").toBool());
+    msgs.answers = {mrNo};
+    f->TbsOutros->btnDesativaPlanoFuncionario->click();
+    EXPECT_EQ(rotulo->text(), "SIM");
+    f->TbsOutros->btnDesativaPlanoFuncionario->click();
+    EXPECT_EQ(rotulo->text(), "NÃO");
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501 and idTipoEvento = 10"), 2);
+}
+
+TEST_F(JanelaStatus, RemicaoNoCabecalho)
+{
+    // The holder died 20 days ago without a funeral order: in remission for a year.
+    sql("update tbgPessoaFisica set dtFalecimento = current_date - 20 where idPessoa = 701");
+    auto f = abre(QStringLiteral("1001"));
+    EXPECT_TRUE(f->TitularFalecido);
+    EXPECT_TRUE(f->lblRemicao->isVisible());
+    EXPECT_EQ(f->lblRemicao->text(), "REMIÇÃO ATÉ O DIA " + hoje().addDays(345).toString("dd/MM/yyyy"));
+    EXPECT_EQ(f->lblCabFilial->palette().color(QPalette::Window), QColor(255, 255, 0));
+
+    // Joined the single-charge service at 75 or older: no remission.
+    sql("update tbgPessoaFisica set dtNascimento = '1940-01-01' where idPessoa = 701");
+    auto g = abre(QStringLiteral("1001"));
+    EXPECT_FALSE(g->lblRemicao->isVisible());
+    EXPECT_EQ(g->lblCabFilial->palette().color(QPalette::Window), QColor(211, 211, 211));
+}
+
+TEST_F(JanelaStatus, SuspensaoPeloBotao)
+{
+    sql("insert into cntStatus (idStatus, nmStatus) values (2, 'SUSPENSO') on conflict do nothing;"
+        "update cntEvento set idStatus = 2 where dsEvento = 'Suspensão de Contrato';"
+        "insert into cntFatura (idContrato, cdReferencia, dtVencimento, dtPago, vlFatura, vlPago, idTipoFatura) values"
+        " (502, 'PAGA', current_date - 60, current_date - 60, 59.90, 59.90, 2);"
+        "insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura) values"
+        " (502, 'VENCIDA', current_date - 30, 59.90, 2);"
+        "insert into cntAcordo (idContrato, idTipoAcordo, idStatusAcordo) values (502, 2, 2)");
+    // Effectuated with two overdue invoices: no right overrides it.
+    entraComo(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpCancelaComPendencias});
+    auto f = abre(QStringLiteral("1001"));
+    f->TbsOutros->btnSuspenderContrato->click();
+    EXPECT_EQ(msgs.texts(), QStringList{"Contrato EFETIVADO com mais de UMA FATURA ABERTA não pode ser SUSPENSO."});
+
+    auto g = abre(QStringLiteral("1002"));
+    QString titulo;
+    respondeDialogo(QStringLiteral("Atraso"), 2, &titulo);
+    msgs.clear();
+    g->TbsOutros->btnSuspenderContrato->click();
+    EXPECT_EQ(titulo, "Suspensão de Contrato|Motivo de Suspensão:");
+    EXPECT_EQ(msgs.texts(), (QStringList{"Este contrato possui ACORDOS ATIVOS que serão cancelados automaticamente após a "
+                                         "suspensão do contrato.",
+                                         "Deseja realmente mudar o status do contrato para SUSPENSO?", "Acordo cancelado!",
+                                         "O Contrato foi Suspenso!"}));
+    EXPECT_EQ(ui::CbbChave(g->CmbStatus), 2);
+    EXPECT_EQ(n("select idStatusAcordo from cntAcordo"), 3);
+    // The reason chosen in the dialog is not kept by a suspension.
+    EXPECT_EQ(g->idMotivoCancelamento, 0);
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 502 and idMotivoCancelamento is not null"), 0);
 }
