@@ -31,7 +31,6 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cntcontrato.idcarencia",
     "public.cntdependente.idcarencia",
     "public.cntadesoesservicocliente.idcarencia",
-    "public.comvenda.idtipovenda",
     "public.comvenda.idconvenioempresa",
     "public.promocpcupom.idtipocupom",
     "public.conconveniadofeedbackdestinatarios.idfeedback",
