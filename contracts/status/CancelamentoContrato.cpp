@@ -361,6 +361,10 @@ ResultadoCancelamento CancelaContrato(const PedidoCancelamento &p)
         r = ResultadoCancelamento();
         r.mensagens << MensagemStatus{e.message(), true};
         return r;
+    } catch (const std::exception &e) {
+        r = ResultadoCancelamento();
+        r.mensagens << MensagemStatus{QString::fromUtf8(e.what()), true};
+        return r;
     }
     r.ok = true;
     for (int i = 0; i < acordos; ++i)

@@ -255,3 +255,12 @@ begin
         || ' from (' || v_sql || ') X order by X.idFatura, X.dtEmissao desc nulls last, X.idBoleto desc'
         using p_idFaturas;
 end $$;
+
+-- The debit-table name function names the program's tables: STABLE, it runs as every other program
+-- function does (as its owner, with the fixed search_path) instead of with the caller's rights.
+do $$
+begin
+    if to_regprocedure('fntabeladebito(integer)') is not null then
+        alter function fnTabelaDebito(integer) stable;
+    end if;
+end $$;
