@@ -9,7 +9,6 @@
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
 #include "core/util/FormatosBR.h"
-#include "core/util/Validadores.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -223,7 +222,7 @@ void TStatusContratoJanela::btnDesativaPlanoFuncionarioClick()
 void TStatusContratoJanela::pintaCabecalho(const QColor &cor)
 {
     for (QLabel *l : {f->lblCabContrato, f->lblCabTitular, f->lblCabAdesao, f->lblCabCiclo, f->lblCabNovaAdesao,
-                      f->LblFixoStatus, f->lblCabAdimplencia, f->lblCabFilial, f->lblRemicao}) {
+                      f->LblFixoStatus, f->lblCabAdimplencia, f->lblCabFilial, f->lblRemicao, f->lblDtRemicao}) {
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
         p.setColor(QPalette::Window, cor);
@@ -234,7 +233,7 @@ void TStatusContratoJanela::pintaCabecalho(const QColor &cor)
 bool TStatusContratoJanela::VerificaRemicao()
 {
     pintaCabecalho(QColor(211, 211, 211));
-    f->TitularFalecido = !util::RetornaNumeros(f->EdtFalecimento->text()).isEmpty();
+    // The window has set TitularFalecido from the death-date field.
     if (f->OP == TfrmCadastroDeContrato::TOperacao::i || f->ChaveID <= 0)
         return false;
     DadosRemicao d = LeDadosRemicao(f->ChaveID);
@@ -243,17 +242,6 @@ bool TStatusContratoJanela::VerificaRemicao()
         return false;
     pintaCabecalho(QColor(255, 255, 0));
     return true;
-}
-
-void TStatusContratoJanela::EdtDtFalecimentoChange()
-{
-    f->lblRemicao->setVisible(false);
-    f->lblRemicao->clear();
-    if (!VerificaRemicao())
-        return;
-    f->lblRemicao->setText(QStringLiteral("REMIÇÃO ATÉ O DIA ")
-                           + FimDaRemicao(formatos::lerData(f->EdtFalecimento->text())).toString(QStringLiteral("dd/MM/yyyy")));
-    f->lblRemicao->setVisible(true);
 }
 
 void LigaStatusContrato(TfrmCadastroDeContrato *form)
@@ -268,7 +256,7 @@ void LigaStatusContrato(TfrmCadastroDeContrato *form)
                      &TStatusContratoJanela::btnAtivaBaixaPlanoFuncionarioClick);
     QObject::connect(p->btnDesativaPlanoFuncionario, &QPushButton::clicked, s,
                      &TStatusContratoJanela::btnDesativaPlanoFuncionarioClick);
-    QObject::connect(form->EdtFalecimento, &QLineEdit::textChanged, s, &TStatusContratoJanela::EdtDtFalecimentoChange);
+    form->VerificaRemicao = [s] { return s->VerificaRemicao(); };
 }
 
 } // namespace contrato

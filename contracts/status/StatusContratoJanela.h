@@ -26,8 +26,6 @@ public slots:
     void btnDesativarContratoClick();
     void btnAtivaBaixaPlanoFuncionarioClick();
     void btnDesativaPlanoFuncionarioClick();
-    // The holder's death date typed or loaded: the remission notice "REMIÇÃO ATÉ O DIA" of the header.
-    void EdtDtFalecimentoChange();
 
 private:
     int statusEscolhido() const;
@@ -45,8 +43,8 @@ private:
     EventosPorNome m_eventos;
 };
 
-// Connects the page's status buttons, the employee-plan switch and the holder's death-date field of the
-// contract window to their handlers.
+// Connects the page's status buttons and the employee-plan switch of the contract window to their handlers
+// and installs the window's remission decision.
 void LigaStatusContrato(TfrmCadastroDeContrato *form);
 
 } // namespace contrato

@@ -672,7 +672,8 @@ TEST_F(JanelaStatus, RemicaoNoCabecalho)
     auto f = abre(QStringLiteral("1001"));
     EXPECT_TRUE(f->TitularFalecido);
     EXPECT_TRUE(f->lblRemicao->isVisible());
-    EXPECT_EQ(f->lblRemicao->text(), "REMIÇÃO ATÉ O DIA " + hoje().addDays(345).toString("dd/MM/yyyy"));
+    EXPECT_TRUE(f->lblDtRemicao->isVisible());
+    EXPECT_EQ(f->lblDtRemicao->text(), hoje().addDays(345).toString("dd/MM/yyyy"));
     EXPECT_EQ(f->lblCabFilial->palette().color(QPalette::Window), QColor(255, 255, 0));
 
     // Joined the single-charge service at 75 or older: no remission.
