@@ -1,0 +1,103 @@
+-- The session and rights look-ups that every writing procedure makes, cheap enough for the launches that
+-- call a procedure per invoice. Every function runs as its owner with a fixed search_path, so a SQL
+-- function is never inlined and its body is parsed and planned again at every call; a chain of them
+-- (right -> user -> session -> backend start) did that several times per code checked. The same checks
+-- are now PL/pgSQL, whose plans stay with the connection: the session row is read once per look-up by
+-- the backend's process id and start time, and the rights of all the codes of a check come from one
+-- query. What each function answers is unchanged.
+
+-- Start time of the calling backend (null when the owner may not see it: the owner role is a member of
+-- the workstation role, so it sees the program's backends).
+create or replace function fnInicioProcesso() returns timestamptz
+language plpgsql stable as $$
+begin
+    return (select a.backend_start from pg_stat_get_activity(pg_backend_pid()) a);
+end $$;
+
+create or replace function fnSessaoAtual() returns integer
+language plpgsql stable as $$
+declare
+    v_idSessao integer;
+begin
+    select S.idSessao into v_idSessao
+      from segSessaoBackend B
+      join segSessao S on S.idSessao = B.idSessao
+     where B.nnProcesso = pg_backend_pid()
+       and B.dtInicioProcesso = (select a.backend_start from pg_stat_get_activity(pg_backend_pid()) a)
+       and S.dtFim is null;
+    return v_idSessao;
+end $$;
+
+-- The program user bound to this database session, or null.
+create or replace function fnUsuarioSessao() returns integer
+language plpgsql stable as $$
+declare
+    v_idPessoa integer;
+begin
+    select S.idPessoa into v_idPessoa
+      from segSessaoBackend B
+      join segSessao S on S.idSessao = B.idSessao
+     where B.nnProcesso = pg_backend_pid()
+       and B.dtInicioProcesso = (select a.backend_start from pg_stat_get_activity(pg_backend_pid()) a)
+       and S.dtFim is null;
+    return v_idPessoa;
+end $$;
+
+create or replace function fnLoginSessao() returns varchar
+language plpgsql stable as $$
+declare
+    v_nmLogin varchar;
+begin
+    select U.nmLogin into v_nmLogin
+      from segSessaoBackend B
+      join segSessao S on S.idSessao = B.idSessao
+      join segUsuario U on U.idPessoa = S.idPessoa
+     where B.nnProcesso = pg_backend_pid()
+       and B.dtInicioProcesso = (select a.backend_start from pg_stat_get_activity(pg_backend_pid()) a)
+       and S.dtFim is null;
+    return v_nmLogin;
+end $$;
+
+-- The program's own permission test for the session user: granted by a group and denied by none.
+-- A group kind of Null grants; kinds other than 0 and 1 contribute nothing.
+create or replace function fnTemPermissao(p_cdOperacao integer) returns boolean
+language plpgsql stable as $$
+declare
+    v_id integer := fnUsuarioSessao();
+begin
+    if v_id is null then
+        return false;
+    end if;
+    return coalesce((select bool_or(coalesce(G.flExclusao, 0) = 0) and not bool_or(coalesce(G.flExclusao, 0) = 1)
+                       from segUsuario U
+                       join segUsuarioVevev UG on UG.idPessoa = U.idPessoa
+                       join segVevev G on G.idVevev = UG.idVevev
+                       join segOperacaoVevev OG on OG.idVevev = G.idVevev
+                       join segOperacao O on O.idOperacao = OG.idOperacao
+                      where U.idPessoa = v_id and O.cdOperacao = p_cdOperacao), false);
+end $$;
+
+-- The check of every administrative procedure: true when the session user holds one of the codes
+-- (those of the screens and buttons that run the procedure); otherwise the notice and false.
+create or replace function fnChecaPermissao(p_codigos integer[], p_mensagem varchar) returns boolean
+language plpgsql as $$
+declare
+    v_id integer := fnUsuarioObrigatorio();
+begin
+    if v_id is null then
+        return false;
+    end if;
+    if exists (select 1
+                 from segUsuario U
+                 join segUsuarioVevev UG on UG.idPessoa = U.idPessoa
+                 join segVevev G on G.idVevev = UG.idVevev
+                 join segOperacaoVevev OG on OG.idVevev = G.idVevev
+                 join segOperacao O on O.idOperacao = OG.idOperacao
+                where U.idPessoa = v_id and O.cdOperacao = any(p_codigos)
+                group by O.cdOperacao
+               having bool_or(coalesce(G.flExclusao, 0) = 0) and not bool_or(coalesce(G.flExclusao, 0) = 1)) then
+        return true;
+    end if;
+    perform fnAvisa(p_mensagem);
+    return false;
+end $$;
