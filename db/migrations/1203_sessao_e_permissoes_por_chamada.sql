@@ -2,9 +2,9 @@
 -- call a procedure per invoice. Every function runs as its owner with a fixed search_path, so a SQL
 -- function is never inlined and its body is parsed and planned again at every call; a chain of them
 -- (right -> user -> session -> backend start) did that several times per code checked. The same checks
--- are now PL/pgSQL, whose plans stay with the connection: the session row is read once per look-up by
--- the backend's process id and start time, and the rights of all the codes of a check come from one
--- query. What each function answers is unchanged.
+-- are now PL/pgSQL, whose plans stay with the connection: the session's binding is read by the
+-- backend's process id and start time in one statement, and the rights of all the codes of a check come
+-- from one query. What each function answers is unchanged.
 
 -- Start time of the calling backend (null when the owner may not see it: the owner role is a member of
 -- the workstation role, so it sees the program's backends).
@@ -17,14 +17,13 @@ end $$;
 create or replace function fnSessaoAtual() returns integer
 language plpgsql stable as $$
 declare
+    v_inicio timestamptz := fnInicioProcesso();
     v_idSessao integer;
 begin
     select S.idSessao into v_idSessao
       from segSessaoBackend B
       join segSessao S on S.idSessao = B.idSessao
-     where B.nnProcesso = pg_backend_pid()
-       and B.dtInicioProcesso = (select a.backend_start from pg_stat_get_activity(pg_backend_pid()) a)
-       and S.dtFim is null;
+     where B.nnProcesso = pg_backend_pid() and B.dtInicioProcesso = v_inicio and S.dtFim is null;
     return v_idSessao;
 end $$;
 
@@ -32,30 +31,23 @@ end $$;
 create or replace function fnUsuarioSessao() returns integer
 language plpgsql stable as $$
 declare
-    v_idPessoa integer;
+    v_idSessao integer := fnSessaoAtual();
 begin
-    select S.idPessoa into v_idPessoa
-      from segSessaoBackend B
-      join segSessao S on S.idSessao = B.idSessao
-     where B.nnProcesso = pg_backend_pid()
-       and B.dtInicioProcesso = (select a.backend_start from pg_stat_get_activity(pg_backend_pid()) a)
-       and S.dtFim is null;
-    return v_idPessoa;
+    if v_idSessao is null then
+        return null;
+    end if;
+    return (select S.idPessoa from segSessao S where S.idSessao = v_idSessao);
 end $$;
 
 create or replace function fnLoginSessao() returns varchar
 language plpgsql stable as $$
 declare
-    v_nmLogin varchar;
+    v_idPessoa integer := fnUsuarioSessao();
 begin
-    select U.nmLogin into v_nmLogin
-      from segSessaoBackend B
-      join segSessao S on S.idSessao = B.idSessao
-      join segUsuario U on U.idPessoa = S.idPessoa
-     where B.nnProcesso = pg_backend_pid()
-       and B.dtInicioProcesso = (select a.backend_start from pg_stat_get_activity(pg_backend_pid()) a)
-       and S.dtFim is null;
-    return v_nmLogin;
+    if v_idPessoa is null then
+        return null;
+    end if;
+    return (select U.nmLogin from segUsuario U where U.idPessoa = v_idPessoa);
 end $$;
 
 -- The program's own permission test for the session user: granted by a group and denied by none.
