@@ -1,10 +1,10 @@
 #include "contracts/email/frmEnvioEmailLinks.h"
 #include "contracts/email/frmEnvioEmail.h"
+#include "contracts/form/frmLocalizaContrato.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
-#include "core/db/SqlText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,26 +62,19 @@ TfrmEnvioEmailLinks::TfrmEnvioEmailLinks(QWidget *parent) : TfrmSimples(parent)
 
 bool TfrmEnvioEmailLinks::EscolheContrato()
 {
+    // The system's contract picker, searched first by what was typed: digits of a CPF or CNPJ, a contract
+    // code, or the start of a name.
     const QString texto = edtLocaliza->text().trimmed();
-    if (texto.isEmpty()) {
-        Local->MSG_OK(QStringLiteral("Informe o contrato, o nome ou o CPF do titular."));
-        edtLocaliza->setFocus();
+    const QString digitos = Local->RetornaNumeros(texto);
+    int tipo = -1;
+    if (!texto.isEmpty())
+        tipo = digitos != texto && digitos.size() != 11 && digitos.size() != 14 ? 1
+             : digitos.size() == 11 ? 3 : digitos.size() == 14 ? 4 : 0;
+    const contrato::ContratoEscolhido escolhido =
+        contrato::EscolheContrato(this, tipo, tipo == 3 || tipo == 4 ? digitos : texto);
+    if (escolhido.isEmpty())
         return false;
-    }
-    QList<QPair<QString, int>> escolhido;
-    if (!Local->EscolherItensDoListView(
-            QStringLiteral("Localizar Contrato"), QStringLiteral("Escolha o contrato:"),
-            {QStringLiteral("Contrato"), QStringLiteral("Titular"), QStringLiteral("CPF/CNPJ")}, {90, 300, 120},
-            QStringLiteral("select C.cdContrato, cast(C.cdContrato as varchar) as cd, P.nmPessoa,"
-                           " coalesce(P.cdCPF, P.cdCNPJ) as doc from cntContrato C left join tbgPessoa P on P.idPessoa = C.idPessoa"
-                           " where cast(C.cdContrato as varchar) = :texto or fnSemAcento(P.nmPessoa) ilike fnSemAcento(:padrao)"
-                           " or P.cdCPF = :digitos or P.cdCNPJ = :digitos order by P.nmPessoa, C.cdContrato limit 200"),
-            escolhido, false,
-            {{QStringLiteral("texto"), texto}, {QStringLiteral("padrao"), db::LikeContem(texto)},
-             {QStringLiteral("digitos"), Local->RetornaNumeros(texto)}}) ||
-        escolhido.isEmpty())
-        return false;
-    DefineContrato(escolhido.first().second);
+    DefineContrato(escolhido.value(QStringLiteral("cdContrato")).toInt());
     return true;
 }
 

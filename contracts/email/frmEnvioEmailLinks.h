@@ -17,7 +17,8 @@ public:
     QPushButton *btnBoletos, *btnPagamentos, *btnContrato;
     QString cdContrato, cdCPF, nmTitular, dsEmail;
 
-    // Picks a contract whose code or holder matches the typed text; false when none was chosen.
+    // Picks a contract in the system's contract picker, searched first by the typed text (a code, a CPF or
+    // CNPJ, or the start of a name); false when none was chosen.
     bool EscolheContrato();
     void DefineContrato(int cdContrato);
 };

@@ -71,17 +71,19 @@ select to_char(localtimestamp, 'DD/MM/YYYY HH24:MI') as dtImpressao,
        S.qtDependentesAdicionais as qtDependentesAdicionaisServico, null::text as qtDependentesAdicionaisServicoExt,
        case when exists (select 1 from cntServicoContrato X join cntServico XS on XS.idServico = X.idServico
                           where X.idContrato = C.idContrato and XS.flTaxaDoFunerario) then 'CARÊNCIA TAXA' else '' end as CarenciaTaxa,
-       null::text as vlSeguro, null::text as vlSeguroExt, null::text as vlCartao, null::text as vlCartaoExt
+       CS.vlCapital as vlSeguro, null::text as vlSeguroExt, CC.vlCapital as vlCartao, null::text as vlCartaoExt
        %DEPENDENTES_COLUNAS%
   from cntContrato C
-  join lateral (select S.dsServico, S.vlAdesao, S.vlServico, S.qtDependentes, S.qtDependentesAdicionais
+  join lateral (select S.idServico, S.dsServico, S.vlAdesao, S.vlServico, S.qtDependentes, S.qtDependentesAdicionais
                   from cntServicoContrato SC join cntServico S on S.idServico = SC.idServico
                  where SC.idContrato = C.idContrato and S.flUnico and not S.flTaxaDoFunerario
                  order by SC.idServicoContrato limit 1) S on true
-  left join lateral (select sum(S2.vlCreditoTaxaDoFunerario) as vlCredito
+  left join lateral (select sum(T.vlCredito) as vlCredito
                        from cntServicoContrato SC2 join cntServico S2 on S2.idServico = SC2.idServico
-                      where SC2.idContrato = C.idContrato and S2.flTaxaDoFunerario) ST on true
-  left join vwContratoNovaAdesao NA on NA.idContrato = C.idContrato
+                       join funServicoTipoOS T on T.idServico = SC2.idServico and T.idTipoOS = 6
+                      where SC2.idContrato = C.idContrato and not S2.flTaxaDoFunerario) ST on true
+  %CAPITAIS%
+  left join vwContratoAdesao NA on NA.idContrato = C.idContrato
   join vwPessoa PC on PC.idPessoa = C.idPessoa
   left join TbgGenero G on G.idGenero = PC.idGenero
   left join TbgProfissao PR on PR.idProfissao = PC.idProfissao
@@ -101,7 +103,19 @@ const char *const kDependentesColunas = R"SQL(,
        D.dsParentesco, D.sqDependente::text as sqDependente, D.sqDependente as sqDependenteOrdena,
        to_char(D.dtCarencia, 'DD/MM/YYYY') as dtCarencia, D.nmDependente,
        to_char(D.dtNascimento, 'DD/MM/YYYY') as dtNascimentoDependente, D.cdCPF as cdCPFDependente,
-       to_char(D.dtCarenciaTaxa, 'DD/MM/YYYY') as dtCarenciaTaxa, null::varchar as nmPessoaAssegurado)SQL";
+       to_char(D.dtCarenciaTaxa, 'DD/MM/YYYY') as dtCarenciaTaxa,
+       (select G.nmPessoa from cntServicoContrato SG join cntServico XG on XG.idServico = SG.idServico
+          join vwPessoaAsseguradaG36 G on G.idContrato = SG.idContrato
+         where SG.idContrato = C.idContrato and XG.flSeguro
+           and not exists (select 1 from cntServicoCliente CL where CL.idContrato = SG.idContrato and CL.idServico = SG.idServico)
+         order by SG.idServicoContrato, G.idPessoa limit 1) as nmPessoaAssegurado)SQL";
+
+// The first insurance (type 1) and card (type 2) coverage capitals of a single plan S.
+const char *const kCapitais = R"SQL(
+  left join lateral (select CB.vlCapital from cntServicoCobertura SCB join cntCobertura CB on CB.idCobertura = SCB.idCobertura
+                      where SCB.idServico = S.idServico and CB.idTipoCobertura = 1 order by SCB.idServicoCobertura limit 1) CS on true
+  left join lateral (select CB.vlCapital from cntServicoCobertura SCB join cntCobertura CB on CB.idCobertura = SCB.idCobertura
+                      where SCB.idServico = S.idServico and CB.idTipoCobertura = 2 order by SCB.idServicoCobertura limit 1) CC on true)SQL";
 
 const char *const kDependentesJuncao = R"SQL(
   left join lateral (
@@ -170,6 +184,21 @@ void TImpressaoContrato::preencheExtensos(db::Query &q)
     }
 }
 
+void TImpressaoContrato::emMoeda(db::Query &q, const QStringList &colunas)
+{
+    // Amounts shown as money ("R$ 1.234,56"), once their words were taken.
+    for (const QString &nome : colunas) {
+        const int c = q.fieldIndex(nome);
+        if (c < 0)
+            continue;
+        for (int r = 0; r < q.recordCount(); ++r) {
+            const QVariant v = q.cell(r, c);
+            if (!v.isNull())
+                q.setCell(r, c, QStringLiteral("R$ ") + util::Dinheiro::deVariant(v).formatado());
+        }
+    }
+}
+
 void TImpressaoContrato::MontaContrato(bool regional)
 {
     qryContrato.close();
@@ -177,6 +206,7 @@ void TImpressaoContrato::MontaContrato(bool regional)
     sql.replace(QStringLiteral("%DEPENDENTES_COLUNAS%"), regional ? QString() : QString::fromUtf8(kDependentesColunas));
     sql.replace(QStringLiteral("%DEPENDENTES_JUNCAO%"), regional ? QString() : QString::fromUtf8(kDependentesJuncao));
     sql.replace(QStringLiteral("%DEPENDENTES_ORDEM%"), regional ? QString() : QStringLiteral("order by D.sqDependente"));
+    sql.replace(QStringLiteral("%CAPITAIS%"), QString::fromUtf8(kCapitais));
     qryContrato.setSQL(sql);
     qryContrato.bind(QStringLiteral("idContrato"), idContrato);
     if (Local)
@@ -185,6 +215,7 @@ void TImpressaoContrato::MontaContrato(bool regional)
     if (qryContrato.isEmpty())
         throw ImpressaoInterrompida(QStringLiteral("O contrato não tem plano único: não há o que imprimir."));
     preencheExtensos(qryContrato);
+    emMoeda(qryContrato, {QStringLiteral("vlSeguro"), QStringLiteral("vlCartao")});
     qryContrato.first();
     GravaHistorico(qryContrato.value(QStringLiteral("cdContrato")));
 }
@@ -216,39 +247,101 @@ void TImpressaoContrato::InsereEventoContrato(const QString &texto, bool avisar,
                      {QStringLiteral("idEventoContrato"), QVariant(), db::ParamDir::Out}});
 }
 
-void TImpressaoContrato::MontaDependentes(bool linhasVazias)
+namespace {
+
+// Up to four insured persons of a plan P (a CTE with dtAdesao, dtNascimentoTitular, idServico, flSeguro):
+// insured spouses and coverage beneficiaries by share, then filler rows when asked.
+QString sqlBeneficiariosSeguro(const QString &plano, const QString &conjuges, const QString &cobertura)
 {
-    // Insured spouses first by share, then filler rows: always four rows.
-    qryDependentes.close();
-    qryDependentes.setSQL(QStringLiteral(R"SQL(
-with P as (select SC.dtAdesao, PF.dtNascimento as dtNascimentoTitular
-             from cntServicoContrato SC join cntServico S on S.idServico = SC.idServico
-             join cntContrato C on C.idContrato = SC.idContrato
-             left join tbgPessoaFisica PF on PF.idPessoa = C.idPessoa
-            where SC.idContrato = :idContrato and S.flUnico
-            order by SC.idServicoContrato limit 1)
+    return QStringLiteral(R"SQL(
+with P as (%1)
 select X.ID, X.nmDependente, X.dsParentesco, X.dtNascimentoDependente, X.cdCPFDependente,
        to_char(P.dtAdesao, 'DD/MM/YYYY') as dtAdesao,
        to_char(P.dtAdesao + interval '36 months', 'DD/MM/YYYY') as dtFimVigencia,
        case when P.dtAdesao >= P.dtNascimentoTitular + interval '75 years' then 'Maior75Anos' else 'Menor75Anos' end as IdadeAdesao,
        case when P.dtAdesao >= P.dtNascimentoTitular + interval '60 years' then 'Maior60Anos' else 'Menor60Anos' end as IdadeAdesao60,
        X.vlPorcentagem, X.nmDependenteCartaoAlimentacao
-  from P cross join (
+  from P cross join lateral (
+      %2
+      union all
+      %3
+      union all
+      select null, null, null, null, null, null, null from generate_series(1, :vazias)) X
+ order by X.vlPorcentagem desc nulls last, X.dsParentesco desc nulls last
+ limit 4)SQL").arg(plano, conjuges, cobertura);
+}
+
+} // namespace
+
+void TImpressaoContrato::MontaDependentes(bool linhasVazias)
+{
+    // The report templates get filler rows up to four; the Word documents only the persons. The coverage
+    // beneficiaries count on an insurance plan whose insured person has no individual plan of it.
+    qryDependentes.close();
+    qryDependentes.setSQL(sqlBeneficiariosSeguro(QStringLiteral(R"SQL(
+select SC.dtAdesao, PF.dtNascimento as dtNascimentoTitular, S.idServico, S.flSeguro
+  from cntServicoContrato SC join cntServico S on S.idServico = SC.idServico
+  join cntContrato C on C.idContrato = SC.idContrato
+  left join tbgPessoaFisica PF on PF.idPessoa = C.idPessoa
+ where SC.idContrato = :idContrato and S.flUnico
+ order by SC.idServicoContrato limit 1)SQL"), QStringLiteral(R"SQL(
       select row_number() over (order by PD.nmPessoa desc) as ID, trim(PD.nmPessoa) as nmDependente,
              trim(PA.dsParentesco) as dsParentesco, to_char(PF.dtNascimento, 'DD/MM/YYYY') as dtNascimentoDependente,
              PF.cdCPF as cdCPFDependente, null::numeric as vlPorcentagem, null::varchar as nmDependenteCartaoAlimentacao
         from cntDependente D join tbgPessoa PD on PD.idPessoa = D.idPessoa
         left join tbgPessoaFisica PF on PF.idPessoa = D.idPessoa
         left join TbgParentesco PA on PA.idParentesco = D.idParentesco
-       where D.idContrato = :idContrato and D.idParentesco in (3, 34) and D.flSegurado and PF.dtFalecimento is null
-      union all
-      select null, null, null, null, null, null, null from generate_series(1, :vazias)) X
- order by X.vlPorcentagem desc nulls last, X.dsParentesco desc nulls last
- limit 4)SQL"));
+       where D.idContrato = :idContrato and D.idParentesco in (3, 34) and D.flSegurado and PF.dtFalecimento is null)SQL"),
+                                                 QStringLiteral(R"SQL(
+      select row_number() over (order by PB.nmPessoa desc), trim(PB.nmPessoa), '', to_char(FB.dtNascimento, 'DD/MM/YYYY'),
+             FB.cdCPF, coalesce(DC.vlPorcentagem, 0),
+             (select trim(PK.nmPessoa) from cntDependenteCobertura DK join cntCobertura CK on CK.idCobertura = DK.idCobertura
+                join tbgPessoa PK on PK.idPessoa = DK.idPessoa left join tbgPessoaFisica FK on FK.idPessoa = DK.idPessoa
+               where DK.idContrato = :idContrato and CK.idTipoCobertura = 2 and coalesce(DK.idServicoSeguro, P.idServico) = P.idServico
+                 and FK.dtFalecimento is null
+                 and not exists (select 1 from cntServicoCliente CL where CL.idContrato = DK.idContrato
+                                    and CL.idServico = P.idServico and CL.idPessoa = DK.idPessoaResponsavel)
+               order by DK.idDependenteCobertura limit 1)::varchar
+        from cntDependenteCobertura DC join cntCobertura CB on CB.idCobertura = DC.idCobertura
+        join tbgPessoa PB on PB.idPessoa = DC.idPessoa left join tbgPessoaFisica FB on FB.idPessoa = DC.idPessoa
+       where DC.idContrato = :idContrato and coalesce(CB.idTipoCobertura, 0) <> 2
+         and coalesce(DC.idServicoSeguro, P.idServico) = P.idServico and FB.dtFalecimento is null
+         and (:vazias = 0 or (P.flSeguro and not exists (select 1 from cntServicoCliente CL where CL.idContrato = DC.idContrato
+                                                          and CL.idServico = P.idServico and CL.idPessoa = DC.idPessoaResponsavel))))SQL")));
     qryDependentes.bind(QStringLiteral("idContrato"), idContrato).bind(QStringLiteral("vazias"), linhasVazias ? 4 : 0);
     if (Local)
         Local->SalvaTextoSQL(&qryDependentes, linhasVazias ? QStringLiteral("ContratoNovoDependentes.sql")
                                                            : QStringLiteral("ImpContrato - MontaBeneficiariosSeguroPlano.sql"));
+    qryDependentes.open();
+    variaveisDosDependentes();
+}
+
+void TImpressaoContrato::MontaDependentesPreContrato()
+{
+    // The sale's insured spouses and coverage beneficiaries, then filler rows up to four.
+    qryDependentes.close();
+    qryDependentes.setSQL(sqlBeneficiariosSeguro(QStringLiteral(R"SQL(
+select SV.dtAdesao, V.dtNascimento as dtNascimentoTitular, S.idServico, S.flSeguro
+  from comServicoVenda SV join cntServico S on S.idServico = SV.idServico
+  join comVenda V on V.idVenda = SV.idVenda
+ where SV.idVenda = :idVenda and S.flUnico
+ order by SV.idServicoVenda limit 1)SQL"), QStringLiteral(R"SQL(
+      select row_number() over (order by D.nmDependente desc) as ID, trim(D.nmDependente) as nmDependente,
+             trim(PA.dsParentesco) as dsParentesco, to_char(D.dtNascimento, 'DD/MM/YYYY') as dtNascimentoDependente,
+             D.cdCPF as cdCPFDependente, null::numeric as vlPorcentagem, null::varchar as nmDependenteCartaoAlimentacao
+        from comDependenteVenda D left join TbgParentesco PA on PA.idParentesco = D.idParentesco
+       where D.idVenda = :idVenda and not D.flExcluido and D.idParentesco in (3, 34) and D.flSegurado)SQL"),
+                                                 QStringLiteral(R"SQL(
+      select row_number() over (order by DC.nmDependenteCobertura desc), trim(DC.nmDependenteCobertura), '',
+             to_char(DC.dtNascimentoCobertura, 'DD/MM/YYYY'), DC.cdCPFCobertura, coalesce(DC.vlPorcentagem, 0),
+             (select trim(K.nmDependenteCobertura) from comDependenteCobertura K join cntCobertura CK on CK.idCobertura = K.idCobertura
+               where K.idVenda = :idVenda and not K.flExcluido and CK.idTipoCobertura = 2
+               order by K.idDependenteVendaCobertura limit 1)::varchar
+        from comDependenteCobertura DC join cntCobertura CB on CB.idCobertura = DC.idCobertura
+       where DC.idVenda = :idVenda and not DC.flExcluido and coalesce(CB.idTipoCobertura, 0) <> 2 and P.flSeguro)SQL")));
+    qryDependentes.bind(QStringLiteral("idVenda"), idVenda).bind(QStringLiteral("vazias"), 4);
+    if (Local)
+        Local->SalvaTextoSQL(&qryDependentes, QStringLiteral("ContratoNovoDependentesPreContrato.sql"));
     qryDependentes.open();
     variaveisDosDependentes();
 }
@@ -393,6 +486,61 @@ select P.nmPessoa, formatarCPF(P.cdCPF) as cdCPF, to_char(S.vlServico, 'FM999G99
     qryDependentesPlanoIndividual.open();
 }
 
+void TImpressaoContrato::montaBeneficiariosCobertura(db::Query &q, int idServico)
+{
+    // The beneficiaries named by each insured member of the service on the contract, with the service's
+    // first insurance and card capitals.
+    q.close();
+    q.setSQL(QStringLiteral(R"SQL(
+select S.vlServico, null::text as vlServicoExt, P.nmPessoa, CB.nmCobertura, DC.vlPorcentagem, CB.idTipoCobertura,
+       C.cdContrato, PS.nmPessoa as nmSegurado, CS.vlCapital as vlSeguro, null::text as vlSeguroExt,
+       CC.vlCapital as vlCartao, null::text as vlCartaoext, I.imagem2 as LogoEmpresa
+  from cntServicoContrato SC
+  join cntServico S on S.idServico = SC.idServico
+  join cntContrato C on C.idContrato = SC.idContrato
+  join tbgFilial F on F.idFilial = C.idFilial
+  left join tbgImagem I on I.idImagem = F.idImagemLogo
+  join cntServicoCliente SS on SS.idContrato = C.idContrato and SS.idServico = SC.idServico
+  join vwPessoa PS on PS.idPessoa = SS.idPessoa
+  join cntDependenteCobertura DC on DC.idContrato = C.idContrato and DC.idPessoaResponsavel = SS.idPessoa
+                                and coalesce(DC.idServicoSeguro, SS.idServico) = SC.idServico
+  join tbgPessoa P on P.idPessoa = DC.idPessoa
+  join cntCobertura CB on CB.idCobertura = DC.idCobertura
+  %1
+ where SC.idContrato = :idContrato and SC.idServico = :idServico
+ order by SS.idRegistro, DC.idDependenteCobertura)SQL").arg(QString::fromUtf8(kCapitais)));
+    q.bind(QStringLiteral("idContrato"), idContrato).bind(QStringLiteral("idServico"), idServico);
+    if (Local)
+        Local->SalvaTextoSQL(&q, QStringLiteral("Impressão de contrato - MontaBeneficiariosCobertura.sql"));
+    q.open();
+    preencheExtensos(q);
+    emMoeda(q, {QStringLiteral("vlSeguro"), QStringLiteral("vlCartao")});
+}
+
+void TImpressaoContrato::MontaBeneficiarioCobertura(int idServico)
+{
+    montaBeneficiariosCobertura(qryDependentesBeneficiarios, idServico);
+}
+
+void TImpressaoContrato::MontaBeneficiarioCoberturaWORD(int idServico)
+{
+    montaBeneficiariosCobertura(qryBeneficiariosCobertura, idServico);
+}
+
+void TImpressaoContrato::MontaServicoCemiterio(int idServico)
+{
+    qryAux.close();
+    qryAux.setSQL(QStringLiteral(
+        "select C.cdContrato, S.dsServico, S.vlServico as vlServicoCorrespondente, null::text as vlServicoCorrespondenteExt"
+        " from cntServicoContrato SC join cntServico S on S.idServico = SC.idServico"
+        " join cntContrato C on C.idContrato = SC.idContrato where SC.idContrato = :c and SC.idServico = :s"
+        " order by SC.idServicoContrato"));
+    qryAux.bind(QStringLiteral("c"), idContrato).bind(QStringLiteral("s"), idServico);
+    qryAux.open();
+    preencheExtensos(qryAux);
+    emMoeda(qryAux, {QStringLiteral("vlServicoCorrespondente")});
+}
+
 void TImpressaoContrato::MontaSVA()
 {
     // The contract's services (less the value-added services linked to them, unless those were
@@ -472,6 +620,7 @@ void TImpressaoContrato::carrega(const QString &modelo)
     frxReport.setDataset(QStringLiteral("Dependentes"), &qryDependentes);
     frxReport.setDataset(QStringLiteral("Taxas"), &qryTaxas);
     frxReport.setDataset(QStringLiteral("DependentesPlanoIndividual"), &qryDependentesPlanoIndividual);
+    frxReport.setDataset(QStringLiteral("DependentesBeneficiarios"), &qryDependentesBeneficiarios);
     frxReport.setDataset(QStringLiteral("SVA"), &qrySVA);
     frxReport.setDataset(QStringLiteral("LGPD"), &qryLGPD);
     frxReport.setDataset(QStringLiteral("Servicos"), &qryArquivosPDF);
@@ -584,8 +733,12 @@ select A.nmArquivoImpressao, S.flUnico, S.idServico, S.flSeguro, S.flCobrancaInd
             MontaDependentes();
         MontaTaxas();
         const bool unico = qryDados.fieldByName(QStringLiteral("flUnico")).asBoolean();
-        if (qryDados.fieldByName(QStringLiteral("flCobrancaIndividual")).asBoolean() && !unico)
-            MontaBeneficiarioPlanoIndividual(qryDados.fieldByName(QStringLiteral("idServico")).asInteger());
+        const bool individual = qryDados.fieldByName(QStringLiteral("flCobrancaIndividual")).asBoolean();
+        const int idServico = qryDados.fieldByName(QStringLiteral("idServico")).asInteger();
+        if (qryDados.fieldByName(QStringLiteral("flSeguro")).asBoolean() && individual && !unico)
+            MontaBeneficiarioCobertura(idServico);
+        if (individual && !unico)
+            MontaBeneficiarioPlanoIndividual(idServico);
         prepara(preparado);
     }
 
@@ -693,6 +846,7 @@ void TImpressaoContrato::GeraSalvaPDF()
 {
     if (ArquivoEmProcesso)
         throw ImpressaoInterrompida(QStringLiteral("O sistema está processando arquivos em anexo. Por favor aguarde."));
+    ObjetoNaNuvem.clear();
     const QString arquivo = QDir(PastaDoTrabalho()).filePath(QStringLiteral("ContratoPDF.pdf"));
     GeraPdfDoDocumento(arquivo, false);
     ArquivoEmProcesso = true;
@@ -710,6 +864,7 @@ void TImpressaoContrato::GeraSalvaPDF()
     }
     if (!ok)
         throw ImpressaoInterrompida(QStringLiteral("Falha ao anexar arquivos!"));
+    ObjetoNaNuvem = objeto;
 }
 
 void TImpressaoContrato::GeraAssinatura()
@@ -774,11 +929,16 @@ void TImpressaoContrato::PreencheVariaveis(office::DocumentoWord &doc, bool cemi
     qryContrato.first();
     preencheEscopo(doc, variaveisDoEscopo(QStringLiteral("flContratoPlano")), qryContrato);
 
-    auto lista = [&](const QString &flag, db::Query &d, const QString &ini, const QString &fim, bool removeVazio) {
+    // A list block over the dataset's rows (or only those of `tipo` in its "idTipoCobertura").
+    auto lista = [&](const QString &flag, db::Query &d, const QString &ini, const QString &fim, bool removeVazio, int tipo = 0) {
         const auto vars = variaveisDoEscopo(flag);
-        const int linhas = d.active() ? d.recordCount() : 0;
-        doc.repeteBloco(ini, fim, linhas, [&](int i) {
-            d.setRecNo(i);
+        QList<int> linhas;
+        const int colTipo = d.active() ? d.fieldIndex(QStringLiteral("idTipoCobertura")) : -1;
+        for (int r = 0; d.active() && r < d.recordCount(); ++r)
+            if (tipo == 0 || (colTipo >= 0 && d.cell(r, colTipo).toInt() == tipo))
+                linhas << r;
+        doc.repeteBloco(ini, fim, linhas.size(), [&](int i) {
+            d.setRecNo(linhas.at(i));
             preencheEscopo(doc, vars, d);
         }, removeVazio);
     };
@@ -788,6 +948,16 @@ void TImpressaoContrato::PreencheVariaveis(office::DocumentoWord &doc, bool cemi
     // With no insured person the insured block goes away.
     lista(QStringLiteral("flSeguradoPlano"), qryDependentes, QStringLiteral("<%ListaBeneficiariosSeguroPlano>"),
           QStringLiteral("<%FimListaBeneficiariosSeguroPlano>"), true);
+    // The coverage of an insurance service billed per member: its first beneficiary, then the insurance
+    // and card beneficiaries in their own blocks.
+    if (qryBeneficiariosCobertura.active()) {
+        qryBeneficiariosCobertura.first();
+        preencheEscopo(doc, variaveisDoEscopo(QStringLiteral("flCobertura")), qryBeneficiariosCobertura);
+        lista(QStringLiteral("flCobertura_Beneficiarios_Seguro"), qryBeneficiariosCobertura, QStringLiteral("<%ListaBeneficiariosSeguro>"),
+              QStringLiteral("<%FimListaBeneficiariosSeguro>"), false, 1);
+        lista(QStringLiteral("flCobertura_Beneficiarios_Cartao"), qryBeneficiariosCobertura, QStringLiteral("<%ListaBeneficiariosCartao>"),
+              QStringLiteral("<%FimListaBeneficiariosCartao>"), false, 2);
+    }
     lista(QStringLiteral("flPlanoIndividual"), qryDependentesPlanoIndividual, QStringLiteral("<%ListaBeneficiariosPlanoIndividual>"),
           QStringLiteral("<%FimListaBeneficiariosPlanoIndividual>"), false);
 }
@@ -842,7 +1012,6 @@ select S.idServico, S.flUnico, S.flSeguro, S.flCobrancaIndividual, S.flCemiterio
 
     // Each distinct document is filled once, then all are converted in one LibreOffice run.
     QStringList documentos, feitos;
-    db::Query cemiterio;
     for (qryServicos.first(); !qryServicos.eof(); qryServicos.next()) {
         const QString nome = QFileInfo(qryServicos.fieldByName(QStringLiteral("nmArquivoWord")).asString()).fileName();
         if (nome.isEmpty() || feitos.contains(nome, Qt::CaseInsensitive))
@@ -852,19 +1021,14 @@ select S.idServico, S.flUnico, S.flSeguro, S.flCobrancaIndividual, S.flCemiterio
         const bool unico = qryServicos.fieldByName(QStringLiteral("flUnico")).asBoolean();
         const bool individual = qryServicos.fieldByName(QStringLiteral("flCobrancaIndividual")).asBoolean();
         const bool ehCemiterio = qryServicos.fieldByName(QStringLiteral("flCemiterio")).asBoolean();
+        qryBeneficiariosCobertura.close();
+        if (qryServicos.fieldByName(QStringLiteral("flSeguro")).asBoolean() && individual && !unico)
+            MontaBeneficiarioCoberturaWORD(idServico);
         qryDependentesPlanoIndividual.close();
         if (individual && !unico)
             MontaBeneficiarioPlanoIndividual(idServico);
-        if (ehCemiterio) {
-            cemiterio.close();
-            cemiterio.setSQL(QStringLiteral(
-                "select C.cdContrato, S.dsServico, S.vlServico as vlServicoCorrespondente, null::text as vlServicoCorrespondenteExt"
-                " from cntServicoContrato SC join cntServico S on S.idServico = SC.idServico"
-                " join cntContrato C on C.idContrato = SC.idContrato where SC.idContrato = :c and SC.idServico = :s"));
-            cemiterio.bind(QStringLiteral("c"), idContrato).bind(QStringLiteral("s"), idServico);
-            cemiterio.open();
-            preencheExtensos(cemiterio);
-        }
+        if (ehCemiterio)
+            MontaServicoCemiterio(idServico);
         office::DocumentoWord doc;
         QString erro;
         if (!doc.carregar(qryServicos.fieldByName(QStringLiteral("dsBinarioWord")).value().toByteArray(), &erro))
@@ -874,7 +1038,7 @@ select S.idServico, S.flUnico, S.flSeguro, S.flCobrancaIndividual, S.flCemiterio
             if (f.open(QIODevice::ReadOnly))
                 doc.substituiImagem(QStringLiteral("<%LogoEmpresa>"), f.readAll(), extensaoLogo);
         }
-        PreencheVariaveis(doc, ehCemiterio, &cemiterio);
+        PreencheVariaveis(doc, ehCemiterio, &qryAux);
         const QString caminho = QDir(w).filePath(nome);
         QFile f(caminho);
         if (!f.open(QIODevice::WriteOnly) || f.write(doc.salvar()) < 0)
@@ -943,8 +1107,11 @@ void TImpressaoContrato::MontaPreContrato()
         {"R.nmDependente", "nmDependente", false}, {"to_char(R.dtNascimento, 'DD/MM/YYYY')", "dtNascimentoDependente", false},
         {"R.cdCPF", "cdCPFDependente", false}, {"null::text", "dtCarenciaTaxa", false},
         {"null::varchar", "nmConvenioEmpresa", false}, {"V.nmFilialAdministrativa", "nmFilialAdministrativa", false},
-        {"V.idFilialAdministrativa", "idFilialAdministrativa", false}, {"null::varchar", "nmPessoaAssegurado", true},
-        {"V.dsServicoUnico", "dsServicoUnico", true}, {"V.qtDependenteUnico", "qtDependenteUnico", true}};
+        {"V.idFilialAdministrativa", "idFilialAdministrativa", false}, {"V.nmPessoaAssegurado", "nmPessoaAssegurado", true},
+        {"V.dsServicoUnico", "dsServicoUnico", true}, {"V.qtDependenteUnico", "qtDependenteUnico", true},
+        {"coalesce(V.vlCredito, 0)::numeric(15,2)", "vlCredito", true}, {"null::text", "vlCreditoExt", true},
+        {"V.vlSeguro", "vlSeguro", true}, {"null::text", "vlSeguroExt", true},
+        {"V.vlCartao", "vlCartao", true}, {"null::text", "vlCartaoExt", true}};
     QStringList colunas;
     for (const Col &c : cols)
         colunas << (c.fica ? QStringLiteral("%1 as %2").arg(QLatin1String(c.expr), QLatin1String(c.nome))
@@ -958,7 +1125,20 @@ with V as (
                             where FR.idFilial = F.idFilial and R.nmRegraNegocio = 'CicloContrato4Anos')
               then '48 meses' else '24 meses' end as QtdRemicao,
          S.dsServico as dsServicoUnico, S.vlAdesao, S.vlServico as vlMensalidade, lpad(S.qtDependentes::text, 2, '0') as qtDependenteUnico,
-         PR.nmProfissao, coalesce(EC.dsEstadoCivil, '') as dsEstadoCivil
+         PR.nmProfissao, coalesce(EC.dsEstadoCivil, '') as dsEstadoCivil,
+         (select sum(T.vlCredito) from comServicoVenda SV2 join cntServico S2 on S2.idServico = SV2.idServico
+            join funServicoTipoOS T on T.idServico = SV2.idServico and T.idTipoOS = 6
+           where SV2.idVenda = C.idVenda and not S2.flTaxaDoFunerario) as vlCredito,
+         (select CB.vlCapital from cntServicoCobertura SCB join cntCobertura CB on CB.idCobertura = SCB.idCobertura
+           where SCB.idServico = S.idServico and CB.idTipoCobertura = 1 order by SCB.idServicoCobertura limit 1) as vlSeguro,
+         (select CB.vlCapital from cntServicoCobertura SCB join cntCobertura CB on CB.idCobertura = SCB.idCobertura
+           where SCB.idServico = S.idServico and CB.idTipoCobertura = 2 order by SCB.idServicoCobertura limit 1) as vlCartao,
+         -- the first insured person of the sale (its holder, then its dependants)
+         (select A.nm from (select C.nmCliente as nm, 0 as o where C.flAsseguradoG36
+                            union all
+                            select D.nmDependente, D.idDependenteVenda from comDependenteVenda D
+                             where D.idVenda = C.idVenda and not D.flExcluido and D.flAsseguradoG36) A
+           order by A.o limit 1) as nmPessoaAssegurado
     from comVenda C
     join tbgFilial F on F.idFilial = C.idFilial
     left join vwEndereco VF on VF.idLogradouro = F.idLogradouro
@@ -988,6 +1168,7 @@ select %1
     if (qryContrato.isEmpty())
         throw ImpressaoInterrompida(QStringLiteral("A venda não tem plano único: não há o que imprimir."));
     preencheExtensos(qryContrato);
+    emMoeda(qryContrato, {QStringLiteral("vlSeguro"), QStringLiteral("vlCartao")});
     qryContrato.first();
     GravaHistorico(qryContrato.value(QStringLiteral("cdContrato")));
 }
@@ -1006,7 +1187,32 @@ void TImpressaoContrato::ImprimePreContratoNovo()
     const QString modelo = plano.isEmpty() ? QString() : plano.field(0).asString().trimmed();
     if (modelo.isEmpty())
         throw ImpressaoInterrompida(QStringLiteral("Nenhum relatório configurado para este Plano!"));
-    verificaModelos({modelo}, 0, false);
+    // The sale's cemetery services with a template of their own, and its individual-plan members (the
+    // addendum page).
+    qryDados.close();
+    qryDados.setSQL(QStringLiteral(R"SQL(
+select V.cdContrato, S.dsServico, trim(S.urlRelatorio) as urlRelatorio, S.vlServico, null::text as vlServicoExtenso
+  from comServicoVenda SV join cntServico S on S.idServico = SV.idServico join comVenda V on V.idVenda = SV.idVenda
+ where SV.idVenda = :v and (S.flCemiterio or S.idServico = 2185) and coalesce(trim(S.urlRelatorio), '') <> ''
+ order by SV.idServicoVenda)SQL"));
+    qryDados.bind(QStringLiteral("v"), idVenda);
+    if (Local)
+        Local->SalvaTextoSQL(&qryDados, QStringLiteral("ContratoNovoConsultaCemiterioPreContrato.sql"));
+    qryDados.open();
+    qryDependentesPlanoIndividual.close();
+    qryDependentesPlanoIndividual.setSQL(QStringLiteral(
+        "select cast(:cd as integer) as cdContrato, P.nmPessoa, formatarCPF(P.cdCPF) as cdCPF from vwPessoaPreContrato P"
+        " where P.idVenda = :v and P.flCobrancaIndividual order by P.nmPessoa"));
+    qryDependentesPlanoIndividual.bind(QStringLiteral("cd"), Opcoes.cdContrato.trimmed().toInt()).bind(QStringLiteral("v"), idVenda);
+    if (Local)
+        Local->SalvaTextoSQL(&qryDependentesPlanoIndividual, QStringLiteral("ContratoNovoDependentesPlanoIndividualPreContrato.sql"));
+    qryDependentesPlanoIndividual.open();
+    QStringList modelos{modelo};
+    if (!qryDados.isEmpty())
+        modelos << qryDados.fieldByName(QStringLiteral("urlRelatorio")).asString();
+    if (!qryDependentesPlanoIndividual.isEmpty())
+        modelos << QStringLiteral("TermoAditivoPlanoIndividual");
+    verificaModelos(modelos, 0, false);
 
     m_trabalho = std::make_unique<QTemporaryDir>();
     m_pdfs.clear();
@@ -1028,9 +1234,28 @@ void TImpressaoContrato::ImprimePreContratoNovo()
     const int qtaxas = conta(QStringLiteral("select count(*) from comServicoVenda SV join cntServico S on S.idServico = SV.idServico"
                                             " where SV.idVenda = :v and S.flTaxaDoFunerario"), {{QStringLiteral("v"), idVenda}});
     frxReport.setVariable(QStringLiteral("CarenciaTaxa"), qtaxas >= 1 ? QStringLiteral("CARÊNCIA TAXA") : QString());
-    qryDependentes.close();
+    MontaDependentesPreContrato();
+    frxReport.setVariable(QStringLiteral("ExibeAditivoPEA"), QString::number(conta(QStringLiteral(
+        "select count(*) from audDispensa D join cntContrato C on C.idContrato = D.idContrato"
+        " where D.idMotivo = 30 and D.idStatusDispensa = 2 and C.cdContrato = :cd"), {{QStringLiteral("cd"), cd.toInt()}})));
     MontaTaxas();
     variaveisDoContrato();
     prepara(preparado);
+
+    // A cemetery service adds its template once, with the first one's values.
+    if (!qryDados.isEmpty()) {
+        qryDados.first();
+        const util::Dinheiro valor = util::Dinheiro::deVariant(qryDados.fieldByName(QStringLiteral("vlServico")).value());
+        carrega(qryDados.fieldByName(QStringLiteral("urlRelatorio")).asString());
+        frxReport.setVariable(QStringLiteral("cdContratoPlanoTotal"), qryDados.fieldByName(QStringLiteral("cdContrato")).asString().trimmed());
+        frxReport.setVariable(QStringLiteral("vlServicoPlanoTotal"), QStringLiteral("R$ ") + valor.formatado());
+        frxReport.setVariable(QStringLiteral("vlExtensoPlanoTotal"), util::valorPorExtenso(valor));
+        prepara(preparado);
+    }
+    qryDados.close();
+    if (!qryDependentesPlanoIndividual.isEmpty()) {
+        carrega(QStringLiteral("TermoAditivoPlanoIndividual"));
+        prepara(preparado);
+    }
     saida();
 }

@@ -52,7 +52,7 @@ public:
 
     // Datasets, by the names the templates use.
     db::Query qryContrato, qryDependentes, qryTaxas, qryDependentesPlanoIndividual, qrySVA, qryLGPD, qryDados,
-        qryServicos, qryArquivosPDF, qryTaxasWORD;
+        qryServicos, qryArquivosPDF, qryTaxasWORD, qryDependentesBeneficiarios, qryBeneficiariosCobertura, qryAux;
     report::Report frxReport;
 
     // ---- datasets and print history
@@ -65,6 +65,14 @@ public:
     // The funeral fees folded into one row (the Word documents' fee variables).
     void MontaTaxasWORD();
     void MontaBeneficiarioPlanoIndividual(int idServico);
+    // The coverage beneficiaries of an insurance service billed per member ("DependentesBeneficiarios";
+    // the Word documents' copy in qryBeneficiariosCobertura).
+    void MontaBeneficiarioCobertura(int idServico);
+    void MontaBeneficiarioCoberturaWORD(int idServico);
+    // One cemetery service of the contract (qryAux): its price as money and in words.
+    void MontaServicoCemiterio(int idServico);
+    // The sale's insured spouses and coverage beneficiaries, with filler rows up to four.
+    void MontaDependentesPreContrato();
     void MontaSVA();
     void MontaLGPD();
     void MontaPreContrato();
@@ -80,6 +88,8 @@ public:
     // The document as one PDF file (report pages and the pages of the Word PDFs, in order).
     QString GeraPdfDoDocumento(const QString &arquivo, bool comprimir);
     void GeraSalvaPDF();
+    // Object name of the last PDF stored in the cloud by GeraSalvaPDF.
+    QString ObjetoNaNuvem;
     void GeraAssinatura();
     // Whether the document holds pages of Word documents (the report preview cannot show them).
     bool TemPdfsExternos() const { return !m_pdfs.isEmpty(); }
@@ -110,6 +120,8 @@ private:
     void concluiDocumento(bool &preparado);
     int conta(const QString &sql, const QVariantMap &params);
     void preencheExtensos(db::Query &q);
+    void emMoeda(db::Query &q, const QStringList &colunas);
+    void montaBeneficiariosCobertura(db::Query &q, int idServico);
 
     // The document so far: PDF files of the pages already closed (report pages written out before a
     // Word document's pages, and the Word documents' PDFs), then the pages still prepared in frxReport.

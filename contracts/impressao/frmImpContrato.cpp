@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "contracts/email/EnvioEmail.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
@@ -24,6 +25,17 @@
 QV_REGISTRA_TELA(TfrmImpContrato);
 
 namespace {
+
+// The contract e-mail's document: the report-template print stored in the cloud.
+const bool kGeradorDoContratoInstalado = [] {
+    contratos::DefineGeradorContratoPDF([](const QString &cdContrato) {
+        OpcoesImpressaoContrato opcoes;
+        opcoes.GeraPDF = true;
+        TImpressaoContrato saida;
+        return TfrmImpContrato::ImprimeContrato(cdContrato, opcoes, &saida, true) ? saida.ObjetoNaNuvem : QString();
+    });
+    return true;
+}();
 
 QString direita(const QString &s, int n) { return s.leftJustified(n, QLatin1Char(' '), true); }
 QString esquerda(const QString &s, int n) { return s.rightJustified(n, QLatin1Char(' '), true); }
@@ -249,9 +261,10 @@ void TfrmImpContrato::preparaLinha()
         Opcoes.cdContrato = Impressao.cdContratoBusca;
 }
 
-void TfrmImpContrato::imprime(const std::function<void()> &caminho, const QString &aguarde)
+void TfrmImpContrato::imprime(const std::function<void()> &caminho, const QString &aguarde, bool confereRegra)
 {
-    if (!confere())
+    dbg->syncCurrentRow();
+    if (confereRegra ? !confere() : (!qry.active() || qry.isEmpty()))
         return;
     MessageSink *sink = MessageSink::current();
     if (!aguarde.isEmpty())
@@ -370,7 +383,8 @@ void TfrmImpContrato::ImprimeContratoTexto()
     edtLocaliza->selectAll();
 }
 
-bool TfrmImpContrato::ImprimeContrato(const QString &cdContrato, const OpcoesImpressaoContrato &opcoes, TImpressaoContrato *saida)
+bool TfrmImpContrato::ImprimeContrato(const QString &cdContrato, const OpcoesImpressaoContrato &opcoes, TImpressaoContrato *saida,
+                                      bool soModelos)
 {
     TfrmImpContrato tela;
     tela.setWindowModality(Qt::NonModal);
@@ -384,12 +398,16 @@ bool TfrmImpContrato::ImprimeContrato(const QString &cdContrato, const OpcoesImp
     if (tela.qry.isEmpty())
         return false;
     tela.setResult(QDialog::Rejected);
-    tela.btnVisualizaClick();
+    if (soModelos)
+        tela.imprime([&tela] { tela.Impressao.ImprimeContratoNovo(); }, QString(), false);
+    else
+        tela.btnVisualizaClick();
     if (saida) {
         saida->nmANEXO = tela.Impressao.nmANEXO.trimmed();
         saida->nmCONTRATO = tela.Impressao.nmCONTRATO.trimmed();
         saida->nmArquivoNoDisco = tela.Impressao.nmArquivoNoDisco.trimmed();
         saida->UltimoPdf = tela.Impressao.UltimoPdf;
+        saida->ObjetoNaNuvem = tela.Impressao.ObjetoNaNuvem;
     }
     return tela.result() == QDialog::Accepted;
 }

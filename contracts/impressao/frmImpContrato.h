@@ -39,10 +39,12 @@ public:
     void ImprimeContratoTexto();
 
     // Prints a contract found by its code without showing the screen, with the caller's options:
-    // the Word rule of "Visualiza" picks the path. Returns false after telling the user why nothing
-    // was printed. The signature names come back in `saida` when asked.
+    // the Word rule of "Visualiza" picks the path, or with `soModelos` the report templates are printed
+    // as they are (the contract e-mail's document, which skips the print-history rule). Returns false
+    // after telling the user why nothing was printed. The signature names and the stored object come
+    // back in `saida` when asked.
     static bool ImprimeContrato(const QString &cdContrato, const OpcoesImpressaoContrato &opcoes,
-                                TImpressaoContrato *saida = nullptr);
+                                TImpressaoContrato *saida = nullptr, bool soModelos = false);
 
 protected:
     void FormShow() override;
@@ -50,6 +52,6 @@ protected:
 
 private:
     bool confere();
-    void imprime(const std::function<void()> &caminho, const QString &aguarde);
+    void imprime(const std::function<void()> &caminho, const QString &aguarde, bool confereRegra = true);
     void preparaLinha();
 };

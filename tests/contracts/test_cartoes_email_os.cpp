@@ -10,6 +10,8 @@
 #include "contracts/cartoes/frmLimiteCartoesGratuitos.h"
 #include "contracts/cartoes/RelatoriosCartao.h"
 #include "contracts/email/frmEnvioEmail.h"
+#include "contracts/email/frmEnvioEmailLinks.h"
+#include "contracts/form/frmLocalizaContrato.h"
 #include "contracts/os/frmImpOS.h"
 #include "core/db/Migrator.h"
 #include "core/db/Query.h"
@@ -22,6 +24,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -218,6 +221,7 @@ TEST_F(EmailLinks, ContratoComLinksTemporarios)
     Local->Ini->WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Bucket"), QStringLiteral("grupo"));
     Local->Ini->WriteString(QStringLiteral("E-mail"), QStringLiteral("AnexoContrato"), QStringLiteral("contrato-anexo-pdf/Termos.pdf"));
     QStringList gerados;
+    const contratos::GeradorContratoPDF antes = contratos::GeradorDoContratoPDF();
     contratos::DefineGeradorContratoPDF([&](const QString &cd) {
         gerados << cd;
         return QStringLiteral("contrato-anexo-pdf/2612141000000-Contrato_%1.pdf").arg(cd);
@@ -226,7 +230,7 @@ TEST_F(EmailLinks, ContratoComLinksTemporarios)
     MessageRecorder msgs;
     QuandoModal([](QWidget *w) { qobject_cast<TfrmEnvioEmailContrato *>(w)->btnEnviar->click(); });
     EXPECT_EQ(TfrmEnvioEmailContrato::Abre(nullptr, QStringLiteral("10001"), false, {}, false, QStringLiteral("cliente@exemplo.com")), 1);
-    contratos::DefineGeradorContratoPDF({});
+    contratos::DefineGeradorContratoPDF(antes);
     EXPECT_EQ(gerados, QStringList{QStringLiteral("10001")});
     const QStringList m = lerMensagem(caixa);
     ASSERT_GE(m.size(), 13) << m.join(QLatin1Char('|')).toStdString();
@@ -625,4 +629,35 @@ TEST_F(CartoesEmailOS, ImpressaoDaOSDeMembro)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
     for (const char *t : {"Óbito:", "Médico Legista:", "Religião:", "R$"})
         EXPECT_FALSE(texto.contains(QString::fromUtf8(t))) << t;
+}
+
+// The menu screen finds its contract through the system's contract picker, searched by what was typed.
+TEST_F(CartoesEmailOS, EmailLinksEscolheOContratoPeloSeletor)
+{
+    MessageRecorder msgs;
+    TfrmEnvioEmailLinks f;
+    f.show();
+    f.edtLocaliza->setText(QStringLiteral("10001"));
+    int tipo = -1;
+    testsupport::NoSeletor<TfrmLocalizaContrato>([&tipo](TfrmLocalizaContrato *p) {
+        tipo = p->cmbLocalizaPor->currentIndex();
+        p->dbg->setCurrentIndex(p->dbg->model()->index(0, 0));
+        emit p->dbg->doubleClicked(p->dbg->currentIndex());
+    });
+    f.btnLocaliza->click();
+    EXPECT_EQ(tipo, 0);
+    EXPECT_EQ(f.cdContrato, QStringLiteral("10001")) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(f.lblContrato->text().startsWith(QStringLiteral("Contrato: 10001 - Titular: ")));
+    for (QPushButton *b : {f.btnBoletos, f.btnPagamentos, f.btnContrato})
+        EXPECT_TRUE(b->isEnabled());
+
+    // A cancelled picker keeps the contract chosen before.
+    f.edtLocaliza->setText(QStringLiteral("MARIA"));
+    testsupport::NoSeletor<TfrmLocalizaContrato>([&tipo](TfrmLocalizaContrato *p) {
+        tipo = p->cmbLocalizaPor->currentIndex();
+        p->close();
+    });
+    f.btnLocaliza->click();
+    EXPECT_EQ(tipo, 1);
+    EXPECT_EQ(f.cdContrato, QStringLiteral("10001"));
 }

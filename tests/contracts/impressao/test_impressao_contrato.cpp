@@ -208,6 +208,9 @@ TEST_F(ImpressaoContrato, RegraDoHistoricoDeImpressao)
 TEST_F(ImpressaoContrato, TextoMatricialComDezesseisDependentes)
 {
     MessageRecorder msgs;
+    // The plan's credit of the complete funeral service.
+    sql(QStringLiteral("insert into funTipoOS (idTipoOS, nmTipoOS) overriding system value values (6, 'FUNERAL COMPLETO')"
+                       " on conflict do nothing; insert into funServicoTipoOS (idServico, idTipoOS, vlCredito) values (801, 6, 3)"));
     for (int i = 1; i <= 16; ++i)
         dependente(7100 + i, QStringLiteral("DEPENDENTE %1").arg(i, 2, 10, QLatin1Char('0')), i, 5, QStringLiteral("2000-01-01"));
     QTemporaryDir tmp;
