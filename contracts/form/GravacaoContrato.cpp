@@ -174,7 +174,7 @@ int InsereEventoContrato(const QString &dsSuma, bool flAvisar, const QDateTime &
 }
 
 int GravaContrato(const TDadosContrato &d, bool inclusao, int idContrato, const QString &descricao,
-                  int idMotivoCancelamento)
+                  int idMotivoCancelamento, const std::function<void(int)> &antesDeConfirmar)
 {
     db::Transaction tr(*db::mainConnection());
     QList<db::ArgProc> args = argumentosContrato(d);
@@ -201,6 +201,8 @@ int GravaContrato(const TDadosContrato &d, bool inclusao, int idContrato, const 
         db::executaProc(QStringLiteral("SPUcntContrato"), args);
         InsereEventoContrato(descricao, false, Local->DataServidor(), 10, idContrato, idMotivoCancelamento);
     }
+    if (antesDeConfirmar)
+        antesDeConfirmar(idContrato);
     tr.commit();
     return idContrato;
 }

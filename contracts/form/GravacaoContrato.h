@@ -64,8 +64,9 @@ int InsereEventoContrato(const QString &dsSuma, bool flAvisar, const QDateTime &
 // The save, in one transaction: a new contract (its history row "NOVO CONTRATO" and its event 4
 // "Inclusão de Contrato."), or the update of contract `idContrato` with its event 10 carrying
 // `descricao`. Any refusal or error takes everything back and propagates. Returns the contract's id.
+// `antesDeConfirmar` (when set) runs with the contract's id inside the same transaction, before the commit.
 int GravaContrato(const TDadosContrato &d, bool inclusao, int idContrato, const QString &descricao,
-                  int idMotivoCancelamento);
+                  int idMotivoCancelamento, const std::function<void(int)> &antesDeConfirmar = {});
 
 // Whether a contract number is already used by another contract.
 bool ContratoExiste(const QString &cdContrato);

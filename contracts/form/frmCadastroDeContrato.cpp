@@ -11,6 +11,7 @@
 #include "contracts/form/paginas/PaginaHistoricoCobranca.h"
 #include "contracts/form/paginas/PaginaOutros.h"
 #include "contracts/form/paginas/PaginaServicos.h"
+#include "contracts/vendas/ImportacaoVenda.h"
 #include "core/Local.h"
 #include "core/Seletor.h"
 #include "core/Telas.h"
@@ -1109,7 +1110,17 @@ void TfrmCadastroDeContrato::tbtGravaClick()
             return;
         }
         const QString descricao = inclusao ? QString() : MontaDescricaoAlteracao();
-        ChaveID = contrato::GravaContrato(d, inclusao, ChaveID, descricao, idMotivoCancelamento);
+        // A registered sale is imported in the same transaction; its partner calls follow the commit.
+        vendas::ChamadasParceiros parceiros;
+        const int venda = idVenda;
+        ChaveID = contrato::GravaContrato(d, inclusao, ChaveID, descricao, idMotivoCancelamento, [&](int id) {
+            if (venda != 0)
+                parceiros = vendas::ImportaVenda(id, venda, inclusao, idPessoa);
+        });
+        if (venda != 0) {
+            idVenda = 0;
+            vendas::ExecutaChamadasParceiros(parceiros);
+        }
         Operacao(TOperacao::s);
         MontaQry(true);
         SetFields();

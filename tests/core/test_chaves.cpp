@@ -32,7 +32,6 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cntdependente.idcarencia",
     "public.cntadesoesservicocliente.idcarencia",
     "public.cntfatura.idacordo",
-    "public.comvenda.idtipovenda",
     "public.comvenda.idconvenioempresa",
     "public.promocpcupom.idtipocupom",
     "public.conconveniadofeedbackdestinatarios.idfeedback",

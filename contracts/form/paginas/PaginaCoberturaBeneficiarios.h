@@ -1,8 +1,45 @@
 #pragma once
 #include "contracts/form/paginas/PaginaContrato.h"
 
-// Insurance-coverage page of the beneficiaries.
+#include <QDate>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class TfrmCadastroDeContrato;
+
+// Insurance-coverage page of the beneficiaries: the contract's coverage beneficiaries and insured persons.
 class TPaginaCoberturaBeneficiarios : public TPaginaContrato {
+    Q_OBJECT
 public:
-    explicit TPaginaCoberturaBeneficiarios(QWidget *parent = nullptr) : TPaginaContrato(parent) {}
+    explicit TPaginaCoberturaBeneficiarios(QWidget *parent = nullptr);
+    void Mostra(int idContrato) override;
+
+    QTreeWidget *LsvDependentesSeguro, *LvAssegurado;
+    QPushButton *BtnIncluirDependenteSeguro, *BtnIncluirDosDependentes, *BtnAlterarDependenteSeguro,
+        *BtnExcluirDependenteSeguro, *btnAdicionarAssegurado, *btnRemoverAssegurado;
+    bool ServicoComSeguro = false;
+    QDate DataAtual;
+
+    void MontaDependentesSeguro(int idContrato);
+    void MontaPessoaAssegurado(int idContrato);
+    // Counts the contract's insurance services and sets ServicoComSeguro.
+    bool VerificaServicoComSeguro(int idContrato);
+
+public slots:
+    void BtnIncluirDependenteSeguroClick();
+    void BtnIncluirDosDependentesClick();
+    void BtnAlterarDependenteSeguroClick();
+    void BtnExcluirDependenteSeguroClick();
+    // "&Adicionar Cobertura" of the dependants page, for its selected dependant.
+    void BtnAdicionarAoSeguroClick();
+    void btnAdicionarAsseguradoClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TfrmCadastroDeContrato *janela() const;
+    int idContratoAtual() const;
+    void habilitaSelecao();
 };

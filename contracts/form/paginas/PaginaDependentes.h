@@ -1,20 +1,70 @@
 #pragma once
 #include "contracts/form/paginas/PaginaContrato.h"
 
-#include <QAction>
-#include <QMenu>
+#include <QDate>
+#include <QVariant>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TfrmCadastroDeContrato;
+namespace db { class Query; }
 
 // Dependants page: the contract's members, their order and their actions (context menu of the list).
 class TPaginaDependentes : public TPaginaContrato {
+    Q_OBJECT
 public:
-    explicit TPaginaDependentes(QWidget *parent = nullptr) : TPaginaContrato(parent)
-    {
-        PopDependentes = new QMenu(this);
-        MenuItem4 = PopDependentes->addAction(QStringLiteral("Ordem de Serviço"));
-        MenuItem4->setObjectName(QStringLiteral("MenuItem4"));
-        ExportarListaemExcel1 = PopDependentes->addAction(QStringLiteral("Exportar Lista em Excel"));
-        ExportarListaemExcel1->setObjectName(QStringLiteral("ExportarListaemExcel1"));
-    }
+    explicit TPaginaDependentes(QWidget *parent = nullptr);
+    ~TPaginaDependentes() override;
+    void Mostra(int idContrato) override;
+
     QMenu *PopDependentes;
     QAction *MenuItem4, *ExportarListaemExcel1;
+    QTreeWidget *LsvDependentes, *lvAdesaoDependente;
+    QLabel *lblTituloAdesaoDependente, *lblTotalDependentes;
+    QPushButton *BtnIncluirDependente, *BtnAlterarDependente, *BtnExcluirDependente, *BtnSubstituirPeloTitular,
+        *BtnReordenar, *BtnAdicionarAoSeguro;
+    QCheckBox *chkExportarFalecidos;
+
+    // Counters of the list and of the dependant rules, handed to the dependant editor.
+    int QtdAdic = 0, qtdDependestesAcimaIdade = 0;
+    int QtdDep = 0, QtdDepFalecidoCiclo = 0, LimiteDep = 0, LimiteAdic = 0, qtdServicosCadastrados = 0;
+    bool temLimite = false, IncluirDepIlimitados = false, PodeInserirDependentes = false;
+    bool PodeDesmarcarAdicionalRegra3Grau = false, NaoIncluiDependente = false, NaoAlteraDependente = false;
+    bool NaoExcluiDependente = false, DependenteFalecidoForaCiclo = false;
+    QDate dtAdesaoServicoUnico, DataAtual;
+    // Where the export writes its workbook (empty: a temporary file opened for the user).
+    QString ArquivoExportacao;
+
+    void MontaDependentes(int idContrato);
+    void VerificaRegrasDependentes();
+    void MontaAdesoesCliente(int idPessoa, QTreeWidget *lista);
+    // The person of the selected dependant; 0 without a selection.
+    int idPessoaSelecionada() const { return valor(QStringLiteral("idPessoa")).toInt(); }
+
+public slots:
+    void BtnIncluirDependenteClick();
+    void BtnAlterarDependenteClick();
+    void BtnExcluirDependenteClick();
+    void BtnSubstituirPeloTitularClick();
+    void btnReordenarClick();
+    void ExportarListaemExcel1Click();
+    void LsvDependentesSelectItem();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TfrmCadastroDeContrato *janela() const;
+    int idContratoAtual() const;
+    QTreeWidgetItem *selecionado() const;
+    // The selected row's value of a column of the dependants query.
+    QVariant valor(const QString &campo) const;
+    void abreEditor(bool alterar);
+    std::unique_ptr<db::Query> m_qry;
 };

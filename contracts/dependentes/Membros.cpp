@@ -1,0 +1,175 @@
+#include "contracts/dependentes/Membros.h"
+#include "contracts/form/GravacaoContrato.h"
+#include "core/Local.h"
+#include "core/Seletor.h"
+#include "core/db/Consulta.h"
+#include "core/db/Query.h"
+#include "core/util/FormatosBR.h"
+#include "core/util/Validadores.h"
+#include "contracts/form/frmCadastroDeContrato.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace membros {
+
+int IdadeEmAnos(const QDate &nascimento, const QDateTime &agora)
+{
+    if (!nascimento.isValid())
+        return -1;
+    const qint64 ms = QDateTime(nascimento, QTime(0, 0)).msecsTo(agora);
+    return int(std::floor(double(ms) / (365.25 * 86400000.0)));
+}
+
+ContagemDependentes ContaDependentes(int idContrato)
+{
+    ContagemDependentes c;
+    auto q = db::NovaQuery(QStringLiteral("select * from fnContagemDependentes(:id)"), nullptr,
+                           {{QStringLiteral("id"), idContrato}});
+    if (q->isEmpty())
+        return c;
+    auto f = [&q](const char *n) { return q->fieldByName(QString::fromLatin1(n)); };
+    c.QtdDep = f("qtdDep").asInteger();
+    c.QtdAdic = f("qtdAdic").asInteger();
+    c.QtdDepFalecidoCiclo = f("qtdDepFalecidoCiclo").asInteger();
+    c.temLimite = !f("limiteDep").value().isNull();
+    c.LimiteDep = f("limiteDep").asInteger();
+    c.LimiteAdic = f("limiteAdic").asInteger();
+    c.qtdServicosCadastrados = f("qtdServicosCadastrados").asInteger();
+    c.dtAdesaoServicoUnico = f("dtAdesaoServicoUnico").value().toDate();
+    c.DependenteFalecidoForaCiclo = f("flDependenteFalecidoForaCiclo").asBoolean();
+    return c;
+}
+
+void EventoAlteracao(int idContrato, const QString &texto, int idMotivoCancelamento)
+{
+    contrato::InsereEventoContrato(texto, false, Local->DataServidor(), 10, idContrato, idMotivoCancelamento);
+}
+
+TfrmCadastroDeContrato *JanelaDoContrato(const QObject *o)
+{
+    for (QObject *p = o ? o->parent() : nullptr; p; p = p->parent())
+        if (auto *j = qobject_cast<TfrmCadastroDeContrato *>(p))
+            return j;
+    return nullptr;
+}
+
+int ContratoDaJanela(const QObject *o)
+{
+    TfrmCadastroDeContrato *j = JanelaDoContrato(o);
+    if (!j || !j->QRY || j->QRY->isEmpty())
+        return 0;
+    return j->QRY->fieldByName(QStringLiteral("idContrato")).asInteger();
+}
+
+QTreeWidget *ListaSomenteLeitura(QWidget *pai, const char *nome, const QStringList &colunas)
+{
+    auto *l = new QTreeWidget(pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setRootIsDecorated(false);
+    l->setSelectionBehavior(QAbstractItemView::SelectRows);
+    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l->setHeaderLabels(colunas);
+    return l;
+}
+
+bool TemDigito(const QString &s)
+{
+    return !util::RetornaNumeros(s).isEmpty();
+}
+
+QString DataBR(const QVariant &v)
+{
+    const QDate d = v.toDate();
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QVariant TextoOuNulo(const QString &s)
+{
+    const QString t = s.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+QVariant DataOuNula(const QString &s)
+{
+    if (!TemDigito(s))
+        return QVariant(QMetaType(QMetaType::QDateTime));
+    return QDateTime(formatos::lerData(s), QTime(0, 0));
+}
+
+QVariant ChaveOuNula(int id)
+{
+    return id > 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::Int));
+}
+
+QString DataGuardadaParaComparar(const QVariant &guardada)
+{
+    const QString d = DataBR(guardada);
+    return d.isEmpty() ? QStringLiteral("  /  /    ") : d;
+}
+
+QString DataDigitadaParaComparar(const QString &digitada)
+{
+    return TemDigito(digitada) ? digitada.trimmed() : QStringLiteral("  /  /    ");
+}
+
+NomesDoCadastro RetornaNomes(int idCidadeNascimento, int idEstadoCivil, int idProfissao, int idReligiao)
+{
+    auto q = db::NovaQuery(QStringLiteral("select (select C.nmCidade from tbgCidade C where C.idCidade = :c) as cidade,"
+                                          " (select E.sgEstado from tbgCidade C join tbgEstado E on E.idEstado = C.idEstado"
+                                          "   where C.idCidade = :c) as uf,"
+                                          " (select dsEstadoCivil from TbgEstadoCivil where idEstadoCivil = :ec) as estadoCivil,"
+                                          " (select nmProfissao from TbgProfissao where idProfissao = :p) as profissao,"
+                                          " (select nmReligiao from TbgReligiao where idReligiao = :r) as religiao"),
+                           nullptr,
+                           {{QStringLiteral("c"), idCidadeNascimento},
+                            {QStringLiteral("ec"), idEstadoCivil},
+                            {QStringLiteral("p"), idProfissao},
+                            {QStringLiteral("r"), idReligiao}});
+    auto t = [&q](const char *c) { return q->fieldByName(QString::fromLatin1(c)).asString().trimmed(); };
+    return {t("cidade"), t("uf"), t("estadoCivil"), t("profissao"), t("religiao")};
+}
+
+void Grade::adiciona(const QString &rotulo, QWidget *a, const QString &rotulo2, QWidget *b)
+{
+    g->addWidget(new QLabel(rotulo, pai), linha, 0);
+    g->addWidget(a, linha, 1);
+    if (b) {
+        g->addWidget(new QLabel(rotulo2, pai), linha, 2);
+        g->addWidget(b, linha, 3);
+    }
+    ++linha;
+}
+
+QWidget *ComBotao(QWidget *pai, QWidget *campo, QWidget *botao)
+{
+    auto *c = new QWidget(pai);
+    auto *h = new QHBoxLayout(c);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(campo);
+    h->addWidget(botao);
+    return c;
+}
+
+QPushButton *BotaoDeEscolha(QWidget *pai, const char *nome, const Escolha &escolha, const std::function<void()> &depois)
+{
+    auto *b = new QPushButton(QStringLiteral("..."), pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setMaximumWidth(30);
+    QObject::connect(b, &QPushButton::clicked, pai, [pai, escolha, depois] {
+        const int id = AbreSeletor(QString::fromLatin1(escolha.classe), pai->window(), false);
+        if (id <= 0)
+            return;
+        *escolha.id = id;
+        if (depois)
+            depois();
+    });
+    return b;
+}
+
+} // namespace membros

@@ -1,0 +1,84 @@
+#pragma once
+// Small pieces the member screens of a contract share: the age the screens show, the dependant counts
+// against the plan's limits (the same cycle as the contract window), and the change-log event.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class QGridLayout;
+class QObject;
+class QPushButton;
+class QTreeWidget;
+class QWidget;
+class TfrmCadastroDeContrato;
+
+namespace membros {
+
+// Whole years between the birth date and `agora`, counted in 365.25-day years (a birthday may count one
+// day late); -1 without a birth date.
+int IdadeEmAnos(const QDate &nascimento, const QDateTime &agora);
+
+// The contract's dependants against its single-plan service's limits.
+struct ContagemDependentes {
+    int QtdDep = 0;              // ordinary dependants counting in the current cycle
+    int QtdAdic = 0;             // additional dependants
+    int QtdDepFalecidoCiclo = 0; // ordinary dependants who died within the current cycle
+    int LimiteDep = 0, LimiteAdic = 0;
+    bool temLimite = false;      // false when the contract has no single-plan service
+    int qtdServicosCadastrados = 0;
+    QDate dtAdesaoServicoUnico;
+    bool DependenteFalecidoForaCiclo = false;
+};
+ContagemDependentes ContaDependentes(int idContrato);
+
+// One change-log event (type 10, not notified, at the server's time) of the contract.
+void EventoAlteracao(int idContrato, const QString &texto, int idMotivoCancelamento = 0);
+
+// The contract window a page or dialog lives in (null outside one), and the id of the contract its search
+// shows (0 when none).
+TfrmCadastroDeContrato *JanelaDoContrato(const QObject *o);
+int ContratoDaJanela(const QObject *o);
+
+// A read-only list with whole-row selection and the given columns.
+QTreeWidget *ListaSomenteLeitura(QWidget *pai, const char *nome, const QStringList &colunas);
+
+// Field values as the member procedures take them.
+bool TemDigito(const QString &s);
+QString DataBR(const QVariant &v);            // "dd/MM/yyyy"; empty without a date
+QVariant TextoOuNulo(const QString &s);       // trimmed; Null when empty
+QVariant DataOuNula(const QString &s);        // the typed date; Null when the field holds no digit
+QVariant ChaveOuNula(int id);                 // Null when not above 0
+// Dates as the change descriptions compare them: "dd/mm/yyyy", or "  /  /    " without a date.
+QString DataGuardadaParaComparar(const QVariant &guardada);
+QString DataDigitadaParaComparar(const QString &digitada);
+
+// The names of a person's registry choices (birth city and its state letters, marital status, profession,
+// religion); empty for a choice of 0.
+struct NomesDoCadastro {
+    QString cidade, uf, estadoCivil, profissao, religiao;
+};
+NomesDoCadastro RetornaNomes(int idCidadeNascimento, int idEstadoCivil, int idProfissao, int idReligiao);
+
+// The picker buttons of a person's registry choices: each opens its registry as a picker and, on a choice,
+// stores the key and calls `depois`.
+struct Escolha {
+    const char *classe;   // registry screen, as registered
+    int *id;
+};
+// Rows of a dialog's grid: a caption and its field, and optionally a second pair on the same row.
+struct Grade {
+    QGridLayout *g;
+    QWidget *pai;
+    int linha = 0;
+    void adiciona(const QString &rotulo, QWidget *a, const QString &rotulo2 = {}, QWidget *b = nullptr);
+};
+
+// A field with its picker button beside it.
+QWidget *ComBotao(QWidget *pai, QWidget *campo, QWidget *botao);
+QPushButton *BotaoDeEscolha(QWidget *pai, const char *nome, const Escolha &escolha, const std::function<void()> &depois);
+
+} // namespace membros

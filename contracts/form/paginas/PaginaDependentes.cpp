@@ -1,0 +1,538 @@
+#include "contracts/form/paginas/PaginaDependentes.h"
+#include "contracts/dependentes/Membros.h"
+#include "contracts/dependentes/frmEditaDependente.h"
+#include "contracts/form/frmCadastroDeContrato.h"
+#include "contracts/form/paginas/PaginaCoberturaBeneficiarios.h"
+#include "core/Local.h"
+#include "core/db/Connection.h"
+#include "core/db/Consulta.h"
+#include "core/db/Query.h"
+#include "core/db/StoredProc.h"
+#include "core/ui/MessageSink.h"
+#include "core/office/Exportacao.h"
+#include "core/office/Planilha.h"
+#include "core/util/Validadores.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kColunaDados = Qt::UserRole;
+
+
+
+} // namespace
+
+TPaginaDependentes::TPaginaDependentes(QWidget *parent) : TPaginaContrato(parent)
+{
+    PopDependentes = new QMenu(this);
+    MenuItem4 = PopDependentes->addAction(QStringLiteral("Ordem de Serviço"));
+    MenuItem4->setObjectName(QStringLiteral("MenuItem4"));
+    PopDependentes->addSeparator();
+    ExportarListaemExcel1 = PopDependentes->addAction(QStringLiteral("Exportar Lista em Excel"));
+    ExportarListaemExcel1->setObjectName(QStringLiteral("ExportarListaemExcel1"));
+
+    auto *v = new QVBoxLayout(this);
+    LsvDependentes = membros::ListaSomenteLeitura(this, "LsvDependentes",
+                                   {QStringLiteral("Seq"), QStringLiteral("Nome"), QStringLiteral("Parentesco"),
+                                    QStringLiteral("Nascimento"), QStringLiteral("Falecimento"), QStringLiteral("Adicional"),
+                                    QStringLiteral("Fone SMS"), QStringLiteral("CPF"), QStringLiteral("Contatos"),
+                                    QStringLiteral("Dependente Superior")});
+    LsvDependentes->setToolTip(QStringLiteral("LEGENDAS:\nTexto com Destaque CINZA: Dependente Falecido\n\n\nOBS.:\n"
+                                              "Clique com botão Direito para mais opções"));
+    LsvDependentes->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(LsvDependentes, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopDependentes->popup(LsvDependentes->viewport()->mapToGlobal(p)); });
+    LsvDependentes->installEventFilter(this);
+    v->addWidget(LsvDependentes, 3);
+    auto *legendas = new QHBoxLayout;
+    auto *cinza = new QLabel(QStringLiteral("Fundo cinza: Dependente falecido"), this);
+    cinza->setStyleSheet(QStringLiteral("background: silver"));
+    auto *negrito = new QLabel(QStringLiteral("Negrito: Dependente adicional"), this);
+    negrito->setStyleSheet(QStringLiteral("font-weight: bold"));
+    auto *vermelho = new QLabel(QStringLiteral("Vermelho: em carência"), this);
+    vermelho->setStyleSheet(QStringLiteral("color: red"));
+    lblTotalDependentes = new QLabel(this);
+    lblTotalDependentes->setObjectName(QStringLiteral("lblTotalDependentes"));
+    for (QWidget *w : std::initializer_list<QWidget *>{cinza, negrito, vermelho})
+        legendas->addWidget(w);
+    legendas->addStretch();
+    legendas->addWidget(lblTotalDependentes);
+    v->addLayout(legendas);
+    auto *botoes = new QHBoxLayout;
+    auto botao = [this, botoes](const char *nome, const QString &texto) {
+        auto *b = new QPushButton(texto, this);
+        b->setObjectName(QString::fromLatin1(nome));
+        botoes->addWidget(b);
+        return b;
+    };
+    BtnIncluirDependente = botao("BtnIncluirDependente", QStringLiteral("&Incluir"));
+    BtnAlterarDependente = botao("BtnAlterarDependente", QStringLiteral("&Alterar"));
+    BtnExcluirDependente = botao("BtnExcluirDependente", QStringLiteral("&Excluir (Del)"));
+    BtnSubstituirPeloTitular = botao("BtnSubstituirPeloTitular", QStringLiteral("Su&bstituir"));
+    BtnReordenar = botao("BtnReordenar", QStringLiteral("&Reordenar"));
+    BtnAdicionarAoSeguro = botao("BtnAdicionarAoSeguro", QStringLiteral("&Adicionar Cobertura"));
+    chkExportarFalecidos = new QCheckBox(QStringLiteral("Ocultar Falecidos Exportação Excel"), this);
+    chkExportarFalecidos->setObjectName(QStringLiteral("chkExportarFalecidos"));
+    chkExportarFalecidos->setChecked(true);
+    botoes->addWidget(chkExportarFalecidos);
+    v->addLayout(botoes);
+    lblTituloAdesaoDependente = new QLabel(QStringLiteral("Adesões do Dependente"), this);
+    lblTituloAdesaoDependente->setObjectName(QStringLiteral("lblTituloAdesaoDependente"));
+    v->addWidget(lblTituloAdesaoDependente);
+    lvAdesaoDependente = membros::ListaSomenteLeitura(this, "lvAdesaoDependente",
+                                       {QStringLiteral("Serviço"), QStringLiteral("Adesão"), QStringLiteral("Carência"),
+                                        QStringLiteral("Único"), QStringLiteral("Taxa"), QStringLiteral("Individual")});
+    lvAdesaoDependente->setToolTip(QStringLiteral("LEGENDAS:\nTexto Vermelho: Dependentes em Carência pro Serviço"));
+    v->addWidget(lvAdesaoDependente, 2);
+    BtnAlterarDependente->setEnabled(false);
+    BtnExcluirDependente->setEnabled(false);
+
+    connect(BtnIncluirDependente, &QPushButton::clicked, this, &TPaginaDependentes::BtnIncluirDependenteClick);
+    connect(BtnAlterarDependente, &QPushButton::clicked, this, &TPaginaDependentes::BtnAlterarDependenteClick);
+    connect(BtnExcluirDependente, &QPushButton::clicked, this, &TPaginaDependentes::BtnExcluirDependenteClick);
+    connect(BtnSubstituirPeloTitular, &QPushButton::clicked, this, &TPaginaDependentes::BtnSubstituirPeloTitularClick);
+    connect(BtnReordenar, &QPushButton::clicked, this, &TPaginaDependentes::btnReordenarClick);
+    connect(ExportarListaemExcel1, &QAction::triggered, this, &TPaginaDependentes::ExportarListaemExcel1Click);
+    connect(LsvDependentes, &QTreeWidget::itemSelectionChanged, this, &TPaginaDependentes::LsvDependentesSelectItem);
+    connect(LsvDependentes, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (selecionado())
+            BtnAlterarDependenteClick();
+    });
+    connect(BtnAdicionarAoSeguro, &QPushButton::clicked, this, [this] {
+        if (TfrmCadastroDeContrato *j = janela())
+            j->TbsDependentesSeguro->BtnAdicionarAoSeguroClick();
+    });
+}
+
+TPaginaDependentes::~TPaginaDependentes() = default;
+
+bool TPaginaDependentes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LsvDependentes && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        BtnExcluirDependenteClick();
+        return true;
+    }
+    return TPaginaContrato::eventFilter(watched, event);
+}
+
+TfrmCadastroDeContrato *TPaginaDependentes::janela() const
+{
+    return membros::JanelaDoContrato(this);
+}
+
+int TPaginaDependentes::idContratoAtual() const
+{
+    return membros::ContratoDaJanela(this);
+}
+
+QTreeWidgetItem *TPaginaDependentes::selecionado() const
+{
+    const QList<QTreeWidgetItem *> s = LsvDependentes->selectedItems();
+    return s.isEmpty() ? nullptr : s.first();
+}
+
+QVariant TPaginaDependentes::valor(const QString &campo) const
+{
+    QTreeWidgetItem *it = selecionado();
+    if (!it || !m_qry)
+        return {};
+    const int linha = it->data(0, kColunaDados).toInt();
+    return m_qry->cell(linha, m_qry->fieldIndex(campo));
+}
+
+void TPaginaDependentes::Mostra(int idContrato)
+{
+    if (idContrato > 0)
+        MontaDependentes(idContrato);
+    else
+        LsvDependentes->clear();
+    DataAtual = Local->DataServidor().date();
+    chkExportarFalecidos->setChecked(true);
+}
+
+void TPaginaDependentes::MontaDependentes(int idContrato)
+{
+    qtdDependestesAcimaIdade = 0;
+    QtdAdic = 0;
+    m_qry = db::NovaQuery(
+        QStringLiteral(
+            "select D.*, P.nmPessoa, P.cdCPF, P.dtNascimento, P.dtFalecimento, P.cdTelefones, P.flAsseguradoG36,"
+            "       PF.cdRG, PA.dsParentesco,"
+            "       coalesce(extract(year from age(current_date, P.dtNascimento))::integer, 0) as Idade,"
+            "       formatarCelular(P.cdFoneSMS) as cdFoneSMSFormatado, formatarCPF(P.cdCPF) as cdCPFFormatado,"
+            "       (select count(*) from cntServicoCliente SC where SC.idPessoa = D.idPessoa and SC.idContrato = D.idContrato) as Qtd,"
+            "       fnServicosIndividualCliente(D.idPessoa, D.idContrato) as dsServicoDependente,"
+            "       SU.nmPessoa as nmPessoaSuperior,"
+            "       count(*) filter (where P.dtFalecimento is null) over () as qtDependenteVivo,"
+            "       count(*) filter (where P.dtFalecimento is not null) over () as qtDependenteFalecido,"
+            "       (select count(*) from cntAdesoesServicoCliente A where A.idPessoa = D.idPessoa and A.idContrato = D.idContrato"
+            "          and not A.flExcluido and A.dtCarencia > current_date) as QtdServicoEmCarencia"
+            "  from cntDependente D"
+            "  join (select X.*, F.flAsseguradoG36 from vwPessoa X left join tbgPessoaFisica F on F.idPessoa = X.idPessoa) P"
+            "    on P.idPessoa = D.idPessoa"
+            "  left join tbgPessoaFisica PF on PF.idPessoa = D.idPessoa"
+            "  left join TbgParentesco PA on PA.idParentesco = D.idParentesco"
+            "  left join tbgPessoa SU on SU.idPessoa = D.idDependenteSuperior"
+            " where D.idContrato = :id order by D.sqDependente"),
+        nullptr, {{QStringLiteral("id"), idContrato}});
+    LsvDependentes->setUpdatesEnabled(false);
+    LsvDependentes->clear();
+    db::Query &q = *m_qry;
+    int linha = 0;
+    for (q.first(); !q.eof(); q.next(), ++linha) {
+        auto t = [&q](const char *c) { return q.fieldByName(QString::fromLatin1(c)).asString().trimmed(); };
+        const QString sq = QString::number(q.fieldByName(QStringLiteral("sqDependente")).asInteger());
+        const bool falecido = !q.fieldByName(QStringLiteral("dtFalecimento")).value().isNull();
+        const bool adicional = q.fieldByName(QStringLiteral("flAdicional")).asBoolean();
+        auto *it = new QTreeWidgetItem(LsvDependentes);
+        it->setData(0, kColunaDados, linha);
+        it->setText(0, sq == QLatin1String("1") ? QStringLiteral("1*") : sq);
+        it->setText(1, t("nmPessoa"));
+        it->setText(2, t("dsParentesco"));
+        it->setText(3, membros::DataBR(q.fieldByName(QStringLiteral("dtNascimento")).value()));
+        it->setText(4, membros::DataBR(q.fieldByName(QStringLiteral("dtFalecimento")).value()));
+        it->setText(5, adicional ? QStringLiteral("Sim") : QStringLiteral("Não"));
+        it->setText(6, t("cdFoneSMSFormatado"));
+        it->setText(7, t("cdCPFFormatado"));
+        it->setText(8, t("cdTelefones"));
+        it->setText(9, t("nmPessoaSuperior"));
+        QFont fonte = it->font(0);
+        fonte.setBold(adicional);
+        const QColor cor = q.fieldByName(QStringLiteral("QtdServicoEmCarencia")).asInteger() > 0 ? QColor(Qt::red)
+                                                                                                : QColor(Qt::black);
+        for (int c = 0; c < LsvDependentes->columnCount(); ++c) {
+            it->setFont(c, fonte);
+            it->setForeground(c, cor);
+            if (falecido)
+                it->setBackground(c, QColor(Qt::lightGray));
+        }
+        if (q.fieldByName(QStringLiteral("Idade")).asInteger() > 75 && !falecido)
+            ++qtdDependestesAcimaIdade;
+        if (adicional)
+            ++QtdAdic;
+    }
+    LsvDependentes->setUpdatesEnabled(true);
+    if (q.isEmpty()) {
+        lblTotalDependentes->setText(QStringLiteral("TOTAL VIVOS : 0\rTOTAL FALECIDOS: 0"));
+    } else {
+        q.first();
+        lblTotalDependentes->setText(QStringLiteral("TOTAL VIVOS : ") + q.fieldByName(QStringLiteral("qtDependenteVivo")).asString() +
+                                     QStringLiteral("\rTOTAL FALECIDOS: ") +
+                                     q.fieldByName(QStringLiteral("qtDependenteFalecido")).asString());
+    }
+    LsvDependentesSelectItem();
+}
+
+void TPaginaDependentes::LsvDependentesSelectItem()
+{
+    lvAdesaoDependente->clear();
+    lblTituloAdesaoDependente->setText(QStringLiteral("Adesões do Dependente"));
+    TfrmCadastroDeContrato *j = janela();
+    const bool tem = selecionado() != nullptr;
+    BtnAlterarDependente->setEnabled(tem);
+    BtnExcluirDependente->setEnabled(tem);
+    BtnSubstituirPeloTitular->setEnabled(!(j && j->NaoAltera) && !NaoAlteraDependente);
+    if (!tem)
+        return;
+    lblTituloAdesaoDependente->setText(QStringLiteral("Adesões do Dependente: ") + valor(QStringLiteral("nmPessoa")).toString().trimmed());
+    MontaAdesoesCliente(valor(QStringLiteral("idPessoa")).toInt(), lvAdesaoDependente);
+}
+
+void TPaginaDependentes::MontaAdesoesCliente(int idPessoa, QTreeWidget *lista)
+{
+    lista->clear();
+    auto q = db::NovaQuery(QStringLiteral("select S.dsServico, A.dtAdesao, A.dtCarencia, S.flUnico, S.flTaxaTemporaria,"
+                                          " S.flCobrancaIndividual from cntAdesoesServicoCliente A"
+                                          " join cntServicoContrato SV on SV.idServicoContrato = A.idServicoContrato"
+                                          " join cntServico S on S.idServico = SV.idServico"
+                                          " where A.idPessoa = :p and A.idContrato = :c and not A.flExcluido"
+                                          " order by S.flUnico desc, S.dsServico"),
+                           nullptr, {{QStringLiteral("p"), idPessoa}, {QStringLiteral("c"), idContratoAtual()}});
+    auto simNao = [](bool b) { return b ? QStringLiteral("SIM") : QStringLiteral("NÃO"); };
+    for (q->first(); !q->eof(); q->next()) {
+        auto *it = new QTreeWidgetItem(lista);
+        it->setText(0, q->fieldByName(QStringLiteral("dsServico")).asString().trimmed());
+        it->setText(1, membros::DataBR(q->fieldByName(QStringLiteral("dtAdesao")).value()));
+        const QDate carencia = q->fieldByName(QStringLiteral("dtCarencia")).value().toDate();
+        it->setText(2, membros::DataBR(carencia));
+        it->setText(3, simNao(q->fieldByName(QStringLiteral("flUnico")).asBoolean()));
+        it->setText(4, simNao(q->fieldByName(QStringLiteral("flTaxaTemporaria")).asBoolean()));
+        it->setText(5, simNao(q->fieldByName(QStringLiteral("flCobrancaIndividual")).asBoolean()));
+        if (carencia.isValid() && carencia > DataAtual)
+            for (int c = 0; c < lista->columnCount(); ++c)
+                it->setForeground(c, QColor(Qt::red));
+    }
+}
+
+void TPaginaDependentes::VerificaRegrasDependentes()
+{
+    const membros::ContagemDependentes c = membros::ContaDependentes(idContratoAtual());
+    QtdDep = c.QtdDep;
+    QtdAdic = c.QtdAdic;
+    QtdDepFalecidoCiclo = c.QtdDepFalecidoCiclo;
+    LimiteDep = c.LimiteDep;
+    LimiteAdic = c.LimiteAdic;
+    temLimite = c.temLimite;
+    qtdServicosCadastrados = c.qtdServicosCadastrados;
+    dtAdesaoServicoUnico = c.dtAdesaoServicoUnico;
+    DependenteFalecidoForaCiclo = c.DependenteFalecidoForaCiclo;
+    IncluirDepIlimitados = Local->TemPermissao(102031015);
+    PodeInserirDependentes = QtdAdic < LimiteAdic;
+    PodeDesmarcarAdicionalRegra3Grau = IncluirDepIlimitados;
+    NaoIncluiDependente = !Local->TemPermissao(102031006);
+    NaoAlteraDependente = !Local->TemPermissao(102031007);
+}
+
+void TPaginaDependentes::abreEditor(bool alterar)
+{
+    TfrmCadastroDeContrato *j = janela();
+    TfrmEditaDependente f(j ? static_cast<QWidget *>(j) : this);
+    f.idContrato = idContratoAtual();
+    f.flPessoaJuridica = j && j->PgcPessoa->currentWidget() == j->tbsPessoaJuridica;
+    f.QtdDep = QtdDep;
+    f.QtdAdic = QtdAdic;
+    f.QtdDepFalecidoCiclo = QtdDepFalecidoCiclo;
+    f.LimiteDep = LimiteDep;
+    f.LimiteAdic = LimiteAdic;
+    f.TitularFalecido = j && j->TitularFalecido;
+    f.PodeDesmarcarAdicionalRegra3Grau = PodeDesmarcarAdicionalRegra3Grau;
+    f.dtAdesao = dtAdesaoServicoUnico;
+    f.Alterar = alterar;
+    if (alterar) {
+        f.idPessoa = valor(QStringLiteral("idPessoa")).toInt();
+        f.DependenteFalecidoForaCiclo = DependenteFalecidoForaCiclo;
+        f.DepAdicional = valor(QStringLiteral("flAdicional")).toBool();
+    } else {
+        f.DepAdicional = QtdDep >= LimiteDep;
+        f.qtdDependestesAcimaIdade = qtdDependestesAcimaIdade;
+        f.AtualizaListaDeDependente = [this](int id) { MontaDependentes(id); };
+    }
+    f.chbFlAdicional->setChecked(f.DepAdicional);
+    f.chbFlAdicional->setEnabled(IncluirDepIlimitados || PodeInserirDependentes);
+    if (!alterar) {
+        f.chbFlSegurado->setChecked(false);
+        f.chbFlSegurado->setEnabled(false);
+    }
+    if (j)
+        f.move(j->mapToGlobal(QPoint(0, 0)) + QPoint((j->width() - f.width()) / 2, (j->height() - f.height()) / 2));
+    f.exec();
+    if (alterar) {
+        const int pessoa = f.idPessoa;
+        MontaDependentes(idContratoAtual());
+        MontaAdesoesCliente(pessoa, lvAdesaoDependente);
+    }
+}
+
+void TPaginaDependentes::BtnIncluirDependenteClick()
+{
+    VerificaRegrasDependentes();
+    if (NaoIncluiDependente)
+        return void(Local->MSG_OK(QStringLiteral("Sem permissão para incluir Dependente!")));
+    if (qtdServicosCadastrados <= 0 || !temLimite) {
+        Local->MSG_OK(QStringLiteral("Cadastre o(s) serviço(s) do contrato antes de cadastrar os dependentes."));
+        if (TfrmCadastroDeContrato *j = janela())
+            j->PgcDetalhes->setCurrentIndex(0);
+        return;
+    }
+    TfrmCadastroDeContrato *j = janela();
+    if (QtdAdic >= LimiteAdic && QtdDep >= LimiteDep && !IncluirDepIlimitados && QtdDepFalecidoCiclo < 1 &&
+        !(j && j->TitularFalecido)) {
+        Local->MSG_OK(QStringLiteral("Não é possivel incluir dependentes, pois a quantidade já atingiu o limite."));
+        BtnIncluirDependente->setFocus();
+        return;
+    }
+    abreEditor(false);
+}
+
+void TPaginaDependentes::BtnAlterarDependenteClick()
+{
+    VerificaRegrasDependentes();
+    if (NaoAlteraDependente)
+        return void(Local->MSG_OK(QStringLiteral("Sem permissão para alterar dependente!")));
+    if (!selecionado())
+        return void(Local->MSG_OK(QStringLiteral("Você deve primeiro escolher um dependente na lista abaixo."), true));
+    abreEditor(true);
+}
+
+void TPaginaDependentes::BtnExcluirDependenteClick()
+{
+    NaoExcluiDependente = !Local->TemPermissao(102031008);
+    if (!selecionado())
+        return void(Local->MSG_OK(QStringLiteral("Você deve primeiro escolher um dependente na lista abaixo."), true));
+    if (NaoExcluiDependente)
+        return void(Local->MSG_OK(QStringLiteral("Sem permissão para excluir Dependente!")));
+    if (!valor(QStringLiteral("dtFalecimento")).isNull())
+        return void(Local->MSG_OK(QStringLiteral("Dependente falecido. Não é possível excluir."), true));
+    const int contrato = idContratoAtual();
+    const int pessoa = valor(QStringLiteral("idPessoa")).toInt();
+    if (db::Volte(QStringLiteral("select count(*) as n from cntDependenteCobertura where idContrato = :c and idPessoaResponsavel = :p"),
+                  QStringLiteral("n"), {{QStringLiteral("c"), contrato}, {QStringLiteral("p"), pessoa}}, 0)
+            .toInt() > 0)
+        return void(Local->MSG_OK(QStringLiteral("O Dependente Selecionado tem beneficiários definido como Segurado!\r"
+                                                 "Remova Todos os beneficiarios ligado ao dependente antes de remover o mesmo. ")));
+    if (Local->MSG_SIM_NAO(QStringLiteral("Você deseja realmente excluir esse dependente?")) != mrYes)
+        return;
+    const QString nome = valor(QStringLiteral("nmPessoa")).toString().trimmed();
+    const QString descricao = nome + QStringLiteral(" | Parentesco: ") + valor(QStringLiteral("dsParentesco")).toString().trimmed() +
+                              QStringLiteral(" | Nascimento: ") + membros::DataBR(valor(QStringLiteral("dtNascimento")));
+    const bool g36 = valor(QStringLiteral("flAsseguradoG36")).toBool();
+    TfrmCadastroDeContrato *j = janela();
+    const int motivo = j ? j->idMotivoCancelamento : 0;
+    const int chave = j ? j->ChaveID : contrato;
+    // The deletion, the insured mark, the renumbering and the events stand or fall together.
+    {
+        db::Transaction tr(*db::mainConnection());
+        db::executaProc(QStringLiteral("SPDcntDependente"), {{QStringLiteral("idContrato"), contrato},
+                                                             {QStringLiteral("idPessoa"), pessoa},
+                                                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        if (g36) {
+            db::executaProc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"),
+                            {{QStringLiteral("idPessoa"), pessoa},
+                             {QStringLiteral("flAssegurado"), false},
+                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            membros::EventoAlteracao(chave, QStringLiteral("REMOÇÃO SEGURADO G36: ") + nome);
+        }
+        db::executaProc(QStringLiteral("SPUcntDependente_Reordena"),
+                        {{QStringLiteral("idContrato"), contrato}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        membros::EventoAlteracao(chave, QStringLiteral("Exclusão do Dependente: ") + descricao, motivo);
+        tr.commit();
+    }
+    MontaDependentes(contrato);
+}
+
+void TPaginaDependentes::btnReordenarClick()
+{
+    TfrmCadastroDeContrato *j = janela();
+    const int contrato = j ? j->ChaveID : idContratoAtual();
+    db::executaProc(QStringLiteral("SPUcntDependente_Reordena"),
+                    {{QStringLiteral("idContrato"), contrato}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    MontaDependentes(contrato);
+}
+
+void TPaginaDependentes::BtnSubstituirPeloTitularClick()
+{
+    TfrmCadastroDeContrato *j = janela();
+    NaoAlteraDependente = !Local->TemPermissao(102031007);
+    if (NaoAlteraDependente || (j && j->NaoAltera))
+        return void(Local->MSG_OK(QStringLiteral("Sem Permissão para Substituir um Dependente pelo Titular!")));
+    if (!j || !j->QRY || j->QRY->isEmpty() || !j->QRY->fieldByName(QStringLiteral("flPessoaFisica")).asBoolean())
+        return void(Local->MSG_OK(QStringLiteral("Só é possível fazer a substituição se o titular for PESSOA FÍSICA!"), true));
+    if (!selecionado())
+        return void(Local->MSG_OK(QStringLiteral("Você deve primeiro escolher um dependente na lista."), true));
+    const QString cpf = valor(QStringLiteral("cdCPF")).toString().trimmed();
+    if (!valor(QStringLiteral("dtFalecimento")).isNull())
+        return void(Local->MSG_OK(QStringLiteral("Dependente falecido. Não é possível substituir."), true));
+    if (valor(QStringLiteral("dtNascimento")).isNull())
+        return void(Local->MSG_OK(QStringLiteral("Dependente Sem Data de Nascimento. Não é possível substituir."), true));
+    if (valor(QStringLiteral("cdRG")).toString().trimmed().isEmpty())
+        return void(Local->MSG_OK(QStringLiteral("Dependente sem RG. Não é possível substituir."), true));
+    if (cpf.isEmpty() || !util::ValidaCPF(cpf) || cpf == QLatin1String("00000000000"))
+        return void(Local->MSG_OK(QStringLiteral("Dependente sem CPF. Não é possível substituir."), true));
+    if (valor(QStringLiteral("idLogradouroReside")).isNull())
+        return void(Local->MSG_OK(QStringLiteral("Cadastre o endereço do dependente antes de substituir ele pelo titular.")));
+    const QString nome = valor(QStringLiteral("nmPessoa")).toString().trimmed();
+    const QString titular = j->EdtPessoaFisica->text();
+    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja substituir o dependente ") + nome.toUpper() + QStringLiteral("\rpelo titular ") +
+                           titular.toUpper() + QStringLiteral("?")) != mrYes)
+        return;
+    const int contrato = idContratoAtual();
+    const int idTitular = j->QRY->fieldByName(QStringLiteral("idPessoa")).asInteger();
+    const int idDependente = valor(QStringLiteral("idPessoa")).toInt();
+    {
+        db::Transaction tr(*db::mainConnection());
+        db::executaProc(QStringLiteral("SPNUSubstituiDependente2"),
+                        {{QStringLiteral("idContrato"), contrato},
+                         {QStringLiteral("idTitular"), idTitular},
+                         {QStringLiteral("idDependente"), idDependente},
+                         {QStringLiteral("nmLoginConectado"), Local->nmLogin},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        db::executaProc(QStringLiteral("SPIcntHistoricoSubstituicao"),
+                        {{QStringLiteral("idContrato"), contrato},
+                         {QStringLiteral("idTitularAntigo"), idTitular},
+                         {QStringLiteral("idTitularNovo"), idDependente},
+                         {QStringLiteral("dsMotivo"), QString()},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        membros::EventoAlteracao(j->ChaveID, QStringLiteral("Substituição do Dependente: ") + nome.toUpper() +
+                                                 QStringLiteral(" Pelo novo Dependente: ") + titular,
+                                 j->idMotivoCancelamento);
+        tr.commit();
+    }
+    j->MontaQry(true);
+    j->SetFields();
+    MontaDependentes(contrato);
+    Local->MSG_OK(QStringLiteral("Lembre-se de reajustar algumas informações do novo Dependente, como: Data de Inclusão e Carência.\r"
+                                 "Altere também o PARENTESCO de todos os dependentes, se for necessário."));
+}
+
+void TPaginaDependentes::ExportarListaemExcel1Click()
+{
+    if (LsvDependentes->topLevelItemCount() == 0)
+        return void(Local->MSG_OK(QStringLiteral("Não Há Dependentes para ser Mostrados"), true));
+    Local->MSG_Carregando(QStringLiteral("Gerando Excel. Aguarde..."));
+    try {
+        office::PastaDeTrabalho pasta;
+        office::Planilha *p = pasta.adicionaPlanilha(QStringLiteral("Dependentes"));
+        p->setTamanhoPapel(9);
+        const QColor branco(Qt::white);
+        const QColor fundo = Local->CorSistema.isValid() ? Local->CorSistema : office::corDoWindows(0x800000);
+        TfrmCadastroDeContrato *j = janela();
+        auto campo = [j](const char *c) {
+            return j && j->QRY && !j->QRY->isEmpty() ? j->QRY->fieldByName(QString::fromLatin1(c)).value() : QVariant();
+        };
+        office::AddCabecalhoExcel(1, 1, QStringLiteral("Nº Contrato: ") + campo("cdContrato").toString().trimmed(), p, branco,
+                                  fundo, false, 11, true, false);
+        office::AddCabecalhoExcel(2, 1, QStringLiteral("Titular: ") + campo("nmPessoa").toString().trimmed(), p, branco, fundo,
+                                  false, 11, true, false);
+        office::AddCabecalhoExcel(3, 1, QStringLiteral("CPF/CNPJ: ") + campo("cdCPFCNPJ").toString().trimmed(), p, branco,
+                                  fundo, false, 11, true, false);
+        office::AddCabecalhoExcel(4, 1, QStringLiteral("Data de Adesão: ") + membros::DataBR(campo("dtNovaAdesao")), p, branco,
+                                  fundo, false, 11, true, true);
+        const QStringList titulos = {QStringLiteral("Nome do Dependente"), QStringLiteral("Parentesco/Vinculo "),
+                                     QStringLiteral("Data de Nascimento"), QStringLiteral("Data de Inclusão"),
+                                     QStringLiteral("CPF"), QStringLiteral("Dependente Superior")};
+        for (int c = 0; c < titulos.size(); ++c)
+            office::AddCabecalhoExcel(7, c + 1, titulos[c], p, branco, fundo, false, 10, true, false);
+        int linha = 8;
+        db::Query &q = *m_qry;
+        for (int i = 0; i < LsvDependentes->topLevelItemCount(); ++i) {
+            const int r = LsvDependentes->topLevelItem(i)->data(0, kColunaDados).toInt();
+            auto cel = [&q, r](const char *c) { return q.cell(r, q.fieldIndex(QString::fromLatin1(c))); };
+            if (chkExportarFalecidos->isChecked() && !cel("dtFalecimento").isNull())
+                continue;
+            office::AddConteudoExcel(linha, 1, cel("nmPessoa").toString().trimmed(), false, p, false, false);
+            office::AddConteudoExcel(linha, 2, cel("dsParentesco").toString().trimmed(), false, p, false, false);
+            office::AddConteudoExcel(linha, 3, membros::DataBR(cel("dtNascimento")), false, p, true, false);
+            office::AddConteudoExcel(linha, 4, membros::DataBR(cel("dtInclusao")), false, p, true, false);
+            office::AddConteudoExcel(linha, 5, cel("cdCPF").toString().trimmed(), false, p, false, false);
+            office::AddConteudoExcel(linha, 6, cel("nmPessoaSuperior").toString().trimmed(), false, p, false, false);
+            ++linha;
+        }
+        // Every column in Tahoma, left aligned.
+        for (int l = 1; l <= p->linhas(); ++l)
+            for (int c = 1; c <= p->colunas(); ++c)
+                if (p->celula(l, c))
+                    p->alteraEstilo(l, c, [](office::EstiloCelula &e) {
+                        e.fonte = QStringLiteral("Tahoma");
+                        e.alinhamento = office::EstiloCelula::Esquerda;
+                    });
+        p->autoAjustarColunas();
+        Local->CarregandoFechar();
+        Local->AbreExcel(pasta, ArquivoExportacao);
+    } catch (const std::exception &) {
+        Local->CarregandoFechar();
+        Local->MSG_OK(QStringLiteral("erro Ao Gerar O excel"), true);
+    }
+}

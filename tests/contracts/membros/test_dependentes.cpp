@@ -1,0 +1,352 @@
+#include "tests/contracts/membros/BaseMembros.h"
+#include "tests/support/Modal.h"
+#include "contracts/dependentes/frmEditaDependente.h"
+#include "contracts/form/frmCadastroDeContrato.h"
+#include "contracts/form/paginas/PaginaDependentes.h"
+#include "core/office/LeitorXlsx.h"
+#include "core/office/Planilha.h"
+#include "core/ui/Listas.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <functional>
+
+class Dependentes : public membros::MembrosTest {
+protected:
+    // A new dependant typed in the editor of contract 501: a valid one unless `prepara` spoils it.
+    void editaNovo(TfrmEditaDependente &f, const std::function<void(TfrmEditaDependente &)> &prepara)
+    {
+        f.idContrato = 501;
+        f.LimiteDep = 2;
+        f.LimiteAdic = 1;
+        f.show();
+        f.EdtNmPessoa->setText("NOVO DEPENDENTE");
+        escolheParentesco(f, 951);
+        f.EdtDtNascimento->setText("10/10/2000");
+        prepara(f);
+    }
+    static void escolheParentesco(TfrmEditaDependente &f, int id)
+    {
+        const int i = ui::CbbIndiceDoObjeto(f.CmbParentesco, id);
+        f.CmbParentesco->setCurrentIndex(i);
+        emit f.CmbParentesco->activated(i);
+    }
+    int dependentes() { return n("select count(*) from cntDependente where idContrato = 501"); }
+    // Contract 1001 found in the window, on its dependants page.
+    static void abreDependentes(TfrmCadastroDeContrato &j)
+    {
+        j.show();
+        j.cmbLocalizaPor->setCurrentIndex(0);
+        j.EdtTextoLocaliza->setText("1001");
+        j.BtnLocaliza->click();
+        j.PGC->setCurrentWidget(j.tbsDados);
+        j.PgcDetalhes->setCurrentWidget(j.TbsDependentes);
+    }
+    // The single-plan service of contract 501 becomes catalogue service `id`.
+    void planoUnico(int id)
+    {
+        sql(QString("insert into cntServico (idServico, dsServico, flUnico, qtDependentes, qtDependentesAdicionais)"
+                    " overriding system value values (%1, 'PLANO %1', true, 2, 1) on conflict do nothing;"
+                    "update cntServicoContrato set idServico = %1 where idServicoContrato = 5101").arg(id));
+    }
+};
+
+
+// The editor's checks, in their order, each with its message; a refused save writes nothing.
+TEST_F(Dependentes, EditorChecksInOrder)
+{
+    using Prepara = std::function<void(TfrmEditaDependente &)>;
+    struct Caso {
+        const char *nome;
+        std::function<void()> dados;   // rows the case needs
+        Prepara prepara;
+        QString mensagem;
+    };
+    const QList<Caso> casos = {
+        {"sequence", {}, [](auto &f) { f.EdtSqDependente->setText("0"); }, "O número da sequência deve ser maior que Zero!"},
+        {"blank name", {}, [](auto &f) { f.EdtNmPessoa->setText("   "); }, "O Nome do Dependente é obrigatório!"},
+        {"kinship", {}, [](auto &f) { f.CmbParentesco->setCurrentIndex(0); }, "O Parentesco do Dependente é obrigatório!"},
+        {"birth", {}, [](auto &f) { f.EdtDtNascimento->setText("31/02/2000"); }, "A Data de Nascimento está errada!"},
+        {"death", {}, [](auto &f) { f.EdtDtFalecimento->setText("40/13/2020"); }, "A Data de Falecimento está errada!"},
+        {"additional needs every birth date", [this] { planoUnico(1469); sql(membros::dependente(720, "SEM DATA", 1)); },
+         [](auto &f) { f.chbFlAdicional->setChecked(true); },
+         "Você terá que informar as datas de nascimento de todos os dependentes para poder adicionar um dependente adicional"},
+        {"additional needs its birth date", [this] { planoUnico(1469); },
+         [](auto &f) { f.chbFlAdicional->setChecked(true); f.EdtDtNascimento->clear(); },
+         "ATENÇÃO! A data de nascimento é obrigatória para o Dependente Adicional!"},
+        {"two over 75", [this] { planoUnico(1654); },
+         [](auto &f) { f.chbFlAdicional->setChecked(true); f.qtdDependestesAcimaIdade = 2;
+                       f.EdtDtNascimento->setText(QDate::currentDate().addYears(-77).toString("dd/MM/yyyy")); },
+         "O Contrato Já Possui 2 ou Mais Dependentes acima de 75 Anos!\rNão será Permitido Adicionar Dependente Adicional Acima de 75!"},
+        {"documents: birth", [this] { planoUnico(1469); },
+         [](auto &f) { escolheParentesco(f, 953); f.EdtDtNascimento->clear(); }, "ATENÇÃO! A data de nascimento é obrigatória!"},
+        {"documents: RG", [this] { planoUnico(1475); }, [](auto &f) { escolheParentesco(f, 953); },
+         "ATENÇÃO! O RG do Dependente é obrigatório!"},
+        {"documents: CPF", [this] { planoUnico(1469); },
+         [](auto &f) { escolheParentesco(f, 953); f.EdtCdRG->setText("123"); f.EdtCdCPF->setText("111.111.111-12"); },
+         "ATENÇÃO! O número do CPF é inválido!"},
+        {"short mobile", {}, [](auto &f) { f.edtFoneSMS->setText("(11)9876-5432"); }, "Informe o Telefone Celular completo!"},
+        {"mobile without 9", {}, [](auto &f) { f.edtFoneSMS->setText("(11)88765-4321"); }, "Telefone Celular Incorreto!"},
+        {"additional limit", [this] { sql(membros::dependente(721, "ADICIONAL", 1, "'1990-01-01'", "null", true)); },
+         [](auto &f) { f.chbFlAdicional->setChecked(true); },
+         "Não é possivel incluir dependentes Adicionais, pois a quantidade já atingiu o limite.\r\rVocê pode desmarcar a "
+         "opção 'Adicional' e cadastrá-lo como um dependente comum."},
+    };
+    for (const Caso &c : casos) {
+        sql("delete from cntDependente; update cntServicoContrato set idServico = 901 where idServicoContrato = 5101");
+        if (c.dados)
+            c.dados();
+        const int antes = dependentes();
+        TfrmEditaDependente f;
+        editaNovo(f, c.prepara);
+        msgs.clear();
+        f.btnSalvar->click();
+        EXPECT_EQ(msgs.last(), c.mensagem) << c.nome;
+        EXPECT_EQ(dependentes(), antes) << c.nome;
+        EXPECT_FALSE(f.pgcDependente->isTabVisible(1)) << c.nome;
+    }
+}
+
+// A valid dependant is written with the inclusion's events and messages; a user who may break the over-75
+// rule sees the message and the dependant is saved; without a gender the save goes on with gender 1.
+TEST_F(Dependentes, EditorSavesAndWarnings)
+{
+    QList<int> atualizados;
+    {
+        TfrmEditaDependente f;
+        f.AtualizaListaDeDependente = [&](int id) { atualizados << id; };
+        editaNovo(f, [](auto &x) { x.cmbGenero->setCurrentIndex(-1); x.edtFoneSMS->setText("(11)98765-4321"); });
+        f.btnSalvar->click();
+        EXPECT_TRUE(msgs.texts().contains("O Gênero é obrigatório!"));
+        EXPECT_TRUE(msgs.texts().contains("LEMBRETE:\rLembre de Incluir as Adesões na \"ABA Adesões\""));
+        EXPECT_TRUE(msgs.texts().contains("Esse dependente será considerado o possível substituto do titular em caso de falecimento."));
+        EXPECT_EQ(atualizados, QList<int>{501});
+        EXPECT_GT(f.idPessoa, 0);
+        EXPECT_TRUE(f.pgcDependente->isTabVisible(1));
+        EXPECT_FALSE(f.btnSalvar->isEnabled());
+        EXPECT_EQ(v(QString("select PF.idGenero || ':' || P.cdFoneSMS || ':' || D.sqDependente from cntDependente D"
+                            " join tbgPessoa P on P.idPessoa = D.idPessoa join tbgPessoaFisica PF on PF.idPessoa = D.idPessoa"
+                            " where D.idPessoa = %1").arg(f.idPessoa)).toString(), "1:11987654321:1");
+        EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501 and idTipoEvento = 10"
+                    " and dsSuma = 'Inclusão do Dependente: NOVO DEPENDENTE'"), 1);
+    }
+    sql("insert into cntServico (idServico, dsServico, flUnico) overriding system value values (1654, 'PLANO 1654', true);"
+        "update cntServicoContrato set idServico = 1654 where idServicoContrato = 5101");
+    Local->Permissoes << QStringLiteral("109000197");   // the rule's exception is the screen's alone
+    TfrmEditaDependente f;
+    editaNovo(f, [](auto &x) {
+        x.chbFlAdicional->setChecked(true);
+        x.qtdDependestesAcimaIdade = 2;
+        x.EdtDtNascimento->setText(QDate::currentDate().addYears(-80).toString("dd/MM/yyyy"));
+    });
+    msgs.clear();
+    f.btnSalvar->click();
+    EXPECT_TRUE(msgs.texts().contains("O Contrato Já Possui 2 ou Mais Dependentes acima de 75 Anos!\r"
+                                      "Não será Permitido Adicionar Dependente Adicional Acima de 75!"));
+    EXPECT_EQ(dependentes(), 2);
+}
+
+// A change keeps the stored inclusion date and the stored insured choice, and logs what changed; one
+// that changes nothing logs the bare text.
+TEST_F(Dependentes, ChangeKeepsInclusionDateAndInsuredChoice)
+{
+    sql(membros::dependente(711, "PEDRO", 2, "'1990-01-01'"));
+    sql("update cntDependente set dtInclusao = '2021-05-05', flSegurado = true where idPessoa = 711");
+    {
+        TfrmEditaDependente f;
+        f.idContrato = 501;
+        f.idPessoa = 711;
+        f.Alterar = true;
+        f.LimiteDep = 2;
+        f.show();
+        EXPECT_EQ(f.EdtNmPessoa->text(), "PEDRO");
+        f.btnSalvar->click();
+        EXPECT_EQ(v("select dsSuma from cntEventoContrato where idContrato = 501 order by idEventoContrato desc limit 1").toString(),
+                  "Computador 'Alterações nos Dependentes: ");
+    }
+    TfrmEditaDependente f;
+    f.idContrato = 501;
+    f.idPessoa = 711;
+    f.Alterar = true;
+    f.LimiteDep = 2;
+    f.show();
+    f.EdtNmPessoa->setText("PEDRO SOUZA");
+    f.EdtSqDependente->setText("1");
+    f.btnSalvar->click();
+    EXPECT_EQ(v("select to_char(dtInclusao, 'YYYY-MM-DD') || ':' || flSegurado from cntDependente where idPessoa = 711").toString(),
+              "2021-05-05:true");
+    EXPECT_EQ(v("select dsSuma from cntEventoContrato where idContrato = 501 order by idEventoContrato desc limit 1").toString(),
+              "Computador 'Alterações nos Dependentes: Nome do Dependente, Seq. de 2 para 1");
+}
+
+// The page lists the dependants ("1*" first, deceased on grey), deletes with renumbering in one go, refuses
+// the deceased and the insured responsible, and exports the list (deceased hidden while the box is ticked).
+TEST_F(Dependentes, PageDeleteRenumberAndExport)
+{
+    sql(membros::dependente(711, "ANA", 1, "'1990-01-01'") + membros::dependente(712, "BIA", 2, "'1991-02-02'") +
+        membros::dependente(713, "CAIO", 3, "'1992-03-03'") + membros::dependente(714, "DITO", 4, "'1930-01-01'", "'2024-01-01'"));
+    sql("update tbgPessoaFisica set cdCPF = '15350946056' where idPessoa = 713");
+    TfrmCadastroDeContrato j;
+    abreDependentes(j);
+    TPaginaDependentes &p = *j.TbsDependentes;
+    ASSERT_EQ(p.LsvDependentes->topLevelItemCount(), 4);
+    EXPECT_EQ(p.LsvDependentes->topLevelItem(0)->text(0), "1*");
+    EXPECT_EQ(p.lblTotalDependentes->text(), "TOTAL VIVOS : 3\rTOTAL FALECIDOS: 1");
+    EXPECT_EQ(p.LsvDependentes->topLevelItem(3)->background(1).color(), QColor(Qt::lightGray));
+    EXPECT_FALSE(p.BtnExcluirDependente->isEnabled());
+
+    p.LsvDependentes->setCurrentItem(p.LsvDependentes->topLevelItem(3));
+    p.BtnExcluirDependente->click();
+    EXPECT_EQ(msgs.last(), "Dependente falecido. Não é possível excluir.");
+    sql("insert into cntDependenteCobertura (idContrato, idPessoa, idCobertura, idPessoaResponsavel) values (501, 701, 961, 711)");
+    p.LsvDependentes->setCurrentItem(p.LsvDependentes->topLevelItem(0));
+    p.BtnExcluirDependente->click();
+    EXPECT_TRUE(msgs.last().startsWith("O Dependente Selecionado tem beneficiários definido como Segurado!"));
+    EXPECT_EQ(dependentes(), 4);
+
+    p.LsvDependentes->setCurrentItem(p.LsvDependentes->topLevelItem(1));
+    p.BtnExcluirDependente->click();
+    EXPECT_EQ(v("select string_agg(P.nmPessoa || ':' || D.sqDependente, ',' order by D.sqDependente) from cntDependente D"
+                " join tbgPessoa P on P.idPessoa = D.idPessoa where D.idContrato = 501").toString(),
+              "ANA:1,CAIO:2,DITO:3");
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501"
+                " and dsSuma = 'Exclusão do Dependente: BIA | Parentesco: FILHO(A) | Nascimento: 02/02/1991'"), 1);
+    EXPECT_EQ(p.LsvDependentes->topLevelItemCount(), 3);
+
+    QTemporaryDir dir;
+    QStringList abertos;
+    office::definirAbridor([&](const QString &a) { abertos << a; return true; });
+    p.ArquivoExportacao = dir.filePath("dependentes.xlsx");
+    p.ExportarListaemExcel1->setEnabled(true);
+    p.ExportarListaemExcel1->trigger();
+    office::PlanilhaLida lida;
+    ASSERT_TRUE(office::LeitorXlsx::ler(p.ArquivoExportacao, lida, "Dependentes")) << msgs.last().toStdString();
+    EXPECT_EQ(lida.valor(1, 1).toString(), "Nº Contrato: 1001");
+    EXPECT_EQ(lida.valor(2, 1).toString(), "Titular: MARIA DA SILVA");
+    EXPECT_EQ(lida.valor(3, 1).toString(), "CPF/CNPJ: 52998224725");
+    EXPECT_EQ(lida.valor(7, 2).toString(), "Parentesco/Vinculo ");
+    EXPECT_EQ(lida.valor(8, 1).toString(), "ANA");
+    EXPECT_EQ(lida.valor(8, 3).toString(), "01/01/1990");
+    EXPECT_EQ(lida.valor(9, 1).toString(), "CAIO");
+    EXPECT_EQ(lida.valor(9, 5).toString(), "15350946056");
+    EXPECT_TRUE(lida.valor(10, 1).toString().isEmpty());   // the deceased is left out
+    p.chkExportarFalecidos->setChecked(false);
+    p.ExportarListaemExcel1->trigger();
+    ASSERT_TRUE(office::LeitorXlsx::ler(p.ArquivoExportacao, lida, "Dependentes"));
+    EXPECT_EQ(lida.valor(10, 1).toString(), "DITO");
+    EXPECT_EQ(abertos.size(), 2);
+    office::definirAbridor({});
+}
+
+// Including is refused once both limits are reached, but allowed when a dependant died within the cycle.
+TEST_F(Dependentes, IncludeLimitCountsTheContractCycle)
+{
+    sql(membros::dependente(711, "ANA", 1, "'1990-01-01'") + membros::dependente(712, "BIA", 2, "'1991-02-02'") +
+        membros::dependente(713, "CAIO", 3, "'1992-03-03'", "null", true));
+    TfrmCadastroDeContrato j;
+    abreDependentes(j);
+    j.TbsDependentes->BtnIncluirDependente->click();
+    EXPECT_EQ(msgs.last(), "Não é possivel incluir dependentes, pois a quantidade já atingiu o limite.");
+    // Death today is within the current cycle: the place may be filled again.
+    sql("update tbgPessoaFisica set dtFalecimento = current_date where idPessoa = 712");
+    bool abriu = false;
+    testsupport::QuandoModal([&](QWidget *w) {
+        abriu = qobject_cast<TfrmEditaDependente *>(w) != nullptr;
+        w->close();
+    });
+    msgs.clear();
+    j.TbsDependentes->BtnIncluirDependente->click();
+    EXPECT_TRUE(abriu) << msgs.last().toStdString();
+}
+
+// Individual plans: joining an insurance plan marks the person insured; leaving it is refused while the
+// dependant is responsible for beneficiaries. Adhesions: the waiting period follows the age band's rule
+// (days on the plan's adhesion date, days after it one day later, 90 days without a rule) and a service
+// already adhered is not offered again until the adhesion is removed.
+TEST_F(Dependentes, PlansAndAdhesions)
+{
+    sql(membros::dependente(711, "ANA", 1, "'1990-01-01'"));
+    sql("update tbgPessoaFisica set cdCPF = '15350946056', cdRG = '123' where idPessoa = 711;"
+        "insert into cntServicoContrato (idServicoContrato, idContrato, idServico, dtAdesao) overriding system value"
+        " values (5106, 501, 905, '2020-03-05')");
+    TfrmEditaDependente f;
+    f.idContrato = 501;
+    f.idPessoa = 711;
+    f.Alterar = true;
+    f.LimiteDep = 2;
+    f.dtAdesao = QDate(2020, 3, 5);
+    f.show();
+    f.pgcDependente->setCurrentWidget(f.tsPlano);
+    ASSERT_EQ(f.cbbPlanoIndividual->count(), 2);
+    f.cbbPlanoIndividual->setCurrentIndex(f.cbbPlanoIndividual->findText("SEGURO INDIVIDUAL"));
+    f.btnAddPlano->click();
+    EXPECT_TRUE(msgs.texts().contains("LEMBRETE!\rInclua as Carências desse Serviço pro Dependente"));
+    EXPECT_TRUE(v("select flAsseguradoG36 from tbgPessoaFisica where idPessoa = 711").toBool());
+    ASSERT_EQ(f.lsvPlanoIndividual->topLevelItemCount(), 1);
+    EXPECT_EQ(f.lsvPlanoIndividual->topLevelItem(0)->text(1), "SIM");
+    EXPECT_EQ(f.cbbPlanoIndividual->findText("SEGURO INDIVIDUAL"), -1);
+    sql("insert into cntDependenteCobertura (idContrato, idPessoa, idCobertura, idPessoaResponsavel) values (501, 701, 961, 711)");
+    f.lsvPlanoIndividual->setCurrentItem(f.lsvPlanoIndividual->topLevelItem(0));
+    f.btnRemoverPlano->click();
+    EXPECT_TRUE(msgs.last().startsWith("O Dependente Selecionado tem beneficiários definido como Segurado!"));
+    sql("delete from cntDependenteCobertura");
+    f.lsvPlanoIndividual->setCurrentItem(f.lsvPlanoIndividual->topLevelItem(0));
+    f.btnRemoverPlano->click();
+    EXPECT_EQ(f.lsvPlanoIndividual->topLevelItemCount(), 0);
+    EXPECT_FALSE(v("select flAsseguradoG36 from tbgPessoaFisica where idPessoa = 711").toBool());
+
+    f.pgcDependente->setCurrentWidget(f.tsAdesoes);
+    struct Caso { int servicoContrato; QString adesao, carencia; };
+    for (const Caso &c : QList<Caso>{{5101, "05/03/2020", "04/05/2020"},    // type 5 rule: 60 days
+                                     {5101, "06/03/2020", "05/04/2020"},    // after the plan's adhesion: 30 days
+                                     {5106, "06/03/2020", "04/06/2020"}}) { // no rule: 90 days
+        f.cbbServicoAdesao->setCurrentIndex(ui::CbbIndiceDoObjeto(f.cbbServicoAdesao, c.servicoContrato));
+        f.edtAdesao->setText(c.adesao);
+        emit f.edtAdesao->editingFinished();
+        EXPECT_EQ(f.edtCarencia->text(), c.carencia) << c.adesao.toStdString();
+    }
+    f.cbbServicoAdesao->setCurrentIndex(ui::CbbIndiceDoObjeto(f.cbbServicoAdesao, 5101));
+    f.edtAdesao->setText("05/03/2020");
+    emit f.edtAdesao->editingFinished();
+    f.btnAddAdesao->click();
+    EXPECT_EQ(msgs.last(), "Salvo com Sucesso!");
+    EXPECT_EQ(ui::CbbIndiceDoObjeto(f.cbbServicoAdesao, 5101), -1);
+    EXPECT_EQ(v("select to_char(dtCarencia, 'DD/MM/YYYY') || ':' || (idCarencia is not null) from cntAdesoesServicoCliente"
+                " where idPessoa = 711").toString(), "04/05/2020:true");
+    f.lvAdesoes->setCurrentItem(f.lvAdesoes->topLevelItem(0));
+    f.btnRemoverAdesao->click();
+    EXPECT_GE(ui::CbbIndiceDoObjeto(f.cbbServicoAdesao, 5101), 0);
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501 and dsSuma like 'REMOÇÃO DE ADESÃO CLIENTE: ANA%'"), 1);
+}
+
+// A dependant with the documents and an address becomes the holder and the holder a dependant, in one go
+// with the history row and the event; one without a valid CPF is refused.
+TEST_F(Dependentes, SubstituteTheHolder)
+{
+    sql(membros::dependente(711, "ANA", 1, "'1990-01-01'") + membros::dependente(712, "BIA", 2, "'1991-01-01'"));
+    sql("update tbgPessoaFisica set cdCPF = '15350946056', cdRG = '123' where idPessoa = 711;"
+        "update tbgPessoaFisica set cdCPF = '00000000000', cdRG = '456' where idPessoa = 712;"
+        "update cntDependente set idLogradouroReside = 931 where idPessoa in (711, 712)");
+    TfrmCadastroDeContrato j;
+    abreDependentes(j);
+    TPaginaDependentes &p = *j.TbsDependentes;
+    p.LsvDependentes->setCurrentItem(p.LsvDependentes->topLevelItem(1));
+    p.BtnSubstituirPeloTitular->click();
+    EXPECT_EQ(msgs.last(), "Dependente sem CPF. Não é possível substituir.");
+    p.LsvDependentes->setCurrentItem(p.LsvDependentes->topLevelItem(0));
+    p.BtnSubstituirPeloTitular->click();
+    EXPECT_EQ(n("select idPessoa from cntContrato where idContrato = 501"), 711);
+    EXPECT_EQ(n("select count(*) from cntDependente where idContrato = 501 and idPessoa = 701"), 1);
+    EXPECT_EQ(n("select count(*) from cntHistoricoSubstituicao where idContrato = 501 and idTitularAntigo = 701"
+                " and idTitularNovo = 711"), 1);
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501"
+                " and dsSuma = 'Substituição do Dependente: ANA Pelo novo Dependente: MARIA DA SILVA'"), 1);
+    EXPECT_EQ(j.EdtPessoaFisica->text(), "ANA");
+}
