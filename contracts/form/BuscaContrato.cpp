@@ -65,6 +65,26 @@ const char *const kJoinDependente =
     "  join vwPessoa PD on PD.idPessoa = D.idPessoa\n"
     "  left join TbgParentesco PA on PA.idParentesco = D.idParentesco\n";
 
+// Persons whose shown name (social name, else name) starts with :prefixo (a like pattern). Each branch
+// is answered from its own prefix index with the typed value (written here, not in a server function,
+// whose plan would not see the value); the branches never share a person, so the rows stream and a
+// bound above stops them early; the social name is looked up per person found.
+const char *const kPessoasNomeInicio =
+    "select P.idPessoa from tbgPessoa P"
+    " where upper(P.nmPessoa) like :prefixo"
+    "   and trim(coalesce((select F.dsNomeSocial from tbgPessoaFisica F where F.idPessoa = P.idPessoa), '')) = ''"
+    " union all"
+    " select F.idPessoa from tbgPessoaFisica F where upper(F.dsNomeSocial) like :prefixo and trim(F.dsNomeSocial) <> ''";
+
+// The contracts of the persons a query finds (column idPessoa), as holder or as dependant: one index probe
+// per person, so that the rows stream and a bound stops the search early whatever the planner estimates.
+QString contratosDasPessoas(const QString &pessoas, bool dependente, const QString &colunaPessoa)
+{
+    return QStringLiteral("select X.idContrato, %1 from (%2) N cross join lateral (select Y.idContrato, Y.idPessoa"
+                          " from %3 Y where Y.idPessoa = N.idPessoa offset 0) X")
+        .arg(colunaPessoa, pessoas, dependente ? QStringLiteral("cntDependente") : QStringLiteral("cntContrato"));
+}
+
 // Keys of the window's kinds: (idContrato, idPessoaDependente).
 QString chavesJanela(int kind, bool porChave, QVariantMap &params, const QString &texto)
 {
@@ -79,13 +99,13 @@ QString chavesJanela(int kind, bool porChave, QVariantMap &params, const QString
         return QStringLiteral("select C.idContrato, null::integer as idPessoaDependente from cntContrato C"
                               " where C.cdContrato = :numero");
     case BuscaJanela::Associado:
-        params[QStringLiteral("prefixo")] = PrefixoNome(texto);
-        return QStringLiteral("select C.idContrato, null::integer as idPessoaDependente from cntContrato C"
-                              " where C.idPessoa in (select fnPessoasNomeInicio(:prefixo))");
+        params[QStringLiteral("prefixo")] = PrefixoNome(texto) + QLatin1Char('%');
+        return contratosDasPessoas(QString::fromLatin1(kPessoasNomeInicio), false,
+                                   QStringLiteral("null::integer as idPessoaDependente"));
     case BuscaJanela::Dependente:
-        params[QStringLiteral("prefixo")] = PrefixoNome(texto);
-        return QStringLiteral("select D.idContrato, D.idPessoa as idPessoaDependente from cntDependente D"
-                              " where D.idPessoa in (select fnPessoasNomeInicio(:prefixo))");
+        params[QStringLiteral("prefixo")] = PrefixoNome(texto) + QLatin1Char('%');
+        return contratosDasPessoas(QString::fromLatin1(kPessoasNomeInicio), true,
+                                   QStringLiteral("X.idPessoa as idPessoaDependente"));
     case BuscaJanela::CPFTitular:
         params[QStringLiteral("documento")] = util::RetornaNumeros(texto);
         return QStringLiteral("select C.idContrato, null::integer as idPessoaDependente from cntContrato C"
@@ -106,30 +126,62 @@ QString chavesJanela(int kind, bool porChave, QVariantMap &params, const QString
     return QStringLiteral("select null::integer as idContrato, null::integer as idPessoaDependente where false");
 }
 
-// The picker's row; P is the row's person, T the holder (the same in the holder part).
-QString parteSeletor(bool dependente, const QString &filtro)
+// The picker's keys of one kind: (idContrato, idPessoa) of the holders, or of the dependants, that match.
+QString chavesSeletor(int kind, bool dependente, const QString &texto, QVariantMap &params)
 {
-    QString s = QStringLiteral(
-        "select C.idContrato, %1.idPessoa, C.cdContrato, T.nmPessoa as Titular, %1.nmPessoa, '%2'::varchar as Tipo,"
-        " case when T.flPessoaFisica then 'Pes. Física' else 'Pes. Jurídica' end::varchar as TipoDePessoa,"
-        " fnFilialTemRegra(C.idFilial, 'UsarEmpresaSolvina')::integer as flUsarEmpresaSolvina,"
-        " %1.cdTelefones, E.nmLogradouro, E.nmBairro, E.nmCidade, E.sgEstado, C.nnEnderecoReside,"
-        " C.dsComplementoReside, C.dsPontoRefReside, %1.dtNascimento, F.nmFilial, C.idFilial, C.idStatus,"
-        " FA.dtAdesao as dtNovaAdesao, FA.QtdVencidas,"
-        " case when T.flPessoaFisica then T.cdCPF else T.cdCNPJ end as cdCPF, %1.cdCPF as cdCPFdaPessoa,"
-        " C.idStatusAdimplenciaComercial, T.flPessoaFisica, S.nmStatusAdimplencia, FA.QtdVencidaCompetencia"
-        " from cntContrato C"
-        " join vwEndereco E on E.idLogradouro = C.idLogradouroReside"
-        " join vwPessoa T on T.idPessoa = C.idPessoa"
-        " join tbgFilial F on F.idFilial = C.idFilial"
-        " join vwQtdFaturaAbertaContrato FA on FA.idContrato = C.idContrato"
-        " join comStatusAdimplencia S on S.idStatusAdimplencia = C.idStatusAdimplenciaComercial");
-    if (dependente)
-        s += QStringLiteral(" join cntDependente D on D.idContrato = C.idContrato join vwPessoa PD on PD.idPessoa = D.idPessoa");
-    return s.arg(dependente ? QStringLiteral("PD") : QStringLiteral("T"),
-                 dependente ? QStringLiteral("Dependente") : QStringLiteral("Titular"))
-           + QStringLiteral(" where ") + filtro;
+    // Contracts found by their own columns; the rows are their holders, or their dependants.
+    auto porContrato = [dependente](const QString &filtro) {
+        return (dependente ? QStringLiteral("select D.idContrato, D.idPessoa from cntContrato C"
+                                            " join cntDependente D on D.idContrato = C.idContrato where ")
+                           : QStringLiteral("select C.idContrato, C.idPessoa from cntContrato C where "))
+               + filtro;
+    };
+    // Persons found through an index of their own; their contracts as holder, or as dependant.
+    auto porPessoa = [dependente](const QString &pessoas) {
+        return contratosDasPessoas(pessoas, dependente, QStringLiteral("X.idPessoa"));
+    };
+    switch (static_cast<BuscaSeletor>(kind)) {
+    case BuscaSeletor::Contrato:
+        params[QStringLiteral("numero")] = ValorContrato(texto);
+        return porContrato(QStringLiteral("C.cdContrato = :numero"));
+    case BuscaSeletor::Nome:
+        params[QStringLiteral("prefixo")] = PrefixoNome(texto) + QLatin1Char('%');
+        return porPessoa(QStringLiteral("select P.idPessoa from tbgPessoa P where upper(P.nmPessoa) like :prefixo"));
+    case BuscaSeletor::NomeSocial:
+        params[QStringLiteral("prefixo")] = PrefixoNome(texto) + QLatin1Char('%');
+        return porPessoa(QStringLiteral("select F.idPessoa from tbgPessoaFisica F where upper(F.dsNomeSocial) like :prefixo"));
+    case BuscaSeletor::CPF:
+        params[QStringLiteral("documento")] = util::RetornaNumeros(texto);
+        return porPessoa(QStringLiteral("select P.idPessoa from tbgPessoa P where P.cdCPF = :documento"));
+    case BuscaSeletor::CNPJ:   // the holder's
+        params[QStringLiteral("documento")] = util::RetornaNumeros(texto);
+        return porContrato(QStringLiteral("C.idPessoa in (select P.idPessoa from tbgPessoa P where P.cdCNPJ = :documento)"));
+    case BuscaSeletor::ContratoAntigo:
+        params[QStringLiteral("codigo")] = ValorContrato(texto);
+        return porContrato(QStringLiteral("C.idCliente = :codigo"));
+    }
+    return QStringLiteral("select null::integer as idContrato, null::integer as idPessoa where false");
 }
+
+// The picker's rows of the keys found (K): P is the row's person, T the contract's holder.
+const char *const kColunasSeletor = R"(
+select C.idContrato, P.idPessoa, C.cdContrato, T.nmPessoa as Titular, P.nmPessoa, K.Tipo,
+       case when T.flPessoaFisica then 'Pes. Física' else 'Pes. Jurídica' end::varchar as TipoDePessoa,
+       fnFilialTemRegra(C.idFilial, 'UsarEmpresaSolvina')::integer as flUsarEmpresaSolvina,
+       P.cdTelefones, E.nmLogradouro, E.nmBairro, E.nmCidade, E.sgEstado, C.nnEnderecoReside,
+       C.dsComplementoReside, C.dsPontoRefReside, P.dtNascimento, F.nmFilial, C.idFilial, C.idStatus,
+       FA.dtAdesao as dtNovaAdesao, FA.QtdVencidas,
+       case when T.flPessoaFisica then T.cdCPF else T.cdCNPJ end as cdCPF, P.cdCPF as cdCPFdaPessoa,
+       C.idStatusAdimplenciaComercial, T.flPessoaFisica, S.nmStatusAdimplencia, FA.QtdVencidaCompetencia
+  from K
+  join cntContrato C on C.idContrato = K.idContrato
+  join vwPessoa P on P.idPessoa = K.idPessoa
+  join vwEndereco E on E.idLogradouro = C.idLogradouroReside
+  join vwPessoa T on T.idPessoa = C.idPessoa
+  join tbgFilial F on F.idFilial = C.idFilial
+  join vwQtdFaturaAbertaContrato FA on FA.idContrato = C.idContrato
+  join comStatusAdimplencia S on S.idStatusAdimplencia = C.idStatusAdimplenciaComercial
+)";
 
 } // namespace
 
@@ -194,11 +246,29 @@ QString PrefixoNome(const QString &texto)
     return db::EscapaLike(texto.trimmed().toUpper());
 }
 
-QStringList OrdensJanela()
+QStringList OrdensJanela(bool dependentes)
 {
-    return {QStringLiteral("CO.cdContrato"), QStringLiteral("P.nmPessoa"), QStringLiteral("L.nmLogradouro"),
-            QStringLiteral("B.nmBairro"), QStringLiteral("CI.nmCidade"), QStringLiteral("ES.nmEstado"),
-            QStringLiteral("F.nmFilial"), QStringLiteral("ST.nmStatus")};
+    QStringList r = {QStringLiteral("CO.cdContrato"), QStringLiteral("nmPessoa"), QStringLiteral("nmLogradouro"),
+                     QStringLiteral("nnEnderecoReside"), QStringLiteral("nmBairro"), QStringLiteral("nmCidade"),
+                     QStringLiteral("nmEstado"), QStringLiteral("nmFilial"), QStringLiteral("nmStatus")};
+    if (dependentes)
+        r << QStringLiteral("Dependente") << QStringLiteral("Parentesco");
+    return r;
+}
+
+QString OrdemJanela(const QString &ordem, bool dependentes)
+{
+    const QString padrao = QStringLiteral("CO.cdContrato");
+    const QStringList partes = ordem.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (partes.isEmpty() || partes.size() > 2)
+        return padrao;
+    const QString sentido = partes.value(1).toUpper();
+    if (!sentido.isEmpty() && sentido != QLatin1String("ASC") && sentido != QLatin1String("DESC"))
+        return padrao;
+    for (const QString &campo : OrdensJanela(dependentes))
+        if (campo.compare(partes[0], Qt::CaseInsensitive) == 0)
+            return sentido.isEmpty() ? campo : campo + QLatin1Char(' ') + sentido;
+    return padrao;
 }
 
 QString SqlBuscaJanela(int kind, const QString &texto, bool porChave, int chave, const QString &ordem,
@@ -212,9 +282,7 @@ QString SqlBuscaJanela(int kind, const QString &texto, bool porChave, int chave,
     QString sql = QString::fromLatin1(kColunasJanela);
     sql.replace(QLatin1String("%DEPENDENTE%\n"), dep ? QString::fromLatin1(kColunasDependente) : QString());
     sql.replace(QLatin1String("%JOINDEPENDENTE%\n"), dep ? QString::fromLatin1(kJoinDependente) : QString());
-    QString ord = ordem.trimmed();
-    if (!OrdensJanela().contains(ord))
-        ord = QStringLiteral("CO.cdContrato");
+    const QString ord = OrdemJanela(ordem, dep);
     return QStringLiteral("with K as materialized (%1 limit :limite)").arg(chavesJanela(kind, porChave, params, texto))
            + sql + QStringLiteral(" order by ") + ord
            + (dep ? QStringLiteral(", CO.idContrato, D.sqDependente") : QStringLiteral(", CO.idContrato"));
@@ -224,42 +292,16 @@ QString SqlBuscaSeletor(int kind, const QString &texto, bool dependentes, QVaria
 {
     params.clear();
     params[QStringLiteral("limite")] = LimiteBuscaContrato;
-    QString titular, dependente;
-    switch (static_cast<BuscaSeletor>(kind)) {
-    case BuscaSeletor::Contrato:
-        params[QStringLiteral("numero")] = ValorContrato(texto);
-        titular = dependente = QStringLiteral("C.cdContrato = :numero");
-        break;
-    case BuscaSeletor::Nome:
-        params[QStringLiteral("prefixo")] = PrefixoNome(texto) + QLatin1Char('%');
-        titular = QStringLiteral("upper(T.nmPessoaOriginal) like :prefixo");
-        dependente = QStringLiteral("upper(PD.nmPessoaOriginal) like :prefixo");
-        break;
-    case BuscaSeletor::NomeSocial:
-        params[QStringLiteral("prefixo")] = PrefixoNome(texto) + QLatin1Char('%');
-        titular = QStringLiteral("upper(T.dsNomeSocial) like :prefixo");
-        dependente = QStringLiteral("upper(PD.dsNomeSocial) like :prefixo");
-        break;
-    case BuscaSeletor::CPF:
-        params[QStringLiteral("documento")] = util::RetornaNumeros(texto);
-        titular = QStringLiteral("T.cdCPF = :documento");
-        dependente = QStringLiteral("PD.cdCPF = :documento");
-        break;
-    case BuscaSeletor::CNPJ:
-        params[QStringLiteral("documento")] = util::RetornaNumeros(texto);
-        titular = dependente = QStringLiteral("T.cdCNPJ = :documento");
-        break;
-    case BuscaSeletor::ContratoAntigo:
-        params[QStringLiteral("codigo")] = ValorContrato(texto);
-        titular = dependente = QStringLiteral("C.idCliente = :codigo");
-        break;
-    default:
-        titular = dependente = QStringLiteral("false");
-    }
-    QString sql = QStringLiteral("select * from (") + parteSeletor(false, titular);
+    auto parte = [&](bool dependente) {
+        return QStringLiteral("select Q.idContrato, Q.idPessoa, '%1'::varchar as Tipo from (%2 limit :limite) Q")
+            .arg(dependente ? QStringLiteral("Dependente") : QStringLiteral("Titular"),
+                 chavesSeletor(kind, dependente, texto, params));
+    };
+    QString chaves = parte(false);
     if (dependentes)
-        sql += QStringLiteral(" union ") + parteSeletor(true, dependente);
-    return sql + QStringLiteral(") R order by R.nmPessoa, R.cdContrato limit :limite");
+        chaves += QStringLiteral(" union ") + parte(true);
+    return QStringLiteral("with K as materialized (%1)").arg(chaves) + QString::fromUtf8(kColunasSeletor)
+           + QStringLiteral(" order by P.nmPessoa, C.cdContrato limit :limite");
 }
 
 } // namespace contrato

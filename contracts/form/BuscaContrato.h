@@ -26,12 +26,14 @@ QString MascaraPorTitulo(const QString &titulo);   // "CPF" / "CNPJ" masks, "" o
 inline constexpr int LimiteBuscaContrato = 1000;
 
 // The window's query. With porChave the rows are those of contract `chave` (one per dependant for the
-// dependant kinds); otherwise those matching `texto` for `kind`. `ordem` is one of OrdensJanela() (the
-// contract number otherwise). Fills `params`.
+// dependant kinds); otherwise those matching `texto` for `kind`. `ordem` as OrdemJanela reads it.
+// Fills `params`.
 QString SqlBuscaJanela(int kind, const QString &texto, bool porChave, int chave, const QString &ordem,
                        QVariantMap &params);
-// ORDER BY expressions the window accepts.
-QStringList OrdensJanela();
+// Columns of the search row the window orders by (the dependant kinds have two more).
+QStringList OrdensJanela(bool dependentes);
+// "column [ASC|DESC]" with one of OrdensJanela (any case); the contract number otherwise.
+QString OrdemJanela(const QString &ordem, bool dependentes);
 
 // The columns of a picker's row, as callers name them.
 QStringList ColunasSeletor();

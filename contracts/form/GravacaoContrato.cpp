@@ -174,7 +174,7 @@ int InsereEventoContrato(const QString &dsSuma, bool flAvisar, const QDateTime &
 }
 
 int GravaContrato(const TDadosContrato &d, bool inclusao, int idContrato, const QString &descricao,
-                  int idMotivoCancelamento, const std::function<void(int)> &antesDeConfirmar)
+                  int idMotivoCancelamento, const VendaAplicada &venda)
 {
     db::Transaction tr(*db::mainConnection());
     QList<db::ArgProc> args = argumentosContrato(d);
@@ -197,12 +197,18 @@ int GravaContrato(const TDadosContrato &d, bool inclusao, int idContrato, const 
         InsereEventoContrato(QStringLiteral("Inclusão de Contrato."), false, Local->DataServidor(), 4, idContrato,
                              idMotivoCancelamento);
     } else {
+        if (venda.idTitularFalecido > 0)
+            db::executaProc(QStringLiteral("SPUIncluiDependenteTitularFalecido"),
+                            {{QStringLiteral("idContrato"), idContrato},
+                             {QStringLiteral("idTitular"), venda.idTitularFalecido},
+                             {QStringLiteral("nmLoginConectado"), Local ? Local->nmLogin.left(20) : QString()},
+                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
         args.prepend(db::ArgProc{QStringLiteral("idContrato"), idContrato});
         db::executaProc(QStringLiteral("SPUcntContrato"), args);
         InsereEventoContrato(descricao, false, Local->DataServidor(), 10, idContrato, idMotivoCancelamento);
     }
-    if (antesDeConfirmar)
-        antesDeConfirmar(idContrato);
+    if (venda.passos)
+        venda.passos(idContrato);
     tr.commit();
     return idContrato;
 }

@@ -61,12 +61,19 @@ bool FaltaCPFTitular(const TDadosContrato &d);
 int InsereEventoContrato(const QString &dsSuma, bool flAvisar, const QDateTime &dtEvento, int idTipoEvento,
                          int idContrato, int idMotivoCancelamento);
 
+// A registered sale applied by the save: on an alteration the contract's deceased holder (the holder
+// before the change) first becomes its dependant; the sale's own steps run after the contract's event.
+struct VendaAplicada {
+    int idTitularFalecido = 0;                       // 0: none
+    std::function<void(int idContrato)> passos;      // empty: none
+};
+
 // The save, in one transaction: a new contract (its history row "NOVO CONTRATO" and its event 4
 // "Inclusão de Contrato."), or the update of contract `idContrato` with its event 10 carrying
-// `descricao`. Any refusal or error takes everything back and propagates. Returns the contract's id.
-// `antesDeConfirmar` (when set) runs with the contract's id inside the same transaction, before the commit.
+// `descricao`; then the sale's steps. Any refusal or error takes everything back and propagates.
+// Returns the contract's id.
 int GravaContrato(const TDadosContrato &d, bool inclusao, int idContrato, const QString &descricao,
-                  int idMotivoCancelamento, const std::function<void(int)> &antesDeConfirmar = {});
+                  int idMotivoCancelamento, const VendaAplicada &venda = {});
 
 // Whether a contract number is already used by another contract.
 bool ContratoExiste(const QString &cdContrato);

@@ -31,6 +31,7 @@
 #include "registries/pessoas/frmCadPessoaJuridica.h"
 #include "registries/pessoas/frmListaFuncionarioAtivo.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,6 +113,12 @@ TfrmCadastroDeContrato::TfrmCadastroDeContrato(QWidget *parent) : TfrmSimples(pa
     ChaveID = 0;
     PedeJustificativa = [this](const QString &pergunta) {
         return QInputDialog::getText(this, QStringLiteral("Justificativa!"), pergunta);
+    };
+    // A registered sale is copied into the contract inside the save's transaction.
+    ImportaVenda = [this](QChar operacao) {
+        const vendas::ChamadasParceiros chamadas =
+            vendas::ImportaVenda(ChaveID, idVenda, operacao == QLatin1Char('I'), idPessoa);
+        ParceirosDaVenda = [chamadas] { vendas::ExecutaChamadasParceiros(chamadas); };
     };
     PermiteAlterarDiaVenCimento = Local->TemPermissao(109000030);
     ArquivoPesquisas = contrato::ArquivoPesquisas();
@@ -197,6 +204,8 @@ void TfrmCadastroDeContrato::criaControles()
     connect(btnPopPesquisa, &QToolButton::clicked, this, [this] { MontaMenuPesquisas(true); });
     connect(dbg, &QAbstractItemView::doubleClicked, this, &TfrmCadastroDeContrato::dbgDblClick);
     dbg->installEventFilter(this);
+    dbg->horizontalHeader()->setSectionsClickable(true);
+    connect(dbg->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmCadastroDeContrato::dbgTitleClick);
 
     // data page: header and detail pages
     tbsDados = new QWidget(PGC);
@@ -217,13 +226,16 @@ void TfrmCadastroDeContrato::criaControles()
     lblCabAdimplencia = rotulo("lblCabAdimplencia");
     lblCabFilial = rotulo("lblCabFilial");
     lblRemicao = rotulo("lblRemicao");
+    lblRemicao->setText(QStringLiteral("REMIÇÃO ATÉ O DIA"));
+    lblDtRemicao = rotulo("lblDtRemicao");
     QFont grande = lblCabFilial->font();
     grande.setPointSize(grande.pointSize() + 4);
     lblCabFilial->setFont(grande);
     lblRemicao->setVisible(false);
+    lblDtRemicao->setVisible(false);
     int col = 0;
     for (QLabel *l : {lblCabContrato, lblCabTitular, lblCabAdesao, lblCabCiclo, lblCabNovaAdesao, LblFixoStatus,
-                      lblCabAdimplencia, lblCabFilial, lblRemicao})
+                      lblCabAdimplencia, lblCabFilial, lblRemicao, lblDtRemicao})
         cab->addWidget(l, col / 5, col % 5), ++col;
     vd->addLayout(cab);
     PgcDetalhes = new QTabWidget(tbsDados);
@@ -487,6 +499,8 @@ QWidget *TfrmCadastroDeContrato::criaPaginaTitular()
                                    QStringLiteral("Cidade"), QStringLiteral("UF"), QStringLiteral("Complemento"),
                                    QStringLiteral("CEP")});
     LSVEnderecos->setRootIsDecorated(false);
+    LSVContatos->installEventFilter(this);
+    LSVEnderecos->installEventFilter(this);
     v->addWidget(new QLabel(QStringLiteral("Contatos"), w));
     v->addWidget(LSVContatos);
     v->addWidget(new QLabel(QStringLiteral("Endereços"), w));
@@ -621,6 +635,27 @@ void TfrmCadastroDeContrato::FormKeyDown(int &Key, Qt::KeyboardModifiers)
         Key = 0;
         PGC->setCurrentWidget(tbsLista);
         EdtTextoLocaliza->setFocus();
+        return;
+    }
+    // The pages' actions bound to keys are their buttons: a disabled one does nothing.
+    QWidget *frente = PGC->currentWidget() == tbsDados ? PgcDetalhes->currentWidget() : nullptr;
+    const char *botao = nullptr;
+    if (frente == TbsServicos && Key == Qt::Key_F3)
+        botao = "btnIncluirServico";
+    else if (frente == TbsServicos && Key == Qt::Key_F4)
+        botao = "btnExcluirServico";
+    else if (frente == TbsFaturas && Key == Qt::Key_F6)
+        botao = "btnLancarFaturas";
+    if (botao) {
+        Key = 0;
+        if (auto *b = frente->findChild<QAbstractButton *>(QString::fromLatin1(botao)))
+            b->click();
+        return;
+    }
+    if (Key == Qt::Key_F7 && TbtCartao->isEnabled()) {
+        Key = 0;
+        if (TbtCartao->menu())
+            TbtCartao->showMenu();
     }
 }
 
@@ -632,6 +667,11 @@ bool TfrmCadastroDeContrato::eventFilter(QObject *watched, QEvent *event)
             dbgDblClick();
             return true;
         }
+    }
+    if ((watched == LSVContatos || watched == LSVEnderecos) && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        RemoveEnriquecimento(static_cast<QTreeWidget *>(watched));
+        return true;
     }
     return TfrmSimples::eventFilter(watched, event);
 }
@@ -773,6 +813,8 @@ void TfrmCadastroDeContrato::tbsDadosShow(bool daLista)
     }
     PgcDetalhes->setCurrentWidget(TbsDadosDoContrato);
     paginasDeDetalhe(editando);
+    if (daLista)
+        MostraMensagensContrato();
     if (daLista && !editando && QRY->active() && !QRY->isEmpty()) {
         // Old contracts sign the new contract form in the client's presence.
         QDate adesao = valor("dtNovaAdesao").toDate();
@@ -817,6 +859,7 @@ void TfrmCadastroDeContrato::LimpaCampos()
         c->setCurrentIndex(c->count() > 0 ? 0 : -1);
     for (TRadioGrupo *r : tbsDados->findChildren<TRadioGrupo *>())
         r->setItemIndex(0);
+    EdtDtFalecimentoChange();
 }
 
 void TfrmCadastroDeContrato::somenteLeitura(QWidget *w, bool ro)
@@ -1110,16 +1153,35 @@ void TfrmCadastroDeContrato::tbtGravaClick()
             return;
         }
         const QString descricao = inclusao ? QString() : MontaDescricaoAlteracao();
-        // A registered sale is imported in the same transaction; its partner calls follow the commit.
-        vendas::ChamadasParceiros parceiros;
-        const int venda = idVenda;
-        ChaveID = contrato::GravaContrato(d, inclusao, ChaveID, descricao, idMotivoCancelamento, [&](int id) {
-            if (venda != 0)
-                parceiros = vendas::ImportaVenda(id, venda, inclusao, idPessoa);
-        });
-        if (venda != 0) {
+        // A sale being applied: the deceased holder of the altered contract (the search row's, before the
+        // change) becomes a dependant, and the sale's steps follow in the same transaction.
+        contrato::VendaAplicada venda;
+        if (idVenda != 0) {
+            if (!inclusao && TitularFalecidoPreContrato)
+                venda.idTitularFalecido = valor("idPessoa").toInt();
+            if (ImportaVenda) {
+                const QChar operacao = inclusao ? QLatin1Char('I') : QLatin1Char('A');
+                venda.passos = [this, operacao](int id) {
+                    ChaveID = id;
+                    ImportaVenda(operacao);
+                };
+            }
+        }
+        const int chaveAntes = ChaveID;
+        try {
+            ChaveID = contrato::GravaContrato(d, inclusao, ChaveID, descricao, idMotivoCancelamento, venda);
+        } catch (...) {
+            ChaveID = chaveAntes;
+            ParceirosDaVenda = nullptr;
+            throw;
+        }
+        if (venda.passos) {
+            // The sale is applied once: a later save of the same contract runs none of its steps.
             idVenda = 0;
-            vendas::ExecutaChamadasParceiros(parceiros);
+            flZerarCarenciaPromocaoAtendimentoPreContrato = false;
+            // The partners hear of the sale only after the commit; their failures never undo the save.
+            if (auto chamadas = std::exchange(ParceirosDaVenda, nullptr))
+                chamadas();
         }
         Operacao(TOperacao::s);
         MontaQry(true);
@@ -1338,8 +1400,40 @@ void TfrmCadastroDeContrato::MontaConcorrente()
                         QStringLiteral("-- Nenhum Concorrente --"), 0);
 }
 
+// The holder's birth date field; an invalid date when it holds none.
+QDate TfrmCadastroDeContrato::nascimentoTitular() const
+{
+    return formatos::lerData(EdtNascimento->text());
+}
+
+void TfrmCadastroDeContrato::ConfiguraDtCarenciaTitular(const QDate &dtNascimento)
+{
+    idCarencia = 0;
+    // The sale's first single-plan service.
+    const int idServico = db::Volte(QStringLiteral("select SV.idServico from comServicoVenda SV"
+                                                   " join cntServico S on S.idServico = SV.idServico"
+                                                   " where SV.idVenda = :venda and S.flUnico"
+                                                   " order by SV.idServicoVenda limit 1"),
+                                    QStringLiteral("idServico"), {{QStringLiteral("venda"), idVenda}}, 0)
+                              .toInt();
+    int regra = 0, dias = 0;
+    if (!dtNascimento.isValid() || !RetornaCarenciaPorIdade
+        || !RetornaCarenciaPorIdade(ui::CbbChave(CmbTipo), idServico, dtNascimento, regra, dias)) {
+        Local->MSG_OK(QStringLiteral("ERRO: Não foi possível calcular a carência do titular. Entre em contato com a "
+                                     "Administração."),
+                      true);
+        return;
+    }
+    idCarencia = regra;
+    const QDate adesao = formatos::lerData(EdtDtAdesao->text());
+    if (!flZerarCarenciaPromocaoAtendimentoPreContrato && adesao.isValid())
+        EdtDtCarencia->setText(adesao.addDays(dias).toString(kFormatoData));
+}
+
 void TfrmCadastroDeContrato::CmbTipoClick()
 {
+    if (idVenda > 0)
+        ConfiguraDtCarenciaTitular(nascimentoTitular());
     const bool exibe = db::Volte(QStringLiteral("select flExibeCampoConcorrente from cntTipoContrato where idTipo = :id"),
                                  QStringLiteral("flExibeCampoConcorrente"),
                                  {{QStringLiteral("id"), ui::CbbChave(CmbTipo)}}, false)
@@ -1383,6 +1477,8 @@ void TfrmCadastroDeContrato::rgTipoPagamentoClick()
 
 void TfrmCadastroDeContrato::EdtDtAdesaoExit()
 {
+    if (idVenda > 0)
+        ConfiguraDtCarenciaTitular(nascimentoTitular());
     if (isAlteraVencimento) {
         bool ok = false;
         const int dia = EdtDtAdesao->text().left(2).toInt(&ok);
@@ -1459,7 +1555,7 @@ void TfrmCadastroDeContrato::RetornaPessoaFisica()
     EdtEstadoNaturalidade->setText(t("sgNaturalidade"));
     EdtReligiao->setText(t("nmReligiao"));
     cdCPF = t("cdCPF");
-    TitularFalecido = !EdtFalecimento->text().isEmpty();
+    EdtDtFalecimentoChange();
     // The holder's name in red while the holder is in the waiting period.
     const QDate hoje = Local->DataServidor().date();
     QDate carencia = (OP == TOperacao::i || OP == TOperacao::a) ? formatos::lerData(EdtDtCarencia->text())
@@ -1733,6 +1829,74 @@ void TfrmCadastroDeContrato::RepetePesquisa(int indice)
     BtnLocalizaClick();
 }
 
+// Orders the list by the clicked column (its title in bold); the same column again turns the order.
+void TfrmCadastroDeContrato::dbgTitleClick(int coluna)
+{
+    const auto &colunas = dbg->queryModel()->columns();
+    if (coluna < 0 || coluna >= colunas.size())
+        return;
+    const QString campo = colunas[coluna].field;
+    dbg->queryModel()->setCampoDestacado(campo);
+    QString atual = Order.trimmed();
+    if (atual.startsWith(QLatin1String("CO.")))
+        atual = atual.mid(3);
+    const bool desce = atual.section(QLatin1Char(' '), 0, 0).compare(campo, Qt::CaseInsensitive) == 0
+                       && !atual.contains(QLatin1String(" DESC"));
+    Order = campo + (desce ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    if (Order.startsWith(QLatin1String("cdContrato")))
+        Order.prepend(QStringLiteral("CO."));
+    IndiceOrder = coluna;
+    ExecutaAcao([this] {
+        Operacao(TOperacao::l);
+        MontaQry(false);
+        Operacao(TOperacao::b);
+    });
+}
+
+// ------------------------------------------------------------------------------------------------ holder lists
+
+void TfrmCadastroDeContrato::RemoveEnriquecimento(QTreeWidget *lista)
+{
+    const bool contatos = lista == LSVContatos;
+    QTreeWidgetItem *item = lista->currentItem();
+    if (!item || !item->isSelected()) {
+        Local->MSG_OK(QStringLiteral("Selecione o Item que Deseja remover"));
+        return;
+    }
+    if (!Local->TemPermissao(contatos ? 109000213 : 109000214)) {
+        Local->MSG_OK(QStringLiteral("Sem Permissão Para Remover um Contato dessa Lista!"));
+        return;
+    }
+    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja mesmo Remover o Item Selecionado?")) != mrYes)
+        return;
+    try {
+        db::executaProc(contatos ? QStringLiteral("SPDtbgPessoaContatos") : QStringLiteral("SPDtbgPessoaEndereco"),
+                        {{QStringLiteral("idRegistro"), item->data(0, Qt::UserRole)},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    } catch (const std::exception &) {
+        Local->MSG_OK(QStringLiteral("Erro ao Remover o Item"), true);
+        return;
+    }
+    Local->MSG_OK(QStringLiteral("Registro Removido com Sucesso!"));
+    delete item;
+}
+
+// Hides the notice, then shows it with the death date plus 365 days when the contract is in remission
+// (never while a new contract is typed).
+void TfrmCadastroDeContrato::EdtDtFalecimentoChange()
+{
+    lblRemicao->setVisible(false);
+    lblDtRemicao->setVisible(false);
+    lblDtRemicao->clear();
+    TitularFalecido = !util::RetornaNumeros(EdtFalecimento->text()).isEmpty();
+    const QDate falecimento = formatos::lerData(EdtFalecimento->text());
+    if (!TitularFalecido || !falecimento.isValid() || OP == TOperacao::i || !VerificaRemicao || !VerificaRemicao())
+        return;
+    lblDtRemicao->setText(falecimento.addDays(365).toString(kFormatoData));
+    lblRemicao->setVisible(true);
+    lblDtRemicao->setVisible(true);
+}
+
 // ------------------------------------------------------------------------------------------------ postal code
 
 // The residence postal code looked up: the choosers already filled take the state, city, street and
@@ -1778,6 +1942,13 @@ void abreDialogoDoContrato(const QString &classe, int idContrato, QWidget *orige
 }
 
 } // namespace
+
+void TfrmCadastroDeContrato::MostraMensagensContrato()
+{
+    if (!QRY->active() || QRY->isEmpty() || OP == TOperacao::i || !ExibeMensagensContrato)
+        return;
+    ExibeMensagensContrato(valor("idContrato").toInt());
+}
 
 void TfrmCadastroDeContrato::TbtMensagensClick()
 {

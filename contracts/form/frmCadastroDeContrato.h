@@ -3,6 +3,7 @@
 #include "contracts/form/DescricaoAlteracao.h"
 #include "contracts/form/PesquisasRecentes.h"
 
+#include <QDate>
 #include <functional>
 #include <memory>
 
@@ -69,6 +70,29 @@ public:
     QString ArquivoPesquisas;   // "dados_pesquisa.txt" in the user's settings folder
     // Asks the justification of a changed adhesion date (an input box; tests answer it).
     std::function<QString(const QString &)> PedeJustificativa;
+    // Set by the screen that turns a registered sale (idVenda) into a contract.
+    bool TitularFalecidoPreContrato = false;
+    bool flZerarCarenciaPromocaoAtendimentoPreContrato = false;
+    QString cdCPFVenda;
+
+    // ---- hooks: what other parts of the program plug into the window; each does nothing until installed.
+    // The keys of the pages press the pages' own buttons, found by name: F3 "btnIncluirServico" and F4
+    // "btnExcluirServico" of the services page, F6 "btnLancarFaturas" of the invoices page; F7 drops
+    // down the menu given to TbtCartao.
+    // Shows the contract's active messages (the messages window), when there is any.
+    std::function<void(int idContrato)> ExibeMensagensContrato;
+    // The remission decision of a deceased holder's contract; true shows "REMIÇÃO ATÉ O DIA".
+    std::function<bool()> VerificaRemicao;
+    // The waiting-period rule of a contract type and service for a person born on a date (the contract
+    // types' rules): true with the rule's id and days when one holds the person's age.
+    std::function<bool(int idTipoContrato, int idServico, const QDate &dtNascimento, int &idCarencia,
+                       int &qtDiasCarencia)>
+        RetornaCarenciaPorIdade;
+    // The steps that copy the registered sale `idVenda` into the saved contract ('I' insert, 'A'
+    // alteration); they run inside the save's transaction, after the contract and its event.
+    std::function<void(QChar operacao)> ImportaVenda;
+    // The partner calls the sale's steps left for after the commit.
+    std::function<void()> ParceirosDaVenda;
 
     std::unique_ptr<db::Query> QRY;
 
@@ -95,7 +119,7 @@ public:
     DataGrid *dbg;
     // header
     QLabel *lblCabContrato, *lblCabTitular, *lblCabAdesao, *lblCabCiclo, *lblCabNovaAdesao, *LblFixoStatus,
-        *lblCabAdimplencia, *lblCabFilial, *lblRemicao;
+        *lblCabAdimplencia, *lblCabFilial, *lblRemicao, *lblDtRemicao;
     // contract data
     QLineEdit *EdtCdContrato, *edtCliente, *EdtDtAdesao, *EdtHora, *EdtDtCarencia, *EdtDtAssinaturaContrato,
         *EdtDsObservacao, *edtFuncionario, *edtFuncionarioCobrador, *edtDiaPagamentoMedio, *edtNovaAdesao;
@@ -159,6 +183,18 @@ public:
     // The recent-search menu's entries (title first), as MontaMenuPesquisas builds it.
     void MontaMenuPesquisas(bool exibe = true);
     void RepetePesquisa(int indice);
+    // The contract's messages when a contract is opened (not while a new one is typed).
+    void MostraMensagensContrato();
+    // The holder's death date filled or emptied: TitularFalecido and the remission notice of the header.
+    void EdtDtFalecimentoChange();
+    // A click on a column title of the search list: orders by that column (again: the other way).
+    void dbgTitleClick(int coluna);
+    // Delete on the holder's enrichment contacts or addresses: removes the selected entry.
+    void RemoveEnriquecimento(QTreeWidget *lista);
+    // The holder's waiting period of a contract that comes from a sale (idVenda): the rule of the chosen
+    // contract type and the sale's first single-plan service for the holder's age; the carência field
+    // becomes the adhesion plus the rule's days, unless a promotion of the sale zeroed or reduced it.
+    void ConfiguraDtCarenciaTitular(const QDate &dtNascimento);
 
 public slots:
     void BtnLocalizaClick();
@@ -214,6 +250,7 @@ private:
     void escolheFuncionario(bool cobrador);
     int idLogradouroResideEscolhido() const;
     QVariant valor(const char *campo) const;
+    QDate nascimentoTitular() const;
 
     TValoresContrato m_antes;
     bool m_mudandoPagina = false;

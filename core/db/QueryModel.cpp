@@ -1,4 +1,5 @@
 #include "core/db/QueryModel.h"
+#include <QFont>
 #include "core/db/Query.h"
 
 namespace db {
@@ -89,11 +90,24 @@ QVariant QueryModel::headerData(int section, Qt::Orientation o, int role) const
     if (role == Qt::TextAlignmentRole && o == Qt::Horizontal && section >= 0 && section < m_cols.size() &&
         m_cols[section].alignment)
         return QVariant(m_cols[section].alignment | Qt::AlignVCenter);
+    if (role == Qt::FontRole && o == Qt::Horizontal && !m_destacado.isEmpty() && section >= 0
+        && section < m_cols.size() && m_cols[section].field.compare(m_destacado, Qt::CaseInsensitive) == 0) {
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
     if (role != Qt::DisplayRole || o != Qt::Horizontal || !m_q)
         return QAbstractTableModel::headerData(section, o, role);
     if (m_cols.isEmpty())
         return m_q->fieldNames().value(section);
     return m_cols.value(section).title;
+}
+
+void QueryModel::setCampoDestacado(const QString &field)
+{
+    m_destacado = field;
+    if (!m_cols.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, m_cols.size() - 1);
 }
 
 } // namespace db

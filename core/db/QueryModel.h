@@ -26,6 +26,8 @@ public:
     void addColumn(const GridColumn &c);
     void clearColumns();
     const QVector<GridColumn> &columns() const { return m_cols; }
+    // The column whose title is drawn in bold (by field; it stays across column rebuilds); "" none.
+    void setCampoDestacado(const QString &field);
 
     // Call after the query was opened, closed or moved to new rows.
     void refresh();
@@ -40,6 +42,7 @@ public:
 private:
     Query *m_q = nullptr;
     QVector<GridColumn> m_cols;
+    QString m_destacado;
 };
 
 } // namespace db

@@ -11,14 +11,19 @@
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/form/frmLocalizaContrato.h"
 #include "contracts/form/paginas/PaginaFaturas.h"
+#include "contracts/form/paginas/PaginaServicos.h"
 #include "core/db/Query.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/Listas.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -27,7 +32,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
+
+#include <stdexcept>
 
 using testsupport::DbTest;
 
@@ -637,4 +646,251 @@ TEST_F(ContratoJanela, CompetitorsRegistry)
     f.edtNmConcorrente->setText("funerária boa esperança");
     f.tbtGravaClick();
     EXPECT_EQ(v("select nmConcorrente from tbgConcorrente").toString(), "FUNERÁRIA BOA ESPERANÇA");
+}
+
+// The keys of the pages press the pages' own buttons, only with that page in front and only when the
+// button is enabled; F7 drops the card menu down while the card button is enabled.
+TEST_F(ContratoJanela, PageKeys)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    QMap<QString, int> cliques;
+    auto botao = [&](QWidget *pagina, const QString &nome) {
+        auto *b = new QPushButton(nome, pagina);
+        b->setObjectName(nome);
+        QObject::connect(b, &QPushButton::clicked, [&cliques, nome] { ++cliques[nome]; });
+        return b;
+    };
+    botao(f.TbsServicos, "btnIncluirServico");
+    botao(f.TbsServicos, "btnExcluirServico")->setEnabled(false);
+    botao(f.TbsFaturas, "btnLancarFaturas");
+    auto tecla = [&f](int k) {
+        QKeyEvent ev(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(f.PGC->currentWidget(), &ev);
+    };
+    busca(f, 0, "1001");
+    tecla(Qt::Key_F3);                       // list page in front: nothing
+    f.PGC->setCurrentWidget(f.tbsDados);
+    f.PgcDetalhes->setCurrentWidget(f.TbsServicos);
+    tecla(Qt::Key_F3);
+    tecla(Qt::Key_F4);                       // disabled: not pressed
+    tecla(Qt::Key_F6);                       // invoices not in front
+    f.PgcDetalhes->setCurrentWidget(f.TbsFaturas);
+    tecla(Qt::Key_F6);
+    tecla(Qt::Key_F3);
+    EXPECT_EQ(cliques, (QMap<QString, int>{{"btnIncluirServico", 1}, {"btnLancarFaturas", 1}}));
+
+    auto *menu = new QMenu(&f);
+    menu->addAction("Solicitar Cartão");
+    int abertos = 0;
+    QObject::connect(menu, &QMenu::aboutToShow, [&] {
+        ++abertos;
+        QTimer::singleShot(0, menu, &QMenu::close);
+    });
+    f.TbtCartao->setMenu(menu);
+    tecla(Qt::Key_F7);
+    f.TbtCartao->setEnabled(false);
+    tecla(Qt::Key_F7);
+    EXPECT_EQ(abertos, 1);
+}
+
+// Opening a contract from the list shows its messages through the installed messages window; a new
+// contract shows none.
+TEST_F(ContratoJanela, MessagesOnOpen)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    QList<int> mostrados;
+    f.ExibeMensagensContrato = [&mostrados](int id) { mostrados << id; };
+    busca(f, 0, "1002");
+    f.dbgDblClick();
+    f.PGC->setCurrentWidget(f.tbsLista);
+    f.tbtInclui->click();
+    EXPECT_EQ(mostrados, QList<int>{502});
+}
+
+// The holder's death date: the window knows the holder died, and the header shows the end of the
+// remission (death plus 365 days) only when the contract is in remission, never on a new contract.
+TEST_F(ContratoJanela, RemissionNotice)
+{
+    sql("update tbgPessoaFisica set dtFalecimento = '2024-03-10' where idPessoa = 702");
+    TfrmCadastroDeContrato f;
+    f.show();
+    bool emRemicao = true;
+    int perguntas = 0;
+    f.VerificaRemicao = [&] { ++perguntas; return emRemicao; };
+    busca(f, 0, "1002");
+    f.dbgDblClick();
+    EXPECT_TRUE(f.TitularFalecido);
+    EXPECT_FALSE(f.lblRemicao->isHidden());
+    EXPECT_EQ(f.lblRemicao->text(), "REMIÇÃO ATÉ O DIA");
+    EXPECT_EQ(f.lblDtRemicao->text(), "10/03/2025");
+    emRemicao = false;
+    f.EdtDtFalecimentoChange();
+    EXPECT_TRUE(f.lblRemicao->isHidden());
+    EXPECT_TRUE(f.lblDtRemicao->text().isEmpty());
+    emRemicao = true;
+    busca(f, 0, "1001");                     // a living holder: not asked
+    const int antes = perguntas;
+    f.dbgDblClick();
+    EXPECT_FALSE(f.TitularFalecido);
+    EXPECT_TRUE(f.lblRemicao->isHidden());
+    f.tbtInclui->click();
+    f.EdtFalecimento->setText("01/01/2025");
+    f.EdtDtFalecimentoChange();
+    EXPECT_TRUE(f.TitularFalecido);
+    EXPECT_TRUE(f.lblRemicao->isHidden());
+    EXPECT_EQ(perguntas, antes);
+}
+
+// A column title orders the list by its column, the same title again the other way; the title is
+// bold, the search is browsing again and its text is kept.
+TEST_F(ContratoJanela, ColumnTitleOrdering)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    busca(f, 2, "P");
+    auto *cabecalho = f.dbg->horizontalHeader();
+    struct Caso { int coluna; QString ordem; QStringList dependentes; };
+    const QList<Caso> casos = {
+        {1, "Dependente ASC", {"PAULA DA SILVA", "PEDRO ALVES", "PEDRO DA SILVA"}},
+        {1, "Dependente DESC", {"PEDRO DA SILVA", "PEDRO ALVES", "PAULA DA SILVA"}},
+        {0, "CO.cdContrato ASC", {"PEDRO DA SILVA", "PAULA DA SILVA", "PEDRO ALVES"}},
+        {0, "CO.cdContrato DESC", {"PEDRO ALVES", "PEDRO DA SILVA", "PAULA DA SILVA"}},
+    };
+    for (const Caso &c : casos) {
+        emit cabecalho->sectionClicked(c.coluna);
+        EXPECT_EQ(f.Order, c.ordem);
+        EXPECT_EQ(coluna(*f.QRY, "Dependente"), c.dependentes) << c.ordem.toStdString();
+        EXPECT_TRUE(f.dbg->model()->headerData(c.coluna, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        EXPECT_FALSE(f.dbg->model()->headerData(1 - c.coluna, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::b);
+        EXPECT_FALSE(f.tbtGrava->isEnabled());
+    }
+    // Only the list's columns order it: anything else falls back to the contract number.
+    EXPECT_EQ(contrato::OrdemJanela("nmPessoa desc", false), "nmPessoa DESC");
+    EXPECT_EQ(contrato::OrdemJanela("Dependente", false), "CO.cdContrato");
+    EXPECT_EQ(contrato::OrdemJanela("nmPessoa; drop table cntContrato", false), "CO.cdContrato");
+}
+
+// Delete on the holder's contacts or addresses: a selection, the code of the list and a Yes are needed;
+// then the entry leaves the registry and the list.
+TEST_F(ContratoJanela, EnrichmentRemoval)
+{
+    sql("insert into tbgTipoContato (idTipoContato, nmTipoContato) values (1, 'CELULAR');"
+        "insert into tbgPessoaContatos (idPessoa, idTipoContato, nnSequencia, dsContato) values (701, 1, 1, '62999990000');"
+        "insert into tbgPessoaEndereco (idPessoa, nmLogradouro, nnLogradouro) values (701, 'RUA NOVA', '5');");
+    QList<int> codigos = kCodigos;
+    codigos << 109000213;
+    entraComo(9002, QStringLiteral("CONTRATOS2"), codigos);
+    TfrmCadastroDeContrato f;
+    f.show();
+    busca(f, 0, "1001");
+    f.dbgDblClick();
+    auto del = [](QTreeWidget *lista) {
+        QKeyEvent ev(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(lista, &ev);
+    };
+    ASSERT_EQ(f.LSVContatos->topLevelItemCount(), 1);
+    del(f.LSVContatos);
+    EXPECT_EQ(msgs.last(), "Selecione o Item que Deseja remover");
+    f.LSVContatos->setCurrentItem(f.LSVContatos->topLevelItem(0));
+    f.LSVEnderecos->setCurrentItem(f.LSVEnderecos->topLevelItem(0));
+    del(f.LSVEnderecos);                     // no code for addresses
+    EXPECT_EQ(msgs.last(), "Sem Permissão Para Remover um Contato dessa Lista!");
+    msgs.answers << mrNo;
+    del(f.LSVContatos);
+    EXPECT_EQ(n("select count(*) from tbgPessoaContatos where idPessoa = 701"), 1);
+    del(f.LSVContatos);
+    EXPECT_EQ(msgs.last(), "Registro Removido com Sucesso!");
+    EXPECT_EQ(n("select count(*) from tbgPessoaContatos where idPessoa = 701"), 0);
+    EXPECT_EQ(f.LSVContatos->topLevelItemCount(), 0);
+    EXPECT_EQ(n("select count(*) from tbgPessoaEndereco where idPessoa = 701"), 1);
+}
+
+// A sale renewing a contract whose holder died: the holder becomes a dependant, numbered after the
+// others, the sale's steps run with the operation letter, and the window forgets the sale. A failing
+// sale step takes the whole save back.
+TEST_F(ContratoJanela, SaleAppliedOnSave)
+{
+    sql("update tbgPessoaFisica set dtFalecimento = '2024-03-10' where idPessoa = 702");
+    TfrmCadastroDeContrato f;
+    f.show();
+    busca(f, 0, "1002");
+    f.idVenda = 10007;
+    f.TitularFalecidoPreContrato = true;
+    QString passos;
+    f.ImportaVenda = [&](QChar operacao) {
+        passos += operacao;
+        if (passos.size() == 1)
+            throw std::runtime_error("Serviço da venda recusado.");
+    };
+    f.tbtAltera->click();
+    f.tbtGrava->click();
+    EXPECT_EQ(msgs.last(), "Aconteceu um erro ao tentar gravar: \r\rServiço da venda recusado.");
+    EXPECT_EQ(n("select count(*) from cntDependente where idContrato = 502 and idPessoa = 702"), 0);
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 502"), 0);
+    EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::a);
+    EXPECT_EQ(f.idVenda, 10007);
+    f.tbtGrava->click();
+    EXPECT_EQ(passos, "AA");
+    EXPECT_EQ(n("select sqDependente from cntDependente where idContrato = 502 and idPessoa = 702"), 2);
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 502 and idTipoEvento = 10"), 1);
+    EXPECT_EQ(f.idVenda, 0);
+    EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::s);
+    // Saved again: no sale any more.
+    f.tbtAltera->click();
+    f.tbtGrava->click();
+    EXPECT_EQ(passos, "AA");
+}
+
+// A contract that comes from a sale takes the holder's waiting period from the rule of the chosen type
+// and the sale's first single-plan service for the holder's age: on the type's choice and on leaving
+// the adhesion date. A sale promotion keeps the typed carência; no rule, or no birth date, is an error.
+TEST_F(ContratoJanela, HolderWaitingPeriodFromTheSale)
+{
+    sql("insert into cntServico (idServico, dsServico, flUnico) values (3101, 'TAXA', false), (3102, 'PLANO', true);"
+        "insert into comVenda (idVenda, cdContrato) values (7701, 2001) on conflict do nothing;"
+        "insert into comServicoVenda (idVenda, idServico) values (7701, 3101), (7701, 3102);");
+    TfrmCadastroDeContrato f;
+    f.show();
+    QList<int> servicos;
+    bool temRegra = true;
+    f.RetornaCarenciaPorIdade = [&](int tipo, int servico, const QDate &nascimento, int &regra, int &dias) {
+        servicos << servico;
+        regra = 77;
+        dias = 120;
+        return temRegra && tipo == 1 && nascimento == QDate(1980, 5, 10);
+    };
+    preencheNovo(f, "2001");
+    f.idVenda = 7701;
+    f.EdtDtAdesao->setText("01/02/2024");
+    ui::PosicionaCbb(f.CmbTipo, 1);
+    f.EdtNascimento->setText("10/05/1980");
+    emit f.CmbTipo->activated(f.CmbTipo->currentIndex());
+    EXPECT_EQ(servicos, QList<int>{3102});
+    EXPECT_EQ(f.idCarencia, 77);
+    EXPECT_EQ(f.EdtDtCarencia->text(), "31/05/2024");
+
+    f.flZerarCarenciaPromocaoAtendimentoPreContrato = true;
+    f.EdtDtCarencia->setText("01/02/2024");
+    f.EdtDtAdesaoExit();
+    EXPECT_EQ(f.idCarencia, 77);
+    EXPECT_EQ(f.EdtDtCarencia->text(), "01/02/2024");
+
+    const QString erro = "ERRO: Não foi possível calcular a carência do titular. Entre em contato com a Administração.";
+    temRegra = false;
+    f.EdtDtAdesaoExit();
+    EXPECT_EQ(f.idCarencia, 0);
+    EXPECT_EQ(msgs.last(), erro);
+    temRegra = true;
+    msgs.clear();
+    f.EdtNascimento->clear();
+    f.EdtDtAdesaoExit();
+    EXPECT_EQ(msgs.last(), erro);
+    // Without a sale nothing is computed.
+    f.idVenda = 0;
+    msgs.clear();
+    emit f.CmbTipo->activated(f.CmbTipo->currentIndex());
+    EXPECT_TRUE(msgs.texts().isEmpty());
 }
