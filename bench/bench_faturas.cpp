@@ -2,7 +2,7 @@
 // invoices with their three service lines written through TFaturas::GeraFaturas (its reads, value and
 // procedure calls, one transaction per contract), beside a raw multi-row insert of the same invoices and
 // lines in the same database (the floor the server sets) and their ratio.
-//   bench_faturas [contracts=1000] [months=12]
+//   bench_faturas [contracts=10000] [months=12]
 #include "tests/support/BenchEnv.h"
 #include "billing/faturas/Faturas.h"
 #include "core/Local.h"
@@ -14,7 +14,7 @@
 int main(int argc, char **argv)
 {
     testsupport::BenchEnv env(argc, argv);
-    const int contratos = env.arg(1, 1000);
+    const int contratos = env.arg(1, 10000);
     const int meses = env.arg(2, 12);
 
     env.owner.exec(QStringLiteral(

@@ -175,25 +175,36 @@ QPair<QString, QString> arraysDasLinhas(const QVector<ParcelaServico> &linhas)
 
 } // namespace
 
-int TFaturas::insereComLinhas(int idContrato, int idTipoFatura, const QString &ref, const QDate &venc,
-                              const ValoresDaFatura &v)
+void TFaturas::insereMeses(int idContrato, int idTipoFatura, const QVector<NovoMes> &meses)
 {
-    const auto arrays = arraysDasLinhas(v.linhas);
-    db::StoredProc &sp = proc(m_spIComLinhas, "SPIcntFatura_ComServicos",
-                              {QStringLiteral("idContrato"), QStringLiteral("cdReferencia"), QStringLiteral("dtVencimento"),
-                               QStringLiteral("vlFatura"), QStringLiteral("vlDesconto"), QStringLiteral("idTipoFatura"),
-                               QStringLiteral("idServicos"), QStringLiteral("vlServicos"), QStringLiteral("idFatura out"),
-                               QStringLiteral("Retorno out")});
+    QStringList refs, vencs, valores, descontos, posicoes, servicos, linhas;
+    for (int i = 0; i < meses.size(); ++i) {
+        const NovoMes &m = meses[i];
+        refs << m.ref;
+        vencs << m.venc.toString(Qt::ISODate);
+        valores << m.v.vlFatura.paraSql();
+        descontos << m.v.vlDesconto.paraSql();
+        for (const ParcelaServico &p : m.v.linhas) {
+            posicoes << QString::number(i + 1);
+            servicos << QString::number(p.idServico);
+            linhas << p.valor.paraSql();
+        }
+    }
+    db::StoredProc &sp = proc(m_spIMeses, "SPIcntFatura_Meses",
+                              {QStringLiteral("idContrato"), QStringLiteral("idTipoFatura"), QStringLiteral("cdReferencias"),
+                               QStringLiteral("dtVencimentos"), QStringLiteral("vlFaturas"), QStringLiteral("vlDescontos"),
+                               QStringLiteral("nnLinhaFatura"), QStringLiteral("idServicos"), QStringLiteral("vlServicos"),
+                               QStringLiteral("idFaturas out"), QStringLiteral("Retorno out")});
     sp.setParam(QStringLiteral("idContrato"), idContrato);
-    sp.setParam(QStringLiteral("cdReferencia"), ref);
-    sp.setParam(QStringLiteral("dtVencimento"), venc);
-    sp.setParam(QStringLiteral("vlFatura"), emTexto(v.vlFatura));
-    sp.setParam(QStringLiteral("vlDesconto"), emTexto(v.vlDesconto));
     sp.setParam(QStringLiteral("idTipoFatura"), idTipoFatura);
-    sp.setParam(QStringLiteral("idServicos"), arrays.first);
-    sp.setParam(QStringLiteral("vlServicos"), arrays.second);
+    sp.setParam(QStringLiteral("cdReferencias"), ArrayTexto(refs));
+    sp.setParam(QStringLiteral("dtVencimentos"), ArrayTexto(vencs));
+    sp.setParam(QStringLiteral("vlFaturas"), ArrayTexto(valores));
+    sp.setParam(QStringLiteral("vlDescontos"), ArrayTexto(descontos));
+    sp.setParam(QStringLiteral("nnLinhaFatura"), ArrayTexto(posicoes));
+    sp.setParam(QStringLiteral("idServicos"), ArrayTexto(servicos));
+    sp.setParam(QStringLiteral("vlServicos"), ArrayTexto(linhas));
     sp.execProc();
-    return sp.param(QStringLiteral("idFatura")).toInt();
 }
 
 void TFaturas::gravaLinhas(int idFatura, const QVector<ParcelaServico> &linhas)
@@ -288,6 +299,7 @@ ResultadoGeracao TFaturas::GeraFaturas(int idContrato, int idTipoFatura, const Q
             " order by array_position(cast(:servicos as integer[]), S.idServico)"));
         qc.bind(QStringLiteral("contrato"), idContrato);
         qc.bind(QStringLiteral("servicos"), db::ArrayDeChaves(ids));
+        SalvaDiagnostico(qc, QStringLiteral("Geral_GeraFaturas.SQL"));
         qc.open();
         if (qc.isEmpty()) {
             r.erro = QStringLiteral("O contrato não tem nenhum dos serviços informados.");
@@ -360,6 +372,7 @@ ResultadoGeracao TFaturas::GeraFaturas(int idContrato, int idTipoFatura, const Q
         }
 
         const TValorFatura valor(idContrato, conn);
+        QVector<NovoMes> novas;     // written together after the loop
         const TTipoValorServico tipo = TipoValorDe(LancarComValorAntigo, LancarComValorNovo);
         QDate venc = primeiro;
         for (int k = 0; venc <= ultimo;) {
@@ -377,9 +390,8 @@ ResultadoGeracao TFaturas::GeraFaturas(int idContrato, int idTipoFatura, const Q
             const QString ref = ReferenciaDe(venc);
             const auto it = existentes.constFind(ref);
             if (it == existentes.cend()) {
-                const int idFatura = insereComLinhas(idContrato, idTipoFatura, ref, venc, v);
+                novas << NovoMes{ref, venc, v};
                 FaturaExistente f;
-                f.idFatura = idFatura;
                 f.idContrato = idContrato;
                 f.idTipoFatura = idTipoFatura;
                 f.cdReferencia = ref;
@@ -398,6 +410,8 @@ ResultadoGeracao TFaturas::GeraFaturas(int idContrato, int idTipoFatura, const Q
             ++k;
             venc = CorrigirData(ddVencimento, primeiro.addMonths(k));
         }
+        if (!novas.isEmpty())
+            insereMeses(idContrato, idTipoFatura, novas);
         transacao.commit();
         r.ok = true;
     } catch (const std::exception &e) {

@@ -73,15 +73,19 @@ private:
     int gravaFatura(int id_Fatura, int id_Contrato, int id_TipoFatura, const QString &cd_Referencia,
                     const QDate &dt_Vencimento, const Dinheiro &vl_Fatura, const QString &prDesconto);
     void gravaLinhas(int idFatura, const QVector<ParcelaServico> &linhas);
-    // A new monthly invoice with its lines in one call; returns its key.
-    int insereComLinhas(int idContrato, int idTipoFatura, const QString &ref, const QDate &venc,
-                        const ValoresDaFatura &v);
+    // New monthly invoices of the contract with their lines, all in one call.
+    struct NovoMes {
+        QString ref;
+        QDate venc;
+        ValoresDaFatura v;
+    };
+    void insereMeses(int idContrato, int idTipoFatura, const QVector<NovoMes> &meses);
     db::StoredProc &proc(std::unique_ptr<db::StoredProc> &sp, const char *nome, const QStringList &params);
 
     const TSessaoUsuario &m_sessao;
     db::Connection *m_conn;
     std::function<void(const QString &)> m_registraErro;
-    std::unique_ptr<db::StoredProc> m_spI, m_spU, m_spD, m_spIServ, m_spIServLote, m_spDServ, m_spIComLinhas;
+    std::unique_ptr<db::StoredProc> m_spI, m_spU, m_spD, m_spIServ, m_spIServLote, m_spDServ, m_spIMeses;
 };
 
 } // namespace billing

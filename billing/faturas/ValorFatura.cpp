@@ -1,6 +1,7 @@
 #include "billing/faturas/ValorFatura.h"
 #include "billing/faturas/Vencimentos.h"
 
+#include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/db/Consulta.h"
 
@@ -140,13 +141,30 @@ int ContaAdicionaisDoCiclo(const QVector<DependenteAdicional> &adicionais, const
 
 namespace billing {
 
+void SalvaDiagnostico(db::Query &q, const QString &arquivo)
+{
+    if (Local)
+        Local->SalvaTextoSQL(&q, arquivo);
+}
+
+QString ArrayTexto(const QStringList &itens)
+{
+    QStringList s;
+    for (QString t : itens) {
+        t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+        s << QLatin1Char('"') + t + QLatin1Char('"');
+    }
+    return QLatin1Char('{') + s.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
 namespace {
 
-int contagem(db::Connection *c, const QString &sql, const QVariantMap &params)
+int contagem(db::Connection *c, const QString &sql, const QVariantMap &params, const QString &arquivo)
 {
     db::Query q(c);
     q.setSQL(sql);
     q.bind(params);
+    SalvaDiagnostico(q, arquivo);
     q.open();
     return q.isEmpty() ? 0 : q.field(0).asInteger();
 }
@@ -167,7 +185,8 @@ QString sqlDependentes(bool ConsideraFalecidos, bool SomenteAdicionais)
 int TValorFatura::ContaQtdDependentes(int id_Contrato, bool ConsideraFalecidos, bool SomenteAdicionais,
                                       db::Connection *c)
 {
-    return contagem(c, sqlDependentes(ConsideraFalecidos, SomenteAdicionais), {{QStringLiteral("id"), id_Contrato}});
+    return contagem(c, sqlDependentes(ConsideraFalecidos, SomenteAdicionais), {{QStringLiteral("id"), id_Contrato}},
+                    QStringLiteral("ContaQtdDependentes.SQL"));
 }
 
 int TValorFatura::ContaQtdDependentesCiclo(int id_Contrato, const QDate &dtVencimento, db::Connection *c)
@@ -180,7 +199,8 @@ int TValorFatura::ContaQtdDependentesCiclo(int id_Contrato, const QDate &dtVenci
                                    " where C.idContrato = :id and D.flAdicional"
                                    "   and (PF.dtFalecimento is null or (CC.dtIniCiclo <= cast(PF.dtFalecimento as date)"
                                    "        and CC.dtFimCiclo >= :venc))"),
-                    {{QStringLiteral("id"), id_Contrato}, {QStringLiteral("venc"), dtVencimento}});
+                    {{QStringLiteral("id"), id_Contrato}, {QStringLiteral("venc"), dtVencimento}},
+                    QStringLiteral("ContaQtdDependentesCiclo.SQL"));
 }
 
 int TValorFatura::ContaQtdClientePlanoIndividual(int id_Contrato, int idServico, bool ConsideraFalecidos,
@@ -190,18 +210,20 @@ int TValorFatura::ContaQtdClientePlanoIndividual(int id_Contrato, int idServico,
                     QStringLiteral("select count(*) from cntServicoCliente C join tbgPessoaFisica P on P.idPessoa = C.idPessoa"
                                    " where C.idContrato = :id and C.idServico = :servico")
                         + (ConsideraFalecidos ? QString() : QStringLiteral(" and P.dtFalecimento is null")),
-                    {{QStringLiteral("id"), id_Contrato}, {QStringLiteral("servico"), idServico}});
+                    {{QStringLiteral("id"), id_Contrato}, {QStringLiteral("servico"), idServico}},
+                    QStringLiteral("ContaQtdClientePlanoIndividual.SQL"));
 }
 
 TValorFatura::TValorFatura(int idContrato, db::Connection *c) : m_idContrato(idContrato)
 {
     const QVariantMap id{{QStringLiteral("id"), idContrato}};
-    m_qtDependentes = contagem(c, sqlDependentes(false, false), id);
+    m_qtDependentes = contagem(c, sqlDependentes(false, false), id, QStringLiteral("ContaQtdDependentes.SQL"));
     db::Query q(c);
     q.setSQL(QStringLiteral("select C.idServico, count(*) as qt from cntServicoCliente C"
                             " join tbgPessoaFisica P on P.idPessoa = C.idPessoa"
                             " where C.idContrato = :id and P.dtFalecimento is null group by C.idServico"));
     q.bind(id);
+    SalvaDiagnostico(q, QStringLiteral("ContaQtdClientePlanoIndividual.SQL"));
     q.open();
     for (q.first(); !q.eof(); q.next())
         m_pessoasPorServico.insert(q.field(0).asInteger(), q.field(1).asInteger());
@@ -213,6 +235,7 @@ TValorFatura::TValorFatura(int idContrato, db::Connection *c) : m_idContrato(idC
                             "  left join tbgPessoaFisica PF on PF.idPessoa = D.idPessoa"
                             " where CC.idContrato = :id"));
     qc.bind(id);
+    SalvaDiagnostico(qc, QStringLiteral("ContaQtdDependentesCiclo.SQL"));
     qc.open();
     for (qc.first(); !qc.eof(); qc.next()) {
         m_iniCiclo = qc.fieldByName(QStringLiteral("dtIniCiclo")).asDate();
@@ -261,6 +284,7 @@ Dinheiro TValorFatura::CalculaValorFaturas(int idContrato, bool LancarComValorNo
         "  from cntServicoContrato SC join cntServico S on S.idServico = SC.idServico"
         " where SC.idContrato = :id order by SC.idServico"));
     q.bind(QStringLiteral("id"), idContrato);
+    SalvaDiagnostico(q, QStringLiteral("CalculaValorFaturaNovo.SQL"));
     q.open();
     if (q.isEmpty())
         return Dinheiro();

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
@@ -46,6 +47,13 @@ struct ServicoValor {
     // columns may be missing (zero then).
     static ServicoValor daQuery(const db::Query &q);
 };
+
+// The query's text to the diagnosis folder of the settings (nothing when they name none) under the given
+// file name; a failed write raises.
+void SalvaDiagnostico(db::Query &q, const QString &arquivo);
+// Values as a PostgreSQL array literal of quoted elements, bound as one value to a procedure that takes a
+// whole list ("{"01/2024","63.37"}"); quotes and backslashes inside an element are escaped.
+QString ArrayTexto(const QStringList &itens);
 
 // Head counts of one month.
 struct Contagens {

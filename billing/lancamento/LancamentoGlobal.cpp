@@ -23,8 +23,6 @@ QString chaveDaReferencia(const QString &ref)
     return ref.size() == 7 ? ref.mid(3, 4) + ref.left(2) : QStringLiteral("~") + ref;
 }
 
-QString arrayTexto(const QStringList &itens) { return QLatin1Char('{') + itens.join(QLatin1Char(',')) + QLatin1Char('}'); }
-
 // The invoice keys a PostgreSQL array comes back as ("{1,2}").
 QList<int> chavesDoArray(const QVariant &v)
 {
@@ -86,6 +84,7 @@ void TLancamentoGlobal::Prepara(const QList<int> &idContratos)
                           : QString()));
     q.bind(QStringLiteral("ids"), ids);
     q.bind(QStringLiteral("banco"), idBancoPadraoBoleto);
+    SalvaDiagnostico(q, QStringLiteral("LançamentoGlobal_Contrato_Faturas1.sql"));
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         const int id = q.fieldByName(QStringLiteral("idContrato")).asInteger();
@@ -127,6 +126,7 @@ void TLancamentoGlobal::Prepara(const QList<int> &idContratos)
         " where F.idContrato = any(cast(:ids as integer[])) and F.flPlano and not F.flExcluida"
         " order by F.idContrato, F.idFatura"));
     q.bind(QStringLiteral("ids"), ids);
+    SalvaDiagnostico(q, QStringLiteral("LançamentoGlobal_Contrato_Faturas2.sql"));
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         auto it = m_contratos.find(q.fieldByName(QStringLiteral("idContrato")).asInteger());
@@ -164,12 +164,8 @@ void TLancamentoGlobal::Prepara(const QList<int> &idContratos)
             it->adicionais << DependenteAdicional{falecimento};
     }
     q.close();
-    q.setSQL(QStringLiteral(
-        "select C.idContrato, I.dtIniCiclo, cast(I.dtIniCiclo + interval '1 year' - interval '1 day' as date) as dtFimCiclo"
-        "  from cntContrato C"
-        "  cross join lateral (select cast(cast(C.dtAdesao as date) + make_interval(years => cast(date_part('year',"
-        "                      age(current_date, cast(C.dtAdesao as date))) as integer)) as date) as dtIniCiclo) I"
-        " where C.idContrato = any(cast(:ids as integer[])) and cast(C.dtAdesao as date) <= current_date"));
+    q.setSQL(QStringLiteral("select idContrato, dtIniCiclo, dtFimCiclo from vwContratoCiclo"
+                            " where idContrato = any(cast(:ids as integer[]))"));
     q.bind(QStringLiteral("ids"), ids);
     q.open();
     for (q.first(); !q.eof(); q.next()) {
@@ -188,11 +184,9 @@ void TLancamentoGlobal::Prepara(const QList<int> &idContratos)
         "  from cntServicoCliente C join tbgPessoaFisica P on P.idPessoa = C.idPessoa"
         " where C.idContrato = any(cast(:ids as integer[])) and P.dtFalecimento is null group by C.idContrato, C.idServico"
         " union all "
-        "(select distinct on (F.idContrato) 2, F.idContrato, 0, 0, trim(F.cdReferencia)"
-        "   from cntFatura F"
-        "  where F.idContrato = any(cast(:ids as integer[])) and F.flPlano and not F.flExcluida and F.dtPago is not null"
-        "    and trim(F.cdReferencia) ~ '^[0-9]{2}/[0-9]{4}$'"
-        "  order by F.idContrato, substr(trim(F.cdReferencia), 4, 4) desc, substr(trim(F.cdReferencia), 1, 2) desc)"
+        "select 2, U.idContrato, 0, 0, trim(F.cdReferencia)"
+        "  from vwUltimaFaturaPaga U join cntFatura F on F.idFatura = U.idFatura"
+        " where U.idContrato = any(cast(:ids as integer[]))"
         " union all "
         "select 3, C.idContrato, 0, count(*), null"
         "  from comVenda V join cntContrato C on C.cdContrato = V.cdContrato"
@@ -375,15 +369,15 @@ void TLancamentoGlobal::GravaLancamentos(const QVector<LancamentoContrato> &Lanc
     }
     db::StoredProc &sp = *m_spGrava;
     sp.setParam(QStringLiteral("idTipoFatura"), idTipoFatura);
-    sp.setParam(QStringLiteral("idContratos"), arrayTexto(contratos));
-    sp.setParam(QStringLiteral("idFaturas"), arrayTexto(ids));
-    sp.setParam(QStringLiteral("cdReferencias"), arrayTexto(refs));
-    sp.setParam(QStringLiteral("dtVencimentos"), arrayTexto(vencs));
-    sp.setParam(QStringLiteral("vlFaturas"), arrayTexto(valores));
-    sp.setParam(QStringLiteral("flAltera"), arrayTexto(alteras));
-    sp.setParam(QStringLiteral("nnLinhaFatura"), arrayTexto(nn));
-    sp.setParam(QStringLiteral("idServicos"), arrayTexto(servicos));
-    sp.setParam(QStringLiteral("vlServicos"), arrayTexto(vlServicos));
+    sp.setParam(QStringLiteral("idContratos"), ArrayTexto(contratos));
+    sp.setParam(QStringLiteral("idFaturas"), ArrayTexto(ids));
+    sp.setParam(QStringLiteral("cdReferencias"), ArrayTexto(refs));
+    sp.setParam(QStringLiteral("dtVencimentos"), ArrayTexto(vencs));
+    sp.setParam(QStringLiteral("vlFaturas"), ArrayTexto(valores));
+    sp.setParam(QStringLiteral("flAltera"), ArrayTexto(alteras));
+    sp.setParam(QStringLiteral("nnLinhaFatura"), ArrayTexto(nn));
+    sp.setParam(QStringLiteral("idServicos"), ArrayTexto(servicos));
+    sp.setParam(QStringLiteral("vlServicos"), ArrayTexto(vlServicos));
     sp.setParam(QStringLiteral("nmLoginLancamento"), LoginLancamento + QLatin1Char('-'));
     sp.execProc();
     const QList<int> gravadas = chavesDoArray(sp.param(QStringLiteral("idFaturasGravadas")));

@@ -122,10 +122,19 @@ void GravaPrecos(const QVector<PrecosDoServico> &precos, db::Connection *c)
     t.commit();
 }
 
-void PreenchePlanilhaDePrecos(db::Query &qry, office::PastaDeTrabalho &pasta)
+const QStringList &ColunasPlanilhaSVA()
 {
-    office::Planilha *p = pasta.adicionaPlanilha(QStringLiteral("Serviços"));
-    const QStringList &colunas = ColunasPlanilhaDePrecos();
+    static const QStringList c{
+        QStringLiteral("idSVA"),         QStringLiteral("dsSVA"),         QStringLiteral("qtContratos"),
+        QStringLiteral("vlCustoAntigo"), QStringLiteral("vlCustoAtual"),  QStringLiteral("vlCustoNovo"),
+        QStringLiteral("vlVendaAntigo"), QStringLiteral("vlVendaAtual"),  QStringLiteral("vlVendaNovo")};
+    return c;
+}
+
+void PreenchePlanilhaDeValores(db::Query &qry, office::PastaDeTrabalho &pasta, const QString &nomePlanilha,
+                               const QStringList &colunas)
+{
+    office::Planilha *p = pasta.adicionaPlanilha(nomePlanilha);
     for (int c = 0; c < colunas.size(); ++c) {
         p->escreve(1, c + 1, colunas[c]);
         p->alteraEstilo(1, c + 1, [](office::EstiloCelula &e) { e.negrito = true; });
@@ -145,6 +154,11 @@ void PreenchePlanilhaDePrecos(db::Query &qry, office::PastaDeTrabalho &pasta)
         }
     }
     p->autoAjustarColunas();
+}
+
+void PreenchePlanilhaDePrecos(db::Query &qry, office::PastaDeTrabalho &pasta)
+{
+    PreenchePlanilhaDeValores(qry, pasta, QStringLiteral("Serviços"), ColunasPlanilhaDePrecos());
 }
 
 void AtualizaValores(const QList<int> &idServicos, db::Connection *c)

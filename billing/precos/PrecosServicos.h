@@ -40,8 +40,15 @@ bool LePlanilhaDePrecos(const office::PlanilhaLida &planilha, QVector<PrecosDoSe
 // Writes the prices through the price procedure, all in one transaction: a refusal takes every row back.
 void GravaPrecos(const QVector<PrecosDoServico> &precos, db::Connection *c = nullptr);
 
-// A sheet of the query's rows under the twelve column names (prices as numbers with two decimals);
-// the query must have the twelve columns.
+// The nine columns of the SVA export: key, description, contracts, then the three costs and the three
+// sale prices.
+const QStringList &ColunasPlanilhaSVA();
+
+// A sheet of the query's rows under the given column names: a key, a description, a count, then amounts
+// (numbers with two decimals). The query must have those columns.
+void PreenchePlanilhaDeValores(db::Query &qry, office::PastaDeTrabalho &pasta, const QString &nomePlanilha,
+                               const QStringList &colunas);
+// The price workbook's sheet: the twelve columns of ColunasPlanilhaDePrecos.
 void PreenchePlanilhaDePrecos(db::Query &qry, office::PastaDeTrabalho &pasta);
 
 // Shifts the prices of the services (old <- current <- new) in one transaction. A price whose new

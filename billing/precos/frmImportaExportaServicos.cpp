@@ -42,6 +42,36 @@ const char *const kFiltroCatalogo =
     "   and (cardinality(cast(:empresas as integer[])) = 0 or SE.idEmpresa = any(cast(:empresas as integer[])))"
     "   and (cardinality(cast(:grupos as integer[])) = 0 or S.idVevevServico = any(cast(:grupos as integer[])))";
 
+// The company whose value-added services are sold with the plans.
+constexpr int kEmpresaSVA = 137;
+
+// The services checked on the filters page (all when none is).
+const char *const kFiltroServicos =
+    "   and (cardinality(cast(:servicos as integer[])) = 0 or S.idServico = any(cast(:servicos as integer[])))";
+
+QTreeWidget *listaDaPagina(QWidget *pai, const char *nome, QStringList cabecalho)
+{
+    auto *l = new QTreeWidget(pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setRootIsDecorated(false);
+    l->setHeaderLabels(cabecalho);
+    l->setColumnWidth(0, 260);
+    return l;
+}
+
+// The rows of an export query in its list: the description, the count and the amounts (the key is not shown).
+void mostraValores(db::Query &q, QTreeWidget *lista, const QStringList &colunas)
+{
+    lista->clear();
+    for (q.first(); !q.eof(); q.next()) {
+        auto *it = new QTreeWidgetItem(lista);
+        it->setText(0, q.fieldByName(colunas[1]).asString().trimmed());
+        it->setText(1, QString::number(q.fieldByName(colunas[2]).asInteger()));
+        for (int c = 3; c < colunas.size(); ++c)
+            it->setText(c - 1, TextoDoValor(util::Dinheiro::deVariant(q.fieldByName(colunas[c]).value())));
+    }
+}
+
 void marcaTodos(QListWidget *l, bool marcado)
 {
     const QSignalBlocker b(l);
@@ -77,21 +107,29 @@ TfrmImportaExportaServicos::TfrmImportaExportaServicos(QWidget *parent) : TfrmIm
     gf->addWidget(chbMarcaGruposServicos, 2, 1);
     gf->addWidget(chbMarcaServicos, 2, 2);
 
-    lsvServicos = new QTreeWidget(tbsDados);
-    lsvServicos->setObjectName(QStringLiteral("lsvServicos"));
-    lsvServicos->setRootIsDecorated(false);
+    pgcDados = new QTabWidget(tbsDados);
+    pgcDados->setObjectName(QStringLiteral("pgcDados"));
+    tbsServicos = new QWidget(pgcDados);
+    tbsSVA = new QWidget(pgcDados);
+    pgcDados->addTab(tbsServicos, QStringLiteral("Serviços"));
+    pgcDados->addTab(tbsSVA, QStringLiteral("SVA"));
     QStringList cab = ColunasPlanilhaDePrecos();
     cab.removeAt(0);
-    lsvServicos->setHeaderLabels(cab);
-    lsvServicos->setColumnWidth(0, 260);
+    lsvServicos = listaDaPagina(tbsServicos, "lsvServicos", cab);
+    QStringList cabSVA = ColunasPlanilhaSVA();
+    cabSVA.removeAt(0);
+    lsvSVA = listaDaPagina(tbsSVA, "lsvSVA", cabSVA);
+    for (auto [pagina, lista] : {std::pair{tbsServicos, lsvServicos}, std::pair{tbsSVA, lsvSVA}}) {
+        auto *l = new QGridLayout(pagina);
+        l->addWidget(lista, 0, 0);
+    }
     btnExportar = new QPushButton(QStringLiteral("Exportar"), tbsDados);
     btnImportar = new QPushButton(QStringLiteral("Importar"), tbsDados);
     btnExportar->setObjectName(QStringLiteral("btnExportar"));
     btnImportar->setObjectName(QStringLiteral("btnImportar"));
     auto *gd = new QGridLayout(tbsDados);
     gd->setContentsMargins(8, 8, 8, 41);
-    gd->addWidget(new QLabel(QStringLiteral("Serviços"), tbsDados), 0, 0);
-    gd->addWidget(lsvServicos, 1, 0, 1, 3);
+    gd->addWidget(pgcDados, 1, 0, 1, 3);
     gd->addWidget(btnImportar, 2, 1);
     gd->addWidget(btnExportar, 2, 2);
 
@@ -111,6 +149,11 @@ TfrmImportaExportaServicos::TfrmImportaExportaServicos(QWidget *parent) : TfrmIm
     connect(chbMarcaServicos, &QCheckBox::clicked, this, [this](bool m) { marcaTodos(clbServicos, m); });
     for (QListWidget *l : {clbEmpresas, clbGruposServicos})
         connect(l, &QListWidget::itemChanged, this, [this] { ExecutaAcao([this] { MontaServicos(); }); });
+    // Showing the data page brings its "Serviços" page forward.
+    connect(pgcPrincipal, &QTabWidget::currentChanged, this, [this](int i) {
+        if (pgcPrincipal->widget(i) == tbsDados)
+            pgcDados->setCurrentWidget(tbsServicos);
+    });
     connect(btnExportar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnExportarClick(); }); });
     connect(btnImportar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnImportarClick(); }); });
 }
@@ -147,6 +190,16 @@ void TfrmImportaExportaServicos::MontaServicos()
 
 void TfrmImportaExportaServicos::MontaQry()
 {
+    const QString empresas = db::ArrayDeChaves(ui::MarcadosClb(clbEmpresas));
+    const QString grupos = db::ArrayDeChaves(ui::MarcadosClb(clbGruposServicos));
+    const QString servicos = db::ArrayDeChaves(ui::MarcadosClb(clbServicos));
+    auto filtros = [&](db::Query &q) {
+        q.bind(QStringLiteral("empresas"), empresas);
+        q.bind(QStringLiteral("grupos"), grupos);
+        q.bind(QStringLiteral("servicos"), servicos);
+    };
+    const QString soServicos = QString::fromLatin1(kFiltroServicos);
+
     qryServicos.close();
     qryServicos.setSQL(QStringLiteral(
         "select distinct S.idServico, S.dsServico,"
@@ -155,23 +208,34 @@ void TfrmImportaExportaServicos::MontaQry()
         "           and C.idStatusAdimplenciaComercial in (1, 2, 3, 4, 5)) as qtContratos,"
         "       S.vlServicoAntigo, S.vlServico, S.vlServicoNovo, S.vlDependenteAdicionalAntigo, S.vlDependenteAdicional,"
         "       S.vlDependenteAdicionalNovo, S.vlAdesaoAntigo, S.vlAdesao, S.vlAdesaoNovo")
-        + QString::fromLatin1(kFiltroCatalogo) + QStringLiteral(
-        "   and (cardinality(cast(:servicos as integer[])) = 0 or S.idServico = any(cast(:servicos as integer[])))"
-        " order by S.dsServico, S.vlServico"));
-    qryServicos.bind(QStringLiteral("empresas"), db::ArrayDeChaves(ui::MarcadosClb(clbEmpresas)));
-    qryServicos.bind(QStringLiteral("grupos"), db::ArrayDeChaves(ui::MarcadosClb(clbGruposServicos)));
-    qryServicos.bind(QStringLiteral("servicos"), db::ArrayDeChaves(ui::MarcadosClb(clbServicos)));
+        + QString::fromLatin1(kFiltroCatalogo) + soServicos + QStringLiteral(" order by S.dsServico, S.vlServico"));
+    filtros(qryServicos);
     Local->SalvaTextoSQL(&qryServicos, QStringLiteral("ImportaExporta Serviços - MontaQry - Serviços.sql"));
     qryServicos.open();
-    lsvServicos->clear();
-    const QStringList &colunas = ColunasPlanilhaDePrecos();
-    for (qryServicos.first(); !qryServicos.eof(); qryServicos.next()) {
-        auto *it = new QTreeWidgetItem(lsvServicos);
-        it->setText(0, qryServicos.fieldByName(colunas[1]).asString().trimmed());
-        it->setText(1, QString::number(qryServicos.fieldByName(colunas[2]).asInteger()));
-        for (int c = 3; c < colunas.size(); ++c)
-            it->setText(c - 1, TextoDoValor(util::Dinheiro::deVariant(qryServicos.fieldByName(colunas[c]).value())));
-    }
+    mostraValores(qryServicos, lsvServicos, ColunasPlanilhaDePrecos());
+
+    // The value-added services of the plans sold by the SVA company, with the contracts of their services.
+    qrySVA.close();
+    qrySVA.setSQL(QStringLiteral(
+        "select distinct SV.idSVA, SV.dsSVA, SC.qtContratos, SV.vlCustoAntigo, SV.vlCustoAtual, SV.vlCustoNovo,"
+        "       SV.vlVendaAntigo, SV.vlVendaAtual, SV.vlVendaNovo"
+        "  from fisSVA SV"
+        "  join fisSVAServico SS on SS.idSVA = SV.idSVA"
+        "  join cntServico S on S.idServico = SS.idServico"
+        "  left join cntServicoEmpresa SE on SE.idServico = S.idServico"
+        "  join (select distinct SC.idServico, count(*) over (partition by SC.idServico) as qtContratos"
+        "          from cntServicoContrato SC join cntContrato C on C.idContrato = SC.idContrato"
+        "         where C.idStatus in (1, 4) and C.idStatusAdimplenciaComercial in (1, 2, 3, 4, 5)) SC"
+        "       on SC.idServico = S.idServico"
+        " where S.flAtivo and S.flQuorvane and SE.idEmpresa = :empresaSVA"
+        "   and (cardinality(cast(:empresas as integer[])) = 0 or SE.idEmpresa = any(cast(:empresas as integer[])))"
+        "   and (cardinality(cast(:grupos as integer[])) = 0 or S.idVevevServico = any(cast(:grupos as integer[])))")
+        + soServicos + QStringLiteral(" order by SV.dsSVA"));
+    filtros(qrySVA);
+    qrySVA.bind(QStringLiteral("empresaSVA"), kEmpresaSVA);
+    Local->SalvaTextoSQL(&qrySVA, QStringLiteral("ImportaExporta Serviços - MontaQry - SVA.sql"));
+    qrySVA.open();
+    mostraValores(qrySVA, lsvSVA, ColunasPlanilhaSVA());
 }
 
 void TfrmImportaExportaServicos::btnVisualizarClick()
@@ -184,14 +248,21 @@ void TfrmImportaExportaServicos::btnVisualizarClick()
 
 void TfrmImportaExportaServicos::btnExportarClick()
 {
-    if (!qryServicos.active() || qryServicos.isEmpty()) {
-        Local->MSG_OK(QStringLiteral("Não há serviços na lista a exportar."), true);
+    const bool sva = pgcDados->currentWidget() == tbsSVA;
+    db::Query &qry = sva ? qrySVA : qryServicos;
+    if (!qry.active() || qry.isEmpty()) {
+        Local->MSG_OK(sva ? QStringLiteral("Não há SVA na lista a exportar.")
+                          : QStringLiteral("Não há serviços na lista a exportar."),
+                      true);
         return;
     }
     Local->MSG_Carregando(QStringLiteral("Montando Excel...\rAguarde!!!"));
     try {
         office::PastaDeTrabalho pasta;
-        PreenchePlanilhaDePrecos(qryServicos, pasta);
+        if (sva)
+            PreenchePlanilhaDeValores(qrySVA, pasta, QStringLiteral("SVA"), ColunasPlanilhaSVA());
+        else
+            PreenchePlanilhaDePrecos(qryServicos, pasta);
         Local->AbreExcel(pasta, ArquivoExportado);
     } catch (...) {
         Local->CarregandoFechar();

@@ -7,11 +7,13 @@
 class QCheckBox;
 class QListWidget;
 class QPushButton;
+class QTabWidget;
 class QTreeWidget;
 
 // Service prices to a workbook and back: the filters page chooses companies, groups and services; the
-// list shows the twelve columns of the price workbook, exported as they are and imported after every
-// row was checked.
+// "Serviços" page shows the twelve columns of the price workbook, exported as they are and imported after
+// every row was checked; the "SVA" page shows the value-added services' costs and sale prices, exported
+// only.
 class TfrmImportaExportaServicos : public TfrmImpPAI {
     Q_OBJECT
 public:
@@ -19,9 +21,11 @@ public:
 
     QListWidget *clbEmpresas, *clbGruposServicos, *clbServicos;
     QCheckBox *chbMarcaEmpresas, *chbMarcaGruposServicos, *chbMarcaServicos;
-    QTreeWidget *lsvServicos;
+    QTabWidget *pgcDados;
+    QWidget *tbsServicos, *tbsSVA;
+    QTreeWidget *lsvServicos, *lsvSVA;
     QPushButton *btnExportar, *btnImportar;
-    db::Query qryServicos;
+    db::Query qryServicos, qrySVA;
 
     // The workbook to import ("Importar planilha do Excel"); empty when cancelled. Tests replace it.
     std::function<QString()> EscolheArquivoOrigem;

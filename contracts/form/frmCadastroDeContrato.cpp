@@ -14,6 +14,7 @@
 #include "contracts/form/paginas/PaginaOutros.h"
 #include "contracts/form/paginas/PaginaServicos.h"
 #include "contracts/tipos/Carencias.h"
+#include "contracts/status/StatusContratoJanela.h"
 #include "contracts/vendas/ImportacaoVenda.h"
 #include "contracts/form/AcoesContrato.h"
 #include "core/Local.h"
@@ -136,6 +137,7 @@ TfrmCadastroDeContrato::TfrmCadastroDeContrato(QWidget *parent) : TfrmSimples(pa
     };
     PermiteAlterarDiaVenCimento = Local->TemPermissao(109000030);
     ConectaCobrancaDoContrato(this);
+    contrato::LigaStatusContrato(this);
     ArquivoPesquisas = contrato::ArquivoPesquisas();
     try {
         contrato::CarregaPesquisas(ContractSearchList, ArquivoPesquisas, Local->DataServidor().date());

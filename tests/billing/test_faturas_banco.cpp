@@ -3,10 +3,16 @@
 
 #include "billing/faturas/Faturas.h"
 #include "billing/faturas/TaxasCartao.h"
+#include "billing/lancamento/LancamentoGlobal.h"
+#include "core/Local.h"
 #include "core/db/DbError.h"
 #include "core/db/Migrator.h"
 #include "core/db/Query.h"
+#include "core/db/StoredProc.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <future>
 
 using testsupport::DbTest;
@@ -191,6 +197,78 @@ TEST_F(FaturasBanco, ValorDoContratoHoje)
     sql("insert into cntServicoContrato (idContrato, idServico) values (53, 90), (53, 92)");
     EXPECT_EQ(TValorFatura::CalculaValorFaturas(53, false), reais("68.36"));
     EXPECT_EQ(TValorFatura::CalculaValorFaturas(53, true), reais("74.99"));
+}
+
+// The months of a contract go to the server in one call, all or nothing: a month whose reference the
+// contract already has (or that comes twice) refuses the whole call with the server's message.
+TEST_F(FaturasBanco, MesesDoContratoTudoOuNada)
+{
+    contrato(56, 1, 10, QStringLiteral("2023-06-10"));
+    TFaturas f(*Local);
+    ASSERT_TRUE(f.GeraFaturas(56, tfMensalidade, QDate(2024, 3, 1), QDate(2024, 3, 1), false, {item(90)}, false, false,
+                              false).ok);
+    const struct { const char *refs; const char *mensagem; } casos[] = {
+        {"{02/2024,03/2024}", "O contrato já tem a fatura 03/2024."},
+        {"{04/2024,04/2024}", "O contrato já tem a fatura 04/2024."},
+    };
+    for (const auto &c : casos) {
+        QString mensagem;
+        try {
+            db::executaProc(QStringLiteral("SPIcntFatura_Meses"),
+                            {{QStringLiteral("idContrato"), 56},
+                             {QStringLiteral("idTipoFatura"), int(tfMensalidade)},
+                             {QStringLiteral("cdReferencias"), QString::fromLatin1(c.refs)},
+                             {QStringLiteral("dtVencimentos"), QStringLiteral("{2024-02-10,2024-03-10}")},
+                             {QStringLiteral("vlFaturas"), QStringLiteral("{10,10}")},
+                             {QStringLiteral("vlDescontos"), QStringLiteral("{0,0}")},
+                             {QStringLiteral("nnLinhaFatura"), QStringLiteral("{1,2}")},
+                             {QStringLiteral("idServicos"), QStringLiteral("{90,90}")},
+                             {QStringLiteral("vlServicos"), QStringLiteral("{10,10}")},
+                             {QStringLiteral("idFaturas"), QVariant(), db::ParamDir::Out},
+                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        } catch (const db::ProcedimentoRecusado &e) {
+            mensagem = e.mensagemServidor();
+        }
+        EXPECT_EQ(mensagem, QString::fromUtf8(c.mensagem)) << c.refs;
+        EXPECT_EQ(escritas(56).size(), 1) << c.refs;
+    }
+}
+
+// With a diagnosis folder in the settings, the invoice writer, the head counts, today's value and the
+// launch's reads leave their SQL texts there under their fixed names; without one nothing is written.
+TEST_F(FaturasBanco, TextosSQLParaDiagnostico)
+{
+    contrato(55, 1, 10, QStringLiteral("2023-06-10"));
+    sql("insert into cntServicoContrato (idContrato, idServico) values (55, 90)");
+    QTemporaryDir dir;
+    auto gera = [this] {
+        TFaturas f(*Local);
+        ASSERT_TRUE(f.GeraFaturas(55, tfMensalidade, QDate(2024, 1, 1), QDate(2024, 1, 1), false, {item(90)}, false, false,
+                                  true).ok);
+        TValorFatura::CalculaValorFaturas(55, false);
+        TValorFatura::ContaQtdDependentesCiclo(55, QDate(2024, 1, 10));
+        TLancamentoGlobal(nullptr).Prepara({55});
+    };
+    gera();
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    Local->Ini->WriteString(QStringLiteral("Qor"), QStringLiteral("CaminhoSalvarTextoSQL"), dir.path());
+    gera();
+    const struct { const char *arquivo, *trecho; } casos[] = {
+        {"Geral_GeraFaturas.SQL", "cntConvenioEmpresa"},
+        {"ContaQtdDependentes.SQL", "cntDependente"},
+        {"ContaQtdClientePlanoIndividual.SQL", "cntServicoCliente"},
+        {"ContaQtdDependentesCiclo.SQL", "vwContratoCiclo"},
+        {"CalculaValorFaturaNovo.SQL", "cntServicoContrato"},
+        {"LançamentoGlobal_Contrato_Faturas1.sql", "cntServicoContrato"},
+        {"LançamentoGlobal_Contrato_Faturas2.sql", "fnBoletosVivosDasFaturas"},
+    };
+    for (const auto &c : casos) {
+        QFile f(dir.filePath(Local->Sistema + QLatin1Char('_') + QString::fromUtf8(c.arquivo)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.arquivo;
+        EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QLatin1String(c.trecho))) << c.arquivo;
+    }
+    Local->Ini->WriteString(QStringLiteral("Qor"), QStringLiteral("CaminhoSalvarTextoSQL"), QString());
 }
 
 // Card fees: after CRT001 and CRT003 the next is CRT004, written as paid by the session's user; a

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -169,6 +170,49 @@ TEST_F(PrecosBanco, ExportaEImportaAPlanilhaDePrecos)
     EXPECT_EQ(msgs.last(), QStringLiteral("Operação Concluída!"));
     EXPECT_EQ(precos(2), QStringLiteral("20.50 21.50 22.50 23.50 24.50 25.50 26.50 27.50 28.50"));
     EXPECT_NE(precos(2), antes2);
+}
+
+// The SVA page lists the value-added services of the plans the SVA company sells, with the contracts of
+// their plans and the three costs and sale prices, and exports those nine columns; companies that leave
+// the SVA company out leave the page empty, and its export says so. The data page opens on "Serviços".
+TEST_F(PrecosBanco, PaginaSVA)
+{
+    QTemporaryDir dir;
+    TfrmImportaExportaServicos frm;
+    frm.ArquivoExportado = dir.filePath(QStringLiteral("sva.xlsx"));
+    frm.show();
+    frm.btnVisualizar->click();
+    EXPECT_EQ(frm.pgcDados->currentWidget(), frm.tbsServicos);
+    ASSERT_EQ(frm.lsvSVA->topLevelItemCount(), 1);
+    QStringList linha;
+    for (int c = 0; c < frm.lsvSVA->columnCount(); ++c)
+        linha << frm.lsvSVA->topLevelItem(0)->text(c);
+    EXPECT_EQ(linha.join(QLatin1Char('|')), QStringLiteral("Desconto em Farmácias|3|0,70|0,80|0,95|1,75|2,00|2,50"));
+
+    frm.pgcDados->setCurrentWidget(frm.tbsSVA);
+    frm.btnExportar->click();
+    office::PlanilhaLida lida;
+    ASSERT_TRUE(office::LeitorXlsx::ler(frm.ArquivoExportado, lida));
+    QStringList cabecalho, valores;
+    for (int c = 1; c <= 9; ++c) {
+        cabecalho << lida.valor(1, c).toString();
+        valores << lida.valor(2, c).toString();
+    }
+    EXPECT_EQ(cabecalho, billing::ColunasPlanilhaSVA());
+    EXPECT_EQ(valores.mid(1).join(QLatin1Char('|')), QStringLiteral("Desconto em Farmácias|3|0.7|0.8|0.95|1.75|2|2.5"));
+    EXPECT_EQ(lida.quantidadeDeLinhas(), 2);
+
+    frm.btnVoltar->click();
+    for (int i = 0; i < frm.clbEmpresas->count(); ++i)
+        if (frm.clbEmpresas->item(i)->data(Qt::UserRole).toInt() == 1)
+            frm.clbEmpresas->item(i)->setCheckState(Qt::Checked);
+    frm.btnVisualizar->click();
+    EXPECT_EQ(frm.pgcDados->currentWidget(), frm.tbsServicos);
+    EXPECT_GT(frm.lsvServicos->topLevelItemCount(), 0);
+    EXPECT_EQ(frm.lsvSVA->topLevelItemCount(), 0);
+    frm.pgcDados->setCurrentWidget(frm.tbsSVA);
+    frm.btnExportar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Não há SVA na lista a exportar."));
 }
 
 // The price list of the user's companies, its price modes, the simulation by family size (3 dependants: a

@@ -31,7 +31,7 @@ TEST_F(BaseContratos, DemoContractsHoldTogether)
         {"select count(*) from cntEvento where idTipoEvento in (4, 10, 13, 15, 17, 18, 19, 20)", 8},
         {"select count(*) from cntEvento where dsEvento = 'Mensagem'", 1},
         {"select idStatus from cntEvento where dsEvento = 'Ativação de Contrato'", 1},
-        {"select idStatus from cntEvento where dsEvento = 'Suspensão de Contrato'", 3},
+        {"select idStatus from cntEvento where dsEvento = 'Suspensão de Contrato'", 2},
         {"select count(*) from cntTipoFatura where idTipoFatura in (2, 3, 14, 17, 20, 24)", 6},
         {"select count(*) from cntTipoHistoricoContrato where idTipoHistoricoContrato in (6, 7, 8, 9, 10)", 5},
     };

@@ -19,6 +19,7 @@ static const QSet<QString> semChaveEstrangeira = {
     // fixed codes the program knows, with no table behind them
     "public.funos.idstatusos",
     "public.segusuariobloqueioavisos.idtipoaviso",
+    "public.cntacordo.idstatusacordo",
     "public.cpdsolicitacao.idoperacao",
     "public.tbgsolicitacaohoraextra.idstatus",
     // ages of insurance coverages and their premium bands, not keys
@@ -27,7 +28,6 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cntpremiocobertura.idadefim",
     // tables of other subsystems that the database does not have yet
     "public.cntcontrato.idconvenioempresa",
-    "public.cntfatura.idacordo",
     "public.comvenda.idconvenioempresa",
     "public.promocpcupom.idtipocupom",
     "public.conconveniadofeedbackdestinatarios.idfeedback",
@@ -36,6 +36,8 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cpdcartao.idalteracao",
     "public.cmtcontrato.idstatus",
     "public.cmtcontrato.idtipocontrato",
+    "public.cmtitemvenda.iditem",
+    "public.cmtitemjazigofilial.iditem",
     // remittance files are made outside the program (online registrations carry 1)
     "public.finboletoarquivoremessa.idarquivoremessa",
     // histories that keep the ids of rows deleted since (a place of any level; groups, operations, users)

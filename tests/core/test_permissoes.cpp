@@ -80,6 +80,34 @@ TEST_F(Permissions, NullGroupKindGrants)
     EXPECT_TRUE(Local->Permissoes.contains("102011005"));
 }
 
+// The server's check of a procedure answers as the program's list for several codes at once: one code
+// granted and not denied is enough; a denied or other-kind code alone is not; the session is the one
+// bound to this backend and its start, and a stale binding of the same process id is no session.
+TEST_F(Permissions, ServidorConfereVariosCodigos)
+{
+    entraComo(5, QStringLiteral("u5"));
+    const struct { const char *codigos; bool concede; } casos[] = {
+        {"102011000", true},
+        {"102011002", false},            // granted and denied
+        {"102011005", false},            // only a kind-2 group
+        {"102011002, 102011005", false},
+        {"102011002, 102011001", true},
+        {"999999999", false},            // no group of the user
+        {"", false},
+    };
+    for (const auto &c : casos) {
+        const QString sql = QStringLiteral("select fnChecaPermissao(array[%1]::integer[], 'Sem permissão.') as v")
+                                .arg(QString::fromLatin1(c.codigos));
+        EXPECT_EQ(Local->Volte(sql, QStringLiteral("v")).toBool(), c.concede) << c.codigos;
+    }
+    EXPECT_EQ(Local->Volte(QStringLiteral("select fnLoginSessao() as v"), QStringLiteral("v")).toString(), "u5");
+
+    // The binding of this process id under another start time is not this backend's.
+    sql("update segSessaoBackend set dtInicioProcesso = dtInicioProcesso - interval '1 hour'");
+    EXPECT_TRUE(Local->Volte(QStringLiteral("select fnUsuarioSessao() as v"), QStringLiteral("v")).isNull());
+    EXPECT_FALSE(Local->Volte(QStringLiteral("select fnChecaPermissao(array[102011000], 'x') as v"), QStringLiteral("v")).toBool());
+}
+
 class TelaDeTeste : public QWidget {
     Q_OBJECT
 };

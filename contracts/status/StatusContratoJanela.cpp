@@ -1,0 +1,262 @@
+#include "contracts/status/StatusContratoJanela.h"
+#include "contracts/status/CancelamentoContrato.h"
+#include "contracts/form/TitularContrato.h"
+#include "contracts/form/dialogos/frmAlteraStatusDoContrato.h"
+#include "contracts/form/frmCadastroDeContrato.h"
+#include "contracts/form/paginas/PaginaOutros.h"
+#include "core/Local.h"
+#include "core/db/DbError.h"
+#include "core/ui/Listas.h"
+#include "core/ui/MessageSink.h"
+#include "core/util/FormatosBR.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace contrato {
+
+namespace {
+
+const QString kSemPermissaoStatus = QStringLiteral("Sem permissão para alterar o status do contrato!");
+
+} // namespace
+
+TStatusContratoJanela::TStatusContratoJanela(TfrmCadastroDeContrato *form) : QObject(form), f(form) {}
+
+int TStatusContratoJanela::statusEscolhido() const
+{
+    return ui::CbbChave(f->CmbStatus);
+}
+
+void TStatusContratoJanela::mostraStatus(int idStatus)
+{
+    ui::PosicionaCbb(f->CmbStatus, idStatus);
+    f->LblFixoStatus->setText(f->CmbStatus->currentText());
+}
+
+bool TStatusContratoJanela::confirmaNoDialogo(TfrmAlteraStatusDoContrato &dlg, const QString &titulo,
+                                              const QString &rotuloMotivo, int flCancelamento)
+{
+    dlg.LblTitulo->setText(titulo);
+    if (!rotuloMotivo.isEmpty())
+        dlg.lblMotivoCancelamento->setText(rotuloMotivo);
+    dlg.ChaveId = f->ChaveID;
+    dlg.flCancelamento = flCancelamento;
+    return dlg.exec() == QDialog::Accepted;
+}
+
+void TStatusContratoJanela::btnCancelarContratoClick()
+{
+    const int id = f->ChaveID;
+    if (!Local->TemPermissao(kOpStatusContrato)) {
+        Local->MSG_OK(kSemPermissaoStatus, true);
+        return;
+    }
+    const bool comPendencias = Local->TemPermissao(kOpCancelaComPendencias);
+    if (!comPendencias && ContaEventosContratoCemiterio(id)) {
+        Local->MSG_OK(QStringLiteral("O CONTRATO NÃO PODE SER CANCELADO POIS O MESMO POSSUI UM CONTRATO DO CEMITÉRIO E "
+                                     "ESSE POSSUI INUMAÇÃO."),
+                      true);
+        return;
+    }
+    if (StatusCancelado(statusEscolhido())) {
+        Local->MSG_OK(QStringLiteral("Operação bloqueada! O contrato já está Cancelado."), true);
+        return;
+    }
+    if (!comPendencias && PossuiMensalidadePaga(id) && PossuiFaturasAbertasVencidas(id)) {
+        Local->MSG_OK(QStringLiteral("Contrato EFETIVADO com mais de UMA FATURA ABERTA não pode ser CANCELADO."), true);
+        return;
+    }
+    if (!AcordosAtivos(id).isEmpty())
+        Local->MSG_OK(QStringLiteral("Este contrato possui ACORDOS ATIVOS que serão cancelados automaticamente após o "
+                                     "cancelamento do contrato."));
+    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente mudar o status do contrato para CANCELADO?")) != mrYes)
+        return;
+    TfrmAlteraStatusDoContrato dlg(f);
+    if (!confirmaNoDialogo(dlg, QStringLiteral("Cancelamento de Contrato"), QStringLiteral("Motivo de Cancelamento:"), 1))
+        return;
+    f->idMotivoCancelamento = dlg.idMotivoCancelamento;
+
+    PedidoCancelamento p;
+    p.idContrato = id;
+    p.dsDescricao = dlg.Descricao();
+    p.idMotivoCancelamento = f->idMotivoCancelamento;
+    p.dtInicioCiclo = formatos::lerData(f->dtInicioCiclo);
+    p.dtFimCiclo = formatos::lerData(f->dtFimCiclo);
+    for (const auto &a : dlg.AnexosNovos())
+        p.arquivos << ArquivoEvento{a.nmArquivo, a.dsTamanho};
+    const ResultadoCancelamento r = CancelaContrato(p);
+    if (r.ok) {
+        f->TbsOutros->MontaArquivosEvento();
+        if (!r.falecimentoNoCiclo)
+            mostraStatus(r.novoStatus);
+    }
+    for (const MensagemStatus &m : r.mensagens)
+        Local->MSG_OK(m.texto, m.erro);
+}
+
+bool TStatusContratoJanela::eventoDaMudanca(const QString &dsEvento, const QString &verbo, const QString &jaEsta,
+                                            EventoDeStatus &evento)
+{
+    const bool existe = m_eventos.busca(dsEvento, evento);
+    if (!Local->TemPermissao(kOpStatusContrato)) {
+        Local->MSG_OK(kSemPermissaoStatus);
+        return false;
+    }
+    if (!existe) {
+        Local->MSG_OK(QStringLiteral("O CONTRATO NÃO PODE SER %1!\rNão foi encontrado um Evento com o nome de '%2'")
+                          .arg(verbo, dsEvento),
+                      true);
+        return false;
+    }
+    if (evento.idStatus == statusEscolhido()) {
+        Local->MSG_OK(QStringLiteral("Operação bloqueada! O contrato já está %1.").arg(jaEsta));
+        return false;
+    }
+    return true;
+}
+
+void TStatusContratoJanela::btnAtivarContratoClick()
+{
+    EventoDeStatus evento;
+    if (!eventoDaMudanca(QStringLiteral("Ativação de Contrato"), QStringLiteral("ATIVADO"), QStringLiteral("ativo"), evento))
+        return;
+    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente mudar o status do contrato para ATIVO?")) != mrYes)
+        return;
+    TfrmAlteraStatusDoContrato dlg(f);
+    f->idMotivoCancelamento = 0;
+    if (!confirmaNoDialogo(dlg, QStringLiteral("Ativação de Contrato"), QString(), 0))
+        return;
+    try {
+        mostraStatus(MudaStatusPorEvento(f->ChaveID, evento, dlg.Descricao(), false));
+        Local->MSG_OK(QStringLiteral("O contrato foi Ativado!"));
+    } catch (const db::DbError &e) {
+        Local->MSG_OK(e.message(), true);
+    }
+}
+
+void TStatusContratoJanela::btnSuspenderContratoClick()
+{
+    EventoDeStatus evento;
+    if (!eventoDaMudanca(QStringLiteral("Suspensão de Contrato"), QStringLiteral("SUSPENSO"), QStringLiteral("Suspenso"),
+                         evento))
+        return;
+    const int id = f->ChaveID;
+    if (PossuiMensalidadePaga(id) && PossuiFaturasAbertasVencidas(id)) {
+        Local->MSG_OK(QStringLiteral("Contrato EFETIVADO com mais de UMA FATURA ABERTA não pode ser SUSPENSO."));
+        return;
+    }
+    if (!AcordosAtivos(id).isEmpty())
+        Local->MSG_OK(QStringLiteral("Este contrato possui ACORDOS ATIVOS que serão cancelados automaticamente após a "
+                                     "suspensão do contrato."));
+    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente mudar o status do contrato para SUSPENSO?")) != mrYes)
+        return;
+    TfrmAlteraStatusDoContrato dlg(f);
+    f->idMotivoCancelamento = 0;
+    if (!confirmaNoDialogo(dlg, QStringLiteral("Suspensão de Contrato"), QStringLiteral("Motivo de Suspensão:"), 2))
+        return;
+    try {
+        int acordos = 0;
+        const int status = MudaStatusPorEvento(id, evento, dlg.Descricao(), true, &acordos);
+        for (int i = 0; i < acordos; ++i)
+            Local->MSG_OK(QStringLiteral("Acordo cancelado!"));
+        mostraStatus(status);
+        Local->MSG_OK(QStringLiteral("O Contrato foi Suspenso!"));
+    } catch (const db::DbError &e) {
+        Local->MSG_OK(e.message(), true);
+    }
+}
+
+void TStatusContratoJanela::btnDesativarContratoClick()
+{
+    if (!Local->TemPermissao(kOpDesativaContrato)) {
+        Local->MSG_OK(QStringLiteral("ATENÇÃO!!!\r\rVOCÊ NÃO POSSUI PERMISSÃO PARA 'DESATIVAR' CONTRATOS.\r\r"
+                                     "Solicite a desativação deste contrato a um usuário com essa permissão."));
+        return;
+    }
+    TfrmAlteraStatusDoContrato dlg(f);
+    if (!confirmaNoDialogo(dlg, QStringLiteral("Desativação de Contrato"), QStringLiteral("Motivo da Desativação:"), 3))
+        return;
+    f->idMotivoCancelamento = dlg.idMotivoCancelamento;
+    try {
+        DesativaContrato(f->ChaveID, dlg.Descricao(), f->idMotivoCancelamento);
+        Local->MSG_OK(QStringLiteral("O contrato foi desativado!"));
+    } catch (const db::DbError &) {
+        Local->MSG_OK(QStringLiteral("Erro ao tentar desativar contrato!"), true);
+    }
+}
+
+void TStatusContratoJanela::alteraPlanoFuncionario(bool permite)
+{
+    QLabel *rotulo = f->TbsOutros->lblInforPlanFuncionario;
+    if (rotulo->text() == (permite ? QStringLiteral("SIM") : QStringLiteral("NÃO"))) {
+        Local->MSG_OK(permite ? QStringLiteral("Contrato Já Permite a Baixa em caso de Carreira Inativa")
+                              : QStringLiteral("Contrato Já Não Permite a Baixa em caso de Carreira Inativa"));
+        return;
+    }
+    if (Local->MSG_SIM_NAO(permite ? QStringLiteral("Deseja habilitar a Baixa de Plano Funcionário para Carreira Inativa?")
+                                   : QStringLiteral("Deseja desabilitar a Baixa de Plano Funcionário para Carreira Inativa?"))
+        != mrYes)
+        return;
+    try {
+        AlteraPlanoFuncionario(f->ChaveID, permite);
+        rotulo->setText(permite ? QStringLiteral("SIM") : QStringLiteral("NÃO"));
+    } catch (const db::DbError &) {
+        Local->MSG_OK(permite ? QStringLiteral("Erro ao habilitar") : QStringLiteral("Erro ao desabilitar"), true);
+    }
+}
+
+void TStatusContratoJanela::btnAtivaBaixaPlanoFuncionarioClick()
+{
+    alteraPlanoFuncionario(true);
+}
+
+void TStatusContratoJanela::btnDesativaPlanoFuncionarioClick()
+{
+    alteraPlanoFuncionario(false);
+}
+
+void TStatusContratoJanela::pintaCabecalho(const QColor &cor)
+{
+    for (QLabel *l : {f->lblCabContrato, f->lblCabTitular, f->lblCabAdesao, f->lblCabCiclo, f->lblCabNovaAdesao,
+                      f->LblFixoStatus, f->lblCabAdimplencia, f->lblCabFilial, f->lblRemicao, f->lblDtRemicao}) {
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, cor);
+        l->setPalette(p);
+    }
+}
+
+bool TStatusContratoJanela::VerificaRemicao()
+{
+    pintaCabecalho(QColor(211, 211, 211));
+    // The window has set TitularFalecido from the death-date field.
+    if (f->OP == TfrmCadastroDeContrato::TOperacao::i || f->ChaveID <= 0)
+        return false;
+    DadosRemicao d = LeDadosRemicao(f->ChaveID);
+    d.temDataFalecimento = f->TitularFalecido;
+    if (!DecideRemicao(d))
+        return false;
+    pintaCabecalho(QColor(255, 255, 0));
+    return true;
+}
+
+void LigaStatusContrato(TfrmCadastroDeContrato *form)
+{
+    auto *s = new TStatusContratoJanela(form);
+    TPaginaOutros *p = form->TbsOutros;
+    QObject::connect(p->btnCancelarContrato, &QPushButton::clicked, s, &TStatusContratoJanela::btnCancelarContratoClick);
+    QObject::connect(p->btnAtivarContrato, &QPushButton::clicked, s, &TStatusContratoJanela::btnAtivarContratoClick);
+    QObject::connect(p->btnSuspenderContrato, &QPushButton::clicked, s, &TStatusContratoJanela::btnSuspenderContratoClick);
+    QObject::connect(p->btnDesativarContrato, &QPushButton::clicked, s, &TStatusContratoJanela::btnDesativarContratoClick);
+    QObject::connect(p->btnAtivaBaixaPlanoFuncionario, &QPushButton::clicked, s,
+                     &TStatusContratoJanela::btnAtivaBaixaPlanoFuncionarioClick);
+    QObject::connect(p->btnDesativaPlanoFuncionario, &QPushButton::clicked, s,
+                     &TStatusContratoJanela::btnDesativaPlanoFuncionarioClick);
+    form->VerificaRemicao = [s] { return s->VerificaRemicao(); };
+}
+
+} // namespace contrato
