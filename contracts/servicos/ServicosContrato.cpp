@@ -39,6 +39,26 @@ struct Recusa {};
 
 } // namespace
 
+QString RecusaIndividualTitular(const TClienteContrato &titular, bool seguro, bool telemedicina, const QDate &hoje)
+{
+    const QString inicio = QString::fromUtf8(kNaoInsere) + QStringLiteral("Nos serviços do tipo SEGURO o titular");
+    if (seguro) {
+        const QString f = faltaSegurado(titular, hoje, inicio);
+        if (!f.isEmpty())
+            return f;
+    }
+    if (telemedicina) {
+        if (!util::ValidaCPF(util::RetornaNumeros(titular.cpf)))
+            return inicio + QStringLiteral(" deve possuir  CPF!");
+        if (!titular.dtNascimento.isValid())
+            return inicio + QStringLiteral(" deve possuir data de nascimento!");
+        const int digitos = util::RetornaNumeros(titular.fone).size();
+        if (!titular.email.trimmed().isEmpty() && !util::ValidaEmail(titular.email.trimmed()) && digitos > 0 && digitos < 11)
+            return QStringLiteral("ATENÇÃO! Informe um telefone Contato ou um Email!");
+    }
+    return {};
+}
+
 bool EhTaxaPara6(int idServico)
 {
     return idServico == 1390 || idServico == 1388 || idServico == 1244 || idServico == 1385;

@@ -49,6 +49,10 @@ struct TClienteContrato {
 // The living people of the contract, holder first, with the rule of type 5 for the service by age.
 QList<TClienteContrato> ClientesDoContrato(int idContrato, int idServico, const QDate &hoje);
 
+// Why an individual-billing service cannot go to the holder (insurance: CPF, birth date, RG, 18 years;
+// telemedicine: CPF, birth date, a contact); empty when it can.
+QString RecusaIndividualTitular(const TClienteContrato &titular, bool seguro, bool telemedicina, const QDate &hoje);
+
 // What the waiting-period dialog gave for one service.
 struct TAdesaoServico {
     QDate dtAdesao, dtCarencia;

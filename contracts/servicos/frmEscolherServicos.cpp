@@ -3,21 +3,62 @@
 #include "contracts/tipos/Carencias.h"
 #include "core/Local.h"
 #include "core/Seletor.h"
+#include "core/Telas.h"
+#include "core/frmMontaListBox.h"
+#include "core/ui/Listas.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/util/Validadores.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The seller: through the employee registry when this program has it, else from a plain list of the
+// payroll's employees.
+int EscolheFuncionario(QWidget *origem)
+{
+    if (Telas::existe(QStringLiteral("TfrmCadFuncionario")))
+        return AbreSeletor(QStringLiteral("TfrmCadFuncionario"), origem, true);
+    auto *f = new TfrmMontaListBox;
+    QPointer<TfrmMontaListBox> guarda(f);
+    f->lblTitulo->setText(QStringLiteral("SELECIONE O FUNCIONÁRIO"));
+    f->flFilterQry = true;
+    f->CampoChave = QStringLiteral("idFuncionario");
+    f->CampoString = QStringLiteral("nmFuncionario");
+    f->qryDados.setSQL(QStringLiteral("select idFuncionario, trim(nmFuncionario) as nmFuncionario from dbFolha.folFuncionario"
+                                      " where trim(coalesce(nmFuncionario, '')) <> '' order by nmFuncionario"));
+    ui::MontaListBox(f->CampoChave, f->CampoString, f->lsbLista, &f->qryDados, false);
+    if (Local->MostraForm(f, true) != 1 || !guarda)
+        return 0;
+    return guarda->qryDados.fieldByName(QStringLiteral("idFuncionario")).asInteger();
+}
+
+// The chooser's sort, kept for every chooser while the program runs: a click on the column sorted last
+// reverses the direction, a click on another keeps it.
+int s_colunaOrdemServicos = 0;
+bool s_ordemServicosAscendente = true;
+
+double valorDaColunaServicos(QString t)
+{
+    t.remove(QStringLiteral("R$")).remove(QLatin1Char('.')).remove(QLatin1Char(' ')).remove(QChar(0xA0));
+    return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+} // namespace
 
 namespace {
 
@@ -67,6 +108,8 @@ TfrmEscolherServicos::TfrmEscolherServicos(QWidget *parent) : TfrmSimples(parent
     connect(btnConfirma, &QPushButton::clicked, this, &TfrmEscolherServicos::btnConfirmaClick);
     connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
     connect(CmbEmpresa, qOverload<int>(&QComboBox::activated), this, [this](int) { MontaServicos(); });
+    lsvServicos->header()->setSectionsClickable(true);
+    connect(lsvServicos->header(), &QHeaderView::sectionClicked, this, &TfrmEscolherServicos::lsvServicosColumnClick);
     // Checked rows are drawn bold and red.
     connect(lsvServicos, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *it, int col) {
         if (col != 0)
@@ -137,6 +180,26 @@ void TfrmEscolherServicos::MontaServicos()
         it->setText(12, simNaoEscolha(s.flCobrancaIndividual));
         it->setText(13, simNaoEscolha(s.flPermiteDesconto));
     }
+}
+
+void TfrmEscolherServicos::lsvServicosColumnClick(int coluna)
+{
+    if (coluna == s_colunaOrdemServicos)
+        s_ordemServicosAscendente = !s_ordemServicosAscendente;
+    s_colunaOrdemServicos = coluna;
+    const bool numerica = coluna >= 1 && coluna <= 4;
+    const bool asc = s_ordemServicosAscendente;
+    QList<QTreeWidgetItem *> itens;
+    const QSignalBlocker bl(lsvServicos);
+    while (lsvServicos->topLevelItemCount() > 0)
+        itens << lsvServicos->takeTopLevelItem(0);
+    std::stable_sort(itens.begin(), itens.end(), [&](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+        const int c = numerica ? (valorDaColunaServicos(a->text(coluna)) < valorDaColunaServicos(b->text(coluna)) ? -1
+                                  : valorDaColunaServicos(b->text(coluna)) < valorDaColunaServicos(a->text(coluna)) ? 1 : 0)
+                               : QString::compare(a->text(coluna), b->text(coluna), Qt::CaseInsensitive);
+        return asc ? c < 0 : c > 0;
+    });
+    lsvServicos->addTopLevelItems(itens);
 }
 
 QList<servicos::TServico> TfrmEscolherServicos::Marcados() const
@@ -250,7 +313,7 @@ TfrmCarenciaDoServico::TfrmCarenciaDoServico(QWidget *parent) : TfrmSimples(pare
             clbClientes->item(i)->setCheckState(m ? Qt::Checked : Qt::Unchecked);
     });
     connect(btnFuncionario, &QPushButton::clicked, this, [this] {
-        const int id = AbreSeletor(QStringLiteral("TfrmCadFuncionario"), this, true);
+        const int id = EscolheFuncionario(this);
         if (id > 0) {
             idFuncionarioPlano = id;
             edtFuncionarioPlano->setText(db::Volte(QStringLiteral("select nmFuncionario from dbFolha.folFuncionario where idFuncionario = :id"),

@@ -32,6 +32,7 @@ public:
     void MontaServicos();
 public slots:
     void btnConfirmaClick();
+    void lsvServicosColumnClick(int coluna);
 protected:
     void FormShow() override;
     void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;

@@ -8,6 +8,8 @@
 #include "contracts/servicos/ServicosContrato.h"
 #include "contracts/servicos/frmEscolherServicos.h"
 #include "core/Local.h"
+#include "core/frmMontaCheckBox.h"
+#include "core/ui/Listas.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -17,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -94,8 +97,7 @@ TPaginaServicos::TPaginaServicos(QWidget *parent) : TPaginaContrato(parent)
     baixo->addLayout(ba, 2, 1);
     v->addLayout(baixo, 1);
 
-    // Individual services of the holder are added from the dependants' editor for now.
-    btnAddIndividual->setVisible(false);
+    connect(btnAddIndividual, &QPushButton::clicked, this, &TPaginaServicos::btnAddIndividualClick);
     connect(btnAddAdesao, &QPushButton::clicked, this, &TPaginaServicos::btnAddAdesaoClick);
     connect(btnIncluirServico, &QPushButton::clicked, this, &TPaginaServicos::btnIncluirServicoClick);
     connect(btnExcluirServico, &QPushButton::clicked, this, &TPaginaServicos::btnExcluirServicoClick);
@@ -134,15 +136,37 @@ void TPaginaServicos::Mostra(int idContrato)
     const QStringList &p = Local->Permissoes;
     btnIncluirServico->setEnabled(p.contains(QStringLiteral("102031016")));
     btnExcluirServico->setEnabled(p.contains(QStringLiteral("102031017")));
+    btnAddIndividual->setEnabled(p.contains(QStringLiteral("109000232")));
     btnRemoverIndividual->setEnabled(p.contains(QStringLiteral("109000233")));
     btnAddAdesao->setEnabled(p.contains(QStringLiteral("109000266")));
     btnRemoverAdesao->setEnabled(p.contains(QStringLiteral("109000267")));
-    // The adhesion invoice: offered while the contract has none.
-    btnFaturaAdesao->setVisible(
-        !db::Volte(QStringLiteral("select 1 as n from vwFaturaAdesao A join cntContrato C on C.cdContrato = A.cdContrato"
-                                  " where C.idContrato = :c limit 1"),
-                   QStringLiteral("n"), {{QStringLiteral("c"), idContrato}})
-             .isValid());
+    MostraFaturaAdesao();
+}
+
+// The adhesion invoice is offered while the contract has none, or once the last one was paid long
+// enough before the new adhesion: 120 days when a monthly invoice was paid after that adhesion, else 90.
+void TPaginaServicos::MostraFaturaAdesao()
+{
+    auto q = db::NovaQuery(QStringLiteral(
+        "select (select count(*) from vwFaturaAdesao A where A.cdContrato = C.cdContrato) as qtAdesao,"
+        "       coalesce((select F.dtPago::date - N.dtNovaAdesao::date from cntFatura F"
+        "                  where F.idContrato = C.idContrato and F.dtPago is not null and F.vlPago > 0 and F.flPlano"
+        "                    and F.dtVencimento > N.dtNovaAdesao and not F.flExcluida"
+        "                  order by F.dtVencimento, F.idFatura limit 1), 0) as nnDiasMensal,"
+        "       coalesce((select N.dtNovaAdesao::date - A.dtPago::date from vwFaturaAdesao A"
+        "                  where A.cdContrato = C.cdContrato order by A.idFatura desc limit 1), 0) as nnDiasAdesao"
+        "  from cntContrato C join vwContratoAdesao N on N.idContrato = C.idContrato"
+        " where C.idContrato = :c"),
+        nullptr, {{QStringLiteral("c"), ChaveID}});
+    if (q->isEmpty() || q->fieldByName(QStringLiteral("qtAdesao")).asInteger() == 0) {
+        btnFaturaAdesao->setVisible(true);
+        return;
+    }
+    const int limite = q->fieldByName(QStringLiteral("nnDiasMensal")).asInteger() > 0 ? 120 : 90;
+    const bool mostra = q->fieldByName(QStringLiteral("nnDiasAdesao")).asInteger() >= limite;
+    btnFaturaAdesao->setVisible(mostra);
+    if (mostra)
+        btnFaturaAdesao->setEnabled(true);
 }
 
 void TPaginaServicos::MontaServicos()
@@ -393,6 +417,90 @@ void TPaginaServicos::btnRemoverIndividualClick()
         }
         if (tele)
             parceiros::TTelemedicina(parceiros::ConfigTelemedicina::lerIni(Local->Ini.get())).CancelaClientes(ChaveID, idServico, idPessoa);
+    }
+    MontaServicos();
+    MontaAdesoesCliente();
+}
+
+void TPaginaServicos::btnAddIndividualClick()
+{
+    const QDate hoje = Local->DataServidor().date();
+    servicos::TClienteContrato titular;
+    for (const servicos::TClienteContrato &c : servicos::ClientesDoContrato(ChaveID, 0, hoje))
+        if (c.titular)
+            titular = c;
+    if (titular.idPessoa <= 0 || !titular.pessoaFisica) {
+        Local->MSG_OK(QStringLiteral("Somente Pessoa Física pode Aderir a um serviço de Cobrança Individual!"));
+        return;
+    }
+    struct Individual { QString dsServico; bool seguro, tele; int idServicoContrato; };
+    QMap<int, Individual> servicosIndividuais;
+    auto *f = new TfrmMontaCheckBox;
+    f->lblTitulo->setText(QStringLiteral("SELECIONE O SERVIÇO INDIVIDUAL PRO TITULAR"));
+    {
+        db::Query q;
+        q.setSQL(QStringLiteral(
+            "select SC.idServico, trim(S.dsServico) as dsServico, coalesce(S.flSeguro, false) as flSeguro,"
+            "       coalesce(S.flAcessoTeleMedicina, false) as flAcessoTeleMedicina, SC.idServicoContrato"
+            "  from cntServicoContrato SC join cntServico S on S.idServico = SC.idServico"
+            " where SC.idContrato = :c and coalesce(S.flCobrancaIndividual, false)"
+            "   and not exists (select 1 from cntServicoCliente SI where SI.idContrato = SC.idContrato"
+            "                      and SI.idServico = SC.idServico and SI.idPessoa = :p)"
+            " order by S.dsServico"));
+        q.bind(QStringLiteral("c"), ChaveID);
+        q.bind(QStringLiteral("p"), titular.idPessoa);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            servicosIndividuais.insert(q.fieldByName(QStringLiteral("idServico")).asInteger(),
+                                       {q.fieldByName(QStringLiteral("dsServico")).asString(),
+                                        q.fieldByName(QStringLiteral("flSeguro")).asBoolean(),
+                                        q.fieldByName(QStringLiteral("flAcessoTeleMedicina")).asBoolean(),
+                                        q.fieldByName(QStringLiteral("idServicoContrato")).asInteger()});
+        ui::MontaClb(QStringLiteral("idServico"), QStringLiteral("dsServico"), f->clbLista, &q, true, true);
+    }
+    if (Local->MostraForm(f, true) != 1)
+        return;
+    const QList<int> marcados = ui::MarcadosClb(f->clbLista);
+    for (int idServico : marcados) {
+        const Individual s = servicosIndividuais.value(idServico);
+        const QString recusa = servicos::RecusaIndividualTitular(titular, s.seguro, s.tele, hoje);
+        if (!recusa.isEmpty()) {
+            Local->MSG_OK(recusa, true);
+            break;
+        }
+        {
+            db::Transaction tr(*db::mainConnection());
+            db::executaProc(QStringLiteral("SPIcntServicoCliente2"),
+                            {{QStringLiteral("idContrato"), ChaveID},
+                             {QStringLiteral("idServico"), idServico},
+                             {QStringLiteral("idPessoa"), titular.idPessoa},
+                             {QStringLiteral("idServicoContrato"), s.idServicoContrato},
+                             {QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
+                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            db::executaProc(QStringLiteral("SPIcntAdesoesServicoCliente"),
+                            {{QStringLiteral("idPessoa"), titular.idPessoa},
+                             {QStringLiteral("idContrato"), ChaveID},
+                             {QStringLiteral("idServicoContrato"), s.idServicoContrato},
+                             {QStringLiteral("dtAdesao"), hoje},
+                             {QStringLiteral("dtCarencia"), hoje},
+                             {QStringLiteral("idCarencia"), QVariant()},
+                             {QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
+                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            contrato::InsereEventoContrato(QStringLiteral("INCLUSÃO DO SERVIÇO ") + s.dsServico + QStringLiteral(" Para o Titular ")
+                                               + titular.nome,
+                                           false, Local->DataServidor(), 10, ChaveID, 0);
+            if (s.seguro) {
+                db::executaProc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"),
+                                {{QStringLiteral("idPessoa"), titular.idPessoa}, {QStringLiteral("flAssegurado"), true},
+                                 {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                contrato::InsereEventoContrato(QStringLiteral("INCLUSÃO SEGURADO G36: ") + titular.nome, false, Local->DataServidor(), 10,
+                                               ChaveID, 0);
+            }
+            tr.commit();
+        }
+        if (s.tele)
+            parceiros::TTelemedicina(parceiros::ConfigTelemedicina::lerIni(Local->Ini.get()))
+                .RegistraClientesDoServico(ChaveID, idServico, titular.idPessoa);
     }
     MontaServicos();
     MontaAdesoesCliente();

@@ -16,6 +16,7 @@ public:
     void MontaServicos();
     void MontaAdesoesCliente();
     void CalculaPrevisaoValorNovo();
+    void MostraFaturaAdesao();
     // Index of the first column captioned exactly `titulo`; -1 when none.
     static int RetornaIndiceColuna(const QTreeWidget *lista, const QString &titulo);
 
@@ -35,6 +36,7 @@ public slots:
     void btnRemoverIndividualClick();
     void btnRemoverAdesaoClick();
     void btnAddAdesaoClick();
+    void btnAddIndividualClick();
 
 private:
     // The add action; `idServicoContratoAntigo` > 0 replaces that single service.

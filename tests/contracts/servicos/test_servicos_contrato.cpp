@@ -15,8 +15,14 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/frmMontaCheckBox.h"
+#include "core/frmMontaListBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QDoubleSpinBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -29,6 +35,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <QTreeWidget>
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -658,4 +665,170 @@ TEST_F(ServicosContrato, CicloEmAnosDoCalendarioERegrasDosDependentes)
     EXPECT_TRUE(r.PodeInserirDependentes);
     EXPECT_TRUE(r.NaoIncluiDependente);
     EXPECT_FALSE(servicos::VerificaRegrasDependentes(501, 711).DependenteFalecidoForaCiclo);
+}
+
+// ---------------------------------------------------------------- services page follow-up
+
+namespace {
+
+void clicaTituloServicos(QTreeWidget *l, int c)
+{
+    QHeaderView *h = l->header();
+    const QPointF pos(h->sectionViewportPosition(c) + 5, h->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, h->viewport()->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, h->viewport()->mapToGlobal(pos), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(h->viewport(), &press);
+    QApplication::sendEvent(h->viewport(), &release);
+}
+
+QStringList colunaServicos(const QTreeWidget *l, int c)
+{
+    QStringList r;
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        r << l->topLevelItem(i)->text(c);
+    return r;
+}
+
+} // namespace
+
+TEST_F(ServicosContrato, FaturaAdesaoPelosDiasDaUltimaAdesaoEDaMensalidadePaga)
+{
+    // Contract 501's adhesion is 2020-03-05; each step adds to the previous ones.
+    const struct {
+        const char *sql;
+        bool mostra;
+        const char *oque;
+    } casos[] = {
+        {"select 1", true, "no adhesion invoice"},
+        {"insert into cntFatura (idContrato, idTipoFatura, dtVencimento, dtPago, vlFatura, vlPago, flPlano)"
+         " values (501, 14, '2019-11-20', '2019-11-26', 50, 50, false)",
+         true, "adhesion paid 100 days before, no monthly paid after: 90 days"},
+        {"insert into cntFatura (idContrato, dtVencimento, dtPago, vlFatura, vlPago, flPlano)"
+         " values (501, '2020-04-05', '2020-04-04', 80, 80, true)",
+         false, "a monthly paid after the adhesion: 120 days"},
+        {"update cntFatura set flExcluida = true where idContrato = 501 and idTipoFatura is null", true,
+         "the monthly excluded: back to 90 days"},
+        {"update cntFatura set flExcluida = false, dtPago = case when idTipoFatura = 14 then '2019-11-05' else dtPago end"
+         " where idContrato = 501",
+         true, "adhesion paid 121 days before"},
+    };
+    TPaginaServicos p;
+    for (const auto &c : casos) {
+        sql(QString::fromUtf8(c.sql));
+        p.Mostra(501);
+        EXPECT_EQ(!p.btnFaturaAdesao->isHidden(), c.mostra) << c.oque;
+    }
+}
+
+TEST_F(ServicosContrato, EscolhaOrdenaPeloTituloClicado)
+{
+    sql("insert into tbgEmpresa (idEmpresa, nmEmpresa, nmRazaoSocial) overriding system value values (41, 'TAVORO', 'TAVORO LTDA');"
+        "insert into cntServicoEmpresa (idServico, idEmpresa) select idServico, 41 from cntServico where idServico between 3001 and 3005;"
+        "insert into segVisibilidadeEmpresa (idUsuario, idEmpresa) values (9001, 41)");
+    TfrmEscolherServicos e;
+    e.show();
+    QApplication::processEvents();
+    ASSERT_EQ(e.lsvServicos->topLevelItemCount(), 5);
+    // Values sort as numbers (as text "R$ 9,90" would come after "R$ 80,00").
+    const QStringList porValor = {QStringLiteral("DESCONTO FIDELIDADE"), QStringLiteral("TAXA EXTRA"), QStringLiteral("TELEMEDICINA"),
+                                  QStringLiteral("SEGURO VIDA"), QStringLiteral("PLANO FAMÍLIA")};
+    QStringList invertido(porValor.rbegin(), porValor.rend());
+    clicaTituloServicos(e.lsvServicos, 1);
+    const QStringList primeiro = colunaServicos(e.lsvServicos, 0);
+    ASSERT_TRUE(primeiro == porValor || primeiro == invertido) << primeiro.join(QLatin1Char(',')).toStdString();
+    clicaTituloServicos(e.lsvServicos, 1);   // the same column again reverses
+    const QStringList segundo = colunaServicos(e.lsvServicos, 0);
+    EXPECT_EQ(segundo, primeiro == porValor ? invertido : porValor);
+    // Another column keeps the direction.
+    const bool asc = segundo == porValor;
+    clicaTituloServicos(e.lsvServicos, 0);
+    QStringList nomes = {QStringLiteral("DESCONTO FIDELIDADE"), QStringLiteral("PLANO FAMÍLIA"), QStringLiteral("SEGURO VIDA"),
+                         QStringLiteral("TAXA EXTRA"), QStringLiteral("TELEMEDICINA")};
+    if (!asc)
+        std::reverse(nomes.begin(), nomes.end());
+    EXPECT_EQ(colunaServicos(e.lsvServicos, 0), nomes);
+}
+
+TEST_F(ServicosContrato, AdicionaServicoIndividualAoTitular)
+{
+    sql("insert into cntServico (idServico, dsServico, vlServico, flAtivo, flQuorvane, flUnico, flTemCarencia, flSeguro,"
+        "                        flCobrancaIndividual, flAcessoTeleMedicina, flPermiteDesconto) overriding system value values"
+        "    (3006, 'SEGURO INDIVIDUAL', 12.00, true, true, false, true, true, true, false, false),"
+        "    (3007, 'ASSISTÊNCIA INDIVIDUAL', 7.00, true, true, false, true, false, true, false, false);"
+        "insert into cntServicoContrato (idContrato, idServico, dtAdesao) values"
+        "    (501, 3006, '2020-03-05'), (502, 3007, '2021-03-05'), (502, 3006, '2021-03-05'), (502, 3003, '2021-03-05')");
+    testsupport::MessageRecorder msgs;
+    auto marcaTudo = [](QStringList *vistos) {
+        testsupport::NoSeletor<TfrmMontaCheckBox>([vistos](TfrmMontaCheckBox *f) {
+            EXPECT_EQ(f->lblTitulo->text(), QStringLiteral("SELECIONE O SERVIÇO INDIVIDUAL PRO TITULAR"));
+            for (int i = 0; i < f->clbLista->count(); ++i) {
+                *vistos << f->clbLista->item(i)->text();
+                f->clbLista->item(i)->setCheckState(Qt::Checked);
+            }
+            f->btnConfirma->click();
+        });
+    };
+
+    // A holder aged under 18: the service before the insurance stays added, the processing stops there.
+    TPaginaServicos p;
+    p.Mostra(502);
+    ASSERT_TRUE(p.btnAddIndividual->isEnabled());
+    QStringList vistos;
+    marcaTudo(&vistos);
+    p.btnAddIndividual->click();
+    EXPECT_EQ(vistos, QStringList({QStringLiteral("ASSISTÊNCIA INDIVIDUAL"), QStringLiteral("SEGURO INDIVIDUAL"), QStringLiteral("TELEMEDICINA")}));
+    EXPECT_EQ(msgs.last(), QStringLiteral("Não é possível inserir este Serviço!\r\rNos serviços do tipo SEGURO o titular deve Possui 18 anos!"));
+    EXPECT_EQ(n("select count(*) from cntServicoCliente where idContrato = 502 and idPessoa = 711"), 1);
+    EXPECT_EQ(n("select count(*) from cntServicoCliente where idContrato = 502 and idServico = 3007"), 1);
+    EXPECT_EQ(n("select count(*) from cntAdesoesServicoCliente where idContrato = 502 and idPessoa = 711"), 1);
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 502 and dsSuma = 'INCLUSÃO DO SERVIÇO ASSISTÊNCIA INDIVIDUAL Para o Titular JOÃO DA SILVA'"), 1);
+    ASSERT_EQ(p.lvServicoIndividualTitular->topLevelItemCount(), 1);
+
+    // An adult holder: insured, and the service is no longer offered.
+    p.Mostra(501);
+    vistos.clear();
+    marcaTudo(&vistos);
+    p.btnAddIndividual->click();
+    EXPECT_EQ(vistos, QStringList{QStringLiteral("SEGURO INDIVIDUAL")});
+    EXPECT_EQ(n("select count(*) from cntServicoCliente where idContrato = 501 and idServico = 3006 and idPessoa = 701"), 1);
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501 and dsSuma = 'INCLUSÃO SEGURADO G36: MARIA DA SILVA'"), 1);
+    EXPECT_EQ(p.lvServicoIndividualTitular->topLevelItemCount(), 1);
+    vistos.clear();
+    marcaTudo(&vistos);
+    p.btnAddIndividual->click();
+    EXPECT_TRUE(vistos.isEmpty());
+
+    // A legal-person holder gets nothing.
+    sql("update tbgPessoa set flPessoaFisica = false where idPessoa = 711");
+    p.Mostra(502);
+    p.btnAddIndividual->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Somente Pessoa Física pode Aderir a um serviço de Cobrança Individual!"));
+}
+
+TEST_F(ServicosContrato, VendedorDaTaxaPelaListaDeFuncionarios)
+{
+    sql("insert into dbFolha.folFuncionario (idFuncionario, nmFuncionario) overriding system value values"
+        " (9061, 'ANA VENDEDORA'), (9062, 'BRUNO VENDEDOR')");
+    TfrmCarenciaDoServico d;
+    d.idContrato = 501;
+    d.idServicoAdicionar = 3003;
+    d.flTemCarencia = true;
+    d.comVendedor = true;
+    d.Adesao = QDate(2024, 1, 10);
+    d.show();
+    testsupport::NoSeletor<TfrmMontaListBox>([](TfrmMontaListBox *l) {
+        l->edtLocaliza->setText(QStringLiteral("BRU"));
+        ASSERT_EQ(l->lsbLista->count(), 1);
+        l->lsbLista->setCurrentRow(0);
+        l->btnCOnfirma->click();
+    });
+    d.btnFuncionario->click();
+    EXPECT_EQ(d.idFuncionarioPlano, 9062);
+    EXPECT_EQ(d.edtFuncionarioPlano->text(), QStringLiteral("BRUNO VENDEDOR"));
+    // Cancelling the list keeps the seller.
+    testsupport::NoSeletor<TfrmMontaListBox>([](TfrmMontaListBox *l) { l->btnCancel->click(); });
+    d.btnFuncionario->click();
+    EXPECT_EQ(d.idFuncionarioPlano, 9062);
 }
