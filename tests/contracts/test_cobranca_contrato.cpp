@@ -10,6 +10,7 @@
 #include "contracts/cobranca/frmHistoricoFaturaAdm.h"
 #include "contracts/cobranca/ReenvioTelemedicina.h"
 #include "contracts/parceiros/Telemedicina.h"
+#include "tests/support/Listas.h"
 #include "tests/support/HttpTestServer.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/form/paginas/PaginaFaturas.h"
@@ -436,14 +437,8 @@ TEST_F(CobrancaContrato, InvoiceAuditTrailFromTheToolbarButton)
             cores << (it->foreground(0).color() == QColor(Qt::blue) ? QStringLiteral("azul") : QStringLiteral("padrão"));
         }
         // Header clicks: "Data" starts ascending so it turns descending; another column starts ascending.
-        QHeaderView *h = l->header();
         auto clica = [&](int coluna) {
-            const QPointF p(h->sectionViewportPosition(coluna) + 5, 5);
-            for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                QMouseEvent e(t, p, h->viewport()->mapToGlobal(p), Qt::LeftButton,
-                              t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-                QApplication::sendEvent(h->viewport(), &e);
-            }
+            testsupport::clicaTitulo(l, coluna);
             ordens << l->topLevelItem(0)->text(4);
         };
         clica(0);

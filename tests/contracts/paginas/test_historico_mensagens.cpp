@@ -1,5 +1,6 @@
 // The contract's history (events, booklets, service orders) and its message cards.
 #include "tests/contracts/paginas/FixturePaginas.h"
+#include "tests/support/Listas.h"
 #include "contracts/form/dialogos/frmHistoricoContrato.h"
 #include "contracts/form/dialogos/frmMensagensNOVO.h"
 
@@ -13,30 +14,8 @@
 #include <QTreeWidget>
 
 using testsupport::PaginasContrato;
-
-namespace {
-
-QStringList coluna(const QTreeWidget *l, int c)
-{
-    QStringList r;
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        r << l->topLevelItem(i)->text(c);
-    return r;
-}
-
-void clicaTitulo(QTreeWidget *l, int c)
-{
-    QHeaderView *h = l->header();
-    const QPointF pos(h->sectionViewportPosition(c) + 5, h->height() / 2);
-    QMouseEvent press(QEvent::MouseButtonPress, pos, h->viewport()->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, pos, h->viewport()->mapToGlobal(pos), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(h->viewport(), &press);
-    QApplication::sendEvent(h->viewport(), &release);
-}
-
-} // namespace
+using testsupport::clicaTitulo;
+using testsupport::coluna;
 
 class HistoricoMensagens : public PaginasContrato {
 protected:

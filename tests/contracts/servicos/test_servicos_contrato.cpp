@@ -1,3 +1,4 @@
+#include "tests/support/Listas.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Modal.h"
@@ -669,30 +670,6 @@ TEST_F(ServicosContrato, CicloEmAnosDoCalendarioERegrasDosDependentes)
 
 // ---------------------------------------------------------------- services page follow-up
 
-namespace {
-
-void clicaTituloServicos(QTreeWidget *l, int c)
-{
-    QHeaderView *h = l->header();
-    const QPointF pos(h->sectionViewportPosition(c) + 5, h->height() / 2);
-    QMouseEvent press(QEvent::MouseButtonPress, pos, h->viewport()->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, pos, h->viewport()->mapToGlobal(pos), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(h->viewport(), &press);
-    QApplication::sendEvent(h->viewport(), &release);
-}
-
-QStringList colunaServicos(const QTreeWidget *l, int c)
-{
-    QStringList r;
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        r << l->topLevelItem(i)->text(c);
-    return r;
-}
-
-} // namespace
-
 TEST_F(ServicosContrato, FaturaAdesaoPelosDiasDaUltimaAdesaoEDaMensalidadePaga)
 {
     // Contract 501's adhesion is 2020-03-05; each step adds to the previous ones.
@@ -735,20 +712,20 @@ TEST_F(ServicosContrato, EscolhaOrdenaPeloTituloClicado)
     const QStringList porValor = {QStringLiteral("DESCONTO FIDELIDADE"), QStringLiteral("TAXA EXTRA"), QStringLiteral("TELEMEDICINA"),
                                   QStringLiteral("SEGURO VIDA"), QStringLiteral("PLANO FAMÍLIA")};
     QStringList invertido(porValor.rbegin(), porValor.rend());
-    clicaTituloServicos(e.lsvServicos, 1);
-    const QStringList primeiro = colunaServicos(e.lsvServicos, 0);
+    testsupport::clicaTitulo(e.lsvServicos, 1);
+    const QStringList primeiro = testsupport::coluna(e.lsvServicos, 0);
     ASSERT_TRUE(primeiro == porValor || primeiro == invertido) << primeiro.join(QLatin1Char(',')).toStdString();
-    clicaTituloServicos(e.lsvServicos, 1);   // the same column again reverses
-    const QStringList segundo = colunaServicos(e.lsvServicos, 0);
+    testsupport::clicaTitulo(e.lsvServicos, 1);   // the same column again reverses
+    const QStringList segundo = testsupport::coluna(e.lsvServicos, 0);
     EXPECT_EQ(segundo, primeiro == porValor ? invertido : porValor);
     // Another column keeps the direction.
     const bool asc = segundo == porValor;
-    clicaTituloServicos(e.lsvServicos, 0);
+    testsupport::clicaTitulo(e.lsvServicos, 0);
     QStringList nomes = {QStringLiteral("DESCONTO FIDELIDADE"), QStringLiteral("PLANO FAMÍLIA"), QStringLiteral("SEGURO VIDA"),
                          QStringLiteral("TAXA EXTRA"), QStringLiteral("TELEMEDICINA")};
     if (!asc)
         std::reverse(nomes.begin(), nomes.end());
-    EXPECT_EQ(colunaServicos(e.lsvServicos, 0), nomes);
+    EXPECT_EQ(testsupport::coluna(e.lsvServicos, 0), nomes);
 }
 
 TEST_F(ServicosContrato, AdicionaServicoIndividualAoTitular)
