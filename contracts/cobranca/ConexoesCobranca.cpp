@@ -7,6 +7,7 @@
 #include "contracts/cobranca/frmEscolherServicosDaFatura.h"
 #include "contracts/cobranca/frmEstornoCartao.h"
 #include "contracts/cobranca/frmHistoricoCobranca.h"
+#include "contracts/cobranca/frmHistoricoFaturaAdm.h"
 #include "contracts/cobranca/ReenvioTelemedicina.h"
 #include "contracts/parceiros/Telemedicina.h"
 #include "contracts/email/frmEnvioEmail.h"
@@ -286,6 +287,25 @@ void recibo(TfrmCadastroDeContrato *frm)
     r.preview(frm);
 }
 
+// The audit trail of the ticked invoices, just below and right of the window's origin.
+void historicoFatura(TfrmCadastroDeContrato *frm)
+{
+    QTreeWidget *l = ListaDeFaturas(frm);
+    const QList<int> ids = l ? ui::ChavesMarcadasLsv(l) : QList<int>();
+    if (ids.isEmpty()) {
+        Local->MSG_OK(QStringLiteral("ERRO: Selecione a fatura que será consultada."), true);
+        return;
+    }
+    QStringList t;
+    for (int id : ids)
+        t << QString::number(id);
+    TfrmHistoricoFaturaAdm d(frm);
+    d.idFaturas = t.join(QStringLiteral(", "));
+    d.lblCodigo->setText(QStringLiteral("Contrato: ") + frm->EdtCdContrato->text().trimmed());
+    d.move(frm->mapToGlobal(QPoint(15, 15)));
+    d.exec();
+}
+
 void linkBoletos(TfrmCadastroDeContrato *frm)
 {
     const QList<FaturaMarcada> f = marcadas(frm);
@@ -409,13 +429,14 @@ void ConectaCobrancaDoContrato(TfrmCadastroDeContrato *frm)
     acao(pf->btnCancelaRecorrencia, cancelaRecorrencia);
     acao(link, linkBoletos);
     acao(linkPag, linkPagamentos);
-    QObject::connect(frm->btnRecibo, &QToolButton::clicked, frm, [frm] {
-        try {
-            recibo(frm);
-        } catch (const std::exception &e) {
-            Local->MSG_OK(QString::fromStdString(e.what()).trimmed(), true);
-        }
-    });
+    for (auto [b, f] : {std::pair{frm->btnRecibo, &recibo}, std::pair{frm->btnHistoricoFatura, &historicoFatura}})
+        QObject::connect(b, &QToolButton::clicked, frm, [frm, f] {
+            try {
+                f(frm);
+            } catch (const std::exception &e) {
+                Local->MSG_OK(QString::fromStdString(e.what()).trimmed(), true);
+            }
+        });
     QObject::connect(adesao, &QPushButton::clicked, frm, [frm, adesao] { faturaAdesao(frm, adesao); });
 
     // F6 launches while the invoice page is in front.

@@ -1,4 +1,5 @@
 #include "contracts/status/StatusContratoJanela.h"
+#include "contracts/form/ArquivosContrato.h"
 #include "contracts/status/CancelamentoContrato.h"
 #include "contracts/form/TitularContrato.h"
 #include "contracts/form/dialogos/frmAlteraStatusDoContrato.h"
@@ -93,6 +94,15 @@ void TStatusContratoJanela::btnCancelarContratoClick()
         f->TbsOutros->MontaArquivosEvento();
         if (!r.falecimentoNoCiclo)
             mostraStatus(r.novoStatus);
+    } else {
+        // Nothing of the cancellation was kept, so the protocol files sent for it leave storage too.
+        for (const auto &a : dlg.AnexosNovos()) {
+            try {
+                ExcluiArquivoContrato(PastaProtocoloCancelamento(), a.nmArquivo);
+            } catch (const std::exception &) {
+                // Storage out of reach: the file stays behind, the cancellation's own message says enough.
+            }
+        }
     }
     for (const MensagemStatus &m : r.mensagens)
         Local->MSG_OK(m.texto, m.erro);

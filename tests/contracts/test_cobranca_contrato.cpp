@@ -7,6 +7,7 @@
 #include "contracts/cobranca/frmAlteracaoAdesao.h"
 #include "contracts/cobranca/frmEstornoCartao.h"
 #include "contracts/cobranca/frmHistoricoCobranca.h"
+#include "contracts/cobranca/frmHistoricoFaturaAdm.h"
 #include "contracts/cobranca/ReenvioTelemedicina.h"
 #include "contracts/parceiros/Telemedicina.h"
 #include "tests/support/HttpTestServer.h"
@@ -19,7 +20,11 @@
 #include "tests/support/Pdf.h"
 #include "tests/support/PgFixture.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -387,6 +392,75 @@ TEST_F(CobrancaContrato, CollectionHistoryAndTheWindowsButtons)
     EXPECT_TRUE(msgs.messages[0].text.contains(QStringLiteral("   Dt. Início: 05/03/2027")));
     EXPECT_EQ(msgs.messages[1].text, QStringLiteral("Recorrência cancelada com sucesso!"));
     EXPECT_EQ(n("select count(*) from cntRecorrencia where dtCancelado is not null"), 1);
+}
+
+TEST_F(CobrancaContrato, InvoiceAuditTrailFromTheToolbarButton)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    f.ChaveID = 501;
+    f.EdtCdContrato->setText(QStringLiteral("1001"));
+    QTreeWidget *lsv = ListaDeFaturas(&f);
+    ASSERT_NE(lsv, nullptr);
+    lsv->clear();
+    // Settled by a bank return on the 10th and edited on the 12th; another invoice has no event.
+    const int paga = fatura(501, QStringLiteral("03/2027"), QDate(2027, 3, 5), QStringLiteral("90"), 2, QStringLiteral("90"));
+    const int outra = fatura(501, QStringLiteral("04/2027"), QDate(2027, 4, 5), QStringLiteral("90"));
+    sql(QStringLiteral("insert into braBoleto (idFatura, nnNossoNumero, dtPago, dtProcessamento, vlLiquido, idUsuarioProcessa)"
+                       " values (%1, '1', '2027-03-09', '2027-03-10 08:30', 88.5, 9001);"
+                       " insert into braBoleto (idFatura, nnNossoNumero) values (%1, '2');"
+                       " update cntFatura set dtAlteracao = '2027-03-12 14:00', nmLoginAlteracao = 'cobranca',"
+                       " idFilialBaixa = 801 where idFatura = %1").arg(paga));
+    msgs.clear();
+    f.btnHistoricoFatura->click();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("ERRO: Selecione a fatura que será consultada.")});
+
+    for (int id : {outra, paga}) {
+        auto *it = new QTreeWidgetItem(lsv);
+        it->setData(0, Qt::UserRole, id);
+        it->setCheckState(0, Qt::Checked);
+    }
+    QStringList linhas, cores, ordens;
+    QString rotulo;
+    testsupport::QuandoModal([&](QWidget *w) {
+        auto *d = qobject_cast<TfrmHistoricoFaturaAdm *>(w);
+        ASSERT_NE(d, nullptr);
+        rotulo = d->lblCodigo->text();
+        QTreeWidget *l = d->lsvEventos;
+        for (int i = 0; i < l->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *it = l->topLevelItem(i);
+            QStringList c;
+            for (int k = 0; k < l->columnCount(); ++k)
+                c << it->text(k);
+            linhas << c.join(QLatin1Char('|'));
+            cores << (it->foreground(0).color() == QColor(Qt::blue) ? QStringLiteral("azul") : QStringLiteral("padrão"));
+        }
+        // Header clicks: "Data" starts ascending so it turns descending; another column starts ascending.
+        QHeaderView *h = l->header();
+        auto clica = [&](int coluna) {
+            const QPointF p(h->sectionViewportPosition(coluna) + 5, 5);
+            for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent e(t, p, h->viewport()->mapToGlobal(p), Qt::LeftButton,
+                              t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(h->viewport(), &e);
+            }
+            ordens << l->topLevelItem(0)->text(4);
+        };
+        clica(0);
+        clica(4);
+        clica(4);
+        d->close();
+    });
+    f.btnHistoricoFatura->click();
+    EXPECT_EQ(rotulo, QStringLiteral("Contrato: 1001"));
+    const QString nome = texto(QStringLiteral("select nmUsuario from vwUsuario where idUsuario = 9001"));
+    const QString pagoEm = texto(QStringLiteral("select to_char(dtPago, 'DD/MM/YYYY HH24:MI') from cntFatura where idFatura = %1").arg(paga));
+    EXPECT_EQ(linhas, (QStringList{
+        QStringLiteral("10/03/2027 08:30|03/2027|COBRANCA|%1|PROC. BOLETO|05/03/2027|90,00|09/03/2027 00:00|88,50|-|-|").arg(nome),
+        QStringLiteral("12/03/2027 14:00|03/2027|COBRANCA|%1|ALTERAÇÃO|05/03/2027|90,00|%2|90,00||FILIAL CENTRO|").arg(nome, pagoEm)}))
+        << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(cores, (QStringList{QStringLiteral("azul"), QStringLiteral("padrão")}));
+    EXPECT_EQ(ordens, (QStringList{QStringLiteral("ALTERAÇÃO"), QStringLiteral("ALTERAÇÃO"), QStringLiteral("PROC. BOLETO")}));
 }
 
 TEST_F(CobrancaContrato, AdhesionValueChangeOfASale)

@@ -1,5 +1,9 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Modal.h"
+#include "tests/support/ArmazenamentoLocal.h"
+#include <QFile>
+#include <QFileInfo>
+#include "contracts/form/ArquivosContrato.h"
 #include "tests/support/PgFixture.h"
 #include "contracts/form/dialogos/frmAlteraStatusDoContrato.h"
 #include "contracts/form/frmCadastroDeContrato.h"
@@ -195,11 +199,14 @@ private:
     std::function<bool()> m_jaGravado;
 };
 
-class MudancaStatus : public DbTest {
+// Against the local storage peer too: the status dialog sends the cancellation protocol there.
+class MudancaStatus : public testsupport::ArmazenamentoLocal {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        ArmazenamentoLocal::SetUp();
+        if (HasFatalFailure())
+            return;
         sql(QString::fromUtf8(kBase));
         entraComo(9001, QStringLiteral("STATUS"), kCodigos);
     }
@@ -713,4 +720,40 @@ TEST_F(JanelaStatus, SuspensaoPeloBotao)
     // The reason chosen in the dialog is not kept by a suspension.
     EXPECT_EQ(g->idMotivoCancelamento, 0);
     EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 502 and idMotivoCancelamento is not null"), 0);
+}
+
+// A cancellation whose database work fails keeps nothing: the protocol sent in its dialog leaves storage.
+TEST_F(JanelaStatus, CancelamentoQueFalhaTiraOProtocoloDoArmazenamento)
+{
+    sql("update cntFatura set dtPago = current_date, vlPago = 59.90 where idFatura = 9003");
+    sql("create function tst_recusa() returns trigger language plpgsql as $$"
+        " begin raise exception 'status recusado'; end $$;"
+        "create trigger tst_recusa before update of idStatus on cntContrato for each row execute function tst_recusa()");
+    const QString arquivo = tmp.path() + QStringLiteral("/protocolo.pdf");
+    {
+        QFile arq(arquivo);
+        ASSERT_TRUE(arq.open(QIODevice::WriteOnly));
+        arq.write("assinado");
+    }
+    auto f = abre(QStringLiteral("1001"));
+    ASSERT_EQ(f->ChaveID, 501);
+    QString enviado;
+    testsupport::QuandoModal([&](QWidget *w) {
+        auto *d = qobject_cast<TfrmAlteraStatusDoContrato *>(w);
+        ASSERT_NE(d, nullptr);
+        d->EscolheArquivo = [arquivo] { return arquivo; };
+        d->btnAnexar->click();
+        ASSERT_EQ(d->AnexosNovos().size(), 1);
+        enviado = d->AnexosNovos().first().nmArquivo;
+        EXPECT_TRUE(QFileInfo::exists(noPeer(QStringLiteral("documentos"), contrato::PastaProtocoloCancelamento() + enviado)));
+        d->mmoDescricao->setPlainText(QStringLiteral("Pedido do titular"));
+        ui::PosicionaCbb(d->CmbMotivoCancelamento, 2);
+        d->btnGravar->click();
+    });
+    f->TbsOutros->btnCancelarContrato->click();
+    ASSERT_FALSE(enviado.isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(msgs.texts().join(QLatin1Char('|')).contains(QStringLiteral("status recusado")))
+        << msgs.texts().join(QLatin1Char('|')).toStdString();
+    contratoIntacto(501);
+    EXPECT_FALSE(QFileInfo::exists(noPeer(QStringLiteral("documentos"), contrato::PastaProtocoloCancelamento() + enviado)));
 }
