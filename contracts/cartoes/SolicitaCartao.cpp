@@ -9,6 +9,7 @@
 #include "core/db/StoredProc.h"
 #include "core/util/FormatosBR.h"
 
+#include "contracts/form/AcoesContrato.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 
 #include <QDoubleSpinBox>
@@ -291,12 +292,7 @@ void ConectaMenuCartao(TfrmCadastroDeContrato *janela)
         const QVariant filial = janela->QRY->value(QStringLiteral("idFilial"));
         if (filial.isNull())
             return;
-        // The branch may issue commercial cards while its release lasts.
-        const bool permite = db::Volte(QStringLiteral("select 1 as n from tbgFilialCrtComercial"
-                                                      " where idFilial = :f and (dtLimitePermissao is null or localtimestamp <= dtLimitePermissao)"),
-                                       QStringLiteral("n"), {{QStringLiteral("f"), filial}})
-                                 .isValid();
-        if (!permite) {
+        if (!contrato::FilialPermiteCartaoComercial(filial.toInt())) {
             Local->MSG_OK(QStringLiteral("Filial do Cliente não permite CARTÃO comercial!"), true);
             return;
         }

@@ -692,6 +692,13 @@ bool TfrmCadastroDeContrato::eventFilter(QObject *watched, QEvent *event)
         RemoveEnriquecimento(static_cast<QTreeWidget *>(watched));
         return true;
     }
+    // A masked edit never reports an unfinished text, so the hour is checked when the focus leaves it.
+    // Leaving the window or opening a popup is not leaving the field.
+    if (watched == EdtHora && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+            EdtHoraExit();
+    }
     return TfrmSimples::eventFilter(watched, event);
 }
 
@@ -1492,6 +1499,15 @@ void TfrmCadastroDeContrato::rgTipoPagamentoClick()
     const QString msg = contrato::VerificaDocumentoDebito(pf, documento);
     if (!msg.isEmpty())
         Local->MSG_OK(msg);
+}
+
+void TfrmCadastroDeContrato::EdtHoraExit()
+{
+    const QString hora = EdtHora->text();
+    if (hora.trimmed() != QLatin1String(":") && hora != QLatin1String("00:00"))
+        return;
+    Local->MSG_OK(QStringLiteral("Favor verificar a hora na ficha de adesão e não tendo essa informação preencher com '08:00'"), true);
+    EdtHora->setFocus();
 }
 
 void TfrmCadastroDeContrato::EdtDtAdesaoExit()

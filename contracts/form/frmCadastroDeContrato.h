@@ -213,6 +213,7 @@ public slots:
     void CmbTipoClick();
     void rgTipoPagamentoClick();
     void EdtDtAdesaoExit();
+    void EdtHoraExit();
     void EdtCdContratoExit();
     void EdtCepResideExit();
     void TbtMensagensClick();

@@ -1,6 +1,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Modal.h"
 #include "tests/support/PgFixture.h"
+#include "contracts/cartoes/SolicitaCartao.h"
 #include "contracts/form/BuscaContrato.h"
 #include "contracts/form/DescricaoAlteracao.h"
 #include "contracts/form/GravacaoContrato.h"
@@ -16,6 +17,7 @@
 #include "core/ui/DataGrid.h"
 #include "core/ui/Listas.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -326,6 +328,73 @@ TEST_F(ContratoJanela, InsertThroughTheWindow)
     preencheNovo(f, "1002");
     f.tbtGrava->click();
     EXPECT_EQ(msgs.last(), "Já Existe um contrato com o número 1002");
+}
+
+// Leaving the hour field empty or at midnight asks for the hour of the adhesion form; leaving the window
+// is not leaving the field.
+TEST_F(ContratoJanela, AdhesionHourCheckedOnLeavingTheField)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    busca(f, 0, "1001");
+    f.PGC->setCurrentWidget(f.tbsDados);
+    const QString aviso = "Favor verificar a hora na ficha de adesão e não tendo essa informação preencher com '08:00'";
+    const struct { const char *hora; Qt::FocusReason motivo; bool avisa; } casos[] = {
+        {"00:00", Qt::TabFocusReason, true},
+        {"", Qt::MouseFocusReason, true},
+        {"08:00", Qt::TabFocusReason, false},
+        {"00:01", Qt::TabFocusReason, false},
+        {"00:00", Qt::ActiveWindowFocusReason, false},
+    };
+    for (const auto &c : casos) {
+        f.EdtCdContrato->setFocus();
+        f.EdtHora->setText(c.hora);
+        msgs.clear();
+        QFocusEvent saida(QEvent::FocusOut, c.motivo);
+        QApplication::sendEvent(f.EdtHora, &saida);
+        if (c.avisa) {
+            ASSERT_EQ(msgs.messages.size(), 1) << c.hora;
+            EXPECT_EQ(msgs.last(), aviso);
+            EXPECT_EQ(msgs.messages.last().kind, MessageSink::Kind::Error);
+        } else {
+            EXPECT_TRUE(msgs.messages.isEmpty()) << c.hora << " " << c.motivo;
+        }
+    }
+}
+
+// "Cartão Comercial" asks the branch of the contract shown: without a permission, or with one past its
+// day (which goes), it refuses; with one it opens the commercial card request for that branch.
+TEST_F(ContratoJanela, CommercialCardFollowsTheBranchPermission)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    busca(f, 0, "1001");
+    auto *comercial = f.findChild<QAction *>("CartaoComercial1");
+    ASSERT_NE(comercial, nullptr);
+    const QString recusa = "Filial do Cliente não permite CARTÃO comercial!";
+    comercial->trigger();
+    EXPECT_EQ(msgs.last(), recusa);
+    sql("insert into tbgFilialCrtComercial (idFilial, dtLimitePermissao) values (801, current_date - 1)");
+    msgs.clear();
+    comercial->trigger();
+    EXPECT_EQ(msgs.last(), recusa);
+    EXPECT_EQ(n("select count(*) from tbgFilialCrtComercial where idFilial = 801"), 0);
+
+    sql("insert into tbgFilialCrtComercial (idFilial, dtLimitePermissao) values (801, null)");
+    int filial = 0;
+    bool comercialAberto = false;
+    testsupport::QuandoModal([&](QWidget *w) {
+        if (auto *d = qobject_cast<TfrmSolicitaCartao *>(w)) {
+            filial = d->Filial;
+            comercialAberto = d->Metropolitana && !d->Gratuito;
+        }
+        w->close();
+    });
+    msgs.clear();
+    comercial->trigger();
+    EXPECT_EQ(filial, 801);
+    EXPECT_TRUE(comercialAberto);
+    EXPECT_FALSE(msgs.texts().contains(recusa));
 }
 
 // A procedure that refuses inside the save takes the whole save back, and the user sees the failure.

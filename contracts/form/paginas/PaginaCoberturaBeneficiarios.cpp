@@ -74,6 +74,7 @@ TPaginaCoberturaBeneficiarios::TPaginaCoberturaBeneficiarios(QWidget *parent) : 
     connect(BtnAlterarDependenteSeguro, &QPushButton::clicked, this, &TPaginaCoberturaBeneficiarios::BtnAlterarDependenteSeguroClick);
     connect(BtnExcluirDependenteSeguro, &QPushButton::clicked, this, &TPaginaCoberturaBeneficiarios::BtnExcluirDependenteSeguroClick);
     connect(btnAdicionarAssegurado, &QPushButton::clicked, this, &TPaginaCoberturaBeneficiarios::btnAdicionarAsseguradoClick);
+    connect(btnRemoverAssegurado, &QPushButton::clicked, this, &TPaginaCoberturaBeneficiarios::btnRemoverAsseguradoClick);
     connect(LsvDependentesSeguro, &QTreeWidget::itemSelectionChanged, this, &TPaginaCoberturaBeneficiarios::habilitaSelecao);
     connect(LsvDependentesSeguro, &QTreeWidget::itemDoubleClicked, this, &TPaginaCoberturaBeneficiarios::BtnAlterarDependenteSeguroClick);
 }
@@ -167,13 +168,17 @@ void TPaginaCoberturaBeneficiarios::MontaDependentesSeguro(int idContrato)
 void TPaginaCoberturaBeneficiarios::MontaPessoaAssegurado(int idContrato)
 {
     LvAssegurado->clear();
-    auto q = db::NovaQuery(QStringLiteral("select G.nmTipo, P.nmPessoa, P.dtNascimento, P.cdRG, formatarCPF(P.cdCPF) as cdCPF,"
-                                          " P.cdTelefones, formatarCelular(P.cdFoneSMS) as cdFoneSMS"
+    auto q = db::NovaQuery(QStringLiteral("select G.idPessoa, G.nmTipo, P.nmPessoa, P.dtNascimento, P.cdRG, formatarCPF(P.cdCPF) as cdCPF,"
+                                          " P.cdTelefones, formatarCelular(P.cdFoneSMS) as cdFoneSMS,"
+                                          " (select count(*) from cntServicoCliente SC where SC.idPessoa = G.idPessoa"
+                                          "    and SC.idContrato = G.idContrato) as qtIndividual"
                                           " from vwPessoaAsseguradaG36 G join vwPessoa P on P.idPessoa = G.idPessoa"
                                           " where G.idContrato = :id order by G.nmTipo desc, P.nmPessoa"),
                            nullptr, {{QStringLiteral("id"), idContrato}});
     for (q->first(); !q->eof(); q->next()) {
         auto *it = new QTreeWidgetItem(LvAssegurado);
+        it->setData(0, Qt::UserRole, q->fieldByName(QStringLiteral("idPessoa")).asInteger());
+        it->setData(1, Qt::UserRole, q->fieldByName(QStringLiteral("qtIndividual")).asInteger());
         int c = 0;
         for (const char *campo : {"nmTipo", "nmPessoa", "dtNascimento", "cdRG", "cdCPF", "cdTelefones", "cdFoneSMS"}) {
             const QVariant v = q->fieldByName(QString::fromLatin1(campo)).value();
@@ -291,4 +296,30 @@ void TPaginaCoberturaBeneficiarios::btnAdicionarAsseguradoClick()
     f.idContrato = contrato;
     if (f.exec() == QDialog::Accepted)
         MontaPessoaAssegurado(contrato);
+}
+
+void TPaginaCoberturaBeneficiarios::btnRemoverAsseguradoClick()
+{
+    const QList<QTreeWidgetItem *> sel = LvAssegurado->selectedItems();
+    if (sel.isEmpty()) {
+        Local->MSG_OK(QStringLiteral("Selecione a Pessoa que deseja remover o Assegurado!"));
+        LvAssegurado->setFocus();
+        return;
+    }
+    QTreeWidgetItem *it = sel.first();
+    if (it->data(1, Qt::UserRole).toInt() > 0)
+        return void(Local->MSG_OK(QStringLiteral("Segurado Definido por ter um Plano Individual com Seguro!")));
+    TfrmCadastroDeContrato *j = janela();
+    const int contrato = j ? j->ChaveID : idContratoAtual();
+    const int pessoa = it->data(0, Qt::UserRole).toInt();
+    if (db::Volte(QStringLiteral("select count(*) as n from cntDependenteCobertura where idContrato = :c and idPessoaResponsavel = :p"),
+                  QStringLiteral("n"), {{QStringLiteral("c"), contrato}, {QStringLiteral("p"), pessoa}}, 0)
+            .toInt() > 0)
+        return void(Local->MSG_OK(QStringLiteral("O Segurado Selecionado tem beneficiários definido!\r"
+                                                 "Remova Todos os beneficiarios ligado ao mesmo antes de remover. ")));
+    db::executaProc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"), {{QStringLiteral("idPessoa"), pessoa},
+                                                                      {QStringLiteral("flAssegurado"), false},
+                                                                      {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    membros::EventoAlteracao(contrato, QStringLiteral("EXCLUSÃO SEGURADO G36: ") + it->text(1), j ? j->idMotivoCancelamento : 0);
+    MontaPessoaAssegurado(contrato);
 }

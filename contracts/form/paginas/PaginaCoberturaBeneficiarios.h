@@ -34,6 +34,7 @@ public slots:
     // "&Adicionar Cobertura" of the dependants page, for its selected dependant.
     void BtnAdicionarAoSeguroClick();
     void btnAdicionarAsseguradoClick();
+    void btnRemoverAsseguradoClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "contracts/form/paginas/PaginaDependentes.h"
 #include "contracts/dependentes/Membros.h"
 #include "contracts/dependentes/frmEditaDependente.h"
+#include "contracts/form/AcoesContrato.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/form/paginas/PaginaCoberturaBeneficiarios.h"
 #include "core/Local.h"
@@ -104,6 +105,8 @@ TPaginaDependentes::TPaginaDependentes(QWidget *parent) : TPaginaContrato(parent
     connect(BtnExcluirDependente, &QPushButton::clicked, this, &TPaginaDependentes::BtnExcluirDependenteClick);
     connect(BtnSubstituirPeloTitular, &QPushButton::clicked, this, &TPaginaDependentes::BtnSubstituirPeloTitularClick);
     connect(BtnReordenar, &QPushButton::clicked, this, &TPaginaDependentes::btnReordenarClick);
+    connect(MenuItem4, &QAction::triggered, this,
+            [this] { contrato::MostraOSDoDependente(valor(QStringLiteral("idPessoa")).toInt(), this); });
     connect(ExportarListaemExcel1, &QAction::triggered, this, &TPaginaDependentes::ExportarListaemExcel1Click);
     connect(LsvDependentes, &QTreeWidget::itemSelectionChanged, this, &TPaginaDependentes::LsvDependentesSelectItem);
     connect(LsvDependentes, &QTreeWidget::itemDoubleClicked, this, [this] {

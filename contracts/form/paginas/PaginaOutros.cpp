@@ -1,4 +1,6 @@
 #include "contracts/form/paginas/PaginaOutros.h"
+#include "contracts/parceiros/ParceiroSVA.h"
+#include "contracts/parceiros/Telemedicina.h"
 #include "core/Local.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
@@ -102,6 +104,20 @@ TPaginaOutros::TPaginaOutros(QWidget *parent) : TPaginaContrato(parent)
     gbBaixaPlano->setEnabled(false);
     grade->addWidget(gbBaixaPlano, 2, 1, 2, 1);
     grade->setRowStretch(4, 1);
+
+    // The partners act on the contract shown; without one there is nothing to switch.
+    auto sva = [this](bool ativar) {
+        if (ChaveID <= 0)
+            return;
+        parceiros::TParceiroSVA p(parceiros::ConfigSVA::lerIni(Local->Ini.get()));
+        ativar ? p.AtivaContrato(ChaveID) : p.CancelaContrato(ChaveID);
+    };
+    connect(btnAtivarSVA, &QPushButton::clicked, this, [sva] { sva(true); });
+    connect(btnCancelarSVA, &QPushButton::clicked, this, [sva] { sva(false); });
+    connect(btnCancelarClientes, &QPushButton::clicked, this, [this] {
+        if (ChaveID > 0)
+            parceiros::TTelemedicina(parceiros::ConfigTelemedicina::lerIni(Local->Ini.get())).CancelaClientes(ChaveID);
+    });
 }
 
 void TPaginaOutros::Mostra(int idContrato)
@@ -111,6 +127,7 @@ void TPaginaOutros::Mostra(int idContrato)
     btnAtivarSVA->setEnabled(Local->TemPermissao(109000234, false));
     btnCancelarSVA->setEnabled(Local->TemPermissao(109000235, false));
     btnReenviar->setEnabled(Local->TemPermissao(109000254, false));
+    btnCancelarClientes->setEnabled(Local->TemPermissao(109000254, false));
 
     db::Query q;
     q.setSQL(QStringLiteral("select C.idStatus, C.flPermitePlanoFuncionarioParaNaoFuncionario as flPermite,"

@@ -1,11 +1,15 @@
 #include "tests/contracts/membros/BaseMembros.h"
 #include "contracts/dependentes/frmEditaDependenteSeguro.h"
 #include "contracts/dependentes/frmIncluirAssegurado.h"
+#include "contracts/form/frmCadastroDeContrato.h"
+#include "contracts/form/paginas/PaginaCoberturaBeneficiarios.h"
 #include "core/ui/Listas.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <QTabWidget>
 
 namespace {
 
@@ -194,4 +198,48 @@ TEST_F(Beneficiarios, InsuredPerson)
     f.idContrato = 501;
     f.show();
     EXPECT_EQ(f.cbbSegurado->findText("ANA"), -1);
+}
+
+// "Excluir" of the insured persons refuses without a choice, for a person insured by an individual plan
+// and for one with beneficiaries; otherwise it clears the mark, writes the event and lists the rest.
+TEST_F(Beneficiarios, RemoveInsuredPerson)
+{
+    sql(membros::dependente(712, "BIA", 2, "'1991-02-02'"));
+    sql("update tbgPessoaFisica set flAsseguradoG36 = true where idPessoa in (711, 712)");
+    beneficiario(721, 701, 902, 961);
+    TfrmCadastroDeContrato j;
+    j.show();
+    j.cmbLocalizaPor->setCurrentIndex(0);
+    j.EdtTextoLocaliza->setText("1001");
+    j.BtnLocaliza->click();
+    j.PGC->setCurrentWidget(j.tbsDados);
+    j.PgcDetalhes->setCurrentWidget(j.TbsDependentesSeguro);
+    TPaginaCoberturaBeneficiarios &p = *j.TbsDependentesSeguro;
+    ASSERT_TRUE(p.btnRemoverAssegurado->isEnabled());
+    auto linha = [&p](const QString &nome) {
+        const QList<QTreeWidgetItem *> r = p.LvAssegurado->findItems(nome, Qt::MatchExactly, 1);
+        return r.isEmpty() ? nullptr : r.first();
+    };
+    ASSERT_EQ(p.LvAssegurado->topLevelItemCount(), 3);
+    p.LvAssegurado->clearSelection();
+    p.btnRemoverAssegurado->click();
+    EXPECT_EQ(msgs.last(), "Selecione a Pessoa que deseja remover o Assegurado!");
+    const struct { const char *nome; const char *recusa; } recusas[] = {
+        {"ANA", "Segurado Definido por ter um Plano Individual com Seguro!"},
+        {"MARIA DA SILVA", "O Segurado Selecionado tem beneficiários definido!\rRemova Todos os beneficiarios ligado ao mesmo antes de remover. "},
+    };
+    for (const auto &r : recusas) {
+        ASSERT_NE(linha(r.nome), nullptr) << r.nome;
+        p.LvAssegurado->setCurrentItem(linha(r.nome));
+        p.btnRemoverAssegurado->click();
+        EXPECT_EQ(msgs.last(), r.recusa);
+    }
+    EXPECT_EQ(n("select count(*) from tbgPessoaFisica where flAsseguradoG36 and idPessoa in (701, 711, 712)"), 3);
+
+    p.LvAssegurado->setCurrentItem(linha("BIA"));
+    p.btnRemoverAssegurado->click();
+    EXPECT_FALSE(v("select flAsseguradoG36 from tbgPessoaFisica where idPessoa = 712").toBool());
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501 and dsSuma = 'EXCLUSÃO SEGURADO G36: BIA'"), 1);
+    EXPECT_EQ(p.LvAssegurado->topLevelItemCount(), 2);
+    EXPECT_EQ(linha("BIA"), nullptr);
 }

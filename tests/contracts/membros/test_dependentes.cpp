@@ -3,6 +3,7 @@
 #include "contracts/dependentes/frmEditaDependente.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/form/paginas/PaginaDependentes.h"
+#include "core/db/StoredProc.h"
 #include "core/office/LeitorXlsx.h"
 #include "core/office/Planilha.h"
 #include "core/ui/Listas.h"
@@ -243,6 +244,58 @@ TEST_F(Dependentes, PageDeleteRenumberAndExport)
     EXPECT_EQ(lida.valor(10, 1).toString(), "DITO");
     EXPECT_EQ(abertos.size(), 2);
     office::definirAbridor({});
+}
+
+// Including a service writes the person's individual plan, adhesion and insured mark with the
+// include-service right alone; without any of the rights nothing is written.
+TEST_F(Dependentes, IncludeServiceRightWritesPlanAdhesionAndInsuredMark)
+{
+    const struct { int usuario; QList<int> codigos; int linhas; } casos[] = {{9002, {102031016}, 1}, {9003, {102031000}, 0}};
+    for (const auto &c : casos) {
+        sql("delete from cntServicoCliente; delete from cntAdesoesServicoCliente;"
+            "update tbgPessoaFisica set flAsseguradoG36 = false where idPessoa = 701");
+        entraComo(c.usuario, QStringLiteral("USUARIO%1").arg(c.usuario), c.codigos);
+        // A refused call reaches the user as an error; count the refusals.
+        int recusas = 0;
+        auto chama = [&recusas](const QString &proc, const QList<db::ArgProc> &args) {
+            try {
+                db::executaProc(proc, args);
+            } catch (const std::exception &) {
+                ++recusas;
+            }
+        };
+        chama("SPIcntServicoCliente2", {{"idContrato", 501}, {"idServicoContrato", 5101}, {"idServico", 905},
+                                        {"idPessoa", 701}, {"idRegistro", QVariant(), db::ParamDir::Out},
+                                        {"Retorno", QVariant(), db::ParamDir::Out}});
+        chama("SPIcntAdesoesServicoCliente", {{"idPessoa", 701}, {"idContrato", 501}, {"idServicoContrato", 5101},
+                                              {"dtAdesao", QDate(2020, 3, 5)}, {"dtCarencia", QDate(2020, 6, 3)},
+                                              {"idCarencia", QVariant()}, {"idRegistro", QVariant(), db::ParamDir::Out},
+                                              {"Retorno", QVariant(), db::ParamDir::Out}});
+        chama("SPUtbgPessoaFisica_Assegurado", {{"idPessoa", 701}, {"flAssegurado", true},
+                                                {"Retorno", QVariant(), db::ParamDir::Out}});
+        EXPECT_EQ(recusas, c.linhas ? 0 : 3) << c.codigos[0];
+        EXPECT_EQ(n("select count(*) from cntServicoCliente where idContrato = 501 and idPessoa = 701"), c.linhas) << c.codigos[0];
+        EXPECT_EQ(n("select count(*) from cntAdesoesServicoCliente where idContrato = 501 and idPessoa = 701"), c.linhas) << c.codigos[0];
+        EXPECT_EQ(n("select count(*) from tbgPessoaFisica where idPessoa = 701 and flAsseguradoG36"), c.linhas) << c.codigos[0];
+    }
+}
+
+// "Ordem de Serviço" of the dependants' menu looks up the selected dependant's order, and asks for one
+// when none is selected.
+TEST_F(Dependentes, ServiceOrderOfTheSelectedDependant)
+{
+    sql(membros::dependente(711, "ANA", 1, "'1990-01-01'", "'2025-01-01'"));
+    entraComo(9002, QStringLiteral("OS"), membros::kCodigos + QList<int>{113052260});
+    TfrmCadastroDeContrato j;
+    abreDependentes(j);
+    TPaginaDependentes &p = *j.TbsDependentes;
+    ASSERT_EQ(p.LsvDependentes->topLevelItemCount(), 1);
+    p.LsvDependentes->clearSelection();
+    p.MenuItem4->trigger();
+    EXPECT_EQ(msgs.last(), "Selecione o Dependentes pra visualizar a OS!");
+    p.LsvDependentes->setCurrentItem(p.LsvDependentes->topLevelItem(0));
+    p.MenuItem4->trigger();
+    EXPECT_EQ(msgs.last(), "Nenhuma OS encontrada para o dependente selecionado!");
 }
 
 // Including is refused once both limits are reached, but allowed when a dependant died within the cycle.

@@ -186,3 +186,41 @@ TEST_F(StatusContrato, PaginaOutrosMostraArquivosSoDoContratoCancelado)
     EXPECT_EQ(p.lsvAnexosStatus->topLevelItem(0)->text(0), QStringLiteral("240201140305123-prot.pdf"));
     EXPECT_EQ(p.lsvAnexosStatus->topLevelItem(0)->text(2), QStringLiteral("Cancelamento de Contrato"));
 }
+
+// The value-added partner's "Cancelar" switches the contract off with its event, "Ativar" switches it back
+// on; each refuses a contract already in that state. "Cancelar Clientes" says when the contract has no
+// telemedicine registration. Nothing is configured, so no partner is called.
+TEST_F(StatusContrato, PaginaOutrosLigaEDesligaOSVAEAvisaSemTelemedicina)
+{
+    testsupport::MessageRecorder msgs;
+    entraComo(9001, QStringLiteral("atendente"), {109000234, 109000235, 109000254});
+    TPaginaOutros p;
+    p.show();
+    p.Mostra(501);
+    auto desligado = [this] { return ownerValue(QStringLiteral("select count(*) from cntContratoSVACancelado where idContrato = 501")).toInt(); };
+    auto eventos = [this](const char *texto) {
+        return ownerValue(QStringLiteral("select count(*) from cntEventoContrato where idContrato = 501 and dsSuma = :t"),
+                          {{QStringLiteral("t"), QString::fromUtf8(texto)}}).toInt();
+    };
+    p.btnAtivarSVA->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Contrato já se encontra ativo no SVA"));
+    EXPECT_EQ(eventos("Ativação SVA"), 0);
+
+    p.btnCancelarSVA->click();
+    EXPECT_EQ(desligado(), 1);
+    EXPECT_EQ(eventos("Desativação do SVA"), 1);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Cancelamento Feito com Sucesso!"));
+    p.btnCancelarSVA->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Contrato já se encontra cancelado na SVA"));
+    EXPECT_EQ(desligado(), 1);
+
+    p.btnAtivarSVA->click();
+    EXPECT_EQ(desligado(), 0);
+    EXPECT_EQ(eventos("Ativação SVA"), 1);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Ativação Feita com Sucesso!"));
+
+    ASSERT_TRUE(p.btnCancelarClientes->isEnabled());
+    p.btnCancelarClientes->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Cliente Sem Serviço com Acesso ao TeleMedicina"));
+    EXPECT_EQ(msgs.messages.last().kind, MessageSink::Kind::Error);
+}
