@@ -37,6 +37,25 @@ QTreeWidget *listaCarencias(QWidget *pai, const char *nome)
     return l;
 }
 
+QTreeWidget *listaTipoOS(QWidget *pai, const char *nome, const QString &tipo)
+{
+    auto *l = new QTreeWidget(pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setRootIsDecorated(false);
+    l->setSelectionBehavior(QAbstractItemView::SelectRows);
+    l->setHeaderLabels({QStringLiteral("Qt. Dias Carência De"), QStringLiteral("Qt. Dias Carência Até"), tipo});
+    return l;
+}
+
+QList<int> marcados(const QTreeWidget *l)
+{
+    QList<int> r;
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        if (l->topLevelItem(i)->checkState(0) == Qt::Checked)
+            r << i;
+    return r;
+}
+
 // The rules of a type (of one service group when given), as the rule list shows them.
 void preencheCarencias(QTreeWidget *lista, int idTipo, int idGrupo, bool marcaveis)
 {
@@ -123,6 +142,27 @@ TfrmCadTipoContrato::TfrmCadTipoContrato(QWidget *parent) : TfrmCad_SP(parent)
     b->addWidget(btnRemoverCarencia);
     b->addStretch();
     v->addLayout(b);
+
+    v->addWidget(new QLabel(QStringLiteral("Percentuais da Carência (Tipo de OS)"), tbsCarencia));
+    auto *hl = new QHBoxLayout;
+    lsvCarenciaTipoOS = listaTipoOS(tbsCarencia, "lsvCarenciaTipoOS", QStringLiteral("Tipo de OS"));
+    lsvCarenciaTipoOSAposAdesao = listaTipoOS(tbsCarencia, "lsvCarenciaTipoOSAposAdesao", QStringLiteral("Tipo de OS - APÓS ADESÃO"));
+    hl->addWidget(lsvCarenciaTipoOS);
+    hl->addWidget(lsvCarenciaTipoOSAposAdesao);
+    v->addLayout(hl, 1);
+    auto *bt = new QHBoxLayout;
+    btnAdicionarTipoOS = new QPushButton(QStringLiteral("Adicionar"), tbsCarencia);
+    btnAdicionarTipoOS->setObjectName(QStringLiteral("btnAdicionarTipoOS"));
+    btnRemoverTipoOS = new QPushButton(QStringLiteral("Remover"), tbsCarencia);
+    btnRemoverTipoOS->setObjectName(QStringLiteral("btnRemoverTipoOS"));
+    chbRemoverDeTodos = new QCheckBox(QStringLiteral("Remover de todas as carências marcadas acima"), tbsCarencia);
+    chbRemoverDeTodos->setObjectName(QStringLiteral("chbRemoverDeTodos"));
+    chbRemoverDeTodos->setToolTip(QStringLiteral("Quando marcado, ao remover um Percentual/Tipo OS, este será removido de todos as carências marcadas acima."));
+    bt->addWidget(btnAdicionarTipoOS);
+    bt->addWidget(btnRemoverTipoOS);
+    bt->addWidget(chbRemoverDeTodos);
+    bt->addStretch();
+    v->addLayout(bt);
     PGC->addTab(tbsCarencia, QStringLiteral("Carência"));
     connect(PGC, &QTabWidget::currentChanged, this, [this](int i) {
         if (PGC->widget(i) == tbsCarencia)
@@ -132,6 +172,15 @@ TfrmCadTipoContrato::TfrmCadTipoContrato(QWidget *parent) : TfrmCad_SP(parent)
     connect(btnAdicionarCarencia, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnAdicionarCarenciaClick(); }); });
     connect(btnRemoverCarencia, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnRemoverCarenciaClick(); }); });
     connect(lsvCarencia, &QTreeWidget::itemDoubleClicked, this, [this] { ExecutaAcao([this] { lsvCarenciaDblClick(); }); });
+    connect(lsvCarencia, &QTreeWidget::currentItemChanged, this, [this] { ExecutaAcao([this] { MontaCarenciaTipoOS(); }); });
+    connect(btnAdicionarTipoOS, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnAdicionarTipoOSClick(); }); });
+    connect(btnRemoverTipoOS, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnRemoverTipoOSClick(); }); });
+    for (QTreeWidget *l : {lsvCarenciaTipoOS, lsvCarenciaTipoOSAposAdesao})
+        connect(l, &QTreeWidget::itemDoubleClicked, this, [this, l] { ExecutaAcao([this, l] { lsvCarenciaTipoOSDblClick(l); }); });
+    connect(chbRemoverDeTodos, &QCheckBox::clicked, this, [](bool marcado) {
+        if (marcado)
+            Local->MSG_OK(QStringLiteral("Atenção: Quando marcado, ao remover um Percentual/Tipo OS, este será removido de todos as carências marcadas acima!"));
+    });
 }
 
 void TfrmCadTipoContrato::tbsDadosShow()
@@ -151,6 +200,118 @@ void TfrmCadTipoContrato::MontaCarencia()
                                      q->fieldByName(QStringLiteral("idVevevServico")).asInteger());
     }
     preencheCarencias(lsvCarencia, ChaveID, cmbVevevServico->currentData().toInt(), true);
+    MontaCarenciaTipoOS();
+}
+
+void TfrmCadTipoContrato::MontaCarenciaTipoOS()
+{
+    lsvCarenciaTipoOS->clear();
+    lsvCarenciaTipoOSAposAdesao->clear();
+    QTreeWidgetItem *regra = lsvCarencia->currentItem();
+    if (!regra)
+        return;
+    auto q = db::NovaQuery(QStringLiteral("select C.idCarenciaTipoOS, C.idCarencia, C.idTipoOS, C.qtDiasCarenciaDe, C.qtDiasCarenciaAte,"
+                                          "       C.flAposAdesao, T.nmTipoOS"
+                                          "  from cntCarenciaTipoOS C join funTipoOS T on T.idTipoOS = C.idTipoOS"
+                                          " where C.idCarencia = :c order by C.qtDiasCarenciaDe, C.idCarenciaTipoOS"),
+                           nullptr, {{QStringLiteral("c"), regra->data(0, Qt::UserRole)}});
+    for (q->first(); !q->eof(); q->next()) {
+        TCarenciaTipoOS r;
+        r.idCarenciaTipoOS = q->fieldByName(QStringLiteral("idCarenciaTipoOS")).asInteger();
+        r.idCarencia = q->fieldByName(QStringLiteral("idCarencia")).asInteger();
+        r.idTipoOS = q->fieldByName(QStringLiteral("idTipoOS")).asInteger();
+        r.qtDiasCarenciaDe = q->fieldByName(QStringLiteral("qtDiasCarenciaDe")).asInteger();
+        r.qtDiasCarenciaAte = q->fieldByName(QStringLiteral("qtDiasCarenciaAte")).asInteger();
+        r.flAposAdesao = q->fieldByName(QStringLiteral("flAposAdesao")).value().toBool();
+        r.nmTipoOS = q->fieldByName(QStringLiteral("nmTipoOS")).asString().trimmed();
+        auto *it = new QTreeWidgetItem(r.flAposAdesao ? lsvCarenciaTipoOSAposAdesao : lsvCarenciaTipoOS);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, Qt::Unchecked);
+        it->setText(0, QString::number(r.qtDiasCarenciaDe));
+        it->setText(1, QString::number(r.qtDiasCarenciaAte));
+        it->setText(2, r.nmTipoOS);
+        it->setData(0, Qt::UserRole, QVariant::fromValue(r.idCarenciaTipoOS));
+        it->setData(1, Qt::UserRole, r.idTipoOS);
+        it->setData(2, Qt::UserRole, r.idCarencia);
+    }
+}
+
+void TfrmCadTipoContrato::btnAdicionarTipoOSClick()
+{
+    const QList<int> regras = marcados(lsvCarencia);
+    if (regras.isEmpty()) {
+        Local->MSG_OK(QStringLiteral("Marque na lista de cima uma ou mais carências para definir os percentuais delas."), true);
+        return;
+    }
+    auto *d = new TfrmEditaCarenciaTipoOS(this);
+    if (Local->MostraForm(d, true) != 1)
+        return;
+    const QList<TCarenciaTipoOS> faixas = d->Percentuais();
+    for (int i : regras)
+        for (const TCarenciaTipoOS &f : faixas)
+            db::executaProc(QStringLiteral("SPIcntCarenciaTipoOS2"),
+                            {{QStringLiteral("idCarencia"), lsvCarencia->topLevelItem(i)->data(0, Qt::UserRole)},
+                             {QStringLiteral("idTipoOS"), f.idTipoOS},
+                             {QStringLiteral("qtDiasCarenciaDe"), f.qtDiasCarenciaDe},
+                             {QStringLiteral("qtDiasCarenciaAte"), f.qtDiasCarenciaAte},
+                             {QStringLiteral("flAposAdesao"), f.flAposAdesao},
+                             {QStringLiteral("idCarenciaTipoOS"), QVariant(), db::ParamDir::Out}});
+    Local->MSG_OK(QStringLiteral("Percentuais lançados com sucesso! Caso deseje conferir, selecione apenas uma carência na lista de cima."));
+}
+
+void TfrmCadTipoContrato::lsvCarenciaTipoOSDblClick(QTreeWidget *lista)
+{
+    QTreeWidgetItem *it = lista->currentItem();
+    if (!it) {
+        Local->MSG_OK(QStringLiteral("Selecione um percentual na lista de baixo para realizar a alteração."), true);
+        return;
+    }
+    auto *d = new TfrmEditaCarenciaTipoOS(this);
+    d->Altera = true;
+    d->idTipoOS = it->data(1, Qt::UserRole).toInt();
+    d->edtQtDiasDe->setValue(it->text(0).toInt());
+    d->edtQtDiasAte->setValue(it->text(1).toInt());
+    d->chbAposAdesao->setChecked(lista == lsvCarenciaTipoOSAposAdesao);
+    if (Local->MostraForm(d, true) != 1)
+        return;
+    db::executaProc(QStringLiteral("SPUcntCarenciaTipoOS2"),
+                    {{QStringLiteral("idCarenciaTipoOS"), it->data(0, Qt::UserRole)},
+                     {QStringLiteral("idCarencia"), it->data(2, Qt::UserRole)},
+                     {QStringLiteral("idTipoOS"), d->cmbTipoOS->currentData()},
+                     {QStringLiteral("qtDiasCarenciaDe"), d->edtQtDiasDe->value()},
+                     {QStringLiteral("qtDiasCarenciaAte"), d->edtQtDiasAte->value()},
+                     {QStringLiteral("flAposAdesao"), d->chbAposAdesao->isChecked()}});
+    MontaCarenciaTipoOS();
+}
+
+void TfrmCadTipoContrato::btnRemoverTipoOSClick()
+{
+    QList<QTreeWidgetItem *> faixas;
+    for (QTreeWidget *l : {lsvCarenciaTipoOS, lsvCarenciaTipoOSAposAdesao})
+        for (int i : marcados(l))
+            faixas << l->topLevelItem(i);
+    if (faixas.isEmpty()) {
+        Local->MSG_OK(QStringLiteral("Marque nas listas de baixo um ou mais percentuais para serem removidos."), true);
+        return;
+    }
+    const bool deTodas = chbRemoverDeTodos->isChecked();
+    if (Local->MSG_SIM_NAO(deTodas ? QStringLiteral("ATENÇÃO: Deseja realmente remover os percentuais marcados nas listas, de TODAS as carências marcadas acima?")
+                                   : QStringLiteral("Deseja realmente remover os percentuais marcados nas listas?"))
+        != mrYes)
+        return;
+    for (QTreeWidgetItem *f : faixas) {
+        if (!deTodas) {
+            db::executaProc(QStringLiteral("SPDcntCarenciaTipoOS"), {{QStringLiteral("idCarenciaTipoOS"), f->data(0, Qt::UserRole)}});
+            continue;
+        }
+        for (int i : marcados(lsvCarencia))
+            db::executaProc(QStringLiteral("SPDcntCarenciaTipoOS_TipoContrato"),
+                            {{QStringLiteral("idCarencia"), lsvCarencia->topLevelItem(i)->data(0, Qt::UserRole)},
+                             {QStringLiteral("idTipoOS"), f->data(1, Qt::UserRole)},
+                             {QStringLiteral("flAposAdesao"), f->treeWidget() == lsvCarenciaTipoOSAposAdesao}});
+    }
+    MontaCarenciaTipoOS();
+    Local->MSG_OK(QStringLiteral("Percentuais removidos com sucesso!"));
 }
 
 void TfrmCadTipoContrato::btnAdicionarCarenciaClick()
@@ -320,6 +481,160 @@ void TfrmEditaCarencia::btnOKClick()
     if (!Altera && ServicosMarcados().isEmpty())
         return recusa(QStringLiteral("Marque um ou mais serviços na lista"), lvServico);
     Fecha(1);
+}
+
+// ---------------------------------------------------------------- range editor
+
+TfrmEditaCarenciaTipoOS::TfrmEditaCarenciaTipoOS(QWidget *parent) : TfrmSimples(parent)
+{
+    setObjectName(QStringLiteral("frmEditaCarenciaTipoOS"));
+    setWindowTitle(QStringLiteral("Edita percentuais da carência"));
+    FechaComEsc = true;
+    auto *v = new QVBoxLayout(this);
+    auto *f = new QFormLayout;
+    auto numero = [this](const char *nome) {
+        auto *s = new QSpinBox(this);
+        s->setObjectName(QString::fromLatin1(nome));
+        s->setRange(-99999, 99999);
+        return s;
+    };
+    edtQtDiasDe = numero("edtQtDiasDe");
+    edtQtDiasAte = numero("edtQtDiasAte");
+    cmbTipoOS = new QComboBox(this);
+    cmbTipoOS->setObjectName(QStringLiteral("cmbTipoOS"));
+    chbAposAdesao = new QCheckBox(QStringLiteral("Após Adesão"), this);
+    chbAposAdesao->setObjectName(QStringLiteral("chbAposAdesao"));
+    f->addRow(QStringLiteral("De:"), edtQtDiasDe);
+    f->addRow(QStringLiteral("Até:"), edtQtDiasAte);
+    f->addRow(QStringLiteral("Tipo de OS:"), cmbTipoOS);
+    f->addRow(QString(), chbAposAdesao);
+    v->addLayout(f);
+    auto *bl = new QHBoxLayout;
+    btnAdicionar = new QPushButton(QStringLiteral("Adicionar"), this);
+    btnAdicionar->setObjectName(QStringLiteral("btnAdicionar"));
+    btnRemover = new QPushButton(QStringLiteral("Remover"), this);
+    btnRemover->setObjectName(QStringLiteral("btnRemover"));
+    bl->addWidget(btnAdicionar);
+    bl->addWidget(btnRemover);
+    bl->addStretch();
+    v->addLayout(bl);
+    lvPercentuaisCarencia = new QTreeWidget(this);
+    lvPercentuaisCarencia->setObjectName(QStringLiteral("lvPercentuaisCarencia"));
+    lvPercentuaisCarencia->setRootIsDecorated(false);
+    lvPercentuaisCarencia->setHeaderLabels({QStringLiteral("Qt Dias de:"), QStringLiteral("Qt Dias Até:"), QStringLiteral("Após Adesão"),
+                                            QStringLiteral("Tipo de OS")});
+    v->addWidget(lvPercentuaisCarencia, 1);
+    auto *b = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    for (QPushButton *p : {btnAdicionar, btnRemover, btnOK, btnCancelar})
+        p->setAutoDefault(false);
+    b->addStretch();
+    b->addWidget(btnOK);
+    b->addWidget(btnCancelar);
+    v->addLayout(b);
+    connect(btnAdicionar, &QPushButton::clicked, this, &TfrmEditaCarenciaTipoOS::btnAdicionarClick);
+    connect(btnRemover, &QPushButton::clicked, this, &TfrmEditaCarenciaTipoOS::btnRemoverClick);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmEditaCarenciaTipoOS::btnOKClick);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
+}
+
+void TfrmEditaCarenciaTipoOS::FormShow()
+{
+    TfrmSimples::FormShow();
+    cmbTipoOS->clear();
+    cmbTipoOS->addItem(QStringLiteral("-- Selecione um tipo de OS --"), 0);
+    auto q = db::NovaQuery(QStringLiteral("select idTipoOS, nmTipoOS from funTipoOS order by nmTipoOS"));
+    for (q->first(); !q->eof(); q->next())
+        cmbTipoOS->addItem(q->fieldByName(QStringLiteral("nmTipoOS")).asString().trimmed(),
+                           q->fieldByName(QStringLiteral("idTipoOS")).asInteger());
+    if (Altera)
+        cmbTipoOS->setCurrentIndex(qMax(0, cmbTipoOS->findData(idTipoOS)));
+    for (QWidget *w : {static_cast<QWidget *>(lvPercentuaisCarencia), static_cast<QWidget *>(btnAdicionar),
+                       static_cast<QWidget *>(btnRemover)})
+        w->setVisible(!Altera);
+    AtualizaBotoes();
+    if (Altera)
+        adjustSize();
+}
+
+void TfrmEditaCarenciaTipoOS::AtualizaBotoes()
+{
+    // In add mode the work is the list: OK, Cancel and Remove wait for its first row.
+    const bool temLinhas = Altera || lvPercentuaisCarencia->topLevelItemCount() > 0;
+    btnOK->setEnabled(temLinhas);
+    btnCancelar->setEnabled(temLinhas);
+    btnRemover->setEnabled(temLinhas);
+}
+
+void TfrmEditaCarenciaTipoOS::btnAdicionarClick()
+{
+    if (edtQtDiasDe->value() < 0) {
+        Local->MSG_OK(QStringLiteral("A quantidade de dias inicial não pode ser menor que zero"), true);
+        edtQtDiasDe->setFocus();
+        return;
+    }
+    if (edtQtDiasAte->value() < 0) {
+        Local->MSG_OK(QStringLiteral("A quantidade de dias final não pode ser menor que zero"), true);
+        edtQtDiasAte->setFocus();
+        return;
+    }
+    if (cmbTipoOS->currentData().toInt() <= 0) {
+        Local->MSG_OK(QStringLiteral("Selecione um tipo de OS"), true);
+        cmbTipoOS->setFocus();
+        return;
+    }
+    auto *it = new QTreeWidgetItem(lvPercentuaisCarencia);
+    it->setText(0, QString::number(edtQtDiasDe->value()));
+    it->setText(1, QString::number(edtQtDiasAte->value()));
+    it->setText(2, chbAposAdesao->isChecked() ? QStringLiteral("SIM") : QStringLiteral("NÃO"));
+    it->setText(3, cmbTipoOS->currentText());
+    it->setData(0, Qt::UserRole, cmbTipoOS->currentData());
+    it->setData(2, Qt::UserRole, chbAposAdesao->isChecked());
+    AtualizaBotoes();
+    edtQtDiasDe->setFocus();
+}
+
+void TfrmEditaCarenciaTipoOS::btnRemoverClick()
+{
+    QTreeWidgetItem *it = lvPercentuaisCarencia->currentItem();
+    if (!it) {
+        Local->MSG_OK(QStringLiteral("Selecione um item na lista para remover"), true);
+        return;
+    }
+    delete it;
+    AtualizaBotoes();
+}
+
+void TfrmEditaCarenciaTipoOS::btnOKClick()
+{
+    if (cmbTipoOS->currentData().toInt() <= 0) {
+        Local->MSG_OK(QStringLiteral("Selecione um tipo de OS"), true);
+        return;
+    }
+    if (!Altera && lvPercentuaisCarencia->topLevelItemCount() == 0) {
+        Local->MSG_OK(QStringLiteral("Adicione um ou mais percentuais na lista antes de clicar em OK"), true);
+        return;
+    }
+    Fecha(1);
+}
+
+QList<TCarenciaTipoOS> TfrmEditaCarenciaTipoOS::Percentuais() const
+{
+    QList<TCarenciaTipoOS> r;
+    for (int i = 0; i < lvPercentuaisCarencia->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *it = lvPercentuaisCarencia->topLevelItem(i);
+        TCarenciaTipoOS f;
+        f.idTipoOS = it->data(0, Qt::UserRole).toInt();
+        f.qtDiasCarenciaDe = it->text(0).toInt();
+        f.qtDiasCarenciaAte = it->text(1).toInt();
+        f.flAposAdesao = it->data(2, Qt::UserRole).toBool();
+        f.nmTipoOS = it->text(3);
+        r << f;
+    }
+    return r;
 }
 
 // ---------------------------------------------------------------- substitution

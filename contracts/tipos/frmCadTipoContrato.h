@@ -18,12 +18,20 @@ public:
     QComboBox *cmbVevevServico;
     QTreeWidget *lsvCarencia;
     QPushButton *btnAdicionarCarencia, *btnRemoverCarencia;
+    // Day ranges per service-order type of the selected rule, before and after the adhesion date.
+    QTreeWidget *lsvCarenciaTipoOS, *lsvCarenciaTipoOSAposAdesao;
+    QCheckBox *chbRemoverDeTodos;
+    QPushButton *btnAdicionarTipoOS, *btnRemoverTipoOS;
 
     void MontaCarencia();
+    void MontaCarenciaTipoOS();
 public slots:
     void btnAdicionarCarenciaClick();
     void btnRemoverCarenciaClick();
     void lsvCarenciaDblClick();
+    void btnAdicionarTipoOSClick();
+    void btnRemoverTipoOSClick();
+    void lsvCarenciaTipoOSDblClick(QTreeWidget *lista);
 protected:
     void tbsDadosShow() override;
 };
@@ -44,6 +52,37 @@ public slots:
     void btnOKClick();
 protected:
     void FormShow() override;
+};
+
+// One day range per service-order type, as the range editor builds it.
+struct TCarenciaTipoOS {
+    int idCarenciaTipoOS = 0, idCarencia = 0, idTipoOS = 0;
+    int qtDiasCarenciaDe = 0, qtDiasCarenciaAte = 0;
+    bool flAposAdesao = false;
+    QString nmTipoOS;
+};
+
+// "Edita percentuais da carência": day ranges per service-order type; in add mode a list of them.
+class TfrmEditaCarenciaTipoOS : public TfrmSimples {
+    Q_OBJECT
+public:
+    explicit TfrmEditaCarenciaTipoOS(QWidget *parent = nullptr);
+    bool Altera = false;
+    int idTipoOS = 0;
+    QSpinBox *edtQtDiasDe, *edtQtDiasAte;
+    QComboBox *cmbTipoOS;
+    QCheckBox *chbAposAdesao;
+    QTreeWidget *lvPercentuaisCarencia;
+    QPushButton *btnAdicionar, *btnRemover, *btnOK, *btnCancelar;
+    QList<TCarenciaTipoOS> Percentuais() const;
+public slots:
+    void btnAdicionarClick();
+    void btnRemoverClick();
+    void btnOKClick();
+protected:
+    void FormShow() override;
+private:
+    void AtualizaBotoes();
 };
 
 // "Substituir Carência": the rule that takes the place of a removed one on its contracts and dependants.

@@ -13,6 +13,7 @@
 #include "contracts/servicos/RegrasDependentes.h"
 #include "contracts/servicos/ServicosContrato.h"
 #include "contracts/tipos/Carencias.h"
+#include "contracts/tipos/frmCadTipoContrato.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -808,4 +810,72 @@ TEST_F(ServicosContrato, VendedorDaTaxaPelaListaDeFuncionarios)
     testsupport::NoSeletor<TfrmMontaListBox>([](TfrmMontaListBox *l) { l->btnCancel->click(); });
     d.btnFuncionario->click();
     EXPECT_EQ(d.idFuncionarioPlano, 9062);
+}
+
+TEST_F(ServicosContrato, PercentuaisDasCarenciasPorTipoDeOS)
+{
+    sql("insert into funTipoOS (idTipoOS, nmTipoOS) overriding system value values (81, 'CONSULTA'), (82, 'EXAME')");
+    testsupport::MessageRecorder msgs;
+    TfrmCadTipoContrato f;
+    f.ChaveID = 5;
+    f.MontaCarencia();
+    ASSERT_EQ(f.lsvCarencia->topLevelItemCount(), 2);
+    f.btnAdicionarTipoOS->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Marque na lista de cima uma ou mais carências para definir os percentuais delas."));
+
+    // Two checked rules and two rows in the editor: four ranges.
+    for (int i = 0; i < 2; ++i)
+        f.lsvCarencia->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    testsupport::NoSeletor<TfrmEditaCarenciaTipoOS>([&](TfrmEditaCarenciaTipoOS *d) {
+        EXPECT_FALSE(d->btnOK->isEnabled());
+        d->edtQtDiasAte->setValue(30);
+        d->btnAdicionar->click();
+        EXPECT_EQ(msgs.last(), QStringLiteral("Selecione um tipo de OS"));
+        d->cmbTipoOS->setCurrentIndex(d->cmbTipoOS->findText(QStringLiteral("CONSULTA")));
+        d->btnAdicionar->click();
+        d->edtQtDiasDe->setValue(31);
+        d->edtQtDiasAte->setValue(90);
+        d->chbAposAdesao->setChecked(true);
+        d->cmbTipoOS->setCurrentIndex(d->cmbTipoOS->findText(QStringLiteral("EXAME")));
+        d->btnAdicionar->click();
+        ASSERT_EQ(d->lvPercentuaisCarencia->topLevelItemCount(), 2);
+        EXPECT_EQ(d->lvPercentuaisCarencia->topLevelItem(1)->text(2), QStringLiteral("SIM"));
+        d->btnOK->click();
+    });
+    f.btnAdicionarTipoOS->click();
+    EXPECT_EQ(n("select count(*) from cntCarenciaTipoOS where idCarencia in (61, 62)"), 4);
+    EXPECT_EQ(n("select count(*) from cntCarenciaTipoOS where idTipoOS = 82 and flAposAdesao and qtDiasCarenciaDe = 31"), 2);
+
+    // Selecting a rule splits its ranges by the adhesion side.
+    f.lsvCarencia->setCurrentItem(f.lsvCarencia->topLevelItem(0));
+    ASSERT_EQ(f.lsvCarenciaTipoOS->topLevelItemCount(), 1);
+    ASSERT_EQ(f.lsvCarenciaTipoOSAposAdesao->topLevelItemCount(), 1);
+    EXPECT_EQ(f.lsvCarenciaTipoOSAposAdesao->topLevelItem(0)->text(2), QStringLiteral("EXAME"));
+
+    // Changing a range keeps its rule; the edited values are stored.
+    testsupport::NoSeletor<TfrmEditaCarenciaTipoOS>([&](TfrmEditaCarenciaTipoOS *d) {
+        EXPECT_FALSE(d->lvPercentuaisCarencia->isVisible());
+        EXPECT_EQ(d->cmbTipoOS->currentText(), QStringLiteral("CONSULTA"));
+        d->edtQtDiasAte->setValue(45);
+        d->btnOK->click();
+    });
+    QTreeWidgetItem *antes = f.lsvCarenciaTipoOS->topLevelItem(0);
+    f.lsvCarenciaTipoOS->setCurrentItem(antes);
+    emit f.lsvCarenciaTipoOS->itemDoubleClicked(antes, 0);
+    EXPECT_EQ(n("select count(*) from cntCarenciaTipoOS where idTipoOS = 81 and qtDiasCarenciaAte = 45"), 1);
+    ASSERT_EQ(f.lsvCarenciaTipoOS->topLevelItemCount(), 1);
+    EXPECT_EQ(f.lsvCarenciaTipoOS->topLevelItem(0)->text(1), QStringLiteral("45"));
+
+    // Removing the after-adhesion range from every checked rule takes it off both rules.
+    f.btnRemoverTipoOS->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Marque nas listas de baixo um ou mais percentuais para serem removidos."));
+    f.chbRemoverDeTodos->click();
+    f.lsvCarenciaTipoOSAposAdesao->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    f.btnRemoverTipoOS->click();
+    EXPECT_TRUE(msgs.texts().contains(
+        QStringLiteral("ATENÇÃO: Deseja realmente remover os percentuais marcados nas listas, de TODAS as carências marcadas acima?")));
+    EXPECT_EQ(msgs.last(), QStringLiteral("Percentuais removidos com sucesso!"));
+    EXPECT_EQ(n("select count(*) from cntCarenciaTipoOS where idTipoOS = 82"), 0);
+    EXPECT_EQ(n("select count(*) from cntCarenciaTipoOS where idTipoOS = 81"), 2);
+    EXPECT_EQ(f.lsvCarenciaTipoOSAposAdesao->topLevelItemCount(), 0);
 }
