@@ -47,6 +47,15 @@ QTreeWidget *listaTipoOS(QWidget *pai, const char *nome, const QString &tipo)
     return l;
 }
 
+// The editors' number boxes take negative values so that their own checks can refuse them with a message.
+QSpinBox *caixaDias(QWidget *pai, const char *nome)
+{
+    auto *s = new QSpinBox(pai);
+    s->setObjectName(QString::fromLatin1(nome));
+    s->setRange(-99999, 99999);
+    return s;
+}
+
 QList<int> marcados(const QTreeWidget *l)
 {
     QList<int> r;
@@ -390,12 +399,7 @@ TfrmEditaCarencia::TfrmEditaCarencia(QWidget *parent) : TfrmSimples(parent)
     FechaComEsc = true;
     auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;
-    auto numero = [this](const char *nome) {
-        auto *s = new QSpinBox(this);
-        s->setObjectName(QString::fromLatin1(nome));
-        s->setRange(-99999, 99999);
-        return s;
-    };
+    auto numero = [this](const char *nome) { return caixaDias(this, nome); };
     edtNrIdadeDe = numero("edtNrIdadeDe");
     edtNrIdadeAte = numero("edtNrIdadeAte");
     edtQtDiasCarencia = numero("edtQtDiasCarencia");
@@ -492,12 +496,7 @@ TfrmEditaCarenciaTipoOS::TfrmEditaCarenciaTipoOS(QWidget *parent) : TfrmSimples(
     FechaComEsc = true;
     auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;
-    auto numero = [this](const char *nome) {
-        auto *s = new QSpinBox(this);
-        s->setObjectName(QString::fromLatin1(nome));
-        s->setRange(-99999, 99999);
-        return s;
-    };
+    auto numero = [this](const char *nome) { return caixaDias(this, nome); };
     edtQtDiasDe = numero("edtQtDiasDe");
     edtQtDiasAte = numero("edtQtDiasAte");
     cmbTipoOS = new QComboBox(this);
