@@ -12,6 +12,7 @@
 #include "contracts/form/paginas/PaginaFaturas.h"
 #include "contracts/form/paginas/PaginaHistoricoCobranca.h"
 #include "contracts/form/paginas/PaginaOutros.h"
+#include "contracts/form/paginas/PaginaPlanoIndividual.h"
 #include "contracts/form/paginas/PaginaServicos.h"
 #include "contracts/tipos/Carencias.h"
 #include "contracts/status/StatusContratoJanela.h"
@@ -280,6 +281,8 @@ void TfrmCadastroDeContrato::criaControles()
     PgcDetalhes->addTab(TbsDocumentosEntregues, QStringLiteral("Doc. Entregues"));
     TbsDependentesSeguro = new TPaginaCoberturaBeneficiarios(PgcDetalhes);
     PgcDetalhes->addTab(TbsDependentesSeguro, QStringLiteral("Cobertura dos Beneficiários"));
+    tsDependentesIndividual = new TPaginaPlanoIndividual(PgcDetalhes);
+    PgcDetalhes->setTabVisible(PgcDetalhes->addTab(tsDependentesIndividual, QStringLiteral("Cobertura Plano Individual")), false);
     tsAnexos = new TPaginaAnexos(PgcDetalhes);
     PgcDetalhes->addTab(tsAnexos, QStringLiteral("Anexos"));
     cartoes::ConectaMenuCartao(this);
@@ -431,6 +434,7 @@ QWidget *TfrmCadastroDeContrato::criaPaginaDados()
     connect(btnFuncionario, &QPushButton::clicked, this, [this] { escolheFuncionario(false); });
     connect(btnFuncionarioCobrador, &QPushButton::clicked, this, [this] { escolheFuncionario(true); });
     connect(CmbTipo, &QComboBox::activated, this, &TfrmCadastroDeContrato::CmbTipoClick);
+    connect(ChbFlCobraEmCasa, &QCheckBox::clicked, this, &TfrmCadastroDeContrato::ChbFlCobraEmCasaClick);
     connect(rgTipoPagamento, &TRadioGrupo::clicado, this, &TfrmCadastroDeContrato::rgTipoPagamentoClick);
     connect(EdtDtAdesao, &QLineEdit::editingFinished, this, &TfrmCadastroDeContrato::EdtDtAdesaoExit);
     connect(EdtCdContrato, &QLineEdit::editingFinished, this, &TfrmCadastroDeContrato::EdtCdContratoExit);
@@ -605,36 +609,17 @@ void TfrmCadastroDeContrato::FormShow()
         l->clear();
     Consulta = !Local->TemPermissao(102031000);
     EdtTextoLocaliza->setFocus();
-    montaListas();
+    MontaFilial();
+    MontaMotivoCompra();
+    MontaUltimaPublicidade();
+    MontaConcorrente();
+    MontaStatus();
+    MontaTipo();
+    MontaConvenios(0);
+    MontaBanco();
     somenteLeitura(CmbStatus, true);
     HabilitaDesabilitaOpcoes();
     PermitiIncluirServicoForaIdade = Local->TemPermissao(109000245);
-}
-
-void TfrmCadastroDeContrato::montaListas()
-{
-    ui::MontaCbbNaChave(CmbStatus, QStringLiteral("select idStatus, nmStatus from cntStatus order by nmStatus"),
-                        QStringLiteral("idStatus"), QStringLiteral("nmStatus"), QStringLiteral("-- Selecione um Status --"), 0);
-    ui::MontaCbbNaChave(CmbTipo, QStringLiteral("select idTipo, dsTipo from cntTipoContrato order by dsTipo"),
-                        QStringLiteral("idTipo"), QStringLiteral("dsTipo"), QStringLiteral("-- Selecione um Tipo --"), 0);
-    ui::MontaCbbNaChave(CmbFilial, QStringLiteral("select idFilial, nmFilial from tbgFilial order by nmFilial"),
-                        QStringLiteral("idFilial"), QStringLiteral("nmFilial"), QStringLiteral("-- Selecione uma Filial --"), 0);
-    ui::MontaCbbNaChave(CmbMotivoCompra,
-                        QStringLiteral("select idMotivoCompra, dsMotivoCompra from TbgMotivoCompra order by dsMotivoCompra"),
-                        QStringLiteral("idMotivoCompra"), QStringLiteral("dsMotivoCompra"),
-                        QStringLiteral("-- Selecione um Motivo --"), 0);
-    ui::MontaCbbNaChave(CmbUltimaPublicidade,
-                        QStringLiteral("select idUltimaPublicidade, dsUltimaPublicidade from TbgUltimaPublicidade"
-                                       " order by dsUltimaPublicidade"),
-                        QStringLiteral("idUltimaPublicidade"), QStringLiteral("dsUltimaPublicidade"),
-                        QStringLiteral("-- Selecione uma Publicidade --"), 0);
-    ui::MontaCbbNaChave(CmbConvenio,
-                        QStringLiteral("select C.idConvenioEmpresa, P.nmPessoa as nmConvenioEmpresa from cntConvenioEmpresa C"
-                                       " join tbgPessoa P on P.idPessoa = C.idPessoa order by P.nmPessoa"),
-                        QStringLiteral("idConvenioEmpresa"), QStringLiteral("nmConvenioEmpresa"),
-                        QStringLiteral("-- Nenhum Convênio --"), 0);
-    MontaBanco();
-    MontaConcorrente();
 }
 
 void TfrmCadastroDeContrato::FormClose(TCloseAction &Action)
@@ -941,6 +926,7 @@ void TfrmCadastroDeContrato::SetFields()
 
     edtFuncionario->setText(txt("nmFuncionario"));
     edtFuncionarioCobrador->setText(txt("nmFuncionarioCobrador"));
+    ChbFlCobraEmCasaClick();
     lblRepresentante->setText(QStringLiteral("Represenante Antigo: ") + txt("Representante"));
     lblCobrador->setText(QStringLiteral("Cobrador Antigo: ") + txt("Cobrador"));
     lblStatusAssinatura->setText(valor("dsStatusAssinatura").isNull()
@@ -978,9 +964,9 @@ void TfrmCadastroDeContrato::SetFields()
     ui::PosicionaCbb(CmbStatus, idStatus);
     ui::PosicionaCbb(CmbTipo, idTipo);
     ui::PosicionaCbb(CmbFilial, idFilial);
-    ui::PosicionaCbb(CmbMotivoCompra, idMotivoCompra);
-    ui::PosicionaCbb(CmbUltimaPublicidade, idUltimaPublicidade);
-    ui::PosicionaCbb(CmbConvenio, idConvenioEmpresa);
+    MontaMotivoCompra();
+    MontaUltimaPublicidade();
+    MontaConvenios(idConvenioEmpresa);
     MontaBanco();
     if (pf)
         RetornaPessoaFisica();
@@ -1055,6 +1041,7 @@ void TfrmCadastroDeContrato::tbtIncluiClick()
     EdtHora->setText(QStringLiteral("00:00"));
     EdtDtCarencia->setText(hoje.addDays(90).toString(kFormatoData));
     ChbFlCobraEmCasa->setChecked(false);
+    ChbFlCobraEmCasaClick();
     chbFlQuitacaoAnual->setChecked(false);
     chbFlBoletoPorEmail->setChecked(false);
     for (QWidget *w : std::initializer_list<QWidget *>{CmbStatus, cmbBancoBoleto, EdtCdContrato, EdtDtAdesao, EdtHora})
@@ -1071,7 +1058,7 @@ void TfrmCadastroDeContrato::tbtIncluiClick()
     idLogradouroReside = idLogradouroCobra = 0;
     MontaEstadoReside(0), MontaCidadeReside(0), MontaBairroReside(0), MontaLogradouroReside(0);
     MontaEstadoCobra(0), MontaCidadeCobra(0), MontaBairroCobra(0), MontaLogradouroCobra(0);
-    CmbConvenio->setCurrentIndex(0);
+    MontaConvenios(0);
     LSVContatos->clear();
     LSVEnderecos->clear();
 }
@@ -1392,9 +1379,8 @@ void TfrmCadastroDeContrato::VerificaPermissoesCamposContrato()
              cmbCidadeCobra, cmbBairroCobra, cmbLogradouroCobra, EdtNnCobra, EdtDsComplementoCobra})
         corDoCampo(w);
     edtFuncionario->setEnabled(!btnFuncionario->isHidden());
-    edtFuncionarioCobrador->setEnabled(!btnFuncionarioCobrador->isHidden());
     corDoCampo(edtFuncionario);
-    corDoCampo(edtFuncionarioCobrador);
+    ChbFlCobraEmCasaClick();
 }
 
 void TfrmCadastroDeContrato::HabilitaDesabilitaOpcoes()
@@ -1418,12 +1404,83 @@ void TfrmCadastroDeContrato::MontaBanco()
                         rgTipoPagamento->itemIndex() == 0 || rgTipoPagamento->itemIndex() < 0 ? idBanco : 0);
 }
 
+void TfrmCadastroDeContrato::MontaFilial()
+{
+    ui::MontaCbbNaChave(CmbFilial, QStringLiteral("select idFilial, nmFilial from tbgFilial where not flDesativada order by nmFilial"),
+                        QStringLiteral("idFilial"), QStringLiteral("nmFilial"), QStringLiteral("-- SELECIONE UMA FILIAl"), 0);
+}
+
+// A list filled with its first item chosen, then the contract's own entry when it has one (none chosen
+// when that entry is no longer listed).
+static void montaComEscolhido(QComboBox *cbb, const QString &sql, const QString &chave, const QString &texto,
+                              const QString &primeiro, int escolhido)
+{
+    ui::MontaCbbNaChave(cbb, sql, chave, texto, primeiro, 0);
+    if (escolhido > 0)
+        cbb->setCurrentIndex(ui::CbbIndiceDoObjeto(cbb, escolhido));
+}
+
+void TfrmCadastroDeContrato::MontaMotivoCompra()
+{
+    montaComEscolhido(CmbMotivoCompra,
+                      QStringLiteral("select idMotivoCompra, dsMotivoCompra from TbgMotivoCompra order by dsMotivoCompra"),
+                      QStringLiteral("idMotivoCompra"), QStringLiteral("dsMotivoCompra"),
+                      QStringLiteral("-- NENHUM MOTIVO --"), idMotivoCompra);
+}
+
+void TfrmCadastroDeContrato::MontaUltimaPublicidade()
+{
+    montaComEscolhido(CmbUltimaPublicidade,
+                      QStringLiteral("select idUltimaPublicidade, dsUltimaPublicidade from TbgUltimaPublicidade"
+                                     " order by dsUltimaPublicidade"),
+                      QStringLiteral("idUltimaPublicidade"), QStringLiteral("dsUltimaPublicidade"),
+                      QStringLiteral("-- NENHUMA PUBLICIDADE --"), idUltimaPublicidade);
+}
+
 void TfrmCadastroDeContrato::MontaConcorrente()
 {
     ui::MontaCbbNaChave(cbbConcorrente,
                         QStringLiteral("select idConcorrente, nmConcorrente from tbgConcorrente order by nmConcorrente"),
                         QStringLiteral("idConcorrente"), QStringLiteral("nmConcorrente"),
-                        QStringLiteral("-- Nenhum Concorrente --"), 0);
+                        QStringLiteral("--SEM CONCORRENTE"), 0);
+}
+
+void TfrmCadastroDeContrato::MontaStatus()
+{
+    ui::MontaCbbNaChave(CmbStatus, QStringLiteral("select idStatus, nmStatus from cntStatus order by nmStatus"),
+                        QStringLiteral("idStatus"), QStringLiteral("nmStatus"), QString(), 0);
+    CmbStatus->setCurrentIndex(CmbStatus->count() > 0 ? 0 : -1);
+}
+
+void TfrmCadastroDeContrato::MontaTipo()
+{
+    ui::MontaCbbNaChave(CmbTipo, QStringLiteral("select idTipo, dsTipo from cntTipoContrato order by dsTipo desc"),
+                        QStringLiteral("idTipo"), QStringLiteral("dsTipo"), QString(), 0);
+    CmbTipo->setCurrentIndex(CmbTipo->count() > 0 ? 0 : -1);
+}
+
+void TfrmCadastroDeContrato::MontaConvenios(int idConvenio)
+{
+    QString sql = QStringLiteral("select C.idConvenioEmpresa, J.nmRazaoSocial from cntConvenioEmpresa C"
+                                 " left join tbgPessoaJuridica J on J.idPessoa = C.idPessoa");
+    if (OP == TOperacao::i)
+        sql += QStringLiteral(" where C.dtFim >= localtimestamp");
+    sql += QStringLiteral(" order by J.nmRazaoSocial");
+    ui::MontaCbbNaChave(CmbConvenio, sql, QStringLiteral("idConvenioEmpresa"), QStringLiteral("nmRazaoSocial"),
+                        QStringLiteral("-- SEM CONVÊNIO --"), idConvenio);
+}
+
+void TfrmCadastroDeContrato::ChbFlCobraEmCasaClick()
+{
+    const bool emCasa = ChbFlCobraEmCasa->isChecked();
+    // The collector is picked through its button (shown by permission), so the button follows the field.
+    edtFuncionarioCobrador->setEnabled(emCasa && !btnFuncionarioCobrador->isHidden());
+    btnFuncionarioCobrador->setEnabled(emCasa);
+    if (!emCasa) {
+        edtFuncionarioCobrador->clear();
+        idFuncionarioCobrador = 0;
+    }
+    corDoCampo(edtFuncionarioCobrador);
 }
 
 // The holder's birth date field; an invalid date when it holds none.

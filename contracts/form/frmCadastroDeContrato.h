@@ -28,6 +28,7 @@ class TPaginaHistoricoCobranca;
 class TPaginaDocumentosEntregues;
 class TPaginaCoberturaBeneficiarios;
 class TPaginaAnexos;
+class TPaginaPlanoIndividual;
 struct TDadosContrato;
 namespace db { class Query; }
 
@@ -109,6 +110,7 @@ public:
     TPaginaHistoricoCobranca *TbsHistoricoCobranca;
     TPaginaDocumentosEntregues *TbsDocumentosEntregues;
     TPaginaCoberturaBeneficiarios *TbsDependentesSeguro;
+    TPaginaPlanoIndividual *tsDependentesIndividual;   // its tab is never shown
     TPaginaAnexos *tsAnexos;
     // search bar
     QComboBox *cmbLocalizaPor;
@@ -174,7 +176,17 @@ public:
     void MontaContatosEnriquecimento();
     void MontaEnderecoEnriquecimento();
     void MontaBanco();
+    // The choice lists: active branches, purchase reasons and advertising (the contract's own re-selected),
+    // competitors, statuses and contract types (no first item; types by description, descending).
+    void MontaFilial();
+    void MontaMotivoCompra();
+    void MontaUltimaPublicidade();
     void MontaConcorrente();
+    void MontaStatus();
+    void MontaTipo();
+    // The company agreements, idConvenio selected (none: "-- SEM CONVÊNIO --"); a contract being
+    // included is offered only agreements still in force.
+    void MontaConvenios(int idConvenio);
     void VerificaCPFEmOutrosContratos();
     bool VerificaCEP();
     // Writes the payment kind and home collection of the shown contract and shows them.
@@ -211,6 +223,8 @@ public slots:
     void BtnLogradouroResideClick();
     void BtnLogradouroCobraClick();
     void CmbTipoClick();
+    // "Cobrar em Domicílio": the collector is chosen only for home collection; unticked clears it.
+    void ChbFlCobraEmCasaClick();
     void rgTipoPagamentoClick();
     void EdtDtAdesaoExit();
     void EdtHoraExit();
@@ -235,7 +249,6 @@ private:
     void vaiParaDados();
     void somenteLeitura(QWidget *w, bool ro);
     void paginasDeDetalhe(bool dadosEditaveis);
-    void montaListas();
     void focaCampo(int pagina, QWidget *campo);
     // The four lists, the CEP and the street id of the residence or of the billing address.
     struct LadoEndereco {

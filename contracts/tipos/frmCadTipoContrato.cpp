@@ -7,6 +7,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
 
 #include <QCheckBox>
@@ -102,6 +103,15 @@ QList<db::ArgProc> argumentosCarencia(const TfrmEditaCarencia &d)
             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}};
 }
 
+// The "Marca/desmarca todos" box of a check list: ticks or unticks every row.
+QCheckBox *caixaMarcaTodos(QWidget *pai, const char *nome, QTreeWidget *lista)
+{
+    auto *c = new QCheckBox(QStringLiteral("Marca/desmarca todos"), pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    QObject::connect(c, &QCheckBox::clicked, lista, [lista](bool marcado) { ui::MarcaLsv(lista, marcado); });
+    return c;
+}
+
 } // namespace
 
 TfrmCadTipoContrato::TfrmCadTipoContrato(QWidget *parent) : TfrmCad_SP(parent)
@@ -142,6 +152,8 @@ TfrmCadTipoContrato::TfrmCadTipoContrato(QWidget *parent) : TfrmCad_SP(parent)
     v->addWidget(new QLabel(QStringLiteral("Carências do Serviço"), tbsCarencia));
     lsvCarencia = listaCarencias(tbsCarencia, "lsvCarencia");
     v->addWidget(lsvCarencia, 1);
+    chbMarcaDesmarcaTodosCarencia = caixaMarcaTodos(tbsCarencia, "chbMarcaDesmarcaTodosCarencia", lsvCarencia);
+    v->addWidget(chbMarcaDesmarcaTodosCarencia);
     auto *b = new QHBoxLayout;
     btnAdicionarCarencia = new QPushButton(QStringLiteral("Adicionar"), tbsCarencia);
     btnAdicionarCarencia->setObjectName(QStringLiteral("btnAdicionarCarencia"));
@@ -156,8 +168,17 @@ TfrmCadTipoContrato::TfrmCadTipoContrato(QWidget *parent) : TfrmCad_SP(parent)
     auto *hl = new QHBoxLayout;
     lsvCarenciaTipoOS = listaTipoOS(tbsCarencia, "lsvCarenciaTipoOS", QStringLiteral("Tipo de OS"));
     lsvCarenciaTipoOSAposAdesao = listaTipoOS(tbsCarencia, "lsvCarenciaTipoOSAposAdesao", QStringLiteral("Tipo de OS - APÓS ADESÃO"));
-    hl->addWidget(lsvCarenciaTipoOS);
-    hl->addWidget(lsvCarenciaTipoOSAposAdesao);
+    chbMarcaDesmarcaTodosTipoOS = caixaMarcaTodos(tbsCarencia, "chbMarcaDesmarcaTodosTipoOS", lsvCarenciaTipoOS);
+    chbMarcaDesmarcaTodosTipoOSAposAdesao =
+        caixaMarcaTodos(tbsCarencia, "chbMarcaDesmarcaTodosTipoOSAposAdesao", lsvCarenciaTipoOSAposAdesao);
+    auto *antes = new QVBoxLayout;
+    antes->addWidget(lsvCarenciaTipoOS, 1);
+    antes->addWidget(chbMarcaDesmarcaTodosTipoOS);
+    auto *depois = new QVBoxLayout;
+    depois->addWidget(lsvCarenciaTipoOSAposAdesao, 1);
+    depois->addWidget(chbMarcaDesmarcaTodosTipoOSAposAdesao);
+    hl->addLayout(antes);
+    hl->addLayout(depois);
     v->addLayout(hl, 1);
     auto *bt = new QHBoxLayout;
     btnAdicionarTipoOS = new QPushButton(QStringLiteral("Adicionar"), tbsCarencia);
@@ -427,10 +448,7 @@ TfrmEditaCarencia::TfrmEditaCarencia(QWidget *parent) : TfrmSimples(parent)
     b->addWidget(btnOK);
     b->addWidget(btnCancelar);
     v->addLayout(b);
-    connect(chkMarcaTodos, &QCheckBox::clicked, this, [this](bool m) {
-        for (int i = 0; i < lvServico->topLevelItemCount(); ++i)
-            lvServico->topLevelItem(i)->setCheckState(0, m ? Qt::Checked : Qt::Unchecked);
-    });
+    connect(chkMarcaTodos, &QCheckBox::clicked, this, [this](bool m) { ui::MarcaLsv(lvServico, m); });
     connect(btnOK, &QPushButton::clicked, this, &TfrmEditaCarencia::btnOKClick);
     connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
 }

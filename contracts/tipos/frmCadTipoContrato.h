@@ -21,6 +21,8 @@ public:
     // Day ranges per service-order type of the selected rule, before and after the adhesion date.
     QTreeWidget *lsvCarenciaTipoOS, *lsvCarenciaTipoOSAposAdesao;
     QCheckBox *chbRemoverDeTodos;
+    // "Marca/desmarca todos" under each of the three lists.
+    QCheckBox *chbMarcaDesmarcaTodosCarencia, *chbMarcaDesmarcaTodosTipoOS, *chbMarcaDesmarcaTodosTipoOSAposAdesao;
     QPushButton *btnAdicionarTipoOS, *btnRemoverTipoOS;
 
     void MontaCarencia();

@@ -969,3 +969,62 @@ TEST_F(ContratoJanela, HolderWaitingPeriodFromTheSale)
     emit f.CmbTipo->activated(f.CmbTipo->currentIndex());
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
+
+// The choice lists: first items, active branches only, statuses and types without a first item (types
+// by description, descending), the contract's purchase reason re-selected, and the agreements: only those
+// still in force for a new contract, every one for an existing contract.
+TEST_F(ContratoJanela, ChoiceLists)
+{
+    sql(QString::fromUtf8(R"(
+insert into tbgFilial (idFilial, nmFilial, flDesativada) values (803, 'FILIAL FECHADA', true);
+insert into TbgMotivoCompra (idMotivoCompra, dsMotivoCompra) overriding system value values (961, 'INDICAÇÃO'), (962, 'SEGURANÇA');
+insert into cntConvenioEmpresa (idConvenioEmpresa, idPessoa, dtInicio, dtFim) overriding system value values
+    (971, 704, '2020-01-01', '2099-12-31'), (972, 704, '2015-01-01', '2019-12-31');
+update cntContrato set idMotivoCompra = 962, idConvenioEmpresa = 972 where idContrato = 501;
+)"));
+    TfrmCadastroDeContrato f;
+    f.show();
+    auto textos = [](QComboBox *c) {
+        QStringList t;
+        for (int i = 0; i < c->count(); ++i)
+            t << c->itemText(i);
+        return t;
+    };
+    EXPECT_EQ(textos(f.CmbFilial), QStringList({"-- SELECIONE UMA FILIAl", "FILIAL CENTRO", "FILIAL NORTE"}));
+    EXPECT_EQ(f.CmbStatus->itemText(0), "ATIVO");
+    EXPECT_EQ(textos(f.CmbTipo), QStringList({"TRANSFERÊNCIA", "FAMILIAR"}));
+    EXPECT_EQ(textos(f.CmbMotivoCompra), QStringList({"-- NENHUM MOTIVO --", "INDICAÇÃO", "SEGURANÇA"}));
+    EXPECT_EQ(f.CmbUltimaPublicidade->itemText(0), "-- NENHUMA PUBLICIDADE --");
+    EXPECT_EQ(f.cbbConcorrente->itemText(0), "--SEM CONCORRENTE");
+
+    f.tbtInclui->click();
+    EXPECT_EQ(textos(f.CmbConvenio), QStringList({"-- SEM CONVÊNIO --", "EMPRESA XYZ COMERCIO LTDA"}));
+    EXPECT_EQ(ui::CbbChave(f.CmbConvenio), 0);
+    f.tbtCancela->click();
+
+    busca(f, 0, "1001");
+    f.dbgDblClick();
+    EXPECT_EQ(f.CmbConvenio->count(), 3);
+    EXPECT_EQ(ui::CbbChave(f.CmbConvenio), 972);
+    EXPECT_EQ(f.CmbMotivoCompra->currentText(), "SEGURANÇA");
+}
+
+// "Cobrar em Domicílio": the collector can be chosen only while it is ticked; unticking clears it.
+TEST_F(ContratoJanela, HomeCollectionBoxFreesAndClearsTheCollector)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    f.tbtInclui->click();
+    EXPECT_FALSE(f.ChbFlCobraEmCasa->isChecked());
+    EXPECT_FALSE(f.edtFuncionarioCobrador->isEnabled());
+    EXPECT_FALSE(f.btnFuncionarioCobrador->isEnabled());
+    f.ChbFlCobraEmCasa->click();
+    EXPECT_TRUE(f.edtFuncionarioCobrador->isEnabled());
+    EXPECT_TRUE(f.btnFuncionarioCobrador->isEnabled());
+    f.idFuncionarioCobrador = 5;
+    f.edtFuncionarioCobrador->setText("JOÃO COBRADOR");
+    f.ChbFlCobraEmCasa->click();
+    EXPECT_FALSE(f.edtFuncionarioCobrador->isEnabled());
+    EXPECT_TRUE(f.edtFuncionarioCobrador->text().isEmpty());
+    EXPECT_EQ(f.idFuncionarioCobrador, 0);
+}

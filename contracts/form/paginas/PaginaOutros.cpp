@@ -1,15 +1,20 @@
 #include "contracts/form/paginas/PaginaOutros.h"
+#include "contracts/form/GravacaoContrato.h"
 #include "contracts/parceiros/ParceiroSVA.h"
 #include "contracts/parceiros/Telemedicina.h"
+#include "core/Aplicacao.h"
 #include "core/Local.h"
+#include "core/db/Connection.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
+#include "core/db/StoredProc.h"
 #include "core/ui/Tag.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -114,6 +119,7 @@ TPaginaOutros::TPaginaOutros(QWidget *parent) : TPaginaContrato(parent)
     };
     connect(btnAtivarSVA, &QPushButton::clicked, this, [sva] { sva(true); });
     connect(btnCancelarSVA, &QPushButton::clicked, this, [sva] { sva(false); });
+    connect(btnRemoveCarencia, &QPushButton::clicked, this, &TPaginaOutros::btnRemoveCarenciaClick);
     connect(btnCancelarClientes, &QPushButton::clicked, this, [this] {
         if (ChaveID > 0)
             parceiros::TTelemedicina(parceiros::ConfigTelemedicina::lerIni(Local->Ini.get())).CancelaClientes(ChaveID);
@@ -170,5 +176,43 @@ void TPaginaOutros::MontaArquivosEvento()
                                                          q.fieldByName(QStringLiteral("dsTamanho")).asString(),
                                                          q.fieldByName(QStringLiteral("dsEvento")).asString().trimmed()});
         it->setData(0, Qt::UserRole, q.fieldByName(QStringLiteral("idArquivoEvento")).asInteger());
+    }
+}
+
+void TPaginaOutros::btnRemoveCarenciaClick()
+{
+    if (ChaveID <= 0)
+        return;
+    try {
+        const bool inadimplente = db::Volte(QStringLiteral("select flInadimplencia from cntContrato where idContrato = :id"),
+                                            QStringLiteral("flInadimplencia"), {{QStringLiteral("id"), ChaveID}}, false)
+                                      .toBool();
+        if (!inadimplente)
+            return void(Local->MSG_OK(QStringLiteral("Contrato Não Inadimplente!"), true));
+        bool ok = false;
+        const QString motivo = QInputDialog::getText(this, QStringLiteral("MOTIVO REMOÇÃO"), QStringLiteral("Digite o Motivo:"),
+                                                     QLineEdit::Normal, QString(), &ok)
+                                   .trimmed();
+        if (!ok)
+            return;
+        if (motivo.length() < 20)
+            return void(Local->MSG_OK(QStringLiteral("O Motivo é Obrigatório!")));
+        db::Transaction tr(*db::mainConnection());
+        contrato::InsereEventoContrato(QStringLiteral("Remoção de Carência - Contrato Inadimplente"), false,
+                                       Local->DataServidor(), 10, ChaveID, 0);
+        db::executaProc(QStringLiteral("SPURemoveCarenciaInadimplencia2"),
+                        {{QStringLiteral("idContrato"), ChaveID},
+                         {QStringLiteral("nmLoginConectado"), Local->nmLogin},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        db::executaProc(QStringLiteral("SPIcntHistoricoRemocaoCarencia"),
+                        {{QStringLiteral("idContrato"), ChaveID},
+                         {QStringLiteral("idUsuario"), Local->idUsuario},
+                         {QStringLiteral("dsMotivo"), motivo},
+                         {QStringLiteral("idHistoricoRemocaoCarencia"), QVariant(), db::ParamDir::Out},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        tr.commit();
+        Local->MSG_OK(QStringLiteral("O Titular e Os Dependentes tiveram Sua Carência Alterada com Sucesso!"));
+    } catch (const std::exception &e) {
+        TAplicacao::MostraErro(QString::fromUtf8(e.what()));
     }
 }

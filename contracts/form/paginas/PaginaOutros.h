@@ -15,6 +15,9 @@ public:
     void Mostra(int idContrato) override;
     // Fills "Arquivos Anexados" with the files of the contract's status events.
     void MontaArquivosEvento();
+    // "Remover Carência": gives a delinquent contract's holder and dependants back the waiting dates they
+    // had before its new waiting period, with the typed reason, in one transaction.
+    void btnRemoveCarenciaClick();
 
     int ChaveID = 0;
     int idStatus = 0;

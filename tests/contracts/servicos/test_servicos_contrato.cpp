@@ -823,9 +823,9 @@ TEST_F(ServicosContrato, PercentuaisDasCarenciasPorTipoDeOS)
     f.btnAdicionarTipoOS->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Marque na lista de cima uma ou mais carências para definir os percentuais delas."));
 
-    // Two checked rules and two rows in the editor: four ranges.
-    for (int i = 0; i < 2; ++i)
-        f.lsvCarencia->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    // Both rules checked by the list's box, two rows in the editor: four ranges.
+    f.chbMarcaDesmarcaTodosCarencia->click();
+    EXPECT_EQ(ui::MarcadosLsv(f.lsvCarencia).size(), 2);
     testsupport::NoSeletor<TfrmEditaCarenciaTipoOS>([&](TfrmEditaCarenciaTipoOS *d) {
         EXPECT_FALSE(d->btnOK->isEnabled());
         d->edtQtDiasAte->setValue(30);
@@ -870,7 +870,8 @@ TEST_F(ServicosContrato, PercentuaisDasCarenciasPorTipoDeOS)
     f.btnRemoverTipoOS->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Marque nas listas de baixo um ou mais percentuais para serem removidos."));
     f.chbRemoverDeTodos->click();
-    f.lsvCarenciaTipoOSAposAdesao->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    f.chbMarcaDesmarcaTodosTipoOSAposAdesao->click();
+    EXPECT_EQ(f.lsvCarenciaTipoOS->topLevelItem(0)->checkState(0), Qt::Unchecked);
     f.btnRemoverTipoOS->click();
     EXPECT_TRUE(msgs.texts().contains(
         QStringLiteral("ATENÇÃO: Deseja realmente remover os percentuais marcados nas listas, de TODAS as carências marcadas acima?")));
