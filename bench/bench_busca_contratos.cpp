@@ -8,35 +8,12 @@
 #include "core/db/Query.h"
 
 #include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
-namespace {
-
-struct Medida {
-    double mediana = 0;
-    double p95 = 0;
-    double linhas = 0;
-};
-
-Medida mede(int vezes, const std::function<int(int)> &busca)
-{
-    std::vector<double> ms;
-    long linhas = 0;
-    for (int i = 0; i < vezes; ++i) {
-        QElapsedTimer t;
-        t.start();
-        linhas += busca(i);
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.95))],
-            static_cast<double>(linhas) / vezes};
-}
-
-} // namespace
+using testsupport::Medida;
+using testsupport::mede;
 
 int main(int argc, char **argv)
 {

@@ -14,44 +14,18 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
 
-struct Medida {
-    double mediana = 0;
-    double p95 = 0;
-    double linhas = 0;
-};
+using testsupport::Medida;
 
 // Three rounds of `vezes` searches; the median round's median and 95th percentile.
 Medida mede(int vezes, const std::function<int(int)> &busca)
 {
-    std::vector<Medida> rondas;
-    for (int r = 0; r < 3; ++r) {
-        std::vector<double> ms;
-        long linhas = 0;
-        for (int i = 0; i < vezes; ++i) {
-            QElapsedTimer t;
-            t.start();
-            linhas += busca(i);
-            ms.push_back(t.nsecsElapsed() / 1e6);
-        }
-        std::sort(ms.begin(), ms.end());
-        rondas.push_back({ms[ms.size() / 2], ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.95))],
-                          static_cast<double>(linhas) / vezes});
-    }
-    auto mediana = [&](double Medida::*campo) {
-        std::vector<double> v;
-        for (const Medida &m : rondas)
-            v.push_back(m.*campo);
-        std::sort(v.begin(), v.end());
-        return v[1];
-    };
-    return {mediana(&Medida::mediana), mediana(&Medida::p95), rondas.front().linhas};
+    return testsupport::mede(vezes, busca, 3);
 }
 
 // Runs a prepared query with one text parameter and answers how many rows it read.

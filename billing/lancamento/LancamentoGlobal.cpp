@@ -45,6 +45,28 @@ TLancamentoGlobal::TLancamentoGlobal(db::Connection *c) : m_conn(c) {}
 
 TLancamentoGlobal::~TLancamentoGlobal() = default;
 
+template <typename Linha>
+void TLancamentoGlobal::LeDosContratos(db::Query &q, const QString &sql, const QVariantMap &params,
+                                       const QString &diagnostico, SemEntrada semEntrada, Linha &&linha)
+{
+    q.close();
+    q.setSQL(sql);
+    q.bind(params);
+    if (!diagnostico.isEmpty())
+        SalvaDiagnostico(q, diagnostico);
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        const int id = q.fieldByName(QStringLiteral("idContrato")).asInteger();
+        auto it = m_contratos.find(id);
+        if (it == m_contratos.end()) {
+            if (semEntrada == SemEntrada::Pula)
+                continue;
+            it = m_contratos.insert(id, Contrato());
+        }
+        linha(*it, q);
+    }
+}
+
 void TLancamentoGlobal::Prepara(const QList<int> &idContratos)
 {
     m_prepHack = HackAdesao;
@@ -53,163 +75,145 @@ void TLancamentoGlobal::Prepara(const QList<int> &idContratos)
     m_contratos.clear();
     if (idContratos.isEmpty())
         return;
-    const QString ids = db::ArrayDeChaves(idContratos);
+    const QVariantMap ids{{QStringLiteral("ids"), db::ArrayDeChaves(idContratos)}};
+    db::Query q(m_conn);
 
     // The contract and its service rows (the last row decides the employees' group).
-    db::Query q(m_conn);
-    q.setSQL(QStringLiteral(
-                 "select C.idContrato, coalesce(V.dtNovaAdesao, C.dtAdesao) as dtAdesao, C.ddVencimento,"
-                 "       C.idLogradouroCobra, C.nnEnderecoCobra, P.nmPessoa, P.flPessoaFisica,"
-                 "       case when P.flPessoaFisica then P.cdCPF else coalesce(PJ.cdCNPJ, P.cdCNPJ) end as cdCPFCNPJ,"
-                 "       case when :banco < 1 then fnRetornaBancoContrato(C.idContrato) else :banco end"
-                 "           as idBancoContratoFilial,"
-                 "       F.idFilial, S.idServico, S.vlServico, S.vlServicoNovo, S.flPorDependente,"
-                 "       S.vlDependenteAdicional, S.vlDependenteAdicionalNovo, S.flTaxaTemporaria,"
-                 "       S.flCobrancaIndividual, SC.cdRefInicio, SC.cdRefFim,"
-                 "       coalesce(C.vlAjustePadrao, 0) as vlAjustePadrao, S.idVevevServico, %1 as vlFatura_NovaEmpresa"
-                 "  from cntContrato C"
-                 "  join cntServicoContrato SC on SC.idContrato = C.idContrato"
-                 "  join cntServico S on S.idServico = SC.idServico"
-                 "  join tbgFilial F on F.idFilial = C.idFilial"
-                 "  join vwPessoa P on P.idPessoa = C.idPessoa"
-                 "  left join tbgPessoaJuridica PJ on PJ.idPessoa = P.idPessoa and not P.flPessoaFisica"
-                 "  %2 %3"
-                 " where C.idContrato = any(cast(:ids as integer[]))"
-                 " order by C.idContrato, SC.idServicoContrato")
-                 .arg(NovasEmpresas_AjustaValor ? QStringLiteral("coalesce(NE.vlPago, 0)") : QStringLiteral("0"),
-                      HackAdesao ? QStringLiteral("cross join (select cast('2020-01-01' as timestamp) as dtNovaAdesao) V")
-                                 : QStringLiteral("left join vwContratoNovaAdesao V on V.idContrato = C.idContrato"),
-                      NovasEmpresas_AjustaValor
-                          ? QStringLiteral("join auxUltimaPagaImportacao NE on NE.idContrato = C.idContrato")
-                          : QString()));
-    q.bind(QStringLiteral("ids"), ids);
-    q.bind(QStringLiteral("banco"), idBancoPadraoBoleto);
-    SalvaDiagnostico(q, QStringLiteral("LançamentoGlobal_Contrato_Faturas1.sql"));
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        const int id = q.fieldByName(QStringLiteral("idContrato")).asInteger();
-        auto it = m_contratos.find(id);
-        if (it == m_contratos.end()) {
-            Contrato c;
-            c.dtAdesao = q.fieldByName(QStringLiteral("dtAdesao")).asDateTime();
-            c.ddVencimento = q.fieldByName(QStringLiteral("ddVencimento")).asInteger();
-            c.idLogradouroCobra = q.fieldByName(QStringLiteral("idLogradouroCobra")).asInteger();
-            c.nnEnderecoCobra = q.fieldByName(QStringLiteral("nnEnderecoCobra")).asString().trimmed();
-            c.nmPessoa = q.fieldByName(QStringLiteral("nmPessoa")).asString().trimmed();
-            c.flPessoaFisica = q.fieldByName(QStringLiteral("flPessoaFisica")).asBoolean();
-            c.cdCPFCNPJ = q.fieldByName(QStringLiteral("cdCPFCNPJ")).asString().trimmed();
-            c.idBancoContratoFilial = q.fieldByName(QStringLiteral("idBancoContratoFilial")).asInteger();
-            c.idFilial = q.fieldByName(QStringLiteral("idFilial")).asInteger();
-            c.vlAjustePadrao = Dinheiro::deVariant(q.value(QStringLiteral("vlAjustePadrao")));
-            c.vlFatura_NovaEmpresa = Dinheiro::deVariant(q.value(QStringLiteral("vlFatura_NovaEmpresa")));
-            it = m_contratos.insert(id, c);
-        }
-        ServicoValor s = ServicoValor::daQuery(q);
-        s.cdRefInicio = q.fieldByName(QStringLiteral("cdRefInicio")).asString().trimmed();
-        s.cdRefFim = q.fieldByName(QStringLiteral("cdRefFim")).asString().trimmed();
-        it->servicos << s;
-        it->idVevevUltimo = q.fieldByName(QStringLiteral("idVevevServico")).asInteger();
-    }
+    QVariantMap contratoEBanco = ids;
+    contratoEBanco.insert(QStringLiteral("banco"), idBancoPadraoBoleto);
+    LeDosContratos(
+        q,
+        QStringLiteral(
+            "select C.idContrato, coalesce(V.dtNovaAdesao, C.dtAdesao) as dtAdesao, C.ddVencimento,"
+            "       C.idLogradouroCobra, C.nnEnderecoCobra, P.nmPessoa, P.flPessoaFisica,"
+            "       case when P.flPessoaFisica then P.cdCPF else coalesce(PJ.cdCNPJ, P.cdCNPJ) end as cdCPFCNPJ,"
+            "       case when :banco < 1 then fnRetornaBancoContrato(C.idContrato) else :banco end"
+            "           as idBancoContratoFilial,"
+            "       F.idFilial, S.idServico, S.vlServico, S.vlServicoNovo, S.flPorDependente,"
+            "       S.vlDependenteAdicional, S.vlDependenteAdicionalNovo, S.flTaxaTemporaria,"
+            "       S.flCobrancaIndividual, SC.cdRefInicio, SC.cdRefFim,"
+            "       coalesce(C.vlAjustePadrao, 0) as vlAjustePadrao, S.idVevevServico, %1 as vlFatura_NovaEmpresa"
+            "  from cntContrato C"
+            "  join cntServicoContrato SC on SC.idContrato = C.idContrato"
+            "  join cntServico S on S.idServico = SC.idServico"
+            "  join tbgFilial F on F.idFilial = C.idFilial"
+            "  join vwPessoa P on P.idPessoa = C.idPessoa"
+            "  left join tbgPessoaJuridica PJ on PJ.idPessoa = P.idPessoa and not P.flPessoaFisica"
+            "  %2 %3"
+            " where C.idContrato = any(cast(:ids as integer[]))"
+            " order by C.idContrato, SC.idServicoContrato")
+            .arg(NovasEmpresas_AjustaValor ? QStringLiteral("coalesce(NE.vlPago, 0)") : QStringLiteral("0"),
+                 HackAdesao ? QStringLiteral("cross join (select cast('2020-01-01' as timestamp) as dtNovaAdesao) V")
+                            : QStringLiteral("left join vwContratoNovaAdesao V on V.idContrato = C.idContrato"),
+                 NovasEmpresas_AjustaValor
+                     ? QStringLiteral("join auxUltimaPagaImportacao NE on NE.idContrato = C.idContrato")
+                     : QString()),
+        contratoEBanco, QStringLiteral("LançamentoGlobal_Contrato_Faturas1.sql"), SemEntrada::Cria,
+        [](Contrato &c, const db::Query &q) {
+            // The contract's first row (every row adds a service): the contract's own columns.
+            if (c.servicos.isEmpty()) {
+                c.dtAdesao = q.fieldByName(QStringLiteral("dtAdesao")).asDateTime();
+                c.ddVencimento = q.fieldByName(QStringLiteral("ddVencimento")).asInteger();
+                c.idLogradouroCobra = q.fieldByName(QStringLiteral("idLogradouroCobra")).asInteger();
+                c.nnEnderecoCobra = q.fieldByName(QStringLiteral("nnEnderecoCobra")).asString().trimmed();
+                c.nmPessoa = q.fieldByName(QStringLiteral("nmPessoa")).asString().trimmed();
+                c.flPessoaFisica = q.fieldByName(QStringLiteral("flPessoaFisica")).asBoolean();
+                c.cdCPFCNPJ = q.fieldByName(QStringLiteral("cdCPFCNPJ")).asString().trimmed();
+                c.idBancoContratoFilial = q.fieldByName(QStringLiteral("idBancoContratoFilial")).asInteger();
+                c.idFilial = q.fieldByName(QStringLiteral("idFilial")).asInteger();
+                c.vlAjustePadrao = Dinheiro::deVariant(q.value(QStringLiteral("vlAjustePadrao")));
+                c.vlFatura_NovaEmpresa = Dinheiro::deVariant(q.value(QStringLiteral("vlFatura_NovaEmpresa")));
+            }
+            ServicoValor s = ServicoValor::daQuery(q);
+            s.cdRefInicio = q.fieldByName(QStringLiteral("cdRefInicio")).asString().trimmed();
+            s.cdRefFim = q.fieldByName(QStringLiteral("cdRefFim")).asString().trimmed();
+            c.servicos << s;
+            c.idVevevUltimo = q.fieldByName(QStringLiteral("idVevevServico")).asInteger();
+        });
     if (m_contratos.isEmpty())
         return;
 
     // Plan invoices, with the boletos of the unpaid ones that still stand.
-    q.close();
-    q.setSQL(QStringLiteral(
-        "select F.idContrato, F.idFatura, trim(F.cdReferencia) as cdReferencia, F.dtPago is not null as paga,"
-        "       coalesce(B.qtBoletos, 0) as qtBoletos"
-        "  from cntFatura F"
-        "  left join fnBoletosVivosDasFaturas(array(select X.idFatura from cntFatura X"
-        "                                          where X.idContrato = any(cast(:ids as integer[]))"
-        "                                            and X.flPlano and not X.flExcluida and X.dtPago is null)) B"
-        "         on B.idFatura = F.idFatura"
-        " where F.idContrato = any(cast(:ids as integer[])) and F.flPlano and not F.flExcluida"
-        " order by F.idContrato, F.idFatura"));
-    q.bind(QStringLiteral("ids"), ids);
-    SalvaDiagnostico(q, QStringLiteral("LançamentoGlobal_Contrato_Faturas2.sql"));
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        auto it = m_contratos.find(q.fieldByName(QStringLiteral("idContrato")).asInteger());
-        if (it == m_contratos.end())
-            continue;
-        Fatura f;
-        f.idFatura = q.fieldByName(QStringLiteral("idFatura")).asInteger();
-        f.cdReferencia = q.fieldByName(QStringLiteral("cdReferencia")).asString();
-        f.paga = q.fieldByName(QStringLiteral("paga")).asBoolean();
-        f.qtBoletosVivos = q.fieldByName(QStringLiteral("qtBoletos")).asInteger();
-        it->faturas << f;
-    }
+    LeDosContratos(
+        q,
+        QStringLiteral(
+            "select F.idContrato, F.idFatura, trim(F.cdReferencia) as cdReferencia, F.dtPago is not null as paga,"
+            "       coalesce(B.qtBoletos, 0) as qtBoletos"
+            "  from cntFatura F"
+            "  left join fnBoletosVivosDasFaturas(array(select X.idFatura from cntFatura X"
+            "                                          where X.idContrato = any(cast(:ids as integer[]))"
+            "                                            and X.flPlano and not X.flExcluida and X.dtPago is null)) B"
+            "         on B.idFatura = F.idFatura"
+            " where F.idContrato = any(cast(:ids as integer[])) and F.flPlano and not F.flExcluida"
+            " order by F.idContrato, F.idFatura"),
+        ids, QStringLiteral("LançamentoGlobal_Contrato_Faturas2.sql"), SemEntrada::Pula,
+        [](Contrato &c, const db::Query &q) {
+            Fatura f;
+            f.idFatura = q.fieldByName(QStringLiteral("idFatura")).asInteger();
+            f.cdReferencia = q.fieldByName(QStringLiteral("cdReferencia")).asString();
+            f.paga = q.fieldByName(QStringLiteral("paga")).asBoolean();
+            f.qtBoletosVivos = q.fieldByName(QStringLiteral("qtBoletos")).asInteger();
+            c.faturas << f;
+        });
     for (Contrato &c : m_contratos)
         std::stable_sort(c.faturas.begin(), c.faturas.end(), [](const Fatura &a, const Fatura &b) {
             return chaveDaReferencia(a.cdReferencia) < chaveDaReferencia(b.cdReferencia);
         });
 
     // Dependants (living ones counted; additional ones with their death dates) and the yearly cycle.
-    q.close();
-    q.setSQL(QStringLiteral(
-        "select D.idContrato, D.flAdicional, PF.idPessoa is not null as temPF,"
-        "       cast(PF.dtFalecimento as date) as dtFalecimento"
-        "  from cntDependente D left join tbgPessoaFisica PF on PF.idPessoa = D.idPessoa"
-        " where D.idContrato = any(cast(:ids as integer[]))"));
-    q.bind(QStringLiteral("ids"), ids);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        auto it = m_contratos.find(q.fieldByName(QStringLiteral("idContrato")).asInteger());
-        if (it == m_contratos.end())
-            continue;
-        const QDate falecimento = q.fieldByName(QStringLiteral("dtFalecimento")).asDate();
-        if (q.fieldByName(QStringLiteral("temPF")).asBoolean() && !falecimento.isValid())
-            ++it->qtDependentes;
-        if (q.fieldByName(QStringLiteral("flAdicional")).asBoolean())
-            it->adicionais << DependenteAdicional{falecimento};
-    }
-    q.close();
-    q.setSQL(QStringLiteral("select idContrato, dtIniCiclo, dtFimCiclo from vwContratoCiclo"
-                            " where idContrato = any(cast(:ids as integer[]))"));
-    q.bind(QStringLiteral("ids"), ids);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        auto it = m_contratos.find(q.fieldByName(QStringLiteral("idContrato")).asInteger());
-        if (it == m_contratos.end())
-            continue;
-        it->dtIniCiclo = q.fieldByName(QStringLiteral("dtIniCiclo")).asDate();
-        it->dtFimCiclo = q.fieldByName(QStringLiteral("dtFimCiclo")).asDate();
-    }
+    LeDosContratos(
+        q,
+        QStringLiteral(
+            "select D.idContrato, D.flAdicional, PF.idPessoa is not null as temPF,"
+            "       cast(PF.dtFalecimento as date) as dtFalecimento"
+            "  from cntDependente D left join tbgPessoaFisica PF on PF.idPessoa = D.idPessoa"
+            " where D.idContrato = any(cast(:ids as integer[]))"),
+        ids, QString(), SemEntrada::Pula, [](Contrato &c, const db::Query &q) {
+            const QDate falecimento = q.fieldByName(QStringLiteral("dtFalecimento")).asDate();
+            if (q.fieldByName(QStringLiteral("temPF")).asBoolean() && !falecimento.isValid())
+                ++c.qtDependentes;
+            if (q.fieldByName(QStringLiteral("flAdicional")).asBoolean())
+                c.adicionais << DependenteAdicional{falecimento};
+        });
+    LeDosContratos(
+        q,
+        QStringLiteral("select idContrato, dtIniCiclo, dtFimCiclo from vwContratoCiclo"
+                       " where idContrato = any(cast(:ids as integer[]))"),
+        ids, QString(), SemEntrada::Pula, [](Contrato &c, const db::Query &q) {
+            c.dtIniCiclo = q.fieldByName(QStringLiteral("dtIniCiclo")).asDate();
+            c.dtFimCiclo = q.fieldByName(QStringLiteral("dtFimCiclo")).asDate();
+        });
 
     // Living persons of each individual-plan service, the last paid month, the sales that bill the
     // adhesion month.
-    q.close();
-    q.setSQL(QStringLiteral(
-        "select 1 as tipo, C.idContrato, C.idServico as chave, count(*) as qt, null as cdReferencia"
-        "  from cntServicoCliente C join tbgPessoaFisica P on P.idPessoa = C.idPessoa"
-        " where C.idContrato = any(cast(:ids as integer[])) and P.dtFalecimento is null group by C.idContrato, C.idServico"
-        " union all "
-        "select 2, U.idContrato, 0, 0, trim(F.cdReferencia)"
-        "  from vwUltimaFaturaPaga U join cntFatura F on F.idFatura = U.idFatura"
-        " where U.idContrato = any(cast(:ids as integer[]))"
-        " union all "
-        "select 3, C.idContrato, 0, count(*), null"
-        "  from comVenda V join cntContrato C on C.cdContrato = V.cdContrato"
-        " where C.idContrato = any(cast(:ids as integer[])) and not V.flCancelada and V.idTipoVenda in (122, 125)"
-        " group by C.idContrato"));
-    q.bind(QStringLiteral("ids"), ids);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        auto it = m_contratos.find(q.fieldByName(QStringLiteral("idContrato")).asInteger());
-        if (it == m_contratos.end())
-            continue;
-        switch (q.fieldByName(QStringLiteral("tipo")).asInteger()) {
-        case 1:
-            it->pessoasPorServico.insert(q.fieldByName(QStringLiteral("chave")).asInteger(),
-                                         q.fieldByName(QStringLiteral("qt")).asInteger());
-            break;
-        case 2:
-            it->ultimaReferenciaPaga = q.fieldByName(QStringLiteral("cdReferencia")).asString();
-            break;
-        default:
-            it->qtVendasAdesao = q.fieldByName(QStringLiteral("qt")).asInteger();
-        }
-    }
+    LeDosContratos(
+        q,
+        QStringLiteral(
+            "select 1 as tipo, C.idContrato, C.idServico as chave, count(*) as qt, null as cdReferencia"
+            "  from cntServicoCliente C join tbgPessoaFisica P on P.idPessoa = C.idPessoa"
+            " where C.idContrato = any(cast(:ids as integer[])) and P.dtFalecimento is null group by C.idContrato, C.idServico"
+            " union all "
+            "select 2, U.idContrato, 0, 0, trim(F.cdReferencia)"
+            "  from vwUltimaFaturaPaga U join cntFatura F on F.idFatura = U.idFatura"
+            " where U.idContrato = any(cast(:ids as integer[]))"
+            " union all "
+            "select 3, C.idContrato, 0, count(*), null"
+            "  from comVenda V join cntContrato C on C.cdContrato = V.cdContrato"
+            " where C.idContrato = any(cast(:ids as integer[])) and not V.flCancelada and V.idTipoVenda in (122, 125)"
+            " group by C.idContrato"),
+        ids, QString(), SemEntrada::Pula, [](Contrato &c, const db::Query &q) {
+            switch (q.fieldByName(QStringLiteral("tipo")).asInteger()) {
+            case 1:
+                c.pessoasPorServico.insert(q.fieldByName(QStringLiteral("chave")).asInteger(),
+                                           q.fieldByName(QStringLiteral("qt")).asInteger());
+                break;
+            case 2:
+                c.ultimaReferenciaPaga = q.fieldByName(QStringLiteral("cdReferencia")).asString();
+                break;
+            default:
+                c.qtVendasAdesao = q.fieldByName(QStringLiteral("qt")).asInteger();
+            }
+        });
 }
 
 bool TLancamentoGlobal::GeraFaturas(int idContrato, int idTipoFatura, const QDate &DataIni, const QDate &DataFim,

@@ -7,12 +7,13 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <memory>
 
 #include "billing/faturas/ValorFatura.h"
 
-namespace db { class Connection; class StoredProc; }
+namespace db { class Connection; class Query; class StoredProc; }
 
 namespace billing {
 
@@ -112,6 +113,14 @@ public:
     };
 
 private:
+    // Runs one of Prepara's statements over the block's contracts (`params` holds :ids and any other
+    // value it takes), saving its text under `diagnostico` when named, and hands each row to `linha`
+    // with its contract's entry. A row of a contract without an entry is skipped, or starts the entry.
+    enum class SemEntrada { Pula, Cria };
+    template <typename Linha>
+    void LeDosContratos(db::Query &q, const QString &sql, const QVariantMap &params, const QString &diagnostico,
+                        SemEntrada semEntrada, Linha &&linha);
+
     db::Connection *m_conn;
     std::unique_ptr<db::StoredProc> m_spGrava;
     QHash<int, Contrato> m_contratos;

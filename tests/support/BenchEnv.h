@@ -1,6 +1,10 @@
 #pragma once
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "tests/support/PgFixture.h"
 
@@ -44,5 +48,40 @@ private:
     int m_argc;
     char **m_argv;
 };
+
+// Latency of a kind of search: median and 95th percentile in milliseconds, and rows read per search.
+struct Medida {
+    double mediana = 0;
+    double p95 = 0;
+    double linhas = 0;
+};
+
+// `rondas` rounds of `vezes` timed calls of `busca` (given the call's number, it answers the rows it
+// read); each figure is the median of the rounds' own, the rows those of the first round.
+inline Medida mede(int vezes, const std::function<int(int)> &busca, int rondas = 1)
+{
+    std::vector<Medida> medidas;
+    for (int r = 0; r < rondas; ++r) {
+        std::vector<double> ms;
+        long linhas = 0;
+        for (int i = 0; i < vezes; ++i) {
+            QElapsedTimer t;
+            t.start();
+            linhas += busca(i);
+            ms.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        medidas.push_back({ms[ms.size() / 2], ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.95))],
+                           static_cast<double>(linhas) / vezes});
+    }
+    auto mediana = [&](double Medida::*campo) {
+        std::vector<double> v;
+        for (const Medida &m : medidas)
+            v.push_back(m.*campo);
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    return {mediana(&Medida::mediana), mediana(&Medida::p95), medidas.front().linhas};
+}
 
 } // namespace testsupport
