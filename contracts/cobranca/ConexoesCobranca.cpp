@@ -25,6 +25,7 @@
 
 #include <QBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -452,6 +453,7 @@ void ConectaCobrancaDoContrato(TfrmCadastroDeContrato *frm)
     auto *lh = qobject_cast<QBoxLayout *>(ph->layout());
     if (!lh)
         lh = new QVBoxLayout(ph);
+    lh->addWidget(new QLabel(QStringLiteral("Histórico de Cobrança"), ph));
     auto *lvHistoricoCobranca = new QTreeWidget(ph);
     lvHistoricoCobranca->setObjectName(QStringLiteral("lvHistoricoCobranca"));
     lvHistoricoCobranca->setHeaderLabels({QStringLiteral("Data"), QStringLiteral("Histórico"), QStringLiteral("Dt. Agendado"),

@@ -1474,7 +1474,7 @@ void TfrmCadastroDeContrato::ChbFlCobraEmCasaClick()
 {
     const bool emCasa = ChbFlCobraEmCasa->isChecked();
     // The collector is picked through its button (shown by permission), so the button follows the field.
-    edtFuncionarioCobrador->setEnabled(emCasa && !btnFuncionarioCobrador->isHidden());
+    edtFuncionarioCobrador->setEnabled(emCasa);
     btnFuncionarioCobrador->setEnabled(emCasa);
     if (!emCasa) {
         edtFuncionarioCobrador->clear();
@@ -1529,11 +1529,11 @@ void TfrmCadastroDeContrato::CmbTipoClick()
 
 void TfrmCadastroDeContrato::btnConcorrenteClick()
 {
+    const int anterior = ui::CbbChave(cbbConcorrente);
     const int id = AbreSeletor(QStringLiteral("TfrmCadConcorrente"), this, !Local->TemPermissao(109000189));
-    if (id <= 0)
-        return;
+    // The registry may have changed the list even when nothing was picked.
     MontaConcorrente();
-    ui::PosicionaCbb(cbbConcorrente, id);
+    ui::PosicionaCbb(cbbConcorrente, id > 0 ? id : anterior);
 }
 
 void TfrmCadastroDeContrato::rgTipoPagamentoClick()
@@ -1932,8 +1932,9 @@ void TfrmCadastroDeContrato::dbgTitleClick(int coluna)
     QString atual = Order.trimmed();
     if (atual.startsWith(QLatin1String("CO.")))
         atual = atual.mid(3);
+    // The window's opening order names no direction: the first click on that column still ascends.
     const bool desce = atual.section(QLatin1Char(' '), 0, 0).compare(campo, Qt::CaseInsensitive) == 0
-                       && !atual.contains(QLatin1String(" DESC"));
+                       && atual.endsWith(QLatin1String(" ASC"));
     Order = campo + (desce ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     if (Order.startsWith(QLatin1String("cdContrato")))
         Order.prepend(QStringLiteral("CO."));
@@ -1955,7 +1956,7 @@ void TfrmCadastroDeContrato::RemoveEnriquecimento(QTreeWidget *lista)
         Local->MSG_OK(QStringLiteral("Selecione o Item que Deseja remover"));
         return;
     }
-    if (!Local->TemPermissao(contatos ? 109000213 : 109000214)) {
+    if (!Local->TemPermissao(contatos ? 109000213 : 109000214, false)) {
         Local->MSG_OK(QStringLiteral("Sem Permissão Para Remover um Contato dessa Lista!"));
         return;
     }

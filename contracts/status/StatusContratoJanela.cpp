@@ -91,7 +91,8 @@ void TStatusContratoJanela::btnCancelarContratoClick()
         p.arquivos << ArquivoEvento{a.nmArquivo, a.dsTamanho};
     const ResultadoCancelamento r = CancelaContrato(p);
     if (r.ok) {
-        f->TbsOutros->MontaArquivosEvento();
+        // The page shows the cancellation's files at once.
+        f->TbsOutros->Mostra(id);
         if (!r.falecimentoNoCiclo)
             mostraStatus(r.novoStatus);
     } else {

@@ -826,6 +826,9 @@ TEST_F(ContratoJanela, ColumnTitleOrdering)
     f.show();
     busca(f, 2, "P");
     auto *cabecalho = f.dbg->horizontalHeader();
+    // The opening order (by contract number) names no direction: the first click on it ascends.
+    emit cabecalho->sectionClicked(0);
+    EXPECT_EQ(f.Order, "CO.cdContrato ASC");
     struct Caso { int coluna; QString ordem; QStringList dependentes; };
     const QList<Caso> casos = {
         {1, "Dependente ASC", {"PAULA DA SILVA", "PEDRO ALVES", "PEDRO DA SILVA"}},

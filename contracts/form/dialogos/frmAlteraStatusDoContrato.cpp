@@ -63,7 +63,10 @@ TfrmAlteraStatusDoContrato::TfrmAlteraStatusDoContrato(QWidget *parent) : TfrmSi
     CmbMotivoCancelamento = new QComboBox(pnlMotivo);
     CmbMotivoCancelamento->setObjectName(QStringLiteral("CmbMotivoCancelamento"));
     lm->addWidget(lblMotivoCancelamento);
-    lm->addWidget(CmbMotivoCancelamento);
+    auto *linhaMotivo = new QHBoxLayout;
+    linhaMotivo->addWidget(new QLabel(QStringLiteral("Motivo:"), pnlMotivo));
+    linhaMotivo->addWidget(CmbMotivoCancelamento, 1);
+    lm->addLayout(linhaMotivo);
     raiz->addWidget(pnlMotivo);
 
     raiz->addWidget(new QLabel(QStringLiteral("Observações:"), this));
