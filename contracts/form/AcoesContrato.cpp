@@ -1,4 +1,6 @@
 #include "contracts/form/AcoesContrato.h"
+#include "core/Seletor.h"
+#include "registries/enderecos/frmCadLogradouro.h"
 #include "contracts/form/dialogos/frmMensagensNOVO.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/os/frmImpOS.h"
@@ -25,7 +27,7 @@ void ConectaAcoesContrato(TfrmCadastroDeContrato *janela)
     QObject::connect(btn, &QPushButton::clicked, janela, [janela] {
         const bool juridica = janela->PgcPessoa->currentWidget() == janela->tbsPessoaJuridica;
         QLineEdit *nome = juridica ? janela->EdtPessoaJuridica : janela->EdtPessoaFisica;
-        UltimosDesejos(janela->idPessoa, nome->text(), juridica ? janela->btnPessoaJuridica : janela->btnPessoaFisica);
+        UltimosDesejos(janela->idPessoa, nome->text(), nome);
     });
     // A located contract shows its pending messages when it is opened.
     janela->ExibeMensagensContrato = [janela](int idContrato) { MostraMensagensDoContrato(idContrato, janela); };
@@ -53,10 +55,12 @@ int OSDoDependente(int idPessoa)
         .toInt();
 }
 
-void MostraOSDoDependente(int idPessoa, QWidget *origem)
+void MostraOSDoDependente(int idPessoa, QWidget *origem, QWidget *lista)
 {
     if (idPessoa <= 0) {
         Local->MSG_OK(QStringLiteral("Selecione o Dependentes pra visualizar a OS!"));
+        if (lista)
+            lista->setFocus();
         return;
     }
     const int idOS = OSDoDependente(idPessoa);
@@ -84,6 +88,16 @@ bool FilialPermiteCartaoComercial(int idFilial)
         return false;
     }
     return true;
+}
+
+int EscolheLogradouroDoContrato(QWidget *origem, bool reside)
+{
+    return AbreSeletor(QStringLiteral("TfrmCadLogradouro"), origem, false, [reside](QWidget *w) {
+        if (auto *l = qobject_cast<TfrmCadLogradouro *>(w)) {
+            l->Altera = false;
+            l->isCadastroContrato = reside;
+        }
+    });
 }
 
 } // namespace contrato

@@ -1876,7 +1876,7 @@ void TfrmCadastroDeContrato::RetornaLogradouroCobra() { retornaLogradouro(false)
 // A street chosen in the street registry: for residence it becomes the billing street too.
 void TfrmCadastroDeContrato::escolheLogradouro(bool reside)
 {
-    const int id = AbreSeletor(QStringLiteral("TfrmCadLogradouro"), this, false);
+    const int id = contrato::EscolheLogradouroDoContrato(this, reside);
     if (id <= 0)
         return;
     *lado(reside).idLogradouro = id;
@@ -2029,6 +2029,11 @@ void abreDialogoDoContrato(const QString &classe, int idContrato, QWidget *orige
     if (!Telas::existe(classe))
         return;
     QWidget *w = Telas::cria(classe);
+    // A window that refused itself while being created (it said why) is not shown.
+    if (w->property("Valida").isValid() && !w->property("Valida").toBool()) {
+        delete w;
+        return;
+    }
     w->setProperty("idContrato", idContrato);
     w->move(origem->mapToGlobal(QPoint(15, 15)));
     Local->MostraForm(w, true);

@@ -1,4 +1,6 @@
 #include "contracts/form/dialogos/frmAtualizarEnderecoContrato.h"
+#include "contracts/form/AcoesContrato.h"
+#include "contracts/form/BuscaContrato.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Seletor.h"
@@ -219,7 +221,7 @@ void TfrmAtualizarEnderecoContrato::CarregaBloco(bool reside)
 
 void TfrmAtualizarEnderecoContrato::escolheNoCadastro(bool reside)
 {
-    const int id = AbreSeletor(QStringLiteral("TfrmCadLogradouro"), this, false);
+    const int id = contrato::EscolheLogradouroDoContrato(this, reside);
     if (id <= 0)
         return;
     idLogradouro(reside) = id;
@@ -253,8 +255,9 @@ void TfrmAtualizarEnderecoContrato::MontaQRY()
         "  join vwEndereco ER on ER.idLogradouro = C.idLogradouroReside"
         "  join tbgPessoa P on P.idPessoa = C.idPessoa"
         "  join tbgFilial F on F.idFilial = C.idFilial"
-        " where cast(C.cdContrato as varchar) = :cdContrato"));
-    q.bind(QStringLiteral("cdContrato"), EdtLocaliza->text().trimmed());
+        " where C.cdContrato = :cdContrato"));
+    // The number as typed, leading zeros and all; text that is no number finds nothing.
+    q.bind(QStringLiteral("cdContrato"), contrato::ValorContrato(EdtLocaliza->text().trimmed()));
     Local->SalvaTextoSQL(&q, QStringLiteral("AtualizarEnderecoContrato.sql"));
     q.open();
     if (q.isEmpty()) {

@@ -177,6 +177,8 @@ TfrmMensagensNOVO::TfrmMensagensNOVO(QWidget *parent) : TfrmSimples(parent)
     idtipoEvento = db::Volte(QStringLiteral("select idTipoEvento from cntEvento where dsEvento = 'Mensagem'"),
                              QStringLiteral("idTipoEvento")).toInt();
     Valida = idtipoEvento > 0;
+    // Read by whoever opens the window: without the event type it is never shown.
+    setProperty("Valida", Valida);
     if (!Valida)
         Local->MSG_OK(QStringLiteral("ERRO: Não foi encontrado no sistema o Tipo de Evento com o nome de 'Mensagem'!"
                                      " Entre em contato com o Qor"), true);

@@ -106,7 +106,7 @@ TPaginaDependentes::TPaginaDependentes(QWidget *parent) : TPaginaContrato(parent
     connect(BtnSubstituirPeloTitular, &QPushButton::clicked, this, &TPaginaDependentes::BtnSubstituirPeloTitularClick);
     connect(BtnReordenar, &QPushButton::clicked, this, &TPaginaDependentes::btnReordenarClick);
     connect(MenuItem4, &QAction::triggered, this,
-            [this] { contrato::MostraOSDoDependente(valor(QStringLiteral("idPessoa")).toInt(), this); });
+            [this] { contrato::MostraOSDoDependente(valor(QStringLiteral("idPessoa")).toInt(), this, LsvDependentes); });
     connect(ExportarListaemExcel1, &QAction::triggered, this, &TPaginaDependentes::ExportarListaemExcel1Click);
     connect(LsvDependentes, &QTreeWidget::itemSelectionChanged, this, &TPaginaDependentes::LsvDependentesSelectItem);
     connect(LsvDependentes, &QTreeWidget::itemDoubleClicked, this, [this] {

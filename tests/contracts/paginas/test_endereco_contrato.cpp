@@ -3,6 +3,8 @@
 #include "tests/contracts/paginas/FixturePaginas.h"
 #include "contracts/form/dialogos/frmAtualizarEnderecoContrato.h"
 #include "core/ui/Listas.h"
+#include "registries/enderecos/frmCadLogradouro.h"
+#include "tests/support/Modal.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -66,7 +68,9 @@ TEST_F(EnderecoContrato, LocalizaEMostraOContrato)
     EXPECT_TRUE(f->EdtLocaliza->text().isEmpty());
     EXPECT_EQ(f->lblContrato->text(), QStringLiteral("00000000"));
 
-    localiza(QStringLiteral("1001"));
+    localiza(QStringLiteral("abc"));
+    EXPECT_EQ(msgs.last(), QStringLiteral("Nenhum Contrato foi localizado!"));
+    localiza(QStringLiteral("0001001"));   // the number as typed, leading zeros and all
     EXPECT_EQ(f->lblContrato->text(), QStringLiteral("1001"));
     EXPECT_EQ(f->lblTitular->text(), QStringLiteral("MARIA DA SILVA"));
     EXPECT_EQ(f->lblFilial->text(), QStringLiteral("FILIAL CENTRO"));
@@ -133,4 +137,22 @@ TEST_F(EnderecoContrato, SalvarExigeOsDoisLogradourosEConfirmacao)
     f->btnSalvarEndereco->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Deseja salvar o novo endereço informado?"));
     EXPECT_EQ(enderecoSalvo()[1], QVariant(933));
+}
+
+// The street registry opens as the contract's picker: streets are not altered there, and the residence
+// runs the registry's contract-entry checks; cancelling it changes nothing.
+TEST_F(EnderecoContrato, CadastroDeLogradouroComoSeletorDoContrato)
+{
+    localiza(QStringLiteral("1001"));
+    for (bool reside : {true, false}) {
+        bool aberto = false;
+        testsupport::NoSeletor<TfrmCadLogradouro>([&](TfrmCadLogradouro *l) {
+            aberto = true;
+            EXPECT_FALSE(l->Altera);
+            EXPECT_EQ(l->isCadastroContrato, reside);
+        });
+        (reside ? f->Reside : f->Cobra).btnLogradouro->click();
+        EXPECT_TRUE(aberto);
+    }
+    EXPECT_EQ(f->Reside.cmbLogradouro->currentText(), QStringLiteral("AV OCEANICA"));
 }

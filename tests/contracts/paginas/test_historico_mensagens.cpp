@@ -144,3 +144,21 @@ TEST_F(HistoricoMensagens, SemOTipoMensagemAJanelaNaoAbre)
     QApplication::processEvents();
     EXPECT_FALSE(f->isVisible());
 }
+
+// A flagged event written without a summary can still be switched off from its card.
+TEST_F(HistoricoMensagens, MensagemSemResumoPodeSerDesativada)
+{
+    testsupport::MessageRecorder msgs;
+    sql(QStringLiteral("update cntEventoContrato set flAvisar = false where idContrato = 501;"
+                       "insert into cntEventoContrato (dtEvento, dsSuma, flAvisar, idTipoEvento, idContrato, idPessoa)"
+                       " values ('2024-05-01 09:00', '', true, 10, 501, 9001)"));
+    auto *f = new TfrmMensagensNOVO;
+    std::unique_ptr<TfrmMensagensNOVO> guarda(f);
+    f->setProperty("idContrato", 501);
+    f->show();
+    ASSERT_EQ(f->Lista.size(), 1);
+    f->Lista[0]->lblDesativar->click();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Lista.size(), 0);
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from cntEventoContrato where idContrato = 501 and flAvisar")).toInt(), 0);
+}
