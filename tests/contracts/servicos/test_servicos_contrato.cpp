@@ -15,6 +15,7 @@
 #include "contracts/servicos/ServicosContrato.h"
 #include "contracts/tipos/Carencias.h"
 #include "contracts/tipos/frmCadTipoContrato.h"
+#include "contracts/vendas/ImportacaoVenda.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
@@ -582,6 +583,22 @@ TEST_F(ServicosContrato, ParceiroOmiteMembrosVaziosEExige202)
     sql("update fisSVAAssinatura set dtCancelamento = now(); update tbgPessoa set cdFoneSMS = null where idPessoa = 701");
     EXPECT_FALSE(p.AtivaSVADoServico(3004, 501));
     EXPECT_EQ(msgs, QStringList{QStringLiteral("Titular Não Possui nem Celular nem Email.")});
+}
+
+// The sale import's subscriptions are recorded like the contract form's: holder and user included.
+TEST_F(ServicosContrato, ImportacaoDaVendaRegistraAssinaturaComOTitular)
+{
+    sql("insert into fisSVA (idSVA, dsSVA, campaign) overriding system value values (81, 'CLUBE', 'CAMP1')");
+    vendas::parceiros().tokenSVA = [] { return QStringLiteral("tk"); };
+    vendas::parceiros().assinaSVA = [](const QString &, int, const vendas::ServicoSVA &, const vendas::TitularSVA &) { return true; };
+    vendas::ChamadasParceiros chamadas;
+    chamadas.idContrato = 501;
+    chamadas.inclusao = true;
+    chamadas.sva = {{3004, 81, QStringLiteral("CAMP1")}};
+    vendas::ExecutaChamadasParceiros(chamadas);
+    vendas::parceiros() = {};
+    EXPECT_EQ(n("select count(*) from fisSVAAssinatura where subscription_id = '501' and idServico = 3004 and idSVA = 81"
+                "   and idPessoa = 701 and idUsuario = 9001 and dtCancelamento is null"), 1);
 }
 
 // ---------------------------------------------------------------- card requests
