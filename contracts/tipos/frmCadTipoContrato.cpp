@@ -136,13 +136,9 @@ QTreeWidgetItem *linhaFaixa(QTreeWidget *lista, const TCarenciaTipoOS &f)
 // listed.
 void preencheGrupos(QComboBox *c, int idGrupo = 0)
 {
-    c->clear();
-    c->addItem(QStringLiteral("-- TODOS OS GRUPOS--"), 0);
-    auto q = db::NovaQuery(QStringLiteral("select idVevevServico, nmVevevServico from cntVevevServico order by nmVevevServico"));
-    for (q->first(); !q->eof(); q->next())
-        c->addItem(q->fieldByName(QStringLiteral("nmVevevServico")).asString().trimmed(),
-                   q->fieldByName(QStringLiteral("idVevevServico")).asInteger());
-    c->setCurrentIndex(qMax(0, c->findData(idGrupo)));
+    ui::MontaCbbNaChave(c, QStringLiteral("select idVevevServico, nmVevevServico from cntVevevServico order by nmVevevServico"),
+                        QStringLiteral("idVevevServico"), QStringLiteral("nmVevevServico"),
+                        QStringLiteral("-- TODOS OS GRUPOS--"), idGrupo);
 }
 
 // The values of a rule as the editor holds them, for the insert and update procedures.
@@ -608,14 +604,9 @@ TfrmEditaCarenciaTipoOS::TfrmEditaCarenciaTipoOS(QWidget *parent) : TfrmSimples(
 void TfrmEditaCarenciaTipoOS::FormShow()
 {
     TfrmSimples::FormShow();
-    cmbTipoOS->clear();
-    cmbTipoOS->addItem(QStringLiteral("-- Selecione um tipo de OS --"), 0);
-    auto q = db::NovaQuery(QStringLiteral("select idTipoOS, nmTipoOS from funTipoOS order by nmTipoOS"));
-    for (q->first(); !q->eof(); q->next())
-        cmbTipoOS->addItem(q->fieldByName(QStringLiteral("nmTipoOS")).asString().trimmed(),
-                           q->fieldByName(QStringLiteral("idTipoOS")).asInteger());
-    if (Altera)
-        cmbTipoOS->setCurrentIndex(qMax(0, cmbTipoOS->findData(idTipoOS)));
+    ui::MontaCbbNaChave(cmbTipoOS, QStringLiteral("select idTipoOS, nmTipoOS from funTipoOS order by nmTipoOS"),
+                        QStringLiteral("idTipoOS"), QStringLiteral("nmTipoOS"), QStringLiteral("-- Selecione um tipo de OS --"),
+                        Altera ? idTipoOS : 0);
     for (QWidget *w : {static_cast<QWidget *>(lvPercentuaisCarencia), static_cast<QWidget *>(btnAdicionar),
                        static_cast<QWidget *>(btnRemover)})
         w->setVisible(!Altera);
