@@ -9,7 +9,9 @@
 #include "core/db/StoredProc.h"
 #include "core/util/FormatosBR.h"
 
+#include "contracts/cobranca/frmEstornoCartao.h"
 #include "contracts/form/AcoesContrato.h"
+#include "contracts/form/paginas/PaginaFaturas.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 
 #include <QDoubleSpinBox>
@@ -230,7 +232,9 @@ void TfrmSolicitaCartao::btnRegistraClick()
     QString erro;
     const QStringList refs = cartoes::RegistraCartoes(idContrato, Filial, Gratuito, vlCartao, m_validade, n, &erro);
     if (!erro.isEmpty())
-        Local->MSG_OK(erro, true);
+        Local->MSG_OK(QStringLiteral("Erro ao Inserir a Solicitação")
+                          + (erro.trimmed().isEmpty() ? QString() : QStringLiteral("\r\r") + erro.trimmed()),
+                      true);
     else
         Local->MSG_OK(QStringLiteral("Operação Concluída!"));
     Fecha(refs.isEmpty() ? 2 : 1);
@@ -263,31 +267,46 @@ void ConectaMenuCartao(TfrmCadastroDeContrato *janela)
     };
     QAction *solicitar = item("SolicitarCarto1", QStringLiteral("Solicitar Cartão"));
     QAction *gratuito = item("SolicitarCartoGratuito1", QStringLiteral("Solicitar Cartão Gratuito"));
+    QAction *estornar = item("EstornarCarto1", QStringLiteral("Estornar Cartão"));
     QAction *comercial = item("CartaoComercial1", QStringLiteral("Cartão Comercial"));
     janela->TbtCartao->setMenu(menu);
     janela->TbtCartao->setPopupMode(QToolButton::InstantPopup);
     janela->TbtCartao->setToolTip(QStringLiteral("Exibe opções de Impressão e Estorno de Cartão"));
-    QObject::connect(menu, &QMenu::aboutToShow, janela, [janela, solicitar, gratuito] {
-        const bool aberto = janela->QRY && janela->QRY->active() && !janela->QRY->isEmpty();
-        solicitar->setEnabled(aberto && Local->TemPermissao(102031011));
-        gratuito->setEnabled(aberto && Local->TemPermissao(102031012));
+    auto aberto = [janela] { return janela->QRY && janela->QRY->active() && !janela->QRY->isEmpty(); };
+    // The coded items follow the user's codes while a contract is listed; "Cartão Comercial" has no code.
+    QObject::connect(menu, &QMenu::aboutToShow, janela, [aberto, solicitar, gratuito, estornar] {
+        const bool temContrato = aberto();
+        solicitar->setEnabled(temContrato && Local->TemPermissao(102031011));
+        gratuito->setEnabled(temContrato && Local->TemPermissao(102031012));
+        estornar->setEnabled(temContrato && Local->TemPermissao(102031013));
     });
     QObject::connect(solicitar, &QAction::triggered, janela, [] {
         Local->MSG_OK(QStringLiteral("Solicitações de Cartões Devem ser Feita pela tela do 'Solicitações ao CPD' "));
     });
-    auto abre = [janela](bool gratis, int filial) {
+    auto cdContrato = [janela] { return janela->QRY->value(QStringLiteral("cdContrato")).toString().trimmed().toInt(); };
+    auto abre = [janela, cdContrato](bool gratis, int filial) {
         auto *d = new TfrmSolicitaCartao(janela);
         d->Gratuito = gratis;
         d->Metropolitana = !gratis;
-        d->cdContrato = janela->QRY->value(QStringLiteral("cdContrato")).toString().trimmed().toInt();
+        d->cdContrato = cdContrato();
         d->idContrato = janela->QRY->value(QStringLiteral("idContrato")).toInt();
         d->nmPessoa = janela->lblCabTitular->text();
         d->Filial = filial;
         Local->MostraForm(d, true);
     };
     QObject::connect(gratuito, &QAction::triggered, janela, [abre] { abre(true, Local->idFilialUsuario); });
-    QObject::connect(comercial, &QAction::triggered, janela, [janela, abre] {
-        if (!janela->QRY || !janela->QRY->active() || janela->QRY->isEmpty())
+    QObject::connect(estornar, &QAction::triggered, janela, [janela, aberto, cdContrato] {
+        if (!aberto())
+            return;
+        auto *d = new TfrmEstornoCartao(janela);
+        d->cdContrato = cdContrato();
+        d->idContrato = janela->QRY->value(QStringLiteral("idContrato")).toInt();
+        Local->MostraForm(d, true);
+        // A reversal changes the invoice that charged the card.
+        janela->TbsFaturas->Mostra(janela->ChaveID);
+    });
+    QObject::connect(comercial, &QAction::triggered, janela, [aberto, janela, abre] {
+        if (!aberto())
             return;
         const QVariant filial = janela->QRY->value(QStringLiteral("idFilial"));
         if (filial.isNull())

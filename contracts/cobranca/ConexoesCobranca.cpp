@@ -470,23 +470,6 @@ void ConectaCobrancaDoContrato(TfrmCadastroDeContrato *frm)
         MontaHistoricoCobranca(lvHistoricoCobranca, frm->ChaveID);
     });
 
-    // Card fee reversal from the card menu.
-    QMenu *menu = frm->TbtCartao->menu();
-    if (!menu) {
-        menu = new QMenu(frm->TbtCartao);
-        frm->TbtCartao->setMenu(menu);
-        frm->TbtCartao->setPopupMode(QToolButton::InstantPopup);
-    }
-    QAction *estorno = menu->addAction(QStringLiteral("Estornar Cartão"));
-    estorno->setObjectName(QStringLiteral("EstornarCartao"));
-    QObject::connect(estorno, &QAction::triggered, frm, [frm] {
-        TfrmEstornoCartao d(frm);
-        d.idContrato = frm->ChaveID;
-        d.cdContrato = LeContrato(frm->ChaveID).cdContrato.toInt();
-        d.exec();
-        atualizaFaturas(frm);
-    });
-
     // "Reenviar Clientes" of the telemedicine box, on the page that carries it.
     if (auto *reenviar = frm->findChild<QPushButton *>(QStringLiteral("btnReenviar"))) {
         QObject::connect(frm->PgcDetalhes, &QTabWidget::currentChanged, reenviar,
@@ -506,10 +489,9 @@ void ConectaCobrancaDoContrato(TfrmCadastroDeContrato *frm)
 
     // Rights and what each page shows when brought to front.
     QObject::connect(frm->PgcDetalhes, &QTabWidget::currentChanged, frm,
-                     [frm, lancar, adesao, incluir, lvHistoricoCobranca, estorno](int) {
+                     [frm, lancar, adesao, incluir, lvHistoricoCobranca](int) {
         const DireitoLancamento d = DireitoDeLancar(Local->Sessao());
         lancar->setEnabled(d.pode);
-        estorno->setEnabled(Local->TemPermissao(OpEstornarCartao));
         incluir->setEnabled(Local->TemPermissao(OpIncluirHistoricoCobranca));
         QWidget *atual = frm->PgcDetalhes->currentWidget();
         try {

@@ -247,7 +247,9 @@ void TTelemedicina::CancelaClientes(int idContrato, int idServico, int idPessoa)
         avisa(QString::fromUtf8(kSemServico), true);
         return;
     }
+    // A row without a token is skipped (kept pending); the closing message follows the last record sent.
     QString token, erro;
+    bool enviou = false;
     for (q->first(); !q->eof(); q->next()) {
         BeneficiarioTelemedicina b = beneficiarioDaLinha(*q);
         b.status = 2;
@@ -255,15 +257,16 @@ void TTelemedicina::CancelaClientes(int idContrato, int idServico, int idPessoa)
         if (token.isEmpty())
             token = Token();
         if (token.isEmpty()) {
-            erro = QString::fromLatin1(kFalhaCadastro);
             registraPendencia(idContrato, b, QStringLiteral("Sem token de acesso"));
             continue;
         }
+        enviou = true;
         erro = Cadastra(idContrato, b, token);
         if (!erro.isEmpty())
             avisa(falhaDoCliente(b.nome));
     }
-    if (erro.isEmpty())
+    // With no record sent nothing was cancelled: the token's failure was already shown.
+    if (enviou && erro.isEmpty())
         avisa(QString::fromUtf8(kSucesso));
 }
 

@@ -66,8 +66,9 @@ QList<int> marcados(const QTreeWidget *l)
     return r;
 }
 
-// The rules of a type (of one service group when given), as the rule list shows them.
-void preencheCarencias(QTreeWidget *lista, int idTipo, int idGrupo, bool marcaveis)
+// The rules of a type (of one service group when given), as the rule list shows them; the query text
+// goes to the SQL dump when a file name is given.
+void preencheCarencias(QTreeWidget *lista, int idTipo, int idGrupo, bool marcaveis, const QString &arquivoSQL = {})
 {
     auto q = db::NovaQuery(QStringLiteral(
         "select C.idCarencia, C.idServico, C.nrIdadeDe, C.nrIdadeAte, C.qtDiasCarencia, C.qtDiasCarenciaAposAdesao,"
@@ -75,6 +76,8 @@ void preencheCarencias(QTreeWidget *lista, int idTipo, int idGrupo, bool marcave
         " where C.idTipoContrato = :t and (:g = 0 or S.idVevevServico = :g)"
         " order by S.dsServico, C.nrIdadeDe, C.qtDiasCarencia"),
         nullptr, {{QStringLiteral("t"), idTipo}, {QStringLiteral("g"), idGrupo}});
+    if (!arquivoSQL.isEmpty())
+        Local->SalvaTextoSQL(q.get(), arquivoSQL);
     lista->clear();
     for (q->first(); !q->eof(); q->next()) {
         auto *it = new QTreeWidgetItem(lista);
@@ -91,6 +94,51 @@ void preencheCarencias(QTreeWidget *lista, int idTipo, int idGrupo, bool marcave
         it->setText(3, q->fieldByName(QStringLiteral("qtDiasCarencia")).asString());
         it->setText(4, q->fieldByName(QStringLiteral("qtDiasCarenciaAposAdesao")).asString());
     }
+}
+
+// The day ranges of one rule, ordered by their first day; the query text goes to the SQL dump when a
+// file name is given.
+QList<TCarenciaTipoOS> faixasDaCarencia(const QVariant &idCarencia, const QString &arquivoSQL = {})
+{
+    auto q = db::NovaQuery(QStringLiteral("select C.idCarenciaTipoOS, C.idCarencia, C.idTipoOS, C.qtDiasCarenciaDe, C.qtDiasCarenciaAte,"
+                                          "       C.flAposAdesao, T.nmTipoOS"
+                                          "  from cntCarenciaTipoOS C join funTipoOS T on T.idTipoOS = C.idTipoOS"
+                                          " where C.idCarencia = :c order by C.qtDiasCarenciaDe, C.idCarenciaTipoOS"),
+                           nullptr, {{QStringLiteral("c"), idCarencia}});
+    if (!arquivoSQL.isEmpty())
+        Local->SalvaTextoSQL(q.get(), arquivoSQL);
+    QList<TCarenciaTipoOS> r;
+    for (q->first(); !q->eof(); q->next()) {
+        TCarenciaTipoOS f;
+        f.idCarenciaTipoOS = q->fieldByName(QStringLiteral("idCarenciaTipoOS")).asInteger();
+        f.idCarencia = q->fieldByName(QStringLiteral("idCarencia")).asInteger();
+        f.idTipoOS = q->fieldByName(QStringLiteral("idTipoOS")).asInteger();
+        f.qtDiasCarenciaDe = q->fieldByName(QStringLiteral("qtDiasCarenciaDe")).asInteger();
+        f.qtDiasCarenciaAte = q->fieldByName(QStringLiteral("qtDiasCarenciaAte")).asInteger();
+        f.flAposAdesao = q->fieldByName(QStringLiteral("flAposAdesao")).value().toBool();
+        f.nmTipoOS = q->fieldByName(QStringLiteral("nmTipoOS")).asString().trimmed();
+        r << f;
+    }
+    return r;
+}
+
+// A range row: from, to and the type name.
+QTreeWidgetItem *linhaFaixa(QTreeWidget *lista, const TCarenciaTipoOS &f)
+{
+    auto *it = new QTreeWidgetItem(lista);
+    it->setText(0, QString::number(f.qtDiasCarenciaDe));
+    it->setText(1, QString::number(f.qtDiasCarenciaAte));
+    it->setText(2, f.nmTipoOS);
+    return it;
+}
+
+// The service groups: "-- TODOS OS GRUPOS--" (0) and then every group by name; `idGrupo` is chosen when
+// listed.
+void preencheGrupos(QComboBox *c, int idGrupo = 0)
+{
+    ui::MontaCbbNaChave(c, QStringLiteral("select idVevevServico, nmVevevServico from cntVevevServico order by nmVevevServico"),
+                        QStringLiteral("idVevevServico"), QStringLiteral("nmVevevServico"),
+                        QStringLiteral("-- TODOS OS GRUPOS--"), idGrupo);
 }
 
 // The values of a rule as the editor holds them, for the insert and update procedures.
@@ -222,14 +270,9 @@ void TfrmCadTipoContrato::tbsDadosShow()
 
 void TfrmCadTipoContrato::MontaCarencia()
 {
-    if (cmbVevevServico->count() == 0) {
-        cmbVevevServico->addItem(QStringLiteral("-- TODOS OS GRUPOS--"), 0);
-        auto q = db::NovaQuery(QStringLiteral("select idVevevServico, nmVevevServico from cntVevevServico order by nmVevevServico"));
-        for (q->first(); !q->eof(); q->next())
-            cmbVevevServico->addItem(q->fieldByName(QStringLiteral("nmVevevServico")).asString().trimmed(),
-                                     q->fieldByName(QStringLiteral("idVevevServico")).asInteger());
-    }
-    preencheCarencias(lsvCarencia, ChaveID, cmbVevevServico->currentData().toInt(), true);
+    if (cmbVevevServico->count() == 0)
+        preencheGrupos(cmbVevevServico);
+    preencheCarencias(lsvCarencia, ChaveID, cmbVevevServico->currentData().toInt(), true, QStringLiteral("MontaCarencia.SQL"));
     MontaCarenciaTipoOS();
 }
 
@@ -240,26 +283,10 @@ void TfrmCadTipoContrato::MontaCarenciaTipoOS()
     QTreeWidgetItem *regra = lsvCarencia->currentItem();
     if (!regra)
         return;
-    auto q = db::NovaQuery(QStringLiteral("select C.idCarenciaTipoOS, C.idCarencia, C.idTipoOS, C.qtDiasCarenciaDe, C.qtDiasCarenciaAte,"
-                                          "       C.flAposAdesao, T.nmTipoOS"
-                                          "  from cntCarenciaTipoOS C join funTipoOS T on T.idTipoOS = C.idTipoOS"
-                                          " where C.idCarencia = :c order by C.qtDiasCarenciaDe, C.idCarenciaTipoOS"),
-                           nullptr, {{QStringLiteral("c"), regra->data(0, Qt::UserRole)}});
-    for (q->first(); !q->eof(); q->next()) {
-        TCarenciaTipoOS r;
-        r.idCarenciaTipoOS = q->fieldByName(QStringLiteral("idCarenciaTipoOS")).asInteger();
-        r.idCarencia = q->fieldByName(QStringLiteral("idCarencia")).asInteger();
-        r.idTipoOS = q->fieldByName(QStringLiteral("idTipoOS")).asInteger();
-        r.qtDiasCarenciaDe = q->fieldByName(QStringLiteral("qtDiasCarenciaDe")).asInteger();
-        r.qtDiasCarenciaAte = q->fieldByName(QStringLiteral("qtDiasCarenciaAte")).asInteger();
-        r.flAposAdesao = q->fieldByName(QStringLiteral("flAposAdesao")).value().toBool();
-        r.nmTipoOS = q->fieldByName(QStringLiteral("nmTipoOS")).asString().trimmed();
-        auto *it = new QTreeWidgetItem(r.flAposAdesao ? lsvCarenciaTipoOSAposAdesao : lsvCarenciaTipoOS);
+    for (const TCarenciaTipoOS &r : faixasDaCarencia(regra->data(0, Qt::UserRole), QStringLiteral("MontaCarenciaTipoOS.SQL"))) {
+        QTreeWidgetItem *it = linhaFaixa(r.flAposAdesao ? lsvCarenciaTipoOSAposAdesao : lsvCarenciaTipoOS, r);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(0, Qt::Unchecked);
-        it->setText(0, QString::number(r.qtDiasCarenciaDe));
-        it->setText(1, QString::number(r.qtDiasCarenciaAte));
-        it->setText(2, r.nmTipoOS);
         it->setData(0, Qt::UserRole, QVariant::fromValue(r.idCarenciaTipoOS));
         it->setData(1, Qt::UserRole, r.idTipoOS);
         it->setData(2, Qt::UserRole, r.idCarencia);
@@ -397,7 +424,7 @@ void TfrmCadTipoContrato::btnRemoverCarenciaClick()
         removida = tipos::RemoveCarencia(idCarencia, [this, idCarencia] {
             auto *d = new TfrmAlteraCarenciasContrato(this);
             d->idCarenciaSai = idCarencia;
-            preencheCarencias(d->lsvCarencias, ChaveID, cmbVevevServico->currentData().toInt(), false);
+            preencheCarencias(d->lsvCarencia, ChaveID, cmbVevevServico->currentData().toInt(), false);
             return Local->MostraForm(d, true) == 1 ? d->idCarenciaFica : 0;
         });
     } catch (...) {
@@ -430,6 +457,11 @@ TfrmEditaCarencia::TfrmEditaCarencia(QWidget *parent) : TfrmSimples(parent)
     f->addRow(QStringLiteral("Até"), edtNrIdadeAte);
     f->addRow(QStringLiteral("Qt. Dias Carência\n(Até o dia Adesão):"), edtQtDiasCarencia);
     f->addRow(QStringLiteral("Qt. Dias Carência\n(Após o dia Adesão):"), edtQtDiasCarenciaAposAdesao);
+    cmbVevevServico = new QComboBox(this);
+    cmbVevevServico->setObjectName(QStringLiteral("cmbVevevServico"));
+    auto *lblGrupo = new QLabel(QStringLiteral("Vevev do Serviço:"), this);
+    lblGrupo->setObjectName(QStringLiteral("lblVevevServico"));
+    f->addRow(lblGrupo, cmbVevevServico);
     v->addLayout(f);
     lvServico = new QTreeWidget(this);
     lvServico->setObjectName(QStringLiteral("lvServico"));
@@ -449,6 +481,7 @@ TfrmEditaCarencia::TfrmEditaCarencia(QWidget *parent) : TfrmSimples(parent)
     b->addWidget(btnCancelar);
     v->addLayout(b);
     connect(chkMarcaTodos, &QCheckBox::clicked, this, [this](bool m) { ui::MarcaLsv(lvServico, m); });
+    connect(cmbVevevServico, qOverload<int>(&QComboBox::activated), this, [this](int) { ExecutaAcao([this] { MontaServicos(); }); });
     connect(btnOK, &QPushButton::clicked, this, &TfrmEditaCarencia::btnOKClick);
     connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
 }
@@ -456,17 +489,27 @@ TfrmEditaCarencia::TfrmEditaCarencia(QWidget *parent) : TfrmSimples(parent)
 void TfrmEditaCarencia::FormShow()
 {
     TfrmSimples::FormShow();
-    lvServico->setVisible(!Altera);
-    chkMarcaTodos->setVisible(!Altera);
+    // The group only filters the service list, which change mode does not show.
+    for (QWidget *w : {static_cast<QWidget *>(lvServico), static_cast<QWidget *>(chkMarcaTodos),
+                       static_cast<QWidget *>(cmbVevevServico), findChild<QWidget *>(QStringLiteral("lblVevevServico"))})
+        w->setVisible(!Altera);
     if (Altera) {
         adjustSize();
         return;
     }
+    preencheGrupos(cmbVevevServico, idVevevServicoFiltro);
+    MontaServicos();
+}
+
+// The active single services of the chosen group (of every group with "-- TODOS OS GRUPOS--").
+void TfrmEditaCarencia::MontaServicos()
+{
     auto q = db::NovaQuery(QStringLiteral("select idServico, dsServico, vlServico from cntServico"
                                           " where flQuorvane and flUnico and flAtivo and (:g <= 0 or idVevevServico = :g)"
                                           " order by dsServico"),
-                           nullptr, {{QStringLiteral("g"), idVevevServicoFiltro}});
+                           nullptr, {{QStringLiteral("g"), cmbVevevServico->currentData().toInt()}});
     lvServico->clear();
+    chkMarcaTodos->setChecked(false);
     for (q->first(); !q->eof(); q->next()) {
         auto *it = new QTreeWidgetItem(lvServico);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
@@ -561,14 +604,9 @@ TfrmEditaCarenciaTipoOS::TfrmEditaCarenciaTipoOS(QWidget *parent) : TfrmSimples(
 void TfrmEditaCarenciaTipoOS::FormShow()
 {
     TfrmSimples::FormShow();
-    cmbTipoOS->clear();
-    cmbTipoOS->addItem(QStringLiteral("-- Selecione um tipo de OS --"), 0);
-    auto q = db::NovaQuery(QStringLiteral("select idTipoOS, nmTipoOS from funTipoOS order by nmTipoOS"));
-    for (q->first(); !q->eof(); q->next())
-        cmbTipoOS->addItem(q->fieldByName(QStringLiteral("nmTipoOS")).asString().trimmed(),
-                           q->fieldByName(QStringLiteral("idTipoOS")).asInteger());
-    if (Altera)
-        cmbTipoOS->setCurrentIndex(qMax(0, cmbTipoOS->findData(idTipoOS)));
+    ui::MontaCbbNaChave(cmbTipoOS, QStringLiteral("select idTipoOS, nmTipoOS from funTipoOS order by nmTipoOS"),
+                        QStringLiteral("idTipoOS"), QStringLiteral("nmTipoOS"), QStringLiteral("-- Selecione um tipo de OS --"),
+                        Altera ? idTipoOS : 0);
     for (QWidget *w : {static_cast<QWidget *>(lvPercentuaisCarencia), static_cast<QWidget *>(btnAdicionar),
                        static_cast<QWidget *>(btnRemover)})
         w->setVisible(!Altera);
@@ -659,12 +697,18 @@ QList<TCarenciaTipoOS> TfrmEditaCarenciaTipoOS::Percentuais() const
 TfrmAlteraCarenciasContrato::TfrmAlteraCarenciasContrato(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmAlteraCarenciasContrato"));
-    setWindowTitle(QStringLiteral("Substituir Carência"));
+    setWindowTitle(QStringLiteral("Altera Carências dos Contratos"));
     FechaComEsc = true;
     auto *v = new QVBoxLayout(this);
-    v->addWidget(new QLabel(QStringLiteral("Selecione na lista a carência que irá substituir a carência que será excluída."), this));
-    lsvCarencias = listaCarencias(this, "lsvCarencias");
-    v->addWidget(lsvCarencias, 1);
+    lsvCarencia = listaCarencias(this, "lsvCarencia");
+    v->addWidget(lsvCarencia, 1);
+    v->addWidget(new QLabel(QStringLiteral("Selecione UMA carência na lista de cima para substituir a carência que será excluída:"), this));
+    v->addWidget(new QLabel(QStringLiteral("Percentuais da carência (apenas para visualização)"), this));
+    lsvCarenciaTipoOS = listaTipoOS(this, "lsvCarenciaTipoOS", QStringLiteral("Tipo de OS"));
+    lsvCarenciaTipoOS->setSelectionMode(QAbstractItemView::NoSelection);
+    lsvCarenciaTipoOS->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lsvCarenciaTipoOS->setFocusPolicy(Qt::NoFocus);
+    v->addWidget(lsvCarenciaTipoOS, 1);
     auto *b = new QHBoxLayout;
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -675,13 +719,23 @@ TfrmAlteraCarenciasContrato::TfrmAlteraCarenciasContrato(QWidget *parent) : Tfrm
     b->addWidget(btnOK);
     b->addWidget(btnCancelar);
     v->addLayout(b);
+    connect(lsvCarencia, &QTreeWidget::currentItemChanged, this, [this] { ExecutaAcao([this] { MontaCarenciaTipoOS(); }); });
     connect(btnOK, &QPushButton::clicked, this, &TfrmAlteraCarenciasContrato::btnOKClick);
     connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
 }
 
+// Every range of the rule selected above, both sides of the adhesion date.
+void TfrmAlteraCarenciasContrato::MontaCarenciaTipoOS()
+{
+    lsvCarenciaTipoOS->clear();
+    if (QTreeWidgetItem *regra = lsvCarencia->currentItem())
+        for (const TCarenciaTipoOS &f : faixasDaCarencia(regra->data(0, Qt::UserRole)))
+            linhaFaixa(lsvCarenciaTipoOS, f);
+}
+
 void TfrmAlteraCarenciasContrato::btnOKClick()
 {
-    QTreeWidgetItem *it = lsvCarencias->currentItem();
+    QTreeWidgetItem *it = lsvCarencia->currentItem();
     if (!it) {
         Local->MSG_OK(QStringLiteral("Selecione na lista de cima a carência que irá substituir a carência que será excluída."), true);
         return;

@@ -46,12 +46,15 @@ public:
     bool Altera = false;
     int idVevevServicoFiltro = 0;
     QSpinBox *edtNrIdadeDe, *edtNrIdadeAte, *edtQtDiasCarencia, *edtQtDiasCarenciaAposAdesao;
+    // Service group whose services the list offers ("-- TODOS OS GRUPOS--": every group).
+    QComboBox *cmbVevevServico;
     QTreeWidget *lvServico;
     QCheckBox *chkMarcaTodos;
     QPushButton *btnOK, *btnCancelar;
     QList<int> ServicosMarcados() const;
 public slots:
     void btnOKClick();
+    void MontaServicos();
 protected:
     void FormShow() override;
 };
@@ -87,15 +90,17 @@ private:
     void AtualizaBotoes();
 };
 
-// "Substituir Carência": the rule that takes the place of a removed one on its contracts and dependants.
+// "Altera Carências dos Contratos": the rule that takes the place of a removed one on its contracts and
+// dependants; the ranges of the rule chosen above are shown below, read-only.
 class TfrmAlteraCarenciasContrato : public TfrmSimples {
     Q_OBJECT
 public:
     explicit TfrmAlteraCarenciasContrato(QWidget *parent = nullptr);
     int idCarenciaSai = 0;
     int idCarenciaFica = 0;
-    QTreeWidget *lsvCarencias;
+    QTreeWidget *lsvCarencia, *lsvCarenciaTipoOS;
     QPushButton *btnOK, *btnCancelar;
 public slots:
     void btnOKClick();
+    void MontaCarenciaTipoOS();
 };

@@ -81,13 +81,15 @@ void assinaServicosSVA(int idContrato, const QVector<ServicoSVA> &servicos)
             token = p.tokenSVA();
         if (token.isEmpty())
             continue;
-        auto q = db::NovaQuery(QStringLiteral("select P.nmPessoa, coalesce(nullif(trim(P.cdCPF), ''), nullif(trim(P.cdCNPJ), ''))"
+        auto q = db::NovaQuery(QStringLiteral("select C.idPessoa, P.nmPessoa, coalesce(nullif(trim(P.cdCPF), ''), nullif(trim(P.cdCNPJ), ''))"
                                               " as cdDocumento, P.cdFoneSMS, P.dsEmail"
                                               " from cntContrato C join vwPessoa P on P.idPessoa = C.idPessoa"
                                               " where C.idContrato = :id"),
                                nullptr, {{QStringLiteral("id"), idContrato}});
         TitularSVA t;
+        int idTitular = 0;
         if (!q->isEmpty()) {
+            idTitular = q->fieldByName(QStringLiteral("idPessoa")).asInteger();
             t.nmPessoa = q->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed();
             t.cdDocumento = q->fieldByName(QStringLiteral("cdDocumento")).asString();
             t.cdFoneSMS = q->fieldByName(QStringLiteral("cdFoneSMS")).asString().trimmed();
@@ -104,11 +106,11 @@ void assinaServicosSVA(int idContrato, const QVector<ServicoSVA> &servicos)
         if (!p.assinaSVA(token, idContrato, s, t))
             continue;
         db::executaProc(QStringLiteral("SPIfisSVAAssinatura"),
-                        {{QStringLiteral("subscription_id"), idContrato},
-                         {QStringLiteral("idServico"), s.idServico},
+                        {{QStringLiteral("idServico"), s.idServico},
+                         {QStringLiteral("subscription_id"), QString::number(idContrato)},
                          {QStringLiteral("idSVA"), s.idSVA},
-                         {QStringLiteral("dsRetorno"), QString()},
-                         {QStringLiteral("idAssinatura"), QVariant(), db::ParamDir::Out},
+                         {QStringLiteral("idPessoa"), idTitular},
+                         {QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
                          {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
     }
 }

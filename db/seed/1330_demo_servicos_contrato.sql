@@ -20,14 +20,13 @@ insert into segOperacao (cdOperacao, nmOperacao, idSistema)
                    (109000245, 'Incluir serviço fora da idade do seguro'),
                    (109000254, 'Tele Medicina - Reenviar e cancelar clientes'),
                    (109000266, 'Adesões do titular - Adicionar'),
-                   (109000267, 'Adesões do titular - Remover'),
-                   (192100001, 'Cadastro de Contratos - Cartão Comercial')) as v (cd, nm)
+                   (109000267, 'Adesões do titular - Remover')) as v (cd, nm)
      where not exists (select 1 from segOperacao o where o.cdOperacao = v.cd);
 
 insert into segOperacaoVevev (idOperacao, idVevev)
     select o.idOperacao, 1 from segOperacao o
      where o.cdOperacao in (102036000, 102036001, 102036002, 102036005, 102031011, 102031012, 102031016, 102031017,
-                            109000232, 109000233, 109000234, 109000235, 109000254, 109000266, 109000267, 192100001)
+                            109000232, 109000233, 109000234, 109000235, 109000254, 109000266, 109000267)
        and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
 
 insert into cntTipoContrato (idTipo, dsTipo, qtDiasCarencia) overriding system value

@@ -5,6 +5,7 @@
 #include "tests/support/PgFixture.h"
 
 #include "contracts/cartoes/SolicitaCartao.h"
+#include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/form/paginas/PaginaFaturas.h"
 #include "contracts/form/paginas/PaginaServicos.h"
 #include "contracts/servicos/frmEscolherServicos.h"
@@ -14,6 +15,7 @@
 #include "contracts/servicos/ServicosContrato.h"
 #include "contracts/tipos/Carencias.h"
 #include "contracts/tipos/frmCadTipoContrato.h"
+#include "contracts/vendas/ImportacaoVenda.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
@@ -21,6 +23,9 @@
 #include "core/frmMontaListBox.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -34,6 +39,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QUrl>
@@ -86,8 +94,19 @@ insert into cntLimiteCartaoGratuito (idLimiteCartao, qtAtivosDe, qtAtivosAte, qt
 insert into tbgFilial_LimiteCartao (idFilial, idLimiteCartao) values (801, 71);
 )";
 
-const QList<int> kCodigos = {102031000, 102031016, 102031017, 102031012, 192100001, 102036001, 102036002, 109000232,
+const QList<int> kCodigos = {102031000, 102031016, 102031017, 102031012, 102036001, 102036002, 109000232,
                               109000233};
+
+// Picks `texto` in a choice box with the arrow keys, as a user does (each step is an activation).
+void escolhe(QComboBox *c, const QString &texto)
+{
+    const int alvo = c->findText(texto);
+    ASSERT_GE(alvo, 0) << texto.toStdString();
+    while (c->currentIndex() != alvo) {
+        QKeyEvent e(QEvent::KeyPress, c->currentIndex() < alvo ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(c, &e);
+    }
+}
 
 } // namespace
 
@@ -268,6 +287,95 @@ TEST_F(ServicosContrato, RemoverCarenciaEmUsoSubstituiNaMesmaTransacao)
     EXPECT_FALSE(perguntou);
 }
 
+// The rule editor offers the active single services of the registry's group, and its own group box
+// changes what it lists; the removal's substitute is chosen in "Altera Carências dos Contratos", which
+// shows the ranges of the rule chosen above. Both loads of the registry go to the SQL dump.
+TEST_F(ServicosContrato, EditorDeCarenciaPorGrupoESubstitutoComPercentuais)
+{
+    sql("insert into cntVevevServico (idVevevServico, nmVevevServico) overriding system value"
+        "    values (41, 'ASSISTÊNCIA'), (42, 'SEGUROS');"
+        "update cntServico set idVevevServico = case when idServico = 3003 then 42 else 41 end;"
+        "insert into cntServico (idServico, dsServico, vlServico, flAtivo, flQuorvane, flUnico, idVevevServico)"
+        "    overriding system value values (3006, 'PLANO OURO', 120.00, true, true, true, 42),"
+        "                                   (3007, 'PLANO ANTIGO', 60.00, false, true, true, 41);"
+        "insert into funTipoOS (idTipoOS, nmTipoOS) overriding system value values (81, 'CONSULTA'), (82, 'EXAME');"
+        "insert into cntCarenciaTipoOS (idCarencia, idTipoOS, qtDiasCarenciaDe, qtDiasCarenciaAte, flAposAdesao)"
+        "    values (62, 81, 0, 30, false), (62, 82, 31, 60, true);"
+        "update cntContrato set idCarencia = 61 where idContrato = 501");
+    QTemporaryDir pasta;
+    local->Ini->WriteString(QStringLiteral("Qor"), QStringLiteral("CaminhoSalvarTextoSQL"), pasta.path());
+    testsupport::MessageRecorder msgs;
+    TfrmCadTipoContrato f;
+    f.ChaveID = 5;
+    f.MontaCarencia();
+    escolhe(f.cmbVevevServico, QStringLiteral("SEGUROS"));
+    ASSERT_EQ(f.lsvCarencia->topLevelItemCount(), 2);
+    f.lsvCarencia->setCurrentItem(f.lsvCarencia->topLevelItem(0));
+    for (const char *arquivo : {"MontaCarencia.SQL", "MontaCarenciaTipoOS.SQL"})
+        EXPECT_TRUE(QFile::exists(pasta.filePath(local->Sistema + QLatin1Char('_') + QLatin1String(arquivo)))) << arquivo;
+    local->Ini->DeleteKey(QStringLiteral("Qor"), QStringLiteral("CaminhoSalvarTextoSQL"));
+
+    // The editor starts on the registry's group; its own box lists every group or another one.
+    struct Caso { QString grupo; QStringList servicos; };
+    const QList<Caso> casos = {{QStringLiteral("SEGUROS"), {QStringLiteral("PLANO OURO")}},
+                               {QStringLiteral("-- TODOS OS GRUPOS--"), {QStringLiteral("PLANO FAMÍLIA"), QStringLiteral("PLANO OURO")}},
+                               {QStringLiteral("ASSISTÊNCIA"), {QStringLiteral("PLANO FAMÍLIA")}}};
+    testsupport::NoSeletor<TfrmEditaCarencia>([&](TfrmEditaCarencia *d) {
+        EXPECT_EQ(d->cmbVevevServico->currentText(), QStringLiteral("SEGUROS"));
+        for (const Caso &c : casos) {
+            escolhe(d->cmbVevevServico, c.grupo);
+            EXPECT_EQ(testsupport::coluna(d->lvServico, 0), c.servicos) << c.grupo.toStdString();
+        }
+        d->chkMarcaTodos->click();
+        d->btnOK->click();
+    });
+    f.btnAdicionarCarencia->click();
+    EXPECT_EQ(n("select count(*) from cntCarencia where idTipoContrato = 5 and idServico = 3001"), 1);
+    // In change mode the group goes with the service list.
+    f.lsvCarencia->setCurrentItem(f.lsvCarencia->topLevelItem(0));
+    testsupport::NoSeletor<TfrmEditaCarencia>([&](TfrmEditaCarencia *d) {
+        EXPECT_FALSE(d->cmbVevevServico->isVisible());
+        EXPECT_FALSE(d->lvServico->isVisible());
+        d->btnCancelar->click();
+    });
+    emit f.lsvCarencia->itemDoubleClicked(f.lsvCarencia->topLevelItem(0), 0);
+
+    // Removing rule 61, in use: the substitute comes from the rows listed, with its ranges below.
+    escolhe(f.cmbVevevServico, QStringLiteral("-- TODOS OS GRUPOS--"));
+    for (int i = 0; i < f.lsvCarencia->topLevelItemCount(); ++i)
+        if (f.lsvCarencia->topLevelItem(i)->data(0, Qt::UserRole).toInt() == 61)
+            f.lsvCarencia->setCurrentItem(f.lsvCarencia->topLevelItem(i));
+    testsupport::NoSeletor<TfrmAlteraCarenciasContrato>([&](TfrmAlteraCarenciasContrato *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Altera Carências dos Contratos"));
+        QStringList rotulos;
+        for (QLabel *l : d->findChildren<QLabel *>())
+            rotulos << l->text();
+        EXPECT_TRUE(rotulos.contains(QStringLiteral("Selecione UMA carência na lista de cima para substituir a carência que será excluída:")));
+        EXPECT_TRUE(rotulos.contains(QStringLiteral("Percentuais da carência (apenas para visualização)")));
+        QTreeWidgetItem *sai = nullptr, *fica = nullptr;
+        for (int i = 0; i < d->lsvCarencia->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *it = d->lsvCarencia->topLevelItem(i);
+            if (it->data(0, Qt::UserRole).toInt() == 61)
+                sai = it;
+            else if (it->data(0, Qt::UserRole).toInt() == 62)
+                fica = it;
+        }
+        ASSERT_TRUE(sai && fica);
+        d->lsvCarencia->setCurrentItem(sai);
+        EXPECT_EQ(d->lsvCarenciaTipoOS->topLevelItemCount(), 0);
+        d->btnOK->click();
+        EXPECT_EQ(msgs.last(), QStringLiteral("ERRO: A carência selecionada na lista não pode ser a mesma que será excluída. Selecione outra."));
+        d->lsvCarencia->setCurrentItem(fica);
+        EXPECT_EQ(testsupport::coluna(d->lsvCarenciaTipoOS, 2), (QStringList{QStringLiteral("CONSULTA"), QStringLiteral("EXAME")}));
+        EXPECT_EQ(testsupport::coluna(d->lsvCarenciaTipoOS, 1), (QStringList{QStringLiteral("30"), QStringLiteral("60")}));
+        d->btnOK->click();
+    });
+    f.btnRemoverCarencia->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Carência removida com sucesso!"));
+    EXPECT_EQ(n("select idCarencia from cntContrato where idContrato = 501"), 62);
+    EXPECT_EQ(n("select count(*) from cntCarencia where idCarencia = 61"), 0);
+}
+
 TEST_F(ServicosContrato, RegraPorIdadeEDataDeCarencia)
 {
     tipos::RegraCarencia r;
@@ -368,6 +476,45 @@ TEST_F(ServicosContrato, TelemedicinaForaDoArOuLentaNaoTravaEFicaPendente)
     EXPECT_EQ(n("select count(*) from cntIntegracaoPendente where idPessoa = 701"), 1);
 }
 
+// Cancelling every client of the contract: a row without a token is skipped, and the closing message
+// follows the last record sent (none sent: no success to report).
+TEST_F(ServicosContrato, TelemedicinaCancelaPeloUltimoEnvio)
+{
+    QList<int> tokens, registros;
+    HttpTestServer peer([&](const HttpTestRequest &r) {
+        HttpTestResponse resp;
+        resp.contentType = "application/json";
+        QList<int> &fila = r.path == "/lhapi/V1/api/token" ? tokens : registros;
+        resp.status = fila.isEmpty() ? 500 : fila.takeFirst();
+        if (r.path == "/lhapi/V1/api/token" && resp.status == 200)
+            resp.body = R"({"access_token":"tok-1"})";
+        return resp;
+    });
+    parceiros::ConfigTelemedicina cfg;
+    cfg.url = peer.baseUrl();
+    cfg.tempoLimiteMs = 5000;
+    struct Caso { QList<int> tokens, registros; int falhas; bool sucesso; int canceladas; };
+    const QList<Caso> casos = {
+        {{500, 200}, {200}, 0, true, 1},   // first row without token, the second sent
+        {{200}, {500, 200}, 1, true, 1},   // first fails, last succeeds
+        {{200}, {200, 500}, 1, false, 1},  // last fails
+        {{500, 500}, {}, 0, false, 0},     // nothing sent
+    };
+    for (const Caso &c : casos) {
+        sql("delete from tbgAssinaturaTopMed;"
+            "insert into tbgAssinaturaTopMed (idContrato, idPessoa, idServico) values (501, 701, 3003), (501, 711, 3003)");
+        tokens = c.tokens;
+        registros = c.registros;
+        QStringList msgs;
+        parceiros::TTelemedicina t(cfg, [&](const QString &m, bool) { msgs << m; });
+        t.CancelaClientes(501);
+        EXPECT_EQ(msgs.filter(QStringLiteral("Erro ao Cadastrar o Cliente")).size(), c.falhas) << msgs.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(msgs.value(msgs.size() - 1) == QStringLiteral("Cliente Cadastro com Sucesso"), c.sucesso)
+            << msgs.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(n("select count(*) from tbgAssinaturaTopMed where dtCancelamento is not null"), c.canceladas);
+    }
+}
+
 // ---------------------------------------------------------------- value-added partner
 
 TEST_F(ServicosContrato, ParceiroOmiteMembrosVaziosEExige202)
@@ -438,15 +585,52 @@ TEST_F(ServicosContrato, ParceiroOmiteMembrosVaziosEExige202)
     EXPECT_EQ(msgs, QStringList{QStringLiteral("Titular Não Possui nem Celular nem Email.")});
 }
 
+// The sale import's subscriptions are recorded like the contract form's: holder and user included.
+TEST_F(ServicosContrato, ImportacaoDaVendaRegistraAssinaturaComOTitular)
+{
+    sql("insert into fisSVA (idSVA, dsSVA, campaign) overriding system value values (81, 'CLUBE', 'CAMP1')");
+    vendas::parceiros().tokenSVA = [] { return QStringLiteral("tk"); };
+    vendas::parceiros().assinaSVA = [](const QString &, int, const vendas::ServicoSVA &, const vendas::TitularSVA &) { return true; };
+    vendas::ChamadasParceiros chamadas;
+    chamadas.idContrato = 501;
+    chamadas.inclusao = true;
+    chamadas.sva = {{3004, 81, QStringLiteral("CAMP1")}};
+    vendas::ExecutaChamadasParceiros(chamadas);
+    vendas::parceiros() = {};
+    EXPECT_EQ(n("select count(*) from fisSVAAssinatura where subscription_id = '501' and idServico = 3004 and idSVA = 81"
+                "   and idPessoa = 701 and idUsuario = 9001 and dtCancelamento is null"), 1);
+}
+
 // ---------------------------------------------------------------- card requests
 
 TEST_F(ServicosContrato, CartoesNumeradosEmSequencia)
 {
+    // A commercial card needs a branch allowed to issue them on the day (an expired permission is no
+    // permission) and the contract window's code.
+    const util::Dinheiro taxa = util::Dinheiro::centavos(50);
+    const QString recusaFilial = QStringLiteral("Filial do Cliente não permite CARTÃO comercial!");
+    struct Caso { const char *limite; QString recusa; };
+    const QList<Caso> casos = {{nullptr, recusaFilial}, {"current_date - 1", recusaFilial}, {"current_date", QString()}};
+    for (const Caso &c : casos) {
+        sql("delete from tbgFilialCrtComercial where idFilial = 801");
+        if (c.limite)
+            sql(QStringLiteral("insert into tbgFilialCrtComercial (idFilial, dtLimitePermissao) values (801, %1)").arg(QLatin1String(c.limite)));
+        QString erro;
+        const QStringList refs = cartoes::RegistraCartoes(501, 801, false, taxa, QDate(2030, 1, 1), 1, &erro);
+        EXPECT_EQ(refs, c.recusa.isEmpty() ? QStringList{QStringLiteral("CRT001")} : QStringList()) << c.limite;
+        EXPECT_TRUE(erro.contains(c.recusa)) << erro.toStdString();
+    }
+    db::Connection semJanela(QStringLiteral("sem_janela"));
+    semJanela.setParams(database->params());
+    semJanela.open();
+    entraComo(9003, QStringLiteral("SEMJANELA"), {102031012}, &semJanela);
     QString erro;
-    EXPECT_EQ(cartoes::RegistraCartoes(501, 801, false, util::Dinheiro::centavos(50), QDate(2030, 1, 1), 1, &erro),
-              QStringList{QStringLiteral("CRT001")});
-    sql("insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura) values (501, 'CRT007', current_date, 5, 3)");
-    EXPECT_EQ(cartoes::RegistraCartoes(501, 802, false, util::Dinheiro::centavos(50), QDate(2030, 1, 1), 3, &erro),
+    EXPECT_TRUE(cartoes::RegistraCartoes(501, 801, false, taxa, QDate(2030, 1, 1), 1, &erro, &semJanela).isEmpty());
+    EXPECT_TRUE(erro.contains(QStringLiteral("Sem permissão para solicitar cartão comercial!"))) << erro.toStdString();
+
+    sql("insert into tbgFilialCrtComercial (idFilial, dtLimitePermissao) values (802, null);"
+        "insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura) values (501, 'CRT007', current_date, 5, 3)");
+    EXPECT_EQ(cartoes::RegistraCartoes(501, 802, false, taxa, QDate(2030, 1, 1), 3, &erro),
               (QStringList{QStringLiteral("CRT008"), QStringLiteral("CRT009"), QStringLiteral("CRT010")}));
     EXPECT_EQ(n("select count(*) from cpdCartao C join cpdSolicitacao S using (idSolicitacao) where S.idContrato = 501 and S.idOperacao = 2"), 4);
     // The commercial fee is settled at the branch the request names.
@@ -590,12 +774,27 @@ TEST_F(ServicosContrato, PaginaServicosIncluiPelosDialogosERemoveOIndividual)
 TEST_F(ServicosContrato, DialogoCartaoComercialConfereOValorRecebido)
 {
     testsupport::MessageRecorder msgs;
+    auto prepara = [](TfrmSolicitaCartao &d) {
+        d.Metropolitana = true;
+        d.idContrato = 501;
+        d.cdContrato = 1001;
+        d.Filial = 802;
+        d.show();
+    };
+    // A request the server refuses: the message with its reason, nothing written, the dialog closed.
+    {
+        TfrmSolicitaCartao d;
+        prepara(d);
+        d.EdtRecebido->setValue(0.50);
+        d.btnRegistra->click();
+        EXPECT_EQ(msgs.last(), QStringLiteral("Erro ao Inserir a Solicitação\r\rFilial do Cliente não permite CARTÃO comercial!"));
+        EXPECT_EQ(msgs.messages.last().kind, MessageSink::Kind::Error);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(n("select count(*) from cntFatura where idContrato = 501"), 0);
+    }
+    sql("insert into tbgFilialCrtComercial (idFilial, dtLimitePermissao) values (802, null)");
     TfrmSolicitaCartao d;
-    d.Metropolitana = true;
-    d.idContrato = 501;
-    d.cdContrato = 1001;
-    d.Filial = 802;
-    d.show();
+    prepara(d);
     EXPECT_EQ(d.LblCartao->text(), QStringLiteral("CRT001"));
     d.speQuantidade->setValue(2);
     EXPECT_EQ(d.LblCartao->text(), QStringLiteral("Vários Cartões"));
@@ -610,6 +809,53 @@ TEST_F(ServicosContrato, DialogoCartaoComercialConfereOValorRecebido)
     d.btnRegistra->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Operação Concluída!"));
     EXPECT_EQ(n("select count(*) from cntFatura where idContrato = 501 and cdReferencia in ('CRT001', 'CRT002') and vlPago = 0.50"), 2);
+}
+
+// The contract window's card menu: its four items in order; on popup the three coded items follow the
+// user's codes (a denial wins) while a contract is listed, and "Cartão Comercial" keeps its state.
+TEST_F(ServicosContrato, MenuCartaoPelosCodigosComContratoListado)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    QMenu *menu = f.TbtCartao->menu();
+    ASSERT_NE(menu, nullptr);
+    QStringList nomes;
+    for (QAction *a : menu->actions())
+        nomes << a->objectName();
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("SolicitarCarto1"), QStringLiteral("SolicitarCartoGratuito1"),
+                                  QStringLiteral("EstornarCarto1"), QStringLiteral("CartaoComercial1")}));
+    // Pressing the button pops the menu up; what it shows is read there and the menu closed.
+    auto habilitados = [&] {
+        QList<bool> r;
+        QTimer::singleShot(0, menu, [&] {
+            for (QAction *a : menu->actions())
+                r << a->isEnabled();
+            menu->close();
+        });
+        f.TbtCartao->click();
+        return r;
+    };
+    const QStringList cartoes = {QStringLiteral("102031011"), QStringLiteral("102031012"), QStringLiteral("102031013")};
+    QStringList base = Local->Permissoes;
+    for (const QString &c : cartoes)
+        base.removeAll(c);
+    struct Caso { bool listado; QStringList permissoes, negacoes; QList<bool> esperado; };
+    const QList<Caso> casos = {
+        {false, cartoes, {}, {false, false, false, true}},
+        {true, cartoes, {}, {true, true, true, true}},
+        {true, {QStringLiteral("102031011"), QStringLiteral("102031013")}, {}, {true, false, true, true}},
+        {true, cartoes, {QStringLiteral("102031013")}, {true, true, false, true}},
+    };
+    for (const Caso &c : casos) {
+        if (c.listado && !(f.QRY && f.QRY->active() && !f.QRY->isEmpty())) {
+            f.cmbLocalizaPor->setCurrentIndex(0);
+            f.EdtTextoLocaliza->setText(QStringLiteral("1001"));
+            f.BtnLocaliza->click();
+        }
+        Local->Permissoes = base + c.permissoes;
+        Local->Negacoes = c.negacoes;
+        EXPECT_EQ(habilitados(), c.esperado) << c.permissoes.join(QLatin1Char(',')).toStdString();
+    }
 }
 
 TEST_F(ServicosContrato, AdesaoDoTitularUsaOsDiasAposAAdesaoDoServico)
