@@ -225,35 +225,6 @@ void cancelaRecorrencia(TfrmCadastroDeContrato *frm)
 
 // ---------------------------------------------------------------------------------------- adhesion
 
-// "Fatura Adesão" is offered while the contract has no adhesion invoice, and again once the last one
-// was paid long enough before the new adhesion (120 days with a paid monthly invoice after it, else 90).
-bool ofereceFaturaAdesao(int idContrato)
-{
-    db::Query q;
-    q.setSQL(QStringLiteral(
-        "select (select max(F.dtPago) from cntFatura F where F.idContrato = C.idContrato and F.idTipoFatura = 14"
-        "          and not F.flExcluida) as pago,"
-        " (select count(*) from cntFatura F where F.idContrato = C.idContrato and F.idTipoFatura = 14"
-        "          and not F.flExcluida) as qt,"
-        " coalesce(NA.dtNovaAdesao, C.dtAdesao) as adesao,"
-        " exists (select 1 from cntFatura M where M.idContrato = C.idContrato and M.idTipoFatura = 2 and not M.flExcluida"
-        "          and M.dtPago is not null and M.dtVencimento > coalesce(NA.dtNovaAdesao, C.dtAdesao)) as mensalPaga"
-        " from cntContrato C left join vwContratoNovaAdesao NA on NA.idContrato = C.idContrato"
-        " where C.idContrato = :c"));
-    q.bind(QStringLiteral("c"), idContrato);
-    q.open();
-    if (q.isEmpty())
-        return false;
-    if (q.fieldByName(QStringLiteral("qt")).asInteger() == 0)
-        return true;
-    const QDate pago = q.fieldByName(QStringLiteral("pago")).asDate();
-    const QDate adesao = q.fieldByName(QStringLiteral("adesao")).asDate();
-    if (!pago.isValid() || !adesao.isValid())
-        return false;
-    const int dias = q.fieldByName(QStringLiteral("mensalPaga")).asBoolean() ? 120 : 90;
-    return pago.daysTo(adesao) >= dias;
-}
-
 void faturaAdesao(TfrmCadastroDeContrato *frm, QPushButton *btn)
 {
     btn->setEnabled(false);
@@ -489,17 +460,13 @@ void ConectaCobrancaDoContrato(TfrmCadastroDeContrato *frm)
 
     // Rights and what each page shows when brought to front.
     QObject::connect(frm->PgcDetalhes, &QTabWidget::currentChanged, frm,
-                     [frm, lancar, adesao, incluir, lvHistoricoCobranca](int) {
+                     [frm, lancar, incluir, lvHistoricoCobranca](int) {
         const DireitoLancamento d = DireitoDeLancar(Local->Sessao());
         lancar->setEnabled(d.pode);
         incluir->setEnabled(Local->TemPermissao(OpIncluirHistoricoCobranca));
         QWidget *atual = frm->PgcDetalhes->currentWidget();
         try {
-            if (atual == frm->TbsServicos) {
-                const bool oferece = frm->ChaveID > 0 && ofereceFaturaAdesao(frm->ChaveID);
-                adesao->setVisible(oferece);
-                adesao->setEnabled(oferece);
-            } else if (atual == frm->TbsHistoricoCobranca) {
+            if (atual == frm->TbsHistoricoCobranca) {
                 MontaHistoricoCobranca(lvHistoricoCobranca, frm->ChaveID);
             }
         } catch (const std::exception &e) {

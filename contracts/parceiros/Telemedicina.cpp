@@ -209,6 +209,12 @@ QString falhaDoCliente(const QString &nome)
 
 void TTelemedicina::RegistraClientesDoServico(int idContrato, int idServico, int idPessoa)
 {
+    QString token;
+    RegistraClientesDoServico(idContrato, idServico, idPessoa, token);
+}
+
+bool TTelemedicina::RegistraClientesDoServico(int idContrato, int idServico, int idPessoa, QString &token)
+{
     auto q = db::NovaQuery(QStringLiteral(
         "select SC.idServico, SC.idPessoa, P.nmPessoa, P.cdCPF, P.dtNascimento, P.flMasculino, P.cdFoneSMS, P.dsEmail"
         "  from cntServicoCliente SC join cntServico S on S.idServico = SC.idServico"
@@ -218,9 +224,8 @@ void TTelemedicina::RegistraClientesDoServico(int idContrato, int idServico, int
         m_conn, {{QStringLiteral("c"), idContrato}, {QStringLiteral("s"), idServico}, {QStringLiteral("p"), idPessoa}});
     if (q->isEmpty()) {
         avisa(QString::fromUtf8(kSemServico), true);
-        return;
+        return false;
     }
-    QString token;
     for (q->first(); !q->eof(); q->next()) {
         const BeneficiarioTelemedicina b = beneficiarioDaLinha(*q);
         if (token.isEmpty())
@@ -232,6 +237,7 @@ void TTelemedicina::RegistraClientesDoServico(int idContrato, int idServico, int
         const QString erro = Cadastra(idContrato, b, token);
         avisa(erro.isEmpty() ? QString::fromUtf8(kSucesso) : falhaDoCliente(b.nome));
     }
+    return true;
 }
 
 void TTelemedicina::CancelaClientes(int idContrato, int idServico, int idPessoa)

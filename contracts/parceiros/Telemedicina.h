@@ -54,6 +54,9 @@ public:
     // Registers the people of the contract who joined the service (rows of cntServicoCliente),
     // one message per person; a token is asked once and asked again after a failure.
     void RegistraClientesDoServico(int idContrato, int idServico, int idPessoa);
+    // The same within a longer action: `token` is asked only while empty and stays for the next calls.
+    // False (after the error message) when the person has no row of the service.
+    bool RegistraClientesDoServico(int idContrato, int idServico, int idPessoa, QString &token);
     // Cancels every active registration of the contract (idServico and idPessoa 0), or those of one
     // person and service.
     void CancelaClientes(int idContrato, int idServico = 0, int idPessoa = 0);

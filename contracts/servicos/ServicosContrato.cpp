@@ -248,6 +248,8 @@ bool TInclusaoServicos::Executa(const QList<TServico> &marcados)
     const QDate novaAdesao = contrato->fieldByName(QStringLiteral("dtNovaAdesao")).value().toDate();
     const QDate adesaoProposta =
         novaAdesao.isValid() ? novaAdesao : contrato->fieldByName(QStringLiteral("dtAdesao")).value().toDate();
+    const int idFuncionarioContrato = contrato->fieldByName(QStringLiteral("idFuncionario")).asInteger();
+    const QString nmFuncionarioContrato = contrato->fieldByName(QStringLiteral("nmFuncionario")).asString().trimmed();
 
     int unicosEscolhidos = 0;
     bool permiteDesconto = contrato->fieldByName(QStringLiteral("flDesconto")).asBoolean();
@@ -257,6 +259,8 @@ bool TInclusaoServicos::Executa(const QList<TServico> &marcados)
     }
     if (contrato->fieldByName(QStringLiteral("qtUnicos")).asInteger() > 0 && unicosEscolhidos >= 1 && !flAlteracaoPlanoUnico) {
         avisa(QStringLiteral("Não é possível gravar os serviços selecionados porque já há um Serviço Único no contrato."), true);
+        if (FocaServicos)
+            FocaServicos();
         return false;
     }
 
@@ -287,8 +291,15 @@ bool TInclusaoServicos::Executa(const QList<TServico> &marcados)
                 avisa(QString::fromUtf8(kNaoInsere) + QStringLiteral("Para inserir um serviço com valor negativo é necessário que o contrato já tenha algum serviço marcado como \"Permite Desconto\"."), true);
                 throw Recusa();
             }
-            const bool comVendedor = s.flTemCarencia && (migracaoPendente || s.flRepresentante);
-            const std::optional<TAdesaoServico> d = PedeAdesao ? PedeAdesao(s, adesaoProposta, comVendedor) : std::nullopt;
+            TPropostaAdesao proposta;
+            proposta.adesao = adesaoProposta;
+            proposta.comVendedor = s.flTemCarencia && (migracaoPendente || s.flRepresentante);
+            // The contract's seller, unless the service has a waiting period and no seller box.
+            if (!s.flTemCarencia || proposta.comVendedor) {
+                proposta.idFuncionario = idFuncionarioContrato;
+                proposta.nmFuncionario = nmFuncionarioContrato;
+            }
+            const std::optional<TAdesaoServico> d = PedeAdesao ? PedeAdesao(s, proposta) : std::nullopt;
             if (!d)
                 continue;
             if (s.flSeguro && !s.flCobrancaIndividual && titular.pessoaFisica) {

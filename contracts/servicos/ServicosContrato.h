@@ -62,6 +62,14 @@ struct TAdesaoServico {
     QList<TClienteContrato> clientes;   // the people who join
 };
 
+// What the waiting-period dialog starts with for one service.
+struct TPropostaAdesao {
+    QDate adesao;              // proposed adhesion (and first reference month)
+    bool comVendedor = false;  // the seller box is shown
+    int idFuncionario = 0;     // proposed seller, 0 for none
+    QString nmFuncionario;
+};
+
 // Waiting-period date proposals of the dialog.
 QDate CarenciaProposta(const QDate &adesao);                 // 90 days
 QDate CarenciaPropostaComissionada(const QDate &adesao);     // 3 calendar months
@@ -75,11 +83,12 @@ public:
     bool PermitiIncluirServicoForaIdade = false;
     bool NaoExibeNoRelatorioG36 = false;
     int idMotivoCancelamento = 0;
-    // The waiting-period dialog for one service (nullopt: cancelled). `adesao` is the proposed date,
-    // `comVendedor` whether the seller box is shown.
-    std::function<std::optional<TAdesaoServico>(const TServico &, const QDate &adesao, bool comVendedor)> PedeAdesao;
+    // The waiting-period dialog for one service (nullopt: cancelled).
+    std::function<std::optional<TAdesaoServico>(const TServico &, const TPropostaAdesao &)> PedeAdesao;
     // Messages (text, error icon).
     std::function<void(const QString &, bool)> Aviso;
+    // Brings the contract's services list to front after a refusal about them.
+    std::function<void()> FocaServicos;
     // Outside registrations after the commit (the window's telemedicine and partner clients).
     std::function<void(int idServico, int idPessoa)> RegistraTelemedicina;
     std::function<void(int idServico)> AtivaSVA;

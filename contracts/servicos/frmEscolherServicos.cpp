@@ -361,7 +361,7 @@ void TfrmCarenciaDoServico::EdtDtAdesaoExit()
 {
     const QDate a = dataDigitadaServico(EdtDtAdesao->text());
     if (a.isValid())
-        EdtDtCarencia->setText((chkNaoComissiona->isChecked() ? a : servicos::CarenciaProposta(a)).toString(QStringLiteral("dd/MM/yyyy")));
+        EdtDtCarencia->setText(servicos::CarenciaProposta(a).toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void TfrmCarenciaDoServico::chkNaoComissionaClick()

@@ -1,7 +1,9 @@
 #include "contracts/form/paginas/PaginaServicos.h"
 
 #include "billing/faturas/ValorFatura.h"
+#include "contracts/dependentes/Membros.h"
 #include "contracts/form/GravacaoContrato.h"
+#include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/form/TitularContrato.h"
 #include "contracts/parceiros/ParceiroSVA.h"
 #include "contracts/parceiros/Telemedicina.h"
@@ -16,7 +18,9 @@
 #include "core/db/Connection.h"
 #include "core/ui/MessageSink.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
@@ -103,6 +107,29 @@ TPaginaServicos::TPaginaServicos(QWidget *parent) : TPaginaContrato(parent)
     connect(btnExcluirServico, &QPushButton::clicked, this, &TPaginaServicos::btnExcluirServicoClick);
     connect(btnRemoverIndividual, &QPushButton::clicked, this, &TPaginaServicos::btnRemoverIndividualClick);
     connect(btnRemoverAdesao, &QPushButton::clicked, this, &TPaginaServicos::btnRemoverAdesaoClick);
+    lvServicoIndividualTitular->installEventFilter(this);
+}
+
+// Delete on the holder's individual services presses their "Remover" (nothing while it is disabled).
+bool TPaginaServicos::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lvServicoIndividualTitular && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        btnRemoverIndividual->click();
+        return true;
+    }
+    return TPaginaContrato::eventFilter(watched, event);
+}
+
+TfrmCadastroDeContrato *TPaginaServicos::janela() const
+{
+    return membros::JanelaDoContrato(this);
+}
+
+int TPaginaServicos::motivoCancelamento() const
+{
+    const TfrmCadastroDeContrato *j = janela();
+    return j ? j->idMotivoCancelamento : 0;
 }
 
 int TPaginaServicos::RetornaIndiceColuna(const QTreeWidget *lista, const QString &titulo)
@@ -171,7 +198,8 @@ void TPaginaServicos::MostraFaturaAdesao()
 
 void TPaginaServicos::MontaServicos()
 {
-    auto q = db::NovaQuery(QStringLiteral(
+    auto q = std::make_unique<db::Query>();
+    q->setSQL(QStringLiteral(
         "select SC.idServicoContrato, S.idServico, S.dsServico, S.vlServico, S.vlServicoNovo, S.flUnico, S.flTaxaTemporaria,"
         "       S.flTaxaDoFunerario, S.flPorDependente, S.flPermiteTaxaPra6, S.flSeguro, S.vlDependenteAdicional,"
         "       S.vlDependenteAdicionalNovo, S.qtDependentes, S.qtDependentesAdicionais, S.flCobrancaIndividual,"
@@ -182,8 +210,10 @@ void TPaginaServicos::MontaServicos()
         "          and SI.idPessoa = :titular order by SI.idRegistro limit 1) as idRegistro"
         "  from cntServico S join cntServicoContrato SC on SC.idServico = S.idServico"
         "  left join dbFolha.folFuncionario F on F.idFuncionario = SC.idFuncionario"
-        " where SC.idContrato = :c order by S.dsServico"),
-        nullptr, {{QStringLiteral("c"), ChaveID}, {QStringLiteral("titular"), idPessoa}});
+        " where SC.idContrato = :c order by S.dsServico"));
+    q->bind(QStringLiteral("c"), ChaveID).bind(QStringLiteral("titular"), idPessoa);
+    Local->SalvaTextoSQL(q.get(), QStringLiteral("Contrato_MontaServicos.SQL"));
+    q->open();
     lsvServicos->clear();
     lvServicoIndividualTitular->clear();
     bool unicoPermiteTaxa6 = false, taxa6 = false, temTanato = false;
@@ -289,17 +319,22 @@ bool TPaginaServicos::incluiServicos(int idServicoAntigo, int idServicoContratoA
     acao.idServicoContratoAntigo = idServicoContratoAntigo;
     acao.flAlteracaoPlanoUnico = idServicoContratoAntigo > 0;
     acao.PermitiIncluirServicoForaIdade = Local->TemPermissao(109000245);
-    acao.idMotivoCancelamento = idMotivoCancelamento;
-    acao.PedeAdesao = [this](const servicos::TServico &s, const QDate &adesao, bool comVendedor) -> std::optional<servicos::TAdesaoServico> {
+    if (const TfrmCadastroDeContrato *j = janela())
+        acao.NaoExibeNoRelatorioG36 = j->chbFlNaoExibeNoRelatorioG36->isChecked();
+    acao.idMotivoCancelamento = motivoCancelamento();
+    acao.FocaServicos = [this] { lsvServicos->setFocus(); };
+    acao.PedeAdesao = [this](const servicos::TServico &s, const servicos::TPropostaAdesao &p) -> std::optional<servicos::TAdesaoServico> {
         auto *d = new TfrmCarenciaDoServico(this);
         d->idContrato = ChaveID;
         d->idServicoAdicionar = s.idServico;
         d->LblServico->setText(s.dsServico);
         d->flTemCarencia = s.flTemCarencia;
         d->flReferencia = s.flTaxaTemporaria;
-        d->comVendedor = comVendedor;
-        d->Adesao = adesao;
-        d->Inicio = adesao;
+        d->comVendedor = p.comVendedor;
+        d->Adesao = p.adesao;
+        d->Inicio = p.adesao;
+        d->idFuncionarioPlano = p.idFuncionario;
+        d->edtFuncionarioPlano->setText(p.nmFuncionario);
         if (Local->MostraForm(d, true) != 1)
             return std::nullopt;
         return d->Resultado();
@@ -364,7 +399,7 @@ void TPaginaServicos::btnExcluirServicoClick()
             sva.CancelaSVADoServico(idServico, ChaveID);
         return;
     }
-    const QList<int> removidos = servicos::RemoveServico(ChaveID, idServicoContrato, idMotivoCancelamento);
+    const QList<int> removidos = servicos::RemoveServico(ChaveID, idServicoContrato, motivoCancelamento());
     if (idServico == servicos::kJazigoConcessaoTemporaria && !removidos.isEmpty())
         contrato::AlteraStatusContratoCemiterio(ChaveID);
     for (int id : removidos)
@@ -461,6 +496,9 @@ void TPaginaServicos::btnAddIndividualClick()
     if (Local->MostraForm(f, true) != 1)
         return;
     const QList<int> marcados = ui::MarcadosClb(f->clbLista);
+    // One provider client and one access token serve the whole action.
+    parceiros::TTelemedicina telemedicina(parceiros::ConfigTelemedicina::lerIni(Local->Ini.get()));
+    QString token;
     for (int idServico : marcados) {
         const Individual s = servicosIndividuais.value(idServico);
         const QString recusa = servicos::RecusaIndividualTitular(titular, s.seguro, s.tele, hoje);
@@ -498,9 +536,9 @@ void TPaginaServicos::btnAddIndividualClick()
             }
             tr.commit();
         }
-        if (s.tele)
-            parceiros::TTelemedicina(parceiros::ConfigTelemedicina::lerIni(Local->Ini.get()))
-                .RegistraClientesDoServico(ChaveID, idServico, titular.idPessoa);
+        // Without the holder's row of the service the processing ends.
+        if (s.tele && !telemedicina.RegistraClientesDoServico(ChaveID, idServico, titular.idPessoa, token))
+            break;
     }
     MontaServicos();
     MontaAdesoesCliente();

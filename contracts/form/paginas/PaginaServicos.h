@@ -4,6 +4,7 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class TfrmCadastroDeContrato;
 
 // Services page: the contract's services, the holder's individual-billing services and adhesions, the
 // monthly value at the new prices, and the include, exclude and holder actions.
@@ -28,7 +29,6 @@ public:
     int ChaveID = 0;
     int idPessoa = 0;
     bool isPlanoAeconomico = false;
-    int idMotivoCancelamento = 0;
 
 public slots:
     void btnIncluirServicoClick();
@@ -38,7 +38,13 @@ public slots:
     void btnAddAdesaoClick();
     void btnAddIndividualClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    TfrmCadastroDeContrato *janela() const;
+    // The contract's cancellation reason, carried by the service events; 0 outside the window.
+    int motivoCancelamento() const;
     // The add action; `idServicoContratoAntigo` > 0 replaces that single service.
     bool incluiServicos(int idServicoAntigo, int idServicoContratoAntigo);
     void limpa();

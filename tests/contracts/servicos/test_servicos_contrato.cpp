@@ -45,6 +45,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <algorithm>
 #include <chrono>
@@ -121,6 +124,27 @@ protected:
         Local->idFilialUsuario = 801;
     }
     int n(const QString &s) { return ownerValue(s).toInt(); }
+    // The fixture's services are sold by a company the user sees, so the chooser lists them.
+    void catalogoVisivel()
+    {
+        sql("insert into tbgEmpresa (idEmpresa, nmEmpresa, nmRazaoSocial) overriding system value values (41, 'TAVORO', 'TAVORO LTDA');"
+            "insert into cntServicoEmpresa (idServico, idEmpresa) select idServico, 41 from cntServico where idServico between 3001 and 3005;"
+            "insert into segVisibilidadeEmpresa (idUsuario, idEmpresa) values (9001, 41)");
+    }
+    // The add action of the page: `nome` checked in the chooser, then each waiting-period dialog
+    // answered by `carencia` (none expected when it is empty).
+    static void incluiPelaPagina(TPaginaServicos *p, const QString &nome, std::function<void(TfrmCarenciaDoServico *)> carencia = {})
+    {
+        testsupport::NoSeletor<TfrmEscolherServicos>([nome, carencia](TfrmEscolherServicos *e) {
+            const auto itens = e->lsvServicos->findItems(nome, Qt::MatchExactly);
+            ASSERT_EQ(itens.size(), 1) << nome.toStdString();
+            itens.first()->setCheckState(0, Qt::Checked);
+            if (carencia)
+                testsupport::NoSeletor<TfrmCarenciaDoServico>(carencia);
+            e->btnConfirma->click();
+        });
+        p->btnIncluirServico->click();
+    }
     servicos::TServico servico(int id)
     {
         for (const servicos::TServico &s : todos)
@@ -148,10 +172,10 @@ protected:
         servicos::TInclusaoServicos a;
         a.idContrato = 501;
         a.Aviso = [this](const QString &t, bool) { avisos << t; };
-        a.PedeAdesao = [](const servicos::TServico &s, const QDate &adesao, bool) {
+        a.PedeAdesao = [](const servicos::TServico &s, const servicos::TPropostaAdesao &p) {
             servicos::TAdesaoServico d;
-            d.dtAdesao = adesao;
-            d.dtCarencia = servicos::CarenciaProposta(adesao);
+            d.dtAdesao = p.adesao;
+            d.dtCarencia = servicos::CarenciaProposta(p.adesao);
             for (const servicos::TClienteContrato &c : servicos::ClientesDoContrato(501, s.idServico, QDate::currentDate()))
                 if (c.titular)
                     d.clientes << c;
@@ -247,7 +271,7 @@ TEST_F(ServicosContrato, ServicoNegativoUnicoExistenteECancelamentoDoDialogo)
     // Every dialog cancelled: nothing changed, no message, no final event.
     avisos.clear();
     auto d = inclusao();
-    d.PedeAdesao = [](const servicos::TServico &, const QDate &, bool) { return std::optional<servicos::TAdesaoServico>(); };
+    d.PedeAdesao = [](const servicos::TServico &, const servicos::TPropostaAdesao &) { return std::optional<servicos::TAdesaoServico>(); };
     const int eventos = n("select count(*) from cntEventoContrato");
     EXPECT_TRUE(d.Executa({servico(3004)}));
     EXPECT_EQ(n("select count(*) from cntEventoContrato"), eventos);
@@ -729,12 +753,15 @@ TEST_F(ServicosContrato, PaginaFaturasFiltraPorAnoDasFaturas)
 
 TEST_F(ServicosContrato, PaginaServicosIncluiPelosDialogosERemoveOIndividual)
 {
-    sql("insert into tbgEmpresa (idEmpresa, nmEmpresa, nmRazaoSocial) overriding system value values (41, 'TAVORO', 'TAVORO LTDA');"
-        "insert into cntServicoEmpresa (idServico, idEmpresa) select idServico, 41 from cntServico where idServico between 3001 and 3005;"
-        "insert into segVisibilidadeEmpresa (idUsuario, idEmpresa) values (9001, 41)");
+    catalogoVisivel();
     testsupport::MessageRecorder msgs;
+    // The services query is left in the SQL folder when one is set.
+    QTemporaryDir pasta;
+    Local->Ini->WriteString(QStringLiteral("Qor"), QStringLiteral("CaminhoSalvarTextoSQL"), pasta.path());
     TPaginaServicos p;
     p.Mostra(501);
+    Local->Ini->DeleteKey(QStringLiteral("Qor"), QStringLiteral("CaminhoSalvarTextoSQL"));
+    EXPECT_TRUE(QFile::exists(pasta.filePath(Local->Sistema + QStringLiteral("_Contrato_MontaServicos.SQL"))));
     ASSERT_TRUE(p.btnIncluirServico->isEnabled());
     bool viuCarencia = false;
     testsupport::NoSeletor<TfrmEscolherServicos>([&](TfrmEscolherServicos *e) {
@@ -764,8 +791,20 @@ TEST_F(ServicosContrato, PaginaServicosIncluiPelosDialogosERemoveOIndividual)
     // The provider is not configured: the registration is kept to be sent again, the service stays.
     EXPECT_EQ(n("select count(*) from cntIntegracaoPendente where dsIntegracao = 'TELEMEDICINA' and idPessoa = 701"), 1);
 
+    // Delete on the holder's individual services presses "Remover"; nothing while it is disabled.
     p.lvServicoIndividualTitular->setCurrentItem(p.lvServicoIndividualTitular->topLevelItem(0));
-    p.btnRemoverIndividual->click();
+    auto apagar = [&p] {
+        QKeyEvent ev(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(p.lvServicoIndividualTitular, &ev);
+    };
+    p.btnRemoverIndividual->setEnabled(false);
+    msgs.clear();
+    apagar();
+    EXPECT_TRUE(msgs.texts().isEmpty());
+    ASSERT_EQ(p.lvServicoIndividualTitular->topLevelItemCount(), 1);
+    p.btnRemoverIndividual->setEnabled(true);
+    apagar();
+    EXPECT_EQ(msgs.texts().value(0), QStringLiteral("Deseja Mesmo Remover o Serviço TELEMEDICINA do Titular?"));
     EXPECT_EQ(p.lvServicoIndividualTitular->topLevelItemCount(), 0);
     EXPECT_EQ(p.lsvAdesoesTitular->topLevelItemCount(), 0);
     EXPECT_EQ(n("select count(*) from cntEventoContrato where dsSuma = 'EXCLUSÃO DO SERVIÇO TELEMEDICINA Para o Titular MARIA DA SILVA'"), 1);
@@ -939,19 +978,24 @@ TEST_F(ServicosContrato, FaturaAdesaoPelosDiasDaUltimaAdesaoEDaMensalidadePaga)
          " where idContrato = 501",
          true, "adhesion paid 121 days before"},
     };
-    TPaginaServicos p;
+    // Judged in the window each time the services page comes to front.
+    testsupport::MessageRecorder msgs;
+    TfrmCadastroDeContrato f;
+    f.show();
+    f.ChaveID = 501;
+    QPushButton *adesao = f.TbsServicos->btnFaturaAdesao;
     for (const auto &c : casos) {
         sql(QString::fromUtf8(c.sql));
-        p.Mostra(501);
-        EXPECT_EQ(!p.btnFaturaAdesao->isHidden(), c.mostra) << c.oque;
+        f.PgcDetalhes->setCurrentWidget(f.TbsFaturas);
+        f.PgcDetalhes->setCurrentWidget(f.TbsServicos);
+        EXPECT_EQ(!adesao->isHidden(), c.mostra) << c.oque;
+        EXPECT_TRUE(!c.mostra || adesao->isEnabled()) << c.oque;
     }
 }
 
 TEST_F(ServicosContrato, EscolhaOrdenaPeloTituloClicado)
 {
-    sql("insert into tbgEmpresa (idEmpresa, nmEmpresa, nmRazaoSocial) overriding system value values (41, 'TAVORO', 'TAVORO LTDA');"
-        "insert into cntServicoEmpresa (idServico, idEmpresa) select idServico, 41 from cntServico where idServico between 3001 and 3005;"
-        "insert into segVisibilidadeEmpresa (idUsuario, idEmpresa) values (9001, 41)");
+    catalogoVisivel();
     TfrmEscolherServicos e;
     e.show();
     QApplication::processEvents();
@@ -1056,6 +1100,122 @@ TEST_F(ServicosContrato, VendedorDaTaxaPelaListaDeFuncionarios)
     testsupport::NoSeletor<TfrmMontaListBox>([](TfrmMontaListBox *l) { l->btnCancel->click(); });
     d.btnFuncionario->click();
     EXPECT_EQ(d.idFuncionarioPlano, 9062);
+
+    // "Não Comissionar" proposes the adhesion itself; leaving the adhesion box proposes 90 days even so.
+    d.EdtDtAdesao->setText(QStringLiteral("31/01/2023"));
+    d.chkNaoComissiona->click();
+    EXPECT_EQ(d.EdtDtCarencia->text(), QStringLiteral("31/01/2023"));
+    QKeyEvent sai(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(d.EdtDtAdesao, &sai);
+    EXPECT_EQ(d.EdtDtCarencia->text(), QStringLiteral("01/05/2023"));
+    d.chkNaoComissiona->click();
+    EXPECT_EQ(d.EdtDtCarencia->text(), QStringLiteral("30/04/2023"));
+}
+
+TEST_F(ServicosContrato, JanelaDaAoIncluirORelatorioG36OVendedorEOMotivo)
+{
+    catalogoVisivel();
+    sql("insert into dbFolha.folFuncionario (idFuncionario, nmFuncionario) overriding system value values (9061, 'ANA VENDEDORA');"
+        "update cntContrato set idFuncionario = 9061 where idContrato = 501;"
+        "insert into tbgMotivoCancelamento (idMotivoCancelamento, nmMotivoCancelamento) overriding system value values (7, 'MUDANÇA');"
+        "update cntServico set qtIdadeLimite = 30 where idServico = 3004;"
+        "update cntServico set flUnico = true where idServico = 3002;"
+        "insert into cntServicoContrato (idContrato, idServico, dtAdesao) values (501, 3001, '2020-03-05')");
+    // A user who may add services outside the age band.
+    entraComo(9002, QStringLiteral("FORAIDADE"), kCodigos + QList<int>{109000245});
+    sql("insert into segVisibilidadeEmpresa (idUsuario, idEmpresa) values (9002, 41)");
+    testsupport::MessageRecorder msgs;
+    TfrmCadastroDeContrato f;
+    f.show();
+    f.ChaveID = 501;
+    f.idMotivoCancelamento = 7;
+    f.PgcDetalhes->setCurrentWidget(f.TbsFaturas);
+    f.PgcDetalhes->setCurrentWidget(f.TbsServicos);
+    TPaginaServicos *p = f.TbsServicos;
+    ASSERT_EQ(p->lsvServicos->topLevelItemCount(), 1);
+
+    // The holder (over 30) is outside the fee's age band: only the window's "not in report G36" lets it in.
+    f.chbFlNaoExibeNoRelatorioG36->setChecked(false);
+    incluiPelaPagina(p, QStringLiteral("TAXA EXTRA"));
+    EXPECT_EQ(msgs.last(), QStringLiteral("Não é possível inserir este Serviço!\r\rO Titular possui idade superior ou inferior a requerida"
+                                          " na apólice do SEGURO e FOi Marcado que será enviado pra G36."));
+    EXPECT_EQ(n("select count(*) from cntServicoContrato where idServico = 3004"), 0);
+
+    // Accepted; a service without waiting period starts with, and keeps, the contract's seller.
+    f.chbFlNaoExibeNoRelatorioG36->setChecked(true);
+    incluiPelaPagina(p, QStringLiteral("TAXA EXTRA"), [](TfrmCarenciaDoServico *d) {
+        EXPECT_EQ(d->idFuncionarioPlano, 9061);
+        EXPECT_EQ(d->edtFuncionarioPlano->text(), QStringLiteral("ANA VENDEDORA"));
+        d->btnConfirmar->click();
+    });
+    EXPECT_EQ(n("select idFuncionario from cntServicoContrato where idServico = 3004"), 9061);
+    EXPECT_EQ(n("select idMotivoCancelamento from cntEventoContrato where dsSuma like 'Inclusão do Serviço: TAXA EXTRA%'"), 7);
+    ASSERT_EQ(p->lsvServicos->topLevelItemCount(), 2);
+
+    // A second single plan is refused with the services list in focus.
+    p->btnIncluirServico->setFocus();
+    incluiPelaPagina(p, QStringLiteral("SEGURO VIDA"));
+    EXPECT_EQ(msgs.last(), QStringLiteral("Não é possível gravar os serviços selecionados porque já há um Serviço Único no contrato."));
+    EXPECT_EQ(f.focusWidget(), p->lsvServicos);
+
+    // Removing a service carries the contract's cancellation reason.
+    p->lsvServicos->setCurrentItem(p->lsvServicos->findItems(QStringLiteral("TAXA EXTRA"), Qt::MatchExactly).value(0));
+    p->btnExcluirServico->click();
+    EXPECT_EQ(n("select idMotivoCancelamento from cntEventoContrato where dsSuma like 'Exclusão do Serviço: TAXA EXTRA%'"), 7);
+}
+
+TEST_F(ServicosContrato, IndividuaisComTelemedicinaUsamUmTokenEParamSemORegistro)
+{
+    HttpTestServer peer([](const HttpTestRequest &r) {
+        HttpTestResponse resp;
+        resp.contentType = "application/json";
+        if (r.path == "/lhapi/V1/api/token")
+            resp.body = R"({"access_token":"tok-1"})";
+        return resp;
+    });
+    Local->Ini->WriteString(QStringLiteral("Telemedicina"), QStringLiteral("Url"), peer.baseUrl());
+    Local->Ini->WriteInteger(QStringLiteral("Telemedicina"), QStringLiteral("TempoLimite"), 5);
+    sql("insert into cntServico (idServico, dsServico, vlServico, flAtivo, flQuorvane, flUnico, flTemCarencia, flSeguro,"
+        "                        flCobrancaIndividual, flAcessoTeleMedicina) overriding system value values"
+        "    (3008, 'TELEMEDICINA PLUS', 19.90, true, true, false, true, false, true, true);"
+        "insert into cntServicoContrato (idContrato, idServico, dtAdesao) values"
+        "    (501, 3003, '2020-03-05'), (501, 3008, '2020-03-05'), (502, 3003, '2021-03-05'), (502, 3008, '2021-03-05')");
+    testsupport::MessageRecorder msgs;
+    auto marcaTudo = [] {
+        testsupport::NoSeletor<TfrmMontaCheckBox>([](TfrmMontaCheckBox *f) {
+            for (int i = 0; i < f->clbLista->count(); ++i)
+                f->clbLista->item(i)->setCheckState(Qt::Checked);
+            f->btnConfirma->click();
+        });
+    };
+    auto pedidos = [&peer](const char *caminho) {
+        const auto todos = peer.requests();
+        return std::count_if(todos.begin(), todos.end(), [caminho](const HttpTestRequest &r) { return r.path == caminho; });
+    };
+
+    // Two telemedicine services: one token for both registrations.
+    TPaginaServicos p;
+    p.Mostra(502);
+    marcaTudo();
+    p.btnAddIndividual->click();
+    EXPECT_EQ(pedidos("/lhapi/V1/api/token"), 1);
+    EXPECT_EQ(pedidos("/lhapi/v2/api/CadastroPessoa"), 2);
+    EXPECT_EQ(msgs.texts().count(QStringLiteral("Cliente Cadastro com Sucesso")), 2);
+    EXPECT_EQ(n("select count(*) from tbgAssinaturaTopMed where idContrato = 502 and idPessoa = 711"), 2);
+
+    // The holder's row of the first service is missing: error box, and the second is not processed.
+    sql("create function fnSemLinhaTeste() returns trigger language plpgsql as $$ begin return null; end $$;"
+        "create trigger trSemLinhaTeste before insert on cntServicoCliente for each row"
+        "    when (new.idServico = 3003) execute function fnSemLinhaTeste()");
+    const auto antes = peer.requests().size();
+    msgs.clear();
+    p.Mostra(501);
+    marcaTudo();
+    p.btnAddIndividual->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Cliente Sem Serviço com Acesso ao TeleMedicina"));
+    EXPECT_EQ(msgs.messages.last().kind, MessageSink::Kind::Error);
+    EXPECT_EQ(n("select count(*) from cntServicoCliente where idContrato = 501 and idServico = 3008"), 0);
+    EXPECT_EQ(peer.requests().size(), antes);
 }
 
 TEST_F(ServicosContrato, PercentuaisDasCarenciasPorTipoDeOS)
