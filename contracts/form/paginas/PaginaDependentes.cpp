@@ -4,6 +4,7 @@
 #include "contracts/form/AcoesContrato.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/form/paginas/PaginaCoberturaBeneficiarios.h"
+#include "contracts/servicos/RegrasDependentes.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
@@ -257,7 +258,7 @@ void TPaginaDependentes::LsvDependentesSelectItem()
 void TPaginaDependentes::MontaAdesoesCliente(int idPessoa, QTreeWidget *lista)
 {
     lista->clear();
-    auto q = db::NovaQuery(QStringLiteral("select S.dsServico, A.dtAdesao, A.dtCarencia, S.flUnico, S.flTaxaTemporaria,"
+    auto q = db::NovaQuery(QStringLiteral("select A.idRegistro, S.dsServico, A.dtAdesao, A.dtCarencia, S.flUnico, S.flTaxaDoFunerario,"
                                           " S.flCobrancaIndividual from cntAdesoesServicoCliente A"
                                           " join cntServicoContrato SV on SV.idServicoContrato = A.idServicoContrato"
                                           " join cntServico S on S.idServico = SV.idServico"
@@ -267,12 +268,13 @@ void TPaginaDependentes::MontaAdesoesCliente(int idPessoa, QTreeWidget *lista)
     auto simNao = [](bool b) { return b ? QStringLiteral("SIM") : QStringLiteral("NÃO"); };
     for (q->first(); !q->eof(); q->next()) {
         auto *it = new QTreeWidgetItem(lista);
+        it->setData(0, kColunaDados, q->fieldByName(QStringLiteral("idRegistro")).asInteger());
         it->setText(0, q->fieldByName(QStringLiteral("dsServico")).asString().trimmed());
         it->setText(1, membros::DataBR(q->fieldByName(QStringLiteral("dtAdesao")).value()));
         const QDate carencia = q->fieldByName(QStringLiteral("dtCarencia")).value().toDate();
         it->setText(2, membros::DataBR(carencia));
         it->setText(3, simNao(q->fieldByName(QStringLiteral("flUnico")).asBoolean()));
-        it->setText(4, simNao(q->fieldByName(QStringLiteral("flTaxaTemporaria")).asBoolean()));
+        it->setText(4, simNao(q->fieldByName(QStringLiteral("flTaxaDoFunerario")).asBoolean()));
         it->setText(5, simNao(q->fieldByName(QStringLiteral("flCobrancaIndividual")).asBoolean()));
         if (carencia.isValid() && carencia > DataAtual)
             for (int c = 0; c < lista->columnCount(); ++c)
@@ -282,21 +284,24 @@ void TPaginaDependentes::MontaAdesoesCliente(int idPessoa, QTreeWidget *lista)
 
 void TPaginaDependentes::VerificaRegrasDependentes()
 {
-    const membros::ContagemDependentes c = membros::ContaDependentes(idContratoAtual());
-    QtdDep = c.QtdDep;
-    QtdAdic = c.QtdAdic;
-    QtdDepFalecidoCiclo = c.QtdDepFalecidoCiclo;
-    LimiteDep = c.LimiteDep;
-    LimiteAdic = c.LimiteAdic;
-    temLimite = c.temLimite;
-    qtdServicosCadastrados = c.qtdServicosCadastrados;
-    dtAdesaoServicoUnico = c.dtAdesaoServicoUnico;
-    DependenteFalecidoForaCiclo = c.DependenteFalecidoForaCiclo;
-    IncluirDepIlimitados = Local->TemPermissao(102031015);
-    PodeInserirDependentes = QtdAdic < LimiteAdic;
-    PodeDesmarcarAdicionalRegra3Grau = IncluirDepIlimitados;
-    NaoIncluiDependente = !Local->TemPermissao(102031006);
-    NaoAlteraDependente = !Local->TemPermissao(102031007);
+    const int pessoa = idPessoaSelecionada();
+    const servicos::TRegrasDependentes r = servicos::VerificaRegrasDependentes(idContratoAtual(), pessoa);
+    QtdDep = r.QtdDep;
+    QtdAdic = r.QtdAdic;
+    QtdDepFalecidoCiclo = r.QtdDepFalecidoCiclo;
+    LimiteDep = r.LimiteDep;
+    LimiteAdic = r.LimiteAdic;
+    qtdServicosCadastrados = r.qtdServicosCadastrados;
+    dtAdesaoServicoUnico = r.dtAdesaoServicoUnico;
+    PossuiTaxaFunerario = r.PossuiTaxaFunerario;
+    // Without a selected dependant the last answer stays.
+    if (pessoa > 0)
+        DependenteFalecidoForaCiclo = r.DependenteFalecidoForaCiclo;
+    IncluirDepIlimitados = r.IncluirDepIlimitados;
+    PodeInserirDependentes = r.PodeInserirDependentes;
+    PodeDesmarcarAdicionalRegra3Grau = r.PodeDesmarcarAdicionalRegra3Grau;
+    NaoIncluiDependente = r.NaoIncluiDependente;
+    NaoAlteraDependente = r.NaoAlteraDependente;
 }
 
 void TPaginaDependentes::abreEditor(bool alterar)
@@ -312,6 +317,7 @@ void TPaginaDependentes::abreEditor(bool alterar)
     f.LimiteAdic = LimiteAdic;
     f.TitularFalecido = j && j->TitularFalecido;
     f.PodeDesmarcarAdicionalRegra3Grau = PodeDesmarcarAdicionalRegra3Grau;
+    f.PossuiTaxaFunerario = PossuiTaxaFunerario;
     f.dtAdesao = dtAdesaoServicoUnico;
     f.Alterar = alterar;
     if (alterar) {
@@ -344,7 +350,7 @@ void TPaginaDependentes::BtnIncluirDependenteClick()
     VerificaRegrasDependentes();
     if (NaoIncluiDependente)
         return void(Local->MSG_OK(QStringLiteral("Sem permissão para incluir Dependente!")));
-    if (qtdServicosCadastrados <= 0 || !temLimite) {
+    if (qtdServicosCadastrados <= 0) {
         Local->MSG_OK(QStringLiteral("Cadastre o(s) serviço(s) do contrato antes de cadastrar os dependentes."));
         if (TfrmCadastroDeContrato *j = janela())
             j->PgcDetalhes->setCurrentIndex(0);

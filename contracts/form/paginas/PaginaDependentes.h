@@ -34,7 +34,8 @@ public:
     // Counters of the list and of the dependant rules, handed to the dependant editor.
     int QtdAdic = 0, qtdDependestesAcimaIdade = 0;
     int QtdDep = 0, QtdDepFalecidoCiclo = 0, LimiteDep = 0, LimiteAdic = 0, qtdServicosCadastrados = 0;
-    bool temLimite = false, IncluirDepIlimitados = false, PodeInserirDependentes = false;
+    int PossuiTaxaFunerario = 0;
+    bool IncluirDepIlimitados = false, PodeInserirDependentes = false;
     bool PodeDesmarcarAdicionalRegra3Grau = false, NaoIncluiDependente = false, NaoAlteraDependente = false;
     bool NaoExcluiDependente = false, DependenteFalecidoForaCiclo = false;
     QDate dtAdesaoServicoUnico, DataAtual;
