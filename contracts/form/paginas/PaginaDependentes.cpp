@@ -170,7 +170,7 @@ void TPaginaDependentes::Mostra(int idContrato)
 void TPaginaDependentes::MontaDependentes(int idContrato)
 {
     qtdDependestesAcimaIdade = 0;
-    QtdAdic = 0;
+    Regras.QtdAdic = 0;
     m_qry = db::NovaQuery(
         QStringLiteral(
             "select D.*, P.nmPessoa, P.cdCPF, P.dtNascimento, P.dtFalecimento, P.cdTelefones, P.flAsseguradoG36,"
@@ -226,7 +226,7 @@ void TPaginaDependentes::MontaDependentes(int idContrato)
         if (q.fieldByName(QStringLiteral("Idade")).asInteger() > 75 && !falecido)
             ++qtdDependestesAcimaIdade;
         if (adicional)
-            ++QtdAdic;
+            ++Regras.QtdAdic;
     }
     LsvDependentes->setUpdatesEnabled(true);
     if (q.isEmpty()) {
@@ -248,7 +248,7 @@ void TPaginaDependentes::LsvDependentesSelectItem()
     const bool tem = selecionado() != nullptr;
     BtnAlterarDependente->setEnabled(tem);
     BtnExcluirDependente->setEnabled(tem);
-    BtnSubstituirPeloTitular->setEnabled(!(j && j->NaoAltera) && !NaoAlteraDependente);
+    BtnSubstituirPeloTitular->setEnabled(!(j && j->NaoAltera) && !Regras.NaoAlteraDependente);
     if (!tem)
         return;
     lblTituloAdesaoDependente->setText(QStringLiteral("Adesões do Dependente: ") + valor(QStringLiteral("nmPessoa")).toString().trimmed());
@@ -285,23 +285,11 @@ void TPaginaDependentes::MontaAdesoesCliente(int idPessoa, QTreeWidget *lista)
 void TPaginaDependentes::VerificaRegrasDependentes()
 {
     const int pessoa = idPessoaSelecionada();
-    const servicos::TRegrasDependentes r = servicos::VerificaRegrasDependentes(idContratoAtual(), pessoa);
-    QtdDep = r.QtdDep;
-    QtdAdic = r.QtdAdic;
-    QtdDepFalecidoCiclo = r.QtdDepFalecidoCiclo;
-    LimiteDep = r.LimiteDep;
-    LimiteAdic = r.LimiteAdic;
-    qtdServicosCadastrados = r.qtdServicosCadastrados;
-    dtAdesaoServicoUnico = r.dtAdesaoServicoUnico;
-    PossuiTaxaFunerario = r.PossuiTaxaFunerario;
+    const bool foraCiclo = Regras.DependenteFalecidoForaCiclo;
+    Regras = servicos::VerificaRegrasDependentes(idContratoAtual(), pessoa);
     // Without a selected dependant the last answer stays.
-    if (pessoa > 0)
-        DependenteFalecidoForaCiclo = r.DependenteFalecidoForaCiclo;
-    IncluirDepIlimitados = r.IncluirDepIlimitados;
-    PodeInserirDependentes = r.PodeInserirDependentes;
-    PodeDesmarcarAdicionalRegra3Grau = r.PodeDesmarcarAdicionalRegra3Grau;
-    NaoIncluiDependente = r.NaoIncluiDependente;
-    NaoAlteraDependente = r.NaoAlteraDependente;
+    if (pessoa <= 0)
+        Regras.DependenteFalecidoForaCiclo = foraCiclo;
 }
 
 void TPaginaDependentes::abreEditor(bool alterar)
@@ -310,27 +298,27 @@ void TPaginaDependentes::abreEditor(bool alterar)
     TfrmEditaDependente f(j ? static_cast<QWidget *>(j) : this);
     f.idContrato = idContratoAtual();
     f.flPessoaJuridica = j && j->PgcPessoa->currentWidget() == j->tbsPessoaJuridica;
-    f.QtdDep = QtdDep;
-    f.QtdAdic = QtdAdic;
-    f.QtdDepFalecidoCiclo = QtdDepFalecidoCiclo;
-    f.LimiteDep = LimiteDep;
-    f.LimiteAdic = LimiteAdic;
+    f.QtdDep = Regras.QtdDep;
+    f.QtdAdic = Regras.QtdAdic;
+    f.QtdDepFalecidoCiclo = Regras.QtdDepFalecidoCiclo;
+    f.LimiteDep = Regras.LimiteDep;
+    f.LimiteAdic = Regras.LimiteAdic;
     f.TitularFalecido = j && j->TitularFalecido;
-    f.PodeDesmarcarAdicionalRegra3Grau = PodeDesmarcarAdicionalRegra3Grau;
-    f.PossuiTaxaFunerario = PossuiTaxaFunerario;
-    f.dtAdesao = dtAdesaoServicoUnico;
+    f.PodeDesmarcarAdicionalRegra3Grau = Regras.PodeDesmarcarAdicionalRegra3Grau;
+    f.PossuiTaxaFunerario = Regras.PossuiTaxaFunerario;
+    f.dtAdesao = Regras.dtAdesaoServicoUnico;
     f.Alterar = alterar;
     if (alterar) {
         f.idPessoa = valor(QStringLiteral("idPessoa")).toInt();
-        f.DependenteFalecidoForaCiclo = DependenteFalecidoForaCiclo;
+        f.DependenteFalecidoForaCiclo = Regras.DependenteFalecidoForaCiclo;
         f.DepAdicional = valor(QStringLiteral("flAdicional")).toBool();
     } else {
-        f.DepAdicional = QtdDep >= LimiteDep;
+        f.DepAdicional = Regras.QtdDep >= Regras.LimiteDep;
         f.qtdDependestesAcimaIdade = qtdDependestesAcimaIdade;
         f.AtualizaListaDeDependente = [this](int id) { MontaDependentes(id); };
     }
     f.chbFlAdicional->setChecked(f.DepAdicional);
-    f.chbFlAdicional->setEnabled(IncluirDepIlimitados || PodeInserirDependentes);
+    f.chbFlAdicional->setEnabled(Regras.IncluirDepIlimitados || Regras.PodeInserirDependentes);
     if (!alterar) {
         f.chbFlSegurado->setChecked(false);
         f.chbFlSegurado->setEnabled(false);
@@ -348,16 +336,17 @@ void TPaginaDependentes::abreEditor(bool alterar)
 void TPaginaDependentes::BtnIncluirDependenteClick()
 {
     VerificaRegrasDependentes();
-    if (NaoIncluiDependente)
+    if (Regras.NaoIncluiDependente)
         return void(Local->MSG_OK(QStringLiteral("Sem permissão para incluir Dependente!")));
-    if (qtdServicosCadastrados <= 0) {
+    if (Regras.qtdServicosCadastrados <= 0) {
         Local->MSG_OK(QStringLiteral("Cadastre o(s) serviço(s) do contrato antes de cadastrar os dependentes."));
         if (TfrmCadastroDeContrato *j = janela())
             j->PgcDetalhes->setCurrentIndex(0);
         return;
     }
     TfrmCadastroDeContrato *j = janela();
-    if (QtdAdic >= LimiteAdic && QtdDep >= LimiteDep && !IncluirDepIlimitados && QtdDepFalecidoCiclo < 1 &&
+    const servicos::TRegrasDependentes &r = Regras;
+    if (r.QtdAdic >= r.LimiteAdic && r.QtdDep >= r.LimiteDep && !r.IncluirDepIlimitados && r.QtdDepFalecidoCiclo < 1 &&
         !(j && j->TitularFalecido)) {
         Local->MSG_OK(QStringLiteral("Não é possivel incluir dependentes, pois a quantidade já atingiu o limite."));
         BtnIncluirDependente->setFocus();
@@ -369,7 +358,7 @@ void TPaginaDependentes::BtnIncluirDependenteClick()
 void TPaginaDependentes::BtnAlterarDependenteClick()
 {
     VerificaRegrasDependentes();
-    if (NaoAlteraDependente)
+    if (Regras.NaoAlteraDependente)
         return void(Local->MSG_OK(QStringLiteral("Sem permissão para alterar dependente!")));
     if (!selecionado())
         return void(Local->MSG_OK(QStringLiteral("Você deve primeiro escolher um dependente na lista abaixo."), true));
@@ -434,8 +423,8 @@ void TPaginaDependentes::btnReordenarClick()
 void TPaginaDependentes::BtnSubstituirPeloTitularClick()
 {
     TfrmCadastroDeContrato *j = janela();
-    NaoAlteraDependente = !Local->TemPermissao(102031007);
-    if (NaoAlteraDependente || (j && j->NaoAltera))
+    Regras.NaoAlteraDependente = !Local->TemPermissao(102031007);
+    if (Regras.NaoAlteraDependente || (j && j->NaoAltera))
         return void(Local->MSG_OK(QStringLiteral("Sem Permissão para Substituir um Dependente pelo Titular!")));
     if (!j || !j->QRY || j->QRY->isEmpty() || !j->QRY->fieldByName(QStringLiteral("flPessoaFisica")).asBoolean())
         return void(Local->MSG_OK(QStringLiteral("Só é possível fazer a substituição se o titular for PESSOA FÍSICA!"), true));

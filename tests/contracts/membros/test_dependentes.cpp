@@ -360,11 +360,11 @@ TEST_F(Dependentes, IncludeAndAlterFollowTheContractRules)
         EXPECT_EQ(abriu, c.abre) << c.oque;
         if (!c.abre)
             EXPECT_EQ(msgs.last(), "Não é possivel incluir dependentes, pois a quantidade já atingiu o limite.") << c.oque;
-        EXPECT_EQ(p.QtdDep, c.qtdDep) << c.oque;
-        EXPECT_EQ(p.QtdAdic, c.qtdAdic) << c.oque;
-        EXPECT_EQ(p.QtdDepFalecidoCiclo, c.falecidoCiclo) << c.oque;
-        EXPECT_EQ(p.PodeInserirDependentes, c.podeInserir) << c.oque;
-        EXPECT_EQ(p.PodeDesmarcarAdicionalRegra3Grau, c.podeDesmarcar) << c.oque;
+        EXPECT_EQ(p.Regras.QtdDep, c.qtdDep) << c.oque;
+        EXPECT_EQ(p.Regras.QtdAdic, c.qtdAdic) << c.oque;
+        EXPECT_EQ(p.Regras.QtdDepFalecidoCiclo, c.falecidoCiclo) << c.oque;
+        EXPECT_EQ(p.Regras.PodeInserirDependentes, c.podeInserir) << c.oque;
+        EXPECT_EQ(p.Regras.PodeDesmarcarAdicionalRegra3Grau, c.podeDesmarcar) << c.oque;
     }
 
     // The largest limits and the latest adhesion among the single services, and the funeral fees, reach
