@@ -37,12 +37,6 @@ ContagemDependentes ContaDependentes(int idContrato)
     c.QtdDep = f("qtdDep").asInteger();
     c.QtdAdic = f("qtdAdic").asInteger();
     c.QtdDepFalecidoCiclo = f("qtdDepFalecidoCiclo").asInteger();
-    c.temLimite = !f("limiteDep").value().isNull();
-    c.LimiteDep = f("limiteDep").asInteger();
-    c.LimiteAdic = f("limiteAdic").asInteger();
-    c.qtdServicosCadastrados = f("qtdServicosCadastrados").asInteger();
-    c.dtAdesaoServicoUnico = f("dtAdesaoServicoUnico").value().toDate();
-    c.DependenteFalecidoForaCiclo = f("flDependenteFalecidoForaCiclo").asBoolean();
     return c;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces the member screens of a contract share: the age the screens show, the dependant counts
-// against the plan's limits (the same cycle as the contract window), and the change-log event.
+// Small pieces the member screens of a contract share: the age the screens show, the dependant editor's
+// counts (the same cycle as the contract window), and the change-log event.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -22,16 +22,11 @@ namespace membros {
 // day late); -1 without a birth date.
 int IdadeEmAnos(const QDate &nascimento, const QDateTime &agora);
 
-// The contract's dependants against its single-plan service's limits.
+// The dependant editor's own counts of the contract's dependants in the current cycle.
 struct ContagemDependentes {
-    int QtdDep = 0;              // ordinary dependants counting in the current cycle
-    int QtdAdic = 0;             // additional dependants
-    int QtdDepFalecidoCiclo = 0; // ordinary dependants who died within the current cycle
-    int LimiteDep = 0, LimiteAdic = 0;
-    bool temLimite = false;      // false when the contract has no single-plan service
-    int qtdServicosCadastrados = 0;
-    QDate dtAdesaoServicoUnico;
-    bool DependenteFalecidoForaCiclo = false;
+    int QtdDep = 0;              // ordinary dependants alive or dead after the cycle start
+    int QtdAdic = 0;             // additional dependants, the dead included
+    int QtdDepFalecidoCiclo = 0; // ordinary dependants who died after the cycle start
 };
 ContagemDependentes ContaDependentes(int idContrato);
 

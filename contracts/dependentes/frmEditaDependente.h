@@ -30,7 +30,8 @@ public:
     bool flPessoaJuridica = false;
     int QtdDep = 0, QtdAdic = 0, QtdDepFalecidoCiclo = 0, LimiteDep = 0, LimiteAdic = 0;
     bool DepAdicional = false, TitularFalecido = false, DependenteFalecidoForaCiclo = false;
-    bool PodeDesmarcarAdicionalRegra3Grau = false, PossuiTaxaFunerario = false;
+    bool PodeDesmarcarAdicionalRegra3Grau = false;
+    int PossuiTaxaFunerario = 0;   // funeral-fee services of the contract
     int qtdDependestesAcimaIdade = 0;
     QDate dtAdesao;
     std::function<void(int)> AtualizaListaDeDependente;

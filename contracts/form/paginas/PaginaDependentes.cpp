@@ -4,6 +4,7 @@
 #include "contracts/form/AcoesContrato.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/form/paginas/PaginaCoberturaBeneficiarios.h"
+#include "contracts/servicos/RegrasDependentes.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
@@ -169,7 +170,7 @@ void TPaginaDependentes::Mostra(int idContrato)
 void TPaginaDependentes::MontaDependentes(int idContrato)
 {
     qtdDependestesAcimaIdade = 0;
-    QtdAdic = 0;
+    Regras.QtdAdic = 0;
     m_qry = db::NovaQuery(
         QStringLiteral(
             "select D.*, P.nmPessoa, P.cdCPF, P.dtNascimento, P.dtFalecimento, P.cdTelefones, P.flAsseguradoG36,"
@@ -225,7 +226,7 @@ void TPaginaDependentes::MontaDependentes(int idContrato)
         if (q.fieldByName(QStringLiteral("Idade")).asInteger() > 75 && !falecido)
             ++qtdDependestesAcimaIdade;
         if (adicional)
-            ++QtdAdic;
+            ++Regras.QtdAdic;
     }
     LsvDependentes->setUpdatesEnabled(true);
     if (q.isEmpty()) {
@@ -247,7 +248,7 @@ void TPaginaDependentes::LsvDependentesSelectItem()
     const bool tem = selecionado() != nullptr;
     BtnAlterarDependente->setEnabled(tem);
     BtnExcluirDependente->setEnabled(tem);
-    BtnSubstituirPeloTitular->setEnabled(!(j && j->NaoAltera) && !NaoAlteraDependente);
+    BtnSubstituirPeloTitular->setEnabled(!(j && j->NaoAltera) && !Regras.NaoAlteraDependente);
     if (!tem)
         return;
     lblTituloAdesaoDependente->setText(QStringLiteral("Adesões do Dependente: ") + valor(QStringLiteral("nmPessoa")).toString().trimmed());
@@ -257,7 +258,7 @@ void TPaginaDependentes::LsvDependentesSelectItem()
 void TPaginaDependentes::MontaAdesoesCliente(int idPessoa, QTreeWidget *lista)
 {
     lista->clear();
-    auto q = db::NovaQuery(QStringLiteral("select S.dsServico, A.dtAdesao, A.dtCarencia, S.flUnico, S.flTaxaTemporaria,"
+    auto q = db::NovaQuery(QStringLiteral("select A.idRegistro, S.dsServico, A.dtAdesao, A.dtCarencia, S.flUnico, S.flTaxaDoFunerario,"
                                           " S.flCobrancaIndividual from cntAdesoesServicoCliente A"
                                           " join cntServicoContrato SV on SV.idServicoContrato = A.idServicoContrato"
                                           " join cntServico S on S.idServico = SV.idServico"
@@ -267,12 +268,13 @@ void TPaginaDependentes::MontaAdesoesCliente(int idPessoa, QTreeWidget *lista)
     auto simNao = [](bool b) { return b ? QStringLiteral("SIM") : QStringLiteral("NÃO"); };
     for (q->first(); !q->eof(); q->next()) {
         auto *it = new QTreeWidgetItem(lista);
+        it->setData(0, kColunaDados, q->fieldByName(QStringLiteral("idRegistro")).asInteger());
         it->setText(0, q->fieldByName(QStringLiteral("dsServico")).asString().trimmed());
         it->setText(1, membros::DataBR(q->fieldByName(QStringLiteral("dtAdesao")).value()));
         const QDate carencia = q->fieldByName(QStringLiteral("dtCarencia")).value().toDate();
         it->setText(2, membros::DataBR(carencia));
         it->setText(3, simNao(q->fieldByName(QStringLiteral("flUnico")).asBoolean()));
-        it->setText(4, simNao(q->fieldByName(QStringLiteral("flTaxaTemporaria")).asBoolean()));
+        it->setText(4, simNao(q->fieldByName(QStringLiteral("flTaxaDoFunerario")).asBoolean()));
         it->setText(5, simNao(q->fieldByName(QStringLiteral("flCobrancaIndividual")).asBoolean()));
         if (carencia.isValid() && carencia > DataAtual)
             for (int c = 0; c < lista->columnCount(); ++c)
@@ -282,21 +284,12 @@ void TPaginaDependentes::MontaAdesoesCliente(int idPessoa, QTreeWidget *lista)
 
 void TPaginaDependentes::VerificaRegrasDependentes()
 {
-    const membros::ContagemDependentes c = membros::ContaDependentes(idContratoAtual());
-    QtdDep = c.QtdDep;
-    QtdAdic = c.QtdAdic;
-    QtdDepFalecidoCiclo = c.QtdDepFalecidoCiclo;
-    LimiteDep = c.LimiteDep;
-    LimiteAdic = c.LimiteAdic;
-    temLimite = c.temLimite;
-    qtdServicosCadastrados = c.qtdServicosCadastrados;
-    dtAdesaoServicoUnico = c.dtAdesaoServicoUnico;
-    DependenteFalecidoForaCiclo = c.DependenteFalecidoForaCiclo;
-    IncluirDepIlimitados = Local->TemPermissao(102031015);
-    PodeInserirDependentes = QtdAdic < LimiteAdic;
-    PodeDesmarcarAdicionalRegra3Grau = IncluirDepIlimitados;
-    NaoIncluiDependente = !Local->TemPermissao(102031006);
-    NaoAlteraDependente = !Local->TemPermissao(102031007);
+    const int pessoa = idPessoaSelecionada();
+    const bool foraCiclo = Regras.DependenteFalecidoForaCiclo;
+    Regras = servicos::VerificaRegrasDependentes(idContratoAtual(), pessoa);
+    // Without a selected dependant the last answer stays.
+    if (pessoa <= 0)
+        Regras.DependenteFalecidoForaCiclo = foraCiclo;
 }
 
 void TPaginaDependentes::abreEditor(bool alterar)
@@ -305,26 +298,27 @@ void TPaginaDependentes::abreEditor(bool alterar)
     TfrmEditaDependente f(j ? static_cast<QWidget *>(j) : this);
     f.idContrato = idContratoAtual();
     f.flPessoaJuridica = j && j->PgcPessoa->currentWidget() == j->tbsPessoaJuridica;
-    f.QtdDep = QtdDep;
-    f.QtdAdic = QtdAdic;
-    f.QtdDepFalecidoCiclo = QtdDepFalecidoCiclo;
-    f.LimiteDep = LimiteDep;
-    f.LimiteAdic = LimiteAdic;
+    f.QtdDep = Regras.QtdDep;
+    f.QtdAdic = Regras.QtdAdic;
+    f.QtdDepFalecidoCiclo = Regras.QtdDepFalecidoCiclo;
+    f.LimiteDep = Regras.LimiteDep;
+    f.LimiteAdic = Regras.LimiteAdic;
     f.TitularFalecido = j && j->TitularFalecido;
-    f.PodeDesmarcarAdicionalRegra3Grau = PodeDesmarcarAdicionalRegra3Grau;
-    f.dtAdesao = dtAdesaoServicoUnico;
+    f.PodeDesmarcarAdicionalRegra3Grau = Regras.PodeDesmarcarAdicionalRegra3Grau;
+    f.PossuiTaxaFunerario = Regras.PossuiTaxaFunerario;
+    f.dtAdesao = Regras.dtAdesaoServicoUnico;
     f.Alterar = alterar;
     if (alterar) {
         f.idPessoa = valor(QStringLiteral("idPessoa")).toInt();
-        f.DependenteFalecidoForaCiclo = DependenteFalecidoForaCiclo;
+        f.DependenteFalecidoForaCiclo = Regras.DependenteFalecidoForaCiclo;
         f.DepAdicional = valor(QStringLiteral("flAdicional")).toBool();
     } else {
-        f.DepAdicional = QtdDep >= LimiteDep;
+        f.DepAdicional = Regras.QtdDep >= Regras.LimiteDep;
         f.qtdDependestesAcimaIdade = qtdDependestesAcimaIdade;
         f.AtualizaListaDeDependente = [this](int id) { MontaDependentes(id); };
     }
     f.chbFlAdicional->setChecked(f.DepAdicional);
-    f.chbFlAdicional->setEnabled(IncluirDepIlimitados || PodeInserirDependentes);
+    f.chbFlAdicional->setEnabled(Regras.IncluirDepIlimitados || Regras.PodeInserirDependentes);
     if (!alterar) {
         f.chbFlSegurado->setChecked(false);
         f.chbFlSegurado->setEnabled(false);
@@ -342,16 +336,17 @@ void TPaginaDependentes::abreEditor(bool alterar)
 void TPaginaDependentes::BtnIncluirDependenteClick()
 {
     VerificaRegrasDependentes();
-    if (NaoIncluiDependente)
+    if (Regras.NaoIncluiDependente)
         return void(Local->MSG_OK(QStringLiteral("Sem permissão para incluir Dependente!")));
-    if (qtdServicosCadastrados <= 0 || !temLimite) {
+    if (Regras.qtdServicosCadastrados <= 0) {
         Local->MSG_OK(QStringLiteral("Cadastre o(s) serviço(s) do contrato antes de cadastrar os dependentes."));
         if (TfrmCadastroDeContrato *j = janela())
             j->PgcDetalhes->setCurrentIndex(0);
         return;
     }
     TfrmCadastroDeContrato *j = janela();
-    if (QtdAdic >= LimiteAdic && QtdDep >= LimiteDep && !IncluirDepIlimitados && QtdDepFalecidoCiclo < 1 &&
+    const servicos::TRegrasDependentes &r = Regras;
+    if (r.QtdAdic >= r.LimiteAdic && r.QtdDep >= r.LimiteDep && !r.IncluirDepIlimitados && r.QtdDepFalecidoCiclo < 1 &&
         !(j && j->TitularFalecido)) {
         Local->MSG_OK(QStringLiteral("Não é possivel incluir dependentes, pois a quantidade já atingiu o limite."));
         BtnIncluirDependente->setFocus();
@@ -363,7 +358,7 @@ void TPaginaDependentes::BtnIncluirDependenteClick()
 void TPaginaDependentes::BtnAlterarDependenteClick()
 {
     VerificaRegrasDependentes();
-    if (NaoAlteraDependente)
+    if (Regras.NaoAlteraDependente)
         return void(Local->MSG_OK(QStringLiteral("Sem permissão para alterar dependente!")));
     if (!selecionado())
         return void(Local->MSG_OK(QStringLiteral("Você deve primeiro escolher um dependente na lista abaixo."), true));
@@ -428,8 +423,8 @@ void TPaginaDependentes::btnReordenarClick()
 void TPaginaDependentes::BtnSubstituirPeloTitularClick()
 {
     TfrmCadastroDeContrato *j = janela();
-    NaoAlteraDependente = !Local->TemPermissao(102031007);
-    if (NaoAlteraDependente || (j && j->NaoAltera))
+    Regras.NaoAlteraDependente = !Local->TemPermissao(102031007);
+    if (Regras.NaoAlteraDependente || (j && j->NaoAltera))
         return void(Local->MSG_OK(QStringLiteral("Sem Permissão para Substituir um Dependente pelo Titular!")));
     if (!j || !j->QRY || j->QRY->isEmpty() || !j->QRY->fieldByName(QStringLiteral("flPessoaFisica")).asBoolean())
         return void(Local->MSG_OK(QStringLiteral("Só é possível fazer a substituição se o titular for PESSOA FÍSICA!"), true));

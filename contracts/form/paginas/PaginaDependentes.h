@@ -1,5 +1,6 @@
 #pragma once
 #include "contracts/form/paginas/PaginaContrato.h"
+#include "contracts/servicos/RegrasDependentes.h"
 
 #include <QDate>
 #include <QVariant>
@@ -31,13 +32,11 @@ public:
         *BtnReordenar, *BtnAdicionarAoSeguro;
     QCheckBox *chkExportarFalecidos;
 
-    // Counters of the list and of the dependant rules, handed to the dependant editor.
-    int QtdAdic = 0, qtdDependestesAcimaIdade = 0;
-    int QtdDep = 0, QtdDepFalecidoCiclo = 0, LimiteDep = 0, LimiteAdic = 0, qtdServicosCadastrados = 0;
-    bool temLimite = false, IncluirDepIlimitados = false, PodeInserirDependentes = false;
-    bool PodeDesmarcarAdicionalRegra3Grau = false, NaoIncluiDependente = false, NaoAlteraDependente = false;
-    bool NaoExcluiDependente = false, DependenteFalecidoForaCiclo = false;
-    QDate dtAdesaoServicoUnico, DataAtual;
+    // The dependant rules handed to the dependant editor; the list keeps `Regras.QtdAdic` counted too.
+    servicos::TRegrasDependentes Regras;
+    int qtdDependestesAcimaIdade = 0;
+    bool NaoExcluiDependente = false;
+    QDate DataAtual;
     // Where the export writes its workbook (empty: a temporary file opened for the user).
     QString ArquivoExportacao;
 

@@ -319,6 +319,123 @@ TEST_F(Dependentes, IncludeLimitCountsTheContractCycle)
     EXPECT_TRUE(abriu) << msgs.last().toStdString();
 }
 
+// The include and alter buttons read the contract's rules: the contract's adhesion is 400 days old, so its
+// current cycle starts on it (S); the plan allows two dependants and one additional. A death counts inside
+// the cycle only after S; on S it counts neither inside nor before it.
+TEST_F(Dependentes, IncludeAndAlterFollowTheContractRules)
+{
+    const QString S = "(current_date - 400)";
+    sql("update cntContrato set dtAdesao = current_date - 400 where idContrato = 501");
+    struct Caso {
+        const char *oque;
+        QString ana, bia, caio;   // death dates (SQL) of two ordinary dependants and an additional one
+        int qtdDep, qtdAdic, falecidoCiclo;
+        bool abre, podeInserir, podeDesmarcar;
+    };
+    const QString viva = "null";
+    const QList<Caso> casos = {
+        {"under the limit", viva, S + " - 1", viva, 1, 1, 0, true, true, true},
+        {"at both limits", viva, viva, viva, 2, 1, 0, false, false, false},
+        {"a death inside the cycle", viva, S + " + 1", viva, 2, 1, 1, true, false, true},
+        {"a death on the cycle start", viva, S, viva, 1, 1, 0, true, true, true},
+        {"the additional died before the cycle", viva, viva, S + " - 1", 2, 0, 0, true, false, false},
+    };
+    TfrmCadastroDeContrato j;
+    TPaginaDependentes &p = *j.TbsDependentes;
+    int id = 720;
+    for (const Caso &c : casos) {
+        sql("delete from cntDependente where idContrato = 501");
+        sql(membros::dependente(id, "ANA", 1, "'1990-01-01'", c.ana) + membros::dependente(id + 1, "BIA", 2, "'1991-01-01'", c.bia) +
+            membros::dependente(id + 2, "CAIO", 3, "'1992-01-01'", c.caio, true));
+        id += 3;
+        abreDependentes(j);
+        bool abriu = false;
+        if (c.abre)
+            testsupport::QuandoModal([&](QWidget *w) {
+                abriu = qobject_cast<TfrmEditaDependente *>(w) != nullptr;
+                w->close();
+            });
+        msgs.clear();
+        p.BtnIncluirDependente->click();
+        EXPECT_EQ(abriu, c.abre) << c.oque;
+        if (!c.abre)
+            EXPECT_EQ(msgs.last(), "Não é possivel incluir dependentes, pois a quantidade já atingiu o limite.") << c.oque;
+        EXPECT_EQ(p.Regras.QtdDep, c.qtdDep) << c.oque;
+        EXPECT_EQ(p.Regras.QtdAdic, c.qtdAdic) << c.oque;
+        EXPECT_EQ(p.Regras.QtdDepFalecidoCiclo, c.falecidoCiclo) << c.oque;
+        EXPECT_EQ(p.Regras.PodeInserirDependentes, c.podeInserir) << c.oque;
+        EXPECT_EQ(p.Regras.PodeDesmarcarAdicionalRegra3Grau, c.podeDesmarcar) << c.oque;
+    }
+
+    // The largest limits and the latest adhesion among the single services, and the funeral fees, reach
+    // the editor; so does whether the selected person died before the cycle of a contract they belong to:
+    // BIA died after this contract's cycle start but before contract 1002's.
+    sql("insert into cntServico (idServico, dsServico, flUnico, qtDependentes, qtDependentesAdicionais) overriding system value"
+        " values (906, 'PLANO MAIOR', true, 4, 3);"
+        "insert into cntServico (idServico, dsServico, flTaxaDoFunerario) overriding system value values (907, 'TAXA FUNERAL', true);"
+        "insert into cntServicoContrato (idContrato, idServico, dtAdesao) values (501, 906, '2021-01-01'), (501, 907, '2020-01-01');"
+        "insert into cntContrato (idContrato, cdContrato, idPessoa, idStatus, idTipo, idFilial, idLogradouroReside,"
+        " idLogradouroCobra, nnEnderecoReside, nnEnderecoCobra, dtAdesao, idStatusAdimplenciaComercial, ddVencimento)"
+        " values (502, 1002, 701, 1, 1, 801, 931, 931, '10', '10', current_date - 100, 1, 5);"
+        "delete from cntDependente where idContrato = 501;");
+    sql(membros::dependente(740, "ANA", 1, "'1990-01-01'", S) +
+        membros::dependente(741, "BIA", 2, "'1991-01-01'", "current_date - 200", false, 952));
+    sql("insert into cntDependente (idContrato, idPessoa, sqDependente, idParentesco, flAdicional) values (502, 741, 1, 951, false)");
+    abreDependentes(j);
+    struct Alteracao { int linha; bool foraCiclo; };
+    for (const Alteracao &a : {Alteracao{0, false}, Alteracao{1, true}}) {
+        p.LsvDependentes->setCurrentItem(p.LsvDependentes->topLevelItem(a.linha));
+        TfrmEditaDependente *editor = nullptr;
+        int limiteDep = 0, limiteAdic = 0, taxas = 0;
+        bool foraCiclo = !a.foraCiclo, podeDesmarcar = false;
+        QDate adesao;
+        testsupport::QuandoModal([&](QWidget *w) {
+            editor = qobject_cast<TfrmEditaDependente *>(w);
+            if (editor) {
+                limiteDep = editor->LimiteDep;
+                limiteAdic = editor->LimiteAdic;
+                taxas = editor->PossuiTaxaFunerario;
+                adesao = editor->dtAdesao;
+                foraCiclo = editor->DependenteFalecidoForaCiclo;
+                podeDesmarcar = editor->PodeDesmarcarAdicionalRegra3Grau;
+            }
+            w->close();
+        });
+        p.BtnAlterarDependente->click();
+        ASSERT_NE(editor, nullptr) << msgs.last().toStdString();
+        EXPECT_EQ(limiteDep, 4);
+        EXPECT_EQ(limiteAdic, 3);
+        EXPECT_EQ(adesao, QDate(2021, 1, 1));
+        EXPECT_EQ(taxas, 1);
+        EXPECT_TRUE(podeDesmarcar);
+        EXPECT_EQ(foraCiclo, a.foraCiclo) << a.linha;
+    }
+}
+
+// The selected dependant's adhesions: "Taxa" tells a funeral fee (not a temporary one) and each row
+// carries its adhesion's id.
+TEST_F(Dependentes, DependantAdhesionsShowTheFuneralFee)
+{
+    sql(membros::dependente(711, "ANA", 1, "'1990-01-01'"));
+    sql("insert into cntServico (idServico, dsServico, flTaxaDoFunerario) overriding system value values (907, 'TAXA FUNERAL', true);"
+        "insert into cntServicoContrato (idServicoContrato, idContrato, idServico, dtAdesao) overriding system value"
+        " values (5107, 501, 907, '2020-03-05');"
+        "insert into cntAdesoesServicoCliente (idRegistro, idPessoa, idContrato, idServicoContrato, dtAdesao, dtCarencia)"
+        " overriding system value values (8101, 711, 501, 5102, '2020-03-05', '2020-06-03'),"
+        " (8102, 711, 501, 5107, '2020-03-05', '2020-06-03')");
+    TfrmCadastroDeContrato j;
+    abreDependentes(j);
+    TPaginaDependentes &p = *j.TbsDependentes;
+    p.LsvDependentes->setCurrentItem(p.LsvDependentes->topLevelItem(0));
+    ASSERT_EQ(p.lvAdesaoDependente->topLevelItemCount(), 2);
+    QStringList linhas;
+    for (int i = 0; i < 2; ++i) {
+        QTreeWidgetItem *it = p.lvAdesaoDependente->topLevelItem(i);
+        linhas << it->text(0) + ":" + it->text(4) + ":" + it->data(0, Qt::UserRole).toString();
+    }
+    EXPECT_EQ(linhas, QStringList({"TAXA FUNERAL:SIM:8102", "TAXA TEMPORÁRIA:NÃO:8101"}));
+}
+
 // Individual plans: joining an insurance plan marks the person insured; leaving it is refused while the
 // dependant is responsible for beneficiaries. Adhesions: the waiting period follows the age band's rule
 // (days on the plan's adhesion date, days after it one day later, 90 days without a rule) and a service
