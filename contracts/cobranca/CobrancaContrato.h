@@ -19,7 +19,7 @@ namespace cobranca {
 enum CodigoCobranca {
     OpLancarFaturas = 102031010, OpLancarFaturasRestrito = 102031023, OpLancarAntesDaUltimaPaga = 109000244,
     OpGerarBoletos = 109000012, OpCancelarBoletos = 109000013, OpCancelarDebito = 109000015,
-    OpCancelarRecorrencia = 109000017, OpIncluirHistoricoCobranca = 102031006, OpEstornarCartao = 102031013,
+    OpCancelarRecorrencia = 109000017, OpIncluirHistoricoCobranca = 102031006,
     OpFaturaAdesao = 193000005, OpForcarBancoBoleto = 193000006
 };
 

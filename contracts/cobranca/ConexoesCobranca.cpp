@@ -5,7 +5,6 @@
 #include "contracts/cobranca/CobrancaContrato.h"
 #include "contracts/cobranca/frmEscolherReferencias.h"
 #include "contracts/cobranca/frmEscolherServicosDaFatura.h"
-#include "contracts/cobranca/frmEstornoCartao.h"
 #include "contracts/cobranca/frmHistoricoCobranca.h"
 #include "contracts/cobranca/frmHistoricoFaturaAdm.h"
 #include "contracts/cobranca/ReenvioTelemedicina.h"
@@ -26,7 +25,6 @@
 #include <QBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
