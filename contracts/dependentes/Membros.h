@@ -22,7 +22,8 @@ namespace membros {
 // day late); -1 without a birth date.
 int IdadeEmAnos(const QDate &nascimento, const QDateTime &agora);
 
-// The dependant editor's own counts of the contract's dependants in the current cycle.
+// The dependant editor's own counts of the contract's dependants in the current two-year cycle (from the
+// new adhesion, else the adhesion, in calendar years); a death on the start day is not inside it.
 struct ContagemDependentes {
     int QtdDep = 0;              // ordinary dependants alive or dead after the cycle start
     int QtdAdic = 0;             // additional dependants, the dead included

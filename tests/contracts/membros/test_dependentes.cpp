@@ -412,6 +412,58 @@ TEST_F(Dependentes, IncludeAndAlterFollowTheContractRules)
     }
 }
 
+// The editor recounts the dependants over the contract's two-year cycle, whatever the opener handed it and
+// even under the branch's four-year rule: ANA lives, CAIO is additional, BIA's death varies. A death after
+// the cycle start keeps BIA counted and frees a place; on the start day or before she is not counted.
+TEST_F(Dependentes, EditorRecountsTheTwoYearCycle)
+{
+    sql("insert into tbgRegraNegocio (nmRegraNegocio) select 'CicloContrato4Anos'"
+        " where not exists (select 1 from tbgRegraNegocio where nmRegraNegocio = 'CicloContrato4Anos')");
+    struct Caso {
+        const char *oque;
+        int diasAdesao;
+        bool regra4Anos;
+        QString bia;   // BIA's death date (SQL)
+        int qtdDep, falecidoCiclo;
+        bool inclui;   // the page is ready for a new dependant, else the limit message
+    };
+    // 400 days after the adhesion the cycle starts on it; 800 days after, two years after it.
+    const QString S = "(current_date - 400)";
+    const QList<Caso> casos = {
+        {"died inside the cycle", 400, false, S + " + 1", 2, 1, true},
+        {"died on the cycle start", 400, false, S, 1, 0, true},
+        {"died before the cycle", 400, false, S + " - 1", 1, 0, true},
+        {"alive, both limits reached", 400, false, "null", 2, 0, false},
+        {"four-year rule, died in the first two years", 800, true, "current_date - 100", 1, 0, true},
+    };
+    int id = 760;
+    for (const Caso &c : casos) {
+        sql(QString("delete from cntDependente where idContrato = 501; delete from tbgFilialRegra where idFilial = 801;"
+                    "update cntContrato set dtAdesao = current_date - %1 where idContrato = 501").arg(c.diasAdesao));
+        if (c.regra4Anos)
+            sql("insert into tbgFilialRegra (idFilial, idRegraNegocio) select 801, idRegraNegocio from tbgRegraNegocio"
+                " where nmRegraNegocio = 'CicloContrato4Anos'");
+        sql(membros::dependente(id, "ANA", 1, "'1990-01-01'") + membros::dependente(id + 1, "BIA", 2, "'1991-01-01'", c.bia) +
+            membros::dependente(id + 2, "CAIO", 3, "'1992-01-01'", "null", true));
+        id += 3;
+        msgs.clear();
+        TfrmEditaDependente f;
+        f.idContrato = 501;
+        f.LimiteDep = 2;
+        f.LimiteAdic = 1;
+        f.QtdDep = 0;               // the opener's counts give way to the editor's own
+        f.QtdDepFalecidoCiclo = 5;
+        f.show();
+        EXPECT_EQ(f.QtdDep, c.qtdDep) << c.oque;
+        EXPECT_EQ(f.QtdDepFalecidoCiclo, c.falecidoCiclo) << c.oque;
+        EXPECT_EQ(f.QtdAdic, 1) << c.oque;
+        EXPECT_EQ(f.chbFlAdicional->isChecked(), c.qtdDep >= 2) << c.oque;
+        EXPECT_EQ(f.btnIncuir->isEnabled(), !c.inclui) << c.oque;
+        EXPECT_EQ(msgs.texts().contains("Não é possivel incluir dependentes, pois a quantidade já atingiu o limite."), !c.inclui)
+            << c.oque;
+    }
+}
+
 // The selected dependant's adhesions: "Taxa" tells a funeral fee (not a temporary one) and each row
 // carries its adhesion's id.
 TEST_F(Dependentes, DependantAdhesionsShowTheFuneralFee)
