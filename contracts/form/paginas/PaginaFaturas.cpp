@@ -35,17 +35,52 @@ QString sqlFaturas(bool somenteMensalidades)
         "                UB.nnNossoNumeroC6, UB.nnNossoNumeroItauQuietara, UB.nnNossoNumeroSantanderQuietara,"
         "                UB.nnNossoNumeroCaixaDoriz, UB.nnNossoNumeroFinBoleto) as nnNossoNumero,"
         "       coalesce(UB.BancoBoleto, '') as BancoBoleto,"
-        "       coalesce(UD.idDebitoBB, UD.idDebitoItau, UD.idDebitoCaixa, UD.idDebitoBradesco) as idDebito,"
-        "       coalesce(UD.BancoDebito, '') as BancoDebito, coalesce(UD.cdContaBancoDebito, '') as ContaDebito,"
-        "       coalesce(CR.cdCartao, '') as cdCartao, CR.idRecorrencia,"
+        "       UD.idDebito,"
+        "       coalesce(UD.nmBancoDebito, '') as BancoDebito, coalesce(UD.cdContaBancoDebito, '') as ContaDebito,"
+        // The card: a recurrence that stands or was cancelled only after the payment (a standing one
+        // first), else an approved direct card sale.
+        "       coalesce((select 'REC. ' || R.cdNumeroCartao"
+        "                   from cntFaturaRecorrencia FR join cntRecorrencia R on R.idRecorrencia = FR.idRecorrencia"
+        "                  where FR.idFatura = F.idFatura and (R.dtCancelado is null or R.dtCancelado > F.dtPago)"
+        "                  order by R.dtCancelado is null desc, R.idRecorrencia desc limit 1),"
+        "                (select 'VEN. ' || V.cdNumeroCartao"
+        "                   from cntFaturaVendaDireta FV join cntVendaDireta V on V.idVendaDireta = FV.idVendaDireta"
+        "                  where FV.idFatura = F.idFatura"
+        "                    and exists (select 1 from cntVendaDiretaTransacao T"
+        "                                 where T.idVendaDireta = V.idVendaDireta and trim(T.responseCode) = '0')"
+        "                  order by V.idVendaDireta desc limit 1), '') as cdCartao,"
+        "       (select UR.idRecorrencia from vwUltimaRecorrencia UR where UR.idFatura = F.idFatura) as idRecorrencia,"
         "       U.nmLogin, coalesce(P.nmPessoa, '') as nmPessoa, FL.nmFilial"
         "  from cntFatura F"
         "  left join segUsuario U on U.idPessoa = F.idPessoaBaixa"
         "  left join vwPessoa P on P.idPessoa = U.idPessoa"
         "  left join tbgFilial FL on FL.idFilial = F.idFilialBaixa"
         "  left join fnUltimoBoletoContrato(:idContrato) UB on UB.idFatura = F.idFatura"
-        "  left join lateral fnUltimoDebitoUnificado(F.idFatura) UD on true"
-        "  left join lateral fnCartaoFatura(F.idFatura, F.dtPago) CR on true"
+        // The invoice's current debit as vwUltimoDebitoUnificado gives it (the latest that still stands:
+        // no cancellation queued, or fewer than the inclusions sent), read by invoice so that only its
+        // own debits and their queue rows are touched; joining the view would rebuild it for every debit.
+        "  left join lateral (select D.idDebito, D.nmBancoDebito, D.cdContaBancoDebito"
+        "                       from (select 1 as idBancoDebito, 'CAIXA'::varchar as nmBancoDebito, X.idDebito, X.dtEmissao,"
+        "                                    X.cdContaBancoDebito from caixaDebito X where X.idFatura = F.idFatura"
+        "                             union all select 2, 'BRADESCO', X.idDebito, X.dtEmissao, X.cdContaBancoDebito"
+        "                                         from braDebito X where X.idFatura = F.idFatura"
+        "                             union all select 3, 'ITAU', X.idDebito, X.dtEmissao, X.cdContaBancoDebito"
+        "                                         from itauDebito X where X.idFatura = F.idFatura"
+        "                             union all select 4, 'B.BRASIL', X.idDebito, X.dtEmissao, X.cdContaBancoDebito"
+        "                                         from bbDebito X where X.idFatura = F.idFatura) D"
+        "                      cross join lateral"
+        "                            (select count(*) filter (where Q.cdMovimento = '1') as qtCancelamentos,"
+        "                                    count(*) filter (where Q.cdMovimento = '0' and Q.idArquivoRemessa is not null) as qtEnviados"
+        "                               from (select cdMovimento, idArquivoRemessa from caixaDebitoArquivoRemessa"
+        "                                      where D.idBancoDebito = 1 and idDebito = D.idDebito"
+        "                                     union all select cdMovimento, idArquivoRemessa from braDebitoArquivoRemessa"
+        "                                      where D.idBancoDebito = 2 and idDebito = D.idDebito"
+        "                                     union all select cdMovimento, idArquivoRemessa from itauDebitoArquivoRemessa"
+        "                                      where D.idBancoDebito = 3 and idDebito = D.idDebito"
+        "                                     union all select cdMovimento, idArquivoRemessa from bbDebitoArquivoRemessa"
+        "                                      where D.idBancoDebito = 4 and idDebito = D.idDebito) Q) C"
+        "                      where C.qtCancelamentos = 0 or C.qtCancelamentos < C.qtEnviados"
+        "                      order by D.dtEmissao desc nulls last, D.idBancoDebito, D.idDebito desc limit 1) UD on true"
         " where not coalesce(F.flExcluida, false) and F.idTipoFatura <> 14 and F.idContrato = :idContrato");
     if (somenteMensalidades)
         return s + QStringLiteral(" and F.flPlano order by 4, 8");
@@ -215,40 +250,43 @@ void TPaginaFaturas::MontaFaturas(int idContrato, bool FazerSelect)
     if (!FazerSelect)
         return;
     const QDate hoje = Local->DataServidor().date();
-    auto q = db::NovaQuery(sqlFaturas(ChbSomenteMensalidades->isChecked()), nullptr,
-                           {{QStringLiteral("idContrato"), idContrato}});
+    db::Query q;
+    q.setSQL(sqlFaturas(ChbSomenteMensalidades->isChecked()));
+    q.bind(QStringLiteral("idContrato"), idContrato);
+    Local->SalvaTextoSQL(&q, QStringLiteral("Contrato_MontaFaturas.SQL"));
+    q.open();
     const QString ano = anoEscolhido();
     const bool abertas = ChbFaturasAbertas->isChecked();
     std::vector<TcntFatura> faturas;
-    faturas.reserve(q->recordCount());
-    for (q->first(); !q->eof(); q->next()) {
+    faturas.reserve(q.recordCount());
+    for (q.first(); !q.eof(); q.next()) {
         TcntFatura f;
-        f.dtPago = q->fieldByName(QStringLiteral("dtPago")).asDateTime();
+        f.dtPago = q.fieldByName(QStringLiteral("dtPago")).asDateTime();
         if (abertas && f.dtPago.isValid())
             continue;
-        f.dtVencimento = q->fieldByName(QStringLiteral("dtVencimento")).asDate();
+        f.dtVencimento = q.fieldByName(QStringLiteral("dtVencimento")).asDate();
         if (!ano.isEmpty() && QString::number(f.dtVencimento.year()) != ano)
             continue;
-        f.idFatura = q->fieldByName(QStringLiteral("idFatura")).asInteger();
-        f.cdReferencia = q->fieldByName(QStringLiteral("cdReferencia")).asString().trimmed();
-        f.vlFatura = util::Dinheiro::deVariant(q->fieldByName(QStringLiteral("vlFatura")).value());
-        f.vlDesconto = util::Dinheiro::deVariant(q->fieldByName(QStringLiteral("vlDesconto")).value());
-        f.vlPago = util::Dinheiro::deVariant(q->fieldByName(QStringLiteral("vlPago")).value());
-        f.nnNossoNumero = q->fieldByName(QStringLiteral("nnNossoNumero")).asString().trimmed();
-        f.idBoleto = q->fieldByName(QStringLiteral("idBoleto")).asInteger();
-        f.nmBancoBoleto = q->fieldByName(QStringLiteral("BancoBoleto")).asString().trimmed();
-        f.nmBancoDebito = q->fieldByName(QStringLiteral("BancoDebito")).asString().trimmed();
-        f.ContaDebito = q->fieldByName(QStringLiteral("ContaDebito")).asString().trimmed();
-        f.idDebito = q->fieldByName(QStringLiteral("idDebito")).asInteger();
-        f.cdCartao = q->fieldByName(QStringLiteral("cdCartao")).asString().trimmed();
-        f.idRecorrencia = q->fieldByName(QStringLiteral("idRecorrencia")).asInteger();
-        f.nmLoginBaixa = q->fieldByName(QStringLiteral("nmLogin")).asString().trimmed();
-        f.nmPessoaBaixa = q->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed();
-        f.nmFilialBaixa = q->fieldByName(QStringLiteral("nmFilial")).asString().trimmed();
+        f.idFatura = q.fieldByName(QStringLiteral("idFatura")).asInteger();
+        f.cdReferencia = q.fieldByName(QStringLiteral("cdReferencia")).asString().trimmed();
+        f.vlFatura = util::Dinheiro::deVariant(q.fieldByName(QStringLiteral("vlFatura")).value());
+        f.vlDesconto = util::Dinheiro::deVariant(q.fieldByName(QStringLiteral("vlDesconto")).value());
+        f.vlPago = util::Dinheiro::deVariant(q.fieldByName(QStringLiteral("vlPago")).value());
+        f.nnNossoNumero = q.fieldByName(QStringLiteral("nnNossoNumero")).asString().trimmed();
+        f.idBoleto = q.fieldByName(QStringLiteral("idBoleto")).asInteger();
+        f.nmBancoBoleto = q.fieldByName(QStringLiteral("BancoBoleto")).asString().trimmed();
+        f.nmBancoDebito = q.fieldByName(QStringLiteral("BancoDebito")).asString().trimmed();
+        f.ContaDebito = q.fieldByName(QStringLiteral("ContaDebito")).asString().trimmed();
+        f.idDebito = q.fieldByName(QStringLiteral("idDebito")).asInteger();
+        f.cdCartao = q.fieldByName(QStringLiteral("cdCartao")).asString().trimmed();
+        f.idRecorrencia = q.fieldByName(QStringLiteral("idRecorrencia")).asInteger();
+        f.nmLoginBaixa = q.fieldByName(QStringLiteral("nmLogin")).asString().trimmed();
+        f.nmPessoaBaixa = q.fieldByName(QStringLiteral("nmPessoa")).asString().trimmed();
+        f.nmFilialBaixa = q.fieldByName(QStringLiteral("nmFilial")).asString().trimmed();
         f.flPaga = f.dtPago.isValid();
         f.flVencida = !f.flPaga && f.dtVencimento.isValid() && hoje > f.dtVencimento;
-        f.flSemDesconto = q->fieldByName(QStringLiteral("vlDesconto")).isNull();
-        f.flSemValorPago = q->fieldByName(QStringLiteral("vlPago")).isNull();
+        f.flSemDesconto = q.fieldByName(QStringLiteral("vlDesconto")).isNull();
+        f.flSemValorPago = q.fieldByName(QStringLiteral("vlPago")).isNull();
         faturas.push_back(std::move(f));
     }
     m_faturas = std::move(faturas);

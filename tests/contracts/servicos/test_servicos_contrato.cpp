@@ -35,6 +35,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -747,6 +748,74 @@ TEST_F(ServicosContrato, PaginaFaturasFiltraPorAnoDasFaturas)
     EXPECT_EQ(p.lsvFaturas->topLevelItem(0)->text(TPaginaFaturas::cReferencia), QStringLiteral("001"));
     p.ChbSelecionarTodas->click();
     EXPECT_EQ(p.lsvFaturas->topLevelItem(4)->checkState(0), Qt::Checked);
+}
+
+// Each invoice's debit and card: the debit bank standing in for a missing boleto bank, a debit with a
+// cancellation queued after its sent inclusion no longer shown, a recurrence cancelled after the
+// payment still naming the card (without its id), one cancelled before it giving way to an approved
+// direct sale, a refused sale naming nothing. The query's text is saved under the page's file name.
+TEST_F(ServicosContrato, PaginaFaturasMostraDebitoECartaoDeCadaFatura)
+{
+    sql("insert into cntFatura (idFatura, idContrato, cdReferencia, dtVencimento, dtPago, vlFatura, vlPago, flPlano, idTipoFatura)"
+        " overriding system value values"
+        " (9201, 501, '01/2025', '2025-01-05', null, 50, null, true, 2),"
+        " (9202, 501, '02/2025', '2025-02-05', null, 50, null, true, 2),"
+        " (9203, 501, '03/2025', '2025-03-05', '2025-03-05 10:00', 50, 50, true, 2),"
+        " (9204, 501, '04/2025', '2025-04-05', null, 50, null, true, 2),"
+        " (9205, 501, '05/2025', '2025-05-05', '2025-05-05 10:00', 50, 50, true, 2),"
+        " (9206, 501, '06/2025', '2025-06-05', '2025-06-05 10:00', 50, 50, true, 2);"
+        "insert into itauBoleto (idFatura, nnNossoNumero, dtEmissao) values (9202, '00009202', '2025-01-20');"
+        "insert into braDebito (idDebito, idFatura, dtEmissao, cdContaBancoDebito) overriding system value"
+        " values (71, 9201, '2024-12-20', ' 12345-6 ');"
+        "insert into bbDebito (idDebito, idFatura, dtEmissao, cdContaBancoDebito) overriding system value"
+        " values (72, 9202, '2025-01-20', '777');"
+        "insert into caixaDebito (idDebito, idFatura, dtEmissao, cdContaBancoDebito) overriding system value"
+        " values (73, 9206, '2025-05-20', '888');"
+        "insert into caixaDebitoArquivoRemessa (idDebito, idArquivoRemessa, cdMovimento, dtMovimento)"
+        " values (73, 1, '0', '2025-05-20'), (73, null, '1', '2025-05-25');"
+        "insert into cntRecorrencia (idRecorrencia, idContrato, cdNumeroCartao, dtCancelado) overriding system value values"
+        " (81, 501, '1111', '2025-04-01'), (82, 501, '2222', null), (83, 501, '3333', '2025-05-01');"
+        "insert into cntFaturaRecorrencia (idFatura, idRecorrencia) values (9203, 81), (9204, 82), (9205, 83);"
+        "insert into cntVendaDireta (idVendaDireta, idContrato, cdNumeroCartao) overriding system value values"
+        " (91, 501, '4444'), (92, 501, '5555');"
+        "insert into cntFaturaVendaDireta (idFatura, idVendaDireta) values (9205, 91), (9206, 92);"
+        "insert into cntVendaDiretaTransacao (idVendaDireta, command, responseCode) values"
+        " (91, 'Sale', '57'), (91, 'Sale', '0'), (92, 'Sale', '57')");
+    QTemporaryDir pasta;
+    Local->Ini->WriteString(QStringLiteral("Qor"), QStringLiteral("CaminhoSalvarTextoSQL"), pasta.path());
+    TPaginaFaturas p;
+    p.Mostra(501);
+    Local->Ini->DeleteKey(QStringLiteral("Qor"), QStringLiteral("CaminhoSalvarTextoSQL"));
+    EXPECT_TRUE(QFile::exists(pasta.filePath(Local->Sistema + QStringLiteral("_Contrato_MontaFaturas.SQL"))));
+
+    struct Caso {
+        const char *referencia, *banco, *debito, *bancoDebito, *cartao;
+        int idDebito, idRecorrencia;
+    };
+    const Caso casos[] = {
+        {"01/2025", "BRADESCO", "C/C 12345-6", "BRADESCO", "", 71, 0},
+        {"02/2025", "ITAU", "C/C 777", "B.BRASIL", "", 72, 0},
+        {"03/2025", "", "", "", "REC. 1111", 0, 0},
+        {"04/2025", "", "", "", "REC. 2222", 0, 82},
+        {"05/2025", "", "", "", "VEN. 4444", 0, 0},
+        {"06/2025", "", "", "", "", 0, 0},
+    };
+    ASSERT_EQ(p.lsvFaturas->topLevelItemCount(), int(std::size(casos)));
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const Caso &c = casos[i];
+        const QTreeWidgetItem *it = p.lsvFaturas->topLevelItem(i);
+        SCOPED_TRACE(c.referencia);
+        EXPECT_EQ(it->text(TPaginaFaturas::cReferencia), QString::fromUtf8(c.referencia));
+        EXPECT_EQ(it->text(TPaginaFaturas::cBanco), QString::fromUtf8(c.banco));
+        EXPECT_EQ(it->text(TPaginaFaturas::cDebito), QString::fromUtf8(c.debito));
+        EXPECT_EQ(it->text(TPaginaFaturas::cBancoDebito), QString::fromUtf8(c.bancoDebito));
+        EXPECT_EQ(it->text(TPaginaFaturas::cCartao), QString::fromUtf8(c.cartao));
+        EXPECT_EQ(it->data(TPaginaFaturas::cDebito, Qt::UserRole).toInt(), c.idDebito);
+        EXPECT_EQ(it->data(TPaginaFaturas::cCartao, Qt::UserRole).toInt(), c.idRecorrencia);
+        ASSERT_NE(p.Fatura(it), nullptr);
+        EXPECT_EQ(p.Fatura(it)->idDebito, c.idDebito);
+        EXPECT_EQ(p.Fatura(it)->idRecorrencia, c.idRecorrencia);
+    }
 }
 
 // ---------------------------------------------------------------- through the screens
