@@ -8,6 +8,8 @@
 #include "core/util/Validadores.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 
+#include <QColor>
+#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -164,6 +166,33 @@ QPushButton *BotaoDeEscolha(QWidget *pai, const char *nome, const Escolha &escol
             depois();
     });
     return b;
+}
+
+void MontaAdesoesCliente(QTreeWidget *lista, int idContrato, int idPessoa, const QDate &hoje)
+{
+    lista->clear();
+    auto q = db::NovaQuery(QStringLiteral("select A.idRegistro, S.dsServico, A.dtAdesao, A.dtCarencia, S.flUnico, S.flTaxaDoFunerario,"
+                                          " S.flCobrancaIndividual from cntAdesoesServicoCliente A"
+                                          " join cntServicoContrato SV on SV.idServicoContrato = A.idServicoContrato"
+                                          " join cntServico S on S.idServico = SV.idServico"
+                                          " where A.idPessoa = :p and A.idContrato = :c and not A.flExcluido"
+                                          " order by S.flUnico desc, S.dsServico"),
+                           nullptr, {{QStringLiteral("p"), idPessoa}, {QStringLiteral("c"), idContrato}});
+    auto simNao = [](bool b) { return b ? QStringLiteral("SIM") : QStringLiteral("NÃO"); };
+    for (q->first(); !q->eof(); q->next()) {
+        auto *it = new QTreeWidgetItem(lista);
+        it->setData(0, Qt::UserRole, q->fieldByName(QStringLiteral("idRegistro")).asInteger());
+        it->setText(0, q->fieldByName(QStringLiteral("dsServico")).asString().trimmed());
+        it->setText(1, DataBR(q->fieldByName(QStringLiteral("dtAdesao")).value()));
+        const QDate carencia = q->fieldByName(QStringLiteral("dtCarencia")).value().toDate();
+        it->setText(2, DataBR(carencia));
+        it->setText(3, simNao(q->fieldByName(QStringLiteral("flUnico")).asBoolean()));
+        it->setText(4, simNao(q->fieldByName(QStringLiteral("flTaxaDoFunerario")).asBoolean()));
+        it->setText(5, simNao(q->fieldByName(QStringLiteral("flCobrancaIndividual")).asBoolean()));
+        if (carencia.isValid() && carencia > hoje)
+            for (int c = 0; c < 6; ++c)
+                it->setForeground(c, QColor(Qt::red));
+    }
 }
 
 } // namespace membros

@@ -45,6 +45,10 @@ QTreeWidget *ListaSomenteLeitura(QWidget *pai, const char *nome, const QStringLi
 // Field values as the member procedures take them.
 bool TemDigito(const QString &s);
 QString DataBR(const QVariant &v);            // "dd/MM/yyyy"; empty without a date
+// A person's adhesions in a contract (not deleted), single services first, then by description: caption
+// the service, data the adhesion's idRegistro, then adhesion and waiting-period dates and "SIM"/"NÃO" for
+// single service, funeral fee and individual billing; a row still in its waiting period after `hoje` red.
+void MontaAdesoesCliente(QTreeWidget *lista, int idContrato, int idPessoa, const QDate &hoje);
 QVariant TextoOuNulo(const QString &s);       // trimmed; Null when empty
 QVariant DataOuNula(const QString &s);        // the typed date; Null when the field holds no digit
 QVariant ChaveOuNula(int id);                 // Null when not above 0

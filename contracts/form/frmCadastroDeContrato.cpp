@@ -414,16 +414,17 @@ QWidget *TfrmCadastroDeContrato::criaPaginaDados()
     chkCoberturaImediata = marca(w, "chkCoberturaImediata", QStringLiteral("Início de Cobertura Imediata"));
     chkCarenciaZeroDependente = marca(w, "chkCarenciaZeroDependente", QStringLiteral("Carência zero"));
     chkCarenciaReduzidaDependente = marca(w, "chkCarenciaReduzidaDependente", QStringLiteral("Carência Reduzida"));
-    edtQtdDiasCarenciaReduzida = new QSpinBox(w);
-    edtQtdDiasCarenciaReduzida->setObjectName(QStringLiteral("edtQtdDiasCarenciaReduzida"));
-    edtQtdDiasCarenciaReduzida->setRange(0, 9999);
-    edtQtdDiasCarenciaReduzida->setReadOnly(true);
+    edtQtdDiasCarenciaPlano = new QSpinBox(w);
+    edtQtdDiasCarenciaPlano->setObjectName(QStringLiteral("edtQtdDiasCarenciaPlano"));
+    edtQtdDiasCarenciaPlano->setRange(0, 9999);
+    edtQtdDiasCarenciaPlano->setReadOnly(true);
+    edtQtdDiasCarenciaPlano->setEnabled(false);
     f->addRow(QString(), chkCoberturaImediata);
     f->addRow(QString(), chkCarenciaZeroDependente);
     auto *red = new QHBoxLayout;
     red->addWidget(chkCarenciaReduzidaDependente);
     red->addWidget(new QLabel(QStringLiteral("Qtd. Dias:"), w));
-    red->addWidget(edtQtdDiasCarenciaReduzida);
+    red->addWidget(edtQtdDiasCarenciaPlano);
     f->addRow(QString(), red);
     lblStatusAssinatura = new QLabel(w);
     lblDtAtualizado = new QLabel(w);
@@ -442,16 +443,18 @@ QWidget *TfrmCadastroDeContrato::criaPaginaDados()
     connect(chkCarenciaZeroDependente, &QCheckBox::toggled, this, [this](bool on) {
         if (on) {
             chkCarenciaReduzidaDependente->setChecked(false);
-            edtQtdDiasCarenciaReduzida->setReadOnly(true);
-            edtQtdDiasCarenciaReduzida->setValue(0);
+            edtQtdDiasCarenciaPlano->setReadOnly(true);
+            edtQtdDiasCarenciaPlano->setEnabled(false);
+            edtQtdDiasCarenciaPlano->setValue(0);
         }
     });
     connect(chkCarenciaReduzidaDependente, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
             chkCarenciaZeroDependente->setChecked(false);
-        edtQtdDiasCarenciaReduzida->setReadOnly(!on);
+        edtQtdDiasCarenciaPlano->setReadOnly(!on);
+        edtQtdDiasCarenciaPlano->setEnabled(on);
         if (!on)
-            edtQtdDiasCarenciaReduzida->setValue(0);
+            edtQtdDiasCarenciaPlano->setValue(0);
     });
     connect(btnLocalizaFilial, &QPushButton::clicked, this, [this] {
         QList<QPair<QString, int>> escolhido;
@@ -952,7 +955,7 @@ void TfrmCadastroDeContrato::SetFields()
     chkCoberturaImediata->setChecked(valor("flCoberturaImediataDependente").toBool());
     chkCarenciaZeroDependente->setChecked(valor("flCarenciaZeroDependente").toBool());
     chkCarenciaReduzidaDependente->setChecked(valor("flCarenciaReduzidaDependente").toBool());
-    edtQtdDiasCarenciaReduzida->setValue(id("nnQtdDiasCarenciaReduzidaDependente"));
+    edtQtdDiasCarenciaPlano->setValue(id("nnQtdDiasCarenciaReduzidaDependente"));
 
     EdtDtCarencia->setText(dataTexto(valor("dtCarencia")));
     EdtDtAdesao->setText(dataTexto(valor("dtAdesao")));
@@ -1253,7 +1256,7 @@ TDadosContrato TfrmCadastroDeContrato::DadosDaTela() const
     d.flCarenciaZeroDependente = chkCarenciaZeroDependente->isChecked();
     d.flCoberturaImediataDependente = chkCoberturaImediata->isChecked();
     d.flCarenciaReduzidaDependente = chkCarenciaReduzidaDependente->isChecked();
-    d.nnQtdDiasCarenciaReduzidaDependente = edtQtdDiasCarenciaReduzida->value();
+    d.nnQtdDiasCarenciaReduzidaDependente = edtQtdDiasCarenciaPlano->value();
     d.cdCPFTitular = util::RetornaNumeros(EdtCPF->text());
     return d;
 }

@@ -131,7 +131,7 @@ public:
     QLabel *lblConcorrente, *lblRepresentante, *lblCobrador, *lblStatusAssinatura, *lblDtAtualizado;
     QCheckBox *ChbFlCobraEmCasa, *chbFlQuitacaoAnual, *chbFlBoletoPorEmail, *chkCarne, *chbFlNaoExibeNoRelatorioG36,
         *chkCoberturaImediata, *chkCarenciaZeroDependente, *chkCarenciaReduzidaDependente;
-    QSpinBox *edtQtdDiasCarenciaReduzida;
+    QSpinBox *edtQtdDiasCarenciaPlano;
     TRadioGrupo *rgTipoPagamento, *rgAssinaturaEletronicaToken;
     // holder
     QLineEdit *EdtPessoaFisica, *EdtCPF, *EdtRG, *EdtNascimento, *EdtFalecimento, *EdtSexo, *EdtEstadoCivil,

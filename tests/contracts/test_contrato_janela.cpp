@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -1030,4 +1031,21 @@ TEST_F(ContratoJanela, HomeCollectionBoxFreesAndClearsTheCollector)
     EXPECT_FALSE(f.edtFuncionarioCobrador->isEnabled());
     EXPECT_TRUE(f.edtFuncionarioCobrador->text().isEmpty());
     EXPECT_EQ(f.idFuncionarioCobrador, 0);
+}
+
+// "Carência Reduzida" opens the day count; "Carência zero" unticks it and closes the count at 0.
+TEST_F(ContratoJanela, ReducedAndZeroWaitingPeriodExcludeEachOther)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    f.tbtInclui->click();
+    EXPECT_FALSE(f.edtQtdDiasCarenciaPlano->isEnabled());
+    f.chkCarenciaReduzidaDependente->click();
+    EXPECT_TRUE(f.edtQtdDiasCarenciaPlano->isEnabled());
+    EXPECT_FALSE(f.edtQtdDiasCarenciaPlano->isReadOnly());
+    f.edtQtdDiasCarenciaPlano->setValue(30);
+    f.chkCarenciaZeroDependente->click();
+    EXPECT_FALSE(f.chkCarenciaReduzidaDependente->isChecked());
+    EXPECT_FALSE(f.edtQtdDiasCarenciaPlano->isEnabled());
+    EXPECT_EQ(f.edtQtdDiasCarenciaPlano->value(), 0);
 }

@@ -257,29 +257,7 @@ void TPaginaDependentes::LsvDependentesSelectItem()
 
 void TPaginaDependentes::MontaAdesoesCliente(int idPessoa, QTreeWidget *lista)
 {
-    lista->clear();
-    auto q = db::NovaQuery(QStringLiteral("select A.idRegistro, S.dsServico, A.dtAdesao, A.dtCarencia, S.flUnico, S.flTaxaDoFunerario,"
-                                          " S.flCobrancaIndividual from cntAdesoesServicoCliente A"
-                                          " join cntServicoContrato SV on SV.idServicoContrato = A.idServicoContrato"
-                                          " join cntServico S on S.idServico = SV.idServico"
-                                          " where A.idPessoa = :p and A.idContrato = :c and not A.flExcluido"
-                                          " order by S.flUnico desc, S.dsServico"),
-                           nullptr, {{QStringLiteral("p"), idPessoa}, {QStringLiteral("c"), idContratoAtual()}});
-    auto simNao = [](bool b) { return b ? QStringLiteral("SIM") : QStringLiteral("NÃO"); };
-    for (q->first(); !q->eof(); q->next()) {
-        auto *it = new QTreeWidgetItem(lista);
-        it->setData(0, kColunaDados, q->fieldByName(QStringLiteral("idRegistro")).asInteger());
-        it->setText(0, q->fieldByName(QStringLiteral("dsServico")).asString().trimmed());
-        it->setText(1, membros::DataBR(q->fieldByName(QStringLiteral("dtAdesao")).value()));
-        const QDate carencia = q->fieldByName(QStringLiteral("dtCarencia")).value().toDate();
-        it->setText(2, membros::DataBR(carencia));
-        it->setText(3, simNao(q->fieldByName(QStringLiteral("flUnico")).asBoolean()));
-        it->setText(4, simNao(q->fieldByName(QStringLiteral("flTaxaDoFunerario")).asBoolean()));
-        it->setText(5, simNao(q->fieldByName(QStringLiteral("flCobrancaIndividual")).asBoolean()));
-        if (carencia.isValid() && carencia > DataAtual)
-            for (int c = 0; c < lista->columnCount(); ++c)
-                it->setForeground(c, QColor(Qt::red));
-    }
+    membros::MontaAdesoesCliente(lista, idContratoAtual(), idPessoa, DataAtual);
 }
 
 void TPaginaDependentes::VerificaRegrasDependentes()

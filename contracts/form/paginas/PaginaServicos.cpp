@@ -276,25 +276,7 @@ void TPaginaServicos::CalculaPrevisaoValorNovo()
 
 void TPaginaServicos::MontaAdesoesCliente()
 {
-    auto q = db::NovaQuery(QStringLiteral(
-        "select A.idRegistro, S.dsServico, A.dtAdesao, A.dtCarencia from cntAdesoesServicoCliente A"
-        "  join cntServicoContrato SC on SC.idServicoContrato = A.idServicoContrato"
-        "  join cntServico S on S.idServico = SC.idServico"
-        " where A.idContrato = :c and A.idPessoa = :p and not A.flExcluido"
-        " order by S.flUnico desc, S.dsServico"),
-        nullptr, {{QStringLiteral("c"), ChaveID}, {QStringLiteral("p"), idPessoa}});
-    const QDate hoje = Local->DataServidor().date();
-    lsvAdesoesTitular->clear();
-    for (q->first(); !q->eof(); q->next()) {
-        auto *it = new QTreeWidgetItem(lsvAdesoesTitular);
-        it->setData(0, Qt::UserRole, q->fieldByName(QStringLiteral("idRegistro")).asInteger());
-        it->setText(0, q->fieldByName(QStringLiteral("dsServico")).asString().trimmed());
-        it->setText(1, dataPagina(q->fieldByName(QStringLiteral("dtAdesao")).value()));
-        it->setText(2, dataPagina(q->fieldByName(QStringLiteral("dtCarencia")).value()));
-        if (q->fieldByName(QStringLiteral("dtCarencia")).asDate() > hoje)
-            for (int c = 0; c < 3; ++c)
-                it->setForeground(c, QColor(Qt::red));
-    }
+    membros::MontaAdesoesCliente(lsvAdesoesTitular, ChaveID, idPessoa, Local->DataServidor().date());
 }
 
 bool TPaginaServicos::incluiServicos(int idServicoAntigo, int idServicoContratoAntigo)

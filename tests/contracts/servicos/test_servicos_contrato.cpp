@@ -856,7 +856,9 @@ TEST_F(ServicosContrato, PaginaServicosIncluiPelosDialogosERemoveOIndividual)
               QStringLiteral("Sim"));
     EXPECT_EQ(TPaginaServicos::RetornaIndiceColuna(p.lsvServicos, QStringLiteral("Nada")), -1);
     ASSERT_EQ(p.lvServicoIndividualTitular->topLevelItemCount(), 1);
-    EXPECT_EQ(p.lsvAdesoesTitular->topLevelItemCount(), 1);
+    ASSERT_EQ(p.lsvAdesoesTitular->topLevelItemCount(), 1);
+    // The holder's adhesion carries the single-service, funeral-fee and individual-billing marks.
+    EXPECT_EQ(p.lsvAdesoesTitular->topLevelItem(0)->text(5), QStringLiteral("SIM"));
     // The provider is not configured: the registration is kept to be sent again, the service stays.
     EXPECT_EQ(n("select count(*) from cntIntegracaoPendente where dsIntegracao = 'TELEMEDICINA' and idPessoa = 701"), 1);
 
