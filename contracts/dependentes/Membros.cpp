@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -193,6 +194,44 @@ void MontaAdesoesCliente(QTreeWidget *lista, int idContrato, int idPessoa, const
             for (int c = 0; c < 6; ++c)
                 it->setForeground(c, QColor(Qt::red));
     }
+}
+
+void CamposDoCadastro::CriaCamposDoCadastro(QWidget *pai, const std::function<void()> &depois)
+{
+    auto texto = [pai](const char *nome) {
+        auto *e = new QLineEdit(pai);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setReadOnly(true);
+        return e;
+    };
+    EdtCidadeNascimento = texto("EdtCidadeNascimento");
+    EdtSgEstadoNascimento = texto("EdtSgEstadoNascimento");
+    EdtEstadoCivil = texto("EdtEstadoCivil");
+    EdtProfissao = texto("EdtProfissao");
+    EdtReligiao = texto("EdtReligiao");
+    BtnCidadeNascimento = BotaoDeEscolha(pai, "BtnCidadeNascimento", {"TfrmCadCidade", &idCidadeNascimento}, depois);
+    BtnEstadoCivil = BotaoDeEscolha(pai, "BtnEstadoCivil", {"TfrmCadEstadoCivil", &idEstadoCivil}, depois);
+    BtnProfissao = BotaoDeEscolha(pai, "BtnProfissao", {"TfrmCadProfissao", &idProfissao}, depois);
+    BtnReligiao = BotaoDeEscolha(pai, "BtnReligiao", {"TfrmCadReligiao", &idReligiao}, depois);
+}
+
+void CamposDoCadastro::AdicionaCamposDoCadastro(Grade &grade)
+{
+    grade.adiciona(QStringLiteral("Local do Nascimento"), ComBotao(grade.pai, EdtCidadeNascimento, BtnCidadeNascimento),
+                   QStringLiteral("Estado"), EdtSgEstadoNascimento);
+    grade.adiciona(QStringLiteral("Estado Civil"), ComBotao(grade.pai, EdtEstadoCivil, BtnEstadoCivil),
+                   QStringLiteral("Profissão"), ComBotao(grade.pai, EdtProfissao, BtnProfissao));
+    grade.adiciona(QStringLiteral("Religião"), ComBotao(grade.pai, EdtReligiao, BtnReligiao));
+}
+
+void CamposDoCadastro::MostraNomesDoCadastro()
+{
+    const NomesDoCadastro n = RetornaNomes(idCidadeNascimento, idEstadoCivil, idProfissao, idReligiao);
+    EdtCidadeNascimento->setText(n.cidade);
+    EdtSgEstadoNascimento->setText(n.uf);
+    EdtEstadoCivil->setText(n.estadoCivil);
+    EdtProfissao->setText(n.profissao);
+    EdtReligiao->setText(n.religiao);
 }
 
 } // namespace membros

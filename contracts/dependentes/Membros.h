@@ -10,6 +10,7 @@
 #include <functional>
 
 class QGridLayout;
+class QLineEdit;
 class QObject;
 class QPushButton;
 class QTreeWidget;
@@ -80,5 +81,23 @@ struct Grade {
 // A field with its picker button beside it.
 QWidget *ComBotao(QWidget *pai, QWidget *campo, QWidget *botao);
 QPushButton *BotaoDeEscolha(QWidget *pai, const char *nome, const Escolha &escolha, const std::function<void()> &depois);
+
+// A person's registry choices on an editor: the chosen ids and, for each, a read-only text beside its
+// picker (the birth city with its state letters, marital status, profession, religion). The dependant
+// editors take them as they are.
+struct CamposDoCadastro {
+    int idEstadoCivil = 0, idProfissao = 0, idCidadeNascimento = 0, idReligiao = 0;
+    QLineEdit *EdtCidadeNascimento = nullptr, *EdtSgEstadoNascimento = nullptr, *EdtEstadoCivil = nullptr,
+              *EdtProfissao = nullptr, *EdtReligiao = nullptr;
+    QPushButton *BtnCidadeNascimento = nullptr, *BtnEstadoCivil = nullptr, *BtnProfissao = nullptr,
+                *BtnReligiao = nullptr;
+
+    // Creates the texts and pickers on `pai`; after a choice `depois` runs.
+    void CriaCamposDoCadastro(QWidget *pai, const std::function<void()> &depois);
+    // The rows "Local do Nascimento" with "Estado", "Estado Civil" with "Profissão", and "Religião".
+    void AdicionaCamposDoCadastro(Grade &grade);
+    // Shows the names of the chosen ids.
+    void MostraNomesDoCadastro();
+};
 
 } // namespace membros

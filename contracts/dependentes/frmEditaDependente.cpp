@@ -125,19 +125,9 @@ QWidget *TfrmEditaDependente::criaPaginaDados()
     EdtBairroReside = edit("EdtBairroReside");
     EdtDsComplementoReside = edit("EdtDsComplementoReside");
     edtPontoReferencia = edit("edtPontoReferencia");
-    EdtCidadeNascimento = edit("EdtCidadeNascimento");
-    EdtSgEstadoNascimento = edit("EdtSgEstadoNascimento");
-    EdtEstadoCivil = edit("EdtEstadoCivil");
-    EdtProfissao = edit("EdtProfissao");
-    EdtReligiao = edit("EdtReligiao");
-    for (QLineEdit *e : {EdtLogradouroReside, EdtCidadeReside, EdtEstadoReside, EdtCepReside, EdtBairroReside,
-                         EdtCidadeNascimento, EdtSgEstadoNascimento, EdtEstadoCivil, EdtProfissao, EdtReligiao})
+    CriaCamposDoCadastro(w, [this] { RetornaDados(); });
+    for (QLineEdit *e : {EdtLogradouroReside, EdtCidadeReside, EdtEstadoReside, EdtCepReside, EdtBairroReside})
         e->setReadOnly(true);
-    auto retorna = [this] { RetornaDados(); };
-    BtnCidadeNascimento = membros::BotaoDeEscolha(w, "BtnCidadeNascimento", {"TfrmCadCidade", &idCidadeNascimento}, retorna);
-    BtnEstadoCivil = membros::BotaoDeEscolha(w, "BtnEstadoCivil", {"TfrmCadEstadoCivil", &idEstadoCivil}, retorna);
-    BtnProfissao = membros::BotaoDeEscolha(w, "BtnProfissao", {"TfrmCadProfissao", &idProfissao}, retorna);
-    BtnReligiao = membros::BotaoDeEscolha(w, "BtnReligiao", {"TfrmCadReligiao", &idReligiao}, retorna);
     BtnLogradouroReside = membros::BotaoDeEscolha(w, "BtnLogradouroReside", {"TfrmCadLogradouro", &idLogradouroReside},
                                                   [this] { MontaEndereco(); });
     BtnParentesco = membros::BotaoDeEscolha(w, "BtnParentesco", {"TfrmCadParentesco", &m_parentescoEscolhido}, [this] {
@@ -165,11 +155,7 @@ QWidget *TfrmEditaDependente::criaPaginaDados()
     linha(QStringLiteral("Falecimento"), EdtDtFalecimento, QString(), chbFlSegurado);
     linha(QStringLiteral("Telefones"), EdtCdTelefones, QStringLiteral("E-mail"), EdtDsEmail);
     linha(QStringLiteral("Celular Contato"), edtFoneSMS);
-    linha(QStringLiteral("Local do Nascimento"), membros::ComBotao(w, EdtCidadeNascimento, BtnCidadeNascimento), QStringLiteral("Estado"),
-          EdtSgEstadoNascimento);
-    linha(QStringLiteral("Estado Civil"), membros::ComBotao(w, EdtEstadoCivil, BtnEstadoCivil), QStringLiteral("Profissão"),
-          membros::ComBotao(w, EdtProfissao, BtnProfissao));
-    linha(QStringLiteral("Religião"), membros::ComBotao(w, EdtReligiao, BtnReligiao));
+    AdicionaCamposDoCadastro(grade);
     g->addWidget(new QLabel(QStringLiteral("Endereço:"), w), grade.linha++, 0);
     linha(QStringLiteral("Logradouro"), membros::ComBotao(w, EdtLogradouroReside, BtnLogradouroReside), QStringLiteral("Número"), EdtNnReside);
     linha(QStringLiteral("Cidade"), EdtCidadeReside, QStringLiteral("Estado"), EdtEstadoReside);
@@ -677,12 +663,7 @@ void TfrmEditaDependente::SetFields()
 
 void TfrmEditaDependente::RetornaDados()
 {
-    const membros::NomesDoCadastro n = membros::RetornaNomes(idCidadeNascimento, idEstadoCivil, idProfissao, idReligiao);
-    EdtCidadeNascimento->setText(n.cidade);
-    EdtSgEstadoNascimento->setText(n.uf);
-    EdtEstadoCivil->setText(n.estadoCivil);
-    EdtProfissao->setText(n.profissao);
-    EdtReligiao->setText(n.religiao);
+    MostraNomesDoCadastro();
 }
 
 void TfrmEditaDependente::MontaEndereco()

@@ -1,4 +1,5 @@
 #pragma once
+#include "contracts/dependentes/Membros.h"
 #include "core/frmSimples.h"
 
 #include <QDate>
@@ -18,7 +19,7 @@ class QWidget;
 // "Editar Dependentes": includes a dependant in a contract or changes one, under the kinship, age and
 // additional-dependant rules; its pages "Planos Individuais" and "Adesões" keep the dependant's individual
 // plans and service adhesions.
-class TfrmEditaDependente : public TfrmSimples {
+class TfrmEditaDependente : public TfrmSimples, public membros::CamposDoCadastro {
     Q_OBJECT
 public:
     explicit TfrmEditaDependente(QWidget *parent = nullptr);
@@ -38,7 +39,7 @@ public:
     // ---- kept by the dialog
     bool flQuebraRegraInclusao = false, IncluirDepIlimitados = false, isDocumentacao = false, Parentesco3Grau = false;
     int idServicoUnico = 0, idCarencia = 0;
-    int idEstadoCivil = 0, idProfissao = 0, idCidadeNascimento = 0, idReligiao = 0, idLogradouroReside = 0;
+    int idLogradouroReside = 0;
 
     // ---- controls
     QTabWidget *pgcDependente;
@@ -47,8 +48,7 @@ public:
     QLineEdit *EdtSqDependente, *EdtNmPessoa, *edtDsNomeSocial, *EdtDsApelido, *EdtCdRG, *EdtCdCPF, *EdtDtNascimento,
         *EdtDtFalecimento, *EdtCdTelefones, *EdtDsEmail, *edtFoneSMS, *EdtLogradouroReside, *EdtNnReside,
         *EdtCidadeReside, *EdtEstadoReside, *EdtCepReside, *EdtBairroReside, *EdtDsComplementoReside, *edtPontoReferencia;
-    QLineEdit *EdtCidadeNascimento, *EdtSgEstadoNascimento, *EdtEstadoCivil, *EdtProfissao, *EdtReligiao;
-    QPushButton *BtnParentesco, *BtnLogradouroReside, *BtnCidadeNascimento, *BtnEstadoCivil, *BtnProfissao, *BtnReligiao;
+    QPushButton *BtnParentesco, *BtnLogradouroReside;
     QCheckBox *chbFlAdicional, *chbFlSegurado;
     QComboBox *CmbParentesco, *cbbDependenteSuperior, *cmbGenero;
     QPushButton *btnSalvar, *btnIncuir, *btnUltimosDesejos;

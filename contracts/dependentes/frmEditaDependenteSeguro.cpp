@@ -48,24 +48,15 @@ TfrmEditaDependenteSeguro::TfrmEditaDependenteSeguro(QWidget *parent) : TfrmSimp
     edtPontoReferencia = edit("edtPontoReferencia");
     EdtVlPorcentagem = edit("EdtVlPorcentagem");
     EdtVlPorcentagem->setText(QStringLiteral("0,00"));
-    EdtCidadeNascimento = edit("EdtCidadeNascimento");
-    EdtSgEstadoNascimento = edit("EdtSgEstadoNascimento");
-    EdtEstadoCivil = edit("EdtEstadoCivil");
-    EdtProfissao = edit("EdtProfissao");
-    EdtReligiao = edit("EdtReligiao");
+    auto retorna = [this] { RetornaDados(); };
+    CriaCamposDoCadastro(this, retorna);
     EdtLogradouroReside = edit("EdtLogradouroReside");
     EdtBairroReside = edit("EdtBairroReside");
     EdtCidadeReside = edit("EdtCidadeReside");
     EdtEstadoReside = edit("EdtEstadoReside");
     EdtCepReside = edit("EdtCepReside");
-    for (QLineEdit *e : {EdtCidadeNascimento, EdtSgEstadoNascimento, EdtEstadoCivil, EdtProfissao, EdtReligiao,
-                         EdtLogradouroReside, EdtBairroReside, EdtCidadeReside, EdtEstadoReside, EdtCepReside})
+    for (QLineEdit *e : {EdtLogradouroReside, EdtBairroReside, EdtCidadeReside, EdtEstadoReside, EdtCepReside})
         e->setReadOnly(true);
-    auto retorna = [this] { RetornaDados(); };
-    BtnCidadeNascimento = membros::BotaoDeEscolha(this, "BtnCidadeNascimento", {"TfrmCadCidade", &idCidadeNascimento}, retorna);
-    BtnEstadoCivil = membros::BotaoDeEscolha(this, "BtnEstadoCivil", {"TfrmCadEstadoCivil", &idEstadoCivil}, retorna);
-    BtnProfissao = membros::BotaoDeEscolha(this, "BtnProfissao", {"TfrmCadProfissao", &idProfissao}, retorna);
-    BtnReligiao = membros::BotaoDeEscolha(this, "BtnReligiao", {"TfrmCadReligiao", &idReligiao}, retorna);
     BtnLogradouroReside = membros::BotaoDeEscolha(this, "BtnLogradouroReside", {"TfrmCadLogradouro", &idLogradouroReside}, retorna);
     LblIdade = new QLabel(QStringLiteral("00"), this);
     CmbFlMasculino = new QComboBox(this);
@@ -87,11 +78,7 @@ TfrmEditaDependenteSeguro::TfrmEditaDependenteSeguro(QWidget *parent) : TfrmSimp
     linha(QStringLiteral("Falecimento"), EdtDtFalecimento, QStringLiteral("Sexo"), CmbFlMasculino);
     linha(QStringLiteral("Inclusão"), EdtDtInclusao, QStringLiteral("Adesão"), EdtDtAdesao);
     linha(QStringLiteral("Telefones"), EdtCdTelefones, QStringLiteral("E-mail"), EdtDsEmail);
-    linha(QStringLiteral("Local do Nascimento"), membros::ComBotao(this, EdtCidadeNascimento, BtnCidadeNascimento), QStringLiteral("Estado"),
-          EdtSgEstadoNascimento);
-    linha(QStringLiteral("Estado Civil"), membros::ComBotao(this, EdtEstadoCivil, BtnEstadoCivil), QStringLiteral("Profissão"),
-          membros::ComBotao(this, EdtProfissao, BtnProfissao));
-    linha(QStringLiteral("Religião"), membros::ComBotao(this, EdtReligiao, BtnReligiao));
+    AdicionaCamposDoCadastro(grade);
     linha(QStringLiteral("Logradouro"), membros::ComBotao(this, EdtLogradouroReside, BtnLogradouroReside), QStringLiteral("Bairro"),
           EdtBairroReside);
     linha(QStringLiteral("Cidade"), EdtCidadeReside, QStringLiteral("Estado"), EdtEstadoReside);
@@ -308,12 +295,7 @@ void TfrmEditaDependenteSeguro::SetFields()
 
 void TfrmEditaDependenteSeguro::RetornaDados()
 {
-    const membros::NomesDoCadastro n = membros::RetornaNomes(idCidadeNascimento, idEstadoCivil, idProfissao, idReligiao);
-    EdtCidadeNascimento->setText(n.cidade);
-    EdtSgEstadoNascimento->setText(n.uf);
-    EdtEstadoCivil->setText(n.estadoCivil);
-    EdtProfissao->setText(n.profissao);
-    EdtReligiao->setText(n.religiao);
+    MostraNomesDoCadastro();
     auto q = db::NovaQuery(QStringLiteral("select nmLogradouro, nmBairro, nmCidade, sgEstado, cdCEP from vwEndereco"
                                           " where idLogradouro = :id"),
                            nullptr, {{QStringLiteral("id"), idLogradouroReside}});

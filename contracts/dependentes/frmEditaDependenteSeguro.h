@@ -1,4 +1,5 @@
 #pragma once
+#include "contracts/dependentes/Membros.h"
 #include "core/frmSimples.h"
 
 #include <QVariantMap>
@@ -19,22 +20,21 @@ struct TSegurado {
 
 // "Editar Dependentes do Seguro": adds or changes one beneficiary of an insurance coverage of a contract,
 // within the coverage's limit of beneficiaries per insured plan.
-class TfrmEditaDependenteSeguro : public TfrmSimples {
+class TfrmEditaDependenteSeguro : public TfrmSimples, public membros::CamposDoCadastro {
     Q_OBJECT
 public:
     explicit TfrmEditaDependenteSeguro(QWidget *parent = nullptr);
 
     int idPessoa = 0, idContrato = 0, idDependente = 0, idResponsavel = 0, idServico = 0, idCobertura = 0;
     bool Alterar = false, ExistenteNoContrato = false;
-    int idEstadoCivil = 0, idProfissao = 0, idCidadeNascimento = 0, idReligiao = 0, idLogradouroReside = 0;
+    int idLogradouroReside = 0;
 
     QLabel *LblTitulo, *LblIdade;
     QLineEdit *EdtNmPessoa, *EdtDsApelido, *EdtCdRG, *EdtCdCPF, *EdtDtNascimento, *EdtDtFalecimento, *EdtDtInclusao,
         *EdtDtAdesao, *EdtCdTelefones, *EdtDsEmail, *EdtNnReside, *EdtDsComplementoReside, *edtPontoReferencia,
         *EdtVlPorcentagem;
-    QLineEdit *EdtCidadeNascimento, *EdtSgEstadoNascimento, *EdtEstadoCivil, *EdtProfissao, *EdtReligiao,
-        *EdtLogradouroReside, *EdtBairroReside, *EdtCidadeReside, *EdtEstadoReside, *EdtCepReside;
-    QPushButton *BtnCidadeNascimento, *BtnEstadoCivil, *BtnProfissao, *BtnReligiao, *BtnLogradouroReside;
+    QLineEdit *EdtLogradouroReside, *EdtBairroReside, *EdtCidadeReside, *EdtEstadoReside, *EdtCepReside;
+    QPushButton *BtnLogradouroReside;
     QComboBox *CmbFlMasculino, *cmbSegurado, *cbbCobertura;
     QPushButton *btnSalvar, *btnIncuir;
     QVector<TSegurado> Segurados;
