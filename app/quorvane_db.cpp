@@ -2,10 +2,13 @@
 //   quorvane-db configure|roles|create|migrate|seed|status [--server S] [--database D] [--user U]
 //                                                           [--owner-pass FILE]
 // Without options the "Conexao.Principal" section of Config.ini is used.
-//   roles    (as a cluster superuser) creates the program's two roles when missing;
-//   create   (as a cluster superuser) also gives them passwords when they have none known here (the
-//            workstation's goes to Config.ini, the owner's to the --owner-pass file, in the libpq
-//            password-file form), creates the database owned by quorvane_dono and the extensions;
+//   roles    (as a cluster superuser) creates the program's roles when missing (owner, users' group,
+//            pre-login role);
+//   create   (as a cluster superuser) also gives the owner and the pre-login role passwords when they
+//            have none known here (the pre-login role's goes to Config.ini, the owner's to the
+//            --owner-pass file, in the libpq password-file form), creates the database owned by
+//            quorvane_dono and the extensions;
+//   seed     loads the demo data; the demo administrator's role gets a random password, printed once;
 //   admin-senha gives the demo administrator ("admin") a new random password and prints it;
 //   migrate, seed, status, admin-senha connect as quorvane_dono unless --user says otherwise.
 #include "core/Conexoes.h"
@@ -27,6 +30,18 @@ static QTextStream err(stderr);
 static QString senhaAleatoria() { return papeis::SenhaComplexa(12); }
 
 // The demo administrator's login and password, apart from everything printed before them.
+// Gives the demo administrator's role the password; false when the database has no "admin".
+static bool senhaDoAdministrador(db::Connection &dono, const QString &senha)
+{
+    const auto r = dono.run(QStringLiteral("select nmPapel from segUsuario where lower(nmLogin) = 'admin'"), {});
+    if (r.rows.isEmpty() || r.rows.first().value(0).toString().isEmpty())
+        return false;
+    papeis::DefineSenha(dono, r.rows.first().value(0).toString(), senha);
+    // The old digest the demo file wrote is no credential any more.
+    dono.run(QStringLiteral("update segUsuario set dsSenha = null, flSenhaDefinida = true where lower(nmLogin) = 'admin'"), {});
+    return true;
+}
+
 static void mostraAdministrador(const QString &senha)
 {
     out << "\n==================================================\n"
@@ -52,13 +67,15 @@ static void criaBanco(db::Connection &su, const db::ConnectionParams &p, TIniFil
 {
     const QStringList criados = papeis::CriaPapeis(su);
     const QString secao = QStringLiteral("Conexao.Principal");
-    if (criados.contains(papeis::Estacao) || ini.ReadString(secao, QStringLiteral("Usuario")) != papeis::Estacao ||
+    // Only the pre-login role's password sits in the settings: it lists a login's branches and checks the
+    // version, nothing more. Every user logs in with a role and password of their own.
+    if (criados.contains(papeis::PreLogin) || ini.ReadString(secao, QStringLiteral("Usuario")) != papeis::PreLogin ||
         ini.ReadString(secao, QStringLiteral("Senha")).isEmpty()) {
         const QString senha = papeis::SenhaAleatoria(24);
-        papeis::DefineSenha(su, papeis::Estacao, senha);
-        ini.WriteString(secao, QStringLiteral("Usuario"), papeis::Estacao);
+        papeis::DefineSenha(su, papeis::PreLogin, senha);
+        ini.WriteString(secao, QStringLiteral("Usuario"), papeis::PreLogin);
         ini.WriteString(secao, QStringLiteral("Senha"), senha);
-        out << "Usuário da estação: " << papeis::Estacao << " (senha em " << ini.fileName() << ")" << Qt::endl;
+        out << "Papel de pré-login: " << papeis::PreLogin << " (senha em " << ini.fileName() << ")" << Qt::endl;
     }
     if (!arquivoDono.isEmpty() && (criados.contains(papeis::Dono) || !QFile::exists(arquivoDono))) {
         const QString senha = papeis::SenhaAleatoria(24);
@@ -167,15 +184,12 @@ int main(int argc, char **argv)
                 if (arq.open(QIODevice::ReadOnly) && arq.readAll().contains("${ADMIN_SENHA_MD5}"))
                     admin = true;
             });
-            if (admin)
+            if (admin && senhaDoAdministrador(c, senha))
                 mostraAdministrador(senha);
         } else if (cmd == QLatin1String("admin-senha")) {
             // A lost password of the demo administrator is replaced by a new random one.
             const QString senha = senhaAleatoria();
-            const auto r = c.run(QStringLiteral("update segUsuario set dsSenha = $1 where lower(nmLogin) = 'admin'"
-                                                " returning idPessoa"),
-                                 {GeraMD5(senha)});
-            if (r.rows.isEmpty()) {
+            if (!senhaDoAdministrador(c, senha)) {
                 err << "O banco não tem o usuário \"admin\"." << Qt::endl;
                 return 1;
             }

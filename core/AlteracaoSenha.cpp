@@ -1,4 +1,5 @@
 #include "core/AlteracaoSenha.h"
+#include "core/PapeisBanco.h"
 #include "core/Geral.h"
 #include "core/Senha.h"
 #include "core/db/Query.h"
@@ -114,13 +115,14 @@ bool AlteracaoDeSenha::grava(const QString &nova)
         sp.addParam(QStringLiteral("idPessoa"), db::ParamDir::In, m_ctx.idUsuario);
         sp.addParam(QStringLiteral("dtVencimentoSenha"), db::ParamDir::In,
                     novoVenc.isNull() ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(novoVenc.toDateTime()));
-        sp.addParam(QStringLiteral("dsSenha"), db::ParamDir::In, GeraMD5(nova));
+        // The server receives the SCRAM verifier of the password, never the password.
+        sp.addParam(QStringLiteral("dsSenha"), db::ParamDir::In, papeis::NovoVerificador(nova));
         sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
         sp.execProcRetornoBruto();   // a refusal is told by the caller's own message
         if (sp.falhou())
             return false;
         if (!AlteracaoObrigatoria)
-            m_ctx.dsSenha = nova;
+            m_ctx.DefineSenhaEmUso(nova);
         return true;
     } catch (const std::exception &e) {
         m_ctx.MSG_OK(QStringLiteral("Houve um erro: ") + QString::fromUtf8(e.what()), true);

@@ -68,7 +68,7 @@ Atualizador::Atualizador(TGeral &ctx) : m_ctx(ctx)
     if (pastaDownload.isEmpty())
         pastaDownload = QCoreApplication::applicationDirPath();
     executa = [this](const QString &programa, const QStringList &args) {
-        return ExecutaPrograma(programa, args, AmbienteComSessao(m_ctx.nmLogin, m_ctx.dsSenha, m_ctx.idFilialUsuario));
+        return ExecutaPrograma(programa, args);
     };
 }
 
@@ -91,11 +91,11 @@ std::optional<VersaoSistema> Atualizador::ProcuraNovaVersao()
     const QString valor = QString::fromLatin1(kValor);
     db::Query q;
     q.setSQL(QStringLiteral(
-        " select S.idSistema, S.nmSistema, concat_ws('.', V.nnVersao1, V.nnVersao2, V.nnVersao3, V.nnVersao4) as nnVersao, V.*,"
-        "   case when (select max(%1) from segVersaoSistema V where V.idSistema = S.idSistema and V.flVersaoMinima)"
+        " select V.idSistema, S.nmSistema, concat_ws('.', V.nnVersao1, V.nnVersao2, V.nnVersao3, V.nnVersao4) as nnVersao, V.*,"
+        "   case when (select max(%1) from fnVersoesDoSistema(:sistema) V where V.flVersaoMinima)"
         "             > :atual then 'FALSE' else 'TRUE' end as PossuiUltimaObrigatoria"
-        " from segVersaoSistema V join segSistema S on S.idSistema = V.idSistema"
-        " where S.nmSistema = :sistema and V.flAtiva and S.flAtiva and %1 > :atual"
+        " from fnVersoesDoSistema(:sistema) V join (select cast(:sistema as varchar) as nmSistema) S on true"
+        " where V.flAtiva and %1 > :atual"
         " order by V.nnVersao1 desc, V.nnVersao2 desc, V.nnVersao3 desc, V.nnVersao4 desc limit 1").arg(valor));
     q.bind(QStringLiteral("atual"), atual);
     q.bind(QStringLiteral("sistema"), m_ctx.nmSistema);
@@ -109,9 +109,9 @@ QList<VersaoSistema> Atualizador::UltimasVersoes()
 {
     db::Query q;
     q.setSQL(QStringLiteral(
-        " select S.idSistema, S.nmSistema, concat_ws('.', V.nnVersao1, V.nnVersao2, V.nnVersao3, V.nnVersao4) as nnVersao, V.*"
-        " from segVersaoSistema V join segSistema S on S.idSistema = V.idSistema"
-        " where S.nmSistema = :sistema and V.flAtiva and S.flAtiva"
+        " select V.idSistema, S.nmSistema, concat_ws('.', V.nnVersao1, V.nnVersao2, V.nnVersao3, V.nnVersao4) as nnVersao, V.*"
+        " from fnVersoesDoSistema(:sistema) V join (select cast(:sistema as varchar) as nmSistema) S on true"
+        " where V.flAtiva"
         " order by V.nnVersao1 desc, V.nnVersao2 desc, V.nnVersao3 desc, V.nnVersao4 desc limit 2"));
     q.bind(QStringLiteral("sistema"), m_ctx.nmSistema);
     q.open();
@@ -194,9 +194,9 @@ Atualizador::Resultado Atualizador::instala(const VersaoSistema &v, bool obrigat
     }
     f.close();
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    // The session goes through the installer's environment; its command line keeps login and branch only.
+    // The installer restarts the program with the login and branch only: the password is typed again.
     QStringList args = QProcess::splitCommand(v.dsParametros);
-    args << QStringLiteral("Login=") + m_ctx.nmLogin << QStringLiteral("Filial=") + QString::number(m_ctx.idFilialUsuario);
+    args << ArgumentosDoReinicio(m_ctx.nmLogin, m_ctx.idFilialUsuario);
     if (executa && executa(arquivo, args)) {
         instaladorIniciado = true;
         return Resultado::Executado;

@@ -212,7 +212,7 @@ public:
 
     // ---- login and connection
     // Opens the main connection on Servidor/DataBase with the credentials of the chosen connection's
-    // section; false and the message in Erro when it cannot.
+    // section (the pre-login role, until a user logs in); false and the message in Erro when it cannot.
     bool ConectaBD(QString &Erro);
     // Checks the login and the account rules and fills the user's context. idFilial > 0 is the branch
     // chosen at the login window, recorded as the user's current branch once the password is accepted.
@@ -223,20 +223,11 @@ public:
     bool EncerrarPrograma = false;                 // the login asked the program to end
 
     // ---- the server session of the logged user
-    // Token of the session the server bound at login; kept in memory only.
-    QString TokenSessao;
-    // Binds the connection's (new) server backend to the logged user's session; false when refused.
-    bool RetomaSessao(db::Connection *Conexao = nullptr);
-    // A connection newly opened (an automatic reconnect, or a second connection of the program) joins the
-    // session and is recorded. A resume the server refuses ends the session here, with a message asking
-    // for a new login, and throws.
-    void RetomaSessaoNaConexao(db::Connection &Conexao);
-    // Makes the connection resume the session by itself whenever it reopens after being lost.
-    void AcompanhaSessao(db::Connection &Conexao);
-    // Logout: the server ends the session; the token is forgotten.
+    // The logged user's password, kept in this program's memory only: the main connection is opened with
+    // it (the user's own database role) and reopened with it after a loss.
+    void DefineSenhaEmUso(const QString &Senha);
+    // Logout: the server closes the session record of this connection.
     void EncerraSessao();
-    // The server ends the session of `token` (throws when the call fails).
-    static void EncerraSessaoNoServidor(const QString &token);
 
 protected:
     void RegistraConexao(db::Connection *Conexao = nullptr);

@@ -10,25 +10,20 @@ bool TGeral::ConectaBD(QString &Erro)
 {
     Erro.clear();
     try {
+        // A logged user's connection is given up: the session record is closed first.
+        if (Logado && DM->ADOConnection1.isOpen())
+            EncerraSessao();
         DM->ADOConnection1.close();
-        // Credentials come from the chosen connection's section (or libpq's environment and password file).
+        // Credentials come from the chosen connection's section (or libpq's environment and password file):
+        // the pre-login role, which only runs what the login window needs before the password.
         db::ConnectionParams p = Conexao && Ini ? ParametrosDaConexao(*Ini, Conexao->NomeDaConexao) : db::ConnectionParams();
         const db::ConnectionParams alvo = db::ConnectionParams::fromServer(Servidor, DataBase);
         p.host = alvo.host;
         p.port = alvo.port;
         p.database = alvo.database;
         p.applicationName = nmSistema;
-        AcompanhaSessao(DM->ADOConnection1);
         AbreConexaoDoPrograma(DM->ADOConnection1, p,
                               QStringLiteral("Conexao.") + (Conexao ? Conexao->NomeDaConexao : QStringLiteral("Principal")));
-        // Reopened by the login window ("Fazer Login"): the logged user's session follows the new
-        // connection until another login succeeds; one the server no longer knows is forgotten.
-        if (!TokenSessao.isEmpty()) {
-            if (RetomaSessao())
-                RegistraConexao();
-            else
-                TokenSessao.clear();
-        }
         return DM->ADOConnection1.isOpen();
     } catch (const std::exception &e) {
         Erro = QString::fromUtf8(e.what());
@@ -57,57 +52,26 @@ bool TGeral::AlteraSenha(QString &SenhaRetorno)
     return true;
 }
 
-bool TGeral::RetomaSessao(db::Connection *Conexao)
+void TGeral::DefineSenhaEmUso(const QString &Senha)
 {
-    if (TokenSessao.isEmpty())
-        return false;
-    db::StoredProc sp(QStringLiteral("spRetomaSessao"), Conexao);
-    sp.addParam(QStringLiteral("dsToken"), db::ParamDir::In, TokenSessao);
-    sp.addParam(QStringLiteral("idUsuario"), db::ParamDir::Out);
-    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProcRetornoBruto();   // a session that cannot be resumed is an answer here, not an error
-    return !sp.falhou() && sp.param(QStringLiteral("idUsuario")).toInt() == idUsuario;
-}
-
-void TGeral::RetomaSessaoNaConexao(db::Connection &Conexao)
-{
-    if (TokenSessao.isEmpty())
-        return;
-    if (RetomaSessao(&Conexao)) {
-        RegistraConexao(&Conexao);
-        return;
+    dsSenha = Senha;
+    // The main connection is the user's own: a reconnect after a loss needs the new password.
+    if (db::Connection *c = db::mainConnection()) {
+        db::ConnectionParams p = c->params();
+        p.password = Senha;
+        c->setParams(p);
     }
-    // The server no longer knows the session: nothing more runs in this user's name.
-    TokenSessao.clear();
-    Logado = false;
-    Permissoes.clear();
-    Negacoes.clear();
-    const QString msg = QStringLiteral("Sua sessão foi encerrada. Faça o login novamente.");
-    MSG_OK(msg, true);
-    throw db::DbError(msg);
-}
-
-void TGeral::AcompanhaSessao(db::Connection &Conexao)
-{
-    Conexao.setAoReconectar([this](db::Connection &c) { RetomaSessaoNaConexao(c); });
-}
-
-void TGeral::EncerraSessaoNoServidor(const QString &token)
-{
-    db::StoredProc sp(QStringLiteral("spEncerraSessao"));
-    sp.addParam(QStringLiteral("dsToken"), db::ParamDir::In, token);
-    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProc();
 }
 
 void TGeral::EncerraSessao()
 {
-    if (TokenSessao.isEmpty())
+    if (!Logado)
         return;
     try {
-        EncerraSessaoNoServidor(TokenSessao);
+        db::StoredProc sp(QStringLiteral("spEncerraSessao"));
+        sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+        sp.execProcRetornoBruto();
     } catch (const std::exception &) {
-        // Unreachable now: with its token forgotten the session can no longer be resumed.
+        // Unreachable now: the record stays open, the connection is gone all the same.
     }
-    TokenSessao.clear();
 }

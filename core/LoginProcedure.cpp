@@ -1,5 +1,6 @@
 #include "core/LoginProcedure.h"
 #include "core/Geral.h"
+#include "core/PapeisBanco.h"
 #include "core/Senha.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
@@ -14,47 +15,103 @@
 namespace {
 const QString kLoginInvalido = QStringLiteral("Login ou senha inválido!");
 
-// The session the server opened for this login. Unless the login goes through, it is ended and the
-// context, with the session of the user logged in before, is given back as it was.
-class SessaoNova {
+// The main connection as it was before the login: given back (reopened as the user or role it had) unless
+// the login goes through, with the context's user fields.
+class ConexaoAnterior {
 public:
-    SessaoNova(TGeral &ctx, const QString &token)
-        : m_ctx(ctx), m_token(token), m_nmLogin(ctx.nmLogin), m_dsSenha(ctx.dsSenha), m_idUsuario(ctx.idUsuario),
-          m_logado(ctx.Logado)
+    ConexaoAnterior(TGeral &ctx, db::Connection &c)
+        : m_ctx(ctx), m_c(c), m_params(c.params()), m_aberta(c.isOpen()), m_nmLogin(ctx.nmLogin), m_dsSenha(ctx.dsSenha),
+          m_idUsuario(ctx.idUsuario), m_logado(ctx.Logado)
     {
     }
-    ~SessaoNova()
+    ~ConexaoAnterior()
     {
-        if (m_aceita)
+        if (m_aceita || !m_trocada)
             return;
+        try {
+            db::StoredProc sp(QStringLiteral("spEncerraSessao"), &m_c);
+            sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+            sp.execProcRetornoBruto();
+        } catch (const std::exception &) {
+        }
         m_ctx.nmLogin = m_nmLogin;
         m_ctx.dsSenha = m_dsSenha;
         m_ctx.idUsuario = m_idUsuario;
         m_ctx.Logado = m_logado;
+        m_c.close();
+        m_c.setParams(m_params);
         try {
-            TGeral::EncerraSessaoNoServidor(m_token);
-            if (!m_ctx.TokenSessao.isEmpty() && !m_ctx.RetomaSessao())
-                m_ctx.TokenSessao.clear();
+            if (m_aberta)
+                m_c.open();
         } catch (const std::exception &) {
         }
     }
-    // The login went through: the new session replaces the one before.
-    void aceita()
+    const db::ConnectionParams &params() const { return m_params; }
+    // The main connection becomes the user's; the session of the user logged in before is closed first.
+    void troca(const db::ConnectionParams &p)
     {
-        m_aceita = true;
-        const QString anterior = m_ctx.TokenSessao;
-        m_ctx.TokenSessao = m_token;
-        if (!anterior.isEmpty() && anterior != m_token)
-            TGeral::EncerraSessaoNoServidor(anterior);
+        if (m_logado && m_c.isOpen())
+            m_ctx.EncerraSessao();
+        m_trocada = true;
+        m_c.close();
+        m_c.setParams(p);
+        m_c.open();
     }
+    void aceita() { m_aceita = true; }
 
 private:
     TGeral &m_ctx;
-    QString m_token, m_nmLogin, m_dsSenha;
+    db::Connection &m_c;
+    db::ConnectionParams m_params;
+    bool m_aberta;
+    QString m_nmLogin, m_dsSenha;
     int m_idUsuario;
     bool m_logado;
+    bool m_trocada = false;
     bool m_aceita = false;
 };
+
+// Asks the server for the typed login's role; false with the server's reason shown.
+bool papelDoLogin(TGeral &ctx, const QString &login, QString &papel)
+{
+    db::StoredProc sp(QStringLiteral("spPreparaLogin"));
+    sp.addParam(QStringLiteral("nmLogin"), db::ParamDir::In, login);
+    sp.addParam(QStringLiteral("nmEstacao"), db::ParamDir::In, ctx.GetNomeComputador());
+    sp.addParam(QStringLiteral("nmPapel"), db::ParamDir::Out);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    try {
+        sp.execProc();
+    } catch (const db::ProcedimentoRecusado &e) {
+        ctx.MSG_OK(e.message(), true);
+        return false;
+    }
+    papel = sp.param(QStringLiteral("nmPapel")).toString();
+    if (papel.isEmpty()) {
+        ctx.MSG_OK(kLoginInvalido, true);
+        return false;
+    }
+    return true;
+}
+
+// The server refused the password: a user who still has the old digest has it checked once and the role
+// gets the password (true: connect again); otherwise the failure is recorded and its reason shown.
+bool falhaDeSenha(TGeral &ctx, const QString &login, const QString &senha)
+{
+    db::StoredProc sp(QStringLiteral("spFalhaLogin"));
+    sp.addParam(QStringLiteral("nmLogin"), db::ParamDir::In, login);
+    sp.addParam(QStringLiteral("dsSenha"), db::ParamDir::In, GeraMD5(senha));
+    sp.addParam(QStringLiteral("dsVerificador"), db::ParamDir::In, papeis::NovoVerificador(senha));
+    sp.addParam(QStringLiteral("nmEstacao"), db::ParamDir::In, ctx.GetNomeComputador());
+    sp.addParam(QStringLiteral("flReconecta"), db::ParamDir::Out);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    try {
+        sp.execProc();
+    } catch (const db::ProcedimentoRecusado &e) {
+        ctx.MSG_OK(e.message(), true);
+        return false;
+    }
+    return sp.param(QStringLiteral("flReconecta")).toBool();
+}
 } // namespace
 
 LoginProcedure::LoginProcedure(TGeral &ctx) : m_ctx(ctx)
@@ -109,30 +166,52 @@ bool LoginProcedure::checa(const QString &login, const QString &senha, int idFil
 {
     const QDateTime agora = m_ctx.DataServidor();
 
-    if (m_ctx.Volte(QStringLiteral("select count(*) as n from segUsuario"), QStringLiteral("n"), 0).toInt() == 0) {
+    if (!m_ctx.Volte(QStringLiteral("select fnExistemUsuarios() as n"), QStringLiteral("n"), false).toBool()) {
         m_ctx.MSG_OK(QStringLiteral("AINDA NÃO EXISTEM USUÁRIOS CADASTRADOS NO SISTEMA!\r\rO programa será encerrado."));
         m_ctx.EncerrarPrograma = true;
         return false;
     }
 
-    // The server compares the digest, records the attempt or the access, reactivates after holidays,
-    // refuses a deactivated account, records the chosen branch and binds this session to the user.
+    // The user connects as their own database role with the typed password; the server checks it. The
+    // main connection stays as it was until that connection is open.
+    QString papel;
+    if (!papelDoLogin(m_ctx, login, papel))
+        return false;
+    db::Connection &principal = *db::mainConnection();
+    ConexaoAnterior anterior(m_ctx, principal);
+    db::ConnectionParams doUsuario = anterior.params();
+    doUsuario.user = papel;
+    doUsuario.password = senha;
+    for (int tentativa = 0;; ++tentativa) {
+        try {
+            db::Connection prova(QStringLiteral("login"));
+            prova.setParams(doUsuario);
+            prova.open();
+            break;
+        } catch (const db::DbError &e) {
+            if (!e.senhaRecusada() || tentativa > 0) {
+                m_ctx.MSG_OK(e.senhaRecusada() ? kLoginInvalido : e.message(), true);
+                return false;
+            }
+            if (!falhaDeSenha(m_ctx, login, senha))
+                return false;
+        }
+    }
+    anterior.troca(doUsuario);
+
+    // Records the access and the session; the branch chosen at the window becomes the user's current one.
     db::StoredProc sp(QStringLiteral("spLogin"));
-    sp.addParam(QStringLiteral("nmLogin"), db::ParamDir::In, login);
-    sp.addParam(QStringLiteral("dsSenha"), db::ParamDir::In, GeraMD5(senha));
     sp.addParam(QStringLiteral("nmEstacao"), db::ParamDir::In, m_ctx.GetNomeComputador());
     sp.addParam(QStringLiteral("idFilial"), db::ParamDir::In, idFilial > 0 ? QVariant(idFilial) : QVariant(QMetaType(QMetaType::Int)));
     sp.addParam(QStringLiteral("idUsuario"), db::ParamDir::Out);
-    sp.addParam(QStringLiteral("dsToken"), db::ParamDir::Out);
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     try {
         sp.execProc();
     } catch (const db::ProcedimentoRecusado &e) {
-        m_ctx.MSG_OK(e.message(), true);   // the server's reason: wrong password, account deactivated ...
+        m_ctx.MSG_OK(e.message(), true);
         return false;
     }
     const int idPessoa = sp.param(QStringLiteral("idUsuario")).toInt();
-    SessaoNova sessao(m_ctx, sp.param(QStringLiteral("dsToken")).toString());
 
     m_ctx.nmLogin = login;
     m_ctx.dsSenha = senha;
@@ -154,7 +233,7 @@ bool LoginProcedure::checa(const QString &login, const QString &senha, int idFil
             m_ctx.MSG_OK(QStringLiteral("Como a senha não foi alterada, o acesso ao sistema não será permitido."), true);
             return false;
         }
-        m_ctx.dsSenha = nova;
+        m_ctx.DefineSenhaEmUso(nova);
     }
 
     if (u->fieldByName(QStringLiteral("flExigeFuncionario")).asBoolean() &&
@@ -169,7 +248,7 @@ bool LoginProcedure::checa(const QString &login, const QString &senha, int idFil
         return false;
     }
 
-    sessao.aceita();
+    anterior.aceita();
     m_ctx.Nome = u->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed();
     m_ctx.idLocal = m_ctx.idFilialUsuario = u->fieldByName(QStringLiteral("idFilial")).asInteger();
     m_ctx.idFilialAdministrativaUsuario = u->fieldByName(QStringLiteral("idFilialAdministrativa")).asInteger();

@@ -7,10 +7,11 @@
 class TGeral;
 namespace db { class Query; }
 
-// The login: the server checks the password and the account (spLogin) and binds the database session
-// to the user; then the checks of the account's state run here, in order, and the user's context is
+// The login: the main connection is reopened as the user's own database role with the typed password
+// (the server checks it; a user with only the old digest is upgraded once), the server records the
+// access (spLogin); then the checks of the account's state run here, in order, and the user's context is
 // filled. Every refusal shows its message through the context's message boxes and returns false; a
-// refused login leaves the context and the server session of a user already logged in as they were.
+// refused login leaves the context and the main connection as they were.
 class LoginProcedure {
 public:
     explicit LoginProcedure(TGeral &ctx);

@@ -34,21 +34,40 @@ static bool existe(db::Connection &c, const QString &sql, const QString &nome)
 QStringList CriaPapeis(db::Connection &su)
 {
     QStringList criados;
-    for (const QString &papel : {Dono, Estacao}) {
-        const QString atributos = QStringLiteral("login nosuperuser nocreatedb nocreaterole");
-        if (!existe(su, QStringLiteral("select 1 from pg_roles where rolname = :nome"), papel)) {
-            su.exec(QStringLiteral("create role %1 %2").arg(identificador(papel), atributos));
-            criados << papel;
-        } else if (existe(su, QStringLiteral("select 1 from pg_roles where rolname = :nome and (rolsuper or rolcreatedb"
-                                             " or rolcreaterole or not rolcanlogin)"),
-                          papel)) {
-            su.exec(QStringLiteral("alter role %1 %2").arg(papel, atributos));
+    struct Papel { const QString &nome; const char *atributos; };
+    const Papel papeisDoPrograma[] = {
+        {Dono, "login nosuperuser nocreatedb createrole noreplication nobypassrls"},
+        {Usuarios, "nologin nosuperuser nocreatedb nocreaterole noreplication nobypassrls"},
+        {PreLogin, "login nosuperuser nocreatedb nocreaterole noreplication nobypassrls noinherit"},
+    };
+    for (const Papel &p : papeisDoPrograma) {
+        if (!existe(su, QStringLiteral("select 1 from pg_roles where rolname = :nome"), p.nome)) {
+            su.exec(QStringLiteral("create role %1 %2").arg(identificador(p.nome), QLatin1String(p.atributos)));
+            criados << p.nome;
+        } else {
+            su.exec(QStringLiteral("alter role %1 %2").arg(identificador(p.nome), QLatin1String(p.atributos)));
         }
     }
-    // The owner's functions see and end the workstation's sessions (the session monitor's
-    // fnUsuarioDaConexao and SPFinalizaSessao): a member of the role has that right over its sessions.
-    su.exec(QStringLiteral("grant %1 to %2").arg(Estacao, Dono));
+    // The owner's procedures create the users' roles in the group, and the session monitor's functions see
+    // and end the connections of every user's role.
+    su.exec(QStringLiteral("grant %1 to %2 with admin option").arg(Usuarios, Dono));
+    su.exec(QStringLiteral("grant pg_signal_backend, pg_read_all_stats to %1").arg(Dono));
+    // The shared workstation role of older installations goes once no database grants it anything
+    // (the migrations revoke what it had).
+    if (existe(su, QStringLiteral("select 1 from pg_roles where rolname = :nome"), EstacaoAntiga)) {
+        try {
+            su.exec(QStringLiteral("drop role %1").arg(EstacaoAntiga));
+        } catch (const db::DbError &) {
+        }
+    }
     return criados;
+}
+
+QString NovoVerificador(const QString &senha)
+{
+    QByteArray sal(16, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(sal.data()), sal.size() / 4);
+    return VerificadorScram(senha, sal);
 }
 
 QString VerificadorScram(const QString &senha, const QByteArray &sal)
@@ -69,10 +88,8 @@ QString VerificadorScram(const QString &senha, const QByteArray &sal)
 
 void DefineSenha(db::Connection &su, const QString &papel, const QString &senha)
 {
-    QByteArray sal(16, '\0');
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(sal.data()), sal.size() / 4);
     // The verifier holds only base64 digits, '$' and ':', so it is safe inside a literal.
-    su.exec(QStringLiteral("alter role %1 password '%2'").arg(identificador(papel), VerificadorScram(senha, sal)));
+    su.exec(QStringLiteral("alter role %1 password '%2'").arg(identificador(papel), NovoVerificador(senha)));
 }
 
 bool CriaBanco(db::Connection &su, const QString &nome)

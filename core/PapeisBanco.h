@@ -8,15 +8,24 @@ namespace db { class Connection; }
 // The database roles of the program and what a cluster superuser does for them.
 namespace papeis {
 
-// Owns the database and every object in it; runs the migrations and the demo data.
+// Owns the database and every object in it; runs the migrations and the demo data. It creates, alters
+// and drops the users' roles (CREATEROLE), and sees and ends their connections (session monitor).
 inline const QString Dono = QStringLiteral("quorvane_dono");
-// The role the program connects with: reads tables and views, executes the program's functions.
-inline const QString Estacao = QStringLiteral("quorvane_estacao");
+// The group of every program user's role: reads tables and views, executes the program's functions.
+inline const QString Usuarios = QStringLiteral("quorvane_usuarios");
+// The login window's role before the password is known: runs only the few pre-login functions.
+inline const QString PreLogin = QStringLiteral("quorvane_prelogin");
+// The role every workstation shared before users had roles of their own; dropped when found.
+inline const QString EstacaoAntiga = QStringLiteral("quorvane_estacao");
 
-// Creates the two roles when missing (login, not superuser, no CREATEROLE/CREATEDB) and makes the owner
-// a member of the workstation role, so that its functions see and end the workstation's sessions (the
-// session monitor). Needs a superuser connection; returns the roles created now.
+// Creates the roles when missing (the owner and the pre-login role log in; the group does not), gives
+// the owner CREATEROLE, the administration of the group and the server's rights to see and signal other
+// roles' connections. Needs a superuser connection; returns the roles created now.
 QStringList CriaPapeis(db::Connection &superusuario);
+
+// A SCRAM-SHA-256 verifier of the password with a random salt: what the program sends to the server in
+// place of a password.
+QString NovoVerificador(const QString &senha);
 
 // Sets a role's password as a SCRAM-SHA-256 verifier computed here, so the password itself never
 // reaches the server or its log.

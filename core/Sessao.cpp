@@ -1,10 +1,6 @@
 #include "core/Sessao.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
-
-const char *const kVariavelSessao = "QUORVANE_SESSAO";
 
 ParametrosLogin LeArgumentosLogin(const QStringList &args)
 {
@@ -23,36 +19,16 @@ ParametrosLogin LeArgumentosLogin(const QStringList &args)
     return p;
 }
 
-void TomaSessaoHerdada(ParametrosLogin &p)
+QStringList ArgumentosDoReinicio(const QString &login, int idFilial)
 {
-    const QByteArray bruto = qgetenv(kVariavelSessao);
-    if (bruto.isEmpty())
-        return;
-    qunsetenv(kVariavelSessao);
-    const QJsonObject o = QJsonDocument::fromJson(bruto).object();
-    if (o.isEmpty())
-        return;
-    p.Login = o.value(QStringLiteral("Login")).toString();
-    p.Senha = o.value(QStringLiteral("Senha")).toString();
-    p.Filial = o.value(QStringLiteral("Filial")).toString();
+    return {QStringLiteral("Login=") + login, QStringLiteral("Filial=") + QString::number(idFilial)};
 }
 
-QProcessEnvironment AmbienteComSessao(const QString &login, const QString &senha, int idFilial)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QJsonObject o{{QStringLiteral("Login"), login},
-                        {QStringLiteral("Senha"), senha},
-                        {QStringLiteral("Filial"), QString::number(idFilial)}};
-    env.insert(QString::fromLatin1(kVariavelSessao), QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
-    return env;
-}
-
-bool ExecutaPrograma(const QString &programa, const QStringList &argumentos, const QProcessEnvironment &ambiente)
+bool ExecutaPrograma(const QString &programa, const QStringList &argumentos)
 {
     QProcess p;
     p.setProgram(programa);
     p.setArguments(argumentos);
-    p.setProcessEnvironment(ambiente);
     p.setStandardInputFile(QProcess::nullDevice());
     return p.startDetached();
 }

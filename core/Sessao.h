@@ -11,14 +11,10 @@ struct ParametrosLogin {
 // Reads the arguments in order (prefixes case-sensitive; a later one replaces an earlier one).
 ParametrosLogin LeArgumentosLogin(const QStringList &args);
 
-// A session handed over by the program's own restart or installer travels in the child's
-// environment, never on its command line; it is taken (and removed) here.
-void TomaSessaoHerdada(ParametrosLogin &p);
+// Arguments of the program's own restart (and of the installer it starts): the login and branch only.
+// The new instance opens its login window with the login filled in; the password is typed again, and
+// nothing secret passes through the arguments, the environment or a file.
+QStringList ArgumentosDoReinicio(const QString &login, int idFilial);
 
-// Environment for a child that logs the same user in.
-QProcessEnvironment AmbienteComSessao(const QString &login, const QString &senha, int idFilial);
-
-// Starts a program without waiting for it; false when it could not start.
-bool ExecutaPrograma(const QString &programa, const QStringList &argumentos, const QProcessEnvironment &ambiente);
-
-extern const char *const kVariavelSessao;
+// Starts a program without waiting for it, with this program's environment; false when it could not start.
+bool ExecutaPrograma(const QString &programa, const QStringList &argumentos);

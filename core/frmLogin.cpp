@@ -160,7 +160,7 @@ void TfrmLogin::mensagem(const QString &texto)
 void TfrmLogin::CarregaImagens()
 {
     db::Query q;
-    q.setSQL(QStringLiteral("select idImagem, imgLogin, nmFantasiaEmpresa from segImagemSistemas order by nmFantasiaEmpresa, idImagem"));
+    q.setSQL(QStringLiteral("select idImagem, imgLogin, nmFantasiaEmpresa from fnImagensLogin() order by nmFantasiaEmpresa, idImagem"));
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         QPixmap p;
@@ -230,6 +230,9 @@ void TfrmLogin::Ativa()
         Entrar();
         return;
     }
+    // A restart hands over the login and branch only: they are filled in and the password is asked.
+    const QString loginHerdado = ParametroLogin;
+    const int filialHerdada = ParametroFilial;
     ParametroLogin.clear();
     ParametroSenha.clear();
     ParametroServidor.clear();
@@ -237,7 +240,14 @@ void TfrmLogin::Ativa()
     ParametroFilial = 0;
     ExibeCampos(true);
     mensagem(QStringLiteral("Digite seu login e senha para acesso ao sistema"));
-    edtLogin->setFocus();
+    if (!loginHerdado.isEmpty()) {
+        edtLogin->setText(loginHerdado);
+        LoginTemp = loginHerdado;
+        MontaFiliaisDoLogin(loginHerdado, filialHerdada);
+        edtSenha->setFocus();
+    } else {
+        edtLogin->setFocus();
+    }
 }
 
 bool TfrmLogin::ConectaServidor(const QString &texto)
@@ -286,7 +296,7 @@ bool TfrmLogin::PreparaLogin()
     try {
         const int registrada = TfrmUnidadeNegocioAtivacao::FilialRegistrada();
         const QString nome = registrada > 0
-                                 ? Local->Volte(QStringLiteral("select trim(nmFilial) as nmFilial from tbgFilial where idFilial = :f"),
+                                 ? Local->Volte(QStringLiteral("select nmFilial from fnFiliaisPreLogin() where idFilial = :f"),
                                                 QStringLiteral("nmFilial"), QVariantMap{{QStringLiteral("f"), registrada}})
                                        .toString()
                                  : QString();
@@ -316,14 +326,7 @@ bool TfrmLogin::PreparaLogin()
 void TfrmLogin::MontaFiliaisDoLogin(const QString &login, int preselecionada)
 {
     db::Query q;
-    q.setSQL(QStringLiteral(
-        " select F.idFilial, F.nmFilial, U.idFilial as idFilialAtual, E.nmFantasia"
-        " from tbgFilial F"
-        " join segVisibilidadeFilial VF on VF.idFilial = F.idFilial"
-        " join segUsuario U on U.idPessoa = VF.idUsuario"
-        " join tbgEmpresa E on E.idEmpresa = F.idEmpresa"
-        " where lower(U.nmLogin) = lower(:login) and not coalesce(F.flDesativado, false)"
-        " order by F.nmFilial"));
+    q.setSQL(QStringLiteral("select idFilial, nmFilial, idFilialAtual, nmFantasia from fnFiliaisDoLogin(:login) order by nmFilial"));
     q.bind(QStringLiteral("login"), login);
     q.open();
     int atual = 0;
@@ -376,10 +379,9 @@ void TfrmLogin::Entrar()
     const bool digitado = !edtLogin->text().isEmpty() || !edtSenha->text().isEmpty();
     const QString login = digitado ? edtLogin->text() : ParametroLogin;
     const QString senha = digitado ? edtSenha->text() : ParametroSenha;
-    const int idPessoa = Local->Volte(QStringLiteral("select idPessoa from segUsuario where lower(nmLogin) = lower(:l)"),
-                                      QStringLiteral("idPessoa"), QVariantMap{{QStringLiteral("l"), login}}, 0)
-                             .toInt();
-    if (idPessoa <= 0) {
+    if (!Local->Volte(QStringLiteral("select fnExisteLogin(:l) as existe"), QStringLiteral("existe"),
+                      QVariantMap{{QStringLiteral("l"), login}}, false)
+             .toBool()) {
         Local->MSG_OK(QStringLiteral("Login ínválido!"), true);
         ExibeCampos(true);
         return;

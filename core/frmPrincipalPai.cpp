@@ -221,7 +221,6 @@ bool TfrmPrincipalPai::Inicia(const QStringList &argumentos)
 {
     PrimeiraExecucao = true;
     Parametros = LeArgumentosLogin(argumentos);
-    TomaSessaoHerdada(Parametros);
     bool ok = false;
     const QString filial = Parametros.Filial.trimmed();
     if (!filial.isEmpty())
@@ -403,12 +402,12 @@ void TfrmPrincipalPai::ExecutaComando(const QString &c)
         close();
     else if (c == QLatin1String("@Calculadora")) {
 #ifdef Q_OS_WIN
-        ExecutaPrograma(QStringLiteral("calc.exe"), {}, QProcessEnvironment::systemEnvironment());
+        ExecutaPrograma(QStringLiteral("calc.exe"), {});
 #else
         for (const char *p : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"}) {
             const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(p));
             if (!exe.isEmpty()) {
-                ExecutaPrograma(exe, {}, QProcessEnvironment::systemEnvironment());
+                ExecutaPrograma(exe, {});
                 break;
             }
         }
@@ -442,10 +441,8 @@ void TfrmPrincipalPai::Reiniciar()
 {
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja reiniciar o aplicativo?")) != 6)
         return;
-    // The password goes to the new instance through its environment, not its command line.
-    ExecutaPrograma(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("Login=") + Local->nmLogin, QStringLiteral("Filial=") + QString::number(Local->idFilialUsuario)},
-                    AmbienteComSessao(Local->nmLogin, Local->dsSenha, Local->idFilialUsuario));
+    // The new instance asks for the password again, with the login filled in.
+    ExecutaPrograma(QCoreApplication::applicationFilePath(), ArgumentosDoReinicio(Local->nmLogin, Local->idFilialUsuario));
     EncerraPrograma();
 }
 

@@ -37,8 +37,7 @@ TfrmUnidadeNegocioAtivacao::TfrmUnidadeNegocioAtivacao(QWidget *parent) : TfrmSi
     v->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, &TfrmUnidadeNegocioAtivacao::btnOKClick);
     db::Query q;
-    q.setSQL(QStringLiteral("select idFilial, trim(nmFilial) as nmFilial from tbgFilial"
-                            " where not coalesce(flDesativado, false) order by nmFilial"));
+    q.setSQL(QStringLiteral("select idFilial, nmFilial from fnFiliaisPreLogin() where not flDesativado order by nmFilial"));
     ui::MontaCbb(QStringLiteral(" -- SELECIONE A FILIAL DESTE COMPUTADOR -- "), QStringLiteral("idFilial"),
                     QStringLiteral("nmFilial"), cmbFilial, &q, true);
     cmbFilial->setCurrentIndex(0);

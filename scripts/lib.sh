@@ -70,7 +70,7 @@ start_demo_cluster() {
   local su
   su=$(pg_superuser)
   init_private_cluster "$dir"
-  printf 'local all %s peer map=quorvane\nlocal all quorvane_dono,quorvane_estacao scram-sha-256\n' "$su" |
+  printf 'local all %s peer map=quorvane\nlocal all quorvane_dono,quorvane_prelogin,+quorvane_usuarios scram-sha-256\n' "$su" |
     as_pg_owner tee "$dir/data/pg_hba.conf" >/dev/null
   printf 'quorvane %s %s\nquorvane %s %s\n' "$(id -un)" "$su" "$su" "$su" |
     as_pg_owner tee "$dir/data/pg_ident.conf" >/dev/null
@@ -87,13 +87,18 @@ pg_superuser() {
 }
 
 # Starts a throwaway cluster for tests and benchmarks, exporting QV_TEST_PG* (QV_TEST_PGLOG: its server
-# log), with the program's two roles; stopped and removed at exit. Needs the built quorvane-db.
+# log), with the program's roles; stopped and removed at exit. Needs the built quorvane-db. The cluster's
+# superuser, the owner and the tests' plain connection role come in without a password; the users' roles
+# and the pre-login role log in with their passwords, as on a real server.
 start_throwaway_cluster() {
   PGTMP=$(mktemp -d /tmp/quorvane-pg.XXXXXX)
   chmod 755 "$PGTMP"
   trap 'stop_private_cluster "$PGTMP"; rm -rf "$PGTMP"' EXIT
   local port=$((20000 + RANDOM % 20000))
-  start_private_cluster "$PGTMP" "$port" "-c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300"
+  init_private_cluster "$PGTMP"
+  printf 'local all %s,quorvane_dono,quorvane_teste trust\nlocal all all scram-sha-256\n' "$(pg_superuser)" |
+    as_pg_owner tee "$PGTMP/data/pg_hba.conf" >/dev/null
+  run_private_cluster "$PGTMP" "$port" "-c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300"
   export QV_TEST_PGHOST="$PGTMP/sock" QV_TEST_PGPORT="$port" QV_TEST_PGUSER="$(pg_superuser)"
   export QV_TEST_PGLOG="$PGTMP/server.log"
   QUORVANE_CONFIG_DIR="$PGTMP" "$BUILD_DIR/app/quorvane-db" roles --server "$PGTMP/sock:$port" --user "$(pg_superuser)"

@@ -1,7 +1,6 @@
 #include "admin/sistemas/MonitorSessoes.h"
 #include "core/db/SqlText.h"
 
-#include "core/Conexoes.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
@@ -62,7 +61,7 @@ QString TMonitorSessoes::SqlSessoes()
         "        TO_CHAR(SU.dtConexao, 'DD/MM/YYYY') dtAcesso,\n"
         "        CASE WHEN :palavra <> '' AND STRPOS(LOWER(A.query), LOWER(:palavra)) > 0 THEN 1 ELSE 0 END flPalavra,\n"
         "        CASE WHEN STRPOS(A.query, :consultaVigiada) > 0 THEN 1 ELSE 0 END flCorban\n"
-        " FROM pg_stat_activity A\n"
+        " FROM fnConexoesDoServidor() A\n"
         " LEFT JOIN LATERAL (SELECT MIN(b) bloqueador FROM UNNEST(pg_blocking_pids(A.pid)) b) BL ON TRUE\n"
         " LEFT JOIN LATERAL (SELECT C.idPessoa, C.nmLogin, C.nnVersao, C.dtConexao,\n"
         "                           C.idConexao = (SELECT MAX(C2.idConexao) FROM segConexao C2 WHERE C2.idPessoa = C.idPessoa) flUltimo\n"
@@ -258,20 +257,4 @@ TFinalizacao TMonitorSessoes::FinalizaSessao(int session_id, bool apenasCancela,
     if (r == 0)
         return TFinalizacao::Finalizada;
     return r == -1 ? TFinalizacao::SemPermissao : TFinalizacao::NaoEncontrada;
-}
-
-std::unique_ptr<db::Connection> TMonitorSessoes::AbreConexaoDeFinalizacao()
-{
-    const QString secao = QStringLiteral("Conexões Ativas");
-    const QString login = Local->Ini ? Local->Ini->ReadString(secao, QStringLiteral("Login")).trimmed() : QString();
-    if (login.isEmpty())
-        return nullptr;
-    auto c = std::make_unique<db::Connection>(QStringLiteral("ConexaoFinalizacao"));
-    db::ConnectionParams p = db::mainConnection()->params();
-    p.user = login;
-    p.password = Local->Ini->ReadString(secao, QStringLiteral("Senha"));
-    p.applicationName = QStringLiteral("Quorvane - Conexões Ativas");
-    AbreConexaoDoPrograma(*c, p, secao);
-    Local->RetomaSessaoNaConexao(*c);
-    return c;
 }

@@ -64,11 +64,6 @@ public:
     // Ends the session (or only cancels its running query); the server checks the right again.
     static TFinalizacao FinalizaSessao(int session_id, bool apenasCancela = false, db::Connection *conexao = nullptr);
 
-    // The connection that ends sessions: the login and password of section "Conexões Ativas" of the settings
-    // file (the password may also come from the libpq password file), on the main connection's server and
-    // database, joined to the logged user's session. Null when no login is configured: the main connection is used.
-    static std::unique_ptr<db::Connection> AbreConexaoDeFinalizacao();
-
     static QVector<int> NiveisNoServidor(const QVector<int> &sessoes, const QVector<int> &bloqueadores,
                                          db::Connection *conexao = nullptr);
 };

@@ -289,8 +289,8 @@ void TfrmConexoesAtivas::FinalizaSessao(int session_id)
         Local->MSG_OK(QStringLiteral("Usuário sem permissão para finalizar processos!"), true);
         return;
     }
-    std::unique_ptr<db::Connection> conexao = TMonitorSessoes::AbreConexaoDeFinalizacao();
-    const TFinalizacao r = TMonitorSessoes::FinalizaSessao(session_id, false, conexao.get());
+    // The user's own connection asks the server, which checks the right and ends the other role's session.
+    const TFinalizacao r = TMonitorSessoes::FinalizaSessao(session_id, false);
     if (r == TFinalizacao::SemPermissao)
         Local->MSG_OK(QStringLiteral("Usuário sem permissão para finalizar processos!"), true);
     else if (r == TFinalizacao::NaoEncontrada)

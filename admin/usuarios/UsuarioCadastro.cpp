@@ -3,6 +3,7 @@
 #include "core/AlteracaoSenha.h"
 #include "core/DM.h"
 #include "core/Local.h"
+#include "core/PapeisBanco.h"
 #include "core/Senha.h"
 #include "core/db/Query.h"
 
@@ -38,7 +39,8 @@ QVariant UsuarioCadastro::DigestSenha(const QString &digitada, bool flSenhaGrava
 {
     if (flSenhaGravada && digitada == Placeholder())
         return QVariant(QMetaType(QMetaType::QString));
-    return GeraMD5(digitada);
+    // The role's password is set from its SCRAM verifier: the password itself never reaches the server.
+    return papeis::NovoVerificador(digitada);
 }
 
 bool UsuarioCadastro::LoginEmUso(const QString &login, int idPessoa)

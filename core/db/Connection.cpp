@@ -449,8 +449,12 @@ void Connection::connect()
     PGconn *c = PQconnectdbParams(chaves.constData(), valores.constData(), 0);
     if (!c || PQstatus(c) != CONNECTION_OK) {
         const QString err = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed() : QString();
+        // The server asked for the password we sent and refused the login: a wrong password, an unknown
+        // role or one that may not log in (the server tells no more).
+        const bool senhaRecusada = c && PQconnectionUsedPassword(c);
         PQfinish(c);
-        throw DbError(pgFalhaAoConectar(m_params, pgSemSenha(err, m_params.password)), QString(), QStringLiteral("08001"));
+        throw DbError(pgFalhaAoConectar(m_params, pgSemSenha(err, m_params.password)), QString(),
+                      senhaRecusada ? QStringLiteral("28P01") : QStringLiteral("08001"));
     }
     PQsetNoticeReceiver(c, &Connection::onNotice, this);
     PGresult *r = PQexec(c, "set datestyle to 'ISO, DMY'; set client_min_messages to notice");

@@ -15,6 +15,8 @@ public:
     const QString &sqlState() const { return m_state; }
     // The connection could not be opened or was lost (class 08, 57P0x); a lost one is reopened by its next action.
     bool conexaoPerdida() const { return m_state.startsWith(QLatin1String("08")) || m_state.startsWith(QLatin1String("57P0")); }
+    // The server refused the login's password (or the role may not log in).
+    bool senhaRecusada() const { return m_state == QLatin1String("28P01"); }
 private:
     QString m_message;
     QString m_sql;

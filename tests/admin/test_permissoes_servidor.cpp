@@ -120,7 +120,9 @@ TEST_F(PermissoesServidor, EachAdministrativeProcedureChecksItsCode)
 TEST_F(PermissoesServidor, AnswersAsTheProgramsOwnTest)
 {
     const CasoAdm incluiGrupo{"SPIsegVevev", 105013001, kIncluir, {"nmVevev", "dsVevev", "flExclusao", "idSistema"}, false};
-    Local->EncerraSessao();
+    // A connection that is no user's.
+    DM->ADOConnection1.setParams(database->params());
+    DM->ADOConnection1.open();
     EXPECT_EQ(mensagemDe(incluiGrupo).toStdString(), "Sessão não identificada. Faça o login novamente.");
 
     entraComo(2, QStringLiteral("BRUNA"));

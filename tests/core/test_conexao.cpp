@@ -180,8 +180,8 @@ TEST_F(Libpq, ErrosDoServidorEmPortugues)
         {"insert into filho values (2, :v)", "99", "23503", "Um registro referenciado não existe", 0},
         {"delete from pai where nome = :v", "um", "23503", "Este registro não pode ser excluído", 0},
         {"update pai set nome = :v", "longo demais", "22001", "Valor longo demais", 0},
-        // the workstation role, which the owner may take, writes no table
-        {"set role quorvane_estacao; insert into segredo values (1)", nullptr, "42501", "Permissão negada", 0},
+        // the users' group, which the owner may take, writes no table
+        {"set role quorvane_usuarios; insert into segredo values (1)", nullptr, "42501", "Permissão negada", 0},
         {"select pg_sleep(:v)", "3", "57014", "A operação excedeu o tempo limite", 1},
         {"select * from tabela_que_nao_existe where x = :v", "1", "42P01", "relation \"tabela_que_nao_existe\"", 0},
     };

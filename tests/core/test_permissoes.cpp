@@ -81,8 +81,8 @@ TEST_F(Permissions, NullGroupKindGrants)
 }
 
 // The server's check of a procedure answers as the program's list for several codes at once: one code
-// granted and not denied is enough; a denied or other-kind code alone is not; the session is the one
-// bound to this backend and its start, and a stale binding of the same process id is no session.
+// granted and not denied is enough; a denied or other-kind code alone is not; the user is the one whose
+// role opened the connection.
 TEST_F(Permissions, ServidorConfereVariosCodigos)
 {
     entraComo(5, QStringLiteral("u5"));
@@ -102,8 +102,10 @@ TEST_F(Permissions, ServidorConfereVariosCodigos)
     }
     EXPECT_EQ(Local->Volte(QStringLiteral("select fnLoginSessao() as v"), QStringLiteral("v")).toString(), "u5");
 
-    // The binding of this process id under another start time is not this backend's.
-    sql("update segSessaoBackend set dtInicioProcesso = dtInicioProcesso - interval '1 hour'");
+    // The user is the connection's role: a user row naming another role is not this connection's.
+    sql("alter table segUsuario disable trigger tgPapelUsuario;"
+        "update segUsuario set nmPapel = nmPapel || '_x' where idPessoa = 5;"
+        "alter table segUsuario enable trigger tgPapelUsuario");
     EXPECT_TRUE(Local->Volte(QStringLiteral("select fnUsuarioSessao() as v"), QStringLiteral("v")).isNull());
     EXPECT_FALSE(Local->Volte(QStringLiteral("select fnChecaPermissao(array[102011000], 'x') as v"), QStringLiteral("v")).toBool());
 }

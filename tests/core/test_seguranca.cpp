@@ -1,5 +1,5 @@
 // The database's privileges: the catalogue keeps every function, table, view and schema in line with the
-// two roles, and the workstation's connection (the data module's) can do no more than that.
+// roles (the users' group, the pre-login role), and a connection of the group can do no more than that.
 #include "tests/support/PgFixture.h"
 #include "core/Conexoes.h"
 #include "core/AlteracaoSenha.h"
@@ -64,9 +64,10 @@ TEST_F(Seguranca, FuncoesDoPrograma)
         "                            where c like 'search_path=%'), false) then 'search_path sem pg_temp no fim' end),"
         "  (case when p.proacl is null or exists (select 1 from aclexplode(p.proacl) x where x.grantee = 0)"
         "        then 'executável por PUBLIC' end),"
-        "  (case when (p.oid = 'fnaplicaseguranca()'::regprocedure)"
-        "             = has_function_privilege('quorvane_estacao', p.oid, 'EXECUTE')"
-        "        then 'EXECUTE da estação' end)) m (motivo)"
+        "  (case when (p.oid = 'fnaplicaseguranca()'::regprocedure or p.prorettype = 'trigger'::regtype"
+        "              or p.proname in (select nmRotina from segRotinaInterna))"
+        "             = has_function_privilege('quorvane_usuarios', p.oid, 'EXECUTE')"
+        "        then 'EXECUTE do grupo dos usuários' end)) m (motivo)"
         " where %1 and %2 and p.prokind in ('f', 'p') and m.motivo is not null"
         " order by 1").arg(QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
     EXPECT_TRUE(erradas.isEmpty()) << erradas.join('\n').toStdString();
@@ -82,35 +83,97 @@ TEST_F(Seguranca, FuncoesDoPrograma)
     EXPECT_TRUE(leem.isEmpty()) << leem.join('\n').toStdString();
     EXPECT_EQ(ownerValue("select count(*) from pg_proc where not prosecdef and proname = 'fnsemacento'").toInt(), 1)
         << "the accent-stripping helper stays an invoker";
+
+    // The pre-login role runs exactly what the login window needs before the password, and the helpers that
+    // set passwords and roles are nobody's to call.
+    const QStringList preLogin = segLinhas(ownerConnection(), QStringLiteral(
+        "select distinct p.proname from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
+        " where %1 and %2 and has_function_privilege('quorvane_prelogin', p.oid, 'EXECUTE') order by 1")
+        .arg(QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
+    EXPECT_EQ(preLogin, (QStringList{"fnexistelogin", "fnexistemusuarios", "fnfiliaisdologin", "fnfiliaisprelogin",
+                                     "fnimagenslogin", "fnversoesdosistema", "spfalhalogin", "sppreparalogin"}));
+    for (const char *f : {"fngravasenhadopapel", "fnsincronizapapel", "fnremovepapel", "fnregistrafalhalogin"})
+        EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from pg_proc where proname = '%1'"
+                                            " and has_function_privilege('quorvane_usuarios', oid, 'EXECUTE')").arg(f)).toInt(), 0) << f;
 }
 
-// The workstation writes nothing directly, creates nothing, and reads every table and view; neither role
-// is more than that, and the owner owns every object of the program.
+// The pre-login role reads no table, view or sequence of the program and creates nothing; its connection
+// may list a login's branches but not read the users.
+TEST_F(Seguranca, PreLoginNaoLeTabelas)
+{
+    // A database made from the template gets the default database rights: the owner's rules set them.
+    ownerConnection().exec("select fnAplicaSeguranca()");
+    const QStringList acessos = segLinhas(ownerConnection(), QStringLiteral(
+        "select c.oid::regclass || ' ' || p"
+        "  from pg_class c join pg_namespace n on n.oid = c.relnamespace,"
+        "       unnest(array['SELECT', 'INSERT', 'UPDATE', 'DELETE', 'TRUNCATE', 'REFERENCES', 'TRIGGER']) p"
+        " where %1 and c.relkind in ('r', 'p', 'v', 'm', 'f', 'S')"
+        "   and case when c.relkind = 'S' then p = 'SELECT' and has_sequence_privilege('quorvane_prelogin', c.oid, 'SELECT')"
+        "            else has_table_privilege('quorvane_prelogin', c.oid, p)"
+        "              or (p in ('SELECT', 'INSERT', 'UPDATE', 'REFERENCES') and has_any_column_privilege('quorvane_prelogin', c.oid, p)) end"
+        " union all select 'esquema ' || n.nspname from pg_namespace n"
+        "  where %1 and (has_schema_privilege('quorvane_prelogin', n.oid, 'CREATE')"
+        "                or (n.nspname <> 'public' and has_schema_privilege('quorvane_prelogin', n.oid, 'USAGE')))"
+        " union all select 'banco' where has_database_privilege('quorvane_prelogin', current_database(), 'CREATE')"
+        "                             or has_database_privilege('quorvane_prelogin', current_database(), 'TEMPORARY')")
+        .arg(QLatin1String(kSegEsquemas)));
+    EXPECT_TRUE(acessos.isEmpty()) << acessos.join('\n').toStdString();
+
+    sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (7, 'Maria')");
+    sql("insert into segUsuario (idPessoa, nmLogin) values (7, 'maria')");
+    db::ConnectionParams p = database->params();
+    p.user = "quorvane_prelogin";
+    ownerConnection().exec(QStringLiteral("alter role quorvane_prelogin password '%1'").arg(papeis::NovoVerificador("pre#1")));
+    p.password = "pre#1";
+    db::Connection pre("pre");
+    pre.setParams(p);
+    pre.open();
+    db::Query q(&pre);
+    q.setSQL("select fnExisteLogin('maria') as existe");
+    q.open();
+    EXPECT_TRUE(q.fieldByName("existe").asBoolean());
+    for (const char *s : {"select nmLogin from segUsuario", "select * from tbgFilial", "select fnUsuarioSessao()",
+                          "select * from vwUsuarioSenhaGravada", "select p_Retorno from SPDsegUsuario(7)"}) {
+        db::Query r(&pre);
+        r.setSQL(s);
+        try {
+            r.open();
+            ADD_FAILURE() << s << ": the pre-login role was let through";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.sqlState(), "42501") << s << ": " << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(ownerValue("select count(*) from segUsuario").toInt(), 1);
+}
+
+// The users' group writes nothing directly, creates nothing, and reads every table and view; no role of
+// the program is more than it needs, and the owner owns every object of the program.
 TEST_F(Seguranca, EstacaoSomenteLeTabelas)
 {
     const QStringList escritas = segLinhas(ownerConnection(), QStringLiteral(
         "select c.oid::regclass || ' ' || p"
         "  from pg_class c join pg_namespace n on n.oid = c.relnamespace,"
         "       unnest(array['INSERT', 'UPDATE', 'DELETE', 'TRUNCATE', 'REFERENCES', 'TRIGGER', 'USAGE']) p"
-        " where %1 and case when c.relkind = 'S' then p in ('USAGE', 'UPDATE') and has_sequence_privilege('quorvane_estacao', c.oid, p)"
+        " where %1 and case when c.relkind = 'S' then p in ('USAGE', 'UPDATE') and has_sequence_privilege('quorvane_usuarios', c.oid, p)"
         "                   when p = 'USAGE' then false"
-        "                   else has_table_privilege('quorvane_estacao', c.oid, p)"
+        "                   else has_table_privilege('quorvane_usuarios', c.oid, p)"
         "                     or (p in ('INSERT', 'UPDATE', 'REFERENCES')"
-        "                         and has_any_column_privilege('quorvane_estacao', c.oid, p)) end"
+        "                         and has_any_column_privilege('quorvane_usuarios', c.oid, p)) end"
         " union all select 'esquema ' || n.nspname from pg_namespace n"
-        "  where %1 and has_schema_privilege('quorvane_estacao', n.oid, 'CREATE')"
-        " union all select 'banco' where has_database_privilege('quorvane_estacao', current_database(), 'CREATE')")
+        "  where %1 and has_schema_privilege('quorvane_usuarios', n.oid, 'CREATE')"
+        " union all select 'banco' where has_database_privilege('quorvane_usuarios', current_database(), 'CREATE')")
         .arg(QLatin1String(kSegEsquemas)));
     EXPECT_TRUE(escritas.isEmpty()) << escritas.join('\n').toStdString();
 
     const QStringList ilegiveis = segLinhas(ownerConnection(), QStringLiteral(
         "select c.oid::regclass::text from pg_class c join pg_namespace n on n.oid = c.relnamespace"
         " where %1 and c.relkind in ('r', 'p', 'v', 'm')"
-        "   and not has_any_column_privilege('quorvane_estacao', c.oid, 'SELECT')").arg(QLatin1String(kSegEsquemas)));
+        "   and not has_any_column_privilege('quorvane_usuarios', c.oid, 'SELECT')").arg(QLatin1String(kSegEsquemas)));
     EXPECT_TRUE(ilegiveis.isEmpty()) << ilegiveis.join('\n').toStdString();
 
-    EXPECT_EQ(ownerValue("select count(*) from pg_roles where rolname in ('quorvane_dono', 'quorvane_estacao')"
-                         " and rolcanlogin and not (rolsuper or rolcreaterole or rolcreatedb)").toInt(), 2);
+    EXPECT_EQ(ownerValue("select string_agg(rolname || ':' || rolcanlogin || rolsuper || rolcreaterole || rolcreatedb, ' '"
+                         " order by rolname) from pg_roles where rolname like 'quorvane\\_%' and rolname <> 'quorvane_teste'").toString(),
+              "quorvane_dono:truefalsetruefalse quorvane_prelogin:truefalsefalsefalse quorvane_usuarios:falsefalsefalsefalse");
     const QStringList alheios = segLinhas(ownerConnection(), QStringLiteral(
         "select c.oid::regclass || ' de ' || c.relowner::regrole"
         "  from pg_class c join pg_namespace n on n.oid = c.relnamespace"
@@ -184,13 +247,10 @@ TEST_F(Seguranca, TabelaTemporariaNaoDesviaProcedimentos)
     sql("insert into segVisibilidadeFilial values (7, 2)");
     entraComo(7, "maria");
     db::Connection &c = DM->ADOConnection1;
-    c.exec("create temp table segUsuario (idPessoa integer, nmLogin varchar(50), idFilial integer);"
-           "insert into segUsuario values (7, 'maria', 1);"
+    c.exec("create temp table segUsuario (idPessoa integer, nmLogin varchar(50), idFilial integer, nmPapel varchar(63));"
+           "insert into segUsuario values (7, 'maria', 1, 'outro'), (8, 'intrusa', 1, session_user);"
            "create temp table segConexao (idConexao integer, idPessoa integer, nnProcesso integer, dtConexao timestamp);"
            "insert into segConexao values (1, 7, pg_backend_pid(), localtimestamp);"
-           "create temp table segSessaoBackend (nnProcesso integer, dtInicioProcesso timestamptz, idSessao integer);"
-           "insert into segSessaoBackend select pg_backend_pid(), backend_start, 1 from pg_stat_activity"
-           " where pid = pg_backend_pid();"
            "create temp table tmpNiveis (sid integer, bloq integer, niv integer);"
            "insert into tmpNiveis values (-1, -1, -1)");
 
@@ -198,9 +258,8 @@ TEST_F(Seguranca, TabelaTemporariaNaoDesviaProcedimentos)
     EXPECT_EQ(Local->Volte("select p_Retorno from SPUsegUsuario_idFilial(7, 2)", "p_Retorno").toInt(), 0);
     EXPECT_EQ(ownerValue("select idFilial from segUsuario where idPessoa = 7").toInt(), 2);
     EXPECT_EQ(Local->Volte("select idFilial from pg_temp.segUsuario", "idFilial").toInt(), 1);
-    // Read: after the logout no session is bound, whatever the stand-ins say.
-    Local->EncerraSessao();
-    EXPECT_TRUE(Local->Volte("select fnUsuarioDaConexao() as id", "id").isNull());
+    // Read: the connection's user, whatever the stand-ins say.
+    EXPECT_EQ(Local->Volte("select fnUsuarioDaConexao() as id", "id").toInt(), 7);
     // A function that once kept its work in a temporary table leaves the caller's alone.
     db::Query q;
     q.setSQL("select string_agg(nivel::text, ',' order by session_id) as n from fnNiveisBloqueio('{10,20}', '{0,10}')");

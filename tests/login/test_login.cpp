@@ -4,6 +4,9 @@
 #include "core/Sessao.h"
 #include "core/db/Query.h"
 
+#include <QTemporaryDir>
+#include <QThread>
+
 TEST_F(LoginTest, AcceptsAndFillsTheContext)
 {
     // Digests stored in lower case match too.
@@ -82,8 +85,11 @@ TEST_F(LoginTest, DeactivationBoundaryAndHolidayReactivation)
     sql("update segUsuario set dtInativo = localtimestamp + interval '1 day'");
     EXPECT_TRUE(Local->Fazer_Login("maria", "Segredo1"));
 
-    // Deactivated for holidays that end today: reactivated, holiday period closed, login goes on.
+    // Deactivated for holidays that end today: reactivated, holiday period closed, login goes on. (The
+    // deactivation ends Maria's connection: the next login starts from the login window's.)
     sql("update segUsuario set dtInativo = localtimestamp - interval '20 days'");
+    DM->ADOConnection1.setParams(database->params());
+    DM->ADOConnection1.open();
     sql("insert into dbFolha.folFuncionario (idFuncionario, idUsuario) overriding system value values (3, 7)");
     sql("insert into dbFolha.folFerias (idFerias, idFuncionario, dtFimFerias) overriding system value values"
         " (1, 3, current_date - 40), (2, 3, current_date)");
@@ -95,6 +101,8 @@ TEST_F(LoginTest, DeactivationBoundaryAndHolidayReactivation)
 
     // Holidays ending tomorrow: still deactivated. A wrong password reactivates nobody.
     sql("update segUsuario set dtInativo = localtimestamp - interval '20 days'");
+    DM->ADOConnection1.setParams(database->params());
+    DM->ADOConnection1.open();
     sql("insert into dbFolha.folFerias (idFerias, idFuncionario, dtFimFerias) overriding system value values"
         " (3, 3, current_date)");
     EXPECT_FALSE(Local->Fazer_Login("maria", "errada"));
@@ -129,7 +137,7 @@ TEST_F(LoginTest, ExpiredPasswordForcesTheChange)
     msgs.clear();
     ASSERT_TRUE(p.executa("maria", "Segredo1")) << msgs.last().toStdString();
     EXPECT_EQ(Local->dsSenha, "Nova#senha9");
-    EXPECT_EQ(ownerValue("select dsSenha from segUsuario where idPessoa = 7").toString(), GeraMD5("Nova#senha9"));
+    EXPECT_TRUE(ownerValue("select dsSenha from segUsuario where idPessoa = 7").isNull()) << "the role holds the password";
     // A full year from the server's today, not from the old expiry.
     EXPECT_EQ(valor("select dtVencimentoSenha - current_date from segUsuario where idPessoa = 7").toInt(),
               valor("select (current_date + interval '12 months')::date - current_date").toInt());
@@ -175,7 +183,7 @@ TEST_F(LoginTest, NoUsersEndsTheProgram)
     EXPECT_EQ(msgs.last().toStdString(), "AINDA NÃO EXISTEM USUÁRIOS CADASTRADOS NO SISTEMA!\r\rO programa será encerrado.");
 }
 
-TEST(LoginArgumentos, LaterArgumentWinsAndSessionComesFromTheEnvironment)
+TEST(LoginArgumentos, LaterArgumentWinsAndTheRestartHandsOverNoPassword)
 {
     ParametrosLogin p = LeArgumentosLogin({"/opt/quorvane", "Login=ana", "login=x", "Senha=s1", "Login=bia",
                                            "Servidor=db:5432", "Database=dbTessar", "Filial=2", "outro"});
@@ -184,13 +192,24 @@ TEST(LoginArgumentos, LaterArgumentWinsAndSessionComesFromTheEnvironment)
     EXPECT_EQ(p.Servidor, "db:5432");
     EXPECT_EQ(p.Database, "dbTessar");
     EXPECT_EQ(p.Filial, "2");
+    EXPECT_EQ(ArgumentosDoReinicio("carla", 5), (QStringList{"Login=carla", "Filial=5"}));
 
-    const QProcessEnvironment env = AmbienteComSessao("carla", "s3nha secreta", 5);
-    qputenv(kVariavelSessao, env.value(kVariavelSessao).toUtf8());
-    ParametrosLogin h;
-    TomaSessaoHerdada(h);
-    EXPECT_EQ(h.Login, "carla");
-    EXPECT_EQ(h.Senha, "s3nha secreta");
-    EXPECT_EQ(h.Filial, "5");
-    EXPECT_TRUE(qgetenv(kVariavelSessao).isEmpty()) << "taken once, not passed on";
+    // A started program sees the login and branch only: neither its arguments nor its environment carry
+    // the password of the user logged in here.
+    QTemporaryDir pasta;
+    const QString saida = pasta.filePath("filho.txt");
+    TLocal ctx;
+    ctx.nmLogin = "carla";
+    ctx.dsSenha = "s3nha secreta";
+    ctx.idFilialUsuario = 5;
+    ASSERT_TRUE(ExecutaPrograma("/bin/sh", QStringList{"-c", "{ echo \"$@\"; env; } > '" + saida + "'.tmp; mv '" + saida +
+                                                                 "'.tmp '" + saida + "'", "sh"} +
+                                                ArgumentosDoReinicio(ctx.nmLogin, ctx.idFilialUsuario)));
+    QFile f(saida);
+    for (int i = 0; i < 250 && !f.exists(); ++i)
+        QThread::msleep(20);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray visto = f.readAll();
+    EXPECT_TRUE(visto.startsWith("Login=carla Filial=5\n")) << visto.left(80).toStdString();
+    EXPECT_FALSE(visto.contains("s3nha")) << "no password in the child's arguments or environment";
 }

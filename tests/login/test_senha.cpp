@@ -71,7 +71,12 @@ TEST_F(SenhaTest, VoluntaryChangesKeepTheExpiryAndChain)
     a.carregaParametros();
     ASSERT_EQ(confirma(a, "Segredo1", "abc123", "abc123"), 1);
     EXPECT_EQ(msgs.last().toStdString(), "A sua senha foi alterada com sucesso!");
-    EXPECT_EQ(ownerValue("select dsSenha from segUsuario where idPessoa = 7").toString(), GeraMD5("abc123"));
+    // The role holds the new password (also for the program's own reconnects); the table holds none.
+    EXPECT_TRUE(ownerValue("select dsSenha from segUsuario where idPessoa = 7").isNull());
+    EXPECT_EQ(DM->ADOConnection1.params().password, "abc123");
+    db::Connection nova("nova");
+    nova.setParams(database->userParams(ownerValue("select nmPapel from segUsuario where idPessoa = 7").toString(), "abc123"));
+    EXPECT_NO_THROW(nova.open());
     EXPECT_EQ(valor("select dtVencimentoSenha from segUsuario where idPessoa = 7").toDate(), QDate(2020, 1, 10));
     // The second change asks for the password set by the first.
     EXPECT_EQ(confirma(a, "Segredo1", "xyz789", "xyz789"), 0);
@@ -88,7 +93,9 @@ TEST_F(SenhaTest, StoringFailureClosesWithCancel)
 {
     AlteracaoDeSenha a(*Local, true);
     a.carregaParametros();
-    Local->EncerraSessao();   // no session any more: the procedure refuses
+    // A connection that is no user's: the procedure refuses.
+    DM->ADOConnection1.setParams(database->params());
+    DM->ADOConnection1.open();
     EXPECT_EQ(confirma(a, "Segredo1", "abc123", "abc123"), 2);
     EXPECT_EQ(msgs.last().toStdString(), "Não foi possível alterar a sua senha!");
 }

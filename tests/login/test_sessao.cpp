@@ -1,5 +1,6 @@
 #include "tests/login/LoginFixture.h"
 #include "tests/support/Modal.h"
+#include "core/PapeisBanco.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "core/frmLogin.h"
@@ -26,27 +27,80 @@ std::pair<int, QString> chama(const QString &proc, const QList<std::pair<QString
 int usuarioDaSessao() { return valor("select coalesce(fnUsuarioSessao(), 0)").toInt(); }
 } // namespace
 
-TEST_F(LoginTest, ServerBindsTheSessionAndKeepsOnlyTheTokensHash)
+// The connection is the user's own role: the server knows the user by it, the table keeps no password
+// material after the first login, and a failed login leaves the connection as it was.
+TEST_F(LoginTest, TheServerKnowsTheUserByTheRole)
 {
     EXPECT_EQ(usuarioDaSessao(), 0);
     ASSERT_TRUE(Local->Fazer_Login("maria", "Segredo1"));
     EXPECT_EQ(usuarioDaSessao(), 7);
     EXPECT_EQ(valor("select fnLoginSessao()").toString(), "maria");
-    ASSERT_EQ(Local->TokenSessao.size(), 64);
-    EXPECT_EQ(ownerValue("select count(*) from segSessao where dsHashToken = fnHashToken('" + Local->TokenSessao + "')").toInt(), 1);
-    EXPECT_EQ(ownerValue("select count(*) from segSessao where dsHashToken = '" + Local->TokenSessao + "'").toInt(), 0);
-    // The program's connection reads neither the stored digest nor the token's.
+    EXPECT_EQ(valor("select session_user::text").toString(), ownerValue("select nmPapel from segUsuario where idPessoa = 7").toString());
+    EXPECT_EQ(DM->ADOConnection1.params().password, "Segredo1") << "kept in memory for a reconnect";
+    // The old digest was proved once and is gone; the password lives in the role only.
+    EXPECT_TRUE(ownerValue("select dsSenha from segUsuario where idPessoa = 7").isNull());
+    EXPECT_TRUE(ownerValue("select flSenhaDefinida from segUsuario where idPessoa = 7").toBool());
     EXPECT_THROW(valor("select dsSenha from segUsuario"), db::DbError);
-    EXPECT_THROW(valor("select dsHashToken from segSessao"), db::DbError);
     EXPECT_EQ(valor("select nmLogin from segConexao where nnProcesso = pg_backend_pid()").toString(), "maria");
+    EXPECT_EQ(valor("select count(*) from segSessao where idPessoa = 7 and nnProcesso = pg_backend_pid() and dtFim is null").toInt(), 1);
 
-    // A failed login leaves the session bound; a logout ends it.
+    // A failed login leaves the connection as it was; a logout closes the session record.
     EXPECT_FALSE(Local->Fazer_Login("maria", "errada"));
     EXPECT_EQ(usuarioDaSessao(), 7);
     EXPECT_TRUE(Local->Logado);
     Local->EncerraSessao();
-    EXPECT_EQ(usuarioDaSessao(), 0);
-    EXPECT_TRUE(Local->TokenSessao.isEmpty());
+    EXPECT_EQ(valor("select count(*) from segSessao where idPessoa = 7 and dtFim is null").toInt(), 0);
+
+    // Later logins go straight to the role's password.
+    EXPECT_TRUE(Local->Fazer_Login("maria", "Segredo1"));
+    EXPECT_EQ(ownerValue("select count(*) from segFalhaLogin where idPessoa = 7").toInt(), 1) << "the wrong password only";
+}
+
+// A user from before the roles has only the old digest: the first login proves it once on the server, the
+// role gets the password and the digest goes; a wrong password proves nothing and changes nothing.
+TEST_F(LoginTest, AnOldDigestIsUpgradedOnce)
+{
+    const QString papel = ownerValue("select nmPapel from segUsuario where idPessoa = 7").toString();
+    EXPECT_FALSE(Local->Fazer_Login("maria", "Segredo2"));
+    EXPECT_EQ(msgs.last(), "Login ou senha inválido!");
+    EXPECT_EQ(ownerValue("select dsSenha from segUsuario where idPessoa = 7").toString(), GeraMD5("Segredo1"));
+    EXPECT_FALSE(ownerValue("select flSenhaDefinida from segUsuario where idPessoa = 7").toBool());
+
+    ASSERT_TRUE(Local->Fazer_Login("maria", "Segredo1")) << msgs.last().toStdString();
+    EXPECT_TRUE(ownerValue("select dsSenha from segUsuario where idPessoa = 7").isNull());
+    // The digest is no credential any more: an upgrade call with it changes no password.
+    db::StoredProc sp("spFalhaLogin");
+    sp.addParam("nmLogin", db::ParamDir::In, "maria");
+    sp.addParam("dsSenha", db::ParamDir::In, GeraMD5("Segredo1"));
+    sp.addParam("dsVerificador", db::ParamDir::In, papeis::NovoVerificador("Tomada#1"));
+    sp.addParam("nmEstacao", db::ParamDir::In, "x");
+    sp.addParam("flReconecta", db::ParamDir::Out);
+    sp.addParam("Retorno", db::ParamDir::Out);
+    sp.execProcRetornoBruto();
+    EXPECT_FALSE(sp.param("flReconecta").toBool());
+    db::Connection outra("outra");
+    outra.setParams(database->userParams(papel, "Tomada#1"));
+    EXPECT_THROW(outra.open(), db::DbError);
+    outra.setParams(database->userParams(papel, "Segredo1"));
+    EXPECT_NO_THROW(outra.open());
+}
+
+// Five wrong tries inside the window: the sixth is refused without checking, even with the right password;
+// every failure is recorded.
+TEST_F(LoginTest, TriesAreLimitedPerLogin)
+{
+    ASSERT_TRUE(Local->Fazer_Login("maria", "Segredo1"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(Local->Fazer_Login("maria", "errada"));
+    msgs.clear();
+    EXPECT_FALSE(Local->Fazer_Login("maria", "Segredo1"));
+    EXPECT_TRUE(msgs.last().startsWith("Foram feitas muitas tentativas de login erradas")) << msgs.last().toStdString();
+    EXPECT_EQ(ownerValue("select count(*) from segFalhaLogin where idPessoa = 7 and dsMotivo = 'Senha errada'").toInt(), 5);
+    EXPECT_EQ(ownerValue("select count(*) from segFalhaLogin where idPessoa = 7 and dsMotivo like 'Recusado sem verificar%'").toInt(), 1);
+    EXPECT_FALSE(ownerValue("select dtTentativaLogin from segUsuario where idPessoa = 7").isNull());
+    // Once the window has passed the tries count again.
+    sql("update segFalhaLogin set dtFalha = dtFalha - interval '16 minutes'");
+    EXPECT_TRUE(Local->Fazer_Login("maria", "Segredo1")) << msgs.last().toStdString();
 }
 
 // Whatever user the caller names, the author is the session's; without a session nothing is written.
@@ -75,32 +129,21 @@ TEST_F(LoginTest, TheSessionUserCannotBeForged)
 }
 
 // The program's server process ends (a network cut, an administrator's kill): the loss is reported and the
-// next action reconnects and goes on as the same user; a session ended on the server meanwhile asks for a
-// new login.
-TEST_F(LoginTest, AfterALostConnectionTheSessionIsResumed)
+// next action reconnects as the same user. A user deactivated meanwhile has the connections ended and cannot
+// come back.
+TEST_F(LoginTest, AfterALostConnectionTheUserReconnects)
 {
     ASSERT_TRUE(Local->Fazer_Login("maria", "Segredo1"));
-    Local->AcompanhaSessao(DM->ADOConnection1);   // as the login's connection does
-    auto derruba = [this] {
-        const int pid = DM->ADOConnection1.backendPid();
-        ownerConnection().exec(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(pid));
-        EXPECT_THROW(valor("select 1"), db::DbError) << "the loss is reported";
-        return pid;
-    };
-
-    const int antes = derruba();
+    const int antes = DM->ADOConnection1.backendPid();
+    ownerConnection().exec(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(antes));
+    EXPECT_THROW(valor("select 1"), db::DbError) << "the loss is reported";
     EXPECT_EQ(usuarioDaSessao(), 7);
     EXPECT_NE(DM->ADOConnection1.backendPid(), antes);
-    EXPECT_EQ(valor("select idPessoa from segConexao where nnProcesso = pg_backend_pid()").toInt(), 7);
 
-    sql("update segSessao set dtFim = localtimestamp");
-    derruba();
-    msgs.clear();
-    EXPECT_THROW(valor("select 1"), db::DbError);
-    EXPECT_EQ(msgs.last().toStdString(), "Sua sessão foi encerrada. Faça o login novamente.");
-    EXPECT_FALSE(Local->Logado);
-    EXPECT_TRUE(Local->TokenSessao.isEmpty());
-    EXPECT_EQ(usuarioDaSessao(), 0) << "the next action runs, as nobody";
+    sql("update segUsuario set dtInativo = localtimestamp - interval '1 minute' where idPessoa = 7");
+    EXPECT_THROW(valor("select 1"), db::DbError) << "the deactivation ended the connection";
+    EXPECT_THROW(valor("select 1"), db::DbError) << "and the role may not log in again";
+    EXPECT_EQ(ownerValue("select count(*) from pg_stat_activity where usename = (select nmPapel from segUsuario where idPessoa = 7)").toInt(), 0);
 }
 
 // "Fazer Login" through the main window: a refused login as another user changes nothing; a successful
@@ -150,7 +193,7 @@ TEST_F(LoginTest, FazerLoginAsAnotherUser)
         login->lblEntrar->click();
         EXPECT_EQ(msgs.last().toStdString(), "Login ou senha inválido!");
         EXPECT_TRUE(login->isVisible()) << "the window stays for another try";
-        EXPECT_EQ(usuarioDaSessao(), 7) << "Maria's session on the reopened connection";
+        EXPECT_EQ(usuarioDaSessao(), 0) << "the login window's own connection, which is nobody's";
         EXPECT_EQ(Local->idUsuario, 7);
         EXPECT_EQ(Local->nmLogin, "maria");
         EXPECT_TRUE(Local->TemPermissao(109000147));

@@ -29,6 +29,8 @@ db::ConnectionParams serverParams(const QString &database)
     return p;
 }
 
+QString papelDeTeste() { return QStringLiteral("quorvane_teste"); }
+
 static QString migrationsHash()
 {
     const QString dir = db::Migrator::findDbFolder() + QStringLiteral("/migrations");
@@ -61,6 +63,14 @@ QString templateDatabase()
         q.bind(QStringLiteral("n"), tpl);
         q.open();
         papeis::CriaPapeis(adm);
+        // The tests' plain connection: a member of the users' group that is no program user, as the
+        // program's connection was before anybody logged in.
+        db::Query t(&adm);
+        t.setSQL(QStringLiteral("select 1 as x from pg_roles where rolname = :n"));
+        t.bind(QStringLiteral("n"), papelDeTeste());
+        t.open();
+        if (t.isEmpty())
+            adm.exec(QStringLiteral("create role %1 login in role %2").arg(papelDeTeste(), papeis::Usuarios));
         if (q.isEmpty()) {
             const QString building = tpl + QStringLiteral("_build");
             adm.exec(QStringLiteral("drop database if exists %1").arg(building));
@@ -114,7 +124,7 @@ TempDatabase::TempDatabase()
 db::ConnectionParams TempDatabase::params() const
 {
     db::ConnectionParams p = serverParams(m_name);
-    p.user = papeis::Estacao;
+    p.user = papelDeTeste();
     return p;
 }
 
@@ -129,8 +139,26 @@ TempDatabase::~TempDatabase()
 {
     try {
         adminConnection().exec(QStringLiteral("drop database if exists %1 with (force)").arg(m_name));
+        // The roles of the database's users go with it (they own nothing and are granted nothing elsewhere).
+        db::Query q(&adminConnection());
+        q.setSQL(QStringLiteral("select rolname from pg_roles where rolname ~ ('^' || :nome || '_u[0-9]+$')"));
+        q.bind(QStringLiteral("nome"), m_name.toLower());
+        q.open();
+        QStringList papeisDoBanco;
+        for (q.first(); !q.eof(); q.next())
+            papeisDoBanco << q.field(0).asString();
+        for (const QString &p : papeisDoBanco)
+            adminConnection().exec(QStringLiteral("drop role if exists %1").arg(p));
     } catch (...) {
     }
+}
+
+db::ConnectionParams TempDatabase::userParams(const QString &papel, const QString &senha) const
+{
+    db::ConnectionParams p = serverParams(m_name);
+    p.user = papel;
+    p.password = senha;
+    return p;
 }
 
 void DbTest::SetUp()
@@ -196,9 +224,16 @@ int entraComo(db::Connection &dono, int idPessoa, const QString &login, const QL
     const QString senha = QStringLiteral("Teste#123");
     sql(QStringLiteral("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (%1, '%2')"
                        " on conflict do nothing").arg(id, login));
-    sql(QStringLiteral("insert into segUsuario (idPessoa, nmLogin, dsSenha) values (%1, '%2', '%3')"
-                       " on conflict (idPessoa) do update set dsSenha = excluded.dsSenha")
-            .arg(id, login, GeraMD5(senha)));
+    sql(QStringLiteral("insert into segUsuario (idPessoa, nmLogin) values (%1, '%2') on conflict (idPessoa) do nothing")
+            .arg(id, login));
+    // The row's trigger made the user's role; the test gives it a known password.
+    db::Query papelQ(&dono);
+    papelQ.setSQL(QStringLiteral("select nmPapel from segUsuario where idPessoa = :id"));
+    papelQ.bind(QStringLiteral("id"), idPessoa);
+    papelQ.open();
+    const QString papel = papelQ.field(0).asString();
+    papeis::DefineSenha(dono, papel, senha);
+    sql(QStringLiteral("update segUsuario set dsSenha = null, flSenhaDefinida = true where idPessoa = %1").arg(id));
     if (!codigos.isEmpty()) {
         QStringList lista;
         for (int c : codigos)
@@ -219,12 +254,18 @@ int entraComo(db::Connection &dono, int idPessoa, const QString &login, const QL
         sql(QStringLiteral("insert into segUsuarioVevev (idPessoa, idVevev)"
                            " select %1, idVevev from segVevev where nmVevev = 'TESTE %2'").arg(id, login));
     }
-    db::StoredProc sp(QStringLiteral("spLogin"), conexao);
-    sp.addParam(QStringLiteral("nmLogin"), db::ParamDir::In, login);
-    sp.addParam(QStringLiteral("dsSenha"), db::ParamDir::In, GeraMD5(senha));
+    // The connection is reopened as the user's own role, as the program's is at the login.
+    db::Connection &c = conexao ? *conexao : *db::mainConnection();
+    db::ConnectionParams p = c.params();
+    p.user = papel;
+    p.password = senha;
+    c.close();
+    c.setParams(p);
+    c.open();
+    db::StoredProc sp(QStringLiteral("spLogin"), &c);
     sp.addParam(QStringLiteral("nmEstacao"), db::ParamDir::In, QStringLiteral("teste"));
+    sp.addParam(QStringLiteral("idFilial"), db::ParamDir::In, QVariant(QMetaType(QMetaType::Int)));
     sp.addParam(QStringLiteral("idUsuario"), db::ParamDir::Out);
-    sp.addParam(QStringLiteral("dsToken"), db::ParamDir::Out);
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     sp.execProc();
     if (sp.falhou())
@@ -234,7 +275,6 @@ int entraComo(db::Connection &dono, int idPessoa, const QString &login, const QL
     Local->idUsuario = idPessoa;
     Local->nmLogin = login;
     Local->dsSenha = senha;
-    Local->TokenSessao = sp.param(QStringLiteral("dsToken")).toString();
     Local->SelecionaOperacoes();
     return idPessoa;
 }

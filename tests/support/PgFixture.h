@@ -14,6 +14,9 @@ namespace testsupport {
 // (scripts/test starts a throwaway cluster and sets them), as the cluster superuser given there.
 db::ConnectionParams serverParams(const QString &database);
 
+// The tests' plain connection role (a member of the users' group linked to no user).
+QString papelDeTeste();
+
 // Name of the migrated template database; created on first use (with the program's roles, owned by
 // quorvane_dono and migrated as it), rebuilt when a migration changes.
 QString templateDatabase();
@@ -24,18 +27,20 @@ public:
     TempDatabase();
     ~TempDatabase();
     const QString &name() const { return m_name; }
-    // As the program connects: the workstation role.
+    // As the program connects before a login: a member of the users' group that is no program user.
     db::ConnectionParams params() const;
+    // As a user's own role with its password.
+    db::ConnectionParams userParams(const QString &papel, const QString &senha) const;
     // As the owner role, which writes anything.
     db::ConnectionParams ownerParams() const;
 private:
     QString m_name;
 };
 
-// Logs a user in through the server's login on the data module's connection (or on another connection,
-// then leaving the context alone): creates, through the owner's connection, the person and the user when
-// missing (an existing user gets a known password) and a group granting the codes; fills the context's
-// user, token and permission lists. Returns the user's id.
+// Logs a user in on the data module's connection (or on another connection, then leaving the context
+// alone): creates, through the owner's connection, the person and the user when missing (its role gets a
+// known password, "Teste#123") and a group granting the codes; reopens the connection as the user's role
+// and records the login (spLogin); fills the context's user and permission lists. Returns the user's id.
 int entraComo(db::Connection &dono, int idPessoa, const QString &login, const QList<int> &codigos = {},
               db::Connection *conexao = nullptr);
 

@@ -92,8 +92,10 @@ protected:
         sql("insert into segUsuario (idPessoa, nmLogin) values (5, 'ana'), (6, 'bruno')");
         sql("create table tstBloqueio (id integer primary key, valor integer)");
         sql("insert into tstBloqueio values (1, 0)");
-        // It stands for a table the watched sessions write; they connect as the workstation.
-        sql("grant update on tstBloqueio to quorvane_estacao");
+        // It stands for a table the watched sessions write; they connect as members of the users' group.
+        sql("grant update on tstBloqueio to quorvane_usuarios");
+        // The monitor itself runs as a user who may open it.
+        entraComo(4, "monitor", {105012003});
         psql = QStandardPaths::findExecutable("psql");
         if (psql.isEmpty()) {
             const QStringList bins = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -248,6 +250,15 @@ TEST_F(MonitorSessoes, EndingASessionNeedsTheRightOnTheServer)
     Local->idUsuario = 6;
     EXPECT_FALSE(TMonitorSessoes::PodeFinalizarSessoes());
     EXPECT_EQ(TMonitorSessoes::FinalizaSessao(pidDetentor), TFinalizacao::SemPermissao);
+    // Nor can Ana end Bruno's connection by hand: it is another role's.
+    try {
+        db::Query q;
+        q.setSQL(QStringLiteral("select pg_terminate_backend(%1)").arg(pidDetentor));
+        q.open();
+        ADD_FAILURE() << "another user's connection was ended by hand";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.sqlState(), "42501") << e.message().toStdString();
+    }
     m.Atualiza();
     EXPECT_TRUE(sessao(m, pidDetentor)) << "nothing was ended";
 
@@ -315,9 +326,8 @@ TEST_F(MonitorSessoes, ScreenListsSessionsAndRefusesEndingWithoutTheRight)
     frm->FinalizaSessao(pidDetentor);
     EXPECT_EQ(msgs.last(), "Usuário sem permissão para finalizar processos!");
 
-    // With the right on the server and a dedicated login from the settings the session is ended.
+    // With the right on the server the session is ended through the user's own connection.
     sql("insert into cntParametro (nmParametro, vlInteger) values ('Conexões Ativas - Usuário que pode finalizar sessões', 5)");
-    Local->Ini->WriteString("Conexões Ativas", "Login", database->params().user.isEmpty() ? "postgres" : database->params().user);
     frm->close();
     frm = new TfrmConexoesAtivas();
     frm->show();
@@ -331,7 +341,6 @@ TEST_F(MonitorSessoes, ScreenListsSessionsAndRefusesEndingWithoutTheRight)
     EXPECT_FALSE(listado);
     frm->close();
     QApplication::processEvents();
-    Local->Ini->DeleteKey("Conexões Ativas", "Login");
     detentor.reset();
 }
 

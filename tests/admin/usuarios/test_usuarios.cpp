@@ -2,6 +2,7 @@
 #include "admin/usuarios/AcessosUsuario.h"
 #include "admin/usuarios/UsuarioCadastro.h"
 #include "core/Senha.h"
+#include "core/db/Connection.h"
 #include "core/db/DbError.h"
 
 namespace {
@@ -38,7 +39,21 @@ DadosUsuario doBanco(int idPessoa)
 
 } // namespace
 
-class Usuarios : public AdminTest {};
+class Usuarios : public AdminTest {
+protected:
+    // Whether the user's role logs in with the password.
+    bool senhaAceita(int idPessoa, const QString &senha)
+    {
+        db::Connection c("papel");
+        c.setParams(database->userParams(ownerValue("select nmPapel from segUsuario where idPessoa = :id", {{"id", idPessoa}}).toString(), senha));
+        try {
+            c.open();
+            return true;
+        } catch (const db::DbError &) {
+            return false;
+        }
+    }
+};
 
 TEST_F(Usuarios, LoginIsUniqueWithoutRegardToCase)
 {
@@ -78,7 +93,8 @@ TEST_F(Usuarios, NewUserGetsServerDateAndBranches)
     ASSERT_TRUE(cad.Grava(UsuarioCadastro::Inclusao, d, {2, 3, 4}).ok);
     EXPECT_EQ(conta("select idFilial as v from segUsuario where idPessoa = 3"), 2);
     EXPECT_EQ(conta("select count(*) as v from segVisibilidadeFilial where idUsuario = 3"), 3);
-    EXPECT_EQ(ownerValue("select dsSenha as v from segUsuario where idPessoa = 3").toString(), GeraMD5("abc123"));
+    EXPECT_TRUE(senhaAceita(3, "abc123"));
+    EXPECT_TRUE(ownerValue("select dsSenha as v from segUsuario where idPessoa = 3").isNull());
     EXPECT_EQ(valor("select dtVencimentoSenha::date as v from segUsuario where idPessoa = 3").toDate(),
               Local->DataServidor().date());
 }
@@ -135,7 +151,8 @@ TEST_F(Usuarios, UntouchedPasswordKeepsDigestAndNewOneObeysTheRule)
     b.senhaDigitada = "abc123";
     ASSERT_TRUE(cad.Valida(UsuarioCadastro::Alteracao, b).ok);
     ASSERT_TRUE(cad.Grava(UsuarioCadastro::Alteracao, b).ok);
-    EXPECT_EQ(ownerValue("select dsSenha as v from segUsuario where idPessoa = 2").toString(), GeraMD5("abc123"));
+    EXPECT_TRUE(senhaAceita(2, "abc123")) << "the role has the new password";
+    EXPECT_TRUE(ownerValue("select dsSenha as v from segUsuario where idPessoa = 2").isNull()) << "and the old digest is gone";
 }
 
 TEST_F(Usuarios, InactiveUserLosesGroupsAndLocationsOnly)
@@ -161,6 +178,40 @@ TEST_F(Usuarios, InactiveUserLosesGroupsAndLocationsOnly)
     b.dtInativo = "";
     ASSERT_TRUE(cad.Grava(UsuarioCadastro::Alteracao, b).ok);
     EXPECT_EQ(conta("select count(*) as v from segUsuarioVevev where idPessoa = 2"), 0);
+}
+
+// The user's role follows the record: a new user can log in with the password typed by the administrator;
+// a deactivation ends the user's open connections and keeps the role out; a reactivation lets it in again;
+// a deleted user's role is gone.
+TEST_F(Usuarios, TheRoleFollowsTheRecord)
+{
+    UsuarioCadastro cad;
+    DadosUsuario d = novo(3, "CAIO", "Caio#2026");
+    ASSERT_TRUE(cad.Valida(UsuarioCadastro::Inclusao, d).ok);
+    ASSERT_TRUE(cad.Grava(UsuarioCadastro::Inclusao, d, {1}).ok);
+    const QString papel = ownerValue("select nmPapel from segUsuario where idPessoa = 3").toString();
+    EXPECT_EQ(papel, database->name().toLower() + "_u3");
+    EXPECT_EQ(ownerValue("select pg_has_role(:p, 'quorvane_usuarios', 'member')", {{"p", papel}}).toBool(), true);
+    db::Connection aberta("aberta");
+    aberta.setParams(database->userParams(papel, "Caio#2026"));
+    ASSERT_NO_THROW(aberta.open());
+
+    DadosUsuario b = doBanco(3);
+    b.dtInativo = Local->DataServidor().date().addDays(-1).toString("dd/MM/yyyy");
+    ASSERT_TRUE(cad.Grava(UsuarioCadastro::Alteracao, b).ok);
+    EXPECT_THROW(aberta.exec("select 1"), db::DbError) << "the open connection was ended";
+    EXPECT_FALSE(senhaAceita(3, "Caio#2026"));
+
+    b.dtInativo = "";
+    ASSERT_TRUE(cad.Grava(UsuarioCadastro::Alteracao, b).ok);
+    EXPECT_TRUE(senhaAceita(3, "Caio#2026"));
+
+    // Only the screen's checked procedures set a role's password: the helper behind them is nobody's to call.
+    EXPECT_EQ(ownerValue("select count(*) from pg_proc where proname = 'fngravasenhadopapel'"
+                         " and has_function_privilege('quorvane_usuarios', oid, 'EXECUTE')").toInt(), 0);
+
+    db::executaProc(QStringLiteral("SPDsegUsuario"), {{"idPessoa", 3}});
+    EXPECT_EQ(ownerValue("select count(*) from pg_roles where rolname = :p", {{"p", papel}}).toInt(), 0);
 }
 
 TEST_F(Usuarios, FollowUpsRollBackWithAFailedSave)
