@@ -258,3 +258,22 @@ TFinalizacao TMonitorSessoes::FinalizaSessao(int session_id, bool apenasCancela,
         return TFinalizacao::Finalizada;
     return r == -1 ? TFinalizacao::SemPermissao : TFinalizacao::NaoEncontrada;
 }
+
+QVector<TFalhaLogin> TMonitorSessoes::FalhasDeLogin(db::Connection *conexao)
+{
+    db::Query q(conexao);
+    q.setSQL(QStringLiteral(
+        " SELECT TO_CHAR(F.dtFalha, 'DD/MM/YYYY HH24:MI:SS') dtFalha, F.nmLogin, COALESCE(P.nmPessoa, '') nmPessoa,"
+        "        COALESCE(F.nmEstacao, '') nmEstacao, F.dsMotivo"
+        " FROM segFalhaLogin F"
+        " LEFT JOIN tbgPessoa P ON P.idPessoa = F.idPessoa"
+        " WHERE F.dtFalha >= LOCALTIMESTAMP - INTERVAL '24 hours'"
+        " ORDER BY F.dtFalha DESC, F.idFalhaLogin DESC LIMIT 200"));
+    q.open();
+    QVector<TFalhaLogin> out;
+    for (q.first(); !q.eof(); q.next())
+        out << TFalhaLogin{q.fieldByName(QStringLiteral("dtFalha")).asString(), q.fieldByName(QStringLiteral("nmLogin")).asString(),
+                           q.fieldByName(QStringLiteral("nmPessoa")).asString(), q.fieldByName(QStringLiteral("nmEstacao")).asString(),
+                           q.fieldByName(QStringLiteral("dsMotivo")).asString()};
+    return out;
+}

@@ -27,6 +27,12 @@ enum class TCorSessao { Normal, Destaque1, Destaque2, Palavra, ConsultaVigiada, 
 
 enum class TFinalizacao { Finalizada, SemPermissao, NaoEncontrada };
 
+// A failed login as the monitor lists it.
+struct TFalhaLogin {
+    QString dtFalha, nmLogin, nmPessoa, nmEstacao, dsMotivo;
+    QStringList colunas() const { return {dtFalha, nmLogin, nmPessoa, nmEstacao, dsMotivo}; }
+};
+
 // The database session monitor: lists the server's sessions with their blockers, blocking levels and
 // repetition counters, and ends sessions for users holding the right (checked again by the server).
 class TMonitorSessoes {
@@ -63,6 +69,9 @@ public:
     static bool PodeFinalizarSessoes(db::Connection *conexao = nullptr);
     // Ends the session (or only cancels its running query); the server checks the right again.
     static TFinalizacao FinalizaSessao(int session_id, bool apenasCancela = false, db::Connection *conexao = nullptr);
+
+    // The failed logins of the last 24 hours, newest first (at most 200).
+    static QVector<TFalhaLogin> FalhasDeLogin(db::Connection *conexao = nullptr);
 
     static QVector<int> NiveisNoServidor(const QVector<int> &sessoes, const QVector<int> &bloqueadores,
                                          db::Connection *conexao = nullptr);

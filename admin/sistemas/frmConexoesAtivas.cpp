@@ -115,6 +115,15 @@ TfrmConexoesAtivas::TfrmConexoesAtivas(QWidget *parent) : TfrmSimples(parent)
     for (int i = 0; i < kColunasSessoes.size(); ++i)
         LSV->setColumnWidth(i, kLarguras[i]);
     v->addWidget(LSV, 1);
+    v->addWidget(new QLabel(QStringLiteral("Falhas de login (últimas 24 horas):"), this));
+    lsvFalhasLogin = new QTreeWidget(this);
+    lsvFalhasLogin->setObjectName(QStringLiteral("lsvFalhasLogin"));
+    lsvFalhasLogin->setRootIsDecorated(false);
+    lsvFalhasLogin->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lsvFalhasLogin->setHeaderLabels({QStringLiteral("Data"), QStringLiteral("Login"), QStringLiteral("Usuário"),
+                                     QStringLiteral("Computador"), QStringLiteral("Motivo")});
+    lsvFalhasLogin->setMaximumHeight(140);
+    v->addWidget(lsvFalhasLogin);
 
     PopOpcoes = new QMenu(this);
     menuKILL = PopOpcoes->addAction(QStringLiteral("&KILL"));
@@ -225,6 +234,11 @@ void TfrmConexoesAtivas::btnAtualizarClick()
         QApplication::beep();
     MontaLista();
     Ordena(ColunaOrdenacaoSessoes, true);
+    lsvFalhasLogin->clear();
+    for (const TFalhaLogin &f : TMonitorSessoes::FalhasDeLogin())
+        new QTreeWidgetItem(lsvFalhasLogin, f.colunas());
+    for (int c = 0; c < lsvFalhasLogin->columnCount(); ++c)
+        lsvFalhasLogin->resizeColumnToContents(c);
 }
 
 void TfrmConexoesAtivas::btnLimpaContadorClick() { Monitor.ZeraContador(); }

@@ -33,6 +33,7 @@ public:
     QPushButton *btnLimpaContador;
     QPushButton *btnAtualizar;
     QTreeWidget *LSV;
+    QTreeWidget *lsvFalhasLogin;   // failed logins of the last 24 hours
     QTimer *Timer1;
     QMenu *PopOpcoes;
     QAction *menuKILL, *menuKILLBloqueador, *menuVisualizarSQL, *menuShowTextoSQL, *menuDestacarID1, *menuDestacarID2,

@@ -313,11 +313,22 @@ TEST_F(MonitorSessoes, ScreenListsSessionsAndRefusesEndingWithoutTheRight)
     TMonitorSessoes espera;
     ASSERT_TRUE(esperaBloqueado(espera));
 
+    // A user who may not open the monitor sees no connection of the server.
+    sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (7, 'Sem Acesso')");
+    entraComo(7, "sem", {});
+    TMonitorSessoes semAcesso;
+    semAcesso.Atualiza();
+    EXPECT_TRUE(semAcesso.Sessoes.isEmpty());
+
+    sql("insert into segFalhaLogin (nmLogin, idPessoa, nmEstacao, dsMotivo) values ('bruno', 6, 'PC-9', 'Senha errada')");
     entraComo(5, "ana", {105012003});
     registra(DM->ADOConnection1);
     auto *frm = new TfrmConexoesAtivas();
     frm->show();
     EXPECT_FALSE(frm->PodeFinalizarSecoes);
+    ASSERT_EQ(frm->lsvFalhasLogin->topLevelItemCount(), 1);
+    EXPECT_EQ(frm->lsvFalhasLogin->topLevelItem(0)->text(2), "Bruno Dias");
+    EXPECT_EQ(frm->lsvFalhasLogin->topLevelItem(0)->text(4), "Senha errada");
     EXPECT_EQ(frm->lblQuantidade->text(), "Quantidade: " + QString::number(frm->LSV->topLevelItemCount()));
     EXPECT_GE(frm->LSV->topLevelItemCount(), 2);
     // Sorted by level: the blocked session (level 2) is last among them.
