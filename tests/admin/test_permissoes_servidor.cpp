@@ -126,6 +126,7 @@ TEST_F(PermissoesServidor, AnswersAsTheProgramsOwnTest)
     EXPECT_EQ(mensagemDe(incluiGrupo).toStdString(), "Sessão não identificada. Faça o login novamente.");
 
     entraComo(2, QStringLiteral("BRUNA"));
+    liberaRotina("fnTemPermissao");
     auto servidor = [this] { return valor("select fnTemPermissao(105013001) as v").toBool(); };
     auto programa = [] {
         Local->SelecionaOperacoes();

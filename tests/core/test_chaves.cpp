@@ -167,6 +167,7 @@ TEST_F(Chaves, DeletedBranchTakesItsDetailsAndFreesItsStreets)
         "insert into comCoordenacaoFilial (idCoordenacao, idFilial) values (3, 1), (3, 2);"
         "insert into tbgFilialVinculo (idFilialMestre, idFilialVinculada) values (1, 2);"
         "insert into tbgFilialCrtComercial (idFilial) values (2)");
+    liberaRotina("SPUtbgLogradouro_DefinePontoDeAtendimento");
     Local->Volte("select p_Retorno from SPUtbgLogradouro_DefinePontoDeAtendimento(1002, 2, 'admin')", "p_Retorno");
     EXPECT_EQ(exclui("SPDtbgFilial", "idFilial", 2), 0);
     EXPECT_EQ(n("select count(*) as n from tbgFilial where idFilial = 2"), 0);

@@ -85,6 +85,9 @@ TEST_F(Permissions, NullGroupKindGrants)
 // role opened the connection.
 TEST_F(Permissions, ServidorConfereVariosCodigos)
 {
+    liberaRotina("fnChecaPermissao");
+    liberaRotina("fnUsuarioSessao");
+    liberaRotina("fnLoginSessao");
     entraComo(5, QStringLiteral("u5"));
     const struct { const char *codigos; bool concede; } casos[] = {
         {"102011000", true},

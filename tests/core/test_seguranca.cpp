@@ -9,6 +9,8 @@
 #include "core/db/Query.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
@@ -43,6 +45,40 @@ bool segRecusa(const QString &sql)
     }
 }
 
+// The string literals of a C++ source (plain and raw), its comments left out.
+QStringList segTextosDoFonte(const QString &s)
+{
+    QStringList out;
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = s[i];
+        if (s.mid(i, 2) == QLatin1String("//")) {
+            const qsizetype j = s.indexOf(QLatin1Char('\n'), i);
+            i = j < 0 ? n : j;
+        } else if (s.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype j = s.indexOf(QLatin1String("*/"), i + 2);
+            i = j < 0 ? n : j + 2;
+        } else if (c == QLatin1Char('R') && i + 1 < n && s[i + 1] == QLatin1Char('"') &&
+                   (i == 0 || !(s[i - 1].isLetterOrNumber() || s[i - 1] == QLatin1Char('_')))) {
+            const qsizetype k = s.indexOf(QLatin1Char('('), i + 2);
+            const QString fim = QLatin1Char(')') + s.mid(i + 2, k - i - 2) + QLatin1Char('"');
+            const qsizetype e = s.indexOf(fim, k + 1);
+            out << s.mid(k + 1, e - k - 1);
+            i = e < 0 ? n : e + fim.size();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            qsizetype j = i + 1;
+            while (j < n && s[j] != c)
+                j += s[j] == QLatin1Char('\\') ? 2 : 1;
+            if (c == QLatin1Char('"'))
+                out << s.mid(i + 1, j - i - 1);
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
 // The schemas of the program as the catalogue sees them, written here apart from the code under test.
 const char *const kSegEsquemas = "n.nspname not in ('pg_catalog', 'information_schema') and n.nspname !~ '^pg_'";
 const char *const kSegNaoExtensao = "not exists (select 1 from pg_depend d where d.objid = %1 and d.deptype = 'e')";
@@ -51,8 +87,9 @@ const char *const kSegNaoExtensao = "not exists (select 1 from pg_depend d where
 
 class Seguranca : public DbTest {};
 
-// Every function of the program runs as its owner with a search_path that puts temporary objects last,
-// and is executed by the workstation alone; IMMUTABLE helpers keep the caller's rights and read no table.
+// Every function of the program runs as its owner with a search_path that puts temporary objects last and
+// the program's time zone, and is executed by the users' group exactly when the program calls it; IMMUTABLE
+// helpers keep the caller's rights and read no table.
 TEST_F(Seguranca, FuncoesDoPrograma)
 {
     const QStringList erradas = segLinhas(ownerConnection(), QStringLiteral(
@@ -64,10 +101,15 @@ TEST_F(Seguranca, FuncoesDoPrograma)
         "                            where c like 'search_path=%'), false) then 'search_path sem pg_temp no fim' end),"
         "  (case when p.proacl is null or exists (select 1 from aclexplode(p.proacl) x where x.grantee = 0)"
         "        then 'executável por PUBLIC' end),"
-        "  (case when (p.oid = 'fnaplicaseguranca()'::regprocedure or p.prorettype = 'trigger'::regtype"
-        "              or p.proname in (select nmRotina from segRotinaInterna))"
-        "             = has_function_privilege('quorvane_usuarios', p.oid, 'EXECUTE')"
-        "        then 'EXECUTE do grupo dos usuários' end)) m (motivo)"
+        "  (case when (p.oid <> 'fnaplicaseguranca()'::regprocedure and p.prorettype <> 'trigger'::regtype"
+        "              and p.proname not in (select nmRotina from segRotinaInterna)"
+        "              and (p.proname in (select nmRotina from segRotinaPrograma)"
+        "                   or p.proname in (select nmRotina from segRotinaPreLogin)))"
+        "             <> has_function_privilege('quorvane_usuarios', p.oid, 'EXECUTE')"
+        "        then 'EXECUTE do grupo dos usuários' end),"
+        "  (case when (p.prosecdef or p.provolatile <> 'i')"
+        "             and not coalesce((select c = 'TimeZone=' || fnFusoDoPrograma() from unnest(p.proconfig) c"
+        "                                where c ilike 'TimeZone=%'), false) then 'fuso horário não fixado' end)) m (motivo)"
         " where %1 and %2 and p.prokind in ('f', 'p') and m.motivo is not null"
         " order by 1").arg(QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
     EXPECT_TRUE(erradas.isEmpty()) << erradas.join('\n').toStdString();
@@ -255,6 +297,7 @@ TEST_F(Seguranca, TabelaTemporariaNaoDesviaProcedimentos)
            "insert into tmpNiveis values (-1, -1, -1)");
 
     // Written: the real row, not the stand-in.
+    liberaRotina("SPUsegUsuario_idFilial");
     EXPECT_EQ(Local->Volte("select p_Retorno from SPUsegUsuario_idFilial(7, 2)", "p_Retorno").toInt(), 0);
     EXPECT_EQ(ownerValue("select idFilial from segUsuario where idPessoa = 7").toInt(), 2);
     EXPECT_EQ(Local->Volte("select idFilial from pg_temp.segUsuario", "idFilial").toInt(), 1);
@@ -306,13 +349,16 @@ TEST_F(Seguranca, MigracaoPosteriorCoberta)
             "insert into tstNovo values (1, 'abc');"
             "insert into segColunaSecreta (nmEsquema, nmTabela, nmColuna) values ('public', 'tstNovo', 'dsToken');"
             "create function SPDtstNovo(p_id integer, out p_Retorno integer) language plpgsql as"
-            " $$ begin delete from tstNovo where id = p_id; p_Retorno := 0; end $$;");
+            " $$ begin delete from tstNovo where id = p_id; p_Retorno := 0; end $$;"
+            "create function fnTstAjudante() returns integer language plpgsql as $$ begin delete from tstNovo; return 0; end $$;"
+            "insert into segRotinaPrograma (nmRotina) values ('spdtstnovo');");
     f.close();
     EXPECT_EQ(db::Migrator(ownerConnection(), dir.path()).migrate(), QStringList{"9999_tst.sql"});
 
     EXPECT_FALSE(segRecusa("select id from tstNovo"));
     EXPECT_TRUE(segRecusa("select dsToken from tstNovo"));
     EXPECT_TRUE(segRecusa("delete from tstNovo"));
+    EXPECT_TRUE(segRecusa("select fnTstAjudante()")) << "a routine the program does not call is nobody's";
     EXPECT_EQ(Local->Volte("select p_Retorno from SPDtstNovo(1)", "p_Retorno").toInt(), 0);
     EXPECT_EQ(ownerValue("select count(*) from tstNovo").toInt(), 0);
 }
@@ -355,4 +401,102 @@ TEST(PapeisBanco, SenhaComplexaSemPosicoesFixas)
     EXPECT_GT(finais.size(), 150) << "the end is as random as the rest";
     EXPECT_GT(posicoesDoSimbolo.size(), 8);
     EXPECT_GT(posicoesDoDigito.size(), 8);
+}
+
+// Every routine the users' group may run is called by a user without any operation code, with plausible
+// arguments of its types, on a database with the demo rows: none writes a row, unless the routine is
+// declared (in its catalogue comment) as one every logged user may run, with the reason. Each call is
+// rolled back.
+TEST_F(Seguranca, UsuarioSemDireitosNaoGravaNada)
+{
+    db::Migrator(ownerConnection()).seed({{"ADMIN_SENHA_MD5", QStringLiteral("0123456789ABCDEF0123456789ABCDEF")}});
+    sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (900, 'Sem Direitos')");
+    entraComo(900, "zero");
+    const QString literais = QStringLiteral(
+        "case when t.typcategory = 'N' then '1'"
+        "     when t.typcategory = 'S' then '''x'''"
+        "     when t.typcategory = 'B' then 'true'"
+        "     when t.oid = 'date'::regtype then 'current_date'"
+        "     when t.typcategory = 'D' then 'localtimestamp'"
+        "     when t.oid = 'bytea'::regtype then '''\\x00'''"
+        "     when t.typcategory = 'A' and e.typcategory = 'N' then '''{1}'''"
+        "     when t.typcategory = 'A' then '''{x}'''"
+        "     when t.typcategory = 'U' and t.typname like 'json%' then '''{}'''"
+        "     else 'null' end || '::' || format_type(t.oid, null)");
+    db::Query q(&ownerConnection());
+    q.setSQL(QStringLiteral(
+        "select p.proname, p.prokind,"
+        "       format('%I.%I', n.nspname, p.proname) as nome,"
+        "       coalesce((select string_agg(%1, ', ' order by a.ord)"
+        "                   from unnest(coalesce(p.proallargtypes, p.proargtypes::oid[])) with ordinality a (tipo, ord)"
+        "                   join pg_type t on t.oid = a.tipo left join pg_type e on e.oid = t.typelem"
+        "                  where p.proargmodes is null or p.proargmodes[a.ord] in ('i', 'b')"
+        "                     or (p.prokind = 'p' and p.proargmodes[a.ord] = 'o')), '') as argumentos"
+        "  from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
+        " where %2 and %3 and p.prokind in ('f', 'p') and p.prorettype <> 'trigger'::regtype"
+        "   and has_function_privilege('quorvane_usuarios', p.oid, 'EXECUTE')"
+        "   and coalesce(obj_description(p.oid, 'pg_proc'), '') not like 'Sem código de operação:%'"
+        " order by 1").arg(literais, QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
+    q.open();
+    ASSERT_GT(q.recordCount(), 100);
+    db::Connection &c = DM->ADOConnection1;
+    auto escritas = [&c] {
+        db::Query e(&c);
+        e.setSQL("select coalesce(sum(n_tup_ins + n_tup_upd + n_tup_del), 0)::bigint as n from pg_stat_xact_user_tables");
+        e.open();
+        return e.field(0).asLargeInt();
+    };
+    QStringList gravaram;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString nome = q.fieldByName("nome").asString();
+        const QString chamada = q.fieldByName("prokind").asString() == "p"
+                                    ? QStringLiteral("call %1(%2)").arg(nome, q.fieldByName("argumentos").asString())
+                                    : QStringLiteral("select * from %1(%2)").arg(nome, q.fieldByName("argumentos").asString());
+        c.exec("begin; set local statement_timeout = '5s'");
+        const qint64 antes = escritas();
+        bool ok = true;
+        try {
+            c.exec(chamada);
+        } catch (const db::DbError &) {
+            ok = false;   // refused with an error: nothing of it stays
+        }
+        if (ok && escritas() > antes)
+            gravaram << chamada;
+        c.exec("rollback");
+    }
+    EXPECT_TRUE(gravaram.isEmpty()) << gravaram.size() << " routine(s) wrote for a user without any code:\n"
+                                    << gravaram.join('\n').toStdString();
+}
+
+// Every routine the program's code names in its SQL texts is one the users' group may run (a routine
+// missing from the declared list would fail at run time), and no helper is among them.
+TEST_F(Seguranca, RotinasChamadasPeloProgramaDeclaradas)
+{
+    QDir raiz(db::Migrator::findDbFolder());
+    ASSERT_TRUE(raiz.cdUp());
+    QSet<QString> palavras;
+    const QRegularExpression palavra(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+    for (const char *pasta : {"core", "admin", "registries", "contracts", "billing", "banking", "app"}) {
+        QDirIterator it(raiz.filePath(QLatin1String(pasta)), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            for (const QString &t : segTextosDoFonte(QString::fromUtf8(f.readAll())))
+                for (auto w = palavra.globalMatch(t); w.hasNext();)
+                    palavras.insert(w.next().captured(0).toLower());
+        }
+    }
+    ASSERT_GT(palavras.size(), 1000);
+    const QStringList rotinas = segLinhas(ownerConnection(), QStringLiteral(
+        "select distinct p.proname || ':' || has_function_privilege('quorvane_usuarios', p.oid, 'EXECUTE')"
+        "  from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
+        " where %1 and %2 and p.prokind in ('f', 'p') and p.proname <> 'fnaplicaseguranca'")
+        .arg(QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
+    QStringList fora;
+    for (const QString &r : rotinas) {
+        const QString nome = r.section(':', 0, 0);
+        if (palavras.contains(nome) && r.endsWith(":false"))
+            fora << nome;
+    }
+    EXPECT_TRUE(fora.isEmpty()) << "named by the program but not executable by the users: " << fora.join(", ").toStdString();
 }

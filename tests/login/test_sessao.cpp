@@ -24,7 +24,7 @@ std::pair<int, QString> chama(const QString &proc, const QList<std::pair<QString
     return {sp.execProcRetornoBruto().toInt(), sp.mensagemServidor()};
 }
 
-int usuarioDaSessao() { return valor("select coalesce(fnUsuarioSessao(), 0)").toInt(); }
+int usuarioDaSessao() { return valor("select coalesce(fnUsuarioDaConexao(), 0)").toInt(); }
 } // namespace
 
 // The connection is the user's own role: the server knows the user by it, the table keeps no password
@@ -34,6 +34,7 @@ TEST_F(LoginTest, TheServerKnowsTheUserByTheRole)
     EXPECT_EQ(usuarioDaSessao(), 0);
     ASSERT_TRUE(Local->Fazer_Login("maria", "Segredo1"));
     EXPECT_EQ(usuarioDaSessao(), 7);
+    liberaRotina("fnLoginSessao");
     EXPECT_EQ(valor("select fnLoginSessao()").toString(), "maria");
     EXPECT_EQ(valor("select session_user::text").toString(), ownerValue("select nmPapel from segUsuario where idPessoa = 7").toString());
     EXPECT_EQ(DM->ADOConnection1.params().password, "Segredo1") << "kept in memory for a reconnect";

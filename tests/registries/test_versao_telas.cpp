@@ -72,6 +72,7 @@ TEST_F(VersaoTelas, EveryRegistryScreenDeclaresItsTable)
         TELA(TfrmCadRamoDeAtividade), TELA(TfrmCadRegiao), TELA(TfrmCadRegional), TELA(TfrmCadReligiao),
         TELA(TfrmCadStatus), TELA(TfrmCadTipoAposentadoria), TELA(TfrmCadUltimaPublicidade),
     };
+    liberaRotina("fnChaveDoRegistro");
     for (const auto &[t, cria] : telas) {
         const std::unique_ptr<TfrmCad_SP> frm = cria();
         ASSERT_FALSE(frm->TabelaPrincipal().isEmpty()) << t;

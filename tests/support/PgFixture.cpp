@@ -198,9 +198,24 @@ void DbTest::TearDown()
 void DbTest::sql(const QString &text)
 {
     static const QRegularExpression ddl(QStringLiteral("\\b(create|alter)\\s"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression funcao(QStringLiteral("\\bcreate\\s+(?:or\\s+replace\\s+)?(?:function|procedure)\\s+"
+                                                          "(?:[A-Za-z_][A-Za-z0-9_]*\\.)?([A-Za-z_][A-Za-z0-9_]*)"),
+                                           QRegularExpression::CaseInsensitiveOption);
     m_sqlConnection->exec(text);
+    // A routine a test makes stands for one a migration would declare as called by the program.
+    for (auto m = funcao.globalMatch(text); m.hasNext();)
+        liberaRotina(m.next().captured(1));
     if (ddl.match(text).hasMatch())
         m_sqlConnection->exec(QStringLiteral("select fnAplicaSeguranca()"));
+}
+
+void DbTest::liberaRotina(const QString &nome)
+{
+    db::Query q(m_sqlConnection);
+    q.setSQL(QStringLiteral("insert into segRotinaPrograma (nmRotina) values (lower(:n)) on conflict do nothing"));
+    q.bind(QStringLiteral("n"), nome);
+    q.execSQL();
+    m_sqlConnection->exec(QStringLiteral("select fnAplicaSeguranca()"));
 }
 
 QVariant DbTest::ownerValue(const QString &text, const QVariantMap &params)

@@ -62,6 +62,8 @@ protected:
     {
         return testsupport::entraComo(*m_owner, idPessoa, login, codigos, conexao);
     }
+    // Lets the users' group run a routine the program itself never calls (a helper a test calls directly).
+    void liberaRotina(const QString &nome);
     // For tests of code that still writes through the main connection: it connects as the owner, and
     // sql() runs on it (one session).
     void connectMainAsOwner();

@@ -71,6 +71,7 @@ TEST_F(RegraNegocio, CadastroDePontaAPonta)
     f.btnLocalizaClick();
     ASSERT_TRUE(f.QRY.locate(QStringLiteral("nmRegraNegocio"), QStringLiteral("UsarEmpresaSolvina")));
     f.dbg->selectRow(f.QRY.recNo());
+    liberaRotina("RegraNegocioAtiva");
     EXPECT_TRUE(volte(QStringLiteral("select RegraNegocioAtiva(2, 'UsarEmpresaSolvina') as v")).toBool());
     f.tbtAlteraClick();
     EXPECT_EQ(f.EdtNmRegraNegocio->text(), QStringLiteral("UsarEmpresaSolvina"));
