@@ -52,6 +52,10 @@ QStringList CriaPapeis(db::Connection &su)
     // and end the connections of every user's role.
     su.exec(QStringLiteral("grant %1 to %2 with admin option").arg(Usuarios, Dono));
     su.exec(QStringLiteral("grant pg_signal_backend, pg_read_all_stats to %1").arg(Dono));
+    // The pre-login role's connections are short.
+    su.exec(QStringLiteral("alter role %1 set statement_timeout = '30s'").arg(PreLogin));
+    su.exec(QStringLiteral("alter role %1 set lock_timeout = '5s'").arg(PreLogin));
+    su.exec(QStringLiteral("alter role %1 set idle_in_transaction_session_timeout = '60s'").arg(PreLogin));
     // The shared workstation role of older installations goes once no database grants it anything
     // (the migrations revoke what it had).
     if (existe(su, QStringLiteral("select 1 from pg_roles where rolname = :nome"), EstacaoAntiga)) {
@@ -105,7 +109,15 @@ bool CriaBanco(db::Connection &su, const QString &nome)
         return false;
     }
     su.exec(QStringLiteral("create database %1 owner %2").arg(identificador(nome), Dono));
+    DefineParametrosDoBanco(su, nome);
     return true;
+}
+
+void DefineParametrosDoBanco(db::Connection &su, const QString &nome)
+{
+    // Bound values (passwords and tokens among them) never reach the server's log.
+    for (const char *p : {"log_parameter_max_length", "log_parameter_max_length_on_error"})
+        su.exec(QStringLiteral("alter database %1 set %2 = 0").arg(identificador(nome), QLatin1String(p)));
 }
 
 void CriaExtensoes(db::Connection &su, const QString &pastaDb)

@@ -38,6 +38,9 @@ QString VerificadorScram(const QString &senha, const QByteArray &sal);
 // another database of the cluster.
 bool CriaBanco(db::Connection &superusuario, const QString &nome);
 
+// The database's own settings that only a superuser makes: the server never logs bound values.
+void DefineParametrosDoBanco(db::Connection &superusuario, const QString &nome);
+
 // Creates, in the database the superuser connection points at, the extensions the migrations use
 // (an untrusted extension needs a superuser; the migration's own "if not exists" then does nothing).
 void CriaExtensoes(db::Connection &superusuarioNoBanco, const QString &pastaDb = QString());

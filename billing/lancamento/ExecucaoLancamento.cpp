@@ -374,6 +374,8 @@ int TExecucaoLancamento::Executa(const OpcoesLancamento &o, TLancamentoGlobal &m
     db::Connection *conn = m_conn ? m_conn : db::mainConnection();
     if (!conn)
         throw std::runtime_error("Sem conexão com o banco de dados.");
+    // A launch of many contracts runs longer than the users' statement limit allows.
+    db::LimiteDeComando limite(*conn, 120);
     m_erros.clear();
     const int n = linhas.size();
     const QDate ini = diaUmDe(o.RefIni), fim = diaUmDe(o.RefFim);

@@ -57,10 +57,11 @@ public:
     {
         db::Query q;
         q.setSQL(QStringLiteral("select F.idFatura, F.vlFatura, to_char(F.dtVencimento, 'YYYY-MM-DD') as dtVenc,"
-                                " REC.dsCustomerId, REC.dsTokenCartao, REC.cdNumeroCartao, REC.nmTitularCartao,"
+                                " REC.dsCustomerId, fnTokenCartaoRecorrencia(REC.idRecorrencia) as dsTokenCartao,"
+                                " REC.cdNumeroCartao, REC.nmTitularCartao,"
                                 " to_char(REC.dtValidadeCartao, 'YYYY-MM-DD') as dtValidadeCartao")
                  + QString::fromLatin1(kFaturasAbertasSemCanal)
-                       .arg(QStringLiteral("left join lateral (select R.* from cntRecorrencia R"
+                       .arg(QStringLiteral("left join lateral (select R.idRecorrencia, R.dsCustomerId, R.cdNumeroCartao, R.nmTitularCartao, R.dtValidadeCartao from cntRecorrencia R"
                                            " where R.idContrato = C.idContrato order by R.idRecorrencia desc limit 1)"
                                            " REC on true"))
                  + QStringLiteral(" order by F.dtVencimento, F.idFatura"));

@@ -123,18 +123,13 @@ ConfiguracaoGateway CarregaParametrosRecorrencia()
     ConfiguracaoGateway cfg;
     try {
         db::Query q;
-        q.setSQL(QStringLiteral("select idParametro, nmParametro, vlTexto from cntParametro"
-                                " where nmParametro like 'MAXIPAGO%' and idParametro in (1230, 1231, 1233, 1234)"));
+        // The merchant's id and key are secrets the server gives only to a user who may use the gateway.
+        q.setSQL(QStringLiteral("select urlApi, urlTransacao, merchantId, merchantKey from fnParametrosGatewayCartao()"));
         q.open();
-        for (q.first(); !q.eof(); q.next()) {
-            const QString v = q.fieldByName(QStringLiteral("vlTexto")).asString().trimmed();
-            switch (q.fieldByName(QStringLiteral("idParametro")).asInteger()) {
-            case 1230: cfg.urlApi = v; break;
-            case 1231: cfg.urlTransacao = v; break;
-            case 1233: cfg.merchantId = v; break;
-            case 1234: cfg.merchantKey = v; break;
-            }
-        }
+        cfg.urlApi = q.fieldByName(QStringLiteral("urlApi")).asString();
+        cfg.urlTransacao = q.fieldByName(QStringLiteral("urlTransacao")).asString();
+        cfg.merchantId = q.fieldByName(QStringLiteral("merchantId")).asString();
+        cfg.merchantKey = q.fieldByName(QStringLiteral("merchantKey")).asString();
     } catch (const std::exception &e) {
         Local->MSG_OK(QStringLiteral("ERRO: ") + QString::fromStdString(e.what()).trimmed(), true);
     }

@@ -383,7 +383,7 @@ QString GeraRecorrenciaCartaoAdesao(const ContratoCobranca &c)
     // The adhesion's approved card sale of the contract's sale, when there is one.
     db::Query cartao;
     cartao.setSQL(QStringLiteral(
-        "select VD.dsTokenCartao, VD.dsCustomerId, VD.cdNumeroCartao, VD.nmTitularCartao, VD.dtValidadeCartao"
+        "select fnTokenCartaoVendaDireta(VD.idVendaDireta) as dsTokenCartao, VD.dsCustomerId, VD.cdNumeroCartao, VD.nmTitularCartao, VD.dtValidadeCartao"
         " from cntFatura A"
         " join cntFaturaVendaDireta FVD on FVD.idFatura = A.idFatura"
         " join cntVendaDireta VD on VD.idVendaDireta = FVD.idVendaDireta"

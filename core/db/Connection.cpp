@@ -684,3 +684,21 @@ void Transaction::rollback()
 }
 
 } // namespace db
+
+namespace db {
+
+LimiteDeComando::LimiteDeComando(Connection &c, int minutos) : m_conn(c)
+{
+    m_conn.exec(QStringLiteral("set statement_timeout = '%1min'").arg(qMax(0, minutos)));
+}
+
+LimiteDeComando::~LimiteDeComando()
+{
+    try {
+        m_conn.exec(QStringLiteral("reset statement_timeout"));
+    } catch (const std::exception &) {
+        // The connection is gone or its transaction failed: the next connection starts with the role's limit.
+    }
+}
+
+} // namespace db

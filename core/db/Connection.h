@@ -110,6 +110,18 @@ private:
 };
 
 // Scope guard: commits on commit(), rolls back when left without it.
+// A batch job's own limit for each statement on the connection (the users' roles have a shorter one), for
+// as long as the object lives; 0 minutes: no limit.
+class LimiteDeComando {
+public:
+    LimiteDeComando(Connection &c, int minutos);
+    ~LimiteDeComando();
+    LimiteDeComando(const LimiteDeComando &) = delete;
+    LimiteDeComando &operator=(const LimiteDeComando &) = delete;
+private:
+    Connection &m_conn;
+};
+
 class Transaction {
 public:
     explicit Transaction(Connection &c);

@@ -1,5 +1,9 @@
 #include "tests/support/PgFixture.h"
 #include "core/db/StoredProc.h"
+#include "core/AlteracaoSenha.h"
+#include "core/Senha.h"
+#include "core/db/Connection.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -40,4 +44,49 @@ TEST_F(LogDoServidor, FailedCallLeavesNoSecretInTheServerLog)
     }
     EXPECT_TRUE(log.contains(erro.toUtf8())) << "the error is logged";
     EXPECT_FALSE(log.contains(segredo.toUtf8())) << "the secret is not";
+}
+
+// With every statement logged, a login (an old digest upgraded on the way) and a password change leave
+// no password, digest or verifier in the server's log.
+TEST_F(LogDoServidor, LoginAndPasswordChangeLeaveNoSecretInTheLog)
+{
+    const QString caminho = qEnvironmentVariable("QV_TEST_PGLOG");
+    ASSERT_FALSE(caminho.isEmpty());
+    {
+        db::Connection su(QStringLiteral("su"));
+        su.setParams(testsupport::serverParams(QStringLiteral("postgres")));
+        su.open();
+        su.exec(QStringLiteral("alter database %1 set log_statement = 'all'").arg(database->name()));
+    }
+    DM->ADOConnection1.open();   // a new connection takes the database's setting
+    const quint32 n = QRandomGenerator::global()->bounded(100000000u, 999999999u);
+    const QString senha = QStringLiteral("Pw%1#a").arg(n), nova = QStringLiteral("Nw%1#b").arg(n);
+    sql("insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ')");
+    sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (7, 'Maria')");
+    sql(QStringLiteral("insert into segUsuario (idPessoa, nmLogin, dsSenha, idFilial) values (7, 'maria', '%1', 1)")
+            .arg(GeraMD5(senha)));
+    sql("insert into segVisibilidadeFilial values (7, 1)");
+    sql("insert into cntParametro (nmParametro, vlInteger) values ('SENHA - Nivel de Complexidade', 1), ('SENHA - Tamanho Minimo', 6)");
+    testsupport::MessageRecorder msgs;
+    ASSERT_TRUE(Local->Fazer_Login("maria", senha)) << msgs.last().toStdString();
+    AlteracaoDeSenha a(*Local, false);
+    a.carregaParametros();
+    AlteracaoDeSenha::Foco foco;
+    ASSERT_EQ(a.confirma(senha, nova, nova, foco), 1) << msgs.last().toStdString();
+    // A marker statement shows the log has caught up.
+    const QString marca = QStringLiteral("select 'fim-%1'").arg(n);
+    Local->Volte(marca + QStringLiteral(" as x"), QStringLiteral("x"));
+
+    QByteArray log;
+    for (int i = 0; i < 50 && !log.contains(QStringLiteral("fim-%1").arg(n).toUtf8()); ++i) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        log = f.readAll();
+        QThread::msleep(100);
+    }
+    ASSERT_TRUE(log.contains(QStringLiteral("fim-%1").arg(n).toUtf8())) << "statements are logged";
+    EXPECT_TRUE(log.contains("spFalhaLogin") || log.contains("spfalhalogin")) << "the upgrade call is logged";
+    for (const QString &s : {senha, nova, GeraMD5(senha), GeraMD5(senha).toLower()})
+        EXPECT_FALSE(log.contains(s.toUtf8())) << s.toStdString();
+    EXPECT_FALSE(log.contains("SCRAM-SHA-256$")) << "no verifier";
 }

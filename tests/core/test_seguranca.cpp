@@ -500,3 +500,31 @@ TEST_F(Seguranca, RotinasChamadasPeloProgramaDeclaradas)
     }
     EXPECT_TRUE(fora.isEmpty()) << "named by the program but not executable by the users: " << fora.join(", ").toStdString();
 }
+
+// The card gateway's merchant id and key and the card tokens are nobody's to read; the routines that give
+// them out refuse a user without the card recurrence's codes; the company mailbox password too.
+TEST_F(Seguranca, SegredosSoParaQuemPrecisa)
+{
+    sql("insert into cntParametro (idParametro, nmParametro, vlTexto) overriding system value values"
+        " (1230, 'MAXIPAGO - URL API', 'https://gw.invalid/api'), (1233, 'MAXIPAGO - MERCHANT ID', '100'),"
+        " (1234, 'MAXIPAGO - MERCHANT KEY', 'chave-secreta')");
+    sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (900, 'Sem Direitos'), (901, 'Caixa')");
+    EXPECT_TRUE(ownerValue("select vlTexto from cntParametro where idParametro = 1234").isNull()) << "the value went to the secret table";
+    EXPECT_EQ(ownerValue("select vlTexto from segParametroSecreto where idParametro = 1234").toString(), "chave-secreta");
+
+    entraComo(900, "zero");
+    for (const char *s : {"select dsTokenCartao from cntRecorrencia", "select dsTokenCartao from cntVendaDireta",
+                          "select vlTexto from segParametroSecreto"})
+        EXPECT_TRUE(segRecusa(s)) << s;
+    EXPECT_TRUE(segRecusa("select * from fnParametrosGatewayCartao()"));
+    EXPECT_TRUE(segRecusa("select fnTokenCartaoRecorrencia(1)"));
+    EXPECT_TRUE(Local->Volte("select fnSenhaEmpresa(1, 'PAGAMENTOS', 'k') as s", "s").isNull());
+
+    entraComo(901, "caixa", {102031010});
+    EXPECT_EQ(Local->Volte("select merchantKey from fnParametrosGatewayCartao()", "merchantKey").toString(), "chave-secreta");
+    // An empty value written through the parameter screens keeps the secret; a new one replaces it.
+    sql("update cntParametro set vlTexto = '' where idParametro = 1234");
+    EXPECT_EQ(Local->Volte("select merchantKey from fnParametrosGatewayCartao()", "merchantKey").toString(), "chave-secreta");
+    sql("update cntParametro set vlTexto = 'nova-chave' where idParametro = 1234");
+    EXPECT_EQ(Local->Volte("select merchantKey from fnParametrosGatewayCartao()", "merchantKey").toString(), "nova-chave");
+}

@@ -8,6 +8,7 @@
 #include "core/frmUnidadeNegocioAtivacao.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -217,4 +218,40 @@ TEST_F(LoginTest, FazerLoginAsAnotherUser)
     EXPECT_EQ(frm.StatusBar1[3]->text(), "BRUNA");
     EXPECT_EQ(frm.StatusBar1[4]->text(), "Bruna Lima");
     EXPECT_EQ(valor("select count(*) from segSessao where dtFim is null").toInt(), 1) << "Maria's session ended";
+}
+
+// Another user's transaction left open on the user's row does not hang the login; a branch change then
+// gives up after a few seconds with a message, nothing half written.
+TEST_F(LoginTest, AnOpenTransactionOnTheUserDoesNotHangTheLogin)
+{
+    ASSERT_TRUE(Local->Fazer_Login("maria", "Segredo1"));   // the old digest is upgraded first
+    ownerConnection().exec("begin");
+    ownerConnection().exec("update segUsuario set dtVencimentoSenha = dtVencimentoSenha where idPessoa = 7");
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(Local->Fazer_Login("maria", "Segredo1")) << msgs.last().toStdString();
+    EXPECT_LT(t.elapsed(), 4000);
+    msgs.clear();
+    EXPECT_FALSE(Local->Fazer_Login("maria", "Segredo1", 2));
+    EXPECT_EQ(msgs.last(), "O cadastro deste usuário está sendo alterado agora. Tente entrar de novo em instantes.");
+    ownerConnection().exec("rollback");
+    EXPECT_EQ(ownerValue("select idFilial from segUsuario where idPessoa = 7").toInt(), 1);
+    EXPECT_TRUE(Local->Fazer_Login("maria", "Segredo1", 2));
+    EXPECT_EQ(ownerValue("select idFilial from segUsuario where idPessoa = 7").toInt(), 2);
+}
+
+// The server's routines compute in the program's time zone whatever zone the connection set: a user
+// deactivated three hours from now is still let in by a connection that moved its clock fourteen hours on.
+TEST_F(LoginTest, TheConnectionsTimeZoneChangesNothing)
+{
+    ASSERT_TRUE(Local->Fazer_Login("maria", "Segredo1"));
+    sql("update segUsuario set dtInativo = localtimestamp + interval '3 hours' where idPessoa = 7");
+    DM->ADOConnection1.exec("set timezone = 'Pacific/Kiritimati'");
+    db::StoredProc sp("spLogin");
+    sp.addParam("nmEstacao", db::ParamDir::In, "x");
+    sp.addParam("idFilial", db::ParamDir::In, QVariant(QMetaType(QMetaType::Int)));
+    sp.addParam("idUsuario", db::ParamDir::Out);
+    sp.addParam("Retorno", db::ParamDir::Out);
+    EXPECT_NO_THROW(sp.execProc()) << sp.mensagemServidor().toStdString();
+    EXPECT_EQ(sp.param("idUsuario").toInt(), 7);
 }
