@@ -50,14 +50,8 @@ bool pgValorNulo(const QVariant &v)
     }
 }
 
-QByteArray pgTextoDoDouble(double d)
-{
-    if (std::isnan(d))
-        return QByteArrayLiteral("NaN");
-    if (std::isinf(d))
-        return d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
-    return QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
-}
+// Finite values only: NaN and the infinities are refused before (PgParametros).
+QByteArray pgTextoDoDouble(double d) { return QByteArray::number(d, 'g', QLocale::FloatingPointShortest); }
 
 // Local wall-clock time with its offset: a timestamp column keeps the wall clock, a timestamptz the instant.
 QByteArray pgTextoDaDataHora(const QDateTime &dt)
@@ -103,7 +97,11 @@ struct PgParametros {
             switch (v.typeId()) {
             case QMetaType::Bool: d = v.toBool() ? "t" : "f"; break;
             case QMetaType::Double:
-            case QMetaType::Float: d = pgTextoDoDouble(v.toDouble()); break;
+            case QMetaType::Float:
+                if (numeroNaoFinito(v))
+                    throw DbError(valorNumericoInvalido(QStringLiteral("$%1").arg(i + 1)));
+                d = pgTextoDoDouble(v.toDouble());
+                break;
             case QMetaType::Int:
             case QMetaType::Short:
             case QMetaType::Long:
@@ -325,6 +323,14 @@ QString pgMensagem(const QString &estado, const QString &primaria, const QString
     }
     if (estado == QLatin1String("22001"))
         return com(QStringLiteral("Valor longo demais para o campo."));
+    if (estado == QLatin1String("22003"))
+        return com(QStringLiteral("Valor numérico acima do limite aceito pelo campo."));
+    if (estado == QLatin1String("22007"))
+        return com(QStringLiteral("Data ou hora em formato inválido."));
+    if (estado == QLatin1String("22008"))
+        return com(QStringLiteral("Data inexistente ou fora do intervalo aceito."));
+    if (estado == QLatin1String("22P02"))
+        return com(QStringLiteral("Valor em formato inválido."));
     if (estado == QLatin1String("42501"))
         return com(QStringLiteral("Permissão negada: o usuário não tem acesso a esta operação no banco de dados."));
     if (estado == QLatin1String("57014"))
@@ -358,6 +364,18 @@ QString pgFalhaAoConectar(const ConnectionParams &p, const QString &libpq)
 }
 
 } // namespace
+
+bool numeroNaoFinito(const QVariant &v)
+{
+    if (v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float)
+        return false;
+    return !std::isfinite(v.toDouble());
+}
+
+QString valorNumericoInvalido(const QString &parametro)
+{
+    return QStringLiteral("Valor numérico inválido (NaN ou infinito) no parâmetro %1.").arg(parametro);
+}
 
 // ------------------------------------------------------------------ ConnectionParams
 
@@ -577,8 +595,9 @@ QByteArray Connection::preparedName(const QByteArray &sql, const QByteArray &sig
 
 ResultSet Connection::run(const QString &sql, const QVariantList &values, int timeoutSeconds, QString *serverMessage)
 {
-    ensureUsable();
+    // values first: one that may not be sent fails before the connection is touched
     const PgParametros par(values);
+    ensureUsable();
     if (timeoutSeconds > 0)
         exec(QStringLiteral("set statement_timeout = %1").arg(qint64(timeoutSeconds) * 1000));
     m_serverMessage.clear();

@@ -37,6 +37,12 @@ struct ConnectionParams {
 
 class DbError;
 
+// True for a double or float that is NaN or an infinity: the data layer never sends one (binding it
+// throws DbError with valorNumericoInvalido's text), since numeric columns would take 'NaN' as a value.
+bool numeroNaoFinito(const QVariant &v);
+// "Valor numérico inválido (NaN ou infinito) no parâmetro X."
+QString valorNumericoInvalido(const QString &parametro);
+
 // The rows and outcome of one statement, converted by column type.
 struct ResultSet {
     QStringList names;

@@ -125,6 +125,8 @@ int Query::run(bool fetchRows)
         const auto it = m_params.constFind(n.toLower());
         if (it == m_params.constEnd())
             throw DbError(QStringLiteral("Parâmetro não informado: %1").arg(n), m_sql);
+        if (numeroNaoFinito(it.value()))
+            throw DbError(valorNumericoInvalido(n), m_sql);
         values << it.value();
     }
     m_mensagemServidor.clear();

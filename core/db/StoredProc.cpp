@@ -3,6 +3,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Connection.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace db {
@@ -13,6 +14,40 @@ static QString cleanName(const QString &n)
     if (s.startsWith(QLatin1Char('@')))
         s.remove(0, 1);
     return s;
+}
+
+// A value the server could not take for a parameter (a date that does not exist, a number too large,
+// a text that is no number or date, a text too long) refuses the call like the procedure's own checks
+// do: the Portuguese reason, naming the parameter when the server quoted its value. Empty for any other
+// failure.
+static QString motivoValorRecusado(const DbError &e, const QVector<ProcParam> &params)
+{
+    static const QHash<QString, QString> motivos{
+        {QStringLiteral("22001"), QStringLiteral("Texto longo demais")},
+        {QStringLiteral("22003"), QStringLiteral("Valor numérico acima do limite aceito")},
+        {QStringLiteral("22007"), QStringLiteral("Data ou hora em formato inválido")},
+        {QStringLiteral("22008"), QStringLiteral("Data inexistente ou fora do intervalo aceito")},
+        {QStringLiteral("22P02"), QStringLiteral("Valor em formato inválido")},
+    };
+    const QString motivo = motivos.value(e.sqlState());
+    if (motivo.isEmpty())
+        return QString();
+    QString parametro;
+    static const QRegularExpression citado(QStringLiteral(": \"(.*)\"$"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = citado.match(e.message());
+    if (m.hasMatch()) {
+        for (const ProcParam &p : params) {
+            if (p.dir == ParamDir::Out || p.value.isNull() || p.value.toString() != m.captured(1))
+                continue;
+            if (!parametro.isEmpty()) {   // two parameters hold the value: name none
+                parametro.clear();
+                break;
+            }
+            parametro = p.name;
+        }
+    }
+    return parametro.isEmpty() ? QStringLiteral("%1; nada foi gravado.").arg(motivo)
+                               : QStringLiteral("%1 no parâmetro %2; nada foi gravado.").arg(motivo, parametro);
 }
 
 StoredProc::StoredProc(const QString &procName, Connection *c) : m_conn(c)
@@ -137,7 +172,14 @@ void StoredProc::executaChamada()
     for (const auto &p : m_params)
         if (p.dir != ParamDir::Out)
             q.bind(p.name, p.value);
-    q.open();
+    try {
+        q.open();
+    } catch (const DbError &e) {
+        const QString motivo = motivoValorRecusado(e, m_params);
+        if (motivo.isEmpty())
+            throw;
+        throw ProcedimentoRecusado(m_proc, motivo, QString());
+    }
     if (q.isEmpty())
         return;
     q.first();

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <limits>
 
 using testsupport::DbTest;
 
@@ -162,6 +164,100 @@ TEST_F(DataLayer, RefusalThrowsWhateverTheWayOfCalling)
     EXPECT_EQ(conta(), 1);
     lote.execProcParaCada("v", {10, 11});
     EXPECT_EQ(conta(), 3);
+}
+
+// NaN and the infinities never leave the program (a numeric column would take 'NaN'): binding one throws
+// before anything reaches the server, naming the parameter, whichever way the value goes.
+TEST_F(DataLayer, NaNAndInfinitiesAreNeverSent)
+{
+    db::Connection &c = ownerConnection();
+    c.exec("create table t (v numeric(15,2))");
+    c.exec(R"(create function SPValor(p_v numeric, out p_Retorno integer) language plpgsql as $$
+              begin insert into t values (p_v); p_Retorno := 0; end $$)");
+    auto conta = [&c] { return c.run("select count(*) from t", {}).rows[0][0].toInt(); };
+    auto mensagem = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const db::DbError &e) {
+            return e.message();
+        }
+        return QStringLiteral("(aceito)");
+    };
+    const QVariant ruins[] = {QVariant(std::numeric_limits<double>::quiet_NaN()),
+                              QVariant(std::numeric_limits<double>::infinity()),
+                              QVariant(-std::numeric_limits<double>::infinity()),
+                              QVariant(std::numeric_limits<float>::quiet_NaN()),
+                              QVariant(-std::numeric_limits<float>::infinity())};
+    for (const QVariant &v : ruins) {
+        const std::string caso = v.toString().toStdString() + " " + v.typeName();
+        db::Query q(&c);
+        q.setSQL("insert into t values (:valor)");
+        q.bind("valor", v);
+        EXPECT_EQ(mensagem([&] { q.execSQL(); }), "Valor numérico inválido (NaN ou infinito) no parâmetro valor.") << caso;
+        db::StoredProc sp("SPValor", &c);
+        sp.addParam("v", db::ParamDir::In, v);
+        EXPECT_EQ(mensagem([&] { sp.execProc(); }), "Valor numérico inválido (NaN ou infinito) no parâmetro v.") << caso;
+        EXPECT_EQ(mensagem([&] { c.run("insert into t select $2 where $1 = 1", {1, v}); }),
+                  "Valor numérico inválido (NaN ou infinito) no parâmetro $2.") << caso;
+        // not even a closed connection is reached for it
+        db::Connection fechada(QStringLiteral("fechada"));
+        EXPECT_EQ(mensagem([&] { fechada.run("select $1", {v}); }),
+                  "Valor numérico inválido (NaN ou infinito) no parâmetro $1.") << caso;
+    }
+    EXPECT_EQ(conta(), 0);
+    // Finite ones still go as they are.
+    db::Query q(&c);
+    q.setSQL("insert into t values (:valor)");
+    q.bind("valor", 1234.5);
+    q.execSQL();
+    q.bind("valor", float(-0.25));
+    q.execSQL();
+    EXPECT_EQ(c.run("select string_agg(v::text, ' ' order by v) from t", {}).rows[0][0].toString(), "-0.25 1234.50");
+}
+
+// A value the server cannot take for a procedure's parameter (a date that does not exist, an amount too
+// large for the column, a text that is no number) is a refusal in Portuguese, naming the parameter when
+// the server quotes its value; nothing is written. A plain statement gets the Portuguese text above
+// the server's.
+TEST_F(DataLayer, ValuesTheServerCannotTakeAreRefusedInPortuguese)
+{
+    db::Connection &c = ownerConnection();
+    c.exec("create table t (d timestamp, v numeric(15,2))");
+    c.exec(R"(create function SPGrava(p_d timestamp, p_v numeric, out p_Retorno integer) language plpgsql as $$
+              begin insert into t values (p_d, p_v); p_Retorno := 0; end $$)");
+    const struct { QVariant d, v; const char *mensagem; } casos[] = {
+        {"31/02/2027", "1", "Data inexistente ou fora do intervalo aceito no parâmetro d; nada foi gravado."},
+        {"2027-13-01", "1", "Data inexistente ou fora do intervalo aceito no parâmetro d; nada foi gravado."},
+        {"amanhã", "1", "Data ou hora em formato inválido no parâmetro d; nada foi gravado."},
+        {QDate(2027, 1, 1), "dez reais", "Valor em formato inválido no parâmetro v; nada foi gravado."},
+        {QDate(2027, 1, 1), "1e20", "Valor numérico acima do limite aceito; nada foi gravado."},
+    };
+    db::StoredProc sp("SPGrava", &c);
+    sp.addParam("d").addParam("v");
+    for (const auto &k : casos) {
+        sp.setParam("d", k.d).setParam("v", k.v);
+        try {
+            sp.execProc();
+            ADD_FAILURE() << k.mensagem;
+        } catch (const db::ProcedimentoRecusado &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(k.mensagem));
+            EXPECT_EQ(e.procedimento(), "SPGrava");
+        }
+    }
+    EXPECT_EQ(c.run("select count(*) from t", {}).rows[0][0].toInt(), 0);
+    sp.setParam("d", "28/02/2027").setParam("v", "9999999999999.99");
+    sp.execProc();
+    EXPECT_EQ(c.run("select count(*) from t", {}).rows[0][0].toInt(), 1);
+
+    db::Query q(&c);
+    q.setSQL("select :d::timestamp as d");
+    q.bind("d", "31/02/2027");
+    try {
+        q.open();
+        ADD_FAILURE();
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.message().startsWith("Data inexistente ou fora do intervalo aceito.\n")) << e.message().toStdString();
+    }
 }
 
 TEST_F(DataLayer, NestedTransactionRollsBackToSavepoint)

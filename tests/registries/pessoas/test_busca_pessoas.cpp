@@ -2,7 +2,9 @@
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
+#include "registries/pessoas/PessoaFisica.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 
 using testsupport::DbTest;
@@ -83,4 +85,60 @@ TEST_F(BuscaPessoaNome, KeysFollowTheNameTheKindAndTheDelete)
     EXPECT_EQ(chaves(1), 3) << "one key per word start, untouched by the telephone change";
     sql("delete from tbgPessoa where idPessoa = 1");
     EXPECT_EQ(chaves(1), 0);
+}
+
+// The partial-name keys read only the name's first 150 characters (the column's width): for the names
+// the column holds they are what the rule gives (each word whole and, marked with '<', each suffix from
+// its second character), and a text of 20,000 characters costs no more, as a name or as a search.
+TEST_F(BuscaPessoaNome, HugeTextsCostNoMoreThanALongName)
+{
+    sql(R"(create function fnChavesPelaRegra(p_nome text) returns tsvector language sql immutable as $$
+               select array_to_tsvector(array(
+                   select case when j = 1 then u.palavra else '<' || substr(u.palavra, j) end
+                     from unnest(string_to_array(public.fnSemAcento(p_nome), ' ')) u(palavra),
+                          generate_series(1, length(u.palavra)) j
+                    where u.palavra <> '')) $$)");
+    auto iguais = [](const QString &nome, const QString &regra) {
+        return Local->Volte(QStringLiteral("select (fnChavesNomeParcial(:n)::text = fnChavesPelaRegra(:r)::text)::int as v"),
+                            QStringLiteral("v"), QVariantMap{{QStringLiteral("n"), nome}, {QStringLiteral("r"), regra}})
+                   .toInt() == 1;
+    };
+    const QString longo = QStringLiteral("Maria da Conceição dos Santos Albuquerque ").repeated(4).left(150);
+    for (const QString &n : {QStringLiteral("João da Silva"), QStringLiteral("  Zé  Ninguém "), QStringLiteral("Ana D'Ávila"),
+                             QStringLiteral("Loja 100% A_B"), QStringLiteral("Ærø Straße Ñandú"), QString(150, QLatin1Char('x')),
+                             QStringLiteral("ab ").repeated(50), longo})
+        EXPECT_TRUE(iguais(n, n)) << n.toStdString();
+    EXPECT_TRUE(iguais(QString(149, QLatin1Char('a')) + QStringLiteral(" zzz"), QString(149, QLatin1Char('a'))));
+
+    QElapsedTimer t;
+    t.start();
+    const int lexemas = Local->Volte(QStringLiteral("select length(fnChavesNomeParcial(:n)) as v"), QStringLiteral("v"),
+                                     QVariantMap{{QStringLiteral("n"), QString(20000, QLatin1Char('a'))}})
+                            .toInt();
+    EXPECT_EQ(lexemas, 150);
+    EXPECT_LT(t.elapsed(), 1000);
+
+    // The person list's own name search with 20,000 characters answers at once; the names still match.
+    sql(QStringLiteral("insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) overriding system value values"
+                       " (1, '%1', true), (2, 'Ana Maria Anabela', true)")
+            .arg(longo));
+    auto lista = [](const QString &texto) {
+        db::Query q;
+        q.setSQL(TPessoaFisica::SQLLista(TPessoaFisica::Filtro::Busca, 0));
+        TPessoaFisica::BindBusca(q, 0, texto);
+        q.open();
+        QSet<int> ids;
+        for (q.first(); !q.eof(); q.next())
+            ids << q.fieldByName(QStringLiteral("idPessoa")).asInteger();
+        return ids;
+    };
+    for (const QString &texto : {QString(20000, QLatin1Char('a')), QStringLiteral("ana ").repeated(5000),
+                                 QStringLiteral("nceição ").repeated(2500), longo + QString(19850, QLatin1Char('s'))}) {
+        t.restart();
+        EXPECT_TRUE(lista(texto).isEmpty());
+        EXPECT_LT(t.elapsed(), 1000) << texto.left(20).toStdString();
+    }
+    EXPECT_EQ(lista(longo.mid(3)), QSet<int>({1}));
+    EXPECT_EQ(lista(QStringLiteral("nabel")), QSet<int>({2}));
+    EXPECT_EQ(busca(longo.mid(1, 140)), porLike(longo.mid(1, 140)));
 }
