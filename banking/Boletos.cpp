@@ -561,7 +561,7 @@ ResultadoBaixas ReenviaBaixasPendentes(int idBoleto)
     if (c && c->inTransaction())
         throw std::logic_error("A baixa no banco só é enviada depois que a transação é confirmada.");
     db::Query q;
-    q.setSQL(QStringLiteral("select P.idBaixaPendente, P.idBanco, P.idBoleto from finBoletoBaixaPendente P"
+    q.setSQL(QStringLiteral("select P.idBaixaPendente, P.idBoleto from finBoletoBaixaPendente P"
                             " where P.dtResolvido is null and (cast(:b as integer) = 0 or P.idBoleto = :b)"
                             " order by P.idBaixaPendente"));
     q.bind(QStringLiteral("b"), idBoleto);
@@ -573,10 +573,8 @@ ResultadoBaixas ReenviaBaixasPendentes(int idBoleto)
         bool baixado = false;
         if (!g_registroOnline)
             erro = QStringLiteral("O registro de boletos pela API deste banco não está disponível.");
-        else if (q.fieldByName(QStringLiteral("idBanco")).asInteger() == BancoFinBV)
-            baixado = g_registroOnline->cancelaBoletoBV(boleto, erro);
         else
-            erro = QStringLiteral("Banco sem baixa pela API.");
+            baixado = g_registroOnline->cancelaBoletoBV(boleto, erro);
         if (!baixado && erro.trimmed().isEmpty())
             erro = QStringLiteral("O banco não confirmou a baixa do boleto %1.").arg(boleto);
         db::executaProc(QStringLiteral("SPUfinBoletoBaixaPendente"),
@@ -721,8 +719,7 @@ bool CancelaBoletoUnificado(int idBanco, int idBoleto)
             if (idBanco == BancoFinBV) {
                 // The write-off the bank must take, kept with the cancellation until the bank takes it.
                 db::executaProc(QStringLiteral("SPIfinBoletoBaixaPendente"),
-                                {{QStringLiteral("idBanco"), idBanco},
-                                 {QStringLiteral("idBoleto"), idBoleto},
+                                {{QStringLiteral("idBoleto"), idBoleto},
                                  {QStringLiteral("idBaixaPendente"), QVariant(), db::ParamDir::Out},
                                  {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
                 baixaNoBanco = true;

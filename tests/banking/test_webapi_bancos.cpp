@@ -678,6 +678,13 @@ TEST_F(BoletosDeConta, BVBaixaSoDepoisDaConfirmacaoEPendenteAteOBancoAceitar)
                              .arg(b2)).toString(),
               QStringLiteral("01:- 02:1"));
     EXPECT_EQ(msgs.last(), QStringLiteral("ERRO: Erro: 503 - fora\r\r") + banking::MensagemBaixaPendente());
+    {
+        db::Query q;   // the users read the pending write-offs
+        q.setSQL(QStringLiteral("select dsErro from finBoletoBaixaPendente where idBoleto = :b and dtResolvido is null"));
+        q.bind(QStringLiteral("b"), b2);
+        q.open();
+        EXPECT_EQ(q.fieldByName(QStringLiteral("dsErro")).asString(), QStringLiteral("Erro: 503 - fora"));
+    }
 
     // The retry refuses to run inside a transaction; cancelling again retries (still down); then the bank is back.
     c.begin();
