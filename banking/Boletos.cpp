@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QUrl>
+#include <stdexcept>
 
 namespace banking {
 
@@ -524,7 +525,72 @@ PedidoBoleto pedidoDe(int idFatura, int idLogradouro, bool flPessoaFisica, const
     return p;
 }
 
+// Sends the boleto's pending write-off once the main connection's transaction is committed (now when none
+// is open); what the bank refused stays pending and the user is told.
+void enviaBaixaDepoisDaConfirmacao(int idBoleto)
+{
+    db::Connection *c = db::mainConnection();
+    if (!c || !g_registroOnline)
+        return;
+    c->depoisDaConfirmacao([idBoleto] {
+        QString erro;
+        try {
+            const ResultadoBaixas r = ReenviaBaixasPendentes(idBoleto);
+            if (r.pendentes == 0)
+                return;
+            erro = r.erro;
+        } catch (const std::exception &e) {
+            erro = mensagemDoErro(e);
+        }
+        if (Local)
+            Local->MSG_OK(QStringLiteral("ERRO: ") + erro + QStringLiteral("\r\r") + MensagemBaixaPendente(), true);
+    });
+}
+
 } // namespace
+
+QString MensagemBaixaPendente()
+{
+    return QStringLiteral("O boleto está cancelado, mas o banco ainda não recebeu a baixa. "
+                          "A baixa ficou pendente e será enviada de novo.");
+}
+
+ResultadoBaixas ReenviaBaixasPendentes(int idBoleto)
+{
+    db::Connection *c = db::mainConnection();
+    if (c && c->inTransaction())
+        throw std::logic_error("A baixa no banco só é enviada depois que a transação é confirmada.");
+    db::Query q;
+    q.setSQL(QStringLiteral("select P.idBaixaPendente, P.idBoleto from finBoletoBaixaPendente P"
+                            " where P.dtResolvido is null and (cast(:b as integer) = 0 or P.idBoleto = :b)"
+                            " order by P.idBaixaPendente"));
+    q.bind(QStringLiteral("b"), idBoleto);
+    q.open();
+    ResultadoBaixas r;
+    for (q.first(); !q.eof(); q.next()) {
+        const int boleto = q.fieldByName(QStringLiteral("idBoleto")).asInteger();
+        QString erro;
+        bool baixado = false;
+        if (!g_registroOnline)
+            erro = QStringLiteral("O registro de boletos pela API deste banco não está disponível.");
+        else
+            baixado = g_registroOnline->cancelaBoletoBV(boleto, erro);
+        if (!baixado && erro.trimmed().isEmpty())
+            erro = QStringLiteral("O banco não confirmou a baixa do boleto %1.").arg(boleto);
+        db::executaProc(QStringLiteral("SPUfinBoletoBaixaPendente"),
+                        {{QStringLiteral("idBaixaPendente"), q.fieldByName(QStringLiteral("idBaixaPendente")).asInteger()},
+                         {QStringLiteral("flBaixado"), baixado},
+                         {QStringLiteral("dsErro"), baixado ? QVariant(QMetaType(QMetaType::QString)) : QVariant(erro)},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        if (baixado) {
+            ++r.baixadas;
+        } else {
+            ++r.pendentes;
+            r.erro = erro;
+        }
+    }
+    return r;
+}
 
 void InstalaRegistroOnline(RegistroOnline *registro) { g_registroOnline = registro; }
 RegistroOnline *registroOnlineInstalado() { return g_registroOnline; }
@@ -635,16 +701,29 @@ bool CancelaBoletoUnificado(int idBanco, int idBoleto)
         q.open();
         if (q.isEmpty())
             return false;
-        // A cancellation already queued stands: a second call queues nothing more.
-        if (q.fieldByName(QStringLiteral("qtdCancelamentos")).asInteger() > 0)
+        // A cancellation already queued stands: a second call queues nothing more, but a BV write-off the
+        // bank has not taken yet is sent again.
+        if (q.fieldByName(QStringLiteral("qtdCancelamentos")).asInteger() > 0) {
+            if (idBanco == BancoFinBV)
+                enviaBaixaDepoisDaConfirmacao(idBoleto);
             return true;
+        }
         const bool soCancela = idBanco == BancoItauQuietara || idBanco == BancoSantanderQuietara
                                || idBanco == BancoCaixaVelmora;
         db::Transaction tr(*db::mainConnection());
         bool feito = false;
+        bool baixaNoBanco = false;
         if (soCancela || q.fieldByName(QStringLiteral("flImpresso")).asBoolean()
             || q.fieldByName(QStringLiteral("qtdRegistrosEnviados")).asInteger() > 0) {
             fila(CodigoMovimentoRemessa::Cancelar, idBanco == BancoFinBV ? QVariant(1) : QVariant());
+            if (idBanco == BancoFinBV) {
+                // The write-off the bank must take, kept with the cancellation until the bank takes it.
+                db::executaProc(QStringLiteral("SPIfinBoletoBaixaPendente"),
+                                {{QStringLiteral("idBoleto"), idBoleto},
+                                 {QStringLiteral("idBaixaPendente"), QVariant(), db::ParamDir::Out},
+                                 {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                baixaNoBanco = true;
+            }
             feito = true;
         } else if (q.fieldByName(QStringLiteral("qtdRegistrosNaoEnviados")).asInteger() > 0) {
             db::executaProc(QStringLiteral("SPD_BoletoArquivoRemessa"),
@@ -657,11 +736,9 @@ bool CancelaBoletoUnificado(int idBanco, int idBoleto)
             feito = true;
         }
         tr.commit();
-        if (feito && idBanco == BancoFinBV && g_registroOnline) {
-            QString erro;
-            if (!g_registroOnline->cancelaBoletoBV(idBoleto, erro) && !erro.isEmpty())
-                Local->MSG_OK(QStringLiteral("ERRO: ") + erro, true);
-        }
+        // The bank hears of it only after the cancellation is committed, whatever transaction it is part of.
+        if (baixaNoBanco)
+            enviaBaixaDepoisDaConfirmacao(idBoleto);
         return feito;
     } catch (const std::exception &e) {
         Local->MSG_OK(QStringLiteral("ERRO: ") + mensagemDoErro(e), true);

@@ -80,7 +80,8 @@ public:
     virtual bool registraItau(const BoletoParaRegistro &boleto, RespostaRegistro &resposta, QString &erro) = 0;
     // The web-API accounts 5, 6 (BV) and 7: the whole generation of the invoice's boleto.
     virtual bool geraFinBoleto(int idConta, const PedidoBoleto &pedido, QString &erro) = 0;
-    // BV: writes the boleto off at the bank right after its "02" row (with file 1) is queued.
+    // BV: writes the boleto off at the bank. Called only outside any transaction, once the cancellation
+    // that queued its "02" row (with file 1) is committed, and again for each retry of a pending write-off.
     virtual bool cancelaBoletoBV(int idBoleto, QString &erro) = 0;
 };
 void InstalaRegistroOnline(RegistroOnline *registro);   // not owned; nullptr removes it
@@ -114,8 +115,22 @@ bool GeraBoletoSantanderCemiterio(int idFatura, int idLogradouro, bool flPessoaF
                                   const QString &Prefixo, QString &Erro);
 
 // Withdraws a boleto: removes it with its unsent registration, or queues one "02" (never a second).
-// True when the boleto stands cancelled; errors are shown as "ERRO: ..." and give false.
+// True when the boleto stands cancelled; errors are shown as "ERRO: ..." and give false. Inside a caller's
+// transaction it is part of it; the bank is called only after that transaction commits.
 bool CancelaBoletoUnificado(int idBanco, int idBoleto);
+
+// A cancelled BV boleto's write-off is kept pending (finBoletoBaixaPendente) in the cancellation's
+// transaction and sent to the bank after its commit; a refusal or a bank out of reach leaves it pending,
+// and cancelling the boleto again sends it again. The retry: every pending write-off (or the boleto's,
+// idBoleto > 0) sent again, each outcome recorded. Never inside a transaction (throws std::logic_error).
+struct ResultadoBaixas {
+    int baixadas = 0;     // taken by the bank now
+    int pendentes = 0;    // still pending
+    QString erro;         // the last refusal
+};
+ResultadoBaixas ReenviaBaixasPendentes(int idBoleto = 0);
+// What the user is told when the bank did not take the write-off.
+QString MensagemBaixaPendente();
 
 // Sets the printed mark; errors reach the caller.
 void MarcaBoletoImpresso(int idBanco, int idBoleto);

@@ -11,7 +11,7 @@ const char *const kMascaraCNPJ = "!99.999.999/9999-99;0;_";
 
 // Columns of the window's search row (CO the contract, P the holder, K the keys found).
 const char *const kColunasJanela = R"(
-select CO.idContrato, CO.cdContrato, CO.dtAdesao, NA.dtNovaAdesao, CO.ddVencimento, CO.ddDiaPagamentoMedio,
+select CO.idContrato, CO.xmin::text::bigint as nnVersaoContrato, CO.cdContrato, CO.dtAdesao, NA.dtNovaAdesao, CO.ddVencimento, CO.ddDiaPagamentoMedio,
        CO.dtCarencia, CO.flCobraEmCasa, CO.flQuitacaoAnual, CO.flBoletoPorEmail, CO.dsComplementoReside,
        CO.dsComplementoCobra, CO.nnEnderecoCobra, CO.dtAssinaturaContrato, CO.dsObservacao, CO.idPessoa, CO.idStatus,
        CO.idTipo, CO.idFilial, CO.idLogradouroReside, CO.idLogradouroCobra, CO.idFuncionario, CO.idFuncionarioCobrador,

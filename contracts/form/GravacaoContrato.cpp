@@ -3,6 +3,7 @@
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
+#include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/util/FormatosBR.h"
@@ -173,10 +174,22 @@ int InsereEventoContrato(const QString &dsSuma, bool flAvisar, const QDateTime &
     return r.value(QStringLiteral("idEventoContrato")).toInt();
 }
 
-int GravaContrato(const TDadosContrato &d, bool inclusao, int idContrato, const QString &descricao,
-                  int idMotivoCancelamento, const VendaAplicada &venda)
+int GravaContrato(const TDadosContrato &d, bool inclusao, int idContrato, std::optional<qint64> versao,
+                  const QString &descricao, int idMotivoCancelamento, const VendaAplicada &venda)
 {
     db::Transaction tr(*db::mainConnection());
+    if (!inclusao) {
+        // Before anything else is written: the row as loaded, locked until the commit.
+        try {
+            db::executaProc(QStringLiteral("SPVerificaVersaoContrato"),
+                            {{QStringLiteral("idContrato"), idContrato},
+                             {QStringLiteral("nnVersao"), versao ? QVariant(*versao) : QVariant(QMetaType(QMetaType::LongLong))},
+                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        } catch (const db::ProcedimentoRecusado &e) {
+            tr.rollback();
+            throw ContratoAlterado(e.mensagemServidor().isEmpty() ? e.message() : e.mensagemServidor());
+        }
+    }
     QList<db::ArgProc> args = argumentosContrato(d);
     args << db::ArgProc{QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out};
     if (inclusao) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 // What the contract window saves: the values of its fields, as typed (dates and hour as texts).
 struct TDadosContrato {
@@ -68,12 +69,23 @@ struct VendaAplicada {
     std::function<void(int idContrato)> passos;      // empty: none
 };
 
+// An alteration refused because the contract changed since the window loaded it; nothing was written.
+class ContratoAlterado : public std::runtime_error {
+public:
+    explicit ContratoAlterado(const QString &mensagem)
+        : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem) {}
+    const QString &mensagem() const { return m_mensagem; }
+private:
+    QString m_mensagem;
+};
+
 // The save, in one transaction: a new contract (its history row "NOVO CONTRATO" and its event 4
 // "Inclusão de Contrato."), or the update of contract `idContrato` with its event 10 carrying
-// `descricao`; then the sale's steps. Any refusal or error takes everything back and propagates.
-// Returns the contract's id.
-int GravaContrato(const TDadosContrato &d, bool inclusao, int idContrato, const QString &descricao,
-                  int idMotivoCancelamento, const VendaAplicada &venda = {});
+// `descricao`; then the sale's steps. An update first locks the contract and checks that its version is
+// still `versao` (the one read with the row the window loaded; none: refused), throwing ContratoAlterado
+// otherwise. Any refusal or error takes everything back and propagates. Returns the contract's id.
+int GravaContrato(const TDadosContrato &d, bool inclusao, int idContrato, std::optional<qint64> versao,
+                  const QString &descricao, int idMotivoCancelamento, const VendaAplicada &venda = {});
 
 // Whether a contract number is already used by another contract.
 bool ContratoExiste(const QString &cdContrato);

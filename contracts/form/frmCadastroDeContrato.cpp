@@ -1082,6 +1082,8 @@ void TfrmCadastroDeContrato::tbtAlteraClick()
     GuardaValoresAnteriores();
     JustificaAlteracaoAdesao.clear();
     m_dtAdesaoCarregada = dataTexto(valor("dtAdesao"));
+    const QVariant versao = valor("nnVersaoContrato");
+    m_versaoCarregada = versao.isNull() ? std::nullopt : std::optional<qint64>(versao.toLongLong());
     for (QWidget *w : std::initializer_list<QWidget *>{CmbStatus, EdtCdContrato, cmbBancoBoleto})
         somenteLeitura(w, true);
     QDate adesao = valor("dtNovaAdesao").toDate();
@@ -1185,7 +1187,8 @@ void TfrmCadastroDeContrato::tbtGravaClick()
         }
         const int chaveAntes = ChaveID;
         try {
-            ChaveID = contrato::GravaContrato(d, inclusao, ChaveID, descricao, idMotivoCancelamento, venda);
+            ChaveID = contrato::GravaContrato(d, inclusao, ChaveID, m_versaoCarregada, descricao,
+                                              idMotivoCancelamento, venda);
         } catch (...) {
             ChaveID = chaveAntes;
             ParceirosDaVenda = nullptr;
@@ -1202,6 +1205,10 @@ void TfrmCadastroDeContrato::tbtGravaClick()
         Operacao(TOperacao::s);
         MontaQry(true);
         SetFields();
+    } catch (const contrato::ContratoAlterado &e) {
+        // Nothing written: the typing stays on screen, the other user's change in the database.
+        Local->MSG_OK(e.mensagem(), true);
+        return;
     } catch (const std::exception &e) {
         const auto *dbe = dynamic_cast<const db::DbError *>(&e);
         Local->MSG_OK(QStringLiteral("Aconteceu um erro ao tentar gravar: \r\r")

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -270,4 +271,6 @@ private:
     bool m_mudandoPagina = false;
     bool m_montandoEndereco = false;
     QString m_dtAdesaoCarregada;
+    // Version of the contract row the alteration started from (read with the row shown).
+    std::optional<qint64> m_versaoCarregada;
 };

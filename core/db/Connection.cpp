@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -490,6 +491,7 @@ void Connection::connect()
     m_prepared.clear();
     m_preparedOrder.clear();
     m_depth = 0;
+    m_aposConfirmar.clear();
     m_lost = false;
 }
 
@@ -505,6 +507,7 @@ void Connection::close()
         PQfinish(m_pg);
     m_pg = nullptr;
     m_depth = 0;
+    m_aposConfirmar.clear();
     m_lost = false;
     m_prepared.clear();
     m_preparedOrder.clear();
@@ -524,6 +527,7 @@ void Connection::ensureUsable()
         return;
     m_lost = true;
     m_depth = 0;
+    m_aposConfirmar.clear();
     try {
         connect();
     } catch (const DbError &e) {
@@ -552,6 +556,7 @@ void Connection::fail(pg_result *r, const QString &sql)
     if (pgPerdeuConexao(estado)) {
         m_lost = true;
         m_depth = 0;
+        m_aposConfirmar.clear();
     }
     if (msg.isEmpty())
         msg = QStringLiteral("Falha no banco de dados (SQLSTATE %1).")
@@ -652,17 +657,48 @@ void Connection::commit()
         // the server dropped the transaction with the connection
         m_lost = m_pg != nullptr;
         m_depth = 0;
+        m_aposConfirmar.clear();
         throw DbError(kPgPerdida, QStringLiteral("commit"), QStringLiteral("08006"));
     }
     --m_depth;
     if (m_depth > 0) {
         exec(QStringLiteral("release savepoint qv_sp%1").arg(m_depth));
+        // What the released savepoint queued now belongs to the enclosing level.
+        for (AposConfirmar &a : m_aposConfirmar)
+            a.nivel = qMin(a.nivel, m_depth);
         return;
     }
+    QVector<AposConfirmar> aposConfirmar;
+    aposConfirmar.swap(m_aposConfirmar);
     const PgResultPtr r(execRaw(QStringLiteral("commit")));
     // After an error inside the transaction the server answers COMMIT with a rollback.
     if (qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
         throw DbError(kPgTransacaoDesfeita, QStringLiteral("commit"), QStringLiteral("25P02"));
+    for (AposConfirmar &a : aposConfirmar) {
+        try {
+            a.f();
+        } catch (...) {
+        }
+    }
+}
+
+void Connection::depoisDaConfirmacao(std::function<void()> f)
+{
+    if (!f)
+        return;
+    if (m_depth <= 0) {
+        f();
+        return;
+    }
+    m_aposConfirmar.append({m_depth, std::move(f)});
+}
+
+void Connection::descartaAposConfirmar()
+{
+    // Drops what was queued deeper than the level the transaction is now at.
+    m_aposConfirmar.erase(std::remove_if(m_aposConfirmar.begin(), m_aposConfirmar.end(),
+                                         [this](const AposConfirmar &a) { return a.nivel > m_depth; }),
+                          m_aposConfirmar.end());
 }
 
 void Connection::rollback()
@@ -672,9 +708,11 @@ void Connection::rollback()
     if (!m_pg || m_lost || PQstatus(m_pg) != CONNECTION_OK) {
         m_lost = m_pg != nullptr;
         m_depth = 0;
+        m_aposConfirmar.clear();
         return;
     }
     --m_depth;
+    descartaAposConfirmar();
     if (m_depth == 0)
         exec(QStringLiteral("rollback"));
     else

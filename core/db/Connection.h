@@ -76,6 +76,11 @@ public:
     void rollback();
     int transactionDepth() const { return m_depth; }
     bool inTransaction() const { return m_depth > 0; }
+    // Runs f once the outermost transaction open now is committed (right away when none is open); dropped
+    // when that transaction, or the savepoint f was queued in, is rolled back or the connection is lost.
+    // For calls to outside services that must never happen before the data they follow is committed.
+    // f must not throw; what it throws is dropped.
+    void depoisDaConfirmacao(std::function<void()> f);
 
     // Runs a plain statement (or several separated by ';') without parameters.
     void exec(const QString &sql);
@@ -101,6 +106,7 @@ private:
     pg_result *execRaw(const QString &sql);
     QByteArray preparedName(const QByteArray &sql, const QByteArray &signature, const QVector<unsigned int> &types);
     [[noreturn]] void fail(pg_result *r, const QString &sql);
+    void descartaAposConfirmar();
 
     QString m_name;
     ConnectionParams m_params;
@@ -113,6 +119,11 @@ private:
     QVector<QByteArray> m_preparedOrder;        // oldest first, to bound the cache
     QString m_serverMessage;                    // last QV001 notice of the running statement
     std::function<void(Connection &)> m_aoReconectar;
+    struct AposConfirmar {
+        int nivel;                   // transaction depth it was queued at
+        std::function<void()> f;
+    };
+    QVector<AposConfirmar> m_aposConfirmar;
 };
 
 // Scope guard: commits on commit(), rolls back when left without it.

@@ -1,4 +1,5 @@
 // The banks' web-API clients against an HTTPS peer of our own that checks the client certificate.
+#include "banking/Boletos.h"
 #include "banking/webapi/ClienteApiBanco.h"
 #include "banking/webapi/CorposRequisicao.h"
 #include "banking/webapi/RegistroItauOnline.h"
@@ -6,6 +7,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/net/HttpClient.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
 #include "tests/banking/PeerBanco.h"
 #include "banking/regras/RegrasBoleto.h"
@@ -597,4 +599,118 @@ TEST_F(BoletosDeConta, BVBaixaConfereResposta)
     EXPECT_FALSE(CancelaBoletoBVAPI(semCredencial, msg, cfg));
     EXPECT_FALSE(msg.isEmpty());
     EXPECT_EQ(banco.pedidos().size(), 3);
+}
+
+// A BV boleto cancelled inside a larger transaction (as a contract cancellation does): the bank hears
+// nothing while it is open; after the commit the write-off goes out, a bank that fails leaves it pending
+// (the cancellation stands), and the retry sends it when the bank is back. A rolled-back cancellation
+// calls nobody and leaves nothing.
+TEST_F(BoletosDeConta, BVBaixaSoDepoisDaConfirmacaoEPendenteAteOBancoAceitar)
+{
+    PeerBanco banco(false);
+    ASSERT_TRUE(banco.iniciado()) << banco.log().toStdString();
+    testsupport::MessageRecorder msgs;
+    entraComo(992, QStringLiteral("baixas"), {192900001, 192800002});
+    tokenValidoPor(3600, QStringLiteral("tok-bv"));
+    const ConfigApis cfg = config(banco);
+    const QString secao = QStringLiteral("APIsBancarias");
+    Local->Ini->WriteString(secao, QStringLiteral("UrlTokenBV"), cfg.urlTokenBV);
+    Local->Ini->WriteString(secao, QStringLiteral("UrlBaseBV"), cfg.urlBaseBV);
+    Local->Ini->WriteString(secao, QStringLiteral("CertificadoCA"), cfg.certificadoCA);
+    Local->Ini->WriteInteger(secao, QStringLiteral("TempoLimite"), 5);
+    ASSERT_EQ(banking::registroOnlineInstalado(), banking::registroOnlinePadrao());
+
+    int fatura = 4711;
+    auto novoBoleto = [&] {
+        QString msg;
+        if (fatura > 4711)
+            sql(QStringLiteral("insert into cntFatura (idFatura, cdReferencia, dtVencimento, vlFatura) overriding system value"
+                               " select %1, cdReferencia, dtVencimento, vlFatura from cntFatura where idFatura = 4711").arg(fatura));
+        PedidoFinBoleto p = pedido(6);
+        p.idFatura = fatura++;
+        sql("update finContaBancaria set idToken = null where idContaBancaria = 6");
+        EXPECT_TRUE(GeraFinBoleto(p, msg, ConfigApis())) << msg.toStdString();
+        sql("update finContaBancaria set idToken = 1 where idContaBancaria = 6");
+        const int id = campo(QStringLiteral("idBoleto")).toInt();
+        sql(QStringLiteral("update finBoleto set flImpresso = true where idBoleto = %1").arg(id));   // at the payer's
+        return id;
+    };
+    auto baixas = [&] {
+        int n = 0;
+        for (const QJsonObject &p : banco.pedidos())
+            n += p[QStringLiteral("path")].toString().endsWith(QStringLiteral("/boletos/atualizar"));
+        return n;
+    };
+    auto pendente = [&](int id) {
+        return ownerValue(QStringLiteral("select nnTentativas || ':' || coalesce(dsErro, '') || ':'"
+                                         " || (dtResolvido is not null) from finBoletoBaixaPendente where idBoleto = %1")
+                              .arg(id)).toString();
+    };
+    auto retorno = [](int codigo) {
+        return resposta(200, QJsonObject{{QStringLiteral("retorno"), QJsonObject{{QStringLiteral("codigo"), codigo},
+                                                                                 {QStringLiteral("mensagem"), QStringLiteral("ok")}}}});
+    };
+    banco.roteiro({{QStringLiteral("/v1/atacado/cobranca//boletos/atualizar"),
+                    QJsonArray{retorno(0), resposta(503, QStringLiteral("fora")), resposta(503, QStringLiteral("fora")),
+                               retorno(0)}}});
+    db::Connection &c = *db::mainConnection();
+
+    // Bank up: nothing sent before the commit, sent and settled right after it.
+    const int b1 = novoBoleto();
+    c.begin();
+    ASSERT_TRUE(banking::CancelaBoletoUnificado(banking::BancoFinBV, b1));
+    EXPECT_EQ(baixas(), 0) << "the bank is not called inside the open transaction";
+    EXPECT_EQ(pendente(b1), QString()) << "not committed yet";
+    c.commit();
+    EXPECT_EQ(baixas(), 1);
+    EXPECT_EQ(pendente(b1), QStringLiteral("1::true"));
+    EXPECT_TRUE(msgs.messages.isEmpty()) << msgs.last().toStdString();
+
+    // Bank failing: the cancellation commits, the write-off stays pending and the user is told.
+    const int b2 = novoBoleto();
+    c.begin();
+    ASSERT_TRUE(banking::CancelaBoletoUnificado(banking::BancoFinBV, b2));
+    c.commit();
+    EXPECT_EQ(baixas(), 2);
+    EXPECT_EQ(pendente(b2), QStringLiteral("1:Erro: 503 - fora:false"));
+    EXPECT_EQ(ownerValue(QStringLiteral("select string_agg(cdMovimento || ':' || coalesce(idArquivoRemessa::text, '-'), ' '"
+                                        " order by idBoletoArquivoRemessa) from finBoletoArquivoRemessa where idBoleto = %1")
+                             .arg(b2)).toString(),
+              QStringLiteral("01:- 02:1"));
+    EXPECT_EQ(msgs.last(), QStringLiteral("ERRO: Erro: 503 - fora\r\r") + banking::MensagemBaixaPendente());
+    {
+        db::Query q;   // the users read the pending write-offs
+        q.setSQL(QStringLiteral("select dsErro from finBoletoBaixaPendente where idBoleto = :b and dtResolvido is null"));
+        q.bind(QStringLiteral("b"), b2);
+        q.open();
+        EXPECT_EQ(q.fieldByName(QStringLiteral("dsErro")).asString(), QStringLiteral("Erro: 503 - fora"));
+    }
+
+    // The retry refuses to run inside a transaction; cancelling again retries (still down); then the bank is back.
+    c.begin();
+    EXPECT_THROW(banking::ReenviaBaixasPendentes(), std::logic_error);
+    c.rollback();
+    EXPECT_TRUE(banking::CancelaBoletoUnificado(banking::BancoFinBV, b2));
+    EXPECT_EQ(pendente(b2), QStringLiteral("2:Erro: 503 - fora:false"));
+    const banking::ResultadoBaixas r = banking::ReenviaBaixasPendentes();
+    EXPECT_EQ(r.baixadas, 1);
+    EXPECT_EQ(r.pendentes, 0);
+    EXPECT_EQ(pendente(b2), QStringLiteral("3:Erro: 503 - fora:true"));
+    EXPECT_EQ(baixas(), 4);
+    EXPECT_EQ(banco.pedidos().last()[QStringLiteral("body")].toString().toUtf8(),
+              corpoCancelamentoBV(QStringLiteral("987654"), ownerValue(QStringLiteral(
+                  "select lpad(nnNossoNumero, 10, '0') from finBoleto where idBoleto = %1").arg(b2)).toString()));
+    EXPECT_EQ(banking::ReenviaBaixasPendentes().baixadas, 0) << "nothing left to send";
+    EXPECT_TRUE(banking::CancelaBoletoUnificado(banking::BancoFinBV, b2));
+    EXPECT_EQ(baixas(), 4) << "a settled write-off is not sent again";
+
+    // A cancellation rolled back with its transaction: no bank call, nothing queued, nothing pending.
+    const int b3 = novoBoleto();
+    c.begin();
+    ASSERT_TRUE(banking::CancelaBoletoUnificado(banking::BancoFinBV, b3));
+    c.rollback();
+    EXPECT_EQ(baixas(), 4);
+    EXPECT_EQ(pendente(b3), QString());
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from finBoletoArquivoRemessa where idBoleto = %1 and cdMovimento = '02'")
+                             .arg(b3)).toInt(), 0);
 }

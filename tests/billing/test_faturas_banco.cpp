@@ -327,3 +327,69 @@ TEST_F(FaturasBanco, TaxasDeCartao)
     EXPECT_EQ(primeiro, QStringLiteral("CRT006"));
     EXPECT_EQ(segundo.get(), QStringLiteral("CRT007"));
 }
+
+// The settling user of an invoice is the session's whenever the write carries a payment, whoever the caller
+// names; an unpaid invoice has none; a rewrite that keeps the payment keeps who settled it.
+TEST_F(FaturasBanco, QuemBaixouEAUsuarioDaSessao)
+{
+    contrato(55, 1, 10, QStringLiteral("2023-06-10"));
+    db::Connection outra(QStringLiteral("outro_usuario"));   // the user the caller names
+    outra.setParams(database->params());
+    outra.open();
+    entraComo(701, QStringLiteral("outro"), {}, &outra);
+    const QVariant nulo;
+    auto insere = [&](const QString &ref, const QVariant &dtPago, const QVariant &vlPago) {
+        return db::executaProc(QStringLiteral("SPIcntFatura"),
+                               {{QStringLiteral("idContrato"), 55}, {QStringLiteral("cdReferencia"), ref},
+                                {QStringLiteral("dtVencimento"), QDate(2024, 1, 10)}, {QStringLiteral("dtPago"), dtPago},
+                                {QStringLiteral("vlFatura"), QStringLiteral("50")}, {QStringLiteral("vlDesconto"), QStringLiteral("0")},
+                                {QStringLiteral("vlPago"), vlPago}, {QStringLiteral("flPlano"), true},
+                                {QStringLiteral("idAcordo"), nulo}, {QStringLiteral("idPessoaBaixa"), 701},
+                                {QStringLiteral("idFilialBaixa"), 1}, {QStringLiteral("idTipoFatura"), tfMensalidade},
+                                {QStringLiteral("nmLoginConectado"), QStringLiteral("outro")},
+                                {QStringLiteral("idFatura"), nulo, db::ParamDir::Out},
+                                {QStringLiteral("Retorno"), nulo, db::ParamDir::Out}})
+            .value(QStringLiteral("idFatura")).toInt();
+    };
+    auto altera = [&](int id, const QVariant &dtPago, const QVariant &vlPago) {
+        db::executaProc(QStringLiteral("SPUcntFatura"),
+                        {{QStringLiteral("idFatura"), id}, {QStringLiteral("idContrato"), 55},
+                         {QStringLiteral("cdReferencia"), ownerValue(QStringLiteral("select cdReferencia from cntFatura"
+                                                                                    " where idFatura = %1").arg(id))},
+                         {QStringLiteral("dtVencimento"), QDate(2024, 1, 10)}, {QStringLiteral("dtPago"), dtPago},
+                         {QStringLiteral("vlFatura"), QStringLiteral("50")}, {QStringLiteral("vlDesconto"), QStringLiteral("0")},
+                         {QStringLiteral("vlPago"), vlPago}, {QStringLiteral("flPlano"), true},
+                         {QStringLiteral("idAcordo"), nulo}, {QStringLiteral("idPessoaBaixa"), 701},
+                         {QStringLiteral("idFilialBaixa"), 1}, {QStringLiteral("idTipoFatura"), tfMensalidade},
+                         {QStringLiteral("nmLoginConectado"), QStringLiteral("outro")},
+                         {QStringLiteral("Retorno"), nulo, db::ParamDir::InOut}});
+    };
+    auto baixa = [&](int id) {
+        return ownerValue(QStringLiteral("select coalesce(idPessoaBaixa, 0) from cntFatura where idFatura = %1").arg(id)).toInt();
+    };
+    const QDateTime pago(QDate(2024, 1, 9), QTime(10, 0));
+
+    struct Caso { const char *ref; QVariant dtPago, vlPago; int quem; };
+    const QList<Caso> novas = {
+        {"01/2024", pago, QStringLiteral("50"), idUsuario},
+        {"02/2024", nulo, QStringLiteral("0"), idUsuario},   // settled with nothing to pay
+        {"03/2024", pago, nulo, idUsuario},
+        {"04/2024", nulo, nulo, 0},
+    };
+    QList<int> ids;
+    for (const Caso &c : novas) {
+        ids << insere(QString::fromLatin1(c.ref), c.dtPago, c.vlPago);
+        EXPECT_EQ(baixa(ids.last()), c.quem) << c.ref;
+    }
+
+    // Rewrites: the payment kept keeps its settler (set apart here), a new or changed one is the session's.
+    sql(QStringLiteral("update cntFatura set idPessoaBaixa = 701 where idFatura = %1").arg(ids[0]));
+    altera(ids[0], pago, QStringLiteral("50"));
+    EXPECT_EQ(baixa(ids[0]), 701);
+    altera(ids[0], pago, QStringLiteral("45"));
+    EXPECT_EQ(baixa(ids[0]), idUsuario);
+    altera(ids[3], pago, QStringLiteral("50"));
+    EXPECT_EQ(baixa(ids[3]), idUsuario);
+    altera(ids[0], nulo, nulo);
+    EXPECT_EQ(baixa(ids[0]), 0);
+}

@@ -13,7 +13,9 @@
 #include "contracts/form/frmLocalizaContrato.h"
 #include "contracts/form/paginas/PaginaFaturas.h"
 #include "contracts/form/paginas/PaginaServicos.h"
+#include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/db/StoredProc.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/Listas.h"
 
@@ -436,6 +438,98 @@ TEST_F(ContratoJanela, AlterationEvent)
               "Alterações: Filial, Nº End. Cob.");
     EXPECT_EQ(n("select idFilial from cntContrato where idContrato = 501"), 802);
     EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::s);
+}
+
+// Two windows open the same contract for alteration: the first save goes in, the second is refused with
+// nothing written and its typing kept; the contract opened again saves over the first one's change.
+TEST_F(ContratoJanela, StaleAlterationRefused)
+{
+    const QString recusa = QStringLiteral("Este contrato foi alterado por outro usuário depois que você o abriu. "
+                                          "Feche e abra o contrato de novo para ver as alterações.");
+    TfrmCadastroDeContrato a, b;
+    a.show();
+    b.show();
+    busca(a, 0, "1001");
+    busca(b, 0, "1001");
+    a.tbtAltera->click();
+    b.tbtAltera->click();
+    b.EdtNnCobra->setText("77");
+    b.tbtGrava->click();
+    ASSERT_EQ(b.OP, TfrmCadastroDeContrato::TOperacao::s) << msgs.last().toStdString();
+    a.EdtNnReside->setText("55");
+    a.tbtGrava->click();
+    EXPECT_EQ(msgs.last(), recusa);
+    EXPECT_EQ(a.OP, TfrmCadastroDeContrato::TOperacao::a);
+    EXPECT_EQ(a.EdtNnReside->text(), "55");
+    EXPECT_EQ(v("select nnEnderecoCobra || '/' || nnEnderecoReside from cntContrato where idContrato = 501").toString(),
+              "77/10");
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501 and idTipoEvento = 10"), 1);
+
+    a.tbtCancela->click();
+    busca(a, 0, "1001");
+    a.tbtAltera->click();
+    EXPECT_EQ(a.EdtNnCobra->text(), "77");
+    a.EdtNnReside->setText("55");
+    a.tbtGrava->click();
+    EXPECT_EQ(a.OP, TfrmCadastroDeContrato::TOperacao::s) << msgs.last().toStdString();
+    EXPECT_EQ(v("select nnEnderecoCobra || '/' || nnEnderecoReside from cntContrato where idContrato = 501").toString(),
+              "77/55");
+}
+
+// Another user changes the contract on his own connection while the window alters it: the save is refused
+// and his change stays. A contract only locked meanwhile (an invoice written) saves; a save without the
+// loaded version is refused by the server.
+TEST_F(ContratoJanela, AlterationRefusedAfterAnotherUsersChange)
+{
+    db::Connection outra(QStringLiteral("outro_usuario"));
+    outra.setParams(database->params());
+    outra.open();
+    entraComo(9002, QStringLiteral("CONTRATOS2"), {102031002, 102031010}, &outra);
+    auto formaPagamento = [&](bool debito) {
+        db::executaProc(QStringLiteral("SPUcntContratoFormaPagamento"),
+                        {{QStringLiteral("idContrato"), 501}, {QStringLiteral("nmLoginConectado"), QStringLiteral("CONTRATOS2")},
+                         {QStringLiteral("flCobraEmCasa"), false}, {QStringLiteral("flGeraBoleto"), !debito},
+                         {QStringLiteral("flGeraDebito"), debito}, {QStringLiteral("flGeraRecorrencia"), false},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
+                        &outra);
+    };
+
+    TfrmCadastroDeContrato f;
+    f.show();
+    busca(f, 0, "1001");
+    f.tbtAltera->click();
+    formaPagamento(true);
+    f.EdtNnReside->setText("55");
+    f.tbtGrava->click();
+    EXPECT_TRUE(msgs.last().startsWith("Este contrato foi alterado por outro usuário")) << msgs.last().toStdString();
+    EXPECT_TRUE(v("select flGeraDebito and not flGeraBoleto and nnEnderecoReside = '10' from cntContrato"
+                  " where idContrato = 501").toBool());
+
+    f.tbtCancela->click();
+    busca(f, 0, "1001");
+    f.tbtAltera->click();
+    db::executaProc(QStringLiteral("SPIcntFatura"),
+                    {{QStringLiteral("idContrato"), 501}, {QStringLiteral("cdReferencia"), QStringLiteral("01/2030")},
+                     {QStringLiteral("dtVencimento"), QDate(2030, 1, 5)}, {QStringLiteral("dtPago"), QVariant()},
+                     {QStringLiteral("vlFatura"), QStringLiteral("50")}, {QStringLiteral("vlDesconto"), QStringLiteral("0")},
+                     {QStringLiteral("vlPago"), QVariant()}, {QStringLiteral("flPlano"), true},
+                     {QStringLiteral("idAcordo"), QVariant()}, {QStringLiteral("idPessoaBaixa"), QVariant()},
+                     {QStringLiteral("idFilialBaixa"), QVariant()}, {QStringLiteral("idTipoFatura"), 2},
+                     {QStringLiteral("nmLoginConectado"), QStringLiteral("CONTRATOS2")},
+                     {QStringLiteral("idFatura"), QVariant(), db::ParamDir::Out},
+                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
+                    &outra);
+    f.EdtNnReside->setText("55");
+    f.tbtGrava->click();
+    EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::s) << msgs.last().toStdString();
+    EXPECT_TRUE(v("select flGeraDebito and nnEnderecoReside = '55' from cntContrato where idContrato = 501").toBool());
+
+    for (const QVariant &versao : {QVariant(QMetaType(QMetaType::LongLong)), QVariant(qint64(1))})
+        EXPECT_THROW(db::executaProc(QStringLiteral("SPVerificaVersaoContrato"),
+                                     {{QStringLiteral("idContrato"), 501}, {QStringLiteral("nnVersao"), versao},
+                                      {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
+                                     &outra),
+                     db::ProcedimentoRecusado);
 }
 
 // The change description: labels in their order, the adhesion's justification, both payment labels.

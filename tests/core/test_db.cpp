@@ -291,6 +291,56 @@ TEST_F(DataLayer, NestedTransactionRollsBackToSavepoint)
     EXPECT_EQ(q.fieldByName("ids").asString(), "1,3");
 }
 
+// Work queued for after the commit runs once the outermost transaction is committed, and sees the data
+// committed; a rolled-back savepoint or transaction drops what it queued; a released savepoint hands its
+// work to the enclosing transaction; one that throws stops none of the others.
+TEST_F(DataLayer, WorkAfterCommitRunsOnlyOnceTheOutermostCommits)
+{
+    db::Connection &c = ownerConnection();
+    c.exec("create table t (id int)");
+    db::Connection outra(QStringLiteral("outra"));
+    outra.setParams(database->ownerParams());
+    outra.open();
+    auto contaNaOutra = [&] {
+        db::Query q(&outra);
+        q.setSQL("select count(*) as n from t");
+        q.open();
+        return q.fieldByName("n").asInteger();
+    };
+    QStringList feitos;
+    auto marca = [&feitos](const QString &s) { return [&feitos, s] { feitos << s; }; };
+
+    c.depoisDaConfirmacao(marca("sem transação"));
+    EXPECT_EQ(feitos, QStringList{"sem transação"});
+    feitos.clear();
+    {
+        db::Transaction fora(c);
+        c.exec("insert into t values (1)");
+        c.depoisDaConfirmacao([&] { feitos << QStringLiteral("vê %1").arg(contaNaOutra()); });
+        {
+            db::Transaction dentro(c);
+            c.depoisDaConfirmacao(marca("desfeito"));
+        }
+        {
+            db::Transaction dentro(c);
+            c.depoisDaConfirmacao([] { throw std::runtime_error("falhou"); });
+            c.depoisDaConfirmacao(marca("liberado"));
+            dentro.commit();
+        }
+        EXPECT_TRUE(feitos.isEmpty());
+        fora.commit();
+    }
+    EXPECT_EQ(feitos, (QStringList{"vê 1", "liberado"}));
+    feitos.clear();
+    {
+        db::Transaction t(c);
+        c.depoisDaConfirmacao(marca("transação desfeita"));
+    }
+    c.begin();
+    c.commit();
+    EXPECT_TRUE(feitos.isEmpty());
+}
+
 TEST_F(DataLayer, NavigationLocateAndModel)
 {
     db::Query q;
