@@ -1,9 +1,11 @@
 #include "core/Atualizacao.h"
+#include "core/AssinaturaEd25519.h"
 #include "core/ui/Desenho.h"
 #include "core/Geral.h"
 #include "core/Sessao.h"
 #include "core/db/Query.h"
 #include "core/net/HttpClient.h"
+#include "core/util/IniFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -30,6 +32,8 @@ VersaoSistema daLinha(const db::Query &q)
     v.dsArquivoDestino = q.fieldByName(QStringLiteral("dsArquivoDestino")).asString().trimmed();
     v.dsParametros = q.fieldByName(QStringLiteral("dsParametros")).asString().trimmed();
     v.dsSHA256Instalador = q.fieldByName(QStringLiteral("dsSHA256Instalador")).asString().trimmed();
+    if (q.hasField(QStringLiteral("dsAssinaturaInstalador")))
+        v.dsAssinaturaInstalador = q.fieldByName(QStringLiteral("dsAssinaturaInstalador")).asString().trimmed();
     if (q.hasField(QStringLiteral("PossuiUltimaObrigatoria")))
         v.PossuiUltimaObrigatoria = q.fieldByName(QStringLiteral("PossuiUltimaObrigatoria")).asString() == QLatin1String("TRUE");
     return v;
@@ -70,6 +74,15 @@ Atualizador::Atualizador(TGeral &ctx) : m_ctx(ctx)
     executa = [this](const QString &programa, const QStringList &args) {
         return ExecutaPrograma(programa, args);
     };
+    const QString secao = QStringLiteral("Atualização");
+    if (m_ctx.Ini) {
+        hostAtualizacao = m_ctx.Ini->ReadString(secao, QStringLiteral("Host")).trimmed();
+        arquivoChavePublica = m_ctx.Ini->ReadString(secao, QStringLiteral("ChavePublica")).trimmed();
+    }
+    // A relative path is taken from the executable's folder, never from the working folder.
+    const QDir pastaPrograma(QCoreApplication::applicationDirPath());
+    arquivoChavePublica = pastaPrograma.absoluteFilePath(
+        arquivoChavePublica.isEmpty() ? QString::fromLatin1(ArquivoChavePublicaPadrao) : arquivoChavePublica);
 }
 
 qint64 Atualizador::versaoAtual() const
@@ -121,12 +134,21 @@ QList<VersaoSistema> Atualizador::UltimasVersoes()
     return out;
 }
 
-bool Atualizador::EnderecoPermitido(const QUrl &url)
+bool Atualizador::EnderecoPermitido(const QUrl &url, const QString &host)
 {
-    if (!url.isValid())
+    if (!url.isValid() || url.host().isEmpty())
         return false;
-    if (url.scheme() == QLatin1String("https"))
-        return true;
+    if (url.scheme() == QLatin1String("https")) {
+        QString permitido = host.trimmed();
+        if (permitido.isEmpty())
+            return true;
+        // The setting may be a bare host name or an address.
+        if (permitido.contains(QLatin1String("://")))
+            permitido = QUrl(permitido).host();
+        else
+            permitido = QUrl(QStringLiteral("https://") + permitido).host();
+        return !permitido.isEmpty() && url.host().compare(permitido, Qt::CaseInsensitive) == 0;
+    }
     if (url.scheme() != QLatin1String("http"))
         return false;
     const QHostAddress h(url.host());
@@ -148,7 +170,7 @@ QString Atualizador::ArquivoInstalador(const QString &destino) const
 bool Atualizador::BaixaInstalador(const QString &endereco, QByteArray &dados, bool comProgresso)
 {
     const QUrl url(endereco);
-    if (endereco.isEmpty() || !EnderecoPermitido(url))
+    if (endereco.isEmpty() || !EnderecoPermitido(url, hostAtualizacao))
         return false;
     net::HttpRequest r;
     r.url = url;
@@ -156,7 +178,8 @@ bool Atualizador::BaixaInstalador(const QString &endereco, QByteArray &dados, bo
     if (comProgresso && progresso)
         r.progress = progresso;
     const net::HttpResponse resp = net::HttpClient::send(r);
-    if (!resp.ok())
+    // A redirect to a source the program would not accept counts as a failed download.
+    if (!resp.ok() || !EnderecoPermitido(resp.url, hostAtualizacao))
         return false;
     dados = resp.body;
     return true;
@@ -193,6 +216,17 @@ Atualizador::Resultado Atualizador::instala(const VersaoSistema &v, bool obrigat
         return Resultado::SemArquivo;
     }
     f.close();
+    // The release's signature is checked over the bytes of the file that is about to run; a file that
+    // fails is removed before anything can start it.
+    QString motivo;
+    if (!AssinaturaConfere(arquivo, v.dsAssinaturaInstalador, motivo)) {
+        QFile::remove(arquivo);
+        m_ctx.MSG_OK(QStringLiteral("A atualização não tem uma assinatura válida e não será instalada.\r") + motivo +
+                         QStringLiteral("\r\rVersão: ") + v.nnVersao + QStringLiteral("\rEndereço: ") + m_ctx.PaginaDeSuporte,
+                     true);
+        avisa(QString());
+        return Resultado::Recusado;
+    }
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     // The installer restarts the program with the login and branch only: the password is typed again.
     QStringList args = QProcess::splitCommand(v.dsParametros);
@@ -203,6 +237,18 @@ Atualizador::Resultado Atualizador::instala(const VersaoSistema &v, bool obrigat
     }
     avisa(QString());
     return Resultado::SemArquivo;
+}
+
+bool Atualizador::AssinaturaConfere(const QString &arquivo, const QString &assinatura, QString &motivo) const
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        motivo = QStringLiteral("O arquivo de instalação não pôde ser lido.");
+        return false;
+    }
+    const QByteArray gravados = f.readAll();
+    f.close();
+    return ConfereAssinaturaEd25519(gravados, assinatura, arquivoChavePublica, &motivo);
 }
 
 bool Atualizador::VerificaAtualizacao(bool &obrigatoria)

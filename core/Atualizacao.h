@@ -12,6 +12,7 @@ struct VersaoSistema {
     QString nnVersao;                // "1.2.3.4"
     bool flVersaoMinima = false;
     QString dsArquivoOrigem1, dsArquivoOrigem2, dsArquivoDestino, dsParametros, dsSHA256Instalador;
+    QString dsAssinaturaInstalador;  // Ed25519 signature of the installer (base64)
     bool PossuiUltimaObrigatoria = true;   // the running version already reaches the minimum
 };
 
@@ -23,7 +24,9 @@ enum class DecisaoAtualizacao { Nenhuma, Perguntar, Obrigatoria };
 DecisaoAtualizacao DecideAtualizacao(const std::optional<VersaoSistema> &v);
 
 // Looks for newer versions of the running program, downloads the installer (HTTPS, certificates
-// verified), checks it against the SHA-256 recorded with the version and starts it.
+// verified, from the configured update host when there is one), checks it against the SHA-256 recorded
+// with the version and against the release's Ed25519 signature (public key beside the executable), and
+// only then starts it.
 class Atualizador {
 public:
     explicit Atualizador(TGeral &ctx);
@@ -44,11 +47,18 @@ public:
     std::function<bool(const QString &, const QStringList &)> executa;
 
     QString pastaDownload;           // the program's folder in the user's local application data
+    // "Config.ini" [Atualização]: Host, the only host an https installer may come from (empty: any), and
+    // ChavePublica, the public key's PEM file (default: "quorvane-atualizacao.pub" beside the executable).
+    QString hostAtualizacao;
+    QString arquivoChavePublica;
     int esperaObrigatoriaMs = 2000;
     bool instaladorIniciado = false;
 
-    // A download source the program accepts: HTTPS, or HTTP on this machine only.
-    static bool EnderecoPermitido(const QUrl &url);
+    static constexpr const char *ArquivoChavePublicaPadrao = "quorvane-atualizacao.pub";
+
+    // A download source the program accepts: HTTPS (on `host` only, when one is given), or HTTP on this
+    // machine only.
+    static bool EnderecoPermitido(const QUrl &url, const QString &host = QString());
     // The installer's path inside the download folder (never outside it).
     QString ArquivoInstalador(const QString &destino) const;
 
@@ -56,6 +66,7 @@ private:
     enum class Resultado { Executado, FalhaDownload, Recusado, SemArquivo };
     Resultado instala(const VersaoSistema &v, bool obrigatoria, bool comProgresso);
     bool BaixaInstalador(const QString &endereco, QByteArray &dados, bool comProgresso);
+    bool AssinaturaConfere(const QString &arquivo, const QString &assinatura, QString &motivo) const;
     qint64 versaoAtual() const;
     void avisa(const QString &texto);
 

@@ -1,6 +1,7 @@
 #include "admin/sistemas/PublicacaoDeVersao.h"
 
 #include "admin/sistemas/EnvioArquivo.h"
+#include "core/AssinaturaEd25519.h"
 #include "core/util/IniFile.h"
 #include "core/Local.h"
 
@@ -216,6 +217,10 @@ bool TPublicacaoDeVersao::EnviaParaFTP(TEnvioArquivo &envio, int idVersaoSistema
         Local->MSG_OK(QStringLiteral("É necessário configurar o arquivo de projeto do Inno Setup (*.iss) desde sistema."), true);
         return false;
     }
+    if (ArquivoChavePrivada.trimmed().isEmpty()) {
+        Local->MSG_OK(QStringLiteral("É necessário informar o arquivo da chave privada que assina as versões."), true);
+        return false;
+    }
     AdicionaLog(QStringLiteral("--- Enviando Arquivo para o FTP..."));
     const QString falha = QStringLiteral("Falha ao enviar, provavelmente o arquivo já existe no servidor!");
     try {
@@ -223,13 +228,30 @@ bool TPublicacaoDeVersao::EnviaParaFTP(TEnvioArquivo &envio, int idVersaoSistema
         if (arquivo.isEmpty())
             throw std::runtime_error(("Arquivo não encontrado: " + PastaDeSaida() + NomeDoInstalador() + QStringLiteral(".*"))
                                          .toStdString());
-        const QString sha = Sha256DoArquivo(arquivo);
+        // Digest and signature come from the same bytes.
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error(("Arquivo não pôde ser lido: " + arquivo).toStdString());
+        const QByteArray dados = f.readAll();
+        f.close();
+        const QString sha = QString::fromLatin1(QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex());
+        QString erro;
+        const QString assinatura = AssinaEd25519(dados, ArquivoChavePrivada, &erro);
+        if (assinatura.isEmpty()) {
+            const QString texto = QStringLiteral("O instalador não foi assinado e não foi enviado.\r") + erro;
+            AdicionaLog(texto);
+            Separador();
+            Local->MSG_OK(texto, true);
+            return false;
+        }
         envio.Envia(arquivo, QString::fromLatin1(PastaRemota) + QFileInfo(arquivo).fileName());
         Sha256 = sha;
+        Assinatura = assinatura;
         if (idVersaoSistema > 0)
-            TVersaoSistema::RegistraSha256(idVersaoSistema, sha);
+            TVersaoSistema::RegistraInstalador(idVersaoSistema, sha, assinatura);
         AdicionaLog(QStringLiteral("--- Arquivo enviado"));
         AdicionaLog(QStringLiteral("SHA-256: ") + sha);
+        AdicionaLog(QStringLiteral("Assinatura: ") + assinatura);
         Separador();
         return true;
     } catch (const std::exception &e) {

@@ -33,7 +33,8 @@ struct TSaidaProcesso {
 };
 
 // The release of a version: update and commit the working copy (git, with a tag of the version),
-// build the installer package (CPack) and upload it (FTP), recording the installer's SHA-256.
+// build the installer package (CPack), sign it with the releaser's Ed25519 key and upload it (FTP),
+// recording the installer's SHA-256 and signature.
 // Every step writes its progress through Log; each can run alone, in any order.
 class TPublicacaoDeVersao {
 public:
@@ -46,10 +47,14 @@ public:
     bool AtualizaSVN();
     bool ComitaSVN();
     bool GeraInstalador();
-    // Uploads the package; on success Sha256 holds its digest and, with a saved version, it is recorded.
+    // Signs the package with ArquivoChavePrivada and uploads it; on success Sha256 and Assinatura hold its
+    // digest and signature and, with a saved version, both are recorded. Nothing is uploaded unsigned.
     bool EnviaParaFTP(TEnvioArquivo &envio, int idVersaoSistema);
 
+    // The releaser's private key (PEM file); it never goes to the database.
+    QString ArquivoChavePrivada;
     QString Sha256;
+    QString Assinatura;
 
     QString NomeDoInstalador() const;     // base name _ v1 _ v2 _ v3 _ v4
     QString PastaDeSaida() const;         // "Output/" beside the packager configuration

@@ -84,7 +84,7 @@ namespace {
 const char *const kColunas =
     " SELECT idVersaoSistema, idSistema, dsVersao, dtLancamento, flAtiva, flVersaoMinima,"
     "        nnVersao1, nnVersao2, nnVersao3, nnVersao4, dsArquivoOrigem1, dsArquivoOrigem2, dsArquivoDestino,"
-    "        dsParametros, dsWebOrigem1, dsWebOrigem2, dsSha256Instalador"
+    "        dsParametros, dsWebOrigem1, dsWebOrigem2, dsSha256Instalador, dsAssinaturaInstalador"
     " FROM segVersaoSistema ";
 
 TDadosVersao linha(const db::Query &q)
@@ -105,6 +105,7 @@ TDadosVersao linha(const db::Query &q)
     v.dsWebOrigem1 = q.fieldByName(QStringLiteral("dsWebOrigem1")).asString().trimmed();
     v.dsWebOrigem2 = q.fieldByName(QStringLiteral("dsWebOrigem2")).asString().trimmed();
     v.dsSha256Instalador = q.fieldByName(QStringLiteral("dsSha256Instalador")).asString();
+    v.dsAssinaturaInstalador = q.fieldByName(QStringLiteral("dsAssinaturaInstalador")).asString();
     return v;
 }
 
@@ -262,11 +263,12 @@ void TVersaoSistema::DefineMinima(int idVersaoSistema)
     sp.execProc();
 }
 
-void TVersaoSistema::RegistraSha256(int idVersaoSistema, const QString &sha256)
+void TVersaoSistema::RegistraInstalador(int idVersaoSistema, const QString &sha256, const QString &assinatura)
 {
     db::StoredProc sp(QStringLiteral("SPUSegVersaoSistema_Sha256"));
     sp.addParam(QStringLiteral("idVersaoSistema"), db::ParamDir::In, idVersaoSistema);
     sp.addParam(QStringLiteral("dsSha256Instalador"), db::ParamDir::In, sha256.toLower());
+    sp.addParam(QStringLiteral("dsAssinaturaInstalador"), db::ParamDir::In, assinatura);
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     sp.setMensagemRecusa(QStringLiteral("Não foi possível registrar o SHA-256 do instalador."));
     sp.execProc();

@@ -41,6 +41,7 @@ struct TDadosVersao {
     TNumeroVersao numero;
     QString dsArquivoOrigem1, dsArquivoOrigem2, dsArquivoDestino, dsParametros, dsWebOrigem1, dsWebOrigem2;
     QString dsSha256Instalador;
+    QString dsAssinaturaInstalador;   // Ed25519 signature of the installer (base64)
 };
 
 // The models of a system (segSistema) from which new versions take their addresses.
@@ -70,5 +71,6 @@ public:
     static QString Exclui(const TDadosVersao &v);
     static QString Ativa(const TDadosVersao &v, bool ativa);
     static void DefineMinima(int idVersaoSistema);
-    static void RegistraSha256(int idVersaoSistema, const QString &sha256);
+    // Records the uploaded installer's SHA-256 and its release signature (both required).
+    static void RegistraInstalador(int idVersaoSistema, const QString &sha256, const QString &assinatura);
 };

@@ -355,7 +355,7 @@ void TfrmCadSistema::btnIncluirVersaoClick()
     TDadosVersao v = d.Dados(ChaveID);
     TVersaoSistema::Inclui(v);
     if (!d.Sha256Enviado.isEmpty())
-        TVersaoSistema::RegistraSha256(v.idVersaoSistema, d.Sha256Enviado);
+        TVersaoSistema::RegistraInstalador(v.idVersaoSistema, d.Sha256Enviado, d.AssinaturaEnviada);
     MontaVersoes();
 }
 

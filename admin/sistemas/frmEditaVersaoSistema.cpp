@@ -8,6 +8,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -102,6 +105,10 @@ TfrmEditaVersaoSistema::TfrmEditaVersaoSistema(QWidget *parent) : TfrmSimples(pa
     connect(btnGerarInstalador, &QPushButton::clicked, this, [this] { GeraInstalador(); });
     connect(btnFTP, &QPushButton::clicked, this, [this] { EnviaParaFTP(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    EscolheChavePrivada = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Selecione a chave privada que assina as versões"), QString(),
+                                            QStringLiteral("Chave privada PEM (*.pem *.key);;Todos os arquivos (*)"));
+    };
 }
 
 void TfrmEditaVersaoSistema::FormShow()
@@ -234,12 +241,23 @@ bool TfrmEditaVersaoSistema::EnviaParaFTP()
     TEnvioFtp envio(servidor, ini ? ini->ReadString(secao, QStringLiteral("Usuário FTP")) : QString(),
                     ini ? ini->ReadString(secao, QStringLiteral("Senha FTP")) : QString(),
                     ini ? ini->ReadString(secao, QStringLiteral("Certificado CA FTP")) : QString());
+    // The signing key is the releaser's own file (a path relative to "Config.ini" is taken from its folder).
+    QString chave = ini ? ini->ReadString(secao, QStringLiteral("ChavePrivadaAssinatura")).trimmed() : QString();
+    if (!chave.isEmpty())
+        chave = QFileInfo(ini->fileName()).dir().absoluteFilePath(chave);
+    else if (!ChavePrivadaEscolhida.isEmpty())
+        chave = ChavePrivadaEscolhida;
+    else if (EscolheChavePrivada && !Configuracao.ArquivoDeProjetoInnoSetup.trimmed().isEmpty())
+        chave = ChavePrivadaEscolhida = EscolheChavePrivada();
     TPublicacaoDeVersao p = publicacao();
+    p.ArquivoChavePrivada = chave;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = p.EnviaParaFTP(envio, Incluindo ? 0 : idVersaoSistema);
     QApplication::restoreOverrideCursor();
-    if (ok)
+    if (ok) {
         Sha256Enviado = p.Sha256;
+        AssinaturaEnviada = p.Assinatura;
+    }
     activateWindow();
     return ok;
 }

@@ -35,8 +35,13 @@ public:
     QLineEdit *edtDsArquivoOrigem1, *edtDsArquivoOrigem2, *edtDsArquivoDestino, *edtDsParametros, *edtDsWebOrigem1,
         *edtDsWebOrigem2;
 
-    // The digest of the installer uploaded from this dialog (recorded with the version).
+    // The digest and signature of the installer uploaded from this dialog (recorded with the version).
     QString Sha256Enviado;
+    QString AssinaturaEnviada;
+    // The private key that signs the installer: "Config.ini" [Publicação de Versão] ChavePrivadaAssinatura,
+    // else the file the user picks (once per dialog). Tests replace the picker.
+    std::function<QString()> EscolheChavePrivada;
+    QString ChavePrivadaEscolhida;
 
     void PreencheDe(const TDadosVersao &v);
     TDadosVersao Dados(int idSistema) const;

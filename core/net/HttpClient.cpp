@@ -113,6 +113,7 @@ HttpResponse HttpClient::send(const HttpRequest &req)
     timer.stop();
     connectTimer.stop();
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    out.url = reply->url();
     if (reply->isOpen())
         out.body = reply->readAll();
     for (const auto &h : reply->rawHeaderPairs())

@@ -16,6 +16,7 @@ struct HttpResponse {
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
     QString error;                  // transport error text, empty when an answer came
+    QUrl url;                       // the address that answered (after redirects)
     bool ok() const { return error.isEmpty() && status >= 200 && status < 300; }
     QByteArray header(const QByteArray &name) const;
     QJsonDocument json() const { return QJsonDocument::fromJson(body); }

@@ -89,7 +89,7 @@ TEST_F(PermissoesServidor, EachAdministrativeProcedureChecksItsCode)
         {"SPDSegVersaoSistema", 105011000, kExcluir, {"idVersaoSistema"}, false},
         {"SPUSegVersaoSistema_flAtiva", 105011000, kAlterar, {"idVersaoSistema", "flAtiva"}, false},
         {"SPUSegVersaoSistema_flVersaoMinima", 105011000, kAlterar, {"idVersaoSistema"}, false},
-        {"SPUSegVersaoSistema_Sha256", 105011000, kAlterar, {"idVersaoSistema", "dsSha256Instalador"}, false},
+        {"SPUSegVersaoSistema_Sha256", 105011000, kAlterar, {"idVersaoSistema", "dsSha256Instalador", "dsAssinaturaInstalador"}, false},
         {"SPFinalizaSessao", 105012003, kFinalizar, {"nnProcesso", "flApenasCancela"}, false},
     };
     entraComo(50, QStringLiteral("BAIXO"), {101000000});

@@ -1,10 +1,18 @@
 #include "tests/login/LoginFixture.h"
+#include "tests/support/ChavesAssinatura.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/Peers.h"
+#include "core/AssinaturaEd25519.h"
 #include "core/Atualizacao.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -30,6 +38,36 @@ TEST(Atualizacao, VersionValuesAndDecisionTable)
     EXPECT_FALSE(Atualizador::EnderecoPermitido(QUrl("ftp://127.0.0.1/q.exe")));
 }
 
+// With an update host configured, an https installer comes from that host only; loopback http stays
+// allowed (local tests) and other schemes stay refused.
+TEST(Atualizacao, ConfiguredHostIsTheOnlyHttpsSource)
+{
+    const struct {
+        const char *url;
+        const char *host;
+        bool permitido;
+    } casos[] = {
+        {"https://downloads.example.com/q.exe", "downloads.example.com", true},
+        {"https://DOWNLOADS.Example.com:8443/q.exe", "downloads.example.com", true},
+        {"https://downloads.example.com/q.exe", "https://downloads.example.com/qor/", true},
+        {"https://downloads.example.com/q.exe", " downloads.example.com:443 ", true},
+        {"https://outro.example.com/q.exe", "downloads.example.com", false},
+        {"https://downloads.example.com.outro.net/q.exe", "downloads.example.com", false},
+        {"https://example.com/q.exe", "downloads.example.com", false},
+        {"https://downloads.example.com@outro.net/q.exe", "downloads.example.com", false},
+        {"https:///q.exe", "", false},
+        {"http://downloads.example.com/q.exe", "downloads.example.com", false},
+        {"ftp://downloads.example.com/q.exe", "downloads.example.com", false},
+        {"http://127.0.0.1:8080/q.exe", "downloads.example.com", true},
+        {"http://localhost:8080/q.exe", "downloads.example.com", true},
+        {"https://qualquer.example.net/q.exe", "", true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.url) + " / " + c.host);
+        EXPECT_EQ(Atualizador::EnderecoPermitido(QUrl(QString::fromLatin1(c.url)), QString::fromLatin1(c.host)), c.permitido);
+    }
+}
+
 class AtualizacaoTest : public LoginTest {
 protected:
     void SetUp() override
@@ -42,6 +80,12 @@ protected:
         Local->idFilialUsuario = 2;
         at = std::make_unique<Atualizador>(*Local);
         at->pastaDownload = pasta.path();
+        // The release key pair: the private half signs the versions, the public one is the program's.
+        chaves = testsupport::geraChavesEd25519(pastaChaves.path(), "versoes");
+        ASSERT_FALSE(chaves.publica.isEmpty());
+        at->arquivoChavePublica = chaves.publica;
+        assinatura = AssinaEd25519(instalador(), chaves.privada);
+        ASSERT_EQ(assinatura.size(), 88);
         at->esperaObrigatoriaMs = 0;
         at->executa = [this](const QString &arq, const QStringList &args) {
             iniciado = arq;
@@ -54,12 +98,13 @@ protected:
     {
         const QStringList n = numeros.split('.');
         sql(QStringLiteral("insert into segVersaoSistema (nnVersao1, nnVersao2, nnVersao3, nnVersao4, flVersaoMinima, flAtiva,"
-                           " dsArquivoOrigem1, dsArquivoOrigem2, dsArquivoDestino, dsParametros, dsSHA256Instalador, idSistema)"
+                           " dsArquivoOrigem1, dsArquivoOrigem2, dsArquivoDestino, dsParametros, dsSHA256Instalador, idSistema,"
+                           " dsAssinaturaInstalador)"
                            " values (%1, %2, %3, %4, %5, %6, '%7', '%8/instalador.exe', 'Atualizacoes/Quorvane_%9.exe',"
-                           " '/SILENT /NORESTART', '%10', %11)")
+                           " '/SILENT /NORESTART', '%10', %11, '%12')")
                 .arg(n[0], n[1], n[2], n[3], minima ? "true" : "false", ativa ? "true" : "false",
                      origem1.isEmpty() ? servidor.baseUrl() + "/instalador.exe" : origem1, servidor.baseUrl(),
-                     QString(numeros).replace('.', '_'), sha, QString::number(sistema)));
+                     QString(numeros).replace('.', '_'), sha, QString::number(sistema), assinatura));
     }
     static QByteArray instalador() { return QByteArray("MZ instalador de teste ").repeated(200); }
     static QString instaladorSha()
@@ -76,7 +121,9 @@ protected:
         }
         return resp;
     }};
-    QTemporaryDir pasta;
+    QTemporaryDir pasta, pastaChaves;
+    testsupport::ChavesAssinatura chaves;
+    QString assinatura;   // of instalador(), by the release key
     std::unique_ptr<Atualizador> at;
     QString iniciado;
     QStringList argumentos;
@@ -202,4 +249,219 @@ TEST_F(AtualizacaoTest, DownloadFolderIsTheProgramsOwn)
     EXPECT_NE(QDir::cleanPath(padrao.pastaDownload), QDir::cleanPath(comum));
     EXPECT_TRUE(padrao.pastaDownload.startsWith(comum + "/")) << padrao.pastaDownload.toStdString();
     EXPECT_TRUE(padrao.pastaDownload.endsWith("/Quorvane")) << padrao.pastaDownload.toStdString();
+}
+
+// The installer runs only with a signature of its exact bytes by the release key; anything else is
+// refused before the installer is started, and the file written is removed (a stale one too).
+TEST_F(AtualizacaoTest, InstallerWithoutAValidSignatureIsNeverRun)
+{
+    const testsupport::ChavesAssinatura outra = testsupport::geraChavesEd25519(pastaChaves.path(), "outra");
+    ASSERT_FALSE(outra.privada.isEmpty());
+    QByteArray alterada = QByteArray::fromBase64(assinatura.toLatin1());
+    alterada[10] = char(alterada[10] ^ 0x01);
+    const QString semChave = pastaChaves.path() + "/sem-chave.pub";
+    {
+        QFile f(semChave);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("-----BEGIN PUBLIC KEY-----\nnão é uma chave\n-----END PUBLIC KEY-----\n");
+    }
+    const struct {
+        const char *caso;
+        QString assinatura;     // null: none recorded
+        QString chavePublica;
+    } casos[] = {
+        {"altered signature", QString::fromLatin1(alterada.toBase64()), chaves.publica},
+        {"signed by another key", AssinaEd25519(instalador(), outra.privada), chaves.publica},
+        {"signature of other bytes", AssinaEd25519(instalador() + "x", chaves.privada), chaves.publica},
+        {"no signature", QString(), chaves.publica},
+        {"empty signature", "", chaves.publica},
+        {"not base64", "isto não é uma assinatura", chaves.publica},
+        {"truncated", assinatura.left(40), chaves.publica},
+        {"public key missing", assinatura, pastaChaves.path() + "/falta.pub"},
+        {"public key of another pair", assinatura, outra.publica},
+        {"public key file without a key", assinatura, semChave},
+        {"private key in place of the public one", assinatura, chaves.privada},
+    };
+    versao("1.2.5.0", true);
+    const QString destino = pasta.path() + "/Atualizacoes/Quorvane_1_2_5_0.exe";
+    QDir().mkpath(pasta.path() + "/Atualizacoes");
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.assinatura.isNull())
+            sql("update segVersaoSistema set dsAssinaturaInstalador = null");
+        else
+            sql("update segVersaoSistema set dsAssinaturaInstalador = '" + c.assinatura + "'");
+        at->arquivoChavePublica = c.chavePublica;
+        {
+            QFile antigo(destino);
+            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+            antigo.write("instalador antigo");
+        }
+        msgs.clear();
+        iniciado.clear();
+        bool obrigatoria = false;
+        EXPECT_FALSE(at->VerificaAtualizacao(obrigatoria));
+        EXPECT_TRUE(obrigatoria) << "the caller ends the program";
+        EXPECT_FALSE(at->instaladorIniciado);
+        EXPECT_TRUE(iniciado.isEmpty()) << "the installer was started";
+        EXPECT_TRUE(msgs.last().startsWith("A atualização não tem uma assinatura válida e não será instalada.\r"))
+            << msgs.last().toStdString();
+        EXPECT_FALSE(QFile::exists(destino));
+    }
+
+    // The menu's install command is held to the same rule.
+    msgs.clear();
+    msgs.answers = {mrYes};
+    at->InstalaVersao(true);
+    EXPECT_TRUE(iniciado.isEmpty());
+    EXPECT_TRUE(msgs.last().startsWith("A atualização não tem uma assinatura válida e não será instalada.\r"));
+    EXPECT_FALSE(QFile::exists(destino));
+
+    // Both checks hold: the right signature over bytes that differ from the recorded digest is refused by the digest.
+    at->arquivoChavePublica = chaves.publica;
+    sql("update segVersaoSistema set dsAssinaturaInstalador = '" + assinatura + "', dsSHA256Instalador = '" +
+        QString(64, 'a') + "'");
+    msgs.clear();
+    bool obrigatoria = false;
+    EXPECT_FALSE(at->VerificaAtualizacao(obrigatoria));
+    EXPECT_TRUE(iniciado.isEmpty());
+    EXPECT_TRUE(msgs.last().contains("SHA-256"));
+
+    // And with both right the same version installs.
+    sql("update segVersaoSistema set dsSHA256Instalador = '" + instaladorSha() + "'");
+    EXPECT_FALSE(at->VerificaAtualizacao(obrigatoria));
+    EXPECT_TRUE(at->instaladorIniciado);
+    EXPECT_EQ(iniciado, destino);
+}
+
+// The update host and the public key come from "Config.ini"; by default the key is the file beside
+// the executable and any https host is accepted.
+TEST_F(AtualizacaoTest, SettingsNameTheHostAndThePublicKey)
+{
+    const QString secao = "Atualização";
+    {
+        const Atualizador padrao(*Local);
+        EXPECT_TRUE(padrao.hostAtualizacao.isEmpty());
+        EXPECT_EQ(padrao.arquivoChavePublica, QCoreApplication::applicationDirPath() + "/quorvane-atualizacao.pub");
+    }
+    Local->Ini->WriteString(secao, "Host", " downloads.example.com ");
+    Local->Ini->WriteString(secao, "ChavePublica", "chaves/versoes.pub");
+    const Atualizador configurado(*Local);
+    Local->Ini->EraseSection(secao);
+    EXPECT_EQ(configurado.hostAtualizacao, "downloads.example.com");
+    EXPECT_EQ(configurado.arquivoChavePublica, QCoreApplication::applicationDirPath() + "/chaves/versoes.pub")
+        << "a relative path is the executable's folder's";
+}
+
+namespace {
+
+// An HTTPS server on 127.0.0.1 (certificate for 127.0.0.1 and localhost) served by the waiting client's
+// event loop: "/instalador.exe" answers the body, "/desvio" redirects to Location.
+struct ServidorHttps {
+    QSslServer server;
+    QByteArray corpo, destinoDoDesvio;
+    int pedidos = 0;
+    explicit ServidorHttps(const testsupport::TestCertificates &c)
+    {
+        QSslConfiguration cfg = QSslConfiguration::defaultConfiguration();
+        QFile crt(c.serverCert), key(c.serverKey);
+        crt.open(QIODevice::ReadOnly);
+        key.open(QIODevice::ReadOnly);
+        cfg.setLocalCertificate(QSslCertificate(crt.readAll()));
+        cfg.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec));
+        cfg.setPeerVerifyMode(QSslSocket::VerifyNone);
+        server.setSslConfiguration(cfg);
+        QObject::connect(&server, &QSslServer::pendingConnectionAvailable, &server, [this] {
+            while (auto *s = static_cast<QSslSocket *>(server.nextPendingConnection())) {
+                auto recebido = std::make_shared<QByteArray>();
+                QObject::connect(s, &QSslSocket::readyRead, s, [this, s, recebido] {
+                    *recebido += s->readAll();
+                    if (!recebido->contains("\r\n\r\n"))
+                        return;
+                    ++pedidos;
+                    const QByteArray caminho = recebido->split(' ').value(1);
+                    if (caminho == "/desvio")
+                        s->write("HTTP/1.1 302 Found\r\nLocation: " + destinoDoDesvio +
+                                 "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    else if (caminho == "/instalador.exe")
+                        s->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                                 QByteArray::number(corpo.size()) + "\r\nConnection: close\r\n\r\n" + corpo);
+                    else
+                        s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    s->disconnectFromHost();
+                });
+                QObject::connect(s, &QSslSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+        server.listen(QHostAddress::LocalHost, 0);
+    }
+    QString url(const QString &host, const QString &caminho) const
+    {
+        return QStringLiteral("https://%1:%2%3").arg(host).arg(server.serverPort()).arg(caminho);
+    }
+};
+
+// The test authority is trusted by every request while it lives.
+struct AutoridadeDeTeste {
+    QSslConfiguration anterior = QSslConfiguration::defaultConfiguration();
+    explicit AutoridadeDeTeste(const QString &ca)
+    {
+        QSslConfiguration cfg = anterior;
+        cfg.addCaCertificates(QSslCertificate::fromPath(ca));
+        QSslConfiguration::setDefaultConfiguration(cfg);
+    }
+    ~AutoridadeDeTeste() { QSslConfiguration::setDefaultConfiguration(anterior); }
+};
+
+} // namespace
+
+// With the update host configured, an installer on another host is never fetched, and one that the host
+// redirects elsewhere is not used; the configured host's installer runs.
+TEST_F(AtualizacaoTest, InstallerComesOnlyFromTheConfiguredHost)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    QTemporaryDir dir;
+    testsupport::TestCertificates certos;
+    QString erro;
+    ASSERT_TRUE(testsupport::makeTestCertificates(dir.path(), certos, &erro)) << erro.toStdString();
+    const AutoridadeDeTeste autoridade(certos.caCert);
+    ServidorHttps https(certos);
+    https.corpo = instalador();
+    ASSERT_TRUE(https.server.isListening());
+
+    versao("1.2.5.0", true);
+    const auto origem = [this](const QString &endereco) {
+        sql("update segVersaoSistema set dsArquivoOrigem1 = '" + endereco + "', dsArquivoOrigem2 = null");
+    };
+    const struct {
+        const char *caso;
+        QString host;
+        QString endereco;
+        bool executa;
+        int pedidos;   // requests the server answers
+    } casos[] = {
+        {"the configured host", "127.0.0.1", https.url("127.0.0.1", "/instalador.exe"), true, 1},
+        {"another host", "127.0.0.1", https.url("localhost", "/instalador.exe"), false, 0},
+        // The redirect is followed and the installer is served, but from a host that is not the configured one.
+        {"redirected to another host", "127.0.0.1", https.url("127.0.0.1", "/desvio"), false, 2},
+        {"no host configured", "", https.url("localhost", "/instalador.exe"), true, 1},
+    };
+    https.destinoDoDesvio = https.url("localhost", "/instalador.exe").toLatin1();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        origem(c.endereco);
+        at->hostAtualizacao = c.host;
+        https.pedidos = 0;
+        iniciado.clear();
+        msgs.clear();
+        bool obrigatoria = false;
+        EXPECT_FALSE(at->VerificaAtualizacao(obrigatoria));
+        EXPECT_EQ(at->instaladorIniciado, c.executa);
+        EXPECT_EQ(iniciado.isEmpty(), !c.executa);
+        EXPECT_EQ(https.pedidos, c.pedidos);
+        if (!c.executa) {
+            EXPECT_TRUE(msgs.last().startsWith("Não foi possível baixar o arquivo de instalação.")) << msgs.last().toStdString();
+        }
+    }
 }

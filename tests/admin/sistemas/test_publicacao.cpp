@@ -1,9 +1,19 @@
 #include "tests/support/PgFixture.h"
+#include "tests/support/ChavesAssinatura.h"
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Peers.h"
 #include "admin/sistemas/EnvioFtp.h"
 #include "admin/sistemas/PublicacaoDeVersao.h"
 #include "admin/sistemas/VersaoSistema.h"
+#include "admin/sistemas/frmEditaVersaoSistema.h"
+#include "core/AssinaturaEd25519.h"
+#include "core/Atualizacao.h"
+#include "core/Local.h"
+
+#include <QCryptographicHash>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <QDir>
 #include <QFile>
@@ -71,10 +81,14 @@ protected:
         pub.Config.nmArquivoInstalador = "Quorvane";
         pub.Numero = {1, 2, 13, 4};
         pub.Log = [this](const QString &t) { log << t; };
+        chaves = testsupport::geraChavesEd25519(pastaChaves.path(), "versoes");
+        ASSERT_FALSE(chaves.privada.isEmpty());
+        pub.ArquivoChavePrivada = chaves.privada;
         sql("insert into segSistema (idSistema, nmSistema) overriding system value values (7, 'Quorvane')");
         entraComo(990, QStringLiteral("TI"), {105011000});
     }
-    QTemporaryDir raiz;
+    QTemporaryDir raiz, pastaChaves;
+    testsupport::ChavesAssinatura chaves;
     QString sistema;
     TPublicacaoDeVersao pub;
     QStringList log;
@@ -160,6 +174,12 @@ TEST_F(Publicacao, BuildNamesThePackageAfterTheTypedNumberAndUploadRecordsSha)
     EXPECT_EQ(sha.size(), 64);
     EXPECT_EQ(pub.Sha256, sha);
     EXPECT_EQ(TVersaoSistema::Le(v.idVersaoSistema)->dsSha256Instalador, sha);
+    // The package is signed with the releaser's key and the signature recorded with the digest.
+    QFile f(pacote);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString assinatura = TVersaoSistema::Le(v.idVersaoSistema)->dsAssinaturaInstalador;
+    EXPECT_EQ(assinatura, pub.Assinatura);
+    EXPECT_TRUE(ConfereAssinaturaEd25519(f.readAll(), assinatura, chaves.publica));
 
     // Numbers that differ from the built package find no file: the failure is logged and shown, nothing recorded.
     pub.Numero = {1, 2, 13, 5};
@@ -233,4 +253,178 @@ TEST_F(Publicacao, UploadRequiresTlsWithAVerifiedServer)
         EXPECT_FALSE(QFile::exists(pastaTls + remoto));
         EXPECT_FALSE(QFile::exists(pastaSimples + remoto));
     }
+}
+
+// Nothing is uploaded or recorded without a signature by a usable Ed25519 private key, and libcrypto
+// never stops to ask for a passphrase.
+TEST_F(Publicacao, UnsignedReleaseIsNeverUploaded)
+{
+    QDir().mkpath(sistema + "/Instalador/Output");
+    escreve(sistema + "/Instalador/Output/Quorvane_1_2_13_4.exe", QByteArray(1000, 'Q'));
+    const QString pasta = pastaChaves.path();
+    auto openssl = [&](const QStringList &args) {
+        const TSaidaProcesso r = TPublicacaoDeVersao::Executa("openssl", args, pasta);
+        EXPECT_TRUE(r.sucesso()) << r.saida.toStdString();
+    };
+    openssl({"genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256", "-out", "ec.key"});
+    openssl({"genpkey", "-algorithm", "ed25519", "-aes-256-cbc", "-pass", "pass:segredo", "-out", "protegida.key"});
+    TDadosVersao v = TVersaoSistema::NovaVersao(7, {}, pub.Numero, QDate(2026, 12, 1));
+    TVersaoSistema::Inclui(v);
+
+    const QString naoAssinado = "O instalador não foi assinado e não foi enviado.\r";
+    const struct {
+        const char *caso;
+        QString chave;
+        QString mensagem;
+    } casos[] = {
+        {"no key named", "  ", "É necessário informar o arquivo da chave privada que assina as versões."},
+        {"missing file", pasta + "/falta.key",
+         naoAssinado + "O arquivo da chave privada não foi encontrado ou não pôde ser lido: " + pasta + "/falta.key"},
+        {"a folder", pasta, naoAssinado + "O arquivo da chave privada não foi encontrado ou não pôde ser lido: " + pasta},
+        {"not Ed25519", pasta + "/ec.key", naoAssinado + "O arquivo " + pasta + "/ec.key não contém uma chave privada Ed25519 (PEM)."},
+        {"the public key", chaves.publica,
+         naoAssinado + "O arquivo " + chaves.publica + " não contém uma chave privada Ed25519 (PEM)."},
+        {"protected by a passphrase", pasta + "/protegida.key",
+         naoAssinado + "A chave privada " + pasta + "/protegida.key está protegida por senha; informe uma chave Ed25519 (PEM) "
+                       "sem senha, guardada em local protegido."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        pub.ArquivoChavePrivada = c.chave;
+        msgs.clear();
+        EnvioFalso envio;
+        EXPECT_FALSE(pub.EnviaParaFTP(envio, v.idVersaoSistema));
+        EXPECT_EQ(msgs.last(), c.mensagem);
+        EXPECT_TRUE(envio.enviados.isEmpty());
+        const TDadosVersao lida = *TVersaoSistema::Le(v.idVersaoSistema);
+        EXPECT_TRUE(lida.dsSha256Instalador.isEmpty());
+        EXPECT_TRUE(lida.dsAssinaturaInstalador.isEmpty());
+    }
+}
+
+// The version screen's upload signs with the releaser's key (picked with a file dialog when "Config.ini"
+// names none, or the file it names), records the signature with the version, and the program's updater
+// accepts what was published.
+TEST_F(Publicacao, ScreenPublishesASignatureTheUpdaterAccepts)
+{
+    QTemporaryDir dir;
+    testsupport::TestCertificates certos;
+    QString erro;
+    ASSERT_TRUE(testsupport::makeTestCertificates(dir.path() + "/ca", certos, &erro)) << erro.toStdString();
+    const QString pastaFtp = dir.path() + "/ftp";
+    auto ftp = testsupport::startFtp(pastaFtp, "ftp_qor", "segredo-de-teste", certos.serverCert, certos.serverKey);
+    ASSERT_TRUE(ftp->started()) << ftp->log().toStdString();
+    const QString secao = "Publicação de Versão";
+    TIniFile &ini = *Local->Ini;
+    ini.WriteString(secao, "FTP Remoto", QString("ftp://127.0.0.1:%1").arg(ftp->port()));
+    ini.WriteString(secao, "Usuário FTP", "ftp_qor");
+    ini.WriteString(secao, "Senha FTP", "segredo-de-teste");
+    ini.WriteString(secao, "Certificado CA FTP", certos.caCert);
+    struct Limpa {
+        TIniFile &ini;
+        QString secao;
+        ~Limpa() { ini.EraseSection(secao); }
+    } limpa{ini, secao};
+
+    const QByteArray bytes = QByteArray("instalador publicado ").repeated(500);
+    QDir().mkpath(sistema + "/Instalador/Output");
+    escreve(sistema + "/Instalador/Output/Quorvane_1_2_13_4.exe", bytes);
+    const QString remoto = pastaFtp + "/qor/downloads/Quorvane_1_2_13_4.exe";
+    TDadosVersao v = TVersaoSistema::NovaVersao(7, {}, pub.Numero, QDate(2026, 12, 1));
+    v.dsParametros = "/SILENT";
+    TVersaoSistema::Inclui(v);
+
+    TfrmEditaVersaoSistema d;
+    d.Configuracao = pub.Config;
+    d.PreencheDe(v);
+    d.Incluindo = false;
+    int escolhas = 0;
+    QString escolhida;   // what the file dialog answers: empty is a cancel
+    d.EscolheChavePrivada = [&] {
+        ++escolhas;
+        return escolhida;
+    };
+    d.show();
+
+    // Cancelled dialog: nothing uploaded, nothing recorded.
+    d.btnFTP->click();
+    EXPECT_EQ(escolhas, 1);
+    EXPECT_EQ(msgs.last(), "É necessário informar o arquivo da chave privada que assina as versões.");
+    EXPECT_FALSE(QFile::exists(remoto));
+    EXPECT_TRUE(TVersaoSistema::Le(v.idVersaoSistema)->dsAssinaturaInstalador.isEmpty());
+
+    // The releaser's key: asked once, signed, uploaded and recorded.
+    escolhida = chaves.privada;
+    msgs.clear();
+    d.btnFTP->click();
+    EXPECT_EQ(escolhas, 2);
+    EXPECT_TRUE(msgs.messages.isEmpty()) << msgs.last().toStdString();
+    QFile enviado(remoto);
+    ASSERT_TRUE(enviado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(enviado.readAll(), bytes);
+    const TDadosVersao gravada = *TVersaoSistema::Le(v.idVersaoSistema);
+    EXPECT_EQ(gravada.dsSha256Instalador, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(gravada.dsAssinaturaInstalador, d.AssinaturaEnviada);
+    EXPECT_TRUE(ConfereAssinaturaEd25519(bytes, gravada.dsAssinaturaInstalador, chaves.publica));
+    EXPECT_TRUE(d.mmoLog->toPlainText().contains("Assinatura: " + gravada.dsAssinaturaInstalador));
+    EXPECT_FALSE(ini.ValueExists(secao, "ChavePrivadaAssinatura")) << "the picked file is not written anywhere";
+
+    // The key named in "Config.ini" (relative to its folder) is used without asking; another key's signature
+    // replaces the first one.
+    const testsupport::ChavesAssinatura outra = testsupport::geraChavesEd25519(pastaChaves.path(), "outra");
+    ini.WriteString(secao, "ChavePrivadaAssinatura", QFileInfo(ini.fileName()).dir().relativeFilePath(outra.privada));
+    QFile::remove(remoto);
+    d.btnFTP->click();
+    EXPECT_EQ(escolhas, 2);
+    EXPECT_TRUE(QFile::exists(remoto));
+    const QString daOutra = TVersaoSistema::Le(v.idVersaoSistema)->dsAssinaturaInstalador;
+    EXPECT_TRUE(ConfereAssinaturaEd25519(bytes, daOutra, outra.publica));
+    EXPECT_FALSE(ConfereAssinaturaEd25519(bytes, daOutra, chaves.publica));
+
+    // What the release recorded is what the program's updater needs: served from this machine, it runs.
+    ini.DeleteKey(secao, "ChavePrivadaAssinatura");
+    QFile::remove(remoto);
+    d.ChavePrivadaEscolhida.clear();
+    d.btnFTP->click();
+    EXPECT_EQ(escolhas, 3);
+    testsupport::HttpTestServer http([&](const testsupport::HttpTestRequest &r) {
+        testsupport::HttpTestResponse resp;
+        if (r.path == "/qor/downloads/Quorvane_1_2_13_4.exe") {
+            QFile f(remoto);
+            f.open(QIODevice::ReadOnly);
+            resp.contentType = "application/octet-stream";
+            resp.body = f.readAll();
+        } else {
+            resp.status = 404;
+        }
+        return resp;
+    });
+    sql(QString("update segVersaoSistema set flAtiva = true, dsArquivoOrigem1 = '%1/qor/downloads/Quorvane_1_2_13_4.exe',"
+                " dsArquivoDestino = 'Quorvane_1_2_13_4.exe' where idVersaoSistema = %2")
+            .arg(http.baseUrl()).arg(v.idVersaoSistema));
+    Local->nmSistema = "Quorvane";
+    Local->nnVersao1 = "1"; Local->nnVersao2 = "2"; Local->nnVersao3 = "13"; Local->nnVersao4 = "3";
+    QTemporaryDir downloads;
+    Atualizador at(*Local);
+    at.pastaDownload = downloads.path();
+    at.arquivoChavePublica = chaves.publica;
+    QString iniciado;
+    at.executa = [&](const QString &arquivo, const QStringList &) {
+        iniciado = arquivo;
+        return true;
+    };
+    msgs.clear();
+    msgs.answers = {mrYes};
+    bool obrigatoria = false;
+    EXPECT_FALSE(at.VerificaAtualizacao(obrigatoria));
+    EXPECT_TRUE(at.instaladorIniciado) << msgs.last().toStdString();
+    EXPECT_EQ(iniciado, downloads.path() + "/Quorvane_1_2_13_4.exe");
+
+    // Published with another key than the one beside the program: refused.
+    at.arquivoChavePublica = outra.publica;
+    iniciado.clear();
+    msgs.answers = {mrYes};
+    EXPECT_FALSE(at.VerificaAtualizacao(obrigatoria));
+    EXPECT_TRUE(iniciado.isEmpty());
+    EXPECT_TRUE(msgs.last().startsWith("A atualização não tem uma assinatura válida e não será instalada."));
 }

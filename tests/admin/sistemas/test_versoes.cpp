@@ -157,7 +157,26 @@ TEST_F(Versoes, ValidationAndSha256)
     v = nova({1, 0, 0, 0});
     TVersaoSistema::Inclui(v);
     const QString sha(64, 'a');
-    TVersaoSistema::RegistraSha256(v.idVersaoSistema, sha.toUpper());
+    const QString assinatura = QString::fromLatin1(QByteArray(64, '\x5a').toBase64());
+    TVersaoSistema::RegistraInstalador(v.idVersaoSistema, sha.toUpper(), assinatura);
     EXPECT_EQ(TVersaoSistema::Le(v.idVersaoSistema)->dsSha256Instalador, sha);
-    EXPECT_THROW(TVersaoSistema::RegistraSha256(v.idVersaoSistema, "not-a-digest"), db::DbError);
+    EXPECT_EQ(TVersaoSistema::Le(v.idVersaoSistema)->dsAssinaturaInstalador, assinatura);
+
+    // The digest is never recorded without a signature of the right form; a refusal changes nothing.
+    const struct {
+        const char *caso;
+        QString sha, assinatura;
+    } recusados[] = {
+        {"not a digest", "not-a-digest", assinatura},
+        {"no signature", QString(64, 'b'), QString()},
+        {"not base64", QString(64, 'b'), QString(88, '*')},
+        {"too short", QString(64, 'b'), QString::fromLatin1(QByteArray(63, 'x').toBase64())},
+        {"too long", QString(64, 'b'), QString::fromLatin1(QByteArray(65, 'x').toBase64())},
+    };
+    for (const auto &c : recusados) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_THROW(TVersaoSistema::RegistraInstalador(v.idVersaoSistema, c.sha, c.assinatura), db::DbError);
+        EXPECT_EQ(TVersaoSistema::Le(v.idVersaoSistema)->dsSha256Instalador, sha);
+        EXPECT_EQ(TVersaoSistema::Le(v.idVersaoSistema)->dsAssinaturaInstalador, assinatura);
+    }
 }
