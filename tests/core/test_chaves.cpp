@@ -140,6 +140,7 @@ protected:
 // A row another row still points at stays; its delete procedure answers -1 instead of an error.
 TEST_F(Chaves, RowsInUseAreKept)
 {
+    entraComo(990, QStringLiteral("admin"), {104272000, 102014005, 107051037, 102013005});
     const struct { const char *proc, *chave; int id; QVariantMap outros; const char *resta; } casos[] = {
         {"SPDtbgLogradouro", "idLogradouro", 1000, {}, "select count(*) as n from tbgLogradouro where idLogradouro = 1000"},
         {"SPDtbgLogradouro2", "idLogradouro", 1000, {{"nmLoginConectado", "admin"}},
@@ -162,7 +163,7 @@ TEST_F(Chaves, RowsInUseAreKept)
 // A deleted branch takes its detail rows with it and leaves the streets it served without attendance point.
 TEST_F(Chaves, DeletedBranchTakesItsDetailsAndFreesItsStreets)
 {
-    entraComo(990, QStringLiteral("admin"));   // who sets the attendance point
+    entraComo(990, QStringLiteral("admin"), {102015005});   // who sets the attendance point
     sql("insert into comCoordenacao (idCoordenacao, nmCoordenacao) values (3, 'COMERCIAL');"
         "insert into comCoordenacaoFilial (idCoordenacao, idFilial) values (3, 1), (3, 2);"
         "insert into tbgFilialVinculo (idFilialMestre, idFilialVinculada) values (1, 2);"

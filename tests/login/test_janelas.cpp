@@ -146,6 +146,7 @@ TEST_F(JanelaLoginTest, UnreachableServerEndsTheLogin)
 
 TEST_F(JanelaLoginTest, LoginPicturesByCompany)
 {
+    entraComo(990, QStringLiteral("admin"), {109000147});
     QTemporaryDir pasta;
     const QString login = salvaImagem(pasta.path(), "login.png", Qt::red);
     const QString principal = salvaImagem(pasta.path(), "principal.png", Qt::green);

@@ -187,8 +187,9 @@ TEST_F(Protocolos, RespostasDoSolicitante)
     // Concluded without approval: shown until the user has seen it, and again if it comes back to that status.
     w.RegistraConclusoesVistas();
     EXPECT_EQ(w.MontaProtocolos(), 0);
-    sql(QStringLiteral("select SPUproProtocolo_AlteraStatus(%1, 2, 4)").arg(semAprovacao));
-    sql(QStringLiteral("select SPUproProtocolo_AlteraStatus(%1, 2, 11)").arg(semAprovacao));
+    entraComo(10, QStringLiteral("carla"), {105012100});   // the sprint screen changes the statuses
+    volte(QStringLiteral("select p_Retorno as v from SPUproProtocolo_AlteraStatus(%1, 2, 4)").arg(semAprovacao));
+    volte(QStringLiteral("select p_Retorno as v from SPUproProtocolo_AlteraStatus(%1, 2, 11)").arg(semAprovacao));
     EXPECT_EQ(w.MontaProtocolos(), 1);
 }
 

@@ -73,6 +73,7 @@ class Imagens : public DbTest {};
 // A PNG imported from a file named ".jpg" is stored as PNG; altering only the name keeps the picture.
 TEST_F(Imagens, StoredKindAndAlterKeepsPicture)
 {
+    entraComo(990, QStringLiteral("admin"), {109000231});
     const QByteArray png = salva("PNG");
     db::StoredProc spi(QStringLiteral("SPItbgImagem"));
     spi.addParam("idImagem", db::ParamDir::Out).addParam("dsImagem", db::ParamDir::In, "Logo Tessar")

@@ -22,9 +22,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        entraComo(990, QStringLiteral("admin"));
-        for (int cd : {102022000, 102022001, 102022002, 102030120, 102030121, 102030122})
-            Local->Permissoes << QString::number(cd);
+        entraComo(990, QStringLiteral("admin"), {102022000, 102022001, 102022002, 102030120, 102030121, 102030122});
         sql("insert into TbgGenero (idGenero, dsGenero, flSistema) overriding system value values"
             " (1, 'Masculino', true), (2, 'Feminino', true)");
         sql("insert into tbgTipoAposentadoria (nmTipoAposentadoria) values ('Aaa Primeira'), ('Bbb Segunda')");

@@ -50,11 +50,10 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        entraComo(990, QStringLiteral("admin"));
+        entraComo(990, QStringLiteral("admin"),
+                  {102022000, 102022001, 102022002, 102022005, 102025000, 102025001, 102025002, 102025005, 102014000,
+                   102014001, 102014002, 102014005, 102030130, 114000037});
         Local->dtServidor = QDateTime(QDate(2026, 12, 14), QTime(8, 0));
-        for (int cd : {102022000, 102022001, 102022002, 102022005, 102025000, 102025001, 102025002, 102025005, 102014000,
-                       102014001, 102014002, 102014005, 102030130, 114000037})
-            Local->Permissoes << QString::number(cd);
         sql("insert into TbgGenero (idGenero, dsGenero, flSistema) overriding system value values"
             " (1, 'Masculino', true), (2, 'Feminino', true), (3, 'Outro', false)");
         sql("select setval(pg_get_serial_sequence('tbggenero', 'idgenero'), 3)");

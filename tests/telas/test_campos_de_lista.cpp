@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        entraComo(990, QStringLiteral("LISTAS"));
+        entraComo(990, QStringLiteral("LISTAS"), {102012002});
         sql("insert into tbgRegiao (idRegiao, nmRegiao) overriding system value values (1, 'NORTE'), (2, 'SUL');"
             "insert into tbgEstado (idEstado, nmEstado, sgEstado, idRegiao) overriding system value values"
             " (11, 'AMAZONAS', 'AM', 1), (12, 'PARA', 'PA', 1), (21, 'PARANA', 'PR', 2), (22, 'SANTA CATARINA', 'SC', 2);"

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        entraComo(990, QStringLiteral("DESCRITO"));
+        entraComo(990, QStringLiteral("DESCRITO"), {102035000, 102032101});
     }
     QVariant v(const QString &s) { return ownerValue(s); }
     MessageRecorder msgs;
@@ -68,7 +68,6 @@ TEST_F(Descricao, DepartamentoListaEBusca)
     sql("insert into tbgPessoa (idPessoa, nmPessoa) values (71, 'Gerente Ativo');"
         "insert into segUsuario (idPessoa, nmLogin, flAtivo) values (71, 'gerente', true);"
         "insert into tbgDepartamento (nmDepartamento) values ('COMPRAS'), ('VENDAS')");
-    Local->Permissoes << "102032101";
     TfrmCadDepartamento f;
     f.show();
     EXPECT_EQ(f.QRY.recordCount(), 2);

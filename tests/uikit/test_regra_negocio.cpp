@@ -44,8 +44,8 @@ TEST_F(RegraNegocio, CadastroDePontaAPonta)
     ASSERT_EQ(f.QRY.recordCount(), 1);
     EXPECT_EQ(f.QRY.fieldByName(QStringLiteral("nmRegraNegocio")).asString(), QStringLiteral("CicloContrato4Anos"));
 
-    // Include (nobody logged in: the buttons' codes are not granted, so a session grants them).
-    Local->Permissoes << QStringLiteral("102011001") << QStringLiteral("102011002") << QStringLiteral("102011005");
+    // Include (nobody logged in: the buttons' codes are not granted, so a login grants them).
+    entraComo(990, QStringLiteral("admin"), {102011001, 102011002, 102011005});
     f.tbtIncluiClick();
     f.EdtNmRegraNegocio->setText(QStringLiteral("UsarLogoSolvina"));
     f.edtDsRegraNegocio->setText(QStringLiteral("Logomarca nos extratos"));

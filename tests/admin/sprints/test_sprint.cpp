@@ -59,7 +59,7 @@ protected:
         sql("insert into proProtocolo (idProtocolo, nnProtocolo, dsTitulo, idSolicitante, idStatusSolicitacao, idStatusProducao)"
             " overriding system value values (101, 1, 'A', 7, 1, 1), (102, 2, 'B', 7, 1, 2), (103, 3, 'C', 7, 2, 4),"
             " (104, 4, 'D', 7, 1, 1), (105, 5, 'E', 7, 1, 1)");
-        entraComo(5, QStringLiteral("ana"));
+        entraComo(5, QStringLiteral("ana"), {105012100, 105012101, 105012102, 105012104, 105012105, 105012106});
     }
     TproProtocolo protocolo(int id)
     {

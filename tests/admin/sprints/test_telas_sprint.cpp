@@ -40,8 +40,8 @@ protected:
         sql("insert into proProtocolo (idProtocolo, nnProtocolo, dtProtocolo, dsTitulo, idSolicitante, idStatusSolicitacao,"
             " idStatusProducao, idAssunto) overriding system value values"
             " (101, 1, now(), 'Relatório', 7, 1, 1, 1), (102, 2, now(), 'Tela nova', 7, 1, 2, 1)");
-        entraComo(5, QStringLiteral("ana"));
-        Local->Permissoes << "105012101" << "105012102" << "105012103" << "105012104" << "105012105" << "105012106" << "105012107";
+        entraComo(5, QStringLiteral("ana"),
+                  {105012100, 105012101, 105012102, 105012103, 105012104, 105012105, 105012106, 105012107});
     }
     testsupport::MessageRecorder msgs;
 };

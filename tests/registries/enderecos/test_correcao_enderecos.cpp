@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        entraComo(990, QStringLiteral("admin"));
+        entraComo(990, QStringLiteral("admin"), {104272000, 109000040});
         sql("insert into tbgEstado (idEstado, nmEstado, sgEstado) values (1, 'CEARÁ', 'CE'), (2, 'CEARA', 'CE');"
             "insert into tbgCidade (idCidade, nmCidade, idEstado) values (10, 'FORTALEZA', 1), (11, 'FORTALEZZA', 1),"
             " (12, 'CRATO', 2);"

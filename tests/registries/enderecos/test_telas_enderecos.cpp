@@ -85,6 +85,7 @@ TEST_F(TelasEnderecos, CoverageScreen)
 // The homologation screen merges the row in editing into a replacement, or homologates it in place.
 TEST_F(TelasEnderecos, HomologationScreen)
 {
+    entraComo(990, QStringLiteral("CADASTRO"), {104272000});
     TfrmHomologaEndereco f;
     f.show();
     auto &a = f.Abas[0];

@@ -22,6 +22,7 @@ protected:
 // A coordination saved with a blank coordinator stores Null; the name is required.
 TEST_F(TelasCadastros, Coordination)
 {
+    entraComo(990, QStringLiteral("CADASTRO"), {109000192});
     TfrmCadCoordenacao f;
     f.show();
     f.tbtIncluiClick();
@@ -38,7 +39,7 @@ TEST_F(TelasCadastros, Coordinator)
 {
     sql("insert into tbgPessoa (idPessoa, nmPessoa, cdCPF) values (50, 'Pessoa Coord', '52998224725');"
         "insert into dbFolha.folFuncionario (idFuncionario, nmFuncionario) values (60, 'PESSOA COORD')");
-    Local->Permissoes << "102028001" << "102028002";
+    entraComo(990, QStringLiteral("CADASTRO"), {102028001, 102028002});
     TfrmCadCoordenador f;
     f.show();
     f.tbtIncluiClick();
@@ -65,7 +66,7 @@ TEST_F(TelasCadastros, Department)
     sql("insert into tbgPessoa (idPessoa, nmPessoa) values (70, 'Inativo');"
         "insert into segUsuario (idPessoa, nmLogin, flAtivo) values (70, 'inativo', false);"
         "insert into tbgDepartamento (idDepartamento, nmDepartamento, idResponsavel) values (900, 'TI', 70)");
-    Local->Permissoes << "102032101" << "102032102";
+    entraComo(990, QStringLiteral("CADASTRO"), {102032101, 102032102});
     TfrmCadDepartamento f;
     f.show();
     ASSERT_EQ(f.QRY.recordCount(), 1);
@@ -109,6 +110,7 @@ TEST_F(TelasCadastros, AdministrativeBranch)
 // Releasing branches for the commercial card: the date is checked before anything is written.
 TEST_F(TelasCadastros, CommercialCardScreen)
 {
+    entraComo(990, QStringLiteral("CADASTRO"), {106060007});
     sql("insert into tbgFilial (idFilial, nmFilial) values (1, 'A'), (2, 'B'), (3, 'C')");
     TfrmLiberarCartaoComercial f;
     f.show();

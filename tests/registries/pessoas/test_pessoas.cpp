@@ -119,7 +119,7 @@ protected:
             " (1, 'Masculino', true), (2, 'Feminino', true)");
         // The user who records the changes: login "admin", named "Administrador".
         sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (990, 'Administrador')");
-        entraComo(990, QStringLiteral("admin"));
+        entraComo(990, QStringLiteral("admin"), {102022000, 114000037});
     }
 };
 
