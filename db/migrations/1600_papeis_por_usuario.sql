@@ -485,8 +485,8 @@ begin
 end $$;
 
 -- ---------------------------------------------------------------- session monitor
--- The server's connections as the monitor lists them, with the program user of each; only for a user who
--- may open the monitor.
+-- The connections to this database as the monitor lists them, with the program user of each; only for a user
+-- who may open the monitor (other databases of the server are not the program's to show).
 create or replace function fnConexoesDoServidor()
 returns table (pid integer, usename name, idPessoa integer, datname name, application_name text, client_hostname text,
                client_addr inet, backend_start timestamptz, xact_start timestamptz, query_start timestamptz,
@@ -501,7 +501,8 @@ begin
                A.backend_start, A.xact_start, A.query_start, A.state_change, A.wait_event_type, A.state, A.query,
                A.backend_type
           from pg_stat_activity A
-          left join segUsuario U on U.nmPapel = A.usename::varchar;
+          left join segUsuario U on U.nmPapel = A.usename::varchar
+         where A.datname = current_database();
 end $$;
 
 -- ---------------------------------------------------------------- privileges

@@ -92,6 +92,11 @@ TEST_F(PermissoesServidor, EachAdministrativeProcedureChecksItsCode)
         {"SPUSegVersaoSistema_Sha256", 105011000, kAlterar, {"idVersaoSistema", "dsSha256Instalador", "dsAssinaturaInstalador"}, false},
         {"SPFinalizaSessao", 105012003, kFinalizar, {"nnProcesso", "flApenasCancela"}, false},
     };
+    // Some are helpers the program reaches only through other procedures: called here directly.
+    QStringList nomes;
+    for (const CasoAdm &c : casos)
+        nomes << QString::fromLatin1(c.proc);
+    liberaRotinas(nomes);
     entraComo(50, QStringLiteral("BAIXO"), {101000000});
     // On the list of users who may end sessions: what he lacks there is the monitor's code.
     sql("insert into cntParametro (nmParametro, vlInteger) values ('Conexões Ativas - Usuário que pode finalizar sessões', 50)");

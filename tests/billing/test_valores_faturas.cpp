@@ -41,6 +41,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        liberaRotina("SPIcntFatura_ComServicos");   // the writers' shared routine, checked here directly
         db::Migrator(ownerConnection()).seed({{QStringLiteral("ADMIN_SENHA_MD5"), QStringLiteral("0")}});
         sql("insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value"
             " values (10, 'MANUTENÇÃO DE JAZIGO') on conflict do nothing;"

@@ -209,12 +209,16 @@ void DbTest::sql(const QString &text)
         m_sqlConnection->exec(QStringLiteral("select fnAplicaSeguranca()"));
 }
 
-void DbTest::liberaRotina(const QString &nome)
+void DbTest::liberaRotina(const QString &nome) { liberaRotinas({nome}); }
+
+void DbTest::liberaRotinas(const QStringList &nomes)
 {
-    db::Query q(m_sqlConnection);
-    q.setSQL(QStringLiteral("insert into segRotinaPrograma (nmRotina) values (lower(:n)) on conflict do nothing"));
-    q.bind(QStringLiteral("n"), nome);
-    q.execSQL();
+    for (const QString &nome : nomes) {
+        db::Query q(m_sqlConnection);
+        q.setSQL(QStringLiteral("insert into segRotinaPrograma (nmRotina) values (lower(:n)) on conflict do nothing"));
+        q.bind(QStringLiteral("n"), nome);
+        q.execSQL();
+    }
     m_sqlConnection->exec(QStringLiteral("select fnAplicaSeguranca()"));
 }
 

@@ -64,6 +64,7 @@ protected:
     }
     // Lets the users' group run a routine the program itself never calls (a helper a test calls directly).
     void liberaRotina(const QString &nome);
+    void liberaRotinas(const QStringList &nomes);
     // For tests of code that still writes through the main connection: it connects as the owner, and
     // sql() runs on it (one session).
     void connectMainAsOwner();

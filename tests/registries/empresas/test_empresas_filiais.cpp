@@ -15,6 +15,7 @@ protected:
     }
     void TearDown() override
     {
+        carteiro.reset();
         qunsetenv("QUORVANE_CHAVE_SEGREDOS");
         DbTest::TearDown();
     }
@@ -22,11 +23,22 @@ protected:
     {
         return ownerValue(QString("select %1 as v from tbgEmpresa where idEmpresa = %2").arg(c).arg(id));
     }
+    // As a user who may send the links screen's mail, on a connection of its own.
     QString senha(int id, const char *caixa)
     {
-        return Local->Volte("select fnSenhaEmpresa(:id, :cx, :ch) as v", "v",
-                            {{"id", id}, {"cx", caixa}, {"ch", "chave-de-teste"}}).toString();
+        if (!carteiro) {
+            carteiro = std::make_unique<db::Connection>("carteiro");
+            carteiro->setParams(database->params());
+            carteiro->open();
+            entraComo(801, "carteiro", {192500001}, carteiro.get());
+        }
+        db::Query q(carteiro.get());
+        q.setSQL("select fnSenhaEmpresa(:id, :cx, :ch) as v");
+        q.bind("id", id).bind("cx", QString::fromLatin1(caixa)).bind("ch", QStringLiteral("chave-de-teste"));
+        q.open();
+        return q.field(0).asString();
     }
+    std::unique_ptr<db::Connection> carteiro;
 };
 
 // Passwords are stored encrypted, an empty field keeps the stored one, and the mail senders read them back.

@@ -123,6 +123,7 @@ TEST_F(Telas2, CompanyScreenHidesPasswords)
     f.edtNomeFantasia->setText("Alfa");
     f.tbtGravaClick();
     // the password kept its stored value
+    entraComo(801, "carteiro", {192500001});   // a user who may send the company's mail
     EXPECT_EQ(Local->Volte("select fnSenhaEmpresa(1, 'PAGAMENTOS', 'k') as v", "v").toString(), "segredo");
     EXPECT_EQ(Local->Volte("select nmFantasia as v from tbgEmpresa where idEmpresa = 1", "v").toString(), "Alfa");
     qunsetenv("QUORVANE_CHAVE_SEGREDOS");

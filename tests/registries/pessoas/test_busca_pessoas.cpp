@@ -92,6 +92,7 @@ TEST_F(BuscaPessoaNome, KeysFollowTheNameTheKindAndTheDelete)
 // its second character), and a text of 20,000 characters costs no more, as a name or as a search.
 TEST_F(BuscaPessoaNome, HugeTextsCostNoMoreThanALongName)
 {
+    liberaRotina("fnChavesNomeParcial");
     sql(R"(create function fnChavesPelaRegra(p_nome text) returns tsvector language sql immutable as $$
                select array_to_tsvector(array(
                    select case when j = 1 then u.palavra else '<' || substr(u.palavra, j) end
