@@ -96,6 +96,7 @@ insert into segRotinaInterna (nmRotina) values
 on conflict do nothing;
 
 -- ---------------------------------------------------------------- invoices
+-- The settling user of a paid invoice is the session's, whatever the caller names.
 create or replace function SPIcntFatura(
     p_idContrato integer, p_cdReferencia varchar, p_dtVencimento timestamp, p_dtPago timestamp, p_vlFatura numeric,
     p_vlDesconto numeric, p_vlPago numeric, p_flPlano boolean, p_idAcordo integer, p_idPessoaBaixa integer,
@@ -136,8 +137,9 @@ begin
     insert into cntFatura (idContrato, cdReferencia, dtVencimento, dtPago, vlFatura, vlDesconto, vlPago, flPlano,
                            idAcordo, idPessoaBaixa, idFilialBaixa, idTipoFatura, nmLoginAlteracao, dtAlteracao)
     values (p_idContrato, v_ref, date_trunc('day', p_dtVencimento), p_dtPago, p_vlFatura, coalesce(p_vlDesconto, 0),
-            p_vlPago, coalesce(p_flPlano, true), p_idAcordo, p_idPessoaBaixa, p_idFilialBaixa, p_idTipoFatura,
-            fnLoginSessao(), now())
+            p_vlPago, coalesce(p_flPlano, true), p_idAcordo,
+            case when p_dtPago is not null or p_vlPago is not null then fnUsuarioSessao() end,
+            p_idFilialBaixa, p_idTipoFatura, fnLoginSessao(), now())
     returning idFatura into p_idFatura;
     p_Retorno := p_idFatura;
 end $$;
@@ -172,7 +174,12 @@ begin
        set idContrato = p_idContrato, cdReferencia = trim(p_cdReferencia),
            dtVencimento = date_trunc('day', p_dtVencimento), dtPago = p_dtPago, vlFatura = p_vlFatura,
            vlDesconto = coalesce(p_vlDesconto, 0), vlPago = p_vlPago, flPlano = coalesce(p_flPlano, true),
-           idAcordo = p_idAcordo, idPessoaBaixa = p_idPessoaBaixa, idFilialBaixa = p_idFilialBaixa,
+           idAcordo = p_idAcordo,
+           idPessoaBaixa = case when p_dtPago is null and p_vlPago is null then null
+                                when idPessoaBaixa is not null and dtPago is not distinct from p_dtPago
+                                     and vlPago is not distinct from p_vlPago then idPessoaBaixa
+                                else fnUsuarioSessao() end,
+           idFilialBaixa = p_idFilialBaixa,
            idTipoFatura = p_idTipoFatura, nmLoginAlteracao = fnLoginSessao(), dtAlteracao = now()
      where idFatura = p_idFatura and not flExcluida;
     if found then
