@@ -88,6 +88,8 @@ protected:
         Local->Ini->WriteString(QStringLiteral("E-mail"), QStringLiteral("CertificadoCA"), cert.caCert);
         // Contract 10001 is at branch 1 of company 1: its mailbox is the local peer, without a trade name.
         caixaDaEmpresa(QStringLiteral("segredo"));
+        // The mailbox password is given to a user who may send the links screen's mail.
+        entraComo(702, QStringLiteral("CORREIO"), {192500001});
     }
     void TearDown() override
     {
