@@ -71,6 +71,18 @@ private:
     bool m_aceita = false;
 };
 
+// Runs the procedure; a refusal shows the server's reason and answers false.
+bool executaOuAvisa(TGeral &ctx, db::StoredProc &sp)
+{
+    try {
+        sp.execProc();
+        return true;
+    } catch (const db::ProcedimentoRecusado &e) {
+        ctx.MSG_OK(e.message(), true);
+        return false;
+    }
+}
+
 // Asks the server for the typed login's role; false with the server's reason shown.
 bool papelDoLogin(TGeral &ctx, const QString &login, QString &papel)
 {
@@ -79,12 +91,8 @@ bool papelDoLogin(TGeral &ctx, const QString &login, QString &papel)
     sp.addParam(QStringLiteral("nmEstacao"), db::ParamDir::In, ctx.GetNomeComputador());
     sp.addParam(QStringLiteral("nmPapel"), db::ParamDir::Out);
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    try {
-        sp.execProc();
-    } catch (const db::ProcedimentoRecusado &e) {
-        ctx.MSG_OK(e.message(), true);
+    if (!executaOuAvisa(ctx, sp))
         return false;
-    }
     papel = sp.param(QStringLiteral("nmPapel")).toString();
     if (papel.isEmpty()) {
         ctx.MSG_OK(kLoginInvalido, true);
@@ -104,12 +112,8 @@ bool falhaDeSenha(TGeral &ctx, const QString &login, const QString &senha)
     sp.addParam(QStringLiteral("nmEstacao"), db::ParamDir::In, ctx.GetNomeComputador());
     sp.addParam(QStringLiteral("flReconecta"), db::ParamDir::Out);
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    try {
-        sp.execProc();
-    } catch (const db::ProcedimentoRecusado &e) {
-        ctx.MSG_OK(e.message(), true);
+    if (!executaOuAvisa(ctx, sp))
         return false;
-    }
     return sp.param(QStringLiteral("flReconecta")).toBool();
 }
 } // namespace
@@ -205,12 +209,8 @@ bool LoginProcedure::checa(const QString &login, const QString &senha, int idFil
     sp.addParam(QStringLiteral("idFilial"), db::ParamDir::In, idFilial > 0 ? QVariant(idFilial) : QVariant(QMetaType(QMetaType::Int)));
     sp.addParam(QStringLiteral("idUsuario"), db::ParamDir::Out);
     sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    try {
-        sp.execProc();
-    } catch (const db::ProcedimentoRecusado &e) {
-        m_ctx.MSG_OK(e.message(), true);
+    if (!executaOuAvisa(m_ctx, sp))
         return false;
-    }
     const int idPessoa = sp.param(QStringLiteral("idUsuario")).toInt();
 
     m_ctx.nmLogin = login;
