@@ -1059,10 +1059,12 @@ begin
     p_Retorno := p_idHistoricoContrato;
 end $$;
 
--- ---------------------------------------------------------------- contract events: those of a contract need its screens' codes; the CPF typed after login needs none
--- The contract window (saving, messages, the SVA buttons), its printing and the contract e-mail's print
--- write events of a contract. The event of the CPF a user types after login belongs to no contract (key
--- 0) and is always the session user's own: it needs no code.
+-- ---------------------------------------------------------------- contract events: those of a contract need a code of the screens that write them; the CPF typed after login needs none
+-- Events of a contract record what the contract window and the editors it opens did (saving, status,
+-- cancellation, services, dependants and insured, the individual plan, waiting periods, attachments, the
+-- SVA buttons, messages), its printing and the contract e-mail's print: any of their codes will do. The
+-- event of the CPF a user types after login belongs to no contract (key 0) and is always the session
+-- user's own: it needs no code.
 create or replace function SPIcntEventoContrato2(p_dtEvento timestamp, p_dsSuma text, p_flAvisar boolean, p_idTipoEvento integer,
                                                  p_idContrato integer, p_idPessoa integer, p_idMotivoCancelamento integer,
                                                  out p_idEventoContrato integer, out p_Retorno integer)
@@ -1071,7 +1073,11 @@ declare
     v_id integer := fnUsuarioObrigatorio();
 begin
     if fnChave(p_idContrato) is not null
-       and not fnChecaPermissao(array[102031000, 102031001, 102031002, 105020000, 192500001, 109000234, 109000235],
+       and not fnChecaPermissao(array[102031000, 102031001, 102031002, 102031006, 102031007, 102031008, 102031009,
+                                      102031014, 102031016, 102031017, 109000018, 109000031, 109000187, 109000209,
+                                      109000210, 109000232, 109000233, 109000234, 109000235, 109000254, 109000266,
+                                      109000267, 109000271, 109000272, 193200001, 192000001, 192000002, 105020000,
+                                      192500001],
                                 'Sem permissão para Incluir nesta janela!') then
         p_Retorno := -1;
         return;

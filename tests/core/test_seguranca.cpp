@@ -405,14 +405,16 @@ TEST(PapeisBanco, SenhaComplexaSemPosicoesFixas)
 
 // Every routine the users' group may run is called by a user without any operation code, with plausible
 // arguments of its types, on a database with the demo rows: none writes a row, unless the routine is
-// declared (in its catalogue comment) as one every logged user may run, with the reason. Each call is
-// rolled back.
+// declared (in its catalogue comment) as one every logged user may run, with the reason. A routine whose
+// parameters name keys (p_idX) is called a second time with the latest key of the table keyed by idX (the
+// one its name speaks of first), so that a writer finding no row for the plain arguments still shows.
+// Each call is rolled back.
 TEST_F(Seguranca, UsuarioSemDireitosNaoGravaNada)
 {
     db::Migrator(ownerConnection()).seed({{"ADMIN_SENHA_MD5", QStringLiteral("0123456789ABCDEF0123456789ABCDEF")}});
     sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (900, 'Sem Direitos')");
     entraComo(900, "zero");
-    const QString literais = QStringLiteral(
+    const QString valor = QStringLiteral(
         "case when t.typcategory = 'N' then '1'"
         "     when t.typcategory = 'S' then '''x'''"
         "     when t.typcategory = 'B' then 'true'"
@@ -422,21 +424,35 @@ TEST_F(Seguranca, UsuarioSemDireitosNaoGravaNada)
         "     when t.typcategory = 'A' and e.typcategory = 'N' then '''{1}'''"
         "     when t.typcategory = 'A' then '''{x}'''"
         "     when t.typcategory = 'U' and t.typname like 'json%' then '''{}'''"
-        "     else 'null' end || '::' || format_type(t.oid, null)");
+        "     else 'null' end");
+    // The latest key of the table whose one-column primary key the integer parameter p_idX names.
+    const QString chave = QStringLiteral(
+        "case when t.oid in ('int2'::regtype, 'int4'::regtype, 'int8'::regtype) and p.proargnames[a.ord] ~* '^p_id'"
+        "     then (select format('(select max(%I) from %s)', k.attname, k.tabela)"
+        "             from (select ca.attname, c.oid::regclass::text as tabela, c.relname"
+        "                     from pg_constraint x join pg_class c on c.oid = x.conrelid"
+        "                     join pg_attribute ca on ca.attrelid = c.oid and ca.attnum = x.conkey[1]"
+        "                    where x.contype = 'p' and cardinality(x.conkey) = 1"
+        "                      and ca.attname = lower(substr(p.proargnames[a.ord], 3))) k"
+        "            order by strpos(p.proname, k.relname) = 0, length(k.relname), k.tabela limit 1) end");
+    const QString argumentos = QStringLiteral(
+        "coalesce((select string_agg(%1 || '::' || format_type(t.oid, null), ', ' order by a.ord)"
+        "            from unnest(coalesce(p.proallargtypes, p.proargtypes::oid[])) with ordinality a (tipo, ord)"
+        "            join pg_type t on t.oid = a.tipo left join pg_type e on e.oid = t.typelem"
+        "           where p.proargmodes is null or p.proargmodes[a.ord] in ('i', 'b')"
+        "              or (p.prokind = 'p' and p.proargmodes[a.ord] = 'o')), '')");
     db::Query q(&ownerConnection());
     q.setSQL(QStringLiteral(
         "select p.proname, p.prokind,"
         "       format('%I.%I', n.nspname, p.proname) as nome,"
-        "       coalesce((select string_agg(%1, ', ' order by a.ord)"
-        "                   from unnest(coalesce(p.proallargtypes, p.proargtypes::oid[])) with ordinality a (tipo, ord)"
-        "                   join pg_type t on t.oid = a.tipo left join pg_type e on e.oid = t.typelem"
-        "                  where p.proargmodes is null or p.proargmodes[a.ord] in ('i', 'b')"
-        "                     or (p.prokind = 'p' and p.proargmodes[a.ord] = 'o')), '') as argumentos"
+        "       %1 as argumentos, %2 as comChaves"
         "  from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
-        " where %2 and %3 and p.prokind in ('f', 'p') and p.prorettype <> 'trigger'::regtype"
+        " where %3 and %4 and p.prokind in ('f', 'p') and p.prorettype <> 'trigger'::regtype"
         "   and has_function_privilege('quorvane_usuarios', p.oid, 'EXECUTE')"
         "   and coalesce(obj_description(p.oid, 'pg_proc'), '') not like 'Sem código de operação:%'"
-        " order by 1").arg(literais, QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
+        " order by 1")
+                 .arg(argumentos.arg(valor), argumentos.arg(QStringLiteral("coalesce(%1, %2)").arg(chave, valor)),
+                      QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
     q.open();
     ASSERT_GT(q.recordCount(), 100);
     db::Connection &c = DM->ADOConnection1;
@@ -447,25 +463,103 @@ TEST_F(Seguranca, UsuarioSemDireitosNaoGravaNada)
         return e.field(0).asLargeInt();
     };
     QStringList gravaram;
+    int comChaves = 0;
     for (q.first(); !q.eof(); q.next()) {
         const QString nome = q.fieldByName("nome").asString();
-        const QString chamada = q.fieldByName("prokind").asString() == "p"
-                                    ? QStringLiteral("call %1(%2)").arg(nome, q.fieldByName("argumentos").asString())
-                                    : QStringLiteral("select * from %1(%2)").arg(nome, q.fieldByName("argumentos").asString());
-        c.exec("begin; set local statement_timeout = '5s'");
-        const qint64 antes = escritas();
-        bool ok = true;
-        try {
-            c.exec(chamada);
-        } catch (const db::DbError &) {
-            ok = false;   // refused with an error: nothing of it stays
+        QStringList listas{q.fieldByName("argumentos").asString()};
+        if (q.fieldByName("comChaves").asString() != listas.first()) {
+            listas << q.fieldByName("comChaves").asString();
+            ++comChaves;
         }
-        if (ok && escritas() > antes)
-            gravaram << chamada;
-        c.exec("rollback");
+        for (const QString &args : listas) {
+            const QString chamada = q.fieldByName("prokind").asString() == "p"
+                                        ? QStringLiteral("call %1(%2)").arg(nome, args)
+                                        : QStringLiteral("select * from %1(%2)").arg(nome, args);
+            c.exec("begin; set local statement_timeout = '5s'");
+            const qint64 antes = escritas();
+            bool ok = true;
+            try {
+                c.exec(chamada);
+            } catch (const db::DbError &) {
+                ok = false;   // refused with an error: nothing of it stays
+            }
+            if (ok && escritas() > antes)
+                gravaram << chamada;
+            c.exec("rollback");
+        }
     }
+    EXPECT_GT(comChaves, 100) << "routines called again with existing keys";
     EXPECT_TRUE(gravaram.isEmpty()) << gravaram.size() << " routine(s) wrote for a user without any code:\n"
                                     << gravaram.join('\n').toStdString();
+}
+
+// Read from the catalogue, apart from any call: every routine the users' group may run that writes (an
+// insert, update, delete, truncate or merge of its own, in dynamic SQL too, or through a routine it calls)
+// checks an operation code (fnChecaPermissao or fnTemPermissao, itself or through a routine it calls), or
+// is declared as one every logged user may run.
+TEST_F(Seguranca, EscritorSemCodigoDeclarado)
+{
+    const QStringList rotinas = segLinhas(ownerConnection(), QStringLiteral(
+        "with recursive f as ("
+        "  select p.proname, regexp_replace(p.prosrc, '--[^\\n]*', '', 'g') as src,"
+        "         has_function_privilege('quorvane_usuarios', p.oid, 'EXECUTE') as executa,"
+        "         coalesce(obj_description(p.oid, 'pg_proc'), '') like 'Sem código de operação:%' as declarada"
+        "    from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
+        "   where %1 and %2 and p.prokind in ('f', 'p')"
+        "     and p.prolang in (select l.oid from pg_language l where l.lanname in ('plpgsql', 'sql'))),"
+        " chama as (select distinct f.proname as de, lower(w[1]) as para"
+        "             from f, regexp_matches(f.src, '([A-Za-z_][A-Za-z0-9_]*)\\s*\\(', 'g') w"
+        "            where lower(w[1]) <> f.proname and lower(w[1]) in (select proname from f)),"
+        " escreve (nome) as ("
+        "  select proname from f"
+        "   where src ~* '\\m(insert\\s+into|update\\s+[a-z0-9_.\"]+(\\s+(as\\s+)?[a-z0-9_]+)?\\s+set|delete\\s+from|truncate|merge\\s+into)\\M'"
+        "      or src ~* '\\mexecute\\s+(format\\s*\\(\\s*)?''\\s*(insert|update|delete|truncate|merge)\\M'"
+        "  union select c.de from chama c join escreve e on e.nome = c.para),"
+        " checa (nome) as ("
+        "  select proname from f where src ~* '\\m(fnChecaPermissao|fnTemPermissao)\\s*\\('"
+        "  union select c.de from chama c join checa k on k.nome = c.para)"
+        " select distinct proname || case when proname in (select nome from checa) then ':checa'"
+        "                                 when declarada then ':declarada' else ':nada' end"
+        "   from f where executa and proname in (select nome from escreve)"
+        "  order by 1").arg(QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
+    const QStringList semCodigo = rotinas.filter(QRegularExpression(QStringLiteral(":nada$")));
+    EXPECT_TRUE(semCodigo.isEmpty()) << "writers the users may run that check no operation code and are not declared: "
+                                     << semCodigo.join(", ").toStdString();
+    // The pass sees writes made through another routine and in dynamic SQL, and not dynamic reads.
+    for (const char *escritor : {"sp_alteratodosestados:checa", "spumigracaocastrelo_vincula:checa", "splogin:declarada"})
+        EXPECT_TRUE(rotinas.contains(QLatin1String(escritor))) << escritor;
+    EXPECT_TRUE(rotinas.filter(QRegularExpression(QStringLiteral("^(fnversoesregistros|spverificaversaoregistro):"))).isEmpty());
+}
+
+// The demo administrator holds every operation code a routine checks, so that the demo reaches every screen
+// and button on the server as well; but the restricted invoice launch (102031023), whose holder is restricted.
+TEST_F(Seguranca, AdministradorDemoTemTodosOsCodigos)
+{
+    db::Migrator(ownerConnection()).seed({{"ADMIN_SENHA_MD5", QStringLiteral("0123456789ABCDEF0123456789ABCDEF")}});
+    const QStringList faltam = segLinhas(ownerConnection(), QStringLiteral(
+        "with codigos as ("
+        "  select distinct c[1]::integer as cd"
+        "    from pg_proc p join pg_namespace n on n.oid = p.pronamespace,"
+        "         regexp_matches(p.prosrc, '\\marray\\[([0-9,\\s]+)\\]', 'g') a,"
+        "         regexp_matches(a[1], '([1-9][0-9]{8})', 'g') c"
+        "   where %1 and %2 and p.prosrc ~* '\\mfnChecaPermissao\\s*\\('"
+        "  union"
+        "  select distinct c[1]::integer"
+        "    from pg_proc p join pg_namespace n on n.oid = p.pronamespace,"
+        "         regexp_matches(p.prosrc, '\\mfnTemPermissao\\s*\\(\\s*([1-9][0-9]{8})\\s*\\)', 'gi') c"
+        "   where %1 and %2)"
+        " select k.cd::text from codigos k"
+        "  where k.cd <> 102031023 and not exists (select 1 from segOperacao o join segOperacaoVevev ov on ov.idOperacao = o.idOperacao"
+        "                      join segUsuarioVevev uv on uv.idVevev = ov.idVevev"
+        "                      join segVevev g on g.idVevev = uv.idVevev"
+        "                     where o.cdOperacao = k.cd and uv.idPessoa = 1 and coalesce(g.flExclusao, 0) = 0)"
+        "  order by 1").arg(QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
+    EXPECT_TRUE(faltam.isEmpty()) << "codes the demo administrator lacks: " << faltam.join(", ").toStdString();
+    EXPECT_EQ(segLinhas(ownerConnection(), QStringLiteral(
+                  "select g.nmVevev from segUsuarioVevev uv join segVevev g on g.idVevev = uv.idVevev"
+                  " where uv.idPessoa = 1 and (g.flExclusao = 1 or exists (select 1 from segOperacaoVevev ov"
+                  " join segOperacao o on o.idOperacao = ov.idOperacao where ov.idVevev = g.idVevev and o.cdOperacao = 102031023))")),
+              QStringList()) << "no group of the administrator denies or restricts";
 }
 
 // Every routine the program's code names in its SQL texts is one the users' group may run (a routine
