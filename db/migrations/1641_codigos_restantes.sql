@@ -1062,9 +1062,9 @@ end $$;
 -- ---------------------------------------------------------------- contract events: those of a contract need a code of the screens that write them; the CPF typed after login needs none
 -- Events of a contract record what the contract window and the editors it opens did (saving, status,
 -- cancellation, services, dependants and insured, the individual plan, waiting periods, attachments, the
--- SVA buttons, messages), its printing and the contract e-mail's print: any of their codes will do. The
--- event of the CPF a user types after login belongs to no contract (key 0) and is always the session
--- user's own: it needs no code.
+-- SVA buttons, messages), its printing, the contract e-mail's print and the holder's CPF asked for at the
+-- cash desk: any of their codes will do. The event of the CPF a user types after login belongs to no
+-- contract (key 0) and is always the session user's own: it needs no code.
 create or replace function SPIcntEventoContrato2(p_dtEvento timestamp, p_dsSuma text, p_flAvisar boolean, p_idTipoEvento integer,
                                                  p_idContrato integer, p_idPessoa integer, p_idMotivoCancelamento integer,
                                                  out p_idEventoContrato integer, out p_Retorno integer)
@@ -1077,7 +1077,7 @@ begin
                                       102031014, 102031016, 102031017, 109000018, 109000031, 109000187, 109000209,
                                       109000210, 109000232, 109000233, 109000234, 109000235, 109000254, 109000266,
                                       109000267, 109000271, 109000272, 193200001, 192000001, 192000002, 105020000,
-                                      192500001],
+                                      192500001, 103010000],
                                 'Sem permissão para Incluir nesta janela!') then
         p_Retorno := -1;
         return;
@@ -1094,14 +1094,14 @@ begin
 end $$;
 
 -- ---------------------------------------------------------------- a person's CPF: the session user's own needs no code
--- After login a user without a CPF types his own; anybody else's CPF is the natural person registry's
--- change.
+-- After login a user without a CPF types his own; the cash desk ("Baixa de Mensalidade") asks for the CPF of a
+-- contract's holder who has none.
 create or replace function SPUtbgPessoaFisica_cdCPF(p_idPessoa integer, p_cdCPF varchar, p_flAtualizaFuncionario boolean,
                                                     out p_Retorno integer)
 language plpgsql as $$
 begin
     if p_idPessoa is distinct from fnUsuarioSessao()
-       and not fnChecaPermissao(array[102022002], 'Sem permissão para Alterar nesta janela!') then
+       and not fnChecaPermissao(array[103010000], 'Sem permissão para Alterar nesta janela!') then
         p_Retorno := -1;
         return;
     end if;

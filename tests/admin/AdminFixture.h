@@ -43,12 +43,12 @@ protected:
     }
 
     // What the administration screens and their buttons check, so the administrator may run every
-    // administrative procedure.
+    // administrative procedure (the user screen's person window saves with its own codes).
     static inline const QList<int> CodigosAdministrativos = {
         101020000, 104030001, 104030002, 104030005, 105012001, 105012002, 105012005, 105013001, 105013002,
         105013005, 105015000, 105015100, 105015200, 105016000, 107051035, 107051036, 107051037, 107051038,
         107051039, 109000217, 109000218, 109000219, 109000220, 109000221, 109000222, 109000223, 109000224,
-        109000225, 109000226, 109000227, 109000228, 109000229};
+        109000225, 109000226, 109000227, 109000228, 109000229, 102022001, 102022002};
 
     QVariant valor(const QString &sqlText, const QVariantMap &params = {})
     {

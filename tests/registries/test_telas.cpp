@@ -50,9 +50,11 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        // The registries' codes; "Gerar Boletos" of the contract window, which opens the CEP dialog; the cash
+        // desk, which opens the CPF dialog for a holder.
         entraComo(990, QStringLiteral("admin"),
                   {102022000, 102022001, 102022002, 102022005, 102025000, 102025001, 102025002, 102025005, 102014000,
-                   102014001, 102014002, 102014005, 102030130, 114000037});
+                   102014001, 102014002, 102014005, 102030130, 114000037, 109000012, 103010000});
         Local->dtServidor = QDateTime(QDate(2026, 12, 14), QTime(8, 0));
         sql("insert into TbgGenero (idGenero, dsGenero, flSistema) overriding system value values"
             " (1, 'Masculino', true), (2, 'Feminino', true), (3, 'Outro', false)");

@@ -12,6 +12,7 @@ protected:
     {
         DbTest::SetUp();
         qputenv("QUORVANE_CHAVE_SEGREDOS", "chave-de-teste");
+        entraComo(990, "cadastro", {102017001, 102017002});   // the company registry's include and alter
     }
     void TearDown() override
     {
@@ -93,6 +94,7 @@ protected:
         DbTest::SetUp();
         sql("insert into tbgEmpresa (idEmpresa, nmEmpresa, cdCNPJBasico) values (50, 'Alfa Ltda', '12.345.678');"
             "insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) values (1, 'FUNERÁRIA')");
+        entraComo(990, "cadastro", {102015001, 102015002});   // the branch registry's include and alter
     }
     TFilialDados base()
     {

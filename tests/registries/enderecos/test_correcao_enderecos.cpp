@@ -15,7 +15,9 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        entraComo(990, QStringLiteral("admin"), {104272000, 109000040});
+        // Homologation, the Castrelo migration, the four correction screens and the service points' coverage.
+        entraComo(990, QStringLiteral("admin"),
+                  {104272000, 109000040, 104276000, 104277000, 104278000, 104279000, 102018100});
         sql("insert into tbgEstado (idEstado, nmEstado, sgEstado) values (1, 'CEARÁ', 'CE'), (2, 'CEARA', 'CE');"
             "insert into tbgCidade (idCidade, nmCidade, idEstado) values (10, 'FORTALEZA', 1), (11, 'FORTALEZZA', 1),"
             " (12, 'CRATO', 2);"

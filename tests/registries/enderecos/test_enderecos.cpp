@@ -54,7 +54,8 @@ protected:
             " (1, 'Av. Brasil', '74555-000', 1, null), (2, 'AVENIDA BRASIL NORTE', '     -   ', 1, null),"
             " (3, 'Rua Brasília', null, 2, null), (4, 'Avenida Brasil', null, 2, null), (5, 'Rua Sem Bairro', null, null, null)");
         sql("select setval(pg_get_serial_sequence('tbglogradouro', 'idlogradouro'), 5)");
-        entraComo(990, QStringLiteral("CADASTRO"));
+        // The street registry's inclusion; "Gerar Boletos" of the contract window, which sets a street's CEP.
+        entraComo(990, QStringLiteral("CADASTRO"), {102014001, 109000012});
     }
 };
 

@@ -62,6 +62,7 @@ TEST_F(TelasEnderecos, CoverageScreen)
 {
     sql("insert into tbgFilialAdministrativa (idFilialAdministrativa, nmFilialAdministrativa) values (1, 'ADM');"
         "insert into tbgFilial (idFilial, nmFilial, idFilialAdministrativa) values (5, 'PONTO', 1)");
+    entraComo(990, QStringLiteral("CADASTRO"), {102018100});
     TfrmAbrangenciaPontoDeAtendimento f;
     f.show();
     f.btnDefinirClick();
@@ -117,6 +118,7 @@ TEST_F(TelasEnderecos, RefusedMergeMovesNothing)
     sql("insert into tbgEmpresa (idEmpresa, nmEmpresa, idEnderecoMatriz) values (5, 'Empresa', 1001)");
     sql("create or replace function SPDtbgLogradouro(p_idLogradouro integer, out p_Retorno integer)"
         " language plpgsql as $$ begin p_Retorno := -1; end $$");
+    entraComo(990, QStringLiteral("CADASTRO"), {104272000});
     TfrmHomologaEndereco f;
     f.show();
     auto &a = f.Abas[0];
@@ -134,6 +136,7 @@ TEST_F(TelasEnderecos, RefusedMergeMovesNothing)
 // The street correction screen merges the selected streets of one neighbourhood.
 TEST_F(TelasEnderecos, StreetCorrectionScreen)
 {
+    entraComo(990, QStringLiteral("CADASTRO"), {104279000});
     TfrmCorrigeLogradouros f;
     f.show();
     f.btnCorrigirClick();
@@ -159,7 +162,7 @@ TEST_F(TelasEnderecos, StreetCorrectionScreen)
 // A regional saved with red stores "$0000FF" and reopens red; a custom colour keeps eight digits.
 TEST_F(TelasEnderecos, RegionalColourThroughTheScreen)
 {
-    Local->Permissoes << "102016001" << "102016002";
+    entraComo(990, QStringLiteral("CADASTRO"), {102016001, 102016002});
     TfrmCadRegional f;
     f.show();
     f.tbtIncluiClick();
@@ -184,6 +187,7 @@ TEST_F(TelasEnderecos, RegionalColourThroughTheScreen)
 TEST_F(TelasEnderecos, CastreloScreen)
 {
     sql("insert into dbAurora.UF (cdUF, nmUF) values (1, 'CE')");
+    entraComo(990, QStringLiteral("CADASTRO"), {109000040});
     TfrmMigrarEnderecoCastrelo f;
     f.show();
     EXPECT_EQ(f.BancoDeDados, "dbDaduduro");
@@ -210,10 +214,8 @@ TEST_F(TelasEnderecos, StateSavesTheRegionPickedAndKeepsItsHomologation)
 {
     sql("insert into tbgRegiao (idRegiao, nmRegiao) overriding system value values (7, 'NORDESTE');"
         "select setval(pg_get_serial_sequence('tbgEstado', 'idestado'), 50)");   // past the fixture's state
-    Local->Permissoes << "102014010";
     TfrmCadEstado f;
-    for (QWidget *b : {static_cast<QWidget *>(f.tbtInclui), static_cast<QWidget *>(f.tbtAltera)})
-        Local->Permissoes << QString::number(Tag(b));
+    entraComo(990, QStringLiteral("CADASTRO"), {102014010, Tag(f.tbtInclui), Tag(f.tbtAltera)});
     f.show();
     f.tbtInclui->click();
     ASSERT_EQ(f.GetOp(), TOperacao::i);

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        entraComo(990, QStringLiteral("CADASTRO"), {102015000, 106060007});
+        entraComo(990, QStringLiteral("CADASTRO"), {102015000, 106060007, 107051039});   // 107051039: "Adicionar" linked branch
         sql("insert into tbgRegional (idRegional, nmRegional) values (1, 'NORTE'), (2, 'SUL');"
             "insert into tbgRegional (idRegional, nmRegional, flDesativada) values (3, 'ANTIGA', true);"
             "insert into tbgEmpresa (idEmpresa, nmEmpresa, cdCNPJBasico) values (1, 'ALFA', '11.111.111'),"

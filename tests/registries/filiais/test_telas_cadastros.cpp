@@ -88,7 +88,7 @@ TEST_F(TelasCadastros, AdministrativeBranch)
         "insert into TbgCoordenador (idCoordenador, idPessoaFisica, idFuncionario) values (1, 50, 1);"
         "insert into tbgRegional (idRegional, nmRegional) values (1, 'NORTE');"
         "insert into tbgEmpresa (idEmpresa, nmEmpresa) values (1, 'ALFA')");
-    Local->Permissoes << "102025000" << "102015101";
+    entraComo(990, QStringLiteral("CADASTRO"), {102025000, 102015101});
     TfrmCadFilialAdministrativa f;
     f.show();
     f.tbtIncluiClick();

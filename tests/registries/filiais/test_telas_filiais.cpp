@@ -35,7 +35,7 @@ TEST_F(Telas2, BranchScreenSaves)
 
     f.tbtIncluiClick();
     EXPECT_EQ(msgs.last(), "Sem permissão para Incluir nesta janela!");
-    Local->Permissoes << "102015000" << "102015001" << "102015002" << "102015005";
+    entraComo(990, "cadastro", {102015000, 102015001, 102015002, 102015005});
     msgs.clear();
     f.tbtIncluiClick();
     ASSERT_EQ(f.GetOp(), TOperacao::i);
@@ -118,7 +118,7 @@ TEST_F(Telas2, CompanyScreenHidesPasswords)
     EXPECT_EQ(f.edtSenha->echoMode(), QLineEdit::Password);
     f.tbtAlteraClick();
     EXPECT_EQ(msgs.last(), "Sem permissão para Alterar nesta janela!");
-    Local->Permissoes << "102017000" << "102017002";
+    entraComo(990, "cadastro", {102017000, 102017002});
     f.tbtAlteraClick();
     f.edtNomeFantasia->setText("Alfa");
     f.tbtGravaClick();

@@ -117,9 +117,14 @@ protected:
         DbTest::SetUp();
         sql("insert into TbgGenero (idGenero, dsGenero, flSistema) overriding system value values"
             " (1, 'Masculino', true), (2, 'Feminino', true)");
-        // The user who records the changes: login "admin", named "Administrador".
+        // The user who records the changes: login "admin", named "Administrador", with the codes of the
+        // person registries.
         sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (990, 'Administrador')");
-        entraComo(990, QStringLiteral("admin"), {102022000, 114000037});
+        entraComo(990, QStringLiteral("admin"), codigos());
+    }
+    virtual QList<int> codigos() const
+    {
+        return {102022000, 102022001, 102022002, 102022005, 102023001, 102023002, 102023005, 114000037};
     }
 };
 
@@ -344,6 +349,8 @@ protected:
         sql("insert into cntContrato (idContrato, cdContrato, idPessoa) overriding system value values (70, 7000, 700)");
         Local->idUsuario = 701;
     }
+    // The cash desk ("Baixa de Mensalidade") asks for a holder's CPF.
+    QList<int> codigos() const override { return Pessoas::codigos() << 103010000; }
 };
 
 TEST_F(AtualizacaoCPF, EmployeeCpfRefusedForCustomerAcceptedForUser)
@@ -381,6 +388,30 @@ TEST_F(AtualizacaoCPF, UserCpfAfterLoginIsLoggedWithoutAContract)
     // the procedure records the session's user
     EXPECT_EQ(col("select count(*) v from cntEventoContrato where idContrato is null and idTipoEvento = 10"
                   " and dsSuma = 'ATUALIZAÇÃO DO CPF(TELA LOGIN)' and idPessoa = :id", 990).toInt(), 1);
+}
+
+// A user without any operation code gives his own CPF after login, with its event; a customer's CPF is
+// the cash desk's and stays as it was.
+TEST_F(AtualizacaoCPF, OwnCpfNeedsNoCodeAnothersDoes)
+{
+    entraComo(702, QStringLiteral("semcodigos"));
+    TAtualizaCPF u(*Local);
+    u.idPessoa = 702;
+    u.AtualizaFuncionario = true;
+    ASSERT_EQ(u.Confirma(CPF_B).resultado, TAtualizaCPF::Resultado::Gravado);
+    EXPECT_EQ(col("select cdCPF v from vwPessoa where idPessoa = :id", 702).toString(), CPF_B);
+    EXPECT_EQ(col("select count(*) v from cntEventoContrato where idContrato is null and idPessoa = :id", 702).toInt(), 1);
+
+    TAtualizaCPF a(*Local);
+    a.idPessoa = 700;
+    a.idContrato = 70;
+    EXPECT_EQ(a.Confirma(CPF_A).resultado, TAtualizaCPF::Resultado::Falhou);
+    EXPECT_TRUE(col("select cdCPF v from vwPessoa where idPessoa = :id", 700).isNull());
+    EXPECT_EQ(col("select count(*) v from cntEventoContrato where idContrato = :id", 70).toInt(), 0);
+    // Nor may he log an event on a contract by himself.
+    EXPECT_EQ(Local->Volte("select p_Retorno from SPIcntEventoContrato2(localtimestamp, 'x', false, 10, 70, 702, null)",
+                           "p_Retorno").toInt(), -1);
+    EXPECT_EQ(col("select count(*) v from cntEventoContrato where idContrato = :id", 70).toInt(), 0);
 }
 
 TEST_F(AtualizacaoCPF, FailureIsReportedAndNothingIsHalfWritten)
