@@ -85,7 +85,6 @@ static void criaBanco(db::Connection &su, const db::ConnectionParams &p, TIniFil
     }
     if (papeis::CriaBanco(su, p.database))
         out << "Banco de dados criado: " << p.database << Qt::endl;
-    papeis::DefineParametrosDoBanco(su, p.database);
     db::ConnectionParams noBanco = su.params();
     noBanco.database = p.database;
     db::Connection c(QStringLiteral("extensoes"));

@@ -36,6 +36,9 @@ bool TGeral::Fazer_Login(const QString &Login, const QString &Senha, int idFilia
     LoginProcedure p(*this);
     if (!p.executa(Login, Senha, idFilial))
         return false;
+    // A connection reopened after a loss is recorded again for the session monitor.
+    if (db::Connection *c = db::mainConnection())
+        c->setAoReconectar([this](db::Connection &nova) { RegistraConexao(&nova); });
     if (DM)
         DM->AqueceSessao();
     return true;

@@ -106,6 +106,7 @@ bool CriaBanco(db::Connection &su, const QString &nome)
             throw db::DbError(QStringLiteral("O banco de dados %1 já existe e não pertence a %2: recrie-o (ou o cluster de "
                                              "demonstração) para que o dono seja %2.")
                                   .arg(nome, Dono));
+        DefineParametrosDoBanco(su, nome);
         return false;
     }
     su.exec(QStringLiteral("create database %1 owner %2").arg(identificador(nome), Dono));

@@ -34,7 +34,7 @@ void DefineSenha(db::Connection &superusuario, const QString &papel, const QStri
 QString VerificadorScram(const QString &senha, const QByteArray &sal);
 
 // Creates the database owned by the owner role when missing; true when created now, and an error when
-// it exists with another owner. The name must be a plain identifier. The connection is a superuser's to
+// it exists with another owner. Either way it gets the settings of DefineParametrosDoBanco. The name must be a plain identifier. The connection is a superuser's to
 // another database of the cluster.
 bool CriaBanco(db::Connection &superusuario, const QString &nome);
 

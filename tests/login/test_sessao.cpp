@@ -141,6 +141,7 @@ TEST_F(LoginTest, AfterALostConnectionTheUserReconnects)
     EXPECT_THROW(valor("select 1"), db::DbError) << "the loss is reported";
     EXPECT_EQ(usuarioDaSessao(), 7);
     EXPECT_NE(DM->ADOConnection1.backendPid(), antes);
+    EXPECT_EQ(valor("select idPessoa from segConexao where nnProcesso = pg_backend_pid()").toInt(), 7);
 
     sql("update segUsuario set dtInativo = localtimestamp - interval '1 minute' where idPessoa = 7");
     EXPECT_THROW(valor("select 1"), db::DbError) << "the deactivation ended the connection";
