@@ -34,8 +34,8 @@ void DefineSenha(db::Connection &superusuario, const QString &papel, const QStri
 QString VerificadorScram(const QString &senha, const QByteArray &sal);
 
 // Creates the database owned by the owner role when missing; true when created now, and an error when
-// it exists with another owner. Either way it gets the settings of DefineParametrosDoBanco. The name must be a plain identifier. The connection is a superuser's to
-// another database of the cluster.
+// it exists with another owner. Either way it gets the settings of DefineParametrosDoBanco. The name must
+// be a plain identifier. The connection is a superuser's to another database of the cluster.
 bool CriaBanco(db::Connection &superusuario, const QString &nome);
 
 // The database's own settings that only a superuser makes: the server never logs bound values.
