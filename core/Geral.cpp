@@ -1,4 +1,5 @@
 #include "core/Geral.h"
+#include "core/ui/Avisos.h"
 #include "core/Local.h"
 #include "core/ui/MessageSink.h"
 #include "core/ui/frmCarregando.h"
@@ -114,26 +115,20 @@ QString TGeral::GetWinVersion()
 
 // ------------------------------------------------------------ message boxes
 
-static QString tituloAplicacao()
-{
-    const QString t = QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
-    return t.isEmpty() ? QStringLiteral("Quorvane") : t;
-}
-
 int TGeral::MSG_OK(const QString &Texto, bool IconeDeErro)
 {
     return MessageSink::current()->show(IconeDeErro ? MessageSink::Kind::Error : MessageSink::Kind::Info,
-                                        tituloAplicacao(), Texto);
+                                        TAvisos::Titulo(), Texto);
 }
 
 int TGeral::MSG_OK_CANCELAR(const QString &Texto)
 {
-    return MessageSink::current()->show(MessageSink::Kind::OkCancel, tituloAplicacao(), Texto);
+    return MessageSink::current()->show(MessageSink::Kind::OkCancel, TAvisos::Titulo(), Texto);
 }
 
 int TGeral::MSG_SIM_NAO(const QString &Texto)
 {
-    return MessageSink::current()->show(MessageSink::Kind::YesNo, tituloAplicacao(), Texto);
+    return MessageSink::current()->show(MessageSink::Kind::YesNo, TAvisos::Titulo(), Texto);
 }
 
 void TGeral::MSG_Carregando(const QString &PStr)
