@@ -4,7 +4,7 @@
 // many texts, so that the cache does not hold all its rows.
 //   bench_busca_contratos [contracts=1000000] [dependants=3000000] [searches per kind=60]
 #include "tests/support/BenchEnv.h"
-#include "contracts/form/BuscaContrato.h"
+#include "contracts/contrato/BuscaContrato.h"
 #include "core/db/Query.h"
 
 #include <QElapsedTimer>

@@ -5,6 +5,8 @@
                                   links (directly or through them); every source belongs to a target
   check_structure.py names MAP    the names a source file keeps to itself (anonymous namespace, static,
                                   constexpr) are unique within its target, as the unity build needs
+  check_structure.py subareas MAP inside a subsystem, a sub-area (its first-level folder) includes only
+                                  headers of its own and of the sub-areas declared below it (SUBAREAS)
 
 MAP is written by CMake (qv_alvos.txt in the build folder): lines "root PATH", "target NAME",
 "src NAME PATH" and "dep NAME OTHER" (declared links between the project's targets).
@@ -307,11 +309,88 @@ def check_names(root, order, sources, deps):
     return problems
 
 
+# ------------------------------------------------------------------------------------------- sub-areas
+
+# The sub-areas of a subsystem from the lowest up; a sub-area includes only headers of its own and of
+# the levels below its own ("." is the subsystem folder itself). A folder missing here is refused, so a new
+# one is placed on purpose.
+SUBAREAS = {
+    'contracts': [
+        ('contrato',),                                     # the contract domain: reads, events, saves, files
+        ('busca', 'catalogo', 'tipos', 'vendas', 'os', 'parceiros', 'migracao', 'relatorios'),
+        ('email', 'servicos', 'status', 'dependentes'),
+        ('cobranca', 'impressao'),
+        ('cartoes',),
+        ('form',),                                         # the contract window and its pages
+    ],
+    'billing': [
+        ('faturas', 'debito'),
+        ('lancamento', 'precos'),
+        ('recorrencia',),
+    ],
+    'banking': [
+        ('regras',),
+        ('webapi',),
+        ('.',),
+    ],
+}
+
+
+def subarea_of(root, subsystem, path):
+    """The sub-area of a file under root/subsystem ("." for a file in the subsystem folder itself)."""
+    parts = os.path.relpath(path, os.path.join(root, subsystem)).split(os.sep)
+    return parts[0] if len(parts) > 1 else '.'
+
+
+def check_subareas(root, order=None, sources=None, deps=None, subareas=None):
+    subareas = SUBAREAS if subareas is None else subareas
+    rel = lambda p: os.path.relpath(p, root)
+    problems = []
+    for subsystem, levels in subareas.items():
+        level = {area: n for n, names in enumerate(levels) for area in names}
+        base = os.path.join(root, subsystem)
+        for dirpath, dirnames, filenames in os.walk(base):
+            dirnames.sort()
+            if dirpath == base:
+                for d in dirnames:
+                    if d not in level:
+                        problems.append(f'{subsystem}/{d}: sub-area not placed in the order of {subsystem}')
+            for name in sorted(filenames):
+                if not name.endswith(SOURCE_EXT):
+                    continue
+                path = os.path.join(dirpath, name)
+                area = subarea_of(root, subsystem, path)
+                if area not in level:
+                    continue
+                with open(path, encoding='utf-8', errors='replace') as f:
+                    text = f.read()
+                for m in INCLUDE.finditer(text):
+                    header = None
+                    for b in (os.path.dirname(path), root):
+                        candidate = os.path.realpath(os.path.join(b, m.group(1)))
+                        if os.path.isfile(candidate):
+                            header = candidate
+                            break
+                    if header is None or not header.startswith(os.path.realpath(base) + os.sep):
+                        continue
+                    other = subarea_of(os.path.realpath(root), subsystem, header)
+                    if other == area or other not in level:
+                        continue
+                    if level[other] >= level[area]:
+                        line = text.count('\n', 0, m.start()) + 1
+                        problems.append(f'{rel(path)}:{line}: {subsystem}/{area} includes {m.group(1)} of '
+                                        f'{subsystem}/{other}, which is not below it')
+    return problems
+
+
+CHECKS = {'layers': check_layers, 'names': check_names, 'subareas': check_subareas}
+
+
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ('layers', 'names'):
+    if len(sys.argv) != 3 or sys.argv[1] not in CHECKS:
         sys.exit(__doc__)
     root, order, sources, deps = read_map(sys.argv[2])
-    problems = (check_layers if sys.argv[1] == 'layers' else check_names)(root, order, sources, deps)
+    problems = CHECKS[sys.argv[1]](root, order, sources, deps)
     for p in problems:
         print(p)
     if problems:

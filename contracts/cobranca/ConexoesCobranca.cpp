@@ -10,10 +10,7 @@
 #include "contracts/cobranca/ReenvioTelemedicina.h"
 #include "contracts/parceiros/Telemedicina.h"
 #include "contracts/email/frmEnvioEmail.h"
-#include "contracts/form/frmCadastroDeContrato.h"
-#include "contracts/form/paginas/PaginaFaturas.h"
-#include "contracts/form/paginas/PaginaHistoricoCobranca.h"
-#include "contracts/form/paginas/PaginaServicos.h"
+#include "contracts/contrato/JanelaContrato.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
@@ -33,39 +30,36 @@
 #include <QTreeWidget>
 
 using namespace cobranca;
+using contrato::BotaoJanela;
+using contrato::JanelaContrato;
+using contrato::PaginaJanela;
 
 namespace {
 
 // The contract on screen as the billing actions read it: the stored contract with the billing
 // street and number shown on the window.
-ContratoCobranca contratoDaJanela(TfrmCadastroDeContrato *frm)
+ContratoCobranca contratoDaJanela(JanelaContrato *frm)
 {
-    ContratoCobranca c = LeContrato(frm->ChaveID);
-    if (frm->idLogradouroCobra > 0)
-        c.idLogradouroCobra = frm->idLogradouroCobra;
-    if (!frm->EdtNnCobra->text().trimmed().isEmpty())
-        c.nnEnderecoCobra = frm->EdtNnCobra->text().trimmed();
+    const contrato::ContratoNaJanela j = frm->Mostrado();
+    ContratoCobranca c = LeContrato(j.idContrato);
+    if (j.idLogradouroCobra > 0)
+        c.idLogradouroCobra = j.idLogradouroCobra;
+    if (!j.nnEnderecoCobra.isEmpty())
+        c.nnEnderecoCobra = j.nnEnderecoCobra;
     return c;
 }
 
-QList<FaturaMarcada> marcadas(TfrmCadastroDeContrato *frm)
+QList<FaturaMarcada> marcadas(JanelaContrato *frm)
 {
     QTreeWidget *l = ListaDeFaturas(frm);
     return l ? LeFaturas(ui::ChavesMarcadasLsv(l)) : QList<FaturaMarcada>();
 }
 
-void atualizaFaturas(TfrmCadastroDeContrato *frm) { frm->TbsFaturas->Mostra(frm->ChaveID); }
-
-QString emailDoTitular(TfrmCadastroDeContrato *frm)
-{
-    return (frm->tbsPessoaFisica->isVisible() || frm->EdtEmailPJ->text().trimmed().isEmpty() ? frm->EdtEmail->text()
-                                                                                              : frm->EdtEmailPJ->text())
-        .trimmed();
-}
+void atualizaFaturas(JanelaContrato *frm) { frm->AtualizaPagina(PaginaJanela::Faturas); }
 
 // ---------------------------------------------------------------------------------------- launch
 
-void lancaFaturas(TfrmCadastroDeContrato *frm)
+void lancaFaturas(JanelaContrato *frm)
 {
     const DireitoLancamento d = DireitoDeLancar(Local->Sessao());
     if (!d.pode) {
@@ -79,15 +73,15 @@ void lancaFaturas(TfrmCadastroDeContrato *frm)
         return;
     }
     const QDate hoje = Local->DataServidor().date();
-    TfrmEscolherReferencias meses(frm);
-    MesesPropostos(c, d.restrito, frm->EdtDtAdesao->text(), hoje, meses.DataInicio, meses.DataFim);
+    TfrmEscolherReferencias meses(frm->Widget());
+    MesesPropostos(c, d.restrito, frm->Mostrado().dtAdesao, hoje, meses.DataInicio, meses.DataFim);
     if (d.restrito)
         meses.SomenteLeitura();
     if (meses.exec() != 1)
         return;
     const QString ini = meses.RefInicial(), fim = meses.RefFinal();
-    TfrmEscolherServicosDaFatura servicos(frm);
-    servicos.idContrato = frm->ChaveID;
+    TfrmEscolherServicosDaFatura servicos(frm->Widget());
+    servicos.idContrato = c.idContrato;
     if (d.restrito)
         servicos.Restringe();
     if (servicos.exec() != 1)
@@ -134,7 +128,7 @@ void lancaFaturas(TfrmCadastroDeContrato *frm)
 
 // ---------------------------------------------------------------------------------------- channels
 
-void geraBoletos(TfrmCadastroDeContrato *frm)
+void geraBoletos(JanelaContrato *frm)
 {
     if (!frm->VerificaCEP() || !frm->VerificaCPF_CNPJ())
         return;
@@ -147,7 +141,7 @@ void geraBoletos(TfrmCadastroDeContrato *frm)
     int banco = c.idBancoContratoFilial;
     if (Local->TemPermissao(OpForcarBancoBoleto) && Local->MSG_SIM_NAO(QStringLiteral("Deseja forçar o idBanco para o boleto?")) == mrYes) {
         bool ok = false;
-        const int escolhido = QInputDialog::getInt(frm, QStringLiteral("Banco do Boleto"), QStringLiteral("Informe o idBanco desejado: "),
+        const int escolhido = QInputDialog::getInt(frm->Widget(), QStringLiteral("Banco do Boleto"), QStringLiteral("Informe o idBanco desejado: "),
                                                    banco, 0, 999, 1, &ok);
         if (ok)
             banco = escolhido;
@@ -161,7 +155,7 @@ void geraBoletos(TfrmCadastroDeContrato *frm)
     atualizaFaturas(frm);
 }
 
-void cancelaBoletos(TfrmCadastroDeContrato *frm)
+void cancelaBoletos(JanelaContrato *frm)
 {
     const QList<FaturaMarcada> f = marcadas(frm);
     if (std::none_of(f.begin(), f.end(), [](const FaturaMarcada &x) { return !x.nnNossoNumero.isEmpty(); })) {
@@ -174,7 +168,7 @@ void cancelaBoletos(TfrmCadastroDeContrato *frm)
     }
 }
 
-void cancelaDebitos(TfrmCadastroDeContrato *frm)
+void cancelaDebitos(JanelaContrato *frm)
 {
     const QList<FaturaMarcada> f = marcadas(frm);
     if (std::none_of(f.begin(), f.end(), [](const FaturaMarcada &x) { return !x.ContaDebito.isEmpty(); })) {
@@ -187,7 +181,7 @@ void cancelaDebitos(TfrmCadastroDeContrato *frm)
     }
 }
 
-void cancelaRecorrencia(TfrmCadastroDeContrato *frm)
+void cancelaRecorrencia(JanelaContrato *frm)
 {
     const QList<FaturaMarcada> f = marcadas(frm);
     QList<int> ids;
@@ -223,7 +217,7 @@ void cancelaRecorrencia(TfrmCadastroDeContrato *frm)
 
 // ---------------------------------------------------------------------------------------- adhesion
 
-void faturaAdesao(TfrmCadastroDeContrato *frm, QPushButton *btn)
+void faturaAdesao(JanelaContrato *frm, QAbstractButton *btn)
 {
     btn->setEnabled(false);
     const ContratoCobranca c = contratoDaJanela(frm);
@@ -242,7 +236,7 @@ void faturaAdesao(TfrmCadastroDeContrato *frm, QPushButton *btn)
 
 // ---------------------------------------------------------------------------------------- receipt, links
 
-void recibo(TfrmCadastroDeContrato *frm)
+void recibo(JanelaContrato *frm)
 {
     QTreeWidget *l = ListaDeFaturas(frm);
     const DadosRecibo d = MontaRecibo(marcadas(frm));
@@ -253,12 +247,12 @@ void recibo(TfrmCadastroDeContrato *frm)
         return;
     }
     report::Report r;
-    PreparaRecibo(r, frm->ChaveID, d.cdRefPagas, d.idFaturas);
-    r.preview(frm);
+    PreparaRecibo(r, frm->Mostrado().idContrato, d.cdRefPagas, d.idFaturas);
+    r.preview(frm->Widget());
 }
 
 // The audit trail of the ticked invoices, just below and right of the window's origin.
-void historicoFatura(TfrmCadastroDeContrato *frm)
+void historicoFatura(JanelaContrato *frm)
 {
     QTreeWidget *l = ListaDeFaturas(frm);
     const QList<int> ids = l ? ui::ChavesMarcadasLsv(l) : QList<int>();
@@ -269,14 +263,14 @@ void historicoFatura(TfrmCadastroDeContrato *frm)
     QStringList t;
     for (int id : ids)
         t << QString::number(id);
-    TfrmHistoricoFaturaAdm d(frm);
+    TfrmHistoricoFaturaAdm d(frm->Widget());
     d.idFaturas = t.join(QStringLiteral(", "));
-    d.lblCodigo->setText(QStringLiteral("Contrato: ") + frm->EdtCdContrato->text().trimmed());
-    d.move(frm->mapToGlobal(QPoint(15, 15)));
+    d.lblCodigo->setText(QStringLiteral("Contrato: ") + frm->Mostrado().cdContrato);
+    d.move(frm->Widget()->mapToGlobal(QPoint(15, 15)));
     d.exec();
 }
 
-void linkBoletos(TfrmCadastroDeContrato *frm)
+void linkBoletos(JanelaContrato *frm)
 {
     const QList<FaturaMarcada> f = marcadas(frm);
     if (std::none_of(f.begin(), f.end(), [](const FaturaMarcada &x) { return !x.nnNossoNumero.isEmpty(); })) {
@@ -287,15 +281,16 @@ void linkBoletos(TfrmCadastroDeContrato *frm)
     for (const FaturaMarcada &x : f)
         ids << x.idFatura;
     const ContratoCobranca c = contratoDaJanela(frm);
-    TfrmEnvioEmail::Abre(frm, c.cdContrato, ids, emailDoTitular(frm), QStringLiteral("Contrato: ") + c.cdContrato,
+    TfrmEnvioEmail::Abre(frm->Widget(), c.cdContrato, ids, frm->Mostrado().emailTitular, QStringLiteral("Contrato: ") + c.cdContrato,
                          QStringLiteral("Titular: ") + c.nmPessoa);
 }
 
-void linkPagamentos(TfrmCadastroDeContrato *frm)
+void linkPagamentos(JanelaContrato *frm)
 {
     const ContratoCobranca c = contratoDaJanela(frm);
-    TfrmEnvioEmailContrato::Abre(frm, c.cdContrato, true, frm->cdCPF.isEmpty() ? c.cdCPFCNPJ : frm->cdCPF, false,
-                                 emailDoTitular(frm), QStringLiteral("Contrato: ") + c.cdContrato,
+    const contrato::ContratoNaJanela j = frm->Mostrado();
+    TfrmEnvioEmailContrato::Abre(frm->Widget(), c.cdContrato, true, j.cdCPF.isEmpty() ? c.cdCPFCNPJ : j.cdCPF, false,
+                                 j.emailTitular, QStringLiteral("Contrato: ") + c.cdContrato,
                                  QStringLiteral("Titular: ") + c.nmPessoa);
 }
 
@@ -303,17 +298,9 @@ void linkPagamentos(TfrmCadastroDeContrato *frm)
 
 namespace cobranca {
 
-QPushButton *BotaoCobranca(TfrmCadastroDeContrato *frm, const char *nome)
+QTreeWidget *ListaDeFaturas(JanelaContrato *janela)
 {
-    const QString n = QString::fromLatin1(nome);
-    if (auto *b = frm->findChild<QPushButton *>(n))
-        return b;
-    return nullptr;
-}
-
-QTreeWidget *ListaDeFaturas(TfrmCadastroDeContrato *frm)
-{
-    return frm->TbsFaturas->findChild<QTreeWidget *>(QStringLiteral("lsvFaturas"));
+    return janela->ListaDeFaturas();
 }
 
 void PreparaRecibo(report::Report &r, int idContrato, const QString &cdRefPagas, const QString &idFaturas)
@@ -363,13 +350,12 @@ void PreparaRecibo(report::Report &r, int idContrato, const QString &cdRefPagas,
 
 } // namespace cobranca
 
-void ConectaCobrancaDoContrato(TfrmCadastroDeContrato *frm)
+void ConectaCobrancaDoContrato(JanelaContrato *frm)
 {
-    TPaginaFaturas *pf = frm->TbsFaturas;
+    QWidget *janela = frm->Widget();
+    QWidget *pf = frm->Pagina(PaginaJanela::Faturas);
     // Buttons the pages do not carry are added to them here, on their layout.
-    auto botao = [frm](QWidget *pagina, const char *nome, const QString &texto) {
-        if (QPushButton *b = BotaoCobranca(frm, nome))
-            return b;
+    auto novoBotao = [](QWidget *pagina, const char *nome, const QString &texto) {
         auto *b = new QPushButton(texto, pagina);
         b->setObjectName(QString::fromLatin1(nome));
         auto *l = qobject_cast<QBoxLayout *>(pagina->layout());
@@ -378,13 +364,17 @@ void ConectaCobrancaDoContrato(TfrmCadastroDeContrato *frm)
         l->insertWidget(0, b, 0, Qt::AlignLeft);
         return b;
     };
-    QPushButton *lancar = botao(pf, "btnLancarFaturas", QStringLiteral("Lançar Faturas (F6)"));
-    QPushButton *link = botao(pf, "btnLink", QStringLiteral("Gerar Link Boletos"));
-    QPushButton *linkPag = botao(pf, "btnLinkPagamentos", QStringLiteral("Gerar Link Pagamentos"));
-    QPushButton *adesao = botao(frm->TbsServicos, "btnFaturaAdesao", QStringLiteral("Fatura Adesão"));
+    QPushButton *lancar = novoBotao(pf, "btnLancarFaturas", QStringLiteral("Lançar Faturas (F6)"));
+    QPushButton *link = novoBotao(pf, "btnLink", QStringLiteral("Gerar Link Boletos"));
+    QPushButton *linkPag = novoBotao(pf, "btnLinkPagamentos", QStringLiteral("Gerar Link Pagamentos"));
+    QAbstractButton *adesao = frm->Botao(BotaoJanela::FaturaAdesao);
+    if (!adesao)
+        adesao = novoBotao(frm->Pagina(PaginaJanela::Servicos), "btnFaturaAdesao", QStringLiteral("Fatura Adesão"));
 
-    auto acao = [frm](QPushButton *b, void (*f)(TfrmCadastroDeContrato *)) {
-        QObject::connect(b, &QPushButton::clicked, frm, [frm, f] {
+    auto acao = [frm, janela](QAbstractButton *b, void (*f)(JanelaContrato *)) {
+        if (!b)
+            return;
+        QObject::connect(b, &QAbstractButton::clicked, janela, [frm, f] {
             try {
                 f(frm);
             } catch (const std::exception &e) {
@@ -393,32 +383,26 @@ void ConectaCobrancaDoContrato(TfrmCadastroDeContrato *frm)
         });
     };
     acao(lancar, lancaFaturas);
-    acao(pf->btnGerarBoletos, geraBoletos);
-    acao(pf->btnCancelarBoletos, cancelaBoletos);
-    acao(pf->btnCancelaDebitoAutomatico, cancelaDebitos);
-    acao(pf->btnCancelaRecorrencia, cancelaRecorrencia);
+    acao(frm->Botao(BotaoJanela::GerarBoletos), geraBoletos);
+    acao(frm->Botao(BotaoJanela::CancelarBoletos), cancelaBoletos);
+    acao(frm->Botao(BotaoJanela::CancelaDebitoAutomatico), cancelaDebitos);
+    acao(frm->Botao(BotaoJanela::CancelaRecorrencia), cancelaRecorrencia);
     acao(link, linkBoletos);
     acao(linkPag, linkPagamentos);
-    for (auto [b, f] : {std::pair{frm->btnRecibo, &recibo}, std::pair{frm->btnHistoricoFatura, &historicoFatura}})
-        QObject::connect(b, &QToolButton::clicked, frm, [frm, f] {
-            try {
-                f(frm);
-            } catch (const std::exception &e) {
-                Local->MSG_OK(QString::fromStdString(e.what()).trimmed(), true);
-            }
-        });
-    QObject::connect(adesao, &QPushButton::clicked, frm, [frm, adesao] { faturaAdesao(frm, adesao); });
+    acao(frm->Botao(BotaoJanela::Recibo), recibo);
+    acao(frm->Botao(BotaoJanela::HistoricoFatura), historicoFatura);
+    QObject::connect(adesao, &QAbstractButton::clicked, janela, [frm, adesao] { faturaAdesao(frm, adesao); });
 
     // F6 launches while the invoice page is in front.
-    auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), frm);
+    auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), janela);
     f6->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(f6, &QShortcut::activated, frm, [frm, lancar] {
-        if (frm->PgcDetalhes->currentWidget() == frm->TbsFaturas && lancar->isEnabled())
+    QObject::connect(f6, &QShortcut::activated, janela, [frm, lancar] {
+        if (frm->PaginaAtual() == PaginaJanela::Faturas && lancar->isEnabled())
             lancar->click();
     });
 
     // The collection-history page.
-    TPaginaHistoricoCobranca *ph = frm->TbsHistoricoCobranca;
+    QWidget *ph = frm->Pagina(PaginaJanela::HistoricoCobranca);
     auto *lh = qobject_cast<QBoxLayout *>(ph->layout());
     if (!lh)
         lh = new QVBoxLayout(ph);
@@ -432,22 +416,22 @@ void ConectaCobrancaDoContrato(TfrmCadastroDeContrato *frm)
     incluir->setObjectName(QStringLiteral("btnIncluirHistoricoCobranca"));
     lh->addWidget(lvHistoricoCobranca, 1);
     lh->addWidget(incluir, 0, Qt::AlignLeft);
-    QObject::connect(incluir, &QPushButton::clicked, frm, [frm, lvHistoricoCobranca] {
-        TfrmEditaHistoricoCobranca d(frm);
-        d.idContrato = frm->ChaveID;
+    QObject::connect(incluir, &QPushButton::clicked, janela, [frm, lvHistoricoCobranca] {
+        const int idContrato = frm->Mostrado().idContrato;
+        TfrmEditaHistoricoCobranca d(frm->Widget());
+        d.idContrato = idContrato;
         d.exec();
-        MontaHistoricoCobranca(lvHistoricoCobranca, frm->ChaveID);
+        MontaHistoricoCobranca(lvHistoricoCobranca, frm->Mostrado().idContrato);
     });
 
     // "Reenviar Clientes" of the telemedicine box, on the page that carries it.
-    if (auto *reenviar = frm->findChild<QPushButton *>(QStringLiteral("btnReenviar"))) {
-        QObject::connect(frm->PgcDetalhes, &QTabWidget::currentChanged, reenviar,
-                         [reenviar](int) { reenviar->setEnabled(Local->TemPermissao(109000254)); });
-        QObject::connect(reenviar, &QPushButton::clicked, frm, [frm] {
+    if (QAbstractButton *reenviar = frm->Botao(BotaoJanela::ReenviarTelemedicina)) {
+        frm->AoMudarPagina(reenviar, [reenviar](PaginaJanela) { reenviar->setEnabled(Local->TemPermissao(109000254)); });
+        QObject::connect(reenviar, &QAbstractButton::clicked, janela, [frm] {
             try {
                 parceiros::TTelemedicina t(parceiros::ConfigTelemedicina::lerIni(Local->Ini.get()));
                 bool erro = false;
-                const QString msg = ReenviaClientesTelemedicina(frm->ChaveID, t, erro);
+                const QString msg = ReenviaClientesTelemedicina(frm->Mostrado().idContrato, t, erro);
                 if (!msg.isEmpty())
                     Local->MSG_OK(msg, erro);
             } catch (const std::exception &e) {
@@ -457,15 +441,13 @@ void ConectaCobrancaDoContrato(TfrmCadastroDeContrato *frm)
     }
 
     // Rights and what each page shows when brought to front.
-    QObject::connect(frm->PgcDetalhes, &QTabWidget::currentChanged, frm,
-                     [frm, lancar, incluir, lvHistoricoCobranca](int) {
+    frm->AoMudarPagina(janela, [frm, lancar, incluir, lvHistoricoCobranca](PaginaJanela atual) {
         const DireitoLancamento d = DireitoDeLancar(Local->Sessao());
         lancar->setEnabled(d.pode);
         incluir->setEnabled(Local->TemPermissao(OpIncluirHistoricoCobranca));
-        QWidget *atual = frm->PgcDetalhes->currentWidget();
         try {
-            if (atual == frm->TbsHistoricoCobranca) {
-                MontaHistoricoCobranca(lvHistoricoCobranca, frm->ChaveID);
+            if (atual == PaginaJanela::HistoricoCobranca) {
+                MontaHistoricoCobranca(lvHistoricoCobranca, frm->Mostrado().idContrato);
             }
         } catch (const std::exception &e) {
             Local->MSG_OK(QString::fromStdString(e.what()).trimmed(), true);

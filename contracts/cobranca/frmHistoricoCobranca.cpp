@@ -1,6 +1,6 @@
 #include "contracts/cobranca/frmHistoricoCobranca.h"
 
-#include "contracts/form/RadioGrupo.h"
+#include "core/ui/RadioGrupo.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"

@@ -1,12 +1,11 @@
 #include "contracts/dependentes/Membros.h"
-#include "contracts/form/GravacaoContrato.h"
-#include "core/Local.h"
+#include "contracts/contrato/GravacaoContrato.h"
+#include "contracts/contrato/JanelaContrato.h"
 #include "core/Seletor.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/util/FormatosBR.h"
 #include "core/util/Validadores.h"
-#include "contracts/form/frmCadastroDeContrato.h"
 
 #include <QColor>
 #include <QDate>
@@ -45,23 +44,13 @@ ContagemDependentes ContaDependentes(int idContrato)
 
 void EventoAlteracao(int idContrato, const QString &texto, int idMotivoCancelamento)
 {
-    contrato::InsereEventoContrato(texto, false, Local->DataServidor(), 10, idContrato, idMotivoCancelamento);
-}
-
-TfrmCadastroDeContrato *JanelaDoContrato(const QObject *o)
-{
-    for (QObject *p = o ? o->parent() : nullptr; p; p = p->parent())
-        if (auto *j = qobject_cast<TfrmCadastroDeContrato *>(p))
-            return j;
-    return nullptr;
+    contrato::InsereEventoContrato(texto, false, QDateTime(), 10, idContrato, idMotivoCancelamento);
 }
 
 int ContratoDaJanela(const QObject *o)
 {
-    TfrmCadastroDeContrato *j = JanelaDoContrato(o);
-    if (!j || !j->QRY || j->QRY->isEmpty())
-        return 0;
-    return j->QRY->fieldByName(QStringLiteral("idContrato")).asInteger();
+    contrato::JanelaContrato *j = contrato::JanelaDe(o);
+    return j ? j->ValorListado(QStringLiteral("idContrato")).toInt() : 0;
 }
 
 QTreeWidget *ListaSomenteLeitura(QWidget *pai, const char *nome, const QStringList &colunas)

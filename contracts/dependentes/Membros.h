@@ -15,7 +15,6 @@ class QObject;
 class QPushButton;
 class QTreeWidget;
 class QWidget;
-class TfrmCadastroDeContrato;
 
 namespace membros {
 
@@ -32,12 +31,10 @@ struct ContagemDependentes {
 };
 ContagemDependentes ContaDependentes(int idContrato);
 
-// One change-log event (type 10, not notified, at the server's time) of the contract.
+// One change-log event (type 10, not notified, at the server's clock) of the contract.
 void EventoAlteracao(int idContrato, const QString &texto, int idMotivoCancelamento = 0);
 
-// The contract window a page or dialog lives in (null outside one), and the id of the contract its search
-// shows (0 when none).
-TfrmCadastroDeContrato *JanelaDoContrato(const QObject *o);
+// The id of the contract the search of the contract window a page or dialog lives in shows (0 when none).
 int ContratoDaJanela(const QObject *o);
 
 // A read-only list with whole-row selection and the given columns.

@@ -1,5 +1,5 @@
 #include "contracts/email/EnvioEmail.h"
-#include "core/Local.h"
+#include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/util/IniFile.h"
 #include "registries/empresas/CadastroEmpresa.h"
@@ -11,12 +11,6 @@
 namespace contratos {
 
 namespace {
-
-QString configuracaoEmail(const char *chave)
-{
-    return Local && Local->Ini ? Local->Ini->ReadString(QStringLiteral("E-mail"), QString::fromLatin1(chave)).trimmed()
-                               : QString();
-}
 
 QString ancora(const QString &endereco, const QString &texto)
 {
@@ -34,7 +28,26 @@ GeradorContratoPDF &gerador()
 void DefineGeradorContratoPDF(GeradorContratoPDF g) { gerador() = std::move(g); }
 const GeradorContratoPDF &GeradorDoContratoPDF() { return gerador(); }
 
-CaixaPostal CarregaCaixaPostal(const QString &cdContrato, bool preContrato, QString *erro)
+ConfigEmail ConfigEmail::lerIni(const TIniFile *ini)
+{
+    ConfigEmail c;
+    if (!ini)
+        return c;
+    auto le = [ini](const char *chave) {
+        return ini->ReadString(QStringLiteral("E-mail"), QString::fromLatin1(chave)).trimmed();
+    };
+    c.host = le("Host");
+    c.caixaPagamentos = le("CaixaPagamentos");
+    c.senhaPagamentos = le("SenhaPagamentos");
+    c.caixaPosVenda = le("CaixaPosVenda");
+    c.senhaPosVenda = le("SenhaPosVenda");
+    c.site = le("Site");
+    c.certificadoCA = le("CertificadoCA");
+    c.pastaConfig = QFileInfo(ini->fileName()).dir().path();
+    return c;
+}
+
+CaixaPostal CarregaCaixaPostal(const ConfigEmail &cfg, const QString &cdContrato, bool preContrato, QString *erro)
 {
     const QVariant cd = cdContrato.trimmed().toInt();
     // Branch of the contract (or of the active sale with that code) and its rule.
@@ -43,14 +56,14 @@ CaixaPostal CarregaCaixaPostal(const QString &cdContrato, bool preContrato, QStr
                                      " union all (select idFilial, 2 from comVenda where cdContrato = :cd and not flExcluida"
                                      " order by idVenda limit 1)) x where idFilial is not null order by o limit 1")
                     : QStringLiteral("select idFilial from cntContrato where cdContrato = :cd and idFilial is not null limit 1");
-    const QVariant filial = Local->Volte(sqlFilial, QStringLiteral("idFilial"), QVariantMap{{QStringLiteral("cd"), cd}});
+    const QVariant filial = db::Volte(sqlFilial, QStringLiteral("idFilial"), QVariantMap{{QStringLiteral("cd"), cd}});
     if (filial.isNull())
         throw std::runtime_error(QStringLiteral("Contrato %1 não encontrado.").arg(cdContrato.trimmed()).toStdString());
     const bool solvina =
-        Local->Volte(QStringLiteral("select exists (select 1 from tbgFilialRegra fr join tbgRegraNegocio r"
-                                    " on r.idRegraNegocio = fr.idRegraNegocio where fr.idFilial = :f"
-                                    " and r.nmRegraNegocio = 'UsarEmpresaSolvina') as flUsarEmpresaSolvina"),
-                     QStringLiteral("flUsarEmpresaSolvina"), QVariantMap{{QStringLiteral("f"), filial}})
+        db::Volte(QStringLiteral("select exists (select 1 from tbgFilialRegra fr join tbgRegraNegocio r"
+                                 " on r.idRegraNegocio = fr.idRegraNegocio where fr.idFilial = :f"
+                                 " and r.nmRegraNegocio = 'UsarEmpresaSolvina') as flUsarEmpresaSolvina"),
+                  QStringLiteral("flUsarEmpresaSolvina"), QVariantMap{{QStringLiteral("f"), filial}})
             .toBool();
 
     CaixaPostal cx;
@@ -81,10 +94,10 @@ CaixaPostal CarregaCaixaPostal(const QString &cdContrato, bool preContrato, QStr
             // Passwords are stored encrypted; the key is the program's setting.
             const QString chave = CadastroEmpresa::ChaveSegredos();
             auto leSenha = [&](const char *caixa) {
-                return Local->Volte(QStringLiteral("select fnSenhaEmpresa(:e, :cx, :ch) as s"), QStringLiteral("s"),
-                                    QVariantMap{{QStringLiteral("e"), idEmpresa},
-                                                {QStringLiteral("cx"), QString::fromLatin1(caixa)},
-                                                {QStringLiteral("ch"), chave}})
+                return db::Volte(QStringLiteral("select fnSenhaEmpresa(:e, :cx, :ch) as s"), QStringLiteral("s"),
+                                 QVariantMap{{QStringLiteral("e"), idEmpresa},
+                                             {QStringLiteral("cx"), QString::fromLatin1(caixa)},
+                                             {QStringLiteral("ch"), chave}})
                     .toString()
                     .trimmed();
             };
@@ -94,42 +107,43 @@ CaixaPostal CarregaCaixaPostal(const QString &cdContrato, bool preContrato, QStr
         bool ok = false;
         const int p = porta.toInt(&ok);
         cx.porta = porta.isEmpty() || !ok ? 587 : p;
-        cx.host = host.isEmpty() ? configuracaoEmail("Host") : host;
-        cx.email = email.isEmpty() ? configuracaoEmail("CaixaPagamentos") : email;
-        cx.senha = senha.isEmpty() ? configuracaoEmail("SenhaPagamentos") : senha;
-        cx.emailPosVenda = emailPos.isEmpty() ? configuracaoEmail("CaixaPosVenda") : emailPos;
-        cx.senhaPosVenda = senhaPos.isEmpty() ? configuracaoEmail("SenhaPosVenda") : senhaPos;
+        cx.host = host.isEmpty() ? cfg.host : host;
+        cx.email = email.isEmpty() ? cfg.caixaPagamentos : email;
+        cx.senha = senha.isEmpty() ? cfg.senhaPagamentos : senha;
+        cx.emailPosVenda = emailPos.isEmpty() ? cfg.caixaPosVenda : emailPos;
+        cx.senhaPosVenda = senhaPos.isEmpty() ? cfg.senhaPosVenda : senhaPos;
     } catch (const std::exception &e) {
         if (erro)
             *erro = QString::fromUtf8(e.what());
     }
-    const QString ca = configuracaoEmail("CertificadoCA");
-    if (!ca.isEmpty() && Local && Local->Ini)
-        cx.caFile = QFileInfo(ca).isAbsolute() ? ca : QFileInfo(QFileInfo(Local->Ini->fileName()).dir(), ca).filePath();
+    const QString &ca = cfg.certificadoCA;
+    if (!ca.isEmpty())
+        cx.caFile = QFileInfo(ca).isAbsolute() ? ca : QFileInfo(QDir(cfg.pastaConfig), ca).filePath();
     return cx;
 }
 
-QString SiteDoGrupo()
+QString SiteDoGrupo(const ConfigEmail &cfg)
 {
-    QString s = configuracaoEmail("Site");
+    QString s = cfg.site;
     while (s.endsWith(QLatin1Char('/')))
         s.chop(1);
     return s;
 }
 
-QString LinkFaturas(const QString &faturas)
+QString LinkFaturas(const ConfigEmail &cfg, const QString &faturas)
 {
-    return SiteDoGrupo() + QStringLiteral("/adm/Boletos.aspx?faturas=") + faturas;
+    return SiteDoGrupo(cfg) + QStringLiteral("/adm/Boletos.aspx?faturas=") + faturas;
 }
 
-QString LinkBoletosContrato(const QString &cdContrato)
+QString LinkBoletosContrato(const ConfigEmail &cfg, const QString &cdContrato)
 {
-    return SiteDoGrupo() + QStringLiteral("/adm/boletosContrato.aspx?contrato=") + cdContrato;
+    return SiteDoGrupo(cfg) + QStringLiteral("/adm/boletosContrato.aspx?contrato=") + cdContrato;
 }
 
-QString LinkPagamento(const QString &cdCPF, const QString &cdContrato, bool preContrato, int idUsuario)
+QString LinkPagamento(const ConfigEmail &cfg, const QString &cdCPF, const QString &cdContrato, bool preContrato,
+                      int idUsuario)
 {
-    return SiteDoGrupo() + QStringLiteral("/Pagamentos/BuscaBoleto.aspx?CPF=") + cdCPF.trimmed() +
+    return SiteDoGrupo(cfg) + QStringLiteral("/Pagamentos/BuscaBoleto.aspx?CPF=") + cdCPF.trimmed() +
            (preContrato ? QStringLiteral("&ContratoPre=") : QStringLiteral("&Contrato=")) + cdContrato.trimmed() +
            QStringLiteral("&Usuario=") + QString::number(idUsuario);
 }

@@ -12,7 +12,16 @@
 #include <QStringList>
 #include <functional>
 
+class TIniFile;
+
 namespace contratos {
+
+// The section "E-mail" of the settings file, read once by the screen that sends.
+struct ConfigEmail {
+    QString host, caixaPagamentos, senhaPagamentos, caixaPosVenda, senhaPosVenda, site, certificadoCA;
+    QString pastaConfig;   // folder of the settings file: a relative CertificadoCA is taken from there
+    static ConfigEmail lerIni(const TIniFile *ini);   // all empty without a file
+};
 
 struct CaixaPostal {
     int porta = 587;
@@ -23,12 +32,13 @@ struct CaixaPostal {
 // active sale with that code), company 4 when the branch has the rule "UsarEmpresaSolvina", else the
 // branch's company; blank columns take the settings. Throws when no branch is found; `erro` gets a
 // failure of the company's row (the fields read so far stay).
-CaixaPostal CarregaCaixaPostal(const QString &cdContrato, bool preContrato, QString *erro);
+CaixaPostal CarregaCaixaPostal(const ConfigEmail &cfg, const QString &cdContrato, bool preContrato, QString *erro);
 
-QString SiteDoGrupo();
-QString LinkFaturas(const QString &faturas);
-QString LinkBoletosContrato(const QString &cdContrato);
-QString LinkPagamento(const QString &cdCPF, const QString &cdContrato, bool preContrato, int idUsuario);
+QString SiteDoGrupo(const ConfigEmail &cfg);
+QString LinkFaturas(const ConfigEmail &cfg, const QString &faturas);
+QString LinkBoletosContrato(const ConfigEmail &cfg, const QString &cdContrato);
+QString LinkPagamento(const ConfigEmail &cfg, const QString &cdCPF, const QString &cdContrato, bool preContrato,
+                      int idUsuario);
 
 // Message bodies, one body line per item.
 QStringList CorpoBoletos(const QString &link);

@@ -85,7 +85,8 @@ void TfrmEnvioEmailPai::DefineContrato(const QString &cd, const QString &email, 
 void TfrmEnvioEmailPai::CarregaConfiguracaoEmail()
 {
     QString erro;
-    m_caixa = contratos::CarregaCaixaPostal(cdContrato, PreContrato(), &erro);
+    m_caixa = contratos::CarregaCaixaPostal(contratos::ConfigEmail::lerIni(Local->Ini.get()), cdContrato, PreContrato(),
+                                            &erro);
     dsPorta = m_caixa.porta;
     dsHost = m_caixa.host;
     dsEmail = m_caixa.email;
@@ -167,7 +168,8 @@ int TfrmEnvioEmail::Abre(QWidget *parent, const QString &cdContrato, const QList
 
 QString TfrmEnvioEmail::Link() const
 {
-    return flLinkContrato ? contratos::LinkBoletosContrato(cdContrato) : contratos::LinkFaturas(Faturas);
+    const contratos::ConfigEmail cfg = contratos::ConfigEmail::lerIni(Local->Ini.get());
+    return flLinkContrato ? contratos::LinkBoletosContrato(cfg, cdContrato) : contratos::LinkFaturas(cfg, Faturas);
 }
 
 QString TfrmEnvioEmail::Remetente() const { return QStringLiteral("Pagamento ") + nmFantasia + QStringLiteral("!"); }
@@ -204,7 +206,8 @@ int TfrmEnvioEmailContrato::Abre(QWidget *parent, const QString &cdContrato, boo
 
 QString TfrmEnvioEmailContrato::LinkPagamento() const
 {
-    return contratos::LinkPagamento(cdCPF, cdContrato, flPreContrato, Local->idUsuario);
+    return contratos::LinkPagamento(contratos::ConfigEmail::lerIni(Local->Ini.get()), cdCPF, cdContrato, flPreContrato,
+                                    Local->idUsuario);
 }
 
 void TfrmEnvioEmailContrato::GeraContratoPDF()

@@ -1,6 +1,6 @@
 #include "contracts/email/frmEnvioEmailLinks.h"
 #include "contracts/email/frmEnvioEmail.h"
-#include "contracts/form/frmLocalizaContrato.h"
+#include "contracts/busca/frmLocalizaContrato.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"

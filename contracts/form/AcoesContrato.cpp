@@ -1,13 +1,11 @@
 #include "contracts/form/AcoesContrato.h"
+#include "contracts/contrato/RegrasContrato.h"
 #include "core/Seletor.h"
 #include "registries/enderecos/frmCadLogradouro.h"
 #include "contracts/form/dialogos/frmMensagensNOVO.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/os/frmImpOS.h"
 #include "core/Local.h"
-#include "core/db/Consulta.h"
-#include "core/db/Query.h"
-#include "core/db/StoredProc.h"
 #include "registries/pessoas/frmUltimoDesejo.h"
 
 #include <QLabel>
@@ -47,14 +45,6 @@ void UltimosDesejos(int idPessoa, const QString &nmPessoa, QWidget *campoTitular
     Local->MostraForm(f, true);
 }
 
-int OSDoDependente(int idPessoa)
-{
-    return db::Volte(QStringLiteral("select coalesce(max(idOS), 0) as idOS from funOS"
-                                    " where not flOSDeMembro and idFalecido = :id"),
-                     QStringLiteral("idOS"), {{QStringLiteral("id"), idPessoa}})
-        .toInt();
-}
-
 void MostraOSDoDependente(int idPessoa, QWidget *origem, QWidget *lista)
 {
     if (idPessoa <= 0) {
@@ -69,25 +59,6 @@ void MostraOSDoDependente(int idPessoa, QWidget *origem, QWidget *lista)
         return;
     }
     TfrmImpOS::VisualizaOS(origem, idOS);
-}
-
-bool FilialPermiteCartaoComercial(int idFilial)
-{
-    db::Query q;
-    q.setSQL(QStringLiteral("select idFilial,"
-                            " current_date > cast(coalesce(dtLimitePermissao, localtimestamp) as date) as vencida"
-                            " from tbgFilialCrtComercial where idFilial = :id"));
-    q.bind(QStringLiteral("id"), idFilial);
-    Local->SalvaTextoSQL(&q, QStringLiteral("MontaFilaisComercial.SQL"));
-    q.open();
-    if (q.isEmpty())
-        return false;
-    if (q.fieldByName(QStringLiteral("vencida")).asBoolean()) {
-        db::executaProc(QStringLiteral("SPDtbgFilialCrtComercial"),
-                        {{QStringLiteral("idFilial"), idFilial}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::InOut}});
-        return false;
-    }
-    return true;
 }
 
 int EscolheLogradouroDoContrato(QWidget *origem, bool reside)

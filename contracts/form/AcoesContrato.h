@@ -1,11 +1,13 @@
 #pragma once
 #include <QString>
 
+#include "contracts/contrato/RegrasContrato.h"
+
 class QWidget;
 class TfrmCadastroDeContrato;
 
-// Views that hang off the contract window: the holder's last wishes, the service order of a deceased
-// dependant and the branch's commercial-card permission.
+// Views that hang off the contract window: the holder's last wishes and the service order of a deceased
+// dependant (the reads behind them are in contracts/contrato/RegrasContrato.h).
 namespace contrato {
 
 // Adds the window's "Últimos Desejos" button to the holder page and connects it (called once by the window).
@@ -15,14 +17,8 @@ void ConectaAcoesContrato(TfrmCadastroDeContrato *janela);
 // (when enabled).
 void UltimosDesejos(int idPessoa, const QString &nmPessoa, QWidget *campoTitular);
 
-// The newest funeral service order of a deceased dependant (not a member's order); 0 when none.
-int OSDoDependente(int idPessoa);
 // Previews that order; asks for a dependant first (idPessoa 0) and says when there is none.
 void MostraOSDoDependente(int idPessoa, QWidget *origem, QWidget *lista = nullptr);
-
-// Whether the branch may still issue commercial cards: it has a permission row whose limit day (today
-// when empty) has not passed. A permission past its day is deleted on the way.
-bool FilialPermiteCartaoComercial(int idFilial);
 
 // The street registry as the picker of a contract's address: no alteration of streets there, and for the
 // residence the registry's contract-entry checks. The chosen street, 0 when cancelled.

@@ -1,10 +1,10 @@
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/cobranca/ConexoesCobranca.h"
-#include "contracts/form/BuscaContrato.h"
-#include "contracts/form/GravacaoContrato.h"
-#include "contracts/form/RadioGrupo.h"
-#include "contracts/form/TitularContrato.h"
-#include "contracts/cartoes/SolicitaCartao.h"
+#include "contracts/contrato/BuscaContrato.h"
+#include "contracts/contrato/GravacaoContrato.h"
+#include "core/ui/RadioGrupo.h"
+#include "contracts/contrato/TitularContrato.h"
+#include "contracts/cartoes/frmSolicitaCartao.h"
 #include "contracts/form/paginas/PaginaAnexos.h"
 #include "contracts/form/paginas/PaginaCoberturaBeneficiarios.h"
 #include "contracts/form/paginas/PaginaDependentes.h"
@@ -1187,7 +1187,7 @@ void TfrmCadastroDeContrato::tbtGravaClick()
         }
         const int chaveAntes = ChaveID;
         try {
-            ChaveID = contrato::GravaContrato(d, inclusao, ChaveID, m_versaoCarregada, descricao,
+            ChaveID = contrato::GravaContrato(Local->Sessao(), d, inclusao, ChaveID, m_versaoCarregada, descricao,
                                               idMotivoCancelamento, venda);
         } catch (...) {
             ChaveID = chaveAntes;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
+#include "contracts/contrato/JanelaContrato.h"
 #include "contracts/form/DescricaoAlteracao.h"
 #include "contracts/form/PesquisasRecentes.h"
 
@@ -34,8 +35,9 @@ struct TDadosContrato;
 namespace db { class Query; }
 
 // "Cadastro De Contrato": finds a contract, shows it across its pages, includes, alters and deletes it.
-// Other screens drive it through ChaveID, MontaQry(true) and SetFields.
-class TfrmCadastroDeContrato : public TfrmSimples {
+// Other screens drive it through ChaveID, MontaQry(true) and SetFields; the areas around it through
+// contrato::JanelaContrato.
+class TfrmCadastroDeContrato : public TfrmSimples, public contrato::JanelaContrato {
     Q_OBJECT
 public:
     // The window's state: typing a new contract, altering, deletion awaiting confirmation, just saved,
@@ -189,10 +191,10 @@ public:
     // included is offered only agreements still in force.
     void MontaConvenios(int idConvenio);
     void VerificaCPFEmOutrosContratos();
-    bool VerificaCEP();
+    bool VerificaCEP() override;
     // Writes the payment kind and home collection of the shown contract and shows them.
     void AtualizaTipoPagamento(bool boleto, bool debito, bool recorrencia, bool CobrancaEmDomicio);
-    bool VerificaCPF_CNPJ();
+    bool VerificaCPF_CNPJ() override;
     // The recent-search menu's entries (title first), as MontaMenuPesquisas builds it.
     void MontaMenuPesquisas(bool exibe = true);
     void RepetePesquisa(int indice);
@@ -208,6 +210,23 @@ public:
     // contract type and the sale's first single-plan service for the holder's age; the carência field
     // becomes the adhesion plus the rule's days, unless a promotion of the sale zeroed or reduced it.
     void ConfiguraDtCarenciaTitular(const QDate &dtNascimento);
+
+    // ---- what the areas around the window reach (JanelaCadastroContrato.cpp)
+    QWidget *Widget() override { return this; }
+    contrato::ContratoNaJanela Mostrado() const override;
+    QVariant ValorListado(const QString &campo) const override;
+    int StatusEscolhido() const override;
+    void MostraStatus(int idStatus) override;
+    void DefineMotivoCancelamento(int id) override { idMotivoCancelamento = id; }
+    void PintaCabecalho(const QColor &cor) override;
+    void InstalaRemicao(std::function<bool()> decide) override { VerificaRemicao = std::move(decide); }
+    QWidget *Pagina(contrato::PaginaJanela p) override;
+    contrato::PaginaJanela PaginaAtual() const override;
+    void AtualizaPagina(contrato::PaginaJanela p) override;
+    void AoMudarPagina(QObject *contexto, std::function<void(contrato::PaginaJanela)> f) override;
+    QAbstractButton *Botao(contrato::BotaoJanela b) override;
+    QTreeWidget *ListaDeFaturas() override;
+    QLabel *RotuloPlanoFuncionario() override;
 
 public slots:
     void BtnLocalizaClick();
@@ -274,3 +293,6 @@ private:
     // Version of the contract row the alteration started from (read with the row shown).
     std::optional<qint64> m_versaoCarregada;
 };
+
+// The contract window a page or dialog lives in (null outside one).
+TfrmCadastroDeContrato *CadastroDoContrato(const QObject *o);

@@ -1,8 +1,8 @@
 #include "contracts/parceiros/ParceiroSVA.h"
 
-#include "contracts/form/GravacaoContrato.h"
+#include "contracts/contrato/GravacaoContrato.h"
 #include "contracts/parceiros/ParceirosHttp.h"
-#include "core/Local.h"
+#include "core/ui/Avisos.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -80,8 +80,8 @@ void TParceiroSVA::avisa(const QString &texto)
 {
     if (m_aviso)
         m_aviso(texto);
-    else if (Local)
-        Local->MSG_OK(texto);
+    else
+        TAvisos::Programa().Aviso(texto);
 }
 
 QString TParceiroSVA::GeraIdCorrelacao()
@@ -283,7 +283,7 @@ void TParceiroSVA::AtivaContrato(int idContrato)
     db::executaProc(QStringLiteral("SPDcntContratoSVACancelado"),
                     {{QStringLiteral("idContrato"), idContrato}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
                     m_conn);
-    contrato::InsereEventoContrato(QStringLiteral("Ativação SVA"), false, Local->DataServidor(), 10, idContrato, 0);
+    contrato::InsereEventoContrato(QStringLiteral("Ativação SVA"), false, QDateTime(), 10, idContrato, 0);
     if (AtivaSVADoServico(0, idContrato, false) && m_ultimoErro.isEmpty())
         avisa(QStringLiteral("Ativação Feita com Sucesso!"));
 }
@@ -298,7 +298,7 @@ void TParceiroSVA::CancelaContrato(int idContrato)
     db::executaProc(QStringLiteral("SPIcntContratoSVACancelado"),
                     {{QStringLiteral("idContrato"), idContrato}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
                     m_conn);
-    contrato::InsereEventoContrato(QStringLiteral("Desativação do SVA"), false, Local->DataServidor(), 10, idContrato, 0);
+    contrato::InsereEventoContrato(QStringLiteral("Desativação do SVA"), false, QDateTime(), 10, idContrato, 0);
     CancelaSVADoServico(0, idContrato, false);
     if (m_ultimoErro.isEmpty())
         avisa(QStringLiteral("Cancelamento Feito com Sucesso!"));

@@ -1,12 +1,12 @@
 #include "contracts/servicos/RegrasDependentes.h"
 
-#include "core/Local.h"
+#include "core/SessaoUsuario.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 
 namespace servicos {
 
-TRegrasDependentes VerificaRegrasDependentes(int idContrato, int idPessoaSelecionada)
+TRegrasDependentes VerificaRegrasDependentes(const TSessaoUsuario &sessao, int idContrato, int idPessoaSelecionada)
 {
     TRegrasDependentes r;
     // `inicio` counts from the new adhesion, else the adhesion; on the two-year cycle the counts of
@@ -60,11 +60,11 @@ TRegrasDependentes VerificaRegrasDependentes(int idContrato, int idPessoaSelecio
     r.LimiteAdic = f("limiteAdic").asInteger();
     r.dtAdesaoServicoUnico = f("dtAdesaoServicoUnico").asDate();
     r.PossuiTaxaFunerario = f("PossuiTaxaFunerario").asInteger();
-    r.IncluirDepIlimitados = Local->TemPermissao(102031015);
+    r.IncluirDepIlimitados = sessao.TemPermissao(102031015);
     r.PodeInserirDependentes = r.QtdDep < r.LimiteDep;
     r.PodeDesmarcarAdicionalRegra3Grau = r.QtdDep - r.QtdDepFalecidoCiclo < r.LimiteDep;
-    r.NaoIncluiDependente = !Local->TemPermissao(102031006);
-    r.NaoAlteraDependente = !Local->TemPermissao(102031007);
+    r.NaoIncluiDependente = !sessao.TemPermissao(102031006);
+    r.NaoAlteraDependente = !sessao.TemPermissao(102031007);
     return r;
 }
 

@@ -3,6 +3,8 @@
 // open the dependant editor.
 #include <QDate>
 
+class TSessaoUsuario;
+
 namespace servicos {
 
 struct TRegrasDependentes {
@@ -21,11 +23,11 @@ struct TRegrasDependentes {
     bool NaoIncluiDependente = false, NaoAlteraDependente = false;
 };
 
-// The rules of a contract; `idPessoaSelecionada` (0 for none) is the dependant chosen in the list, whose
+// The rules of a contract for the session's user; `idPessoaSelecionada` (0 for none) is the dependant chosen in the list, whose
 // death is checked against the cycle of every contract the person is a dependant of.
 // The cycle runs two or four calendar years (branch rule 'CicloContrato4Anos') from the contract's new
 // adhesion, else its adhesion, the same way the contract window shows it; a death on the start day counts
 // neither inside nor before the cycle.
-TRegrasDependentes VerificaRegrasDependentes(int idContrato, int idPessoaSelecionada = 0);
+TRegrasDependentes VerificaRegrasDependentes(const TSessaoUsuario &sessao, int idContrato, int idPessoaSelecionada = 0);
 
 } // namespace servicos

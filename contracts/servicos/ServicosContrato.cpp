@@ -1,8 +1,9 @@
 #include "contracts/servicos/ServicosContrato.h"
 
-#include "contracts/form/GravacaoContrato.h"
-#include "contracts/form/TitularContrato.h"
-#include "core/Local.h"
+#include "contracts/contrato/GravacaoContrato.h"
+#include "contracts/contrato/TitularContrato.h"
+#include "core/SessaoUsuario.h"
+#include "core/ui/Avisos.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
@@ -207,16 +208,16 @@ bool ExcluiServicoDoContrato(int idServicoContrato)
 
 void TInclusaoServicos::avisa(const QString &t, bool erro)
 {
-    if (Aviso)
-        Aviso(t, erro);
-    else if (Local)
-        Local->MSG_OK(t, erro);
+    if (erro)
+        m_avisos.Erro(t);
+    else
+        m_avisos.Aviso(t);
 }
 
 bool TInclusaoServicos::Executa(const QList<TServico> &marcados)
 {
     m_gravados = 0;
-    if (!Local->TemPermissao(102031016)) {
+    if (!m_sessao.TemPermissao(102031016)) {
         avisa(QStringLiteral("Sem Permissão Para Incluir Serviços!"), false);
         return false;
     }
@@ -237,7 +238,7 @@ bool TInclusaoServicos::Executa(const QList<TServico> &marcados)
         nullptr, {{QStringLiteral("c"), idContrato}});
     if (contrato->isEmpty())
         return false;
-    const QDate hoje = Local->DataServidor().date();
+    const QDate hoje = m_sessao.DataServidor().date();
     TClienteContrato titular;
     titular.idPessoa = contrato->fieldByName(QStringLiteral("idPessoa")).asInteger();
     titular.nome = contrato->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed();
@@ -339,7 +340,7 @@ bool TInclusaoServicos::Executa(const QList<TServico> &marcados)
             }
             if (s.idServico == kJazigoConcessaoTemporaria && titular.pessoaFisica) {
                 if (!util::RetornaNumeros(titular.cpf).isEmpty()) {
-                    const QString cd = contrato::InsereContratoCemiterio(idContrato);
+                    const QString cd = contrato::InsereContratoCemiterio(m_sessao, idContrato);
                     avisa(QStringLiteral("FOI GERADO O CONTRATO DE NÚMERO: ") + cd
                               + QStringLiteral(" NO SISTEMA DO CEMITÉRIO. FAVOR ACESSAR O MESMO PARA COMPLETAR O CADASTRO."), false);
                 } else {
@@ -360,7 +361,7 @@ bool TInclusaoServicos::Executa(const QList<TServico> &marcados)
                 }
                 contrato::InsereEventoContrato(QStringLiteral("Exclusão do Serviço: ") + ds + QStringLiteral(" Com Data de Adesão em: ")
                                                    + (dt.isValid() ? dt.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("SEM DATA")),
-                                               false, Local->DataServidor(), 10, idContrato, idMotivoCancelamento);
+                                               false, m_sessao.DataServidor(), 10, idContrato, idMotivoCancelamento);
                 antigoRemovido = true;
             }
             int idServicoContrato = 0;
@@ -394,14 +395,14 @@ bool TInclusaoServicos::Executa(const QList<TServico> &marcados)
                                      {QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
                                      {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
                     contrato::InsereEventoContrato(QStringLiteral("INCLUSÃO DO SERVIÇO ") + s.dsServico + QStringLiteral(" Para o Cliente ") + c.nome,
-                                                   false, Local->DataServidor(), 10, idContrato, 0);
+                                                   false, m_sessao.DataServidor(), 10, idContrato, 0);
                     if (s.flSeguro) {
                         db::executaProc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"),
                                         {{QStringLiteral("idPessoa"), c.idPessoa},
                                          {QStringLiteral("flAssegurado"), true},
                                          {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
                         contrato::InsereEventoContrato(QStringLiteral("INCLUSÃO SEGURADO G36: ") + c.nome, false,
-                                                       Local->DataServidor(), 10, idContrato, 0);
+                                                       m_sessao.DataServidor(), 10, idContrato, 0);
                     }
                 }
                 if (s.flAcessoTeleMedicina)
@@ -424,7 +425,7 @@ bool TInclusaoServicos::Executa(const QList<TServico> &marcados)
               false);
     if (m_gravados > 0)
         contrato::InsereEventoContrato(QStringLiteral("Inclusão do Serviço: ") + ultimoServico + QStringLiteral(" Com Data de Adesão em: ") + ultimaAdesao,
-                                       false, Local->DataServidor(), 10, idContrato, idMotivoCancelamento);
+                                       false, m_sessao.DataServidor(), 10, idContrato, idMotivoCancelamento);
     // Outside registrations come after the commit and never undo it.
     for (const Registro &r : telemedicina)
         if (RegistraTelemedicina)
@@ -458,7 +459,7 @@ QList<int> RemoveServico(int idContrato, int idServicoContrato, int idMotivoCanc
         contrato::InsereEventoContrato(QStringLiteral("Exclusão do Serviço: ") + q->fieldByName(QStringLiteral("dsServico")).asString().trimmed()
                                            + QStringLiteral(" Com Data de Adesão em: ")
                                            + (dt.isValid() ? dt.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("SEM DATA")),
-                                       false, Local->DataServidor(), 10, idContrato, idMotivoCancelamento);
+                                       false, QDateTime(), 10, idContrato, idMotivoCancelamento);
         removidos << q->fieldByName(QStringLiteral("idServico")).asInteger();
     }
     tr.commit();

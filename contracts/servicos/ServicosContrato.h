@@ -10,6 +10,9 @@
 #include <functional>
 #include <optional>
 
+class TAvisos;
+class TSessaoUsuario;
+
 namespace servicos {
 
 // The fixed services with rules of their own.
@@ -74,9 +77,11 @@ struct TPropostaAdesao {
 QDate CarenciaProposta(const QDate &adesao);                 // 90 days
 QDate CarenciaPropostaComissionada(const QDate &adesao);     // 3 calendar months
 
-// The add action of the contract window.
+// The add action of the contract window, by the session's user; its messages go to `avisos`.
 class TInclusaoServicos {
 public:
+    TInclusaoServicos(const TSessaoUsuario &sessao, TAvisos &avisos) : m_sessao(sessao), m_avisos(avisos) {}
+
     int idContrato = 0;
     int idServicoAntigo = 0, idServicoContratoAntigo = 0;
     bool flAlteracaoPlanoUnico = false;
@@ -85,8 +90,6 @@ public:
     int idMotivoCancelamento = 0;
     // The waiting-period dialog for one service (nullopt: cancelled).
     std::function<std::optional<TAdesaoServico>(const TServico &, const TPropostaAdesao &)> PedeAdesao;
-    // Messages (text, error icon).
-    std::function<void(const QString &, bool)> Aviso;
     // Brings the contract's services list to front after a refusal about them.
     std::function<void()> FocaServicos;
     // Outside registrations after the commit (the window's telemedicine and partner clients).
@@ -99,6 +102,8 @@ public:
 
 private:
     void avisa(const QString &t, bool erro);
+    const TSessaoUsuario &m_sessao;
+    TAvisos &m_avisos;
     int m_gravados = 0;
 };
 
@@ -110,7 +115,8 @@ bool InsereServicoNoContrato(int idContrato, int idServico, const QDate &dtAdesa
 bool ExcluiServicoDoContrato(int idServicoContrato);
 
 // The remove action for a service that is not a single plan: the service and, when it allowed discount,
-// every negative-value service of the contract, in one transaction, with one event per removal.
+// every negative-value service of the contract, in one transaction, with one event per removal (at the
+// server's clock).
 // Returns the catalogue ids removed (empty when nothing was).
 QList<int> RemoveServico(int idContrato, int idServicoContrato, int idMotivoCancelamento);
 

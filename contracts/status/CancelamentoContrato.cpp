@@ -1,13 +1,13 @@
 #include "contracts/status/CancelamentoContrato.h"
 #include "contracts/status/RegrasStatus.h"
-#include "contracts/form/GravacaoContrato.h"
-#include "contracts/form/TitularContrato.h"
+#include "contracts/contrato/GravacaoContrato.h"
+#include "contracts/contrato/TitularContrato.h"
 #include "banking/Boletos.h"
 #include "billing/debito/DebitoAutomatico.h"
 #include "billing/faturas/Faturas.h"
 #include "billing/faturas/ValorFatura.h"
 #include "billing/recorrencia/RecorrenciaCartao.h"
-#include "core/Local.h"
+#include "core/SessaoUsuario.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
 #include "core/db/DbError.h"
@@ -82,13 +82,13 @@ PlanoJazigo planoJazigoDoContrato(int idContrato)
     return p;
 }
 
-void migraPlanoJazigo(const PlanoJazigo &p)
+void migraPlanoJazigo(const TSessaoUsuario &sessao, const PlanoJazigo &p)
 {
     chamaPasso(QStringLiteral("SPUMigracaoJazigoParticularAssociado2"),
                {{QStringLiteral("idVenda"), p.idVenda},
                 {QStringLiteral("idContrato"), p.idContrato},
                 {QStringLiteral("vlDesconto"), p.vlDesconto},
-                {QStringLiteral("nmLoginConectado"), Local->nmLogin},
+                {QStringLiteral("nmLoginConectado"), sessao.nmLogin},
                 {QStringLiteral("idTipoContrato"), 2},
                 {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
                QStringLiteral("Erro ao Alterar a Migração Do Plano de Manutenção no Cemitério!"));
@@ -96,7 +96,7 @@ void migraPlanoJazigo(const PlanoJazigo &p)
                {{QStringLiteral("idHistorico"), QVariant(), db::ParamDir::Out},
                 {QStringLiteral("idContrato"), p.idContrato},
                 {QStringLiteral("dsHistorico"), QStringLiteral("Migração Associado - Particular (Plano JAZIGO 121)")},
-                {QStringLiteral("idUsuario"), Local->idUsuario},
+                {QStringLiteral("idUsuario"), sessao.idUsuario},
                 {QStringLiteral("cdOPeracao"), QStringLiteral("U")},
                 {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
                QStringLiteral("Erro ao Alterar a Migração da Venda de Associado Para Particular no Cemitério!"));
@@ -116,9 +116,10 @@ void armazenaArquivos(int idContrato, int idEvento, const QList<ArquivoEvento> &
 }
 
 // Withdraws the boleto and the debit of each invoice and deletes it.
-int excluiFaturas(const QList<FaturaCancelamento> &faturas, CobrancaDoCancelamento &cobranca)
+int excluiFaturas(const TSessaoUsuario &sessao, const QList<FaturaCancelamento> &faturas,
+                  CobrancaDoCancelamento &cobranca)
 {
-    billing::TFaturas escrita(Local->Sessao());
+    billing::TFaturas escrita(sessao);
     for (const FaturaCancelamento &f : faturas) {
         if (!f.nnNossoNumero.isEmpty()) {
             const int banco = IdBancoDoBoleto(f.nmBancoBoleto);
@@ -148,7 +149,7 @@ int excluiFaturas(const QList<FaturaCancelamento> &faturas, CobrancaDoCancelamen
     return faturas.size();
 }
 
-void geraMulta(int idContrato, const QDate &dtFimCiclo, const QDate &hoje)
+void geraMulta(const TSessaoUsuario &sessao, int idContrato, const QDate &dtFimCiclo, const QDate &hoje)
 {
     const util::Dinheiro mensal = billing::TValorFatura::CalculaValorFaturas(idContrato, false);
     auto q = db::NovaQuery(QStringLiteral("select cast(vlReal as numeric)::text as pct, vlInteger from cntParametro"
@@ -163,8 +164,8 @@ void geraMulta(int idContrato, const QDate &dtFimCiclo, const QDate &hoje)
         throw FalhaCancelamento{falha, true};
     const QDate vencimento = hoje.addDays(q->fieldByName(QStringLiteral("vlInteger")).asInteger());
     try {
-        billing::TFaturas(Local->Sessao()).InsereFatura(idContrato, billing::tfMulta, QStringLiteral("001"), vencimento,
-                                                        *multa, QStringLiteral("0"));
+        billing::TFaturas(sessao).InsereFatura(idContrato, billing::tfMulta, QStringLiteral("001"), vencimento, *multa,
+                                              QStringLiteral("0"));
     } catch (const db::DbError &) {
         throw FalhaCancelamento{falha, true};
     }
@@ -183,7 +184,7 @@ CobrancaDoCancelamento *cobrancaDoCancelamento()
     return g_cobranca ? g_cobranca : &padrao;
 }
 
-int CancelaAcordosAtivos(int idContrato, const QString &dsSuma, bool suspensao)
+int CancelaAcordosAtivos(const TSessaoUsuario &sessao, int idContrato, const QString &dsSuma, bool suspensao)
 {
     const QList<int> acordos = AcordosAtivos(idContrato);
     if (acordos.isEmpty())
@@ -195,8 +196,8 @@ int CancelaAcordosAtivos(int idContrato, const QString &dsSuma, bool suspensao)
     sp.setParam(QStringLiteral("idContrato"), idContrato);
     sp.setParam(QStringLiteral("dsSuma"), dsSuma);
     sp.setParam(QStringLiteral("flAvisar"), false);
-    sp.setParam(QStringLiteral("idPessoa"), Local->idUsuario);
-    sp.setParam(QStringLiteral("nmLoginConectado"), Local->nmLogin);
+    sp.setParam(QStringLiteral("idPessoa"), sessao.idUsuario);
+    sp.setParam(QStringLiteral("nmLoginConectado"), sessao.nmLogin);
     for (int idAcordo : acordos) {
         sp.setParam(QStringLiteral("idAcordo"), idAcordo);
         const QVariant r = sp.execProcRetornoBruto();
@@ -296,24 +297,24 @@ QList<FaturaCancelamento> SelecionaFaturasCancelamento(int idContrato, const QDa
     return faturas;
 }
 
-ResultadoCancelamento CancelaContrato(const PedidoCancelamento &p)
+ResultadoCancelamento CancelaContrato(const TSessaoUsuario &sessao, const PedidoCancelamento &p)
 {
     ResultadoCancelamento r;
     CobrancaDoCancelamento &cobranca = *cobrancaDoCancelamento();
-    const QDateTime agora = Local->DataServidor();
+    const QDateTime agora = sessao.DataServidor();
     const QDate hoje = agora.date();
     int acordos = 0;
     try {
         db::Transaction tr(*db::mainConnection());
         acordos = CancelaAcordosAtivos(
-            p.idContrato, QStringLiteral("Acordo cancelado automaticamente no Módulo Quorvane ao cancelar o contrato"), false);
+            sessao, p.idContrato, QStringLiteral("Acordo cancelado automaticamente no Módulo Quorvane ao cancelar o contrato"), false);
         r.falecimentoNoCiclo = FalecimentoNoCiclo(p.idContrato, p.dtInicioCiclo, p.dtFimCiclo);
         r.idEventoContrato = InsereEventoContrato(p.dsDescricao, false, agora,
                                                   r.falecimentoNoCiclo ? kEventoCancelamentoPendente : kEventoCancelamento,
                                                   p.idContrato, p.idMotivoCancelamento);
         const PlanoJazigo jazigo = planoJazigoDoContrato(p.idContrato);
         if (jazigo.idContrato > 0) {
-            migraPlanoJazigo(jazigo);
+            migraPlanoJazigo(sessao, jazigo);
             r.migrouJazigo = true;
         }
         const int novoStatus = StatusDoCancelamento(p.idMotivoCancelamento);
@@ -321,7 +322,7 @@ ResultadoCancelamento CancelaContrato(const PedidoCancelamento &p)
             chamaPasso(QStringLiteral("SPUcntContrato_MudaStatus"),
                        {{QStringLiteral("idContrato"), p.idContrato},
                         {QStringLiteral("idStatus"), novoStatus},
-                        {QStringLiteral("nmLoginConectado"), Local->nmLogin},
+                        {QStringLiteral("nmLoginConectado"), sessao.nmLogin},
                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
                        QStringLiteral("Erro ao Alterar Status do Contrato"));
         armazenaArquivos(p.idContrato, r.idEventoContrato, p.arquivos);
@@ -340,7 +341,7 @@ ResultadoCancelamento CancelaContrato(const PedidoCancelamento &p)
             if (r.idRecorrencia == 0)
                 throw FalhaCancelamento{QStringLiteral("Erro. Pagamento em recorrência não encontrado!"), true};
         }
-        r.faturasExcluidas = excluiFaturas(faturas, cobranca);
+        r.faturasExcluidas = excluiFaturas(sessao, faturas, cobranca);
 
         if (db::Volte(QStringLiteral("select count(*) as qt from cntServicoContrato where idContrato = :id and idServico = :s"),
                       QStringLiteral("qt"),
@@ -349,7 +350,7 @@ ResultadoCancelamento CancelaContrato(const PedidoCancelamento &p)
             > 0)
             AlteraStatusContratoCemiterio(p.idContrato);
         if (r.falecimentoNoCiclo)
-            geraMulta(p.idContrato, p.dtFimCiclo, hoje);
+            geraMulta(sessao, p.idContrato, p.dtFimCiclo, hoje);
         tr.commit();
         if (!r.falecimentoNoCiclo)
             r.novoStatus = novoStatus;
@@ -385,7 +386,7 @@ ResultadoCancelamento CancelaContrato(const PedidoCancelamento &p)
                       .arg(r.idRecorrencia)
                       .arg(erro.isEmpty() ? QStringLiteral("sem resposta") : erro);
         try {
-            InsereEventoContrato(registro, false, Local->DataServidor(), kEventoAlteracao, p.idContrato, 0);
+            InsereEventoContrato(registro, false, sessao.DataServidor(), kEventoAlteracao, p.idContrato, 0);
         } catch (const db::DbError &e) {
             r.mensagens << MensagemStatus{e.message(), true};
         }

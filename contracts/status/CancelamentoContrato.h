@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class TSessaoUsuario;
+
 // The cancellation of a contract: its checks of open and paid invoices, the invoices it deletes, and the
 // whole database work in one transaction (agreements, event, cemetery plan, status, event files, boletos,
 // debits, invoices, cemetery contract, fine). The card gateway is called only after the commit.
@@ -28,7 +30,7 @@ bool PossuiMensalidadePaga(int idContrato);
 QList<int> AcordosAtivos(int idContrato);
 // Cancels every active agreement of the contract inside the caller's transaction; returns how many. An
 // answer of the procedure other than 1 throws db::DbError with its message (`suspensao`: its wording).
-int CancelaAcordosAtivos(int idContrato, const QString &dsSuma, bool suspensao);
+int CancelaAcordosAtivos(const TSessaoUsuario &sessao, int idContrato, const QString &dsSuma, bool suspensao);
 // A member (holder or dependant) with a funeral service order died between the cycle's first and last day.
 bool FalecimentoNoCiclo(int idContrato, const QDate &dtInicioCiclo, const QDate &dtFimCiclo);
 // The open plan invoices of the contract due after `hoje`, in due-date order.
@@ -86,6 +88,6 @@ struct ResultadoCancelamento {
 // confirmed. Every database step runs in one transaction: any failure rolls it all back and its message
 // is the only one returned. After the commit the card recurrence, when there is one, is cancelled at the
 // gateway and the outcome is written to the contract's events.
-ResultadoCancelamento CancelaContrato(const PedidoCancelamento &p);
+ResultadoCancelamento CancelaContrato(const TSessaoUsuario &sessao, const PedidoCancelamento &p);
 
 } // namespace contrato

@@ -1,7 +1,7 @@
 #include "contracts/status/StatusContrato.h"
 #include "contracts/status/CancelamentoContrato.h"
-#include "contracts/form/GravacaoContrato.h"
-#include "core/Local.h"
+#include "contracts/contrato/GravacaoContrato.h"
+#include "core/SessaoUsuario.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
 #include "core/db/DbError.h"
@@ -30,20 +30,20 @@ bool EventosPorNome::busca(const QString &dsEvento, EventoDeStatus &evento)
     return true;
 }
 
-int MudaStatusPorEvento(int idContrato, const EventoDeStatus &evento, const QString &dsDescricao, bool cancelaAcordos,
-                        int *acordosCancelados)
+int MudaStatusPorEvento(const TSessaoUsuario &sessao, int idContrato, const EventoDeStatus &evento,
+                        const QString &dsDescricao, bool cancelaAcordos, int *acordosCancelados)
 {
     db::Transaction tr(*db::mainConnection());
     int acordos = 0;
     if (cancelaAcordos)
-        acordos = CancelaAcordosAtivos(idContrato,
+        acordos = CancelaAcordosAtivos(sessao, idContrato,
                              QStringLiteral("Acordo cancelado automaticamente no Módulo Quorvane ao suspender o contrato."),
                              true);
-    InsereEventoContrato(dsDescricao, false, Local->DataServidor(), evento.idTipoEvento, idContrato, 0);
+    InsereEventoContrato(dsDescricao, false, sessao.DataServidor(), evento.idTipoEvento, idContrato, 0);
     db::executaProc(QStringLiteral("SPUcntContrato_MudaStatus"),
                     {{QStringLiteral("idContrato"), idContrato},
                      {QStringLiteral("idStatus"), evento.idStatus},
-                     {QStringLiteral("nmLoginConectado"), Local->nmLogin},
+                     {QStringLiteral("nmLoginConectado"), sessao.nmLogin},
                      {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
     const int status = db::Volte(QStringLiteral("select idStatus from cntContrato where idContrato = :id"),
                                  QStringLiteral("idStatus"), {{QStringLiteral("id"), idContrato}})
@@ -54,32 +54,32 @@ int MudaStatusPorEvento(int idContrato, const EventoDeStatus &evento, const QStr
     return status;
 }
 
-void DesativaContrato(int idContrato, const QString &dsDescricao, int idMotivoCancelamento)
+void DesativaContrato(const TSessaoUsuario &sessao, int idContrato, const QString &dsDescricao, int idMotivoCancelamento)
 {
     db::Transaction tr(*db::mainConnection());
-    InsereEventoContrato(dsDescricao, false, Local->DataServidor(), kEventoDesativacao, idContrato, idMotivoCancelamento);
+    InsereEventoContrato(dsDescricao, false, sessao.DataServidor(), kEventoDesativacao, idContrato, idMotivoCancelamento);
     db::executaProc(QStringLiteral("SPUcntDesativaContrato"),
                     {{QStringLiteral("idContrato"), idContrato},
-                     {QStringLiteral("nmLoginConectado"), Local->nmLogin},
+                     {QStringLiteral("nmLoginConectado"), sessao.nmLogin},
                      {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
     tr.commit();
 }
 
-void AlteraPlanoFuncionario(int idContrato, bool permite)
+void AlteraPlanoFuncionario(const TSessaoUsuario &sessao, int idContrato, bool permite)
 {
     db::Transaction tr(*db::mainConnection());
     db::executaProc(QStringLiteral("SPUcntContrato_PermiteBaixaParaNaoFuncionario"),
                     {{QStringLiteral("idContrato"), idContrato},
                      {QStringLiteral("flPermitePlanoFuncionarioParaNaoFuncionario"), permite},
-                     {QStringLiteral("nmLoginConectado"), Local->nmLogin},
+                     {QStringLiteral("nmLoginConectado"), sessao.nmLogin},
                      {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
     InsereEventoContrato(permite ? QStringLiteral("Ativação Baixa Plano Funcionário Sem Carreira Ativa")
                                  : QStringLiteral("Desativação Baixa Plano Funcionário Sem Carreira Ativa"),
-                         false, Local->DataServidor(), kEventoAlteracao, idContrato, 0);
+                         false, sessao.DataServidor(), kEventoAlteracao, idContrato, 0);
     tr.commit();
 }
 
-DadosRemicao LeDadosRemicao(int idContrato)
+DadosRemicao LeDadosRemicao(const TSessaoUsuario &sessao, int idContrato)
 {
     auto q = db::NovaQuery(
         QStringLiteral(
@@ -111,7 +111,7 @@ DadosRemicao LeDadosRemicao(int idContrato)
     d.ciclo4Anos = q->fieldByName(QStringLiteral("fl4Anos")).asBoolean();
     d.morteNatural = q->fieldByName(QStringLiteral("flNatural")).asBoolean();
     d.causaEspecial = q->fieldByName(QStringLiteral("flEspecial")).asBoolean();
-    d.agora = Local->DataServidor();
+    d.agora = sessao.DataServidor();
     return d;
 }
 

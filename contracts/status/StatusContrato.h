@@ -4,6 +4,8 @@
 
 #include "contracts/status/RegrasStatus.h"
 
+class TSessaoUsuario;
+
 // Activation, suspension, deactivation and the employee-plan switch of a contract, and the data the
 // holder's remission is decided on. Each change runs in one transaction with its contract event.
 namespace contrato {
@@ -29,18 +31,18 @@ private:
 // transaction; with `cancelaAcordos` the contract's active agreements are cancelled first, inside it (how
 // many goes to `acordosCancelados`). Returns the contract's status read back. Failures throw (an
 // agreement's refusal with its message).
-int MudaStatusPorEvento(int idContrato, const EventoDeStatus &evento, const QString &dsDescricao, bool cancelaAcordos,
-                        int *acordosCancelados = nullptr);
+int MudaStatusPorEvento(const TSessaoUsuario &sessao, int idContrato, const EventoDeStatus &evento,
+                        const QString &dsDescricao, bool cancelaAcordos, int *acordosCancelados = nullptr);
 
 // Deactivation: event 17 with the description and the reason, and the contract's deactivation, in one
 // transaction. Failures throw.
-void DesativaContrato(int idContrato, const QString &dsDescricao, int idMotivoCancelamento);
+void DesativaContrato(const TSessaoUsuario &sessao, int idContrato, const QString &dsDescricao, int idMotivoCancelamento);
 
 // The employee-plan switch and its event 10, in one transaction. Failures throw.
-void AlteraPlanoFuncionario(int idContrato, bool permite);
+void AlteraPlanoFuncionario(const TSessaoUsuario &sessao, int idContrato, bool permite);
 
 // What the remission reads of the contract and its holder (the window adds whether it is including and
 // whether the death-date field holds a date).
-DadosRemicao LeDadosRemicao(int idContrato);
+DadosRemicao LeDadosRemicao(const TSessaoUsuario &sessao, int idContrato);
 
 } // namespace contrato

@@ -1,21 +1,17 @@
 #include "contracts/status/StatusContratoJanela.h"
-#include "contracts/form/ArquivosContrato.h"
+#include "contracts/contrato/ArquivosContrato.h"
+#include "contracts/contrato/JanelaContrato.h"
+#include "contracts/contrato/TitularContrato.h"
 #include "contracts/status/CancelamentoContrato.h"
-#include "contracts/form/TitularContrato.h"
-#include "contracts/form/dialogos/frmAlteraStatusDoContrato.h"
-#include "contracts/form/frmCadastroDeContrato.h"
-#include "contracts/form/paginas/PaginaOutros.h"
+#include "contracts/status/frmAlteraStatusDoContrato.h"
 #include "core/Local.h"
 #include "core/db/DbError.h"
-#include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
 #include "core/util/FormatosBR.h"
 
-#include <QComboBox>
+#include <QAbstractButton>
+#include <QColor>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 
 namespace contrato {
 
@@ -25,17 +21,16 @@ const QString kSemPermissaoStatus = QStringLiteral("Sem permissão para alterar 
 
 } // namespace
 
-TStatusContratoJanela::TStatusContratoJanela(TfrmCadastroDeContrato *form) : QObject(form), f(form) {}
+TStatusContratoJanela::TStatusContratoJanela(JanelaContrato *janela) : QObject(janela->Widget()), f(janela) {}
 
 int TStatusContratoJanela::statusEscolhido() const
 {
-    return ui::CbbChave(f->CmbStatus);
+    return f->StatusEscolhido();
 }
 
 void TStatusContratoJanela::mostraStatus(int idStatus)
 {
-    ui::PosicionaCbb(f->CmbStatus, idStatus);
-    f->LblFixoStatus->setText(f->CmbStatus->currentText());
+    f->MostraStatus(idStatus);
 }
 
 bool TStatusContratoJanela::confirmaNoDialogo(TfrmAlteraStatusDoContrato &dlg, const QString &titulo,
@@ -44,14 +39,15 @@ bool TStatusContratoJanela::confirmaNoDialogo(TfrmAlteraStatusDoContrato &dlg, c
     dlg.LblTitulo->setText(titulo);
     if (!rotuloMotivo.isEmpty())
         dlg.lblMotivoCancelamento->setText(rotuloMotivo);
-    dlg.ChaveId = f->ChaveID;
+    dlg.ChaveId = f->Mostrado().idContrato;
     dlg.flCancelamento = flCancelamento;
     return dlg.exec() == QDialog::Accepted;
 }
 
 void TStatusContratoJanela::btnCancelarContratoClick()
 {
-    const int id = f->ChaveID;
+    const ContratoNaJanela c = f->Mostrado();
+    const int id = c.idContrato;
     if (!Local->TemPermissao(kOpStatusContrato)) {
         Local->MSG_OK(kSemPermissaoStatus, true);
         return;
@@ -76,30 +72,30 @@ void TStatusContratoJanela::btnCancelarContratoClick()
                                      "cancelamento do contrato."));
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente mudar o status do contrato para CANCELADO?")) != mrYes)
         return;
-    TfrmAlteraStatusDoContrato dlg(f);
+    TfrmAlteraStatusDoContrato dlg(f->Widget());
     if (!confirmaNoDialogo(dlg, QStringLiteral("Cancelamento de Contrato"), QStringLiteral("Motivo de Cancelamento:"), 1))
         return;
-    f->idMotivoCancelamento = dlg.idMotivoCancelamento;
+    f->DefineMotivoCancelamento(dlg.idMotivoCancelamento);
 
     PedidoCancelamento p;
     p.idContrato = id;
     p.dsDescricao = dlg.Descricao();
-    p.idMotivoCancelamento = f->idMotivoCancelamento;
-    p.dtInicioCiclo = formatos::lerData(f->dtInicioCiclo);
-    p.dtFimCiclo = formatos::lerData(f->dtFimCiclo);
+    p.idMotivoCancelamento = dlg.idMotivoCancelamento;
+    p.dtInicioCiclo = formatos::lerData(c.dtInicioCiclo);
+    p.dtFimCiclo = formatos::lerData(c.dtFimCiclo);
     for (const auto &a : dlg.AnexosNovos())
         p.arquivos << ArquivoEvento{a.nmArquivo, a.dsTamanho};
-    const ResultadoCancelamento r = CancelaContrato(p);
+    const ResultadoCancelamento r = CancelaContrato(Local->Sessao(), p);
     if (r.ok) {
         // The page shows the cancellation's files at once.
-        f->TbsOutros->Mostra(id);
+        f->AtualizaPagina(PaginaJanela::Outros);
         if (!r.falecimentoNoCiclo)
             mostraStatus(r.novoStatus);
     } else {
         // Nothing of the cancellation was kept, so the protocol files sent for it leave storage too.
         for (const auto &a : dlg.AnexosNovos()) {
             try {
-                ExcluiArquivoContrato(PastaProtocoloCancelamento(), a.nmArquivo);
+                ExcluiArquivoContrato(Local->Armazenamento(), PastaProtocoloCancelamento(), a.nmArquivo);
             } catch (const std::exception &) {
                 // Storage out of reach: the file stays behind, the cancellation's own message says enough.
             }
@@ -137,12 +133,12 @@ void TStatusContratoJanela::btnAtivarContratoClick()
         return;
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente mudar o status do contrato para ATIVO?")) != mrYes)
         return;
-    TfrmAlteraStatusDoContrato dlg(f);
-    f->idMotivoCancelamento = 0;
+    TfrmAlteraStatusDoContrato dlg(f->Widget());
+    f->DefineMotivoCancelamento(0);
     if (!confirmaNoDialogo(dlg, QStringLiteral("Ativação de Contrato"), QString(), 0))
         return;
     try {
-        mostraStatus(MudaStatusPorEvento(f->ChaveID, evento, dlg.Descricao(), false));
+        mostraStatus(MudaStatusPorEvento(Local->Sessao(), f->Mostrado().idContrato, evento, dlg.Descricao(), false));
         Local->MSG_OK(QStringLiteral("O contrato foi Ativado!"));
     } catch (const db::DbError &e) {
         Local->MSG_OK(e.message(), true);
@@ -155,7 +151,7 @@ void TStatusContratoJanela::btnSuspenderContratoClick()
     if (!eventoDaMudanca(QStringLiteral("Suspensão de Contrato"), QStringLiteral("SUSPENSO"), QStringLiteral("Suspenso"),
                          evento))
         return;
-    const int id = f->ChaveID;
+    const int id = f->Mostrado().idContrato;
     if (PossuiMensalidadePaga(id) && PossuiFaturasAbertasVencidas(id)) {
         Local->MSG_OK(QStringLiteral("Contrato EFETIVADO com mais de UMA FATURA ABERTA não pode ser SUSPENSO."));
         return;
@@ -165,13 +161,13 @@ void TStatusContratoJanela::btnSuspenderContratoClick()
                                      "suspensão do contrato."));
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente mudar o status do contrato para SUSPENSO?")) != mrYes)
         return;
-    TfrmAlteraStatusDoContrato dlg(f);
-    f->idMotivoCancelamento = 0;
+    TfrmAlteraStatusDoContrato dlg(f->Widget());
+    f->DefineMotivoCancelamento(0);
     if (!confirmaNoDialogo(dlg, QStringLiteral("Suspensão de Contrato"), QStringLiteral("Motivo de Suspensão:"), 2))
         return;
     try {
         int acordos = 0;
-        const int status = MudaStatusPorEvento(id, evento, dlg.Descricao(), true, &acordos);
+        const int status = MudaStatusPorEvento(Local->Sessao(), id, evento, dlg.Descricao(), true, &acordos);
         for (int i = 0; i < acordos; ++i)
             Local->MSG_OK(QStringLiteral("Acordo cancelado!"));
         mostraStatus(status);
@@ -188,12 +184,12 @@ void TStatusContratoJanela::btnDesativarContratoClick()
                                      "Solicite a desativação deste contrato a um usuário com essa permissão."));
         return;
     }
-    TfrmAlteraStatusDoContrato dlg(f);
+    TfrmAlteraStatusDoContrato dlg(f->Widget());
     if (!confirmaNoDialogo(dlg, QStringLiteral("Desativação de Contrato"), QStringLiteral("Motivo da Desativação:"), 3))
         return;
-    f->idMotivoCancelamento = dlg.idMotivoCancelamento;
+    f->DefineMotivoCancelamento(dlg.idMotivoCancelamento);
     try {
-        DesativaContrato(f->ChaveID, dlg.Descricao(), f->idMotivoCancelamento);
+        DesativaContrato(Local->Sessao(), f->Mostrado().idContrato, dlg.Descricao(), dlg.idMotivoCancelamento);
         Local->MSG_OK(QStringLiteral("O contrato foi desativado!"));
     } catch (const db::DbError &) {
         Local->MSG_OK(QStringLiteral("Erro ao tentar desativar contrato!"), true);
@@ -202,7 +198,7 @@ void TStatusContratoJanela::btnDesativarContratoClick()
 
 void TStatusContratoJanela::alteraPlanoFuncionario(bool permite)
 {
-    QLabel *rotulo = f->TbsOutros->lblInforPlanFuncionario;
+    QLabel *rotulo = f->RotuloPlanoFuncionario();
     if (rotulo->text() == (permite ? QStringLiteral("SIM") : QStringLiteral("NÃO"))) {
         Local->MSG_OK(permite ? QStringLiteral("Contrato Já Permite a Baixa em caso de Carreira Inativa")
                               : QStringLiteral("Contrato Já Não Permite a Baixa em caso de Carreira Inativa"));
@@ -213,7 +209,7 @@ void TStatusContratoJanela::alteraPlanoFuncionario(bool permite)
         != mrYes)
         return;
     try {
-        AlteraPlanoFuncionario(f->ChaveID, permite);
+        AlteraPlanoFuncionario(Local->Sessao(), f->Mostrado().idContrato, permite);
         rotulo->setText(permite ? QStringLiteral("SIM") : QStringLiteral("NÃO"));
     } catch (const db::DbError &) {
         Local->MSG_OK(permite ? QStringLiteral("Erro ao habilitar") : QStringLiteral("Erro ao desabilitar"), true);
@@ -230,44 +226,37 @@ void TStatusContratoJanela::btnDesativaPlanoFuncionarioClick()
     alteraPlanoFuncionario(false);
 }
 
-void TStatusContratoJanela::pintaCabecalho(const QColor &cor)
-{
-    for (QLabel *l : {f->lblCabContrato, f->lblCabTitular, f->lblCabAdesao, f->lblCabCiclo, f->lblCabNovaAdesao,
-                      f->LblFixoStatus, f->lblCabAdimplencia, f->lblCabFilial, f->lblRemicao, f->lblDtRemicao}) {
-        l->setAutoFillBackground(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, cor);
-        l->setPalette(p);
-    }
-}
-
 bool TStatusContratoJanela::VerificaRemicao()
 {
-    pintaCabecalho(QColor(211, 211, 211));
-    // The window has set TitularFalecido from the death-date field.
-    if (f->OP == TfrmCadastroDeContrato::TOperacao::i || f->ChaveID <= 0)
+    f->PintaCabecalho(QColor(211, 211, 211));
+    // The window has set its holder's death from the death-date field.
+    const ContratoNaJanela c = f->Mostrado();
+    if (c.incluindo || c.idContrato <= 0)
         return false;
-    DadosRemicao d = LeDadosRemicao(f->ChaveID);
-    d.temDataFalecimento = f->TitularFalecido;
+    DadosRemicao d = LeDadosRemicao(Local->Sessao(), c.idContrato);
+    d.temDataFalecimento = c.titularFalecido;
     if (!DecideRemicao(d))
         return false;
-    pintaCabecalho(QColor(255, 255, 0));
+    f->PintaCabecalho(QColor(255, 255, 0));
     return true;
 }
 
-void LigaStatusContrato(TfrmCadastroDeContrato *form)
+void LigaStatusContrato(JanelaContrato *janela)
 {
-    auto *s = new TStatusContratoJanela(form);
-    TPaginaOutros *p = form->TbsOutros;
-    QObject::connect(p->btnCancelarContrato, &QPushButton::clicked, s, &TStatusContratoJanela::btnCancelarContratoClick);
-    QObject::connect(p->btnAtivarContrato, &QPushButton::clicked, s, &TStatusContratoJanela::btnAtivarContratoClick);
-    QObject::connect(p->btnSuspenderContrato, &QPushButton::clicked, s, &TStatusContratoJanela::btnSuspenderContratoClick);
-    QObject::connect(p->btnDesativarContrato, &QPushButton::clicked, s, &TStatusContratoJanela::btnDesativarContratoClick);
-    QObject::connect(p->btnAtivaBaixaPlanoFuncionario, &QPushButton::clicked, s,
-                     &TStatusContratoJanela::btnAtivaBaixaPlanoFuncionarioClick);
-    QObject::connect(p->btnDesativaPlanoFuncionario, &QPushButton::clicked, s,
-                     &TStatusContratoJanela::btnDesativaPlanoFuncionarioClick);
-    form->VerificaRemicao = [s] { return s->VerificaRemicao(); };
+    auto *s = new TStatusContratoJanela(janela);
+    using B = BotaoJanela;
+    const std::pair<B, void (TStatusContratoJanela::*)()> botoes[] = {
+        {B::CancelarContrato, &TStatusContratoJanela::btnCancelarContratoClick},
+        {B::AtivarContrato, &TStatusContratoJanela::btnAtivarContratoClick},
+        {B::SuspenderContrato, &TStatusContratoJanela::btnSuspenderContratoClick},
+        {B::DesativarContrato, &TStatusContratoJanela::btnDesativarContratoClick},
+        {B::AtivaBaixaPlanoFuncionario, &TStatusContratoJanela::btnAtivaBaixaPlanoFuncionarioClick},
+        {B::DesativaPlanoFuncionario, &TStatusContratoJanela::btnDesativaPlanoFuncionarioClick},
+    };
+    for (const auto &[botao, slot] : botoes)
+        if (QAbstractButton *b = janela->Botao(botao))
+            QObject::connect(b, &QAbstractButton::clicked, s, slot);
+    janela->InstalaRemicao([s] { return s->VerificaRemicao(); });
 }
 
 } // namespace contrato

@@ -3,17 +3,18 @@
 
 #include "contracts/status/StatusContrato.h"
 
-class TfrmCadastroDeContrato;
 class TfrmAlteraStatusDoContrato;
 
 namespace contrato {
+
+class JanelaContrato;
 
 // The status buttons and the employee-plan switch of the page "Outros" and the holder's remission decision
 // of the contract window's header. Created once per window by LigaStatusContrato.
 class TStatusContratoJanela : public QObject {
     Q_OBJECT
 public:
-    explicit TStatusContratoJanela(TfrmCadastroDeContrato *form);
+    explicit TStatusContratoJanela(JanelaContrato *janela);
 
     // The remission of the located contract's deceased holder; paints the header yellow when in remission,
     // light grey otherwise.
@@ -37,14 +38,13 @@ private:
     bool confirmaNoDialogo(TfrmAlteraStatusDoContrato &dlg, const QString &titulo, const QString &rotuloMotivo,
                            int flCancelamento);
     void alteraPlanoFuncionario(bool permite);
-    void pintaCabecalho(const QColor &cor);
 
-    TfrmCadastroDeContrato *f;
+    JanelaContrato *f;
     EventosPorNome m_eventos;
 };
 
 // Connects the page's status buttons and the employee-plan switch of the contract window to their handlers
 // and installs the window's remission decision.
-void LigaStatusContrato(TfrmCadastroDeContrato *form);
+void LigaStatusContrato(JanelaContrato *janela);
 
 } // namespace contrato

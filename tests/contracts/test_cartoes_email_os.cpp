@@ -11,7 +11,7 @@
 #include "contracts/cartoes/RelatoriosCartao.h"
 #include "contracts/email/frmEnvioEmail.h"
 #include "contracts/email/frmEnvioEmailLinks.h"
-#include "contracts/form/frmLocalizaContrato.h"
+#include "contracts/busca/frmLocalizaContrato.h"
 #include "contracts/os/frmImpOS.h"
 #include "core/db/Migrator.h"
 #include "core/db/Query.h"

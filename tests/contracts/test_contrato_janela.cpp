@@ -1,16 +1,16 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Modal.h"
 #include "tests/support/PgFixture.h"
-#include "contracts/cartoes/SolicitaCartao.h"
-#include "contracts/form/BuscaContrato.h"
+#include "contracts/cartoes/frmSolicitaCartao.h"
+#include "contracts/contrato/BuscaContrato.h"
 #include "contracts/form/DescricaoAlteracao.h"
-#include "contracts/form/GravacaoContrato.h"
+#include "contracts/contrato/GravacaoContrato.h"
 #include "contracts/form/PesquisasRecentes.h"
-#include "contracts/form/RadioGrupo.h"
-#include "contracts/form/TitularContrato.h"
+#include "core/ui/RadioGrupo.h"
+#include "contracts/contrato/TitularContrato.h"
 #include "contracts/form/frmCadConcorrente.h"
 #include "contracts/form/frmCadastroDeContrato.h"
-#include "contracts/form/frmLocalizaContrato.h"
+#include "contracts/busca/frmLocalizaContrato.h"
 #include "contracts/form/paginas/PaginaFaturas.h"
 #include "contracts/form/paginas/PaginaServicos.h"
 #include "core/db/DbError.h"
@@ -638,8 +638,8 @@ TEST_F(ContratoJanela, Delete)
 // CPF; events of any linked cemetery contract count; closing moves them all to status 6.
 TEST_F(ContratoJanela, CemeteryContract)
 {
-    const QString pf = contrato::InsereContratoCemiterio(501);
-    const QString pj = contrato::InsereContratoCemiterio(503);
+    const QString pf = contrato::InsereContratoCemiterio(Local->Sessao(), 501);
+    const QString pj = contrato::InsereContratoCemiterio(Local->Sessao(), 503);
     EXPECT_FALSE(pf.isEmpty());
     EXPECT_EQ(v(QStringLiteral("select cdCPF || '|' || nmPessoa || '|' || idTipoContrato || '|' || idStatus"
                                " from CmtContrato where cdContrato = %1").arg(pf)).toString(),
@@ -647,7 +647,7 @@ TEST_F(ContratoJanela, CemeteryContract)
     EXPECT_EQ(v(QStringLiteral("select coalesce(cdCPF, '-') || '|' || nmFantasia || '|' || cdCNPJ"
                                " from CmtContrato where cdContrato = %1").arg(pj)).toString(),
               "-|EMPRESA XYZ LTDA|11222333000181");
-    contrato::InsereContratoCemiterio(501);
+    contrato::InsereContratoCemiterio(Local->Sessao(), 501);
     EXPECT_FALSE(contrato::ContaEventosContratoCemiterio(501));
     sql(QStringLiteral("insert into CmtEvento (idContrato, dsEvento) select idContrato, 'INUMAÇÃO' from CmtContrato"
                        " where cdContrato = %1").arg(pf));

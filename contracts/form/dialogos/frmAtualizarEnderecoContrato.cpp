@@ -1,6 +1,6 @@
 #include "contracts/form/dialogos/frmAtualizarEnderecoContrato.h"
 #include "contracts/form/AcoesContrato.h"
-#include "contracts/form/BuscaContrato.h"
+#include "contracts/contrato/BuscaContrato.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Seletor.h"

@@ -1,6 +1,6 @@
 #include "contracts/form/paginas/PaginaAnexos.h"
-#include "contracts/form/ArquivosContrato.h"
-#include "contracts/form/GravacaoContrato.h"
+#include "contracts/contrato/ArquivosContrato.h"
+#include "contracts/contrato/GravacaoContrato.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
@@ -162,7 +162,8 @@ void TPaginaAnexos::btnIncluirArquivoClick()
     contrato::ArquivoEnviado enviado;
     bool enviou = false;
     try {
-        enviou = contrato::EnviaArquivoContrato(contrato::PastaAnexosContrato(), caminho, enviado);
+        enviou = contrato::EnviaArquivoContrato(Local->Armazenamento(), contrato::PastaAnexosContrato(), caminho,
+                                                enviado);
     } catch (const std::exception &) {
         enviou = false;
     }
@@ -193,7 +194,7 @@ void TPaginaAnexos::btnIncluirArquivoClick()
         erro = QString::fromUtf8(e.what());
         // Nothing recorded: the object does not stay behind without its row.
         try {
-            contrato::ExcluiArquivoContrato(contrato::PastaAnexosContrato(), enviado.nmArquivo);
+            contrato::ExcluiArquivoContrato(Local->Armazenamento(), contrato::PastaAnexosContrato(), enviado.nmArquivo);
         } catch (const std::exception &) {
         }
     }
@@ -224,7 +225,8 @@ void TPaginaAnexos::btnExcluirArquivoClick()
                          {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
         contrato::InsereEventoContrato(textoEventoAnexo(it->text(colTipo), it->text(colArquivo)), false,
                                        Local->DataServidor(), 19, ChaveID, 0);
-        if (contrato::ExcluiArquivoContrato(contrato::PastaAnexosContrato(), it->text(colNomeArmazenado))) {
+        if (contrato::ExcluiArquivoContrato(Local->Armazenamento(), contrato::PastaAnexosContrato(),
+                                            it->text(colNomeArmazenado))) {
             t.commit();
             excluiu = true;
         }
@@ -251,8 +253,8 @@ void TPaginaAnexos::BaixarAnexoClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString erro;
     try {
-        if (!contrato::BaixaArquivoContrato(contrato::PastaAnexosContrato(), it->text(colNomeArmazenado),
-                                            QDir(pasta).filePath(it->text(colArquivo))))
+        if (!contrato::BaixaArquivoContrato(Local->Armazenamento(), contrato::PastaAnexosContrato(),
+                                            it->text(colNomeArmazenado), QDir(pasta).filePath(it->text(colArquivo))))
             erro = QStringLiteral("o arquivo não foi baixado.");
     } catch (const std::exception &e) {
         erro = QString::fromUtf8(e.what());
@@ -276,7 +278,8 @@ void TPaginaAnexos::VisualizarAnexoClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool ok = false;
     try {
-        ok = contrato::BaixaArquivoContrato(contrato::PastaAnexosContrato(), it->text(colNomeArmazenado), destino);
+        ok = contrato::BaixaArquivoContrato(Local->Armazenamento(), contrato::PastaAnexosContrato(),
+                                            it->text(colNomeArmazenado), destino);
     } catch (const std::exception &) {
         ok = false;
     }

@@ -91,7 +91,7 @@ bool TPaginaCoberturaBeneficiarios::eventFilter(QObject *watched, QEvent *event)
 
 TfrmCadastroDeContrato *TPaginaCoberturaBeneficiarios::janela() const
 {
-    return membros::JanelaDoContrato(this);
+    return CadastroDoContrato(this);
 }
 
 int TPaginaCoberturaBeneficiarios::idContratoAtual() const

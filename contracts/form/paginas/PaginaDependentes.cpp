@@ -134,7 +134,7 @@ bool TPaginaDependentes::eventFilter(QObject *watched, QEvent *event)
 
 TfrmCadastroDeContrato *TPaginaDependentes::janela() const
 {
-    return membros::JanelaDoContrato(this);
+    return CadastroDoContrato(this);
 }
 
 int TPaginaDependentes::idContratoAtual() const
@@ -264,7 +264,7 @@ void TPaginaDependentes::VerificaRegrasDependentes()
 {
     const int pessoa = idPessoaSelecionada();
     const bool foraCiclo = Regras.DependenteFalecidoForaCiclo;
-    Regras = servicos::VerificaRegrasDependentes(idContratoAtual(), pessoa);
+    Regras = servicos::VerificaRegrasDependentes(Local->Sessao(), idContratoAtual(), pessoa);
     // Without a selected dependant the last answer stays.
     if (pessoa <= 0)
         Regras.DependenteFalecidoForaCiclo = foraCiclo;

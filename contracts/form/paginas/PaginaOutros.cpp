@@ -1,5 +1,5 @@
 #include "contracts/form/paginas/PaginaOutros.h"
-#include "contracts/form/GravacaoContrato.h"
+#include "contracts/contrato/GravacaoContrato.h"
 #include "contracts/parceiros/ParceiroSVA.h"
 #include "contracts/parceiros/Telemedicina.h"
 #include "core/Aplicacao.h"

@@ -92,7 +92,7 @@ void TPaginaPlanoIndividual::btnRemoverDependentePlanoIndivClick()
     if (Local->MSG_SIM_NAO(QStringLiteral("Você Deseja Realmente Excluir esse Dependente?")) != mrYes)
         return;
     QTreeWidgetItem *it = sel.first();
-    TfrmCadastroDeContrato *j = membros::JanelaDoContrato(this);
+    TfrmCadastroDeContrato *j = CadastroDoContrato(this);
     try {
         db::Transaction tr(*db::mainConnection());
         db::executaProc(QStringLiteral("SPDcntDependentePlanoIndividual"),

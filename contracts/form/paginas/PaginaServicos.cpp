@@ -2,9 +2,9 @@
 
 #include "billing/faturas/ValorFatura.h"
 #include "contracts/dependentes/Membros.h"
-#include "contracts/form/GravacaoContrato.h"
+#include "contracts/contrato/GravacaoContrato.h"
 #include "contracts/form/frmCadastroDeContrato.h"
-#include "contracts/form/TitularContrato.h"
+#include "contracts/contrato/TitularContrato.h"
 #include "contracts/parceiros/ParceiroSVA.h"
 #include "contracts/parceiros/Telemedicina.h"
 #include "contracts/servicos/ServicosContrato.h"
@@ -16,6 +16,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/db/Connection.h"
+#include "core/ui/Avisos.h"
 #include "core/ui/MessageSink.h"
 
 #include <QCheckBox>
@@ -123,7 +124,7 @@ bool TPaginaServicos::eventFilter(QObject *watched, QEvent *event)
 
 TfrmCadastroDeContrato *TPaginaServicos::janela() const
 {
-    return membros::JanelaDoContrato(this);
+    return CadastroDoContrato(this);
 }
 
 int TPaginaServicos::motivoCancelamento() const
@@ -295,7 +296,7 @@ bool TPaginaServicos::incluiServicos(int idServicoAntigo, int idServicoContratoA
         return false;
     }
     const QList<servicos::TServico> marcados = escolha->Marcados();
-    servicos::TInclusaoServicos acao;
+    servicos::TInclusaoServicos acao(Local->Sessao(), TAvisos::Programa());
     acao.idContrato = ChaveID;
     acao.idServicoAntigo = idServicoAntigo;
     acao.idServicoContratoAntigo = idServicoContratoAntigo;

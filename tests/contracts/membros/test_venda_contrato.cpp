@@ -1,6 +1,6 @@
 #include "tests/contracts/membros/BaseMembros.h"
 #include "contracts/form/frmCadastroDeContrato.h"
-#include "contracts/form/RadioGrupo.h"
+#include "core/ui/RadioGrupo.h"
 #include "contracts/vendas/ImportacaoVenda.h"
 #include "core/db/Query.h"
 #include "core/ui/Listas.h"

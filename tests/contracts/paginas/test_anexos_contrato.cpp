@@ -1,6 +1,6 @@
 // The attachments page against the local storage peer, and the delivered documents.
 #include "tests/contracts/paginas/FixturePaginas.h"
-#include "contracts/form/ArquivosContrato.h"
+#include "contracts/contrato/ArquivosContrato.h"
 #include "contracts/form/paginas/PaginaAnexos.h"
 #include "contracts/form/paginas/PaginaDocumentosEntregues.h"
 #include "core/ui/Listas.h"

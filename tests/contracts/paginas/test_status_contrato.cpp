@@ -1,7 +1,7 @@
 // The status change dialog and the page "Outros", against the database and the local storage peer.
 #include "tests/contracts/paginas/FixturePaginas.h"
-#include "contracts/form/ArquivosContrato.h"
-#include "contracts/form/dialogos/frmAlteraStatusDoContrato.h"
+#include "contracts/contrato/ArquivosContrato.h"
+#include "contracts/status/frmAlteraStatusDoContrato.h"
 #include "contracts/form/paginas/PaginaOutros.h"
 #include "core/ui/Listas.h"
 
@@ -124,7 +124,7 @@ TEST_F(StatusContrato, ProtocoloGravadoSaiComSuaLinha)
     testsupport::MessageRecorder msgs;
     const QString arquivo = grava(QStringLiteral("p.pdf"), "x");
     contrato::ArquivoEnviado e;
-    ASSERT_TRUE(contrato::EnviaArquivoContrato(contrato::PastaProtocoloCancelamento(), arquivo, e));
+    ASSERT_TRUE(contrato::EnviaArquivoContrato(Local->Armazenamento(), contrato::PastaProtocoloCancelamento(), arquivo, e));
     sql(QStringLiteral("insert into cntEventoContrato (idEventoContrato, dtEvento, dsSuma, idTipoEvento, idContrato)"
                        " overriding system value values (7001, now(), 'Cancelamento', 13, 501);"
                        "insert into cntArquivoEvento (idEvento, idContrato, nmArquivo, dsTamanho)"

@@ -4,7 +4,7 @@
 #include "tests/support/Modal.h"
 #include "tests/support/PgFixture.h"
 
-#include "contracts/cartoes/SolicitaCartao.h"
+#include "contracts/cartoes/frmSolicitaCartao.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/form/paginas/PaginaFaturas.h"
 #include "contracts/form/paginas/PaginaServicos.h"
@@ -21,6 +21,7 @@
 #include "core/db/Query.h"
 #include "core/frmMontaCheckBox.h"
 #include "core/frmMontaListBox.h"
+#include "core/ui/Avisos.h"
 
 #include <QApplication>
 #include <QFile>
@@ -170,9 +171,8 @@ protected:
     // The add action on contract 501, every waiting-period dialog confirmed for the holder.
     servicos::TInclusaoServicos inclusao()
     {
-        servicos::TInclusaoServicos a;
+        servicos::TInclusaoServicos a(Local->Sessao(), gravados);
         a.idContrato = 501;
-        a.Aviso = [this](const QString &t, bool) { avisos << t; };
         a.PedeAdesao = [](const servicos::TServico &s, const servicos::TPropostaAdesao &p) {
             servicos::TAdesaoServico d;
             d.dtAdesao = p.adesao;
@@ -187,6 +187,15 @@ protected:
     }
     QList<servicos::TServico> todos;
     QStringList avisos;
+    // The add action's messages, kept in `avisos`.
+    struct AvisosGravados : TAvisos {
+        QStringList &textos;
+        explicit AvisosGravados(QStringList &t) : textos(t) {}
+        void Aviso(const QString &t) override { textos << t; }
+        void Erro(const QString &t) override { textos << t; }
+        bool SimNao(const QString &) override { return true; }
+        bool OkCancelar(const QString &) override { return true; }
+    } gravados{avisos};
     QList<QPair<int, int>> telemedicina;
 };
 
@@ -1012,7 +1021,7 @@ TEST_F(ServicosContrato, CicloEmAnosDoCalendarioERegrasDosDependentes)
         "insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) values (712, 'ADICIONAL', true), (713, 'FALECIDO', true);"
         "insert into tbgPessoaFisica (idPessoa, dtFalecimento) values (712, null), (713, '2001-01-01');"
         "insert into cntDependente (idContrato, idPessoa, sqDependente, flAdicional) values (501, 712, 2, true), (501, 713, 3, false)");
-    const servicos::TRegrasDependentes r = servicos::VerificaRegrasDependentes(501, 713);
+    const servicos::TRegrasDependentes r = servicos::VerificaRegrasDependentes(Local->Sessao(), 501, 713);
     EXPECT_EQ(r.QtdDep, 1);
     EXPECT_EQ(r.QtdAdic, 1);
     EXPECT_EQ(r.QtdDepFalecidoCiclo, 0);
@@ -1023,7 +1032,7 @@ TEST_F(ServicosContrato, CicloEmAnosDoCalendarioERegrasDosDependentes)
     EXPECT_EQ(r.dtAdesaoServicoUnico, QDate(2020, 3, 5));
     EXPECT_TRUE(r.PodeInserirDependentes);
     EXPECT_TRUE(r.NaoIncluiDependente);
-    EXPECT_FALSE(servicos::VerificaRegrasDependentes(501, 711).DependenteFalecidoForaCiclo);
+    EXPECT_FALSE(servicos::VerificaRegrasDependentes(Local->Sessao(), 501, 711).DependenteFalecidoForaCiclo);
 }
 
 // ---------------------------------------------------------------- services page follow-up

@@ -3,9 +3,9 @@
 #include "tests/support/ArmazenamentoLocal.h"
 #include <QFile>
 #include <QFileInfo>
-#include "contracts/form/ArquivosContrato.h"
+#include "contracts/contrato/ArquivosContrato.h"
 #include "tests/support/PgFixture.h"
-#include "contracts/form/dialogos/frmAlteraStatusDoContrato.h"
+#include "contracts/status/frmAlteraStatusDoContrato.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/form/paginas/PaginaOutros.h"
 #include "contracts/status/CancelamentoContrato.h"
@@ -255,7 +255,7 @@ TEST_F(MudancaStatus, FaturasAbertasVencidasEMensalidadePaga)
 
 TEST_F(MudancaStatus, CancelaExcluiFaturasFuturasEStatusPeloMotivo)
 {
-    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(pedido(501, 13));
+    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(Local->Sessao(), pedido(501, 13));
     ASSERT_TRUE(r.ok) << (r.mensagens.isEmpty() ? QString() : r.mensagens.first().texto).toStdString();
     EXPECT_EQ(r.novoStatus, 3);
     EXPECT_EQ(n("select idStatus from cntContrato where idContrato = 501"), 3);
@@ -271,7 +271,7 @@ TEST_F(MudancaStatus, CancelaExcluiFaturasFuturasEStatusPeloMotivo)
     EXPECT_EQ(n("select count(*) from cntFatura where idTipoFatura = 24"), 0);
 
     for (auto [contrato, motivo, status] : {std::tuple{502, 14, 7}, std::tuple{503, 20, 8}}) {
-        const auto r2 = contrato::CancelaContrato(pedido(contrato, motivo));
+        const auto r2 = contrato::CancelaContrato(Local->Sessao(), pedido(contrato, motivo));
         ASSERT_TRUE(r2.ok);
         EXPECT_EQ(n(QStringLiteral("select idStatus from cntContrato where idContrato = %1").arg(contrato)), status);
     }
@@ -281,7 +281,7 @@ TEST_F(MudancaStatus, FalecimentoNoCicloDeixaPendenteEGeraMulta)
 {
     sql("update tbgPessoaFisica set dtFalecimento = current_date - 10 where idPessoa = 711;"
         "insert into funOS (cdOS, idFalecido) values (1, 711)");
-    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(pedido(501));
+    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(Local->Sessao(), pedido(501));
     ASSERT_TRUE(r.ok) << (r.mensagens.isEmpty() ? QString() : r.mensagens.first().texto).toStdString();
     EXPECT_TRUE(r.falecimentoNoCiclo);
     EXPECT_EQ(n("select idStatus from cntContrato where idContrato = 501"), 1);
@@ -316,7 +316,7 @@ TEST_F(MudancaStatus, AcordoQueFalhaInterrompeSemMudarNada)
         " p_flAvisar boolean, p_idPessoa integer, p_nmLoginConectado varchar, out p_Retorno integer)"
         " language plpgsql as $$ begin update cntAcordo set idStatusAcordo = 3 where idAcordo = p_idAcordo;"
         " p_Retorno := -3; end $$");
-    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(pedido(501));
+    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(Local->Sessao(), pedido(501));
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.mensagens.size(), 1);
     EXPECT_EQ(r.mensagens.first().texto,
@@ -328,7 +328,7 @@ TEST_F(MudancaStatus, AcordoQueFalhaInterrompeSemMudarNada)
     sql("create or replace function sssCancelaAcordo(p_idContrato integer, p_idAcordo integer, p_dsSuma varchar,"
         " p_flAvisar boolean, p_idPessoa integer, p_nmLoginConectado varchar, out p_Retorno integer)"
         " language plpgsql as $$ begin p_Retorno := 7; end $$");
-    const auto r2 = contrato::CancelaContrato(pedido(501));
+    const auto r2 = contrato::CancelaContrato(Local->Sessao(), pedido(501));
     EXPECT_FALSE(r2.ok);
     EXPECT_TRUE(r2.mensagens.first().texto.startsWith("ERRO AO CANCELAR O ACORDO: \r"));
     contratoIntacto(501);
@@ -341,7 +341,7 @@ TEST_F(MudancaStatus, PassoQueFalhaDesfazAcordosEFaturas)
         "update tbgPessoaFisica set dtFalecimento = current_date - 10 where idPessoa = 711;"
         "insert into funOS (cdOS, idFalecido) values (1, 711);"
         "delete from cntParametro where idParametro = 9301");
-    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(pedido(501));
+    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(Local->Sessao(), pedido(501));
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.mensagens.size(), 1);
     EXPECT_EQ(r.mensagens.first().texto, "Erro: Dados dos paramêtros da multa contratual não identificado");
@@ -353,7 +353,7 @@ TEST_F(MudancaStatus, PassoQueFalhaDesfazAcordosEFaturas)
     // With the parameter back the same cancellation goes through, the agreement with it.
     sql("insert into cntParametro (idParametro, nmParametro, vlReal, vlInteger) overriding system value"
         " values (9301, 'MultaContratual', 10, 5)");
-    const auto r2 = contrato::CancelaContrato(pedido(501));
+    const auto r2 = contrato::CancelaContrato(Local->Sessao(), pedido(501));
     ASSERT_TRUE(r2.ok);
     EXPECT_EQ(n("select idStatusAcordo from cntAcordo"), 3);
     EXPECT_EQ(r2.mensagens.first().texto, "Acordo cancelado!");
@@ -363,7 +363,7 @@ TEST_F(MudancaStatus, BoletoDeBancoNaoTratadoInterrompe)
 {
     sql("delete from braBoletoArquivoRemessa; delete from braBoleto;"
         "insert into braBoletoCemiterio (idBoleto, idFatura, nnNossoNumero, dtEmissao) values (7702, 9005, '555', localtimestamp)");
-    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(pedido(501));
+    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(Local->Sessao(), pedido(501));
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.mensagens.size(), 1);
     EXPECT_TRUE(r.mensagens.first().texto.contains("PROXIMA"));
@@ -372,7 +372,7 @@ TEST_F(MudancaStatus, BoletoDeBancoNaoTratadoInterrompe)
 
     // A boleto whose cancellation is already queued no longer stands: the invoice goes.
     sql("insert into braBoletoCemiterioArquivoRemessa (idBoleto, cdMovimento, dtMovimento) values (7702, '02', localtimestamp)");
-    EXPECT_TRUE(contrato::CancelaContrato(pedido(501)).ok);
+    EXPECT_TRUE(contrato::CancelaContrato(Local->Sessao(), pedido(501)).ok);
 }
 
 TEST_F(MudancaStatus, AtivacaoSuspensaoDesativacaoEPlanoFuncionario)
@@ -383,7 +383,7 @@ TEST_F(MudancaStatus, AtivacaoSuspensaoDesativacaoEPlanoFuncionario)
         "update cntEvento set idStatus = 1 where dsEvento = 'Ativação de Contrato';"
         "insert into cntAcordo (idContrato, idTipoAcordo, idStatusAcordo) values (501, 2, 2)");
     ASSERT_TRUE(eventos.busca(QStringLiteral("Suspensão de Contrato"), suspensao));
-    EXPECT_EQ(contrato::MudaStatusPorEvento(501, suspensao, QStringLiteral("Atraso"), true), 3);
+    EXPECT_EQ(contrato::MudaStatusPorEvento(Local->Sessao(), 501, suspensao, QStringLiteral("Atraso"), true), 3);
     EXPECT_EQ(n("select idStatusAcordo from cntAcordo"), 3);
     EXPECT_EQ(t("select string_agg(E.dsEvento, ',' order by X.idEventoContrato) from cntEventoContrato X"
                 " join cntEvento E on E.idTipoEvento = X.idTipoEvento where X.idContrato = 501"),
@@ -396,26 +396,26 @@ TEST_F(MudancaStatus, AtivacaoSuspensaoDesativacaoEPlanoFuncionario)
     EXPECT_TRUE(eventos.busca(QStringLiteral("Mensagem"), mensagem));
     contrato::EventosPorNome novos;
     EXPECT_FALSE(novos.busca(QStringLiteral("Mensagem"), mensagem));
-    EXPECT_EQ(contrato::MudaStatusPorEvento(501, ativacao, QStringLiteral("Pagou"), false), 1);
+    EXPECT_EQ(contrato::MudaStatusPorEvento(Local->Sessao(), 501, ativacao, QStringLiteral("Pagou"), false), 1);
 
     // Deactivation needs its own right; refused, nothing of it stays.
     const int eventosAntes = n("select count(*) from cntEventoContrato");
-    EXPECT_THROW(contrato::DesativaContrato(501, QStringLiteral("Duplicado"), 2), db::DbError);
+    EXPECT_THROW(contrato::DesativaContrato(Local->Sessao(), 501, QStringLiteral("Duplicado"), 2), db::DbError);
     EXPECT_EQ(n("select count(*) from cntEventoContrato"), eventosAntes);
     entraComo(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpDesativaContrato});
-    contrato::DesativaContrato(501, QStringLiteral("Duplicado"), 2);
+    contrato::DesativaContrato(Local->Sessao(), 501, QStringLiteral("Duplicado"), 2);
     EXPECT_TRUE(ownerValue("select flDesativado from cntContrato where idContrato = 501").toBool());
     EXPECT_EQ(t("select idTipoEvento || '|' || idMotivoCancelamento from cntEventoContrato order by idEventoContrato desc limit 1"),
               "17|2");
 
     // The employee-plan switch, each direction with its right and its event.
-    EXPECT_THROW(contrato::AlteraPlanoFuncionario(501, true), db::DbError);
+    EXPECT_THROW(contrato::AlteraPlanoFuncionario(Local->Sessao(), 501, true), db::DbError);
     entraComo(9003, QStringLiteral("STATUS3"), kCodigos + QList<int>{contrato::kOpAtivaBaixaPlanoFuncionario});
-    contrato::AlteraPlanoFuncionario(501, true);
+    contrato::AlteraPlanoFuncionario(Local->Sessao(), 501, true);
     EXPECT_TRUE(ownerValue("select flPermitePlanoFuncionarioParaNaoFuncionario from cntContrato where idContrato = 501").toBool());
     EXPECT_EQ(t("select dsSuma from cntEventoContrato order by idEventoContrato desc limit 1"),
               "Ativação Baixa Plano Funcionário Sem Carreira Ativa");
-    EXPECT_THROW(contrato::AlteraPlanoFuncionario(501, false), db::DbError);
+    EXPECT_THROW(contrato::AlteraPlanoFuncionario(Local->Sessao(), 501, false), db::DbError);
 }
 
 TEST_F(MudancaStatus, DadosDaRemicaoDoBanco)
@@ -424,7 +424,7 @@ TEST_F(MudancaStatus, DadosDaRemicaoDoBanco)
         "update cntContrato set dtCarencia = current_date - 10 where idContrato = 501;"
         "insert into funCausaMorte (idCausaMorte, dsCausaMorte, flNatural) values (1, 'NATURAL', true), (30, 'ESPECIAL', false);"
         "insert into funOS (cdOS, idFalecido, idCausaMorte) values (1, 701, 1)");
-    contrato::DadosRemicao d = contrato::LeDadosRemicao(501);
+    contrato::DadosRemicao d = contrato::LeDadosRemicao(Local->Sessao(), 501);
     EXPECT_EQ(d.qtServicosRemicao, 1);
     EXPECT_TRUE(d.temServicoUnico);
     EXPECT_EQ(d.dtAdesaoServicoUnico, QDate(2020, 3, 5));
@@ -439,7 +439,7 @@ TEST_F(MudancaStatus, DadosDaRemicaoDoBanco)
         "insert into tbgFilialRegra (idFilial, idRegraNegocio)"
         " select 801, idRegraNegocio from tbgRegraNegocio where nmRegraNegocio = 'CicloContrato4Anos';"
         "update funOS set idCausaMorte = 30");
-    d = contrato::LeDadosRemicao(501);
+    d = contrato::LeDadosRemicao(Local->Sessao(), 501);
     EXPECT_TRUE(d.ciclo4Anos);
     EXPECT_TRUE(d.causaEspecial);
     EXPECT_FALSE(d.morteNatural);
@@ -456,7 +456,7 @@ TEST_F(MudancaStatus, DebitoCanceladoComAFatura)
     EXPECT_EQ(faturas[0].ContaDebito, "12345-6");
     EXPECT_EQ(faturas[1].nmBancoBoleto, "BRADESCO");
     EXPECT_EQ(faturas[1].nnNossoNumero, "00000000123");
-    ASSERT_TRUE(contrato::CancelaContrato(pedido(501)).ok);
+    ASSERT_TRUE(contrato::CancelaContrato(Local->Sessao(), pedido(501)).ok);
     EXPECT_EQ(n("select count(*) from braDebito"), 0);
     EXPECT_EQ(n("select count(*) from cntFatura where idFatura = 9004 and flExcluida"), 1);
 
@@ -467,7 +467,7 @@ TEST_F(MudancaStatus, DebitoCanceladoComAFatura)
         "insert into braDebitoArquivoRemessa (idDebito, cdMovimento, dtMovimento, idArquivoRemessa) values"
         " (8802, '0', localtimestamp, 10)");
     GatewayDeTeste recusa([] { return false; });
-    const auto r = contrato::CancelaContrato(pedido(501));
+    const auto r = contrato::CancelaContrato(Local->Sessao(), pedido(501));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.mensagens.first().texto, "Erro ao Cancelar Débito");
     contratoIntacto(501);
@@ -477,14 +477,14 @@ TEST_F(MudancaStatus, RecorrenciaCanceladaNoGatewayDepoisDoCommit)
 {
     GatewayDeTeste gateway([this] { return n("select count(*) from cntFatura where idContrato = 501 and flExcluida") == 2; });
     // Without a card on the cancelled invoices no recurrence is looked up.
-    ASSERT_TRUE(contrato::CancelaContrato(pedido(502)).ok);
+    ASSERT_TRUE(contrato::CancelaContrato(Local->Sessao(), pedido(502)).ok);
     EXPECT_EQ(gateway.buscas, 0);
 
     sql("insert into cntRecorrencia (idRecorrencia, idContrato, cdNumeroCartao) values (61, 501, '4321');"
         "insert into cntFaturaRecorrencia (idFatura, idRecorrencia) values (9005, 61)");
     EXPECT_EQ(contrato::SelecionaFaturasCancelamento(501, hoje()).last().cdCartao, "REC. 4321");
     gateway.resposta = QStringLiteral("Cancelamento não efetuado.");
-    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(pedido(501));
+    const contrato::ResultadoCancelamento r = contrato::CancelaContrato(Local->Sessao(), pedido(501));
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(gateway.cancelada, 61);
     EXPECT_TRUE(gateway.gravadoAntes);
@@ -504,7 +504,7 @@ TEST_F(MudancaStatus, RecorrenciaNaoEncontradaInterrompe)
         "insert into cntFaturaRecorrencia (idFatura, idRecorrencia) values (9005, 62)");
     GatewayDeTeste gateway([] { return false; });
     gateway.perdida = true;
-    const auto r = contrato::CancelaContrato(pedido(501));
+    const auto r = contrato::CancelaContrato(Local->Sessao(), pedido(501));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.mensagens.first().texto, "Erro. Pagamento em recorrência não encontrado!");
     EXPECT_EQ(gateway.cancelada, 0);

@@ -1,4 +1,4 @@
-#include "contracts/form/RadioGrupo.h"
+#include "core/ui/RadioGrupo.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
+class TSessaoUsuario;
+
 // What the contract window saves: the values of its fields, as typed (dates and hour as texts).
 struct TDadosContrato {
     QString cdContrato;
@@ -57,8 +59,9 @@ std::optional<FalhaVerificacao> VerificaContrato(const TDadosContrato &d, bool i
 // Whether the commission warning applies (natural-person holder without CPF).
 bool FaltaCPFTitular(const TDadosContrato &d);
 
-// Writes one contract event (server procedure); the reason is stored only when above zero.
-// Opens no transaction of its own; errors and refusals propagate.
+// Writes one contract event (server procedure) by the session's user; the reason is stored only when above
+// zero, and an invalid `dtEvento` is the server's clock. Opens no transaction of its own; errors and
+// refusals propagate.
 int InsereEventoContrato(const QString &dsSuma, bool flAvisar, const QDateTime &dtEvento, int idTipoEvento,
                          int idContrato, int idMotivoCancelamento);
 
@@ -84,8 +87,9 @@ private:
 // `descricao`; then the sale's steps. An update first locks the contract and checks that its version is
 // still `versao` (the one read with the row the window loaded; none: refused), throwing ContratoAlterado
 // otherwise. Any refusal or error takes everything back and propagates. Returns the contract's id.
-int GravaContrato(const TDadosContrato &d, bool inclusao, int idContrato, std::optional<qint64> versao,
-                  const QString &descricao, int idMotivoCancelamento, const VendaAplicada &venda = {});
+int GravaContrato(const TSessaoUsuario &sessao, const TDadosContrato &d, bool inclusao, int idContrato,
+                  std::optional<qint64> versao, const QString &descricao, int idMotivoCancelamento,
+                  const VendaAplicada &venda = {});
 
 // Whether a contract number is already used by another contract.
 bool ContratoExiste(const QString &cdContrato);

@@ -1,6 +1,6 @@
-#include "contracts/form/GravacaoContrato.h"
-#include "contracts/form/BuscaContrato.h"
-#include "core/Local.h"
+#include "contracts/contrato/GravacaoContrato.h"
+#include "contracts/contrato/BuscaContrato.h"
+#include "core/SessaoUsuario.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
 #include "core/db/DbError.h"
@@ -168,14 +168,15 @@ int InsereEventoContrato(const QString &dsSuma, bool flAvisar, const QDateTime &
          {QStringLiteral("flAvisar"), flAvisar},
          {QStringLiteral("idTipoEvento"), idTipoEvento},
          {QStringLiteral("idContrato"), idContrato},
-         {QStringLiteral("idPessoa"), Local ? Local->idUsuario : 0},
+         {QStringLiteral("idPessoa"), QVariant(QMetaType(QMetaType::Int))},   // the server writes the session's user
          {QStringLiteral("idMotivoCancelamento"), chaveOuNulo(idMotivoCancelamento)},
          {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
     return r.value(QStringLiteral("idEventoContrato")).toInt();
 }
 
-int GravaContrato(const TDadosContrato &d, bool inclusao, int idContrato, std::optional<qint64> versao,
-                  const QString &descricao, int idMotivoCancelamento, const VendaAplicada &venda)
+int GravaContrato(const TSessaoUsuario &sessao, const TDadosContrato &d, bool inclusao, int idContrato,
+                  std::optional<qint64> versao, const QString &descricao, int idMotivoCancelamento,
+                  const VendaAplicada &venda)
 {
     db::Transaction tr(*db::mainConnection());
     if (!inclusao) {
@@ -201,24 +202,24 @@ int GravaContrato(const TDadosContrato &d, bool inclusao, int idContrato, std::o
                          {QStringLiteral("idTipoHistorico"), 6},
                          {QStringLiteral("dsHistorico"), QStringLiteral("NOVO CONTRATO")},
                          {QStringLiteral("dtHistorico"), QVariant(QMetaType(QMetaType::QDateTime))},
-                         {QStringLiteral("idUsuario"), Local ? Local->idUsuario : 0},
+                         {QStringLiteral("idUsuario"), sessao.idUsuario},
                          {QStringLiteral("cdContrato"),
                           db::Volte(QStringLiteral("select cdContrato from cntContrato where idContrato = :id"),
                                     QStringLiteral("cdContrato"), {{QStringLiteral("id"), idContrato}})},
-                         {QStringLiteral("idFilial"), chaveOuNulo(Local ? Local->idFilialUsuario : 0)},
+                         {QStringLiteral("idFilial"), chaveOuNulo(sessao.idFilialUsuario)},
                          {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        InsereEventoContrato(QStringLiteral("Inclusão de Contrato."), false, Local->DataServidor(), 4, idContrato,
+        InsereEventoContrato(QStringLiteral("Inclusão de Contrato."), false, sessao.DataServidor(), 4, idContrato,
                              idMotivoCancelamento);
     } else {
         if (venda.idTitularFalecido > 0)
             db::executaProc(QStringLiteral("SPUIncluiDependenteTitularFalecido"),
                             {{QStringLiteral("idContrato"), idContrato},
                              {QStringLiteral("idTitular"), venda.idTitularFalecido},
-                             {QStringLiteral("nmLoginConectado"), Local ? Local->nmLogin.left(20) : QString()},
+                             {QStringLiteral("nmLoginConectado"), sessao.nmLogin.left(20)},
                              {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
         args.prepend(db::ArgProc{QStringLiteral("idContrato"), idContrato});
         db::executaProc(QStringLiteral("SPUcntContrato"), args);
-        InsereEventoContrato(descricao, false, Local->DataServidor(), 10, idContrato, idMotivoCancelamento);
+        InsereEventoContrato(descricao, false, sessao.DataServidor(), 10, idContrato, idMotivoCancelamento);
     }
     if (venda.passos)
         venda.passos(idContrato);

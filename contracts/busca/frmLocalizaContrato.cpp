@@ -1,5 +1,5 @@
-#include "contracts/form/frmLocalizaContrato.h"
-#include "contracts/form/BuscaContrato.h"
+#include "contracts/busca/frmLocalizaContrato.h"
+#include "contracts/contrato/BuscaContrato.h"
 #include "core/Local.h"
 #include "core/ui/MessageSink.h"
 #include "core/db/Query.h"

@@ -1,6 +1,4 @@
-#include "contracts/form/ArquivosContrato.h"
-#include "core/Local.h"
-#include "core/net/Armazenamento.h"
+#include "contracts/contrato/ArquivosContrato.h"
 #include "core/util/Textos.h"
 
 #include <QFileInfo>
@@ -10,11 +8,11 @@ namespace contrato {
 QString PastaAnexosContrato() { return QStringLiteral("contrato-anexos/"); }
 QString PastaProtocoloCancelamento() { return QStringLiteral("contrato-protocolo-de-cancelamento/"); }
 
-bool EnviaArquivoContrato(const QString &pasta, const QString &caminho, ArquivoEnviado &enviado)
+bool EnviaArquivoContrato(net::TArmazenamento armazenamento, const QString &pasta, const QString &caminho,
+                          ArquivoEnviado &enviado)
 {
     if (!QFileInfo(caminho).isFile())
         return false;
-    net::TArmazenamento armazenamento = Local->Armazenamento();
     const QString nome = armazenamento.AWS_S3_NomeNaNuvem(pasta, caminho);
     if (!armazenamento.AWS_S3_EnviarArquivo(armazenamento.AWS_S3_Bucket(), caminho, pasta + nome))
         return false;
@@ -24,15 +22,14 @@ bool EnviaArquivoContrato(const QString &pasta, const QString &caminho, ArquivoE
     return true;
 }
 
-bool ExcluiArquivoContrato(const QString &pasta, const QString &nmArquivo)
+bool ExcluiArquivoContrato(net::TArmazenamento armazenamento, const QString &pasta, const QString &nmArquivo)
 {
-    net::TArmazenamento armazenamento = Local->Armazenamento();
     return armazenamento.AWS_S3_DeletarArquivo(armazenamento.AWS_S3_Bucket(), pasta + nmArquivo);
 }
 
-bool BaixaArquivoContrato(const QString &pasta, const QString &nmArquivo, const QString &destino)
+bool BaixaArquivoContrato(net::TArmazenamento armazenamento, const QString &pasta, const QString &nmArquivo,
+                          const QString &destino)
 {
-    net::TArmazenamento armazenamento = Local->Armazenamento();
     return armazenamento.AWS_S3_BaixarArquivo(armazenamento.AWS_S3_Bucket(), pasta + nmArquivo, destino);
 }
 

@@ -1,5 +1,5 @@
-#include "contracts/form/TitularContrato.h"
-#include "core/Local.h"
+#include "contracts/contrato/TitularContrato.h"
+#include "core/SessaoUsuario.h"
 #include "core/db/Consulta.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
@@ -81,7 +81,7 @@ bool FilialIncluiTitular(int idFilial)
                 .toBool();
 }
 
-QString InsereContratoCemiterio(int idContrato)
+QString InsereContratoCemiterio(const TSessaoUsuario &sessao, int idContrato)
 {
     auto q = db::NovaQuery(
         QStringLiteral("select C.idContrato, C.idFilial, C.idPessoa, C.idLogradouroReside, C.nnEnderecoReside,"
@@ -110,10 +110,10 @@ QString InsereContratoCemiterio(int idContrato)
          {QStringLiteral("nnEndereco"), v("nnEnderecoReside")},
          {QStringLiteral("dsComplementoEndereco"), v("dsComplementoReside")},
          {QStringLiteral("flCobrarEmDomicilio"), v("flCobraEmCasa")},
-         {QStringLiteral("dtAquisicaoJazigo"), Local->DataServidor()},
+         {QStringLiteral("dtAquisicaoJazigo"), sessao.DataServidor()},
          {QStringLiteral("nmPessoa"), v("nmPessoa")},
          {QStringLiteral("flPessoaFisica"), pf},
-         {QStringLiteral("idUsuario"), Local->idUsuario},
+         {QStringLiteral("idUsuario"), sessao.idUsuario},
          {QStringLiteral("cdTelefones"), v("cdTelefones")},
          {QStringLiteral("cdCPF"), pf ? util::RetornaNulo(v("cdCPF").toString()) : nulo},
          {QStringLiteral("cdRG"), pf ? v("cdRG") : nulo},
@@ -142,7 +142,7 @@ void AlteraStatusContratoCemiterio(int idContratoPlano)
     db::executaProc(QStringLiteral("SPUcmtContrato_AlteraStatus"),
                     {{QStringLiteral("idContratoPlano"), idContratoPlano},
                      {QStringLiteral("idStatus"), 6},
-                     {QStringLiteral("idUsuario"), Local->idUsuario},
+                     {QStringLiteral("idUsuario"), QVariant(QMetaType(QMetaType::Int))},   // the session's, on the server
                      {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
 }
 

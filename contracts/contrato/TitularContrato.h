@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class TSessaoUsuario;
+
 // Checks and links of the contract window around its holder: the holder's document in other contracts,
 // the document checks before boletos, the billing postal code, and the cemetery contract of a plan that
 // holds a plot of temporary concession.
@@ -25,12 +27,12 @@ QString MensagemCEPCobranca();
 // under the constants group 'FilialSemInclusaoTitular' may not).
 bool FilialIncluiTitular(int idFilial);
 
-// The cemetery contract of plan contract `idContrato` (type 3, status 2, the holder's data); returns
-// its number as text. Errors and refusals propagate.
-QString InsereContratoCemiterio(int idContrato);
+// The cemetery contract of plan contract `idContrato` (type 3, status 2, the holder's data, acquired at
+// the server's clock); returns its number as text. Errors and refusals propagate.
+QString InsereContratoCemiterio(const TSessaoUsuario &sessao, int idContrato);
 // Whether any cemetery contract of the plan contract has events (a burial, for instance).
 bool ContaEventosContratoCemiterio(int idContratoPlano);
-// Closes (status 6) every cemetery contract of the plan contract.
+// Closes (status 6) every cemetery contract of the plan contract (the server checks the session's user).
 void AlteraStatusContratoCemiterio(int idContratoPlano);
 
 } // namespace contrato

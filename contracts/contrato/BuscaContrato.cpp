@@ -1,4 +1,4 @@
-#include "contracts/form/BuscaContrato.h"
+#include "contracts/contrato/BuscaContrato.h"
 #include "core/db/SqlText.h"
 #include "core/util/Validadores.h"
 

@@ -1,5 +1,5 @@
-#include "contracts/form/dialogos/frmAlteraStatusDoContrato.h"
-#include "contracts/form/ArquivosContrato.h"
+#include "contracts/status/frmAlteraStatusDoContrato.h"
+#include "contracts/contrato/ArquivosContrato.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -245,7 +245,8 @@ void TfrmAlteraStatusDoContrato::btnAnexarClick()
     contrato::ArquivoEnviado enviado;
     bool ok = false;
     try {
-        ok = contrato::EnviaArquivoContrato(contrato::PastaProtocoloCancelamento(), caminho, enviado);
+        ok = contrato::EnviaArquivoContrato(Local->Armazenamento(), contrato::PastaProtocoloCancelamento(), caminho,
+                                            enviado);
     } catch (const std::exception &) {
         ok = false;
     }
@@ -279,7 +280,8 @@ void TfrmAlteraStatusDoContrato::btnExcluirClick()
             db::executaProc(QStringLiteral("SPDcntArquivoEvento"),
                             {{QStringLiteral("idArquivoEvento"), a.idArquivoEvento},
                              {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        if (!contrato::ExcluiArquivoContrato(contrato::PastaProtocoloCancelamento(), a.nmArquivo))
+        if (!contrato::ExcluiArquivoContrato(Local->Armazenamento(), contrato::PastaProtocoloCancelamento(),
+                                             a.nmArquivo))
             throw std::runtime_error("o armazenamento recusou a exclusão do arquivo.");
         t.commit();
     } catch (const std::exception &e) {
@@ -304,7 +306,8 @@ void TfrmAlteraStatusDoContrato::FormClose(TCloseAction &Action)
     if (!m_gravado) {
         for (const Anexo &a : AnexosNovos()) {
             try {
-                contrato::ExcluiArquivoContrato(contrato::PastaProtocoloCancelamento(), a.nmArquivo);
+                contrato::ExcluiArquivoContrato(Local->Armazenamento(), contrato::PastaProtocoloCancelamento(),
+                                                a.nmArquivo);
             } catch (const std::exception &) {
             }
         }
