@@ -4,7 +4,6 @@
 #include "contracts/contrato/JanelaContrato.h"
 #include "contracts/contrato/RegrasContrato.h"
 #include "core/Local.h"
-#include "core/util/FormatosBR.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>

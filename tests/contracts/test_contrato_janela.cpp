@@ -11,6 +11,8 @@
 #include "contracts/form/frmCadConcorrente.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/busca/frmLocalizaContrato.h"
+#include "contracts/dependentes/Membros.h"
+#include "contracts/form/paginas/PaginaDependentes.h"
 #include "contracts/form/paginas/PaginaFaturas.h"
 #include "contracts/form/paginas/PaginaServicos.h"
 #include "core/db/DbError.h"
@@ -862,6 +864,61 @@ TEST_F(ContratoJanela, PageKeys)
     f.TbtCartao->setEnabled(false);
     tecla(Qt::Key_F7);
     EXPECT_EQ(abertos, 1);
+}
+
+// What the areas around the window reach of it through contrato::JanelaContrato: the window found from a
+// widget inside it, the listed row and what the window shows, its pages and buttons, the page in front
+// and its changes, the status list.
+TEST_F(ContratoJanela, WhatTheAreasReachOfTheWindow)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    contrato::JanelaContrato *j = contrato::JanelaDe(f.TbsFaturas->lsvFaturas);
+    ASSERT_EQ(j, static_cast<contrato::JanelaContrato *>(&f));
+    QWidget solto;
+    EXPECT_EQ(contrato::JanelaDe(&solto), nullptr);
+    EXPECT_EQ(contrato::JanelaDe(nullptr), nullptr);
+    EXPECT_EQ(CadastroDoContrato(f.TbsServicos), &f);
+    EXPECT_FALSE(j->TemContratoListado());
+    EXPECT_EQ(membros::ContratoDaJanela(f.TbsServicos), 0);
+
+    busca(f, 0, "1001");
+    ASSERT_TRUE(j->TemContratoListado());
+    const int id = j->ValorListado("idContrato").toInt();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(membros::ContratoDaJanela(f.TbsServicos), id);
+    f.PGC->setCurrentWidget(f.tbsDados);
+    const contrato::ContratoNaJanela c = j->Mostrado();
+    EXPECT_EQ(c.idContrato, f.ChaveID);
+    EXPECT_EQ(c.cdContrato, "1001");
+    EXPECT_EQ(c.nmTitular, f.lblCabTitular->text());
+    EXPECT_FALSE(c.incluindo);
+
+    using B = contrato::BotaoJanela;
+    for (B b : {B::CancelarContrato, B::AtivarContrato, B::SuspenderContrato, B::DesativarContrato,
+                B::AtivaBaixaPlanoFuncionario, B::DesativaPlanoFuncionario, B::ReenviarTelemedicina, B::GerarBoletos,
+                B::CancelarBoletos, B::CancelaDebitoAutomatico, B::CancelaRecorrencia, B::FaturaAdesao, B::Recibo,
+                B::HistoricoFatura, B::Cartao})
+        EXPECT_NE(j->Botao(b), nullptr) << int(b);
+    EXPECT_EQ(j->ListaDeFaturas(), f.TbsFaturas->lsvFaturas);
+    EXPECT_NE(j->RotuloPlanoFuncionario(), nullptr);
+
+    using P = contrato::PaginaJanela;
+    QList<P> vistas;
+    j->AoMudarPagina(&f, [&vistas](P p) { vistas << p; });
+    EXPECT_EQ(j->Pagina(P::Outra), nullptr);
+    for (P p : {P::Faturas, P::Outros, P::HistoricoCobranca, P::Servicos}) {
+        ASSERT_NE(j->Pagina(p), nullptr);
+        f.PgcDetalhes->setCurrentWidget(j->Pagina(p));
+        EXPECT_EQ(j->PaginaAtual(), p);
+    }
+    EXPECT_EQ(vistas.mid(vistas.size() - 3), (QList<P>{P::Outros, P::HistoricoCobranca, P::Servicos}));
+    f.PgcDetalhes->setCurrentWidget(f.TbsDependentes);
+    EXPECT_EQ(j->PaginaAtual(), P::Outra);
+
+    j->MostraStatus(2);
+    EXPECT_EQ(j->StatusEscolhido(), 2);
+    EXPECT_EQ(f.LblFixoStatus->text(), f.CmbStatus->currentText());
 }
 
 // Opening a contract from the list shows its messages through the installed messages window; a new
