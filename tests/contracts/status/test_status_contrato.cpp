@@ -11,6 +11,7 @@
 #include "contracts/status/CancelamentoContrato.h"
 #include "contracts/status/RegrasStatus.h"
 #include "contracts/status/StatusContrato.h"
+#include "contracts/status/StatusContratoJanela.h"
 #include "core/db/DbError.h"
 #include "core/ui/Listas.h"
 
@@ -644,6 +645,64 @@ TEST_F(JanelaStatus, DesativacaoSoComOCodigo)
     f->TbsOutros->btnDesativarContrato->click();
     EXPECT_EQ(titulo, "Desativação de Contrato|Motivo da Desativação:");
     EXPECT_EQ(msgs.texts(), QStringList{"O contrato foi desativado!"});
+    EXPECT_TRUE(ownerValue("select flDesativado from cntContrato where idContrato = 501").toBool());
+}
+
+// A stand-in for the contract window with what JanelaContrato declares and nothing else.
+class JanelaDeTeste : public QWidget, public contrato::JanelaContrato {
+public:
+    int motivo = -1, status = 1;
+    std::function<bool()> remicao;
+    QList<contrato::PaginaJanela> atualizadas;
+
+    QWidget *Widget() override { return this; }
+    contrato::ContratoNaJanela Mostrado() const override
+    {
+        contrato::ContratoNaJanela c;
+        c.idContrato = 501;
+        return c;
+    }
+    QVariant ValorListado(const QString &) const override { return QVariant(); }
+    int StatusEscolhido() const override { return status; }
+    void MostraStatus(int idStatus) override { status = idStatus; }
+    void DefineMotivoCancelamento(int id) override { motivo = id; }
+    void PintaCabecalho(const QColor &) override {}
+    void InstalaRemicao(std::function<bool()> decide) override { remicao = std::move(decide); }
+    QWidget *Pagina(contrato::PaginaJanela) override { return this; }
+    contrato::PaginaJanela PaginaAtual() const override { return contrato::PaginaJanela::Outros; }
+    void AtualizaPagina(contrato::PaginaJanela p) override { atualizadas << p; }
+    void AoMudarPagina(QObject *, std::function<void(contrato::PaginaJanela)>) override {}
+    QAbstractButton *Botao(contrato::BotaoJanela b) override
+    {
+        QPushButton *&botao = m_botoes[b];
+        if (!botao)
+            botao = new QPushButton(this);
+        return botao;
+    }
+    QTreeWidget *ListaDeFaturas() override { return nullptr; }
+    QLabel *RotuloPlanoFuncionario() override { return &m_plano; }
+    bool VerificaCEP() override { return true; }
+    bool VerificaCPF_CNPJ() override { return true; }
+
+private:
+    QMap<contrato::BotaoJanela, QPushButton *> m_botoes;
+    QLabel m_plano;
+};
+
+// The status area asks nothing of the window beyond JanelaContrato: on the stand-in, the deactivation
+// button runs the whole change and hands the reason back; the remission decision is installed.
+TEST_F(JanelaStatus, AreaDeStatusSoPelaInterface)
+{
+    JanelaDeTeste j;
+    j.show();
+    contrato::LigaStatusContrato(&j);
+    ASSERT_TRUE(j.remicao);
+    entraComo(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpDesativaContrato});
+    respondeDialogo(QStringLiteral("Contrato em duplicidade"), 2);
+    msgs.clear();
+    j.Botao(contrato::BotaoJanela::DesativarContrato)->click();
+    EXPECT_EQ(msgs.texts(), QStringList{"O contrato foi desativado!"});
+    EXPECT_EQ(j.motivo, 2);
     EXPECT_TRUE(ownerValue("select flDesativado from cntContrato where idContrato = 501").toBool());
 }
 
