@@ -1,8 +1,6 @@
 #pragma once
 #include <QString>
 
-#include "contracts/contrato/RegrasContrato.h"
-
 class QWidget;
 class TfrmCadastroDeContrato;
 
@@ -17,7 +15,8 @@ void ConectaAcoesContrato(TfrmCadastroDeContrato *janela);
 // (when enabled).
 void UltimosDesejos(int idPessoa, const QString &nmPessoa, QWidget *campoTitular);
 
-// Previews that order; asks for a dependant first (idPessoa 0) and says when there is none.
+// Previews the newest funeral order of a deceased dependant (OSDoDependente); asks for a dependant first
+// (idPessoa 0) and says when there is none.
 void MostraOSDoDependente(int idPessoa, QWidget *origem, QWidget *lista = nullptr);
 
 // The street registry as the picker of a contract's address: no alteration of streets there, and for the

@@ -1,5 +1,6 @@
 // Views hanging off the contract window: last wishes, a dependant's service order, commercial cards.
 #include "tests/contracts/paginas/FixturePaginas.h"
+#include "contracts/contrato/RegrasContrato.h"
 #include "contracts/form/AcoesContrato.h"
 
 #include <QLineEdit>
