@@ -79,7 +79,7 @@ CaixaPostal CarregaCaixaPostal(const QString &cdContrato, bool preContrato, QStr
         QString senha, senhaPos;
         if (!idEmpresa.isNull()) {
             // Passwords are stored encrypted; the key is the program's setting.
-            const QString chave = CadastroEmpresa::ChaveSegredos();
+            const QString chave = CadastroEmpresa::ChaveSegredos(Local->Ini.get());
             auto leSenha = [&](const char *caixa) {
                 return Local->Volte(QStringLiteral("select fnSenhaEmpresa(:e, :cx, :ch) as s"), QStringLiteral("s"),
                                     QVariantMap{{QStringLiteral("e"), idEmpresa},
