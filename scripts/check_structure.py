@@ -324,9 +324,12 @@ CONTEXT_FOLDERS = ('app/', 'tests/')
 # Logic files that still reach for the context while their conversion is under way; the list
 # empties as they take the session, TAvisos and the program's services as parameters.
 LOCAL_PENDING = {
+    # The boleto dispatcher and the banks' web clients read the settings and leave SQL dumps through
+    # the context: the program's services must travel through the dispatcher's calls first.
     'banking/Boletos.cpp',
     'banking/RegistroOnlineBancos.cpp',
     'banking/webapi/FinBoleto.cpp',
+    # Being converted with the contract domain, the contract window and the invoice engines.
     'billing/faturas/Faturas.cpp',
     'billing/faturas/ValorFatura.cpp',
     'contracts/cartoes/SolicitaCartao.cpp',
