@@ -1,5 +1,5 @@
 #include "core/Aplicacao.h"
-#include "core/Local.h"
+#include "core/Geral.h"
 #include "core/ui/MessageSink.h"
 
 #include <QLibraryInfo>

@@ -1,7 +1,8 @@
 #include "core/AvisosPosLogin.h"
 #include "core/ui/ExibicaoModal.h"
 #include "core/GuardaExpediente.h"
-#include "core/Local.h"
+#include "core/Geral.h"
+#include "core/db/Consulta.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/frmExibirMensagem.h"
@@ -36,28 +37,28 @@ void mostraProtocolos()
         ExibeModal(frm.get());
 }
 
-void pedeCPF()
+void pedeCPF(TGeral &contexto)
 {
-    if (!Local->CPF.trimmed().isEmpty() || Local->idUsuario <= 0)
+    if (!contexto.CPF.trimmed().isEmpty() || contexto.idUsuario <= 0)
         return;
     std::unique_ptr<QDialog> frm = criaDialogo(QStringLiteral("TfrmAtualizaCPF"));
     if (!frm)
         return;
-    frm->setProperty("nmPessoa", Local->Nome);
-    frm->setProperty("idPessoa", Local->idUsuario);
+    frm->setProperty("nmPessoa", contexto.Nome);
+    frm->setProperty("idPessoa", contexto.idUsuario);
     frm->setProperty("AtualizaFuncionario", true);
     if (ExibeModal(frm.get()) == QDialog::Accepted)
-        Local->CPF = frm->property("CPF").toString();
+        contexto.CPF = frm->property("CPF").toString();
 }
 
 } // namespace
 
-void VerificaPendenciasDeAceite(const std::function<void()> &encerrar)
+void VerificaPendenciasDeAceite(const TSessaoUsuario &sessao, const std::function<void()> &encerrar)
 {
     db::Query q;
     q.setSQL(QStringLiteral("select idTipoAviso, flApenasNotifica from segUsuarioBloqueioAvisos"
                             " where idUsuario = :idUsuario order by idBloqueio"));
-    q.bind(QStringLiteral("idUsuario"), Local->idUsuario);
+    q.bind(QStringLiteral("idUsuario"), sessao.idUsuario);
     q.open();
     QMap<int, bool> apenasNotifica;   // the last row of a kind counts
     for (q.first(); !q.eof(); q.next())
@@ -74,19 +75,19 @@ void VerificaPendenciasDeAceite(const std::function<void()> &encerrar)
     }
 }
 
-void ChecagensPrimeiraAtivacao(TGuardaExpediente &guarda)
+void ChecagensPrimeiraAtivacao(TGeral &contexto, TGuardaExpediente &guarda)
 {
     mostraProtocolos();
-    VerificaPendenciasDeAceite(guarda.Encerrar);
-    guarda.AplicaLimiteDeUso();
-    pedeCPF();
+    VerificaPendenciasDeAceite(contexto, guarda.Encerrar);
+    guarda.AplicaLimiteDeUso(contexto);
+    pedeCPF(contexto);
 }
 
-void VerificaFeedbacksPendentes()
+void VerificaFeedbacksPendentes(const TSessaoUsuario &sessao)
 {
-    const QVariant n = Local->Volte(QStringLiteral("select count(*) as n from conConveniadoFeedbackDestinatarios"
-                                                   " where dtLida is null and idUsuario = :idUsuario"),
-                                    QStringLiteral("n"), QVariantMap{{QStringLiteral("idUsuario"), Local->idUsuario}}, 0);
+    const QVariant n = db::Volte(QStringLiteral("select count(*) as n from conConveniadoFeedbackDestinatarios"
+                                                " where dtLida is null and idUsuario = :idUsuario"),
+                                 QStringLiteral("n"), QVariantMap{{QStringLiteral("idUsuario"), sessao.idUsuario}}, 0);
     if (n.toInt() <= 0)
         return;
     if (std::unique_ptr<QDialog> frm = criaDialogo(QStringLiteral("TfrmListaFeedBack")))
@@ -121,11 +122,11 @@ QString TextoContratosRejeitados(int idUsuario)
     return blocos.join(QStringLiteral("\n\n"));
 }
 
-void VerificaContratosRejeitados()
+void VerificaContratosRejeitados(const TSessaoUsuario &sessao)
 {
-    if (!Local->Permissoes.contains(QStringLiteral("109000158")))
+    if (!sessao.Permissoes.contains(QStringLiteral("109000158")))
         return;
-    const QString texto = TextoContratosRejeitados(Local->idUsuario);
+    const QString texto = TextoContratosRejeitados(sessao.idUsuario);
     if (texto.isEmpty())
         return;
     TfrmExibirMensagem dlg;
@@ -133,9 +134,9 @@ void VerificaContratosRejeitados()
     ExibeModal(&dlg);
 }
 
-void ExecutaAvisosPrimeiraAtivacao(QWidget *principal)
+void ExecutaAvisosPrimeiraAtivacao(const TSessaoUsuario &sessao, QWidget *principal)
 {
     Q_UNUSED(principal);
-    VerificaFeedbacksPendentes();
-    VerificaContratosRejeitados();
+    VerificaFeedbacksPendentes(sessao);
+    VerificaContratosRejeitados(sessao);
 }

@@ -21,7 +21,7 @@ TLocal *Local = nullptr;
 
 TGeral::TGeral() { Inicializa(); }
 
-TGeral::~TGeral() = default;
+TGeral::~TGeral() { RetiraHostDosRelatorios(*this); }
 
 QString TGeral::PastaDadosComum()
 {
@@ -71,7 +71,7 @@ void TGeral::Inicializa()
     Servidor = qEnvironmentVariable("QUORVANE_SERVIDOR_PADRAO", QStringLiteral("localhost"));
     DataBase = QStringLiteral("dbTessar");
     diHistoricoAtual.clear();
-    InstalaHostDosRelatorios();
+    InstalaHostDosRelatorios(*this);
 }
 
 

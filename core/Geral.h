@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/util/IniFile.h"
+#include "core/ServicosPrograma.h"
 #include "core/SessaoUsuario.h"
 #include "core/ui/Listas.h"
 #include "core/util/Validadores.h"
@@ -37,12 +38,17 @@ public:
     QString Database;
 };
 
-// Gives the report engine the program's matrix-printer port and message boxes (each context does it).
-void InstalaHostDosRelatorios();
+class TGeral;
+
+// Gives the report engine the program's matrix-printer port and message boxes (each context does it
+// when made, and takes itself back when destroyed).
+void InstalaHostDosRelatorios(const TGeral &contexto);
+void RetiraHostDosRelatorios(const TGeral &contexto);
 
 // The shared services class and the logged user's context; the session part (user, branch,
-// department, permissions, server clock) is the TSessaoUsuario it hands to rule classes.
-class TGeral : public TSessaoUsuario {
+// department, permissions, server clock) is the TSessaoUsuario it hands to rule classes, and the
+// program's services (settings, SQL dumps, reports, storage) the TServicosPrograma.
+class TGeral : public TSessaoUsuario, public TServicosPrograma {
 public:
     TGeral();
     virtual ~TGeral();
@@ -59,6 +65,8 @@ public:
 
     TSessaoUsuario &Sessao() { return *this; }
     const TSessaoUsuario &Sessao() const { return *this; }
+    TServicosPrograma &Servicos() { return *this; }
+    TIniFile *Configuracao() const override { return Ini.get(); }
 
     // ---- context (declaration order of the program; the session's fields are in TSessaoUsuario)
     QMap<QString, QString> diHistoricoAtual;
@@ -148,13 +156,13 @@ public:
 
     QString DiretorioAplicacao();
     QString RetornaPastaEspecialDoWindows(int folder);
-    bool SelectDirectory(const QString &Title, const QString &Root, QString &Dir);
+    static bool SelectDirectory(const QString &Title, const QString &Root, QString &Dir);
 
     // Cloud storage, FTP and web files, with this program's settings, server clock and message boxes.
-    net::TArmazenamento Armazenamento();
+    net::TArmazenamento Armazenamento() override;
 
     // SQL dumps and workbooks
-    void SalvaTextoSQL(db::Query *QRY, const QString &NomeArquivo, const QString &DiretorioAlternativo = {});
+    void SalvaTextoSQL(db::Query *QRY, const QString &NomeArquivo, const QString &DiretorioAlternativo = {}) override;
     // Writes the query to a workbook (Arquivo, or a new file in the work folder) and opens it with the
     // desktop's spreadsheet program; returns the file written.
     QString QueryToExcel(db::Query *QRY, const QString &Arquivo = {});
@@ -165,7 +173,7 @@ public:
     // Loads the template `Arquivo` of the folder "Relatorios" into `Report` and sets the standard
     // variables "Aplicacao", "Copyright" and "Usuario"; a missing template is shown to the user
     // ("Modelo de relatório não encontrado: ...") and gives false.
-    bool CarregaRelatorio(const QString &Arquivo, report::Report &Report);
+    bool CarregaRelatorio(const QString &Arquivo, report::Report &Report) override;
 
     // ---- form openers, pickers, permissions, change history
     // Opens a registered screen by class name: an open MDI window of exactly that class is brought
@@ -180,7 +188,7 @@ public:
     template <class T> int CriaFormSP_MestreDetalhe(T *&frm, bool modal, bool Consulta, int Left, int Top);
     bool TrazFormAberto(const QString &classe);
     int MostraForm(QWidget *frm, bool modal);
-    int MostraFormSP(QWidget *frm, bool modal, bool Consulta, int Left, int Top);
+    static int MostraFormSP(QWidget *frm, bool modal, bool Consulta, int Left, int Top);
     bool CarregandoAberto = false;
 
     void SelecionaOperacoes();

@@ -1,6 +1,5 @@
 // Input helpers of TGeral: search fields with a button inside the edit, Enter to search, masked input.
 #include "core/Geral.h"
-#include "core/Local.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -13,21 +12,50 @@
 namespace {
 const QString kPrompt = QStringLiteral("Pressione Enter para pesquisar...");
 
-// Routes the edit's enter, exit and key-down to the context object's handlers.
+QAbstractButton *primeiroBotao(QWidget *w)
+{
+    return w ? w->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool ehEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// The prompt shows in an empty search field while it has the focus; Enter clicks its button.
+void entraNoCampo(QLineEdit *edit)
+{
+    if (edit->text().isEmpty())
+        edit->setText(kPrompt);
+}
+
+void saiDoCampo(QLineEdit *edit)
+{
+    if (edit->text() == kPrompt)
+        edit->clear();
+}
+
+void teclaNoCampo(QWidget *edit, int &key)
+{
+    QAbstractButton *b = primeiroBotao(edit);
+    if (ehEnter(key) && b && b->isEnabled()) {
+        key = 0;
+        b->click();
+    }
+}
+
+// Routes the edit's enter, exit and key-down to the handlers above.
 class FiltroBtnEdit : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *o, QEvent *e) override
     {
         auto *edit = qobject_cast<QLineEdit *>(o);
-        if (!edit || !Local)
+        if (!edit)
             return false;
         switch (e->type()) {
-        case QEvent::FocusIn: Local->EditEnter(edit); break;
-        case QEvent::FocusOut: Local->EditExit(edit); break;
+        case QEvent::FocusIn: entraNoCampo(edit); break;
+        case QEvent::FocusOut: saiDoCampo(edit); break;
         case QEvent::KeyPress: {
             int key = static_cast<QKeyEvent *>(e)->key();
-            Local->KeyD(edit, key, static_cast<QKeyEvent *>(e)->modifiers());
+            teclaNoCampo(edit, key);
             return key == 0;
         }
         default: break;
@@ -35,13 +63,6 @@ public:
         return false;
     }
 };
-
-QAbstractButton *primeiroBotao(QWidget *w)
-{
-    return w ? w->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-}
-
-bool ehEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 }
 
 void TGeral::BtnEdit(QLineEdit *Edit, QAbstractButton *Botao)
@@ -58,14 +79,7 @@ void TGeral::BtnEdit(QLineEdit *Edit, QAbstractButton *Botao)
     Botao->show();
 }
 
-void TGeral::KeyD(QWidget *Sender, int &Key, Qt::KeyboardModifiers)
-{
-    QAbstractButton *b = primeiroBotao(Sender);
-    if (ehEnter(Key) && b && b->isEnabled()) {
-        Key = 0;
-        b->click();
-    }
-}
+void TGeral::KeyD(QWidget *Sender, int &Key, Qt::KeyboardModifiers) { teclaNoCampo(Sender, Key); }
 
 void TGeral::KeyDown(QWidget *Sender, int &Key, Qt::KeyboardModifiers)
 {
@@ -77,17 +91,9 @@ void TGeral::KeyDown(QWidget *Sender, int &Key, Qt::KeyboardModifiers)
     }
 }
 
-void TGeral::EditEnter(QLineEdit *Sender)
-{
-    if (Sender->text().isEmpty())
-        Sender->setText(kPrompt);
-}
+void TGeral::EditEnter(QLineEdit *Sender) { entraNoCampo(Sender); }
 
-void TGeral::EditExit(QLineEdit *Sender)
-{
-    if (Sender->text() == kPrompt)
-        Sender->clear();
-}
+void TGeral::EditExit(QLineEdit *Sender) { saiDoCampo(Sender); }
 
 bool TGeral::InputComMascara(const QString &Titulo, const QString &Mensagem, const QString &Mask, QString &Valor)
 {

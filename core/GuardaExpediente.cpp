@@ -1,8 +1,8 @@
 #include "core/GuardaExpediente.h"
-#include "core/Local.h"
+#include "core/Geral.h"
+#include "core/db/Consulta.h"
 #include "core/frmSolicitarTempoExtra.h"
 #include "core/ui/ExibicaoModal.h"
-#include "core/ui/MessageSink.h"
 
 #include <QCoreApplication>
 
@@ -20,9 +20,8 @@ QString TextoDuracao(qint64 segundos)
         .arg(segundos % 60, 2, 10, QLatin1Char('0'));
 }
 
-TGuardaExpediente::TGuardaExpediente()
+TGuardaExpediente::TGuardaExpediente(TAvisos &avisos) : avisos(avisos)
 {
-    Relogio = [] { return Local->DataServidor(); };
     SolicitarTempoExtra = [] {
         TfrmSolicitarTempoExtra dlg;
         ExibeModal(&dlg);
@@ -30,93 +29,97 @@ TGuardaExpediente::TGuardaExpediente()
     Encerrar = [] { QCoreApplication::quit(); };
 }
 
-void TGuardaExpediente::NovoLogin()
+QDateTime TGuardaExpediente::horaAtual(TGeral &contexto) const
 {
-    Local->flLimitaFunerarioGestorPendencias = false;
+    return Relogio ? Relogio() : contexto.DataServidor();
+}
+
+void TGuardaExpediente::NovoLogin(TGeral &contexto)
+{
+    contexto.flLimitaFunerarioGestorPendencias = false;
     DataHoraFinalBloqueio = QDateTime();
     AvisouTempo = false;
 }
 
-void TGuardaExpediente::AplicaLimiteDeUso()
+void TGuardaExpediente::AplicaLimiteDeUso(TGeral &contexto)
 {
-    if (!Local->flLimitaFunerarioGestorPendencias)
+    if (!contexto.flLimitaFunerarioGestorPendencias)
         return;
-    const int minutos = Local->Volte(QStringLiteral("select vlInteger from cntParametro where idParametro = 9239"),
-                                     QStringLiteral("vlInteger"), 0)
+    const int minutos = db::Volte(QStringLiteral("select vlInteger from cntParametro where idParametro = 9239"),
+                                  QStringLiteral("vlInteger"), {}, 0)
                             .toInt();
-    Local->MSG_OK(QStringLiteral("Você Possui Pendências de Aceite.\rVocê Terá Apenas ") + QString::number(minutos) +
+    avisos.Aviso(QStringLiteral("Você Possui Pendências de Aceite.\rVocê Terá Apenas ") + QString::number(minutos) +
                   QStringLiteral(" Mintuos de Uso do sistema.") + QStringLiteral("\r") +
                   QStringLiteral("Corrija as pendências para se ter o uso liberado sem restrições"));
-    DataHoraFinalBloqueio = Relogio().addSecs(qint64(minutos) * 60);
+    DataHoraFinalBloqueio = horaAtual(contexto).addSecs(qint64(minutos) * 60);
 }
 
-bool TGuardaExpediente::Executa()
+bool TGuardaExpediente::Executa(TGeral &contexto)
 {
-    const QDateTime agora = Relogio();
-    Local->dtServidor = agora;
+    const QDateTime agora = horaAtual(contexto);
+    contexto.dtServidor = agora;
 
-    if (Local->flLimitaFunerarioGestorPendencias && DataHoraFinalBloqueio.isValid() && agora >= DataHoraFinalBloqueio) {
-        Local->MSG_OK(QStringLiteral("O Limite Definido Para Uso devido ter Bloqueio de Pendências Foi Atingido.\r"
-                                     "O Sistema Será Fechado a seguir.\r"
-                                     "Regularize as Pendências para Utilizar o Sistema Normalmente!"),
-                      true);
+    if (contexto.flLimitaFunerarioGestorPendencias && DataHoraFinalBloqueio.isValid() && agora >= DataHoraFinalBloqueio) {
+        avisos.Erro(QStringLiteral("O Limite Definido Para Uso devido ter Bloqueio de Pendências Foi Atingido.\r"
+                                   "O Sistema Será Fechado a seguir.\r"
+                                   "Regularize as Pendências para Utilizar o Sistema Normalmente!"));
         Encerrar();
         return false;
     }
 
-    if (Local->Logado && Local->FuncionarioTemHorario) {
-        if (!Local->DiaComRegraDefinida) {
-            Local->MSG_OK(QStringLiteral("Você não possui expediente cadastrado para o dia de hoje.\r\rO Sistema será fechado!"));
+    if (contexto.Logado && contexto.FuncionarioTemHorario) {
+        if (!contexto.DiaComRegraDefinida) {
+            avisos.Aviso(QStringLiteral("Você não possui expediente cadastrado para o dia de hoje.\r\rO Sistema será fechado!"));
             Encerrar();
             return false;
         }
-        if (Local->DataHoraInicioExpediente > agora) {
+        if (contexto.DataHoraInicioExpediente > agora) {
             if (!AvisouTempo) {
                 AvisouTempo = true;
-                Local->MSG_OK(QStringLiteral("Faltam ") + TextoDuracao(agora.secsTo(Local->DataHoraInicioExpediente)) +
+                avisos.Aviso(QStringLiteral("Faltam ") + TextoDuracao(agora.secsTo(contexto.DataHoraInicioExpediente)) +
                               QStringLiteral(" para começar seu expediente.") + QStringLiteral("\r\r") +
                               QStringLiteral("O início está cadastrado para ") +
-                              Local->DataHoraInicioExpediente.toString(kFormatoHora) + QStringLiteral("\r\r") +
+                              contexto.DataHoraInicioExpediente.toString(kFormatoHora) + QStringLiteral("\r\r") +
                               QStringLiteral("O Sistema será fechado!"));
             }
             Encerrar();
             return false;
         }
-        if (agora > Local->DataHoraFimExpediente) {
+        if (agora > contexto.DataHoraFimExpediente) {
             // An approved overtime request of today moves the end of the day.
-            const QVariant fim = Local->Volte(
+            const QVariant fim = db::Volte(
                 QStringLiteral("select max(tempoSolicitado) as dtHoraFim from tbgSolicitacaoHoraExtra"
                                " where cast(tempoSolicitado as date) = :hoje and idStatus = 3"
                                "   and idUsuarioSolicita = :idUsuario"),
                 QStringLiteral("dtHoraFim"),
-                QVariantMap{{QStringLiteral("hoje"), agora.date()}, {QStringLiteral("idUsuario"), Local->idUsuario}});
+                QVariantMap{{QStringLiteral("hoje"), agora.date()}, {QStringLiteral("idUsuario"), contexto.idUsuario}});
             if (!fim.isNull() && fim.toDateTime().isValid())
-                Local->DataHoraFimExpediente = fim.toDateTime();
+                contexto.DataHoraFimExpediente = fim.toDateTime();
         }
-        if (agora > Local->DataHoraFimExpediente) {
+        if (agora > contexto.DataHoraFimExpediente) {
             if (!AvisouTempo) {
                 AvisouTempo = true;
-                Local->MSG_OK(QStringLiteral("O horário do seu expediente encerrou às ") +
-                              Local->DataHoraFimExpediente.toString(kFormatoHora) + QStringLiteral("\r\r") +
+                avisos.Aviso(QStringLiteral("O horário do seu expediente encerrou às ") +
+                              contexto.DataHoraFimExpediente.toString(kFormatoHora) + QStringLiteral("\r\r") +
                               QStringLiteral("O Sistema será fechado!"));
-                if (Local->MSG_SIM_NAO(QStringLiteral("Deseja Solicitar Tempo Extra?")) == mrYes)
+                if (avisos.SimNao(QStringLiteral("Deseja Solicitar Tempo Extra?")))
                     SolicitarTempoExtra();
             }
             Encerrar();
             return false;
         }
-        if (agora.addSecs(600) > Local->DataHoraFimExpediente && !AvisouTempo) {
-            Local->MSG_OK(QStringLiteral("Faltam menos de 10 minutos para encerrar o seu expediente.\r\r") +
-                          Local->DataHoraFimExpediente.toString(kFormatoHora) +
+        if (agora.addSecs(600) > contexto.DataHoraFimExpediente && !AvisouTempo) {
+            avisos.Aviso(QStringLiteral("Faltam menos de 10 minutos para encerrar o seu expediente.\r\r") +
+                          contexto.DataHoraFimExpediente.toString(kFormatoHora) +
                           QStringLiteral(" O sistema será FECHADO automaticamente!") + QStringLiteral("\r\r") +
                           QStringLiteral("Finalize e salve suas atividades."));
-            if (Local->MSG_SIM_NAO(QStringLiteral("Deseja Solicitar Tempo Extra?")) == mrYes)
+            if (avisos.SimNao(QStringLiteral("Deseja Solicitar Tempo Extra?")))
                 SolicitarTempoExtra();
         }
         Painel = agora.toString(QStringLiteral("HH:mm"));
     }
 
-    TimerAtivo = Local->FuncionarioTemHorario;
+    TimerAtivo = contexto.FuncionarioTemHorario;
     if (!TimerAtivo)
         Painel.clear();
     return true;

@@ -3,14 +3,19 @@
 #include <QString>
 #include <functional>
 
-// The working-hours guard of the main window. The main window calls NovoLogin() and then Executa()
-// right after each login and Executa() at every tick of its ten-minute timer; AplicaLimiteDeUso()
-// follows the pending-acceptance notices. Each run reads the server clock afresh.
+#include "core/ui/Avisos.h"
+
+class TGeral;
+
+// The working-hours guard of the main window, over the logged user's context (its working hours and
+// the pending-acceptance flag). The main window calls NovoLogin() and then Executa() right after each
+// login and Executa() at every tick of its ten-minute timer; AplicaLimiteDeUso() follows the
+// pending-acceptance notices. Each run reads the server clock afresh.
 class TGuardaExpediente {
 public:
-    TGuardaExpediente();
+    explicit TGuardaExpediente(TAvisos &avisos = TAvisos::Programa());
 
-    // The server's clock (Local->DataServidor() by default).
+    // The server's clock (the context's DataServidor() when unset).
     std::function<QDateTime()> Relogio;
     // Shows the overtime request dialog (TfrmSolicitarTempoExtra, modal) by default.
     std::function<void()> SolicitarTempoExtra;
@@ -23,12 +28,16 @@ public:
     bool TimerAtivo = false;           // whether the main window keeps its timer running
 
     // The usage limit belongs to the user who logged in: a new login starts without it.
-    void NovoLogin();
+    void NovoLogin(TGeral &contexto);
     // When a pending-acceptance notice raised the flag: tells the user and starts counting the
     // minutes of parameter 9239.
-    void AplicaLimiteDeUso();
+    void AplicaLimiteDeUso(TGeral &contexto);
     // One run of the guard; false when it ended the program.
-    bool Executa();
+    bool Executa(TGeral &contexto);
+
+private:
+    QDateTime horaAtual(TGeral &contexto) const;
+    TAvisos &avisos;
 };
 
 // Text of a duration as hh:mm:ss (durations of a day at most).

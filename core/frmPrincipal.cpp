@@ -163,13 +163,13 @@ void TfrmPrincipal::resizeEvent(QResizeEvent *e)
 
 // ------------------------------------------------------------ after-login checks
 
-void TfrmPrincipal::InicioDeSessao() { guarda.NovoLogin(); }
+void TfrmPrincipal::InicioDeSessao() { guarda.NovoLogin(*Local); }
 
 void TfrmPrincipal::MostraMensagensNaoLidas() { ::MostraMensagensNaoLidas(); }
 
 void TfrmPrincipal::ExecutaGuardaExpediente()
 {
-    guarda.Executa();
+    guarda.Executa(*Local);
     if (StatusBar1.size() > 5)
         StatusBar1[5]->setText(guarda.Painel);
     if (guarda.TimerAtivo && !tmrRelogio->isActive())
@@ -180,10 +180,10 @@ void TfrmPrincipal::ExecutaGuardaExpediente()
 
 void TfrmPrincipal::ChecagensPrimeiraAtivacao()
 {
-    ::ChecagensPrimeiraAtivacao(guarda);
+    ::ChecagensPrimeiraAtivacao(*Local, guarda);
     // The main menu's own notices come once per run of the program.
     if (PrimeiraMensagem && !Encerrado()) {
         PrimeiraMensagem = false;
-        ExecutaAvisosPrimeiraAtivacao(this);
+        ExecutaAvisosPrimeiraAtivacao(*Local, this);
     }
 }

@@ -7,6 +7,8 @@
                                   constexpr) are unique within its target, as the unity build needs
   check_structure.py subareas MAP inside a subsystem, a sub-area (its first-level folder) includes only
                                   headers of its own and of the sub-areas declared below it (SUBAREAS)
+  check_structure.py local MAP    the program's global context `Local` is used (or core/Local.h included)
+                                  only by screens, window glue, the context itself, app/ and tests/
 
 MAP is written by CMake (qv_alvos.txt in the build folder): lines "root PATH", "target NAME",
 "src NAME PATH" and "dep NAME OTHER" (declared links between the project's targets).
@@ -383,7 +385,90 @@ def check_subareas(root, order=None, sources=None, deps=None, subareas=None):
     return problems
 
 
-CHECKS = {'layers': check_layers, 'names': check_names, 'subareas': check_subareas}
+# ---------------------------------------------------------------------------------------------- local
+
+# Screen files: the base name starts with one of these (a window, a frame, a page of a window) ...
+SCREEN_PREFIXES = ('frm', 'frame', 'Pagina')
+# ... or the file is window glue: it connects a window's pages and dialogs (ConexoesCobranca) or
+# drives a window from its own file (StatusContratoJanela).
+GLUE_PREFIXES = ('Conexoes',)
+GLUE_SUFFIXES = ('Janela',)
+# The context itself: its declaration, its definition and TLocal's own members.
+CONTEXT_FILES = {'core/Local.h', 'core/Geral.cpp', 'core/Geral_Consultas.cpp'}
+# Folders where the context is at home: the program's start-up and the tests.
+CONTEXT_FOLDERS = ('app/', 'tests/')
+# Logic files that still reach for the context while their conversion is under way; the list
+# empties as they take the session, TAvisos and the program's services as parameters.
+LOCAL_PENDING = {
+    # The boleto dispatcher and the banks' web clients read the settings and leave SQL dumps through
+    # the context: the program's services must travel through the dispatcher's calls first.
+    'banking/Boletos.cpp',
+    'banking/RegistroOnlineBancos.cpp',
+    'banking/webapi/FinBoleto.cpp',
+    # Being converted with the contract domain, the contract window and the invoice engines.
+    'billing/faturas/Faturas.cpp',
+    'billing/faturas/ValorFatura.cpp',
+    'contracts/cartoes/SolicitaCartao.cpp',
+    'contracts/dependentes/Membros.cpp',
+    'contracts/email/EnvioEmail.cpp',
+    'contracts/form/AcoesContrato.cpp',
+    'contracts/form/ArquivosContrato.cpp',
+    'contracts/form/GravacaoContrato.cpp',
+    'contracts/form/TitularContrato.cpp',
+    'contracts/impressao/ImpressaoContrato.cpp',
+    'contracts/parceiros/ParceiroSVA.cpp',
+    'contracts/servicos/RegrasDependentes.cpp',
+    'contracts/servicos/ServicosContrato.cpp',
+    'contracts/status/CancelamentoContrato.cpp',
+    'contracts/status/StatusContrato.cpp',
+}
+
+LOCAL_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"core/Local\.h"', re.M)
+
+
+def may_use_local(rel):
+    """Whether a file (path relative to the root, with "/") may use the global context."""
+    if rel in CONTEXT_FILES or rel in LOCAL_PENDING or rel.startswith(CONTEXT_FOLDERS):
+        return True
+    base = os.path.splitext(os.path.basename(rel))[0]
+    return base.startswith(SCREEN_PREFIXES + GLUE_PREFIXES) or base.endswith(GLUE_SUFFIXES)
+
+
+def local_uses(text):
+    """Line numbers where the identifier Local is used or core/Local.h is included (comments and
+    strings aside; a member called Local, after "." "->" or "::", is another name)."""
+    lines = [text.count('\n', 0, m.start()) + 1 for m in LOCAL_INCLUDE.finditer(text)]
+    pos, previous = 0, None
+    while pos < len(text):
+        m = TOKEN.match(text, pos)
+        if m.group('raw') is not None:
+            end = text.find(')' + m.group('delim') + '"', m.end())
+            pos = len(text) if end < 0 else end + len(m.group('delim')) + 2
+            previous = '""'
+            continue
+        kind = m.lastgroup
+        if kind == 'id' and m.group('id') == 'Local' and previous not in ('.', '->', '::'):
+            lines.append(text.count('\n', 0, m.start()) + 1)
+        if kind not in ('ws', 'lc', 'bc', 'pp'):
+            previous = m.group(kind) if kind in ('id', 'op', 'other') else '""'
+        pos = m.end()
+    return sorted(set(lines))
+
+
+def check_local(root, order=None, sources=None, deps=None):
+    problems = []
+    for path in sorted(tree_sources(root)):
+        rel = os.path.relpath(path, root).replace(os.sep, '/')
+        if may_use_local(rel):
+            continue
+        with open(path, encoding='utf-8', errors='replace') as f:
+            for line in local_uses(f.read()):
+                problems.append(f'{rel}:{line}: the global context Local is for screens only; take the session, '
+                                f'TAvisos or the program\'s services as parameters')
+    return problems
+
+
+CHECKS = {'layers': check_layers, 'names': check_names, 'subareas': check_subareas, 'local': check_local}
 
 
 def main():

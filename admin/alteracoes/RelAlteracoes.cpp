@@ -1,6 +1,6 @@
 #include "admin/alteracoes/RelAlteracoes.h"
 
-#include "core/Local.h"
+#include "core/ServicosPrograma.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
 
@@ -33,10 +33,10 @@ QString CasoOperacao(const QString &alias)
                           " ELSE 'NÃO FOI INFORMADO' END AS cdOperacao").arg(alias);
 }
 
-bool Carrega(const QString &modelo, report::Report &rpt, db::Query &qry, const QString &variavel,
-             const QString &valor, const TPeriodoAlteracao &Periodo)
+bool Carrega(TServicosPrograma &servicos, const QString &modelo, report::Report &rpt, db::Query &qry,
+             const QString &variavel, const QString &valor, const TPeriodoAlteracao &Periodo)
 {
-    if (!Local->CarregaRelatorio(modelo, rpt))
+    if (!servicos.CarregaRelatorio(modelo, rpt))
         return false;
     rpt.setDataset(QStringLiteral("frxDBDataset1"), &qry);
     rpt.setVariable(variavel, valor);
@@ -79,16 +79,16 @@ void MontaRelatorioAlteracaoUsuario(db::Query &qry, int idPessoa, const TPeriodo
     Conclui(qry, QStringLiteral("UGB"), Periodo);
 }
 
-bool CarregaRelatorioAlteracoesVevev(report::Report &rpt, db::Query &qry, const QString &TextoItem,
-                                     const TPeriodoAlteracao &Periodo)
+bool CarregaRelatorioAlteracoesVevev(TServicosPrograma &servicos, report::Report &rpt, db::Query &qry,
+                                     const QString &TextoItem, const TPeriodoAlteracao &Periodo)
 {
-    return Carrega(QStringLiteral("AlteracaoVevev"), rpt, qry, QStringLiteral("Vevev"),
+    return Carrega(servicos, QStringLiteral("AlteracaoVevev"), rpt, qry, QStringLiteral("Vevev"),
                    QStringLiteral("Vevev: ") + TextoItem, Periodo);
 }
 
-bool CarregaRelatorioAlteracaoUsuario(report::Report &rpt, db::Query &qry, const QString &TextoItem,
-                                      const TPeriodoAlteracao &Periodo)
+bool CarregaRelatorioAlteracaoUsuario(TServicosPrograma &servicos, report::Report &rpt, db::Query &qry,
+                                      const QString &TextoItem, const TPeriodoAlteracao &Periodo)
 {
-    return Carrega(QStringLiteral("AlteracaoUsuario"), rpt, qry, QStringLiteral("UsuarioSelecionado"),
+    return Carrega(servicos, QStringLiteral("AlteracaoUsuario"), rpt, qry, QStringLiteral("UsuarioSelecionado"),
                    QStringLiteral("Usuário: ") + TextoItem, Periodo);
 }

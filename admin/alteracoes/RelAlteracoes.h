@@ -4,6 +4,7 @@
 
 namespace db { class Query; }
 namespace report { class Report; }
+class TServicosPrograma;
 
 // Period of change dates of the change reports; the end day is included whole.
 struct TPeriodoAlteracao {
@@ -17,9 +18,10 @@ struct TPeriodoAlteracao {
 void MontaRelatorioAlteracoesVevev(db::Query &qry, int idVevev, const TPeriodoAlteracao &Periodo);
 void MontaRelatorioAlteracaoUsuario(db::Query &qry, int idPessoa, const TPeriodoAlteracao &Periodo);
 
-// Loads the template, binds the query and sets the report's variables; false when the template
-// is missing (already shown to the user). `TextoItem` is the chosen entry as the selector shows it.
-bool CarregaRelatorioAlteracoesVevev(report::Report &rpt, db::Query &qry, const QString &TextoItem,
-                                     const TPeriodoAlteracao &Periodo);
-bool CarregaRelatorioAlteracaoUsuario(report::Report &rpt, db::Query &qry, const QString &TextoItem,
-                                      const TPeriodoAlteracao &Periodo);
+// Loads the template (through the program's services), binds the query and sets the report's
+// variables; false when the template is missing (already shown to the user). `TextoItem` is the
+// chosen entry as the selector shows it.
+bool CarregaRelatorioAlteracoesVevev(TServicosPrograma &servicos, report::Report &rpt, db::Query &qry,
+                                     const QString &TextoItem, const TPeriodoAlteracao &Periodo);
+bool CarregaRelatorioAlteracaoUsuario(TServicosPrograma &servicos, report::Report &rpt, db::Query &qry,
+                                      const QString &TextoItem, const TPeriodoAlteracao &Periodo);

@@ -1,4 +1,5 @@
 #include "admin/alteracoes/frmRelAlteracaoUsuario.h"
+#include "core/Local.h"
 #include "core/Telas.h"
 
 #include <QComboBox>
@@ -30,5 +31,5 @@ bool TfrmRelAlteracaoUsuario::MontaRelatorio(report::Report &rpt, int id, const 
                                              const TPeriodoAlteracao &Periodo)
 {
     MontaRelatorioAlteracaoUsuario(qry, id, Periodo);
-    return CarregaRelatorioAlteracaoUsuario(rpt, qry, TextoItem, Periodo);
+    return CarregaRelatorioAlteracaoUsuario(*Local, rpt, qry, TextoItem, Periodo);
 }

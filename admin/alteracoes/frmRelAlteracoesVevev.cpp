@@ -1,4 +1,5 @@
 #include "admin/alteracoes/frmRelAlteracoesVevev.h"
+#include "core/Local.h"
 #include "core/Telas.h"
 
 #include <QComboBox>
@@ -26,5 +27,5 @@ bool TfrmRelAlteracoesVevev::MontaRelatorio(report::Report &rpt, int id, const Q
                                             const TPeriodoAlteracao &Periodo)
 {
     MontaRelatorioAlteracoesVevev(qry, id, Periodo);
-    return CarregaRelatorioAlteracoesVevev(rpt, qry, TextoItem, Periodo);
+    return CarregaRelatorioAlteracoesVevev(*Local, rpt, qry, TextoItem, Periodo);
 }

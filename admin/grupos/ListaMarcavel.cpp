@@ -1,5 +1,5 @@
 #include "admin/grupos/ListaMarcavel.h"
-#include "core/Local.h"
+#include "core/Geral.h"
 #include "core/Telas.h"
 #include "core/ui/Listas.h"
 
@@ -7,8 +7,9 @@
 #include <QHeaderView>
 #include <QMdiArea>
 
-TListaMarcavel::TListaMarcavel(const QStringList &colunas, const QList<int> &larguras, QWidget *parent)
-    : QTreeWidget(parent)
+TListaMarcavel::TListaMarcavel(const QStringList &colunas, const QList<int> &larguras, const QColor &corDestaque,
+                               QWidget *parent)
+    : QTreeWidget(parent), m_corDestaque(corDestaque)
 {
     setRootIsDecorated(false);
     setAllColumnsShowFocus(true);
@@ -39,8 +40,8 @@ void TListaMarcavel::destaca(QTreeWidgetItem *it)
         QFont f = it->font(c);
         f.setBold(forte);
         it->setFont(c, f);
-        if (forte && Local && Local->CorSistema.isValid())
-            it->setForeground(c, Local->CorSistema);
+        if (forte && m_corDestaque.isValid())
+            it->setForeground(c, m_corDestaque);
         else
             it->setData(c, Qt::ForegroundRole, QVariant());
     }
@@ -94,17 +95,15 @@ void TListaMarcavel::Marca(int linha, bool marcado)
         it->setCheckState(0, marcado ? Qt::Checked : Qt::Unchecked);
 }
 
-void ReaplicaPermissoesDoUsuario()
+void ReaplicaPermissoesDoUsuario(TGeral &contexto)
 {
-    if (!Local)
-        return;
-    Local->SelecionaOperacoes();
+    contexto.SelecionaOperacoes();
     QMdiArea *area = Telas::areaMdi();
     if (!area)
         return;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isAncestorOf(area)) {
-            Local->DesabilitaOperacoes(w);
+            contexto.DesabilitaOperacoes(w);
             return;
         }
 }

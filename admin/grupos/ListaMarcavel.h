@@ -1,14 +1,19 @@
 #pragma once
+#include <QColor>
 #include <QList>
 #include <QStringList>
 #include <QTreeWidget>
 
+class TGeral;
+
 // A list view with check boxes whose rows keep an integer key; checked rows are drawn bold in the
-// system colour. Used by the assignment and access-list screens.
+// given colour (the system's; an invalid one keeps the text colour). Used by the assignment and
+// access-list screens.
 class TListaMarcavel : public QTreeWidget {
     Q_OBJECT
 public:
-    explicit TListaMarcavel(const QStringList &colunas, const QList<int> &larguras, QWidget *parent = nullptr);
+    TListaMarcavel(const QStringList &colunas, const QList<int> &larguras, const QColor &corDestaque,
+                   QWidget *parent = nullptr);
 
     QTreeWidgetItem *Adiciona(int chave, const QStringList &textos, bool marcado);
     static int Chave(const QTreeWidgetItem *item);
@@ -26,8 +31,9 @@ public:
 private:
     void destaca(QTreeWidgetItem *item);
     bool m_comMarcas = true;
+    QColor m_corDestaque;
 };
 
-// Re-reads the logged user's granted and denied codes and applies them to the main window
-// (the top-level window that holds the MDI area), after a screen changed permissions.
-void ReaplicaPermissoesDoUsuario();
+// Re-reads the logged user's granted and denied codes into the context and applies them to the main
+// window (the top-level window that holds the MDI area), after a screen changed permissions.
+void ReaplicaPermissoesDoUsuario(TGeral &contexto);

@@ -62,7 +62,7 @@ TfrmCadOperacao::TfrmCadOperacao(QWidget *parent) : TfrmCad_SP(parent)
 void TfrmCadOperacao::FormClose(TCloseAction &Action)
 {
     TfrmCad_SP::FormClose(Action);
-    ReaplicaPermissoesDoUsuario();
+    ReaplicaPermissoesDoUsuario(*Local);
 }
 
 QString TfrmCadOperacao::CondicaoBusca(int item, const QString &texto, QVariantMap &params)

@@ -1,5 +1,6 @@
 #include "admin/grupos/frmCadUsuarioVevev.h"
 #include "admin/grupos/ListaMarcavel.h"
+#include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/ui/Tag.h"
 #include "core/Telas.h"
@@ -22,5 +23,5 @@ TfrmCadUsuarioVevev::TfrmCadUsuarioVevev(QWidget *parent) : TfrmCad_SubDetalhe(S
 void TfrmCadUsuarioVevev::FormClose(TCloseAction &Action)
 {
     TfrmCad_SubDetalhe::FormClose(Action);
-    ReaplicaPermissoesDoUsuario();
+    ReaplicaPermissoesDoUsuario(*Local);
 }

@@ -66,7 +66,7 @@ void TfrmCadVevev::FormShow()
 void TfrmCadVevev::FormClose(TCloseAction &Action)
 {
     TfrmCad_SP::FormClose(Action);
-    ReaplicaPermissoesDoUsuario();
+    ReaplicaPermissoesDoUsuario(*Local);
 }
 
 void TfrmCadVevev::RetornaDados()

@@ -18,13 +18,13 @@ TfrmCad_SubDetalhe::TfrmCad_SubDetalhe(SubDetalheAtribuicao::Tipo tipo, QWidget 
     IdentificadorSubDetalhe = Atribuicao->IdentificadorSubDetalhe();
     auto *g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("Selecione um Vevev:"), this), 1, 0);
-    LsvVevev = new TListaMarcavel({QStringLiteral("Descrição")}, {280}, this);
+    LsvVevev = new TListaMarcavel({QStringLiteral("Descrição")}, {280}, Local->CorSistema, this);
     LsvVevev->setObjectName(QStringLiteral("LsvVevev"));
     LsvVevev->SemMarcas();
     g->addWidget(LsvVevev, 2, 0, 3, 1);
     lblDetalhe = new QLabel(QStringLiteral("Selecione um Item:"), this);
     g->addWidget(lblDetalhe, 1, 1);
-    lsvDetalhe = new TListaMarcavel({QStringLiteral("Descrição")}, {600}, this);
+    lsvDetalhe = new TListaMarcavel({QStringLiteral("Descrição")}, {600}, Local->CorSistema, this);
     lsvDetalhe->setObjectName(QStringLiteral("lsvDetalhe"));
     g->addWidget(lsvDetalhe, 2, 1);
     auto *h = new QHBoxLayout;

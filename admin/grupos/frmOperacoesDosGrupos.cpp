@@ -23,7 +23,8 @@ TfrmOperacoesDosGrupos::TfrmOperacoesDosGrupos(QWidget *parent) : TfrmSimples(pa
     AplicaMetadados(this);
     auto *v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("Selecione um Vevev"), this));
-    lsvGrupos = new TListaMarcavel({QStringLiteral("Nome do Vevev"), QStringLiteral("Descrição")}, {300, 540}, this);
+    lsvGrupos = new TListaMarcavel({QStringLiteral("Nome do Vevev"), QStringLiteral("Descrição")}, {300, 540},
+                                   Local->CorSistema, this);
     lsvGrupos->setObjectName(QStringLiteral("lsvGrupos"));
     lsvGrupos->SemMarcas();
     v->addWidget(lsvGrupos, 1);
@@ -34,7 +35,8 @@ TfrmOperacoesDosGrupos::TfrmOperacoesDosGrupos(QWidget *parent) : TfrmSimples(pa
     h->addWidget(cmbSistema, 1);
     v->addLayout(h);
     v->addWidget(new QLabel(QStringLiteral("Operações existentes no Vevev Selecionado"), this));
-    lsvOperacoes = new TListaMarcavel({QStringLiteral("Operação"), QStringLiteral("Descrição")}, {500, 340}, this);
+    lsvOperacoes = new TListaMarcavel({QStringLiteral("Operação"), QStringLiteral("Descrição")}, {500, 340},
+                                      Local->CorSistema, this);
     lsvOperacoes->setObjectName(QStringLiteral("lsvOperacoes"));
     v->addWidget(lsvOperacoes, 1);
     auto *b = new QHBoxLayout;
@@ -82,7 +84,7 @@ void TfrmOperacoesDosGrupos::FormShow()
 
 void TfrmOperacoesDosGrupos::FormClose(TCloseAction &Action)
 {
-    ReaplicaPermissoesDoUsuario();
+    ReaplicaPermissoesDoUsuario(*Local);
     TfrmSimples::FormClose(Action);
 }
 

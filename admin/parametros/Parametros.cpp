@@ -1,5 +1,5 @@
 #include "admin/parametros/Parametros.h"
-#include "core/Local.h"
+#include "core/SessaoUsuario.h"
 #include "core/db/DbError.h"
 
 QString ColunaDoTipo(TTipoParametro tipo)
@@ -112,7 +112,7 @@ QVariant ParametroStore::LeParametro(const QString &nmParametro, const QVariant 
     return ValorDefault;
 }
 
-void ParametroStore::SalvaParametro(const QString &nmParametro, const QString &dsParametro, const QVariant &vlTexto,
+void ParametroStore::SalvaParametro(const TSessaoUsuario &sessao, const QString &nmParametro, const QString &dsParametro, const QVariant &vlTexto,
                                     const QVariant &vlReal, const QVariant &vlInteger, const QVariant &vlData,
                                     bool vlBoolean, const QVariant &vlMemo, const QVariant &vlIntegerFiltro)
 {
@@ -126,7 +126,7 @@ void ParametroStore::SalvaParametro(const QString &nmParametro, const QString &d
     sp.setParam(QStringLiteral("vlData"), vlData);
     sp.setParam(QStringLiteral("vlBoolean"), vlBoolean);
     sp.setParam(QStringLiteral("vlMemo"), vlMemo);
-    sp.setParam(QStringLiteral("idUsuario"), Local ? QVariant(Local->idUsuario) : QVariant());
+    sp.setParam(QStringLiteral("idUsuario"), sessao.idUsuario);
     sp.execProc();
 }
 

@@ -5,6 +5,8 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 
+class TSessaoUsuario;
+
 // Value column a typed read or write uses.
 enum TTipoParametro { tpString = 0, tpInteger = 1, tpFloat = 2, tpDateTime = 3, tpBoolean = 4, tpMemo = 5 };
 
@@ -26,8 +28,8 @@ public:
                         const QVariant &Valor_a_Gravar, TTipoParametro Tipo);
     QVariant LeParametro(const QString &nmParametro, const QVariant &vlInteiro_a_Localizar, const QVariant &ValorDefault,
                          TTipoParametro Tipo);
-    // Rewrites every value column of the row of a name (and, when given, of a key) for the logged user.
-    void SalvaParametro(const QString &nmParametro, const QString &dsParametro, const QVariant &vlTexto,
+    // Rewrites every value column of the row of a name (and, when given, of a key) for the session's user.
+    void SalvaParametro(const TSessaoUsuario &sessao, const QString &nmParametro, const QString &dsParametro, const QVariant &vlTexto,
                         const QVariant &vlReal, const QVariant &vlInteger, const QVariant &vlData, bool vlBoolean,
                         const QVariant &vlMemo, const QVariant &vlIntegerFiltro = QVariant());
     void ExcluiParametro(int idParametro);

@@ -1,6 +1,7 @@
 #include "admin/parametros/ParametrosGerais.h"
 #include "core/DM.h"
-#include "core/Local.h"
+#include "core/db/Consulta.h"
+#include "core/util/IniFile.h"
 #include "core/db/Query.h"
 
 #include <QDir>
@@ -280,12 +281,12 @@ QString ParametrosGerais::GravaTaxas(const Taxas &t, QString *campo)
     return QString();
 }
 
-ParametrosGerais::Pastas ParametrosGerais::LePastas() const
+ParametrosGerais::Pastas ParametrosGerais::LePastas(const TIniFile *ini) const
 {
     Pastas p;
-    if (Local && Local->Ini) {
-        p.remessa = Local->Ini->ReadString(Secao, ChaveRemessa);
-        p.retorno = Local->Ini->ReadString(Secao, ChaveRetorno);
+    if (ini) {
+        p.remessa = ini->ReadString(Secao, ChaveRemessa);
+        p.retorno = ini->ReadString(Secao, ChaveRetorno);
     }
     return p;
 }
@@ -297,7 +298,7 @@ QString ParametrosGerais::ComBarraFinal(const QString &pasta)
     return pasta + QDir::separator();
 }
 
-QString ParametrosGerais::GravaPastas(const Pastas &p, QString *campo) const
+QString ParametrosGerais::GravaPastas(TIniFile &ini, const Pastas &p, QString *campo) const
 {
     if (p.remessa.trimmed().isEmpty() || !QDir(p.remessa).exists()) {
         if (campo)
@@ -309,8 +310,8 @@ QString ParametrosGerais::GravaPastas(const Pastas &p, QString *campo) const
             *campo = QStringLiteral("EdtDirRetorno");
         return QStringLiteral("O diretório especificado para os arquivos de Retorno não existe!");
     }
-    Local->Ini->WriteString(Secao, ChaveRemessa, p.remessa);
-    Local->Ini->WriteString(Secao, ChaveRetorno, p.retorno);
+    ini.WriteString(Secao, ChaveRemessa, p.remessa);
+    ini.WriteString(Secao, ChaveRetorno, p.retorno);
     return QString();
 }
 
@@ -345,9 +346,9 @@ QString ParametrosGerais::IncluiFilial(int idFilial)
 
 void ParametrosGerais::ExcluiFilial(int idFilial)
 {
-    const QVariant id = Local->Volte(QStringLiteral(" select idParametro from cntParametro where vlInteger = :f"
-                                                    "   and nmParametro = 'BOLETOADM - Filiais' order by idParametro"),
-                                     QStringLiteral("idParametro"), QVariantMap{{QStringLiteral("f"), idFilial}});
+    const QVariant id = db::Volte(QStringLiteral(" select idParametro from cntParametro where vlInteger = :f"
+                                                 "   and nmParametro = 'BOLETOADM - Filiais' order by idParametro"),
+                                  QStringLiteral("idParametro"), QVariantMap{{QStringLiteral("f"), idFilial}});
     if (!id.isNull() && id.isValid())
         store.ExcluiParametro(id.toInt());
 }

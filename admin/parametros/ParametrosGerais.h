@@ -5,6 +5,8 @@
 
 #include "admin/parametros/Parametros.h"
 
+class TIniFile;
+
 // An item of a selector with the integer code kept beside its text.
 struct ItemCodigo {
     int codigo = 0;
@@ -69,8 +71,9 @@ public:
     struct Pastas {
         QString remessa, retorno;
     };
-    Pastas LePastas() const;
-    QString GravaPastas(const Pastas &p, QString *campo = nullptr) const;
+    // The folders of this workstation, kept in the program's "Config.ini" (none when it is null).
+    Pastas LePastas(const TIniFile *ini) const;
+    QString GravaPastas(TIniFile &ini, const Pastas &p, QString *campo = nullptr) const;
     static QString ComBarraFinal(const QString &pasta);
 
     // Branches: all of them, with whether each launches boletos automatically.

@@ -313,7 +313,7 @@ void TfrmParametrosGerais::mostraSubPagina(int pagina)
     case 0: MontaBoleto(); break;
     case 1: MontaTaxas(); break;
     case 2: {
-        const ParametrosGerais::Pastas p = Dados.LePastas();
+        const ParametrosGerais::Pastas p = Dados.LePastas(Local->Ini.get());
         EdtDirRemessa->setText(p.remessa);
         EdtDirRetorno->setText(p.retorno);
         break;
@@ -468,7 +468,7 @@ bool TfrmParametrosGerais::gravaPaginaAtiva()
             msg = Dados.GravaTaxas(t, &campo);
             break;
         }
-        case 2: msg = Dados.GravaPastas({EdtDirRemessa->text(), EdtDirRetorno->text()}, &campo); break;
+        case 2: msg = Dados.GravaPastas(*Local->Ini, {EdtDirRemessa->text(), EdtDirRetorno->text()}, &campo); break;
         default: return false;   // the branch list is written as it changes
         }
     } else if (pagina >= 3 && pagina <= 6) {

@@ -44,7 +44,7 @@ void TfrmParametrosPai::SalvaParametro(const QString &nmParametro, const QString
                                        const QVariant &vlReal, const QVariant &vlInteger, const QVariant &vlData,
                                        bool vlBoolean, const QVariant &vlMemo, const QVariant &vlIntegerFiltro)
 {
-    Parametros.SalvaParametro(nmParametro, dsParametro, vlTexto, vlReal, vlInteger, vlData, vlBoolean, vlMemo,
+    Parametros.SalvaParametro(*Local, nmParametro, dsParametro, vlTexto, vlReal, vlInteger, vlData, vlBoolean, vlMemo,
                               vlIntegerFiltro);
 }
 

@@ -1,7 +1,7 @@
 #include "admin/protocolos/AnexosProtocolo.h"
 #include "admin/protocolos/Protocolos.h"
-#include "core/Local.h"
-#include "core/ui/MessageSink.h"
+#include "core/Geral.h"
+#include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
 
@@ -41,8 +41,9 @@ private:
 QString erro(const std::exception &e) { return QStringLiteral("ERRO: ") + QString::fromUtf8(e.what()); }
 }
 
-TAnexosProtocolo::TAnexosProtocolo(std::function<int()> idProtocolo, QWidget *parent)
-    : QWidget(parent), m_idProtocolo(std::move(idProtocolo))
+TAnexosProtocolo::TAnexosProtocolo(const TSessaoUsuario &sessao, TServicosPrograma &servicos,
+                                   std::function<int()> idProtocolo, QWidget *parent)
+    : QWidget(parent), m_sessao(sessao), m_servicos(servicos), m_idProtocolo(std::move(idProtocolo))
 {
     auto *va = new QVBoxLayout(this);
     va->setContentsMargins(0, 0, 0, 0);
@@ -77,7 +78,7 @@ TAnexosProtocolo::TAnexosProtocolo(std::function<int()> idProtocolo, QWidget *pa
                                              QStringLiteral("Todos os arquivos (*)"));
     };
     EscolhePasta = [](QString &pasta) {
-        return Local->SelectDirectory(QStringLiteral("Selecione uma pasta para baixar os arquivos:"), QString(), pasta);
+        return TGeral::SelectDirectory(QStringLiteral("Selecione uma pasta para baixar os arquivos:"), QString(), pasta);
     };
 }
 
@@ -93,9 +94,9 @@ void TAnexosProtocolo::MontaAnexos()
 {
     lsvAnexos->clear();
     limpaAnexos();
-    auto q = Local->NovaQuery(QStringLiteral("select idArquivoProtocolo, idProtocolo, nmArquivo, dsTamanho"
-                                             " from ProArquivoProtocolo where idProtocolo = :id order by nmArquivo"),
-                              nullptr, QVariantMap{{QStringLiteral("id"), m_idProtocolo()}});
+    auto q = db::NovaQuery(QStringLiteral("select idArquivoProtocolo, idProtocolo, nmArquivo, dsTamanho"
+                                          " from ProArquivoProtocolo where idProtocolo = :id order by nmArquivo"),
+                           nullptr, QVariantMap{{QStringLiteral("id"), m_idProtocolo()}});
     for (q->first(); !q->eof(); q->next()) {
         auto *a = new TAnexo;
         a->idArquivoProtocolo = q->fieldByName(QStringLiteral("idArquivoProtocolo")).asInteger();
@@ -135,13 +136,13 @@ QTreeWidgetItem *TAnexosProtocolo::itemDo(const TAnexo *a) const
 QList<TAnexo *> TAnexosProtocolo::marcadosPara(const QString &nenhumMarcado)
 {
     if (lsvAnexos->topLevelItemCount() == 0) {
-        Local->MSG_OK(QStringLiteral("Não há arquivos na lista."));
+        Avisos->Aviso(QStringLiteral("Não há arquivos na lista."));
         lsvAnexos->setFocus();
         return {};
     }
     const QList<TAnexo *> marcados = AnexosMarcados();
     if (marcados.isEmpty())
-        Local->MSG_OK(nenhumMarcado);
+        Avisos->Aviso(nenhumMarcado);
     return marcados;
 }
 
@@ -159,11 +160,11 @@ void TAnexosProtocolo::Anexar()
             for (const QString &arquivo : arquivos) {
                 auto *provisorio = new QTreeWidgetItem(lsvAnexos, {QStringLiteral("Enviando arquivo... Aguarde."),
                                                                    QStringLiteral(" ")});
-                AnexaArquivosProtocolo(*Local, idProtocolo, {arquivo},
+                AnexaArquivosProtocolo(m_sessao, m_servicos, idProtocolo, {arquivo},
                                        [&](const QString &nome) { provisorio->setText(0, nome); });
             }
         } catch (const std::exception &) {
-            Local->MSG_OK(FalhaAoAnexar, true);
+            Avisos->Erro(FalhaAoAnexar);
         }
     }
     MontaAnexos();
@@ -176,9 +177,9 @@ QString TAnexosProtocolo::baixa(TAnexo *a, const QString &pasta)
         item->setText(0, QStringLiteral("Baixando arquivo... Aguarde."));
     QString arquivo;
     try {
-        arquivo = BaixaAnexoProtocolo(*a, pasta);
+        arquivo = BaixaAnexoProtocolo(m_servicos, *a, pasta);
     } catch (const std::exception &e) {
-        Local->MSG_OK(erro(e), true);
+        Avisos->Erro(erro(e));
     }
     if (item)
         item->setText(0, a->nmArquivoSemAData);
@@ -198,7 +199,7 @@ void TAnexosProtocolo::BaixaMarcados()
         for (TAnexo *a : marcados)
             baixa(a, pasta);
     }
-    Local->MSG_OK(QStringLiteral("Operação concluída!"));
+    Avisos->Aviso(QStringLiteral("Operação concluída!"));
 }
 
 void TAnexosProtocolo::BaixaSelecionado()
@@ -215,7 +216,7 @@ void TAnexosProtocolo::BaixaSelecionado()
         Ocupado o(btnDownload, {btnAnexar, btnDownload, btnExcluirAnexo});
         arquivo = baixa(a, pasta);
     }
-    if (!arquivo.isEmpty() && Local->MSG_SIM_NAO(QStringLiteral("Download concluído! Deseja abrir o arquivo?")) == mrYes)
+    if (!arquivo.isEmpty() && Avisos->SimNao(QStringLiteral("Download concluído! Deseja abrir o arquivo?")))
         office::abrirNoProgramaPadrao(arquivo);
 }
 
@@ -224,7 +225,7 @@ void TAnexosProtocolo::ExcluiMarcados()
     const QList<TAnexo *> marcados = marcadosPara(QStringLiteral("Selecione os arquivos para exclusão."));
     if (marcados.isEmpty())
         return;
-    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente excluir os anexos selecionados?")) != mrYes)
+    if (!Avisos->SimNao(QStringLiteral("Deseja realmente excluir os anexos selecionados?")))
         return;
     {
         Ocupado o(btnExcluirAnexo, {btnAnexar, btnDownload, btnExcluirAnexo});
@@ -232,9 +233,9 @@ void TAnexosProtocolo::ExcluiMarcados()
             if (QTreeWidgetItem *item = itemDo(a))
                 item->setText(0, QStringLiteral("Excluindo arquivo... Aguarde."));
             try {
-                ExcluiAnexoProtocolo(*a);
+                ExcluiAnexoProtocolo(m_servicos, *a);
             } catch (const std::exception &e) {
-                Local->MSG_OK(erro(e), true);
+                Avisos->Erro(erro(e));
             }
         }
     }

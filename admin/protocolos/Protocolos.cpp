@@ -1,7 +1,7 @@
 #include "admin/protocolos/Protocolos.h"
 #include "core/util/Textos.h"
 #include "core/DM.h"
-#include "core/Local.h"
+#include "core/ServicosPrograma.h"
 #include "core/SessaoUsuario.h"
 #include "core/net/Armazenamento.h"
 #include "core/db/Connection.h"
@@ -15,19 +15,19 @@
 
 bool TArmazenamentoS3::Envia(const QString &arquivoLocal, const QString &chave)
 {
-    net::TArmazenamento s3 = Local->Armazenamento();
+    net::TArmazenamento s3 = m_servicos.Armazenamento();
     return s3.AWS_S3_EnviarArquivo(s3.AWS_S3_Bucket(), arquivoLocal, chave);
 }
 
 bool TArmazenamentoS3::Baixa(const QString &chave, const QString &arquivoLocal)
 {
-    net::TArmazenamento s3 = Local->Armazenamento();
+    net::TArmazenamento s3 = m_servicos.Armazenamento();
     return s3.AWS_S3_BaixarArquivo(s3.AWS_S3_Bucket(), chave, arquivoLocal);
 }
 
 bool TArmazenamentoS3::Exclui(const QString &chave)
 {
-    net::TArmazenamento s3 = Local->Armazenamento();
+    net::TArmazenamento s3 = m_servicos.Armazenamento();
     return s3.AWS_S3_DeletarArquivo(s3.AWS_S3_Bucket(), chave);
 }
 
@@ -37,12 +37,16 @@ static std::unique_ptr<TArmazenamentoAnexos> &armazenamento()
     return a;
 }
 
-TArmazenamentoAnexos &ArmazenamentoProtocolos()
+namespace {
+// The storage in place: the one a test put, otherwise the cloud storage of the services (made in nuvem).
+TArmazenamentoAnexos &armazenamentoEmUso(TServicosPrograma &servicos, std::unique_ptr<TArmazenamentoS3> &nuvem)
 {
-    if (!armazenamento())
-        armazenamento() = std::make_unique<TArmazenamentoS3>();
-    return *armazenamento();
+    if (armazenamento())
+        return *armazenamento();
+    nuvem = std::make_unique<TArmazenamentoS3>(servicos);
+    return *nuvem;
 }
+} // namespace
 
 void DefineArmazenamentoProtocolos(std::unique_ptr<TArmazenamentoAnexos> a) { armazenamento() = std::move(a); }
 
@@ -56,9 +60,11 @@ QString NomeArquivoSemAData(const QString &nmArquivo) { return nmArquivo.mid(13)
 
 QString ChaveAnexoProtocolo(const QString &nmArquivo) { return QStringLiteral("protocolo/") + nmArquivo; }
 
-void AnexaArquivosProtocolo(const TSessaoUsuario &sessao, int idProtocolo, const QStringList &arquivos,
-                            const std::function<void(const QString &)> &aoEnviar)
+void AnexaArquivosProtocolo(const TSessaoUsuario &sessao, TServicosPrograma &servicos, int idProtocolo,
+                            const QStringList &arquivos, const std::function<void(const QString &)> &aoEnviar)
 {
+    std::unique_ptr<TArmazenamentoS3> nuvem;
+    TArmazenamentoAnexos &destino = armazenamentoEmUso(servicos, nuvem);
     db::StoredProc spi(QStringLiteral("SPIproArquivoProtocolo"));
     spi.addParam(QStringLiteral("idArquivoProtocolo"), db::ParamDir::Out)
         .addParam(QStringLiteral("idProtocolo"))
@@ -67,7 +73,7 @@ void AnexaArquivosProtocolo(const TSessaoUsuario &sessao, int idProtocolo, const
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     for (const QString &caminho : arquivos) {
         const QString nmArquivo = NomeArquivoProtocolo(sessao.DataServidor(), caminho);
-        if (!ArmazenamentoProtocolos().Envia(caminho, ChaveAnexoProtocolo(nmArquivo)))
+        if (!destino.Envia(caminho, ChaveAnexoProtocolo(nmArquivo)))
             throw std::runtime_error(("não foi possível anexar o arquivo " + caminho).toStdString());
         if (aoEnviar)
             aoEnviar(NomeArquivoSemAData(nmArquivo));
@@ -80,8 +86,10 @@ void AnexaArquivosProtocolo(const TSessaoUsuario &sessao, int idProtocolo, const
     }
 }
 
-void ExcluiAnexoProtocolo(const TAnexo &anexo)
+void ExcluiAnexoProtocolo(TServicosPrograma &servicos, const TAnexo &anexo)
 {
+    std::unique_ptr<TArmazenamentoS3> nuvem;
+    TArmazenamentoAnexos &origem = armazenamentoEmUso(servicos, nuvem);
     db::Transaction t(DM->ADOConnection1);
     db::StoredProc spd(QStringLiteral("SPDproArquivoProtocolo"));
     spd.addParam(QStringLiteral("idArquivoProtocolo")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
@@ -89,15 +97,16 @@ void ExcluiAnexoProtocolo(const TAnexo &anexo)
     spd.setMensagemRecusa(QStringLiteral("o anexo não foi encontrado."));
     spd.execProc();
     // The row goes only when the object is gone; a refusal keeps both.
-    if (!ArmazenamentoProtocolos().Exclui(ChaveAnexoProtocolo(anexo.nmArquivo)))
+    if (!origem.Exclui(ChaveAnexoProtocolo(anexo.nmArquivo)))
         throw std::runtime_error(("não foi possível excluir o arquivo " + anexo.nmArquivoSemAData).toStdString());
     t.commit();
 }
 
-QString BaixaAnexoProtocolo(const TAnexo &anexo, const QString &pasta)
+QString BaixaAnexoProtocolo(TServicosPrograma &servicos, const TAnexo &anexo, const QString &pasta)
 {
+    std::unique_ptr<TArmazenamentoS3> nuvem;
     const QString destino = QDir(pasta).filePath(QFileInfo(anexo.nmArquivo).fileName());
-    if (!ArmazenamentoProtocolos().Baixa(ChaveAnexoProtocolo(anexo.nmArquivo), destino))
+    if (!armazenamentoEmUso(servicos, nuvem).Baixa(ChaveAnexoProtocolo(anexo.nmArquivo), destino))
         throw std::runtime_error(("não foi possível baixar o arquivo " + anexo.nmArquivoSemAData).toStdString());
     return destino;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 namespace db { class Query; }
+class TServicosPrograma;
 class TSessaoUsuario;
 
 // Where protocol attachments are kept: objects by key.
@@ -18,16 +19,20 @@ public:
     virtual bool Exclui(const QString &chave) = 0;
 };
 
-// The group's bucket of the cloud storage, with the keys and address of the settings.
+// The group's bucket of the cloud storage, with the keys and address of the program's settings.
 class TArmazenamentoS3 : public TArmazenamentoAnexos {
 public:
+    explicit TArmazenamentoS3(TServicosPrograma &servicos) : m_servicos(servicos) {}
     bool Envia(const QString &arquivoLocal, const QString &chave) override;
     bool Baixa(const QString &chave, const QString &arquivoLocal) override;
     bool Exclui(const QString &chave) override;
+
+private:
+    TServicosPrograma &m_servicos;
 };
 
-// The storage the protocol screens use (the cloud storage unless a test put another in place).
-TArmazenamentoAnexos &ArmazenamentoProtocolos();
+// The attachments travel through the cloud storage of the program's services unless a test put
+// another storage in place (nullptr gives the cloud back).
 void DefineArmazenamentoProtocolos(std::unique_ptr<TArmazenamentoAnexos> a);
 
 // Attachment item of the protocol screens.
@@ -47,12 +52,12 @@ QString NomeArquivoSemAData(const QString &nmArquivo);
 QString ChaveAnexoProtocolo(const QString &nmArquivo);
 
 // Uploads each file and records it; the first failure throws (files already sent stay recorded).
-void AnexaArquivosProtocolo(const TSessaoUsuario &sessao, int idProtocolo, const QStringList &arquivos,
-                            const std::function<void(const QString &)> &aoEnviar = {});
+void AnexaArquivosProtocolo(const TSessaoUsuario &sessao, TServicosPrograma &servicos, int idProtocolo,
+                            const QStringList &arquivos, const std::function<void(const QString &)> &aoEnviar = {});
 // Removes an attachment: its row and its object go together or neither does. Throws on failure.
-void ExcluiAnexoProtocolo(const TAnexo &anexo);
+void ExcluiAnexoProtocolo(TServicosPrograma &servicos, const TAnexo &anexo);
 // Downloads an attachment into the folder under its stored name and returns that file; throws on failure.
-QString BaixaAnexoProtocolo(const TAnexo &anexo, const QString &pasta);
+QString BaixaAnexoProtocolo(TServicosPrograma &servicos, const TAnexo &anexo, const QString &pasta);
 
 // Requester's answers to a concluded or rejected protocol. Approve and reprove change the statuses
 // and write the history entry in one transaction.

@@ -47,7 +47,7 @@ TframeVisualizarProtocolo::TframeVisualizarProtocolo(QWidget *parent) : QWidget(
     edtTitulo = campo(QStringLiteral("Título"));
     PgcProtocolo->addTab(dados, QStringLiteral("Protocolo"));
 
-    Anexos = new TAnexosProtocolo([this] { return idProtocolo; });
+    Anexos = new TAnexosProtocolo(*Local, *Local, [this] { return idProtocolo; });
     Anexos->FalhaAoAnexar = QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!");
     lsvAnexos = Anexos->lsvAnexos;
     PgcProtocolo->addTab(Anexos, QStringLiteral("Anexos"));

@@ -74,7 +74,7 @@ TfrmCadProtocolo::TfrmCadProtocolo(QWidget *parent) : TfrmCad_SPMestreDetalhe(pa
     tbsAnexos = new QWidget;
     auto *va = new QVBoxLayout(tbsAnexos);
     va->addWidget(new QLabel(QStringLiteral("Anexos"), tbsAnexos));
-    Anexos = new TAnexosProtocolo([this] { return ChaveID; }, tbsAnexos);
+    Anexos = new TAnexosProtocolo(*Local, *Local, [this] { return ChaveID; }, tbsAnexos);
     va->addWidget(Anexos);
     btnAnexar = Anexos->btnAnexar;
     btnDownload = Anexos->btnDownload;

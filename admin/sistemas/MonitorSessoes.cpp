@@ -1,7 +1,7 @@
 #include "admin/sistemas/MonitorSessoes.h"
 #include "core/db/SqlText.h"
 
-#include "core/Local.h"
+#include "core/ServicosPrograma.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -167,14 +167,15 @@ QVector<int> TMonitorSessoes::NiveisNoServidor(const QVector<int> &sessoes, cons
     return r;
 }
 
-void TMonitorSessoes::Atualiza(db::Connection *conexao)
+void TMonitorSessoes::Atualiza(db::Connection *conexao, TServicosPrograma *servicos)
 {
     db::Query q(conexao);
     q.setSQL(SqlSessoes());
     q.bind(QStringLiteral("palavra"), PalavraQRY.trimmed());
     q.bind(QStringLiteral("consultaVigiada"), ConsultaVigiada());
     q.bind(QStringLiteral("servidorApp"), NomeServidorApp.trimmed());
-    Local->SalvaTextoSQL(&q, QStringLiteral("ConexoesAtivas_MontaListaSessoes.sql"));
+    if (servicos)
+        servicos->SalvaTextoSQL(&q, QStringLiteral("ConexoesAtivas_MontaListaSessoes.sql"));
     q.open();
 
     QVector<TSessao> lista;

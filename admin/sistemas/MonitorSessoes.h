@@ -4,6 +4,8 @@
 #include <QVector>
 #include <memory>
 
+class TServicosPrograma;
+
 namespace db { class Connection; }
 
 // One database session as the session monitor lists it.
@@ -48,7 +50,8 @@ public:
     int Alertas = 0;             // warning beeps of the last refresh
 
     // Refreshes the list: sessions, blockers, counters and levels (on the main connection when none is given).
-    void Atualiza(db::Connection *conexao = nullptr);
+    // With the program's services the list's query is left in the SQL dump folder first.
+    void Atualiza(db::Connection *conexao = nullptr, TServicosPrograma *servicos = nullptr);
     void ZeraContador() { ListaSessionsRepeticoes.clear(); }
 
     static QString SqlSessoes();

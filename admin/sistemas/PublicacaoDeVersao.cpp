@@ -3,7 +3,6 @@
 #include "admin/sistemas/EnvioArquivo.h"
 #include "core/AssinaturaEd25519.h"
 #include "core/util/IniFile.h"
-#include "core/Local.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -120,11 +119,11 @@ QString TPublicacaoDeVersao::ArquivoDoInstalador() const
 bool TPublicacaoDeVersao::validaRepositorio()
 {
     if (Config.PastaRaizSVN.trimmed().isEmpty()) {
-        Local->MSG_OK(QStringLiteral("É necessário configurar o caminho da pasta raiz do SVN do seu computador."), true);
+        Avisos->Erro(QStringLiteral("É necessário configurar o caminho da pasta raiz do SVN do seu computador."));
         return false;
     }
     if (Config.nmPastaSistema.trimmed().isEmpty()) {
-        Local->MSG_OK(QStringLiteral("É necessário configurar o nome da pasta do Sistema no SVN."), true);
+        Avisos->Erro(QStringLiteral("É necessário configurar o nome da pasta do Sistema no SVN."));
         return false;
     }
     return true;
@@ -187,11 +186,11 @@ bool TPublicacaoDeVersao::GeraInstalador()
 {
     // The packaging tool is run from its configured folder only, never from whatever the PATH offers.
     if (Config.PastaDoProgramaInnoSetup.trimmed().isEmpty()) {
-        Local->MSG_OK(QStringLiteral("É necessário configurar a pasta do programa Inno Setup do seu computador."), true);
+        Avisos->Erro(QStringLiteral("É necessário configurar a pasta do programa Inno Setup do seu computador."));
         return false;
     }
     if (Config.ArquivoDeProjetoInnoSetup.trimmed().isEmpty()) {
-        Local->MSG_OK(QStringLiteral("É necessário configurar o caminho do arquivo de projeto (*.iss) do Inno Setup deste sistema."), true);
+        Avisos->Erro(QStringLiteral("É necessário configurar o caminho do arquivo de projeto (*.iss) do Inno Setup deste sistema."));
         return false;
     }
     AdicionaLog(QStringLiteral("--- Gerando instalador..."));
@@ -214,11 +213,11 @@ bool TPublicacaoDeVersao::GeraInstalador()
 bool TPublicacaoDeVersao::EnviaParaFTP(TEnvioArquivo &envio, int idVersaoSistema)
 {
     if (Config.ArquivoDeProjetoInnoSetup.trimmed().isEmpty()) {
-        Local->MSG_OK(QStringLiteral("É necessário configurar o arquivo de projeto do Inno Setup (*.iss) desde sistema."), true);
+        Avisos->Erro(QStringLiteral("É necessário configurar o arquivo de projeto do Inno Setup (*.iss) desde sistema."));
         return false;
     }
     if (ArquivoChavePrivada.trimmed().isEmpty()) {
-        Local->MSG_OK(QStringLiteral("É necessário informar o arquivo da chave privada que assina as versões."), true);
+        Avisos->Erro(QStringLiteral("É necessário informar o arquivo da chave privada que assina as versões."));
         return false;
     }
     AdicionaLog(QStringLiteral("--- Enviando Arquivo para o FTP..."));
@@ -241,7 +240,7 @@ bool TPublicacaoDeVersao::EnviaParaFTP(TEnvioArquivo &envio, int idVersaoSistema
             const QString texto = QStringLiteral("O instalador não foi assinado e não foi enviado.\r") + erro;
             AdicionaLog(texto);
             Separador();
-            Local->MSG_OK(texto, true);
+            Avisos->Erro(texto);
             return false;
         }
         envio.Envia(arquivo, QString::fromLatin1(PastaRemota) + QFileInfo(arquivo).fileName());
@@ -257,7 +256,7 @@ bool TPublicacaoDeVersao::EnviaParaFTP(TEnvioArquivo &envio, int idVersaoSistema
     } catch (const std::exception &e) {
         AdicionaLog(falha + QLatin1Char('\r') + QString::fromUtf8(e.what()));
         Separador();
-        Local->MSG_OK(falha, true);
+        Avisos->Erro(falha);
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "admin/sistemas/VersaoSistema.h"
+#include "core/ui/Avisos.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,8 @@ public:
     TNumeroVersao Numero;
     QString Notas;
     std::function<void(const QString &)> Log;
+    // Where the steps speak to the user (the program's boxes by default).
+    TAvisos *Avisos = &TAvisos::Programa();
 
     // Each step returns false after showing its message when a setting is missing or the step fails.
     bool AtualizaSVN();

@@ -229,7 +229,7 @@ void TfrmConexoesAtivas::btnAtualizarClick()
     Monitor.NomeServidorApp = Local->Ini ? Local->Ini->ReadString(QStringLiteral("Conexões Ativas"),
                                                                   QStringLiteral("Servidor de Aplicação"))
                                          : QString();
-    Monitor.Atualiza();
+    Monitor.Atualiza(nullptr, Local);
     for (int i = 0; i < Monitor.Alertas; ++i)
         QApplication::beep();
     MontaLista();

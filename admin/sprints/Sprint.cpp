@@ -1,6 +1,7 @@
 #include "admin/sprints/Sprint.h"
 #include "admin/grupos/ChamadaProc.h"
 
+#include "core/ServicosPrograma.h"
 #include "core/SessaoUsuario.h"
 #include "core/db/Consulta.h"
 #include "core/db/Connection.h"
@@ -349,14 +350,15 @@ int TSprint::ProgressoGravado(int idProtocoloSprint)
 // ------------------------------------------------------------ lists
 
 namespace {
-// Opens a list query; a named one first leaves its text in the SQL dump folder when one is set.
-std::unique_ptr<db::Query> abre(const QString &sql, const QVariantMap &params, const QString &arquivoSQL = {})
+// Opens a list query; a named one first leaves its text in the program's SQL dump folder when one is set.
+std::unique_ptr<db::Query> abre(const QString &sql, const QVariantMap &params, const QString &arquivoSQL = {},
+                                TServicosPrograma *servicos = nullptr)
 {
     auto q = std::make_unique<db::Query>();
     q->setSQL(sql);
     q->bind(params);
-    if (!arquivoSQL.isEmpty())
-        Local->SalvaTextoSQL(q.get(), arquivoSQL);
+    if (!arquivoSQL.isEmpty() && servicos)
+        servicos->SalvaTextoSQL(q.get(), arquivoSQL);
     q->open();
     return q;
 }
@@ -375,7 +377,8 @@ void filtraDepartamentoEResponsavel(QString &sql, QVariantMap &p, int idDepartam
 }
 } // namespace
 
-std::unique_ptr<db::Query> TSprint::ProtocolosDoSprint(int idSprint, int idDepartamento, int idUsuarioResponsavel)
+std::unique_ptr<db::Query> TSprint::ProtocolosDoSprint(int idSprint, int idDepartamento, int idUsuarioResponsavel,
+                                                       TServicosPrograma *servicos)
 {
     QString sql = QStringLiteral(
         " SELECT PS.*, P.nnProtocolo, P.dsTitulo, P.idStatusProducao, SP.nmStatusProducao, SS.nmStatusSolicitacao,"
@@ -397,7 +400,7 @@ std::unique_ptr<db::Query> TSprint::ProtocolosDoSprint(int idSprint, int idDepar
     QVariantMap p{{QStringLiteral("idSprint"), idSprint}};
     filtraDepartamentoEResponsavel(sql, p, idDepartamento, idUsuarioResponsavel);
     sql += QStringLiteral(" ORDER BY PU.nmPessoa NULLS FIRST, PS.idUsuarioResponsavel NULLS FIRST, PS.nrPrioridade");
-    return abre(sql, p, QStringLiteral("CadSprint_MontaProtocolos.sql"));
+    return abre(sql, p, QStringLiteral("CadSprint_MontaProtocolos.sql"), servicos);
 }
 
 std::unique_ptr<db::Query> TSprint::Responsaveis(int idDepartamento)
@@ -427,7 +430,7 @@ int TSprint::DepartamentoDoUsuario(int idUsuario)
         .toInt();
 }
 
-std::unique_ptr<db::Query> TSprint::ProtocolosParaIncluir(const TFiltroInclusao &f)
+std::unique_ptr<db::Query> TSprint::ProtocolosParaIncluir(const TFiltroInclusao &f, TServicosPrograma *servicos)
 {
     QString sql = QStringLiteral(
         " SELECT P.idProtocolo, P.nnProtocolo, P.dtProtocolo, P.dsTitulo, P.dsSolicitacao, PSol.nmPessoa nmSolicitante,"
@@ -466,7 +469,7 @@ std::unique_ptr<db::Query> TSprint::ProtocolosParaIncluir(const TFiltroInclusao 
     if (f.somenteForaDeSprint)
         sql += QStringLiteral(" AND Q.qtSprint = 0");
     sql += QStringLiteral(" ORDER BY P.dtProtocolo DESC");
-    return abre(sql, p, QStringLiteral("IncluirProtocoloNoSprint_MontaProtocolos.sql"));
+    return abre(sql, p, QStringLiteral("IncluirProtocoloNoSprint_MontaProtocolos.sql"), servicos);
 }
 
 std::unique_ptr<db::Query> TSprint::OutrosSprintsDoDepartamento(int idUnidadeFilial, int idSprintAtual)
@@ -494,7 +497,8 @@ std::unique_ptr<db::Query> TSprint::ProtocolosParaImportar(int idSprint)
         {{QStringLiteral("idSprint"), idSprint}});
 }
 
-std::unique_ptr<db::Query> TSprint::ProtocolosDaAbaAtividades(int idSprint, int idDepartamento, int idUsuarioResponsavel)
+std::unique_ptr<db::Query> TSprint::ProtocolosDaAbaAtividades(int idSprint, int idDepartamento, int idUsuarioResponsavel,
+                                                              TServicosPrograma *servicos)
 {
     QString sql = QStringLiteral(
         " SELECT PS.idProtocoloSprint, P.nnProtocolo::text || '  -  ' || RPAD(UPPER(COALESCE(AD.dsAssunto, '')), 30)"
@@ -506,10 +510,11 @@ std::unique_ptr<db::Query> TSprint::ProtocolosDaAbaAtividades(int idSprint, int 
     QVariantMap p{{QStringLiteral("idSprint"), idSprint}};
     filtraDepartamentoEResponsavel(sql, p, idDepartamento, idUsuarioResponsavel);
     sql += QStringLiteral(" ORDER BY PU.nmPessoa NULLS FIRST, PS.nrPrioridade");
-    return abre(sql, p, QStringLiteral("CadSprint_MontaProtocolosDaAbaAtividades.sql"));
+    return abre(sql, p, QStringLiteral("CadSprint_MontaProtocolosDaAbaAtividades.sql"), servicos);
 }
 
-std::unique_ptr<db::Query> TSprint::AtividadesDoSprint(int idSprint, int idUsuarioResponsavel, int idProtocoloSprint)
+std::unique_ptr<db::Query> TSprint::AtividadesDoSprint(int idSprint, int idUsuarioResponsavel, int idProtocoloSprint,
+                                                       TServicosPrograma *servicos)
 {
     QString sql = QStringLiteral(
         " SELECT A.*, P.nnProtocolo, P.dsTitulo, PSol.nmPessoa nmSolicitante, AD.dsAssunto, PU.nmPessoa nmResponsavel,"
@@ -528,7 +533,7 @@ std::unique_ptr<db::Query> TSprint::AtividadesDoSprint(int idSprint, int idUsuar
         p.insert(QStringLiteral("idPS"), idProtocoloSprint);
     }
     sql += QStringLiteral(" ORDER BY PU.nmPessoa NULLS FIRST, PS.idUsuarioResponsavel NULLS FIRST, PS.nrPrioridade, A.nrOrdem");
-    return abre(sql, p, QStringLiteral("CadSprint_MontaAtividades.sql"));
+    return abre(sql, p, QStringLiteral("CadSprint_MontaAtividades.sql"), servicos);
 }
 
 // ------------------------------------------------------------ colours

@@ -11,6 +11,7 @@
 #include <memory>
 
 namespace db { class Query; }
+class TServicosPrograma;
 class TSessaoUsuario;
 
 // Filters of the protocol picker ("Incluir Protocolo no Sprint"); zero or empty means not set.
@@ -85,17 +86,21 @@ public:
     static int ProgressoGravado(int idProtocoloSprint);
 
 
-    // ---- lists of the sprint screens (opened queries)
+    // ---- lists of the sprint screens (opened queries); with the program's services the named ones
+    // leave their text in the SQL dump folder first
     // Protocols of a sprint by responsible (none first) and priority; department and responsible when above 0.
-    static std::unique_ptr<db::Query> ProtocolosDoSprint(int idSprint, int idDepartamento, int idUsuarioResponsavel);
+    static std::unique_ptr<db::Query> ProtocolosDoSprint(int idSprint, int idDepartamento, int idUsuarioResponsavel,
+                                                         TServicosPrograma *servicos = nullptr);
     // Active users with a current career row (or none at all), of the department when above 0, by name.
     static std::unique_ptr<db::Query> Responsaveis(int idDepartamento);
     static int DepartamentoDoUsuario(int idUsuario);
-    static std::unique_ptr<db::Query> ProtocolosParaIncluir(const TFiltroInclusao &f);
+    static std::unique_ptr<db::Query> ProtocolosParaIncluir(const TFiltroInclusao &f, TServicosPrograma *servicos = nullptr);
     static std::unique_ptr<db::Query> OutrosSprintsDoDepartamento(int idUnidadeFilial, int idSprintAtual);
     static std::unique_ptr<db::Query> ProtocolosParaImportar(int idSprint);
-    static std::unique_ptr<db::Query> ProtocolosDaAbaAtividades(int idSprint, int idDepartamento, int idUsuarioResponsavel);
-    static std::unique_ptr<db::Query> AtividadesDoSprint(int idSprint, int idUsuarioResponsavel, int idProtocoloSprint);
+    static std::unique_ptr<db::Query> ProtocolosDaAbaAtividades(int idSprint, int idDepartamento, int idUsuarioResponsavel,
+                                                                TServicosPrograma *servicos = nullptr);
+    static std::unique_ptr<db::Query> AtividadesDoSprint(int idSprint, int idUsuarioResponsavel, int idProtocoloSprint,
+                                                         TServicosPrograma *servicos = nullptr);
 
     // Colour group of each row: advances when the responsible (0 for none) changes, from -1, wrapping after 7.
     static QVector<int> IndicesDeCor(const QVector<int> &responsaveis);

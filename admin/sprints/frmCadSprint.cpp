@@ -438,7 +438,8 @@ void TfrmCadSprint::MontaProtocolos()
     ProtocolosSprint.clear();
     if (ChaveID <= 0)
         return;
-    auto q = TSprint::ProtocolosDoSprint(ChaveID, ui::CbbChave(cmbFiltroDepartamento), ui::CbbChave(cmbFiltroResponsavel));
+    auto q = TSprint::ProtocolosDoSprint(ChaveID, ui::CbbChave(cmbFiltroDepartamento), ui::CbbChave(cmbFiltroResponsavel),
+                                         Local);
     QVector<int> responsaveis;
     for (q->first(); !q->eof(); q->next())
         responsaveis << q->fieldByName(QStringLiteral("idUsuarioResponsavel")).asInteger();
@@ -676,7 +677,7 @@ void TfrmCadSprint::AtividadesShow()
 void TfrmCadSprint::MontaProtocolosDaAbaAtividades()
 {
     auto q = TSprint::ProtocolosDaAbaAtividades(ChaveID, ui::CbbChave(cmbFiltroDepartamento_AbaAtividade),
-                                                ui::CbbChave(cmbFiltroResponsavel_AbaAtividade));
+                                                ui::CbbChave(cmbFiltroResponsavel_AbaAtividade), Local);
     ui::MontaCbb(QStringLiteral("-- TODOS OS PROTOCOLOS --"), QStringLiteral("idProtocoloSprint"), QStringLiteral("dsProtocolo"),
                     cmbProtocolos_AbaAtividades, q.get(), true);
     MontaAtividades();
@@ -687,7 +688,7 @@ void TfrmCadSprint::MontaAtividades()
     lsvAtividades->clear();
     AtividadesSprint.clear();
     auto q = TSprint::AtividadesDoSprint(ChaveID, ui::CbbChave(cmbFiltroResponsavel_AbaAtividade),
-                                         ui::CbbChave(cmbProtocolos_AbaAtividades));
+                                         ui::CbbChave(cmbProtocolos_AbaAtividades), Local);
     QVector<int> responsaveis;
     for (q->first(); !q->eof(); q->next())
         responsaveis << q->fieldByName(QStringLiteral("idUsuarioResponsavel")).asInteger();

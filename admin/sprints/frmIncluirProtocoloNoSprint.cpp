@@ -207,7 +207,7 @@ void TfrmIncluirProtocoloNoSprint::MontaProtocolos()
     f.dsTitulo = edtDsTitulo->text();
     f.nnProtocolo = edtNnProtocolo->Valor();
     f.somenteForaDeSprint = chbNaoEstaoEmSprint->isChecked();
-    auto q = TSprint::ProtocolosParaIncluir(f);
+    auto q = TSprint::ProtocolosParaIncluir(f, Local);
     lsvProtocolos->clear();
     Protocolos.clear();
     for (q->first(); !q->eof(); q->next()) {

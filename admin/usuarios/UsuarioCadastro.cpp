@@ -2,7 +2,8 @@
 #include "admin/grupos/ChamadaProc.h"
 #include "core/AlteracaoSenha.h"
 #include "core/DM.h"
-#include "core/Local.h"
+#include "core/Geral.h"
+#include "core/db/Consulta.h"
 #include "core/PapeisBanco.h"
 #include "core/Senha.h"
 #include "core/db/Query.h"
@@ -45,10 +46,10 @@ QVariant UsuarioCadastro::DigestSenha(const QString &digitada, bool flSenhaGrava
 
 bool UsuarioCadastro::LoginEmUso(const QString &login, int idPessoa)
 {
-    return Local->Volte(QStringLiteral("select count(*) as n from segUsuario"
-                                       " where upper(nmLogin) = upper(:login) and idPessoa <> :id"),
-                        QStringLiteral("n"),
-                        QVariantMap{{QStringLiteral("login"), login.trimmed()}, {QStringLiteral("id"), idPessoa}})
+    return db::Volte(QStringLiteral("select count(*) as n from segUsuario"
+                                    " where upper(nmLogin) = upper(:login) and idPessoa <> :id"),
+                     QStringLiteral("n"),
+                     QVariantMap{{QStringLiteral("login"), login.trimmed()}, {QStringLiteral("id"), idPessoa}})
                .toInt() > 0;
 }
 
@@ -61,10 +62,10 @@ static UsuarioCadastro::Resultado falha(const QString &msg, const QString &campo
     return r;
 }
 
-UsuarioCadastro::Resultado UsuarioCadastro::Valida(Modo modo, DadosUsuario &d)
+UsuarioCadastro::Resultado UsuarioCadastro::Valida(TGeral &contexto, Modo modo, DadosUsuario &d)
 {
     Resultado r;
-    const QDate hoje = Local->DataServidor().date();
+    const QDate hoje = contexto.DataServidor().date();
     d.nmLogin = d.nmLogin.trimmed().toUpper();
     // A new user's password expires today, whatever was typed.
     if (modo == Inclusao)
@@ -84,7 +85,7 @@ UsuarioCadastro::Resultado UsuarioCadastro::Valida(Modo modo, DadosUsuario &d)
     // A password typed by the administrator obeys the same rule as one the user chooses.
     const bool senhaNova = !d.flSenhaGravada || d.senhaDigitada != Placeholder();
     if (senhaNova) {
-        AlteracaoDeSenha regra(*Local, false);
+        AlteracaoDeSenha regra(contexto, false);
         regra.carregaParametros();
         const QString msg = regra.verificaNovaSenha(d.senhaDigitada);
         if (!msg.isEmpty())

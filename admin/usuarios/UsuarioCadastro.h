@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class TGeral;
+
 // What the "Principal" page of the user screen holds.
 struct DadosUsuario {
     int idPessoa = 0;
@@ -51,8 +53,9 @@ public:
     // True when another user already has the login (compared without regard to case).
     static bool LoginEmUso(const QString &login, int idPessoa);
 
-    // Checks made before the branch chooser opens; fixes the expiry on the way.
-    Resultado Valida(Modo modo, DadosUsuario &d);
+    // Checks made before the branch chooser opens; fixes the expiry on the way. The context gives the
+    // server's date and the password rules' parameters.
+    Resultado Valida(TGeral &contexto, Modo modo, DadosUsuario &d);
     // Writes the record and its follow-ups in one transaction (a savepoint inside the screen's save).
     // On include the first branch becomes the user's branch and the others get visibility rows. A
     // procedure's refusal throws db::ProcedimentoRecusado and leaves nothing written; not ok only when

@@ -234,7 +234,7 @@ TfrmCadUsuario::PaginaAcesso TfrmCadUsuario::criaPagina(AcessosUsuario::Lista li
     p.tbs->setObjectName(nome);
     auto *v = new QVBoxLayout(p.tbs);
     v->addWidget(new QLabel(rotulo, p.tbs));
-    p.lsv = new TListaMarcavel(colunas, larguras, p.tbs);
+    p.lsv = new TListaMarcavel(colunas, larguras, Local->CorSistema, p.tbs);
     v->addWidget(p.lsv, 1);
     auto *h = new QHBoxLayout;
     p.chbTodos = new QCheckBox(textoTodos, p.tbs);
@@ -264,7 +264,7 @@ void TfrmCadUsuario::FormShow()
 void TfrmCadUsuario::FormClose(TCloseAction &Action)
 {
     TfrmCad_SPMestreDetalhe::FormClose(Action);
-    ReaplicaPermissoesDoUsuario();
+    ReaplicaPermissoesDoUsuario(*Local);
 }
 
 void TfrmCadUsuario::MontaQry(bool PreencherCampos)
@@ -376,7 +376,7 @@ void TfrmCadUsuario::tbtGravaClick()
     UsuarioCadastro cad;
     UsuarioCadastro::Resultado r;
     try {
-        r = cad.Valida(modo, d);
+        r = cad.Valida(*Local, modo, d);
     } catch (const std::exception &e) {
         Local->MSG_OK(QStringLiteral("Aconteceu um erro ao tentar gravar: \r\r") + QString::fromUtf8(e.what()), true);
         return;

@@ -1,6 +1,5 @@
 #include "billing/debito/DebitoAutomatico.h"
 
-#include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -61,7 +60,7 @@ bool GeraDebitoAutomatico(int idBancoDebito, int idFatura, bool flPessoaFisica, 
     }
 }
 
-bool CancelaDebitoAutomatico(int idBancoDebito, int idDebito, QString *Erro)
+bool CancelaDebitoAutomatico(int idBancoDebito, int idDebito, QString *Erro, TAvisos &avisos)
 {
     if (!bancoDeDebito(idBancoDebito))
         return false;
@@ -71,7 +70,7 @@ bool CancelaDebitoAutomatico(int idBancoDebito, int idDebito, QString *Erro)
         if (Erro)
             *Erro = textoDoErroDebito(e);
         else
-            Local->MSG_OK(QStringLiteral("ERRO: ") + textoDoErroDebito(e), true);
+            avisos.Erro(QStringLiteral("ERRO: ") + textoDoErroDebito(e));
         return false;
     }
 }

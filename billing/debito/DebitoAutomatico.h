@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "core/ui/Avisos.h"
+
 namespace billing {
 
 enum IdBancoDebito { DebitoCaixa = 1, DebitoBradesco = 2, DebitoItau = 3, DebitoBB = 4 };
@@ -20,7 +22,8 @@ bool GeraDebitoAutomatico(int idBancoDebito, int idFatura, bool flPessoaFisica, 
 // done (no queue row, or as many cancellations as sent inclusions). Removing the unsent inclusion and
 // the debit is one step. Runs inside the caller's transaction when one is open. An error is shown as
 // "ERRO: ..." and gives false; Erro, when given, receives it instead and nothing is shown.
-bool CancelaDebitoAutomatico(int idBancoDebito, int idDebito, QString *Erro = nullptr);
+bool CancelaDebitoAutomatico(int idBancoDebito, int idDebito, QString *Erro = nullptr,
+                             TAvisos &avisos = TAvisos::Programa());
 
 // The current debits of the invoices (latest standing debit of each), all cancelled in one
 // transaction (a savepoint inside the caller's): true when every one stands cancelled, invoices

@@ -1,6 +1,5 @@
 #include "billing/recorrencia/RecorrenciaCartao.h"
 
-#include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/net/HttpClient.h"
@@ -118,7 +117,7 @@ void escreveElementos(QXmlStreamWriter &w, const QList<QPair<QString, QString>> 
 
 } // namespace
 
-ConfiguracaoGateway CarregaParametrosRecorrencia()
+ConfiguracaoGateway CarregaParametrosRecorrencia(TAvisos &avisos)
 {
     ConfiguracaoGateway cfg;
     try {
@@ -131,7 +130,7 @@ ConfiguracaoGateway CarregaParametrosRecorrencia()
         cfg.merchantId = q.fieldByName(QStringLiteral("merchantId")).asString();
         cfg.merchantKey = q.fieldByName(QStringLiteral("merchantKey")).asString();
     } catch (const std::exception &e) {
-        Local->MSG_OK(QStringLiteral("ERRO: ") + QString::fromStdString(e.what()).trimmed(), true);
+        avisos.Erro(QStringLiteral("ERRO: ") + QString::fromStdString(e.what()).trimmed());
     }
     return cfg;
 }

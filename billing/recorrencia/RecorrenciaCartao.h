@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include "core/ui/Avisos.h"
+
 #include "billing/lancamento/CanaisDeCobranca.h"
 
 namespace billing {
@@ -15,7 +17,8 @@ namespace billing {
 struct ConfiguracaoGateway {
     QString urlApi, urlTransacao, merchantId, merchantKey;
 };
-ConfiguracaoGateway CarregaParametrosRecorrencia();
+// A failure to read them is shown as "ERRO: ..." and leaves the fields empty.
+ConfiguracaoGateway CarregaParametrosRecorrencia(TAvisos &avisos = TAvisos::Programa());
 
 // Folder of the exchange logs; the program's folder unless set (tests set one of their own).
 void DefinePastaLogsRecorrencia(const QString &pasta);

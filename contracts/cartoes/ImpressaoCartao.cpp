@@ -1,5 +1,6 @@
 #include "contracts/cartoes/ImpressaoCartao.h"
-#include "core/Local.h"
+#include "core/SessaoUsuario.h"
+#include "core/db/Consulta.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
@@ -192,7 +193,7 @@ void gravaCartao(int idCartao, bool expedicao, const QVariant &dtImpresso)
 
 } // namespace
 
-int ImpressoraDeCartao::Imprime(const ImpressaoCartao &c)
+int ImpressoraDeCartao::Imprime(const TSessaoUsuario &sessao, const ImpressaoCartao &c)
 {
     report::Report rpt;
     db::Query ds;
@@ -212,8 +213,8 @@ int ImpressoraDeCartao::Imprime(const ImpressaoCartao &c)
         rpt.setDataset(QStringLiteral("Cartao"), &ds);
 
         // Stock write-off: one blank of every card item at the branch's location.
-        const int idLocal = Local->Volte(QStringLiteral("select idLocal from estCpdLocalFilial where idFilial = :f"),
-                                         QStringLiteral("idLocal"), QVariantMap{{QStringLiteral("f"), c.idFilial}}, 0)
+        const int idLocal = db::Volte(QStringLiteral("select idLocal from estCpdLocalFilial where idFilial = :f"),
+                                      QStringLiteral("idLocal"), QVariantMap{{QStringLiteral("f"), c.idFilial}}, 0)
                                 .toInt();
         if (idLocal > 0) {
             db::Query itens;
@@ -221,7 +222,7 @@ int ImpressoraDeCartao::Imprime(const ImpressaoCartao &c)
                                         " and IL.idLocal = :l where I.flCartao order by I.idItem"));
             itens.bind(QStringLiteral("l"), idLocal);
             itens.open();
-            const QDateTime agora = Local->DataServidor();
+            const QDateTime agora = sessao.DataServidor();
             for (itens.first(); !itens.eof(); itens.next()) {
                 try {
                     db::StoredProc mov(QStringLiteral("dbo.SPIestMovimento"));
@@ -246,7 +247,7 @@ int ImpressoraDeCartao::Imprime(const ImpressaoCartao &c)
                 ++movimentos;
             }
         }
-        gravaCartao(c.idCartao, c.expedicao, Local->DataServidor());
+        gravaCartao(c.idCartao, c.expedicao, sessao.DataServidor());
         // The card is laid out before the commit: a template error takes everything back.
         rpt.prepare();
         t.commit();

@@ -10,6 +10,7 @@
 
 namespace db { class Query; class Connection; }
 namespace report { class Report; }
+class TSessaoUsuario;
 
 namespace cartoes {
 
@@ -52,12 +53,13 @@ struct ImpressaoCartao {
 // Prints one card: in one transaction the stock write-off (one movement of type 12 per card blank
 // item at the branch's location) and the card recorded as printed; the card goes to the printer only
 // after the commit. A stock error stops everything (nothing is written, the card stays waiting).
-// Returns the number of stock movements written; throws on any error.
+// The movements and the print are dated by the session's server clock. Returns the number of stock
+// movements written; throws on any error.
 class ImpressoraDeCartao {
 public:
     // Sends the prepared card to the printer (default: the default printer).
     std::function<void(report::Report &)> imprime;
-    int Imprime(const ImpressaoCartao &c);
+    int Imprime(const TSessaoUsuario &sessao, const ImpressaoCartao &c);
 };
 
 // Writes the card back as released (waiting to print again). Releasing a printed card needs 105080001.

@@ -487,7 +487,7 @@ void TfrmImpCartao::btnImprimirClick()
         }
         int movimentos = 0;
         try {
-            movimentos = Impressora.Imprime(c);
+            movimentos = Impressora.Imprime(*Local, c);
         } catch (const std::exception &e) {
             Local->MSG_OK(QStringLiteral("Houve um erro: ") + QString::fromUtf8(e.what()), true);
             MontaListaCartoes();

@@ -92,7 +92,7 @@ CaixaPostal CarregaCaixaPostal(const ConfigEmail &cfg, const QString &cdContrato
         QString senha, senhaPos;
         if (!idEmpresa.isNull()) {
             // Passwords are stored encrypted; the key is the program's setting.
-            const QString chave = CadastroEmpresa::ChaveSegredos();
+            const QString chave = CadastroEmpresa::ChaveSegredos(Local->Ini.get());
             auto leSenha = [&](const char *caixa) {
                 return db::Volte(QStringLiteral("select fnSenhaEmpresa(:e, :cx, :ch) as s"), QStringLiteral("s"),
                                  QVariantMap{{QStringLiteral("e"), idEmpresa},

@@ -1,5 +1,5 @@
 #include "contracts/os/ImpressaoOS.h"
-#include "core/Local.h"
+#include "core/db/Consulta.h"
 
 namespace os {
 
@@ -29,11 +29,11 @@ QString cidade(const QString &e)
 
 bool temComponente(int idOS, const char *padrao)
 {
-    return Local->Volte(QStringLiteral("select exists (select 1 from funComponenteOS CO join vwComponente C"
-                                       " on C.idComponente = CO.idComponente where CO.idOS = :os"
-                                       " and lower(C.dsServico) similar to :p) as tem"),
-                        QStringLiteral("tem"), {{QStringLiteral("os"), idOS}, {QStringLiteral("p"), QString::fromUtf8(padrao)}},
-                        false)
+    return db::Volte(QStringLiteral("select exists (select 1 from funComponenteOS CO join vwComponente C"
+                                    " on C.idComponente = CO.idComponente where CO.idOS = :os"
+                                    " and lower(C.dsServico) similar to :p) as tem"),
+                     QStringLiteral("tem"), {{QStringLiteral("os"), idOS}, {QStringLiteral("p"), QString::fromUtf8(padrao)}},
+                     false)
         .toBool();
 }
 

@@ -1,7 +1,7 @@
 #include "contracts/parceiros/Telemedicina.h"
 
 #include "contracts/parceiros/ParceirosHttp.h"
-#include "core/Local.h"
+#include "core/ui/Avisos.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -55,8 +55,10 @@ void TTelemedicina::avisa(const QString &texto, bool erro)
 {
     if (m_aviso)
         m_aviso(texto, erro);
-    else if (Local)
-        Local->MSG_OK(texto, erro);
+    else if (erro)
+        TAvisos::Programa().Erro(texto);
+    else
+        TAvisos::Programa().Aviso(texto);
 }
 
 QString TTelemedicina::Token()

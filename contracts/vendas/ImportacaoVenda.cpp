@@ -1,5 +1,4 @@
 #include "contracts/vendas/ImportacaoVenda.h"
-#include "core/Local.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -52,7 +51,7 @@ ChamadasParceiros ImportaVenda(int idContrato, int idVenda, bool inclusao, int i
 
 namespace {
 
-void registraTelemedicina(const QVector<ClienteTelemedicina> &clientes)
+void registraTelemedicina(const QVector<ClienteTelemedicina> &clientes, TAvisos &avisos)
 {
     const Parceiros &p = parceiros();
     if (!p.tokenTelemedicina || !p.cadastraTelemedicina)
@@ -65,12 +64,12 @@ void registraTelemedicina(const QVector<ClienteTelemedicina> &clientes)
         if (token.isEmpty())
             continue;
         if (p.cadastraTelemedicina(token, c) == QLatin1String("Erro"))
-            Local->MSG_OK(QStringLiteral("Erro ao Cadastrar o Cliente: \r") + c.nmPessoa + QStringLiteral("\r") +
-                          QStringLiteral(" na Top MED"));
+            avisos.Aviso(QStringLiteral("Erro ao Cadastrar o Cliente: \r") + c.nmPessoa + QStringLiteral("\r") +
+                         QStringLiteral(" na Top MED"));
     }
 }
 
-void assinaServicosSVA(int idContrato, const QVector<ServicoSVA> &servicos)
+void assinaServicosSVA(int idContrato, const QVector<ServicoSVA> &servicos, TAvisos &avisos)
 {
     const Parceiros &p = parceiros();
     if (!p.tokenSVA || !p.assinaSVA)
@@ -96,11 +95,11 @@ void assinaServicosSVA(int idContrato, const QVector<ServicoSVA> &servicos)
             t.dsEmail = q->fieldByName(QStringLiteral("dsEmail")).asString().trimmed();
         }
         if (t.cdDocumento.isEmpty()) {
-            Local->MSG_OK(QStringLiteral("Titular Não Possui nem CPF e nem CNPJ"));
+            avisos.Aviso(QStringLiteral("Titular Não Possui nem CPF e nem CNPJ"));
             return;
         }
         if (t.cdFoneSMS.isEmpty() && t.dsEmail.isEmpty()) {
-            Local->MSG_OK(QStringLiteral("Titular Não Possui nem Celular nem Email."));
+            avisos.Aviso(QStringLiteral("Titular Não Possui nem Celular nem Email."));
             return;
         }
         if (!p.assinaSVA(token, idContrato, s, t))
@@ -117,14 +116,14 @@ void assinaServicosSVA(int idContrato, const QVector<ServicoSVA> &servicos)
 
 } // namespace
 
-void ExecutaChamadasParceiros(const ChamadasParceiros &chamadas)
+void ExecutaChamadasParceiros(const ChamadasParceiros &chamadas, TAvisos &avisos)
 {
     try {
-        registraTelemedicina(chamadas.telemedicina);
+        registraTelemedicina(chamadas.telemedicina, avisos);
         if (chamadas.inclusao)
-            assinaServicosSVA(chamadas.idContrato, chamadas.sva);
+            assinaServicosSVA(chamadas.idContrato, chamadas.sva, avisos);
     } catch (const std::exception &e) {
-        Local->MSG_OK(QString::fromUtf8(e.what()), true);
+        avisos.Erro(QString::fromUtf8(e.what()));
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QVector>
 #include <functional>
 
+#include "core/ui/Avisos.h"
+
 namespace vendas {
 
 // A person registered at the telemedicine provider for a service (birth date as "MM/dd/yyyy").
@@ -55,6 +57,6 @@ ChamadasParceiros ImportaVenda(int idContrato, int idVenda, bool inclusao, int i
 
 // The partner steps of an import, after the commit. Failures are reported and end the step; nothing
 // written by the import is undone.
-void ExecutaChamadasParceiros(const ChamadasParceiros &chamadas);
+void ExecutaChamadasParceiros(const ChamadasParceiros &chamadas, TAvisos &avisos = TAvisos::Programa());
 
 } // namespace vendas

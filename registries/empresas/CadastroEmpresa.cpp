@@ -1,16 +1,17 @@
 #include "registries/empresas/CadastroEmpresa.h"
-#include "core/Local.h"
+#include "core/util/IniFile.h"
+#include "core/util/Validadores.h"
 #include "core/db/StoredProc.h"
 
 const QString CadastroEmpresa::TextoSenhaGravada = QStringLiteral("(senha gravada)");
 
-QString CadastroEmpresa::ChaveSegredos()
+QString CadastroEmpresa::ChaveSegredos(const TIniFile *config)
 {
     const QString env = qEnvironmentVariable("QUORVANE_CHAVE_SEGREDOS");
     if (!env.isEmpty())
         return env;
-    if (Local && Local->Ini)
-        return Local->Ini->ReadString(QStringLiteral("Segredos"), QStringLiteral("Chave"));
+    if (config)
+        return config->ReadString(QStringLiteral("Segredos"), QStringLiteral("Chave"));
     return QString();
 }
 
@@ -23,7 +24,7 @@ static QVariant senha(const QString &digitada, bool limpar)
     return digitada.trimmed();
 }
 
-void CadastroEmpresa::Parametros(db::StoredProc &sp, const TEmpresaDados &d)
+void CadastroEmpresa::Parametros(db::StoredProc &sp, const TEmpresaDados &d, const QString &chaveSegredos)
 {
     const bool inclui = d.idEmpresa <= 0;
     sp.clearParams();
@@ -55,15 +56,15 @@ void CadastroEmpresa::Parametros(db::StoredProc &sp, const TEmpresaDados &d)
         .addParam(QStringLiteral("idEnderecoMatriz"), db::ParamDir::In, util::RetornaNulo(d.idEnderecoMatriz))
         .addParam(QStringLiteral("cdCNPJMatriz"), db::ParamDir::In, util::RetornaNulo(util::RetornaNumeros(d.cdCNPJMatriz)))
         .addParam(QStringLiteral("nnEnderecoMatriz"), db::ParamDir::In, util::RetornaNulo(d.nnEnderecoMatriz))
-        .addParam(QStringLiteral("dsChaveSegredo"), db::ParamDir::In, ChaveSegredos())
+        .addParam(QStringLiteral("dsChaveSegredo"), db::ParamDir::In, chaveSegredos)
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
 }
 
-int CadastroEmpresa::Grava(TEmpresaDados &d)
+int CadastroEmpresa::Grava(const TIniFile *config, TEmpresaDados &d)
 {
     const bool inclui = d.idEmpresa <= 0;
     db::StoredProc sp;
-    Parametros(sp, d);
+    Parametros(sp, d, ChaveSegredos(config));
     sp.execProc();
     if (inclui)
         d.idEmpresa = sp.param(QStringLiteral("idEmpresa")).toInt();

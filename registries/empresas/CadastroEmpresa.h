@@ -19,18 +19,21 @@ struct TEmpresaDados {
 };
 
 namespace db { class StoredProc; }
+class TIniFile;
 
 class CadastroEmpresa {
 public:
-    // Names the insert (key 0) or update procedure on `sp` and fills every parameter from `d`.
-    static void Parametros(db::StoredProc &sp, const TEmpresaDados &d);
+    // Names the insert (key 0) or update procedure on `sp` and fills every parameter from `d`, the
+    // passwords to be encrypted with chaveSegredos.
+    static void Parametros(db::StoredProc &sp, const TEmpresaDados &d, const QString &chaveSegredos);
     // Key that encrypts the mailbox passwords: the environment variable QUORVANE_CHAVE_SEGREDOS, else
-    // the key "Chave" of the section "Segredos" of the settings file; empty when neither is set.
-    static QString ChaveSegredos();
+    // the key "Chave" of the section "Segredos" of the settings file (the program's "Config.ini", none
+    // when null); empty when neither is set.
+    static QString ChaveSegredos(const TIniFile *config);
     // Inserts (idEmpresa 0) or updates through SPItbgEmpresa2 / SPUtbgEmpresa2; returns the key.
     // An insert never writes a logo number. The company screen saves through it; a refusal throws
     // db::ProcedimentoRecusado.
-    static int Grava(TEmpresaDados &d);
+    static int Grava(const TIniFile *config, TEmpresaDados &d);
     // Text shown in a password field of a company that has one stored (never the password itself).
     static const QString TextoSenhaGravada;
 };

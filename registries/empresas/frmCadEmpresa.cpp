@@ -212,13 +212,13 @@ TEmpresaDados TfrmCadEmpresa::Dados() const
 void TfrmCadEmpresa::SetInsert()
 {
     TEmpresaDados d = Dados();
-    ChaveID = CadastroEmpresa::Grava(d);
+    ChaveID = CadastroEmpresa::Grava(Local->Ini.get(), d);
 }
 
 void TfrmCadEmpresa::SetUpdate()
 {
     TEmpresaDados d = Dados();
-    CadastroEmpresa::Grava(d);
+    CadastroEmpresa::Grava(Local->Ini.get(), d);
 }
 
 void TfrmCadEmpresa::SetDelete()

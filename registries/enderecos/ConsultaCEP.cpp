@@ -1,5 +1,5 @@
 #include "registries/enderecos/ConsultaCEP.h"
-#include "core/Local.h"
+#include "core/util/IniFile.h"
 #include "core/net/HttpClient.h"
 
 #include <QDomDocument>
@@ -8,10 +8,9 @@
 
 const QString TConsultaCEP::MsgNaoEncontrado = QStringLiteral("CEP não Encontrado");
 
-QString TConsultaCEP::URLBase()
+QString TConsultaCEP::URLBase(const TIniFile *config, const QString &secaoPrograma)
 {
-    QString base = (Local && Local->Ini) ? Local->Ini->ReadString(Local->nmSistema, QStringLiteral("EnderecoServicoCEP"))
-                                         : QString();
+    QString base = config ? config->ReadString(secaoPrograma, QStringLiteral("EnderecoServicoCEP")) : QString();
     if (base.isEmpty())
         base = qEnvironmentVariable("QUORVANE_SERVICO_CEP", QStringLiteral("https://viacep.com.br/"));
     if (!base.endsWith(QLatin1Char('/')))
@@ -22,9 +21,9 @@ QString TConsultaCEP::URLBase()
 static QString pedaco(const QString &s) { return QString::fromLatin1(QUrl::toPercentEncoding(s)); }
 
 // Loads an XML answer; on failure fills the message.
-static bool carrega(const QString &caminho, QDomDocument &doc, QString &erro)
+static bool carrega(const QString &urlBase, const QString &caminho, QDomDocument &doc, QString &erro)
 {
-    const QUrl url = QUrl(TConsultaCEP::URLBase() + caminho, QUrl::StrictMode);
+    const QUrl url = QUrl(urlBase + caminho, QUrl::StrictMode);
     if (!url.isValid()) {
         erro = QStringLiteral("Endereço inválido do serviço de CEP.");
         return false;
@@ -53,15 +52,15 @@ static bool cepNumerico(const QString &cep)
     return re.match(QString(cep).remove(QLatin1Char('-'))).hasMatch();
 }
 
-TConsultaCEP::Resultado TConsultaCEP::BuscaCEP(const QString &Logradouro, const QString &Cidade, const QString &UF,
-                                               QMap<QString, TEndereco> &IT)
+TConsultaCEP::Resultado TConsultaCEP::BuscaCEP(const QString &urlBase, const QString &Logradouro, const QString &Cidade,
+                                               const QString &UF, QMap<QString, TEndereco> &IT)
 {
     // The street word is followed by three blanks before its slash, as the service expects.
     const QString caminho = QStringLiteral("ws/") + pedaco(UF) + QLatin1Char('/') + pedaco(Cidade) + QLatin1Char('/') +
                             pedaco(Logradouro) + QStringLiteral("%20%20%20/xml/");
     QDomDocument doc;
     QString erro;
-    if (!carrega(caminho, doc, erro))
+    if (!carrega(urlBase, caminho, doc, erro))
         return {Status::Falha, erro};
     const QDomElement lista = doc.documentElement().firstChildElement();
     if (lista.isNull() || lista.text().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
@@ -83,14 +82,14 @@ TConsultaCEP::Resultado TConsultaCEP::BuscaCEP(const QString &Logradouro, const 
     return {};
 }
 
-TConsultaCEP::Resultado TConsultaCEP::GetCEPXML(const QString &CEP, TEndereco &Endereco)
+TConsultaCEP::Resultado TConsultaCEP::GetCEPXML(const QString &urlBase, const QString &CEP, TEndereco &Endereco)
 {
     const QString digitos = QString(CEP).remove(QLatin1Char('-')).trimmed();
     if (digitos.size() != 8 || !cepNumerico(digitos))
         return {Status::NaoEncontrado, MsgNaoEncontrado};
     QDomDocument doc;
     QString erro;
-    if (!carrega(QStringLiteral("ws/") + digitos + QStringLiteral("/xml/"), doc, erro))
+    if (!carrega(urlBase, QStringLiteral("ws/") + digitos + QStringLiteral("/xml/"), doc, erro))
         return {Status::Falha, erro};
     const QDomElement raiz = doc.documentElement();
     if (raiz.firstChildElement(QStringLiteral("erro")).text().trimmed() == QLatin1String("true"))
@@ -104,8 +103,8 @@ TConsultaCEP::Resultado TConsultaCEP::GetCEPXML(const QString &CEP, TEndereco &E
     return {};
 }
 
-QVector<TEndereco> TConsultaCEP::BuscaEnderecos(const QString &nmLogradouro, const QString &nmCidade, const QString &sgEstado,
-                                                QStringList &Erros)
+QVector<TEndereco> TConsultaCEP::BuscaEnderecos(const QString &urlBase, const QString &nmLogradouro,
+                                                const QString &nmCidade, const QString &sgEstado, QStringList &Erros)
 {
     static const QRegularExpression brancos(QStringLiteral("\\s+"));
     QStringList palavras = nmLogradouro.trimmed().split(brancos, Qt::SkipEmptyParts);
@@ -113,7 +112,7 @@ QVector<TEndereco> TConsultaCEP::BuscaEnderecos(const QString &nmLogradouro, con
         palavras.removeFirst();
     QMap<QString, TEndereco> IT;
     for (const QString &p : palavras) {
-        const Resultado r = BuscaCEP(p, nmCidade.trimmed(), sgEstado.trimmed(), IT);
+        const Resultado r = BuscaCEP(urlBase, p, nmCidade.trimmed(), sgEstado.trimmed(), IT);
         if (!r.ok() && !Erros.contains(r.mensagem))
             Erros << r.mensagem;
     }

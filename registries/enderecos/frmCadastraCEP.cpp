@@ -112,7 +112,8 @@ void TfrmCadastraCEP::FormShow()
     edtCEP->setFocus();
     MontaQry();
     QStringList erros;
-    const QVector<TEndereco> lista = TConsultaCEP::BuscaEnderecos(nmLogradouro, nmCidade, sgEstado, erros);
+    const QVector<TEndereco> lista = TConsultaCEP::BuscaEnderecos(TConsultaCEP::URLBase(Local->Ini.get(), Local->nmSistema),
+                                                                  nmLogradouro, nmCidade, sgEstado, erros);
     lsvEnderecos->clear();
     for (const TEndereco &e : lista)
         adicionaLinha(lsvEnderecos, e);
@@ -128,7 +129,7 @@ void TfrmCadastraCEP::edtCEPExit()
         return;
     lsvEnderecos->clear();
     TEndereco e;
-    const TConsultaCEP::Resultado r = TConsultaCEP::GetCEPXML(cep, e);
+    const TConsultaCEP::Resultado r = TConsultaCEP::GetCEPXML(TConsultaCEP::URLBase(Local->Ini.get(), Local->nmSistema), cep, e);
     if (r.ok())
         adicionaLinha(lsvEnderecos, e);
     else

@@ -1,7 +1,7 @@
 #include "registries/filiais/AgendaFiliais.h"
 #include "core/db/SqlText.h"
 #include "registries/comum/Rotinas.h"
-#include "core/Local.h"
+#include "core/ServicosPrograma.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
 
@@ -79,9 +79,10 @@ QMap<QString, QString> AgendaFiliais::Flags(const TAgendaFiltro &f)
     return out;
 }
 
-bool AgendaFiliais::PreparaRelatorio(report::Report &r, db::Query &q, const TAgendaFiltro &f)
+bool AgendaFiliais::PreparaRelatorio(TServicosPrograma &servicos, report::Report &r, db::Query &q,
+                                     const TAgendaFiltro &f)
 {
-    if (!Local->CarregaRelatorio(Template, r))
+    if (!servicos.CarregaRelatorio(Template, r))
         return false;
     AbreRelatorio(q, f);
     r.setDataset(QStringLiteral("frxDBDataset1"), &q);

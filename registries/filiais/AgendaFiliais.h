@@ -5,6 +5,7 @@
 
 namespace db { class Query; }
 namespace report { class Report; }
+class TServicosPrograma;
 
 // Filters and information blocks of the branch address book.
 struct TAgendaFiltro {
@@ -25,8 +26,8 @@ public:
     static void AbreRelatorio(db::Query &q, const TAgendaFiltro &f);
     // The six flags as "0" / "1" under their variable names.
     static QMap<QString, QString> Flags(const TAgendaFiltro &f);
-    // Loads the template, opens the dataset "frxDBDataset1" in `q` and sets the variables; false (with
-    // the message already shown) when the template is missing.
-    static bool PreparaRelatorio(report::Report &r, db::Query &q, const TAgendaFiltro &f);
+    // Loads the template (through the program's services), opens the dataset "frxDBDataset1" in `q` and
+    // sets the variables; false (with the message already shown) when the template is missing.
+    static bool PreparaRelatorio(TServicosPrograma &servicos, report::Report &r, db::Query &q, const TAgendaFiltro &f);
     static const QString Template;   // "AgendaFilial"
 };

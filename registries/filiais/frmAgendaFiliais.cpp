@@ -145,7 +145,7 @@ void TfrmAgendaFiliais::btnVisualizarClick()
 {
     db::Query q;
     report::Report r;
-    if (!AgendaFiliais::PreparaRelatorio(r, q, Filtro()))
+    if (!AgendaFiliais::PreparaRelatorio(*Local, r, q, Filtro()))
         return;
     r.preview(this);
 }

@@ -92,7 +92,7 @@ TEST_F(Parametros, WholeRowWriteRecordsTheUser)
     Local->idUsuario = 55;
     sql("insert into cntParametro (idParametro, nmParametro, vlTexto, vlInteger, vlMemo) overriding system value values"
         " (20, 'Linha', 'x', 3, 'memo')");
-    p.SalvaParametro("Linha", "desc", QVariant(), 1.5, QVariant(), QVariant(), true, QVariant());
+    p.SalvaParametro(*Local, "Linha", "desc", QVariant(), 1.5, QVariant(), QVariant(), true, QVariant());
     EXPECT_TRUE(col(20, "vlTexto").isNull());
     EXPECT_TRUE(col(20, "vlInteger").isNull());
     EXPECT_TRUE(col(20, "vlMemo").isNull());
@@ -101,9 +101,9 @@ TEST_F(Parametros, WholeRowWriteRecordsTheUser)
     EXPECT_EQ(col(20, "dsParametro").toString(), "desc");
 
     // a keyed whole-row write locates by the key as well
-    p.SalvaParametro("Limite", "", QVariant(), 100.0, 4, QVariant(), false, QVariant(), 4);
-    p.SalvaParametro("Limite", "", QVariant(), 200.0, 5, QVariant(), false, QVariant(), 5);
-    p.SalvaParametro("Limite", "", QVariant(), 150.0, 4, QVariant(), false, QVariant(), 4);
+    p.SalvaParametro(*Local, "Limite", "", QVariant(), 100.0, 4, QVariant(), false, QVariant(), 4);
+    p.SalvaParametro(*Local, "Limite", "", QVariant(), 200.0, 5, QVariant(), false, QVariant(), 5);
+    p.SalvaParametro(*Local, "Limite", "", QVariant(), 150.0, 4, QVariant(), false, QVariant(), 4);
     EXPECT_EQ(count("Limite"), 2);
     EXPECT_DOUBLE_EQ(p.LeParametro("Limite", 4, 0, tpFloat).toDouble(), 150.0);
 }

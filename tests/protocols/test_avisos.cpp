@@ -19,10 +19,10 @@ TEST_F(AposLoginTest, ContratosRejeitadosDasFiliaisVisiveis)
               QStringLiteral("Contrato: 500\nVendedor: Diego Lima\nData Venda: 01/03/2026 09:30\nFilial: MATRIZ\n"));
 
     // Only with code 109000158.
-    VerificaContratosRejeitados();
+    VerificaContratosRejeitados(*Local);
     EXPECT_TRUE(modais.isEmpty());
     Local->Permissoes << QStringLiteral("109000158");
-    VerificaContratosRejeitados();
+    VerificaContratosRejeitados(*Local);
     EXPECT_EQ(modais, QStringList{QStringLiteral("Mensagem para você")});
 
     sql("update comVenda set flExcluida = false where cdContrato = 504");

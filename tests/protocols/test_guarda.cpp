@@ -23,7 +23,7 @@ protected:
         Local->DiaComRegraDefinida = true;
         Local->DataHoraInicioExpediente = hoje(8, 0);
         Local->DataHoraFimExpediente = hoje(18, 0);
-        guarda.NovoLogin();
+        guarda.NovoLogin(*Local);
     }
     TGuardaExpediente guarda;
     QDateTime agora;
@@ -34,18 +34,52 @@ protected:
 TEST_F(Guarda, AntesDoInicioEncerraDizendoQuantoFalta)
 {
     agora = hoje(7, 55);
-    EXPECT_FALSE(guarda.Executa());
+    EXPECT_FALSE(guarda.Executa(*Local));
     EXPECT_EQ(encerrou, 1);
     ASSERT_EQ(msgs.messages.size(), 1);
     EXPECT_EQ(msgs.last(), QStringLiteral("Faltam 00:05:00 para começar seu expediente.\r\r"
                                           "O início está cadastrado para 08:00:00\r\rO Sistema será fechado!"));
 }
 
+// The guard works on the context it is handed and speaks through the TAvisos it was given; the
+// program's global context plays no part.
+TEST_F(Guarda, UsaOContextoEOsAvisosRecebidos)
+{
+    struct Gravador : TAvisos {
+        QStringList textos;
+        void Aviso(const QString &t) override { textos << t; }
+        void Erro(const QString &t) override { textos << QStringLiteral("ERRO ") + t; }
+        bool SimNao(const QString &t) override { textos << t; return false; }
+        bool OkCancelar(const QString &t) override { textos << t; return false; }
+    } avisos;
+    TLocal outro;
+    outro.Logado = true;
+    outro.FuncionarioTemHorario = true;
+    outro.DiaComRegraDefinida = true;
+    outro.DataHoraInicioExpediente = hoje(9, 0);
+    outro.DataHoraFimExpediente = hoje(18, 0);
+    TGuardaExpediente g(avisos);
+    g.Relogio = [] { return hoje(8, 30); };
+    int fechou = 0;
+    g.Encerrar = [&] { ++fechou; };
+    TLocal *global = Local;
+    Local = nullptr;
+    g.NovoLogin(outro);
+    const bool seguiu = g.Executa(outro);
+    Local = global;
+    EXPECT_FALSE(seguiu);
+    EXPECT_EQ(fechou, 1);
+    EXPECT_EQ(outro.dtServidor, hoje(8, 30));
+    EXPECT_EQ(avisos.textos, QStringList{QStringLiteral("Faltam 00:30:00 para começar seu expediente.\r\r"
+                                                         "O início está cadastrado para 09:00:00\r\rO Sistema será fechado!")});
+    EXPECT_TRUE(msgs.messages.isEmpty()) << "nothing reached the program's boxes";
+}
+
 TEST_F(Guarda, AvisoDosDezMinutosEFechamentoNaProximaPassada)
 {
     msgs.answers = {mrNo};
     agora = hoje(17, 55);
-    EXPECT_TRUE(guarda.Executa());
+    EXPECT_TRUE(guarda.Executa(*Local));
     EXPECT_EQ(encerrou, 0);
     ASSERT_EQ(msgs.messages.size(), 2);
     EXPECT_EQ(msgs.messages[0].text,
@@ -59,7 +93,7 @@ TEST_F(Guarda, AvisoDosDezMinutosEFechamentoNaProximaPassada)
     msgs.clear();
     msgs.answers = {mrYes};
     agora = hoje(18, 7);
-    EXPECT_FALSE(guarda.Executa());
+    EXPECT_FALSE(guarda.Executa(*Local));
     EXPECT_EQ(encerrou, 1);
     EXPECT_EQ(pediuTempo, 1);
     EXPECT_EQ(msgs.messages[0].text,
@@ -74,11 +108,11 @@ TEST_F(Guarda, HoraExtraAprovadaDeHojeMoveOFim)
         " ('2026-03-10 20:00', 3, 10, 'hoje mais tarde'), ('2026-03-10 22:00', 1, 10, 'aguardando'),"
         " ('2026-03-10 23:00', 3, 11, 'outro usuário')");
     agora = hoje(18, 5);
-    EXPECT_TRUE(guarda.Executa());
+    EXPECT_TRUE(guarda.Executa(*Local));
     EXPECT_EQ(Local->DataHoraFimExpediente, hoje(20, 0));
     EXPECT_EQ(encerrou, 0);
     agora = hoje(20, 1);
-    EXPECT_FALSE(guarda.Executa());
+    EXPECT_FALSE(guarda.Executa(*Local));
     EXPECT_EQ(encerrou, 1);
 }
 
@@ -86,14 +120,14 @@ TEST_F(Guarda, SemHorarioOuSemExpedienteHoje)
 {
     Local->FuncionarioTemHorario = false;
     agora = hoje(3, 0);
-    EXPECT_TRUE(guarda.Executa());
+    EXPECT_TRUE(guarda.Executa(*Local));
     EXPECT_FALSE(guarda.TimerAtivo);
     EXPECT_TRUE(guarda.Painel.isEmpty());
     EXPECT_TRUE(msgs.messages.isEmpty());
 
     Local->FuncionarioTemHorario = true;
     Local->DiaComRegraDefinida = false;
-    EXPECT_FALSE(guarda.Executa());
+    EXPECT_FALSE(guarda.Executa(*Local));
     EXPECT_EQ(msgs.last(), QStringLiteral("Você não possui expediente cadastrado para o dia de hoje.\r\rO Sistema será fechado!"));
 }
 
@@ -104,21 +138,21 @@ TEST_F(Guarda, LimiteDeUsoPorPendenciasEDoUsuarioLogado)
     Local->FuncionarioTemHorario = false;
     Local->flLimitaFunerarioGestorPendencias = true;
     agora = hoje(9, 0);
-    guarda.AplicaLimiteDeUso();
+    guarda.AplicaLimiteDeUso(*Local);
     EXPECT_EQ(msgs.last(), QStringLiteral("Você Possui Pendências de Aceite.\rVocê Terá Apenas 30 Mintuos de Uso do "
                                           "sistema.\rCorrija as pendências para se ter o uso liberado sem restrições"));
     agora = hoje(9, 29);
-    EXPECT_TRUE(guarda.Executa());
+    EXPECT_TRUE(guarda.Executa(*Local));
     agora = hoje(9, 30);
-    EXPECT_FALSE(guarda.Executa());
+    EXPECT_FALSE(guarda.Executa(*Local));
     EXPECT_EQ(encerrou, 1);
     EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("O Limite Definido Para Uso devido ter Bloqueio")));
 
     // Another user logs in: the limit was the previous user's.
-    guarda.NovoLogin();
+    guarda.NovoLogin(*Local);
     EXPECT_FALSE(Local->flLimitaFunerarioGestorPendencias);
     agora = hoje(10, 0);
-    EXPECT_TRUE(guarda.Executa());
+    EXPECT_TRUE(guarda.Executa(*Local));
     EXPECT_EQ(encerrou, 1);
 }
 

@@ -114,7 +114,7 @@ TEST_F(Pendencias, ApenasNotificaNaoContaNemLimita)
         " (1, 1, 2, 2, 'M', '2026-03-02', null, 11, 1),"
         " (1, 2, 1, 1, 'G', '2026-03-02', '2026-03-03', 11, 1),"   // already received
         " (2, 1, 1, 1, 'P', '2026-03-02', null, 11, 1)");          // a return
-    VerificaPendenciasDeAceite({});
+    VerificaPendenciasDeAceite(*Local, {});
     ASSERT_EQ(modais, QStringList{QStringLiteral("Transferência de Fardamento pendentes")});
     EXPECT_FALSE(Local->flLimitaFunerarioGestorPendencias);
     EXPECT_EQ(volte(QStringLiteral("select qtVisto as v from segUsuarioBloqueioAvisos")).toInt(), 0);
@@ -134,7 +134,7 @@ TEST_F(Pendencias, SoOsTiposDoUsuarioNaOrdemDosTipos)
     sql("insert into dbFlorimel.OrdemCompra_Pedido (idPedido, dtConfirmacaoMotorista) values"
         " (1, current_date - 5), (2, current_date - 1)");   // the second is still within the two days
     sql("insert into dbFlorimel.item_pedido (idPedido, idSubComponente, qtdItem, qtdEnviado) values (1, 1, 10, 10), (2, 1, 5, 5)");
-    VerificaPendenciasDeAceite({});
+    VerificaPendenciasDeAceite(*Local, {});
     EXPECT_EQ(modais, (QStringList{QStringLiteral("Transferência de veículo pendentes"),
                                    QStringLiteral("Pendência Recimento Pedido Floricultura")}));
     EXPECT_EQ(volte(QStringLiteral("select string_agg(idTipoAviso || ':' || qtVisto, ',' order by idTipoAviso) as v"

@@ -197,10 +197,10 @@ TEST_F(Protocolos, PrimeiraAtivacaoMostraProtocolosSoQuandoHa)
 {
     TGuardaExpediente guarda;
     guarda.Relogio = [] { return QDateTime(QDate(2026, 3, 10), QTime(9, 0)); };
-    ChecagensPrimeiraAtivacao(guarda);
+    ChecagensPrimeiraAtivacao(*Local, guarda);
     EXPECT_TRUE(modais.isEmpty());
     protocolo(10, QStringLiteral("Concluído"), 2, 6);
-    ChecagensPrimeiraAtivacao(guarda);
+    ChecagensPrimeiraAtivacao(*Local, guarda);
     EXPECT_EQ(modais, QStringList{QStringLiteral("Protocolos Concluídos ou Rejeitados")});
 }
 
@@ -362,7 +362,7 @@ TEST_F(Protocolos, AnexoChegaESaiDoArmazenamentoS3)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("%PDF orçamento");
     f.close();
-    AnexaArquivosProtocolo(*Local, id, {f.fileName()});
+    AnexaArquivosProtocolo(*Local, *Local, id, {f.fileName()});
 
     TfrmCadProtocolo frm;
     frm.ChaveID = id;

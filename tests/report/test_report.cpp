@@ -284,7 +284,7 @@ TEST_F(ReportTest, ChangeReportOfAGroupListsItsChangesWithinThePeriod)
     report::Report rpt;
     TPeriodoAlteracao periodo{true, QDate(2026, 3, 1), QDate(2026, 3, 31)};
     MontaRelatorioAlteracoesVevev(qry, 7, periodo);
-    ASSERT_TRUE(CarregaRelatorioAlteracoesVevev(rpt, qry, QStringLiteral("Financeiro"), periodo));
+    ASSERT_TRUE(CarregaRelatorioAlteracoesVevev(*Local, rpt, qry, QStringLiteral("Financeiro"), periodo));
     const QString pdf = path(QStringLiteral("vevev.pdf"));
     rpt.exportPdf(pdf);
     const QString t = pdfText(pdf);
@@ -305,7 +305,7 @@ TEST_F(ReportTest, ChangeReportOfAGroupListsItsChangesWithinThePeriod)
     // Without the period every change of the group is listed.
     TPeriodoAlteracao semPeriodo;
     MontaRelatorioAlteracoesVevev(qry, 7, semPeriodo);
-    ASSERT_TRUE(CarregaRelatorioAlteracoesVevev(rpt, qry, QStringLiteral("Financeiro"), semPeriodo));
+    ASSERT_TRUE(CarregaRelatorioAlteracoesVevev(*Local, rpt, qry, QStringLiteral("Financeiro"), semPeriodo));
     rpt.exportPdf(pdf);
     const QString t2 = pdfText(pdf);
     EXPECT_TRUE(t2.contains(QStringLiteral("Período: Não Foi Informado!")));
@@ -324,7 +324,7 @@ TEST_F(ReportTest, ChangeReportOfAUserListsItsGroups)
     report::Report rpt;
     const TPeriodoAlteracao periodo;
     MontaRelatorioAlteracaoUsuario(qry, 5, periodo);
-    ASSERT_TRUE(CarregaRelatorioAlteracaoUsuario(rpt, qry, QStringLiteral("MARIA - Maria Souza"), periodo));
+    ASSERT_TRUE(CarregaRelatorioAlteracaoUsuario(*Local, rpt, qry, QStringLiteral("MARIA - Maria Souza"), periodo));
     const QString pdf = path(QStringLiteral("usuario.pdf"));
     rpt.exportPdf(pdf);
     const QString t = pdfText(pdf);

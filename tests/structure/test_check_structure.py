@@ -76,5 +76,48 @@ class Layers(unittest.TestCase):
         self.assertIn('low links high, which is defined after it (a higher layer)', p)
 
 
+
+class LocalOnlyInScreens(unittest.TestCase):
+    USES = [
+        ('member call', 'void f() { Local->MSG_OK("x"); }', [1]),
+        ('dereferenced', 'void f() {\n  g(*Local);\n}', [2]),
+        ('passed as the last argument', 'void f() { g(1, Local); }', [1]),
+        ('passed as the first argument', 'void f() { g(Local, 1); }', [1]),
+        ('include', '#include "core/Local.h"\nint x;', [1]),
+        ('other names and members', 'TLocal t; int idLocal; void f() { a.Local = 1; b->Local(); c::Local(); }', []),
+        ('comments and texts', '// Local->x\nconst char *s = "Local->y"; /* *Local */', []),
+    ]
+
+    def test_uses(self):
+        for what, code, lines in self.USES:
+            with self.subTest(what):
+                self.assertEqual(cs.local_uses(code), lines)
+
+    FILES = [
+        ('admin/x/frmCadX.cpp', True), ('admin/x/frameX.cpp', True), ('contracts/form/paginas/PaginaX.cpp', True),
+        ('contracts/status/StatusJanela.cpp', True), ('contracts/cobranca/ConexoesX.cpp', True),
+        ('core/Geral.cpp', True), ('app/main.cpp', True), ('tests/x/test_x.cpp', True),
+        ('admin/x/RegraX.cpp', False), ('core/Geral_Relatorio.cpp', False), ('core/GuardaExpediente.h', False),
+        ('admin/x/informacoesfrm.cpp', False),
+    ]
+
+    def test_screen_files(self):
+        for rel, allowed in self.FILES:
+            with self.subTest(rel):
+                self.assertEqual(cs.may_use_local(rel), allowed)
+
+    def test_tree(self):
+        root = tempfile.mkdtemp()
+        self.addCleanup(lambda: __import__('shutil').rmtree(root))
+        files = {'admin/x/frmX.cpp': 'void f() { Local->A(); }', 'admin/x/Regra.cpp': '\nvoid f() { g(*Local); }',
+                 'admin/x/Regra.h': 'int idLocal;'}
+        for path, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+            with open(os.path.join(root, path), 'w') as f:
+                f.write(text)
+        problems = cs.check_local(root)
+        self.assertEqual(len(problems), 1)
+        self.assertTrue(problems[0].startswith('admin/x/Regra.cpp:2: '), problems[0])
+
 if __name__ == '__main__':
     unittest.main()

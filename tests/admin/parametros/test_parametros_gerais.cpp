@@ -140,14 +140,14 @@ TEST_F(ParamGerais, FoldersMustExist)
     Local->Ini = std::make_unique<TIniFile>(dir.filePath("Config.ini"));
     Local->Ini->WriteString(ParametrosGerais::Secao, ParametrosGerais::ChaveRemessa, "/antes");
     QString campo;
-    EXPECT_EQ(pg.GravaPastas({dir.path() + "/nao-existe", dir.path()}, &campo),
+    EXPECT_EQ(pg.GravaPastas(*Local->Ini, {dir.path() + "/nao-existe", dir.path()}, &campo),
               QStringLiteral("O diretório especificado para os arquivos de Remessa não existe!"));
     EXPECT_EQ(campo, QStringLiteral("EdtDirRemessa"));
-    EXPECT_EQ(pg.LePastas().remessa, QStringLiteral("/antes"));
-    EXPECT_FALSE(pg.GravaPastas({dir.path(), dir.path() + "/x"}, &campo).isEmpty());
+    EXPECT_EQ(pg.LePastas(Local->Ini.get()).remessa, QStringLiteral("/antes"));
+    EXPECT_FALSE(pg.GravaPastas(*Local->Ini, {dir.path(), dir.path() + "/x"}, &campo).isEmpty());
     EXPECT_EQ(campo, QStringLiteral("EdtDirRetorno"));
-    ASSERT_EQ(pg.GravaPastas({dir.path(), dir.path()}), QString());
-    EXPECT_EQ(pg.LePastas().retorno, dir.path());
+    ASSERT_EQ(pg.GravaPastas(*Local->Ini, {dir.path(), dir.path()}), QString());
+    EXPECT_EQ(pg.LePastas(Local->Ini.get()).retorno, dir.path());
     EXPECT_TRUE(ParametrosGerais::ComBarraFinal("/tmp/x").endsWith('/'));
 }
 

@@ -59,7 +59,7 @@ TEST_F(Usuarios, LoginIsUniqueWithoutRegardToCase)
 {
     UsuarioCadastro cad;
     DadosUsuario d = novo(3, "bruna");
-    auto r = cad.Valida(UsuarioCadastro::Inclusao, d);
+    auto r = cad.Valida(*Local, UsuarioCadastro::Inclusao, d);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.mensagem, QStringLiteral("Já existe um usuário com o login 'BRUNA'. Não é possível gravar."));
     EXPECT_EQ(r.campo, QStringLiteral("EdtNmLogin"));
@@ -67,9 +67,9 @@ TEST_F(Usuarios, LoginIsUniqueWithoutRegardToCase)
     // Altering: one's own login in another case is fine, another user's is not.
     DadosUsuario b = doBanco(2);
     b.nmLogin = "Bruna";
-    EXPECT_TRUE(cad.Valida(UsuarioCadastro::Alteracao, b).ok);
+    EXPECT_TRUE(cad.Valida(*Local, UsuarioCadastro::Alteracao, b).ok);
     b.nmLogin = "admin";
-    EXPECT_FALSE(cad.Valida(UsuarioCadastro::Alteracao, b).ok);
+    EXPECT_FALSE(cad.Valida(*Local, UsuarioCadastro::Alteracao, b).ok);
 
     // The server refuses a duplicate too, so a race between two administrators cannot create one.
     DadosUsuario dup = novo(3, "BRUNA");
@@ -81,7 +81,7 @@ TEST_F(Usuarios, NewUserGetsServerDateAndBranches)
 {
     UsuarioCadastro cad;
     DadosUsuario d = novo(3, " caio ");
-    ASSERT_TRUE(cad.Valida(UsuarioCadastro::Inclusao, d).ok);
+    ASSERT_TRUE(cad.Valida(*Local, UsuarioCadastro::Inclusao, d).ok);
     EXPECT_EQ(d.nmLogin, QStringLiteral("CAIO"));
     EXPECT_EQ(d.dtVencimentoSenha, Local->DataServidor().date().toString("dd/MM/yyyy")) << "typed date ignored";
 
@@ -112,7 +112,7 @@ TEST_F(Usuarios, ExpiryAtMostTwelveMonthsAhead)
     for (const Caso &c : casos) {
         DadosUsuario b = doBanco(2);
         b.dtVencimentoSenha = c.digitada.toString("dd/MM/yyyy");
-        auto r = cad.Valida(UsuarioCadastro::Alteracao, b);
+        auto r = cad.Valida(*Local, UsuarioCadastro::Alteracao, b);
         ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
         EXPECT_EQ(r.avisos.contains(UsuarioCadastro::MsgAjusteVencimento), c.aviso);
         ASSERT_TRUE(cad.Grava(UsuarioCadastro::Alteracao, b).ok);
@@ -121,35 +121,35 @@ TEST_F(Usuarios, ExpiryAtMostTwelveMonthsAhead)
     // An empty field is stored as Null; a wrong date is refused.
     DadosUsuario b = doBanco(2);
     b.dtVencimentoSenha = "__/__/____";
-    ASSERT_TRUE(cad.Valida(UsuarioCadastro::Alteracao, b).ok);
+    ASSERT_TRUE(cad.Valida(*Local, UsuarioCadastro::Alteracao, b).ok);
     ASSERT_TRUE(cad.Grava(UsuarioCadastro::Alteracao, b).ok);
     EXPECT_TRUE(valor("select dtVencimentoSenha as v from segUsuario where idPessoa = 2").isNull());
     b.dtInativo = "31/02/2026";
-    EXPECT_EQ(cad.Valida(UsuarioCadastro::Alteracao, b).mensagem, QStringLiteral("A data do campo 'Inativo Desde' está errada!"));
+    EXPECT_EQ(cad.Valida(*Local, UsuarioCadastro::Alteracao, b).mensagem, QStringLiteral("A data do campo 'Inativo Desde' está errada!"));
 }
 
 TEST_F(Usuarios, UntouchedPasswordKeepsDigestAndNewOneObeysTheRule)
 {
     UsuarioCadastro cad;
     DadosUsuario b = doBanco(2);
-    ASSERT_TRUE(cad.Valida(UsuarioCadastro::Alteracao, b).ok);
+    ASSERT_TRUE(cad.Valida(*Local, UsuarioCadastro::Alteracao, b).ok);
     ASSERT_TRUE(cad.Grava(UsuarioCadastro::Alteracao, b).ok);
     EXPECT_EQ(ownerValue("select dsSenha as v from segUsuario where idPessoa = 2").toString(), QStringLiteral("Y"));
 
     sql("insert into cntParametro (nmParametro, vlInteger) values ('SENHA - Tamanho Minimo', 6),"
         " ('SENHA - Nivel de Complexidade', 2)");
     b.senhaDigitada = "";
-    EXPECT_EQ(cad.Valida(UsuarioCadastro::Alteracao, b).mensagem, QStringLiteral("Você deve digitar a nova senha!"));
+    EXPECT_EQ(cad.Valida(*Local, UsuarioCadastro::Alteracao, b).mensagem, QStringLiteral("Você deve digitar a nova senha!"));
     b.senhaDigitada = "abc12";
-    EXPECT_EQ(cad.Valida(UsuarioCadastro::Alteracao, b).mensagem,
+    EXPECT_EQ(cad.Valida(*Local, UsuarioCadastro::Alteracao, b).mensagem,
               QStringLiteral("ERRO: A senha deve conter no mínimo 6 caracteres."));
     b.senhaDigitada = "abcdefg";
-    auto r = cad.Valida(UsuarioCadastro::Alteracao, b);
+    auto r = cad.Valida(*Local, UsuarioCadastro::Alteracao, b);
     EXPECT_EQ(r.campo, QStringLiteral("EdtDsSenha"));
     EXPECT_EQ(r.mensagem, QStringLiteral("A senha deve ter no mínimo o nível MÉDIO de complexidade. "
                                          "Foi digitada uma senha de nível FÁCIL."));
     b.senhaDigitada = "abc123";
-    ASSERT_TRUE(cad.Valida(UsuarioCadastro::Alteracao, b).ok);
+    ASSERT_TRUE(cad.Valida(*Local, UsuarioCadastro::Alteracao, b).ok);
     ASSERT_TRUE(cad.Grava(UsuarioCadastro::Alteracao, b).ok);
     EXPECT_TRUE(senhaAceita(2, "abc123")) << "the role has the new password";
     EXPECT_TRUE(ownerValue("select dsSenha as v from segUsuario where idPessoa = 2").isNull()) << "and the old digest is gone";
@@ -164,7 +164,7 @@ TEST_F(Usuarios, InactiveUserLosesGroupsAndLocationsOnly)
     UsuarioCadastro cad;
     DadosUsuario b = doBanco(2);
     b.dtInativo = "10/03/2026";
-    ASSERT_TRUE(cad.Valida(UsuarioCadastro::Alteracao, b).ok);
+    ASSERT_TRUE(cad.Valida(*Local, UsuarioCadastro::Alteracao, b).ok);
     ASSERT_TRUE(cad.Grava(UsuarioCadastro::Alteracao, b).ok);
     EXPECT_EQ(conta("select count(*) as v from segUsuarioVevev where idPessoa = 2"), 0);
     EXPECT_EQ(conta("select count(*) as v from estUsuarioLocal where idUsuario = 2"), 0);
@@ -187,7 +187,7 @@ TEST_F(Usuarios, TheRoleFollowsTheRecord)
 {
     UsuarioCadastro cad;
     DadosUsuario d = novo(3, "CAIO", "Caio#2026");
-    ASSERT_TRUE(cad.Valida(UsuarioCadastro::Inclusao, d).ok);
+    ASSERT_TRUE(cad.Valida(*Local, UsuarioCadastro::Inclusao, d).ok);
     ASSERT_TRUE(cad.Grava(UsuarioCadastro::Inclusao, d, {1}).ok);
     const QString papel = ownerValue("select nmPapel from segUsuario where idPessoa = 3").toString();
     EXPECT_EQ(papel, database->name().toLower() + "_u3");
@@ -220,7 +220,7 @@ TEST_F(Usuarios, FollowUpsRollBackWithAFailedSave)
     sql("alter table segVisibilidadeFilial add constraint fk_teste foreign key (idFilial) references tbgFilial (idFilial)");
     UsuarioCadastro cad;
     DadosUsuario d = novo(3, "CAIO");
-    ASSERT_TRUE(cad.Valida(UsuarioCadastro::Inclusao, d).ok);
+    ASSERT_TRUE(cad.Valida(*Local, UsuarioCadastro::Inclusao, d).ok);
     EXPECT_ANY_THROW(cad.Grava(UsuarioCadastro::Inclusao, d, {1, 999}));
     EXPECT_EQ(conta("select count(*) as v from segUsuario where idPessoa = 3"), 0);
     EXPECT_EQ(conta("select count(*) as v from segVisibilidadeFilial where idUsuario = 3"), 0);

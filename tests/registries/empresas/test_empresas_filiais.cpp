@@ -53,7 +53,7 @@ TEST_F(Empresas, MailboxPasswordsEncryptedAndKept)
     d.dsSenhaPosVenda = "pos123";
     d.idLogomarca = 7;            // never written by an insert
     d.idEmpresaTrevalto = 0;
-    const int id = CadastroEmpresa::Grava(d);
+    const int id = CadastroEmpresa::Grava(Local->Ini.get(), d);
     ASSERT_GT(id, 0);
     EXPECT_EQ(col("nmRazaoSocial", id).toString(), "Tessar Serviços Ltda");
     EXPECT_EQ(col("nmEmpresa", id).toString(), "Tessar Serviços Ltda");
@@ -74,7 +74,7 @@ TEST_F(Empresas, MailboxPasswordsEncryptedAndKept)
     u.dsSenhaPosVenda.clear();
     u.limpaSenhaPosVenda = true;
     u.nmFantasia = "Tessar";
-    CadastroEmpresa::Grava(u);
+    CadastroEmpresa::Grava(Local->Ini.get(), u);
     EXPECT_EQ(senha(id, "PAGAMENTOS"), "s3gredo!");
     EXPECT_TRUE(col("dsSenhaPosVenda", id).isNull());
     EXPECT_EQ(col("idLogomarca", id).toInt(), 3);
@@ -82,7 +82,7 @@ TEST_F(Empresas, MailboxPasswordsEncryptedAndKept)
     // without a configured key a new password is refused and nothing is written
     qunsetenv("QUORVANE_CHAVE_SEGREDOS");
     u.dsSenha = "outra";
-    EXPECT_THROW(CadastroEmpresa::Grava(u), db::DbError);
+    EXPECT_THROW(CadastroEmpresa::Grava(Local->Ini.get(), u), db::DbError);
     qputenv("QUORVANE_CHAVE_SEGREDOS", "chave-de-teste");
     EXPECT_EQ(senha(id, "PAGAMENTOS"), "s3gredo!");
 }

@@ -52,6 +52,7 @@ HttpTestResponse servicoCEP(const HttpTestRequest &r)
 class ConsultaCEP : public DbTest {
 protected:
     void usa(const QString &base) { Local->Ini->WriteString(QStringLiteral("Quorvane"), QStringLiteral("EnderecoServicoCEP"), base); }
+    static QString base() { return TConsultaCEP::URLBase(Local->Ini.get(), Local->nmSistema); }
 };
 
 TEST_F(ConsultaCEP, LookupFoundAndNotFound)
@@ -59,17 +60,17 @@ TEST_F(ConsultaCEP, LookupFoundAndNotFound)
     HttpTestServer server(servicoCEP);
     usa(server.baseUrl());
     TEndereco e;
-    ASSERT_TRUE(TConsultaCEP::GetCEPXML(QStringLiteral("74010-010"), e).ok());
+    ASSERT_TRUE(TConsultaCEP::GetCEPXML(base(), QStringLiteral("74010-010"), e).ok());
     EXPECT_EQ(e.Logradouro, QStringLiteral("Avenida Goiás"));
     EXPECT_EQ(e.Cidade, QStringLiteral("Goiânia"));
     EXPECT_EQ(e.UF, QStringLiteral("GO"));
     EXPECT_EQ(e.Complemento, QStringLiteral("até 500"));
     EXPECT_EQ(e.CEP, QStringLiteral("74010-010")) << "the CEP as typed";
 
-    const auto nao = TConsultaCEP::GetCEPXML(QStringLiteral("99999-999"), e);
+    const auto nao = TConsultaCEP::GetCEPXML(base(), QStringLiteral("99999-999"), e);
     EXPECT_EQ(nao.status, TConsultaCEP::Status::NaoEncontrado);
     EXPECT_EQ(nao.mensagem, QStringLiteral("CEP não Encontrado"));
-    EXPECT_EQ(TConsultaCEP::GetCEPXML(QStringLiteral("7401_-___"), e).status, TConsultaCEP::Status::NaoEncontrado)
+    EXPECT_EQ(TConsultaCEP::GetCEPXML(base(), QStringLiteral("7401_-___"), e).status, TConsultaCEP::Status::NaoEncontrado)
         << "an incomplete CEP is not sent";
 }
 
@@ -78,7 +79,7 @@ TEST_F(ConsultaCEP, AddressSearchOncePerWordAfterTheFirstSortedAndDeduplicated)
     HttpTestServer server(servicoCEP);
     usa(server.baseUrl());
     QStringList erros;
-    const auto lista = TConsultaCEP::BuscaEnderecos(QStringLiteral("Avenida Brasil Sul"), QStringLiteral("Aparecida de Goiânia"),
+    const auto lista = TConsultaCEP::BuscaEnderecos(base(), QStringLiteral("Avenida Brasil Sul"), QStringLiteral("Aparecida de Goiânia"),
                                                     QStringLiteral("GO"), erros);
     EXPECT_TRUE(erros.isEmpty()) << erros.join('|').toStdString();
     ASSERT_EQ(lista.size(), 3);
@@ -92,7 +93,7 @@ TEST_F(ConsultaCEP, AddressSearchOncePerWordAfterTheFirstSortedAndDeduplicated)
     EXPECT_EQ(pedidos.at(0).path, QByteArray("/ws/GO/Aparecida%20de%20Goi%C3%A2nia/Brasil%20%20%20/xml/"));
 
     erros.clear();
-    EXPECT_TRUE(TConsultaCEP::BuscaEnderecos(QStringLiteral("Avenida"), "Goiânia", "GO", erros).isEmpty());
+    EXPECT_TRUE(TConsultaCEP::BuscaEnderecos(base(), QStringLiteral("Avenida"), "Goiânia", "GO", erros).isEmpty());
     EXPECT_EQ(server.requests().size(), 2) << "a one-word street searches nothing";
 }
 
@@ -101,7 +102,7 @@ TEST_F(ConsultaCEP, NotFoundWordAndBadCepGiveMessages)
     HttpTestServer server(servicoCEP);
     usa(server.baseUrl());
     QStringList erros;
-    const auto lista = TConsultaCEP::BuscaEnderecos(QStringLiteral("Rua Inexistente Torta"), "Goiânia", "GO", erros);
+    const auto lista = TConsultaCEP::BuscaEnderecos(base(), QStringLiteral("Rua Inexistente Torta"), "Goiânia", "GO", erros);
     EXPECT_TRUE(lista.isEmpty());
     EXPECT_EQ(erros, (QStringList{QStringLiteral("CEP não Encontrado"),
                                   QStringLiteral("O serviço de CEP respondeu um CEP inválido: ABC")}));
@@ -115,7 +116,7 @@ TEST_F(ConsultaCEP, ServiceDown)
     reservado.close();   // nobody listens there any more
     usa(QStringLiteral("http://127.0.0.1:%1").arg(porta));
     TEndereco e;
-    const auto r = TConsultaCEP::GetCEPXML(QStringLiteral("74010-010"), e);
+    const auto r = TConsultaCEP::GetCEPXML(base(), QStringLiteral("74010-010"), e);
     EXPECT_EQ(r.status, TConsultaCEP::Status::Falha);
     EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Não foi possível consultar o serviço de CEP"))) << r.mensagem.toStdString();
 
@@ -127,7 +128,7 @@ TEST_F(ConsultaCEP, ServiceDown)
     });
     usa(quebrado.baseUrl());
     QStringList erros;
-    TConsultaCEP::BuscaEnderecos(QStringLiteral("Rua Brasil"), "Goiânia", "GO", erros);
+    TConsultaCEP::BuscaEnderecos(base(), QStringLiteral("Rua Brasil"), "Goiânia", "GO", erros);
     ASSERT_EQ(erros.size(), 1);
     EXPECT_TRUE(erros.first().contains(QStringLiteral("HTTP 500")));
 }

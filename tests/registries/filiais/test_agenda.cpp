@@ -51,7 +51,7 @@ TEST_F(Agenda, PdfGroupedByRegionalWithShowHideFlags)
     f.exibe[3] = true;   // TELEFONES only
     db::Query q;
     report::Report r;
-    ASSERT_TRUE(AgendaFiliais::PreparaRelatorio(r, q, f)) << mensagens.last().toStdString();
+    ASSERT_TRUE(AgendaFiliais::PreparaRelatorio(*Local, r, q, f)) << mensagens.last().toStdString();
     const QString pdf = dir.filePath("agenda.pdf");
     EXPECT_GE(r.exportPdf(pdf), 1);
     const QString t = pdfText(pdf);
@@ -73,7 +73,7 @@ TEST_F(Agenda, PdfGroupedByRegionalWithShowHideFlags)
         b = true;
     db::Query q2;
     report::Report r2;
-    ASSERT_TRUE(AgendaFiliais::PreparaRelatorio(r2, q2, f));
+    ASSERT_TRUE(AgendaFiliais::PreparaRelatorio(*Local, r2, q2, f));
     const QString pdf2 = dir.filePath("agenda2.pdf");
     r2.exportPdf(pdf2);
     const QString t2 = pdfText(pdf2);
