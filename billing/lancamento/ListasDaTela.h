@@ -1,18 +1,27 @@
 #pragma once
 #include <QList>
-// Lists both global-launch screens fill the same way: companies with an active branch, the service
-// groups, the services of a group and the banks that send remittances.
+#include <QString>
+// Lists the global-launch screens (and the pre-generation report) fill the same way: companies with an
+// active branch, regionals and administrative branches, the service groups, the services of a group and
+// the banks that send remittances.
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QTreeWidget;
+namespace db { class Query; }
 
 namespace billing {
+
+// " and <coluna> = any(:<nome>)" with the keys bound to q under nome; empty (no condition, nothing
+// bound) when there are no keys. The branch filters of the launch screens and the pre-generation.
+QString FiltraPorChaves(db::Query &q, const QString &coluna, const QString &nome, const QList<int> &chaves);
 
 void MontaCbbEmpresasComFilial(QComboBox *cmb);
 void MontaCbbGruposDeServico(QComboBox *cmb);
 void MontaCbbBancosDeRemessa(QComboBox *cmb);
+// Active regionals.
+void MontaClbRegionais(QListWidget *clb);
 // Active administrative branches, of the regionals given and of the company (0: any), nothing ticked.
 void MontaClbFiliaisAdm(QListWidget *clb, const QList<int> &regionais, int idEmpresa);
 // Services of cntServico shown by the program, of the group chosen in `grupo`: description, current and
