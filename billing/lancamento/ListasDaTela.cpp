@@ -75,6 +75,25 @@ void MontaClbFiliaisAdm(QListWidget *clb, const QList<int> &regionais, int idEmp
     ui::MontaClb(QStringLiteral("idFilialAdministrativa"), QStringLiteral("nmFilialAdministrativa"), clb, &q, true, true);
 }
 
+void PreencheLsvMarcavel(QTreeWidget *lsv, db::Query &q, const QString &chave, const QStringList &campos)
+{
+    lsv->clear();
+    for (q.first(); !q.eof(); q.next()) {
+        auto *it = new QTreeWidgetItem(lsv);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, Qt::Unchecked);
+        it->setData(0, Qt::UserRole, q.fieldByName(chave).asInteger());
+        for (int c = 0; c < campos.size(); ++c)
+            it->setText(c, q.fieldByName(campos[c]).asString().trimmed());
+    }
+}
+
+void MontaLsvFiliais(QTreeWidget *lsv, QLabel *contador, db::Query &q)
+{
+    PreencheLsvMarcavel(lsv, q, QStringLiteral("idFilial"), {QStringLiteral("nmFilial"), QStringLiteral("sgEstado")});
+    contador->setText(QStringLiteral("Qtd Filiais: %1").arg(lsv->topLevelItemCount()));
+}
+
 void MontaLsvServicos(QTreeWidget *lsv, QComboBox *grupo, QCheckBox *todos, QLabel *contador, bool soAtivos)
 {
     db::Query q;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 // Lists the global-launch screens (and the pre-generation report) fill the same way: companies with an
 // active branch, regionals and administrative branches, the service groups, the services of a group and
 // the banks that send remittances.
@@ -24,6 +25,11 @@ void MontaCbbBancosDeRemessa(QComboBox *cmb);
 void MontaClbRegionais(QListWidget *clb);
 // Active administrative branches, of the regionals given and of the company (0: any), nothing ticked.
 void MontaClbFiliaisAdm(QListWidget *clb, const QList<int> &regionais, int idEmpresa);
+// Fills a check list view from an open query, every row unticked: the key in the item's data, then the
+// texts of the columns.
+void PreencheLsvMarcavel(QTreeWidget *lsv, db::Query &q, const QString &chave, const QStringList &campos);
+// The branches of an open query (idFilial, nmFilial, sgEstado) in the list view, counted in `contador`.
+void MontaLsvFiliais(QTreeWidget *lsv, QLabel *contador, db::Query &q);
 // Services of cntServico shown by the program, of the group chosen in `grupo`: description, current and
 // new value (the current drawn in red), active; ticked as `todos` stands; the counter says what it counts.
 void MontaLsvServicos(QTreeWidget *lsv, QComboBox *grupo, QCheckBox *todos, QLabel *contador, bool soAtivos);

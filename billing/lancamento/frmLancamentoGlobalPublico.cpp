@@ -72,20 +72,6 @@ QList<int> chavesMarcadas(const QTreeWidget *l)
     return out;
 }
 
-// Fills a check list view from a query: key, then the texts of the columns.
-void preencheLista(QTreeWidget *l, db::Query &q, const QString &chave, const QStringList &campos)
-{
-    l->clear();
-    for (q.first(); !q.eof(); q.next()) {
-        auto *it = new QTreeWidgetItem(l);
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(0, Qt::Unchecked);
-        it->setData(0, Qt::UserRole, q.fieldByName(chave).asInteger());
-        for (int c = 0; c < campos.size(); ++c)
-            it->setText(c, q.fieldByName(campos[c]).asString().trimmed());
-    }
-}
-
 QCheckBox *caixa(const QString &texto, bool marcada, QWidget *pai)
 {
     auto *c = new QCheckBox(texto, pai);
@@ -493,8 +479,7 @@ void TfrmLancamentoGlobalPublico::montaFiliais()
     q.open();
     if (Local)
         Local->SalvaTextoSQL(&q, QStringLiteral("MontaFiliais_Publico.SQL"));
-    preencheLista(LsvFiliais, q, QStringLiteral("idFilial"), {QStringLiteral("nmFilial"), QStringLiteral("sgEstado")});
-    lblQtdFiliais->setText(QStringLiteral("Qtd Filiais: %1").arg(LsvFiliais->topLevelItemCount()));
+    MontaLsvFiliais(LsvFiliais, lblQtdFiliais, q);
 }
 
 void TfrmLancamentoGlobalPublico::montaStatus()
