@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include "banking/PagadorBoleto.h"
 #include "banking/regras/Bancos.h"
 
 // The boleto dispatcher: creates the boleto of an invoice at the bank of its bank id and queues its
@@ -26,17 +27,14 @@ inline const QString Cancelar = QStringLiteral("02");
 inline const QString RegistradoOnline = QStringLiteral("PX");
 }
 
-// One invoice to collect by boleto, with its payer as the caller passes him.
-struct PedidoBoleto {
+// One invoice to collect by boleto, with its payer (banking/PagadorBoleto.h) as the caller passes him.
+struct PedidoBoleto : PagadorBoleto {
     int idFatura = 0;
-    int idLogradouro = 0;          // the payer's billing address (vwEndereco)
-    bool flPessoaFisica = true;    // true: cdCPFCNPJ is a CPF
-    QString nmSacado;
-    QString cdCPFCNPJ;
-    QString nnEndereco;
-    int idFilial = 0;              // issuing branch, whose brand rule counts
     util::Dinheiro vlDesconto;     // cemetery boletos: discount, written when above zero
     QDate dtLimiteDesconto;
+
+    PedidoBoleto() = default;
+    PedidoBoleto(const PagadorBoleto &pagador, int idFatura_) : PagadorBoleto(pagador), idFatura(idFatura_) {}
 };
 
 struct ResultadoBoleto {

@@ -47,16 +47,7 @@ public:
 
     bool geraFinBoleto(int idConta, const PedidoBoleto &p, QString &erro) override
     {
-        webapi::PedidoFinBoleto f;
-        f.idContaBancaria = idConta;
-        f.idFatura = p.idFatura;
-        f.idLogradouro = p.idLogradouro;
-        f.pessoaFisica = p.flPessoaFisica;
-        f.nmSacado = p.nmSacado;
-        f.cdCPFCNPJ = p.cdCPFCNPJ;
-        f.nnEndereco = p.nnEndereco;
-        f.idFilialEmite = p.idFilial;
-        return webapi::GeraFinBoleto(f, erro);
+        return webapi::GeraFinBoleto(webapi::PedidoFinBoleto(p, idConta, p.idFatura), erro);
     }
 
     bool cancelaBoletoBV(int idBoleto, QString &erro) override { return webapi::CancelaBoletoBVAPI(idBoleto, erro); }

@@ -14,17 +14,12 @@ QString MontaCampoLivreBB(const QString &carteira, const QString &nossoNumero17)
 
 BoletoCalculado CalculaBoletoBB(const EntradaBoleto &e)
 {
-    BoletoCalculado b;
-    b.dsAgenciaCodCedente = FormataAgenciaContaBB(e.agencia, e.conta);
-    b.nnNossoNumero = QString::number(e.sequencia);
+    BoletoCalculado b = InicioDoBoleto(e, FormataAgenciaContaBB(e.agencia, e.conta));
     // Agreement number and sequence, no check digit.
     b.dsNossoNumero = ZerosEsquerda(e.convenio, 7) + NumeroComZeros(e.sequencia, 10);
     b.nnDocumento = NumeroDocumento(e.idFatura, 10);
-    b.cdCarteira = e.carteira;
     b.campoLivre = MontaCampoLivreBB(e.carteira, b.dsNossoNumero);
-    b.cdCodBarras = MontaCodigoBarras(QStringLiteral("001"), FatorVencimento(e.vencimento), CampoValor(e.valor),
-                                      b.campoLivre);
-    b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);
+    CodigoPeloCampoLivre(b, QStringLiteral("001"), e);
     return b;
 }
 

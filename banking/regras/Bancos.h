@@ -34,6 +34,13 @@ struct BoletoCalculado {
     QString dsLinhaDigitavel;
 };
 
+// What every bank fills alike: the printed agency/beneficiary, the sequence's plain digits, the portfolio.
+BoletoCalculado InicioDoBoleto(const EntradaBoleto &e, const QString &agenciaConta);
+// The standard barcode of the bank over the free field already set, and the line read from it.
+void CodigoPeloCampoLivre(BoletoCalculado &b, const QString &codigoBanco, const EntradaBoleto &e);
+// The line of the barcode already set, and the free field the barcode carries.
+void LinhaPeloCodigo(BoletoCalculado &b);
+
 // Itaú (341)
 QChar CalculaModulo10Itau(const QString &digitos);
 QString FormataAgenciaContaItau(const QString &agencia, const QString &conta);

@@ -21,13 +21,10 @@ QString MontaCodigoBarrasBradesco(const QString &fator, const QString &campoLivr
 // The administration and the cemetery accounts differ only in the slash after the portfolio.
 static BoletoCalculado calculaBradesco(const EntradaBoleto &e, const QString &separador)
 {
-    BoletoCalculado b;
     const QString n11 = NumeroComZeros(e.sequencia, 11);
-    b.dsAgenciaCodCedente = FormataAgenciaContaBradesco(e.agencia, e.conta);
-    b.nnNossoNumero = QString::number(e.sequencia);
+    BoletoCalculado b = InicioDoBoleto(e, FormataAgenciaContaBradesco(e.agencia, e.conta));
     b.dsNossoNumero = e.carteira + separador + n11 + QLatin1Char('-') + CalculaDVNossoNumeroBradesco(e.carteira + n11);
     b.nnDocumento = NumeroDocumento(e.idFatura, 9);
-    b.cdCarteira = e.carteira;
     b.campoLivre = MontaCampoLivreBradesco(e.agencia, e.carteira, e.sequencia, e.conta);
     b.cdCodBarras = MontaCodigoBarrasBradesco(FatorVencimento(e.vencimento), b.campoLivre, e.valor);
     b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);

@@ -17,18 +17,14 @@ QString MontaCodigoBarrasC6(const QString &fator, const QString &conta, qint64 s
 
 BoletoCalculado CalculaBoletoC6(const EntradaBoleto &e)
 {
-    BoletoCalculado b;
-    b.dsAgenciaCodCedente = FormataAgenciaContaC6(e.agencia, e.conta);
-    b.nnNossoNumero = QString::number(e.sequencia);
+    BoletoCalculado b = InicioDoBoleto(e, FormataAgenciaContaC6(e.agencia, e.conta));
     b.dsNossoNumero = b.nnNossoNumero
                       + CalculaDVNossoNumeroC6(QLatin1Char('0') + ZerosEsquerda(e.carteira, 2)
                                                + NumeroComZeros(e.sequencia, 10));
     b.nnDocumento = b.nnNossoNumero;
-    b.cdCarteira = e.carteira;
     b.cdCodBarras = MontaCodigoBarrasC6(FatorVencimento(e.vencimento), e.conta, e.sequencia, e.valor,
                                         e.carteira);
-    b.campoLivre = b.cdCodBarras.mid(19);
-    b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);
+    LinhaPeloCodigo(b);
     return b;
 }
 

@@ -22,17 +22,12 @@ QString MontaCampoLivreGrafeno(const QString &agencia, const QString &conta, qin
 
 BoletoCalculado CalculaBoletoGrafeno(const EntradaBoleto &e)
 {
-    BoletoCalculado b;
     const QString n11 = NumeroComZeros(e.sequencia, 11);
-    b.dsAgenciaCodCedente = FormataAgenciaContaGrafeno(e.agencia, e.conta);
-    b.nnNossoNumero = QString::number(e.sequencia);
+    BoletoCalculado b = InicioDoBoleto(e, FormataAgenciaContaGrafeno(e.agencia, e.conta));
     b.dsNossoNumero = n11 + QLatin1Char('-') + CalculaDVNossoNumeroGrafeno(e.carteira + n11);
     b.nnDocumento = NumeroDocumento(e.idFatura, 9);
-    b.cdCarteira = e.carteira;
     b.campoLivre = MontaCampoLivreGrafeno(e.agencia, e.conta, e.sequencia);
-    b.cdCodBarras = MontaCodigoBarras(QStringLiteral("310"), FatorVencimento(e.vencimento), CampoValor(e.valor),
-                                      b.campoLivre);
-    b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);
+    CodigoPeloCampoLivre(b, QStringLiteral("310"), e);
     return b;
 }
 

@@ -33,15 +33,12 @@ QString MontaCodigoBarrasItau(const QString &fator, const QString &campoLivre, u
 
 BoletoCalculado CalculaBoletoItau(const EntradaBoleto &e)
 {
-    BoletoCalculado b;
     const QString contaSemDV = AntesDoTracoOuTudo(e.conta);
     const QString n8 = NumeroComZeros(e.sequencia, 8);
-    b.dsAgenciaCodCedente = FormataAgenciaContaItau(e.agencia, e.conta);
-    b.nnNossoNumero = QString::number(e.sequencia);
+    BoletoCalculado b = InicioDoBoleto(e, FormataAgenciaContaItau(e.agencia, e.conta));
     b.dsNossoNumero = e.carteira + QLatin1Char('/') + n8 + QLatin1Char('-')
                       + dacNossoNumeroItau(e.agencia, contaSemDV, e.carteira, n8);
     b.nnDocumento = NumeroDocumento(e.idFatura, 10);
-    b.cdCarteira = e.carteira;
     b.campoLivre = MontaCampoLivreItau(e.agencia, e.carteira, e.sequencia, contaSemDV);
     // The line is the barcode's own: its third group carries the account digit the free field computed.
     b.cdCodBarras = MontaCodigoBarrasItau(FatorVencimentoItau(e.vencimento), b.campoLivre, e.valor);

@@ -1,4 +1,5 @@
 #include "banking/regras/RegrasBoleto.h"
+#include "banking/regras/Bancos.h"
 
 namespace banking {
 
@@ -157,6 +158,27 @@ QString MontaLinhaDigitavel(const QString &b)
     };
     return grupo(p(1, 4) + p(20, 24)) + QLatin1Char(' ') + grupo(p(25, 34)) + QLatin1Char(' ') + grupo(p(35, 44))
            + QLatin1Char(' ') + p(5, 5) + QLatin1Char(' ') + p(6, 19);
+}
+
+BoletoCalculado InicioDoBoleto(const EntradaBoleto &e, const QString &agenciaConta)
+{
+    BoletoCalculado b;
+    b.dsAgenciaCodCedente = agenciaConta;
+    b.nnNossoNumero = QString::number(e.sequencia);
+    b.cdCarteira = e.carteira;
+    return b;
+}
+
+void CodigoPeloCampoLivre(BoletoCalculado &b, const QString &codigoBanco, const EntradaBoleto &e)
+{
+    b.cdCodBarras = MontaCodigoBarras(codigoBanco, FatorVencimento(e.vencimento), CampoValor(e.valor), b.campoLivre);
+    b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);
+}
+
+void LinhaPeloCodigo(BoletoCalculado &b)
+{
+    b.campoLivre = b.cdCodBarras.mid(19);
+    b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);
 }
 
 } // namespace banking

@@ -4,7 +4,7 @@ namespace banking {
 
 QString FormataAgenciaContaSafra(const QString &agencia, const QString &conta)
 {
-    return ZerosEsquerda(agencia, 6) + QStringLiteral(" / ") + ZerosEsquerda(conta, 9);
+    return FormataAgenciaContaGrafeno(agencia, conta);     // the same print
 }
 
 QString MontaCampoLivreSafra(const QString &agencia, const QString &conta, qint64 sequencia)
@@ -15,16 +15,11 @@ QString MontaCampoLivreSafra(const QString &agencia, const QString &conta, qint6
 
 BoletoCalculado CalculaBoletoSafra(const EntradaBoleto &e)
 {
-    BoletoCalculado b;
-    b.dsAgenciaCodCedente = FormataAgenciaContaSafra(e.agencia, e.conta);
-    b.nnNossoNumero = QString::number(e.sequencia);
+    BoletoCalculado b = InicioDoBoleto(e, FormataAgenciaContaSafra(e.agencia, e.conta));
     b.dsNossoNumero = NumeroComZeros(e.sequencia, 9);
     b.nnDocumento = NumeroDocumento(e.idFatura, 9);
-    b.cdCarteira = e.carteira;
     b.campoLivre = MontaCampoLivreSafra(e.agencia, e.conta, e.sequencia);
-    b.cdCodBarras = MontaCodigoBarras(QStringLiteral("422"), FatorVencimento(e.vencimento), CampoValor(e.valor),
-                                      b.campoLivre);
-    b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);
+    CodigoPeloCampoLivre(b, QStringLiteral("422"), e);
     return b;
 }
 

@@ -20,16 +20,13 @@ QString MontaCodigoBarrasSantander(const QString &fator, const QString &codigoBe
 
 BoletoCalculado CalculaBoletoSantander(const EntradaBoleto &e)
 {
-    BoletoCalculado b;
-    b.dsAgenciaCodCedente = FormataAgenciaContaSantander(e.agencia, e.convenio);
-    b.nnNossoNumero = QString::number(e.sequencia);
+    BoletoCalculado b = InicioDoBoleto(e, FormataAgenciaContaSantander(e.agencia, e.convenio));
     b.dsNossoNumero = NumeroComZeros(e.sequencia, 7) + CalculaDVNossoNumeroSantander(b.nnNossoNumero);
     b.nnDocumento = NumeroDocumento(e.idFatura, 10);
     b.cdCarteira = QStringLiteral("101");
     b.cdCodBarras = MontaCodigoBarrasSantander(FatorVencimento(e.vencimento), e.convenio, b.dsNossoNumero,
                                                e.valor);
-    b.campoLivre = b.cdCodBarras.mid(19);
-    b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);
+    LinhaPeloCodigo(b);
     return b;
 }
 

@@ -16,18 +16,15 @@ QString MontaCodigoBarrasSofisa(const QString &fator, const QString &conta, cons
 
 BoletoCalculado CalculaBoletoSofisa(const EntradaBoleto &e)
 {
-    BoletoCalculado b;
     const QString agenciaParte = AntesDoTraco(e.agencia);
     const QString n10 = NumeroComZeros(e.sequencia, 10);
-    b.dsAgenciaCodCedente = FormataAgenciaContaSofisa(e.agencia, e.conta);
-    b.nnNossoNumero = QString::number(e.sequencia);
+    BoletoCalculado b = InicioDoBoleto(e, FormataAgenciaContaSofisa(e.agencia, e.conta));
     b.dsNossoNumero = n10 + CalculaModulo10(ZerosEsquerda(agenciaParte, 4) + QStringLiteral("121") + n10);
     b.nnDocumento = b.nnNossoNumero;
     b.cdCarteira = QStringLiteral("121");
     b.cdCodBarras = MontaCodigoBarrasSofisa(FatorVencimento(e.vencimento), e.conta, b.dsNossoNumero, e.valor,
                                             agenciaParte);
-    b.campoLivre = b.cdCodBarras.mid(19);
-    b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);
+    LinhaPeloCodigo(b);
     return b;
 }
 

@@ -129,7 +129,7 @@ BoletoPix registroOnline(TipoConta tipo, const PedidoFinBoleto &p, const db::Que
     b.NossoNumero = c.nossoNumeroEnviado;
     b.ValorNominal = util::Dinheiro::deVariant(q.value(QStringLiteral("vlBoleto")));
     b.DataVencimento = q.fieldByName(QStringLiteral("dtVencimento")).asDate();
-    b.TipoPessoa = p.pessoaFisica ? QStringLiteral("F") : QStringLiteral("J");
+    b.TipoPessoa = p.flPessoaFisica ? QStringLiteral("F") : QStringLiteral("J");
     b.CpfCnpj = p.cdCPFCNPJ;
     b.Nome = p.nmSacado;
     b.Numero = p.nnEndereco;
@@ -167,8 +167,8 @@ bool GeraFinBoleto(const PedidoFinBoleto &p, QString &mensagem, const ConfigApis
     const TipoConta tipo = tipoDaConta(p.idContaBancaria);
     if (tipo == TipoConta::Nenhum)
         return false;
-    if (p.pessoaFisica ? !util::ValidaCPF(p.cdCPFCNPJ) : !util::ValidaCNPJ(p.cdCPFCNPJ)) {
-        mensagem = p.pessoaFisica ? QStringLiteral("O CPF do pagador é inválido ou ausente.")
+    if (p.flPessoaFisica ? !util::ValidaCPF(p.cdCPFCNPJ) : !util::ValidaCNPJ(p.cdCPFCNPJ)) {
+        mensagem = p.flPessoaFisica ? QStringLiteral("O CPF do pagador é inválido ou ausente.")
                                   : QStringLiteral("O CNPJ do pagador é inválido ou ausente.");
         return false;
     }
@@ -235,8 +235,8 @@ bool GeraFinBoleto(const PedidoFinBoleto &p, QString &mensagem, const ConfigApis
             {QStringLiteral("cdCEPSacado"), cep},
             {QStringLiteral("cdCodBarras"), c.codigoBarras},
             {QStringLiteral("dsLinhaDigitavel"), c.linhaFormatada},
-            {QStringLiteral("idFilialEmite"), p.idFilialEmite},
-            {QStringLiteral("flSacadoPessoaFisica"), p.pessoaFisica},
+            {QStringLiteral("idFilialEmite"), p.idFilial},
+            {QStringLiteral("flSacadoPessoaFisica"), p.flPessoaFisica},
             {QStringLiteral("idBoleto"), QVariant(), db::ParamDir::Out},
         };
         for (int i = 1; i <= 6; ++i)
@@ -278,14 +278,7 @@ bool GeraFinBoleto(const PedidoFinBoleto &p, QString &mensagem, const ConfigApis
                 registraBoletoBVAPI(b, token, cfg, movimento);
             }
             recusado = !b.PostResult;
-            RespostaRegistro out;
-            out.registrado = b.PostResult;
-            out.erro = b.PostError;
-            out.codQrcode = b.CodQrcode;
-            out.codUrlQrCode = b.CodUrlQrCode;
-            out.linhaDigitavel = b.LinhaDigitavelFormatada;
-            out.codigoBarras = b.CodigoBarras;
-            return out;
+            return RespostaDoBanco(b);
         },
         [&](const RespostaRegistro &resp) {
             db::executaProc(QStringLiteral("SPUfinBoleto_PIX"),

@@ -1,4 +1,5 @@
 #pragma once
+#include "banking/PagadorBoleto.h"
 #include "banking/webapi/ClienteApiBanco.h"
 
 #include <QString>
@@ -9,13 +10,16 @@
 // remittance file.
 namespace webapi {
 
-struct PedidoFinBoleto {
+// The invoice's boleto on an account; idFilial is the issuing branch.
+struct PedidoFinBoleto : banking::PagadorBoleto {
     int idContaBancaria = 0;
     int idFatura = 0;
-    int idLogradouro = 0;        // the payer's billing address (vwEndereco)
-    bool pessoaFisica = true;
-    QString nmSacado, cdCPFCNPJ, nnEndereco;
-    int idFilialEmite = 0;
+
+    PedidoFinBoleto() = default;
+    PedidoFinBoleto(const banking::PagadorBoleto &pagador, int idConta, int idFatura_)
+        : banking::PagadorBoleto(pagador), idContaBancaria(idConta), idFatura(idFatura_)
+    {
+    }
 };
 
 // True when the boleto was stored and queued (whatever the online registration's outcome); false with the

@@ -46,21 +46,29 @@ RespostaRegistro registraBoletoItauOnline(const DadosBoletoItau &d, const Config
         const QString token = obtemTokenAPI(cred, cfg.urlTokenItau, true, cfg, &erroToken, c);
         BoletoPix b = boletoPixItau(d);
         registraBoletoItauAPI(b, token, cred, cfg, emissao, false);
-        r.registrado = b.PostResult;
         if (!b.PostResult) {
             r.erro = b.PostError;
             if (token.isEmpty() && !erroToken.isEmpty())
                 r.erro += QStringLiteral(" (") + erroToken + QLatin1Char(')');
             return r;
         }
-        r.codQrcode = b.CodQrcode;
-        r.codUrlQrCode = b.CodUrlQrCode;
-        r.linhaDigitavel = b.LinhaDigitavelFormatada;
-        r.codigoBarras = b.CodigoBarras;
+        r = RespostaDoBanco(b);
     } catch (const std::exception &e) {
         r.registrado = false;
         r.erro = QString::fromUtf8(e.what());
     }
+    return r;
+}
+
+RespostaRegistro RespostaDoBanco(const BoletoPix &b)
+{
+    RespostaRegistro r;
+    r.registrado = b.PostResult;
+    r.erro = b.PostError;
+    r.codQrcode = b.CodQrcode;
+    r.codUrlQrCode = b.CodUrlQrCode;
+    r.linhaDigitavel = b.LinhaDigitavelFormatada;
+    r.codigoBarras = b.CodigoBarras;
     return r;
 }
 

@@ -37,6 +37,9 @@ struct RespostaRegistro {
     QString erro;
 };
 
+// The answer a registration left in the boleto's record: registrado and erro from the post, and its codes.
+RespostaRegistro RespostaDoBanco(const BoletoPix &b);
+
 // The record the Itaú API takes for a boleto of the Itaú routine.
 BoletoPix boletoPixItau(const DadosBoletoItau &d);
 // Obtains the PIX client's token (client id from the settings) and registers the boleto; never throws.

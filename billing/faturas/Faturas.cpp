@@ -1,9 +1,9 @@
 #include "billing/faturas/Faturas.h"
 #include "billing/faturas/Vencimentos.h"
 
-#include "core/Local.h"
 #include "core/SessaoUsuario.h"
 #include "core/db/Connection.h"
+#include "core/db/Consulta.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
@@ -44,15 +44,9 @@ QVariant emTexto(const Dinheiro &d) { return d.paraVariant(); }
 
 } // namespace
 
-TFaturas::TFaturas(const TSessaoUsuario &sessao, db::Connection *c) : m_sessao(sessao), m_conn(c)
+TFaturas::TFaturas(const TSessaoUsuario &sessao, db::Connection *c)
+    : m_sessao(sessao), m_conn(c), m_registraErro(RegistraErroNaConfiguracao)
 {
-    m_registraErro = [](const QString &texto) {
-        if (Local && Local->Ini)
-            Local->Ini->WriteString(QStringLiteral("Quorvane"),
-                                    QStringLiteral("Erro em ")
-                                        + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
-                                    texto);
-    };
 }
 
 TFaturas::~TFaturas() = default;
@@ -75,12 +69,20 @@ db::StoredProc &TFaturas::proc(std::unique_ptr<db::StoredProc> &sp, const char *
 
 QString TFaturas::Ultima_Referencia_Paga(int id_Contrato)
 {
-    db::Query q(m_conn);
-    q.setSQL(QStringLiteral("select F.cdReferencia from cntFatura F join vwUltimaFaturaPaga V on V.idFatura = F.idFatura"
-                            " where V.idContrato = :id"));
-    q.bind(QStringLiteral("id"), id_Contrato);
-    q.open();
-    return q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("cdReferencia")).asString().trimmed();
+    return db::Volte(QStringLiteral("select F.cdReferencia from cntFatura F"
+                                    " join vwUltimaFaturaPaga V on V.idFatura = F.idFatura where V.idContrato = :id"),
+                     QStringLiteral("cdReferencia"), {{QStringLiteral("id"), id_Contrato}}, QString(), m_conn)
+        .toString()
+        .trimmed();
+}
+
+int TFaturas::vendasQueFaturamNaAdesao(int idContrato)
+{
+    return db::Volte(QStringLiteral("select count(V.idTipoVenda) as qt from vwComVendaAtivas V"
+                                    " join cntContrato C on C.cdContrato = V.cdContrato"
+                                    " where V.idTipoVenda in (122, 125) and C.idContrato = :id"),
+                     QStringLiteral("qt"), {{QStringLiteral("id"), idContrato}}, 0, m_conn)
+        .toInt();
 }
 
 QDate TFaturas::Data_inicial_para_lancamento(int id_Contrato, const QDateTime &dt_Inicial, const QDateTime &dt_Adesao,
@@ -93,15 +95,7 @@ QDate TFaturas::Data_inicial_para_lancamento(int id_Contrato, const QDateTime &d
     e.ddVencimento = ddVencimento;
     e.temPermissaoAntesAdesao = m_sessao.TemPermissao(kOpLancarAntesDaAdesao, false);
     e.aposUltimaPaga = AposUltimaPaga;
-    e.vendasQueFaturamNaAdesao = [&] {
-        db::Query q(m_conn);
-        q.setSQL(QStringLiteral("select count(V.idTipoVenda) as qt from vwComVendaAtivas V"
-                                " join cntContrato C on C.cdContrato = V.cdContrato"
-                                " where V.idTipoVenda in (122, 125) and C.idContrato = :id"));
-        q.bind(QStringLiteral("id"), id_Contrato);
-        q.open();
-        return q.fieldByName(QStringLiteral("qt")).asInteger();
-    };
+    e.vendasQueFaturamNaAdesao = [&] { return vendasQueFaturamNaAdesao(id_Contrato); };
     e.ultimaReferenciaPaga = [&] { return Ultima_Referencia_Paga(id_Contrato); };
     return DataInicialParaLancamento(e);
 }
@@ -197,13 +191,13 @@ void TFaturas::insereMeses(int idContrato, int idTipoFatura, const QVector<NovoM
                                QStringLiteral("idFaturas out"), QStringLiteral("Retorno out")});
     sp.setParam(QStringLiteral("idContrato"), idContrato);
     sp.setParam(QStringLiteral("idTipoFatura"), idTipoFatura);
-    sp.setParam(QStringLiteral("cdReferencias"), ArrayTexto(refs));
-    sp.setParam(QStringLiteral("dtVencimentos"), ArrayTexto(vencs));
-    sp.setParam(QStringLiteral("vlFaturas"), ArrayTexto(valores));
-    sp.setParam(QStringLiteral("vlDescontos"), ArrayTexto(descontos));
-    sp.setParam(QStringLiteral("nnLinhaFatura"), ArrayTexto(posicoes));
-    sp.setParam(QStringLiteral("idServicos"), ArrayTexto(servicos));
-    sp.setParam(QStringLiteral("vlServicos"), ArrayTexto(linhas));
+    ParametrosEmArray(sp, {{QStringLiteral("cdReferencias"), refs},
+                           {QStringLiteral("dtVencimentos"), vencs},
+                           {QStringLiteral("vlFaturas"), valores},
+                           {QStringLiteral("vlDescontos"), descontos},
+                           {QStringLiteral("nnLinhaFatura"), posicoes},
+                           {QStringLiteral("idServicos"), servicos},
+                           {QStringLiteral("vlServicos"), linhas}});
     sp.execProc();
 }
 
@@ -323,18 +317,9 @@ ResultadoGeracao TFaturas::GeraFaturas(int idContrato, int idTipoFatura, const Q
                                        ? qc.fieldByName(QStringLiteral("prDesconto")).asString()
                                        : QString();
 
-        const bool permissao = m_sessao.TemPermissao(kOpLancarAntesDaAdesao, false);
-        const QDate primeiro = Data_inicial_para_lancamento(
-            idContrato, QDateTime(DataIni, QTime(0, 0)), permissao ? QDateTime(DataIni, QTime(0, 0)) : dtAdesao,
-            QDate(2005, 1, 1), ddVencimento, AposUltimaPaga);
-        r.primeiroVencimento = primeiro;
-        if (Local)
-            Local->dtVencimentoAux = QDateTime(primeiro, QTime(0, 0));
-        const QDate ultimo = CorrigirData(31, DataFim);
-
-        // The contract's plan invoices, by reference.
-        QHash<QString, FaturaExistente> existentes;
-        QVector<QDate> mesesDeMensalidade;      // months of the monthly invoices, for the half price
+        // The contract's plan invoices, in key order; the months of monthly invoices, for the half price.
+        QVector<FaturaExistente> existentes;
+        QVector<QDate> mesesDeMensalidade;
         {
             db::Query qf(conn);
             qf.setSQL(QStringLiteral("select idFatura, idContrato, idTipoFatura, trim(cdReferencia) as cdReferencia,"
@@ -349,13 +334,26 @@ ResultadoGeracao TFaturas::GeraFaturas(int idContrato, int idTipoFatura, const Q
                 f.idTipoFatura = qf.fieldByName(QStringLiteral("idTipoFatura")).asInteger();
                 f.cdReferencia = qf.fieldByName(QStringLiteral("cdReferencia")).asString();
                 f.paga = !qf.fieldByName(QStringLiteral("dtPago")).isNull();
-                if (!existentes.contains(f.cdReferencia))
-                    existentes.insert(f.cdReferencia, f);
+                existentes << f;
                 const QDate mes = mesOuInvalido(f.cdReferencia);
                 if (f.idTipoFatura == tfMensalidade && mes.isValid())
                     mesesDeMensalidade << mes;
             }
         }
+
+        // A user who may launch before the adhesion has DataIni for it.
+        const bool permissao = m_sessao.TemPermissao(kOpLancarAntesDaAdesao, false);
+        PeriodoDeFaturas periodo;
+        periodo.dataIni = DataIni;
+        periodo.dataFim = DataFim;
+        periodo.dtAdesao = permissao ? QDateTime(DataIni, QTime(0, 0)) : dtAdesao;
+        periodo.ddVencimento = ddVencimento;
+        periodo.temPermissaoAntesAdesao = permissao;
+        periodo.aposUltimaPaga = AposUltimaPaga;
+        periodo.vendasQueFaturamNaAdesao = [&] { return vendasQueFaturamNaAdesao(idContrato); };
+        periodo.ultimaReferenciaPaga = [&] { return Ultima_Referencia_Paga(idContrato); };
+        const MesesAFaturar meses = MesesDoContrato(periodo, existentes);
+        r.primeiroVencimento = meses.primeiroVencimento;
 
         // Half price of the promotion: the contract's latest active sale dated inside the period.
         bool promocao = false;
@@ -374,41 +372,33 @@ ResultadoGeracao TFaturas::GeraFaturas(int idContrato, int idTipoFatura, const Q
         const TValorFatura valor(idContrato, conn);
         QVector<NovoMes> novas;     // written together after the loop
         const TTipoValorServico tipo = TipoValorDe(LancarComValorAntigo, LancarComValorNovo);
-        QDate venc = primeiro;
-        for (int k = 0; venc <= ultimo;) {
+        for (const MesAFaturar &m : meses.meses) {
+            const QDate &venc = m.vencimento;
             const ValorDoMes mes = CalculaValorDoMes(servicos, venc, tipo, valor.contagens(venc));
             const QDate mesAtual = MesDe(venc);
             bool meia = false;
             if (promocao && idTipoFatura == tfMensalidade) {
                 int anteriores = 0;
-                for (const QDate &m : mesesDeMensalidade)
-                    if (m < mesAtual)
+                for (const QDate &anterior : mesesDeMensalidade)
+                    if (anterior < mesAtual)
                         ++anteriores;
                 meia = anteriores < kFaturasComMeiaMensalidade;
             }
             const ValoresDaFatura v = MontaValoresDaFatura(mes, meia, prDesconto);
-            const QString ref = ReferenciaDe(venc);
-            const auto it = existentes.constFind(ref);
-            if (it == existentes.cend()) {
-                novas << NovoMes{ref, venc, v};
-                FaturaExistente f;
-                f.idContrato = idContrato;
-                f.idTipoFatura = idTipoFatura;
-                f.cdReferencia = ref;
-                existentes.insert(ref, f);
+            if (m.existente < 0) {
+                novas << NovoMes{m.referencia, venc, v};
                 if (idTipoFatura == tfMensalidade)
                     mesesDeMensalidade << mesAtual;
                 ++r.inseridas;
-            } else if (!it->paga && AlterarFaturasExistentes) {
-                if (!ExcluiServicosDaFatura(it->idFatura))
-                    throw std::runtime_error("Não foi possível excluir os serviços da fatura " + ref.toStdString() + ".");
-                AlteraFatura(it->idContrato, it->idTipoFatura, it->idFatura, it->cdReferencia, venc, v.vlBruto,
-                             prDesconto);
-                gravaLinhas(it->idFatura, v.linhas);
+            } else if (AlterarFaturasExistentes) {
+                const FaturaExistente &f = existentes[m.existente];
+                if (!ExcluiServicosDaFatura(f.idFatura))
+                    throw std::runtime_error("Não foi possível excluir os serviços da fatura " + m.referencia.toStdString()
+                                             + ".");
+                AlteraFatura(f.idContrato, f.idTipoFatura, f.idFatura, f.cdReferencia, venc, v.vlBruto, prDesconto);
+                gravaLinhas(f.idFatura, v.linhas);
                 ++r.alteradas;
             }
-            ++k;
-            venc = CorrigirData(ddVencimento, primeiro.addMonths(k));
         }
         if (!novas.isEmpty())
             insereMeses(idContrato, idTipoFatura, novas);

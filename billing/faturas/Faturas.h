@@ -69,6 +69,8 @@ public:
     void setRegistroDeErro(std::function<void(const QString &)> f) { m_registraErro = std::move(f); }
 
 private:
+    // Active sales of the kinds that bill the adhesion month.
+    int vendasQueFaturamNaAdesao(int idContrato);
     // Insert (id_Fatura 0) or rewrite of one plan invoice; returns its key.
     int gravaFatura(int id_Fatura, int id_Contrato, int id_TipoFatura, const QString &cd_Referencia,
                     const QDate &dt_Vencimento, const Dinheiro &vl_Fatura, const QString &prDesconto);

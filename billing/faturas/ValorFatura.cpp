@@ -3,6 +3,7 @@
 
 #include "core/Local.h"
 #include "core/db/Query.h"
+#include "core/db/StoredProc.h"
 #include "core/db/Consulta.h"
 
 #include <stdexcept>
@@ -141,10 +142,20 @@ int ContaAdicionaisDoCiclo(const QVector<DependenteAdicional> &adicionais, const
 
 namespace billing {
 
+// The program's settings are the only thing of its context billing's logic reaches for; both uses are here.
 void SalvaDiagnostico(db::Query &q, const QString &arquivo)
 {
     if (Local)
         Local->SalvaTextoSQL(&q, arquivo);
+}
+
+void RegistraErroNaConfiguracao(const QString &texto)
+{
+    if (Local && Local->Ini)
+        Local->Ini->WriteString(QStringLiteral("Quorvane"),
+                                QStringLiteral("Erro em ")
+                                    + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                                texto);
 }
 
 QString ArrayTexto(const QStringList &itens)
@@ -155,6 +166,12 @@ QString ArrayTexto(const QStringList &itens)
         s << QLatin1Char('"') + t + QLatin1Char('"');
     }
     return QLatin1Char('{') + s.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+void ParametrosEmArray(db::StoredProc &sp, const QList<QPair<QString, QStringList>> &listas)
+{
+    for (const auto &l : listas)
+        sp.setParam(l.first, ArrayTexto(l.second));
 }
 
 namespace {

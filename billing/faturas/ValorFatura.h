@@ -11,7 +11,7 @@
 
 #include "core/util/Dinheiro.h"
 
-namespace db { class Connection; class Query; }
+namespace db { class Connection; class Query; class StoredProc; }
 
 namespace billing {
 
@@ -51,9 +51,13 @@ struct ServicoValor {
 // The query's text to the diagnosis folder of the settings (nothing when they name none) under the given
 // file name; a failed write raises.
 void SalvaDiagnostico(db::Query &q, const QString &arquivo);
+// A failed run's message in the settings file ("Quorvane", "Erro em dd/MM/yyyy hh:mm:ss"); nothing without one.
+void RegistraErroNaConfiguracao(const QString &texto);
 // Values as a PostgreSQL array literal of quoted elements, bound as one value to a procedure that takes a
 // whole list ("{"01/2024","63.37"}"); quotes and backslashes inside an element are escaped.
 QString ArrayTexto(const QStringList &itens);
+// Each list to the procedure's parameter of its name, as one such literal.
+void ParametrosEmArray(db::StoredProc &sp, const QList<QPair<QString, QStringList>> &listas);
 
 // Head counts of one month.
 struct Contagens {

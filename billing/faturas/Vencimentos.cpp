@@ -1,5 +1,6 @@
 #include "billing/faturas/Vencimentos.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -61,6 +62,41 @@ QDate DataInicialParaLancamento(const EntradaDataInicial &e)
             inicio = CorrigirData(dia, limite.addMonths(1));
     }
     return inicio;
+}
+
+MesesAFaturar MesesDoContrato(const PeriodoDeFaturas &p, const QVector<FaturaDoPlano> &faturas)
+{
+    const int dia = qMin(31, p.ddVencimento);
+    EntradaDataInicial e;
+    e.dtInicial = QDateTime(p.dataIni, QTime(0, 0));
+    e.dtAdesao = p.dtAdesao;
+    e.menorDataPossivel = QDate(2005, 1, 1);
+    e.ddVencimento = dia;
+    e.temPermissaoAntesAdesao = p.temPermissaoAntesAdesao;
+    e.aposUltimaPaga = p.aposUltimaPaga;
+    e.vendasQueFaturamNaAdesao = p.vendasQueFaturamNaAdesao;
+    e.ultimaReferenciaPaga = p.ultimaReferenciaPaga;
+    MesesAFaturar r;
+    r.primeiroVencimento = DataInicialParaLancamento(e);
+    const QDate ultimo = CorrigirData(31, p.dataFim);
+
+    // From the end, so the first invoice of a reference is the one kept.
+    QHash<QString, int> porReferencia;
+    for (int i = faturas.size() - 1; i >= 0; --i)
+        porReferencia.insert(faturas[i].cdReferencia, i);
+
+    // Each due date from the first one plus k months, so a day clamped in a short month comes back.
+    QDate venc = r.primeiroVencimento;
+    for (int k = 1; venc <= ultimo; ++k) {
+        MesAFaturar m;
+        m.vencimento = venc;
+        m.referencia = ReferenciaDe(venc);
+        m.existente = porReferencia.value(m.referencia, -1);
+        if (m.existente < 0 || !faturas[m.existente].paga)
+            r.meses << m;
+        venc = CorrigirData(dia, r.primeiroVencimento.addMonths(k));
+    }
+    return r;
 }
 
 } // namespace billing

@@ -10,18 +10,11 @@
 
 #include <QMap>
 #include <QStringList>
-#include <algorithm>
 #include <stdexcept>
 
 namespace billing {
 
 namespace {
-
-// Sort key of a monthly reference "mm/yyyy": year, then month; other references last.
-QString chaveDaReferencia(const QString &ref)
-{
-    return ref.size() == 7 ? ref.mid(3, 4) + ref.left(2) : QStringLiteral("~") + ref;
-}
 
 // The invoice keys a PostgreSQL array comes back as ("{1,2}").
 QList<int> chavesDoArray(const QVariant &v)
@@ -114,13 +107,13 @@ void TLancamentoGlobal::Prepara(const QList<int> &idContratos)
             if (c.servicos.isEmpty()) {
                 c.dtAdesao = q.fieldByName(QStringLiteral("dtAdesao")).asDateTime();
                 c.ddVencimento = q.fieldByName(QStringLiteral("ddVencimento")).asInteger();
-                c.idLogradouroCobra = q.fieldByName(QStringLiteral("idLogradouroCobra")).asInteger();
-                c.nnEnderecoCobra = q.fieldByName(QStringLiteral("nnEnderecoCobra")).asString().trimmed();
-                c.nmPessoa = q.fieldByName(QStringLiteral("nmPessoa")).asString().trimmed();
-                c.flPessoaFisica = q.fieldByName(QStringLiteral("flPessoaFisica")).asBoolean();
-                c.cdCPFCNPJ = q.fieldByName(QStringLiteral("cdCPFCNPJ")).asString().trimmed();
+                c.pagador.idLogradouro = q.fieldByName(QStringLiteral("idLogradouroCobra")).asInteger();
+                c.pagador.nnEndereco = q.fieldByName(QStringLiteral("nnEnderecoCobra")).asString().trimmed();
+                c.pagador.nmSacado = q.fieldByName(QStringLiteral("nmPessoa")).asString().trimmed();
+                c.pagador.flPessoaFisica = q.fieldByName(QStringLiteral("flPessoaFisica")).asBoolean();
+                c.pagador.cdCPFCNPJ = q.fieldByName(QStringLiteral("cdCPFCNPJ")).asString().trimmed();
+                c.pagador.idFilial = q.fieldByName(QStringLiteral("idFilial")).asInteger();
                 c.idBancoContratoFilial = q.fieldByName(QStringLiteral("idBancoContratoFilial")).asInteger();
-                c.idFilial = q.fieldByName(QStringLiteral("idFilial")).asInteger();
                 c.vlAjustePadrao = Dinheiro::deVariant(q.value(QStringLiteral("vlAjustePadrao")));
                 c.vlFatura_NovaEmpresa = Dinheiro::deVariant(q.value(QStringLiteral("vlFatura_NovaEmpresa")));
             }
@@ -154,10 +147,6 @@ void TLancamentoGlobal::Prepara(const QList<int> &idContratos)
             f.paga = q.fieldByName(QStringLiteral("paga")).asBoolean();
             f.qtBoletosVivos = q.fieldByName(QStringLiteral("qtBoletos")).asInteger();
             c.faturas << f;
-        });
-    for (Contrato &c : m_contratos)
-        std::stable_sort(c.faturas.begin(), c.faturas.end(), [](const Fatura &a, const Fatura &b) {
-            return chaveDaReferencia(a.cdReferencia) < chaveDaReferencia(b.cdReferencia);
         });
 
     // Dependants (living ones counted; additional ones with their death dates) and the yearly cycle.
@@ -243,30 +232,18 @@ bool TLancamentoGlobal::MontaLancamento(int idContrato, int idTipoFatura, const 
     Lancamento.idContrato = idContrato;
     Lancamento.idTipoFatura = idTipoFatura;
     Lancamento.idBanco = c.idBancoContratoFilial;
-    Lancamento.idLogradouroCobra = c.idLogradouroCobra;
-    Lancamento.flPessoaFisica = c.flPessoaFisica;
-    Lancamento.nmPessoa = c.nmPessoa;
-    Lancamento.cdCPFCNPJ = c.cdCPFCNPJ;
-    Lancamento.nnEnderecoCobra = c.nnEnderecoCobra;
-    Lancamento.idFilial = c.idFilial;
+    Lancamento.pagador = c.pagador;
 
-    const int dia = qMin(31, c.ddVencimento);
-    EntradaDataInicial e;
-    e.dtInicial = QDateTime(DataIni, QTime(0, 0));
-    e.dtAdesao = c.dtAdesao;
-    e.menorDataPossivel = QDate(2005, 1, 1);
-    e.ddVencimento = dia;
-    e.temPermissaoAntesAdesao = PermiteLancarAntesDaAdesao;
-    e.aposUltimaPaga = AposUltimaPaga;
-    e.vendasQueFaturamNaAdesao = [&c] { return c.qtVendasAdesao; };
-    e.ultimaReferenciaPaga = [&c] { return c.ultimaReferenciaPaga; };
-    const QDate primeiro = DataInicialParaLancamento(e);
-    const QDate ultimo = CorrigirData(31, DataFim);
-
-    QHash<QString, Fatura> existentes;
-    for (const Fatura &f : c.faturas)
-        if (!existentes.contains(f.cdReferencia))
-            existentes.insert(f.cdReferencia, f);
+    PeriodoDeFaturas periodo;
+    periodo.dataIni = DataIni;
+    periodo.dataFim = DataFim;
+    periodo.dtAdesao = c.dtAdesao;
+    periodo.ddVencimento = c.ddVencimento;
+    periodo.temPermissaoAntesAdesao = PermiteLancarAntesDaAdesao;
+    periodo.aposUltimaPaga = AposUltimaPaga;
+    periodo.vendasQueFaturamNaAdesao = [&c] { return c.qtVendasAdesao; };
+    periodo.ultimaReferenciaPaga = [&c] { return c.ultimaReferenciaPaga; };
+    const MesesAFaturar meses = MesesDoContrato(periodo, c.faturas);
 
     Contagens contagens;
     contagens.qtDependentes = c.qtDependentes;
@@ -274,8 +251,12 @@ bool TLancamentoGlobal::MontaLancamento(int idContrato, int idTipoFatura, const 
     contagens.qtPessoasDoServico = [&pessoas](int idServico) { return pessoas.value(idServico); };
     const TTipoValorServico tipo = LancarComValorNovo ? tvValorNovo : tvValorAtual;
 
-    QDate venc = primeiro;
-    for (int k = 0; venc <= ultimo;) {
+    flVevevFuncionario = c.idVevevUltimo == kVevevFuncionario;
+    const bool condicaoBoleto = (LancaBoleto && !flVevevFuncionario)
+                                || (LancaBoleto && LancaBoletoFuncionario && flVevevFuncionario)
+                                || (LancarBoletosContratosQueNaoGeram && !flVevevFuncionario);
+    for (const MesAFaturar &mes : meses.meses) {
+        const QDate &venc = mes.vencimento;
         Dinheiro valor;
         if (NovasEmpresas_AjustaValor) {
             valor = c.vlFatura_NovaEmpresa;
@@ -285,30 +266,22 @@ bool TLancamentoGlobal::MontaLancamento(int idContrato, int idTipoFatura, const 
             if (Padrao_AjustaValor)
                 valor += c.vlAjustePadrao;
         }
-        flVevevFuncionario = c.idVevevUltimo == kVevevFuncionario;
-        const bool condicaoBoleto = (LancaBoleto && !flVevevFuncionario)
-                                    || (LancaBoleto && LancaBoletoFuncionario && flVevevFuncionario)
-                                    || (LancarBoletosContratosQueNaoGeram && !flVevevFuncionario);
 
         MesDoLancamento m;
-        m.cdReferencia = ReferenciaDe(venc);
+        m.cdReferencia = mes.referencia;
         m.dtVencimento = venc;
         m.vlFatura = valor;
-        const auto ex = existentes.constFind(m.cdReferencia);
-        bool grava = true;
-        if (ex != existentes.cend()) {
-            if (ex->paga) {
-                grava = false;
-            } else {
-                m.idFatura = ex->idFatura;
-                m.altera = !Padrao_SoBoletoNaoAjustaValor;
-                m.boleto = condicaoBoleto && NaoRelancarBoletos && ex->qtBoletosVivos == 0;
-                grava = m.altera || m.boleto;
-            }
+        if (mes.existente >= 0) {
+            const Fatura &ex = c.faturas[mes.existente];
+            m.idFatura = ex.idFatura;
+            m.altera = !Padrao_SoBoletoNaoAjustaValor;
+            m.boleto = condicaoBoleto && NaoRelancarBoletos && ex.qtBoletosVivos == 0;
+            if (!m.altera && !m.boleto)
+                continue;
         } else {
             m.boleto = condicaoBoleto;
         }
-        if (grava && m.altera) {
+        if (m.altera) {
             // One line per service at the unit price of the mode; a temporary fee only inside its
             // period, and none when its period is not a pair of months.
             QList<int> vistos;
@@ -329,10 +302,7 @@ bool TLancamentoGlobal::MontaLancamento(int idContrato, int idTipoFatura, const 
                 m.linhas << qMakePair(s.idServico, s.vlServico[tipo]);
             }
         }
-        if (grava)
-            Lancamento.meses << m;
-        ++k;
-        venc = CorrigirData(dia, primeiro.addMonths(k));
+        Lancamento.meses << m;
     }
     return true;
 }
@@ -373,15 +343,15 @@ void TLancamentoGlobal::GravaLancamentos(const QVector<LancamentoContrato> &Lanc
     }
     db::StoredProc &sp = *m_spGrava;
     sp.setParam(QStringLiteral("idTipoFatura"), idTipoFatura);
-    sp.setParam(QStringLiteral("idContratos"), ArrayTexto(contratos));
-    sp.setParam(QStringLiteral("idFaturas"), ArrayTexto(ids));
-    sp.setParam(QStringLiteral("cdReferencias"), ArrayTexto(refs));
-    sp.setParam(QStringLiteral("dtVencimentos"), ArrayTexto(vencs));
-    sp.setParam(QStringLiteral("vlFaturas"), ArrayTexto(valores));
-    sp.setParam(QStringLiteral("flAltera"), ArrayTexto(alteras));
-    sp.setParam(QStringLiteral("nnLinhaFatura"), ArrayTexto(nn));
-    sp.setParam(QStringLiteral("idServicos"), ArrayTexto(servicos));
-    sp.setParam(QStringLiteral("vlServicos"), ArrayTexto(vlServicos));
+    ParametrosEmArray(sp, {{QStringLiteral("idContratos"), contratos},
+                           {QStringLiteral("idFaturas"), ids},
+                           {QStringLiteral("cdReferencias"), refs},
+                           {QStringLiteral("dtVencimentos"), vencs},
+                           {QStringLiteral("vlFaturas"), valores},
+                           {QStringLiteral("flAltera"), alteras},
+                           {QStringLiteral("nnLinhaFatura"), nn},
+                           {QStringLiteral("idServicos"), servicos},
+                           {QStringLiteral("vlServicos"), vlServicos}});
     sp.setParam(QStringLiteral("nmLoginLancamento"), LoginLancamento + QLatin1Char('-'));
     sp.execProc();
     const QList<int> gravadas = chavesDoArray(sp.param(QStringLiteral("idFaturasGravadas")));
@@ -400,17 +370,8 @@ void TLancamentoGlobal::GravaLancamentos(const QVector<LancamentoContrato> &Lanc
                 ++inseridas;
             else if (m.altera)
                 ++alteradas;
-            if (!m.boleto)
-                continue;
-            banking::PedidoBoleto p;
-            p.idFatura = idFatura;
-            p.idLogradouro = l.idLogradouroCobra;
-            p.flPessoaFisica = l.flPessoaFisica;
-            p.nmSacado = l.nmPessoa;
-            p.cdCPFCNPJ = l.cdCPFCNPJ;
-            p.nnEndereco = l.nnEnderecoCobra;
-            p.idFilial = l.idFilial;
-            porBanco[l.idBanco] << p;
+            if (m.boleto)
+                porBanco[l.idBanco] << banking::PedidoBoleto(l.pagador, idFatura);
         }
     for (auto b = porBanco.cbegin(); b != porBanco.cend(); ++b) {
         m_boletos += b.value().size();

@@ -11,6 +11,7 @@
 #include <QVector>
 #include <memory>
 
+#include "banking/PagadorBoleto.h"
 #include "billing/faturas/ValorFatura.h"
 
 namespace db { class Connection; class Query; class StoredProc; }
@@ -59,10 +60,7 @@ public:
         int idTipoFatura = 0;
         QVector<MesDoLancamento> meses;
         int idBanco = 0;
-        int idLogradouroCobra = 0;
-        bool flPessoaFisica = true;
-        QString nmPessoa, cdCPFCNPJ, nnEnderecoCobra;
-        int idFilial = 0;
+        banking::PagadorBoleto pagador;
     };
 
     // Writes the contract's monthly invoices from DataIni's month to DataFim's month and, when the
@@ -92,18 +90,13 @@ public:
     struct Contrato {
         QDateTime dtAdesao;
         int ddVencimento = 0;
-        int idLogradouroCobra = 0;
-        QString nnEnderecoCobra;
-        QString nmPessoa;
-        bool flPessoaFisica = true;
-        QString cdCPFCNPJ;
+        banking::PagadorBoleto pagador;       // the holder at the billing address, the contract's branch
         int idBancoContratoFilial = 0;
-        int idFilial = 0;
         Dinheiro vlAjustePadrao;
         Dinheiro vlFatura_NovaEmpresa;
         int idVevevUltimo = 0;
         QVector<ServicoValor> servicos;
-        QVector<Fatura> faturas;              // plan invoices, by year and month of the reference
+        QVector<Fatura> faturas;              // plan invoices, in key order
         int qtDependentes = 0;
         QVector<DependenteAdicional> adicionais;
         QDate dtIniCiclo, dtFimCiclo;

@@ -13,26 +13,35 @@
 
 namespace billing {
 
+QString FiltraPorChaves(db::Query &q, const QString &coluna, const QString &nome, const QList<int> &chaves)
+{
+    if (chaves.isEmpty())
+        return QString();
+    q.bind(nome, db::ArrayDeChaves(chaves));
+    return QStringLiteral(" and %1 = any(cast(:%2 as integer[]))").arg(coluna, nome);
+}
+
 void MontaCbbEmpresasComFilial(QComboBox *cmb)
 {
-    db::Query q;
-    q.setSQL(QStringLiteral("select E.idEmpresa, trim(coalesce(E.nmRazaoSocial, E.nmEmpresa)) as nmRazaoSocial"
-                            "  from tbgEmpresa E where not E.flDesativado"
-                            "   and exists (select 1 from tbgFilial F where F.idEmpresa = E.idEmpresa and not F.flDesativada)"
-                            " order by 2"));
     QSignalBlocker b(cmb);
-    ui::MontaCbb(QStringLiteral("-- TODAS AS EMPRESAS -"), QStringLiteral("idEmpresa"), QStringLiteral("nmRazaoSocial"),
-                 cmb, &q, true);
+    ui::MontaCbbNaChave(cmb,
+                        QStringLiteral("select E.idEmpresa, trim(coalesce(E.nmRazaoSocial, E.nmEmpresa)) as nmRazaoSocial"
+                                       "  from tbgEmpresa E where not E.flDesativado"
+                                       "   and exists (select 1 from tbgFilial F where F.idEmpresa = E.idEmpresa"
+                                       "                 and not F.flDesativada)"
+                                       " order by 2"),
+                        QStringLiteral("idEmpresa"), QStringLiteral("nmRazaoSocial"),
+                        QStringLiteral("-- TODAS AS EMPRESAS -"), 0);
 }
 
 void MontaCbbGruposDeServico(QComboBox *cmb)
 {
-    db::Query q;
-    q.setSQL(QStringLiteral("select idVevevServico, nmVevevServico from cntVevevServico where flAtivo"
-                            " order by nmVevevServico"));
     QSignalBlocker b(cmb);
-    ui::MontaCbb(QStringLiteral("-- Todos os grupos de serviço --"), QStringLiteral("idVevevServico"),
-                 QStringLiteral("nmVevevServico"), cmb, &q, true);
+    ui::MontaCbbNaChave(cmb,
+                        QStringLiteral("select idVevevServico, nmVevevServico from cntVevevServico where flAtivo"
+                                       " order by nmVevevServico"),
+                        QStringLiteral("idVevevServico"), QStringLiteral("nmVevevServico"),
+                        QStringLiteral("-- Todos os grupos de serviço --"), 0);
 }
 
 void MontaCbbBancosDeRemessa(QComboBox *cmb)
@@ -43,15 +52,20 @@ void MontaCbbBancosDeRemessa(QComboBox *cmb)
                  &q, true);
 }
 
+void MontaClbRegionais(QListWidget *clb)
+{
+    db::Query q;
+    q.setSQL(QStringLiteral("select idRegional, nmRegional from tbgRegional where not flDesativada order by nmRegional"));
+    QSignalBlocker b(clb);
+    ui::MontaClb(QStringLiteral("idRegional"), QStringLiteral("nmRegional"), clb, &q, true, true);
+}
+
 void MontaClbFiliaisAdm(QListWidget *clb, const QList<int> &regionais, int idEmpresa)
 {
     db::Query q;
     QString sql = QStringLiteral("select idFilialAdministrativa, nmFilialAdministrativa from tbgFilialAdministrativa"
                                  " where not flDesativada");
-    if (!regionais.isEmpty()) {
-        sql += QStringLiteral(" and idRegional = any(cast(:reg as integer[]))");
-        q.bind(QStringLiteral("reg"), db::ArrayDeChaves(regionais));
-    }
+    sql += FiltraPorChaves(q, QStringLiteral("idRegional"), QStringLiteral("reg"), regionais);
     if (idEmpresa > 0) {
         sql += QStringLiteral(" and idEmpresa = :emp");
         q.bind(QStringLiteral("emp"), idEmpresa);
@@ -59,6 +73,25 @@ void MontaClbFiliaisAdm(QListWidget *clb, const QList<int> &regionais, int idEmp
     q.setSQL(sql + QStringLiteral(" order by nmFilialAdministrativa"));
     QSignalBlocker b(clb);
     ui::MontaClb(QStringLiteral("idFilialAdministrativa"), QStringLiteral("nmFilialAdministrativa"), clb, &q, true, true);
+}
+
+void PreencheLsvMarcavel(QTreeWidget *lsv, db::Query &q, const QString &chave, const QStringList &campos)
+{
+    lsv->clear();
+    for (q.first(); !q.eof(); q.next()) {
+        auto *it = new QTreeWidgetItem(lsv);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, Qt::Unchecked);
+        it->setData(0, Qt::UserRole, q.fieldByName(chave).asInteger());
+        for (int c = 0; c < campos.size(); ++c)
+            it->setText(c, q.fieldByName(campos[c]).asString().trimmed());
+    }
+}
+
+void MontaLsvFiliais(QTreeWidget *lsv, QLabel *contador, db::Query &q)
+{
+    PreencheLsvMarcavel(lsv, q, QStringLiteral("idFilial"), {QStringLiteral("nmFilial"), QStringLiteral("sgEstado")});
+    contador->setText(QStringLiteral("Qtd Filiais: %1").arg(lsv->topLevelItemCount()));
 }
 
 void MontaLsvServicos(QTreeWidget *lsv, QComboBox *grupo, QCheckBox *todos, QLabel *contador, bool soAtivos)

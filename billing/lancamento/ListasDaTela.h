@@ -1,20 +1,35 @@
 #pragma once
 #include <QList>
-// Lists both global-launch screens fill the same way: companies with an active branch, the service
-// groups, the services of a group and the banks that send remittances.
+#include <QString>
+#include <QStringList>
+// Lists the global-launch screens (and the pre-generation report) fill the same way: companies with an
+// active branch, regionals and administrative branches, the service groups, the services of a group and
+// the banks that send remittances.
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
 class QTreeWidget;
+namespace db { class Query; }
 
 namespace billing {
+
+// " and <coluna> = any(:<nome>)" with the keys bound to q under nome; empty (no condition, nothing
+// bound) when there are no keys. The branch filters of the launch screens and the pre-generation.
+QString FiltraPorChaves(db::Query &q, const QString &coluna, const QString &nome, const QList<int> &chaves);
 
 void MontaCbbEmpresasComFilial(QComboBox *cmb);
 void MontaCbbGruposDeServico(QComboBox *cmb);
 void MontaCbbBancosDeRemessa(QComboBox *cmb);
+// Active regionals.
+void MontaClbRegionais(QListWidget *clb);
 // Active administrative branches, of the regionals given and of the company (0: any), nothing ticked.
 void MontaClbFiliaisAdm(QListWidget *clb, const QList<int> &regionais, int idEmpresa);
+// Fills a check list view from an open query, every row unticked: the key in the item's data, then the
+// texts of the columns.
+void PreencheLsvMarcavel(QTreeWidget *lsv, db::Query &q, const QString &chave, const QStringList &campos);
+// The branches of an open query (idFilial, nmFilial, sgEstado) in the list view, counted in `contador`.
+void MontaLsvFiliais(QTreeWidget *lsv, QLabel *contador, db::Query &q);
 // Services of cntServico shown by the program, of the group chosen in `grupo`: description, current and
 // new value (the current drawn in red), active; ticked as `todos` stands; the counter says what it counts.
 void MontaLsvServicos(QTreeWidget *lsv, QComboBox *grupo, QCheckBox *todos, QLabel *contador, bool soAtivos);

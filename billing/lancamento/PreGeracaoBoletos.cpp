@@ -1,4 +1,5 @@
 #include "billing/lancamento/PreGeracaoBoletos.h"
+#include "billing/lancamento/ListasDaTela.h"
 
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
@@ -58,18 +59,9 @@ void MontaQryPreGeracao(db::Query &qry, const FiltroPreGeracao &f)
                       .arg(colunas);
     qry.close();
     qry.clearParams();
-    if (!f.Regionais.isEmpty()) {
-        sql += QStringLiteral(" and R.idRegional = any(cast(:regionais as integer[]))");
-        qry.bind(QStringLiteral("regionais"), db::ArrayDeChaves(f.Regionais));
-    }
-    if (!f.FiliaisAdm.isEmpty()) {
-        sql += QStringLiteral(" and FA.idFilialAdministrativa = any(cast(:filiaisAdm as integer[]))");
-        qry.bind(QStringLiteral("filiaisAdm"), db::ArrayDeChaves(f.FiliaisAdm));
-    }
-    if (!f.Filiais.isEmpty()) {
-        sql += QStringLiteral(" and FL.idFilial = any(cast(:filiais as integer[]))");
-        qry.bind(QStringLiteral("filiais"), db::ArrayDeChaves(f.Filiais));
-    }
+    sql += FiltraPorChaves(qry, QStringLiteral("R.idRegional"), QStringLiteral("regionais"), f.Regionais);
+    sql += FiltraPorChaves(qry, QStringLiteral("FA.idFilialAdministrativa"), QStringLiteral("filiaisAdm"), f.FiliaisAdm);
+    sql += FiltraPorChaves(qry, QStringLiteral("FL.idFilial"), QStringLiteral("filiais"), f.Filiais);
     sql += QStringLiteral(") X where X.qtFaturas <= :qtFaturas");
     for (int k = 0; k < TabelasBoletoPreGeracao().size(); ++k)
         sql += QStringLiteral(" and X.qtBoletos%1 = X.qtCancelados%1").arg(k);

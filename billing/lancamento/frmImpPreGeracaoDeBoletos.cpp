@@ -84,10 +84,7 @@ TfrmImpPreGeracaoDeBoletos::~TfrmImpPreGeracaoDeBoletos() { delete qryRelatorio;
 void TfrmImpPreGeracaoDeBoletos::FormShow()
 {
     TfrmSimples::FormShow();
-    db::Query q;
-    q.setSQL(QStringLiteral("select idRegional, nmRegional from tbgRegional where not flDesativada order by nmRegional"));
-    QSignalBlocker b(clbRegional);
-    ui::MontaClb(QStringLiteral("idRegional"), QStringLiteral("nmRegional"), clbRegional, &q, true, true);
+    billing::MontaClbRegionais(clbRegional);
     montaFiliaisAdm();
     montaFiliais();
 }
@@ -101,16 +98,9 @@ void TfrmImpPreGeracaoDeBoletos::montaFiliais()
 {
     db::Query q;
     QString sql = QStringLiteral("select idFilial, nmFilial from tbgFilial where true");
-    const QList<int> regionais = ui::MarcadosClb(clbRegional);
-    if (!regionais.isEmpty()) {
-        sql += QStringLiteral(" and idRegional = any(cast(:reg as integer[]))");
-        q.bind(QStringLiteral("reg"), db::ArrayDeChaves(regionais));
-    }
-    const QList<int> adms = ui::MarcadosClb(clbFilialAdm);
-    if (!adms.isEmpty()) {
-        sql += QStringLiteral(" and idFilialAdministrativa = any(cast(:adm as integer[]))");
-        q.bind(QStringLiteral("adm"), db::ArrayDeChaves(adms));
-    }
+    sql += billing::FiltraPorChaves(q, QStringLiteral("idRegional"), QStringLiteral("reg"), ui::MarcadosClb(clbRegional));
+    sql += billing::FiltraPorChaves(q, QStringLiteral("idFilialAdministrativa"), QStringLiteral("adm"),
+                                    ui::MarcadosClb(clbFilialAdm));
     q.setSQL(sql + QStringLiteral(" order by nmFilial"));
     QSignalBlocker b(clbFilial);
     ui::MontaClb(QStringLiteral("idFilial"), QStringLiteral("nmFilial"), clbFilial, &q, true, true);

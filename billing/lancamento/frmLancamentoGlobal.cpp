@@ -281,16 +281,7 @@ void TfrmLancamentoGlobal::montaFiliais()
     }
     q.setSQL(sql + QStringLiteral(" order by F.nmFilial, E.sgEstado"));
     q.open();
-    LsvFiliais->clear();
-    for (q.first(); !q.eof(); q.next()) {
-        auto *it = new QTreeWidgetItem(LsvFiliais);
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(0, Qt::Unchecked);
-        it->setData(0, Qt::UserRole, q.fieldByName(QStringLiteral("idFilial")).asInteger());
-        it->setText(0, q.fieldByName(QStringLiteral("nmFilial")).asString().trimmed());
-        it->setText(1, q.fieldByName(QStringLiteral("sgEstado")).asString().trimmed());
-    }
-    lblQtdFiliais->setText(QStringLiteral("Qtd Filiais: %1").arg(LsvFiliais->topLevelItemCount()));
+    billing::MontaLsvFiliais(LsvFiliais, lblQtdFiliais, q);
 }
 
 void TfrmLancamentoGlobal::atualizaMaio()

@@ -1,4 +1,5 @@
 #include "billing/lancamento/frmLancamentoGlobalPublico.h"
+#include "billing/faturas/Faturas.h"
 #include "billing/lancamento/LancamentoGlobal.h"
 #include "billing/lancamento/ListasDaTela.h"
 #include "billing/lancamento/ListasLancamento.h"
@@ -69,20 +70,6 @@ QList<int> chavesMarcadas(const QTreeWidget *l)
     for (QTreeWidgetItem *it : ui::MarcadosLsv(l))
         out << it->data(0, Qt::UserRole).toInt();
     return out;
-}
-
-// Fills a check list view from a query: key, then the texts of the columns.
-void preencheLista(QTreeWidget *l, db::Query &q, const QString &chave, const QStringList &campos)
-{
-    l->clear();
-    for (q.first(); !q.eof(); q.next()) {
-        auto *it = new QTreeWidgetItem(l);
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(0, Qt::Unchecked);
-        it->setData(0, Qt::UserRole, q.fieldByName(chave).asInteger());
-        for (int c = 0; c < campos.size(); ++c)
-            it->setText(c, q.fieldByName(campos[c]).asString().trimmed());
-    }
 }
 
 QCheckBox *caixa(const QString &texto, bool marcada, QWidget *pai)
@@ -441,12 +428,7 @@ void TfrmLancamentoGlobalPublico::montaListas()
 {
     montaListasSalvas(0);
     MontaCbbEmpresasComFilial(cmbEmpresas);
-    {
-        db::Query q;
-        q.setSQL(QStringLiteral("select idRegional, nmRegional from tbgRegional where not flDesativada order by nmRegional"));
-        QSignalBlocker b(clbRegional);
-        ui::MontaClb(QStringLiteral("idRegional"), QStringLiteral("nmRegional"), clbRegional, &q, true, true);
-    }
+    MontaClbRegionais(clbRegional);
     montaFiliaisAdm();
     montaFiliais();
     montaStatus();
@@ -460,14 +442,12 @@ void TfrmLancamentoGlobalPublico::montaListas()
 
 void TfrmLancamentoGlobalPublico::montaListasSalvas(int selecionar)
 {
-    db::Query q;
-    q.setSQL(QStringLiteral("select idListaLancamento, nmListaLancamento from tbgListaLancamento"
-                            " where dtDesativado is null order by nmListaLancamento"));
     QSignalBlocker b(cmbListaLancamento);
-    ui::MontaCbb(QStringLiteral("-- SEM FILTRO --"), QStringLiteral("idListaLancamento"),
-                 QStringLiteral("nmListaLancamento"), cmbListaLancamento, &q, true);
-    if (selecionar > 0)
-        ui::PosicionaCbb(cmbListaLancamento, selecionar);
+    ui::MontaCbbNaChave(cmbListaLancamento,
+                        QStringLiteral("select idListaLancamento, nmListaLancamento from tbgListaLancamento"
+                                       " where dtDesativado is null order by nmListaLancamento"),
+                        QStringLiteral("idListaLancamento"), QStringLiteral("nmListaLancamento"),
+                        QStringLiteral("-- SEM FILTRO --"), selecionar);
 }
 
 void TfrmLancamentoGlobalPublico::montaFiliaisAdm()
@@ -487,16 +467,9 @@ void TfrmLancamentoGlobalPublico::montaFiliais()
         sql += QStringLiteral(" and F.idEmpresa = :emp");
         q.bind(QStringLiteral("emp"), ui::CbbChaveEscolhida(cmbEmpresas));
     }
-    const QList<int> regionais = ui::MarcadosClb(clbRegional);
-    if (!regionais.isEmpty()) {
-        sql += QStringLiteral(" and F.idRegional = any(cast(:reg as integer[]))");
-        q.bind(QStringLiteral("reg"), db::ArrayDeChaves(regionais));
-    }
-    const QList<int> adms = ui::MarcadosClb(clbFilialAdministrativa);
-    if (!adms.isEmpty()) {
-        sql += QStringLiteral(" and F.idFilialAdministrativa = any(cast(:adm as integer[]))");
-        q.bind(QStringLiteral("adm"), db::ArrayDeChaves(adms));
-    }
+    sql += billing::FiltraPorChaves(q, QStringLiteral("F.idRegional"), QStringLiteral("reg"), ui::MarcadosClb(clbRegional));
+    sql += billing::FiltraPorChaves(q, QStringLiteral("F.idFilialAdministrativa"), QStringLiteral("adm"),
+                                    ui::MarcadosClb(clbFilialAdministrativa));
     if (ui::CbbChaveEscolhida(cmbListaLancamento) > 0) {
         sql += QStringLiteral(" and F.idFilial in (select LF.idFilial from tbgListaLancamentoFilial LF"
                               " where LF.idListaLancamento = :lista)");
@@ -506,8 +479,7 @@ void TfrmLancamentoGlobalPublico::montaFiliais()
     q.open();
     if (Local)
         Local->SalvaTextoSQL(&q, QStringLiteral("MontaFiliais_Publico.SQL"));
-    preencheLista(LsvFiliais, q, QStringLiteral("idFilial"), {QStringLiteral("nmFilial"), QStringLiteral("sgEstado")});
-    lblQtdFiliais->setText(QStringLiteral("Qtd Filiais: %1").arg(LsvFiliais->topLevelItemCount()));
+    MontaLsvFiliais(LsvFiliais, lblQtdFiliais, q);
 }
 
 void TfrmLancamentoGlobalPublico::montaStatus()

@@ -4,7 +4,10 @@
 #include "billing/lancamento/CanaisDeCobranca.h"
 #include "billing/recorrencia/RecorrenciaCartao.h"
 
+#include "core/db/Consulta.h"
 #include "core/db/Query.h"
+
+#include <memory>
 
 namespace billing {
 
@@ -23,18 +26,23 @@ const char *const kFaturasAbertasSemCanal =
     "   and not exists (select 1 from vwUltimaRecorrencia UR where UR.idFatura = F.idFatura)"
     "   and not exists (select 1 from vwUltimoDebitoUnificado UD where UD.idFatura = F.idFatura)";
 
+// Those invoices of the contract and year, open, with the columns (and the join they need) given.
+std::unique_ptr<db::Query> faturasAbertasSemCanal(const QString &colunas, const QString &juncao, int idContrato, int ano)
+{
+    return db::NovaQuery(QStringLiteral("select ") + colunas + QString::fromLatin1(kFaturasAbertasSemCanal).arg(juncao)
+                             + QStringLiteral(" order by F.dtVencimento, F.idFatura"),
+                         nullptr, {{QStringLiteral("c"), idContrato}, {QStringLiteral("ano"), ano}});
+}
+
 class TCanaisContrato : public CanaisDeCobranca {
 public:
     QVector<FaturaParaDebito> FaturasParaDebito(int idContrato, int AnoReferencia) override
     {
-        db::Query q;
-        q.setSQL(QStringLiteral("select F.idFatura, F.cdReferencia, F.vlFatura, F.dtVencimento, C.idFilial,"
-                                " C.cdCPFBancoDebito, C.cdAgenciaBancoDebito, C.cdContaBancoDebito, C.cdContaOperacao,"
-                                " C.idBancoDebito")
-                 + QString::fromLatin1(kFaturasAbertasSemCanal).arg(QString())
-                 + QStringLiteral(" order by F.dtVencimento, F.idFatura"));
-        q.bind(QStringLiteral("c"), idContrato).bind(QStringLiteral("ano"), AnoReferencia);
-        q.open();
+        const auto consulta = faturasAbertasSemCanal(
+            QStringLiteral("F.idFatura, F.cdReferencia, F.vlFatura, F.dtVencimento, C.idFilial, C.cdCPFBancoDebito,"
+                           " C.cdAgenciaBancoDebito, C.cdContaBancoDebito, C.cdContaOperacao, C.idBancoDebito"),
+            QString(), idContrato, AnoReferencia);
+        db::Query &q = *consulta;
         QVector<FaturaParaDebito> r;
         for (q.first(); !q.eof(); q.next()) {
             FaturaParaDebito f;
@@ -55,18 +63,15 @@ public:
 
     QVector<FaturaParaRecorrencia> FaturasParaRecorrencia(int idContrato, int AnoReferencia) override
     {
-        db::Query q;
-        q.setSQL(QStringLiteral("select F.idFatura, F.vlFatura, to_char(F.dtVencimento, 'YYYY-MM-DD') as dtVenc,"
-                                " REC.dsCustomerId, fnTokenCartaoRecorrencia(REC.idRecorrencia) as dsTokenCartao,"
-                                " REC.cdNumeroCartao, REC.nmTitularCartao,"
-                                " to_char(REC.dtValidadeCartao, 'YYYY-MM-DD') as dtValidadeCartao")
-                 + QString::fromLatin1(kFaturasAbertasSemCanal)
-                       .arg(QStringLiteral("left join lateral (select R.idRecorrencia, R.dsCustomerId, R.cdNumeroCartao, R.nmTitularCartao, R.dtValidadeCartao from cntRecorrencia R"
-                                           " where R.idContrato = C.idContrato order by R.idRecorrencia desc limit 1)"
-                                           " REC on true"))
-                 + QStringLiteral(" order by F.dtVencimento, F.idFatura"));
-        q.bind(QStringLiteral("c"), idContrato).bind(QStringLiteral("ano"), AnoReferencia);
-        q.open();
+        const auto consulta = faturasAbertasSemCanal(
+            QStringLiteral("F.idFatura, F.vlFatura, to_char(F.dtVencimento, 'YYYY-MM-DD') as dtVenc, REC.dsCustomerId,"
+                           " fnTokenCartaoRecorrencia(REC.idRecorrencia) as dsTokenCartao, REC.cdNumeroCartao,"
+                           " REC.nmTitularCartao, to_char(REC.dtValidadeCartao, 'YYYY-MM-DD') as dtValidadeCartao"),
+            QStringLiteral("left join lateral (select R.idRecorrencia, R.dsCustomerId, R.cdNumeroCartao, R.nmTitularCartao,"
+                           " R.dtValidadeCartao from cntRecorrencia R where R.idContrato = C.idContrato"
+                           " order by R.idRecorrencia desc limit 1) REC on true"),
+            idContrato, AnoReferencia);
+        db::Query &q = *consulta;
         QVector<FaturaParaRecorrencia> r;
         for (q.first(); !q.eof(); q.next()) {
             FaturaParaRecorrencia f;

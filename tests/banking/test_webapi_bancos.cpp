@@ -386,11 +386,11 @@ protected:
         p.idContaBancaria = conta;
         p.idFatura = 4711;
         p.idLogradouro = endereco;
-        p.pessoaFisica = true;
+        p.flPessoaFisica = true;
         p.nmSacado = QStringLiteral("Maria D'Ávila");
         p.cdCPFCNPJ = QStringLiteral("52998224725");
         p.nnEndereco = QStringLiteral("1000");
-        p.idFilialEmite = 40;
+        p.idFilial = 40;
         return p;
     }
 
@@ -451,7 +451,7 @@ TEST_F(BoletosDeConta, RecusasAntesDeGravar)
     p.cdCPFCNPJ = QStringLiteral("11111111111");
     EXPECT_FALSE(GeraFinBoleto(p, msg, ConfigApis()));
     EXPECT_EQ(msg, QStringLiteral("O CPF do pagador é inválido ou ausente."));
-    p.pessoaFisica = false;
+    p.flPessoaFisica = false;
     p.cdCPFCNPJ.clear();
     EXPECT_FALSE(GeraFinBoleto(p, msg, ConfigApis()));
     EXPECT_EQ(msg, QStringLiteral("O CNPJ do pagador é inválido ou ausente."));

@@ -110,7 +110,7 @@ TEST_F(FaturasBanco, Dia31EmAnoBissextoETaxaTemporaria)
         {"05/2024", QDate(2024, 5, 31), comTaxa, {}, comTaxa, 2}, {"06/2024", QDate(2024, 6, 30), plano, {}, plano, 1},
     };
     EXPECT_EQ(escritas(50), esperado);
-    EXPECT_EQ(Local->dtVencimentoAux.date(), QDate(2024, 1, 31));
+    EXPECT_EQ(r.primeiroVencimento, QDate(2024, 1, 31));
 }
 
 // Three services and two additional dependants (one of them died in this cycle), on a branch whose sales

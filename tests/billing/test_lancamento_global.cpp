@@ -6,6 +6,7 @@
 #include "billing/lancamento/LancamentoGlobal.h"
 #include "billing/lancamento/ListasLancamento.h"
 #include "billing/lancamento/PreGeracaoBoletos.h"
+#include "billing/recorrencia/RecorrenciaCartao.h"
 #include "core/db/DbError.h"
 #include "core/db/Migrator.h"
 #include "core/db/Query.h"
@@ -335,6 +336,27 @@ TEST_F(LancamentoGlobal, DebitAndRecurrenceModesCallTheBillingChannels)
     EXPECT_EQ(canais.chamadas,
               QStringList{QStringLiteral("recorrencia 1 [0, 1501, 1502] 2027-01-10 2027-02-10 140.00 2 tok")});
     InstalaCanaisDeCobranca(nullptr);
+}
+
+// The program's channels read the same open invoices for both modes: a plan invoice of the year, due
+// after tomorrow, unpaid and with neither a debit nor a recurrence, in due-date order.
+TEST_F(LancamentoGlobal, ProgramChannelsReadTheOpenInvoicesOfTheYear)
+{
+    ownerConnection().exec(QStringLiteral(
+        "insert into cntFatura (idFatura, idContrato, cdReferencia, dtVencimento, vlFatura, flPlano, idTipoFatura)"
+        " overriding system value values (9701, 1, '04/%1', '%1-04-10', 55.00, true, 2),"
+        " (9702, 1, '03/%1', '%1-03-10', 55.00, true, 2), (9703, 1, '05/%1', '%1-05-10', 0, true, 2)")
+                               .arg(ano + 3));
+    CanaisDeCobranca *canais = canaisDeCobrancaDoPrograma();
+    QList<int> debito, recorrencia;
+    for (const FaturaParaDebito &f : canais->FaturasParaDebito(1, ano + 3))
+        debito << f.idFatura;
+    for (const FaturaParaRecorrencia &f : canais->FaturasParaRecorrencia(1, ano + 3))
+        recorrencia << f.idFatura;
+    EXPECT_EQ(debito, (QList<int>{9702, 9701}));
+    EXPECT_EQ(recorrencia, debito);
+    EXPECT_EQ(canais->FaturasParaRecorrencia(1, ano + 3).value(0).dtInicio, QStringLiteral("%1-03-10").arg(ano + 3));
+    EXPECT_TRUE(canais->FaturasParaDebito(2, ano + 3).isEmpty());
 }
 
 TEST_F(LancamentoGlobal, SavedBranchListsKeepFiftyCharactersAtMost)
