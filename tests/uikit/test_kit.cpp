@@ -10,6 +10,7 @@
 #include "core/ui/LinhaDeBotoes.h"
 #include "core/ui/Tag.h"
 #include "core/db/Query.h"
+#include "core/MetadadosTelas.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -59,6 +60,14 @@ TEST(LinhaDeBotoes, CriaOsBotoesNaOrdemComNomesECodigos)
     dono.show();
     linha->Botao(QStringLiteral("btnExcel"))->click();
     EXPECT_EQ(cliques, 1);
+}
+
+// A screen that checks another's code names it by class: the code comes from that screen's row.
+TEST(Metadados, CodigoDaTelaPelaClasse)
+{
+    EXPECT_EQ(CodigoDaTela(QStringLiteral("TfrmCadNivelRegional")), 102035000);
+    EXPECT_EQ(CodigoDaTela(QStringLiteral("TfrmCadRegional")), 0) << "a screen without a form code of its own";
+    EXPECT_EQ(CodigoDaTela(QStringLiteral("TfrmQueNaoExiste")), 0);
 }
 
 TEST(EdicaoRotulada, RotuloEEdicaoComoUmaPeca)
@@ -209,7 +218,7 @@ bool NaLinha(TfrmCad_SP *p, const QString &texto)
     return false;
 }
 
-void digita(QLineEdit *e, const QString &t)
+void digitaNoCampo(QLineEdit *e, const QString &t)
 {
     e->setFocus();
     e->home(false);
@@ -257,13 +266,13 @@ TEST_F(CamposNovos, DataDinheiroEEscolhaGravam)
     f.show();
     f.tbtInclui->click();
     ASSERT_EQ(f.GetOp(), TOperacao::i);
-    digita(f.edtNome, QStringLiteral("PRIMEIRA"));
-    digita(f.edtData, QStringLiteral("31022024"));
+    digitaNoCampo(f.edtNome, QStringLiteral("PRIMEIRA"));
+    digitaNoCampo(f.edtData, QStringLiteral("31022024"));
     f.tbtGrava->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("A data digitada no campo 'Data' é inválida!"));
     EXPECT_EQ(f.GetOp(), TOperacao::i);
     f.edtData->clear();
-    digita(f.edtData, QStringLiteral("29022024"));
+    digitaNoCampo(f.edtData, QStringLiteral("29022024"));
     f.edtValor->setText(QStringLiteral("1234,56"));
     f.tbtGrava->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Escolha o item."));
