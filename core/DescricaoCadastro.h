@@ -11,7 +11,11 @@ enum class TipoCampo {
     Memo,       // QPlainTextEdit
     Inteiro,    // QSpinBox
     Marca,      // QCheckBox (the caption is the box's own)
-    Lista       // QComboBox of keys and texts
+    Lista,      // QComboBox of keys and texts
+    Data,       // TDataEdt (dd/mm/yyyy); empty is written as null, a text that is no date stops the save
+    Dinheiro,   // TFloatEdt of two decimals, written as an exact amount (util::Dinheiro)
+    Escolha,    // TEscolhaCadastro: key picked in another registry, shown by its text
+    Sistema     // no control: the row's "fixed by the system" flag, which refuses altering and deleting it
 };
 
 // A field of a described registry screen: the control on the data page, the column it is read from
@@ -32,6 +36,10 @@ struct CampoCadastro {
     QString listaVazio;        // list: the entry with key 0 ("- nenhum -"); empty: none
     QString cadastro;          // list: class of the registry its "..." button opens as a picker
     QString dependeDe;         // list: column of the field whose current value the query takes (as :column)
+    bool nadaAoIncluir = false; // list without an empty entry: a new record starts with nothing chosen
+    QString textoSql;          // picked key: query giving "texto" of the key :chave
+    QString fixoAltera;        // system flag: message refusing to alter a fixed row
+    QString fixoExclui;        // system flag: message refusing to delete a fixed row
     QToolButton *botao = nullptr;
     QWidget *controle = nullptr;
 };

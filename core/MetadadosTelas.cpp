@@ -148,6 +148,12 @@ const MetadadosTela *MetadadosDaTela(const QString &classe)
     return it == indice.cend() ? nullptr : &TabelaDeTelas()[*it];
 }
 
+int CodigoDaTela(const QString &classe)
+{
+    const MetadadosTela *m = MetadadosDaTela(classe);
+    return m ? m->tela : 0;
+}
+
 bool AplicaMetadados(QWidget *tela)
 {
     const MetadadosTela *m = MetadadosDaTela(QString::fromLatin1(tela->metaObject()->className()));

@@ -20,6 +20,9 @@ struct MetadadosTela {
 const QVector<MetadadosTela> &TabelaDeTelas();
 // The screen's row, nullptr when the class is not in the table.
 const MetadadosTela *MetadadosDaTela(const QString &classe);
+// The form code of the screen (its row's `tela`), so a screen that checks another's code names it by
+// its class; 0 when the class is not in the table.
+int CodigoDaTela(const QString &classe);
 
 // Gives a screen its caption and codes from the table, found by the screen's class name (call it in
 // the constructor of the class itself, where the class name is already the final one). Returns false

@@ -239,9 +239,10 @@ void TfrmCad_SP::tbsDadosShow()
     PaginaInicialDosDados();
     const TOperacao op = GetOp();
     DadosEditaveis(op == TOperacao::i || op == TOperacao::u);
-    if (op == TOperacao::i)
+    if (op == TOperacao::i) {
         Limpa();
-    else
+        LimpaDescritos();
+    } else
         SetFields();
     if (op == TOperacao::u)
         Versao.Guarda(ChaveID);
@@ -269,6 +270,8 @@ void TfrmCad_SP::tbtIncluiClick()
 
 void TfrmCad_SP::tbtAlteraClick()
 {
+    if (LinhaDoSistemaRecusada(false))
+        return;
     TfrmCad::tbtAlteraClick();
     if (!NaoAltera)
         AbrePaginaDados();
@@ -357,6 +360,8 @@ void TfrmCad_SP::tbtGravaClick()
 
 void TfrmCad_SP::tbtExcluiClick()
 {
+    if (LinhaDoSistemaRecusada(true))
+        return;
     TfrmCad::tbtExcluiClick();
     if (NaoExclui)
         return;

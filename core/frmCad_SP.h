@@ -17,6 +17,9 @@ class QPlainTextEdit;
 class QSpinBox;
 class QCheckBox;
 class DataGrid;
+class TDataEdt;
+class TFloatEdt;
+class TEscolhaCadastro;
 namespace db { class Connection; }
 
 // A simple registration screen is a description the base runs: its constructor calls AplicaMetadados
@@ -113,6 +116,19 @@ public:
     QComboBox *CampoListaDependente(const QString &coluna, const QString &rotulo, const QString &sqlChaveTexto,
                                     const QString &origem, const QString &textoVazio = QString(),
                                     const QString &parametro = QStringLiteral("="));
+    // A date (empty: null; a text that is no date stops the save with "A data digitada no campo '...'
+    // é inválida!") and an amount of money (read and written exactly, to the cent).
+    TDataEdt *CampoData(const QString &coluna, const QString &rotulo, const QString &parametro = QStringLiteral("="));
+    TFloatEdt *CampoDinheiro(const QString &coluna, const QString &rotulo, const QString &parametro = QStringLiteral("="));
+    // A key picked in another registry (by class name): its "..." button opens that registry as a picker,
+    // the read-only text shows the row through `sqlTexto` (a query giving "texto" for :chave); an empty
+    // choice is written as null. The pieces are named edt<coluna> and btn<coluna>.
+    TEscolhaCadastro *CampoEscolha(const QString &coluna, const QString &rotulo, const QString &classeCadastro,
+                                   const QString &sqlTexto, const QString &parametro = QStringLiteral("="));
+    // The row's "fixed by the system" flag: read with the row, written false by an insert and as loaded
+    // by an update; altering or deleting a fixed row is refused with the message given for each.
+    void CampoSistema(const QString &coluna, const QString &mensagemAltera, const QString &mensagemExclui,
+                      const QString &parametro = QStringLiteral("="));
     CampoCadastro &CampoDescrito(const QString &coluna);
     void AdicionaColunaGrade(const QString &campo, const QString &titulo, int largura, int formato = 0);
     // A search by a condition on :texto, or by a column (accent- and case-blind "contains").
@@ -177,6 +193,8 @@ protected:
     int LimiteDescrito = 100;
     bool FiltraSempre = false;
     db::ParamDir DirecaoChaveInclusao = db::ParamDir::Out;   // InOut where the insert takes a key
+    db::ParamDir DirecaoRetornoInclusao = db::ParamDir::Out; // InOut where the insert's "Retorno" is in-out
+    QList<QPair<QString, QVariant>> ParametrosFixos;          // written as they are by the insert and the update
     virtual QString FiltroFixo(QVariantMap &) { return QString(); }
     virtual QString CondicaoBusca(int item, const QString &texto, QVariantMap &params);
     // The value a field writes (a screen may adjust one); the checks of the save (required fields and
@@ -201,8 +219,14 @@ private:
     void MontaLista(const CampoCadastro &c, int chave);
     void AtualizaDependentes(const QString &origem);
     void EscolheNoCadastro(const QString &coluna);
+    void MostraEscolha(const CampoCadastro &c, int chave);
+    // A new record's lists: the ones that must be chosen start empty, the ones keeping a current row forget it.
+    void LimpaDescritos();
+    // A row fixed by the system under the grid's cursor: told (as altering or deleting) and true.
+    bool LinhaDoSistemaRecusada(bool exclui);
     void LeTamanhos();
-    void DeclaraParametros(db::StoredProc &sp, db::ParamDir chave, bool comCampos);
+    void DeclaraParametros(db::StoredProc &sp, db::ParamDir chave, bool comCampos,
+                           db::ParamDir retorno = db::ParamDir::Out);
     QFormLayout *FormDados = nullptr;
     bool TamanhosLidos = false;
 };

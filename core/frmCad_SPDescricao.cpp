@@ -6,6 +6,10 @@
 #include "core/db/SqlText.h"
 #include "core/ui/Listas.h"
 #include "core/Seletor.h"
+#include "core/ui/DataEdt.h"
+#include "core/ui/EscolhaCadastro.h"
+#include "core/ui/FloatEdt.h"
+#include "core/util/Dinheiro.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,7 +100,9 @@ CampoCadastro &TfrmCad_SP::NovoCampo(TipoCampo tipo, const QString &coluna, cons
     c.parametro = parametro == QLatin1String("=") ? coluna : parametro;
     c.controle = controle;
     controle->setObjectName(coluna);
-    if (tipo == TipoCampo::Marca) {
+    if (tipo == TipoCampo::Sistema) {
+        controle->setVisible(false);   // read and written, never shown
+    } else if (tipo == TipoCampo::Marca) {
         FormularioDados()->addRow(controle);
     } else if (botao) {
         auto *linha = new QHBoxLayout;
@@ -201,6 +207,72 @@ QComboBox *TfrmCad_SP::CampoListaDependente(const QString &coluna, const QString
     return cbb;
 }
 
+TDataEdt *TfrmCad_SP::CampoData(const QString &coluna, const QString &rotulo, const QString &parametro)
+{
+    auto *e = new TDataEdt(tbsDados);
+    NovoCampo(TipoCampo::Data, coluna, rotulo, parametro, e);
+    return e;
+}
+
+TFloatEdt *TfrmCad_SP::CampoDinheiro(const QString &coluna, const QString &rotulo, const QString &parametro)
+{
+    auto *e = new TFloatEdt(tbsDados);
+    NovoCampo(TipoCampo::Dinheiro, coluna, rotulo, parametro, e);
+    return e;
+}
+
+TEscolhaCadastro *TfrmCad_SP::CampoEscolha(const QString &coluna, const QString &rotulo, const QString &classeCadastro,
+                                           const QString &sqlTexto, const QString &parametro)
+{
+    auto *e = new TEscolhaCadastro(coluna, tbsDados);
+    CampoCadastro &c = NovoCampo(TipoCampo::Escolha, coluna, rotulo, parametro, e);
+    c.cadastro = classeCadastro;
+    c.textoSql = sqlTexto;
+    c.nuloSeVazio = true;
+    c.botao = e->Botao;
+    connect(e, &TEscolhaCadastro::EscolhaPedida, this, [this, coluna] { EscolheNoCadastro(coluna); });
+    return e;
+}
+
+void TfrmCad_SP::CampoSistema(const QString &coluna, const QString &mensagemAltera, const QString &mensagemExclui,
+                              const QString &parametro)
+{
+    CampoCadastro &c = NovoCampo(TipoCampo::Sistema, coluna, QString(), parametro, new QCheckBox(tbsDados));
+    c.fixoAltera = mensagemAltera;
+    c.fixoExclui = mensagemExclui;
+}
+
+void TfrmCad_SP::MostraEscolha(const CampoCadastro &c, int chave)
+{
+    QString texto;
+    if (chave > 0) {
+        db::Query q;
+        q.setSQL(c.textoSql);
+        q.bind(QStringLiteral("chave"), chave);
+        q.open();
+        if (!q.isEmpty())
+            texto = q.fieldByName(QStringLiteral("texto")).asString().trimmed();
+        q.close();
+    }
+    static_cast<TEscolhaCadastro *>(c.controle)->DefineEscolha(chave, texto);
+}
+
+bool TfrmCad_SP::LinhaDoSistemaRecusada(bool exclui)
+{
+    for (const CampoCadastro &c : std::as_const(Campos)) {
+        if (c.tipo != TipoCampo::Sistema)
+            continue;
+        if (!QRY.active() || QRY.isEmpty())
+            return false;
+        dbg->syncCurrentRow();
+        if (QRY.eof() || !QRY.fieldByName(c.coluna).asBoolean())
+            return false;
+        Local->MSG_OK(exclui ? c.fixoExclui : c.fixoAltera, true);
+        return true;
+    }
+    return false;
+}
+
 void TfrmCad_SP::MontaLista(const CampoCadastro &c, int chave)
 {
     auto *cbb = static_cast<QComboBox *>(c.controle);
@@ -208,6 +280,9 @@ void TfrmCad_SP::MontaLista(const CampoCadastro &c, int chave)
     QVariantMap params;
     if (!c.dependeDe.isEmpty())
         params.insert(c.dependeDe, ValorDoCampo(CampoDescrito(c.dependeDe)));
+    // A list may keep its current row listed when the query would leave it out (a deactivated one).
+    if (c.listaSql.contains(QLatin1String(":atual")))
+        params.insert(QStringLiteral("atual"), chave);
     {
         const QSignalBlocker b(cbb);
         ui::MontaCbbNaChave(cbb, c.listaSql, QStringLiteral("chave"), QStringLiteral("texto"), c.listaVazio, chave, params);
@@ -227,7 +302,11 @@ void TfrmCad_SP::EscolheNoCadastro(const QString &coluna)
 {
     const CampoCadastro &c = CampoDescrito(coluna);
     const int escolhido = AbreSeletor(c.cadastro, this);
-    if (escolhido > 0)   // a cancel leaves the list and its choice as they were
+    if (escolhido <= 0)   // a cancel leaves the list and its choice as they were
+        return;
+    if (c.tipo == TipoCampo::Escolha)
+        MostraEscolha(c, escolhido);
+    else
         MontaLista(c, escolhido);
 }
 
@@ -363,25 +442,40 @@ QVariant TfrmCad_SP::ValorDoCampo(const CampoCadastro &c) const
         const int k = ui::CbbChaveEscolhida(static_cast<QComboBox *>(c.controle));
         return c.nuloSeVazio && k == 0 ? QVariant() : QVariant(k);
     }
+    case TipoCampo::Data: {
+        const auto *d = static_cast<const TDataEdt *>(c.controle);
+        return d->Vazia() ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(d->Data());
+    }
+    case TipoCampo::Dinheiro:
+        return util::Dinheiro::deDouble(static_cast<const TFloatEdt *>(c.controle)->Valor()).paraVariant();
+    case TipoCampo::Escolha: {
+        const int k = static_cast<const TEscolhaCadastro *>(c.controle)->Chave();
+        return c.nuloSeVazio && k == 0 ? QVariant() : QVariant(k);
+    }
+    case TipoCampo::Sistema:
+        return static_cast<QCheckBox *>(c.controle)->isChecked();
     }
     return QVariant();
 }
 
-void TfrmCad_SP::DeclaraParametros(db::StoredProc &sp, db::ParamDir chave, bool comCampos)
+void TfrmCad_SP::DeclaraParametros(db::StoredProc &sp, db::ParamDir chave, bool comCampos, db::ParamDir retorno)
 {
     sp.clearParams();
     sp.addParam(ChaveDescrita, chave);
-    if (comCampos)
+    if (comCampos) {
         for (const CampoCadastro &c : std::as_const(Campos))
             if (!c.parametro.isEmpty())
                 sp.addParam(c.parametro, db::ParamDir::In, ValorDoCampo(c));
-    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+        for (const auto &[nome, valor] : std::as_const(ParametrosFixos))
+            sp.addParam(nome, db::ParamDir::In, valor);
+    }
+    sp.addParam(QStringLiteral("Retorno"), retorno);
 }
 
 void TfrmCad_SP::SetInsert()
 {
     if (Descrito())
-        DeclaraParametros(SPI, DirecaoChaveInclusao, true);
+        DeclaraParametros(SPI, DirecaoChaveInclusao, true, DirecaoRetornoInclusao);
 }
 
 void TfrmCad_SP::SetUpdate()
@@ -428,11 +522,37 @@ void TfrmCad_SP::SetFields()
             break;
         case TipoCampo::Lista: {
             auto *cbb = static_cast<QComboBox *>(c.controle);
+            if (c.listaSql.contains(QLatin1String(":atual")))
+                MontaLista(c, f.asInteger());
             const int i = cbb->findData(f.asInteger());
             cbb->setCurrentIndex(i >= 0 ? i : (c.listaVazio.isEmpty() ? -1 : 0));
             break;
         }
+        case TipoCampo::Data:
+            static_cast<TDataEdt *>(c.controle)->setData(f.isNull() ? QDate() : f.asDate());
+            break;
+        case TipoCampo::Dinheiro:
+            static_cast<TFloatEdt *>(c.controle)->setValor(util::Dinheiro::deVariant(f.value()).paraDouble());
+            break;
+        case TipoCampo::Escolha:
+            MostraEscolha(c, f.isNull() ? 0 : f.asInteger());
+            break;
+        case TipoCampo::Sistema:
+            static_cast<QCheckBox *>(c.controle)->setChecked(f.asBoolean());
+            break;
         }
+    }
+}
+
+void TfrmCad_SP::LimpaDescritos()
+{
+    for (const CampoCadastro &c : std::as_const(Campos)) {
+        if (c.tipo != TipoCampo::Lista)
+            continue;
+        if (c.listaSql.contains(QLatin1String(":atual")))
+            MontaLista(c, 0);
+        if (c.nadaAoIncluir)
+            static_cast<QComboBox *>(c.controle)->setCurrentIndex(-1);
     }
 }
 
@@ -450,12 +570,29 @@ bool TfrmCad_SP::ValidaCampos()
 {
     LeTamanhos();
     for (const CampoCadastro &c : std::as_const(Campos)) {
-        const bool vazio = (c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Memo)
-                               ? textoDoCampo(c).trimmed().isEmpty()
-                               : c.tipo == TipoCampo::Lista && ui::CbbChaveEscolhida(static_cast<QComboBox *>(c.controle)) == 0;
+        bool vazio = false;
+        switch (c.tipo) {
+        case TipoCampo::Texto:
+        case TipoCampo::Memo:
+            vazio = textoDoCampo(c).trimmed().isEmpty();
+            break;
+        case TipoCampo::Lista:
+            vazio = ui::CbbChaveEscolhida(static_cast<QComboBox *>(c.controle)) == 0;
+            break;
+        case TipoCampo::Data:
+            vazio = static_cast<TDataEdt *>(c.controle)->Vazia();
+            break;
+        case TipoCampo::Escolha:
+            vazio = static_cast<TEscolhaCadastro *>(c.controle)->Chave() == 0;
+            break;
+        default:
+            break;
+        }
         QString msg;
         if (vazio && !c.obrigatorio.isEmpty())
             msg = c.obrigatorio;
+        else if (c.tipo == TipoCampo::Data && !static_cast<TDataEdt *>(c.controle)->Valida())
+            msg = QStringLiteral("A data digitada no campo '%1' é inválida!").arg(c.rotulo);
         else if (c.tamanho > 0 && ValorDoCampo(c).toString().size() > c.tamanho)
             msg = QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.").arg(c.rotulo).arg(c.tamanho);
         if (!msg.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "admin/alteracoes/frmRelAlteracoesPai.h"
+#include "core/ui/DataEdt.h"
 
 #include "core/util/FormatosBR.h"
 #include "core/Local.h"
@@ -30,9 +31,8 @@ TfrmRelAlteracoesPai::TfrmRelAlteracoesPai(const Textos &textos, QWidget *parent
     chbFiltrarPorData->setChecked(true);
     g->addWidget(chbFiltrarPorData, 2, 0, 1, 4);
     auto data = [this](const QString &nome) {
-        auto *e = new QLineEdit(this);
+        auto *e = new TDataEdt(this);
         e->setObjectName(nome);
-        e->setInputMask(QStringLiteral("99/99/9999;_"));
         e->setMaximumWidth(90);
         return e;
     };

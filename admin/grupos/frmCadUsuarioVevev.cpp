@@ -1,4 +1,5 @@
 #include "admin/grupos/frmCadUsuarioVevev.h"
+#include "core/Operacoes.h"
 #include "admin/grupos/ListaMarcavel.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
@@ -17,7 +18,7 @@ TfrmCadUsuarioVevev::TfrmCadUsuarioVevev(QWidget *parent) : TfrmCad_SubDetalhe(S
     lblDetalhe->setText(QStringLiteral("Usuários do Vevev Selecionado:"));
     lsvDetalhe->setHeaderLabels({QStringLiteral("Descrição"), QStringLiteral("Nome")});
     lsvDetalhe->setColumnWidth(0, 400);
-    SetTag(BtnGravar, 107051038);
+    SetTag(BtnGravar, op::IncluirGrupoUsuario);
 }
 
 void TfrmCadUsuarioVevev::FormClose(TCloseAction &Action)

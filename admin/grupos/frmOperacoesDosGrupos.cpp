@@ -1,4 +1,5 @@
 #include "admin/grupos/frmOperacoesDosGrupos.h"
+#include "core/Operacoes.h"
 #include "admin/grupos/ListaMarcavel.h"
 #include "admin/grupos/OperacoesDosGrupos.h"
 #include "core/MetadadosTelas.h"
@@ -47,8 +48,8 @@ TfrmOperacoesDosGrupos::TfrmOperacoesDosGrupos(QWidget *parent) : TfrmSimples(pa
     btnAdicionarVevev->setObjectName(QStringLiteral("btnAdicionarVevev"));
     btnRemoverVevev = new QPushButton(QStringLiteral("Remover Operações"), this);
     btnRemoverVevev->setObjectName(QStringLiteral("btnRemoverVevev"));
-    SetTag(btnAdicionarVevev, 107051038);
-    SetTag(btnRemoverVevev, 107051038);
+    SetTag(btnAdicionarVevev, op::IncluirGrupoUsuario);
+    SetTag(btnRemoverVevev, op::IncluirGrupoUsuario);
     b->addWidget(ChbMarcaDesmarcaTodos);
     b->addStretch(1);
     b->addWidget(btnAdicionarVevev);

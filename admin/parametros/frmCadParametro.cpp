@@ -1,4 +1,5 @@
 #include "admin/parametros/frmCadParametro.h"
+#include "core/ui/DataEdt.h"
 #include "core/ListaCadastro.h"
 #include "core/MetadadosTelas.h"
 #include "core/ui/DataGrid.h"
@@ -23,6 +24,12 @@ TfrmCadParametro::TfrmCadParametro(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadParametro"));
     AplicaMetadados(this);
+    AdicionaColunaGrade(QStringLiteral("Nome"), QStringLiteral("Nome"), 250);
+    AdicionaColunaGrade(QStringLiteral("ValorReal"), QStringLiteral("Valor Real"), 90);
+    AdicionaColunaGrade(QStringLiteral("ValorInteiro"), QStringLiteral("Valor Inteiro"), 90);
+    AdicionaColunaGrade(QStringLiteral("ValorData"), QStringLiteral("Valor Data"), 90, TDateColumn);
+    AdicionaColunaGrade(QStringLiteral("ValorBoolean"), QStringLiteral("Valor Boolean"), 90);
+    AdicionaColunaGrade(QStringLiteral("ValorTexto"), QStringLiteral("Valor Texto"), 300);
     DefineTabela(QStringLiteral("cntParametro"), QStringLiteral("idParametro"));
     cmbLocalizaPor->addItem(QStringLiteral("Nome"));
 
@@ -36,10 +43,8 @@ TfrmCadParametro::TfrmCadParametro(QWidget *parent) : TfrmCad_SP(parent)
     EdtVlReal->setObjectName(QStringLiteral("EdtVlReal"));
     EdtVlInteiro = new TIntegerEdt(tbsDados);
     EdtVlInteiro->setObjectName(QStringLiteral("EdtVlInteiro"));
-    EdtVlData = new QLineEdit(tbsDados);
+    EdtVlData = new TDataEdt(tbsDados);
     EdtVlData->setObjectName(QStringLiteral("EdtVlData"));
-    EdtVlData->setInputMask(QStringLiteral("99/99/9999;_"));
-    EdtVlData->setMaximumWidth(100);
     ChbVlBoolean = new QCheckBox(QStringLiteral("Valor Boolean"), tbsDados);
     ChbVlBoolean->setObjectName(QStringLiteral("ChbVlBoolean"));
     memVlMemo = new QPlainTextEdit(tbsDados);
@@ -100,18 +105,6 @@ void TfrmCadParametro::MontaQry(bool PreencherCampos)
         " From cntParametro Where 1 = 1"));
     ui::CompletaListaCadastro(*this, PreencherCampos, QStringLiteral("idParametro"), QStringLiteral("nmParametro"),
                               QStringLiteral("nmParametro, idParametro"), 100);
-}
-
-void TfrmCadParametro::SetVisible()
-{
-    dbg->clearColumns();
-    ui::AdicionaColuna(QStringLiteral("Nome"), QStringLiteral("Nome"), 250, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("ValorReal"), QStringLiteral("Valor Real"), 90, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("ValorInteiro"), QStringLiteral("Valor Inteiro"), 90, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("ValorData"), QStringLiteral("Valor Data"), 90, dbg, TDateColumn);
-    ui::AdicionaColuna(QStringLiteral("ValorBoolean"), QStringLiteral("Valor Boolean"), 90, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("ValorTexto"), QStringLiteral("Valor Texto"), 300, dbg, TSemFormato);
-    dbg->refresh();
 }
 
 void TfrmCadParametro::tbtGravaClick()

@@ -31,7 +31,6 @@ public:
     static QString TextoDoArquivo(const QString &caminho);
 
     void MontaQry(bool PreencherCampos) override;
-    void SetVisible() override;
     void SetInsert() override;
     void SetUpdate() override;
     void SetDelete() override;

@@ -11,14 +11,4 @@ public:
 
     QLineEdit *EdtNmRegraNegocio;
     QLineEdit *edtDsRegraNegocio;
-
-    void MontaQry(bool PreencherCampos) override;
-    void RetornaDados() override;
-    void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
-    void SetFields() override;
-    void Foco() override;
 };

@@ -35,6 +35,10 @@ TfrmCadProtocolo::TfrmCadProtocolo(QWidget *parent) : TfrmCad_SPMestreDetalhe(pa
     setObjectName(QStringLiteral("frmCadProtocolo"));
     setWindowTitle(QStringLiteral("Cadastro de Protocolo"));
     DefineTabela(QStringLiteral("proProtocolo"), QStringLiteral("idProtocolo"));
+    AdicionaColunaGrade(QStringLiteral("nnProtocolo"), QStringLiteral("Número"), 50);
+    AdicionaColunaGrade(QStringLiteral("dtProtocolo"), QStringLiteral("Data"), 120, TDateTimeColumn);
+    AdicionaColunaGrade(QStringLiteral("dsTitulo"), QStringLiteral("Título"), 300);
+    AdicionaColunaGrade(QStringLiteral("nmStatusSolicitacao"), QStringLiteral("Status Solic."), 100);
     cmbLocalizaPor->addItems({QStringLiteral("Número"), QStringLiteral("Título"), QStringLiteral("Status"),
                               QStringLiteral("Data")});
     connect(cmbLocalizaPor, &QComboBox::currentIndexChanged, this, [this] {
@@ -170,16 +174,6 @@ void TfrmCadProtocolo::RetornaDados()
 {
     MontaDestinos();
     MontaAssuntos();
-}
-
-void TfrmCadProtocolo::SetVisible()
-{
-    dbg->clearColumns();
-    ui::AdicionaColuna(QStringLiteral("nnProtocolo"), QStringLiteral("Número"), 50, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("dtProtocolo"), QStringLiteral("Data"), 120, dbg, TDateTimeColumn);
-    ui::AdicionaColuna(QStringLiteral("dsTitulo"), QStringLiteral("Título"), 300, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("nmStatusSolicitacao"), QStringLiteral("Status Solic."), 100, dbg, TSemFormato);
-    dbg->refresh();
 }
 
 void TfrmCadProtocolo::SetInsert()

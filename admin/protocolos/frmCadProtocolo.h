@@ -31,7 +31,6 @@ public:
 
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
-    void SetVisible() override;
     void SetInsert() override;
     void SetUpdate() override {}
     void SetKey() override;

@@ -1,4 +1,5 @@
 #include "admin/protocolos/frmEditaAtividadeProtocolo.h"
+#include "core/ui/DataEdt.h"
 
 #include "admin/sprints/Sprint.h"
 #include "core/ui/IntegerEdt.h"
@@ -23,8 +24,8 @@ TfrmEditaAtividadeProtocolo::TfrmEditaAtividadeProtocolo(QWidget *parent) : Tfrm
     f->addRow(lblDescricao, edtDsAtividade);
     edtNrPeso = new TIntegerEdt(this);
     f->addRow(QStringLiteral("Peso"), edtNrPeso);
-    edtDtPrevisao = new QLineEdit(this);
-    edtDtPrevisao->setInputMask(QStringLiteral("99/99/9999;_"));
+    edtDtPrevisao = new TDataEdt(this);
+    edtDtPrevisao->setMaximumWidth(QWIDGETSIZE_MAX);
     f->addRow(QStringLiteral("Dt. Previsão"), edtDtPrevisao);
     edtNrOrdem = new TIntegerEdt(this);
     f->addRow(QStringLiteral("Ordem"), edtNrOrdem);

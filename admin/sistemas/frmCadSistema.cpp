@@ -1,4 +1,5 @@
 #include "admin/sistemas/frmCadSistema.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include "admin/sistemas/frmEditaVersaoSistema.h"
 #include "core/MetadadosTelas.h"
@@ -37,56 +38,78 @@ TfrmCadSistema::TfrmCadSistema(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
 {
     setObjectName(QStringLiteral("frmCadSistema"));
     AplicaMetadados(this);
-    DefineTabela(QStringLiteral("segSistema"), QStringLiteral("idSistema"));
-    cmbLocalizaPor->addItem(QStringLiteral("Nome"));
+    AdicionaColunaGrade(QStringLiteral("nmSistema"), QStringLiteral("Nome"), 110);
+    AdicionaColunaGrade(QStringLiteral("dsVersao"), QStringLiteral("Atualização"), 370);
+    AdicionaColunaGrade(QStringLiteral("dtLancamento"), QStringLiteral("Dt. Lançamento"), 90, TDateColumn);
+    AdicionaColunaGrade(QStringLiteral("nnVersao"), QStringLiteral("Versão Atual"), 70);
+    AdicionaColunaGrade(QStringLiteral("nnVersaoMinima"), QStringLiteral("Versão Mínima"), 70);
+    DescreveTabela(QStringLiteral("segSistema"), QStringLiteral("idSistema"), QStringLiteral("SPIsegSistema"),
+                   QStringLiteral("SPUsegSistema"), QStringLiteral("SPDsegSistema"));
+    SelectDescrito = QStringLiteral(
+        " Select S.idSistema, S.nmSistema, S.dsArquivoOrigem1, S.dsArquivoOrigem2, S.dsArquivoDestino, S.dsParametros,"
+        "        S.dsWebOrigem1, S.dsWebOrigem2, S.flAtiva, S.flExibirNoPortal, S.flWeb, S.flWindows, S.nmArquivoInstalador,"
+        "        UV.dsVersao, UV.dtLancamento, UV.nnVersao, VM.nnVersao nnVersaoMinima"
+        " From segSistema S"
+        " Left Join Lateral (Select V.dsVersao, V.dtLancamento,"
+        "                           concat_ws('.', V.nnVersao1, V.nnVersao2, V.nnVersao3, V.nnVersao4) nnVersao"
+        "                      From segVersaoSistema V Where V.idSistema = S.idSistema And V.flAtiva"
+        "                     Order By V.idVersaoSistema Desc Limit 1) UV On True"
+        " Left Join Lateral (Select concat_ws('.', V.nnVersao1, V.nnVersao2, V.nnVersao3, V.nnVersao4) nnVersao"
+        "                      From segVersaoSistema V Where V.idSistema = S.idSistema And V.flAtiva And V.flVersaoMinima"
+        "                     Order By V.idVersaoSistema Desc Limit 1) VM On True"
+        " Where 1 = 1");
+    OrdemDescrita = QStringLiteral("S.nmSistema");
+    // The versions are written on their own page: the record's procedures take them empty.
+    for (const char *p : {"dsAtualizacao", "dtLancamento", "nnVersao", "nnVersaoMinima"})
+        ParametrosFixos.append({QString::fromLatin1(p), QVariant()});
+    AdicionaBusca(QStringLiteral("Nome"), QStringLiteral("S.nmSistema ilike :texto"));
     QtdAbasFixas = 1;
 
     pgcDados->setTabText(0, QStringLiteral("Cadastro"));
-    auto *f = new QFormLayout(tbsPrincipal);
-    edtNmSistema = new QLineEdit(tbsPrincipal);
+    edtNmSistema = CampoTexto(QStringLiteral("nmSistema"), QStringLiteral("Nome do Sistema"));
     edtNmSistema->setMaxLength(50);
-    f->addRow(QStringLiteral("Nome do Sistema"), edtNmSistema);
-    auto *flags = new QHBoxLayout();
-    chbFlTodasVersoesAtivas = new QCheckBox(QStringLiteral("Todas versões ativas"), tbsPrincipal);
-    chbFlExibirNoPortal = new QCheckBox(QStringLiteral("Exibir no Portal Marvento"), tbsPrincipal);
-    chbFlWindows = new QCheckBox(QStringLiteral("Aplicativo para Windows"), tbsPrincipal);
-    chbFlWeb = new QCheckBox(QStringLiteral("Aplicativo Web"), tbsPrincipal);
-    for (QCheckBox *c : {chbFlTodasVersoesAtivas, chbFlExibirNoPortal, chbFlWindows, chbFlWeb})
-        flags->addWidget(c);
-    f->addRow(flags);
+    CampoDescrito(QStringLiteral("nmSistema")).apara = true;
+    chbFlTodasVersoesAtivas = CampoMarca(QStringLiteral("flAtiva"), QStringLiteral("Todas versões ativas"));
+    chbFlExibirNoPortal = CampoMarca(QStringLiteral("flExibirNoPortal"), QStringLiteral("Exibir no Portal Marvento"));
+    chbFlWindows = CampoMarca(QStringLiteral("flWindows"), QStringLiteral("Aplicativo para Windows"));
+    chbFlWeb = CampoMarca(QStringLiteral("flWeb"), QStringLiteral("Aplicativo Web"));
     auto *titulo = new QLabel(QStringLiteral("MODELOS para serem usados na inclusão de novas versões (Utilize as máscaras <v1> <v2> <v3> e <v4>):"),
                               tbsPrincipal);
     titulo->setStyleSheet(QStringLiteral("color: red;"));
-    f->addRow(titulo);
-    auto modelo = [&](const QString &rotulo, const QString &dica) {
-        auto *e = new QLineEdit(tbsPrincipal);
+    FormularioDados()->addRow(titulo);
+    auto modelo = [&](const char *coluna, const QString &rotulo, const QString &dica) {
+        QLineEdit *e = CampoTexto(QString::fromLatin1(coluna), rotulo);
         e->setMaxLength(250);
         e->setPlaceholderText(dica);
-        f->addRow(rotulo, e);
         return e;
     };
-    edtDsArquivoOrigem1MODELO = modelo(QStringLiteral("Origem 1 do Arquivo de Instalação"),
+    edtDsArquivoOrigem1MODELO = modelo("dsArquivoOrigem1", QStringLiteral("Origem 1 do Arquivo de Instalação"),
                                        QStringLiteral("http://servidor/qor/downloads/Quorvane_<v1>_<v2>_<v3>_<v4>.exe"));
-    edtDsArquivoOrigem2MODELO = modelo(QStringLiteral("Origem 2 do Arquivo de Instalação"),
+    edtDsArquivoOrigem2MODELO = modelo("dsArquivoOrigem2", QStringLiteral("Origem 2 do Arquivo de Instalação"),
                                        QStringLiteral("http://interno/qor/downloads/Quorvane_<v1>_<v2>_<v3>_<v4>.exe"));
-    edtDsArquivoDestinoMODELO = modelo(QStringLiteral("Destino do Arquivo de Instalação"),
+    edtDsArquivoDestinoMODELO = modelo("dsArquivoDestino", QStringLiteral("Destino do Arquivo de Instalação"),
                                        QStringLiteral("Atualizações\\Quorvane_<v1>_<v2>_<v3>_<v4>.exe"));
-    edtDsParametrosMODELO = modelo(QStringLiteral("Parâmetros de Execução do inst."), QStringLiteral("Ex: /SILENT"));
-    edtDsWebOrigem1MODELO = modelo(QStringLiteral("Url de Origem do aplicativo Web"), QString());
-    edtDsWebOrigem2MODELO = modelo(QStringLiteral("Url de Origem do aplicativo Web"), QString());
+    edtDsParametrosMODELO = modelo("dsParametros", QStringLiteral("Parâmetros de Execução do inst."), QStringLiteral("Ex: /SILENT"));
+    edtDsWebOrigem1MODELO = modelo("dsWebOrigem1", QStringLiteral("Url de Origem do aplicativo Web"), QString());
+    edtDsWebOrigem2MODELO = modelo("dsWebOrigem2", QStringLiteral("Url de Origem do aplicativo Web"), QString());
+    for (const char *c : {"dsArquivoOrigem1", "dsArquivoOrigem2", "dsArquivoDestino", "dsParametros", "dsWebOrigem1", "dsWebOrigem2"})
+        CampoDescrito(QString::fromLatin1(c)).apara = true;
 
     tbsVersoes = new QWidget;
     auto *vv = new QVBoxLayout(tbsVersoes);
     vv->addWidget(new QLabel(QStringLiteral("Versões do sistema"), tbsVersoes));
-    auto *bar = new QHBoxLayout();
-    btnIncluirVersao = new QPushButton(QStringLiteral("Incluir"), tbsVersoes);
-    btnAlterarVersao = new QPushButton(QStringLiteral("Alterar"), tbsVersoes);
-    btnExcluirVersao = new QPushButton(QStringLiteral("Excluir"), tbsVersoes);
-    btnAtivar = new QPushButton(QStringLiteral("Ativar"), tbsVersoes);
-    btnDesativar = new QPushButton(QStringLiteral("Desativar"), tbsVersoes);
-    btnVersaoMinima = new QPushButton(QStringLiteral("Versão Mínima"), tbsVersoes);
-    for (QPushButton *b : {btnIncluirVersao, btnAlterarVersao, btnExcluirVersao, btnAtivar, btnDesativar, btnVersaoMinima})
-        bar->addWidget(b);
+    auto *bar = new TLinhaDeBotoes(tbsVersoes, {{QStringLiteral("btnIncluirVersao"), QStringLiteral("Incluir")},
+                                                {QStringLiteral("btnAlterarVersao"), QStringLiteral("Alterar")},
+                                                {QStringLiteral("btnExcluirVersao"), QStringLiteral("Excluir")},
+                                                {QStringLiteral("btnAtivar"), QStringLiteral("Ativar")},
+                                                {QStringLiteral("btnDesativar"), QStringLiteral("Desativar")},
+                                                {QStringLiteral("btnVersaoMinima"), QStringLiteral("Versão Mínima")}});
+    btnIncluirVersao = (*bar)[0];
+    btnAlterarVersao = (*bar)[1];
+    btnExcluirVersao = (*bar)[2];
+    btnAtivar = (*bar)[3];
+    btnDesativar = (*bar)[4];
+    btnVersaoMinima = (*bar)[5];
     bar->addStretch();
     vv->addLayout(bar);
     lsvVersoes = new QTreeWidget(tbsVersoes);
@@ -119,14 +142,6 @@ TfrmCadSistema::TfrmCadSistema(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
     fc->addRow(QStringLiteral("Configuração do pacote deste sistema (CPackConfig.cmake)"), linha(edtArquivoISS, btnArquivoISS));
     pgcDados->addTab(tbsConfiguracao, QStringLiteral("Configuração"));
 
-    SPI.setProcName(QStringLiteral("SPIsegSistema"));
-    SPI.addParam(QStringLiteral("idSistema"), db::ParamDir::Out);
-    procedimentoSistema(SPI, false);
-    SPU.setProcName(QStringLiteral("SPUsegSistema"));
-    SPU.addParam(QStringLiteral("idSistema"));
-    procedimentoSistema(SPU, true);
-    SPD.setProcName(QStringLiteral("SPDsegSistema"));
-    SPD.addParam(QStringLiteral("idSistema")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
 
     connect(pgcDados, &QTabWidget::currentChanged, this, [this](int i) {
         if (pgcDados->widget(i) == tbsVersoes && QRY.active() && !QRY.isEmpty())
@@ -174,112 +189,6 @@ TfrmCadSistema::TfrmCadSistema(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
         Local->Ini->WriteString(edtNmSistema->text().trimmed(), QStringLiteral("Arquivo de Projeto do Inno Setup"), arquivo);
         Configuracao.ArquivoDeProjetoInnoSetup = arquivo;
     });
-}
-
-void TfrmCadSistema::procedimentoSistema(db::StoredProc &sp, bool)
-{
-    for (const char *p : {"nmSistema", "dsAtualizacao", "dtLancamento", "nnVersao", "nnVersaoMinima", "dsArquivoOrigem1",
-                          "dsArquivoOrigem2", "dsArquivoDestino", "dsParametros", "dsWebOrigem1", "dsWebOrigem2", "flAtiva",
-                          "flExibirNoPortal", "flWeb", "flWindows"})
-        sp.addParam(QString::fromLatin1(p));
-    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-}
-
-void TfrmCadSistema::MontaQry(bool PreencherCampos)
-{
-    const TOperacao op = GetOp();
-    QRY.clearParams();
-    QRY.setSQL(QStringLiteral(
-        " Select S.idSistema, S.nmSistema, S.dsArquivoOrigem1, S.dsArquivoOrigem2, S.dsArquivoDestino, S.dsParametros,"
-        "        S.dsWebOrigem1, S.dsWebOrigem2, S.flAtiva, S.flExibirNoPortal, S.flWeb, S.flWindows, S.nmArquivoInstalador,"
-        "        UV.dsVersao, UV.dtLancamento, UV.nnVersao, VM.nnVersao nnVersaoMinima"
-        " From segSistema S"
-        " Left Join Lateral (Select V.dsVersao, V.dtLancamento,"
-        "                           concat_ws('.', V.nnVersao1, V.nnVersao2, V.nnVersao3, V.nnVersao4) nnVersao"
-        "                      From segVersaoSistema V Where V.idSistema = S.idSistema And V.flAtiva"
-        "                     Order By V.idVersaoSistema Desc Limit 1) UV On True"
-        " Left Join Lateral (Select concat_ws('.', V.nnVersao1, V.nnVersao2, V.nnVersao3, V.nnVersao4) nnVersao"
-        "                      From segVersaoSistema V Where V.idSistema = S.idSistema And V.flAtiva And V.flVersaoMinima"
-        "                     Order By V.idVersaoSistema Desc Limit 1) VM On True"
-        " Where 1 = 1"));
-    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
-        QRY.addSQL(QStringLiteral("   And S.idSistema = :idSistema"));
-        QRY.bind(QStringLiteral("idSistema"), ChaveID);
-    }
-    if (op == TOperacao::l) {
-        QRY.addSQL(QStringLiteral("   And S.nmSistema ilike :texto"));
-        QRY.bind(QStringLiteral("texto"), db::LikeContem(EdtTextoLocaliza->text()));
-    }
-    QRY.addSQL(QStringLiteral(" Order By S.nmSistema"));
-    if (op != TOperacao::l)
-        QRY.addSQL(QStringLiteral(" Limit 100"));
-}
-
-void TfrmCadSistema::SetVisible()
-{
-    dbg->clearColumns();
-    ui::AdicionaColuna(QStringLiteral("nmSistema"), QStringLiteral("Nome"), 110, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("dsVersao"), QStringLiteral("Atualização"), 370, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("dtLancamento"), QStringLiteral("Dt. Lançamento"), 90, dbg, TDateColumn);
-    ui::AdicionaColuna(QStringLiteral("nnVersao"), QStringLiteral("Versão Atual"), 70, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("nnVersaoMinima"), QStringLiteral("Versão Mínima"), 70, dbg, TSemFormato);
-    dbg->refresh();
-}
-
-void TfrmCadSistema::SetInsert()
-{
-    db::StoredProc &sp = SPI;
-    sp.setParam(QStringLiteral("nmSistema"), edtNmSistema->text().trimmed());
-    for (const char *p : {"dsAtualizacao", "dtLancamento", "nnVersao", "nnVersaoMinima"})
-        sp.setParam(QString::fromLatin1(p), QVariant());
-    sp.setParam(QStringLiteral("dsArquivoOrigem1"), edtDsArquivoOrigem1MODELO->text());
-    sp.setParam(QStringLiteral("dsArquivoOrigem2"), edtDsArquivoOrigem2MODELO->text());
-    sp.setParam(QStringLiteral("dsArquivoDestino"), edtDsArquivoDestinoMODELO->text());
-    sp.setParam(QStringLiteral("dsParametros"), edtDsParametrosMODELO->text());
-    sp.setParam(QStringLiteral("dsWebOrigem1"), edtDsWebOrigem1MODELO->text());
-    sp.setParam(QStringLiteral("dsWebOrigem2"), edtDsWebOrigem2MODELO->text());
-    sp.setParam(QStringLiteral("flAtiva"), chbFlTodasVersoesAtivas->isChecked());
-    sp.setParam(QStringLiteral("flExibirNoPortal"), chbFlExibirNoPortal->isChecked());
-    sp.setParam(QStringLiteral("flWeb"), chbFlWeb->isChecked());
-    sp.setParam(QStringLiteral("flWindows"), chbFlWindows->isChecked());
-}
-
-void TfrmCadSistema::SetUpdate()
-{
-    // The same fields on the update procedure.
-    SetInsert();
-    for (const db::ProcParam &p : SPI.params())
-        if (p.dir == db::ParamDir::In)
-            SPU.setParam(p.name, p.value);
-    SPU.setParam(QStringLiteral("idSistema"), ChaveID);
-}
-
-void TfrmCadSistema::SetDelete() { SPD.setParam(QStringLiteral("idSistema"), ChaveID); }
-
-void TfrmCadSistema::SetKey() { ChaveID = SPI.param(QStringLiteral("idSistema")).toInt(); }
-
-void TfrmCadSistema::SetFields()
-{
-    if (QRY.isEmpty())
-        return;
-    ChaveID = QRY.fieldByName(QStringLiteral("idSistema")).asInteger();
-    edtNmSistema->setText(QRY.fieldByName(QStringLiteral("nmSistema")).asString().trimmed());
-    chbFlTodasVersoesAtivas->setChecked(QRY.fieldByName(QStringLiteral("flAtiva")).asBoolean());
-    chbFlExibirNoPortal->setChecked(QRY.fieldByName(QStringLiteral("flExibirNoPortal")).asBoolean());
-    chbFlWindows->setChecked(QRY.fieldByName(QStringLiteral("flWindows")).asBoolean());
-    chbFlWeb->setChecked(QRY.fieldByName(QStringLiteral("flWeb")).asBoolean());
-    edtDsArquivoOrigem1MODELO->setText(QRY.fieldByName(QStringLiteral("dsArquivoOrigem1")).asString().trimmed());
-    edtDsArquivoOrigem2MODELO->setText(QRY.fieldByName(QStringLiteral("dsArquivoOrigem2")).asString().trimmed());
-    edtDsArquivoDestinoMODELO->setText(QRY.fieldByName(QStringLiteral("dsArquivoDestino")).asString().trimmed());
-    edtDsParametrosMODELO->setText(QRY.fieldByName(QStringLiteral("dsParametros")).asString().trimmed());
-    edtDsWebOrigem1MODELO->setText(QRY.fieldByName(QStringLiteral("dsWebOrigem1")).asString().trimmed());
-    edtDsWebOrigem2MODELO->setText(QRY.fieldByName(QStringLiteral("dsWebOrigem2")).asString().trimmed());
-}
-
-void TfrmCadSistema::Foco()
-{
-    edtNmSistema->setFocus();
-    edtNmSistema->selectAll();
 }
 
 TModelosSistema TfrmCadSistema::Modelos() const

@@ -35,15 +35,6 @@ public:
     // The versions shown, in list order.
     QList<TDadosVersao> Versoes;
 
-    void MontaQry(bool PreencherCampos) override;
-    void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
-    void SetFields() override;
-    void Foco() override;
-
     void MontaVersoes();
     void tbsConfiguracaoShow();
     void MontaPastasSVN();
@@ -59,5 +50,4 @@ public:
 
 private:
     void preparaDialogo(TfrmEditaVersaoSistema &d);
-    void procedimentoSistema(db::StoredProc &sp, bool chave);
 };

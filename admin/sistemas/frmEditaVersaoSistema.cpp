@@ -1,4 +1,5 @@
 #include "admin/sistemas/frmEditaVersaoSistema.h"
+#include "core/ui/DataEdt.h"
 
 #include "admin/sistemas/EnvioFtp.h"
 #include "core/ui/IntegerEdt.h"
@@ -30,8 +31,8 @@ TfrmEditaVersaoSistema::TfrmEditaVersaoSistema(QWidget *parent) : TfrmSimples(pa
     auto *g = new QGridLayout();
     v->addLayout(g);
     g->addWidget(new QLabel(QStringLiteral("Data de Lançamento"), this), 0, 0);
-    edtDtLancamento = new QLineEdit(this);
-    edtDtLancamento->setInputMask(QStringLiteral("99/99/9999;_"));
+    edtDtLancamento = new TDataEdt(this);
+    edtDtLancamento->setMaximumWidth(QWIDGETSIZE_MAX);
     g->addWidget(edtDtLancamento, 1, 0);
     g->addWidget(new QLabel(QStringLiteral("Versão Atual"), this), 0, 1, 1, 4);
     TIntegerEdt **edts[] = {&edtNnVersao1, &edtNnVersao2, &edtNnVersao3, &edtNnVersao4};

@@ -1,4 +1,7 @@
 #include "admin/sprints/frmCadSprint.h"
+#include "core/ui/DataEdt.h"
+#include "core/Operacoes.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include "admin/protocolos/frmEditaAtividadeProtocolo.h"
 #include "admin/sprints/frmEditarProtocoloNoSprint.h"
@@ -67,6 +70,12 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
 {
     setObjectName(QStringLiteral("frmCadSprint"));
     AplicaMetadados(this);
+    AdicionaColunaGrade(QStringLiteral("dtInicio"), QStringLiteral("Dt. Início"), 100, TDateColumn);
+    AdicionaColunaGrade(QStringLiteral("dtFim"), QStringLiteral("Dt. Fim"), 100, TDateColumn);
+    AdicionaColunaGrade(QStringLiteral("flAtivo"), QStringLiteral("Ativo"), 80, TBooleanColumn);
+    AdicionaColunaGrade(QStringLiteral("dsSprint"), QStringLiteral("Descrição"), 300);
+    AdicionaColunaGrade(QStringLiteral("nmDepartamento"), QStringLiteral("Departamento"), 200);
+    AdicionaColunaGrade(QStringLiteral("nmProductOwner"), QStringLiteral("Product Owner"), 200);
     DefineTabela(QStringLiteral("proSprint"), QStringLiteral("idSprint"));
     cmbLocalizaPor->addItems({QStringLiteral("Descrição"), QStringLiteral("Data de Início"), QStringLiteral("Data de Fim")});
     chbSomenteAtivos = new QCheckBox(QStringLiteral("Somente Ativos"), PNL);
@@ -79,10 +88,8 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     // ---- Sprint
     pgcDados->setTabText(0, QStringLiteral("Sprint"));
     auto *f = new QFormLayout(tbsPrincipal);
-    edtDtInicio = new QLineEdit(tbsPrincipal);
-    edtDtInicio->setInputMask(QStringLiteral("99/99/9999;_"));
-    edtDtFim = new QLineEdit(tbsPrincipal);
-    edtDtFim->setInputMask(QStringLiteral("99/99/9999;_"));
+    edtDtInicio = new TDataEdt(tbsPrincipal);
+    edtDtFim = new TDataEdt(tbsPrincipal);
     edtDsSprint = new QLineEdit(tbsPrincipal);
     edtDsSprint->setMaxLength(100);
     cmbProductOwner = new QComboBox(tbsPrincipal);
@@ -99,21 +106,21 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     tbsProtocolos = new QWidget;
     auto *vp = new QVBoxLayout(tbsProtocolos);
     vp->addWidget(new QLabel(QStringLiteral("Protocolos do Sprint"), tbsProtocolos));
-    auto *hp = new QHBoxLayout();
-    auto botao = [](QWidget *pai, QHBoxLayout *h, const QString &t, int tag) {
-        auto *b = new QPushButton(t, pai);
-        SetTag(b, tag);
-        h->addWidget(b);
-        return b;
-    };
-    btnAdicionarProtocolo = botao(tbsProtocolos, hp, QStringLiteral("Adicionar"), 105012104);
-    btnAlterarProtocolo = botao(tbsProtocolos, hp, QStringLiteral("Alterar"), 0);
-    btnRemoverProtocolo = botao(tbsProtocolos, hp, QStringLiteral("Remover"), 105012105);
+    auto *hp = new TLinhaDeBotoes(tbsProtocolos, {{QStringLiteral("btnAdicionarProtocolo"), QStringLiteral("Adicionar"), op::IncluirNoSprint},
+                                                  {QStringLiteral("btnAlterarProtocolo"), QStringLiteral("Alterar")},
+                                                  {QStringLiteral("btnRemoverProtocolo"), QStringLiteral("Remover"), op::RemoverDoSprint}});
     hp->addWidget(new QLabel(QStringLiteral("Prioridade"), tbsProtocolos));
-    btnAcima = botao(tbsProtocolos, hp, QStringLiteral("↑"), 0);
-    btnAbaixo = botao(tbsProtocolos, hp, QStringLiteral("↓"), 0);
-    btnImportarDoAnterior = botao(tbsProtocolos, hp, QStringLiteral("Importar do Anterior"), 105012106);
-    btnEnviarExcel = botao(tbsProtocolos, hp, QStringLiteral("Enviar p/ Excel"), 0);
+    hp->Adiciona({QStringLiteral("btnAcima"), QStringLiteral("↑")});
+    hp->Adiciona({QStringLiteral("btnAbaixo"), QStringLiteral("↓")});
+    hp->Adiciona({QStringLiteral("btnImportarDoAnterior"), QStringLiteral("Importar do Anterior"), op::ImportarSprintAnterior});
+    hp->Adiciona({QStringLiteral("btnEnviarExcel"), QStringLiteral("Enviar p/ Excel")});
+    btnAdicionarProtocolo = (*hp)[0];
+    btnAlterarProtocolo = (*hp)[1];
+    btnRemoverProtocolo = (*hp)[2];
+    btnAcima = (*hp)[3];
+    btnAbaixo = (*hp)[4];
+    btnImportarDoAnterior = (*hp)[5];
+    btnEnviarExcel = (*hp)[6];
     hp->addWidget(new QLabel(QStringLiteral("Departamento"), tbsProtocolos));
     cmbFiltroDepartamento = new QComboBox(tbsProtocolos);
     hp->addWidget(cmbFiltroDepartamento);
@@ -138,13 +145,18 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     tbsAtividades = new QWidget;
     auto *va = new QVBoxLayout(tbsAtividades);
     va->addWidget(new QLabel(QStringLiteral("Atividades"), tbsAtividades));
-    auto *ha = new QHBoxLayout();
-    btnAdicionarAtividade = botao(tbsAtividades, ha, QStringLiteral("Adicionar"), 105012104);
-    btnAlterarAtividade = botao(tbsAtividades, ha, QStringLiteral("Alterar"), 0);
-    btnRemoverAtividade = botao(tbsAtividades, ha, QStringLiteral("Remover"), 105012105);
-    btnAcimaAtividade = botao(tbsAtividades, ha, QStringLiteral("↑"), 0);
-    btnAbaixoAtividade = botao(tbsAtividades, ha, QStringLiteral("↓"), 0);
-    btnConcluiAtividade = botao(tbsAtividades, ha, QStringLiteral("✔"), 0);
+    auto *ha = new TLinhaDeBotoes(tbsAtividades, {{QStringLiteral("btnAdicionarAtividade"), QStringLiteral("Adicionar"), op::IncluirNoSprint},
+                                                  {QStringLiteral("btnAlterarAtividade"), QStringLiteral("Alterar")},
+                                                  {QStringLiteral("btnRemoverAtividade"), QStringLiteral("Remover"), op::RemoverDoSprint},
+                                                  {QStringLiteral("btnAcimaAtividade"), QStringLiteral("↑")},
+                                                  {QStringLiteral("btnAbaixoAtividade"), QStringLiteral("↓")},
+                                                  {QStringLiteral("btnConcluiAtividade"), QStringLiteral("✔")}});
+    btnAdicionarAtividade = (*ha)[0];
+    btnAlterarAtividade = (*ha)[1];
+    btnRemoverAtividade = (*ha)[2];
+    btnAcimaAtividade = (*ha)[3];
+    btnAbaixoAtividade = (*ha)[4];
+    btnConcluiAtividade = (*ha)[5];
     ha->addWidget(new QLabel(QStringLiteral("Departamento"), tbsAtividades));
     cmbFiltroDepartamento_AbaAtividade = new QComboBox(tbsAtividades);
     ha->addWidget(cmbFiltroDepartamento_AbaAtividade);
@@ -223,7 +235,7 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     connect(pop->addAction(QStringLiteral("Alterar Protocolo")), &QAction::triggered, this,
             [this] { ExecutaAcao([this] { AlterarProtocolo(); }); });
     auto *popRemover = pop->addAction(QStringLiteral("Remover Protocolo"));
-    SetTag(popRemover, 105012105);
+    SetTag(popRemover, op::RemoverDoSprint);
     connect(popRemover, &QAction::triggered, this, [this] { ExecutaAcao([this] { RemoverProtocolo(); }); });
     connect(lsvProtocolos, &QWidget::customContextMenuRequested, this,
             [this, pop](const QPoint &p) { pop->popup(lsvProtocolos->viewport()->mapToGlobal(p)); });
@@ -322,18 +334,6 @@ void TfrmCadSprint::RetornaDados()
         cmbProductOwner->setCurrentIndex(qMax(0, ui::CbbIndiceDoObjeto(cmbProductOwner, idProductOwner)));
     if (idUnidadeFilial > 0)
         cmbDepartamento->setCurrentIndex(qMax(0, ui::CbbIndiceDoObjeto(cmbDepartamento, idUnidadeFilial)));
-}
-
-void TfrmCadSprint::SetVisible()
-{
-    dbg->clearColumns();
-    ui::AdicionaColuna(QStringLiteral("dtInicio"), QStringLiteral("Dt. Início"), 100, dbg, TDateColumn);
-    ui::AdicionaColuna(QStringLiteral("dtFim"), QStringLiteral("Dt. Fim"), 100, dbg, TDateColumn);
-    ui::AdicionaColuna(QStringLiteral("flAtivo"), QStringLiteral("Ativo"), 80, dbg, TBooleanColumn);
-    ui::AdicionaColuna(QStringLiteral("dsSprint"), QStringLiteral("Descrição"), 300, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("nmDepartamento"), QStringLiteral("Departamento"), 200, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("nmProductOwner"), QStringLiteral("Product Owner"), 200, dbg, TSemFormato);
-    dbg->refresh();
 }
 
 void TfrmCadSprint::SetInsert()
@@ -603,7 +603,7 @@ void TfrmCadSprint::AlterarProtocolo()
 
 void TfrmCadSprint::RemoverProtocolo()
 {
-    if (!Local->TemPermissao(105012105)) {
+    if (!Local->TemPermissao(op::RemoverDoSprint)) {
         Local->MSG_OK(QStringLiteral("Sem permissão para remover protocolos do sprint."));
         return;
     }

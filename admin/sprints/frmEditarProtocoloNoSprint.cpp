@@ -1,4 +1,7 @@
 #include "admin/sprints/frmEditarProtocoloNoSprint.h"
+#include "core/ui/DataEdt.h"
+#include "core/Operacoes.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include "admin/protocolos/frameVisualizarProtocolo.h"
 #include "admin/protocolos/frmEditaAtividadeProtocolo.h"
@@ -57,8 +60,7 @@ TfrmEditarProtocoloNoSprint::TfrmEditarProtocoloNoSprint(QWidget *parent) : Tfrm
     edtNrPrioridade = new TIntegerEdt(ps);
     g->addWidget(edtNrPrioridade, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Dt. Previsão"), ps), 0, 3);
-    edtDtPrevisao = new QLineEdit(ps);
-    edtDtPrevisao->setInputMask(QStringLiteral("99/99/9999;_"));
+    edtDtPrevisao = new TDataEdt(ps);
     g->addWidget(edtDtPrevisao, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Observações"), ps), 2, 0);
     mmoDsObservacoes = new QPlainTextEdit(ps);
@@ -81,19 +83,14 @@ TfrmEditarProtocoloNoSprint::TfrmEditarProtocoloNoSprint(QWidget *parent) : Tfrm
     Gauge1->setTextVisible(false);
     Gauge1->setRange(0, 100);
     ha->addWidget(Gauge1);
-    auto *botoes = new QVBoxLayout();
-    auto botao = [&](const QString &t) {
-        auto *b = new QPushButton(t, at);
-        botoes->addWidget(b);
-        return b;
-    };
-    auto *bAdd = botao(QStringLiteral("Adicionar"));
-    auto *bRem = botao(QStringLiteral("Remover"));
-    auto *bEdit = botao(QStringLiteral("Editar"));
-    auto *bUp = botao(QStringLiteral("↑"));
-    auto *bDown = botao(QStringLiteral("↓"));
-    auto *bConc = botao(QStringLiteral("Concluida"));
-    auto *bNConc = botao(QStringLiteral("Não Concluída"));
+    auto *botoes = new TLinhaDeBotoes(at, {{QStringLiteral("btnAdicionar"), QStringLiteral("Adicionar")},
+                                           {QStringLiteral("btnRemover"), QStringLiteral("Remover")},
+                                           {QStringLiteral("btnEditar"), QStringLiteral("Editar")},
+                                           {QStringLiteral("btnAcima"), QStringLiteral("↑")},
+                                           {QStringLiteral("btnAbaixo"), QStringLiteral("↓")},
+                                           {QStringLiteral("btnConcluida"), QStringLiteral("Concluida")},
+                                           {QStringLiteral("btnNaoConcluida"), QStringLiteral("Não Concluída")}},
+                                      QBoxLayout::TopToBottom);
     ha->addLayout(botoes);
     v->addWidget(at);
     v->addWidget(new QLabel(QStringLiteral("OBS: as ações na lista de Atividades são efetivadas independente de clicar em \"OK\""), this));
@@ -103,8 +100,7 @@ TfrmEditarProtocoloNoSprint::TfrmEditarProtocoloNoSprint(QWidget *parent) : Tfrm
     edtNrProgresso = new TIntegerEdt(this);
     baixo->addWidget(edtNrProgresso);
     baixo->addWidget(new QLabel(QStringLiteral("Dt. Entrega"), this));
-    edtDtEntrega = new QLineEdit(this);
-    edtDtEntrega->setInputMask(QStringLiteral("99/99/9999;_"));
+    edtDtEntrega = new TDataEdt(this);
     baixo->addWidget(edtDtEntrega);
     baixo->addWidget(new QLabel(QStringLiteral("Status da Produção"), this));
     cmbStatusProducao = new QComboBox(this);
@@ -115,13 +111,13 @@ TfrmEditarProtocoloNoSprint::TfrmEditarProtocoloNoSprint(QWidget *parent) : Tfrm
     baixo->addWidget(cancelar);
     v->addLayout(baixo);
 
-    connect(bAdd, &QPushButton::clicked, this, [this] { AdicionarAtividade(); });
-    connect(bRem, &QPushButton::clicked, this, [this] { RemoverAtividade(); });
-    connect(bEdit, &QPushButton::clicked, this, [this] { EditarAtividade(); });
-    connect(bUp, &QPushButton::clicked, this, [this] { MoveAtividade(true); });
-    connect(bDown, &QPushButton::clicked, this, [this] { MoveAtividade(false); });
-    connect(bConc, &QPushButton::clicked, this, [this] { ConcluiAtividade(true); });
-    connect(bNConc, &QPushButton::clicked, this, [this] { ConcluiAtividade(false); });
+    connect((*botoes)[0], &QPushButton::clicked, this, [this] { AdicionarAtividade(); });
+    connect((*botoes)[1], &QPushButton::clicked, this, [this] { RemoverAtividade(); });
+    connect((*botoes)[2], &QPushButton::clicked, this, [this] { EditarAtividade(); });
+    connect((*botoes)[3], &QPushButton::clicked, this, [this] { MoveAtividade(true); });
+    connect((*botoes)[4], &QPushButton::clicked, this, [this] { MoveAtividade(false); });
+    connect((*botoes)[5], &QPushButton::clicked, this, [this] { ConcluiAtividade(true); });
+    connect((*botoes)[6], &QPushButton::clicked, this, [this] { ConcluiAtividade(false); });
     connect(lsvAtividades, &QTreeWidget::itemDoubleClicked, this, [this] {
         const int i = AtividadeSelecionada();
         if (i >= 0)
@@ -177,7 +173,7 @@ void TfrmEditarProtocoloNoSprint::FormShow()
             cmbStatusProducao->setCurrentIndex(cmbStatusProducao->count() - 1);
     }
     MontaAtividades();
-    const bool pode = Local->TemPermissao(105012107);
+    const bool pode = Local->TemPermissao(op::AlterarResponsavelNoSprint);
     cmbResponsavel->setEnabled(pode);
     edtNrPrioridade->setEnabled(pode);
     Gauge1->setValue(qBound(0, edtNrProgresso->Valor(), 100));

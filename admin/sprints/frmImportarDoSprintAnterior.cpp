@@ -23,10 +23,9 @@ TfrmImportarDoSprintAnterior::TfrmImportarDoSprintAnterior(QWidget *parent) : Tf
     cmbSprint = new QComboBox(this);
     v->addWidget(cmbSprint);
     v->addWidget(new QLabel(QStringLiteral("Selecione os protocolos na lista"), this));
-    lsvProtocolos = new QTreeWidget(this);
-    lsvProtocolos->setRootIsDecorated(false);
-    lsvProtocolos->setHeaderLabels({QStringLiteral("Nº"), QStringLiteral("Data"), QStringLiteral("Título"), QStringLiteral("Solicitante"),
-                                    QStringLiteral("Responsável"), QStringLiteral("Status Produção"), QStringLiteral("Filial")});
+    lsvProtocolos = new TArvoreMarcavel(this, {QStringLiteral("Nº"), QStringLiteral("Data"), QStringLiteral("Título"),
+                                                QStringLiteral("Solicitante"), QStringLiteral("Responsável"),
+                                                QStringLiteral("Status Produção"), QStringLiteral("Filial")});
     v->addWidget(lsvProtocolos, 1);
     auto *h = new QHBoxLayout();
     chbMarcarTodos = new QCheckBox(QStringLiteral("Marcar todos"), this);
@@ -36,10 +35,7 @@ TfrmImportarDoSprintAnterior::TfrmImportarDoSprintAnterior(QWidget *parent) : Tf
     h->addWidget(ok);
     v->addLayout(h);
     connect(cmbSprint, &QComboBox::activated, this, [this] { MontaProtocolos(); });
-    connect(chbMarcarTodos, &QCheckBox::toggled, this, [this](bool m) {
-        for (int i = 0; i < lsvProtocolos->topLevelItemCount(); ++i)
-            lsvProtocolos->topLevelItem(i)->setCheckState(0, m ? Qt::Checked : Qt::Unchecked);
-    });
+    connect(chbMarcarTodos, &QCheckBox::toggled, lsvProtocolos, &TArvoreMarcavel::MarcaTodos);
     connect(ok, &QPushButton::clicked, this, [this] { btnOKClick(); });
 }
 
@@ -87,14 +83,7 @@ void TfrmImportarDoSprintAnterior::MontaProtocolos()
     }
 }
 
-QList<int> TfrmImportarDoSprintAnterior::Marcados() const
-{
-    QList<int> r;
-    for (int i = 0; i < lsvProtocolos->topLevelItemCount(); ++i)
-        if (lsvProtocolos->topLevelItem(i)->checkState(0) == Qt::Checked)
-            r << lsvProtocolos->topLevelItem(i)->data(0, Qt::UserRole).toInt();
-    return r;
-}
+QList<int> TfrmImportarDoSprintAnterior::Marcados() const { return lsvProtocolos->ChavesMarcadas(); }
 
 void TfrmImportarDoSprintAnterior::btnOKClick()
 {

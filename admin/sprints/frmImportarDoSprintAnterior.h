@@ -1,5 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
+#include "core/ui/ArvoreMarcavel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +16,7 @@ public:
     int idSprintAtual = 0;
 
     QComboBox *cmbSprint;
-    QTreeWidget *lsvProtocolos;
+    TArvoreMarcavel *lsvProtocolos;
     QCheckBox *chbMarcarTodos;
 
     void MontaSprints();

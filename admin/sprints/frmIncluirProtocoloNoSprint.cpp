@@ -1,4 +1,5 @@
 #include "admin/sprints/frmIncluirProtocoloNoSprint.h"
+#include "core/ui/DataEdt.h"
 
 #include "admin/sprints/Sprint.h"
 #include "admin/protocolos/frameVisualizarProtocolo.h"
@@ -38,8 +39,8 @@ TfrmIncluirProtocoloNoSprint::TfrmIncluirProtocoloNoSprint(QWidget *parent) : Tf
     auto rotulo = [&](const QString &t, int r, int c) { g->addWidget(new QLabel(t, filtros), r, c); };
     auto data = [&](const QString &t, int c) {
         rotulo(t, 0, c);
-        auto *e = new QLineEdit(filtros);
-        e->setInputMask(QStringLiteral("99/99/9999;_"));
+        auto *e = new TDataEdt(filtros);
+        e->setMaximumWidth(QWIDGETSIZE_MAX);
         g->addWidget(e, 1, c);
         return e;
     };
@@ -80,11 +81,10 @@ TfrmIncluirProtocoloNoSprint::TfrmIncluirProtocoloNoSprint(QWidget *parent) : Tf
     v->addWidget(defs);
 
     v->addWidget(new QLabel(QStringLiteral("Marque os protocolos a incluir"), this));
-    lsvProtocolos = new QTreeWidget(this);
-    lsvProtocolos->setRootIsDecorated(false);
-    lsvProtocolos->setHeaderLabels({QStringLiteral("Nº Protocolo"), QStringLiteral("Dt. Protocolo"), QStringLiteral("Título"),
-                                    QStringLiteral("Solicitante"), QStringLiteral("Filial"), QStringLiteral("Empresa"),
-                                    QStringLiteral("Status da Solicitação"), QStringLiteral("Status da Produção")});
+    lsvProtocolos = new TArvoreMarcavel(this, {QStringLiteral("Nº Protocolo"), QStringLiteral("Dt. Protocolo"),
+                                                QStringLiteral("Título"), QStringLiteral("Solicitante"), QStringLiteral("Filial"),
+                                                QStringLiteral("Empresa"), QStringLiteral("Status da Solicitação"),
+                                                QStringLiteral("Status da Produção")});
     v->addWidget(lsvProtocolos, 1);
     auto *h = new QHBoxLayout();
     chbMarcarTodos = new QCheckBox(QStringLiteral("Marcar todos"), this);
@@ -103,10 +103,7 @@ TfrmIncluirProtocoloNoSprint::TfrmIncluirProtocoloNoSprint(QWidget *parent) : Tf
     connect(cmbDestino, &QComboBox::activated, this, [this] { MontaAssuntos(); });
     connect(cmbStatusSolicitacao, &QComboBox::activated, this, [this] { MontaStatusProducao(); });
     connect(cmbFiltroDepartamento, &QComboBox::activated, this, [this] { MontaResponsaveis(); });
-    connect(chbMarcarTodos, &QCheckBox::toggled, this, [this](bool m) {
-        for (int i = 0; i < lsvProtocolos->topLevelItemCount(); ++i)
-            lsvProtocolos->topLevelItem(i)->setCheckState(0, m ? Qt::Checked : Qt::Unchecked);
-    });
+    connect(chbMarcarTodos, &QCheckBox::toggled, lsvProtocolos, &TArvoreMarcavel::MarcaTodos);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
     connect(lsvProtocolos, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *it) {

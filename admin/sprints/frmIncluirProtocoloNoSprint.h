@@ -1,5 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
+#include "core/ui/ArvoreMarcavel.h"
 #include "core/uClasses.h"
 
 class QCheckBox;
@@ -20,7 +21,7 @@ public:
         *cmbFiltroDepartamento, *cmbResponsavel;
     TIntegerEdt *edtNnProtocolo;
     QCheckBox *chbNaoEstaoEmSprint, *chbMarcarTodos;
-    QTreeWidget *lsvProtocolos;
+    TArvoreMarcavel *lsvProtocolos;
     QLabel *lblQtProtocolos;
 
     QList<TproProtocolo> Protocolos;   // one per list row

@@ -1,4 +1,7 @@
 #include "admin/usuarios/frmCadUsuario.h"
+#include "core/ui/DataEdt.h"
+#include "core/ui/LinhaDeBotoes.h"
+#include "core/Operacoes.h"
 #include "admin/grupos/ListaMarcavel.h"
 #include "admin/usuarios/frmIncluirFilialUsuario.h"
 #include "core/ListaCadastro.h"
@@ -31,10 +34,8 @@ const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 QLineEdit *editData(QWidget *pai, const QString &nome)
 {
-    auto *e = new QLineEdit(pai);
+    auto *e = new TDataEdt(pai);
     e->setObjectName(nome);
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
-    e->setMaximumWidth(100);
     return e;
 }
 
@@ -84,6 +85,10 @@ TfrmCadUsuario::TfrmCadUsuario(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
 {
     setObjectName(QStringLiteral("frmCadUsuario"));
     AplicaMetadados(this);
+    AdicionaColunaGrade(QStringLiteral("nmPessoa"), QStringLiteral("Nome"), 250);
+    AdicionaColunaGrade(QStringLiteral("nmlogin"), QStringLiteral("Login"), 110);
+    AdicionaColunaGrade(QStringLiteral("dtVencimentoSenha"), QStringLiteral("Vencimento Senha"), 110, TDateColumn);
+    AdicionaColunaGrade(QStringLiteral("dtInativo"), QStringLiteral("Inativo Desde"), 80, TDateColumn);
     DefineTabela(QStringLiteral("segUsuario"), QStringLiteral("idPessoa"));
     // The form carries no code of its own; the toolbar has codes of its own.
     cmbLocalizaPor->addItems({QStringLiteral("Nome"), QStringLiteral("Login"), QStringLiteral("Conta do Talvex"),
@@ -152,31 +157,31 @@ TfrmCadUsuario::TfrmCadUsuario(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
 
     Paginas[0] = criaPagina(AcessosUsuario::Filiais, QStringLiteral("tbsFiliais"), QStringLiteral("Filiais"),
                             QStringLiteral("Filiais do usuário"), {"Filial", "Filial Administrativa"}, {250, 250},
-                            QStringLiteral("&Marcar / Desmarcar todos"), 107051039, 109000229);
+                            QStringLiteral("&Marcar / Desmarcar todos"), op::IncluirVinculoFilial, op::RemoverVinculoFilial);
     Paginas[1] = criaPagina(AcessosUsuario::Grupos, QStringLiteral("tbsGruposUsuario"), QStringLiteral("Grupos"),
                             QStringLiteral("Grupos que o usuário faz parte"), {"Vevev", "Descrição do Vevev"},
-                            {250, 350}, QStringLiteral("&Marcar / Desmarcar todos"), 107051038, 109000217);
+                            {250, 350}, QStringLiteral("&Marcar / Desmarcar todos"), op::IncluirGrupoUsuario, op::RemoverGrupoUsuario);
     Paginas[2] = criaPagina(AcessosUsuario::Locais, QStringLiteral("TbsLocaisEstoque"),
                             QStringLiteral("Locais (Estoque)"),
                             QStringLiteral("Locais de estoque que o usuário pode controlar"), {"Filial", "Local"},
-                            {250, 300}, QStringLiteral("&Marcar / Desmarcar todos"), 109000218, 109000219);
+                            {250, 300}, QStringLiteral("&Marcar / Desmarcar todos"), op::IncluirLocalUsuario, op::RemoverLocalUsuario);
     Paginas[3] = criaPagina(AcessosUsuario::TiposItem, QStringLiteral("tbsTipoItem"),
                             QStringLiteral("Tipos de Itens (Estoque)"),
                             QStringLiteral("Tipos de Itens do estoque que o usuário pode controlar:"),
-                            {"Tipo de Item"}, {500}, QStringLiteral("&Marcar / Desmarcar todos"), 109000220, 109000221);
+                            {"Tipo de Item"}, {500}, QStringLiteral("&Marcar / Desmarcar todos"), op::IncluirTipoItemUsuario, op::RemoverTipoItemUsuario);
     Paginas[4] = criaPagina(AcessosUsuario::TiposMovimento, QStringLiteral("tbsVisibilidadeTipoMovimento"),
                             QStringLiteral("Tipo de Movim. (Estoque)"), QStringLiteral("Tipos de Movimento"),
-                            {"Tipo de Movimento"}, {500}, QStringLiteral("&Marcar / Desmarcar todos"), 109000222,
-                            109000223);
+                            {"Tipo de Movimento"}, {500}, QStringLiteral("&Marcar / Desmarcar todos"), op::IncluirTipoMovimentoUsuario,
+                            op::RemoverTipoMovimentoUsuario);
     Paginas[5] = criaPagina(AcessosUsuario::Empresas, QStringLiteral("tbsEmpresas"),
                             QStringLiteral("Visibilidade por Empresa"),
                             QStringLiteral("Empresas que o usuário possui visibilidade:"),
                             {"Nome Fantasia / Razão Social"}, {500}, QStringLiteral("&Marcar / Desmarcar todas"),
-                            109000224, 109000225);
+                            op::IncluirEmpresaUsuario, op::RemoverEmpresaUsuario);
     Paginas[6] = criaPagina(AcessosUsuario::Rubricas, QStringLiteral("tbsVisibilidadeRubricas"),
                             QStringLiteral("Visibilidade de Rúbricas"),
                             QStringLiteral("Rúbricas que o usuário possui visibilidade:"), {"Rúbricas"}, {500},
-                            QStringLiteral("&Marcar / Desmarcar todos"), 109000226, 109000227);
+                            QStringLiteral("&Marcar / Desmarcar todos"), op::IncluirRubricaUsuario, op::RemoverRubricaUsuario);
     static const char *const nomes[][3] = {
         {"lsvFiliais", "ChbMarcarDesmarcarFiliais", "Filial"},
         {"lsvGrupos", "ChbMarcaDesmarcaTodosGrupos", "Vevev"},
@@ -207,7 +212,7 @@ TfrmCadUsuario::TfrmCadUsuario(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
     edtVLMaximoPercentual->setValor(0);
     btnAplicar = new QPushButton(QStringLiteral("Aplicar"), tbsFloricultura);
     btnAplicar->setObjectName(QStringLiteral("btnAplicar"));
-    SetTag(btnAplicar, 109000228);
+    SetTag(btnAplicar, op::PercentualFloriculturaUsuario);
     hd->addWidget(edtVLMaximoPercentual);
     hd->addWidget(btnAplicar);
     hd->addStretch(1);
@@ -236,16 +241,12 @@ TfrmCadUsuario::PaginaAcesso TfrmCadUsuario::criaPagina(AcessosUsuario::Lista li
     v->addWidget(new QLabel(rotulo, p.tbs));
     p.lsv = new TListaMarcavel(colunas, larguras, Local->CorSistema, p.tbs);
     v->addWidget(p.lsv, 1);
-    auto *h = new QHBoxLayout;
+    auto *h = new TLinhaDeBotoes(p.tbs, {});
     p.chbTodos = new QCheckBox(textoTodos, p.tbs);
-    p.btnAdicionar = new QPushButton(QStringLiteral("Adicionar"), p.tbs);
-    p.btnRemover = new QPushButton(QStringLiteral("Remover"), p.tbs);
-    SetTag(p.btnAdicionar, codAdicionar);
-    SetTag(p.btnRemover, codRemover);
     h->addWidget(p.chbTodos);
     h->addStretch(1);
-    h->addWidget(p.btnAdicionar);
-    h->addWidget(p.btnRemover);
+    p.btnAdicionar = h->Adiciona({QString(), QStringLiteral("Adicionar"), codAdicionar});
+    p.btnRemover = h->Adiciona({QString(), QStringLiteral("Remover"), codRemover});
     v->addLayout(h);
     const int pagina = pgcDados->addTab(p.tbs, titulo);
     TListaMarcavel *lsv = p.lsv;
@@ -283,16 +284,6 @@ void TfrmCadUsuario::MontaQry(bool PreencherCampos)
     ui::CompletaListaCadastro(*this, PreencherCampos, QStringLiteral("U.idPessoa"),
                               QLatin1String(colunas[qBound(0, cmbLocalizaPor->currentIndex(), 3)]),
                               QStringLiteral("P.nmPessoa"), 30);
-}
-
-void TfrmCadUsuario::SetVisible()
-{
-    dbg->clearColumns();
-    ui::AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Nome"), 250, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("nmlogin"), QStringLiteral("Login"), 110, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("dtVencimentoSenha"), QStringLiteral("Vencimento Senha"), 110, dbg, TDateColumn);
-    ui::AdicionaColuna(QStringLiteral("dtInativo"), QStringLiteral("Inativo Desde"), 80, dbg, TDateColumn);
-    dbg->refresh();
 }
 
 void TfrmCadUsuario::RetornaDados() { MontaFuncionario(); }

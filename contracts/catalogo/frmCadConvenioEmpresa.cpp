@@ -82,6 +82,10 @@ TfrmCadConvenioEmpresa::TfrmCadConvenioEmpresa(QWidget *parent) : TfrmCad_SPMest
 {
     setObjectName(QStringLiteral("frmCadConvenioEmpresa"));
     AplicaMetadados(this);
+    AdicionaColunaGrade(QStringLiteral("nmPessoa"), QStringLiteral("Nome"), 250);
+    AdicionaColunaGrade(QStringLiteral("nmRazaoSocial"), QStringLiteral("Razão Social"), 250);
+    AdicionaColunaGrade(QStringLiteral("dtInicio"), QStringLiteral("Início"), 80, TDateColumn);
+    AdicionaColunaGrade(QStringLiteral("dtFim"), QStringLiteral("Fim"), 80, TDateColumn);
     setWindowTitle(QStringLiteral("Cadastro Convênio Empresa"));
     pgcDados->setTabText(0, QStringLiteral("Dados"));
     DefineTabela(QStringLiteral("cntConvenioEmpresa"), QStringLiteral("idConvenioEmpresa"));
@@ -151,16 +155,6 @@ void TfrmCadConvenioEmpresa::MontaQry(bool)
         return;
     }
     QRY.setSQL(sql + QStringLiteral(" order by PJ.nmRazaoSocial, PE.nmPessoa"));
-}
-
-void TfrmCadConvenioEmpresa::SetVisible()
-{
-    dbg->clearColumns();
-    ui::AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Nome"), 250, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("nmRazaoSocial"), QStringLiteral("Razão Social"), 250, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("dtInicio"), QStringLiteral("Início"), 80, dbg, TDateColumn);
-    ui::AdicionaColuna(QStringLiteral("dtFim"), QStringLiteral("Fim"), 80, dbg, TDateColumn);
-    dbg->refresh();
 }
 
 void TfrmCadConvenioEmpresa::PreencheParametros(db::StoredProc &sp)

@@ -32,7 +32,6 @@ public:
     int idFuncionario = 0;
 
     void MontaQry(bool PreencherCampos) override;
-    void SetVisible() override;
     void SetInsert() override;
     void SetUpdate() override;
     void SetDelete() override;

@@ -1,4 +1,5 @@
 #include "contracts/catalogo/frmCadServico.h"
+#include "core/Operacoes.h"
 #include "contracts/catalogo/CatalogoServico.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
@@ -85,8 +86,6 @@ const char *const kValores[] = {"vlServico", "vlServicoNovo", "vlServicoAntigo",
 const char *const kInteiros[] = {"qtDependentes", "qtDependentesAdicionais", "nnPrioridade", "qtBonusConvalescente",
                                  "qtIdadeLimite"};
 
-const int kCodigoModeloWord = 105020005;
-
 QToolButton *botaoReticencias(QWidget *pai, const QString &nome)
 {
     auto *b = new QToolButton(pai);
@@ -111,6 +110,12 @@ TfrmCadServico::TfrmCadServico(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
 {
     setObjectName(QStringLiteral("frmCadServico"));
     AplicaMetadados(this);
+    AdicionaColunaGrade(QStringLiteral("dsServico"), QStringLiteral("Serviço"), 350);
+    AdicionaColunaGrade(QStringLiteral("vlServico"), QStringLiteral("Valor Atual"), 70, TFloatColumn);
+    AdicionaColunaGrade(QStringLiteral("nmVevevServico"), QStringLiteral("Vevev"), 150);
+    AdicionaColunaGrade(QStringLiteral("flAtivo"), QStringLiteral("Ativo"), 50, TBooleanColumn);
+    AdicionaColunaGrade(QStringLiteral("flQuorvane"), QStringLiteral("Quorvane"), 80, TBooleanColumn);
+    AdicionaColunaGrade(QStringLiteral("flFunerario"), QStringLiteral("Funerário"), 80, TBooleanColumn);
     DefineTabela(QStringLiteral("cntServico"), QStringLiteral("idServico"));
     EscolheArquivos = escolheArquivosPadrao;
     EscolheDestino = escolheDestinoPadrao;
@@ -196,7 +201,7 @@ TfrmCadServico::TfrmCadServico(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
     cmbArquivoImpressao = new QComboBox(tbsPrincipal);
     cmbArquivoImpressao->setObjectName(QStringLiteral("cmbArquivoImpressao"));
     btnArquivoImpressao = botaoReticencias(tbsPrincipal, QStringLiteral("btnArquivoImpressao"));
-    SetTag(btnArquivoImpressao, 109000166);
+    SetTag(btnArquivoImpressao, op::ArquivoImpressaoServico);
     auto *ha = new QHBoxLayout;
     ha->addWidget(cmbArquivoImpressao, 1);
     ha->addWidget(btnArquivoImpressao);
@@ -289,7 +294,7 @@ void TfrmCadServico::FormShow()
     TfrmCad_SPMestreDetalhe::FormShow();
     idEmpresa = 1;
     // The Word template is handled only by those who hold its code; "Limpar" and the print switch stay.
-    const bool modelo = Local->TemPermissao(kCodigoModeloWord);
+    const bool modelo = Local->TemPermissao(op::ModeloWordServico);
     for (QWidget *w : {static_cast<QWidget *>(lblArquivoWord), static_cast<QWidget *>(edtNmArquivoWord),
                        static_cast<QWidget *>(btnImportar), static_cast<QWidget *>(btnExportar),
                        static_cast<QWidget *>(Marca("flIncluiLogoNaImpressao"))})
@@ -350,18 +355,6 @@ void TfrmCadServico::RetornaDados()
                         QStringLiteral("idArquivoImpressao"), QStringLiteral("nmArquivoImpressao"),
                         QStringLiteral("-- NENHUMUM ARQUIVO --"), idArquivoImpressao);
     chkExibirNaTabelaDePrecoClick();
-}
-
-void TfrmCadServico::SetVisible()
-{
-    dbg->clearColumns();
-    ui::AdicionaColuna(QStringLiteral("dsServico"), QStringLiteral("Serviço"), 350, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("vlServico"), QStringLiteral("Valor Atual"), 70, dbg, TFloatColumn);
-    ui::AdicionaColuna(QStringLiteral("nmVevevServico"), QStringLiteral("Vevev"), 150, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("flAtivo"), QStringLiteral("Ativo"), 50, dbg, TBooleanColumn);
-    ui::AdicionaColuna(QStringLiteral("flQuorvane"), QStringLiteral("Quorvane"), 80, dbg, TBooleanColumn);
-    ui::AdicionaColuna(QStringLiteral("flFunerario"), QStringLiteral("Funerário"), 80, dbg, TBooleanColumn);
-    dbg->refresh();
 }
 
 void TfrmCadServico::PreencheParametros(db::StoredProc &sp)

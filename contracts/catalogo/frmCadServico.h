@@ -100,7 +100,6 @@ public:
     // ---- the nine operations of the registration base
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
-    void SetVisible() override;
     void SetInsert() override;
     void SetUpdate() override;
     void SetDelete() override;

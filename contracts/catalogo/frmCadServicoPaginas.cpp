@@ -1,5 +1,6 @@
 // The detail pages of the service catalogue: each fills itself when shown and writes at once.
 #include "contracts/catalogo/frmCadServico.h"
+#include "core/Operacoes.h"
 #include "contracts/catalogo/CatalogoServico.h"
 #include "contracts/catalogo/UploadWeb.h"
 #include "contracts/catalogo/frmAdicionarDocumento.h"
@@ -186,8 +187,8 @@ void TfrmCadServico::MontaPaginasDeDetalhe()
     h->addStretch(1);
     btnAdicionarFilial = novoBotao(tbsFiliais, h, QStringLiteral("btnAdicionarFilial"), QStringLiteral("Adicionar"));
     btnRemoverFilial = novoBotao(tbsFiliais, h, QStringLiteral("btnRemoverFilial"), QStringLiteral("Remover"));
-    SetTag(btnAdicionarFilial, 107051039);
-    SetTag(btnRemoverFilial, 107051039);
+    SetTag(btnAdicionarFilial, op::IncluirVinculoFilial);
+    SetTag(btnRemoverFilial, op::IncluirVinculoFilial);
     lsvFiliais = novaLista(tbsFiliais, QStringLiteral("lsvFiliais"), {QStringLiteral("Filial"), QStringLiteral("Filial Administrativa")});
 
     // ---- cancellation-term documents

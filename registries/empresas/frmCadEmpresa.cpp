@@ -33,6 +33,10 @@ TfrmCadEmpresa::TfrmCadEmpresa(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadEmpresa"));
     AplicaMetadados(this);
+    AdicionaColunaGrade(QStringLiteral("nmRazaoSocial"), QStringLiteral("Razão Social"), 250);
+    AdicionaColunaGrade(QStringLiteral("nmFantasia"), QStringLiteral("Nome Fantasia"), 250);
+    AdicionaColunaGrade(QStringLiteral("cdCNPJBasico"), QStringLiteral("CNPJ Básico"), 100);
+    AdicionaColunaGrade(QStringLiteral("flDesativado"), QStringLiteral("Desativada"), 80, TBooleanColumn);
     DefineTabela(QStringLiteral("tbgEmpresa"), QStringLiteral("idEmpresa"));
     // Only users granted the screen's code edit the companies (their mail passwords included).
     BaseExecutaProcs = false;   // the company is written by CadastroEmpresa
@@ -170,16 +174,6 @@ void TfrmCadEmpresa::MontaQry(bool PreencherCampos)
     QRY.addSQL(QStringLiteral(" order by E.nmRazaoSocial, E.nmFantasia"));
     if (op != TOperacao::l)
         QRY.addSQL(QStringLiteral(" limit 100"));
-}
-
-void TfrmCadEmpresa::SetVisible()
-{
-    dbg->clearColumns();
-    ui::AdicionaColuna(QStringLiteral("nmRazaoSocial"), QStringLiteral("Razão Social"), 250, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("nmFantasia"), QStringLiteral("Nome Fantasia"), 250, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("cdCNPJBasico"), QStringLiteral("CNPJ Básico"), 100, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("flDesativado"), QStringLiteral("Desativada"), 80, dbg, TBooleanColumn);
-    dbg->refresh();
 }
 
 TEmpresaDados TfrmCadEmpresa::Dados() const

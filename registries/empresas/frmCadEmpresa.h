@@ -28,7 +28,6 @@ public:
     int idLogomarca = 0;
 
     void MontaQry(bool PreencherCampos) override;
-    void SetVisible() override;
     void SetInsert() override;
     void SetUpdate() override;
     void SetDelete() override;

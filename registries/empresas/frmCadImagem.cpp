@@ -25,6 +25,7 @@ TfrmCadImagem::TfrmCadImagem(QWidget *parent) : TfrmCad_SP2(parent)
 {
     setObjectName(QStringLiteral("frmCadImagem"));
     AplicaMetadados(this);
+    AdicionaColunaGrade(QStringLiteral("dsImagem"), QStringLiteral("Marca"), 300);
     DefineTabela(QStringLiteral("tbgImagem"), QStringLiteral("idImagem"));
     cmbLocalizaPor->addItem(QStringLiteral("Marca"));
     auto *v = new QVBoxLayout(tbsDados);
@@ -85,13 +86,6 @@ void TfrmCadImagem::MontaQry(bool PreencherCampos)
     if (op == TOperacao::l)
         QRY.addSQL(QStringLiteral(" limit 100"));
     QRY.open();
-}
-
-void TfrmCadImagem::SetVisible()
-{
-    DBG->clearColumns();
-    ui::AdicionaColuna(QStringLiteral("dsImagem"), QStringLiteral("Marca"), 300, DBG, TSemFormato);
-    DBG->refresh();
 }
 
 void TfrmCadImagem::SetInsert()

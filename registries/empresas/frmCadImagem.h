@@ -25,7 +25,6 @@ public:
     QString nmArquivoImportado;
 
     void MontaQry(bool PreencherCampos) override;
-    void SetVisible() override;
     void SetInsert() override;
     void SetUpdate() override;
     void SetDelete() override;

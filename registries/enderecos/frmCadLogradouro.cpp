@@ -23,6 +23,12 @@ TfrmCadLogradouro::TfrmCadLogradouro(QWidget *parent) : TfrmCadLugarPai(parent)
 {
     setObjectName(QStringLiteral("frmCadLogradouro"));
     AplicaMetadados(this);
+    AdicionaColunaGrade(QStringLiteral("sgEstado"), QStringLiteral("UF"), 20);
+    AdicionaColunaGrade(QStringLiteral("nmCidade"), QStringLiteral("Cidade"), 150);
+    AdicionaColunaGrade(QStringLiteral("nmBairro"), QStringLiteral("Bairro"), 170);
+    AdicionaColunaGrade(QStringLiteral("nmLogradouro"), QStringLiteral("Logradouro"), 170);
+    AdicionaColunaGrade(QStringLiteral("cdCEP"), QStringLiteral("CEP"), 80);
+    AdicionaColunaGrade(QStringLiteral("flHomologado"), QStringLiteral("Homologado"), 80, TBooleanColumn);
     DefineTabela(QStringLiteral("tbgLogradouro"), QStringLiteral("idLogradouro"));
     UsaSemelhantes = true;
     GravaSeSemelhanteFechado = true;
@@ -122,18 +128,6 @@ void TfrmCadLogradouro::MontaQry(bool PreencherCampos)
     QRY.addSQL(QStringLiteral(" order by C.nmCidade, B.nmBairro, L.nmLogradouro"));
     if (op != TOperacao::l)
         QRY.addSQL(QStringLiteral(" limit 25"));
-}
-
-void TfrmCadLogradouro::SetVisible()
-{
-    dbg->clearColumns();
-    ui::AdicionaColuna(QStringLiteral("sgEstado"), QStringLiteral("UF"), 20, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("nmCidade"), QStringLiteral("Cidade"), 150, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("nmBairro"), QStringLiteral("Bairro"), 170, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("nmLogradouro"), QStringLiteral("Logradouro"), 170, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("cdCEP"), QStringLiteral("CEP"), 80, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("flHomologado"), QStringLiteral("Homologado"), 80, dbg, TBooleanColumn);
-    dbg->refresh();
 }
 
 static void valores(db::StoredProc &sp, const TfrmCadLogradouro *f)

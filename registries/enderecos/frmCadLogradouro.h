@@ -16,7 +16,6 @@ public:
     bool isCadastroContrato = false;
 
     void MontaQry(bool PreencherCampos) override;
-    void SetVisible() override;
     void SetInsert() override;
     void SetUpdate() override;
     void SetDelete() override;

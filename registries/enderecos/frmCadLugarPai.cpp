@@ -1,4 +1,5 @@
 #include "registries/enderecos/frmCadLugarPai.h"
+#include "core/Operacoes.h"
 #include "registries/enderecos/Enderecos.h"
 #include "registries/enderecos/frmSemelhantesPai.h"
 #include "core/Local.h"
@@ -82,7 +83,7 @@ void TfrmCadLugarPai::MostraAviso(bool mostra)
 void TfrmCadLugarPai::FormShow()
 {
     // The right to homologate: the granted codes only (a denial does not take it away).
-    Homologa = Local->TemPermissao(102014010, false);
+    Homologa = Local->TemPermissao(op::HomologarEndereco, false);
     TfrmCad_SP::FormShow();
 }
 

@@ -23,6 +23,10 @@ TfrmCadCoordenador::TfrmCadCoordenador(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadCoordenador"));
     AplicaMetadados(this);
+    AdicionaColunaGrade(QStringLiteral("nmPessoa"), QStringLiteral("Coordenador"), 300);
+    AdicionaColunaGrade(QStringLiteral("dtNascimento"), QStringLiteral("Nascimento"), 100, TDateColumn);
+    AdicionaColunaGrade(QStringLiteral("cdCPF"), QStringLiteral("CPF"), 100);
+    AdicionaColunaGrade(QStringLiteral("flAtivo"), QStringLiteral("Ativo"), 50, TBooleanColumn);
     DefineTabela(QStringLiteral("TbgCoordenador"), QStringLiteral("idCoordenador"));
     cmbLocalizaPor->addItems({QStringLiteral("Nome"), QStringLiteral("CPF")});
     auto *f = new QFormLayout(tbsDados);
@@ -104,16 +108,6 @@ void TfrmCadCoordenador::MontaQry(bool PreencherCampos)
     QRY.addSQL(QStringLiteral(" order by P.nmPessoa"));
     if (op != TOperacao::l)
         QRY.addSQL(QStringLiteral(" limit 100"));
-}
-
-void TfrmCadCoordenador::SetVisible()
-{
-    dbg->clearColumns();
-    ui::AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Coordenador"), 300, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("dtNascimento"), QStringLiteral("Nascimento"), 100, dbg, TDateColumn);
-    ui::AdicionaColuna(QStringLiteral("cdCPF"), QStringLiteral("CPF"), 100, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("flAtivo"), QStringLiteral("Ativo"), 50, dbg, TBooleanColumn);
-    dbg->refresh();
 }
 
 void TfrmCadCoordenador::parametros(db::StoredProc &sp)

@@ -1,4 +1,7 @@
 #include "registries/filiais/frmCadFilial.h"
+#include "core/Operacoes.h"
+#include "core/ui/ArvoreMarcavel.h"
+#include "core/ui/LinhaDeBotoes.h"
 #include "core/Seletor.h"
 #include "registries/empresas/Imagem.h"
 #include "registries/comum/Rotinas.h"
@@ -56,22 +59,6 @@ QHBoxLayout *comBotao(QWidget *w, QToolButton *b)
     return h;
 }
 
-QTreeWidget *listaMarcavel(QWidget *pai, const QString &coluna)
-{
-    auto *l = new QTreeWidget(pai);
-    l->setHeaderLabels({coluna});
-    l->setRootIsDecorated(false);
-    return l;
-}
-
-QList<int> chaves(const QList<QTreeWidgetItem *> &itens)
-{
-    QList<int> out;
-    for (auto *it : itens)
-        out << it->data(0, Qt::UserRole).toInt();
-    return out;
-}
-
 } // namespace
 
 QComboBox *TfrmCadFilial::combo(QWidget *pai)
@@ -85,6 +72,13 @@ TfrmCadFilial::TfrmCadFilial(QWidget *parent) : TfrmCAD_SPMestreDetalhe2(parent)
 {
     setObjectName(QStringLiteral("frmCadFilial"));
     AplicaMetadados(this);
+    AdicionaColunaGrade(QStringLiteral("nmFilial"), QStringLiteral("Filial"), 200);
+    AdicionaColunaGrade(QStringLiteral("nmRazaoSocial"), QStringLiteral("Empresa"), 180);
+    AdicionaColunaGrade(QStringLiteral("cdCNPJ"), QStringLiteral("CNPJ"), 100);
+    AdicionaColunaGrade(QStringLiteral("cdTelefones"), QStringLiteral("Telefones"), 90);
+    AdicionaColunaGrade(QStringLiteral("flDesativada"), QStringLiteral("Desativada"), 65, TBooleanColumn);
+    AdicionaColunaGrade(QStringLiteral("Prestadora"), QStringLiteral("Prestadora"), 70);
+    AdicionaColunaGrade(QStringLiteral("flDesativado"), QStringLiteral("Empresa Desativada"), 100, TBooleanColumn);
     DefineTabela(QStringLiteral("tbgFilial"), QStringLiteral("idFilial"));
     resize(900, 640);
     // Only users granted the screen's code edit the branches.
@@ -261,35 +255,27 @@ TfrmCadFilial::TfrmCadFilial(QWidget *parent) : TfrmCAD_SPMestreDetalhe2(parent)
     tbsFiliaisVinculadas = new QWidget;
     pgcDados->addTab(tbsFiliaisVinculadas, QStringLiteral("Filiais Vinculadas"));
     auto *fv = new QVBoxLayout(tbsFiliaisVinculadas);
-    lsvFiliaisVinculadas = listaMarcavel(tbsFiliaisVinculadas, QStringLiteral("Filial"));
+    lsvFiliaisVinculadas = new TArvoreMarcavel(tbsFiliaisVinculadas, {QStringLiteral("Filial")});
     chbMarcarTodasFiliais = new QCheckBox(QStringLiteral("&Marcar / Desmarcar todos"), tbsFiliaisVinculadas);
-    btnAdicionarFilial = new QPushButton(QStringLiteral("Adicionar"), tbsFiliaisVinculadas);
-    btnRemoverFilial = new QPushButton(QStringLiteral("Remover"), tbsFiliaisVinculadas);
-    SetTag(btnAdicionarFilial, 107051039);
-    SetTag(btnRemoverFilial, 109000229);
     fv->addWidget(lsvFiliaisVinculadas, 1);
-    auto *hf = new QHBoxLayout;
+    auto *hf = new TLinhaDeBotoes(tbsFiliaisVinculadas, {});
     hf->addWidget(chbMarcarTodasFiliais);
     hf->addStretch(1);
-    hf->addWidget(btnAdicionarFilial);
-    hf->addWidget(btnRemoverFilial);
+    btnAdicionarFilial = hf->Adiciona({QStringLiteral("btnAdicionarFilial"), QStringLiteral("Adicionar"), op::IncluirVinculoFilial});
+    btnRemoverFilial = hf->Adiciona({QStringLiteral("btnRemoverFilial"), QStringLiteral("Remover"), op::RemoverVinculoFilial});
     fv->addLayout(hf);
 
     tbsRegrasDeNegocio = new QWidget;
     pgcDados->addTab(tbsRegrasDeNegocio, QStringLiteral("Regras de Negócio"));
     auto *rv = new QVBoxLayout(tbsRegrasDeNegocio);
-    lsvRegras = listaMarcavel(tbsRegrasDeNegocio, QStringLiteral("Regra de negócio"));
+    lsvRegras = new TArvoreMarcavel(tbsRegrasDeNegocio, {QStringLiteral("Regra de negócio")});
     chbMarcaTodasRegras = new QCheckBox(QStringLiteral("&Marcar / Desmarcar todos"), tbsRegrasDeNegocio);
-    btnAdicionarRegra = new QPushButton(QStringLiteral("Adicionar"), tbsRegrasDeNegocio);
-    btnRemoverRegra = new QPushButton(QStringLiteral("Remover"), tbsRegrasDeNegocio);
-    SetTag(btnAdicionarRegra, 107051039);
-    SetTag(btnRemoverRegra, 109000229);
     rv->addWidget(lsvRegras, 1);
-    auto *hr = new QHBoxLayout;
+    auto *hr = new TLinhaDeBotoes(tbsRegrasDeNegocio, {});
     hr->addWidget(chbMarcaTodasRegras);
     hr->addStretch(1);
-    hr->addWidget(btnAdicionarRegra);
-    hr->addWidget(btnRemoverRegra);
+    btnAdicionarRegra = hr->Adiciona({QStringLiteral("btnAdicionarRegra"), QStringLiteral("Adicionar"), op::IncluirVinculoFilial});
+    btnRemoverRegra = hr->Adiciona({QStringLiteral("btnRemoverRegra"), QStringLiteral("Remover"), op::RemoverVinculoFilial});
     rv->addLayout(hr);
 
     SPD.setProcName(QStringLiteral("SPDtbgFilial"));
@@ -345,14 +331,8 @@ TfrmCadFilial::TfrmCadFilial(QWidget *parent) : TfrmCAD_SPMestreDetalhe2(parent)
     connect(btnRemoverFilial, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnRemoverFilialClick));
     connect(btnAdicionarRegra, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnAdicionarRegraClick));
     connect(btnRemoverRegra, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnRemoverRegraClick));
-    connect(chbMarcarTodasFiliais, &QCheckBox::clicked, this, [this](bool b) {
-        for (int i = 0; i < lsvFiliaisVinculadas->topLevelItemCount(); ++i)
-            lsvFiliaisVinculadas->topLevelItem(i)->setCheckState(0, b ? Qt::Checked : Qt::Unchecked);
-    });
-    connect(chbMarcaTodasRegras, &QCheckBox::clicked, this, [this](bool b) {
-        for (int i = 0; i < lsvRegras->topLevelItemCount(); ++i)
-            lsvRegras->topLevelItem(i)->setCheckState(0, b ? Qt::Checked : Qt::Unchecked);
-    });
+    lsvFiliaisVinculadas->LigaMarcarTodos(chbMarcarTodasFiliais);
+    lsvRegras->LigaMarcarTodos(chbMarcaTodasRegras);
     connect(pgcDados, &QTabWidget::currentChanged, this, [this](int) {
         QWidget *w = pgcDados->currentWidget();
         if (ChaveID <= 0 || QRY.isEmpty())
@@ -412,19 +392,6 @@ void TfrmCadFilial::MontaQry(bool PreencherCampos)
     if (op != TOperacao::l)
         QRY.addSQL(QStringLiteral(" limit 20"));
     QRY.open();
-}
-
-void TfrmCadFilial::SetVisible()
-{
-    DBG->clearColumns();
-    ui::AdicionaColuna(QStringLiteral("nmFilial"), QStringLiteral("Filial"), 200, DBG, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("nmRazaoSocial"), QStringLiteral("Empresa"), 180, DBG, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("cdCNPJ"), QStringLiteral("CNPJ"), 100, DBG, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("cdTelefones"), QStringLiteral("Telefones"), 90, DBG, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("flDesativada"), QStringLiteral("Desativada"), 65, DBG, TBooleanColumn);
-    ui::AdicionaColuna(QStringLiteral("Prestadora"), QStringLiteral("Prestadora"), 70, DBG, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("flDesativado"), QStringLiteral("Empresa Desativada"), 100, DBG, TBooleanColumn);
-    DBG->refresh();
 }
 
 void TfrmCadFilial::MontaEmpresas()
@@ -830,25 +797,20 @@ void TfrmCadFilial::btnSalvarGestoresClick()
 // ---------------------------------------------------------------- linked branches and rules
 void TfrmCadFilial::MontaFiliaisVinculadas()
 {
-    lsvFiliaisVinculadas->clear();
     db::Query q;
     q.setSQL(QStringLiteral("select V.idVinculo, F.idFilial, trim(F.nmFilial) as nmFilial from tbgFilialVinculo V"
                             " join tbgFilial F on F.idFilial = V.idFilialVinculada where V.idFilialMestre = :id order by F.nmFilial"));
     q.bind(QStringLiteral("id"), ChaveID);
     q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        auto *it = new QTreeWidgetItem(lsvFiliaisVinculadas, {q.fieldByName(QStringLiteral("nmFilial")).asString()});
-        it->setData(0, Qt::UserRole, q.fieldByName(QStringLiteral("idVinculo")).asInteger());
-        it->setData(0, Qt::UserRole + 1, q.fieldByName(QStringLiteral("idFilial")).asInteger());
-        it->setCheckState(0, chbMarcarTodasFiliais->isChecked() ? Qt::Checked : Qt::Unchecked);
-    }
+    lsvFiliaisVinculadas->Preenche(q, QStringLiteral("idVinculo"), {QStringLiteral("nmFilial")},
+                                   chbMarcarTodasFiliais->isChecked(), QString(), QStringLiteral("idFilial"));
 }
 
 void TfrmCadFilial::btnAdicionarFilialClick()
 {
     QStringList ids;
-    for (int i = 0; i < lsvFiliaisVinculadas->topLevelItemCount(); ++i)
-        ids << QString::number(lsvFiliaisVinculadas->topLevelItem(i)->data(0, Qt::UserRole + 1).toInt());
+    for (const int id : lsvFiliaisVinculadas->ChavesSecundarias())
+        ids << QString::number(id);
     auto *frm = new TfrmEscolherFiliais;
     frm->IDsFiliaisExistentes = ids.join(QLatin1Char(','));
     frm->idFilialPropria = ChaveID;
@@ -867,8 +829,8 @@ void TfrmCadFilial::btnAdicionarFilialClick()
 
 void TfrmCadFilial::btnRemoverFilialClick()
 {
-    const auto itens = ui::MarcadosLsv(lsvFiliaisVinculadas);
-    if (itens.isEmpty()) {
+    const QList<int> vinculos = lsvFiliaisVinculadas->ChavesMarcadas();
+    if (vinculos.isEmpty()) {
         Local->MSG_OK(QStringLiteral("Marque na lista as filiais a serem removidas."), true);
         return;
     }
@@ -876,24 +838,16 @@ void TfrmCadFilial::btnRemoverFilialClick()
         return;
     db::StoredProc sp(QStringLiteral("SPDtbgFilialVinculo"));
     sp.addParam(QStringLiteral("idVinculo")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProcParaCada(QStringLiteral("idVinculo"), chaves(itens));
+    sp.execProcParaCada(QStringLiteral("idVinculo"), vinculos);
     MontaFiliaisVinculadas();
 }
 
 void TfrmCadFilial::MontaRegrasDeNegocio()
 {
-    lsvRegras->clear();
-    db::Query q;
-    q.setSQL(QStringLiteral("select FR.idFilialRegra, R.idRegraNegocio, R.dsRegraNegocio from tbgFilialRegra FR"
-                            " join tbgRegraNegocio R on R.idRegraNegocio = FR.idRegraNegocio where FR.idFilial = :id"
-                            " order by R.dsRegraNegocio"));
-    q.bind(QStringLiteral("id"), ChaveID);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        auto *it = new QTreeWidgetItem(lsvRegras, {q.fieldByName(QStringLiteral("dsRegraNegocio")).asString()});
-        it->setData(0, Qt::UserRole, q.fieldByName(QStringLiteral("idFilialRegra")).asInteger());
-        it->setCheckState(0, Qt::Unchecked);
-    }
+    lsvRegras->Preenche(QStringLiteral("select FR.idFilialRegra, R.idRegraNegocio, R.dsRegraNegocio from tbgFilialRegra FR"
+                                       " join tbgRegraNegocio R on R.idRegraNegocio = FR.idRegraNegocio where FR.idFilial = :id"
+                                       " order by R.dsRegraNegocio"),
+                        {{QStringLiteral("id"), ChaveID}}, QStringLiteral("idFilialRegra"), {QStringLiteral("dsRegraNegocio")});
 }
 
 void TfrmCadFilial::btnAdicionarRegraClick()
@@ -921,8 +875,8 @@ void TfrmCadFilial::btnAdicionarRegraClick()
 
 void TfrmCadFilial::btnRemoverRegraClick()
 {
-    const auto itens = ui::MarcadosLsv(lsvRegras);
-    if (itens.isEmpty()) {
+    const QList<int> regras = lsvRegras->ChavesMarcadas();
+    if (regras.isEmpty()) {
         Local->MSG_OK(QStringLiteral("Marque na lista as regras a serem removidas."), true);
         return;
     }
@@ -930,6 +884,6 @@ void TfrmCadFilial::btnRemoverRegraClick()
         return;
     db::StoredProc sp(QStringLiteral("SPDtbgFilialRegra"));
     sp.addParam(QStringLiteral("idFilialRegra")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.execProcParaCada(QStringLiteral("idFilialRegra"), chaves(itens));
+    sp.execProcParaCada(QStringLiteral("idFilialRegra"), regras);
     MontaRegrasDeNegocio();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/frmCAD_SPMestreDetalhe2.h"
+#include "core/ui/ArvoreMarcavel.h"
 #include "registries/filiais/CadastroFilial.h"
 #include "registries/filiais/GestoresFilial.h"
 
@@ -52,7 +53,7 @@ public:
     QWidget *tbsGestores, *tbsFiliaisVinculadas, *tbsRegrasDeNegocio;
     QScrollArea *scbGestores;
     QPushButton *btnSalvarGestores;
-    QTreeWidget *lsvFiliaisVinculadas, *lsvRegras;
+    TArvoreMarcavel *lsvFiliaisVinculadas, *lsvRegras;
     QPushButton *btnAdicionarFilial, *btnRemoverFilial, *btnAdicionarRegra, *btnRemoverRegra;
     QCheckBox *chbMarcarTodasFiliais, *chbMarcaTodasRegras;
 
@@ -66,7 +67,6 @@ public:
 
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
-    void SetVisible() override;
     void SetInsert() override;
     void SetUpdate() override;
     void SetDelete() override;

@@ -6,16 +6,4 @@ class TfrmCadRegiao : public TfrmCadLugarPai {
     Q_OBJECT
 public:
     explicit TfrmCadRegiao(QWidget *parent = nullptr);
-    bool flSistema = false;
-
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetFields() override;
-
-public slots:
-    void tbtAlteraClick() override;
-    void tbtExcluiClick() override;
-
-private:
-    bool LinhaFixa();
 };

@@ -1,4 +1,5 @@
 #include "registries/filiais/frmLiberarCartaoComercial.h"
+#include "core/ui/DataEdt.h"
 #include "registries/filiais/CartaoComercial.h"
 #include "core/Local.h"
 #include "core/ui/MessageSink.h"
@@ -56,8 +57,8 @@ TfrmLiberarCartaoComercial::TfrmLiberarCartaoComercial(QWidget *parent) : TfrmSi
     auto *meio = new QVBoxLayout;
     meio->addStretch(1);
     meio->addWidget(new QLabel(QStringLiteral("Data Limite: "), this));
-    edtDtLimite = new QLineEdit(this);
-    edtDtLimite->setInputMask(QStringLiteral("99/99/9999;_"));
+    edtDtLimite = new TDataEdt(this);
+    edtDtLimite->setMaximumWidth(QWIDGETSIZE_MAX);
     btnAdicionar = new QPushButton(QStringLiteral("Adicionar (F5)  >>"), this);
     btnRemover = new QPushButton(QStringLiteral("<< &Remover (F6)"), this);
     meio->addWidget(edtDtLimite);

@@ -29,6 +29,16 @@ TfrmCadPessoaFisica::TfrmCadPessoaFisica(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadPessoaFisica"));
     AplicaMetadados(this);
+    AdicionaColunaGrade(QStringLiteral("nmPessoa"), QStringLiteral("Nome"), 250);
+    AdicionaColunaGrade(QStringLiteral("dtNascimento"), QStringLiteral("Nascimento"), 70, TDateColumn);
+    AdicionaColunaGrade(QStringLiteral("dtFalecimento"), QStringLiteral("Falecimento"), 70, TDateColumn);
+    AdicionaColunaGrade(QStringLiteral("cdCPF"), QStringLiteral("CPF"), 100);
+    AdicionaColunaGrade(QStringLiteral("cdRG"), QStringLiteral("RG"), 100);
+    AdicionaColunaGrade(QStringLiteral("dsApelido"), QStringLiteral("Apelido"), 100);
+    AdicionaColunaGrade(QStringLiteral("dsEstadoCivil"), QStringLiteral("Estado Civil"), 100);
+    AdicionaColunaGrade(QStringLiteral("nmProfissao"), QStringLiteral("Profissão"), 100);
+    AdicionaColunaGrade(QStringLiteral("nmCidade"), QStringLiteral("Naturalilade"), 100);
+    AdicionaColunaGrade(QStringLiteral("nmReligiao"), QStringLiteral("Religião"), 100);
     DefineTabela(QStringLiteral("tbgPessoa"), QStringLiteral("idPessoa"));
     BaseExecutaProcs = false;   // the person (and the wishes typed with it) is written by TPessoaFisica
     BaseAbreQry = false;   // MontaQry opens the list to format the CPF of the rows read
@@ -157,22 +167,6 @@ void TfrmCadPessoaFisica::btnLocalizaClick()
     TfrmCad_SP::btnLocalizaClick();
     if (cmbLocalizaPor->currentIndex() == 0 && QRY.active())
         lblQtdResultado->setText(db::busca::textoQuantidade(QRY.recordCount()));
-}
-
-void TfrmCadPessoaFisica::SetVisible()
-{
-    dbg->clearColumns();
-    ui::AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Nome"), 250, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("dtNascimento"), QStringLiteral("Nascimento"), 70, dbg, TDateColumn);
-    ui::AdicionaColuna(QStringLiteral("dtFalecimento"), QStringLiteral("Falecimento"), 70, dbg, TDateColumn);
-    ui::AdicionaColuna(QStringLiteral("cdCPF"), QStringLiteral("CPF"), 100, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("cdRG"), QStringLiteral("RG"), 100, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("dsApelido"), QStringLiteral("Apelido"), 100, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("dsEstadoCivil"), QStringLiteral("Estado Civil"), 100, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("nmProfissao"), QStringLiteral("Profissão"), 100, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("nmCidade"), QStringLiteral("Naturalilade"), 100, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("nmReligiao"), QStringLiteral("Religião"), 100, dbg, TSemFormato);
-    dbg->refresh();
 }
 
 TDadosPessoaFisica TfrmCadPessoaFisica::Dados() const

@@ -33,7 +33,6 @@ public:
     QPushButton *btnEstadoCivil, *btnProfissao, *btnCidadeNascimento, *BtnReligiao, *BtnTipoAposentadoria, *btnUltimoDesejo;
 
     void MontaQry(bool PreencherCampos) override;
-    void SetVisible() override;
     void SetInsert() override;
     void SetUpdate() override;
     void SetDelete() override;

@@ -17,6 +17,10 @@ TfrmCadPessoaJuridica::TfrmCadPessoaJuridica(QWidget *parent) : TfrmCad_SP(paren
 {
     setObjectName(QStringLiteral("frmCadPessoaJuridica"));
     AplicaMetadados(this);
+    AdicionaColunaGrade(QStringLiteral("nmPessoa"), QStringLiteral("Nome Fantasia"), 220);
+    AdicionaColunaGrade(QStringLiteral("nmRazaoSocial"), QStringLiteral("Razão Social"), 220);
+    AdicionaColunaGrade(QStringLiteral("cdCNPJ"), QStringLiteral("CNPJ"), 100);
+    AdicionaColunaGrade(QStringLiteral("cdTelefones"), QStringLiteral("Telefones"), 150);
     DefineTabela(QStringLiteral("tbgPessoa"), QStringLiteral("idPessoa"));
     BaseExecutaProcs = false;   // the company is written by TPessoaJuridica
     BaseAbreQry = false;   // MontaQry opens the list to format the CNPJ of the rows read
@@ -80,16 +84,6 @@ void TfrmCadPessoaJuridica::btnLocalizaClick()
     TfrmCad_SP::btnLocalizaClick();
     if (cmbLocalizaPor->currentIndex() == 0 && QRY.active())
         lblQtdResultado->setText(db::busca::textoQuantidade(QRY.recordCount()));
-}
-
-void TfrmCadPessoaJuridica::SetVisible()
-{
-    dbg->clearColumns();
-    ui::AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Nome Fantasia"), 220, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("nmRazaoSocial"), QStringLiteral("Razão Social"), 220, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("cdCNPJ"), QStringLiteral("CNPJ"), 100, dbg, TSemFormato);
-    ui::AdicionaColuna(QStringLiteral("cdTelefones"), QStringLiteral("Telefones"), 150, dbg, TSemFormato);
-    dbg->refresh();
 }
 
 TDadosPessoaJuridica TfrmCadPessoaJuridica::Dados() const

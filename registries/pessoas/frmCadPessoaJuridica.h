@@ -15,7 +15,6 @@ public:
     QLineEdit *EdtNmPessoa, *EdtcdCNPJ, *EdtNmRazaoSocial, *EdtCdTelefones, *EdtDsEmail, *edtEmailResponsavel, *edtSenha;
 
     void MontaQry(bool PreencherCampos) override;
-    void SetVisible() override;
     void SetInsert() override;
     void SetUpdate() override;
     void SetDelete() override;

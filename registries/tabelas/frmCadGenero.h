@@ -6,16 +6,4 @@ class TfrmCadGenero : public TfrmCadTabelaAuxiliar {
     Q_OBJECT
 public:
     explicit TfrmCadGenero(QWidget *parent = nullptr);
-    bool flSistema = false;
-
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetFields() override;
-
-public slots:
-    void tbtAlteraClick() override;
-    void tbtExcluiClick() override;
-
-private:
-    bool LinhaFixa();
 };

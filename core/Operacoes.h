@@ -1,0 +1,41 @@
+#pragma once
+// Operation codes that screens check besides their own form and toolbar codes (those are in the screen
+// table, core/MetadadosTelas.cpp). Each code is named once here, grouped by what it grants, and screens
+// use the names.
+namespace op {
+
+// Address places.
+constexpr int HomologarEndereco = 102014010;
+
+// Links of a branch (to other branches, business rules, services, users): add and remove.
+constexpr int IncluirVinculoFilial = 107051039;
+constexpr int RemoverVinculoFilial = 109000229;
+
+// A user's access lists: groups, stock places, item types, movement types, companies and headings,
+// each added and removed under its own code; and the florist's discount limit.
+constexpr int IncluirGrupoUsuario = 107051038;
+constexpr int RemoverGrupoUsuario = 109000217;
+constexpr int IncluirLocalUsuario = 109000218;
+constexpr int RemoverLocalUsuario = 109000219;
+constexpr int IncluirTipoItemUsuario = 109000220;
+constexpr int RemoverTipoItemUsuario = 109000221;
+constexpr int IncluirTipoMovimentoUsuario = 109000222;
+constexpr int RemoverTipoMovimentoUsuario = 109000223;
+constexpr int IncluirEmpresaUsuario = 109000224;
+constexpr int RemoverEmpresaUsuario = 109000225;
+constexpr int IncluirRubricaUsuario = 109000226;
+constexpr int RemoverRubricaUsuario = 109000227;
+constexpr int PercentualFloriculturaUsuario = 109000228;
+
+// Sprints: protocols and activities added, removed, imported from the previous sprint; a protocol's
+// responsible and priority altered.
+constexpr int IncluirNoSprint = 105012104;
+constexpr int RemoverDoSprint = 105012105;
+constexpr int ImportarSprintAnterior = 105012106;
+constexpr int AlterarResponsavelNoSprint = 105012107;
+
+// Services: the Word model and the printing file.
+constexpr int ModeloWordServico = 105020005;
+constexpr int ArquivoImpressaoServico = 109000166;
+
+} // namespace op
