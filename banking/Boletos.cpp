@@ -2,7 +2,8 @@
 
 #include "banking/regras/PixSafra.h"
 #include "banking/webapi/SantanderCemiterio.h"
-#include "core/Local.h"
+#include "core/ServicosPrograma.h"
+#include "core/ui/Avisos.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
@@ -196,7 +197,7 @@ void registraSantanderCemiterio(const EscolhasDoBanco &esc, LinhaDoLote &l, cons
     d.tipoChavePix = par.inteiro.value(QStringLiteral(" - PIX"));
     d.chavePix = par[QStringLiteral(" - PIX")];
     d.mensagemPix = servico.mensagem;
-    const webapi::ConfigApis cfg = webapi::lerConfigApis(Local ? Local->Ini.get() : nullptr);
+    const webapi::ConfigApis cfg = webapi::lerConfigApis(ConfiguracaoDoPrograma());
     const int idBoleto = l.resultado.idBoleto;
     const webapi::RespostaRegistro r = webapi::concluiRegistroOnline(
         [&] { return webapi::registraPixSantander(servico.url, webapi::boletoSantander(d), cfg); },
@@ -334,8 +335,8 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             " order by R.ord"));
         q.bind(QStringLiteral("f"), chavesDoLote(faturas));
         q.bind(QStringLiteral("e"), chavesDoLote(enderecos));
-        if (!esc.arquivoSQL.isEmpty() && Local)
-            Local->SalvaTextoSQL(&q, esc.arquivoSQL);
+        if (!esc.arquivoSQL.isEmpty())
+            SalvaDiagnosticoSQL(q, esc.arquivoSQL);
         q.open();
         int k = 0;
         for (q.first(); !q.eof(); q.next(), ++k) {
@@ -542,8 +543,9 @@ void enviaBaixaDepoisDaConfirmacao(int idBoleto)
         } catch (const std::exception &e) {
             erro = mensagemDoErro(e);
         }
-        if (Local)
-            Local->MSG_OK(QStringLiteral("ERRO: ") + erro + QStringLiteral("\r\r") + MensagemBaixaPendente(), true);
+        // Said only inside the program: a batch job or test has no one to read it.
+        if (TServicosPrograma::DoPrograma())
+            TAvisos::Programa().Erro(QStringLiteral("ERRO: ") + erro + QStringLiteral("\r\r") + MensagemBaixaPendente());
     });
 }
 
@@ -665,7 +667,7 @@ bool GeraBoletoSantanderCemiterio(int idFatura, int idLogradouro, bool flPessoaF
     return r.ok;
 }
 
-bool CancelaBoletoUnificado(int idBanco, int idBoleto)
+bool CancelaBoletoUnificado(int idBanco, int idBoleto, TAvisos &avisos)
 {
     static const QList<int> conhecidos = {2, 3, 4, 5, 6, 7, 9, 13, 14, 15, 17, 18, 19, 26, 27, 28};
     if (!conhecidos.contains(idBanco))
@@ -697,7 +699,7 @@ bool CancelaBoletoUnificado(int idBanco, int idBoleto)
                      " from %1 B where B.idBoleto = :id")
                      .arg(tabela));
         q.bind(QStringLiteral("id"), idBoleto);
-        Local->SalvaTextoSQL(&q, QStringLiteral("BoletoUnificado_CancelarBoletos.SQL"));
+        SalvaDiagnosticoSQL(q, QStringLiteral("BoletoUnificado_CancelarBoletos.SQL"));
         q.open();
         if (q.isEmpty())
             return false;
@@ -741,7 +743,7 @@ bool CancelaBoletoUnificado(int idBanco, int idBoleto)
             enviaBaixaDepoisDaConfirmacao(idBoleto);
         return feito;
     } catch (const std::exception &e) {
-        Local->MSG_OK(QStringLiteral("ERRO: ") + mensagemDoErro(e), true);
+        avisos.Erro(QStringLiteral("ERRO: ") + mensagemDoErro(e));
         return false;
     }
 }

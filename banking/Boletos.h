@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "banking/PagadorBoleto.h"
+#include "core/ui/Avisos.h"
 #include "banking/regras/Bancos.h"
 
 // The boleto dispatcher: creates the boleto of an invoice at the bank of its bank id and queues its
@@ -115,7 +116,7 @@ bool GeraBoletoSantanderCemiterio(int idFatura, int idLogradouro, bool flPessoaF
 // Withdraws a boleto: removes it with its unsent registration, or queues one "02" (never a second).
 // True when the boleto stands cancelled; errors are shown as "ERRO: ..." and give false. Inside a caller's
 // transaction it is part of it; the bank is called only after that transaction commits.
-bool CancelaBoletoUnificado(int idBanco, int idBoleto);
+bool CancelaBoletoUnificado(int idBanco, int idBoleto, TAvisos &avisos = TAvisos::Programa());
 
 // A cancelled BV boleto's write-off is kept pending (finBoletoBaixaPendente) in the cancellation's
 // transaction and sent to the bank after its commit; a refusal or a bank out of reach leaves it pending,

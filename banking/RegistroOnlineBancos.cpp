@@ -4,7 +4,7 @@
 
 #include "banking/webapi/FinBoleto.h"
 #include "banking/webapi/RegistroItauOnline.h"
-#include "core/Local.h"
+#include "core/ServicosPrograma.h"
 
 namespace banking {
 
@@ -36,7 +36,7 @@ public:
         d.cep = b.cep;
         d.instrucao1 = b.instrucao1;
         const webapi::RespostaRegistro r = webapi::registraBoletoItauOnline(
-            d, webapi::lerConfigApis(Local ? Local->Ini.get() : nullptr), b.emissao);
+            d, webapi::lerConfigApis(ConfiguracaoDoPrograma()), b.emissao);
         resposta.codQrCode = r.codQrcode;
         resposta.codUrlQrCode = r.codUrlQrCode;
         resposta.dsLinhaDigitavel = r.linhaDigitavel;

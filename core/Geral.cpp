@@ -21,7 +21,11 @@ TLocal *Local = nullptr;
 
 TGeral::TGeral() { Inicializa(); }
 
-TGeral::~TGeral() { RetiraHostDosRelatorios(*this); }
+TGeral::~TGeral()
+{
+    RetiraHostDosRelatorios(*this);
+    Retira(this);
+}
 
 QString TGeral::PastaDadosComum()
 {
@@ -72,6 +76,7 @@ void TGeral::Inicializa()
     DataBase = QStringLiteral("dbTessar");
     diHistoricoAtual.clear();
     InstalaHostDosRelatorios(*this);
+    Registra(this);
 }
 
 

@@ -22,4 +22,17 @@ public:
     virtual bool CarregaRelatorio(const QString &Arquivo, report::Report &Report) = 0;
     // Cloud storage, FTP and web files with the program's settings.
     virtual net::TArmazenamento Armazenamento() = 0;
+
+    // The running program's services, for the diagnostics a rule class leaves without a caller to ask
+    // (SQL dumps, error notes in the settings file): the newest context still alive, null in a test or
+    // batch job that has none. Anything else is taken as a parameter.
+    static TServicosPrograma *DoPrograma();
+protected:
+    // A context registers itself while it lives.
+    static void Registra(TServicosPrograma *servicos);
+    static void Retira(TServicosPrograma *servicos);
 };
+
+// The running program's settings file (null without a program) and its SQL dumps (nothing without one).
+TIniFile *ConfiguracaoDoPrograma();
+void SalvaDiagnosticoSQL(db::Query &q, const QString &arquivo);

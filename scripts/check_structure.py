@@ -393,6 +393,8 @@ SCREEN_PREFIXES = ('frm', 'frame', 'Pagina')
 # drives a window from its own file (StatusContratoJanela).
 GLUE_PREFIXES = ('Conexoes',)
 GLUE_SUFFIXES = ('Janela',)
+# ... or it connects the contract window's buttons to the dialogs they open.
+GLUE_FILES = {'contracts/form/AcoesContrato.cpp'}
 # The context itself: its declaration, its definition and TLocal's own members.
 CONTEXT_FILES = {'core/Local.h', 'core/Geral.cpp', 'core/Geral_Consultas.cpp'}
 # Folders where the context is at home: the program's start-up and the tests.
@@ -400,27 +402,7 @@ CONTEXT_FOLDERS = ('app/', 'tests/')
 # Logic files that still reach for the context while their conversion is under way; the list
 # empties as they take the session, TAvisos and the program's services as parameters.
 LOCAL_PENDING = {
-    # The boleto dispatcher and the banks' web clients read the settings and leave SQL dumps through
-    # the context: the program's services must travel through the dispatcher's calls first.
-    'banking/Boletos.cpp',
-    'banking/RegistroOnlineBancos.cpp',
-    'banking/webapi/FinBoleto.cpp',
-    # Being converted with the contract domain, the contract window and the invoice engines.
-    'billing/faturas/Faturas.cpp',
-    'billing/faturas/ValorFatura.cpp',
-    'contracts/cartoes/SolicitaCartao.cpp',
-    'contracts/dependentes/Membros.cpp',
-    'contracts/email/EnvioEmail.cpp',
-    'contracts/form/AcoesContrato.cpp',
-    'contracts/form/ArquivosContrato.cpp',
-    'contracts/form/GravacaoContrato.cpp',
-    'contracts/form/TitularContrato.cpp',
     'contracts/impressao/ImpressaoContrato.cpp',
-    'contracts/parceiros/ParceiroSVA.cpp',
-    'contracts/servicos/RegrasDependentes.cpp',
-    'contracts/servicos/ServicosContrato.cpp',
-    'contracts/status/CancelamentoContrato.cpp',
-    'contracts/status/StatusContrato.cpp',
 }
 
 LOCAL_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"core/Local\.h"', re.M)
@@ -431,7 +413,7 @@ def may_use_local(rel):
     if rel in CONTEXT_FILES or rel in LOCAL_PENDING or rel.startswith(CONTEXT_FOLDERS):
         return True
     base = os.path.splitext(os.path.basename(rel))[0]
-    return base.startswith(SCREEN_PREFIXES + GLUE_PREFIXES) or base.endswith(GLUE_SUFFIXES)
+    return base.startswith(SCREEN_PREFIXES + GLUE_PREFIXES) or base.endswith(GLUE_SUFFIXES) or rel in GLUE_FILES
 
 
 def local_uses(text):

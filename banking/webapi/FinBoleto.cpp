@@ -4,7 +4,7 @@
 #include "banking/webapi/CalculoBoleto.h"
 #include "banking/webapi/RegistroItauOnline.h"
 #include "banking/webapi/TextosApi.h"
-#include "core/Local.h"
+#include "core/ServicosPrograma.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -158,7 +158,7 @@ void voltaParaRemessa(int idFila, int idBoleto, const QDateTime &movimento)
 
 bool GeraFinBoleto(const PedidoFinBoleto &p, QString &mensagem)
 {
-    return GeraFinBoleto(p, mensagem, lerConfigApis(Local ? Local->Ini.get() : nullptr));
+    return GeraFinBoleto(p, mensagem, lerConfigApis(ConfiguracaoDoPrograma()));
 }
 
 bool GeraFinBoleto(const PedidoFinBoleto &p, QString &mensagem, const ConfigApis &cfg)
@@ -185,8 +185,7 @@ bool GeraFinBoleto(const PedidoFinBoleto &p, QString &mensagem, const ConfigApis
         q.bind(QStringLiteral("idLogradouro"), p.idLogradouro);
         q.bind(QStringLiteral("idFatura"), p.idFatura);
         q.bind(QStringLiteral("idContaBancaria"), p.idContaBancaria);
-        if (Local)
-            Local->SalvaTextoSQL(&q, QStringLiteral("FinBoleto_GeraBoleto%1.sql").arg(nomeDoTipo(tipo)));
+        SalvaDiagnosticoSQL(q, QStringLiteral("FinBoleto_GeraBoleto%1.sql").arg(nomeDoTipo(tipo)));
         q.open();
         if (q.isEmpty())
             throw std::runtime_error("Fatura, endereço ou conta bancária não encontrados.");
@@ -302,7 +301,7 @@ bool GeraFinBoleto(const PedidoFinBoleto &p, QString &mensagem, const ConfigApis
 
 bool CancelaBoletoBVAPI(int idBoleto, QString &mensagem)
 {
-    return CancelaBoletoBVAPI(idBoleto, mensagem, lerConfigApis(Local ? Local->Ini.get() : nullptr));
+    return CancelaBoletoBVAPI(idBoleto, mensagem, lerConfigApis(ConfiguracaoDoPrograma()));
 }
 
 bool CancelaBoletoBVAPI(int idBoleto, QString &mensagem, const ConfigApis &cfg)
@@ -312,8 +311,7 @@ bool CancelaBoletoBVAPI(int idBoleto, QString &mensagem, const ConfigApis &cfg)
         db::Query q;
         q.setSQL(QString::fromLatin1(kConsultaCancelamentoBV));
         q.bind(QStringLiteral("idBoleto"), idBoleto);
-        if (Local)
-            Local->SalvaTextoSQL(&q, QStringLiteral("FinBoleto_CancelaBoletoPIX_BV.sql"));
+        SalvaDiagnosticoSQL(q, QStringLiteral("FinBoleto_CancelaBoletoPIX_BV.sql"));
         q.open();
         if (q.isEmpty()) {
             mensagem = QStringLiteral("O boleto %1 não é de uma conta com credencial de API.").arg(idBoleto);

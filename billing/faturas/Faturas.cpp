@@ -293,7 +293,7 @@ ResultadoGeracao TFaturas::GeraFaturas(int idContrato, int idTipoFatura, const Q
             " order by array_position(cast(:servicos as integer[]), S.idServico)"));
         qc.bind(QStringLiteral("contrato"), idContrato);
         qc.bind(QStringLiteral("servicos"), db::ArrayDeChaves(ids));
-        SalvaDiagnostico(qc, QStringLiteral("Geral_GeraFaturas.SQL"));
+        SalvaDiagnosticoSQL(qc, QStringLiteral("Geral_GeraFaturas.SQL"));
         qc.open();
         if (qc.isEmpty()) {
             r.erro = QStringLiteral("O contrato não tem nenhum dos serviços informados.");

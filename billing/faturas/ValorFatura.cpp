@@ -1,7 +1,8 @@
 #include "billing/faturas/ValorFatura.h"
 #include "billing/faturas/Vencimentos.h"
 
-#include "core/Local.h"
+#include "core/ServicosPrograma.h"
+#include "core/util/IniFile.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/db/Consulta.h"
@@ -142,17 +143,10 @@ int ContaAdicionaisDoCiclo(const QVector<DependenteAdicional> &adicionais, const
 
 namespace billing {
 
-// The program's settings are the only thing of its context billing's logic reaches for; both uses are here.
-void SalvaDiagnostico(db::Query &q, const QString &arquivo)
-{
-    if (Local)
-        Local->SalvaTextoSQL(&q, arquivo);
-}
-
 void RegistraErroNaConfiguracao(const QString &texto)
 {
-    if (Local && Local->Ini)
-        Local->Ini->WriteString(QStringLiteral("Quorvane"),
+    if (TIniFile *ini = ConfiguracaoDoPrograma())
+        ini->WriteString(QStringLiteral("Quorvane"),
                                 QStringLiteral("Erro em ")
                                     + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
                                 texto);
@@ -181,7 +175,7 @@ int contagem(db::Connection *c, const QString &sql, const QVariantMap &params, c
     db::Query q(c);
     q.setSQL(sql);
     q.bind(params);
-    SalvaDiagnostico(q, arquivo);
+    SalvaDiagnosticoSQL(q, arquivo);
     q.open();
     return q.isEmpty() ? 0 : q.field(0).asInteger();
 }
@@ -240,7 +234,7 @@ TValorFatura::TValorFatura(int idContrato, db::Connection *c) : m_idContrato(idC
                             " join tbgPessoaFisica P on P.idPessoa = C.idPessoa"
                             " where C.idContrato = :id and P.dtFalecimento is null group by C.idServico"));
     q.bind(id);
-    SalvaDiagnostico(q, QStringLiteral("ContaQtdClientePlanoIndividual.SQL"));
+    SalvaDiagnosticoSQL(q, QStringLiteral("ContaQtdClientePlanoIndividual.SQL"));
     q.open();
     for (q.first(); !q.eof(); q.next())
         m_pessoasPorServico.insert(q.field(0).asInteger(), q.field(1).asInteger());
@@ -252,7 +246,7 @@ TValorFatura::TValorFatura(int idContrato, db::Connection *c) : m_idContrato(idC
                             "  left join tbgPessoaFisica PF on PF.idPessoa = D.idPessoa"
                             " where CC.idContrato = :id"));
     qc.bind(id);
-    SalvaDiagnostico(qc, QStringLiteral("ContaQtdDependentesCiclo.SQL"));
+    SalvaDiagnosticoSQL(qc, QStringLiteral("ContaQtdDependentesCiclo.SQL"));
     qc.open();
     for (qc.first(); !qc.eof(); qc.next()) {
         m_iniCiclo = qc.fieldByName(QStringLiteral("dtIniCiclo")).asDate();
@@ -301,7 +295,7 @@ Dinheiro TValorFatura::CalculaValorFaturas(int idContrato, bool LancarComValorNo
         "  from cntServicoContrato SC join cntServico S on S.idServico = SC.idServico"
         " where SC.idContrato = :id order by SC.idServico"));
     q.bind(QStringLiteral("id"), idContrato);
-    SalvaDiagnostico(q, QStringLiteral("CalculaValorFaturaNovo.SQL"));
+    SalvaDiagnosticoSQL(q, QStringLiteral("CalculaValorFaturaNovo.SQL"));
     q.open();
     if (q.isEmpty())
         return Dinheiro();

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ServicosPrograma.h"
 // What one month of a plan contract costs: the sum over its services of a price times a head count,
 // plus the price of the additional dependants. The sum itself is a plain function over service rows;
 // TValorFatura reads the rows and the head counts of a contract.
@@ -48,9 +49,6 @@ struct ServicoValor {
     static ServicoValor daQuery(const db::Query &q);
 };
 
-// The query's text to the diagnosis folder of the settings (nothing when they name none) under the given
-// file name; a failed write raises.
-void SalvaDiagnostico(db::Query &q, const QString &arquivo);
 // A failed run's message in the settings file ("Quorvane", "Erro em dd/MM/yyyy hh:mm:ss"); nothing without one.
 void RegistraErroNaConfiguracao(const QString &texto);
 // Values as a PostgreSQL array literal of quoted elements, bound as one value to a procedure that takes a

@@ -46,7 +46,7 @@ void TLancamentoGlobal::LeDosContratos(db::Query &q, const QString &sql, const Q
     q.setSQL(sql);
     q.bind(params);
     if (!diagnostico.isEmpty())
-        SalvaDiagnostico(q, diagnostico);
+        SalvaDiagnosticoSQL(q, diagnostico);
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         const int id = q.fieldByName(QStringLiteral("idContrato")).asInteger();

@@ -1,6 +1,7 @@
 #include "contracts/email/EnvioEmail.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
+#include "core/ServicosPrograma.h"
 #include "core/util/IniFile.h"
 #include "registries/empresas/CadastroEmpresa.h"
 
@@ -92,7 +93,7 @@ CaixaPostal CarregaCaixaPostal(const ConfigEmail &cfg, const QString &cdContrato
         QString senha, senhaPos;
         if (!idEmpresa.isNull()) {
             // Passwords are stored encrypted; the key is the program's setting.
-            const QString chave = CadastroEmpresa::ChaveSegredos(Local->Ini.get());
+            const QString chave = CadastroEmpresa::ChaveSegredos(ConfiguracaoDoPrograma());
             auto leSenha = [&](const char *caixa) {
                 return db::Volte(QStringLiteral("select fnSenhaEmpresa(:e, :cx, :ch) as s"), QStringLiteral("s"),
                                  QVariantMap{{QStringLiteral("e"), idEmpresa},
