@@ -128,17 +128,17 @@ protected:
     {
         f.tbtInclui->click();
         f.EdtCdContrato->setText(numero);
-        f.EdtHora->setText("08:00");
-        ui::PosicionaCbb(f.CmbFilial, 801);
+        f.Campos->EdtHora->setText("08:00");
+        ui::PosicionaCbb(f.Campos->CmbFilial, 801);
         ui::PosicionaCbb(f.CmbStatus, 1);
-        ui::PosicionaCbb(f.CmbTipo, 1);
+        ui::PosicionaCbb(f.Campos->CmbTipo, 1);
         f.idPessoa = 701;
         f.RetornaPessoaFisica();
         f.idLogradouroReside = f.idLogradouroCobra = 931;
         f.RetornaLogradouroReside();
         f.RetornaLogradouroCobra();
-        f.EdtNnReside->setText("100");
-        f.rgTipoPagamento->setItemIndex(0);
+        f.Campos->EdtNnReside->setText("100");
+        f.Campos->rgTipoPagamento->setItemIndex(0);
     }
 };
 
@@ -182,8 +182,8 @@ TEST_F(ContratoJanela, SearchKindsOfTheWindow)
     EXPECT_EQ(f.PGC->currentWidget(), f.tbsDados);
     EXPECT_EQ(f.EdtCdContrato->text(), "1001");
     EXPECT_EQ(f.EdtPessoaFisica->text(), "MARIA DA SILVA");
-    EXPECT_EQ(f.cmbLogradouroReside->currentText(), "RUA A");
-    EXPECT_EQ(f.EdtCepReside->text(), "13010-000");
+    EXPECT_EQ(f.Campos->cmbLogradouroReside->currentText(), "RUA A");
+    EXPECT_EQ(f.Campos->EdtCepReside->text(), "13010-000");
 }
 
 // An empty search shows its message and changes nothing; each search is remembered with the kind, the
@@ -310,12 +310,12 @@ TEST_F(ContratoJanela, InsertThroughTheWindow)
     TfrmCadastroDeContrato f;
     f.show();
     preencheNovo(f, "2001");
-    f.EdtHora->setText("00:00");
+    f.Campos->EdtHora->setText("00:00");
     f.tbtGrava->click();
     EXPECT_EQ(msgs.last(), "Favor verificar a hora na ficha de adesão e não tendo essa informação preencher com '08:00'");
     EXPECT_EQ(n("select count(*) from cntContrato where cdContrato = 2001"), 0);
     EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::i);
-    f.EdtHora->setText("08:00");
+    f.Campos->EdtHora->setText("08:00");
     msgs.clear();
     f.tbtGrava->click();
     ASSERT_EQ(n("select count(*) from cntContrato where cdContrato = 2001"), 1) << msgs.last().toStdString();
@@ -351,10 +351,10 @@ TEST_F(ContratoJanela, AdhesionHourCheckedOnLeavingTheField)
     };
     for (const auto &c : casos) {
         f.EdtCdContrato->setFocus();
-        f.EdtHora->setText(c.hora);
+        f.Campos->EdtHora->setText(c.hora);
         msgs.clear();
         QFocusEvent saida(QEvent::FocusOut, c.motivo);
-        QApplication::sendEvent(f.EdtHora, &saida);
+        QApplication::sendEvent(f.Campos->EdtHora, &saida);
         if (c.avisa) {
             ASSERT_EQ(msgs.messages.size(), 1) << c.hora;
             EXPECT_EQ(msgs.last(), aviso);
@@ -430,7 +430,7 @@ TEST_F(ContratoJanela, AlterationEvent)
     EXPECT_EQ(v("select dsSuma from cntEventoContrato where idContrato = 501 and idTipoEvento = 10").toString(),
               "Não foram detectadas informações alteradas.");
     f.tbtAltera->click();
-    ui::PosicionaCbb(f.CmbFilial, 802);
+    ui::PosicionaCbb(f.Campos->CmbFilial, 802);
     f.EdtNnCobra->setText("99");
     f.tbtGrava->click();
     EXPECT_EQ(v("select dsSuma from cntEventoContrato where idContrato = 501 and idTipoEvento = 10"
@@ -456,11 +456,11 @@ TEST_F(ContratoJanela, StaleAlterationRefused)
     b.EdtNnCobra->setText("77");
     b.tbtGrava->click();
     ASSERT_EQ(b.OP, TfrmCadastroDeContrato::TOperacao::s) << msgs.last().toStdString();
-    a.EdtNnReside->setText("55");
+    a.Campos->EdtNnReside->setText("55");
     a.tbtGrava->click();
     EXPECT_EQ(msgs.last(), recusa);
     EXPECT_EQ(a.OP, TfrmCadastroDeContrato::TOperacao::a);
-    EXPECT_EQ(a.EdtNnReside->text(), "55");
+    EXPECT_EQ(a.Campos->EdtNnReside->text(), "55");
     EXPECT_EQ(v("select nnEnderecoCobra || '/' || nnEnderecoReside from cntContrato where idContrato = 501").toString(),
               "77/10");
     EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501 and idTipoEvento = 10"), 1);
@@ -469,7 +469,7 @@ TEST_F(ContratoJanela, StaleAlterationRefused)
     busca(a, 0, "1001");
     a.tbtAltera->click();
     EXPECT_EQ(a.EdtNnCobra->text(), "77");
-    a.EdtNnReside->setText("55");
+    a.Campos->EdtNnReside->setText("55");
     a.tbtGrava->click();
     EXPECT_EQ(a.OP, TfrmCadastroDeContrato::TOperacao::s) << msgs.last().toStdString();
     EXPECT_EQ(v("select nnEnderecoCobra || '/' || nnEnderecoReside from cntContrato where idContrato = 501").toString(),
@@ -499,7 +499,7 @@ TEST_F(ContratoJanela, AlterationRefusedAfterAnotherUsersChange)
     busca(f, 0, "1001");
     f.tbtAltera->click();
     formaPagamento(true);
-    f.EdtNnReside->setText("55");
+    f.Campos->EdtNnReside->setText("55");
     f.tbtGrava->click();
     EXPECT_TRUE(msgs.last().startsWith("Este contrato foi alterado por outro usuário")) << msgs.last().toStdString();
     EXPECT_TRUE(v("select flGeraDebito and not flGeraBoleto and nnEnderecoReside = '10' from cntContrato"
@@ -519,7 +519,7 @@ TEST_F(ContratoJanela, AlterationRefusedAfterAnotherUsersChange)
                      {QStringLiteral("idFatura"), QVariant(), db::ParamDir::Out},
                      {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
                     &outra);
-    f.EdtNnReside->setText("55");
+    f.Campos->EdtNnReside->setText("55");
     f.tbtGrava->click();
     EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::s) << msgs.last().toStdString();
     EXPECT_TRUE(v("select flGeraDebito and nnEnderecoReside = '55' from cntContrato where idContrato = 501").toBool());
@@ -565,11 +565,11 @@ TEST_F(ContratoJanela, PaymentKindUpdate)
     busca(f, 0, "1001");
     f.dbgDblClick();
     f.AtualizaTipoPagamento(false, true, false, true);
-    EXPECT_EQ(f.rgTipoPagamento->itemIndex(), 1);
-    EXPECT_TRUE(f.ChbFlCobraEmCasa->isChecked());
+    EXPECT_EQ(f.Campos->rgTipoPagamento->itemIndex(), 1);
+    EXPECT_TRUE(f.Campos->ChbFlCobraEmCasa->isChecked());
     EXPECT_TRUE(v("select flGeraDebito and not flGeraBoleto and flCobraEmCasa from cntContrato where idContrato = 501").toBool());
     f.AtualizaTipoPagamento(false, false, false, false);
-    EXPECT_EQ(f.rgTipoPagamento->itemIndex(), 1);
+    EXPECT_EQ(f.Campos->rgTipoPagamento->itemIndex(), 1);
     EXPECT_TRUE(v("select not flGeraDebito and not flGeraBoleto and not flGeraRecorrencia from cntContrato"
                   " where idContrato = 501").toBool());
 }
@@ -583,21 +583,21 @@ TEST_F(ContratoJanela, FieldPermissionsHonourDenials)
     f.show();
     busca(f, 0, "1001");
     f.tbtAltera->click();
-    EXPECT_TRUE(f.cmbLogradouroReside->isEnabled());
-    EXPECT_TRUE(f.EdtNnReside->isEnabled());
-    EXPECT_FALSE(f.cmbLogradouroCobra->isEnabled());
+    EXPECT_TRUE(f.Campos->cmbLogradouroReside->isEnabled());
+    EXPECT_TRUE(f.Campos->EdtNnReside->isEnabled());
+    EXPECT_FALSE(f.Campos->cmbLogradouroCobra->isEnabled());
     EXPECT_FALSE(f.EdtNnCobra->isEnabled());
-    EXPECT_TRUE(f.rgTipoPagamento->isEnabled());
-    EXPECT_FALSE(f.CmbTipo->isEnabled());            // granted and denied
-    EXPECT_FALSE(f.CmbMotivoCompra->isEnabled());
-    EXPECT_FALSE(f.btnFuncionario->isHidden());
-    EXPECT_TRUE(f.btnFuncionarioCobrador->isHidden());
-    EXPECT_FALSE(f.edtFuncionarioCobrador->isEnabled());
+    EXPECT_TRUE(f.Campos->rgTipoPagamento->isEnabled());
+    EXPECT_FALSE(f.Campos->CmbTipo->isEnabled());            // granted and denied
+    EXPECT_FALSE(f.Campos->CmbMotivoCompra->isEnabled());
+    EXPECT_FALSE(f.Campos->btnFuncionario->isHidden());
+    EXPECT_TRUE(f.Campos->btnFuncionarioCobrador->isHidden());
+    EXPECT_FALSE(f.Campos->edtFuncionarioCobrador->isEnabled());
     f.tbtCancela->click();
     f.tbtInclui->click();
-    EXPECT_TRUE(f.CmbTipo->isEnabled());
-    EXPECT_TRUE(f.cmbLogradouroCobra->isEnabled());
-    EXPECT_FALSE(f.btnFuncionarioCobrador->isHidden());
+    EXPECT_TRUE(f.Campos->CmbTipo->isEnabled());
+    EXPECT_TRUE(f.Campos->cmbLogradouroCobra->isEnabled());
+    EXPECT_FALSE(f.Campos->btnFuncionarioCobrador->isHidden());
 }
 
 // Option switches and toolbar refusals follow the codes too.
@@ -751,28 +751,28 @@ TEST_F(ContratoJanela, AddressCascades)
     TfrmCadastroDeContrato f;
     f.show();
     f.tbtInclui->click();
-    const int uf = f.cmbEstadoReside->findData(902);
+    const int uf = f.Campos->cmbEstadoReside->findData(902);
     ASSERT_GT(uf, 0);
-    f.cmbEstadoReside->setCurrentIndex(uf);
-    emit f.cmbEstadoReside->activated(uf);
-    EXPECT_EQ(ui::CbbChave(f.cmbEstadoCobra), 902);
-    EXPECT_EQ(f.cmbCidadeReside->count(), 2);
-    EXPECT_EQ(f.cmbCidadeCobra->count(), 2);
-    for (QComboBox *c : {f.cmbCidadeReside, f.cmbBairroReside, f.cmbLogradouroReside}) {
+    f.Campos->cmbEstadoReside->setCurrentIndex(uf);
+    emit f.Campos->cmbEstadoReside->activated(uf);
+    EXPECT_EQ(ui::CbbChave(f.Campos->cmbEstadoCobra), 902);
+    EXPECT_EQ(f.Campos->cmbCidadeReside->count(), 2);
+    EXPECT_EQ(f.Campos->cmbCidadeCobra->count(), 2);
+    for (QComboBox *c : {f.Campos->cmbCidadeReside, f.Campos->cmbBairroReside, f.Campos->cmbLogradouroReside}) {
         const int i = c->count() - 1;
         c->setCurrentIndex(i);
         emit c->activated(i);
     }
     EXPECT_EQ(f.idLogradouroReside, 933);
     EXPECT_EQ(f.idLogradouroCobra, 933);
-    EXPECT_EQ(f.EdtCepReside->text(), "40140-000");
-    EXPECT_EQ(f.EdtCepCobra->text(), "40140-000");
-    f.cmbLogradouroReside->setCurrentIndex(0);
-    emit f.cmbLogradouroReside->activated(0);
+    EXPECT_EQ(f.Campos->EdtCepReside->text(), "40140-000");
+    EXPECT_EQ(f.Campos->EdtCepCobra->text(), "40140-000");
+    f.Campos->cmbLogradouroReside->setCurrentIndex(0);
+    emit f.Campos->cmbLogradouroReside->activated(0);
     EXPECT_EQ(f.idLogradouroReside, 0);
     EXPECT_EQ(f.idLogradouroCobra, 0);
-    EXPECT_TRUE(f.EdtCepReside->text().isEmpty());
-    EXPECT_TRUE(f.EdtCepCobra->text().isEmpty());
+    EXPECT_TRUE(f.Campos->EdtCepReside->text().isEmpty());
+    EXPECT_TRUE(f.Campos->EdtCepCobra->text().isEmpty());
 }
 
 // The cycle of the header: four-year cycles under the branch rule, two-year ones otherwise.
@@ -906,7 +906,7 @@ TEST_F(ContratoJanela, RemissionNotice)
     EXPECT_FALSE(f.TitularFalecido);
     EXPECT_TRUE(f.lblRemicao->isHidden());
     f.tbtInclui->click();
-    f.EdtFalecimento->setText("01/01/2025");
+    f.Campos->EdtFalecimento->setText("01/01/2025");
     f.EdtDtFalecimentoChange();
     EXPECT_TRUE(f.TitularFalecido);
     EXPECT_TRUE(f.lblRemicao->isHidden());
@@ -964,20 +964,20 @@ TEST_F(ContratoJanela, EnrichmentRemoval)
         QKeyEvent ev(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QApplication::sendEvent(lista, &ev);
     };
-    ASSERT_EQ(f.LSVContatos->topLevelItemCount(), 1);
-    del(f.LSVContatos);
+    ASSERT_EQ(f.Campos->LSVContatos->topLevelItemCount(), 1);
+    del(f.Campos->LSVContatos);
     EXPECT_EQ(msgs.last(), "Selecione o Item que Deseja remover");
-    f.LSVContatos->setCurrentItem(f.LSVContatos->topLevelItem(0));
-    f.LSVEnderecos->setCurrentItem(f.LSVEnderecos->topLevelItem(0));
-    del(f.LSVEnderecos);                     // no code for addresses
+    f.Campos->LSVContatos->setCurrentItem(f.Campos->LSVContatos->topLevelItem(0));
+    f.Campos->LSVEnderecos->setCurrentItem(f.Campos->LSVEnderecos->topLevelItem(0));
+    del(f.Campos->LSVEnderecos);                     // no code for addresses
     EXPECT_EQ(msgs.last(), "Sem Permissão Para Remover um Contato dessa Lista!");
     msgs.answers << mrNo;
-    del(f.LSVContatos);
+    del(f.Campos->LSVContatos);
     EXPECT_EQ(n("select count(*) from tbgPessoaContatos where idPessoa = 701"), 1);
-    del(f.LSVContatos);
+    del(f.Campos->LSVContatos);
     EXPECT_EQ(msgs.last(), "Registro Removido com Sucesso!");
     EXPECT_EQ(n("select count(*) from tbgPessoaContatos where idPessoa = 701"), 0);
-    EXPECT_EQ(f.LSVContatos->topLevelItemCount(), 0);
+    EXPECT_EQ(f.Campos->LSVContatos->topLevelItemCount(), 0);
     EXPECT_EQ(n("select count(*) from tbgPessoaEndereco where idPessoa = 701"), 1);
 }
 
@@ -1038,18 +1038,18 @@ TEST_F(ContratoJanela, HolderWaitingPeriodFromTheSale)
     preencheNovo(f, "2001");
     f.idVenda = 7701;
     f.EdtDtAdesao->setText("01/02/2024");
-    ui::PosicionaCbb(f.CmbTipo, 1);
-    f.EdtNascimento->setText("10/05/1980");
-    emit f.CmbTipo->activated(f.CmbTipo->currentIndex());
+    ui::PosicionaCbb(f.Campos->CmbTipo, 1);
+    f.Campos->EdtNascimento->setText("10/05/1980");
+    emit f.Campos->CmbTipo->activated(f.Campos->CmbTipo->currentIndex());
     EXPECT_EQ(servicos, QList<int>{3102});
     EXPECT_EQ(f.idCarencia, 77);
-    EXPECT_EQ(f.EdtDtCarencia->text(), "31/05/2024");
+    EXPECT_EQ(f.Campos->EdtDtCarencia->text(), "31/05/2024");
 
     f.flZerarCarenciaPromocaoAtendimentoPreContrato = true;
-    f.EdtDtCarencia->setText("01/02/2024");
+    f.Campos->EdtDtCarencia->setText("01/02/2024");
     f.EdtDtAdesaoExit();
     EXPECT_EQ(f.idCarencia, 77);
-    EXPECT_EQ(f.EdtDtCarencia->text(), "01/02/2024");
+    EXPECT_EQ(f.Campos->EdtDtCarencia->text(), "01/02/2024");
 
     const QString erro = "ERRO: Não foi possível calcular a carência do titular. Entre em contato com a Administração.";
     temRegra = false;
@@ -1058,13 +1058,13 @@ TEST_F(ContratoJanela, HolderWaitingPeriodFromTheSale)
     EXPECT_EQ(msgs.last(), erro);
     temRegra = true;
     msgs.clear();
-    f.EdtNascimento->clear();
+    f.Campos->EdtNascimento->clear();
     f.EdtDtAdesaoExit();
     EXPECT_EQ(msgs.last(), erro);
     // Without a sale nothing is computed.
     f.idVenda = 0;
     msgs.clear();
-    emit f.CmbTipo->activated(f.CmbTipo->currentIndex());
+    emit f.Campos->CmbTipo->activated(f.Campos->CmbTipo->currentIndex());
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
@@ -1088,23 +1088,23 @@ update cntContrato set idMotivoCompra = 962, idConvenioEmpresa = 972 where idCon
             t << c->itemText(i);
         return t;
     };
-    EXPECT_EQ(textos(f.CmbFilial), QStringList({"-- SELECIONE UMA FILIAl", "FILIAL CENTRO", "FILIAL NORTE"}));
+    EXPECT_EQ(textos(f.Campos->CmbFilial), QStringList({"-- SELECIONE UMA FILIAl", "FILIAL CENTRO", "FILIAL NORTE"}));
     EXPECT_EQ(f.CmbStatus->itemText(0), "ATIVO");
-    EXPECT_EQ(textos(f.CmbTipo), QStringList({"TRANSFERÊNCIA", "FAMILIAR"}));
-    EXPECT_EQ(textos(f.CmbMotivoCompra), QStringList({"-- NENHUM MOTIVO --", "INDICAÇÃO", "SEGURANÇA"}));
-    EXPECT_EQ(f.CmbUltimaPublicidade->itemText(0), "-- NENHUMA PUBLICIDADE --");
-    EXPECT_EQ(f.cbbConcorrente->itemText(0), "--SEM CONCORRENTE");
+    EXPECT_EQ(textos(f.Campos->CmbTipo), QStringList({"TRANSFERÊNCIA", "FAMILIAR"}));
+    EXPECT_EQ(textos(f.Campos->CmbMotivoCompra), QStringList({"-- NENHUM MOTIVO --", "INDICAÇÃO", "SEGURANÇA"}));
+    EXPECT_EQ(f.Campos->CmbUltimaPublicidade->itemText(0), "-- NENHUMA PUBLICIDADE --");
+    EXPECT_EQ(f.Campos->cbbConcorrente->itemText(0), "--SEM CONCORRENTE");
 
     f.tbtInclui->click();
-    EXPECT_EQ(textos(f.CmbConvenio), QStringList({"-- SEM CONVÊNIO --", "EMPRESA XYZ COMERCIO LTDA"}));
-    EXPECT_EQ(ui::CbbChave(f.CmbConvenio), 0);
+    EXPECT_EQ(textos(f.Campos->CmbConvenio), QStringList({"-- SEM CONVÊNIO --", "EMPRESA XYZ COMERCIO LTDA"}));
+    EXPECT_EQ(ui::CbbChave(f.Campos->CmbConvenio), 0);
     f.tbtCancela->click();
 
     busca(f, 0, "1001");
     f.dbgDblClick();
-    EXPECT_EQ(f.CmbConvenio->count(), 3);
-    EXPECT_EQ(ui::CbbChave(f.CmbConvenio), 972);
-    EXPECT_EQ(f.CmbMotivoCompra->currentText(), "SEGURANÇA");
+    EXPECT_EQ(f.Campos->CmbConvenio->count(), 3);
+    EXPECT_EQ(ui::CbbChave(f.Campos->CmbConvenio), 972);
+    EXPECT_EQ(f.Campos->CmbMotivoCompra->currentText(), "SEGURANÇA");
 }
 
 // "Cobrar em Domicílio": the collector can be chosen only while it is ticked; unticking clears it.
@@ -1113,17 +1113,17 @@ TEST_F(ContratoJanela, HomeCollectionBoxFreesAndClearsTheCollector)
     TfrmCadastroDeContrato f;
     f.show();
     f.tbtInclui->click();
-    EXPECT_FALSE(f.ChbFlCobraEmCasa->isChecked());
-    EXPECT_FALSE(f.edtFuncionarioCobrador->isEnabled());
-    EXPECT_FALSE(f.btnFuncionarioCobrador->isEnabled());
-    f.ChbFlCobraEmCasa->click();
-    EXPECT_TRUE(f.edtFuncionarioCobrador->isEnabled());
-    EXPECT_TRUE(f.btnFuncionarioCobrador->isEnabled());
+    EXPECT_FALSE(f.Campos->ChbFlCobraEmCasa->isChecked());
+    EXPECT_FALSE(f.Campos->edtFuncionarioCobrador->isEnabled());
+    EXPECT_FALSE(f.Campos->btnFuncionarioCobrador->isEnabled());
+    f.Campos->ChbFlCobraEmCasa->click();
+    EXPECT_TRUE(f.Campos->edtFuncionarioCobrador->isEnabled());
+    EXPECT_TRUE(f.Campos->btnFuncionarioCobrador->isEnabled());
     f.idFuncionarioCobrador = 5;
-    f.edtFuncionarioCobrador->setText("JOÃO COBRADOR");
-    f.ChbFlCobraEmCasa->click();
-    EXPECT_FALSE(f.edtFuncionarioCobrador->isEnabled());
-    EXPECT_TRUE(f.edtFuncionarioCobrador->text().isEmpty());
+    f.Campos->edtFuncionarioCobrador->setText("JOÃO COBRADOR");
+    f.Campos->ChbFlCobraEmCasa->click();
+    EXPECT_FALSE(f.Campos->edtFuncionarioCobrador->isEnabled());
+    EXPECT_TRUE(f.Campos->edtFuncionarioCobrador->text().isEmpty());
     EXPECT_EQ(f.idFuncionarioCobrador, 0);
 }
 
@@ -1133,13 +1133,13 @@ TEST_F(ContratoJanela, ReducedAndZeroWaitingPeriodExcludeEachOther)
     TfrmCadastroDeContrato f;
     f.show();
     f.tbtInclui->click();
-    EXPECT_FALSE(f.edtQtdDiasCarenciaPlano->isEnabled());
-    f.chkCarenciaReduzidaDependente->click();
-    EXPECT_TRUE(f.edtQtdDiasCarenciaPlano->isEnabled());
-    EXPECT_FALSE(f.edtQtdDiasCarenciaPlano->isReadOnly());
-    f.edtQtdDiasCarenciaPlano->setValue(30);
-    f.chkCarenciaZeroDependente->click();
-    EXPECT_FALSE(f.chkCarenciaReduzidaDependente->isChecked());
-    EXPECT_FALSE(f.edtQtdDiasCarenciaPlano->isEnabled());
-    EXPECT_EQ(f.edtQtdDiasCarenciaPlano->value(), 0);
+    EXPECT_FALSE(f.Campos->edtQtdDiasCarenciaPlano->isEnabled());
+    f.Campos->chkCarenciaReduzidaDependente->click();
+    EXPECT_TRUE(f.Campos->edtQtdDiasCarenciaPlano->isEnabled());
+    EXPECT_FALSE(f.Campos->edtQtdDiasCarenciaPlano->isReadOnly());
+    f.Campos->edtQtdDiasCarenciaPlano->setValue(30);
+    f.Campos->chkCarenciaZeroDependente->click();
+    EXPECT_FALSE(f.Campos->chkCarenciaReduzidaDependente->isChecked());
+    EXPECT_FALSE(f.Campos->edtQtdDiasCarenciaPlano->isEnabled());
+    EXPECT_EQ(f.Campos->edtQtdDiasCarenciaPlano->value(), 0);
 }

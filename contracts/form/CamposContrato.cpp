@@ -1,0 +1,491 @@
+#include "contracts/form/CamposContrato.h"
+#include "contracts/contrato/ListasContrato.h"
+#include "contracts/form/RadioGrupo.h"
+#include "core/ui/Listas.h"
+#include "core/ui/Tag.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDomElement>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QStringList>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *edicao(QWidget *pai, const char *nome)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    return e;
+}
+
+QComboBox *listaDaJanela(QWidget *pai, const char *nome)
+{
+    auto *c = new QComboBox(pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    return c;
+}
+
+QCheckBox *marca(QWidget *pai, const char *nome, const QString &texto)
+{
+    auto *c = new QCheckBox(texto, pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    return c;
+}
+
+} // namespace
+
+TCamposContrato::TCamposContrato(QObject *parent, const Chaves &chaves) : QObject(parent), m_chaves(chaves)
+{
+    TbsDadosDoContrato = criaPaginaDados();
+    TbsDadosPessoais = criaPaginaTitular();
+    TbsEnderecos = criaPaginaEnderecos();
+    declaraCampos();
+    for (bool reside : {true, false})
+        for (int nivel = 0; nivel < 4; ++nivel)
+            connect(lado(reside).listas[nivel], &QComboBox::activated, this, [this, reside, nivel] { cascata(reside, nivel); });
+}
+
+QWidget *TCamposContrato::criaPaginaDados()
+{
+    auto *w = new QWidget;
+    w->setObjectName(QStringLiteral("TbsDadosDoContrato"));
+    auto *f = new QFormLayout(w);
+    EdtCdContrato = edicao(w, "EdtCdContrato");
+    f->addRow(QStringLiteral("Nº do Contrato"), EdtCdContrato);
+    edtCliente = edicao(w, "edtCliente");
+    f->addRow(QStringLiteral("Cód. Antigo"), edtCliente);
+    CmbTipo = listaDaJanela(w, "CmbTipo");
+    f->addRow(QStringLiteral("Tipo de Contrato"), CmbTipo);
+    auto *adesao = new QHBoxLayout;
+    EdtDtAdesao = edicao(w, "EdtDtAdesao");
+    EdtDtAdesao->setInputMask(QStringLiteral("99/99/9999;_"));
+    EdtHora = edicao(w, "EdtHora");
+    EdtHora->setInputMask(QStringLiteral("99:99;_"));
+    adesao->addWidget(EdtDtAdesao);
+    adesao->addWidget(EdtHora);
+    f->addRow(QStringLiteral("Adesão"), adesao);
+    edtNovaAdesao = edicao(w, "edtNovaAdesao");
+    f->addRow(QStringLiteral("Nova Adesão"), edtNovaAdesao);
+    EdtDtCarencia = edicao(w, "EdtDtCarencia");
+    EdtDtCarencia->setInputMask(QStringLiteral("99/99/9999;_"));
+    f->addRow(QStringLiteral("Carência"), EdtDtCarencia);
+    EdtDtAssinaturaContrato = edicao(w, "EdtDtAssinaturaContrato");
+    EdtDtAssinaturaContrato->setInputMask(QStringLiteral("99/99/9999;_"));
+    f->addRow(QStringLiteral("Assinatura do Novo Contrato"), EdtDtAssinaturaContrato);
+    CmbDdVencimento = listaDaJanela(w, "CmbDdVencimento");
+    for (int d = 1; d <= 31; ++d)
+        CmbDdVencimento->addItem(QString::number(d), d);
+    f->addRow(QStringLiteral("Dia de Vencimento"), CmbDdVencimento);
+    edtDiaPagamentoMedio = edicao(w, "edtDiaPagamentoMedio");
+    f->addRow(QStringLiteral("Dia Médio de Pagamento"), edtDiaPagamentoMedio);
+    CmbStatus = listaDaJanela(w, "CmbStatus");
+    f->addRow(QStringLiteral("Status"), CmbStatus);
+    auto *filial = new QHBoxLayout;
+    CmbFilial = listaDaJanela(w, "CmbFilial");
+    btnLocalizaFilial = new QPushButton(QStringLiteral("..."), w);
+    btnLocalizaFilial->setObjectName(QStringLiteral("btnLocalizaFilial"));
+    filial->addWidget(CmbFilial, 1);
+    filial->addWidget(btnLocalizaFilial);
+    f->addRow(QStringLiteral("Filial"), filial);
+    auto funcionario = [w, f](QLineEdit *&e, QPushButton *&b, const char *nome, const char *nomeBotao, const QString &r) {
+        auto *h = new QHBoxLayout;
+        e = edicao(w, nome);
+        b = new QPushButton(QStringLiteral("..."), w);
+        b->setObjectName(QString::fromLatin1(nomeBotao));
+        h->addWidget(e, 1);
+        h->addWidget(b);
+        f->addRow(r, h);
+    };
+    funcionario(edtFuncionario, btnFuncionario, "edtFuncionario", "btnFuncionario", QStringLiteral("Vendedor"));
+    lblRepresentante = new QLabel(w);
+    f->addRow(QString(), lblRepresentante);
+    funcionario(edtFuncionarioCobrador, btnFuncionarioCobrador, "edtFuncionarioCobrador", "btnFuncionarioCobrador",
+                QStringLiteral("Cobrador"));
+    lblCobrador = new QLabel(w);
+    f->addRow(QString(), lblCobrador);
+    ChbFlCobraEmCasa = marca(w, "ChbFlCobraEmCasa", QStringLiteral("Cobrar em Domicílio"));
+    chbFlQuitacaoAnual = marca(w, "chbFlQuitacaoAnual", QStringLiteral("Quitação Anual"));
+    chbFlBoletoPorEmail = marca(w, "chbFlBoletoPorEmail", QStringLiteral("Enviar boletos por e-mail"));
+    chkCarne = marca(w, "chkCarne", QStringLiteral("Carnê/Boleto Impresso"));
+    chbFlNaoExibeNoRelatorioG36 =
+        marca(w, "chbFlNaoExibeNoRelatorioG36", QStringLiteral("Não exibir na impressão do Relatório G36"));
+    for (QCheckBox *c : {ChbFlCobraEmCasa, chbFlQuitacaoAnual, chbFlBoletoPorEmail, chkCarne, chbFlNaoExibeNoRelatorioG36})
+        f->addRow(QString(), c);
+    EdtDsObservacao = edicao(w, "EdtDsObservacao");
+    EdtDsObservacao->setMaxLength(100);
+    f->addRow(QStringLiteral("Observação"), EdtDsObservacao);
+    CmbMotivoCompra = listaDaJanela(w, "CmbMotivoCompra");
+    f->addRow(QStringLiteral("Motivo de Compra"), CmbMotivoCompra);
+    CmbUltimaPublicidade = listaDaJanela(w, "CmbUltimaPublicidade");
+    f->addRow(QStringLiteral("Última Publicidade"), CmbUltimaPublicidade);
+    cmbBancoBoleto = listaDaJanela(w, "cmbBancoBoleto");
+    f->addRow(QStringLiteral("Banco do Boleto"), cmbBancoBoleto);
+    CmbConvenio = listaDaJanela(w, "CmbConvenio");
+    f->addRow(QStringLiteral("Convênio"), CmbConvenio);
+    rgTipoPagamento = new TRadioGrupo(QStringLiteral("Tipo de Pagamento"),
+                                      {QStringLiteral("Boleto"), QStringLiteral("Débito Automático"),
+                                       QStringLiteral("Recorrência Cartão")}, w);
+    rgTipoPagamento->setObjectName(QStringLiteral("rgTipoPagamento"));
+    f->addRow(rgTipoPagamento);
+    rgAssinaturaEletronicaToken = new TRadioGrupo(QStringLiteral("Enviar Assinatura eletrônica?"),
+                                                  {QStringLiteral("Não"), QStringLiteral("Por E-mail"),
+                                                   QStringLiteral("Por SMS"), QStringLiteral("Whatsapp")}, w);
+    rgAssinaturaEletronicaToken->setObjectName(QStringLiteral("rgAssinaturaEletronicaToken"));
+    f->addRow(rgAssinaturaEletronicaToken);
+    auto *conc = new QHBoxLayout;
+    cbbConcorrente = listaDaJanela(w, "cbbConcorrente");
+    btnConcorrente = new QPushButton(QStringLiteral("..."), w);
+    btnConcorrente->setObjectName(QStringLiteral("btnConcorrente"));
+    conc->addWidget(cbbConcorrente, 1);
+    conc->addWidget(btnConcorrente);
+    lblConcorrente = new QLabel(QStringLiteral("Concorrente"), w);
+    f->addRow(lblConcorrente, conc);
+    chkCoberturaImediata = marca(w, "chkCoberturaImediata", QStringLiteral("Início de Cobertura Imediata"));
+    chkCarenciaZeroDependente = marca(w, "chkCarenciaZeroDependente", QStringLiteral("Carência zero"));
+    chkCarenciaReduzidaDependente = marca(w, "chkCarenciaReduzidaDependente", QStringLiteral("Carência Reduzida"));
+    edtQtdDiasCarenciaPlano = new QSpinBox(w);
+    edtQtdDiasCarenciaPlano->setObjectName(QStringLiteral("edtQtdDiasCarenciaPlano"));
+    edtQtdDiasCarenciaPlano->setRange(0, 9999);
+    edtQtdDiasCarenciaPlano->setReadOnly(true);
+    edtQtdDiasCarenciaPlano->setEnabled(false);
+    f->addRow(QString(), chkCoberturaImediata);
+    f->addRow(QString(), chkCarenciaZeroDependente);
+    auto *red = new QHBoxLayout;
+    red->addWidget(chkCarenciaReduzidaDependente);
+    red->addWidget(new QLabel(QStringLiteral("Qtd. Dias:"), w));
+    red->addWidget(edtQtdDiasCarenciaPlano);
+    f->addRow(QString(), red);
+    lblStatusAssinatura = new QLabel(w);
+    lblDtAtualizado = new QLabel(w);
+    f->addRow(QString(), lblStatusAssinatura);
+    f->addRow(QStringLiteral("Contatos atualizados em"), lblDtAtualizado);
+
+    // "Carência zero" and "Carência Reduzida" exclude each other; only the latter takes days.
+    connect(chkCarenciaZeroDependente, &QCheckBox::toggled, this, [this](bool on) {
+        if (on) {
+            chkCarenciaReduzidaDependente->setChecked(false);
+            edtQtdDiasCarenciaPlano->setReadOnly(true);
+            edtQtdDiasCarenciaPlano->setEnabled(false);
+            edtQtdDiasCarenciaPlano->setValue(0);
+        }
+    });
+    connect(chkCarenciaReduzidaDependente, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            chkCarenciaZeroDependente->setChecked(false);
+        edtQtdDiasCarenciaPlano->setReadOnly(!on);
+        edtQtdDiasCarenciaPlano->setEnabled(on);
+        if (!on)
+            edtQtdDiasCarenciaPlano->setValue(0);
+    });
+    return w;
+}
+
+QWidget *TCamposContrato::criaPaginaTitular()
+{
+    auto *w = new QWidget;
+    w->setObjectName(QStringLiteral("TbsDadosPessoais"));
+    auto *v = new QVBoxLayout(w);
+    PgcPessoa = new QTabWidget(w);
+    PgcPessoa->setObjectName(QStringLiteral("PgcPessoa"));
+    v->addWidget(PgcPessoa);
+    // A holder page: the name with its picker button, then read-only fields.
+    auto pagina = [this](QWidget *&pag, QLineEdit *&nome, QPushButton *&botao, const char *nomeEdt, const char *nomeBtn) {
+        pag = new QWidget(PgcPessoa);
+        auto *f = new QFormLayout(pag);
+        auto *h = new QHBoxLayout;
+        nome = edicao(pag, nomeEdt);
+        botao = new QPushButton(QStringLiteral("..."), pag);
+        botao->setObjectName(QString::fromLatin1(nomeBtn));
+        h->addWidget(nome, 1);
+        h->addWidget(botao);
+        f->addRow(QStringLiteral("Nome"), h);
+        return f;
+    };
+    auto ro = [](QWidget *pag, QFormLayout *f, QLineEdit *&e, const char *n, const QString &r) {
+        e = edicao(pag, n);
+        f->addRow(r, e);
+    };
+    QFormLayout *f = pagina(tbsPessoaFisica, EdtPessoaFisica, btnPessoaFisica, "EdtPessoaFisica", "btnPessoaFisica");
+    const struct { QLineEdit **e; const char *nome; const char *rotulo; } fisica[] = {
+        {&EdtCPF, "EdtCPF", "CPF"}, {&EdtRG, "EdtRG", "RG"}, {&EdtNascimento, "EdtNascimento", "Nascimento"},
+        {&EdtFalecimento, "EdtFalecimento", "Falecimento"}, {&EdtSexo, "EdtSexo", "Sexo"},
+        {&EdtEstadoCivil, "EdtEstadoCivil", "Estado Civil"}, {&EdtApelido, "EdtApelido", "Apelido"},
+        {&EdtNaturalidade, "EdtNaturalidade", "Naturalidade"}, {&EdtEstadoNaturalidade, "EdtEstadoNaturalidade", "Estado"},
+        {&EdtTelefones, "EdtTelefones", "Telefones"}, {&EdtReligiao, "EdtReligiao", "Religião"},
+        {&EdtProfissao, "EdtProfissao", "Profissão"}, {&EdtEmail, "EdtEmail", "E-mail"}};
+    for (const auto &c : fisica)
+        ro(tbsPessoaFisica, f, *c.e, c.nome, QString::fromUtf8(c.rotulo));
+    PgcPessoa->addTab(tbsPessoaFisica, QStringLiteral("Pessoa &Física"));
+
+    QFormLayout *fj = pagina(tbsPessoaJuridica, EdtPessoaJuridica, btnPessoaJuridica, "EdtPessoaJuridica", "btnPessoaJuridica");
+    const struct { QLineEdit **e; const char *nome; const char *rotulo; } juridica[] = {
+        {&EdtCNPJ, "EdtCNPJ", "CNPJ"}, {&EdtRazaoSocial, "EdtRazaoSocial", "Razão Social"},
+        {&EdtTelefonesPJ, "EdtTelefonesPJ", "Telefones"}, {&EdtEmailPJ, "EdtEmailPJ", "E-mail"}};
+    for (const auto &c : juridica)
+        ro(tbsPessoaJuridica, fj, *c.e, c.nome, QString::fromUtf8(c.rotulo));
+    PgcPessoa->addTab(tbsPessoaJuridica, QStringLiteral("Pessoa &Jurídica"));
+
+    LSVContatos = new QTreeWidget(w);
+    LSVContatos->setObjectName(QStringLiteral("LSVContatos"));
+    LSVContatos->setHeaderLabels({QStringLiteral("Tipo"), QStringLiteral("Ordem"), QStringLiteral("Contato")});
+    LSVContatos->setRootIsDecorated(false);
+    LSVEnderecos = new QTreeWidget(w);
+    LSVEnderecos->setObjectName(QStringLiteral("LSVEnderecos"));
+    LSVEnderecos->setHeaderLabels({QStringLiteral("Logradouro"), QStringLiteral("Nº"), QStringLiteral("Bairro"),
+                                   QStringLiteral("Cidade"), QStringLiteral("UF"), QStringLiteral("Complemento"),
+                                   QStringLiteral("CEP")});
+    LSVEnderecos->setRootIsDecorated(false);
+    v->addWidget(new QLabel(QStringLiteral("Contatos"), w));
+    v->addWidget(LSVContatos);
+    v->addWidget(new QLabel(QStringLiteral("Endereços"), w));
+    v->addWidget(LSVEnderecos);
+    return w;
+}
+
+QWidget *TCamposContrato::criaPaginaEnderecos()
+{
+    auto *w = new QWidget;
+    w->setObjectName(QStringLiteral("TbsEnderecos"));
+    auto *h = new QHBoxLayout(w);
+    auto grupo = [w, h](const QString &titulo, QComboBox *&uf, QComboBox *&cidade, QComboBox *&bairro, QComboBox *&rua,
+                        QLineEdit *&nn, QLineEdit *&complemento, QLineEdit *&ref, QLineEdit *&cep, QPushButton *&btn,
+                        const char *sufixo) {
+        auto *box = new QWidget(w);
+        auto *f = new QFormLayout(box);
+        f->addRow(new QLabel(titulo, box));
+        const QString s = QString::fromLatin1(sufixo);
+        auto nomeado = [&s](QWidget *x, const QString &base) { x->setObjectName(base + s); };
+        uf = new QComboBox(box), nomeado(uf, QStringLiteral("cmbEstado"));
+        cidade = new QComboBox(box), nomeado(cidade, QStringLiteral("cmbCidade"));
+        bairro = new QComboBox(box), nomeado(bairro, QStringLiteral("cmbBairro"));
+        rua = new QComboBox(box), nomeado(rua, QStringLiteral("cmbLogradouro"));
+        nn = new QLineEdit(box), nomeado(nn, QStringLiteral("EdtNn"));
+        nn->setMaxLength(10);
+        complemento = new QLineEdit(box), nomeado(complemento, QStringLiteral("EdtDsComplemento"));
+        complemento->setMaxLength(80);
+        ref = new QLineEdit(box), nomeado(ref, QStringLiteral("edtPontoRef"));
+        ref->setMaxLength(80);
+        cep = new QLineEdit(box), nomeado(cep, QStringLiteral("EdtCep"));
+        btn = new QPushButton(QStringLiteral("Logradouro..."), box), nomeado(btn, QStringLiteral("BtnLogradouro"));
+        f->addRow(QStringLiteral("UF"), uf);
+        f->addRow(QStringLiteral("Cidade"), cidade);
+        f->addRow(QStringLiteral("Bairro"), bairro);
+        f->addRow(QStringLiteral("Logradouro"), rua);
+        f->addRow(QString(), btn);
+        f->addRow(QStringLiteral("Número"), nn);
+        f->addRow(QStringLiteral("Complemento"), complemento);
+        f->addRow(QStringLiteral("Ponto de Referência"), ref);
+        f->addRow(QStringLiteral("CEP"), cep);
+        h->addWidget(box);
+    };
+    grupo(QStringLiteral("Residência"), cmbEstadoReside, cmbCidadeReside, cmbBairroReside, cmbLogradouroReside, EdtNnReside,
+          EdtDsComplementoReside, edtPontoRefReside, EdtCepReside, BtnLogradouroReside, "Reside");
+    grupo(QStringLiteral("Cobrança"), cmbEstadoCobra, cmbCidadeCobra, cmbBairroCobra, cmbLogradouroCobra, EdtNnCobra,
+          EdtDsComplementoCobra, edtPontoRefCobra, EdtCepCobra, BtnLogradouroCobra, "Cobra");
+    SetTag(cmbEstadoReside, 109000178), SetTag(cmbBairroReside, 109000178), SetTag(cmbLogradouroReside, 109000178);
+    for (QComboBox *c : {cmbEstadoCobra, cmbCidadeCobra, cmbBairroCobra, cmbLogradouroCobra})
+        SetTag(c, 109000179);
+    connect(EdtNnReside, &QLineEdit::textEdited, EdtNnCobra, &QLineEdit::setText);
+    connect(EdtDsComplementoReside, &QLineEdit::textEdited, EdtDsComplementoCobra, &QLineEdit::setText);
+    return w;
+}
+
+// One line per field, in the order of the change description.
+void TCamposContrato::declaraCampos()
+{
+    int *idFuncionario = m_chaves.idFuncionario, *idFuncionarioCobrador = m_chaves.idFuncionarioCobrador;
+    using T = ui::TipoCampo;
+    using D = TDadosContrato;
+    auto &t = tabela;
+    t.campo(T::Texto, EdtCdContrato).de("cdContrato").em(&D::cdContrato).legenda("Nº do Contrato").codigos({109000185});
+    t.campo(T::Lista, CmbTipo).de("idTipo").em(&D::idTipo).legenda("Tipo de Contrato").codigos({109000161});
+    t.campo(T::Lista, CmbDdVencimento).de("ddVencimento").em(&D::ddVencimento).legenda("Vencimento").codigos({109000165});
+    t.campo(T::Lista, CmbStatus).de("idStatus").em(&D::idStatus).legenda("Status");
+    t.campo(T::Lista, CmbFilial).de("idFilial").em(&D::idFilial).legenda("Filial").codigos({109000166}).junto({btnLocalizaFilial});
+    t.campo(T::Escolhido, edtFuncionario).de("nmFuncionario").chave(idFuncionario, "idFuncionario").em(&D::idFuncionario)
+        .legenda("Funcionário").codigos({109000167}).junto({btnFuncionario}).fixo();
+    t.campo(T::Escolhido, edtFuncionarioCobrador).de("nmFuncionarioCobrador")
+        .chave(idFuncionarioCobrador, "idFuncionarioCobrador").em(&D::idFuncionarioCobrador)
+        .legenda("Funcionário Cobrador").codigos({109000169}).junto({btnFuncionarioCobrador}).fixo();
+    // Filled with the contract's own entry by the window.
+    t.campo(T::Lista, CmbMotivoCompra).em(&D::idMotivoCompra).legenda("Motivo de Compra").codigos({109000180});
+    t.campo(T::Lista, CmbUltimaPublicidade).em(&D::idUltimaPublicidade).legenda("Última Publicidade").codigos({109000181});
+    t.campo(T::Lista, CmbConvenio).em(&D::idConvenioEmpresa).legenda("Convênio").codigos({109000183});
+    t.campo(T::Lista, cmbBancoBoleto).legenda("Banco do Boleto").codigos({109000182});
+    t.campo(T::Marca, ChbFlCobraEmCasa).de("flCobraEmCasa").em(&D::flCobraEmCasa).legenda("Cobrar em Casa").codigos({109000168});
+    t.campo(T::Marca, chbFlQuitacaoAnual).de("flQuitacaoAnual").em(&D::flQuitacaoAnual).legenda("Quitação Anual");
+    t.campo(T::Marca, chbFlBoletoPorEmail).de("flBoletoPorEmail").em(&D::flBoletoPorEmail).legenda("Enviar boletos por e-mail");
+    // Each payment kind is compared on its own: boleto to debit names both. Loaded from three flags.
+    t.campo(T::Numero, rgTipoPagamento).em(&D::nnTipoPagamento).opcao(0).legenda("Pagamento via boleto")
+        .codigos({109000173, 109000174, 109000175});
+    t.campo(T::Numero, rgTipoPagamento).opcao(1).legenda("Pagamento via débito");
+    t.campo(T::Numero, rgTipoPagamento).opcao(2).legenda("Pagamento via Recorrência");
+    t.campo(T::Numero, rgAssinaturaEletronicaToken).de("nnAssinaturaEletronica").em(&D::nnAssinaturaEletronica)
+        .legenda("Assinatura Eletrônica").codigos({109000172});
+    t.campo(T::Marca, chbFlNaoExibeNoRelatorioG36).de("flNaoExibeNoRelatorioG36").em(&D::flNaoExibeNoRelatorioG36)
+        .legenda("Não exibir no Relatório G36").codigos({109000171});
+    // "Carência zero" before "Carência Reduzida" and its days: each unticks the other when loaded.
+    t.campo(T::Marca, chkCarenciaZeroDependente).de("flCarenciaZeroDependente").em(&D::flCarenciaZeroDependente)
+        .legenda("Carência Zero pro Dependente").codigos({109000241});
+    t.campo(T::Marca, chkCoberturaImediata).de("flCoberturaImediataDependente").em(&D::flCoberturaImediataDependente)
+        .legenda("Cobertura Imediata pro Dependente").codigos({109000240});
+    t.campo(T::Marca, chkCarenciaReduzidaDependente).de("flCarenciaReduzidaDependente")
+        .em(&D::flCarenciaReduzidaDependente).codigos({109000270});
+    t.campo(T::Numero, edtQtdDiasCarenciaPlano).de("nnQtdDiasCarenciaReduzidaDependente")
+        .em(&D::nnQtdDiasCarenciaReduzidaDependente);
+    t.campo(T::Data, EdtDtAdesao).de("dtAdesao").em(&D::dtAdesao).legenda("Adesão").codigos({109000162});
+    t.campo(T::Data, EdtDtCarencia).de("dtCarencia").em(&D::dtCarencia).legenda("Carência").codigos({109000163});
+    t.campo(T::Hora, EdtHora).de("dtAdesao").em(&D::hrAdesao).codigos({109000162});
+    t.campo(T::Data, edtNovaAdesao).de("dtNovaAdesao").fixo();
+    t.campo(T::Data, EdtDtAssinaturaContrato).de("dtAssinaturaContrato").em(&D::dtAssinaturaContrato).codigos({109000164});
+    t.campo(T::Texto, edtCliente).de("idCliente").fixo();
+    t.campo(T::Texto, edtDiaPagamentoMedio).de("ddDiaPagamentoMedio").fixo();
+    t.campo(T::Texto, EdtDsObservacao).de("dsObservacao").em(&D::dsObservacao).codigos({109000184});
+    t.campo(T::Marca, chkCarne).de("flImprimeCarne").em(&D::flImprimeCarne).codigos({109000170});
+    t.campo(T::Lista, cbbConcorrente).de("idConcorrente").em(&D::idConcorrente).codigos({109000190}).junto({btnConcorrente});
+    t.campo(T::Area, PgcPessoa).codigos({109000176});
+
+    const int pf = PessoaFisica, pj = PessoaJuridica;
+    t.campo(T::Data, EdtNascimento).de("dtNascimento", pf).legenda("Nascimento").fixo();
+    t.campo(T::Data, EdtFalecimento).de("dtFalecimento", pf).legenda("Falecimento").fixo();
+    t.campo(T::Texto, EdtPessoaFisica).de("nmPessoa", pf).legenda("Nome da Pessoa Física").fixo();
+    t.campo(T::Documento, EdtCPF).de("cdCPF", pf).legenda("CPF").fixo();
+    t.campo(T::Texto, EdtRG).de("cdRG", pf).legenda("RG").fixo();
+    t.campo(T::Texto, EdtSexo).de("dsGenero", pf).legenda("Sexo").fixo();
+    t.campo(T::Texto, EdtEstadoCivil).de("dsEstadoCivil", pf).legenda("Estado Civil").fixo();
+    t.campo(T::Texto, EdtApelido).de("dsApelido", pf).legenda("Apelido").fixo();
+    t.campo(T::Texto, EdtNaturalidade).de("nmNaturalidade", pf).legenda("Naturalidade").fixo();
+    t.campo(T::Texto, EdtEstadoNaturalidade).de("sgNaturalidade", pf).legenda("Estado (onde nasceu)").fixo();
+    t.campo(T::Texto, EdtTelefones).de("cdTelefones", pf).legenda("Telefones").fixo();
+    t.campo(T::Texto, EdtReligiao).de("nmReligiao", pf).legenda("Religião").fixo();
+    t.campo(T::Texto, EdtProfissao).de("nmProfissao", pf).legenda("Profissão").fixo();
+    t.campo(T::Texto, EdtEmail).de("dsEmail", pf).legenda("E-mail").fixo();
+    t.campo(T::Texto, EdtPessoaJuridica).de("nmPessoa", pj).fixo();
+    t.campo(T::Texto, EdtTelefonesPJ).de("cdTelefones", pj).fixo();
+    t.campo(T::Texto, EdtEmailPJ).de("dsEmail", pj).fixo();
+    t.campo(T::Texto, EdtRazaoSocial).de("nmRazaoSocial", pj).fixo();
+    t.campo(T::Documento, EdtCNPJ).de("cdCNPJ", pj).fixo();
+
+    // The address lists are filled by the window from the street; they compare by the shown text.
+    auto endereco = [&t](bool reside, QComboBox *rua, QComboBox *bairro, QComboBox *cidade, QComboBox *uf, QLineEdit *nn,
+                         QLineEdit *complemento, QLineEdit *ref, QLineEdit *cep, QPushButton *botao) {
+        const QString s = reside ? QStringLiteral("Resid.") : QStringLiteral("Cob.");
+        const QString lado = reside ? QStringLiteral("Reside") : QStringLiteral("Cobra");
+        const QList<int> k{reside ? 109000178 : 109000179};
+        t.campo(T::Lista, rua).porTexto().legenda(reside ? "End. de Residência" : "End. de Cobrança").codigos(k);
+        t.campo(T::Texto, nn).de("nnEndereco" + lado).em(reside ? &D::nnEnderecoReside : &D::nnEnderecoCobra)
+            .legenda("Nº End. " + s).codigos(k);
+        t.campo(T::Texto, complemento).de("dsComplemento" + lado)
+            .em(reside ? &D::dsComplementoReside : &D::dsComplementoCobra).legenda("Compl. " + s).codigos(k);
+        t.campo(T::Lista, bairro).porTexto().legenda("Bairro " + s).codigos(k);
+        t.campo(T::Lista, cidade).porTexto().legenda("Cidade " + s).codigos(k);
+        t.campo(T::Lista, uf).porTexto().legenda("Estado " + s).codigos(k);
+        t.campo(T::Texto, cep).legenda("CEP " + s);
+        t.campo(T::Texto, ref).de("dsPontoRef" + lado).em(reside ? &D::dsPontoRefReside : &D::dsPontoRefCobra).codigos(k);
+        t.campo(T::Area, botao).codigos(k);
+    };
+    endereco(true, cmbLogradouroReside, cmbBairroReside, cmbCidadeReside, cmbEstadoReside, EdtNnReside,
+             EdtDsComplementoReside, edtPontoRefReside, EdtCepReside, BtnLogradouroReside);
+    endereco(false, cmbLogradouroCobra, cmbBairroCobra, cmbCidadeCobra, cmbEstadoCobra, EdtNnCobra, EdtDsComplementoCobra,
+             edtPontoRefCobra, EdtCepCobra, BtnLogradouroCobra);
+}
+
+QString TextoDasAlteracoes(const QStringList &legendas, const QString &JustificaAlteracaoAdesao)
+{
+    if (legendas.isEmpty())
+        return QStringLiteral("Não foram detectadas informações alteradas.");
+    QStringList itens = legendas;
+    for (QString &l : itens)
+        if (l == QStringLiteral("Adesão"))
+            l += QLatin1Char(' ') + JustificaAlteracaoAdesao;
+    return QStringLiteral("Alterações: ") + itens.join(QStringLiteral(", "));
+}
+
+// ------------------------------------------------------------------------------------------------ addresses
+
+TCamposContrato::LadoEndereco TCamposContrato::lado(bool reside) const
+{
+    if (reside)
+        return {{cmbEstadoReside, cmbCidadeReside, cmbBairroReside, cmbLogradouroReside}, EdtCepReside, m_chaves.idLogradouroReside};
+    return {{cmbEstadoCobra, cmbCidadeCobra, cmbBairroCobra, cmbLogradouroCobra}, EdtCepCobra, m_chaves.idLogradouroCobra};
+}
+
+// One list: the states always; a child its placeholder alone while nothing is chosen above it, else the
+// children of the parent; then the given id, when above 0.
+void TCamposContrato::montaNivel(bool reside, int nivel, int id)
+{
+    const contrato::ListaEscolha n = contrato::NivelEndereco(nivel);
+    QComboBox *cbb = lado(reside).listas[nivel];
+    if (nivel == 0) {
+        ui::MontaCbbNaChave(cbb, n.sql, n.chave, n.texto, n.primeiro, id);
+        return;
+    }
+    const int idPai = ui::CbbChave(lado(reside).listas[nivel - 1]);
+    if (idPai <= 0) {
+        cbb->clear();
+        cbb->addItem(n.primeiro, 0);
+        cbb->setCurrentIndex(0);
+        return;
+    }
+    ui::MontaCbbNaChave(cbb, n.sql, n.chave, n.texto, n.primeiro, id, {{QStringLiteral("pai"), idPai}});
+}
+
+// A choice refills the levels below it; a street gives its CEP and becomes the side's street. A residence
+// choice is copied to the billing address by id.
+void TCamposContrato::cascata(bool reside, int nivel)
+{
+    const LadoEndereco l = lado(reside);
+    for (int abaixo = nivel + 1; abaixo < 4; ++abaixo)
+        montaNivel(reside, abaixo, 0);
+    if (nivel == 3) {
+        const int id = ui::CbbChave(l.listas[3]);
+        *l.idLogradouro = qMax(id, 0);
+        l.cep->setText(id > 0 ? contrato::EnderecoLogradouro(id).cdCEP : QString());
+    }
+    if (reside) {
+        ui::PosicionaCbb(lado(false).listas[nivel], qMax(ui::CbbChave(l.listas[nivel]), 0));
+        cascata(false, nivel);
+    }
+}
+
+// The side's street loaded: its CEP, and every list refilled down to it.
+void TCamposContrato::CarregaLogradouro(bool reside)
+{
+    const LadoEndereco l = lado(reside);
+    const contrato::EnderecoDoLogradouro e = contrato::EnderecoLogradouro(*l.idLogradouro);
+    l.cep->setText(e.cdCEP);
+    for (int nivel = 0; nivel < 3; ++nivel)
+        montaNivel(reside, nivel, e.ids[nivel]);
+    montaNivel(reside, 3, *l.idLogradouro);
+}
+
+void TCamposContrato::LimpaEnderecos()
+{
+    for (bool reside : {true, false})
+        for (int nivel = 0; nivel < 4; ++nivel)
+            montaNivel(reside, nivel, 0);
+}
+
+void TCamposContrato::AplicaCEP(const QDomElement &raiz)
+{
+    if (raiz.firstChildElement(QStringLiteral("erro")).text() == QLatin1String("true"))
+        return;
+    const struct { QComboBox *reside, *cobra; const char *campo; } niveis[] = {
+        {cmbEstadoReside, cmbEstadoCobra, "uf"},
+        {cmbCidadeReside, cmbCidadeCobra, "localidade"},
+        {cmbLogradouroReside, cmbLogradouroCobra, "logradouro"},
+        {cmbBairroReside, cmbBairroCobra, "bairro"}};
+    for (const auto &n : niveis) {
+        n.reside->setCurrentIndex(n.reside->findText(raiz.firstChildElement(QString::fromLatin1(n.campo)).text()));
+        ui::PosicionaCbb(n.cobra, qMax(ui::CbbChave(n.reside), 0));
+    }
+}
