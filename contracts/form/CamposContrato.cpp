@@ -1,11 +1,14 @@
 #include "contracts/form/CamposContrato.h"
 #include "contracts/contrato/ListasContrato.h"
+#include "contracts/form/PaginaTitularContrato.h"
 #include "contracts/form/RadioGrupo.h"
 #include "core/ui/Listas.h"
+#include "core/util/Validadores.h"
 #include "core/ui/Tag.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDomElement>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -46,9 +49,10 @@ QCheckBox *marca(QWidget *pai, const char *nome, const QString &texto)
 TCamposContrato::TCamposContrato(QObject *parent, const Chaves &chaves) : QObject(parent), m_chaves(chaves)
 {
     TbsDadosDoContrato = criaPaginaDados();
-    TbsDadosPessoais = criaPaginaTitular();
+    Titular = new TPaginaTitularContrato;
     TbsEnderecos = criaPaginaEnderecos();
     declaraCampos();
+    connect(ChbFlCobraEmCasa, &QCheckBox::clicked, this, &TCamposContrato::CobraEmCasa);
     for (bool reside : {true, false})
         for (int nivel = 0; nivel < 4; ++nivel)
             connect(lado(reside).listas[nivel], &QComboBox::activated, this, [this, reside, nivel] { cascata(reside, nivel); });
@@ -59,36 +63,38 @@ QWidget *TCamposContrato::criaPaginaDados()
     auto *w = new QWidget;
     w->setObjectName(QStringLiteral("TbsDadosDoContrato"));
     auto *f = new QFormLayout(w);
-    EdtCdContrato = edicao(w, "EdtCdContrato");
-    f->addRow(QStringLiteral("Nº do Contrato"), EdtCdContrato);
-    edtCliente = edicao(w, "edtCliente");
-    f->addRow(QStringLiteral("Cód. Antigo"), edtCliente);
-    CmbTipo = listaDaJanela(w, "CmbTipo");
-    f->addRow(QStringLiteral("Tipo de Contrato"), CmbTipo);
+    // A row of the form: its caption and a new edit or list of that name.
+    const QString data = QStringLiteral("99/99/9999;_");
+    auto texto = [w, f](const char *nome, const QString &rotulo, const QString &mascara) {
+        QLineEdit *e = edicao(w, nome);
+        e->setInputMask(mascara);
+        f->addRow(rotulo, e);
+        return e;
+    };
+    auto lista = [w, f](const char *nome, const QString &rotulo) {
+        QComboBox *c = listaDaJanela(w, nome);
+        f->addRow(rotulo, c);
+        return c;
+    };
+    EdtCdContrato = texto("EdtCdContrato", QStringLiteral("Nº do Contrato"), QString());
+    edtCliente = texto("edtCliente", QStringLiteral("Cód. Antigo"), QString());
+    CmbTipo = lista("CmbTipo", QStringLiteral("Tipo de Contrato"));
     auto *adesao = new QHBoxLayout;
     EdtDtAdesao = edicao(w, "EdtDtAdesao");
-    EdtDtAdesao->setInputMask(QStringLiteral("99/99/9999;_"));
+    EdtDtAdesao->setInputMask(data);
     EdtHora = edicao(w, "EdtHora");
     EdtHora->setInputMask(QStringLiteral("99:99;_"));
     adesao->addWidget(EdtDtAdesao);
     adesao->addWidget(EdtHora);
     f->addRow(QStringLiteral("Adesão"), adesao);
-    edtNovaAdesao = edicao(w, "edtNovaAdesao");
-    f->addRow(QStringLiteral("Nova Adesão"), edtNovaAdesao);
-    EdtDtCarencia = edicao(w, "EdtDtCarencia");
-    EdtDtCarencia->setInputMask(QStringLiteral("99/99/9999;_"));
-    f->addRow(QStringLiteral("Carência"), EdtDtCarencia);
-    EdtDtAssinaturaContrato = edicao(w, "EdtDtAssinaturaContrato");
-    EdtDtAssinaturaContrato->setInputMask(QStringLiteral("99/99/9999;_"));
-    f->addRow(QStringLiteral("Assinatura do Novo Contrato"), EdtDtAssinaturaContrato);
-    CmbDdVencimento = listaDaJanela(w, "CmbDdVencimento");
+    edtNovaAdesao = texto("edtNovaAdesao", QStringLiteral("Nova Adesão"), QString());
+    EdtDtCarencia = texto("EdtDtCarencia", QStringLiteral("Carência"), data);
+    EdtDtAssinaturaContrato = texto("EdtDtAssinaturaContrato", QStringLiteral("Assinatura do Novo Contrato"), data);
+    CmbDdVencimento = lista("CmbDdVencimento", QStringLiteral("Dia de Vencimento"));
     for (int d = 1; d <= 31; ++d)
         CmbDdVencimento->addItem(QString::number(d), d);
-    f->addRow(QStringLiteral("Dia de Vencimento"), CmbDdVencimento);
-    edtDiaPagamentoMedio = edicao(w, "edtDiaPagamentoMedio");
-    f->addRow(QStringLiteral("Dia Médio de Pagamento"), edtDiaPagamentoMedio);
-    CmbStatus = listaDaJanela(w, "CmbStatus");
-    f->addRow(QStringLiteral("Status"), CmbStatus);
+    edtDiaPagamentoMedio = texto("edtDiaPagamentoMedio", QStringLiteral("Dia Médio de Pagamento"), QString());
+    CmbStatus = lista("CmbStatus", QStringLiteral("Status"));
     auto *filial = new QHBoxLayout;
     CmbFilial = listaDaJanela(w, "CmbFilial");
     btnLocalizaFilial = new QPushButton(QStringLiteral("..."), w);
@@ -120,17 +126,12 @@ QWidget *TCamposContrato::criaPaginaDados()
         marca(w, "chbFlNaoExibeNoRelatorioG36", QStringLiteral("Não exibir na impressão do Relatório G36"));
     for (QCheckBox *c : {ChbFlCobraEmCasa, chbFlQuitacaoAnual, chbFlBoletoPorEmail, chkCarne, chbFlNaoExibeNoRelatorioG36})
         f->addRow(QString(), c);
-    EdtDsObservacao = edicao(w, "EdtDsObservacao");
+    EdtDsObservacao = texto("EdtDsObservacao", QStringLiteral("Observação"), QString());
     EdtDsObservacao->setMaxLength(100);
-    f->addRow(QStringLiteral("Observação"), EdtDsObservacao);
-    CmbMotivoCompra = listaDaJanela(w, "CmbMotivoCompra");
-    f->addRow(QStringLiteral("Motivo de Compra"), CmbMotivoCompra);
-    CmbUltimaPublicidade = listaDaJanela(w, "CmbUltimaPublicidade");
-    f->addRow(QStringLiteral("Última Publicidade"), CmbUltimaPublicidade);
-    cmbBancoBoleto = listaDaJanela(w, "cmbBancoBoleto");
-    f->addRow(QStringLiteral("Banco do Boleto"), cmbBancoBoleto);
-    CmbConvenio = listaDaJanela(w, "CmbConvenio");
-    f->addRow(QStringLiteral("Convênio"), CmbConvenio);
+    CmbMotivoCompra = lista("CmbMotivoCompra", QStringLiteral("Motivo de Compra"));
+    CmbUltimaPublicidade = lista("CmbUltimaPublicidade", QStringLiteral("Última Publicidade"));
+    cmbBancoBoleto = lista("cmbBancoBoleto", QStringLiteral("Banco do Boleto"));
+    CmbConvenio = lista("CmbConvenio", QStringLiteral("Convênio"));
     rgTipoPagamento = new TRadioGrupo(QStringLiteral("Tipo de Pagamento"),
                                       {QStringLiteral("Boleto"), QStringLiteral("Débito Automático"),
                                        QStringLiteral("Recorrência Cartão")}, w);
@@ -186,68 +187,6 @@ QWidget *TCamposContrato::criaPaginaDados()
         if (!on)
             edtQtdDiasCarenciaPlano->setValue(0);
     });
-    return w;
-}
-
-QWidget *TCamposContrato::criaPaginaTitular()
-{
-    auto *w = new QWidget;
-    w->setObjectName(QStringLiteral("TbsDadosPessoais"));
-    auto *v = new QVBoxLayout(w);
-    PgcPessoa = new QTabWidget(w);
-    PgcPessoa->setObjectName(QStringLiteral("PgcPessoa"));
-    v->addWidget(PgcPessoa);
-    // A holder page: the name with its picker button, then read-only fields.
-    auto pagina = [this](QWidget *&pag, QLineEdit *&nome, QPushButton *&botao, const char *nomeEdt, const char *nomeBtn) {
-        pag = new QWidget(PgcPessoa);
-        auto *f = new QFormLayout(pag);
-        auto *h = new QHBoxLayout;
-        nome = edicao(pag, nomeEdt);
-        botao = new QPushButton(QStringLiteral("..."), pag);
-        botao->setObjectName(QString::fromLatin1(nomeBtn));
-        h->addWidget(nome, 1);
-        h->addWidget(botao);
-        f->addRow(QStringLiteral("Nome"), h);
-        return f;
-    };
-    auto ro = [](QWidget *pag, QFormLayout *f, QLineEdit *&e, const char *n, const QString &r) {
-        e = edicao(pag, n);
-        f->addRow(r, e);
-    };
-    QFormLayout *f = pagina(tbsPessoaFisica, EdtPessoaFisica, btnPessoaFisica, "EdtPessoaFisica", "btnPessoaFisica");
-    const struct { QLineEdit **e; const char *nome; const char *rotulo; } fisica[] = {
-        {&EdtCPF, "EdtCPF", "CPF"}, {&EdtRG, "EdtRG", "RG"}, {&EdtNascimento, "EdtNascimento", "Nascimento"},
-        {&EdtFalecimento, "EdtFalecimento", "Falecimento"}, {&EdtSexo, "EdtSexo", "Sexo"},
-        {&EdtEstadoCivil, "EdtEstadoCivil", "Estado Civil"}, {&EdtApelido, "EdtApelido", "Apelido"},
-        {&EdtNaturalidade, "EdtNaturalidade", "Naturalidade"}, {&EdtEstadoNaturalidade, "EdtEstadoNaturalidade", "Estado"},
-        {&EdtTelefones, "EdtTelefones", "Telefones"}, {&EdtReligiao, "EdtReligiao", "Religião"},
-        {&EdtProfissao, "EdtProfissao", "Profissão"}, {&EdtEmail, "EdtEmail", "E-mail"}};
-    for (const auto &c : fisica)
-        ro(tbsPessoaFisica, f, *c.e, c.nome, QString::fromUtf8(c.rotulo));
-    PgcPessoa->addTab(tbsPessoaFisica, QStringLiteral("Pessoa &Física"));
-
-    QFormLayout *fj = pagina(tbsPessoaJuridica, EdtPessoaJuridica, btnPessoaJuridica, "EdtPessoaJuridica", "btnPessoaJuridica");
-    const struct { QLineEdit **e; const char *nome; const char *rotulo; } juridica[] = {
-        {&EdtCNPJ, "EdtCNPJ", "CNPJ"}, {&EdtRazaoSocial, "EdtRazaoSocial", "Razão Social"},
-        {&EdtTelefonesPJ, "EdtTelefonesPJ", "Telefones"}, {&EdtEmailPJ, "EdtEmailPJ", "E-mail"}};
-    for (const auto &c : juridica)
-        ro(tbsPessoaJuridica, fj, *c.e, c.nome, QString::fromUtf8(c.rotulo));
-    PgcPessoa->addTab(tbsPessoaJuridica, QStringLiteral("Pessoa &Jurídica"));
-
-    LSVContatos = new QTreeWidget(w);
-    LSVContatos->setObjectName(QStringLiteral("LSVContatos"));
-    LSVContatos->setHeaderLabels({QStringLiteral("Tipo"), QStringLiteral("Ordem"), QStringLiteral("Contato")});
-    LSVContatos->setRootIsDecorated(false);
-    LSVEnderecos = new QTreeWidget(w);
-    LSVEnderecos->setObjectName(QStringLiteral("LSVEnderecos"));
-    LSVEnderecos->setHeaderLabels({QStringLiteral("Logradouro"), QStringLiteral("Nº"), QStringLiteral("Bairro"),
-                                   QStringLiteral("Cidade"), QStringLiteral("UF"), QStringLiteral("Complemento"),
-                                   QStringLiteral("CEP")});
-    LSVEnderecos->setRootIsDecorated(false);
-    v->addWidget(new QLabel(QStringLiteral("Contatos"), w));
-    v->addWidget(LSVContatos);
-    v->addWidget(new QLabel(QStringLiteral("Endereços"), w));
-    v->addWidget(LSVEnderecos);
     return w;
 }
 
@@ -352,28 +291,28 @@ void TCamposContrato::declaraCampos()
     t.campo(T::Texto, EdtDsObservacao).de("dsObservacao").em(&D::dsObservacao).codigos({109000184});
     t.campo(T::Marca, chkCarne).de("flImprimeCarne").em(&D::flImprimeCarne).codigos({109000170});
     t.campo(T::Lista, cbbConcorrente).de("idConcorrente").em(&D::idConcorrente).codigos({109000190}).junto({btnConcorrente});
-    t.campo(T::Area, PgcPessoa).codigos({109000176});
+    t.campo(T::Area, Titular->PgcPessoa).codigos({109000176});
 
     const int pf = PessoaFisica, pj = PessoaJuridica;
-    t.campo(T::Data, EdtNascimento).de("dtNascimento", pf).legenda("Nascimento").fixo();
-    t.campo(T::Data, EdtFalecimento).de("dtFalecimento", pf).legenda("Falecimento").fixo();
-    t.campo(T::Texto, EdtPessoaFisica).de("nmPessoa", pf).legenda("Nome da Pessoa Física").fixo();
-    t.campo(T::Documento, EdtCPF).de("cdCPF", pf).legenda("CPF").fixo();
-    t.campo(T::Texto, EdtRG).de("cdRG", pf).legenda("RG").fixo();
-    t.campo(T::Texto, EdtSexo).de("dsGenero", pf).legenda("Sexo").fixo();
-    t.campo(T::Texto, EdtEstadoCivil).de("dsEstadoCivil", pf).legenda("Estado Civil").fixo();
-    t.campo(T::Texto, EdtApelido).de("dsApelido", pf).legenda("Apelido").fixo();
-    t.campo(T::Texto, EdtNaturalidade).de("nmNaturalidade", pf).legenda("Naturalidade").fixo();
-    t.campo(T::Texto, EdtEstadoNaturalidade).de("sgNaturalidade", pf).legenda("Estado (onde nasceu)").fixo();
-    t.campo(T::Texto, EdtTelefones).de("cdTelefones", pf).legenda("Telefones").fixo();
-    t.campo(T::Texto, EdtReligiao).de("nmReligiao", pf).legenda("Religião").fixo();
-    t.campo(T::Texto, EdtProfissao).de("nmProfissao", pf).legenda("Profissão").fixo();
-    t.campo(T::Texto, EdtEmail).de("dsEmail", pf).legenda("E-mail").fixo();
-    t.campo(T::Texto, EdtPessoaJuridica).de("nmPessoa", pj).fixo();
-    t.campo(T::Texto, EdtTelefonesPJ).de("cdTelefones", pj).fixo();
-    t.campo(T::Texto, EdtEmailPJ).de("dsEmail", pj).fixo();
-    t.campo(T::Texto, EdtRazaoSocial).de("nmRazaoSocial", pj).fixo();
-    t.campo(T::Documento, EdtCNPJ).de("cdCNPJ", pj).fixo();
+    t.campo(T::Data, Titular->EdtNascimento).de("dtNascimento", pf).legenda("Nascimento").fixo();
+    t.campo(T::Data, Titular->EdtFalecimento).de("dtFalecimento", pf).legenda("Falecimento").fixo();
+    t.campo(T::Texto, Titular->EdtPessoaFisica).de("nmPessoa", pf).legenda("Nome da Pessoa Física").fixo();
+    t.campo(T::Documento, Titular->EdtCPF).de("cdCPF", pf).legenda("CPF").fixo();
+    t.campo(T::Texto, Titular->EdtRG).de("cdRG", pf).legenda("RG").fixo();
+    t.campo(T::Texto, Titular->EdtSexo).de("dsGenero", pf).legenda("Sexo").fixo();
+    t.campo(T::Texto, Titular->EdtEstadoCivil).de("dsEstadoCivil", pf).legenda("Estado Civil").fixo();
+    t.campo(T::Texto, Titular->EdtApelido).de("dsApelido", pf).legenda("Apelido").fixo();
+    t.campo(T::Texto, Titular->EdtNaturalidade).de("nmNaturalidade", pf).legenda("Naturalidade").fixo();
+    t.campo(T::Texto, Titular->EdtEstadoNaturalidade).de("sgNaturalidade", pf).legenda("Estado (onde nasceu)").fixo();
+    t.campo(T::Texto, Titular->EdtTelefones).de("cdTelefones", pf).legenda("Telefones").fixo();
+    t.campo(T::Texto, Titular->EdtReligiao).de("nmReligiao", pf).legenda("Religião").fixo();
+    t.campo(T::Texto, Titular->EdtProfissao).de("nmProfissao", pf).legenda("Profissão").fixo();
+    t.campo(T::Texto, Titular->EdtEmail).de("dsEmail", pf).legenda("E-mail").fixo();
+    t.campo(T::Texto, Titular->EdtPessoaJuridica).de("nmPessoa", pj).fixo();
+    t.campo(T::Texto, Titular->EdtTelefonesPJ).de("cdTelefones", pj).fixo();
+    t.campo(T::Texto, Titular->EdtEmailPJ).de("dsEmail", pj).fixo();
+    t.campo(T::Texto, Titular->EdtRazaoSocial).de("nmRazaoSocial", pj).fixo();
+    t.campo(T::Documento, Titular->EdtCNPJ).de("cdCNPJ", pj).fixo();
 
     // The address lists are filled by the window from the street; they compare by the shown text.
     auto endereco = [&t](bool reside, QComboBox *rua, QComboBox *bairro, QComboBox *cidade, QComboBox *uf, QLineEdit *nn,
@@ -408,6 +347,159 @@ QString TextoDasAlteracoes(const QStringList &legendas, const QString &Justifica
         if (l == QStringLiteral("Adesão"))
             l += QLatin1Char(' ') + JustificaAlteracaoAdesao;
     return QStringLiteral("Alterações: ") + itens.join(QStringLiteral(", "));
+}
+
+QWidget *TCamposContrato::CampoDe(contrato::CampoContrato campo) const
+{
+    using C = contrato::CampoContrato;
+    switch (campo) {
+    case C::Numero: return EdtCdContrato;
+    case C::Filial: return CmbFilial;
+    case C::LogradouroReside: return cmbLogradouroReside;
+    case C::LogradouroCobra: return cmbLogradouroCobra;
+    case C::Hora: return EdtHora;
+    case C::NumeroReside: return EdtNnReside;
+    case C::Adesao: return EdtDtAdesao;
+    case C::Carencia: return EdtDtCarencia;
+    case C::Assinatura: return EdtDtAssinaturaContrato;
+    }
+    return nullptr;
+}
+
+// ------------------------------------------------------------------------------------------------ showing and saving
+
+void TCamposContrato::Mostra(const std::function<QVariant(const QString &)> &valor, int idBanco)
+{
+    auto txt = [&valor](const char *c) { return valor(QString::fromLatin1(c)).toString().trimmed(); };
+    auto data = [&valor](const char *c, const QString &formato) {
+        const QDateTime dt = valor(QString::fromLatin1(c)).toDateTime();
+        return dt.isValid() ? dt.toString(formato) : QString();
+    };
+    tabela.Carrega(valor);
+    CobraEmCasa();
+    lblRepresentante->setText(QStringLiteral("Represenante Antigo: ") + txt("Representante"));
+    lblCobrador->setText(QStringLiteral("Cobrador Antigo: ") + txt("Cobrador"));
+    lblStatusAssinatura->setText(valor(QStringLiteral("dsStatusAssinatura")).isNull()
+                                     ? QString()
+                                     : QStringLiteral("Status Assinatura: ") + txt("dsStatusAssinatura")
+                                           + QStringLiteral("\rDt. Status: ")
+                                           + data("dtStatusAssinatura", QStringLiteral("dd/MM/yyyy")));
+    const bool pf = valor(QStringLiteral("flPessoaFisica")).toBool();
+    Titular->PgcPessoa->setTabVisible(0, pf);
+    Titular->PgcPessoa->setTabVisible(1, !pf);
+    Titular->PgcPessoa->setCurrentIndex(pf ? 0 : 1);
+    const char *formas[] = {"flGeraBoleto", "flGeraDebito", "flGeraRecorrencia"};
+    for (int i = 0; i < 3; ++i)
+        if (valor(QString::fromLatin1(formas[i])).toBool()) {
+            rgTipoPagamento->setItemIndex(i);
+            break;
+        }
+    using L = contrato::ListaContrato;
+    MontaLista(CmbMotivoCompra, L::MotivosCompra, valor(QStringLiteral("idMotivoCompra")).toInt(), true);
+    MontaLista(CmbUltimaPublicidade, L::Publicidades, valor(QStringLiteral("idUltimaPublicidade")).toInt(), true);
+    MontaConvenios(valor(QStringLiteral("idConvenioEmpresa")).toInt(), false);
+    MontaBanco(idBanco);
+    lblDtAtualizado->setText(data("dtAtualizado", QStringLiteral("dd/MM/yyyy HH:mm")));
+}
+
+QVariantMap TCamposContrato::CarregaTitular(int idPessoa, bool juridica)
+{
+    const QVariantMap r = juridica ? contrato::PessoaJuridicaTitular(idPessoa) : contrato::PessoaFisicaTitular(idPessoa);
+    tabela.Carrega([&r](const QString &coluna) { return r.value(coluna.toLower()); }, juridica ? PessoaJuridica : PessoaFisica);
+    return r;
+}
+
+TDadosContrato TCamposContrato::Dados(int idPessoa, int idCarencia) const
+{
+    TDadosContrato d;
+    tabela.Preenche(d);
+    d.ddVencimento = qMax(d.ddVencimento, 0);
+    d.idPessoa = idPessoa;
+    d.idLogradouroReside = ui::CbbChave(cmbLogradouroReside) > 0 ? *m_chaves.idLogradouroReside : 0;
+    d.idLogradouroCobra = ui::CbbChave(cmbLogradouroCobra) > 0 ? *m_chaves.idLogradouroCobra : 0;
+    if (cbbConcorrente->isHidden())
+        d.idConcorrente = 0;
+    d.idCarencia = idCarencia;
+    d.nnAssinaturaEletronica = qMax(d.nnAssinaturaEletronica, 0);
+    d.pessoaJuridica = Titular->PessoaJuridica();
+    d.cdCPFTitular = util::RetornaNumeros(Titular->EdtCPF->text());
+    return d;
+}
+
+void TCamposContrato::PreparaInclusao(const QDate &hoje)
+{
+    Titular->PgcPessoa->setTabVisible(0, true);
+    Titular->PgcPessoa->setTabVisible(1, true);
+    Titular->PgcPessoa->setCurrentIndex(0);
+    EdtDtAdesao->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    EdtHora->setText(QStringLiteral("00:00"));
+    EdtDtCarencia->setText(hoje.addDays(90).toString(QStringLiteral("dd/MM/yyyy")));
+    CobraEmCasa();
+    for (QLabel *l : {lblRepresentante, lblCobrador, lblDtAtualizado})
+        l->clear();
+    CmbDdVencimento->setCurrentIndex(hoje.day() - 1);
+    CmbDdVencimento->setEnabled(false);
+    *m_chaves.idLogradouroReside = *m_chaves.idLogradouroCobra = 0;
+    LimpaEnderecos();
+    MontaConvenios(0, true);
+    Titular->LSVContatos->clear();
+    Titular->LSVEnderecos->clear();
+}
+
+void TCamposContrato::MontaListas(int idBanco)
+{
+    using L = contrato::ListaContrato;
+    MontaLista(CmbFilial, L::Filiais);
+    MontaLista(CmbMotivoCompra, L::MotivosCompra);
+    MontaLista(CmbUltimaPublicidade, L::Publicidades);
+    MontaLista(cbbConcorrente, L::Concorrentes);
+    MontaLista(CmbStatus, L::Status);
+    MontaLista(CmbTipo, L::Tipos);
+    MontaConvenios(0, false);
+    MontaBanco(idBanco);
+}
+
+void TCamposContrato::MontaLista(QComboBox *cbb, contrato::ListaContrato qual, int chave, bool ausenteNenhum)
+{
+    const contrato::ListaEscolha l = contrato::Lista(qual);
+    ui::MontaCbbNaChave(cbb, l.sql, l.chave, l.texto, l.primeiro, chave);
+    if (chave > 0 && ausenteNenhum)
+        cbb->setCurrentIndex(ui::CbbIndiceDoObjeto(cbb, chave));
+    else if (cbb->currentIndex() < 0 && cbb->count() > 0)
+        cbb->setCurrentIndex(0);
+}
+
+void TCamposContrato::MontaBanco(int idBanco)
+{
+    MontaLista(cmbBancoBoleto, contrato::ListaContrato::BancosBoleto, rgTipoPagamento->itemIndex() <= 0 ? idBanco : 0);
+}
+
+void TCamposContrato::MontaConvenios(int idConvenio, bool inclusao)
+{
+    MontaLista(CmbConvenio, inclusao ? contrato::ListaContrato::ConveniosVigentes : contrato::ListaContrato::Convenios,
+               idConvenio);
+}
+
+void TCamposContrato::CobraEmCasa()
+{
+    const bool emCasa = ChbFlCobraEmCasa->isChecked();
+    // The collector is picked through its button (shown by permission), so the button follows the field.
+    edtFuncionarioCobrador->setEnabled(emCasa);
+    btnFuncionarioCobrador->setEnabled(emCasa);
+    if (!emCasa) {
+        edtFuncionarioCobrador->clear();
+        *m_chaves.idFuncionarioCobrador = 0;
+    }
+    ui::CorDoCampo(edtFuncionarioCobrador);
+}
+
+void TCamposContrato::MostraConcorrente()
+{
+    const bool exibe = contrato::TipoExibeConcorrente(ui::CbbChave(CmbTipo));
+    if (!exibe)
+        cbbConcorrente->setCurrentIndex(0);
+    for (QWidget *w : std::initializer_list<QWidget *>{cbbConcorrente, btnConcorrente, lblConcorrente})
+        w->setVisible(exibe);
 }
 
 // ------------------------------------------------------------------------------------------------ addresses

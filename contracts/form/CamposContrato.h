@@ -1,4 +1,5 @@
 #pragma once
+#include "contracts/contrato/ListasContrato.h"
 #include "contracts/form/GravacaoContrato.h"
 #include "core/ui/CamposLigados.h"
 
@@ -6,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDate;
 class QDomElement;
 class QLabel;
 class QLineEdit;
@@ -14,6 +16,7 @@ class QSpinBox;
 class QTabWidget;
 class QTreeWidget;
 class QWidget;
+class TPaginaTitularContrato;
 class TRadioGrupo;
 
 // The contract's own fields: the pages "Dados do Contrato", "Titular" and "Endereços" and the table
@@ -32,7 +35,7 @@ public:
     enum Registro { Contrato = 0, PessoaFisica = 1, PessoaJuridica = 2 };
     ui::TCamposLigados<TDadosContrato> tabela;
 
-    QWidget *TbsDadosDoContrato, *TbsDadosPessoais, *TbsEnderecos;
+    QWidget *TbsDadosDoContrato, *TbsEnderecos;
     // contract data
     QLineEdit *EdtCdContrato, *edtCliente, *EdtDtAdesao, *EdtHora, *EdtDtCarencia, *EdtDtAssinaturaContrato,
         *EdtDsObservacao, *edtFuncionario, *edtFuncionarioCobrador, *edtDiaPagamentoMedio, *edtNovaAdesao;
@@ -44,20 +47,43 @@ public:
         *chkCoberturaImediata, *chkCarenciaZeroDependente, *chkCarenciaReduzidaDependente;
     QSpinBox *edtQtdDiasCarenciaPlano;
     TRadioGrupo *rgTipoPagamento, *rgAssinaturaEletronicaToken;
-    // holder
-    QTabWidget *PgcPessoa;
-    QWidget *tbsPessoaFisica, *tbsPessoaJuridica;
-    QLineEdit *EdtPessoaFisica, *EdtCPF, *EdtRG, *EdtNascimento, *EdtFalecimento, *EdtSexo, *EdtEstadoCivil,
-        *EdtApelido, *EdtNaturalidade, *EdtEstadoNaturalidade, *EdtTelefones, *EdtReligiao, *EdtProfissao, *EdtEmail;
-    QLineEdit *EdtPessoaJuridica, *EdtCNPJ, *EdtRazaoSocial, *EdtTelefonesPJ, *EdtEmailPJ;
-    QPushButton *btnPessoaFisica, *btnPessoaJuridica;
-    QTreeWidget *LSVContatos, *LSVEnderecos;
+    // the holder's page
+    TPaginaTitularContrato *Titular;
     // addresses
     QComboBox *cmbEstadoReside, *cmbCidadeReside, *cmbBairroReside, *cmbLogradouroReside;
     QComboBox *cmbEstadoCobra, *cmbCidadeCobra, *cmbBairroCobra, *cmbLogradouroCobra;
     QLineEdit *EdtNnReside, *EdtDsComplementoReside, *edtPontoRefReside, *EdtCepReside;
     QLineEdit *EdtNnCobra, *EdtDsComplementoCobra, *edtPontoRefCobra, *EdtCepCobra;
     QPushButton *BtnLogradouroReside, *BtnLogradouroCobra;
+
+    // Shows the contract's search row: the table's columns, the payment kind from its three flags, the
+    // old seller and collector, the signature status, the contacts' update, the holder's page of its
+    // kind and the lists holding the contract's own entries.
+    void Mostra(const std::function<QVariant(const QString &)> &valor, int idBanco);
+    // Shows the natural or the legal holder `idPessoa` (nothing when unknown); answers its record.
+    QVariantMap CarregaTitular(int idPessoa, bool juridica);
+    // The screen's values for the save; the holder and the waiting-period rule are the window's.
+    TDadosContrato Dados(int idPessoa, int idCarencia) const;
+    // A new contract: both holder kinds offered, adhesion today at "00:00", waiting period until 90 days
+    // later, due on today's day (closed), no street, agreements in force, no enriched entries.
+    void PreparaInclusao(const QDate &hoje);
+    // The choice lists with their first entry chosen.
+    void MontaListas(int idBanco);
+    // Fills a list and chooses `chave`: 0 the first entry; one no longer listed none when
+    // `ausenteNenhum`, else the first entry.
+    void MontaLista(QComboBox *cbb, contrato::ListaContrato qual, int chave = 0, bool ausenteNenhum = false);
+    // The boleto banks, the contract's own chosen for a boleto payment.
+    void MontaBanco(int idBanco);
+    // The company agreements (none: "-- SEM CONVÊNIO --"); a contract being included is offered only
+    // agreements still in force.
+    void MontaConvenios(int idConvenio, bool inclusao);
+    // "Cobrar em Domicílio": the collector is chosen only for home collection; unticked clears it.
+    void CobraEmCasa();
+    // The competitor is asked only by the contract types that ask for it.
+    void MostraConcorrente();
+
+    // The field a failed check of the save points to.
+    QWidget *CampoDe(contrato::CampoContrato campo) const;
 
     // Addresses: each side's lists (state, city, district, street) fill in cascade; a street gives its
     // CEP; the residence's choices are copied to billing by id.
@@ -68,7 +94,6 @@ public:
 
 private:
     QWidget *criaPaginaDados();
-    QWidget *criaPaginaTitular();
     QWidget *criaPaginaEnderecos();
     void declaraCampos();
     struct LadoEndereco {

@@ -2,7 +2,10 @@
 #include "contracts/cobranca/ConexoesCobranca.h"
 #include "contracts/contrato/ComandosContrato.h"
 #include "contracts/form/BuscaContrato.h"
+#include "contracts/form/CabecalhoContrato.h"
 #include "contracts/form/GravacaoContrato.h"
+#include "contracts/form/PaginaListaContratos.h"
+#include "contracts/form/PaginaTitularContrato.h"
 #include "contracts/form/RadioGrupo.h"
 #include "contracts/form/TitularContrato.h"
 #include "contracts/cartoes/SolicitaCartao.h"
@@ -31,27 +34,20 @@
 #include "core/util/FormatosBR.h"
 #include "core/util/Validadores.h"
 #include "registries/enderecos/frmCadastraCEP.h"
-#include "registries/pessoas/frmCadPessoaFisica.h"
-#include "registries/pessoas/frmCadPessoaJuridica.h"
 #include "registries/pessoas/frmListaFuncionarioAtivo.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QDomDocument>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
-#include <QKeyEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 QV_REGISTRA_TELA(TfrmCadastroDeContrato);
@@ -59,24 +55,6 @@ QV_REGISTRA_TELA(TfrmCadastroDeContrato);
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-
-QString dataTexto(const QVariant &v)
-{
-    const QDateTime dt = v.toDateTime();
-    return dt.isValid() ? dt.toString(kFormatoData) : QString();
-}
-
-// A record's value by column, whatever the case of its name.
-std::function<QVariant(const QString &)> porColuna(const QVariantMap &registro)
-{
-    return [registro](const QString &coluna) { return registro.value(coluna.toLower()); };
-}
-
-// The searched text: the digits alone under a document mask.
-QString textoDeBusca(const QLineEdit *e)
-{
-    return e->inputMask().isEmpty() ? e->text().trimmed() : util::RetornaNumeros(e->text());
-}
 
 // The date before which a contract without signature date must sign the new contract form.
 const QDate kDataNovoContrato(2008, 7, 1);
@@ -112,12 +90,6 @@ TfrmCadastroDeContrato::TfrmCadastroDeContrato(QWidget *parent) : TfrmSimples(pa
     PermiteAlterarDiaVenCimento = Local->TemPermissao(109000030);
     ConectaCobrancaDoContrato(this);
     contrato::LigaStatusContrato(this);
-    ArquivoPesquisas = contrato::ArquivoPesquisas();
-    try {
-        contrato::CarregaPesquisas(ContractSearchList, ArquivoPesquisas, Local->DataServidor().date());
-    } catch (const db::DbError &) {
-        // Without the server's date no entry can be dated: the list starts empty.
-    }
     contrato::ConectaAcoesContrato(this);
 }
 
@@ -129,109 +101,65 @@ void TfrmCadastroDeContrato::criaControles()
 {
     auto *raiz = new QVBoxLayout(this);
     auto *barra = new QHBoxLayout;
-    auto botao = [this, barra](const char *nome, const QString &texto, int codigo) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setText(texto);
+    using T = TfrmCadastroDeContrato;
+    const struct {
+        QToolButton *T::*botao;
+        const char *nome, *texto;
+        int codigo;
+        void (T::*clique)();
+    } botoes[] = {{&T::tbtInclui, "tbtInclui", "&Inclui", 102031001, &T::tbtIncluiClick},
+                  {&T::tbtAltera, "tbtAltera", "&Altera", 102031002, &T::tbtAlteraClick},
+                  {&T::tbtCancela, "tbtCancela", "&Cancela", 0, &T::tbtCancelaClick},
+                  {&T::tbtGrava, "tbtGrava", "&Grava", 0, &T::tbtGravaClick},
+                  {&T::tbtExclui, "tbtExclui", "E&xclui", 102031005, &T::tbtExcluiClick},
+                  {&T::TbtCartao, "TbtCartao", "Cartão", 0, nullptr},
+                  {&T::TbtMensagens, "TbtMensagens", "&Mensag.", 0, &T::TbtMensagensClick},
+                  {&T::ToolButton1, "ToolButton1", "&Histórico", 0, &T::ToolButton1Click},
+                  {&T::btnHistoricoFatura, "btnHistoricoFatura", "Hist. &Fatura", 0, nullptr},
+                  {&T::btnRecibo, "btnRecibo", "Recibo", 0, nullptr}};
+    for (const auto &d : botoes) {
+        auto *b = this->*d.botao = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(d.nome));
+        b->setText(QString::fromUtf8(d.texto));
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        if (codigo)
-            SetTag(b, codigo);
+        if (d.codigo)
+            SetTag(b, d.codigo);
         barra->addWidget(b);
-        return b;
-    };
-    tbtInclui = botao("tbtInclui", QStringLiteral("&Inclui"), 102031001);
-    tbtAltera = botao("tbtAltera", QStringLiteral("&Altera"), 102031002);
-    tbtCancela = botao("tbtCancela", QStringLiteral("&Cancela"), 0);
-    tbtGrava = botao("tbtGrava", QStringLiteral("&Grava"), 0);
-    tbtExclui = botao("tbtExclui", QStringLiteral("E&xclui"), 102031005);
-    TbtCartao = botao("TbtCartao", QStringLiteral("Cartão"), 0);
-    TbtMensagens = botao("TbtMensagens", QStringLiteral("&Mensag."), 0);
-    ToolButton1 = botao("ToolButton1", QStringLiteral("&Histórico"), 0);
-    btnHistoricoFatura = botao("btnHistoricoFatura", QStringLiteral("Hist. &Fatura"), 0);
-    btnRecibo = botao("btnRecibo", QStringLiteral("Recibo"), 0);
+        if (d.clique)
+            connect(b, &QToolButton::clicked, this, d.clique);
+    }
     barra->addStretch();
     raiz->addLayout(barra);
-    connect(tbtInclui, &QToolButton::clicked, this, &TfrmCadastroDeContrato::tbtIncluiClick);
-    connect(tbtAltera, &QToolButton::clicked, this, &TfrmCadastroDeContrato::tbtAlteraClick);
-    connect(tbtCancela, &QToolButton::clicked, this, &TfrmCadastroDeContrato::tbtCancelaClick);
-    connect(tbtGrava, &QToolButton::clicked, this, &TfrmCadastroDeContrato::tbtGravaClick);
-    connect(tbtExclui, &QToolButton::clicked, this, &TfrmCadastroDeContrato::tbtExcluiClick);
-    connect(TbtMensagens, &QToolButton::clicked, this, &TfrmCadastroDeContrato::TbtMensagensClick);
-    connect(ToolButton1, &QToolButton::clicked, this, &TfrmCadastroDeContrato::ToolButton1Click);
 
     PGC = new QTabWidget(this);
     PGC->setObjectName(QStringLiteral("PGC"));
     raiz->addWidget(PGC, 1);
 
     // list page
-    tbsLista = new QWidget(PGC);
-    tbsLista->setObjectName(QStringLiteral("tbsLista"));
-    auto *vl = new QVBoxLayout(tbsLista);
-    auto *busca = new QHBoxLayout;
-    busca->addWidget(new QLabel(QStringLiteral("Localizar por:"), tbsLista));
-    cmbLocalizaPor = new QComboBox(tbsLista);
-    cmbLocalizaPor->setObjectName(QStringLiteral("cmbLocalizaPor"));
-    cmbLocalizaPor->addItems(contrato::TitulosBuscaJanela());
-    busca->addWidget(cmbLocalizaPor);
-    busca->addWidget(new QLabel(QStringLiteral("Informação a ser pesquisada:"), tbsLista));
-    EdtTextoLocaliza = new QLineEdit(tbsLista);
-    EdtTextoLocaliza->setObjectName(QStringLiteral("EdtTextoLocaliza"));
-    busca->addWidget(EdtTextoLocaliza, 1);
-    BtnLocaliza = new QPushButton(QStringLiteral("Localiza"), tbsLista);
-    BtnLocaliza->setObjectName(QStringLiteral("BtnLocaliza"));
-    busca->addWidget(BtnLocaliza);
-    btnPopPesquisa = new QToolButton(tbsLista);
-    btnPopPesquisa->setObjectName(QStringLiteral("btnPopPesquisa"));
-    btnPopPesquisa->setText(QStringLiteral("..."));
-    btnPopPesquisa->setToolTip(QStringLiteral("Últimas Pesquisas Realizadas"));
-    busca->addWidget(btnPopPesquisa);
-    vl->addLayout(busca);
-    dbg = new DataGrid(tbsLista);
-    dbg->setObjectName(QStringLiteral("dbg"));
-    dbg->setDataSet(QRY.get());
-    vl->addWidget(dbg, 1);
-    PopHistoricoPesquisa = new QMenu(this);
+    tbsLista = Lista = new TPaginaListaContratos(QRY.get(), PGC);
+    cmbLocalizaPor = Lista->cmbLocalizaPor, EdtTextoLocaliza = Lista->EdtTextoLocaliza, BtnLocaliza = Lista->BtnLocaliza;
     PGC->addTab(tbsLista, QStringLiteral("&Lista"));
-    connect(BtnLocaliza, &QPushButton::clicked, this, &TfrmCadastroDeContrato::BtnLocalizaClick);
-    connect(EdtTextoLocaliza, &QLineEdit::returnPressed, this, &TfrmCadastroDeContrato::BtnLocalizaClick);
-    connect(cmbLocalizaPor, &QComboBox::currentIndexChanged, this, &TfrmCadastroDeContrato::cmbLocalizaPorChange);
-    connect(btnPopPesquisa, &QToolButton::clicked, this, [this] { MontaMenuPesquisas(true); });
-    connect(dbg, &QAbstractItemView::doubleClicked, this, &TfrmCadastroDeContrato::dbgDblClick);
-    dbg->installEventFilter(this);
-    dbg->horizontalHeader()->setSectionsClickable(true);
-    connect(dbg->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmCadastroDeContrato::dbgTitleClick);
+    connect(Lista, &TPaginaListaContratos::pesquisa, this, &TfrmCadastroDeContrato::BtnLocalizaClick);
+    connect(Lista, &TPaginaListaContratos::abre, this, &TfrmCadastroDeContrato::dbgDblClick);
+    connect(Lista, &TPaginaListaContratos::ordena, this, [this] {
+        ExecutaAcao([this] {
+            Operacao(TOperacao::l);
+            MontaQry(false);
+            Operacao(TOperacao::b);
+        });
+    });
 
     // data page: header and detail pages
     tbsDados = new QWidget(PGC);
     tbsDados->setObjectName(QStringLiteral("tbsDados"));
     auto *vd = new QVBoxLayout(tbsDados);
-    auto *cab = new QGridLayout;
-    auto rotulo = [this](const char *nome) {
-        auto *l = new QLabel(tbsDados);
-        l->setObjectName(QString::fromLatin1(nome));
-        return l;
-    };
-    lblCabContrato = rotulo("lblCabContrato");
-    lblCabTitular = rotulo("lblCabTitular");
-    lblCabAdesao = rotulo("lblCabAdesao");
-    lblCabCiclo = rotulo("lblCabCiclo");
-    lblCabNovaAdesao = rotulo("lblCabNovaAdesao");
-    LblFixoStatus = rotulo("LblFixoStatus");
-    lblCabAdimplencia = rotulo("lblCabAdimplencia");
-    lblCabFilial = rotulo("lblCabFilial");
-    lblRemicao = rotulo("lblRemicao");
-    lblRemicao->setText(QStringLiteral("REMIÇÃO ATÉ O DIA"));
-    lblDtRemicao = rotulo("lblDtRemicao");
-    QFont grande = lblCabFilial->font();
-    grande.setPointSize(grande.pointSize() + 4);
-    lblCabFilial->setFont(grande);
-    lblRemicao->setVisible(false);
-    lblDtRemicao->setVisible(false);
-    int col = 0;
-    for (QLabel *l : {lblCabContrato, lblCabTitular, lblCabAdesao, lblCabCiclo, lblCabNovaAdesao, LblFixoStatus,
-                      lblCabAdimplencia, lblCabFilial, lblRemicao, lblDtRemicao})
-        cab->addWidget(l, col / 5, col % 5), ++col;
-    vd->addLayout(cab);
+    auto *cab = new TCabecalhoContrato(tbsDados);
+    lblCabContrato = cab->lblCabContrato, lblCabTitular = cab->lblCabTitular, lblCabAdesao = cab->lblCabAdesao;
+    lblCabCiclo = cab->lblCabCiclo, lblCabNovaAdesao = cab->lblCabNovaAdesao, LblFixoStatus = cab->LblFixoStatus;
+    lblCabAdimplencia = cab->lblCabAdimplencia, lblCabFilial = cab->lblCabFilial, lblRemicao = cab->lblRemicao;
+    lblDtRemicao = cab->lblDtRemicao;
+    Cabecalho = cab;
+    vd->addWidget(cab);
     PgcDetalhes = new QTabWidget(tbsDados);
     PgcDetalhes->setObjectName(QStringLiteral("PgcDetalhes"));
     vd->addWidget(PgcDetalhes, 1);
@@ -240,24 +168,17 @@ void TfrmCadastroDeContrato::criaControles()
     PgcDetalhes->addTab(TbsDadosPessoais, QStringLiteral("Titular"));
     PgcDetalhes->addTab(Campos->TbsEnderecos, QStringLiteral("&Endereços"));
     // Pages filled by their own classes.
-    TbsServicos = new TPaginaServicos(PgcDetalhes);
-    PgcDetalhes->addTab(TbsServicos, QStringLiteral("&Servicos"));
-    TbsDependentes = new TPaginaDependentes(PgcDetalhes);
-    PgcDetalhes->addTab(TbsDependentes, QStringLiteral("De&pendentes"));
-    TbsFaturas = new TPaginaFaturas(PgcDetalhes);
-    PgcDetalhes->addTab(TbsFaturas, QStringLiteral("&Faturas"));
-    TbsOutros = new TPaginaOutros(PgcDetalhes);
-    PgcDetalhes->addTab(TbsOutros, QStringLiteral("Outros"));
-    TbsHistoricoCobranca = new TPaginaHistoricoCobranca(PgcDetalhes);
-    PgcDetalhes->addTab(TbsHistoricoCobranca, QStringLiteral("Histórico Cobrança"));
-    TbsDocumentosEntregues = new TPaginaDocumentosEntregues(PgcDetalhes);
-    PgcDetalhes->addTab(TbsDocumentosEntregues, QStringLiteral("Doc. Entregues"));
-    TbsDependentesSeguro = new TPaginaCoberturaBeneficiarios(PgcDetalhes);
-    PgcDetalhes->addTab(TbsDependentesSeguro, QStringLiteral("Cobertura dos Beneficiários"));
-    tsDependentesIndividual = new TPaginaPlanoIndividual(PgcDetalhes);
-    PgcDetalhes->setTabVisible(PgcDetalhes->addTab(tsDependentesIndividual, QStringLiteral("Cobertura Plano Individual")), false);
-    tsAnexos = new TPaginaAnexos(PgcDetalhes);
-    PgcDetalhes->addTab(tsAnexos, QStringLiteral("Anexos"));
+    auto pagina = [this](auto *p, const QString &titulo) { return PgcDetalhes->addTab(p, titulo), p; };
+    TbsServicos = pagina(new TPaginaServicos(PgcDetalhes), QStringLiteral("&Servicos"));
+    TbsDependentes = pagina(new TPaginaDependentes(PgcDetalhes), QStringLiteral("De&pendentes"));
+    TbsFaturas = pagina(new TPaginaFaturas(PgcDetalhes), QStringLiteral("&Faturas"));
+    TbsOutros = pagina(new TPaginaOutros(PgcDetalhes), QStringLiteral("Outros"));
+    TbsHistoricoCobranca = pagina(new TPaginaHistoricoCobranca(PgcDetalhes), QStringLiteral("Histórico Cobrança"));
+    TbsDocumentosEntregues = pagina(new TPaginaDocumentosEntregues(PgcDetalhes), QStringLiteral("Doc. Entregues"));
+    TbsDependentesSeguro = pagina(new TPaginaCoberturaBeneficiarios(PgcDetalhes), QStringLiteral("Cobertura dos Beneficiários"));
+    tsDependentesIndividual = pagina(new TPaginaPlanoIndividual(PgcDetalhes), QStringLiteral("Cobertura Plano Individual"));
+    PgcDetalhes->setTabVisible(PgcDetalhes->indexOf(tsDependentesIndividual), false);
+    tsAnexos = pagina(new TPaginaAnexos(PgcDetalhes), QStringLiteral("Anexos"));
     cartoes::ConectaMenuCartao(this);
     connect(PgcDetalhes, &QTabWidget::currentChanged, this, [this](int i) {
         if (auto *p = dynamic_cast<TPaginaContrato *>(PgcDetalhes->widget(i)))
@@ -293,16 +214,15 @@ void TfrmCadastroDeContrato::ligaCampos()
 {
     auto *c = Campos = new TCamposContrato(this, {&idFuncionario, &idFuncionarioCobrador, &idLogradouroReside,
                                                   &idLogradouroCobra});
-    EdtCdContrato = c->EdtCdContrato, EdtDtAdesao = c->EdtDtAdesao, CmbStatus = c->CmbStatus;
-    chbFlNaoExibeNoRelatorioG36 = c->chbFlNaoExibeNoRelatorioG36, TbsDadosPessoais = c->TbsDadosPessoais;
-    PgcPessoa = c->PgcPessoa, tbsPessoaFisica = c->tbsPessoaFisica, tbsPessoaJuridica = c->tbsPessoaJuridica;
-    EdtPessoaFisica = c->EdtPessoaFisica, EdtEmail = c->EdtEmail, EdtPessoaJuridica = c->EdtPessoaJuridica;
-    EdtEmailPJ = c->EdtEmailPJ, EdtNnCobra = c->EdtNnCobra;
+    TPaginaTitularContrato *t = c->Titular;
+    EdtCdContrato = c->EdtCdContrato, EdtDtAdesao = c->EdtDtAdesao, CmbStatus = c->CmbStatus, EdtNnCobra = c->EdtNnCobra;
+    chbFlNaoExibeNoRelatorioG36 = c->chbFlNaoExibeNoRelatorioG36, TbsDadosPessoais = t, PgcPessoa = t->PgcPessoa;
+    tbsPessoaFisica = t->tbsPessoaFisica, tbsPessoaJuridica = t->tbsPessoaJuridica, EdtPessoaFisica = t->EdtPessoaFisica;
+    EdtEmail = t->EdtEmail, EdtPessoaJuridica = t->EdtPessoaJuridica, EdtEmailPJ = t->EdtEmailPJ;
     connect(c->btnConcorrente, &QPushButton::clicked, this, &TfrmCadastroDeContrato::btnConcorrenteClick);
     connect(c->btnFuncionario, &QPushButton::clicked, this, [this] { escolheFuncionario(false); });
     connect(c->btnFuncionarioCobrador, &QPushButton::clicked, this, [this] { escolheFuncionario(true); });
     connect(c->CmbTipo, &QComboBox::activated, this, &TfrmCadastroDeContrato::CmbTipoClick);
-    connect(c->ChbFlCobraEmCasa, &QCheckBox::clicked, this, &TfrmCadastroDeContrato::ChbFlCobraEmCasaClick);
     connect(c->rgTipoPagamento, &TRadioGrupo::clicado, this, &TfrmCadastroDeContrato::rgTipoPagamentoClick);
     connect(EdtDtAdesao, &QLineEdit::editingFinished, this, &TfrmCadastroDeContrato::EdtDtAdesaoExit);
     connect(EdtCdContrato, &QLineEdit::editingFinished, this, &TfrmCadastroDeContrato::EdtCdContratoExit);
@@ -314,10 +234,8 @@ void TfrmCadastroDeContrato::ligaCampos()
             && !escolhido.isEmpty())
             ui::PosicionaCbb(Campos->CmbFilial, escolhido.first().second);
     });
-    c->LSVContatos->installEventFilter(this);
-    c->LSVEnderecos->installEventFilter(this);
-    connect(c->btnPessoaFisica, &QPushButton::clicked, this, &TfrmCadastroDeContrato::EdtPessoaFisicaRightButtonClick);
-    connect(c->btnPessoaJuridica, &QPushButton::clicked, this, &TfrmCadastroDeContrato::EdtPessoaJuridicaRightButtonClick);
+    connect(t->btnPessoaFisica, &QPushButton::clicked, this, &TfrmCadastroDeContrato::EdtPessoaFisicaRightButtonClick);
+    connect(t->btnPessoaJuridica, &QPushButton::clicked, this, &TfrmCadastroDeContrato::EdtPessoaJuridicaRightButtonClick);
     connect(c->EdtCepReside, &QLineEdit::editingFinished, this, &TfrmCadastroDeContrato::EdtCepResideExit);
     connect(c->BtnLogradouroReside, &QPushButton::clicked, this, [this] { escolheLogradouro(true); });
     connect(c->BtnLogradouroCobra, &QPushButton::clicked, this, [this] { escolheLogradouro(false); });
@@ -327,28 +245,16 @@ void TfrmCadastroDeContrato::ligaCampos()
 
 void TfrmCadastroDeContrato::FormShow()
 {
-    Order = QStringLiteral(" CO.cdContrato ");
-    IndiceOrder = 0;
+    Lista->Reinicia();
     m_mudandoPagina = true;
     PGC->setCurrentWidget(tbsLista);
     PgcDetalhes->setCurrentIndex(0);
     m_mudandoPagina = false;
-    cmbLocalizaPor->setCurrentIndex(0);
     Operacao(TOperacao::c);
-    for (QLabel *l : {lblCabContrato, lblCabTitular, lblCabAdesao, lblCabCiclo, lblCabNovaAdesao, LblFixoStatus,
-                      lblCabAdimplencia, lblCabFilial})
-        l->clear();
+    Cabecalho->Limpa();
     Consulta = !Local->TemPermissao(102031000);
     EdtTextoLocaliza->setFocus();
-    using L = contrato::ListaContrato;
-    montaLista(Campos->CmbFilial, L::Filiais);
-    montaLista(Campos->CmbMotivoCompra, L::MotivosCompra);
-    montaLista(Campos->CmbUltimaPublicidade, L::Publicidades);
-    montaLista(Campos->cbbConcorrente, L::Concorrentes);
-    montaLista(CmbStatus, L::Status);
-    montaLista(Campos->CmbTipo, L::Tipos);
-    MontaConvenios(0);
-    MontaBanco();
+    Campos->MontaListas(idBanco);
     somenteLeitura(CmbStatus, true);
     HabilitaDesabilitaOpcoes();
     PermitiIncluirServicoForaIdade = Local->TemPermissao(109000245);
@@ -356,7 +262,7 @@ void TfrmCadastroDeContrato::FormShow()
 
 void TfrmCadastroDeContrato::FormClose(TCloseAction &Action)
 {
-    contrato::SalvaPesquisas(ContractSearchList, ArquivoPesquisas);
+    Lista->SalvaPesquisas();
     Action = caFree;
 }
 
@@ -397,18 +303,6 @@ void TfrmCadastroDeContrato::FormKeyDown(int &Key, Qt::KeyboardModifiers)
 
 bool TfrmCadastroDeContrato::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == dbg && event->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent *>(event)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            dbgDblClick();
-            return true;
-        }
-    }
-    if ((watched == Campos->LSVContatos || watched == Campos->LSVEnderecos) && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-        RemoveEnriquecimento(static_cast<QTreeWidget *>(watched));
-        return true;
-    }
     // A masked edit never reports an unfinished text, so the hour is checked when the focus leaves it.
     // Leaving the window or opening a popup is not leaving the field.
     if (watched == Campos->EdtHora && event->type() == QEvent::FocusOut) {
@@ -459,13 +353,13 @@ void TfrmCadastroDeContrato::dbgDblClick()
 {
     if (!QRY->active() || QRY->isEmpty())
         return;
-    dbg->syncCurrentRow();
+    Lista->dbg->syncCurrentRow();
     vaiParaDados();
 }
 
 void TfrmCadastroDeContrato::BtnLocalizaClick()
 {
-    const QString texto = textoDeBusca(EdtTextoLocaliza);
+    const QString texto = Lista->TextoBuscado();
     if (texto.isEmpty()) {
         Local->MSG_OK(QStringLiteral("Informe o que se desejar pesquisar."));
         return;
@@ -475,11 +369,11 @@ void TfrmCadastroDeContrato::BtnLocalizaClick()
         MontaQry(false);
         // The toolbar follows the search: browsing, nothing to save.
         Operacao(TOperacao::b);
-        ContractSearchList.append({cmbLocalizaPor->currentText(), texto,
+        Lista->ContractSearchList.append({cmbLocalizaPor->currentText(), texto,
                                    Local->DataServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm")), Local->Nome});
     });
     if (QRY->active() && !QRY->isEmpty()) {
-        dbg->setFocus();
+        Lista->dbg->setFocus();
     } else {
         EdtTextoLocaliza->setFocus();
         EdtTextoLocaliza->selectAll();
@@ -489,8 +383,8 @@ void TfrmCadastroDeContrato::BtnLocalizaClick()
 void TfrmCadastroDeContrato::MontaQry(bool PreencherCampos)
 {
     QVariantMap params;
-    const QString sql = contrato::SqlBuscaJanela(cmbLocalizaPor->currentIndex(), textoDeBusca(EdtTextoLocaliza),
-                                                 PreencherCampos, ChaveID, Order, params);
+    const QString sql = contrato::SqlBuscaJanela(cmbLocalizaPor->currentIndex(), Lista->TextoBuscado(),
+                                                 PreencherCampos, ChaveID, Lista->Order, params);
     QRY->close();
     QRY->clearParams();
     QRY->setSQL(sql);
@@ -501,43 +395,12 @@ void TfrmCadastroDeContrato::MontaQry(bool PreencherCampos)
         QRY->open();
     } catch (...) {
         QRY->setCommandTimeout(0);
-        dbg->refresh();
+        Lista->dbg->refresh();
         throw;
     }
     QRY->setCommandTimeout(0);
     QRY->first();
-    SetVisible();
-}
-
-void TfrmCadastroDeContrato::SetVisible()
-{
-    dbg->clearColumns();
-    if (contrato::BuscaPorDependente(cmbLocalizaPor->currentIndex())) {
-        ui::AdicionaColuna(QStringLiteral("cdContrato"), QStringLiteral("Contrato"), 60, dbg, 0);
-        ui::AdicionaColuna(QStringLiteral("Dependente"), QStringLiteral("Dependente"), 250, dbg, 0);
-        ui::AdicionaColuna(QStringLiteral("Parentesco"), QStringLiteral("Parentesco"), 200, dbg, 0);
-        ui::AdicionaColuna(QStringLiteral("nmFilial"), QStringLiteral("Filial"), 150, dbg, 0);
-    } else {
-        ui::AdicionaColuna(QStringLiteral("cdContrato"), QStringLiteral("Contrato"), 60, dbg, 0);
-        ui::AdicionaColuna(QStringLiteral("nmPessoa"), QStringLiteral("Associado"), 250, dbg, 0);
-        ui::AdicionaColuna(QStringLiteral("nmLogradouro"), QStringLiteral("Residência"), 200, dbg, 0);
-        ui::AdicionaColuna(QStringLiteral("nnEnderecoReside"), QStringLiteral("Número"), 50, dbg, 0);
-        ui::AdicionaColuna(QStringLiteral("nmBairro"), QStringLiteral("Bairro"), 150, dbg, 0);
-        ui::AdicionaColuna(QStringLiteral("nmCidade"), QStringLiteral("Cidade"), 150, dbg, 0);
-        ui::AdicionaColuna(QStringLiteral("nmEstado"), QStringLiteral("Estado"), 80, dbg, 0);
-        ui::AdicionaColuna(QStringLiteral("nmFilial"), QStringLiteral("Filial"), 150, dbg, 0);
-        ui::AdicionaColuna(QStringLiteral("nmStatus"), QStringLiteral("Status"), 100, dbg, 0);
-    }
-    dbg->refresh();
-}
-
-void TfrmCadastroDeContrato::cmbLocalizaPorChange()
-{
-    EdtTextoLocaliza->setInputMask(QString());
-    const QString m = contrato::MascaraBuscaJanela(cmbLocalizaPor->currentIndex());
-    // "!999...;0;_": digits only are kept, '_' marks the blanks.
-    if (!m.isEmpty())
-        EdtTextoLocaliza->setInputMask(m.mid(1).section(QLatin1Char(';'), 0, 0) + QStringLiteral(";_"));
+    Lista->MostraColunas();
 }
 
 // ------------------------------------------------------------------------------------------------ data page
@@ -560,11 +423,7 @@ void TfrmCadastroDeContrato::tbsDadosShow(bool daLista)
         MostraMensagensContrato();
     if (daLista && !editando && QRY->active() && !QRY->isEmpty()) {
         // Old contracts sign the new contract form in the client's presence.
-        QDate adesao = valor("dtNovaAdesao").toDate();
-        if (!adesao.isValid())
-            adesao = valor("dtAdesao").toDate();
-        const bool semAssinatura = valor("dtAssinaturaContrato").isNull();
-        if (semAssinatura && adesao.isValid() && adesao < kDataNovoContrato) {
+        if (deveAssinarNovoContrato()) {
             Local->MSG_OK(QStringLiteral("ATENÇÃO!\r\rNA PRESENÇA DO CLIENTE ASSINAR O NOVO CONTRATO."));
             Campos->EdtDtAssinaturaContrato->setEnabled(true);
         } else {
@@ -596,6 +455,22 @@ void TfrmCadastroDeContrato::somenteLeitura(QWidget *w, bool ro)
     ui::CorDoCampo(w);
 }
 
+// The number, the status and the boleto bank are not typed outside an inclusion.
+void TfrmCadastroDeContrato::fechaChaves()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{CmbStatus, EdtCdContrato, Campos->cmbBancoBoleto})
+        somenteLeitura(w, true);
+}
+
+// A contract adhered (or adhered again) before the new contract form, without its signature date.
+bool TfrmCadastroDeContrato::deveAssinarNovoContrato() const
+{
+    QDate adesao = valor("dtNovaAdesao").toDate();
+    if (!adesao.isValid())
+        adesao = valor("dtAdesao").toDate();
+    return valor("dtAssinaturaContrato").isNull() && adesao.isValid() && adesao < kDataNovoContrato;
+}
+
 QVariant TfrmCadastroDeContrato::valor(const char *campo) const
 {
     return QRY->value(QString::fromLatin1(campo));
@@ -615,39 +490,15 @@ void TfrmCadastroDeContrato::SetFields()
     idLogradouroCobra = id("idLogradouroCobra");
     idBanco = id("idBanco");
     idCarencia = id("idCarencia");
-    Campos->tabela.Carrega([this](const QString &coluna) { return QRY->value(coluna); });
-    ChbFlCobraEmCasaClick();
-    Campos->lblRepresentante->setText(QStringLiteral("Represenante Antigo: ") + txt("Representante"));
-    Campos->lblCobrador->setText(QStringLiteral("Cobrador Antigo: ") + txt("Cobrador"));
-    Campos->lblStatusAssinatura->setText(valor("dsStatusAssinatura").isNull()
-                                     ? QString()
-                                     : QStringLiteral("Status Assinatura: ") + txt("dsStatusAssinatura")
-                                           + QStringLiteral("\rDt. Status: ")
-                                           + valor("dtStatusAssinatura").toDateTime().toString(kFormatoData));
-
+    Campos->Mostra([this](const QString &coluna) { return QRY->value(coluna); }, idBanco);
     const bool pf = valor("flPessoaFisica").toBool();
-    PgcPessoa->setTabVisible(0, pf);
-    PgcPessoa->setTabVisible(1, !pf);
-    PgcPessoa->setCurrentIndex(pf ? 0 : 1);
-
-    if (valor("flGeraBoleto").toBool())
-        Campos->rgTipoPagamento->setItemIndex(0);
-    else if (valor("flGeraDebito").toBool())
-        Campos->rgTipoPagamento->setItemIndex(1);
-    else if (valor("flGeraRecorrencia").toBool())
-        Campos->rgTipoPagamento->setItemIndex(2);
-    using L = contrato::ListaContrato;
-    montaLista(Campos->CmbMotivoCompra, L::MotivosCompra, id("idMotivoCompra"), true);
-    montaLista(Campos->CmbUltimaPublicidade, L::Publicidades, id("idUltimaPublicidade"), true);
-    MontaConvenios(id("idConvenioEmpresa"));
-    MontaBanco();
     if (pf)
         RetornaPessoaFisica();
     else
         RetornaPessoaJuridica();
     RetornaLogradouroReside();
     RetornaLogradouroCobra();
-    montaEnriquecimento();
+    Campos->Titular->MostraEnriquecimento(idPessoa);
 
     lblCabContrato->setText(txt("cdContrato"));
     lblCabTitular->setText(pf ? EdtPessoaFisica->text() : EdtPessoaJuridica->text());
@@ -668,9 +519,6 @@ void TfrmCadastroDeContrato::SetFields()
     const bool abre = contrato::PodeAlterarVencimento(*Local, ChaveID, dias, id("idStatusAdimplenciaComercial"));
     Campos->CmbDdVencimento->setEnabled(abre);
     isAlteraVencimento = true;
-    Campos->lblDtAtualizado->setText(valor("dtAtualizado").toDateTime().isValid()
-                                 ? valor("dtAtualizado").toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))
-                                 : QString());
     CmbTipoClick();
 }
 
@@ -687,33 +535,14 @@ void TfrmCadastroDeContrato::tbtIncluiClick()
     TbtCartao->setEnabled(false);
     TbtMensagens->setEnabled(false);
     vaiParaDados();
-    PgcPessoa->setTabVisible(0, true);
-    PgcPessoa->setTabVisible(1, true);
-    PgcPessoa->setCurrentIndex(0);
-    const QDate hoje = Local->DataServidor().date();
-    EdtDtAdesao->setText(hoje.toString(kFormatoData));
-    Campos->EdtHora->setText(QStringLiteral("00:00"));
-    Campos->EdtDtCarencia->setText(hoje.addDays(90).toString(kFormatoData));
-    Campos->ChbFlCobraEmCasa->setChecked(false);
-    ChbFlCobraEmCasaClick();
-    Campos->chbFlQuitacaoAnual->setChecked(false);
-    Campos->chbFlBoletoPorEmail->setChecked(false);
+    Campos->PreparaInclusao(Local->DataServidor().date());
     for (QWidget *w : std::initializer_list<QWidget *>{CmbStatus, Campos->cmbBancoBoleto, EdtCdContrato, EdtDtAdesao, Campos->EdtHora})
         somenteLeitura(w, false);
     somenteLeitura(Campos->EdtDtAssinaturaContrato, true);
-    for (QLabel *l : {lblCabContrato, lblCabTitular, lblCabAdesao, lblCabCiclo, lblCabNovaAdesao, LblFixoStatus,
-                      lblCabAdimplencia, lblCabFilial, Campos->lblRepresentante, Campos->lblCobrador, Campos->lblDtAtualizado})
-        l->clear();
-    Campos->CmbDdVencimento->setCurrentIndex(hoje.day() - 1);
-    Campos->CmbDdVencimento->setEnabled(false);
+    Cabecalho->Limpa();
     isAlteraVencimento = true;
     EdtCdContrato->setFocus();
     idPessoa = 0;
-    idLogradouroReside = idLogradouroCobra = 0;
-    Campos->LimpaEnderecos();
-    MontaConvenios(0);
-    Campos->LSVContatos->clear();
-    Campos->LSVEnderecos->clear();
 }
 
 void TfrmCadastroDeContrato::tbtAlteraClick()
@@ -731,17 +560,11 @@ void TfrmCadastroDeContrato::tbtAlteraClick()
     vaiParaDados();
     GuardaValoresAnteriores();
     JustificaAlteracaoAdesao.clear();
-    m_dtAdesaoCarregada = dataTexto(valor("dtAdesao"));
+    m_dtAdesaoCarregada = EdtDtAdesao->text();
     const QVariant versao = valor("nnVersaoContrato");
     m_versaoCarregada = versao.isNull() ? std::nullopt : std::optional<qint64>(versao.toLongLong());
-    for (QWidget *w : std::initializer_list<QWidget *>{CmbStatus, EdtCdContrato, Campos->cmbBancoBoleto})
-        somenteLeitura(w, true);
-    QDate adesao = valor("dtNovaAdesao").toDate();
-    if (!adesao.isValid())
-        adesao = valor("dtAdesao").toDate();
-    const bool abre = valor("dtAssinaturaContrato").isNull() && adesao.isValid() && adesao < kDataNovoContrato
-                      && Local->TemPermissao(109000164);
-    somenteLeitura(Campos->EdtDtAssinaturaContrato, !abre);
+    fechaChaves();
+    somenteLeitura(Campos->EdtDtAssinaturaContrato, !(deveAssinarNovoContrato() && Local->TemPermissao(109000164)));
     if (isRenovacao)
         Campos->EdtDtCarencia->setText(valor("dtNovaAdesao").toDate().addDays(90).toString(kFormatoData));
 }
@@ -753,8 +576,7 @@ void TfrmCadastroDeContrato::tbtCancelaClick()
     TbtMensagens->setEnabled(true);
     SetFields();
     paginasDeDetalhe(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{CmbStatus, EdtCdContrato, Campos->cmbBancoBoleto})
-        somenteLeitura(w, true);
+    fechaChaves();
 }
 
 void TfrmCadastroDeContrato::tbtExcluiClick()
@@ -792,20 +614,7 @@ void TfrmCadastroDeContrato::tbtGravaClick()
     const auto falha = contrato::VerificaContrato(d, inclusao, [](const QString &aviso) { Local->MSG_OK(aviso); });
     if (falha) {
         Local->MSG_OK(falha->mensagem, falha->erro);
-        using C = contrato::CampoContrato;
-        QWidget *campo = nullptr;
-        switch (falha->campo) {
-        case C::Numero: campo = EdtCdContrato; break;
-        case C::Filial: campo = Campos->CmbFilial; break;
-        case C::LogradouroReside: campo = Campos->cmbLogradouroReside; break;
-        case C::LogradouroCobra: campo = Campos->cmbLogradouroCobra; break;
-        case C::Hora: campo = Campos->EdtHora; break;
-        case C::NumeroReside: campo = Campos->EdtNnReside; break;
-        case C::Adesao: campo = EdtDtAdesao; break;
-        case C::Carencia: campo = Campos->EdtDtCarencia; break;
-        case C::Assinatura: campo = Campos->EdtDtAssinaturaContrato; break;
-        }
-        focaCampo(falha->pagina == contrato::PaginaContrato::Enderecos ? 2 : 0, campo);
+        focaCampo(falha->pagina == contrato::PaginaContrato::Enderecos ? 2 : 0, Campos->CampoDe(falha->campo));
         return;
     }
     try {
@@ -863,28 +672,13 @@ void TfrmCadastroDeContrato::tbtGravaClick()
     TbtCartao->setEnabled(true);
     TbtMensagens->setEnabled(true);
     paginasDeDetalhe(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{CmbStatus, EdtCdContrato, Campos->cmbBancoBoleto})
-        somenteLeitura(w, true);
+    fechaChaves();
 }
 
 TDadosContrato TfrmCadastroDeContrato::DadosDaTela() const
 {
-    TDadosContrato d;
-    Campos->tabela.Preenche(d);
-    d.ddVencimento = qMax(d.ddVencimento, 0);
-    d.idPessoa = idPessoa;
-    d.idLogradouroReside = ui::CbbChave(Campos->cmbLogradouroReside) > 0 ? idLogradouroReside : 0;
-    d.idLogradouroCobra = ui::CbbChave(Campos->cmbLogradouroCobra) > 0 ? idLogradouroCobra : 0;
-    if (Campos->cbbConcorrente->isHidden())
-        d.idConcorrente = 0;
-    d.idCarencia = idCarencia;
-    d.nnAssinaturaEletronica = qMax(d.nnAssinaturaEletronica, 0);
-    d.pessoaJuridica = PgcPessoa->currentWidget() == tbsPessoaJuridica;
-    d.cdCPFTitular = util::RetornaNumeros(Campos->EdtCPF->text());
-    return d;
+    return Campos->Dados(idPessoa, idCarencia);
 }
-
-// ------------------------------------------------------------------------------------------------ change log
 
 void TfrmCadastroDeContrato::GuardaValoresAnteriores()
 {
@@ -901,7 +695,7 @@ QString TfrmCadastroDeContrato::MontaDescricaoAlteracao() const
 void TfrmCadastroDeContrato::VerificaPermissoesCamposContrato()
 {
     Campos->tabela.Habilita(OP == TOperacao::i, [](int codigo) { return Local->TemPermissao(codigo); });
-    ChbFlCobraEmCasaClick();
+    Campos->CobraEmCasa();
 }
 
 void TfrmCadastroDeContrato::HabilitaDesabilitaOpcoes()
@@ -916,48 +710,10 @@ void TfrmCadastroDeContrato::HabilitaDesabilitaOpcoes()
     TbsDependentes->ExportarListaemExcel1->setEnabled(Local->TemPermissao(109000239));
 }
 
-void TfrmCadastroDeContrato::MontaBanco()
-{
-    montaLista(Campos->cmbBancoBoleto, contrato::ListaContrato::BancosBoleto,
-               Campos->rgTipoPagamento->itemIndex() <= 0 ? idBanco : 0);
-}
-
-// Fills a choice list and chooses `chave`: 0 the first entry; an entry no longer listed none when
-// `ausenteNenhum`, else the first entry.
-void TfrmCadastroDeContrato::montaLista(QComboBox *cbb, contrato::ListaContrato qual, int chave, bool ausenteNenhum)
-{
-    const contrato::ListaEscolha l = contrato::Lista(qual);
-    ui::MontaCbbNaChave(cbb, l.sql, l.chave, l.texto, l.primeiro, chave);
-    if (chave > 0 && ausenteNenhum)
-        cbb->setCurrentIndex(ui::CbbIndiceDoObjeto(cbb, chave));
-    else if (cbb->currentIndex() < 0 && cbb->count() > 0)
-        cbb->setCurrentIndex(0);
-}
-
-void TfrmCadastroDeContrato::MontaConvenios(int idConvenio)
-{
-    montaLista(Campos->CmbConvenio,
-               OP == TOperacao::i ? contrato::ListaContrato::ConveniosVigentes : contrato::ListaContrato::Convenios,
-               idConvenio);
-}
-
-void TfrmCadastroDeContrato::ChbFlCobraEmCasaClick()
-{
-    const bool emCasa = Campos->ChbFlCobraEmCasa->isChecked();
-    // The collector is picked through its button (shown by permission), so the button follows the field.
-    Campos->edtFuncionarioCobrador->setEnabled(emCasa);
-    Campos->btnFuncionarioCobrador->setEnabled(emCasa);
-    if (!emCasa) {
-        Campos->edtFuncionarioCobrador->clear();
-        idFuncionarioCobrador = 0;
-    }
-    ui::CorDoCampo(Campos->edtFuncionarioCobrador);
-}
-
 // The holder's birth date field; an invalid date when it holds none.
 QDate TfrmCadastroDeContrato::nascimentoTitular() const
 {
-    return formatos::lerData(Campos->EdtNascimento->text());
+    return formatos::lerData(Campos->Titular->EdtNascimento->text());
 }
 
 void TfrmCadastroDeContrato::ConfiguraDtCarenciaTitular(const QDate &dtNascimento)
@@ -982,11 +738,7 @@ void TfrmCadastroDeContrato::CmbTipoClick()
 {
     if (idVenda > 0)
         ConfiguraDtCarenciaTitular(nascimentoTitular());
-    const bool exibe = contrato::TipoExibeConcorrente(ui::CbbChave(Campos->CmbTipo));
-    if (!exibe)
-        Campos->cbbConcorrente->setCurrentIndex(0);
-    for (QWidget *w : std::initializer_list<QWidget *>{Campos->cbbConcorrente, Campos->btnConcorrente, Campos->lblConcorrente})
-        w->setVisible(exibe);
+    Campos->MostraConcorrente();
 }
 
 void TfrmCadastroDeContrato::btnConcorrenteClick()
@@ -994,7 +746,7 @@ void TfrmCadastroDeContrato::btnConcorrenteClick()
     const int anterior = ui::CbbChave(Campos->cbbConcorrente);
     const int id = AbreSeletor(QStringLiteral("TfrmCadConcorrente"), this, !Local->TemPermissao(109000189));
     // The registry may have changed the list even when nothing was picked.
-    montaLista(Campos->cbbConcorrente, contrato::ListaContrato::Concorrentes);
+    Campos->MontaLista(Campos->cbbConcorrente, contrato::ListaContrato::Concorrentes);
     ui::PosicionaCbb(Campos->cbbConcorrente, id > 0 ? id : anterior);
 }
 
@@ -1003,15 +755,11 @@ void TfrmCadastroDeContrato::rgTipoPagamentoClick()
     if (Campos->rgTipoPagamento->itemIndex() != 1)
         return;
     Campos->cmbBancoBoleto->setEnabled(false);
-    MontaBanco();
-    bool pf = true;
-    QString documento;
-    if (OP == TOperacao::i) {
-        pf = PgcPessoa->currentWidget() == tbsPessoaFisica;
-        documento = pf ? Campos->EdtCPF->text() : Campos->EdtCNPJ->text();
-    } else {
-        pf = valor("flPessoaFisica").toBool();
-        documento = util::RetornaNumeros(pf ? Campos->EdtCPF->text() : Campos->EdtCNPJ->text());
+    Campos->MontaBanco(idBanco);
+    const bool pf = OP == TOperacao::i ? !Campos->Titular->PessoaJuridica() : valor("flPessoaFisica").toBool();
+    QString documento = Campos->Titular->Documento(pf);
+    if (OP != TOperacao::i) {
+        documento = util::RetornaNumeros(documento);
         if (documento.isEmpty())
             documento = valor("cdCPFCNPJ").toString();
     }
@@ -1077,9 +825,7 @@ void TfrmCadastroDeContrato::EdtCdContratoExit()
 
 void TfrmCadastroDeContrato::RetornaPessoaFisica()
 {
-    const QVariantMap p = contrato::PessoaFisicaTitular(idPessoa);
-    Campos->tabela.Carrega(porColuna(p), TCamposContrato::PessoaFisica);
-    cdCPF = p.value(QStringLiteral("cdcpf")).toString().trimmed();
+    cdCPF = Campos->CarregaTitular(idPessoa, false).value(QStringLiteral("cdcpf")).toString().trimmed();
     EdtDtFalecimentoChange();
     // The holder's name in red while the holder is in the waiting period.
     const QDate hoje = Local->DataServidor().date();
@@ -1090,81 +836,29 @@ void TfrmCadastroDeContrato::RetornaPessoaFisica()
 
 void TfrmCadastroDeContrato::RetornaPessoaJuridica()
 {
-    Campos->tabela.Carrega(porColuna(contrato::PessoaJuridicaTitular(idPessoa)), TCamposContrato::PessoaJuridica);
+    Campos->CarregaTitular(idPessoa, true);
 }
 
-void TfrmCadastroDeContrato::VerificaCPFEmOutrosContratos()
-{
-    const bool pj = PgcPessoa->currentWidget() == tbsPessoaJuridica;
-    const QString texto = contrato::ContratosDoDocumento(pj ? QString() : Campos->EdtCPF->text(), pj ? Campos->EdtCNPJ->text() : QString());
-    if (!texto.isEmpty())
-        Local->MSG_OK(texto);
-}
+void TfrmCadastroDeContrato::EdtPessoaFisicaRightButtonClick() { escolheTitular(false); }
+void TfrmCadastroDeContrato::EdtPessoaJuridicaRightButtonClick() { escolheTitular(true); }
 
-void TfrmCadastroDeContrato::EdtPessoaFisicaRightButtonClick()
+void TfrmCadastroDeContrato::escolheTitular(bool juridica)
 {
-    auto *f = new TfrmCadPessoaFisica();
-    if (OP == TOperacao::i && idPessoa == 0) {
-        f->Inclui = true;
-        f->IncluiTitular = contrato::FilialIncluiTitular(ui::CbbChave(Campos->CmbFilial));
-    } else {
-        f->ChaveID = idPessoa;
-        f->LocalizaID = true;
-    }
-    const QPoint p = mapToGlobal(QPoint(25, 25));
-    Local->Coringa.clear();
-    if (Local->MostraFormSP(f, true, Consulta, p.x(), p.y()) != 1)
-        return;
-    const int escolhido = Local->Coringa.toInt();
-    if (escolhido <= 0)
-        return;
-    if (contrato::PessoaFalecida(escolhido)) {
-        Local->MSG_OK(QStringLiteral("Pessoa escolhida é falecida. Não é possível alterar."), true);
-        return;
-    }
-    idPessoa = escolhido;
-    RetornaPessoaFisica();
-    VerificaCPFEmOutrosContratos();
-}
-
-void TfrmCadastroDeContrato::EdtPessoaJuridicaRightButtonClick()
-{
-    auto *f = new TfrmCadPessoaJuridica();
-    if (OP != TOperacao::i) {
-        f->ChaveID = idPessoa;
-        f->LocalizaID = true;
-    }
-    const QPoint p = mapToGlobal(QPoint(25, 25));
-    Local->Coringa.clear();
-    if (Local->MostraFormSP(f, true, Consulta, p.x(), p.y()) != 1)
-        return;
-    const int escolhido = Local->Coringa.toInt();
+    const int escolhido =
+        Campos->Titular->EscolhePessoa(juridica, idPessoa, OP == TOperacao::i, Consulta, ui::CbbChave(Campos->CmbFilial));
     if (escolhido <= 0)
         return;
     idPessoa = escolhido;
-    RetornaPessoaJuridica();
-    VerificaCPFEmOutrosContratos();
-}
-
-// The holder's enriched contacts and addresses, each entry keeping its record id.
-void TfrmCadastroDeContrato::montaEnriquecimento()
-{
-    const struct { QTreeWidget *lista; QList<contrato::ItemEnriquecimento> itens; } listas[] = {
-        {Campos->LSVContatos, contrato::ContatosEnriquecidos(idPessoa)}, {Campos->LSVEnderecos, contrato::EnderecosEnriquecidos(idPessoa)}};
-    for (const auto &l : listas) {
-        l.lista->clear();
-        for (const contrato::ItemEnriquecimento &i : l.itens)
-            (new QTreeWidgetItem(l.lista, i.colunas))->setData(0, Qt::UserRole, i.idRegistro);
-    }
+    if (juridica)
+        RetornaPessoaJuridica();
+    else
+        RetornaPessoaFisica();
+    Campos->Titular->VerificaDocumentoEmOutrosContratos();
 }
 
 bool TfrmCadastroDeContrato::VerificaCPF_CNPJ()
 {
-    const QString msg = contrato::VerificaCPF_CNPJ(valor("flPessoaFisica").toBool(), Campos->EdtCPF->text(), Campos->EdtCNPJ->text());
-    if (msg.isEmpty())
-        return true;
-    Local->MSG_OK(msg);
-    return false;
+    return Campos->Titular->VerificaCPF_CNPJ(valor("flPessoaFisica").toBool());
 }
 
 bool TfrmCadastroDeContrato::VerificaCEP()
@@ -1201,104 +895,18 @@ void TfrmCadastroDeContrato::escolheLogradouro(bool reside)
     }
 }
 
-// ------------------------------------------------------------------------------------------------ recent searches
-
-void TfrmCadastroDeContrato::MontaMenuPesquisas(bool exibe)
-{
-    PopHistoricoPesquisa->clear();
-    PopHistoricoPesquisa->addAction(contrato::TituloMenuPesquisas());
-    for (int i = ContractSearchList.size() - 1; i >= 0; --i) {
-        QAction *a = PopHistoricoPesquisa->addAction(contrato::TextoItemPesquisa(ContractSearchList[i]));
-        connect(a, &QAction::triggered, this, [this, i] { RepetePesquisa(i); });
-    }
-    if (exibe)
-        PopHistoricoPesquisa->popup(QCursor::pos());
-}
-
-void TfrmCadastroDeContrato::RepetePesquisa(int indice)
-{
-    if (indice < 0 || indice >= ContractSearchList.size())
-        return;
-    const TContractSearch p = ContractSearchList[indice];
-    if (Local->MSG_SIM_NAO(contrato::PerguntaPesquisa(p)) != mrYes)
-        return;
-    const int tipo = cmbLocalizaPor->findText(p.Tipo);
-    if (tipo < 0)
-        return;
-    cmbLocalizaPor->setCurrentIndex(tipo);
-    cmbLocalizaPorChange();
-    EdtTextoLocaliza->setText(p.Pesquisado);
-    BtnLocalizaClick();
-}
-
-// Orders the list by the clicked column (its title in bold); the same column again turns the order.
-void TfrmCadastroDeContrato::dbgTitleClick(int coluna)
-{
-    const auto &colunas = dbg->queryModel()->columns();
-    if (coluna < 0 || coluna >= colunas.size())
-        return;
-    const QString campo = colunas[coluna].field;
-    dbg->queryModel()->setCampoDestacado(campo);
-    QString atual = Order.trimmed();
-    if (atual.startsWith(QLatin1String("CO.")))
-        atual = atual.mid(3);
-    // The window's opening order names no direction: the first click on that column still ascends.
-    const bool desce = atual.section(QLatin1Char(' '), 0, 0).compare(campo, Qt::CaseInsensitive) == 0
-                       && atual.endsWith(QLatin1String(" ASC"));
-    Order = campo + (desce ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-    if (Order.startsWith(QLatin1String("cdContrato")))
-        Order.prepend(QStringLiteral("CO."));
-    IndiceOrder = coluna;
-    ExecutaAcao([this] {
-        Operacao(TOperacao::l);
-        MontaQry(false);
-        Operacao(TOperacao::b);
-    });
-}
-
-// ------------------------------------------------------------------------------------------------ holder lists
-
-void TfrmCadastroDeContrato::RemoveEnriquecimento(QTreeWidget *lista)
-{
-    const bool contatos = lista == Campos->LSVContatos;
-    QTreeWidgetItem *item = lista->currentItem();
-    if (!item || !item->isSelected()) {
-        Local->MSG_OK(QStringLiteral("Selecione o Item que Deseja remover"));
-        return;
-    }
-    if (!Local->TemPermissao(contatos ? 109000213 : 109000214, false)) {
-        Local->MSG_OK(QStringLiteral("Sem Permissão Para Remover um Contato dessa Lista!"));
-        return;
-    }
-    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja mesmo Remover o Item Selecionado?")) != mrYes)
-        return;
-    try {
-        contrato::RemoveEnriquecimento(contatos, item->data(0, Qt::UserRole).toInt());
-    } catch (const std::exception &) {
-        Local->MSG_OK(QStringLiteral("Erro ao Remover o Item"), true);
-        return;
-    }
-    Local->MSG_OK(QStringLiteral("Registro Removido com Sucesso!"));
-    delete item;
-}
 
 // Hides the notice, then shows it with the death date plus 365 days when the contract is in remission
 // (never while a new contract is typed).
 void TfrmCadastroDeContrato::EdtDtFalecimentoChange()
 {
-    lblRemicao->setVisible(false);
-    lblDtRemicao->setVisible(false);
-    lblDtRemicao->clear();
-    TitularFalecido = !util::RetornaNumeros(Campos->EdtFalecimento->text()).isEmpty();
-    const QDate falecimento = formatos::lerData(Campos->EdtFalecimento->text());
+    Cabecalho->MostraRemicao(QDate());
+    TitularFalecido = !util::RetornaNumeros(Campos->Titular->EdtFalecimento->text()).isEmpty();
+    const QDate falecimento = formatos::lerData(Campos->Titular->EdtFalecimento->text());
     if (!TitularFalecido || !falecimento.isValid() || OP == TOperacao::i || !VerificaRemicao || !VerificaRemicao())
         return;
-    lblDtRemicao->setText(falecimento.addDays(365).toString(kFormatoData));
-    lblRemicao->setVisible(true);
-    lblDtRemicao->setVisible(true);
+    Cabecalho->MostraRemicao(falecimento.addDays(365));
 }
-
-// ------------------------------------------------------------------------------------------------ postal code
 
 // The residence postal code looked up: the choosers already filled take the state, city, street and
 // district the service names; billing follows residence by id.

@@ -1,8 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
-#include "contracts/contrato/ListasContrato.h"
 #include "contracts/form/CamposContrato.h"
-#include "contracts/form/PesquisasRecentes.h"
 
 #include <QDate>
 #include <functional>
@@ -13,15 +11,12 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
 class QToolButton;
-class QTreeWidget;
-class DataGrid;
-class TRadioGrupo;
+class TCabecalhoContrato;
 class TPaginaContrato;
+class TPaginaListaContratos;
 class TPaginaServicos;
 class TPaginaDependentes;
 class TPaginaFaturas;
@@ -31,7 +26,6 @@ class TPaginaDocumentosEntregues;
 class TPaginaCoberturaBeneficiarios;
 class TPaginaAnexos;
 class TPaginaPlanoIndividual;
-struct TDadosContrato;
 namespace db { class Query; }
 
 // "Cadastro De Contrato": finds a contract, shows it across its pages, includes, alters and deletes it.
@@ -49,8 +43,6 @@ public:
     // ---- state
     TOperacao OP = TOperacao::c;
     int ChaveID = 0;
-    QString Order = QStringLiteral(" CO.cdContrato ");
-    int IndiceOrder = 0;
     bool Consulta = false;
     bool Secundaria = false;
     bool NaoInclui = false, NaoAltera = false, NaoExclui = false;
@@ -68,8 +60,6 @@ public:
     int idPessoa = 0, idLogradouroReside = 0, idLogradouroCobra = 0, idFuncionario = 0, idFuncionarioCobrador = 0;
     int idBanco = 0, idCarencia = 0;
     QString cdCPF;
-    TContractSearchList ContractSearchList;
-    QString ArquivoPesquisas;   // "dados_pesquisa.txt" in the user's settings folder
     // Asks the justification of a changed adhesion date (an input box; tests answer it).
     std::function<QString(const QString &)> PedeJustificativa;
     // Set by the screen that turns a registered sale (idVenda) into a contract.
@@ -114,14 +104,13 @@ public:
     TPaginaCoberturaBeneficiarios *TbsDependentesSeguro;
     TPaginaPlanoIndividual *tsDependentesIndividual;   // its tab is never shown
     TPaginaAnexos *tsAnexos;
-    // search bar
+    // The list page: search bar, grid and recent searches; its search bar also here.
+    TPaginaListaContratos *Lista = nullptr;
     QComboBox *cmbLocalizaPor;
     QLineEdit *EdtTextoLocaliza;
     QPushButton *BtnLocaliza;
-    QToolButton *btnPopPesquisa;
-    QMenu *PopHistoricoPesquisa;
-    DataGrid *dbg;
-    // header
+    // The header and its labels.
+    TCabecalhoContrato *Cabecalho = nullptr;
     QLabel *lblCabContrato, *lblCabTitular, *lblCabAdesao, *lblCabCiclo, *lblCabNovaAdesao, *LblFixoStatus,
         *lblCabAdimplencia, *lblCabFilial, *lblRemicao, *lblDtRemicao;
     // The fields the pages and the billing glue read (the same widgets as Campos').
@@ -134,7 +123,6 @@ public:
     // ---- operations
     void Operacao(TOperacao op);
     void MontaQry(bool PreencherCampos);
-    void SetVisible();
     void SetFields();
     void LimpaCampos();
     void VerificaPermissoesCamposContrato();
@@ -147,27 +135,14 @@ public:
     void RetornaLogradouroCobra();
     void RetornaPessoaFisica();
     void RetornaPessoaJuridica();
-    // The boleto banks, the contract's own chosen for a boleto payment.
-    void MontaBanco();
-    // The company agreements, idConvenio selected (none: "-- SEM CONVÊNIO --"); a contract being
-    // included is offered only agreements still in force.
-    void MontaConvenios(int idConvenio);
-    void VerificaCPFEmOutrosContratos();
     bool VerificaCEP();
     // Writes the payment kind and home collection of the shown contract and shows them.
     void AtualizaTipoPagamento(bool boleto, bool debito, bool recorrencia, bool CobrancaEmDomicio);
     bool VerificaCPF_CNPJ();
-    // The recent-search menu's entries (title first), as MontaMenuPesquisas builds it.
-    void MontaMenuPesquisas(bool exibe = true);
-    void RepetePesquisa(int indice);
     // The contract's messages when a contract is opened (not while a new one is typed).
     void MostraMensagensContrato();
     // The holder's death date filled or emptied: TitularFalecido and the remission notice of the header.
     void EdtDtFalecimentoChange();
-    // A click on a column title of the search list: orders by that column (again: the other way).
-    void dbgTitleClick(int coluna);
-    // Delete on the holder's enrichment contacts or addresses: removes the selected entry.
-    void RemoveEnriquecimento(QTreeWidget *lista);
     // The holder's waiting period of a contract that comes from a sale (idVenda): the rule of the chosen
     // contract type and the sale's first single-plan service for the holder's age; the carência field
     // becomes the adhesion plus the rule's days, unless a promotion of the sale zeroed or reduced it.
@@ -181,13 +156,10 @@ public slots:
     void tbtGravaClick();
     void tbtExcluiClick();
     void dbgDblClick();
-    void cmbLocalizaPorChange();
     void btnConcorrenteClick();
     void EdtPessoaFisicaRightButtonClick();
     void EdtPessoaJuridicaRightButtonClick();
     void CmbTipoClick();
-    // "Cobrar em Domicílio": the collector is chosen only for home collection; unticked clears it.
-    void ChbFlCobraEmCasaClick();
     void rgTipoPagamentoClick();
     void EdtDtAdesaoExit();
     void EdtHoraExit();
@@ -205,17 +177,17 @@ protected:
 private:
     void criaControles();
     void ligaCampos();
-    void montaLista(QComboBox *cbb, contrato::ListaContrato qual, int chave = 0, bool ausenteNenhum = false);
-    void montaEnriquecimento();
+    void escolheTitular(bool juridica);
     void tbsDadosShow(bool daLista);
     bool podeIrParaDados() const;
     void vaiParaDados();
     void somenteLeitura(QWidget *w, bool ro);
+    void fechaChaves();
+    bool deveAssinarNovoContrato() const;
     void paginasDeDetalhe(bool dadosEditaveis);
     void focaCampo(int pagina, QWidget *campo);
     void escolheLogradouro(bool reside);
     void escolheFuncionario(bool cobrador);
-    int idLogradouroResideEscolhido() const;
     QVariant valor(const char *campo) const;
     QDate nascimentoTitular() const;
 

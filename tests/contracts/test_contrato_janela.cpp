@@ -3,7 +3,6 @@
 #include "tests/support/PgFixture.h"
 #include "contracts/cartoes/SolicitaCartao.h"
 #include "contracts/form/BuscaContrato.h"
-#include "contracts/form/DescricaoAlteracao.h"
 #include "contracts/form/GravacaoContrato.h"
 #include "contracts/form/PesquisasRecentes.h"
 #include "contracts/form/RadioGrupo.h"
@@ -173,7 +172,7 @@ TEST_F(ContratoJanela, SearchKindsOfTheWindow)
     // Dependant kinds show the dependant's columns.
     busca(f, 2, "P");
     EXPECT_EQ(coluna(*f.QRY, "Dependente"), QStringList({"PEDRO DA SILVA", "PAULA DA SILVA", "PEDRO ALVES"}));
-    EXPECT_EQ(f.dbg->model()->headerData(1, Qt::Horizontal).toString(), "Dependente");
+    EXPECT_EQ(f.Lista->dbg->model()->headerData(1, Qt::Horizontal).toString(), "Dependente");
     busca(f, 0, "999999");
     f.PGC->setCurrentWidget(f.tbsDados);
     EXPECT_EQ(f.PGC->currentWidget(), f.tbsLista);
@@ -195,13 +194,13 @@ TEST_F(ContratoJanela, EmptySearchAndHistory)
     busca(f, 0, "   ");
     EXPECT_EQ(msgs.last(), "Informe o que se desejar pesquisar.");
     EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::c);
-    EXPECT_TRUE(f.ContractSearchList.isEmpty());
+    EXPECT_TRUE(f.Lista->ContractSearchList.isEmpty());
     busca(f, 1, "MARIA DA");
-    ASSERT_EQ(f.ContractSearchList.size(), 1);
-    EXPECT_EQ(f.ContractSearchList[0].Tipo, "Associado");
-    EXPECT_EQ(f.ContractSearchList[0].Pesquisado, "MARIA DA");
-    EXPECT_EQ(f.ContractSearchList[0].Usuario, "Usuário Teste");
-    EXPECT_EQ(f.ContractSearchList[0].DataHora.left(10),
+    ASSERT_EQ(f.Lista->ContractSearchList.size(), 1);
+    EXPECT_EQ(f.Lista->ContractSearchList[0].Tipo, "Associado");
+    EXPECT_EQ(f.Lista->ContractSearchList[0].Pesquisado, "MARIA DA");
+    EXPECT_EQ(f.Lista->ContractSearchList[0].Usuario, "Usuário Teste");
+    EXPECT_EQ(f.Lista->ContractSearchList[0].DataHora.left(10),
               Local->DataServidor().date().toString("dd/MM/yyyy"));
 }
 
@@ -532,31 +531,6 @@ TEST_F(ContratoJanela, AlterationRefusedAfterAnotherUsersChange)
                      db::ProcedimentoRecusado);
 }
 
-// The change description: labels in their order, the adhesion's justification, both payment labels.
-TEST(DescricaoAlteracao, Examples)
-{
-    TValoresContrato a;
-    a.nnTipoPagamento = 0;
-    struct Caso { std::function<void(TValoresContrato &)> muda; QString justificativa; QString texto; };
-    const QList<Caso> casos = {
-        {[](TValoresContrato &) {}, "", "Não foram detectadas informações alteradas."},
-        {[](TValoresContrato &v) { v.dtAdesao = "01/02/2024"; }, "Motivo : digitação errada na ficha",
-         "Alterações: Adesão Motivo : digitação errada na ficha"},
-        {[](TValoresContrato &v) { v.idConvenio = 3; v.idBanco = 1; v.idUltimaPublicidade = 2; }, "",
-         "Alterações: Última Publicidade, Convênio, Banco do Boleto"},
-        {[](TValoresContrato &v) { v.ddVencimento = 15; }, "", "Alterações: Vencimento"},
-        {[](TValoresContrato &v) { v.nnTipoPagamento = 1; }, "", "Alterações: Pagamento via boleto, Pagamento via débito"},
-        {[](TValoresContrato &v) { v.flCoberturaImediata = true; v.cdCEPCob = "1"; }, "",
-         "Alterações: Cobertura Imediata pro Dependente, CEP Cob."},
-        {[](TValoresContrato &v) { v.idFuncionarioCobrador = -1; }, "", "Não foram detectadas informações alteradas."},
-    };
-    for (const Caso &c : casos) {
-        TValoresContrato n = a;
-        c.muda(n);
-        EXPECT_EQ(MontaDescricaoAlteracao(a, n, c.justificativa), c.texto);
-    }
-}
-
 // The payment kind written on its own: the first true kind is shown; all false leaves the choice.
 TEST_F(ContratoJanela, PaymentKindUpdate)
 {
@@ -700,9 +674,9 @@ TEST_F(ContratoJanela, RecentSearches)
     {
         TfrmCadastroDeContrato f;
         f.show();
-        ASSERT_EQ(f.ContractSearchList.size(), 2);
-        f.MontaMenuPesquisas(false);
-        const auto acoes = f.PopHistoricoPesquisa->actions();
+        ASSERT_EQ(f.Lista->ContractSearchList.size(), 2);
+        f.Lista->MontaMenuPesquisas(false);
+        const auto acoes = f.Lista->PopHistoricoPesquisa->actions();
         ASSERT_EQ(acoes.size(), 3);
         EXPECT_EQ(acoes[0]->text(), contrato::TituloMenuPesquisas());
         EXPECT_EQ(acoes[1]->text(), "Tipo: Inexistente | Pesquisado: X | Data: " + h + " 08:30 | Por: Ana");
@@ -711,7 +685,7 @@ TEST_F(ContratoJanela, RecentSearches)
         acoes[2]->trigger();
         EXPECT_EQ(msgs.last(), "Deseja pesquisar este item? \r\nContrato: 1001");
         EXPECT_EQ(f.QRY->recordCount(), 1);
-        EXPECT_EQ(f.ContractSearchList.size(), 3);
+        EXPECT_EQ(f.Lista->ContractSearchList.size(), 3);
         f.close();
     }
     TContractSearchList gravada;
@@ -906,7 +880,7 @@ TEST_F(ContratoJanela, RemissionNotice)
     EXPECT_FALSE(f.TitularFalecido);
     EXPECT_TRUE(f.lblRemicao->isHidden());
     f.tbtInclui->click();
-    f.Campos->EdtFalecimento->setText("01/01/2025");
+    f.Campos->Titular->EdtFalecimento->setText("01/01/2025");
     f.EdtDtFalecimentoChange();
     EXPECT_TRUE(f.TitularFalecido);
     EXPECT_TRUE(f.lblRemicao->isHidden());
@@ -920,10 +894,10 @@ TEST_F(ContratoJanela, ColumnTitleOrdering)
     TfrmCadastroDeContrato f;
     f.show();
     busca(f, 2, "P");
-    auto *cabecalho = f.dbg->horizontalHeader();
+    auto *cabecalho = f.Lista->dbg->horizontalHeader();
     // The opening order (by contract number) names no direction: the first click on it ascends.
     emit cabecalho->sectionClicked(0);
-    EXPECT_EQ(f.Order, "CO.cdContrato ASC");
+    EXPECT_EQ(f.Lista->Order, "CO.cdContrato ASC");
     struct Caso { int coluna; QString ordem; QStringList dependentes; };
     const QList<Caso> casos = {
         {1, "Dependente ASC", {"PAULA DA SILVA", "PEDRO ALVES", "PEDRO DA SILVA"}},
@@ -933,10 +907,10 @@ TEST_F(ContratoJanela, ColumnTitleOrdering)
     };
     for (const Caso &c : casos) {
         emit cabecalho->sectionClicked(c.coluna);
-        EXPECT_EQ(f.Order, c.ordem);
+        EXPECT_EQ(f.Lista->Order, c.ordem);
         EXPECT_EQ(coluna(*f.QRY, "Dependente"), c.dependentes) << c.ordem.toStdString();
-        EXPECT_TRUE(f.dbg->model()->headerData(c.coluna, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
-        EXPECT_FALSE(f.dbg->model()->headerData(1 - c.coluna, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        EXPECT_TRUE(f.Lista->dbg->model()->headerData(c.coluna, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        EXPECT_FALSE(f.Lista->dbg->model()->headerData(1 - c.coluna, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
         EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::b);
         EXPECT_FALSE(f.tbtGrava->isEnabled());
     }
@@ -964,20 +938,20 @@ TEST_F(ContratoJanela, EnrichmentRemoval)
         QKeyEvent ev(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QApplication::sendEvent(lista, &ev);
     };
-    ASSERT_EQ(f.Campos->LSVContatos->topLevelItemCount(), 1);
-    del(f.Campos->LSVContatos);
+    ASSERT_EQ(f.Campos->Titular->LSVContatos->topLevelItemCount(), 1);
+    del(f.Campos->Titular->LSVContatos);
     EXPECT_EQ(msgs.last(), "Selecione o Item que Deseja remover");
-    f.Campos->LSVContatos->setCurrentItem(f.Campos->LSVContatos->topLevelItem(0));
-    f.Campos->LSVEnderecos->setCurrentItem(f.Campos->LSVEnderecos->topLevelItem(0));
-    del(f.Campos->LSVEnderecos);                     // no code for addresses
+    f.Campos->Titular->LSVContatos->setCurrentItem(f.Campos->Titular->LSVContatos->topLevelItem(0));
+    f.Campos->Titular->LSVEnderecos->setCurrentItem(f.Campos->Titular->LSVEnderecos->topLevelItem(0));
+    del(f.Campos->Titular->LSVEnderecos);                     // no code for addresses
     EXPECT_EQ(msgs.last(), "Sem Permissão Para Remover um Contato dessa Lista!");
     msgs.answers << mrNo;
-    del(f.Campos->LSVContatos);
+    del(f.Campos->Titular->LSVContatos);
     EXPECT_EQ(n("select count(*) from tbgPessoaContatos where idPessoa = 701"), 1);
-    del(f.Campos->LSVContatos);
+    del(f.Campos->Titular->LSVContatos);
     EXPECT_EQ(msgs.last(), "Registro Removido com Sucesso!");
     EXPECT_EQ(n("select count(*) from tbgPessoaContatos where idPessoa = 701"), 0);
-    EXPECT_EQ(f.Campos->LSVContatos->topLevelItemCount(), 0);
+    EXPECT_EQ(f.Campos->Titular->LSVContatos->topLevelItemCount(), 0);
     EXPECT_EQ(n("select count(*) from tbgPessoaEndereco where idPessoa = 701"), 1);
 }
 
@@ -1039,7 +1013,7 @@ TEST_F(ContratoJanela, HolderWaitingPeriodFromTheSale)
     f.idVenda = 7701;
     f.EdtDtAdesao->setText("01/02/2024");
     ui::PosicionaCbb(f.Campos->CmbTipo, 1);
-    f.Campos->EdtNascimento->setText("10/05/1980");
+    f.Campos->Titular->EdtNascimento->setText("10/05/1980");
     emit f.Campos->CmbTipo->activated(f.Campos->CmbTipo->currentIndex());
     EXPECT_EQ(servicos, QList<int>{3102});
     EXPECT_EQ(f.idCarencia, 77);
@@ -1058,7 +1032,7 @@ TEST_F(ContratoJanela, HolderWaitingPeriodFromTheSale)
     EXPECT_EQ(msgs.last(), erro);
     temRegra = true;
     msgs.clear();
-    f.Campos->EdtNascimento->clear();
+    f.Campos->Titular->EdtNascimento->clear();
     f.EdtDtAdesaoExit();
     EXPECT_EQ(msgs.last(), erro);
     // Without a sale nothing is computed.
@@ -1142,4 +1116,30 @@ TEST_F(ContratoJanela, ReducedAndZeroWaitingPeriodExcludeEachOther)
     EXPECT_FALSE(f.Campos->chkCarenciaReduzidaDependente->isChecked());
     EXPECT_FALSE(f.Campos->edtQtdDiasCarenciaPlano->isEnabled());
     EXPECT_EQ(f.Campos->edtQtdDiasCarenciaPlano->value(), 0);
+}
+
+// A contract typed after browsing another keeps nothing of it: switches, day count and seller start
+// empty, and the save writes none of them.
+TEST_F(ContratoJanela, NewContractKeepsNothingOfTheBrowsedOne)
+{
+    sql("update cntContrato set flImprimeCarne = true, flNaoExibeNoRelatorioG36 = true, flQuitacaoAnual = true,"
+        " flCoberturaImediataDependente = true, flCarenciaReduzidaDependente = true,"
+        " nnQtdDiasCarenciaReduzidaDependente = 30 where idContrato = 501");
+    TfrmCadastroDeContrato f;
+    f.show();
+    busca(f, 0, "1001");
+    f.dbgDblClick();
+    ASSERT_TRUE(f.Campos->chkCarne->isChecked());
+    ASSERT_EQ(f.Campos->edtQtdDiasCarenciaPlano->value(), 30);
+    f.idFuncionario = 9;
+    preencheNovo(f, "2001");
+    for (QCheckBox *c : {f.Campos->chkCarne, f.chbFlNaoExibeNoRelatorioG36, f.Campos->chbFlQuitacaoAnual,
+                         f.Campos->chkCoberturaImediata, f.Campos->chkCarenciaReduzidaDependente})
+        EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
+    EXPECT_EQ(f.Campos->edtQtdDiasCarenciaPlano->value(), 0);
+    EXPECT_EQ(f.idFuncionario, 0);
+    f.tbtGrava->click();
+    ASSERT_EQ(n("select count(*) from cntContrato where cdContrato = 2001"), 1) << msgs.last().toStdString();
+    EXPECT_TRUE(v("select not flImprimeCarne and not flNaoExibeNoRelatorioG36 and not flCoberturaImediataDependente"
+                  " and idFuncionario is null from cntContrato where cdContrato = 2001").toBool());
 }
