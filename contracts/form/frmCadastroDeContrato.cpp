@@ -305,7 +305,7 @@ bool TfrmCadastroDeContrato::eventFilter(QObject *watched, QEvent *event)
 {
     // A masked edit never reports an unfinished text, so the hour is checked when the focus leaves it.
     // Leaving the window or opening a popup is not leaving the field.
-    if (watched == Campos->EdtHora && event->type() == QEvent::FocusOut) {
+    if (Campos && watched == Campos->EdtHora && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
         if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
             EdtHoraExit();
