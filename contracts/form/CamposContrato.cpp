@@ -95,27 +95,23 @@ QWidget *TCamposContrato::criaPaginaDados()
         CmbDdVencimento->addItem(QString::number(d), d);
     edtDiaPagamentoMedio = texto("edtDiaPagamentoMedio", QStringLiteral("Dia Médio de Pagamento"), QString());
     CmbStatus = lista("CmbStatus", QStringLiteral("Status"));
-    auto *filial = new QHBoxLayout;
-    CmbFilial = listaDaJanela(w, "CmbFilial");
-    btnLocalizaFilial = new QPushButton(QStringLiteral("..."), w);
-    btnLocalizaFilial->setObjectName(QStringLiteral("btnLocalizaFilial"));
-    filial->addWidget(CmbFilial, 1);
-    filial->addWidget(btnLocalizaFilial);
-    f->addRow(QStringLiteral("Filial"), filial);
-    auto funcionario = [w, f](QLineEdit *&e, QPushButton *&b, const char *nome, const char *nomeBotao, const QString &r) {
+    // A field and its "..." button on one row.
+    auto comBotao = [w](QWidget *campo, QPushButton *&botao, const char *nomeBotao) {
         auto *h = new QHBoxLayout;
-        e = edicao(w, nome);
-        b = new QPushButton(QStringLiteral("..."), w);
-        b->setObjectName(QString::fromLatin1(nomeBotao));
-        h->addWidget(e, 1);
-        h->addWidget(b);
-        f->addRow(r, h);
+        botao = new QPushButton(QStringLiteral("..."), w);
+        botao->setObjectName(QString::fromLatin1(nomeBotao));
+        h->addWidget(campo, 1);
+        h->addWidget(botao);
+        return h;
     };
-    funcionario(edtFuncionario, btnFuncionario, "edtFuncionario", "btnFuncionario", QStringLiteral("Vendedor"));
+    CmbFilial = listaDaJanela(w, "CmbFilial");
+    f->addRow(QStringLiteral("Filial"), comBotao(CmbFilial, btnLocalizaFilial, "btnLocalizaFilial"));
+    edtFuncionario = edicao(w, "edtFuncionario");
+    f->addRow(QStringLiteral("Vendedor"), comBotao(edtFuncionario, btnFuncionario, "btnFuncionario"));
     lblRepresentante = new QLabel(w);
     f->addRow(QString(), lblRepresentante);
-    funcionario(edtFuncionarioCobrador, btnFuncionarioCobrador, "edtFuncionarioCobrador", "btnFuncionarioCobrador",
-                QStringLiteral("Cobrador"));
+    edtFuncionarioCobrador = edicao(w, "edtFuncionarioCobrador");
+    f->addRow(QStringLiteral("Cobrador"), comBotao(edtFuncionarioCobrador, btnFuncionarioCobrador, "btnFuncionarioCobrador"));
     lblCobrador = new QLabel(w);
     f->addRow(QString(), lblCobrador);
     ChbFlCobraEmCasa = marca(w, "ChbFlCobraEmCasa", QStringLiteral("Cobrar em Domicílio"));
@@ -142,14 +138,9 @@ QWidget *TCamposContrato::criaPaginaDados()
                                                    QStringLiteral("Por SMS"), QStringLiteral("Whatsapp")}, w);
     rgAssinaturaEletronicaToken->setObjectName(QStringLiteral("rgAssinaturaEletronicaToken"));
     f->addRow(rgAssinaturaEletronicaToken);
-    auto *conc = new QHBoxLayout;
     cbbConcorrente = listaDaJanela(w, "cbbConcorrente");
-    btnConcorrente = new QPushButton(QStringLiteral("..."), w);
-    btnConcorrente->setObjectName(QStringLiteral("btnConcorrente"));
-    conc->addWidget(cbbConcorrente, 1);
-    conc->addWidget(btnConcorrente);
     lblConcorrente = new QLabel(QStringLiteral("Concorrente"), w);
-    f->addRow(lblConcorrente, conc);
+    f->addRow(lblConcorrente, comBotao(cbbConcorrente, btnConcorrente, "btnConcorrente"));
     chkCoberturaImediata = marca(w, "chkCoberturaImediata", QStringLiteral("Início de Cobertura Imediata"));
     chkCarenciaZeroDependente = marca(w, "chkCarenciaZeroDependente", QStringLiteral("Carência zero"));
     chkCarenciaReduzidaDependente = marca(w, "chkCarenciaReduzidaDependente", QStringLiteral("Carência Reduzida"));

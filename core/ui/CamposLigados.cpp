@@ -1,13 +1,13 @@
 #include "core/ui/CamposLigados.h"
 #include "core/ui/Listas.h"
 #include "core/util/FormatosBR.h"
+#include "core/util/Validadores.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMetaProperty>
 
 namespace ui {
@@ -25,12 +25,6 @@ QString textoDeData(const QVariant &v, const QString &formato)
     return dt.isValid() ? dt.toString(formato) : QString();
 }
 
-const QLocale &brasil()
-{
-    static const QLocale l(QLocale::Portuguese, QLocale::Brazil);
-    return l;
-}
-
 } // namespace
 
 QVariant ValorDoCampo(const CampoLigado &c)
@@ -42,7 +36,7 @@ QVariant ValorDoCampo(const CampoLigado &c)
     case TipoCampo::Hora:
         return edicao(c)->text();
     case TipoCampo::Dinheiro:
-        return brasil().toDouble(edicao(c)->text().trimmed());
+        return util::ConverteStrToFloat(edicao(c)->text());
     case TipoCampo::Marca:
         return qobject_cast<QCheckBox *>(c.widget)->isChecked();
     case TipoCampo::Numero:
@@ -84,7 +78,7 @@ void MostraValor(const CampoLigado &c, const QVariant &valor, const QVariant &ch
         edicao(c)->setText(textoDeData(valor, QStringLiteral("HH:mm")));
         break;
     case TipoCampo::Dinheiro:
-        edicao(c)->setText(valor.isNull() ? QString() : brasil().toString(valor.toDouble(), 'f', 2));
+        edicao(c)->setText(valor.isNull() ? QString() : formatos::formataNumero(QStringLiteral("%.2n"), valor.toDouble()));
         break;
     case TipoCampo::Marca:
         qobject_cast<QCheckBox *>(c.widget)->setChecked(valor.toBool());

@@ -19,7 +19,7 @@ enum class TipoCampo {
     Documento,   // QLineEdit: a CPF or CNPJ column, formatted
     Data,        // QLineEdit: "dd/MM/yyyy" of a date or timestamp column
     Hora,        // QLineEdit: "HH:mm" of a timestamp column
-    Dinheiro,    // QLineEdit: a money column, two decimals
+    Dinheiro,    // QLineEdit: a money column, two decimals (text that is no number is refused with a message)
     Marca,       // QCheckBox
     Numero,      // any widget whose user property is an int (QSpinBox, a radio group's position)
     Lista,       // QComboBox: the key of the chosen entry

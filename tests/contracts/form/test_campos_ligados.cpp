@@ -18,11 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
 struct Registro {
-    QString nome, cpf, data, hora, valor;
+    QString nome, cpf, data, hora;
+    double valor = 0;
     bool ativo = false;
     int dias = 0, forma = 0, idTipo = 0, idVendedor = 0;
 };
@@ -78,6 +80,12 @@ const QVariantMap kRegistro = {{"nmPessoa", "  MARIA DA SILVA "},
                                {"idVendedor", 77},
                                {"nmVendedor", "JOAO "}};
 
+// The copied record, member by member.
+QVariantList valores(const Registro &r)
+{
+    return {r.nome, r.data, r.hora, r.valor, r.ativo, r.dias, r.forma, r.idTipo, r.idVendedor};
+}
+
 } // namespace
 
 // Every kind shows its column; the record copied back gives the shown values; a missing column shows
@@ -100,14 +108,7 @@ TEST(CamposLigados, LoadsShowsAndCopiesEveryKind)
 
     Registro r;
     tela.t.Preenche(r);
-    EXPECT_EQ(r.nome, "MARIA DA SILVA");
-    EXPECT_EQ(r.data, "05/03/2024");
-    EXPECT_EQ(r.hora, "08:30");
-    EXPECT_TRUE(r.ativo);
-    EXPECT_EQ(r.dias, 45);
-    EXPECT_EQ(r.forma, 1);
-    EXPECT_EQ(r.idTipo, 4);
-    EXPECT_EQ(r.idVendedor, 77);
+    EXPECT_EQ(valores(r), (QVariantList{"MARIA DA SILVA", "05/03/2024", "08:30", 1234.5, true, 45, 1, 4, 77}));
 
     tela.carrega({{"idTipo", 99}});
     EXPECT_EQ(tela.nome->text(), "");
@@ -130,14 +131,17 @@ TEST(CamposLigados, ClearingForgetsTheLastRecord)
     Registro r;
     r.nome = "x", r.ativo = true, r.dias = 3, r.idTipo = 9, r.idVendedor = 9;
     tela.t.Preenche(r);
-    EXPECT_EQ(r.nome, "");
-    EXPECT_FALSE(r.ativo);
-    EXPECT_EQ(r.dias, 0);
-    EXPECT_EQ(r.forma, 0);
-    EXPECT_EQ(r.idTipo, 0);
-    EXPECT_EQ(r.idVendedor, 0);
+    EXPECT_EQ(valores(r), (QVariantList{"", "", "", 0.0, false, 0, 0, 0, 0}));
     EXPECT_EQ(tela.vendedor->text(), "");
     EXPECT_EQ(tela.tipo->currentIndex(), 0);
+    // A money text that is no number is refused with its message, never read as zero.
+    tela.valor->setText("12,3x");
+    try {
+        tela.t.Preenche(r);
+        ADD_FAILURE() << "no refusal";
+    } catch (const std::exception &e) {
+        EXPECT_STREQ(e.what(), "'12,3x' não é um valor numérico válido");
+    }
 }
 
 // Opening by codes: everything on an inclusion; otherwise a field opens with any of its codes, a picked
