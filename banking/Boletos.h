@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "banking/PagadorBoleto.h"
+#include "banking/regras/PagadorBoleto.h"
 #include "core/ui/Avisos.h"
 #include "banking/regras/Bancos.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "banking/PagadorBoleto.h"
+#include "banking/regras/PagadorBoleto.h"
 #include "banking/webapi/ClienteApiBanco.h"
 
 #include <QString>

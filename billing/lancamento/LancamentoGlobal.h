@@ -11,7 +11,7 @@
 #include <QVector>
 #include <memory>
 
-#include "banking/PagadorBoleto.h"
+#include "banking/regras/PagadorBoleto.h"
 #include "billing/faturas/ValorFatura.h"
 
 namespace db { class Connection; class Query; class StoredProc; }

@@ -1,8 +1,7 @@
 #pragma once
 #include "core/frmSimples.h"
 #include "contracts/contrato/JanelaContrato.h"
-#include "contracts/form/DescricaoAlteracao.h"
-#include "contracts/form/PesquisasRecentes.h"
+#include "contracts/form/CamposContrato.h"
 
 #include <QDate>
 #include <functional>
@@ -13,15 +12,12 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
 class QToolButton;
-class QTreeWidget;
-class DataGrid;
-class TRadioGrupo;
+class TCabecalhoContrato;
 class TPaginaContrato;
+class TPaginaListaContratos;
 class TPaginaServicos;
 class TPaginaDependentes;
 class TPaginaFaturas;
@@ -31,7 +27,6 @@ class TPaginaDocumentosEntregues;
 class TPaginaCoberturaBeneficiarios;
 class TPaginaAnexos;
 class TPaginaPlanoIndividual;
-struct TDadosContrato;
 namespace db { class Query; }
 
 // "Cadastro De Contrato": finds a contract, shows it across its pages, includes, alters and deletes it.
@@ -50,8 +45,6 @@ public:
     // ---- state
     TOperacao OP = TOperacao::c;
     int ChaveID = 0;
-    QString Order = QStringLiteral(" CO.cdContrato ");
-    int IndiceOrder = 0;
     bool Consulta = false;
     bool Secundaria = false;
     bool NaoInclui = false, NaoAltera = false, NaoExclui = false;
@@ -65,13 +58,10 @@ public:
     int idMotivoCancelamento = 0;
     QString cdContratoCemiterio;
     QString dtInicioCiclo, dtFimCiclo;
-    // The contract's values held by the window.
-    int idPessoa = 0, idStatus = 0, idTipo = 0, idFilial = 0, idLogradouroReside = 0, idLogradouroCobra = 0;
-    int idFuncionario = 0, idFuncionarioCobrador = 0, idMotivoCompra = 0, idUltimaPublicidade = 0, idBanco = 0;
-    int idBancoDebito = 0, idCarencia = 0, idConvenioEmpresa = 0, idConcorrente = 0;
+    // The contract's keys held by the window (the others are its fields' own).
+    int idPessoa = 0, idLogradouroReside = 0, idLogradouroCobra = 0, idFuncionario = 0, idFuncionarioCobrador = 0;
+    int idBanco = 0, idCarencia = 0;
     QString cdCPF;
-    TContractSearchList ContractSearchList;
-    QString ArquivoPesquisas;   // "dados_pesquisa.txt" in the user's settings folder
     // Asks the justification of a changed adhesion date (an input box; tests answer it).
     std::function<QString(const QString &)> PedeJustificativa;
     // Set by the screen that turns a registered sale (idVenda) into a contract.
@@ -103,9 +93,10 @@ public:
     // ---- controls
     QToolButton *tbtInclui, *tbtAltera, *tbtCancela, *tbtGrava, *tbtExclui, *TbtCartao, *TbtMensagens, *ToolButton1,
         *btnHistoricoFatura, *btnRecibo;
-    QTabWidget *PGC, *PgcDetalhes, *PgcPessoa;
-    QWidget *tbsLista, *tbsDados, *TbsDadosDoContrato, *TbsDadosPessoais, *TbsEnderecos, *tbsPessoaFisica,
-        *tbsPessoaJuridica;
+    QTabWidget *PGC, *PgcDetalhes;
+    QWidget *tbsLista, *tbsDados;
+    // The contract's fields: pages "Dados do Contrato", "Titular" and "Endereços" and their table.
+    TCamposContrato *Campos = nullptr;
     TPaginaServicos *TbsServicos;
     TPaginaDependentes *TbsDependentes;
     TPaginaFaturas *TbsFaturas;
@@ -115,97 +106,45 @@ public:
     TPaginaCoberturaBeneficiarios *TbsDependentesSeguro;
     TPaginaPlanoIndividual *tsDependentesIndividual;   // its tab is never shown
     TPaginaAnexos *tsAnexos;
-    // search bar
+    // The list page: search bar, grid and recent searches; its search bar also here.
+    TPaginaListaContratos *Lista = nullptr;
     QComboBox *cmbLocalizaPor;
     QLineEdit *EdtTextoLocaliza;
     QPushButton *BtnLocaliza;
-    QToolButton *btnPopPesquisa;
-    QMenu *PopHistoricoPesquisa;
-    DataGrid *dbg;
-    // header
+    // The header and its labels.
+    TCabecalhoContrato *Cabecalho = nullptr;
     QLabel *lblCabContrato, *lblCabTitular, *lblCabAdesao, *lblCabCiclo, *lblCabNovaAdesao, *LblFixoStatus,
         *lblCabAdimplencia, *lblCabFilial, *lblRemicao, *lblDtRemicao;
-    // contract data
-    QLineEdit *EdtCdContrato, *edtCliente, *EdtDtAdesao, *EdtHora, *EdtDtCarencia, *EdtDtAssinaturaContrato,
-        *EdtDsObservacao, *edtFuncionario, *edtFuncionarioCobrador, *edtDiaPagamentoMedio, *edtNovaAdesao;
-    QComboBox *CmbTipo, *CmbDdVencimento, *CmbStatus, *CmbFilial, *CmbMotivoCompra, *CmbUltimaPublicidade,
-        *cmbBancoBoleto, *CmbConvenio, *cbbConcorrente;
-    QPushButton *btnLocalizaFilial, *btnFuncionario, *btnFuncionarioCobrador, *btnConcorrente;
-    QLabel *lblConcorrente, *lblRepresentante, *lblCobrador, *lblStatusAssinatura, *lblDtAtualizado;
-    QCheckBox *ChbFlCobraEmCasa, *chbFlQuitacaoAnual, *chbFlBoletoPorEmail, *chkCarne, *chbFlNaoExibeNoRelatorioG36,
-        *chkCoberturaImediata, *chkCarenciaZeroDependente, *chkCarenciaReduzidaDependente;
-    QSpinBox *edtQtdDiasCarenciaPlano;
-    TRadioGrupo *rgTipoPagamento, *rgAssinaturaEletronicaToken;
-    // holder
-    QLineEdit *EdtPessoaFisica, *EdtCPF, *EdtRG, *EdtNascimento, *EdtFalecimento, *EdtSexo, *EdtEstadoCivil,
-        *EdtApelido, *EdtNaturalidade, *EdtEstadoNaturalidade, *EdtTelefones, *EdtReligiao, *EdtProfissao, *EdtEmail;
-    QLineEdit *EdtPessoaJuridica, *EdtCNPJ, *EdtRazaoSocial, *EdtTelefonesPJ, *EdtEmailPJ;
-    QPushButton *btnPessoaFisica, *btnPessoaJuridica;
-    QTreeWidget *LSVContatos, *LSVEnderecos;
-    // addresses
-    QComboBox *cmbEstadoReside, *cmbCidadeReside, *cmbBairroReside, *cmbLogradouroReside;
-    QComboBox *cmbEstadoCobra, *cmbCidadeCobra, *cmbBairroCobra, *cmbLogradouroCobra;
-    QLineEdit *EdtNnReside, *EdtDsComplementoReside, *edtPontoRefReside, *EdtCepReside;
-    QLineEdit *EdtNnCobra, *EdtDsComplementoCobra, *edtPontoRefCobra, *EdtCepCobra;
-    QPushButton *BtnLogradouroReside, *BtnLogradouroCobra;
+    // The fields the pages and the billing glue read (the same widgets as Campos').
+    QLineEdit *EdtCdContrato, *EdtDtAdesao, *EdtPessoaFisica, *EdtEmail, *EdtPessoaJuridica, *EdtEmailPJ, *EdtNnCobra;
+    QComboBox *CmbStatus;
+    QCheckBox *chbFlNaoExibeNoRelatorioG36;
+    QWidget *TbsDadosPessoais, *tbsPessoaFisica, *tbsPessoaJuridica;
+    QTabWidget *PgcPessoa;
 
     // ---- operations
     void Operacao(TOperacao op);
     void MontaQry(bool PreencherCampos);
-    void SetVisible();
     void SetFields();
     void LimpaCampos();
-    void HabilitaAbas(bool Habilita, QWidget *Aba);
     void VerificaPermissoesCamposContrato();
     void HabilitaDesabilitaOpcoes();
     void GuardaValoresAnteriores();
     // The change description of the alteration being saved (against the values kept by Altera).
     QString MontaDescricaoAlteracao() const;
-    TValoresContrato ValoresAtuais() const;
     TDadosContrato DadosDaTela() const;
-    // Address choosers (argument: the id to select, 0 for none).
-    void MontaEstadoReside(int id);
-    void MontaCidadeReside(int id);
-    void MontaBairroReside(int id);
-    void MontaLogradouroReside(int id);
-    void MontaEstadoCobra(int id);
-    void MontaCidadeCobra(int id);
-    void MontaBairroCobra(int id);
-    void MontaLogradouroCobra(int id);
     void RetornaLogradouroReside();
     void RetornaLogradouroCobra();
     void RetornaPessoaFisica();
     void RetornaPessoaJuridica();
-    void MontaContatosEnriquecimento();
-    void MontaEnderecoEnriquecimento();
-    void MontaBanco();
-    // The choice lists: active branches, purchase reasons and advertising (the contract's own re-selected),
-    // competitors, statuses and contract types (no first item; types by description, descending).
-    void MontaFilial();
-    void MontaMotivoCompra();
-    void MontaUltimaPublicidade();
-    void MontaConcorrente();
-    void MontaStatus();
-    void MontaTipo();
-    // The company agreements, idConvenio selected (none: "-- SEM CONVÊNIO --"); a contract being
-    // included is offered only agreements still in force.
-    void MontaConvenios(int idConvenio);
-    void VerificaCPFEmOutrosContratos();
     bool VerificaCEP() override;
     // Writes the payment kind and home collection of the shown contract and shows them.
     void AtualizaTipoPagamento(bool boleto, bool debito, bool recorrencia, bool CobrancaEmDomicio);
     bool VerificaCPF_CNPJ() override;
-    // The recent-search menu's entries (title first), as MontaMenuPesquisas builds it.
-    void MontaMenuPesquisas(bool exibe = true);
-    void RepetePesquisa(int indice);
     // The contract's messages when a contract is opened (not while a new one is typed).
     void MostraMensagensContrato();
     // The holder's death date filled or emptied: TitularFalecido and the remission notice of the header.
     void EdtDtFalecimentoChange();
-    // A click on a column title of the search list: orders by that column (again: the other way).
-    void dbgTitleClick(int coluna);
-    // Delete on the holder's enrichment contacts or addresses: removes the selected entry.
-    void RemoveEnriquecimento(QTreeWidget *lista);
     // The holder's waiting period of a contract that comes from a sale (idVenda): the rule of the chosen
     // contract type and the sale's first single-plan service for the holder's age; the carência field
     // becomes the adhesion plus the rule's days, unless a promotion of the sale zeroed or reduced it.
@@ -236,15 +175,10 @@ public slots:
     void tbtGravaClick();
     void tbtExcluiClick();
     void dbgDblClick();
-    void cmbLocalizaPorChange();
     void btnConcorrenteClick();
     void EdtPessoaFisicaRightButtonClick();
     void EdtPessoaJuridicaRightButtonClick();
-    void BtnLogradouroResideClick();
-    void BtnLogradouroCobraClick();
     void CmbTipoClick();
-    // "Cobrar em Domicílio": the collector is chosen only for home collection; unticked clears it.
-    void ChbFlCobraEmCasaClick();
     void rgTipoPagamentoClick();
     void EdtDtAdesaoExit();
     void EdtHoraExit();
@@ -261,34 +195,23 @@ protected:
 
 private:
     void criaControles();
-    QWidget *criaPaginaDados();
-    QWidget *criaPaginaTitular();
-    QWidget *criaPaginaEnderecos();
+    void ligaCampos();
+    void escolheTitular(bool juridica);
     void tbsDadosShow(bool daLista);
     bool podeIrParaDados() const;
     void vaiParaDados();
     void somenteLeitura(QWidget *w, bool ro);
+    void fechaChaves();
+    bool deveAssinarNovoContrato() const;
     void paginasDeDetalhe(bool dadosEditaveis);
     void focaCampo(int pagina, QWidget *campo);
-    // The four lists, the CEP and the street id of the residence or of the billing address.
-    struct LadoEndereco {
-        QComboBox *listas[4];
-        QLineEdit *cep;
-        int *idLogradouro;
-    };
-    LadoEndereco lado(bool reside);
-    void montaNivel(bool reside, int nivel, int id);
-    void cascata(bool reside, int nivel);
-    void retornaLogradouro(bool reside);
     void escolheLogradouro(bool reside);
     void escolheFuncionario(bool cobrador);
-    int idLogradouroResideEscolhido() const;
     QVariant valor(const char *campo) const;
     QDate nascimentoTitular() const;
 
-    TValoresContrato m_antes;
+    ui::TCamposLigados<TDadosContrato>::Foto m_antes;
     bool m_mudandoPagina = false;
-    bool m_montandoEndereco = false;
     QString m_dtAdesaoCarregada;
     // Version of the contract row the alteration started from (read with the row shown).
     std::optional<qint64> m_versaoCarregada;

@@ -8,6 +8,7 @@ class QRadioButton;
 // A titled group of radio buttons read and set by position (-1: none checked).
 class TRadioGrupo : public QGroupBox {
     Q_OBJECT
+    Q_PROPERTY(int itemIndex READ itemIndex WRITE setItemIndex USER true)
 public:
     TRadioGrupo(const QString &titulo, const QStringList &itens, QWidget *parent = nullptr);
     int itemIndex() const;

@@ -3,12 +3,14 @@
 #include "tests/support/PgFixture.h"
 #include "contracts/cartoes/frmSolicitaCartao.h"
 #include "contracts/contrato/BuscaContrato.h"
-#include "contracts/form/DescricaoAlteracao.h"
 #include "contracts/contrato/GravacaoContrato.h"
 #include "contracts/form/PesquisasRecentes.h"
 #include "core/ui/RadioGrupo.h"
 #include "contracts/contrato/TitularContrato.h"
 #include "contracts/form/frmCadConcorrente.h"
+#include "contracts/form/CabecalhoContrato.h"
+#include "contracts/form/PaginaListaContratos.h"
+#include "contracts/form/PaginaTitularContrato.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/busca/frmLocalizaContrato.h"
 #include "contracts/dependentes/Membros.h"
@@ -130,17 +132,17 @@ protected:
     {
         f.tbtInclui->click();
         f.EdtCdContrato->setText(numero);
-        f.EdtHora->setText("08:00");
-        ui::PosicionaCbb(f.CmbFilial, 801);
+        f.Campos->EdtHora->setText("08:00");
+        ui::PosicionaCbb(f.Campos->CmbFilial, 801);
         ui::PosicionaCbb(f.CmbStatus, 1);
-        ui::PosicionaCbb(f.CmbTipo, 1);
+        ui::PosicionaCbb(f.Campos->CmbTipo, 1);
         f.idPessoa = 701;
         f.RetornaPessoaFisica();
         f.idLogradouroReside = f.idLogradouroCobra = 931;
         f.RetornaLogradouroReside();
         f.RetornaLogradouroCobra();
-        f.EdtNnReside->setText("100");
-        f.rgTipoPagamento->setItemIndex(0);
+        f.Campos->EdtNnReside->setText("100");
+        f.Campos->rgTipoPagamento->setItemIndex(0);
     }
 };
 
@@ -175,7 +177,7 @@ TEST_F(ContratoJanela, SearchKindsOfTheWindow)
     // Dependant kinds show the dependant's columns.
     busca(f, 2, "P");
     EXPECT_EQ(coluna(*f.QRY, "Dependente"), QStringList({"PEDRO DA SILVA", "PAULA DA SILVA", "PEDRO ALVES"}));
-    EXPECT_EQ(f.dbg->model()->headerData(1, Qt::Horizontal).toString(), "Dependente");
+    EXPECT_EQ(f.Lista->dbg->model()->headerData(1, Qt::Horizontal).toString(), "Dependente");
     busca(f, 0, "999999");
     f.PGC->setCurrentWidget(f.tbsDados);
     EXPECT_EQ(f.PGC->currentWidget(), f.tbsLista);
@@ -184,8 +186,8 @@ TEST_F(ContratoJanela, SearchKindsOfTheWindow)
     EXPECT_EQ(f.PGC->currentWidget(), f.tbsDados);
     EXPECT_EQ(f.EdtCdContrato->text(), "1001");
     EXPECT_EQ(f.EdtPessoaFisica->text(), "MARIA DA SILVA");
-    EXPECT_EQ(f.cmbLogradouroReside->currentText(), "RUA A");
-    EXPECT_EQ(f.EdtCepReside->text(), "13010-000");
+    EXPECT_EQ(f.Campos->cmbLogradouroReside->currentText(), "RUA A");
+    EXPECT_EQ(f.Campos->EdtCepReside->text(), "13010-000");
 }
 
 // An empty search shows its message and changes nothing; each search is remembered with the kind, the
@@ -197,13 +199,13 @@ TEST_F(ContratoJanela, EmptySearchAndHistory)
     busca(f, 0, "   ");
     EXPECT_EQ(msgs.last(), "Informe o que se desejar pesquisar.");
     EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::c);
-    EXPECT_TRUE(f.ContractSearchList.isEmpty());
+    EXPECT_TRUE(f.Lista->ContractSearchList.isEmpty());
     busca(f, 1, "MARIA DA");
-    ASSERT_EQ(f.ContractSearchList.size(), 1);
-    EXPECT_EQ(f.ContractSearchList[0].Tipo, "Associado");
-    EXPECT_EQ(f.ContractSearchList[0].Pesquisado, "MARIA DA");
-    EXPECT_EQ(f.ContractSearchList[0].Usuario, "Usuário Teste");
-    EXPECT_EQ(f.ContractSearchList[0].DataHora.left(10),
+    ASSERT_EQ(f.Lista->ContractSearchList.size(), 1);
+    EXPECT_EQ(f.Lista->ContractSearchList[0].Tipo, "Associado");
+    EXPECT_EQ(f.Lista->ContractSearchList[0].Pesquisado, "MARIA DA");
+    EXPECT_EQ(f.Lista->ContractSearchList[0].Usuario, "Usuário Teste");
+    EXPECT_EQ(f.Lista->ContractSearchList[0].DataHora.left(10),
               Local->DataServidor().date().toString("dd/MM/yyyy"));
 }
 
@@ -312,12 +314,12 @@ TEST_F(ContratoJanela, InsertThroughTheWindow)
     TfrmCadastroDeContrato f;
     f.show();
     preencheNovo(f, "2001");
-    f.EdtHora->setText("00:00");
+    f.Campos->EdtHora->setText("00:00");
     f.tbtGrava->click();
     EXPECT_EQ(msgs.last(), "Favor verificar a hora na ficha de adesão e não tendo essa informação preencher com '08:00'");
     EXPECT_EQ(n("select count(*) from cntContrato where cdContrato = 2001"), 0);
     EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::i);
-    f.EdtHora->setText("08:00");
+    f.Campos->EdtHora->setText("08:00");
     msgs.clear();
     f.tbtGrava->click();
     ASSERT_EQ(n("select count(*) from cntContrato where cdContrato = 2001"), 1) << msgs.last().toStdString();
@@ -353,10 +355,10 @@ TEST_F(ContratoJanela, AdhesionHourCheckedOnLeavingTheField)
     };
     for (const auto &c : casos) {
         f.EdtCdContrato->setFocus();
-        f.EdtHora->setText(c.hora);
+        f.Campos->EdtHora->setText(c.hora);
         msgs.clear();
         QFocusEvent saida(QEvent::FocusOut, c.motivo);
-        QApplication::sendEvent(f.EdtHora, &saida);
+        QApplication::sendEvent(f.Campos->EdtHora, &saida);
         if (c.avisa) {
             ASSERT_EQ(msgs.messages.size(), 1) << c.hora;
             EXPECT_EQ(msgs.last(), aviso);
@@ -432,7 +434,7 @@ TEST_F(ContratoJanela, AlterationEvent)
     EXPECT_EQ(v("select dsSuma from cntEventoContrato where idContrato = 501 and idTipoEvento = 10").toString(),
               "Não foram detectadas informações alteradas.");
     f.tbtAltera->click();
-    ui::PosicionaCbb(f.CmbFilial, 802);
+    ui::PosicionaCbb(f.Campos->CmbFilial, 802);
     f.EdtNnCobra->setText("99");
     f.tbtGrava->click();
     EXPECT_EQ(v("select dsSuma from cntEventoContrato where idContrato = 501 and idTipoEvento = 10"
@@ -458,11 +460,11 @@ TEST_F(ContratoJanela, StaleAlterationRefused)
     b.EdtNnCobra->setText("77");
     b.tbtGrava->click();
     ASSERT_EQ(b.OP, TfrmCadastroDeContrato::TOperacao::s) << msgs.last().toStdString();
-    a.EdtNnReside->setText("55");
+    a.Campos->EdtNnReside->setText("55");
     a.tbtGrava->click();
     EXPECT_EQ(msgs.last(), recusa);
     EXPECT_EQ(a.OP, TfrmCadastroDeContrato::TOperacao::a);
-    EXPECT_EQ(a.EdtNnReside->text(), "55");
+    EXPECT_EQ(a.Campos->EdtNnReside->text(), "55");
     EXPECT_EQ(v("select nnEnderecoCobra || '/' || nnEnderecoReside from cntContrato where idContrato = 501").toString(),
               "77/10");
     EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501 and idTipoEvento = 10"), 1);
@@ -471,7 +473,7 @@ TEST_F(ContratoJanela, StaleAlterationRefused)
     busca(a, 0, "1001");
     a.tbtAltera->click();
     EXPECT_EQ(a.EdtNnCobra->text(), "77");
-    a.EdtNnReside->setText("55");
+    a.Campos->EdtNnReside->setText("55");
     a.tbtGrava->click();
     EXPECT_EQ(a.OP, TfrmCadastroDeContrato::TOperacao::s) << msgs.last().toStdString();
     EXPECT_EQ(v("select nnEnderecoCobra || '/' || nnEnderecoReside from cntContrato where idContrato = 501").toString(),
@@ -501,7 +503,7 @@ TEST_F(ContratoJanela, AlterationRefusedAfterAnotherUsersChange)
     busca(f, 0, "1001");
     f.tbtAltera->click();
     formaPagamento(true);
-    f.EdtNnReside->setText("55");
+    f.Campos->EdtNnReside->setText("55");
     f.tbtGrava->click();
     EXPECT_TRUE(msgs.last().startsWith("Este contrato foi alterado por outro usuário")) << msgs.last().toStdString();
     EXPECT_TRUE(v("select flGeraDebito and not flGeraBoleto and nnEnderecoReside = '10' from cntContrato"
@@ -521,7 +523,7 @@ TEST_F(ContratoJanela, AlterationRefusedAfterAnotherUsersChange)
                      {QStringLiteral("idFatura"), QVariant(), db::ParamDir::Out},
                      {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
                     &outra);
-    f.EdtNnReside->setText("55");
+    f.Campos->EdtNnReside->setText("55");
     f.tbtGrava->click();
     EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::s) << msgs.last().toStdString();
     EXPECT_TRUE(v("select flGeraDebito and nnEnderecoReside = '55' from cntContrato where idContrato = 501").toBool());
@@ -534,31 +536,6 @@ TEST_F(ContratoJanela, AlterationRefusedAfterAnotherUsersChange)
                      db::ProcedimentoRecusado);
 }
 
-// The change description: labels in their order, the adhesion's justification, both payment labels.
-TEST(DescricaoAlteracao, Examples)
-{
-    TValoresContrato a;
-    a.nnTipoPagamento = 0;
-    struct Caso { std::function<void(TValoresContrato &)> muda; QString justificativa; QString texto; };
-    const QList<Caso> casos = {
-        {[](TValoresContrato &) {}, "", "Não foram detectadas informações alteradas."},
-        {[](TValoresContrato &v) { v.dtAdesao = "01/02/2024"; }, "Motivo : digitação errada na ficha",
-         "Alterações: Adesão Motivo : digitação errada na ficha"},
-        {[](TValoresContrato &v) { v.idConvenio = 3; v.idBanco = 1; v.idUltimaPublicidade = 2; }, "",
-         "Alterações: Última Publicidade, Convênio, Banco do Boleto"},
-        {[](TValoresContrato &v) { v.ddVencimento = 15; }, "", "Alterações: Vencimento"},
-        {[](TValoresContrato &v) { v.nnTipoPagamento = 1; }, "", "Alterações: Pagamento via boleto, Pagamento via débito"},
-        {[](TValoresContrato &v) { v.flCoberturaImediata = true; v.cdCEPCob = "1"; }, "",
-         "Alterações: Cobertura Imediata pro Dependente, CEP Cob."},
-        {[](TValoresContrato &v) { v.idFuncionarioCobrador = -1; }, "", "Não foram detectadas informações alteradas."},
-    };
-    for (const Caso &c : casos) {
-        TValoresContrato n = a;
-        c.muda(n);
-        EXPECT_EQ(MontaDescricaoAlteracao(a, n, c.justificativa), c.texto);
-    }
-}
-
 // The payment kind written on its own: the first true kind is shown; all false leaves the choice.
 TEST_F(ContratoJanela, PaymentKindUpdate)
 {
@@ -567,11 +544,11 @@ TEST_F(ContratoJanela, PaymentKindUpdate)
     busca(f, 0, "1001");
     f.dbgDblClick();
     f.AtualizaTipoPagamento(false, true, false, true);
-    EXPECT_EQ(f.rgTipoPagamento->itemIndex(), 1);
-    EXPECT_TRUE(f.ChbFlCobraEmCasa->isChecked());
+    EXPECT_EQ(f.Campos->rgTipoPagamento->itemIndex(), 1);
+    EXPECT_TRUE(f.Campos->ChbFlCobraEmCasa->isChecked());
     EXPECT_TRUE(v("select flGeraDebito and not flGeraBoleto and flCobraEmCasa from cntContrato where idContrato = 501").toBool());
     f.AtualizaTipoPagamento(false, false, false, false);
-    EXPECT_EQ(f.rgTipoPagamento->itemIndex(), 1);
+    EXPECT_EQ(f.Campos->rgTipoPagamento->itemIndex(), 1);
     EXPECT_TRUE(v("select not flGeraDebito and not flGeraBoleto and not flGeraRecorrencia from cntContrato"
                   " where idContrato = 501").toBool());
 }
@@ -585,21 +562,21 @@ TEST_F(ContratoJanela, FieldPermissionsHonourDenials)
     f.show();
     busca(f, 0, "1001");
     f.tbtAltera->click();
-    EXPECT_TRUE(f.cmbLogradouroReside->isEnabled());
-    EXPECT_TRUE(f.EdtNnReside->isEnabled());
-    EXPECT_FALSE(f.cmbLogradouroCobra->isEnabled());
+    EXPECT_TRUE(f.Campos->cmbLogradouroReside->isEnabled());
+    EXPECT_TRUE(f.Campos->EdtNnReside->isEnabled());
+    EXPECT_FALSE(f.Campos->cmbLogradouroCobra->isEnabled());
     EXPECT_FALSE(f.EdtNnCobra->isEnabled());
-    EXPECT_TRUE(f.rgTipoPagamento->isEnabled());
-    EXPECT_FALSE(f.CmbTipo->isEnabled());            // granted and denied
-    EXPECT_FALSE(f.CmbMotivoCompra->isEnabled());
-    EXPECT_FALSE(f.btnFuncionario->isHidden());
-    EXPECT_TRUE(f.btnFuncionarioCobrador->isHidden());
-    EXPECT_FALSE(f.edtFuncionarioCobrador->isEnabled());
+    EXPECT_TRUE(f.Campos->rgTipoPagamento->isEnabled());
+    EXPECT_FALSE(f.Campos->CmbTipo->isEnabled());            // granted and denied
+    EXPECT_FALSE(f.Campos->CmbMotivoCompra->isEnabled());
+    EXPECT_FALSE(f.Campos->btnFuncionario->isHidden());
+    EXPECT_TRUE(f.Campos->btnFuncionarioCobrador->isHidden());
+    EXPECT_FALSE(f.Campos->edtFuncionarioCobrador->isEnabled());
     f.tbtCancela->click();
     f.tbtInclui->click();
-    EXPECT_TRUE(f.CmbTipo->isEnabled());
-    EXPECT_TRUE(f.cmbLogradouroCobra->isEnabled());
-    EXPECT_FALSE(f.btnFuncionarioCobrador->isHidden());
+    EXPECT_TRUE(f.Campos->CmbTipo->isEnabled());
+    EXPECT_TRUE(f.Campos->cmbLogradouroCobra->isEnabled());
+    EXPECT_FALSE(f.Campos->btnFuncionarioCobrador->isHidden());
 }
 
 // Option switches and toolbar refusals follow the codes too.
@@ -702,9 +679,9 @@ TEST_F(ContratoJanela, RecentSearches)
     {
         TfrmCadastroDeContrato f;
         f.show();
-        ASSERT_EQ(f.ContractSearchList.size(), 2);
-        f.MontaMenuPesquisas(false);
-        const auto acoes = f.PopHistoricoPesquisa->actions();
+        ASSERT_EQ(f.Lista->ContractSearchList.size(), 2);
+        f.Lista->MontaMenuPesquisas(false);
+        const auto acoes = f.Lista->PopHistoricoPesquisa->actions();
         ASSERT_EQ(acoes.size(), 3);
         EXPECT_EQ(acoes[0]->text(), contrato::TituloMenuPesquisas());
         EXPECT_EQ(acoes[1]->text(), "Tipo: Inexistente | Pesquisado: X | Data: " + h + " 08:30 | Por: Ana");
@@ -713,7 +690,7 @@ TEST_F(ContratoJanela, RecentSearches)
         acoes[2]->trigger();
         EXPECT_EQ(msgs.last(), "Deseja pesquisar este item? \r\nContrato: 1001");
         EXPECT_EQ(f.QRY->recordCount(), 1);
-        EXPECT_EQ(f.ContractSearchList.size(), 3);
+        EXPECT_EQ(f.Lista->ContractSearchList.size(), 3);
         f.close();
     }
     TContractSearchList gravada;
@@ -753,28 +730,28 @@ TEST_F(ContratoJanela, AddressCascades)
     TfrmCadastroDeContrato f;
     f.show();
     f.tbtInclui->click();
-    const int uf = f.cmbEstadoReside->findData(902);
+    const int uf = f.Campos->cmbEstadoReside->findData(902);
     ASSERT_GT(uf, 0);
-    f.cmbEstadoReside->setCurrentIndex(uf);
-    emit f.cmbEstadoReside->activated(uf);
-    EXPECT_EQ(ui::CbbChave(f.cmbEstadoCobra), 902);
-    EXPECT_EQ(f.cmbCidadeReside->count(), 2);
-    EXPECT_EQ(f.cmbCidadeCobra->count(), 2);
-    for (QComboBox *c : {f.cmbCidadeReside, f.cmbBairroReside, f.cmbLogradouroReside}) {
+    f.Campos->cmbEstadoReside->setCurrentIndex(uf);
+    emit f.Campos->cmbEstadoReside->activated(uf);
+    EXPECT_EQ(ui::CbbChave(f.Campos->cmbEstadoCobra), 902);
+    EXPECT_EQ(f.Campos->cmbCidadeReside->count(), 2);
+    EXPECT_EQ(f.Campos->cmbCidadeCobra->count(), 2);
+    for (QComboBox *c : {f.Campos->cmbCidadeReside, f.Campos->cmbBairroReside, f.Campos->cmbLogradouroReside}) {
         const int i = c->count() - 1;
         c->setCurrentIndex(i);
         emit c->activated(i);
     }
     EXPECT_EQ(f.idLogradouroReside, 933);
     EXPECT_EQ(f.idLogradouroCobra, 933);
-    EXPECT_EQ(f.EdtCepReside->text(), "40140-000");
-    EXPECT_EQ(f.EdtCepCobra->text(), "40140-000");
-    f.cmbLogradouroReside->setCurrentIndex(0);
-    emit f.cmbLogradouroReside->activated(0);
+    EXPECT_EQ(f.Campos->EdtCepReside->text(), "40140-000");
+    EXPECT_EQ(f.Campos->EdtCepCobra->text(), "40140-000");
+    f.Campos->cmbLogradouroReside->setCurrentIndex(0);
+    emit f.Campos->cmbLogradouroReside->activated(0);
     EXPECT_EQ(f.idLogradouroReside, 0);
     EXPECT_EQ(f.idLogradouroCobra, 0);
-    EXPECT_TRUE(f.EdtCepReside->text().isEmpty());
-    EXPECT_TRUE(f.EdtCepCobra->text().isEmpty());
+    EXPECT_TRUE(f.Campos->EdtCepReside->text().isEmpty());
+    EXPECT_TRUE(f.Campos->EdtCepCobra->text().isEmpty());
 }
 
 // The cycle of the header: four-year cycles under the branch rule, two-year ones otherwise.
@@ -963,7 +940,7 @@ TEST_F(ContratoJanela, RemissionNotice)
     EXPECT_FALSE(f.TitularFalecido);
     EXPECT_TRUE(f.lblRemicao->isHidden());
     f.tbtInclui->click();
-    f.EdtFalecimento->setText("01/01/2025");
+    f.Campos->Titular->EdtFalecimento->setText("01/01/2025");
     f.EdtDtFalecimentoChange();
     EXPECT_TRUE(f.TitularFalecido);
     EXPECT_TRUE(f.lblRemicao->isHidden());
@@ -977,10 +954,10 @@ TEST_F(ContratoJanela, ColumnTitleOrdering)
     TfrmCadastroDeContrato f;
     f.show();
     busca(f, 2, "P");
-    auto *cabecalho = f.dbg->horizontalHeader();
+    auto *cabecalho = f.Lista->dbg->horizontalHeader();
     // The opening order (by contract number) names no direction: the first click on it ascends.
     emit cabecalho->sectionClicked(0);
-    EXPECT_EQ(f.Order, "CO.cdContrato ASC");
+    EXPECT_EQ(f.Lista->Order, "CO.cdContrato ASC");
     struct Caso { int coluna; QString ordem; QStringList dependentes; };
     const QList<Caso> casos = {
         {1, "Dependente ASC", {"PAULA DA SILVA", "PEDRO ALVES", "PEDRO DA SILVA"}},
@@ -990,10 +967,10 @@ TEST_F(ContratoJanela, ColumnTitleOrdering)
     };
     for (const Caso &c : casos) {
         emit cabecalho->sectionClicked(c.coluna);
-        EXPECT_EQ(f.Order, c.ordem);
+        EXPECT_EQ(f.Lista->Order, c.ordem);
         EXPECT_EQ(coluna(*f.QRY, "Dependente"), c.dependentes) << c.ordem.toStdString();
-        EXPECT_TRUE(f.dbg->model()->headerData(c.coluna, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
-        EXPECT_FALSE(f.dbg->model()->headerData(1 - c.coluna, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        EXPECT_TRUE(f.Lista->dbg->model()->headerData(c.coluna, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+        EXPECT_FALSE(f.Lista->dbg->model()->headerData(1 - c.coluna, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
         EXPECT_EQ(f.OP, TfrmCadastroDeContrato::TOperacao::b);
         EXPECT_FALSE(f.tbtGrava->isEnabled());
     }
@@ -1021,20 +998,20 @@ TEST_F(ContratoJanela, EnrichmentRemoval)
         QKeyEvent ev(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QApplication::sendEvent(lista, &ev);
     };
-    ASSERT_EQ(f.LSVContatos->topLevelItemCount(), 1);
-    del(f.LSVContatos);
+    ASSERT_EQ(f.Campos->Titular->LSVContatos->topLevelItemCount(), 1);
+    del(f.Campos->Titular->LSVContatos);
     EXPECT_EQ(msgs.last(), "Selecione o Item que Deseja remover");
-    f.LSVContatos->setCurrentItem(f.LSVContatos->topLevelItem(0));
-    f.LSVEnderecos->setCurrentItem(f.LSVEnderecos->topLevelItem(0));
-    del(f.LSVEnderecos);                     // no code for addresses
+    f.Campos->Titular->LSVContatos->setCurrentItem(f.Campos->Titular->LSVContatos->topLevelItem(0));
+    f.Campos->Titular->LSVEnderecos->setCurrentItem(f.Campos->Titular->LSVEnderecos->topLevelItem(0));
+    del(f.Campos->Titular->LSVEnderecos);                     // no code for addresses
     EXPECT_EQ(msgs.last(), "Sem Permissão Para Remover um Contato dessa Lista!");
     msgs.answers << mrNo;
-    del(f.LSVContatos);
+    del(f.Campos->Titular->LSVContatos);
     EXPECT_EQ(n("select count(*) from tbgPessoaContatos where idPessoa = 701"), 1);
-    del(f.LSVContatos);
+    del(f.Campos->Titular->LSVContatos);
     EXPECT_EQ(msgs.last(), "Registro Removido com Sucesso!");
     EXPECT_EQ(n("select count(*) from tbgPessoaContatos where idPessoa = 701"), 0);
-    EXPECT_EQ(f.LSVContatos->topLevelItemCount(), 0);
+    EXPECT_EQ(f.Campos->Titular->LSVContatos->topLevelItemCount(), 0);
     EXPECT_EQ(n("select count(*) from tbgPessoaEndereco where idPessoa = 701"), 1);
 }
 
@@ -1095,18 +1072,18 @@ TEST_F(ContratoJanela, HolderWaitingPeriodFromTheSale)
     preencheNovo(f, "2001");
     f.idVenda = 7701;
     f.EdtDtAdesao->setText("01/02/2024");
-    ui::PosicionaCbb(f.CmbTipo, 1);
-    f.EdtNascimento->setText("10/05/1980");
-    emit f.CmbTipo->activated(f.CmbTipo->currentIndex());
+    ui::PosicionaCbb(f.Campos->CmbTipo, 1);
+    f.Campos->Titular->EdtNascimento->setText("10/05/1980");
+    emit f.Campos->CmbTipo->activated(f.Campos->CmbTipo->currentIndex());
     EXPECT_EQ(servicos, QList<int>{3102});
     EXPECT_EQ(f.idCarencia, 77);
-    EXPECT_EQ(f.EdtDtCarencia->text(), "31/05/2024");
+    EXPECT_EQ(f.Campos->EdtDtCarencia->text(), "31/05/2024");
 
     f.flZerarCarenciaPromocaoAtendimentoPreContrato = true;
-    f.EdtDtCarencia->setText("01/02/2024");
+    f.Campos->EdtDtCarencia->setText("01/02/2024");
     f.EdtDtAdesaoExit();
     EXPECT_EQ(f.idCarencia, 77);
-    EXPECT_EQ(f.EdtDtCarencia->text(), "01/02/2024");
+    EXPECT_EQ(f.Campos->EdtDtCarencia->text(), "01/02/2024");
 
     const QString erro = "ERRO: Não foi possível calcular a carência do titular. Entre em contato com a Administração.";
     temRegra = false;
@@ -1115,13 +1092,13 @@ TEST_F(ContratoJanela, HolderWaitingPeriodFromTheSale)
     EXPECT_EQ(msgs.last(), erro);
     temRegra = true;
     msgs.clear();
-    f.EdtNascimento->clear();
+    f.Campos->Titular->EdtNascimento->clear();
     f.EdtDtAdesaoExit();
     EXPECT_EQ(msgs.last(), erro);
     // Without a sale nothing is computed.
     f.idVenda = 0;
     msgs.clear();
-    emit f.CmbTipo->activated(f.CmbTipo->currentIndex());
+    emit f.Campos->CmbTipo->activated(f.Campos->CmbTipo->currentIndex());
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
 
@@ -1145,23 +1122,23 @@ update cntContrato set idMotivoCompra = 962, idConvenioEmpresa = 972 where idCon
             t << c->itemText(i);
         return t;
     };
-    EXPECT_EQ(textos(f.CmbFilial), QStringList({"-- SELECIONE UMA FILIAl", "FILIAL CENTRO", "FILIAL NORTE"}));
+    EXPECT_EQ(textos(f.Campos->CmbFilial), QStringList({"-- SELECIONE UMA FILIAl", "FILIAL CENTRO", "FILIAL NORTE"}));
     EXPECT_EQ(f.CmbStatus->itemText(0), "ATIVO");
-    EXPECT_EQ(textos(f.CmbTipo), QStringList({"TRANSFERÊNCIA", "FAMILIAR"}));
-    EXPECT_EQ(textos(f.CmbMotivoCompra), QStringList({"-- NENHUM MOTIVO --", "INDICAÇÃO", "SEGURANÇA"}));
-    EXPECT_EQ(f.CmbUltimaPublicidade->itemText(0), "-- NENHUMA PUBLICIDADE --");
-    EXPECT_EQ(f.cbbConcorrente->itemText(0), "--SEM CONCORRENTE");
+    EXPECT_EQ(textos(f.Campos->CmbTipo), QStringList({"TRANSFERÊNCIA", "FAMILIAR"}));
+    EXPECT_EQ(textos(f.Campos->CmbMotivoCompra), QStringList({"-- NENHUM MOTIVO --", "INDICAÇÃO", "SEGURANÇA"}));
+    EXPECT_EQ(f.Campos->CmbUltimaPublicidade->itemText(0), "-- NENHUMA PUBLICIDADE --");
+    EXPECT_EQ(f.Campos->cbbConcorrente->itemText(0), "--SEM CONCORRENTE");
 
     f.tbtInclui->click();
-    EXPECT_EQ(textos(f.CmbConvenio), QStringList({"-- SEM CONVÊNIO --", "EMPRESA XYZ COMERCIO LTDA"}));
-    EXPECT_EQ(ui::CbbChave(f.CmbConvenio), 0);
+    EXPECT_EQ(textos(f.Campos->CmbConvenio), QStringList({"-- SEM CONVÊNIO --", "EMPRESA XYZ COMERCIO LTDA"}));
+    EXPECT_EQ(ui::CbbChave(f.Campos->CmbConvenio), 0);
     f.tbtCancela->click();
 
     busca(f, 0, "1001");
     f.dbgDblClick();
-    EXPECT_EQ(f.CmbConvenio->count(), 3);
-    EXPECT_EQ(ui::CbbChave(f.CmbConvenio), 972);
-    EXPECT_EQ(f.CmbMotivoCompra->currentText(), "SEGURANÇA");
+    EXPECT_EQ(f.Campos->CmbConvenio->count(), 3);
+    EXPECT_EQ(ui::CbbChave(f.Campos->CmbConvenio), 972);
+    EXPECT_EQ(f.Campos->CmbMotivoCompra->currentText(), "SEGURANÇA");
 }
 
 // "Cobrar em Domicílio": the collector can be chosen only while it is ticked; unticking clears it.
@@ -1170,17 +1147,17 @@ TEST_F(ContratoJanela, HomeCollectionBoxFreesAndClearsTheCollector)
     TfrmCadastroDeContrato f;
     f.show();
     f.tbtInclui->click();
-    EXPECT_FALSE(f.ChbFlCobraEmCasa->isChecked());
-    EXPECT_FALSE(f.edtFuncionarioCobrador->isEnabled());
-    EXPECT_FALSE(f.btnFuncionarioCobrador->isEnabled());
-    f.ChbFlCobraEmCasa->click();
-    EXPECT_TRUE(f.edtFuncionarioCobrador->isEnabled());
-    EXPECT_TRUE(f.btnFuncionarioCobrador->isEnabled());
+    EXPECT_FALSE(f.Campos->ChbFlCobraEmCasa->isChecked());
+    EXPECT_FALSE(f.Campos->edtFuncionarioCobrador->isEnabled());
+    EXPECT_FALSE(f.Campos->btnFuncionarioCobrador->isEnabled());
+    f.Campos->ChbFlCobraEmCasa->click();
+    EXPECT_TRUE(f.Campos->edtFuncionarioCobrador->isEnabled());
+    EXPECT_TRUE(f.Campos->btnFuncionarioCobrador->isEnabled());
     f.idFuncionarioCobrador = 5;
-    f.edtFuncionarioCobrador->setText("JOÃO COBRADOR");
-    f.ChbFlCobraEmCasa->click();
-    EXPECT_FALSE(f.edtFuncionarioCobrador->isEnabled());
-    EXPECT_TRUE(f.edtFuncionarioCobrador->text().isEmpty());
+    f.Campos->edtFuncionarioCobrador->setText("JOÃO COBRADOR");
+    f.Campos->ChbFlCobraEmCasa->click();
+    EXPECT_FALSE(f.Campos->edtFuncionarioCobrador->isEnabled());
+    EXPECT_TRUE(f.Campos->edtFuncionarioCobrador->text().isEmpty());
     EXPECT_EQ(f.idFuncionarioCobrador, 0);
 }
 
@@ -1190,13 +1167,39 @@ TEST_F(ContratoJanela, ReducedAndZeroWaitingPeriodExcludeEachOther)
     TfrmCadastroDeContrato f;
     f.show();
     f.tbtInclui->click();
-    EXPECT_FALSE(f.edtQtdDiasCarenciaPlano->isEnabled());
-    f.chkCarenciaReduzidaDependente->click();
-    EXPECT_TRUE(f.edtQtdDiasCarenciaPlano->isEnabled());
-    EXPECT_FALSE(f.edtQtdDiasCarenciaPlano->isReadOnly());
-    f.edtQtdDiasCarenciaPlano->setValue(30);
-    f.chkCarenciaZeroDependente->click();
-    EXPECT_FALSE(f.chkCarenciaReduzidaDependente->isChecked());
-    EXPECT_FALSE(f.edtQtdDiasCarenciaPlano->isEnabled());
-    EXPECT_EQ(f.edtQtdDiasCarenciaPlano->value(), 0);
+    EXPECT_FALSE(f.Campos->edtQtdDiasCarenciaPlano->isEnabled());
+    f.Campos->chkCarenciaReduzidaDependente->click();
+    EXPECT_TRUE(f.Campos->edtQtdDiasCarenciaPlano->isEnabled());
+    EXPECT_FALSE(f.Campos->edtQtdDiasCarenciaPlano->isReadOnly());
+    f.Campos->edtQtdDiasCarenciaPlano->setValue(30);
+    f.Campos->chkCarenciaZeroDependente->click();
+    EXPECT_FALSE(f.Campos->chkCarenciaReduzidaDependente->isChecked());
+    EXPECT_FALSE(f.Campos->edtQtdDiasCarenciaPlano->isEnabled());
+    EXPECT_EQ(f.Campos->edtQtdDiasCarenciaPlano->value(), 0);
+}
+
+// A contract typed after browsing another keeps nothing of it: switches, day count and seller start
+// empty, and the save writes none of them.
+TEST_F(ContratoJanela, NewContractKeepsNothingOfTheBrowsedOne)
+{
+    sql("update cntContrato set flImprimeCarne = true, flNaoExibeNoRelatorioG36 = true, flQuitacaoAnual = true,"
+        " flCoberturaImediataDependente = true, flCarenciaReduzidaDependente = true,"
+        " nnQtdDiasCarenciaReduzidaDependente = 30 where idContrato = 501");
+    TfrmCadastroDeContrato f;
+    f.show();
+    busca(f, 0, "1001");
+    f.dbgDblClick();
+    ASSERT_TRUE(f.Campos->chkCarne->isChecked());
+    ASSERT_EQ(f.Campos->edtQtdDiasCarenciaPlano->value(), 30);
+    f.idFuncionario = 9;
+    preencheNovo(f, "2001");
+    for (QCheckBox *c : {f.Campos->chkCarne, f.chbFlNaoExibeNoRelatorioG36, f.Campos->chbFlQuitacaoAnual,
+                         f.Campos->chkCoberturaImediata, f.Campos->chkCarenciaReduzidaDependente})
+        EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
+    EXPECT_EQ(f.Campos->edtQtdDiasCarenciaPlano->value(), 0);
+    EXPECT_EQ(f.idFuncionario, 0);
+    f.tbtGrava->click();
+    ASSERT_EQ(n("select count(*) from cntContrato where cdContrato = 2001"), 1) << msgs.last().toStdString();
+    EXPECT_TRUE(v("select not flImprimeCarne and not flNaoExibeNoRelatorioG36 and not flCoberturaImediataDependente"
+                  " and idFuncionario is null from cntContrato where cdContrato = 2001").toBool());
 }

@@ -63,17 +63,17 @@ protected:
         f.tbtInclui->click();
         f.idVenda = venda;
         f.EdtCdContrato->setText(numero);
-        f.EdtHora->setText("08:00");
-        ui::PosicionaCbb(f.CmbFilial, 801);
+        f.Campos->EdtHora->setText("08:00");
+        ui::PosicionaCbb(f.Campos->CmbFilial, 801);
         ui::PosicionaCbb(f.CmbStatus, 1);
-        ui::PosicionaCbb(f.CmbTipo, 1);
+        ui::PosicionaCbb(f.Campos->CmbTipo, 1);
         f.idPessoa = 701;
         f.RetornaPessoaFisica();
         f.idLogradouroReside = f.idLogradouroCobra = 931;
         f.RetornaLogradouroReside();
         f.RetornaLogradouroCobra();
-        f.EdtNnReside->setText("100");
-        f.rgTipoPagamento->setItemIndex(0);
+        f.Campos->EdtNnReside->setText("100");
+        f.Campos->rgTipoPagamento->setItemIndex(0);
     }
     int contrato(int cd) { return n(QStringLiteral("select idContrato from cntContrato where cdContrato = %1").arg(cd)); }
 };
