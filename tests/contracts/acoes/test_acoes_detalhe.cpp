@@ -5,6 +5,7 @@
 #include "tests/support/PgFixture.h"
 
 #include "contracts/cartoes/frmLimiteCartoesGratuitos.h"
+#include "contracts/form/dialogos/frmMensagensNOVO.h"
 #include "contracts/tipos/frmCadTipoContrato.h"
 #include "core/AcaoDetalhe.h"
 #include "core/db/Connection.h"
@@ -312,4 +313,36 @@ TEST_F(AcaoDetalhe, FiliaisDoLimiteDeCartoesTudoOuNada)
     tela.btnAdicionarFiliais->click();
     EXPECT_EQ(n("select count(*) from tbgFilial_LimiteCartao where idLimiteCartao = 71"), 2);
     EXPECT_EQ(tela.lsvFiliais->topLevelItemCount(), 2);
+}
+
+// ---------------------------------------------------------------- messages of a contract
+
+// "Desativar todas" clears the mark of every card in one action: the second refused leaves all marked.
+TEST_F(AcaoDetalhe, DesativarTodasAsMensagensTudoOuNada)
+{
+    sql(R"(
+insert into cntStatus (idStatus, nmStatus, flAtivo) overriding system value values (1, 'ATIVO', true) on conflict do nothing;
+insert into tbgPessoa (idPessoa, nmPessoa, cdCPF, flPessoaFisica) values (701, 'MARIA DA SILVA', '52998224725', true);
+insert into cntContrato (idContrato, cdContrato, idPessoa, idStatus, dtAdesao) overriding system value
+    values (501, 1001, 701, 1, '2020-03-05');
+)");
+    entraComo(9001, QStringLiteral("atendente"), {102031000});
+    sql("insert into cntEventoContrato (dtEvento, dsSuma, flAvisar, idTipoEvento, idContrato, idPessoa) values"
+        " ('2024-03-01 09:30', 'Ligar antes da visita', true, 23, 501, 9001),"
+        " ('2024-04-02 10:00', 'Contrato com pendência de documento', true, 10, 501, 9001)");
+    sql(recusaASegunda(QStringLiteral("cntEventoContrato")).replace(QStringLiteral("insert or delete"), QStringLiteral("update")));
+    MessageRecorder msgs;
+    auto f = std::make_unique<TfrmMensagensNOVO>();
+    f->setProperty("idContrato", 501);
+    f->show();
+    ASSERT_EQ(f->Lista.size(), 2);
+    f->btnDesativarTodas->click();
+    EXPECT_EQ(msgs.last(), kFalha + QStringLiteral("Segunda gravação recusada."));
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501 and flAvisar"), 2);
+    EXPECT_EQ(f->Lista.size(), 2);
+
+    sql("drop trigger tstRecusaASegunda on cntEventoContrato");
+    f->btnDesativarTodas->click();
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501 and flAvisar"), 0);
+    EXPECT_EQ(f->Lista.size(), 0);
 }
