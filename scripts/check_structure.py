@@ -9,6 +9,9 @@
                                   headers of its own and of the sub-areas declared below it (SUBAREAS)
   check_structure.py local MAP    the program's global context `Local` is used (or core/Local.h included)
                                   only by screens, window glue, the context itself, app/ and tests/
+  check_structure.py acoes MAP    screens and pages (frm*, frame*, Pagina* files) call no procedure by
+                                  themselves: their writes go through TAcao (core/AcaoDetalhe.h) or a
+                                  logic function with its own transaction
 
 MAP is written by CMake (qv_alvos.txt in the build folder): lines "root PATH", "target NAME",
 "src NAME PATH" and "dep NAME OTHER" (declared links between the project's targets).
@@ -450,7 +453,55 @@ def check_local(root, order=None, sources=None, deps=None):
     return problems
 
 
-CHECKS = {'layers': check_layers, 'names': check_names, 'subareas': check_subareas, 'local': check_local}
+# ---------------------------------------------------------------------------------------------- actions
+
+# (screens are named with SCREEN_PREFIXES, as for the context above)
+# Screens that still call procedures by themselves; each leaves the list when it moves to TAcao.
+PENDING_ACTIONS = set()
+
+
+def calls_of(text, name):
+    """Lines where `name(` is called (qualified or not), comments and strings left out."""
+    lines, pos, line, last = [], 0, 1, None
+    while pos < len(text):
+        m = TOKEN.match(text, pos)
+        if m.group('raw') is not None:
+            end = text.find(')' + m.group('delim') + '"', m.end())
+            end = len(text) if end < 0 else end + len(m.group('delim')) + 2
+        else:
+            end = m.end()
+        kind = 'raw' if m.group('raw') is not None else m.lastgroup
+        if kind == 'op' and m.group('op') == '(' and last == name:
+            lines.append(line)
+        if kind not in ('ws', 'lc', 'bc'):
+            last = m.group('id') if kind == 'id' else None
+        line += text.count('\n', pos, end)
+        pos = end
+    return lines
+
+
+def check_actions(root, order, sources, deps):
+    problems, seen = [], set()
+    for path in sorted(tree_sources(root)):
+        if not os.path.basename(path).startswith(SCREEN_PREFIXES):
+            continue
+        rel = os.path.relpath(path, root)
+        with open(path, encoding='utf-8', errors='replace') as f:
+            lines = calls_of(f.read(), 'executaProc')
+        if rel in PENDING_ACTIONS:
+            if lines:
+                seen.add(rel)
+            continue
+        for n in lines:
+            problems.append(f'{rel}:{n}: a screen calls executaProc; run the writes through TAcao '
+                            '(core/AcaoDetalhe.h) or a logic function')
+    for rel in sorted(PENDING_ACTIONS - seen):
+        problems.append(f'{rel}: listed as pending but calls no procedure by itself any more; take it off the list')
+    return problems
+
+
+CHECKS = {'layers': check_layers, 'names': check_names, 'subareas': check_subareas, 'local': check_local,
+          'acoes': check_actions}
 
 
 def main():

@@ -1,7 +1,9 @@
 #include "contracts/cartoes/frmLimiteCartoesGratuitos.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
+#include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
@@ -130,13 +132,16 @@ void TfrmLimiteCartoesGratuitos::btnAdicionarLimiteClick()
             r.foco->setFocus();
             return;
         }
-    db::executaProc(QStringLiteral("dbo.SPIcntLimiteCartaoGratuito"),
-                    {{QStringLiteral("qtAtivosDe"), edtQtAtivosDe->value()},
-                     {QStringLiteral("qtAtivosAte"), edtQtAtivosAte->value()},
-                     {QStringLiteral("qtCartoesGratuitos"), edtQtCartoesGratuitos->value()},
-                     {QStringLiteral("idLimiteCartao"), QVariant(), db::ParamDir::Out},
-                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-    MontaLimites();
+    const bool gravado = ExecutaAcaoDetalhe([this](TAcao &a) {
+        a.proc(QStringLiteral("dbo.SPIcntLimiteCartaoGratuito"),
+               {{QStringLiteral("qtAtivosDe"), edtQtAtivosDe->value()},
+                {QStringLiteral("qtAtivosAte"), edtQtAtivosAte->value()},
+                {QStringLiteral("qtCartoesGratuitos"), edtQtCartoesGratuitos->value()},
+                {QStringLiteral("idLimiteCartao"), QVariant(), db::ParamDir::Out},
+                {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    });
+    if (gravado)
+        MontaLimites();
 }
 
 void TfrmLimiteCartoesGratuitos::btnRemoverLimiteClick()
@@ -149,9 +154,12 @@ void TfrmLimiteCartoesGratuitos::btnRemoverLimiteClick()
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente remover o parâmetro selecionado?")) != mrYes)
         return;
     // The procedure removes the band's branch links first.
-    db::executaProc(QStringLiteral("dbo.SPDcntLimiteCartaoGratuito"),
-                    {{QStringLiteral("idLimiteCartao"), limite}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-    MontaLimites();
+    const bool removido = ExecutaAcaoDetalhe([limite](TAcao &a) {
+        a.proc(QStringLiteral("dbo.SPDcntLimiteCartaoGratuito"),
+               {{QStringLiteral("idLimiteCartao"), limite}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    });
+    if (removido)
+        MontaLimites();
 }
 
 void TfrmLimiteCartoesGratuitos::btnAdicionarFiliaisClick()
@@ -169,13 +177,16 @@ void TfrmLimiteCartoesGratuitos::btnAdicionarFiliaisClick()
                            " and L.idLimiteCartao = :l) order by F.nmFilial"),
             escolhidas, true, {{QStringLiteral("l"), limite}}))
         return;
-    for (const auto &f : escolhidas)
-        db::executaProc(QStringLiteral("dbo.SPItbgFilial_LimiteCartao"),
-                        {{QStringLiteral("idFilial"), f.second},
-                         {QStringLiteral("idLimiteCartao"), limite},
-                         {QStringLiteral("idFilialLimiteCartao"), QVariant(), db::ParamDir::Out},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-    MontaFiliaisDoLimite();
+    const bool incluidas = ExecutaAcaoDetalhe([&](TAcao &a) {
+        for (const auto &f : escolhidas)
+            a.proc(QStringLiteral("dbo.SPItbgFilial_LimiteCartao"),
+                   {{QStringLiteral("idFilial"), f.second},
+                    {QStringLiteral("idLimiteCartao"), limite},
+                    {QStringLiteral("idFilialLimiteCartao"), QVariant(), db::ParamDir::Out},
+                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    });
+    if (incluidas)
+        MontaFiliaisDoLimite();
 }
 
 void TfrmLimiteCartoesGratuitos::btnRemoverFiliaisClick()

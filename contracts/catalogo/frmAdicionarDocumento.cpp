@@ -1,4 +1,5 @@
 #include "contracts/catalogo/frmAdicionarDocumento.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Listas.h"
@@ -79,13 +80,13 @@ void TfrmAdicionarDocumento::btnOKClick()
     if (ui::CbbChave(cmbDocumento) <= 0)
         return;
     ExecutaAcao([this] {
-        db::executaProc(QStringLiteral("SPIcntServicoDocumento"),
-                        {{QStringLiteral("idServico"), idServico},
-                         {QStringLiteral("idDocumento"), ui::CbbChave(cmbDocumento)},
-                         {QStringLiteral("flAssegurado"), rdbAssegurado->isChecked()},
-                         {QStringLiteral("flNatural"), cmbTipo->currentData().toInt() == 1},
-                         {QStringLiteral("idServicoDocumento"), QVariant(), db::ParamDir::Out},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        TAcao::Proc(QStringLiteral("SPIcntServicoDocumento"),
+                    {{QStringLiteral("idServico"), idServico},
+                     {QStringLiteral("idDocumento"), ui::CbbChave(cmbDocumento)},
+                     {QStringLiteral("flAssegurado"), rdbAssegurado->isChecked()},
+                     {QStringLiteral("flNatural"), cmbTipo->currentData().toInt() == 1},
+                     {QStringLiteral("idServicoDocumento"), QVariant(), db::ParamDir::Out},
+                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
         Local->MSG_OK(QStringLiteral("Documento Associado."));
     });
     cmbDocumento->setFocus();

@@ -1,5 +1,6 @@
 #include "contracts/catalogo/frmCadCobertura.h"
 #include "contracts/catalogo/CatalogoServico.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/ui/MessageSink.h"
 #include "core/MetadadosTelas.h"
@@ -159,13 +160,13 @@ void TfrmCadCobertura::BtnAdicionarPremioClick()
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja adicionar este Prêmio para a Cobertura?")) != mrYes)
         return;
     try {
-        db::executaProc(QStringLiteral("SPIcntPremioCobertura"),
-                        {{QStringLiteral("idCobertura"), ChaveID},
-                         {QStringLiteral("vlPremio"), catalogo::ValorParaSql(edtVlPremio)},
-                         {QStringLiteral("idadeInicio"), edtIdadeInicio->value()},
-                         {QStringLiteral("idadeFim"), edtIdadeFim->value()},
-                         {QStringLiteral("idPremioCobertura"), QVariant(), db::ParamDir::Out},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        TAcao::Proc(QStringLiteral("SPIcntPremioCobertura"),
+                    {{QStringLiteral("idCobertura"), ChaveID},
+                     {QStringLiteral("vlPremio"), catalogo::ValorParaSql(edtVlPremio)},
+                     {QStringLiteral("idadeInicio"), edtIdadeInicio->value()},
+                     {QStringLiteral("idadeFim"), edtIdadeFim->value()},
+                     {QStringLiteral("idPremioCobertura"), QVariant(), db::ParamDir::Out},
+                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
     } catch (const db::ProcedimentoRecusado &e) {
         Local->MSG_OK(e.message(), true);
     }
@@ -182,8 +183,11 @@ void TfrmCadCobertura::BtnRemoverPremioClick()
     }
     if (Local->MSG_SIM_NAO(QStringLiteral("Dejesa excluir este Prêmio da Cobertura?")) != mrYes)
         return;
-    db::executaProc(QStringLiteral("SPDcntPremioCobertura"),
-                    {{QStringLiteral("idPremioCobertura"), it->data(0, Qt::UserRole).toInt()},
-                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-    MontaPremios();
+    const bool removido = ExecutaAcaoDetalhe([it](TAcao &a) {
+        a.proc(QStringLiteral("SPDcntPremioCobertura"),
+               {{QStringLiteral("idPremioCobertura"), it->data(0, Qt::UserRole).toInt()},
+                {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    });
+    if (removido)
+        MontaPremios();
 }

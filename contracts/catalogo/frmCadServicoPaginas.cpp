@@ -4,6 +4,7 @@
 #include "contracts/catalogo/CatalogoServico.h"
 #include "contracts/catalogo/UploadWeb.h"
 #include "contracts/catalogo/frmAdicionarDocumento.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/ui/MessageSink.h"
 #include "core/Seletor.h"
@@ -300,11 +301,11 @@ void TfrmCadServico::btnAdicionarEmpresaClick()
         return;
     idEmpresa = ui::CbbChave(cmbEmpresa);
     ExecutaAcao([this] {
-        const QVariantMap r = db::executaProc(QStringLiteral("SPIcntServicoEmpresa"),
-                                              {{QStringLiteral("idServico"), idServico},
-                                               {QStringLiteral("idEmpresa"), idEmpresa},
-                                               {QStringLiteral("idServicoEmpresa"), QVariant(), db::ParamDir::Out},
-                                               {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        const QVariantMap r = TAcao::Proc(QStringLiteral("SPIcntServicoEmpresa"),
+                                          {{QStringLiteral("idServico"), idServico},
+                                           {QStringLiteral("idEmpresa"), idEmpresa},
+                                           {QStringLiteral("idServicoEmpresa"), QVariant(), db::ParamDir::Out},
+                                           {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
         idServicoEmpresa = r.value(QStringLiteral("idServicoEmpresa")).toInt();
     });
     MontaEmpresas();
@@ -349,11 +350,11 @@ void TfrmCadServico::btnAdicionarTaxaClick()
     if (escolhido <= 0)
         return;
     ExecutaAcao([&] {
-        db::executaProc(QStringLiteral("SPIcntServicoTaxaDoFunerario"),
-                        {{QStringLiteral("idServicoTaxa"), ChaveID},
-                         {QStringLiteral("idServico"), escolhido},
-                         {QStringLiteral("idServicoTaxaDoFunerario"), QVariant(), db::ParamDir::Out},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        TAcao::Proc(QStringLiteral("SPIcntServicoTaxaDoFunerario"),
+                    {{QStringLiteral("idServicoTaxa"), ChaveID},
+                     {QStringLiteral("idServico"), escolhido},
+                     {QStringLiteral("idServicoTaxaDoFunerario"), QVariant(), db::ParamDir::Out},
+                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
     });
     MontaServicosDaTaxaDoFunerario();
 }
@@ -658,13 +659,13 @@ void TfrmCadServico::btnAnexarTermoClick()
         linha = new QTreeWidgetItem(lsvTermos, {QFileInfo(arquivo).fileName(), tamanho});
         linha->setData(1, Qt::UserRole, guardado);
         TUploadWeb(Local->Ini.get()).Envia(arquivo, catalogo::PastaTermosCancelamento(), guardado);
-        const QVariantMap r = db::executaProc(QStringLiteral("SPIcntServicoTermoCancelamento"),
-                                              {{QStringLiteral("idServico"), ChaveID},
-                                               {QStringLiteral("nmTermoCancelamento"), nomeSemAcento},
-                                               {QStringLiteral("dsCaminho"), guardado},
-                                               {QStringLiteral("dsTamanho"), tamanho},
-                                               {QStringLiteral("idTermoCancelamento"), QVariant(), db::ParamDir::Out},
-                                               {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        const QVariantMap r = TAcao::Proc(QStringLiteral("SPIcntServicoTermoCancelamento"),
+                                          {{QStringLiteral("idServico"), ChaveID},
+                                           {QStringLiteral("nmTermoCancelamento"), nomeSemAcento},
+                                           {QStringLiteral("dsCaminho"), guardado},
+                                           {QStringLiteral("dsTamanho"), tamanho},
+                                           {QStringLiteral("idTermoCancelamento"), QVariant(), db::ParamDir::Out},
+                                           {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
         linha->setData(0, Qt::UserRole, r.value(QStringLiteral("idTermoCancelamento")).toInt());
     } catch (const std::exception &e) {
         delete linha;
@@ -691,9 +692,9 @@ void TfrmCadServico::btnExcluirTermoClick()
     try {
         TUploadWeb(Local->Ini.get()).Apaga(catalogo::PastaTermosCancelamento(), linha->data(1, Qt::UserRole).toString());
         try {
-            db::executaProc(QStringLiteral("SPDcntServicoTermoCancelamento"),
-                            {{QStringLiteral("idTermoCancelamento"), linha->data(0, Qt::UserRole).toInt()},
-                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            TAcao::Proc(QStringLiteral("SPDcntServicoTermoCancelamento"),
+                        {{QStringLiteral("idTermoCancelamento"), linha->data(0, Qt::UserRole).toInt()},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
             delete linha;
         } catch (const std::exception &) {
             Local->MSG_OK(QStringLiteral("Erro ao Excluir o Arquivo"), true);

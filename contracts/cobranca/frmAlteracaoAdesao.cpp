@@ -1,6 +1,7 @@
 #include "contracts/cobranca/frmAlteracaoAdesao.h"
 
 #include "contracts/cobranca/CobrancaContrato.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
@@ -247,8 +248,8 @@ void TfrmCadQtdAlteracaoAdesaoFuncionario::btnOKClick()
         cbbFuncionario->setFocus();
         return;
     }
-    db::executaProc(QStringLiteral("SPUfolFuncionario_qtdAlteracoesAdesao"),
-                    {{QStringLiteral("idFuncionario"), id}, {QStringLiteral("qtAlteracoesAdesao"), EdtQtdAdesoes->value()}});
+    TAcao::Proc(QStringLiteral("SPUfolFuncionario_qtdAlteracoesAdesao"),
+                {{QStringLiteral("idFuncionario"), id}, {QStringLiteral("qtAlteracoesAdesao"), EdtQtdAdesoes->value()}});
     const int escolhido = cbbFuncionario->currentIndex();
     MontaFuncionarios();
     cbbFuncionario->setCurrentIndex(escolhido);

@@ -1,5 +1,6 @@
 #include "contracts/cobranca/frmEstornoCartao.h"
 
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -73,7 +74,7 @@ void TfrmEstornoCartao::btnEstornaClick()
     btnEstorna->setEnabled(false);
     // The card, its fee and its invoice change together on the server.
     ExecutaAcao([it] {
-        db::executaProc(QStringLiteral("SP_EstornaCartao"), {{QStringLiteral("idCartao"), it->data(0, Qt::UserRole).toInt()}});
+        TAcao::Proc(QStringLiteral("SP_EstornaCartao"), {{QStringLiteral("idCartao"), it->data(0, Qt::UserRole).toInt()}});
         Local->MSG_OK(QStringLiteral("Operação Concluída!"));
     });
     Fecha(1);

@@ -1,6 +1,7 @@
 #include "contracts/cobranca/frmHistoricoCobranca.h"
 
 #include "core/ui/RadioGrupo.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -62,11 +63,11 @@ void TfrmEditaHistoricoCobranca::btnSalvarClick()
         EdtDtAgendado->setFocus();
         return;
     }
-    db::executaProc(QStringLiteral("SPIcomHistoricoCobranca2"),
-                    {{QStringLiteral("idContrato"), idContrato},
-                     {QStringLiteral("dsHistoricoCobranca"), mmoHistorico->toPlainText()},
-                     {QStringLiteral("dtAgendado"), semDigito ? QVariant() : QVariant(agendado)},
-                     {QStringLiteral("idHistoricoCobranca"), QVariant(), db::ParamDir::Out}});
+    TAcao::Proc(QStringLiteral("SPIcomHistoricoCobranca2"),
+                {{QStringLiteral("idContrato"), idContrato},
+                 {QStringLiteral("dsHistoricoCobranca"), mmoHistorico->toPlainText()},
+                 {QStringLiteral("dtAgendado"), semDigito ? QVariant() : QVariant(agendado)},
+                 {QStringLiteral("idHistoricoCobranca"), QVariant(), db::ParamDir::Out}});
     Fecha(1);
 }
 

@@ -1,5 +1,6 @@
 #include "contracts/dependentes/frmEditaDependente.h"
 #include "contracts/dependentes/Membros.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
@@ -555,22 +556,22 @@ bool TfrmEditaDependente::grava()
     const bool sequenciaUm = EdtSqDependente->text().trimmed().toInt() == 1;
     const QString nome = nomeDoDependente();
     try {
-        db::Transaction tr(*db::mainConnection());
-        if (Alterar) {
-            args << db::ArgProc{QStringLiteral("idPessoa"), idPessoa};
-            args << db::ArgProc{QStringLiteral("nmUsuarioConectado"), Local->Nome.left(50)};
-            // The inclusion date is the dependant's: a change leaves it as stored.
-            args << db::ArgProc{QStringLiteral("dtInclusao"), QVariant(QMetaType(QMetaType::QDateTime))};
-            db::executaProc(QStringLiteral("SPNUcntDependente5"), args);
-            membros::EventoAlteracao(idContrato, QStringLiteral("Computador '") + GeraHistoricoDeAlteracao());
-        } else {
-            args << db::ArgProc{QStringLiteral("idPessoa"), QVariant(), db::ParamDir::Out};
-            args << db::ArgProc{QStringLiteral("dtInclusao"), Local->DataServidor()};
-            const QVariantMap r = db::executaProc(QStringLiteral("SPNIcntDependente6"), args);
-            idPessoa = r.value(QStringLiteral("idPessoa")).toInt();
-            membros::EventoAlteracao(idContrato, QStringLiteral("Inclusão do Dependente: ") + nome);
-        }
-        tr.commit();
+        TAcao::Executa([&](TAcao &a) {
+            if (Alterar) {
+                args << db::ArgProc{QStringLiteral("idPessoa"), idPessoa};
+                args << db::ArgProc{QStringLiteral("nmUsuarioConectado"), Local->Nome.left(50)};
+                // The inclusion date is the dependant's: a change leaves it as stored.
+                args << db::ArgProc{QStringLiteral("dtInclusao"), QVariant(QMetaType(QMetaType::QDateTime))};
+                a.proc(QStringLiteral("SPNUcntDependente5"), args);
+                membros::EventoAlteracao(idContrato, QStringLiteral("Computador '") + GeraHistoricoDeAlteracao());
+            } else {
+                args << db::ArgProc{QStringLiteral("idPessoa"), QVariant(), db::ParamDir::Out};
+                args << db::ArgProc{QStringLiteral("dtInclusao"), Local->DataServidor()};
+                const QVariantMap r = a.proc(QStringLiteral("SPNIcntDependente6"), args);
+                idPessoa = r.value(QStringLiteral("idPessoa")).toInt();
+                membros::EventoAlteracao(idContrato, QStringLiteral("Inclusão do Dependente: ") + nome);
+            }
+        });
     } catch (const db::ProcedimentoRecusado &) {
         if (!Alterar)
             idPessoa = 0;

@@ -1,5 +1,6 @@
 #include "contracts/dependentes/frmEditaDependenteSeguro.h"
 #include "contracts/dependentes/Membros.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
@@ -425,26 +426,26 @@ bool TfrmEditaDependenteSeguro::grava()
         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}};
     const bool mudanca = Alterar && !ExistenteNoContrato;
     try {
-        db::Transaction tr(*db::mainConnection());
-        if (ExistenteNoContrato) {
-            comum << db::ArgProc{QStringLiteral("idPessoa"), idPessoa}
-                  << db::ArgProc{QStringLiteral("idDependenteCobertura"), QVariant(), db::ParamDir::Out};
-            db::executaProc(QStringLiteral("SPIcntDependenteCobertura2"), comum);
-            membros::EventoAlteracao(idContrato, QStringLiteral("Inclusão do Dependente do Seguro: ") + nome.trimmed());
-        } else if (mudanca) {
-            comum << pessoa << db::ArgProc{QStringLiteral("idPessoa"), idPessoa}
-                  << db::ArgProc{QStringLiteral("idDependenteCobertura"), idDependente}
-                  << db::ArgProc{QStringLiteral("nmUsuarioConectado"), Local->Nome.left(50)};
-            const QString historico = GeraHistoricoDeAlteracao();
-            db::executaProc(QStringLiteral("SPNUcntDependenteCobertura2"), comum);
-            membros::EventoAlteracao(idContrato, historico);
-        } else {
-            comum << pessoa << db::ArgProc{QStringLiteral("idPessoa"), QVariant(), db::ParamDir::Out};
-            const QVariantMap r = db::executaProc(QStringLiteral("SPNIcntDependenteCobertura2"), comum);
-            idPessoa = r.value(QStringLiteral("idPessoa")).toInt();
-            membros::EventoAlteracao(idContrato, QStringLiteral("Inclusão do Dependente do Seguro: ") + nome.trimmed());
-        }
-        tr.commit();
+        TAcao::Executa([&](TAcao &a) {
+            if (ExistenteNoContrato) {
+                comum << db::ArgProc{QStringLiteral("idPessoa"), idPessoa}
+                      << db::ArgProc{QStringLiteral("idDependenteCobertura"), QVariant(), db::ParamDir::Out};
+                a.proc(QStringLiteral("SPIcntDependenteCobertura2"), comum);
+                membros::EventoAlteracao(idContrato, QStringLiteral("Inclusão do Dependente do Seguro: ") + nome.trimmed());
+            } else if (mudanca) {
+                comum << pessoa << db::ArgProc{QStringLiteral("idPessoa"), idPessoa}
+                      << db::ArgProc{QStringLiteral("idDependenteCobertura"), idDependente}
+                      << db::ArgProc{QStringLiteral("nmUsuarioConectado"), Local->Nome.left(50)};
+                const QString historico = GeraHistoricoDeAlteracao();
+                a.proc(QStringLiteral("SPNUcntDependenteCobertura2"), comum);
+                membros::EventoAlteracao(idContrato, historico);
+            } else {
+                comum << pessoa << db::ArgProc{QStringLiteral("idPessoa"), QVariant(), db::ParamDir::Out};
+                const QVariantMap r = a.proc(QStringLiteral("SPNIcntDependenteCobertura2"), comum);
+                idPessoa = r.value(QStringLiteral("idPessoa")).toInt();
+                membros::EventoAlteracao(idContrato, QStringLiteral("Inclusão do Dependente do Seguro: ") + nome.trimmed());
+            }
+        });
     } catch (const db::ProcedimentoRecusado &) {
         Local->MSG_OK(mudanca ? QStringLiteral("Não foi possível alterar o dependente do seguro")
                               : QStringLiteral("Não foi possível inserir o dependente"),

@@ -2,6 +2,7 @@
 #include "contracts/dependentes/frmEditaDependente.h"
 #include "contracts/dependentes/Membros.h"
 #include "contracts/vendas/ImportacaoVenda.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
@@ -173,24 +174,24 @@ void TfrmEditaDependente::btnAddPlanoClick()
         return falha(QStringLiteral("ATENÇÃO! Informe um telefone Contato ou um Email!"), true, edtFoneSMS);
     const QString nome = EdtNmPessoa->text().trimmed();
     {
-        db::Transaction tr(*db::mainConnection());
-        db::executaProc(QStringLiteral("SPIcntServicoCliente2"),
-                        {{QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
-                         {QStringLiteral("idContrato"), idContrato},
-                         {QStringLiteral("idServico"), idServico},
-                         {QStringLiteral("idPessoa"), idPessoa},
-                         {QStringLiteral("idServicoContrato"), idServicoContrato},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        membros::EventoAlteracao(idContrato, QStringLiteral("INCLUSÃO DO SERVIÇO ") + dsServico +
-                                                 QStringLiteral(" Para o Dependente ") + nome);
-        if (seguro) {
-            db::executaProc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"),
-                            {{QStringLiteral("idPessoa"), idPessoa},
-                             {QStringLiteral("flAssegurado"), true},
-                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-            membros::EventoAlteracao(idContrato, QStringLiteral("INCLUSÃO SEGURADO G36: ") + nome);
-        }
-        tr.commit();
+        TAcao::Executa([&](TAcao &a) {
+            a.proc(QStringLiteral("SPIcntServicoCliente2"),
+                   {{QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
+                    {QStringLiteral("idContrato"), idContrato},
+                    {QStringLiteral("idServico"), idServico},
+                    {QStringLiteral("idPessoa"), idPessoa},
+                    {QStringLiteral("idServicoContrato"), idServicoContrato},
+                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            membros::EventoAlteracao(idContrato, QStringLiteral("INCLUSÃO DO SERVIÇO ") + dsServico +
+                                                     QStringLiteral(" Para o Dependente ") + nome);
+            if (seguro) {
+                a.proc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"),
+                       {{QStringLiteral("idPessoa"), idPessoa},
+                        {QStringLiteral("flAssegurado"), true},
+                        {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                membros::EventoAlteracao(idContrato, QStringLiteral("INCLUSÃO SEGURADO G36: ") + nome);
+            }
+        });
     }
     Local->MSG_OK(QStringLiteral("LEMBRETE!\rInclua as Carências desse Serviço pro Dependente"));
     if (telemedicina) {
@@ -233,17 +234,17 @@ void TfrmEditaDependente::btnRemoverPlanoClick()
                                                  "Remova Todos os beneficiarios ligado ao dependente antes de remover o "
                                                  "serviço do mesmo. ")));
     try {
-        db::Transaction tr(*db::mainConnection());
-        db::executaProc(QStringLiteral("SPDcntServicoCliente"), {{QStringLiteral("idRegistro"), it->data(0, Qt::UserRole)},
-                                                                 {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        if (seguro)
-            db::executaProc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"),
-                            {{QStringLiteral("idPessoa"), idPessoa},
-                             {QStringLiteral("flAssegurado"), false},
-                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        membros::EventoAlteracao(idContrato, QStringLiteral("REMOÇÃO DO SERVIÇO ") + it->text(0) +
-                                                 QStringLiteral(" Para o Dependente ") + EdtNmPessoa->text().trimmed());
-        tr.commit();
+        TAcao::Executa([&](TAcao &a) {
+            a.proc(QStringLiteral("SPDcntServicoCliente"), {{QStringLiteral("idRegistro"), it->data(0, Qt::UserRole)},
+                                                            {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            if (seguro)
+                a.proc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"),
+                       {{QStringLiteral("idPessoa"), idPessoa},
+                        {QStringLiteral("flAssegurado"), false},
+                        {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            membros::EventoAlteracao(idContrato, QStringLiteral("REMOÇÃO DO SERVIÇO ") + it->text(0) +
+                                                     QStringLiteral(" Para o Dependente ") + EdtNmPessoa->text().trimmed());
+        });
     } catch (const std::exception &) {
         Local->MSG_OK(QStringLiteral("Erro ao remover"), true);
     }
@@ -328,22 +329,22 @@ void TfrmEditaDependente::btnAddAdesaoClick()
     if (!dataDigitada(edtCarencia->text()))
         return void(Local->MSG_OK(QStringLiteral("Data de Carência Invalida"), true));
     try {
-        db::Transaction tr(*db::mainConnection());
-        db::executaProc(QStringLiteral("SPIcntAdesoesServicoCliente"),
-                        {{QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
-                         {QStringLiteral("idUsuarioRegistro"), Local->idUsuario},
-                         {QStringLiteral("idPessoa"), idPessoa},
-                         {QStringLiteral("idContrato"), idContrato},
-                         {QStringLiteral("idServicoContrato"), idServicoContrato},
-                         {QStringLiteral("dtAdesao"), QDateTime(formatos::lerData(edtAdesao->text()), QTime(0, 0))},
-                         {QStringLiteral("dtCarencia"), QDateTime(formatos::lerData(edtCarencia->text()), QTime(0, 0))},
-                         {QStringLiteral("idCarencia"), idCarencia > 0 ? QVariant(idCarencia) : QVariant(QMetaType(QMetaType::Int))},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        membros::EventoAlteracao(idContrato, QStringLiteral("INCLUSÃO DE ADESÃO CLIENTE: ") + EdtNmPessoa->text().trimmed() +
-                                                 QStringLiteral(" Serviço: ") + cbbServicoAdesao->currentText() +
-                                                 QStringLiteral(" Adesão/Carência: ") + edtAdesao->text().trimmed() +
-                                                 QStringLiteral("/") + edtCarencia->text().trimmed());
-        tr.commit();
+        TAcao::Executa([&](TAcao &a) {
+            a.proc(QStringLiteral("SPIcntAdesoesServicoCliente"),
+                   {{QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
+                    {QStringLiteral("idUsuarioRegistro"), Local->idUsuario},
+                    {QStringLiteral("idPessoa"), idPessoa},
+                    {QStringLiteral("idContrato"), idContrato},
+                    {QStringLiteral("idServicoContrato"), idServicoContrato},
+                    {QStringLiteral("dtAdesao"), QDateTime(formatos::lerData(edtAdesao->text()), QTime(0, 0))},
+                    {QStringLiteral("dtCarencia"), QDateTime(formatos::lerData(edtCarencia->text()), QTime(0, 0))},
+                    {QStringLiteral("idCarencia"), idCarencia > 0 ? QVariant(idCarencia) : QVariant(QMetaType(QMetaType::Int))},
+                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            membros::EventoAlteracao(idContrato, QStringLiteral("INCLUSÃO DE ADESÃO CLIENTE: ") + EdtNmPessoa->text().trimmed() +
+                                                     QStringLiteral(" Serviço: ") + cbbServicoAdesao->currentText() +
+                                                     QStringLiteral(" Adesão/Carência: ") + edtAdesao->text().trimmed() +
+                                                     QStringLiteral("/") + edtCarencia->text().trimmed());
+        });
         Local->MSG_OK(QStringLiteral("Salvo com Sucesso!"));
     } catch (const std::exception &) {
         Local->MSG_OK(QStringLiteral("Erro ao Incluir"), true);
@@ -358,15 +359,15 @@ void TfrmEditaDependente::btnRemoverAdesaoClick()
     if (!it)
         return void(Local->MSG_OK(QStringLiteral("Selecione a Adesão que deseja remover")));
     try {
-        db::Transaction tr(*db::mainConnection());
-        db::executaProc(QStringLiteral("SPDcntAdesoesServicoCliente"),
-                        {{QStringLiteral("idRegistro"), it->data(0, Qt::UserRole)},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        membros::EventoAlteracao(idContrato, QStringLiteral("REMOÇÃO DE ADESÃO CLIENTE: ") + EdtNmPessoa->text().trimmed() +
-                                                 QStringLiteral(" Serviço: ") + it->text(0) +
-                                                 QStringLiteral(" Adesão/Carência: ") + it->text(1) + QStringLiteral("/") +
-                                                 it->text(2));
-        tr.commit();
+        TAcao::Executa([&](TAcao &a) {
+            a.proc(QStringLiteral("SPDcntAdesoesServicoCliente"),
+                   {{QStringLiteral("idRegistro"), it->data(0, Qt::UserRole)},
+                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            membros::EventoAlteracao(idContrato, QStringLiteral("REMOÇÃO DE ADESÃO CLIENTE: ") + EdtNmPessoa->text().trimmed() +
+                                                     QStringLiteral(" Serviço: ") + it->text(0) +
+                                                     QStringLiteral(" Adesão/Carência: ") + it->text(1) + QStringLiteral("/") +
+                                                     it->text(2));
+        });
     } catch (const std::exception &) {
         Local->MSG_OK(QStringLiteral("Erro ao remover"), true);
     }

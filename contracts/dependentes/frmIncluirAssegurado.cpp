@@ -1,5 +1,6 @@
 #include "contracts/dependentes/frmIncluirAssegurado.h"
 #include "contracts/dependentes/Membros.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
@@ -161,37 +162,37 @@ void TfrmIncluirAssegurado::grava(const Candidato &c)
     const QString nome = edtNome->text().trimmed();
     const QVariant retorno;
     // The person's data, the contract's mark and the event stand or fall together.
-    db::Transaction tr(*db::mainConnection());
-    if (idVenda > 0) {
-        if (c.nmTipo == QLatin1String("D"))
-            db::executaProc(QStringLiteral("SPUcomDependenteVenda_DadosAssegurado"),
-                            {{QStringLiteral("idDependenteVenda"), c.idChave}, {QStringLiteral("nmDependente"), nome},
-                             {QStringLiteral("cdRG"), membros::TextoOuNulo(edtRG->text())}, {QStringLiteral("cdCPF"), cpf},
-                             {QStringLiteral("dtNascimento"), nascimento},
-                             {QStringLiteral("cdTelefones"), membros::TextoOuNulo(edtTelefones->text())},
-                             {QStringLiteral("cdFoneSMS"), membros::TextoOuNulo(celular)}, {QStringLiteral("flAssegurado"), true},
-                             {QStringLiteral("Retorno"), retorno, db::ParamDir::Out}});
-        else
-            db::executaProc(QStringLiteral("SPUcomVenda_DadosAssegurado"),
-                            {{QStringLiteral("idVenda"), c.idChave}, {QStringLiteral("nmCliente"), nome},
-                             {QStringLiteral("dtNascimento"), nascimento},
-                             {QStringLiteral("cdRG"), membros::TextoOuNulo(edtRG->text())}, {QStringLiteral("cdCPF"), cpf},
-                             {QStringLiteral("cdTelefones"), membros::TextoOuNulo(edtTelefones->text())},
-                             {QStringLiteral("dsFoneSMS"), membros::TextoOuNulo(celular)}, {QStringLiteral("flAssegurado"), true},
-                             {QStringLiteral("Retorno"), retorno, db::ParamDir::Out}});
-    } else {
-        db::executaProc(QStringLiteral("SPUtbgPessoaFisica_DadosAssegurado"),
-                        {{QStringLiteral("idPessoa"), c.idChave}, {QStringLiteral("nmPessoa"), nome},
-                         {QStringLiteral("nmLogin"), Local->nmLogin}, {QStringLiteral("dtNascimento"), nascimento},
-                         {QStringLiteral("cdCPF"), cpf}, {QStringLiteral("cdRG"), membros::TextoOuNulo(edtRG->text())},
-                         {QStringLiteral("cdTelefones"), membros::TextoOuNulo(edtTelefones->text())},
-                         {QStringLiteral("cdFoneSMS"), membros::TextoOuNulo(celular)}, {QStringLiteral("flAssegurado"), true},
-                         {QStringLiteral("Retorno"), retorno, db::ParamDir::Out}});
-        db::executaProc(QStringLiteral("SPUcntContrato_AsseguradoG36"),
-                        {{QStringLiteral("idContrato"), idContrato}, {QStringLiteral("nmLogin"), Local->nmLogin.left(20)},
-                         {QStringLiteral("flNaoExibeNoRelatorioG36"), false},
-                         {QStringLiteral("Retorno"), retorno, db::ParamDir::Out}});
-        membros::EventoAlteracao(idContrato, QStringLiteral("INCLUSÃO SEGURADO G36: ") + nome);
-    }
-    tr.commit();
+    TAcao::Executa([&](TAcao &a) {
+        if (idVenda > 0) {
+            if (c.nmTipo == QLatin1String("D"))
+                a.proc(QStringLiteral("SPUcomDependenteVenda_DadosAssegurado"),
+                       {{QStringLiteral("idDependenteVenda"), c.idChave}, {QStringLiteral("nmDependente"), nome},
+                        {QStringLiteral("cdRG"), membros::TextoOuNulo(edtRG->text())}, {QStringLiteral("cdCPF"), cpf},
+                        {QStringLiteral("dtNascimento"), nascimento},
+                        {QStringLiteral("cdTelefones"), membros::TextoOuNulo(edtTelefones->text())},
+                        {QStringLiteral("cdFoneSMS"), membros::TextoOuNulo(celular)}, {QStringLiteral("flAssegurado"), true},
+                        {QStringLiteral("Retorno"), retorno, db::ParamDir::Out}});
+            else
+                a.proc(QStringLiteral("SPUcomVenda_DadosAssegurado"),
+                       {{QStringLiteral("idVenda"), c.idChave}, {QStringLiteral("nmCliente"), nome},
+                        {QStringLiteral("dtNascimento"), nascimento},
+                        {QStringLiteral("cdRG"), membros::TextoOuNulo(edtRG->text())}, {QStringLiteral("cdCPF"), cpf},
+                        {QStringLiteral("cdTelefones"), membros::TextoOuNulo(edtTelefones->text())},
+                        {QStringLiteral("dsFoneSMS"), membros::TextoOuNulo(celular)}, {QStringLiteral("flAssegurado"), true},
+                        {QStringLiteral("Retorno"), retorno, db::ParamDir::Out}});
+        } else {
+            a.proc(QStringLiteral("SPUtbgPessoaFisica_DadosAssegurado"),
+                   {{QStringLiteral("idPessoa"), c.idChave}, {QStringLiteral("nmPessoa"), nome},
+                    {QStringLiteral("nmLogin"), Local->nmLogin}, {QStringLiteral("dtNascimento"), nascimento},
+                    {QStringLiteral("cdCPF"), cpf}, {QStringLiteral("cdRG"), membros::TextoOuNulo(edtRG->text())},
+                    {QStringLiteral("cdTelefones"), membros::TextoOuNulo(edtTelefones->text())},
+                    {QStringLiteral("cdFoneSMS"), membros::TextoOuNulo(celular)}, {QStringLiteral("flAssegurado"), true},
+                    {QStringLiteral("Retorno"), retorno, db::ParamDir::Out}});
+            a.proc(QStringLiteral("SPUcntContrato_AsseguradoG36"),
+                   {{QStringLiteral("idContrato"), idContrato}, {QStringLiteral("nmLogin"), Local->nmLogin.left(20)},
+                    {QStringLiteral("flNaoExibeNoRelatorioG36"), false},
+                    {QStringLiteral("Retorno"), retorno, db::ParamDir::Out}});
+            membros::EventoAlteracao(idContrato, QStringLiteral("INCLUSÃO SEGURADO G36: ") + nome);
+        }
+    });
 }

@@ -1,5 +1,6 @@
 #include "contracts/status/frmAlteraStatusDoContrato.h"
 #include "contracts/contrato/ArquivosContrato.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -275,15 +276,15 @@ void TfrmAlteraStatusDoContrato::btnExcluirClick()
     QString erro;
     try {
         // A recorded file leaves storage and its row together.
-        db::Transaction t(*db::mainConnection());
-        if (a.idArquivoEvento > 0)
-            db::executaProc(QStringLiteral("SPDcntArquivoEvento"),
-                            {{QStringLiteral("idArquivoEvento"), a.idArquivoEvento},
-                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        if (!contrato::ExcluiArquivoContrato(Local->Armazenamento(), contrato::PastaProtocoloCancelamento(),
-                                             a.nmArquivo))
-            throw std::runtime_error("o armazenamento recusou a exclusão do arquivo.");
-        t.commit();
+        TAcao::Executa([&](TAcao &acao) {
+            if (a.idArquivoEvento > 0)
+                acao.proc(QStringLiteral("SPDcntArquivoEvento"),
+                       {{QStringLiteral("idArquivoEvento"), a.idArquivoEvento},
+                        {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            if (!contrato::ExcluiArquivoContrato(Local->Armazenamento(), contrato::PastaProtocoloCancelamento(),
+                                                 a.nmArquivo))
+                throw std::runtime_error("o armazenamento recusou a exclusão do arquivo.");
+        });
     } catch (const std::exception &e) {
         erro = QString::fromUtf8(e.what());
     }

@@ -1,6 +1,7 @@
 #include "contracts/tipos/frmCadTipoContrato.h"
 
 #include "contracts/tipos/Carencias.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
@@ -304,15 +305,19 @@ void TfrmCadTipoContrato::btnAdicionarTipoOSClick()
     if (Local->MostraForm(d, true) != 1)
         return;
     const QList<TCarenciaTipoOS> faixas = d->Percentuais();
-    for (int i : regras)
-        for (const TCarenciaTipoOS &f : faixas)
-            db::executaProc(QStringLiteral("SPIcntCarenciaTipoOS2"),
-                            {{QStringLiteral("idCarencia"), lsvCarencia->topLevelItem(i)->data(0, Qt::UserRole)},
-                             {QStringLiteral("idTipoOS"), f.idTipoOS},
-                             {QStringLiteral("qtDiasCarenciaDe"), f.qtDiasCarenciaDe},
-                             {QStringLiteral("qtDiasCarenciaAte"), f.qtDiasCarenciaAte},
-                             {QStringLiteral("flAposAdesao"), f.flAposAdesao},
-                             {QStringLiteral("idCarenciaTipoOS"), QVariant(), db::ParamDir::Out}});
+    const bool gravado = ExecutaAcaoDetalhe([&](TAcao &a) {
+        for (int i : regras)
+            for (const TCarenciaTipoOS &f : faixas)
+                a.proc(QStringLiteral("SPIcntCarenciaTipoOS2"),
+                       {{QStringLiteral("idCarencia"), lsvCarencia->topLevelItem(i)->data(0, Qt::UserRole)},
+                        {QStringLiteral("idTipoOS"), f.idTipoOS},
+                        {QStringLiteral("qtDiasCarenciaDe"), f.qtDiasCarenciaDe},
+                        {QStringLiteral("qtDiasCarenciaAte"), f.qtDiasCarenciaAte},
+                        {QStringLiteral("flAposAdesao"), f.flAposAdesao},
+                        {QStringLiteral("idCarenciaTipoOS"), QVariant(), db::ParamDir::Out}});
+    });
+    if (!gravado)
+        return;
     Local->MSG_OK(QStringLiteral("Percentuais lançados com sucesso! Caso deseje conferir, selecione apenas uma carência na lista de cima."));
 }
 
@@ -331,13 +336,17 @@ void TfrmCadTipoContrato::lsvCarenciaTipoOSDblClick(QTreeWidget *lista)
     d->chbAposAdesao->setChecked(lista == lsvCarenciaTipoOSAposAdesao);
     if (Local->MostraForm(d, true) != 1)
         return;
-    db::executaProc(QStringLiteral("SPUcntCarenciaTipoOS2"),
-                    {{QStringLiteral("idCarenciaTipoOS"), it->data(0, Qt::UserRole)},
-                     {QStringLiteral("idCarencia"), it->data(2, Qt::UserRole)},
-                     {QStringLiteral("idTipoOS"), d->cmbTipoOS->currentData()},
-                     {QStringLiteral("qtDiasCarenciaDe"), d->edtQtDiasDe->value()},
-                     {QStringLiteral("qtDiasCarenciaAte"), d->edtQtDiasAte->value()},
-                     {QStringLiteral("flAposAdesao"), d->chbAposAdesao->isChecked()}});
+    const bool gravado = ExecutaAcaoDetalhe([&](TAcao &a) {
+        a.proc(QStringLiteral("SPUcntCarenciaTipoOS2"),
+               {{QStringLiteral("idCarenciaTipoOS"), it->data(0, Qt::UserRole)},
+                {QStringLiteral("idCarencia"), it->data(2, Qt::UserRole)},
+                {QStringLiteral("idTipoOS"), d->cmbTipoOS->currentData()},
+                {QStringLiteral("qtDiasCarenciaDe"), d->edtQtDiasDe->value()},
+                {QStringLiteral("qtDiasCarenciaAte"), d->edtQtDiasAte->value()},
+                {QStringLiteral("flAposAdesao"), d->chbAposAdesao->isChecked()}});
+    });
+    if (!gravado)
+        return;
     MontaCarenciaTipoOS();
 }
 
@@ -356,17 +365,21 @@ void TfrmCadTipoContrato::btnRemoverTipoOSClick()
                                    : QStringLiteral("Deseja realmente remover os percentuais marcados nas listas?"))
         != mrYes)
         return;
-    for (QTreeWidgetItem *f : faixas) {
-        if (!deTodas) {
-            db::executaProc(QStringLiteral("SPDcntCarenciaTipoOS"), {{QStringLiteral("idCarenciaTipoOS"), f->data(0, Qt::UserRole)}});
-            continue;
+    const bool removidos = ExecutaAcaoDetalhe([&](TAcao &a) {
+        for (QTreeWidgetItem *f : faixas) {
+            if (!deTodas) {
+                a.proc(QStringLiteral("SPDcntCarenciaTipoOS"), {{QStringLiteral("idCarenciaTipoOS"), f->data(0, Qt::UserRole)}});
+                continue;
+            }
+            for (int i : marcados(lsvCarencia))
+                a.proc(QStringLiteral("SPDcntCarenciaTipoOS_TipoContrato"),
+                       {{QStringLiteral("idCarencia"), lsvCarencia->topLevelItem(i)->data(0, Qt::UserRole)},
+                        {QStringLiteral("idTipoOS"), f->data(1, Qt::UserRole)},
+                        {QStringLiteral("flAposAdesao"), f->treeWidget() == lsvCarenciaTipoOSAposAdesao}});
         }
-        for (int i : marcados(lsvCarencia))
-            db::executaProc(QStringLiteral("SPDcntCarenciaTipoOS_TipoContrato"),
-                            {{QStringLiteral("idCarencia"), lsvCarencia->topLevelItem(i)->data(0, Qt::UserRole)},
-                             {QStringLiteral("idTipoOS"), f->data(1, Qt::UserRole)},
-                             {QStringLiteral("flAposAdesao"), f->treeWidget() == lsvCarenciaTipoOSAposAdesao}});
-    }
+    });
+    if (!removidos)
+        return;
     MontaCarenciaTipoOS();
     Local->MSG_OK(QStringLiteral("Percentuais removidos com sucesso!"));
 }
@@ -378,11 +391,15 @@ void TfrmCadTipoContrato::btnAdicionarCarenciaClick()
     if (Local->MostraForm(d, true) != 1)
         return;
     const QList<db::ArgProc> valores = argumentosCarencia(*d);
-    for (int idServico : d->ServicosMarcados())
-        db::executaProc(QStringLiteral("SPIcntCarencia"),
-                        QList<db::ArgProc>(valores) << db::ArgProc{QStringLiteral("idTipoContrato"), ChaveID}
-                                                    << db::ArgProc{QStringLiteral("idServico"), idServico}
-                            << db::ArgProc{QStringLiteral("idCarencia"), QVariant(), db::ParamDir::Out});
+    const bool gravado = ExecutaAcaoDetalhe([&](TAcao &a) {
+        for (int idServico : d->ServicosMarcados())
+            a.proc(QStringLiteral("SPIcntCarencia"), QList<db::ArgProc>(valores)
+                                                         << db::ArgProc{QStringLiteral("idTipoContrato"), ChaveID}
+                                                         << db::ArgProc{QStringLiteral("idServico"), idServico}
+                                                         << db::ArgProc{QStringLiteral("idCarencia"), QVariant(), db::ParamDir::Out});
+    });
+    if (!gravado)
+        return;
     MontaCarencia();
 }
 
@@ -401,10 +418,14 @@ void TfrmCadTipoContrato::lsvCarenciaDblClick()
     d->edtQtDiasCarenciaAposAdesao->setValue(it->text(4).toInt());
     if (Local->MostraForm(d, true) != 1)
         return;
-    db::executaProc(QStringLiteral("SPUcntCarencia"),
-                    argumentosCarencia(*d) << db::ArgProc{QStringLiteral("idTipoContrato"), ChaveID}
-                                           << db::ArgProc{QStringLiteral("idServico"), it->data(1, Qt::UserRole)}
-                        << db::ArgProc{QStringLiteral("idCarencia"), it->data(0, Qt::UserRole)});
+    const bool gravado = ExecutaAcaoDetalhe([&](TAcao &a) {
+        a.proc(QStringLiteral("SPUcntCarencia"), argumentosCarencia(*d)
+                                                     << db::ArgProc{QStringLiteral("idTipoContrato"), ChaveID}
+                                                     << db::ArgProc{QStringLiteral("idServico"), it->data(1, Qt::UserRole)}
+                                                     << db::ArgProc{QStringLiteral("idCarencia"), it->data(0, Qt::UserRole)});
+    });
+    if (!gravado)
+        return;
     MontaCarencia();
 }
 

@@ -119,5 +119,52 @@ class LocalOnlyInScreens(unittest.TestCase):
         self.assertEqual(len(problems), 1)
         self.assertTrue(problems[0].startswith('admin/x/Regra.cpp:2: '), problems[0])
 
+
+class Actions(unittest.TestCase):
+    def problems(self, files, pending=None):
+        root = tempfile.mkdtemp()
+        self.addCleanup(lambda: __import__('shutil').rmtree(root))
+        for path, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+            with open(os.path.join(root, path), 'w') as f:
+                f.write(text)
+        saved = cs.PENDING_ACTIONS
+        cs.PENDING_ACTIONS = set(pending or ())
+        try:
+            return cs.check_actions(root, [], {}, {})
+        finally:
+            cs.PENDING_ACTIONS = saved
+
+    CASES = [
+        ('qualified call in a screen', 'contracts/x/frmA.cpp', 'void f()\n{\n    db::executaProc(QStringLiteral("SPX"), {});\n}', [3]),
+        ('unqualified call in a page', 'contracts/x/PaginaB.cpp', 'using namespace db;\nvoid f() { executaProc("SPX", {}); }', [2]),
+        ('call in a frame', 'registries/frameC.cpp', 'int x;\nauto r = db::executaProc (n, a);', [2]),
+        ('a header of a screen', 'admin/frmD.h', 'inline void g() { db::executaProc(n, a); }', [1]),
+        ('through the action', 'contracts/x/frmE.cpp', 'ExecutaAcaoDetalhe([](TAcao &a) { a.proc(n, args); });', []),
+        ('only in a comment or text', 'contracts/x/frmF.cpp',
+         '// db::executaProc(x)\n/* executaProc( */ const char *t = "executaProc(";', []),
+        ('a logic file may call it', 'contracts/x/Regras.cpp', 'db::executaProc(n, a);', []),
+        ('a name that merely contains it', 'contracts/x/frmG.cpp', 'minhaexecutaProc(1); sp.executa(a);', []),
+    ]
+
+    def test_cases(self):
+        for what, path, code, lines in self.CASES:
+            with self.subTest(what):
+                p = self.problems({path: code})
+                self.assertEqual([int(x.split(':')[1]) for x in p], lines, p)
+                for x in p:
+                    self.assertIn('TAcao', x)
+
+    def test_pending_list(self):
+        files = {'contracts/form/frmJanela.cpp': 'db::executaProc(n, a);', 'contracts/x/frmOutra.cpp': 'int x;'}
+        self.assertEqual(self.problems(files, {'contracts/form/frmJanela.cpp'}), [])
+        # a pending file that no longer calls is reported, so the list only shrinks
+        p = self.problems(files, {'contracts/form/frmJanela.cpp', 'contracts/x/frmOutra.cpp'})
+        self.assertEqual(len(p), 1)
+        self.assertIn('contracts/x/frmOutra.cpp: listed as pending', p[0])
+        # every screen of the tree already runs its writes through the action
+        self.assertEqual(cs.PENDING_ACTIONS, set())
+
+
 if __name__ == '__main__':
     unittest.main()

@@ -1,6 +1,7 @@
 #include "contracts/form/dialogos/frmAtualizarEnderecoContrato.h"
 #include "contracts/form/AcoesContrato.h"
 #include "contracts/contrato/BuscaContrato.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Seletor.h"
@@ -299,20 +300,20 @@ void TfrmAtualizarEnderecoContrato::btnSalvarEnderecoClick()
         return;
     try {
         // Both addresses or neither: a refusal (@Retorno -1) takes back whatever was written.
-        db::Transaction t(*db::mainConnection());
-        db::executaProc(QStringLiteral("SPUcntContratoEndereco2"),
-                        {{QStringLiteral("idContrato"), idContrato},
-                         {QStringLiteral("idLogradouroCobra"), idLogradouroCobra},
-                         {QStringLiteral("idLogradouroReside"), idLogradouroReside},
-                         {QStringLiteral("dsComplementoCobra"), util::RetornaNulo(Cobra.edtComplemento->text())},
-                         {QStringLiteral("dsComplementoReside"), util::RetornaNulo(Reside.edtComplemento->text())},
-                         {QStringLiteral("nnEnderecoCobra"), util::RetornaNulo(Cobra.edtNumero->text())},
-                         {QStringLiteral("nnEnderecoReside"), util::RetornaNulo(Reside.edtNumero->text())},
-                         {QStringLiteral("nmLoginConectado"), Local->nmLogin},
-                         {QStringLiteral("dsPontoRefCobra"), util::RetornaNulo(Cobra.edtPontoRef->text())},
-                         {QStringLiteral("dsPontoRefReside"), util::RetornaNulo(Reside.edtPontoRef->text())},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        t.commit();
+        TAcao::Executa([&](TAcao &a) {
+            a.proc(QStringLiteral("SPUcntContratoEndereco2"),
+                   {{QStringLiteral("idContrato"), idContrato},
+                    {QStringLiteral("idLogradouroCobra"), idLogradouroCobra},
+                    {QStringLiteral("idLogradouroReside"), idLogradouroReside},
+                    {QStringLiteral("dsComplementoCobra"), util::RetornaNulo(Cobra.edtComplemento->text())},
+                    {QStringLiteral("dsComplementoReside"), util::RetornaNulo(Reside.edtComplemento->text())},
+                    {QStringLiteral("nnEnderecoCobra"), util::RetornaNulo(Cobra.edtNumero->text())},
+                    {QStringLiteral("nnEnderecoReside"), util::RetornaNulo(Reside.edtNumero->text())},
+                    {QStringLiteral("nmLoginConectado"), Local->nmLogin},
+                    {QStringLiteral("dsPontoRefCobra"), util::RetornaNulo(Cobra.edtPontoRef->text())},
+                    {QStringLiteral("dsPontoRefReside"), util::RetornaNulo(Reside.edtPontoRef->text())},
+                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        });
     } catch (const std::exception &) {
         Local->MSG_OK(QStringLiteral("Erro ao gravar as informações!"), true);
         return;

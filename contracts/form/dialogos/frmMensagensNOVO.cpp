@@ -1,4 +1,5 @@
 #include "contracts/form/dialogos/frmMensagensNOVO.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/Consulta.h"
@@ -73,23 +74,24 @@ TfrmMensagensNOVO_Item::TfrmMensagensNOVO_Item(QWidget *parent) : QFrame(parent)
 
 void TfrmMensagensNOVO_Item::Desativa()
 {
-    db::executaProc(QStringLiteral("SPUcntEventoContrato"),
-                    {{QStringLiteral("idEventoContrato"), idEventoContrato},
-                     {QStringLiteral("dtEvento"), dtEvento},
-                     {QStringLiteral("dsSuma"), dsSuma},
-                     {QStringLiteral("flAvisar"), false},
-                     {QStringLiteral("idTipoEvento"), idTipoEvento},
-                     {QStringLiteral("idContrato"), idContrato},
-                     {QStringLiteral("idPessoa"), idPessoa},
-                     {QStringLiteral("idMotivoCancelamento"), motivoOuNulo(idMotivoCancelamento)},
-                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    TAcao::Proc(QStringLiteral("SPUcntEventoContrato"),
+                {{QStringLiteral("idEventoContrato"), idEventoContrato},
+                 {QStringLiteral("dtEvento"), dtEvento},
+                 {QStringLiteral("dsSuma"), dsSuma},
+                 {QStringLiteral("flAvisar"), false},
+                 {QStringLiteral("idTipoEvento"), idTipoEvento},
+                 {QStringLiteral("idContrato"), idContrato},
+                 {QStringLiteral("idPessoa"), idPessoa},
+                 {QStringLiteral("idMotivoCancelamento"), motivoOuNulo(idMotivoCancelamento)},
+                 {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
 }
 
 void TfrmMensagensNOVO_Item::lblDesativarClick()
 {
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja desativar essa mensagem?")) != mrYes)
         return;
-    Desativa();
+    if (!ExecutaAcaoDetalhe([this](TAcao &) { Desativa(); }))
+        return;
     // The reload replaces this card: nothing of it is touched afterwards.
     if (onMontaMensagens)
         QTimer::singleShot(0, parentWidget(), onMontaMensagens);
@@ -248,25 +250,34 @@ void TfrmMensagensNOVO::btnDesativarTodasClick()
 {
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja desativar TODAS as mensagens?")) != mrYes)
         return;
-    for (TfrmMensagensNOVO_Item *c : std::as_const(Lista))
-        c->Desativa();
-    MontaMensagens();
+    // All of them or none: each card's write joins the one action.
+    const bool desativadas = ExecutaAcaoDetalhe([this](TAcao &) {
+        for (TfrmMensagensNOVO_Item *c : std::as_const(Lista))
+            c->Desativa();
+    });
+    if (desativadas)
+        MontaMensagens();
 }
 
 void TfrmMensagensNOVO::btnNovaMensagemClick()
 {
     const QString texto = PedeMensagem ? PedeMensagem() : QString();
-    if (!texto.trimmed().isEmpty())
-        db::executaProc(QStringLiteral("SPIcntEventoContrato2"),
-                        {{QStringLiteral("idEventoContrato"), QVariant(), db::ParamDir::Out},
-                         {QStringLiteral("dtEvento"), Local->DataServidor()},
-                         {QStringLiteral("dsSuma"), texto},
-                         {QStringLiteral("flAvisar"), true},
-                         {QStringLiteral("idTipoEvento"), idtipoEvento},
-                         {QStringLiteral("idContrato"), idContrato},
-                         {QStringLiteral("idPessoa"), Local->idUsuario},
-                         {QStringLiteral("idMotivoCancelamento"), motivoOuNulo(0)},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    if (!texto.trimmed().isEmpty()) {
+        const bool gravada = ExecutaAcaoDetalhe([&](TAcao &a) {
+            a.proc(QStringLiteral("SPIcntEventoContrato2"),
+                   {{QStringLiteral("idEventoContrato"), QVariant(), db::ParamDir::Out},
+                    {QStringLiteral("dtEvento"), Local->DataServidor()},
+                    {QStringLiteral("dsSuma"), texto},
+                    {QStringLiteral("flAvisar"), true},
+                    {QStringLiteral("idTipoEvento"), idtipoEvento},
+                    {QStringLiteral("idContrato"), idContrato},
+                    {QStringLiteral("idPessoa"), Local->idUsuario},
+                    {QStringLiteral("idMotivoCancelamento"), motivoOuNulo(0)},
+                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        });
+        if (!gravada)
+            return;
+    }
     MontaMensagens();
 }
 

@@ -1,6 +1,7 @@
 #include "contracts/form/paginas/PaginaAnexos.h"
 #include "contracts/contrato/ArquivosContrato.h"
 #include "contracts/contrato/GravacaoContrato.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
@@ -174,22 +175,22 @@ void TPaginaAnexos::btnIncluirArquivoClick()
     }
     QString erro;
     try {
-        db::Transaction t(*db::mainConnection());
-        db::executaProc(QStringLiteral("SPIcntArquivoAnexoContrato2"),
-                        {{QStringLiteral("idArquivoAnexoContrato"), QVariant(), db::ParamDir::Out},
-                         {QStringLiteral("nmArquivo"), enviado.nmArquivo},
-                         {QStringLiteral("idTipoArquivo"), idTipo},
-                         {QStringLiteral("dsTamanho"), enviado.dsTamanho},
-                         {QStringLiteral("idContrato"), ChaveID},
-                         {QStringLiteral("dtAnexado"), Local->DataServidor()},
-                         {QStringLiteral("idUsuarioAnexou"), Local->idUsuario},
-                         {QStringLiteral("dtAuditado"), QVariant(QMetaType(QMetaType::QDateTime))},
-                         {QStringLiteral("idUsuarioAuditou"), QVariant(QMetaType(QMetaType::Int))},
-                         {QStringLiteral("flAprovado"), QVariant(QMetaType(QMetaType::Bool))},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        contrato::InsereEventoContrato(textoEventoAnexo(tipo, enviado.nmArquivo), false, Local->DataServidor(), 18,
-                                       ChaveID, 0);
-        t.commit();
+        TAcao::Executa([&](TAcao &a) {
+            a.proc(QStringLiteral("SPIcntArquivoAnexoContrato2"),
+                   {{QStringLiteral("idArquivoAnexoContrato"), QVariant(), db::ParamDir::Out},
+                    {QStringLiteral("nmArquivo"), enviado.nmArquivo},
+                    {QStringLiteral("idTipoArquivo"), idTipo},
+                    {QStringLiteral("dsTamanho"), enviado.dsTamanho},
+                    {QStringLiteral("idContrato"), ChaveID},
+                    {QStringLiteral("dtAnexado"), Local->DataServidor()},
+                    {QStringLiteral("idUsuarioAnexou"), Local->idUsuario},
+                    {QStringLiteral("dtAuditado"), QVariant(QMetaType(QMetaType::QDateTime))},
+                    {QStringLiteral("idUsuarioAuditou"), QVariant(QMetaType(QMetaType::Int))},
+                    {QStringLiteral("flAprovado"), QVariant(QMetaType(QMetaType::Bool))},
+                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            contrato::InsereEventoContrato(textoEventoAnexo(tipo, enviado.nmArquivo), false, Local->DataServidor(), 18,
+                                           ChaveID, 0);
+        });
     } catch (const std::exception &e) {
         erro = QString::fromUtf8(e.what());
         // Nothing recorded: the object does not stay behind without its row.
@@ -219,17 +220,16 @@ void TPaginaAnexos::btnExcluirArquivoClick()
     bool excluiu = false;
     try {
         // The row and the object leave together: the row's deletion waits for the storage's answer.
-        db::Transaction t(*db::mainConnection());
-        db::executaProc(QStringLiteral("SPDcntArquivoAnexoContrato"),
-                        {{QStringLiteral("idArquivoAnexoContrato"), it->data(colArquivo, Qt::UserRole).toInt()},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        contrato::InsereEventoContrato(textoEventoAnexo(it->text(colTipo), it->text(colArquivo)), false,
-                                       Local->DataServidor(), 19, ChaveID, 0);
-        if (contrato::ExcluiArquivoContrato(Local->Armazenamento(), contrato::PastaAnexosContrato(),
-                                            it->text(colNomeArmazenado))) {
-            t.commit();
-            excluiu = true;
-        }
+        excluiu = TAcao::Executa([&](TAcao &a) {
+            a.proc(QStringLiteral("SPDcntArquivoAnexoContrato"),
+                   {{QStringLiteral("idArquivoAnexoContrato"), it->data(colArquivo, Qt::UserRole).toInt()},
+                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            contrato::InsereEventoContrato(textoEventoAnexo(it->text(colTipo), it->text(colArquivo)), false,
+                                           Local->DataServidor(), 19, ChaveID, 0);
+            if (!contrato::ExcluiArquivoContrato(Local->Armazenamento(), contrato::PastaAnexosContrato(),
+                                                 it->text(colNomeArmazenado)))
+                a.desfaz();
+        });
     } catch (const std::exception &e) {
         erro = QString::fromUtf8(e.what());
     }

@@ -4,6 +4,7 @@
 #include "contracts/dependentes/frmIncluirAssegurado.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/form/paginas/PaginaDependentes.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
@@ -270,13 +271,13 @@ void TPaginaCoberturaBeneficiarios::BtnExcluirDependenteSeguroClick()
     TfrmCadastroDeContrato *j = janela();
     const int contrato = idContratoAtual();
     {
-        db::Transaction tr(*db::mainConnection());
-        db::executaProc(QStringLiteral("SPDcntDependenteCobertura"),
-                        {{QStringLiteral("idDependenteCobertura"), it->data(0, Qt::UserRole)},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        membros::EventoAlteracao(j ? j->ChaveID : contrato, QStringLiteral("Exclusão do Dependente do Seguro: ") + descricao,
-                                 j ? j->idMotivoCancelamento : 0);
-        tr.commit();
+        TAcao::Executa([&](TAcao &a) {
+            a.proc(QStringLiteral("SPDcntDependenteCobertura"),
+                   {{QStringLiteral("idDependenteCobertura"), it->data(0, Qt::UserRole)},
+                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            membros::EventoAlteracao(j ? j->ChaveID : contrato, QStringLiteral("Exclusão do Dependente do Seguro: ") + descricao,
+                                     j ? j->idMotivoCancelamento : 0);
+        });
     }
     MontaDependentesSeguro(contrato);
 }
@@ -317,9 +318,13 @@ void TPaginaCoberturaBeneficiarios::btnRemoverAsseguradoClick()
             .toInt() > 0)
         return void(Local->MSG_OK(QStringLiteral("O Segurado Selecionado tem beneficiários definido!\r"
                                                  "Remova Todos os beneficiarios ligado ao mesmo antes de remover. ")));
-    db::executaProc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"), {{QStringLiteral("idPessoa"), pessoa},
-                                                                      {QStringLiteral("flAssegurado"), false},
-                                                                      {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-    membros::EventoAlteracao(contrato, QStringLiteral("EXCLUSÃO SEGURADO G36: ") + it->text(1), j ? j->idMotivoCancelamento : 0);
-    MontaPessoaAssegurado(contrato);
+    // The mark and its event stand or fall together.
+    const bool removido = ExecutaAcaoDetalhe([&](TAcao &a) {
+        a.proc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"), {{QStringLiteral("idPessoa"), pessoa},
+                                                                 {QStringLiteral("flAssegurado"), false},
+                                                                 {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        membros::EventoAlteracao(contrato, QStringLiteral("EXCLUSÃO SEGURADO G36: ") + it->text(1), j ? j->idMotivoCancelamento : 0);
+    });
+    if (removido)
+        MontaPessoaAssegurado(contrato);
 }

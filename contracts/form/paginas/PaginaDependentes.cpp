@@ -5,6 +5,7 @@
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/form/paginas/PaginaCoberturaBeneficiarios.h"
 #include "contracts/servicos/RegrasDependentes.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
@@ -370,21 +371,21 @@ void TPaginaDependentes::BtnExcluirDependenteClick()
     const int chave = j ? j->ChaveID : contrato;
     // The deletion, the insured mark, the renumbering and the events stand or fall together.
     {
-        db::Transaction tr(*db::mainConnection());
-        db::executaProc(QStringLiteral("SPDcntDependente"), {{QStringLiteral("idContrato"), contrato},
-                                                             {QStringLiteral("idPessoa"), pessoa},
-                                                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        if (g36) {
-            db::executaProc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"),
-                            {{QStringLiteral("idPessoa"), pessoa},
-                             {QStringLiteral("flAssegurado"), false},
-                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-            membros::EventoAlteracao(chave, QStringLiteral("REMOÇÃO SEGURADO G36: ") + nome);
-        }
-        db::executaProc(QStringLiteral("SPUcntDependente_Reordena"),
-                        {{QStringLiteral("idContrato"), contrato}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        membros::EventoAlteracao(chave, QStringLiteral("Exclusão do Dependente: ") + descricao, motivo);
-        tr.commit();
+        TAcao::Executa([&](TAcao &a) {
+            a.proc(QStringLiteral("SPDcntDependente"), {{QStringLiteral("idContrato"), contrato},
+                                                        {QStringLiteral("idPessoa"), pessoa},
+                                                        {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            if (g36) {
+                a.proc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"),
+                       {{QStringLiteral("idPessoa"), pessoa},
+                        {QStringLiteral("flAssegurado"), false},
+                        {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                membros::EventoAlteracao(chave, QStringLiteral("REMOÇÃO SEGURADO G36: ") + nome);
+            }
+            a.proc(QStringLiteral("SPUcntDependente_Reordena"),
+                   {{QStringLiteral("idContrato"), contrato}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            membros::EventoAlteracao(chave, QStringLiteral("Exclusão do Dependente: ") + descricao, motivo);
+        });
     }
     MontaDependentes(contrato);
 }
@@ -393,9 +394,12 @@ void TPaginaDependentes::btnReordenarClick()
 {
     TfrmCadastroDeContrato *j = janela();
     const int contrato = j ? j->ChaveID : idContratoAtual();
-    db::executaProc(QStringLiteral("SPUcntDependente_Reordena"),
-                    {{QStringLiteral("idContrato"), contrato}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-    MontaDependentes(contrato);
+    const bool reordenados = ExecutaAcaoDetalhe([contrato](TAcao &a) {
+        a.proc(QStringLiteral("SPUcntDependente_Reordena"),
+               {{QStringLiteral("idContrato"), contrato}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    });
+    if (reordenados)
+        MontaDependentes(contrato);
 }
 
 void TPaginaDependentes::BtnSubstituirPeloTitularClick()
@@ -428,23 +432,23 @@ void TPaginaDependentes::BtnSubstituirPeloTitularClick()
     const int idTitular = j->QRY->fieldByName(QStringLiteral("idPessoa")).asInteger();
     const int idDependente = valor(QStringLiteral("idPessoa")).toInt();
     {
-        db::Transaction tr(*db::mainConnection());
-        db::executaProc(QStringLiteral("SPNUSubstituiDependente2"),
-                        {{QStringLiteral("idContrato"), contrato},
-                         {QStringLiteral("idTitular"), idTitular},
-                         {QStringLiteral("idDependente"), idDependente},
-                         {QStringLiteral("nmLoginConectado"), Local->nmLogin},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        db::executaProc(QStringLiteral("SPIcntHistoricoSubstituicao"),
-                        {{QStringLiteral("idContrato"), contrato},
-                         {QStringLiteral("idTitularAntigo"), idTitular},
-                         {QStringLiteral("idTitularNovo"), idDependente},
-                         {QStringLiteral("dsMotivo"), QString()},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        membros::EventoAlteracao(j->ChaveID, QStringLiteral("Substituição do Dependente: ") + nome.toUpper() +
-                                                 QStringLiteral(" Pelo novo Dependente: ") + titular,
-                                 j->idMotivoCancelamento);
-        tr.commit();
+        TAcao::Executa([&](TAcao &a) {
+            a.proc(QStringLiteral("SPNUSubstituiDependente2"),
+                   {{QStringLiteral("idContrato"), contrato},
+                    {QStringLiteral("idTitular"), idTitular},
+                    {QStringLiteral("idDependente"), idDependente},
+                    {QStringLiteral("nmLoginConectado"), Local->nmLogin},
+                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            a.proc(QStringLiteral("SPIcntHistoricoSubstituicao"),
+                   {{QStringLiteral("idContrato"), contrato},
+                    {QStringLiteral("idTitularAntigo"), idTitular},
+                    {QStringLiteral("idTitularNovo"), idDependente},
+                    {QStringLiteral("dsMotivo"), QString()},
+                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            membros::EventoAlteracao(j->ChaveID, QStringLiteral("Substituição do Dependente: ") + nome.toUpper() +
+                                                     QStringLiteral(" Pelo novo Dependente: ") + titular,
+                                     j->idMotivoCancelamento);
+        });
     }
     j->MontaQry(true);
     j->SetFields();

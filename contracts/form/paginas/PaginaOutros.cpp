@@ -2,6 +2,7 @@
 #include "contracts/contrato/GravacaoContrato.h"
 #include "contracts/parceiros/ParceiroSVA.h"
 #include "contracts/parceiros/Telemedicina.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Aplicacao.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
@@ -197,20 +198,20 @@ void TPaginaOutros::btnRemoveCarenciaClick()
             return;
         if (motivo.length() < 20)
             return void(Local->MSG_OK(QStringLiteral("O Motivo é Obrigatório!")));
-        db::Transaction tr(*db::mainConnection());
-        contrato::InsereEventoContrato(QStringLiteral("Remoção de Carência - Contrato Inadimplente"), false,
-                                       Local->DataServidor(), 10, ChaveID, 0);
-        db::executaProc(QStringLiteral("SPURemoveCarenciaInadimplencia2"),
-                        {{QStringLiteral("idContrato"), ChaveID},
-                         {QStringLiteral("nmLoginConectado"), Local->nmLogin},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        db::executaProc(QStringLiteral("SPIcntHistoricoRemocaoCarencia"),
-                        {{QStringLiteral("idContrato"), ChaveID},
-                         {QStringLiteral("idUsuario"), Local->idUsuario},
-                         {QStringLiteral("dsMotivo"), motivo},
-                         {QStringLiteral("idHistoricoRemocaoCarencia"), QVariant(), db::ParamDir::Out},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        tr.commit();
+        TAcao::Executa([&](TAcao &a) {
+            contrato::InsereEventoContrato(QStringLiteral("Remoção de Carência - Contrato Inadimplente"), false,
+                                           Local->DataServidor(), 10, ChaveID, 0);
+            a.proc(QStringLiteral("SPURemoveCarenciaInadimplencia2"),
+                   {{QStringLiteral("idContrato"), ChaveID},
+                    {QStringLiteral("nmLoginConectado"), Local->nmLogin},
+                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            a.proc(QStringLiteral("SPIcntHistoricoRemocaoCarencia"),
+                   {{QStringLiteral("idContrato"), ChaveID},
+                    {QStringLiteral("idUsuario"), Local->idUsuario},
+                    {QStringLiteral("dsMotivo"), motivo},
+                    {QStringLiteral("idHistoricoRemocaoCarencia"), QVariant(), db::ParamDir::Out},
+                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        });
         Local->MSG_OK(QStringLiteral("O Titular e Os Dependentes tiveram Sua Carência Alterada com Sucesso!"));
     } catch (const std::exception &e) {
         TAplicacao::MostraErro(QString::fromUtf8(e.what()));

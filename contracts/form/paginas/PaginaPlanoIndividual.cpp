@@ -1,6 +1,7 @@
 #include "contracts/form/paginas/PaginaPlanoIndividual.h"
 #include "contracts/dependentes/Membros.h"
 #include "contracts/form/frmCadastroDeContrato.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Aplicacao.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
@@ -94,15 +95,15 @@ void TPaginaPlanoIndividual::btnRemoverDependentePlanoIndivClick()
     QTreeWidgetItem *it = sel.first();
     TfrmCadastroDeContrato *j = CadastroDoContrato(this);
     try {
-        db::Transaction tr(*db::mainConnection());
-        db::executaProc(QStringLiteral("SPDcntDependentePlanoIndividual"),
-                        {{QStringLiteral("idDependenteIndividual"), it->data(0, Qt::UserRole)},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        membros::EventoAlteracao(ChaveID,
-                                 QStringLiteral("Exclusão do Dependente do Plano Individual: ") + it->text(0)
-                                     + QStringLiteral(" | Nascimento: ") + it->text(2),
-                                 j ? j->idMotivoCancelamento : 0);
-        tr.commit();
+        TAcao::Executa([&](TAcao &a) {
+            a.proc(QStringLiteral("SPDcntDependentePlanoIndividual"),
+                   {{QStringLiteral("idDependenteIndividual"), it->data(0, Qt::UserRole)},
+                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            membros::EventoAlteracao(ChaveID,
+                                     QStringLiteral("Exclusão do Dependente do Plano Individual: ") + it->text(0)
+                                         + QStringLiteral(" | Nascimento: ") + it->text(2),
+                                     j ? j->idMotivoCancelamento : 0);
+        });
     } catch (const std::exception &e) {
         TAplicacao::MostraErro(QString::fromUtf8(e.what()));
     }

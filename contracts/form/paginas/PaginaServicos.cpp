@@ -9,6 +9,7 @@
 #include "contracts/parceiros/Telemedicina.h"
 #include "contracts/servicos/ServicosContrato.h"
 #include "contracts/servicos/frmEscolherServicos.h"
+#include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/frmMontaCheckBox.h"
 #include "core/ui/Listas.h"
@@ -416,22 +417,22 @@ void TPaginaServicos::btnRemoverIndividualClick()
         Local->MSG_OK(QStringLiteral("O serviço Selecionado é de Seguro!\rServiço só pode ser removidos Após a remoção de todos os Beneficiários Ligado ao segurado ") + servico);
     } else {
         {
-            db::Transaction tr(*db::mainConnection());
-            db::executaProc(QStringLiteral("SPDcntServicoCliente"),
-                            {{QStringLiteral("idRegistro"), it->data(0, Qt::UserRole)}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-            db::executaProc(QStringLiteral("SPDcntAdesoesServicoCliente_PorServico_cliente"),
-                            {{QStringLiteral("idServicoContrato"), it->data(0, Qt::UserRole + 4)},
-                             {QStringLiteral("idPessoa"), idPessoa},
-                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-            contrato::InsereEventoContrato(QStringLiteral("EXCLUSÃO DO SERVIÇO ") + servico + QStringLiteral(" Para o Titular ") + titular,
-                                           false, Local->DataServidor(), 10, ChaveID, 0);
-            if (seguro) {
-                db::executaProc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"),
-                                {{QStringLiteral("idPessoa"), idPessoa}, {QStringLiteral("flAssegurado"), false},
-                                 {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-                contrato::InsereEventoContrato(QStringLiteral("REMOÇÃO SEGURADO G36: ") + titular, false, Local->DataServidor(), 10, ChaveID, 0);
-            }
-            tr.commit();
+            TAcao::Executa([&](TAcao &a) {
+                a.proc(QStringLiteral("SPDcntServicoCliente"),
+                       {{QStringLiteral("idRegistro"), it->data(0, Qt::UserRole)}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                a.proc(QStringLiteral("SPDcntAdesoesServicoCliente_PorServico_cliente"),
+                       {{QStringLiteral("idServicoContrato"), it->data(0, Qt::UserRole + 4)},
+                        {QStringLiteral("idPessoa"), idPessoa},
+                        {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                contrato::InsereEventoContrato(QStringLiteral("EXCLUSÃO DO SERVIÇO ") + servico + QStringLiteral(" Para o Titular ") + titular,
+                                               false, Local->DataServidor(), 10, ChaveID, 0);
+                if (seguro) {
+                    a.proc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"),
+                           {{QStringLiteral("idPessoa"), idPessoa}, {QStringLiteral("flAssegurado"), false},
+                            {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                    contrato::InsereEventoContrato(QStringLiteral("REMOÇÃO SEGURADO G36: ") + titular, false, Local->DataServidor(), 10, ChaveID, 0);
+                }
+            });
         }
         if (tele)
             parceiros::TTelemedicina(parceiros::ConfigTelemedicina::lerIni(Local->Ini.get())).CancelaClientes(ChaveID, idServico, idPessoa);
@@ -490,34 +491,34 @@ void TPaginaServicos::btnAddIndividualClick()
             break;
         }
         {
-            db::Transaction tr(*db::mainConnection());
-            db::executaProc(QStringLiteral("SPIcntServicoCliente2"),
-                            {{QStringLiteral("idContrato"), ChaveID},
-                             {QStringLiteral("idServico"), idServico},
-                             {QStringLiteral("idPessoa"), titular.idPessoa},
-                             {QStringLiteral("idServicoContrato"), s.idServicoContrato},
-                             {QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
-                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-            db::executaProc(QStringLiteral("SPIcntAdesoesServicoCliente"),
-                            {{QStringLiteral("idPessoa"), titular.idPessoa},
-                             {QStringLiteral("idContrato"), ChaveID},
-                             {QStringLiteral("idServicoContrato"), s.idServicoContrato},
-                             {QStringLiteral("dtAdesao"), hoje},
-                             {QStringLiteral("dtCarencia"), hoje},
-                             {QStringLiteral("idCarencia"), QVariant()},
-                             {QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
-                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-            contrato::InsereEventoContrato(QStringLiteral("INCLUSÃO DO SERVIÇO ") + s.dsServico + QStringLiteral(" Para o Titular ")
-                                               + titular.nome,
-                                           false, Local->DataServidor(), 10, ChaveID, 0);
-            if (s.seguro) {
-                db::executaProc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"),
-                                {{QStringLiteral("idPessoa"), titular.idPessoa}, {QStringLiteral("flAssegurado"), true},
-                                 {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-                contrato::InsereEventoContrato(QStringLiteral("INCLUSÃO SEGURADO G36: ") + titular.nome, false, Local->DataServidor(), 10,
-                                               ChaveID, 0);
-            }
-            tr.commit();
+            TAcao::Executa([&](TAcao &a) {
+                a.proc(QStringLiteral("SPIcntServicoCliente2"),
+                       {{QStringLiteral("idContrato"), ChaveID},
+                        {QStringLiteral("idServico"), idServico},
+                        {QStringLiteral("idPessoa"), titular.idPessoa},
+                        {QStringLiteral("idServicoContrato"), s.idServicoContrato},
+                        {QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
+                        {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                a.proc(QStringLiteral("SPIcntAdesoesServicoCliente"),
+                       {{QStringLiteral("idPessoa"), titular.idPessoa},
+                        {QStringLiteral("idContrato"), ChaveID},
+                        {QStringLiteral("idServicoContrato"), s.idServicoContrato},
+                        {QStringLiteral("dtAdesao"), hoje},
+                        {QStringLiteral("dtCarencia"), hoje},
+                        {QStringLiteral("idCarencia"), QVariant()},
+                        {QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
+                        {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                contrato::InsereEventoContrato(QStringLiteral("INCLUSÃO DO SERVIÇO ") + s.dsServico + QStringLiteral(" Para o Titular ")
+                                                   + titular.nome,
+                                               false, Local->DataServidor(), 10, ChaveID, 0);
+                if (s.seguro) {
+                    a.proc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"),
+                           {{QStringLiteral("idPessoa"), titular.idPessoa}, {QStringLiteral("flAssegurado"), true},
+                            {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                    contrato::InsereEventoContrato(QStringLiteral("INCLUSÃO SEGURADO G36: ") + titular.nome, false, Local->DataServidor(), 10,
+                                                   ChaveID, 0);
+                }
+            });
         }
         // Without the holder's row of the service the processing ends.
         if (s.tele && !telemedicina.RegistraClientesDoServico(ChaveID, idServico, titular.idPessoa, token))
@@ -540,13 +541,13 @@ void TPaginaServicos::btnRemoverAdesaoClick()
                                 .toString()
                                 .trimmed();
     {
-        db::Transaction tr(*db::mainConnection());
-        db::executaProc(QStringLiteral("SPDcntAdesoesServicoCliente"),
-                        {{QStringLiteral("idRegistro"), it->data(0, Qt::UserRole)}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        contrato::InsereEventoContrato(QStringLiteral("REMOÇÃO DE ADESÃO CLIENTE: ") + titular + QStringLiteral(" Serviço: ") + it->text(0)
-                                           + QStringLiteral(" Adesão/Carência: ") + it->text(1) + QStringLiteral("/") + it->text(2),
-                                       false, Local->DataServidor(), 10, ChaveID, 0);
-        tr.commit();
+        TAcao::Executa([&](TAcao &a) {
+            a.proc(QStringLiteral("SPDcntAdesoesServicoCliente"),
+                   {{QStringLiteral("idRegistro"), it->data(0, Qt::UserRole)}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            contrato::InsereEventoContrato(QStringLiteral("REMOÇÃO DE ADESÃO CLIENTE: ") + titular + QStringLiteral(" Serviço: ") + it->text(0)
+                                               + QStringLiteral(" Adesão/Carência: ") + it->text(1) + QStringLiteral("/") + it->text(2),
+                                           false, Local->DataServidor(), 10, ChaveID, 0);
+        });
     }
     MontaAdesoesCliente();
 }
@@ -571,21 +572,21 @@ void TPaginaServicos::btnAddAdesaoClick()
         f->idCarencia};
     const QString nome = titular->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed();
     {
-        db::Transaction tr(*db::mainConnection());
-        db::executaProc(QStringLiteral("SPIcntAdesoesServicoCliente"),
-                        {{QStringLiteral("idPessoa"), idPessoa},
-                         {QStringLiteral("idContrato"), ChaveID},
-                         {QStringLiteral("idServicoContrato"), d.idServicoContrato},
-                         {QStringLiteral("dtAdesao"), QDate::fromString(d.adesao, QStringLiteral("dd/MM/yyyy"))},
-                         {QStringLiteral("dtCarencia"), QDate::fromString(d.carencia, QStringLiteral("dd/MM/yyyy"))},
-                         {QStringLiteral("idCarencia"), d.idCarencia > 0 ? QVariant(d.idCarencia) : QVariant()},
-                         {QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
-                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        contrato::InsereEventoContrato(QStringLiteral("INCLUSÃO DE ADESÃO CLIENTE: ") + nome + QStringLiteral(" Serviço: ")
-                                           + d.servico + QStringLiteral(" Adesão/Carência: ") + d.adesao + QStringLiteral("/")
-                                           + d.carencia,
-                                       false, Local->DataServidor(), 10, ChaveID, 0);
-        tr.commit();
+        TAcao::Executa([&](TAcao &a) {
+            a.proc(QStringLiteral("SPIcntAdesoesServicoCliente"),
+                   {{QStringLiteral("idPessoa"), idPessoa},
+                    {QStringLiteral("idContrato"), ChaveID},
+                    {QStringLiteral("idServicoContrato"), d.idServicoContrato},
+                    {QStringLiteral("dtAdesao"), QDate::fromString(d.adesao, QStringLiteral("dd/MM/yyyy"))},
+                    {QStringLiteral("dtCarencia"), QDate::fromString(d.carencia, QStringLiteral("dd/MM/yyyy"))},
+                    {QStringLiteral("idCarencia"), d.idCarencia > 0 ? QVariant(d.idCarencia) : QVariant()},
+                    {QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
+                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            contrato::InsereEventoContrato(QStringLiteral("INCLUSÃO DE ADESÃO CLIENTE: ") + nome + QStringLiteral(" Serviço: ")
+                                               + d.servico + QStringLiteral(" Adesão/Carência: ") + d.adesao + QStringLiteral("/")
+                                               + d.carencia,
+                                           false, Local->DataServidor(), 10, ChaveID, 0);
+        });
     }
     MontaAdesoesCliente();
 }
