@@ -48,17 +48,14 @@ void TfrmImpAdesoes1e2Mensalidade::FormShow()
 
 void TfrmImpAdesoes1e2Mensalidade::MontaFiliaisAdministrativas()
 {
-    Preenche(cmbFiliaisAdministrativas, contratos::SqlFiliaisAdm(), QStringLiteral("idFilialAdministrativa"),
-             QStringLiteral("nmFilialAdministrativa"), QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATRIVAS --"),
-             {{QStringLiteral("reg"), 0}, {QStringLiteral("emp"), ui::CbbChaveEscolhida(CmbEmpresas)}});
+    PreencheFiliaisAdm(cmbFiliaisAdministrativas, QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATRIVAS --"),
+                       0, ui::CbbChaveEscolhida(CmbEmpresas));
 }
 
 void TfrmImpAdesoes1e2Mensalidade::MontaFiliais()
 {
-    Preenche(cmbFiliais, contratos::SqlFiliais(), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
-             QStringLiteral("-- TODAS AS FILIAIS --"),
-             {{QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFiliaisAdministrativas)}, {QStringLiteral("reg"), 0},
-              {QStringLiteral("emp"), ui::CbbChaveEscolhida(CmbEmpresas)}});
+    PreencheFiliais(cmbFiliais, QStringLiteral("-- TODAS AS FILIAIS --"),
+                    ui::CbbChaveEscolhida(cmbFiliaisAdministrativas), 0, ui::CbbChaveEscolhida(CmbEmpresas));
 }
 
 void TfrmImpAdesoes1e2Mensalidade::btnVisualizarClick()
@@ -108,11 +105,8 @@ TfrmImpContratosPlano::TfrmImpContratosPlano(QWidget *parent)
 void TfrmImpContratosPlano::FormShow()
 {
     TfrmImpContratoPai::FormShow();
-    Preenche(cmbRegional, contratos::SqlRegionais(), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
-             QStringLiteral("-- TODAS AS REGIONAIS --"));
-    Preenche(cmbFiliaisAdministrativas, contratos::SqlFiliaisAdm(), QStringLiteral("idFilialAdministrativa"),
-             QStringLiteral("nmFilialAdministrativa"), QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"),
-             {{QStringLiteral("reg"), 0}, {QStringLiteral("emp"), 0}});
+    PreencheRegionais(cmbRegional, QStringLiteral("-- TODAS AS REGIONAIS --"));
+    PreencheFiliaisAdm(cmbFiliaisAdministrativas, QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"), 0, 0);
     MontaFiliais();
     PreencheClb(clbServicos, QStringLiteral("select idServico, dsServico from cntServico where flQuorvane and flAtivo"
                                             " order by dsServico"),
@@ -123,10 +117,8 @@ void TfrmImpContratosPlano::FormShow()
 
 void TfrmImpContratosPlano::MontaFiliais()
 {
-    Preenche(cmbFiliais, contratos::SqlFiliais(), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
-             QStringLiteral("-- TODAS AS FILIAIS --"),
-             {{QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFiliaisAdministrativas)},
-              {QStringLiteral("reg"), ui::CbbChaveEscolhida(cmbRegional)}, {QStringLiteral("emp"), 0}});
+    PreencheFiliais(cmbFiliais, QStringLiteral("-- TODAS AS FILIAIS --"),
+                    ui::CbbChaveEscolhida(cmbFiliaisAdministrativas), ui::CbbChaveEscolhida(cmbRegional), 0);
 }
 
 void TfrmImpContratosPlano::btnVisualizarClick()

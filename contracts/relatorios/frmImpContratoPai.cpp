@@ -1,5 +1,6 @@
 #include "contracts/relatorios/frmImpContratoPai.h"
 
+#include "contracts/relatorios/RelatoriosContratos.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
@@ -85,6 +86,29 @@ void TfrmImpContratoPai::Preenche(QComboBox *cbb, const QString &sql, const QStr
     q.setSQL(sql);
     q.bind(params);
     ui::MontaCbb(todos, chave, texto, cbb, &q, true);
+}
+
+void TfrmImpContratoPai::PreencheRegionais(QComboBox *cbb, const QString &todos)
+{
+    Preenche(cbb, contratos::SqlRegionais(), QStringLiteral("idRegional"), QStringLiteral("nmRegional"), todos);
+}
+
+void TfrmImpContratoPai::PreencheFiliaisAdm(QComboBox *cbb, const QString &todos, int idRegional, int idEmpresa)
+{
+    Preenche(cbb, contratos::SqlFiliaisAdm(), QStringLiteral("idFilialAdministrativa"), QStringLiteral("nmFilialAdministrativa"),
+             todos, {{QStringLiteral("reg"), idRegional}, {QStringLiteral("emp"), idEmpresa}});
+}
+
+void TfrmImpContratoPai::PreencheFiliais(QComboBox *cbb, const QString &todos, int idFilialAdm, int idRegional, int idEmpresa)
+{
+    Preenche(cbb, contratos::SqlFiliais(), QStringLiteral("idFilial"), QStringLiteral("nmFilial"), todos,
+             {{QStringLiteral("fa"), idFilialAdm}, {QStringLiteral("reg"), idRegional}, {QStringLiteral("emp"), idEmpresa}});
+}
+
+void TfrmImpContratoPai::PreencheUsuarios(QComboBox *cbb, const QString &todos, int idFilialAdm, int idFilial, int idRegional)
+{
+    Preenche(cbb, contratos::SqlUsuarios(), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"), todos,
+             {{QStringLiteral("fa"), idFilialAdm}, {QStringLiteral("fil"), idFilial}, {QStringLiteral("reg"), idRegional}});
 }
 
 void TfrmImpContratoPai::PreencheClb(QListWidget *clb, const QString &sql, const QString &chave, const QString &texto,

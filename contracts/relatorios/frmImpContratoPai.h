@@ -43,6 +43,13 @@ protected:
     // Fills a single-choice list: the "all" item (key 0) first, then every row; the first item selected.
     static void Preenche(QComboBox *cbb, const QString &sql, const QString &chave, const QString &texto,
                          const QString &todos, const QVariantMap &params = {});
+    // The lists of the places and users: regionals; administrative branches of a regional and a company;
+    // branches of an administrative branch, a regional and a company; users of an administrative branch,
+    // a branch and a regional (key 0: any).
+    static void PreencheRegionais(QComboBox *cbb, const QString &todos);
+    static void PreencheFiliaisAdm(QComboBox *cbb, const QString &todos, int idRegional, int idEmpresa);
+    static void PreencheFiliais(QComboBox *cbb, const QString &todos, int idFilialAdm, int idRegional, int idEmpresa);
+    static void PreencheUsuarios(QComboBox *cbb, const QString &todos, int idFilialAdm, int idFilial, int idRegional);
     static void PreencheClb(QListWidget *clb, const QString &sql, const QString &chave, const QString &texto,
                             const QVariantMap &params = {});
     // Sets every item to the box's state.

@@ -38,14 +38,9 @@ void TfrmImpContratosComCPFCNPJInvalido::FormShow()
     edtDtAdesao->setText(Hoje());
     edtDtAdesao->setFocus();
     // The lists do not cascade.
-    Preenche(cmbRegionais, contratos::SqlRegionais(), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
-             QStringLiteral("--TODAS AS REGIONAIS"));
-    Preenche(cmbFiliaisAdministrativas, contratos::SqlFiliaisAdm(), QStringLiteral("idFilialAdministrativa"),
-             QStringLiteral("nmFilialAdministrativa"), QStringLiteral("--TODAS AS FILIAIS ADM"),
-             {{QStringLiteral("reg"), 0}, {QStringLiteral("emp"), 0}});
-    Preenche(cmbFiliais, contratos::SqlFiliais(), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
-             QStringLiteral("--TODAS AS FILIAIS"),
-             {{QStringLiteral("fa"), 0}, {QStringLiteral("reg"), 0}, {QStringLiteral("emp"), 0}});
+    PreencheRegionais(cmbRegionais, QStringLiteral("--TODAS AS REGIONAIS"));
+    PreencheFiliaisAdm(cmbFiliaisAdministrativas, QStringLiteral("--TODAS AS FILIAIS ADM"), 0, 0);
+    PreencheFiliais(cmbFiliais, QStringLiteral("--TODAS AS FILIAIS"), 0, 0, 0);
     Preenche(cbbStatusAdimplencia, QStringLiteral("select idStatusAdimplencia, nmStatusAdimplencia from comStatusAdimplencia"
                                                   " order by nnOrdem"),
              QStringLiteral("idStatusAdimplencia"), QStringLiteral("nmStatusAdimplencia"),
@@ -105,8 +100,7 @@ TfrmImpContratosTitularesFalecidos::TfrmImpContratosTitularesFalecidos(QWidget *
 void TfrmImpContratosTitularesFalecidos::FormShow()
 {
     TfrmImpContratoPai::FormShow();
-    Preenche(cbbRegional, contratos::SqlRegionais(), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
-             QStringLiteral("-- TODAS AS REGIONAIS --"));
+    PreencheRegionais(cbbRegional, QStringLiteral("-- TODAS AS REGIONAIS --"));
     MontaFiliaisAdm();
     MontaFiliais();
     chkFiltroDataClick();
@@ -114,17 +108,14 @@ void TfrmImpContratosTitularesFalecidos::FormShow()
 
 void TfrmImpContratosTitularesFalecidos::MontaFiliaisAdm()
 {
-    Preenche(cbbFilialAdm, contratos::SqlFiliaisAdm(), QStringLiteral("idFilialAdministrativa"),
-             QStringLiteral("nmFilialAdministrativa"), QStringLiteral("-- TODAS AS FILIAIS ADM --"),
-             {{QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}, {QStringLiteral("emp"), 0}});
+    PreencheFiliaisAdm(cbbFilialAdm, QStringLiteral("-- TODAS AS FILIAIS ADM --"),
+                       ui::CbbChaveEscolhida(cbbRegional), 0);
 }
 
 void TfrmImpContratosTitularesFalecidos::MontaFiliais()
 {
-    Preenche(cbbFilial, contratos::SqlFiliais(), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
-             QStringLiteral("-- TODAS AS FILIAIS --"),
-             {{QStringLiteral("fa"), ui::CbbChaveEscolhida(cbbFilialAdm)},
-              {QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}, {QStringLiteral("emp"), 0}});
+    PreencheFiliais(cbbFilial, QStringLiteral("-- TODAS AS FILIAIS --"),
+                    ui::CbbChaveEscolhida(cbbFilialAdm), ui::CbbChaveEscolhida(cbbRegional), 0);
 }
 
 void TfrmImpContratosTitularesFalecidos::chkFiltroDataClick()
