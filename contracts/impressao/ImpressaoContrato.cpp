@@ -323,7 +323,7 @@ select SC.dtAdesao, PF.dtNascimento as dtNascimentoTitular, S.idServico, S.flSeg
                                                           and CL.idServico = P.idServico and CL.idPessoa = DC.idPessoaResponsavel))))SQL")));
     qryDependentes.bind(QStringLiteral("idContrato"), idContrato).bind(QStringLiteral("vazias"), linhasVazias ? 4 : 0);
     abre(qryDependentes, linhasVazias ? QStringLiteral("ContratoNovoDependentes.sql")
-                                                           : QStringLiteral("ImpContrato - MontaBeneficiariosSeguroPlano.sql"));
+                                      : QStringLiteral("ImpContrato - MontaBeneficiariosSeguroPlano.sql"));
     variaveisDosDependentes();
 }
 
