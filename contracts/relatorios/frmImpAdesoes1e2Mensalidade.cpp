@@ -127,9 +127,7 @@ void TfrmImpContratosPlano::btnVisualizarClick()
     if (!Data(EdtDtIni, QStringLiteral("A Data Inicial digitada é inválida!"), f.inicio) ||
         !Data(EdtDtFim, QStringLiteral("A Data Final digitada é inválida!"), f.fim))
         return;
-    f.idRegional = ui::CbbChaveEscolhida(cmbRegional);
-    f.idFilialAdm = ui::CbbChaveEscolhida(cmbFiliaisAdministrativas);
-    f.idFilial = ui::CbbChaveEscolhida(cmbFiliais);
+    LeLocaisEscolhidos(f, cmbRegional, cmbFiliaisAdministrativas, cmbFiliais);
     f.servicos = ui::MarcadosClb(clbServicos);
     QStringList descricoes;
     for (int i = 0; i < clbServicos->count(); ++i)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
+#include "core/ui/Listas.h"
 
 #include <QDate>
 #include <QVariantMap>
@@ -52,6 +53,14 @@ protected:
     static void PreencheUsuarios(QComboBox *cbb, const QString &todos, int idFilialAdm, int idFilial, int idRegional);
     static void PreencheClb(QListWidget *clb, const QString &sql, const QString &chave, const QString &texto,
                             const QVariantMap &params = {});
+    // The chosen regional, administrative branch and branch into a report filter.
+    template <class Filtro>
+    static void LeLocaisEscolhidos(Filtro &f, QComboBox *regional, QComboBox *filialAdm, QComboBox *filial)
+    {
+        f.idRegional = ui::CbbChaveEscolhida(regional);
+        f.idFilialAdm = ui::CbbChaveEscolhida(filialAdm);
+        f.idFilial = ui::CbbChaveEscolhida(filial);
+    }
     // Sets every item to the box's state.
     static void MarcaTodos(QListWidget *clb, bool marcado);
 

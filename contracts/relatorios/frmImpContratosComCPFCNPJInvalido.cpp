@@ -52,9 +52,7 @@ void TfrmImpContratosComCPFCNPJInvalido::btnVisualizarClick()
     contratos::FiltroDocumentoInvalido f;
     if (!Data(edtDtAdesao, QStringLiteral("A Data de Adesão digitada é inválida!"), f.adesao))
         return;
-    f.idRegional = ui::CbbChaveEscolhida(cmbRegionais);
-    f.idFilialAdm = ui::CbbChaveEscolhida(cmbFiliaisAdministrativas);
-    f.idFilial = ui::CbbChaveEscolhida(cmbFiliais);
+    LeLocaisEscolhidos(f, cmbRegionais, cmbFiliaisAdministrativas, cmbFiliais);
     f.idStatusAdimplencia = ui::CbbChaveEscolhida(cbbStatusAdimplencia);
     Carregando carregando(QStringLiteral("Gerando visualização...\rAguarde..."));
     db::Query qry;
@@ -151,9 +149,7 @@ void TfrmImpContratosTitularesFalecidos::btnVisualizaClick()
         f.tipoData = rbDataFalecimento->isChecked() ? contratos::FiltroFalecidos::Falecimento
                                                     : contratos::FiltroFalecidos::Adesao;
     }
-    f.idRegional = ui::CbbChaveEscolhida(cbbRegional);
-    f.idFilialAdm = ui::CbbChaveEscolhida(cbbFilialAdm);
-    f.idFilial = ui::CbbChaveEscolhida(cbbFilial);
+    LeLocaisEscolhidos(f, cbbRegional, cbbFilialAdm, cbbFilial);
     db::Query qry;
     contratos::AbreFalecidos(qry, f);
     report::Report r;

@@ -81,9 +81,7 @@ void TfrmImpHistoricoContrato::btnSinteticoClick()
         return;
     f.cdContrato = edtContrato->Valor();
     f.idTipo = ui::CbbChaveEscolhida(cmbTipo);
-    f.idRegional = ui::CbbChaveEscolhida(cmbRegionais);
-    f.idFilialAdm = ui::CbbChaveEscolhida(cmbFiliaisAdministrativas);
-    f.idFilial = ui::CbbChaveEscolhida(cmbFiliais);
+    LeLocaisEscolhidos(f, cmbRegionais, cmbFiliaisAdministrativas, cmbFiliais);
     f.idUsuario = ui::CbbChaveEscolhida(cmbUsuario);
     Carregando carregando(QStringLiteral("Gerando visualização...\rAguarde..."));
     db::Query qry;
