@@ -72,9 +72,8 @@ void TfrmImpAdesoes1e2Mensalidade::btnVisualizarClick()
     db::Query detalhe, resumo;
     contratos::AbreAdesoes(detalhe, resumo, f);
     report::Report r;
-    if (!Local->CarregaRelatorio(QStringLiteral("Adesao1e2Mensalidade"), r))
+    if (!CarregaModelo(r, QStringLiteral("Adesao1e2Mensalidade"), QStringLiteral("frxDBDataset1"), detalhe))
         return;
-    r.setDataset(QStringLiteral("frxDBDataset1"), &detalhe);
     r.setDataset(QStringLiteral("frxDBDataset2"), &resumo);
     r.setVariable(QStringLiteral("Periodo"), QStringLiteral("De: ") + edtDtIni->text() + QStringLiteral(" a ") + edtDtFim->text());
     r.setVariable(QStringLiteral("Adesao"), edtDtAdesao->text());

@@ -149,6 +149,14 @@ QDate TfrmImpContratoPai::DataGuardada()
     return Local->dtServidor.isValid() ? Local->dtServidor.date() : Local->DataServidor().date();
 }
 
+bool TfrmImpContratoPai::CarregaModelo(report::Report &r, const QString &modelo, const QString &dataset, db::Query &q)
+{
+    if (!Local->CarregaRelatorio(modelo, r))
+        return false;
+    r.setDataset(dataset, &q);
+    return true;
+}
+
 void TfrmImpContratoPai::Mostra(report::Report &r)
 {
     if (Visualizador())

@@ -14,6 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QVBoxLayout;
+namespace db { class Query; }
 namespace report { class Report; }
 
 // Base of the contract report screens: a column of labelled filters over the run button, lists filled
@@ -70,6 +71,9 @@ protected:
     static QString Hoje();       // the server's date, "dd/mm/yyyy"
     static QDate DataGuardada(); // the server date the context keeps (read from the server when it keeps none)
     void Mostra(report::Report &r);
+    // Loads the template `modelo` with `q` as its dataset `dataset`; false (the user told why) when the
+    // template cannot be loaded.
+    static bool CarregaModelo(report::Report &r, const QString &modelo, const QString &dataset, db::Query &q);
 
     QVBoxLayout *raiz;
     QFormLayout *filtros;

@@ -58,9 +58,8 @@ void TfrmImpContratosComCPFCNPJInvalido::btnVisualizarClick()
     db::Query qry;
     contratos::AbreDocumentoInvalido(qry, f);
     report::Report r;
-    if (!Local->CarregaRelatorio(QStringLiteral("ContratosComCPFCNPJInvalido"), r))
+    if (!CarregaModelo(r, QStringLiteral("ContratosComCPFCNPJInvalido"), QStringLiteral("Relatorio"), qry))
         return;
-    r.setDataset(QStringLiteral("Relatorio"), &qry);
     r.setVariable(QStringLiteral("Adesao"), QStringLiteral("Adesão: ") + edtDtAdesao->text());
     Local->CarregandoFechar();
     Mostra(r);
@@ -153,9 +152,8 @@ void TfrmImpContratosTitularesFalecidos::btnVisualizaClick()
     db::Query qry;
     contratos::AbreFalecidos(qry, f);
     report::Report r;
-    if (!Local->CarregaRelatorio(QStringLiteral("FalecidosTitulares"), r))
+    if (!CarregaModelo(r, QStringLiteral("FalecidosTitulares"), QStringLiteral("Relatorio"), qry))
         return;
-    r.setDataset(QStringLiteral("Relatorio"), &qry);
     r.setVariable(QStringLiteral("Filial"), QStringLiteral("Filial: ") + cbbFilial->currentText());
     r.setVariable(QStringLiteral("FilialAdm"), QStringLiteral("Filial Adm: ") + cbbFilialAdm->currentText());
     r.setVariable(QStringLiteral("Regional"), QStringLiteral("Regional: ") + cbbRegional->currentText());

@@ -47,8 +47,7 @@ void TfrmImpContratosPendentes::btnSinteticoClick()
     db::Query qry;
     contratos::AbrePendentes(qry, f);
     report::Report r;
-    if (!Local->CarregaRelatorio(QStringLiteral("ContratosPendentes"), r))
+    if (!CarregaModelo(r, QStringLiteral("ContratosPendentes"), QStringLiteral("Historico"), qry))
         return;
-    r.setDataset(QStringLiteral("Historico"), &qry);
     Mostra(r);
 }

@@ -87,9 +87,8 @@ void TfrmImpHistoricoContrato::btnSinteticoClick()
     db::Query qry;
     contratos::AbreHistorico(qry, f);
     report::Report r;
-    if (!Local->CarregaRelatorio(QStringLiteral("HistoricoContrato"), r))
+    if (!CarregaModelo(r, QStringLiteral("HistoricoContrato"), QStringLiteral("Historico"), qry))
         return;
-    r.setDataset(QStringLiteral("Historico"), &qry);
     Local->CarregandoFechar();
     Mostra(r);
 }
