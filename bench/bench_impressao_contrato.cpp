@@ -8,6 +8,7 @@
 #include "tests/support/Docx.h"
 #include "contracts/impressao/ImpressaoContrato.h"
 #include "core/Local.h"
+#include "core/ui/Avisos.h"
 
 #include <QElapsedTimer>
 #include <cstdio>
@@ -49,7 +50,7 @@ int main(int argc, char **argv)
     testsupport::entraComo(env.owner, 990, QStringLiteral("bench"), {105020000});
 
     auto imprime = [](bool word) {
-        TImpressaoContrato imp;
+        TImpressaoContrato imp(*Local, TAvisos::Programa());
         imp.idContrato = 9001;
         imp.cdContratoBusca = QStringLiteral("123456");
         imp.visualizar = [](TImpressaoContrato &i) {

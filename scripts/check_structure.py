@@ -404,9 +404,7 @@ CONTEXT_FILES = {'core/Local.h', 'core/Geral.cpp', 'core/Geral_Consultas.cpp'}
 CONTEXT_FOLDERS = ('app/', 'tests/')
 # Logic files that still reach for the context while their conversion is under way; the list
 # empties as they take the session, TAvisos and the program's services as parameters.
-LOCAL_PENDING = {
-    'contracts/impressao/ImpressaoContrato.cpp',
-}
+LOCAL_PENDING = set()
 
 LOCAL_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"core/Local\.h"', re.M)
 

@@ -350,6 +350,17 @@ int TSprint::ProgressoGravado(int idProtocoloSprint)
 // ------------------------------------------------------------ lists
 
 namespace {
+// The protocol P's solicitor PSol, branch F, company E and statuses SS (request) and SP (production).
+const QString kDadosDoProtocolo = QStringLiteral(
+    " LEFT JOIN tbgPessoa PSol ON PSol.idPessoa = P.idSolicitante"
+    " LEFT JOIN tbgFilial F ON F.idFilial = P.idFilial"
+    " LEFT JOIN tbgEmpresa E ON E.idEmpresa = F.idEmpresa"
+    " LEFT JOIN proStatusSolicitacao SS ON SS.idStatusSolicitacao = P.idStatusSolicitacao"
+    " LEFT JOIN proStatusProducao SP ON SP.idStatusProducao = P.idStatusProducao");
+// The responsible user U of the protocol-in-sprint row PS and the user's person PU.
+const QString kResponsavel = QStringLiteral(" LEFT JOIN segUsuario U ON U.idPessoa = PS.idUsuarioResponsavel"
+                                            " LEFT JOIN tbgPessoa PU ON PU.idPessoa = U.idPessoa");
+
 // Opens a list query; a named one first leaves its text in the program's SQL dump folder when one is set.
 std::unique_ptr<db::Query> abre(const QString &sql, const QVariantMap &params, const QString &arquivoSQL = {},
                                 TServicosPrograma *servicos = nullptr)
@@ -385,14 +396,8 @@ std::unique_ptr<db::Query> TSprint::ProtocolosDoSprint(int idSprint, int idDepar
         "        U.nmLogin, PSol.nmPessoa nmSolicitante, PU.nmPessoa nmResponsavel, F.nmFilial, E.nmFantasia nmEmpresa,"
         "        AD.dsAssunto, CASE WHEN UI.idPessoa IS NULL THEN '' ELSE UI.nmLogin || ' - ' || PIn.nmPessoa END nmUsuarioInseriu"
         " FROM proProtocoloSprint PS"
-        " JOIN proProtocolo P ON P.idProtocolo = PS.idProtocolo"
-        " LEFT JOIN proStatusProducao SP ON SP.idStatusProducao = P.idStatusProducao"
-        " LEFT JOIN proStatusSolicitacao SS ON SS.idStatusSolicitacao = P.idStatusSolicitacao"
-        " LEFT JOIN segUsuario U ON U.idPessoa = PS.idUsuarioResponsavel"
-        " LEFT JOIN tbgPessoa PSol ON PSol.idPessoa = P.idSolicitante"
-        " LEFT JOIN tbgPessoa PU ON PU.idPessoa = U.idPessoa"
-        " LEFT JOIN tbgFilial F ON F.idFilial = P.idFilial"
-        " LEFT JOIN tbgEmpresa E ON E.idEmpresa = F.idEmpresa"
+        " JOIN proProtocolo P ON P.idProtocolo = PS.idProtocolo") +
+        kDadosDoProtocolo + kResponsavel + QStringLiteral(
         " LEFT JOIN proAssuntoDestino AD ON AD.idAssunto = P.idAssunto"
         " LEFT JOIN segUsuario UI ON UI.idPessoa = PS.idUsuarioInseriu"
         " LEFT JOIN tbgPessoa PIn ON PIn.idPessoa = UI.idPessoa"
@@ -439,13 +444,8 @@ std::unique_ptr<db::Query> TSprint::ProtocolosParaIncluir(const TFiltroInclusao 
         " FROM proProtocolo P"
         " CROSS JOIN LATERAL (SELECT COUNT(S.idSprint)::integer qtSprint FROM proProtocoloSprint PS"
         "                     LEFT JOIN proSprint S ON S.idSprint = PS.idSprint AND S.dtFim >= CURRENT_DATE"
-        "                     WHERE PS.idProtocolo = P.idProtocolo) Q"
-        " LEFT JOIN tbgPessoa PSol ON PSol.idPessoa = P.idSolicitante"
-        " LEFT JOIN tbgFilial F ON F.idFilial = P.idFilial"
-        " LEFT JOIN tbgEmpresa E ON E.idEmpresa = F.idEmpresa"
-        " LEFT JOIN proStatusSolicitacao SS ON SS.idStatusSolicitacao = P.idStatusSolicitacao"
-        " LEFT JOIN proStatusProducao SP ON SP.idStatusProducao = P.idStatusProducao"
-        " WHERE 1 = 1");
+        "                     WHERE PS.idProtocolo = P.idProtocolo) Q") +
+        kDadosDoProtocolo + QStringLiteral(" WHERE 1 = 1");
     QVariantMap p;
     auto filtro = [&](bool usar, const QString &cond, const QString &nome, const QVariant &v) {
         if (!usar)
@@ -486,12 +486,9 @@ std::unique_ptr<db::Query> TSprint::ProtocolosParaImportar(int idSprint)
     return abre(QStringLiteral(
         " SELECT PS.*, P.nnProtocolo, P.dtProtocolo, P.dsTitulo, PSol.nmPessoa nmSolicitante, PR.nmPessoa nmResponsavel,"
         "        F.nmFilial, P.idStatusSolicitacao, SS.nmStatusSolicitacao, P.idStatusProducao, SP.nmStatusProducao"
-        " FROM proProtocolo P JOIN proProtocoloSprint PS ON PS.idProtocolo = P.idProtocolo"
-        " LEFT JOIN tbgPessoa PSol ON PSol.idPessoa = P.idSolicitante"
+        " FROM proProtocolo P JOIN proProtocoloSprint PS ON PS.idProtocolo = P.idProtocolo") +
+        kDadosDoProtocolo + QStringLiteral(
         " LEFT JOIN tbgPessoa PR ON PR.idPessoa = PS.idUsuarioResponsavel"
-        " LEFT JOIN tbgFilial F ON F.idFilial = P.idFilial"
-        " LEFT JOIN proStatusSolicitacao SS ON SS.idStatusSolicitacao = P.idStatusSolicitacao"
-        " LEFT JOIN proStatusProducao SP ON SP.idStatusProducao = P.idStatusProducao"
         " WHERE P.idStatusSolicitacao IN (1, 2) AND PS.idSprint = :idSprint"
         " ORDER BY PR.nmPessoa NULLS FIRST, PS.nrPrioridade"),
         {{QStringLiteral("idSprint"), idSprint}});
@@ -522,10 +519,8 @@ std::unique_ptr<db::Query> TSprint::AtividadesDoSprint(int idSprint, int idUsuar
         " FROM proProtocoloSprint PS JOIN proProtocolo P ON P.idProtocolo = PS.idProtocolo"
         " JOIN proAtividade A ON A.idProtocoloSprint = PS.idProtocoloSprint"
         " LEFT JOIN tbgPessoa PSol ON PSol.idPessoa = P.idSolicitante"
-        " LEFT JOIN proAssuntoDestino AD ON AD.idAssunto = P.idAssunto"
-        " LEFT JOIN segUsuario U ON U.idPessoa = PS.idUsuarioResponsavel"
-        " LEFT JOIN tbgPessoa PU ON PU.idPessoa = U.idPessoa"
-        " WHERE PS.idSprint = :idSprint");
+        " LEFT JOIN proAssuntoDestino AD ON AD.idAssunto = P.idAssunto") +
+        kResponsavel + QStringLiteral(" WHERE PS.idSprint = :idSprint");
     QVariantMap p{{QStringLiteral("idSprint"), idSprint}};
     filtraDepartamentoEResponsavel(sql, p, 0, idUsuarioResponsavel);
     if (idProtocoloSprint > 0) {

@@ -1,4 +1,5 @@
 #include "contracts/dependentes/frmEditaDependente.h"
+#include "contracts/dependentes/AlteracoesDoMembro.h"
 #include "contracts/dependentes/Membros.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
@@ -669,61 +670,32 @@ void TfrmEditaDependente::RetornaDados()
 
 void TfrmEditaDependente::MontaEndereco()
 {
-    if (idLogradouroReside <= 0) {
-        for (QLineEdit *e : {EdtLogradouroReside, EdtCepReside, EdtBairroReside, EdtCidadeReside, EdtEstadoReside})
-            e->clear();
-        return;
-    }
-    auto q = db::NovaQuery(QStringLiteral("select nmLogradouro, cdCEP, nmBairro, nmCidade, sgEstado from vwEndereco"
-                                          " where idLogradouro = :id"),
-                           nullptr, {{QStringLiteral("id"), idLogradouroReside}});
-    auto t = [&q](const char *c) { return q->isEmpty() ? QString() : q->fieldByName(QString::fromLatin1(c)).asString().trimmed(); };
-    EdtLogradouroReside->setText(t("nmLogradouro"));
-    EdtCepReside->setText(t("cdCEP"));
-    EdtBairroReside->setText(t("nmBairro"));
-    EdtCidadeReside->setText(t("nmCidade"));
-    EdtEstadoReside->setText(t("sgEstado"));
+    membros::MostraResidencia(idLogradouroReside,
+                              {EdtLogradouroReside, EdtBairroReside, EdtCidadeReside, EdtEstadoReside, EdtCepReside});
 }
 
 QString TfrmEditaDependente::GeraHistoricoDeAlteracao() const
 {
-    auto t = [this](const char *c) { return m_antes.value(QString::fromLatin1(c)).toString().trimmed(); };
-    auto data = [this](const char *c) { return membros::DataGuardadaParaComparar(m_antes.value(QString::fromLatin1(c))); };
-    auto pagina = [](const QLineEdit *e) { return membros::DataDigitadaParaComparar(e->text()); };
-    QString s;
-    if (t("nmpessoa") != EdtNmPessoa->text().trimmed())
-        s += QStringLiteral(", Nome do Dependente");
-    if (m_antes.value(QStringLiteral("idparentesco")).toInt() != ui::CbbChaveEscolhida(CmbParentesco))
-        s += Parentesco3Grau ? QStringLiteral(", Parentesco3Grau") : QStringLiteral(", Parentesco");
-    const bool adicionalAntes = m_antes.value(QStringLiteral("fladicional")).toBool();
-    if (adicionalAntes != chbFlAdicional->isChecked())
-        s += chbFlAdicional->isChecked() ? QStringLiteral(", Marcou Adicional") : QStringLiteral(", Desmarcou Adicional");
-    const bool seguradoAntes = m_antes.value(QStringLiteral("flsegurado")).toBool();
-    if (seguradoAntes != chbFlSegurado->isChecked())
-        s += chbFlSegurado->isChecked() ? QStringLiteral(", Marcou Segurado") : QStringLiteral(", Desmarcou Segurado");
-    if (data("dtnascimento") != pagina(EdtDtNascimento))
-        s += QStringLiteral(", Dt. Nascimento");
+    membros::DescricaoDeAlteracoes d(m_antes);
+    d.texto("nmpessoa", EdtNmPessoa->text().trimmed(), QStringLiteral("Nome do Dependente"));
+    d.se(m_antes.value(QStringLiteral("idparentesco")).toInt() != ui::CbbChaveEscolhida(CmbParentesco),
+         Parentesco3Grau ? QStringLiteral("Parentesco3Grau") : QStringLiteral("Parentesco"));
+    d.se(m_antes.value(QStringLiteral("fladicional")).toBool() != chbFlAdicional->isChecked(),
+         chbFlAdicional->isChecked() ? QStringLiteral("Marcou Adicional") : QStringLiteral("Desmarcou Adicional"));
+    d.se(m_antes.value(QStringLiteral("flsegurado")).toBool() != chbFlSegurado->isChecked(),
+         chbFlSegurado->isChecked() ? QStringLiteral("Marcou Segurado") : QStringLiteral("Desmarcou Segurado"));
+    d.data("dtnascimento", EdtDtNascimento, QStringLiteral("Dt. Nascimento"));
     const QString sqAntes = QString::number(m_antes.value(QStringLiteral("sqdependente")).toInt());
-    if (sqAntes != EdtSqDependente->text().trimmed())
-        s += QStringLiteral(", Seq. de ") + sqAntes + QStringLiteral(" para ") + EdtSqDependente->text().trimmed();
-    if (data("dtfalecimento") != pagina(EdtDtFalecimento))
-        s += QStringLiteral(", Dt. Falecimento");
-    if (t("cdrg") != EdtCdRG->text().trimmed())
-        s += QStringLiteral(", RG");
-    if (t("cdcpf") != util::RetornaNumeros(EdtCdCPF->text()))
-        s += QStringLiteral(", CPF");
-    if (m_antes.value(QStringLiteral("iddependentesuperior")).toInt() !=
-        (flPessoaJuridica ? ui::CbbChaveEscolhida(cbbDependenteSuperior) : 0))
-        s += QStringLiteral(", Dependente Superior");
-    if (t("nmlogradouro") != EdtLogradouroReside->text().trimmed())
-        s += QStringLiteral(", End. de Residência");
-    if (t("nmbairro") != EdtBairroReside->text().trimmed())
-        s += QStringLiteral(", Bairro Resid.");
-    if (t("nmcidade") != EdtCidadeReside->text().trimmed())
-        s += QStringLiteral(", Cidade Resid.");
-    if (t("sgestado") != EdtEstadoReside->text().trimmed())
-        s += QStringLiteral(", Estado Resid.");
-    return QStringLiteral("Alterações nos Dependentes: ") + s.mid(2);
+    d.se(sqAntes != EdtSqDependente->text().trimmed(),
+         QStringLiteral("Seq. de ") + sqAntes + QStringLiteral(" para ") + EdtSqDependente->text().trimmed());
+    d.data("dtfalecimento", EdtDtFalecimento, QStringLiteral("Dt. Falecimento"));
+    d.texto("cdrg", EdtCdRG->text().trimmed(), QStringLiteral("RG"));
+    d.texto("cdcpf", util::RetornaNumeros(EdtCdCPF->text()), QStringLiteral("CPF"));
+    d.se(m_antes.value(QStringLiteral("iddependentesuperior")).toInt() !=
+             (flPessoaJuridica ? ui::CbbChaveEscolhida(cbbDependenteSuperior) : 0),
+         QStringLiteral("Dependente Superior"));
+    d.residencia({EdtLogradouroReside, EdtBairroReside, EdtCidadeReside, EdtEstadoReside, EdtCepReside}, "nmcidade");
+    return d.resultado(QStringLiteral("Alterações nos Dependentes: "));
 }
 
 void TfrmEditaDependente::VerificaTitularEmOutroContrato()

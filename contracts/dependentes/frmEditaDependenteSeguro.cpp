@@ -1,4 +1,5 @@
 #include "contracts/dependentes/frmEditaDependenteSeguro.h"
+#include "contracts/dependentes/AlteracoesDoMembro.h"
 #include "contracts/dependentes/Membros.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
@@ -297,15 +298,8 @@ void TfrmEditaDependenteSeguro::SetFields()
 void TfrmEditaDependenteSeguro::RetornaDados()
 {
     MostraNomesDoCadastro();
-    auto q = db::NovaQuery(QStringLiteral("select nmLogradouro, nmBairro, nmCidade, sgEstado, cdCEP from vwEndereco"
-                                          " where idLogradouro = :id"),
-                           nullptr, {{QStringLiteral("id"), idLogradouroReside}});
-    auto t = [&q](const char *c) { return q->isEmpty() ? QString() : q->fieldByName(QString::fromLatin1(c)).asString().trimmed(); };
-    EdtLogradouroReside->setText(t("nmLogradouro"));
-    EdtBairroReside->setText(t("nmBairro"));
-    EdtCidadeReside->setText(t("nmCidade"));
-    EdtEstadoReside->setText(t("sgEstado"));
-    EdtCepReside->setText(t("cdCEP"));
+    membros::MostraResidencia(idLogradouroReside,
+                              {EdtLogradouroReside, EdtBairroReside, EdtCidadeReside, EdtEstadoReside, EdtCepReside});
 }
 
 void TfrmEditaDependenteSeguro::btnIncuirClick()
@@ -457,40 +451,22 @@ bool TfrmEditaDependenteSeguro::grava()
 
 QString TfrmEditaDependenteSeguro::GeraHistoricoDeAlteracao() const
 {
-    auto t = [this](const char *c) { return m_antes.value(QString::fromLatin1(c)).toString().trimmed(); };
-    auto data = [this](const char *c) { return membros::DataGuardadaParaComparar(m_antes.value(QString::fromLatin1(c))); };
-    auto pagina = [](const QLineEdit *e) { return membros::DataDigitadaParaComparar(e->text()); };
-    QString s;
-    if (t("nmpessoa") != EdtNmPessoa->text().trimmed())
-        s += QStringLiteral(", Nome do Dependente");
-    if (data("dtnascimento") != pagina(EdtDtNascimento))
-        s += QStringLiteral(", Dt. Nascimento");
-    if (data("dtfalecimento") != pagina(EdtDtFalecimento))
-        s += QStringLiteral(", Dt. Falecimento");
-    if (data("dtinclusao") != pagina(EdtDtInclusao))
-        s += QStringLiteral(", Dt. Inclusão");
-    if (data("dtadesao") != pagina(EdtDtAdesao))
-        s += QStringLiteral(", Dt. Adesão");
-    if (t("cdrg") != EdtCdRG->text().trimmed())
-        s += QStringLiteral(", RG");
-    if (t("cdcpf") != util::RetornaNumeros(EdtCdCPF->text()))
-        s += QStringLiteral(", CPF");
+    membros::DescricaoDeAlteracoes d(m_antes);
+    d.texto("nmpessoa", EdtNmPessoa->text().trimmed(), QStringLiteral("Nome do Dependente"));
+    d.data("dtnascimento", EdtDtNascimento, QStringLiteral("Dt. Nascimento"));
+    d.data("dtfalecimento", EdtDtFalecimento, QStringLiteral("Dt. Falecimento"));
+    d.data("dtinclusao", EdtDtInclusao, QStringLiteral("Dt. Inclusão"));
+    d.data("dtadesao", EdtDtAdesao, QStringLiteral("Dt. Adesão"));
+    d.texto("cdrg", EdtCdRG->text().trimmed(), QStringLiteral("RG"));
+    d.texto("cdcpf", util::RetornaNumeros(EdtCdCPF->text()), QStringLiteral("CPF"));
     const QString digitada = EdtVlPorcentagem->text().trimmed();
-    if (qAbs(m_antes.value(QStringLiteral("vlporcentagem")).toDouble() -
-             (digitada.isEmpty() ? 0.0 : util::ConverteStrToFloat(digitada))) > 1e-9)
-        s += QStringLiteral(", Porcentagem");
-    if (m_antes.value(QStringLiteral("idcobertura")).toInt() != ui::CbbChaveEscolhida(cbbCobertura))
-        s += QStringLiteral(", Cobertura");
-    if (t("nmlogradouro") != EdtLogradouroReside->text().trimmed())
-        s += QStringLiteral(", End. de Residência");
-    if (t("nmbairro") != EdtBairroReside->text().trimmed())
-        s += QStringLiteral(", Bairro Resid.");
-    if (t("nmcidadereside") != EdtCidadeReside->text().trimmed())
-        s += QStringLiteral(", Cidade Resid.");
-    if (t("sgestado") != EdtEstadoReside->text().trimmed())
-        s += QStringLiteral(", Estado Resid.");
+    d.se(qAbs(m_antes.value(QStringLiteral("vlporcentagem")).toDouble() -
+              (digitada.isEmpty() ? 0.0 : util::ConverteStrToFloat(digitada))) > 1e-9,
+         QStringLiteral("Porcentagem"));
+    d.se(m_antes.value(QStringLiteral("idcobertura")).toInt() != ui::CbbChaveEscolhida(cbbCobertura),
+         QStringLiteral("Cobertura"));
+    d.residencia({EdtLogradouroReside, EdtBairroReside, EdtCidadeReside, EdtEstadoReside, EdtCepReside}, "nmcidadereside");
     const TSegurado *seg = SeguradoEscolhido();
-    if (!seg || seg->idPessoa != idResponsavel)
-        s += QStringLiteral(", Responsável.");
-    return QStringLiteral("Alterações nos dependentes do Seguro: ") + s.mid(2);
+    d.se(!seg || seg->idPessoa != idResponsavel, QStringLiteral("Responsável."));
+    return d.resultado(QStringLiteral("Alterações nos dependentes do Seguro: "));
 }

@@ -28,6 +28,19 @@ bool dataDigitada(const QString &s)
     return !util::RetornaNumeros(s).isEmpty() && util::ValidaData(s, true);
 }
 
+// The contract's services the person has not taken (`condicao` on the contract's service SV and the
+// person :p), by description, after the item that chooses none.
+void montaServicosNaoTomados(QComboBox *cbb, const QString &condicao, const QString &nenhum, int idContrato, int idPessoa)
+{
+    ui::MontaCbbNaChave(cbb,
+                        QStringLiteral("select SV.idServicoContrato, S.dsServico from cntServicoContrato SV"
+                                       " join cntServico S on S.idServico = SV.idServico"
+                                       " where SV.idContrato = :c and ") +
+                            condicao + QStringLiteral(" order by S.dsServico"),
+                        QStringLiteral("idServicoContrato"), QStringLiteral("dsServico"), nenhum, 0,
+                        {{QStringLiteral("c"), idContrato}, {QStringLiteral("p"), idPessoa}});
+}
+
 } // namespace
 
 QWidget *TfrmEditaDependente::criaPaginaPlanos()
@@ -105,15 +118,10 @@ void TfrmEditaDependente::tsAdesoesShow()
 
 void TfrmEditaDependente::MontaPlanoIndividualDisponivel()
 {
-    ui::MontaCbbNaChave(cbbPlanoIndividual,
-                        QStringLiteral("select SV.idServicoContrato, S.dsServico from cntServicoContrato SV"
-                                       " join cntServico S on S.idServico = SV.idServico and S.flCobrancaIndividual"
-                                       " left join cntServicoCliente SC on SC.idServicoContrato = SV.idServicoContrato"
-                                       "  and SC.idPessoa = :p"
-                                       " where SV.idContrato = :c and SC.idRegistro is null order by S.dsServico"),
-                        QStringLiteral("idServicoContrato"), QStringLiteral("dsServico"),
-                        QStringLiteral("--ESCOLHA UM PLANO"), 0,
-                        {{QStringLiteral("c"), idContrato}, {QStringLiteral("p"), idPessoa}});
+    montaServicosNaoTomados(cbbPlanoIndividual,
+                            QStringLiteral("S.flCobrancaIndividual and not exists (select 1 from cntServicoCliente SC"
+                                           "  where SC.idServicoContrato = SV.idServicoContrato and SC.idPessoa = :p)"),
+                            QStringLiteral("--ESCOLHA UM PLANO"), idContrato, idPessoa);
 }
 
 void TfrmEditaDependente::MontaPlanosIndividuais()
@@ -254,15 +262,11 @@ void TfrmEditaDependente::btnRemoverPlanoClick()
 
 void TfrmEditaDependente::MontaAdesoesDisponivel()
 {
-    ui::MontaCbbNaChave(cbbServicoAdesao,
-                        QStringLiteral("select SV.idServicoContrato, S.dsServico from cntServicoContrato SV"
-                                       " join cntServico S on S.idServico = SV.idServico"
-                                       " where SV.idContrato = :c and not exists (select 1 from cntAdesoesServicoCliente A"
-                                       "   where A.idServicoContrato = SV.idServicoContrato and A.idPessoa = :p"
-                                       "     and not A.flExcluido) order by S.dsServico"),
-                        QStringLiteral("idServicoContrato"), QStringLiteral("dsServico"),
-                        QStringLiteral("--ESCOLHA O SERVIÇO"), 0,
-                        {{QStringLiteral("c"), idContrato}, {QStringLiteral("p"), idPessoa}});
+    montaServicosNaoTomados(cbbServicoAdesao,
+                            QStringLiteral("not exists (select 1 from cntAdesoesServicoCliente A"
+                                           "  where A.idServicoContrato = SV.idServicoContrato and A.idPessoa = :p"
+                                           "    and not A.flExcluido)"),
+                            QStringLiteral("--ESCOLHA O SERVIÇO"), idContrato, idPessoa);
 }
 
 void TfrmEditaDependente::MontaAdesoes()

@@ -7,12 +7,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "core/Local.h"
+#include "core/SessaoUsuario.h"
 #include "core/db/StoredProc.h"
-#include "core/net/Armazenamento.h"
 #include "core/office/ConversorPdf.h"
 #include "core/office/DocumentoWord.h"
 #include "core/report/Pdfs.h"
+#include "core/ui/Avisos.h"
 #include "core/util/Dinheiro.h"
 #include "core/util/Validadores.h"
 
@@ -139,7 +139,10 @@ const char *const kDependentesJuncao = R"SQL(
 
 } // namespace
 
-TImpressaoContrato::TImpressaoContrato() = default;
+TImpressaoContrato::TImpressaoContrato(const TSessaoUsuario &sessao, TAvisos &avisos, ServicosImpressao servicos)
+    : m_sessao(sessao), m_avisos(avisos), m_servicos(std::move(servicos))
+{
+}
 TImpressaoContrato::~TImpressaoContrato() = default;
 
 QString TImpressaoContrato::PastaDoPrograma()
@@ -209,11 +212,21 @@ void TImpressaoContrato::MontaContrato(bool regional)
     sql.replace(QStringLiteral("%CAPITAIS%"), QString::fromUtf8(kCapitais));
     qryContrato.setSQL(sql);
     qryContrato.bind(QStringLiteral("idContrato"), idContrato);
-    if (Local)
-        Local->SalvaTextoSQL(&qryContrato, QStringLiteral("ContratoNovo.sql"));
-    qryContrato.open();
+    abrePlano(QStringLiteral("ContratoNovo.sql"), QStringLiteral("O contrato não tem plano único: não há o que imprimir."));
+}
+
+void TImpressaoContrato::abre(db::Query &q, const QString &nome)
+{
+    if (m_servicos.guardaSql)
+        m_servicos.guardaSql(q, nome);
+    q.open();
+}
+
+void TImpressaoContrato::abrePlano(const QString &nome, const QString &semPlano)
+{
+    abre(qryContrato, nome);
     if (qryContrato.isEmpty())
-        throw ImpressaoInterrompida(QStringLiteral("O contrato não tem plano único: não há o que imprimir."));
+        throw ImpressaoInterrompida(semPlano);
     preencheExtensos(qryContrato);
     emMoeda(qryContrato, {QStringLiteral("vlSeguro"), QStringLiteral("vlCartao")});
     qryContrato.first();
@@ -227,22 +240,22 @@ void TImpressaoContrato::GravaHistorico(const QVariant &cdContrato)
     db::executaProc(QStringLiteral("SPIcntHistoricoContrato2"),
                     {{QStringLiteral("idTipoHistorico"), 7},
                      {QStringLiteral("dsHistorico"), texto},
-                     {QStringLiteral("dtHistorico"), Local ? QVariant(Local->DataServidor()) : QVariant()},
-                     {QStringLiteral("idUsuario"), Local ? Local->idUsuario : 0},
+                     {QStringLiteral("dtHistorico"), m_sessao.DataServidor()},
+                     {QStringLiteral("idUsuario"), m_sessao.idUsuario},
                      {QStringLiteral("cdContrato"), cdContrato.toInt()},
-                     {QStringLiteral("idFilial"), Local && Local->idFilialUsuario ? QVariant(Local->idFilialUsuario) : QVariant()},
+                     {QStringLiteral("idFilial"), m_sessao.idFilialUsuario ? QVariant(m_sessao.idFilialUsuario) : QVariant()},
                      {QStringLiteral("idHistoricoContrato"), QVariant(), db::ParamDir::InOut}});
 }
 
 void TImpressaoContrato::InsereEventoContrato(const QString &texto, bool avisar, int contrato, int tipo)
 {
     db::executaProc(QStringLiteral("SPIcntEventoContrato2"),
-                    {{QStringLiteral("dtEvento"), Local ? QVariant(Local->DataServidor()) : QVariant()},
+                    {{QStringLiteral("dtEvento"), m_sessao.DataServidor()},
                      {QStringLiteral("dsSuma"), texto},
                      {QStringLiteral("flAvisar"), avisar},
                      {QStringLiteral("idTipoEvento"), tipo},
                      {QStringLiteral("idContrato"), contrato},
-                     {QStringLiteral("idPessoa"), Local ? Local->idUsuario : 0},
+                     {QStringLiteral("idPessoa"), m_sessao.idUsuario},
                      {QStringLiteral("idMotivoCancelamento"), QVariant()},
                      {QStringLiteral("idEventoContrato"), QVariant(), db::ParamDir::Out}});
 }
@@ -309,10 +322,8 @@ select SC.dtAdesao, PF.dtNascimento as dtNascimentoTitular, S.idServico, S.flSeg
          and (:vazias = 0 or (P.flSeguro and not exists (select 1 from cntServicoCliente CL where CL.idContrato = DC.idContrato
                                                           and CL.idServico = P.idServico and CL.idPessoa = DC.idPessoaResponsavel))))SQL")));
     qryDependentes.bind(QStringLiteral("idContrato"), idContrato).bind(QStringLiteral("vazias"), linhasVazias ? 4 : 0);
-    if (Local)
-        Local->SalvaTextoSQL(&qryDependentes, linhasVazias ? QStringLiteral("ContratoNovoDependentes.sql")
-                                                           : QStringLiteral("ImpContrato - MontaBeneficiariosSeguroPlano.sql"));
-    qryDependentes.open();
+    abre(qryDependentes, linhasVazias ? QStringLiteral("ContratoNovoDependentes.sql")
+                                      : QStringLiteral("ImpContrato - MontaBeneficiariosSeguroPlano.sql"));
     variaveisDosDependentes();
 }
 
@@ -340,9 +351,7 @@ select SV.dtAdesao, V.dtNascimento as dtNascimentoTitular, S.idServico, S.flSegu
         from comDependenteCobertura DC join cntCobertura CB on CB.idCobertura = DC.idCobertura
        where DC.idVenda = :idVenda and not DC.flExcluido and coalesce(CB.idTipoCobertura, 0) <> 2 and P.flSeguro)SQL")));
     qryDependentes.bind(QStringLiteral("idVenda"), idVenda).bind(QStringLiteral("vazias"), 4);
-    if (Local)
-        Local->SalvaTextoSQL(&qryDependentes, QStringLiteral("ContratoNovoDependentesPreContrato.sql"));
-    qryDependentes.open();
+    abre(qryDependentes, QStringLiteral("ContratoNovoDependentesPreContrato.sql"));
     variaveisDosDependentes();
 }
 
@@ -396,9 +405,7 @@ select S.dsServico, S.vlServico, S.vlCreditoTaxaDoFunerario, P.nmPessoa,
  where SC.idContrato = :id and S.flTaxaDoFunerario
  order by SC.idServicoContrato)SQL"));
     qryTaxas.bind(QStringLiteral("id"), venda ? idVenda : idContrato);
-    if (Local)
-        Local->SalvaTextoSQL(&qryTaxas, venda ? QStringLiteral("ContratoNovoTaxasPreContrato.sql") : QStringLiteral("ContratoNovoTaxas.sql"));
-    qryTaxas.open();
+    abre(qryTaxas, venda ? QStringLiteral("ContratoNovoTaxasPreContrato.sql") : QStringLiteral("ContratoNovoTaxas.sql"));
     variaveisDasTaxas();
 }
 
@@ -426,9 +433,7 @@ select max(cdContrato) as cdContrato,
        sum(vlServico) as vlTaxas, sum(vlCreditoTaxaDoFunerario) as vlCreditos, null::text as vlTaxasExtenso
   from T)SQL"));
     qryTaxasWORD.bind(QStringLiteral("idContrato"), idContrato);
-    if (Local)
-        Local->SalvaTextoSQL(&qryTaxasWORD, QStringLiteral("ContratoNovoTaxas.sql"));
-    qryTaxasWORD.open();
+    abre(qryTaxasWORD, QStringLiteral("ContratoNovoTaxas.sql"));
     const QVariant total = qryTaxasWORD.value(QStringLiteral("vlTaxas"));
     if (!total.isNull())
         qryTaxasWORD.setCell(0, qryTaxasWORD.fieldIndex(QStringLiteral("vlTaxasExtenso")),
@@ -510,9 +515,7 @@ select S.vlServico, null::text as vlServicoExt, P.nmPessoa, CB.nmCobertura, DC.v
  where SC.idContrato = :idContrato and SC.idServico = :idServico
  order by SS.idRegistro, DC.idDependenteCobertura)SQL").arg(QString::fromUtf8(kCapitais)));
     q.bind(QStringLiteral("idContrato"), idContrato).bind(QStringLiteral("idServico"), idServico);
-    if (Local)
-        Local->SalvaTextoSQL(&q, QStringLiteral("Impressão de contrato - MontaBeneficiariosCobertura.sql"));
-    q.open();
+    abre(q, QStringLiteral("Impressão de contrato - MontaBeneficiariosCobertura.sql"));
     preencheExtensos(q);
     emMoeda(q, {QStringLiteral("vlSeguro"), QStringLiteral("vlCartao")});
 }
@@ -572,9 +575,7 @@ select distinct * from (
    where not C.cancelado) L
  order by cdContrato, FiltrarAntes desc, dsServico)SQL"));
     qrySVA.bind(QStringLiteral("cdContrato"), cdContratoBusca.trimmed().toInt());
-    if (Local)
-        Local->SalvaTextoSQL(&qrySVA, QStringLiteral("ImpContrato - MontaSVA.sql"));
-    qrySVA.open();
+    abre(qrySVA, QStringLiteral("ImpContrato - MontaSVA.sql"));
 }
 
 void TImpressaoContrato::MontaLGPD()
@@ -590,9 +591,7 @@ select C.idContrato, C.cdContrato, P.nmPessoa,
   left join vwEndereco E on E.idLogradouro = C.idLogradouroReside
  where C.cdContrato = :cdContrato)SQL"));
     qryLGPD.bind(QStringLiteral("cdContrato"), cdContratoBusca.trimmed().toInt());
-    if (Local)
-        Local->SalvaTextoSQL(&qryLGPD, QStringLiteral("ImpContrato - MontaLGPD.sql"));
-    qryLGPD.open();
+    abre(qryLGPD, QStringLiteral("ImpContrato - MontaLGPD.sql"));
 }
 
 void TImpressaoContrato::variaveisDoContrato()
@@ -629,6 +628,19 @@ void TImpressaoContrato::carrega(const QString &modelo)
                                  : QString();
     if (convenio.isEmpty() && frxReport.hasObject(QStringLiteral("nmConvenio")))
         frxReport.hideObject(QStringLiteral("nmConvenio"));
+}
+
+bool TImpressaoContrato::iniciaDocumento(const QStringList &modelos, int q2623)
+{
+    verificaModelos(modelos, q2623);
+    m_trabalho = std::make_unique<QTemporaryDir>();
+    m_pdfs.clear();
+    MontaContrato(q2623 > 0);
+    frxReport.clearPrepared();
+    if (!Opcoes.flAssinatura)
+        return false;
+    preparaMarca(q2623);
+    return true;
 }
 
 void TImpressaoContrato::prepara(bool &preparado)
@@ -703,18 +715,7 @@ select A.nmArquivoImpressao, S.flUnico, S.idServico, S.flSeguro, S.flCobrancaInd
     for (qryDados.first(); !qryDados.eof(); qryDados.next())
         modelos << qryDados.fieldByName(QStringLiteral("nmArquivoImpressao")).asString().trimmed();
     const int q2623 = contaServico(2623);
-    verificaModelos(modelos, q2623);
-
-    m_trabalho = std::make_unique<QTemporaryDir>();
-    m_pdfs.clear();
-    MontaContrato(q2623 > 0);
-
-    frxReport.clearPrepared();
-    bool preparado = false;
-    if (Opcoes.flAssinatura) {
-        preparaMarca(q2623);
-        preparado = true;
-    }
+    bool preparado = iniciaDocumento(modelos, q2623);
     const int filialAdm = qryContrato.fieldByName(QStringLiteral("idFilialAdministrativa")).asInteger();
     const QString cd = qryContrato.fieldByName(QStringLiteral("cdContrato")).asString().trimmed();
     const QString exibeAditivoPEA = QString::number(conta(QStringLiteral(
@@ -750,9 +751,7 @@ select C.cdContrato, S.dsServico, S.vlServico
  where (S.flCemiterio or S.idServico = 2185) and S.idArquivoImpressao is not null and C.idContrato = :idContrato
  order by SC.idServicoContrato)SQL"));
     cemiterio.bind(QStringLiteral("idContrato"), idContrato);
-    if (Local)
-        Local->SalvaTextoSQL(&cemiterio, QStringLiteral("ContratoNovoConsultaCemiterio.sql"));
-    cemiterio.open();
+    abre(cemiterio, QStringLiteral("ContratoNovoConsultaCemiterio.sql"));
     if (!cemiterio.isEmpty()) {
         const util::Dinheiro valor = util::Dinheiro::deVariant(cemiterio.fieldByName(QStringLiteral("vlServico")).value());
         frxReport.setVariable(QStringLiteral("cdContratoPlanoTotal"), cemiterio.fieldByName(QStringLiteral("cdContrato")).asString().trimmed());
@@ -855,10 +854,7 @@ void TImpressaoContrato::GeraSalvaPDF()
                            QStringLiteral("-Contrato.pdf");
     bool ok = false;
     try {
-        if (Local) {
-            net::TArmazenamento nuvem = Local->Armazenamento();
-            ok = nuvem.AWS_S3_EnviarArquivo(nuvem.AWS_S3_Bucket(), arquivo, objeto);
-        }
+        ok = m_servicos.enviaParaNuvem && m_servicos.enviaParaNuvem(arquivo, objeto);
     } catch (const std::exception &) {
         ok = false;
     }
@@ -964,9 +960,6 @@ void TImpressaoContrato::PreencheVariaveis(office::DocumentoWord &doc, bool cemi
 
 void TImpressaoContrato::ImprimeContratoNovo_WORD()
 {
-    m_trabalho = std::make_unique<QTemporaryDir>();
-    m_pdfs.clear();
-    const QString w = PastaDoTrabalho();
     // One row per distinct document, the single plan first and cemetery documents after the others.
     qryServicos.close();
     qryServicos.setSQL(QStringLiteral(R"SQL(
@@ -976,26 +969,17 @@ select S.idServico, S.flUnico, S.flSeguro, S.flCobrancaIndividual, S.flCemiterio
  where S.flQuorvane and SC.idContrato = :idContrato and S.dsBinarioWord is not null
  order by S.flUnico desc, S.flCemiterio, SC.idServicoContrato)SQL"));
     qryServicos.bind(QStringLiteral("idContrato"), idContrato);
-    if (Local)
-        Local->SalvaTextoSQL(&qryServicos, QStringLiteral("ImpContrato - MontaServicos.sql"));
-    qryServicos.open();
-    if (qryServicos.isEmpty() && Local)
-        Local->MSG_OK(kSemModeloServicos, true);
+    abre(qryServicos, QStringLiteral("ImpContrato - MontaServicos.sql"));
+    if (qryServicos.isEmpty())
+        m_avisos.Erro(kSemModeloServicos);
 
     const int q2623 = contaServico(2623);
     QStringList modelos;
     for (qryServicos.first(); !qryServicos.eof(); qryServicos.next())
         if (qryServicos.fieldByName(QStringLiteral("flExibeMinuta")).asBoolean())
             modelos << QStringLiteral("ContratoMinuta");
-    verificaModelos(modelos, q2623);
-
-    MontaContrato(q2623 > 0);
-    frxReport.clearPrepared();
-    bool preparado = false;
-    if (Opcoes.flAssinatura) {
-        preparaMarca(q2623);
-        preparado = true;
-    }
+    bool preparado = iniciaDocumento(modelos, q2623);
+    const QString w = PastaDoTrabalho();
     QString logo, extensaoLogo;
     const QString nmLogo = qryContrato.fieldByName(QStringLiteral("nmLogoEmpresa")).asString();
     if (!nmLogo.isEmpty()) {
@@ -1162,15 +1146,7 @@ select %1
   left join TbgParentesco PA on PA.idParentesco = R.idParentesco
  order by R.ordem)SQL").arg(colunas.join(QStringLiteral(",\n       "))));
     qryContrato.bind(QStringLiteral("idVenda"), idVenda).bind(QStringLiteral("brancos"), std::max(0, limite - base));
-    if (Local)
-        Local->SalvaTextoSQL(&qryContrato, QStringLiteral("ContratoNovo_PreContrato.sql"));
-    qryContrato.open();
-    if (qryContrato.isEmpty())
-        throw ImpressaoInterrompida(QStringLiteral("A venda não tem plano único: não há o que imprimir."));
-    preencheExtensos(qryContrato);
-    emMoeda(qryContrato, {QStringLiteral("vlSeguro"), QStringLiteral("vlCartao")});
-    qryContrato.first();
-    GravaHistorico(qryContrato.value(QStringLiteral("cdContrato")));
+    abrePlano(QStringLiteral("ContratoNovo_PreContrato.sql"), QStringLiteral("A venda não tem plano único: não há o que imprimir."));
 }
 
 void TImpressaoContrato::ImprimePreContratoNovo()
@@ -1196,17 +1172,13 @@ select V.cdContrato, S.dsServico, trim(S.urlRelatorio) as urlRelatorio, S.vlServ
  where SV.idVenda = :v and (S.flCemiterio or S.idServico = 2185) and coalesce(trim(S.urlRelatorio), '') <> ''
  order by SV.idServicoVenda)SQL"));
     qryDados.bind(QStringLiteral("v"), idVenda);
-    if (Local)
-        Local->SalvaTextoSQL(&qryDados, QStringLiteral("ContratoNovoConsultaCemiterioPreContrato.sql"));
-    qryDados.open();
+    abre(qryDados, QStringLiteral("ContratoNovoConsultaCemiterioPreContrato.sql"));
     qryDependentesPlanoIndividual.close();
     qryDependentesPlanoIndividual.setSQL(QStringLiteral(
         "select cast(:cd as integer) as cdContrato, P.nmPessoa, formatarCPF(P.cdCPF) as cdCPF from vwPessoaPreContrato P"
         " where P.idVenda = :v and P.flCobrancaIndividual order by P.nmPessoa"));
     qryDependentesPlanoIndividual.bind(QStringLiteral("cd"), Opcoes.cdContrato.trimmed().toInt()).bind(QStringLiteral("v"), idVenda);
-    if (Local)
-        Local->SalvaTextoSQL(&qryDependentesPlanoIndividual, QStringLiteral("ContratoNovoDependentesPlanoIndividualPreContrato.sql"));
-    qryDependentesPlanoIndividual.open();
+    abre(qryDependentesPlanoIndividual, QStringLiteral("ContratoNovoDependentesPlanoIndividualPreContrato.sql"));
     QStringList modelos{modelo};
     if (!qryDados.isEmpty())
         modelos << qryDados.fieldByName(QStringLiteral("urlRelatorio")).asString();

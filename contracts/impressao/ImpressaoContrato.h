@@ -14,6 +14,8 @@
 
 class QWidget;
 class QTemporaryDir;
+class TAvisos;
+class TSessaoUsuario;
 namespace office { class DocumentoWord; }
 
 // How a caller steers a print (the fields of the printing screen).
@@ -35,9 +37,17 @@ public:
     QString mensagem;
 };
 
+// What a print needs of the program around it besides the session and the message boxes.
+struct ServicosImpressao {
+    // Keeps the text of a query under a file name (the program's SQL folder); unset: nothing kept.
+    std::function<void(db::Query &, const QString &)> guardaSql;
+    // Stores a file in the cloud under an object name; false when it failed. Unset: nothing is stored.
+    std::function<bool(const QString &arquivo, const QString &objeto)> enviaParaNuvem;
+};
+
 class TImpressaoContrato {
 public:
-    TImpressaoContrato();
+    TImpressaoContrato(const TSessaoUsuario &sessao, TAvisos &avisos, ServicosImpressao servicos = {});
     ~TImpressaoContrato();
 
     OpcoesImpressaoContrato Opcoes;
@@ -107,7 +117,17 @@ public:
     std::function<void(TImpressaoContrato &)> visualizar;
 
 private:
+    const TSessaoUsuario &m_sessao;
+    TAvisos &m_avisos;
+    ServicosImpressao m_servicos;
+    // Keeps the query's text under nome, then opens it.
+    void abre(db::Query &q, const QString &nome);
+    // Opens qryContrato (one row per single plan), fills its words and money, writes the print history.
+    void abrePlano(const QString &nome, const QString &semPlano);
     void carrega(const QString &modelo);
+    // Checks the templates, starts a new work folder, reads the contract and clears the document; with a
+    // signature copy the brand pages come first. Whether pages are prepared already.
+    bool iniciaDocumento(const QStringList &modelos, int q2623);
     void prepara(bool &preparado);
     void preparaMarca(int q2623);
     void variaveisDoContrato();

@@ -16,7 +16,9 @@
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/frmPreviewMatricial.h"
+#include "core/net/Armazenamento.h"
 #include "core/report/PreviewPdf.h"
+#include "core/ui/Avisos.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/MessageSink.h"
 #include "core/util/Dinheiro.h"
@@ -31,7 +33,7 @@ const bool kGeradorDoContratoInstalado = [] {
     contratos::DefineGeradorContratoPDF([](const QString &cdContrato) {
         OpcoesImpressaoContrato opcoes;
         opcoes.GeraPDF = true;
-        TImpressaoContrato saida;
+        TImpressaoContrato saida(TfrmImpContrato::SessaoDoPrograma(), TAvisos::Programa());
         return TfrmImpContrato::ImprimeContrato(cdContrato, opcoes, &saida, true) ? saida.ObjetoNaNuvem : QString();
     });
     return true;
@@ -46,7 +48,30 @@ const char *const kRegraSolvina =
 
 } // namespace
 
-TfrmImpContrato::TfrmImpContrato(QWidget *parent) : TfrmSimples(parent)
+const TSessaoUsuario &TfrmImpContrato::SessaoDoPrograma()
+{
+    static const TSessaoUsuario semSessao;
+    return Local ? *Local : semSessao;
+}
+
+ServicosImpressao TfrmImpContrato::ServicosDoPrograma()
+{
+    ServicosImpressao s;
+    s.guardaSql = [](db::Query &q, const QString &nome) {
+        if (Local)
+            Local->SalvaTextoSQL(&q, nome);
+    };
+    s.enviaParaNuvem = [](const QString &arquivo, const QString &objeto) {
+        if (!Local)
+            return false;
+        net::TArmazenamento nuvem = Local->Armazenamento();
+        return nuvem.AWS_S3_EnviarArquivo(nuvem.AWS_S3_Bucket(), arquivo, objeto);
+    };
+    return s;
+}
+
+TfrmImpContrato::TfrmImpContrato(QWidget *parent)
+    : TfrmSimples(parent), Impressao(SessaoDoPrograma(), TAvisos::Programa(), ServicosDoPrograma())
 {
     setObjectName(QStringLiteral("frmImpContrato"));
     AplicaMetadados(this);

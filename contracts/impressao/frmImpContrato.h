@@ -38,6 +38,10 @@ public:
     void btnImprimeClick();
     void ImprimeContratoTexto();
 
+    // The program's session, boxes and services for a print.
+    static const TSessaoUsuario &SessaoDoPrograma();
+    static ServicosImpressao ServicosDoPrograma();
+
     // Prints a contract found by its code without showing the screen, with the caller's options:
     // the Word rule of "Visualiza" picks the path, or with `soModelos` the report templates are printed
     // as they are (the contract e-mail's document, which skips the print-history rule). Returns false

@@ -56,6 +56,23 @@ bool svaDesligado(int idContrato, db::Connection *c)
         .isValid();
 }
 
+// Calls faz(token) for every row of q with the partner's token, asked on the first row (while none comes,
+// a row is passed over); false as soon as faz answers false.
+template <class PedeToken, class Faz>
+bool paraCadaLinhaComToken(db::Query &q, PedeToken pedeToken, Faz faz)
+{
+    QString token;
+    for (q.first(); !q.eof(); q.next()) {
+        if (token.isEmpty())
+            token = pedeToken();
+        if (token.isEmpty())
+            continue;
+        if (!faz(token))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ConfigSVA ConfigSVA::lerIni(const TIniFile *ini)
@@ -222,12 +239,7 @@ bool TParceiroSVA::AtivaSVADoServico(int idServico, int idContrato, bool mensage
         "   and not exists (select 1 from cntContratoSVACancelado X where X.idContrato = SC.idContrato)"
         " order by SC.idServicoContrato"),
         m_conn, {{QStringLiteral("c"), idContrato}, {QStringLiteral("s"), idServico}});
-    QString token;
-    for (q->first(); !q->eof(); q->next()) {
-        if (token.isEmpty())
-            token = Token();
-        if (token.isEmpty())
-            continue;
+    const bool feito = paraCadaLinhaComToken(*q, [this] { return Token(); }, [&](const QString &token) {
         if (q->fieldByName(QStringLiteral("cdCPF")).isNull() && q->fieldByName(QStringLiteral("cdCNPJ")).isNull()) {
             avisa(QStringLiteral("Titular Não Possui nem CPF e nem CNPJ"));
             return false;
@@ -245,7 +257,10 @@ bool TParceiroSVA::AtivaSVADoServico(int idServico, int idContrato, bool mensage
                                           q->fieldByName(QStringLiteral("idServico")).asInteger(),
                                           q->fieldByName(QStringLiteral("idSVA")).asInteger(),
                                           q->fieldByName(QStringLiteral("campaign")).asString().trimmed(), token);
-    }
+        return true;
+    });
+    if (!feito)
+        return false;
     if (mensagemFinal && m_ultimoErro.isEmpty() && !q->isEmpty())
         avisa(QStringLiteral("Ativação SVA/Serviço Feita com Sucesso!"));
     return true;
@@ -259,16 +274,12 @@ void TParceiroSVA::CancelaSVADoServico(int idServico, int idContrato, bool mensa
         " where A.subscription_id = :c and (:s = 0 or A.idServico = :s) and A.dtCancelamento is null"
         " order by A.idAssinatura"),
         m_conn, {{QStringLiteral("c"), idContrato}, {QStringLiteral("s"), idServico}});
-    QString token;
-    for (q->first(); !q->eof(); q->next()) {
-        if (token.isEmpty())
-            token = Token();
-        if (token.isEmpty())
-            continue;
+    paraCadaLinhaComToken(*q, [this] { return Token(); }, [&](const QString &token) {
         m_ultimoErro = CancelaAssinatura(q->fieldByName(QStringLiteral("subscription_id")).asString().trimmed(),
                                          q->fieldByName(QStringLiteral("campaign")).asString().trimmed(),
                                          q->fieldByName(QStringLiteral("idRegistro")).asInteger(), token);
-    }
+        return true;
+    });
     if (mensagemFinal && m_ultimoErro.isEmpty() && !q->isEmpty())
         avisa(QStringLiteral("Cancelamento SVA/Serviço Feito com Sucesso!"));
 }

@@ -20,30 +20,72 @@ QString lista(const QString &coluna, const QString &param)
         .arg(coluna, param);
 }
 
-void prepara(db::Query &q, const QString &sql)
-{
-    q.close();
-    q.setSQL(sql);
-    q.clearParams();
-}
-
 QDate diaSeguinte(const QDate &d) { return d.addDays(1); }
 
-// The period (:ini, :fim = the day after its end) and the single-choice keys of regional, administrative
-// branch and branch.
-void bindPeriodo(db::Query &q, const QDate &inicio, const QDate &fim)
-{
-    q.bind(QVariantMap{{QStringLiteral("ini"), inicio}, {QStringLiteral("fim"), diaSeguinte(fim)}});
-}
-void bindLocais(db::Query &q, int idRegional, int idFilialAdm, int idFilial)
-{
-    q.bind(QVariantMap{{QStringLiteral("reg"), idRegional}, {QStringLiteral("fa"), idFilialAdm},
-                       {QStringLiteral("fil"), idFilial}});
-}
+// The text of a query with its conditions and their bound values, each condition written once with its
+// value; abre() prepares, binds and opens.
+class Consulta {
+public:
+    explicit Consulta(const QString &sql) : m_sql(sql) {}
+    Consulta &chave(const QString &coluna, const QString &param, const QVariant &v)
+    {
+        m_sql += contratos::chave(coluna, param);
+        return valor(param, v);
+    }
+    Consulta &lista(const QString &coluna, const QString &param, const QList<int> &chaves)
+    {
+        m_sql += contratos::lista(coluna, param);
+        return valor(param, db::ArrayDeChaves(chaves));
+    }
+    // Regional, administrative branch and branch of the branch table F.
+    Consulta &locais(int idRegional, int idFilialAdm, int idFilial)
+    {
+        return chave(QStringLiteral("F.idRegional"), QStringLiteral("reg"), idRegional)
+            .chave(QStringLiteral("F.idFilialAdministrativa"), QStringLiteral("fa"), idFilialAdm)
+            .chave(QStringLiteral("F.idFilial"), QStringLiteral("fil"), idFilial);
+    }
+    // Lists of companies, regionals, administrative branches and branches of the branch table F.
+    Consulta &listasDeLocais(const QList<int> &empresas, const QList<int> &regionais, const QList<int> &filiaisAdm,
+                             const QList<int> &filiais)
+    {
+        return lista(QStringLiteral("F.idEmpresa"), QStringLiteral("emp"), empresas)
+            .lista(QStringLiteral("F.idRegional"), QStringLiteral("reg"), regionais)
+            .lista(QStringLiteral("F.idFilialAdministrativa"), QStringLiteral("fa"), filiaisAdm)
+            .lista(QStringLiteral("F.idFilial"), QStringLiteral("fil"), filiais);
+    }
+    // The period :ini, :fim (the day after its end).
+    Consulta &periodo(const QDate &inicio, const QDate &fim)
+    {
+        return valor(QStringLiteral("ini"), inicio).valor(QStringLiteral("fim"), diaSeguinte(fim));
+    }
+    Consulta &valor(const QString &param, const QVariant &v)
+    {
+        m_valores.insert(param, v);
+        return *this;
+    }
+    Consulta &texto(const QString &sql)
+    {
+        m_sql += sql;
+        return *this;
+    }
+    QString sql() const { return m_sql; }
+    void abre(db::Query &q, const QString &resto = QString()) const
+    {
+        q.close();
+        q.setSQL(m_sql + resto);
+        q.clearParams();
+        q.bind(m_valores);
+        q.open();
+    }
 
-QString sqlTransferencias()
+private:
+    QString m_sql;
+    QVariantMap m_valores;
+};
+
+Consulta transferencias(const QString &antes, const FiltroTransferencias &f)
 {
-    return QStringLiteral(
+    return Consulta(antes + QStringLiteral(
                "select C.cdContrato, P.nmPessoa, S.dsServico, SA.nmStatusAdimplencia, SC.dtAdesao, F.nmFilial,"
                " coalesce(CA.nmConcorrente, 'N/D') as nmConcorrente"
                " from cntContrato C left join tbgConcorrente CA on C.idConcorrente = CA.idConcorrente"
@@ -52,72 +94,49 @@ QString sqlTransferencias()
                " join cntServico S on SC.idServico = S.idServico"
                " join tbgPessoa P on C.idPessoa = P.idPessoa"
                " join tbgFilial F on C.idFilial = F.idFilial"
-               " where S.flUnico and C.idTipo = 4 and SC.dtAdesao >= :ini and SC.dtAdesao < :fim") +
-           lista(QStringLiteral("F.idEmpresa"), QStringLiteral("emp")) +
-           lista(QStringLiteral("F.idRegional"), QStringLiteral("reg")) +
-           lista(QStringLiteral("F.idFilialAdministrativa"), QStringLiteral("fa")) +
-           lista(QStringLiteral("F.idFilial"), QStringLiteral("fil")) +
-           lista(QStringLiteral("C.idConcorrente"), QStringLiteral("conc")) +
-           QStringLiteral(" and (:cc = 0 or (:cc = 1 and C.idConcorrente is not null) or (:cc = 2 and C.idConcorrente is null))");
-}
-
-void bindTransferencias(db::Query &q, const FiltroTransferencias &f)
-{
-    bindPeriodo(q, f.inicio, f.fim);
-    q.bind(QStringLiteral("emp"), db::ArrayDeChaves(f.empresas));
-    q.bind(QStringLiteral("reg"), db::ArrayDeChaves(f.regionais));
-    q.bind(QStringLiteral("fa"), db::ArrayDeChaves(f.filiaisAdm));
-    q.bind(QStringLiteral("fil"), db::ArrayDeChaves(f.filiais));
-    q.bind(QStringLiteral("conc"), db::ArrayDeChaves(f.concorrentes));
-    q.bind(QStringLiteral("cc"), int(f.comConcorrente));
+               " where S.flUnico and C.idTipo = 4 and SC.dtAdesao >= :ini and SC.dtAdesao < :fim"))
+        .periodo(f.inicio, f.fim)
+        .listasDeLocais(f.empresas, f.regionais, f.filiaisAdm, f.filiais)
+        .lista(QStringLiteral("C.idConcorrente"), QStringLiteral("conc"), f.concorrentes)
+        .texto(QStringLiteral(" and (:cc = 0 or (:cc = 1 and C.idConcorrente is not null) or (:cc = 2 and C.idConcorrente is null))"))
+        .valor(QStringLiteral("cc"), int(f.comConcorrente));
 }
 
 } // namespace
 
 void AbreHistorico(db::Query &q, const FiltroHistorico &f)
 {
-    prepara(q, QStringLiteral("select H.*, FA.nmFilialAdministrativa"
-                              " from vwHistoricoContrato H"
-                              " join tbgFilial F on F.idFilial = H.idFilial"
-                              " left join tbgFilialAdministrativa FA on F.idFilialAdministrativa = FA.idFilialAdministrativa"
-                              " where H.dtHistorico >= :ini and H.dtHistorico < :fim") +
-                   chave(QStringLiteral("H.cdContrato"), QStringLiteral("cd")) +
-                   chave(QStringLiteral("F.idRegional"), QStringLiteral("reg")) +
-                   chave(QStringLiteral("F.idFilialAdministrativa"), QStringLiteral("fa")) +
-                   chave(QStringLiteral("H.idFilial"), QStringLiteral("fil")) +
-                   chave(QStringLiteral("H.idUsuario"), QStringLiteral("usu")) +
-                   chave(QStringLiteral("H.idTipoHistorico"), QStringLiteral("tipo")) +
-                   QStringLiteral(" order by H.cdContrato, H.dtHistorico"));
-    bindPeriodo(q, f.inicio, f.fim);
-    q.bind(QStringLiteral("cd"), f.cdContrato);
-    bindLocais(q, f.idRegional, f.idFilialAdm, f.idFilial);
-    q.bind(QStringLiteral("usu"), f.idUsuario);
-    q.bind(QStringLiteral("tipo"), f.idTipo);
-    q.open();
+    Consulta(QStringLiteral("select H.*, FA.nmFilialAdministrativa"
+                            " from vwHistoricoContrato H"
+                            " join tbgFilial F on F.idFilial = H.idFilial"
+                            " left join tbgFilialAdministrativa FA on F.idFilialAdministrativa = FA.idFilialAdministrativa"
+                            " where H.dtHistorico >= :ini and H.dtHistorico < :fim"))
+        .periodo(f.inicio, f.fim)
+        .chave(QStringLiteral("H.cdContrato"), QStringLiteral("cd"), f.cdContrato)
+        .locais(f.idRegional, f.idFilialAdm, f.idFilial)
+        .chave(QStringLiteral("H.idUsuario"), QStringLiteral("usu"), f.idUsuario)
+        .chave(QStringLiteral("H.idTipoHistorico"), QStringLiteral("tipo"), f.idTipo)
+        .abre(q, QStringLiteral(" order by H.cdContrato, H.dtHistorico"));
 }
 
 void AbrePendentes(db::Query &q, const FiltroPendentes &f)
 {
-    prepara(q, QStringLiteral("select H.*, (now()::date - H.dtHistorico::date) as qtdDias"
-                              " from vwHistoricoContrato H"
-                              " where exists (select 1 from cntHistoricoContrato N"
-                              "                where N.cdContrato = H.cdContrato and N.idTipoHistorico = 6)"
-                              " and not exists (select 1 from cntHistoricoContrato I"
-                              "                  where I.cdContrato = H.cdContrato and I.idTipoHistorico = 7)") +
-                   chave(QStringLiteral("H.idFilialAdministrativa"), QStringLiteral("fa")) +
-                   chave(QStringLiteral("H.idFilial"), QStringLiteral("fil")) +
-                   chave(QStringLiteral("H.idUsuario"), QStringLiteral("usu")) +
-                   QStringLiteral(" order by H.cdContrato, H.dtHistorico"));
-    q.bind(QStringLiteral("fa"), f.idFilialAdm);
-    q.bind(QStringLiteral("fil"), f.idFilial);
-    q.bind(QStringLiteral("usu"), f.idUsuario);
-    q.open();
+    Consulta(QStringLiteral("select H.*, (now()::date - H.dtHistorico::date) as qtdDias"
+                            " from vwHistoricoContrato H"
+                            " where exists (select 1 from cntHistoricoContrato N"
+                            "                where N.cdContrato = H.cdContrato and N.idTipoHistorico = 6)"
+                            " and not exists (select 1 from cntHistoricoContrato I"
+                            "                  where I.cdContrato = H.cdContrato and I.idTipoHistorico = 7)"))
+        .chave(QStringLiteral("H.idFilialAdministrativa"), QStringLiteral("fa"), f.idFilialAdm)
+        .chave(QStringLiteral("H.idFilial"), QStringLiteral("fil"), f.idFilial)
+        .chave(QStringLiteral("H.idUsuario"), QStringLiteral("usu"), f.idUsuario)
+        .abre(q, QStringLiteral(" order by H.cdContrato, H.dtHistorico"));
 }
 
 void AbreAdesoes(db::Query &detalhe, db::Query &resumo, const FiltroAdesoes &f)
 {
     // The paid invoices of the three kinds, with their company and branch; both datasets count these.
-    const QString base = QStringLiteral(
+    const Consulta base = Consulta(QStringLiteral(
         "with pagas as ("
         " select 1 as Ordem, C.idFilial, F.idFatura, F.vlPago"
         "   from vwFaturaAdesao F join cntContrato C on F.cdContrato = C.cdContrato"
@@ -136,77 +155,60 @@ void AbreAdesoes(db::Query &detalhe, db::Query &resumo, const FiltroAdesoes &f)
         " base as ("
         " select P.Ordem, P.idFatura, P.vlPago, E.nmRazaoSocial as nmEmpresa, FL.nmFilial"
         "   from pagas P join tbgFilial FL on FL.idFilial = P.idFilial join tbgEmpresa E on FL.idEmpresa = E.idEmpresa"
-        "  where true") +
-        chave(QStringLiteral("FL.idEmpresa"), QStringLiteral("emp")) +
-        chave(QStringLiteral("FL.idFilialAdministrativa"), QStringLiteral("fa")) +
-        chave(QStringLiteral("FL.idFilial"), QStringLiteral("fil")) + QStringLiteral(")");
+        "  where true"))
+        .periodo(f.inicio, f.fim)
+        .valor(QStringLiteral("adesao"), f.adesao)
+        .chave(QStringLiteral("FL.idEmpresa"), QStringLiteral("emp"), f.idEmpresa)
+        .chave(QStringLiteral("FL.idFilialAdministrativa"), QStringLiteral("fa"), f.idFilialAdm)
+        .chave(QStringLiteral("FL.idFilial"), QStringLiteral("fil"), f.idFilial)
+        .texto(QStringLiteral(")"));
     const QString descricao = QStringLiteral(
         "case Ordem when 1 then 'Taxa de Adesão' when 2 then '1ª Mensalidade' else '2ª Mensalidade' end");
-    auto binds = [&](db::Query &q) {
-        bindPeriodo(q, f.inicio, f.fim);
-        q.bind(QStringLiteral("adesao"), f.adesao);
-        q.bind(QStringLiteral("emp"), f.idEmpresa);
-        q.bind(QStringLiteral("fa"), f.idFilialAdm);
-        q.bind(QStringLiteral("fil"), f.idFilial);
-    };
-    prepara(detalhe, base + QStringLiteral(" select nmEmpresa, nmFilial, ") + descricao +
-                         QStringLiteral(" as dsFatura, count(idFatura) as qtFaturas, sum(vlPago) as vlTotalPago, Ordem"
-                                        " from base group by nmEmpresa, nmFilial, Ordem order by nmEmpresa, nmFilial, Ordem"));
-    binds(detalhe);
-    detalhe.open();
-    prepara(resumo, base + QStringLiteral(" select T.dsFatura, count(B.idFatura) as qtFaturas, sum(B.vlPago) as vlTotalPago,"
-                                          " T.Ordem from (values (1, 'Taxa de Adesão'), (2, '1ª Mensalidade'),"
-                                          " (3, '2ª Mensalidade')) as T (Ordem, dsFatura)"
-                                          " left join base B on B.Ordem = T.Ordem"
-                                          " group by T.Ordem, T.dsFatura order by T.Ordem"));
-    binds(resumo);
-    resumo.open();
+    base.abre(detalhe, QStringLiteral(" select nmEmpresa, nmFilial, ") + descricao +
+                           QStringLiteral(" as dsFatura, count(idFatura) as qtFaturas, sum(vlPago) as vlTotalPago, Ordem"
+                                          " from base group by nmEmpresa, nmFilial, Ordem order by nmEmpresa, nmFilial, Ordem"));
+    base.abre(resumo, QStringLiteral(" select T.dsFatura, count(B.idFatura) as qtFaturas, sum(B.vlPago) as vlTotalPago,"
+                                     " T.Ordem from (values (1, 'Taxa de Adesão'), (2, '1ª Mensalidade'),"
+                                     " (3, '2ª Mensalidade')) as T (Ordem, dsFatura)"
+                                     " left join base B on B.Ordem = T.Ordem"
+                                     " group by T.Ordem, T.dsFatura order by T.Ordem"));
 }
 
 void AbreContratosPorPlano(db::Query &q, const FiltroPlanos &f)
 {
-    prepara(q, QStringLiteral("select R.nmRegional, F.nmFilial, count(distinct C.idContrato) as Qtd"
-                              " from cntContrato C join cntServicoContrato SC on C.idContrato = SC.idContrato"
-                              " join tbgFilial F on C.idFilial = F.idFilial"
-                              " join tbgRegional R on F.idRegional = R.idRegional"
-                              " where C.idStatus = 1 and SC.dtAdesao >= :ini and SC.dtAdesao < :fim") +
-                   chave(QStringLiteral("R.idRegional"), QStringLiteral("reg")) +
-                   chave(QStringLiteral("F.idFilialAdministrativa"), QStringLiteral("fa")) +
-                   chave(QStringLiteral("F.idFilial"), QStringLiteral("fil")) +
-                   lista(QStringLiteral("SC.idServico"), QStringLiteral("serv")) +
-                   QStringLiteral(" group by R.nmRegional, F.nmFilial order by R.nmRegional, F.nmFilial"));
-    bindPeriodo(q, f.inicio, f.fim);
-    bindLocais(q, f.idRegional, f.idFilialAdm, f.idFilial);
-    q.bind(QStringLiteral("serv"), db::ArrayDeChaves(f.servicos));
-    q.open();
+    Consulta(QStringLiteral("select R.nmRegional, F.nmFilial, count(distinct C.idContrato) as Qtd"
+                            " from cntContrato C join cntServicoContrato SC on C.idContrato = SC.idContrato"
+                            " join tbgFilial F on C.idFilial = F.idFilial"
+                            " join tbgRegional R on F.idRegional = R.idRegional"
+                            " where C.idStatus = 1 and SC.dtAdesao >= :ini and SC.dtAdesao < :fim"))
+        .periodo(f.inicio, f.fim)
+        .locais(f.idRegional, f.idFilialAdm, f.idFilial)
+        .lista(QStringLiteral("SC.idServico"), QStringLiteral("serv"), f.servicos)
+        .abre(q, QStringLiteral(" group by R.nmRegional, F.nmFilial order by R.nmRegional, F.nmFilial"));
 }
 
 void AbreDocumentoInvalido(db::Query &q, const FiltroDocumentoInvalido &f)
 {
-    prepara(q, QStringLiteral("select C.cdContrato, P.nmPessoa,"
-                              " case when P.flPessoaFisica then 'Pes. Física' else 'Pes. Jurídica' end as TipoPessoa,"
-                              " case when P.flPessoaFisica then P.cdCPF else P.cdCNPJ end as Documento,"
-                              " S.nmStatusAdimplencia"
-                              " from cntContrato C join tbgFilial F on F.idFilial = C.idFilial"
-                              " join vwPessoa P on P.idPessoa = C.idPessoa"
-                              " join comStatusAdimplencia S on S.idStatusAdimplencia = C.idStatusAdimplenciaComercial"
-                              " where C.idStatus in (1, 4) and C.dtAdesao < :adesao"
-                              " and (case when P.flPessoaFisica then CPF_VALIDO(P.cdCPF) else CNPJ_VALIDO(P.cdCNPJ) end)"
-                              "     in ('N', '0')") +
-                   chave(QStringLiteral("F.idRegional"), QStringLiteral("reg")) +
-                   chave(QStringLiteral("F.idFilialAdministrativa"), QStringLiteral("fa")) +
-                   chave(QStringLiteral("F.idFilial"), QStringLiteral("fil")) +
-                   chave(QStringLiteral("C.idStatusAdimplenciaComercial"), QStringLiteral("st")) +
-                   QStringLiteral(" order by C.cdContrato"));
-    q.bind(QStringLiteral("adesao"), diaSeguinte(f.adesao));
-    bindLocais(q, f.idRegional, f.idFilialAdm, f.idFilial);
-    q.bind(QStringLiteral("st"), f.idStatusAdimplencia);
-    q.open();
+    Consulta(QStringLiteral("select C.cdContrato, P.nmPessoa,"
+                            " case when P.flPessoaFisica then 'Pes. Física' else 'Pes. Jurídica' end as TipoPessoa,"
+                            " case when P.flPessoaFisica then P.cdCPF else P.cdCNPJ end as Documento,"
+                            " S.nmStatusAdimplencia"
+                            " from cntContrato C join tbgFilial F on F.idFilial = C.idFilial"
+                            " join vwPessoa P on P.idPessoa = C.idPessoa"
+                            " join comStatusAdimplencia S on S.idStatusAdimplencia = C.idStatusAdimplenciaComercial"
+                            " where C.idStatus in (1, 4) and C.dtAdesao < :adesao"
+                            " and (case when P.flPessoaFisica then CPF_VALIDO(P.cdCPF) else CNPJ_VALIDO(P.cdCNPJ) end)"
+                            "     in ('N', '0')"))
+        .valor(QStringLiteral("adesao"), diaSeguinte(f.adesao))
+        .locais(f.idRegional, f.idFilialAdm, f.idFilial)
+        .chave(QStringLiteral("C.idStatusAdimplenciaComercial"), QStringLiteral("st"), f.idStatusAdimplencia)
+        .abre(q, QStringLiteral(" order by C.cdContrato"));
 }
 
 void AbreFalecidos(db::Query &q, const FiltroFalecidos &f)
 {
-    prepara(q, QStringLiteral(
+    const bool semFiltro = f.tipoData == FiltroFalecidos::SemFiltro;
+    Consulta(QStringLiteral(
                    "select C.cdContrato, P.nmPessoa, to_char(PF.dtFalecimento, 'DD/MM/YYYY') as dtFalecimento, F.nmFilial,"
                    " (select string_agg(O.cdOS::text, ', ' order by O.cdOS) from funOS O"
                    "   where O.idContrato = C.idContrato and O.idFalecido = P.idPessoa) as cdOS,"
@@ -225,25 +227,16 @@ void AbreFalecidos(db::Query &q, const FiltroFalecidos &f)
                    " where PF.dtFalecimento is not null and C.idStatus in (1, 4)"
                    " and exists (select 1 from funOS O where O.idContrato = C.idContrato and O.idFalecido = P.idPessoa)"
                    " and (cast(:tipo as integer) = 0 or (case cast(:tipo as integer) when 1 then CA.dtNovaAdesao else PF.dtFalecimento end) >= :ini"
-                   "      and (case cast(:tipo as integer) when 1 then CA.dtNovaAdesao else PF.dtFalecimento end) < :fim)") +
-                   chave(QStringLiteral("F.idRegional"), QStringLiteral("reg")) +
-                   chave(QStringLiteral("F.idFilialAdministrativa"), QStringLiteral("fa")) +
-                   chave(QStringLiteral("F.idFilial"), QStringLiteral("fil")) +
-                   QStringLiteral(" order by F.nmFilial, UltimaPaga desc nulls last, C.cdContrato"));
-    q.bind(QStringLiteral("tipo"), int(f.tipoData));
-    if (f.tipoData == FiltroFalecidos::SemFiltro)
-        bindPeriodo(q, QDate(2000, 1, 1), QDate(2000, 1, 1));   // not applied
-    else
-        bindPeriodo(q, f.inicio, f.fim);
-    bindLocais(q, f.idRegional, f.idFilialAdm, f.idFilial);
-    q.open();
+                   "      and (case cast(:tipo as integer) when 1 then CA.dtNovaAdesao else PF.dtFalecimento end) < :fim)"))
+        .valor(QStringLiteral("tipo"), int(f.tipoData))
+        .periodo(semFiltro ? QDate(2000, 1, 1) : f.inicio, semFiltro ? QDate(2000, 1, 1) : f.fim)   // not applied without
+        .locais(f.idRegional, f.idFilialAdm, f.idFilial)
+        .abre(q, QStringLiteral(" order by F.nmFilial, UltimaPaga desc nulls last, C.cdContrato"));
 }
 
 void AbreTransferencias(db::Query &analitico, const FiltroTransferencias &f)
 {
-    prepara(analitico, sqlTransferencias() + QStringLiteral(" order by F.nmFilial, SC.dtAdesao, C.cdContrato"));
-    bindTransferencias(analitico, f);
-    analitico.open();
+    transferencias(QString(), f).abre(analitico, QStringLiteral(" order by F.nmFilial, SC.dtAdesao, C.cdContrato"));
 }
 
 void AbreResumoTransferencias(db::Query &q, const QString &coluna, const FiltroTransferencias &f)
@@ -252,15 +245,13 @@ void AbreResumoTransferencias(db::Query &q, const QString &coluna, const FiltroT
                                      QStringLiteral("dsServico")};
     if (!colunas.contains(coluna))
         throw std::invalid_argument("coluna de resumo desconhecida");
-    prepara(q, QStringLiteral("select X.%1, count(X.cdContrato) as Qtd from (").arg(coluna) + sqlTransferencias() +
-                   QStringLiteral(") X group by X.%1 order by Qtd desc, X.%1").arg(coluna));
-    bindTransferencias(q, f);
-    q.open();
+    transferencias(QStringLiteral("select X.%1, count(X.cdContrato) as Qtd from (").arg(coluna), f)
+        .abre(q, QStringLiteral(") X group by X.%1 order by Qtd desc, X.%1").arg(coluna));
 }
 
 void AbreCompetencia(db::Query &q, const FiltroCompetencia &f)
 {
-    prepara(q, QStringLiteral(
+    Consulta(QStringLiteral(
                    "select E.nmRazaoSocial, R.nmRegional, FA.nmFilialAdministrativa, F.nmFilial, C.cdContrato,"
                    " C.ddVencimento, to_char(C.dtAdesao, 'DD/MM/YYYY') as dtAdesao, P.nmPessoa,"
                    // the document as stored; the workbook writes it punctuated (as formatarCPF / formatarCNPJ do)
@@ -279,29 +270,18 @@ void AbreCompetencia(db::Query &q, const FiltroCompetencia &f)
                    " left join lateral (select string_agg(trim(S.dsServico), ', ' order by S.dsServico) as dsServico"
                    "   from cntServicoContrato SC join cntServico S on S.idServico = SC.idServico"
                    "  where SC.idContrato = C.idContrato) SV on true"
-                   " where RC.flAtivo and RC.cdCompetencia = :comp") +
-                   lista(QStringLiteral("F.idEmpresa"), QStringLiteral("emp")) +
-                   lista(QStringLiteral("F.idRegional"), QStringLiteral("reg")) +
-                   lista(QStringLiteral("F.idFilialAdministrativa"), QStringLiteral("fa")) +
-                   lista(QStringLiteral("F.idFilial"), QStringLiteral("fil")) +
-                   lista(QStringLiteral("L.idArea"), QStringLiteral("area")) +
-                   lista(QStringLiteral("extract(month from C.dtAdesao)::integer"), QStringLiteral("mes")) +
-                   chave(QStringLiteral("C.ddVencimento"), QStringLiteral("dia")) +
-                   QStringLiteral(" and (not :aniv or exists (select 1 from cntServicoContrato SC"
-                                  "  join cntServico S on S.idServico = SC.idServico"
-                                  "  where SC.idContrato = C.idContrato and S.flLancamentoAniversario))"
-                                  " order by E.nmRazaoSocial, R.nmRegional, FA.nmFilialAdministrativa, F.nmFilial,"
-                                  " L.nmArea, C.dtAdesao, C.cdContrato"));
-    q.bind(QStringLiteral("comp"), f.competencia.trimmed());
-    q.bind(QStringLiteral("emp"), db::ArrayDeChaves(f.empresas));
-    q.bind(QStringLiteral("reg"), db::ArrayDeChaves(f.regionais));
-    q.bind(QStringLiteral("fa"), db::ArrayDeChaves(f.filiaisAdm));
-    q.bind(QStringLiteral("fil"), db::ArrayDeChaves(f.filiais));
-    q.bind(QStringLiteral("area"), db::ArrayDeChaves(f.areas));
-    q.bind(QStringLiteral("mes"), db::ArrayDeChaves(f.meses));
-    q.bind(QStringLiteral("dia"), f.diaVencimento);
-    q.bind(QStringLiteral("aniv"), f.somenteAniversario);
-    q.open();
+                   " where RC.flAtivo and RC.cdCompetencia = :comp"))
+        .valor(QStringLiteral("comp"), f.competencia.trimmed())
+        .listasDeLocais(f.empresas, f.regionais, f.filiaisAdm, f.filiais)
+        .lista(QStringLiteral("L.idArea"), QStringLiteral("area"), f.areas)
+        .lista(QStringLiteral("extract(month from C.dtAdesao)::integer"), QStringLiteral("mes"), f.meses)
+        .chave(QStringLiteral("C.ddVencimento"), QStringLiteral("dia"), f.diaVencimento)
+        .texto(QStringLiteral(" and (not :aniv or exists (select 1 from cntServicoContrato SC"
+                              "  join cntServico S on S.idServico = SC.idServico"
+                              "  where SC.idContrato = C.idContrato and S.flLancamentoAniversario))"))
+        .valor(QStringLiteral("aniv"), f.somenteAniversario)
+        .abre(q, QStringLiteral(" order by E.nmRazaoSocial, R.nmRegional, FA.nmFilialAdministrativa, F.nmFilial,"
+                                " L.nmArea, C.dtAdesao, C.cdContrato"));
 }
 
 void LeServicosFunerarios(const QList<int> &empresas, QVector<ServicoFunerario> &unicos,

@@ -48,17 +48,14 @@ void TfrmImpAdesoes1e2Mensalidade::FormShow()
 
 void TfrmImpAdesoes1e2Mensalidade::MontaFiliaisAdministrativas()
 {
-    Preenche(cmbFiliaisAdministrativas, contratos::SqlFiliaisAdm(), QStringLiteral("idFilialAdministrativa"),
-             QStringLiteral("nmFilialAdministrativa"), QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATRIVAS --"),
-             {{QStringLiteral("reg"), 0}, {QStringLiteral("emp"), ui::CbbChaveEscolhida(CmbEmpresas)}});
+    PreencheFiliaisAdm(cmbFiliaisAdministrativas, QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATRIVAS --"),
+                       0, ui::CbbChaveEscolhida(CmbEmpresas));
 }
 
 void TfrmImpAdesoes1e2Mensalidade::MontaFiliais()
 {
-    Preenche(cmbFiliais, contratos::SqlFiliais(), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
-             QStringLiteral("-- TODAS AS FILIAIS --"),
-             {{QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFiliaisAdministrativas)}, {QStringLiteral("reg"), 0},
-              {QStringLiteral("emp"), ui::CbbChaveEscolhida(CmbEmpresas)}});
+    PreencheFiliais(cmbFiliais, QStringLiteral("-- TODAS AS FILIAIS --"),
+                    ui::CbbChaveEscolhida(cmbFiliaisAdministrativas), 0, ui::CbbChaveEscolhida(CmbEmpresas));
 }
 
 void TfrmImpAdesoes1e2Mensalidade::btnVisualizarClick()
@@ -75,9 +72,8 @@ void TfrmImpAdesoes1e2Mensalidade::btnVisualizarClick()
     db::Query detalhe, resumo;
     contratos::AbreAdesoes(detalhe, resumo, f);
     report::Report r;
-    if (!Local->CarregaRelatorio(QStringLiteral("Adesao1e2Mensalidade"), r))
+    if (!CarregaModelo(r, QStringLiteral("Adesao1e2Mensalidade"), QStringLiteral("frxDBDataset1"), detalhe))
         return;
-    r.setDataset(QStringLiteral("frxDBDataset1"), &detalhe);
     r.setDataset(QStringLiteral("frxDBDataset2"), &resumo);
     r.setVariable(QStringLiteral("Periodo"), QStringLiteral("De: ") + edtDtIni->text() + QStringLiteral(" a ") + edtDtFim->text());
     r.setVariable(QStringLiteral("Adesao"), edtDtAdesao->text());
@@ -108,11 +104,8 @@ TfrmImpContratosPlano::TfrmImpContratosPlano(QWidget *parent)
 void TfrmImpContratosPlano::FormShow()
 {
     TfrmImpContratoPai::FormShow();
-    Preenche(cmbRegional, contratos::SqlRegionais(), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
-             QStringLiteral("-- TODAS AS REGIONAIS --"));
-    Preenche(cmbFiliaisAdministrativas, contratos::SqlFiliaisAdm(), QStringLiteral("idFilialAdministrativa"),
-             QStringLiteral("nmFilialAdministrativa"), QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"),
-             {{QStringLiteral("reg"), 0}, {QStringLiteral("emp"), 0}});
+    PreencheRegionais(cmbRegional, QStringLiteral("-- TODAS AS REGIONAIS --"));
+    PreencheFiliaisAdm(cmbFiliaisAdministrativas, QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"), 0, 0);
     MontaFiliais();
     PreencheClb(clbServicos, QStringLiteral("select idServico, dsServico from cntServico where flQuorvane and flAtivo"
                                             " order by dsServico"),
@@ -123,10 +116,8 @@ void TfrmImpContratosPlano::FormShow()
 
 void TfrmImpContratosPlano::MontaFiliais()
 {
-    Preenche(cmbFiliais, contratos::SqlFiliais(), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
-             QStringLiteral("-- TODAS AS FILIAIS --"),
-             {{QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFiliaisAdministrativas)},
-              {QStringLiteral("reg"), ui::CbbChaveEscolhida(cmbRegional)}, {QStringLiteral("emp"), 0}});
+    PreencheFiliais(cmbFiliais, QStringLiteral("-- TODAS AS FILIAIS --"),
+                    ui::CbbChaveEscolhida(cmbFiliaisAdministrativas), ui::CbbChaveEscolhida(cmbRegional), 0);
 }
 
 void TfrmImpContratosPlano::btnVisualizarClick()
@@ -135,9 +126,7 @@ void TfrmImpContratosPlano::btnVisualizarClick()
     if (!Data(EdtDtIni, QStringLiteral("A Data Inicial digitada é inválida!"), f.inicio) ||
         !Data(EdtDtFim, QStringLiteral("A Data Final digitada é inválida!"), f.fim))
         return;
-    f.idRegional = ui::CbbChaveEscolhida(cmbRegional);
-    f.idFilialAdm = ui::CbbChaveEscolhida(cmbFiliaisAdministrativas);
-    f.idFilial = ui::CbbChaveEscolhida(cmbFiliais);
+    LeLocaisEscolhidos(f, cmbRegional, cmbFiliaisAdministrativas, cmbFiliais);
     f.servicos = ui::MarcadosClb(clbServicos);
     QStringList descricoes;
     for (int i = 0; i < clbServicos->count(); ++i)

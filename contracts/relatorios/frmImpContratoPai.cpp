@@ -1,5 +1,6 @@
 #include "contracts/relatorios/frmImpContratoPai.h"
 
+#include "contracts/relatorios/RelatoriosContratos.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
@@ -87,6 +88,29 @@ void TfrmImpContratoPai::Preenche(QComboBox *cbb, const QString &sql, const QStr
     ui::MontaCbb(todos, chave, texto, cbb, &q, true);
 }
 
+void TfrmImpContratoPai::PreencheRegionais(QComboBox *cbb, const QString &todos)
+{
+    Preenche(cbb, contratos::SqlRegionais(), QStringLiteral("idRegional"), QStringLiteral("nmRegional"), todos);
+}
+
+void TfrmImpContratoPai::PreencheFiliaisAdm(QComboBox *cbb, const QString &todos, int idRegional, int idEmpresa)
+{
+    Preenche(cbb, contratos::SqlFiliaisAdm(), QStringLiteral("idFilialAdministrativa"), QStringLiteral("nmFilialAdministrativa"),
+             todos, {{QStringLiteral("reg"), idRegional}, {QStringLiteral("emp"), idEmpresa}});
+}
+
+void TfrmImpContratoPai::PreencheFiliais(QComboBox *cbb, const QString &todos, int idFilialAdm, int idRegional, int idEmpresa)
+{
+    Preenche(cbb, contratos::SqlFiliais(), QStringLiteral("idFilial"), QStringLiteral("nmFilial"), todos,
+             {{QStringLiteral("fa"), idFilialAdm}, {QStringLiteral("reg"), idRegional}, {QStringLiteral("emp"), idEmpresa}});
+}
+
+void TfrmImpContratoPai::PreencheUsuarios(QComboBox *cbb, const QString &todos, int idFilialAdm, int idFilial, int idRegional)
+{
+    Preenche(cbb, contratos::SqlUsuarios(), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"), todos,
+             {{QStringLiteral("fa"), idFilialAdm}, {QStringLiteral("fil"), idFilial}, {QStringLiteral("reg"), idRegional}});
+}
+
 void TfrmImpContratoPai::PreencheClb(QListWidget *clb, const QString &sql, const QString &chave, const QString &texto,
                                      const QVariantMap &params)
 {
@@ -123,6 +147,14 @@ QString TfrmImpContratoPai::Hoje()
 QDate TfrmImpContratoPai::DataGuardada()
 {
     return Local->dtServidor.isValid() ? Local->dtServidor.date() : Local->DataServidor().date();
+}
+
+bool TfrmImpContratoPai::CarregaModelo(report::Report &r, const QString &modelo, const QString &dataset, db::Query &q)
+{
+    if (!Local->CarregaRelatorio(modelo, r))
+        return false;
+    r.setDataset(dataset, &q);
+    return true;
 }
 
 void TfrmImpContratoPai::Mostra(report::Report &r)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
+#include "core/ui/Listas.h"
 
 #include <QDate>
 #include <QVariantMap>
@@ -13,6 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QVBoxLayout;
+namespace db { class Query; }
 namespace report { class Report; }
 
 // Base of the contract report screens: a column of labelled filters over the run button, lists filled
@@ -43,8 +45,23 @@ protected:
     // Fills a single-choice list: the "all" item (key 0) first, then every row; the first item selected.
     static void Preenche(QComboBox *cbb, const QString &sql, const QString &chave, const QString &texto,
                          const QString &todos, const QVariantMap &params = {});
+    // The lists of the places and users: regionals; administrative branches of a regional and a company;
+    // branches of an administrative branch, a regional and a company; users of an administrative branch,
+    // a branch and a regional (key 0: any).
+    static void PreencheRegionais(QComboBox *cbb, const QString &todos);
+    static void PreencheFiliaisAdm(QComboBox *cbb, const QString &todos, int idRegional, int idEmpresa);
+    static void PreencheFiliais(QComboBox *cbb, const QString &todos, int idFilialAdm, int idRegional, int idEmpresa);
+    static void PreencheUsuarios(QComboBox *cbb, const QString &todos, int idFilialAdm, int idFilial, int idRegional);
     static void PreencheClb(QListWidget *clb, const QString &sql, const QString &chave, const QString &texto,
                             const QVariantMap &params = {});
+    // The chosen regional, administrative branch and branch into a report filter.
+    template <class Filtro>
+    static void LeLocaisEscolhidos(Filtro &f, QComboBox *regional, QComboBox *filialAdm, QComboBox *filial)
+    {
+        f.idRegional = ui::CbbChaveEscolhida(regional);
+        f.idFilialAdm = ui::CbbChaveEscolhida(filialAdm);
+        f.idFilial = ui::CbbChaveEscolhida(filial);
+    }
     // Sets every item to the box's state.
     static void MarcaTodos(QListWidget *clb, bool marcado);
 
@@ -54,6 +71,9 @@ protected:
     static QString Hoje();       // the server's date, "dd/mm/yyyy"
     static QDate DataGuardada(); // the server date the context keeps (read from the server when it keeps none)
     void Mostra(report::Report &r);
+    // Loads the template `modelo` with `q` as its dataset `dataset`; false (the user told why) when the
+    // template cannot be loaded.
+    static bool CarregaModelo(report::Report &r, const QString &modelo, const QString &dataset, db::Query &q);
 
     QVBoxLayout *raiz;
     QFormLayout *filtros;

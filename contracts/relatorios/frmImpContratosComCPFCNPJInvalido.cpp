@@ -38,14 +38,9 @@ void TfrmImpContratosComCPFCNPJInvalido::FormShow()
     edtDtAdesao->setText(Hoje());
     edtDtAdesao->setFocus();
     // The lists do not cascade.
-    Preenche(cmbRegionais, contratos::SqlRegionais(), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
-             QStringLiteral("--TODAS AS REGIONAIS"));
-    Preenche(cmbFiliaisAdministrativas, contratos::SqlFiliaisAdm(), QStringLiteral("idFilialAdministrativa"),
-             QStringLiteral("nmFilialAdministrativa"), QStringLiteral("--TODAS AS FILIAIS ADM"),
-             {{QStringLiteral("reg"), 0}, {QStringLiteral("emp"), 0}});
-    Preenche(cmbFiliais, contratos::SqlFiliais(), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
-             QStringLiteral("--TODAS AS FILIAIS"),
-             {{QStringLiteral("fa"), 0}, {QStringLiteral("reg"), 0}, {QStringLiteral("emp"), 0}});
+    PreencheRegionais(cmbRegionais, QStringLiteral("--TODAS AS REGIONAIS"));
+    PreencheFiliaisAdm(cmbFiliaisAdministrativas, QStringLiteral("--TODAS AS FILIAIS ADM"), 0, 0);
+    PreencheFiliais(cmbFiliais, QStringLiteral("--TODAS AS FILIAIS"), 0, 0, 0);
     Preenche(cbbStatusAdimplencia, QStringLiteral("select idStatusAdimplencia, nmStatusAdimplencia from comStatusAdimplencia"
                                                   " order by nnOrdem"),
              QStringLiteral("idStatusAdimplencia"), QStringLiteral("nmStatusAdimplencia"),
@@ -57,17 +52,14 @@ void TfrmImpContratosComCPFCNPJInvalido::btnVisualizarClick()
     contratos::FiltroDocumentoInvalido f;
     if (!Data(edtDtAdesao, QStringLiteral("A Data de Adesão digitada é inválida!"), f.adesao))
         return;
-    f.idRegional = ui::CbbChaveEscolhida(cmbRegionais);
-    f.idFilialAdm = ui::CbbChaveEscolhida(cmbFiliaisAdministrativas);
-    f.idFilial = ui::CbbChaveEscolhida(cmbFiliais);
+    LeLocaisEscolhidos(f, cmbRegionais, cmbFiliaisAdministrativas, cmbFiliais);
     f.idStatusAdimplencia = ui::CbbChaveEscolhida(cbbStatusAdimplencia);
     Carregando carregando(QStringLiteral("Gerando visualização...\rAguarde..."));
     db::Query qry;
     contratos::AbreDocumentoInvalido(qry, f);
     report::Report r;
-    if (!Local->CarregaRelatorio(QStringLiteral("ContratosComCPFCNPJInvalido"), r))
+    if (!CarregaModelo(r, QStringLiteral("ContratosComCPFCNPJInvalido"), QStringLiteral("Relatorio"), qry))
         return;
-    r.setDataset(QStringLiteral("Relatorio"), &qry);
     r.setVariable(QStringLiteral("Adesao"), QStringLiteral("Adesão: ") + edtDtAdesao->text());
     Local->CarregandoFechar();
     Mostra(r);
@@ -105,8 +97,7 @@ TfrmImpContratosTitularesFalecidos::TfrmImpContratosTitularesFalecidos(QWidget *
 void TfrmImpContratosTitularesFalecidos::FormShow()
 {
     TfrmImpContratoPai::FormShow();
-    Preenche(cbbRegional, contratos::SqlRegionais(), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
-             QStringLiteral("-- TODAS AS REGIONAIS --"));
+    PreencheRegionais(cbbRegional, QStringLiteral("-- TODAS AS REGIONAIS --"));
     MontaFiliaisAdm();
     MontaFiliais();
     chkFiltroDataClick();
@@ -114,17 +105,14 @@ void TfrmImpContratosTitularesFalecidos::FormShow()
 
 void TfrmImpContratosTitularesFalecidos::MontaFiliaisAdm()
 {
-    Preenche(cbbFilialAdm, contratos::SqlFiliaisAdm(), QStringLiteral("idFilialAdministrativa"),
-             QStringLiteral("nmFilialAdministrativa"), QStringLiteral("-- TODAS AS FILIAIS ADM --"),
-             {{QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}, {QStringLiteral("emp"), 0}});
+    PreencheFiliaisAdm(cbbFilialAdm, QStringLiteral("-- TODAS AS FILIAIS ADM --"),
+                       ui::CbbChaveEscolhida(cbbRegional), 0);
 }
 
 void TfrmImpContratosTitularesFalecidos::MontaFiliais()
 {
-    Preenche(cbbFilial, contratos::SqlFiliais(), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
-             QStringLiteral("-- TODAS AS FILIAIS --"),
-             {{QStringLiteral("fa"), ui::CbbChaveEscolhida(cbbFilialAdm)},
-              {QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}, {QStringLiteral("emp"), 0}});
+    PreencheFiliais(cbbFilial, QStringLiteral("-- TODAS AS FILIAIS --"),
+                    ui::CbbChaveEscolhida(cbbFilialAdm), ui::CbbChaveEscolhida(cbbRegional), 0);
 }
 
 void TfrmImpContratosTitularesFalecidos::chkFiltroDataClick()
@@ -160,15 +148,12 @@ void TfrmImpContratosTitularesFalecidos::btnVisualizaClick()
         f.tipoData = rbDataFalecimento->isChecked() ? contratos::FiltroFalecidos::Falecimento
                                                     : contratos::FiltroFalecidos::Adesao;
     }
-    f.idRegional = ui::CbbChaveEscolhida(cbbRegional);
-    f.idFilialAdm = ui::CbbChaveEscolhida(cbbFilialAdm);
-    f.idFilial = ui::CbbChaveEscolhida(cbbFilial);
+    LeLocaisEscolhidos(f, cbbRegional, cbbFilialAdm, cbbFilial);
     db::Query qry;
     contratos::AbreFalecidos(qry, f);
     report::Report r;
-    if (!Local->CarregaRelatorio(QStringLiteral("FalecidosTitulares"), r))
+    if (!CarregaModelo(r, QStringLiteral("FalecidosTitulares"), QStringLiteral("Relatorio"), qry))
         return;
-    r.setDataset(QStringLiteral("Relatorio"), &qry);
     r.setVariable(QStringLiteral("Filial"), QStringLiteral("Filial: ") + cbbFilial->currentText());
     r.setVariable(QStringLiteral("FilialAdm"), QStringLiteral("Filial Adm: ") + cbbFilialAdm->currentText());
     r.setVariable(QStringLiteral("Regional"), QStringLiteral("Regional: ") + cbbRegional->currentText());

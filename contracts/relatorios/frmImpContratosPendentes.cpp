@@ -26,22 +26,16 @@ TfrmImpContratosPendentes::TfrmImpContratosPendentes(QWidget *parent)
 void TfrmImpContratosPendentes::FormShow()
 {
     TfrmImpContratoPai::FormShow();
-    Preenche(cmbFiliaisAdministrativas, contratos::SqlFiliaisAdm(), QStringLiteral("idFilialAdministrativa"),
-             QStringLiteral("nmFilialAdministrativa"), QStringLiteral("-- Todas as Filiais Administrativas --"),
-             {{QStringLiteral("reg"), 0}, {QStringLiteral("emp"), 0}});
+    PreencheFiliaisAdm(cmbFiliaisAdministrativas, QStringLiteral("-- Todas as Filiais Administrativas --"), 0, 0);
     MontaFiliais();
-    Preenche(cmbUsuario, contratos::SqlUsuarios(), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"),
-             QStringLiteral(" -- TODOS OS USUÁRIOS -- "),
-             {{QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFiliaisAdministrativas)},
-              {QStringLiteral("fil"), ui::CbbChaveEscolhida(cmbFiliais)}, {QStringLiteral("reg"), 0}});
+    PreencheUsuarios(cmbUsuario, QStringLiteral(" -- TODOS OS USUÁRIOS -- "),
+                     ui::CbbChaveEscolhida(cmbFiliaisAdministrativas), ui::CbbChaveEscolhida(cmbFiliais), 0);
 }
 
 void TfrmImpContratosPendentes::MontaFiliais()
 {
-    Preenche(cmbFiliais, contratos::SqlFiliais(), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
-             QStringLiteral("-- TODAS AS FILIAIS --"),
-             {{QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFiliaisAdministrativas)}, {QStringLiteral("reg"), 0},
-              {QStringLiteral("emp"), 0}});
+    PreencheFiliais(cmbFiliais, QStringLiteral("-- TODAS AS FILIAIS --"),
+                    ui::CbbChaveEscolhida(cmbFiliaisAdministrativas), 0, 0);
 }
 
 void TfrmImpContratosPendentes::btnSinteticoClick()
@@ -53,8 +47,7 @@ void TfrmImpContratosPendentes::btnSinteticoClick()
     db::Query qry;
     contratos::AbrePendentes(qry, f);
     report::Report r;
-    if (!Local->CarregaRelatorio(QStringLiteral("ContratosPendentes"), r))
+    if (!CarregaModelo(r, QStringLiteral("ContratosPendentes"), QStringLiteral("Historico"), qry))
         return;
-    r.setDataset(QStringLiteral("Historico"), &qry);
     Mostra(r);
 }

@@ -48,36 +48,29 @@ void TfrmImpHistoricoContrato::FormShow()
                                      " order by dsTipoHistorico"),
              QStringLiteral("idTipoHistoricoContrato"), QStringLiteral("dsTipoHistorico"),
              QStringLiteral(" -- TODOS OS TIPOS -- "));
-    Preenche(cmbRegionais, contratos::SqlRegionais(), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
-             QStringLiteral("-- TODAS AS REGIONAIS --"));
+    PreencheRegionais(cmbRegionais, QStringLiteral("-- TODAS AS REGIONAIS --"));
     MontaFiliaisAdministrativas();
     MontaFiliais();
 }
 
 void TfrmImpHistoricoContrato::MontaFiliaisAdministrativas()
 {
-    Preenche(cmbFiliaisAdministrativas, contratos::SqlFiliaisAdm(), QStringLiteral("idFilialAdministrativa"),
-             QStringLiteral("nmFilialAdministrativa"), QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"),
-             {{QStringLiteral("reg"), ui::CbbChaveEscolhida(cmbRegionais)}, {QStringLiteral("emp"), 0}});
+    PreencheFiliaisAdm(cmbFiliaisAdministrativas, QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"),
+                       ui::CbbChaveEscolhida(cmbRegionais), 0);
 }
 
 void TfrmImpHistoricoContrato::MontaFiliais()
 {
     const QSignalBlocker b(cmbFiliais);
-    Preenche(cmbFiliais, contratos::SqlFiliais(), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
-             QStringLiteral("-- TODAS AS FILIAIS --"),
-             {{QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFiliaisAdministrativas)},
-              {QStringLiteral("reg"), ui::CbbChaveEscolhida(cmbRegionais)}, {QStringLiteral("emp"), 0}});
+    PreencheFiliais(cmbFiliais, QStringLiteral("-- TODAS AS FILIAIS --"),
+                    ui::CbbChaveEscolhida(cmbFiliaisAdministrativas), ui::CbbChaveEscolhida(cmbRegionais), 0);
     MontaUsuarios();
 }
 
 void TfrmImpHistoricoContrato::MontaUsuarios()
 {
-    Preenche(cmbUsuario, contratos::SqlUsuarios(), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"),
-             QStringLiteral(" -- TODOS OS USUÁRIOS -- "),
-             {{QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFiliaisAdministrativas)},
-              {QStringLiteral("fil"), ui::CbbChaveEscolhida(cmbFiliais)},
-              {QStringLiteral("reg"), ui::CbbChaveEscolhida(cmbRegionais)}});
+    PreencheUsuarios(cmbUsuario, QStringLiteral(" -- TODOS OS USUÁRIOS -- "),
+                     ui::CbbChaveEscolhida(cmbFiliaisAdministrativas), ui::CbbChaveEscolhida(cmbFiliais), ui::CbbChaveEscolhida(cmbRegionais));
 }
 
 void TfrmImpHistoricoContrato::btnSinteticoClick()
@@ -88,17 +81,14 @@ void TfrmImpHistoricoContrato::btnSinteticoClick()
         return;
     f.cdContrato = edtContrato->Valor();
     f.idTipo = ui::CbbChaveEscolhida(cmbTipo);
-    f.idRegional = ui::CbbChaveEscolhida(cmbRegionais);
-    f.idFilialAdm = ui::CbbChaveEscolhida(cmbFiliaisAdministrativas);
-    f.idFilial = ui::CbbChaveEscolhida(cmbFiliais);
+    LeLocaisEscolhidos(f, cmbRegionais, cmbFiliaisAdministrativas, cmbFiliais);
     f.idUsuario = ui::CbbChaveEscolhida(cmbUsuario);
     Carregando carregando(QStringLiteral("Gerando visualização...\rAguarde..."));
     db::Query qry;
     contratos::AbreHistorico(qry, f);
     report::Report r;
-    if (!Local->CarregaRelatorio(QStringLiteral("HistoricoContrato"), r))
+    if (!CarregaModelo(r, QStringLiteral("HistoricoContrato"), QStringLiteral("Historico"), qry))
         return;
-    r.setDataset(QStringLiteral("Historico"), &qry);
     Local->CarregandoFechar();
     Mostra(r);
 }

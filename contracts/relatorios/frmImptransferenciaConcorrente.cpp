@@ -133,10 +133,7 @@ void TfrmImptransferenciaConcorrente::btnVisualizarClick()
     if (!Data(edtIni, QStringLiteral("Informe a Data Inicial"), f.inicio) ||
         !Data(edtFim, QStringLiteral("Informe a Data Final"), f.fim))
         return;
-    f.empresas = ui::MarcadosClb(clbEmpresa);
-    f.regionais = ui::MarcadosClb(clbRegional);
-    f.filiaisAdm = ui::MarcadosClb(clbFilialAdm);
-    f.filiais = ui::MarcadosClb(clbFilial);
+    LeLocais(f);
     f.concorrentes = ui::MarcadosClb(clbConcorrentes);
     f.comConcorrente = contratos::FiltroTransferencias::Concorrente(Escolhido(rbFiltroConcorrente));
     const int tipo = Escolhido(rbTipoRelatorio);   // 0 everything, 1 analytic, 2 summaries
@@ -212,10 +209,7 @@ void TfrmImpContratosPorMesVencimento::btnExcelClick()
         edtCompetencia->setFocus();
         return;
     }
-    f.empresas = ui::MarcadosClb(clbEmpresa);
-    f.regionais = ui::MarcadosClb(clbRegional);
-    f.filiaisAdm = ui::MarcadosClb(clbFilialAdm);
-    f.filiais = ui::MarcadosClb(clbFilial);
+    LeLocais(f);
     f.areas = ui::MarcadosClb(clbArea);
     f.meses = ui::MarcadosClb(clbMes);
     f.diaVencimento = cbbVencimento->currentData().toInt();

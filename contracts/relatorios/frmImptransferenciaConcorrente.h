@@ -1,5 +1,6 @@
 #pragma once
 #include "contracts/relatorios/frmImpContratoPai.h"
+#include "core/ui/Listas.h"
 
 class QGroupBox;
 class QRadioButton;
@@ -22,6 +23,15 @@ protected:
     QGroupBox *NovoGrupoRadio(const char *nome, const QString &titulo, const QStringList &itens,
                               QList<QRadioButton *> &botoes);
     static int Escolhido(const QList<QRadioButton *> &botoes);
+    // The checked companies, regionals, administrative branches and branches into a filter of the reports.
+    template <class Filtro>
+    void LeLocais(Filtro &f) const
+    {
+        f.empresas = ui::MarcadosClb(clbEmpresa);
+        f.regionais = ui::MarcadosClb(clbRegional);
+        f.filiaisAdm = ui::MarcadosClb(clbFilialAdm);
+        f.filiais = ui::MarcadosClb(clbFilial);
+    }
 };
 
 // "Contratos Transferência": transferred contracts whose single plan was adhered to in a period, with the

@@ -13,6 +13,7 @@
 #include "contracts/email/EnvioEmail.h"
 #include "contracts/impressao/frmImpContrato.h"
 #include "core/Local.h"
+#include "core/ui/Avisos.h"
 #include "core/office/DocumentoWord.h"
 #include "core/util/IniFile.h"
 #include "tests/contracts/impressao/ContratoDeTeste.h"
@@ -96,7 +97,7 @@ TEST_F(ImpressaoCoberturas, CapitaisSeguradoEBeneficiariosNoContrato)
 
     // An insured holder who holds the plan individually has neither an insured person nor beneficiaries here.
     sql(QStringLiteral("insert into cntServicoCliente (idContrato, idServico, idPessoa) values (9001, 801, 7001)"));
-    TImpressaoContrato imp;
+    TImpressaoContrato imp(*Local, TAvisos::Programa());
     imp.idContrato = 9001;
     imp.MontaContrato(false);
     EXPECT_TRUE(imp.qryContrato.fieldByName(QStringLiteral("nmPessoaAssegurado")).isNull());
@@ -138,7 +139,7 @@ insert into tbgVariavelDocumentoWord (nmVariavel, nmCampoBD, flCobertura, flCobe
         {QStringLiteral("Cobertura #COB# de #SEGURADO#: #CAPITAL#"), QStringLiteral("<%ListaBeneficiariosSeguro>"),
          QStringLiteral("Seguro: #SEG#"), QStringLiteral("<%FimListaBeneficiariosSeguro>"), QStringLiteral("<%ListaBeneficiariosCartao>"),
          QStringLiteral("Cartão: #CART#"), QStringLiteral("<%FimListaBeneficiariosCartao>"), QStringLiteral("Jazigo #CEM# (#CEMEXT#)")})));
-    TImpressaoContrato imp;
+    TImpressaoContrato imp(*Local, TAvisos::Programa());
     imp.idContrato = 9001;
     imp.MontaContrato(false);
     imp.MontaTaxasWORD();

@@ -13,6 +13,7 @@
 
 #include "contracts/impressao/frmImpContrato.h"
 #include "core/Local.h"
+#include "core/ui/Avisos.h"
 #include "core/frmPreviewMatricial.h"
 #include "core/office/DocumentoWord.h"
 #include "core/report/Host.h"
@@ -116,7 +117,7 @@ TEST_F(ImpressaoContrato, AssinaturaComMarcaNaFrenteEmPdfA)
     MessageRecorder msgs;
     OpcoesImpressaoContrato op;
     op.flAssinatura = true;
-    TImpressaoContrato saida;
+    TImpressaoContrato saida(*Local, TAvisos::Programa());
     QDir(TImpressaoContrato::PastaDoPrograma()).mkpath(QStringLiteral("ClickSign"));
     EXPECT_TRUE(TfrmImpContrato::ImprimeContrato(QString::number(kCodigo), op, &saida)) << msgs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(saida.nmANEXO, QStringLiteral("123456-52601815906-ANEXO.pdf"));
@@ -175,7 +176,7 @@ TEST_F(ImpressaoContrato, DoisPlanosUnicosNaoDuplicamLinhas)
     sql(QStringLiteral("insert into cntServico (idServico, dsServico, vlServico, flUnico, flQuorvane) overriding system value"
                        " values (804, 'PLANO DOIS', 10, true, true);"
                        "insert into cntServicoContrato (idContrato, idServico) values (9001, 804);"));
-    TImpressaoContrato imp;
+    TImpressaoContrato imp(*Local, TAvisos::Programa());
     imp.idContrato = kContrato;
     imp.MontaContrato(false);
     EXPECT_EQ(imp.qryContrato.recordCount(), 2);

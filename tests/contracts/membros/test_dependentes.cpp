@@ -187,6 +187,30 @@ TEST_F(Dependentes, ChangeKeepsInclusionDateAndInsuredChoice)
               "Computador 'Alterações nos Dependentes: Nome do Dependente, Seq. de 2 para 1");
 }
 
+// The stored street is shown with its district, city, state and postal code; a street taken away empties
+// them and the change log names each residence part that changed.
+TEST_F(Dependentes, ResidenceShownAndItsRemovalLogged)
+{
+    sql(membros::dependente(711, "PEDRO", 2, "'1990-01-01'"));
+    sql("update cntDependente set idLogradouroReside = 931 where idPessoa = 711");
+    TfrmEditaDependente f;
+    f.idContrato = 501;
+    f.idPessoa = 711;
+    f.Alterar = true;
+    f.LimiteDep = 2;
+    f.show();
+    EXPECT_EQ(QStringList({f.EdtLogradouroReside->text(), f.EdtBairroReside->text(), f.EdtCidadeReside->text(),
+                           f.EdtEstadoReside->text(), f.EdtCepReside->text()}),
+              QStringList({"RUA A", "CENTRO", "CAMPINAS", "SP", "13010-000"}));
+    f.idLogradouroReside = 0;
+    f.MontaEndereco();
+    for (QLineEdit *e : {f.EdtLogradouroReside, f.EdtBairroReside, f.EdtCidadeReside, f.EdtEstadoReside, f.EdtCepReside})
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    f.btnSalvar->click();
+    EXPECT_EQ(v("select dsSuma from cntEventoContrato where idContrato = 501 order by idEventoContrato desc limit 1").toString(),
+              "Computador 'Alterações nos Dependentes: End. de Residência, Bairro Resid., Cidade Resid., Estado Resid.");
+}
+
 // The page lists the dependants ("1*" first, deceased on grey), deletes with renumbering in one go, refuses
 // the deceased and the insured responsible, and exports the list (deceased hidden while the box is ticked).
 TEST_F(Dependentes, PageDeleteRenumberAndExport)
