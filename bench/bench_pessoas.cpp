@@ -184,7 +184,7 @@ int main(int argc, char **argv)
     });
     db::Query cpfBruto;
     cpfBruto.setSQL(QStringLiteral("select idPessoa from tbgPessoaFisica where cdCPF = :texto"));
-    const Medida rc = mede(vezes, [&](int i) { return abre(cpfBruto, Local->RetornaNumeros(textoCPF(i))); });
+    const Medida rc = mede(vezes, [&](int i) { return abre(cpfBruto, util::RetornaNumeros(textoCPF(i))); });
     linha("CPF (typed with its mask)", mc, rc, true);
 
     db::Query cnpj;

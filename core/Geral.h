@@ -147,9 +147,6 @@ public:
     QVariant VolteParametro(const QString &Nome, const QString &Campo);
 
     // ---- folders, storage, Excel, JSON (validators, conversions and texts are in core/util)
-    // Kept here because the screens call them through the context; the work is done in core/util.
-    static QVariant RetornaNulo(const QVariant &Valor) { return util::RetornaNulo(Valor); }
-    static QString RetornaNumeros(const QString &Texto) { return util::RetornaNumeros(Texto); }
 
     // Age on the server's date (the day's cached server time when set).
     int CalcularIdade(const QDateTime &dataNascimento);

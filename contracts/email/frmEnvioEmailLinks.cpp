@@ -65,7 +65,7 @@ bool TfrmEnvioEmailLinks::EscolheContrato()
     // The system's contract picker, searched first by what was typed: digits of a CPF or CNPJ, a contract
     // code, or the start of a name.
     const QString texto = edtLocaliza->text().trimmed();
-    const QString digitos = Local->RetornaNumeros(texto);
+    const QString digitos = util::RetornaNumeros(texto);
     int tipo = -1;
     if (!texto.isEmpty())
         tipo = digitos != texto && digitos.size() != 11 && digitos.size() != 14 ? 1

@@ -183,7 +183,7 @@ TEmpresaDados TfrmCadEmpresa::Dados() const
     d.nmRazaoSocial = edtRazaoSocial->text();
     d.nmFantasia = edtNomeFantasia->text();
     d.nmPlano = edtNomePlano->text();
-    d.cdCNPJBasico = TGeral::RetornaNumeros(edtCNPJBasico->text()).isEmpty() ? QString() : edtCNPJBasico->text();
+    d.cdCNPJBasico = util::RetornaNumeros(edtCNPJBasico->text()).isEmpty() ? QString() : edtCNPJBasico->text();
     d.idLogomarca = idLogomarca;
     d.idImagemLogomarca = ui::CbbChaveEscolhida(CmbLogomarca);
     d.flDesativado = chkDesativada->isChecked();

@@ -99,7 +99,7 @@ void TfrmCadCoordenador::MontaQry(bool PreencherCampos)
     if (op == TOperacao::l) {
         if (cmbLocalizaPor->currentIndex() == 1) {
             QRY.addSQL(QStringLiteral(" and P.cdCPF = :texto"));
-            QRY.bind(QStringLiteral("texto"), TGeral::RetornaNumeros(EdtTextoLocaliza->text()));
+            QRY.bind(QStringLiteral("texto"), util::RetornaNumeros(EdtTextoLocaliza->text()));
         } else {
             QRY.addSQL(QStringLiteral(" and P.nmPessoa ilike :texto || '%'"));
             QRY.bind(QStringLiteral("texto"), db::EscapaLike(EdtTextoLocaliza->text()));

@@ -385,7 +385,7 @@ void TfrmCadFilial::MontaQry(bool PreencherCampos)
         static const char *const colunas[] = {"F.nmFilial", "E.nmRazaoSocial", "F.cdCNPJ", "P.nmPessoa", "R.nmRegional"};
         const int i = qBound(0, cmbLocalizaPor->currentIndex(), 4);
         QRY.addSQL(QStringLiteral(" and %1 ilike '%' || :texto || '%'").arg(QLatin1String(colunas[i])));
-        QRY.bind(QStringLiteral("texto"), i == 2 ? TGeral::RetornaNumeros(edtTextoLocaliza->text())
+        QRY.bind(QStringLiteral("texto"), i == 2 ? util::RetornaNumeros(edtTextoLocaliza->text())
                                                  : db::EscapaLike(edtTextoLocaliza->text().trimmed()));
     }
     QRY.addSQL(QStringLiteral(" order by F.nmFilial"));
@@ -528,7 +528,7 @@ TFilialDados TfrmCadFilial::Dados() const
     d.dsAbreviacao = EdtDsAbreviacao->text();
     d.idEmpresa = ui::CbbChaveEscolhida(CmbEmpresa);
     d.idEmpresaContabil = ui::CbbChaveEscolhida(CmbEmpresaContabil);
-    d.cdCNPJ = TGeral::RetornaNumeros(EdtCdCNPJ->text());
+    d.cdCNPJ = util::RetornaNumeros(EdtCdCNPJ->text());
     d.cdTelefones = edtTelefones->text();
     d.idPessoaJuridica = idPessoaJuridica;
     d.idCoordenacaoADM = ui::CbbChaveEscolhida(CmbCoordenacaoADM);
@@ -663,7 +663,7 @@ void TfrmCadFilial::tbtIncluiClick()
 void TfrmCadFilial::tbtGravaClick()
 {
     const QString erro = CadastroFilial::ValidaGravacao(CmbEmpresa->currentIndex() >= 0, CmbEmpresa->currentText(),
-                                                        TGeral::RetornaNumeros(EdtCdCNPJ->text()),
+                                                        util::RetornaNumeros(EdtCdCNPJ->text()),
                                                         CmbRamoDeAtividade->currentIndex() > 0);
     if (!erro.isEmpty()) {
         Local->MSG_OK(erro, true);

@@ -60,7 +60,7 @@ void TfrmAtualizaCPF::btnConfirmaClick()
     a.idPessoa = idPessoa;
     a.idContrato = idContrato;
     a.AtualizaFuncionario = AtualizaFuncionario;
-    const QString cpf = Local->RetornaNumeros(edtCPF->text());
+    const QString cpf = util::RetornaNumeros(edtCPF->text());
     const TAtualizaCPF::Resposta r = a.Confirma(cpf);
     if (r.resultado != TAtualizaCPF::Resultado::Gravado) {
         Local->MSG_OK(r.mensagem, r.resultado == TAtualizaCPF::Resultado::Falhou);
@@ -78,4 +78,4 @@ QString TfrmAtualizaCPF::nmPessoa() const { return lblPessoa->text(); }
 
 void TfrmAtualizaCPF::setNmPessoa(const QString &nome) { lblPessoa->setText(nome); }
 
-QString TfrmAtualizaCPF::CPF() const { return Local->RetornaNumeros(edtCPF->text()); }
+QString TfrmAtualizaCPF::CPF() const { return util::RetornaNumeros(edtCPF->text()); }

@@ -141,7 +141,7 @@ void TfrmCadPessoaFisica::FormClose(TCloseAction &Action)
 
 QString TfrmCadPessoaFisica::nmPessoa() const { return EdtNmPessoa->text(); }
 
-QString TfrmCadPessoaFisica::CPF() const { return Local->RetornaNumeros(EdtCdCPF->text()); }
+QString TfrmCadPessoaFisica::CPF() const { return util::RetornaNumeros(EdtCdCPF->text()); }
 
 void TfrmCadPessoaFisica::MontaQry(bool PreencherCampos)
 {
@@ -177,10 +177,10 @@ TDadosPessoaFisica TfrmCadPessoaFisica::Dados() const
     d.dsApelido = EdtDsApelido->text();
     d.dsNomeSocial = edtDsNomeSocial->text();
     d.cdRG = EdtCdRG->text();
-    d.cdCPF = Local->RetornaNumeros(EdtCdCPF->text());
+    d.cdCPF = util::RetornaNumeros(EdtCdCPF->text());
     d.dtNascimento = EdtDtNascimento->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
     d.dtFalecimento = EdtDtFalecimento->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
-    d.cdFoneSMS = Local->RetornaNumeros(medtFoneSMS->text());
+    d.cdFoneSMS = util::RetornaNumeros(medtFoneSMS->text());
     d.cdTelefones = EdtCdTelefones->text();
     d.dsEmail = EdtDsEmail->text();
     d.idEstadoCivil = ui::CbbChaveEscolhida(cmbEstadoCivil);
@@ -394,7 +394,7 @@ void TfrmCadPessoaFisica::dbgDblClick()
 
 void TfrmCadPessoaFisica::EdtCdCPFExit()
 {
-    const QString cpf = Local->RetornaNumeros(EdtCdCPF->text());
+    const QString cpf = util::RetornaNumeros(EdtCdCPF->text());
     if (cpf.isEmpty())
         return;
     if (!util::ValidaCPF(cpf)) {

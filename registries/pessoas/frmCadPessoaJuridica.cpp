@@ -90,7 +90,7 @@ TDadosPessoaJuridica TfrmCadPessoaJuridica::Dados() const
 {
     TDadosPessoaJuridica d;
     d.nmPessoa = EdtNmPessoa->text();
-    d.cdCNPJ = Local->RetornaNumeros(EdtcdCNPJ->text());
+    d.cdCNPJ = util::RetornaNumeros(EdtcdCNPJ->text());
     d.nmRazaoSocial = EdtNmRazaoSocial->text();
     d.cdTelefones = EdtCdTelefones->text();
     d.dsEmail = EdtDsEmail->text();
@@ -146,7 +146,7 @@ void TfrmCadPessoaJuridica::tbtGravaClick()
 
 void TfrmCadPessoaJuridica::EdtcdCNPJExit()
 {
-    const QString aviso = TPessoaJuridica::AvisoCNPJ(Local->RetornaNumeros(EdtcdCNPJ->text()));
+    const QString aviso = TPessoaJuridica::AvisoCNPJ(util::RetornaNumeros(EdtcdCNPJ->text()));
     if (!aviso.isEmpty())
         Local->MSG_OK(aviso);
 }

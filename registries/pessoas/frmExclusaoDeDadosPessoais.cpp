@@ -87,7 +87,7 @@ void TfrmExclusaoDeDadosPessoais::MontaListaPessoas()
         " left join TbgReligiao R on R.idReligiao = PF.idReligiao");
     if (porCPF) {
         sql += QStringLiteral(" where PF.cdCPF = :texto");
-        q.bind(QStringLiteral("texto"), Local->RetornaNumeros(texto));
+        q.bind(QStringLiteral("texto"), util::RetornaNumeros(texto));
     } else if (porNome) {
         q.bind(QStringLiteral("texto"), texto);
         db::busca::bindLimite(q, 100);
