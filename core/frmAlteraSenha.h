@@ -3,10 +3,6 @@
 #include "core/frmBase.h"
 #include <memory>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 // "Senha": the logged user's password change, voluntary or mandatory.
 class TfrmAlteraSenha : public TfrmSimplesBase {
     Q_OBJECT

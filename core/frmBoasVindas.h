@@ -2,9 +2,6 @@
 #include "core/frmBase.h"
 #include <QStringList>
 
-class QLabel;
-class QTextEdit;
-
 // "Novidades desta versão": the release notes of the running version; closing records them as seen.
 class TfrmBoasVindas : public TfrmSimplesBase {
     Q_OBJECT

@@ -1,9 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QToolBar;
-class QToolButton;
-class QVBoxLayout;
 class DataGrid;
 
 // Mode of a registration window: include, alter, browse, delete, saved, (unused), search.

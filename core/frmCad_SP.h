@@ -5,17 +5,6 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 
-class QTabWidget;
-class QWidget;
-class QLabel;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QFrame;
-class QFormLayout;
-class QPlainTextEdit;
-class QSpinBox;
-class QCheckBox;
 class DataGrid;
 class TDataEdt;
 class TFloatEdt;

@@ -2,11 +2,6 @@
 #include "core/frmSimples.h"
 #include "core/db/Query.h"
 
-class QLabel;
-class QTreeWidget;
-class QCheckBox;
-class QPushButton;
-
 // Chooses rows of a SELECT in a list: several by check boxes or one by selection.
 // Opened through TGeral::EscolherItensDoListView.
 class TfrmEscolherItens : public TfrmSimples {

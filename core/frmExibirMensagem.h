@@ -6,11 +6,6 @@
 #include <QUrl>
 #include <functional>
 
-class QLabel;
-class QTextEdit;
-class QTreeWidget;
-class QPushButton;
-
 // Name of a stored message attachment as the list shows it: without its 16-character time prefix.
 QString NomeAnexoSemPrefixo(const QString &nmArquivo);
 // Address of a message attachment on the group's web server (every character of the name escaped).

@@ -1,11 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QTabWidget;
-class QWidget;
-class QLabel;
-class QPushButton;
-
 // Base of report dialogs: a filter page (title and "Visualizar") and a result page ("Voltar"),
 // centred over the main window, closed by Esc and freed when closed.
 class TfrmImpPAI : public TfrmSimples {

@@ -7,13 +7,6 @@
 #include <memory>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QWidget;
-
 // "Acesso ao Sistema": connection choice, update check, workstation branch, the login's branches
 // with the company's picture, and the login itself (also unattended from the command line).
 class TfrmLogin : public TfrmSimplesBase {

@@ -1,11 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QLabel;
-class QListWidget;
-class QCheckBox;
-class QPushButton;
-
 // Check list with a box that checks or unchecks every item. The caller fills clbLista
 // (ui::MontaClb) and, after OK, reads the checked keys (ui::ChavesClb).
 class TfrmMontaCheckBox : public TfrmSimples {

@@ -2,11 +2,6 @@
 #include "core/frmSimples.h"
 #include "core/db/Query.h"
 
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-
 // Filterable single-choice list over qryDados. The caller sets the title, flFilterQry, CampoChave,
 // CampoString and the SQL of qryDados, fills lsbLista (ui::MontaListBox with the query left open)
 // and shows it modally; after OK the query's current row is the chosen one.

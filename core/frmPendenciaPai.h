@@ -6,10 +6,6 @@
 #include <QList>
 #include <functional>
 
-class QLabel;
-class QTreeWidget;
-class QPushButton;
-
 // One column of a pending-items list: the query's field, its caption and width, and a date format.
 struct TColunaPendencia {
     QString Campo;

@@ -3,17 +3,6 @@
 
 #include "core/frmSimples.h"
 
-class QPlainTextEdit;
-class QLineEdit;
-class QCheckBox;
-class QToolButton;
-class QLabel;
-class QAction;
-class QPushButton;
-class QRadioButton;
-class QComboBox;
-class QSpinBox;
-
 // Text of a dot-matrix report: lines divided into pages by lines holding a form feed alone.
 namespace matricial {
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/ui/WidgetsQt.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <functional>

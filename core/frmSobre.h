@@ -2,10 +2,6 @@
 #include "core/frmBase.h"
 #include <QStringList>
 
-class QLabel;
-class QTextEdit;
-class QPushButton;
-
 // "Sobre o Programa": identity, version history and the computer's branch; typing "tag" right after
 // opening exports the operation codes of the main window's menu items.
 class TfrmSobre : public TfrmSimplesBase {

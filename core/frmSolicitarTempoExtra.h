@@ -2,11 +2,6 @@
 #include "core/frmSimples.h"
 #include "core/db/StoredProc.h"
 
-class QLineEdit;
-class QPlainTextEdit;
-class QLabel;
-class QPushButton;
-
 // Checks of an overtime request, in the dialog's order: the message of the first one that fails
 // (empty when the request is valid) and the field to focus (0 time, 1 justification).
 struct TVerificacaoTempoExtra {

@@ -1,9 +1,6 @@
 #pragma once
 #include "core/frmBase.h"
 
-class QComboBox;
-class QLabel;
-
 // "Filial deste Computador": the branch this workstation belongs to, asked once per computer.
 class TfrmUnidadeNegocioAtivacao : public TfrmSimplesBase {
     Q_OBJECT

@@ -2,9 +2,6 @@
 #include "core/frmBase.h"
 #include <QUrl>
 
-class QComboBox;
-class QPushButton;
-
 // "Procedimentos da Empresa": the company's procedure documents by department, opened from the
 // group's web server.
 class TfrmVisualizaProcedimentosEmpresa : public TfrmSimplesBase {

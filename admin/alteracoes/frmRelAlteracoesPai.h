@@ -3,12 +3,6 @@
 #include "core/db/Query.h"
 #include "core/frmSimples.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 // The change reports of groups and users: one entry chosen in the selector, an optional period of
 // change dates and "Visualizar". Descendants give the texts, the selector's rows and the report.
 class TfrmRelAlteracoesPai : public TfrmSimples {

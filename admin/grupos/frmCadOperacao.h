@@ -1,8 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
 
-class QComboBox;
-class QLineEdit;
 class TIntegerEdt;
 
 // "Cadastro de Operações": the catalogue of operation codes of every system.

@@ -1,10 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
 
-class QComboBox;
-class QLineEdit;
-class QToolButton;
-
 // "Cadastro de Grupos": user groups that grant ("Inclusão") or deny ("Exclusão") their operations.
 class TfrmCadVevev : public TfrmCad_SP {
     Q_OBJECT

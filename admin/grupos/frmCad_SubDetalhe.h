@@ -6,10 +6,6 @@
 #include "admin/grupos/SubDetalheAtribuicao.h"
 #include "core/frmSimples.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
 class TListaMarcavel;
 
 // Assigns detail items to user groups: groups on the left, details with check boxes on the right;

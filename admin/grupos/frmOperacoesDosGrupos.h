@@ -1,9 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QCheckBox;
-class QComboBox;
-class QPushButton;
 class TListaMarcavel;
 
 // "Operações dos Grupos": links operations to the selected group; each change is written at once.

@@ -3,10 +3,6 @@
 
 #include "core/frmCad_SP.h"
 
-class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 class TFloatEdt;
 class TIntegerEdt;
 

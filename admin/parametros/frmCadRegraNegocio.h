@@ -1,8 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
 
-class QLineEdit;
-
 // Registry of business rules: named switches that the branch registry turns on per branch.
 class TfrmCadRegraNegocio : public TfrmCad_SP {
     Q_OBJECT

@@ -5,12 +5,6 @@
 #include "admin/parametros/ParametrosGerais.h"
 #include "admin/parametros/frmParametrosPai.h"
 
-class QComboBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QSpinBox;
-class QWidget;
 class TIntegerEdt;
 
 // "Parâmetros Gerais": booklet and card texts per company, the CAIXA boleto data, fees and terms,

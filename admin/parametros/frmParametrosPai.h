@@ -2,9 +2,6 @@
 #include "core/frmSimples.h"
 #include "admin/parametros/Parametros.h"
 
-class QTabWidget;
-class QPushButton;
-
 // Base of the parameter screens: a page control that each screen fills with its tabs, a "Salvar"
 // button, and the reads and writes of the typed parameter table (ParametroStore).
 class TfrmParametrosPai : public TfrmSimples {

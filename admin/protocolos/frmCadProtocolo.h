@@ -1,12 +1,6 @@
 #pragma once
 #include "core/frmCad_SPMestreDetalhe.h"
 
-class QLineEdit;
-class QComboBox;
-class QTextEdit;
-class QTreeWidget;
-class QPushButton;
-class QCheckBox;
 class TAnexosProtocolo;
 
 // The requester's protocols to the IT team: he creates them and sees only his own, with their

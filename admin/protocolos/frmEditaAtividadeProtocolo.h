@@ -1,9 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
 class TIntegerEdt;
 
 // "Atividade": description, weight, forecast, order and concluded flag of one activity.

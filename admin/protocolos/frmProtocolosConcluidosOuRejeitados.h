@@ -4,9 +4,6 @@
 
 #include <functional>
 
-class QTreeWidget;
-class QPushButton;
-
 // The logged user's protocols that wait for his answer: approve or reprove a concluded one,
 // acknowledge a rejected one.
 class TfrmProtocolosConcluidosOuRejeitados : public TfrmSimples {

@@ -6,12 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
-
 // The login and main-window pictures per company (segImagemSistemas).
 class ImagensDosSistemas {
 public:

@@ -3,10 +3,6 @@
 #include "admin/sistemas/VersaoSistema.h"
 #include "core/frmCad_SPMestreDetalhe.h"
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
 class TfrmEditaVersaoSistema;
 
 // "Cadastro de Sistemas": systems, their versions (page "Versões") and this workstation's release

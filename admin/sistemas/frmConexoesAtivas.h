@@ -2,15 +2,7 @@
 #include "admin/sistemas/MonitorSessoes.h"
 #include "core/frmSimples.h"
 
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QAction;
-class QPushButton;
-class QSpinBox;
 class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
 class TIntegerEdt;
 
 // "Conexões Ativas": the database sessions with their blockers and blocking levels, refreshed on a timer.

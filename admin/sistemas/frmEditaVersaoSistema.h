@@ -3,12 +3,6 @@
 #include "admin/sistemas/VersaoSistema.h"
 #include "core/frmSimples.h"
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 class TIntegerEdt;
 
 // "Editar Versão do Sistema": the data of one version and the release steps (page "Ações").

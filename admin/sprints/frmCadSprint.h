@@ -4,13 +4,7 @@
 
 #include <functional>
 
-class QCheckBox;
 class QDialog;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 namespace office { class PastaDeTrabalho; }
 
 // "Cadastro de Sprint": sprints, the protocols of the sprint (tab "Protocolos") and their activities

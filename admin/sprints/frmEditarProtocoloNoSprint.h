@@ -4,12 +4,6 @@
 
 #include <functional>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
-class QTreeWidget;
 class TIntegerEdt;
 class TframeVisualizarProtocolo;
 class TfrmEditaAtividadeProtocolo;

@@ -2,10 +2,6 @@
 #include "core/frmSimples.h"
 #include "core/ui/ArvoreMarcavel.h"
 
-class QCheckBox;
-class QComboBox;
-class QTreeWidget;
-
 // "Importar do sprint anterior": picks protocols of another active sprint of the department to carry over.
 class TfrmImportarDoSprintAnterior : public TfrmSimples {
     Q_OBJECT

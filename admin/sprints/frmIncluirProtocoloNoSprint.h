@@ -3,11 +3,6 @@
 #include "core/ui/ArvoreMarcavel.h"
 #include "core/uClasses.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QTreeWidget;
 class TIntegerEdt;
 
 // "Incluir Protocolo no Sprint": filters the protocols and takes the checked ones, a department and a responsible.

@@ -7,12 +7,6 @@
 #include "admin/usuarios/UsuarioCadastro.h"
 #include "core/frmCad_SPMestreDetalhe.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
 class TFloatEdt;
 class TListaMarcavel;
 

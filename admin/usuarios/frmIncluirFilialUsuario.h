@@ -3,11 +3,6 @@
 
 #include "core/frmSimples.h"
 
-class QCheckBox;
-class QComboBox;
-class QListWidget;
-class QPushButton;
-
 // Lists the branches (or stock locations) a user does not have yet, filtered by regional and
 // administrative branch, and returns the ones checked.
 class TfrmIncluirFilialUsuario : public TfrmSimples {

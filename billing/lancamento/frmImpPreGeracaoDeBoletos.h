@@ -3,11 +3,6 @@
 
 #include <functional>
 
-class QCheckBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QSpinBox;
 namespace db { class Query; }
 namespace report { class Report; }
 

@@ -1,15 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-class QTreeWidget;
-
 // The earlier global launch screen: it opens, fills its lists and keeps its options consistent, but
 // its launch button stays disabled (invoices are launched from the public screen).
 class TfrmLancamentoGlobal : public TfrmSimples {

@@ -4,15 +4,6 @@
 
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-class QTreeWidget;
-
 // Rights of the launch screen's diagnosis controls: naming the run ("Login Segurança", the temporary
 // tables, the boleto-only run) and ending the program after saving the selection.
 constexpr int kOpLoginSegurancaLancamento = 193100001;

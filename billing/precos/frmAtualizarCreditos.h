@@ -1,10 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QCheckBox;
-class QPushButton;
-class QTreeWidget;
-
 // The yearly shift of the credits of each service and service-order type.
 class TfrmAtualizarCreditos : public TfrmSimples {
     Q_OBJECT

@@ -3,12 +3,6 @@
 
 #include <QList>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
-
 // The yearly shift of the checked services' prices and their old-price limit date.
 class TfrmAtualizarServicos : public TfrmSimples {
     Q_OBJECT

@@ -4,12 +4,6 @@
 
 #include <functional>
 
-class QCheckBox;
-class QListWidget;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
-
 // Service prices to a workbook and back: the filters page chooses companies, groups and services; the
 // "Serviços" page shows the twelve columns of the price workbook, exported as they are and imported after
 // every row was checked; the "SVA" page shows the value-added services' costs and sale prices, exported

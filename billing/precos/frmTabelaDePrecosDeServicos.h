@@ -5,13 +5,6 @@
 #include <QHash>
 #include <functional>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-class QWidget;
 class TIntegerEdt;
 
 // The read-only price list of the plans the user may sell, with the plans' attached documents, the

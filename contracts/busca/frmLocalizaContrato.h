@@ -4,9 +4,6 @@
 #include <QVariantMap>
 #include <memory>
 
-class QComboBox;
-class QLineEdit;
-class QRadioButton;
 class DataGrid;
 namespace db { class Query; }
 

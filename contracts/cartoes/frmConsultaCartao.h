@@ -3,9 +3,6 @@
 #include "core/db/Query.h"
 #include <QDateTime>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 class DataGrid;
 
 namespace cartoes {

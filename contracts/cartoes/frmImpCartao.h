@@ -3,16 +3,6 @@
 #include "core/db/Query.h"
 #include "contracts/cartoes/ImpressaoCartao.h"
 
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QTreeWidget;
-
 // Which branch a card shows when it was requested at a branch other than the contract's.
 class TfrmEscolherFilialCartao : public TfrmSimples {
     Q_OBJECT

@@ -1,11 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QCheckBox;
-class QPushButton;
-class QSpinBox;
-class QTreeWidget;
-
 // Bands of a branch's active contracts and the free cards each allows per month, with their branches.
 class TfrmLimiteCartoesGratuitos : public TfrmSimples {
     Q_OBJECT

@@ -2,13 +2,6 @@
 #include "core/frmSimples.h"
 #include "core/db/Query.h"
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
 namespace report { class Report; }
 
 // Delivery protocol: the cards printed in a period, by requesting branch.

@@ -3,11 +3,6 @@
 #include "contracts/cartoes/SolicitaCartao.h"
 #include "core/frmSimples.h"
 
-class QDoubleSpinBox;
-class QLabel;
-class QPushButton;
-class QSpinBox;
-
 // "Solicitação de Cartão".
 class TfrmSolicitaCartao : public TfrmSimples {
     Q_OBJECT

@@ -1,10 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
 
-class QLineEdit;
-class QToolButton;
-class QCheckBox;
-
 // The small registries of the service catalogue: accounting accounts, print files of the contracts,
 // related-service names and coverage types.
 

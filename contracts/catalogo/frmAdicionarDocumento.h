@@ -1,10 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QComboBox;
-class QRadioButton;
-class QPushButton;
-
 // Links documents of the documents registry to a service as required for an insurance claim; stays
 // open for further documents until closed.
 class TfrmAdicionarDocumento : public TfrmSimples {

@@ -1,12 +1,6 @@
 #pragma once
 #include "core/frmCad_SPMestreDetalhe.h"
 
-class QLineEdit;
-class QCheckBox;
-class QComboBox;
-class QSpinBox;
-class QTreeWidget;
-class QPushButton;
 class TFloatEdt;
 
 // Insurance coverages and, per coverage, the premium of each age band. A band covers the ages between

@@ -1,11 +1,6 @@
 #pragma once
 #include "core/frmCad_SPMestreDetalhe.h"
 
-class QLineEdit;
-class QCheckBox;
-class QListWidget;
-class QPushButton;
-class QToolButton;
 class TFloatEdt;
 
 // Agreements between the group and client companies: the company, the period in force, the discount,

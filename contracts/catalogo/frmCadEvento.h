@@ -1,10 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
 
-class QLineEdit;
-class QComboBox;
-class QSpinBox;
-
 // Registry of the contract event types: waiting-period days and the status and contract type an
 // event sets (none: the contract keeps its own).
 class TfrmCadEvento : public TfrmCad_SP {

@@ -5,15 +5,6 @@
 #include <QHash>
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QSpinBox;
-class QToolButton;
-class QTreeWidget;
 class TFloatEdt;
 
 // The service catalogue: every plan, service, fee and add-on a contract can hold, with its prices,

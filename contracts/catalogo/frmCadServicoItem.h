@@ -1,9 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
 
-class QComboBox;
-class QCheckBox;
-
 // Links a plan service to a stock item and tells with what the item goes out: the contract, the
 // packaging, the member card, the booklet.
 class TfrmCadServicoItem : public TfrmCad_SP {

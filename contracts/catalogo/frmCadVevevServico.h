@@ -1,11 +1,6 @@
 #pragma once
 #include "core/frmCad_SPMestreDetalhe.h"
 
-class QLineEdit;
-class QCheckBox;
-class QListWidget;
-class QPushButton;
-
 // Service groups, with a page that assigns services to a group: ticked services move into the chosen
 // group when "Gravar" is pressed (a service leaves a group only by being ticked under another).
 class TfrmCadVevevServico : public TfrmCad_SPMestreDetalhe {

@@ -3,13 +3,6 @@
 
 #include <functional>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QTreeWidget;
-
 // "Alterar Valor de Adesão da Venda": a sale, one of its unpaid invoices and the new adhesion value,
 // spread over the sale's services; a limited number of changes per month.
 class TfrmAlterarValorVendaAdesao : public TfrmSimples {

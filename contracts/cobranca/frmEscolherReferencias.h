@@ -3,10 +3,6 @@
 
 #include <QDate>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 // "Escolha as Datas": a range of months ("mm/yyyy"). The caller may preset DataInicio and DataFim; an
 // unset DataFim comes from the parameter 'FORMATAR FATURA ATE'. OK accepts only valid months.
 class TfrmEscolherReferencias : public TfrmSimples {

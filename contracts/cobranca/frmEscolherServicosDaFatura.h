@@ -5,9 +5,6 @@
 
 #include <QList>
 
-class QRadioButton;
-class QTreeWidget;
-
 // "Escolher Servicos para lançar na fatura": the services to launch (the contract's ones ticked) and the
 // price mode. OK checks the old-price limit, asks the period of a temporary fee without one, and wants
 // at least one service and at most one single plan.

@@ -1,10 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QLabel;
-class QPushButton;
-class QTreeWidget;
-
 // "Estorno de Cartão": the contract's cards with the invoice that charges each; "Estorna" deletes the
 // chosen card and takes its fee back off the invoice.
 class TfrmEstornoCartao : public TfrmSimples {

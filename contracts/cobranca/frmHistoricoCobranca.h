@@ -1,11 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTreeWidget;
-class QWidget;
 class TRadioGrupo;
 
 // "Incluir Histórico de Cobrança": one note of the contract's collection history with an optional

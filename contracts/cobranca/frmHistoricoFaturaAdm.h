@@ -1,9 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QLabel;
-class QTreeWidget;
-
 // "Histórico de Faturas": every event that touched the chosen invoices (changes, settlements by bank
 // return, debit, card recurrence and direct card sale), one row each, ordered by invoice and date.
 class TfrmHistoricoFaturaAdm : public TfrmSimples {

@@ -7,15 +7,6 @@
 #include <functional>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
-class QWidget;
-
 // "Editar Dependentes": includes a dependant in a contract or changes one, under the kinship, age and
 // additional-dependant rules; its pages "Planos Individuais" and "Adesões" keep the dependant's individual
 // plans and service adhesions.

@@ -5,11 +5,6 @@
 #include <QVariantMap>
 #include <QVector>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 // An insured person of an insurance service of the contract, as the insured list offers it.
 struct TSegurado {
     int idPessoa = 0;

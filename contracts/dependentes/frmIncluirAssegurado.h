@@ -1,10 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
 // "Inclusão Segurado": picks the insured person of a contract (holder or dependant) or of a sale not yet
 // turned into a contract, completes the person's data and marks the person insured (G36).
 class TfrmIncluirAssegurado : public TfrmSimples {

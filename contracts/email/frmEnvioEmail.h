@@ -2,10 +2,6 @@
 #include "core/frmSimples.h"
 #include "contracts/email/EnvioEmail.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 // Common part of the two e-mail dialogs: the contract and client labels, the recipient, the send, copy,
 // browser and cancel buttons, and the mailbox read on show.
 class TfrmEnvioEmailPai : public TfrmSimples {

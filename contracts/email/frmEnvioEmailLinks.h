@@ -1,10 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 // Menu entry of the e-mail dialogs: a contract is found and its boleto link, payment link or contract
 // and annex are sent, copied or opened through the dialogs.
 class TfrmEnvioEmailLinks : public TfrmSimples {

@@ -1,8 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
 
-class QLineEdit;
-
 // "Cadastro de Concorrente": the competitors a transferred client came from; also their picker.
 class TfrmCadConcorrente : public TfrmCad_SP {
     Q_OBJECT

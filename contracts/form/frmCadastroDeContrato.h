@@ -8,13 +8,6 @@
 #include <memory>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QToolButton;
 class TCabecalhoContrato;
 class TPaginaContrato;
 class TPaginaListaContratos;

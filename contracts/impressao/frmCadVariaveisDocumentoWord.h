@@ -1,9 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
 
-class QListWidget;
-class QTreeWidget;
-
 // Registry of the variables that Word contract documents may carry.
 class TfrmCadVariaveisDocumentoWord : public TfrmCad_SP {
     Q_OBJECT

@@ -3,10 +3,6 @@
 #include "core/frmSimples.h"
 #include "core/db/Query.h"
 
-class QComboBox;
-class QLineEdit;
-class QRadioButton;
-class QPushButton;
 class DataGrid;
 
 // Contract (or pre-contract) printing: a contract search with the three print buttons. Other screens

@@ -1,11 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QCheckBox;
-class QComboBox;
-class QListWidget;
-class QPushButton;
-class QTreeWidget;
 class TIntegerEdt;
 
 // "Migrar Serviços": moves the active and negotiating contracts of the ticked old services to a new service.

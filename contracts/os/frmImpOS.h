@@ -2,9 +2,6 @@
 #include "core/frmSimples.h"
 #include "core/db/Query.h"
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
 namespace report { class Report; }
 
 // Prints (previews) a funeral service order: header, components, procedures and detail notes.

@@ -6,14 +6,6 @@
 #include <QVariantMap>
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QFormLayout;
-class QGridLayout;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QVBoxLayout;
 namespace db { class Query; }
 namespace report { class Report; }
 

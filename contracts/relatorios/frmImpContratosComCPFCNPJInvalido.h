@@ -1,9 +1,6 @@
 #pragma once
 #include "contracts/relatorios/frmImpContratoPai.h"
 
-class QGroupBox;
-class QRadioButton;
-
 // "Contratos com CPF/CNPJ Inválido": active contracts whose holder's document number is not valid.
 class TfrmImpContratosComCPFCNPJInvalido : public TfrmImpContratoPai {
     Q_OBJECT

@@ -1,8 +1,6 @@
 #pragma once
 #include "contracts/relatorios/frmImpContratoPai.h"
 
-class QTreeWidget;
-
 // "Serviços Ligados ao Funerário": the active funeral services per company, as a workbook.
 class TfrmImpServicosFunerario : public TfrmImpContratoPai {
     Q_OBJECT

@@ -2,9 +2,6 @@
 #include "contracts/relatorios/frmImpContratoPai.h"
 #include "core/ui/Listas.h"
 
-class QGroupBox;
-class QRadioButton;
-
 // Base of the two screens filtered by check lists of companies, regionals, administrative branches and
 // branches (only branches of line of business 1), each list refilled from those above it.
 class TfrmImpContratoListasPai : public TfrmImpContratoPai {

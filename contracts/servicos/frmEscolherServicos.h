@@ -2,14 +2,6 @@
 #include "contracts/servicos/ServicosContrato.h"
 #include "core/frmSimples.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTreeWidget;
-
 // "Escolher Servicos": the catalogue services the user's companies sell, to be checked for a contract.
 class TfrmEscolherServicos : public TfrmSimples {
     Q_OBJECT
@@ -71,7 +63,6 @@ private:
     QList<servicos::TClienteContrato> m_clientes;
 };
 
-class QComboBox;
 // "Inclusão Adesão Serviço Titular": the holder's adhesion to one of the contract's services, with its
 // waiting period from the adhesion rules by age.
 class TfrmAdicionarAdesaoTitular : public TfrmSimples {

@@ -4,13 +4,6 @@
 #include <QList>
 #include <functional>
 
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class QTreeWidget;
-class QWidget;
-
 // "Alterar Status do Contrato": asks who, when, why and the observation of a status change and, for a
 // cancellation, collects the signed protocol files in cloud storage. It writes no status itself: the
 // caller reads idMotivoCancelamento, the observation and the attachment rows after OK and records them.

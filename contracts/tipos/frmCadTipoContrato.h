@@ -1,12 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
 
-class QCheckBox;
-class QComboBox;
-class QPushButton;
-class QSpinBox;
-class QTreeWidget;
-
 // "Cadastro de Tipos de Contrato": the contract types and, on the tab "Carência", their waiting-period
 // rules per service and age band.
 class TfrmCadTipoContrato : public TfrmCad_SP {

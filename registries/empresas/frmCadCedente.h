@@ -1,8 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
 
-class QLineEdit;
-
 // Registry of the assignors in whose name the regionals' boletos are issued.
 class TfrmCadCedente : public TfrmCad_SP {
     Q_OBJECT

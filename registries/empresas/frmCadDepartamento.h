@@ -1,9 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
 
-class QComboBox;
-class QLineEdit;
-
 // Registry of the group's departments with an optional responsible user.
 class TfrmCadDepartamento : public TfrmCad_SP {
     Q_OBJECT

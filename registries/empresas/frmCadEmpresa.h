@@ -2,12 +2,6 @@
 #include "core/frmCad_SP.h"
 #include "registries/empresas/CadastroEmpresa.h"
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QSpinBox;
-class QToolButton;
-
 // Registry of the group's companies (legal identity, plan name, logo, head office, mail settings).
 class TfrmCadEmpresa : public TfrmCad_SP {
     Q_OBJECT

@@ -3,12 +3,6 @@
 
 #include <QByteArray>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QScrollArea;
-
 // Registry of the brand pictures and logos kept in the database.
 class TfrmCadImagem : public TfrmCad_SP2 {
     Q_OBJECT

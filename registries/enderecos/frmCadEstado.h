@@ -1,8 +1,6 @@
 #pragma once
 #include "registries/enderecos/frmCadLugarPai.h"
 
-class QComboBox;
-
 // Registry of states with their region.
 class TfrmCadEstado : public TfrmCadLugarPai {
     Q_OBJECT

@@ -2,11 +2,6 @@
 #include "core/frmCad_SP.h"
 #include "registries/pessoas/NomesSemelhantes.h"
 
-class QLabel;
-class QLineEdit;
-class QAbstractButton;
-class QFormLayout;
-
 // Registration window of a place of the address tree (state, city, neighbourhood, district, street):
 // the name, the parent chosen through a picker (locked while altering), the homologation flag written
 // with the user's right, and for cities, neighbourhoods and streets the duplicate and similar-name steps

@@ -1,12 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-
 // "Cadastro de CEP": registers a street's CEP, proposing the addresses the postal-code service knows for
 // the street's words in its city; a typed CEP is looked up too.
 class TfrmCadastraCEP : public TfrmSimples {

@@ -2,12 +2,6 @@
 #include "core/frmSimples.h"
 #include "registries/enderecos/NivelEndereco.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-
 // The correction screens of the address tree: rows of one parent chosen in the available list are
 // merged into one row with the typed name. One descendant per level.
 class TfrmCorrigeEndereco : public TfrmSimples {

@@ -4,12 +4,6 @@
 
 #include <array>
 
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QToolButton;
-class QTreeWidget;
-
 // Homologation of the address rows not yet validated, level by level: a row is corrected and marked
 // homologated, or merged into a replacement picked in the registry.
 class TfrmHomologaEndereco : public TfrmSimples {

@@ -2,11 +2,6 @@
 #include "core/frmSimples.h"
 #include "core/db/Query.h"
 
-class QLineEdit;
-class QPushButton;
-class QToolButton;
-class QTreeWidget;
-
 // "Localiza Logradouro por Cep": the caller hands in the streets found for one CEP; the user narrows the
 // list by city or neighbourhood and picks one, left current in qryEnderecos.
 class TfrmLocalizaEnderecoCep : public TfrmSimples {

@@ -5,11 +5,6 @@
 #include <array>
 #include <memory>
 
-class QComboBox;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
-
 // Linking of the Castrelo town databases' places to the group's address tree, level by level.
 class TfrmMigrarEnderecoCastrelo : public TfrmSimples {
     Q_OBJECT

@@ -2,10 +2,6 @@
 #include "core/frmSimples.h"
 #include "registries/pessoas/NomesSemelhantes.h"
 
-class QLabel;
-class QPushButton;
-class QTreeWidget;
-
 // Offers the places whose names resemble the one being saved: take a listed one ("yes", its id) or keep
 // the typed one ("no", 0); closing otherwise gives -1.
 class TfrmSemelhantesPai : public TfrmSimples {

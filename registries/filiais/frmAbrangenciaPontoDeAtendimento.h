@@ -1,12 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QCheckBox;
-class QComboBox;
-class QListWidget;
-class QPushButton;
-class QTreeWidget;
-
 // Coverage of the attendance points: streets narrowed by cities and neighbourhoods get (or lose)
 // the branch that serves them.
 class TfrmAbrangenciaPontoDeAtendimento : public TfrmSimples {

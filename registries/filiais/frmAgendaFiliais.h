@@ -2,10 +2,6 @@
 #include "core/frmSimples.h"
 #include "registries/filiais/AgendaFiliais.h"
 
-class QCheckBox;
-class QListWidget;
-class QPushButton;
-
 // The branch address book: filters by regional, company and branch, the blocks to show, and the report.
 class TfrmAgendaFiliais : public TfrmSimples {
     Q_OBJECT

@@ -1,8 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
 
-class QLineEdit;
-
 // Registry of the administrative coordinations (name and coordinator's name).
 class TfrmCadCoordenacao : public TfrmCad_SP {
     Q_OBJECT

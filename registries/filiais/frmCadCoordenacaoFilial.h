@@ -1,11 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QCheckBox;
-class QComboBox;
-class QListWidget;
-class QPushButton;
-
 // Which active branches belong to each sales coordination.
 class TfrmCadCoordenacaoFilial : public TfrmSimples {
     Q_OBJECT

@@ -1,10 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
 
-class QCheckBox;
-class QLineEdit;
-class QToolButton;
-
 // Registry of the coordinators: a natural person who is a payroll employee.
 class TfrmCadCoordenador : public TfrmCad_SP {
     Q_OBJECT

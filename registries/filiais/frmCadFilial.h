@@ -7,16 +7,6 @@
 #include <QByteArray>
 #include <QMap>
 
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class QToolButton;
-class QTreeWidget;
-
 // One management role row of the managers page with its controls.
 struct TTipoCargoFilialLinha {
     TTipoCargoFilial dados;

@@ -1,10 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-
 // Registry of the administrative branches (coordinator, regional, company), each chosen in its own
 // registry through the "..." beside its list.
 class TfrmCadFilialAdministrativa : public TfrmCad_SP {

@@ -1,9 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
 
-class QLineEdit;
-class QSpinBox;
-
 // Registry of regional levels and the fee waivers each may grant.
 class TfrmCadNivelRegional : public TfrmCad_SP {
     Q_OBJECT

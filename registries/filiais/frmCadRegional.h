@@ -2,10 +2,6 @@
 #include "core/frmCad_SP.h"
 #include "registries/filiais/CorRegional.h"
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-
 // Registry of the regionals: assignor, level, report colour and flags.
 class TfrmCadRegional : public TfrmCad_SP {
     Q_OBJECT

@@ -2,11 +2,6 @@
 #include "core/frmSimples.h"
 #include "core/db/Query.h"
 
-class QCheckBox;
-class QComboBox;
-class QPushButton;
-class QTreeWidget;
-
 // Picker of several active branches, narrowed by regional and administrative branch.
 class TfrmEscolherFiliais : public TfrmSimples {
     Q_OBJECT

@@ -1,10 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-
 // Branches released to give commercial cards, with an optional last day.
 class TfrmLiberarCartaoComercial : public TfrmSimples {
     Q_OBJECT

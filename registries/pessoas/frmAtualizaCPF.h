@@ -2,10 +2,6 @@
 #include "core/frmSimples.h"
 #include "registries/pessoas/AtualizaCPF.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 // "Atualização CPF": a person without a valid CPF receives one; the dialog is left only by a successful update.
 class TfrmAtualizaCPF : public TfrmSimples {
     Q_OBJECT

@@ -4,10 +4,6 @@
 #include <QStringList>
 #include <functional>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
 // Registration of natural persons; also the person picker of other windows.
 class TfrmCadPessoaFisica : public TfrmCad_SP {
     Q_OBJECT

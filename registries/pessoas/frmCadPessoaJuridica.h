@@ -2,8 +2,6 @@
 #include "core/frmCad_SP.h"
 #include "registries/pessoas/PessoaJuridica.h"
 
-class QLineEdit;
-
 // Registration of legal persons; also their picker.
 class TfrmCadPessoaJuridica : public TfrmCad_SP {
     Q_OBJECT

@@ -1,11 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
-
 // Erasure of natural persons' personal data: find the person, confirm, erase.
 class TfrmExclusaoDeDadosPessoais : public TfrmSimples {
     Q_OBJECT

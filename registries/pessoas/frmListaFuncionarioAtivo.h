@@ -2,9 +2,6 @@
 #include "core/frmSimples.h"
 #include "core/db/Query.h"
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 class DataGrid;
 
 // Search of the employees with an active career; OK leaves `qry` on the chosen row.

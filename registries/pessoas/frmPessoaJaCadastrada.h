@@ -2,10 +2,6 @@
 #include "core/frmSimples.h"
 #include "registries/pessoas/PessoaJaCadastrada.h"
 
-class QLabel;
-class QPushButton;
-class QTreeWidget;
-
 // "Pessoa já cadastrada": the persons already holding a CPF (or name) before a new one is registered.
 class TfrmPessoaJaCadastrada : public TfrmSimples {
     Q_OBJECT

@@ -3,10 +3,6 @@
 #include "registries/pessoas/UltimoDesejo.h"
 #include <QList>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 // The last wishes of one person. With idPessoa 0 (a person still being included) "Salvar" keeps the
 // wishes in Dados for the caller, which stores them under the new person's key once it is saved.
 class TfrmUltimoDesejo : public TfrmSimples {

@@ -1,9 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
 
-class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
 struct TTabelaAuxiliar;
 
 // Registration window of a small lookup table: a described screen with a name, optional flags and an

@@ -1,11 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 // "Atualizar Endereço do Contrato": turns the free-text address kept in a contract's observation into
 // registered residence and billing streets, without the full contract window.
 class TfrmAtualizarEnderecoContrato : public TfrmSimples {

@@ -1,8 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
 
-class QTreeWidget;
-
 // "Histórico do Contrato": the contract's events, the printings of its payment booklets and the funeral
 // service orders opened for it, newest first, with the user who did each.
 class TfrmHistoricoContrato : public TfrmSimples {

@@ -7,11 +7,6 @@
 #include <QList>
 #include <functional>
 
-class QPlainTextEdit;
-class QPushButton;
-class QScrollArea;
-class QVBoxLayout;
-
 // A label whose height follows its wrapped text whenever its width changes.
 class TLabelMensagem : public QLabel {
 public:
