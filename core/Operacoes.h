@@ -34,8 +34,10 @@ constexpr int RemoverDoSprint = 105012105;
 constexpr int ImportarSprintAnterior = 105012106;
 constexpr int AlterarResponsavelNoSprint = 105012107;
 
-// Services: the Word model and the printing file.
+// Services: the Word model (the printing file's code is in contracts/contrato/OperacoesContrato.h).
 constexpr int ModeloWordServico = 105020005;
-constexpr int ArquivoImpressaoServico = 109000166;
+
+// A contract's adhesion date and time; the same code tags the overtime request's hour.
+constexpr int AlterarDataAdesao = 109000162;
 
 } // namespace op

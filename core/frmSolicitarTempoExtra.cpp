@@ -1,4 +1,5 @@
 #include "core/frmSolicitarTempoExtra.h"
+#include "core/Operacoes.h"
 #include "core/Local.h"
 #include "core/ui/Tag.h"
 #include "core/db/DbError.h"
@@ -55,7 +56,7 @@ TfrmSolicitarTempoExtra::TfrmSolicitarTempoExtra(QWidget *parent) : TfrmSimples(
     EdtHora = new QLineEdit(this);
     EdtHora->setObjectName(QStringLiteral("EdtHora"));
     EdtHora->setInputMask(QStringLiteral("99:99;_"));
-    SetTag(EdtHora, 109000162);
+    SetTag(EdtHora, op::AlterarDataAdesao);
     edtJustificativa = new QPlainTextEdit(this);
     edtJustificativa->setObjectName(QStringLiteral("edtJustificativa"));
     f->addRow(QStringLiteral("Tempo Extra(hh:mm)*"), EdtHora);

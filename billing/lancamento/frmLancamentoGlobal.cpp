@@ -1,4 +1,5 @@
 #include "billing/lancamento/frmLancamentoGlobal.h"
+#include "billing/OperacoesFaturamento.h"
 #include "billing/lancamento/ListasDaTela.h"
 
 #include "core/Local.h"
@@ -51,7 +52,7 @@ TfrmLancamentoGlobal::TfrmLancamentoGlobal(QWidget *parent) : TfrmSimples(parent
     setWindowTitle(QStringLiteral("Lançamento Global de Faturas"));
     FechaComEsc = true;
     // Opened by the menu item of the public screen's code, after its notice.
-    SetTag(this, 106020000);
+    SetTag(this, op::LancamentoGlobal);
     auto *g = new QGridLayout(this);
     int r = 0;
     g->addWidget(new QLabel(QStringLiteral("Empresas:"), this), r, 0);

@@ -1,4 +1,5 @@
 #include "contracts/cartoes/frmImpCartao.h"
+#include "contracts/contrato/OperacoesContrato.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
@@ -506,7 +507,7 @@ void TfrmImpCartao::btnLiberaCartaoClick()
         Local->MSG_OK(QStringLiteral("ERRO: Você deve selecionar um cartão para liberar!"), true);
         return;
     }
-    if (rbJaImpresso->isChecked() && !Local->TemPermissao(105080001)) {
+    if (rbJaImpresso->isChecked() && !Local->TemPermissao(op::LiberarCartaoImpresso)) {
         Local->MSG_OK(QStringLiteral("Usuário sem permissão para liberar cartão impresso."), true);
         return;
     }

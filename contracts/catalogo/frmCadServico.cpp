@@ -1,5 +1,5 @@
 #include "contracts/catalogo/frmCadServico.h"
-#include "core/Operacoes.h"
+#include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/catalogo/CatalogoServico.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
@@ -201,7 +201,7 @@ TfrmCadServico::TfrmCadServico(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
     cmbArquivoImpressao = new QComboBox(tbsPrincipal);
     cmbArquivoImpressao->setObjectName(QStringLiteral("cmbArquivoImpressao"));
     btnArquivoImpressao = botaoReticencias(tbsPrincipal, QStringLiteral("btnArquivoImpressao"));
-    SetTag(btnArquivoImpressao, op::ArquivoImpressaoServico);
+    SetTag(btnArquivoImpressao, op::FilialContratoEArquivoImpressao);
     auto *ha = new QHBoxLayout;
     ha->addWidget(cmbArquivoImpressao, 1);
     ha->addWidget(btnArquivoImpressao);

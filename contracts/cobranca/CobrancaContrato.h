@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "contracts/contrato/OperacoesContrato.h"
 #include "core/util/Dinheiro.h"
 
 class TSessaoUsuario;
@@ -18,8 +19,8 @@ namespace cobranca {
 // Operation codes of the window's billing actions.
 enum CodigoCobranca {
     OpLancarFaturas = 102031010, OpLancarFaturasRestrito = 102031023, OpLancarAntesDaUltimaPaga = 109000244,
-    OpGerarBoletos = 109000012, OpCancelarBoletos = 109000013, OpCancelarDebito = 109000015,
-    OpCancelarRecorrencia = 109000017, OpIncluirHistoricoCobranca = 102031006,
+    OpGerarBoletos = op::GerarBoletos, OpCancelarBoletos = op::CancelarBoletos, OpCancelarDebito = op::CancelarDebitoAutomatico,
+    OpCancelarRecorrencia = op::CancelarRecorrencia, OpIncluirHistoricoCobranca = op::IncluirDependente,
     OpFaturaAdesao = 193000005, OpForcarBancoBoleto = 193000006
 };
 

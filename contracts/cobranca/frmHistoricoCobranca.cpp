@@ -1,4 +1,5 @@
 #include "contracts/cobranca/frmHistoricoCobranca.h"
+#include "contracts/contrato/OperacoesContrato.h"
 
 #include "core/ui/RadioGrupo.h"
 #include "core/AcaoDetalhe.h"
@@ -20,7 +21,7 @@ TfrmEditaHistoricoCobranca::TfrmEditaHistoricoCobranca(QWidget *parent) : TfrmSi
 {
     setObjectName(QStringLiteral("frmEditaHistoricoCobranca"));
     setWindowTitle(QStringLiteral("Incluir Histórico de Cobrança"));
-    SetTag(this, 102031015);
+    SetTag(this, op::IncluirDependentesIlimitados);
     FechaComEsc = true;
     auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;

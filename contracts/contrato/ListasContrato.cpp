@@ -1,4 +1,5 @@
 #include "contracts/contrato/ListasContrato.h"
+#include "contracts/contrato/OperacoesContrato.h"
 #include "core/SessaoUsuario.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
@@ -175,9 +176,9 @@ int DiasDesdeAdesao(int idContrato)
 bool PodeAlterarVencimento(const TSessaoUsuario &sessao, int idContrato, int diasDesdeNovaAdesao,
                            int idStatusAdimplenciaComercial)
 {
-    if (!sessao.TemPermissao(109000165))
+    if (!sessao.TemPermissao(op::CampoVencimento))
         return false;
-    if (sessao.TemPermissao(109000030))
+    if (sessao.TemPermissao(op::AlterarVencimentoSemRestricao))
         return true;
     if (diasDesdeNovaAdesao < 45)
         return db::Volte(QStringLiteral("select count(*) as qt from cntFatura F join vwContratoAdesao N"

@@ -1,4 +1,5 @@
 #include "contracts/dependentes/frmEditaDependente.h"
+#include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/dependentes/AlteracoesDoMembro.h"
 #include "contracts/dependentes/Membros.h"
 #include "core/AcaoDetalhe.h"
@@ -35,8 +36,6 @@ using membros::TextoOuNulo;
 
 namespace {
 
-constexpr int kIncluirIlimitados = 102031015;
-constexpr int kQuebraRegraInclusao = 109000197;
 const QString kSemSuperior = QStringLiteral("-- SEM DEPENDENTE SUPERIOR --");
 
 
@@ -201,7 +200,7 @@ void TfrmEditaDependente::FormShow()
                                                  " where not flDesativado order by dsParentesco"),
                         QStringLiteral("idParentesco"), QStringLiteral("dsParentesco"),
                         QStringLiteral("--ESCOLHA UM PARENTESCO"), 0);
-    flQuebraRegraInclusao = Local->TemPermissao(kQuebraRegraInclusao, false);
+    flQuebraRegraInclusao = Local->TemPermissao(op::QuebrarRegraInclusaoDependente, false);
     AtualizaTitulo();
     idServicoUnico = db::Volte(QStringLiteral("select SC.idServico from cntServicoContrato SC"
                                               " join cntServico S on S.idServico = SC.idServico"
@@ -272,7 +271,7 @@ void TfrmEditaDependente::ContaDependentes()
 
 void TfrmEditaDependente::VerificaParentesco3Grau()
 {
-    chbFlAdicional->setEnabled(Local->TemPermissao(kIncluirIlimitados, false));
+    chbFlAdicional->setEnabled(Local->TemPermissao(op::IncluirDependentesIlimitados, false));
     const int id = ui::CbbChaveEscolhida(CmbParentesco);
     if (id > 0)
         Parentesco3Grau = db::Volte(QStringLiteral("select flParentesco3Grau from TbgParentesco where idParentesco = :id"),
@@ -401,7 +400,7 @@ void TfrmEditaDependente::btnIncuirClick()
     Alterar = false;
     AtualizaTitulo();
     mostraPaginasDoDependente(false);
-    IncluirDepIlimitados = Local->TemPermissao(kIncluirIlimitados);
+    IncluirDepIlimitados = Local->TemPermissao(op::IncluirDependentesIlimitados);
     if (!(QtdAdic < LimiteAdic || IncluirDepIlimitados || !DepAdicional || QtdDepFalecidoCiclo > 0 || TitularFalecido)) {
         Local->MSG_OK(QStringLiteral("Não é possivel incluir dependentes, pois a quantidade já atingiu o limite."));
         btnIncuir->setFocus();

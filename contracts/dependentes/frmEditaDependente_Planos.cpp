@@ -1,5 +1,6 @@
 // The dependant editor's pages "Planos Individuais" and "Adesões".
 #include "contracts/dependentes/frmEditaDependente.h"
+#include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/dependentes/Membros.h"
 #include "contracts/vendas/ImportacaoVenda.h"
 #include "core/AcaoDetalhe.h"
@@ -103,8 +104,8 @@ void TfrmEditaDependente::tsPlanoShow()
 {
     MontaPlanoIndividualDisponivel();
     MontaPlanosIndividuais();
-    btnAddPlano->setEnabled(Local->TemPermissao(109000232, false));
-    btnRemoverPlano->setEnabled(Local->TemPermissao(109000233, false));
+    btnAddPlano->setEnabled(Local->TemPermissao(op::AdicionarPlanoIndividual, false));
+    btnRemoverPlano->setEnabled(Local->TemPermissao(op::RemoverPlanoIndividual, false));
 }
 
 void TfrmEditaDependente::tsAdesoesShow()
@@ -112,8 +113,8 @@ void TfrmEditaDependente::tsAdesoesShow()
     MontaAdesoesDisponivel();
     MontaAdesoes();
     idCarencia = 0;
-    btnAddAdesao->setEnabled(Local->TemPermissao(109000266, false));
-    btnRemoverAdesao->setEnabled(Local->TemPermissao(109000267, false));
+    btnAddAdesao->setEnabled(Local->TemPermissao(op::AdicionarAdesao, false));
+    btnRemoverAdesao->setEnabled(Local->TemPermissao(op::RemoverAdesao, false));
 }
 
 void TfrmEditaDependente::MontaPlanoIndividualDisponivel()

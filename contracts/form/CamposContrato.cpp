@@ -1,4 +1,5 @@
 #include "contracts/form/CamposContrato.h"
+#include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/contrato/ListasContrato.h"
 #include "contracts/form/PaginaTitularContrato.h"
 #include "core/ui/RadioGrupo.h"
@@ -221,9 +222,9 @@ QWidget *TCamposContrato::criaPaginaEnderecos()
           EdtDsComplementoReside, edtPontoRefReside, EdtCepReside, BtnLogradouroReside, "Reside");
     grupo(QStringLiteral("Cobrança"), cmbEstadoCobra, cmbCidadeCobra, cmbBairroCobra, cmbLogradouroCobra, EdtNnCobra,
           EdtDsComplementoCobra, edtPontoRefCobra, EdtCepCobra, BtnLogradouroCobra, "Cobra");
-    SetTag(cmbEstadoReside, 109000178), SetTag(cmbBairroReside, 109000178), SetTag(cmbLogradouroReside, 109000178);
+    SetTag(cmbEstadoReside, op::CampoEnderecoResidencia), SetTag(cmbBairroReside, op::CampoEnderecoResidencia), SetTag(cmbLogradouroReside, op::CampoEnderecoResidencia);
     for (QComboBox *c : {cmbEstadoCobra, cmbCidadeCobra, cmbBairroCobra, cmbLogradouroCobra})
-        SetTag(c, 109000179);
+        SetTag(c, op::CampoEnderecoCobranca);
     connect(EdtNnReside, &QLineEdit::textEdited, EdtNnCobra, &QLineEdit::setText);
     connect(EdtDsComplementoReside, &QLineEdit::textEdited, EdtDsComplementoCobra, &QLineEdit::setText);
     return w;
@@ -236,53 +237,53 @@ void TCamposContrato::declaraCampos()
     using T = ui::TipoCampo;
     using D = TDadosContrato;
     auto &t = tabela;
-    t.campo(T::Texto, EdtCdContrato).de("cdContrato").em(&D::cdContrato).legenda("Nº do Contrato").codigos({109000185});
-    t.campo(T::Lista, CmbTipo).de("idTipo").em(&D::idTipo).legenda("Tipo de Contrato").codigos({109000161});
-    t.campo(T::Lista, CmbDdVencimento).de("ddVencimento").em(&D::ddVencimento).legenda("Vencimento").codigos({109000165});
+    t.campo(T::Texto, EdtCdContrato).de("cdContrato").em(&D::cdContrato).legenda("Nº do Contrato").codigos({op::CampoNumeroContrato});
+    t.campo(T::Lista, CmbTipo).de("idTipo").em(&D::idTipo).legenda("Tipo de Contrato").codigos({op::CampoTipoContrato});
+    t.campo(T::Lista, CmbDdVencimento).de("ddVencimento").em(&D::ddVencimento).legenda("Vencimento").codigos({op::CampoVencimento});
     t.campo(T::Lista, CmbStatus).de("idStatus").em(&D::idStatus).legenda("Status");
-    t.campo(T::Lista, CmbFilial).de("idFilial").em(&D::idFilial).legenda("Filial").codigos({109000166}).junto({btnLocalizaFilial});
+    t.campo(T::Lista, CmbFilial).de("idFilial").em(&D::idFilial).legenda("Filial").codigos({op::FilialContratoEArquivoImpressao}).junto({btnLocalizaFilial});
     t.campo(T::Escolhido, edtFuncionario).de("nmFuncionario").chave(idFuncionario, "idFuncionario").em(&D::idFuncionario)
-        .legenda("Funcionário").codigos({109000167}).junto({btnFuncionario}).fixo();
+        .legenda("Funcionário").codigos({op::CampoFuncionario}).junto({btnFuncionario}).fixo();
     t.campo(T::Escolhido, edtFuncionarioCobrador).de("nmFuncionarioCobrador")
         .chave(idFuncionarioCobrador, "idFuncionarioCobrador").em(&D::idFuncionarioCobrador)
-        .legenda("Funcionário Cobrador").codigos({109000169}).junto({btnFuncionarioCobrador}).fixo();
+        .legenda("Funcionário Cobrador").codigos({op::CampoFuncionarioCobrador}).junto({btnFuncionarioCobrador}).fixo();
     // Filled with the contract's own entry by the window.
-    t.campo(T::Lista, CmbMotivoCompra).em(&D::idMotivoCompra).legenda("Motivo de Compra").codigos({109000180});
-    t.campo(T::Lista, CmbUltimaPublicidade).em(&D::idUltimaPublicidade).legenda("Última Publicidade").codigos({109000181});
-    t.campo(T::Lista, CmbConvenio).em(&D::idConvenioEmpresa).legenda("Convênio").codigos({109000183});
-    t.campo(T::Lista, cmbBancoBoleto).legenda("Banco do Boleto").codigos({109000182});
-    t.campo(T::Marca, ChbFlCobraEmCasa).de("flCobraEmCasa").em(&D::flCobraEmCasa).legenda("Cobrar em Casa").codigos({109000168});
+    t.campo(T::Lista, CmbMotivoCompra).em(&D::idMotivoCompra).legenda("Motivo de Compra").codigos({op::CampoMotivoCompra});
+    t.campo(T::Lista, CmbUltimaPublicidade).em(&D::idUltimaPublicidade).legenda("Última Publicidade").codigos({op::CampoUltimaPublicidade});
+    t.campo(T::Lista, CmbConvenio).em(&D::idConvenioEmpresa).legenda("Convênio").codigos({op::CampoConvenio});
+    t.campo(T::Lista, cmbBancoBoleto).legenda("Banco do Boleto").codigos({op::CampoBancoBoleto});
+    t.campo(T::Marca, ChbFlCobraEmCasa).de("flCobraEmCasa").em(&D::flCobraEmCasa).legenda("Cobrar em Casa").codigos({op::CampoCobraEmCasa});
     t.campo(T::Marca, chbFlQuitacaoAnual).de("flQuitacaoAnual").em(&D::flQuitacaoAnual).legenda("Quitação Anual");
     t.campo(T::Marca, chbFlBoletoPorEmail).de("flBoletoPorEmail").em(&D::flBoletoPorEmail).legenda("Enviar boletos por e-mail");
     // Each payment kind is compared on its own: boleto to debit names both. Loaded from three flags.
     t.campo(T::Numero, rgTipoPagamento).em(&D::nnTipoPagamento).opcao(0).legenda("Pagamento via boleto")
-        .codigos({109000173, 109000174, 109000175});
+        .codigos({op::CampoPagamentoBoleto, op::CampoPagamentoDebito, op::CampoPagamentoRecorrencia});
     t.campo(T::Numero, rgTipoPagamento).opcao(1).legenda("Pagamento via débito");
     t.campo(T::Numero, rgTipoPagamento).opcao(2).legenda("Pagamento via Recorrência");
     t.campo(T::Numero, rgAssinaturaEletronicaToken).de("nnAssinaturaEletronica").em(&D::nnAssinaturaEletronica)
-        .legenda("Assinatura Eletrônica").codigos({109000172});
+        .legenda("Assinatura Eletrônica").codigos({op::CampoAssinaturaEletronica});
     t.campo(T::Marca, chbFlNaoExibeNoRelatorioG36).de("flNaoExibeNoRelatorioG36").em(&D::flNaoExibeNoRelatorioG36)
-        .legenda("Não exibir no Relatório G36").codigos({109000171});
+        .legenda("Não exibir no Relatório G36").codigos({op::CampoNaoExibeNoRelatorioG36});
     // "Carência zero" before "Carência Reduzida" and its days: each unticks the other when loaded.
     t.campo(T::Marca, chkCarenciaZeroDependente).de("flCarenciaZeroDependente").em(&D::flCarenciaZeroDependente)
-        .legenda("Carência Zero pro Dependente").codigos({109000241});
+        .legenda("Carência Zero pro Dependente").codigos({op::CampoCarenciaZeroDependente});
     t.campo(T::Marca, chkCoberturaImediata).de("flCoberturaImediataDependente").em(&D::flCoberturaImediataDependente)
-        .legenda("Cobertura Imediata pro Dependente").codigos({109000240});
+        .legenda("Cobertura Imediata pro Dependente").codigos({op::CampoCoberturaImediataDependente});
     t.campo(T::Marca, chkCarenciaReduzidaDependente).de("flCarenciaReduzidaDependente")
-        .em(&D::flCarenciaReduzidaDependente).codigos({109000270});
+        .em(&D::flCarenciaReduzidaDependente).codigos({op::CampoCarenciaReduzidaDependente});
     t.campo(T::Numero, edtQtdDiasCarenciaPlano).de("nnQtdDiasCarenciaReduzidaDependente")
         .em(&D::nnQtdDiasCarenciaReduzidaDependente);
-    t.campo(T::Data, EdtDtAdesao).de("dtAdesao").em(&D::dtAdesao).legenda("Adesão").codigos({109000162});
-    t.campo(T::Data, EdtDtCarencia).de("dtCarencia").em(&D::dtCarencia).legenda("Carência").codigos({109000163});
-    t.campo(T::Hora, EdtHora).de("dtAdesao").em(&D::hrAdesao).codigos({109000162});
+    t.campo(T::Data, EdtDtAdesao).de("dtAdesao").em(&D::dtAdesao).legenda("Adesão").codigos({op::AlterarDataAdesao});
+    t.campo(T::Data, EdtDtCarencia).de("dtCarencia").em(&D::dtCarencia).legenda("Carência").codigos({op::CampoDataCarencia});
+    t.campo(T::Hora, EdtHora).de("dtAdesao").em(&D::hrAdesao).codigos({op::AlterarDataAdesao});
     t.campo(T::Data, edtNovaAdesao).de("dtNovaAdesao").fixo();
-    t.campo(T::Data, EdtDtAssinaturaContrato).de("dtAssinaturaContrato").em(&D::dtAssinaturaContrato).codigos({109000164});
+    t.campo(T::Data, EdtDtAssinaturaContrato).de("dtAssinaturaContrato").em(&D::dtAssinaturaContrato).codigos({op::CampoDataAssinatura});
     t.campo(T::Texto, edtCliente).de("idCliente").fixo();
     t.campo(T::Texto, edtDiaPagamentoMedio).de("ddDiaPagamentoMedio").fixo();
-    t.campo(T::Texto, EdtDsObservacao).de("dsObservacao").em(&D::dsObservacao).codigos({109000184});
-    t.campo(T::Marca, chkCarne).de("flImprimeCarne").em(&D::flImprimeCarne).codigos({109000170});
-    t.campo(T::Lista, cbbConcorrente).de("idConcorrente").em(&D::idConcorrente).codigos({109000190}).junto({btnConcorrente});
-    t.campo(T::Area, Titular->PgcPessoa).codigos({109000176});
+    t.campo(T::Texto, EdtDsObservacao).de("dsObservacao").em(&D::dsObservacao).codigos({op::CampoObservacao});
+    t.campo(T::Marca, chkCarne).de("flImprimeCarne").em(&D::flImprimeCarne).codigos({op::CampoImprimeCarne});
+    t.campo(T::Lista, cbbConcorrente).de("idConcorrente").em(&D::idConcorrente).codigos({op::CampoConcorrente}).junto({btnConcorrente});
+    t.campo(T::Area, Titular->PgcPessoa).codigos({op::CampoPessoaTitular});
 
     const int pf = PessoaFisica, pj = PessoaJuridica;
     t.campo(T::Data, Titular->EdtNascimento).de("dtNascimento", pf).legenda("Nascimento").fixo();
@@ -310,7 +311,7 @@ void TCamposContrato::declaraCampos()
                          QLineEdit *complemento, QLineEdit *ref, QLineEdit *cep, QPushButton *botao) {
         const QString s = reside ? QStringLiteral("Resid.") : QStringLiteral("Cob.");
         const QString lado = reside ? QStringLiteral("Reside") : QStringLiteral("Cobra");
-        const QList<int> k{reside ? 109000178 : 109000179};
+        const QList<int> k{reside ? op::CampoEnderecoResidencia : op::CampoEnderecoCobranca};
         t.campo(T::Lista, rua).porTexto().legenda(reside ? "End. de Residência" : "End. de Cobrança").codigos(k);
         t.campo(T::Texto, nn).de("nnEndereco" + lado).em(reside ? &D::nnEnderecoReside : &D::nnEnderecoCobra)
             .legenda("Nº End. " + s).codigos(k);

@@ -1,4 +1,5 @@
 #include "contracts/form/PaginaTitularContrato.h"
+#include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/contrato/ComandosContrato.h"
 #include "contracts/contrato/ListasContrato.h"
 #include "contracts/contrato/TitularContrato.h"
@@ -169,7 +170,7 @@ void TPaginaTitularContrato::removeEnriquecimento(QTreeWidget *lista)
         Local->MSG_OK(QStringLiteral("Selecione o Item que Deseja remover"));
         return;
     }
-    if (!Local->TemPermissao(contatos ? 109000213 : 109000214, false)) {
+    if (!Local->TemPermissao(contatos ? op::RemoverContatoTitular : op::RemoverEnderecoTitular, false)) {
         Local->MSG_OK(QStringLiteral("Sem Permissão Para Remover um Contato dessa Lista!"));
         return;
     }

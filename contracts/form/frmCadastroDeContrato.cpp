@@ -1,4 +1,5 @@
 #include "contracts/form/frmCadastroDeContrato.h"
+#include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/cobranca/ConexoesCobranca.h"
 #include "contracts/contrato/BuscaContrato.h"
 #include "contracts/contrato/ComandosContrato.h"
@@ -66,7 +67,7 @@ TfrmCadastroDeContrato::TfrmCadastroDeContrato(QWidget *parent) : TfrmSimples(pa
     setObjectName(QStringLiteral("frmCadastroDeContrato"));
     criaControles();
     setWindowTitle(QStringLiteral("Cadastro De Contrato"));
-    SetTag(this, 102031000);
+    SetTag(this, op::CadastroContrato);
     ChaveID = 0;
     PedeJustificativa = [this](const QString &pergunta) {
         return QInputDialog::getText(this, QStringLiteral("Justificativa!"), pergunta);
@@ -87,7 +88,7 @@ TfrmCadastroDeContrato::TfrmCadastroDeContrato(QWidget *parent) : TfrmSimples(pa
         qtDias = r.qtDiasCarencia;
         return true;
     };
-    PermiteAlterarDiaVenCimento = Local->TemPermissao(109000030);
+    PermiteAlterarDiaVenCimento = Local->TemPermissao(op::AlterarVencimentoSemRestricao);
     ConectaCobrancaDoContrato(this);
     contrato::LigaStatusContrato(this);
     contrato::ConectaAcoesContrato(this);
@@ -107,11 +108,11 @@ void TfrmCadastroDeContrato::criaControles()
         const char *nome, *texto;
         int codigo;
         void (T::*clique)();
-    } botoes[] = {{&T::tbtInclui, "tbtInclui", "&Inclui", 102031001, &T::tbtIncluiClick},
-                  {&T::tbtAltera, "tbtAltera", "&Altera", 102031002, &T::tbtAlteraClick},
+    } botoes[] = {{&T::tbtInclui, "tbtInclui", "&Inclui", op::IncluirContrato, &T::tbtIncluiClick},
+                  {&T::tbtAltera, "tbtAltera", "&Altera", op::AlterarContrato, &T::tbtAlteraClick},
                   {&T::tbtCancela, "tbtCancela", "&Cancela", 0, &T::tbtCancelaClick},
                   {&T::tbtGrava, "tbtGrava", "&Grava", 0, &T::tbtGravaClick},
-                  {&T::tbtExclui, "tbtExclui", "E&xclui", 102031005, &T::tbtExcluiClick},
+                  {&T::tbtExclui, "tbtExclui", "E&xclui", op::ExcluirContrato, &T::tbtExcluiClick},
                   {&T::TbtCartao, "TbtCartao", "Cartão", 0, nullptr},
                   {&T::TbtMensagens, "TbtMensagens", "&Mensag.", 0, &T::TbtMensagensClick},
                   {&T::ToolButton1, "ToolButton1", "&Histórico", 0, &T::ToolButton1Click},
@@ -252,12 +253,12 @@ void TfrmCadastroDeContrato::FormShow()
     m_mudandoPagina = false;
     Operacao(TOperacao::c);
     Cabecalho->Limpa();
-    Consulta = !Local->TemPermissao(102031000);
+    Consulta = !Local->TemPermissao(op::CadastroContrato);
     EdtTextoLocaliza->setFocus();
     Campos->MontaListas(idBanco);
     somenteLeitura(CmbStatus, true);
     HabilitaDesabilitaOpcoes();
-    PermitiIncluirServicoForaIdade = Local->TemPermissao(109000245);
+    PermitiIncluirServicoForaIdade = Local->TemPermissao(op::IncluirServicoForaIdade);
 }
 
 void TfrmCadastroDeContrato::FormClose(TCloseAction &Action)
@@ -526,7 +527,7 @@ void TfrmCadastroDeContrato::SetFields()
 
 void TfrmCadastroDeContrato::tbtIncluiClick()
 {
-    NaoInclui = !Local->TemPermissao(102031001);
+    NaoInclui = !Local->TemPermissao(op::IncluirContrato);
     if (NaoInclui) {
         Local->MSG_OK(QStringLiteral("Sem permissão para incluir nesta janela!"));
         return;
@@ -547,7 +548,7 @@ void TfrmCadastroDeContrato::tbtIncluiClick()
 
 void TfrmCadastroDeContrato::tbtAlteraClick()
 {
-    NaoAltera = !Local->TemPermissao(102031002);
+    NaoAltera = !Local->TemPermissao(op::AlterarContrato);
     if (NaoAltera) {
         Local->MSG_OK(QStringLiteral("Sem permissão para alterar nesta janela!"));
         return;
@@ -564,7 +565,7 @@ void TfrmCadastroDeContrato::tbtAlteraClick()
     const QVariant versao = valor("nnVersaoContrato");
     m_versaoCarregada = versao.isNull() ? std::nullopt : std::optional<qint64>(versao.toLongLong());
     fechaChaves();
-    somenteLeitura(Campos->EdtDtAssinaturaContrato, !(deveAssinarNovoContrato() && Local->TemPermissao(109000164)));
+    somenteLeitura(Campos->EdtDtAssinaturaContrato, !(deveAssinarNovoContrato() && Local->TemPermissao(op::CampoDataAssinatura)));
     if (isRenovacao)
         Campos->EdtDtCarencia->setText(valor("dtNovaAdesao").toDate().addDays(90).toString(kFormatoData));
 }
@@ -581,7 +582,7 @@ void TfrmCadastroDeContrato::tbtCancelaClick()
 
 void TfrmCadastroDeContrato::tbtExcluiClick()
 {
-    NaoExclui = !Local->TemPermissao(102031005);
+    NaoExclui = !Local->TemPermissao(op::ExcluirContrato);
     if (NaoExclui) {
         Local->MSG_OK(QStringLiteral("Sem permissão para Excluir nesta janela!"));
         return;
@@ -700,14 +701,14 @@ void TfrmCadastroDeContrato::VerificaPermissoesCamposContrato()
 
 void TfrmCadastroDeContrato::HabilitaDesabilitaOpcoes()
 {
-    TbsFaturas->btnGerarBoletos->setEnabled(Local->TemPermissao(109000012));
-    TbsFaturas->btnCancelarBoletos->setEnabled(Local->TemPermissao(109000013));
-    TbsFaturas->btnGeraDebitoAutomatico->setEnabled(Local->TemPermissao(109000014));
-    TbsFaturas->btnCancelaDebitoAutomatico->setEnabled(Local->TemPermissao(109000015));
-    TbsFaturas->btnGeraRecorrencia->setEnabled(Local->TemPermissao(109000016));
-    TbsFaturas->btnCancelaRecorrencia->setEnabled(Local->TemPermissao(109000017));
-    TbsDependentes->MenuItem4->setEnabled(Local->TemPermissao(113052260));
-    TbsDependentes->ExportarListaemExcel1->setEnabled(Local->TemPermissao(109000239));
+    TbsFaturas->btnGerarBoletos->setEnabled(Local->TemPermissao(op::GerarBoletos));
+    TbsFaturas->btnCancelarBoletos->setEnabled(Local->TemPermissao(op::CancelarBoletos));
+    TbsFaturas->btnGeraDebitoAutomatico->setEnabled(Local->TemPermissao(op::GerarDebitoAutomatico));
+    TbsFaturas->btnCancelaDebitoAutomatico->setEnabled(Local->TemPermissao(op::CancelarDebitoAutomatico));
+    TbsFaturas->btnGeraRecorrencia->setEnabled(Local->TemPermissao(op::GerarRecorrencia));
+    TbsFaturas->btnCancelaRecorrencia->setEnabled(Local->TemPermissao(op::CancelarRecorrencia));
+    TbsDependentes->MenuItem4->setEnabled(Local->TemPermissao(op::OrdemServicoDependente));
+    TbsDependentes->ExportarListaemExcel1->setEnabled(Local->TemPermissao(op::ExportarDependentesExcel));
 }
 
 // The holder's birth date field; an invalid date when it holds none.
@@ -744,7 +745,7 @@ void TfrmCadastroDeContrato::CmbTipoClick()
 void TfrmCadastroDeContrato::btnConcorrenteClick()
 {
     const int anterior = ui::CbbChave(Campos->cbbConcorrente);
-    const int id = AbreSeletor(QStringLiteral("TfrmCadConcorrente"), this, !Local->TemPermissao(109000189));
+    const int id = AbreSeletor(QStringLiteral("TfrmCadConcorrente"), this, !Local->TemPermissao(op::CadastroConcorrente));
     // The registry may have changed the list even when nothing was picked.
     Campos->MontaLista(Campos->cbbConcorrente, contrato::ListaContrato::Concorrentes);
     ui::PosicionaCbb(Campos->cbbConcorrente, id > 0 ? id : anterior);
@@ -789,7 +790,7 @@ void TfrmCadastroDeContrato::EdtDtAdesaoExit()
     }
     if (OP != TOperacao::a || EdtDtAdesao->text() == m_dtAdesaoCarregada)
         return;
-    const bool comCodigo = Local->TemPermissao(109000156);
+    const bool comCodigo = Local->TemPermissao(op::AlterarAdesaoSemJustificativa);
     QString pergunta;
     if (comCodigo) {
         pergunta = QStringLiteral("Informe o motivo da alteração da data de adesão!");

@@ -1,4 +1,5 @@
 #include "contracts/impressao/frmImpContrato.h"
+#include "contracts/contrato/OperacoesContrato.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -130,8 +131,8 @@ TfrmImpContrato::~TfrmImpContrato() = default;
 void TfrmImpContrato::FormShow()
 {
     TfrmSimples::FormShow();
-    btnVisualizaNOVO->setVisible(Local && Local->Permissoes.contains(QStringLiteral("105020000")));
-    flPermissaoImpressaoSemHistorico = Local && Local->Permissoes.contains(QStringLiteral("109000265"));
+    btnVisualizaNOVO->setVisible(Local && Local->Permissoes.contains(QString::number(op::ImprimirContrato)));
+    flPermissaoImpressaoSemHistorico = Local && Local->Permissoes.contains(QString::number(op::ImprimirContratoSemHistorico));
     edtLocaliza->setFocus();
 }
 
@@ -416,7 +417,7 @@ bool TfrmImpContrato::ImprimeContrato(const QString &cdContrato, const OpcoesImp
     tela.FocalizaLista = false;
     tela.Opcoes = opcoes;
     tela.Opcoes.cdContrato = cdContrato;
-    tela.flPermissaoImpressaoSemHistorico = Local && Local->Permissoes.contains(QStringLiteral("109000265"));
+    tela.flPermissaoImpressaoSemHistorico = Local && Local->Permissoes.contains(QString::number(op::ImprimirContratoSemHistorico));
     tela.cmbLocalizaPor->setCurrentIndex(0);
     tela.edtLocaliza->setText(cdContrato);
     tela.Montaqry();

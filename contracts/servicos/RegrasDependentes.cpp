@@ -1,4 +1,5 @@
 #include "contracts/servicos/RegrasDependentes.h"
+#include "contracts/contrato/OperacoesContrato.h"
 
 #include "core/SessaoUsuario.h"
 #include "core/db/Consulta.h"
@@ -60,11 +61,11 @@ TRegrasDependentes VerificaRegrasDependentes(const TSessaoUsuario &sessao, int i
     r.LimiteAdic = f("limiteAdic").asInteger();
     r.dtAdesaoServicoUnico = f("dtAdesaoServicoUnico").asDate();
     r.PossuiTaxaFunerario = f("PossuiTaxaFunerario").asInteger();
-    r.IncluirDepIlimitados = sessao.TemPermissao(102031015);
+    r.IncluirDepIlimitados = sessao.TemPermissao(op::IncluirDependentesIlimitados);
     r.PodeInserirDependentes = r.QtdDep < r.LimiteDep;
     r.PodeDesmarcarAdicionalRegra3Grau = r.QtdDep - r.QtdDepFalecidoCiclo < r.LimiteDep;
-    r.NaoIncluiDependente = !sessao.TemPermissao(102031006);
-    r.NaoAlteraDependente = !sessao.TemPermissao(102031007);
+    r.NaoIncluiDependente = !sessao.TemPermissao(op::IncluirDependente);
+    r.NaoAlteraDependente = !sessao.TemPermissao(op::AlterarDependente);
     return r;
 }
 

@@ -1,4 +1,5 @@
 #include "contracts/servicos/ServicosContrato.h"
+#include "contracts/contrato/OperacoesContrato.h"
 
 #include "contracts/contrato/GravacaoContrato.h"
 #include "contracts/contrato/TitularContrato.h"
@@ -217,7 +218,7 @@ void TInclusaoServicos::avisa(const QString &t, bool erro)
 bool TInclusaoServicos::Executa(const QList<TServico> &marcados)
 {
     m_gravados = 0;
-    if (!m_sessao.TemPermissao(102031016)) {
+    if (!m_sessao.TemPermissao(op::IncluirServicoContrato)) {
         avisa(QStringLiteral("Sem Permissão Para Incluir Serviços!"), false);
         return false;
     }

@@ -1,4 +1,5 @@
 #include "contracts/status/frmAlteraStatusDoContrato.h"
+#include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/contrato/ArquivosContrato.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
@@ -136,7 +137,7 @@ void TfrmAlteraStatusDoContrato::montaMotivos()
 {
     QString sql = QStringLiteral("select idMotivoCancelamento, nmMotivoCancelamento from tbgMotivoCancelamento"
                                  " where idMotivoCancelamento <> 1");
-    if (!Local->TemPermissao(102031021))
+    if (!Local->TemPermissao(op::MotivosCancelamentoRestritos))
         sql += QStringLiteral(" and idMotivoCancelamento not in (14, 20)");
     db::Query q;
     q.setSQL(sql + QStringLiteral(" order by nmMotivoCancelamento"));

@@ -1,4 +1,5 @@
 #include "contracts/form/paginas/PaginaAnexos.h"
+#include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/contrato/ArquivosContrato.h"
 #include "contracts/contrato/GravacaoContrato.h"
 #include "core/AcaoDetalhe.h"
@@ -52,8 +53,8 @@ TPaginaAnexos::TPaginaAnexos(QWidget *parent) : TPaginaContrato(parent)
     btnIncluirArquivo->setObjectName(QStringLiteral("btnIncluirArquivo"));
     btnExcluirArquivo = new QPushButton(QStringLiteral("&Excluir "), this);
     btnExcluirArquivo->setObjectName(QStringLiteral("btnExcluirArquivo"));
-    SetTag(btnIncluirArquivo, 192000001);
-    SetTag(btnExcluirArquivo, 192000002);
+    SetTag(btnIncluirArquivo, op::IncluirAnexoContrato);
+    SetTag(btnExcluirArquivo, op::ExcluirAnexoContrato);
     barra->addWidget(btnIncluirArquivo);
     barra->addWidget(btnExcluirArquivo);
     raiz->addLayout(barra);

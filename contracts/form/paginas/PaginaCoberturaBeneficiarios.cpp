@@ -1,4 +1,5 @@
 #include "contracts/form/paginas/PaginaCoberturaBeneficiarios.h"
+#include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/dependentes/Membros.h"
 #include "contracts/dependentes/frmEditaDependenteSeguro.h"
 #include "contracts/dependentes/frmIncluirAssegurado.h"
@@ -20,14 +21,6 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-
-
-constexpr int kIncluirSeguro = 102031009, kAlterarSeguro = 102031018, kExcluirSeguro = 102031019;
-
-} // namespace
 
 TPaginaCoberturaBeneficiarios::TPaginaCoberturaBeneficiarios(QWidget *parent) : TPaginaContrato(parent)
 {
@@ -128,8 +121,8 @@ void TPaginaCoberturaBeneficiarios::Mostra(int idContrato)
     MontaDependentesSeguro(idContrato);
     DataAtual = Local->DataServidor().date();
     MontaPessoaAssegurado(idContrato);
-    btnAdicionarAssegurado->setEnabled(ServicoComSeguro && Local->TemPermissao(109000209, false));
-    btnRemoverAssegurado->setEnabled(ServicoComSeguro && Local->TemPermissao(109000210, false));
+    btnAdicionarAssegurado->setEnabled(ServicoComSeguro && Local->TemPermissao(op::AdicionarAssegurado, false));
+    btnRemoverAssegurado->setEnabled(ServicoComSeguro && Local->TemPermissao(op::RemoverAssegurado, false));
     habilitaSelecao();
 }
 
@@ -190,7 +183,7 @@ void TPaginaCoberturaBeneficiarios::MontaPessoaAssegurado(int idContrato)
 
 void TPaginaCoberturaBeneficiarios::BtnIncluirDependenteSeguroClick()
 {
-    if (!Local->TemPermissao(kIncluirSeguro))
+    if (!Local->TemPermissao(op::IncluirSeguro))
         return void(Local->MSG_OK(QStringLiteral("Sem permissão para incluir Dependente do Seguro!")));
     TfrmEditaDependenteSeguro f(janela() ? static_cast<QWidget *>(janela()) : this);
     f.idContrato = idContratoAtual();
@@ -222,7 +215,7 @@ void TPaginaCoberturaBeneficiarios::BtnAdicionarAoSeguroClick()
     const int contrato = idContratoAtual();
     if (!VerificaServicoComSeguro(contrato))
         return void(Local->MSG_OK(QStringLiteral("O serviço do contrato não é do tipo seguro!")));
-    if (!Local->TemPermissao(kIncluirSeguro))
+    if (!Local->TemPermissao(op::IncluirSeguro))
         return void(Local->MSG_OK(QStringLiteral("Sem permissão para incluir Dependente do Seguro!")));
     TfrmEditaDependenteSeguro f(j);
     f.idPessoa = j->TbsDependentes->idPessoaSelecionada();
@@ -235,7 +228,7 @@ void TPaginaCoberturaBeneficiarios::BtnAdicionarAoSeguroClick()
 
 void TPaginaCoberturaBeneficiarios::BtnAlterarDependenteSeguroClick()
 {
-    if (!Local->TemPermissao(kAlterarSeguro))
+    if (!Local->TemPermissao(op::AlterarSeguro))
         return void(Local->MSG_OK(QStringLiteral("Sem permissão para alterar Dependente do Seguro!")));
     const QList<QTreeWidgetItem *> sel = LsvDependentesSeguro->selectedItems();
     if (sel.isEmpty())
@@ -259,7 +252,7 @@ void TPaginaCoberturaBeneficiarios::BtnAlterarDependenteSeguroClick()
 
 void TPaginaCoberturaBeneficiarios::BtnExcluirDependenteSeguroClick()
 {
-    if (!Local->TemPermissao(kExcluirSeguro))
+    if (!Local->TemPermissao(op::ExcluirSeguro))
         return void(Local->MSG_OK(QStringLiteral("Sem permissão para excluir Dependente do Seguro!")));
     const QList<QTreeWidgetItem *> sel = LsvDependentesSeguro->selectedItems();
     if (sel.isEmpty())

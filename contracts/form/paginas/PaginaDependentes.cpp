@@ -1,4 +1,5 @@
 #include "contracts/form/paginas/PaginaDependentes.h"
+#include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/dependentes/Membros.h"
 #include "contracts/dependentes/frmEditaDependente.h"
 #include "contracts/form/AcoesContrato.h"
@@ -346,7 +347,7 @@ void TPaginaDependentes::BtnAlterarDependenteClick()
 
 void TPaginaDependentes::BtnExcluirDependenteClick()
 {
-    NaoExcluiDependente = !Local->TemPermissao(102031008);
+    NaoExcluiDependente = !Local->TemPermissao(op::ExcluirDependente);
     if (!selecionado())
         return void(Local->MSG_OK(QStringLiteral("Você deve primeiro escolher um dependente na lista abaixo."), true));
     if (NaoExcluiDependente)
@@ -405,7 +406,7 @@ void TPaginaDependentes::btnReordenarClick()
 void TPaginaDependentes::BtnSubstituirPeloTitularClick()
 {
     TfrmCadastroDeContrato *j = janela();
-    Regras.NaoAlteraDependente = !Local->TemPermissao(102031007);
+    Regras.NaoAlteraDependente = !Local->TemPermissao(op::AlterarDependente);
     if (Regras.NaoAlteraDependente || (j && j->NaoAltera))
         return void(Local->MSG_OK(QStringLiteral("Sem Permissão para Substituir um Dependente pelo Titular!")));
     if (!j || !j->QRY || j->QRY->isEmpty() || !j->QRY->fieldByName(QStringLiteral("flPessoaFisica")).asBoolean())

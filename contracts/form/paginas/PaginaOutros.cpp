@@ -1,4 +1,5 @@
 #include "contracts/form/paginas/PaginaOutros.h"
+#include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/contrato/GravacaoContrato.h"
 #include "contracts/parceiros/ParceiroSVA.h"
 #include "contracts/parceiros/Telemedicina.h"
@@ -57,10 +58,10 @@ TPaginaOutros::TPaginaOutros(QWidget *parent) : TPaginaContrato(parent)
 
     gbStatus = grupoOutros(this, "gbStatus", QStringLiteral("Status do Contrato"));
     auto *ls = new QVBoxLayout(gbStatus);
-    btnSuspenderContrato = botaoOutros(gbStatus, "btnSuspenderContrato", QStringLiteral("Suspender Contrato"), ls, 102031014);
-    btnCancelarContrato = botaoOutros(gbStatus, "btnCancelarContrato", QStringLiteral("Cancelar Contrato"), ls, 102031014);
-    btnAtivarContrato = botaoOutros(gbStatus, "btnAtivarContrato", QStringLiteral("Ativar Contrato"), ls, 102031014);
-    btnDesativarContrato = botaoOutros(gbStatus, "btnDesativarContrato", QStringLiteral("Desativar Contrato"), ls, 102031014);
+    btnSuspenderContrato = botaoOutros(gbStatus, "btnSuspenderContrato", QStringLiteral("Suspender Contrato"), ls, op::AlterarStatusContrato);
+    btnCancelarContrato = botaoOutros(gbStatus, "btnCancelarContrato", QStringLiteral("Cancelar Contrato"), ls, op::AlterarStatusContrato);
+    btnAtivarContrato = botaoOutros(gbStatus, "btnAtivarContrato", QStringLiteral("Ativar Contrato"), ls, op::AlterarStatusContrato);
+    btnDesativarContrato = botaoOutros(gbStatus, "btnDesativarContrato", QStringLiteral("Desativar Contrato"), ls, op::AlterarStatusContrato);
     btnSuspenderContrato->setVisible(false);
     btnDesativarContrato->setVisible(false);
     ls->addStretch();
@@ -80,19 +81,19 @@ TPaginaOutros::TPaginaOutros(QWidget *parent) : TPaginaContrato(parent)
     gbRemoveCarencia = grupoOutros(this, "gbRemoveCarencia",
                                    QStringLiteral("Remoção da Nova Carência Para Contratos Inadimplentes"));
     auto *lr = new QHBoxLayout(gbRemoveCarencia);
-    btnRemoveCarencia = botaoOutros(gbRemoveCarencia, "btnRemoveCarencia", QStringLiteral("Remover Carência"), lr, 109000018);
+    btnRemoveCarencia = botaoOutros(gbRemoveCarencia, "btnRemoveCarencia", QStringLiteral("Remover Carência"), lr, op::RemoverCarencia);
     grade->addWidget(gbRemoveCarencia, 1, 0);
 
     gbSVA = grupoOutros(this, "gbSVA", QStringLiteral("Status do SVA"));
     auto *lv = new QHBoxLayout(gbSVA);
-    btnAtivarSVA = botaoOutros(gbSVA, "btnAtivarSVA", QStringLiteral("Ativar"), lv, 109000234);
-    btnCancelarSVA = botaoOutros(gbSVA, "btnCancelarSVA", QStringLiteral("Cancelar"), lv, 109000235);
+    btnAtivarSVA = botaoOutros(gbSVA, "btnAtivarSVA", QStringLiteral("Ativar"), lv, op::AtivarSVA);
+    btnCancelarSVA = botaoOutros(gbSVA, "btnCancelarSVA", QStringLiteral("Cancelar"), lv, op::CancelarSVA);
     grade->addWidget(gbSVA, 2, 0);
 
     gbTeleMedicina = grupoOutros(this, "gbTeleMedicina", QStringLiteral("Tele Medicina"));
     auto *lt = new QHBoxLayout(gbTeleMedicina);
-    btnReenviar = botaoOutros(gbTeleMedicina, "btnReenviar", QStringLiteral("Reenviar Clientes"), lt, 109000254);
-    btnCancelarClientes = botaoOutros(gbTeleMedicina, "btnCancelarClientes", QStringLiteral("Cancelar Clientes"), lt, 109000254);
+    btnReenviar = botaoOutros(gbTeleMedicina, "btnReenviar", QStringLiteral("Reenviar Clientes"), lt, op::TeleMedicinaClientes);
+    btnCancelarClientes = botaoOutros(gbTeleMedicina, "btnCancelarClientes", QStringLiteral("Cancelar Clientes"), lt, op::TeleMedicinaClientes);
     grade->addWidget(gbTeleMedicina, 3, 0);
 
     gbBaixaPlano = grupoOutros(this, "gbBaixaPlano", QStringLiteral("Permite plano funcionário para quem não é funcionário?"));
@@ -104,9 +105,9 @@ TPaginaOutros::TPaginaOutros(QWidget *parent) : TPaginaContrato(parent)
     lblInforPlanFuncionario->setFont(fp);
     lp->addWidget(lblInforPlanFuncionario);
     btnAtivaBaixaPlanoFuncionario =
-        botaoOutros(gbBaixaPlano, "btnAtivaBaixaPlanoFuncionario", QStringLiteral("Ativar"), lp, 109000271);
+        botaoOutros(gbBaixaPlano, "btnAtivaBaixaPlanoFuncionario", QStringLiteral("Ativar"), lp, op::AtivarPlanoFuncionario);
     btnDesativaPlanoFuncionario =
-        botaoOutros(gbBaixaPlano, "btnDesativaPlanoFuncionario", QStringLiteral("Desativar"), lp, 109000272);
+        botaoOutros(gbBaixaPlano, "btnDesativaPlanoFuncionario", QStringLiteral("Desativar"), lp, op::DesativarPlanoFuncionario);
     gbBaixaPlano->setEnabled(false);
     grade->addWidget(gbBaixaPlano, 2, 1, 2, 1);
     grade->setRowStretch(4, 1);
@@ -130,11 +131,11 @@ TPaginaOutros::TPaginaOutros(QWidget *parent) : TPaginaContrato(parent)
 void TPaginaOutros::Mostra(int idContrato)
 {
     ChaveID = idContrato;
-    btnRemoveCarencia->setEnabled(Local->TemPermissao(109000018, false));
-    btnAtivarSVA->setEnabled(Local->TemPermissao(109000234, false));
-    btnCancelarSVA->setEnabled(Local->TemPermissao(109000235, false));
-    btnReenviar->setEnabled(Local->TemPermissao(109000254, false));
-    btnCancelarClientes->setEnabled(Local->TemPermissao(109000254, false));
+    btnRemoveCarencia->setEnabled(Local->TemPermissao(op::RemoverCarencia, false));
+    btnAtivarSVA->setEnabled(Local->TemPermissao(op::AtivarSVA, false));
+    btnCancelarSVA->setEnabled(Local->TemPermissao(op::CancelarSVA, false));
+    btnReenviar->setEnabled(Local->TemPermissao(op::TeleMedicinaClientes, false));
+    btnCancelarClientes->setEnabled(Local->TemPermissao(op::TeleMedicinaClientes, false));
 
     db::Query q;
     q.setSQL(QStringLiteral("select C.idStatus, C.flPermitePlanoFuncionarioParaNaoFuncionario as flPermite,"
@@ -149,8 +150,8 @@ void TPaginaOutros::Mostra(int idContrato)
     gbBaixaPlano->setEnabled(planoFuncionario);
     gbBaixaPlano->setBackgroundRole(planoFuncionario ? QPalette::Button : QPalette::Mid);
     gbBaixaPlano->setAutoFillBackground(true);
-    btnAtivaBaixaPlanoFuncionario->setEnabled(Local->TemPermissao(109000271, false));
-    btnDesativaPlanoFuncionario->setEnabled(Local->TemPermissao(109000272, false));
+    btnAtivaBaixaPlanoFuncionario->setEnabled(Local->TemPermissao(op::AtivarPlanoFuncionario, false));
+    btnDesativaPlanoFuncionario->setEnabled(Local->TemPermissao(op::DesativarPlanoFuncionario, false));
 
     if (idStatus == 3) {
         MontaArquivosEvento();

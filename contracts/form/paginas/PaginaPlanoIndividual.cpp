@@ -1,4 +1,5 @@
 #include "contracts/form/paginas/PaginaPlanoIndividual.h"
+#include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/dependentes/Membros.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "core/AcaoDetalhe.h"
@@ -17,7 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kRemoverDoPlanoIndividual = 109000187;
 }
 
 TPaginaPlanoIndividual::TPaginaPlanoIndividual(QWidget *parent) : TPaginaContrato(parent)
@@ -79,7 +79,7 @@ void TPaginaPlanoIndividual::MontaDependentesPlanoIndividual(int idContrato)
 
 void TPaginaPlanoIndividual::btnRemoverDependentePlanoIndivClick()
 {
-    if (!Local->TemPermissao(kRemoverDoPlanoIndividual, false)) {
+    if (!Local->TemPermissao(op::RemoverDoPlanoIndividual, false)) {
         Local->MSG_OK(QStringLiteral("Sem permissão para Excluir Dependente do Plano Individual!"), true);
         btnRemoverDependentePlanoIndiv->setFocus();
         return;

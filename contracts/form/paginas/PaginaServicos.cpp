@@ -1,4 +1,5 @@
 #include "contracts/form/paginas/PaginaServicos.h"
+#include "contracts/contrato/OperacoesContrato.h"
 
 #include "billing/faturas/ValorFatura.h"
 #include "contracts/dependentes/Membros.h"
@@ -67,8 +68,8 @@ TPaginaServicos::TPaginaServicos(QWidget *parent) : TPaginaContrato(parent)
         b->setProperty("Tag", codigo);
         return b;
     };
-    btnIncluirServico = botao("btnIncluirServico", QStringLiteral("Incluir Serviço (F3)"), 102031016);
-    btnExcluirServico = botao("btnExcluirServico", QStringLiteral("Excluir Serviço (F4)"), 102031017);
+    btnIncluirServico = botao("btnIncluirServico", QStringLiteral("Incluir Serviço (F3)"), op::IncluirServicoContrato);
+    btnExcluirServico = botao("btnExcluirServico", QStringLiteral("Excluir Serviço (F4)"), op::ExcluirServicoContrato);
     btnFaturaAdesao = botao("btnFaturaAdesao", QStringLiteral("Fatura Adesão"), 0);
     acoes->addWidget(btnIncluirServico);
     acoes->addWidget(btnExcluirServico);
@@ -85,8 +86,8 @@ TPaginaServicos::TPaginaServicos(QWidget *parent) : TPaginaContrato(parent)
     lvServicoIndividualTitular = novaListaServicos(this, "lvServicoIndividualTitular", {QStringLiteral("Serviço")});
     lvServicoIndividualTitular->setToolTip(QStringLiteral("Presione Delete no serviço pare Remover do Titular"));
     baixo->addWidget(lvServicoIndividualTitular, 1, 0);
-    btnAddIndividual = botao("btnAddIndividual", QStringLiteral("Adicionar"), 109000232);
-    btnRemoverIndividual = botao("btnRemoverIndividual", QStringLiteral("Remover"), 109000233);
+    btnAddIndividual = botao("btnAddIndividual", QStringLiteral("Adicionar"), op::AdicionarPlanoIndividual);
+    btnRemoverIndividual = botao("btnRemoverIndividual", QStringLiteral("Remover"), op::RemoverPlanoIndividual);
     auto *bi = new QHBoxLayout;
     bi->addWidget(btnAddIndividual);
     bi->addWidget(btnRemoverIndividual);
@@ -94,8 +95,8 @@ TPaginaServicos::TPaginaServicos(QWidget *parent) : TPaginaContrato(parent)
     baixo->addWidget(new QLabel(QStringLiteral("Adesões do Titular"), this), 0, 1);
     lsvAdesoesTitular = novaListaServicos(this, "lsvAdesoesTitular", {QStringLiteral("Serviço"), QStringLiteral("Adesão"), QStringLiteral("Carência")});
     baixo->addWidget(lsvAdesoesTitular, 1, 1);
-    btnAddAdesao = botao("btnAddAdesao", QStringLiteral("Adicionar"), 109000266);
-    btnRemoverAdesao = botao("btnRemoverAdesao", QStringLiteral("Remover"), 109000267);
+    btnAddAdesao = botao("btnAddAdesao", QStringLiteral("Adicionar"), op::AdicionarAdesao);
+    btnRemoverAdesao = botao("btnRemoverAdesao", QStringLiteral("Remover"), op::RemoverAdesao);
     auto *ba = new QHBoxLayout;
     ba->addWidget(btnAddAdesao);
     ba->addWidget(btnRemoverAdesao);
@@ -163,12 +164,12 @@ void TPaginaServicos::Mostra(int idContrato)
     MontaServicos();
     MontaAdesoesCliente();
     const QStringList &p = Local->Permissoes;
-    btnIncluirServico->setEnabled(p.contains(QStringLiteral("102031016")));
-    btnExcluirServico->setEnabled(p.contains(QStringLiteral("102031017")));
-    btnAddIndividual->setEnabled(p.contains(QStringLiteral("109000232")));
-    btnRemoverIndividual->setEnabled(p.contains(QStringLiteral("109000233")));
-    btnAddAdesao->setEnabled(p.contains(QStringLiteral("109000266")));
-    btnRemoverAdesao->setEnabled(p.contains(QStringLiteral("109000267")));
+    btnIncluirServico->setEnabled(p.contains(QString::number(op::IncluirServicoContrato)));
+    btnExcluirServico->setEnabled(p.contains(QString::number(op::ExcluirServicoContrato)));
+    btnAddIndividual->setEnabled(p.contains(QString::number(op::AdicionarPlanoIndividual)));
+    btnRemoverIndividual->setEnabled(p.contains(QString::number(op::RemoverPlanoIndividual)));
+    btnAddAdesao->setEnabled(p.contains(QString::number(op::AdicionarAdesao)));
+    btnRemoverAdesao->setEnabled(p.contains(QString::number(op::RemoverAdesao)));
     MostraFaturaAdesao();
 }
 
@@ -283,7 +284,7 @@ void TPaginaServicos::MontaAdesoesCliente()
 
 bool TPaginaServicos::incluiServicos(int idServicoAntigo, int idServicoContratoAntigo)
 {
-    if (!Local->TemPermissao(102031016)) {
+    if (!Local->TemPermissao(op::IncluirServicoContrato)) {
         Local->MSG_OK(QStringLiteral("Sem Permissão Para Incluir Serviços!"));
         return false;
     }
@@ -302,7 +303,7 @@ bool TPaginaServicos::incluiServicos(int idServicoAntigo, int idServicoContratoA
     acao.idServicoAntigo = idServicoAntigo;
     acao.idServicoContratoAntigo = idServicoContratoAntigo;
     acao.flAlteracaoPlanoUnico = idServicoContratoAntigo > 0;
-    acao.PermitiIncluirServicoForaIdade = Local->TemPermissao(109000245);
+    acao.PermitiIncluirServicoForaIdade = Local->TemPermissao(op::IncluirServicoForaIdade);
     if (const TfrmCadastroDeContrato *j = janela())
         acao.NaoExibeNoRelatorioG36 = j->chbFlNaoExibeNoRelatorioG36->isChecked();
     acao.idMotivoCancelamento = motivoCancelamento();
@@ -344,7 +345,7 @@ void TPaginaServicos::btnIncluirServicoClick()
 
 void TPaginaServicos::btnExcluirServicoClick()
 {
-    if (!Local->TemPermissao(102031017)) {
+    if (!Local->TemPermissao(op::ExcluirServicoContrato)) {
         Local->MSG_OK(QStringLiteral("Sem permissão para excluir serviços!"));
         return;
     }
