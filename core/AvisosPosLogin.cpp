@@ -1,4 +1,5 @@
 #include "core/AvisosPosLogin.h"
+#include "core/Operacoes.h"
 #include "core/ui/ExibicaoModal.h"
 #include "core/GuardaExpediente.h"
 #include "core/Geral.h"
@@ -124,7 +125,7 @@ QString TextoContratosRejeitados(int idUsuario)
 
 void VerificaContratosRejeitados(const TSessaoUsuario &sessao)
 {
-    if (!sessao.Permissoes.contains(QStringLiteral("109000158")))
+    if (!sessao.Permissoes.contains(QString::number(op::AvisoContratosRejeitados)))
         return;
     const QString texto = TextoContratosRejeitados(sessao.idUsuario);
     if (texto.isEmpty())

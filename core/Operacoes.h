@@ -40,4 +40,7 @@ constexpr int ModeloWordServico = 105020005;
 // A contract's adhesion date and time; the same code tags the overtime request's hour.
 constexpr int AlterarDataAdesao = 109000162;
 
+// The notice of the user's rejected contracts shown after login.
+constexpr int AvisoContratosRejeitados = 109000158;
+
 } // namespace op

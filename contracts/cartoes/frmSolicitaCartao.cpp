@@ -2,6 +2,7 @@
 #include "billing/faturas/TaxasCartao.h"
 #include "contracts/cobranca/frmEstornoCartao.h"
 #include "contracts/contrato/JanelaContrato.h"
+#include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/contrato/RegrasContrato.h"
 #include "core/Local.h"
 
@@ -97,7 +98,7 @@ void TfrmSolicitaCartao::FormShow()
     vlCartao = Gratuito ? util::Dinheiro() : util::Dinheiro::centavos(50);
     lblValor->setText(moedaCartao(vlCartao));
     LblTroco->setText(moedaCartao(recebido() - vlCartao));
-    if (Gratuito && !Local->Permissoes.contains(QStringLiteral("102031022")))
+    if (Gratuito && !Local->Permissoes.contains(QString::number(op::CartaoGratuitoSemLimite)))
         VerificaAutonomiaCartaoGratuito();
 }
 
@@ -135,7 +136,7 @@ void TfrmSolicitaCartao::EdtRecebidoExit()
 void TfrmSolicitaCartao::btnRegistraClick()
 {
     const int n = speQuantidade->value();
-    if (Gratuito && !Local->Permissoes.contains(QStringLiteral("102031022"))) {
+    if (Gratuito && !Local->Permissoes.contains(QString::number(op::CartaoGratuitoSemLimite))) {
         VerificaAutonomiaCartaoGratuito();
         const QString recusa = cartoes::RecusaQuantidadeGratuita({qtdAtivos, qtdCartoesGratuitos, qtdCartoesPermitidos}, n);
         if (!recusa.isEmpty()) {
@@ -200,9 +201,9 @@ void ConectaMenuCartao(contrato::JanelaContrato *janela)
     // The coded items follow the user's codes while a contract is listed; "Cartão Comercial" has no code.
     QObject::connect(menu, &QMenu::aboutToShow, w, [aberto, solicitar, gratuito, estornar] {
         const bool temContrato = aberto();
-        solicitar->setEnabled(temContrato && Local->TemPermissao(102031011));
-        gratuito->setEnabled(temContrato && Local->TemPermissao(102031012));
-        estornar->setEnabled(temContrato && Local->TemPermissao(102031013));
+        solicitar->setEnabled(temContrato && Local->TemPermissao(op::SolicitarCartao));
+        gratuito->setEnabled(temContrato && Local->TemPermissao(op::SolicitarCartaoGratuito));
+        estornar->setEnabled(temContrato && Local->TemPermissao(op::EstornarCartao));
     });
     QObject::connect(solicitar, &QAction::triggered, w, [] {
         Local->MSG_OK(QStringLiteral("Solicitações de Cartões Devem ser Feita pela tela do 'Solicitações ao CPD' "));

@@ -18,10 +18,11 @@ namespace cobranca {
 
 // Operation codes of the window's billing actions.
 enum CodigoCobranca {
-    OpLancarFaturas = 102031010, OpLancarFaturasRestrito = 102031023, OpLancarAntesDaUltimaPaga = 109000244,
+    OpLancarFaturas = op::LancarFaturas, OpLancarFaturasRestrito = op::LancarFaturasRestrito,
+    OpLancarAntesDaUltimaPaga = op::LancarAntesDaUltimaPaga,
     OpGerarBoletos = op::GerarBoletos, OpCancelarBoletos = op::CancelarBoletos, OpCancelarDebito = op::CancelarDebitoAutomatico,
     OpCancelarRecorrencia = op::CancelarRecorrencia, OpIncluirHistoricoCobranca = op::IncluirDependente,
-    OpFaturaAdesao = 193000005, OpForcarBancoBoleto = 193000006
+    OpFaturaAdesao = op::FaturaAdesao, OpForcarBancoBoleto = op::ForcarBancoBoleto
 };
 
 // A ticked invoice of the list, as stored: its current boleto, debit and card mark.

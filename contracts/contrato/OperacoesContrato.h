@@ -114,4 +114,18 @@ constexpr int ImprimirContrato = 105020000;
 constexpr int ImprimirContratoSemHistorico = 109000265;
 constexpr int LiberarCartaoImpresso = 105080001;
 
+// Cards: requested, requested free of charge, their fee reversed; free cards beyond the branch's limits.
+constexpr int SolicitarCartao = 102031011;
+constexpr int SolicitarCartaoGratuito = 102031012;
+constexpr int EstornarCartao = 102031013;
+constexpr int CartaoGratuitoSemLimite = 102031022;
+
+// Invoice launch from the contract: launched, launched under the restricted rules, launched before the
+// last paid month; the adhesion invoice; a boleto's bank chosen by hand.
+constexpr int LancarFaturas = 102031010;
+constexpr int LancarFaturasRestrito = 102031023;
+constexpr int LancarAntesDaUltimaPaga = 109000244;
+constexpr int FaturaAdesao = 193000005;
+constexpr int ForcarBancoBoleto = 193000006;
+
 } // namespace op
