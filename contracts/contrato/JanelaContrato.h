@@ -39,6 +39,8 @@ struct ContratoNaJanela {
     QString cdCPF;                    // the document the window keeps for the holder
     bool incluindo = false;           // a new contract is being typed
     bool titularFalecido = false;     // the holder's death-date field holds a date
+    int idMotivoCancelamento = 0;     // the cancellation reason of the contract shown (0: none)
+    bool naoExibeNoRelatorioG36 = false; // the box "not shown in the G36 report" ticked
 };
 
 class JanelaContrato {

@@ -35,6 +35,8 @@ contrato::ContratoNaJanela TfrmCadastroDeContrato::Mostrado() const
     c.cdCPF = cdCPF;
     c.incluindo = OP == TOperacao::i;
     c.titularFalecido = TitularFalecido;
+    c.idMotivoCancelamento = idMotivoCancelamento;
+    c.naoExibeNoRelatorioG36 = chbFlNaoExibeNoRelatorioG36->isChecked();
     return c;
 }
 

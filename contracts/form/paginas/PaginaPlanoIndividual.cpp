@@ -1,7 +1,7 @@
 #include "contracts/form/paginas/PaginaPlanoIndividual.h"
 #include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/dependentes/Membros.h"
-#include "contracts/form/frmCadastroDeContrato.h"
+#include "contracts/contrato/JanelaContrato.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Aplicacao.h"
 #include "core/Local.h"
@@ -93,7 +93,7 @@ void TPaginaPlanoIndividual::btnRemoverDependentePlanoIndivClick()
     if (Local->MSG_SIM_NAO(QStringLiteral("Você Deseja Realmente Excluir esse Dependente?")) != mrYes)
         return;
     QTreeWidgetItem *it = sel.first();
-    TfrmCadastroDeContrato *j = CadastroDoContrato(this);
+    const contrato::JanelaContrato *j = contrato::JanelaDe(this);
     try {
         TAcao::Executa([&](TAcao &a) {
             a.proc(QStringLiteral("SPDcntDependentePlanoIndividual"),
@@ -102,7 +102,7 @@ void TPaginaPlanoIndividual::btnRemoverDependentePlanoIndivClick()
             membros::EventoAlteracao(ChaveID,
                                      QStringLiteral("Exclusão do Dependente do Plano Individual: ") + it->text(0)
                                          + QStringLiteral(" | Nascimento: ") + it->text(2),
-                                     j ? j->idMotivoCancelamento : 0);
+                                     j ? j->Mostrado().idMotivoCancelamento : 0);
         });
     } catch (const std::exception &e) {
         TAplicacao::MostraErro(QString::fromUtf8(e.what()));

@@ -4,7 +4,7 @@
 #include "billing/faturas/ValorFatura.h"
 #include "contracts/dependentes/Membros.h"
 #include "contracts/contrato/GravacaoContrato.h"
-#include "contracts/form/frmCadastroDeContrato.h"
+#include "contracts/contrato/JanelaContrato.h"
 #include "contracts/contrato/TitularContrato.h"
 #include "contracts/parceiros/ParceiroSVA.h"
 #include "contracts/parceiros/Telemedicina.h"
@@ -124,15 +124,10 @@ bool TPaginaServicos::eventFilter(QObject *watched, QEvent *event)
     return TPaginaContrato::eventFilter(watched, event);
 }
 
-TfrmCadastroDeContrato *TPaginaServicos::janela() const
-{
-    return CadastroDoContrato(this);
-}
-
 int TPaginaServicos::motivoCancelamento() const
 {
-    const TfrmCadastroDeContrato *j = janela();
-    return j ? j->idMotivoCancelamento : 0;
+    const contrato::JanelaContrato *j = contrato::JanelaDe(this);
+    return j ? j->Mostrado().idMotivoCancelamento : 0;
 }
 
 int TPaginaServicos::RetornaIndiceColuna(const QTreeWidget *lista, const QString &titulo)
@@ -304,8 +299,8 @@ bool TPaginaServicos::incluiServicos(int idServicoAntigo, int idServicoContratoA
     acao.idServicoContratoAntigo = idServicoContratoAntigo;
     acao.flAlteracaoPlanoUnico = idServicoContratoAntigo > 0;
     acao.PermitiIncluirServicoForaIdade = Local->TemPermissao(op::IncluirServicoForaIdade);
-    if (const TfrmCadastroDeContrato *j = janela())
-        acao.NaoExibeNoRelatorioG36 = j->chbFlNaoExibeNoRelatorioG36->isChecked();
+    if (const contrato::JanelaContrato *j = contrato::JanelaDe(this))
+        acao.NaoExibeNoRelatorioG36 = j->Mostrado().naoExibeNoRelatorioG36;
     acao.idMotivoCancelamento = motivoCancelamento();
     acao.FocaServicos = [this] { lsvServicos->setFocus(); };
     acao.PedeAdesao = [this](const servicos::TServico &s, const servicos::TPropostaAdesao &p) -> std::optional<servicos::TAdesaoServico> {

@@ -4,7 +4,6 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
-class TfrmCadastroDeContrato;
 
 // Services page: the contract's services, the holder's individual-billing services and adhesions, the
 // monthly value at the new prices, and the include, exclude and holder actions.
@@ -42,7 +41,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TfrmCadastroDeContrato *janela() const;
     // The contract's cancellation reason, carried by the service events; 0 outside the window.
     int motivoCancelamento() const;
     // The add action; `idServicoContratoAntigo` > 0 replaces that single service.
