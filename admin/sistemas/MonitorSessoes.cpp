@@ -54,7 +54,7 @@ QString TMonitorSessoes::SqlSessoes()
         "        CASE WHEN :servidorApp <> '' AND COALESCE(A.client_hostname, HOST(A.client_addr)) = :servidorApp\n"
         "             THEN '*SERVIDOR_APP*' ELSE COALESCE(A.client_hostname, HOST(A.client_addr), '[local]') END host_name,\n"
         "        CASE WHEN A.application_name ~ %1 THEN '*POSTGRESQL*' ELSE A.application_name END program_name,\n"
-        "        CASE WHEN A.state = 'active' THEN CASE WHEN A.wait_event_type = 'Lock' THEN 'suspended' ELSE 'running' END END status1,\n"
+        "        CASE WHEN A.state = 'active' THEN CASE WHEN A.wait_event_type = 'Lock' OR BL.bloqueador IS NOT NULL THEN 'suspended' ELSE 'running' END END status1,\n"
         "        CASE WHEN A.state = 'active' THEN 'running' ELSE 'sleeping' END status2,\n"
         "        SU.nnVersao,\n"
         "        CASE WHEN SU.flUltimo THEN 'SIM' ELSE 'NÃO' END flUltimoAcesso,\n"
