@@ -15,7 +15,7 @@ class QWidget;
 namespace contrato {
 
 // The detail pages the areas work on.
-enum class PaginaJanela { Outra, Servicos, Faturas, Outros, HistoricoCobranca };
+enum class PaginaJanela { Outra, DadosContrato, Servicos, Dependentes, Faturas, Outros, HistoricoCobranca };
 
 // The window's buttons the areas connect to (null when the window has none).
 enum class BotaoJanela {
@@ -35,9 +35,12 @@ struct ContratoNaJanela {
     int idLogradouroCobra = 0;        // the billing street chosen
     QString nnEnderecoCobra;          // the billing number field
     QString nmTitular;                // the header's holder
+    QString nmPessoaFisica;           // the holder's name field of the natural-person page
+    bool titularPessoaJuridica = false; // the holder page in front is the legal-person one
     QString emailTitular;             // the e-mail of the holder page in front (natural person first)
     QString cdCPF;                    // the document the window keeps for the holder
     bool incluindo = false;           // a new contract is being typed
+    bool naoAltera = false;           // the user may not alter the contract shown
     bool titularFalecido = false;     // the holder's death-date field holds a date
     int idMotivoCancelamento = 0;     // the cancellation reason of the contract shown (0: none)
     bool naoExibeNoRelatorioG36 = false; // the box "not shown in the G36 report" ticked
@@ -66,6 +69,7 @@ public:
     // The page's widget (to add controls), the one in front, and a page shown again from the database.
     virtual QWidget *Pagina(PaginaJanela p) = 0;
     virtual PaginaJanela PaginaAtual() const = 0;
+    virtual void MostraPagina(PaginaJanela p) = 0;
     virtual void AtualizaPagina(PaginaJanela p) = 0;
     // Runs `f` with the page brought to front, while `contexto` lives.
     virtual void AoMudarPagina(QObject *contexto, std::function<void(PaginaJanela)> f) = 0;
@@ -74,6 +78,9 @@ public:
     virtual QTreeWidget *ListaDeFaturas() = 0;
     // The label of the employee-plan switch ("SIM"/"NÃO").
     virtual QLabel *RotuloPlanoFuncionario() = 0;
+
+    // Reads the contract shown again from the database and fills the window with it.
+    virtual void RecarregaContrato() = 0;
 
     // The checks the window runs before boletos; each tells the user what is missing.
     virtual bool VerificaCEP() = 0;

@@ -1,5 +1,6 @@
 // The contract window's side of contrato::JanelaContrato.
 #include "contracts/form/frmCadastroDeContrato.h"
+#include "contracts/form/paginas/PaginaDependentes.h"
 #include "contracts/form/paginas/PaginaFaturas.h"
 #include "contracts/form/paginas/PaginaHistoricoCobranca.h"
 #include "contracts/form/paginas/PaginaOutros.h"
@@ -29,11 +30,14 @@ contrato::ContratoNaJanela TfrmCadastroDeContrato::Mostrado() const
     c.idLogradouroCobra = idLogradouroCobra;
     c.nnEnderecoCobra = EdtNnCobra->text().trimmed();
     c.nmTitular = lblCabTitular->text();
+    c.nmPessoaFisica = EdtPessoaFisica->text();
+    c.titularPessoaJuridica = PgcPessoa->currentWidget() == tbsPessoaJuridica;
     c.emailTitular = (tbsPessoaFisica->isVisible() || EdtEmailPJ->text().trimmed().isEmpty() ? EdtEmail->text()
                                                                                              : EdtEmailPJ->text())
                          .trimmed();
     c.cdCPF = cdCPF;
     c.incluindo = OP == TOperacao::i;
+    c.naoAltera = NaoAltera;
     c.titularFalecido = TitularFalecido;
     c.idMotivoCancelamento = idMotivoCancelamento;
     c.naoExibeNoRelatorioG36 = chbFlNaoExibeNoRelatorioG36->isChecked();
@@ -72,7 +76,9 @@ void TfrmCadastroDeContrato::PintaCabecalho(const QColor &cor)
 QWidget *TfrmCadastroDeContrato::Pagina(PaginaJanela p)
 {
     switch (p) {
+    case PaginaJanela::DadosContrato: return PgcDetalhes->widget(0);
     case PaginaJanela::Servicos: return TbsServicos;
+    case PaginaJanela::Dependentes: return TbsDependentes;
     case PaginaJanela::Faturas: return TbsFaturas;
     case PaginaJanela::Outros: return TbsOutros;
     case PaginaJanela::HistoricoCobranca: return TbsHistoricoCobranca;
@@ -84,11 +90,23 @@ QWidget *TfrmCadastroDeContrato::Pagina(PaginaJanela p)
 PaginaJanela TfrmCadastroDeContrato::PaginaAtual() const
 {
     const QWidget *atual = PgcDetalhes->currentWidget();
-    for (PaginaJanela p : {PaginaJanela::Servicos, PaginaJanela::Faturas, PaginaJanela::Outros,
-                           PaginaJanela::HistoricoCobranca})
+    for (PaginaJanela p : {PaginaJanela::DadosContrato, PaginaJanela::Servicos, PaginaJanela::Dependentes,
+                           PaginaJanela::Faturas, PaginaJanela::Outros, PaginaJanela::HistoricoCobranca})
         if (atual == const_cast<TfrmCadastroDeContrato *>(this)->Pagina(p))
             return p;
     return PaginaJanela::Outra;
+}
+
+void TfrmCadastroDeContrato::MostraPagina(PaginaJanela p)
+{
+    if (QWidget *w = Pagina(p))
+        PgcDetalhes->setCurrentWidget(w);
+}
+
+void TfrmCadastroDeContrato::RecarregaContrato()
+{
+    MontaQry(true);
+    SetFields();
 }
 
 void TfrmCadastroDeContrato::AtualizaPagina(PaginaJanela p)
@@ -134,9 +152,4 @@ QTreeWidget *TfrmCadastroDeContrato::ListaDeFaturas()
 QLabel *TfrmCadastroDeContrato::RotuloPlanoFuncionario()
 {
     return TbsOutros->lblInforPlanFuncionario;
-}
-
-TfrmCadastroDeContrato *CadastroDoContrato(const QObject *o)
-{
-    return dynamic_cast<TfrmCadastroDeContrato *>(contrato::JanelaDe(o));
 }

@@ -177,6 +177,9 @@ void TfrmCadastroDeContrato::criaControles()
     TbsHistoricoCobranca = pagina(new TPaginaHistoricoCobranca(PgcDetalhes), QStringLiteral("Histórico Cobrança"));
     TbsDocumentosEntregues = pagina(new TPaginaDocumentosEntregues(PgcDetalhes), QStringLiteral("Doc. Entregues"));
     TbsDependentesSeguro = pagina(new TPaginaCoberturaBeneficiarios(PgcDetalhes), QStringLiteral("Cobertura dos Beneficiários"));
+    TbsDependentesSeguro->DefineDependentes(TbsDependentes);
+    connect(TbsDependentes, &TPaginaDependentes::adicionarAoSeguro, TbsDependentesSeguro,
+            &TPaginaCoberturaBeneficiarios::BtnAdicionarAoSeguroClick);
     tsDependentesIndividual = pagina(new TPaginaPlanoIndividual(PgcDetalhes), QStringLiteral("Cobertura Plano Individual"));
     PgcDetalhes->setTabVisible(PgcDetalhes->indexOf(tsDependentesIndividual), false);
     tsAnexos = pagina(new TPaginaAnexos(PgcDetalhes), QStringLiteral("Anexos"));

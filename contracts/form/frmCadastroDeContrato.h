@@ -155,6 +155,8 @@ public:
     QWidget *Pagina(contrato::PaginaJanela p) override;
     contrato::PaginaJanela PaginaAtual() const override;
     void AtualizaPagina(contrato::PaginaJanela p) override;
+    void MostraPagina(contrato::PaginaJanela p) override;
+    void RecarregaContrato() override;
     void AoMudarPagina(QObject *contexto, std::function<void(contrato::PaginaJanela)> f) override;
     QAbstractButton *Botao(contrato::BotaoJanela b) override;
     QTreeWidget *ListaDeFaturas() override;
@@ -210,5 +212,3 @@ private:
     std::optional<qint64> m_versaoCarregada;
 };
 
-// The contract window a page or dialog lives in (null outside one).
-TfrmCadastroDeContrato *CadastroDoContrato(const QObject *o);

@@ -15,6 +15,7 @@
 #include "contracts/busca/frmLocalizaContrato.h"
 #include "contracts/dependentes/Membros.h"
 #include "contracts/form/paginas/PaginaDependentes.h"
+#include "contracts/form/paginas/PaginaDocumentosEntregues.h"
 #include "contracts/form/paginas/PaginaFaturas.h"
 #include "contracts/form/paginas/PaginaServicos.h"
 #include "core/db/DbError.h"
@@ -855,7 +856,7 @@ TEST_F(ContratoJanela, WhatTheAreasReachOfTheWindow)
     QWidget solto;
     EXPECT_EQ(contrato::JanelaDe(&solto), nullptr);
     EXPECT_EQ(contrato::JanelaDe(nullptr), nullptr);
-    EXPECT_EQ(CadastroDoContrato(f.TbsServicos), &f);
+    EXPECT_EQ(contrato::JanelaDe(f.TbsServicos), j);
     EXPECT_FALSE(j->TemContratoListado());
     EXPECT_EQ(membros::ContratoDaJanela(f.TbsServicos), 0);
 
@@ -870,6 +871,9 @@ TEST_F(ContratoJanela, WhatTheAreasReachOfTheWindow)
     EXPECT_EQ(c.cdContrato, "1001");
     EXPECT_EQ(c.nmTitular, f.lblCabTitular->text());
     EXPECT_FALSE(c.incluindo);
+    EXPECT_EQ(c.nmPessoaFisica, f.EdtPessoaFisica->text());
+    EXPECT_EQ(c.titularPessoaJuridica, f.PgcPessoa->currentWidget() == f.tbsPessoaJuridica);
+    EXPECT_EQ(c.naoAltera, f.NaoAltera);
 
     using B = contrato::BotaoJanela;
     for (B b : {B::CancelarContrato, B::AtivarContrato, B::SuspenderContrato, B::DesativarContrato,
@@ -890,7 +894,12 @@ TEST_F(ContratoJanela, WhatTheAreasReachOfTheWindow)
         EXPECT_EQ(j->PaginaAtual(), p);
     }
     EXPECT_EQ(vistas.mid(vistas.size() - 3), (QList<P>{P::Outros, P::HistoricoCobranca, P::Servicos}));
-    f.PgcDetalhes->setCurrentWidget(f.TbsDependentes);
+    j->MostraPagina(P::Dependentes);
+    EXPECT_EQ(f.PgcDetalhes->currentWidget(), f.TbsDependentes);
+    EXPECT_EQ(j->PaginaAtual(), P::Dependentes);
+    j->MostraPagina(P::DadosContrato);
+    EXPECT_EQ(f.PgcDetalhes->currentIndex(), 0);
+    f.PgcDetalhes->setCurrentWidget(f.TbsDocumentosEntregues);
     EXPECT_EQ(j->PaginaAtual(), P::Outra);
 
     j->MostraStatus(2);

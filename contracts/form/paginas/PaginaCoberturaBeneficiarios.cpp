@@ -3,7 +3,8 @@
 #include "contracts/dependentes/Membros.h"
 #include "contracts/dependentes/frmEditaDependenteSeguro.h"
 #include "contracts/dependentes/frmIncluirAssegurado.h"
-#include "contracts/form/frmCadastroDeContrato.h"
+#include "contracts/contrato/JanelaContrato.h"
+#include "contracts/form/paginas/PaginaDependentes.h"
 #include "contracts/form/paginas/PaginaDependentes.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
@@ -83,9 +84,15 @@ bool TPaginaCoberturaBeneficiarios::eventFilter(QObject *watched, QEvent *event)
     return TPaginaContrato::eventFilter(watched, event);
 }
 
-TfrmCadastroDeContrato *TPaginaCoberturaBeneficiarios::janela() const
+contrato::JanelaContrato *TPaginaCoberturaBeneficiarios::janela() const
 {
-    return CadastroDoContrato(this);
+    return contrato::JanelaDe(this);
+}
+
+QWidget *TPaginaCoberturaBeneficiarios::paiDosDialogos()
+{
+    contrato::JanelaContrato *j = janela();
+    return j && j->Widget() ? j->Widget() : this;
 }
 
 int TPaginaCoberturaBeneficiarios::idContratoAtual() const
@@ -185,7 +192,7 @@ void TPaginaCoberturaBeneficiarios::BtnIncluirDependenteSeguroClick()
 {
     if (!Local->TemPermissao(op::IncluirSeguro))
         return void(Local->MSG_OK(QStringLiteral("Sem permissão para incluir Dependente do Seguro!")));
-    TfrmEditaDependenteSeguro f(janela() ? static_cast<QWidget *>(janela()) : this);
+    TfrmEditaDependenteSeguro f(paiDosDialogos());
     f.idContrato = idContratoAtual();
     const QString hoje = Local->dtServidor.date().toString(QStringLiteral("dd/MM/yyyy"));
     f.EdtDtInclusao->setText(hoje);
@@ -198,18 +205,17 @@ void TPaginaCoberturaBeneficiarios::BtnIncluirDependenteSeguroClick()
 
 void TPaginaCoberturaBeneficiarios::BtnIncluirDosDependentesClick()
 {
-    TfrmCadastroDeContrato *j = janela();
-    if (!j)
+    contrato::JanelaContrato *j = janela();
+    if (!j || !m_dependentes)
         return;
-    j->PgcDetalhes->setCurrentWidget(j->TbsDependentes);
+    j->MostraPagina(contrato::PaginaJanela::Dependentes);
     Local->MSG_OK(QStringLiteral("Selecione o Dependente da lista e em seguida clique no botão \"Adicionar Cobertura\"!"));
-    j->TbsDependentes->LsvDependentes->setFocus();
+    m_dependentes->LsvDependentes->setFocus();
 }
 
 void TPaginaCoberturaBeneficiarios::BtnAdicionarAoSeguroClick()
 {
-    TfrmCadastroDeContrato *j = janela();
-    QList<QTreeWidgetItem *> sel = j ? j->TbsDependentes->LsvDependentes->selectedItems() : QList<QTreeWidgetItem *>{};
+    QList<QTreeWidgetItem *> sel = m_dependentes ? m_dependentes->LsvDependentes->selectedItems() : QList<QTreeWidgetItem *>{};
     if (sel.isEmpty())
         return void(Local->MSG_OK(QStringLiteral("Você deve primeiro escolher um dependente na lista abaixo."), true));
     const int contrato = idContratoAtual();
@@ -217,8 +223,8 @@ void TPaginaCoberturaBeneficiarios::BtnAdicionarAoSeguroClick()
         return void(Local->MSG_OK(QStringLiteral("O serviço do contrato não é do tipo seguro!")));
     if (!Local->TemPermissao(op::IncluirSeguro))
         return void(Local->MSG_OK(QStringLiteral("Sem permissão para incluir Dependente do Seguro!")));
-    TfrmEditaDependenteSeguro f(j);
-    f.idPessoa = j->TbsDependentes->idPessoaSelecionada();
+    TfrmEditaDependenteSeguro f(paiDosDialogos());
+    f.idPessoa = m_dependentes->idPessoaSelecionada();
     f.idContrato = contrato;
     f.Alterar = true;
     f.ExistenteNoContrato = true;
@@ -239,7 +245,7 @@ void TPaginaCoberturaBeneficiarios::BtnAlterarDependenteSeguroClick()
                            nullptr, {{QStringLiteral("id"), id}});
     if (q->isEmpty())
         return;
-    TfrmEditaDependenteSeguro f(janela() ? static_cast<QWidget *>(janela()) : this);
+    TfrmEditaDependenteSeguro f(paiDosDialogos());
     f.Alterar = true;
     f.ExistenteNoContrato = false;
     f.idPessoa = q->fieldByName(QStringLiteral("idPessoa")).asInteger();
@@ -261,15 +267,15 @@ void TPaginaCoberturaBeneficiarios::BtnExcluirDependenteSeguroClick()
         return;
     QTreeWidgetItem *it = sel.first();
     const QString descricao = it->text(0) + QStringLiteral(" | Nascimento: ") + it->text(2);
-    TfrmCadastroDeContrato *j = janela();
+    contrato::JanelaContrato *j = janela();
     const int contrato = idContratoAtual();
     {
         TAcao::Executa([&](TAcao &a) {
             a.proc(QStringLiteral("SPDcntDependenteCobertura"),
                    {{QStringLiteral("idDependenteCobertura"), it->data(0, Qt::UserRole)},
                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-            membros::EventoAlteracao(j ? j->ChaveID : contrato, QStringLiteral("Exclusão do Dependente do Seguro: ") + descricao,
-                                     j ? j->idMotivoCancelamento : 0);
+            membros::EventoAlteracao(j ? j->Mostrado().idContrato : contrato, QStringLiteral("Exclusão do Dependente do Seguro: ") + descricao,
+                                     j ? j->Mostrado().idMotivoCancelamento : 0);
         });
     }
     MontaDependentesSeguro(contrato);
@@ -277,8 +283,8 @@ void TPaginaCoberturaBeneficiarios::BtnExcluirDependenteSeguroClick()
 
 void TPaginaCoberturaBeneficiarios::btnAdicionarAsseguradoClick()
 {
-    TfrmCadastroDeContrato *j = janela();
-    const int contrato = j ? j->ChaveID : idContratoAtual();
+    contrato::JanelaContrato *j = janela();
+    const int contrato = j ? j->Mostrado().idContrato : idContratoAtual();
     if (!VerificaServicoComSeguro(contrato))
         return void(Local->MSG_OK(QStringLiteral("Este Contrato Não possui Serviço com Seguro!")));
     const int permitidos = db::Volte(QStringLiteral("select fn_RetornaQtdSeguradoPorContrato(:id) as n"), QStringLiteral("n"),
@@ -286,7 +292,7 @@ void TPaginaCoberturaBeneficiarios::btnAdicionarAsseguradoClick()
                                .toInt();
     if (LvAssegurado->topLevelItemCount() >= permitidos)
         return void(Local->MSG_OK(QStringLiteral("A Qt. Permitida de Segurados pro Contrato já foi Atingida!")));
-    TfrmIncluirAssegurado f(j ? static_cast<QWidget *>(j) : this);
+    TfrmIncluirAssegurado f(paiDosDialogos());
     f.idContrato = contrato;
     if (f.exec() == QDialog::Accepted)
         MontaPessoaAssegurado(contrato);
@@ -303,8 +309,8 @@ void TPaginaCoberturaBeneficiarios::btnRemoverAsseguradoClick()
     QTreeWidgetItem *it = sel.first();
     if (it->data(1, Qt::UserRole).toInt() > 0)
         return void(Local->MSG_OK(QStringLiteral("Segurado Definido por ter um Plano Individual com Seguro!")));
-    TfrmCadastroDeContrato *j = janela();
-    const int contrato = j ? j->ChaveID : idContratoAtual();
+    contrato::JanelaContrato *j = janela();
+    const int contrato = j ? j->Mostrado().idContrato : idContratoAtual();
     const int pessoa = it->data(0, Qt::UserRole).toInt();
     if (db::Volte(QStringLiteral("select count(*) as n from cntDependenteCobertura where idContrato = :c and idPessoaResponsavel = :p"),
                   QStringLiteral("n"), {{QStringLiteral("c"), contrato}, {QStringLiteral("p"), pessoa}}, 0)
@@ -316,7 +322,7 @@ void TPaginaCoberturaBeneficiarios::btnRemoverAsseguradoClick()
         a.proc(QStringLiteral("SPUtbgPessoaFisica_Assegurado"), {{QStringLiteral("idPessoa"), pessoa},
                                                                  {QStringLiteral("flAssegurado"), false},
                                                                  {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        membros::EventoAlteracao(contrato, QStringLiteral("EXCLUSÃO SEGURADO G36: ") + it->text(1), j ? j->idMotivoCancelamento : 0);
+        membros::EventoAlteracao(contrato, QStringLiteral("EXCLUSÃO SEGURADO G36: ") + it->text(1), j ? j->Mostrado().idMotivoCancelamento : 0);
     });
     if (removido)
         MontaPessoaAssegurado(contrato);

@@ -6,7 +6,8 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
-class TfrmCadastroDeContrato;
+class TPaginaDependentes;
+namespace contrato { class JanelaContrato; }
 
 // Insurance-coverage page of the beneficiaries: the contract's coverage beneficiaries and insured persons.
 class TPaginaCoberturaBeneficiarios : public TPaginaContrato {
@@ -25,6 +26,8 @@ public:
     void MontaPessoaAssegurado(int idContrato);
     // Counts the contract's insurance services and sets ServicoComSeguro.
     bool VerificaServicoComSeguro(int idContrato);
+    // The dependants page whose selected dependant gets a coverage (the window pairs the two pages).
+    void DefineDependentes(TPaginaDependentes *dependentes) { m_dependentes = dependentes; }
 
 public slots:
     void BtnIncluirDependenteSeguroClick();
@@ -40,7 +43,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TfrmCadastroDeContrato *janela() const;
+    contrato::JanelaContrato *janela() const;
+    // The window, as parent of the page's dialogs (the page itself outside a window).
+    QWidget *paiDosDialogos();
+    TPaginaDependentes *m_dependentes = nullptr;
     int idContratoAtual() const;
     void habilitaSelecao();
 };

@@ -3,8 +3,7 @@
 #include "contracts/dependentes/Membros.h"
 #include "contracts/dependentes/frmEditaDependente.h"
 #include "contracts/form/AcoesContrato.h"
-#include "contracts/form/frmCadastroDeContrato.h"
-#include "contracts/form/paginas/PaginaCoberturaBeneficiarios.h"
+#include "contracts/contrato/JanelaContrato.h"
 #include "contracts/servicos/RegrasDependentes.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
@@ -116,10 +115,7 @@ TPaginaDependentes::TPaginaDependentes(QWidget *parent) : TPaginaContrato(parent
         if (selecionado())
             BtnAlterarDependenteClick();
     });
-    connect(BtnAdicionarAoSeguro, &QPushButton::clicked, this, [this] {
-        if (TfrmCadastroDeContrato *j = janela())
-            j->TbsDependentesSeguro->BtnAdicionarAoSeguroClick();
-    });
+    connect(BtnAdicionarAoSeguro, &QPushButton::clicked, this, &TPaginaDependentes::adicionarAoSeguro);
 }
 
 TPaginaDependentes::~TPaginaDependentes() = default;
@@ -134,9 +130,9 @@ bool TPaginaDependentes::eventFilter(QObject *watched, QEvent *event)
     return TPaginaContrato::eventFilter(watched, event);
 }
 
-TfrmCadastroDeContrato *TPaginaDependentes::janela() const
+contrato::JanelaContrato *TPaginaDependentes::janela() const
 {
-    return CadastroDoContrato(this);
+    return contrato::JanelaDe(this);
 }
 
 int TPaginaDependentes::idContratoAtual() const
@@ -246,11 +242,11 @@ void TPaginaDependentes::LsvDependentesSelectItem()
 {
     lvAdesaoDependente->clear();
     lblTituloAdesaoDependente->setText(QStringLiteral("Adesões do Dependente"));
-    TfrmCadastroDeContrato *j = janela();
+    contrato::JanelaContrato *j = janela();
     const bool tem = selecionado() != nullptr;
     BtnAlterarDependente->setEnabled(tem);
     BtnExcluirDependente->setEnabled(tem);
-    BtnSubstituirPeloTitular->setEnabled(!(j && j->NaoAltera) && !Regras.NaoAlteraDependente);
+    BtnSubstituirPeloTitular->setEnabled(!(j && j->Mostrado().naoAltera) && !Regras.NaoAlteraDependente);
     if (!tem)
         return;
     lblTituloAdesaoDependente->setText(QStringLiteral("Adesões do Dependente: ") + valor(QStringLiteral("nmPessoa")).toString().trimmed());
@@ -274,16 +270,18 @@ void TPaginaDependentes::VerificaRegrasDependentes()
 
 void TPaginaDependentes::abreEditor(bool alterar)
 {
-    TfrmCadastroDeContrato *j = janela();
-    TfrmEditaDependente f(j ? static_cast<QWidget *>(j) : this);
+    contrato::JanelaContrato *j = janela();
+    const contrato::ContratoNaJanela mostrado = j ? j->Mostrado() : contrato::ContratoNaJanela{};
+    QWidget *janelaWidget = j ? j->Widget() : nullptr;
+    TfrmEditaDependente f(janelaWidget ? janelaWidget : this);
     f.idContrato = idContratoAtual();
-    f.flPessoaJuridica = j && j->PgcPessoa->currentWidget() == j->tbsPessoaJuridica;
+    f.flPessoaJuridica = mostrado.titularPessoaJuridica;
     f.QtdDep = Regras.QtdDep;
     f.QtdAdic = Regras.QtdAdic;
     f.QtdDepFalecidoCiclo = Regras.QtdDepFalecidoCiclo;
     f.LimiteDep = Regras.LimiteDep;
     f.LimiteAdic = Regras.LimiteAdic;
-    f.TitularFalecido = j && j->TitularFalecido;
+    f.TitularFalecido = mostrado.titularFalecido;
     f.PodeDesmarcarAdicionalRegra3Grau = Regras.PodeDesmarcarAdicionalRegra3Grau;
     f.PossuiTaxaFunerario = Regras.PossuiTaxaFunerario;
     f.dtAdesao = Regras.dtAdesaoServicoUnico;
@@ -303,8 +301,9 @@ void TPaginaDependentes::abreEditor(bool alterar)
         f.chbFlSegurado->setChecked(false);
         f.chbFlSegurado->setEnabled(false);
     }
-    if (j)
-        f.move(j->mapToGlobal(QPoint(0, 0)) + QPoint((j->width() - f.width()) / 2, (j->height() - f.height()) / 2));
+    if (janelaWidget)
+        f.move(janelaWidget->mapToGlobal(QPoint(0, 0)) +
+               QPoint((janelaWidget->width() - f.width()) / 2, (janelaWidget->height() - f.height()) / 2));
     f.exec();
     if (alterar) {
         const int pessoa = f.idPessoa;
@@ -320,14 +319,14 @@ void TPaginaDependentes::BtnIncluirDependenteClick()
         return void(Local->MSG_OK(QStringLiteral("Sem permissão para incluir Dependente!")));
     if (Regras.qtdServicosCadastrados <= 0) {
         Local->MSG_OK(QStringLiteral("Cadastre o(s) serviço(s) do contrato antes de cadastrar os dependentes."));
-        if (TfrmCadastroDeContrato *j = janela())
-            j->PgcDetalhes->setCurrentIndex(0);
+        if (contrato::JanelaContrato *j = janela())
+            j->MostraPagina(contrato::PaginaJanela::DadosContrato);
         return;
     }
-    TfrmCadastroDeContrato *j = janela();
+    contrato::JanelaContrato *j = janela();
     const servicos::TRegrasDependentes &r = Regras;
     if (r.QtdAdic >= r.LimiteAdic && r.QtdDep >= r.LimiteDep && !r.IncluirDepIlimitados && r.QtdDepFalecidoCiclo < 1 &&
-        !(j && j->TitularFalecido)) {
+        !(j && j->Mostrado().titularFalecido)) {
         Local->MSG_OK(QStringLiteral("Não é possivel incluir dependentes, pois a quantidade já atingiu o limite."));
         BtnIncluirDependente->setFocus();
         return;
@@ -367,9 +366,9 @@ void TPaginaDependentes::BtnExcluirDependenteClick()
     const QString descricao = nome + QStringLiteral(" | Parentesco: ") + valor(QStringLiteral("dsParentesco")).toString().trimmed() +
                               QStringLiteral(" | Nascimento: ") + membros::DataBR(valor(QStringLiteral("dtNascimento")));
     const bool g36 = valor(QStringLiteral("flAsseguradoG36")).toBool();
-    TfrmCadastroDeContrato *j = janela();
-    const int motivo = j ? j->idMotivoCancelamento : 0;
-    const int chave = j ? j->ChaveID : contrato;
+    contrato::JanelaContrato *j = janela();
+    const int motivo = j ? j->Mostrado().idMotivoCancelamento : 0;
+    const int chave = j ? j->Mostrado().idContrato : contrato;
     // The deletion, the insured mark, the renumbering and the events stand or fall together.
     {
         TAcao::Executa([&](TAcao &a) {
@@ -393,8 +392,8 @@ void TPaginaDependentes::BtnExcluirDependenteClick()
 
 void TPaginaDependentes::btnReordenarClick()
 {
-    TfrmCadastroDeContrato *j = janela();
-    const int contrato = j ? j->ChaveID : idContratoAtual();
+    contrato::JanelaContrato *j = janela();
+    const int contrato = j ? j->Mostrado().idContrato : idContratoAtual();
     const bool reordenados = ExecutaAcaoDetalhe([contrato](TAcao &a) {
         a.proc(QStringLiteral("SPUcntDependente_Reordena"),
                {{QStringLiteral("idContrato"), contrato}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
@@ -405,11 +404,11 @@ void TPaginaDependentes::btnReordenarClick()
 
 void TPaginaDependentes::BtnSubstituirPeloTitularClick()
 {
-    TfrmCadastroDeContrato *j = janela();
+    contrato::JanelaContrato *j = janela();
     Regras.NaoAlteraDependente = !Local->TemPermissao(op::AlterarDependente);
-    if (Regras.NaoAlteraDependente || (j && j->NaoAltera))
+    if (Regras.NaoAlteraDependente || (j && j->Mostrado().naoAltera))
         return void(Local->MSG_OK(QStringLiteral("Sem Permissão para Substituir um Dependente pelo Titular!")));
-    if (!j || !j->QRY || j->QRY->isEmpty() || !j->QRY->fieldByName(QStringLiteral("flPessoaFisica")).asBoolean())
+    if (!j || !j->ValorListado(QStringLiteral("flPessoaFisica")).toBool())
         return void(Local->MSG_OK(QStringLiteral("Só é possível fazer a substituição se o titular for PESSOA FÍSICA!"), true));
     if (!selecionado())
         return void(Local->MSG_OK(QStringLiteral("Você deve primeiro escolher um dependente na lista."), true));
@@ -425,12 +424,13 @@ void TPaginaDependentes::BtnSubstituirPeloTitularClick()
     if (valor(QStringLiteral("idLogradouroReside")).isNull())
         return void(Local->MSG_OK(QStringLiteral("Cadastre o endereço do dependente antes de substituir ele pelo titular.")));
     const QString nome = valor(QStringLiteral("nmPessoa")).toString().trimmed();
-    const QString titular = j->EdtPessoaFisica->text();
+    const contrato::ContratoNaJanela mostrado = j->Mostrado();
+    const QString titular = mostrado.nmPessoaFisica;
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja substituir o dependente ") + nome.toUpper() + QStringLiteral("\rpelo titular ") +
                            titular.toUpper() + QStringLiteral("?")) != mrYes)
         return;
     const int contrato = idContratoAtual();
-    const int idTitular = j->QRY->fieldByName(QStringLiteral("idPessoa")).asInteger();
+    const int idTitular = j->ValorListado(QStringLiteral("idPessoa")).toInt();
     const int idDependente = valor(QStringLiteral("idPessoa")).toInt();
     {
         TAcao::Executa([&](TAcao &a) {
@@ -446,13 +446,12 @@ void TPaginaDependentes::BtnSubstituirPeloTitularClick()
                     {QStringLiteral("idTitularNovo"), idDependente},
                     {QStringLiteral("dsMotivo"), QString()},
                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-            membros::EventoAlteracao(j->ChaveID, QStringLiteral("Substituição do Dependente: ") + nome.toUpper() +
-                                                     QStringLiteral(" Pelo novo Dependente: ") + titular,
-                                     j->idMotivoCancelamento);
+            membros::EventoAlteracao(mostrado.idContrato, QStringLiteral("Substituição do Dependente: ") + nome.toUpper() +
+                                                              QStringLiteral(" Pelo novo Dependente: ") + titular,
+                                     mostrado.idMotivoCancelamento);
         });
     }
-    j->MontaQry(true);
-    j->SetFields();
+    j->RecarregaContrato();
     MontaDependentes(contrato);
     Local->MSG_OK(QStringLiteral("Lembre-se de reajustar algumas informações do novo Dependente, como: Data de Inclusão e Carência.\r"
                                  "Altere também o PARENTESCO de todos os dependentes, se for necessário."));
@@ -469,10 +468,8 @@ void TPaginaDependentes::ExportarListaemExcel1Click()
         p->setTamanhoPapel(9);
         const QColor branco(Qt::white);
         const QColor fundo = Local->CorSistema.isValid() ? Local->CorSistema : office::corDoWindows(0x800000);
-        TfrmCadastroDeContrato *j = janela();
-        auto campo = [j](const char *c) {
-            return j && j->QRY && !j->QRY->isEmpty() ? j->QRY->fieldByName(QString::fromLatin1(c)).value() : QVariant();
-        };
+        contrato::JanelaContrato *j = janela();
+        auto campo = [j](const char *c) { return j ? j->ValorListado(QString::fromLatin1(c)) : QVariant(); };
         office::AddCabecalhoExcel(1, 1, QStringLiteral("Nº Contrato: ") + campo("cdContrato").toString().trimmed(), p, branco,
                                   fundo, false, 11, true, false);
         office::AddCabecalhoExcel(2, 1, QStringLiteral("Titular: ") + campo("nmPessoa").toString().trimmed(), p, branco, fundo,

@@ -13,7 +13,7 @@ class QMenu;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TfrmCadastroDeContrato;
+namespace contrato { class JanelaContrato; }
 namespace db { class Query; }
 
 // Dependants page: the contract's members, their order and their actions (context menu of the list).
@@ -55,11 +55,15 @@ public slots:
     void ExportarListaemExcel1Click();
     void LsvDependentesSelectItem();
 
+signals:
+    // "&Adicionar Cobertura": the coverage page adds the selected dependant.
+    void adicionarAoSeguro();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TfrmCadastroDeContrato *janela() const;
+    contrato::JanelaContrato *janela() const;
     int idContratoAtual() const;
     QTreeWidgetItem *selecionado() const;
     // The selected row's value of a column of the dependants query.

@@ -671,6 +671,8 @@ public:
     QWidget *Pagina(contrato::PaginaJanela) override { return this; }
     contrato::PaginaJanela PaginaAtual() const override { return contrato::PaginaJanela::Outros; }
     void AtualizaPagina(contrato::PaginaJanela p) override { atualizadas << p; }
+    void MostraPagina(contrato::PaginaJanela) override {}
+    void RecarregaContrato() override {}
     void AoMudarPagina(QObject *, std::function<void(contrato::PaginaJanela)>) override {}
     QAbstractButton *Botao(contrato::BotaoJanela b) override
     {
