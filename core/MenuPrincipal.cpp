@@ -1,5 +1,6 @@
 #include "core/MenuPrincipal.h"
 #include "core/MetadadosTelas.h"
+#include "core/Operacoes.h"
 #include "core/ui/Tag.h"
 #include "core/Telas.h"
 
@@ -11,7 +12,8 @@ namespace {
 
 // The tree: two blanks of indentation per level; fields "caption | code | target | flags".
 // A target "@Name" is a command of the main window, "-" none (a submenu); flags: "modal",
-// "oculto" (hidden submenu). A code "*" is the screen's menu code in the screen table (MetadadosTelas).
+// "oculto" (hidden submenu). A code "*" is the screen's menu code in the screen table (MetadadosTelas),
+// or for a command the code it carries (kComandos); a number stands only for a screen not built yet.
 // Captions keep their blanks: "Parâmetros " ends in one (two blanks before the bar).
 const char *const kArvore = R"(&Programa
   Fazer Login | 0 | @FazerLogin
@@ -62,23 +64,23 @@ const char *const kArvore = R"(&Programa
     Documentos | 0 | TfrmCadDocumento
     Tipo de Aposentadoria | * | TfrmCadTipoAposentadoria
     -
-    Concorrente | 109000189 | TfrmCadConcorrente
+    Concorrente | * | TfrmCadConcorrente
   Quorvane
-    Serviços | 102032000 | TfrmCadServico
-    Grupos de Serviços | 105017000 | TfrmCadVevevServico
-    Serviço Relacionado | 109000216 | TfrmCadServicoSemelhante
-    Conta Contábil | 192300001 | TfrmCadContaContabil
-    Informar o Serviço ao Item | 192300002 | TfrmCadServicoItem
+    Serviços | * | TfrmCadServico
+    Grupos de Serviços | * | TfrmCadVevevServico
+    Serviço Relacionado | * | TfrmCadServicoSemelhante
+    Conta Contábil | * | TfrmCadContaContabil
+    Informar o Serviço ao Item | * | TfrmCadServicoItem
     -
     Cobrança | 106060009 | TfrmCadCobranca
     Departamento | * | TfrmCadDepartamento
     Status dos Contratos | * | TfrmCadStatus
-    Eventos | 102035000 | TfrmCadEvento
-    Tipos de Contrato | 102036000 | TfrmCadTipoContrato
+    Eventos | * | TfrmCadEvento
+    Tipos de Contrato | * | TfrmCadTipoContrato
     Tipos de Fatura | 102040000 | TfrmCadTipoFatura
-    Tipos de Cartão | 102044000 | TfrmCadTipoCartao
+    Tipos de Cartão | * | TfrmCadTipoCartao
     Tipo de Documentos Entregues | 102032200 | TfrmCadTipoDocumentoEntregue
-    Convênio Empresarial | 102032300 | TfrmCadConvenioEmpresa
+    Convênio Empresarial | * | TfrmCadConvenioEmpresa
     Metas de Filiais | 106060050 | TfrmCadMetaFilial
     Tipos de Rejeição | 106060060 | TfrmCadTipoRejeicao
     Contatos de E-mail do Atendimento Pós Serviço | 114000041 | TfrmCadContatosEmailAtendimentoPosServico
@@ -89,8 +91,8 @@ const char *const kArvore = R"(&Programa
       Promoção Tipo Venda | 109000160 | TfrmCadPromocaoTipoVenda
       Promoção Indicou/Ganhou | 114000085 | TfrmCadPromocaoIndicouganhou
     -
-    Cobertura | 106060022 | TfrmCadCobertura
-    Tipo de Cobertura | 106060023 | TfrmCadTipoCobertura
+    Cobertura | * | TfrmCadCobertura
+    Tipo de Cobertura | * | TfrmCadTipoCobertura
     -
     Metas Operador(a) de TeleMarketing | 109000036 | TfrmCadMetaUsuarioTelemarketing
     Metas Gerência | 109000150 | TfrmCadMetaAppGerente
@@ -141,7 +143,7 @@ const char *const kArvore = R"(&Programa
     Cargo Vevev | 109000259 | TfrmListaXvdBordoCargoVevev
     Metas | 109000263 | TfrmMetaXvdBordo
 &Atendimento
-  Cadastro de Contratos | 102031000 | @Contrato
+  Cadastro de Contratos | * | @Contrato
   Baixa de Mensalidade | 103010000 | TfrmBaixaUnificada | modal
   -
   Guias | 103140000 | TfrmCadGuia
@@ -154,7 +156,7 @@ const char *const kArvore = R"(&Programa
     Scripts | 109000246 | TfrmCadScriptPosVenda
     Status | 109000273 | TfrmCadStatusPosVenda
   -
-  Imprimir Cartão | 105080000 | TfrmImpCartao
+  Imprimir Cartão | * | TfrmImpCartao
   E-mail de Links e Contratos | * | TfrmEnvioEmailLinks
   Impressão de OS | * | TfrmImpOS
   -
@@ -174,13 +176,13 @@ const char *const kArvore = R"(&Programa
   Faturas e Caixa
     Registrar Sangria | 99904 | TfrmSangria
     -
-    Alterar Adesão Pré-Contrato | 109000211 | TfrmAlterarValorVendaAdesao
-    Definir quantidade de alterações de adesão | 109000212 | TfrmCadQtdAlteracaoAdesaoFuncionario
+    Alterar Adesão Pré-Contrato | * | TfrmAlterarValorVendaAdesao
+    Definir quantidade de alterações de adesão | * | TfrmCadQtdAlteracaoAdesaoFuncionario
   Cartões
-    Consultar Cartão | 104271000 | TfrmConsultaCartao
+    Consultar Cartão | * | TfrmConsultaCartao
     Liberar Cartão Comercial | * | TfrmLiberarCartaoComercial
     -
-    Parâmetros para cartão gratuito | 109000042 | TfrmLimiteCartoesGratuitos
+    Parâmetros para cartão gratuito | * | TfrmLimiteCartoesGratuitos
   Locais
     Homologar Endereço | * | TfrmHomologaEndereco
     -
@@ -195,14 +197,14 @@ const char *const kArvore = R"(&Programa
     Gerar Boleto - Pessoa Jurídica | 109000198 | TfrmGerarBoletoContratosPJ
   -
   Solicitações das Filiais | 104240000 | TfrmSolicitacoesDasFiliais
-  Atualizar Serviços | 104275000 | TfrmAtualizarServicos
-  Atualizar Créditos | 104283000 | TfrmAtualizarCreditos
+  Atualizar Serviços | * | TfrmAtualizarServicos
+  Atualizar Créditos | * | TfrmAtualizarCreditos
   Consulta Inadimplência | 104286000 | TfrmConsultaInadimplencia
   Solicitações do Usuário | 106060018 | TfrmSolicitacoesDoUsuario
-  Importar/Exportar Serviços | 106060231 | TfrmImportaExportaServicos
+  Importar/Exportar Serviços | * | TfrmImportaExportaServicos
   -
   Migrar endereços Castrelo | * | TfrmMigrarEnderecoCastrelo
-  Atualizar Endereço do Contrato | 109000041 | TfrmAtualizarEnderecoContrato
+  Atualizar Endereço do Contrato | * | TfrmAtualizarEnderecoContrato
   -
   Monitoramento Tempo Extra - Expediente | 109000194 | TfrmMonitoramentoTempoExtraExpediente
   -
@@ -262,16 +264,16 @@ Tavoro Negócios
     Imprimir Acompanhamento | 107050004 | TfrmImpProtocoloTavoroCard
 &Impressão
   Gráfica
-    Contrato | 105020000 | TfrmImpContrato
+    Contrato | * | TfrmImpContrato
     Carnê | 105030000 | TfrmImpCarne
     Carnê (Impressão Múltipla) | 105280000 | TfrmImpCarne4
     Carnê Grande (Impressão Múltipla) | 105280000 | TfrmImpCarneGrande3
     Boleto | 105910000 | TfrmImpBoleto
     Boleto (Impressão Múltipla) | 105910000 | TfrmImpBoleto3
     -
-    Cartões Impressos por Filial e Data | 105081000 | TfrmImpCartoesImpressos
+    Cartões Impressos por Filial e Data | * | TfrmImpCartoesImpressos
     Carnês Solicitados ao CPD | 106060014 | TfrmSolicitacoesCarnesCPD
-    Protocolo de Entrega de Cartões | 105070000 | TfrmImpProtocoloDeEntrega | modal
+    Protocolo de Entrega de Cartões | * | TfrmImpProtocoloDeEntrega | modal
     -
     Lista de Documentos | 0 | TfrmListaDocumentos
   Relatórios de Caixa
@@ -285,7 +287,7 @@ Tavoro Negócios
     Sangria de Caixa | 105114000 | TfrmImpSangria
     Receitas Corporativas | 109000032 | TfrmImpReceitasRegional
     Receitas Corporativas (NOVO) | 109000032 | TfrmImpReceitasRegionalNovo
-    Adesões, 1ª e 2ª Mensalidade | 107051000 | TfrmImpAdesoes1e2Mensalidade
+    Adesões, 1ª e 2ª Mensalidade | * | TfrmImpAdesoes1e2Mensalidade
     Boletos Recebidos - CORBAN | 107052000 | TfrmImpBoletosRecebidos
     &Documentos da Baixa | 105340001 | TfrmImpDocumentosDaBaixa
   Convênios
@@ -310,11 +312,11 @@ Tavoro Negócios
     Atualização Cadastral | 106060013 | TfrmImpRelAtualizacaoCadastral
     Extrato de Pagamento | 105112000 | TfrmImpExtratoDePagamento
     Extrato Financeiro de Débitos | 105112200 | TfrmImpExtratoFinanceiroDeDebitos
-    Histórico de Contrato | 105112100 | TfrmImpHistoricoContrato
-    Contratos com Titulares Falecidos | 109000002 | TfrmImpContratosTitularesFalecidos
+    Histórico de Contrato | * | TfrmImpHistoricoContrato
+    Contratos com Titulares Falecidos | * | TfrmImpContratosTitularesFalecidos
     Atualização Telefones | 109000034 | TfrmImpAtualizacaoFones
     Lista de Anexos dos Contratos | 105380000 | TfrmImpAnexosDosContratos
-    Pré-Geração de Boletos | 105390000 | TfrmImpPreGeracaoDeBoletos
+    Pré-Geração de Boletos | * | TfrmImpPreGeracaoDeBoletos
   Segurança
     Alterações nas Operações dos Grupos  | * | TfrmRelAlteracoesVevev
     Alterações nos Grupos dos Usuários | * | TfrmRelAlteracaoUsuario
@@ -325,14 +327,14 @@ Tavoro Negócios
   -
   Contato das Filiais | 0 | TfrmAgendaFiliais
   Entrega de Documentos | 106060030 | TfrmImpDocumentosEntregue
-  Serviços Funerários Por Empresa | 106060020 | TfrmImpServicosFunerario
+  Serviços Funerários Por Empresa | * | TfrmImpServicosFunerario
   Contratos
-    Contratos Pendentes | 106060040 | TfrmImpContratosPendentes
-    Contratos Por Plano | 107050000 | TfrmImpContratosPlano
+    Contratos Pendentes | * | TfrmImpContratosPendentes
+    Contratos Por Plano | * | TfrmImpContratosPlano
     Contratos MAPFRE | 107050001 | TfrmImpContratosMAPFRE
     Contratos MAG | 107050020 | TfrmImpContratosG36
-    Contratos com CPF/CNPJ Inválido | 107051001 | TfrmImpContratosComCPFCNPJInvalido
-    Transferências Concorrente | 109000191 | TfrmImptransferenciaConcorrente
+    Contratos com CPF/CNPJ Inválido | * | TfrmImpContratosComCPFCNPJInvalido
+    Transferências Concorrente | * | TfrmImptransferenciaConcorrente
   CPD
     Produção CPD | 107051003 | TfrmRelProducaoCPD
     Rejeições CPD | 107051020 | TfrmImpRejeicaoCPD
@@ -363,7 +365,7 @@ Tavoro Negócios
     Vendas | 109000188 | TfrmImpVendaTelemedicina
     Clientes Ativos | 109000253 | TfrmImpClientesAtivosTeleMedicina
   Acervo Filial | 109000207 | TfrmImpAcervoFilial
-  Clientes por Competência / Mês Adesão | 109000238 | TfrmImpContratosPorMesVencimento
+  Clientes por Competência / Mês Adesão | * | TfrmImpContratosPorMesVencimento
   SVA
     Mala Direta SVA | 106050200 | TfrmMalaDiretaSVA
     SVA por Competência | 106050300 | TfrmImpSVAPorCompetencia
@@ -388,8 +390,8 @@ Q&or
   Sistemas | * | TfrmCadSistema
   Operações | * | TfrmCadOperacao
   -
-  Migrar Serviços | 106050000 | TfrmMigrarServicos
-  Arquivos de Impressão de Contrato | 106050400 | TfrmCadArquivoImpressao
+  Migrar Serviços | * | TfrmMigrarServicos
+  Arquivos de Impressão de Contrato | * | TfrmCadArquivoImpressao
   Cadastro de Variáveis dos Documentos do Word | * | TfrmCadVariaveisDocumentoWord
   -
   Promoções
@@ -404,7 +406,7 @@ Q&or
   -
   Lançamento Global e Carnês - Antigo
     Lançamento Global - QOR
-      Lançamento Global Adm - QOR - OBSOLETA | 106020000 | @GlobalObsoleto
+      Lançamento Global Adm - QOR - OBSOLETA | * | @GlobalObsoleto
       Lançamento Global Cemitério - QOR | 106030000 | TfrmLancamentoGlobal_Cemiterio
     Geração de Carnês - QOR
       Lançar Carnês Adm | 106031000 | TfrmLancaCarnes
@@ -418,7 +420,7 @@ Q&or
       -
       Gerar PDF de Carnês para Gráfica | 106036000 | TfrmImpCarneEmPDFParaGrafica
   Lançamento Global Adm - Público
-    1 - Lançamento Global - Público | 106020000 | TfrmLancamentoGlobalPublico
+    1 - Lançamento Global - Público | * | TfrmLancamentoGlobalPublico
     2 - Geração de Remessa e Boletos - Público | 106031000 | TfrmLancaCarnesPublico
     3 - Gerar PDF para Gráfica - Público | 106036000 | TfrmImpCarneEmPDFParaGrafica
   Relatório Arquivos PDF | 0 | TfrmImpAcompanhaArquivosPDFGrafica
@@ -439,6 +441,35 @@ Aj&uda
   Sobre... | 0 | TfrmSobre | modal
 )";
 
+// The main window's commands that open a screen: the screen they depend on and the code they carry.
+struct ComandoDeTela {
+    const char *comando;
+    const char *tela;
+    int codigo;
+};
+const ComandoDeTela kComandos[] = {
+    {"@Contrato", "TfrmCadastroDeContrato", op::CadastroContrato},
+    {"@GlobalObsoleto", "TfrmLancamentoGlobal", op::LancamentoGlobal},
+    {"@Procedimentos", "TfrmVisualizaProcedimentosEmpresa", 0},
+};
+
+const ComandoDeTela *comandoDeTela(const QString &destino)
+{
+    for (const ComandoDeTela &c : kComandos)
+        if (destino == QLatin1String(c.comando))
+            return &c;
+    return nullptr;
+}
+
+// The menu code of a target: a command's own, else the screen's in the screen table.
+int codigoDoDestino(const QString &destino)
+{
+    if (const ComandoDeTela *c = comandoDeTela(destino))
+        return c->codigo;
+    const MetadadosTela *m = MetadadosDaTela(destino);
+    return m ? m->menu : 0;
+}
+
 QVector<ItemMenu> interpreta(const QString &texto)
 {
     QVector<ItemMenu> out;
@@ -452,8 +483,7 @@ QVector<ItemMenu> interpreta(const QString &texto)
         it.caption = campos.value(0);
         it.destino = campos.value(2).trimmed();
         if (campos.value(1).trimmed() == QLatin1String("*")) {
-            const MetadadosTela *m = MetadadosDaTela(it.destino);
-            it.codigo = m ? m->menu : 0;
+            it.codigo = codigoDoDestino(it.destino);
         } else {
             it.codigo = campos.value(1).trimmed().toInt();
         }
@@ -475,6 +505,12 @@ ItemMenu item(const char *caption, int codigo, const char *destino)
     i.codigo = codigo;
     i.destino = QString::fromUtf8(destino);
     return i;
+}
+
+// An item whose code is its target's (screen table or command).
+ItemMenu item(const char *caption, const char *destino)
+{
+    return item(caption, codigoDoDestino(QString::fromUtf8(destino)), destino);
 }
 
 // Items without a target are submenus; a submenu is visible only when something under it is.
@@ -525,7 +561,8 @@ const QVector<BotaoBarra> &BotoesBarraPrincipal()
         {QStringLiteral("ToolButton1"), QStringLiteral("Procedimentos da Empresa"), 0, QStringLiteral("@Procedimentos"), false},
         {QStringLiteral("ToolButton2"), QStringLiteral("Bloqueia o programa, exibindo a janela de Login"), 0,
          QStringLiteral("popFazerLogin"), true},
-        {QStringLiteral("btnCadContrato"), QStringLiteral("Cadastro de Contratos"), 102031000, QStringLiteral("@Contrato"), false},
+        {QStringLiteral("btnCadContrato"), QStringLiteral("Cadastro de Contratos"), op::CadastroContrato,
+         QStringLiteral("@Contrato"), false},
         {QStringLiteral("btnBaixaFaturas"), QStringLiteral("Baixa de Faturas"), 103010000, QStringLiteral("TfrmBaixaUnificada"), true},
         {QStringLiteral("tbtImprimir"), QStringLiteral("Opções de Impressão"), 0, QStringLiteral("popImpressao"), true},
         {QStringLiteral("ToolButton12"), QStringLiteral("Caixa Analítico"), 0, QStringLiteral("popCaixaAnalitico"), true},
@@ -541,8 +578,9 @@ const QVector<BotaoBarra> &BotoesBarraPrincipal()
         {QStringLiteral("tbgContatoFuncionario"), QStringLiteral("Atualizar Telefone dos Colaboradores"), 109000153,
          QStringLiteral("TfrmAtualizaContatoFuncionario"), true},
         {QStringLiteral("tbtConvenio"), QStringLiteral("Opções Convênio"), 0, QStringLiteral("popConvenio"), false},
-        {QStringLiteral("tbtTabelaDePrecosDeServicos"), QStringLiteral("Tabela de Preços de Serviços"), 192700001,
-         QStringLiteral("TfrmTabelaDePrecosDeServicos"), false},
+        {QStringLiteral("tbtTabelaDePrecosDeServicos"), QStringLiteral("Tabela de Preços de Serviços"),
+         codigoDoDestino(QStringLiteral("TfrmTabelaDePrecosDeServicos")), QStringLiteral("TfrmTabelaDePrecosDeServicos"),
+         false},
     };
     return b;
 }
@@ -555,7 +593,7 @@ const QVector<Popup> &PopupsPrincipal()
           item("Solicitações ao CPD", 107051017, "TfrmSolicitacaoCPD"),
           item("Solicitações das Filiais", 104240000, "TfrmSolicitacoesDasFiliais")}},
         {QStringLiteral("popImpressao"), 0,
-         {item("Imprimir Contrato", 105020000, "TfrmImpContrato"), item("Imprimir Carnê", 105030000, "TfrmImpCarne"),
+         {item("Imprimir Contrato", "TfrmImpContrato"), item("Imprimir Carnê", 105030000, "TfrmImpCarne"),
           item("Imprimir Boleto", 105910000, "TfrmImpBoleto"),
           item("Impressão Simultânea de Carnês", 105280000, "TfrmImpCarne4")}},
         {QStringLiteral("popConvenio"), 0,
@@ -575,12 +613,8 @@ bool ItemDisponivel(const ItemMenu &item)
         return false;
     if (!item.comando())
         return Telas::existe(item.destino);
-    if (item.destino == QLatin1String("@Contrato"))
-        return Telas::existe(QStringLiteral("TfrmCadastroDeContrato"));
-    if (item.destino == QLatin1String("@GlobalObsoleto"))
-        return Telas::existe(QStringLiteral("TfrmLancamentoGlobal"));
-    if (item.destino == QLatin1String("@Procedimentos"))
-        return Telas::existe(QStringLiteral("TfrmVisualizaProcedimentosEmpresa"));
+    if (const ComandoDeTela *c = comandoDeTela(item.destino))
+        return Telas::existe(QString::fromLatin1(c->tela));
     return true;
 }
 

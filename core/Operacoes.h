@@ -4,6 +4,11 @@
 // use the names.
 namespace op {
 
+// Commands of the main window's menu and toolbar that open a screen: the contract window (read-only
+// without it) and the global invoice launch (the public screen and the older one share it).
+constexpr int CadastroContrato = 102031000;
+constexpr int LancamentoGlobal = 106020000;
+
 // Address places.
 constexpr int HomologarEndereco = 102014010;
 

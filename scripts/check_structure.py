@@ -12,6 +12,8 @@
   check_structure.py acoes MAP    screens and pages (frm*, frame*, Pagina* files) call no procedure by
                                   themselves: their writes go through TAcao (core/AcaoDetalhe.h) or a
                                   logic function with its own transaction
+  check_structure.py menu MAP     the main menu (core/MenuPrincipal.cpp) writes no operation code as a
+                                  number where the screen table or an `op` name already holds it
 
 MAP is written by CMake (qv_alvos.txt in the build folder): lines "root PATH", "target NAME",
 "src NAME PATH" and "dep NAME OTHER" (declared links between the project's targets).
@@ -498,8 +500,55 @@ def check_actions(root, order, sources, deps):
     return problems
 
 
+# ------------------------------------------------------------------------------------------------- menu
+
+MENU_FILE = 'core/MenuPrincipal.cpp'
+SCREEN_TABLE = 'core/MetadadosTelas.cpp'
+# "class | caption | menu code | ..." lines of the screen table.
+TABLE_ROW = re.compile(r'(?:^|R"\()(T\w+) \| [^|\n]*\| (\d+) \|', re.M)
+OP_NAME = re.compile(r'constexpr\s+int\s+(\w+)\s*=\s*(\d+)\s*;')
+NUMBER = re.compile(r'(?<![\w.])(\d{5,9})(?![\w.])')
+
+
+def named_codes(root):
+    """Operation codes the project names: {code: where}, from the screen table's menu codes and the
+    constants of every Operacoes*.h."""
+    named = {}
+    table = os.path.join(root, SCREEN_TABLE)
+    if os.path.exists(table):
+        with open(table, encoding='utf-8') as f:
+            for m in TABLE_ROW.finditer(f.read()):
+                named.setdefault(m.group(2), f'the screen table ({m.group(1)})')
+    for path in sorted(tree_sources(root)):
+        if re.match(r'Operacoes\w*\.h$', os.path.basename(path)):
+            with open(path, encoding='utf-8') as f:
+                for m in OP_NAME.finditer(f.read()):
+                    named.setdefault(m.group(2), f'op::{m.group(1)}')
+    return named
+
+
+def menu_numbers(text):
+    """(line, code) of every number the menu file writes, comments left out."""
+    out = []
+    for n, line in enumerate(text.split('\n'), 1):
+        code = line.split('//', 1)[0]
+        out.extend((n, m.group(1)) for m in NUMBER.finditer(code))
+    return out
+
+
+def check_menu(root, order=None, sources=None, deps=None):
+    path = os.path.join(root, MENU_FILE)
+    if not os.path.exists(path):
+        return []
+    named = named_codes(root)
+    with open(path, encoding='utf-8') as f:
+        numbers = menu_numbers(f.read())
+    return [f'{MENU_FILE}:{n}: the code {code} is named by {named[code]}; write "*" or use the name'
+            for n, code in numbers if code in named]
+
+
 CHECKS = {'layers': check_layers, 'names': check_names, 'subareas': check_subareas, 'local': check_local,
-          'acoes': check_actions}
+          'acoes': check_actions, 'menu': check_menu}
 
 
 def main():

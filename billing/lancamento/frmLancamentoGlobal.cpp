@@ -1,5 +1,5 @@
 #include "billing/lancamento/frmLancamentoGlobal.h"
-#include "billing/OperacoesFaturamento.h"
+#include "core/Operacoes.h"
 #include "billing/lancamento/ListasDaTela.h"
 
 #include "core/Local.h"

@@ -1,13 +1,13 @@
 #pragma once
 // Operation codes that the contract window, its pages and dialogs check. Each code is named once here,
 // grouped by what it grants, and screens use the names. Codes shared with other subsystems are in
-// core/Operacoes.h (see AlterarDataAdesao) and billing/OperacoesFaturamento.h.
+// core/Operacoes.h (see AlterarDataAdesao, LancamentoGlobal).
 #include "core/Operacoes.h"
 
 namespace op {
 
-// The contract window: opened (read-only without it), and contracts included, altered and deleted.
-constexpr int CadastroContrato = 102031000;
+// The contract window: opened (read-only without it: op::CadastroContrato, in core/Operacoes.h as the
+// main window's menu carries it), and contracts included, altered and deleted.
 constexpr int IncluirContrato = 102031001;
 constexpr int AlterarContrato = 102031002;
 constexpr int ExcluirContrato = 102031005;

@@ -166,5 +166,31 @@ class Actions(unittest.TestCase):
         self.assertEqual(cs.PENDING_ACTIONS, set())
 
 
+class MenuCodesNamedOnce(unittest.TestCase):
+    def test_tree(self):
+        root = tempfile.mkdtemp()
+        self.addCleanup(lambda: __import__('shutil').rmtree(root))
+        files = {
+            'core/MetadadosTelas.cpp': 'R"(TfrmCadA | Cadastro A | 102010000 | 102010000 | 0 0 0\n)"',
+            'contracts/contrato/OperacoesContrato.h': 'namespace op { constexpr int Abre = 102031000; }',
+            'core/MenuPrincipal.cpp': '\n'.join([
+                'A | 102010000 | TfrmCadA',            # 1: the table holds it
+                'B | * | TfrmCadA',                    # 2: fine
+                'C | 105030000 | TfrmNaoFeita',        # 3: a screen not built yet: fine
+                'item("D", 102031000, "@Contrato"),',  # 4: an op name holds it
+                '// 102031000 in a comment',           # 5: fine
+                'QSize(1366, 768); op::Abre',          # 6: small numbers and names: fine
+            ]),
+        }
+        for path, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+            with open(os.path.join(root, path), 'w') as f:
+                f.write(text)
+        problems = cs.check_menu(root)
+        self.assertEqual([int(p.split(':')[1]) for p in problems], [1, 4], problems)
+        self.assertIn('the screen table (TfrmCadA)', problems[0])
+        self.assertIn('op::Abre', problems[1])
+
+
 if __name__ == '__main__':
     unittest.main()
