@@ -21,11 +21,7 @@ TLocal *Local = nullptr;
 
 TGeral::TGeral() { Inicializa(); }
 
-TGeral::~TGeral()
-{
-    RetiraHostDosRelatorios(*this);
-    Retira(this);
-}
+TGeral::~TGeral() { Retira(this); }
 
 QString TGeral::PastaDadosComum()
 {
@@ -75,7 +71,7 @@ void TGeral::Inicializa()
     Servidor = qEnvironmentVariable("QUORVANE_SERVIDOR_PADRAO", QStringLiteral("localhost"));
     DataBase = QStringLiteral("dbTessar");
     diHistoricoAtual.clear();
-    InstalaHostDosRelatorios(*this);
+    InstalaHostDosRelatorios();
     Registra(this);
 }
 

@@ -38,12 +38,9 @@ public:
     QString Database;
 };
 
-class TGeral;
-
-// Gives the report engine the program's matrix-printer port and message boxes (each context does it
-// when made, and takes itself back when destroyed).
-void InstalaHostDosRelatorios(const TGeral &contexto);
-void RetiraHostDosRelatorios(const TGeral &contexto);
+// Gives the report engine the running program's matrix-printer port and message boxes (each context
+// does it when made; the engine then reads the newest context alive, TServicosPrograma::DoPrograma).
+void InstalaHostDosRelatorios();
 
 // The shared services class and the logged user's context; the session part (user, branch,
 // department, permissions, server clock) is the TSessaoUsuario it hands to rule classes, and the

@@ -3,30 +3,24 @@
 #include "core/ui/Avisos.h"
 
 #include <QCoreApplication>
-#include <QList>
 
 #include "core/report/Host.h"
 #include "core/report/Report.h"
 
 namespace {
 
-// The contexts alive, the newest last: its "Config.ini" names the matrix printer's port.
-QList<const TGeral *> g_contextos;
-
-// The matrix printer's port comes from "Config.ini"; the preview's messages go through the
-// program's message boxes.
+// The matrix printer's port comes from the running program's "Config.ini"; the preview's messages go
+// through the program's message boxes (none without a program).
 class HostDoContexto : public report::Host {
 public:
     QString printerPort() const override
     {
-        const TGeral *contexto = g_contextos.isEmpty() ? nullptr : g_contextos.last();
-        if (!contexto || !contexto->Ini)
-            return QString();
-        return contexto->Ini->ReadString(QStringLiteral("Quorvane"), QStringLiteral("PortaDeImpressao"));
+        TIniFile *ini = ConfiguracaoDoPrograma();
+        return ini ? ini->ReadString(QStringLiteral("Quorvane"), QStringLiteral("PortaDeImpressao")) : QString();
     }
     void message(const QString &text, bool error) const override
     {
-        if (g_contextos.isEmpty())
+        if (!TServicosPrograma::DoPrograma())
             return;
         if (error)
             TAvisos::Programa().Erro(text);
@@ -39,14 +33,7 @@ const HostDoContexto g_hostDoContexto;
 
 } // namespace
 
-void InstalaHostDosRelatorios(const TGeral &contexto)
-{
-    g_contextos.removeAll(&contexto);
-    g_contextos.append(&contexto);
-    report::setHost(&g_hostDoContexto);
-}
-
-void RetiraHostDosRelatorios(const TGeral &contexto) { g_contextos.removeAll(&contexto); }
+void InstalaHostDosRelatorios() { report::setHost(&g_hostDoContexto); }
 
 bool TGeral::CarregaRelatorio(const QString &Arquivo, report::Report &Report)
 {
