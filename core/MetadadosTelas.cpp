@@ -156,7 +156,10 @@ int CodigoDaTela(const QString &classe)
 
 bool AplicaMetadados(QWidget *tela)
 {
-    const MetadadosTela *m = MetadadosDaTela(QString::fromLatin1(tela->metaObject()->className()));
+    const QString classe = QString::fromLatin1(tela->metaObject()->className());
+    if (tela->objectName().isEmpty())
+        tela->setObjectName(classe.startsWith(QLatin1Char('T')) ? classe.mid(1) : classe);
+    const MetadadosTela *m = MetadadosDaTela(classe);
     if (!m)
         return false;
     if (!m->titulo.isEmpty())

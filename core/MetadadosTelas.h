@@ -25,6 +25,7 @@ const MetadadosTela *MetadadosDaTela(const QString &classe);
 int CodigoDaTela(const QString &classe);
 
 // Gives a screen its caption and codes from the table, found by the screen's class name (call it in
-// the constructor of the class itself, where the class name is already the final one). Returns false
-// when the class is not in the table.
+// the constructor of the class itself, where the class name is already the final one). A screen not
+// named yet is named after its class without the leading T. Returns false when the class is not in
+// the table.
 bool AplicaMetadados(QWidget *tela);

@@ -85,6 +85,9 @@ public:
     // output of the insert and an input of the others; "Retorno" is an output of all three).
     void DescreveTabela(const QString &tabela, const QString &chave, const QString &procInclui,
                         const QString &procAltera, const QString &procExclui);
+    // The same with the procedures named after the table as usual: SPI, SPU and SPD followed by the
+    // table's name starting in lower case (tbgCedente: SPItbgCedente, SPUtbgCedente, SPDtbgCedente).
+    void DescreveTabela(const QString &tabela, const QString &chave);
     bool Descrito() const { return !ChaveDescrita.isEmpty(); }
     // Fields, in the order of the data page; the parameter defaults to the column's name ("" = not
     // written). Each returns its control; CampoDescrito gives the field for further settings.

@@ -83,6 +83,12 @@ void TfrmCad_SP::DescreveTabela(const QString &tabela, const QString &chave, con
     SPD.setProcName(procExclui);
 }
 
+void TfrmCad_SP::DescreveTabela(const QString &tabela, const QString &chave)
+{
+    const QString nome = tabela.left(1).toLower() + tabela.mid(1);
+    DescreveTabela(tabela, chave, QStringLiteral("SPI") + nome, QStringLiteral("SPU") + nome, QStringLiteral("SPD") + nome);
+}
+
 QFormLayout *TfrmCad_SP::FormularioDados()
 {
     if (!FormDados)

@@ -6,10 +6,8 @@ QV_REGISTRA_TELA(TfrmCadCedente);
 
 TfrmCadCedente::TfrmCadCedente(QWidget *parent) : TfrmCad_SP(parent)
 {
-    setObjectName(QStringLiteral("frmCadCedente"));
     AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("tbgCedente"), QStringLiteral("idCedente"), QStringLiteral("SPItbgCedente"),
-                   QStringLiteral("SPUtbgCedente"), QStringLiteral("SPDtbgCedente"));
+    DescreveTabela(QStringLiteral("tbgCedente"), QStringLiteral("idCedente"));
     edtNmCedente = CampoTexto(QStringLiteral("nmCedente"), QStringLiteral("Nome (será impresso nos boletos)"));
     edtDsCedente = CampoTexto(QStringLiteral("dsCedente"), QStringLiteral("Descrição (para uso da empresa)"));
     edtCdAgencia = CampoTexto(QStringLiteral("cdAgencia"), QStringLiteral("Cód. Agência do Cedente"));

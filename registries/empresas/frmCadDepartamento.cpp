@@ -6,10 +6,8 @@ QV_REGISTRA_TELA(TfrmCadDepartamento);
 
 TfrmCadDepartamento::TfrmCadDepartamento(QWidget *parent) : TfrmCad_SP(parent)
 {
-    setObjectName(QStringLiteral("frmCadDepartamento"));
     AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("tbgDepartamento"), QStringLiteral("idDepartamento"), QStringLiteral("SPItbgDepartamento"),
-                   QStringLiteral("SPUtbgDepartamento"), QStringLiteral("SPDtbgDepartamento"));
+    DescreveTabela(QStringLiteral("tbgDepartamento"), QStringLiteral("idDepartamento"));
     SelectDescrito = QStringLiteral("select D.idDepartamento, D.idResponsavel, D.nmDepartamento,"
                                     " coalesce(P.nmPessoa, 'SEM RESPPONSÁVEL') as \"Responsável\""
                                     " from tbgDepartamento D left join tbgPessoa P on P.idPessoa = D.idResponsavel where 1 = 1");

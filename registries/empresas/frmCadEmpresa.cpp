@@ -31,7 +31,6 @@ static QLineEdit *senhaEdit(QWidget *pai)
 
 TfrmCadEmpresa::TfrmCadEmpresa(QWidget *parent) : TfrmCad_SP(parent)
 {
-    setObjectName(QStringLiteral("frmCadEmpresa"));
     AplicaMetadados(this);
     AdicionaColunaGrade(QStringLiteral("nmRazaoSocial"), QStringLiteral("Razão Social"), 250);
     AdicionaColunaGrade(QStringLiteral("nmFantasia"), QStringLiteral("Nome Fantasia"), 250);

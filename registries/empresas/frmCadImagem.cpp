@@ -23,7 +23,6 @@ QV_REGISTRA_TELA(TfrmCadImagem);
 
 TfrmCadImagem::TfrmCadImagem(QWidget *parent) : TfrmCad_SP2(parent)
 {
-    setObjectName(QStringLiteral("frmCadImagem"));
     AplicaMetadados(this);
     AdicionaColunaGrade(QStringLiteral("dsImagem"), QStringLiteral("Marca"), 300);
     DefineTabela(QStringLiteral("tbgImagem"), QStringLiteral("idImagem"));

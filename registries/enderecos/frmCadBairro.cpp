@@ -10,7 +10,6 @@ QV_REGISTRA_TELA(TfrmCadBairro);
 
 TfrmCadBairro::TfrmCadBairro(QWidget *parent) : TfrmCadLugarDaCidade(parent)
 {
-    setObjectName(QStringLiteral("frmCadBairro"));
     AplicaMetadados(this);
     UsaSemelhantes = true;
     TipoSemelhante = TNomesSemelhantes::Tipo::Bairro;

@@ -17,7 +17,6 @@ QV_REGISTRA_TELA(TfrmCadCidade);
 
 TfrmCadCidade::TfrmCadCidade(QWidget *parent) : TfrmCadLugarPai(parent)
 {
-    setObjectName(QStringLiteral("frmCadCidade"));
     AplicaMetadados(this);
     DescreveTabela(QStringLiteral("tbgCidade"), QStringLiteral("idCidade"), QStringLiteral("dbo.SPItbgCidade2"),
                    QStringLiteral("dbo.SPUtbgCidade2"), QStringLiteral("dbo.SPDtbgCidade"));

@@ -8,7 +8,6 @@ QV_REGISTRA_TELA(TfrmCadDistrito);
 
 TfrmCadDistrito::TfrmCadDistrito(QWidget *parent) : TfrmCadLugarDaCidade(parent)
 {
-    setObjectName(QStringLiteral("frmCadDistrito"));
     AplicaMetadados(this);
     Configura(QStringLiteral("tbgDistrito"), QStringLiteral("idDistrito"), QStringLiteral("nmDistrito"), 100,
               QStringLiteral("Distrito"), TSemFormato, QStringLiteral("SPItbgDistrito"), QStringLiteral("SPUtbgDistrito"),

@@ -10,7 +10,6 @@ QV_REGISTRA_TELA(TfrmCadEstado);
 
 TfrmCadEstado::TfrmCadEstado(QWidget *parent) : TfrmCadLugarPai(parent)
 {
-    setObjectName(QStringLiteral("frmCadEstado"));
     AplicaMetadados(this);
     DescreveTabela(QStringLiteral("tbgEstado"), QStringLiteral("idEstado"), QStringLiteral("dbo.SPItbgEstado2"),
                    QStringLiteral("dbo.SPUtbgEstado2"), QStringLiteral("dbo.SPDtbgEstado"));

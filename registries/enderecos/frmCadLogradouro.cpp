@@ -21,7 +21,6 @@ QV_REGISTRA_TELA(TfrmCadLogradouro);
 
 TfrmCadLogradouro::TfrmCadLogradouro(QWidget *parent) : TfrmCadLugarPai(parent)
 {
-    setObjectName(QStringLiteral("frmCadLogradouro"));
     AplicaMetadados(this);
     AdicionaColunaGrade(QStringLiteral("sgEstado"), QStringLiteral("UF"), 20);
     AdicionaColunaGrade(QStringLiteral("nmCidade"), QStringLiteral("Cidade"), 150);

@@ -5,6 +5,8 @@
 #include "core/db/Query.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "core/ui/ListaSomenteLeitura.h"
+#include "core/ui/RotuloNegrito.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -23,23 +25,11 @@ TfrmCadastraCEP::TfrmCadastraCEP(QWidget *parent) : TfrmSimples(parent)
     setObjectName(QStringLiteral("frmCadastraCEP"));
     setWindowTitle(QStringLiteral("Cadastro de CEP"));
     auto *v = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Cadastro de CEP"), this);
-    QFont ft = titulo->font();
-    ft.setBold(true);
-    ft.setPointSize(ft.pointSize() + 4);
-    titulo->setFont(ft);
-    v->addWidget(titulo);
+    v->addWidget(ui::RotuloNegrito(this, QStringLiteral("Cadastro de CEP"), 4));
     v->addWidget(new QLabel(QStringLiteral("É necessário cadastrar o CEP do logradouro:"), this));
-    auto negrito = [this]() {
-        auto *l = new QLabel(this);
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        return l;
-    };
-    lblLogradouro = negrito();
-    lblBairro = negrito();
-    lblCidade = negrito();
+    lblLogradouro = ui::RotuloNegrito(this);
+    lblBairro = ui::RotuloNegrito(this);
+    lblCidade = ui::RotuloNegrito(this);
     v->addWidget(lblLogradouro);
     v->addWidget(lblBairro);
     v->addWidget(lblCidade);
@@ -50,13 +40,9 @@ TfrmCadastraCEP::TfrmCadastraCEP(QWidget *parent) : TfrmSimples(parent)
     edtCEP->setInputMask(QStringLiteral("99999-999;_"));
     linha->addWidget(edtCEP);
     v->addLayout(linha);
-    lsvEnderecos = new QTreeWidget(this);
-    lsvEnderecos->setObjectName(QStringLiteral("lsvEnderecos"));
-    lsvEnderecos->setRootIsDecorated(false);
-    lsvEnderecos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lsvEnderecos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lsvEnderecos->setHeaderLabels({QStringLiteral("UF"), QStringLiteral("Cidade"), QStringLiteral("Bairro"),
-                                   QStringLiteral("Logradouro"), QStringLiteral("Complemento"), QStringLiteral("CEP")});
+    lsvEnderecos = ui::ListaSomenteLeitura(this, "lsvEnderecos",
+                                           {QStringLiteral("UF"), QStringLiteral("Cidade"), QStringLiteral("Bairro"),
+                                            QStringLiteral("Logradouro"), QStringLiteral("Complemento"), QStringLiteral("CEP")});
     v->addWidget(lsvEnderecos, 1);
     auto *link1 = new QLabel(QStringLiteral("<a href=\"#\">Caso a lista acima esteja vazia clique AQUI ou acesse:</a>"), this);
     auto *link2 = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(kPaginaBuscaCEP), this);

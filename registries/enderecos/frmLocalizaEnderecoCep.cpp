@@ -1,5 +1,6 @@
 #include "registries/enderecos/frmLocalizaEnderecoCep.h"
 #include "core/Local.h"
+#include "core/ui/ListaSomenteLeitura.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -27,12 +28,7 @@ TfrmLocalizaEnderecoCep::TfrmLocalizaEnderecoCep(QWidget *parent) : TfrmSimples(
     busca->addWidget(edtLocaliza, 1);
     busca->addWidget(btnFiltra);
     v->addLayout(busca);
-    lsvEnderecos = new QTreeWidget(this);
-    lsvEnderecos->setObjectName(QStringLiteral("lsvEnderecos"));
-    lsvEnderecos->setRootIsDecorated(false);
-    lsvEnderecos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lsvEnderecos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lsvEnderecos->setHeaderLabels({QStringLiteral("Endereço"), QStringLiteral("Bairro"), QStringLiteral("Cidade/UF")});
+    lsvEnderecos = ui::ListaSomenteLeitura(this, "lsvEnderecos", {QStringLiteral("Endereço"), QStringLiteral("Bairro"), QStringLiteral("Cidade/UF")});
     v->addWidget(lsvEnderecos, 1);
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);

@@ -3,6 +3,8 @@
 #include "registries/enderecos/frmCidadesSemelhantes.h"
 #include "registries/enderecos/frmLogradourosSemelhantes.h"
 #include "core/Local.h"
+#include "core/ui/ListaSomenteLeitura.h"
+#include "core/ui/RotuloNegrito.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -16,16 +18,9 @@ TfrmSemelhantesPai::TfrmSemelhantesPai(TNomesSemelhantes::Tipo tipo, QWidget *pa
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     auto *v = new QVBoxLayout(this);
-    lblTitulo = new QLabel(this);
-    QFont f = lblTitulo->font();
-    f.setBold(true);
-    lblTitulo->setFont(f);
+    lblTitulo = ui::RotuloNegrito(this);
     v->addWidget(lblTitulo);
-    lsv = new QTreeWidget(this);
-    lsv->setObjectName(QStringLiteral("lsv"));
-    lsv->setRootIsDecorated(false);
-    lsv->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lsv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lsv = ui::ListaSomenteLeitura(this, "lsv");
     v->addWidget(lsv, 1);
     v->addWidget(new QLabel(QStringLiteral("O que você deseja fazer?"), this));
     auto *g = new QGridLayout;

@@ -22,7 +22,6 @@ QV_REGISTRA_TELA(TfrmAbrangenciaPontoDeAtendimento);
 
 TfrmAbrangenciaPontoDeAtendimento::TfrmAbrangenciaPontoDeAtendimento(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmAbrangenciaPontoDeAtendimento"));
     AplicaMetadados(this);
     resize(1000, 560);
     FechaComEsc = true;

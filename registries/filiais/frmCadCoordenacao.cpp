@@ -6,10 +6,8 @@ QV_REGISTRA_TELA(TfrmCadCoordenacao);
 
 TfrmCadCoordenacao::TfrmCadCoordenacao(QWidget *parent) : TfrmCad_SP(parent)
 {
-    setObjectName(QStringLiteral("frmCadCoordenacao"));
     AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("tbgCoordenacao"), QStringLiteral("idCoordenacao"), QStringLiteral("SPItbgCoordenacao"),
-                   QStringLiteral("SPUtbgCoordenacao"), QStringLiteral("SPDtbgCoordenacao"));
+    DescreveTabela(QStringLiteral("tbgCoordenacao"), QStringLiteral("idCoordenacao"));
     LimiteDescrito = 30;
     edtNmCoordenacao = CampoTexto(QStringLiteral("nmCoordenacao"), QStringLiteral("Coordenação*"));
     CampoCadastro &coordenacao = CampoDescrito(QStringLiteral("nmCoordenacao"));

@@ -18,7 +18,6 @@ QV_REGISTRA_TELA(TfrmCadCoordenacaoFilial);
 
 TfrmCadCoordenacaoFilial::TfrmCadCoordenacaoFilial(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmCadCoordenacaoFilial"));
     AplicaMetadados(this);
     resize(520, 520);
     auto *v = new QVBoxLayout(this);

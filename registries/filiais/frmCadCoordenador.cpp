@@ -21,7 +21,6 @@ QV_REGISTRA_TELA(TfrmCadCoordenador);
 
 TfrmCadCoordenador::TfrmCadCoordenador(QWidget *parent) : TfrmCad_SP(parent)
 {
-    setObjectName(QStringLiteral("frmCadCoordenador"));
     AplicaMetadados(this);
     AdicionaColunaGrade(QStringLiteral("nmPessoa"), QStringLiteral("Coordenador"), 300);
     AdicionaColunaGrade(QStringLiteral("dtNascimento"), QStringLiteral("Nascimento"), 100, TDateColumn);

@@ -70,7 +70,6 @@ QComboBox *TfrmCadFilial::combo(QWidget *pai)
 
 TfrmCadFilial::TfrmCadFilial(QWidget *parent) : TfrmCAD_SPMestreDetalhe2(parent)
 {
-    setObjectName(QStringLiteral("frmCadFilial"));
     AplicaMetadados(this);
     AdicionaColunaGrade(QStringLiteral("nmFilial"), QStringLiteral("Filial"), 200);
     AdicionaColunaGrade(QStringLiteral("nmRazaoSocial"), QStringLiteral("Empresa"), 180);

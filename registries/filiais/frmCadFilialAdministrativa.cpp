@@ -10,7 +10,6 @@ QV_REGISTRA_TELA(TfrmCadFilialAdministrativa);
 
 TfrmCadFilialAdministrativa::TfrmCadFilialAdministrativa(QWidget *parent) : TfrmCad_SP(parent)
 {
-    setObjectName(QStringLiteral("frmCadFilialAdministrativa"));
     AplicaMetadados(this);
     DescreveTabela(QStringLiteral("tbgFilialAdministrativa"), QStringLiteral("idFilialAdministrativa"),
                    QStringLiteral("SPItbgFilialAdministrativa2"), QStringLiteral("SPUtbgFilialAdministrativa2"),

@@ -6,10 +6,8 @@ QV_REGISTRA_TELA(TfrmCadNivelRegional);
 
 TfrmCadNivelRegional::TfrmCadNivelRegional(QWidget *parent) : TfrmCad_SP(parent)
 {
-    setObjectName(QStringLiteral("frmCadNivelRegional"));
     AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("audNivelRegional"), QStringLiteral("idNivelRegional"), QStringLiteral("SPIaudNivelRegional"),
-                   QStringLiteral("SPUaudNivelRegional"), QStringLiteral("SPDaudNivelRegional"));
+    DescreveTabela(QStringLiteral("audNivelRegional"), QStringLiteral("idNivelRegional"));
     DirecaoChaveInclusao = db::ParamDir::InOut;
     OrdemDescrita = QStringLiteral("idNivelRegional");
     edtNmNivelRegional = CampoTexto(QStringLiteral("nmNivelRegional"), QStringLiteral("Nome do Nível da Regional"));

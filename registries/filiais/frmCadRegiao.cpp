@@ -9,10 +9,8 @@ QV_REGISTRA_TELA(TfrmCadRegiao);
 
 TfrmCadRegiao::TfrmCadRegiao(QWidget *parent) : TfrmCadLugarPai(parent)
 {
-    setObjectName(QStringLiteral("frmCadRegiao"));
     AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("tbgRegiao"), QStringLiteral("idRegiao"), QStringLiteral("dbo.SPItbgRegiao"),
-                   QStringLiteral("dbo.SPUtbgRegiao"), QStringLiteral("dbo.SPDtbgRegiao"));
+    DescreveTabela(QStringLiteral("tbgRegiao"), QStringLiteral("idRegiao"));
     Homologavel = false;
     LimiteDescrito = 25;
     DescreveNome(QStringLiteral("nmRegiao"), QStringLiteral("Nome da Região"));

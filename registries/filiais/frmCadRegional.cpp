@@ -19,10 +19,8 @@ static QIcon amostra(CorRegional::TColor cor)
 
 TfrmCadRegional::TfrmCadRegional(QWidget *parent) : TfrmCad_SP(parent)
 {
-    setObjectName(QStringLiteral("frmCadRegional"));
     AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("tbgRegional"), QStringLiteral("idRegional"), QStringLiteral("SPItbgRegional"),
-                   QStringLiteral("SPUtbgRegional"), QStringLiteral("SPDtbgRegional"));
+    DescreveTabela(QStringLiteral("tbgRegional"), QStringLiteral("idRegional"));
     SelectDescrito = QStringLiteral("select R.*, N.nmNivelRegional, C.nmCedente, C.dsCedente"
                                     " from tbgRegional R left join audNivelRegional N on N.idNivelRegional = R.idNivelRegional"
                                     " left join tbgCedente C on C.idCedente = R.idCedente where 1 = 1");

@@ -1,6 +1,7 @@
 #include "registries/pessoas/frmAtualizaCPF.h"
 #include "core/Telas.h"
 #include "core/Local.h"
+#include "core/ui/RotuloNegrito.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -16,11 +17,8 @@ TfrmAtualizaCPF::TfrmAtualizaCPF(QWidget *parent) : TfrmSimples(parent)
     setWindowTitle(QStringLiteral("Atualização CPF"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *v = new QVBoxLayout(this);
-    lblPessoa = new QLabel(this);
+    lblPessoa = ui::RotuloNegrito(this);
     lblPessoa->setObjectName(QStringLiteral("lblPessoa"));
-    QFont f = lblPessoa->font();
-    f.setBold(true);
-    lblPessoa->setFont(f);
     v->addWidget(lblPessoa);
     auto *form = new QFormLayout;
     edtCPF = new QLineEdit(this);

@@ -27,7 +27,6 @@ static const QString kSemEscolha = QStringLiteral("-- NÃO INFORMADO --");
 
 TfrmCadPessoaFisica::TfrmCadPessoaFisica(QWidget *parent) : TfrmCad_SP(parent)
 {
-    setObjectName(QStringLiteral("frmCadPessoaFisica"));
     AplicaMetadados(this);
     AdicionaColunaGrade(QStringLiteral("nmPessoa"), QStringLiteral("Nome"), 250);
     AdicionaColunaGrade(QStringLiteral("dtNascimento"), QStringLiteral("Nascimento"), 70, TDateColumn);

@@ -15,7 +15,6 @@ QV_REGISTRA_TELA(TfrmCadPessoaJuridica);
 
 TfrmCadPessoaJuridica::TfrmCadPessoaJuridica(QWidget *parent) : TfrmCad_SP(parent)
 {
-    setObjectName(QStringLiteral("frmCadPessoaJuridica"));
     AplicaMetadados(this);
     AdicionaColunaGrade(QStringLiteral("nmPessoa"), QStringLiteral("Nome Fantasia"), 220);
     AdicionaColunaGrade(QStringLiteral("nmRazaoSocial"), QStringLiteral("Razão Social"), 220);

@@ -7,6 +7,7 @@
 #include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/db/BuscaPorChaves.h"
+#include "core/ui/ListaSomenteLeitura.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -20,7 +21,6 @@ QV_REGISTRA_TELA(TfrmExclusaoDeDadosPessoais);
 
 TfrmExclusaoDeDadosPessoais::TfrmExclusaoDeDadosPessoais(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmExclusaoDeDadosPessoais"));
     AplicaMetadados(this);
     auto *v = new QVBoxLayout(this);
     auto *barra = new QHBoxLayout;
@@ -40,15 +40,11 @@ TfrmExclusaoDeDadosPessoais::TfrmExclusaoDeDadosPessoais(QWidget *parent) : Tfrm
     barra->addWidget(btnLocaliza);
     barra->addWidget(btnApagar);
     v->addLayout(barra);
-    lvPessoas = new QTreeWidget(this);
-    lvPessoas->setObjectName(QStringLiteral("lvPessoas"));
-    lvPessoas->setRootIsDecorated(false);
+    lvPessoas = ui::ListaSomenteLeitura(this, "lvPessoas",
+                                        {QStringLiteral("Nome"), QStringLiteral("RG"), QStringLiteral("CPF"),
+                                         QStringLiteral("Sexo"), QStringLiteral("Nascimento"), QStringLiteral("Telefone"),
+                                         QStringLiteral("Email"), QStringLiteral("Profissão")});
     lvPessoas->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lvPessoas->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvPessoas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvPessoas->setHeaderLabels({QStringLiteral("Nome"), QStringLiteral("RG"), QStringLiteral("CPF"), QStringLiteral("Sexo"),
-                                QStringLiteral("Nascimento"), QStringLiteral("Telefone"), QStringLiteral("Email"),
-                                QStringLiteral("Profissão")});
     const int larguras[] = {300, 80, 80, 80, 80, 80, 80, 200};
     for (int i = 0; i < 8; ++i)
         lvPessoas->setColumnWidth(i, larguras[i]);

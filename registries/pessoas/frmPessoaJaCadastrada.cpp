@@ -1,5 +1,6 @@
 #include "registries/pessoas/frmPessoaJaCadastrada.h"
 #include "core/Local.h"
+#include "core/ui/ListaSomenteLeitura.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,14 +20,10 @@ TfrmPessoaJaCadastrada::TfrmPessoaJaCadastrada(QWidget *parent) : TfrmSimples(pa
     lblLinha2 = new QLabel(this);
     v->addWidget(lblLinha1);
     v->addWidget(lblLinha2);
-    LSV = new QTreeWidget(this);
-    LSV->setObjectName(QStringLiteral("LSV"));
-    LSV->setRootIsDecorated(false);
-    LSV->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LSV->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LSV->setHeaderLabels({QStringLiteral("Contrato"), QStringLiteral("Tipo Associado"), QStringLiteral("Nome"),
-                          QStringLiteral("CPF"), QStringLiteral("RG"), QStringLiteral("Nascimento"),
-                          QStringLiteral("Falecimento")});
+    LSV = ui::ListaSomenteLeitura(this, "LSV",
+                                  {QStringLiteral("Contrato"), QStringLiteral("Tipo Associado"), QStringLiteral("Nome"),
+                                   QStringLiteral("CPF"), QStringLiteral("RG"), QStringLiteral("Nascimento"),
+                                   QStringLiteral("Falecimento")});
     const int larguras[] = {80, 85, 200, 90, 90, 70, 70};
     for (int i = 0; i < 7; ++i)
         LSV->setColumnWidth(i, larguras[i]);

@@ -1,6 +1,7 @@
 #include "registries/pessoas/frmUltimoDesejo.h"
 #include "core/Local.h"
 #include "core/db/DbError.h"
+#include "core/ui/RotuloNegrito.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -13,12 +14,7 @@ TfrmUltimoDesejo::TfrmUltimoDesejo(QWidget *parent) : TfrmSimples(parent)
     setObjectName(QStringLiteral("frmUltimoDesejo"));
     setWindowTitle(QStringLiteral("Últimos Desejos"));
     auto *v = new QVBoxLayout(this);
-    auto *titulo = new QLabel(QStringLiteral("Últimos Desejos"), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    titulo->setFont(f);
-    v->addWidget(titulo);
+    v->addWidget(ui::RotuloNegrito(this, QStringLiteral("Últimos Desejos"), 4));
     auto *linhaPessoa = new QHBoxLayout;
     linhaPessoa->addWidget(new QLabel(QStringLiteral("Pessoa: "), this));
     lblNmPessoa = new QLabel(this);

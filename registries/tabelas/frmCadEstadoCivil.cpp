@@ -9,11 +9,9 @@ QV_REGISTRA_TELA(TfrmCadEstadoCivil);
 
 TfrmCadEstadoCivil::TfrmCadEstadoCivil(QWidget *parent) : TfrmCadTabelaAuxiliar(parent)
 {
-    setObjectName(QStringLiteral("frmCadEstadoCivil"));
     AplicaMetadados(this);
-    Configura(QStringLiteral("TbgEstadoCivil"), QStringLiteral("idEstadoCivil"), QStringLiteral("dsEstadoCivil"), QStringLiteral("Estado Cívil"), QStringLiteral("dbo.SPItbgEstadoCivil"), QStringLiteral("dbo.SPUtbgEstadoCivil"),
-              QStringLiteral("dbo.SPDtbgEstadoCivil"));
+    Configura(QStringLiteral("TbgEstadoCivil"), QStringLiteral("idEstadoCivil"), QStringLiteral("dsEstadoCivil"), QStringLiteral("Estado Cívil"));
     Unico = &TTabelaAuxiliar::EstadoCivil();
-    AdicionaBusca(QStringLiteral("Descrição"), QStringLiteral("fnSemAcento(dsEstadoCivil) like fnSemAcento(:texto)"));
+    AdicionaBuscaSemAcento(QStringLiteral("Descrição"));
     AdicionaColunaGrade(QStringLiteral("dsEstadoCivil"), QStringLiteral("Estado Cívil"), 500, 0);
 }

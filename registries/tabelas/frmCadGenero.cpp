@@ -6,14 +6,11 @@ QV_REGISTRA_TELA(TfrmCadGenero);
 
 TfrmCadGenero::TfrmCadGenero(QWidget *parent) : TfrmCadTabelaAuxiliar(parent)
 {
-    setObjectName(QStringLiteral("frmCadGenero"));
     AplicaMetadados(this);
-    Configura(QStringLiteral("TbgGenero"), QStringLiteral("idGenero"), QStringLiteral("dsGenero"),
-              QStringLiteral("Gênero"), QStringLiteral("SPItbgGenero"), QStringLiteral("SPUtbgGenero"),
-              QStringLiteral("SPDtbgGenero"));
+    Configura(QStringLiteral("TbgGenero"), QStringLiteral("idGenero"), QStringLiteral("dsGenero"), QStringLiteral("Gênero"));
     CampoSistema(QStringLiteral("flSistema"),
                  QStringLiteral("Não é permitido alterar este cadastro porque ele é fixo do sistema."),
                  QStringLiteral("Não é permitido Excluir este cadastro porque ele é fixo do sistema."));
-    AdicionaBusca(QStringLiteral("Descrição do Gênero"), QStringLiteral("fnSemAcento(dsGenero) like fnSemAcento(:texto)"));
+    AdicionaBuscaSemAcento(QStringLiteral("Descrição do Gênero"));
     AdicionaColunaGrade(QStringLiteral("dsGenero"), QStringLiteral("Gênero"), 250, 0);
 }

@@ -8,11 +8,9 @@ QV_REGISTRA_TELA(TfrmCadMotivoCompra);
 
 TfrmCadMotivoCompra::TfrmCadMotivoCompra(QWidget *parent) : TfrmCadTabelaAuxiliar(parent)
 {
-    setObjectName(QStringLiteral("frmCadMotivoCompra"));
     AplicaMetadados(this);
-    Configura(QStringLiteral("TbgMotivoCompra"), QStringLiteral("idMotivoCompra"), QStringLiteral("dsMotivoCompra"), QStringLiteral("Descrição"), QStringLiteral("SPItbgMotivoCompra"), QStringLiteral("SPUtbgMotivoCompra"),
-              QStringLiteral("SPDtbgMotivoCompra"));
+    Configura(QStringLiteral("TbgMotivoCompra"), QStringLiteral("idMotivoCompra"), QStringLiteral("dsMotivoCompra"), QStringLiteral("Descrição"));
     ColunasExtras << QStringLiteral("dsMotivoCompra as Descricao");
-    AdicionaBusca(QStringLiteral("Descrição"), QStringLiteral("fnSemAcento(dsMotivoCompra) like fnSemAcento(:texto)"));
+    AdicionaBuscaSemAcento(QStringLiteral("Descrição"));
     AdicionaColunaGrade(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 400, 0);
 }

@@ -11,11 +11,8 @@ QV_REGISTRA_TELA(TfrmCadParentesco);
 
 TfrmCadParentesco::TfrmCadParentesco(QWidget *parent) : TfrmCadTabelaAuxiliar(parent)
 {
-    setObjectName(QStringLiteral("frmCadParentesco"));
     AplicaMetadados(this);
-    Configura(QStringLiteral("TbgParentesco"), QStringLiteral("idParentesco"), QStringLiteral("dsParentesco"),
-              QStringLiteral("Parentesco"), QStringLiteral("SPItbgParentesco"), QStringLiteral("SPUtbgParentesco"),
-              QStringLiteral("dbo.SPDtbgParentesco"));
+    Configura(QStringLiteral("TbgParentesco"), QStringLiteral("idParentesco"), QStringLiteral("dsParentesco"), QStringLiteral("Parentesco"));
     Unico = &TTabelaAuxiliar::Parentesco();
     LimiteDescrito = 50;
     AdicionaFlag(QStringLiteral("flExigeDocumentos"), QStringLiteral("Exige Documentos"),

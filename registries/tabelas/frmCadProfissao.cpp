@@ -12,11 +12,8 @@ QV_REGISTRA_TELA(TfrmCadProfissao);
 
 TfrmCadProfissao::TfrmCadProfissao(QWidget *parent) : TfrmCadTabelaAuxiliar(parent)
 {
-    setObjectName(QStringLiteral("frmCadProfissao"));
     AplicaMetadados(this);
-    Configura(QStringLiteral("TbgProfissao"), QStringLiteral("idProfissao"), QStringLiteral("nmProfissao"),
-              QStringLiteral("Profissão"), QStringLiteral("dbo.SPItbgProfissao"), QStringLiteral("dbo.SPUtbgProfissao"),
-              QStringLiteral("dbo.SPDtbgProfissao"));
+    Configura(QStringLiteral("TbgProfissao"), QStringLiteral("idProfissao"), QStringLiteral("nmProfissao"), QStringLiteral("Profissão"));
     Unico = &TTabelaAuxiliar::Profissao();
     CampoDescrito(QStringLiteral("nmProfissao")).apara = true;
     LimiteDescrito = 25;

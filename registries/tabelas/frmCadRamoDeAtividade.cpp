@@ -8,11 +8,9 @@ QV_REGISTRA_TELA(TfrmCadRamoDeAtividade);
 
 TfrmCadRamoDeAtividade::TfrmCadRamoDeAtividade(QWidget *parent) : TfrmCadTabelaAuxiliar(parent)
 {
-    setObjectName(QStringLiteral("frmCadRamoDeAtividade"));
     AplicaMetadados(this);
-    Configura(QStringLiteral("tbgRamoDeAtividade"), QStringLiteral("idRamoDeAtividade"), QStringLiteral("nmRamoDeAtividade"), QStringLiteral("Ramo de Atividade"), QStringLiteral("dbo.SPITbgRamoDeAtividade"), QStringLiteral("dbo.SPUTbgRamoDeAtividade"),
-              QStringLiteral("dbo.SPDTbgRamoDeAtividade"));
+    Configura(QStringLiteral("tbgRamoDeAtividade"), QStringLiteral("idRamoDeAtividade"), QStringLiteral("nmRamoDeAtividade"), QStringLiteral("Ramo de Atividade"));
     ColunasExtras << QStringLiteral("nmRamoDeAtividade as RamoDeAtividade");
-    AdicionaBusca(QStringLiteral("Ramo de Atividade"), QStringLiteral("fnSemAcento(nmRamoDeAtividade) like fnSemAcento(:texto)"));
+    AdicionaBuscaSemAcento(QStringLiteral("Ramo de Atividade"));
     AdicionaColunaGrade(QStringLiteral("RamoDeAtividade"), QStringLiteral("Ramo de Atividade"), 400, 0);
 }

@@ -9,13 +9,11 @@ QV_REGISTRA_TELA(TfrmCadReligiao);
 
 TfrmCadReligiao::TfrmCadReligiao(QWidget *parent) : TfrmCadTabelaAuxiliar(parent)
 {
-    setObjectName(QStringLiteral("frmCadReligiao"));
     AplicaMetadados(this);
-    Configura(QStringLiteral("TbgReligiao"), QStringLiteral("idReligiao"), QStringLiteral("nmReligiao"), QStringLiteral("Religião"), QStringLiteral("dbo.SPItbgReligiao"), QStringLiteral("dbo.SPUtbgReligiao"),
-              QStringLiteral("dbo.SPDtbgReligiao"));
+    Configura(QStringLiteral("TbgReligiao"), QStringLiteral("idReligiao"), QStringLiteral("nmReligiao"), QStringLiteral("Religião"));
     Unico = &TTabelaAuxiliar::Religiao();
     AdicionaMemo(QStringLiteral("dsCerimonial"), QStringLiteral("Descrição do Cerimonial"));
-    AdicionaBusca(QStringLiteral("Nome"), QStringLiteral("fnSemAcento(nmReligiao) like fnSemAcento(:texto)"));
-    AdicionaBusca(QStringLiteral("Cerimonial"), QStringLiteral("fnSemAcento(dsCerimonial) like fnSemAcento(:texto)"));
+    AdicionaBuscaSemAcento(QStringLiteral("Nome"));
+    AdicionaBuscaSemAcento(QStringLiteral("Cerimonial"), QStringLiteral("dsCerimonial"));
     AdicionaColunaGrade(QStringLiteral("nmReligiao"), QStringLiteral("Religião"), 500, 0);
 }

@@ -18,9 +18,26 @@ void TfrmCadTabelaAuxiliar::Configura(const QString &tabela, const QString &chav
                                       const QString &spd)
 {
     DescreveTabela(tabela, chave, spi, spu, spd);
+    DescreveNome(nome, rotuloNome);
+}
+
+void TfrmCadTabelaAuxiliar::Configura(const QString &tabela, const QString &chave, const QString &nome,
+                                      const QString &rotuloNome)
+{
+    DescreveTabela(tabela, chave);
+    DescreveNome(nome, rotuloNome);
+}
+
+void TfrmCadTabelaAuxiliar::DescreveNome(const QString &nome, const QString &rotuloNome)
+{
     NomeCampo = nome;
     EdtNome = CampoTexto(nome, rotuloNome);
     EdtNome->setObjectName(QStringLiteral("EdtNome"));
+}
+
+void TfrmCadTabelaAuxiliar::AdicionaBuscaSemAcento(const QString &titulo, const QString &coluna)
+{
+    AdicionaBusca(titulo, QStringLiteral("fnSemAcento(%1) like fnSemAcento(:texto)").arg(coluna.isEmpty() ? NomeCampo : coluna));
 }
 
 QCheckBox *TfrmCadTabelaAuxiliar::AdicionaFlag(const QString &campo, const QString &rotulo, const QString &nota)

@@ -8,17 +8,14 @@ QV_REGISTRA_TELA(TfrmCadTipoAposentadoria);
 
 TfrmCadTipoAposentadoria::TfrmCadTipoAposentadoria(QWidget *parent) : TfrmCadTabelaAuxiliar(parent)
 {
-    setObjectName(QStringLiteral("frmCadTipoAposentadoria"));
     AplicaMetadados(this);
-    Configura(QStringLiteral("tbgTipoAposentadoria"), QStringLiteral("idTipoAposentadoria"),
-              QStringLiteral("nmTipoAposentadoria"), QStringLiteral("Tipo de Aposentadoria"), QStringLiteral("SPItbgTipoAposentadoria"), QStringLiteral("SPUtbgTipoAposentadoria"),
-              QStringLiteral("SPDtbgTipoAposentadoria"));
+    Configura(QStringLiteral("tbgTipoAposentadoria"), QStringLiteral("idTipoAposentadoria"), QStringLiteral("nmTipoAposentadoria"), QStringLiteral("Tipo de Aposentadoria"));
     LimiteDescrito = 0;
     FiltraSempre = true;
     AdicionaFlag(QStringLiteral("flGeraBeneficio"), QStringLiteral("Gera Benefício"));
     ColunasExtras << QStringLiteral("nmTipoAposentadoria as TipoDeAposentadoria")
                   << QStringLiteral("case when flGeraBeneficio then 'Sim' else 'Não' end as GeraBeneficio");
-    AdicionaBusca(QStringLiteral("Nome"), QStringLiteral("fnSemAcento(nmTipoAposentadoria) like fnSemAcento(:texto)"));
+    AdicionaBuscaSemAcento(QStringLiteral("Nome"));
     AdicionaColunaGrade(QStringLiteral("TipoDeAposentadoria"), QStringLiteral("Tipo de Aposentadoria"), 300, 0);
     AdicionaColunaGrade(QStringLiteral("GeraBeneficio"), QStringLiteral("Gera Benfício"), 100, 0);
 }

@@ -8,11 +8,9 @@ QV_REGISTRA_TELA(TfrmCadUltimaPublicidade);
 
 TfrmCadUltimaPublicidade::TfrmCadUltimaPublicidade(QWidget *parent) : TfrmCadTabelaAuxiliar(parent)
 {
-    setObjectName(QStringLiteral("frmCadUltimaPublicidade"));
     AplicaMetadados(this);
-    Configura(QStringLiteral("TbgUltimaPublicidade"), QStringLiteral("idUltimaPublicidade"), QStringLiteral("dsUltimaPublicidade"), QStringLiteral("Descrição"), QStringLiteral("SPItbgUltimaPublicidade"), QStringLiteral("SPUtbgUltimaPublicidade"),
-              QStringLiteral("SPDtbgUltimaPublicidade"));
+    Configura(QStringLiteral("TbgUltimaPublicidade"), QStringLiteral("idUltimaPublicidade"), QStringLiteral("dsUltimaPublicidade"), QStringLiteral("Descrição"));
     ColunasExtras << QStringLiteral("dsUltimaPublicidade as Descricao");
-    AdicionaBusca(QStringLiteral("Descrição"), QStringLiteral("fnSemAcento(dsUltimaPublicidade) like fnSemAcento(:texto)"));
+    AdicionaBuscaSemAcento(QStringLiteral("Descrição"));
     AdicionaColunaGrade(QStringLiteral("Descricao"), QStringLiteral("Descrição"), 400, 0);
 }

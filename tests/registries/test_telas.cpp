@@ -13,6 +13,7 @@
 #include "registries/pessoas/frmUltimoDesejo.h"
 #include "core/ui/DataGrid.h"
 #include "registries/pessoas/frmCadPessoaJuridica.h"
+#include "registries/empresas/frmCadCedente.h"
 #include "core/Local.h"
 #include "core/ui/Tag.h"
 #include "core/Telas.h"
@@ -78,6 +79,53 @@ TEST_F(Telas_, EveryScreenIsRegisteredUnderItsClassName)
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(Tag(r->tbtInclui), 102027000);
     EXPECT_EQ(Tag(r->tbtExclui), 102027000);
+}
+
+// A screen is named after its class; a table's usual procedures are named after the table, and a screen
+// whose procedures are named otherwise keeps its own.
+TEST_F(Telas_, ScreensNamedAfterTheClassWriteThroughTheTablesProcedures)
+{
+    struct Caso { const char *classe, *nome, *inclui, *altera, *exclui; };
+    const Caso casos[] = {
+        {"TfrmCadReligiao", "frmCadReligiao", "SPItbgReligiao", "SPUtbgReligiao", "SPDtbgReligiao"},
+        {"TfrmCadStatus", "frmCadStatus", "SPIcntStatus", "SPUcntStatus", "SPDcntStatus"},
+        {"TfrmCadRamoDeAtividade", "frmCadRamoDeAtividade", "SPItbgRamoDeAtividade", "SPUtbgRamoDeAtividade",
+         "SPDtbgRamoDeAtividade"},
+        {"TfrmCadParentesco", "frmCadParentesco", "SPItbgParentesco", "SPUtbgParentesco", "SPDtbgParentesco"},
+        {"TfrmCadRegiao", "frmCadRegiao", "SPItbgRegiao", "SPUtbgRegiao", "SPDtbgRegiao"},
+        {"TfrmCadCidade", "frmCadCidade", "SPItbgCidade2", "SPUtbgCidade2", "SPDtbgCidade"},
+    };
+    for (const Caso &c : casos) {
+        std::unique_ptr<QWidget> w(Telas::cria(QString::fromLatin1(c.classe)));
+        auto *f = qobject_cast<TfrmCad_SP *>(w.get());
+        ASSERT_NE(f, nullptr) << c.classe;
+        EXPECT_EQ(f->objectName(), QString::fromLatin1(c.nome));
+        EXPECT_EQ(f->SPI.procName(), QString::fromLatin1(c.inclui)) << c.classe;
+        EXPECT_EQ(f->SPU.procName(), QString::fromLatin1(c.altera)) << c.classe;
+        EXPECT_EQ(f->SPD.procName(), QString::fromLatin1(c.exclui)) << c.classe;
+    }
+    TfrmCadCedente cedente;
+    EXPECT_EQ(cedente.objectName(), QStringLiteral("frmCadCedente"));
+    EXPECT_EQ(cedente.SPU.procName(), QStringLiteral("SPUtbgCedente"));
+}
+
+// The name search of a small table ignores accents; a second search looks in its own column.
+TEST_F(Telas_, AuxiliaryTableSearchesByNameAndByItsOwnColumn)
+{
+    sql("insert into TbgReligiao (nmReligiao, dsCerimonial) values ('Católica', 'Missa'), ('Budista', 'Meditação')");
+    std::unique_ptr<QWidget> w(Telas::cria(QStringLiteral("TfrmCadReligiao")));
+    auto *f = qobject_cast<TfrmCad_SP *>(w.get());
+    ASSERT_NE(f, nullptr);
+    Local->Permissoes << QString::number(Tag(f->tbtInclui));
+    f->show();
+    struct Busca { int item; const char *texto; int linhas; };
+    for (const Busca &b : {Busca{0, "Catol", 1}, Busca{0, "Xintoísta", 0}, Busca{1, "Medita", 1}, Busca{1, "Catol", 0}}) {
+        f->cmbLocalizaPor->setCurrentIndex(b.item);
+        f->EdtTextoLocaliza->setText(QString::fromUtf8(b.texto));
+        f->BtnLocaliza->click();
+        EXPECT_EQ(f->QRY.recordCount(), b.linhas) << b.item << " " << b.texto;
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }
 
 TEST_F(Telas_, PersonIncludedWithLastWishesStoresThemUnderTheNewKey)

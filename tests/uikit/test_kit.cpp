@@ -8,6 +8,8 @@
 #include "core/ui/EscolhaCadastro.h"
 #include "core/ui/FloatEdt.h"
 #include "core/ui/LinhaDeBotoes.h"
+#include "core/ui/ListaSomenteLeitura.h"
+#include "core/ui/RotuloNegrito.h"
 #include "core/ui/Tag.h"
 #include "core/db/Query.h"
 #include "core/MetadadosTelas.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using testsupport::NoSeletor;
 
@@ -350,4 +353,34 @@ TEST_F(CamposNovos, LinhaFixaDoSistemaRecusada)
     f.escItem->DefineEscolha(1, QStringLiteral("ALFA"));
     f.tbtGrava->click();
     EXPECT_EQ(ficha(QStringLiteral("flSistema"), f.ChaveID), QStringLiteral("false"));
+}
+
+// A read-only list: found by its name, whole rows selected, nothing edited in place.
+TEST(ListaSomenteLeitura, LinhasInteirasSemEdicao)
+{
+    QWidget tela;
+    QTreeWidget *l = ui::ListaSomenteLeitura(&tela, "lsvItens", {QStringLiteral("Nome"), QStringLiteral("CPF")});
+    EXPECT_EQ(tela.findChild<QTreeWidget *>(QStringLiteral("lsvItens")), l);
+    EXPECT_EQ(l->columnCount(), 2);
+    EXPECT_EQ(l->headerItem()->text(1), QStringLiteral("CPF"));
+    EXPECT_FALSE(l->rootIsDecorated());
+    EXPECT_EQ(l->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(l->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QTreeWidget *semColunas = ui::ListaSomenteLeitura(&tela, "lsv");
+    EXPECT_EQ(semColunas->columnCount(), 1) << "captions left to the caller";
+}
+
+TEST(RotuloNegrito, NegritoEMaiorQuandoPedido)
+{
+    QWidget tela;
+    QLabel comum(&tela);
+    QLabel *titulo = ui::RotuloNegrito(&tela, QStringLiteral("Cadastro"), 4);
+    QLabel *nome = ui::RotuloNegrito(&tela);
+    EXPECT_EQ(titulo->parentWidget(), &tela);
+    EXPECT_EQ(titulo->text(), QStringLiteral("Cadastro"));
+    EXPECT_TRUE(titulo->font().bold());
+    EXPECT_EQ(titulo->font().pointSize(), comum.font().pointSize() + 4);
+    EXPECT_TRUE(nome->font().bold());
+    EXPECT_EQ(nome->font().pointSize(), comum.font().pointSize());
+    EXPECT_TRUE(nome->text().isEmpty());
 }
