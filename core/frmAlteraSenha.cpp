@@ -1,5 +1,6 @@
 #include "core/frmAlteraSenha.h"
 #include "core/Local.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,10 +24,8 @@ void pinta(QLabel *l, const QColor &c) { l->setStyleSheet(QStringLiteral("backgr
 
 TfrmAlteraSenha::TfrmAlteraSenha(QWidget *parent) : TfrmSimplesBase(parent)
 {
-    setWindowTitle(QStringLiteral("Senha"));
-    FechaComEsc = true;
     m_regras = std::make_unique<AlteracaoDeSenha>(*Local, false);
-    auto *v = new QVBoxLayout(this);
+    auto *v = IniciaDialogo(QStringLiteral("frmAlteraSenha"), QStringLiteral("Senha"));
     lblNome = new QLabel(this);
     QFont f = lblNome->font();
     f.setBold(true);
@@ -64,17 +63,13 @@ TfrmAlteraSenha::TfrmAlteraSenha(QWidget *parent) : TfrmSimplesBase(parent)
         l->setWordWrap(true);
         v->addWidget(l);
     }
-    auto *b = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("Alterar Senha"), this);
-    btnCancelar = new QPushButton(QStringLiteral("Fechar sem alterar"), this);
+    auto *b = new TLinhaDeBotoes(this, {{QStringLiteral("btnOK"), QStringLiteral("Alterar Senha"), 0, &btnOK, [this] { btnOKClick(); }},
+                                        {QStringLiteral("btnCancelar"), QStringLiteral("Fechar sem alterar"), 0, &btnCancelar,
+                                         [this] { reject(); }}});
     btnOK->setAutoDefault(false);
     btnCancelar->setAutoDefault(false);
-    b->addStretch();
-    b->addWidget(btnOK);
-    b->addWidget(btnCancelar);
+    b->insertStretch(0);
     v->addLayout(b);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmAlteraSenha::btnOKClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(EdtSenhaNova, &QLineEdit::textChanged, this, &TfrmAlteraSenha::EdtSenhaNovaChange);
     EdtSenhaNovaChange();
 }

@@ -1,6 +1,8 @@
 #include "core/frmEscolherItens.h"
 #include "core/Local.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/LinhaDeBotoes.h"
+#include "core/ui/ListaSomenteLeitura.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -20,24 +22,17 @@ TfrmEscolherItens::TfrmEscolherItens(QWidget *parent) : TfrmSimples(parent)
     lblTitulo->setStyleSheet(QStringLiteral("color: blue;"));
     lblTitulo->setFont(QFont(QStringLiteral("Segoe UI"), 9));
     v->addWidget(lblTitulo);
-    lsvItens = new QTreeWidget(this);
-    lsvItens->setObjectName(QStringLiteral("lsvItens"));
-    lsvItens->setRootIsDecorated(false);
-    lsvItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lsvItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lsvItens = ui::ListaSomenteLeitura(this, QStringLiteral("lsvItens"));
     DefineColunas({QStringLiteral("Nome"), QStringLiteral("Descrição")}, {250, 350});
     v->addWidget(lsvItens, 1);
-    auto *h = new QHBoxLayout;
+    auto *h = new TLinhaDeBotoes(this, {});
     chbMarcarTodos = new QCheckBox(QStringLiteral("Marcar todos"), this);
     chbMarcarTodos->setObjectName(QStringLiteral("chbMarcarTodos"));
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
     h->addWidget(chbMarcarTodos);
     h->addStretch(1);
-    h->addWidget(btnOK);
+    h->Adiciona({QStringLiteral("btnOK"), QStringLiteral("OK"), 0, &btnOK, [this] { btnOKClick(); }});
     v->addLayout(h);
     connect(chbMarcarTodos, &QCheckBox::clicked, this, [this] { chbMarcarTodosClick(); });
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     lsvItens->installEventFilter(this);
     connect(lsvItens, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (!ExibirCheckboxes)

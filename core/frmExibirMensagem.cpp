@@ -2,6 +2,8 @@
 #include "core/ui/ExibicaoModal.h"
 #include "core/Local.h"
 #include "core/net/HttpClient.h"
+#include "core/ui/LinhaDeBotoes.h"
+#include "core/ui/ListaSomenteLeitura.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,23 +74,18 @@ TfrmExibirMensagem::TfrmExibirMensagem(QWidget *parent) : TfrmSimples(parent)
     h->addWidget(lbl3);
     h->addStretch();
     v->addLayout(h);
-    lsvArquivos = new QTreeWidget(this);
+    lsvArquivos = ui::ListaSomenteLeitura(this, QStringLiteral("lsvArquivos"));
     lsvArquivos->setHeaderHidden(true);
-    lsvArquivos->setRootIsDecorated(false);
-    lsvArquivos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lsvArquivos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lsvArquivos->setMaximumHeight(110);
     v->addWidget(lsvArquivos);
     lblStatus = new QLabel(this);
     lblStatus->setStyleSheet(QStringLiteral("font-weight: bold;"));
     v->addWidget(lblStatus);
-    auto *b = new QHBoxLayout;
-    b->addStretch();
-    btnMarcarComoLida = new QPushButton(QStringLiteral("Marcar como lida"), this);
-    b->addWidget(btnMarcarComoLida);
+    auto *b = new TLinhaDeBotoes(this, {{QStringLiteral("btnMarcarComoLida"), QStringLiteral("Marcar como lida"), 0, &btnMarcarComoLida,
+                                         [this] { btnMarcarComoLidaClick(); }}});
+    b->insertStretch(0);
     v->addLayout(b);
     connect(lsvArquivos, &QTreeWidget::itemDoubleClicked, this, [this] { lsvArquivosDblClick(); });
-    connect(btnMarcarComoLida, &QPushButton::clicked, this, &TfrmExibirMensagem::btnMarcarComoLidaClick);
 
     SPItbgMensagemLida.setProcName(QStringLiteral("SPItbgMensagemLida"));
     SPItbgMensagemLida.addParam(QStringLiteral("idMensagemLida"), db::ParamDir::Out)

@@ -2,6 +2,7 @@
 #include "core/Local.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -26,21 +27,16 @@ TfrmMontaCheckBox::TfrmMontaCheckBox(QWidget *parent) : TfrmSimples(parent)
     clbLista->setObjectName(QStringLiteral("clbLista"));
     chkMarcar = new QCheckBox(QStringLiteral("Marcar / Desmarcar Todos"), this);
     chkMarcar->setObjectName(QStringLiteral("chkMarcar"));
-    btnConfirma = new QPushButton(QStringLiteral("OK"), this);
-    btnConfirma->setObjectName(QStringLiteral("btnConfirma"));
-    btnCancel = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    auto *h = new TLinhaDeBotoes(this, {{QStringLiteral("btnConfirma"), QStringLiteral("OK"), 0, &btnConfirma,
+                                         [this] { btnConfirmaClick(); }},
+                                        {QStringLiteral("btnCancel"), QStringLiteral("Cancelar"), 0, &btnCancel,
+                                         [this] { done(mrCancel); }}});
+    h->insertWidget(0, chkMarcar);
+    h->insertStretch(1, 1);
     v->addWidget(lblTitulo);
     v->addWidget(clbLista, 1);
-    auto *h = new QHBoxLayout;
-    h->addWidget(chkMarcar);
-    h->addStretch(1);
-    h->addWidget(btnConfirma);
-    h->addWidget(btnCancel);
     v->addLayout(h);
     connect(chkMarcar, &QCheckBox::clicked, this, [this] { chkMarcarClick(); });
-    connect(btnConfirma, &QPushButton::clicked, this, [this] { btnConfirmaClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 void TfrmMontaCheckBox::chkMarcarClick()

@@ -1,6 +1,7 @@
 #include "core/frmMontaListBox.h"
 #include "core/Local.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,18 +24,15 @@ TfrmMontaListBox::TfrmMontaListBox(QWidget *parent) : TfrmSimples(parent)
     edtLocaliza->setObjectName(QStringLiteral("edtLocaliza"));
     lsbLista = new QListWidget(this);
     lsbLista->setObjectName(QStringLiteral("lsbLista"));
-    btnCOnfirma = new QPushButton(QStringLiteral("OK"), this);
-    btnCOnfirma->setObjectName(QStringLiteral("btnCOnfirma"));
-    btnCancel = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    auto *h = new TLinhaDeBotoes(this, {{QStringLiteral("btnCOnfirma"), QStringLiteral("OK"), 0, &btnCOnfirma,
+                                         [this] { btnCOnfirmaClick(); }},
+                                        {QStringLiteral("btnCancel"), QStringLiteral("Cancelar"), 0, &btnCancel,
+                                         [this] { done(mrCancel); }}});
+    h->insertStretch(0, 1);
     v->addWidget(lblTitulo);
     v->addWidget(Label1);
     v->addWidget(edtLocaliza);
     v->addWidget(lsbLista, 1);
-    auto *h = new QHBoxLayout;
-    h->addStretch(1);
-    h->addWidget(btnCOnfirma);
-    h->addWidget(btnCancel);
     v->addLayout(h);
 
     // Typed text is upper case.
@@ -49,8 +47,6 @@ TfrmMontaListBox::TfrmMontaListBox(QWidget *parent) : TfrmSimples(parent)
     connect(edtLocaliza, &QLineEdit::returnPressed, this, [this] { btnCOnfirmaClick(); });
     // Enter and a double click on an item both activate it.
     connect(lsbLista, &QListWidget::itemActivated, this, [this] { btnCOnfirmaClick(); });
-    connect(btnCOnfirma, &QPushButton::clicked, this, [this] { btnCOnfirmaClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 void TfrmMontaListBox::FormShow()

@@ -8,6 +8,8 @@
 #include "core/frmPendenciapedidoFloricultura.h"
 #include "core/ui/ExibicaoModal.h"
 #include "core/Local.h"
+#include "core/ui/LinhaDeBotoes.h"
+#include "core/ui/ListaSomenteLeitura.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -275,23 +277,16 @@ TfrmPendenciaPai::TfrmPendenciaPai(int tipo, QWidget *parent) : TfrmSimples(pare
     textos->addWidget(lblAviso);
     topo->addLayout(textos, 1);
     v->addLayout(topo);
-    lsvPendencias = new QTreeWidget(this);
-    lsvPendencias->setRootIsDecorated(false);
-    lsvPendencias->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lsvPendencias->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QStringList cab;
     for (const TColunaPendencia &c : m_tipo->Colunas)
         cab << c.Titulo;
-    lsvPendencias->setHeaderLabels(cab);
+    lsvPendencias = ui::ListaSomenteLeitura(this, QStringLiteral("lsvPendencias"), cab);
     for (int i = 0; i < m_tipo->Colunas.size(); ++i)
         lsvPendencias->setColumnWidth(i, m_tipo->Colunas[i].Largura);
     v->addWidget(lsvPendencias, 1);
-    auto *baixo = new QHBoxLayout;
-    baixo->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    baixo->addWidget(btnOK);
+    auto *baixo = new TLinhaDeBotoes(this, {{QStringLiteral("btnOK"), QStringLiteral("OK"), 0, &btnOK, [this] { btnOKClick(); }}});
+    baixo->insertStretch(0);
     v->addLayout(baixo);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmPendenciaPai::btnOKClick);
 
     SPU.setProcName(QStringLiteral("SPUsegUsuarioBloqueioAvisos_Quantidades;1"));
     SPU.addParam(QStringLiteral("idBloqueio"))

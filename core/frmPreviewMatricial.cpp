@@ -100,9 +100,7 @@ QString CaminhoDaPorta(const QString &porta)
 
 TfrmConfigurarImpressao::TfrmConfigurarImpressao(QWidget *parent) : TfrmSimples(parent)
 {
-    setWindowTitle(QStringLiteral("Configurar Impressão"));
-    FechaComEsc = true;
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = IniciaDialogo(QStringLiteral("frmConfigurarImpressao"), QStringLiteral("Configurar Impressão"));
 
     auto *grpDestino = new QGroupBox(QStringLiteral("Para onde você deseja enviar a impressão?"), this);
     auto *ld = new QVBoxLayout(grpDestino);

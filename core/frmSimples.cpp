@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 TfrmSimples::TfrmSimples(QWidget *parent) : QDialog(parent)
 {
@@ -29,6 +30,16 @@ TfrmSimples::~TfrmSimples()
 QMdiSubWindow *TfrmSimples::JanelaMdi() const
 {
     return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+QVBoxLayout *TfrmSimples::IniciaDialogo(const QString &nome, const QString &titulo, QSize tamanho)
+{
+    setObjectName(nome);
+    setWindowTitle(titulo);
+    FechaComEsc = true;
+    if (tamanho.isValid())
+        resize(tamanho);
+    return new QVBoxLayout(this);
 }
 
 void TfrmSimples::ExecutaAcao(const std::function<void()> &acao)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QMdiSubWindow;
+class QVBoxLayout;
 
 // What happens to a window when it closes (set by FormClose).
 enum TCloseAction { caNone = 0, caHide = 1, caFree = 2, caMinimize = 3 };
@@ -41,6 +42,9 @@ protected:
     // included, is shown in an error box with its message. Whatever the action wrote in its own
     // transaction was taken back by then.
     void ExecutaAcao(const std::function<void()> &acao);
+    // The usual start of a dialog: its object name and caption, Esc closes it, its first size (when one
+    // is given) and the vertical layout that holds its widgets.
+    QVBoxLayout *IniciaDialogo(const QString &nome, const QString &titulo, QSize tamanho = QSize());
 
     virtual void FormShow();
     virtual void FormClose(TCloseAction &Action);

@@ -3,6 +3,7 @@
 #include "core/Local.h"
 #include "core/ui/Tag.h"
 #include "core/db/DbError.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -48,10 +49,7 @@ TVerificacaoTempoExtra VerificaTempoExtra(const QString &hora, const QString &ju
 
 TfrmSolicitarTempoExtra::TfrmSolicitarTempoExtra(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmSolicitarTempoExtra"));
-    setWindowTitle(QStringLiteral("Solicitar Tempo Extra - Expedinte"));
-    FechaComEsc = true;
-    auto *v = new QVBoxLayout(this);
+    auto *v = IniciaDialogo(QStringLiteral("frmSolicitarTempoExtra"), QStringLiteral("Solicitar Tempo Extra - Expedinte"));
     auto *f = new QFormLayout;
     EdtHora = new QLineEdit(this);
     EdtHora->setObjectName(QStringLiteral("EdtHora"));
@@ -65,15 +63,10 @@ TfrmSolicitarTempoExtra::TfrmSolicitarTempoExtra(QWidget *parent) : TfrmSimples(
     lblInfor = new QLabel(this);
     lblInfor->setObjectName(QStringLiteral("lblInfor"));
     v->addWidget(lblInfor);
-    auto *h = new QHBoxLayout;
-    h->addStretch();
-    btnGravar = new QPushButton(QStringLiteral("Gravar"), this);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    h->addWidget(btnGravar);
-    h->addWidget(btnCancelar);
+    auto *h = new TLinhaDeBotoes(this, {{QStringLiteral("btnGravar"), QStringLiteral("Gravar"), 0, &btnGravar, [this] { btnGravarClick(); }},
+                                        {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar, [this] { Fecha(2); }}});
+    h->insertStretch(0);
     v->addLayout(h);
-    connect(btnGravar, &QPushButton::clicked, this, &TfrmSolicitarTempoExtra::btnGravarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
 
     SPI.setProcName(QStringLiteral("SPItbgSolicitacaoHoraExtra"));
     SPI.addParam(QStringLiteral("idSolicitacao"), db::ParamDir::Out)

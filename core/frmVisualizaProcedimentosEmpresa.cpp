@@ -13,10 +13,7 @@
 
 TfrmVisualizaProcedimentosEmpresa::TfrmVisualizaProcedimentosEmpresa(QWidget *parent) : TfrmSimplesBase(parent)
 {
-    setWindowTitle(QStringLiteral("Procedimentos da Empresa"));
-    FechaComEsc = true;
-    resize(640, 160);
-    auto *v = new QVBoxLayout(this);
+    auto *v = IniciaDialogo(QStringLiteral("frmVisualizaProcedimentosEmpresa"), QStringLiteral("Procedimentos da Empresa"), {640, 160});
     auto *grupo = new QGroupBox(QStringLiteral("Filtros dos Procedimentos"), this);
     auto *h = new QHBoxLayout(grupo);
     cbbDepartamento = new QComboBox(grupo);

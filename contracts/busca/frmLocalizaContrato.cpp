@@ -16,11 +16,9 @@
 
 TfrmLocalizaContrato::TfrmLocalizaContrato(QWidget *parent) : TfrmSimples(parent), qry(std::make_unique<db::Query>())
 {
-    setObjectName(QStringLiteral("frmLocalizaContrato"));
-    setWindowTitle(QStringLiteral("Localizar Contrato"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setMinimumSize(547, 324);
-    auto *v = new QVBoxLayout(this);
+    auto *v = IniciaDialogo(QStringLiteral("frmLocalizaContrato"), QStringLiteral("Localizar Contrato"));
     auto *h = new QHBoxLayout;
     cmbLocalizaPor = new QComboBox(this);
     cmbLocalizaPor->setObjectName(QStringLiteral("cmbLocalizaPor"));
@@ -49,7 +47,6 @@ TfrmLocalizaContrato::TfrmLocalizaContrato(QWidget *parent) : TfrmSimples(parent
     connect(edtLocaliza, &QLineEdit::returnPressed, this, &TfrmLocalizaContrato::EdtLocalizaKeyDown);
     connect(dbg, &QAbstractItemView::doubleClicked, this, &TfrmLocalizaContrato::dbgEscolhe);
     dbg->installEventFilter(this);
-    FechaComEsc = true;
 }
 
 TfrmLocalizaContrato::~TfrmLocalizaContrato() = default;

@@ -155,30 +155,32 @@ void geraBoletos(JanelaContrato *frm)
     atualizaFaturas(frm);
 }
 
-void cancelaBoletos(JanelaContrato *frm)
+// Cancels what the marked invoices carry (their boletos or their debits): refused with `recusa` when no
+// marked invoice carries one (`documento`: its number), else success and the list again when any was.
+void cancelaDasMarcadas(JanelaContrato *frm, QString FaturaMarcada::*documento, int (*cancela)(const QList<FaturaMarcada> &),
+                        const QString &recusa)
 {
     const QList<FaturaMarcada> f = marcadas(frm);
-    if (std::none_of(f.begin(), f.end(), [](const FaturaMarcada &x) { return !x.nnNossoNumero.isEmpty(); })) {
-        Local->MSG_OK(QStringLiteral("ERRO: Selecione os boletos que serão cancelados."), true);
+    if (std::none_of(f.begin(), f.end(), [documento](const FaturaMarcada &x) { return !(x.*documento).isEmpty(); })) {
+        Local->MSG_OK(recusa, true);
         return;
     }
-    if (CancelaBoletos(f) > 0) {
+    if (cancela(f) > 0) {
         Local->MSG_OK(QStringLiteral("Operação realizada com sucesso!"));
         atualizaFaturas(frm);
     }
 }
 
+void cancelaBoletos(JanelaContrato *frm)
+{
+    cancelaDasMarcadas(frm, &FaturaMarcada::nnNossoNumero, CancelaBoletos,
+                       QStringLiteral("ERRO: Selecione os boletos que serão cancelados."));
+}
+
 void cancelaDebitos(JanelaContrato *frm)
 {
-    const QList<FaturaMarcada> f = marcadas(frm);
-    if (std::none_of(f.begin(), f.end(), [](const FaturaMarcada &x) { return !x.ContaDebito.isEmpty(); })) {
-        Local->MSG_OK(QStringLiteral("ERRO: Selecione os Débitos que serão cancelados."), true);
-        return;
-    }
-    if (CancelaDebitos(f) > 0) {
-        Local->MSG_OK(QStringLiteral("Operação realizada com sucesso!"));
-        atualizaFaturas(frm);
-    }
+    cancelaDasMarcadas(frm, &FaturaMarcada::ContaDebito, CancelaDebitos,
+                       QStringLiteral("ERRO: Selecione os Débitos que serão cancelados."));
 }
 
 void cancelaRecorrencia(JanelaContrato *frm)

@@ -8,6 +8,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Listas.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -24,12 +25,9 @@ QV_REGISTRA_TELA(TfrmCadQtdAlteracaoAdesaoFuncionario);
 
 TfrmAlterarValorVendaAdesao::TfrmAlterarValorVendaAdesao(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmAlterarValorVendaAdesao"));
-    setWindowTitle(QStringLiteral("Alterar Valor de Adesão da Venda"));
+    auto *v = IniciaDialogo(QStringLiteral("frmAlterarValorVendaAdesao"), QStringLiteral("Alterar Valor de Adesão da Venda"));
     AplicaMetadados(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    FechaComEsc = true;
-    auto *v = new QVBoxLayout(this);
     auto *cab = new QFormLayout;
     auto rotulo = [this, cab](const QString &t) {
         auto *l = new QLabel(this);
@@ -47,26 +45,22 @@ TfrmAlterarValorVendaAdesao::TfrmAlterarValorVendaAdesao(QWidget *parent) : Tfrm
                                  QStringLiteral("Valor Fatura"), QStringLiteral("Valor Pago")});
     lsvFaturas->setRootIsDecorated(false);
     v->addWidget(lsvFaturas, 1);
-    auto *b = new QHBoxLayout;
+    auto *b = new TLinhaDeBotoes(this, {});
     edtVenda = new QLineEdit(this);
     edtVenda->setObjectName(QStringLiteral("edtVenda"));
-    btnOutroContrato = new QPushButton(QStringLiteral("&Outro Contrato"), this);
-    btnOutroContrato->setObjectName(QStringLiteral("btnOutroContrato"));
-    edtNovoValor = new QLineEdit(this);
-    edtNovoValor->setObjectName(QStringLiteral("edtNovoValor"));
-    btnAlterarValor = new QPushButton(QStringLiteral("Alterar Valor"), this);
-    btnAlterarValor->setObjectName(QStringLiteral("btnAlterarValor"));
     b->addWidget(new QLabel(QStringLiteral("Venda:"), this));
     b->addWidget(edtVenda);
-    b->addWidget(btnOutroContrato);
+    b->Adiciona({QStringLiteral("btnOutroContrato"), QStringLiteral("&Outro Contrato"), 0, &btnOutroContrato,
+                 [this] { btnOutroContratoClick(); }});
     b->addStretch();
+    edtNovoValor = new QLineEdit(this);
+    edtNovoValor->setObjectName(QStringLiteral("edtNovoValor"));
     b->addWidget(new QLabel(QStringLiteral("Novo valor:"), this));
     b->addWidget(edtNovoValor);
-    b->addWidget(btnAlterarValor);
+    b->Adiciona({QStringLiteral("btnAlterarValor"), QStringLiteral("Alterar Valor"), 0, &btnAlterarValor,
+                 [this] { btnAlterarValorClick(); }});
     v->addLayout(b);
     EscolheVenda = [this] { return edtVenda->text().trimmed().toInt(); };
-    connect(btnOutroContrato, &QPushButton::clicked, this, [this] { btnOutroContratoClick(); });
-    connect(btnAlterarValor, &QPushButton::clicked, this, [this] { btnAlterarValorClick(); });
     connect(edtNovoValor, &QLineEdit::textChanged, this, [this](const QString &t) {
         const auto v = util::Dinheiro::deTexto(t);
         QPalette p = edtNovoValor->palette();
@@ -168,12 +162,9 @@ void TfrmAlterarValorVendaAdesao::btnAlterarValorClick()
 
 TfrmCadQtdAlteracaoAdesaoFuncionario::TfrmCadQtdAlteracaoAdesaoFuncionario(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmCadQtdAlteracaoAdesaoFuncionario"));
-    setWindowTitle(QStringLiteral("Alterações de adesão do funcionário"));
+    auto *v = IniciaDialogo(QStringLiteral("frmCadQtdAlteracaoAdesaoFuncionario"), QStringLiteral("Alterações de adesão do funcionário"));
     AplicaMetadados(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    FechaComEsc = true;
-    auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;
     cbbCargo = new QComboBox(this);
     cbbCargo->setObjectName(QStringLiteral("cbbCargo"));
@@ -186,15 +177,11 @@ TfrmCadQtdAlteracaoAdesaoFuncionario::TfrmCadQtdAlteracaoAdesaoFuncionario(QWidg
     f->addRow(QStringLiteral("Funcionário"), cbbFuncionario);
     f->addRow(QStringLiteral("Alterações por mês"), EdtQtdAdesoes);
     v->addLayout(f);
-    auto *b = new QHBoxLayout;
-    b->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    b->addWidget(btnOK);
-    b->addWidget(btnCancelar);
+    auto *b = new TLinhaDeBotoes(this, {{QStringLiteral("btnOK"), QStringLiteral("OK"), 0, &btnOK,
+                                         [this] { ExecutaAcao([this] { btnOKClick(); }); }},
+                                        {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar}});
+    b->insertStretch(0);
     v->addLayout(b);
-    connect(btnOK, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnOKClick(); }); });
     connect(cbbCargo, &QComboBox::currentIndexChanged, this, [this](int) { MontaFuncionarios(); });
     connect(cbbFuncionario, &QComboBox::currentIndexChanged, this, [this](int i) {
         EdtQtdAdesoes->setValue(0);

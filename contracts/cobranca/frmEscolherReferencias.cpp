@@ -1,6 +1,7 @@
 #include "contracts/cobranca/frmEscolherReferencias.h"
 
 #include "core/Local.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -11,10 +12,7 @@
 
 TfrmEscolherReferencias::TfrmEscolherReferencias(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmEscolherReferencias"));
-    setWindowTitle(QStringLiteral("Escolha as Datas"));
-    FechaComEsc = true;
-    auto *v = new QVBoxLayout(this);
+    auto *v = IniciaDialogo(QStringLiteral("frmEscolherReferencias"), QStringLiteral("Escolha as Datas"));
     Label3 = new QLabel(QStringLiteral("Informe a referência inicial e final:"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     v->addWidget(Label3);
@@ -28,18 +26,11 @@ TfrmEscolherReferencias::TfrmEscolherReferencias(QWidget *parent) : TfrmSimples(
     f->addRow(QStringLiteral("Inicial:"), EdtIni);
     f->addRow(QStringLiteral("Final:"), EdtFim);
     v->addLayout(f);
-    auto *b = new QHBoxLayout;
-    b->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    auto *b = new TLinhaDeBotoes(this, {{QStringLiteral("btnOK"), QStringLiteral("OK"), 0, &btnOK, [this] { btnOKClick(); }},
+                                        {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar, [this] { Fecha(2); }}});
+    b->insertStretch(0);
     btnOK->setDefault(true);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    b->addWidget(btnOK);
-    b->addWidget(btnCancelar);
     v->addLayout(b);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
 }
 
 QString TfrmEscolherReferencias::RefInicial() const { return EdtIni->text().trimmed(); }

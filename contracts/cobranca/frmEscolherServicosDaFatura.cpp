@@ -3,6 +3,7 @@
 #include "contracts/cobranca/frmEscolherReferencias.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -16,10 +17,7 @@
 
 TfrmEscolherServicosDaFatura::TfrmEscolherServicosDaFatura(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmEscolherServicosDaFatura"));
-    setWindowTitle(QStringLiteral("Escolher Servicos para lançar na fatura"));
-    FechaComEsc = true;
-    auto *v = new QVBoxLayout(this);
+    auto *v = IniciaDialogo(QStringLiteral("frmEscolherServicosDaFatura"), QStringLiteral("Escolher Servicos para lançar na fatura"));
     auto *mostrar = new QHBoxLayout;
     auto radio = [this](const char *nome, const QString &texto, QBoxLayout *l) {
         auto *r = new QRadioButton(texto, this);
@@ -50,17 +48,10 @@ TfrmEscolherServicosDaFatura::TfrmEscolherServicosDaFatura(QWidget *parent) : Tf
         g2->addButton(r);
     rdbLancarComValorAtual->setChecked(true);
     v->addLayout(precos);
-    auto *b = new QHBoxLayout;
-    b->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    b->addWidget(btnOK);
-    b->addWidget(btnCancelar);
+    auto *b = new TLinhaDeBotoes(this, {{QStringLiteral("btnOK"), QStringLiteral("OK"), 0, &btnOK, [this] { btnOKClick(); }},
+                                        {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar, [this] { Fecha(2); }}});
+    b->insertStretch(0);
     v->addLayout(b);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
     connect(rdbSomenteDoContrato, &QRadioButton::toggled, this, [this](bool) { if (isVisible()) MontaQry(); });
     PedePeriodoTaxa = [this](const QString &nome, QString &ini, QString &fim) {
         TfrmEscolherReferencias d(this);

@@ -4,6 +4,8 @@
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/ui/LinhaDeBotoes.h"
+#include "core/ui/ListaSomenteLeitura.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,25 +15,16 @@
 
 TfrmEstornoCartao::TfrmEstornoCartao(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmEstornoCartao"));
-    setWindowTitle(QStringLiteral("Estorno de Cartão"));
-    FechaComEsc = true;
-    auto *v = new QVBoxLayout(this);
+    auto *v = IniciaDialogo(QStringLiteral("frmEstornoCartao"), QStringLiteral("Estorno de Cartão"));
     lblContrato = new QLabel(this);
     v->addWidget(lblContrato);
-    LsvCartoes = new QTreeWidget(this);
-    LsvCartoes->setObjectName(QStringLiteral("LsvCartoes"));
-    LsvCartoes->setHeaderLabels({QStringLiteral("Referência"), QStringLiteral("Pagamento"), QStringLiteral("Impressão")});
-    LsvCartoes->setRootIsDecorated(false);
-    LsvCartoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LsvCartoes = ui::ListaSomenteLeitura(this, QStringLiteral("LsvCartoes"),
+                                         {QStringLiteral("Referência"), QStringLiteral("Pagamento"), QStringLiteral("Impressão")});
     v->addWidget(LsvCartoes, 1);
-    auto *b = new QHBoxLayout;
-    b->addStretch();
-    btnEstorna = new QPushButton(QStringLiteral("Estorna"), this);
-    btnEstorna->setObjectName(QStringLiteral("btnEstorna"));
-    b->addWidget(btnEstorna);
+    auto *b = new TLinhaDeBotoes(this, {{QStringLiteral("btnEstorna"), QStringLiteral("Estorna"), 0, &btnEstorna,
+                                         [this] { btnEstornaClick(); }}});
+    b->insertStretch(0);
     v->addLayout(b);
-    connect(btnEstorna, &QPushButton::clicked, this, [this] { btnEstornaClick(); });
     connect(LsvCartoes, &QTreeWidget::itemDoubleClicked, this, [this] { btnEstornaClick(); });
 }
 

@@ -8,6 +8,7 @@
 #include "core/db/StoredProc.h"
 #include "core/ui/Tag.h"
 #include "core/util/Validadores.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -19,11 +20,8 @@
 
 TfrmEditaHistoricoCobranca::TfrmEditaHistoricoCobranca(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmEditaHistoricoCobranca"));
-    setWindowTitle(QStringLiteral("Incluir Histórico de Cobrança"));
     SetTag(this, op::IncluirDependentesIlimitados);
-    FechaComEsc = true;
-    auto *v = new QVBoxLayout(this);
+    auto *v = IniciaDialogo(QStringLiteral("frmEditaHistoricoCobranca"), QStringLiteral("Incluir Histórico de Cobrança"));
     auto *f = new QFormLayout;
     mmoHistorico = new QPlainTextEdit(this);
     mmoHistorico->setObjectName(QStringLiteral("mmoHistorico"));
@@ -39,11 +37,9 @@ TfrmEditaHistoricoCobranca::TfrmEditaHistoricoCobranca(QWidget *parent) : TfrmSi
     rgHistorico->setItemIndex(0);
     rgHistorico->setEnabled(false);
     v->addWidget(rgHistorico);
-    auto *b = new QHBoxLayout;
-    b->addStretch();
-    btnSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
-    btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
-    b->addWidget(btnSalvar);
+    auto *b = new TLinhaDeBotoes(this, {{QStringLiteral("btnSalvar"), QStringLiteral("&Salvar"), 0, &btnSalvar,
+                                         [this] { ExecutaAcao([this] { btnSalvarClick(); }); }}});
+    b->insertStretch(0);
     v->addLayout(b);
     connect(mmoHistorico, &QPlainTextEdit::textChanged, this, [this] {
         // At most 250 characters, as the history keeps them.
@@ -51,7 +47,6 @@ TfrmEditaHistoricoCobranca::TfrmEditaHistoricoCobranca(QWidget *parent) : TfrmSi
         if (t.size() > 250)
             mmoHistorico->setPlainText(t.left(250));
     });
-    connect(btnSalvar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnSalvarClick(); }); });
 }
 
 void TfrmEditaHistoricoCobranca::btnSalvarClick()

@@ -3,6 +3,7 @@
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/util/Dinheiro.h"
+#include "core/ui/ListaSomenteLeitura.h"
 
 #include <QBrush>
 #include <QDateTime>
@@ -52,23 +53,15 @@ QString dinheiro(const QVariant &v) { return v.isNull() ? QString() : util::Dinh
 
 TfrmHistoricoFaturaAdm::TfrmHistoricoFaturaAdm(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmHistoricoFaturaAdm"));
-    setWindowTitle(QStringLiteral("Histórico de Faturas"));
-    FechaComEsc = true;
-    resize(1000, 400);
-    auto *v = new QVBoxLayout(this);
+    auto *v = IniciaDialogo(QStringLiteral("frmHistoricoFaturaAdm"), QStringLiteral("Histórico de Faturas"), {1000, 400});
     lblCodigo = new QLabel(this);
     lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
     v->addWidget(lblCodigo);
-    lsvEventos = new QTreeWidget(this);
-    lsvEventos->setObjectName(QStringLiteral("lsvEventos"));
-    lsvEventos->setRootIsDecorated(false);
-    lsvEventos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lsvEventos->setHeaderLabels({QStringLiteral("Data"), QStringLiteral("Referência"), QStringLiteral("Usuário"),
-                                 QStringLiteral("Nome do Usuário"), QStringLiteral("Tipo"), QStringLiteral("Vencimento"),
-                                 QStringLiteral("Vl. Fatura"), QStringLiteral("Dt. Pago"), QStringLiteral("Vl. Pago"),
-                                 QStringLiteral("Usuário Baixa"), QStringLiteral("Filial Baixa"),
-                                 QStringLiteral("Usuário Audita")});
+    lsvEventos = ui::ListaSomenteLeitura(
+        this, QStringLiteral("lsvEventos"),
+        {QStringLiteral("Data"), QStringLiteral("Referência"), QStringLiteral("Usuário"), QStringLiteral("Nome do Usuário"),
+         QStringLiteral("Tipo"), QStringLiteral("Vencimento"), QStringLiteral("Vl. Fatura"), QStringLiteral("Dt. Pago"),
+         QStringLiteral("Vl. Pago"), QStringLiteral("Usuário Baixa"), QStringLiteral("Filial Baixa"), QStringLiteral("Usuário Audita")});
     lsvEventos->header()->setSectionsClickable(true);
     connect(lsvEventos->header(), &QHeaderView::sectionClicked, this, [this](int c) { ordena(c); });
     v->addWidget(lsvEventos, 1);

@@ -53,17 +53,6 @@ int ContratoDaJanela(const QObject *o)
     return j ? j->ValorListado(QStringLiteral("idContrato")).toInt() : 0;
 }
 
-QTreeWidget *ListaSomenteLeitura(QWidget *pai, const char *nome, const QStringList &colunas)
-{
-    auto *l = new QTreeWidget(pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setRootIsDecorated(false);
-    l->setSelectionBehavior(QAbstractItemView::SelectRows);
-    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    l->setHeaderLabels(colunas);
-    return l;
-}
-
 bool TemDigito(const QString &s)
 {
     return !util::RetornaNumeros(s).isEmpty();

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "core/ui/ListaSomenteLeitura.h"
+
 #include <functional>
 
 class QGridLayout;
@@ -38,7 +40,7 @@ void EventoAlteracao(int idContrato, const QString &texto, int idMotivoCancelame
 int ContratoDaJanela(const QObject *o);
 
 // A read-only list with whole-row selection and the given columns.
-QTreeWidget *ListaSomenteLeitura(QWidget *pai, const char *nome, const QStringList &colunas);
+using ui::ListaSomenteLeitura;
 
 // Field values as the member procedures take them.
 bool TemDigito(const QString &s);

@@ -52,10 +52,7 @@ bool servicoEm(int id, std::initializer_list<int> lista)
 
 TfrmEditaDependente::TfrmEditaDependente(QWidget *parent) : TfrmSimples(parent)
 {
-    setWindowTitle(QStringLiteral("Editar Dependentes"));
-    setObjectName(QStringLiteral("frmEditaDependente"));
-    FechaComEsc = true;
-    auto *lay = new QVBoxLayout(this);
+    auto *lay = IniciaDialogo(QStringLiteral("frmEditaDependente"), QStringLiteral("Editar Dependentes"));
     LblTitulo = new QLabel(this);
     LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
     lay->addWidget(LblTitulo);

@@ -22,10 +22,7 @@
 
 TfrmEditaDependenteSeguro::TfrmEditaDependenteSeguro(QWidget *parent) : TfrmSimples(parent)
 {
-    setWindowTitle(QStringLiteral("Editar Dependentes do Seguro"));
-    setObjectName(QStringLiteral("frmEditaDependenteSeguro"));
-    FechaComEsc = true;
-    auto *v = new QVBoxLayout(this);
+    auto *v = IniciaDialogo(QStringLiteral("frmEditaDependenteSeguro"), QStringLiteral("Editar Dependentes do Seguro"));
     LblTitulo = new QLabel(this);
     v->addWidget(LblTitulo);
     auto *g = new QGridLayout;

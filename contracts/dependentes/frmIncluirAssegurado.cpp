@@ -8,6 +8,7 @@
 #include "core/db/StoredProc.h"
 #include "core/util/FormatosBR.h"
 #include "core/util/Validadores.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -41,17 +42,10 @@ TfrmIncluirAssegurado::TfrmIncluirAssegurado(QWidget *parent) : TfrmSimples(pare
     f->addRow(QStringLiteral("Data Nascimento*"), edtNascimento);
     f->addRow(QStringLiteral("Telefones"), edtTelefones);
     f->addRow(QStringLiteral("Celular Contato"), edtCelular);
-    btnGravar = new QPushButton(QStringLiteral("Gravar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    auto *b = new QHBoxLayout;
-    b->addStretch();
-    b->addWidget(btnGravar);
-    b->addWidget(btnCancelar);
+    auto *b = new TLinhaDeBotoes(this, {{QStringLiteral("btnGravar"), QStringLiteral("Gravar"), 0, &btnGravar, [this] { btnGravarClick(); }},
+                                        {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar, [this] { Fecha(2); }}});
+    b->insertStretch(0);
     f->addRow(b);
-    connect(btnGravar, &QPushButton::clicked, this, &TfrmIncluirAssegurado::btnGravarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
     connect(cbbSegurado, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &TfrmIncluirAssegurado::cbbSeguradoChange);
 }
 

@@ -2,6 +2,7 @@
 #include "core/Local.h"
 #include "core/net/Armazenamento.h"
 #include "core/util/IniFile.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,25 +40,22 @@ TfrmEnvioEmailPai::TfrmEnvioEmailPai(QWidget *parent) : TfrmSimples(parent)
     lblCliente = new QLabel(QStringLiteral("Cliente:"), this);
     edtEmail = new QLineEdit(this);
     edtEmail->setObjectName(QStringLiteral("edtEmail"));
-    btnEnviar = new QPushButton(QStringLiteral("Enviar E-mail"), this);
-    btnCopia = new QPushButton(QStringLiteral("Copiar Link Para Envio"), this);
-    btnAbrirNavegador = new QPushButton(QStringLiteral("Abrir no navegador"), this);
+    auto *h = new TLinhaDeBotoes(
+        this, {{QStringLiteral("btnEnviar"), QStringLiteral("Enviar E-mail"), 0, &btnEnviar,
+                [this] { ExecutaAcao([this] { btnEnviarClick(); }); }},
+               {QStringLiteral("btnCopia"), QStringLiteral("Copiar Link Para Envio"), 0, &btnCopia,
+                [this] { ExecutaAcao([this] { btnCopiaClick(); }); }},
+               {QStringLiteral("btnAbrirNavegador"), QStringLiteral("Abrir no navegador"), 0, &btnAbrirNavegador,
+                [this] { btnAbrirNavegadorClick(); }},
+               {QStringLiteral("btnCancel"), QStringLiteral("Cancelar"), 0, &btnCancel, [this] { Fecha(2); }}});
     btnAbrirNavegador->setToolTip(QStringLiteral("Abre o link de pagamento no navegador padrão."));
-    btnCancel = new QPushButton(QStringLiteral("Cancelar"), this);
     auto *v = new QVBoxLayout(this);
     v->addWidget(lblContrato);
     v->addWidget(lblCliente);
     auto *f = new QFormLayout;
     f->addRow(QStringLiteral("E-mail"), edtEmail);
     v->addLayout(f);
-    auto *h = new QHBoxLayout;
-    for (QPushButton *b : {btnEnviar, btnCopia, btnAbrirNavegador, btnCancel})
-        h->addWidget(b);
     v->addLayout(h);
-    connect(btnEnviar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnEnviarClick(); }); });
-    connect(btnCopia, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnCopiaClick(); }); });
-    connect(btnAbrirNavegador, &QPushButton::clicked, this, [this] { btnAbrirNavegadorClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { Fecha(2); });
 }
 
 void TfrmEnvioEmailPai::FormShow()

@@ -5,6 +5,7 @@
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,12 +17,8 @@ QV_REGISTRA_TELA(TfrmEnvioEmailLinks);
 
 TfrmEnvioEmailLinks::TfrmEnvioEmailLinks(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmEnvioEmailLinks"));
     AplicaMetadados(this);
-    setWindowTitle(QStringLiteral("E-mail de Links e Contratos"));
-    FechaComEsc = true;
-    resize(560, 170);
-    auto *v = new QVBoxLayout(this);
+    auto *v = IniciaDialogo(QStringLiteral("frmEnvioEmailLinks"), QStringLiteral("E-mail de Links e Contratos"), {560, 170});
     auto *h = new QHBoxLayout;
     edtLocaliza = new QLineEdit(this);
     edtLocaliza->setPlaceholderText(QStringLiteral("Contrato, nome ou CPF do titular"));
@@ -31,33 +28,27 @@ TfrmEnvioEmailLinks::TfrmEnvioEmailLinks(QWidget *parent) : TfrmSimples(parent)
     v->addLayout(h);
     lblContrato = new QLabel(QStringLiteral("Nenhum contrato escolhido."), this);
     v->addWidget(lblContrato);
-    auto *hb = new QHBoxLayout;
-    btnBoletos = new QPushButton(QStringLiteral("Link dos Boletos"), this);
-    btnPagamentos = new QPushButton(QStringLiteral("Link de Pagamentos"), this);
-    btnContrato = new QPushButton(QStringLiteral("Contrato e Anexo"), this);
-    for (QPushButton *b : {btnBoletos, btnPagamentos, btnContrato}) {
+    // The contract's links sent by e-mail: the boletos', the payments' page, or the contract and its annex.
+    auto envia = [this](int qual) {
+        return [this, qual] {
+            ExecutaAcao([&] {
+                const QString contrato = QStringLiteral("Contrato: ") + cdContrato, titular = QStringLiteral("Titular: ") + nmTitular;
+                if (qual == 0)
+                    TfrmEnvioEmail::Abre(this, cdContrato, {}, dsEmail, contrato, titular);
+                else
+                    TfrmEnvioEmailContrato::Abre(this, cdContrato, qual == 1, cdCPF, false, dsEmail, contrato, titular);
+            });
+        };
+    };
+    auto *hb = new TLinhaDeBotoes(this, {{QStringLiteral("btnBoletos"), QStringLiteral("Link dos Boletos"), 0, &btnBoletos, envia(0)},
+                                         {QStringLiteral("btnPagamentos"), QStringLiteral("Link de Pagamentos"), 0, &btnPagamentos,
+                                          envia(1)},
+                                         {QStringLiteral("btnContrato"), QStringLiteral("Contrato e Anexo"), 0, &btnContrato, envia(2)}});
+    for (QPushButton *b : {btnBoletos, btnPagamentos, btnContrato})
         b->setEnabled(false);
-        hb->addWidget(b);
-    }
     v->addLayout(hb);
     connect(btnLocaliza, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { EscolheContrato(); }); });
     connect(edtLocaliza, &QLineEdit::returnPressed, this, [this] { ExecutaAcao([this] { EscolheContrato(); }); });
-    auto rotulos = [this] {
-        return std::pair{QStringLiteral("Contrato: ") + cdContrato, QStringLiteral("Titular: ") + nmTitular};
-    };
-    connect(btnBoletos, &QPushButton::clicked, this, [this, rotulos] {
-        ExecutaAcao([&] { TfrmEnvioEmail::Abre(this, cdContrato, {}, dsEmail, rotulos().first, rotulos().second); });
-    });
-    connect(btnPagamentos, &QPushButton::clicked, this, [this, rotulos] {
-        ExecutaAcao([&] {
-            TfrmEnvioEmailContrato::Abre(this, cdContrato, true, cdCPF, false, dsEmail, rotulos().first, rotulos().second);
-        });
-    });
-    connect(btnContrato, &QPushButton::clicked, this, [this, rotulos] {
-        ExecutaAcao([&] {
-            TfrmEnvioEmailContrato::Abre(this, cdContrato, false, cdCPF, false, dsEmail, rotulos().first, rotulos().second);
-        });
-    });
 }
 
 bool TfrmEnvioEmailLinks::EscolheContrato()

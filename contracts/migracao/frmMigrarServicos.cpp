@@ -8,6 +8,7 @@
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
 #include "core/util/Dinheiro.h"
+#include "core/ui/ListaSomenteLeitura.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,13 +77,11 @@ TfrmMigrarServicos::TfrmMigrarServicos(QWidget *parent) : TfrmSimples(parent)
     raiz->addWidget(grupo);
 
     raiz->addWidget(new QLabel(QStringLiteral("Selecione abaixo os serviços para serem migrados:"), this));
-    lsvServicos = new QTreeWidget(this);
-    lsvServicos->setObjectName(QStringLiteral("lsvServicos"));
-    lsvServicos->setRootIsDecorated(false);
-    lsvServicos->setHeaderLabels({QStringLiteral("Descrição"), QStringLiteral("Valor"), QStringLiteral("Único"),
-                                  QStringLiteral("Qtd. Clientes*"), QStringLiteral("Ativo")});
+    // Captions are not edited.
+    lsvServicos = ui::ListaSomenteLeitura(this, QStringLiteral("lsvServicos"),
+                                          {QStringLiteral("Descrição"), QStringLiteral("Valor"), QStringLiteral("Único"),
+                                           QStringLiteral("Qtd. Clientes*"), QStringLiteral("Ativo")});
     lsvServicos->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    lsvServicos->setEditTriggers(QAbstractItemView::NoEditTriggers);   // captions are not edited
     lsvServicos->installEventFilter(new PrimeiraLinhaAoEntrar(this));
     raiz->addWidget(lsvServicos);
     auto *filtrosAntigo = new QHBoxLayout;

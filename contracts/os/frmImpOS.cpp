@@ -17,12 +17,8 @@ QV_REGISTRA_TELA(TfrmImpOS);
 
 TfrmImpOS::TfrmImpOS(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmImpOS"));
     AplicaMetadados(this);
-    setWindowTitle(QStringLiteral("Impressão de OS"));
-    FechaComEsc = true;
-    resize(520, 120);
-    auto *v = new QVBoxLayout(this);
+    auto *v = IniciaDialogo(QStringLiteral("frmImpOS"), QStringLiteral("Impressão de OS"), {520, 120});
     auto *h = new QHBoxLayout;
     edtLocaliza = new QLineEdit(this);
     h->addWidget(new QLabel(QStringLiteral("Código da OS:"), this));

@@ -284,32 +284,31 @@ void TParceiroSVA::CancelaSVADoServico(int idServico, int idContrato, bool mensa
         avisa(QStringLiteral("Cancelamento SVA/Serviço Feito com Sucesso!"));
 }
 
-void TParceiroSVA::AtivaContrato(int idContrato)
+bool TParceiroSVA::trocaEstadoDoContrato(int idContrato, bool desligar)
 {
-    const bool desligado = svaDesligado(idContrato, m_conn);
-    if (!desligado) {
-        avisa(QStringLiteral("Contrato já se encontra ativo no SVA"));
-        return;
+    if (svaDesligado(idContrato, m_conn) == desligar) {
+        avisa(desligar ? QStringLiteral("Contrato já se encontra cancelado na SVA")
+                       : QStringLiteral("Contrato já se encontra ativo no SVA"));
+        return false;
     }
-    db::executaProc(QStringLiteral("SPDcntContratoSVACancelado"),
+    db::executaProc(desligar ? QStringLiteral("SPIcntContratoSVACancelado") : QStringLiteral("SPDcntContratoSVACancelado"),
                     {{QStringLiteral("idContrato"), idContrato}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
                     m_conn);
-    contrato::InsereEventoContrato(QStringLiteral("Ativação SVA"), false, QDateTime(), 10, idContrato, 0);
-    if (AtivaSVADoServico(0, idContrato, false) && m_ultimoErro.isEmpty())
+    contrato::InsereEventoContrato(desligar ? QStringLiteral("Desativação do SVA") : QStringLiteral("Ativação SVA"), false,
+                                   QDateTime(), 10, idContrato, 0);
+    return true;
+}
+
+void TParceiroSVA::AtivaContrato(int idContrato)
+{
+    if (trocaEstadoDoContrato(idContrato, false) && AtivaSVADoServico(0, idContrato, false) && m_ultimoErro.isEmpty())
         avisa(QStringLiteral("Ativação Feita com Sucesso!"));
 }
 
 void TParceiroSVA::CancelaContrato(int idContrato)
 {
-    const bool desligado = svaDesligado(idContrato, m_conn);
-    if (desligado) {
-        avisa(QStringLiteral("Contrato já se encontra cancelado na SVA"));
+    if (!trocaEstadoDoContrato(idContrato, true))
         return;
-    }
-    db::executaProc(QStringLiteral("SPIcntContratoSVACancelado"),
-                    {{QStringLiteral("idContrato"), idContrato}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
-                    m_conn);
-    contrato::InsereEventoContrato(QStringLiteral("Desativação do SVA"), false, QDateTime(), 10, idContrato, 0);
     CancelaSVADoServico(0, idContrato, false);
     if (m_ultimoErro.isEmpty())
         avisa(QStringLiteral("Cancelamento Feito com Sucesso!"));

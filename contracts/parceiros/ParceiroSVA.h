@@ -55,6 +55,9 @@ public:
 
 private:
     void avisa(const QString &texto);
+    // Turns the contract's SVA off (the cancelled-SVA row written) or on again (removed), with its event;
+    // false, said to the user, when it already was so.
+    bool trocaEstadoDoContrato(int idContrato, bool desligar);
     ConfigSVA m_cfg;
     Aviso m_aviso;
     db::Connection *m_conn;

@@ -9,6 +9,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/util/Validadores.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <algorithm>
 #include <QCheckBox>
@@ -26,6 +27,16 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The confirm and cancel row of these dialogs, on the right; no button takes Enter by default.
+TLinhaDeBotoes *botoesSemPadrao(QWidget *dono, std::initializer_list<BotaoDaLinha> botoes)
+{
+    auto *b = new TLinhaDeBotoes(dono, botoes);
+    b->insertStretch(0);
+    for (int i = 0; i < b->Quantidade(); ++i)
+        (*b)[i]->setAutoDefault(false);
+    return b;
+}
 
 // The seller: through the employee registry when this program has it, else from a plain list of the
 // payroll's employees.
@@ -70,11 +81,7 @@ QDate dataDigitadaServico(const QString &t) { return QDate::fromString(t.trimmed
 
 TfrmEscolherServicos::TfrmEscolherServicos(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmEscolherServicos"));
-    setWindowTitle(QStringLiteral("Escolher Servicos"));
-    FechaComEsc = true;
-    resize(1000, 500);
-    auto *v = new QVBoxLayout(this);
+    auto *v = IniciaDialogo(QStringLiteral("frmEscolherServicos"), QStringLiteral("Escolher Servicos"), {1000, 500});
     auto *h = new QHBoxLayout;
     h->addWidget(new QLabel(QStringLiteral("Exibir somente serviços da empresa:"), this));
     CmbEmpresa = new QComboBox(this);
@@ -94,19 +101,10 @@ TfrmEscolherServicos::TfrmEscolherServicos(QWidget *parent) : TfrmSimples(parent
     lblMigracao = new QLabel(QStringLiteral("Quando o novo serviço tiver taxa de adesão para atualização, a taxa será gerada automaticamente."), this);
     lblMigracao->setVisible(false);
     v->addWidget(lblMigracao);
-    auto *b = new QHBoxLayout;
-    btnConfirma = new QPushButton(QStringLiteral("&Confirmar"), this);
-    btnConfirma->setObjectName(QStringLiteral("btnConfirma"));
-    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnConfirma->setAutoDefault(false);
-    btnCancelar->setAutoDefault(false);
-    b->addStretch();
-    b->addWidget(btnConfirma);
-    b->addWidget(btnCancelar);
-    v->addLayout(b);
-    connect(btnConfirma, &QPushButton::clicked, this, &TfrmEscolherServicos::btnConfirmaClick);
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
+    v->addLayout(botoesSemPadrao(this, {{QStringLiteral("btnConfirma"), QStringLiteral("&Confirmar"), 0, &btnConfirma,
+                                         [this] { btnConfirmaClick(); }},
+                                        {QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), 0, &btnCancelar,
+                                         [this] { Fecha(2); }}}));
     connect(CmbEmpresa, qOverload<int>(&QComboBox::activated), this, [this](int) { MontaServicos(); });
     lsvServicos->header()->setSectionsClickable(true);
     connect(lsvServicos->header(), &QHeaderView::sectionClicked, this, &TfrmEscolherServicos::lsvServicosColumnClick);
@@ -245,10 +243,7 @@ void TfrmEscolherServicos::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
 
 TfrmCarenciaDoServico::TfrmCarenciaDoServico(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmCarenciaDoServico"));
-    setWindowTitle(QStringLiteral("Carência/Adesão do Serviço"));
-    FechaComEsc = true;
-    auto *v = new QVBoxLayout(this);
+    auto *v = IniciaDialogo(QStringLiteral("frmCarenciaDoServico"), QStringLiteral("Carência/Adesão do Serviço"));
     LblServico = new QLabel(this);
     LblServico->setObjectName(QStringLiteral("LblServico"));
     v->addWidget(LblServico);
@@ -295,17 +290,10 @@ TfrmCarenciaDoServico::TfrmCarenciaDoServico(QWidget *parent) : TfrmSimples(pare
     hv->addWidget(edtFuncionarioPlano, 1);
     hv->addWidget(btnFuncionario);
     v->addWidget(pnlVendedor);
-    auto *b = new QHBoxLayout;
-    btnConfirmar = new QPushButton(QStringLiteral("Confirmar"), this);
-    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnConfirmar->setAutoDefault(false);
-    btnCancelar->setAutoDefault(false);
-    b->addStretch();
-    b->addWidget(btnConfirmar);
-    b->addWidget(btnCancelar);
-    v->addLayout(b);
+    v->addLayout(botoesSemPadrao(this, {{QStringLiteral("btnConfirmar"), QStringLiteral("Confirmar"), 0, &btnConfirmar,
+                                         [this] { btnConfirmarClick(); }},
+                                        {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar,
+                                         [this] { Fecha(2); }}}));
     connect(EdtDtAdesao, &QLineEdit::editingFinished, this, &TfrmCarenciaDoServico::EdtDtAdesaoExit);
     connect(chkNaoComissiona, &QCheckBox::clicked, this, &TfrmCarenciaDoServico::chkNaoComissionaClick);
     connect(chkMarcarTodos, &QCheckBox::clicked, this, [this](bool m) {
@@ -322,8 +310,6 @@ TfrmCarenciaDoServico::TfrmCarenciaDoServico(QWidget *parent) : TfrmSimples(pare
                                              .trimmed());
         }
     });
-    connect(btnConfirmar, &QPushButton::clicked, this, &TfrmCarenciaDoServico::btnConfirmarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
 }
 
 void TfrmCarenciaDoServico::FormShow()
@@ -424,10 +410,7 @@ servicos::TAdesaoServico TfrmCarenciaDoServico::Resultado() const
 
 TfrmAdicionarAdesaoTitular::TfrmAdicionarAdesaoTitular(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmAdicionarAdesaoTitular"));
-    setWindowTitle(QStringLiteral("Inclusão Adesão Serviço Titular"));
-    FechaComEsc = true;
-    auto *v = new QVBoxLayout(this);
+    auto *v = IniciaDialogo(QStringLiteral("frmAdicionarAdesaoTitular"), QStringLiteral("Inclusão Adesão Serviço Titular"));
     auto *f = new QFormLayout;
     cbbServicoAdesao = new QComboBox(this);
     cbbServicoAdesao->setObjectName(QStringLiteral("cbbServicoAdesao"));
@@ -441,19 +424,11 @@ TfrmAdicionarAdesaoTitular::TfrmAdicionarAdesaoTitular(QWidget *parent) : TfrmSi
     f->addRow(QStringLiteral("Adesão"), edtAdesao);
     f->addRow(QStringLiteral("Carência"), edtCarencia);
     v->addLayout(f);
-    auto *b = new QHBoxLayout;
-    btnSalvar = new QPushButton(QStringLiteral("Salvar"), this);
-    btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnSalvar->setAutoDefault(false);
-    btnCancelar->setAutoDefault(false);
-    b->addStretch();
-    b->addWidget(btnSalvar);
-    b->addWidget(btnCancelar);
-    v->addLayout(b);
+    v->addLayout(botoesSemPadrao(this, {{QStringLiteral("btnSalvar"), QStringLiteral("Salvar"), 0, &btnSalvar,
+                                         [this] { btnSalvarClick(); }},
+                                        {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar,
+                                         [this] { Fecha(2); }}}));
     connect(edtAdesao, &QLineEdit::editingFinished, this, &TfrmAdicionarAdesaoTitular::edtAdesaoExit);
-    connect(btnSalvar, &QPushButton::clicked, this, &TfrmAdicionarAdesaoTitular::btnSalvarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
 }
 
 void TfrmAdicionarAdesaoTitular::FormShow()

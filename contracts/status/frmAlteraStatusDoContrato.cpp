@@ -8,6 +8,7 @@
 #include "core/db/Connection.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,13 +33,8 @@ enum { papelAnexoArquivo = Qt::UserRole, papelAnexoId = Qt::UserRole + 1 };
 
 TfrmAlteraStatusDoContrato::TfrmAlteraStatusDoContrato(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmAlteraStatusDoContrato"));
-    setWindowTitle(QStringLiteral("Alterar Status do Contrato"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    FechaComEsc = true;
-    resize(520, 520);
-
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = IniciaDialogo(QStringLiteral("frmAlteraStatusDoContrato"), QStringLiteral("Alterar Status do Contrato"), {520, 520});
     LblTitulo = new QLabel(QStringLiteral("Cancelamento de Contrato"), this);
     LblTitulo->setObjectName(QStringLiteral("LblTitulo"));
     QFont f = LblTitulo->font();
@@ -79,13 +75,10 @@ TfrmAlteraStatusDoContrato::TfrmAlteraStatusDoContrato(QWidget *parent) : TfrmSi
     pnlAnexos = new QGroupBox(QStringLiteral("Anexos"), this);
     pnlAnexos->setObjectName(QStringLiteral("pnlAnexos"));
     auto *la = new QVBoxLayout(pnlAnexos);
-    auto *botoes = new QHBoxLayout;
-    btnAnexar = new QPushButton(QStringLiteral("Anexar"), pnlAnexos);
-    btnAnexar->setObjectName(QStringLiteral("btnAnexar"));
-    btnExcluir = new QPushButton(QStringLiteral("Excluir"), pnlAnexos);
-    btnExcluir->setObjectName(QStringLiteral("btnExcluir"));
-    botoes->addWidget(btnAnexar);
-    botoes->addWidget(btnExcluir);
+    auto *botoes = new TLinhaDeBotoes(pnlAnexos, {{QStringLiteral("btnAnexar"), QStringLiteral("Anexar"), 0, &btnAnexar,
+                                                   [this] { btnAnexarClick(); }},
+                                                  {QStringLiteral("btnExcluir"), QStringLiteral("Excluir"), 0, &btnExcluir,
+                                                   [this] { btnExcluirClick(); }}});
     botoes->addStretch();
     la->addLayout(botoes);
     lsvAnexos = new QTreeWidget(pnlAnexos);
@@ -96,14 +89,11 @@ TfrmAlteraStatusDoContrato::TfrmAlteraStatusDoContrato(QWidget *parent) : TfrmSi
     la->addWidget(lsvAnexos);
     raiz->addWidget(pnlAnexos, 1);
 
-    auto *rodape = new QHBoxLayout;
-    rodape->addStretch();
-    btnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    rodape->addWidget(btnGravar);
-    rodape->addWidget(btnCancelar);
+    auto *rodape = new TLinhaDeBotoes(this, {{QStringLiteral("btnGravar"), QStringLiteral("&Gravar"), 0, &btnGravar,
+                                              [this] { btnGravarClick(); }},
+                                             {QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar"), 0, &btnCancelar,
+                                              [this] { reject(); }}});
+    rodape->insertStretch(0);
     raiz->addLayout(rodape);
 
     EscolheArquivo = [this] {
@@ -111,11 +101,6 @@ TfrmAlteraStatusDoContrato::TfrmAlteraStatusDoContrato(QWidget *parent) : TfrmSi
             this, QString(), QString(),
             QStringLiteral("Arquivos PDF (*.pdf);;Arquivos Word (*.doc *.docx);;Arquivos de imagem (*.jpg *.png *.jpeg)"));
     };
-
-    connect(btnGravar, &QPushButton::clicked, this, &TfrmAlteraStatusDoContrato::btnGravarClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &TfrmAlteraStatusDoContrato::reject);
-    connect(btnAnexar, &QPushButton::clicked, this, &TfrmAlteraStatusDoContrato::btnAnexarClick);
-    connect(btnExcluir, &QPushButton::clicked, this, &TfrmAlteraStatusDoContrato::btnExcluirClick);
 }
 
 void TfrmAlteraStatusDoContrato::FormShow()

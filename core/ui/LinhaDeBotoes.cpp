@@ -17,6 +17,10 @@ QPushButton *TLinhaDeBotoes::Adiciona(const BotaoDaLinha &botao)
     b->setObjectName(botao.nome);
     if (botao.codigo != 0)
         SetTag(b, botao.codigo);
+    if (botao.membro)
+        *botao.membro = b;
+    if (botao.clique)
+        QObject::connect(b, &QPushButton::clicked, Dono, botao.clique);
     addWidget(b);
     Botoes.append(b);
     return b;

@@ -3,16 +3,20 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 
 class QPushButton;
 
 // One button of a row: its object name, its caption and, when it has one, its operation code (the
-// button's Tag, checked by the screen's permissions like any other).
+// button's Tag, checked by the screen's permissions like any other). Optionally the screen's member that
+// keeps the button and what a click does.
 struct BotaoDaLinha {
     QString nome;
     QString texto;
     int codigo = 0;
+    QPushButton **membro = nullptr;
+    std::function<void()> clique = nullptr;
 };
 
 // A row (or column) of push buttons created in order from their names and captions, children of

@@ -4,10 +4,11 @@
 
 namespace ui {
 
-QTreeWidget *ListaSomenteLeitura(QWidget *pai, const char *nome, const QStringList &colunas)
+QTreeWidget *ListaSomenteLeitura(QWidget *pai, const QString &nome, const QStringList &colunas)
 {
     auto *l = new QTreeWidget(pai);
-    l->setObjectName(QString::fromLatin1(nome));
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
     l->setRootIsDecorated(false);
     l->setSelectionBehavior(QAbstractItemView::SelectRows);
     l->setEditTriggers(QAbstractItemView::NoEditTriggers);

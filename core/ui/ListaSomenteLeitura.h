@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QStringList>
 
 class QTreeWidget;
@@ -6,8 +7,12 @@ class QWidget;
 
 namespace ui {
 
-// A read-only list view of whole rows: no tree decoration, a click selects the row, no editing in
-// place; named `nome` and with the given column captions (none: the caller sets them later).
-QTreeWidget *ListaSomenteLeitura(QWidget *pai, const char *nome, const QStringList &colunas = {});
+// A list view whose rows are only read: no tree decoration, whole rows selected, no editing, and the
+// given columns (none set when the list is empty). It carries the object name given, when one is.
+QTreeWidget *ListaSomenteLeitura(QWidget *pai, const QString &nome, const QStringList &colunas = {});
+inline QTreeWidget *ListaSomenteLeitura(QWidget *pai, const char *nome, const QStringList &colunas = {})
+{
+    return ListaSomenteLeitura(pai, QString::fromLatin1(nome), colunas);
+}
 
 } // namespace ui

@@ -2,6 +2,7 @@
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
+#include "core/ui/ListaSomenteLeitura.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -60,18 +61,10 @@ select O.idOS, O.dtOS, 'Nº OS: ' || O.cdOS, 'OS do Funerário', U2.nmLogin, U2.
 
 TfrmHistoricoContrato::TfrmHistoricoContrato(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmHistoricoContrato"));
-    setWindowTitle(QStringLiteral("Histórico do Contrato"));
-    FechaComEsc = true;
-    resize(900, 480);
-    auto *l = new QVBoxLayout(this);
-    lsvHistorico = new QTreeWidget(this);
-    lsvHistorico->setObjectName(QStringLiteral("lsvHistorico"));
-    lsvHistorico->setRootIsDecorated(false);
-    lsvHistorico->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lsvHistorico->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lsvHistorico->setHeaderLabels({QStringLiteral("Data"), QStringLiteral("Tipo"), QStringLiteral("Resumo"),
-                                   QStringLiteral("Usuário"), QStringLiteral("Nome do Usuário")});
+    auto *l = IniciaDialogo(QStringLiteral("frmHistoricoContrato"), QStringLiteral("Histórico do Contrato"), {900, 480});
+    lsvHistorico = ui::ListaSomenteLeitura(this, QStringLiteral("lsvHistorico"),
+                                           {QStringLiteral("Data"), QStringLiteral("Tipo"), QStringLiteral("Resumo"),
+                                            QStringLiteral("Usuário"), QStringLiteral("Nome do Usuário")});
     lsvHistorico->header()->resizeSection(colHistData, 110);
     lsvHistorico->header()->resizeSection(colHistTipo, 160);
     lsvHistorico->header()->resizeSection(colHistResumo, 380);

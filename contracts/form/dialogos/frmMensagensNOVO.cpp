@@ -6,6 +6,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -101,26 +102,15 @@ void TfrmMensagensNOVO_Item::lblDesativarClick()
 
 TfrmMensagensNOVO_Incluir::TfrmMensagensNOVO_Incluir(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmMensagensNOVO_Incluir"));
-    setWindowTitle(QStringLiteral("Incluir mensagem"));
-    FechaComEsc = true;
-    resize(420, 260);
-    auto *l = new QVBoxLayout(this);
+    auto *l = IniciaDialogo(QStringLiteral("frmMensagensNOVO_Incluir"), QStringLiteral("Incluir mensagem"), {420, 260});
     l->addWidget(new QLabel(QStringLiteral("Mensagem"), this));
     mmoMensagem = new QPlainTextEdit(this);
     mmoMensagem->setObjectName(QStringLiteral("mmoMensagem"));
     l->addWidget(mmoMensagem, 1);
-    auto *b = new QHBoxLayout;
-    b->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    b->addWidget(btnOK);
-    b->addWidget(btnCancelar);
+    auto *b = new TLinhaDeBotoes(this, {{QStringLiteral("btnOK"), QStringLiteral("OK"), 0, &btnOK, [this] { btnOKClick(); }},
+                                        {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar, [this] { reject(); }}});
+    b->insertStretch(0);
     l->addLayout(b);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmMensagensNOVO_Incluir::btnOKClick);
-    connect(btnCancelar, &QPushButton::clicked, this, &TfrmMensagensNOVO_Incluir::reject);
 }
 
 void TfrmMensagensNOVO_Incluir::btnOKClick()
@@ -137,11 +127,7 @@ void TfrmMensagensNOVO_Incluir::btnOKClick()
 
 TfrmMensagensNOVO::TfrmMensagensNOVO(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmMensagensNOVO"));
-    setWindowTitle(QStringLiteral("Mensagens"));
-    FechaComEsc = true;
-    resize(560, 520);
-    auto *l = new QVBoxLayout(this);
+    auto *l = IniciaDialogo(QStringLiteral("frmMensagensNOVO"), QStringLiteral("Mensagens"), {560, 520});
     lblTitulo = new QLabel(this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont f = lblTitulo->font();
@@ -157,17 +143,12 @@ TfrmMensagensNOVO::TfrmMensagensNOVO(QWidget *parent) : TfrmSimples(parent)
     m_cartoes->addStretch();
     sbMensagens->setWidget(m_conteudo);
     l->addWidget(sbMensagens, 1);
-    auto *b = new QHBoxLayout;
-    btnNovaMensagem = new QPushButton(QStringLiteral("Nova Mensagem"), this);
-    btnNovaMensagem->setObjectName(QStringLiteral("btnNovaMensagem"));
-    btnDesativarTodas = new QPushButton(QStringLiteral("Desativar Todas"), this);
-    btnDesativarTodas->setObjectName(QStringLiteral("btnDesativarTodas"));
-    b->addWidget(btnNovaMensagem);
-    b->addStretch();
-    b->addWidget(btnDesativarTodas);
+    auto *b = new TLinhaDeBotoes(this, {{QStringLiteral("btnNovaMensagem"), QStringLiteral("Nova Mensagem"), 0, &btnNovaMensagem,
+                                         [this] { btnNovaMensagemClick(); }},
+                                        {QStringLiteral("btnDesativarTodas"), QStringLiteral("Desativar Todas"), 0,
+                                         &btnDesativarTodas, [this] { btnDesativarTodasClick(); }}});
+    b->insertStretch(1);
     l->addLayout(b);
-    connect(btnNovaMensagem, &QPushButton::clicked, this, &TfrmMensagensNOVO::btnNovaMensagemClick);
-    connect(btnDesativarTodas, &QPushButton::clicked, this, &TfrmMensagensNOVO::btnDesativarTodasClick);
 
     PedeMensagem = [this] {
         // MostraForm releases the dialog once its answer was read.
