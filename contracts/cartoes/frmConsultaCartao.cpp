@@ -1,4 +1,5 @@
 #include "contracts/cartoes/frmConsultaCartao.h"
+#include "contracts/cartoes/MolduraCartoes.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
@@ -31,12 +32,7 @@ QString RecusaUtilizacao(int qtVencidas, const QDate &dtPrazo, const QVariant &d
 
 TfrmConsultaCartao::TfrmConsultaCartao(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmConsultaCartao"));
-    AplicaMetadados(this);
-    setWindowTitle(QStringLiteral("Consulta de Cartão"));
-    FechaComEsc = true;
-    resize(900, 420);
-    auto *v = new QVBoxLayout(this);
+    auto *v = cartoes::Moldura(this, "frmConsultaCartao", QStringLiteral("Consulta de Cartão"), {900, 420});
     auto *h = new QHBoxLayout;
     cmbLocalizaPor = new QComboBox(this);
     cmbLocalizaPor->addItems({QStringLiteral("Código do Cartão"), QStringLiteral("Contrato"), QStringLiteral("Nome Cliente")});

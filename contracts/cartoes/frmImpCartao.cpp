@@ -1,6 +1,8 @@
 #include "contracts/cartoes/frmImpCartao.h"
+#include "contracts/cartoes/MolduraCartoes.h"
 #include "contracts/contrato/OperacoesContrato.h"
 #include "core/Local.h"
+#include "core/ui/LinhaDeBotoes.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/ui/Listas.h"
@@ -63,11 +65,10 @@ void preencheListaCartoes(QTreeWidget *l, db::Query &q, bool telefone)
 // The "Imprimir" (OK) and "Cancelar" buttons of the print dialogs.
 void botoesImprimirCancelar(TfrmSimples *d, QVBoxLayout *v, QPushButton *&imprimir, QPushButton *&cancelar)
 {
-    auto *h = new QHBoxLayout;
-    imprimir = new QPushButton(QStringLiteral("Imprimir"), d);
-    cancelar = new QPushButton(QStringLiteral("Cancelar"), d);
-    h->addWidget(imprimir);
-    h->addWidget(cancelar);
+    auto *h = new TLinhaDeBotoes(d, {{QStringLiteral("btnImprimir"), QStringLiteral("Imprimir")},
+                                     {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar")}});
+    imprimir = (*h)[0];
+    cancelar = (*h)[1];
     v->addLayout(h);
     QObject::connect(imprimir, &QPushButton::clicked, d, [d] { d->Fecha(1); });
     QObject::connect(cancelar, &QPushButton::clicked, d, [d] { d->Fecha(2); });
@@ -159,12 +160,7 @@ QList<int> TfrmEscolherDependentes::Escolhidos() const
 
 TfrmImpCartao::TfrmImpCartao(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmImpCartao"));
-    AplicaMetadados(this);
-    setWindowTitle(QStringLiteral("Impressão de Cartão"));
-    FechaComEsc = true;
-    resize(980, 560);
-    auto *raiz = new QVBoxLayout(this);
+    auto *raiz = cartoes::Moldura(this, "frmImpCartao", QStringLiteral("Impressão de Cartão"), {980, 560});
     pgc = new QTabWidget(this);
     raiz->addWidget(pgc);
     const QStringList colunas{QStringLiteral("Contrato"), QStringLiteral("Associado"), QStringLiteral("Referência"),

@@ -1,6 +1,8 @@
 #include "contracts/cartoes/frmLimiteCartoesGratuitos.h"
+#include "contracts/cartoes/MolduraCartoes.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
+#include "core/ui/PecasDialogo.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
@@ -21,16 +23,9 @@ QV_REGISTRA_TELA(TfrmLimiteCartoesGratuitos);
 
 TfrmLimiteCartoesGratuitos::TfrmLimiteCartoesGratuitos(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmLimiteCartoesGratuitos"));
-    AplicaMetadados(this);
-    setWindowTitle(QStringLiteral("Cartões Gratuitos"));
-    FechaComEsc = true;
-    resize(560, 520);
-    auto *v = new QVBoxLayout(this);
-    lsvLimites = new QTreeWidget(this);
-    lsvLimites->setRootIsDecorated(false);
-    lsvLimites->setHeaderLabels({QStringLiteral("Qt. Ativos De:"), QStringLiteral("Qt. Ativos Até:"),
-                                 QStringLiteral("Qt. Cartões Gratuitos")});
+    auto *v = cartoes::Moldura(this, "frmLimiteCartoesGratuitos", QStringLiteral("Cartões Gratuitos"), {560, 520});
+    lsvLimites = ListaDeLinhas(this, "lsvLimites", {QStringLiteral("Qt. Ativos De:"), QStringLiteral("Qt. Ativos Até:"),
+                                                    QStringLiteral("Qt. Cartões Gratuitos")});
     v->addWidget(lsvLimites, 1);
     auto *h = new QHBoxLayout;
     auto numero = [this, h](const QString &rotulo) {
@@ -44,25 +39,23 @@ TfrmLimiteCartoesGratuitos::TfrmLimiteCartoesGratuitos(QWidget *parent) : TfrmSi
     edtQtAtivosDe = numero(QStringLiteral("Qt. Ativos De:"));
     edtQtAtivosAte = numero(QStringLiteral("Qt. Ativos Até:"));
     edtQtCartoesGratuitos = numero(QStringLiteral("Qt. Cartões Gratuitos:"));
-    btnAdicionarLimite = new QPushButton(QStringLiteral("Adicionar"), this);
-    btnRemoverLimite = new QPushButton(QStringLiteral("Remover"), this);
-    h->addWidget(btnAdicionarLimite);
-    h->addWidget(btnRemoverLimite);
+    auto *bl = new TLinhaDeBotoes(this, {{QStringLiteral("btnAdicionarLimite"), QStringLiteral("Adicionar")},
+                                         {QStringLiteral("btnRemoverLimite"), QStringLiteral("Remover")}});
+    btnAdicionarLimite = (*bl)[0];
+    btnRemoverLimite = (*bl)[1];
+    h->addLayout(bl);
     v->addLayout(h);
     auto *g = new QGroupBox(QStringLiteral("Filiais que seguem a regra selecionada acima"), this);
     auto *vg = new QVBoxLayout(g);
-    lsvFiliais = new QTreeWidget(g);
-    lsvFiliais->setRootIsDecorated(false);
-    lsvFiliais->setHeaderLabels({QStringLiteral("FIlial")});
+    lsvFiliais = ListaDeLinhas(g, "lsvFiliais", {QStringLiteral("FIlial")});
     vg->addWidget(lsvFiliais);
-    auto *hf = new QHBoxLayout;
+    auto *hf = new TLinhaDeBotoes(g, {{QStringLiteral("btnAdicionarFiliais"), QStringLiteral("Adicionar")},
+                                      {QStringLiteral("btnRemoverFiliais"), QStringLiteral("Remover")}});
+    btnAdicionarFiliais = (*hf)[0];
+    btnRemoverFiliais = (*hf)[1];
     chbSelecionarTodas = new QCheckBox(QStringLiteral("Selecionar todas"), g);
-    btnAdicionarFiliais = new QPushButton(QStringLiteral("Adicionar"), g);
-    btnRemoverFiliais = new QPushButton(QStringLiteral("Remover"), g);
-    hf->addWidget(chbSelecionarTodas);
-    hf->addStretch(1);
-    hf->addWidget(btnAdicionarFiliais);
-    hf->addWidget(btnRemoverFiliais);
+    hf->insertWidget(0, chbSelecionarTodas);
+    hf->insertStretch(1, 1);
     vg->addLayout(hf);
     v->addWidget(g, 1);
     connect(lsvLimites, &QTreeWidget::currentItemChanged, this, [this] { ExecutaAcao([this] { MontaFiliaisDoLimite(); }); });
@@ -83,6 +76,14 @@ int TfrmLimiteCartoesGratuitos::limiteSelecionado() const
 {
     const QTreeWidgetItem *i = lsvLimites->currentItem();
     return i ? i->data(0, Qt::UserRole).toInt() : 0;
+}
+
+int TfrmLimiteCartoesGratuitos::limiteEscolhido(const QString &aviso) const
+{
+    const int limite = limiteSelecionado();
+    if (!limite)
+        Local->MSG_OK(aviso);
+    return limite;
 }
 
 void TfrmLimiteCartoesGratuitos::MontaLimites()
@@ -146,11 +147,9 @@ void TfrmLimiteCartoesGratuitos::btnAdicionarLimiteClick()
 
 void TfrmLimiteCartoesGratuitos::btnRemoverLimiteClick()
 {
-    const int limite = limiteSelecionado();
-    if (!limite) {
-        Local->MSG_OK(QStringLiteral("Selecione o Parâmetro a ser removido."));
+    const int limite = limiteEscolhido(QStringLiteral("Selecione o Parâmetro a ser removido."));
+    if (!limite)
         return;
-    }
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente remover o parâmetro selecionado?")) != mrYes)
         return;
     // The procedure removes the band's branch links first.
@@ -164,11 +163,9 @@ void TfrmLimiteCartoesGratuitos::btnRemoverLimiteClick()
 
 void TfrmLimiteCartoesGratuitos::btnAdicionarFiliaisClick()
 {
-    const int limite = limiteSelecionado();
-    if (!limite) {
-        Local->MSG_OK(QStringLiteral("Selecione o Parâmetro ao qual as filiais serão incluídas."));
+    const int limite = limiteEscolhido(QStringLiteral("Selecione o Parâmetro ao qual as filiais serão incluídas."));
+    if (!limite)
         return;
-    }
     QList<QPair<QString, int>> escolhidas;
     if (!Local->EscolherItensDoListView(
             QStringLiteral("Filiais"), QStringLiteral("Selecione as filiais para incluir"), {QStringLiteral("Filial")}, {300},

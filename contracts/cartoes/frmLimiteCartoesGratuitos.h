@@ -24,4 +24,6 @@ protected:
     void FormShow() override;
 private:
     int limiteSelecionado() const;
+    // The selected band; with none, `aviso` is shown and the answer is 0.
+    int limiteEscolhido(const QString &aviso) const;
 };

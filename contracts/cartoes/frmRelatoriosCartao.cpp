@@ -1,4 +1,5 @@
 #include "contracts/cartoes/frmRelatoriosCartao.h"
+#include "contracts/cartoes/MolduraCartoes.h"
 #include "contracts/cartoes/RelatoriosCartao.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
@@ -79,12 +80,7 @@ void visualiza(QWidget *pai, const std::function<bool(report::Report &)> &monta)
 
 TfrmImpProtocoloDeEntrega::TfrmImpProtocoloDeEntrega(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmImpProtocoloDeEntrega"));
-    AplicaMetadados(this);
-    setWindowTitle(QStringLiteral("Configurar Protocolo de Entrega de Cartões"));
-    FechaComEsc = true;
-    resize(600, 480);
-    auto *v = new QVBoxLayout(this);
+    auto *v = cartoes::Moldura(this, "frmImpProtocoloDeEntrega", QStringLiteral("Configurar Protocolo de Entrega de Cartões"), {600, 480});
     auto *f = new QFormLayout;
     EdtIni = campoData(this);
     EdtFim = campoData(this);
@@ -176,12 +172,7 @@ void TfrmImpProtocoloDeEntrega::Visualizar()
 
 TfrmImpCartoesImpressos::TfrmImpCartoesImpressos(QWidget *parent) : TfrmSimples(parent)
 {
-    setObjectName(QStringLiteral("frmImpCartoesImpressos"));
-    AplicaMetadados(this);
-    setWindowTitle(QStringLiteral("Relatório de Cartões Impressos"));
-    FechaComEsc = true;
-    resize(640, 560);
-    auto *v = new QVBoxLayout(this);
+    auto *v = cartoes::Moldura(this, "frmImpCartoesImpressos", QStringLiteral("Relatório de Cartões Impressos"), {640, 560});
     auto *f = new QFormLayout;
     edtdtInicial = campoData(this);
     edtdtFinal = campoData(this);

@@ -5,6 +5,7 @@
 #include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/contrato/RegrasContrato.h"
 #include "core/Local.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -30,23 +31,16 @@ TfrmSolicitaCartao::TfrmSolicitaCartao(QWidget *parent) : TfrmSimples(parent)
     FechaComEsc = true;
     auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;
-    auto rotulo = [this](const char *nome) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(nome));
-        return l;
-    };
-    lblContrato = rotulo("lblContrato");
-    lblTitular = rotulo("lblTitular");
-    LblCartao = rotulo("LblCartao");
-    lblVencimento = rotulo("lblVencimento");
-    lblValor = rotulo("lblValor");
-    LblTroco = rotulo("LblTroco");
-    speQuantidade = new QSpinBox(this);
-    speQuantidade->setObjectName(QStringLiteral("speQuantidade"));
+    lblContrato = Nomeado<QLabel>(this, "lblContrato");
+    lblTitular = Nomeado<QLabel>(this, "lblTitular");
+    LblCartao = Nomeado<QLabel>(this, "LblCartao");
+    lblVencimento = Nomeado<QLabel>(this, "lblVencimento");
+    lblValor = Nomeado<QLabel>(this, "lblValor");
+    LblTroco = Nomeado<QLabel>(this, "LblTroco");
+    speQuantidade = Nomeado<QSpinBox>(this, "speQuantidade");
     speQuantidade->setRange(1, 99);
     speQuantidade->setValue(1);
-    EdtRecebido = new QDoubleSpinBox(this);
-    EdtRecebido->setObjectName(QStringLiteral("EdtRecebido"));
+    EdtRecebido = Nomeado<QDoubleSpinBox>(this, "EdtRecebido");
     EdtRecebido->setRange(0, 99999.99);
     EdtRecebido->setDecimals(2);
     f->addRow(QStringLiteral("Contrato"), lblContrato);
@@ -58,16 +52,10 @@ TfrmSolicitaCartao::TfrmSolicitaCartao(QWidget *parent) : TfrmSimples(parent)
     f->addRow(QStringLiteral("Recebido:"), EdtRecebido);
     f->addRow(QStringLiteral("Troco:"), LblTroco);
     v->addLayout(f);
-    auto *b = new QHBoxLayout;
-    btnRegistra = new QPushButton(QStringLiteral("&Registra"), this);
-    btnRegistra->setObjectName(QStringLiteral("btnRegistra"));
-    btnCancela = new QPushButton(QStringLiteral("&Cancela"), this);
-    btnCancela->setObjectName(QStringLiteral("btnCancela"));
-    btnRegistra->setAutoDefault(false);
-    btnCancela->setAutoDefault(false);
-    b->addStretch();
-    b->addWidget(btnRegistra);
-    b->addWidget(btnCancela);
+    auto *b = LinhaDeFecho(this, {{QStringLiteral("btnRegistra"), QStringLiteral("&Registra")},
+                                  {QStringLiteral("btnCancela"), QStringLiteral("&Cancela")}});
+    btnRegistra = (*b)[0];
+    btnCancela = (*b)[1];
     v->addLayout(b);
     connect(speQuantidade, qOverload<int>(&QSpinBox::valueChanged), this, &TfrmSolicitaCartao::speQuantidadeChange);
     connect(EdtRecebido, &QDoubleSpinBox::editingFinished, this, &TfrmSolicitaCartao::EdtRecebidoExit);

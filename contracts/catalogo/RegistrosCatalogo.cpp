@@ -1,6 +1,7 @@
 #include "contracts/catalogo/RegistrosCatalogo.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -40,8 +41,7 @@ TfrmCadArquivoImpressao::TfrmCadArquivoImpressao(QWidget *parent) : TfrmCad_SP(p
     edtNmArquivoImpressao = CampoTexto(QStringLiteral("nmArquivoImpressao"), QStringLiteral("Arquivo"));
     CampoDescrito(QStringLiteral("nmArquivoImpressao")).apara = true;
     CampoDescrito(QStringLiteral("nmArquivoImpressao")).obrigatorio = QStringLiteral("Informe o Arquivo.");
-    btnProcurar = new QToolButton(tbsDados);
-    btnProcurar->setObjectName(QStringLiteral("btnProcurar"));
+    btnProcurar = Nomeado<QToolButton>(tbsDados, "btnProcurar");
     btnProcurar->setText(QStringLiteral("..."));
     FormularioDados()->addRow(QString(), btnProcurar);
     connect(btnProcurar, &QToolButton::clicked, this, &TfrmCadArquivoImpressao::btnProcurarClick);

@@ -3,6 +3,7 @@
 #include "core/Local.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Listas.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -20,33 +21,24 @@ TfrmAdicionarDocumento::TfrmAdicionarDocumento(QWidget *parent) : TfrmSimples(pa
     FechaComEsc = true;
     auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;
-    cmbDocumento = new QComboBox(this);
-    cmbDocumento->setObjectName(QStringLiteral("cmbDocumento"));
+    cmbDocumento = Nomeado<QComboBox>(this, "cmbDocumento");
     f->addRow(QStringLiteral("Documento"), cmbDocumento);
     v->addLayout(f);
     auto *grupo = new QGroupBox(QStringLiteral(" Referente ao "), this);
     auto *hg = new QHBoxLayout(grupo);
-    rdbAssegurado = new QRadioButton(QStringLiteral("Assegurado"), grupo);
-    rdbAssegurado->setObjectName(QStringLiteral("rdbAssegurado"));
+    rdbAssegurado = Nomeado<QRadioButton>(grupo, "rdbAssegurado", QStringLiteral("Assegurado"));
     rdbAssegurado->setChecked(true);
-    rdbBeneficiario = new QRadioButton(QStringLiteral("Beneficiario"), grupo);
-    rdbBeneficiario->setObjectName(QStringLiteral("rdbBeneficiario"));
+    rdbBeneficiario = Nomeado<QRadioButton>(grupo, "rdbBeneficiario", QStringLiteral("Beneficiario"));
     hg->addWidget(rdbAssegurado);
     hg->addWidget(rdbBeneficiario);
     v->addWidget(grupo);
     auto *f2 = new QFormLayout;
-    cmbTipo = new QComboBox(this);
-    cmbTipo->setObjectName(QStringLiteral("cmbTipo"));
+    cmbTipo = Nomeado<QComboBox>(this, "cmbTipo");
     f2->addRow(QStringLiteral("Tipo da O.S."), cmbTipo);
     v->addLayout(f2);
-    auto *h = new QHBoxLayout;
-    h->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    h->addWidget(btnOK);
-    h->addWidget(btnSair);
+    auto *h = LinhaDeFecho(this, {{QStringLiteral("btnOK"), QStringLiteral("OK")}, {QStringLiteral("btnSair"), QStringLiteral("&Sair")}}, true);
+    btnOK = (*h)[0];
+    btnSair = (*h)[1];
     v->addLayout(h);
     connect(btnOK, &QPushButton::clicked, this, &TfrmAdicionarDocumento::btnOKClick);
     connect(btnSair, &QPushButton::clicked, this, [this] { Fecha(2); });

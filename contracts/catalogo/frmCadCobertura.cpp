@@ -8,6 +8,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/ui/FloatEdt.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,8 +39,7 @@ TfrmCadCobertura::TfrmCadCobertura(QWidget *parent) : TfrmCad_SPMestreDetalhe(pa
                                                  " from cntTipoCobertura order by nmTipoCobertura"),
                                   QStringLiteral("- TIPO DE COBERTURA -"));
     CampoDescrito(QStringLiteral("idTipoCobertura")).nuloSeVazio = false;
-    edtVlCapital = new TFloatEdt(tbsPrincipal);
-    edtVlCapital->setObjectName(QStringLiteral("edtVlCapital"));
+    edtVlCapital = Nomeado<TFloatEdt>(tbsPrincipal, "edtVlCapital");
     FormularioDados()->addRow(QStringLiteral("Valor do Capital"), edtVlCapital);
     edtQtdParcelas = CampoInteiro(QStringLiteral("qtdParcelas"), QStringLiteral("Qtd. Parcelas"));
     chbFlPorBeneficiario = CampoMarca(QStringLiteral("flPorBeneficiario"), QStringLiteral("Por Beneficiário"));
@@ -64,31 +64,22 @@ TfrmCadCobertura::TfrmCadCobertura(QWidget *parent) : TfrmCad_SPMestreDetalhe(pa
     pgcDados->addTab(tbsPremio, QStringLiteral("Prêmios"));
     auto *v = new QVBoxLayout(tbsPremio);
     auto *f = new QFormLayout;
-    edtVlPremio = new TFloatEdt(tbsPremio);
-    edtVlPremio->setObjectName(QStringLiteral("edtVlPremio"));
-    edtIdadeInicio = new QSpinBox(tbsPremio);
-    edtIdadeInicio->setObjectName(QStringLiteral("edtIdadeInicio"));
-    edtIdadeInicio->setRange(0, 150);
-    edtIdadeFim = new QSpinBox(tbsPremio);
-    edtIdadeFim->setObjectName(QStringLiteral("edtIdadeFim"));
-    edtIdadeFim->setRange(0, 150);
+    edtVlPremio = Nomeado<TFloatEdt>(tbsPremio, "edtVlPremio");
+    edtIdadeInicio = Nomeado<QSpinBox>(tbsPremio, "edtIdadeInicio");
+    edtIdadeFim = Nomeado<QSpinBox>(tbsPremio, "edtIdadeFim");
+    for (QSpinBox *idade : {edtIdadeInicio, edtIdadeFim})
+        idade->setRange(0, 150);
     f->addRow(QStringLiteral("Valor Prêmio"), edtVlPremio);
     f->addRow(QStringLiteral("Idade Inicial"), edtIdadeInicio);
     f->addRow(QStringLiteral("Idade Final"), edtIdadeFim);
     v->addLayout(f);
-    auto *botoes = new QHBoxLayout;
-    BtnAdicionarPremio = new QPushButton(QStringLiteral("Adicionar"), tbsPremio);
-    BtnAdicionarPremio->setObjectName(QStringLiteral("BtnAdicionarPremio"));
-    BtnRemoverPremio = new QPushButton(QStringLiteral("Remover"), tbsPremio);
-    BtnRemoverPremio->setObjectName(QStringLiteral("BtnRemoverPremio"));
-    botoes->addWidget(BtnAdicionarPremio);
-    botoes->addWidget(BtnRemoverPremio);
+    auto *botoes = new TLinhaDeBotoes(tbsPremio, {{QStringLiteral("BtnAdicionarPremio"), QStringLiteral("Adicionar")},
+                                                  {QStringLiteral("BtnRemoverPremio"), QStringLiteral("Remover")}});
+    BtnAdicionarPremio = (*botoes)[0];
+    BtnRemoverPremio = (*botoes)[1];
     botoes->addStretch(1);
     v->addLayout(botoes);
-    lsvPremios = new QTreeWidget(tbsPremio);
-    lsvPremios->setObjectName(QStringLiteral("lsvPremios"));
-    lsvPremios->setRootIsDecorated(false);
-    lsvPremios->setHeaderLabels({QStringLiteral("Valor"), QStringLiteral("Idade Inicial"), QStringLiteral("Idade Final")});
+    lsvPremios = ListaDeLinhas(tbsPremio, "lsvPremios", {QStringLiteral("Valor"), QStringLiteral("Idade Inicial"), QStringLiteral("Idade Final")});
     v->addWidget(lsvPremios, 1);
 
     connect(chbFlPorBeneficiario, &QCheckBox::clicked, this, &TfrmCadCobertura::chbFlPorBeneficiarioClick);
@@ -175,9 +166,8 @@ void TfrmCadCobertura::BtnAdicionarPremioClick()
 
 void TfrmCadCobertura::BtnRemoverPremioClick()
 {
-    QTreeWidgetItem *it = lsvPremios->currentItem();
+    QTreeWidgetItem *it = ItemAtualOuAviso(lsvPremios, QStringLiteral("Selecione um Prêmio para excluir."));
     if (!it) {
-        Local->MSG_OK(QStringLiteral("Selecione um Prêmio para excluir."), true);
         lsvPremios->setFocus();
         return;
     }

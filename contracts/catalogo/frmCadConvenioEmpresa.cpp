@@ -13,6 +13,7 @@
 #include "core/util/FormatosBR.h"
 #include "core/util/Validadores.h"
 #include "registries/pessoas/frmListaFuncionarioAtivo.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,12 +95,10 @@ TfrmCadConvenioEmpresa::TfrmCadConvenioEmpresa(QWidget *parent) : TfrmCad_SPMest
     auto *f = new QFormLayout(tbsPrincipal);
     EdtPessoaJuridica = campoComBotao(f, tbsPrincipal, QStringLiteral("Empresa"), QStringLiteral("EdtPessoaJuridica"),
                                       btnPessoaJuridica);
-    edtDtInicio = new QLineEdit(tbsPrincipal);
-    edtDtInicio->setObjectName(QStringLiteral("edtDtInicio"));
+    edtDtInicio = Nomeado<QLineEdit>(tbsPrincipal, "edtDtInicio");
     edtDtInicio->setInputMask(QStringLiteral("99/99/9999;_"));
     f->addRow(QStringLiteral("Início"), edtDtInicio);
-    edtDtFim = new QLineEdit(tbsPrincipal);
-    edtDtFim->setObjectName(QStringLiteral("edtDtFim"));
+    edtDtFim = Nomeado<QLineEdit>(tbsPrincipal, "edtDtFim");
     edtDtFim->setInputMask(QStringLiteral("99/99/9999;_"));
     f->addRow(QStringLiteral("Fim"), edtDtFim);
     chkZeraCarencia = new QCheckBox(QStringLiteral("Zerar Carência"), tbsPrincipal);
@@ -110,8 +109,7 @@ TfrmCadConvenioEmpresa::TfrmCadConvenioEmpresa(QWidget *parent) : TfrmCad_SPMest
                                    btnFuncionario);
     chkLiberaTodos = new QCheckBox(QStringLiteral("Liberado Para Todas as Filiais e Cargos"), tbsPrincipal);
     f->addRow(chkLiberaTodos);
-    edtPrDesconto = new TFloatEdt(tbsPrincipal);
-    edtPrDesconto->setObjectName(QStringLiteral("edtPrDesconto"));
+    edtPrDesconto = Nomeado<TFloatEdt>(tbsPrincipal, "edtPrDesconto");
     f->addRow(QStringLiteral("Valor Desconto %"), edtPrDesconto);
 
     tsFilial = paginaDeVinculos(pgcDados, QStringLiteral("tsFilial"), QStringLiteral("Filiais"), clbFilial, chkMarcarFilial,

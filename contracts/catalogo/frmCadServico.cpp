@@ -9,11 +9,13 @@
 #include "core/net/Armazenamento.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/FloatEdt.h"
+#include "core/ui/LinhaDeBotoes.h"
 #include "core/ui/Listas.h"
 #include "core/ui/Tag.h"
 #include "core/util/Textos.h"
 #include "core/util/Validadores.h"
 #include "core/util/FormatosBR.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -94,6 +96,25 @@ QToolButton *botaoReticencias(QWidget *pai, const QString &nome)
     return b;
 }
 
+// A field and its "..." picker button side by side.
+QHBoxLayout *campoComReticencias(QWidget *campo, QToolButton *botao)
+{
+    auto *h = new QHBoxLayout;
+    h->addWidget(campo, 1);
+    h->addWidget(botao);
+    return h;
+}
+
+// The key picked in another registry into `chave`; false (and `chave` kept) when none was picked.
+bool escolheEm(const QString &classe, QWidget *tela, int &chave)
+{
+    const int id = AbreSeletor(classe, tela);
+    if (id <= 0)
+        return false;
+    chave = id;
+    return true;
+}
+
 QStringList escolheArquivosPadrao(const QString &titulo, const QString &filtro)
 {
     return QFileDialog::getOpenFileNames(QApplication::activeWindow(), titulo, QString(), filtro);
@@ -120,8 +141,7 @@ TfrmCadServico::TfrmCadServico(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
     EscolheArquivos = escolheArquivosPadrao;
     EscolheDestino = escolheDestinoPadrao;
     cmbLocalizaPor->addItems({QStringLiteral("Descrição"), QStringLiteral("Vevev de Serviços"), QStringLiteral("Conta")});
-    chkSomenteAtivos = new QCheckBox(QStringLiteral("Somente Ativos"), PNL);
-    chkSomenteAtivos->setObjectName(QStringLiteral("chkSomenteAtivos"));
+    chkSomenteAtivos = Nomeado<QCheckBox>(PNL, "chkSomenteAtivos", QStringLiteral("Somente Ativos"));
     chkSomenteAtivos->setChecked(true);
     PNL->layout()->addWidget(chkSomenteAtivos);
     SPI.setProcName(QStringLiteral("SPIcntServico"));
@@ -132,8 +152,7 @@ TfrmCadServico::TfrmCadServico(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
     QtdAbasFixas = 2;
     pgcDados->setTabText(0, QStringLiteral("Principal"));
     auto *g = new QGridLayout(tbsPrincipal);
-    edtDsServico = new QLineEdit(tbsPrincipal);
-    edtDsServico->setObjectName(QStringLiteral("edtDsServico"));
+    edtDsServico = Nomeado<QLineEdit>(tbsPrincipal, "edtDsServico");
     edtDsServico->setMaxLength(100);
     g->addWidget(new QLabel(QStringLiteral("Descrição"), tbsPrincipal), 0, 0);
     g->addWidget(edtDsServico, 0, 1, 1, 3);
@@ -163,8 +182,7 @@ TfrmCadServico::TfrmCadServico(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
     linhaDeValores(2, QStringLiteral("Valor por Dependente Adicional:"), "vlDependenteAdicional",
                    "vlDependenteAdicionalNovo", "vlDependenteAdicionalAntigo");
     linhaDeValores(3, QStringLiteral("Valor da Taxa de Adesão:"), "vlAdesao", "vlAdesaoNovo", "vlAdesaoAntigo");
-    edtDtLimiteValorAntigo = new QLineEdit(tbsPrincipal);
-    edtDtLimiteValorAntigo->setObjectName(QStringLiteral("edtDtLimiteValorAntigo"));
+    edtDtLimiteValorAntigo = Nomeado<QLineEdit>(tbsPrincipal, "edtDtLimiteValorAntigo");
     edtDtLimiteValorAntigo->setInputMask(QStringLiteral("99/99/9999;_"));
     g->addWidget(new QLabel(QStringLiteral("Limite Valor Antigo"), tbsPrincipal), 4, 0);
     g->addWidget(edtDtLimiteValorAntigo, 4, 1);
@@ -181,53 +199,35 @@ TfrmCadServico::TfrmCadServico(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
     g->addWidget(new QLabel(QStringLiteral("Idade Limite"), tbsPrincipal), 7, 0);
     g->addWidget(Inteiros.value(QStringLiteral("qtIdadeLimite")), 7, 1);
 
-    cmbVevev = new QComboBox(tbsPrincipal);
-    cmbVevev->setObjectName(QStringLiteral("cmbVevev"));
+    cmbVevev = Nomeado<QComboBox>(tbsPrincipal, "cmbVevev");
     btnVevev = botaoReticencias(tbsPrincipal, QStringLiteral("btnVevev"));
-    auto *hv = new QHBoxLayout;
-    hv->addWidget(cmbVevev, 1);
-    hv->addWidget(btnVevev);
     g->addWidget(new QLabel(QStringLiteral("Vevev:"), tbsPrincipal), 8, 0);
-    g->addLayout(hv, 8, 1, 1, 3);
-    edtConta = new QLineEdit(tbsPrincipal);
-    edtConta->setObjectName(QStringLiteral("edtConta"));
+    g->addLayout(campoComReticencias(cmbVevev, btnVevev), 8, 1, 1, 3);
+    edtConta = Nomeado<QLineEdit>(tbsPrincipal, "edtConta");
     edtConta->setReadOnly(true);
     btnConta = botaoReticencias(tbsPrincipal, QStringLiteral("btnConta"));
-    auto *hc = new QHBoxLayout;
-    hc->addWidget(edtConta, 1);
-    hc->addWidget(btnConta);
     g->addWidget(new QLabel(QStringLiteral("Conta contábil"), tbsPrincipal), 9, 0);
-    g->addLayout(hc, 9, 1, 1, 3);
-    cmbArquivoImpressao = new QComboBox(tbsPrincipal);
-    cmbArquivoImpressao->setObjectName(QStringLiteral("cmbArquivoImpressao"));
+    g->addLayout(campoComReticencias(edtConta, btnConta), 9, 1, 1, 3);
+    cmbArquivoImpressao = Nomeado<QComboBox>(tbsPrincipal, "cmbArquivoImpressao");
     btnArquivoImpressao = botaoReticencias(tbsPrincipal, QStringLiteral("btnArquivoImpressao"));
     SetTag(btnArquivoImpressao, op::FilialContratoEArquivoImpressao);
-    auto *ha = new QHBoxLayout;
-    ha->addWidget(cmbArquivoImpressao, 1);
-    ha->addWidget(btnArquivoImpressao);
     g->addWidget(new QLabel(QStringLiteral("Arquivo para Impressão de Contrato"), tbsPrincipal), 10, 0);
-    g->addLayout(ha, 10, 1, 1, 3);
-    cmbServicoRelacionado = new QComboBox(tbsPrincipal);
-    cmbServicoRelacionado->setObjectName(QStringLiteral("cmbServicoRelacionado"));
+    g->addLayout(campoComReticencias(cmbArquivoImpressao, btnArquivoImpressao), 10, 1, 1, 3);
+    cmbServicoRelacionado = Nomeado<QComboBox>(tbsPrincipal, "cmbServicoRelacionado");
     g->addWidget(new QLabel(QStringLiteral("Serviço Relacionado"), tbsPrincipal), 11, 0);
     g->addWidget(cmbServicoRelacionado, 11, 1, 1, 3);
 
     lblArquivoWord = new QLabel(QStringLiteral("Arquivo de Anexo do Serviço (Documento do Word)"), tbsPrincipal);
-    edtNmArquivoWord = new QLineEdit(tbsPrincipal);
-    edtNmArquivoWord->setObjectName(QStringLiteral("edtNmArquivoWord"));
+    edtNmArquivoWord = Nomeado<QLineEdit>(tbsPrincipal, "edtNmArquivoWord");
     edtNmArquivoWord->setReadOnly(true);
-    btnImportar = new QPushButton(QStringLiteral("Importar"), tbsPrincipal);
-    btnImportar->setObjectName(QStringLiteral("btnImportar"));
-    btnExportar = new QPushButton(QStringLiteral("Exportar"), tbsPrincipal);
-    btnExportar->setObjectName(QStringLiteral("btnExportar"));
-    btnLimpar = new QPushButton(QStringLiteral("Limpar"), tbsPrincipal);
-    btnLimpar->setObjectName(QStringLiteral("btnLimpar"));
     g->addWidget(lblArquivoWord, 12, 0);
-    auto *hw = new QHBoxLayout;
-    hw->addWidget(edtNmArquivoWord, 1);
-    hw->addWidget(btnImportar);
-    hw->addWidget(btnExportar);
-    hw->addWidget(btnLimpar);
+    auto *hw = new TLinhaDeBotoes(tbsPrincipal, {{QStringLiteral("btnImportar"), QStringLiteral("Importar")},
+                                                 {QStringLiteral("btnExportar"), QStringLiteral("Exportar")},
+                                                 {QStringLiteral("btnLimpar"), QStringLiteral("Limpar")}});
+    btnImportar = (*hw)[0];
+    btnExportar = (*hw)[1];
+    btnLimpar = (*hw)[2];
+    hw->insertWidget(0, edtNmArquivoWord, 1);
     g->addLayout(hw, 12, 1, 1, 3);
     int linha = 13;
     for (const MarcaServico &m : kMarcasModelo) {
@@ -258,14 +258,10 @@ TfrmCadServico::TfrmCadServico(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
     lblCreditoTaxa = new QLabel(QStringLiteral("Vl. Crédito da Taxa do Funerário:"), tbsDetalhes);
     fd->addRow(lblCreditoTaxa, Valores.value(QStringLiteral("vlCreditoTaxaDoFunerario")));
     fd->addRow(QStringLiteral("Desconto Conv. Venda(%)"), Valores.value(QStringLiteral("vlDescontoVendaConvas")));
-    edtNmAnexo = new QLineEdit(tbsDetalhes);
-    edtNmAnexo->setObjectName(QStringLiteral("edtNmAnexo"));
+    edtNmAnexo = Nomeado<QLineEdit>(tbsDetalhes, "edtNmAnexo");
     edtNmAnexo->setReadOnly(true);
     btnAnexo = botaoReticencias(tbsDetalhes, QStringLiteral("btnAnexo"));
-    auto *hp = new QHBoxLayout;
-    hp->addWidget(edtNmAnexo, 1);
-    hp->addWidget(btnAnexo);
-    fd->addRow(QStringLiteral("Arquivo de Anexo do Serviço"), hp);
+    fd->addRow(QStringLiteral("Arquivo de Anexo do Serviço"), campoComReticencias(edtNmAnexo, btnAnexo));
     vd->addLayout(fd);
     vd->addStretch(1);
 
@@ -528,28 +524,20 @@ void TfrmCadServico::chkExibirNaTabelaDePrecoClick()
 
 void TfrmCadServico::btnVevevClick()
 {
-    const int id = AbreSeletor(QStringLiteral("TfrmCadVevevServico"), this);
-    if (id <= 0)
-        return;
-    idVevevServico = id;
-    RetornaDados();
+    if (escolheEm(QStringLiteral("TfrmCadVevevServico"), this, idVevevServico))
+        RetornaDados();
 }
 
 void TfrmCadServico::btnContaClick()
 {
-    const int id = AbreSeletor(QStringLiteral("TfrmCadContaContabil"), this);
-    if (id <= 0)
-        return;
-    idConta = id;
-    RetornaDados();
+    if (escolheEm(QStringLiteral("TfrmCadContaContabil"), this, idConta))
+        RetornaDados();
 }
 
 void TfrmCadServico::btnArquivoImpressaoClick()
 {
-    const int id = AbreSeletor(QStringLiteral("TfrmCadArquivoImpressao"), this);
-    if (id <= 0)
+    if (!escolheEm(QStringLiteral("TfrmCadArquivoImpressao"), this, idArquivoImpressao))
         return;
-    idArquivoImpressao = id;
     ui::MontaCbbNaChave(cmbArquivoImpressao,
                         QStringLiteral("select idArquivoImpressao, nmArquivoImpressao from cntArquivoImpressao"
                                        " order by nmArquivoImpressao"),
@@ -600,12 +588,17 @@ void TfrmCadServico::btnLimparClick()
     Marca("flImpressaoWord")->setChecked(false);
 }
 
+bool TfrmCadServico::ArquivoLivre()
+{
+    if (ArquivoEmProcesso)
+        Local->MSG_OK(QStringLiteral("O sistema está processando arquivos em anexo. Por favor aguarde."), true);
+    return !ArquivoEmProcesso;
+}
+
 void TfrmCadServico::btnAnexoClick()
 {
-    if (ArquivoEmProcesso) {
-        Local->MSG_OK(QStringLiteral("O sistema está processando arquivos em anexo. Por favor aguarde."), true);
+    if (!ArquivoLivre())
         return;
-    }
     const QStringList escolha = EscolheArquivos(QStringLiteral("Abrir anexo PDF"), QStringLiteral("Arquivos PDF (*.pdf)"));
     if (escolha.isEmpty())
         return;

@@ -51,6 +51,8 @@ public:
     QString nmAnexo, nmAnexoCompleto, dsTamanhoAnexo;
     QByteArray ConteudoArquivo;       // the Word template's bytes
     bool ArquivoEmProcesso = false;   // a file transfer of this screen is running
+    // False, with the user told to wait, while a file transfer runs.
+    bool ArquivoLivre();
 
     // File choices (replaceable): a file to open with the dialog's title and filter, or where to save
     // one (a proposed name); empty when cancelled.

@@ -8,12 +8,14 @@
 #include "core/Local.h"
 #include "core/ui/MessageSink.h"
 #include "core/Seletor.h"
+#include "core/db/Consulta.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
 #include "core/frmEscolherItens.h"
 #include "core/ui/FloatEdt.h"
 #include "core/ui/Listas.h"
+#include "core/ui/PecasDialogo.h"
 #include "core/ui/Tag.h"
 #include "core/util/Dinheiro.h"
 #include "core/util/FormatosBR.h"
@@ -87,12 +89,33 @@ void preencheLista(QTreeWidget *lista, db::Query &q, const QString &chave, const
     }
 }
 
-QList<int> chavesMarcadas(const QTreeWidget *lista)
+// The rows of a detail query of the service `id` (bound as :id).
+std::unique_ptr<db::Query> consultaDoServico(const QString &sql, int id)
 {
-    QList<int> ids;
-    for (QTreeWidgetItem *it : ui::MarcadosLsv(lista))
-        ids << it->data(0, Qt::UserRole).toInt();
-    return ids;
+    return db::NovaQuery(sql, nullptr, {{QStringLiteral("id"), id}});
+}
+
+// A money column of a filled list, from the query's rows in the same order.
+void colunaDeValores(QTreeWidget *lista, db::Query &q, int coluna, const QString &campo)
+{
+    int i = 0;
+    for (q.first(); !q.eof(); q.next())
+        lista->topLevelItem(i++)->setText(coluna, catalogo::TextoDoValor(q.fieldByName(campo)));
+}
+
+// Runs an insert procedure whose Retorno must be 1; says which of the two failures it was.
+bool incluiComRetorno(db::StoredProc &sp, const QString &recusado, const QString &falhou)
+{
+    try {
+        if (sp.execProcRetornoBruto().toInt() != 1) {
+            Local->MSG_OK(recusado, true);
+            return false;
+        }
+    } catch (const std::exception &) {
+        Local->MSG_OK(falhou, true);
+        return false;
+    }
+    return true;
 }
 
 void excluiCada(const QString &proc, const QString &parametro, const QList<int> &ids)
@@ -114,8 +137,7 @@ void TfrmCadServico::MontaPaginasDeDetalhe()
     lblServicoEmpresa = new QLabel(tbsEmpresas);
     static_cast<QVBoxLayout *>(tbsEmpresas->layout())->addWidget(lblServicoEmpresa);
     QHBoxLayout *h = novaLinha(tbsEmpresas);
-    cmbEmpresa = new QComboBox(tbsEmpresas);
-    cmbEmpresa->setObjectName(QStringLiteral("cmbEmpresa"));
+    cmbEmpresa = Nomeado<QComboBox>(tbsEmpresas, "cmbEmpresa");
     h->addWidget(cmbEmpresa, 1);
     btnAdicionarEmpresa = novoBotao(tbsEmpresas, h, QStringLiteral("btnAdicionarEmpresa"), QStringLiteral("Adicionar"));
     btnRemoverEmpresa = novoBotao(tbsEmpresas, h, QStringLiteral("btnRemoverEmpresa"), QStringLiteral("Remover"));
@@ -134,10 +156,8 @@ void TfrmCadServico::MontaPaginasDeDetalhe()
     tbsReferencia = novaPagina(pgcDados, QStringLiteral("tbsReferencia"), QStringLiteral(" Referência - Serviço / Plano"),
                                QStringLiteral("OBS: As alterações feitas nesta janela só tem efeito após clicar no botão Gravar."));
     h = novaLinha(tbsReferencia);
-    chkExibirTodosPlanos = new QCheckBox(QStringLiteral("&Exibir todos os Planos"), tbsReferencia);
-    chkExibirTodosPlanos->setObjectName(QStringLiteral("chkExibirTodosPlanos"));
-    chkMarcarReferencias = new QCheckBox(QStringLiteral("&Marcar / Desmarcar todas"), tbsReferencia);
-    chkMarcarReferencias->setObjectName(QStringLiteral("chkMarcarReferencias"));
+    chkExibirTodosPlanos = Nomeado<QCheckBox>(tbsReferencia, "chkExibirTodosPlanos", QStringLiteral("&Exibir todos os Planos"));
+    chkMarcarReferencias = Nomeado<QCheckBox>(tbsReferencia, "chkMarcarReferencias", QStringLiteral("&Marcar / Desmarcar todas"));
     h->addWidget(chkExibirTodosPlanos);
     h->addWidget(chkMarcarReferencias);
     h->addStretch(1);
@@ -147,10 +167,8 @@ void TfrmCadServico::MontaPaginasDeDetalhe()
     // ---- migration values
     tbsMigracao = novaPagina(pgcDados, QStringLiteral("tbsMigracao"), QStringLiteral("Valores de Migração de Planos"));
     h = novaLinha(tbsMigracao);
-    cmbPlanoMigracao = new QComboBox(tbsMigracao);
-    cmbPlanoMigracao->setObjectName(QStringLiteral("cmbPlanoMigracao"));
-    edtVlMigracao = new TFloatEdt(tbsMigracao);
-    edtVlMigracao->setObjectName(QStringLiteral("edtVlMigracao"));
+    cmbPlanoMigracao = Nomeado<QComboBox>(tbsMigracao, "cmbPlanoMigracao");
+    edtVlMigracao = Nomeado<TFloatEdt>(tbsMigracao, "edtVlMigracao");
     h->addWidget(cmbPlanoMigracao, 1);
     h->addWidget(edtVlMigracao);
     btnAdicionarMigracao = novoBotao(tbsMigracao, h, QStringLiteral("btnAdicionarMigracao"), QStringLiteral("Adicionar"));
@@ -160,8 +178,7 @@ void TfrmCadServico::MontaPaginasDeDetalhe()
     // ---- coverages
     tbsCoberturas = novaPagina(pgcDados, QStringLiteral("tbsCoberturas"), QStringLiteral("Coberturas"));
     h = novaLinha(tbsCoberturas);
-    cmbCobertura = new QComboBox(tbsCoberturas);
-    cmbCobertura->setObjectName(QStringLiteral("cmbCobertura"));
+    cmbCobertura = Nomeado<QComboBox>(tbsCoberturas, "cmbCobertura");
     h->addWidget(cmbCobertura, 1);
     btnAdicionarCobertura = novoBotao(tbsCoberturas, h, QStringLiteral("btnAdicionarCobertura"), QStringLiteral("Adicionar"));
     btnRemoverCobertura = novoBotao(tbsCoberturas, h, QStringLiteral("btnRemoverCobertura"), QStringLiteral("Remover"));
@@ -182,8 +199,7 @@ void TfrmCadServico::MontaPaginasDeDetalhe()
     // ---- branches
     tbsFiliais = novaPagina(pgcDados, QStringLiteral("tbsFiliais"), QStringLiteral("Filiais"), QStringLiteral("Filiais do Serviço:"));
     h = novaLinha(tbsFiliais);
-    chkMarcarFiliais = new QCheckBox(QStringLiteral("&Marcar / Desmarcar todos"), tbsFiliais);
-    chkMarcarFiliais->setObjectName(QStringLiteral("chkMarcarFiliais"));
+    chkMarcarFiliais = Nomeado<QCheckBox>(tbsFiliais, "chkMarcarFiliais", QStringLiteral("&Marcar / Desmarcar todos"));
     h->addWidget(chkMarcarFiliais);
     h->addStretch(1);
     btnAdicionarFilial = novoBotao(tbsFiliais, h, QStringLiteral("btnAdicionarFilial"), QStringLiteral("Adicionar"));
@@ -210,12 +226,9 @@ void TfrmCadServico::MontaPaginasDeDetalhe()
     lsvSVA = novaLista(tbsSVA, QStringLiteral("lsvSVA"),
                        {QStringLiteral("Descrição"), QStringLiteral("Vl. Custo Atual"), QStringLiteral("Vl. Venda Atual")});
     h = novaLinha(tbsSVA);
-    lblCustoTotal = new QLabel(tbsSVA);
-    lblCustoTotal->setObjectName(QStringLiteral("lblCustoTotal"));
-    lblVendaTotal = new QLabel(tbsSVA);
-    lblVendaTotal->setObjectName(QStringLiteral("lblVendaTotal"));
-    lblServicoSemSVA = new QLabel(tbsSVA);
-    lblServicoSemSVA->setObjectName(QStringLiteral("lblServicoSemSVA"));
+    lblCustoTotal = Nomeado<QLabel>(tbsSVA, "lblCustoTotal");
+    lblVendaTotal = Nomeado<QLabel>(tbsSVA, "lblVendaTotal");
+    lblServicoSemSVA = Nomeado<QLabel>(tbsSVA, "lblServicoSemSVA");
     h->addWidget(lblCustoTotal);
     h->addWidget(lblVendaTotal);
     h->addWidget(lblServicoSemSVA);
@@ -225,10 +238,7 @@ void TfrmCadServico::MontaPaginasDeDetalhe()
     connect(btnAdicionarTaxa, &QPushButton::clicked, this, &TfrmCadServico::btnAdicionarTaxaClick);
     connect(btnRemoverTaxa, &QPushButton::clicked, this, &TfrmCadServico::btnRemoverTaxaClick);
     connect(chkExibirTodosPlanos, &QCheckBox::clicked, this, [this] { MontaServicosReferenciaPlanos(); });
-    connect(chkMarcarReferencias, &QCheckBox::clicked, this, [this](bool m) {
-        for (int i = 0; i < lsvReferencia->topLevelItemCount(); ++i)
-            lsvReferencia->topLevelItem(i)->setCheckState(0, m ? Qt::Checked : Qt::Unchecked);
-    });
+    connect(chkMarcarReferencias, &QCheckBox::clicked, this, [this](bool m) { ui::MarcaLsv(lsvReferencia, m); });
     connect(btnGravarReferencias, &QPushButton::clicked, this, &TfrmCadServico::btnGravarReferenciasClick);
     connect(btnAdicionarMigracao, &QPushButton::clicked, this, &TfrmCadServico::btnAdicionarMigracaoClick);
     connect(btnRemoverMigracao, &QPushButton::clicked, this, &TfrmCadServico::btnRemoverMigracaoClick);
@@ -236,10 +246,7 @@ void TfrmCadServico::MontaPaginasDeDetalhe()
     connect(btnRemoverCobertura, &QPushButton::clicked, this, &TfrmCadServico::btnRemoverCoberturaClick);
     connect(btnAdicionarDocumento, &QPushButton::clicked, this, &TfrmCadServico::btnAdicionarDocumentoClick);
     connect(btnRemoverDocumento, &QPushButton::clicked, this, &TfrmCadServico::btnRemoverDocumentoClick);
-    connect(chkMarcarFiliais, &QCheckBox::clicked, this, [this](bool m) {
-        for (int i = 0; i < lsvFiliais->topLevelItemCount(); ++i)
-            lsvFiliais->topLevelItem(i)->setCheckState(0, m ? Qt::Checked : Qt::Unchecked);
-    });
+    connect(chkMarcarFiliais, &QCheckBox::clicked, this, [this](bool m) { ui::MarcaLsv(lsvFiliais, m); });
     connect(btnAdicionarFilial, &QPushButton::clicked, this, &TfrmCadServico::btnAdicionarFilialClick);
     connect(btnRemoverFilial, &QPushButton::clicked, this, &TfrmCadServico::btnRemoverFilialClick);
     connect(btnAnexarTermo, &QPushButton::clicked, this, &TfrmCadServico::btnAnexarTermoClick);
@@ -286,13 +293,10 @@ void TfrmCadServico::MontaEmpresas()
                         QStringLiteral("idEmpresa"), QStringLiteral("nmRazaoSocial"), QString(), 0,
                         {{QStringLiteral("id"), idServico}});
     cmbEmpresa->setCurrentIndex(posicao >= 0 && posicao < cmbEmpresa->count() ? posicao : cmbEmpresa->count() - 1);
-    db::Query q;
-    q.setSQL(QStringLiteral("select SE.idServicoEmpresa, E.nmRazaoSocial as nmEmpresa from cntServicoEmpresa SE"
-                            " join tbgEmpresa E on E.idEmpresa = SE.idEmpresa"
-                            " where SE.idServico = :id and not E.flDesativado order by E.nmRazaoSocial"));
-    q.bind(QStringLiteral("id"), idServico);
-    q.open();
-    preencheLista(lsvEmpresas, q, QStringLiteral("idServicoEmpresa"), {QStringLiteral("nmEmpresa")}, false);
+    auto q = consultaDoServico(QStringLiteral("select SE.idServicoEmpresa, E.nmRazaoSocial as nmEmpresa from cntServicoEmpresa SE"
+                                              " join tbgEmpresa E on E.idEmpresa = SE.idEmpresa"
+                                              " where SE.idServico = :id and not E.flDesativado order by E.nmRazaoSocial"), idServico);
+    preencheLista(lsvEmpresas, *q, QStringLiteral("idServicoEmpresa"), {QStringLiteral("nmEmpresa")}, false);
 }
 
 void TfrmCadServico::btnAdicionarEmpresaClick()
@@ -331,17 +335,12 @@ void TfrmCadServico::MontaServicosDaTaxaDoFunerario()
 {
     if (!ListaComLinhas())
         return;
-    db::Query q;
-    q.setSQL(QStringLiteral("select STF.idServicoTaxaDoFunerario, S.dsServico, S.vlServico from cntServico ST"
-                            " join cntServicoTaxaDoFunerario STF on STF.idServicoTaxa = ST.idServico"
-                            " join cntServico S on S.idServico = STF.idServico"
-                            " where ST.idServico = :id and ST.flTaxaDoFunerario order by S.dsServico, S.vlServico"));
-    q.bind(QStringLiteral("id"), ChaveID);
-    q.open();
-    preencheLista(lsvTaxaFunerario, q, QStringLiteral("idServicoTaxaDoFunerario"), {QStringLiteral("dsServico")}, false);
-    int i = 0;
-    for (q.first(); !q.eof(); q.next())
-        lsvTaxaFunerario->topLevelItem(i++)->setText(1, catalogo::TextoDoValor(q.fieldByName(QStringLiteral("vlServico"))));
+    auto q = consultaDoServico(QStringLiteral("select STF.idServicoTaxaDoFunerario, S.dsServico, S.vlServico from cntServico ST"
+                                              " join cntServicoTaxaDoFunerario STF on STF.idServicoTaxa = ST.idServico"
+                                              " join cntServico S on S.idServico = STF.idServico"
+                                              " where ST.idServico = :id and ST.flTaxaDoFunerario order by S.dsServico, S.vlServico"), ChaveID);
+    preencheLista(lsvTaxaFunerario, *q, QStringLiteral("idServicoTaxaDoFunerario"), {QStringLiteral("dsServico")}, false);
+    colunaDeValores(lsvTaxaFunerario, *q, 1, QStringLiteral("vlServico"));
 }
 
 void TfrmCadServico::btnAdicionarTaxaClick()
@@ -361,9 +360,8 @@ void TfrmCadServico::btnAdicionarTaxaClick()
 
 void TfrmCadServico::btnRemoverTaxaClick()
 {
-    QTreeWidgetItem *it = lsvTaxaFunerario->currentItem();
+    QTreeWidgetItem *it = ItemAtualOuAviso(lsvTaxaFunerario, QStringLiteral("Selecione um serviço para remover."));
     if (!it) {
-        Local->MSG_OK(QStringLiteral("Selecione um serviço para remover."), true);
         lsvTaxaFunerario->setFocus();
         return;
     }
@@ -377,29 +375,26 @@ void TfrmCadServico::btnRemoverTaxaClick()
 // ---------------------------------------------------------------- reference plans
 void TfrmCadServico::MontaServicosReferenciaPlanos()
 {
-    db::Query q;
-    if (chkExibirTodosPlanos->isChecked()) {
-        q.setSQL(QStringLiteral("select S.idServico, S.dsServico,"
-                                " (select R.idServicoReferencia from cntServicoReferenciaPlano R"
-                                "   where R.idServicoPlano = S.idServico and R.idReferenciaPlano = :id limit 1) as Presente"
-                                " from cntServico S where S.flAtivo and S.flQuorvane and S.flUnico order by S.dsServico"));
-    } else {
-        q.setSQL(QStringLiteral("select S.idServico, S.dsServico, 1 as Presente from cntServico S"
-                                " join cntServicoReferenciaPlano R on R.idServicoPlano = S.idServico"
-                                " where R.idReferenciaPlano = :id order by S.dsServico"));
-    }
-    q.bind(QStringLiteral("id"), ChaveID);
-    q.open();
-    preencheLista(lsvReferencia, q, QStringLiteral("idServico"), {QStringLiteral("dsServico")}, true);
+    auto q = consultaDoServico(
+        chkExibirTodosPlanos->isChecked()
+            ? QStringLiteral("select S.idServico, S.dsServico,"
+                             " (select R.idServicoReferencia from cntServicoReferenciaPlano R"
+                             "   where R.idServicoPlano = S.idServico and R.idReferenciaPlano = :id limit 1) as Presente"
+                             " from cntServico S where S.flAtivo and S.flQuorvane and S.flUnico order by S.dsServico")
+            : QStringLiteral("select S.idServico, S.dsServico, 1 as Presente from cntServico S"
+                             " join cntServicoReferenciaPlano R on R.idServicoPlano = S.idServico"
+                             " where R.idReferenciaPlano = :id order by S.dsServico"),
+        ChaveID);
+    preencheLista(lsvReferencia, *q, QStringLiteral("idServico"), {QStringLiteral("dsServico")}, true);
     int i = 0;
-    for (q.first(); !q.eof(); q.next())
+    for (q->first(); !q->eof(); q->next())
         lsvReferencia->topLevelItem(i++)->setCheckState(
-            0, q.fieldByName(QStringLiteral("Presente")).isNull() ? Qt::Unchecked : Qt::Checked);
+            0, q->fieldByName(QStringLiteral("Presente")).isNull() ? Qt::Unchecked : Qt::Checked);
 }
 
 void TfrmCadServico::btnGravarReferenciasClick()
 {
-    const QList<int> planos = chavesMarcadas(lsvReferencia);
+    const QList<int> planos = ui::ChavesMarcadasLsv(lsvReferencia);
     ExecutaAcao([&] { catalogo::GravaReferenciasPlano(ChaveID, planos); });
     chkExibirTodosPlanos->setChecked(false);
     MontaServicosReferenciaPlanos();
@@ -413,16 +408,11 @@ void TfrmCadServico::MontaServicoMigracao()
                                        " and idServico <> :id order by dsServico"),
                         QStringLiteral("idServico"), QStringLiteral("dsServico"), QStringLiteral("-- ESCOLHA UM SERVIÇO"),
                         0, {{QStringLiteral("id"), ChaveID}});
-    db::Query q;
-    q.setSQL(QStringLiteral("select SM.idServicoMigracao, S.dsServico, SM.vlMigracao from cntServicoMigracao SM"
-                            " join cntServico S on S.idServico = SM.idServicoNovo where SM.idServicoAntigo = :id"
-                            " order by S.dsServico"));
-    q.bind(QStringLiteral("id"), ChaveID);
-    q.open();
-    preencheLista(lsvMigracao, q, QStringLiteral("idServicoMigracao"), {QStringLiteral("dsServico")}, true);
-    int i = 0;
-    for (q.first(); !q.eof(); q.next())
-        lsvMigracao->topLevelItem(i++)->setText(1, catalogo::TextoDoValor(q.fieldByName(QStringLiteral("vlMigracao"))));
+    auto q = consultaDoServico(QStringLiteral("select SM.idServicoMigracao, S.dsServico, SM.vlMigracao from cntServicoMigracao SM"
+                                              " join cntServico S on S.idServico = SM.idServicoNovo where SM.idServicoAntigo = :id"
+                                              " order by S.dsServico"), ChaveID);
+    preencheLista(lsvMigracao, *q, QStringLiteral("idServicoMigracao"), {QStringLiteral("dsServico")}, true);
+    colunaDeValores(lsvMigracao, *q, 1, QStringLiteral("vlMigracao"));
 }
 
 void TfrmCadServico::btnAdicionarMigracaoClick()
@@ -438,21 +428,14 @@ void TfrmCadServico::btnAdicionarMigracaoClick()
         edtVlMigracao->setFocus();
         return;
     }
-    try {
-        db::StoredProc sp(QStringLiteral("SPIcntServicoMigracao"));
-        sp.addParam(QStringLiteral("idServicoAntigo"), db::ParamDir::In, ChaveID);
-        sp.addParam(QStringLiteral("idServicoNovo"), db::ParamDir::In, ui::CbbChave(cmbPlanoMigracao));
-        sp.addParam(QStringLiteral("vlMigracao"), db::ParamDir::In, valor->paraVariant());
-        sp.addParam(QStringLiteral("idServicoMigracao"), db::ParamDir::Out);
-        sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-        if (sp.execProcRetornoBruto().toInt() != 1) {
-            Local->MSG_OK(QStringLiteral("Erro ao Incluir Serviço!"), true);
-            return;
-        }
-    } catch (const std::exception &) {
-        Local->MSG_OK(QStringLiteral("Erro Geral ao Inserir Serviço"), true);
+    db::StoredProc sp(QStringLiteral("SPIcntServicoMigracao"));
+    sp.addParam(QStringLiteral("idServicoAntigo"), db::ParamDir::In, ChaveID);
+    sp.addParam(QStringLiteral("idServicoNovo"), db::ParamDir::In, ui::CbbChave(cmbPlanoMigracao));
+    sp.addParam(QStringLiteral("vlMigracao"), db::ParamDir::In, valor->paraVariant());
+    sp.addParam(QStringLiteral("idServicoMigracao"), db::ParamDir::Out);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    if (!incluiComRetorno(sp, QStringLiteral("Erro ao Incluir Serviço!"), QStringLiteral("Erro Geral ao Inserir Serviço")))
         return;
-    }
     Local->MSG_OK(QStringLiteral("Serviço Incluído com Sucesso!"));
     MontaServicoMigracao();
     cmbPlanoMigracao->setCurrentIndex(0);
@@ -461,7 +444,7 @@ void TfrmCadServico::btnAdicionarMigracaoClick()
 
 void TfrmCadServico::btnRemoverMigracaoClick()
 {
-    const QList<int> ids = chavesMarcadas(lsvMigracao);
+    const QList<int> ids = ui::ChavesMarcadasLsv(lsvMigracao);
     ExecutaAcao([&] { excluiCada(QStringLiteral("SPDcntServicoMigracao"), QStringLiteral("idServicoMigracao"), ids); });
     MontaServicoMigracao();
 }
@@ -473,21 +456,16 @@ void TfrmCadServico::MontaCobertura()
                         QStringLiteral("idCobertura"), QStringLiteral("nmCobertura"),
                         QStringLiteral("-- ESCOLHA UMA COBERTURA"), 0);
     // A coverage without a type is listed with an empty type.
-    db::Query q;
-    q.setSQL(QStringLiteral("select CS.idServicoCobertura, C.nmCobertura, C.vlCapital, C.qtdParcelas, C.qtdBeneficiario,"
-                            " coalesce(T.nmTipoCobertura, '') as nmTipoCobertura from cntServicoCobertura CS"
-                            " join cntCobertura C on C.idCobertura = CS.idCobertura"
-                            " left join cntTipoCobertura T on T.idTipoCobertura = C.idTipoCobertura"
-                            " where CS.idServico = :id order by C.nmCobertura"));
-    q.bind(QStringLiteral("id"), ChaveID);
-    q.open();
-    preencheLista(lsvCoberturas, q, QStringLiteral("idServicoCobertura"),
+    auto q = consultaDoServico(QStringLiteral("select CS.idServicoCobertura, C.nmCobertura, C.vlCapital, C.qtdParcelas, C.qtdBeneficiario,"
+                                              " coalesce(T.nmTipoCobertura, '') as nmTipoCobertura from cntServicoCobertura CS"
+                                              " join cntCobertura C on C.idCobertura = CS.idCobertura"
+                                              " left join cntTipoCobertura T on T.idTipoCobertura = C.idTipoCobertura"
+                                              " where CS.idServico = :id order by C.nmCobertura"), ChaveID);
+    preencheLista(lsvCoberturas, *q, QStringLiteral("idServicoCobertura"),
                   {QStringLiteral("nmCobertura"), QStringLiteral("vlCapital"), QStringLiteral("qtdParcelas"),
                    QStringLiteral("qtdBeneficiario"), QStringLiteral("nmTipoCobertura")},
                   true);
-    int i = 0;
-    for (q.first(); !q.eof(); q.next())
-        lsvCoberturas->topLevelItem(i++)->setText(1, catalogo::TextoDoValor(q.fieldByName(QStringLiteral("vlCapital"))));
+    colunaDeValores(lsvCoberturas, *q, 1, QStringLiteral("vlCapital"));
 }
 
 void TfrmCadServico::btnAdicionarCoberturaClick()
@@ -497,20 +475,13 @@ void TfrmCadServico::btnAdicionarCoberturaClick()
         cmbCobertura->setFocus();
         return;
     }
-    try {
-        db::StoredProc sp(QStringLiteral("SPIcntServicoCobertura"));
-        sp.addParam(QStringLiteral("idServico"), db::ParamDir::In, ChaveID);
-        sp.addParam(QStringLiteral("idCobertura"), db::ParamDir::In, ui::CbbChave(cmbCobertura));
-        sp.addParam(QStringLiteral("idServicoCobertura"), db::ParamDir::Out);
-        sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-        if (sp.execProcRetornoBruto().toInt() != 1) {
-            Local->MSG_OK(QStringLiteral("Erro ao incluir a Cobertura!"), true);
-            return;
-        }
-    } catch (const std::exception &) {
-        Local->MSG_OK(QStringLiteral("Erro geral ao inserir a Cobertura"), true);
+    db::StoredProc sp(QStringLiteral("SPIcntServicoCobertura"));
+    sp.addParam(QStringLiteral("idServico"), db::ParamDir::In, ChaveID);
+    sp.addParam(QStringLiteral("idCobertura"), db::ParamDir::In, ui::CbbChave(cmbCobertura));
+    sp.addParam(QStringLiteral("idServicoCobertura"), db::ParamDir::Out);
+    sp.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    if (!incluiComRetorno(sp, QStringLiteral("Erro ao incluir a Cobertura!"), QStringLiteral("Erro geral ao inserir a Cobertura")))
         return;
-    }
     Local->MSG_OK(QStringLiteral("Cobertura incluída com sucesso!"));
     MontaCobertura();
     cmbCobertura->setCurrentIndex(0);
@@ -518,7 +489,7 @@ void TfrmCadServico::btnAdicionarCoberturaClick()
 
 void TfrmCadServico::btnRemoverCoberturaClick()
 {
-    const QList<int> ids = chavesMarcadas(lsvCoberturas);
+    const QList<int> ids = ui::ChavesMarcadasLsv(lsvCoberturas);
     ExecutaAcao([&] { excluiCada(QStringLiteral("SPDcntServicoCobertura"), QStringLiteral("idServicoCobertura"), ids); });
     MontaCobertura();
 }
@@ -526,15 +497,12 @@ void TfrmCadServico::btnRemoverCoberturaClick()
 // ---------------------------------------------------------------- claim documents
 void TfrmCadServico::MontaDocumentos()
 {
-    db::Query q;
-    q.setSQL(QStringLiteral("select S.idServicoDocumento, D.nmDocumento,"
-                            " case when S.flAssegurado then 'Assegurado' else 'Beneficiário' end as dsTipo,"
-                            " case when S.flNatural then 'Natural' else 'Acidental' end as dsCausa"
-                            " from cntServicoDocumento S join tbgDocumento D on D.idDocumento = S.idDocumento"
-                            " where S.idServico = :id order by S.idServicoDocumento"));
-    q.bind(QStringLiteral("id"), ChaveID);
-    q.open();
-    preencheLista(lsvDocumentos, q, QStringLiteral("idServicoDocumento"),
+    auto q = consultaDoServico(QStringLiteral("select S.idServicoDocumento, D.nmDocumento,"
+                                              " case when S.flAssegurado then 'Assegurado' else 'Beneficiário' end as dsTipo,"
+                                              " case when S.flNatural then 'Natural' else 'Acidental' end as dsCausa"
+                                              " from cntServicoDocumento S join tbgDocumento D on D.idDocumento = S.idDocumento"
+                                              " where S.idServico = :id order by S.idServicoDocumento"), ChaveID);
+    preencheLista(lsvDocumentos, *q, QStringLiteral("idServicoDocumento"),
                   {QStringLiteral("nmDocumento"), QStringLiteral("dsTipo"), QStringLiteral("dsCausa")}, false);
 }
 
@@ -549,11 +517,9 @@ void TfrmCadServico::btnAdicionarDocumentoClick()
 
 void TfrmCadServico::btnRemoverDocumentoClick()
 {
-    QTreeWidgetItem *it = lsvDocumentos->currentItem();
-    if (!it) {
-        Local->MSG_OK(QStringLiteral("Selecione um documento."), true);
+    QTreeWidgetItem *it = ItemAtualOuAviso(lsvDocumentos, QStringLiteral("Selecione um documento."));
+    if (!it)
         return;
-    }
     const int id = it->data(0, Qt::UserRole).toInt();
     ExecutaAcao([&] { excluiCada(QStringLiteral("SPDcntServicoDocumento"), QStringLiteral("idServicoDocumento"), {id}); });
     MontaDocumentos();
@@ -562,14 +528,11 @@ void TfrmCadServico::btnRemoverDocumentoClick()
 // ---------------------------------------------------------------- branches
 void TfrmCadServico::MontaFiliaisDoServico()
 {
-    db::Query q;
-    q.setSQL(QStringLiteral("select F.idFilial, F.nmFilial, FA.nmFilialAdministrativa from tbgFilial F"
-                            " left join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = F.idFilialAdministrativa"
-                            " join cntServicoFilial SF on SF.idFilial = F.idFilial where SF.idServico = :id"
-                            " order by F.nmFilial"));
-    q.bind(QStringLiteral("id"), ChaveID);
-    q.open();
-    preencheLista(lsvFiliais, q, QStringLiteral("idFilial"),
+    auto q = consultaDoServico(QStringLiteral("select F.idFilial, F.nmFilial, FA.nmFilialAdministrativa from tbgFilial F"
+                                              " left join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = F.idFilialAdministrativa"
+                                              " join cntServicoFilial SF on SF.idFilial = F.idFilial where SF.idServico = :id"
+                                              " order by F.nmFilial"), ChaveID);
+    preencheLista(lsvFiliais, *q, QStringLiteral("idFilial"),
                   {QStringLiteral("nmFilial"), QStringLiteral("nmFilialAdministrativa")}, true, chkMarcarFiliais->isChecked());
 }
 
@@ -605,7 +568,7 @@ void TfrmCadServico::btnAdicionarFilialClick()
 
 void TfrmCadServico::btnRemoverFilialClick()
 {
-    const QList<int> filiais = chavesMarcadas(lsvFiliais);
+    const QList<int> filiais = ui::ChavesMarcadasLsv(lsvFiliais);
     if (filiais.isEmpty()) {
         Local->MSG_OK(QStringLiteral("Marque na lista as filiais a serem removidas."), true);
         return;
@@ -627,24 +590,19 @@ void TfrmCadServico::MontaTermoCancelamento()
 {
     if (!ListaComLinhas())
         return;
-    db::Query q;
-    q.setSQL(QStringLiteral("select idTermoCancelamento, nmTermoCancelamento, dsTamanho, dsCaminho as dsURL"
-                            " from cntServicoTermoCancelamento where idServico = :id order by nmTermoCancelamento"));
-    q.bind(QStringLiteral("id"), ChaveID);
-    q.open();
-    preencheLista(lsvTermos, q, QStringLiteral("idTermoCancelamento"),
+    auto q = consultaDoServico(QStringLiteral("select idTermoCancelamento, nmTermoCancelamento, dsTamanho, dsCaminho as dsURL"
+                                              " from cntServicoTermoCancelamento where idServico = :id order by nmTermoCancelamento"), ChaveID);
+    preencheLista(lsvTermos, *q, QStringLiteral("idTermoCancelamento"),
                   {QStringLiteral("nmTermoCancelamento"), QStringLiteral("dsTamanho")}, false);
     int i = 0;
-    for (q.first(); !q.eof(); q.next())
-        lsvTermos->topLevelItem(i++)->setData(1, Qt::UserRole, q.fieldByName(QStringLiteral("dsURL")).asString());
+    for (q->first(); !q->eof(); q->next())
+        lsvTermos->topLevelItem(i++)->setData(1, Qt::UserRole, q->fieldByName(QStringLiteral("dsURL")).asString());
 }
 
 void TfrmCadServico::btnAnexarTermoClick()
 {
-    if (ArquivoEmProcesso) {
-        Local->MSG_OK(QStringLiteral("O sistema está processando arquivos em anexo. Por favor aguarde."), true);
+    if (!ArquivoLivre())
         return;
-    }
     const QStringList escolha = EscolheArquivos(QString(), QStringLiteral("Todos os arquivos (*.*)"));
     if (escolha.isEmpty())
         return;
@@ -678,10 +636,8 @@ void TfrmCadServico::btnAnexarTermoClick()
 
 void TfrmCadServico::btnExcluirTermoClick()
 {
-    if (ArquivoEmProcesso) {
-        Local->MSG_OK(QStringLiteral("O sistema está processando arquivos em anexo. Por favor aguarde."), true);
+    if (!ArquivoLivre())
         return;
-    }
     QTreeWidgetItem *linha = lsvTermos->currentItem();
     if (!linha) {
         Local->MSG_OK(QStringLiteral("Selecione o Anexo que deseja excluir!"));
@@ -712,17 +668,11 @@ void TfrmCadServico::MontaSVA()
     if (!ListaComLinhas())
         return;
     const int servico = QRY.fieldByName(QStringLiteral("idServico")).asInteger();
-    db::Query q;
-    q.setSQL(QStringLiteral("select SS.idSVAServico, S.dsSVA, S.vlCustoAtual, S.vlVendaAtual from fisSVA S"
-                            " join fisSVAServico SS on SS.idSVA = S.idSVA where SS.idServico = :id order by S.dsSVA"));
-    q.bind(QStringLiteral("id"), servico);
-    q.open();
-    preencheLista(lsvSVA, q, QStringLiteral("idSVAServico"), {QStringLiteral("dsSVA")}, true);
-    int i = 0;
-    for (q.first(); !q.eof(); q.next()) {
-        lsvSVA->topLevelItem(i)->setText(1, catalogo::TextoDoValor(q.fieldByName(QStringLiteral("vlCustoAtual"))));
-        lsvSVA->topLevelItem(i++)->setText(2, catalogo::TextoDoValor(q.fieldByName(QStringLiteral("vlVendaAtual"))));
-    }
+    auto q = consultaDoServico(QStringLiteral("select SS.idSVAServico, S.dsSVA, S.vlCustoAtual, S.vlVendaAtual from fisSVA S"
+                                              " join fisSVAServico SS on SS.idSVA = S.idSVA where SS.idServico = :id order by S.dsSVA"), servico);
+    preencheLista(lsvSVA, *q, QStringLiteral("idSVAServico"), {QStringLiteral("dsSVA")}, true);
+    colunaDeValores(lsvSVA, *q, 1, QStringLiteral("vlCustoAtual"));
+    colunaDeValores(lsvSVA, *q, 2, QStringLiteral("vlVendaAtual"));
     // The sums are taken by the server in exact decimals.
     db::Query t;
     t.setSQL(QStringLiteral("select coalesce(sum(S.vlCustoAtual), 0) as custo, coalesce(sum(S.vlVendaAtual), 0) as venda,"
@@ -766,7 +716,7 @@ void TfrmCadServico::btnAdicionarSVAClick()
 
 void TfrmCadServico::btnRemoverSVAClick()
 {
-    const QList<int> ids = chavesMarcadas(lsvSVA);
+    const QList<int> ids = ui::ChavesMarcadasLsv(lsvSVA);
     if (ids.isEmpty()) {
         Local->MSG_OK(QStringLiteral("Marque na lista o que deve ser removido."), true);
         return;

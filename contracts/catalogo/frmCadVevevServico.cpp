@@ -4,6 +4,7 @@
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -44,21 +45,16 @@ TfrmCadVevevServico::TfrmCadVevevServico(QWidget *parent) : TfrmCad_SPMestreDeta
     auto *h = new QHBoxLayout;
     auto *esq = new QVBoxLayout;
     esq->addWidget(new QLabel(QStringLiteral("Escolha o grupo:"), tbsServicos));
-    lstGrupos = new QListWidget(tbsServicos);
-    lstGrupos->setObjectName(QStringLiteral("lstGrupos"));
+    lstGrupos = Nomeado<QListWidget>(tbsServicos, "lstGrupos");
     esq->addWidget(lstGrupos);
     auto *dir = new QVBoxLayout;
     dir->addWidget(new QLabel(QStringLiteral("Escolha os serviços que fazem parte do grupo."), tbsServicos));
-    lstServicos = new QListWidget(tbsServicos);
-    lstServicos->setObjectName(QStringLiteral("lstServicos"));
+    lstServicos = Nomeado<QListWidget>(tbsServicos, "lstServicos");
     dir->addWidget(lstServicos);
     auto *marcas = new QHBoxLayout;
-    chkMarcarTodos = new QCheckBox(QStringLiteral("Marcar/Desmarcar todos"), tbsServicos);
-    chkMarcarTodos->setObjectName(QStringLiteral("chkMarcarTodos"));
-    chkExibirTodos = new QCheckBox(QStringLiteral("Exibir Todos"), tbsServicos);
-    chkExibirTodos->setObjectName(QStringLiteral("chkExibirTodos"));
-    btnGravarServicos = new QPushButton(QStringLiteral("Gravar"), tbsServicos);
-    btnGravarServicos->setObjectName(QStringLiteral("btnGravarServicos"));
+    chkMarcarTodos = Nomeado<QCheckBox>(tbsServicos, "chkMarcarTodos", QStringLiteral("Marcar/Desmarcar todos"));
+    chkExibirTodos = Nomeado<QCheckBox>(tbsServicos, "chkExibirTodos", QStringLiteral("Exibir Todos"));
+    btnGravarServicos = Nomeado<QPushButton>(tbsServicos, "btnGravarServicos", QStringLiteral("Gravar"));
     marcas->addWidget(chkMarcarTodos);
     marcas->addWidget(chkExibirTodos);
     marcas->addStretch(1);

@@ -25,13 +25,12 @@ TfrmImpAdesoes1e2Mensalidade::TfrmImpAdesoes1e2Mensalidade(QWidget *parent)
     CmbEmpresas = NovaLista("CmbEmpresas", QStringLiteral("Empresa:"));
     cmbFiliaisAdministrativas = NovaLista("cmbFiliaisAdministrativas", QStringLiteral("Filial Administrativa:"));
     cmbFiliais = NovaLista("cmbFiliais", QStringLiteral("Filial:"));
-    btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("Visualizar"));
+    btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("Visualizar"), [this] { btnVisualizarClick(); });
     connect(CmbEmpresas, QOverload<int>::of(&QComboBox::activated), this, [this] {
         MontaFiliaisAdministrativas();
         MontaFiliais();
     });
     connect(cmbFiliaisAdministrativas, QOverload<int>::of(&QComboBox::activated), this, [this] { MontaFiliais(); });
-    connect(btnVisualizar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnVisualizarClick(); }); });
 }
 
 void TfrmImpAdesoes1e2Mensalidade::FormShow()
@@ -94,11 +93,10 @@ TfrmImpContratosPlano::TfrmImpContratosPlano(QWidget *parent)
                                 QStringLiteral("Marca/desmarca todos"));
     EdtDtIni = NovaData("EdtDtIni", QStringLiteral("Adesão Inicial:"));
     EdtDtFim = NovaData("EdtDtFim", QStringLiteral("Adesão Final:"));
-    btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("&Visualizar"));
+    btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("&Visualizar"), [this] { btnVisualizarClick(); });
     connect(cmbRegional, QOverload<int>::of(&QComboBox::activated), this, [this] { MontaFiliais(); });
     connect(cmbFiliaisAdministrativas, QOverload<int>::of(&QComboBox::activated), this, [this] { MontaFiliais(); });
     connect(chkMarcaTodos, &QCheckBox::clicked, this, [this](bool b) { MarcaTodos(clbServicos, b); });
-    connect(btnVisualizar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnVisualizarClick(); }); });
 }
 
 void TfrmImpContratosPlano::FormShow()

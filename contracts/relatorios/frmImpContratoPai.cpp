@@ -79,6 +79,13 @@ QPushButton *TfrmImpContratoPai::NovoBotao(const char *nome, const QString &text
     return b;
 }
 
+QPushButton *TfrmImpContratoPai::NovoBotao(const char *nome, const QString &texto, const std::function<void()> &acao)
+{
+    QPushButton *b = NovoBotao(nome, texto);
+    connect(b, &QPushButton::clicked, this, [this, acao] { ExecutaAcao(acao); });
+    return b;
+}
+
 void TfrmImpContratoPai::Preenche(QComboBox *cbb, const QString &sql, const QString &chave, const QString &texto,
                                   const QString &todos, const QVariantMap &params)
 {

@@ -33,6 +33,8 @@ protected:
     QListWidget *NovaCheckList(const char *nome, const QString &titulo, const char *nomeMarca, QCheckBox **marca,
                                const QString &textoMarca = QStringLiteral("Marca / Desmarca Todos"));
     QPushButton *NovoBotao(const char *nome, const QString &texto);
+    // The same, running `acao` as a screen action when clicked.
+    QPushButton *NovoBotao(const char *nome, const QString &texto, const std::function<void()> &acao);
 
     // Fills a single-choice list: the "all" item (key 0) first, then every row; the first item selected.
     static void Preenche(QComboBox *cbb, const QString &sql, const QString &chave, const QString &texto,

@@ -6,6 +6,7 @@
 #include "core/db/Query.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,8 +29,7 @@ TfrmImpContratosComCPFCNPJInvalido::TfrmImpContratosComCPFCNPJInvalido(QWidget *
     cmbFiliaisAdministrativas = NovaLista("cmbFiliaisAdministrativas", QStringLiteral("Filial Administrativa:"));
     cmbFiliais = NovaLista("cmbFiliais", QStringLiteral("Filial:"));
     cbbStatusAdimplencia = NovaLista("cbbStatusAdimplencia", QStringLiteral("Status Adimplência:"));
-    btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("Visualizar"));
-    connect(btnVisualizar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnVisualizarClick(); }); });
+    btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("Visualizar"), [this] { btnVisualizarClick(); });
 }
 
 void TfrmImpContratosComCPFCNPJInvalido::FormShow()
@@ -71,11 +71,9 @@ TfrmImpContratosTitularesFalecidos::TfrmImpContratosTitularesFalecidos(QWidget *
     cbbRegional = NovaLista("cbbRegional", QStringLiteral("Regional:"));
     cbbFilialAdm = NovaLista("cbbFilialAdm", QStringLiteral("Filial Administrativa:"));
     cbbFilial = NovaLista("cbbFilial", QStringLiteral("Filial:"));
-    chkFiltroData = new QCheckBox(QStringLiteral("Filtrar Por Data"), this);
-    chkFiltroData->setObjectName(QStringLiteral("chkFiltroData"));
+    chkFiltroData = Nomeado<QCheckBox>(this, "chkFiltroData", QStringLiteral("Filtrar Por Data"));
     filtros->addRow(chkFiltroData);
-    rgTipoData = new QGroupBox(this);
-    rgTipoData->setObjectName(QStringLiteral("rgTipoData"));
+    rgTipoData = Nomeado<QGroupBox>(this, "rgTipoData");
     auto *h = new QHBoxLayout(rgTipoData);
     rbDataAdesao = new QRadioButton(QStringLiteral("Data de Adesão"), rgTipoData);
     rbDataFalecimento = new QRadioButton(QStringLiteral("Data de Falecimento"), rgTipoData);
@@ -84,14 +82,13 @@ TfrmImpContratosTitularesFalecidos::TfrmImpContratosTitularesFalecidos(QWidget *
     filtros->addRow(rgTipoData);
     EdtDtIni = NovaData("EdtDtIni", QStringLiteral("De:"));
     EdtDtFim = NovaData("EdtDtFim", QStringLiteral("Até:"));
-    btnVisualiza = NovoBotao("btnVisualiza", QStringLiteral("&Visualiza"));
+    btnVisualiza = NovoBotao("btnVisualiza", QStringLiteral("&Visualiza"), [this] { btnVisualizaClick(); });
     connect(cbbRegional, QOverload<int>::of(&QComboBox::activated), this, [this] {
         MontaFiliaisAdm();
         MontaFiliais();
     });
     connect(cbbFilialAdm, QOverload<int>::of(&QComboBox::activated), this, [this] { MontaFiliais(); });
     connect(chkFiltroData, &QCheckBox::toggled, this, [this] { chkFiltroDataClick(); });
-    connect(btnVisualiza, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnVisualizaClick(); }); });
 }
 
 void TfrmImpContratosTitularesFalecidos::FormShow()

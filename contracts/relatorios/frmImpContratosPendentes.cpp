@@ -18,9 +18,8 @@ TfrmImpContratosPendentes::TfrmImpContratosPendentes(QWidget *parent)
     cmbFiliaisAdministrativas = NovaLista("cmbFiliaisAdministrativas", QStringLiteral("Filial Administrativa:"));
     cmbFiliais = NovaLista("cmbFiliais", QStringLiteral("Filial:"));
     cmbUsuario = NovaLista("cmbUsuario", QStringLiteral("Usuário:"));
-    btnSintetico = NovoBotao("btnSintetico", QStringLiteral("Visualizar"));
+    btnSintetico = NovoBotao("btnSintetico", QStringLiteral("Visualizar"), [this] { btnSinteticoClick(); });
     connect(cmbFiliaisAdministrativas, QOverload<int>::of(&QComboBox::activated), this, [this] { MontaFiliais(); });
-    connect(btnSintetico, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnSinteticoClick(); }); });
 }
 
 void TfrmImpContratosPendentes::FormShow()

@@ -7,6 +7,7 @@
 #include "core/report/Report.h"
 #include "core/ui/IntegerEdt.h"
 #include "core/ui/Listas.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -18,8 +19,7 @@ QV_REGISTRA_TELA(TfrmImpHistoricoContrato);
 TfrmImpHistoricoContrato::TfrmImpHistoricoContrato(QWidget *parent)
     : TfrmImpContratoPai(QStringLiteral("Histórico de Contrato"), parent)
 {
-    edtContrato = new TIntegerEdt(this);
-    edtContrato->setObjectName(QStringLiteral("edtContrato"));
+    edtContrato = Nomeado<TIntegerEdt>(this, "edtContrato");
     filtros->addRow(QStringLiteral("Contrato:"), edtContrato);
     edtRefInicial = NovaData("edtRefInicial", QStringLiteral("Data do Histórico:"));
     edtRefFinal = NovaData("edtRefFinal", QStringLiteral("até"));
@@ -28,14 +28,13 @@ TfrmImpHistoricoContrato::TfrmImpHistoricoContrato(QWidget *parent)
     cmbFiliaisAdministrativas = NovaLista("cmbFiliaisAdministrativas", QStringLiteral("Filial Administrativa:"));
     cmbFiliais = NovaLista("cmbFiliais", QStringLiteral("Filial:"));
     cmbUsuario = NovaLista("cmbUsuario", QStringLiteral("Usuário:"));
-    btnSintetico = NovoBotao("btnSintetico", QStringLiteral("Visualizar"));
+    btnSintetico = NovoBotao("btnSintetico", QStringLiteral("Visualizar"), [this] { btnSinteticoClick(); });
     connect(cmbRegionais, QOverload<int>::of(&QComboBox::activated), this, [this] {
         MontaFiliaisAdministrativas();
         MontaFiliais();
     });
     connect(cmbFiliaisAdministrativas, QOverload<int>::of(&QComboBox::activated), this, [this] { MontaFiliais(); });
     connect(cmbFiliais, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { MontaUsuarios(); });
-    connect(btnSintetico, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnSinteticoClick(); }); });
 }
 
 void TfrmImpHistoricoContrato::FormShow()

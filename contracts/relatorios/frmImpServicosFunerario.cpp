@@ -7,6 +7,7 @@
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
 #include "core/ui/Listas.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -17,13 +18,11 @@ QV_REGISTRA_TELA(TfrmImpServicosFunerario);
 TfrmImpServicosFunerario::TfrmImpServicosFunerario(QWidget *parent)
     : TfrmImpContratoPai(QStringLiteral("Serviços Ligados ao Funerário"), parent)
 {
-    LsvEmpresas = new QTreeWidget(this);
-    LsvEmpresas->setObjectName(QStringLiteral("LsvEmpresas"));
+    LsvEmpresas = Nomeado<QTreeWidget>(this, "LsvEmpresas");
     LsvEmpresas->setHeaderLabels({QStringLiteral("Razão Social")});
     LsvEmpresas->setRootIsDecorated(false);
     raiz->insertWidget(0, LsvEmpresas);
-    btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("Enviar Excell"));
-    connect(btnVisualizar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnVisualizarClick(); }); });
+    btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("Enviar Excell"), [this] { btnVisualizarClick(); });
 }
 
 void TfrmImpServicosFunerario::FormShow()

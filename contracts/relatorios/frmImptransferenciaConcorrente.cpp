@@ -9,6 +9,7 @@
 #include "core/office/Planilha.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,8 +112,7 @@ TfrmImptransferenciaConcorrente::TfrmImptransferenciaConcorrente(QWidget *parent
     rgFiltroConcorrente = NovoGrupoRadio("rgFiltroConcorrente", QStringLiteral("Contrato com Concorrente Informado"),
                                          {QStringLiteral("Tudo"), QStringLiteral("Sim"), QStringLiteral("Não")},
                                          rbFiltroConcorrente);
-    btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("Visualizar"));
-    connect(btnVisualizar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnVisualizarClick(); }); });
+    btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("Visualizar"), [this] { btnVisualizarClick(); });
 }
 
 void TfrmImptransferenciaConcorrente::FormShow()
@@ -173,11 +173,9 @@ TfrmImpContratosPorMesVencimento::TfrmImpContratosPorMesVencimento(QWidget *pare
     cbbVencimento->addItem(QStringLiteral("--TODOS"), 0);
     for (int d = 1; d <= 31; ++d)
         cbbVencimento->addItem(QString::number(d), d);
-    chkReajusteAniversario = new QCheckBox(QStringLiteral("Somente Reajuste Aniversário"), this);
-    chkReajusteAniversario->setObjectName(QStringLiteral("chkReajusteAniversario"));
+    chkReajusteAniversario = Nomeado<QCheckBox>(this, "chkReajusteAniversario", QStringLiteral("Somente Reajuste Aniversário"));
     filtros->addRow(chkReajusteAniversario);
-    btnExcel = NovoBotao("btnExcel", QStringLiteral("Excel"));
-    connect(btnExcel, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnExcelClick(); }); });
+    btnExcel = NovoBotao("btnExcel", QStringLiteral("Excel"), [this] { btnExcelClick(); });
 }
 
 void TfrmImpContratosPorMesVencimento::FormShow()

@@ -10,6 +10,7 @@
 #include "core/db/StoredProc.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,30 +31,42 @@ namespace {
 
 QTreeWidget *listaCarencias(QWidget *pai, const char *nome)
 {
-    auto *l = new QTreeWidget(pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setRootIsDecorated(false);
-    l->setSelectionBehavior(QAbstractItemView::SelectRows);
-    l->setHeaderLabels({QStringLiteral("Serviço"), QStringLiteral("Idade De"), QStringLiteral("Idade Até"), QStringLiteral("Qt. Dias"),
-                        QStringLiteral("Qt. Dias após Adesão")});
-    return l;
+    return ListaDeLinhas(pai, nome, {QStringLiteral("Serviço"), QStringLiteral("Idade De"), QStringLiteral("Idade Até"),
+                                     QStringLiteral("Qt. Dias"), QStringLiteral("Qt. Dias após Adesão")});
 }
 
 QTreeWidget *listaTipoOS(QWidget *pai, const char *nome, const QString &tipo)
 {
-    auto *l = new QTreeWidget(pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setRootIsDecorated(false);
-    l->setSelectionBehavior(QAbstractItemView::SelectRows);
-    l->setHeaderLabels({QStringLiteral("Qt. Dias Carência De"), QStringLiteral("Qt. Dias Carência Até"), tipo});
-    return l;
+    return ListaDeLinhas(pai, nome, {QStringLiteral("Qt. Dias Carência De"), QStringLiteral("Qt. Dias Carência Até"), tipo});
+}
+
+// A row with a check box, unchecked.
+void tornaMarcavel(QTreeWidgetItem *it)
+{
+    it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+    it->setCheckState(0, Qt::Unchecked);
+}
+
+// The editors' "OK" / "Cancelar" row.
+TLinhaDeBotoes *linhaOkCancelar(QWidget *dono, QPushButton *&ok, QPushButton *&cancelar)
+{
+    auto *b = LinhaDeFecho(dono, {{QStringLiteral("btnOK"), QStringLiteral("OK")}, {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar")}});
+    ok = (*b)[0];
+    cancelar = (*b)[1];
+    return b;
+}
+
+// Refuses an editor's value: tells why and puts the cursor on the field.
+void recusaCampo(const QString &mensagem, QWidget *campo)
+{
+    Local->MSG_OK(mensagem, true);
+    campo->setFocus();
 }
 
 // The editors' number boxes take negative values so that their own checks can refuse them with a message.
 QSpinBox *caixaDias(QWidget *pai, const char *nome)
 {
-    auto *s = new QSpinBox(pai);
-    s->setObjectName(QString::fromLatin1(nome));
+    auto *s = Nomeado<QSpinBox>(pai, nome);
     s->setRange(-99999, 99999);
     return s;
 }
@@ -82,10 +95,8 @@ void preencheCarencias(QTreeWidget *lista, int idTipo, int idGrupo, bool marcave
     lista->clear();
     for (q->first(); !q->eof(); q->next()) {
         auto *it = new QTreeWidgetItem(lista);
-        if (marcaveis) {
-            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-            it->setCheckState(0, Qt::Unchecked);
-        }
+        if (marcaveis)
+            tornaMarcavel(it);
         it->setData(0, Qt::UserRole, q->fieldByName(QStringLiteral("idCarencia")).asInteger());
         it->setData(1, Qt::UserRole, q->fieldByName(QStringLiteral("idServico")).asInteger());
         it->setText(0, q->fieldByName(QStringLiteral("dsServico")).asString().trimmed() + QStringLiteral("  -  ")
@@ -189,13 +200,11 @@ TfrmCadTipoContrato::TfrmCadTipoContrato(QWidget *parent) : TfrmCad_SP(parent)
     AdicionaColunaGrade(QStringLiteral("Considera Efetivado"), QStringLiteral("Considera Efetivado"), 100);
     AdicionaColunaGrade(QStringLiteral("Carência Por Serviço"), QStringLiteral("Carência Por Serviço"), 100);
 
-    tbsCarencia = new QWidget(this);
-    tbsCarencia->setObjectName(QStringLiteral("tbsCarencia"));
+    tbsCarencia = Nomeado<QWidget>(this, "tbsCarencia");
     auto *v = new QVBoxLayout(tbsCarencia);
     auto *h = new QHBoxLayout;
     h->addWidget(new QLabel(QStringLiteral("Vevev do Serviço (Filtro apenas para visualizar)"), tbsCarencia));
-    cmbVevevServico = new QComboBox(tbsCarencia);
-    cmbVevevServico->setObjectName(QStringLiteral("cmbVevevServico"));
+    cmbVevevServico = Nomeado<QComboBox>(tbsCarencia, "cmbVevevServico");
     h->addWidget(cmbVevevServico, 1);
     v->addLayout(h);
     v->addWidget(new QLabel(QStringLiteral("Carências do Serviço"), tbsCarencia));
@@ -203,13 +212,10 @@ TfrmCadTipoContrato::TfrmCadTipoContrato(QWidget *parent) : TfrmCad_SP(parent)
     v->addWidget(lsvCarencia, 1);
     chbMarcaDesmarcaTodosCarencia = caixaMarcaTodos(tbsCarencia, "chbMarcaDesmarcaTodosCarencia", lsvCarencia);
     v->addWidget(chbMarcaDesmarcaTodosCarencia);
-    auto *b = new QHBoxLayout;
-    btnAdicionarCarencia = new QPushButton(QStringLiteral("Adicionar"), tbsCarencia);
-    btnAdicionarCarencia->setObjectName(QStringLiteral("btnAdicionarCarencia"));
-    btnRemoverCarencia = new QPushButton(QStringLiteral("Remover"), tbsCarencia);
-    btnRemoverCarencia->setObjectName(QStringLiteral("btnRemoverCarencia"));
-    b->addWidget(btnAdicionarCarencia);
-    b->addWidget(btnRemoverCarencia);
+    auto *b = new TLinhaDeBotoes(tbsCarencia, {{QStringLiteral("btnAdicionarCarencia"), QStringLiteral("Adicionar")},
+                                               {QStringLiteral("btnRemoverCarencia"), QStringLiteral("Remover")}});
+    btnAdicionarCarencia = (*b)[0];
+    btnRemoverCarencia = (*b)[1];
     b->addStretch();
     v->addLayout(b);
 
@@ -229,16 +235,12 @@ TfrmCadTipoContrato::TfrmCadTipoContrato(QWidget *parent) : TfrmCad_SP(parent)
     hl->addLayout(antes);
     hl->addLayout(depois);
     v->addLayout(hl, 1);
-    auto *bt = new QHBoxLayout;
-    btnAdicionarTipoOS = new QPushButton(QStringLiteral("Adicionar"), tbsCarencia);
-    btnAdicionarTipoOS->setObjectName(QStringLiteral("btnAdicionarTipoOS"));
-    btnRemoverTipoOS = new QPushButton(QStringLiteral("Remover"), tbsCarencia);
-    btnRemoverTipoOS->setObjectName(QStringLiteral("btnRemoverTipoOS"));
-    chbRemoverDeTodos = new QCheckBox(QStringLiteral("Remover de todas as carências marcadas acima"), tbsCarencia);
-    chbRemoverDeTodos->setObjectName(QStringLiteral("chbRemoverDeTodos"));
+    auto *bt = new TLinhaDeBotoes(tbsCarencia, {{QStringLiteral("btnAdicionarTipoOS"), QStringLiteral("Adicionar")},
+                                                {QStringLiteral("btnRemoverTipoOS"), QStringLiteral("Remover")}});
+    btnAdicionarTipoOS = (*bt)[0];
+    btnRemoverTipoOS = (*bt)[1];
+    chbRemoverDeTodos = Nomeado<QCheckBox>(tbsCarencia, "chbRemoverDeTodos", QStringLiteral("Remover de todas as carências marcadas acima"));
     chbRemoverDeTodos->setToolTip(QStringLiteral("Quando marcado, ao remover um Percentual/Tipo OS, este será removido de todos as carências marcadas acima."));
-    bt->addWidget(btnAdicionarTipoOS);
-    bt->addWidget(btnRemoverTipoOS);
     bt->addWidget(chbRemoverDeTodos);
     bt->addStretch();
     v->addLayout(bt);
@@ -286,8 +288,7 @@ void TfrmCadTipoContrato::MontaCarenciaTipoOS()
         return;
     for (const TCarenciaTipoOS &r : faixasDaCarencia(regra->data(0, Qt::UserRole), QStringLiteral("MontaCarenciaTipoOS.SQL"))) {
         QTreeWidgetItem *it = linhaFaixa(r.flAposAdesao ? lsvCarenciaTipoOSAposAdesao : lsvCarenciaTipoOS, r);
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(0, Qt::Unchecked);
+        tornaMarcavel(it);
         it->setData(0, Qt::UserRole, QVariant::fromValue(r.idCarenciaTipoOS));
         it->setData(1, Qt::UserRole, r.idTipoOS);
         it->setData(2, Qt::UserRole, r.idCarencia);
@@ -323,11 +324,9 @@ void TfrmCadTipoContrato::btnAdicionarTipoOSClick()
 
 void TfrmCadTipoContrato::lsvCarenciaTipoOSDblClick(QTreeWidget *lista)
 {
-    QTreeWidgetItem *it = lista->currentItem();
-    if (!it) {
-        Local->MSG_OK(QStringLiteral("Selecione um percentual na lista de baixo para realizar a alteração."), true);
+    QTreeWidgetItem *it = ItemAtualOuAviso(lista, QStringLiteral("Selecione um percentual na lista de baixo para realizar a alteração."));
+    if (!it)
         return;
-    }
     auto *d = new TfrmEditaCarenciaTipoOS(this);
     d->Altera = true;
     d->idTipoOS = it->data(1, Qt::UserRole).toInt();
@@ -345,9 +344,8 @@ void TfrmCadTipoContrato::lsvCarenciaTipoOSDblClick(QTreeWidget *lista)
                 {QStringLiteral("qtDiasCarenciaAte"), d->edtQtDiasAte->value()},
                 {QStringLiteral("flAposAdesao"), d->chbAposAdesao->isChecked()}});
     });
-    if (!gravado)
-        return;
-    MontaCarenciaTipoOS();
+    if (gravado)
+        MontaCarenciaTipoOS();
 }
 
 void TfrmCadTipoContrato::btnRemoverTipoOSClick()
@@ -378,10 +376,10 @@ void TfrmCadTipoContrato::btnRemoverTipoOSClick()
                         {QStringLiteral("flAposAdesao"), f->treeWidget() == lsvCarenciaTipoOSAposAdesao}});
         }
     });
-    if (!removidos)
-        return;
-    MontaCarenciaTipoOS();
-    Local->MSG_OK(QStringLiteral("Percentuais removidos com sucesso!"));
+    if (removidos) {
+        MontaCarenciaTipoOS();
+        Local->MSG_OK(QStringLiteral("Percentuais removidos com sucesso!"));
+    }
 }
 
 void TfrmCadTipoContrato::btnAdicionarCarenciaClick()
@@ -398,18 +396,15 @@ void TfrmCadTipoContrato::btnAdicionarCarenciaClick()
                                                          << db::ArgProc{QStringLiteral("idServico"), idServico}
                                                          << db::ArgProc{QStringLiteral("idCarencia"), QVariant(), db::ParamDir::Out});
     });
-    if (!gravado)
-        return;
-    MontaCarencia();
+    if (gravado)
+        MontaCarencia();
 }
 
 void TfrmCadTipoContrato::lsvCarenciaDblClick()
 {
-    QTreeWidgetItem *it = lsvCarencia->currentItem();
-    if (!it) {
-        Local->MSG_OK(QStringLiteral("Selecione a carência que deseja alterar clicando na linha."), true);
+    QTreeWidgetItem *it = ItemAtualOuAviso(lsvCarencia, QStringLiteral("Selecione a carência que deseja alterar clicando na linha."));
+    if (!it)
         return;
-    }
     auto *d = new TfrmEditaCarencia(this);
     d->Altera = true;
     d->edtNrIdadeDe->setValue(it->text(1).toInt());
@@ -424,18 +419,15 @@ void TfrmCadTipoContrato::lsvCarenciaDblClick()
                                                      << db::ArgProc{QStringLiteral("idServico"), it->data(1, Qt::UserRole)}
                                                      << db::ArgProc{QStringLiteral("idCarencia"), it->data(0, Qt::UserRole)});
     });
-    if (!gravado)
-        return;
-    MontaCarencia();
+    if (gravado)
+        MontaCarencia();
 }
 
 void TfrmCadTipoContrato::btnRemoverCarenciaClick()
 {
-    QTreeWidgetItem *it = lsvCarencia->currentItem();
-    if (!it) {
-        Local->MSG_OK(QStringLiteral("Selecione a carência para ser removida."), true);
+    QTreeWidgetItem *it = ItemAtualOuAviso(lsvCarencia, QStringLiteral("Selecione a carência para ser removida."));
+    if (!it)
         return;
-    }
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente remover a carência selecionada?")) != mrYes)
         return;
     const int idCarencia = it->data(0, Qt::UserRole).toInt();
@@ -478,29 +470,16 @@ TfrmEditaCarencia::TfrmEditaCarencia(QWidget *parent) : TfrmSimples(parent)
     f->addRow(QStringLiteral("Até"), edtNrIdadeAte);
     f->addRow(QStringLiteral("Qt. Dias Carência\n(Até o dia Adesão):"), edtQtDiasCarencia);
     f->addRow(QStringLiteral("Qt. Dias Carência\n(Após o dia Adesão):"), edtQtDiasCarenciaAposAdesao);
-    cmbVevevServico = new QComboBox(this);
-    cmbVevevServico->setObjectName(QStringLiteral("cmbVevevServico"));
+    cmbVevevServico = Nomeado<QComboBox>(this, "cmbVevevServico");
     auto *lblGrupo = new QLabel(QStringLiteral("Vevev do Serviço:"), this);
     lblGrupo->setObjectName(QStringLiteral("lblVevevServico"));
     f->addRow(lblGrupo, cmbVevevServico);
     v->addLayout(f);
-    lvServico = new QTreeWidget(this);
-    lvServico->setObjectName(QStringLiteral("lvServico"));
-    lvServico->setRootIsDecorated(false);
-    lvServico->setHeaderLabels({QStringLiteral("Serviço (Apenas ativos)"), QStringLiteral("Valor")});
+    lvServico = ListaDeLinhas(this, "lvServico", {QStringLiteral("Serviço (Apenas ativos)"), QStringLiteral("Valor")});
     v->addWidget(lvServico, 1);
     chkMarcaTodos = new QCheckBox(QStringLiteral("Marca/desmarca todos"), this);
     v->addWidget(chkMarcaTodos);
-    auto *b = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnOK->setAutoDefault(false);
-    btnCancelar->setAutoDefault(false);
-    b->addStretch();
-    b->addWidget(btnOK);
-    b->addWidget(btnCancelar);
-    v->addLayout(b);
+    v->addLayout(linhaOkCancelar(this, btnOK, btnCancelar));
     connect(chkMarcaTodos, &QCheckBox::clicked, this, [this](bool m) { ui::MarcaLsv(lvServico, m); });
     connect(cmbVevevServico, qOverload<int>(&QComboBox::activated), this, [this](int) { ExecutaAcao([this] { MontaServicos(); }); });
     connect(btnOK, &QPushButton::clicked, this, &TfrmEditaCarencia::btnOKClick);
@@ -533,8 +512,7 @@ void TfrmEditaCarencia::MontaServicos()
     chkMarcaTodos->setChecked(false);
     for (q->first(); !q->eof(); q->next()) {
         auto *it = new QTreeWidgetItem(lvServico);
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(0, Qt::Unchecked);
+        tornaMarcavel(it);
         it->setData(0, Qt::UserRole, q->fieldByName(QStringLiteral("idServico")).asInteger());
         it->setText(0, q->fieldByName(QStringLiteral("dsServico")).asString().trimmed());
         it->setText(1, util::Dinheiro::deVariant(q->fieldByName(QStringLiteral("vlServico")).value()).formatado());
@@ -552,20 +530,16 @@ QList<int> TfrmEditaCarencia::ServicosMarcados() const
 
 void TfrmEditaCarencia::btnOKClick()
 {
-    auto recusa = [](const QString &m, QWidget *w) {
-        Local->MSG_OK(m, true);
-        w->setFocus();
-    };
     if (edtNrIdadeDe->value() < 0)
-        return recusa(QStringLiteral("A Idade Inicial não pode ser menor que zero."), edtNrIdadeDe);
+        return recusaCampo(QStringLiteral("A Idade Inicial não pode ser menor que zero."), edtNrIdadeDe);
     if (edtNrIdadeAte->value() < 0)
-        return recusa(QStringLiteral("A Idade Final não pode ser menor que zero."), edtNrIdadeAte);
+        return recusaCampo(QStringLiteral("A Idade Final não pode ser menor que zero."), edtNrIdadeAte);
     if (edtQtDiasCarencia->value() < 0)
-        return recusa(QStringLiteral("A quantidade de dias de carência não pode ser menor que zero."), edtQtDiasCarencia);
+        return recusaCampo(QStringLiteral("A quantidade de dias de carência não pode ser menor que zero."), edtQtDiasCarencia);
     if (edtQtDiasCarenciaAposAdesao->value() < 0)
-        return recusa(QStringLiteral("A quantidade de dias de carência não pode ser menor que zero."), edtQtDiasCarenciaAposAdesao);
+        return recusaCampo(QStringLiteral("A quantidade de dias de carência não pode ser menor que zero."), edtQtDiasCarenciaAposAdesao);
     if (!Altera && ServicosMarcados().isEmpty())
-        return recusa(QStringLiteral("Marque um ou mais serviços na lista"), lvServico);
+        return recusaCampo(QStringLiteral("Marque um ou mais serviços na lista"), lvServico);
     Fecha(1);
 }
 
@@ -581,41 +555,25 @@ TfrmEditaCarenciaTipoOS::TfrmEditaCarenciaTipoOS(QWidget *parent) : TfrmSimples(
     auto numero = [this](const char *nome) { return caixaDias(this, nome); };
     edtQtDiasDe = numero("edtQtDiasDe");
     edtQtDiasAte = numero("edtQtDiasAte");
-    cmbTipoOS = new QComboBox(this);
-    cmbTipoOS->setObjectName(QStringLiteral("cmbTipoOS"));
-    chbAposAdesao = new QCheckBox(QStringLiteral("Após Adesão"), this);
-    chbAposAdesao->setObjectName(QStringLiteral("chbAposAdesao"));
+    cmbTipoOS = Nomeado<QComboBox>(this, "cmbTipoOS");
+    chbAposAdesao = Nomeado<QCheckBox>(this, "chbAposAdesao", QStringLiteral("Após Adesão"));
     f->addRow(QStringLiteral("De:"), edtQtDiasDe);
     f->addRow(QStringLiteral("Até:"), edtQtDiasAte);
     f->addRow(QStringLiteral("Tipo de OS:"), cmbTipoOS);
     f->addRow(QString(), chbAposAdesao);
     v->addLayout(f);
-    auto *bl = new QHBoxLayout;
-    btnAdicionar = new QPushButton(QStringLiteral("Adicionar"), this);
-    btnAdicionar->setObjectName(QStringLiteral("btnAdicionar"));
-    btnRemover = new QPushButton(QStringLiteral("Remover"), this);
-    btnRemover->setObjectName(QStringLiteral("btnRemover"));
-    bl->addWidget(btnAdicionar);
-    bl->addWidget(btnRemover);
+    auto *bl = new TLinhaDeBotoes(this, {{QStringLiteral("btnAdicionar"), QStringLiteral("Adicionar")},
+                                         {QStringLiteral("btnRemover"), QStringLiteral("Remover")}});
+    btnAdicionar = (*bl)[0];
+    btnRemover = (*bl)[1];
+    btnAdicionar->setAutoDefault(false);
+    btnRemover->setAutoDefault(false);
     bl->addStretch();
     v->addLayout(bl);
-    lvPercentuaisCarencia = new QTreeWidget(this);
-    lvPercentuaisCarencia->setObjectName(QStringLiteral("lvPercentuaisCarencia"));
-    lvPercentuaisCarencia->setRootIsDecorated(false);
-    lvPercentuaisCarencia->setHeaderLabels({QStringLiteral("Qt Dias de:"), QStringLiteral("Qt Dias Até:"), QStringLiteral("Após Adesão"),
-                                            QStringLiteral("Tipo de OS")});
+    lvPercentuaisCarencia = ListaDeLinhas(this, "lvPercentuaisCarencia", {QStringLiteral("Qt Dias de:"), QStringLiteral("Qt Dias Até:"),
+                                                                          QStringLiteral("Após Adesão"), QStringLiteral("Tipo de OS")});
     v->addWidget(lvPercentuaisCarencia, 1);
-    auto *b = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    for (QPushButton *p : {btnAdicionar, btnRemover, btnOK, btnCancelar})
-        p->setAutoDefault(false);
-    b->addStretch();
-    b->addWidget(btnOK);
-    b->addWidget(btnCancelar);
-    v->addLayout(b);
+    v->addLayout(linhaOkCancelar(this, btnOK, btnCancelar));
     connect(btnAdicionar, &QPushButton::clicked, this, &TfrmEditaCarenciaTipoOS::btnAdicionarClick);
     connect(btnRemover, &QPushButton::clicked, this, &TfrmEditaCarenciaTipoOS::btnRemoverClick);
     connect(btnOK, &QPushButton::clicked, this, &TfrmEditaCarenciaTipoOS::btnOKClick);
@@ -647,21 +605,12 @@ void TfrmEditaCarenciaTipoOS::AtualizaBotoes()
 
 void TfrmEditaCarenciaTipoOS::btnAdicionarClick()
 {
-    if (edtQtDiasDe->value() < 0) {
-        Local->MSG_OK(QStringLiteral("A quantidade de dias inicial não pode ser menor que zero"), true);
-        edtQtDiasDe->setFocus();
-        return;
-    }
-    if (edtQtDiasAte->value() < 0) {
-        Local->MSG_OK(QStringLiteral("A quantidade de dias final não pode ser menor que zero"), true);
-        edtQtDiasAte->setFocus();
-        return;
-    }
-    if (cmbTipoOS->currentData().toInt() <= 0) {
-        Local->MSG_OK(QStringLiteral("Selecione um tipo de OS"), true);
-        cmbTipoOS->setFocus();
-        return;
-    }
+    if (edtQtDiasDe->value() < 0)
+        return recusaCampo(QStringLiteral("A quantidade de dias inicial não pode ser menor que zero"), edtQtDiasDe);
+    if (edtQtDiasAte->value() < 0)
+        return recusaCampo(QStringLiteral("A quantidade de dias final não pode ser menor que zero"), edtQtDiasAte);
+    if (cmbTipoOS->currentData().toInt() <= 0)
+        return recusaCampo(QStringLiteral("Selecione um tipo de OS"), cmbTipoOS);
     auto *it = new QTreeWidgetItem(lvPercentuaisCarencia);
     it->setText(0, QString::number(edtQtDiasDe->value()));
     it->setText(1, QString::number(edtQtDiasAte->value()));
@@ -675,13 +624,10 @@ void TfrmEditaCarenciaTipoOS::btnAdicionarClick()
 
 void TfrmEditaCarenciaTipoOS::btnRemoverClick()
 {
-    QTreeWidgetItem *it = lvPercentuaisCarencia->currentItem();
-    if (!it) {
-        Local->MSG_OK(QStringLiteral("Selecione um item na lista para remover"), true);
-        return;
+    if (QTreeWidgetItem *it = ItemAtualOuAviso(lvPercentuaisCarencia, QStringLiteral("Selecione um item na lista para remover"))) {
+        delete it;
+        AtualizaBotoes();
     }
-    delete it;
-    AtualizaBotoes();
 }
 
 void TfrmEditaCarenciaTipoOS::btnOKClick()
@@ -730,16 +676,7 @@ TfrmAlteraCarenciasContrato::TfrmAlteraCarenciasContrato(QWidget *parent) : Tfrm
     lsvCarenciaTipoOS->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lsvCarenciaTipoOS->setFocusPolicy(Qt::NoFocus);
     v->addWidget(lsvCarenciaTipoOS, 1);
-    auto *b = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnOK->setAutoDefault(false);
-    btnCancelar->setAutoDefault(false);
-    b->addStretch();
-    b->addWidget(btnOK);
-    b->addWidget(btnCancelar);
-    v->addLayout(b);
+    v->addLayout(linhaOkCancelar(this, btnOK, btnCancelar));
     connect(lsvCarencia, &QTreeWidget::currentItemChanged, this, [this] { ExecutaAcao([this] { MontaCarenciaTipoOS(); }); });
     connect(btnOK, &QPushButton::clicked, this, &TfrmAlteraCarenciasContrato::btnOKClick);
     connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
@@ -756,11 +693,10 @@ void TfrmAlteraCarenciasContrato::MontaCarenciaTipoOS()
 
 void TfrmAlteraCarenciasContrato::btnOKClick()
 {
-    QTreeWidgetItem *it = lsvCarencia->currentItem();
-    if (!it) {
-        Local->MSG_OK(QStringLiteral("Selecione na lista de cima a carência que irá substituir a carência que será excluída."), true);
+    QTreeWidgetItem *it =
+        ItemAtualOuAviso(lsvCarencia, QStringLiteral("Selecione na lista de cima a carência que irá substituir a carência que será excluída."));
+    if (!it)
         return;
-    }
     if (it->data(0, Qt::UserRole).toInt() == idCarenciaSai) {
         Local->MSG_OK(QStringLiteral("ERRO: A carência selecionada na lista não pode ser a mesma que será excluída. Selecione outra."), true);
         return;
