@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "core/ui/ListaSomenteLeitura.h"
 
 #include <functional>
 
@@ -38,9 +37,6 @@ void EventoAlteracao(int idContrato, const QString &texto, int idMotivoCancelame
 
 // The id of the contract the search of the contract window a page or dialog lives in shows (0 when none).
 int ContratoDaJanela(const QObject *o);
-
-// A read-only list with whole-row selection and the given columns.
-using ui::ListaSomenteLeitura;
 
 // Field values as the member procedures take them.
 bool TemDigito(const QString &s);

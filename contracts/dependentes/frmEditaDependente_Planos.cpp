@@ -3,6 +3,7 @@
 #include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/dependentes/Membros.h"
 #include "contracts/vendas/ImportacaoVenda.h"
+#include "core/ui/ListaSomenteLeitura.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
@@ -59,7 +60,7 @@ QWidget *TfrmEditaDependente::criaPaginaPlanos()
     btnRemoverPlano->setObjectName(QStringLiteral("btnRemoverPlano"));
     g->addWidget(btnAddPlano, 1, 2);
     g->addWidget(btnRemoverPlano, 1, 3);
-    lsvPlanoIndividual = membros::ListaSomenteLeitura(w, "lsvPlanoIndividual",
+    lsvPlanoIndividual = ui::ListaSomenteLeitura(w, "lsvPlanoIndividual",
                                              {QStringLiteral("Serviço"), QStringLiteral("Seguro"), QStringLiteral("TeleMedicina")});
     g->addWidget(lsvPlanoIndividual, 2, 0, 1, 4);
     connect(btnAddPlano, &QPushButton::clicked, this, &TfrmEditaDependente::btnAddPlanoClick);
@@ -92,7 +93,7 @@ QWidget *TfrmEditaDependente::criaPaginaAdesoes()
     btnRemoverAdesao->setObjectName(QStringLiteral("btnRemoverAdesao"));
     g->addWidget(btnAddAdesao, 3, 2);
     g->addWidget(btnRemoverAdesao, 3, 3);
-    lvAdesoes = membros::ListaSomenteLeitura(w, "lvAdesoes", {QStringLiteral("Serviço"), QStringLiteral("Adesão"), QStringLiteral("Carência")});
+    lvAdesoes = ui::ListaSomenteLeitura(w, "lvAdesoes", {QStringLiteral("Serviço"), QStringLiteral("Adesão"), QStringLiteral("Carência")});
     g->addWidget(lvAdesoes, 4, 0, 1, 4);
     connect(btnAddAdesao, &QPushButton::clicked, this, &TfrmEditaDependente::btnAddAdesaoClick);
     connect(btnRemoverAdesao, &QPushButton::clicked, this, &TfrmEditaDependente::btnRemoverAdesaoClick);

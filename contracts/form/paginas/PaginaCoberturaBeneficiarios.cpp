@@ -6,6 +6,7 @@
 #include "contracts/contrato/JanelaContrato.h"
 #include "contracts/form/paginas/PaginaDependentes.h"
 #include "contracts/form/paginas/PaginaDependentes.h"
+#include "core/ui/ListaSomenteLeitura.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
@@ -27,7 +28,7 @@ TPaginaCoberturaBeneficiarios::TPaginaCoberturaBeneficiarios(QWidget *parent) : 
 {
     auto *v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("Cobertura dos Beneficiários"), this));
-    LsvDependentesSeguro = membros::ListaSomenteLeitura(this, "LsvDependentesSeguro",
+    LsvDependentesSeguro = ui::ListaSomenteLeitura(this, "LsvDependentesSeguro",
                                             {QStringLiteral("Nome"), QStringLiteral("Adesão"), QStringLiteral("Nascimento"),
                                              QStringLiteral("Falecimento"), QStringLiteral("Porcentagem"),
                                              QStringLiteral("Cobertura"), QStringLiteral("Fone SMS"), QStringLiteral("CPF"),
@@ -52,7 +53,7 @@ TPaginaCoberturaBeneficiarios::TPaginaCoberturaBeneficiarios(QWidget *parent) : 
     b->addStretch();
     v->addLayout(b);
     v->addWidget(new QLabel(QStringLiteral("Pessoa Segurada"), this));
-    LvAssegurado = membros::ListaSomenteLeitura(this, "LvAssegurado",
+    LvAssegurado = ui::ListaSomenteLeitura(this, "LvAssegurado",
                                     {QStringLiteral("Tipo"), QStringLiteral("Nome"), QStringLiteral("Nascimento"),
                                      QStringLiteral("RG"), QStringLiteral("CPF"), QStringLiteral("Contatos"),
                                      QStringLiteral("Fone SMS")});

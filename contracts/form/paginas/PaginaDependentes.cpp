@@ -5,6 +5,7 @@
 #include "contracts/form/AcoesContrato.h"
 #include "contracts/contrato/JanelaContrato.h"
 #include "contracts/servicos/RegrasDependentes.h"
+#include "core/ui/ListaSomenteLeitura.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/db/Connection.h"
@@ -47,7 +48,7 @@ TPaginaDependentes::TPaginaDependentes(QWidget *parent) : TPaginaContrato(parent
     ExportarListaemExcel1->setObjectName(QStringLiteral("ExportarListaemExcel1"));
 
     auto *v = new QVBoxLayout(this);
-    LsvDependentes = membros::ListaSomenteLeitura(this, "LsvDependentes",
+    LsvDependentes = ui::ListaSomenteLeitura(this, "LsvDependentes",
                                    {QStringLiteral("Seq"), QStringLiteral("Nome"), QStringLiteral("Parentesco"),
                                     QStringLiteral("Nascimento"), QStringLiteral("Falecimento"), QStringLiteral("Adicional"),
                                     QStringLiteral("Fone SMS"), QStringLiteral("CPF"), QStringLiteral("Contatos"),
@@ -94,7 +95,7 @@ TPaginaDependentes::TPaginaDependentes(QWidget *parent) : TPaginaContrato(parent
     lblTituloAdesaoDependente = new QLabel(QStringLiteral("Adesões do Dependente"), this);
     lblTituloAdesaoDependente->setObjectName(QStringLiteral("lblTituloAdesaoDependente"));
     v->addWidget(lblTituloAdesaoDependente);
-    lvAdesaoDependente = membros::ListaSomenteLeitura(this, "lvAdesaoDependente",
+    lvAdesaoDependente = ui::ListaSomenteLeitura(this, "lvAdesaoDependente",
                                        {QStringLiteral("Serviço"), QStringLiteral("Adesão"), QStringLiteral("Carência"),
                                         QStringLiteral("Único"), QStringLiteral("Taxa"), QStringLiteral("Individual")});
     lvAdesaoDependente->setToolTip(QStringLiteral("LEGENDAS:\nTexto Vermelho: Dependentes em Carência pro Serviço"));

@@ -2,6 +2,7 @@
 #include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/dependentes/Membros.h"
 #include "contracts/contrato/JanelaContrato.h"
+#include "core/ui/ListaSomenteLeitura.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Aplicacao.h"
 #include "core/Local.h"
@@ -26,7 +27,7 @@ TPaginaPlanoIndividual::TPaginaPlanoIndividual(QWidget *parent) : TPaginaContrat
     auto *v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("Clientes Aderidos Plano Individual"), this));
     lvDependentesPlanoIndividual =
-        membros::ListaSomenteLeitura(this, "lvDependentesPlanoIndividual",
+        ui::ListaSomenteLeitura(this, "lvDependentesPlanoIndividual",
                                      {QStringLiteral("Nome"), QStringLiteral("Tipo"), QStringLiteral("Nascimento"),
                                       QStringLiteral("CPF"), QStringLiteral("Inclusão")});
     v->addWidget(lvDependentesPlanoIndividual, 1);
