@@ -1,5 +1,6 @@
 #include "contracts/cartoes/frmLimiteCartoesGratuitos.h"
 #include "contracts/cartoes/MolduraCartoes.h"
+#include "core/ui/ListaSomenteLeitura.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/ui/PecasDialogo.h"
@@ -24,7 +25,7 @@ QV_REGISTRA_TELA(TfrmLimiteCartoesGratuitos);
 TfrmLimiteCartoesGratuitos::TfrmLimiteCartoesGratuitos(QWidget *parent) : TfrmSimples(parent)
 {
     auto *v = cartoes::Moldura(this, "frmLimiteCartoesGratuitos", QStringLiteral("Cartões Gratuitos"), {560, 520});
-    lsvLimites = ListaDeLinhas(this, "lsvLimites", {QStringLiteral("Qt. Ativos De:"), QStringLiteral("Qt. Ativos Até:"),
+    lsvLimites = ui::ListaSomenteLeitura(this, "lsvLimites", {QStringLiteral("Qt. Ativos De:"), QStringLiteral("Qt. Ativos Até:"),
                                                     QStringLiteral("Qt. Cartões Gratuitos")});
     v->addWidget(lsvLimites, 1);
     auto *h = new QHBoxLayout;
@@ -47,7 +48,7 @@ TfrmLimiteCartoesGratuitos::TfrmLimiteCartoesGratuitos(QWidget *parent) : TfrmSi
     v->addLayout(h);
     auto *g = new QGroupBox(QStringLiteral("Filiais que seguem a regra selecionada acima"), this);
     auto *vg = new QVBoxLayout(g);
-    lsvFiliais = ListaDeLinhas(g, "lsvFiliais", {QStringLiteral("FIlial")});
+    lsvFiliais = ui::ListaSomenteLeitura(g, "lsvFiliais", {QStringLiteral("FIlial")});
     vg->addWidget(lsvFiliais);
     auto *hf = new TLinhaDeBotoes(g, {{QStringLiteral("btnAdicionarFiliais"), QStringLiteral("Adicionar")},
                                       {QStringLiteral("btnRemoverFiliais"), QStringLiteral("Remover")}});

@@ -1,5 +1,6 @@
 #include "contracts/catalogo/frmCadCobertura.h"
 #include "contracts/catalogo/CatalogoServico.h"
+#include "core/ui/ListaSomenteLeitura.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/ui/MessageSink.h"
@@ -79,7 +80,7 @@ TfrmCadCobertura::TfrmCadCobertura(QWidget *parent) : TfrmCad_SPMestreDetalhe(pa
     BtnRemoverPremio = (*botoes)[1];
     botoes->addStretch(1);
     v->addLayout(botoes);
-    lsvPremios = ListaDeLinhas(tbsPremio, "lsvPremios", {QStringLiteral("Valor"), QStringLiteral("Idade Inicial"), QStringLiteral("Idade Final")});
+    lsvPremios = ui::ListaSomenteLeitura(tbsPremio, "lsvPremios", {QStringLiteral("Valor"), QStringLiteral("Idade Inicial"), QStringLiteral("Idade Final")});
     v->addWidget(lsvPremios, 1);
 
     connect(chbFlPorBeneficiario, &QCheckBox::clicked, this, &TfrmCadCobertura::chbFlPorBeneficiarioClick);

@@ -1,6 +1,7 @@
 #include "contracts/tipos/frmCadTipoContrato.h"
 
 #include "contracts/tipos/Carencias.h"
+#include "core/ui/ListaSomenteLeitura.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
@@ -31,13 +32,13 @@ namespace {
 
 QTreeWidget *listaCarencias(QWidget *pai, const char *nome)
 {
-    return ListaDeLinhas(pai, nome, {QStringLiteral("Serviço"), QStringLiteral("Idade De"), QStringLiteral("Idade Até"),
+    return ui::ListaSomenteLeitura(pai, nome, {QStringLiteral("Serviço"), QStringLiteral("Idade De"), QStringLiteral("Idade Até"),
                                      QStringLiteral("Qt. Dias"), QStringLiteral("Qt. Dias após Adesão")});
 }
 
 QTreeWidget *listaTipoOS(QWidget *pai, const char *nome, const QString &tipo)
 {
-    return ListaDeLinhas(pai, nome, {QStringLiteral("Qt. Dias Carência De"), QStringLiteral("Qt. Dias Carência Até"), tipo});
+    return ui::ListaSomenteLeitura(pai, nome, {QStringLiteral("Qt. Dias Carência De"), QStringLiteral("Qt. Dias Carência Até"), tipo});
 }
 
 // A row with a check box, unchecked.
@@ -475,7 +476,7 @@ TfrmEditaCarencia::TfrmEditaCarencia(QWidget *parent) : TfrmSimples(parent)
     lblGrupo->setObjectName(QStringLiteral("lblVevevServico"));
     f->addRow(lblGrupo, cmbVevevServico);
     v->addLayout(f);
-    lvServico = ListaDeLinhas(this, "lvServico", {QStringLiteral("Serviço (Apenas ativos)"), QStringLiteral("Valor")});
+    lvServico = ui::ListaSomenteLeitura(this, "lvServico", {QStringLiteral("Serviço (Apenas ativos)"), QStringLiteral("Valor")});
     v->addWidget(lvServico, 1);
     chkMarcaTodos = new QCheckBox(QStringLiteral("Marca/desmarca todos"), this);
     v->addWidget(chkMarcaTodos);
@@ -570,7 +571,7 @@ TfrmEditaCarenciaTipoOS::TfrmEditaCarenciaTipoOS(QWidget *parent) : TfrmSimples(
     btnRemover->setAutoDefault(false);
     bl->addStretch();
     v->addLayout(bl);
-    lvPercentuaisCarencia = ListaDeLinhas(this, "lvPercentuaisCarencia", {QStringLiteral("Qt Dias de:"), QStringLiteral("Qt Dias Até:"),
+    lvPercentuaisCarencia = ui::ListaSomenteLeitura(this, "lvPercentuaisCarencia", {QStringLiteral("Qt Dias de:"), QStringLiteral("Qt Dias Até:"),
                                                                           QStringLiteral("Após Adesão"), QStringLiteral("Tipo de OS")});
     v->addWidget(lvPercentuaisCarencia, 1);
     v->addLayout(linhaOkCancelar(this, btnOK, btnCancelar));

@@ -13,15 +13,6 @@ TLinhaDeBotoes *LinhaDeFecho(QWidget *dono, std::initializer_list<BotaoDaLinha> 
     return linha;
 }
 
-QTreeWidget *ListaDeLinhas(QWidget *pai, const char *nome, const QStringList &titulos)
-{
-    auto *l = new QTreeWidget(pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setRootIsDecorated(false);
-    l->setHeaderLabels(titulos);
-    return l;
-}
-
 QTreeWidgetItem *ItemAtualOuAviso(const QTreeWidget *lista, const QString &aviso)
 {
     QTreeWidgetItem *it = lista->currentItem();

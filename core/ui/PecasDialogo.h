@@ -16,9 +16,6 @@ class QTreeWidgetItem;
 // field presses none of them.
 TLinhaDeBotoes *LinhaDeFecho(QWidget *dono, std::initializer_list<BotaoDaLinha> botoes, bool padraoNoEnter = false);
 
-// A flat list view (no tree lines) with these column titles.
-QTreeWidget *ListaDeLinhas(QWidget *pai, const char *nome, const QStringList &titulos);
-
 // The current row of a list the user must pick first; with none, `aviso` goes to an error box and the
 // answer is nullptr.
 QTreeWidgetItem *ItemAtualOuAviso(const QTreeWidget *lista, const QString &aviso);

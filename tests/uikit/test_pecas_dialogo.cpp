@@ -1,5 +1,6 @@
 // The small pieces dialogs repeat: the closing row, the flat list, the row the user must pick first and
 // the named widget.
+#include "core/ui/ListaSomenteLeitura.h"
 #include "core/ui/PecasDialogo.h"
 #include "tests/support/MessageRecorder.h"
 
@@ -32,7 +33,7 @@ TEST(PecasDialogo, ItemAtualOuAvisoAvisaQuandoNadaFoiEscolhido)
 {
     testsupport::MessageRecorder msgs;
     QWidget dono;
-    QTreeWidget *lista = ListaDeLinhas(&dono, "lsvTeste", {QStringLiteral("Nome"), QStringLiteral("Valor")});
+    QTreeWidget *lista = ui::ListaSomenteLeitura(&dono, "lsvTeste", {QStringLiteral("Nome"), QStringLiteral("Valor")});
     EXPECT_EQ(dono.findChild<QTreeWidget *>(QStringLiteral("lsvTeste")), lista);
     EXPECT_FALSE(lista->rootIsDecorated());
     EXPECT_EQ(lista->columnCount(), 2);
