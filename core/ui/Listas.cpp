@@ -312,4 +312,16 @@ void ListViewColumnClick(QTreeWidget *ListView, int Column)
     ListView->setProperty(prop, dirs);
 }
 
+QTreeWidget *NovaListaDeLinhas(QWidget *pai, const QStringList &colunas, const QList<int> &larguras)
+{
+    auto *l = new QTreeWidget(pai);
+    l->setRootIsDecorated(false);
+    l->setSelectionBehavior(QAbstractItemView::SelectRows);
+    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l->setHeaderLabels(colunas);
+    for (int i = 0; i < larguras.size(); ++i)
+        l->setColumnWidth(i, larguras[i]);
+    return l;
+}
+
 } // namespace ui
