@@ -15,7 +15,8 @@ enum class TipoCampo {
     Data,       // TDataEdt (dd/mm/yyyy); empty is written as null, a text that is no date stops the save
     Dinheiro,   // TFloatEdt of two decimals, written as an exact amount (util::Dinheiro)
     Escolha,    // TEscolhaCadastro: key picked in another registry, shown by its text
-    Sistema     // no control: the row's "fixed by the system" flag, which refuses altering and deleting it
+    Sistema,    // no control: the row's "fixed by the system" flag, which refuses altering and deleting it
+    Numero      // TIntegerEdt: a whole number of any sign and size (a code, a raw value)
 };
 
 // A field of a described registry screen: the control on the data page, the column it is read from

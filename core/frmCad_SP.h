@@ -8,6 +8,7 @@
 class DataGrid;
 class TDataEdt;
 class TFloatEdt;
+class TIntegerEdt;
 class TEscolhaCadastro;
 namespace db { class Connection; }
 
@@ -112,6 +113,8 @@ public:
     // é inválida!") and an amount of money (read and written exactly, to the cent).
     TDataEdt *CampoData(const QString &coluna, const QString &rotulo, const QString &parametro = QStringLiteral("="));
     TFloatEdt *CampoDinheiro(const QString &coluna, const QString &rotulo, const QString &parametro = QStringLiteral("="));
+    // A whole number without the spin box's bounds (a code, a raw value): a null column loads as 0.
+    TIntegerEdt *CampoNumero(const QString &coluna, const QString &rotulo, const QString &parametro = QStringLiteral("="));
     // A key picked in another registry (by class name): its "..." button opens that registry as a picker,
     // the read-only text shows the row through `sqlTexto` (a query giving "texto" for :chave); an empty
     // choice is written as null. The pieces are named edt<coluna> and btn<coluna>.

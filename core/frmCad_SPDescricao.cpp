@@ -9,6 +9,7 @@
 #include "core/ui/DataEdt.h"
 #include "core/ui/EscolhaCadastro.h"
 #include "core/ui/FloatEdt.h"
+#include "core/ui/IntegerEdt.h"
 #include "core/util/Dinheiro.h"
 
 #include <QCheckBox>
@@ -224,6 +225,13 @@ TFloatEdt *TfrmCad_SP::CampoDinheiro(const QString &coluna, const QString &rotul
 {
     auto *e = new TFloatEdt(tbsDados);
     NovoCampo(TipoCampo::Dinheiro, coluna, rotulo, parametro, e);
+    return e;
+}
+
+TIntegerEdt *TfrmCad_SP::CampoNumero(const QString &coluna, const QString &rotulo, const QString &parametro)
+{
+    auto *e = new TIntegerEdt(tbsDados);
+    NovoCampo(TipoCampo::Numero, coluna, rotulo, parametro, e);
     return e;
 }
 
@@ -460,6 +468,8 @@ QVariant TfrmCad_SP::ValorDoCampo(const CampoCadastro &c) const
     }
     case TipoCampo::Sistema:
         return static_cast<QCheckBox *>(c.controle)->isChecked();
+    case TipoCampo::Numero:
+        return static_cast<const TIntegerEdt *>(c.controle)->Valor();
     }
     return QVariant();
 }
@@ -545,6 +555,9 @@ void TfrmCad_SP::SetFields()
             break;
         case TipoCampo::Sistema:
             static_cast<QCheckBox *>(c.controle)->setChecked(f.asBoolean());
+            break;
+        case TipoCampo::Numero:
+            static_cast<TIntegerEdt *>(c.controle)->setValor(f.asInteger());
             break;
         }
     }

@@ -7,9 +7,4 @@ class TfrmRelAlteracaoUsuario : public TfrmRelAlteracoesPai {
 public:
     explicit TfrmRelAlteracaoUsuario(QWidget *parent = nullptr);
     QComboBox *cmbUsuario;
-
-protected:
-    void MontaSelecao(db::Query &q, QString &CampoChave, QString &CampoTexto) override;
-    bool MontaRelatorio(report::Report &rpt, int id, const QString &TextoItem,
-                        const TPeriodoAlteracao &Periodo) override;
 };

@@ -13,14 +13,35 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+const TfrmRelAlteracoesPai::Textos TfrmRelAlteracoesPai::AlteracoesVevev{
+    QStringLiteral("frmRelAlteracoesVevev"), QStringLiteral("cmbVevev"), QStringLiteral("Alterações nos Grupos"),
+    QStringLiteral("Somente alterações no Vevev:"), QStringLiteral("-- ESCOLHA UM VEVEV --"),
+    QStringLiteral("Deve se Escolher um Vevev!"), QStringLiteral("select idVevev, nmVevev from segVevev order by nmVevev"),
+    QStringLiteral("idVevev"), QStringLiteral("nmVevev"), &MontaRelatorioAlteracoesVevev, &CarregaRelatorioAlteracoesVevev};
+
+// Active users only, as login - name.
+const TfrmRelAlteracoesPai::Textos TfrmRelAlteracoesPai::AlteracoesUsuario{
+    QStringLiteral("frmRelAlteracaoUsuario"), QStringLiteral("cmbUsuario"), QStringLiteral("Alterações nos Usuários"),
+    QStringLiteral("Somente alterações no Usuário:"), QStringLiteral("-- ESCOLHA UM USUÁRIO --"),
+    QStringLiteral("Deve se Escolher um Usuário!"),
+    QStringLiteral("select U.idPessoa, concat(rtrim(U.nmLogin), ' - ', rtrim(P.nmPessoa)) as dsUsuario"
+                   "  from segUsuario U join tbgPessoa P on P.idPessoa = U.idPessoa"
+                   " where U.dtInativo is null"
+                   " order by U.nmLogin"),
+    QStringLiteral("idPessoa"), QStringLiteral("dsUsuario"), &MontaRelatorioAlteracaoUsuario,
+    &CarregaRelatorioAlteracaoUsuario};
+
 TfrmRelAlteracoesPai::TfrmRelAlteracoesPai(const Textos &textos, QWidget *parent)
     : TfrmSimples(parent), m_textos(textos)
 {
+    setObjectName(textos.Nome);
+    FechaComEsc = true;
     setWindowTitle(textos.Titulo);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     auto *g = new QGridLayout(this);
     lblSelecao = new QLabel(textos.Rotulo, this);
     cmbSelecao = new QComboBox(this);
+    cmbSelecao->setObjectName(textos.NomeSelecao);
     cmbSelecao->setMinimumWidth(360);
     lblSelecao->setBuddy(cmbSelecao);
     g->addWidget(lblSelecao, 0, 0, 1, 4);
@@ -61,19 +82,9 @@ TfrmRelAlteracoesPai::TfrmRelAlteracoesPai(const Textos &textos, QWidget *parent
 void TfrmRelAlteracoesPai::FormShow()
 {
     db::Query q;
-    QString chave, texto;
-    MontaSelecao(q, chave, texto);
-    ui::MontaCbb(m_textos.PrimeiroItem, chave, texto, cmbSelecao, &q, true);
+    q.setSQL(m_textos.SqlSelecao);
+    ui::MontaCbb(m_textos.PrimeiroItem, m_textos.CampoChave, m_textos.CampoTexto, cmbSelecao, &q, true);
     cmbSelecao->setFocus();
-}
-
-void TfrmRelAlteracoesPai::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
-{
-    TfrmSimples::FormKeyDown(Key, Shift);
-    if (Key == Qt::Key_Escape) {
-        Key = 0;
-        close();
-    }
 }
 
 void TfrmRelAlteracoesPai::chbFiltrarPorDataClick()
@@ -115,7 +126,8 @@ void TfrmRelAlteracoesPai::btnVisualizarClick()
     Local->MSG_Carregando(QStringLiteral("Gerando visualização...\rAguarde..."));
     bool carregado = false;
     try {
-        carregado = MontaRelatorio(rpt, ui::CbbChave(cmbSelecao), cmbSelecao->currentText(), periodo);
+        m_textos.MontaConsulta(qry, ui::CbbChave(cmbSelecao), periodo);
+        carregado = m_textos.CarregaModelo(*Local, rpt, qry, cmbSelecao->currentText(), periodo);
         if (carregado)
             rpt.prepare();
     } catch (...) {

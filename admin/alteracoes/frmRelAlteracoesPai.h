@@ -22,25 +22,29 @@ public:
     void chbFiltrarPorDataClick();
 
 protected:
+    // What tells one change report from the other: the window's and the selector's names and texts,
+    // the selector's rows (key and text columns of `SqlSelecao`) and the report's query and template.
     struct Textos {
+        QString Nome;            // object name of the window
+        QString NomeSelecao;     // object name of the selector
         QString Titulo;          // window caption
         QString Rotulo;          // selector label
         QString PrimeiroItem;    // the item that chooses nothing
         QString MsgEscolha;      // shown when nothing is chosen
+        QString SqlSelecao, CampoChave, CampoTexto;
+        void (*MontaConsulta)(db::Query &qry, int id, const TPeriodoAlteracao &Periodo);
+        bool (*CarregaModelo)(TServicosPrograma &servicos, report::Report &rpt, db::Query &qry,
+                              const QString &TextoItem, const TPeriodoAlteracao &Periodo);
     };
+    static const Textos AlteracoesVevev;    // "Alterações nos Grupos"
+    static const Textos AlteracoesUsuario;  // "Alterações nos Usuários"
     TfrmRelAlteracoesPai(const Textos &textos, QWidget *parent);
 
-    // Fills the selector after its first item (key column and text column of `q`).
-    virtual void MontaSelecao(db::Query &q, QString &CampoChave, QString &CampoTexto) = 0;
-    // Builds and opens the report query, then loads the template; false when it could not be loaded.
-    virtual bool MontaRelatorio(report::Report &rpt, int id, const QString &TextoItem,
-                                const TPeriodoAlteracao &Periodo) = 0;
     // Shows the report (modal preview).
     virtual void ExibeRelatorio(report::Report &rpt);
 
     // The lists keep the standard time-out and the preview its edit button: no base show step.
     void FormShow() override;
-    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
 
 private:
     bool LePeriodo(TPeriodoAlteracao &Periodo);

@@ -7,9 +7,4 @@ class TfrmRelAlteracoesVevev : public TfrmRelAlteracoesPai {
 public:
     explicit TfrmRelAlteracoesVevev(QWidget *parent = nullptr);
     QComboBox *cmbVevev;
-
-protected:
-    void MontaSelecao(db::Query &q, QString &CampoChave, QString &CampoTexto) override;
-    bool MontaRelatorio(report::Report &rpt, int id, const QString &TextoItem,
-                        const TPeriodoAlteracao &Periodo) override;
 };

@@ -34,10 +34,8 @@ TfrmCadOperacao::TfrmCadOperacao(QWidget *parent) : TfrmCad_SP(parent)
                             QStringLiteral("-- Selecione o sistema --"));
     cmbSistema->setObjectName(QStringLiteral("cmbSistema"));
     CampoDescrito(QStringLiteral("idSistema")).obrigatorio = QStringLiteral("Selecione um sistema");
-    // The code is a whole-number edit of its own, written beside the declared fields.
-    EdtCdOperacao = new TIntegerEdt(tbsDados);
+    EdtCdOperacao = CampoNumero(QStringLiteral("cdOperacao"), QStringLiteral("Código"));
     EdtCdOperacao->setObjectName(QStringLiteral("EdtCdOperacao"));
-    FormularioDados()->addRow(QStringLiteral("Código"), EdtCdOperacao);
     EdtNmOperacao = CampoTexto(QStringLiteral("nmOperacao"), QStringLiteral("Nome"));
     EdtNmOperacao->setObjectName(QStringLiteral("EdtNmOperacao"));
     EdtDsOperacao = CampoTexto(QStringLiteral("dsOperacao"), QStringLiteral("Descrição"));
@@ -77,23 +75,4 @@ QString TfrmCadOperacao::CondicaoBusca(int item, const QString &texto, QVariantM
     }
     params.insert(QStringLiteral("cd"), cd);
     return QStringLiteral("O.cdOperacao = :cd");
-}
-
-void TfrmCadOperacao::SetInsert()
-{
-    TfrmCad_SP::SetInsert();
-    SPI.addParam(QStringLiteral("cdOperacao"), db::ParamDir::In, EdtCdOperacao->Valor());
-}
-
-void TfrmCadOperacao::SetUpdate()
-{
-    TfrmCad_SP::SetUpdate();
-    SPU.addParam(QStringLiteral("cdOperacao"), db::ParamDir::In, EdtCdOperacao->Valor());
-}
-
-void TfrmCadOperacao::SetFields()
-{
-    TfrmCad_SP::SetFields();
-    if (!QRY.isEmpty() && !QRY.eof())
-        EdtCdOperacao->setValor(QRY.fieldByName(QStringLiteral("cdOperacao")).asInteger());
 }

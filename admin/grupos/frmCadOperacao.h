@@ -15,10 +15,6 @@ public:
     QLineEdit *EdtDsOperacao;
     QLineEdit *EdtDsURL;
 
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetFields() override;
-
 protected:
     QString CondicaoBusca(int item, const QString &texto, QVariantMap &params) override;
     void FormClose(TCloseAction &Action) override;

@@ -1,4 +1,5 @@
 #include "admin/grupos/frmCad_SubDetalhe.h"
+#include "core/ui/LinhaDeBotoes.h"
 #include "admin/grupos/ListaMarcavel.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
@@ -15,6 +16,7 @@
 TfrmCad_SubDetalhe::TfrmCad_SubDetalhe(SubDetalheAtribuicao::Tipo tipo, QWidget *parent)
     : TfrmSimples(parent), Atribuicao(std::make_unique<SubDetalheAtribuicao>(tipo))
 {
+    FechaComEsc = true;
     IdentificadorSubDetalhe = Atribuicao->IdentificadorSubDetalhe();
     auto *g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("Selecione um Vevev:"), this), 1, 0);
@@ -27,19 +29,17 @@ TfrmCad_SubDetalhe::TfrmCad_SubDetalhe(SubDetalheAtribuicao::Tipo tipo, QWidget 
     lsvDetalhe = new TListaMarcavel({QStringLiteral("Descrição")}, {600}, Local->CorSistema, this);
     lsvDetalhe->setObjectName(QStringLiteral("lsvDetalhe"));
     g->addWidget(lsvDetalhe, 2, 1);
-    auto *h = new QHBoxLayout;
     ChbSomenteSelecionados = new QCheckBox(QStringLiteral("Exibir &Somente Selecionados"), this);
     ChbSomenteSelecionados->setObjectName(QStringLiteral("ChbSomenteSelecionados"));
     ChbSomenteSelecionados->setChecked(true);
     ChbMarcaDesmarcaTodos = new QCheckBox(QStringLiteral("&Marca/desmarca todos"), this);
     ChbMarcaDesmarcaTodos->setObjectName(QStringLiteral("ChbMarcaDesmarcaTodos"));
     ChbMarcaDesmarcaTodos->setChecked(true);
-    BtnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
-    BtnGravar->setObjectName(QStringLiteral("BtnGravar"));
-    h->addWidget(ChbSomenteSelecionados);
-    h->addWidget(ChbMarcaDesmarcaTodos);
-    h->addStretch(1);
-    h->addWidget(BtnGravar);
+    auto *h = new TLinhaDeBotoes(this, {{QStringLiteral("BtnGravar"), QStringLiteral("&Gravar")}});
+    BtnGravar = (*h)[0];
+    h->insertWidget(0, ChbSomenteSelecionados);
+    h->insertWidget(1, ChbMarcaDesmarcaTodos);
+    h->insertStretch(2, 1);
     g->addLayout(h, 3, 1);
     Label2 = new QLabel(QStringLiteral("OBS: As alterações feitas nesta janela só tem efeito após clicar no botão Gravar."), this);
     Label2->setStyleSheet(QStringLiteral("color: red;"));
@@ -63,15 +63,6 @@ void TfrmCad_SubDetalhe::FormShow()
     TfrmSimples::FormShow();
     OrdenarPelaColuna = 0;
     MontaGrupos();
-}
-
-void TfrmCad_SubDetalhe::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
-{
-    TfrmSimples::FormKeyDown(Key, Shift);
-    if (Key == Qt::Key_Escape) {
-        Key = 0;
-        close();
-    }
 }
 
 void TfrmCad_SubDetalhe::MontaGrupos()

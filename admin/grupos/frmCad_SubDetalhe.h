@@ -40,7 +40,6 @@ public slots:
 
 protected:
     void FormShow() override;
-    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
 
     // The type screens' filter: a combo of types and "show only groups with the type".
     void CriaFiltroPorTipo(const QString &rotulo, const QString &objCombo, const QString &objCheck,

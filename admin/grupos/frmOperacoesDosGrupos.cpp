@@ -1,4 +1,5 @@
 #include "admin/grupos/frmOperacoesDosGrupos.h"
+#include "core/ui/LinhaDeBotoes.h"
 #include "core/Operacoes.h"
 #include "admin/grupos/ListaMarcavel.h"
 #include "admin/grupos/OperacoesDosGrupos.h"
@@ -21,6 +22,7 @@ QV_REGISTRA_TELA(TfrmOperacoesDosGrupos);
 TfrmOperacoesDosGrupos::TfrmOperacoesDosGrupos(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmOperacoesDosGrupos"));
+    FechaComEsc = true;
     AplicaMetadados(this);
     auto *v = new QVBoxLayout(this);
     v->addWidget(new QLabel(QStringLiteral("Selecione um Vevev"), this));
@@ -40,20 +42,15 @@ TfrmOperacoesDosGrupos::TfrmOperacoesDosGrupos(QWidget *parent) : TfrmSimples(pa
                                       Local->CorSistema, this);
     lsvOperacoes->setObjectName(QStringLiteral("lsvOperacoes"));
     v->addWidget(lsvOperacoes, 1);
-    auto *b = new QHBoxLayout;
     ChbMarcaDesmarcaTodos = new QCheckBox(QStringLiteral("&Marca/desmarca todos"), this);
     ChbMarcaDesmarcaTodos->setObjectName(QStringLiteral("ChbMarcaDesmarcaTodos"));
     ChbMarcaDesmarcaTodos->setChecked(true);
-    btnAdicionarVevev = new QPushButton(QStringLiteral("Adicionar Operações"), this);
-    btnAdicionarVevev->setObjectName(QStringLiteral("btnAdicionarVevev"));
-    btnRemoverVevev = new QPushButton(QStringLiteral("Remover Operações"), this);
-    btnRemoverVevev->setObjectName(QStringLiteral("btnRemoverVevev"));
-    SetTag(btnAdicionarVevev, op::IncluirGrupoUsuario);
-    SetTag(btnRemoverVevev, op::IncluirGrupoUsuario);
-    b->addWidget(ChbMarcaDesmarcaTodos);
-    b->addStretch(1);
-    b->addWidget(btnAdicionarVevev);
-    b->addWidget(btnRemoverVevev);
+    auto *b = new TLinhaDeBotoes(this, {{QStringLiteral("btnAdicionarVevev"), QStringLiteral("Adicionar Operações"), op::IncluirGrupoUsuario},
+                                        {QStringLiteral("btnRemoverVevev"), QStringLiteral("Remover Operações"), op::IncluirGrupoUsuario}});
+    btnAdicionarVevev = (*b)[0];
+    btnRemoverVevev = (*b)[1];
+    b->insertWidget(0, ChbMarcaDesmarcaTodos);
+    b->insertStretch(1, 1);
     v->addLayout(b);
     resize(900, 600);
 
@@ -87,15 +84,6 @@ void TfrmOperacoesDosGrupos::FormClose(TCloseAction &Action)
 {
     ReaplicaPermissoesDoUsuario(*Local);
     TfrmSimples::FormClose(Action);
-}
-
-void TfrmOperacoesDosGrupos::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
-{
-    TfrmSimples::FormKeyDown(Key, Shift);
-    if (Key == Qt::Key_Escape) {
-        Key = 0;
-        close();
-    }
 }
 
 int TfrmOperacoesDosGrupos::GrupoSelecionado() const { return TListaMarcavel::Chave(lsvGrupos->currentItem()); }

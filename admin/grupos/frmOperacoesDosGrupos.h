@@ -27,5 +27,4 @@ public slots:
 protected:
     void FormShow() override;
     void FormClose(TCloseAction &Action) override;
-    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
 };

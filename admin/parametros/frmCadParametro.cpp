@@ -1,14 +1,11 @@
 #include "admin/parametros/frmCadParametro.h"
-#include "core/ui/DataEdt.h"
-#include "core/ListaCadastro.h"
+#include "core/Local.h"
 #include "core/MetadadosTelas.h"
-#include "core/ui/DataGrid.h"
+#include "core/Telas.h"
+#include "core/ui/DataEdt.h"
 #include "core/ui/FloatEdt.h"
 #include "core/ui/IntegerEdt.h"
-#include "core/Local.h"
 #include "core/ui/Listas.h"
-#include "core/ui/Tag.h"
-#include "core/Telas.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -24,66 +21,45 @@ TfrmCadParametro::TfrmCadParametro(QWidget *parent) : TfrmCad_SP(parent)
 {
     setObjectName(QStringLiteral("frmCadParametro"));
     AplicaMetadados(this);
+    DescreveTabela(QStringLiteral("cntParametro"), QStringLiteral("idParametro"), QStringLiteral("dbo.SPIcntParametro"),
+                   QStringLiteral("dbo.SPUcntParametro"), QStringLiteral("dbo.SPDcntParametro"));
+    SelectDescrito = QStringLiteral(
+        " Select idParametro, nmParametro, vlTexto, vlReal, vlInteger, vlData, vlBoolean, vlMemo, idUsuario,"
+        "        nmParametro as Nome, vlReal as ValorReal, vlInteger as ValorInteiro, vlData as ValorData,"
+        "        case vlBoolean when true then 'Sim' when false then 'Não' end as ValorBoolean,"
+        "        vlTexto as ValorTexto"
+        " From cntParametro Where 1 = 1");
+    OrdemDescrita = QStringLiteral("nmParametro, idParametro");
+
+    EdtNmParametro = CampoTexto(QStringLiteral("nmParametro"), QStringLiteral("Nome"));
+    EdtNmParametro->setObjectName(QStringLiteral("EdtNmParametro"));
+    EdtNmParametro->setMaxLength(150);
+    EdtVlTexto = CampoTexto(QStringLiteral("vlTexto"), QStringLiteral("Valor Texto"));
+    EdtVlTexto->setObjectName(QStringLiteral("EdtVlTexto"));
+    for (const char *c : {"nmParametro", "vlTexto"})
+        CampoDescrito(QLatin1String(c)).apara = true;
+    EdtVlReal = CampoDinheiro(QStringLiteral("vlReal"), QStringLiteral("Valor Real"));
+    EdtVlReal->setObjectName(QStringLiteral("EdtVlReal"));
+    EdtVlInteiro = CampoNumero(QStringLiteral("vlInteger"), QStringLiteral("Valor Inteiro"));
+    EdtVlInteiro->setObjectName(QStringLiteral("EdtVlInteiro"));
+    EdtVlData = CampoData(QStringLiteral("vlData"), QStringLiteral("Valor Data"));
+    EdtVlData->setObjectName(QStringLiteral("EdtVlData"));
+    ChbVlBoolean = CampoMarca(QStringLiteral("vlBoolean"), QStringLiteral("Valor Boolean"));
+    ChbVlBoolean->setObjectName(QStringLiteral("ChbVlBoolean"));
+    memVlMemo = CampoMemo(QStringLiteral("vlMemo"), QStringLiteral("Valor Texto de Parágrafo"));
+    memVlMemo->setObjectName(QStringLiteral("memVlMemo"));
+    btnAbrirArquivo = new QPushButton(QStringLiteral("Abrir Arquivo..."), tbsDados);
+    btnAbrirArquivo->setObjectName(QStringLiteral("btnAbrirArquivo"));
+    FormularioDados()->addRow(QString(), btnAbrirArquivo);
+    connect(btnAbrirArquivo, &QPushButton::clicked, this, [this] { btnAbrirArquivoClick(); });
+
+    AdicionaBusca(QStringLiteral("Nome"), QStringLiteral("nmParametro ilike :texto"));
     AdicionaColunaGrade(QStringLiteral("Nome"), QStringLiteral("Nome"), 250);
     AdicionaColunaGrade(QStringLiteral("ValorReal"), QStringLiteral("Valor Real"), 90);
     AdicionaColunaGrade(QStringLiteral("ValorInteiro"), QStringLiteral("Valor Inteiro"), 90);
     AdicionaColunaGrade(QStringLiteral("ValorData"), QStringLiteral("Valor Data"), 90, TDateColumn);
     AdicionaColunaGrade(QStringLiteral("ValorBoolean"), QStringLiteral("Valor Boolean"), 90);
     AdicionaColunaGrade(QStringLiteral("ValorTexto"), QStringLiteral("Valor Texto"), 300);
-    DefineTabela(QStringLiteral("cntParametro"), QStringLiteral("idParametro"));
-    cmbLocalizaPor->addItem(QStringLiteral("Nome"));
-
-    auto *f = new QFormLayout(tbsDados);
-    EdtNmParametro = new QLineEdit(tbsDados);
-    EdtNmParametro->setObjectName(QStringLiteral("EdtNmParametro"));
-    EdtNmParametro->setMaxLength(150);
-    EdtVlTexto = new QLineEdit(tbsDados);
-    EdtVlTexto->setObjectName(QStringLiteral("EdtVlTexto"));
-    EdtVlReal = new TFloatEdt(tbsDados);
-    EdtVlReal->setObjectName(QStringLiteral("EdtVlReal"));
-    EdtVlInteiro = new TIntegerEdt(tbsDados);
-    EdtVlInteiro->setObjectName(QStringLiteral("EdtVlInteiro"));
-    EdtVlData = new TDataEdt(tbsDados);
-    EdtVlData->setObjectName(QStringLiteral("EdtVlData"));
-    ChbVlBoolean = new QCheckBox(QStringLiteral("Valor Boolean"), tbsDados);
-    ChbVlBoolean->setObjectName(QStringLiteral("ChbVlBoolean"));
-    memVlMemo = new QPlainTextEdit(tbsDados);
-    memVlMemo->setObjectName(QStringLiteral("memVlMemo"));
-    btnAbrirArquivo = new QPushButton(QStringLiteral("Abrir Arquivo..."), tbsDados);
-    btnAbrirArquivo->setObjectName(QStringLiteral("btnAbrirArquivo"));
-    f->addRow(QStringLiteral("Nome"), EdtNmParametro);
-    f->addRow(QStringLiteral("Valor Texto"), EdtVlTexto);
-    f->addRow(QStringLiteral("Valor Real"), EdtVlReal);
-    f->addRow(QStringLiteral("Valor Inteiro"), EdtVlInteiro);
-    f->addRow(QStringLiteral("Valor Data"), EdtVlData);
-    f->addRow(QString(), ChbVlBoolean);
-    f->addRow(QStringLiteral("Valor Texto de Parágrafo"), memVlMemo);
-    f->addRow(QString(), btnAbrirArquivo);
-    connect(btnAbrirArquivo, &QPushButton::clicked, this, [this] { btnAbrirArquivoClick(); });
-
-    const QStringList campos{QStringLiteral("nmParametro"), QStringLiteral("vlTexto"), QStringLiteral("vlReal"),
-                             QStringLiteral("vlInteger"),   QStringLiteral("vlData"),  QStringLiteral("vlBoolean"),
-                             QStringLiteral("vlMemo"),      QStringLiteral("idUsuario")};
-    SPI.setProcName(QStringLiteral("dbo.SPIcntParametro"));
-    SPI.addParam(QStringLiteral("idParametro"), db::ParamDir::Out);
-    SPU.setProcName(QStringLiteral("dbo.SPUcntParametro"));
-    SPU.addParam(QStringLiteral("idParametro"));
-    for (const QString &c : campos) {
-        SPI.addParam(c);
-        SPU.addParam(c);
-    }
-    SPI.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    SPU.addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    SPD.setProcName(QStringLiteral("dbo.SPDcntParametro"));
-    SPD.addParam(QStringLiteral("idParametro")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-}
-
-QVariant TfrmCadParametro::DataDigitada(const QString &texto)
-{
-    if (texto.section(QLatin1Char('/'), 0, 0).left(2).trimmed().remove(QLatin1Char('_')).isEmpty())
-        return QVariant(QMetaType(QMetaType::QDateTime));
-    const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
 }
 
 QString TfrmCadParametro::TextoDoArquivo(const QString &caminho)
@@ -94,79 +70,38 @@ QString TfrmCadParametro::TextoDoArquivo(const QString &caminho)
     return QString::fromUtf8(f.readAll());
 }
 
-void TfrmCadParametro::MontaQry(bool PreencherCampos)
+QVariant TfrmCadParametro::ValorDoCampo(const CampoCadastro &c) const
 {
-    QRY.clearParams();
-    QRY.setSQL(QStringLiteral(
-        " Select idParametro, nmParametro, vlTexto, vlReal, vlInteger, vlData, vlBoolean, vlMemo, idUsuario,"
-        "        nmParametro as Nome, vlReal as ValorReal, vlInteger as ValorInteiro, vlData as ValorData,"
-        "        case vlBoolean when true then 'Sim' when false then 'Não' end as ValorBoolean,"
-        "        vlTexto as ValorTexto"
-        " From cntParametro Where 1 = 1"));
-    ui::CompletaListaCadastro(*this, PreencherCampos, QStringLiteral("idParametro"), QStringLiteral("nmParametro"),
-                              QStringLiteral("nmParametro, idParametro"), 100);
-}
-
-void TfrmCadParametro::tbtGravaClick()
-{
-    if (!DataDigitada(EdtVlData->text()).isValid()) {
-        Local->MSG_OK(QStringLiteral("A data digitada no campo 'Valor Data' é inválida!"), true);
-        EdtVlData->setFocus();
-        return;
-    }
-    TfrmCad_SP::tbtGravaClick();
-}
-
-void TfrmCadParametro::preenche(db::StoredProc &sp)
-{
-    sp.setParam(QStringLiteral("nmParametro"), EdtNmParametro->text());
-    sp.setParam(QStringLiteral("vlTexto"), EdtVlTexto->text());
-    const bool realIntacto = GetOp() == TOperacao::u && EdtVlReal->text() == m_textoRealLido;
-    sp.setParam(QStringLiteral("vlReal"), realIntacto ? m_vlRealLido : QVariant(EdtVlReal->Valor()));
-    sp.setParam(QStringLiteral("vlInteger"), EdtVlInteiro->Valor());
-    sp.setParam(QStringLiteral("vlData"), DataDigitada(EdtVlData->text()));
-    sp.setParam(QStringLiteral("vlBoolean"), ChbVlBoolean->isChecked());
-    sp.setParam(QStringLiteral("vlMemo"), memVlMemo->toPlainText());
+    // A real, not money: its own value, the stored one while its text was not edited.
+    if (c.coluna == QLatin1String("vlReal"))
+        return GetOp() == TOperacao::u && EdtVlReal->text() == m_textoRealLido ? m_vlRealLido
+                                                                              : QVariant(EdtVlReal->Valor());
+    return TfrmCad_SP::ValorDoCampo(c);
 }
 
 void TfrmCadParametro::SetInsert()
 {
-    preenche(SPI);
-    // A new row records who created it.
-    SPI.setParam(QStringLiteral("idUsuario"), Local->idUsuario > 0 ? QVariant(Local->idUsuario) : QVariant());
+    // A new row records who created it; an altered one keeps its author.
+    ParametrosFixos = {{QStringLiteral("idUsuario"), Local->idUsuario > 0 ? QVariant(Local->idUsuario) : QVariant()}};
+    TfrmCad_SP::SetInsert();
 }
 
 void TfrmCadParametro::SetUpdate()
 {
-    SPU.setParam(QStringLiteral("idParametro"), ChaveID);
-    preenche(SPU);
-    SPU.setParam(QStringLiteral("idUsuario"), QRY.isEmpty() ? QVariant() : QRY.fieldByName(QStringLiteral("idUsuario")).value());
+    ParametrosFixos = {{QStringLiteral("idUsuario"),
+                        QRY.isEmpty() ? QVariant() : QRY.fieldByName(QStringLiteral("idUsuario")).value()}};
+    TfrmCad_SP::SetUpdate();
 }
-
-void TfrmCadParametro::SetDelete() { SPD.setParam(QStringLiteral("idParametro"), ChaveID); }
-void TfrmCadParametro::SetKey() { ChaveID = SPI.param(QStringLiteral("idParametro")).toInt(); }
 
 void TfrmCadParametro::SetFields()
 {
-    if (QRY.isEmpty())
+    TfrmCad_SP::SetFields();
+    if (QRY.isEmpty() || QRY.eof())
         return;
-    ChaveID = QRY.fieldByName(QStringLiteral("idParametro")).asInteger();
-    EdtNmParametro->setText(QRY.fieldByName(QStringLiteral("nmParametro")).asString().trimmed());
-    EdtVlTexto->setText(QRY.fieldByName(QStringLiteral("vlTexto")).asString().trimmed());
     m_vlRealLido = QRY.fieldByName(QStringLiteral("vlReal")).value();
     EdtVlReal->setValor(QRY.fieldByName(QStringLiteral("vlReal")).asFloat());
     m_textoRealLido = EdtVlReal->text();
-    EdtVlInteiro->setValor(QRY.fieldByName(QStringLiteral("vlInteger")).asInteger());
-    const db::Field data = QRY.fieldByName(QStringLiteral("vlData"));
-    EdtVlData->setText(data.isNull() ? QString() : data.asDate().toString(QStringLiteral("dd/MM/yyyy")));
-    ChbVlBoolean->setChecked(QRY.fieldByName(QStringLiteral("vlBoolean")).asBoolean());
-    memVlMemo->setPlainText(QRY.fieldByName(QStringLiteral("vlMemo")).asString().trimmed());
-}
-
-void TfrmCadParametro::Foco()
-{
-    EdtNmParametro->setFocus();
-    EdtNmParametro->selectAll();
+    memVlMemo->setPlainText(memVlMemo->toPlainText().trimmed());
 }
 
 void TfrmCadParametro::btnAbrirArquivoClick()

@@ -2,6 +2,7 @@
 #include <QVariant>
 
 #include "core/frmCad_SP.h"
+#include "core/ui/DataEdt.h"
 
 class TFloatEdt;
 class TIntegerEdt;
@@ -16,30 +17,25 @@ public:
     QLineEdit *EdtVlTexto;
     TFloatEdt *EdtVlReal;
     TIntegerEdt *EdtVlInteiro;
-    QLineEdit *EdtVlData;
+    TDataEdt *EdtVlData;
     QCheckBox *ChbVlBoolean;
     QPlainTextEdit *memVlMemo;
     QPushButton *btnAbrirArquivo;
 
-    // The date typed: Null when its day is blank, invalid when it is no date.
-    static QVariant DataDigitada(const QString &texto);
     // The text of a file for the paragraph value, as it is (tags of an HTML file included).
     static QString TextoDoArquivo(const QString &caminho);
 
-    void MontaQry(bool PreencherCampos) override;
     void SetInsert() override;
     void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
     void SetFields() override;
-    void Foco() override;
 
 public slots:
-    void tbtGravaClick() override;
     void btnAbrirArquivoClick();
 
+protected:
+    QVariant ValorDoCampo(const CampoCadastro &c) const override;
+
 private:
-    void preenche(db::StoredProc &sp);
     // A real value shown with two decimals is written back exactly as stored unless it was edited.
     QVariant m_vlRealLido;
     QString m_textoRealLido;

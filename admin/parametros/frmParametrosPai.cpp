@@ -12,6 +12,7 @@ TfrmParametrosPai::TfrmParametrosPai(QWidget *parent) : TfrmSimples(parent)
     auto *v = new QVBoxLayout(this);
     PGC = new QTabWidget(this);
     PGC->setObjectName(QStringLiteral("PGC"));
+    FechaComEsc = true;
     v->addWidget(PGC, 1);
     auto *h = new QHBoxLayout;
     h->addStretch(1);
@@ -64,11 +65,3 @@ void TfrmParametrosPai::FormShow()
         PGC->setCurrentIndex(0);
 }
 
-void TfrmParametrosPai::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
-{
-    TfrmSimples::FormKeyDown(Key, Shift);
-    if (Key == Qt::Key_Escape) {
-        Key = 0;
-        Fecha(2);
-    }
-}

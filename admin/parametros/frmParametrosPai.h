@@ -30,5 +30,4 @@ public slots:
 
 protected:
     void FormShow() override;
-    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
 };

@@ -1,4 +1,6 @@
 #include "admin/protocolos/AnexosProtocolo.h"
+#include "core/ui/LinhaDeBotoes.h"
+#include "core/ui/Listas.h"
 #include "admin/protocolos/Protocolos.h"
 #include "core/Geral.h"
 #include "core/db/Consulta.h"
@@ -47,23 +49,18 @@ TAnexosProtocolo::TAnexosProtocolo(const TSessaoUsuario &sessao, TServicosProgra
 {
     auto *va = new QVBoxLayout(this);
     va->setContentsMargins(0, 0, 0, 0);
-    auto *ha = new QHBoxLayout;
-    btnAnexar = new QPushButton(QStringLiteral("Anexar"), this);
-    btnDownload = new QPushButton(QStringLiteral("Download"), this);
-    btnExcluirAnexo = new QPushButton(QStringLiteral("Excluir"), this);
+    auto *ha = new TLinhaDeBotoes(this, {{QStringLiteral("btnAnexar"), QStringLiteral("Anexar")},
+                                         {QStringLiteral("btnDownload"), QStringLiteral("Download")},
+                                         {QStringLiteral("btnExcluirAnexo"), QStringLiteral("Excluir")}});
+    btnAnexar = (*ha)[0];
+    btnDownload = (*ha)[1];
+    btnExcluirAnexo = (*ha)[2];
     chbMarcarTodosAnexos = new QCheckBox(QStringLiteral("Marcar todos"), this);
-    ha->addWidget(btnAnexar);
-    ha->addWidget(btnDownload);
-    ha->addWidget(btnExcluirAnexo);
     ha->addStretch();
     ha->addWidget(chbMarcarTodosAnexos);
     va->addLayout(ha);
-    lsvAnexos = new QTreeWidget(this);
-    lsvAnexos->setRootIsDecorated(false);
+    lsvAnexos = ui::NovaListaDeLinhas(this, {QStringLiteral("Nome do arquivo"), QStringLiteral("Tamanho")}, {500, 100});
     lsvAnexos->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lsvAnexos->setHeaderLabels({QStringLiteral("Nome do arquivo"), QStringLiteral("Tamanho")});
-    lsvAnexos->setColumnWidth(0, 500);
-    lsvAnexos->setColumnWidth(1, 100);
     va->addWidget(lsvAnexos);
 
     connect(btnAnexar, &QPushButton::clicked, this, &TAnexosProtocolo::Anexar);

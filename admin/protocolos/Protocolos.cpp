@@ -163,15 +163,21 @@ void ReprovaProtocolo(const TSessaoUsuario &sessao, int idProtocolo, const QStri
     respondeProtocolo(sessao, idProtocolo, 1, 1, QStringLiteral("Protocolo reprovado. MOTIVO: ") + motivo);
 }
 
+namespace {
+// A one-column mark on a protocol, through its procedure.
+void marcaNoProtocolo(const QString &proc, int idProtocolo, const QString &parametro, const QVariant &valor)
+{
+    db::StoredProc sp(proc);
+    sp.addParam(QStringLiteral("idProtocolo"), db::ParamDir::In, idProtocolo)
+        .addParam(parametro, db::ParamDir::In, valor)
+        .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
+    sp.execProc();
+}
+} // namespace
+
 void MarcaRejeicaoLida(int idProtocolo)
 {
-    db::StoredProc sp(QStringLiteral("SPUproProtocolo_RejeicaoLida"));
-    sp.addParam(QStringLiteral("idProtocolo"))
-        .addParam(QStringLiteral("flRejeicaoLida"))
-        .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.setParam(QStringLiteral("idProtocolo"), idProtocolo);
-    sp.setParam(QStringLiteral("flRejeicaoLida"), true);
-    sp.execProc();
+    marcaNoProtocolo(QStringLiteral("SPUproProtocolo_RejeicaoLida"), idProtocolo, QStringLiteral("flRejeicaoLida"), true);
 }
 
 void AbreProtocolosConcluidosOuRejeitados(db::Query &qry, int idUsuario)
@@ -197,11 +203,5 @@ void AbreProtocolosConcluidosOuRejeitados(db::Query &qry, int idUsuario)
 
 void RegistraConclusaoVista(int idProtocolo, int idUsuario)
 {
-    db::StoredProc sp(QStringLiteral("SPUproProtocolo_ConclusaoVista"));
-    sp.addParam(QStringLiteral("idProtocolo"))
-        .addParam(QStringLiteral("idUsuario"))
-        .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    sp.setParam(QStringLiteral("idProtocolo"), idProtocolo);
-    sp.setParam(QStringLiteral("idUsuario"), idUsuario);
-    sp.execProc();
+    marcaNoProtocolo(QStringLiteral("SPUproProtocolo_ConclusaoVista"), idProtocolo, QStringLiteral("idUsuario"), idUsuario);
 }

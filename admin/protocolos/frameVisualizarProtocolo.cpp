@@ -1,5 +1,7 @@
 #include "admin/protocolos/frameVisualizarProtocolo.h"
 #include "admin/protocolos/AnexosProtocolo.h"
+#include "admin/protocolos/HistoricoProtocolo.h"
+#include "core/ui/Listas.h"
 
 #include "core/Local.h"
 #include "core/db/Query.h"
@@ -56,10 +58,8 @@ TframeVisualizarProtocolo::TframeVisualizarProtocolo(QWidget *parent) : QWidget(
 
     auto *hist = new QWidget;
     auto *vh = new QVBoxLayout(hist);
-    lsvHistorico = new QTreeWidget(hist);
-    lsvHistorico->setRootIsDecorated(false);
-    lsvHistorico->setHeaderLabels({QStringLiteral("Data"), QStringLiteral("Descrição"), QStringLiteral("Usuário"),
-                                   QStringLiteral("Nº Equip")});
+    lsvHistorico = ui::NovaListaDeLinhas(hist, {QStringLiteral("Data"), QStringLiteral("Descrição"), QStringLiteral("Usuário"),
+                                                QStringLiteral("Nº Equip")});
     vh->addWidget(lsvHistorico);
     btnIncluirHistorico = new QPushButton(QStringLiteral("Incluir Histórico"), hist);
     vh->addWidget(btnIncluirHistorico);
@@ -105,28 +105,7 @@ void TframeVisualizarProtocolo::MontaProtocolo()
 
 void TframeVisualizarProtocolo::MontaAnexos() { Anexos->MontaAnexos(); }
 
-void TframeVisualizarProtocolo::MontaHistorico()
-{
-    db::Query q;
-    q.setSQL(QStringLiteral(
-        " SELECT H.idHistorico, H.dtHistorico, H.dsHistorico, H.idUsuario, P.nmPessoa, COALESCE(H.idEquipamento, 0) idEquipamento,"
-        "        E.nnTombamentoQor"
-        " FROM proHistorico H JOIN segUsuario U ON U.idPessoa = H.idUsuario JOIN vwPessoa P ON P.idPessoa = U.idPessoa"
-        " LEFT JOIN proEquipamento E ON E.idEquipamento = H.idEquipamento"
-        " WHERE H.idProtocolo = :id ORDER BY H.dtHistorico, H.idHistorico"));
-    q.bind(QStringLiteral("id"), idProtocolo);
-    q.open();
-    lsvHistorico->clear();
-    for (q.first(); !q.eof(); q.next()) {
-        auto *it = new QTreeWidgetItem(lsvHistorico, {q.fieldByName(QStringLiteral("dtHistorico")).asDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")),
-                                                      q.fieldByName(QStringLiteral("dsHistorico")).asString(),
-                                                      q.fieldByName(QStringLiteral("nmPessoa")).asString().trimmed(),
-                                                      q.fieldByName(QStringLiteral("nnTombamentoQor")).asString().trimmed()});
-        it->setData(0, Qt::UserRole, q.fieldByName(QStringLiteral("idHistorico")).asInteger());
-        it->setData(2, Qt::UserRole, q.fieldByName(QStringLiteral("idUsuario")).asInteger());
-        it->setData(3, Qt::UserRole, q.fieldByName(QStringLiteral("idEquipamento")).asInteger());
-    }
-}
+void TframeVisualizarProtocolo::MontaHistorico() { MontaHistoricoProtocolo(lsvHistorico, idProtocolo); }
 
 void TframeVisualizarProtocolo::IncluiHistorico()
 {

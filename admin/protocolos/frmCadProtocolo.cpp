@@ -1,5 +1,6 @@
 #include "admin/protocolos/frmCadProtocolo.h"
 #include "admin/protocolos/AnexosProtocolo.h"
+#include "admin/protocolos/HistoricoProtocolo.h"
 #include "core/ui/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/Listas.h"
@@ -90,12 +91,8 @@ TfrmCadProtocolo::TfrmCadProtocolo(QWidget *parent) : TfrmCad_SPMestreDetalhe(pa
     tbsHistorico = new QWidget;
     auto *vh = new QVBoxLayout(tbsHistorico);
     vh->addWidget(new QLabel(QStringLiteral("Histórico da solicitação"), tbsHistorico));
-    lsvHistorico = new QTreeWidget(tbsHistorico);
-    lsvHistorico->setRootIsDecorated(false);
-    lsvHistorico->setHeaderLabels({QStringLiteral("Data"), QStringLiteral("Descrição"), QStringLiteral("Usuário")});
-    lsvHistorico->setColumnWidth(0, 100);
-    lsvHistorico->setColumnWidth(1, 450);
-    lsvHistorico->setColumnWidth(2, 170);
+    lsvHistorico = ui::NovaListaDeLinhas(tbsHistorico, {QStringLiteral("Data"), QStringLiteral("Descrição"), QStringLiteral("Usuário")},
+                                         {100, 450, 170});
     vh->addWidget(lsvHistorico);
     pgcDados->addTab(tbsHistorico, QStringLiteral("Histórico"));
     QtdAbasFixas = 1;
@@ -326,24 +323,7 @@ void TfrmCadProtocolo::tbtGravaClick()
 
 void TfrmCadProtocolo::MontaAnexos() { Anexos->MontaAnexos(); }
 
-void TfrmCadProtocolo::MontaHistorico()
-{
-    lsvHistorico->clear();
-    auto q = Local->NovaQuery(QStringLiteral("select H.idHistorico, H.dtHistorico, H.dsHistorico, H.idUsuario, P.nmPessoa"
-                                             "  from proHistorico H"
-                                             "  left join segUsuario U on U.idPessoa = H.idUsuario"
-                                             "  left join vwPessoa P on P.idPessoa = U.idPessoa"
-                                             " where H.idProtocolo = :id order by H.dtHistorico, H.idHistorico"),
-                              nullptr, QVariantMap{{QStringLiteral("id"), ChaveID}});
-    for (q->first(); !q->eof(); q->next()) {
-        auto *item = new QTreeWidgetItem(lsvHistorico);
-        item->setData(0, Qt::UserRole, q->fieldByName(QStringLiteral("idHistorico")).asInteger());
-        item->setText(0, q->fieldByName(QStringLiteral("dtHistorico")).asDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
-        item->setText(1, q->fieldByName(QStringLiteral("dsHistorico")).asString());
-        item->setText(2, q->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed());
-        item->setData(2, Qt::UserRole, q->fieldByName(QStringLiteral("idUsuario")).asInteger());
-    }
-}
+void TfrmCadProtocolo::MontaHistorico() { MontaHistoricoProtocolo(lsvHistorico, ChaveID); }
 
 void TfrmCadProtocolo::btnAnexarClick() { Anexos->Anexar(); }
 void TfrmCadProtocolo::btnDownloadClick() { Anexos->BaixaMarcados(); }

@@ -1,4 +1,5 @@
 #include "admin/protocolos/frmEditaAtividadeProtocolo.h"
+#include "core/ui/LinhaDeBotoes.h"
 #include "core/ui/DataEdt.h"
 
 #include "admin/sprints/Sprint.h"
@@ -16,6 +17,7 @@
 TfrmEditaAtividadeProtocolo::TfrmEditaAtividadeProtocolo(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmEditaAtividadeProtocolo"));
+    FechaComEsc = true;
     setWindowTitle(QStringLiteral("Atividade"));
     auto *f = new QFormLayout(this);
     lblDescricao = new QLabel(QStringLiteral("Descrição"), this);
@@ -31,12 +33,11 @@ TfrmEditaAtividadeProtocolo::TfrmEditaAtividadeProtocolo(QWidget *parent) : Tfrm
     f->addRow(QStringLiteral("Ordem"), edtNrOrdem);
     chbFlConcluida = new QCheckBox(QStringLiteral("Concluída"), this);
     f->addRow(chbFlConcluida);
-    auto *h = new QHBoxLayout();
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    auto *cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    h->addStretch();
-    h->addWidget(ok);
-    h->addWidget(cancelar);
+    auto *h = new TLinhaDeBotoes(this, {{QStringLiteral("btnOK"), QStringLiteral("OK")},
+                                        {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar")}});
+    auto *ok = (*h)[0];
+    auto *cancelar = (*h)[1];
+    h->insertStretch(0);
     f->addRow(h);
     connect(ok, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(cancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
@@ -51,15 +52,6 @@ void TfrmEditaAtividadeProtocolo::FormShow()
 {
     TfrmSimples::FormShow();
     edtDsAtividade->setFocus();
-}
-
-void TfrmEditaAtividadeProtocolo::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
-{
-    TfrmSimples::FormKeyDown(Key, Shift);
-    if (Key == Qt::Key_Escape) {
-        Key = 0;
-        Fecha(2);
-    }
 }
 
 QDateTime TfrmEditaAtividadeProtocolo::Previsao() const

@@ -23,5 +23,4 @@ public:
 
 protected:
     void FormShow() override;
-    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
 };

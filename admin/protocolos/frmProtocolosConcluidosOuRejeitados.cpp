@@ -1,7 +1,10 @@
 #include "admin/protocolos/frmProtocolosConcluidosOuRejeitados.h"
+#include "admin/protocolos/HistoricoProtocolo.h"
 #include "admin/protocolos/Protocolos.h"
 #include "admin/protocolos/frmCadProtocolo.h"
 #include "core/ui/ExibicaoModal.h"
+#include "core/ui/LinhaDeBotoes.h"
+#include "core/ui/Listas.h"
 #include "core/Local.h"
 #include "core/ui/MessageSink.h"
 #include "core/Telas.h"
@@ -14,20 +17,6 @@
 #include <QVBoxLayout>
 
 QV_REGISTRA_TELA(TfrmProtocolosConcluidosOuRejeitados);
-
-namespace {
-QTreeWidget *lista(QWidget *pai, const QStringList &colunas, const QList<int> &larguras)
-{
-    auto *l = new QTreeWidget(pai);
-    l->setRootIsDecorated(false);
-    l->setSelectionBehavior(QAbstractItemView::SelectRows);
-    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    l->setHeaderLabels(colunas);
-    for (int i = 0; i < larguras.size(); ++i)
-        l->setColumnWidth(i, larguras[i]);
-    return l;
-}
-}
 
 TfrmProtocolosConcluidosOuRejeitados::TfrmProtocolosConcluidosOuRejeitados(QWidget *parent) : TfrmSimples(parent)
 {
@@ -43,22 +32,22 @@ TfrmProtocolosConcluidosOuRejeitados::TfrmProtocolosConcluidosOuRejeitados(QWidg
     v->addWidget(new QLabel(QStringLiteral("Os protocolos rejeitados devem ser marcados como lidos."), this));
     v->addWidget(new QLabel(
         QStringLiteral("Selecione para ver o histórico ou dê um CLIQUE DUPLO para abrir no Cadastro de Protocolos:"), this));
-    lsvProtocolo = lista(this, {QStringLiteral("Numero"), QStringLiteral("Data"), QStringLiteral("Titulo"),
-                                QStringLiteral("Status")}, {70, 100, 400, 80});
+    lsvProtocolo = ui::NovaListaDeLinhas(this, {QStringLiteral("Numero"), QStringLiteral("Data"), QStringLiteral("Titulo"),
+                                                QStringLiteral("Status")}, {70, 100, 400, 80});
     v->addWidget(lsvProtocolo, 1);
     v->addWidget(new QLabel(QStringLiteral("Histórico do protocolo selecionado:"), this));
-    lsvHistorico = lista(this, {QStringLiteral("Data"), QStringLiteral("Descrição"), QStringLiteral("Usuário"),
-                                QStringLiteral("Nº Equip")}, {100, 340, 150, 60});
+    lsvHistorico = ui::NovaListaDeLinhas(this, {QStringLiteral("Data"), QStringLiteral("Descrição"), QStringLiteral("Usuário"),
+                                                QStringLiteral("Nº Equip")}, {100, 340, 150, 60});
     v->addWidget(lsvHistorico, 1);
-    auto *h = new QHBoxLayout;
-    h->addStretch();
-    btnMarcarComoLido = new QPushButton(QStringLiteral("Marcar como Lido"), this);
-    btnAprovar = new QPushButton(QStringLiteral("Aprovar"), this);
-    btnReprovar = new QPushButton(QStringLiteral("Reprovar"), this);
-    for (QPushButton *b : {btnMarcarComoLido, btnAprovar, btnReprovar}) {
+    auto *h = new TLinhaDeBotoes(this, {{QStringLiteral("btnMarcarComoLido"), QStringLiteral("Marcar como Lido")},
+                                        {QStringLiteral("btnAprovar"), QStringLiteral("Aprovar")},
+                                        {QStringLiteral("btnReprovar"), QStringLiteral("Reprovar")}});
+    h->insertStretch(0);
+    btnMarcarComoLido = (*h)[0];
+    btnAprovar = (*h)[1];
+    btnReprovar = (*h)[2];
+    for (QPushButton *b : {btnMarcarComoLido, btnAprovar, btnReprovar})
         b->setEnabled(false);
-        h->addWidget(b);
-    }
     v->addLayout(h);
     connect(lsvProtocolo, &QTreeWidget::itemSelectionChanged, this,
             &TfrmProtocolosConcluidosOuRejeitados::lsvProtocoloSelectItem);
@@ -97,36 +86,7 @@ int TfrmProtocolosConcluidosOuRejeitados::MontaProtocolos()
     return qryProtocolo.recordCount();
 }
 
-void TfrmProtocolosConcluidosOuRejeitados::MontaHistorico()
-{
-    lsvHistorico->clear();
-    const int id = selecionado();
-    if (id <= 0)
-        return;
-    qryHistorico.close();
-    qryHistorico.clearParams();
-    qryHistorico.setSQL(QStringLiteral(
-        "select H.idHistorico, H.dtHistorico, H.dsHistorico, H.idUsuario, P.nmPessoa,"
-        "       coalesce(H.idEquipamento, 0) as idEquipamento, E.nnTombamentoQor"
-        "  from proHistorico H"
-        "  left join proEquipamento E on E.idEquipamento = H.idEquipamento"
-        "  left join segUsuario U on U.idPessoa = H.idUsuario"
-        "  left join vwPessoa P on P.idPessoa = U.idPessoa"
-        " where H.idProtocolo = :idProtocolo order by H.dtHistorico, H.idHistorico"));
-    qryHistorico.bind(QStringLiteral("idProtocolo"), id);
-    qryHistorico.open();
-    for (qryHistorico.first(); !qryHistorico.eof(); qryHistorico.next()) {
-        auto *item = new QTreeWidgetItem(lsvHistorico);
-        item->setData(0, Qt::UserRole, qryHistorico.fieldByName(QStringLiteral("idHistorico")).asInteger());
-        item->setText(0, qryHistorico.fieldByName(QStringLiteral("dtHistorico")).asDateTime().toString(
-                             QStringLiteral("dd/MM/yyyy HH:mm")));
-        item->setText(1, qryHistorico.fieldByName(QStringLiteral("dsHistorico")).asString());
-        item->setText(2, qryHistorico.fieldByName(QStringLiteral("nmPessoa")).asString().trimmed());
-        item->setData(2, Qt::UserRole, qryHistorico.fieldByName(QStringLiteral("idUsuario")).asInteger());
-        item->setText(3, qryHistorico.fieldByName(QStringLiteral("nnTombamentoQor")).asString());
-        item->setData(3, Qt::UserRole, qryHistorico.fieldByName(QStringLiteral("idEquipamento")).asInteger());
-    }
-}
+void TfrmProtocolosConcluidosOuRejeitados::MontaHistorico() { MontaHistoricoProtocolo(lsvHistorico, selecionado()); }
 
 int TfrmProtocolosConcluidosOuRejeitados::selecionado() const
 {

@@ -17,7 +17,6 @@ public:
     QPushButton *btnAprovar;
     QPushButton *btnReprovar;
     db::Query qryProtocolo;
-    db::Query qryHistorico;
 
     // Fills the list; the number of rows.
     Q_INVOKABLE int MontaProtocolos();

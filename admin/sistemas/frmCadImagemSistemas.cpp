@@ -1,4 +1,6 @@
 #include "admin/sistemas/frmCadImagemSistemas.h"
+#include "core/ui/LinhaDeBotoes.h"
+#include "core/ui/Listas.h"
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
@@ -169,18 +171,14 @@ TfrmCadImagemSistemas::TfrmCadImagemSistemas(QWidget *parent) : TfrmSimplesBase(
     chkBlacl->setToolTip(QStringLiteral("Ao Marcar as Labels da Tela de Login ficaram na Cor Preta"));
     f->addRow(QString(), chkBlacl);
     v->addLayout(f);
-    auto *h = new QHBoxLayout;
-    btnIncluir = new QPushButton(QStringLiteral("Incluir"), this);
-    btnExcluir = new QPushButton(QStringLiteral("Excluir"), this);
-    h->addWidget(btnIncluir);
-    h->addWidget(btnExcluir);
+    auto *h = new TLinhaDeBotoes(this, {{QStringLiteral("btnIncluir"), QStringLiteral("Incluir")},
+                                        {QStringLiteral("btnExcluir"), QStringLiteral("Excluir")}});
+    btnIncluir = (*h)[0];
+    btnExcluir = (*h)[1];
     h->addStretch();
     v->addLayout(h);
-    lsvImagens = new QTreeWidget(this);
-    lsvImagens->setRootIsDecorated(false);
-    lsvImagens->setHeaderLabels({QStringLiteral("Empresa"), QStringLiteral("Dta Início"), QStringLiteral("Data Fim"),
-                                 QStringLiteral("Cor do Label")});
-    lsvImagens->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lsvImagens = ui::NovaListaDeLinhas(this, {QStringLiteral("Empresa"), QStringLiteral("Dta Início"), QStringLiteral("Data Fim"),
+                                              QStringLiteral("Cor do Label")});
     v->addWidget(lsvImagens);
     connect(btnIncluir, &QPushButton::clicked, this, &TfrmCadImagemSistemas::btnIncluirClick);
     connect(btnExcluir, &QPushButton::clicked, this, &TfrmCadImagemSistemas::btnExcluirClick);

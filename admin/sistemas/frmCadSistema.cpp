@@ -112,12 +112,10 @@ TfrmCadSistema::TfrmCadSistema(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent
     btnVersaoMinima = (*bar)[5];
     bar->addStretch();
     vv->addLayout(bar);
-    lsvVersoes = new QTreeWidget(tbsVersoes);
-    lsvVersoes->setRootIsDecorated(false);
-    lsvVersoes->setHeaderLabels({QStringLiteral("Ativa"), QStringLiteral("Versão"), QStringLiteral("Data"), QStringLiteral("Descrição")});
+    lsvVersoes = ui::NovaListaDeLinhas(tbsVersoes, {QStringLiteral("Ativa"), QStringLiteral("Versão"), QStringLiteral("Data"),
+                                                    QStringLiteral("Descrição")});
     lsvVersoes->setColumnWidth(2, 100);
     lsvVersoes->setColumnWidth(3, 500);
-    lsvVersoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vv->addWidget(lsvVersoes, 1);
     pgcDados->addTab(tbsVersoes, QStringLiteral("Versões"));
 
@@ -252,6 +250,37 @@ void TfrmCadSistema::preparaDialogo(TfrmEditaVersaoSistema &d)
     d.move(mapToGlobal(QPoint((width() - d.width()) / 2, (height() - d.height()) / 2)));
 }
 
+const TDadosVersao *TfrmCadSistema::versaoParaAcao(const QString &acao)
+{
+    const TDadosVersao *sel = VersaoSelecionada();
+    if (!sel) {
+        Local->MSG_OK(QStringLiteral("Selecione uma versão para %1.").arg(acao), true);
+        lsvVersoes->setFocus();
+    }
+    return sel;
+}
+
+bool TfrmCadSistema::executaDialogo(TfrmEditaVersaoSistema &d)
+{
+    return (ExecutaDialogo ? ExecutaDialogo(&d) : d.exec()) == 1;
+}
+
+void TfrmCadSistema::mudaVersao(bool recusada, const QString &pergunta, const std::function<QString()> &muda)
+{
+    // The minimum version is refused at once, with the rule's own message.
+    if (recusada) {
+        Local->MSG_OK(muda(), true);
+        lsvVersoes->setFocus();
+        return;
+    }
+    if (Local->MSG_SIM_NAO(pergunta) != mrYes)
+        return;
+    const QString recusa = muda();
+    if (!recusa.isEmpty())
+        Local->MSG_OK(recusa, true);
+    MontaVersoes();
+}
+
 void TfrmCadSistema::btnIncluirVersaoClick()
 {
     TfrmEditaVersaoSistema d(this);
@@ -259,7 +288,7 @@ void TfrmCadSistema::btnIncluirVersaoClick()
     const TNumeroVersao proposta = TVersaoSistema::PropoeNumero(ChaveID);
     d.PreencheDe(TVersaoSistema::NovaVersao(ChaveID, d.Modelos, proposta, Local->DataServidor().date()));
     d.Incluindo = true;
-    if ((ExecutaDialogo ? ExecutaDialogo(&d) : d.exec()) != 1)
+    if (!executaDialogo(d))
         return;
     TDadosVersao v = d.Dados(ChaveID);
     TVersaoSistema::Inclui(v);
@@ -270,12 +299,9 @@ void TfrmCadSistema::btnIncluirVersaoClick()
 
 void TfrmCadSistema::btnAlterarVersaoClick()
 {
-    const TDadosVersao *sel = VersaoSelecionada();
-    if (!sel) {
-        Local->MSG_OK(QStringLiteral("Selecione uma versão para alterar."), true);
-        lsvVersoes->setFocus();
+    const TDadosVersao *sel = versaoParaAcao(QStringLiteral("alterar"));
+    if (!sel)
         return;
-    }
     TfrmEditaVersaoSistema d(this);
     preparaDialogo(d);
     idVersaoSistema = sel->idVersaoSistema;
@@ -284,7 +310,7 @@ void TfrmCadSistema::btnAlterarVersaoClick()
         return;
     d.PreencheDe(*atual);
     d.Incluindo = false;
-    if ((ExecutaDialogo ? ExecutaDialogo(&d) : d.exec()) != 1)
+    if (!executaDialogo(d))
         return;
     TVersaoSistema::Altera(d.Dados(ChaveID));
     MontaVersoes();
@@ -292,55 +318,25 @@ void TfrmCadSistema::btnAlterarVersaoClick()
 
 void TfrmCadSistema::btnExcluirVersaoClick()
 {
-    const TDadosVersao *sel = VersaoSelecionada();
-    if (!sel) {
-        Local->MSG_OK(QStringLiteral("Selecione uma versão para excluir."), true);
-        lsvVersoes->setFocus();
-        return;
-    }
-    if (sel->flVersaoMinima) {
-        Local->MSG_OK(TVersaoSistema::Exclui(*sel), true);
-        lsvVersoes->setFocus();
-        return;
-    }
-    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente EXCLUIR esta versão?")) != mrYes)
-        return;
-    const QString recusa = TVersaoSistema::Exclui(*sel);
-    if (!recusa.isEmpty())
-        Local->MSG_OK(recusa, true);
-    MontaVersoes();
+    if (const TDadosVersao *sel = versaoParaAcao(QStringLiteral("excluir")))
+        mudaVersao(sel->flVersaoMinima, QStringLiteral("Deseja realmente EXCLUIR esta versão?"),
+                   [sel] { return TVersaoSistema::Exclui(*sel); });
 }
 
 void TfrmCadSistema::btnAtivarClick(bool ativar)
 {
-    const TDadosVersao *sel = VersaoSelecionada();
-    if (!sel) {
-        Local->MSG_OK(ativar ? QStringLiteral("Selecione uma versão para ativar.") : QStringLiteral("Selecione uma versão para desativar."), true);
-        lsvVersoes->setFocus();
-        return;
-    }
-    if (!ativar && sel->flVersaoMinima) {
-        Local->MSG_OK(TVersaoSistema::Ativa(*sel, false), true);
-        lsvVersoes->setFocus();
-        return;
-    }
-    if (Local->MSG_SIM_NAO(ativar ? QStringLiteral("Deseja realmente ATIVAR esta versão?")
-                                  : QStringLiteral("Deseja realmente DESATIVAR esta versão?")) != mrYes)
-        return;
-    const QString recusa = TVersaoSistema::Ativa(*sel, ativar);
-    if (!recusa.isEmpty())
-        Local->MSG_OK(recusa, true);
-    MontaVersoes();
+    if (const TDadosVersao *sel = versaoParaAcao(ativar ? QStringLiteral("ativar") : QStringLiteral("desativar")))
+        mudaVersao(!ativar && sel->flVersaoMinima,
+                   ativar ? QStringLiteral("Deseja realmente ATIVAR esta versão?")
+                          : QStringLiteral("Deseja realmente DESATIVAR esta versão?"),
+                   [sel, ativar] { return TVersaoSistema::Ativa(*sel, ativar); });
 }
 
 void TfrmCadSistema::btnVersaoMinimaClick()
 {
-    const TDadosVersao *sel = VersaoSelecionada();
-    if (!sel) {
-        Local->MSG_OK(QStringLiteral("Selecione uma versão para definir como versão mínima."), true);
-        lsvVersoes->setFocus();
+    const TDadosVersao *sel = versaoParaAcao(QStringLiteral("definir como versão mínima"));
+    if (!sel)
         return;
-    }
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente definir esta versão como a versão mínima?")) != mrYes)
         return;
     TVersaoSistema::DefineMinima(sel->idVersaoSistema);

@@ -3,6 +3,8 @@
 #include "admin/sistemas/VersaoSistema.h"
 #include "core/frmCad_SPMestreDetalhe.h"
 
+#include <functional>
+
 class TfrmEditaVersaoSistema;
 
 // "Cadastro de Sistemas": systems, their versions (page "Versões") and this workstation's release
@@ -46,4 +48,9 @@ public:
 
 private:
     void preparaDialogo(TfrmEditaVersaoSistema &d);
+    bool executaDialogo(TfrmEditaVersaoSistema &d);
+    // The selected version; nullptr after "Selecione uma versão para <acao>.".
+    const TDadosVersao *versaoParaAcao(const QString &acao);
+    // Asks, runs `muda` and shows its refusal before the list is read again; `recusada`: only its refusal.
+    void mudaVersao(bool recusada, const QString &pergunta, const std::function<QString()> &muda);
 };

@@ -1,4 +1,5 @@
 #include "admin/sistemas/frmConexoesAtivas.h"
+#include "core/ui/Listas.h"
 
 #include "core/MetadadosTelas.h"
 #include "core/ui/IntegerEdt.h"
@@ -36,7 +37,7 @@ bool OrdemCrescenteSessoes = true;
 const QStringList kColunasSessoes{"Session ID", "Bloqueador", "Nível", "Login", "Usuário", "Tempo Execução", "Tempo de Login",
                            "Database", "Tipo", "Computador", "Programa", "Versão", "Dt. Acesso", "Último", "Rows",
                            "Status Request", "Status Session", "Cont"};
-const int kLarguras[] = {62, 66, 35, 100, 200, 93, 93, 100, 60, 120, 92, 54, 68, 41, 38, 86, 82, 35};
+const QList<int> kLarguras{62, 66, 35, 100, 200, 93, 93, 100, 60, 120, 92, 54, 68, 41, 38, 86, 82, 35};
 
 QColor corDaSessao(TCorSessao c)
 {
@@ -55,6 +56,7 @@ QColor corDaSessao(TCorSessao c)
 TfrmConexoesAtivas::TfrmConexoesAtivas(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmConexoesAtivas"));
+    FechaComEsc = true;
     AplicaMetadados(this);
     setMinimumWidth(1100);
     ColunaOrdenacaoSessoes = 2;
@@ -103,25 +105,16 @@ TfrmConexoesAtivas::TfrmConexoesAtivas(QWidget *parent) : TfrmSimples(parent)
     topo->addWidget(btnLimpaContador, 2, 5);
     topo->addWidget(btnAtualizar, 2, 6);
 
-    LSV = new QTreeWidget(this);
+    LSV = ui::NovaListaDeLinhas(this, kColunasSessoes, kLarguras);
     LSV->setObjectName(QStringLiteral("LSV"));
-    LSV->setRootIsDecorated(false);
-    LSV->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LSV->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LSV->setHeaderLabels(kColunasSessoes);
     LSV->setToolTip(QStringLiteral("Botão direito para ver mais opções"));
     LSV->setContextMenuPolicy(Qt::CustomContextMenu);
     LSV->installEventFilter(this);
-    for (int i = 0; i < kColunasSessoes.size(); ++i)
-        LSV->setColumnWidth(i, kLarguras[i]);
     v->addWidget(LSV, 1);
     v->addWidget(new QLabel(QStringLiteral("Falhas de login (últimas 24 horas):"), this));
-    lsvFalhasLogin = new QTreeWidget(this);
+    lsvFalhasLogin = ui::NovaListaDeLinhas(this, {QStringLiteral("Data"), QStringLiteral("Login"), QStringLiteral("Usuário"),
+                                                  QStringLiteral("Computador"), QStringLiteral("Motivo")});
     lsvFalhasLogin->setObjectName(QStringLiteral("lsvFalhasLogin"));
-    lsvFalhasLogin->setRootIsDecorated(false);
-    lsvFalhasLogin->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lsvFalhasLogin->setHeaderLabels({QStringLiteral("Data"), QStringLiteral("Login"), QStringLiteral("Usuário"),
-                                     QStringLiteral("Computador"), QStringLiteral("Motivo")});
     lsvFalhasLogin->setMaximumHeight(140);
     v->addWidget(lsvFalhasLogin);
 
@@ -348,7 +341,6 @@ void TfrmConexoesAtivas::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
 {
     TfrmSimples::FormKeyDown(Key, Shift);
     switch (Key) {
-    case Qt::Key_Escape: Key = 0; Fecha(2); return;
     case Qt::Key_F5: Key = 0; btnAtualizarClick(); return;
     case Qt::Key_F4: Key = 0; btnLimpaContadorClick(); return;
     default: break;

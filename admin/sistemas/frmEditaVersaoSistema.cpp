@@ -25,6 +25,7 @@
 TfrmEditaVersaoSistema::TfrmEditaVersaoSistema(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmEditaVersaoSistema"));
+    FechaComEsc = true;
     setWindowTitle(QStringLiteral("Editar Versão do Sistema"));
     resize(760, 620);
     auto *v = new QVBoxLayout(this);
@@ -120,15 +121,6 @@ void TfrmEditaVersaoSistema::FormShow()
     if (Incluindo) {
         edtDsParametros->setText(Modelos.dsParametros);
         MontaCaminhoDoArquivo();
-    }
-}
-
-void TfrmEditaVersaoSistema::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
-{
-    TfrmSimples::FormKeyDown(Key, Shift);
-    if (Key == Qt::Key_Escape) {
-        Key = 0;
-        Fecha(2);
     }
 }
 

@@ -51,7 +51,6 @@ public:
 
 protected:
     void FormShow() override;
-    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -54,16 +54,6 @@ QDateTime dataDe(const QLineEdit *e)
     const QDate d = QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
     return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
 }
-
-QTreeWidget *listaSprint(QWidget *pai, const QStringList &colunas)
-{
-    auto *l = new QTreeWidget(pai);
-    l->setRootIsDecorated(false);
-    l->setHeaderLabels(colunas);
-    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    l->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return l;
-}
 } // namespace
 
 TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
@@ -76,8 +66,20 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     AdicionaColunaGrade(QStringLiteral("dsSprint"), QStringLiteral("Descrição"), 300);
     AdicionaColunaGrade(QStringLiteral("nmDepartamento"), QStringLiteral("Departamento"), 200);
     AdicionaColunaGrade(QStringLiteral("nmProductOwner"), QStringLiteral("Product Owner"), 200);
-    DefineTabela(QStringLiteral("proSprint"), QStringLiteral("idSprint"));
-    cmbLocalizaPor->addItems({QStringLiteral("Descrição"), QStringLiteral("Data de Início"), QStringLiteral("Data de Fim")});
+    DescreveTabela(QStringLiteral("proSprint"), QStringLiteral("idSprint"), QStringLiteral("SPIproSprint"),
+                   QStringLiteral("SPUproSprint"), QStringLiteral("SPDproSprint"));
+    SelectDescrito = QStringLiteral(" Select S.idSprint, S.dtInicio, S.dtFim, S.dsSprint, S.idProductOwner, S.idUnidadeFilial, S.flAtivo,"
+                                    "        U.dsUnidade nmDepartamento, P.nmPessoa nmProductOwner"
+                                    " From proSprint S"
+                                    " Join tbgPessoa P On P.idPessoa = S.idProductOwner"
+                                    " Left Join dbFolha.folUnidadeFilial U On U.idUnidadeFilial = S.idUnidadeFilial"
+                                    " Where 1 = 1");
+    OrdemDescrita = QStringLiteral("S.dtInicio Desc, S.dtFim Desc");
+    LimiteDescrito = 30;
+    AdicionaBusca(QStringLiteral("Descrição"), QStringLiteral("S.dsSprint ilike :texto"));
+    // A date is searched as its whole day (see CondicaoBusca).
+    AdicionaBusca(QStringLiteral("Data de Início"), QStringLiteral("S.dtInicio >= :de And S.dtInicio < :ate"));
+    AdicionaBusca(QStringLiteral("Data de Fim"), QStringLiteral("S.dtFim >= :de And S.dtFim < :ate"));
     chbSomenteAtivos = new QCheckBox(QStringLiteral("Somente Ativos"), PNL);
     if (auto *l = PNL->layout())
         l->addWidget(chbSomenteAtivos);
@@ -87,20 +89,21 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
 
     // ---- Sprint
     pgcDados->setTabText(0, QStringLiteral("Sprint"));
-    auto *f = new QFormLayout(tbsPrincipal);
-    edtDtInicio = new TDataEdt(tbsPrincipal);
-    edtDtFim = new TDataEdt(tbsPrincipal);
-    edtDsSprint = new QLineEdit(tbsPrincipal);
+    edtDtInicio = CampoData(QStringLiteral("dtInicio"), QStringLiteral("Data de Início"));
+    edtDtFim = CampoData(QStringLiteral("dtFim"), QStringLiteral("Data de Fim"));
+    edtDsSprint = CampoTexto(QStringLiteral("dsSprint"), QStringLiteral("Descrição (opcional)"));
     edtDsSprint->setMaxLength(100);
-    cmbProductOwner = new QComboBox(tbsPrincipal);
-    cmbDepartamento = new QComboBox(tbsPrincipal);
-    chbFlAtivo = new QCheckBox(QStringLiteral("Ativo"), tbsPrincipal);
-    f->addRow(QStringLiteral("Data de Início"), edtDtInicio);
-    f->addRow(QStringLiteral("Data de Fim"), edtDtFim);
-    f->addRow(QStringLiteral("Descrição (opcional)"), edtDsSprint);
-    f->addRow(QStringLiteral("Product Owner"), cmbProductOwner);
-    f->addRow(QStringLiteral("Departamento (unidade/filial do Dorvik)"), cmbDepartamento);
-    f->addRow(chbFlAtivo);
+    // Both lists are checked by the save itself, the department first.
+    cmbProductOwner = CampoLista(QStringLiteral("idProductOwner"), QStringLiteral("Product Owner"),
+                                 QStringLiteral("Select Distinct U.idPessoa as chave, P.nmPessoa as texto From segUsuario U"
+                                                " Join tbgPessoa P On P.idPessoa = U.idPessoa Where U.dtInativo Is Null"
+                                                " Order By P.nmPessoa"),
+                                 QStringLiteral("-- Selecione o Product Owner --"));
+    cmbDepartamento = CampoLista(QStringLiteral("idUnidadeFilial"), QStringLiteral("Departamento (unidade/filial do Dorvik)"),
+                                 QStringLiteral("Select idUnidadeFilial as chave, dsUnidade as texto From dbFolha.folUnidadeFilial"
+                                                " Order By dsUnidade"),
+                                 QStringLiteral("-- Selecione um Departamento --"));
+    chbFlAtivo = CampoMarca(QStringLiteral("flAtivo"), QStringLiteral("Ativo"));
 
     // ---- Protocolos
     tbsProtocolos = new QWidget;
@@ -128,12 +131,12 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     cmbFiltroResponsavel = new QComboBox(tbsProtocolos);
     hp->addWidget(cmbFiltroResponsavel);
     vp->addLayout(hp);
-    lsvProtocolos = listaSprint(tbsProtocolos, {QStringLiteral("Nº Protocolo"), QStringLiteral("Solicitante"), QStringLiteral("Assunto"),
-                                          QStringLiteral("Título"), QStringLiteral("Responsável"), QStringLiteral("Prioridade"),
-                                          QStringLiteral("Status da Produção"), QStringLiteral("Progresso"), QStringLiteral("Dt. Previsão"),
-                                          QStringLiteral("Dt. Entrega"), QStringLiteral("Status da Solicitação"), QStringLiteral("Observações"),
-                                          QStringLiteral("Filial"), QStringLiteral("Empresa"),
-                                          QStringLiteral("Usuário que inseriu o protocolo no Sprint")});
+    lsvProtocolos = ui::NovaListaDeLinhas(tbsProtocolos, {QStringLiteral("Nº Protocolo"), QStringLiteral("Solicitante"), QStringLiteral("Assunto"),
+                                                  QStringLiteral("Título"), QStringLiteral("Responsável"), QStringLiteral("Prioridade"),
+                                                  QStringLiteral("Status da Produção"), QStringLiteral("Progresso"), QStringLiteral("Dt. Previsão"),
+                                                  QStringLiteral("Dt. Entrega"), QStringLiteral("Status da Solicitação"), QStringLiteral("Observações"),
+                                                  QStringLiteral("Filial"), QStringLiteral("Empresa"),
+                                                  QStringLiteral("Usuário que inseriu o protocolo no Sprint")});
     lsvProtocolos->setContextMenuPolicy(Qt::CustomContextMenu);
     lsvProtocolos->installEventFilter(this);
     vp->addWidget(lsvProtocolos, 1);
@@ -170,25 +173,13 @@ TfrmCadSprint::TfrmCadSprint(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     cmbProtocolos_AbaAtividades->setFont(QFont(QStringLiteral("Consolas")));
     hpr->addWidget(cmbProtocolos_AbaAtividades, 1);
     va->addLayout(hpr);
-    lsvAtividades = listaSprint(tbsAtividades, {QStringLiteral("Nº Protocolo"), QStringLiteral("Ordem"), QStringLiteral("Atividade"),
-                                          QStringLiteral("Concluída"), QStringLiteral("Peso"), QStringLiteral("Previsão"),
-                                          QStringLiteral("Assunto"), QStringLiteral("Título")});
+    lsvAtividades = ui::NovaListaDeLinhas(tbsAtividades, {QStringLiteral("Nº Protocolo"), QStringLiteral("Ordem"), QStringLiteral("Atividade"),
+                                                  QStringLiteral("Concluída"), QStringLiteral("Peso"), QStringLiteral("Previsão"),
+                                                  QStringLiteral("Assunto"), QStringLiteral("Título")});
     va->addWidget(lsvAtividades, 1);
     chbAtividadeCor = new QCheckBox(QStringLiteral("Exibir as atividades de cada Responsável em uma cor"), tbsAtividades);
     va->addWidget(chbAtividadeCor);
     pgcDados->addTab(tbsAtividades, QStringLiteral("Atividades"));
-
-    SPI.setProcName(QStringLiteral("SPIproSprint"));
-    SPI.addParam(QStringLiteral("idSprint"), db::ParamDir::Out);
-    SPU.setProcName(QStringLiteral("SPUproSprint"));
-    SPU.addParam(QStringLiteral("idSprint"));
-    for (db::StoredProc *sp : {&SPI, &SPU}) {
-        for (const char *p : {"dtInicio", "dtFim", "dsSprint", "idProductOwner", "idUnidadeFilial", "flAtivo"})
-            sp->addParam(QString::fromLatin1(p));
-        sp->addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
-    }
-    SPD.setProcName(QStringLiteral("SPDproSprint"));
-    SPD.addParam(QStringLiteral("idSprint")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
 
     connect(pgcDados, &QTabWidget::currentChanged, this, [this](int i) {
         if (pgcDados->widget(i) == tbsProtocolos)
@@ -288,92 +279,20 @@ void TfrmCadSprint::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
 
 // ------------------------------------------------------------ sprint
 
-void TfrmCadSprint::MontaQry(bool PreencherCampos)
+QString TfrmCadSprint::FiltroFixo(QVariantMap &)
 {
-    const TOperacao op = GetOp();
-    QRY.clearParams();
-    QRY.setSQL(QStringLiteral(" Select S.idSprint, S.dtInicio, S.dtFim, S.dsSprint, S.idProductOwner, S.idUnidadeFilial, S.flAtivo,"
-                              "        U.dsUnidade nmDepartamento, P.nmPessoa nmProductOwner"
-                              " From proSprint S"
-                              " Join tbgPessoa P On P.idPessoa = S.idProductOwner"
-                              " Left Join dbFolha.folUnidadeFilial U On U.idUnidadeFilial = S.idUnidadeFilial"
-                              " Where 1 = 1"));
-    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
-        QRY.addSQL(QStringLiteral("   And S.idSprint = :idSprint"));
-        QRY.bind(QStringLiteral("idSprint"), ChaveID);
-    }
-    if (chbSomenteAtivos->isChecked())
-        QRY.addSQL(QStringLiteral("   And S.flAtivo"));
-    if (op == TOperacao::l) {
-        if (cmbLocalizaPor->currentIndex() == 0) {
-            QRY.addSQL(QStringLiteral("   And S.dsSprint ilike :texto"));
-            QRY.bind(QStringLiteral("texto"), db::LikeContem(EdtTextoLocaliza->text()));
-        } else {
-            const QDate d = QDate::fromString(EdtTextoLocaliza->text(), QStringLiteral("dd/MM/yyyy"));
-            const QString coluna = cmbLocalizaPor->currentIndex() == 1 ? QStringLiteral("S.dtInicio") : QStringLiteral("S.dtFim");
-            QRY.addSQL(QStringLiteral("   And %1 >= :de And %1 < :ate").arg(coluna));
-            QRY.bind(QStringLiteral("de"), QDateTime(d, QTime(0, 0)));
-            QRY.bind(QStringLiteral("ate"), QDateTime(d.addDays(1), QTime(0, 0)));
-        }
-    }
-    QRY.addSQL(QStringLiteral(" Order By S.dtInicio Desc, S.dtFim Desc"));
-    if (op != TOperacao::l)
-        QRY.addSQL(QStringLiteral(" Limit 30"));
+    return chbSomenteAtivos->isChecked() ? QStringLiteral("S.flAtivo") : QString();
 }
 
-void TfrmCadSprint::RetornaDados()
+QString TfrmCadSprint::CondicaoBusca(int item, const QString &texto, QVariantMap &params)
 {
-    auto po = Local->NovaQuery(QStringLiteral("Select Distinct U.idPessoa idUsuario, P.nmPessoa nmUsuario From segUsuario U"
-                                              " Join tbgPessoa P On P.idPessoa = U.idPessoa Where U.dtInativo Is Null Order By P.nmPessoa"));
-    ui::MontaCbb(QStringLiteral("-- Selecione o Product Owner --"), QStringLiteral("idUsuario"), QStringLiteral("nmUsuario"),
-                    cmbProductOwner, po.get(), true);
-    auto dep = Local->NovaQuery(QStringLiteral("Select idUnidadeFilial, dsUnidade From dbFolha.folUnidadeFilial Order By dsUnidade"));
-    ui::MontaCbb(QStringLiteral("-- Selecione um Departamento --"), QStringLiteral("idUnidadeFilial"), QStringLiteral("dsUnidade"),
-                    cmbDepartamento, dep.get(), true);
-    if (idProductOwner > 0)
-        cmbProductOwner->setCurrentIndex(qMax(0, ui::CbbIndiceDoObjeto(cmbProductOwner, idProductOwner)));
-    if (idUnidadeFilial > 0)
-        cmbDepartamento->setCurrentIndex(qMax(0, ui::CbbIndiceDoObjeto(cmbDepartamento, idUnidadeFilial)));
+    if (item == 0)
+        return TfrmCad_SPMestreDetalhe::CondicaoBusca(item, texto, params);
+    const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+    params.insert(QStringLiteral("de"), QDateTime(d, QTime(0, 0)));
+    params.insert(QStringLiteral("ate"), QDateTime(d.addDays(1), QTime(0, 0)));
+    return Buscas.value(item).condicao;
 }
-
-void TfrmCadSprint::SetInsert()
-{
-    SPI.setParam(QStringLiteral("dtInicio"), dataDe(edtDtInicio));
-    SPI.setParam(QStringLiteral("dtFim"), dataDe(edtDtFim));
-    SPI.setParam(QStringLiteral("dsSprint"), edtDsSprint->text());
-    SPI.setParam(QStringLiteral("idProductOwner"), ui::CbbChave(cmbProductOwner));
-    SPI.setParam(QStringLiteral("idUnidadeFilial"), ui::CbbChave(cmbDepartamento));
-    SPI.setParam(QStringLiteral("flAtivo"), chbFlAtivo->isChecked());
-}
-
-void TfrmCadSprint::SetUpdate()
-{
-    SetInsert();
-    for (const db::ProcParam &p : SPI.params())
-        if (p.dir == db::ParamDir::In)
-            SPU.setParam(p.name, p.value);
-    SPU.setParam(QStringLiteral("idSprint"), ChaveID);
-}
-
-void TfrmCadSprint::SetDelete() { SPD.setParam(QStringLiteral("idSprint"), ChaveID); }
-
-void TfrmCadSprint::SetKey() { ChaveID = SPI.param(QStringLiteral("idSprint")).toInt(); }
-
-void TfrmCadSprint::SetFields()
-{
-    if (QRY.isEmpty())
-        return;
-    ChaveID = QRY.fieldByName(QStringLiteral("idSprint")).asInteger();
-    edtDtInicio->setText(TSprint::FormataData(QRY.fieldByName(QStringLiteral("dtInicio")).asDateTime()));
-    edtDtFim->setText(TSprint::FormataData(QRY.fieldByName(QStringLiteral("dtFim")).asDateTime()));
-    edtDsSprint->setText(QRY.fieldByName(QStringLiteral("dsSprint")).asString());
-    idProductOwner = QRY.fieldByName(QStringLiteral("idProductOwner")).asInteger();
-    idUnidadeFilial = QRY.fieldByName(QStringLiteral("idUnidadeFilial")).asInteger();
-    chbFlAtivo->setChecked(QRY.fieldByName(QStringLiteral("flAtivo")).asBoolean());
-    RetornaDados();
-}
-
-void TfrmCadSprint::Foco() { edtDtInicio->setFocus(); }
 
 void TfrmCadSprint::tbtGravaClick()
 {
@@ -653,7 +572,8 @@ void TfrmCadSprint::ImportarDoAnterior()
     if (!sprintAberto())
         return;
     TfrmImportarDoSprintAnterior d(this);
-    d.idUnidadeFilial = ui::CbbChave(cmbDepartamento) > 0 ? ui::CbbChave(cmbDepartamento) : idUnidadeFilial;
+    d.idUnidadeFilial = ui::CbbChave(cmbDepartamento) > 0 ? ui::CbbChave(cmbDepartamento)
+                                                         : QRY.fieldByName(QStringLiteral("idUnidadeFilial")).asInteger();
     d.idSprintAtual = ChaveID;
     if (executa(&d) != 1)
         return;

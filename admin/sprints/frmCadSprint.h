@@ -14,9 +14,6 @@ class TfrmCadSprint : public TfrmCad_SPMestreDetalhe {
 public:
     explicit TfrmCadSprint(QWidget *parent = nullptr);
 
-    int idProductOwner = 0;
-    int idUnidadeFilial = 0;
-
     QCheckBox *chbSomenteAtivos;
     QLineEdit *edtDtInicio, *edtDtFim, *edtDsSprint;
     QComboBox *cmbProductOwner, *cmbDepartamento;
@@ -41,14 +38,6 @@ public:
     // Runs a modal dialog (tests answer it).
     std::function<int(QDialog *)> ExecutaDialogo;
 
-    void MontaQry(bool PreencherCampos) override;
-    void RetornaDados() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
-    void SetFields() override;
-    void Foco() override;
     void tbtGravaClick() override;
 
     // Protocolos tab
@@ -79,6 +68,8 @@ public:
     int AtividadeSelecionada() const;   // index into AtividadesSprint, -1 when none
 
 protected:
+    QString FiltroFixo(QVariantMap &params) override;
+    QString CondicaoBusca(int item, const QString &texto, QVariantMap &params) override;
     void FormShow() override;
     void FormClose(TCloseAction &Action) override;
     void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;

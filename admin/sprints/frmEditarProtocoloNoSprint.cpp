@@ -37,6 +37,7 @@ bool temDigito(const QString &t)
 TfrmEditarProtocoloNoSprint::TfrmEditarProtocoloNoSprint(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmEditarProtocoloNoSprint"));
+    FechaComEsc = true;
     setWindowTitle(QStringLiteral("Editar Protocolo do Sprint"));
     auto *v = new QVBoxLayout(this);
     edtTitulo = new QLineEdit(this);
@@ -73,9 +74,7 @@ TfrmEditarProtocoloNoSprint::TfrmEditarProtocoloNoSprint(QWidget *parent) : Tfrm
 
     auto *at = new QGroupBox(QStringLiteral("Atividades"), this);
     auto *ha = new QHBoxLayout(at);
-    lsvAtividades = new QTreeWidget(at);
-    lsvAtividades->setRootIsDecorated(false);
-    lsvAtividades->setHeaderLabels({QStringLiteral("Atividade"), QStringLiteral("Peso"), QStringLiteral("Previsão")});
+    lsvAtividades = ui::NovaListaDeLinhas(at, {QStringLiteral("Atividade"), QStringLiteral("Peso"), QStringLiteral("Previsão")});
     lsvAtividades->installEventFilter(this);
     ha->addWidget(lsvAtividades, 1);
     Gauge1 = new QProgressBar(at);
@@ -105,10 +104,11 @@ TfrmEditarProtocoloNoSprint::TfrmEditarProtocoloNoSprint(QWidget *parent) : Tfrm
     baixo->addWidget(new QLabel(QStringLiteral("Status da Produção"), this));
     cmbStatusProducao = new QComboBox(this);
     baixo->addWidget(cmbStatusProducao);
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    auto *cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    baixo->addWidget(ok);
-    baixo->addWidget(cancelar);
+    auto *confirma = new TLinhaDeBotoes(this, {{QStringLiteral("btnOK"), QStringLiteral("OK")},
+                                               {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar")}});
+    auto *ok = (*confirma)[0];
+    auto *cancelar = (*confirma)[1];
+    baixo->addLayout(confirma);
     v->addLayout(baixo);
 
     connect((*botoes)[0], &QPushButton::clicked, this, [this] { AdicionarAtividade(); });
@@ -191,10 +191,7 @@ void TfrmEditarProtocoloNoSprint::FormClose(TCloseAction &Action)
 void TfrmEditarProtocoloNoSprint::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
 {
     TfrmSimples::FormKeyDown(Key, Shift);
-    if (Key == Qt::Key_Escape) {
-        Key = 0;
-        Fecha(2);
-    } else if (Key == Qt::Key_Delete && lsvAtividades->hasFocus()) {
+    if (Key == Qt::Key_Delete && lsvAtividades->hasFocus()) {
         Key = 0;
         RemoverAtividade();
     }

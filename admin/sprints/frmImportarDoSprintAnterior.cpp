@@ -1,4 +1,5 @@
 #include "admin/sprints/frmImportarDoSprintAnterior.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include "admin/sprints/Sprint.h"
 #include "core/Local.h"
@@ -16,6 +17,7 @@
 TfrmImportarDoSprintAnterior::TfrmImportarDoSprintAnterior(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmImportarDoSprintAnterior"));
+    FechaComEsc = true;
     setWindowTitle(QStringLiteral("Importar do sprint anterior"));
     resize(900, 500);
     auto *v = new QVBoxLayout(this);
@@ -27,12 +29,11 @@ TfrmImportarDoSprintAnterior::TfrmImportarDoSprintAnterior(QWidget *parent) : Tf
                                                 QStringLiteral("Solicitante"), QStringLiteral("Responsável"),
                                                 QStringLiteral("Status Produção"), QStringLiteral("Filial")});
     v->addWidget(lsvProtocolos, 1);
-    auto *h = new QHBoxLayout();
     chbMarcarTodos = new QCheckBox(QStringLiteral("Marcar todos"), this);
-    h->addWidget(chbMarcarTodos);
-    h->addStretch();
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    h->addWidget(ok);
+    auto *h = new TLinhaDeBotoes(this, {{QStringLiteral("btnOK"), QStringLiteral("OK")}});
+    auto *ok = (*h)[0];
+    h->insertWidget(0, chbMarcarTodos);
+    h->insertStretch(1);
     v->addLayout(h);
     connect(cmbSprint, &QComboBox::activated, this, [this] { MontaProtocolos(); });
     connect(chbMarcarTodos, &QCheckBox::toggled, lsvProtocolos, &TArvoreMarcavel::MarcaTodos);
@@ -44,15 +45,6 @@ void TfrmImportarDoSprintAnterior::FormShow()
     TfrmSimples::FormShow();
     MontaSprints();
     cmbSprint->setFocus();
-}
-
-void TfrmImportarDoSprintAnterior::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
-{
-    TfrmSimples::FormKeyDown(Key, Shift);
-    if (Key == Qt::Key_Escape) {
-        Key = 0;
-        Fecha(2);
-    }
 }
 
 void TfrmImportarDoSprintAnterior::MontaSprints()

@@ -1,4 +1,5 @@
 #include "admin/sprints/frmIncluirProtocoloNoSprint.h"
+#include "core/ui/LinhaDeBotoes.h"
 #include "core/ui/DataEdt.h"
 
 #include "admin/sprints/Sprint.h"
@@ -31,6 +32,7 @@ QDate dataDoCampo(const QLineEdit *e) { return QDate::fromString(e->text(), QStr
 TfrmIncluirProtocoloNoSprint::TfrmIncluirProtocoloNoSprint(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmIncluirProtocoloNoSprint"));
+    FechaComEsc = true;
     setWindowTitle(QStringLiteral("Incluir Protocolo no Sprint"));
     setMinimumSize(800, 600);
     auto *v = new QVBoxLayout(this);
@@ -86,17 +88,17 @@ TfrmIncluirProtocoloNoSprint::TfrmIncluirProtocoloNoSprint(QWidget *parent) : Tf
                                                 QStringLiteral("Empresa"), QStringLiteral("Status da Solicitação"),
                                                 QStringLiteral("Status da Produção")});
     v->addWidget(lsvProtocolos, 1);
-    auto *h = new QHBoxLayout();
     chbMarcarTodos = new QCheckBox(QStringLiteral("Marcar todos"), this);
     lblQtProtocolos = new QLabel(this);
-    h->addWidget(chbMarcarTodos);
-    h->addWidget(lblQtProtocolos);
-    h->addWidget(new QLabel(QStringLiteral("LEGENDA: Texto em azul: O protocolo está em um sprint  |  Clique duplo para visualizar o protocolo"), this));
-    h->addStretch();
-    auto *btnOK = new QPushButton(QStringLiteral("OK"), this);
-    auto *btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    h->addWidget(btnOK);
-    h->addWidget(btnCancelar);
+    auto *legenda = new QLabel(QStringLiteral("LEGENDA: Texto em azul: O protocolo está em um sprint  |  Clique duplo para visualizar o protocolo"), this);
+    auto *h = new TLinhaDeBotoes(this, {{QStringLiteral("btnOK"), QStringLiteral("OK")},
+                                        {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar")}});
+    auto *btnOK = (*h)[0];
+    auto *btnCancelar = (*h)[1];
+    h->insertWidget(0, chbMarcarTodos);
+    h->insertWidget(1, lblQtProtocolos);
+    h->insertWidget(2, legenda);
+    h->insertStretch(3);
     v->addLayout(h);
 
     connect(btnAtualizarLista, &QPushButton::clicked, this, [this] { MontaProtocolos(); });
@@ -178,15 +180,6 @@ void TfrmIncluirProtocoloNoSprint::FormClose(TCloseAction &Action)
     if (Local->Ini) {
         Local->Ini->WriteInteger(QStringLiteral("Cadastro de Sprint - Tela de Adicionar"), QStringLiteral("Width"), width());
         Local->Ini->WriteInteger(QStringLiteral("Cadastro de Sprint - Tela de Adicionar"), QStringLiteral("Height"), height());
-    }
-}
-
-void TfrmIncluirProtocoloNoSprint::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
-{
-    TfrmSimples::FormKeyDown(Key, Shift);
-    if (Key == Qt::Key_Escape) {
-        Key = 0;
-        Fecha(2);
     }
 }
 

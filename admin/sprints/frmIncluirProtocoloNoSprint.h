@@ -31,5 +31,4 @@ public:
 protected:
     void FormShow() override;
     void FormClose(TCloseAction &Action) override;
-    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
 };

@@ -1,8 +1,9 @@
 #include "admin/usuarios/frmIncluirFilialUsuario.h"
 #include "admin/usuarios/AcessosUsuario.h"
 #include "core/Local.h"
+#include "core/ui/LinhaDeBotoes.h"
+#include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
-#include "core/db/Query.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 TfrmIncluirFilialUsuario::TfrmIncluirFilialUsuario(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmIncluirFilialUsuario"));
+    FechaComEsc = true;
     setWindowTitle(QStringLiteral("Incluir Filial Usuário"));
     auto *v = new QVBoxLayout(this);
     auto *g = new QGroupBox(QStringLiteral("Filtros Opcionais"), this);
@@ -30,17 +32,14 @@ TfrmIncluirFilialUsuario::TfrmIncluirFilialUsuario(QWidget *parent) : TfrmSimple
     clbFilial = new QListWidget(this);
     clbFilial->setObjectName(QStringLiteral("clbFilial"));
     v->addWidget(clbFilial, 1);
-    auto *h = new QHBoxLayout;
     chkTodos = new QCheckBox(QStringLiteral("Marcar  / Desmarcar Todos"), this);
     chkTodos->setObjectName(QStringLiteral("chkTodos"));
-    btnIncluir = new QPushButton(QStringLiteral("Gravar"), this);
-    btnIncluir->setObjectName(QStringLiteral("btnIncluir"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    h->addWidget(chkTodos);
-    h->addStretch(1);
-    h->addWidget(btnIncluir);
-    h->addWidget(btnCancelar);
+    auto *h = new TLinhaDeBotoes(this, {{QStringLiteral("btnIncluir"), QStringLiteral("Gravar")},
+                                        {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar")}});
+    btnIncluir = (*h)[0];
+    btnCancelar = (*h)[1];
+    h->insertWidget(0, chkTodos);
+    h->insertStretch(1, 1);
     v->addLayout(h);
     resize(480, 460);
 
@@ -65,38 +64,21 @@ void TfrmIncluirFilialUsuario::FormShow()
     MontaLista();
 }
 
-void TfrmIncluirFilialUsuario::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
-{
-    TfrmSimples::FormKeyDown(Key, Shift);
-    if (Key == Qt::Key_Escape) {
-        Key = 0;
-        Fecha(mrCancel);
-    }
-}
-
 void TfrmIncluirFilialUsuario::MontaRegionais()
 {
-    cbbRegional->clear();
-    cbbRegional->addItem(QStringLiteral("--TODAS AS REGIONAIS"), 0);
-    auto q = Local->NovaQuery(QStringLiteral("select idRegional, nmRegional from tbgRegional"
-                                             " where not flDesativada order by nmRegional"));
-    for (q->first(); !q->eof(); q->next())
-        cbbRegional->addItem(q->field(1).asString().trimmed(), q->field(0).asInteger());
-    cbbRegional->setCurrentIndex(0);
+    ui::MontaCbbNaChave(cbbRegional, QStringLiteral("select idRegional, nmRegional from tbgRegional"
+                                                    " where not flDesativada order by nmRegional"),
+                        QStringLiteral("idRegional"), QStringLiteral("nmRegional"), QStringLiteral("--TODAS AS REGIONAIS"), 0);
 }
 
 void TfrmIncluirFilialUsuario::MontaFiliaisAdm()
 {
-    cbbFilialAdm->clear();
-    cbbFilialAdm->addItem(QStringLiteral("--TODAS AS FILIAIS ADM"), 0);
-    auto q = Local->NovaQuery(QStringLiteral("select idFilialAdministrativa, nmFilialAdministrativa"
-                                             " from tbgFilialAdministrativa"
-                                             " where not flDesativada and (:reg = 0 or idRegional = :reg)"
-                                             " order by nmFilialAdministrativa"),
-                              nullptr, {{QStringLiteral("reg"), cbbRegional->currentData().toInt()}});
-    for (q->first(); !q->eof(); q->next())
-        cbbFilialAdm->addItem(q->field(1).asString().trimmed(), q->field(0).asInteger());
-    cbbFilialAdm->setCurrentIndex(0);
+    ui::MontaCbbNaChave(cbbFilialAdm, QStringLiteral("select idFilialAdministrativa, nmFilialAdministrativa"
+                                                     " from tbgFilialAdministrativa"
+                                                     " where not flDesativada and (:reg = 0 or idRegional = :reg)"
+                                                     " order by nmFilialAdministrativa"),
+                        QStringLiteral("idFilialAdministrativa"), QStringLiteral("nmFilialAdministrativa"),
+                        QStringLiteral("--TODAS AS FILIAIS ADM"), 0, {{QStringLiteral("reg"), cbbRegional->currentData().toInt()}});
 }
 
 void TfrmIncluirFilialUsuario::MontaLista()
@@ -112,14 +94,7 @@ void TfrmIncluirFilialUsuario::MontaLista()
     }
 }
 
-QList<int> TfrmIncluirFilialUsuario::Marcados() const
-{
-    QList<int> r;
-    for (int i = 0; i < clbFilial->count(); ++i)
-        if (clbFilial->item(i)->checkState() == Qt::Checked)
-            r << clbFilial->item(i)->data(Qt::UserRole).toInt();
-    return r;
-}
+QList<int> TfrmIncluirFilialUsuario::Marcados() const { return ui::MarcadosClb(clbFilial); }
 
 void TfrmIncluirFilialUsuario::btnIncluirClick()
 {

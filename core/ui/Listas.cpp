@@ -1,4 +1,5 @@
 #include "core/ui/Listas.h"
+#include "core/ui/ListaSomenteLeitura.h"
 #include "core/ui/DataGrid.h"
 #include "core/db/Query.h"
 #include "core/db/DbError.h"
@@ -310,6 +311,14 @@ void ListViewColumnClick(QTreeWidget *ListView, int Column)
     ListView->addTopLevelItems(items);
     dirs.insert(key, -dir);
     ListView->setProperty(prop, dirs);
+}
+
+QTreeWidget *NovaListaDeLinhas(QWidget *pai, const QStringList &colunas, const QList<int> &larguras)
+{
+    QTreeWidget *l = ListaSomenteLeitura(pai, QString(), colunas);
+    for (int i = 0; i < larguras.size(); ++i)
+        l->setColumnWidth(i, larguras[i]);
+    return l;
 }
 
 } // namespace ui

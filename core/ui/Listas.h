@@ -8,6 +8,7 @@ class QComboBox;
 class QListWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 class DataGrid;
 namespace db { class Query; }
 
@@ -74,6 +75,9 @@ QString RetornaValoresListView(const QTreeWidget *lsv, int Indice, bool flVerifi
 int ListView_GetColumnIndex(const QTreeWidget *LSV, const QString &ColumnCaption);
 // Sorts by the column: the first click ascending, the next descending; each column keeps its direction.
 void ListViewColumnClick(QTreeWidget *ListView, int Column);
+// A read-only list view of whole rows (no tree branches) with its column captions and, when given,
+// the first columns' widths.
+QTreeWidget *NovaListaDeLinhas(QWidget *pai, const QStringList &colunas, const QList<int> &larguras = {});
 
 // A grid column with the display format of the number (0 or unknown: none).
 void AdicionaColuna(const QString &Campo, const QString &Titulo, int Tamanho, DataGrid *Grid, int TipoFormato);

@@ -1,6 +1,8 @@
 #include "tests/admin/AdminFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "admin/grupos/ListaMarcavel.h"
+#include "admin/grupos/frmCadOperacao.h"
+#include "core/ui/IntegerEdt.h"
 #include "admin/parametros/frmCadParametro.h"
 #include "admin/usuarios/frmCadUsuario.h"
 #include "admin/usuarios/frmIncluirFilialUsuario.h"
@@ -215,6 +217,30 @@ TEST_F(Telas_, OperationCodeSearchIsExact)
     frm->btnLocalizaClick();
     EXPECT_EQ(frm->QRY.recordCount(), 0);
     frm->close();
+}
+
+// The operation code is a whole number of any size (codes run past a spin box's range): shown and
+// written exactly.
+TEST_F(Telas_, OperationCodeIsWrittenWhole)
+{
+    testsupport::MessageRecorder msgs;
+    Local->Permissoes << "105012002";
+    TfrmCadOperacao frm;
+    frm.show();
+    frm.cmbLocalizaPor->setCurrentIndex(2);
+    frm.EdtTextoLocaliza->setText("900000000");
+    frm.btnLocalizaClick();
+    ASSERT_EQ(frm.QRY.recordCount(), 1);
+    frm.PGC->setCurrentIndex(1);
+    frm.tbtAltera->click();
+    ASSERT_EQ(frm.GetOp(), TOperacao::u);
+    EXPECT_EQ(frm.EdtCdOperacao->text(), QStringLiteral("900000000"));
+    frm.EdtCdOperacao->setText("109000230");
+    frm.tbtGrava->click();
+    ASSERT_EQ(frm.GetOp(), TOperacao::b) << msgs.last().toStdString();
+    EXPECT_EQ(conta("select cdOperacao as v from segOperacao where idOperacao = 3"), 109000230);
+    EXPECT_EQ(valor("select nmOperacao as v from segOperacao where idOperacao = 3").toString(), QStringLiteral("Externa"));
+    frm.close();
 }
 
 TEST_F(Telas_, UserListShowsThirtyAndAlterRefusesAnotherLogin)
