@@ -151,8 +151,9 @@ void geraBoletos(JanelaContrato *frm)
         Local->MSG_OK(recusa, true);
         return;
     }
-    GeraBoletos(c, f, banco);
+    const ResultadoBoletos r = GeraBoletos(c, f, banco);
     atualizaFaturas(frm);
+    Local->MSG_OK(r.Mensagem(), !r.falhas.isEmpty());
 }
 
 void cancelaBoletos(JanelaContrato *frm)
