@@ -300,6 +300,10 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
         const QSet<int> solvina = esc.regraMarca ? filiaisSolvina(filiais) : QSet<int>();
         ParametrosBanco parSolvina;
         const ParametrosBanco par = leParametros(esc.prefixo, !solvina.isEmpty(), &parSolvina);
+        // A bank without its agreement's parameters would print a boleto to nobody's account.
+        if (par.texto.isEmpty())
+            throw ErroBoleto(QStringLiteral("O banco não tem convênio de boletos cadastrado (parâmetros \"%1 - ...\").")
+                                 .arg(esc.prefixo));
         bool online = false;
         bool comPix = false;
         if (esc.idBanco == BancoItau)

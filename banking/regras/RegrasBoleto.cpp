@@ -10,8 +10,8 @@ QString FatorVencimento(const QDate &vencimento)
     if (!vencimento.isValid())
         throw ErroBoleto(QStringLiteral("A data de vencimento do boleto é inválida."));
     qint64 fator;
-    if (vencimento > virada)
-        fator = virada.daysTo(vencimento) + 999;
+    if (vencimento > virada)   // 1000..9999 again every 9000 days (22/02/2025, 14/10/2049, ...)
+        fator = (virada.daysTo(vencimento) - 1) % 9000 + 1000;
     else
         fator = base.daysTo(vencimento);
     if (fator < 0 || fator > 9999)

@@ -18,7 +18,7 @@ public:
 };
 
 // The 4-digit due factor: days since 07/10/1997 up to 21/02/2025 (9999), then restarting at 1000 on
-// 22/02/2025. A date the factor cannot represent is refused.
+// 22/02/2025 and again every 9000 days (14/10/2049 is 1000). A date before the base is refused.
 QString FatorVencimento(const QDate &vencimento);
 
 // The value as the 10-digit value field; a negative value or one above 99.999.999,99 is refused.

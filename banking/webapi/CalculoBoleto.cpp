@@ -48,9 +48,12 @@ QString nossoNumeroBmp(const QString &carteira, qint64 nn)
     return zeros(nn, 11) + QLatin1Char('-') + digitoNossoNumeroBmp(carteira, nn);
 }
 
+// Bradesco's free field; an agency or account stored without "-" keeps all its digits.
 QString campoLivreBmp(const QString &agencia, const QString &carteira, qint64 nn, const QString &conta)
 {
-    return banking::MontaCampoLivreBradesco(agencia.trimmed(), carteira.trimmed(), nn, conta.trimmed());
+    const QString ag = banking::AntesDoTracoOuTudo(agencia.trimmed()), cc = banking::AntesDoTracoOuTudo(conta.trimmed());
+    return banking::ZerosEsquerda(ag, 4) + banking::ZerosEsquerda(carteira.trimmed(), 2) + banking::NumeroComZeros(nn, 11)
+           + banking::ZerosEsquerda(cc, 7) + QLatin1Char('0');
 }
 
 } // namespace webapi

@@ -33,7 +33,7 @@ QString campoLivreItau(const QString &agencia, const QString &carteira, qint64 n
 QChar digitoNossoNumeroBmp(const QString &carteira, qint64 nn);
 // "nn in 11 digits" + "-" + the digit.
 QString nossoNumeroBmp(const QString &carteira, qint64 nn);
-// BMP and QI free field (25 digits): Bradesco's layout (agency and account up to their "-").
+// BMP and QI free field (25 digits): Bradesco's layout (agency and account up to their "-", whole without one).
 QString campoLivreBmp(const QString &agencia, const QString &carteira, qint64 nn, const QString &conta);
 
 } // namespace webapi

@@ -58,7 +58,7 @@ QByteArray corpoBoletoItau(const BoletoPix &b, const QDate &emissao, bool comSac
             .texto(QStringLiteral("nome_logradouro"), enderecoLimpo(b, 45))
             .texto(QStringLiteral("nome_bairro"), cortaString(substituirCaracteres(b.Bairro), 15))
             .texto(QStringLiteral("nome_cidade"), cortaString(substituirCaracteres(b.Cidade), 20))
-            .texto(QStringLiteral("sigla_UF"), b.CEP == QLatin1String(kCepPadrao) ? QStringLiteral("CE") : b.UF)
+            .texto(QStringLiteral("sigla_UF"), b.UF)
             .texto(QStringLiteral("numero_CEP"), b.CEP);
     const JsonOrdenado pagador =
         JsonOrdenado().objeto(QStringLiteral("pessoa"), pessoa).objeto(QStringLiteral("endereco"), endereco);

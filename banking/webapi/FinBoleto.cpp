@@ -190,16 +190,17 @@ bool GeraFinBoleto(const PedidoFinBoleto &p, QString &mensagem, const ConfigApis
         if (q.isEmpty())
             throw std::runtime_error("Fatura, endereço ou conta bancária não encontrados.");
         movimento = q.fieldByName(QStringLiteral("dtEmissao")).asDateTime();
+        // A payer without postal code is refused, as at every other bank, before a number is taken.
+        cep = cepCobranca(textoDaConsulta(q, "cdCEPSacado"));
+        uf = textoDaConsulta(q, "cdUFSacado");
+        if (cep.isEmpty())
+            throw std::runtime_error(MensagemSemCep().toStdString());
         db::Query seq(conexao);
         seq.setSQL(QStringLiteral("select fnProximoNossoNumeroConta(:conta) as nn"));
         seq.bind(QStringLiteral("conta"), p.idContaBancaria);
         seq.open();
         c = calculaBoleto(tipo, q, seq.fieldByName(QStringLiteral("nn")).asLargeInt());
 
-        cep = cepCobranca(textoDaConsulta(q, "cdCEPSacado"));
-        uf = cep == QLatin1String(kCepPadrao) && textoDaConsulta(q, "cdCEPSacado").remove(QLatin1Char('-')) != cep
-                 ? QStringLiteral("CE")
-                 : textoDaConsulta(q, "cdUFSacado");
         QList<db::ArgProc> args = {
             {QStringLiteral("idBanco"), q.value(QStringLiteral("idBanco"))},
             {QStringLiteral("nmBanco"), textoDaConsulta(q, "nmBanco")},
@@ -268,7 +269,7 @@ bool GeraFinBoleto(const PedidoFinBoleto &p, QString &mensagem, const ConfigApis
     const RespostaRegistro r = concluiRegistroOnline(
         [&] {
             const Credencial cred = lerCredencial(idToken, conexao);
-            BoletoPix b = registroOnline(tipo, p, q, c, idBoleto, cep, textoDaConsulta(q, "cdUFSacado"));
+            BoletoPix b = registroOnline(tipo, p, q, c, idBoleto, cep, uf);
             if (tipo == TipoConta::Itau) {
                 const QString token = obtemTokenAPI(cred, cfg.urlTokenItau, true, cfg, nullptr, conexao);
                 registraBoletoItauAPI(b, token, cred, cfg, movimento.date(), true);

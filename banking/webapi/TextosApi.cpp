@@ -48,7 +48,12 @@ QString cepCobranca(const QString &cep)
 {
     QString c = cep.trimmed();
     c.remove(QLatin1Char('-'));
-    return c.isEmpty() || c == QLatin1String("00000000") ? QString::fromLatin1(kCepPadrao) : c;
+    return c == QLatin1String("00000000") ? QString() : c;
+}
+
+QString MensagemSemCep()
+{
+    return QStringLiteral("O endereço de cobrança do pagador não tem CEP; informe o CEP antes de gerar o boleto.");
 }
 
 } // namespace webapi

@@ -22,8 +22,10 @@ QString valorTextoItau(util::Dinheiro valor);
 QByteArray valorJson(util::Dinheiro valor);
 // The last day the Itaú API accepts payment: six months after the due date, the day clipped to the month.
 QDate dataLimitePagamento(const QDate &vencimento);
-// The postal code sent and stored: digits without "-", or the company's default when empty or all zeros.
+// The postal code sent and stored: without "-"; empty when there is none or it is all zeros (such a
+// payer is refused before anything is written or sent).
 QString cepCobranca(const QString &cep);
-constexpr const char *kCepPadrao = "63030430";
+// Why a boleto of a payer without postal code is refused.
+QString MensagemSemCep();
 
 } // namespace webapi

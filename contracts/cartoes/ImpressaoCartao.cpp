@@ -248,14 +248,15 @@ int ImpressoraDeCartao::Imprime(const TSessaoUsuario &sessao, const ImpressaoCar
             }
         }
         gravaCartao(c.idCartao, c.expedicao, sessao.DataServidor());
-        // The card is laid out before the commit: a template error takes everything back.
+        // The card is laid out and sent to the printer before the commit: a template error or a print
+        // that fails (no printer) takes everything back, and the card stays waiting to print.
         rpt.prepare();
+        if (imprime)
+            imprime(rpt);
+        else
+            rpt.print();
         t.commit();
     }
-    if (imprime)
-        imprime(rpt);
-    else
-        rpt.print();
     return movimentos;
 }
 

@@ -51,8 +51,8 @@ struct ImpressaoCartao {
 };
 
 // Prints one card: in one transaction the stock write-off (one movement of type 12 per card blank
-// item at the branch's location) and the card recorded as printed; the card goes to the printer only
-// after the commit. A stock error stops everything (nothing is written, the card stays waiting).
+// item at the branch's location), the card recorded as printed and its print; the commit follows the
+// print. A stock error or a failed print stops everything (nothing is written, the card stays waiting).
 // The movements and the print are dated by the session's server clock. Returns the number of stock
 // movements written; throws on any error.
 class ImpressoraDeCartao {

@@ -9,6 +9,7 @@
 #include "core/db/StoredProc.h"
 
 #include <QHash>
+#include <exception>
 
 namespace cobranca {
 
@@ -163,17 +164,40 @@ QString RecusaGerarBoletos(const QList<FaturaMarcada> &faturas, int idBanco, con
     return QString();
 }
 
-int GeraBoletos(const ContratoCobranca &c, const QList<FaturaMarcada> &faturas, int idBanco)
+ResultadoBoletos GeraBoletos(const ContratoCobranca &c, const QList<FaturaMarcada> &faturas, int idBanco)
 {
-    int feitos = 0;
+    ResultadoBoletos r;
     for (const FaturaMarcada &f : faturas) {
         QString erro;
-        if (banking::GeraBoletoUnificado(idBanco, f.idFatura, c.idLogradouroCobra, c.flPessoaFisica, c.nmPessoa.trimmed(),
-                                         c.cdCPFCNPJ.trimmed(), c.nnEnderecoCobra.trimmed(), c.idFilial,
-                                         QStringLiteral("BOLETO ADM"), erro))
-            ++feitos;
+        bool ok = false;
+        try {
+            ok = banking::GeraBoletoUnificado(idBanco, f.idFatura, c.idLogradouroCobra, c.flPessoaFisica,
+                                              c.nmPessoa.trimmed(), c.cdCPFCNPJ.trimmed(), c.nnEnderecoCobra.trimmed(),
+                                              c.idFilial, QStringLiteral("BOLETO ADM"), erro);
+        } catch (const std::exception &e) {
+            erro = QString::fromUtf8(e.what()).trimmed();
+        }
+        if (ok) {
+            ++r.gerados;
+            continue;
+        }
+        // The dispatcher says nothing of a bank it has no boletos for.
+        if (erro.trimmed().isEmpty())
+            erro = idBanco > 0 ? QStringLiteral("O banco %1 do contrato ou da filial não tem convênio de boletos.").arg(idBanco)
+                               : QStringLiteral("O contrato e a filial não têm banco de boletos definido.");
+        r.falhas << QStringLiteral("Fatura %1: %2").arg(f.cdReferencia.trimmed(), erro.trimmed());
     }
-    return feitos;
+    return r;
+}
+
+QString ResultadoBoletos::Mensagem() const
+{
+    if (falhas.isEmpty())
+        return gerados == 1 ? QStringLiteral("Boleto gerado com sucesso!")
+                            : QStringLiteral("%1 boletos gerados com sucesso!").arg(gerados);
+    QString t = gerados > 0 ? QStringLiteral("%1 boleto(s) gerado(s); não foi possível gerar os demais:").arg(gerados)
+                            : QStringLiteral("Não foi possível gerar o(s) boleto(s):");
+    return t + QStringLiteral("\r\r") + falhas.join(QLatin1Char('\r'));
 }
 
 int CancelaBoletos(const QList<FaturaMarcada> &faturas)
@@ -452,7 +476,9 @@ ResultadoAdesao LancaFaturaAdesao(const ContratoCobranca &c, bool TaxaMigracao, 
     util::Dinheiro total;
     for (const auto &v : valores)
         total += v;
-    // An agreement contract does not pay its single plan's adhesion: that line is written at zero.
+    // An agreement contract does not pay its single plan's adhesion: that line is written at zero, and
+    // the invoice is born settled when nothing is left to pay. A total that was 0 already is not settled.
+    bool quitada = false;
     if (total > util::Dinheiro() && c.isConvenio) {
         if (qtUnicos != 1) {
             r.erro = QStringLiteral("O contrato tem convênio mas não tem um único plano (serviço único) para descontar"
@@ -461,8 +487,8 @@ ResultadoAdesao LancaFaturaAdesao(const ContratoCobranca &c, bool TaxaMigracao, 
         }
         total -= valores[unico];
         valores[unico] = util::Dinheiro();
+        quitada = total == util::Dinheiro();
     }
-    const bool quitada = c.isConvenio && total == util::Dinheiro() && qtUnicos == 1;
     QStringList ids, vls;
     for (int i = 0; i < servicos.size(); ++i) {
         ids << QString::number(servicos[i]);

@@ -53,8 +53,15 @@ ContratoCobranca LeContrato(int idContrato);
 // ---- collection channels
 // Why "Gerar Boletos" refuses the ticked invoices at the bank, empty when it may go on.
 QString RecusaGerarBoletos(const QList<FaturaMarcada> &faturas, int idBanco, const QDateTime &agora);
-// One boleto per invoice at the bank, top to bottom; the number created.
-int GeraBoletos(const ContratoCobranca &c, const QList<FaturaMarcada> &faturas, int idBanco);
+// One boleto per invoice at the bank, top to bottom: how many were created and, per invoice that got
+// none, its reference and the reason.
+struct ResultadoBoletos {
+    int gerados = 0;
+    QStringList falhas;
+    // What the user is told: the success, or each failure with its reason.
+    QString Mensagem() const;
+};
+ResultadoBoletos GeraBoletos(const ContratoCobranca &c, const QList<FaturaMarcada> &faturas, int idBanco);
 // Cancels the boleto of every invoice that has one, at the bank of its own table; the successes.
 int CancelaBoletos(const QList<FaturaMarcada> &faturas);
 // Cancels the debit of every invoice that has one; the successes.

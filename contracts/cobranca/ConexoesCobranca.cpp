@@ -151,8 +151,9 @@ void geraBoletos(JanelaContrato *frm)
         Local->MSG_OK(recusa, true);
         return;
     }
-    GeraBoletos(c, f, banco);
+    const ResultadoBoletos r = GeraBoletos(c, f, banco);
     atualizaFaturas(frm);
+    Local->MSG_OK(r.Mensagem(), !r.falhas.isEmpty());
 }
 
 // Cancels what the marked invoices carry (their boletos or their debits): refused with `recusa` when no

@@ -185,6 +185,34 @@ TEST_F(Boletos, FailuresWriteNothing)
     EXPECT_EQ(contagem(QStringLiteral("select count(*) from braBoleto")), 0);
 }
 
+// A C6 account of 12 digits is kept whole in the boleto's account and free field; a due date after
+// 13/10/2049 takes the factor counted again from 1000; a bank without its agreement's parameters is refused.
+TEST_F(Boletos, LongC6AccountFarDueDateAndMissingAgreement)
+{
+    sql("update cntParametro set vlTexto = '123456789012' where nmParametro = 'BOLETO ADM C6 - Conta do Cedente'");
+    const struct { const char *caso; QDate venc; const char *fator; } casos[] = {
+        {"next month", QDate::currentDate().addDays(30), nullptr},
+        {"14/10/2049", QDate(2049, 10, 14), "1000"},
+        {"15/10/2049", QDate(2049, 10, 15), "1001"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int f = fatura(c.venc);
+        QString erro;
+        ASSERT_TRUE(gera(BancoC6, f, erro)) << erro.toStdString();
+        EXPECT_EQ(valor(QStringLiteral("c6Boleto"), f, QStringLiteral("cdCedente")).toString(), QStringLiteral("123456789012"));
+        const QString barras = valor(QStringLiteral("c6Boleto"), f, QStringLiteral("cdCodBarras")).toString();
+        EXPECT_EQ(barras.mid(19, 12), QStringLiteral("123456789012"));
+        EXPECT_EQ(barras.mid(5, 4), c.fator ? QLatin1String(c.fator) : FatorVencimento(c.venc));
+    }
+    sql("delete from cntParametro where nmParametro like 'BOLETO ADM SOFISA - %'");
+    const int f = fatura(QDate::currentDate().addDays(30));
+    QString erro;
+    EXPECT_FALSE(gera(BancoSofisa, f, erro));
+    EXPECT_EQ(erro, QStringLiteral("O banco não tem convênio de boletos cadastrado (parâmetros \"BOLETO ADM SOFISA - ...\")."));
+    EXPECT_EQ(contagem(QStringLiteral("select count(*) from sofisaBoleto")), 0);
+}
+
 TEST_F(Boletos, BrandRuleAndGrafenoChoices)
 {
     QString erro;

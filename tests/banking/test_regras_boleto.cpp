@@ -42,12 +42,14 @@ TEST(RegrasBoleto, DueFactorAndValueField)
     const struct { QDate d; const char *fator; } fatores[] = {
         {QDate(2025, 2, 21), "9999"}, {QDate(2025, 2, 22), "1000"}, {QDate(1997, 10, 7), "0000"},
         {QDate(1997, 10, 8), "0001"}, {QDate(2025, 2, 20), "9998"}, {QDate(2049, 10, 13), "9999"},
+        // After 9999 the factor starts again at 1000, every 9000 days.
+        {QDate(2049, 10, 14), "1000"}, {QDate(2049, 10, 15), "1001"}, {QDate(2074, 6, 4), "9999"},
+        {QDate(2074, 6, 5), "1000"},
     };
     for (const auto &c : fatores)
         EXPECT_EQ(FatorVencimento(c.d), QLatin1String(c.fator)) << c.d.toString().toStdString();
-    // Dates the four digits cannot hold are refused, never wrapped or cut.
+    // Dates before the base and no date are refused.
     EXPECT_THROW(FatorVencimento(QDate(1997, 10, 6)), ErroBoleto);
-    EXPECT_THROW(FatorVencimento(QDate(2049, 10, 14)), ErroBoleto);
     EXPECT_THROW(FatorVencimento(QDate()), ErroBoleto);
 
     const struct { const char *valor; const char *campo; } valores[] = {

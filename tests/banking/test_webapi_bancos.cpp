@@ -432,11 +432,11 @@ TEST_F(BoletosDeConta, BmpEQiCalculadosEFilaDeRemessa)
     EXPECT_EQ(fila(), QStringLiteral("01:-"));
     EXPECT_EQ(ownerValue(QStringLiteral("select idUsuarioMovimento from finBoletoArquivoRemessa")).toInt(), 990);
 
-    ASSERT_TRUE(GeraFinBoleto(pedido(7, 1001), msg, semBanco)) << msg.toStdString();
+    ASSERT_TRUE(GeraFinBoleto(pedido(7), msg, semBanco)) << msg.toStdString();
     EXPECT_EQ(campo(QStringLiteral("dsNossoNumero")).toString(), QStringLiteral("00000000001-1")) << "a sequence per account";
     EXPECT_EQ(campo(QStringLiteral("dsAgenciaCodCedente")).toString(), QStringLiteral("1234-5/12345-6"));
-    EXPECT_EQ(campo(QStringLiteral("cdCEPSacado")).toString(), QStringLiteral("63030430"));
-    EXPECT_EQ(campo(QStringLiteral("cdUFSacado")).toString(), QStringLiteral("CE"));
+    EXPECT_EQ(campo(QStringLiteral("cdCEPSacado")).toString(), QStringLiteral("01310100"));
+    EXPECT_EQ(campo(QStringLiteral("cdUFSacado")).toString(), QStringLiteral("SP"));
     ASSERT_TRUE(GeraFinBoleto(pedido(5), msg, semBanco));
     EXPECT_EQ(campo(QStringLiteral("dsNossoNumero")).toString(), QStringLiteral("00000000002-P"));
     EXPECT_EQ(fila(), QStringLiteral("01:- 01:- 01:-"));
@@ -455,6 +455,13 @@ TEST_F(BoletosDeConta, RecusasAntesDeGravar)
     p.cdCPFCNPJ.clear();
     EXPECT_FALSE(GeraFinBoleto(p, msg, ConfigApis()));
     EXPECT_EQ(msg, QStringLiteral("O CNPJ do pagador é inválido ou ausente."));
+    // A billing street without postal code is refused by every account, with no code of another city.
+    for (int conta : {5, 6, 7}) {
+        msg.clear();
+        EXPECT_FALSE(GeraFinBoleto(pedido(conta, 1001), msg, ConfigApis())) << conta;
+        EXPECT_EQ(msg, QStringLiteral("O endereço de cobrança do pagador não tem CEP; informe o CEP antes de gerar o boleto."))
+            << conta;
+    }
     p = pedido(5);
     p.idFatura = 999;
     EXPECT_FALSE(GeraFinBoleto(p, msg, ConfigApis()));
@@ -549,7 +556,7 @@ TEST_F(BoletosDeConta, BVRegistradoComNossoNumeroDeDezDigitos)
     banco.roteiro({{QStringLiteral("/auth/oauth/v2/token"), QJsonArray{tokenNovo(QStringLiteral("tok-bv"))}},
                    {QStringLiteral("/v1/atacado/cobranca//boletos/incluir"), QJsonArray{resposta(200, ok)}}});
     QString msg;
-    ASSERT_TRUE(GeraFinBoleto(pedido(6, 1001), msg, config(banco))) << msg.toStdString();
+    ASSERT_TRUE(GeraFinBoleto(pedido(6), msg, config(banco))) << msg.toStdString();
     EXPECT_EQ(fila(), QStringLiteral("PX:1"));
     EXPECT_EQ(campo(QStringLiteral("dsNossoNumero")).toString(), QStringLiteral("0000000042"));
     EXPECT_EQ(campo(QStringLiteral("dsAgenciaCodCedente")).toString(), QStringLiteral("0001/1234567-8"));
@@ -560,7 +567,7 @@ TEST_F(BoletosDeConta, BVRegistradoComNossoNumeroDeDezDigitos)
     EXPECT_EQ(pedidos[0][QStringLiteral("cliente")].toString(), QStringLiteral("quorvane-cliente")) << "token with the row's certificate";
     const QJsonObject corpo = QJsonDocument::fromJson(pedidos[1][QStringLiteral("body")].toString().toUtf8()).object();
     EXPECT_EQ(textoPorCaminho(corpo, QStringLiteral("identificadorNossoNumero")), QStringLiteral("0000000042"));
-    EXPECT_EQ(textoPorCaminho(corpo, QStringLiteral("pagador.cep")), QStringLiteral("63030430"));
+    EXPECT_EQ(textoPorCaminho(corpo, QStringLiteral("pagador.cep")), QStringLiteral("01310100"));
     EXPECT_EQ(textoPorCaminho(corpo, QStringLiteral("pagador.estado")), QStringLiteral("SP")) << "BV keeps the address's state";
     EXPECT_EQ(textoPorCaminho(corpo, QStringLiteral("pagador.nome")), QStringLiteral("Maria DÁvila"));
 }

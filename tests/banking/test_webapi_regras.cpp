@@ -39,8 +39,9 @@ TEST(ApiTextos, ValoresDatasELinhaFormatada)
     EXPECT_EQ(dataLimitePagamento(QDate(2026, 8, 31)), QDate(2027, 2, 28));
     EXPECT_EQ(dataLimitePagamento(QDate(2027, 8, 31)), QDate(2028, 2, 29));
     EXPECT_EQ(dataLimitePagamento(QDate(2026, 3, 10)), QDate(2026, 9, 10));
-    EXPECT_EQ(cepCobranca(QStringLiteral("00000-000")), QStringLiteral("63030430"));
-    EXPECT_EQ(cepCobranca(QString()), QStringLiteral("63030430"));
+    // No postal code (none or all zeros) stays none: nobody else's code stands in for it.
+    EXPECT_EQ(cepCobranca(QStringLiteral("00000-000")), QString());
+    EXPECT_EQ(cepCobranca(QString()), QString());
     EXPECT_EQ(cepCobranca(QStringLiteral("01310-100")), QStringLiteral("01310100"));
     EXPECT_EQ(formatarLinhaDigitavel(QStringLiteral("3419109008") + QString(37, QLatin1Char('0'))),
               QStringLiteral("34191.09008 00000.000000 00000.000000 0 00000000000000"));
@@ -51,6 +52,7 @@ TEST(ApiCalculo, FatorValorEDigitos)
     EXPECT_EQ(fatorVencimento(QDate(2025, 2, 21)), QStringLiteral("9999"));
     EXPECT_EQ(fatorVencimento(QDate(2025, 2, 22)), QStringLiteral("1000"));
     EXPECT_EQ(fatorVencimento(QDate(1997, 10, 7)), QStringLiteral("0000"));
+    EXPECT_EQ(fatorVencimento(QDate(2049, 10, 14)), QStringLiteral("1000"));
     EXPECT_EQ(modulo10(QStringLiteral("0000000000")), 0);
     EXPECT_EQ(modulo10(QString()), 0);
     const QString barra = codigoBarras(QStringLiteral("001-9"), QDate(2025, 2, 22), util::Dinheiro::centavos(123456), QString(25, QLatin1Char('0')));
@@ -81,9 +83,16 @@ TEST(ApiCalculo, BmpEQiDigitoDoNossoNumeroECampoLivre)
         EXPECT_EQ(nossoNumeroBmp(QStringLiteral("09"), c.nn), QLatin1String(c.impresso)) << c.nn;
     EXPECT_EQ(campoLivreBmp(QStringLiteral("1234-5"), QStringLiteral("09"), 123, QStringLiteral("12345-6")),
               QStringLiteral("1234090000000012300123450"));
-    // Bradesco's layout: an agency or account without "-" gives zeros, and a sequence too wide is refused.
-    EXPECT_EQ(campoLivreBmp(QStringLiteral("1234"), QStringLiteral("09"), 123, QStringLiteral("12345")),
-              QStringLiteral("0000090000000012300000000"));
+    // An agency or account stored without "-" keeps its digits; a sequence too wide is refused.
+    const struct { const char *agencia, *conta, *campo; } semTraco[] = {
+        {"1234", "12345", "1234090000000012300123450"},
+        {"1234", "12345-6", "1234090000000012300123450"},
+        {"1234-5", "12345", "1234090000000012300123450"},
+        {"0077", "9876543", "0077090000000012398765430"},
+    };
+    for (const auto &c : semTraco)
+        EXPECT_EQ(campoLivreBmp(QLatin1String(c.agencia), QStringLiteral("09"), 123, QLatin1String(c.conta)),
+                  QLatin1String(c.campo)) << c.agencia << " " << c.conta;
     EXPECT_THROW(campoLivreBmp(QStringLiteral("1234-5"), QStringLiteral("09"), 100000000000LL, QStringLiteral("1-2")),
                  std::runtime_error);
 }
@@ -128,7 +137,7 @@ TEST(ApiCorpos, BoletoItauMembroAMembro)
         "\"pagador\":{\"pessoa\":{\"nome_pessoa\":\"" + QByteArray(50, 'A') + "\",\"tipo_pessoa\":{"
         "\"codigo_tipo_pessoa\":\"F\",\"numero_cadastro_pessoa_fisica\":\"52998224725\"}},"
         "\"endereco\":{\"nome_logradouro\":\"Rua A B  10, 12 A\",\"nome_bairro\":\"Centro Históric\","
-        "\"nome_cidade\":\"Juazeiro do Norte\",\"sigla_UF\":\"CE\",\"numero_CEP\":\"63030430\"}},"
+        "\"nome_cidade\":\"Juazeiro do Norte\",\"sigla_UF\":\"SP\",\"numero_CEP\":\"63030430\"}},"
         "\"dados_individuais_boleto\":[{\"numero_nosso_numero\":\"00000123\",\"data_vencimento\":\"2026-08-31\","
         "\"texto_uso_beneficiario\":\"77\",\"valor_titulo\":\"000015000\",\"texto_seu_numero\":\"0000000123\","
         "\"data_limite_pagamento\":\"2027-02-28\"}],"
@@ -137,7 +146,7 @@ TEST(ApiCorpos, BoletoItauMembroAMembro)
     BoletoPix b = boletoExemplo();
     EXPECT_EQ(corpoBoletoItau(b, QDate(2026, 12, 14), true), esperado);
 
-    // A legal person; a postal code other than the default keeps the state; kind 33 names the payer as guarantor.
+    // A legal person, the state always the address's own; kind 33 names the payer as guarantor.
     b.TipoPessoa = QStringLiteral("J");
     b.CEP = QStringLiteral("01310100");
     b.CdEspecie = QStringLiteral("33");
@@ -230,7 +239,7 @@ TEST(ApiItau, QuedaParaRemessaQuandoNaoRegistrado)
     EXPECT_EQ(b.NossoNumero, QStringLiteral("00000123"));
     EXPECT_EQ(b.SeuNumero, QStringLiteral("4711"));
     EXPECT_EQ(b.TipoPessoa, QStringLiteral("J"));
-    EXPECT_EQ(b.CEP, QStringLiteral("63030430"));
+    EXPECT_EQ(b.CEP, QString()) << "no postal code is made up";
 }
 
 TEST(ApiSantander, EnderecoDoRegistro)

@@ -189,6 +189,21 @@ TEST_F(LancamentoGlobal, SelectionFiltersBindTheirValues)
         {"serviço a não lançar", [](OpcoesLancamento &o) { o.ServicosNaoLancar = {3}; },
          {QStringLiteral("10001"), QStringLiteral("10003")}},
         {"uma filial", [](OpcoesLancamento &o) { o.Filiais = {2}; }, {QStringLiteral("10003")}},
+        // The adhesion window reads each contract's current adhesion (10001: 03/2022, 10002: 07/2021, 10003: 01/2024).
+        {"adesão no período",
+         [](OpcoesLancamento &o) {
+             o.FiltrarPorAdesao = true;
+             o.AdesaoDe = QDate(2021, 1, 1);
+             o.AdesaoAte = QDate(2022, 12, 31);
+         },
+         {QStringLiteral("10001"), QStringLiteral("10002")}},
+        {"adesão em 2024",
+         [](OpcoesLancamento &o) {
+             o.FiltrarPorAdesao = true;
+             o.AdesaoDe = QDate(2024, 1, 5);
+             o.AdesaoAte = QDate(2024, 1, 5);
+         },
+         {QStringLiteral("10003")}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -218,6 +233,77 @@ TEST_F(LancamentoGlobal, SelectionFiltersBindTheirValues)
     EXPECT_EQ(linhas[0].cdContrato, QStringLiteral("10001"));
     EXPECT_EQ(linhas[0].dtIniAdesao, QStringLiteral("01/%1").arg(anoAniv));
     EXPECT_EQ(linhas[0].dtFimAdesao, QStringLiteral("12/%1").arg(anoAniv));
+
+    // Without the hack the anniversary is the month of the contract's own adhesion (10001: March).
+    o.HackAdesao = false;
+    for (int mes = 1; mes <= 12; ++mes) {
+        o.MesAniversario = mes;
+        const QVector<ContratoDoLancamento> l = SelecionaContratos(MontaQryLancamento(o, hoje));
+        SCOPED_TRACE(mes);
+        ASSERT_EQ(l.size(), mes == 3 ? 1 : 0);
+        if (mes == 3) {
+            EXPECT_EQ(l[0].dtIniAdesao, QStringLiteral("03/%1").arg(anoAniv));
+            EXPECT_EQ(l[0].dtFimAdesao, QStringLiteral("02/%1").arg(anoAniv + 1));
+        }
+    }
+}
+
+// One date for a contract's current adhesion: the adhesion views agree, a contract without adhesion has
+// none, and the launch starts after it.
+TEST_F(LancamentoGlobal, CurrentAdhesionIsTheContractsOwn)
+{
+    ownerConnection().exec(QStringLiteral("update cntContrato set dtAdesao = null where idContrato = 5;"
+                                          " update cntContrato set dtAdesao = '2030-05-10 09:00' where idContrato = 3"));
+    db::Query q(&ownerConnection());
+    q.setSQL(QStringLiteral(
+        "select C.idContrato, C.dtAdesao, N.dtNovaAdesao as nova, A.dtNovaAdesao as adesao, U.dtNovaAdesao as ultima,"
+        "       A.nnDias, current_date - C.dtAdesao::date as dias"
+        "  from cntContrato C"
+        "  left join vwContratoNovaAdesao N on N.idContrato = C.idContrato"
+        "  left join vwContratoAdesao A on A.idContrato = C.idContrato"
+        "  left join vwContratoUltimaAdesao U on U.idContrato = C.idContrato order by C.idContrato"));
+    q.open();
+    ASSERT_GE(q.recordCount(), 6);
+    for (q.first(); !q.eof(); q.next()) {
+        SCOPED_TRACE(q.value(QStringLiteral("idContrato")).toInt());
+        EXPECT_EQ(q.value(QStringLiteral("nova")), q.value(QStringLiteral("dtAdesao")));
+        EXPECT_EQ(q.value(QStringLiteral("adesao")), q.value(QStringLiteral("dtAdesao")));
+        EXPECT_EQ(q.value(QStringLiteral("ultima")), q.value(QStringLiteral("dtAdesao")));
+        EXPECT_EQ(q.value(QStringLiteral("nnDias")), q.value(QStringLiteral("dias")));
+    }
+    EXPECT_TRUE(ownerValue(QStringLiteral("select dtNovaAdesao from vwContratoNovaAdesao where idContrato = 5")).isNull());
+
+    // Asked from January 2030, the contract that adheres in May 2030 starts in June.
+    TLancamentoGlobal motor;
+    TLancamentoGlobal::LancamentoContrato l;
+    ASSERT_TRUE(motor.MontaLancamento(3, 2, QDate(2030, 1, 1), QDate(2030, 12, 1), false, false, false, l));
+    ASSERT_EQ(l.meses.size(), 7);
+    EXPECT_EQ(l.meses.first().cdReferencia, QStringLiteral("06/2030"));
+    EXPECT_EQ(l.meses.first().dtVencimento, QDate(2030, 6, 5));
+}
+
+// An individual-plan service is charged once per living person of it: the family plan at 59,90 and the
+// health plan at 29,90 for the holder and the spouse make 119,70, with one line per service at its unit
+// price; a person who dies stops counting.
+TEST_F(LancamentoGlobal, IndividualPlanCountsEachLivingPerson)
+{
+    const struct { const char *caso; const char *sql; const char *valor; } casos[] = {
+        {"two persons of the health plan", "select 1", "119.70"},
+        {"the spouse died", "update tbgPessoaFisica set dtFalecimento = '2024-01-01' where idPessoa = 610", "89.80"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ownerConnection().exec(QString::fromLatin1(c.sql));
+        TLancamentoGlobal motor;
+        TLancamentoGlobal::LancamentoContrato l;
+        ASSERT_TRUE(motor.MontaLancamento(1, 2, QDate(ano + 3, 1, 1), QDate(ano + 3, 1, 1), false, false, false, l));
+        ASSERT_EQ(l.meses.size(), 1);
+        EXPECT_EQ(l.meses[0].vlFatura.paraSql(), QLatin1String(c.valor));
+        QStringList linhas;
+        for (const auto &x : l.meses[0].linhas)
+            linhas << QStringLiteral("%1=%2").arg(x.first).arg(x.second.paraSql());
+        EXPECT_EQ(linhas, (QStringList{QStringLiteral("1=59.90"), QStringLiteral("2=29.90")}));
+    }
 }
 
 TEST_F(LancamentoGlobal, OptionChecksInOrder)

@@ -291,7 +291,7 @@ protected:
 };
 
 // Paid and free cards wait to print (the free one has no settling user); an unpaid one does not. The
-// print records the card, writes off one blank (movement 12 of the contract) and prints after the commit.
+// print records the card, writes off one blank (movement 12 of the contract) and prints before the commit.
 TEST_F(ImpressaoDeCartao, ImprimeGravaEBaixaOEstoque)
 {
     QTreeWidget *lista = tela->LsvCartoes;
@@ -327,6 +327,31 @@ TEST_F(ImpressaoDeCartao, ImprimeGravaEBaixaOEstoque)
     EXPECT_TRUE(impressos[0].contains(titular)) << impressos[0].toStdString();
     EXPECT_TRUE(impressos[0].contains(QStringLiteral("Contrato: 10001")));
     EXPECT_FALSE(itemDoContrato(lista, QStringLiteral("10001"))) << "the printed card leaves the list";
+}
+
+// A print that fails (no default printer) takes everything back: the card is neither printed nor delivered,
+// no blank is written off, and it stays in the list to print again.
+TEST_F(ImpressaoDeCartao, ImpressaoQueFalhaDeixaOCartaoNaFila)
+{
+    tela->Impressora.imprime = [](report::Report &) {
+        throw report::ReportError(QStringLiteral("Nenhuma impressora padrão configurada."));
+    };
+    QTreeWidget *lista = tela->LsvCartoes;
+    const int id = cartao("10001", "CRT001");
+    const int estoque = n(QStringLiteral("select qtEstoque from estItemLocal IL join estItem I on I.idItem = IL.idItem where I.flCartao"));
+    lista->setCurrentItem(itemDoContrato(lista, QStringLiteral("10001")));
+    MessageRecorder msgs;
+    QuandoModal([](QWidget *w) { qobject_cast<TfrmEscolherDependentes *>(w)->btnImprimir->click(); });
+    tela->btnImprimir->click();
+
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Houve um erro: Nenhuma impressora padrão configurada.")});
+    EXPECT_EQ(n(QStringLiteral("select count(*) from cntCartao where idCartao = :c and dtImpresso is null and dtEntregue is null"),
+                {{QStringLiteral("c"), id}}),
+              1);
+    EXPECT_EQ(n(QStringLiteral("select count(*) from estMovimento where idTipoMovimento = 12")), 0);
+    EXPECT_EQ(n(QStringLiteral("select qtEstoque from estItemLocal IL join estItem I on I.idItem = IL.idItem where I.flCartao")),
+              estoque);
+    EXPECT_TRUE(itemDoContrato(tela->LsvCartoes, QStringLiteral("10001"))) << "the card waits to print again";
 }
 
 // A stock error takes everything back: nothing is printed, the card waits in the list and is printable.

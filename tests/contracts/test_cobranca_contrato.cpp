@@ -250,6 +250,17 @@ TEST_F(CobrancaContrato, AdhesionInvoice)
                                    " where idFatura = %1").arg(r.idFatura)),
               QStringLiteral("601=0.00"));
 
+    // An agreement contract whose adhesion total is 0 already: nothing subtracted, value 0, left open.
+    sql("update cntFatura set flExcluida = true where idContrato = 502; delete from cntServicoContrato where idContrato = 502;"
+        "update cntServico set vlAdesao = 0 where idServico = 601");
+    servicos(502, {601, 603});
+    r = LancaFaturaAdesao(LeContrato(502), false, hoje, agora, 801);
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(texto(QStringLiteral("select concat_ws('|', vlFatura, coalesce(vlPago::text, '-'), coalesce(dtPago::text, 'aberta'),"
+                                   " coalesce(idPessoaBaixa::text, '-')) from cntFatura where idFatura = %1").arg(r.idFatura)),
+              QStringLiteral("0.00|-|aberta|-"));
+    sql("update cntServico set vlAdesao = 30 where idServico = 601");
+
     // An agreement contract without a single plan gets a message, and nothing is written.
     sql("delete from cntServicoContrato where idContrato = 502; update cntFatura set flExcluida = true where idContrato = 502");
     servicos(502, {602});
@@ -393,6 +404,66 @@ TEST_F(CobrancaContrato, CollectionHistoryAndTheWindowsButtons)
     EXPECT_TRUE(msgs.messages[0].text.contains(QStringLiteral("   Dt. Início: 05/03/2027")));
     EXPECT_EQ(msgs.messages[1].text, QStringLiteral("Recorrência cancelada com sucesso!"));
     EXPECT_EQ(n("select count(*) from cntRecorrencia where dtCancelado is not null"), 1);
+}
+
+// "Gerar Boletos" on the invoice page tells what happened: the reason per invoice when the contract's bank
+// has no agreement (an unknown bank, or one without its parameters), and the success when the boleto is made.
+TEST_F(CobrancaContrato, GerarBoletosSaysWhatHappened)
+{
+    entraComo(9003, QStringLiteral("BOLETOS"), {102031000, 109000012, 192800001});
+    sql("insert into tbgPessoaFisica (idPessoa, cdCPF, dtNascimento) values (701, '52998224725', '1980-05-10')"
+        " on conflict do nothing;"
+        "insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;"
+        "update cntContrato set idLogradouroReside = 931, nnEnderecoReside = '10', idTipo = 1, ddVencimento = 5"
+        " where idContrato = 501;"
+        "insert into tbgBanco (idBanco, nmBanco) overriding system value values (2, 'BRADESCO'), (99, 'BANCO SEM BOLETO')"
+        " on conflict do nothing");
+    const QDate venc = QDate::currentDate().addDays(10);
+    const QString ref = venc.toString(QStringLiteral("MM/yyyy"));
+    TfrmCadastroDeContrato f;
+    f.show();
+    f.cmbLocalizaPor->setCurrentIndex(0);
+    f.EdtTextoLocaliza->setText(QStringLiteral("1001"));
+    f.BtnLocaliza->click();
+    f.PGC->setCurrentWidget(f.tbsDados);
+    ASSERT_EQ(f.ChaveID, 501) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    f.PgcDetalhes->setCurrentWidget(f.TbsFaturas);
+    const QString bradesco = QStringLiteral("BOLETO ADM BRADESCO");
+    const struct { const char *caso; int banco; bool parametros; QString mensagem; int boletos; } casos[] = {
+        {"a bank the program has no boletos for", 99, false,
+         QStringLiteral("Não foi possível gerar o(s) boleto(s):\r\rFatura %1: O banco 99 do contrato ou da filial não tem"
+                        " convênio de boletos.").arg(ref), 0},
+        {"a bank without its agreement's parameters", 2, false,
+         QStringLiteral("Não foi possível gerar o(s) boleto(s):\r\rFatura %1: O banco não tem convênio de boletos cadastrado"
+                        " (parâmetros \"%2 - ...\").").arg(ref, bradesco), 0},
+        {"the agreement in place", 2, true, QStringLiteral("Boleto gerado com sucesso!"), 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql(QStringLiteral("update tbgFilial set idBanco = %1 where idFilial = 801").arg(c.banco));
+        if (c.parametros) {
+            const QStringList itens[] = {{"Local de Pagamento", "Pagável em qualquer banco"}, {"Cedente", "Plano Ltda"},
+                                         {"CNPJ do Cedente", "11222333000181"}, {"Cód. Agência", "1234-5"},
+                                         {"Conta do Cedente", "12345-6"}, {"Carteira", "09"}, {"Espécie Doc.", "DM"},
+                                         {"Aceite", "N"}};
+            for (const QStringList &i : itens)
+                ownerValue(QStringLiteral("insert into cntParametro (nmParametro, vlTexto) values (:n, :v) returning 1"),
+                           {{QStringLiteral("n"), bradesco + QStringLiteral(" - ") + i[0]}, {QStringLiteral("v"), i[1]}});
+        }
+        const int fat = fatura(501, ref, venc, QStringLiteral("90"));
+        QTreeWidget *lsv = ListaDeFaturas(&f);
+        ASSERT_NE(lsv, nullptr);
+        lsv->clear();
+        auto *it = new QTreeWidgetItem(lsv);
+        it->setData(0, Qt::UserRole, fat);
+        it->setCheckState(0, Qt::Checked);
+        msgs.clear();
+        f.TbsFaturas->btnGerarBoletos->setEnabled(true);
+        f.TbsFaturas->btnGerarBoletos->click();
+        EXPECT_EQ(msgs.texts(), QStringList{c.mensagem});
+        EXPECT_EQ(n(QStringLiteral("select count(*) from braBoleto where idFatura = %1").arg(fat)), c.boletos);
+        sql(QStringLiteral("update cntFatura set flExcluida = true where idFatura = %1").arg(fat));
+    }
 }
 
 TEST_F(CobrancaContrato, InvoiceAuditTrailFromTheToolbarButton)

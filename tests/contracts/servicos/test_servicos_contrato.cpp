@@ -231,6 +231,21 @@ TEST_F(ServicosContrato, EscolhaRecusaUnicosTaxasFixasEPlanoEconomico)
 
 // ---------------------------------------------------------------- adding services
 
+// The waiting-period dialog proposes the contract's current adhesion (501: 05/03/2020), not today.
+TEST_F(ServicosContrato, AdesaoPropostaEhAAdesaoAtualDoContrato)
+{
+    QList<QDate> propostas;
+    auto a = inclusao();
+    const auto pede = a.PedeAdesao;
+    a.PedeAdesao = [&propostas, pede](const servicos::TServico &s, const servicos::TPropostaAdesao &p) {
+        propostas << p.adesao;
+        return pede(s, p);
+    };
+    EXPECT_TRUE(a.Executa({servico(3002), servico(3003)})) << avisos.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(propostas, (QList<QDate>{QDate(2020, 3, 5), QDate(2020, 3, 5)}));
+    EXPECT_EQ(n("select count(*) from cntServicoContrato where idContrato = 501 and dtAdesao = '2020-03-05'"), 2);
+}
+
 TEST_F(ServicosContrato, TresServicosComOSegundoRecusadoNaoGravamNenhum)
 {
     // The holder turns 18 tomorrow: the insurance in the middle is refused and the first is not kept.

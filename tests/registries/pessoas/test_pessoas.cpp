@@ -244,10 +244,12 @@ protected:
         d.cdCPF = cpf;
         return TPessoaFisica::Grava(d, 0, "admin");
     }
-    // A contract held by the person with invoices due the given number of months ago, unpaid.
+    // A contract held by the person, its current adhesion started today, with invoices due the given
+    // number of months ago, unpaid.
     void contrato(int idPessoa, int cdContrato, const QList<int> &mesesAtras)
     {
-        sql(QStringLiteral("insert into cntContrato (idContrato, cdContrato, idPessoa) overriding system value values (%1, %1, %2)")
+        sql(QStringLiteral("insert into cntContrato (idContrato, cdContrato, idPessoa, dtAdesao) overriding system value"
+                           " values (%1, %1, %2, current_date)")
                 .arg(cdContrato).arg(idPessoa));
         for (int m : mesesAtras)
             sql(QStringLiteral("insert into cntFatura (idContrato, dtVencimento) values (%1, date_trunc('month', localtimestamp)"
@@ -316,6 +318,25 @@ TEST_F(DuplicidadePessoa, OneMonthInArrearsIsNotForced)
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(d.idPessoaRetorno, 0) << "go on with a new person";
     EXPECT_TRUE(d.Cancelar(0).fecha);
+}
+
+// The months in arrears are counted up to the contract's current adhesion; a contract without one counts 0.
+TEST_F(DuplicidadePessoa, ArrearsCountUpToTheCurrentAdhesion)
+{
+    const int titular = pessoa("Titular Readerido", CPF_A);
+    contrato(titular, 503, {5, 4});
+    const struct { const char *caso; const char *adesao; int qt; } casos[] = {
+        {"adhesion today: five months and the current", "current_date", 6},
+        {"adhesion three months ago: two months and the first", "current_date - interval '3 months'", 3},
+        {"no adhesion", "null", 0},
+    };
+    for (const auto &c : casos) {
+        sql(QStringLiteral("update cntContrato set dtAdesao = %1 where idContrato = 503").arg(QLatin1String(c.adesao)));
+        TPessoaJaCadastrada d;
+        d.cdCPF = CPF_A;
+        ASSERT_EQ(d.MontaQry(), 1) << c.caso;
+        EXPECT_EQ(d.Lista.first().QtdVencidas, c.qt) << c.caso;
+    }
 }
 
 TEST_F(DuplicidadePessoa, ByNameWithoutCaseOrAccentAndByCnpj)
