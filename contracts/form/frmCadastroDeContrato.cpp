@@ -46,6 +46,8 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -260,6 +262,13 @@ void TfrmCadastroDeContrato::ligaCampos()
 
 void TfrmCadastroDeContrato::FormShow()
 {
+    // In the main window the frame takes the area from its corner on: the pages scroll inside it.
+    if (QMdiSubWindow *s = JanelaMdi())
+        if (QMdiArea *area = s->mdiArea()) {
+            const QSize livre = area->viewport()->size() - QSize(qMax(s->x(), 0), qMax(s->y(), 0));
+            if (livre.isValid())
+                s->resize(livre);
+        }
     Lista->Reinicia();
     m_mudandoPagina = true;
     PGC->setCurrentWidget(tbsLista);

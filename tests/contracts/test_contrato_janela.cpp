@@ -36,6 +36,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -1264,6 +1266,19 @@ TEST_F(ContratoJanela, EveryControlReachedOnA1366x768Screen)
     for (QAbstractButton *b : f.tbsLista->findChildren<QAbstractButton *>())
         if (b->isVisibleTo(&f))
             EXPECT_TRUE(tela.contains(QRect(b->mapTo(&f, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+    // Opened in the main window's area (a 1366×768 screen less the bars), the window stays inside it.
+    QMdiArea area;
+    area.resize(1366, 640);
+    area.show();
+    auto *m = new TfrmCadastroDeContrato;
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *sub = area.addSubWindow(m);
+    sub->move(25, 25);
+    sub->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(QRect(QPoint(0, 0), area.viewport()->size()).contains(sub->geometry()))
+        << sub->geometry().width() << "x" << sub->geometry().height();
+    EXPECT_GT(sub->width(), 1000);
 }
 
 // Esc (or the close box) while a contract is typed asks first: "Não" keeps the typing, "Sim" drops it and
