@@ -65,16 +65,18 @@ const char *const kJoinDependente =
     "  join vwPessoa PD on PD.idPessoa = D.idPessoa\n"
     "  left join TbgParentesco PA on PA.idParentesco = D.idParentesco\n";
 
-// Persons whose shown name (social name, else name) starts with :prefixo (a like pattern). Each branch
-// is answered from its own prefix index with the typed value (written here, not in a server function,
-// whose plan would not see the value); the branches never share a person, so the rows stream and a
-// bound above stops them early; the social name is looked up per person found.
+// Persons whose shown name (social name, else name) starts with :prefixo (a like pattern), without case
+// or accent. Each branch is answered from its own prefix index over fnSemAcento with the typed value
+// (written here, not in a server function, whose plan would not see the value); the branches never share
+// a person, so the rows stream and a bound above stops them early; the social name is looked up per
+// person found.
 const char *const kPessoasNomeInicio =
     "select P.idPessoa from tbgPessoa P"
-    " where upper(P.nmPessoa) like :prefixo"
+    " where fnSemAcento(P.nmPessoa) like fnSemAcento(:prefixo)"
     "   and trim(coalesce((select F.dsNomeSocial from tbgPessoaFisica F where F.idPessoa = P.idPessoa), '')) = ''"
     " union all"
-    " select F.idPessoa from tbgPessoaFisica F where upper(F.dsNomeSocial) like :prefixo and trim(F.dsNomeSocial) <> ''";
+    " select F.idPessoa from tbgPessoaFisica F where fnSemAcento(F.dsNomeSocial) like fnSemAcento(:prefixo)"
+    " and trim(F.dsNomeSocial) <> ''";
 
 // The contracts of the persons a query finds (column idPessoa), as holder or as dependant: one index probe
 // per person, so that the rows stream and a bound stops the search early whatever the planner estimates.
@@ -146,10 +148,12 @@ QString chavesSeletor(int kind, bool dependente, const QString &texto, QVariantM
         return porContrato(QStringLiteral("C.cdContrato = :numero"));
     case BuscaSeletor::Nome:
         params[QStringLiteral("prefixo")] = PrefixoNome(texto) + QLatin1Char('%');
-        return porPessoa(QStringLiteral("select P.idPessoa from tbgPessoa P where upper(P.nmPessoa) like :prefixo"));
+        return porPessoa(QStringLiteral("select P.idPessoa from tbgPessoa P"
+                                        " where fnSemAcento(P.nmPessoa) like fnSemAcento(:prefixo)"));
     case BuscaSeletor::NomeSocial:
         params[QStringLiteral("prefixo")] = PrefixoNome(texto) + QLatin1Char('%');
-        return porPessoa(QStringLiteral("select F.idPessoa from tbgPessoaFisica F where upper(F.dsNomeSocial) like :prefixo"));
+        return porPessoa(QStringLiteral("select F.idPessoa from tbgPessoaFisica F"
+                                        " where fnSemAcento(F.dsNomeSocial) like fnSemAcento(:prefixo)"));
     case BuscaSeletor::CPF:
         params[QStringLiteral("documento")] = util::RetornaNumeros(texto);
         return porPessoa(QStringLiteral("select P.idPessoa from tbgPessoa P where P.cdCPF = :documento"));

@@ -1,5 +1,6 @@
 #include "contracts/contrato/ListasContrato.h"
 #include "contracts/contrato/OperacoesContrato.h"
+#include "core/ServicosPrograma.h"
 #include "core/SessaoUsuario.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
@@ -8,13 +9,19 @@ namespace contrato {
 
 namespace {
 
-QVariantMap registro(const QString &sql, int id)
+// One row by id, by lower-case column; its text goes to the SQL dumps under `dump` when one is named.
+QVariantMap registro(const QString &sql, int id, const QString &dump = QString())
 {
     QVariantMap r;
-    auto q = db::NovaQuery(sql, nullptr, {{QStringLiteral("id"), id}});
-    if (!q->isEmpty())
-        for (const QString &c : q->fieldNames())
-            r.insert(c.toLower(), q->value(c));
+    db::Query q;
+    q.setSQL(sql);
+    q.bind(QStringLiteral("id"), id);
+    if (!dump.isEmpty())
+        SalvaDiagnosticoSQL(q, dump);
+    q.open();
+    if (!q.isEmpty())
+        for (const QString &c : q.fieldNames())
+            r.insert(c.toLower(), q.value(c));
     return r;
 }
 
@@ -90,10 +97,13 @@ ListaEscolha NivelEndereco(int nivel)
 EnderecoDoLogradouro EnderecoLogradouro(int idLogradouro)
 {
     EnderecoDoLogradouro e;
-    const QVariantMap r = registro(QStringLiteral("select cdCEP, idEstado, idCidade, idBairro from vwEndereco"
-                                                  " where idLogradouro = :id"),
+    const QVariantMap r = registro(QStringLiteral("select cdCEP, idEstado, idCidade, idBairro, nmDistrito, nmCidade, sgEstado"
+                                                  "  from vwEndereco where idLogradouro = :id"),
                                    idLogradouro);
     e.cdCEP = r.value(QStringLiteral("cdcep")).toString().trimmed();
+    e.nmDistrito = r.value(QStringLiteral("nmdistrito")).toString().trimmed();
+    e.nmCidade = r.value(QStringLiteral("nmcidade")).toString().trimmed();
+    e.sgEstado = r.value(QStringLiteral("sgestado")).toString().trimmed();
     const char *colunas[] = {"idestado", "idcidade", "idbairro"};
     for (int i = 0; i < 3; ++i)
         e.ids[i] = r.value(QString::fromLatin1(colunas[i])).toInt();
@@ -114,7 +124,7 @@ QVariantMap PessoaFisicaTitular(int idPessoa)
                        "  left join TbgReligiao R on R.idReligiao = P.idReligiao"
                        "  left join TbgGenero G on G.idGenero = P.idGenero"
                        " where P.idPessoa = :id"),
-        idPessoa);
+        idPessoa, QStringLiteral("Contrato_RetornaPessoa.SQL"));
 }
 
 QVariantMap PessoaJuridicaTitular(int idPessoa)

@@ -33,7 +33,9 @@ ListaEscolha NivelEndereco(int nivel);
 // A street's CEP and the keys above it; all empty when the street is unknown.
 struct EnderecoDoLogradouro {
     QString cdCEP;
-    int ids[3] = {0, 0, 0};   // state, city, district
+    int ids[3] = {0, 0, 0};   // state, city, neighbourhood
+    // The street's district (empty when it has none), its city and its state's abbreviation.
+    QString nmDistrito, nmCidade, sgEstado;
 };
 EnderecoDoLogradouro EnderecoLogradouro(int idLogradouro);
 

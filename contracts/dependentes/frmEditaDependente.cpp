@@ -10,6 +10,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Listas.h"
+#include "core/ui/TamanhoDaColuna.h"
 #include "core/util/FormatosBR.h"
 #include "core/util/Validadores.h"
 #include "registries/pessoas/frmUltimoDesejo.h"
@@ -126,6 +127,15 @@ QWidget *TfrmEditaDependente::criaPaginaDados()
     CriaCamposDoCadastro(w, [this] { RetornaDados(); });
     for (QLineEdit *e : {EdtLogradouroReside, EdtCidadeReside, EdtEstadoReside, EdtCepReside, EdtBairroReside})
         e->setReadOnly(true);
+    // Texts stop at their columns' length in the field.
+    const struct { QLineEdit *e; const char *tabela, *coluna; } limites[] = {
+        {EdtNmPessoa, "tbgPessoa", "nmPessoa"}, {EdtCdTelefones, "tbgPessoa", "cdTelefones"},
+        {EdtDsEmail, "tbgPessoa", "dsEmail"}, {edtDsNomeSocial, "tbgPessoaFisica", "dsNomeSocial"},
+        {EdtDsApelido, "tbgPessoaFisica", "dsApelido"}, {EdtCdRG, "tbgPessoaFisica", "cdRG"},
+        {EdtNnReside, "cntDependente", "nnEnderecoReside"}, {EdtDsComplementoReside, "cntDependente", "dsComplementoReside"},
+        {edtPontoReferencia, "cntDependente", "dsPontoRefReside"}};
+    for (const auto &l : limites)
+        ui::LimitaPelaColuna(l.e, QString::fromLatin1(l.tabela), QString::fromLatin1(l.coluna));
     BtnLogradouroReside = membros::BotaoDeEscolha(w, "BtnLogradouroReside", {"TfrmCadLogradouro", &idLogradouroReside},
                                                   [this] { MontaEndereco(); });
     BtnParentesco = membros::BotaoDeEscolha(w, "BtnParentesco", {"TfrmCadParentesco", &m_parentescoEscolhido}, [this] {
@@ -478,6 +488,10 @@ void TfrmEditaDependente::btnSalvarClick()
         if (cpf.isEmpty() || !util::ValidaCPF(cpf))
             return falha(QStringLiteral("ATENÇÃO! O número do CPF é inválido!"), false, EdtCdCPF);
     }
+    // A typed CPF is saved only when valid: the warning on leaving the field does not let a wrong one through.
+    const QString cpfDigitado = util::RetornaNumeros(EdtCdCPF->text());
+    if (!cpfDigitado.isEmpty() && (!util::ValidaCPF(cpfDigitado) || cpfDigitado == QLatin1String("00000000000")))
+        return falha(QStringLiteral("ATENÇÃO! O número do CPF é inválido!"), false, EdtCdCPF);
     const QString celular = util::RetornaNumeros(edtFoneSMS->text());
     if (!celular.isEmpty() && celular.size() <= 10)
         return falha(QStringLiteral("Informe o Telefone Celular completo!"), true, edtFoneSMS);

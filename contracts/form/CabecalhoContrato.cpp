@@ -4,18 +4,23 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <iterator>
+
 TCabecalhoContrato::TCabecalhoContrato(QWidget *parent) : QWidget(parent)
 {
     auto *grade = new QGridLayout(this);
     grade->setContentsMargins(0, 0, 0, 0);
-    QLabel **rotulos[] = {&lblCabContrato, &lblCabTitular, &lblCabAdesao, &lblCabCiclo, &lblCabNovaAdesao,
-                          &LblFixoStatus, &lblCabAdimplencia, &lblCabFilial, &lblRemicao, &lblDtRemicao};
-    const char *nomes[] = {"lblCabContrato", "lblCabTitular", "lblCabAdesao", "lblCabCiclo", "lblCabNovaAdesao",
-                           "LblFixoStatus", "lblCabAdimplencia", "lblCabFilial", "lblRemicao", "lblDtRemicao"};
-    for (int i = 0; i < 10; ++i) {
+    QLabel **rotulos[] = {&lblCabContrato, &lblCabTitular, &lblCabAdesao, &lblCabCiclo, &lblFixoNovoContrato,
+                          &lblCabNovoContrato, &LblFixoStatus, &lblCabAdimplencia, &lblCabFilial, &lblRemicao,
+                          &lblDtRemicao};
+    const char *nomes[] = {"lblCabContrato", "lblCabTitular", "lblCabAdesao", "lblCabCiclo", "lblFixoNovoContrato",
+                           "lblCabNovoContrato", "LblFixoStatus", "lblCabAdimplencia", "lblCabFilial", "lblRemicao",
+                           "lblDtRemicao"};
+    const int n = int(std::size(rotulos));
+    for (int i = 0; i < n; ++i) {
         *rotulos[i] = new QLabel(this);
         (*rotulos[i])->setObjectName(QString::fromLatin1(nomes[i]));
-        grade->addWidget(*rotulos[i], i / 5, i % 5);
+        grade->addWidget(*rotulos[i], i / 6, i % 6);
     }
     lblRemicao->setText(QStringLiteral("REMIÇÃO ATÉ O DIA"));
     QFont grande = lblCabFilial->font();
@@ -26,9 +31,15 @@ TCabecalhoContrato::TCabecalhoContrato(QWidget *parent) : QWidget(parent)
 
 void TCabecalhoContrato::Limpa()
 {
-    for (QLabel *l : {lblCabContrato, lblCabTitular, lblCabAdesao, lblCabCiclo, lblCabNovaAdesao, LblFixoStatus,
-                      lblCabAdimplencia, lblCabFilial})
+    for (QLabel *l : {lblCabContrato, lblCabTitular, lblCabAdesao, lblCabCiclo, lblFixoNovoContrato, lblCabNovoContrato,
+                      LblFixoStatus, lblCabAdimplencia, lblCabFilial})
         l->clear();
+}
+
+void TCabecalhoContrato::MostraNovoContrato(const QDate &assinatura)
+{
+    lblFixoNovoContrato->setText(assinatura.isValid() ? QStringLiteral("Novo Contrato") : QString());
+    lblCabNovoContrato->setText(assinatura.isValid() ? assinatura.toString(QStringLiteral("dd/MM/yyyy")) : QString());
 }
 
 void TCabecalhoContrato::MostraRemicao(const QDate &ate)

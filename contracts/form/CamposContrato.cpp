@@ -189,7 +189,7 @@ QWidget *TCamposContrato::criaPaginaEnderecos()
     auto *h = new QHBoxLayout(w);
     auto grupo = [w, h](const QString &titulo, QComboBox *&uf, QComboBox *&cidade, QComboBox *&bairro, QComboBox *&rua,
                         QLineEdit *&nn, QLineEdit *&complemento, QLineEdit *&ref, QLineEdit *&cep, QPushButton *&btn,
-                        const char *sufixo) {
+                        QLineEdit *&distrito, QLineEdit *&cidadeDistrito, QLineEdit *&estadoDistrito, const char *sufixo) {
         auto *box = new QWidget(w);
         auto *f = new QFormLayout(box);
         f->addRow(new QLabel(titulo, box));
@@ -216,12 +216,23 @@ QWidget *TCamposContrato::criaPaginaEnderecos()
         f->addRow(QStringLiteral("Complemento"), complemento);
         f->addRow(QStringLiteral("Ponto de Referência"), ref);
         f->addRow(QStringLiteral("CEP"), cep);
+        auto leitura = [&](QLineEdit *&e, const QString &base, const QString &rotulo) {
+            e = new QLineEdit(box), nomeado(e, base);
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+            f->addRow(rotulo, e);
+        };
+        leitura(distrito, QStringLiteral("edtDistrito"), QStringLiteral("Distrito"));
+        leitura(cidadeDistrito, QStringLiteral("edtCidadeDistrito"), QStringLiteral("Cidade"));
+        leitura(estadoDistrito, QStringLiteral("edtEstadoDistrito"), QStringLiteral("Estado"));
         h->addWidget(box);
     };
     grupo(QStringLiteral("Residência"), cmbEstadoReside, cmbCidadeReside, cmbBairroReside, cmbLogradouroReside, EdtNnReside,
-          EdtDsComplementoReside, edtPontoRefReside, EdtCepReside, BtnLogradouroReside, "Reside");
+          EdtDsComplementoReside, edtPontoRefReside, EdtCepReside, BtnLogradouroReside, edtDistritoReside,
+          edtCidadeDistritoReside, edtEstadoDistritoReside, "Reside");
     grupo(QStringLiteral("Cobrança"), cmbEstadoCobra, cmbCidadeCobra, cmbBairroCobra, cmbLogradouroCobra, EdtNnCobra,
-          EdtDsComplementoCobra, edtPontoRefCobra, EdtCepCobra, BtnLogradouroCobra, "Cobra");
+          EdtDsComplementoCobra, edtPontoRefCobra, EdtCepCobra, BtnLogradouroCobra, edtDistritoCobra,
+          edtCidadeDistritoCobra, edtEstadoDistritoCobra, "Cobra");
     SetTag(cmbEstadoReside, op::CampoEnderecoResidencia), SetTag(cmbBairroReside, op::CampoEnderecoResidencia), SetTag(cmbLogradouroReside, op::CampoEnderecoResidencia);
     for (QComboBox *c : {cmbEstadoCobra, cmbCidadeCobra, cmbBairroCobra, cmbLogradouroCobra})
         SetTag(c, op::CampoEnderecoCobranca);
@@ -297,6 +308,7 @@ void TCamposContrato::declaraCampos()
     t.campo(T::Texto, Titular->EdtNaturalidade).de("nmNaturalidade", pf).legenda("Naturalidade").fixo();
     t.campo(T::Texto, Titular->EdtEstadoNaturalidade).de("sgNaturalidade", pf).legenda("Estado (onde nasceu)").fixo();
     t.campo(T::Texto, Titular->EdtTelefones).de("cdTelefones", pf).legenda("Telefones").fixo();
+    t.campo(T::Texto, Titular->EdtFoneSMS).de("cdFoneSMS", pf).fixo();
     t.campo(T::Texto, Titular->EdtReligiao).de("nmReligiao", pf).legenda("Religião").fixo();
     t.campo(T::Texto, Titular->EdtProfissao).de("nmProfissao", pf).legenda("Profissão").fixo();
     t.campo(T::Texto, Titular->EdtEmail).de("dsEmail", pf).legenda("E-mail").fixo();
@@ -307,7 +319,7 @@ void TCamposContrato::declaraCampos()
     t.campo(T::Documento, Titular->EdtCNPJ).de("cdCNPJ", pj).fixo();
 
     // The address lists are filled by the window from the street; they compare by the shown text.
-    auto endereco = [&t](bool reside, QComboBox *rua, QComboBox *bairro, QComboBox *cidade, QComboBox *uf, QLineEdit *nn,
+    auto endereco = [this, &t](bool reside, QComboBox *rua, QComboBox *bairro, QComboBox *cidade, QComboBox *uf, QLineEdit *nn,
                          QLineEdit *complemento, QLineEdit *ref, QLineEdit *cep, QPushButton *botao) {
         const QString s = reside ? QStringLiteral("Resid.") : QStringLiteral("Cob.");
         const QString lado = reside ? QStringLiteral("Reside") : QStringLiteral("Cobra");
@@ -323,6 +335,9 @@ void TCamposContrato::declaraCampos()
         t.campo(T::Texto, cep).legenda("CEP " + s);
         t.campo(T::Texto, ref).de("dsPontoRef" + lado).em(reside ? &D::dsPontoRefReside : &D::dsPontoRefCobra).codigos(k);
         t.campo(T::Area, botao).codigos(k);
+        const LadoEndereco ld = this->lado(reside);
+        for (QLineEdit *e : ld.distrito)
+            t.campo(T::Texto, e).fixo();
     };
     endereco(true, cmbLogradouroReside, cmbBairroReside, cmbCidadeReside, cmbEstadoReside, EdtNnReside,
              EdtDsComplementoReside, edtPontoRefReside, EdtCepReside, BtnLogradouroReside);
@@ -499,8 +514,10 @@ void TCamposContrato::MostraConcorrente()
 TCamposContrato::LadoEndereco TCamposContrato::lado(bool reside) const
 {
     if (reside)
-        return {{cmbEstadoReside, cmbCidadeReside, cmbBairroReside, cmbLogradouroReside}, EdtCepReside, m_chaves.idLogradouroReside};
-    return {{cmbEstadoCobra, cmbCidadeCobra, cmbBairroCobra, cmbLogradouroCobra}, EdtCepCobra, m_chaves.idLogradouroCobra};
+        return {{cmbEstadoReside, cmbCidadeReside, cmbBairroReside, cmbLogradouroReside}, EdtCepReside, m_chaves.idLogradouroReside,
+                {edtDistritoReside, edtCidadeDistritoReside, edtEstadoDistritoReside}};
+    return {{cmbEstadoCobra, cmbCidadeCobra, cmbBairroCobra, cmbLogradouroCobra}, EdtCepCobra, m_chaves.idLogradouroCobra,
+            {edtDistritoCobra, edtCidadeDistritoCobra, edtEstadoDistritoCobra}};
 }
 
 // One list: the states always; a child its placeholder alone while nothing is chosen above it, else the
@@ -533,7 +550,11 @@ void TCamposContrato::cascata(bool reside, int nivel)
     if (nivel == 3) {
         const int id = ui::CbbChave(l.listas[3]);
         *l.idLogradouro = qMax(id, 0);
-        l.cep->setText(id > 0 ? contrato::EnderecoLogradouro(id).cdCEP : QString());
+        const contrato::EnderecoDoLogradouro e = id > 0 ? contrato::EnderecoLogradouro(id) : contrato::EnderecoDoLogradouro();
+        l.cep->setText(e.cdCEP);
+        mostraDistrito(reside, e);
+    } else {
+        mostraDistrito(reside, contrato::EnderecoDoLogradouro());
     }
     if (reside) {
         ui::PosicionaCbb(lado(false).listas[nivel], qMax(ui::CbbChave(l.listas[nivel]), 0));
@@ -547,13 +568,24 @@ void TCamposContrato::CarregaLogradouro(bool reside)
     const LadoEndereco l = lado(reside);
     const contrato::EnderecoDoLogradouro e = contrato::EnderecoLogradouro(*l.idLogradouro);
     l.cep->setText(e.cdCEP);
+    mostraDistrito(reside, e);
     for (int nivel = 0; nivel < 3; ++nivel)
         montaNivel(reside, nivel, e.ids[nivel]);
     montaNivel(reside, 3, *l.idLogradouro);
 }
 
+void TCamposContrato::mostraDistrito(bool reside, const contrato::EnderecoDoLogradouro &e)
+{
+    const LadoEndereco l = lado(reside);
+    l.distrito[0]->setText(e.nmDistrito);
+    l.distrito[1]->setText(e.nmCidade);
+    l.distrito[2]->setText(e.sgEstado);
+}
+
 void TCamposContrato::LimpaEnderecos()
 {
+    for (bool reside : {true, false})
+        mostraDistrito(reside, contrato::EnderecoDoLogradouro());
     for (bool reside : {true, false})
         for (int nivel = 0; nivel < 4; ++nivel)
             montaNivel(reside, nivel, 0);

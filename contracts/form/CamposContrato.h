@@ -55,6 +55,9 @@ public:
     QLineEdit *EdtNnReside, *EdtDsComplementoReside, *edtPontoRefReside, *EdtCepReside;
     QLineEdit *EdtNnCobra, *EdtDsComplementoCobra, *edtPontoRefCobra, *EdtCepCobra;
     QPushButton *BtnLogradouroReside, *BtnLogradouroCobra;
+    // Read-only: the street's district, city and state.
+    QLineEdit *edtDistritoReside, *edtCidadeDistritoReside, *edtEstadoDistritoReside;
+    QLineEdit *edtDistritoCobra, *edtCidadeDistritoCobra, *edtEstadoDistritoCobra;
 
     // Shows the contract's search row: the table's columns, the payment kind from its three flags, the
     // old seller and collector, the signature status, the contacts' update, the holder's page of its
@@ -100,10 +103,12 @@ private:
         QComboBox *listas[4];
         QLineEdit *cep;
         int *idLogradouro;
+        QLineEdit *distrito[3];   // district, city, state
     };
     LadoEndereco lado(bool reside) const;
     void montaNivel(bool reside, int nivel, int id);
     void cascata(bool reside, int nivel);
+    void mostraDistrito(bool reside, const contrato::EnderecoDoLogradouro &e);
     Chaves m_chaves;
 };
 

@@ -64,8 +64,8 @@ void TfrmCadastroDeContrato::MostraStatus(int idStatus)
 
 void TfrmCadastroDeContrato::PintaCabecalho(const QColor &cor)
 {
-    for (QLabel *l : {lblCabContrato, lblCabTitular, lblCabAdesao, lblCabCiclo, lblCabNovaAdesao, LblFixoStatus,
-                      lblCabAdimplencia, lblCabFilial, lblRemicao, lblDtRemicao}) {
+    for (QLabel *l : {lblCabContrato, lblCabTitular, lblCabAdesao, lblCabCiclo, lblFixoNovoContrato, lblCabNovoContrato,
+                      LblFixoStatus, lblCabAdimplencia, lblCabFilial, lblRemicao, lblDtRemicao}) {
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
         p.setColor(QPalette::Window, cor);

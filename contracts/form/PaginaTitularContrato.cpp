@@ -51,10 +51,12 @@ TPaginaTitularContrato::TPaginaTitularContrato(QWidget *parent) : QWidget(parent
         {&EdtFalecimento, "EdtFalecimento", "Falecimento"}, {&EdtSexo, "EdtSexo", "Sexo"},
         {&EdtEstadoCivil, "EdtEstadoCivil", "Estado Civil"}, {&EdtApelido, "EdtApelido", "Apelido"},
         {&EdtNaturalidade, "EdtNaturalidade", "Naturalidade"}, {&EdtEstadoNaturalidade, "EdtEstadoNaturalidade", "Estado"},
-        {&EdtTelefones, "EdtTelefones", "Telefones"}, {&EdtReligiao, "EdtReligiao", "Religião"},
+        {&EdtTelefones, "EdtTelefones", "Telefones"}, {&EdtFoneSMS, "EdtFoneSMS", "Celular SMS"},
+        {&EdtReligiao, "EdtReligiao", "Religião"},
         {&EdtProfissao, "EdtProfissao", "Profissão"}, {&EdtEmail, "EdtEmail", "E-mail"}};
     for (const auto &c : fisica)
         ro(tbsPessoaFisica, f, *c.e, c.nome, QString::fromUtf8(c.rotulo));
+    EdtFoneSMS->setInputMask(QStringLiteral("(99)99999-9999;_"));
     PgcPessoa->addTab(tbsPessoaFisica, QStringLiteral("Pessoa &Física"));
 
     QFormLayout *fj = pagina(tbsPessoaJuridica, EdtPessoaJuridica, btnPessoaJuridica, "EdtPessoaJuridica", "btnPessoaJuridica");

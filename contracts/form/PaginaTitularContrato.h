@@ -16,7 +16,8 @@ public:
     QTabWidget *PgcPessoa;
     QWidget *tbsPessoaFisica, *tbsPessoaJuridica;
     QLineEdit *EdtPessoaFisica, *EdtCPF, *EdtRG, *EdtNascimento, *EdtFalecimento, *EdtSexo, *EdtEstadoCivil,
-        *EdtApelido, *EdtNaturalidade, *EdtEstadoNaturalidade, *EdtTelefones, *EdtReligiao, *EdtProfissao, *EdtEmail;
+        *EdtApelido, *EdtNaturalidade, *EdtEstadoNaturalidade, *EdtTelefones, *EdtFoneSMS, *EdtReligiao, *EdtProfissao,
+        *EdtEmail;
     QLineEdit *EdtPessoaJuridica, *EdtCNPJ, *EdtRazaoSocial, *EdtTelefonesPJ, *EdtEmailPJ;
     QPushButton *btnPessoaFisica, *btnPessoaJuridica;
     QTreeWidget *LSVContatos, *LSVEnderecos;

@@ -46,7 +46,10 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -56,6 +59,9 @@ QV_REGISTRA_TELA(TfrmCadastroDeContrato);
 namespace {
 
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
+
+// The header's background outside remission.
+const QColor kCorCabecalho(211, 211, 211);
 
 // The date before which a contract without signature date must sign the new contract form.
 const QDate kDataNovoContrato(2008, 7, 1);
@@ -156,14 +162,22 @@ void TfrmCadastroDeContrato::criaControles()
     auto *vd = new QVBoxLayout(tbsDados);
     auto *cab = new TCabecalhoContrato(tbsDados);
     lblCabContrato = cab->lblCabContrato, lblCabTitular = cab->lblCabTitular, lblCabAdesao = cab->lblCabAdesao;
-    lblCabCiclo = cab->lblCabCiclo, lblCabNovaAdesao = cab->lblCabNovaAdesao, LblFixoStatus = cab->LblFixoStatus;
+    lblCabCiclo = cab->lblCabCiclo, LblFixoStatus = cab->LblFixoStatus;
+    lblFixoNovoContrato = cab->lblFixoNovoContrato, lblCabNovoContrato = cab->lblCabNovoContrato;
     lblCabAdimplencia = cab->lblCabAdimplencia, lblCabFilial = cab->lblCabFilial, lblRemicao = cab->lblRemicao;
     lblDtRemicao = cab->lblDtRemicao;
     Cabecalho = cab;
     vd->addWidget(cab);
-    PgcDetalhes = new QTabWidget(tbsDados);
+    // The pages scroll under the fixed header, so that every field and button is reached on a small
+    // screen; the area takes the height of the page in front only.
+    rolagemDetalhes = new QScrollArea(tbsDados);
+    rolagemDetalhes->setObjectName(QStringLiteral("rolagemDetalhes"));
+    rolagemDetalhes->setWidgetResizable(true);
+    rolagemDetalhes->setFrameShape(QFrame::NoFrame);
+    PgcDetalhes = new QTabWidget;
     PgcDetalhes->setObjectName(QStringLiteral("PgcDetalhes"));
-    vd->addWidget(PgcDetalhes, 1);
+    rolagemDetalhes->setWidget(PgcDetalhes);
+    vd->addWidget(rolagemDetalhes, 1);
     ligaCampos();
     PgcDetalhes->addTab(Campos->TbsDadosDoContrato, QStringLiteral("Dados do Con&trato"));
     PgcDetalhes->addTab(TbsDadosPessoais, QStringLiteral("Titular"));
@@ -185,9 +199,11 @@ void TfrmCadastroDeContrato::criaControles()
     tsAnexos = pagina(new TPaginaAnexos(PgcDetalhes), QStringLiteral("Anexos"));
     cartoes::ConectaMenuCartao(this);
     connect(PgcDetalhes, &QTabWidget::currentChanged, this, [this](int i) {
+        medePaginaDaFrente();
         if (auto *p = dynamic_cast<TPaginaContrato *>(PgcDetalhes->widget(i)))
             p->Mostra(ChaveID);
     });
+    medePaginaDaFrente();
     PGC->addTab(tbsDados, QStringLiteral("&Dados"));
 
     connect(PGC, &QTabWidget::currentChanged, this, [this](int i) {
@@ -249,6 +265,13 @@ void TfrmCadastroDeContrato::ligaCampos()
 
 void TfrmCadastroDeContrato::FormShow()
 {
+    // In the main window the frame takes the area from its corner on: the pages scroll inside it.
+    if (QMdiSubWindow *s = JanelaMdi())
+        if (QMdiArea *area = s->mdiArea()) {
+            const QSize livre = area->viewport()->size() - QSize(qMax(s->x(), 0), qMax(s->y(), 0));
+            if (livre.isValid())
+                s->resize(livre);
+        }
     Lista->Reinicia();
     m_mudandoPagina = true;
     PGC->setCurrentWidget(tbsLista);
@@ -266,6 +289,13 @@ void TfrmCadastroDeContrato::FormShow()
 
 void TfrmCadastroDeContrato::FormClose(TCloseAction &Action)
 {
+    // Closing (Esc, the close box) while a contract is typed drops the typing only when the user says so.
+    if ((OP == TOperacao::i || OP == TOperacao::a)
+        && Local->MSG_SIM_NAO(QStringLiteral("Deseja cancelar esta operação? O que foi digitado não será gravado."))
+               != mrYes) {
+        Action = caNone;
+        return;
+    }
     Lista->SalvaPesquisas();
     Action = caFree;
 }
@@ -447,6 +477,19 @@ void TfrmCadastroDeContrato::paginasDeDetalhe(bool dadosEditaveis)
         PgcDetalhes->setTabVisible(PgcDetalhes->indexOf(p), !dadosEditaveis);
 }
 
+// Only the page in front counts for the size of the scrolled pages: the others are ignored by the
+// tab widget's stack until they come to front.
+void TfrmCadastroDeContrato::medePaginaDaFrente()
+{
+    for (int i = 0; i < PgcDetalhes->count(); ++i) {
+        QWidget *p = PgcDetalhes->widget(i);
+        const bool frente = i == PgcDetalhes->currentIndex();
+        p->setSizePolicy(frente ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                         frente ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
+    PgcDetalhes->updateGeometry();
+}
+
 void TfrmCadastroDeContrato::LimpaCampos()
 {
     Campos->tabela.Limpa();
@@ -513,7 +556,7 @@ void TfrmCadastroDeContrato::SetFields()
     dtInicioCiclo = inicio.toString(kFormatoData);
     dtFimCiclo = inicio.addMonths(ciclo4 ? 48 : 24).toString(kFormatoData);
     lblCabCiclo->setText(dtInicioCiclo + QStringLiteral(" a ") + dtFimCiclo);
-    lblCabNovaAdesao->setText(Campos->edtNovaAdesao->text());
+    Cabecalho->MostraNovoContrato(valor("dtAssinaturaContrato").toDate());
     LblFixoStatus->setText(CmbStatus->currentText());
     lblCabAdimplencia->setText(txt("nmStatusAdimplencia"));
     lblCabFilial->setText(txt("nmFilial"));
@@ -578,6 +621,19 @@ void TfrmCadastroDeContrato::tbtCancelaClick()
     Operacao(TOperacao::c);
     TbtCartao->setEnabled(true);
     TbtMensagens->setEnabled(true);
+    if (!QRY->active() || QRY->isEmpty()) {
+        // A new contract dropped with no contract listed: nothing stays on screen to alter or delete.
+        LimpaCampos();
+        Cabecalho->Limpa();
+        ChaveID = 0;
+        idPessoa = 0;
+        tbtAltera->setEnabled(false);
+        tbtExclui->setEnabled(false);
+        paginasDeDetalhe(false);
+        fechaChaves();
+        PGC->setCurrentWidget(tbsLista);
+        return;
+    }
     SetFields();
     paginasDeDetalhe(false);
     fechaChaves();
@@ -904,7 +960,9 @@ void TfrmCadastroDeContrato::escolheLogradouro(bool reside)
 // (never while a new contract is typed).
 void TfrmCadastroDeContrato::EdtDtFalecimentoChange()
 {
+    // The header loses the remission colours of a contract shown before.
     Cabecalho->MostraRemicao(QDate());
+    PintaCabecalho(kCorCabecalho);
     TitularFalecido = !util::RetornaNumeros(Campos->Titular->EdtFalecimento->text()).isEmpty();
     const QDate falecimento = formatos::lerData(Campos->Titular->EdtFalecimento->text());
     if (!TitularFalecido || !falecimento.isValid() || OP == TOperacao::i || !VerificaRemicao || !VerificaRemicao())

@@ -87,6 +87,8 @@ public:
     QToolButton *tbtInclui, *tbtAltera, *tbtCancela, *tbtGrava, *tbtExclui, *TbtCartao, *TbtMensagens, *ToolButton1,
         *btnHistoricoFatura, *btnRecibo;
     QTabWidget *PGC, *PgcDetalhes;
+    // The detail pages scroll inside it, below the header.
+    QScrollArea *rolagemDetalhes = nullptr;
     QWidget *tbsLista, *tbsDados;
     // The contract's fields: pages "Dados do Contrato", "Titular" and "Endereços" and their table.
     TCamposContrato *Campos = nullptr;
@@ -106,8 +108,8 @@ public:
     QPushButton *BtnLocaliza;
     // The header and its labels.
     TCabecalhoContrato *Cabecalho = nullptr;
-    QLabel *lblCabContrato, *lblCabTitular, *lblCabAdesao, *lblCabCiclo, *lblCabNovaAdesao, *LblFixoStatus,
-        *lblCabAdimplencia, *lblCabFilial, *lblRemicao, *lblDtRemicao;
+    QLabel *lblCabContrato, *lblCabTitular, *lblCabAdesao, *lblCabCiclo, *lblFixoNovoContrato, *lblCabNovoContrato,
+        *LblFixoStatus, *lblCabAdimplencia, *lblCabFilial, *lblRemicao, *lblDtRemicao;
     // The fields the pages and the billing glue read (the same widgets as Campos').
     QLineEdit *EdtCdContrato, *EdtDtAdesao, *EdtPessoaFisica, *EdtEmail, *EdtPessoaJuridica, *EdtEmailPJ, *EdtNnCobra;
     QComboBox *CmbStatus;
@@ -199,6 +201,7 @@ private:
     void fechaChaves();
     bool deveAssinarNovoContrato() const;
     void paginasDeDetalhe(bool dadosEditaveis);
+    void medePaginaDaFrente();
     void focaCampo(int pagina, QWidget *campo);
     void escolheLogradouro(bool reside);
     void escolheFuncionario(bool cobrador);

@@ -18,6 +18,9 @@
 #include "contracts/form/paginas/PaginaDocumentosEntregues.h"
 #include "contracts/form/paginas/PaginaFaturas.h"
 #include "contracts/form/paginas/PaginaServicos.h"
+#include "contracts/status/RegrasStatus.h"
+#include "core/db/Connection.h"
+#include "core/db/Consulta.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -34,8 +37,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -47,6 +55,7 @@
 #include <QTreeWidget>
 
 #include <stdexcept>
+#include <tuple>
 
 using testsupport::DbTest;
 
@@ -1211,4 +1220,279 @@ TEST_F(ContratoJanela, NewContractKeepsNothingOfTheBrowsedOne)
     ASSERT_EQ(n("select count(*) from cntContrato where cdContrato = 2001"), 1) << msgs.last().toStdString();
     EXPECT_TRUE(v("select not flImprimeCarne and not flNaoExibeNoRelatorioG36 and not flCoberturaImediataDependente"
                   " and idFuncionario is null from cntContrato where cdContrato = 2001").toBool());
+}
+
+// On a 1366×768 screen every button and field of every page is reached: the pages scroll under the
+// header, and a control scrolled into view lies inside the window and inside the visible area.
+TEST_F(ContratoJanela, EveryControlReachedOnA1366x768Screen)
+{
+    TfrmCadastroDeContrato f;
+    f.resize(1366, 768);
+    f.show();
+    QApplication::processEvents();
+    ASSERT_EQ(f.size(), QSize(1366, 768)) << "the window fits the screen";
+    const QRect tela(0, 0, 1366, 768);
+    int rolou = 0;   // pages taller than the area: reached by scrolling
+    auto confere = [&](const char *estado) {
+        int vistos = 0;
+        for (int i = 0; i < f.PgcDetalhes->count(); ++i) {
+            if (!f.PgcDetalhes->isTabVisible(i))
+                continue;
+            f.PgcDetalhes->setCurrentIndex(i);
+            QApplication::processEvents();
+            QWidget *pagina = f.PgcDetalhes->widget(i);
+            rolou += f.rolagemDetalhes->verticalScrollBar()->maximum() > 0;
+            QList<QWidget *> controles;
+            for (QWidget *w : pagina->findChildren<QWidget *>())
+                if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
+                    controles << w;
+            for (QWidget *w : controles) {
+                // Controls inside other controls (a combo's own edit, a tab bar's arrows) go with their owner.
+                if (!w->isVisibleTo(&f) || qobject_cast<QComboBox *>(w->parentWidget())
+                    || w->parentWidget()->inherits("QTabBar"))
+                    continue;
+                f.rolagemDetalhes->ensureWidgetVisible(w, 0, 0);
+                const QRect r(w->mapTo(&f, QPoint(0, 0)), w->size());
+                const QWidget *vp = f.rolagemDetalhes->viewport();
+                const QRect visivel(vp->mapTo(&f, QPoint(0, 0)), vp->size());
+                EXPECT_TRUE(tela.contains(r) && visivel.contains(r))
+                    << estado << ": " << f.PgcDetalhes->tabText(i).toStdString() << " / " << w->objectName().toStdString()
+                    << " at " << r.y() << "+" << r.height();
+                ++vistos;
+            }
+        }
+        EXPECT_GT(vistos, 50) << estado;
+    };
+    busca(f, 0, "1001");
+    f.dbgDblClick();
+    confere("browsing");
+    f.tbtAltera->click();
+    confere("altering");
+    EXPECT_GT(rolou, 0);
+    // The list page too.
+    f.tbtCancela->click();
+    f.PGC->setCurrentWidget(f.tbsLista);
+    for (QAbstractButton *b : f.tbsLista->findChildren<QAbstractButton *>())
+        if (b->isVisibleTo(&f))
+            EXPECT_TRUE(tela.contains(QRect(b->mapTo(&f, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+    // Opened in the main window's area (a 1366×768 screen less the bars), the window stays inside it.
+    QMdiArea area;
+    area.resize(1366, 640);
+    area.show();
+    auto *m = new TfrmCadastroDeContrato;
+    m->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *sub = area.addSubWindow(m);
+    sub->move(25, 25);
+    sub->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(QRect(QPoint(0, 0), area.viewport()->size()).contains(sub->geometry()))
+        << sub->geometry().width() << "x" << sub->geometry().height();
+    EXPECT_GT(sub->width(), 1000);
+}
+
+// Esc (or the close box) while a contract is typed asks first: "Não" keeps the typing, "Sim" drops it and
+// closes the window; browsing, Esc closes at once. A new contract dropped with no contract listed leaves
+// nothing on screen to alter or delete.
+TEST_F(ContratoJanela, EscWhileTypingAsksFirst)
+{
+    const QString pergunta = QString::fromUtf8("Deseja cancelar esta operação? O que foi digitado não será gravado.");
+    auto esc = [](QWidget *w) {
+        QKeyEvent ev(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &ev);
+    };
+    struct Caso { const char *nome; bool inclusao; int resposta; bool fecha; };
+    const QList<Caso> casos = {{"include, no", true, mrNo, false}, {"include, yes", true, mrYes, true},
+                               {"alter, no", false, mrNo, false}, {"alter, yes", false, mrYes, true}};
+    for (const Caso &c : casos) {
+        QPointer<TfrmCadastroDeContrato> f = new TfrmCadastroDeContrato;
+        f->show();
+        if (c.inclusao) {
+            f->tbtInclui->click();
+        } else {
+            busca(*f, 0, "1001");
+            f->dbgDblClick();
+            f->tbtAltera->click();
+        }
+        f->Campos->EdtDsObservacao->setText("digitado");
+        msgs.clear();
+        msgs.answers = {c.resposta};
+        esc(f->Campos->EdtDsObservacao);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(msgs.texts(), QStringList{pergunta}) << c.nome;
+        if (c.fecha) {
+            EXPECT_TRUE(f.isNull() || !f->isVisible()) << c.nome;
+        } else {
+            ASSERT_FALSE(f.isNull()) << c.nome;
+            EXPECT_TRUE(f->isVisible()) << c.nome;
+            EXPECT_EQ(f->Campos->EdtDsObservacao->text(), "digitado") << c.nome;
+            EXPECT_EQ(f->OP, c.inclusao ? TfrmCadastroDeContrato::TOperacao::i : TfrmCadastroDeContrato::TOperacao::a);
+        }
+        delete f.data();
+    }
+    EXPECT_EQ(n("select count(*) from cntContrato"), 4);
+    EXPECT_TRUE(v("select dsObservacao is null from cntContrato where idContrato = 501").toBool());
+
+    // Browsing: no question.
+    QPointer<TfrmCadastroDeContrato> g = new TfrmCadastroDeContrato;
+    g->show();
+    busca(*g, 0, "1001");
+    msgs.clear();
+    esc(g->EdtTextoLocaliza);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(msgs.texts().isEmpty());
+    EXPECT_TRUE(g.isNull() || !g->isVisible());
+    delete g.data();
+
+    // "Cancela" on a new contract with nothing listed: nothing of it stays, nothing to alter or delete.
+    TfrmCadastroDeContrato h;
+    h.show();
+    preencheNovo(h, "2001");
+    h.tbtCancela->click();
+    EXPECT_EQ(h.PGC->currentWidget(), h.tbsLista);
+    EXPECT_TRUE(h.EdtCdContrato->text().isEmpty());
+    EXPECT_TRUE(h.EdtPessoaFisica->text().isEmpty());
+    EXPECT_EQ(h.ChaveID, 0);
+    EXPECT_TRUE(h.tbtInclui->isEnabled());
+    EXPECT_FALSE(h.tbtAltera->isEnabled());
+    EXPECT_FALSE(h.tbtExclui->isEnabled());
+    EXPECT_FALSE(h.tbtGrava->isEnabled());
+    h.PGC->setCurrentWidget(h.tbsDados);
+    EXPECT_EQ(h.PGC->currentWidget(), h.tbsLista) << "no contract to show";
+    // With a contract listed, "Cancela" goes back to it.
+    busca(h, 0, "1002");
+    h.dbgDblClick();
+    preencheNovo(h, "2001");
+    h.tbtCancela->click();
+    EXPECT_EQ(h.EdtCdContrato->text(), "1002");
+    EXPECT_TRUE(h.tbtAltera->isEnabled());
+}
+
+// The header: "Novo Contrato" with the signature date, or both empty without one; the holder's SMS phone;
+// the street's district, city and state on the address page; the holder's query left in the SQL dumps.
+TEST_F(ContratoJanela, HeaderHolderAndAddressTexts)
+{
+    sql("insert into tbgDistrito (idDistrito, nmDistrito, idCidade) values (941, 'BARAO GERALDO', 911);"
+        "update tbgLogradouro set idDistrito = 941 where idLogradouro = 931;"
+        "update tbgPessoa set cdFoneSMS = '19987654321' where idPessoa = 701;"
+        "update cntContrato set dtAssinaturaContrato = null where idContrato = 502");
+    QTemporaryDir pasta;
+    Local->Ini->WriteString("Qor", "CaminhoSalvarTextoSQL", pasta.path());
+    TfrmCadastroDeContrato f;
+    f.show();
+    busca(f, 0, "1001");
+    f.dbgDblClick();
+    Local->Ini->DeleteKey("Qor", "CaminhoSalvarTextoSQL");
+    EXPECT_EQ(f.lblFixoNovoContrato->text(), "Novo Contrato");
+    EXPECT_EQ(f.lblCabNovoContrato->text(), "05/03/2020");
+    EXPECT_EQ(f.Campos->Titular->EdtFoneSMS->text(), "(19)98765-4321");
+    EXPECT_EQ(f.Campos->edtDistritoReside->text(), "BARAO GERALDO");
+    EXPECT_EQ(f.Campos->edtCidadeDistritoReside->text(), "CAMPINAS");
+    EXPECT_EQ(f.Campos->edtEstadoDistritoReside->text(), "SP");
+    EXPECT_EQ(f.Campos->edtCidadeDistritoCobra->text(), "CAMPINAS");
+    EXPECT_TRUE(f.Campos->edtDistritoReside->isReadOnly());
+    QFile dump(pasta.filePath(Local->Sistema + "_Contrato_RetornaPessoa.SQL"));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(dump.readAll()).contains("vwPessoa"));
+    busca(f, 0, "1002");
+    f.dbgDblClick();
+    EXPECT_TRUE(f.lblFixoNovoContrato->text().isEmpty());
+    EXPECT_TRUE(f.lblCabNovoContrato->text().isEmpty());
+    EXPECT_EQ(f.Campos->Titular->EdtFoneSMS->text(), "()-");
+    EXPECT_TRUE(f.Campos->edtDistritoReside->text().isEmpty());
+    EXPECT_EQ(f.Campos->edtCidadeDistritoReside->text(), "SALVADOR");
+    f.tbtInclui->click();
+    EXPECT_TRUE(f.lblFixoNovoContrato->text().isEmpty());
+    EXPECT_TRUE(f.Campos->edtCidadeDistritoReside->text().isEmpty());
+}
+
+// A contract in remission paints the header; the next contract shown, whose holder is alive, gets the
+// header's usual colour back.
+TEST_F(ContratoJanela, RemissionColoursGoWithTheContract)
+{
+    TfrmCadastroDeContrato f;
+    f.show();
+    f.VerificaRemicao = [&f] {
+        f.PintaCabecalho(QColor(255, 255, 0));
+        return true;
+    };
+    sql("update tbgPessoaFisica set dtFalecimento = '2024-03-10' where idPessoa = 702");
+    busca(f, 0, "1002");
+    f.dbgDblClick();
+    ASSERT_FALSE(f.lblRemicao->isHidden());
+    EXPECT_EQ(f.lblCabContrato->palette().color(QPalette::Window), QColor(255, 255, 0));
+    busca(f, 0, "1001");
+    f.dbgDblClick();
+    EXPECT_TRUE(f.lblRemicao->isHidden());
+    for (QLabel *l : {f.lblCabContrato, f.lblCabTitular, f.lblCabFilial})
+        EXPECT_EQ(l->palette().color(QPalette::Window), QColor(211, 211, 211)) << l->objectName().toStdString();
+}
+
+// The holder's age at the single plan's adhesion is counted by the calendar: a holder born on 29/02 is
+// 75 on the day the calendar says (28/02 of a common year), not after 75 × 365 days.
+TEST_F(ContratoJanela, RemissionAgeByTheCalendar)
+{
+    struct Caso { QDate nascimento, adesao; bool remicao; };
+    const QList<Caso> casos = {
+        {QDate(1948, 2, 29), QDate(2023, 2, 27), true},    // 74
+        {QDate(1948, 2, 29), QDate(2023, 2, 28), false},   // 75 on the last day of February
+        {QDate(1948, 3, 1), QDate(2023, 2, 28), true},     // 75 only on 01/03: 75 × 365 days would say 75 already
+        {QDate(1948, 3, 1), QDate(2023, 3, 1), false},
+    };
+    for (const Caso &c : casos) {
+        contrato::DadosRemicao d;
+        d.temDataFalecimento = true;
+        d.qtServicosRemicao = 1;
+        d.temServicoUnico = true;
+        d.dtAdesaoServicoUnico = c.adesao;
+        d.dtNascimento = c.nascimento;
+        d.dtFalecimento = QDate(2024, 1, 10);
+        d.dtCarencia = QDate(2023, 6, 1);
+        d.agora = QDateTime(QDate(2024, 2, 1), QTime(10, 0));
+        EXPECT_EQ(contrato::DecideRemicao(d), c.remicao)
+            << c.nascimento.toString("dd/MM/yyyy").toStdString() << " " << c.adesao.toString("dd/MM/yyyy").toStdString();
+    }
+}
+
+// Names are found without regard to case or accents, by holder, dependant and in the contract picker,
+// through the prefix indexes.
+TEST_F(ContratoJanela, NameSearchesIgnoreCaseAndAccents)
+{
+    sql("update tbgPessoa set nmPessoa = 'JOSÉ SOUZA' where idPessoa = 702;"
+        "update tbgPessoa set nmPessoa = 'Pedro Álvares' where idPessoa = 713;"
+        "update tbgPessoaFisica set dsNomeSocial = 'ANA PÉREIRA' where idPessoa = 703");
+    TfrmCadastroDeContrato f;
+    f.show();
+    struct Caso { int tipo; QString texto; QStringList contratos; };
+    const QList<Caso> casos = {
+        {1, "jose", {"1002"}},
+        {1, QString::fromUtf8("JOSÉ S"), {"1002"}},
+        {1, QString::fromUtf8("josé souza"), {"1002"}},
+        {1, "ana pe", {"1004"}},
+        {2, "pedro alv", {"1002"}},
+        {2, QString::fromUtf8("PEDRO ÁLV"), {"1002"}},
+        {1, "jos_", {}},
+        {1, QString::fromUtf8("joão"), {}},
+    };
+    for (const Caso &c : casos) {
+        busca(f, c.tipo, c.texto);
+        EXPECT_EQ(coluna(*f.QRY, "cdContrato"), c.contratos) << c.tipo << " " << c.texto.toStdString();
+    }
+    // The picker's kinds "Nome" and "Nome Social".
+    for (const auto &[tipo, texto, idContrato] : {std::tuple{1, QString("jose"), 502}, std::tuple{2, QString("ana pé"), 504}}) {
+        QVariantMap params;
+        const QString sql = contrato::SqlBuscaSeletor(tipo, texto, false, params);
+        auto q = db::NovaQuery(sql, nullptr, params);
+        EXPECT_EQ(q->recordCount(), 1) << texto.toStdString();
+        EXPECT_EQ(q->value("idContrato").toInt(), idContrato) << texto.toStdString();
+    }
+    // The holder's search reads the index over the name without accents.
+    db::mainConnection()->exec("set enable_seqscan = off");
+    QVariantMap params;
+    const QString plano = contrato::SqlBuscaJanela(1, "jose", false, 0, " CO.cdContrato ", params);
+    auto q = db::NovaQuery("explain " + plano, nullptr, params);
+    QStringList linhas;
+    for (q->first(); !q->eof(); q->next())
+        linhas << q->field(0).asString();
+    db::mainConnection()->exec("reset enable_seqscan");
+    EXPECT_TRUE(linhas.join('\n').contains("ix_tbgpessoa_nome_prefixo_sem_acento")) << linhas.join('\n').toStdString();
 }

@@ -93,6 +93,8 @@ TEST_F(Dependentes, EditorChecksInOrder)
         {"documents: CPF", [this] { planoUnico(1469); },
          [](auto &f) { escolheParentesco(f, 953); f.EdtCdRG->setText("123"); f.EdtCdCPF->setText("111.111.111-12"); },
          "ATENÇÃO! O número do CPF é inválido!"},
+        {"typed CPF wrong", {}, [](auto &f) { f.EdtCdCPF->setText("111.111.111-12"); }, "ATENÇÃO! O número do CPF é inválido!"},
+        {"typed CPF of zeros", {}, [](auto &f) { f.EdtCdCPF->setText("000.000.000-00"); }, "ATENÇÃO! O número do CPF é inválido!"},
         {"short mobile", {}, [](auto &f) { f.edtFoneSMS->setText("(11)9876-5432"); }, "Informe o Telefone Celular completo!"},
         {"mobile without 9", {}, [](auto &f) { f.edtFoneSMS->setText("(11)88765-4321"); }, "Telefone Celular Incorreto!"},
         {"additional limit", [this] { sql(membros::dependente(721, "ADICIONAL", 1, "'1990-01-01'", "null", true)); },
@@ -595,4 +597,32 @@ TEST_F(Dependentes, SubstituteTheHolder)
     EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501"
                 " and dsSuma = 'Substituição do Dependente: ANA Pelo novo Dependente: MARIA DA SILVA'"), 1);
     EXPECT_EQ(j.EdtPessoaFisica->text(), "ANA");
+}
+
+// The editor's texts stop at their columns' length in the field: a longer name typed or pasted is cut
+// there, and the save goes through instead of failing at the server.
+TEST_F(Dependentes, TextsStopAtTheirColumns)
+{
+    struct Caso { QLineEdit *TfrmEditaDependente::*campo; const char *tabela, *coluna; };
+    const Caso casos[] = {{&TfrmEditaDependente::EdtNmPessoa, "tbgpessoa", "nmpessoa"},
+                          {&TfrmEditaDependente::edtDsNomeSocial, "tbgpessoafisica", "dsnomesocial"},
+                          {&TfrmEditaDependente::EdtDsApelido, "tbgpessoafisica", "dsapelido"},
+                          {&TfrmEditaDependente::EdtCdRG, "tbgpessoafisica", "cdrg"},
+                          {&TfrmEditaDependente::EdtDsEmail, "tbgpessoa", "dsemail"}};
+    TfrmEditaDependente f;
+    editaNovo(f, [](auto &) {});
+    for (const Caso &c : casos) {
+        const int tamanho = n(QString("select character_maximum_length from information_schema.columns"
+                                      " where table_name = '%1' and column_name = '%2'").arg(c.tabela, c.coluna));
+        ASSERT_GT(tamanho, 0) << c.coluna;
+        EXPECT_EQ((f.*c.campo)->maxLength(), tamanho) << c.coluna;
+    }
+    const int tamanho = f.EdtNmPessoa->maxLength();
+    f.EdtNmPessoa->clear();
+    f.EdtNmPessoa->insert(QString(tamanho + 15, QLatin1Char('A')));
+    EXPECT_EQ(f.EdtNmPessoa->text().size(), tamanho);
+    msgs.clear();
+    f.btnSalvar->click();
+    EXPECT_GT(f.idPessoa, 0) << msgs.texts().join(" | ").toStdString();
+    EXPECT_EQ(n(QString("select length(nmPessoa) from tbgPessoa where idPessoa = %1").arg(f.idPessoa)), tamanho);
 }
