@@ -64,7 +64,7 @@ select to_char(localtimestamp, 'DD/MM/YYYY HH24:MI') as dtImpressao,
        C.dsPontoRefReside as dsPontoRefEnderecoTitular,
        coalesce(formatarCelular(PC.cdFoneSMS) || ' | ', '') || coalesce(PC.cdTelefones, '') as cdTelefonesTitular,
        coalesce(PC.dsEmail, '') as dsEmailTitular,
-       null::varchar as nmConvenioEmpresa,
+       CV.nmRazaoSocial as nmConvenioEmpresa,
        FA.idFilialAdministrativa, FA.nmFilialAdministrativa,
        S.dsServico, S.dsServico as dsServicoUnico, lpad(S.qtDependentes::text, 2, '0') as qtDependenteUnico,
        S.qtDependentes as qtDependentesServico, null::text as qtDependentesServicoExt,
@@ -95,6 +95,8 @@ select to_char(localtimestamp, 'DD/MM/YYYY HH24:MI') as dtImpressao,
   left join vwEndereco VF on VF.idLogradouro = F.idLogradouro
   left join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = F.idFilialAdministrativa
   left join vwInformacoesAnexo IA on IA.idContrato = C.idContrato
+  left join cntConvenioEmpresa CE on CE.idConvenioEmpresa = C.idConvenioEmpresa
+  left join tbgPessoaJuridica CV on CV.idPessoa = CE.idPessoa
   %DEPENDENTES_JUNCAO%
  where C.idContrato = :idContrato
  %DEPENDENTES_ORDEM%)SQL";
@@ -228,7 +230,8 @@ void TImpressaoContrato::abrePlano(const QString &nome, const QString &semPlano)
     if (qryContrato.isEmpty())
         throw ImpressaoInterrompida(semPlano);
     preencheExtensos(qryContrato);
-    emMoeda(qryContrato, {QStringLiteral("vlSeguro"), QStringLiteral("vlCartao")});
+    emMoeda(qryContrato, {QStringLiteral("vlSeguro"), QStringLiteral("vlCartao"), QStringLiteral("vlTotalContrato"),
+                          QStringLiteral("vlMensal"), QStringLiteral("vlServicoCorrespondente")});
     qryContrato.first();
     GravaHistorico(qryContrato.value(QStringLiteral("cdContrato")));
 }
@@ -474,14 +477,21 @@ void TImpressaoContrato::variaveisDasTaxas()
 
 void TImpressaoContrato::MontaBeneficiarioPlanoIndividual(int idServico)
 {
+    // The members of a service the contract still holds, each with the person's insured mark.
     qryDependentesPlanoIndividual.close();
     qryDependentesPlanoIndividual.setSQL(QStringLiteral(R"SQL(
 select P.nmPessoa, formatarCPF(P.cdCPF) as cdCPF, to_char(S.vlServico, 'FM999G999G990D00') as vlServico,
        to_char(sum(S.vlServico) over (), 'FM999G999G990D00') as vlTotal,
+       coalesce(PF.flAsseguradoG36, false) as flAsseguradoG36,
        row_number() over (order by P.nmPessoa) as Linha, I.imagem2 as LogoEmpresa, C.cdContrato
   from cntServicoCliente SCL
-  join cntServico S on S.idServico = SCL.idServico
+  join lateral (select SC.idServico from cntServicoContrato SC
+                 where SC.idContrato = SCL.idContrato and SC.idServico = SCL.idServico
+                   and (SCL.idServicoContrato is null or SC.idServicoContrato = SCL.idServicoContrato)
+                 order by SC.idServicoContrato limit 1) SC on true
+  join cntServico S on S.idServico = SC.idServico
   join vwPessoa P on P.idPessoa = SCL.idPessoa
+  left join tbgPessoaFisica PF on PF.idPessoa = SCL.idPessoa
   join cntContrato C on C.idContrato = SCL.idContrato
   join tbgFilial F on F.idFilial = C.idFilial
   left join tbgImagem I on I.idImagem = F.idImagemLogo
@@ -637,6 +647,7 @@ bool TImpressaoContrato::iniciaDocumento(const QStringList &modelos, int q2623)
     m_pdfs.clear();
     MontaContrato(q2623 > 0);
     frxReport.clearPrepared();
+    frxReport.setDocumentTitle(tituloDoDocumento());
     if (!Opcoes.flAssinatura)
         return false;
     preparaMarca(q2623);
@@ -822,11 +833,25 @@ QString TImpressaoContrato::GeraPdfDoDocumento(const QString &arquivo, bool comp
     const QString junto = QDir(PastaDoTrabalho()).filePath(QStringLiteral("documento.pdf"));
     report::juntaPdfs(partes, junto);
     report::PdfOptions info;
-    info.title = QStringLiteral("Contrato ") + (Opcoes.cdContrato.isEmpty() ? cdContratoBusca : Opcoes.cdContrato);
+    info.title = tituloDoDocumento();
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
     report::converteParaPdfA(junto, arquivo, info, QStringLiteral("FastReport PDF export"), comprimir);
     UltimoPdf = arquivo;
     return arquivo;
+}
+
+QString TImpressaoContrato::tituloDoDocumento()
+{
+    // The contract's code as the document was read (a sale's contract code for a pre-contract); the
+    // caller's code or the search box's otherwise.
+    QString cd;
+    if (qryContrato.active() && !qryContrato.isEmpty()) {
+        qryContrato.first();
+        cd = qryContrato.fieldByName(QStringLiteral("cdContrato")).asString().trimmed();
+    }
+    if (cd.isEmpty())
+        cd = Opcoes.cdContrato.trimmed().isEmpty() ? cdContratoBusca.trimmed() : Opcoes.cdContrato.trimmed();
+    return QStringLiteral("Contrato ") + cd;
 }
 
 void TImpressaoContrato::saida()
@@ -1024,8 +1049,9 @@ select S.idServico, S.flUnico, S.flSeguro, S.flCobrancaIndividual, S.flCemiterio
         }
         PreencheVariaveis(doc, ehCemiterio, &qryAux);
         const QString caminho = QDir(w).filePath(nome);
+        const QByteArray bytes = doc.salvar();
         QFile f(caminho);
-        if (!f.open(QIODevice::WriteOnly) || f.write(doc.salvar()) < 0)
+        if (bytes.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             throw ImpressaoInterrompida(QStringLiteral("Não foi possível gravar ") + caminho);
         f.close();
         documentos << caminho;
@@ -1090,7 +1116,7 @@ void TImpressaoContrato::MontaPreContrato()
          " and A.idDependenteVenda = R.idDependenteVenda order by A.idRegistro desc limit 1), 'DD/MM/YYYY'), '')", "dtCarencia", true},
         {"R.nmDependente", "nmDependente", false}, {"to_char(R.dtNascimento, 'DD/MM/YYYY')", "dtNascimentoDependente", false},
         {"R.cdCPF", "cdCPFDependente", false}, {"null::text", "dtCarenciaTaxa", false},
-        {"null::varchar", "nmConvenioEmpresa", false}, {"V.nmFilialAdministrativa", "nmFilialAdministrativa", false},
+        {"V.nmConvenioEmpresa", "nmConvenioEmpresa", false}, {"V.nmFilialAdministrativa", "nmFilialAdministrativa", false},
         {"V.idFilialAdministrativa", "idFilialAdministrativa", false}, {"V.nmPessoaAssegurado", "nmPessoaAssegurado", true},
         {"V.dsServicoUnico", "dsServicoUnico", true}, {"V.qtDependenteUnico", "qtDependenteUnico", true},
         {"coalesce(V.vlCredito, 0)::numeric(15,2)", "vlCredito", true}, {"null::text", "vlCreditoExt", true},
@@ -1110,6 +1136,8 @@ with V as (
               then '48 meses' else '24 meses' end as QtdRemicao,
          S.dsServico as dsServicoUnico, S.vlAdesao, S.vlServico as vlMensalidade, lpad(S.qtDependentes::text, 2, '0') as qtDependenteUnico,
          PR.nmProfissao, coalesce(EC.dsEstadoCivil, '') as dsEstadoCivil,
+         (select PJ.nmRazaoSocial from cntConvenioEmpresa CE join tbgPessoaJuridica PJ on PJ.idPessoa = CE.idPessoa
+           where CE.idConvenioEmpresa = C.idConvenioEmpresa) as nmConvenioEmpresa,
          (select sum(T.vlCredito) from comServicoVenda SV2 join cntServico S2 on S2.idServico = SV2.idServico
             join funServicoTipoOS T on T.idServico = SV2.idServico and T.idTipoOS = 6
            where SV2.idVenda = C.idVenda and not S2.flTaxaDoFunerario) as vlCredito,
@@ -1191,6 +1219,7 @@ select V.cdContrato, S.dsServico, trim(S.urlRelatorio) as urlRelatorio, S.vlServ
     cdContratoBusca = Opcoes.cdContrato;
     MontaPreContrato();
     frxReport.clearPrepared();
+    frxReport.setDocumentTitle(tituloDoDocumento());
     bool preparado = false;
     if (Opcoes.flAssinatura) {
         preparaMarca(0);

@@ -134,6 +134,8 @@ private:
     void variaveisDosDependentes();
     void variaveisDasTaxas();
     void saida();
+    // Title of the document's files and preview: "Contrato " and the contract's code.
+    QString tituloDoDocumento();
     void registraEvento();
     int contaServico(int idServico);
     void verificaModelos(QStringList modelos, int q2623, bool paginasFinais = true);

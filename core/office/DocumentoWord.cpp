@@ -9,6 +9,8 @@
 #include <quazipnewinfo.h>
 #include <zlib.h>
 
+#include "core/office/EntradaZip.h"
+
 namespace office {
 
 namespace {
@@ -190,12 +192,16 @@ QByteArray DocumentoWord::salvar() const
     QuaZip zip(&buf);
     if (!zip.open(QuaZip::mdCreate))
         return QByteArray();
+    bool ok = true;
     auto grava = [&](const QString &nome, const QByteArray &bytes) {
         QuaZipFile f(&zip);
-        if (f.open(QIODevice::WriteOnly, QuaZipNewInfo(nome), nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION)) {
-            f.write(bytes);
-            f.close();
+        if (!f.open(QIODevice::WriteOnly, entradaLegivel(nome), nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION)) {
+            ok = false;
+            return;
         }
+        ok = f.write(bytes) == bytes.size() && ok;
+        f.close();
+        ok = ok && f.getZipError() == ZIP_OK;
     };
     for (const QString &nome : d->nomes) {
         if (nome == kCorpo) {
@@ -211,6 +217,8 @@ QByteArray DocumentoWord::salvar() const
         }
     }
     zip.close();
+    if (!ok || zip.getZipError() != ZIP_OK)
+        return QByteArray();   // never half a document
     return saida;
 }
 

@@ -22,7 +22,7 @@ public:
 
     // Reads the bytes of a .docx; false with the reason when they are not a Word document.
     bool carregar(const QByteArray &docx, QString *erro = nullptr);
-    // The package with the edited body.
+    // The package with the edited body; empty when it could not be written.
     QByteArray salvar() const;
 
     // Replaces every occurrence of `procura` in the body, ignoring case and only as a whole word (a match

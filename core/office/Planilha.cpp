@@ -14,6 +14,8 @@
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
+
+#include "core/office/EntradaZip.h"
 #include <cmath>
 
 namespace office {
@@ -283,7 +285,7 @@ struct TabelaDeFormatos {
 bool escreveEntrada(QuaZip &zip, const QString &nome, const std::function<bool(QIODevice &)> &escreve)
 {
     QuaZipFile f(&zip);
-    if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(nome), nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION))
+    if (!f.open(QIODevice::WriteOnly, entradaLegivel(nome), nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION))
         return false;
     const bool ok = escreve(f);
     f.close();

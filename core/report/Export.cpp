@@ -216,8 +216,9 @@ void Report::exportXlsx(const QString &path)
                 const auto pos = std::lower_bound(edges.begin(), edges.end(), qRound(it->r.x()));
                 const int col = int(pos - edges.begin()) + 1;
                 if (it->kind != Item::Text) {
-                    ws->insereImagem(row, col, pictures.png(*it), it->r.width(), it->r.height());
-                    pictureHeight = qMax(pictureHeight, it->r.height());
+                    const QRectF box = pictureArea(*it, it->r);
+                    ws->insereImagem(row, col, pictures.png(*it), box.width(), box.height());
+                    pictureHeight = qMax(pictureHeight, box.height());
                     continue;
                 }
                 const SheetCell cell = cellOf(*it, total);
@@ -296,8 +297,12 @@ public:
             m_body += "}\n";
         }
         // A section that opened on a table would lose its break and footer in some word processors:
-        // a 1 pt paragraph comes first.
-        m_body += "\\pard\\plain\\fs2\\sl-20\\slmult0\\par\n";
+        // a 1 pt paragraph comes first. It carries the page's lines and frames, placed on the page.
+        m_body += "\\pard\\plain\\fs2\\sl-20\\slmult0 ";
+        for (const Item &it : page.items)
+            if (it.kind == Item::Line || it.kind == Item::Rect || it.kind == Item::Ellipse)
+                m_body += shape(it);
+        m_body += "\\par\n";
         m_cells.clear();
         writeRows(page, body, shades, m.top() + BreakMm);
         endTable();
@@ -448,20 +453,27 @@ private:
         m_cells.clear();
     }
 
-    // A row of the page footer as one paragraph: each item at a tab stop of its own alignment.
+    // A row of the page footer as one paragraph: each item at a tab stop of its own alignment; a
+    // left-aligned item on the left margin starts the line itself (a tab there would jump to the next stop).
     void tabbedRow(const RenderedPage &page, const Row &row)
     {
         const double left = page.margins.left();
         QByteArray stops, text;
+        bool first = true;
         for (const Item *it : row.second) {
             const Qt::Alignment h = it->obj->align & Qt::AlignHorizontal_Mask;
-            if (h & Qt::AlignRight)
+            const bool atMargin = first && !(h & (Qt::AlignRight | Qt::AlignHCenter)) && it->r.x() - left < 0.5;
+            first = false;
+            if (atMargin) {
+                // no stop: the text starts the line
+            } else if (h & Qt::AlignRight)
                 stops += "\\tqr\\tx" + rtfNum(twips(it->r.right() - left));
             else if (h & Qt::AlignHCenter)
                 stops += "\\tqc\\tx" + rtfNum(twips(it->r.center().x() - left));
             else
-                stops += "\\tx" + rtfNum(twips(qMax(0.0, it->r.x() - left)));
-            text += "\\tab ";
+                stops += "\\tx" + rtfNum(twips(it->r.x() - left));
+            if (!atMargin)
+                text += "\\tab ";
             if (it->kind == Item::Text)
                 text += "{" + style(*it->obj) + ' ' + rtfText(itemText(*it, m_total)) + '}';
             else
@@ -483,8 +495,39 @@ private:
 
     QByteArray picture(const Item &it)
     {
-        return "{\\pict\\pngblip\\picwgoal" + rtfNum(twips(it.r.width())) + "\\pichgoal" + rtfNum(twips(it.r.height())) +
+        const QRectF box = pictureArea(it, it.r);
+        return "{\\pict\\pngblip\\picwgoal" + rtfNum(twips(box.width())) + "\\pichgoal" + rtfNum(twips(box.height())) +
                "\n" + m_pictures.png(it).toHex() + "}";
+    }
+
+    // A line, rectangle or ellipse as a drawing shape placed on the page, behind the text.
+    static QByteArray shape(const Item &it)
+    {
+        const Object &o = *it.obj;
+        const auto prop = [](const char *name, const QByteArray &value) {
+            return QByteArray("{\\sp{\\sn ") + name + "}{\\sv " + value + "}}";
+        };
+        // Colours as the shape properties read them: red in the low byte.
+        const auto bgr = [](const QColor &c) {
+            const QColor rgb = c.toRgb();
+            return QByteArray::number(rgb.red() + rgb.green() * 256 + rgb.blue() * 65536);
+        };
+        const int type = it.kind == Item::Line ? 20 : it.kind == Item::Ellipse ? 3 : 1;
+        QByteArray out = "{\\shp{\\*\\shpinst\\shpleft" + rtfNum(twips(it.r.left())) + "\\shptop" + rtfNum(twips(it.r.top())) +
+                         "\\shpright" + rtfNum(twips(it.r.right())) + "\\shpbottom" + rtfNum(twips(it.r.bottom())) +
+                         "\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt1\\shpz0";
+        out += prop("shapeType", rtfNum(type)) + prop("posrelh", "1") + prop("posrelv", "1") + prop("fBehindDocument", "1");
+        const bool noPen = it.kind != Item::Line && o.border == QLatin1String("none");
+        out += prop("fLine", noPen ? "0" : "1");
+        if (!noPen) {
+            out += prop("lineColor", bgr(o.color.isValid() ? o.color : QColor(Qt::black)));
+            out += prop("lineWidth", QByteArray::number(qMax(1, qRound(o.lineWidth * 36000))));   // EMU
+        }
+        const bool filled = it.kind != Item::Line && o.fill.isValid();
+        out += prop("fFilled", filled ? "1" : "0");
+        if (filled)
+            out += prop("fillColor", bgr(o.fill));
+        return out + "}}";
     }
 
     void cell(const Item &it)

@@ -37,7 +37,7 @@ void avisaNaVisualizacao(const QString &texto, bool erro)
 
 ReportPreview::ReportPreview(Report &report, QWidget *parent) : QDialog(parent), m_report(report)
 {
-    setWindowTitle(QStringLiteral("Visualização - %1").arg(report.templateName()));
+    setWindowTitle(QStringLiteral("Visualização - %1").arg(report.documentTitle()));
     resize(900, 700);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -167,7 +167,7 @@ void ReportPreview::render()
 void ReportPreview::exportAs()
 {
     QString filter;
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar"), m_report.templateName(),
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar"), m_report.documentTitle(),
                                                       QStringLiteral("PDF (*.pdf);;Excel (*.xlsx);;RTF (*.rtf);;PNG (*.png)"),
                                                       &filter);
     if (file.isEmpty())
@@ -198,7 +198,7 @@ void Report::print(QPrinter *given)
         printer = own.get();
     }
     printer->setFullPage(true);
-    printer->setDocName(templateName());
+    printer->setDocName(documentTitle());
     QPainter painter;
     bool started = false;
     forEachPage([&](const RenderedPage &page, int total) {

@@ -240,16 +240,9 @@ void paintItem(QPainter &p, const Item &it, double k, int totalPages)
         else p.drawEllipse(r);
         break;
     }
-    case Item::Picture: {
-        QRectF target = r;
-        if (o.keepAspect && !it.image.isNull()) {
-            const QSizeF s = QSizeF(it.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
-            target = QRectF(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2,
-                            s.width(), s.height());
-        }
-        p.drawImage(target, it.image);
+    case Item::Picture:
+        p.drawImage(pictureArea(it, r), it.image);
         break;
-    }
     case Item::Barcode:
         if (o.fill.isValid())
             p.fillRect(r, o.fill);
@@ -273,6 +266,14 @@ void paintPage(QPainter &p, const RenderedPage &page, double k, int totalPages)
     for (const Item &it : page.items)
         paintItem(p, it, k, totalPages);
     p.restore();
+}
+
+QRectF pictureArea(const Item &it, const QRectF &r)
+{
+    if (it.kind != Item::Picture || !it.obj || !it.obj->keepAspect || it.image.isNull())
+        return r;
+    const QSizeF s = QSizeF(it.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+    return QRectF(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2, s.width(), s.height());
 }
 
 QImage itemImage(const Item &it, double dpi)

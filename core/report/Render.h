@@ -15,6 +15,10 @@ void paintPage(QPainter &p, const RenderedPage &page, double pxPerMm, int totalP
 // in spreadsheets and RTF); a picture item gives its own image.
 QImage itemImage(const Item &it, double dpi);
 
+// Where a picture item's image lands inside r (the item's rectangle in any unit): centred in its own
+// proportions when the picture keeps them, the whole rectangle otherwise.
+QRectF pictureArea(const Item &it, const QRectF &r);
+
 // Text of an item as printed, with the page count filled in.
 QString itemText(const Item &it, int totalPages);
 

@@ -267,7 +267,7 @@ int Report::exportPdf(const QString &path, const PdfOptions &opt)
         w.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);   // the newest this Qt writes; the header says 1.7
         w.setResolution(720);
         w.setCreator(opt.creator);
-        w.setTitle(opt.title.isEmpty() ? templateName() : opt.title);
+        w.setTitle(opt.title.isEmpty() ? documentTitle() : opt.title);
         w.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
         const double k = 720 / 25.4;
@@ -296,7 +296,7 @@ int Report::exportPdf(const QString &path, const PdfOptions &opt)
     }
     PdfOptions info = opt;
     if (info.title.isEmpty())
-        info.title = templateName();
+        info.title = documentTitle();
     if (crypt) {
         encryptPdf(target, path, info);
     } else {

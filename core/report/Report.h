@@ -60,6 +60,10 @@ public:
     bool loadFromData(const QByteArray &xml, const QString &name, const QString &folder = QString());
     QString errorString() const { return m_error; }
     QString templateName() const;
+    // Title of the document in its files, print jobs and preview; unset: the template's name. A run of
+    // several templates keeps it across loads.
+    void setDocumentTitle(const QString &title) { m_documentTitle = title; }
+    QString documentTitle() const { return m_documentTitle.isEmpty() ? templateName() : m_documentTitle; }
     QString templateFile() const { return m_file; }
     bool loaded() const { return bool(m_tpl); }
 
@@ -108,6 +112,7 @@ private:
     std::shared_ptr<Template> m_tpl;
     QString m_file;
     QString m_error;
+    QString m_documentTitle;
     Datasets m_datasets;
     QHash<QString, std::shared_ptr<QueryRows>> m_queryRows;   // the rows of the queries given, by dataset
     Variables m_variables;

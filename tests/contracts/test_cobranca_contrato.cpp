@@ -282,16 +282,30 @@ TEST_F(CobrancaContrato, ReceiptOfPaidInvoicesWithTheValueInWords)
     EXPECT_EQ(d.cdRefPagas, QStringLiteral("03/2027 Pago Em %1, 04/2027 Pago Em %1").arg(pagoEm));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("recibo.pdf"));
-    {
+    const auto imprime = [&] {
         report::Report r;
         PreparaRecibo(r, 501, d.cdRefPagas, d.idFaturas);
-        ASSERT_GT(r.exportPdf(pdf), 0);
-    }
-    const QString t = testsupport::pdfText(pdf).simplified();
+        EXPECT_GT(r.exportPdf(pdf), 0);
+        return testsupport::pdfText(pdf).simplified();
+    };
+    const QString t = imprime();
     EXPECT_TRUE(t.contains(QStringLiteral("RECIBO DE PAGAMENTO"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("130,50"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("cento e trinta reais e cinquenta centavos"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("MARIA DA SILVA"))) << t.toStdString();
+    // The plan's name reads once as a plan, whether or not it starts with the word.
+    struct Plano { const char *nome; const char *lido; };
+    for (const Plano &p : {Plano{"PLANO FAMILIA", "pagamento do PLANO FAMILIA, contrato"},
+                           Plano{"Plano Tessar Família", "pagamento do Plano Tessar Família, contrato"},
+                           Plano{"Tessar Família", "pagamento do plano Tessar Família, contrato"}}) {
+        db::Query up(&ownerConnection());
+        up.setSQL(QStringLiteral("update tbgEmpresa set nmPlano = :n where idEmpresa = 71"));
+        up.bind(QStringLiteral("n"), QString::fromUtf8(p.nome));
+        up.execSQL();
+        const QString lido = imprime();
+        EXPECT_TRUE(lido.contains(QString::fromUtf8(p.lido))) << p.nome << ": " << lido.toStdString();
+        EXPECT_FALSE(lido.contains(QStringLiteral("plano plano"), Qt::CaseInsensitive)) << p.nome;
+    }
 }
 
 TEST_F(CobrancaContrato, CardReversalTakesTheFeeBack)

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
@@ -1054,4 +1055,128 @@ TEST_F(ReportTest, RowsReadInBatchesGiveTheSameReportAsAnOpenedQuery)
     ASSERT_TRUE(blobs.seek(2));
     EXPECT_EQ(blobs.value(1).toByteArray().constData(), first.constData());
     EXPECT_EQ(first, logo);
+}
+
+namespace {
+
+// A square logo in a wide box, a line, a filled frame and a page footer with a text on the left margin,
+// one in the middle and one on the right.
+const char *DrawingTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report margins="10" size="9">
+  <page name="Desenhos">
+    <title h="80">
+      <picture x="0" y="0" w="40" h="20" field="img.logo"/>
+      <line x="0" y="30" w="120" h="0" linewidth="0.8"/>
+      <rect x="0" y="40" w="60" h="30" linewidth="0.8" fill="#00C000"/>
+      <text x="70" y="45" w="60" h="6">Texto ao lado</text>
+    </title>
+    <pagefooter h="6">
+      <text x="0" y="0" w="60" h="5">Esquerda</text>
+      <text x="65" y="0" w="60" h="5" align="center">Centro</text>
+      <text x="130" y="0" w="60" h="5" align="right">Direita</text>
+    </pagefooter>
+  </page>
+</report>)";
+
+// Permissions of the entries of an archive as another program's reader gives them: "name system mode".
+QStringList zipEntryModes(const QString &archive)
+{
+    QProcess py;
+    py.start(testsupport::systemPython(),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, zipfile\n"
+                             "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                             "    print(i.filename, i.create_system, oct(i.external_attr >> 16))\n"),
+              archive});
+    py.waitForFinished(60000);
+    return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+TEST_F(ReportTest, RtfAndSpreadsheetKeepPictureProportionsDrawingsFooterPlacesAndReadableEntries)
+{
+    const auto img = query(QStringLiteral("select :logo::bytea as logo"), {{QStringLiteral("logo"), logoPng(60, 60, QColor(0, 0, 255))}});
+    report::Report rpt;
+    ASSERT_TRUE(rpt.loadFromData(DrawingTemplate, QStringLiteral("Desenhos"))) << rpt.errorString().toStdString();
+    rpt.setDataset(QStringLiteral("img"), img.get());
+    rpt.prepare();
+
+    // RTF, laid out by LibreOffice and looked at as a picture of the page.
+    const QString rtf = path(QStringLiteral("desenhos.rtf"));
+    rpt.exportRtf(rtf);
+    QString erro;
+    const QString pdf = testsupport::convertWithLibreOffice(rtf, QStringLiteral("pdf"), dir.path(), &erro);
+    ASSERT_FALSE(pdf.isEmpty()) << erro.toStdString();
+    const QString png = path(QStringLiteral("desenhos"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                     pdf, png});
+    QImage page(png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    const double k = 100 / 25.4;
+    const auto at = [&](double xMm, double yMm) { return page.pixelColor(qRound(xMm * k), qRound(yMm * k)); };
+    // The square logo stays square: 20 x 20 mm in the middle of its 40 x 20 mm box.
+    QRect blue;
+    for (int y = 0; y < qRound(60 * k); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() < 80 && c.green() < 80)
+                blue |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(blue.isEmpty()) << "the logo is missing";
+    EXPECT_NEAR(blue.width() / k, 20, 1.5);
+    EXPECT_NEAR(blue.height() / k, 20, 1.5);
+    EXPECT_NEAR(blue.center().x() / k, 30, 2);
+    // The line (10 + 30 mm from the top) runs its 120 mm; the frame is filled and outlined.
+    int inked = 0;
+    for (double x = 12; x < 128; x += 1) {
+        bool dark = false;
+        for (double y = 38.5; y <= 41.5 && !dark; y += 0.25)
+            dark = qGray(at(x, y).rgb()) < 100;
+        inked += dark;
+    }
+    EXPECT_GE(inked, 110) << "the line";
+    const QColor inside = at(40, 65);
+    EXPECT_TRUE(inside.green() > 150 && inside.red() < 80) << "the frame's fill: " << inside.name().toStdString();
+    bool edge = false;
+    for (double x = 9; x <= 11 && !edge; x += 0.25)
+        edge = qGray(at(x, 65).rgb()) < 100;
+    EXPECT_TRUE(edge) << "the frame's outline";
+    // The footer's texts on the left margin, in the middle and on the right margin of the text area.
+    QSizeF pageSize;
+    const std::vector<PdfWord> words = pdfWords(pdf, &pageSize);
+    const auto word = [&](const QString &t) {
+        for (const PdfWord &w : words)
+            if (w.text == t)
+                return w.box;
+        return QRectF();
+    };
+    EXPECT_NEAR(word(QStringLiteral("Esquerda")).left(), 10 * PtPerMm, 2);
+    EXPECT_NEAR(word(QStringLiteral("Centro")).center().x(), 105 * PtPerMm, 3);
+    EXPECT_NEAR(word(QStringLiteral("Direita")).right(), 200 * PtPerMm, 3);
+    EXPECT_GT(word(QStringLiteral("Esquerda")).top(), pageSize.height() - 20 * PtPerMm);
+
+    // The spreadsheet: the logo square; every entry of the archive a regular file readable by all.
+    const QString xlsx = path(QStringLiteral("desenhos.xlsx"));
+    rpt.exportXlsx(xlsx);
+    QProcess py;
+    py.start(testsupport::systemPython(),
+             {QStringLiteral("-c"),
+              QStringLiteral("import openpyxl, sys\n"
+                             "for im in openpyxl.load_workbook(sys.argv[1]).active._images:\n"
+                             "    print(im.anchor.ext.width, im.anchor.ext.height)\n"),
+              xlsx});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    const QStringList ext = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(ext.size(), 1) << QString::fromUtf8(py.readAllStandardError()).toStdString();
+    EXPECT_NEAR(ext[0].section(u' ', 0, 0).toDouble() / ext[0].section(u' ', 1, 1).toDouble(), 1.0, 0.02) << ext[0].toStdString();
+    const QStringList modes = zipEntryModes(xlsx);
+    ASSERT_GE(modes.size(), 5);
+    for (const QString &m : modes)
+        EXPECT_TRUE(m.endsWith(QStringLiteral(" 3 0o100644"))) << m.toStdString();
+    const QString unzipped = path(QStringLiteral("xlsx"));
+    ASSERT_EQ(run(QStringLiteral("unzip"), {QStringLiteral("-q"), xlsx, QStringLiteral("-d"), unzipped}).code, 0);
+    const QFileInfo sheet(unzipped + QStringLiteral("/xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.permissions().testFlag(QFileDevice::ReadOwner) && sheet.permissions().testFlag(QFileDevice::ReadOther));
 }

@@ -21,4 +21,16 @@ inline QString pdfText(const QString &pdf, int page = 0, int *exitCode = nullptr
     return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
+// The document title of a PDF as pdfinfo reads it.
+inline QString pdfTitle(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(60000);
+    for (const QString &linha : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (linha.startsWith(QLatin1String("Title:")))
+            return linha.mid(6).trimmed();
+    return QString();
+}
+
 } // namespace testsupport

@@ -106,6 +106,23 @@ TEST_F(ImpressaoCoberturas, CapitaisSeguradoEBeneficiariosNoContrato)
     EXPECT_TRUE(imp.qryDependentes.fieldByName(QStringLiteral("nmDependente")).isNull());
 }
 
+// An insurance plan without a food card prints its capital and no card line (no empty brackets, no
+// age code of the adhesion).
+TEST_F(ImpressaoCoberturas, SemCartaoAlimentacaoALinhaDoCartaoNaoSai)
+{
+    sql(QString::fromUtf8(kSeguro));
+    sql(QStringLiteral("delete from cntDependenteCobertura where idCobertura = 62; delete from cntServicoCobertura where idCobertura = 62;"));
+    MessageRecorder msgs;
+    TfrmImpContrato tela;
+    QString texto;
+    imprime(tela, QStringLiteral("123456"), &texto);
+    ASSERT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Capital segurado: R$ 10.000,00 (dez mil reais)"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Pessoa segurada: MARIA DA CONCEIÇÃO"))) << texto.toStdString();
+    for (const char *marcador : {"Cartão alimentação", "Beneficiário do cartão", "()", "Menor75Anos", "Maior75Anos"})
+        EXPECT_FALSE(texto.contains(QString::fromUtf8(marcador))) << marcador << "\n" << texto.toStdString();
+}
+
 // A Word document of an insurance service billed per member: the coverage's first beneficiary, the insurance
 // and card beneficiaries in their blocks, and a cemetery service's values as text.
 TEST_F(ImpressaoCoberturas, EscoposDaCoberturaEDoCemiterioNoWord)

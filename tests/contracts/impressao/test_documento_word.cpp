@@ -2,6 +2,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <quazip.h>
 #include <quazipfile.h>
@@ -10,6 +12,7 @@
 #include "core/office/DocumentoWord.h"
 #include "tests/support/Docx.h"
 #include "tests/support/Pdf.h"
+#include "tests/support/Peers.h"
 
 using testsupport::docxDeParagrafos;
 
@@ -118,6 +121,25 @@ TEST(DocumentoWord, DocumentoPreenchidoViraPdfNoLibreOffice)
     const QString texto = testsupport::pdfText(tmp.filePath(QStringLiteral("Plano.pdf")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Contrato de JOANA D'ARC"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("AÇÃO fim")));
+
+    // Every entry a regular file readable by all (unix mode 0644), as unzip restores it.
+    QProcess py;
+    py.start(testsupport::systemPython(),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, zipfile\n"
+                             "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                             "    print(i.filename, i.create_system, oct(i.external_attr >> 16))\n"),
+              docx});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    const QStringList modos = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(modos.size(), 3) << QString::fromUtf8(py.readAllStandardError()).toStdString();
+    for (const QString &m : modos)
+        EXPECT_TRUE(m.endsWith(QStringLiteral(" 3 0o100644"))) << m.toStdString();
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-q"), docx, QStringLiteral("-d"), tmp.filePath(QStringLiteral("x"))});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    const QFileInfo corpo(tmp.filePath(QStringLiteral("x/word/document.xml")));
+    EXPECT_TRUE(corpo.permissions().testFlag(QFileDevice::ReadOwner) && corpo.permissions().testFlag(QFileDevice::ReadOther));
 
     office::DocumentoWord ruim;
     EXPECT_FALSE(ruim.carregar("isto não é um docx", &erro));

@@ -326,3 +326,153 @@ insert into comServicoVenda (idVenda, idServico) values (31, 801);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cntHistoricoContrato where idTipoHistorico = 7 and cdContrato = 654321")), 4);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cntEventoContrato")), 0);
 }
+
+// The company agreement's name on its line, the document's own title in the PDF, and no internal code
+// or empty brackets on paper; the pre-contract names the sale's agreement the same way.
+TEST_F(ImpressaoContrato, ConvenioTituloESemMarcadoresNoPapel)
+{
+    MessageRecorder msgs;
+    sql(QStringLiteral(R"SQL(
+insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) overriding system value values (7501, 'CONVENIADA', false);
+insert into tbgPessoaJuridica (idPessoa, nmRazaoSocial, cdCNPJ) values (7501, 'EMPRESA CONVENIADA LTDA', '75749118000116');
+insert into cntConvenioEmpresa (idConvenioEmpresa, idPessoa) overriding system value values (41, 7501);
+update cntContrato set idConvenioEmpresa = 41 where idContrato = 9001;
+)SQL"));
+    TfrmImpContrato tela;
+    QString texto, titulo, tituloExportado;
+    tela.Impressao.visualizar = [&](TImpressaoContrato &i) {
+        const QString pdf = i.GeraPdfDoDocumento(i.PastaDoTrabalho() + QStringLiteral("/Visualizacao.pdf"), true);
+        texto = testsupport::pdfText(pdf);
+        titulo = testsupport::pdfTitle(pdf);
+        // What the preview's export writes.
+        const QString exportado = i.PastaDoTrabalho() + QStringLiteral("/Exportado.pdf");
+        i.frxReport.exportPdf(exportado);
+        tituloExportado = testsupport::pdfTitle(exportado);
+    };
+    localiza(tela);
+    tela.btnVisualiza->click();
+    ASSERT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Convênio: EMPRESA CONVENIADA LTDA"))) << texto.toStdString();
+    EXPECT_EQ(titulo, QStringLiteral("Contrato 123456"));
+    EXPECT_EQ(tituloExportado, QStringLiteral("Contrato 123456"));
+    EXPECT_EQ(tela.Impressao.frxReport.documentTitle(), QStringLiteral("Contrato 123456"));
+    for (const char *marcador : {"Menor75Anos", "Maior75Anos", "()", "( )", "Cartão alimentação", "Beneficiário do cartão:"})
+        EXPECT_FALSE(texto.contains(QString::fromUtf8(marcador))) << marcador << "\n" << texto.toStdString();
+
+    sql(QStringLiteral(R"SQL(
+update cntServico set urlRelatorio = 'Relatorios\PreContratoPlano.fr3' where idServico = 801;
+insert into comVenda (idVenda, cdContrato, nmCliente, cdCPF, idFilial, dtVenda, idConvenioEmpresa) overriding system value
+     values (31, 654321, 'CLIENTE DA VENDA', '52601815906', 501, '2026-12-01', 41);
+insert into comServicoVenda (idVenda, idServico) values (31, 801);
+)SQL"));
+    TfrmImpContrato pre;
+    pre.Opcoes.flPreContrato = true;
+    pre.Impressao.visualizar = tela.Impressao.visualizar;
+    localiza(pre, QStringLiteral("654321"));
+    pre.btnVisualiza->click();
+    ASSERT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Convênio: EMPRESA CONVENIADA LTDA"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Cartão alimentação"))) << texto.toStdString();
+    EXPECT_EQ(titulo, QStringLiteral("Contrato 654321"));
+}
+
+// Amounts in words as the wording rule gives them, and counts in words, in the contract's dataset and
+// on paper.
+TEST_F(ImpressaoContrato, ValoresEQuantidadesPorExtenso)
+{
+    struct Caso { const char *valor; const char *extenso; };
+    const Caso casos[] = {{"1", "um real"},
+                          {"21", "vinte e um reais"},
+                          {"100", "cem reais"},
+                          {"101", "cento e um reais"},
+                          {"1000", "um mil reais"},
+                          {"1001", "um mil, um real"},
+                          {"100000", "cem mil reais"},
+                          {"1500000", "um milhão, quinhentos mil reais"},
+                          {"2000000", "dois milhões de reais"},
+                          {"0.50", "cinquenta centavos"},
+                          {"1.01", "um real e um centavo"},
+                          {"35.25", "trinta e cinco reais e vinte e cinco centavos"},
+                          {"89.90", "oitenta e nove reais e noventa centavos"}};
+    db::Query up(&ownerConnection());
+    up.setSQL(QStringLiteral("update cntServico set vlServico = cast(:v as numeric), vlAdesao = cast(:v as numeric)"
+                             " where idServico = 801"));
+    for (const Caso &c : casos) {
+        up.bind(QStringLiteral("v"), QString::fromLatin1(c.valor));
+        up.execSQL();
+        TImpressaoContrato imp(*Local, TAvisos::Programa());
+        imp.idContrato = kContrato;
+        imp.MontaContrato(false);
+        EXPECT_EQ(imp.qryContrato.fieldByName(QStringLiteral("vlMensalidadeExt")).asString(), QString::fromUtf8(c.extenso)) << c.valor;
+        EXPECT_EQ(imp.qryContrato.fieldByName(QStringLiteral("vlAdesaoExt")).asString(), QString::fromUtf8(c.extenso)) << c.valor;
+        EXPECT_EQ(imp.qryContrato.fieldByName(QStringLiteral("vlServicoCorrespondenteExt")).asString(), QString::fromUtf8(c.extenso))
+            << c.valor;
+    }
+    struct Quantidade { int n; const char *extenso; };
+    db::Query qt(&ownerConnection());
+    qt.setSQL(QStringLiteral("update cntServico set qtDependentes = :n where idServico = 801"));
+    for (const Quantidade &q : {Quantidade{1, "um"}, Quantidade{6, "seis"}, Quantidade{21, "vinte e um"}, Quantidade{100, "cem"}}) {
+        qt.bind(QStringLiteral("n"), q.n);
+        qt.execSQL();
+        TImpressaoContrato imp(*Local, TAvisos::Programa());
+        imp.idContrato = kContrato;
+        imp.MontaContrato(true);
+        EXPECT_EQ(imp.qryContrato.fieldByName(QStringLiteral("qtDependentesServicoExt")).asString(), QString::fromUtf8(q.extenso)) << q.n;
+    }
+
+    // On paper: the plan's price and adhesion with their words.
+    up.bind(QStringLiteral("v"), QStringLiteral("1001"));
+    up.execSQL();
+    MessageRecorder msgs;
+    TfrmImpContrato tela;
+    QString texto;
+    visualizaEmPdf(tela, &texto);
+    localiza(tela);
+    tela.btnVisualiza->click();
+    ASSERT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("mensalidade R$ 1.001,00 (um mil, um real)"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Adesão: R$ 1.001,00 (um mil, um real)"))) << texto.toStdString();
+}
+
+// Money in a Word document reads as currency where the documents show currency; the individual plan's
+// members come with their insured mark, only for a service the contract still holds.
+TEST_F(ImpressaoContrato, MoedaNoWordEPlanoIndividualComAsseguradoG36)
+{
+    sql(QStringLiteral(R"SQL(
+insert into tbgVariavelDocumentoWord (nmVariavel, nmCampoBD, flContratoPlano) values
+  ('#TOTAL#', 'vlTotalContrato', true), ('#MENSAL#', 'vlMensal', true), ('#CORRESP#', 'vlServicoCorrespondente', true),
+  ('#MENSALEXT#', 'vlMensalExt', true);
+)SQL"));
+    office::DocumentoWord doc;
+    ASSERT_TRUE(doc.carregar(testsupport::docxDeParagrafos(
+        {QStringLiteral("Total #TOTAL#; mensal #MENSAL# (#MENSALEXT#); plano #CORRESP#")})));
+    TImpressaoContrato imp(*Local, TAvisos::Programa());
+    imp.idContrato = kContrato;
+    imp.MontaContrato(false);
+    imp.MontaTaxasWORD();
+    imp.PreencheVariaveis(doc, false, nullptr);
+    // Services of 89,90, 10,50 and 20,00: 120,40 a month, twelve months of it in all.
+    EXPECT_EQ(doc.texto().trimmed(),
+              QStringLiteral("Total R$ 1.444,80; mensal R$ 120,40 (cento e vinte reais e quarenta centavos); plano R$ 89,90"));
+
+    sql(QStringLiteral(R"SQL(
+insert into cntServico (idServico, dsServico, vlServico, flCobrancaIndividual, flQuorvane) overriding system value
+     values (806, 'PLANO INDIVIDUAL', 15, true, true), (807, 'PLANO RETIRADO', 9, true, true);
+insert into cntServicoContrato (idServicoContrato, idContrato, idServico) overriding system value values (9806, 9001, 806);
+update tbgPessoaFisica set flAsseguradoG36 = true where idPessoa = 7001;
+)SQL"));
+    sql(testsupport::sqlDependenteDeTeste(7002, QStringLiteral("JOSE CONJUGE"), 1, 3));
+    sql(QStringLiteral("insert into cntServicoCliente (idContrato, idServico, idPessoa, idServicoContrato) values"
+                       " (9001, 806, 7001, 9806), (9001, 806, 7002, 9806), (9001, 807, 7002, null)"));
+    imp.MontaBeneficiarioPlanoIndividual(806);
+    ASSERT_TRUE(imp.qryDependentesPlanoIndividual.hasField(QStringLiteral("flAsseguradoG36")));
+    QStringList linhas;
+    for (imp.qryDependentesPlanoIndividual.first(); !imp.qryDependentesPlanoIndividual.eof(); imp.qryDependentesPlanoIndividual.next())
+        linhas << imp.qryDependentesPlanoIndividual.fieldByName(QStringLiteral("nmPessoa")).asString() +
+                      (imp.qryDependentesPlanoIndividual.fieldByName(QStringLiteral("flAsseguradoG36")).asBoolean()
+                           ? QStringLiteral("=1") : QStringLiteral("=0"));
+    EXPECT_EQ(linhas.join(QLatin1Char('|')), QStringLiteral("JOSE CONJUGE=0|MARIA DA CONCEIÇÃO=1"));
+    // A service no longer on the contract lists nobody.
+    imp.MontaBeneficiarioPlanoIndividual(807);
+    EXPECT_EQ(imp.qryDependentesPlanoIndividual.recordCount(), 0);
+}
