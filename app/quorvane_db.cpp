@@ -8,7 +8,8 @@
 //            have none known here (the pre-login role's goes to Config.ini, the owner's to the
 //            --owner-pass file, in the libpq password-file form), creates the database owned by
 //            quorvane_dono and the extensions;
-//   seed     loads the demo data; the demo administrator's role gets a random password, printed once;
+//   seed     loads the demo data; the demo administrator and the other demo users get random passwords,
+//            printed once, together;
 //   admin-senha gives the demo administrator ("admin") a new random password and prints it;
 //   migrate, seed, status, admin-senha connect as quorvane_dono unless --user says otherwise.
 #include "core/Conexoes.h"
@@ -19,6 +20,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Migrator.h"
 #include "core/Senha.h"
+#include "core/UsuariosDemo.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,29 +29,10 @@
 static QTextStream out(stdout);
 static QTextStream err(stderr);
 
-static QString senhaAleatoria() { return papeis::SenhaComplexa(12); }
-
-// The demo administrator's login and password, apart from everything printed before them.
-// Gives the demo administrator's role the password; false when the database has no "admin".
-static bool senhaDoAdministrador(db::Connection &dono, const QString &senha)
+// The demo users' logins and passwords, apart from everything printed before them.
+static void mostraCredenciais(const QList<demo::Credencial> &credenciais)
 {
-    const auto r = dono.run(QStringLiteral("select nmPapel from segUsuario where lower(nmLogin) = 'admin'"), {});
-    if (r.rows.isEmpty() || r.rows.first().value(0).toString().isEmpty())
-        return false;
-    papeis::DefineSenha(dono, r.rows.first().value(0).toString(), senha);
-    // The old digest the demo file wrote is no credential any more.
-    dono.run(QStringLiteral("update segUsuario set dsSenha = null, flSenhaDefinida = true where lower(nmLogin) = 'admin'"), {});
-    return true;
-}
-
-static void mostraAdministrador(const QString &senha)
-{
-    out << "\n==================================================\n"
-        << "Administrador de demonstração\n"
-        << "  login: admin\n"
-        << "  senha: " << senha << "\n"
-        << "(anote a senha: ela não é mostrada de novo)\n"
-        << "==================================================" << Qt::endl;
+    out << "\n" << demo::BlocoDeCredenciais(credenciais) << Qt::endl;
 }
 
 // The owner's password in the libpq password-file form, readable by its owner only.
@@ -173,9 +156,9 @@ int main(int argc, char **argv)
             out << pend.size() << " migração(ões) pendente(s)" << Qt::endl;
             for (const auto &f : pend) out << "  " << f << Qt::endl;
         } else if (cmd == QLatin1String("seed")) {
-            const QString senha = senhaAleatoria();
-            QVariantMap vars{{QStringLiteral("ADMIN_SENHA_MD5"), GeraMD5(senha)}};
-            // The password is shown only when the file that creates the administrator was loaded now.
+            // The file that creates the administrator takes a digest; the role's password is set after.
+            QVariantMap vars{{QStringLiteral("ADMIN_SENHA_MD5"), GeraMD5(papeis::SenhaAleatoria(24))}};
+            // The passwords are made and shown only when the file that creates the administrator was loaded now.
             bool admin = false;
             const QString pasta = db::Migrator::findDbFolder() + QStringLiteral("/seed/");
             m.seed(vars, [&](const QString &f) {
@@ -184,16 +167,19 @@ int main(int argc, char **argv)
                 if (arq.open(QIODevice::ReadOnly) && arq.readAll().contains("${ADMIN_SENHA_MD5}"))
                     admin = true;
             });
-            if (admin && senhaDoAdministrador(c, senha))
-                mostraAdministrador(senha);
+            if (admin) {
+                const QList<demo::Credencial> credenciais = demo::SenhasIniciais(c);
+                if (!credenciais.isEmpty())
+                    mostraCredenciais(credenciais);
+            }
         } else if (cmd == QLatin1String("admin-senha")) {
             // A lost password of the demo administrator is replaced by a new random one.
-            const QString senha = senhaAleatoria();
-            if (!senhaDoAdministrador(c, senha)) {
+            const QString senha = demo::NovaSenhaDoAdministrador(c);
+            if (senha.isEmpty()) {
                 err << "O banco não tem o usuário \"admin\"." << Qt::endl;
                 return 1;
             }
-            mostraAdministrador(senha);
+            mostraCredenciais({demo::Credencial{QStringLiteral("admin"), senha}});
         } else {
             err << "comando desconhecido: " << cmd << Qt::endl;
             return 2;

@@ -101,8 +101,8 @@ int main(int argc, char **argv)
     env.local.Ini->WriteString(env.local.nmSistema, QStringLiteral("MensagemUltimaVersao"), env.local.Versao);
     TfrmUnidadeNegocioAtivacao::RegistraFilial(1);
     TfrmLogin::EsperaConexaoMs = 0;
-    const QStringList argumentos{QStringLiteral("Login=maria"), QStringLiteral("Senha=Segredo1"),
-                                 QStringLiteral("Servidor=") + servidor, QStringLiteral("Database=") + p.database,
+    // The unattended login's password comes from the environment, which the start takes it out of.
+    const QStringList argumentos{QStringLiteral("Login=maria"), QStringLiteral("Servidor=") + servidor, QStringLiteral("Database=") + p.database,
                                  QStringLiteral("Filial=1")};
 
     std::vector<double> programa, construcao, simples;
@@ -111,6 +111,7 @@ int main(int argc, char **argv)
         qApp->installEventFilter(&relogio);
         relogio.t.start();
         {
+            qputenv("QUORVANE_SENHA", "Segredo1");
             TfrmPrincipal principal;
             construcao.push_back(relogio.t.nsecsElapsed() / 1e6);
             relogio.janela = &principal;

@@ -528,6 +528,8 @@ bool montaNivel(QMenu *menu, const QVector<ItemMenu> &itens, int &i, int nivel,
         if (submenu) {
             QMenu *sub = menu->addMenu(it.caption);
             sub->setObjectName(it.caption);
+            // A greyed item's hint names the operation code it needs.
+            sub->setToolTipsVisible(true);
             const bool visivel = montaNivel(sub, itens, i, nivel + 1, liga);
             sub->menuAction()->setVisible(visivel && !it.oculto);
             algumVisivel = algumVisivel || (visivel && !it.oculto);
@@ -621,6 +623,7 @@ bool ItemDisponivel(const ItemMenu &item)
 void MontaItensMenu(QMenu *menu, const QVector<ItemMenu> &itens, const std::function<void(QAction *, const ItemMenu &)> &liga)
 {
     int i = 0;
+    menu->setToolTipsVisible(true);
     montaNivel(menu, itens, i, 0, liga);
 }
 
@@ -633,6 +636,7 @@ QList<QMenu *> MontaMenuPrincipal(QMenuBar *barra, const std::function<void(QAct
         const ItemMenu &it = arvore[i++];
         QMenu *m = barra->addMenu(it.caption);
         m->setObjectName(it.caption);
+        m->setToolTipsVisible(true);
         const bool visivel = montaNivel(m, arvore, i, 1, liga);
         // The window menu lists the open windows, so it always shows.
         m->menuAction()->setVisible(visivel || it.caption == QLatin1String("&Janela"));

@@ -6,9 +6,8 @@ ParametrosLogin LeArgumentosLogin(const QStringList &args)
 {
     ParametrosLogin p;
     const struct { const char *prefixo; QString ParametrosLogin::*campo; } mapa[] = {
-        {"Login=", &ParametrosLogin::Login},       {"Senha=", &ParametrosLogin::Senha},
-        {"Servidor=", &ParametrosLogin::Servidor}, {"Database=", &ParametrosLogin::Database},
-        {"Filial=", &ParametrosLogin::Filial},
+        {"Login=", &ParametrosLogin::Login},       {"Servidor=", &ParametrosLogin::Servidor},
+        {"Database=", &ParametrosLogin::Database}, {"Filial=", &ParametrosLogin::Filial},
     };
     for (const QString &a : args)
         for (const auto &m : mapa) {
@@ -17,6 +16,14 @@ ParametrosLogin LeArgumentosLogin(const QStringList &args)
                 p.*(m.campo) = a.mid(prefixo.size());
         }
     return p;
+}
+
+QString TomaSenhaDoAmbiente()
+{
+    static const char variavel[] = "QUORVANE_SENHA";
+    const QString senha = qEnvironmentVariable(variavel);
+    qunsetenv(variavel);
+    return senha;
 }
 
 QStringList ArgumentosDoReinicio(const QString &login, int idFilial)

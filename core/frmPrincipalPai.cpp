@@ -221,6 +221,7 @@ bool TfrmPrincipalPai::Inicia(const QStringList &argumentos)
 {
     PrimeiraExecucao = true;
     Parametros = LeArgumentosLogin(argumentos);
+    Parametros.Senha = TomaSenhaDoAmbiente();
     bool ok = false;
     const QString filial = Parametros.Filial.trimmed();
     if (!filial.isEmpty())

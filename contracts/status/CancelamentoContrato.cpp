@@ -263,6 +263,18 @@ bool FalecimentoNoCiclo(int idContrato, const QDate &dtInicioCiclo, const QDate 
            > 0;
 }
 
+MultaContratual MultaDoCancelamento(int idContrato)
+{
+    // An open fine outweighs a paid one.
+    const QVariant pago = db::Volte(QStringLiteral("select bool_and(F.dtPago is not null) as paga from cntFatura F"
+                                                   " where F.idContrato = :id and F.idTipoFatura = :tipo and not F.flExcluida"),
+                                    QStringLiteral("paga"),
+                                    {{QStringLiteral("id"), idContrato}, {QStringLiteral("tipo"), int(billing::tfMulta)}});
+    if (pago.isNull())
+        return MultaContratual::Nenhuma;
+    return pago.toBool() ? MultaContratual::Paga : MultaContratual::Aberta;
+}
+
 QList<FaturaCancelamento> SelecionaFaturasCancelamento(int idContrato, const QDate &hoje)
 {
     auto q = db::NovaQuery(
@@ -309,6 +321,13 @@ ResultadoCancelamento CancelaContrato(const TSessaoUsuario &sessao, const Pedido
         acordos = CancelaAcordosAtivos(
             sessao, p.idContrato, QStringLiteral("Acordo cancelado automaticamente no Módulo Quorvane ao cancelar o contrato"), false);
         r.falecimentoNoCiclo = FalecimentoNoCiclo(p.idContrato, p.dtInicioCiclo, p.dtFimCiclo);
+        if (r.falecimentoNoCiclo) {
+            // The death was already dealt with by a fine: open, the contract waits for it; paid, it is cancelled.
+            const MultaContratual multa = MultaDoCancelamento(p.idContrato);
+            if (multa == MultaContratual::Aberta)
+                throw FalhaCancelamento{kMsgCancelamentoPendente, true};
+            r.falecimentoNoCiclo = multa != MultaContratual::Paga;
+        }
         r.idEventoContrato = InsereEventoContrato(p.dsDescricao, false, agora,
                                                   r.falecimentoNoCiclo ? kEventoCancelamentoPendente : kEventoCancelamento,
                                                   p.idContrato, p.idMotivoCancelamento);

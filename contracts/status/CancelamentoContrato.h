@@ -33,6 +33,14 @@ QList<int> AcordosAtivos(int idContrato);
 int CancelaAcordosAtivos(const TSessaoUsuario &sessao, int idContrato, const QString &dsSuma, bool suspensao);
 // A member (holder or dependant) with a funeral service order died between the cycle's first and last day.
 bool FalecimentoNoCiclo(int idContrato, const QDate &dtInicioCiclo, const QDate &dtFimCiclo);
+// The contractual fine a cancellation pending for a death in the cycle wrote (an invoice of type 24 not
+// deleted): none, still open, or paid. While it is open the contract stays pending and is not cancelled
+// again (that would write a second fine); once it is paid a new cancellation completes.
+enum class MultaContratual { Nenhuma, Aberta, Paga };
+MultaContratual MultaDoCancelamento(int idContrato);
+inline const QString kMsgCancelamentoPendente =
+    QStringLiteral("Operação bloqueada! O contrato já está Pendente de Cancelamento e aguarda o pagamento da Multa "
+                   "Contratual.");
 // The open plan invoices of the contract due after `hoje`, in due-date order.
 QList<FaturaCancelamento> SelecionaFaturasCancelamento(int idContrato, const QDate &hoje);
 

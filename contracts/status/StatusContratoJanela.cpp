@@ -63,6 +63,10 @@ void TStatusContratoJanela::btnCancelarContratoClick()
         Local->MSG_OK(QStringLiteral("Operação bloqueada! O contrato já está Cancelado."), true);
         return;
     }
+    if (MultaDoCancelamento(id) == MultaContratual::Aberta) {
+        Local->MSG_OK(kMsgCancelamentoPendente, true);
+        return;
+    }
     if (!comPendencias && PossuiMensalidadePaga(id) && PossuiFaturasAbertasVencidas(id)) {
         Local->MSG_OK(QStringLiteral("Contrato EFETIVADO com mais de UMA FATURA ABERTA não pode ser CANCELADO."), true);
         return;

@@ -76,7 +76,7 @@ insert into dbFolha.folRubrica (nmRubrica)
 select v.nm from (values ('Salário Base'), ('Comissão de Vendas'), ('Vale Transporte')) as v(nm)
  where not exists (select 1 from dbFolha.folRubrica r where r.nmRubrica = v.nm);
 
--- A second user without a password (he cannot log in until an administrator sets one).
+-- A second user; loading the demo data gives her a random password, printed with the administrator's.
 insert into segUsuario (idPessoa, nmLogin, dsSenha, idFilial, dtVencimentoSenha)
 select 2, 'ANA.MOREIRA', null, 1, current_date
  where exists (select 1 from tbgPessoa where idPessoa = 2)

@@ -4,6 +4,7 @@
 #include "core/Conexoes.h"
 #include "core/AlteracaoSenha.h"
 #include "core/PapeisBanco.h"
+#include "core/UsuariosDemo.h"
 #include "core/db/DbError.h"
 #include "core/db/Migrator.h"
 #include "core/db/Query.h"
@@ -560,6 +561,37 @@ TEST_F(Seguranca, AdministradorDemoTemTodosOsCodigos)
                   " where uv.idPessoa = 1 and (g.flExclusao = 1 or exists (select 1 from segOperacaoVevev ov"
                   " join segOperacao o on o.idOperacao = ov.idOperacao where ov.idVevev = g.idVevev and o.cdOperacao = 102031023))")),
               QStringList()) << "no group of the administrator denies or restricts";
+}
+
+// Loading the demo data gives every demo user a password: each logs in with the one printed for it, the
+// administrator's first in the printed block; a second pass renews only the administrator's.
+TEST_F(Seguranca, CadaUsuarioDemoTemSenhaMostrada)
+{
+    db::Migrator(ownerConnection()).seed({{"ADMIN_SENHA_MD5", QStringLiteral("0123456789ABCDEF0123456789ABCDEF")}});
+    const QList<demo::Credencial> credenciais = demo::SenhasIniciais(ownerConnection());
+    QStringList logins;
+    for (const demo::Credencial &c : credenciais)
+        logins << c.login;
+    EXPECT_EQ(logins, segLinhas(ownerConnection(), QStringLiteral(
+                          "select nmLogin from segUsuario where flAtivo order by lower(nmLogin) <> 'admin', nmLogin")));
+    ASSERT_GE(logins.size(), 2);
+    EXPECT_EQ(logins.first(), "admin");
+    const QString bloco = demo::BlocoDeCredenciais(credenciais);
+    EXPECT_TRUE(bloco.startsWith(QString(50, '=') + "\nAdministrador de demonstração\n  login: admin\n")) << bloco.toStdString();
+    EXPECT_TRUE(bloco.endsWith(QString(50, '='))) << bloco.toStdString();
+    for (const demo::Credencial &c : credenciais) {
+        SCOPED_TRACE(c.login.toStdString());
+        EXPECT_TRUE(bloco.contains(c.login) && bloco.contains(c.senha));
+        db::ConnectionParams p = db::mainConnection()->params();
+        p.user = segLinhas(ownerConnection(), QStringLiteral("select nmPapel from segUsuario where nmLogin = '%1'").arg(c.login)).value(0);
+        p.password = c.senha;
+        db::Connection conexao(QStringLiteral("demo"));
+        conexao.setParams(p);
+        EXPECT_NO_THROW(conexao.open());
+    }
+    const QList<demo::Credencial> depois = demo::SenhasIniciais(ownerConnection());
+    ASSERT_EQ(depois.size(), 1);
+    EXPECT_EQ(depois.first().login, "admin");
 }
 
 // Every routine the program's code names in its SQL texts is one the users' group may run (a routine

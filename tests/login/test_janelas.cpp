@@ -1,4 +1,5 @@
 #include "tests/login/LoginFixture.h"
+#include "tests/support/Modal.h"
 #include "admin/sistemas/frmCadImagemSistemas.h"
 #include "core/db/Query.h"
 #include "core/Aplicacao.h"
@@ -77,6 +78,38 @@ TEST_F(JanelaLoginTest, UnattendedLogin)
     EXPECT_EQ(Local->nmFilialComputador, "MATRIZ");
     EXPECT_EQ(valor("select idFilial from segUsuario where idPessoa = 7").toInt(), 2);
     EXPECT_EQ(Local->Ini->ReadString("Conexao.Principal", "Database"), "dbTessar");
+}
+
+// A password never comes on the command line: with "Senha=" the login window still asks for it. An
+// unattended start takes it from QUORVANE_SENHA, which leaves the environment at once.
+TEST_F(JanelaLoginTest, PasswordFromTheEnvironmentNeverFromTheCommandLine)
+{
+    const QStringList login{"/opt/quorvane", "Login=maria", "Filial=2", "Servidor=" + servidor,
+                            "Database=" + database->params().database};
+    qunsetenv("QUORVANE_SENHA");
+    {
+        bool perguntou = false;
+        testsupport::QuandoModal([&](QWidget *w) {
+            auto *janela = qobject_cast<TfrmLogin *>(w);
+            ASSERT_NE(janela, nullptr);
+            perguntou = true;
+            EXPECT_TRUE(janela->edtSenha->text().isEmpty());
+            janela->reject();
+        });
+        TfrmPrincipal principal;
+        EXPECT_FALSE(principal.Inicia(login + QStringList{"Senha=Segredo1"}));
+        EXPECT_TRUE(perguntou) << "the login window was shown and waited for the password";
+        EXPECT_FALSE(Local->Logado);
+    }
+    QCoreApplication::processEvents();
+
+    Local->Ini->WriteString(Local->nmSistema, "MensagemUltimaVersao", Local->Versao);
+    qputenv("QUORVANE_SENHA", "Segredo1");
+    TfrmPrincipal principal;
+    EXPECT_TRUE(principal.Inicia(login)) << msgs.last().toStdString();
+    EXPECT_TRUE(Local->Logado);
+    EXPECT_EQ(Local->idFilialUsuario, 2);
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QUORVANE_SENHA")) << "nothing started from here inherits it";
 }
 
 TEST_F(JanelaLoginTest, OneConnectionHidesTheChoice)

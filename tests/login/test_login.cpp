@@ -188,7 +188,7 @@ TEST(LoginArgumentos, LaterArgumentWinsAndTheRestartHandsOverNoPassword)
     ParametrosLogin p = LeArgumentosLogin({"/opt/quorvane", "Login=ana", "login=x", "Senha=s1", "Login=bia",
                                            "Servidor=db:5432", "Database=dbTessar", "Filial=2", "outro"});
     EXPECT_EQ(p.Login, "bia");
-    EXPECT_EQ(p.Senha, "s1");
+    EXPECT_TRUE(p.Senha.isEmpty()) << "a password on the command line is ignored";
     EXPECT_EQ(p.Servidor, "db:5432");
     EXPECT_EQ(p.Database, "dbTessar");
     EXPECT_EQ(p.Filial, "2");

@@ -113,6 +113,10 @@ TEST_F(MenuTest, GrantedDeniedAndUnbuiltItems)
     EXPECT_TRUE(estados->isEnabled()) << "granted";
     EXPECT_TRUE(regioes->isVisible());
     EXPECT_FALSE(regioes->isEnabled()) << "granted and denied: visible and greyed";
+    // A greyed item says which code it needs; the menu shows the hint.
+    EXPECT_EQ(regioes->toolTip(), "Sem permissão: o código de operação 102010000 está negado ao seu usuário.");
+    EXPECT_FALSE(estados->toolTip().startsWith("Sem permissão"));
+    EXPECT_TRUE(acao(barra(), {"Cadastros", "Locais"})->menu()->toolTipsVisible());
     EXPECT_FALSE(cidades->isVisible()) << "screen not built";
     // Two items with one code go together.
     EXPECT_TRUE(acao(barra(), {"Impressão", "Relatórios de Caixa", "Receitas Corporativas"})->isEnabled());
@@ -171,10 +175,12 @@ TEST_F(MenuTest, SearchListAndRunningAnEntry)
     frm->ExecutaMenuPesquisado(estados);
     EXPECT_EQ(msgs.last().toStdString(), "Usuário sem permissão para acessar este menu.");
     EXPECT_TRUE(frm->Area->subWindowList().isEmpty());
+    EXPECT_EQ(estados->toolTip(), "Sem permissão: seu usuário não tem o código de operação 102011000.");
 
     // An allowed one runs like a click: the screen opens inside the main window, once.
     Local->Permissoes << "102011000";
     Local->DesabilitaOperacoes(frm.get());
+    EXPECT_EQ(estados->toolTip(), "Estados") << "its own hint is back";
     frm->ExecutaMenuPesquisado(estados);
     frm->ExecutaMenuPesquisado(estados);
     EXPECT_EQ(frm->Area->subWindowList().size(), 1);

@@ -7,10 +7,16 @@
 #include "core/Telas.h"
 #include "core/db/Migrator.h"
 #include "core/frmCad_SP.h"
+#include "core/frmPrincipal.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QComboBox>
+#include <QMenu>
+#include <QTabWidget>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -212,4 +218,62 @@ TEST_F(TodasAsTelas, PickerAnswersTheChosenKey)
         EXPECT_FALSE(Local->Coringa.isEmpty());
         EXPECT_EQ(Local->Coringa, QString::number(cad->ChaveID));
     }
+}
+
+// The demo administrator, logged in on the demo data, finds every entry of the main menu, its toolbar and
+// its popups enabled: the demo reaches every screen the program has.
+TEST_F(TodasAsTelas, AdministradorDemoTemTodoOMenuPrincipal)
+{
+    entraComo(1, QStringLiteral("admin"));
+    TfrmPrincipal principal;
+    Local->DesabilitaOperacoes(&principal);
+    QStringList cinzas;
+    int itens = 0;
+    std::function<void(const QList<QAction *> &, const QString &)> percorre = [&](const QList<QAction *> &nivel,
+                                                                                  const QString &caminho) {
+        for (QAction *a : nivel) {
+            if (a->isSeparator())
+                continue;
+            const QString nome = caminho + QString(a->text()).remove(QLatin1Char('&'));
+            if (a->menu()) {
+                percorre(a->menu()->actions(), nome + QStringLiteral(" -> "));
+                continue;
+            }
+            if (!a->isVisible())
+                continue;
+            ++itens;
+            if (!a->isEnabled())
+                cinzas << QStringLiteral("%1 (%2)").arg(nome).arg(Tag(a));
+        }
+    };
+    percorre(principal.menuBar()->actions(), QString());
+    EXPECT_GT(itens, 100) << "the subsystems' screens are in the menu";
+    for (QMenu *pop : {principal.popCPD, principal.popImpressao, principal.popConvenio, principal.popCaixaAnalitico})
+        percorre(pop->actions(), pop->objectName() + QStringLiteral(" -> "));
+    for (QAction *a : principal.TLB->actions())
+        if (a->isVisible() && !a->isSeparator() && !a->isEnabled())
+            cinzas << QStringLiteral("barra: %1 (%2)").arg(a->text()).arg(Tag(a));
+    EXPECT_TRUE(cinzas.isEmpty()) << "greyed for the demo administrator: " << cinzas.join(QStringLiteral("; ")).toStdString();
+}
+
+// Captions whose odd spelling is the system's own stay as they are.
+TEST_F(TodasAsTelas, TextosComAGrafiaDoSistema)
+{
+    entraComo(990, QStringLiteral("GENERICO"));
+    std::unique_ptr<QWidget> contrato(Telas::cria(QStringLiteral("TfrmCadastroDeContrato")));
+    ASSERT_TRUE(contrato);
+    auto *paginas = contrato->findChild<QTabWidget *>(QStringLiteral("PgcDetalhes"));
+    ASSERT_TRUE(paginas);
+    QStringList abas;
+    for (int i = 0; i < paginas->count(); ++i)
+        abas << paginas->tabText(i);
+    EXPECT_TRUE(abas.contains(QStringLiteral("&Servicos"))) << abas.join(", ").toStdString();
+
+    std::unique_ptr<QWidget> adesoes(Telas::cria(QStringLiteral("TfrmImpAdesoes1e2Mensalidade")));
+    ASSERT_TRUE(adesoes);
+    adesoes->show();
+    auto *filiais = adesoes->findChild<QComboBox *>(QStringLiteral("cmbFiliaisAdministrativas"));
+    ASSERT_TRUE(filiais);
+    EXPECT_EQ(filiais->itemText(0), QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATRIVAS --"));
+    adesoes->close();
 }

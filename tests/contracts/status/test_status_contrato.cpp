@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include "contracts/contrato/ArquivosContrato.h"
+#include "contracts/contrato/OperacoesContrato.h"
 #include "tests/support/PgFixture.h"
 #include "contracts/status/frmAlteraStatusDoContrato.h"
 #include "contracts/form/frmCadastroDeContrato.h"
@@ -565,6 +566,119 @@ TEST_F(JanelaStatus, CancelaPeloBotao)
     msgs.clear();
     f->TbsOutros->btnCancelarContrato->click();
     EXPECT_EQ(msgs.texts(), QStringList{"Operação bloqueada! O contrato já está Cancelado."});
+}
+
+// Each reason through the button and the dialog, as the user does it: the contract's final status, the
+// event's type and reason, the protocol kept with the event, the fine and what the window shows. The
+// dialog proposes the first reason by name; with a death in the cycle the contract stays as it was,
+// pending the fine.
+TEST_F(JanelaStatus, EstadoFinalDeCadaMotivo)
+{
+    entraComo(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{op::MotivosCancelamentoRestritos});
+    sql("update cntFatura set dtPago = current_date, vlPago = 59.90 where idFatura = 9003");
+    const QString arquivo = tmp.path() + QStringLiteral("/protocolo.pdf");
+    {
+        QFile arq(arquivo);
+        ASSERT_TRUE(arq.open(QIODevice::WriteOnly));
+        arq.write("assinado");
+    }
+    const QString cancelado = QStringLiteral("O Contrato foi Cancelado!");
+    const QString pendente = QStringLiteral("O Contrato Pendente de Cancelamento, pois contém Falecimento no Ciclo "
+                                            "Contratual!\rSomente Após o pagamento da Multa Contratual o mesmo será Cancelado");
+    struct Caso { const char *nome; int motivo; bool falecimento; int motivoGravado, status, evento; QString mensagem; };
+    const Caso casos[] = {
+        {"motivo proposto (o primeiro pelo nome)", 0, false, 13, 3, 13, cancelado},
+        {"dificuldade financeira", 2, false, 2, 3, 13, cancelado},
+        {"cancelado pela empresa, sem protocolo", 13, false, 13, 3, 13, cancelado},
+        {"fraude", 14, false, 14, 7, 13, cancelado},
+        {"determinação judicial", 20, false, 20, 8, 13, cancelado},
+        {"falecimento no ciclo", 2, true, 2, 1, 20, pendente},
+        {"falecimento no ciclo, motivo 14", 14, true, 14, 1, 20, pendente},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        sql("update cntContrato set idStatus = 1 where idContrato = 501; delete from cntArquivoEvento;"
+            "delete from cntEventoContrato; update cntFatura set flExcluida = false where idContrato = 501;"
+            "delete from cntFatura where idTipoFatura = 24; delete from funOS;"
+            "update tbgPessoaFisica set dtFalecimento = null where idPessoa = 711");
+        if (c.falecimento)
+            sql("update tbgPessoaFisica set dtFalecimento = current_date - 10 where idPessoa = 711;"
+                "insert into funOS (cdOS, idFalecido) values (1, 711)");
+        auto f = abre(QStringLiteral("1001"));
+        ASSERT_EQ(f->ChaveID, 501);
+        int proposto = -1, escolhido = -1;
+        testsupport::QuandoModal([&](QWidget *w) {
+            auto *d = qobject_cast<TfrmAlteraStatusDoContrato *>(w);
+            ASSERT_NE(d, nullptr);
+            proposto = ui::CbbChave(d->CmbMotivoCancelamento);
+            d->mmoDescricao->setPlainText(QStringLiteral("Pedido do titular"));
+            if (c.motivo)
+                ui::PosicionaCbb(d->CmbMotivoCancelamento, c.motivo);
+            escolhido = ui::CbbChave(d->CmbMotivoCancelamento);
+            if (escolhido != 13) {
+                d->EscolheArquivo = [arquivo] { return arquivo; };
+                d->btnAnexar->click();
+            }
+            d->btnGravar->click();
+        });
+        msgs.clear();
+        f->TbsOutros->btnCancelarContrato->click();
+        EXPECT_EQ(proposto, 13);
+        EXPECT_EQ(escolhido, c.motivoGravado);
+        EXPECT_EQ(msgs.last(), c.mensagem) << msgs.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(n("select idStatus from cntContrato where idContrato = 501"), c.status);
+        EXPECT_EQ(t("select string_agg(idTipoEvento || '|' || coalesce(idMotivoCancelamento, 0), ',') from cntEventoContrato"
+                    " where idContrato = 501"),
+                  QStringLiteral("%1|%2").arg(c.evento).arg(c.motivoGravado));
+        EXPECT_EQ(f->idMotivoCancelamento, c.motivoGravado);
+        EXPECT_EQ(n("select count(*) from cntArquivoEvento A join cntEventoContrato E on E.idEventoContrato = A.idEvento"
+                    " where E.idContrato = 501"),
+                  c.motivoGravado == 13 ? 0 : 1);
+        EXPECT_EQ(t("select string_agg(cdReferencia, ',' order by idFatura) from cntFatura where idContrato = 501 and flExcluida"),
+                  "AMANHA,PROXIMA");
+        EXPECT_EQ(n("select count(*) from cntFatura where idContrato = 501 and idTipoFatura = 24 and not flExcluida"),
+                  c.falecimento ? 1 : 0);
+        EXPECT_EQ(ui::CbbChave(f->CmbStatus), c.status);
+        EXPECT_EQ(f->LblFixoStatus->text(), f->CmbStatus->currentText());
+    }
+}
+
+// A contract pending for a death in the cycle is not cancelled again while its fine is open (that would
+// write a second fine for the same death); once the fine is paid a new cancellation completes.
+TEST_F(JanelaStatus, PendenteAguardaAMultaEDepoisCancela)
+{
+    sql("update cntFatura set dtPago = current_date, vlPago = 59.90 where idFatura = 9003;"
+        "update tbgPessoaFisica set dtFalecimento = current_date - 10 where idPessoa = 711;"
+        "insert into funOS (cdOS, idFalecido) values (1, 711)");
+    auto f = abre(QStringLiteral("1001"));
+    EXPECT_EQ(contrato::MultaDoCancelamento(501), contrato::MultaContratual::Nenhuma);
+    respondeDialogo(QStringLiteral("Pedido do titular"), 13);
+    f->TbsOutros->btnCancelarContrato->click();
+    ASSERT_EQ(n("select count(*) from cntFatura where idContrato = 501 and idTipoFatura = 24"), 1)
+        << msgs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(contrato::MultaDoCancelamento(501), contrato::MultaContratual::Aberta);
+
+    msgs.clear();
+    f->TbsOutros->btnCancelarContrato->click();
+    EXPECT_EQ(msgs.texts(), QStringList{contrato::kMsgCancelamentoPendente});
+    // The rule itself refuses it too, with nothing written.
+    const auto r = contrato::CancelaContrato(Local->Sessao(), pedido(501, 13));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagens.value(0).texto, contrato::kMsgCancelamentoPendente);
+    EXPECT_EQ(n("select count(*) from cntEventoContrato where idContrato = 501"), 1);
+    EXPECT_EQ(n("select count(*) from cntFatura where idContrato = 501 and idTipoFatura = 24"), 1);
+
+    sql("update cntFatura set dtPago = current_date, vlPago = vlFatura where idContrato = 501 and idTipoFatura = 24");
+    EXPECT_EQ(contrato::MultaDoCancelamento(501), contrato::MultaContratual::Paga);
+    respondeDialogo(QStringLiteral("Multa paga"), 13);
+    msgs.clear();
+    f->TbsOutros->btnCancelarContrato->click();
+    EXPECT_EQ(msgs.last(), "O Contrato foi Cancelado!");
+    EXPECT_EQ(n("select idStatus from cntContrato where idContrato = 501"), 3);
+    EXPECT_EQ(t("select string_agg(idTipoEvento::text, ',' order by idEventoContrato) from cntEventoContrato"
+                " where idContrato = 501"),
+              "20,13");
+    EXPECT_EQ(n("select count(*) from cntFatura where idContrato = 501 and idTipoFatura = 24"), 1);
 }
 
 TEST_F(JanelaStatus, RecusasDoCancelamento)
