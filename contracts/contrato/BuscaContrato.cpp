@@ -49,7 +49,7 @@ select CO.idContrato, CO.xmin::text::bigint as nnVersaoContrato, CO.cdContrato, 
   join cntStatus ST on ST.idStatus = CO.idStatus
 %JOINDEPENDENTE%
   left join comStatusAdimplencia SA on SA.idStatusAdimplencia = CO.idStatusAdimplenciaComercial
-  left join vwContratoAdesao NA on NA.idContrato = CO.idContrato
+  left join vwContratoNovaAdesao NA on NA.idContrato = CO.idContrato
   left join dbFolha.folFuncionario FV on FV.idFuncionario = CO.idFuncionario
   left join dbFolha.folFuncionario FC on FC.idFuncionario = CO.idFuncionarioCobrador
   left join tbgPessoa RP on RP.idPessoa = CO.idRepresentante

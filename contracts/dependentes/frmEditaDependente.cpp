@@ -574,7 +574,9 @@ bool TfrmEditaDependente::grava()
                 // The inclusion date is the dependant's: a change leaves it as stored.
                 args << db::ArgProc{QStringLiteral("dtInclusao"), QVariant(QMetaType(QMetaType::QDateTime))};
                 a.proc(QStringLiteral("SPNUcntDependente5"), args);
-                membros::EventoAlteracao(idContrato, QStringLiteral("Computador '") + GeraHistoricoDeAlteracao());
+                // The workstation that made the change, its name closed in quotes, then what changed.
+                membros::EventoAlteracao(idContrato, QStringLiteral("Computador '") + Local->GetNomeComputador() +
+                                                         QStringLiteral("' - ") + GeraHistoricoDeAlteracao());
             } else {
                 args << db::ArgProc{QStringLiteral("idPessoa"), QVariant(), db::ParamDir::Out};
                 args << db::ArgProc{QStringLiteral("dtInclusao"), Local->DataServidor()};

@@ -59,6 +59,11 @@ protected:
     }
 };
 
+// The start of a change event's text: the workstation's name closed in quotes.
+static QString computador()
+{
+    return "Computador '" + Local->GetNomeComputador() + "' - ";
+}
 
 // The editor's checks, in their order, each with its message; a refused save writes nothing.
 TEST_F(Dependentes, EditorChecksInOrder)
@@ -172,7 +177,7 @@ TEST_F(Dependentes, ChangeKeepsInclusionDateAndInsuredChoice)
         EXPECT_EQ(f.EdtNmPessoa->text(), "PEDRO");
         f.btnSalvar->click();
         EXPECT_EQ(v("select dsSuma from cntEventoContrato where idContrato = 501 order by idEventoContrato desc limit 1").toString(),
-                  "Computador 'Alterações nos Dependentes: ");
+                  computador() + "Alterações nos Dependentes: ");
     }
     TfrmEditaDependente f;
     f.idContrato = 501;
@@ -186,7 +191,7 @@ TEST_F(Dependentes, ChangeKeepsInclusionDateAndInsuredChoice)
     EXPECT_EQ(v("select to_char(dtInclusao, 'YYYY-MM-DD') || ':' || flSegurado from cntDependente where idPessoa = 711").toString(),
               "2021-05-05:true");
     EXPECT_EQ(v("select dsSuma from cntEventoContrato where idContrato = 501 order by idEventoContrato desc limit 1").toString(),
-              "Computador 'Alterações nos Dependentes: Nome do Dependente, Seq. de 2 para 1");
+              computador() + "Alterações nos Dependentes: Nome do Dependente, Seq. de 2 para 1");
 }
 
 // The stored street is shown with its district, city, state and postal code; a street taken away empties
@@ -210,7 +215,7 @@ TEST_F(Dependentes, ResidenceShownAndItsRemovalLogged)
         EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
     f.btnSalvar->click();
     EXPECT_EQ(v("select dsSuma from cntEventoContrato where idContrato = 501 order by idEventoContrato desc limit 1").toString(),
-              "Computador 'Alterações nos Dependentes: End. de Residência, Bairro Resid., Cidade Resid., Estado Resid.");
+              computador() + "Alterações nos Dependentes: End. de Residência, Bairro Resid., Cidade Resid., Estado Resid.");
 }
 
 // The page lists the dependants ("1*" first, deceased on grey), deletes with renumbering in one go, refuses
