@@ -5,6 +5,7 @@
 #include "core/Local.h"
 #include "core/db/SqlText.h"
 #include "core/ui/Listas.h"
+#include "core/ui/TamanhoDaColuna.h"
 #include "core/Seletor.h"
 #include "core/ui/DataEdt.h"
 #include "core/ui/EscolhaCadastro.h"
@@ -40,28 +41,6 @@ public:
 private:
     int m_limite;
 };
-
-// Longest text of each character column of a table (lower-case names), read once per table.
-QHash<QString, int> tamanhosDasColunas(const QString &tabela)
-{
-    static QHash<QString, QHash<QString, int>> cache;
-    const QString chave = tabela.toLower();
-    const auto it = cache.constFind(chave);
-    if (it != cache.cend())
-        return *it;
-    QHash<QString, int> t;
-    db::Query q;
-    q.setSQL(QStringLiteral("select lower(column_name::text) as coluna, character_maximum_length as tamanho"
-                            " from information_schema.columns where table_name = :tabela"
-                            " and table_schema = any(current_schemas(false)) and character_maximum_length is not null"));
-    q.bind(QStringLiteral("tabela"), chave);
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        t.insert(q.fieldByName(QStringLiteral("coluna")).asString(), q.fieldByName(QStringLiteral("tamanho")).asInteger());
-    q.close();
-    cache.insert(chave, t);
-    return t;
-}
 
 QString textoDoCampo(const CampoCadastro &c)
 {
@@ -353,7 +332,7 @@ void TfrmCad_SP::LeTamanhos()
     if (TamanhosLidos || !Descrito() || TabelaPrincipal().isEmpty())
         return;
     TamanhosLidos = true;
-    const QHash<QString, int> tamanhos = tamanhosDasColunas(TabelaPrincipal());
+    const QHash<QString, int> tamanhos = ui::TamanhosDasColunas(TabelaPrincipal());
     for (CampoCadastro &c : Campos) {
         if (c.tipo != TipoCampo::Texto && c.tipo != TipoCampo::Memo)
             continue;

@@ -8,28 +8,33 @@
 
 namespace ui {
 
+QHash<QString, int> TamanhosDasColunas(const QString &tabela)
+{
+    static QHash<QString, QHash<QString, int>> cache;
+    const QString chave = tabela.toLower();
+    const auto it = cache.constFind(chave);
+    if (it != cache.cend())
+        return *it;
+    QHash<QString, int> t;
+    db::Query q;
+    q.setSQL(QStringLiteral("select lower(column_name::text) as coluna, character_maximum_length as tamanho"
+                            "  from information_schema.columns where table_name = :tabela"
+                            "   and table_schema = any(current_schemas(false)) and character_maximum_length is not null"));
+    q.bind(QStringLiteral("tabela"), chave);
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        t.insert(q.fieldByName(QStringLiteral("coluna")).asString(), q.fieldByName(QStringLiteral("tamanho")).asInteger());
+    cache.insert(chave, t);
+    return t;
+}
+
 int TamanhoDaColuna(const QString &tabela, const QString &coluna)
 {
-    static QHash<QString, QHash<QString, int>> tamanhosPorTabela;
-    const QString chave = tabela.toLower();
-    auto it = tamanhosPorTabela.find(chave);
-    if (it == tamanhosPorTabela.end()) {
-        QHash<QString, int> t;
-        db::Query q;
-        q.setSQL(QStringLiteral("select lower(column_name::text) as coluna, character_maximum_length as tamanho"
-                                "  from information_schema.columns where table_name = :tabela"
-                                "   and table_schema = any(current_schemas(false)) and character_maximum_length is not null"));
-        q.bind(QStringLiteral("tabela"), chave);
-        try {
-            q.open();
-        } catch (const std::exception &) {
-            return 0;   // no database at hand: no limit known
-        }
-        for (q.first(); !q.eof(); q.next())
-            t.insert(q.fieldByName(QStringLiteral("coluna")).asString(), q.fieldByName(QStringLiteral("tamanho")).asInteger());
-        it = tamanhosPorTabela.insert(chave, t);
+    try {
+        return TamanhosDasColunas(tabela).value(coluna.toLower(), 0);
+    } catch (const std::exception &) {
+        return 0;   // no database at hand: no limit known
     }
-    return it->value(coluna.toLower(), 0);
 }
 
 void LimitaPelaColuna(QLineEdit *edit, const QString &tabela, const QString &coluna)

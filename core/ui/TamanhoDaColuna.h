@@ -3,7 +3,13 @@
 
 class QLineEdit;
 
+#include <QHash>
+
 namespace ui {
+
+// The longest text of each character column of a table (lower-case names), read once per table from
+// the catalogue; a failed read throws.
+QHash<QString, int> TamanhosDasColunas(const QString &tabela);
 
 // The longest text a character column takes (0 when the column has no limit or is unknown); read once
 // per table from the catalogue.

@@ -1079,19 +1079,6 @@ const char *DrawingTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
 </report>)";
 
 // Permissions of the entries of an archive as another program's reader gives them: "name system mode".
-QStringList zipEntryModes(const QString &archive)
-{
-    QProcess py;
-    py.start(testsupport::systemPython(),
-             {QStringLiteral("-c"),
-              QStringLiteral("import sys, zipfile\n"
-                             "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
-                             "    print(i.filename, i.create_system, oct(i.external_attr >> 16))\n"),
-              archive});
-    py.waitForFinished(60000);
-    return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
-
 } // namespace
 
 TEST_F(ReportTest, RtfAndSpreadsheetKeepPictureProportionsDrawingsFooterPlacesAndReadableEntries)
@@ -1171,7 +1158,7 @@ TEST_F(ReportTest, RtfAndSpreadsheetKeepPictureProportionsDrawingsFooterPlacesAn
     const QStringList ext = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(ext.size(), 1) << QString::fromUtf8(py.readAllStandardError()).toStdString();
     EXPECT_NEAR(ext[0].section(u' ', 0, 0).toDouble() / ext[0].section(u' ', 1, 1).toDouble(), 1.0, 0.02) << ext[0].toStdString();
-    const QStringList modes = zipEntryModes(xlsx);
+    const QStringList modes = testsupport::zipEntryModes(xlsx);
     ASSERT_GE(modes.size(), 5);
     for (const QString &m : modes)
         EXPECT_TRUE(m.endsWith(QStringLiteral(" 3 0o100644"))) << m.toStdString();

@@ -73,6 +73,19 @@ QString systemPython()
                                                                  : QStringLiteral("python3");
 }
 
+QStringList zipEntryModes(const QString &archive)
+{
+    QProcess py;
+    py.start(systemPython(),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, zipfile\n"
+                             "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                             "    print(i.filename, i.create_system, oct(i.external_attr >> 16))\n"),
+              archive});
+    py.waitForFinished(60000);
+    return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
 QString convertWithLibreOffice(const QString &file, const QString &format, const QString &outDir, QString *error,
                                const QString &inputFilter)
 {

@@ -35,6 +35,10 @@ private:
 // The Debian Python that has the peers' modules (the PATH may hold another).
 QString systemPython();
 
+// "name system mode" of every entry of a zip archive, as Python's zipfile reads it (e.g.
+// "word/document.xml 3 0o100644").
+QStringList zipEntryModes(const QString &archive);
+
 // Converts a file with LibreOffice headless (soffice --convert-to, e.g. "xlsx", "pdf", "txt:Text") into
 // outDir, with a profile of its own so that tests may convert at the same time; inputFilter is soffice's
 // --infilter (e.g. the options of a CSV file). Returns the path of the converted file, or empty with the

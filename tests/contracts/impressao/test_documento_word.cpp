@@ -123,16 +123,8 @@ TEST(DocumentoWord, DocumentoPreenchidoViraPdfNoLibreOffice)
     EXPECT_TRUE(texto.contains(QStringLiteral("AÇÃO fim")));
 
     // Every entry a regular file readable by all (unix mode 0644), as unzip restores it.
-    QProcess py;
-    py.start(testsupport::systemPython(),
-             {QStringLiteral("-c"),
-              QStringLiteral("import sys, zipfile\n"
-                             "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
-                             "    print(i.filename, i.create_system, oct(i.external_attr >> 16))\n"),
-              docx});
-    ASSERT_TRUE(py.waitForFinished(60000));
-    const QStringList modos = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_GE(modos.size(), 3) << QString::fromUtf8(py.readAllStandardError()).toStdString();
+    const QStringList modos = testsupport::zipEntryModes(docx);
+    ASSERT_GE(modos.size(), 3);
     for (const QString &m : modos)
         EXPECT_TRUE(m.endsWith(QStringLiteral(" 3 0o100644"))) << m.toStdString();
     QProcess unzip;
