@@ -476,7 +476,9 @@ void Connection::connect()
                       senhaRecusada ? QStringLiteral("28P01") : QStringLiteral("08001"));
     }
     PQsetNoticeReceiver(c, &Connection::onNotice, this);
-    PGresult *r = PQexec(c, "set datestyle to 'ISO, DMY'; set client_min_messages to notice");
+    // The program's statements are short look-ups and bounded sets: compiling them (JIT) costs more than
+    // it saves, and a row bound can push a search's estimated cost over the compile threshold.
+    PGresult *r = PQexec(c, "set datestyle to 'ISO, DMY'; set client_min_messages to notice; set jit to off");
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
     const QString err = pgCampo(r, PG_DIAG_MESSAGE_PRIMARY);
     PQclear(r);

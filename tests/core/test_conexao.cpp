@@ -286,6 +286,7 @@ TEST_F(Libpq, ConexaoPerdidaReconectaNaProximaAcao)
     EXPECT_NE(c.backendPid(), pidAntes);
     EXPECT_GT(c.generation(), geracao);
     EXPECT_EQ(Local->Volte("show DateStyle", "DateStyle").toString(), "ISO, DMY");
+    EXPECT_EQ(Local->Volte("show jit", "jit").toString(), "off") << "searches never pay a compile";
     EXPECT_EQ(Local->Volte("select string_agg(id::text, ',') as ids from t", "ids").toString(), "1,3");
 
     // A hook that fails leaves the connection to be reopened (and the hook run) again by the next action.
