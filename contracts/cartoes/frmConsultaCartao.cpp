@@ -1,5 +1,5 @@
 #include "contracts/cartoes/frmConsultaCartao.h"
-#include "contracts/cartoes/MolduraCartoes.h"
+#include "core/MetadadosTelas.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
@@ -32,7 +32,8 @@ QString RecusaUtilizacao(int qtVencidas, const QDate &dtPrazo, const QVariant &d
 
 TfrmConsultaCartao::TfrmConsultaCartao(QWidget *parent) : TfrmSimples(parent)
 {
-    auto *v = cartoes::Moldura(this, "frmConsultaCartao", QStringLiteral("Consulta de Cartão"), {900, 420});
+    AplicaMetadados(this);   // the table's codes; the title below is the window's own
+    auto *v = IniciaDialogo(QStringLiteral("frmConsultaCartao"), QStringLiteral("Consulta de Cartão"), {900, 420});
     auto *h = new QHBoxLayout;
     cmbLocalizaPor = new QComboBox(this);
     cmbLocalizaPor->addItems({QStringLiteral("Código do Cartão"), QStringLiteral("Contrato"), QStringLiteral("Nome Cliente")});

@@ -1,5 +1,5 @@
 #include "contracts/cartoes/frmImpCartao.h"
-#include "contracts/cartoes/MolduraCartoes.h"
+#include "core/MetadadosTelas.h"
 #include "contracts/contrato/OperacoesContrato.h"
 #include "core/Local.h"
 #include "core/ui/LinhaDeBotoes.h"
@@ -160,7 +160,8 @@ QList<int> TfrmEscolherDependentes::Escolhidos() const
 
 TfrmImpCartao::TfrmImpCartao(QWidget *parent) : TfrmSimples(parent)
 {
-    auto *raiz = cartoes::Moldura(this, "frmImpCartao", QStringLiteral("Impressão de Cartão"), {980, 560});
+    AplicaMetadados(this);   // the table's codes; the title below is the window's own
+    auto *raiz = IniciaDialogo(QStringLiteral("frmImpCartao"), QStringLiteral("Impressão de Cartão"), {980, 560});
     pgc = new QTabWidget(this);
     raiz->addWidget(pgc);
     const QStringList colunas{QStringLiteral("Contrato"), QStringLiteral("Associado"), QStringLiteral("Referência"),

@@ -1,5 +1,5 @@
 #include "contracts/cartoes/frmLimiteCartoesGratuitos.h"
-#include "contracts/cartoes/MolduraCartoes.h"
+#include "core/MetadadosTelas.h"
 #include "core/ui/ListaSomenteLeitura.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
@@ -24,7 +24,8 @@ QV_REGISTRA_TELA(TfrmLimiteCartoesGratuitos);
 
 TfrmLimiteCartoesGratuitos::TfrmLimiteCartoesGratuitos(QWidget *parent) : TfrmSimples(parent)
 {
-    auto *v = cartoes::Moldura(this, "frmLimiteCartoesGratuitos", QStringLiteral("Cartões Gratuitos"), {560, 520});
+    AplicaMetadados(this);   // the table's codes; the title below is the window's own
+    auto *v = IniciaDialogo(QStringLiteral("frmLimiteCartoesGratuitos"), QStringLiteral("Cartões Gratuitos"), {560, 520});
     lsvLimites = ui::ListaSomenteLeitura(this, "lsvLimites", {QStringLiteral("Qt. Ativos De:"), QStringLiteral("Qt. Ativos Até:"),
                                                     QStringLiteral("Qt. Cartões Gratuitos")});
     v->addWidget(lsvLimites, 1);

@@ -1,5 +1,5 @@
 #include "contracts/cartoes/frmRelatoriosCartao.h"
-#include "contracts/cartoes/MolduraCartoes.h"
+#include "core/MetadadosTelas.h"
 #include "contracts/cartoes/RelatoriosCartao.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
@@ -80,7 +80,8 @@ void visualiza(QWidget *pai, const std::function<bool(report::Report &)> &monta)
 
 TfrmImpProtocoloDeEntrega::TfrmImpProtocoloDeEntrega(QWidget *parent) : TfrmSimples(parent)
 {
-    auto *v = cartoes::Moldura(this, "frmImpProtocoloDeEntrega", QStringLiteral("Configurar Protocolo de Entrega de Cartões"), {600, 480});
+    AplicaMetadados(this);   // the table's codes; the title below is the window's own
+    auto *v = IniciaDialogo(QStringLiteral("frmImpProtocoloDeEntrega"), QStringLiteral("Configurar Protocolo de Entrega de Cartões"), {600, 480});
     auto *f = new QFormLayout;
     EdtIni = campoData(this);
     EdtFim = campoData(this);
@@ -172,7 +173,8 @@ void TfrmImpProtocoloDeEntrega::Visualizar()
 
 TfrmImpCartoesImpressos::TfrmImpCartoesImpressos(QWidget *parent) : TfrmSimples(parent)
 {
-    auto *v = cartoes::Moldura(this, "frmImpCartoesImpressos", QStringLiteral("Relatório de Cartões Impressos"), {640, 560});
+    AplicaMetadados(this);   // the table's codes; the title below is the window's own
+    auto *v = IniciaDialogo(QStringLiteral("frmImpCartoesImpressos"), QStringLiteral("Relatório de Cartões Impressos"), {640, 560});
     auto *f = new QFormLayout;
     edtdtInicial = campoData(this);
     edtdtFinal = campoData(this);
