@@ -40,6 +40,16 @@ int abre(db::Query &q, const QString &texto, const std::function<void(db::Query 
     return q.recordCount();
 }
 
+// One search as the window runs it (bound, opened, formatted); answers the rows read.
+template <class Pessoa> int buscaNaTela(db::Query &q, int item, const QString &texto)
+{
+    q.close();
+    Pessoa::BindBusca(q, item, texto);
+    q.open();
+    Pessoa::FormataLista(q);
+    return q.recordCount();
+}
+
 void linha(const char *nome, const Medida &tela, const Medida &bruta, bool comMeta)
 {
     const bool ok = tela.mediana < 5.0 && tela.p95 < 20.0;
@@ -142,22 +152,10 @@ int main(int argc, char **argv)
 
     db::Query tela;
     tela.setSQL(TPessoaFisica::SQLLista(TPessoaFisica::Filtro::Busca, 0));
-    auto buscaTela = [&](const QString &texto) {
-        tela.close();
-        TPessoaFisica::BindBusca(tela, 0, texto);
-        tela.open();
-        TPessoaFisica::FormataLista(tela);
-        return tela.recordCount();
-    };
+    auto buscaTela = [&](const QString &texto) { return buscaNaTela<TPessoaFisica>(tela, 0, texto); };
     db::Query telaJuridica;
     telaJuridica.setSQL(TPessoaJuridica::SQLLista(false, true, 0));
-    auto buscaJuridica = [&](const QString &texto) {
-        telaJuridica.close();
-        TPessoaJuridica::BindBusca(telaJuridica, 0, texto);
-        telaJuridica.open();
-        TPessoaJuridica::FormataLista(telaJuridica);
-        return telaJuridica.recordCount();
-    };
+    auto buscaJuridica = [&](const QString &texto) { return buscaNaTela<TPessoaJuridica>(telaJuridica, 0, texto); };
     // Raw reference: one range of the starts-with B-tree of the name keys, bounded as the grid is.
     db::Query inicio;
     inicio.setSQL(QStringLiteral(
@@ -177,12 +175,13 @@ int main(int argc, char **argv)
             linha(t.nome, m, r, true);
         }
     }
-    // Companies are named "Empresa <surname> <number>".
+    // Companies are named "Empresa <surname> <number>", with five surnames.
+    auto sobrenomeEmpresa = [&](int i) { return s2.at(10 * (i % 5)); };
     const std::vector<Tipo> empresas = {
         {"company: 1-2 letters (\"e\", \"em\")", [&](int i) { return QStringLiteral("empresa").left(1 + i % 2); }, {}},
-        {"company: surname word", [&](int i) { return QStringLiteral("Empresa ") + sobrenome(i); }, {}},
-        {"company: inside (\"uimar\")", [&](int i) { return lower(sobrenome(i).mid(1, 5)); },
-         [&](int i) { return lower(sobrenome(i).left(6)); }},
+        {"company: two words", [&](int i) { return QStringLiteral("Empresa ") + sobrenomeEmpresa(i); }, {}},
+        {"company: inside (\"oreir\")", [&](int i) { return lower(sobrenomeEmpresa(i).mid(1, 5)); },
+         [&](int i) { return lower(sobrenomeEmpresa(i).left(6)); }},
     };
     std::printf("\nname search of the legal-person window (goal as above)\n");
     for (const Tipo &t : empresas) {
@@ -200,13 +199,7 @@ int main(int argc, char **argv)
         // typed with its mask, as the search box takes it
         return d.left(3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char('.') + d.mid(6, 3) + QLatin1Char('-') + d.mid(9);
     };
-    const Medida mc = mede(vezes, [&](int i) {
-        cpf.close();
-        TPessoaFisica::BindBusca(cpf, 4, textoCPF(i));
-        cpf.open();
-        TPessoaFisica::FormataLista(cpf);
-        return cpf.recordCount();
-    });
+    const Medida mc = mede(vezes, [&](int i) { return buscaNaTela<TPessoaFisica>(cpf, 4, textoCPF(i)); });
     db::Query cpfBruto;
     cpfBruto.setSQL(QStringLiteral("select idPessoa from tbgPessoaFisica where cdCPF = :texto"));
     const Medida rc = mede(vezes, [&](int i) { return abre(cpfBruto, util::RetornaNumeros(textoCPF(i))); });
@@ -217,13 +210,7 @@ int main(int argc, char **argv)
     auto textoCNPJ = [&](int i) {
         return QString::number(10 * (1 + (i * 7919) % (pessoas / 10))).rightJustified(14, QLatin1Char('0'));
     };
-    const Medida mj = mede(vezes, [&](int i) {
-        cnpj.close();
-        TPessoaJuridica::BindBusca(cnpj, 2, textoCNPJ(i));
-        cnpj.open();
-        TPessoaJuridica::FormataLista(cnpj);
-        return cnpj.recordCount();
-    });
+    const Medida mj = mede(vezes, [&](int i) { return buscaNaTela<TPessoaJuridica>(cnpj, 2, textoCNPJ(i)); });
     db::Query cnpjBruto;
     cnpjBruto.setSQL(QStringLiteral("select idPessoa from tbgPessoaJuridica where cdCNPJ = :texto"));
     const Medida rj = mede(vezes, [&](int i) { return abre(cnpjBruto, textoCNPJ(i)); });
