@@ -1,8 +1,9 @@
-// Person search over a large registry: latency of the registration windows' searches by name fragment,
-// CPF and CNPJ (median and 95th percentile, medians of 3 rounds; the window's own query, rows read and
-// formatted), each beside
-// a raw reference of the same run (a bare index look-up of the same keys) and their ratio. Each kind
-// of search rotates over many texts, so that the cache does not hold all its rows.
+// Person search over a large registry: latency of the registration windows' searches by name fragment
+// (1-2 letters, a first name, three words, a fragment inside a word), CPF and CNPJ (median and 95th
+// percentile, medians of 3 rounds; the window's own query, rows read and formatted), each beside a raw
+// reference of the same run (a bare index look-up of the same keys: for a fragment inside a word, the
+// word-start key of the word that holds it) and their ratio. Each kind of search rotates over many
+// texts, so that the cache does not hold all its rows.
 //   bench_pessoas [persons=1000000] [searches per kind=60]
 #include "tests/support/BenchEnv.h"
 #include "registries/pessoas/PessoaFisica.h"
@@ -36,6 +37,16 @@ int abre(db::Query &q, const QString &texto, const std::function<void(db::Query 
     q.open();
     if (depois)
         depois(q);
+    return q.recordCount();
+}
+
+// One search as the window runs it (bound, opened, formatted); answers the rows read.
+template <class Pessoa> int buscaNaTela(db::Query &q, int item, const QString &texto)
+{
+    q.close();
+    Pessoa::BindBusca(q, item, texto);
+    q.open();
+    Pessoa::FormataLista(q);
     return q.recordCount();
 }
 
@@ -89,7 +100,8 @@ int main(int argc, char **argv)
     const double s = carga.nsecsElapsed() / 1e9;
     std::printf("load: %d persons in %.1f s = %.0f rows/s\n", pessoas, s, pessoas / s);
     // As autovacuum leaves a table that is read more than written.
-    for (const char *t : {"tbgPessoa", "tbgPessoaNomeBusca", "tbgPessoaFisica", "tbgPessoaJuridica"})
+    for (const char *t : {"tbgPessoa", "tbgPessoaNomeBusca", "tbgPessoaNomePalavra", "tbgPessoaNomeSufixo",
+                          "tbgPessoaFisica", "tbgPessoaJuridica"})
         env.owner.exec(QStringLiteral("vacuum analyze ") + QLatin1String(t));
     QElapsedTimer aquece;
     aquece.start();
@@ -116,54 +128,66 @@ int main(int argc, char **argv)
     struct Tipo {
         const char *nome;
         std::function<QString(int)> texto;
+        // the word-start key the raw reference reads (the text itself when it begins a word)
+        std::function<QString(int)> chave;
     };
-    // Fragments of whole or starting words: the goal applies.
+    // Fragments of whole or starting words.
     const std::vector<Tipo> inteiras = {
-        {"two words (\"joao beatriz\")", [&](int i) { return lower(primeiro(i) + QLatin1Char(' ') + segundo(i)); }},
-        {"first name, case (\"JOÃO\")", [&](int i) { return primeiro(i).toUpper(); }},
-        {"surname, accents (\"Guimarães\")", [&](int i) { return sobrenome(i); }},
-        {"word start (\"guimar\")", [&](int i) { return lower(sobrenome(i).left(5)); }},
-        {"full name, 8 rows", [&](int i) { return primeiro(i) + QLatin1Char(' ') + segundo(i) + QLatin1Char(' ') + sobrenome(i); }},
+        {"1-2 letters (\"g\", \"ga\")", [&](int i) { return lower(primeiro(i).left(1 + i % 2)); }, {}},
+        {"two words (\"joao beatriz\")", [&](int i) { return lower(primeiro(i) + QLatin1Char(' ') + segundo(i)); }, {}},
+        {"first name, case (\"JOÃO\")", [&](int i) { return primeiro(i).toUpper(); }, {}},
+        {"surname, accents (\"Guimarães\")", [&](int i) { return sobrenome(i); }, {}},
+        {"word start (\"guimar\")", [&](int i) { return lower(sobrenome(i).left(5)); }, {}},
+        {"three words, 8 rows", [&](int i) { return primeiro(i) + QLatin1Char(' ') + segundo(i) + QLatin1Char(' ') + sobrenome(i); }, {}},
     };
-    // Fragments that begin inside a word: reported, no goal.
+    // Fragments that begin inside a word; the raw reference reads the key of the word that holds them.
     const std::vector<Tipo> parciais = {
-        {"inside, two words (\"oao beat\")", [&](int i) { return lower(primeiro(i).mid(1) + QLatin1Char(' ') + segundo(i).left(4)); }},
-        {"inside a surname (\"uimar\")", [&](int i) { return lower(sobrenome(i).mid(1, 5)); }},
-        {"inside, 3 letters (\"ria\")", [&](int i) { return lower(sobrenome(i).mid(2, 3)); }},
+        {"inside, two words (\"oao beat\")", [&](int i) { return lower(primeiro(i).mid(1) + QLatin1Char(' ') + segundo(i).left(4)); },
+         [&](int i) { return lower(primeiro(i) + QLatin1Char(' ') + segundo(i).left(4)); }},
+        {"inside a surname (\"uimar\")", [&](int i) { return lower(sobrenome(i).mid(1, 5)); },
+         [&](int i) { return lower(sobrenome(i).left(6)); }},
+        {"inside, 3 letters (\"ria\")", [&](int i) { return lower(sobrenome(i).mid(2, 3)); },
+         [&](int i) { return lower(sobrenome(i).left(5)); }},
     };
 
     db::Query tela;
     tela.setSQL(TPessoaFisica::SQLLista(TPessoaFisica::Filtro::Busca, 0));
-    auto buscaTela = [&](const QString &texto) {
-        tela.close();
-        TPessoaFisica::BindBusca(tela, 0, texto);
-        tela.open();
-        TPessoaFisica::FormataLista(tela);
-        return tela.recordCount();
-    };
-    // Raw references: the starts-with B-tree of the name keys, and the word index for fragments inside a word.
+    auto buscaTela = [&](const QString &texto) { return buscaNaTela<TPessoaFisica>(tela, 0, texto); };
+    db::Query telaJuridica;
+    telaJuridica.setSQL(TPessoaJuridica::SQLLista(false, true, 0));
+    auto buscaJuridica = [&](const QString &texto) { return buscaNaTela<TPessoaJuridica>(telaJuridica, 0, texto); };
+    // Raw reference: one range of the starts-with B-tree of the name keys, bounded as the grid is.
     db::Query inicio;
     inicio.setSQL(QStringLiteral(
-        "select idPessoa from tbgPessoaNomeBusca where flPessoaFisica"
+        "select idPessoa from tbgPessoaNomeBusca where flPessoaFisica = :fisica"
         " and dsChave >= fnSemAcento(:texto) and dsChave < fnSemAcento(:texto) || U&'\\+10FFFF' limit :limite"));
     db::busca::bindLimite(inicio);
-    db::Query palavra;
-    palavra.setSQL(QStringLiteral(
-        "select idPessoa from tbgPessoa where fnChavesNomeParcial(nmPessoa)"
-        " @@ fnTermoNomeParcial('<' || split_part(fnSemAcento(:texto), ' ', 1), true) limit :limite"));
-    db::busca::bindLimite(palavra);
+    auto bruta = [&](const Tipo &t, bool fisica, int i) {
+        inicio.bind(QStringLiteral("fisica"), fisica);
+        return abre(inicio, t.chave ? t.chave(i) : t.texto(i));
+    };
 
-    std::printf("\nname fragments of whole or starting words (goal: median < 5 ms, p95 < 20 ms; raw: starts-with B-tree)\n");
-    for (const Tipo &t : inteiras) {
-        const Medida m = mede(vezes, [&](int i) { return buscaTela(t.texto(i)); });
-        const Medida r = mede(vezes, [&](int i) { return abre(inicio, t.texto(i)); });
-        linha(t.nome, m, r, true);
+    std::printf("\nname search of the natural-person window (goal: median < 5 ms, p95 < 20 ms; raw: starts-with B-tree)\n");
+    for (const std::vector<Tipo> *grupo : {&inteiras, &parciais}) {
+        for (const Tipo &t : *grupo) {
+            const Medida m = mede(vezes, [&](int i) { return buscaTela(t.texto(i)); });
+            const Medida r = mede(vezes, [&](int i) { return bruta(t, true, i); });
+            linha(t.nome, m, r, true);
+        }
     }
-    std::printf("\nname fragments beginning inside a word (how far the word index gets; raw: word index alone)\n");
-    for (const Tipo &t : parciais) {
-        const Medida m = mede(vezes, [&](int i) { return buscaTela(t.texto(i)); });
-        const Medida r = mede(vezes, [&](int i) { return abre(palavra, t.texto(i)); });
-        linha(t.nome, m, r, false);
+    // Companies are named "Empresa <surname> <number>", with five surnames.
+    auto sobrenomeEmpresa = [&](int i) { return s2.at(10 * (i % 5)); };
+    const std::vector<Tipo> empresas = {
+        {"company: 1-2 letters (\"e\", \"em\")", [&](int i) { return QStringLiteral("empresa").left(1 + i % 2); }, {}},
+        {"company: two words", [&](int i) { return QStringLiteral("Empresa ") + sobrenomeEmpresa(i); }, {}},
+        {"company: inside (\"oreir\")", [&](int i) { return lower(sobrenomeEmpresa(i).mid(1, 5)); },
+         [&](int i) { return lower(sobrenomeEmpresa(i).left(6)); }},
+    };
+    std::printf("\nname search of the legal-person window (goal as above)\n");
+    for (const Tipo &t : empresas) {
+        const Medida m = mede(vezes, [&](int i) { return buscaJuridica(t.texto(i)); });
+        const Medida r = mede(vezes, [&](int i) { return bruta(t, false, i); });
+        linha(t.nome, m, r, true);
     }
 
     std::printf("\ndocuments (raw: B-tree look-up of the digits)\n");
@@ -175,13 +199,7 @@ int main(int argc, char **argv)
         // typed with its mask, as the search box takes it
         return d.left(3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char('.') + d.mid(6, 3) + QLatin1Char('-') + d.mid(9);
     };
-    const Medida mc = mede(vezes, [&](int i) {
-        cpf.close();
-        TPessoaFisica::BindBusca(cpf, 4, textoCPF(i));
-        cpf.open();
-        TPessoaFisica::FormataLista(cpf);
-        return cpf.recordCount();
-    });
+    const Medida mc = mede(vezes, [&](int i) { return buscaNaTela<TPessoaFisica>(cpf, 4, textoCPF(i)); });
     db::Query cpfBruto;
     cpfBruto.setSQL(QStringLiteral("select idPessoa from tbgPessoaFisica where cdCPF = :texto"));
     const Medida rc = mede(vezes, [&](int i) { return abre(cpfBruto, util::RetornaNumeros(textoCPF(i))); });
@@ -192,13 +210,7 @@ int main(int argc, char **argv)
     auto textoCNPJ = [&](int i) {
         return QString::number(10 * (1 + (i * 7919) % (pessoas / 10))).rightJustified(14, QLatin1Char('0'));
     };
-    const Medida mj = mede(vezes, [&](int i) {
-        cnpj.close();
-        TPessoaJuridica::BindBusca(cnpj, 2, textoCNPJ(i));
-        cnpj.open();
-        TPessoaJuridica::FormataLista(cnpj);
-        return cnpj.recordCount();
-    });
+    const Medida mj = mede(vezes, [&](int i) { return buscaNaTela<TPessoaJuridica>(cnpj, 2, textoCNPJ(i)); });
     db::Query cnpjBruto;
     cnpjBruto.setSQL(QStringLiteral("select idPessoa from tbgPessoaJuridica where cdCNPJ = :texto"));
     const Medida rj = mede(vezes, [&](int i) { return abre(cnpjBruto, textoCNPJ(i)); });

@@ -4,13 +4,15 @@
 // The server side is one function that returns only the keys that match, through an index that fits
 // that way of searching, and stops at the grid's bound (fnBuscaPessoaNome is the model: a
 // "returns setof integer" function with a row estimate near the bound and sequential scans off inside).
-// The screen's query starts from that function and joins and sorts just those rows:
+// The screen reads those keys first, then its list query joins and sorts just those rows, the keys
+// bound as one array (registries/pessoas/BuscaPessoaNome.h):
 //
-//   select ... from public.fnBuscaPessoaNome(:texto, true, :limite) K(idPessoa)
-//   join vwPessoa P on P.idPessoa = K.idPessoa ... order by P.nmPessoaOriginal
+//   select K.idPessoa from public.fnBuscaPessoaNome(:texto, true, :limite) K(idPessoa)
+//   select ... from vwPessoa P ... where P.idPessoa = any(:chaves::integer[]) order by P.nmPessoaOriginal
 //
-// so its plan is a handful of key look-ups whatever the statistics say. Display formats (CPF, CNPJ)
-// are applied here, to the rows shown, not per row on the server.
+// so its plan is a handful of key look-ups whatever the statistics say, and both texts stay the same
+// from one search to the next (prepared once). Display formats (CPF, CNPJ) are applied here, to the
+// rows shown, not per row on the server.
 #include <QString>
 #include <functional>
 

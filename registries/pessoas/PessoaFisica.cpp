@@ -1,5 +1,6 @@
 #include "registries/pessoas/PessoaFisica.h"
 #include "registries/pessoas/GravacaoPessoa.h"
+#include "registries/pessoas/BuscaPessoaNome.h"
 #include "registries/pessoas/UltimoDesejo.h"
 #include "core/util/FormatosBR.h"
 #include "core/db/Consulta.h"
@@ -150,18 +151,14 @@ int TPessoaFisica::Grava(const TDadosPessoaFisica &d, int idPessoa, const QStrin
 
 QString TPessoaFisica::SQLLista(Filtro filtro, int itemBusca)
 {
-    // The name search starts from the bounded keys of fnBuscaPessoaNome; the formatted CPF is filled in
-    // by FormataLista for the rows shown.
-    const bool porNome = filtro == Filtro::Busca && itemBusca == 0;
+    // The name search reads the keys BindBusca found (pessoas::ChavesPorNome); the formatted CPF is
+    // filled in by FormataLista for the rows shown.
     QString sql = QStringLiteral(
         "select P.idPessoa, P.nmPessoa, P.nmPessoaOriginal, P.flPessoaFisica, P.cdTelefones, P.cdFoneSMS, P.dsEmail,"
         " P.cdCPF, P.cdRG, P.dtNascimento, P.dtFalecimento, P.flMasculino, P.idEstadoCivil, P.idProfissao,"
         " P.idTipoAposentadoria, P.idCidadeNascimento, P.idReligiao, P.dsApelido, P.dsNomeSocial, P.idGenero,"
-        " E.dsEstadoCivil, PR.nmProfissao, C.nmCidade, R.nmReligiao, null::varchar as cdCPF_Formatado");
-    sql += porNome ? QStringLiteral(" from public.fnBuscaPessoaNome(:texto, true, :limite) K(idPessoa)"
-                                    " join vwPessoa P on P.idPessoa = K.idPessoa")
-                   : QStringLiteral(" from vwPessoa P");
-    sql += QStringLiteral(
+        " E.dsEstadoCivil, PR.nmProfissao, C.nmCidade, R.nmReligiao, null::varchar as cdCPF_Formatado"
+        " from vwPessoa P"
         " left join TbgEstadoCivil E on E.idEstadoCivil = P.idEstadoCivil"
         " left join TbgProfissao PR on PR.idProfissao = P.idProfissao"
         " left join TbgCidade C on P.idCidadeNascimento = C.idCidade"
@@ -171,7 +168,7 @@ QString TPessoaFisica::SQLLista(Filtro filtro, int itemBusca)
         sql += QStringLiteral(" and P.idPessoa = :idPessoa");
     if (filtro == Filtro::Busca) {
         switch (itemBusca) {
-        case 0: break;
+        case 0: sql += QStringLiteral(" and P.idPessoa = any(:chaves::integer[])"); break;
         case 1: sql += QStringLiteral(" and fnSemAcento(P.dsNomeSocial) like '%' || fnSemAcento(:texto) || '%'"); break;
         case 2: sql += QStringLiteral(" and P.cdTelefones like '%' || :texto || '%'"); break;
         case 3: sql += QStringLiteral(" and P.cdRG = :texto"); break;
@@ -188,8 +185,7 @@ void TPessoaFisica::BindBusca(db::Query &q, int itemBusca, const QString &texto)
 {
     // the name and the first text items search parts of the text; the others compare it whole
     if (itemBusca == 0) {
-        q.bind(QStringLiteral("texto"), texto);
-        db::busca::bindLimite(q);
+        pessoas::BindChavesPorNome(q, texto, true);
     } else {
         q.bind(QStringLiteral("texto"), itemBusca == 4 ? util::RetornaNumeros(texto)
                                         : itemBusca == 3 ? texto : db::EscapaLike(texto));

@@ -57,12 +57,12 @@ public:
     static void DeclaraDelete(db::StoredProc &sp);
     static void PreencheParametros(db::StoredProc &sp, const TDadosPessoaFisica &d);
 
-    // The list query of the window: by key (":idPessoa"), by the search item (":texto"; 0 name, 1 social
-    // name, 2 telephone, 3 RG, 4 CPF digits), or the first 20 by name. The name search shows at most
-    // db::busca::LimiteGrade persons (":limite").
+    // The list query of the window: by key (":idPessoa"), by the search item (":texto"; 1 social name,
+    // 2 telephone, 3 RG, 4 CPF digits; 0, the name, reads the keys found beforehand, ":chaves"), or the
+    // first 20 by name. The name search shows at most db::busca::LimiteGrade persons.
     enum class Filtro { Nenhum, Chave, Busca };
     static QString SQLLista(Filtro filtro, int itemBusca);
-    // Binds the search parameters of SQLLista for the text as typed.
+    // Binds the search parameters of SQLLista for the text as typed; for the name, it searches the keys.
     static void BindBusca(db::Query &q, int itemBusca, const QString &texto);
     // Display columns computed for the rows read (the formatted CPF).
     static void FormataLista(db::Query &q);

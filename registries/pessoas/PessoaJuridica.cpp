@@ -1,5 +1,6 @@
 #include "registries/pessoas/PessoaJuridica.h"
 #include "registries/pessoas/GravacaoPessoa.h"
+#include "registries/pessoas/BuscaPessoaNome.h"
 #include "core/db/Consulta.h"
 #include "core/util/Validadores.h"
 #include "core/Senha.h"
@@ -95,23 +96,19 @@ int TPessoaJuridica::Grava(const TDadosPessoaJuridica &d, int idPessoa, const QS
 
 QString TPessoaJuridica::SQLLista(bool porChave, bool buscando, int itemBusca)
 {
-    // The trade-name search starts from the bounded keys of fnBuscaPessoaNome; the formatted CNPJ is
-    // filled in by FormataLista for the rows shown.
-    const bool porNome = buscando && itemBusca == 0;
+    // The trade-name search reads the keys BindBusca found (pessoas::ChavesPorNome); the formatted CNPJ
+    // is filled in by FormataLista for the rows shown.
     QString sql = QStringLiteral(
         "select P.idPessoa, P.nmPessoa, P.cdTelefones, P.dsEmail, J.cdCNPJ, J.nmRazaoSocial, S.flSenhaGravada,"
-        " J.dsEmailResponsavel, null::varchar as cdCNPJ_Formatado");
-    sql += porNome ? QStringLiteral(" from public.fnBuscaPessoaNome(:texto, false, :limite) K(idPessoa)"
-                                    " join TbgPessoa P on P.idPessoa = K.idPessoa"
-                                    " join TbgPessoaJuridica J on J.idPessoa = P.idPessoa")
-                   : QStringLiteral(" from TbgPessoaJuridica J join TbgPessoa P on P.idPessoa = J.idPessoa");
-    sql += QStringLiteral(" join vwPessoaJuridicaSenhaGravada S on S.idPessoa = J.idPessoa where 1 = 1");
+        " J.dsEmailResponsavel, null::varchar as cdCNPJ_Formatado"
+        " from TbgPessoaJuridica J join TbgPessoa P on P.idPessoa = J.idPessoa"
+        " join vwPessoaJuridicaSenhaGravada S on S.idPessoa = J.idPessoa where 1 = 1");
     if (porChave)
         sql += QStringLiteral(" and J.idPessoa = :id");
     if (buscando) {
         sql += itemBusca == 2 ? QStringLiteral(" and J.cdCNPJ = :texto")
                : itemBusca == 1 ? QStringLiteral(" and fnSemAcento(J.nmRazaoSocial) like '%' || fnSemAcento(:texto) || '%'")
-                                : QString();
+                                : QStringLiteral(" and P.idPessoa = any(:chaves::integer[])");
     }
     sql += QStringLiteral(" order by P.nmPessoa");
     if (!buscando)
@@ -122,8 +119,7 @@ QString TPessoaJuridica::SQLLista(bool porChave, bool buscando, int itemBusca)
 void TPessoaJuridica::BindBusca(db::Query &q, int itemBusca, const QString &texto)
 {
     if (itemBusca == 0) {
-        q.bind(QStringLiteral("texto"), texto);
-        db::busca::bindLimite(q);
+        pessoas::BindChavesPorNome(q, texto, false);
     } else {
         q.bind(QStringLiteral("texto"), itemBusca == 2 ? util::RetornaNumeros(texto) : db::EscapaLike(texto));
     }

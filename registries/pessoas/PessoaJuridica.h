@@ -34,11 +34,11 @@ public:
     static void DeclaraUpdate(db::StoredProc &sp);
     static void DeclaraDelete(db::StoredProc &sp);
     static void PreencheParametros(db::StoredProc &sp, const TDadosPessoaJuridica &d);
-    // The list query of the window: by key (":id"), by the search item (":texto"; 0 trade name, 1 legal
-    // name, 2 CNPJ digits), or the first 25. The trade-name search shows at most db::busca::LimiteGrade
-    // companies (":limite").
+    // The list query of the window: by key (":id"), by the search item (":texto"; 1 legal name, 2 CNPJ
+    // digits; 0, the trade name, reads the keys found beforehand, ":chaves"), or the first 25. The
+    // trade-name search shows at most db::busca::LimiteGrade companies.
     static QString SQLLista(bool porChave, bool buscando, int itemBusca);
-    // Binds the search parameters of SQLLista for the text as typed.
+    // Binds the search parameters of SQLLista for the text as typed; for the name, it searches the keys.
     static void BindBusca(db::Query &q, int itemBusca, const QString &texto);
     // Display columns computed for the rows read (the formatted CNPJ).
     static void FormataLista(db::Query &q);
