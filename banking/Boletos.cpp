@@ -13,9 +13,6 @@
 #include "core/util/Validadores.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
 #include <QUrl>
 #include <stdexcept>
@@ -149,6 +146,58 @@ struct EscolhasDoBanco {
     bool moveVencimento = false;     // Grafeno
     bool desconto = false;           // cemetery
     QString arquivoSQL;
+};
+
+// One boleto as the server reads it: a JSON object whose keys are its columns in lower case, appended to
+// the batch's list. Written by hand, as a batch holds thousands of them.
+class ObjetoJson {
+public:
+    explicit ObjetoJson(QString &lista) : m_s(lista)
+    {
+        if (m_s.size() > 1)
+            m_s += QLatin1Char(',');
+        m_s += QLatin1Char('{');
+    }
+    void texto(const char *chave, const QString &valor)
+    {
+        abre(chave);
+        m_s += QLatin1Char('"');
+        for (const QChar c : valor) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+                m_s += QLatin1Char('\\');
+                m_s += c;
+            } else if (c.unicode() < 0x20) {
+                m_s += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            } else {
+                m_s += c;
+            }
+        }
+        m_s += QLatin1Char('"');
+    }
+    void numero(const char *chave, qint64 valor)
+    {
+        abre(chave);
+        m_s += QString::number(valor);
+    }
+    void logico(const char *chave, bool valor)
+    {
+        abre(chave);
+        m_s += valor ? QLatin1String("true") : QLatin1String("false");
+    }
+    void fecha() { m_s += QLatin1Char('}'); }
+
+private:
+    void abre(const char *chave)
+    {
+        if (!m_primeiro)
+            m_s += QLatin1Char(',');
+        m_primeiro = false;
+        m_s += QLatin1Char('"');
+        m_s += QLatin1String(chave);
+        m_s += QLatin1String("\":");
+    }
+    QString &m_s;
+    bool m_primeiro = true;
 };
 
 // One request on its way: what was read for it and what it became.
@@ -387,101 +436,103 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             return resultados();
         db::Connection &con = *db::mainConnection();
         db::Transaction tr(con);
-        faturas.clear();
-        for (int i : validas)
-            faturas.append(linhas[i].pedido.idFatura);
+        // The batch's nosso números, drawn in the order of the list: the n-th belongs to the n-th boleto.
         db::Query num;
-        num.setSQL(QStringLiteral("select idFatura, idBoleto, nnNossoNumero from SPI_Boleto_nnNossoNumero(:b, :f::int[])"));
+        num.setSQL(QStringLiteral("select SPI_Boleto_NossosNumeros(:b, :n) as nnNossosNumeros"));
         num.bind(QStringLiteral("b"), esc.idBanco);
-        num.bind(QStringLiteral("f"), chavesDoLote(faturas));
+        num.bind(QStringLiteral("n"), static_cast<int>(validas.size()));
         num.open();
-        if (num.recordCount() != validas.size())
+        const QString lista = num.fieldByName(QStringLiteral("nnNossosNumeros")).asString().trimmed();
+        const QStringList numeros = lista.mid(1, lista.size() - 2).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (numeros.size() != validas.size())
             throw ErroBoleto(num.mensagemServidor().isEmpty() ? QStringLiteral("Os boletos não foram numerados.")
                                                               : num.mensagemServidor());
 
-        QJsonArray registros;
-        k = 0;
-        for (num.first(); !num.eof(); num.next(), ++k) {
+        // One JSON object per boleto, keys as its columns.
+        QString registros = QStringLiteral("[");
+        registros.reserve(1500 * validas.size());
+        for (k = 0; k < validas.size(); ++k) {
             LinhaDoLote &l = linhas[validas[k]];
-            const QString nn = num.fieldByName(QStringLiteral("nnNossoNumero")).asString().trimmed();
+            const QString nn = numeros[k].trimmed();
             bool numero = false;
             l.entrada.sequencia = nn.toLongLong(&numero);
             if (!numero)
                 throw ErroBoleto(QStringLiteral("O nosso número \"%1\" devolvido pelo banco de dados não é um número.").arg(nn));
-            l.resultado.idBoleto = num.fieldByName(QStringLiteral("idBoleto")).asInteger();
             l.resultado.boleto = esc.calcula(l.entrada);
             const BoletoCalculado &b = l.resultado.boleto;
             const bool solv = solvina.contains(l.pedido.idFilial);
             auto semAcento = [&esc](const QString &s) { return esc.semAcentos ? util::RemoveAcento(s) : s; };
-            QJsonObject o;
-            o[QStringLiteral("idBoleto")] = l.resultado.idBoleto;
-            o[QStringLiteral("dsLocalPagamento")] = par[QStringLiteral(" - Local de Pagamento")];
-            o[QStringLiteral("nmCedente")] = semAcento(par[QStringLiteral(" - Cedente")]);
-            o[QStringLiteral("cdCNPJCedente")] = par[QStringLiteral(" - CNPJ do Cedente")];
-            o[QStringLiteral("dsAgenciaCodCedente")] = b.dsAgenciaCodCedente;
-            o[QStringLiteral("cdCedente")] = par[QStringLiteral(" - Conta do Cedente")];
-            o[QStringLiteral("dsEnderecoCedente")] = semAcento(par[QStringLiteral(" - Endereço Cedente")]);
-            o[QStringLiteral("dtEmissao")] = l.emissao.toString(Qt::ISODateWithMs);
-            o[QStringLiteral("dtDocumento")] = l.vencimento.toString(Qt::ISODateWithMs);
-            o[QStringLiteral("dtVencimento")] = l.vencimento.toString(Qt::ISODateWithMs);
-            o[QStringLiteral("nnDocumento")] = b.nnDocumento;
-            o[QStringLiteral("cdEspecieDoc")] = par[QStringLiteral(" - Espécie Doc.")];
-            o[QStringLiteral("nnEspecieDoc")] = qRound(par.real.value(QStringLiteral(" - Num. Espécie Doc.")));
-            o[QStringLiteral("cdAceite")] = par[QStringLiteral(" - Aceite")];
-            o[QStringLiteral("dsNossoNumero")] = b.dsNossoNumero;
-            o[QStringLiteral("cdCarteira")] = b.cdCarteira;
-            o[QStringLiteral("vlDocumento")] = l.entrada.valor.paraSql();
-            o[QStringLiteral("nmSacado")] = semAcento(l.pedido.nmSacado.trimmed());
-            o[QStringLiteral("cdCPFSacado")] = l.pedido.cdCPFCNPJ.trimmed();
-            o[QStringLiteral("nmEnderecoSacado")] = semAcento(l.logradouro);
-            o[QStringLiteral("nnEnderecoSacado")] = l.pedido.nnEndereco.trimmed();
-            o[QStringLiteral("nmBairroSacado")] = semAcento(l.bairro);
-            o[QStringLiteral("nmCidadeSacado")] = semAcento(l.cidade);
-            o[QStringLiteral("cdUFSacado")] = l.uf;
-            o[QStringLiteral("cdCEPSacado")] = l.cep;
-            o[QStringLiteral("cdCodBarras")] = b.cdCodBarras;
-            o[QStringLiteral("dsLinhaDigitavel")] = b.dsLinhaDigitavel;
-            for (int n = 1; n <= 6; ++n) {
-                const QString item = QStringLiteral(" - Instrucoes%1").arg(n);
-                o[QStringLiteral("dsInstrucoes%1").arg(n)] = solv ? parSolvina[item] : par[item];
-            }
-            o[QStringLiteral("idFilialEmite")] = l.pedido.idFilial;
-            o[QStringLiteral("flSacadoPessoaFisica")] = l.pedido.flPessoaFisica;
+            ObjetoJson o(registros);
+            o.numero("idfatura", l.pedido.idFatura);
+            o.numero("nnnossonumero", l.entrada.sequencia);
+            o.texto("dslocalpagamento", par[QStringLiteral(" - Local de Pagamento")]);
+            o.texto("nmcedente", semAcento(par[QStringLiteral(" - Cedente")]));
+            o.texto("cdcnpjcedente", par[QStringLiteral(" - CNPJ do Cedente")]);
+            o.texto("dsagenciacodcedente", b.dsAgenciaCodCedente);
+            o.texto("cdcedente", par[QStringLiteral(" - Conta do Cedente")]);
+            o.texto("dsenderecocedente", semAcento(par[QStringLiteral(" - Endereço Cedente")]));
+            o.texto("dtemissao", l.emissao.toString(Qt::ISODateWithMs));
+            o.texto("dtdocumento", l.vencimento.toString(Qt::ISODateWithMs));
+            o.texto("dtvencimento", l.vencimento.toString(Qt::ISODateWithMs));
+            o.texto("nndocumento", b.nnDocumento);
+            o.texto("cdespeciedoc", par[QStringLiteral(" - Espécie Doc.")]);
+            o.numero("nnespeciedoc", qRound(par.real.value(QStringLiteral(" - Num. Espécie Doc."))));
+            o.texto("cdaceite", par[QStringLiteral(" - Aceite")]);
+            o.texto("dsnossonumero", b.dsNossoNumero);
+            o.texto("cdcarteira", b.cdCarteira);
+            o.texto("vldocumento", l.entrada.valor.paraSql());
+            o.texto("nmsacado", semAcento(l.pedido.nmSacado.trimmed()));
+            o.texto("cdcpfsacado", l.pedido.cdCPFCNPJ.trimmed());
+            o.texto("nmenderecosacado", semAcento(l.logradouro));
+            o.texto("nnenderecosacado", l.pedido.nnEndereco.trimmed());
+            o.texto("nmbairrosacado", semAcento(l.bairro));
+            o.texto("nmcidadesacado", semAcento(l.cidade));
+            o.texto("cdufsacado", l.uf);
+            o.texto("cdcepsacado", l.cep);
+            o.texto("cdcodbarras", b.cdCodBarras);
+            o.texto("dslinhadigitavel", b.dsLinhaDigitavel);
+            const ParametrosBanco &instrucoes = solv ? parSolvina : par;
+            o.texto("dsinstrucoes1", instrucoes[QStringLiteral(" - Instrucoes1")]);
+            o.texto("dsinstrucoes2", instrucoes[QStringLiteral(" - Instrucoes2")]);
+            o.texto("dsinstrucoes3", instrucoes[QStringLiteral(" - Instrucoes3")]);
+            o.texto("dsinstrucoes4", instrucoes[QStringLiteral(" - Instrucoes4")]);
+            o.texto("dsinstrucoes5", instrucoes[QStringLiteral(" - Instrucoes5")]);
+            o.texto("dsinstrucoes6", instrucoes[QStringLiteral(" - Instrucoes6")]);
+            o.numero("idfilialemite", l.pedido.idFilial);
+            o.logico("flsacadopessoafisica", l.pedido.flPessoaFisica);
             if (comPix) {
                 const QString host = par[QStringLiteral(" - Host PIX")];
-                o[QStringLiteral("codQrcode")] = MontaPayloadPixSafra(host, b.campoLivre);
-                o[QStringLiteral("codUrlQrcode")] = LocalizacaoPixSafra(host, b.campoLivre);
+                o.texto("codqrcode", MontaPayloadPixSafra(host, b.campoLivre));
+                o.texto("codurlqrcode", LocalizacaoPixSafra(host, b.campoLivre));
             }
             if (esc.desconto && l.pedido.vlDesconto > util::Dinheiro())
-                o[QStringLiteral("vlDesconto")] = l.pedido.vlDesconto.paraSql();
+                o.texto("vldesconto", l.pedido.vlDesconto.paraSql());
             if (esc.desconto && l.pedido.dtLimiteDesconto.isValid())
-                o[QStringLiteral("dtLimiteDesconto")] = l.pedido.dtLimiteDesconto.toString(Qt::ISODate);
+                o.texto("dtlimitedesconto", l.pedido.dtLimiteDesconto.toString(Qt::ISODate));
+            o.fecha();
             l.online = online;
-            o[QStringLiteral("flOnline")] = online;
-            // The server reads the keys as its columns, folded to lower case.
-            QJsonObject doServidor;
-            for (auto it = o.constBegin(); it != o.constEnd(); ++it)
-                doServidor.insert(it.key().toLower(), it.value());
-            registros.append(doServidor);
         }
+        registros += QLatin1Char(']');
 
+        // The complete rows and their queue rows, written once.
         db::Query grava;
-        grava.setSQL(QStringLiteral("select idBoleto, idBoletoArquivoRemessa from SPU_Boleto(:b, :j::jsonb)"));
+        grava.setSQL(QStringLiteral("select idBoleto, idBoletoArquivoRemessa from SPI_Boleto(:b, :j::jsonb, :o)"));
         grava.bind(QStringLiteral("b"), esc.idBanco);
-        grava.bind(QStringLiteral("j"), QString::fromUtf8(QJsonDocument(registros).toJson(QJsonDocument::Compact)));
+        grava.bind(QStringLiteral("j"), registros);
+        grava.bind(QStringLiteral("o"), online);
         grava.open();
         if (grava.recordCount() != validas.size())
             throw ErroBoleto(grava.mensagemServidor().isEmpty() ? QStringLiteral("Os boletos não foram gravados.")
                                                                 : grava.mensagemServidor());
-        QHash<int, int> filaDoBoleto;
-        for (grava.first(); !grava.eof(); grava.next())
-            filaDoBoleto.insert(grava.fieldByName(QStringLiteral("idBoleto")).asInteger(),
-                                grava.fieldByName(QStringLiteral("idBoletoArquivoRemessa")).asInteger());
-        tr.commit();
-        for (int i : validas) {
-            linhas[i].resultado.ok = true;
-            linhas[i].idBoletoArquivoRemessa = filaDoBoleto.value(linhas[i].resultado.idBoleto);
+        k = 0;
+        for (grava.first(); !grava.eof(); grava.next(), ++k) {
+            LinhaDoLote &l = linhas[validas[k]];
+            l.resultado.idBoleto = grava.fieldByName(QStringLiteral("idBoleto")).asInteger();
+            l.idBoletoArquivoRemessa = grava.fieldByName(QStringLiteral("idBoletoArquivoRemessa")).asInteger();
         }
+        tr.commit();
+        for (int i : validas)
+            linhas[i].resultado.ok = true;
         // Online registrations run after the commit, one boleto at a time.
         for (int i : validas) {
             if (!linhas[i].online)

@@ -8,6 +8,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -465,4 +466,110 @@ TEST_F(Boletos, PrintedBarcodeAndQrDecodeToTheStoredData)
     const QString lido = QString::fromUtf8(z.readAllStandardOutput());
     EXPECT_TRUE(lido.contains(QStringLiteral("I2/5:") + q.value(QStringLiteral("cdCodBarras")).toString())) << lido.toStdString();
     EXPECT_TRUE(lido.contains(QStringLiteral("QR-Code:") + q.value(QStringLiteral("codQrcode")).toString())) << lido.toStdString();
+}
+
+// Every stored column of the boletos and their queue rows, for each kind of bank, against the rows the
+// dispatcher wrote before it wrote them in one statement (fixed invoices, numbers and due date; the
+// emission moment is checked apart). Two boletos per batch, so the order of numbers and rows shows.
+TEST_F(Boletos, StoredRowsOfEachBankKindStayTheSame)
+{
+    BancoDeTeste banco;
+    InstalaRegistroOnline(&banco);
+    parametro("BOLETO CEMITERIO BRADESCO 3 - Cód. Agência", "1234-5");
+    parametro("BOLETO CEMITERIO BRADESCO 3 - Conta do Cedente", "12345-6");
+    parametro("BOLETO CEMITERIO BRADESCO 3 - Carteira", "09");
+    parametro("BOLETO CEMITERIO BRADESCO 3 - Instrucoes1", "Cemitério");
+    parametro("BOLETO CEMITERIO SANTANDER 3 - Cód. Agência", "1234");
+    parametro("BOLETO CEMITERIO SANTANDER 3 - Conta do Cedente", "99999-9");
+    parametro("BOLETO CEMITERIO SANTANDER 3 - Convênio", "7654321");
+    parametro("BOLETO CEMITERIO SANTANDER 3 - Cedente", "Cemitério Conceição");
+    sql("update cntParametro set vlBoolean = true where idParametro in (9110, 9054)");
+    const QDate venc(2031, 3, 14);
+    int proxima = 5001;
+    enum Forma { Lote, Cemiterio, CemiterioDesconto, SantanderCemiterio };
+    const struct {
+        const char *caso;
+        int idBanco;
+        const char *tabela;
+        Forma forma;
+        int filial;
+        const char *md5;
+    } casos[] = {
+        {"bradesco", BancoBradesco, "braBoleto", Lote, 1, "6d65966ac7725cf1b406717e9139f89f"},
+        {"itau online", BancoItau, "itauBoleto", Lote, 1, "741cbd529004ce774cb55c0bb873a167"},
+        {"bb solvina", BancoBB, "bbBoleto", Lote, 2, "56d2a114e911469abd806b7cff73a66c"},
+        {"santander", BancoSantander, "sanBoleto", Lote, 1, "9df891ed71b4ab59ae8772a3dfd93a4c"},
+        {"grafeno", BancoGrafeno, "graBoleto", Lote, 1, "bafc953024d2b44373b9f5375645461b"},
+        {"safra pix", BancoSafra, "safraBoleto", Lote, 1, "594e26e2c594a3baff80bbfc6487b027"},
+        {"sofisa", BancoSofisa, "sofisaBoleto", Lote, 1, "2a16af9c04a36420d98cbe1ad3eccafa"},
+        {"c6", BancoC6, "c6Boleto", Lote, 1, "f32465a9d30fb3e784d1491534b5f36a"},
+        {"bradesco cemiterio", BancoBradescoCemiterio, "braBoletoCemiterio", Cemiterio, 1, "4aa846520ad978124d71112c1ae8a147"},
+        {"bradesco cemiterio desconto", BancoBradescoCemiterio, "braBoletoCemiterio", CemiterioDesconto, 1, "38899992f5542c2cd4d09011a31efa59"},
+        {"santander cemiterio", BancoSantanderCemiterio, "sanBoletoCemiterio", SantanderCemiterio, 1, "02e6e60aa63e62b4e573f8c774a92637"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString t = QLatin1String(c.tabela);
+        sql(QStringLiteral("delete from %1ArquivoRemessa; delete from %1; select setval('seq%1_nnNossoNumero', 4710)").arg(t));
+        QList<PedidoBoleto> pedidos;
+        for (int i = 0; i < 2; ++i, ++proxima) {
+            sql(QStringLiteral("insert into cntFatura (idFatura, vlFatura, dtVencimento) overriding system value"
+                               " values (%1, %2, '%3')")
+                    .arg(proxima)
+                    .arg(i == 0 ? QStringLiteral("123.45") : QStringLiteral("1987.06"))
+                    .arg(venc.addDays(i).toString(Qt::ISODate)));
+            PedidoBoleto p;
+            p.idFatura = proxima;
+            p.idLogradouro = 1;
+            p.flPessoaFisica = i == 0;
+            p.nmSacado = i == 0 ? QStringLiteral("José Ação") : QStringLiteral("Conceição Comércio Ltda");
+            p.cdCPFCNPJ = i == 0 ? kCPF : QStringLiteral("11222333000181");
+            p.nnEndereco = QStringLiteral("12%1").arg(i);
+            p.idFilial = c.filial;
+            pedidos.append(p);
+        }
+        QList<ResultadoBoleto> r;
+        QString erro;
+        if (c.forma == Lote)
+            r = GeraBoletosEmLote(c.idBanco, pedidos);
+        for (const PedidoBoleto &p : c.forma == Lote ? QList<PedidoBoleto>() : pedidos) {
+            ResultadoBoleto um;
+            if (c.forma == SantanderCemiterio)
+                um.ok = GeraBoletoSantanderCemiterio(p.idFatura, p.idLogradouro, p.flPessoaFisica, p.nmSacado,
+                                                     p.cdCPFCNPJ, p.nnEndereco, p.idFilial,
+                                                     QStringLiteral("BOLETO CEMITERIO SANTANDER 3"), erro);
+            else
+                um.ok = GeraBoletoBradescoCemiterio(p.idFatura, p.idLogradouro, p.flPessoaFisica, p.nmSacado,
+                                                    p.cdCPFCNPJ, p.nnEndereco, p.idFilial,
+                                                    QStringLiteral("BOLETO CEMITERIO BRADESCO 3"),
+                                                    c.forma == CemiterioDesconto ? util::Dinheiro::reais(10) : util::Dinheiro(),
+                                                    QDate(2031, 3, 1), erro);
+            um.erro = erro;
+            um.idBoleto = valor(t, p.idFatura, QStringLiteral("idBoleto")).toInt();
+            r.append(um);
+        }
+        ASSERT_EQ(r.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(r[i].ok) << r[i].erro.toStdString();
+            EXPECT_EQ(valor(t, pedidos[i].idFatura, QStringLiteral("idBoleto")).toInt(), r[i].idBoleto);
+        }
+        EXPECT_LT(r[0].idBoleto, r[1].idBoleto);
+        EXPECT_EQ(contagem(QStringLiteral("select count(*) from %1 B join %1ArquivoRemessa R using (idBoleto)"
+                                          " where B.dtEmissao::date = current_date and R.dtMovimento >= B.dtEmissao")
+                               .arg(t)),
+                  2);
+        const QString linhas =
+            ownerValue(QStringLiteral("select string_agg((to_jsonb(B) - 'idboleto' - 'dtemissao')::text || ' ' || R.fila,"
+                                      "                  E'\\n' order by B.idFatura)"
+                                      "  from %1 B cross join lateral"
+                                      "       (select string_agg(R.cdMovimento || ':' || coalesce(R.idArquivoRemessa::text, '-')"
+                                      "                          || ':' || coalesce(R.idUsuarioMovimento::text, '-'), ','"
+                                      "                          order by R.idBoletoArquivoRemessa) as fila"
+                                      "          from %1ArquivoRemessa R where R.idBoleto = B.idBoleto) R")
+                           .arg(t))
+                .toString();
+        const QString md5 = QString::fromLatin1(QCryptographicHash::hash(linhas.toUtf8(), QCryptographicHash::Md5).toHex());
+        EXPECT_EQ(md5.toStdString(), c.md5) << linhas.toStdString();
+    }
+    InstalaRegistroOnline(registroOnlinePadrao());
 }

@@ -38,60 +38,95 @@ protected:
 };
 
 // The data of a new boleto row, one JSON object per boleto: refused with the reason (no rows come back)
-// while one value is bad.
+// while one value is bad; a number the session did not draw, a number twice or a missing invoice are
+// refused with nothing written.
 TEST_F(ValoresBoletos, DadosDoBoletoGerado)
 {
-    db::Query num;
-    num.setSQL("select idBoleto from SPI_Boleto_nnNossoNumero(2, :f::int[])");
-    num.bind("f", QStringLiteral("{%1}").arg(idFatura));
-    num.open();
-    ASSERT_EQ(num.recordCount(), 1);
-    const int idBoleto = num.fieldByName("idBoleto").asInteger();
+    auto numera = [](int quantidade) {
+        db::Query num;
+        num.setSQL("select SPI_Boleto_NossosNumeros(2, :n)::text");
+        num.bind("n", quantidade);
+        num.open();
+        const QString lista = num.field(0).asString();
+        QList<qint64> out;
+        for (const QString &n : lista.mid(1, lista.size() - 2).split(',', Qt::SkipEmptyParts))
+            out.append(n.toLongLong());
+        return out;
+    };
+    const QList<qint64> numeros = numera(2);
+    ASSERT_EQ(numeros.size(), 2);
+    EXPECT_EQ(numeros[1], numeros[0] + 1);
 
-    auto boleto = [&](const QJsonObject &trocas) {
-        QJsonObject o{{"idboleto", idBoleto},           {"vldocumento", "123.45"},
-                      {"dtemissao", "2027-05-01T10:00:00"}, {"dtdocumento", "2027-05-10T00:00:00"},
-                      {"dtvencimento", "2027-05-10T00:00:00"}, {"cdcodbarras", "34191000000000000000000000000000000000000000"},
-                      {"flonline", false}};
+    auto objeto = [&](const QJsonObject &trocas) {
+        QJsonObject o{{"idfatura", idFatura},           {"nnnossonumero", numeros[0]},
+                      {"vldocumento", "123.45"},        {"dtemissao", "2027-05-01T10:00:00"},
+                      {"dtdocumento", "2027-05-10T00:00:00"}, {"dtvencimento", "2027-05-10T00:00:00"},
+                      {"cdcodbarras", "34191000000000000000000000000000000000000000"}};
         for (auto it = trocas.begin(); it != trocas.end(); ++it)
             o[it.key()] = it.value();
-        return QString::fromUtf8(QJsonDocument(QJsonArray{o}).toJson(QJsonDocument::Compact));
+        return o;
+    };
+    auto boleto = [&](const QJsonObject &trocas) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{objeto(trocas)}).toJson(QJsonDocument::Compact));
     };
     const QString kFormato = QStringLiteral("Boleto com valor ou data em formato inválido.");
     const QString kNaN = QStringLiteral("Valor do documento inválido: não é um número (NaN ou infinito).");
-    const struct { QJsonObject trocas; QString mensagem; } casos[] = {
-        {{{"vldocumento", "NaN"}}, kNaN},
-        {{{"vldocumento", "Infinity"}}, kNaN},
-        {{{"vldocumento", "-Infinity"}}, kNaN},
-        {{{"vldocumento", -1}}, "Valor do documento não pode ser negativo."},
-        {{{"vldocumento", 1e20}}, "Valor do documento acima do limite aceito (9.999.999.999.999,99)."},
-        {{{"vldocumento", "dez reais"}}, kFormato},
-        {{{"dtvencimento", "2027-02-31"}}, kFormato},
-        {{{"dtvencimento", "2101-01-01"}}, "Data de vencimento fora do intervalo aceito (01/01/1900 a 31/12/2100)."},
-        {{{"dtemissao", "1899-12-31T10:00:00"}}, "Data de emissão fora do intervalo aceito (01/01/1900 a 31/12/2100)."},
-        {{{"dtdocumento", "infinity"}}, "Data do documento fora do intervalo aceito (01/01/1900 a 31/12/2100)."},
-        {{{"vldesconto", -0.01}}, "Desconto não pode ser negativo."},
-        {{{"dtlimitedesconto", "3000-01-01"}}, "Data limite do desconto fora do intervalo aceito (01/01/1900 a 31/12/2100)."},
+    const QString kNumero = QStringLiteral("Nosso número de boleto não reservado para este banco.");
+    const struct { QString json; QString mensagem; } casos[] = {
+        {boleto({{"vldocumento", "NaN"}}), kNaN},
+        {boleto({{"vldocumento", "Infinity"}}), kNaN},
+        {boleto({{"vldocumento", "-Infinity"}}), kNaN},
+        {boleto({{"vldocumento", -1}}), "Valor do documento não pode ser negativo."},
+        {boleto({{"vldocumento", 1e20}}), "Valor do documento acima do limite aceito (9.999.999.999.999,99)."},
+        {boleto({{"vldocumento", "dez reais"}}), kFormato},
+        {boleto({{"dtvencimento", "2027-02-31"}}), kFormato},
+        {boleto({{"dtvencimento", "2101-01-01"}}), "Data de vencimento fora do intervalo aceito (01/01/1900 a 31/12/2100)."},
+        {boleto({{"dtemissao", "1899-12-31T10:00:00"}}), "Data de emissão fora do intervalo aceito (01/01/1900 a 31/12/2100)."},
+        {boleto({{"dtdocumento", "infinity"}}), "Data do documento fora do intervalo aceito (01/01/1900 a 31/12/2100)."},
+        {boleto({{"vldesconto", -0.01}}), "Desconto não pode ser negativo."},
+        {boleto({{"dtlimitedesconto", "3000-01-01"}}), "Data limite do desconto fora do intervalo aceito (01/01/1900 a 31/12/2100)."},
+        {QString::fromUtf8(QJsonDocument(QJsonArray{objeto({}), objeto({{"nnnossonumero", numeros[1]}, {"vldocumento", -1}})})
+                               .toJson(QJsonDocument::Compact)),
+         "Valor do documento não pode ser negativo."},
+        {boleto({{"nnnossonumero", "doze"}}), kFormato},
+        {boleto({{"nnnossonumero", numeros[1] + 1}}), kNumero},
+        {boleto({{"nnnossonumero", 0}}), kNumero},
+        {boleto({{"nnnossonumero", QJsonValue()}}), kNumero},
+        {QString::fromUtf8(QJsonDocument(QJsonArray{objeto({}), objeto({})}).toJson(QJsonDocument::Compact)), kNumero},
+        {boleto({{"idfatura", 999999}}), "A fatura 999999 não existe."},
+        {boleto({{"idfatura", QJsonValue()}}), "Boleto sem fatura."},
+        {QStringLiteral("{\"idfatura\": 1}"), "Os boletos devem vir numa lista."},
     };
     const QString antes = retrato();
     db::Query grava;
-    grava.setSQL("select idBoleto, idBoletoArquivoRemessa from SPU_Boleto(2, :j::jsonb)");
+    grava.setSQL("select idBoleto, idBoletoArquivoRemessa from SPI_Boleto(2, :j::jsonb, false)");
     for (const auto &c : casos) {
         grava.close();
-        grava.bind("j", boleto(c.trocas));
-        grava.open();
-        EXPECT_EQ(grava.recordCount(), 0) << c.mensagem.toStdString();
-        EXPECT_EQ(grava.mensagemServidor(), c.mensagem);
+        grava.bind("j", c.json);
+        QString mensagem;
+        try {
+            grava.open();
+            EXPECT_EQ(grava.recordCount(), 0) << c.mensagem.toStdString();
+            mensagem = grava.mensagemServidor();
+        } catch (const db::DbError &e) {
+            mensagem = e.message();
+        }
+        EXPECT_TRUE(mensagem.contains(c.mensagem)) << mensagem.toStdString();
         EXPECT_EQ(retrato(), antes) << c.mensagem.toStdString();
     }
     grava.close();
     grava.bind("j", boleto({{"vldocumento", "9999999999999.99"}, {"dtvencimento", "2100-12-31T00:00:00"}}));
     grava.open();
-    EXPECT_EQ(grava.recordCount(), 1);
-    EXPECT_EQ(ownerValue(QStringLiteral("select vlDocumento::text || ' ' || dtVencimento::date from braBoleto where idBoleto = %1")
-                             .arg(idBoleto))
+    ASSERT_EQ(grava.recordCount(), 1);
+    EXPECT_EQ(ownerValue(QStringLiteral("select B.nnNossoNumero || ' ' || B.vlDocumento::text || ' ' || B.dtVencimento::date"
+                                        " || ' ' || R.cdMovimento || ' ' || R.idBoletoArquivoRemessa"
+                                        " from braBoleto B join braBoletoArquivoRemessa R using (idBoleto)"
+                                        " where idBoleto = %1")
+                             .arg(grava.fieldByName("idBoleto").asInteger()))
                   .toString(),
-              "9999999999999.99 2100-12-31");
+              QStringLiteral("%1 9999999999999.99 2100-12-31 01 %2")
+                  .arg(numeros[0])
+                  .arg(grava.fieldByName("idBoletoArquivoRemessa").asInteger()));
 }
 
 // A boleto of the banks' web APIs, written in one call.
