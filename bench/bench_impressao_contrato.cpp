@@ -4,7 +4,8 @@
 //   bench_impressao_contrato [runs=5] [word contracts=6]
 // Prints the seconds of each document and documents per minute. Word contracts: the first (which pays
 // LibreOffice's start) apart from the following ones, beside the bare conversion of the same document by
-// one LibreOffice run of its own (what every Word contract paid before) and by the kept LibreOffice.
+// one LibreOffice run of its own on a ready profile (what every Word contract paid before, at best) and by
+// the kept LibreOffice.
 #include "tests/support/BenchEnv.h"
 #include "tests/contracts/impressao/ContratoDeTeste.h"
 #include "tests/support/Docx.h"
@@ -144,7 +145,10 @@ int main(int argc, char **argv)
         f.open(QIODevice::WriteOnly);
         f.write(testsupport::docxDeParagrafos(paragrafos));
     }
+    // A copy of the kept LibreOffice's profile: a profile only ever used by single runs is never marked as set
+    // up, and each run then repeats the first start's checks (several seconds more).
     const QString perfil = ref.filePath(QStringLiteral("perfil"));
+    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), office::conversorDoPrograma().perfil(), perfil});
     convertePorExecucao(docx, perfil, ref.filePath(QStringLiteral("aquece")));
     std::vector<double> porExecucao, peloMantido;
     for (int i = 0; i < 3; ++i) {
