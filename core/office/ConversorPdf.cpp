@@ -344,11 +344,12 @@ struct ConversorPdf::Dados
     // Hands one document to the running LibreOffice and waits for its answer.
     Resposta pede(const QString &arquivo, const QString &pastaSaida)
     {
-        const QDeadlineTimer prazo(limiteMs);
+        // A start on a busy machine may take long before the pipe opens; the document has its limit after it.
         bool ausente = false;
-        const int fd = conecta(prazo, &ausente);
+        const int fd = conecta(QDeadlineTimer(std::max(limiteMs, 60000)), &ausente);
         if (fd < 0)
             return ausente ? Resposta::Ausente : (vivo() ? Resposta::Parou : Resposta::Caiu);
+        const QDeadlineTimer prazo(limiteMs);
         auto resposta = [&](const QByteArray &esperada) {
             QByteArray texto;
             const ConvLeitura l = convLeTexto(fd, prazo, &texto);

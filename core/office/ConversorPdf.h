@@ -17,7 +17,7 @@ class ConversorPdf
 {
 public:
     // `programa`: LibreOffice's launcher (empty: soffice from the PATH); `limiteMs`: the longest a
-    // document may take, the start of LibreOffice included.
+    // document may take once LibreOffice's pipe is open (opening it may take a minute, or the limit if longer).
     explicit ConversorPdf(const QString &programa = {}, int limiteMs = 180000);
     ~ConversorPdf();
     ConversorPdf(const ConversorPdf &) = delete;

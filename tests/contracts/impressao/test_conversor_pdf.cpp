@@ -6,9 +6,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/types.h>
 
 #include "core/office/ConversorPdf.h"
@@ -201,7 +204,7 @@ TEST_F(ConversorPdfSimulado, ReiniciaETentaUmaVezMais)
             QElapsedTimer relogio;
             relogio.start();
             EXPECT_EQ(conversor.converte({docx}, tmp.filePath(QStringLiteral("pdf")), &erro), caso.convertido);
-            EXPECT_LT(relogio.elapsed(), 15000);   // a hang costs the time limit, twice at most
+            EXPECT_LT(relogio.elapsed(), 45000);   // a hang costs the time limit, twice at most
             EXPECT_EQ(erro, caso.erro);
             EXPECT_EQ(QFileInfo::exists(tmp.filePath(QStringLiteral("pdf/Contrato.pdf"))), caso.convertido);
             EXPECT_EQ(inicios().size(), caso.inicios);
@@ -226,4 +229,37 @@ TEST(ConversorPdf, SemLibreOfficeDizQueNaoEstaInstalado)
     EXPECT_FALSE(conversor.converte({docx}, tmp.filePath(QStringLiteral("pdf")), &erro));
     EXPECT_EQ(erro, QStringLiteral("O LibreOffice (soffice) não está instalado."));
     EXPECT_EQ(conversor.processo(), 0);
+}
+
+// A program that dies without ending its converter takes the converter's process with it. The dying program
+// is this test program again, run for the test below with the folder of the stand-in in the environment.
+TEST_F(ConversorPdfSimulado, ProgramaQueMorreLevaOProcessoJunto)
+{
+    const QString prog = programa({QStringLiteral("converte")});
+    QProcess filho;
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("QV_CONVERSOR_QUE_MORRE"), prog);
+    filho.setProcessEnvironment(amb);
+    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ConversorPdf.ProgramaMorreComOProcessoVivo")});
+    ASSERT_TRUE(filho.waitForFinished(60000));
+    EXPECT_EQ(filho.exitCode(), 7) << filho.readAll().toStdString();
+    const QList<qint64> pids = inicios();
+    ASSERT_EQ(pids.size(), 1);
+    QElapsedTimer relogio;
+    relogio.start();
+    while (vivo(pids.front()) && relogio.elapsed() < 10000)
+        QThread::msleep(50);
+    EXPECT_FALSE(vivo(pids.front()));
+}
+
+TEST(ConversorPdf, ProgramaMorreComOProcessoVivo)
+{
+    const QString prog = qEnvironmentVariable("QV_CONVERSOR_QUE_MORRE");
+    if (prog.isEmpty())
+        GTEST_SKIP() << "run by ConversorPdfSimulado.ProgramaQueMorreLevaOProcessoJunto";
+    QTemporaryDir tmp;
+    const QString docx = gravaDocx(tmp.path(), QStringLiteral("Contrato.docx"), QStringLiteral("x"));
+    auto *conversor = new office::ConversorPdf(prog, 5000);
+    const bool convertido = conversor->converte({docx}, tmp.filePath(QStringLiteral("pdf")));
+    std::_Exit(convertido && conversor->processo() > 0 ? 7 : 8);   // dies with the converter's process running
 }
