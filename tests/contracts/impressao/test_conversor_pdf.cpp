@@ -95,6 +95,16 @@ class ConversorPdfSimulado : public ::testing::Test
 protected:
     QTemporaryDir pasta;
 
+    // A stand-in killed on purpose leaves its pipe behind.
+    void TearDown() override
+    {
+        QFile pipes(pasta.filePath(QStringLiteral("pipes")));
+        if (pipes.open(QIODevice::ReadOnly))
+            for (const QByteArray &l : pipes.readAll().split('\n'))
+                if (!l.isEmpty())
+                    QFile::remove(QFile::decodeName(l));
+    }
+
     QString programa(const QStringList &comportamentos)
     {
         QFile modos(pasta.filePath(QStringLiteral("modos")));
@@ -116,6 +126,8 @@ h = ''.join('%x' % b for b in hashlib.md5(url.encode('utf-16-le')).digest())
 caminho = '/tmp/OSL_PIPE_%d_SingleOfficeIPC_%s' % (os.getuid(), h)
 if os.path.exists(caminho):
     os.unlink(caminho)
+with open(os.path.join(aqui, 'pipes'), 'a') as f:
+    f.write(caminho + '\n')
 s = socket.socket(socket.AF_UNIX)
 s.bind(caminho)
 s.listen(5)
