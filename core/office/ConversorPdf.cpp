@@ -437,6 +437,17 @@ void ConversorPdf::encerra()
     d->termina(false);
 }
 
+void ConversorPdf::prepara()
+{
+#ifdef Q_OS_UNIX
+    d->escolhePerfil();
+    if (!d->semPipe && !d->vivo()) {
+        d->termina(true);
+        d->inicia();
+    }
+#endif
+}
+
 qint64 ConversorPdf::processo() const
 {
     return d->vivo() ? d->processo->processId() : 0;

@@ -26,6 +26,8 @@ public:
     // Converts each .docx of `arquivos` into a PDF of the same base name in `pastaSaida`. False with the
     // reason when LibreOffice is missing or a PDF was not produced.
     bool converte(const QStringList &arquivos, const QString &pastaSaida, QString *erro = nullptr);
+    // Starts LibreOffice ahead of the first document, without waiting for it.
+    void prepara();
     // The running LibreOffice's process id (0 when none runs) and its profile folder.
     qint64 processo() const;
     QString perfil() const;

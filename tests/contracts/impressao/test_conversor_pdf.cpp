@@ -64,6 +64,8 @@ TEST(ConversorPdf, UmLibreOfficeParaOsDocumentosReiniciadoQuandoMorre)
     QString perfil;
     {
         office::ConversorPdf conversor;
+        conversor.prepara();   // started ahead (a new profile makes it start once more by itself)
+        EXPECT_GT(conversor.processo(), 0);
         QString erro;
         ASSERT_TRUE(conversor.converte({a}, saida, &erro)) << erro.toStdString();
         const qint64 primeiro = conversor.processo();
