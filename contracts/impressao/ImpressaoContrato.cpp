@@ -997,6 +997,7 @@ select S.idServico, S.flUnico, S.flSeguro, S.flCobrancaIndividual, S.flCemiterio
     abre(qryServicos, QStringLiteral("ImpContrato - MontaServicos.sql"));
     if (qryServicos.isEmpty())
         m_avisos.Erro(kSemModeloServicos);
+    office::conversorDoPrograma().prepara();   // LibreOffice starts while the documents are filled
 
     const int q2623 = contaServico(2623);
     QStringList modelos;
