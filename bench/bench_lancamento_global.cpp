@@ -194,7 +194,7 @@ int main(int argc, char **argv)
     // The boleto branch, launched with its boletos.
     double sBoletos = 0;
     qint64 contratosBoletos = 0;
-    int boletos = 0;
+    int boletos = 0, gravados = 0;
     if (banco > 0) {
         o.Filiais = {filiais};
         QElapsedTimer t;
@@ -209,6 +209,14 @@ int main(int argc, char **argv)
         sBoletos = t.nsecsElapsed() / 1e9;
         contratosBoletos = linhas.size();
         boletos = motor.boletosPedidos();
+        // The bank's boleto rows, counted in its table (named by the server).
+        gravados = env.owner
+                       .run(QStringLiteral("select cast(cast((xpath('/row/n/text()', query_to_xml(format("
+                                           "'select count(*) as n from %I', fnTabelaBoletoExigida($1)), false, true,"
+                                           " '')))[1] as text) as integer)"),
+                            {banco})
+                       .rows[0][0]
+                       .toInt();
         if (!exec.erros().isEmpty())
             std::printf("boleto run errors: %lld (first: %s)\n", static_cast<long long>(exec.erros().size()),
                         qPrintable(exec.erros().first().excecao));
@@ -306,9 +314,9 @@ int main(int argc, char **argv)
                 pior / porSegundoInsert);
     if (banco > 0) {
         const double media = (segundos[0] + segundos[1] + segundos[2]) / kRodadas;
-        std::printf("launch with boletos of bank %d: %lld contracts, %d boletos asked, %.3f s, %.0f contracts/s;"
+        std::printf("launch with boletos of bank %d: %lld contracts, %d boletos asked, %d written, %.3f s, %.0f contracts/s;"
                     " beyond the runs without boletos (mean %.3f s): %.3f s = %.0f%% of this run\n",
-                    banco, static_cast<long long>(contratosBoletos), boletos, sBoletos,
+                    banco, static_cast<long long>(contratosBoletos), boletos, gravados, sBoletos,
                     contratosBoletos / qMax(sBoletos, 1e-6), media, sBoletos - media,
                     100.0 * (sBoletos - media) / qMax(sBoletos, 1e-6));
     }
