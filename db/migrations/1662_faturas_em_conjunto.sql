@@ -153,9 +153,6 @@ begin
                                        p_idServicos, p_vlServicos) M;
 end $$;
 
--- The launch's selection: a contract's plan invoices by due date (a month in the window, a paid month).
-create index if not exists ix_cntFatura_plano_contrato_vencimento
-    on cntFatura (idContrato, dtVencimento) where flPlano and not flExcluida;
 -- The global launch's writer, as before but for its checks: plain months skip the row-by-row checkers,
 -- and the month already written and the invoice to rewrite are probed per month by key (the reference
 -- through ix_cntFatura_contrato_tipo_referencia), so the plan does not depend on how many rows came since
