@@ -1,7 +1,7 @@
-// Invoice writing of many contracts, as the global launch will do it: each contract's twelve monthly
-// invoices with their three service lines written through TFaturas::GeraFaturas (its reads, value and
-// procedure calls, one transaction per contract), beside a raw multi-row insert of the same invoices and
-// lines in the same database (the floor the server sets) and their ratio.
+// Invoice writing of many contracts: each contract's monthly invoices with their three service lines
+// written through the set form of TFaturas::GeraFaturas (its reads, value and procedure calls, a block of
+// contracts per transaction), beside an INSERT ... SELECT of the same invoices and lines in the same
+// database (the floor the server sets); the ratio is the INSERT ... SELECT's time over the writer's.
 //   bench_faturas [contracts=10000] [months=12]
 #include "tests/support/BenchEnv.h"
 #include "billing/faturas/Faturas.h"
@@ -42,13 +42,15 @@ int main(int argc, char **argv)
     }
     const QDate ini(2024, 1, 1);
     billing::TFaturas faturas(*Local);
+    QList<int> ids;
+    for (int c = 1; c <= contratos; ++c)
+        ids << c;
     QElapsedTimer t;
     t.start();
     int falhas = 0;
-    for (int c = 1; c <= contratos; ++c)
-        if (!faturas.GeraFaturas(c, billing::tfMensalidade, ini, ini.addMonths(meses - 1), false, servicos, false, false,
-                                 false)
-                 .ok)
+    for (const billing::ResultadoGeracao &r :
+         faturas.GeraFaturas(ids, billing::tfMensalidade, ini, ini.addMonths(meses - 1), false, servicos, false, false, false))
+        if (!r.ok)
             ++falhas;
     const double geracao = t.nsecsElapsed() / 1e6;
     const int escritas = env.owner.run(QStringLiteral("select count(*) from cntFatura"), {}).rows[0][0].toInt();
@@ -68,9 +70,9 @@ int main(int argc, char **argv)
 
     std::printf("%d contracts x %d months x %d services: %d invoices written, %d runs failed\n", contratos, meses,
                 int(servicos.size()), escritas, falhas);
-    std::printf("GeraFaturas: %.1f ms = %.1f contracts/s (%.2f ms/contract)\n", geracao, contratos / (geracao / 1e3),
-                geracao / contratos);
-    std::printf("raw multi-row insert of the same rows: %.1f ms = %.1f contracts/s | ratio %.1f\n", bruto,
-                contratos / (bruto / 1e3), geracao / bruto);
+    std::printf("GeraFaturas (set form): %.1f ms = %.1f contracts/s (%.3f ms/contract)\n", geracao,
+                contratos / (geracao / 1e3), geracao / contratos);
+    std::printf("INSERT ... SELECT of the same rows: %.1f ms = %.1f contracts/s\n", bruto, contratos / (bruto / 1e3));
+    std::printf("ratio INSERT ... SELECT / GeraFaturas: %.2f (goal >= 0.5)\n", bruto / geracao);
     return falhas == 0 ? 0 : 1;
 }

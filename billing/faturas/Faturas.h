@@ -44,6 +44,16 @@ public:
                                  bool AposUltimaPaga, const QList<TServico> &ServicosAGerar,
                                  bool LancarComValorAntigo, bool LancarComValorNovo, bool AlterarFaturasExistentes);
 
+    // The same for many contracts, one result per contract in the list's order, with the same invoices,
+    // lines and keys as one call per contract: a block of contracts is read and its new months written
+    // together in one transaction (a savepoint inside the caller's); when the block fails, each of its
+    // contracts is run alone, so only the contract at fault is left out and recorded.
+    QVector<ResultadoGeracao> GeraFaturas(const QList<int> &idContratos, int idTipoFatura, const QDate &DataIni,
+                                          const QDate &DataFim, bool AposUltimaPaga, const QList<TServico> &ServicosAGerar,
+                                          bool LancarComValorAntigo, bool LancarComValorNovo,
+                                          bool AlterarFaturasExistentes);
+    int tamanhoBloco = 250;    // contracts read and written together
+
     // First due date of a launch (reads the contract's sales and last paid reference only when needed).
     QDate Data_inicial_para_lancamento(int id_Contrato, const QDateTime &dt_Inicial, const QDateTime &dt_Adesao,
                                        const QDate &MenorDataPossivel, int ddVencimento, bool AposUltimaPaga);
@@ -75,13 +85,24 @@ private:
     int gravaFatura(int id_Fatura, int id_Contrato, int id_TipoFatura, const QString &cd_Referencia,
                     const QDate &dt_Vencimento, const Dinheiro &vl_Fatura, const QString &prDesconto);
     void gravaLinhas(int idFatura, const QVector<ParcelaServico> &linhas);
-    // New monthly invoices of the contract with their lines, all in one call.
+    // New monthly invoices of one or more contracts with their lines, all in one call.
     struct NovoMes {
+        int idContrato = 0;
         QString ref;
         QDate venc;
         ValoresDaFatura v;
     };
-    void insereMeses(int idContrato, int idTipoFatura, const QVector<NovoMes> &meses);
+    void insereMeses(int idTipoFatura, const QVector<NovoMes> &meses);
+    // What a set run asks, and one contract's outcome (registra: a failure to record).
+    struct Pedido;
+    struct Saida {
+        ResultadoGeracao r;
+        bool registra = false;
+    };
+    // Reads, computes and writes a block of distinct contracts in one transaction; a failed read or
+    // write raises and leaves nothing of the block.
+    QVector<Saida> geraBloco(const QList<int> &idContratos, const Pedido &p);
+    void registra(const QString &erro);
     db::StoredProc &proc(std::unique_ptr<db::StoredProc> &sp, const char *nome, const QStringList &params);
 
     const TSessaoUsuario &m_sessao;

@@ -6,6 +6,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/db/Consulta.h"
+#include "core/db/SqlText.h"
 
 #include <stdexcept>
 
@@ -225,35 +226,57 @@ int TValorFatura::ContaQtdClientePlanoIndividual(int id_Contrato, int idServico,
                     QStringLiteral("ContaQtdClientePlanoIndividual.SQL"));
 }
 
-TValorFatura::TValorFatura(int idContrato, db::Connection *c) : m_idContrato(idContrato)
+TValorFatura::TValorFatura(int idContrato, db::Connection *c) { *this = DosContratos({idContrato}, c)[idContrato]; }
+
+QHash<int, TValorFatura> TValorFatura::DosContratos(const QList<int> &idContratos, db::Connection *c)
 {
-    const QVariantMap id{{QStringLiteral("id"), idContrato}};
-    m_qtDependentes = contagem(c, sqlDependentes(false, false), id, QStringLiteral("ContaQtdDependentes.SQL"));
-    db::Query q(c);
-    q.setSQL(QStringLiteral("select C.idServico, count(*) as qt from cntServicoCliente C"
-                            " join tbgPessoaFisica P on P.idPessoa = C.idPessoa"
-                            " where C.idContrato = :id and P.dtFalecimento is null group by C.idServico"));
-    q.bind(id);
-    SalvaDiagnosticoSQL(q, QStringLiteral("ContaQtdClientePlanoIndividual.SQL"));
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        m_pessoasPorServico.insert(q.field(0).asInteger(), q.field(1).asInteger());
+    QHash<int, TValorFatura> out;
+    for (int id : idContratos)
+        out[id].m_idContrato = id;
+    if (idContratos.isEmpty())
+        return out;
+    const QVariantMap ids{{QStringLiteral("ids"), db::ArrayDeChaves(idContratos)}};
+    auto le = [&](const QString &sql, const QString &arquivo, const std::function<void(TValorFatura &, db::Query &)> &linha) {
+        db::Query q(c);
+        q.setSQL(sql);
+        q.bind(ids);
+        SalvaDiagnosticoSQL(q, arquivo);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            const auto it = out.find(q.fieldByName(QStringLiteral("idContrato")).asInteger());
+            if (it != out.end())
+                linha(*it, q);
+        }
+    };
+    // Living dependants.
+    le(QStringLiteral("select C.idContrato, count(*) as qt from cntContrato C join cntDependente D on D.idContrato = C.idContrato"
+                      " join tbgPessoaFisica PF on PF.idPessoa = D.idPessoa and PF.dtFalecimento is null"
+                      " where C.idContrato = any(cast(:ids as integer[])) group by C.idContrato"),
+       QStringLiteral("ContaQtdDependentes.SQL"),
+       [](TValorFatura &v, db::Query &q) { v.m_qtDependentes = q.fieldByName(QStringLiteral("qt")).asInteger(); });
+    // Living persons of each service.
+    le(QStringLiteral("select C.idContrato, C.idServico, count(*) as qt from cntServicoCliente C"
+                      " join tbgPessoaFisica P on P.idPessoa = C.idPessoa"
+                      " where C.idContrato = any(cast(:ids as integer[])) and P.dtFalecimento is null"
+                      " group by C.idContrato, C.idServico"),
+       QStringLiteral("ContaQtdClientePlanoIndividual.SQL"), [](TValorFatura &v, db::Query &q) {
+           v.m_pessoasPorServico.insert(q.fieldByName(QStringLiteral("idServico")).asInteger(),
+                                        q.fieldByName(QStringLiteral("qt")).asInteger());
+       });
     // The additional dependants with their death dates, and the contract's current cycle.
-    db::Query qc(c);
-    qc.setSQL(QStringLiteral("select D.idPessoa, cast(PF.dtFalecimento as date) as dtFalecimento, CC.dtIniCiclo, CC.dtFimCiclo"
-                            "  from vwContratoCiclo CC"
-                            "  left join cntDependente D on D.idContrato = CC.idContrato and D.flAdicional"
-                            "  left join tbgPessoaFisica PF on PF.idPessoa = D.idPessoa"
-                            " where CC.idContrato = :id"));
-    qc.bind(id);
-    SalvaDiagnosticoSQL(qc, QStringLiteral("ContaQtdDependentesCiclo.SQL"));
-    qc.open();
-    for (qc.first(); !qc.eof(); qc.next()) {
-        m_iniCiclo = qc.fieldByName(QStringLiteral("dtIniCiclo")).asDate();
-        m_fimCiclo = qc.fieldByName(QStringLiteral("dtFimCiclo")).asDate();
-        if (!qc.fieldByName(QStringLiteral("idPessoa")).isNull())
-            m_adicionais << DependenteAdicional{qc.fieldByName(QStringLiteral("dtFalecimento")).asDate()};
-    }
+    le(QStringLiteral("select CC.idContrato, D.idPessoa, cast(PF.dtFalecimento as date) as dtFalecimento, CC.dtIniCiclo,"
+                      "       CC.dtFimCiclo"
+                      "  from vwContratoCiclo CC"
+                      "  left join cntDependente D on D.idContrato = CC.idContrato and D.flAdicional"
+                      "  left join tbgPessoaFisica PF on PF.idPessoa = D.idPessoa"
+                      " where CC.idContrato = any(cast(:ids as integer[]))"),
+       QStringLiteral("ContaQtdDependentesCiclo.SQL"), [](TValorFatura &v, db::Query &q) {
+           v.m_iniCiclo = q.fieldByName(QStringLiteral("dtIniCiclo")).asDate();
+           v.m_fimCiclo = q.fieldByName(QStringLiteral("dtFimCiclo")).asDate();
+           if (!q.fieldByName(QStringLiteral("idPessoa")).isNull())
+               v.m_adicionais << DependenteAdicional{q.fieldByName(QStringLiteral("dtFalecimento")).asDate()};
+       });
+    return out;
 }
 
 Contagens TValorFatura::contagens(const QDate &Vencimento) const

@@ -121,6 +121,10 @@ public:
 
     // Loads the counts of a contract in three reads; contagens() then answers for any due date.
     explicit TValorFatura(int idContrato, db::Connection *c = nullptr);
+    // The counts of many contracts in the same three reads, one entry per contract asked for.
+    static QHash<int, TValorFatura> DosContratos(const QList<int> &idContratos, db::Connection *c = nullptr);
+    // No dependants, persons nor cycle.
+    TValorFatura() = default;
     Contagens contagens(const QDate &Vencimento) const;
     // The month for the service rows of a query positioned anywhere (read from its first row on).
     Dinheiro Valor_de_faturas_a_gerar(db::Query &QryValor, const QDate &VencimentoAGerar, bool LancarComValorAntigo,
@@ -135,7 +139,7 @@ public:
     static Dinheiro CalculaValorFaturas(int idContrato, bool LancarComValorNovo, db::Connection *c = nullptr);
 
 private:
-    int m_idContrato;
+    int m_idContrato = 0;
     int m_qtDependentes = 0;
     QHash<int, int> m_pessoasPorServico;
     QVector<DependenteAdicional> m_adicionais;

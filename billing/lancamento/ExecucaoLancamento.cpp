@@ -31,6 +31,15 @@ QDate diaUmDe(const QString &ref)
 
 QString comDuasCasas(double v) { return QLocale().toString(v, 'f', 2); }
 
+// The selection's test of a contract's live plan invoices X by due date, one probe per contract: the
+// dates are bounds of (contract, due date) rows, which only an index led by the contract serves, so the
+// plan does not turn to the due-date index when the statistics miss the rows written since the last
+// ANALYZE (for such a row, (C, d) >= (C, a) is d >= a).
+QString faturaDoPlanoNoContrato(const QString &datas)
+{
+    return QStringLiteral("X.idContrato = C.idContrato and X.flPlano and not X.flExcluida and ") + datas;
+}
+
 } // namespace
 
 void InstalaCanaisDeCobranca(CanaisDeCobranca *canais) { g_canais = canais; }
@@ -102,17 +111,21 @@ ConsultaLancamento MontaQryLancamento(const OpcoesLancamento &o, const QDate &Ho
 
     // 1. invoices in the window: none in the ordinary mode, some in a secondary one.
     if (o.ContratosSemFaturas || o.modoSecundario()) {
-        QString janela;
+        QString ini, fim;
         if (o.ReajusteAniversario) {
-            janela = QStringLiteral("X.dtVencimento >= %1 and X.dtVencimento < %1 + interval '1 year'").arg(iniAniv);
+            ini = QStringLiteral("cast(%1 as timestamp)").arg(iniAniv);
+            fim = QStringLiteral("%1 + interval '1 year'").arg(iniAniv);
         } else {
             p[QStringLiteral("janIni")] = diaUmDe(o.RefIni);
             p[QStringLiteral("janFim")] = diaUmDe(o.RefFim).addMonths(1);
-            janela = QStringLiteral("X.dtVencimento >= :janIni and X.dtVencimento < :janFim");
+            ini = QStringLiteral("cast(:janIni as timestamp)");
+            fim = QStringLiteral("cast(:janFim as timestamp)");
         }
-        sql += QStringLiteral(" and %1 exists (select 1 from cntFatura X where X.idContrato = C.idContrato"
-                              " and X.flPlano and not X.flExcluida and %2)")
-                   .arg(o.modoSecundario() ? QString() : QStringLiteral("not"), janela);
+        sql += QStringLiteral(" and (select 1 from cntFatura X where %2 limit 1) is %1null")
+                   .arg(o.modoSecundario() ? QStringLiteral("not ") : QString(),
+                        faturaDoPlanoNoContrato(QStringLiteral("(X.idContrato, X.dtVencimento) >= (C.idContrato, %1)"
+                                                               " and (X.idContrato, X.dtVencimento) < (C.idContrato, %2)")
+                                                    .arg(ini, fim)));
     }
     // 2 and 3. services to launch and not to launch.
     if (!o.Servicos.isEmpty()) {
@@ -149,9 +162,9 @@ ConsultaLancamento MontaQryLancamento(const OpcoesLancamento &o, const QDate &Ho
                               " and coalesce(C.idStatusAdimplenciaComercial, 0) <> 22");
     } else {
         p[QStringLiteral("refPaga")] = diaUmDe(o.RefPaga);
-        QString pago = QStringLiteral("exists (select 1 from cntFatura X where X.idContrato = C.idContrato"
-                                      " and X.dtPago is not null and X.flPlano and not X.flExcluida"
-                                      " and X.dtVencimento >= :refPaga)");
+        QString pago = QStringLiteral("(select 1 from cntFatura X where %1 and X.dtPago is not null limit 1) is not null")
+                           .arg(faturaDoPlanoNoContrato(QStringLiteral(
+                               "(X.idContrato, X.dtVencimento) >= (C.idContrato, cast(:refPaga as timestamp))")));
         if (o.AdesaoComoPagamento) {
             p[QStringLiteral("refPagaTexto")] = o.RefPaga.trimmed();
             pago = QStringLiteral("(%1 or to_char(A.dtNovaAdesao, 'MM/YYYY') = :refPagaTexto)").arg(pago);

@@ -190,6 +190,119 @@ TEST_F(FaturasBanco, ReescreveSoAsAbertasERecusaSemPermissao)
     EXPECT_EQ(registrados.size(), 1);
 }
 
+// The set form writes what one call per contract writes. Twin contracts (60.. and 80..) get the same
+// case each; the first group goes through the set form in blocks of three, the second one contract per
+// call, and then both again rewriting the open invoices at the new prices. Results, recorded errors and
+// the written rows (values, lines, author) agree twin by twin, and the set form's new keys follow the
+// contracts' and the months' order. Listed: short months, a paid month left out, an open invoice matched,
+// different due days, dependants with an additional one, the half price, no due day (an error computing),
+// a contract that does not exist, a month the server refuses (a non-plan invoice of that reference: the
+// block is taken back and its contracts run alone) and a contract listed twice.
+TEST_F(FaturasBanco, ConjuntoIgualAUmaChamadaPorContrato)
+{
+    struct Caso {
+        const char *nome;
+        int filial, dia;
+        const char *preparo;      // run for each twin, %1 its key
+    };
+    const Caso casos[] = {
+        {"dia 31, meses curtos", 1, 31, ""},
+        {"dia 30 e fevereiro", 1, 30, ""},
+        {"mês pago fica de fora", 1, 10,
+         "insert into cntFatura (idContrato, cdReferencia, dtVencimento, dtPago, vlFatura, vlPago, flPlano, idTipoFatura)"
+         " values (%1, '03/2024', '2024-03-10', '2024-03-09', 50, 50, true, 2)"},
+        {"fatura em aberto casada", 1, 5,
+         "insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, flPlano, idTipoFatura)"
+         " values (%1, '02/2024', '2024-02-05', 12.34, true, 2)"},
+        {"dependentes e adicional", 1, 15,
+         "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (%1 * 100, 'Dep'), (%1 * 100 + 1, 'Adic');"
+         "insert into tbgPessoaFisica (idPessoa) values (%1 * 100), (%1 * 100 + 1);"
+         "insert into cntDependente (idContrato, idPessoa, sqDependente, flAdicional) values"
+         " (%1, %1 * 100, 1, false), (%1, %1 * 100 + 1, 2, true)"},
+        {"meia mensalidade", 121, 20,
+         "insert into comVenda (cdContrato, dtVenda, dtRegistro)"
+         " select cdContrato, '2017-06-15', '2017-06-15 10:00' from cntContrato where idContrato = %1"},
+        {"sem dia de vencimento", 1, 1, "update cntContrato set ddVencimento = null where idContrato = %1"},
+        {"recusado pelo servidor", 1, 8,
+         "insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, flPlano, idTipoFatura)"
+         " values (%1, '04/2024', '2024-04-08', 1, false, 2)"},
+        {"dia 1", 1, 1, ""},
+    };
+    const int n = int(std::size(casos));
+    for (int i = 0; i < n; ++i)
+        for (int id : {60 + i, 80 + i}) {
+            contrato(id, casos[i].filial, casos[i].dia, QStringLiteral("2023-06-10"));
+            if (*casos[i].preparo)
+                sql(QString::fromUtf8(casos[i].preparo).arg(id));
+        }
+    // The contracts in the case order, one that does not exist, and the first one again.
+    QList<int> conjunto, umPorUm;
+    for (int i = 0; i < n; ++i)
+        conjunto << 60 + i, umPorUm << 80 + i;
+    conjunto << 79 << 60;
+    umPorUm << 99 << 80;
+
+    auto linhasDe = [this](int idContrato) {
+        db::Query q(&ownerConnection());
+        q.setSQL(QStringLiteral(
+            "select concat_ws(' | ', trim(F.cdReferencia), cast(F.dtVencimento as date), F.vlFatura, F.vlDesconto,"
+            "                 F.idTipoFatura, F.flPlano, F.dtPago is not null, F.nmLoginAlteracao, F.dtAlteracao is not null,"
+            "                 (select string_agg(L.idServico || ':' || L.vlServico, ',' order by L.idServico)"
+            "                    from cntServicoFatura L where L.idFatura = F.idFatura))"
+            "  from cntFatura F where F.idContrato = :c order by F.idFatura"));
+        q.bind(QStringLiteral("c"), idContrato);
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.field(0).asString();
+        return out;
+    };
+    const QList<TServico> servicos{item(90), item(91), item(92), item(93, "03/2024", "05/2024")};
+    for (const bool reescreve : {false, true}) {
+        SCOPED_TRACE(reescreve ? "reescrevendo as abertas" : "só as novas");
+        QStringList registradosConjunto, registradosUm;
+        TFaturas f(*Local);
+        f.tamanhoBloco = 3;
+        f.setRegistroDeErro([&](const QString &t) { registradosConjunto << t; });
+        const QVector<ResultadoGeracao> rConjunto = f.GeraFaturas(conjunto, tfMensalidade, QDate(2024, 1, 1),
+                                                                  QDate(2024, 6, 1), false, servicos, false, reescreve,
+                                                                  reescreve);
+        TFaturas g(*Local);
+        g.setRegistroDeErro([&](const QString &t) { registradosUm << t; });
+        QVector<ResultadoGeracao> rUm;
+        for (int id : umPorUm)
+            rUm << g.GeraFaturas(id, tfMensalidade, QDate(2024, 1, 1), QDate(2024, 6, 1), false, servicos, false, reescreve,
+                                 reescreve);
+
+        ASSERT_EQ(rConjunto.size(), conjunto.size());
+        for (int k = 0; k < conjunto.size(); ++k) {
+            SCOPED_TRACE(k < n ? casos[k].nome : k == n ? "inexistente" : "repetido");
+            EXPECT_EQ(rConjunto[k].ok, rUm[k].ok);
+            EXPECT_EQ(rConjunto[k].erro, rUm[k].erro);
+            EXPECT_EQ(rConjunto[k].inseridas, rUm[k].inseridas);
+            EXPECT_EQ(rConjunto[k].alteradas, rUm[k].alteradas);
+            EXPECT_EQ(rConjunto[k].primeiroVencimento, rUm[k].primeiroVencimento);
+            EXPECT_EQ(linhasDe(conjunto[k]), linhasDe(umPorUm[k]));
+        }
+        EXPECT_EQ(registradosConjunto, registradosUm);
+        if (reescreve)
+            continue;
+        // What the cases themselves show, besides agreeing.
+        EXPECT_EQ(linhasDe(60).size(), 6);
+        EXPECT_TRUE(linhasDe(61).value(1).startsWith(QStringLiteral("02/2024 | 2024-02-29 |")));
+        EXPECT_EQ(linhasDe(62).filter(QStringLiteral("03/2024")).size(), 1);     // only the paid one
+        EXPECT_TRUE(linhasDe(63).value(0).startsWith(QStringLiteral("02/2024 | 2024-02-05 | 12.34 |")));
+        EXPECT_TRUE(linhasDe(65).value(0).contains(QStringLiteral(" | 34.18 |"))) << linhasDe(65).value(0).toStdString();
+        EXPECT_TRUE(linhasDe(66).isEmpty());
+        EXPECT_EQ(linhasDe(67).size(), 1);                                       // only its own non-plan invoice
+        EXPECT_EQ(registradosConjunto.size(), 2);
+        // The set form's new invoices are keyed in the contracts' order, then the months'.
+        EXPECT_EQ(ownerValue("select count(*) from (select idFatura, lag(idFatura) over (order by idContrato, dtVencimento) as ant"
+                             "  from cntFatura where idContrato between 60 and 68 and nmLoginAlteracao is not null) x"
+                             " where idFatura < ant").toInt(), 0);
+    }
+}
+
 TEST_F(FaturasBanco, ValorDoContratoHoje)
 {
     contrato(53, 1, 10, QStringLiteral("2023-06-10"));

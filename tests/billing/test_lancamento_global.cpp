@@ -248,6 +248,52 @@ TEST_F(LancamentoGlobal, SelectionFiltersBindTheirValues)
     }
 }
 
+// The invoices a contract already has, as the selection reads them: a live plan invoice due inside the
+// window (its first moment and its last day included) leaves the contract out; one due after the window, a
+// deleted one and one outside the plan do not. A paid invoice counts from the first day of the paid month.
+TEST_F(LancamentoGlobal, SelectionReadsTheWindowAndThePaidMonthPerContract)
+{
+    const int id = ownerValue(QStringLiteral("select idContrato from cntContrato where cdContrato = 10001")).toInt();
+    const QStringList todos{QStringLiteral("10001"), QStringLiteral("10002"), QStringLiteral("10003")};
+    const QStringList semO1{QStringLiteral("10002"), QStringLiteral("10003")};
+    const struct {
+        const char *nome;
+        const char *vencimento;     // "%1" is the window's year
+        bool plano, excluida;
+        QStringList esperados;
+    } casos[] = {
+        {"primeiro instante da janela", "%1-01-01 00:00", true, false, semO1},
+        {"último dia da janela", "%1-12-31 23:59", true, false, semO1},
+        {"depois da janela", "%2-01-01 00:00", true, false, todos},
+        {"antes da janela", "%0-12-31 23:59", true, false, todos},
+        {"excluída", "%1-06-10", true, true, todos},
+        {"fora do plano", "%1-06-10", false, false, todos},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString venc = QString::fromLatin1(c.vencimento)
+                                 .replace(QLatin1String("%0"), QString::number(ano + 1))
+                                 .replace(QLatin1String("%1"), QString::number(ano + 2))
+                                 .replace(QLatin1String("%2"), QString::number(ano + 3));
+        ownerValue(QStringLiteral("insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, flPlano,"
+                                  " flExcluida, idTipoFatura) values (:c, 'TESTE', cast(:v as timestamp), 10, :p, :e, 2)"
+                                  " returning idFatura"),
+                   {{QStringLiteral("c"), id}, {QStringLiteral("v"), venc}, {QStringLiteral("p"), c.plano},
+                    {QStringLiteral("e"), c.excluida}});
+        EXPECT_EQ(selecionados(opcoes()), c.esperados);
+        ownerConnection().exec(QStringLiteral("delete from cntFatura where cdReferencia = 'TESTE'"));
+    }
+
+    // The demo contracts' last paid month is the one before this one: from this month on none is paid.
+    OpcoesLancamento o = opcoes();
+    o.AdesaoComoPagamento = false;
+    const QDate hoje = QDate::currentDate();
+    o.RefPaga = hoje.addMonths(-1).toString(QStringLiteral("MM/yyyy"));
+    EXPECT_EQ(selecionados(o), todos);
+    o.RefPaga = hoje.toString(QStringLiteral("MM/yyyy"));
+    EXPECT_EQ(selecionados(o), QStringList());
+}
+
 // One date for a contract's current adhesion: the adhesion views agree, a contract without adhesion has
 // none, and the launch starts after it.
 TEST_F(LancamentoGlobal, CurrentAdhesionIsTheContractsOwn)
