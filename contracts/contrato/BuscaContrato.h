@@ -1,13 +1,13 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QList>
 #include <QVariantMap>
 
 // The contract searches: the seven kinds of the contract window and the six of the contract picker.
 // Each kind first finds the matching keys through an index of its own (contract number, old client
-// code, CPF, CNPJ, name prefix), bounded, and only those rows are joined and sorted; the typed value
-// always travels bound.
+// code, CPF, CNPJ; the name kinds through the name keys, by pages: BuscaNome), bounded, and only those
+// rows are joined and sorted; the typed value always travels bound.
 namespace contrato {
 
 // Kinds of "Localizar por:" of the contract window, in the list's order.

@@ -3,8 +3,8 @@
 -- is one range of an index ordered as the search shows its keys (name, person, contract, link), so a page
 -- is read in order and the scan stops at the page's bound; a next page starts after the last key read.
 create table if not exists cntNomeBusca (
-    idContrato integer not null,
-    idPessoa integer not null,
+    idContrato integer not null references cntContrato (idContrato) on delete cascade,
+    idPessoa integer not null references tbgPessoa (idPessoa) on delete cascade,
     tpVinculo char(1) not null check (tpVinculo in ('T', 'D')),   -- holder, dependant
     nmNome text collate "C" not null,      -- the name
     nmSocial text collate "C",             -- the social name, when there is one
