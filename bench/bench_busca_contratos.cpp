@@ -69,7 +69,7 @@ int main(int argc, char **argv)
     const double s = carga.nsecsElapsed() / 1e9;
     std::printf("load: %d contracts, %d dependants in %.1f s = %.0f rows/s\n", contratos, dependentes, s,
                 (contratos + 2.0 * dependentes) / s);
-    for (const char *t : {"tbgPessoa", "tbgPessoaFisica", "cntContrato", "cntDependente"})
+    for (const char *t : {"tbgPessoa", "tbgPessoaFisica", "cntContrato", "cntDependente", "cntNomeBusca"})
         env.owner.exec(QStringLiteral("vacuum analyze ") + QLatin1String(t));
 
     const QStringList p = {"ANA", "BRUNO", "CARLA", "DANIEL", "EDUARDA", "FABIO", "GABRIELA", "HEITOR", "ISABELA", "JOAO"};
@@ -122,11 +122,13 @@ int main(int argc, char **argv)
         r.open();
         return r.recordCount();
     };
-    auto nomesCru = [&](const QString &coluna, const QString &vinculos, const QString &texto, int paginas = 1) {
+    auto nomesCru = [&](const QString &coluna, const QString &vinculo, const QString &texto, int paginas = 1) {
         const QString a = texto.toLower();
-        return cru(QStringLiteral("select B.idContrato from cntNomeBusca B where B.tpVinculo = any (:vinculos::char[])"
-                                  " and B.%1 >= :a collate \"C\" and B.%1 < :b collate \"C\" order by B.%1 limit :n").arg(coluna),
-                   {{"vinculos", vinculos}, {"a", a}, {"b", a + QChar(0xDBFF) + QChar(0xDFFF)}, {"n", 100 * paginas}});
+        const QString filtro = vinculo.isEmpty() ? QString() : QStringLiteral("B.tpVinculo = '%1' and ").arg(vinculo);
+        return cru(QStringLiteral("select B.idContrato from cntNomeBusca B where %2B.%1 >= :a collate \"C\""
+                                  " and B.%1 < :b collate \"C\" order by B.%1 limit %3")
+                       .arg(coluna, filtro, QString::number(100 * paginas)),
+                   {{"a", a}, {"b", a + QChar(0xDBFF) + QChar(0xDFFF)}});
     };
     auto chaveCru = [&](const QString &sql, const QVariant &valor) { return cru(sql, {{"v", valor}}); };
     const QString porNumero = QStringLiteral("select idContrato from cntContrato where cdContrato = :v");
@@ -142,29 +144,29 @@ int main(int argc, char **argv)
     };
     const std::vector<Tipo> tipos = {
         {"window: holder, 1 letter", [&](int i) { return janela(1, letra.at(i % letra.size())); },
-         [&](int i) { return nomesCru("nmExibido", "{T}", letra.at(i % letra.size())); }},
+         [&](int i) { return nomesCru("nmExibido", "T", letra.at(i % letra.size())); }},
         {"window: holder, 1 letter, page 2", [&](int i) { return janela(1, letra.at(i % letra.size()), 2); },
-         [&](int i) { return nomesCru("nmExibido", "{T}", letra.at(i % letra.size()), 2); }},
+         [&](int i) { return nomesCru("nmExibido", "T", letra.at(i % letra.size()), 2); }},
         {"window: holder, 2 letters", [&](int i) { return janela(1, duas.at(i % duas.size())); },
-         [&](int i) { return nomesCru("nmExibido", "{T}", duas.at(i % duas.size())); }},
+         [&](int i) { return nomesCru("nmExibido", "T", duas.at(i % duas.size())); }},
         {"window: holder, first name", [&](int i) { return janela(1, primeiro(i)); },
-         [&](int i) { return nomesCru("nmExibido", "{T}", primeiro(i)); }},
+         [&](int i) { return nomesCru("nmExibido", "T", primeiro(i)); }},
         {"window: holder, three words", [&](int i) { return janela(1, nome(i)); },
-         [&](int i) { return nomesCru("nmExibido", "{T}", nome(i)); }},
+         [&](int i) { return nomesCru("nmExibido", "T", nome(i)); }},
         {"window: dependant, 2 letters", [&](int i) { return janela(2, duas.at((i + 3) % duas.size())); },
-         [&](int i) { return nomesCru("nmExibido", "{D}", duas.at((i + 3) % duas.size())); }},
+         [&](int i) { return nomesCru("nmExibido", "D", duas.at((i + 3) % duas.size())); }},
         {"window: dependant, first name", [&](int i) { return janela(2, primeiro(i + 1)); },
-         [&](int i) { return nomesCru("nmExibido", "{D}", primeiro(i + 1)); }},
+         [&](int i) { return nomesCru("nmExibido", "D", primeiro(i + 1)); }},
         {"window: dependant, three words", [&](int i) { return janela(2, nome(i + 1)); },
-         [&](int i) { return nomesCru("nmExibido", "{D}", nome(i + 1)); }},
+         [&](int i) { return nomesCru("nmExibido", "D", nome(i + 1)); }},
         {"picker: name, 1 letter + dep.", [&](int i) { return seletor(1, letra.at((i + 5) % letra.size()), true); },
-         [&](int i) { return nomesCru("nmNome", "{T,D}", letra.at((i + 5) % letra.size())); }},
+         [&](int i) { return nomesCru("nmNome", "", letra.at((i + 5) % letra.size())); }},
         {"picker: name, 2 letters", [&](int i) { return seletor(1, duas.at((i + 5) % duas.size()), false); },
-         [&](int i) { return nomesCru("nmNome", "{T}", duas.at((i + 5) % duas.size())); }},
+         [&](int i) { return nomesCru("nmNome", "T", duas.at((i + 5) % duas.size())); }},
         {"picker: name, first name + dep.", [&](int i) { return seletor(1, primeiro(i + 2), true); },
-         [&](int i) { return nomesCru("nmNome", "{T,D}", primeiro(i + 2)); }},
+         [&](int i) { return nomesCru("nmNome", "", primeiro(i + 2)); }},
         {"picker: name, three words", [&](int i) { return seletor(1, nome(i + 2), false); },
-         [&](int i) { return nomesCru("nmNome", "{T}", nome(i + 2)); }},
+         [&](int i) { return nomesCru("nmNome", "T", nome(i + 2)); }},
         {"window: contract number", [&](int i) { return janela(0, QString::number(100000 + contrato(i))); },
          [&](int i) { return chaveCru(porNumero, 100000 + contrato(i)); }},
         {"window: holder CPF", [&](int i) { return janela(3, cpf(contrato(i))); },
