@@ -1,13 +1,17 @@
-// Contract search over a large base: latency of the contract window's searches by contract number, holder
-// CPF, holder name prefix and dependant name prefix, and of the contract picker's by number and CPF
-// (median and 95th percentile of each kind; the window's own query, rows read). Each kind rotates over
-// many texts, so that the cache does not hold all its rows.
+// Contract search over a large base: latency of the contract window's searches (name prefix of holders and
+// dependants: 1 and 2 letters, a first name, three words, a second page; contract number, CPFs, old code)
+// and of the contract picker's (name prefix; number and CPF), each as the screen runs it (the name kinds:
+// the first page's keys, then the rows of those keys), beside the raw reference of the same run: a bare
+// index probe of the same keys. Median and 95th percentile of each kind, rows shown, the ratios, and
+// whether the goal (median < 5 ms, p95 < 20 ms) is met. Each kind rotates over many texts, so that the
+// cache does not hold all its rows.
 //   bench_busca_contratos [contracts=1000000] [dependants=3000000] [searches per kind=60]
 #include "tests/support/BenchEnv.h"
 #include "contracts/contrato/BuscaContrato.h"
 #include "core/db/Query.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -65,55 +69,127 @@ int main(int argc, char **argv)
     const double s = carga.nsecsElapsed() / 1e9;
     std::printf("load: %d contracts, %d dependants in %.1f s = %.0f rows/s\n", contratos, dependentes, s,
                 (contratos + 2.0 * dependentes) / s);
-    for (const char *t : {"tbgPessoa", "tbgPessoaFisica", "cntContrato", "cntDependente"})
+    for (const char *t : {"tbgPessoa", "tbgPessoaFisica", "cntContrato", "cntDependente", "cntNomeBusca"})
         env.owner.exec(QStringLiteral("vacuum analyze ") + QLatin1String(t));
 
     const QStringList p = {"ANA", "BRUNO", "CARLA", "DANIEL", "EDUARDA", "FABIO", "GABRIELA", "HEITOR", "ISABELA", "JOAO"};
     const QStringList m = {"LUCAS", "MARIANA", "NICOLAS", "OLIVIA", "PAULO", "QUITERIA", "RAFAEL", "SOFIA"};
     const QStringList sn = {"MOREIRA", "SILVA", "SOUZA", "ARAUJO", "GONCALVES", "LIMA", "PEREIRA", "COSTA"};
+    const QStringList letra = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "O", "P", "R", "S", "T"};
+    const QStringList duas = {"GA", "MA", "JO", "AN", "CA", "DA", "FA", "HE", "IS", "LU", "RA", "SO", "BE", "PA", "TI"};
     auto nome = [&](int i) { return p.at(i % p.size()) + ' ' + m.at((i / 3) % m.size()) + ' ' + sn.at((i / 7) % sn.size()); };
+    auto primeiro = [&](int i) { return p.at(i % p.size()); };
     auto contrato = [&](int i) { return 1 + (i * 7919) % contratos; };
+    auto cpf = [](int g) { return QStringLiteral("%1").arg(g, 11, 10, QLatin1Char('0')); };
 
     db::Query q;
-    auto janela = [&](int tipo, const QString &texto) {
-        QVariantMap params;
+    auto abre = [&](const QString &sql, const QVariantMap &params) {
         q.close();
         q.clearParams();
-        q.setSQL(contrato::SqlBuscaJanela(tipo, texto, false, 0, QStringLiteral("CO.cdContrato"), params));
+        q.setSQL(sql);
         q.bind(params);
         q.open();
         return q.recordCount();
+    };
+    // The window as it searches: by pages for the name kinds (`paginas` of them read), else one statement.
+    auto janela = [&](int tipo, const QString &texto, int paginas = 1) {
+        QVariantMap params;
+        if (!contrato::BuscaNome::DaJanela(tipo))
+            return abre(contrato::SqlBuscaJanela(tipo, texto, false, 0, QStringLiteral("CO.cdContrato"), params), params);
+        contrato::BuscaNome busca;
+        busca.iniciaJanela(tipo, texto);
+        for (int i = 0; i < paginas; ++i)
+            busca.proximaPagina();
+        return abre(busca.sqlJanela(QStringLiteral("CO.cdContrato"), params), params);
     };
     auto seletor = [&](int tipo, const QString &texto, bool dependentes) {
         QVariantMap params;
-        q.close();
-        q.clearParams();
-        q.setSQL(contrato::SqlBuscaSeletor(tipo, texto, dependentes, params));
-        q.bind(params);
-        q.open();
-        return q.recordCount();
+        if (!contrato::BuscaNome::DoSeletor(tipo))
+            return abre(contrato::SqlBuscaSeletor(tipo, texto, dependentes, params), params);
+        contrato::BuscaNome busca;
+        busca.iniciaSeletor(tipo, texto, dependentes);
+        busca.proximaPagina();
+        return abre(busca.sqlSeletor(params), params);
     };
+    // The raw references: the bare index probes of the same keys (the first page's for the names: the name
+    // keys' range in index order, its bounds given).
+    db::Query r;
+    auto cru = [&](const QString &sql, const QVariantMap &params) {
+        r.close();
+        r.clearParams();
+        r.setSQL(sql);
+        r.bind(params);
+        r.open();
+        return r.recordCount();
+    };
+    auto nomesCru = [&](const QString &coluna, const QString &vinculo, const QString &texto, int paginas = 1) {
+        const QString a = texto.toLower();
+        const QString filtro = vinculo.isEmpty() ? QString() : QStringLiteral("B.tpVinculo = '%1' and ").arg(vinculo);
+        return cru(QStringLiteral("select B.idContrato from cntNomeBusca B where %2B.%1 >= :a collate \"C\""
+                                  " and B.%1 < :b collate \"C\" order by B.%1 limit %3")
+                       .arg(coluna, filtro, QString::number(100 * paginas)),
+                   {{"a", a}, {"b", a + QChar(0xDBFF) + QChar(0xDFFF)}});
+    };
+    auto chaveCru = [&](const QString &sql, const QVariant &valor) { return cru(sql, {{"v", valor}}); };
+    const QString porNumero = QStringLiteral("select idContrato from cntContrato where cdContrato = :v");
+    const QString porCPF = QStringLiteral("select C.idContrato from tbgPessoa P join cntContrato C on C.idPessoa = P.idPessoa"
+                                          " where P.cdCPF = :v");
+    const QString porCPFDependente = QStringLiteral("select D.idContrato from tbgPessoa P join cntDependente D"
+                                                    " on D.idPessoa = P.idPessoa where P.cdCPF = :v");
+    const QString porCodigo = QStringLiteral("select idContrato from cntContrato where idCliente = :v");
+
     struct Tipo {
         const char *nome;
-        std::function<int(int)> busca;
+        std::function<int(int)> busca, bruta;
     };
     const std::vector<Tipo> tipos = {
-        {"window: contract number", [&](int i) { return janela(0, QString::number(100000 + contrato(i))); }},
-        {"window: holder CPF", [&](int i) { return janela(3, QStringLiteral("%1").arg(contrato(i), 11, 10, QLatin1Char('0'))); }},
-        {"window: holder name prefix", [&](int i) { return janela(1, nome(i)); }},
-        {"window: dependant name prefix", [&](int i) { return janela(2, nome(i + 1)); }},
-        {"window: dependant CPF",
-         [&](int i) { return janela(6, QStringLiteral("%1").arg(contratos + contrato(i), 11, 10, QLatin1Char('0'))); }},
-        {"window: old code", [&](int i) { return janela(5, QString::number(500000 + contrato(i))); }},
-        {"picker: contract + dependants", [&](int i) { return seletor(0, QString::number(100000 + contrato(i)), true); }},
-        {"picker: CPF + dependants",
-         [&](int i) { return seletor(3, QStringLiteral("%1").arg(contratos + contrato(i), 11, 10, QLatin1Char('0')), true); }},
-        {"picker: name prefix", [&](int i) { return seletor(1, nome(i + 2), false); }},
+        {"window: holder, 1 letter", [&](int i) { return janela(1, letra.at(i % letra.size())); },
+         [&](int i) { return nomesCru("nmExibido", "T", letra.at(i % letra.size())); }},
+        {"window: holder, 1 letter, page 2", [&](int i) { return janela(1, letra.at(i % letra.size()), 2); },
+         [&](int i) { return nomesCru("nmExibido", "T", letra.at(i % letra.size()), 2); }},
+        {"window: holder, 2 letters", [&](int i) { return janela(1, duas.at(i % duas.size())); },
+         [&](int i) { return nomesCru("nmExibido", "T", duas.at(i % duas.size())); }},
+        {"window: holder, first name", [&](int i) { return janela(1, primeiro(i)); },
+         [&](int i) { return nomesCru("nmExibido", "T", primeiro(i)); }},
+        {"window: holder, three words", [&](int i) { return janela(1, nome(i)); },
+         [&](int i) { return nomesCru("nmExibido", "T", nome(i)); }},
+        {"window: dependant, 2 letters", [&](int i) { return janela(2, duas.at((i + 3) % duas.size())); },
+         [&](int i) { return nomesCru("nmExibido", "D", duas.at((i + 3) % duas.size())); }},
+        {"window: dependant, first name", [&](int i) { return janela(2, primeiro(i + 1)); },
+         [&](int i) { return nomesCru("nmExibido", "D", primeiro(i + 1)); }},
+        {"window: dependant, three words", [&](int i) { return janela(2, nome(i + 1)); },
+         [&](int i) { return nomesCru("nmExibido", "D", nome(i + 1)); }},
+        {"picker: name, 1 letter + dep.", [&](int i) { return seletor(1, letra.at((i + 5) % letra.size()), true); },
+         [&](int i) { return nomesCru("nmNome", "", letra.at((i + 5) % letra.size())); }},
+        {"picker: name, 2 letters", [&](int i) { return seletor(1, duas.at((i + 5) % duas.size()), false); },
+         [&](int i) { return nomesCru("nmNome", "T", duas.at((i + 5) % duas.size())); }},
+        {"picker: name, first name + dep.", [&](int i) { return seletor(1, primeiro(i + 2), true); },
+         [&](int i) { return nomesCru("nmNome", "", primeiro(i + 2)); }},
+        {"picker: name, three words", [&](int i) { return seletor(1, nome(i + 2), false); },
+         [&](int i) { return nomesCru("nmNome", "T", nome(i + 2)); }},
+        {"window: contract number", [&](int i) { return janela(0, QString::number(100000 + contrato(i))); },
+         [&](int i) { return chaveCru(porNumero, 100000 + contrato(i)); }},
+        {"window: holder CPF", [&](int i) { return janela(3, cpf(contrato(i))); },
+         [&](int i) { return chaveCru(porCPF, cpf(contrato(i))); }},
+        {"window: dependant CPF", [&](int i) { return janela(6, cpf(contratos + contrato(i))); },
+         [&](int i) { return chaveCru(porCPFDependente, cpf(contratos + contrato(i))); }},
+        {"window: old code", [&](int i) { return janela(5, QString::number(500000 + contrato(i))); },
+         [&](int i) { return chaveCru(porCodigo, 500000 + contrato(i)); }},
+        {"picker: contract + dependants", [&](int i) { return seletor(0, QString::number(100000 + contrato(i)), true); },
+         [&](int i) { return chaveCru(porNumero, 100000 + contrato(i)); }},
+        {"picker: CPF + dependants", [&](int i) { return seletor(3, cpf(contratos + contrato(i)), true); },
+         [&](int i) { return chaveCru(porCPFDependente, cpf(contratos + contrato(i))); }},
     };
+    std::printf("%-34s %9s %9s %7s | %9s %9s | %7s %7s\n", "search (program's SQL | raw probe)", "median", "p95", "rows",
+                "raw med.", "raw p95", "x med.", "x p95");
     for (const Tipo &t : tipos) {
-        t.busca(0);   // the statement prepared once, as the window keeps it
+        t.busca(0);   // the statements prepared once, as the window keeps them
+        t.bruta(0);
         const Medida md = mede(vezes, t.busca);
-        std::printf("%-32s median %8.2f ms  p95 %8.2f ms  %7.1f rows\n", t.nome, md.mediana, md.p95, md.linhas);
+        const Medida cr = mede(vezes, t.bruta);
+        std::printf("%-34s %6.2f ms %6.2f ms %7.1f | %6.2f ms %6.2f ms | %7.1f %7.1f  %s\n", t.nome, md.mediana, md.p95,
+                    md.linhas, cr.mediana, cr.p95, md.mediana / std::max(cr.mediana, 1e-3), md.p95 / std::max(cr.p95, 1e-3),
+                    md.mediana < 5 && md.p95 < 20 ? "goal met" : "GOAL MISSED");
     }
     return 0;
 }

@@ -46,6 +46,7 @@ TfrmLocalizaContrato::TfrmLocalizaContrato(QWidget *parent) : TfrmSimples(parent
     connect(cmbLocalizaPor, &QComboBox::currentIndexChanged, this, &TfrmLocalizaContrato::cmbLocalizaPorChange);
     connect(edtLocaliza, &QLineEdit::returnPressed, this, &TfrmLocalizaContrato::EdtLocalizaKeyDown);
     connect(dbg, &QAbstractItemView::doubleClicked, this, &TfrmLocalizaContrato::dbgEscolhe);
+    connect(dbg, &DataGrid::fimDasLinhas, this, &TfrmLocalizaContrato::MaisLinhas);
     dbg->installEventFilter(this);
 }
 
@@ -73,9 +74,30 @@ void TfrmLocalizaContrato::EdtLocalizaKeyDown()
 void TfrmLocalizaContrato::Montaqry()
 {
     const QString texto = edtLocaliza->inputMask().isEmpty() ? edtLocaliza->text() : util::RetornaNumeros(edtLocaliza->text());
+    Nomes.limpa();
+    if (contrato::BuscaNome::DoSeletor(cmbLocalizaPor->currentIndex())) {
+        Nomes.iniciaSeletor(cmbLocalizaPor->currentIndex(), texto, RdbAssociadosEDependentes->isChecked());
+        Nomes.proximaPagina();
+    }
+    abreBusca(texto);
+    if (!qry->isEmpty()) {
+        if (FocalizaLista)
+            dbg->setFocus();
+        return;
+    }
+    Local->MSG_OK(QStringLiteral("Nenhum Contrato foi localizado!"));
+    if (isVisible()) {
+        edtLocaliza->clear();
+        edtLocaliza->setFocus();
+    }
+}
+
+void TfrmLocalizaContrato::abreBusca(const QString &texto)
+{
     QVariantMap params;
-    const QString sql = contrato::SqlBuscaSeletor(cmbLocalizaPor->currentIndex(), texto,
-                                                  RdbAssociadosEDependentes->isChecked(), params);
+    const QString sql = Nomes.ativa() ? Nomes.sqlSeletor(params)
+                                      : contrato::SqlBuscaSeletor(cmbLocalizaPor->currentIndex(), texto,
+                                                                  RdbAssociadosEDependentes->isChecked(), params);
     qry->close();
     qry->clearParams();
     qry->setSQL(sql);
@@ -83,27 +105,42 @@ void TfrmLocalizaContrato::Montaqry()
     Local->SalvaTextoSQL(qry.get(), QStringLiteral("LocalizaContrato.sql"));
     qry->open();
     qry->first();
-    if (!qry->isEmpty()) {
-        dbg->clearColumns();
-        const struct { const char *campo, *titulo; int largura; } colunas[] = {
-            {"cdContrato", "Contrato", 50}, {"nmPessoa", "Nome", 200}, {"Tipo", "Tipo", 80},
-            {"cdCPFdaPessoa", "CPF da Pessoa", 80}, {"cdTelefones", "Telefone", 80}, {"nmLogradouro", "Endereço", 180},
-            {"nnEnderecoReside", "Nº", 30}, {"dsComplementoReside", "Complemento", 200}, {"nmBairro", "Bairro", 130},
-            {"nmCidade", "Cidade", 130}, {"sgEstado", "Estado", 40}, {"nmFilial", "Filial", 130},
-            {"cdCPF", "CPF do Titular", 80}};
-        for (const auto &c : colunas)
-            dbg->addColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura, Qt::AlignLeft);
+    if (qry->isEmpty()) {
         dbg->refresh();
-        if (FocalizaLista)
-            dbg->setFocus();
         return;
     }
+    dbg->clearColumns();
+    const struct { const char *campo, *titulo; int largura; } colunas[] = {
+        {"cdContrato", "Contrato", 50}, {"nmPessoa", "Nome", 200}, {"Tipo", "Tipo", 80},
+        {"cdCPFdaPessoa", "CPF da Pessoa", 80}, {"cdTelefones", "Telefone", 80}, {"nmLogradouro", "Endereço", 180},
+        {"nnEnderecoReside", "Nº", 30}, {"dsComplementoReside", "Complemento", 200}, {"nmBairro", "Bairro", 130},
+        {"nmCidade", "Cidade", 130}, {"sgEstado", "Estado", 40}, {"nmFilial", "Filial", 130},
+        {"cdCPF", "CPF do Titular", 80}};
+    for (const auto &c : colunas)
+        dbg->addColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura, Qt::AlignLeft);
     dbg->refresh();
-    Local->MSG_OK(QStringLiteral("Nenhum Contrato foi localizado!"));
-    if (isVisible()) {
-        edtLocaliza->clear();
-        edtLocaliza->setFocus();
-    }
+}
+
+void TfrmLocalizaContrato::MaisLinhas()
+{
+    if (!Nomes.haMais())
+        return;
+    ExecutaAcao([this] {
+        dbg->syncCurrentRow();
+        const bool temLinha = qry->active() && !qry->eof();
+        const QVariant contrato = temLinha ? qry->value(QStringLiteral("idContrato")) : QVariant();
+        const QVariant pessoa = temLinha ? qry->value(QStringLiteral("idPessoa")) : QVariant();
+        if (Nomes.proximaPagina() == 0)
+            return;
+        abreBusca(QString());
+        // The row that was current stays current.
+        for (qry->first(); contrato.isValid() && !qry->eof(); qry->next())
+            if (qry->value(QStringLiteral("idContrato")) == contrato && qry->value(QStringLiteral("idPessoa")) == pessoa)
+                break;
+        if (qry->eof())
+            qry->first();
+        dbg->selectRow(qry->recNo());
+    });
 }
 
 void TfrmLocalizaContrato::dbgEscolhe()

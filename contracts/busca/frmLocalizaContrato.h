@@ -1,4 +1,5 @@
 #pragma once
+#include "contracts/contrato/BuscaContrato.h"
 #include "core/frmSimples.h"
 
 #include <QVariantMap>
@@ -21,9 +22,12 @@ public:
     DataGrid *dbg;
     std::unique_ptr<db::Query> qry;
     bool FocalizaLista = false;
+    contrato::BuscaNome Nomes;   // the name search shown, read by pages
 
     // Builds and runs the search of the current kind, value and scope (subclasses search their own way).
     virtual void Montaqry();
+    // The next page of a name search, when there is one (the list scrolled to its end); keeps the row.
+    void MaisLinhas();
 
 public slots:
     void cmbLocalizaPorChange();
@@ -32,6 +36,8 @@ public slots:
 
 protected:
     void FormShow() override;
+    // Runs the picker's query: the rows of the name search's keys read, else the kind's own search.
+    void abreBusca(const QString &texto);
     void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -1,4 +1,6 @@
 #include "contracts/contrato/BuscaContrato.h"
+#include "core/db/Consulta.h"
+#include "core/db/Query.h"
 #include "core/db/SqlText.h"
 #include "core/util/Validadores.h"
 
@@ -23,7 +25,7 @@ select CO.idContrato, CO.xmin::text::bigint as nnVersaoContrato, CO.cdContrato, 
        coalesce(CO.flNaoExibeNoRelatorioG36, false) as flNaoExibeNoRelatorioG36, CO.flImprimeCarne,
        CO.idStatusAdimplenciaComercial, CO.idBanco, CO.idBancoDebito, CO.cdCPFBancoDebito, CO.cdAgenciaBancoDebito,
        trim(CO.cdContaBancoDebito) as cdContaBancoDebito, trim(CO.cdContaOperacao) as cdContaOperacao,
-       fnRetornaBancoContrato(CO.idContrato) as idBancoContratoFilial,
+       coalesce(CO.idBanco, F.idBanco, 0) as idBancoContratoFilial,
        coalesce(CO.idBancoDebito, F.idBanco) as idBancoDebitoContratoFilial, CO.idConvenioEmpresa,
        coalesce(CO.flGeraRecorrencia, false) as flGeraRecorrencia, CO.idCliente::varchar as idCliente,
 %DEPENDENTE%
@@ -33,10 +35,8 @@ select CO.idContrato, CO.xmin::text::bigint as nnVersaoContrato, CO.cdContrato, 
        SA.nmStatusAdimplencia, CO.flCarenciaZeroDependente, CO.flCoberturaImediataDependente, CO.dsPontoRefReside,
        CO.dsPontoRefCobra, CO.flCarenciaReduzidaDependente, CO.nnQtdDiasCarenciaReduzidaDependente,
        CO.flPermitePlanoFuncionarioParaNaoFuncionario,
-       fnFilialTemRegra(CO.idFilial, 'CicloContrato4Anos') as flCicloContrato4Anos,
-       fnFilialTemRegra(CO.idFilial, 'UsarEmpresaSolvina') as flUsarEmpresaSolvina,
-       fnInicioCicloContrato(NA.dtNovaAdesao::date, fnFilialTemRegra(CO.idFilial, 'CicloContrato4Anos'),
-                             current_date) as dtInicioCiclo,
+       RG.flCicloContrato4Anos, RG.flUsarEmpresaSolvina,
+       fnInicioCicloContrato(NA.dtNovaAdesao::date, RG.flCicloContrato4Anos, current_date) as dtInicioCiclo,
        current_date - NA.dtNovaAdesao::date as nnDiasDesdeNovaAdesao
   from K
   join cntContrato CO on CO.idContrato = K.idContrato
@@ -56,7 +56,15 @@ select CO.idContrato, CO.xmin::text::bigint as nnVersaoContrato, CO.cdContrato, 
   left join tbgPessoa CB on CB.idPessoa = CO.idCobrador
   left join lateral (select A.dsStatus, A.dtStatus from cntContratoAssinatura A where A.idContrato = CO.idContrato
                       order by A.idContratoAssinatura desc limit 1) AS1 on true
+  cross join lateral (%REGRAS%) RG
 )";
+
+// The branch's rules the rows show, read in the statement (a function call per row costs more than the row).
+const char *const kRegrasFilial =
+    "select coalesce(bool_or(lower(R.nmRegraNegocio) = 'ciclocontrato4anos'), false) as flCicloContrato4Anos,"
+    " coalesce(bool_or(lower(R.nmRegraNegocio) = 'usarempresasolvina'), false) as flUsarEmpresaSolvina"
+    " from tbgFilialRegra FR join tbgRegraNegocio R on R.idRegraNegocio = FR.idRegraNegocio"
+    " where FR.idFilial = %1.idFilial";
 
 const char *const kColunasDependente =
     "       PD.nmPessoa as Dependente, PA.dsParentesco as Parentesco, PD.idPessoa as idPessoaDependente,\n";
@@ -65,18 +73,17 @@ const char *const kJoinDependente =
     "  join vwPessoa PD on PD.idPessoa = D.idPessoa\n"
     "  left join TbgParentesco PA on PA.idParentesco = D.idParentesco\n";
 
-// Persons whose shown name (social name, else name) starts with :prefixo (a like pattern), without case
-// or accent. Each branch is answered from its own prefix index over fnSemAcento with the typed value
-// (written here, not in a server function, whose plan would not see the value); the branches never share
-// a person, so the rows stream and a bound above stops them early; the social name is looked up per
-// person found.
-const char *const kPessoasNomeInicio =
-    "select P.idPessoa from tbgPessoa P"
-    " where fnSemAcento(P.nmPessoa) like fnSemAcento(:prefixo)"
-    "   and trim(coalesce((select F.dsNomeSocial from tbgPessoaFisica F where F.idPessoa = P.idPessoa), '')) = ''"
-    " union all"
-    " select F.idPessoa from tbgPessoaFisica F where fnSemAcento(F.dsNomeSocial) like fnSemAcento(:prefixo)"
-    " and trim(F.dsNomeSocial) <> ''";
+// The first page of a name search as the keys of one statement (the name kinds of SqlBuscaJanela and
+// SqlBuscaSeletor): idContrato, idPessoa, Tipo.
+QString primeiraPaginaNome(const BuscaNome &busca, QVariantMap &params)
+{
+    QVariantMap p;
+    const QString sql = busca.sqlPagina(p);
+    params.insert(p);
+    return QStringLiteral("select P.idContrato, P.idPessoa,"
+                          " (case when P.tpVinculo = 'T' then 'Titular' else 'Dependente' end)::varchar as Tipo from (%1) P")
+        .arg(sql);
+}
 
 // The contracts of the persons a query finds (column idPessoa), as holder or as dependant: one index probe
 // per person, so that the rows stream and a bound stops the search early whatever the planner estimates.
@@ -101,13 +108,12 @@ QString chavesJanela(int kind, bool porChave, QVariantMap &params, const QString
         return QStringLiteral("select C.idContrato, null::integer as idPessoaDependente from cntContrato C"
                               " where C.cdContrato = :numero");
     case BuscaJanela::Associado:
-        params[QStringLiteral("prefixo")] = PrefixoNome(texto) + QLatin1Char('%');
-        return contratosDasPessoas(QString::fromLatin1(kPessoasNomeInicio), false,
-                                   QStringLiteral("null::integer as idPessoaDependente"));
-    case BuscaJanela::Dependente:
-        params[QStringLiteral("prefixo")] = PrefixoNome(texto) + QLatin1Char('%');
-        return contratosDasPessoas(QString::fromLatin1(kPessoasNomeInicio), true,
-                                   QStringLiteral("X.idPessoa as idPessoaDependente"));
+    case BuscaJanela::Dependente: {
+        BuscaNome busca;
+        busca.iniciaJanela(kind, texto);
+        return QStringLiteral("select N.idContrato, N.idPessoa as idPessoaDependente from (%1) N")
+            .arg(primeiraPaginaNome(busca, params));
+    }
     case BuscaJanela::CPFTitular:
         params[QStringLiteral("documento")] = util::RetornaNumeros(texto);
         return QStringLiteral("select C.idContrato, null::integer as idPessoaDependente from cntContrato C"
@@ -146,14 +152,9 @@ QString chavesSeletor(int kind, bool dependente, const QString &texto, QVariantM
     case BuscaSeletor::Contrato:
         params[QStringLiteral("numero")] = ValorContrato(texto);
         return porContrato(QStringLiteral("C.cdContrato = :numero"));
-    case BuscaSeletor::Nome:
-        params[QStringLiteral("prefixo")] = PrefixoNome(texto) + QLatin1Char('%');
-        return porPessoa(QStringLiteral("select P.idPessoa from tbgPessoa P"
-                                        " where fnSemAcento(P.nmPessoa) like fnSemAcento(:prefixo)"));
+    case BuscaSeletor::Nome:         // by pages: BuscaNome
     case BuscaSeletor::NomeSocial:
-        params[QStringLiteral("prefixo")] = PrefixoNome(texto) + QLatin1Char('%');
-        return porPessoa(QStringLiteral("select F.idPessoa from tbgPessoaFisica F"
-                                        " where fnSemAcento(F.dsNomeSocial) like fnSemAcento(:prefixo)"));
+        break;
     case BuscaSeletor::CPF:
         params[QStringLiteral("documento")] = util::RetornaNumeros(texto);
         return porPessoa(QStringLiteral("select P.idPessoa from tbgPessoa P where P.cdCPF = :documento"));
@@ -171,7 +172,7 @@ QString chavesSeletor(int kind, bool dependente, const QString &texto, QVariantM
 const char *const kColunasSeletor = R"(
 select C.idContrato, P.idPessoa, C.cdContrato, T.nmPessoa as Titular, P.nmPessoa, K.Tipo,
        case when T.flPessoaFisica then 'Pes. Física' else 'Pes. Jurídica' end::varchar as TipoDePessoa,
-       fnFilialTemRegra(C.idFilial, 'UsarEmpresaSolvina')::integer as flUsarEmpresaSolvina,
+       RG.flUsarEmpresaSolvina::integer as flUsarEmpresaSolvina,
        P.cdTelefones, E.nmLogradouro, E.nmBairro, E.nmCidade, E.sgEstado, C.nnEnderecoReside,
        C.dsComplementoReside, C.dsPontoRefReside, P.dtNascimento, F.nmFilial, C.idFilial, C.idStatus,
        FA.dtAdesao as dtNovaAdesao, FA.QtdVencidas,
@@ -185,7 +186,30 @@ select C.idContrato, P.idPessoa, C.cdContrato, T.nmPessoa as Titular, P.nmPessoa
   join tbgFilial F on F.idFilial = C.idFilial
   join vwQtdFaturaAbertaContrato FA on FA.idContrato = C.idContrato
   join comStatusAdimplencia S on S.idStatusAdimplencia = C.idStatusAdimplenciaComercial
+  cross join lateral (%REGRAS%) RG
 )";
+
+// The window's rows of the keys `chaves` finds (idContrato, idPessoaDependente), ordered by `ordem`.
+QString colunasJanela(const QString &chaves, int kind, const QString &ordem)
+{
+    const bool dep = BuscaPorDependente(kind);
+    QString sql = QString::fromLatin1(kColunasJanela);
+    sql.replace(QLatin1String("%DEPENDENTE%\n"), dep ? QString::fromLatin1(kColunasDependente) : QString());
+    sql.replace(QLatin1String("%JOINDEPENDENTE%\n"), dep ? QString::fromLatin1(kJoinDependente) : QString());
+    sql.replace(QLatin1String("%REGRAS%"), QString::fromLatin1(kRegrasFilial).arg(QLatin1String("CO")));
+    return QStringLiteral("with K as materialized (%1)").arg(chaves) + sql + QStringLiteral(" order by ")
+           + OrdemJanela(ordem, dep)
+           + (dep ? QStringLiteral(", CO.idContrato, D.sqDependente") : QStringLiteral(", CO.idContrato"));
+}
+
+// The picker's rows of the keys `chaves` finds (idContrato, idPessoa, Tipo), by name.
+QString colunasSeletor(const QString &chaves)
+{
+    QString sql = QString::fromUtf8(kColunasSeletor);
+    sql.replace(QLatin1String("%REGRAS%"), QString::fromLatin1(kRegrasFilial).arg(QLatin1String("C")));
+    return QStringLiteral("with K as materialized (%1)").arg(chaves) + sql
+           + QStringLiteral(" order by P.nmPessoa, C.cdContrato limit :limite");
+}
 
 } // namespace
 
@@ -282,20 +306,18 @@ QString SqlBuscaJanela(int kind, const QString &texto, bool porChave, int chave,
     if (porChave)
         params[QStringLiteral("chave")] = chave;
     params[QStringLiteral("limite")] = LimiteBuscaContrato;
-    const bool dep = BuscaPorDependente(kind);
-    QString sql = QString::fromLatin1(kColunasJanela);
-    sql.replace(QLatin1String("%DEPENDENTE%\n"), dep ? QString::fromLatin1(kColunasDependente) : QString());
-    sql.replace(QLatin1String("%JOINDEPENDENTE%\n"), dep ? QString::fromLatin1(kJoinDependente) : QString());
-    const QString ord = OrdemJanela(ordem, dep);
-    return QStringLiteral("with K as materialized (%1 limit :limite)").arg(chavesJanela(kind, porChave, params, texto))
-           + sql + QStringLiteral(" order by ") + ord
-           + (dep ? QStringLiteral(", CO.idContrato, D.sqDependente") : QStringLiteral(", CO.idContrato"));
+    return colunasJanela(chavesJanela(kind, porChave, params, texto) + QStringLiteral(" limit :limite"), kind, ordem);
 }
 
 QString SqlBuscaSeletor(int kind, const QString &texto, bool dependentes, QVariantMap &params)
 {
     params.clear();
     params[QStringLiteral("limite")] = LimiteBuscaContrato;
+    if (BuscaNome::DoSeletor(kind)) {
+        BuscaNome busca;
+        busca.iniciaSeletor(kind, texto, dependentes);
+        return colunasSeletor(primeiraPaginaNome(busca, params));
+    }
     auto parte = [&](bool dependente) {
         return QStringLiteral("select Q.idContrato, Q.idPessoa, '%1'::varchar as Tipo from (%2 limit :limite) Q")
             .arg(dependente ? QStringLiteral("Dependente") : QStringLiteral("Titular"),
@@ -304,8 +326,140 @@ QString SqlBuscaSeletor(int kind, const QString &texto, bool dependentes, QVaria
     QString chaves = parte(false);
     if (dependentes)
         chaves += QStringLiteral(" union ") + parte(true);
-    return QStringLiteral("with K as materialized (%1)").arg(chaves) + QString::fromUtf8(kColunasSeletor)
-           + QStringLiteral(" order by P.nmPessoa, C.cdContrato limit :limite");
+    return colunasSeletor(chaves);
+}
+
+} // namespace contrato
+
+// ------------------------------------------------------------------------------------------------ by name, in pages
+
+namespace contrato {
+
+namespace {
+
+QString listaSql(const QList<int> &v)
+{
+    QStringList r;
+    r.reserve(v.size());
+    for (int x : v)
+        r << QString::number(x);
+    return QLatin1Char('{') + r.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+} // namespace
+
+bool BuscaNome::DaJanela(int kind)
+{
+    return kind == int(BuscaJanela::Associado) || kind == int(BuscaJanela::Dependente);
+}
+
+bool BuscaNome::DoSeletor(int kind)
+{
+    return kind == int(BuscaSeletor::Nome) || kind == int(BuscaSeletor::NomeSocial);
+}
+
+void BuscaNome::inicia(int kind, const QString &texto)
+{
+    limpa();
+    m_ativa = true;
+    m_kind = kind;
+    m_texto = texto;
+}
+
+void BuscaNome::iniciaJanela(int kind, const QString &texto)
+{
+    inicia(kind, texto);
+    m_janela = true;
+    m_nomes = Nomes::Exibido;
+    m_titulares = kind == int(BuscaJanela::Associado);
+    m_dependentes = !m_titulares;
+}
+
+void BuscaNome::iniciaSeletor(int kind, const QString &texto, bool dependentes)
+{
+    inicia(kind, texto);
+    m_nomes = kind == int(BuscaSeletor::NomeSocial) ? Nomes::Social : Nomes::Civil;
+    m_titulares = true;
+    m_dependentes = dependentes;
+}
+
+// The keys come from cntNomeBusca (one row per holder and dependant of a contract, the names accent-free in
+// byte order), through the index whose order is the keys' order: the names that start with the typed text
+// (accent-free) are one range of it, read from after the last key of the page before, so the scan stops at
+// the page's bound. The page's size is written in the text (not bound) so that the reused plan knows how
+// little of the range it reads.
+QString BuscaNome::sqlPagina(QVariantMap &params) const
+{
+    params.clear();
+    params[QStringLiteral("texto")] = m_texto.trimmed().toUpper();
+    params[QStringLiteral("desde")] = m_nome.isNull() ? QVariant(QMetaType(QMetaType::QString)) : m_nome;
+    params[QStringLiteral("pessoa")] = m_pessoa.isNull() ? QVariant(QMetaType(QMetaType::Int)) : m_pessoa;
+    params[QStringLiteral("contrato")] = m_contrato.isNull() ? QVariant(QMetaType(QMetaType::Int)) : m_contrato;
+    const QString nome = m_nomes == Nomes::Exibido ? QStringLiteral("B.nmExibido")
+                         : m_nomes == Nomes::Civil ? QStringLiteral("B.nmNome")
+                                                   : QStringLiteral("B.nmSocial");
+    // The window's kinds read one link (first in its index); the picker's read both, or the holders.
+    QString chave = nome + QStringLiteral(", B.idPessoa, B.idContrato");
+    QString inicio = QStringLiteral("coalesce(:desde, fnSemAcento(:texto)) collate \"C\", coalesce(:pessoa, 0),"
+                                    " coalesce(:contrato, 0)");   // keys are above 0
+    QString filtro;
+    if (m_janela) {
+        filtro = m_titulares ? QStringLiteral("B.tpVinculo = 'T' and ") : QStringLiteral("B.tpVinculo = 'D' and ");
+    } else {
+        params[QStringLiteral("vinculo")] = m_tipo.isNull() ? QVariant(QMetaType(QMetaType::QString)) : m_tipo;
+        chave += QStringLiteral(", B.tpVinculo");
+        inicio += QStringLiteral(", coalesce(:vinculo, '')::char(1)");
+        if (!m_dependentes)
+            filtro = QStringLiteral("B.tpVinculo = 'T' and ");
+        if (m_nomes == Nomes::Social)
+            filtro += QStringLiteral("B.nmSocial is not null and ");
+    }
+    return QStringLiteral("select %1 as nome, B.idPessoa, B.idContrato, B.tpVinculo from cntNomeBusca B"
+                          " where %2(%3) > (%4)"
+                          " and %1 < (fnSemAcento(:texto) || chr(1114111)) collate \"C\""
+                          " order by %3 limit %5")
+        .arg(nome, filtro, chave, inicio, QString::number(PaginaBuscaContrato));
+}
+
+int BuscaNome::proximaPagina()
+{
+    if (!haMais())
+        return 0;
+    QVariantMap params;
+    auto q = db::NovaQuery(sqlPagina(params), nullptr, params);
+    int lidas = 0;
+    for (q->first(); !q->eof(); q->next(), ++lidas) {
+        m_contratos << q->value(QStringLiteral("idContrato")).toInt();
+        m_pessoas << q->value(QStringLiteral("idPessoa")).toInt();
+        m_tipo = q->value(QStringLiteral("tpVinculo"));
+        m_tipos << (m_tipo.toString() == QLatin1String("T") ? QStringLiteral("Titular") : QStringLiteral("Dependente"));
+        m_nome = q->value(QStringLiteral("nome"));
+        m_pessoa = q->value(QStringLiteral("idPessoa"));
+        m_contrato = q->value(QStringLiteral("idContrato"));
+    }
+    m_fim = lidas < PaginaBuscaContrato || linhas() >= LimiteBuscaContrato;
+    return lidas;
+}
+
+QString BuscaNome::sqlJanela(const QString &ordem, QVariantMap &params) const
+{
+    params.clear();
+    params[QStringLiteral("contratos")] = listaSql(m_contratos);
+    params[QStringLiteral("pessoas")] = listaSql(m_pessoas);
+    return colunasJanela(QStringLiteral("select * from unnest(:contratos::integer[], :pessoas::integer[])"
+                                        " K(idContrato, idPessoaDependente)"),
+                         m_kind, ordem);
+}
+
+QString BuscaNome::sqlSeletor(QVariantMap &params) const
+{
+    params.clear();
+    params[QStringLiteral("contratos")] = listaSql(m_contratos);
+    params[QStringLiteral("pessoas")] = listaSql(m_pessoas);
+    params[QStringLiteral("tipos")] = QLatin1Char('{') + m_tipos.join(QLatin1Char(',')) + QLatin1Char('}');
+    params[QStringLiteral("limite")] = LimiteBuscaContrato;
+    return colunasSeletor(QStringLiteral("select * from unnest(:contratos::integer[], :pessoas::integer[],"
+                                         " :tipos::varchar[]) K(idContrato, idPessoa, Tipo)"));
 }
 
 } // namespace contrato

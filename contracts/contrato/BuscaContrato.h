@@ -1,12 +1,13 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
 // The contract searches: the seven kinds of the contract window and the six of the contract picker.
 // Each kind first finds the matching keys through an index of its own (contract number, old client
-// code, CPF, CNPJ, name prefix), bounded, and only those rows are joined and sorted; the typed value
-// always travels bound.
+// code, CPF, CNPJ; the name kinds through the name keys, by pages: BuscaNome), bounded, and only those
+// rows are joined and sorted; the typed value always travels bound.
 namespace contrato {
 
 // Kinds of "Localizar por:" of the contract window, in the list's order.
@@ -24,10 +25,13 @@ QString MascaraPorTitulo(const QString &titulo);   // "CPF" / "CNPJ" masks, "" o
 
 // Rows a search returns at most.
 inline constexpr int LimiteBuscaContrato = 1000;
+// Rows a page of a name search adds (the bound is a whole number of pages).
+inline constexpr int PaginaBuscaContrato = 100;
+static_assert(LimiteBuscaContrato % PaginaBuscaContrato == 0);
 
 // The window's query. With porChave the rows are those of contract `chave` (one per dependant for the
-// dependant kinds); otherwise those matching `texto` for `kind`. `ordem` as OrdemJanela reads it.
-// Fills `params`.
+// dependant kinds); otherwise those matching `texto` for `kind` (the name kinds: their first page, see
+// BuscaNome). `ordem` as OrdemJanela reads it. Fills `params`.
 QString SqlBuscaJanela(int kind, const QString &texto, bool porChave, int chave, const QString &ordem,
                        QVariantMap &params);
 // Columns of the search row the window orders by (the dependant kinds have two more).
@@ -38,8 +42,52 @@ QString OrdemJanela(const QString &ordem, bool dependentes);
 // The columns of a picker's row, as callers name them.
 QStringList ColunasSeletor();
 
-// The picker's query: holders, and with `dependentes` also the dependants (one row each), by name.
+// The picker's query: holders, and with `dependentes` also the dependants (one row each), by name (the
+// name kinds: their first page, see BuscaNome).
 QString SqlBuscaSeletor(int kind, const QString &texto, bool dependentes, QVariantMap &params);
+
+// A search by name prefix, read by pages: the keys found so far in the order of the name index (the
+// accent-free name, the person, the contract, the row's kind) and where the next page starts. The rows
+// shown are those of the keys read, in the screen's order; a new page adds its keys and the screen shows
+// them all again.
+class BuscaNome {
+public:
+    // The window's kinds Associado and Dependente; the picker's Nome and Nome Social.
+    static bool DaJanela(int kind);
+    static bool DoSeletor(int kind);
+
+    void iniciaJanela(int kind, const QString &texto);
+    void iniciaSeletor(int kind, const QString &texto, bool dependentes);
+    void limpa() { *this = BuscaNome(); }
+
+    bool ativa() const { return m_ativa; }
+    bool mesmaBusca(int kind, const QString &texto) const { return m_ativa && kind == m_kind && texto == m_texto; }
+    int linhas() const { return int(m_contratos.size()); }
+    // More keys may follow (the last page was full and the bound is not reached).
+    bool haMais() const { return m_ativa && !m_fim; }
+    // Reads the next page (at most PaginaBuscaContrato keys, never beyond LimiteBuscaContrato in all);
+    // returns the keys added.
+    int proximaPagina();
+
+    // The next page's statement, values bound in `params`.
+    QString sqlPagina(QVariantMap &params) const;
+    // The rows of the keys read: the window's (ordered by `ordem`, as OrdemJanela reads it) and the picker's.
+    QString sqlJanela(const QString &ordem, QVariantMap &params) const;
+    QString sqlSeletor(QVariantMap &params) const;
+
+private:
+    enum class Nomes { Exibido, Civil, Social };
+    bool m_ativa = false, m_fim = false;
+    bool m_janela = false;
+    int m_kind = -1;
+    QString m_texto;
+    Nomes m_nomes = Nomes::Exibido;
+    bool m_titulares = true, m_dependentes = false;
+    QList<int> m_contratos, m_pessoas;
+    QStringList m_tipos;
+    QVariant m_nome, m_pessoa, m_contrato, m_tipo;   // the last key read; null before the first page
+    void inicia(int kind, const QString &texto);
+};
 
 // The typed value as the search compares it: digits for the document kinds, the prefix pattern (upper
 // case, like-escaped) for the name kinds, the number for the contract and old-code kinds (-1 when not a

@@ -55,6 +55,7 @@ TPaginaListaContratos::TPaginaListaContratos(db::Query *qry, QWidget *parent) : 
     dbg->installEventFilter(this);
     dbg->horizontalHeader()->setSectionsClickable(true);
     connect(dbg->horizontalHeader(), &QHeaderView::sectionClicked, this, &TPaginaListaContratos::dbgTitleClick);
+    connect(dbg, &DataGrid::fimDasLinhas, this, &TPaginaListaContratos::fimDaLista);
 
     ArquivoPesquisas = contrato::ArquivoPesquisas();
     try {

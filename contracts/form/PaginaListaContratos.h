@@ -45,6 +45,7 @@ signals:
     void pesquisa();   // "Localiza", Enter in the text, a recent search repeated
     void ordena();     // a column title clicked: Order changed
     void abre();       // a row double-clicked, or Enter on it
+    void fimDaLista(); // the list scrolled to its end, or the cursor moved on past its last row
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

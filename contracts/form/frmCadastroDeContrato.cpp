@@ -151,10 +151,15 @@ void TfrmCadastroDeContrato::criaControles()
     connect(Lista, &TPaginaListaContratos::ordena, this, [this] {
         ExecutaAcao([this] {
             Operacao(TOperacao::l);
-            MontaQry(false);
+            // The name search shown is ordered again over the rows already read.
+            if (Nomes.mesmaBusca(cmbLocalizaPor->currentIndex(), Lista->TextoBuscado()))
+                abreBusca();
+            else
+                MontaQry(false);
             Operacao(TOperacao::b);
         });
     });
+    connect(Lista, &TPaginaListaContratos::fimDaLista, this, &TfrmCadastroDeContrato::MaisLinhas);
 
     // data page: header and detail pages
     tbsDados = new QWidget(PGC);
@@ -416,9 +421,21 @@ void TfrmCadastroDeContrato::BtnLocalizaClick()
 
 void TfrmCadastroDeContrato::MontaQry(bool PreencherCampos)
 {
+    const int kind = cmbLocalizaPor->currentIndex();
+    Nomes.limpa();
+    if (!PreencherCampos && contrato::BuscaNome::DaJanela(kind)) {
+        Nomes.iniciaJanela(kind, Lista->TextoBuscado());
+        Nomes.proximaPagina();
+    }
+    abreBusca(PreencherCampos);
+}
+
+void TfrmCadastroDeContrato::abreBusca(bool PreencherCampos)
+{
     QVariantMap params;
-    const QString sql = contrato::SqlBuscaJanela(cmbLocalizaPor->currentIndex(), Lista->TextoBuscado(),
-                                                 PreencherCampos, ChaveID, Lista->Order, params);
+    const QString sql = Nomes.ativa() ? Nomes.sqlJanela(Lista->Order, params)
+                                      : contrato::SqlBuscaJanela(cmbLocalizaPor->currentIndex(), Lista->TextoBuscado(),
+                                                                 PreencherCampos, ChaveID, Lista->Order, params);
     QRY->close();
     QRY->clearParams();
     QRY->setSQL(sql);
@@ -435,6 +452,29 @@ void TfrmCadastroDeContrato::MontaQry(bool PreencherCampos)
     QRY->setCommandTimeout(0);
     QRY->first();
     Lista->MostraColunas();
+}
+
+void TfrmCadastroDeContrato::MaisLinhas()
+{
+    if (!Nomes.haMais() || OP != TOperacao::b)
+        return;
+    ExecutaAcao([this] {
+        const bool dep = contrato::BuscaPorDependente(cmbLocalizaPor->currentIndex());
+        Lista->dbg->syncCurrentRow();
+        const QVariant contrato = QRY->active() && !QRY->eof() ? QRY->value(QStringLiteral("idContrato")) : QVariant();
+        const QVariant dependente = dep && contrato.isValid() ? QRY->value(QStringLiteral("idPessoaDependente")) : QVariant();
+        if (Nomes.proximaPagina() == 0)
+            return;
+        abreBusca();
+        // The row that was current stays current.
+        for (QRY->first(); contrato.isValid() && !QRY->eof(); QRY->next())
+            if (QRY->value(QStringLiteral("idContrato")) == contrato
+                && (!dep || QRY->value(QStringLiteral("idPessoaDependente")) == dependente))
+                break;
+        if (QRY->eof())
+            QRY->first();
+        Lista->dbg->selectRow(QRY->recNo());
+    });
 }
 
 // ------------------------------------------------------------------------------------------------ data page

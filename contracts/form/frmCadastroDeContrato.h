@@ -1,5 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
+#include "contracts/contrato/BuscaContrato.h"
 #include "contracts/contrato/JanelaContrato.h"
 #include "contracts/form/CamposContrato.h"
 
@@ -38,6 +39,7 @@ public:
     // ---- state
     TOperacao OP = TOperacao::c;
     int ChaveID = 0;
+    contrato::BuscaNome Nomes;   // the name search shown, read by pages
     bool Consulta = false;
     bool Secundaria = false;
     bool NaoInclui = false, NaoAltera = false, NaoExclui = false;
@@ -120,6 +122,8 @@ public:
     // ---- operations
     void Operacao(TOperacao op);
     void MontaQry(bool PreencherCampos);
+    // The next page of a name search, when there is one (the list scrolled to its end); keeps the row.
+    void MaisLinhas();
     void SetFields();
     void LimpaCampos();
     void VerificaPermissoesCamposContrato();
@@ -192,6 +196,8 @@ protected:
 
 private:
     void criaControles();
+    // Runs the window's query: the rows of the name search's keys read, else the kind's own search.
+    void abreBusca(bool PreencherCampos = false);
     void ligaCampos();
     void escolheTitular(bool juridica);
     void tbsDadosShow(bool daLista);

@@ -3,6 +3,8 @@
 #include "core/ui/LarguraColunas.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new db::QueryModel(nullptr, this))
 {
@@ -18,6 +20,21 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new db::QueryM
                 if (cur.isValid() && dataSet())
                     dataSet()->setRecNo(cur.row());
             });
+    // Only what the user does counts: a refresh that moves the bar asks for nothing.
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int) {
+        const QScrollBar *b = verticalScrollBar();
+        if (b->maximum() > 0 && b->sliderPosition() >= b->maximum())
+            emit fimDasLinhas();
+    });
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int k = event->key();
+    const bool naUltima = model()->rowCount() > 0 && currentIndex().row() == model()->rowCount() - 1;
+    QTableView::keyPressEvent(event);
+    if (naUltima && (k == Qt::Key_Down || k == Qt::Key_PageDown || k == Qt::Key_End))
+        emit fimDasLinhas();
 }
 
 void DataGrid::setDataSet(db::Query *q) { m_model->setQuery(q); }

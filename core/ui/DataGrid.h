@@ -19,6 +19,11 @@ public:
     void refresh();
     // Moves the query to the grid's current row.
     void syncCurrentRow();
+signals:
+    // The user scrolled to the end of the rows, or moved on (down, page down, end) from the last one.
+    void fimDasLinhas();
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 private:
     // Every column as wide as its declared width, its title and its widest cell, whichever is most.
     void fitColumns();

@@ -1485,7 +1485,7 @@ TEST_F(ContratoJanela, NameSearchesIgnoreCaseAndAccents)
         EXPECT_EQ(q->recordCount(), 1) << texto.toStdString();
         EXPECT_EQ(q->value("idContrato").toInt(), idContrato) << texto.toStdString();
     }
-    // The holder's search reads the index over the name without accents.
+    // The holder's search reads the name keys' index.
     db::mainConnection()->exec("set enable_seqscan = off");
     QVariantMap params;
     const QString plano = contrato::SqlBuscaJanela(1, "jose", false, 0, " CO.cdContrato ", params);
@@ -1494,5 +1494,5 @@ TEST_F(ContratoJanela, NameSearchesIgnoreCaseAndAccents)
     for (q->first(); !q->eof(); q->next())
         linhas << q->field(0).asString();
     db::mainConnection()->exec("reset enable_seqscan");
-    EXPECT_TRUE(linhas.join('\n').contains("ix_tbgpessoa_nome_prefixo_sem_acento")) << linhas.join('\n').toStdString();
+    EXPECT_TRUE(linhas.join('\n').contains("ix_cntnomebusca_exibido")) << linhas.join('\n').toStdString();
 }
