@@ -7,12 +7,14 @@
 #include "core/db/DbError.h"
 #include "core/Telas.h"
 #include "core/frmPrincipal.h"
+#include "core/util/FusoHorario.h"
 
 #include <QTextStream>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
+    util::FixaFusoHorarioDoSistema();
     TAplicacao app(argc, argv);
     app.setApplicationName(QStringLiteral("Quorvane"));
 

@@ -36,7 +36,7 @@ select CO.idContrato, CO.xmin::text::bigint as nnVersaoContrato, CO.cdContrato, 
        CO.dsPontoRefCobra, CO.flCarenciaReduzidaDependente, CO.nnQtdDiasCarenciaReduzidaDependente,
        CO.flPermitePlanoFuncionarioParaNaoFuncionario,
        RG.flCicloContrato4Anos, RG.flUsarEmpresaSolvina,
-       fnInicioCicloContrato(NA.dtNovaAdesao::date, RG.flCicloContrato4Anos, current_date) as dtInicioCiclo,
+       %CICLO% as dtInicioCiclo,
        current_date - NA.dtNovaAdesao::date as nnDiasDesdeNovaAdesao
   from K
   join cntContrato CO on CO.idContrato = K.idContrato
@@ -197,6 +197,9 @@ QString colunasJanela(const QString &chaves, int kind, const QString &ordem)
     sql.replace(QLatin1String("%DEPENDENTE%\n"), dep ? QString::fromLatin1(kColunasDependente) : QString());
     sql.replace(QLatin1String("%JOINDEPENDENTE%\n"), dep ? QString::fromLatin1(kJoinDependente) : QString());
     sql.replace(QLatin1String("%REGRAS%"), QString::fromLatin1(kRegrasFilial).arg(QLatin1String("CO")));
+    sql.replace(QLatin1String("%CICLO%"), SqlInicioCiclo(QStringLiteral("NA.dtNovaAdesao::date"),
+                                                         QStringLiteral("RG.flCicloContrato4Anos"),
+                                                         QStringLiteral("current_date")));
     return QStringLiteral("with K as materialized (%1)").arg(chaves) + sql + QStringLiteral(" order by ")
            + OrdemJanela(ordem, dep)
            + (dep ? QStringLiteral(", CO.idContrato, D.sqDependente") : QStringLiteral(", CO.idContrato"));
@@ -212,6 +215,15 @@ QString colunasSeletor(const QString &chaves)
 }
 
 } // namespace
+
+QString SqlInicioCiclo(const QString &adesao, const QString &quatroAnos, const QString &hoje)
+{
+    const QString anos = QStringLiteral("(case when coalesce(%1, false) then 4 else 2 end)").arg(quatroAnos);
+    return QStringLiteral("(case when (%1) is null then date '1900-01-01' else least(%3, ((%1) + make_interval(years =>"
+                          " (greatest(extract(year from age((%3)::timestamp, (%1)::timestamp))::integer, 0) / %2) * %2))::date)"
+                          " end)")
+        .arg(adesao, anos, hoje);
+}
 
 QStringList TitulosBuscaJanela()
 {

@@ -34,6 +34,9 @@ static_assert(LimiteBuscaContrato % PaginaBuscaContrato == 0);
 // BuscaNome). `ordem` as OrdemJanela reads it. Fills `params`.
 QString SqlBuscaJanela(int kind, const QString &texto, bool porChave, int chave, const QString &ordem,
                        QVariantMap &params);
+// fnInicioCicloContrato written into a statement over its three SQL expressions (the list computes it
+// for every row it shows; a function call per row costs more than the row).
+QString SqlInicioCiclo(const QString &adesao, const QString &quatroAnos, const QString &hoje);
 // Columns of the search row the window orders by (the dependant kinds have two more).
 QStringList OrdensJanela(bool dependentes);
 // "column [ASC|DESC]" with one of OrdensJanela (any case); the contract number otherwise.

@@ -330,3 +330,17 @@ TEST_F(BuscaContratos, RowColumnsAsTheFunctionsGiveThem)
     }
     EXPECT_GT(conferidas, 100);
 }
+
+// The cycle start written into the list's statement gives what the function gives: adhesions on every
+// day of six years (29 February included), with and without the four-year rule, on days before, on and
+// after them.
+TEST_F(BuscaContratos, CycleStartInTheStatementAsTheFunction)
+{
+    const QString expr = contrato::SqlInicioCiclo("A.d::date", "Q.q", "H.h");
+    EXPECT_EQ(ownerValue("select count(*) from generate_series(date '2018-01-01', date '2023-12-31', interval '1 day') A(d)"
+                         " cross join (values (true), (false), (null::boolean)) Q(q)"
+                         " cross join (values (date '2018-06-30'), (date '2024-02-29'), (date '2026-03-01')) H(h)"
+                         " where " + expr + " is distinct from fnInicioCicloContrato(A.d::date, Q.q, H.h)").toInt(), 0);
+    EXPECT_EQ(ownerValue("select " + contrato::SqlInicioCiclo("null::date", "true", "current_date") + "::text").toString(),
+              "1900-01-01");
+}

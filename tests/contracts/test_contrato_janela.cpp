@@ -773,10 +773,16 @@ TEST_F(ContratoJanela, ContractCycle)
         {"2019-01-10", "2024-01-09", false, "2023-01-10"},
         {"2019-01-10", "2022-01-09", false, "2021-01-10"},
         {"2019-01-10", "2019-06-01", true, "2019-01-10"},
+        {"2020-02-29", "2024-02-28", true, "2020-02-29"},
+        {"2020-02-29", "2024-03-01", true, "2024-02-29"},
+        {"2020-02-29", "2022-03-01", false, "2022-02-28"},
+        {"2024-05-01", "2024-01-01", false, "2024-01-01"},   // adhesion after the day asked: never later than it
     };
     for (const Caso &c : casos)
         EXPECT_EQ(v(QStringLiteral("select fnInicioCicloContrato('%1', %2, '%3')::text")
                         .arg(c.adesao, c.quatro ? "true" : "false", c.hoje)).toString(), c.inicio);
+    EXPECT_EQ(v("select fnInicioCicloContrato(null, false, '2022-03-01')::text").toString(), "1900-01-01");
+    EXPECT_EQ(v("select fnInicioCicloContrato('2019-01-10', null, '2024-01-09')::text").toString(), "2023-01-10");
     TfrmCadastroDeContrato f;
     f.show();
     busca(f, 0, "1002");

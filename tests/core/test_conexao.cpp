@@ -5,6 +5,7 @@
 #include "tests/support/Peers.h"
 #include "core/Conexoes.h"
 #include "core/DM.h"
+#include "core/util/FusoHorario.h"
 #include "core/util/IniFile.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
@@ -13,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <thread>
@@ -414,4 +416,29 @@ TEST(LibpqTls, CertificadoDoServidorVerificadoPelaAutoridadeConfigurada)
     // Over the local socket no TLS is asked for.
     EXPECT_EQ(testsupport::serverParams("x").effectiveSslMode(),
               testsupport::serverParams("x").isLocalSocket() ? "disable" : "verify-full");
+}
+
+// Naming the system's zone file once gives the same local times as looking it up on every conversion.
+TEST(FusoHorario, ArquivoDoSistemaNomeadoUmaVezDaAsMesmasHoras)
+{
+    const QByteArray antes = qgetenv("TZ");
+    const bool tinha = qEnvironmentVariableIsSet("TZ");
+    qunsetenv("TZ");
+    const QList<QDateTime> locais = {QDateTime(QDate(2018, 12, 1), QTime(10, 0)), QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)),
+                                     QDateTime(QDate(2010, 7, 15), QTime(0, 0))};
+    QList<qint64> esperado;
+    for (const QDateTime &d : locais)
+        esperado << QDateTime(d.date(), d.time()).toMSecsSinceEpoch();
+    util::FixaFusoHorarioDoSistema();
+    if (QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        EXPECT_EQ(qgetenv("TZ"), ":/etc/localtime");
+    for (int i = 0; i < locais.size(); ++i)
+        EXPECT_EQ(QDateTime(locais[i].date(), locais[i].time()).toMSecsSinceEpoch(), esperado[i]) << i;
+    qputenv("TZ", "America/Sao_Paulo");
+    util::FixaFusoHorarioDoSistema();
+    EXPECT_EQ(qgetenv("TZ"), "America/Sao_Paulo") << "a zone the user set is kept";
+    if (tinha)
+        qputenv("TZ", antes);
+    else
+        qunsetenv("TZ");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/PgFixture.h"
+#include "core/util/FusoHorario.h"
 
 namespace testsupport {
 
@@ -17,6 +18,7 @@ class BenchEnv {
     struct Ambiente {
         explicit Ambiente(const QString &pastaConfig)
         {
+            util::FixaFusoHorarioDoSistema();   // as the program starts
             qputenv("QT_QPA_PLATFORM", "offscreen");
             qputenv("QUORVANE_CONFIG_DIR", pastaConfig.toLocal8Bit());
         }
