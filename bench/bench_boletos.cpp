@@ -209,12 +209,7 @@ int main(int argc, char **argv)
     testsupport::BenchEnv env(argc, argv);
     const int n = env.arg(1, 10000);
     const int lote = qMax(1, env.arg(2, 1000));
-    env.owner.exec(QStringLiteral(
-        "insert into tbgEstado (idEstado, nmEstado, sgEstado) overriding system value values (1, 'Ceará', 'CE');"
-        "insert into tbgCidade (idCidade, nmCidade, idEstado) overriding system value values (1, 'Russas', 1);"
-        "insert into tbgBairro (idBairro, nmBairro, idCidade) overriding system value values (1, 'Centro', 1);"
-        "insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) overriding system value"
-        "  values (1, 'Rua Principal', '62900-000', 1);"
+    env.owner.exec(QString::fromUtf8(testsupport::kEnderecoDeBench) + QStringLiteral(
         "insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'Matriz');"
         "insert into cntParametro (idParametro, nmParametro, vlBoolean) overriding system value"
         "  values (9110, 'PIX SAFRA', true), (9054, 'ITAU ONLINE', false);"

@@ -143,12 +143,7 @@ int main(int argc, char **argv)
                        .arg(hoje.year() + 1));
     if (banco > 0)
         // The boleto branch's contracts generate boletos at an address; the bank's parameters.
-        env.owner.exec(QStringLiteral(
-            "insert into tbgEstado (idEstado, nmEstado, sgEstado) overriding system value values (1, 'Ceará', 'CE');"
-            "insert into tbgCidade (idCidade, nmCidade, idEstado) overriding system value values (1, 'Russas', 1);"
-            "insert into tbgBairro (idBairro, nmBairro, idCidade) overriding system value values (1, 'Centro', 1);"
-            "insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) overriding system value"
-            "  values (1, 'Rua Principal', '62900-000', 1);"
+        env.owner.exec(QString::fromUtf8(testsupport::kEnderecoDeBench) + QStringLiteral(
             "update cntContrato set flGeraBoleto = true, idLogradouroCobra = 1, nnEnderecoCobra = '100' where idFilial = %1;"
             "update tbgPessoa set cdCPF = '52998224725' where idPessoa in (select idPessoa from cntContrato where idFilial = %1);"
             "insert into cntParametro (idParametro, nmParametro, vlBoolean) overriding system value"

@@ -51,6 +51,14 @@ private:
     char **m_argv;
 };
 
+// One state, city, district and street (key 1 each): where a bench's payers live.
+inline const char *const kEnderecoDeBench =
+    "insert into tbgEstado (idEstado, nmEstado, sgEstado) overriding system value values (1, 'Ceará', 'CE');"
+    "insert into tbgCidade (idCidade, nmCidade, idEstado) overriding system value values (1, 'Russas', 1);"
+    "insert into tbgBairro (idBairro, nmBairro, idCidade) overriding system value values (1, 'Centro', 1);"
+    "insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) overriding system value"
+    "  values (1, 'Rua Principal', '62900-000', 1);";
+
 // Latency of a kind of search: median and 95th percentile in milliseconds, and rows read per search.
 struct Medida {
     double mediana = 0;
