@@ -126,18 +126,16 @@ void TfrmLocalizaContrato::MaisLinhas()
     if (!Nomes.haMais())
         return;
     ExecutaAcao([this] {
+        const QStringList chave{QStringLiteral("idContrato"), QStringLiteral("idPessoa")};
         dbg->syncCurrentRow();
-        const bool temLinha = qry->active() && !qry->eof();
-        const QVariant contrato = temLinha ? qry->value(QStringLiteral("idContrato")) : QVariant();
-        const QVariant pessoa = temLinha ? qry->value(QStringLiteral("idPessoa")) : QVariant();
+        QVariantList atual;
+        if (qry->active() && !qry->eof())
+            atual = {qry->value(chave[0]), qry->value(chave[1])};
         if (Nomes.proximaPagina() == 0)
             return;
         abreBusca(QString());
         // The row that was current stays current.
-        for (qry->first(); contrato.isValid() && !qry->eof(); qry->next())
-            if (qry->value(QStringLiteral("idContrato")) == contrato && qry->value(QStringLiteral("idPessoa")) == pessoa)
-                break;
-        if (qry->eof())
+        if (atual.isEmpty() || !qry->locate(chave, atual))
             qry->first();
         dbg->selectRow(qry->recNo());
     });

@@ -459,19 +459,19 @@ void TfrmCadastroDeContrato::MaisLinhas()
     if (!Nomes.haMais() || OP != TOperacao::b)
         return;
     ExecutaAcao([this] {
-        const bool dep = contrato::BuscaPorDependente(cmbLocalizaPor->currentIndex());
+        QStringList chave{QStringLiteral("idContrato")};
+        if (contrato::BuscaPorDependente(cmbLocalizaPor->currentIndex()))
+            chave << QStringLiteral("idPessoaDependente");
         Lista->dbg->syncCurrentRow();
-        const QVariant contrato = QRY->active() && !QRY->eof() ? QRY->value(QStringLiteral("idContrato")) : QVariant();
-        const QVariant dependente = dep && contrato.isValid() ? QRY->value(QStringLiteral("idPessoaDependente")) : QVariant();
+        QVariantList atual;
+        if (QRY->active() && !QRY->eof())
+            for (const QString &c : chave)
+                atual << QRY->value(c);
         if (Nomes.proximaPagina() == 0)
             return;
         abreBusca();
         // The row that was current stays current.
-        for (QRY->first(); contrato.isValid() && !QRY->eof(); QRY->next())
-            if (QRY->value(QStringLiteral("idContrato")) == contrato
-                && (!dep || QRY->value(QStringLiteral("idPessoaDependente")) == dependente))
-                break;
-        if (QRY->eof())
+        if (atual.isEmpty() || !QRY->locate(chave, atual))
             QRY->first();
         Lista->dbg->selectRow(QRY->recNo());
     });

@@ -173,21 +173,46 @@ int Query::execSQL()
     return run(false);
 }
 
+namespace {
+
+bool mesmoValor(const QVariant &v, const QVariant &value, bool caseInsensitive)
+{
+    if (caseInsensitive)
+        return v.toString().compare(value.toString(), Qt::CaseInsensitive) == 0;
+    if (v.typeId() == QMetaType::QString || value.typeId() == QMetaType::QString)
+        return v.toString() == value.toString();
+    return v == value;
+}
+
+} // namespace
+
 bool Query::locate(const QString &field, const QVariant &value, bool caseInsensitive)
 {
     const int col = fieldIndex(field);
     if (col < 0)
         throw DbError(QStringLiteral("Campo não encontrado: %1").arg(field));
     for (int r = 0; r < m_rows.size(); ++r) {
-        const QVariant &v = m_rows[r][col];
-        bool eq;
-        if (caseInsensitive)
-            eq = v.toString().compare(value.toString(), Qt::CaseInsensitive) == 0;
-        else if (v.typeId() == QMetaType::QString || value.typeId() == QMetaType::QString)
-            eq = v.toString() == value.toString();
-        else
-            eq = v == value;
-        if (eq) {
+        if (mesmoValor(m_rows[r][col], value, caseInsensitive)) {
+            m_pos = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Query::locate(const QStringList &fields, const QVariantList &values)
+{
+    QVector<int> cols;
+    for (const QString &f : fields) {
+        cols << fieldIndex(f);
+        if (cols.last() < 0)
+            throw DbError(QStringLiteral("Campo não encontrado: %1").arg(f));
+    }
+    for (int r = 0; r < m_rows.size(); ++r) {
+        bool todos = true;
+        for (int i = 0; i < cols.size() && todos; ++i)
+            todos = mesmoValor(m_rows[r][cols[i]], values.value(i), false);
+        if (todos) {
             m_pos = r;
             return true;
         }

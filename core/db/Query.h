@@ -92,6 +92,9 @@ public:
     int recNo() const { return m_pos; }
     void setRecNo(int row) { m_pos = row; }
     bool locate(const QString &field, const QVariant &value, bool caseInsensitive = false);
+    // The first row whose fields hold all the values (compared as locate compares one); the position stays
+    // where it was when none does.
+    bool locate(const QStringList &fields, const QVariantList &values);
 
     // Columns
     int fieldCount() const { return m_names.size(); }

@@ -350,6 +350,11 @@ TEST_F(DataLayer, NavigationLocateAndModel)
     EXPECT_TRUE(q.locate("NOME", "nome 3", true));
     EXPECT_EQ(q.fieldByName("id").asInteger(), 3);
     EXPECT_FALSE(q.locate("id", 99));
+    // Several fields: the row that holds them all; no such row leaves the position where it was.
+    EXPECT_TRUE(q.locate(QStringList{"id", "nome"}, QVariantList{4, "Nome 4"}));
+    EXPECT_EQ(q.recNo(), 3);
+    EXPECT_FALSE(q.locate(QStringList{"id", "nome"}, QVariantList{4, "Nome 5"}));
+    EXPECT_EQ(q.recNo(), 3);
     int n = 0;
     for (q.first(); !q.eof(); q.next())
         ++n;
