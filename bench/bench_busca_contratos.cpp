@@ -91,7 +91,8 @@ int main(int argc, char **argv)
         q.open();
         return q.recordCount();
     };
-    // The window as it searches: by pages for the name kinds (`paginas` of them read), else one statement.
+    // The window as it searches: by pages for the name kinds (`paginas` of them read; the list's columns only),
+    // else one statement.
     auto janela = [&](int tipo, const QString &texto, int paginas = 1) {
         QVariantMap params;
         if (!contrato::BuscaNome::DaJanela(tipo))
@@ -100,7 +101,7 @@ int main(int argc, char **argv)
         busca.iniciaJanela(tipo, texto);
         for (int i = 0; i < paginas; ++i)
             busca.proximaPagina();
-        return abre(busca.sqlJanela(QStringLiteral("CO.cdContrato"), params), params);
+        return abre(busca.sqlLista(QStringLiteral("CO.cdContrato"), params), params);
     };
     auto seletor = [&](int tipo, const QString &texto, bool dependentes) {
         QVariantMap params;

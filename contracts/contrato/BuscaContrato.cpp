@@ -1,5 +1,6 @@
 #include "contracts/contrato/BuscaContrato.h"
 #include "core/db/Consulta.h"
+#include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
 #include "core/util/Validadores.h"
@@ -57,6 +58,25 @@ select CO.idContrato, CO.xmin::text::bigint as nnVersaoContrato, CO.cdContrato, 
   left join lateral (select A.dsStatus, A.dtStatus from cntContratoAssinatura A where A.idContrato = CO.idContrato
                       order by A.idContratoAssinatura desc limit 1) AS1 on true
   cross join lateral (%REGRAS%) RG
+)";
+
+// Columns of the window's list of a name search; the rest of a row (kColunasJanela) is read by key when
+// the window first asks for it (CompletaLinhasJanela).
+const char *const kColunasLista = R"(
+select CO.idContrato, CO.cdContrato, P.nmPessoa, L.nmLogradouro, CO.nnEnderecoReside, B.nmBairro, CI.nmCidade,
+       ES.nmEstado,
+%DEPENDENTE%
+       F.nmFilial, ST.nmStatus
+  from K
+  join cntContrato CO on CO.idContrato = K.idContrato
+  join vwPessoa P on P.idPessoa = CO.idPessoa
+  join tbgLogradouro L on L.idLogradouro = CO.idLogradouroReside
+  join tbgBairro B on B.idBairro = L.idBairro
+  join tbgCidade CI on CI.idCidade = B.idCidade
+  join tbgEstado ES on ES.idEstado = CI.idEstado
+  join tbgFilial F on F.idFilial = CO.idFilial
+  join cntStatus ST on ST.idStatus = CO.idStatus
+%JOINDEPENDENTE%
 )";
 
 // The branch's rules the rows show, read in the statement (a function call per row costs more than the row).
@@ -189,11 +209,12 @@ select C.idContrato, P.idPessoa, C.cdContrato, T.nmPessoa as Titular, P.nmPessoa
   cross join lateral (%REGRAS%) RG
 )";
 
-// The window's rows of the keys `chaves` finds (idContrato, idPessoaDependente), ordered by `ordem`.
-QString colunasJanela(const QString &chaves, int kind, const QString &ordem)
+// The window's rows of the keys `chaves` finds (idContrato, idPessoaDependente), ordered by `ordem`: the
+// whole rows, or the list's columns.
+QString colunasJanela(const QString &chaves, int kind, const QString &ordem, bool lista = false)
 {
     const bool dep = BuscaPorDependente(kind);
-    QString sql = QString::fromLatin1(kColunasJanela);
+    QString sql = QString::fromLatin1(lista ? kColunasLista : kColunasJanela);
     sql.replace(QLatin1String("%DEPENDENTE%\n"), dep ? QString::fromLatin1(kColunasDependente) : QString());
     sql.replace(QLatin1String("%JOINDEPENDENTE%\n"), dep ? QString::fromLatin1(kJoinDependente) : QString());
     sql.replace(QLatin1String("%REGRAS%"), QString::fromLatin1(kRegrasFilial).arg(QLatin1String("CO")));
@@ -341,6 +362,30 @@ QString SqlBuscaSeletor(int kind, const QString &texto, bool dependentes, QVaria
     return colunasSeletor(chaves);
 }
 
+void CompletaLinhasJanela(db::Query &lista, int kind)
+{
+    const bool dep = BuscaPorDependente(kind);
+    lista.setCompletaLinha([&lista, kind, dep](int row, QStringList &nomes, QVariantList &valores) {
+        // Both keys are columns of the list: finding them reads nothing more.
+        const QVariant contrato = lista.cell(row, lista.fieldIndex(QStringLiteral("idContrato")));
+        const QVariant pessoa = dep ? lista.cell(row, lista.fieldIndex(QStringLiteral("idPessoaDependente"))) : QVariant();
+        QVariantMap params;
+        auto q = db::NovaQuery(SqlBuscaJanela(kind, QString(), true, contrato.toInt(), QString(), params),
+                               lista.connection(), params);
+        for (q->first(); !q->eof(); q->next()) {
+            if (dep && q->value(QStringLiteral("idPessoaDependente")) != pessoa)
+                continue;
+            for (int c = 0; c < q->fieldCount(); ++c) {
+                nomes << q->field(c).name();
+                valores << q->field(c).value();
+            }
+            return;
+        }
+        throw db::DbError(dep ? QStringLiteral("O dependente não está mais neste contrato. Localize-o novamente.")
+                              : QStringLiteral("O contrato não foi encontrado. Localize-o novamente."));
+    });
+}
+
 } // namespace contrato
 
 // ------------------------------------------------------------------------------------------------ by name, in pages
@@ -453,14 +498,14 @@ int BuscaNome::proximaPagina()
     return lidas;
 }
 
-QString BuscaNome::sqlJanela(const QString &ordem, QVariantMap &params) const
+QString BuscaNome::sqlLista(const QString &ordem, QVariantMap &params) const
 {
     params.clear();
     params[QStringLiteral("contratos")] = listaSql(m_contratos);
     params[QStringLiteral("pessoas")] = listaSql(m_pessoas);
     return colunasJanela(QStringLiteral("select * from unnest(:contratos::integer[], :pessoas::integer[])"
                                         " K(idContrato, idPessoaDependente)"),
-                         m_kind, ordem);
+                         m_kind, ordem, true);
 }
 
 QString BuscaNome::sqlSeletor(QVariantMap &params) const

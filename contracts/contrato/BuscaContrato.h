@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+namespace db { class Query; }
+
 // The contract searches: the seven kinds of the contract window and the six of the contract picker.
 // Each kind first finds the matching keys through an index of its own (contract number, old client
 // code, CPF, CNPJ; the name kinds through the name keys, by pages: BuscaNome), bounded, and only those
@@ -42,6 +44,10 @@ QStringList OrdensJanela(bool dependentes);
 // "column [ASC|DESC]" with one of OrdensJanela (any case); the contract number otherwise.
 QString OrdemJanela(const QString &ordem, bool dependentes);
 
+// The window's list `lista` (BuscaNome::sqlLista of kind `kind`) read in part: the rest of a row is its
+// contract's row by key (SqlBuscaJanela), read when the window first asks for a field the list lacks.
+void CompletaLinhasJanela(db::Query &lista, int kind);
+
 // The columns of a picker's row, as callers name them.
 QStringList ColunasSeletor();
 
@@ -74,8 +80,9 @@ public:
 
     // The next page's statement, values bound in `params`.
     QString sqlPagina(QVariantMap &params) const;
-    // The rows of the keys read: the window's (ordered by `ordem`, as OrdemJanela reads it) and the picker's.
-    QString sqlJanela(const QString &ordem, QVariantMap &params) const;
+    // The rows of the keys read: the window's list (only the columns it shows, see CompletaLinhasJanela;
+    // ordered by `ordem`, as OrdemJanela reads it) and the picker's.
+    QString sqlLista(const QString &ordem, QVariantMap &params) const;
     QString sqlSeletor(QVariantMap &params) const;
 
 private:

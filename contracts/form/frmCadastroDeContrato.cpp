@@ -433,10 +433,16 @@ void TfrmCadastroDeContrato::MontaQry(bool PreencherCampos)
 void TfrmCadastroDeContrato::abreBusca(bool PreencherCampos)
 {
     QVariantMap params;
-    const QString sql = Nomes.ativa() ? Nomes.sqlJanela(Lista->Order, params)
-                                      : contrato::SqlBuscaJanela(cmbLocalizaPor->currentIndex(), Lista->TextoBuscado(),
-                                                                 PreencherCampos, ChaveID, Lista->Order, params);
+    const int kind = cmbLocalizaPor->currentIndex();
+    // A name search lists only what the grid shows; a row is read whole when the window first needs it.
+    const QString sql = Nomes.ativa() ? Nomes.sqlLista(Lista->Order, params)
+                                      : contrato::SqlBuscaJanela(kind, Lista->TextoBuscado(), PreencherCampos,
+                                                                 ChaveID, Lista->Order, params);
     QRY->close();
+    if (Nomes.ativa())
+        contrato::CompletaLinhasJanela(*QRY, kind);
+    else
+        QRY->setCompletaLinha(nullptr);
     QRY->clearParams();
     QRY->setSQL(sql);
     QRY->bind(params);

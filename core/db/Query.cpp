@@ -19,6 +19,8 @@ QVariant Field::value() const
 {
     if (m_q->eof() || m_index < 0 || m_index >= m_q->m_names.size())
         return QVariant();
+    if (m_index >= m_q->m_colunasLidas)
+        m_q->completa(m_q->m_pos);
     return m_q->m_rows[m_q->m_pos][m_index];
 }
 
@@ -145,6 +147,8 @@ int Query::run(bool fetchRows)
         m_rows = std::move(r.rows);
     }
     m_formats = QVector<FieldFormat>(m_names.size());
+    m_colunasLidas = m_names.size();
+    m_linhaCompleta = QVector<bool>(m_completa ? m_rows.size() : 0, false);
     m_pos = 0;
     m_active = fetchRows;
     return r.rowsAffected;
@@ -164,7 +168,38 @@ void Query::close()
     m_names.clear();
     m_index.clear();
     m_formats.clear();
+    m_linhaCompleta.clear();
+    m_colunasLidas = 0;
     m_pos = 0;
+}
+
+void Query::setCompletaLinha(CompletaLinha completa)
+{
+    m_completa = std::move(completa);
+    m_linhaCompleta = QVector<bool>(m_completa ? m_rows.size() : 0, false);
+}
+
+void Query::completa(int row) const
+{
+    if (!m_completa || row < 0 || row >= m_linhaCompleta.size() || m_linhaCompleta[row])
+        return;
+    QStringList nomes;
+    QVariantList valores;
+    m_completa(row, nomes, valores);
+    // The buffer of rows is this query's own: reading the rest of a row changes no value a caller has read.
+    auto *q = const_cast<Query *>(this);
+    for (int i = 0; i < nomes.size(); ++i) {
+        int col = m_index.value(nomes[i].toLower(), -1);
+        if (col < 0) {
+            col = q->m_names.size();
+            q->m_names << nomes[i];
+            q->m_index.insert(nomes[i].toLower(), col);
+            for (auto &linha : q->m_rows)
+                linha.append(QVariant());
+        }
+        q->m_rows[row][col] = valores.value(i);
+    }
+    q->m_linhaCompleta[row] = true;
 }
 
 int Query::execSQL()
@@ -220,7 +255,16 @@ bool Query::locate(const QStringList &fields, const QVariantList &values)
     return false;
 }
 
-int Query::fieldIndex(const QString &name) const { return m_index.value(name.toLower(), -1); }
+int Query::fieldIndex(const QString &name) const
+{
+    const QString chave = name.toLower();
+    int i = m_index.value(chave, -1);
+    if (i < 0 && !eof() && !m_linhaCompleta.isEmpty()) {
+        completa(m_pos);
+        i = m_index.value(chave, -1);
+    }
+    return i;
+}
 
 Field Query::fieldByName(const QString &name) const
 {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QDate>
 #include <QDateTime>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -96,6 +97,13 @@ public:
     // where it was when none does.
     bool locate(const QStringList &fields, const QVariantList &values);
 
+    // Rows read in part: the statement read the columns a list shows, and `completa` reads the whole of
+    // one row (its columns' names and values) when a field of that row is first asked for that the list
+    // did not read, or a name the query does not have yet. Columns it brings that the statement lacked
+    // are added at the end (null in the rows not completed yet). Kept until set again (nullptr: whole rows).
+    using CompletaLinha = std::function<void(int row, QStringList &nomes, QVariantList &valores)>;
+    void setCompletaLinha(CompletaLinha completa);
+
     // Columns
     int fieldCount() const { return m_names.size(); }
     QStringList fieldNames() const { return m_names; }
@@ -114,6 +122,8 @@ public:
 private:
     friend class Field;
     int run(bool fetchRows);
+    // Reads the rest of `row` when rows are read in part and it is not whole yet (see setCompletaLinha).
+    void completa(int row) const;
 
     Connection *m_conn = nullptr;
     QString m_sql;
@@ -126,6 +136,9 @@ private:
     QVector<FieldFormat> m_formats;
     int m_pos = 0;
     QString m_mensagemServidor;
+    CompletaLinha m_completa;
+    int m_colunasLidas = 0;            // columns of the statement itself
+    QVector<bool> m_linhaCompleta;     // rows read in part: those read whole since
 };
 
 // A date format of the program's own form ("dd/mm/yyyy hh:nn": months mm, minutes nn) in Qt's form.

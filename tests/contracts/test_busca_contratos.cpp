@@ -305,7 +305,8 @@ TEST_F(BuscaContratos, NameKeysFollowTheRegistry)
     EXPECT_EQ(ownerValue("select count(*) from cntNomeBusca where nmExibido like 'volt%'").toInt(), 1);
 }
 
-// The window's rows carry the bank and the branch's rules as the functions give them.
+// The window's list reads its own columns; a row read whole (by key, when first asked for) carries the
+// bank and the branch's rules as the functions give them.
 TEST_F(BuscaContratos, RowColumnsAsTheFunctionsGiveThem)
 {
     contrato::BuscaNome busca;
@@ -313,7 +314,13 @@ TEST_F(BuscaContratos, RowColumnsAsTheFunctionsGiveThem)
     while (busca.proximaPagina() > 0) {
     }
     QVariantMap params;
-    auto q = db::NovaQuery(busca.sqlJanela("CO.cdContrato", params), nullptr, params);
+    db::Query lista;
+    lista.setSQL(busca.sqlLista("CO.cdContrato", params));
+    lista.bind(params);
+    contrato::CompletaLinhasJanela(lista, int(contrato::BuscaJanela::Associado));
+    lista.open();
+    EXPECT_FALSE(lista.fieldNames().contains("idBancoContratoFilial", Qt::CaseInsensitive));
+    auto *q = &lista;
     ASSERT_GT(q->recordCount(), 100);
     int conferidas = 0;
     for (q->first(); !q->eof(); q->next(), ++conferidas) {

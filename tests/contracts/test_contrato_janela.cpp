@@ -198,6 +198,20 @@ TEST_F(ContratoJanela, SearchKindsOfTheWindow)
     EXPECT_EQ(f.EdtPessoaFisica->text(), "MARIA DA SILVA");
     EXPECT_EQ(f.Campos->cmbLogradouroReside->currentText(), "RUA A");
     EXPECT_EQ(f.Campos->EdtCepReside->text(), "13010-000");
+
+    // A name search lists the grid's columns only; the row opened (Enter on it) is read whole.
+    busca(f, 2, "P");
+    EXPECT_FALSE(f.QRY->fieldNames().contains("dtCarencia", Qt::CaseInsensitive));
+    f.Lista->dbg->setFocus();
+    f.Lista->dbg->setCurrentIndex(f.Lista->dbg->model()->index(2, 0));   // PEDRO ALVES, of contract 1002
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f.Lista->dbg, &enter);
+    ASSERT_EQ(f.PGC->currentWidget(), f.tbsDados);
+    EXPECT_EQ(f.EdtCdContrato->text(), "1002");
+    EXPECT_EQ(f.EdtPessoaFisica->text(), "JOSE SOUZA");
+    EXPECT_EQ(f.Campos->cmbLogradouroReside->currentText(), "AV OCEANICA");
+    EXPECT_EQ(f.QRY->value("dtCarencia").toDate(), QDate(2019, 4, 10));
+    EXPECT_EQ(f.QRY->value("Dependente").toString(), "PEDRO ALVES");
 }
 
 // An empty search shows its message and changes nothing; each search is remembered with the kind, the

@@ -371,6 +371,50 @@ TEST_F(DataLayer, NavigationLocateAndModel)
     EXPECT_EQ(m.data(m.index(4, 1)).toString(), "Nome 5");
 }
 
+// A list reads the columns it shows; the rest of a row is read once, when first asked for.
+TEST_F(DataLayer, RowsReadInPartAreCompletedOnceWhenAsked)
+{
+    db::Query q;
+    q.setSQL("select g as id, 'Nome ' || g as nome from generate_series(1, 3) g");
+    QList<int> lidas;
+    q.setCompletaLinha([&](int row, QStringList &nomes, QVariantList &valores) {
+        lidas << row;
+        db::Query inteira;
+        inteira.setSQL("select g as id, 'Nome ' || g as nome, g * 10 as valor, date '2026-01-01' + g as dia"
+                       " from generate_series(1, 3) g where g = :id");
+        inteira.bind("id", q.cell(row, 0));
+        inteira.open();
+        for (int c = 0; c < inteira.fieldCount(); ++c) {
+            nomes << inteira.field(c).name();
+            valores << inteira.field(c).value();
+        }
+    });
+    q.open();
+    EXPECT_EQ(q.fieldCount(), 2);
+    EXPECT_EQ(q.fieldByName("nome").asString(), "Nome 1");   // a column of the list: nothing read
+    EXPECT_TRUE(lidas.isEmpty());
+    q.next();
+    EXPECT_EQ(q.fieldByName("VALOR").asInteger(), 20);        // a name the list lacks: the row read whole
+    EXPECT_EQ(q.fieldByName("dia").asDate(), QDate(2026, 1, 3));
+    EXPECT_EQ(lidas, QList<int>{1});
+    EXPECT_EQ(q.fieldCount(), 4);
+    q.next();
+    const db::Field valor = q.fieldByName("valor");           // known now, but not read for this row
+    EXPECT_EQ(valor.asInteger(), 30);
+    EXPECT_EQ(lidas, (QList<int>{1, 2}));
+    q.first();
+    EXPECT_FALSE(q.hasField("naoExiste"));                   // reads row 0 whole, and the name still lacks
+    EXPECT_EQ(lidas, (QList<int>{1, 2, 0}));
+    EXPECT_EQ(q.fieldByName("valor").asInteger(), 10);
+    EXPECT_EQ(lidas.size(), 3);
+    // Whole rows again.
+    q.close();
+    q.setCompletaLinha(nullptr);
+    q.open();
+    EXPECT_FALSE(q.hasField("valor"));
+    EXPECT_EQ(lidas.size(), 3);
+}
+
 TEST(DataLayerConnection, ErrorNamesServerWithoutPassword)
 {
     db::Connection c("bad");
