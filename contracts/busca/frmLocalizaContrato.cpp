@@ -99,6 +99,11 @@ void TfrmLocalizaContrato::abreBusca(const QString &texto)
                                       : contrato::SqlBuscaSeletor(cmbLocalizaPor->currentIndex(), texto,
                                                                   RdbAssociadosEDependentes->isChecked(), params);
     qry->close();
+    // A name search lists only what the grid shows; the row chosen is read whole.
+    if (Nomes.ativa())
+        contrato::CompletaLinhasSeletor(*qry);
+    else
+        qry->setCompletaLinha(nullptr);
     qry->clearParams();
     qry->setSQL(sql);
     qry->bind(params);

@@ -209,6 +209,22 @@ select C.idContrato, P.idPessoa, C.cdContrato, T.nmPessoa as Titular, P.nmPessoa
   cross join lateral (%REGRAS%) RG
 )";
 
+// The picker's list of a name search: the columns its grid shows (and the keys); the rest of a row
+// (kColunasSeletor) is read by key when the picker first asks for it (CompletaLinhasSeletor). The joins
+// that can drop a row stay, so the list holds the rows the whole statement gives.
+const char *const kColunasSeletorLista = R"(
+select C.idContrato, P.idPessoa, C.cdContrato, T.nmPessoa as Titular, P.nmPessoa, K.Tipo, P.cdCPF as cdCPFdaPessoa,
+       P.cdTelefones, E.nmLogradouro, C.nnEnderecoReside, C.dsComplementoReside, E.nmBairro, E.nmCidade, E.sgEstado,
+       F.nmFilial, case when T.flPessoaFisica then T.cdCPF else T.cdCNPJ end as cdCPF
+  from K
+  join cntContrato C on C.idContrato = K.idContrato
+  join vwPessoa P on P.idPessoa = K.idPessoa
+  join vwEndereco E on E.idLogradouro = C.idLogradouroReside
+  join vwPessoa T on T.idPessoa = C.idPessoa
+  join tbgFilial F on F.idFilial = C.idFilial
+  join comStatusAdimplencia S on S.idStatusAdimplencia = C.idStatusAdimplenciaComercial
+)";
+
 // The window's rows of the keys `chaves` finds (idContrato, idPessoaDependente), ordered by `ordem`: the
 // whole rows, or the list's columns.
 QString colunasJanela(const QString &chaves, int kind, const QString &ordem, bool lista = false)
@@ -226,10 +242,11 @@ QString colunasJanela(const QString &chaves, int kind, const QString &ordem, boo
            + (dep ? QStringLiteral(", CO.idContrato, D.sqDependente") : QStringLiteral(", CO.idContrato"));
 }
 
-// The picker's rows of the keys `chaves` finds (idContrato, idPessoa, Tipo), by name.
-QString colunasSeletor(const QString &chaves)
+// The picker's rows of the keys `chaves` finds (idContrato, idPessoa, Tipo), by name: the whole rows, or
+// the list's columns.
+QString colunasSeletor(const QString &chaves, bool lista = false)
 {
-    QString sql = QString::fromUtf8(kColunasSeletor);
+    QString sql = QString::fromUtf8(lista ? kColunasSeletorLista : kColunasSeletor);
     sql.replace(QLatin1String("%REGRAS%"), QString::fromLatin1(kRegrasFilial).arg(QLatin1String("C")));
     return QStringLiteral("with K as materialized (%1)").arg(chaves) + sql
            + QStringLiteral(" order by P.nmPessoa, C.cdContrato limit :limite");
@@ -362,6 +379,35 @@ QString SqlBuscaSeletor(int kind, const QString &texto, bool dependentes, QVaria
     return colunasSeletor(chaves);
 }
 
+namespace {
+
+// The columns of the current row of `q`, by name.
+void copiaLinha(const db::Query &q, QStringList &nomes, QVariantList &valores)
+{
+    for (int c = 0; c < q.fieldCount(); ++c) {
+        nomes << q.field(c).name();
+        valores << q.field(c).value();
+    }
+}
+
+} // namespace
+
+void CompletaLinhasSeletor(db::Query &lista)
+{
+    lista.setCompletaLinha([&lista](int row, QStringList &nomes, QVariantList &valores) {
+        // The keys are columns of the list: finding them reads nothing more.
+        QVariantMap params{{QStringLiteral("limite"), 1}};
+        for (const char *c : {"idContrato", "idPessoa", "Tipo"})
+            params[QString::fromLatin1(c)] = lista.cell(row, lista.fieldIndex(QString::fromLatin1(c)));
+        auto q = db::NovaQuery(colunasSeletor(QStringLiteral("select :idContrato::integer as idContrato,"
+                                                             " :idPessoa::integer as idPessoa, :Tipo::varchar as Tipo")),
+                               lista.connection(), params);
+        if (q->isEmpty())
+            throw db::DbError(QStringLiteral("O contrato não foi encontrado. Localize-o novamente."));
+        copiaLinha(*q, nomes, valores);
+    });
+}
+
 void CompletaLinhasJanela(db::Query &lista, int kind)
 {
     const bool dep = BuscaPorDependente(kind);
@@ -375,10 +421,7 @@ void CompletaLinhasJanela(db::Query &lista, int kind)
         for (q->first(); !q->eof(); q->next()) {
             if (dep && q->value(QStringLiteral("idPessoaDependente")) != pessoa)
                 continue;
-            for (int c = 0; c < q->fieldCount(); ++c) {
-                nomes << q->field(c).name();
-                valores << q->field(c).value();
-            }
+            copiaLinha(*q, nomes, valores);
             return;
         }
         throw db::DbError(dep ? QStringLiteral("O dependente não está mais neste contrato. Localize-o novamente.")
@@ -516,7 +559,8 @@ QString BuscaNome::sqlSeletor(QVariantMap &params) const
     params[QStringLiteral("tipos")] = QLatin1Char('{') + m_tipos.join(QLatin1Char(',')) + QLatin1Char('}');
     params[QStringLiteral("limite")] = LimiteBuscaContrato;
     return colunasSeletor(QStringLiteral("select * from unnest(:contratos::integer[], :pessoas::integer[],"
-                                         " :tipos::varchar[]) K(idContrato, idPessoa, Tipo)"));
+                                         " :tipos::varchar[]) K(idContrato, idPessoa, Tipo)"),
+                          true);
 }
 
 } // namespace contrato

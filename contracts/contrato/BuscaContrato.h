@@ -48,6 +48,10 @@ QString OrdemJanela(const QString &ordem, bool dependentes);
 // contract's row by key (SqlBuscaJanela), read when the window first asks for a field the list lacks.
 void CompletaLinhasJanela(db::Query &lista, int kind);
 
+// The picker's list `lista` (BuscaNome::sqlSeletor) read in part: the rest of a row is the whole row of its
+// keys (idContrato, idPessoa, Tipo), read when the picker first asks for a column the list lacks.
+void CompletaLinhasSeletor(db::Query &lista);
+
 // The columns of a picker's row, as callers name them.
 QStringList ColunasSeletor();
 
@@ -80,8 +84,8 @@ public:
 
     // The next page's statement, values bound in `params`.
     QString sqlPagina(QVariantMap &params) const;
-    // The rows of the keys read: the window's list (only the columns it shows, see CompletaLinhasJanela;
-    // ordered by `ordem`, as OrdemJanela reads it) and the picker's.
+    // The lists of the keys read, with only the columns their grids show: the window's (ordered by
+    // `ordem`, as OrdemJanela reads it; see CompletaLinhasJanela) and the picker's (CompletaLinhasSeletor).
     QString sqlLista(const QString &ordem, QVariantMap &params) const;
     QString sqlSeletor(QVariantMap &params) const;
 

@@ -279,6 +279,19 @@ TEST_F(ContratoJanela, PickerCall)
     EXPECT_EQ(r.value("cdContrato").toInt(), 1001);
     EXPECT_EQ(r.value("QtdVencidas").toInt(), 0);
     EXPECT_EQ(r.value("flUsarEmpresaSolvina").toInt(), 0);
+    // By name the list holds the grid's columns; the row chosen comes whole.
+    testsupport::NoSeletor<TfrmLocalizaContrato>([](TfrmLocalizaContrato *p) {
+        EXPECT_FALSE(p->qry->fieldNames().contains("QtdVencidas", Qt::CaseInsensitive));
+        p->dbg->setCurrentIndex(p->dbg->model()->index(0, 0));
+        emit p->dbg->doubleClicked(p->dbg->currentIndex());
+    });
+    const auto porNome = contrato::EscolheContrato(nullptr, 1, "JOSE");
+    EXPECT_EQ(porNome.value("nmPessoa").toString(), "JOSE SOUZA");
+    EXPECT_EQ(porNome.value("cdContrato").toInt(), 1002);
+    EXPECT_EQ(porNome.value("Tipo").toString(), "Titular");
+    EXPECT_EQ(porNome.value("TipoDePessoa").toString(), "Pes. Física");
+    EXPECT_EQ(porNome.value("nmStatusAdimplencia").toString(), "ADIMPLENTE");
+    EXPECT_EQ(porNome.value("idFilial").toInt(), 802);
     testsupport::NoSeletor<TfrmLocalizaContrato>([](TfrmLocalizaContrato *p) { p->close(); });
     EXPECT_TRUE(contrato::EscolheContrato(nullptr, 0, "1002").isEmpty());
     testsupport::NoSeletor<TfrmLocalizaContrato>([](TfrmLocalizaContrato *p) { p->close(); });
