@@ -335,6 +335,11 @@ SUBAREAS = {
         ('lancamento', 'precos'),
         ('recorrencia',),
     ],
+    'cashdesk': [
+        ('autenticacao',),                                 # the authentication line, receipt and slip port
+        ('baixa',),                                        # the settlement domain: process, payments, withdrawal
+        ('telas',),                                        # the settlement screen, its frames and dialogs
+    ],
     'banking': [
         ('regras',),
         ('webapi',),
