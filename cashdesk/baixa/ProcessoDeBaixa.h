@@ -15,6 +15,9 @@ class TSessaoUsuario;
 // screen taking part through its steps. Plain logic: the frame base runs it, tests run it without a window.
 namespace cashdesk {
 
+// The observations a payment document keeps, from the dialog to the database.
+constexpr int TamanhoObservacoes = 150;
+
 // A form of payment of the documents dialog (a row of finTipoPagamento).
 struct TTipoPagamento {
     int idTipoPagamento = 0;
@@ -121,6 +124,11 @@ public:
 
     // The invoices this run has settled so far, in order.
     const QList<int> &Baixadas() const;
+
+    // What the invoice is charged (value, plus interest and fine when the frame applies them), and the
+    // discount its kind gets (2: the automatic discount, 11: its discount, other kinds none).
+    static util::Dinheiro ValorCobrado(const FaturaMarcada &f, bool flAplicaMulta);
+    static util::Dinheiro DescontoDaBaixa(const FaturaMarcada &f);
 
 private:
     struct Dados;
