@@ -115,7 +115,7 @@ TfrmDocumentosDaBaixa::TfrmDocumentosDaBaixa(QWidget *parent) : TfrmSimples(pare
     totais->addWidget(LblValorRestante, 1, 1);
     raiz->addLayout(totais);
 
-    raiz->addWidget(LinhaDeFecho(this, {{QStringLiteral("btnRemover"), QStringLiteral("Remover"), 0, &btnRemover,
+    raiz->addLayout(LinhaDeFecho(this, {{QStringLiteral("btnRemover"), QStringLiteral("Remover"), 0, &btnRemover,
                                          [this] { btnRemoverClick(); }},
                                         {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar,
                                          [this] { Fecha(2); }},

@@ -63,6 +63,8 @@ protected:
             " (2, 'CARTÃO DE CRÉDITO', 3, false, true, true), (3, 'PIX', 5, true, false, true),"
             " (4, 'CHEQUE', 2, false, false, true), (5, 'ANTIGO', 0, false, false, true),"
             " (6, 'ESCONDIDO', 7, false, false, false)");
+        sql("insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values"
+            " (1, 'MENSALIDADE'), (5, 'OUTRA'), (11, 'COM DESCONTO') on conflict do nothing");
         entraComo(7, QStringLiteral("CAIXA1"), {103010000});
         Local->idFilialUsuario = 1;
     }
@@ -106,6 +108,7 @@ protected:
     int conta(const QString &texto) { return ownerValue(texto).toInt(); }
     QString texto(const QString &t) { return ownerValue(t).toString(); }
 
+    testsupport::MessageRecorder msgs;
     Participante frame;
 };
 
@@ -349,7 +352,6 @@ protected:
         dlg->EdtValor->setValor(valor);
         dlg->btnAdicionar->click();
     }
-    testsupport::MessageRecorder msgs;
     std::unique_ptr<TfrmDocumentosDaBaixa> dlg;
 };
 
