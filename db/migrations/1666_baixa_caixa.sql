@@ -21,11 +21,7 @@ alter table segUsuario add column if not exists flNaoCancelaBoleto boolean;
 alter table tbgFilial add column if not exists flBoletoEmTela boolean not null default false;
 alter table tbgFilial add column if not exists flBoletoEmTelaRestrito boolean not null default false;
 
--- Boleto on screen at the desk (off until the administration turns it on).
-insert into cntParametro (idParametro, nmParametro, dsParametro, vlBoolean)
-overriding system value
-values (9333, 'BOLETO EM TELA NA BAIXA', 'Oferece o boleto da fatura na tela da baixa de faturas', false)
-on conflict (idParametro) do nothing;
+-- Boleto on screen at the desk: cntParametro 9333 (vlBoolean); a missing row reads as off.
 
 -- The cemetery's yearly booklets and their months (the booklet launch extends them).
 create table if not exists cmtCarne (

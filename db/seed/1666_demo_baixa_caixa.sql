@@ -23,3 +23,9 @@ insert into segOperacaoVevev (idOperacao, idVevev)
 select o.idOperacao, 1 from segOperacao o
  where o.cdOperacao = 120460001
    and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
+
+-- Boleto on screen at the desk, off until the administration turns it on.
+insert into cntParametro (idParametro, nmParametro, dsParametro, vlBoolean)
+overriding system value
+values (9333, 'BOLETO EM TELA NA BAIXA', 'Oferece o boleto da fatura na tela da baixa de faturas', false)
+on conflict (idParametro) do nothing;

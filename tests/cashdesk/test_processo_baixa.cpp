@@ -4,6 +4,7 @@
 #include "cashdesk/baixa/DocumentosDaBaixa.h"
 #include "cashdesk/baixa/ProcessoDeBaixa.h"
 #include "cashdesk/telas/frmDocumentosDaBaixa.h"
+#include "billing/debito/DebitoAutomatico.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/ui/FloatEdt.h"
@@ -305,7 +306,10 @@ TEST_F(ProcessoBaixa, BoletoRecebidoEFilialRestrita)
 
     TSessaoUsuario s = Local->Sessao();
     s.Permissoes.removeAll(QStringLiteral("120460001"));
-    EXPECT_FALSE(PermiteCorbanFilialRestrita(s));   // parameter off
+    EXPECT_FALSE(PermiteCorbanFilialRestrita(s));   // no parameter row
+    sql("insert into cntParametro (idParametro, nmParametro, vlBoolean) overriding system value"
+        " values (9333, 'BOLETO EM TELA NA BAIXA', false)");
+    EXPECT_FALSE(PermiteCorbanFilialRestrita(s));
     sql("update cntParametro set vlBoolean = true where idParametro = 9333");
     EXPECT_TRUE(PermiteCorbanFilialRestrita(s));
     sql("update tbgFilial set flBoletoEmTelaRestrito = true where idFilial = 1");
@@ -481,4 +485,101 @@ TEST_F(DialogoDocumentos, CancelarFechaSemOK)
     adiciona(QStringLiteral("CHEQUE"), 10);
     dlg->btnCancelar->click();
     EXPECT_EQ(dlg->result(), 2);
+}
+
+// ---------------------------------------------------------------- boleto and debit of a settled invoice
+
+namespace {
+
+// Cancels the invoice's boleto and debit after the settle, as the frame base does.
+class ParticipanteQueCancela : public Participante {
+public:
+    bool PosBaixa(int id, const QDateTime &, QString &Erro) override
+    {
+        Erro.clear();
+        try {
+            CancelaBoletoDebito(Local->Sessao(), id, flRecebeuBoleto);
+        } catch (const std::exception &e) {
+            Erro = QString::fromStdString(e.what());
+            return false;
+        }
+        return true;
+    }
+    bool flRecebeuBoleto = false;
+};
+
+} // namespace
+
+class CancelamentoNaBaixa : public ProcessoBaixa {
+protected:
+    void boletoImpresso(int idFatura, int idBoleto)
+    {
+        sql(QStringLiteral("insert into braBoleto (idBoleto, idFatura, vlDocumento, dtVencimento, nnNossoNumero, flImpresso,"
+                           " dtEmissao) values (%1, %2, 50, '2027-03-10', '%1', true, now())")
+                .arg(idBoleto).arg(idFatura));
+    }
+    int cancelamentos(int idBoleto)
+    {
+        return conta(QStringLiteral("select count(*) from braBoletoArquivoRemessa where idBoleto = %1 and cdMovimento = '02'")
+                         .arg(idBoleto));
+    }
+    ParticipanteQueCancela cancela;
+};
+
+TEST_F(CancelamentoNaBaixa, CancelamentoRecusadoDesfazABaixaSemCaixaDeMensagem)
+{
+    const FaturaMarcada f = fatura(101, "50");
+    boletoImpresso(101, 7001);
+    EXPECT_EQ(UltimoBoletoDaFatura(101).idBoleto, 7001);
+    EXPECT_EQ(UltimoBoletoDaFatura(101).idBancoBoleto, 2);
+    TProcessoDeBaixa p(Local->Sessao(), cancela, {documento(2, 3, "50")}, R("50"));
+    const QString erro = erroDe([&] { p.Baixa({f}, false); });
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("ERRO ao finalizar a baixa da fatura: \n\nERRO: "))) << erro.toStdString();
+    EXPECT_TRUE(msgs.messages.isEmpty());
+    EXPECT_EQ(cancelamentos(7001), 0);
+    EXPECT_EQ(conta("select count(*) from cntFatura where dtPago is not null"), 0);
+    for (const char *t : {"tbgPagamento", "finPagamento", "finFaturaPagamento"})
+        EXPECT_EQ(conta(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), 0) << t;
+}
+
+TEST_F(CancelamentoNaBaixa, BoletoCanceladoSalvoRecebidoOuUsuarioQueNaoCancela)
+{
+    entraComo(9, QStringLiteral("CAIXA2"), {103010000, 192800001});
+    Local->idFilialUsuario = 1;
+    const struct { int idFatura; bool recebeu; bool naoCancela; int esperado; } casos[] = {
+        {111, false, false, 1},
+        {112, true, false, 0},    // the client handed the boleto in
+        {113, false, true, 0},    // the user may not cancel boletos
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.idFatura);
+        const FaturaMarcada f = fatura(c.idFatura, "50");
+        boletoImpresso(c.idFatura, 8000 + c.idFatura);
+        sql(QStringLiteral("update segUsuario set flNaoCancelaBoleto = %1 where idPessoa = 9").arg(c.naoCancela ? "true" : "false"));
+        cancela.flRecebeuBoleto = c.recebeu;
+        TProcessoDeBaixa p(Local->Sessao(), cancela, {}, R("50"));
+        p.Baixa({f}, false);
+        EXPECT_EQ(cancelamentos(8000 + c.idFatura), c.esperado);
+        EXPECT_EQ(conta(QStringLiteral("select count(*) from cntFatura where idFatura = %1 and dtPago is not null")
+                            .arg(c.idFatura)), 1);
+    }
+}
+
+TEST_F(CancelamentoNaBaixa, DebitoAutomaticoCanceladoComABaixa)
+{
+    entraComo(10, QStringLiteral("CAIXA3"), {103010000, 193000001, 193000002});
+    Local->idFilialUsuario = 1;
+    sql("insert into cntParametro (nmParametro, vlTexto) values ('DEBITO ADM BB - Cedente', 'Plano BB'),"
+        " ('DEBITO ADM BB - Conta do Cedente', '00BB')");
+    const FaturaMarcada f = fatura(121, "50");
+    QString msg;
+    ASSERT_TRUE(billing::GeraDebitoAutomatico(4, 121, true, QStringLiteral("52998224725"), QStringLiteral("1234"),
+                                              QStringLiteral("98765"), QStringLiteral("013"), 1,
+                                              QStringLiteral("DEBITO ADM BB"), msg))
+        << msg.toStdString();
+    ASSERT_EQ(conta("select count(*) from vwUltimoDebitoUnificado where idFatura = 121 and idBancoDebito = 4"), 1);
+    TProcessoDeBaixa p(Local->Sessao(), cancela, {}, R("50"));
+    p.Baixa({f}, false);
+    EXPECT_EQ(conta("select count(*) from vwUltimoDebitoUnificado where idFatura = 121"), 0);
+    EXPECT_EQ(conta("select count(*) from cntFatura where idFatura = 121 and dtPago is not null"), 1);
 }
