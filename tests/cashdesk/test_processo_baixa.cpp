@@ -11,7 +11,9 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -480,11 +482,32 @@ TEST_F(DialogoDocumentos, DepositoExigeBancoDataENome)
     EXPECT_EQ(linhas(), QStringLiteral("3:25.50 1:74.50"));
 }
 
-TEST_F(DialogoDocumentos, CancelarFechaSemOK)
+TEST_F(DialogoDocumentos, CancelarOuEscFechamSemOK)
 {
     adiciona(QStringLiteral("CHEQUE"), 10);
     dlg->btnCancelar->click();
     EXPECT_EQ(dlg->result(), 2);
+
+    dlg->setResult(0);
+    dlg->show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dlg->CmbFormaPagamento, &esc);
+    EXPECT_EQ(dlg->result(), 2);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(DialogoDocumentos, OKDevolveOsDocumentosNaOrdem)
+{
+    adiciona(QStringLiteral("CHEQUE"), 30);
+    dlg->EdtObservacoes->setText(QString(200, QLatin1Char('o')));
+    adiciona(QStringLiteral("CHEQUE"), 20);
+    EXPECT_EQ(dlg->EdtObservacoes->maxLength(), 150);
+    dlg->btnOK->click();
+    EXPECT_EQ(dlg->result(), 1);
+    ASSERT_EQ(dlg->Documentos().size(), 2);
+    EXPECT_EQ(dlg->Documentos()[0].vlPagamento, R("30"));
+    EXPECT_EQ(dlg->Documentos()[1].dsObservacoes.size(), 150);
+    EXPECT_EQ(dlg->vlRestanteAtual(), R("50"));
 }
 
 // ---------------------------------------------------------------- boleto and debit of a settled invoice
