@@ -106,7 +106,7 @@ create table if not exists cntBoletosRecebidos (
     idBancoBoleto integer not null,
     idUsuario integer not null references segUsuario (idPessoa),
     idFilial integer references tbgFilial (idFilial),
-    idContaBancaria integer,
+    idContaBancaria integer references finContaBancaria (idContaBancaria),
     dtInclusao timestamp not null default localtimestamp
 );
 create index if not exists ix_cntBoletosRecebidos_idFatura on cntBoletosRecebidos (idFatura);

@@ -71,6 +71,13 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.bradebitoarquivoremessa.idarquivoremessa",
     "public.itaudebitoarquivoremessa.idarquivoremessa",
     "public.bbdebitoarquivoremessa.idarquivoremessa",
+    // a boleto handed in at the desk: the boleto lives in the table of its bank id
+    "public.cntboletosrecebidos.idboleto",
+    "public.cntboletosrecebidos.idbancoboleto",
+    // the payment form of the document tables, a fixed code; a reversal of an allocation
+    "public.fintipopagamento.idformapagamentoantiga",
+    "public.tbgpagamentodoc.idformapagamento",
+    "public.finfaturapagamento.idestorno",
 };
 
 class ChavesCatalogo : public DbTest {};
