@@ -43,7 +43,12 @@ public:
         Erro = id == recusaPos ? QStringLiteral("recusada depois") : QString();
         return id != recusaPos;
     }
-    void PosCommit(int id) override { passos << QStringLiteral("commit %1").arg(id); }
+    void PosCommit(int id) override
+    {
+        passos << QStringLiteral("commit %1").arg(id);
+        if (aoConfirmar)
+            aoConfirmar(id);
+    }
     void Autenticar(int id, Dinheiro vl, const QString &ref, const QDate &, const QDateTime &) override
     {
         passos << QStringLiteral("autentica %1 %2 %3").arg(id).arg(vl.formatado(), ref);
@@ -51,6 +56,7 @@ public:
     void FinalDoProcessoDeBaixa() override { passos << QStringLiteral("final"); }
     QStringList passos;
     int recusaPre = 0, recusaPos = 0;
+    std::function<void(int)> aoConfirmar;
 };
 
 class ProcessoBaixa : public DbTest {
@@ -266,6 +272,21 @@ TEST_F(ProcessoBaixa, FalhaDaPrimeiraNaoDeixaCabecalho)
     EXPECT_EQ(p.Baixadas(), QList<int>({51}));
     EXPECT_EQ(conta("select count(*) from tbgPagamento"), 1);
     EXPECT_EQ(alocacoes(), QStringLiteral("51:50.00"));
+}
+
+TEST_F(ProcessoBaixa, FaturaSemPagamentoAposOCommitParaSemAutenticar)
+{
+    const QList<FaturaMarcada> faturas = {fatura(55, "50"), fatura(56, "50")};
+    frame.aoConfirmar = [this](int id) {
+        if (id == 55)
+            sql("update cntFatura set dtPago = null where idFatura = 55");
+    };
+    TProcessoDeBaixa p(Local->Sessao(), frame, {}, R("100"));
+    EXPECT_EQ(erroDe([&] { p.Baixa(faturas, false); }),
+              QStringLiteral("ERRO: A fatura não foi baixada.\n\nTENTE NOVAMENTE.\n\nSe o erro persistir, contacte a Qor."));
+    EXPECT_EQ(frame.passos, QStringList({"inicio", "pre 55", "pos 55", "commit 55"}));
+    EXPECT_EQ(alocacoes(), QStringLiteral("55:50.00"));   // committed before the check: it stays
+    EXPECT_EQ(p.Baixadas(), QList<int>({55}));
 }
 
 TEST_F(ProcessoBaixa, FaturaPagaRecusada)
