@@ -264,6 +264,8 @@ insert into cntServico (idServico, dsServico, vlServico, vlAdesao, flUnico, flAt
     (601, 'PLANO FAMILIAR', 90, 30, true, true), (602, 'SEGURO', 10, 20, false, true);
 )";
 
+} // namespace
+
 class Autenticacao : public DbTest {
 protected:
     void SetUp() override
@@ -305,8 +307,6 @@ protected:
     QTemporaryDir tmp;
     QString porta;
 };
-
-} // namespace
 
 TEST_F(Autenticacao, TwoPassesPrintTheLineAndKeepTheChangedPort)
 {
@@ -472,7 +472,8 @@ TEST_F(Autenticacao, FailedWithdrawalShowsNoSuccessAndNoAuthentication)
     int pessoa = 9200;
     for (const Caso &c : {Caso{{}, QStringLiteral("10,00")}, Caso{{99904}, QStringLiteral("-5,00")}}) {
         msgs.clear();
-        entraComo(++pessoa, QStringLiteral("caixa%1").arg(pessoa), c.codigos);
+        ++pessoa;
+        entraComo(pessoa, QStringLiteral("caixa%1").arg(pessoa), c.codigos);
         QPointer<TfrmSangria> tela = new TfrmSangria;
         tela->show();
         tela->edtvlSangria->setText(c.valor);
