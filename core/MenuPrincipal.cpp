@@ -174,7 +174,7 @@ const char *const kArvore = R"(&Programa
   Banners App | 107040000 | TfrmCadBannerApp
   -
   Faturas e Caixa
-    Registrar Sangria | 99904 | TfrmSangria
+    Registrar Sangria | * | TfrmSangria
     -
     Alterar Adesão Pré-Contrato | * | TfrmAlterarValorVendaAdesao
     Definir quantidade de alterações de adesão | * | TfrmCadQtdAlteracaoAdesaoFuncionario

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "core/report/Host.h"
+#include "core/report/PortaBruta.h"
 #include "core/report/Render.h"
 
 namespace report {
@@ -390,12 +391,7 @@ void Report::printText(const QString &port)
     const QString target = port.isEmpty() ? portaDeImpressao() : port;
     if (target.isEmpty())
         throw ReportError(QStringLiteral("Porta de impressão não configurada (Config.ini, seção Quorvane, chave PortaDeImpressao)."));
-    const QByteArray bytes = ConverteAcentos(toText());
-    QFile f(target);
-    if (!f.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("Não foi possível abrir a porta de impressão %1: %2").arg(target, f.errorString()));
-    if (f.write(bytes) != bytes.size())
-        throw ReportError(QStringLiteral("Falha ao enviar à porta de impressão %1: %2").arg(target, f.errorString()));
+    EscreveNaPorta(target, ConverteAcentos(toText()));
 }
 
 QByteArray ConverteAcentos(const QString &texto)

@@ -96,7 +96,9 @@ public:
     void exportXlsx(const QString &path);
     void exportRtf(const QString &path);
     QString toText();                                 // matrix-printer text; a line with a form feed alone ends each page
-    void printText(const QString &port = QString());  // to the port of "Config.ini" when empty
+    // Matrix-printer text to a port (EscreveNaPorta: an existing device or writable file); to the port of
+    // "Config.ini" when empty.
+    void printText(const QString &port = QString());
     void print(QPrinter *printer = nullptr);          // default printer, no dialog
     int preview(QWidget *parent = nullptr);           // modal preview window
 

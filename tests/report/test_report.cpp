@@ -607,11 +607,17 @@ TEST_F(ReportTest, SpreadsheetRtfAndMatrixPrinterOutputs)
     EXPECT_TRUE(r.contains("Produ\\u231?\\u227?o")) << "accents as unicode escapes";
 
     const QString port = path(QStringLiteral("lpt1.txt"));
+    {
+        QFile porta(port);   // a file stands for the port only when it is there
+        ASSERT_TRUE(porta.open(QIODevice::WriteOnly));
+        porta.write("restos de outra impressão");
+    }
     Local->Ini->WriteString(QStringLiteral("Quorvane"), QStringLiteral("PortaDeImpressao"), port);
     rpt.printText();
     QFile out(port);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const QString printed = QString::fromLatin1(out.readAll());
+    EXPECT_FALSE(printed.contains(QStringLiteral("restos"))) << "the port is written from its start";
     EXPECT_TRUE(printed.contains(QStringLiteral("Total da filial A: R$ 1.030,75 em 3 itens")));
     EXPECT_TRUE(rpt.toText().contains(QStringLiteral("Produção por filial")));
     EXPECT_EQ(printed.count(QStringLiteral("\r\n\f\r\n")), int(rpt.preparedPages().size()));
@@ -623,6 +629,8 @@ TEST_F(ReportTest, SpreadsheetRtfAndMatrixPrinterOutputs)
     Local->Ini->WriteString(QStringLiteral("Quorvane"), QStringLiteral("PortaDeImpressao"), QString());
     EXPECT_THROW(rpt.printText(), report::ReportError);
     EXPECT_THROW(rpt.printText(path(QStringLiteral("nao/existe/lpt1"))), report::ReportError);
+    EXPECT_THROW(rpt.printText(path(QStringLiteral("lpt2.txt"))), report::ReportError);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("lpt2.txt")))) << "a port naming nothing leaves no file";
 }
 
 TEST_F(ReportTest, UnknownDatasetOrFieldStopsTheRunWithItsName)
