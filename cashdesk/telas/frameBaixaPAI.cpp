@@ -358,6 +358,8 @@ void TframeBaixaPAI::ProcessoDeBaixa(int QtdSel)
     if (QtdFaturasMarcadas() == 0)
         return;
 
+    // An amount that cannot be read stops here, before any dialog.
+    const QList<FaturaMarcada> faturas = FaturasMarcadas();
     if (!m_processo) {
         const util::Dinheiro vlTotal = util::Dinheiro::deDouble(FormBaixa->edtValor()->Valor());
         QList<DocumentoDaBaixa> docs;
@@ -374,7 +376,6 @@ void TframeBaixaPAI::ProcessoDeBaixa(int QtdSel)
         m_idProcesso = IDPrincipal;
     }
 
-    const QList<FaturaMarcada> faturas = FaturasMarcadas();
     const qsizetype jaBaixadas = m_processo->Baixadas().size();
     try {
         Local->MSG_Carregando(QStringLiteral("Baixando Fatura...\nAguarde..."));

@@ -13,6 +13,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -107,6 +108,39 @@ TEST_F(TelaBaixa, TotalFollowsMouseAndSpaceTicks)
     EspacoNaLinha(l, 1);
     EXPECT_DOUBLE_EQ(tela->edtValor()->Valor(), 0.0);
     EXPECT_FALSE(tela->btnBaixar()->isEnabled());
+}
+
+TEST_F(TelaBaixa, FrameOnABareHost)
+{
+    fatura("01/2030", "2030-01-10", "10.00");
+    fatura("02/2030", "2030-02-10", "15.50");
+    testsupport::THostDeBaixaTeste host;
+    auto *f = new TFrameDeBaixaTeste(&host);
+    host.layout()->addWidget(f);
+    f->FormBaixa = &host;
+    host.show();
+    f->ExibeInformacoes(10, QStringLiteral("02/2030"), false);
+    QApplication::processEvents();
+    // The reference given is ticked and counted.
+    EXPECT_EQ(f->QtdFaturasMarcadas(), 1);
+    EXPECT_DOUBLE_EQ(host.edtValor()->Valor(), 15.5);
+    EXPECT_TRUE(host.btnBaixar()->isEnabled());
+    EXPECT_TRUE(f->TemAnteriorAberta());
+    ClicaNaMarca(f->lsvFaturasAbertas, 0);
+    EXPECT_DOUBLE_EQ(host.edtValor()->Valor(), 25.5);
+    EXPECT_FALSE(f->TemAnteriorAberta());
+    const QList<cashdesk::FaturaMarcada> marcadas = f->FaturasMarcadas();
+    ASSERT_EQ(marcadas.size(), 2);
+    EXPECT_EQ(marcadas[1].cdReferencia, QStringLiteral("02/2030"));
+    EXPECT_EQ(marcadas[1].vlFatura, util::Dinheiro::centavos(1550));
+    EXPECT_EQ(marcadas[1].dtVencimento, QDate(2030, 2, 10));
+    // Clearing empties the lists; the paid list fills when its page is shown.
+    f->pgcFaturas->setCurrentWidget(f->tbsFaturasPagas);
+    EXPECT_EQ(f->lsvFaturasPagas->topLevelItemCount(), 0);
+    f->LimpaTela();
+    EXPECT_EQ(f->lsvFaturasAbertas->topLevelItemCount(), 0);
+    EXPECT_EQ(f->pgcFaturas->currentWidget(), f->tbsFaturasAbertas);
+    EXPECT_EQ(host.limpezas, 0);
 }
 
 TEST_F(TelaBaixa, CemeteryPagesAddInterestAndFine)
@@ -368,6 +402,29 @@ protected:
         TelaBaixa::SetUp();
     }
 };
+
+TEST_F(TelaBaixaCompleta, SettlesEveryTickedInvoiceAndReturnsToSearch)
+{
+    const int a = fatura("01/2030", "2030-01-10", "50.00");
+    const int b = fatura("02/2030", "2030-02-10", "30.00");
+    abre();
+    MessageRecorder rec;
+    ClicaNaMarca(frame->lsvFaturasAbertas, 0);
+    ClicaNaMarca(frame->lsvFaturasAbertas, 1);
+    tela->edtRecebido()->setValor(100);
+    tela->btnBaixar()->click();
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.last().toStdString();
+    EXPECT_DOUBLE_EQ(tela->edtTroco->Valor(), 0.0);   // cleared with the screen
+    EXPECT_EQ(frame->passos,
+              QStringList({QStringLiteral("Inicio"), QStringLiteral("PreBaixa %1").arg(a),
+                           QStringLiteral("PosBaixa %1").arg(a), QStringLiteral("PosCommit %1").arg(a),
+                           QStringLiteral("Autenticar %1 50,00").arg(a), QStringLiteral("PreBaixa %1").arg(b),
+                           QStringLiteral("PosBaixa %1").arg(b), QStringLiteral("PosCommit %1").arg(b),
+                           QStringLiteral("Autenticar %1 30,00").arg(b), QStringLiteral("Final")}));
+    EXPECT_EQ(ownerValue("select count(*) from cntFatura where idContrato = 10 and dtPago is null").toInt(), 0);
+    EXPECT_EQ(tela->PaginaAtual(), TfrmBaixaUnificada::pgLocaliza);
+    EXPECT_FALSE(tela->btnBaixar()->isEnabled());
+}
 
 TEST_F(TelaBaixaCompleta, FailureHalfwayThenTheSameRunGoesOn)
 {
