@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -305,16 +306,31 @@ TEST_F(TelaBaixa, FunctionKeys)
         tecla(tela->edtCdBarras, key, mods);
         EXPECT_EQ(rec.last(), kIndisponivel) << key;
     }
+    // The locate labels answer a click the same way.
+    auto *rotulo = tela->findChild<QLabel *>(QStringLiteral("lblLocaliza0"));
+    ASSERT_TRUE(rotulo);
+    EXPECT_EQ(rotulo->text(), QStringLiteral("(CTRL 1) Contratos de planos"));
+    rec.clear();
+    QMouseEvent solta(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(rotulo->mapToGlobal(QPoint(2, 2))),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(rotulo, &solta);
+    EXPECT_EQ(rec.last(), kIndisponivel);
     // F8 on the test frame: its kind records no messages.
     ASSERT_TRUE(tela->MostraPagina(TfrmBaixaUnificada::pgCemiterioManutencao));
     rec.clear();
     tecla(frame->lsvFaturasAbertas, Qt::Key_F8);
     EXPECT_EQ(rec.last(), QStringLiteral("Este tipo de fatura não permite gravar mensagens."));
+    // Esc closes the screen.
+    tecla(frame->lsvFaturasAbertas, Qt::Key_Escape);
+    EXPECT_FALSE(tela->isVisible());
 }
 
 TEST_F(TelaBaixa, PageChangeResetsTheDiscountAndKeepsPagesWithoutFrames)
 {
     abre(TfrmBaixaUnificada::pgLoteamento);
+    EXPECT_EQ(tela->lblNmUsuario->text(), QStringLiteral("CAIXA1"));
+    EXPECT_EQ(tela->lblData->text().size(), 10);
+    EXPECT_FALSE(tela->lblHora->text().isEmpty());
     EXPECT_EQ(frame->nnColIGPM, 5);
     EXPECT_EQ(tela->lbl6->text(), QStringLiteral("Baixa de Parcelas - Loteamento Pradelva"));
     EXPECT_EQ(tela->pnl1->palette().color(QPalette::Window), QColor(139, 125, 96));
