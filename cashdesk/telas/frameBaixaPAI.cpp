@@ -61,7 +61,6 @@ QTreeWidget *NovaLista(QWidget *pai, const QString &nome, const QStringList &tit
 
 } // namespace frameBaixaBase
 
-using namespace frameBaixaBase;
 
 TframeBaixaPAI::TframeBaixaPAI(QWidget *parent) : QWidget(parent)
 {
@@ -88,12 +87,12 @@ TframeBaixaPAI::TframeBaixaPAI(QWidget *parent) : QWidget(parent)
     pgcFaturas->addTab(tbsDetalhes, QStringLiteral("Detalhes"));
     lay->addWidget(pgcFaturas, 1);
 
-    lsvFaturasAbertas = NovaLista(tbsFaturasAbertas, "lsvFaturasAbertas",
+    lsvFaturasAbertas = frameBaixaBase::NovaLista(tbsFaturasAbertas, "lsvFaturasAbertas",
                                   {QStringLiteral("Referência"), QStringLiteral("Valor"), QStringLiteral("Vencimento")},
                                   {100, 80, 100}, {1});
-    lsvFaturasAbertas->setItemDelegate(new DesenhoDasAbertas(this));
+    lsvFaturasAbertas->setItemDelegate(new frameBaixaBase::DesenhoDasAbertas(this));
     (new QVBoxLayout(tbsFaturasAbertas))->addWidget(lsvFaturasAbertas);
-    lsvFaturasPagas = NovaLista(tbsFaturasPagas, "lsvFaturasPagas",
+    lsvFaturasPagas = frameBaixaBase::NovaLista(tbsFaturasPagas, "lsvFaturasPagas",
                                 {QStringLiteral("Referência"), QStringLiteral("Valor"), QStringLiteral("Vencimento"),
                                  QStringLiteral("Data Pgto"), QStringLiteral("Valor Pago"), QStringLiteral("Usuário"),
                                  QStringLiteral("Nome do Usuário")},

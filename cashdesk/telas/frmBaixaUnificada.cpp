@@ -93,7 +93,6 @@ const QString kIndisponivel = QStringLiteral("Esta opção ainda não está disp
 
 } // namespace telaBaixaUnificada
 
-using namespace telaBaixaUnificada;
 
 QString RegraDaFaturaAnual(const QStringList &referencias, int primeiraMarcada, bool FaturaAnual,
                            bool PermitePagarAnualRetroativo, int DataVencimentoFatura, const QDateTime &agoraServidor)
@@ -117,7 +116,7 @@ QString RegraDaFaturaAnual(const QStringList &referencias, int primeiraMarcada, 
 
 const TfrmBaixaUnificada::DadosDaPagina &TfrmBaixaUnificada::Dados(int pagina)
 {
-    return kPaginas[qBound(0, pagina, QtdPaginas - 1)];
+    return telaBaixaUnificada::kPaginas[qBound(0, pagina, QtdPaginas - 1)];
 }
 
 TfrmBaixaUnificada::TfrmBaixaUnificada(QWidget *parent) : TfrmSimples(parent)
@@ -132,14 +131,14 @@ TfrmBaixaUnificada::TfrmBaixaUnificada(QWidget *parent) : TfrmSimples(parent)
     pnl2 = new QWidget(this);
     pnl2->setObjectName(QStringLiteral("pnl2"));
     auto *lh = new QHBoxLayout(pnl2);
-    lbl6 = Rotulo(QString(), pnl2, "lbl6");
+    lbl6 = telaBaixaUnificada::Rotulo(QString(), pnl2, "lbl6");
     QFont ft = lbl6->font();
     ft.setPointSize(16);
     ft.setBold(true);
     lbl6->setFont(ft);
-    lbl5 = Rotulo(QStringLiteral("Usuário"), pnl2, "lbl5");
-    lblNmUsuario = Rotulo(QString(), pnl2, "lblNmUsuario");
-    lblNmFilial = Rotulo(QString(), pnl2, "lblNmFilial");
+    lbl5 = telaBaixaUnificada::Rotulo(QStringLiteral("Usuário"), pnl2, "lbl5");
+    lblNmUsuario = telaBaixaUnificada::Rotulo(QString(), pnl2, "lblNmUsuario");
+    lblNmFilial = telaBaixaUnificada::Rotulo(QString(), pnl2, "lblNmFilial");
     lh->addWidget(lbl6, 1);
     lh->addWidget(lbl5);
     lh->addWidget(lblNmUsuario);
@@ -152,9 +151,9 @@ TfrmBaixaUnificada::TfrmBaixaUnificada(QWidget *parent) : TfrmSimples(parent)
     pgcTipoFatura->tabBar()->hide();
     for (int i = 0; i < QtdPaginas; ++i) {
         paginas[i] = new QWidget;
-        paginas[i]->setObjectName(QString::fromLatin1(kPaginas[i].nmPagina));
+        paginas[i]->setObjectName(QString::fromLatin1(telaBaixaUnificada::kPaginas[i].nmPagina));
         new QVBoxLayout(paginas[i]);
-        pgcTipoFatura->addTab(paginas[i], kPaginas[i].titulo);
+        pgcTipoFatura->addTab(paginas[i], telaBaixaUnificada::kPaginas[i].titulo);
     }
     MontaPaginaLocaliza(paginas[pgLocaliza]);
     lay->addWidget(pgcTipoFatura, 1);
@@ -163,23 +162,23 @@ TfrmBaixaUnificada::TfrmBaixaUnificada(QWidget *parent) : TfrmSimples(parent)
     pnl3 = new QWidget(this);
     pnl3->setObjectName(QStringLiteral("pnl3"));
     auto *lb = new QHBoxLayout(pnl3);
-    lb->addWidget(Rotulo(QStringLiteral("Data do Pgto:"), pnl3));
-    lblData = Rotulo(QString(), pnl3, "lblData");
+    lb->addWidget(telaBaixaUnificada::Rotulo(QStringLiteral("Data do Pgto:"), pnl3));
+    lblData = telaBaixaUnificada::Rotulo(QString(), pnl3, "lblData");
     lb->addWidget(lblData);
-    lb->addWidget(Rotulo(QStringLiteral("Valor:"), pnl3));
-    FedtValor = Decimal(pnl3, "edtValor", true);
+    lb->addWidget(telaBaixaUnificada::Rotulo(QStringLiteral("Valor:"), pnl3));
+    FedtValor = telaBaixaUnificada::Decimal(pnl3, "edtValor", true);
     lb->addWidget(FedtValor);
-    lblDesconto = Rotulo(QStringLiteral("DESCONTOS"), pnl3, "lblDesconto");
+    lblDesconto = telaBaixaUnificada::Rotulo(QStringLiteral("DESCONTOS"), pnl3, "lblDesconto");
     lb->addWidget(lblDesconto);
-    edtDesconto = Decimal(pnl3, "edtDesconto", false);
+    edtDesconto = telaBaixaUnificada::Decimal(pnl3, "edtDesconto", false);
     lb->addWidget(edtDesconto);
-    auto *lblRecebido = Rotulo(QStringLiteral("&Recebido:"), pnl3);
+    auto *lblRecebido = telaBaixaUnificada::Rotulo(QStringLiteral("&Recebido:"), pnl3);
     lb->addWidget(lblRecebido);
-    FedtRecebido = Decimal(pnl3, "edtRecebido", false);
+    FedtRecebido = telaBaixaUnificada::Decimal(pnl3, "edtRecebido", false);
     lblRecebido->setBuddy(FedtRecebido);
     lb->addWidget(FedtRecebido);
-    lb->addWidget(Rotulo(QStringLiteral("Troco:"), pnl3));
-    edtTroco = Decimal(pnl3, "edtTroco", true);
+    lb->addWidget(telaBaixaUnificada::Rotulo(QStringLiteral("Troco:"), pnl3));
+    edtTroco = telaBaixaUnificada::Decimal(pnl3, "edtTroco", true);
     lb->addWidget(edtTroco);
     FbtnBaixar = new QPushButton(QStringLiteral("&Baixar"), pnl3);
     FbtnBaixar->setObjectName(QStringLiteral("btnBaixar"));
@@ -195,11 +194,11 @@ TfrmBaixaUnificada::TfrmBaixaUnificada(QWidget *parent) : TfrmSimples(parent)
     pnl1 = new QWidget(this);
     pnl1->setObjectName(QStringLiteral("pnl1"));
     auto *lf = new QHBoxLayout(pnl1);
-    lbl8 = Rotulo(QStringLiteral("ESC: Fechar esta janela      -     F6: Boleto: Linha Digitável       -     "
+    lbl8 = telaBaixaUnificada::Rotulo(QStringLiteral("ESC: Fechar esta janela      -     F6: Boleto: Linha Digitável       -     "
                                  "F7: Registra Recarga       -     F8: Cadastrar Mensagem      -     "
                                  "F9: Entregar Documento     -     F12: Localização/Tela inicial    "),
                   pnl1, "lbl8");
-    lblHora = Rotulo(QString(), pnl1, "lblHora");
+    lblHora = telaBaixaUnificada::Rotulo(QString(), pnl1, "lblHora");
     lf->addWidget(lbl8, 1);
     lf->addWidget(lblHora);
     lay->addWidget(pnl1);
@@ -217,9 +216,9 @@ TfrmBaixaUnificada::TfrmBaixaUnificada(QWidget *parent) : TfrmSimples(parent)
         connect(e, &QLineEdit::returnPressed, this, [this] { edtRecebidoKeyDown(); });
     }
 
-    PintaPainel(pnl1, kPaginas[0].cor);
-    PintaPainel(pnl2, kPaginas[0].cor);
-    lbl6->setText(kPaginas[0].titulo);
+    telaBaixaUnificada::PintaPainel(pnl1, telaBaixaUnificada::kPaginas[0].cor);
+    telaBaixaUnificada::PintaPainel(pnl2, telaBaixaUnificada::kPaginas[0].cor);
+    lbl6->setText(telaBaixaUnificada::kPaginas[0].titulo);
     lblDesconto->hide();
     edtDesconto->hide();
 }
@@ -233,26 +232,26 @@ void TfrmBaixaUnificada::MontaPaginaLocaliza(QWidget *pagina)
     pagina->layout()->addWidget(fundo);
     auto *g = new QGridLayout(fundo);
     int linha = 0;
-    g->addWidget(Rotulo(QStringLiteral("Ler Código de Barras"), fundo), linha++, 0, 1, 2);
-    g->addWidget(Rotulo(QStringLiteral("Código de Barras:"), fundo), linha, 0);
+    g->addWidget(telaBaixaUnificada::Rotulo(QStringLiteral("Ler Código de Barras"), fundo), linha++, 0, 1, 2);
+    g->addWidget(telaBaixaUnificada::Rotulo(QStringLiteral("Código de Barras:"), fundo), linha, 0);
     edtCdBarras = new QLineEdit(fundo);
     edtCdBarras->setObjectName(QStringLiteral("edtCdBarras"));
     g->addWidget(edtCdBarras, linha++, 1);
-    g->addWidget(Rotulo(QStringLiteral("Localizar Manualmente"), fundo), linha++, 0, 1, 2);
-    g->addWidget(Rotulo(QStringLiteral("Clique em uma opção abaixo ou pressione no teclado as teclas correspondentes:"),
+    g->addWidget(telaBaixaUnificada::Rotulo(QStringLiteral("Localizar Manualmente"), fundo), linha++, 0, 1, 2);
+    g->addWidget(telaBaixaUnificada::Rotulo(QStringLiteral("Clique em uma opção abaixo ou pressione no teclado as teclas correspondentes:"),
                         fundo),
                  linha++, 0, 1, 2);
     QString grupo;
-    for (int i = 0; i < int(std::size(kLocaliza)); ++i) {
-        if (kLocaliza[i].grupo != grupo) {
-            grupo = kLocaliza[i].grupo;
-            QLabel *cab = Rotulo(grupo, fundo);
+    for (int i = 0; i < int(std::size(telaBaixaUnificada::kLocaliza)); ++i) {
+        if (telaBaixaUnificada::kLocaliza[i].grupo != grupo) {
+            grupo = telaBaixaUnificada::kLocaliza[i].grupo;
+            QLabel *cab = telaBaixaUnificada::Rotulo(grupo, fundo);
             QFont f = cab->font();
             f.setBold(true);
             cab->setFont(f);
             g->addWidget(cab, linha++, 0, 1, 2);
         }
-        QLabel *l = Rotulo(kLocaliza[i].rotulo, fundo);
+        QLabel *l = telaBaixaUnificada::Rotulo(telaBaixaUnificada::kLocaliza[i].rotulo, fundo);
         l->setObjectName(QStringLiteral("lblLocaliza%1").arg(i));
         l->setCursor(Qt::PointingHandCursor);
         l->setStyleSheet(QStringLiteral("color: blue;"));
@@ -261,8 +260,8 @@ void TfrmBaixaUnificada::MontaPaginaLocaliza(QWidget *pagina)
         g->addWidget(l, linha++, 1);
     }
     // The promotion's coupons are not offered at this desk.
-    QLabel *promo = Rotulo(QStringLiteral("Promoção Carrovia"), fundo);
-    QLabel *sorte = Rotulo(QStringLiteral("Consultar Números da Sorte"), fundo);
+    QLabel *promo = telaBaixaUnificada::Rotulo(QStringLiteral("Promoção Carrovia"), fundo);
+    QLabel *sorte = telaBaixaUnificada::Rotulo(QStringLiteral("Consultar Números da Sorte"), fundo);
     promo->hide();
     sorte->hide();
     g->addWidget(promo, linha++, 0);
@@ -307,9 +306,9 @@ void TfrmBaixaUnificada::pgcTipoFaturaChange()
 
     const int pagina = PaginaAtual();
     frameAtual = pagina > 0 ? m_frames[pagina] : nullptr;
-    PintaPainel(pnl1, kPaginas[pagina].cor);
-    PintaPainel(pnl2, kPaginas[pagina].cor);
-    lbl6->setText(kPaginas[pagina].titulo);
+    telaBaixaUnificada::PintaPainel(pnl1, telaBaixaUnificada::kPaginas[pagina].cor);
+    telaBaixaUnificada::PintaPainel(pnl2, telaBaixaUnificada::kPaginas[pagina].cor);
+    lbl6->setText(telaBaixaUnificada::kPaginas[pagina].titulo);
 
     if (!frameAtual)
         return;
@@ -366,7 +365,7 @@ void TfrmBaixaUnificada::tmrRelogioTimer()
 
 void TfrmBaixaUnificada::OpcaoIndisponivel()
 {
-    Local->MSG_OK(kIndisponivel);
+    Local->MSG_OK(telaBaixaUnificada::kIndisponivel);
 }
 
 void TfrmBaixaUnificada::Localiza(int)
@@ -379,8 +378,8 @@ void TfrmBaixaUnificada::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
 {
     const int pagina = PaginaAtual();
     if (Shift & Qt::ControlModifier) {
-        for (int i = 0; i < int(std::size(kLocaliza)); ++i)
-            if (kLocaliza[i].tecla != 0 && kLocaliza[i].tecla == Key) {
+        for (int i = 0; i < int(std::size(telaBaixaUnificada::kLocaliza)); ++i)
+            if (telaBaixaUnificada::kLocaliza[i].tecla != 0 && telaBaixaUnificada::kLocaliza[i].tecla == Key) {
                 Key = 0;
                 Localiza(i);
                 return;
