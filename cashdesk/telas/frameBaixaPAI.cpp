@@ -393,10 +393,14 @@ void TframeBaixaPAI::ProcessoDeBaixa(int QtdSel)
             else
                 restantes.insert(f.idFatura);
         }
-        RecarregaMarcadas(restantes);
-        const QString baixou = refs.isEmpty()
+        QString baixou = refs.isEmpty()
             ? QStringLiteral("Nenhuma fatura foi baixada.")
             : QStringLiteral("Faturas baixadas: %1.").arg(refs.join(QStringLiteral(", ")));
+        try {
+            RecarregaMarcadas(restantes);
+        } catch (const std::exception &r) {
+            baixou += QStringLiteral("\n\n") + QString::fromUtf8(r.what());
+        }
         Local->MSG_OK(QString::fromUtf8(e.what()) + QStringLiteral("\n\n") + baixou, true);
         return;
     }
