@@ -1,0 +1,100 @@
+#pragma once
+#include "cashdesk/telas/frameBaixaPAI.h"
+#include "core/frmSimples.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QStringList>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTimer;
+class QWidget;
+
+namespace cashdesk {
+
+// The cemetery maintenance rules of the annual invoice before a settlement: `referencias` is the open
+// list in order, `primeiraMarcada` the index of its first ticked row. Empty when the settlement may run,
+// otherwise the error to show.
+QString RegraDaFaturaAnual(const QStringList &referencias, int primeiraMarcada, bool FaturaAnual,
+                           bool PermitePagarAnualRetroativo, int DataVencimentoFatura, const QDateTime &agoraServidor);
+
+// The cashier's screen: a search page and one settlement frame per kind of debt, the total of the ticked
+// invoices, the amount received and its change, and "&Baixar".
+class TfrmBaixaUnificada : public TfrmSimples, public THostDaBaixa {
+    Q_OBJECT
+public:
+    explicit TfrmBaixaUnificada(QWidget *parent = nullptr);
+    ~TfrmBaixaUnificada() override;
+
+    static constexpr int QtdPaginas = 13;
+    enum Pagina {
+        pgLocaliza = 0, pgQuorvane = 1, pgCemiterioJazigo = 2, pgCemiterioManutencao = 3, pgLocacaoMaterial = 4,
+        pgVendaMaterial = 5, pgOS = 6, pgVendaComponentes = 7, pgOSLentavia = 8, pgPreContrato = 9,
+        pgMigracaoPlano = 10, pgLoteamento = 11, pgCliniTavoro = 12
+    };
+    struct DadosDaPagina {
+        const char *nmPagina;
+        QString titulo;
+        QColor cor;
+    };
+    static const DadosDaPagina &Dados(int pagina);
+
+    // Places a kind's frame on its page (pages 1 to 12). A page without a frame is never selected.
+    void RegistraFrame(int pagina, TframeBaixaPAI *frame);
+    TframeBaixaPAI *FrameDaPagina(int pagina) const;
+    // Selects a page that has a frame (or the search page) and runs the page change; false otherwise.
+    bool MostraPagina(int pagina);
+    int PaginaAtual() const;
+    TframeBaixaPAI *FrameAtual() const { return frameAtual; }
+
+    // THostDaBaixa
+    TFloatEdt *edtValor() override { return FedtValor; }
+    TFloatEdt *edtRecebido() override { return FedtRecebido; }
+    QPushButton *btnBaixar() override { return FbtnBaixar; }
+    QCheckBox *chbRegistrarDocumentos() override { return FchbRegistrarDocumentos; }
+    void LimpaTela() override;
+
+    // Routes a barcode to its kind and loads the debtor.
+    virtual void AbreCodBarras(const QString &cdBarras);
+
+    // Components
+    QWidget *pnl2, *pnl3, *pnl1;
+    QLabel *lbl6, *lbl5, *lblNmUsuario, *lblNmFilial;
+    QTabWidget *pgcTipoFatura;
+    std::array<QWidget *, QtdPaginas> paginas{};
+    QLabel *lblData, *lblDesconto, *lbl8, *lblHora;
+    TFloatEdt *edtDesconto, *edtTroco;
+    QLineEdit *edtCdBarras;
+    QTimer *tmrRelogio;
+
+protected:
+    void FormShow() override;
+    void FormClose(TCloseAction &Action) override;
+    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    void pgcTipoFaturaChange();
+    void edtCdBarrasKeyDown();
+    void edtRecebidoExit();
+    void edtRecebidoKeyDown();
+    void btnBaixarClick();
+    void tmrRelogioTimer();
+
+private:
+    TFloatEdt *FedtValor, *FedtRecebido;
+    QPushButton *FbtnBaixar;
+    QCheckBox *FchbRegistrarDocumentos;
+    TframeBaixaPAI *frameAtual = nullptr;
+    std::array<TframeBaixaPAI *, QtdPaginas> m_frames{};
+    QList<QLabel *> m_rotulosLocaliza;
+
+    void MontaPaginaLocaliza(QWidget *pagina);
+    void Localiza(int opcao);
+    void OpcaoIndisponivel();
+};
+
+} // namespace cashdesk
