@@ -1,4 +1,5 @@
 #include "cashdesk/telas/frameBaixaPAI.h"
+#include "cashdesk/telas/frmDocumentosDaBaixa.h"
 
 #include "core/Local.h"
 #include "core/db/Query.h"
@@ -121,7 +122,15 @@ TframeBaixaPAI::~TframeBaixaPAI() = default;
 
 TframeBaixaPAI::DialogoDeDocumentos &TframeBaixaPAI::FabricaDeDocumentos()
 {
-    static DialogoDeDocumentos f;
+    // The desk's own dialog; a test may put another in its place.
+    static DialogoDeDocumentos f = [](QWidget *pai, util::Dinheiro vlTotal, QList<DocumentoDaBaixa> &docs) {
+        TfrmDocumentosDaBaixa dlg(pai);
+        dlg.vlTotal = vlTotal;
+        if (dlg.exec() != 1)
+            return false;
+        docs = dlg.Documentos();
+        return true;
+    };
     return f;
 }
 

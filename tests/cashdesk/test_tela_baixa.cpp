@@ -20,15 +20,14 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+using cashdesk::DocumentoDaBaixa;
+using cashdesk::TframeBaixaPAI;
 using cashdesk::TfrmBaixaUnificada;
 using testsupport::ClicaNaMarca;
 using testsupport::DbTest;
 using testsupport::EspacoNaLinha;
 using testsupport::MessageRecorder;
 using testsupport::TFrameDeBaixaTeste;
-
-// Set only while the settlement process is a local stand-in.
-extern "C" __attribute__((weak)) bool qvProcessoDeBaixaProvisorio();
 
 namespace {
 
@@ -408,16 +407,8 @@ TEST_F(TelaBaixa, CemeteryMaintenanceRefusesTheThirdRowAlone)
     EXPECT_TRUE(frame->passos.isEmpty());
 }
 
-// The whole settlement through the screen needs the real process.
-class TelaBaixaCompleta : public TelaBaixa {
-protected:
-    void SetUp() override
-    {
-        if (qvProcessoDeBaixaProvisorio)
-            GTEST_SKIP() << "settlement process not built in";
-        TelaBaixa::SetUp();
-    }
-};
+// The whole settlement through the screen.
+using TelaBaixaCompleta = TelaBaixa;
 
 TEST_F(TelaBaixaCompleta, SettlesEveryTickedInvoiceAndReturnsToSearch)
 {
@@ -461,6 +452,23 @@ TEST_F(TelaBaixaCompleta, FailureHalfwayThenTheSameRunGoesOn)
         }
         return true;
     };
+    // One document of 30 by card; the rest in cash. The dialog is asked once for the whole run.
+    sql(QStringLiteral("insert into finTipoPagamento (idTipoPagamento, nmTipoPagamento, idFormaPagamentoAntiga,"
+                       " flExigeDadosCartao, flExibeNaTelaDeBaixa) overriding system value values"
+                       " (2, 'CARTÃO DE CRÉDITO', 3, true, true)"));
+    int dialogos = 0;
+    auto dialogoAntes = TframeBaixaPAI::FabricaDeDocumentos();
+    TframeBaixaPAI::FabricaDeDocumentos() = [&](QWidget *, util::Dinheiro, QList<DocumentoDaBaixa> &docs) {
+        ++dialogos;
+        DocumentoDaBaixa d;
+        d.tipo = {2, 3, false, true};
+        d.vlPagamento = util::Dinheiro::reais(30);
+        d.cdAUT = QStringLiteral("123456");
+        d.cd4DigitosCartao = QStringLiteral("4321");
+        docs = {d};
+        return true;
+    };
+    tela->chbRegistrarDocumentos()->setChecked(true);
     tela->edtRecebido()->setValor(120);
     tela->btnBaixar()->click();
     EXPECT_TRUE(rec.last().contains(QStringLiteral("falha simulada")));
@@ -481,8 +489,13 @@ TEST_F(TelaBaixaCompleta, FailureHalfwayThenTheSameRunGoesOn)
                            {{"b", b}, {"c", c}}).toInt() == 0);
     EXPECT_EQ(tela->PaginaAtual(), TfrmBaixaUnificada::pgLocaliza);
     EXPECT_FALSE(frame->TemBaixaEmAndamento());
+    TframeBaixaPAI::FabricaDeDocumentos() = dialogoAntes;
+    EXPECT_EQ(dialogos, 1);
     EXPECT_EQ(ownerValue("select count(*) from tbgPagamento").toInt(), 1);
+    EXPECT_EQ(ownerValue("select count(*) from tbgPagamentoDoc").toInt(), 1);
     EXPECT_EQ(ownerValue("select sum(vlPagamento) from finPagamento").toDouble(), 120.0);
+    EXPECT_EQ(ownerValue("select string_agg(idTipoPagamento || ':' || vlPagamento::numeric(15, 2), ' ' order by idPagamento)"
+                         " from finPagamento").toString(), QStringLiteral("2:30.00 1:90.00"));
 }
 
 } // namespace
