@@ -7,6 +7,7 @@
 #include "billing/debito/DebitoAutomatico.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
+#include "core/db/StoredProc.h"
 #include "core/ui/FloatEdt.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
@@ -570,8 +571,10 @@ protected:
     ParticipanteQueCancela cancela;
 };
 
-TEST_F(CancelamentoNaBaixa, CancelamentoRecusadoDesfazABaixaSemCaixaDeMensagem)
+TEST_F(CancelamentoNaBaixa, CancelamentoQueFalhaDesfazABaixaSemCaixaDeMensagem)
 {
+    // The bank's queue takes no cancellation: the settle of the invoice goes back with it.
+    sql("alter table braBoletoArquivoRemessa add constraint ck_teste_sem_cancelamento check (cdMovimento <> '02')");
     const FaturaMarcada f = fatura(101, "50");
     boletoImpresso(101, 7001);
     EXPECT_EQ(UltimoBoletoDaFatura(101).idBoleto, 7001);
@@ -584,6 +587,95 @@ TEST_F(CancelamentoNaBaixa, CancelamentoRecusadoDesfazABaixaSemCaixaDeMensagem)
     EXPECT_EQ(conta("select count(*) from cntFatura where dtPago is not null"), 0);
     for (const char *t : {"tbgPagamento", "finPagamento", "finFaturaPagamento"})
         EXPECT_EQ(conta(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), 0) << t;
+}
+
+TEST_F(CancelamentoNaBaixa, CaixaSoComOCodigoDaBaixaCancelaBoletoEDebito)
+{
+    // Invoice 131: printed boleto; 132: boleto whose registration was never sent; 133: automatic debit.
+    const FaturaMarcada impresso = fatura(131, "50");
+    boletoImpresso(131, 9131);
+    const FaturaMarcada naoEnviado = fatura(132, "50");
+    sql("insert into braBoleto (idBoleto, idFatura, vlDocumento, dtVencimento, nnNossoNumero, flImpresso, dtEmissao)"
+        " values (9132, 132, 50, '2027-03-10', '9132', false, now())");
+    sql("insert into braBoletoArquivoRemessa (idBoleto, idArquivoRemessa, cdMovimento, dtMovimento)"
+        " values (9132, null, '01', now())");
+    const FaturaMarcada debito = fatura(133, "50");
+    entraComo(10, QStringLiteral("EMISSOR"), {193000001});
+    sql("insert into cntParametro (nmParametro, vlTexto) values ('DEBITO ADM BB - Cedente', 'Plano BB'),"
+        " ('DEBITO ADM BB - Conta do Cedente', '00BB')");
+    QString msg;
+    ASSERT_TRUE(billing::GeraDebitoAutomatico(4, 133, true, QStringLiteral("52998224725"), QStringLiteral("1234"),
+                                              QStringLiteral("98765"), QStringLiteral("013"), 1,
+                                              QStringLiteral("DEBITO ADM BB"), msg))
+        << msg.toStdString();
+    entraComo(7, QStringLiteral("CAIXA1"));
+    Local->idFilialUsuario = 1;
+
+    for (const FaturaMarcada &f : {impresso, naoEnviado, debito}) {
+        SCOPED_TRACE(f.idFatura);
+        TProcessoDeBaixa p(Local->Sessao(), cancela, {}, R("50"));
+        EXPECT_EQ(erroDe([&] { p.Baixa({f}, false); }), QString());
+        EXPECT_EQ(conta(QStringLiteral("select count(*) from cntFatura where idFatura = %1 and dtPago is not null")
+                            .arg(f.idFatura)), 1);
+    }
+    EXPECT_TRUE(msgs.messages.isEmpty());
+    EXPECT_EQ(texto("select string_agg(cdMovimento || ':' || idUsuarioMovimento, ' ') from braBoletoArquivoRemessa"
+                    " where idBoleto = 9131"), QStringLiteral("02:7"));
+    EXPECT_EQ(conta("select count(*) from braBoleto where idBoleto = 9132"), 0);
+    EXPECT_EQ(conta("select count(*) from braBoletoArquivoRemessa where idBoleto = 9132"), 0);
+    EXPECT_EQ(conta("select count(*) from bbDebito where idFatura = 133"), 0);
+    EXPECT_EQ(conta("select count(*) from vwUltimoDebitoUnificado where idFatura = 133"), 0);
+}
+
+TEST_F(CancelamentoNaBaixa, SoOCodigoDaBaixaNaoCancelaNemRegistraForaDela)
+{
+    // Invoice 141 is open, 142 is paid; the cashier holds only the desk's code.
+    fatura(141, "50");
+    boletoImpresso(141, 9141);
+    sql("insert into braBoleto (idBoleto, idFatura, vlDocumento, dtVencimento, nnNossoNumero, flImpresso, dtEmissao)"
+        " values (9143, 141, 50, '2027-03-10', '9143', false, now())");
+    sql("insert into braBoletoArquivoRemessa (idBoletoArquivoRemessa, idBoleto, idArquivoRemessa, cdMovimento, dtMovimento)"
+        " overriding system value values (99143, 9143, null, '01', now())");
+    sql("insert into bbDebito (idDebito, idFatura, vlDocumento, dtVencimento, dtEmissao) overriding system value"
+        " values (9144, 141, 50, '2027-03-10', now())");
+    sql("insert into bbDebitoArquivoRemessa (idDebito, idArquivoRemessa, cdMovimento, dtMovimento)"
+        " values (9144, null, '0', now())");
+    fatura(142, "50");
+    boletoImpresso(142, 9142);
+    sql("update cntFatura set dtPago = '2027-01-05', vlPago = 50 where idFatura = 142");
+
+    using A = db::ArgProc;
+    const auto fila = [](int idBoleto, const char *movimento) {
+        return QList<A>{{QStringLiteral("idBanco"), 2}, {QStringLiteral("idContaBancaria"), 0},
+                        {QStringLiteral("idBoleto"), idBoleto}, {QStringLiteral("idArquivoRemessa"), QVariant()},
+                        {QStringLiteral("cdMovimento"), QString::fromLatin1(movimento)}};
+    };
+    const struct { const char *proc; QList<A> args; const char *erro; } casos[] = {
+        {"SPI_BoletoArquivoRemessa", fila(9141, "02"), "Sem permissão para movimentar boletos."},
+        {"SPI_BoletoArquivoRemessa", fila(9142, "01"), "Sem permissão para movimentar boletos."},
+        {"SPD_BoletoArquivoRemessa",
+         {{QStringLiteral("idBanco"), 2}, {QStringLiteral("idContaBancaria"), QVariant()},
+          {QStringLiteral("idBoletoArquivoRemessa"), 99143}},
+         "Sem permissão para cancelar boletos."},
+        {"SPD_Boleto",
+         {{QStringLiteral("idBanco"), 2}, {QStringLiteral("idContaBancaria"), QVariant()},
+          {QStringLiteral("idBoleto"), 9143}},
+         "Sem permissão para cancelar boletos."},
+        {"SPD_Debito",
+         {{QStringLiteral("idBanco"), 4}, {QStringLiteral("idDebito"), 9144},
+          {QStringLiteral("flFeito"), QVariant(), db::ParamDir::Out}},
+         "Sem permissão para cancelar débito automático."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.proc);
+        const QString erro = erroDe([&] { db::executaProc(QString::fromLatin1(c.proc), c.args); });
+        EXPECT_TRUE(erro.contains(QString::fromUtf8(c.erro))) << erro.toStdString();
+    }
+    EXPECT_EQ(conta("select count(*) from braBoletoArquivoRemessa where idBoleto in (9141, 9142)"), 0);
+    EXPECT_EQ(conta("select count(*) from braBoletoArquivoRemessa where idBoleto = 9143"), 1);
+    EXPECT_EQ(conta("select count(*) from braBoleto where idBoleto = 9143"), 1);
+    EXPECT_EQ(conta("select count(*) from bbDebito where idDebito = 9144"), 1);
+    EXPECT_EQ(conta("select count(*) from bbDebitoArquivoRemessa where idDebito = 9144"), 1);
 }
 
 TEST_F(CancelamentoNaBaixa, BoletoCanceladoSalvoRecebidoOuUsuarioQueNaoCancela)
