@@ -340,6 +340,9 @@ SUBAREAS = {
         ('baixa',),                                        # the settlement domain: process, payments, withdrawal
         ('telas',),                                        # the settlement screen, its frames and dialogs
     ],
+    'booklets': [
+        ('codigobarras',),                                 # the own booklet barcode: pure functions
+    ],
     'banking': [
         ('regras',),
         ('webapi',),
