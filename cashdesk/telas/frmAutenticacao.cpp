@@ -15,81 +15,24 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *RotuloDaAutenticacao(QWidget *pai, const QString &nome, const QString &texto = QString())
-{
-    auto *l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    return l;
-}
-
-} // namespace
-
 TfrmAutenticacao::TfrmAutenticacao(QWidget *parent) : TfrmSimples(parent)
 {
     auto *v = IniciaDialogo(QStringLiteral("frmAutenticacao"), QStringLiteral("Autenticação"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(true);
 
-    auto *topo = new QHBoxLayout;
-    auto *icone = new QLabel(this);
-    icone->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
-    topo->addWidget(icone, 0, Qt::AlignTop);
-    auto *msgs = new QVBoxLayout;
-    LblMsg1 = RotuloDaAutenticacao(this, QStringLiteral("LblMsg1"), QStringLiteral("O Pagamento foi registrado!"));
-    LblMsg2 = RotuloDaAutenticacao(this, QStringLiteral("LblMsg2"), QStringLiteral("Primeira Autenticação"));
-    QFont negrito = LblMsg1->font();
-    negrito.setBold(true);
-    LblMsg1->setFont(negrito);
-    LblMsg2->setFont(negrito);
-    msgs->addWidget(LblMsg1);
-    msgs->addWidget(LblMsg2);
-    auto *g = new QGridLayout;
-    lblReferencia = RotuloDaAutenticacao(this, QStringLiteral("lblReferencia"));
-    lblValor = RotuloDaAutenticacao(this, QStringLiteral("lblValor"));
-    lblVencimento = RotuloDaAutenticacao(this, QStringLiteral("lblVencimento"));
-    lblValorPago = RotuloDaAutenticacao(this, QStringLiteral("lblValorPago"));
-    g->addWidget(new QLabel(QStringLiteral("REFERÊNCIA:"), this), 0, 0);
-    g->addWidget(lblReferencia, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("VALOR:"), this), 0, 2);
-    g->addWidget(lblValor, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("VENCIMENTO:"), this), 1, 0);
-    g->addWidget(lblVencimento, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("VALOR PAGO:"), this), 1, 2);
-    g->addWidget(lblValorPago, 1, 3);
-    msgs->addLayout(g);
-    LblMsg3 = RotuloDaAutenticacao(this, QStringLiteral("LblMsg3"),
-                         QStringLiteral("Insira o documento correspondente e clique em \"Autenticar\"."));
-    LblMsg4 = RotuloDaAutenticacao(this, QStringLiteral("LblMsg4"), QStringLiteral("Para imprimir um recibo, clique no botão \"Recibo\"."));
-    msgs->addWidget(LblMsg3);
-    msgs->addWidget(LblMsg4);
-    topo->addLayout(msgs, 1);
-    v->addLayout(topo);
-
-    auto *porta = new QHBoxLayout;
-    porta->addWidget(new QLabel(QStringLiteral("Porta:"), this));
-    EdtPorta = new QLineEdit(this);
-    EdtPorta->setObjectName(QStringLiteral("EdtPorta"));
-    porta->addWidget(EdtPorta, 1);
+    Pecas = cashdesk::MontaAutenticacao(this, v, QStringLiteral("O Pagamento foi registrado!"),
+                                        {{QStringLiteral("REFERÊNCIA:"), QStringLiteral("lblReferencia"), &lblReferencia},
+                                         {QStringLiteral("VALOR:"), QStringLiteral("lblValor"), &lblValor},
+                                         {QStringLiteral("VENCIMENTO:"), QStringLiteral("lblVencimento"), &lblVencimento},
+                                         {QStringLiteral("VALOR PAGO:"), QStringLiteral("lblValorPago"), &lblValorPago}},
+                                        2, QStringLiteral("Porta:"));
+    LblMsg1 = Pecas.LblMsg1, LblMsg2 = Pecas.LblMsg2, LblMsg3 = Pecas.LblMsg3, LblMsg4 = Pecas.LblMsg4;
+    EdtPorta = Pecas.EdtPorta, BtnOK = Pecas.BtnOK, BtnRecibo = Pecas.BtnRecibo;
     chbPorta = new QCheckBox(QStringLiteral("Alterar porta"), this);
     chbPorta->setObjectName(QStringLiteral("chbPorta"));
-    porta->addWidget(chbPorta);
-    v->addLayout(porta);
+    Pecas.linhaDaPorta->addWidget(chbPorta);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    BtnOK = new QPushButton(QStringLiteral("&Autenticar"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    BtnRecibo = new QPushButton(QStringLiteral("Imprime &Recibo"), this);
-    BtnRecibo->setObjectName(QStringLiteral("BtnRecibo"));
-    BtnOK->setAutoDefault(false);
-    BtnRecibo->setAutoDefault(false);
-    botoes->addWidget(BtnOK);
-    botoes->addWidget(BtnRecibo);
-    v->addLayout(botoes);
-
-    connect(BtnOK, &QPushButton::clicked, this, [this] { Fecha(1); });
     connect(BtnRecibo, &QPushButton::clicked, this, [this] { BtnReciboClick(); });
     connect(chbPorta, &QCheckBox::clicked, this, [this] { chbPortaClick(); });
     chbPortaClick();
@@ -205,18 +148,7 @@ QString AutenticaPagamento(QWidget *dono, const TSessaoUsuario &sessao, const Da
         dlg->rcLoteamento = dados.rcLoteamento;
         dlg->MontaEmpresa(sessao.idFilialUsuario);
         dlg->MontaServicos();
-        // First authentication; the second only after the first was printed.
-        if (dlg->exec() == 1 && dlg) {
-            ImprimeAutenticacao(dlg->EdtPorta->text(), linha);
-            GravaPortaDeImpressao(ConfiguracaoDoPrograma(), dlg->EdtPorta->text());
-            dlg->LblMsg1->setText(QStringLiteral("Segunda Autenticação"));
-            dlg->LblMsg2->clear();
-            dlg->BtnRecibo->setEnabled(false);
-            if (dlg->exec() == 1 && dlg) {
-                ImprimeAutenticacao(dlg->EdtPorta->text(), linha);
-                GravaPortaDeImpressao(ConfiguracaoDoPrograma(), dlg->EdtPorta->text());
-            }
-        }
+        AutenticaDuasVezes(dlg, dlg->Pecas, linha, [&dlg] { dlg->BtnRecibo->setEnabled(false); });
     } catch (const std::exception &) {
         TAvisos::Programa().Erro(QString::fromUtf8(cashdesk::kErroDeImpressao));
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "cashdesk/autenticacao/Autenticacao.h"
+#include "cashdesk/telas/MolduraAutenticacao.h"
 #include "core/frmSimples.h"
 
 #include <QDate>
@@ -27,6 +28,7 @@ public:
     QPushButton *BtnOK, *BtnRecibo;
     QLineEdit *EdtPorta;
     QCheckBox *chbPorta;
+    cashdesk::PecasDaAutenticacao Pecas;   // the same widgets, as the shared authentication reads them
     std::unique_ptr<db::Query> qryEmpresa, qryServicos;
 
     // The receipt's data, filled before the dialog is shown.

@@ -32,13 +32,6 @@ QLineEdit *CampoSomenteLeitura(QWidget *pai, const QString &nome)
     return e;
 }
 
-QLabel *RotuloDaSangria(QWidget *pai, const QString &nome, const QString &texto = QString())
-{
-    auto *l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    return l;
-}
-
 } // namespace
 
 TfrmSangria::TfrmSangria(QWidget *parent) : TfrmSimples(parent)
@@ -135,60 +128,14 @@ TfrmAutenticacaoSangria::TfrmAutenticacaoSangria(QWidget *parent) : TfrmSimples(
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(true);
 
-    auto *topo = new QHBoxLayout;
-    auto *icone = new QLabel(this);
-    icone->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
-    topo->addWidget(icone, 0, Qt::AlignTop);
-    auto *msgs = new QVBoxLayout;
-    LblMsg1 = RotuloDaSangria(this, QStringLiteral("LblMsg1"), QStringLiteral("A Sangria foi registrada!"));
-    LblMsg2 = RotuloDaSangria(this, QStringLiteral("LblMsg2"), QStringLiteral("Primeira Autenticação"));
-    QFont negrito = LblMsg1->font();
-    negrito.setBold(true);
-    LblMsg1->setFont(negrito);
-    LblMsg2->setFont(negrito);
-    msgs->addWidget(LblMsg1);
-    msgs->addWidget(LblMsg2);
-    auto *g = new QGridLayout;
-    lblUsuario = RotuloDaSangria(this, QStringLiteral("lblUsuario"));
-    lblFilialAdm = RotuloDaSangria(this, QStringLiteral("lblFilialAdm"));
-    lblFilial = RotuloDaSangria(this, QStringLiteral("lblFilial"));
-    lblValor = RotuloDaSangria(this, QStringLiteral("lblValor"));
-    g->addWidget(new QLabel(QStringLiteral("USUÁRIO:"), this), 0, 0);
-    g->addWidget(lblUsuario, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("FILIAL ADM:"), this), 1, 0);
-    g->addWidget(lblFilialAdm, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("FILIAL:"), this), 2, 0);
-    g->addWidget(lblFilial, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("VALOR:"), this), 3, 0);
-    g->addWidget(lblValor, 3, 1);
-    msgs->addLayout(g);
-    LblMsg3 = RotuloDaSangria(this, QStringLiteral("LblMsg3"),
-                              QStringLiteral("Insira o documento correspondente e clique em \"Autenticar\"."));
-    LblMsg4 = RotuloDaSangria(this, QStringLiteral("LblMsg4"), QStringLiteral("Para imprimir um recibo, clique no botão \"Recibo\"."));
-    msgs->addWidget(LblMsg3);
-    msgs->addWidget(LblMsg4);
-    topo->addLayout(msgs, 1);
-    v->addLayout(topo);
-
-    auto *porta = new QHBoxLayout;
-    porta->addWidget(new QLabel(QStringLiteral("Porta para impressão:"), this));
-    EdtPorta = new QLineEdit(this);
-    EdtPorta->setObjectName(QStringLiteral("EdtPorta"));
-    porta->addWidget(EdtPorta, 1);
-    v->addLayout(porta);
-
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    BtnOK = new QPushButton(QStringLiteral("&Autenticar"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    BtnRecibo = new QPushButton(QStringLiteral("Imprime &Recibo"), this);
-    BtnRecibo->setObjectName(QStringLiteral("BtnRecibo"));
-    BtnOK->setAutoDefault(false);
-    BtnRecibo->setAutoDefault(false);
-    botoes->addWidget(BtnOK);
-    botoes->addWidget(BtnRecibo);
-    v->addLayout(botoes);
-    connect(BtnOK, &QPushButton::clicked, this, [this] { Fecha(1); });
+    Pecas = cashdesk::MontaAutenticacao(this, v, QStringLiteral("A Sangria foi registrada!"),
+                                        {{QStringLiteral("USUÁRIO:"), QStringLiteral("lblUsuario"), &lblUsuario},
+                                         {QStringLiteral("FILIAL ADM:"), QStringLiteral("lblFilialAdm"), &lblFilialAdm},
+                                         {QStringLiteral("FILIAL:"), QStringLiteral("lblFilial"), &lblFilial},
+                                         {QStringLiteral("VALOR:"), QStringLiteral("lblValor"), &lblValor}},
+                                        1, QStringLiteral("Porta para impressão:"));
+    LblMsg1 = Pecas.LblMsg1, LblMsg2 = Pecas.LblMsg2, LblMsg3 = Pecas.LblMsg3, LblMsg4 = Pecas.LblMsg4;
+    EdtPorta = Pecas.EdtPorta, BtnOK = Pecas.BtnOK, BtnRecibo = Pecas.BtnRecibo;
 }
 
 void TfrmAutenticacaoSangria::FormShow()
@@ -211,16 +158,7 @@ void AutenticaSangria(QWidget *dono, const DadosDaSangria &dados, util::Dinheiro
         dlg->lblValor->setText(CampoValor(vlSangria));
         dlg->rcUsuario = login.toUpper();
         dlg->rcAutenticacao = linha;
-        if (dlg->exec() == 1 && dlg) {
-            ImprimeAutenticacao(dlg->EdtPorta->text(), linha);
-            GravaPortaDeImpressao(ConfiguracaoDoPrograma(), dlg->EdtPorta->text());
-            dlg->LblMsg1->setText(QStringLiteral("Segunda Autenticação"));
-            dlg->LblMsg2->clear();
-            if (dlg->exec() == 1 && dlg) {
-                ImprimeAutenticacao(dlg->EdtPorta->text(), linha);
-                GravaPortaDeImpressao(ConfiguracaoDoPrograma(), dlg->EdtPorta->text());
-            }
-        }
+        AutenticaDuasVezes(dlg, dlg->Pecas, linha);
     } catch (const std::exception &) {
         TAvisos::Programa().Erro(QString::fromUtf8(kErroDeImpressao));
     }

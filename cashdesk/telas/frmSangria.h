@@ -43,6 +43,7 @@ public:
     QLabel *lblUsuario, *lblFilialAdm, *lblFilial, *lblValor;
     QLineEdit *EdtPorta;
     QPushButton *BtnOK, *BtnRecibo;
+    cashdesk::PecasDaAutenticacao Pecas;   // the same widgets, as the shared authentication reads them
     // rcUsuario and rcAutenticacao are used; the other receipt fields are kept for symmetry with the
     // settlement's dialog.
     int rcIdFatura = 0;
