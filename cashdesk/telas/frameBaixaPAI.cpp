@@ -468,4 +468,13 @@ void TframeBaixaPAI::CancelaBoletoDebito(bool &Result, int idFatura)
     Result = true;
 }
 
+// The desk notices: not written yet.
+void TframeBaixaPAI::EntregaDocumento() {}
+bool TframeBaixaPAI::VerificaDocumentoEntregue(int, int, QString &, QString &) { return false; }
+void TframeBaixaPAI::VerificaAtrasosContrato(int, bool, bool, const QString &, const QString &) {}
+void TframeBaixaPAI::VerificaAposentados(int) {}
+void TframeBaixaPAI::VerificaPontoDeAtendimentoProximo(int) {}
+void TframeBaixaPAI::MarcaComoLido(int, int, int, int, int, int) {}
+void TframeBaixaPAI::VerificaLimiteConsignado(const QString &, int) {}
+
 } // namespace cashdesk

@@ -90,6 +90,16 @@ public:
     void MarcaBoletoComoRecebido(int idFatura, int idBoleto, int idBancoBoleto);
     void CancelaBoletoDebito(bool &Result, int idFatura);
 
+    // The desk notices the frames run while they load a debtor, and the delivery of a document (F9).
+    void EntregaDocumento();
+    bool VerificaDocumentoEntregue(int idTipo, int idContrado, QString &nmPessoa, QString &dtGuia);
+    void VerificaAtrasosContrato(int idContrato, bool flManutencao, bool flVendacemiterio,
+                                 const QString &NumeroContrato, const QString &Titular);
+    void VerificaAposentados(int idContrato);
+    void VerificaPontoDeAtendimentoProximo(int idContrato);
+    void MarcaComoLido(int idTipo, int idContrato, int idCemiterio, int idlocacao, int idVenda, int idOS);
+    void VerificaLimiteConsignado(const QString &cpf, int idContrato);
+
     // The process the host runs on "&Baixar"; the kinds with a settlement of their own replace it.
     virtual void ProcessoDaTela(int QtdSel) { ProcessoDeBaixa(QtdSel); }
 
