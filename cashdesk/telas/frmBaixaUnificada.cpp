@@ -1,6 +1,12 @@
 #include "cashdesk/telas/frmBaixaUnificada.h"
 
+#include "cashdesk/baixa/AntecipaValor.h"
+#include "cashdesk/baixa/RotaCodigoDeBarras.h"
+#include "cashdesk/telas/frmBoletoLinhaDigitavel.h"
+#include "cashdesk/telas/frmEscolherTipoFatura.h"
+#include "contracts/cobranca/frmEscolherReferencias.h"
 #include "core/Local.h"
+#include "core/ui/Tag.h"
 #include "core/ui/FloatEdt.h"
 #include "core/util/Dinheiro.h"
 
@@ -12,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTime>
@@ -19,6 +26,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 
 namespace cashdesk {
@@ -156,6 +164,19 @@ TfrmBaixaUnificada::TfrmBaixaUnificada(QWidget *parent) : TfrmSimples(parent)
         pgcTipoFatura->addTab(paginas[i], telaBaixaUnificada::kPaginas[i].titulo);
     }
     MontaPaginaLocaliza(paginas[pgLocaliza]);
+    // Page 1 carries the advance of next year's fees above its frame.
+    {
+        auto *linha = new QHBoxLayout;
+        btnAnteciparValor = new QPushButton(QStringLiteral("Antecipar Valor"), paginas[pgQuorvane]);
+        btnAnteciparValor->setObjectName(QStringLiteral("btnAnteciparValor"));
+        btnAnteciparValor->setAutoDefault(false);
+        btnAnteciparValor->setToolTip(QStringLiteral("Use este botão para alterar o valor de faturas do ano seguinte "
+                                                     "para o valor do ano atual."));
+        SetTag(btnAnteciparValor, op::AnteciparValor);
+        linha->addStretch();
+        linha->addWidget(btnAnteciparValor);
+        static_cast<QVBoxLayout *>(paginas[pgQuorvane]->layout())->addLayout(linha);
+    }
     lay->addWidget(pgcTipoFatura, 1);
 
     // Values
@@ -211,6 +232,7 @@ TfrmBaixaUnificada::TfrmBaixaUnificada(QWidget *parent) : TfrmSimples(parent)
 
     connect(edtCdBarras, &QLineEdit::returnPressed, this, [this] { ExecutaAcao([this] { edtCdBarrasKeyDown(); }); });
     connect(FbtnBaixar, &QPushButton::clicked, this, [this] { btnBaixarClick(); });
+    connect(btnAnteciparValor, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnAnteciparValorClick(); }); });
     for (TFloatEdt *e : {FedtRecebido, edtDesconto}) {
         e->installEventFilter(this);
         connect(e, &QLineEdit::returnPressed, this, [this] { edtRecebidoKeyDown(); });
@@ -350,6 +372,7 @@ void TfrmBaixaUnificada::FormShow()
     lblNmFilial->setText(Local->nmFilial);
     lblData->setText(Local->DataServidor().toString(QStringLiteral("dd/MM/yyyy")));
     tmrRelogioTimer();
+    btnAnteciparValor->setEnabled(Local->TemPermissao(op::AnteciparValor));
     LimpaTela();
 }
 
@@ -392,6 +415,9 @@ void TfrmBaixaUnificada::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
         Fecha(2);
         break;
     case Qt::Key_F6:
+        Key = 0;
+        ExecutaAcao([this] { BoletoLinhaDigitavel(); });
+        break;
     case Qt::Key_F7:
         Key = 0;
         OpcaoIndisponivel();
@@ -450,17 +476,125 @@ void TfrmBaixaUnificada::edtCdBarrasKeyDown()
     AbreCodBarras(texto);
 }
 
+bool TfrmBaixaUnificada::CarregaDevedor(int pagina, int ID, const QString &Referencia)
+{
+    if (!MostraPagina(pagina)) {
+        OpcaoIndisponivel();
+        return false;
+    }
+    frameAtual->ExibeInformacoes(ID, Referencia, true);
+    return true;
+}
+
 void TfrmBaixaUnificada::AbreCodBarras(const QString &cdBarras)
 {
-    // The kinds' routing comes with their frames.
-    if (cdBarras.isEmpty())
+    static const int kTamanhos[] = {6, 12, 14, 16, 17, 44};
+    if (std::find(std::begin(kTamanhos), std::end(kTamanhos), int(cdBarras.size())) == std::end(kTamanhos)) {
         Local->MSG_OK(QStringLiteral("ERRO: O tamanho do código de barras é inválido!"), true);
-    else {
-        edtDesconto->setValor(0);
-        lblDesconto->hide();
-        edtDesconto->hide();
+        edtCdBarras->clear();
+        return;
+    }
+    edtDesconto->setValor(0);
+    lblDesconto->hide();
+    edtDesconto->hide();
+
+    if (cdBarras.size() == 44) {
+        LeituraDeBoleto leitura;
+        QString erro;
+        if (!LeCodBarrasBoleto(cdBarras, leitura, erro)) {
+            Local->MSG_OK(erro, true);
+            LimpaTela();
+        } else {
+            CarregaDevedor(pgQuorvane, leitura.idContrato, leitura.cdReferencia);
+        }
+        edtCdBarras->clear();
+        return;
+    }
+
+    const DestinoDoCodigo destino = DestinoDoCodigoDeBarras(cdBarras);
+    if (!destino.erro.isEmpty())
+        Local->MSG_OK(destino.erro, true);
+    int pagina = destino.pagina;
+    if (destino.planoOuCemiterio && ExisteContratoCemiterioComCodigo(destino.codigo)) {
+        // The code is also a cemetery contract's: the cashier says which one.
+        TfrmEscolherTipoFatura escolha(this);
+        if (escolha.exec() != 1)
+            pagina = 0;
+        else
+            pagina = escolha.rdbCemiterio->isChecked() ? pgCemiterioManutencao : pgQuorvane;
+    }
+    if (pagina > 0) {
+        if (!FrameDaPagina(pagina)) {
+            OpcaoIndisponivel();
+        } else {
+            const DevedorDoCodigo devedor = LocalizaDevedor(pagina, destino);
+            if (devedor.ID == 0) {
+                Local->MSG_OK(devedor.erro, true);
+                LimpaTela();
+            } else if (CarregaDevedor(pagina, devedor.ID, destino.referencia) && pagina == pgLoteamento) {
+                // A land-lot instalment: its row is ticked at once, with its charges in the total.
+                lblDesconto->hide();
+                edtDesconto->hide();
+                if (QTreeWidgetItem *item = frameAtual->lsvFaturasAbertas->topLevelItem(0))
+                    item->setCheckState(0, Qt::Checked);
+            }
+        }
     }
     edtCdBarras->clear();
+}
+
+bool TfrmBaixaUnificada::LeLinhaDigitavel(const QString &Linha, LeituraDeBoleto &leitura)
+{
+    QString erro;
+    if (cashdesk::LeLinhaDigitavel(Linha, leitura, erro))
+        return true;
+    Local->MSG_OK(erro, true);
+    return false;
+}
+
+void TfrmBaixaUnificada::BoletoLinhaDigitavel()
+{
+    QString linha;
+    {
+        TfrmBoletoLinhaDigitavel dialogo(this);
+        if (dialogo.exec() != 1)
+            return;
+        linha = dialogo.Linha();
+    }
+    LeituraDeBoleto leitura;
+    if (LeLinhaDigitavel(linha, leitura))
+        CarregaDevedor(pgQuorvane, leitura.idContrato, leitura.cdReferencia);
+    else
+        LimpaTela();
+}
+
+void TfrmBaixaUnificada::btnAnteciparValorClick()
+{
+    const TSessaoUsuario &sessao = Local->Sessao();
+    TframeBaixaPAI *frame = m_frames[pgQuorvane];
+    if (!frame || frame->IDPrincipal <= 0) {
+        Local->MSG_OK(QStringLiteral("Localize o contrato antes de antecipar o valor das faturas."));
+        return;
+    }
+    const int idContrato = frame->IDPrincipal;
+    const QString recusa = RecusaAntecipacao(sessao, idContrato);
+    if (!recusa.isEmpty()) {
+        Local->MSG_OK(recusa);
+        return;
+    }
+    QString ini, fim;
+    {
+        TfrmEscolherReferencias meses(this);
+        meses.DataInicio = InicioDaAntecipacao(sessao, idContrato);
+        if (meses.exec() != 1)
+            return;
+        ini = meses.RefInicial();
+        fim = meses.RefFinal();
+    }
+    const ResultadoAntecipacao r = AntecipaValor(sessao, idContrato, ini, fim);
+    if (r.ok())
+        frame->MontaFaturasAbertas(idContrato);
+    Local->MSG_OK(r.mensagem, !r.ok());
 }
 
 void TfrmBaixaUnificada::edtRecebidoExit()

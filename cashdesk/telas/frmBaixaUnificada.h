@@ -1,4 +1,5 @@
 #pragma once
+#include "cashdesk/baixa/LeituraDeBoleto.h"
 #include "cashdesk/telas/frameBaixaPAI.h"
 #include "core/frmSimples.h"
 
@@ -60,6 +61,8 @@ public:
 
     // Routes a barcode to its kind and loads the debtor.
     virtual void AbreCodBarras(const QString &cdBarras);
+    // Reads a typed digitable line; false after its error box.
+    bool LeLinhaDigitavel(const QString &Linha, LeituraDeBoleto &leitura);
 
     // Components
     QWidget *pnl2, *pnl3, *pnl1;
@@ -70,6 +73,7 @@ public:
     TFloatEdt *edtDesconto, *edtTroco;
     QLineEdit *edtCdBarras;
     QTimer *tmrRelogio;
+    QPushButton *btnAnteciparValor;   // on page 1
 
 protected:
     void FormShow() override;
@@ -82,6 +86,7 @@ protected:
     void edtRecebidoExit();
     void edtRecebidoKeyDown();
     void btnBaixarClick();
+    void btnAnteciparValorClick();
     void tmrRelogioTimer();
 
 private:
@@ -95,6 +100,11 @@ private:
     void MontaPaginaLocaliza(QWidget *pagina);
     void Localiza(int opcao);
     void OpcaoIndisponivel();
+    // F6: the digitable-line dialog, then page 1 with the boleto's contract and reference.
+    void BoletoLinhaDigitavel();
+    // Shows a page and loads the debtor read by a barcode or a line; false (after saying the option is not
+    // available yet) when the page has no frame.
+    bool CarregaDevedor(int pagina, int ID, const QString &Referencia);
 };
 
 } // namespace cashdesk

@@ -295,9 +295,8 @@ TEST_F(TelaBaixa, FunctionKeys)
     EXPECT_EQ(rec.last(), QStringLiteral("Para localizar manualmente pressione a combinação de teclas referente ao tipo "
                                          "de informação que você quer localizar.\n\nConfira os tipode de fatura na "
                                          "lista em azul."));
-    // The options whose dialogs are not there yet say so: F6, F7, Ctrl+7 from both keyboards, Ctrl+L.
-    for (auto [key, mods] : {std::pair{int(Qt::Key_F6), Qt::KeyboardModifiers(Qt::NoModifier)},
-                             std::pair{int(Qt::Key_F7), Qt::KeyboardModifiers(Qt::NoModifier)},
+    // The options whose dialogs are not there yet say so: F7, Ctrl+7 from both keyboards, Ctrl+L.
+    for (auto [key, mods] : {std::pair{int(Qt::Key_F7), Qt::KeyboardModifiers(Qt::NoModifier)},
                              std::pair{int(Qt::Key_7), Qt::KeyboardModifiers(Qt::ControlModifier)},
                              std::pair{int(Qt::Key_7), Qt::KeyboardModifiers(Qt::ControlModifier | Qt::KeypadModifier)},
                              std::pair{int(Qt::Key_L), Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
@@ -357,7 +356,7 @@ TEST_F(TelaBaixa, BarcodeField)
         {QStringLiteral(" 12"), QStringLiteral("ERRO: O código de barras deve conter somente números!"),
          QStringLiteral(" 12")},
         {QString(), QStringLiteral("ERRO: O tamanho do código de barras é inválido!"), QString()},
-        {QStringLiteral("0100012345032024"), QString(), QString()},
+        {QStringLiteral("0100012345032024"), QStringLiteral("ERRO: O contrato 00012345 não foi localizado!"), QString()},
     };
     for (const auto &c : casos) {
         rec.clear();
