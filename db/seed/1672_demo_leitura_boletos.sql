@@ -1,6 +1,6 @@
 -- Boletos the desk reads: one per bank table whose 44-digit barcode it reads, and a booklet boleto of the
 -- group's own beneficiary for the digitable line (its nosso número is wider than 32 bits). A cemetery
--- contract whose code is plan contract 10001's, another one for the cemetery's own booklet barcode, and
+-- contract whose code is plan contract 10002's, another one for the cemetery's own booklet barcode, and
 -- open monthly fees of next year at an older value for the advance. The two rights of the advance go to
 -- the administrators' group.
 
@@ -66,8 +66,8 @@ declare
     tem boolean;
 begin
     for r in select v.tabela, v.banco, F.idFatura, F.dtVencimento::date as venc, F.vlFatura
-               from (values ('bbboleto', '001', 1, 0), ('sanboleto', '033', 2, 0), ('braboleto', '237', 3, 0),
-                            ('itauboleto', '341', 1, 1), ('graboleto', '310', 2, 1)) v(tabela, banco, idContrato, k)
+               from (values ('bbboleto', '001', 2, 0), ('sanboleto', '033', 3, 0), ('braboleto', '237', 2, 1),
+                            ('itauboleto', '341', 3, 1), ('graboleto', '310', 6, 0)) v(tabela, banco, idContrato, k)
                join lateral (select F.* from cntFatura F
                               where F.idContrato = v.idContrato and F.dtPago is null and not F.flExcluida
                                 and F.idTipoFatura = 2
@@ -98,7 +98,7 @@ end $$;
 insert into bltBoleto (idFatura, idCedente, nnNossoNumero, dsNossoNumero, vlDocumento, dtVencimento, cdCodBarras,
                        dsLinhaDigitavel)
 select F.idFatura, 7001, n.nn, '14' || n.nn, F.vlFatura, F.dtVencimento, c.cb, pg_temp.linha(c.cb)
-  from (select F.* from cntFatura F where F.idContrato = 3 and F.dtPago is null and not F.flExcluida
+  from (select F.* from cntFatura F where F.idContrato = 6 and F.dtPago is null and not F.flExcluida
            and F.idTipoFatura = 2 order by F.dtVencimento limit 1) F
  cross join (values ('240000000016720')) n(nn)
  cross join lateral (select '998877' || pg_temp.dv11('998877') || substr(n.nn, 1, 3) || '1' || substr(n.nn, 4, 3) || '4'
@@ -107,28 +107,28 @@ select F.idFatura, 7001, n.nn, '14' || n.nn, F.vlFatura, F.dtVencimento, c.cb, p
  where exists (select 1 from tbgCedente where idCedente = 7001)
    and not exists (select 1 from bltBoleto B where B.nnNossoNumero = n.nn);
 
--- Cemetery contracts: one with plan contract 10001's code (its booklet barcode asks which one it is), one
+-- Cemetery contracts: one with plan contract 10002's code (its booklet barcode asks which one it is), one
 -- of the cemetery alone.
-insert into CmtContrato (cdContrato, idContratoPlano, idFilial, idStatus, idPessoa, nmPessoa, flPessoaFisica)
-select v.cd, v.plano, 1, 1, 600, (select nmPessoa from tbgPessoa where idPessoa = 600), true
-  from (values (10001, 1), (777, null)) v(cd, plano)
+insert into CmtContrato (cdContrato, idFilial, idStatus, idPessoa, nmPessoa, flPessoaFisica)
+select v.cd, 1, 1, 600, (select nmPessoa from tbgPessoa where idPessoa = 600), true
+  from (values (10002), (777)) v(cd)
  where exists (select 1 from tbgPessoa where idPessoa = 600)
    and not exists (select 1 from CmtContrato C where C.cdContrato = v.cd);
 
--- Open monthly fees of February to April of next year for contract 1, at 90 % of today's value.
+-- Open monthly fees of February to April of next year for contract 10002, at 90 % of today's value.
 insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, vlDesconto, flPlano, idTipoFatura)
-select 1, to_char(m.dt, 'MM/YYYY'), m.dt + 9, s.vl, 0, true, 2
+select 2, to_char(m.dt, 'MM/YYYY'), m.dt + 14, s.vl, 0, true, 2
   from (select sum(round(S.vlServico * 0.9, 2)) as vl from cntServicoContrato SC join cntServico S on S.idServico = SC.idServico
-         where SC.idContrato = 1) s
+         where SC.idContrato = 2) s
  cross join lateral (select (make_date(extract(year from current_date)::integer + 1, k, 1)) as dt
                        from generate_series(2, 4) k) m
  where s.vl is not null
-   and not exists (select 1 from cntFatura F where F.idContrato = 1 and F.cdReferencia = to_char(m.dt, 'MM/YYYY'));
+   and not exists (select 1 from cntFatura F where F.idContrato = 2 and F.cdReferencia = to_char(m.dt, 'MM/YYYY'));
 insert into cntServicoFatura (idFatura, idServico, vlServico)
 select F.idFatura, SC.idServico, round(S.vlServico * 0.9, 2)
   from cntFatura F
   join cntServicoContrato SC on SC.idContrato = F.idContrato
   join cntServico S on S.idServico = SC.idServico
- where F.idContrato = 1 and F.dtPago is null
+ where F.idContrato = 2 and F.dtPago is null
    and F.dtVencimento >= make_date(extract(year from current_date)::integer + 1, 2, 1)
    and not exists (select 1 from cntServicoFatura L where L.idFatura = F.idFatura);
