@@ -60,6 +60,9 @@ public:
 
     // Routes a barcode to its kind and loads the debtor.
     virtual void AbreCodBarras(const QString &cdBarras);
+    // A land-lot contract from its booklet barcode: its page, the contract loaded, the first open instalment
+    // ticked with its charges in the total, the discount hidden.
+    void AbreLoteamento(int idContrato, const QString &referencia);
 
     // Components
     QWidget *pnl2, *pnl3, *pnl1;
