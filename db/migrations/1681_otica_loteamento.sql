@@ -271,7 +271,7 @@ create table if not exists dbLoteamento.finFaturaPagamento (
 );
 insert into dbLoteamento.finTipoPagamento (idTipoPagamento, nmTipoPagamento)
 overriding system value values (1, 'DINHEIRO') on conflict do nothing;
-select setval(pg_get_serial_sequence('dbLoteamento.finTipoPagamento', 'idTipoPagamento'),
+select setval(pg_get_serial_sequence('dbLoteamento.finTipoPagamento', 'idtipopagamento'),
               greatest(1, (select max(idTipoPagamento) from dbLoteamento.finTipoPagamento)));
 
 -- The charges of a land-lot instalment at a moment: fine, interest per month boundary crossed, IGPM
@@ -282,7 +282,7 @@ create or replace function dbLoteamento.fnEncargosParcela(p_vlFatura numeric, p_
                                                           out vlIGPM numeric, out vlDespesas numeric)
 language plpgsql stable as $$
 declare
-    t record;
+    v_regra dbLoteamento.TipoCobranca%rowtype;
     v_meses integer;
     v_dias integer;
     v_multa numeric;
@@ -293,20 +293,20 @@ begin
     if p_vlFatura is null or p_dtVencimento is null or p_agora is null or p_dtVencimento >= p_agora::date then
         return;
     end if;
-    select * into t from dbLoteamento.TipoCobranca T where T.idTipoCobranca = p_idTipoCobranca;
+    select * into v_regra from dbLoteamento.TipoCobranca R where R.idTipoCobranca = p_idTipoCobranca;
     v_meses := (extract(year from p_agora)::integer - extract(year from p_dtVencimento)::integer) * 12
              + extract(month from p_agora)::integer - extract(month from p_dtVencimento)::integer;
     v_dias := p_agora::date - p_dtVencimento;
-    vlMultaAtraso := round(p_vlFatura * coalesce(t.prMulta, 0) / 100, 2);
-    vlIGPM := case when coalesce(t.flUtilizarIGPM, false) then round(p_vlFatura * coalesce(t.prIGPM, 0) / 100, 2) else 0 end;
-    vlJuros := round(p_vlFatura * coalesce(t.prJuros, 0) / 100, 2) * v_meses;
+    vlMultaAtraso := round(p_vlFatura * coalesce(v_regra.prMulta, 0) / 100, 2);
+    vlIGPM := case when coalesce(v_regra.flUtilizarIGPM, false) then round(p_vlFatura * coalesce(v_regra.prIGPM, 0) / 100, 2) else 0 end;
+    vlJuros := round(p_vlFatura * coalesce(v_regra.prJuros, 0) / 100, 2) * v_meses;
     if v_dias > 30 then
-        v_multa := round(p_vlFatura * t.prMulta / 100, 2);
-        v_juros := round(p_vlFatura * t.prJuros / 100, 2);
+        v_multa := round(p_vlFatura * v_regra.prMulta / 100, 2);
+        v_juros := round(p_vlFatura * v_regra.prJuros / 100, 2);
         v_base := v_multa + v_juros * v_meses + p_vlFatura;
-        vlDespesas := coalesce(round(v_base * t.vlDespesaAdministrativa / 100, 2), 0)
-                    + coalesce(round(v_base * t.vlDespesaExtraJudicial / 100, 2), 0)
-                    + coalesce(round(v_base * t.vlDespesaJudicial / 100, 2), 0);
+        vlDespesas := coalesce(round(v_base * v_regra.vlDespesaAdministrativa / 100, 2), 0)
+                    + coalesce(round(v_base * v_regra.vlDespesaExtraJudicial / 100, 2), 0)
+                    + coalesce(round(v_base * v_regra.vlDespesaJudicial / 100, 2), 0);
     end if;
 end $$;
 

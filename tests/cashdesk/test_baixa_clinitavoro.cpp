@@ -163,7 +163,8 @@ TEST_F(BaixaCliniTavoro, DocumentsLinkedOnlyToSettledInvoicesWithTheSessionsUser
     });
     tela->edtRecebido()->setValor(500);
     tela->btnBaixar()->click();
-    EXPECT_TRUE(rec.last().startsWith(QStringLiteral("ERRO ao baixar a fatura: "))) << rec.last().toStdString();
+    // The failure is shown; the list reloads without the settled one.
+    EXPECT_EQ(rec.texts().filter(QStringLiteral("ERRO ao baixar a fatura: ")).size(), 1) << rec.texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(ownerValue(QStringLiteral("select vlPago || '/' || idPessoaBaixa from dbTavoroSaude.cntFatura where idFatura = %1").arg(a))
                   .toString(),
               QStringLiteral("90.00/%1").arg(idCaixa));

@@ -254,7 +254,8 @@ TEST_F(BaixaOtica, LinkingAgainReplacesTheRow)
     usuarios->close();
 
     // Branches the same way; "No" to the question writes nothing.
-    const int idFilial = ownerValue(QStringLiteral("select min(idFilial) from tbgFilial")).toInt();
+    const int idFilial = ownerValue(QStringLiteral("insert into tbgFilial (nmFilial, dsAbreviacao) values ('FILIAL OTICA', 'FO')"
+                                                   " returning idFilial")).toInt();
     ASSERT_GT(idFilial, 0);
     auto *filiais = new cashdesk::TfrmCadFilialLentaviaQuorvane;
     filiais->show();
