@@ -49,3 +49,24 @@ void AbreConexaoDoPrograma(db::Connection &c, const db::ConnectionParams &p, con
                               .arg(secao));
     }
 }
+
+void AbreConexaoTavoroSaude(db::Connection &c, const db::Connection &principal, const TIniFile *ini)
+{
+    const QString nome = QStringLiteral("TavoroSaude");
+    db::ConnectionParams p = principal.params();
+    if (ini && ini->SectionExists(kPrefixo + nome)) {
+        const db::ConnectionParams s = ParametrosDaConexao(*ini, nome);
+        p.host = s.host;
+        p.port = s.port;
+        p.database = s.database;
+        p.sslRootCert = s.sslRootCert;
+    }
+    // Never the section's own credentials: the second connection is the logged user's too.
+    p.user = principal.params().user;
+    p.password = principal.params().password;
+    if (c.isOpen() && c.params().host == p.host && c.params().port == p.port && c.params().database == p.database
+        && c.params().user == p.user)
+        return;
+    c.close();
+    AbreConexaoDoPrograma(c, p, kPrefixo + nome);
+}

@@ -17,3 +17,9 @@ db::ConnectionParams ParametrosDaConexao(const TIniFile &ini, const QString &nom
 // is a superuser is refused (the connection is closed again): the program works only as the workstation
 // role. Throws db::DbError.
 void AbreConexaoDoPrograma(db::Connection &c, const db::ConnectionParams &p, const QString &secao);
+
+// The health plan's connection (DM's AdoConecctionTavoroSaude): server and database from the section
+// "Conexao.TavoroSaude" when the settings have one, else those of `principal`; always as the user and
+// password `principal` is logged in with, so the health plan's procedures take the author from the
+// session. A connection already open as that user to that place is kept. Throws db::DbError.
+void AbreConexaoTavoroSaude(db::Connection &c, const db::Connection &principal, const TIniFile *ini);

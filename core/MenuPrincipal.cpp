@@ -129,6 +129,7 @@ const char *const kArvore = R"(&Programa
   Mensagens aos Usuários | 102031300 | TfrmCadMensagem
   Usuário Lentavia/Quorvane | 102031500 | TfrmCadUsuarioLentaviaQuorvane
   Filial Lentavia/Quorvane | 102031600 | TfrmCadFilialLentaviaQuorvane
+  Calendário Atendimento Ótica | 0 | TfrmCalendarioOtica
   -
   Score
     Tipo de Score | 102031601 | TfrmCadTipoScore

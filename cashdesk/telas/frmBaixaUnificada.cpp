@@ -1,4 +1,8 @@
 #include "cashdesk/telas/frmBaixaUnificada.h"
+#include "cashdesk/telas/frameBaixaCliniTavoro.h"
+#include "cashdesk/telas/frameBaixaLoteamento.h"
+#include "cashdesk/telas/frameBaixaOSLentavia.h"
+#include "cashdesk/telas/frmLocalizaExterno.h"
 
 #include "cashdesk/baixa/AntecipaValor.h"
 #include "cashdesk/baixa/RotaCodigoDeBarras.h"
@@ -178,6 +182,9 @@ TfrmBaixaUnificada::TfrmBaixaUnificada(QWidget *parent) : TfrmSimples(parent)
         static_cast<QVBoxLayout *>(paginas[pgQuorvane]->layout())->addLayout(linha);
     }
     lay->addWidget(pgcTipoFatura, 1);
+    RegistraFrame(pgOSLentavia, new TframeBaixaOSLentavia);
+    RegistraFrame(pgLoteamento, new TframeBaixaLoteamento);
+    RegistraFrame(pgCliniTavoro, new TframeBaixaCliniTavoro);
 
     // Values
     pnl3 = new QWidget(this);
@@ -391,10 +398,44 @@ void TfrmBaixaUnificada::OpcaoIndisponivel()
     Local->MSG_OK(telaBaixaUnificada::kIndisponivel);
 }
 
-void TfrmBaixaUnificada::Localiza(int)
+void TfrmBaixaUnificada::Localiza(int opcao)
 {
-    // The kinds' locate dialogs come with their frames.
-    OpcaoIndisponivel();
+    const int tecla = telaBaixaUnificada::kLocaliza[opcao].tecla;
+    ExecutaAcao([&] {
+        if (tecla == Qt::Key_9 && m_frames[pgOSLentavia]) {
+            TfrmLocalizaOSLentavia dlg(this);
+            if (dlg.exec() == 1 && dlg.Chave() > 0 && MostraPagina(pgOSLentavia))
+                frameAtual->ExibeInformacoes(dlg.Chave(), QString(), false);
+        } else if (tecla == Qt::Key_L && m_frames[pgLoteamento]) {
+            TfrmLocalizaContratoLoteamento dlg(this);
+            if (dlg.exec() == 1 && dlg.Chave() > 0 && MostraPagina(pgLoteamento))
+                frameAtual->ExibeInformacoes(dlg.Chave(), QString(), false);
+        } else if ((tecla == Qt::Key_G || tecla == Qt::Key_H) && m_frames[pgCliniTavoro]) {
+            TfrmLocalizaContratoCliniTavoro dlg(this);
+            dlg.flPreContrato = tecla == Qt::Key_H;
+            if (dlg.exec() == 1 && dlg.Chave() > 0 && MostraPagina(pgCliniTavoro)) {
+                static_cast<TframeBaixaCliniTavoro *>(frameAtual)->flPreContrato = dlg.flPreContrato;
+                frameAtual->ExibeInformacoes(dlg.Chave(), QString(), false);
+            }
+        } else {
+            // The other kinds' locate dialogs come with their frames.
+            OpcaoIndisponivel();
+        }
+    });
+}
+
+void TfrmBaixaUnificada::AbreLoteamento(int idContrato, const QString &referencia)
+{
+    if (!MostraPagina(pgLoteamento))
+        return;
+    frameAtual->ExibeInformacoes(idContrato, referencia, true);
+    if (frameAtual->lsvFaturasAbertas->topLevelItemCount() > 0) {
+        frameAtual->lsvFaturasAbertas->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        static_cast<TframeBaixaLoteamento *>(frameAtual)->RecalculaValores();
+    }
+    edtDesconto->setValor(0);
+    lblDesconto->hide();
+    edtDesconto->hide();
 }
 
 void TfrmBaixaUnificada::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)

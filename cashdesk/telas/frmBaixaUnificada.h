@@ -63,6 +63,9 @@ public:
     virtual void AbreCodBarras(const QString &cdBarras);
     // Reads a typed digitable line; false after its error box.
     bool LeLinhaDigitavel(const QString &Linha, LeituraDeBoleto &leitura);
+    // A land-lot contract from its booklet barcode: its page, the contract loaded, the first open instalment
+    // ticked with its charges in the total, the discount hidden.
+    void AbreLoteamento(int idContrato, const QString &referencia);
 
     // Components
     QWidget *pnl2, *pnl3, *pnl1;

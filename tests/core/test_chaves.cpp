@@ -78,6 +78,10 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.fintipopagamento.idformapagamentoantiga",
     "public.tbgpagamentodoc.idformapagamento",
     "public.finfaturapagamento.idestorno",
+    // codes of the health plan's own registries (commercial standing, invoice type, agreement)
+    "dbtavorosaude.cntcontrato.idstatusadimplenciacomercial",
+    "dbtavorosaude.cntfatura.idtipofatura",
+    "dbtavorosaude.cntfaturaacordo.idacordo",
 };
 
 class ChavesCatalogo : public DbTest {};

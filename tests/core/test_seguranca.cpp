@@ -121,7 +121,7 @@ TEST_F(Seguranca, FuncoesDoPrograma)
         "  from pg_proc p, pg_class c join pg_namespace n on n.oid = c.relnamespace"
         " where not p.prosecdef and c.relkind in ('r', 'p', 'v', 'm', 'f') and %1 and %2"
         "   and p.pronamespace in (select n.oid from pg_namespace n where %1)"
-        "   and p.prosrc ~* ('\\m' || c.relname || '\\M')")
+        "   and p.prosrc ~* ('\\m' || case when n.nspname = 'public' then '' else n.nspname || '\\.' end || c.relname || '\\M')")
         .arg(QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
     EXPECT_TRUE(leem.isEmpty()) << leem.join('\n').toStdString();
     EXPECT_EQ(ownerValue("select count(*) from pg_proc where not prosecdef and proname = 'fnsemacento'").toInt(), 1)

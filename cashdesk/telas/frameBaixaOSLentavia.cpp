@@ -1,0 +1,251 @@
+#include "cashdesk/telas/frameBaixaOSLentavia.h"
+
+#include "cashdesk/baixa/BaixaLentavia.h"
+#include "cashdesk/telas/frameBaixaExterna.h"
+#include "core/Local.h"
+#include "core/db/Query.h"
+#include "core/ui/FloatEdt.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace cashdesk {
+
+namespace frameOtica {
+
+QString CpfComMascara(const QString &cpf)
+{
+    const QString c = cpf.trimmed();
+    if (c.size() != 11)
+        return c;
+    return QStringLiteral("%1.%2.%3-%4").arg(c.mid(0, 3), c.mid(3, 3), c.mid(6, 3), c.mid(9, 2));
+}
+
+} // namespace frameOtica
+
+TframeBaixaOSLentavia::TframeBaixaOSLentavia(QWidget *parent) : TframeBaixaPAI(parent)
+{
+    setObjectName(QStringLiteral("frameBaixaOSLentavia"));
+    lblTipoDeFatura->setText(QStringLiteral("Parcelas de OS da Lentavia"));
+    QFont f = lblTipoDeFatura->font();
+    f.setBold(true);
+    lblTipoDeFatura->setFont(f);
+    lblTipoDeFatura->setStyleSheet(QStringLiteral("color: black; background: white;"));
+
+    auto *cab = new QFormLayout;
+    lblCdOS = RotuloDeDados(this, cab, QStringLiteral("OS:"), "lblCdOS");
+    lblNmCliente = RotuloDeDados(this, cab, QStringLiteral("Cliente:"), "lblNmCliente");
+    lblDtOS = RotuloDeDados(this, cab, QStringLiteral("Dt. OS"), "lblDtOS");
+    static_cast<QVBoxLayout *>(layout())->insertLayout(1, cab);
+
+    auto *det = new QFormLayout;
+    lblFlPessoaFisica = new QLabel(QStringLiteral("Pessoa Física"), tbsDetalhes);
+    lblFlPessoaFisica->setObjectName(QStringLiteral("lblFlPessoaFisica"));
+    det->addRow(lblFlPessoaFisica);
+    lblNmAgencia = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Agência:"), "lblNmAgencia");
+    lblDtAdesao = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Adesão:"), "lblDtAdesao");
+    lblCdCPF = RotuloDeDados(tbsDetalhes, det, QStringLiteral("CPF:"), "lblCdCPF");
+    lblCdRG = RotuloDeDados(tbsDetalhes, det, QStringLiteral("RG:"), "lblCdRG");
+    lblCdTelefones = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Telefones:"), "lblCdTelefones");
+    lblDtNascimento = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Nascimento:"), "lblDtNascimento");
+    det->addRow(new QLabel(QStringLiteral("Residência"), tbsDetalhes));
+    lblEndereco = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Endereço:"), "lblEndereco");
+    lblDsComplemento = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Complemento:"), "lblDsComplemento");
+    lblNmBairro = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Bairro:"), "lblNmBairro");
+    lblNmCidadeReside = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Cidade:"), "lblNmCidadeReside");
+    lblNmEstadoReside = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Estado:"), "lblNmEstadoReside");
+    static_cast<QVBoxLayout *>(tbsDetalhes->layout())->addLayout(det);
+}
+
+void TframeBaixaOSLentavia::LimpaTela()
+{
+    IDPrincipal = 0;
+    m_cdOS.clear();
+    for (QLabel *l : {lblCdOS, lblNmCliente, lblDtOS, lblNmAgencia, lblDtAdesao, lblCdTelefones, lblEndereco,
+                      lblDsComplemento, lblNmBairro, lblNmCidadeReside, lblNmEstadoReside, lblCdCPF, lblCdRG,
+                      lblDtNascimento})
+        l->clear();
+    lblFlPessoaFisica->setText(QStringLiteral("Pessoa Física"));
+    TframeBaixaPAI::LimpaTela();
+}
+
+void TframeBaixaOSLentavia::MontaDadosPrincipais(int ID)
+{
+    qryPrincipal->close();
+    qryPrincipal->setSQL(SqlDadosOS());
+    qryPrincipal->bind(QStringLiteral("os"), ID);
+    qryPrincipal->open();
+    auto campo = [&](const char *n) { return qryPrincipal->fieldByName(QString::fromLatin1(n)).asString().trimmed(); };
+    const QDateTime dt = qryPrincipal->fieldByName(QStringLiteral("dtOS")).asDateTime();
+    lblDtOS->setText(dt.isValid() ? dt.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    lblCdCPF->setText(frameOtica::CpfComMascara(campo("cdCPF")));
+    m_cdOS = campo("cdOS");
+    lblCdOS->setText(m_cdOS);
+    lblNmAgencia->setText(campo("nmAgencia"));
+    lblCdTelefones->setText(campo("cdFone1"));
+    lblNmCliente->setText(campo("nmCliente"));
+    lblCdRG->setText(campo("cdRG"));
+    lblEndereco->setText(campo("dsEndereco"));
+    for (QLabel *l : {lblNmBairro, lblDsComplemento, lblNmCidadeReside, lblNmEstadoReside, lblDtNascimento, lblDtAdesao})
+        l->clear();
+}
+
+void TframeBaixaOSLentavia::MontaFaturasAbertas(int ID)
+{
+    qryFaturasAbertas->close();
+    qryFaturasAbertas->setSQL(SqlParcelasOS(false));
+    qryFaturasAbertas->bind(QStringLiteral("os"), ID);
+    qryFaturasAbertas->bind(QStringLiteral("hoje"), Local->DataServidor().date());
+    qryFaturasAbertas->open();
+    {
+        QSignalBlocker b(lsvFaturasAbertas);
+        lsvFaturasAbertas->clear();
+        for (qryFaturasAbertas->first(); !qryFaturasAbertas->eof(); qryFaturasAbertas->next()) {
+            auto *item = new QTreeWidgetItem(lsvFaturasAbertas);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, Qt::Unchecked);
+            item->setText(0, qryFaturasAbertas->fieldByName(QStringLiteral("cdReferencia")).asString().trimmed());
+            item->setData(0, Qt::UserRole, qryFaturasAbertas->fieldByName(QStringLiteral("idFatura")).asInteger());
+            item->setText(1, TextoMoeda(util::Dinheiro::deVariant(qryFaturasAbertas->value(QStringLiteral("vlFatura")))));
+            item->setText(2, qryFaturasAbertas->fieldByName(QStringLiteral("dtVencimento")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+        }
+    }
+    if (!FormBaixa)
+        return;
+    if (lsvFaturasAbertas->topLevelItemCount() > 0) {
+        FormBaixa->btnBaixar()->setEnabled(true);
+    } else {
+        Local->MSG_OK(QStringLiteral("Não existem Faturas Abertas nesta OS!"));
+        FormBaixa->btnBaixar()->setEnabled(false);
+    }
+}
+
+void TframeBaixaOSLentavia::MontaFaturasPagas(int ID)
+{
+    qryFaturasPagas->close();
+    qryFaturasPagas->setSQL(SqlParcelasOS(true));
+    qryFaturasPagas->bind(QStringLiteral("os"), ID);
+    qryFaturasPagas->bind(QStringLiteral("hoje"), Local->DataServidor().date());
+    qryFaturasPagas->open();
+    lsvFaturasPagas->clear();
+    for (qryFaturasPagas->first(); !qryFaturasPagas->eof(); qryFaturasPagas->next()) {
+        auto *item = new QTreeWidgetItem(lsvFaturasPagas);
+        item->setText(0, qryFaturasPagas->fieldByName(QStringLiteral("cdReferencia")).asString().trimmed());
+        item->setData(0, Qt::UserRole, qryFaturasPagas->fieldByName(QStringLiteral("idFatura")).asInteger());
+        item->setText(1, TextoMoeda(util::Dinheiro::deVariant(qryFaturasPagas->value(QStringLiteral("vlFatura")))));
+        item->setText(2, qryFaturasPagas->fieldByName(QStringLiteral("dtVencimento")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+        const QDateTime pago = qryFaturasPagas->fieldByName(QStringLiteral("dtPagamento")).asDateTime();
+        item->setText(3, pago.isValid() ? pago.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString());
+        const QVariant vlPago = qryFaturasPagas->value(QStringLiteral("vlPago"));
+        item->setText(4, vlPago.isNull() ? QString() : TextoMoeda(util::Dinheiro::deVariant(vlPago)));
+        item->setText(5, qryFaturasPagas->fieldByName(QStringLiteral("cdNick")).asString().trimmed());
+        item->setText(6, qryFaturasPagas->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed());
+    }
+}
+
+void TframeBaixaOSLentavia::ExibeInformacoes(int ID, const QString &Referencia, bool UsouLeitor)
+{
+    PermiteFaturaAnteriorAberta = false;
+    {
+        QSignalBlocker b(pgcFaturas);
+        pgcFaturas->setCurrentWidget(tbsFaturasAbertas);
+    }
+    IDPrincipal = ID;
+    MontaDadosPrincipais(ID);
+    MontaFaturasAbertas(ID);
+    VerificaAcordoOS();
+    if (lsvFaturasAbertas->topLevelItemCount() > 0) {
+        lsvFaturasAbertas->setCurrentItem(lsvFaturasAbertas->topLevelItem(0));
+        MarcaFaturaAberta(Referencia.trimmed().isEmpty() ? lsvFaturasAbertas->topLevelItem(0)->text(0).trimmed()
+                                                         : Referencia.trimmed());
+    }
+    if (UsouLeitor && TemAnteriorAberta())
+        Local->MSG_OK(QStringLiteral("Não é permitido baixar o mês %1.\nExistem faturas anteriores em aberto.\n\n"
+                                     "Após fechar esta mensagem, selecione outra fatura ou pressione F12 para voltar ao início.")
+                          .arg(Referencia.trimmed()),
+                      true);
+}
+
+void TframeBaixaOSLentavia::MarcaFaturaAberta(const QString &Referencia)
+{
+    for (int i = 0; i < lsvFaturasAbertas->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = lsvFaturasAbertas->topLevelItem(i);
+        if (item->text(0).trimmed().compare(Referencia, Qt::CaseInsensitive) != 0)
+            continue;
+        item->setCheckState(0, Qt::Checked);
+        AtualizaTotal();
+        if (FormBaixa)
+            FormBaixa->edtRecebido()->setFocus();
+        return;
+    }
+    pgcFaturas->setCurrentWidget(tbsFaturasPagas);
+    for (int i = 0; i < lsvFaturasPagas->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = lsvFaturasPagas->topLevelItem(i);
+        if (item->text(0).trimmed().compare(Referencia, Qt::CaseInsensitive) != 0)
+            continue;
+        Local->MSG_OK(QStringLiteral("A referência '%1' já está paga!").arg(Referencia));
+        lsvFaturasPagas->setCurrentItem(item);
+        lsvFaturasPagas->setFocus();
+        return;
+    }
+    Local->MSG_OK(QStringLiteral("A referência '%1' não foi encontrada!").arg(Referencia), true);
+    lsvFaturasPagas->setFocus();
+}
+
+void TframeBaixaOSLentavia::VerificaAcordoOS()
+{
+    const AcordoOS a = cashdesk::VerificaAcordoOS(IDPrincipal);
+    if (a.ativo)
+        Local->MSG_OK(QStringLiteral("CLIENTE COM ACORDO ATIVO!\nData do Acordo: %1\nDescrição: %2").arg(a.dtAcordo, a.dsAcordo));
+}
+
+bool TframeBaixaOSLentavia::PosBaixa(int, const QDateTime &, QString &Erro)
+{
+    Erro.clear();
+    return true;
+}
+
+void TframeBaixaOSLentavia::ProcessoDeBaixaOSLentavia(int QtdSel)
+{
+    Q_UNUSED(QtdSel);
+    if (!FormBaixa || QtdFaturasMarcadas() == 0)
+        return;
+    // Checked before anything starts: a cashier without a link settles nothing.
+    if (UsuarioLentaviaDe(Local->idUsuario) <= 0) {
+        Local->MSG_OK(QString::fromUtf8(kSemUsuarioLentavia));
+        return;
+    }
+    const QList<FaturaMarcada> parcelas = FaturasMarcadas();
+    QList<int> baixadas;
+    try {
+        BaixaParcelasOSLentavia(Local->Sessao(), *this, parcelas, baixadas);
+    } catch (const std::exception &e) {
+        Local->MSG_OK(QString::fromUtf8(e.what()), true);
+        if (!baixadas.isEmpty())
+            MontaFaturasAbertas(IDPrincipal);
+        return;
+    }
+    FormBaixa->LimpaTela();
+}
+
+void TframeBaixaOSLentavia::Autenticar(int idFatura, util::Dinheiro vlFatura, const QString &cdReferencia,
+                                       const QDate &dtVencimento, const QDateTime &DataPgto)
+{
+    DadosDaAutenticacao d;
+    d.idFatura = idFatura;
+    d.campos = {m_cdOS, CampoReferencia(cdReferencia), CampoValor(vlFatura), CampoDataHora(DataPgto)};
+    d.cdReferencia = cdReferencia;
+    d.vlFatura = vlFatura;
+    d.dtVencimento = dtVencimento;
+    d.DataPgto = DataPgto;
+    d.rcContrato = QStringLiteral("da OS: ") + m_cdOS;
+    d.rcNome = lblNmCliente->text().trimmed();
+    AutenticaFrameExterno(this, d);
+}
+
+} // namespace cashdesk
