@@ -431,7 +431,8 @@ void TfrmBaixaUnificada::AbreLoteamento(int idContrato, const QString &referenci
     frameAtual->ExibeInformacoes(idContrato, referencia, true);
     if (frameAtual->lsvFaturasAbertas->topLevelItemCount() > 0) {
         frameAtual->lsvFaturasAbertas->topLevelItem(0)->setCheckState(0, Qt::Checked);
-        static_cast<TframeBaixaLoteamento *>(frameAtual)->RecalculaValores();
+        if (auto *loteamento = dynamic_cast<TframeBaixaLoteamento *>(frameAtual))
+            loteamento->RecalculaValores();
     }
     edtDesconto->setValor(0);
     lblDesconto->hide();
@@ -572,12 +573,11 @@ void TfrmBaixaUnificada::AbreCodBarras(const QString &cdBarras)
             if (devedor.ID == 0) {
                 Local->MSG_OK(devedor.erro, true);
                 LimpaTela();
-            } else if (CarregaDevedor(pagina, devedor.ID, destino.referencia) && pagina == pgLoteamento) {
+            } else if (pagina == pgLoteamento) {
                 // A land-lot instalment: its row is ticked at once, with its charges in the total.
-                lblDesconto->hide();
-                edtDesconto->hide();
-                if (QTreeWidgetItem *item = frameAtual->lsvFaturasAbertas->topLevelItem(0))
-                    item->setCheckState(0, Qt::Checked);
+                AbreLoteamento(devedor.ID, destino.referencia);
+            } else {
+                CarregaDevedor(pagina, devedor.ID, destino.referencia);
             }
         }
     }
