@@ -391,19 +391,34 @@ ResultadoEfeito RealizaDispensa(const TSessaoUsuario &sessao, int idDispensa, co
 
     // The invoices by due date: the last QtdParcelasAbertas stay to be paid.
     auto q = db::NovaQuery(QStringLiteral(
-        "select F.idFatura, M.qtdParcelasAbertas, M.flAtualizarFaturas, D.idContrato"
+        "select F.idFatura, M.qtdParcelasAbertas, M.flAtualizarFaturas, M.flAdiantamento, D.idContrato, D.idMotivo,"
+        "       F.dtVencimento < date_trunc('month', localtimestamp) + interval '1 month' as flVencida"
         "  from audFaturaDispensa FD join cntFatura F on F.idFatura = FD.idFatura"
         "  join audDispensa D on D.idDispensa = FD.idDispensa join audMotivo M on M.idMotivo = D.idMotivo"
         " where FD.idDispensa = :d order by F.dtVencimento, F.idFatura"),
                            nullptr, {{QStringLiteral("d"), idDispensa}});
     QList<int> faturas;
-    int abertas = 0, idContrato = 0;
-    bool atualizar = false;
+    int abertas = 0, idContrato = 0, idMotivo = 0, vencidas = 0;
+    bool atualizar = false, adiantamento = false;
     for (q->first(); !q->eof(); q->next()) {
         faturas << q->fieldByName(QStringLiteral("idFatura")).asInteger();
         abertas = q->fieldByName(QStringLiteral("qtdParcelasAbertas")).asInteger();
         atualizar = q->fieldByName(QStringLiteral("flAtualizarFaturas")).asBoolean();
+        adiantamento = q->fieldByName(QStringLiteral("flAdiantamento")).asBoolean();
         idContrato = q->fieldByName(QStringLiteral("idContrato")).asInteger();
+        idMotivo = q->fieldByName(QStringLiteral("idMotivo")).asInteger();
+        if (q->fieldByName(QStringLiteral("flVencida")).asBoolean())
+            ++vencidas;
+    }
+    // A motive with a table of invoices to receive: what stays open follows the overdue ones.
+    if (TemTabelaReceberDispensar(idMotivo)) {
+        if (!adiantamento)
+            vencidas = faturas.size();
+        abertas = db::Volte(QStringLiteral("select qtdReceber from audMotivoReceberDispensar"
+                                           " where idMotivo = :m and :n between qtdAtrasoIni and qtdAtrasoFim"
+                                           " order by idMotivoReceberDispensar limit 1"),
+                            QStringLiteral("qtdReceber"), {{QStringLiteral("m"), idMotivo}, {QStringLiteral("n"), vencidas}}, 0)
+                      .toInt();
     }
     const int n = faturas.size() - abertas;
     for (int i = 0; i < n; ++i) {

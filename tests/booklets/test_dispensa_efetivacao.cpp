@@ -239,6 +239,7 @@ TEST_F(EfeitoDispensa, ReescritaQueFalhaMantemOEfeito)
         " create trigger tst_recusa_alt before update of vlFatura, dtVencimento on cntFatura for each row execute function tst_recusa_nova()");
     const ResultadoEfeito r = RealizaDispensa(Local->Sessao(), id, QString(), {}, false);
     EXPECT_TRUE(r.atualizouFaturas);
+    EXPECT_FALSE(r.erroAtualizacao.isEmpty());
     EXPECT_EQ(dispensa("idStatusDispensa"), QStringLiteral("2"));
     EXPECT_EQ(pagas(), 2);
 }

@@ -92,8 +92,9 @@ TEST_F(VariaveisDispensa, ComandoQueEscreveOuDemoraEReprovadoEOsOutrosSeguem)
         }
         EXPECT_EQ(v.estado, EstadoVariavel::Reprovada) << v.idVariavel;
         EXPECT_FALSE(v.dsErro.isEmpty()) << v.idVariavel;
-        if (v.idVariavel == 303)
+        if (v.idVariavel == 303) {
             EXPECT_EQ(v.dsErro, QStringLiteral("Tempo limite esgotado ao calcular a variável."));
+        }
     }
     EXPECT_TRUE(r.ExistemVariaveisNegadas());
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cntFatura")), antes + 1);
