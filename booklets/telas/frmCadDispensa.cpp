@@ -435,6 +435,21 @@ int TfrmCadDispensa::statusDaLinhaAtual()
     return QRY.fieldByName(QStringLiteral("idStatusDispensa")).asInteger();
 }
 
+void TfrmCadDispensa::btnLocalizaClick()
+{
+    // Enter in the text keeps the usual refusal of an empty search.
+    if (EdtTextoLocaliza->text().isEmpty() && sender() == EdtTextoLocaliza) {
+        TfrmCad_SPMestreDetalhe::btnLocalizaClick();
+        return;
+    }
+    idStatusDispensaPesquisa = ui::CbbChaveEscolhida(cmbStatusPesquisa);
+    SetOp(TOperacao::l);
+    AbreLista(false);
+    MostraQuantidade();
+    SetOp(TOperacao::b);
+    SetVisible();
+}
+
 // ---------------------------------------------------------------- motive and employees
 
 void TfrmCadDispensa::MontaMotivos()

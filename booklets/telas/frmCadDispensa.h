@@ -116,6 +116,8 @@ public slots:
     void tbtCancelaClick() override;
     void tbtGravaClick() override;
     void tbtExcluiClick() override;
+    // The search button lists every request of the chosen status even without a text.
+    void btnLocalizaClick() override;
 
 protected:
     void ExecutaGravacao(TOperacao op) override;

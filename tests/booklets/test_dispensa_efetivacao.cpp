@@ -269,3 +269,114 @@ TEST_F(EfeitoDispensa, SemAuditoriaSoEfetuaComTodasAprovadas)
     EXPECT_EQ(dispensa("idStatusDispensa"), QStringLiteral("2"));
     EXPECT_EQ(conta(QStringLiteral("select count(*) from audVariavelDispensa where flAprovada")), 1);
 }
+
+class AuditoriaDispensa : public EfeitoDispensa {
+protected:
+    // The form loaded on the request (list row), altered by the audit.
+    void carrega(TfrmCadDispensa &f)
+    {
+        f.show();
+        f.tbtAltera->click();
+    }
+};
+
+TEST_F(AuditoriaDispensa, AuditoriaAprovaManualAutorizaEEfetuaPelosBotoes)
+{
+    const int manual = variavel(700, QStringLiteral("select 0 as resultado"), QStringLiteral("="), QStringLiteral("1"), true);
+    variavel(14, QStringLiteral("select 0 as resultado"), QStringLiteral("="), QStringLiteral("1"), false, true);
+    const int id = pedido();
+    entraComo(9002, QStringLiteral("auditor"), {102031000, 102031002, 102031005, 103083000, 103082100});
+    MessageRecorder msgs;
+    TfrmCadDispensa f;
+    carrega(f);
+    ASSERT_EQ(f.ChaveID, id);
+    ASSERT_EQ(f.GetOp(), TOperacao::u) << msgs.texts().join('|').toStdString();
+    f.pgcDados->setCurrentWidget(f.tsVariaveis);
+    ASSERT_EQ(f.lsvVariaveis->topLevelItemCount(), 2);
+
+    // Pending: the effect asks for the approvals first.
+    f.btnEfetuarDispensa->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Esta dispensa possui variável de aprovação manual pendente! Efetue a aprovação manual da variável!"));
+
+    // The special authorization through its dialog, then the manual approval of the other row.
+    f.ExecutaDialogo = [](QDialog *d) {
+        auto *a = d->findChild<QPushButton *>(QStringLiteral("btnAutorizar"));
+        EXPECT_TRUE(a && a->isEnabled());
+        if (a)
+            a->click();
+        return int(QDialog::Accepted);
+    };
+    f.btnAutorizarDispensa->click();
+    EXPECT_EQ(ownerValue(QStringLiteral("select flAutorizacaoEspecial::text || idUsuarioAutorizacaoEspecial from audDispensa")).toString(),
+              QStringLiteral("true9002"));
+    for (int i = 0; i < f.lsvVariaveis->topLevelItemCount(); ++i)
+        if (f.lsvVariaveis->topLevelItem(i)->data(0, Qt::UserRole).toInt() == manual)
+            f.lsvVariaveis->setCurrentItem(f.lsvVariaveis->topLevelItem(i));
+    f.btnAprovarVariavel->click();
+    f.pgcDados->setCurrentWidget(f.tbsPrincipal);
+    f.edtObservacaoAuditoria->setText(QStringLiteral("conferido"));
+    f.btnEfetuarDispensa->click();
+    EXPECT_TRUE(msgs.texts().contains(QStringLiteral("Dispensa efetuada com sucesso!"))) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(dispensa("idStatusDispensa"), QStringLiteral("2"));
+    EXPECT_EQ(dispensa("dsObservacaoAuditoria"), QStringLiteral("conferido"));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from audVariavelDispensa where flAprovada")), 2);
+    EXPECT_EQ(f.GetOp(), TOperacao::b);
+
+    // An effected request is neither denied nor deleted; its status dialog offers no way out of it.
+    f.tbtExclui->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Não é possível excluir porque a dispensa já foi REALIZADA pela Auditoria."));
+    f.tbtAltera->click();
+    f.btnNegarDispensa->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Não é possível negar a Dispensa porque esta já foi REALIZADA."));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from audDispensa where idStatusDispensa = 2")), 1);
+}
+
+TEST_F(AuditoriaDispensa, StatusPeloDialogoSoComOCodigo)
+{
+    const int id = pedido();
+    MessageRecorder msgs;
+    TfrmCadDispensa f;
+    f.show();
+    f.acAlterarStatus->trigger();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Usuário sem permissão para alterar Status da Dispensa."));
+    entraComo(9002, QStringLiteral("auditor"), {102031000, 103027000});
+    f.ExecutaDialogo = [](QDialog *d) {
+        auto *c = d->findChild<QComboBox *>(QStringLiteral("cmbStatus"));
+        ui::PosicionaCbb(c, 3);
+        return int(QDialog::Accepted);
+    };
+    f.acAlterarStatus->trigger();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Status alterado com sucesso!"));
+    EXPECT_EQ(ownerValue(QStringLiteral("select idStatusDispensa from audDispensa where idDispensa = %1").arg(id)).toInt(), 3);
+    f.ExecutaDialogo = [](QDialog *d) {
+        ui::PosicionaCbb(d->findChild<QComboBox *>(QStringLiteral("cmbStatus")), 2);
+        return int(QDialog::Accepted);
+    };
+    f.acAlterarStatus->trigger();
+    EXPECT_EQ(pagas(), 0);
+    EXPECT_EQ(ownerValue(QStringLiteral("select idStatusDispensa from audDispensa where idDispensa = %1").arg(id)).toInt(), 3);
+}
+
+TEST_F(AuditoriaDispensa, ListaPorStatusEBuscaSemTexto)
+{
+    const int id = pedido();
+    sql("insert into audDispensa (idContrato, idMotivo, idStatusDispensa, dtDispensa) values (501, 10, 3, localtimestamp - interval '1 day')");
+    MessageRecorder msgs;
+    TfrmCadDispensa f;
+    f.show();
+    ASSERT_EQ(f.QRY.recordCount(), 2);
+    f.QRY.first();
+    EXPECT_EQ(f.QRY.fieldByName(QStringLiteral("idDispensa")).asInteger(), id);   // open ones first
+    EXPECT_EQ(f.QRY.fieldByName(QStringLiteral("nmStatusDispensa")).asString(), QStringLiteral("Aberta"));
+    ui::PosicionaCbb(f.cmbStatusPesquisa, 3);
+    f.BtnLocaliza->click();
+    ASSERT_EQ(f.QRY.recordCount(), 1) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(f.QRY.fieldByName(QStringLiteral("idStatusDispensa")).asInteger(), 3);
+    ui::PosicionaCbb(f.cmbStatusPesquisa, 0);
+    f.EdtTextoLocaliza->setText(QStringLiteral("100"));
+    f.BtnLocaliza->click();
+    EXPECT_EQ(f.QRY.recordCount(), 2);
+    f.EdtTextoLocaliza->setText(QStringLiteral("%"));
+    f.BtnLocaliza->click();
+    EXPECT_EQ(f.QRY.recordCount(), 0);   // the text is taken literally
+}
