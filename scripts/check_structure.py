@@ -342,6 +342,8 @@ SUBAREAS = {
     ],
     'booklets': [
         ('codigobarras',),                                 # the own booklet barcode: pure functions
+        ('dispensas',),                                    # fee waivers: requests, variables, effect, files
+        ('telas',),                                        # the waiver screens and dialogs
     ],
     'banking': [
         ('regras',),

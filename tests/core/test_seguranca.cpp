@@ -216,7 +216,8 @@ TEST_F(Seguranca, EstacaoSomenteLeTabelas)
 
     EXPECT_EQ(ownerValue("select string_agg(rolname || ':' || rolcanlogin || rolsuper || rolcreaterole || rolcreatedb, ' '"
                          " order by rolname) from pg_roles where rolname like 'quorvane\\_%' and rolname <> 'quorvane_teste'").toString(),
-              "quorvane_dono:truefalsetruefalse quorvane_prelogin:truefalsefalsefalse quorvane_usuarios:falsefalsefalsefalse");
+              "quorvane_dono:truefalsetruefalse quorvane_leitor:falsefalsefalsefalse quorvane_prelogin:truefalsefalsefalse"
+              " quorvane_usuarios:falsefalsefalsefalse");
     const QStringList alheios = segLinhas(ownerConnection(), QStringLiteral(
         "select c.oid::regclass || ' de ' || c.relowner::regrole"
         "  from pg_class c join pg_namespace n on n.oid = c.relnamespace"
@@ -224,6 +225,8 @@ TEST_F(Seguranca, EstacaoSomenteLeTabelas)
         " union all select p.oid::regprocedure || ' de ' || p.proowner::regrole"
         "  from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
         " where %1 and %3 and p.proowner <> 'quorvane_dono'::regrole"
+        // the rule variables' commands run as the role that may only read
+        "   and not (p.proname = 'fnexecutacomandovariavel' and p.proowner = 'quorvane_leitor'::regrole)"
         " union all select 'banco de ' || datdba::regrole from pg_database"
         "  where datname = current_database() and datdba <> 'quorvane_dono'::regrole")
         .arg(QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("c.oid"),
