@@ -136,7 +136,7 @@ void TfrmNotificacaoAposentados::AtualizaTelefone()
 
 bool TfrmNotificacaoAposentados::eventFilter(QObject *obj, QEvent *ev)
 {
-    if (obj == lsvAposentados->viewport() && ev->type() == QEvent::MouseButtonDblClick) {
+    if (lsvAposentados && obj == lsvAposentados->viewport() && ev->type() == QEvent::MouseButtonDblClick) {
         AtualizaTelefone();
         return true;
     }

@@ -20,7 +20,7 @@ public:
     QDate dtReferencia;   // the day the ages are counted on; the server's date when not set
 
     QLabel *pnlTopo;
-    QTreeWidget *lsvAposentados;
+    QTreeWidget *lsvAposentados = nullptr;
     QCheckBox *chkTodos;
     QPushButton *btnAposentado, *btnNaoAposentado;
 

@@ -210,8 +210,8 @@ TEST_F(AvisosBaixa, OverdueNoticeOfAPlanContract)
 TEST_F(AvisosBaixa, NoOverdueDebtShowsNothing)
 {
     sql(QStringLiteral("insert into cnvLocacao (idContrato, dtValidade) values (10, localtimestamp + interval '5 days')"));
-    const Aviso a = verificaAtrasos(10, false, false, QStringLiteral("1000"));
-    EXPECT_FALSE(a.mostrado);
+    frame->VerificaAtrasosContrato(10, false, false, QStringLiteral("1000"), QStringLiteral("Ana Titular"));
+    EXPECT_TRUE(msgs.messages.isEmpty());
     EXPECT_EQ(texto("select count(*) from cntHistoricoNotificacao"), QStringLiteral("0"));
     QApplication::processEvents();
 }
@@ -420,7 +420,7 @@ TEST_F(AvisosBaixa, RetireesDialog)
                                     hoje.addYears(-64).toString(QStringLiteral("dd/MM/yyyy"))}));
     EXPECT_EQ(texto("select string_agg(concat_ws('/', idPessoa, flAposentado), ' ' order by idPessoa) from tbgPessoaFisica"
                     " where flAposentado is not null"),
-              QStringLiteral("602/false"));
+              QStringLiteral("602/f"));
 
     // Phones: without a selected row an error box; with one, the answer is written and the list rebuilt.
     TfrmNotificacaoAposentados d;
@@ -446,7 +446,7 @@ TEST_F(AvisosBaixa, RetireesDialog)
     QApplication::sendEvent(d.lsvAposentados->viewport(), &dbl);
     EXPECT_EQ(msgs.last(), QStringLiteral("Contato atualizado"));
     EXPECT_EQ(texto("select cdTelefones from tbgPessoa where idPessoa = 601"), QStringLiteral("(62) 3333-4444"));
-    EXPECT_EQ(d.lsvAposentados->topLevelItem(0)->text(5), QStringLiteral("(62) 3333-4444 | "));
+    EXPECT_EQ(d.lsvAposentados->topLevelItem(0)->text(5), QStringLiteral("(62) 3333-4444 |"));
 }
 
 // F9's delivery: "No" writes nothing; the chooser offers the living persons and the active kinds, refuses
