@@ -437,10 +437,8 @@ QList<OpcaoDeEscolha> TiposDeDocumentoAtivos()
 
 std::optional<DadosBoletoEmTela> LeBoletoEmTela(int idFatura, int idBoleto, int idBancoBoleto)
 {
-    auto q = db::NovaQuery(QStringLiteral("select F.cdReferencia, F.vlFatura, B.vlDocumento, B.BancoBoleto, B.cdCodBarras,"
-                                          " B.dsLinhaDigitavel, coalesce(B.dtVencimento, F.dtVencimento) as dtVencimento"
-                                          " from cntFatura F cross join lateral fnBoletosDasFaturas(array[F.idFatura]) B"
-                                          " where F.idFatura = :f and B.idBoleto = :b and B.idBancoBoleto = :banco"),
+    auto q = db::NovaQuery(QStringLiteral("select cdReferencia, vlFatura, vlDocumento, BancoBoleto, cdCodBarras,"
+                                          " dsLinhaDigitavel, dtVencimento from fnBoletoEmTela(:f, :b, :banco)"),
                            nullptr,
                            {{QStringLiteral("f"), idFatura}, {QStringLiteral("b"), idBoleto}, {QStringLiteral("banco"), idBancoBoleto}});
     if (q->isEmpty())

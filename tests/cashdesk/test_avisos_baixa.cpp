@@ -509,6 +509,39 @@ TEST_F(AvisosBaixa, DocumentDelivery)
     EXPECT_EQ(texto("select count(*) from cntDocumentosEntregues"), QStringLiteral("2"));
 }
 
+// The desk's boleto dialog reads the invoice's boleto: bank, reference, values, due date, line and barcode;
+// "Receber Carnê e Baixar Fatura" answers that the boleto is not received. An unknown boleto offers nothing.
+TEST_F(AvisosBaixa, BoletoOnScreenReadsTheStoredBoleto)
+{
+    const int idFatura = fatura(10, QStringLiteral("03/2030"), -10);
+    const QString barras = QStringLiteral("23791000000000520000000000000000000000000000");
+    sql(QStringLiteral("insert into tbgBanco (idBanco, nmBanco) values (7190, 'BANCO TESTE');"
+                       "insert into finContaBancaria (idContaBancaria, idBanco) values (91, 7190);"
+                       "insert into finBoleto (idBoleto, idBanco, idContaBancaria, idFatura, vlDocumento, dtVencimento,"
+                       " cdCodBarras, dsLinhaDigitavel) values (401, 7190, 91, %1, 52.30, '2030-03-10', '%2',"
+                       " '23790.00005 20000.000000 00000.000000 1 00000000000000')")
+            .arg(idFatura)
+            .arg(barras));
+    QStringList visto;
+    int largura = 0;
+    QuandoModal([&](QWidget *w) {
+        auto *d = qobject_cast<TfrmBoletoEmTela *>(w);
+        ASSERT_NE(d, nullptr);
+        visto << d->lblBanco->text() << d->lblReferencia->text() << d->lblValorFatura->text() << d->lblValorBoleto->text()
+              << d->lblVencimento->text() << d->lblLinhaDigitavel->text();
+        largura = d->imgCodBarras->pixmap().width();
+        d->btnReceberCarne->click();
+    });
+    auto &dialogo = cashdesk::TframeBaixaPAI::FabricaBoletoEmTela();
+    ASSERT_TRUE(bool(dialogo));
+    EXPECT_FALSE(dialogo(frame, idFatura, 401, 7190));
+    EXPECT_EQ(visto, (QStringList{QStringLiteral("BANCO TESTE"), QStringLiteral("03/2030"), QStringLiteral("50,00"),
+                                  QStringLiteral("52,30"), QStringLiteral("10/03/2030"),
+                                  QStringLiteral("23790.00005 20000.000000 00000.000000 1 00000000000000")}));
+    EXPECT_EQ(largura, 405);
+    EXPECT_FALSE(dialogo(frame, idFatura, 999, 7190));
+}
+
 // The boleto picture: 44 digits are 22 pairs, 405 pixels wide; an enlarged copy reads back with zbarimg.
 TEST(AvisosBaixaBoleto, BarcodePicture)
 {
