@@ -26,14 +26,14 @@ insert into cntDocumentosEntregues (idContrato, idTipo, dtEntregue, idUsuarioEnt
 select C.idContrato, 7304, localtimestamp - interval '400 days', null, C.idPessoa,
        'DOCUMENTO ENTREGUE NO QUORVANE WINDOWS -  TELA DE BAIXA'
   from cntContrato C
- where C.idContrato = 1 and C.idPessoa is not null
-   and not exists (select 1 from cntDocumentosEntregues D where D.idContrato = 1 and D.idTipo = 7304);
+ where C.idContrato = 2 and C.idPessoa is not null
+   and not exists (select 1 from cntDocumentosEntregues D where D.idContrato = 2 and D.idTipo = 7304);
 
--- Contract 10001 kept a wheelchair past its date.
+-- Contract 10002 kept a wheelchair past its date.
 insert into cnvLocacao (idContrato, dtLocacao, dtValidade, dtDevolucao)
-select 1, localtimestamp - interval '90 days', localtimestamp - interval '30 days', null
- where exists (select 1 from cntContrato where idContrato = 1)
-   and not exists (select 1 from cnvLocacao where idContrato = 1);
+select 2, localtimestamp - interval '90 days', localtimestamp - interval '30 days', null
+ where exists (select 1 from cntContrato where idContrato = 2)
+   and not exists (select 1 from cnvLocacao where idContrato = 2);
 
 -- A payroll-loan margin for the holder of contract 10002, valid for a month.
 insert into anMargemConsignado (cdCPF, vlMargem, dtRegistro, dtLimite, flAtivo)
