@@ -78,6 +78,8 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.fintipopagamento.idformapagamentoantiga",
     "public.tbgpagamentodoc.idformapagamento",
     "public.finfaturapagamento.idestorno",
+    // the kind of debt an overdue notice listed, a fixed code (1 to 6)
+    "public.cnthistoriconotificacao.idtipo",
 };
 
 class ChavesCatalogo : public DbTest {};
