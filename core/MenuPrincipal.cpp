@@ -79,7 +79,7 @@ const char *const kArvore = R"(&Programa
     Tipos de Contrato | * | TfrmCadTipoContrato
     Tipos de Fatura | 102040000 | TfrmCadTipoFatura
     Tipos de Cartão | * | TfrmCadTipoCartao
-    Tipo de Documentos Entregues | 102032200 | TfrmCadTipoDocumentoEntregue
+    Tipo de Documentos Entregues | * | TfrmCadTipoDocumentoEntregue
     Convênio Empresarial | * | TfrmCadConvenioEmpresa
     Metas de Filiais | 106060050 | TfrmCadMetaFilial
     Tipos de Rejeição | 106060060 | TfrmCadTipoRejeicao
@@ -327,7 +327,7 @@ Tavoro Negócios
     Solicitações de Tempo Extra | 109000196 | TfrmImpSolicitacaoHoraExtra
   -
   Contato das Filiais | 0 | TfrmAgendaFiliais
-  Entrega de Documentos | 106060030 | TfrmImpDocumentosEntregue
+  Entrega de Documentos | * | TfrmImpDocumentosEntregue
   Serviços Funerários Por Empresa | * | TfrmImpServicosFunerario
   Contratos
     Contratos Pendentes | * | TfrmImpContratosPendentes

@@ -102,6 +102,8 @@ TfrmLimiteCartoesGratuitos | Cartões Gratuitos | 109000042 | 109000042 | 0 0 0
 TfrmEnvioEmailLinks | E-mail de Links e Contratos | 192500001 | 192500001 | 0 0 0
 TfrmAlterarValorVendaAdesao | Alterar Valor de Adesão da Venda | 109000211 | 109000211 | 0 0 0
 TfrmSangria | Registro de Sangria | 99904 | 99904 | 0 0 0
+TfrmCadTipoDocumentoEntregue | Cadastro de Tipo de Documentos Entregues | 102032200 | 102032200 | 102032201 102032202 102032205
+TfrmImpDocumentosEntregue | Documentos Entregues | 106060030 | 106060030 | 0 0 0
 TfrmCadQtdAlteracaoAdesaoFuncionario | Alterações de adesão do funcionário | 109000212 | 109000212 | 0 0 0
 TfrmImpOS | Impressão de OS | 192500002 | 192500002 | 0 0 0
 TfrmCadConcorrente | Cadastro de Concorrente | 109000189 | 109000189 | 109000189 109000189 109000189

@@ -1,7 +1,14 @@
 #include "cashdesk/telas/frameBaixaPAI.h"
+#include "cashdesk/baixa/AvisosDaBaixa.h"
+#include "cashdesk/telas/frmBoletoEmTela.h"
 #include "cashdesk/telas/frmDocumentosDaBaixa.h"
+#include "cashdesk/telas/frmEscolherPessoa.h"
+#include "cashdesk/telas/frmExibeMsgConsignado.h"
+#include "cashdesk/telas/frmNotificacaoAposentados.h"
+#include "cashdesk/telas/frmNotificacaoAtrasos.h"
 
 #include "core/Local.h"
+#include "core/ui/MessageSink.h"
 #include "core/db/Query.h"
 #include "core/ui/FloatEdt.h"
 
@@ -12,6 +19,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -136,7 +144,21 @@ TframeBaixaPAI::DialogoDeDocumentos &TframeBaixaPAI::FabricaDeDocumentos()
 
 TframeBaixaPAI::DialogoBoletoEmTela &TframeBaixaPAI::FabricaBoletoEmTela()
 {
-    static DialogoBoletoEmTela f;
+    // The desk's own dialog; a test may put another in its place.
+    static DialogoBoletoEmTela f = [](QWidget *pai, int idFatura, int idBoleto, int idBancoBoleto) {
+        const std::optional<DadosBoletoEmTela> d = LeBoletoEmTela(idFatura, idBoleto, idBancoBoleto);
+        if (!d)
+            return false;
+        auto *dlg = new TfrmBoletoEmTela(pai);   // frees itself when closed
+        dlg->lblBanco->setText(d->Banco);
+        dlg->lblReferencia->setText(d->Referencia);
+        dlg->lblValorFatura->setText(d->ValorFatura);
+        dlg->lblValorBoleto->setText(d->ValorBoleto);
+        dlg->lblVencimento->setText(d->Vencimento);
+        dlg->lblLinhaDigitavel->setText(d->LinhaDigitavel);
+        dlg->cdCodBarras = d->CodBarras;
+        return dlg->exec() == QDialog::Accepted;
+    };
     return f;
 }
 
@@ -468,13 +490,105 @@ void TframeBaixaPAI::CancelaBoletoDebito(bool &Result, int idFatura)
     Result = true;
 }
 
-// The desk notices: not written yet.
-void TframeBaixaPAI::EntregaDocumento() {}
-bool TframeBaixaPAI::VerificaDocumentoEntregue(int, int, QString &, QString &) { return false; }
-void TframeBaixaPAI::VerificaAtrasosContrato(int, bool, bool, const QString &, const QString &) {}
-void TframeBaixaPAI::VerificaAposentados(int) {}
-void TframeBaixaPAI::VerificaPontoDeAtendimentoProximo(int) {}
-void TframeBaixaPAI::MarcaComoLido(int, int, int, int, int, int) {}
-void TframeBaixaPAI::VerificaLimiteConsignado(const QString &, int) {}
+void TframeBaixaPAI::EntregaDocumento()
+{
+    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja registrar a entrega de um documento?")) != mrYes)
+        return;
+    TfrmEscolherPessoa escolha(this);
+    escolha.idContrato = IDPrincipal;
+    if (escolha.exec() != 1)
+        return;
+    try {
+        QString nmPessoa, dtGuia;
+        if (VerificaDocumentoEntregue(escolha.idTipoDocumento, IDPrincipal, nmPessoa, dtGuia)
+            && Local->MSG_OK_CANCELAR(PerguntaEntregaRepetida({nmPessoa, dtGuia})) != mrOk)
+            return;
+        RegistraEntregaDeDocumento(Local->Sessao(), escolha.idTipoDocumento, escolha.idPessoaContrato, IDPrincipal);
+    } catch (const std::exception &e) {
+        Local->MSG_OK(QString::fromUtf8(e.what()), true);
+        return;
+    }
+    Local->MSG_OK(QStringLiteral("DOCUMENTO ENTREGUE!"));
+}
+
+bool TframeBaixaPAI::VerificaDocumentoEntregue(int idTipo, int idContrado, QString &nmPessoa, QString &dtGuia)
+{
+    const std::optional<EntregaAnterior> e = UltimaEntregaDoDocumento(idTipo, idContrado);
+    if (!e)
+        return false;
+    nmPessoa = e->nmPessoa;
+    dtGuia = e->dtGuia;
+    return true;
+}
+
+void TframeBaixaPAI::VerificaAtrasosContrato(int idContrato, bool flManutencao, bool flVendacemiterio,
+                                             const QString &NumeroContrato, const QString &Titular)
+{
+    const VarianteDeAtrasos variante = flManutencao       ? VarianteDeAtrasos::Manutencao
+                                       : flVendacemiterio ? VarianteDeAtrasos::VendaCemiterio
+                                                          : VarianteDeAtrasos::Plano;
+    const QList<AtrasoDoContrato> atrasos = LeAtrasosDoContrato(idContrato, variante);
+    if (atrasos.isEmpty())
+        return;
+    TfrmNotificacaoAtrasos aviso(this);
+    aviso.lblContrato->setText(RotuloContratoDosAtrasos(variante, NumeroContrato));
+    aviso.lblTitular->setText(QStringLiteral("Titular : ") + Titular);
+    for (const AtrasoDoContrato &a : atrasos) {
+        for (const QString &linha : LinhasDoAtraso(a))
+            aviso.mmoMsgs->appendPlainText(linha);
+        const QString alerta = AlertaDoAtraso(a);
+        if (!alerta.isEmpty())
+            Local->MSG_OK(alerta, true);
+    }
+    if (aviso.exec() != 1 || variante != VarianteDeAtrasos::Plano)
+        return;
+    for (const AtrasoDoContrato &a : atrasos) {
+        switch (a.Tipo) {
+        case 1: MarcaComoLido(a.Tipo, idContrato, 0, a.ID, 0, 0); break;
+        case 2:
+        case 3: MarcaComoLido(a.Tipo, idContrato, 0, 0, 0, a.ID); break;
+        case 4: MarcaComoLido(a.Tipo, idContrato, a.ID, 0, 0, 0); break;
+        default: MarcaComoLido(a.Tipo, idContrato, 0, 0, a.ID, 0); break;
+        }
+    }
+}
+
+void TframeBaixaPAI::VerificaAposentados(int idContrato)
+{
+    TfrmNotificacaoAposentados aviso(this);
+    aviso.idContrato = idContrato;
+    aviso.MontaAposentados();
+    if (aviso.lsvAposentados->topLevelItemCount() == 0)
+        return;
+    if (aviso.exec() != 1)
+        return;
+    MarcaAposentados(Local->Sessao(), aviso.PessoasMarcadas(), aviso.flAposentado);
+}
+
+void TframeBaixaPAI::VerificaPontoDeAtendimentoProximo(int idContrato)
+{
+    const std::optional<QString> filial = PontoDeAtendimentoProximo(Local->Sessao(), idContrato);
+    if (filial)
+        Local->MSG_OK(TextoPontoDeAtendimento(*filial));
+}
+
+void TframeBaixaPAI::MarcaComoLido(int idTipo, int idContrato, int idCemiterio, int idlocacao, int idVenda, int idOS)
+{
+    RegistraLeituraDoAviso(Local->Sessao(), idTipo, idContrato, idCemiterio, idlocacao, idVenda, idOS);
+}
+
+void TframeBaixaPAI::VerificaLimiteConsignado(const QString &cpf, int idContrato)
+{
+    const std::optional<MargemConsignado> m = LeMargemConsignado(cpf, idContrato);
+    if (!m)
+        return;
+    auto *aviso = new TfrmExibeMsgConsignado(this);   // frees itself when closed
+    aviso->nome = m->nmPessoa;
+    aviso->cpf = m->cdCPF;
+    aviso->data = m->Data;
+    aviso->valor = m->vlMargem;
+    aviso->idContrato = m->idContrato;
+    aviso->exec();
+}
 
 } // namespace cashdesk

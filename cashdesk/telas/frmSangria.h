@@ -1,5 +1,6 @@
 #pragma once
 #include "cashdesk/baixa/Sangria.h"
+#include "cashdesk/telas/MolduraAutenticacao.h"
 #include "core/frmSimples.h"
 
 #include <QDateTime>

@@ -82,6 +82,8 @@ static const QSet<QString> semChaveEstrangeira = {
     "dbtavorosaude.cntcontrato.idstatusadimplenciacomercial",
     "dbtavorosaude.cntfatura.idtipofatura",
     "dbtavorosaude.cntfaturaacordo.idacordo",
+    // the kind of debt an overdue notice listed, a fixed code (1 to 6)
+    "public.cnthistoriconotificacao.idtipo",
 };
 
 class ChavesCatalogo : public DbTest {};
