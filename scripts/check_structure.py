@@ -342,6 +342,8 @@ SUBAREAS = {
     ],
     'booklets': [
         ('codigobarras',),                                 # the own booklet barcode: pure functions
+        ('arquivos',),                                     # print files, launches: no widgets
+        ('telas',),                                        # the booklet screens
     ],
     'banking': [
         ('regras',),
