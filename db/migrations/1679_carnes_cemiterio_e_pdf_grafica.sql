@@ -159,9 +159,9 @@ begin
     ), novas as (
         insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, flPlano, idTipoFatura,
                                nmLoginLancamento)
-        select null, to_char(dt, 'MM/YYYY'), dt + 9, p_vlParcela, false, 10, p_nmLoginConectado from meses
+        select null::integer, to_char(dt, 'MM/YYYY'), dt + 9, p_vlParcela, false, 10, p_nmLoginConectado from meses
         union all
-        select null, p_cdRefParcelaUnica, v_ini + 9, p_vlParcelaUnica, false, 10, p_nmLoginConectado
+        select null::integer, p_cdRefParcelaUnica, v_ini + 9, p_vlParcelaUnica, false, 10, p_nmLoginConectado
         where coalesce(p_flLancaParcelaUnica, false)
         returning idFatura
     )

@@ -32,7 +32,7 @@ protected:
         sql("insert into tbgBairro (idBairro, nmBairro, idCidade) overriding system value values (1, 'Centro  ', 1),"
             " (2, 'Registro', 2)");
         sql("insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) overriding system value values"
-            " (1, 'Rua das Acácias', '60000-000', 1), (73624, 'LOGRADOURO DIGITADO', ' 61940-000 ', 2)");
+            " (1, 'Rua das Acácias', '60000-000', 1), (73624, 'LOGRADOURO DIGITADO', '61940-000', 2)");
         sql("insert into tbgFilial (idFilial, nmFilial, cdTelefones) overriding system value values"
             " (1, 'Cemitério Parque da Paz', '(85) 3333-4444')");
         sql("insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) overriding system value values"

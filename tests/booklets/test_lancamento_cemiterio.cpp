@@ -99,6 +99,8 @@ protected:
         sql("insert into tbgBairro (idBairro, nmBairro, idCidade) overriding system value values (1, 'Centro', 1)");
         sql("insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) overriding system value values"
             " (1, 'Rua das Acácias', '60000-000', 1)");
+        sql("insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value values"
+            " (1, 'FUNERÁRIA'), (2, 'CEMITÉRIO')");
         sql("insert into tbgFilial (idFilial, nmFilial, idRamoDeAtividade) overriding system value values"
             " (1, 'Cemitério Parque', 2), (2, 'Outro Cemitério', 2)");
         sql("insert into tbgPessoa (idPessoa, nmPessoa, cdCPF, flPessoaFisica) overriding system value values"
@@ -149,6 +151,10 @@ TEST_F(LancamentoCemiterio, EachBookletStandsAloneAndEveryFailureIsLogged)
         EXPECT_EQ(n, 4);
     };
     const ResumoCemiterio r = run.Executa(o, sel, QDateTime::currentDateTime());
+    QStringList vistas;
+    for (const FalhaCemiterio &f : falhas)
+        vistas << f.contrato + QStringLiteral(": ") + f.mensagem;
+    SCOPED_TRACE(vistas.join(QLatin1Char('\n')).toStdString());
     EXPECT_EQ(passos, (QList<int>{1, 2, 3, 4}));
     EXPECT_EQ(r.contratos, 4);
     EXPECT_EQ(r.carnes, 3);

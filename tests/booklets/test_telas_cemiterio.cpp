@@ -49,6 +49,8 @@ protected:
         sql("insert into tbgRegional (idRegional, nmRegional) overriding system value values (1, 'Norte'), (2, 'Sul')");
         sql("insert into tbgFilialAdministrativa (idFilialAdministrativa, nmFilialAdministrativa, idRegional, idEmpresa)"
             " overriding system value values (1, 'Adm Norte', 1, 1), (2, 'Adm Sul', 2, 2)");
+        sql("insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value values"
+            " (1, 'FUNERÁRIA'), (2, 'CEMITÉRIO')");
         sql("insert into tbgFilial (idFilial, nmFilial, idRamoDeAtividade, idLogradouro, idEmpresa, idRegional,"
             " idFilialAdministrativa) overriding system value values"
             " (1, 'Cemitério Parque', 2, 1, 1, 1, 1), (2, 'Funerária Centro', 1, 1, 2, 2, 2)");
@@ -196,9 +198,12 @@ TEST_F(TelasCemiterio, GlobalLaunchFromItsDefaultsToItsLog)
     EXPECT_FALSE(f.chbRemoverPagouAnuidadeAtual->isChecked());
     f.chbFiltrarPorRefPaga->click();
     EXPECT_TRUE(f.EdtRefPaga->isEnabled());
+    EXPECT_TRUE(f.chbPagouAnuidadeAtual->isChecked());
+    // Unticking the paid-month filter unticks the annual one, which ticks its opposite back.
+    f.chbFiltrarPorRefPaga->click();
+    EXPECT_FALSE(f.EdtRefPaga->isEnabled());
     EXPECT_FALSE(f.chbPagouAnuidadeAtual->isChecked());
     EXPECT_TRUE(f.chbRemoverPagouAnuidadeAtual->isChecked());
-    f.chbFiltrarPorRefPaga->click();
 
     // Checks, in order, each with its focus.
     f.BtnLancarParcelas->click();
