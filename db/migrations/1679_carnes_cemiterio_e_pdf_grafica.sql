@@ -99,6 +99,26 @@ alter table cmtCarne add column if not exists nmLoginConectado varchar(50);
 alter table cmtCarne add column if not exists idUsuario integer;
 create index if not exists ix_cmtCarne_contrato on cmtCarne (idContrato);
 
+-- Keys of the new columns, each added once whoever created the column.
+create function pg_temp.chaveCarnes(p_tabela text, p_coluna text, p_alvo text, p_alvoColuna text) returns void
+language plpgsql as $$
+begin
+    if not exists (select 1 from pg_constraint k
+                     join pg_attribute a on a.attrelid = k.conrelid and a.attnum = k.conkey[1]
+                    where k.conrelid = p_tabela::regclass and k.contype = 'f' and array_length(k.conkey, 1) = 1
+                      and a.attname = lower(p_coluna)) then
+        execute format('alter table %s add foreign key (%I) references %s (%I)', p_tabela, lower(p_coluna), p_alvo,
+                       lower(p_alvoColuna));
+    end if;
+end $$;
+select pg_temp.chaveCarnes('cntFatura', 'idArquivo', 'cntArquivoCarne', 'idArquivo');
+select pg_temp.chaveCarnes('cntArquivoCarne', 'idFilial', 'tbgFilial', 'idFilial');
+select pg_temp.chaveCarnes('CmtContrato', 'idStatusAdimplencia', 'cntStatusAdimplencia', 'idStatusAdimplencia');
+select pg_temp.chaveCarnes('CmtContrato', 'idBanco', 'tbgBanco', 'idBanco');
+select pg_temp.chaveCarnes('cmtCarne', 'idUsuario', 'segUsuario', 'idPessoa');
+select pg_temp.chaveCarnes('cntContratoPDFGerado', 'idContrato', 'cntContrato', 'idContrato');
+select pg_temp.chaveCarnes('cmtContratoPDFGerado', 'idContrato', 'CmtContrato', 'idContrato');
+
 -- ---------------------------------------------------------------- the booklet of one contract
 -- The helper both launches share: writes the booklet with the months of the range (one every
 -- p_nnIntervaloMeses months, due on the 10th) at p_vlParcela and, when asked, the year's single instalment
