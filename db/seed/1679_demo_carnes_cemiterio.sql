@@ -16,9 +16,10 @@ select o.idOperacao, 1 from segOperacao o
 
 insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value values (2, 'CEMITÉRIO')
 on conflict do nothing;
-insert into tbgFilial (idFilial, nmFilial, idEmpresa, idRamoDeAtividade, cdTelefones, idLogradouro,
-                       idFilialAdministrativa, idRegional)
-select 1679, 'CEMITÉRIO PARQUE DA SAUDADE', 1, 2, '(85) 3000-1679', F.idLogradouro, F.idFilialAdministrativa, F.idRegional
+insert into tbgFilial (idFilial, nmFilial, idEmpresa, idRamoDeAtividade, cdTelefones, cdCNPJ, dsAbreviacao, idLogradouro,
+                       nnEndereco, idFilialAdministrativa, idRegional, idTipoFilial, idCoordenador)
+select 1679, 'CEMITÉRIO PARQUE DA SAUDADE', 1, 2, '(85) 3000-1679', '11222333000343', 'CPS', F.idLogradouro,
+       F.nnEndereco, F.idFilialAdministrativa, F.idRegional, F.idTipoFilial, F.idCoordenador
   from tbgFilial F where F.idFilial = 1
 on conflict do nothing;
 
