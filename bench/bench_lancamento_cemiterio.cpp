@@ -19,6 +19,10 @@ int main(int argc, char **argv)
 
     env.owner.exec(QString::fromUtf8(testsupport::kEnderecoDeBench) + QStringLiteral(
         "insert into tbgEmpresa (idEmpresa, nmEmpresa) overriding system value values (1, 'Empresa');"
+        "insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value"
+        "  values (2, 'CEMITÉRIO');"
+        "insert into cntStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) overriding system value"
+        "  values (1, 'ADIMPLENTE');"
         "insert into tbgFilial (idFilial, nmFilial, idEmpresa, idRamoDeAtividade, idLogradouro)"
         "  overriding system value values (1, 'Cemitério', 1, 2, 1);"
         "insert into cmtPlanoManutencao (idPlanoManutencao, nmPlanoManutencao, vlParcelaNova, vlParcelaUnicaNova)"
