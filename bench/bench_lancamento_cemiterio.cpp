@@ -64,15 +64,16 @@ int main(int argc, char **argv)
     t.restart();
     env.owner.exec(QStringLiteral(
         "with c as (insert into cmtCarne (idContrato, nmLoginConectado) select idContrato, 'BRUTO' from CmtContrato"
-        "           returning idCarne, idContrato),"
-        "     m as (select c.idCarne, to_char(d, 'MM/YYYY') as ref, cast(d as date) + 9 as venc, 25.00 as valor"
-        "             from c, generate_series(date '2027-01-01', date '2027-12-01', interval '1 month') d"
-        "           union all select c.idCarne, '00/2027', date '2027-01-10', 250.00 from c),"
+        "           returning idCarne),"
         "     f as (insert into cntFatura (cdReferencia, dtVencimento, vlFatura, flPlano, idTipoFatura, nmLoginLancamento)"
-        "           select ref, venc, valor, false, 10, 'BRUTO' from m returning idFatura, cdReferencia, dtVencimento),"
-        "     l as (select f.idFatura, m.idCarne from f join m on m.ref = f.cdReferencia and m.venc = f.dtVencimento)"
-        " insert into cmtFaturaCarne (idCarne, idFatura)"
-        " select distinct on (l.idFatura) l.idCarne, l.idFatura from l;"
+        "           select m.ref, m.venc, m.valor, false, 10, 'B' || c.idCarne"
+        "             from c cross join lateral (select to_char(d, 'MM/YYYY') as ref, cast(d as date) + 9 as venc,"
+        "                                               25.00 as valor"
+        "                                          from generate_series(date '2027-01-01', date '2027-12-01',"
+        "                                                               interval '1 month') d"
+        "                                        union all select '00/2027', date '2027-01-10', 250.00) m"
+        "           returning idFatura, nmLoginLancamento)"
+        " insert into cmtFaturaCarne (idCarne, idFatura) select substr(nmLoginLancamento, 2)::integer, idFatura from f;"
         "insert into braBoletoCopia select * from braBoleto"));
     const double bruto = t.nsecsElapsed() / 1e6;
 
