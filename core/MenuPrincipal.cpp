@@ -408,7 +408,7 @@ Q&or
   Lançamento Global e Carnês - Antigo
     Lançamento Global - QOR
       Lançamento Global Adm - QOR - OBSOLETA | * | @GlobalObsoleto
-      Lançamento Global Cemitério - QOR | 106030000 | TfrmLancamentoGlobal_Cemiterio
+      Lançamento Global Cemitério - QOR | * | TfrmLancamentoGlobal_Cemiterio
     Geração de Carnês - QOR
       Lançar Carnês Adm | 106031000 | TfrmLancaCarnes
       Lançar Carnês Cemitério | 106041000 | TfrmLancaCarnes_Cemiterio
@@ -417,7 +417,7 @@ Q&or
         -
         Arquivos Gerados por Contrato | 106035000 | TfrmImpArquivosPorContrato
       *INVISÍVEL*Geração de Carnês do Cemitério | 0 | - | oculto
-        Salvar Arquivos | 106042000 | TfrmSalvaArqRemessa_Cemiterio
+        Salvar Arquivos | * | TfrmSalvaArqRemessa_Cemiterio
       -
       Gerar PDF de Carnês para Gráfica | 106036000 | TfrmImpCarneEmPDFParaGrafica
   Lançamento Global Adm - Público

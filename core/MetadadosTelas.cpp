@@ -109,6 +109,8 @@ TfrmImpOS | Impressão de OS | 192500002 | 192500002 | 0 0 0
 TfrmCadConcorrente | Cadastro de Concorrente | 109000189 | 109000189 | 109000189 109000189 109000189
 TfrmAtualizarEnderecoContrato | Atualizar Endereço do Contrato | 109000041 | 109000041 | 0 0 0
 TfrmCadTipoContrato | Cadastro de Tipos de Contrato | 102036000 | 102036000 | 102036001 102036002 102036005
+TfrmLancamentoGlobal_Cemiterio | Lançamento Global de Parcelas do Cemitério | 106030000 | 106030000 | 0 0 0
+TfrmSalvaArqRemessa_Cemiterio | Salvar Arquivo de Remessa do Cemitério | 106042000 | 106042000 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()

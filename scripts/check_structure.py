@@ -343,7 +343,8 @@ SUBAREAS = {
     'booklets': [
         ('codigobarras',),                                 # the own booklet barcode: pure functions
         ('dispensas',),                                    # fee waivers: requests, variables, effect, files
-        ('telas',),                                        # the waiver screens and dialogs
+        ('arquivos',),                                     # print files, launches: no widgets
+        ('telas',),                                        # the booklet screens and dialogs
     ],
     'banking': [
         ('regras',),

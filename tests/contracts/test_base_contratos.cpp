@@ -20,8 +20,11 @@ TEST_F(BaseContratos, DemoContractsHoldTogether)
     EXPECT_EQ(n("select count(*) from cntFatura F"
                 " where F.vlFatura + F.vlDesconto <> (select sum(L.vlServico) from cntServicoFatura L"
                 "                                     where L.idFatura = F.idFatura)"), 0);
-    EXPECT_EQ(n("select count(*) from cntFatura F where not exists"
+    EXPECT_EQ(n("select count(*) from cntFatura F where F.idContrato is not null and not exists"
                 " (select 1 from cntServicoFatura L where L.idFatura = F.idFatura)"), 0);
+    // Cemetery instalments carry no service lines: each belongs to a booklet of a cemetery contract.
+    EXPECT_EQ(n("select count(*) from cntFatura F where F.idContrato is null and not exists"
+                " (select 1 from cmtFaturaCarne FC where FC.idFatura = F.idFatura)"), 0);
     EXPECT_GT(n("select count(*) from cntFatura where dtPago is null and idTipoFatura = 2"), 0);
     EXPECT_GT(n("select count(*) from cntFatura where dtPago is not null and idTipoFatura = 2"), 0);
     EXPECT_EQ(n("select count(*) from comVenda V where not exists"
