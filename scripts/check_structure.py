@@ -342,6 +342,8 @@ SUBAREAS = {
     ],
     'booklets': [
         ('codigobarras',),                                 # the own booklet barcode: pure functions
+        ('arquivos',),                                     # launch lines, print-file records and writers, launches
+        ('telas',),                                        # the launch and print-file screens
     ],
     'banking': [
         ('regras',),
