@@ -409,7 +409,7 @@ Q&or
       Lançamento Global Adm - QOR - OBSOLETA | * | @GlobalObsoleto
       Lançamento Global Cemitério - QOR | 106030000 | TfrmLancamentoGlobal_Cemiterio
     Geração de Carnês - QOR
-      Lançar Carnês Adm | 106031000 | TfrmLancaCarnes
+      Lançar Carnês Adm | * | TfrmLancaCarnes
       Lançar Carnês Cemitério | * | TfrmLancaCarnes_Cemiterio
       *INVISÍVEL*Geração de Carnês Adm | 0 | - | oculto
         Salvar Arquivos | * | TfrmSalvaArqRemessa

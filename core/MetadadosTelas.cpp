@@ -60,6 +60,7 @@ TfrmHomologaEndereco |  | 104272000 | 0 | 0 0 0
 TfrmCorrigeEstados |  | 104276000 | 0 | 0 0 0
 TfrmLancamentoGlobalPublico | Lançamento Global de Faturas - Público | 106020000 | 106020000 | 0 0 0
 TfrmLancaCarnesPublico | Geração de Remessa e Boletos - Público | 106031000 | 106031000 | 0 0 0
+TfrmLancaCarnes | Lançamento de Carnês | 106031000 | 106031000 | 0 0 0
 TfrmLancaCarnes_Cemiterio | Lançamento de Carnês Cemiterio | 106041000 | 106041000 | 0 0 0
 TfrmSalvaArqRemessa | Salvar Arquivo de Remessa | 106032000 | 106032000 | 0 0 0
 TfrmImpPreGeracaoDeBoletos | Pré-Geração de Boletos | 105390000 | 105390000 | 0 0 0

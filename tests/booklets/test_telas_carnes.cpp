@@ -1,6 +1,7 @@
 // The launch and print-file screens through their widgets: lines added, refused and adjusted, the launch
 // run from the button, and print files saved into a folder with the failures listed.
 #include "billing/lancamento/frmLancaCarnesPublico.h"
+#include "booklets/telas/frmLancaCarnes.h"
 #include "booklets/telas/frmLancaCarnes_Cemiterio.h"
 #include "booklets/telas/frmSalvaArqRemessa.h"
 #include "core/ui/IntegerEdt.h"
@@ -110,6 +111,37 @@ TEST_F(TelasCarnes, PublicScreenBuildsLinesAndAdjustsTheOptions)
     EXPECT_EQ(f.lblQtdAdicionados->text(), QStringLiteral("Qtd Adicionados: 0"));
     f.btnLancar->click();
     EXPECT_EQ(rec.last(), QStringLiteral("Você deve inserir pelo menos 1 arquivo!"));
+}
+
+TEST_F(TelasCarnes, PlanScreenPreparesLinesAndLaunchesNothing)
+{
+    MessageRecorder rec;
+    TfrmLancaCarnes f;
+    f.show();
+    EXPECT_FALSE(f.btnLancar->isEnabled());
+    EXPECT_FALSE(f.EdtVencIni->isEnabled());
+    EXPECT_EQ(f.EdtExtensao->text(), QStringLiteral("001"));
+    f.rdgCobrancaEmDomicilio->botao(0)->click();
+    EXPECT_EQ(f.EdtExtensao->text(), QStringLiteral("C01"));
+    digita(f.EdtNnRemessa, QStringLiteral("2"));
+    EXPECT_EQ(f.EdtExtensao->text(), QStringLiteral("C02"));
+    f.rdgCobrancaEmDomicilio->botao(2)->click();
+    EXPECT_EQ(f.EdtExtensao->text(), QStringLiteral("002"));
+    // "Filial": each line moves to the next branch; on the last one it stays.
+    ASSERT_EQ(f.cmbFiliais->count(), 2);
+    f.btnIncluir->click();
+    f.btnIncluir->click();
+    ASSERT_EQ(f.LSV->topLevelItemCount(), 2);
+    EXPECT_EQ(f.LSV->topLevelItem(0)->text(7), QStringLiteral("PCEN"));
+    EXPECT_EQ(f.LSV->topLevelItem(1)->text(7), QStringLiteral("PSUL"));
+    EXPECT_EQ(f.cmbFiliais->currentIndex(), 1);
+    // No ticked service gives empty service columns.
+    EXPECT_TRUE(f.LSV->topLevelItem(0)->text(9).isEmpty());
+    EXPECT_TRUE(f.LSV->topLevelItem(0)->text(10).isEmpty());
+    f.EdtAbreviacaoFilial->setText(QStringLiteral("AB"));
+    f.btnIncluir->click();
+    EXPECT_EQ(rec.last(), QStringLiteral("Você deve dar um nome de 4 caracteres ao arquivo.\rEste nome deve ser uma abreviação do nome da Filial."));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from cntArquivoCarne")).toInt(), 0);
 }
 
 TEST_F(TelasCarnes, CemeteryScreenLaunchesItsLines)
