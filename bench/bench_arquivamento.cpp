@@ -15,6 +15,8 @@ int main(int argc, char **argv)
     const int n = qMax(12, env.arg(1, 100000));
     const int contratos = n / 12;
     env.owner.exec(QStringLiteral(
+        "insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value"
+        " values (1, 'PLANOS') on conflict do nothing;"
         "insert into tbgEmpresa (idEmpresa, nmEmpresa, nmRazaoSocial) overriding system value values (1, 'E', 'E');"
         "insert into tbgFilial (idFilial, nmFilial, idEmpresa, idRamoDeAtividade) overriding system value"
         " values (1, 'Filial 1', 1, 1);"

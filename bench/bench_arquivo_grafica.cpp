@@ -45,6 +45,8 @@ int main(int argc, char **argv)
     const int contratos = n / 12;
     env.owner.exec(QString::fromLatin1(testsupport::kEnderecoDeBench));
     env.owner.exec(QStringLiteral(
+        "insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value"
+        " values (1, 'PLANOS') on conflict do nothing;"
         "insert into tbgEmpresa (idEmpresa, nmEmpresa, nmRazaoSocial) overriding system value values (1, 'E', 'E');"
         "insert into tbgFilial (idFilial, nmFilial, idEmpresa, idRamoDeAtividade, idLogradouro) overriding system value"
         " values (1, 'Filial 1', 1, 1, 1);"

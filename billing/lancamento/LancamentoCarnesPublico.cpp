@@ -42,8 +42,8 @@ QList<FaturaSelecionada> SelecionaFaturasPublico(const LinhaLancamentoPublico &l
 
     // The due-date window: the line's range, or twelve months from the adhesion month in anniversary mode.
     const QString janela = QStringLiteral(
-        "(case when :aniversario then X.dtVencimento >= make_date(:anoJanela, cast(extract(month from A.dtNovaAdesao) as integer), 1)"
-        "   and X.dtVencimento < make_date(:anoJanela, cast(extract(month from A.dtNovaAdesao) as integer), 1) + interval '12 months'"
+        "(case when :aniversario then X.dtVencimento >= make_date(cast(:anoJanela as integer), cast(extract(month from A.dtNovaAdesao) as integer), 1)"
+        "   and X.dtVencimento < make_date(cast(:anoJanela as integer), cast(extract(month from A.dtNovaAdesao) as integer), 1) + interval '12 months'"
         " else X.dtVencimento >= :ini and X.dtVencimento < :fim end)"
         " and X.dtPago is null and X.idArquivo is null and X.flPlano and not X.flExcluida");
     QString janelaF = janela;
@@ -69,12 +69,12 @@ QList<FaturaSelecionada> SelecionaFaturasPublico(const LinhaLancamentoPublico &l
         "   and C.idFilial = :idFilial"
         "   and C.idStatusAdimplenciaComercial in (1, 2, 4, 3, 5, 21)"
         "   and A.dtNovaAdesao < :adesao"
-        "   and (:cobranca = 2 or C.flCobraEmCasa = (:cobranca = 0))"
-        "   and (case :tipo when 0 then C.flGeraBoleto is true when 1 then C.flGeraDebito is true"
+        "   and (cast(:cobranca as integer) = 2 or C.flCobraEmCasa = (cast(:cobranca as integer) = 0))"
+        "   and (case cast(:tipo as integer) when 0 then C.flGeraBoleto is true when 1 then C.flGeraDebito is true"
         "          when 2 then C.flGeraRecorrencia is true"
         "          else not coalesce(C.flGeraBoleto, false) and not coalesce(C.flGeraDebito, false)"
         "               and not coalesce(C.flGeraRecorrencia, false) end)"
-        "   and (case when :tipo = 3 then C.flQuitacaoAnual is true else not coalesce(C.flQuitacaoAnual, false) end)"
+        "   and (case when cast(:tipo as integer) = 3 then C.flQuitacaoAnual is true else not coalesce(C.flQuitacaoAnual, false) end)"
         "   and S.flUnico"
         "   and (:funcionario or S.idVevevServico is distinct from 6)"
         "   and (:porEmail or not coalesce(C.flBoletoPorEmail, false))"
@@ -87,7 +87,7 @@ QList<FaturaSelecionada> SelecionaFaturasPublico(const LinhaLancamentoPublico &l
         "   and (case when :aniversario then exists (select 1 from cntServicoContrato S3 join cntServico SS3 on SS3.idServico = S3.idServico"
         "                 where S3.idContrato = C.idContrato and SS3.flUnico and SS3.flLancamentoAniversario)"
         "               and A.dtNovaAdesao < :adesaoAniversario"
-        "               and extract(month from A.dtNovaAdesao) = :mesAniversario"
+        "               and extract(month from A.dtNovaAdesao) = cast(:mesAniversario as integer)"
         "          else not exists (select 1 from cntServicoContrato S3 join cntServico SS3 on SS3.idServico = S3.idServico"
         "                 where S3.idContrato = C.idContrato and SS3.flUnico and SS3.flLancamentoAniversario) end)"
         " group by C.idContrato, C.cdContrato, F.idFatura, F.dtVencimento, S.idVevevServico, A.dtNovaAdesao) Z"

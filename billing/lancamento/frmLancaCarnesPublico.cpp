@@ -44,7 +44,7 @@ QTreeWidget *listaDeServicos(QWidget *pai)
     return l;
 }
 
-void marcaTodos(QTreeWidget *l, bool marcar)
+void marcaTodosServicos(QTreeWidget *l, bool marcar)
 {
     for (int i = 0; i < l->topLevelItemCount(); ++i)
         l->topLevelItem(i)->setCheckState(0, marcar ? Qt::Checked : Qt::Unchecked);
@@ -233,9 +233,9 @@ TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmSimples(pa
         MontaLsvServicos(LsvServicosNaoLancar, cmbVevevServicoNaoLancar, ChbTodosNenhumServicosNaoLancar,
                          lblCountServicoNaoLancar, false);
     });
-    connect(ChbTodosNenhum, &QCheckBox::toggled, this, [this](bool m) { marcaTodos(LsvServicos, m); });
+    connect(ChbTodosNenhum, &QCheckBox::toggled, this, [this](bool m) { marcaTodosServicos(LsvServicos, m); });
     connect(ChbTodosNenhumServicosNaoLancar, &QCheckBox::toggled, this,
-            [this](bool m) { marcaTodos(LsvServicosNaoLancar, m); });
+            [this](bool m) { marcaTodosServicos(LsvServicosNaoLancar, m); });
     connect(rdgCobrancaEmDomicilio, &TRadioGrupo::clicado, this, [this] { AtualizaExtensao(); });
     connect(rdgTipoPagamento, &TRadioGrupo::clicado, this, [this] { AtualizaExtensao(); });
     connect(EdtNnRemessa, &QLineEdit::editingFinished, this, [this] { AtualizaExtensao(); });

@@ -70,7 +70,7 @@ QString rtrim(const QString &s)
     return s.left(j);
 }
 
-qint64 centavos(db::Query &q, const QString &campo)
+qint64 centavosDe(db::Query &q, const QString &campo)
 {
     return q.fieldByName(campo).asLargeInt();
 }
@@ -365,7 +365,7 @@ QList<LinhaCarnePlano> LeLinhasPlano(int idArquivo, QString *nmArquivo, db::Conn
         l.cdContrato = q.fieldByName(QStringLiteral("cdContrato")).asString();
         l.dtVencimento = q.fieldByName(QStringLiteral("dtVencimento")).asDate();
         l.cdReferencia = q.fieldByName(QStringLiteral("cdReferencia")).asString();
-        l.vlFaturaCentavos = centavos(q, QStringLiteral("vlCentavos"));
+        l.vlFaturaCentavos = centavosDe(q, QStringLiteral("vlCentavos"));
         l.nmPessoa = q.fieldByName(QStringLiteral("nmPessoa")).asString();
         l.nmLogradouro = q.fieldByName(QStringLiteral("nmLogradouro")).asString();
         l.nnEnderecoReside = q.fieldByName(QStringLiteral("nnEnderecoReside")).asString();

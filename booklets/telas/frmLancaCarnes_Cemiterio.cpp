@@ -44,12 +44,6 @@ QDate dataCemiterio(const QString &t)
     return QDate::fromString(t.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 
-void pinta(QWidget *w, bool habilitado)
-{
-    w->setEnabled(habilitado);
-    w->setStyleSheet(habilitado ? QStringLiteral("background-color: white;") : QStringLiteral("background-color: lightgray;"));
-}
-
 } // namespace
 
 TfrmLancaCarnes_Cemiterio::TfrmLancaCarnes_Cemiterio(QWidget *parent) : TfrmSimples(parent)

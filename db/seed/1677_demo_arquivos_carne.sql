@@ -19,6 +19,10 @@ select v.nm, 'Mensagem impressa nos carnês da empresa', 1, v.txt
  where exists (select 1 from tbgEmpresa where idEmpresa = 1)
    and not exists (select 1 from cntParametro p where p.nmParametro = v.nm and p.vlInteger = 1);
 
+insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value
+values (2, 'CEMITÉRIO')
+on conflict (idRamoDeAtividade) do nothing;
+
 insert into tbgFilial (idFilial, nmFilial, idEmpresa, dsAbreviacao, idRamoDeAtividade, cdTelefones)
 overriding system value
 select 7701, 'CEMITÉRIO JARDIM DA PAZ', 1, 'CJPZ', 2, '(85) 3000-7701'

@@ -16,6 +16,8 @@ protected:
     {
         DbTest::SetUp();
         sql(QStringLiteral(
+            "insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value"
+            " values (1, 'PLANOS'), (2, 'CEMITÉRIO') on conflict do nothing;"
             "insert into tbgEmpresa (idEmpresa, nmEmpresa, nmRazaoSocial) overriding system value values (1, 'EMPRESA', 'EMPRESA UM');"
             "insert into tbgFilial (idFilial, nmFilial, idEmpresa, dsAbreviacao, idRamoDeAtividade, cdTelefones)"
             " overriding system value values"
