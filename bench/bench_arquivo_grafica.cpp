@@ -14,14 +14,14 @@
 
 namespace {
 
-// The plain read: the writer's rows in one query, every column read once, and the bytes written.
+// The plain read: the writer's own query, every column read once, and the bytes written.
 double leituraSimples(const QString &sql, int idArquivo, const QString &arquivo, const QByteArray &bytes)
 {
     QElapsedTimer t;
     t.start();
     db::Query q;
     q.setSQL(sql);
-    q.bind(QStringLiteral("id"), idArquivo);
+    q.bind(QStringLiteral("idArquivo"), idArquivo);
     q.open();
     qint64 soma = 0;
     for (q.first(); !q.eof(); q.next())
@@ -76,6 +76,10 @@ int main(int argc, char **argv)
     const int faturas = contratos * 12;
     std::printf("bench_arquivo_grafica: %d invoices per file\n", faturas);
 
+    // One warm-up of each, then the timed runs.
+    booklets::GravaArquivoPlano(1, pasta.path());
+    booklets::GravaArquivoBradesco(2, pasta.path(), QDate(2026, 1, 1));
+
     // Plan layout.
     QElapsedTimer t;
     t.start();
@@ -84,10 +88,8 @@ int main(int argc, char **argv)
     QFile fp(QDir(pasta.path()).filePath(QStringLiteral("CAFIL112_01.C01")));
     fp.open(QIODevice::ReadOnly);
     const QByteArray bytesPlano = fp.readAll();
-    const double basePlano = leituraSimples(
-        QStringLiteral("select F.*, A.nmArquivo from vwFaturaArquivo F join cntArquivoCarne A on A.idArquivo = F.idArquivo"
-                       " where F.idArquivo = :id and F.dtPago is null order by cast(F.cdContrato as bigint), F.dtVencimento"),
-        1, QDir(pasta.path()).filePath(QStringLiteral("plano.bin")), bytesPlano);
+    const double basePlano = leituraSimples(booklets::SqlLinhasPlano(), 1,
+                                            QDir(pasta.path()).filePath(QStringLiteral("plano.bin")), bytesPlano);
 
     // Bradesco layout.
     t.restart();
@@ -96,11 +98,8 @@ int main(int argc, char **argv)
     QFile fb(QDir(pasta.path()).filePath(QStringLiteral("BOFIL112_01.C01")));
     fb.open(QIODevice::ReadOnly);
     const QByteArray bytesBradesco = fb.readAll();
-    const double baseBradesco = leituraSimples(
-        QStringLiteral("select B.*, C.cdContrato, F.cdReferencia from braBoleto B join cntFatura F on F.idFatura = B.idFatura"
-                       " join cntContrato C on C.idContrato = F.idContrato where F.idArquivo = :id"
-                       " order by C.cdContrato, B.dtVencimento"),
-        2, QDir(pasta.path()).filePath(QStringLiteral("bradesco.bin")), bytesBradesco);
+    const double baseBradesco = leituraSimples(booklets::SqlLinhasBradesco(), 2,
+                                               QDir(pasta.path()).filePath(QStringLiteral("bradesco.bin")), bytesBradesco);
 
     std::printf("plano:    %.3f s, %.0f faturas/s (%lld bytes); leitura simples %.3f s; razão %.2f\n", plano,
                 faturas / plano, static_cast<long long>(bytesPlano.size()), basePlano, basePlano / plano);

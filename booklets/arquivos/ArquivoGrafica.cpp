@@ -343,16 +343,21 @@ void GravaArquivoTexto(const QString &pasta, const QString &nome, const QStringL
                                .toStdString());
 }
 
-QList<LinhaCarnePlano> LeLinhasPlano(int idArquivo, QString *nmArquivo, db::Connection *c)
+QString SqlLinhasPlano()
 {
-    db::Query q(conexao(c));
-    q.setSQL(QStringLiteral(
+    return QStringLiteral(
         "select F.idEmpresa, F.idRegional, F.nmFilial, F.cdTelefones, F.cdContrato, F.dtVencimento, F.cdReferencia,"
         " cast(round(F.vlFatura * 100) as bigint) as vlCentavos, F.nmPessoa, F.nmLogradouro, F.nnEnderecoReside,"
         " F.nmBairro, F.dsComplementoReside, F.nmCidade, F.sgEstado, F.cdCEP, F.dsServicos, F.dtAdesao, A.nmArquivo"
         " from vwFaturaArquivo F join cntArquivoCarne A on A.idArquivo = F.idArquivo"
         " where F.idArquivo = :idArquivo and F.dtPago is null"
-        " order by cast(F.cdContrato as bigint), F.dtVencimento, F.idFatura"));
+        " order by cast(F.cdContrato as bigint), F.dtVencimento, F.idFatura");
+}
+
+QList<LinhaCarnePlano> LeLinhasPlano(int idArquivo, QString *nmArquivo, db::Connection *c)
+{
+    db::Query q(conexao(c));
+    q.setSQL(SqlLinhasPlano());
     q.bind(QStringLiteral("idArquivo"), idArquivo);
     q.open();
     QList<LinhaCarnePlano> linhas;
@@ -383,12 +388,11 @@ QList<LinhaCarnePlano> LeLinhasPlano(int idArquivo, QString *nmArquivo, db::Conn
     return linhas;
 }
 
-QList<LinhaBoletoBradesco> LeLinhasBradesco(int idArquivo, QString *nmArquivo, db::Connection *c)
+QString SqlLinhasBradesco()
 {
-    db::Query q(conexao(c));
-    q.setSQL(QStringLiteral(
+    return QStringLiteral(
         "select B.*, cast(C.cdContrato as varchar(20)) as cdContratoNumero, F.cdReferencia as cdReferenciaFatura,"
-        " fnServicosFatura(F.idFatura) as dsServicos, FL.nmFilial,"
+        " coalesce(SV.dsServicos, '') as dsServicos, FL.nmFilial,"
         " coalesce(B.nmEnderecoSacado, '') || ', ' || coalesce(B.nnEnderecoSacado, '') || ' - '"
         " || coalesce(C.dsComplementoReside, '') as dsEndereco1,"
         " cast(round(B.vlDocumento * 100) as bigint) as vlDocumentoCentavos, A.nmArquivo"
@@ -399,8 +403,17 @@ QList<LinhaBoletoBradesco> LeLinhasBradesco(int idArquivo, QString *nmArquivo, d
         " join tbgFilial FL on FL.idFilial = C.idFilial"
         " left join vwEndereco E on E.idLogradouro = C.idLogradouroReside"
         " join cntArquivoCarne A on A.idArquivo = F.idArquivo"
+        " left join lateral (select string_agg(trim(S.dsServico), ', ' order by S.dsServico) as dsServicos"
+        "   from cntServicoContrato SC join cntServico S on S.idServico = SC.idServico"
+        "  where SC.idContrato = C.idContrato) SV on true"
         " where F.idArquivo = :idArquivo and F.flPlano and F.dtPago is null and not F.flExcluida"
-        " order by C.cdContrato, B.dtVencimento, B.idBoleto"));
+        " order by C.cdContrato, B.dtVencimento, B.idBoleto");
+}
+
+QList<LinhaBoletoBradesco> LeLinhasBradesco(int idArquivo, QString *nmArquivo, db::Connection *c)
+{
+    db::Query q(conexao(c));
+    q.setSQL(SqlLinhasBradesco());
     q.bind(QStringLiteral("idArquivo"), idArquivo);
     q.open();
     QList<LinhaBoletoBradesco> linhas;

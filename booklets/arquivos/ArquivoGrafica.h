@@ -95,6 +95,9 @@ QStringList LinhasArquivoBradesco(const QString &nmArquivo, const QList<LinhaBol
 // a temporary file renamed into place only when complete (an earlier file of that name is replaced).
 void GravaArquivoTexto(const QString &pasta, const QString &nome, const QStringList &linhas);
 
+// The queries of the two layouts' rows (parameter :idArquivo).
+QString SqlLinhasPlano();
+QString SqlLinhasBradesco();
 // Rows of a booklet file, read in one query each.
 QList<LinhaCarnePlano> LeLinhasPlano(int idArquivo, QString *nmArquivo, db::Connection *c = nullptr);
 QList<LinhaBoletoBradesco> LeLinhasBradesco(int idArquivo, QString *nmArquivo, db::Connection *c = nullptr);

@@ -84,12 +84,15 @@ create or replace view vwFaturaArquivo as
 select F.idArquivo, F.idFatura, F.idContrato, FL.idEmpresa, FL.idRegional, FL.nmFilial, FL.cdTelefones,
        cast(C.cdContrato as varchar(20)) as cdContrato, F.dtVencimento, F.cdReferencia, F.vlFatura, F.dtPago,
        F.flExcluida, P.nmPessoa, E.nmLogradouro, C.nnEnderecoReside, E.nmBairro, C.dsComplementoReside,
-       E.nmCidade, E.sgEstado, E.cdCEP, fnServicosFatura(F.idFatura) as dsServicos, C.dtAdesao
+       E.nmCidade, E.sgEstado, E.cdCEP, coalesce(SV.dsServicos, '') as dsServicos, C.dtAdesao
   from cntFatura F
   join cntContrato C on C.idContrato = F.idContrato
   join tbgFilial FL on FL.idFilial = C.idFilial
   left join tbgPessoa P on P.idPessoa = C.idPessoa
   left join vwEndereco E on E.idLogradouro = C.idLogradouroReside
+  left join lateral (select string_agg(trim(S.dsServico), ', ' order by S.dsServico) as dsServicos
+                       from cntServicoContrato SC join cntServico S on S.idServico = SC.idServico
+                      where SC.idContrato = C.idContrato) SV on true
  where F.idArquivo is not null
 union all
 select F.idArquivo, F.idFatura, CM.idContrato, FL.idEmpresa, FL.idRegional, FL.nmFilial, FL.cdTelefones,
