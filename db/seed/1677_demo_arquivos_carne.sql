@@ -49,6 +49,11 @@ select 7701, 7701, cast(extract(year from current_date) as integer) + 1
  where exists (select 1 from CmtContrato where idContrato = 7701)
 on conflict (idCarne) do nothing;
 
+-- The cemetery's maintenance service, so that every invoice has its line.
+insert into cntServico (idServico, dsServico, vlServico, flAtivo, flQuorvane, flCemiterio) overriding system value
+values (7701, 'MANUTENÇÃO DE JAZIGO', 35.00, true, false, true)
+on conflict (idServico) do nothing;
+
 with novas as (
     insert into cntFatura (cdReferencia, dtVencimento, vlFatura, flPlano)
     select to_char(m, 'MM/YYYY'), m, 35.00, false
@@ -57,7 +62,8 @@ with novas as (
      where exists (select 1 from cmtCarne where idCarne = 7701)
        and not exists (select 1 from cmtFaturaCarne where idCarne = 7701)
     returning idFatura)
-insert into cmtFaturaCarne (idCarne, idFatura) select 7701, idFatura from novas;
+, carnes as (insert into cmtFaturaCarne (idCarne, idFatura) select 7701, idFatura from novas returning idFatura)
+insert into cntServicoFatura (idFatura, idServico, vlServico) select idFatura, 7701, 35.00 from carnes;
 
 insert into cntArquivoCarne (idArquivo, nmArquivo, nnAnoCompetencia, nnRemessa, flImpresso, idFilial)
 overriding system value
