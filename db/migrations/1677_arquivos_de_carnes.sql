@@ -51,6 +51,18 @@ alter table CmtContrato
     add column if not exists flLancamentoAniversario boolean not null default false,
     add column if not exists idStatusAdimplencia integer;
 
+do $$
+begin
+    if not exists (select 1 from pg_constraint where conname = 'fk_cmtcontrato_idplanomanutencao') then
+        alter table CmtContrato add constraint fk_cmtcontrato_idplanomanutencao
+            foreign key (idPlanoManutencao) references cmtPlanoManutencao (idPlanoManutencao);
+    end if;
+    if not exists (select 1 from pg_constraint where conname = 'fk_cmtcontrato_idstatusadimplencia') then
+        alter table CmtContrato add constraint fk_cmtcontrato_idstatusadimplencia
+            foreign key (idStatusAdimplencia) references cntStatusAdimplencia (idStatusAdimplencia);
+    end if;
+end $$;
+
 alter table cmtCarne add column if not exists idContrato integer references CmtContrato (idContrato);
 alter table cmtCarne add column if not exists nnAno integer;
 create index if not exists ix_cmtCarne_idContrato on cmtCarne (idContrato);
