@@ -410,10 +410,10 @@ Q&or
       Lançamento Global Adm - QOR - OBSOLETA | * | @GlobalObsoleto
       Lançamento Global Cemitério - QOR | * | TfrmLancamentoGlobal_Cemiterio
     Geração de Carnês - QOR
-      Lançar Carnês Adm | 106031000 | TfrmLancaCarnes
-      Lançar Carnês Cemitério | 106041000 | TfrmLancaCarnes_Cemiterio
+      Lançar Carnês Adm | * | TfrmLancaCarnes
+      Lançar Carnês Cemitério | * | TfrmLancaCarnes_Cemiterio
       *INVISÍVEL*Geração de Carnês Adm | 0 | - | oculto
-        Salvar Arquivos | 106032000 | TfrmSalvaArqRemessa
+        Salvar Arquivos | * | TfrmSalvaArqRemessa
         -
         Arquivos Gerados por Contrato | 106035000 | TfrmImpArquivosPorContrato
       *INVISÍVEL*Geração de Carnês do Cemitério | 0 | - | oculto
@@ -422,7 +422,7 @@ Q&or
       Gerar PDF de Carnês para Gráfica | 106036000 | TfrmImpCarneEmPDFParaGrafica
   Lançamento Global Adm - Público
     1 - Lançamento Global - Público | * | TfrmLancamentoGlobalPublico
-    2 - Geração de Remessa e Boletos - Público | 106031000 | TfrmLancaCarnesPublico
+    2 - Geração de Remessa e Boletos - Público | * | TfrmLancaCarnesPublico
     3 - Gerar PDF para Gráfica - Público | 106036000 | TfrmImpCarneEmPDFParaGrafica
   Relatório Arquivos PDF | 0 | TfrmImpAcompanhaArquivosPDFGrafica
   -

@@ -59,6 +59,10 @@ TfrmRelAlteracaoUsuario |  | 106060024 | 0 | 0 0 0
 TfrmHomologaEndereco |  | 104272000 | 0 | 0 0 0
 TfrmCorrigeEstados |  | 104276000 | 0 | 0 0 0
 TfrmLancamentoGlobalPublico | Lançamento Global de Faturas - Público | 106020000 | 106020000 | 0 0 0
+TfrmLancaCarnesPublico | Geração de Remessa e Boletos - Público | 106031000 | 106031000 | 0 0 0
+TfrmLancaCarnes | Lançamento de Carnês | 106031000 | 106031000 | 0 0 0
+TfrmLancaCarnes_Cemiterio | Lançamento de Carnês Cemiterio | 106041000 | 106041000 | 0 0 0
+TfrmSalvaArqRemessa | Salvar Arquivo de Remessa | 106032000 | 106032000 | 0 0 0
 TfrmImpPreGeracaoDeBoletos | Pré-Geração de Boletos | 105390000 | 105390000 | 0 0 0
 TfrmCorrigeCidades |  | 104277000 | 0 | 0 0 0
 TfrmCorrigeBairros |  | 104278000 | 0 | 0 0 0

@@ -1,4 +1,5 @@
 #include "billing/lancamento/ListasDaTela.h"
+#include "core/ServicosPrograma.h"
 
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
@@ -121,6 +122,41 @@ void MontaLsvServicos(QTreeWidget *lsv, QComboBox *grupo, QCheckBox *todos, QLab
     }
     contador->setText((soAtivos ? QStringLiteral("Apenas ativos: Qtd: ") : QStringLiteral("Inclui inativos: Qtd: "))
                       + QString::number(lsv->topLevelItemCount()));
+}
+
+void MontaCbbFiliaisDeLancamento(QComboBox *cmb, QLabel *contador, int idRamo, int idEmpresa, int idLista,
+                                 const QString &nomeSQL)
+{
+    db::Query q;
+    QString sql = QStringLiteral("select F.idFilial, trim(F.nmFilial) as nmFilial, trim(coalesce(F.dsAbreviacao, ''))"
+                                 " as dsAbreviacao, trim(coalesce(E.sgEstado, '')) as sgEstado"
+                                 " from tbgFilial F left join vwEndereco E on E.idLogradouro = F.idLogradouro"
+                                 " where F.idRamoDeAtividade = :ramo and not F.flDesativada");
+    q.bind(QStringLiteral("ramo"), idRamo);
+    if (idEmpresa > 0) {
+        sql += QStringLiteral(" and F.idEmpresa = :emp");
+        q.bind(QStringLiteral("emp"), idEmpresa);
+    }
+    if (idLista > 0) {
+        sql += QStringLiteral(" and F.idFilial in (select LF.idFilial from tbgListaLancamentoFilial LF"
+                              " where LF.idListaLancamento = :lista)");
+        q.bind(QStringLiteral("lista"), idLista);
+    }
+    q.setSQL(sql + QStringLiteral(" order by F.nmFilial, E.sgEstado"));
+    SalvaDiagnosticoSQL(q, nomeSQL);
+    q.open();
+    QSignalBlocker b(cmb);
+    cmb->clear();
+    for (q.first(); !q.eof(); q.next()) {
+        cmb->addItem(q.fieldByName(QStringLiteral("nmFilial")).asString() + QStringLiteral(" - ")
+                         + q.fieldByName(QStringLiteral("sgEstado")).asString(),
+                     q.fieldByName(QStringLiteral("idFilial")).asInteger());
+        cmb->setItemData(cmb->count() - 1, q.fieldByName(QStringLiteral("dsAbreviacao")).asString(), kPapelAbreviacao);
+    }
+    if (cmb->count() > 0)
+        cmb->setCurrentIndex(0);
+    if (contador)
+        contador->setText(QStringLiteral("Qtd Filiais: %1").arg(cmb->count()));
 }
 
 } // namespace billing

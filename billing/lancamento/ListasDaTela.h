@@ -33,5 +33,12 @@ void MontaLsvFiliais(QTreeWidget *lsv, QLabel *contador, db::Query &q);
 // Services of cntServico shown by the program, of the group chosen in `grupo`: description, current and
 // new value (the current drawn in red), active; ticked as `todos` stands; the counter says what it counts.
 void MontaLsvServicos(QTreeWidget *lsv, QComboBox *grupo, QCheckBox *todos, QLabel *contador, bool soAtivos);
+// Active branches of a line of business (1 plans, 2 cemetery) for the booklet launch lines, of the company
+// and saved list given (0: any): "nmFilial - sgEstado", idFilial as the key and the abbreviation in
+// role kPapelAbreviacao; the first selected; `contador` (optional) says "Qtd Filiais: n". The query's text
+// is kept under `nomeSQL`.
+inline constexpr int kPapelAbreviacao = 0x0100 + 7;
+void MontaCbbFiliaisDeLancamento(QComboBox *cmb, QLabel *contador, int idRamo, int idEmpresa, int idLista,
+                                 const QString &nomeSQL);
 
 } // namespace billing

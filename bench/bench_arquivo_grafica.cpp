@@ -1,0 +1,109 @@
+// Print-shop files: a booklet file of N invoices written in the plan booklet layout and in the Bradesco
+// boleto layout, each beside one plain read of the same rows plus writing the same bytes. Prints the
+// invoices per second of each and the ratio (writer over the plain read and write).
+//   bench_arquivo_grafica [faturas=10000]
+#include "tests/support/BenchEnv.h"
+#include "booklets/arquivos/ArquivoGrafica.h"
+#include "core/db/Query.h"
+#include "core/report/PortaBruta.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+
+namespace {
+
+// The plain read: the writer's own query, every column read once, and the bytes written.
+double leituraSimples(const QString &sql, int idArquivo, const QString &arquivo, const QByteArray &bytes)
+{
+    QElapsedTimer t;
+    t.start();
+    db::Query q;
+    q.setSQL(sql);
+    q.bind(QStringLiteral("idArquivo"), idArquivo);
+    q.open();
+    qint64 soma = 0;
+    for (q.first(); !q.eof(); q.next())
+        for (int c = 0; c < q.fieldCount(); ++c)
+            soma += q.field(c).asString().size();
+    QFile f(arquivo);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.close();
+    if (soma < 0)
+        std::printf("?\n");
+    return t.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testsupport::BenchEnv env(argc, argv);
+    const int n = qMax(12, env.arg(1, 10000));
+    const int contratos = n / 12;
+    env.owner.exec(QString::fromLatin1(testsupport::kEnderecoDeBench));
+    env.owner.exec(QStringLiteral(
+        "insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value"
+        " values (1, 'PLANOS') on conflict do nothing;"
+        "insert into tbgEmpresa (idEmpresa, nmEmpresa, nmRazaoSocial) overriding system value values (1, 'E', 'E');"
+        "insert into tbgFilial (idFilial, nmFilial, idEmpresa, idRamoDeAtividade, idLogradouro) overriding system value"
+        " values (1, 'Filial 1', 1, 1, 1);"
+        "insert into cntServico (idServico, dsServico, vlServico, flQuorvane, flUnico) overriding system value"
+        " values (1, 'PLANO', 50, true, true);"
+        "insert into tbgPessoa (nmPessoa, flPessoaFisica) select 'Cliente ' || g, true from generate_series(1, %1) g;"
+        "insert into cntContrato (cdContrato, idPessoa, idFilial, dtAdesao, idLogradouroReside, nnEnderecoReside)"
+        " select 100000 + P.idPessoa, P.idPessoa, 1, '2020-01-01', 1, '10' from tbgPessoa P;"
+        "insert into cntServicoContrato (idContrato, idServico) select idContrato, 1 from cntContrato;"
+        "insert into cntArquivoCarne (idArquivo, nmArquivo, nnAnoCompetencia, nnRemessa) overriding system value"
+        " values (1, 'CAFIL112_01.C01', 2026, 1), (2, 'BOFIL112_01.C01', 2026, 1);"
+        "insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idArquivo)"
+        " select C.idContrato, to_char(m, 'MM/YYYY'), m, 59.90, 1 from cntContrato C"
+        " cross join generate_series(date '2026-01-10', date '2026-12-10', interval '1 month') m;"
+        "insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idArquivo)"
+        " select idContrato, cdReferencia, dtVencimento, vlFatura, 2 from cntFatura where idArquivo = 1;"
+        "insert into braBoleto (idFatura, nmCedente, cdCNPJCedente, dsAgenciaCodCedente, nnDocumento, dsNossoNumero,"
+        " vlDocumento, dtVencimento, nmSacado, cdCPFSacado, nmEnderecoSacado, nnEnderecoSacado, nmBairroSacado,"
+        " nmCidadeSacado, cdUFSacado, cdCEPSacado, cdCodBarras, dsLinhaDigitavel, dsInstrucoes1)"
+        " select F.idFatura, 'CEDENTE', '12.345.678/0001-90', '1234-5/0012345-6', cast(F.idFatura as varchar),"
+        " '09/' || lpad(F.idFatura::text, 11, '0'), F.vlFatura, F.dtVencimento, 'Cliente', '12345678909', 'Rua Principal',"
+        " '10', 'Centro', 'Russas', 'CE', '62900-000', repeat('2', 44), repeat('1', 54), 'NÃO RECEBER APÓS O VENCIMENTO'"
+        " from cntFatura F where F.idArquivo = 2;"
+        "analyze;")
+                       .arg(contratos));
+    QTemporaryDir pasta;
+    const int faturas = contratos * 12;
+    std::printf("bench_arquivo_grafica: %d invoices per file\n", faturas);
+
+    // One warm-up of each, then the timed runs.
+    booklets::GravaArquivoPlano(1, pasta.path());
+    booklets::GravaArquivoBradesco(2, pasta.path(), QDate(2026, 1, 1));
+
+    // Plan layout.
+    QElapsedTimer t;
+    t.start();
+    booklets::GravaArquivoPlano(1, pasta.path());
+    const double plano = t.nsecsElapsed() / 1e9;
+    QFile fp(QDir(pasta.path()).filePath(QStringLiteral("CAFIL112_01.C01")));
+    fp.open(QIODevice::ReadOnly);
+    const QByteArray bytesPlano = fp.readAll();
+    const double basePlano = leituraSimples(booklets::SqlLinhasPlano(), 1,
+                                            QDir(pasta.path()).filePath(QStringLiteral("plano.bin")), bytesPlano);
+
+    // Bradesco layout.
+    t.restart();
+    booklets::GravaArquivoBradesco(2, pasta.path(), QDate(2026, 1, 1));
+    const double bradesco = t.nsecsElapsed() / 1e9;
+    QFile fb(QDir(pasta.path()).filePath(QStringLiteral("BOFIL112_01.C01")));
+    fb.open(QIODevice::ReadOnly);
+    const QByteArray bytesBradesco = fb.readAll();
+    const double baseBradesco = leituraSimples(booklets::SqlLinhasBradesco(), 2,
+                                               QDir(pasta.path()).filePath(QStringLiteral("bradesco.bin")), bytesBradesco);
+
+    std::printf("plano:    %.3f s, %.0f faturas/s (%lld bytes); leitura simples %.3f s; razão %.2f\n", plano,
+                faturas / plano, static_cast<long long>(bytesPlano.size()), basePlano, basePlano / plano);
+    std::printf("bradesco: %.3f s, %.0f faturas/s (%lld bytes); leitura simples %.3f s; razão %.2f\n", bradesco,
+                faturas / bradesco, static_cast<long long>(bytesBradesco.size()), baseBradesco, baseBradesco / bradesco);
+    return 0;
+}

@@ -1,0 +1,324 @@
+#include "booklets/telas/frmLancaCarnes.h"
+
+#include "billing/lancamento/ListasDaTela.h"
+#include "core/Local.h"
+#include "core/MetadadosTelas.h"
+#include "core/Telas.h"
+#include "core/ui/IntegerEdt.h"
+#include "core/ui/Listas.h"
+#include "core/ui/RadioGrupo.h"
+#include "core/util/Validadores.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+QV_REGISTRA_TELA(TfrmLancaCarnes);
+
+using namespace billing;
+
+namespace {
+
+QTreeWidget *servicosAdm(QWidget *pai)
+{
+    auto *l = new QTreeWidget(pai);
+    l->setRootIsDecorated(false);
+    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l->setHeaderLabels({QStringLiteral("Serviço"), QStringLiteral("Vl. Atual"), QStringLiteral("Vl. Novo"),
+                        QStringLiteral("Ativo")});
+    return l;
+}
+
+void marcadosAdm(const QTreeWidget *l, QString &nomes, QString &ids)
+{
+    QStringList n, i;
+    for (QTreeWidgetItem *it : ui::MarcadosLsv(l)) {
+        n << it->text(0);
+        i << QString::number(it->data(0, Qt::UserRole).toInt());
+    }
+    nomes = n.join(QStringLiteral(", "));
+    ids = i.join(QStringLiteral(", "));
+}
+
+QDate dataAdm(const QString &t)
+{
+    return QDate::fromString(t.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+TfrmLancaCarnes::TfrmLancaCarnes(QWidget *parent) : TfrmSimples(parent)
+{
+    setObjectName(QStringLiteral("frmLancaCarnes"));
+    setWindowTitle(QStringLiteral("Lançamento de Carnês"));
+    FechaComEsc = true;
+    AplicaMetadados(this);
+    auto *g = new QGridLayout(this);
+    int r = 0;
+    g->addWidget(new QLabel(QStringLiteral("Empresa:"), this), r, 0);
+    cmbEmpresas = new QComboBox(this);
+    g->addWidget(cmbEmpresas, r++, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Filial do Contrato:"), this), r, 0);
+    cmbFiliais = new QComboBox(this);
+    g->addWidget(cmbFiliais, r, 1, 1, 3);
+    btnFIlialAnterior = new QPushButton(QStringLiteral("<< Filial"), this);
+    btnProximaFilial = new QPushButton(QStringLiteral("Filial >>"), this);
+    g->addWidget(btnFIlialAnterior, r, 4);
+    g->addWidget(btnProximaFilial, r, 5);
+    lblCountFiliais = new QLabel(this);
+    g->addWidget(lblCountFiliais, r++, 6);
+    rdgCobrancaEmDomicilio = new TRadioGrupo(QStringLiteral("Cobrança em Domicílio"),
+                                             {QStringLiteral("Contratos COM Cobrança"), QStringLiteral("Contratos SEM Cobrança"),
+                                              QStringLiteral("Ambos os tipos")},
+                                             this);
+    rdgTipoPagamento = new TRadioGrupo(QStringLiteral("Tipo de Pagamento"),
+                                       {QStringLiteral("Clientes que pagam com BOLETO"),
+                                        QStringLiteral("Clientes que pagam com CARNÊ")},
+                                       this);
+    rgAjustarAutomaticamente = new TRadioGrupo(QStringLiteral("Ajustar automaticamente ao incluir"),
+                                               {QStringLiteral("Nenhum"), QStringLiteral("Todos"),
+                                                QStringLiteral("Cobrança em Domicílio"), QStringLiteral("Tipo de Pagamento"),
+                                                QStringLiteral("Filial")},
+                                               this);
+    g->addWidget(rdgCobrancaEmDomicilio, r, 0, 1, 2);
+    g->addWidget(rdgTipoPagamento, r, 2, 1, 2);
+    g->addWidget(rgAjustarAutomaticamente, r++, 4, 1, 2);
+    auto rotulo = [&](const QString &t, QWidget *w, int linha, int coluna) {
+        g->addWidget(new QLabel(t, this), linha, coluna);
+        g->addWidget(w, linha, coluna + 1);
+    };
+    auto data = [this] {
+        auto *e = new QLineEdit(this);
+        e->setInputMask(QStringLiteral("99/99/9999"));
+        return e;
+    };
+    EdtDtAdesao = data();
+    EdtRefPaga = new QLineEdit(this);
+    EdtRefPaga->setInputMask(QStringLiteral("99/9999"));
+    EdtVencIni = data();
+    EdtVencFim = data();
+    EdtNnAnoCompetencia = new TIntegerEdt(this);
+    EdtNnAnoCompetencia->setToolTip(QStringLiteral("(*) Ano de vencimento das parcelas. Não é o ano atual."));
+    EdtNnRemessa = new TIntegerEdt(this);
+    EdtAbreviacaoFilial = new QLineEdit(this);
+    EdtAbreviacaoFilial->setMaxLength(4);
+    EdtExtensao = new QLineEdit(this);
+    EdtExtensao->setMaxLength(3);
+    rotulo(QStringLiteral("Adesão ATÉ o dia"), EdtDtAdesao, r, 0);
+    rotulo(QStringLiteral("Vencimento Pago:"), EdtRefPaga, r, 2);
+    rotulo(QStringLiteral("Vencimento do dia:"), EdtVencIni, r, 4);
+    rotulo(QStringLiteral("Até o dia:"), EdtVencFim, r++, 6);
+    rotulo(QStringLiteral("Ano competência (*):"), EdtNnAnoCompetencia, r, 0);
+    lblNnRemessa = new QLabel(QStringLiteral("Nº da Remessa:"), this);
+    g->addWidget(lblNnRemessa, r, 2);
+    g->addWidget(EdtNnRemessa, r, 3);
+    rotulo(QStringLiteral("Abrev. da filial:"), EdtAbreviacaoFilial, r, 4);
+    rotulo(QStringLiteral("Extensão do arquivo:"), EdtExtensao, r++, 6);
+    chbReajusteAniversario = new QCheckBox(QStringLiteral("REAJUSTE - ANIVERSÁRIO"), this);
+    chbReajusteAniversario->setChecked(true);
+    cmbMesAniversario = new QComboBox(this);
+    cmbMesAniversario->addItems({QStringLiteral("--SELECIONE O MÊS--"), QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"),
+                                 QStringLiteral("MARÇO"), QStringLiteral("ABRIL"), QStringLiteral("MAIO"), QStringLiteral("JUNHO"),
+                                 QStringLiteral("JULHO"), QStringLiteral("AGOSTO"), QStringLiteral("SETEMBRO"),
+                                 QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"), QStringLiteral("DEZEMBRO")});
+    g->addWidget(chbReajusteAniversario, r, 0, 1, 2);
+    rotulo(QStringLiteral("Mês aniversário - Contrato:"), cmbMesAniversario, r++, 2);
+    chbAdesaoComoPagamento = new QCheckBox(QStringLiteral("Data de adesão como pagamento"), this);
+    chbLancaCarneFuncionario = new QCheckBox(QStringLiteral("Incluir Tipo Funcionário que NÃO GERAM Boletos"), this);
+    chbLancaBoletoFuncionario = new QCheckBox(QStringLiteral("Incluir Tipo Funcionário QUE GERAM Boletos"), this);
+    chbSalvaQryHalt = new QCheckBox(QStringLiteral("SaveToFile e SAIR"), this);
+    g->addWidget(chbAdesaoComoPagamento, r, 0, 1, 2);
+    g->addWidget(chbLancaCarneFuncionario, r, 2, 1, 2);
+    g->addWidget(chbLancaBoletoFuncionario, r, 4, 1, 2);
+    g->addWidget(chbSalvaQryHalt, r++, 6, 1, 2);
+    cmbVevevServico = new QComboBox(this);
+    g->addWidget(new QLabel(QStringLiteral("Vevev de Serviços:"), this), r, 0);
+    g->addWidget(cmbVevevServico, r++, 1, 1, 3);
+    LsvServicos = servicosAdm(this);
+    LsvServicos->setToolTip(QStringLiteral("Marque os serviços para lançar! Quando não marcado, vai lançar para todos, até serviços inativos."));
+    LsvServicosNaoLancar = servicosAdm(this);
+    LsvServicosNaoLancar->setToolTip(QStringLiteral("Também exibe serviços inativos."));
+    g->addWidget(new QLabel(QStringLiteral("*Serviços:"), this), r, 0);
+    g->addWidget(new QLabel(QStringLiteral("*Serviços para não lançar:"), this), r++, 4);
+    g->addWidget(LsvServicos, r, 0, 1, 4);
+    g->addWidget(LsvServicosNaoLancar, r++, 4, 1, 4);
+    ChbTodosNenhum = new QCheckBox(QStringLiteral("Marcar todos/nenhum"), this);
+    ChbTodosNenhumServicosNaoLancar = new QCheckBox(QStringLiteral("Marcar todos/nenhum"), this);
+    lblCountServicoLancar = new QLabel(this);
+    lblCountServicoNaoLancar = new QLabel(this);
+    g->addWidget(ChbTodosNenhum, r, 0);
+    g->addWidget(lblCountServicoLancar, r, 1);
+    g->addWidget(ChbTodosNenhumServicosNaoLancar, r, 4);
+    g->addWidget(lblCountServicoNaoLancar, r++, 5);
+    btnIncluir = new QPushButton(QStringLiteral("&Incluir"), this);
+    btnExcluir = new QPushButton(QStringLiteral("&Excluir"), this);
+    btnLimpar = new QPushButton(QStringLiteral("&Limpar"), this);
+    chbExibirColunasOcultas = new QCheckBox(QStringLiteral("Exibir colunas ocultas"), this);
+    btnLancar = new QPushButton(QStringLiteral("&Lançar - USE A VERSÃO PÚBLICA"), this);
+    btnLancar->setEnabled(false);
+    g->addWidget(btnIncluir, r, 0);
+    g->addWidget(btnExcluir, r, 1);
+    g->addWidget(btnLimpar, r, 2);
+    g->addWidget(chbExibirColunasOcultas, r, 3);
+    g->addWidget(btnLancar, r++, 6, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Arquivos a serem gerados:"), this), r++, 0, 1, 4);
+    LSV = new QTreeWidget(this);
+    LSV->setObjectName(QStringLiteral("LSV"));
+    LSV->setHeaderLabels({QStringLiteral("Filial"), QStringLiteral("Venc. Pago"), QStringLiteral("Adesão até"),
+                          QStringLiteral("Cob. Dom."), QStringLiteral("Pagamento"), QStringLiteral("Gerar de..."),
+                          QStringLiteral("Gerar até..."), QStringLiteral("Arquivo"), QStringLiteral("Ext."),
+                          QStringLiteral("Serviço"), QStringLiteral("id Serviço"), QStringLiteral("Serviço não lançar"),
+                          QStringLiteral("id Serviço não lançar")});
+    g->addWidget(LSV, r++, 0, 1, 8);
+    Lista = new TListaDeArquivos(LSV, QStringLiteral("TfrmLancaCarnes"), true);
+
+    connect(cmbEmpresas, &QComboBox::currentIndexChanged, this, [this] { montaFiliais(); });
+    connect(cmbFiliais, &QComboBox::activated, this, [this] { cliqueFilial(); });
+    connect(btnProximaFilial, &QPushButton::clicked, this, [this] { moveFilial(1); });
+    connect(btnFIlialAnterior, &QPushButton::clicked, this, [this] { moveFilial(-1); });
+    connect(cmbVevevServico, &QComboBox::currentIndexChanged, this, [this] {
+        MontaLsvServicos(LsvServicos, cmbVevevServico, ChbTodosNenhum, lblCountServicoLancar, true);
+        MontaLsvServicos(LsvServicosNaoLancar, cmbVevevServico, ChbTodosNenhumServicosNaoLancar, lblCountServicoNaoLancar,
+                         false);
+    });
+    auto marca = [](QTreeWidget *l, bool m) {
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            l->topLevelItem(i)->setCheckState(0, m ? Qt::Checked : Qt::Unchecked);
+    };
+    connect(ChbTodosNenhum, &QCheckBox::toggled, this, [this, marca](bool m) { marca(LsvServicos, m); });
+    connect(ChbTodosNenhumServicosNaoLancar, &QCheckBox::toggled, this,
+            [this, marca](bool m) { marca(LsvServicosNaoLancar, m); });
+    connect(rdgCobrancaEmDomicilio, &TRadioGrupo::clicado, this, [this] { AtualizaExtensao(); });
+    connect(rdgTipoPagamento, &TRadioGrupo::clicado, this, [this] { AtualizaExtensao(); });
+    connect(EdtNnRemessa, &QLineEdit::editingFinished, this, [this] { AtualizaExtensao(); });
+    connect(EdtNnAnoCompetencia, &QLineEdit::editingFinished, this, [this] { AtualizaExtensao(); });
+    connect(rgAjustarAutomaticamente, &TRadioGrupo::clicado, this, [this](int i) {
+        EdtNnRemessa->setEnabled(i == 0);
+        lblNnRemessa->setEnabled(i == 0);
+    });
+    connect(chbReajusteAniversario, &QCheckBox::toggled, this, [this] { atualizaAniversario(); });
+    connect(chbExibirColunasOcultas, &QCheckBox::toggled, this, [this](bool m) {
+        for (int c : {10, 12}) {
+            LSV->setColumnHidden(c, !m);
+            if (m)
+                LSV->setColumnWidth(c, 20);
+        }
+    });
+    connect(btnIncluir, &QPushButton::clicked, this, [this] { Incluir(); });
+    connect(btnExcluir, &QPushButton::clicked, this, [this] { Lista->ExcluiSelecionada(); });
+    connect(btnLimpar, &QPushButton::clicked, this, [this] { Lista->Limpa(); });
+}
+
+void TfrmLancaCarnes::FormShow()
+{
+    TfrmSimples::FormShow();
+    MontaCbbEmpresasComFilial(cmbEmpresas);
+    montaFiliais();
+    MontaCbbGruposDeServico(cmbVevevServico);
+    MontaLsvServicos(LsvServicos, cmbVevevServico, ChbTodosNenhum, lblCountServicoLancar, true);
+    MontaLsvServicos(LsvServicosNaoLancar, cmbVevevServico, ChbTodosNenhumServicosNaoLancar, lblCountServicoNaoLancar,
+                     false);
+    rdgCobrancaEmDomicilio->setItemIndex(2);
+    rdgTipoPagamento->setItemIndex(0);
+    rgAjustarAutomaticamente->setItemIndex(4);
+    EdtNnRemessa->setValor(1);
+    LSV->setColumnHidden(10, true);
+    LSV->setColumnHidden(12, true);
+    const int y = Local->DataServidor().date().year();
+    EdtVencIni->setText(QStringLiteral("01/01/%1").arg(y + 1));
+    EdtVencFim->setText(QStringLiteral("31/12/%1").arg(y + 1));
+    EdtRefPaga->setText(QStringLiteral("09/%1").arg(y));
+    EdtDtAdesao->setText(QStringLiteral("31/10/%1").arg(y));
+    EdtNnAnoCompetencia->setValor(y + 1);
+    AtualizaExtensao();
+    atualizaAniversario();
+}
+
+void TfrmLancaCarnes::montaFiliais()
+{
+    MontaCbbFiliaisDeLancamento(cmbFiliais, lblCountFiliais, 1, ui::CbbChaveEscolhida(cmbEmpresas), 0,
+                                QStringLiteral("LancaCarnesMontaFiliais2024.2.SQL"));
+    if (cmbFiliais->count() > 0)
+        cliqueFilial();
+}
+
+void TfrmLancaCarnes::cliqueFilial()
+{
+    EdtAbreviacaoFilial->setText(cmbFiliais->currentData(kPapelAbreviacao).toString().trimmed());
+}
+
+void TfrmLancaCarnes::moveFilial(int passo)
+{
+    const int i = cmbFiliais->currentIndex() + passo;
+    if (i < 0 || i >= cmbFiliais->count())
+        return;
+    cmbFiliais->setCurrentIndex(i);
+    cliqueFilial();
+}
+
+void TfrmLancaCarnes::atualizaAniversario()
+{
+    const bool aniversario = chbReajusteAniversario->isChecked();
+    for (QLineEdit *e : {EdtVencIni, EdtVencFim}) {
+        e->setEnabled(!aniversario);
+        e->setStyleSheet(aniversario ? QStringLiteral("background-color: lightgray;") : QStringLiteral("background-color: white;"));
+    }
+    cmbMesAniversario->setEnabled(aniversario);
+}
+
+void TfrmLancaCarnes::AtualizaExtensao()
+{
+    EdtExtensao->setText(ExtensaoDoArquivo(rdgCobrancaEmDomicilio->itemIndex(), EdtNnRemessa->text()));
+}
+
+void TfrmLancaCarnes::Incluir()
+{
+    auto recusa = [](const QString &texto, QWidget *campo) {
+        Local->MSG_OK(texto, true);
+        campo->setFocus();
+    };
+    QString servicos, idsServicos, naoLancar, idsNaoLancar;
+    marcadosAdm(LsvServicos, servicos, idsServicos);
+    marcadosAdm(LsvServicosNaoLancar, naoLancar, idsNaoLancar);
+    if (!util::ValidaData(QStringLiteral("01/") + EdtRefPaga->text(), true))
+        return recusa(QStringLiteral("A Referencia Paga digitada é inválida."), EdtRefPaga);
+    if (!util::ValidaData(EdtDtAdesao->text(), true))
+        return recusa(QStringLiteral("A Data de Adesão digitada é inválida."), EdtDtAdesao);
+    if (!util::ValidaData(EdtVencIni->text(), true))
+        return recusa(QStringLiteral("A data Inicial é inválida."), EdtVencIni);
+    if (!util::ValidaData(EdtVencFim->text(), true))
+        return recusa(QStringLiteral("A data Final é inválida."), EdtVencFim);
+    if (dataAdm(EdtVencIni->text()) > dataAdm(EdtVencFim->text()))
+        return recusa(QStringLiteral("A data Inicial não pode ser maior que a Final."), EdtVencIni);
+    if (EdtAbreviacaoFilial->text().size() != 4)
+        return recusa(QStringLiteral("Você deve dar um nome de 4 caracteres ao arquivo.\rEste nome deve ser uma abreviação do nome da Filial."),
+                      EdtAbreviacaoFilial);
+    if (EdtExtensao->text().size() != 3)
+        return recusa(QStringLiteral("Você deve digitar uma extensão de 3 caracteres para o arquivo."), EdtExtensao);
+    if (cmbFiliais->currentIndex() < 0)
+        return recusa(QStringLiteral("Escolha uma filial."), cmbFiliais);
+
+    static const QStringList cobranca = {QStringLiteral("Com"), QStringLiteral("Sem"), QStringLiteral("Ambos")};
+    TObjetoArquivo o;
+    o.idFilial = cmbFiliais->currentData().toInt();
+    Lista->Adiciona(cmbFiliais->currentText(), o,
+                    {EdtRefPaga->text(), EdtDtAdesao->text(), cobranca.value(rdgCobrancaEmDomicilio->itemIndex()),
+                     rdgTipoPagamento->itemIndex() == 1 ? QStringLiteral("Carnê") : QStringLiteral("Boleto"),
+                     EdtVencIni->text(), EdtVencFim->text(), EdtAbreviacaoFilial->text().toUpper(),
+                     EdtExtensao->text().toUpper(), servicos, idsServicos, naoLancar, idsNaoLancar});
+    const OpcoesDaLinha antes{rdgCobrancaEmDomicilio->itemIndex(), rdgTipoPagamento->itemIndex(), cmbFiliais->currentIndex(),
+                              cmbFiliais->count()};
+    const OpcoesDaLinha depois =
+        AjustaOpcoesAdm(antes, AjusteAutomatico(std::max(0, rgAjustarAutomaticamente->itemIndex())));
+    rdgCobrancaEmDomicilio->setItemIndex(depois.cobranca);
+    rdgTipoPagamento->setItemIndex(depois.pagamento);
+    if (depois.filial != antes.filial) {
+        cmbFiliais->setCurrentIndex(depois.filial);
+        cliqueFilial();
+    }
+    AtualizaExtensao();
+}
