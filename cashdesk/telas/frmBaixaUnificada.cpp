@@ -1,4 +1,6 @@
 #include "cashdesk/telas/frmBaixaUnificada.h"
+#include "cashdesk/telas/frameBaixaQuorvane.h"
+#include "contracts/busca/frmLocalizaContrato.h"
 
 #include "core/Local.h"
 #include "core/ui/FloatEdt.h"
@@ -221,6 +223,10 @@ TfrmBaixaUnificada::TfrmBaixaUnificada(QWidget *parent) : TfrmSimples(parent)
     lbl6->setText(telaBaixaUnificada::kPaginas[0].titulo);
     lblDesconto->hide();
     edtDesconto->hide();
+
+    auto *quorvane = new TframeBaixaQuorvane;
+    quorvane->setObjectName(QStringLiteral("frameBaixaQuorvane1"));
+    RegistraFrame(pgQuorvane, quorvane);
 }
 
 TfrmBaixaUnificada::~TfrmBaixaUnificada() = default;
@@ -368,10 +374,21 @@ void TfrmBaixaUnificada::OpcaoIndisponivel()
     Local->MSG_OK(telaBaixaUnificada::kIndisponivel);
 }
 
-void TfrmBaixaUnificada::Localiza(int)
+void TfrmBaixaUnificada::Localiza(int opcao)
 {
-    // The kinds' locate dialogs come with their frames.
-    OpcaoIndisponivel();
+    // The plan contracts, in monthly (Ctrl+1) or adhesion mode; the other kinds' dialogs come with their frames.
+    auto *quorvane = qobject_cast<TframeBaixaQuorvane *>(m_frames[pgQuorvane]);
+    if ((opcao != 0 && opcao != 1) || !quorvane) {
+        OpcaoIndisponivel();
+        return;
+    }
+    const contrato::ContratoEscolhido escolhido = contrato::EscolheContrato(this);
+    const int idContrato = escolhido.value(QStringLiteral("idContrato")).toInt();
+    if (idContrato <= 0)
+        return;
+    quorvane->flAdesao = opcao == 1;
+    MostraPagina(pgQuorvane);
+    ExecutaAcao([&] { quorvane->ExibeInformacoes(idContrato, QString(), false); });
 }
 
 void TfrmBaixaUnificada::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
