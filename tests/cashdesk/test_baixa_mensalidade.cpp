@@ -7,6 +7,8 @@
 #include "cashdesk/telas/frmAtualizaContrato.h"
 #include "cashdesk/telas/frmBaixaUnificada.h"
 #include "cashdesk/telas/frmPesquisaPet.h"
+#include "contracts/busca/frmLocalizaContrato.h"
+#include "core/ui/DataGrid.h"
 #include "core/Local.h"
 #include "core/ui/FloatEdt.h"
 #include "tests/support/MessageRecorder.h"
@@ -15,7 +17,10 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -326,6 +331,34 @@ TEST_F(BaixaMensalidade, InactiveStatusAndEmployeePlanClearThePage)
     EXPECT_EQ(f->IDPrincipal, 10);
     EXPECT_EQ(f->lblContrato->text(), QStringLiteral("1000"));
     EXPECT_EQ(f->lsvFaturasAbertas->topLevelItemCount(), 1);
+}
+
+// The search page's two plan links open the contract picker; closed without a choice, nothing loads and
+// the mode stays as it was.
+TEST_F(BaixaMensalidade, PlanLinksOpenTheContractPicker)
+{
+    MessageRecorder rec;
+    tela = std::make_unique<TfrmBaixaUnificada>();
+    tela->show();
+    auto *f = qobject_cast<TframeBaixaQuorvane *>(tela->FrameDaPagina(TfrmBaixaUnificada::pgQuorvane));
+    ASSERT_TRUE(f);
+    f->flAdesao = true;
+    int abertos = 0;
+    testsupport::NoSeletor<TfrmLocalizaContrato>([&](TfrmLocalizaContrato *p) { ++abertos; p->close(); });
+    QKeyEvent ctrl1(QEvent::KeyPress, Qt::Key_1, Qt::ControlModifier);
+    QApplication::sendEvent(tela->edtCdBarras, &ctrl1);
+    auto *rotulo = tela->findChild<QLabel *>(QStringLiteral("lblLocaliza1"));
+    ASSERT_TRUE(rotulo);
+    EXPECT_EQ(rotulo->text(), QStringLiteral("Contratos de planos - Adesão"));
+    testsupport::NoSeletor<TfrmLocalizaContrato>([&](TfrmLocalizaContrato *p) { ++abertos; p->close(); });
+    QMouseEvent solta(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(rotulo->mapToGlobal(QPoint(2, 2))),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(rotulo, &solta);
+    EXPECT_EQ(abertos, 2);
+    EXPECT_EQ(tela->PaginaAtual(), TfrmBaixaUnificada::pgLocaliza);
+    EXPECT_TRUE(f->flAdesao);
+    EXPECT_EQ(f->IDPrincipal, 0);
+    EXPECT_FALSE(rec.texts().contains(QStringLiteral("Esta opção ainda não está disponível.")));
 }
 
 TEST_F(BaixaMensalidade, MessagesWithoutAContract)
