@@ -58,13 +58,14 @@ protected:
             " (500, 'Maria Titular', true)");
         sql(QStringLiteral("insert into tbgPessoaFisica (idPessoa, cdCPF) values (500, '%1')").arg(kCpfTitular));
         sql("insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, dtAssinaturaContrato,"
-            " idUsuarioAtualizaCadastro) overriding system value values (10, 1000, 500, 1, 1, '2020-01-01', 1)");
+            " idUsuarioAtualizaCadastro) overriding system value values (10, 1000, 500, 1, 1, '2020-01-01', null)");
         sql("insert into cntServico (idServico, dsServico, vlServico, flGeraDesconto) overriding system value values"
             " (1, 'PLANO', 90.00, false), (2, 'DESCONTO EM FOLHA', 10.00, true)");
         sql("insert into comPromocaoIndicouGanhou (idPromocaoGanhou, nmPromocao, vlPorcentagem) overriding system value"
             " values (1, 'CINCO', 5), (2, 'DEZ', 10)");
         entraComo(910, QStringLiteral("CAIXA1"), {103010000});
         Local->idFilialUsuario = 1;
+        sql("update cntContrato set idUsuarioAtualizaCadastro = 910 where idContrato = 10");
         TframeBaixaQuorvane::FabricaAutenticacao() = [this](QWidget *, const cashdesk::DadosDaAutenticacao &d) {
             autenticadas << d.idFatura;
         };
@@ -565,7 +566,7 @@ TEST_F(BaixaMensalidade, PetSurveyNoSendsNullKind)
     carrega();
     EXPECT_EQ(vezes, 1);
     EXPECT_EQ(rec.last(), QStringLiteral("Pesquisa Registrada com Sucesso!"));
-    EXPECT_EQ(ownerValue("select count(*) from pqsPET where idContrato = 10 and not flPet and idTipo is null"
+    EXPECT_EQ(ownerValue("select count(*) from pqsPET where idContrato = 10 and not flPet and nnTipoPet is null"
                          " and dsNomes is null and idUsuario = 910")
                   .toInt(),
               1);
