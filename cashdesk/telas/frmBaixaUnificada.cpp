@@ -3,6 +3,8 @@
 #include "cashdesk/telas/frameBaixaLoteamento.h"
 #include "cashdesk/telas/frameBaixaOSLentavia.h"
 #include "cashdesk/telas/frmLocalizaExterno.h"
+#include "cashdesk/telas/frameBaixaQuorvane.h"
+#include "contracts/busca/frmLocalizaContrato.h"
 
 #include "cashdesk/baixa/AntecipaValor.h"
 #include "cashdesk/baixa/RotaCodigoDeBarras.h"
@@ -250,6 +252,10 @@ TfrmBaixaUnificada::TfrmBaixaUnificada(QWidget *parent) : TfrmSimples(parent)
     lbl6->setText(telaBaixaUnificada::kPaginas[0].titulo);
     lblDesconto->hide();
     edtDesconto->hide();
+
+    auto *quorvane = new TframeBaixaQuorvane;
+    quorvane->setObjectName(QStringLiteral("frameBaixaQuorvane1"));
+    RegistraFrame(pgQuorvane, quorvane);
 }
 
 TfrmBaixaUnificada::~TfrmBaixaUnificada() = default;
@@ -400,6 +406,22 @@ void TfrmBaixaUnificada::OpcaoIndisponivel()
 
 void TfrmBaixaUnificada::Localiza(int opcao)
 {
+    if (opcao == 0 || opcao == 1) {
+        // The plan contracts, in monthly (Ctrl+1) or adhesion mode.
+        auto *quorvane = qobject_cast<TframeBaixaQuorvane *>(m_frames[pgQuorvane]);
+        if (!quorvane) {
+            OpcaoIndisponivel();
+            return;
+        }
+        const contrato::ContratoEscolhido escolhido = contrato::EscolheContrato(this);
+        const int idContrato = escolhido.value(QStringLiteral("idContrato")).toInt();
+        if (idContrato <= 0)
+            return;
+        quorvane->flAdesao = opcao == 1;
+        MostraPagina(pgQuorvane);
+        ExecutaAcao([&] { quorvane->ExibeInformacoes(idContrato, QString(), false); });
+        return;
+    }
     const int tecla = telaBaixaUnificada::kLocaliza[opcao].tecla;
     ExecutaAcao([&] {
         if (tecla == Qt::Key_9 && m_frames[pgOSLentavia]) {

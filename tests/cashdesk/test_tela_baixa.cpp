@@ -305,9 +305,9 @@ TEST_F(TelaBaixa, FunctionKeys)
         EXPECT_EQ(rec.last(), kIndisponivel) << key;
     }
     // The locate labels answer a click the same way.
-    auto *rotulo = tela->findChild<QLabel *>(QStringLiteral("lblLocaliza0"));
+    auto *rotulo = tela->findChild<QLabel *>(QStringLiteral("lblLocaliza3"));
     ASSERT_TRUE(rotulo);
-    EXPECT_EQ(rotulo->text(), QStringLiteral("(CTRL 1) Contratos de planos"));
+    EXPECT_EQ(rotulo->text(), QStringLiteral("(CTRL 7) Ordem de Serviço"));
     rec.clear();
     QMouseEvent solta(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(rotulo->mapToGlobal(QPoint(2, 2))),
                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
