@@ -12,17 +12,6 @@ namespace booklets {
 
 namespace {
 
-// Spaces and control characters off both ends.
-QString SemBrancosNasPontas(const QString &s)
-{
-    int i = 0, j = s.size();
-    while (i < j && (s.at(i).isSpace() || s.at(i).category() == QChar::Other_Control))
-        ++i;
-    while (j > i && (s.at(j - 1).isSpace() || s.at(j - 1).category() == QChar::Other_Control))
-        --j;
-    return s.mid(i, j - i);
-}
-
 QString SemBrancosADireita(const QString &s)
 {
     int j = s.size();
@@ -42,46 +31,6 @@ bool SoDigitosCemiterio(const QString &s)
 }
 
 } // namespace
-
-QString CampoDigitado(const QString &valor, int largura)
-{
-    return valor.left(largura).leftJustified(largura, QLatin1Char(' '));
-}
-
-QString CampoTexto(const QString &valor, int largura) { return CampoDigitado(SemBrancosNasPontas(valor), largura); }
-
-QString CampoNumero(const QString &valor, int largura, const QString &nome)
-{
-    const QString v = valor.trimmed();
-    if (!SoDigitosCemiterio(v))
-        throw ArquivoRecusado(QStringLiteral("%1 \"%2\" não é um número.").arg(nome, v));
-    if (v.size() > largura)
-        throw ArquivoRecusado(QStringLiteral("%1 %2 tem mais de %3 dígitos.").arg(nome, v).arg(largura));
-    return v.rightJustified(largura, QLatin1Char('0'));
-}
-
-QString CampoValor(const util::Dinheiro &valor, int largura)
-{
-    const qint64 c = valor.emCentavos();
-    const QString v = QString::number(c);
-    if (c < 0 || v.size() > largura)
-        throw ArquivoRecusado(QStringLiteral("O valor %1 não cabe no arquivo.").arg(valor.formatado()));
-    return v.rightJustified(largura, QLatin1Char('0'));
-}
-
-QString CampoData(const QDate &data)
-{
-    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString(10, QLatin1Char(' '));
-}
-
-int FaturasPorContratoDoNome(const QString &nmArquivo)
-{
-    const QString n = nmArquivo.trimmed().mid(6, 2);
-    if (n.size() != 2 || !SoDigitosCemiterio(n) || n.toInt() < 1)
-        throw ArquivoRecusado(QStringLiteral("O nome do arquivo %1 não traz nas posições 7-8 a quantidade de faturas"
-                                             " por contrato.").arg(nmArquivo.trimmed()));
-    return n.toInt();
-}
 
 QString Registro00Cemiterio(const CabecalhoCemiterio &c)
 {
@@ -263,15 +212,6 @@ std::unique_ptr<db::Query> TiposDeProtocoloCemiterio(db::Connection *c)
                                         " order by nmTipoProtocolo"), c);
 }
 
-void GravaArquivoGrafica(const QString &caminho, const QStringList &linhas)
-{
-    QSaveFile arq(caminho);
-    if (!arq.open(QIODevice::WriteOnly))
-        throw ArquivoRecusado(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, arq.errorString()));
-    if (arq.write(report::LinhasWindows1252(linhas)) < 0 || !arq.commit())
-        throw ArquivoRecusado(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arq.errorString()));
-}
-
 bool EscreveArquivoCemiterio(int idArquivo, const QString &pasta, const QString &dsObservacoes,
                              const QString &nmTipoProtocolo, const std::function<void(int, int)> &progresso,
                              db::Connection *c)
@@ -291,7 +231,7 @@ bool EscreveArquivoCemiterio(int idArquivo, const QString &pasta, const QString 
         if (progresso)
             progresso(i, total);
     });
-    GravaArquivoGrafica(QDir(pasta).filePath(nome), linhas);
+    GravaArquivoTexto(pasta, nome, linhas);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // "99", one line each, Windows-1252 with CR LF after every line. The records are built by plain
 // functions; the writer reads the booklet file's unpaid invoices in one query and writes the file under
 // a temporary name, renamed into place only when complete.
+#include "booklets/arquivos/CamposDeArquivo.h"
 #include "core/util/Dinheiro.h"
 
 #include <QDate>
@@ -17,29 +18,6 @@
 namespace db { class Connection; class Query; }
 
 namespace booklets {
-
-// A file (or a line of a launch) refused, with the reason in Portuguese.
-class ArquivoRecusado : public std::runtime_error {
-public:
-    explicit ArquivoRecusado(const QString &motivo) : std::runtime_error(motivo.toStdString()), m_motivo(motivo) {}
-    const QString &motivo() const { return m_motivo; }
-private:
-    QString m_motivo;
-};
-
-// Field formats of the print files.
-QString CampoTexto(const QString &valor, int largura);      // trimmed, left-justified, cut
-QString CampoDigitado(const QString &valor, int largura);   // as typed: filled or cut, never trimmed
-// Right-justified with zeros; a value longer than the field or not all digits is refused (nothing is
-// cut into another field). `nome` names the field in the reason.
-QString CampoNumero(const QString &valor, int largura, const QString &nome);
-// Cents, zero-filled to the width; a negative amount or one that does not fit is refused.
-QString CampoValor(const util::Dinheiro &valor, int largura);
-// "dd/mm/yyyy"; an invalid date gives ten spaces.
-QString CampoData(const QDate &data);
-
-// N, the invoices per contract: characters 7-8 of the booklet file's name.
-int FaturasPorContratoDoNome(const QString &nmArquivo);
 
 struct CabecalhoCemiterio {
     QString nmArquivo, nmFilial, cdTelefones;
@@ -97,8 +75,5 @@ struct FiltroArquivosCarne {
 std::unique_ptr<db::Query> LocalizaArquivosCemiterio(const FiltroArquivosCarne &f, db::Connection *c = nullptr);
 // The protocol types by name ("id", "texto").
 std::unique_ptr<db::Query> TiposDeProtocoloCemiterio(db::Connection *c = nullptr);
-
-// Writes lines as the print shop reads them into `caminho`: Windows-1252, CR LF, through a temporary file.
-void GravaArquivoGrafica(const QString &caminho, const QStringList &linhas);
 
 } // namespace booklets

@@ -27,17 +27,6 @@ QString semControles(const QString &v)
     return s;
 }
 
-// Spaces and control characters off both ends.
-QString aparaPontas(const QString &v)
-{
-    int i = 0, j = v.size();
-    while (i < j && (v.at(i).isSpace() || ehControle(v.at(i))))
-        ++i;
-    while (j > i && (v.at(j - 1).isSpace() || ehControle(v.at(j - 1))))
-        --j;
-    return v.mid(i, j - i);
-}
-
 // A joined value: filled and cut as a text field without trimming it again.
 QString campoJunto(const QString &valor, int largura)
 {
@@ -84,58 +73,6 @@ db::Connection *conexao(db::Connection *c)
 }
 
 } // namespace
-
-QString CampoTexto(const QString &valor, int largura)
-{
-    return semControles(aparaPontas(valor)).leftJustified(largura, QLatin1Char(' '), true);
-}
-
-QString CampoNumero(const QString &valor, int largura, const QString &campo)
-{
-    const QString v = valor.trimmed();
-    for (QChar c : v)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            throw ErroDeLayout(QStringLiteral("%1 não numérico: \"%2\".").arg(campo, v).toStdString());
-    if (v.size() > largura)
-        throw ErroDeLayout(
-            QStringLiteral("%1 com mais de %2 dígitos: %3.").arg(campo).arg(largura).arg(v).toStdString());
-    return v.rightJustified(largura, QLatin1Char('0'));
-}
-
-QString CampoNumero(qint64 valor, int largura, const QString &campo)
-{
-    if (valor < 0)
-        throw ErroDeLayout(QStringLiteral("%1 negativo: %2.").arg(campo).arg(valor).toStdString());
-    return CampoNumero(QString::number(valor), largura, campo);
-}
-
-QString CampoValor(qint64 centavos, int largura, const QString &campo)
-{
-    if (centavos < 0)
-        throw ErroDeLayout(QStringLiteral("%1 negativo.").arg(campo).toStdString());
-    const QString v = QString::number(centavos);
-    if (v.size() > largura)
-        throw ErroDeLayout(QStringLiteral("%1 grande demais para o campo: %2,%3.")
-                               .arg(campo, v.left(v.size() - 2), v.right(2))
-                               .toStdString());
-    return v.rightJustified(largura, QLatin1Char('0'));
-}
-
-QString CampoData(const QDate &d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : filler(10);
-}
-
-int FaturasPorContratoDoNome(const QString &nmArquivo)
-{
-    const QString n = nmArquivo.trimmed().mid(6, 2);
-    if (n.size() != 2 || !n.at(0).isDigit() || !n.at(1).isDigit() || n.at(0).unicode() > '9'
-        || n.at(1).unicode() > '9')
-        throw ErroDeLayout(QStringLiteral("Os caracteres 7 e 8 do nome do arquivo \"%1\" não são um número.")
-                               .arg(nmArquivo.trimmed())
-                               .toStdString());
-    return n.toInt();
-}
 
 MesesSemValor LeMesesSemValor(const QString &doMes, const QString &aoMes)
 {
@@ -324,24 +261,6 @@ QStringList LinhasArquivoBradesco(const QString &nmArquivo, const QList<LinhaBol
 }
 
 // ---------------------------------------------------------------- reading and writing
-
-void GravaArquivoTexto(const QString &pasta, const QString &nome, const QStringList &linhas)
-{
-    const QString limpo = nome.trimmed();
-    if (limpo.isEmpty() || limpo.contains(QLatin1Char('/')) || limpo.contains(QLatin1Char('\\'))
-        || limpo == QStringLiteral(".") || limpo == QStringLiteral(".."))
-        throw ErroDeLayout(QStringLiteral("Nome de arquivo inválido: \"%1\".").arg(nome).toStdString());
-    QSaveFile f(QDir(pasta).filePath(limpo));
-    if (!f.open(QIODevice::WriteOnly))
-        throw ErroDeLayout(QStringLiteral("Não foi possível criar o arquivo %1: %2")
-                               .arg(f.fileName(), f.errorString())
-                               .toStdString());
-    const QByteArray bytes = report::LinhasWindows1252(linhas);
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw ErroDeLayout(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                               .arg(f.fileName(), f.errorString())
-                               .toStdString());
-}
 
 QString SqlLinhasPlano()
 {

@@ -4,6 +4,8 @@
 // its line number). Records are built by plain functions; a value that does not fit its field refuses
 // the whole file (ErroDeLayout) instead of being cut into the next field. Files are written in
 // Windows-1252 with CR LF after every line, under a temporary name renamed into place when complete.
+#include "booklets/arquivos/CamposDeArquivo.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -16,24 +18,6 @@ namespace db { class Connection; }
 
 namespace booklets {
 
-class ErroDeLayout : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Text field: ends trimmed of spaces and control characters, inner control characters as spaces,
-// left-justified and filled with spaces (a longer value keeps its first characters).
-QString CampoTexto(const QString &valor, int largura);
-// Number field: digits right-justified and zero-filled; a value with more digits than the width, or
-// with anything but digits, is refused (`campo` names it in the message).
-QString CampoNumero(const QString &valor, int largura, const QString &campo);
-QString CampoNumero(qint64 valor, int largura, const QString &campo);
-// Amount in cents, zero-filled to the width; refused when negative or too large.
-QString CampoValor(qint64 centavos, int largura, const QString &campo);
-// "dd/mm/yyyy"; an invalid date is ten spaces.
-QString CampoData(const QDate &d);
-// Characters 7-8 of a booklet file's name (invoices per contract) as a number; refused when not digits.
-int FaturasPorContratoDoNome(const QString &nmArquivo);
 
 // ---------------------------------------------------------------- plan booklet layout
 
@@ -91,9 +75,6 @@ QStringList LinhasArquivoBradesco(const QString &nmArquivo, const QList<LinhaBol
 
 // ---------------------------------------------------------------- reading and writing
 
-// Writes the lines into the folder under the name: Windows-1252, CR LF after each, no byte-order mark;
-// a temporary file renamed into place only when complete (an earlier file of that name is replaced).
-void GravaArquivoTexto(const QString &pasta, const QString &nome, const QStringList &linhas);
 
 // The queries of the two layouts' rows (parameter :idArquivo).
 QString SqlLinhasPlano();

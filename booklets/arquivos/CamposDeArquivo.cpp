@@ -1,0 +1,125 @@
+#include "booklets/arquivos/CamposDeArquivo.h"
+
+#include "core/report/PortaBruta.h"
+#include "core/util/Dinheiro.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace booklets {
+
+namespace campos {
+
+bool ehControle(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
+QString semControles(const QString &v)
+{
+    QString s = v;
+    for (QChar &c : s)
+        if (ehControle(c))
+            c = QLatin1Char(' ');
+    return s;
+}
+
+// Spaces and control characters off both ends.
+QString aparaPontas(const QString &v)
+{
+    int i = 0, j = v.size();
+    while (i < j && (v.at(i).isSpace() || ehControle(v.at(i))))
+        ++i;
+    while (j > i && (v.at(j - 1).isSpace() || ehControle(v.at(j - 1))))
+        --j;
+    return v.mid(i, j - i);
+}
+
+bool soDigitos(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar ch : s)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace campos
+
+QString CampoDigitado(const QString &valor, int largura)
+{
+    return campos::semControles(valor).leftJustified(largura, QLatin1Char(' '), true);
+}
+
+QString CampoTexto(const QString &valor, int largura)
+{
+    return CampoDigitado(campos::aparaPontas(valor), largura);
+}
+
+QString CampoNumero(const QString &valor, int largura, const QString &campo)
+{
+    const QString v = valor.trimmed();
+    if (!campos::soDigitos(v))
+        throw ArquivoRecusado(QStringLiteral("%1 \"%2\" não é um número.").arg(campo, v));
+    if (v.size() > largura)
+        throw ArquivoRecusado(QStringLiteral("%1 %2 tem mais de %3 dígitos.").arg(campo, v).arg(largura));
+    return v.rightJustified(largura, QLatin1Char('0'));
+}
+
+QString CampoNumero(qint64 valor, int largura, const QString &campo)
+{
+    if (valor < 0)
+        throw ArquivoRecusado(QStringLiteral("%1 negativo: %2.").arg(campo).arg(valor));
+    return CampoNumero(QString::number(valor), largura, campo);
+}
+
+QString CampoValor(qint64 centavos, int largura, const QString &campo)
+{
+    if (centavos < 0)
+        throw ArquivoRecusado(QStringLiteral("%1 negativo.").arg(campo));
+    const QString v = QString::number(centavos);
+    if (v.size() > largura)
+        throw ArquivoRecusado(
+            QStringLiteral("%1 grande demais para o campo: %2,%3.").arg(campo, v.left(v.size() - 2), v.right(2)));
+    return v.rightJustified(largura, QLatin1Char('0'));
+}
+
+QString CampoValor(const util::Dinheiro &valor, int largura)
+{
+    const qint64 c = valor.emCentavos();
+    const QString v = QString::number(c);
+    if (c < 0 || v.size() > largura)
+        throw ArquivoRecusado(QStringLiteral("O valor %1 não cabe no arquivo.").arg(valor.formatado()));
+    return v.rightJustified(largura, QLatin1Char('0'));
+}
+
+QString CampoData(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(10, QLatin1Char(' '));
+}
+
+int FaturasPorContratoDoNome(const QString &nmArquivo)
+{
+    const QString n = nmArquivo.trimmed().mid(6, 2);
+    if (n.size() != 2 || !campos::soDigitos(n) || n.toInt() < 1)
+        throw ArquivoRecusado(QStringLiteral("O nome do arquivo %1 não traz nas posições 7-8 a quantidade de faturas"
+                                             " por contrato.").arg(nmArquivo.trimmed()));
+    return n.toInt();
+}
+
+void GravaArquivoTexto(const QString &pasta, const QString &nome, const QStringList &linhas)
+{
+    const QString limpo = nome.trimmed();
+    if (limpo.isEmpty() || limpo.contains(QLatin1Char('/')) || limpo.contains(QLatin1Char('\\'))
+        || limpo == QStringLiteral(".") || limpo == QStringLiteral(".."))
+        throw ArquivoRecusado(QStringLiteral("Nome de arquivo inválido: \"%1\".").arg(nome));
+    QSaveFile f(QDir(pasta).filePath(limpo));
+    if (!f.open(QIODevice::WriteOnly))
+        throw ArquivoRecusado(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(f.fileName(), f.errorString()));
+    const QByteArray bytes = report::LinhasWindows1252(linhas);
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        throw ArquivoRecusado(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(f.fileName(), f.errorString()));
+}
+
+} // namespace booklets
