@@ -212,10 +212,10 @@ create index if not exists ix_cntDocumentosEntregues_dtEntregue on cntDocumentos
 
 -- The living and dead persons of a contract: its holder and its dependants.
 create or replace view vwPessoasdoContrato as
-    select C.idContrato, P.idPessoa, P.nmPessoa, P.dtFalecimento
+    select C.idContrato, P.idPessoa, P.nmPessoa, P.dtFalecimento, P.cdCPF, true as flTitular
       from cntContrato C join vwPessoa P on P.idPessoa = C.idPessoa
-    union
-    select D.idContrato, P.idPessoa, P.nmPessoa, P.dtFalecimento
+    union all
+    select D.idContrato, P.idPessoa, P.nmPessoa, P.dtFalecimento, P.cdCPF, false
       from cntDependente D join vwPessoa P on P.idPessoa = D.idPessoa;
 
 create or replace function SPIcntDocumentosEntregues(
