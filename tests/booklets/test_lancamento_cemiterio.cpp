@@ -107,7 +107,8 @@ protected:
             " (10, 'José Ação', '52998224725', true), (11, 'Bruna Falha', '52998224725', true),"
             " (12, 'Carla Carnê', '52998224725', true), (13, 'Davi Documento', '11111111111', true)");
         sql("insert into cntStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) overriding system value values"
-            " (1, 'Adimplente'), (2, 'Inadimplente')");
+            " (1, 'Adimplente'), (2, 'Inadimplente')"
+            " on conflict (idStatusAdimplencia) do update set nmStatusAdimplencia = excluded.nmStatusAdimplencia");
         sql("insert into cmtPlanoManutencao (idPlanoManutencao, nmPlanoManutencao, vlParcelaNova, vlParcelaUnicaNova)"
             " overriding system value values (1, 'Manutenção', 25.00, 250.00), (2, 'Plano Quebrado', 25.00, -1)");
         sql("insert into CmtContrato (idContrato, cdContrato, idFilial, idPessoa, idLogradouro, nnEndereco,"

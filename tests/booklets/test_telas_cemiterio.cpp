@@ -57,7 +57,8 @@ protected:
         sql("insert into tbgPessoa (idPessoa, nmPessoa, cdCPF, flPessoaFisica) overriding system value values"
             " (10, 'José Ação', '52998224725', true), (11, 'Bruna Falha', '52998224725', true)");
         sql("insert into cntStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) overriding system value values"
-            " (1, 'Adimplente'), (2, 'Inadimplente'), (3, 'Acordo'), (4, 'Cancelado'), (9, 'Novo')");
+            " (1, 'Adimplente'), (2, 'Inadimplente'), (3, 'Acordo'), (4, 'Cancelado'), (9, 'Novo')"
+            " on conflict (idStatusAdimplencia) do update set nmStatusAdimplencia = excluded.nmStatusAdimplencia");
         sql("insert into tbgBanco (idBanco, nmBanco, flGeraRemessa) overriding system value values (2, 'Bradesco', true)");
         sql("insert into cmtPlanoManutencao (idPlanoManutencao, nmPlanoManutencao, vlParcelaNova, vlParcelaUnicaNova)"
             " overriding system value values (1, 'Manutenção', 25.00, 250.00), (2, 'Plano Quebrado', 25.00, -1)");
