@@ -494,7 +494,7 @@ void TfrmBaixaUnificada::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
     case Qt::Key_F9:
         Key = 0;
         if (pagina == pgQuorvane && frameAtual)
-            OpcaoIndisponivel();
+            ExecutaAcao([&] { frameAtual->EntregaDocumento(); });
         else
             Local->MSG_OK(QStringLiteral("Esta opção está disponível somente para faturas de planos do Quorvane"));
         break;

@@ -270,6 +270,17 @@ TEST_F(TelaBaixa, DocumentsTickedWithoutDocumentsSettlesNothing)
     EXPECT_TRUE(ownerValue("select dtPago from cntFatura where idFatura = :id", {{"id", id}}).isNull());
 }
 
+TEST_F(TelaBaixa, F9OnThePlanPageOffersTheDeliveryOfADocument)
+{
+    fatura("01/2030", "2030-01-10", "40.00");
+    abre(TfrmBaixaUnificada::pgQuorvane);
+    MessageRecorder rec;
+    rec.answers << mrNo;
+    tecla(frame->lsvFaturasAbertas, Qt::Key_F9);
+    EXPECT_EQ(rec.last(), QStringLiteral("Deseja registrar a entrega de um documento?"));
+    EXPECT_EQ(ownerValue("select count(*) from cntDocumentosEntregues", {}).toInt(), 0);
+}
+
 TEST_F(TelaBaixa, FunctionKeys)
 {
     fatura("01/2030", "2030-01-10", "40.00");
