@@ -4,6 +4,7 @@
 #include "cashdesk/telas/frameBaixaOSLentavia.h"
 #include "cashdesk/telas/frmLocalizaExterno.h"
 #include "cashdesk/telas/frameBaixaQuorvane.h"
+#include "cashdesk/telas/frmBaixaUnificadaDebitos.h"
 #include "contracts/busca/frmLocalizaContrato.h"
 
 #include "cashdesk/baixa/AntecipaValor.h"
@@ -187,6 +188,7 @@ TfrmBaixaUnificada::TfrmBaixaUnificada(QWidget *parent) : TfrmSimples(parent)
     RegistraFrame(pgOSLentavia, new TframeBaixaOSLentavia);
     RegistraFrame(pgLoteamento, new TframeBaixaLoteamento);
     RegistraFrame(pgCliniTavoro, new TframeBaixaCliniTavoro);
+    RegistraFramesDeDebitos(*this);
 
     // Values
     pnl3 = new QWidget(this);
@@ -439,7 +441,7 @@ void TfrmBaixaUnificada::Localiza(int opcao)
                 static_cast<TframeBaixaCliniTavoro *>(frameAtual)->flPreContrato = dlg.flPreContrato;
                 frameAtual->ExibeInformacoes(dlg.Chave(), QString(), false);
             }
-        } else {
+        } else if (!LocalizaDebito(*this, tecla, telaBaixaUnificada::kLocaliza[opcao].rotulo)) {
             // The other kinds' locate dialogs come with their frames.
             OpcaoIndisponivel();
         }

@@ -95,6 +95,8 @@ protected:
             " (10, '03/2024', '2024-03-10', 100.00, 1.50, 2.00), (10, '04/2024', '2024-04-10', 100.00, 0, 0);"
             "insert into CmtContrato (idContrato, cdContrato) overriding system value values (50, 555);"
             "insert into cmtVenda (idVenda, idContrato, cdVenda) overriding system value values (60, 50, 1234);"
+            "insert into cnvLocacao (idLocacao, idContrato, cdLocacao) overriding system value values (70, 10, 1234);"
+            "insert into cnvVenda (idVenda, idContrato, cdVenda) overriding system value values (80, 10, 1234);"
             // The optical order and the land-lot contract the routing looks up, with the least they hang from.
             "insert into dbOS.OS (idOS, cdOS) overriding system value values (123456, 'OS-123456');"
             "insert into dbOS.Fatura (idOS, cdReferencia, vlFatura, dtVencimento) values (123456, '01/2024', 10, '2024-01-10');"
@@ -106,7 +108,8 @@ protected:
         tela = std::make_unique<TfrmBaixaUnificada>();
         for (int p : {TfrmBaixaUnificada::pgQuorvane, TfrmBaixaUnificada::pgCemiterioJazigo,
                       TfrmBaixaUnificada::pgCemiterioManutencao, TfrmBaixaUnificada::pgOSLentavia,
-                      TfrmBaixaUnificada::pgLoteamento}) {
+                      TfrmBaixaUnificada::pgLoteamento, TfrmBaixaUnificada::pgLocacaoMaterial,
+                      TfrmBaixaUnificada::pgVendaMaterial}) {
             frames[p] = p == TfrmBaixaUnificada::pgLoteamento ? new FrameDeLoteamento : new FrameQueLembra;
             tela->RegistraFrame(p, frames[p]);
         }
@@ -173,9 +176,11 @@ TEST_F(RotaCodigoDeBarras, OwnBarcodesByKind)
         {"9900000000070000", 0, "", QStringLiteral("ERRO: A OS 0000000007 não foi localizada!")},
         {"9940000000000000", 0, "", QStringLiteral("ERRO: A OS 4000000000 não foi localizada!")},
         {"13000009900000001", 0, "", QStringLiteral("ERRO: Contrato [ 99 ] não foi localizado!")},
-        // A kind of ours whose frame is not on the screen yet.
-        {"050001234001", 0, "", kIndisponivel},
-        {"060001234001", 0, "", kIndisponivel},
+        // Convalescent material: a rental and a sale by their codes.
+        {"050001234001", TfrmBaixaUnificada::pgLocacaoMaterial, "70 001 leitor", {}},
+        {"060001234001", TfrmBaixaUnificada::pgVendaMaterial, "80 001 leitor", {}},
+        {"050009999001", 0, "", QStringLiteral("ERRO: A locação 0009999 não foi localizada!")},
+        {"060009999001", 0, "", QStringLiteral("ERRO: A Venda 0009999 não foi localizada!")},
         // A prefix of no kind: nothing happens.
         {"0200012345032024", 0, "", {}},
         // Lengths: none of ours, or not the one of its kind.

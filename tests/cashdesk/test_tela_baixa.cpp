@@ -306,19 +306,18 @@ TEST_F(TelaBaixa, FunctionKeys)
     EXPECT_EQ(rec.last(), QStringLiteral("Para localizar manualmente pressione a combinação de teclas referente ao tipo "
                                          "de informação que você quer localizar.\n\nConfira os tipode de fatura na "
                                          "lista em azul."));
-    // The options whose dialogs are not there yet say so: F7, Ctrl+7 from both keyboards, Ctrl+2.
+    // The options whose dialogs are not there yet say so: F7, Ctrl+2 from both keyboards.
     for (auto [key, mods] : {std::pair{int(Qt::Key_F7), Qt::KeyboardModifiers(Qt::NoModifier)},
-                             std::pair{int(Qt::Key_7), Qt::KeyboardModifiers(Qt::ControlModifier)},
-                             std::pair{int(Qt::Key_7), Qt::KeyboardModifiers(Qt::ControlModifier | Qt::KeypadModifier)},
-                             std::pair{int(Qt::Key_2), Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+                             std::pair{int(Qt::Key_2), Qt::KeyboardModifiers(Qt::ControlModifier)},
+                             std::pair{int(Qt::Key_2), Qt::KeyboardModifiers(Qt::ControlModifier | Qt::KeypadModifier)}}) {
         rec.clear();
         tecla(tela->edtCdBarras, key, mods);
         EXPECT_EQ(rec.last(), kIndisponivel) << key;
     }
     // The locate labels answer a click the same way.
-    auto *rotulo = tela->findChild<QLabel *>(QStringLiteral("lblLocaliza3"));
+    auto *rotulo = tela->findChild<QLabel *>(QStringLiteral("lblLocaliza5"));
     ASSERT_TRUE(rotulo);
-    EXPECT_EQ(rotulo->text(), QStringLiteral("(CTRL 7) Ordem de Serviço"));
+    EXPECT_EQ(rotulo->text(), QStringLiteral("(CTRL 2) Venda de Jazigo"));
     rec.clear();
     QMouseEvent solta(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(rotulo->mapToGlobal(QPoint(2, 2))),
                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -351,7 +350,7 @@ TEST_F(TelaBaixa, PageChangeResetsTheDiscountAndKeepsPagesWithoutFrames)
     EXPECT_TRUE(tela->lblDesconto->isHidden());
     EXPECT_FALSE(tela->chbRegistrarDocumentos()->isHidden());
     // A page without a frame is never selected.
-    EXPECT_FALSE(tela->MostraPagina(TfrmBaixaUnificada::pgOS));
+    EXPECT_FALSE(tela->MostraPagina(TfrmBaixaUnificada::pgCemiterioJazigo));
     EXPECT_EQ(tela->PaginaAtual(), TfrmBaixaUnificada::pgLoteamento);
     EXPECT_EQ(tela->FrameAtual(), frame);
 }

@@ -1,0 +1,381 @@
+#include "cashdesk/telas/frameBaixaDebito.h"
+
+#include "cashdesk/autenticacao/Autenticacao.h"
+#include "core/Local.h"
+#include "core/db/Query.h"
+#include "core/ui/FloatEdt.h"
+#include "core/util/Dinheiro.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace cashdesk {
+
+namespace frameDebito {
+
+QLabel *Valor(QWidget *pai, const char *nome)
+{
+    auto *l = new QLabel(pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QLabel *Legenda(QWidget *pai, const QString &texto, const char *nome = nullptr)
+{
+    auto *l = new QLabel(texto, pai);
+    if (nome)
+        l->setObjectName(QString::fromLatin1(nome));
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace frameDebito
+
+TframeBaixaDebito::TframeBaixaDebito(const QString &nome, const QString &tipoDeFatura, QWidget *parent)
+    : TframeBaixaPAI(parent)
+{
+    setObjectName(nome);
+    lblTipoDeFatura->setText(tipoDeFatura);
+    lblTipoDeFatura->setStyleSheet(QStringLiteral("color: black; font-weight: bold;"));
+
+    pnlCabecalho = new QWidget(this);
+    pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
+    m_cabecalho = new QGridLayout(pnlCabecalho);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, pnlCabecalho);
+
+    pnlDetalhes = new QWidget(tbsDetalhes);
+    pnlDetalhes->setObjectName(QStringLiteral("pnlDetalhes"));
+    m_detalhes = new QGridLayout(pnlDetalhes);
+    auto linha = [&](QLabel *legenda, const char *nome) {
+        QLabel *v = frameDebito::Valor(pnlDetalhes, nome);
+        const int r = m_detalhes->rowCount();
+        m_detalhes->addWidget(legenda, r, 0);
+        m_detalhes->addWidget(v, r, 1);
+        return v;
+    };
+    lblFlPessoaFisica = frameDebito::Legenda(pnlDetalhes, QStringLiteral("Pessoa Física"), "lblFlPessoaFisica");
+    m_detalhes->addWidget(lblFlPessoaFisica, 0, 0, 1, 2);
+    lblNmFilial = linha(frameDebito::Legenda(pnlDetalhes, QStringLiteral("Filial:")), "lblNmFilial");
+    lblDtAdesao = linha(frameDebito::Legenda(pnlDetalhes, QStringLiteral("Adesão:")), "lblDtAdesao");
+    lblCPF = frameDebito::Legenda(pnlDetalhes, QStringLiteral("CPF:"), "lblCPF");
+    lblCdCPF = linha(lblCPF, "lblCdCPF");
+    lblRG = frameDebito::Legenda(pnlDetalhes, QStringLiteral("RG:"), "lblRG");
+    lblCdRG = linha(lblRG, "lblCdRG");
+    lblNascimento = frameDebito::Legenda(pnlDetalhes, QStringLiteral("Nascimento:"), "lblNascimento");
+    lblDtNascimento = linha(lblNascimento, "lblDtNascimento");
+    lblCdTelefones = linha(frameDebito::Legenda(pnlDetalhes, QStringLiteral("Telefones:")), "lblCdTelefones");
+    lblFoneSMS = linha(frameDebito::Legenda(pnlDetalhes, QStringLiteral("Fone SMS:")), "lblFoneSMS");
+    lblEndereco = linha(frameDebito::Legenda(pnlDetalhes, QStringLiteral("Endereço:")), "lblEndereco");
+    lblNmBairro = linha(frameDebito::Legenda(pnlDetalhes, QStringLiteral("Bairro:")), "lblNmBairro");
+    lblDsComplemento = linha(frameDebito::Legenda(pnlDetalhes, QStringLiteral("Complemento:")), "lblDsComplemento");
+    lblNmCidadeReside = linha(frameDebito::Legenda(pnlDetalhes, QStringLiteral("Cidade:")), "lblNmCidadeReside");
+    lblNmEstadoReside = linha(frameDebito::Legenda(pnlDetalhes, QStringLiteral("Estado:")), "lblNmEstadoReside");
+    tbsDetalhes->layout()->addWidget(pnlDetalhes);
+}
+
+TframeBaixaDebito::~TframeBaixaDebito() = default;
+
+TframeBaixaDebito::Autenticacao &TframeBaixaDebito::FabricaAutenticacao()
+{
+    static Autenticacao f = [](QWidget *dono, const DadosDaAutenticacao &dados) {
+        AutenticaPagamento(dono, Local->Sessao(), dados);
+    };
+    return f;
+}
+
+QString TframeBaixaDebito::Moeda(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    return QStringLiteral("R$ ") + util::Dinheiro::deVariant(v).formatado();
+}
+
+QString TframeBaixaDebito::Data(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString TframeBaixaDebito::CPFComMascara(const QVariant &cpf)
+{
+    if (cpf.isNull())
+        return QString();
+    const QString d = cpf.toString().trimmed();
+    if (d.size() != 11)
+        return d;
+    return d.left(3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char('.') + d.mid(6, 3) + QLatin1Char('-') + d.mid(9);
+}
+
+QLabel *TframeBaixaDebito::Cabecalho(const QString &legenda, const char *nome, int linha, int coluna)
+{
+    m_cabecalho->addWidget(frameDebito::Legenda(pnlCabecalho, legenda), linha, coluna * 2);
+    QLabel *v = frameDebito::Valor(pnlCabecalho, nome);
+    m_cabecalho->addWidget(v, linha, coluna * 2 + 1);
+    return v;
+}
+
+QLabel *TframeBaixaDebito::Detalhe(const QString &legenda, const char *nome)
+{
+    const int r = m_detalhes->rowCount();
+    m_detalhes->addWidget(frameDebito::Legenda(pnlDetalhes, legenda), r, 0);
+    QLabel *v = frameDebito::Valor(pnlDetalhes, nome);
+    m_detalhes->addWidget(v, r, 1);
+    return v;
+}
+
+void TframeBaixaDebito::LimpaDetalhes()
+{
+    for (QLabel *l : pnlCabecalho->findChildren<QLabel *>())
+        if (!l->objectName().isEmpty())
+            l->clear();
+    for (QLabel *l : {lblNmFilial, lblDtAdesao, lblCdCPF, lblCdRG, lblDtNascimento, lblCdTelefones, lblFoneSMS,
+                      lblEndereco, lblNmBairro, lblDsComplemento, lblNmCidadeReside, lblNmEstadoReside})
+        l->clear();
+    if (lblPontoReferencia)
+        lblPontoReferencia->clear();
+    lblFlPessoaFisica->setText(QStringLiteral("Pessoa Física"));
+    lblCPF->setText(QStringLiteral("CPF:"));
+    lblRG->setText(QStringLiteral("RG:"));
+    lblNascimento->setText(QStringLiteral("Nascimento:"));
+}
+
+void TframeBaixaDebito::LimpaTela()
+{
+    IDPrincipal = 0;
+    LimpaDetalhes();
+    LimpaRotulos();
+    TframeBaixaPAI::LimpaTela();
+}
+
+void TframeBaixaDebito::AbrePrincipal(const QString &sql, int ID, const QString &arquivo)
+{
+    qryPrincipal->close();
+    qryPrincipal->setSQL(sql);
+    qryPrincipal->bind(QStringLiteral("id"), ID);
+    if (sql.contains(QStringLiteral(":idUsuario")))
+        qryPrincipal->bind(QStringLiteral("idUsuario"), Local->idUsuario);
+    if (!arquivo.isEmpty())
+        Local->SalvaTextoSQL(qryPrincipal.get(), arquivo);
+    qryPrincipal->open();
+    qryPrincipal->first();
+}
+
+QVariant TframeBaixaDebito::Campo(const char *nome) const
+{
+    const QString n = QString::fromLatin1(nome);
+    if (!qryPrincipal->active() || qryPrincipal->isEmpty() || !qryPrincipal->hasField(n))
+        return QVariant();
+    return qryPrincipal->value(n);
+}
+
+bool TframeBaixaDebito::PessoaFisica() const
+{
+    return lblFlPessoaFisica->text() == QStringLiteral("Pessoa Física");
+}
+
+void TframeBaixaDebito::PreenchePessoa(bool fisica, const char *campoNumero, const char *campoComplemento)
+{
+    auto texto = [&](const char *n) { return Campo(n).toString().trimmed(); };
+    lblNmFilial->setText(Campo("nmFilial").toString() + QStringLiteral(" - ") + texto("EstadoF"));
+    if (fisica) {
+        lblFlPessoaFisica->setText(QStringLiteral("Pessoa Física"));
+        lblCPF->setText(QStringLiteral("CPF:"));
+        lblCdCPF->setText(CPFComMascara(Campo("cdCPF")));
+        lblRG->setText(QStringLiteral("RG:"));
+        lblCdRG->setText(texto("cdRG"));
+        lblNascimento->setText(QStringLiteral("Nascimento:"));
+        lblDtNascimento->setText(Data(Campo("dtNascimento")));
+    } else {
+        lblFlPessoaFisica->setText(QStringLiteral("Pessoa Jurídica"));
+        lblCPF->setText(QStringLiteral("CNPJ:"));
+        lblCdCPF->setText(texto("cdCNPJ"));
+        lblRG->setText(QStringLiteral("Razão Social:"));
+        lblCdRG->setText(texto("nmRazaoSocial"));
+        lblNascimento->clear();
+        lblDtNascimento->clear();
+    }
+    lblFoneSMS->setText(texto("cdFoneSMS"));
+    lblEndereco->setText(texto("nmLogradouro") + QLatin1Char(' ') + texto(campoNumero));
+    lblNmBairro->setText(texto("nmBairro"));
+    lblDsComplemento->setText(texto(campoComplemento));
+    lblNmCidadeReside->setText(texto("nmCidade"));
+    lblNmEstadoReside->setText(texto("EstadoR"));
+}
+
+void TframeBaixaDebito::DefineBoletoEmTela()
+{
+    flBoletoEmTelaUsuario = Campo("flBoletoEmTelaUsuario").toBool();
+    flBoletoEmTela = Campo("flBoletoEmTela").toBool() && flBoletoEmTelaUsuario && PermiteCorbanFilialRestrita();
+}
+
+void TframeBaixaDebito::ExibeInformacoes(int ID, const QString &Referencia, bool UsouLeitor)
+{
+    PermiteFaturaAnteriorAberta = false;
+    {
+        QSignalBlocker b(pgcFaturas);
+        pgcFaturas->setCurrentIndex(0);
+    }
+    IDPrincipal = ID;
+    MontaDadosPrincipais(ID);
+    if (!qryPrincipal->active() || qryPrincipal->isEmpty()) {
+        // A key that names nothing (deleted meanwhile): nothing to settle.
+        Local->MSG_OK(QStringLiteral("O registro informado não foi encontrado!"), true);
+        LimpaTela();
+        return;
+    }
+    MontaFaturasAbertas(ID);
+    Avisos();
+    if (!PodeBaixar())
+        return;
+    if (qryFaturasAbertas->active() && !qryFaturasAbertas->isEmpty()) {
+        qryFaturasAbertas->first();
+        const QString ref = Referencia.trimmed().isEmpty()
+                                ? qryFaturasAbertas->fieldByName(QStringLiteral("cdReferencia")).asString().trimmed()
+                                : Referencia;
+        MarcaFaturaAberta(ID, ref);
+    }
+    if (UsouLeitor && TemAnteriorAberta())
+        Local->MSG_OK(QStringLiteral("Não é permitido baixar o mês ") + Referencia
+                          + QStringLiteral(".\nExistem faturas anteriores em aberto.\n\n"
+                                           "Após fechar esta mensagem, selecione outra fatura ou pressione F12 para "
+                                           "voltar ao início."),
+                      true);
+}
+
+void TframeBaixaDebito::MontaFaturasAbertas(int ID)
+{
+    TframeBaixaPAI::MontaFaturasAbertas(ID);
+    qryFaturasAbertas->close();
+    qryFaturasAbertas->setSQL(SqlFaturasAbertas());
+    qryFaturasAbertas->bind(QStringLiteral("id"), ID);
+    if (!ArquivoFaturasAbertas().isEmpty())
+        Local->SalvaTextoSQL(qryFaturasAbertas.get(), ArquivoFaturasAbertas());
+    qryFaturasAbertas->open();
+    {
+        QSignalBlocker b(lsvFaturasAbertas);
+        lsvFaturasAbertas->clear();
+        for (qryFaturasAbertas->first(); !qryFaturasAbertas->eof(); qryFaturasAbertas->next()) {
+            auto campo = [&](const char *n) { return qryFaturasAbertas->fieldByName(QString::fromLatin1(n)).value(); };
+            auto *item = new QTreeWidgetItem(lsvFaturasAbertas);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, Qt::Unchecked);
+            item->setData(0, Qt::UserRole, campo("idFatura").toInt());
+            item->setText(0, campo("cdReferencia").toString().trimmed());
+            item->setText(1, Moeda(campo("vlFatura")));
+            item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+            item->setText(2, Data(campo("dtVencimento")));
+        }
+    }
+    if (!FormBaixa)
+        return;
+    if (qryFaturasAbertas->isEmpty()) {
+        Local->MSG_OK(SemFaturasAbertas());
+        FormBaixa->btnBaixar()->setEnabled(false);
+    } else {
+        FormBaixa->btnBaixar()->setEnabled(true);
+    }
+}
+
+void TframeBaixaDebito::MontaFaturasPagas(int ID)
+{
+    TframeBaixaPAI::MontaFaturasPagas(ID);
+    qryFaturasPagas->close();
+    qryFaturasPagas->setSQL(SqlFaturasPagas());
+    qryFaturasPagas->bind(QStringLiteral("id"), ID);
+    qryFaturasPagas->open();
+    lsvFaturasPagas->clear();
+    for (qryFaturasPagas->first(); !qryFaturasPagas->eof(); qryFaturasPagas->next()) {
+        auto campo = [&](const char *n) { return qryFaturasPagas->fieldByName(QString::fromLatin1(n)).value(); };
+        auto *item = new QTreeWidgetItem(lsvFaturasPagas);
+        item->setData(0, Qt::UserRole, campo("idFatura").toInt());
+        item->setText(0, campo("cdReferencia").toString().trimmed());
+        item->setText(1, Moeda(campo("vlFatura")));
+        item->setText(2, Data(campo("dtVencimento")));
+        const QVariant pago = campo("dtPago");
+        item->setText(3, pago.isNull() ? QString() : pago.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+        item->setText(4, Moeda(campo("vlPago")));
+        item->setText(5, campo("nmLogin").toString());
+        item->setText(6, campo("nmPessoa").toString().trimmed());
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void TframeBaixaDebito::MarcaFaturaAberta(int, const QString &cdReferencia)
+{
+    const QString ref = cdReferencia.trimmed();
+    if (qryFaturasAbertas->active() && lsvFaturasAbertas->topLevelItemCount() > 0
+        && qryFaturasAbertas->locate(QStringLiteral("cdReferencia"), ref, true)) {
+        const util::Dinheiro valor = util::Dinheiro::deVariant(qryFaturasAbertas->fieldByName(QStringLiteral("vlFatura")).value());
+        for (int i = 0; i < lsvFaturasAbertas->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = lsvFaturasAbertas->topLevelItem(i);
+            if (item->text(0).startsWith(ref, Qt::CaseInsensitive)) {
+                item->setCheckState(0, Qt::Checked);
+                break;
+            }
+        }
+        if (FormBaixa) {
+            FormBaixa->edtValor()->setValor(valor.paraDouble());
+            FormBaixa->edtRecebido()->setFocus();
+        }
+        return;
+    }
+    pgcFaturas->setCurrentWidget(tbsFaturasPagas);   // fills the paid list
+    if (qryFaturasPagas->active() && qryFaturasPagas->locate(QStringLiteral("cdReferencia"), ref, true)) {
+        Local->MSG_OK(QStringLiteral("A referência '") + ref + QStringLiteral("' já está paga!"));
+        for (int i = 0; i < lsvFaturasPagas->topLevelItemCount(); ++i)
+            if (lsvFaturasPagas->topLevelItem(i)->text(0).startsWith(ref, Qt::CaseInsensitive)) {
+                lsvFaturasPagas->setCurrentItem(lsvFaturasPagas->topLevelItem(i));
+                break;
+            }
+    } else {
+        Local->MSG_OK(QStringLiteral("A referência '") + ref + QStringLiteral("' não foi encontrada!"), true);
+    }
+    lsvFaturasPagas->setFocus();
+}
+
+QVariant TframeBaixaDebito::ValorDaFatura(int idFatura, const QString &campo) const
+{
+    if (!qryFaturasAbertas->active() || !qryFaturasAbertas->hasField(campo))
+        return QVariant();
+    const int col = qryFaturasAbertas->fieldIndex(QStringLiteral("idFatura"));
+    const int colCampo = qryFaturasAbertas->fieldIndex(campo);
+    for (int r = 0; r < qryFaturasAbertas->recordCount(); ++r)
+        if (qryFaturasAbertas->cell(r, col).toInt() == idFatura)
+            return qryFaturasAbertas->cell(r, colCampo);
+    return QVariant();
+}
+
+bool TframeBaixaDebito::PreBaixa(int, const QDateTime &, QString &Erro)
+{
+    Erro.clear();
+    return true;
+}
+
+void TframeBaixaDebito::Autenticar(int idFatura, util::Dinheiro vlFatura, const QString &cdReferencia,
+                                   const QDate &dtVencimento, const QDateTime &DataPgto)
+{
+    TframeBaixaPAI::Autenticar(idFatura, vlFatura, cdReferencia, dtVencimento, DataPgto);
+    DadosDaAutenticacao d;
+    d.idFatura = idFatura;
+    d.campos = CamposDaFatura(ValorDaFatura(idFatura, QStringLiteral("idTipoFatura")).toInt(),
+                              ValorDaFatura(idFatura, CampoDocumento()).toString().trimmed(), cdReferencia.trimmed(),
+                              vlFatura, DataPgto);
+    d.cdReferencia = cdReferencia.trimmed();
+    d.vlFatura = vlFatura;
+    d.dtVencimento = dtVencimento;
+    d.DataPgto = DataPgto;
+    d.rcContrato = DocumentoDoRecibo();
+    d.rcNome = Campo("nmPessoa").toString().trimmed();
+    auto &f = FabricaAutenticacao();
+    if (f)
+        f(this, d);
+}
+
+} // namespace cashdesk

@@ -1,0 +1,45 @@
+#pragma once
+#include "cashdesk/telas/frameBaixaDebito.h"
+
+class QLabel;
+
+namespace cashdesk {
+
+// The instalments of a funeral service order (page 6 of the settlement screen), loaded by its idOS; the
+// instalments of payment form 15 come first. The order's contract, when it has one, gets the overdue and
+// retirees notices.
+class TframeBaixaOS : public TframeBaixaDebito {
+    Q_OBJECT
+public:
+    explicit TframeBaixaOS(QWidget *parent = nullptr);
+    QLabel *lblCdOS, *lblDtOS;
+    void MontaDadosPrincipais(int ID) override;
+
+protected:
+    QString SqlFaturasAbertas() const override;
+    QString SqlFaturasPagas() const override;
+    QString ArquivoFaturasAbertas() const override { return QStringLiteral("BaixaOS_MontaFaturasAbertas.sql"); }
+    QString SemFaturasAbertas() const override { return QStringLiteral("Não existem Faturas Abertas nesta OS!"); }
+    QString CampoDocumento() const override { return QStringLiteral("cdOS"); }
+    QString DocumentoDoRecibo() const override;
+    void Avisos() override;
+};
+
+// The instalments of a funeral component sale (page 7), loaded by its idVenda.
+class TframeBaixaVendaComponentes : public TframeBaixaDebito {
+    Q_OBJECT
+public:
+    explicit TframeBaixaVendaComponentes(QWidget *parent = nullptr);
+    QLabel *lblCdVenda, *lblCdOS, *lblDtVenda;
+    void MontaDadosPrincipais(int ID) override;
+
+protected:
+    QString SqlFaturasAbertas() const override;
+    QString SqlFaturasPagas() const override;
+    QString ArquivoFaturasAbertas() const override { return QStringLiteral("VendaComponentes_MontaFaturasAbertas.sql"); }
+    QString SemFaturasAbertas() const override { return QStringLiteral("Não existem Faturas Abertas nesta Venda!"); }
+    QString CampoDocumento() const override { return QStringLiteral("cdVenda"); }
+    QString DocumentoDoRecibo() const override;
+};
+
+} // namespace cashdesk
