@@ -60,7 +60,7 @@ protected:
                           {{QStringLiteral("c"), cdOS}, {QStringLiteral("s"), solicitante}, {QStringLiteral("ct"), contrato}})
             .toInt();
     }
-    int fatura(const QString &ref, const QString &valor, const QString &vencimento, int tipo = 1)
+    int fatura(const QString &ref, const QString &valor, const QString &vencimento, const QVariant &tipo = QVariant())
     {
         return ownerValue(QStringLiteral("insert into cntFatura (cdReferencia, vlFatura, dtVencimento, flPlano, idTipoFatura,"
                                          " vlDescontoAutomatico, vlDesconto) values (:r, cast(:v as numeric),"
@@ -69,7 +69,8 @@ protected:
                            {QStringLiteral("t"), tipo}})
             .toInt();
     }
-    int parcelaOS(int idOS, const QString &ref, const QString &valor, const QString &vencimento, int forma = 1, int tipo = 1)
+    int parcelaOS(int idOS, const QString &ref, const QString &valor, const QString &vencimento, int forma = 1,
+                  const QVariant &tipo = QVariant())
     {
         const int f = fatura(ref, valor, vencimento, tipo);
         sql(QStringLiteral("insert into funFaturaOS (idOS, idFatura, idFormaPagamento) values (%1, %2, %3)").arg(idOS).arg(f).arg(forma));

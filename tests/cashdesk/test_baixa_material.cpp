@@ -37,6 +37,8 @@ protected:
         idCaixa = entraComo(940, QStringLiteral("MATERIAL1"), {103010000});
         sql(QStringLiteral(
             "insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ');"
+            "insert into cntTipoFatura (idTipoFatura, nmTipoFatura, dsTipoFatura) overriding system value"
+            " values (11, 'PARCELA', 'Parcela com desconto') on conflict do nothing;"
             "insert into cntStatus (idStatus, nmStatus, flAtivo) overriding system value values (1, 'ATIVO', true)"
             " on conflict do nothing;"
             "insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica, cdCPF, cdTelefones) overriding system value values"

@@ -254,7 +254,7 @@ TEST_F(BaixaAdesaoMigracao, LocatePreContracts)
 // services by priority at their catalogue price; settling pays the invoice's service lines in full.
 TEST_F(BaixaAdesaoMigracao, MigrationInvoicesAndServices)
 {
-    fatura(10, 1, QStringLiteral("01/2030"), QStringLiteral("2030-01-10"));
+    fatura(10, 2, QStringLiteral("01/2030"), QStringLiteral("2030-01-10"));
     const int m1 = fatura(10, 17, QStringLiteral("02/2030"), QStringLiteral("2030-02-10"));
     MessageRecorder rec;
     auto *f = abre<TframeBaixaMigracaoPlano>(TfrmBaixaUnificada::pgMigracaoPlano, 10);
