@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <utility>
+
 // The on-call stickers a branch hands to its clients: the branches with their on-call phones, the texts
 // a sticker prints and the sticker rows of a sheet. Plain logic, no windows.
 namespace cashdesk {

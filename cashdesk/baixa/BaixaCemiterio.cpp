@@ -48,7 +48,7 @@ QString SqlDadosVendaCemiterio()
                "       V.nnEndereco as nnEnderecoR,"
                "       CO.cdContrato, CO.dtAquisicaoJazigo, CO.idContratoPlano, CO.nnEndereco, CO.dsComplementoEndereco,"
                "       trim(coalesce(PE.cdTelefones || ' - ', ' ') || coalesce(CO.cdTelefones, '')) as cdTelefones,"
-               "       %1,"
+               "       coalesce(PE.flPessoaFisica, true) as flPessoaFisica, %1,"
                "       LR.nmLogradouro, LR.nmBairro as BairroR, LR.nmCidade as CidadeR, LR.nmEstado as EstadoR,"
                "       FI.nmFilial, FI.flBoletoEmTela, LF.nmEstado as EstadoF, ST.nmStatus, ST.flAtivo, %2"
                "  from cmtVenda V"

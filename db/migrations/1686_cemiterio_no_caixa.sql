@@ -52,6 +52,12 @@ create or replace view vwFaturaComAcordoCemiterio as
            F.idTipoFatura
       from cntFatura F;
 
+-- The invoice kind of a cemetery sale's instalments.
+insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (12, 'VENDA CEMITÉRIO')
+    on conflict do nothing;
+select setval(pg_get_serial_sequence('cnttipofatura', 'idtipofatura'),
+              greatest(12, (select max(idTipoFatura) from cntTipoFatura)));
+
 -- ---------------------------------------------------------------- what a sale of the cemetery keeps
 -- The buyer is a registered person (idPessoaCompra) or only typed on the sale (nmComprador and the rest).
 alter table cmtVenda add column if not exists idPessoaCompra integer references tbgPessoa (idPessoa);

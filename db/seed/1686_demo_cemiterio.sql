@@ -22,8 +22,8 @@ select 16860, 16791, 5001, 16791, 1679, (select idLogradouro from tbgFilial wher
 select setval(pg_get_serial_sequence('cmtvenda', 'idvenda'), greatest(16860, (select max(idVenda) from cmtVenda)));
 with novas as (
     insert into cntFatura (cdReferencia, dtVencimento, vlFatura, flPlano, idTipoFatura)
-    select lpad(n::text, 3, '0'), cast(date_trunc('day', localtimestamp) as date) + (n - 3) * 30 - 5, 850.00, false, 12
-      from generate_series(1, 3) n
+    select lpad(v.n::text, 3, '0'), current_date + v.dias, 850.00, false, 12
+      from (values (1, -95), (2, -35), (3, 25)) v(n, dias)
      where exists (select 1 from cmtVenda where idVenda = 16860)
        and not exists (select 1 from cmtFaturaVenda where idVenda = 16860)
     returning idFatura)

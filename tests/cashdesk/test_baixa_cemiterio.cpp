@@ -201,10 +201,10 @@ TEST_F(BaixaCemiterio, SaleInterestFineAndWhatTheSettlementCharges)
     EXPECT_EQ(valor(), Dinheiro::centavos(19150));
     baixa();
     EXPECT_EQ(tela->PaginaAtual(), TfrmBaixaUnificada::pgLocaliza) << rec.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(fatura(tres, "vlPago").toString(), QStringLiteral("101.50"));
-    EXPECT_EQ(fatura(tres, "vlJuros").toString(), QStringLiteral("1.50"));
-    EXPECT_EQ(fatura(tres, "vlMulta").toString(), QStringLiteral("0.00"));
-    EXPECT_EQ(fatura(hoje, "vlPago").toString(), QStringLiteral("90.00"));
+    EXPECT_EQ(Dinheiro::deVariant(fatura(tres, "vlPago")).paraSql(), QStringLiteral("101.50"));
+    EXPECT_EQ(Dinheiro::deVariant(fatura(tres, "vlJuros")).paraSql(), QStringLiteral("1.50"));
+    EXPECT_EQ(Dinheiro::deVariant(fatura(tres, "vlMulta")).paraSql(), QStringLiteral("0.00"));
+    EXPECT_EQ(Dinheiro::deVariant(fatura(hoje, "vlPago")).paraSql(), QStringLiteral("90.00"));
     ASSERT_EQ(autenticadas.size(), 2);
     EXPECT_EQ(autenticadas[0].campos.mid(0, 4),
               (QStringList{QStringLiteral("12"), QStringLiteral("1234"), QStringLiteral("001"), QStringLiteral("10150")}));
