@@ -2,9 +2,11 @@
 
 #include "cashdesk/telas/frameBaixaExterna.h"
 #include "cashdesk/telas/frmBaixaDocumentoLoteamento.h"
+#include "cashdesk/telas/frmEditarMultaJuros.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/ui/FloatEdt.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -78,12 +80,15 @@ TframeBaixaLoteamento::TframeBaixaLoteamento(QWidget *parent) : TframeBaixaPAI(p
 
     popOpcoesLoteamento = new QMenu(this);
     popOpcoesLoteamento->setObjectName(QStringLiteral("popOpcoesLoteamento"));
+    actEditarMultaJuros = popOpcoesLoteamento->addAction(QStringLiteral("Editar Multa / Juros"));
+    popOpcoesLoteamento->addSeparator();
     actRemoverMulta = popOpcoesLoteamento->addAction(QStringLiteral("Remover Multa"));
     actRemoverJuros = popOpcoesLoteamento->addAction(QStringLiteral("Remover Juros"));
     actRemoverIGPM = popOpcoesLoteamento->addAction(QStringLiteral("Remover IGPM"));
     actRemoverDespesas = popOpcoesLoteamento->addAction(QStringLiteral("Remover Despesas"));
     popOpcoesLoteamento->addSeparator();
     actRemoverTudo = popOpcoesLoteamento->addAction(QStringLiteral("Remover Tudo"));
+    connect(actEditarMultaJuros, &QAction::triggered, this, [this] { EditarMultaJuros(); });
     connect(actRemoverMulta, &QAction::triggered, this, [this] { RemoveEncargos({siMulta}); });
     connect(actRemoverJuros, &QAction::triggered, this, [this] { RemoveEncargos({siJuros}); });
     connect(actRemoverIGPM, &QAction::triggered, this, [this] { RemoveEncargos({siIGPM}); });
@@ -243,6 +248,34 @@ void TframeBaixaLoteamento::RemoveEncargos(const QList<int> &subItens)
             encargos += LeValor(item->text(s + 1)).value_or(util::Dinheiro());
         }
         item->setText(siEncargos + 1, encargos.formatado());
+    }
+    RecalculaValores();
+}
+
+void TframeBaixaLoteamento::EditarMultaJuros()
+{
+    QTreeWidgetItem *item = ItemAtualOuAviso(lsvFaturasAbertas, QStringLiteral("Selecione a Fatura que Dejesa Editar a Multa e/ou Juros"));
+    if (!item) {
+        lsvFaturasAbertas->setFocus();
+        return;
+    }
+    auto valor = [&](int s) { return LeValor(item->text(s + 1)).value_or(util::Dinheiro()).paraDouble(); };
+    TfrmEditarMultaJuros dlg(this);
+    dlg.MostraIGPMEDespesas(true);
+    dlg.vlMulta = valor(siMulta);
+    dlg.vlJuros = valor(siJuros);
+    dlg.vlIGPM = valor(siIGPM);
+    dlg.vlDespesas = valor(siDespesas);
+    if (dlg.exec() != 1)
+        return;
+    // Fixed two decimals, no thousands separator; the hidden sum of the charges stays as it was.
+    auto texto = [](double v) { return util::Dinheiro::deDouble(v).paraSql().replace(QLatin1Char('.'), QLatin1Char(',')); };
+    {
+        QSignalBlocker b(lsvFaturasAbertas);
+        item->setText(siMulta + 1, texto(dlg.edtMulta->Valor()));
+        item->setText(siJuros + 1, texto(dlg.edtJuros->Valor()));
+        item->setText(siIGPM + 1, texto(dlg.edtIGPM->Valor()));
+        item->setText(siDespesas + 1, texto(dlg.edtDespesas->Valor()));
     }
     RecalculaValores();
 }

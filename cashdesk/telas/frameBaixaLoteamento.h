@@ -25,7 +25,7 @@ public:
     QLabel *lblCdContrato, *lblDtContrato, *lblNmCliente, *lblCdCPF, *lblCdRG;
     QLabel *lblNmAgencia, *lblDtAdesao, *lblCdCPF2, *lblCdRG2, *lblCdTelefones, *lblDtNascimento, *lblEndereco;
     QMenu *popOpcoesLoteamento;
-    QAction *actRemoverMulta, *actRemoverJuros, *actRemoverIGPM, *actRemoverDespesas, *actRemoverTudo;
+    QAction *actEditarMultaJuros, *actRemoverMulta, *actRemoverJuros, *actRemoverIGPM, *actRemoverDespesas, *actRemoverTudo;
 
     void LimpaTela() override;
     void ExibeInformacoes(int ID, const QString &Referencia, bool UsouLeitor) override;
@@ -39,6 +39,8 @@ public:
     void ProcessoDaTela(int QtdSel) override;
     // The host's total from the ticked rows (value and the four charges); focus to the amount received.
     void RecalculaValores();
+    // "Editar Multa / Juros": lowers the four charges of the current row, then recomputes.
+    void EditarMultaJuros();
     // Zeroes the given charge columns of every ticked row, then recomputes.
     void RemoveEncargos(const QList<int> &subItens);
 

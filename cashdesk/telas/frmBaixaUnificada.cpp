@@ -1,5 +1,9 @@
 #include "cashdesk/telas/frmBaixaUnificada.h"
+#include "cashdesk/telas/frameBaixaCemiterioJazigo.h"
+#include "cashdesk/telas/frameBaixaCemiterioManutencao.h"
 #include "cashdesk/telas/frameBaixaCliniTavoro.h"
+#include "cashdesk/telas/frmCupomPromocao.h"
+#include "cashdesk/telas/frmLocalizaCemiterio.h"
 #include "cashdesk/telas/frameBaixaLoteamento.h"
 #include "cashdesk/telas/frameBaixaOSLentavia.h"
 #include "cashdesk/telas/frmLocalizaExterno.h"
@@ -185,6 +189,8 @@ TfrmBaixaUnificada::TfrmBaixaUnificada(QWidget *parent) : TfrmSimples(parent)
         static_cast<QVBoxLayout *>(paginas[pgQuorvane]->layout())->addLayout(linha);
     }
     lay->addWidget(pgcTipoFatura, 1);
+    RegistraFrame(pgCemiterioJazigo, new TframeBaixaCemiterioJazigo);
+    RegistraFrame(pgCemiterioManutencao, new TframeBaixaCemiterioManutencao);
     RegistraFrame(pgOSLentavia, new TframeBaixaOSLentavia);
     RegistraFrame(pgLoteamento, new TframeBaixaLoteamento);
     RegistraFrame(pgCliniTavoro, new TframeBaixaCliniTavoro);
@@ -296,9 +302,11 @@ void TfrmBaixaUnificada::MontaPaginaLocaliza(QWidget *pagina)
         m_rotulosLocaliza << l;
         g->addWidget(l, linha++, 1);
     }
-    // The promotion's coupons are not offered at this desk.
+    // The promotion's coupons are not offered at this desk: the link stays hidden.
     QLabel *promo = telaBaixaUnificada::Rotulo(QStringLiteral("Promoção Carrovia"), fundo);
-    QLabel *sorte = telaBaixaUnificada::Rotulo(QStringLiteral("Consultar Números da Sorte"), fundo);
+    lblNumerosDaSorte = telaBaixaUnificada::Rotulo(QStringLiteral("Consultar Números da Sorte"), fundo, "lblNumerosDaSorte");
+    lblNumerosDaSorte->installEventFilter(this);
+    QLabel *sorte = lblNumerosDaSorte;
     promo->hide();
     sorte->hide();
     g->addWidget(promo, linha++, 0);
@@ -426,7 +434,15 @@ void TfrmBaixaUnificada::Localiza(int opcao)
     }
     const int tecla = telaBaixaUnificada::kLocaliza[opcao].tecla;
     ExecutaAcao([&] {
-        if (tecla == Qt::Key_9 && m_frames[pgOSLentavia]) {
+        if ((tecla == Qt::Key_2 || tecla == Qt::Key_3) && m_frames[pgCemiterioJazigo]) {
+            TfrmLocalizaVendaJazigo dlg(this);
+            if (dlg.exec() == 1 && dlg.Chave() > 0 && MostraPagina(pgCemiterioJazigo))
+                frameAtual->ExibeInformacoes(dlg.Chave(), QString(), false);
+        } else if (tecla == Qt::Key_4 && m_frames[pgCemiterioManutencao]) {
+            TfrmLocalizaContratoCemiterio dlg(this);
+            if (dlg.exec() == 1 && dlg.Chave() > 0 && MostraPagina(pgCemiterioManutencao))
+                frameAtual->ExibeInformacoes(dlg.Chave(), QString(), false);
+        } else if (tecla == Qt::Key_9 && m_frames[pgOSLentavia]) {
             TfrmLocalizaOSLentavia dlg(this);
             if (dlg.exec() == 1 && dlg.Chave() > 0 && MostraPagina(pgOSLentavia))
                 frameAtual->ExibeInformacoes(dlg.Chave(), QString(), false);
@@ -516,6 +532,13 @@ void TfrmBaixaUnificada::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
 
 bool TfrmBaixaUnificada::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == lblNumerosDaSorte && event->type() == QEvent::MouseButtonRelease) {
+        ExecutaAcao([this] {
+            TfrmCupomPromocao cupons(this);
+            cupons.exec();
+        });
+        return true;
+    }
     if (auto *l = qobject_cast<QLabel *>(watched); l && m_rotulosLocaliza.contains(l)) {
         if (event->type() == QEvent::Enter)
             l->setStyleSheet(QStringLiteral("color: purple;"));

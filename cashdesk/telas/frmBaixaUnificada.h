@@ -77,6 +77,7 @@ public:
     QLineEdit *edtCdBarras;
     QTimer *tmrRelogio;
     QPushButton *btnAnteciparValor;   // on page 1
+    QLabel *lblNumerosDaSorte = nullptr;   // hidden: opens the promotion coupons when clicked
 
 protected:
     void FormShow() override;

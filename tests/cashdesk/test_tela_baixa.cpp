@@ -306,10 +306,8 @@ TEST_F(TelaBaixa, FunctionKeys)
     EXPECT_EQ(rec.last(), QStringLiteral("Para localizar manualmente pressione a combinação de teclas referente ao tipo "
                                          "de informação que você quer localizar.\n\nConfira os tipode de fatura na "
                                          "lista em azul."));
-    // The options whose dialogs are not there yet say so: F7, Ctrl+2 from both keyboards.
-    for (auto [key, mods] : {std::pair{int(Qt::Key_F7), Qt::KeyboardModifiers(Qt::NoModifier)},
-                             std::pair{int(Qt::Key_2), Qt::KeyboardModifiers(Qt::ControlModifier)},
-                             std::pair{int(Qt::Key_2), Qt::KeyboardModifiers(Qt::ControlModifier | Qt::KeypadModifier)}}) {
+    // The option whose dialog is not there yet says so: F7.
+    for (auto [key, mods] : {std::pair{int(Qt::Key_F7), Qt::KeyboardModifiers(Qt::NoModifier)}}) {
         rec.clear();
         tecla(tela->edtCdBarras, key, mods);
         EXPECT_EQ(rec.last(), kIndisponivel) << key;

@@ -22,9 +22,11 @@ TEST_F(BaseContratos, DemoContractsHoldTogether)
                 "                                     where L.idFatura = F.idFatura)"), 0);
     EXPECT_EQ(n("select count(*) from cntFatura F where F.idContrato is not null and not exists"
                 " (select 1 from cntServicoFatura L where L.idFatura = F.idFatura)"), 0);
-    // Cemetery instalments carry no service lines: each belongs to a booklet of a cemetery contract.
+    // Cemetery instalments carry no service lines: each belongs to a booklet of a cemetery contract or to a
+    // cemetery sale.
     EXPECT_EQ(n("select count(*) from cntFatura F where F.idContrato is null and not exists"
-                " (select 1 from cmtFaturaCarne FC where FC.idFatura = F.idFatura)"), 0);
+                " (select 1 from cmtFaturaCarne FC where FC.idFatura = F.idFatura) and not exists"
+                " (select 1 from cmtFaturaVenda FV where FV.idFatura = F.idFatura)"), 0);
     EXPECT_GT(n("select count(*) from cntFatura where dtPago is null and idTipoFatura = 2"), 0);
     EXPECT_GT(n("select count(*) from cntFatura where dtPago is not null and idTipoFatura = 2"), 0);
     EXPECT_EQ(n("select count(*) from comVenda V where not exists"

@@ -20,6 +20,7 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.funos.idstatusos",
     "public.segusuariobloqueioavisos.idtipoaviso",
     "public.cntacordo.idstatusacordo",
+    "public.cmtacordo.idstatusacordo",
     "public.cpdsolicitacao.idoperacao",
     "public.tbgsolicitacaohoraextra.idstatus",
     // ages of insurance coverages and their premium bands, not keys

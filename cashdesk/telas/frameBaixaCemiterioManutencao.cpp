@@ -1,0 +1,200 @@
+#include "cashdesk/telas/frameBaixaCemiterioManutencao.h"
+
+#include "cashdesk/baixa/BaixaCemiterio.h"
+#include "core/Local.h"
+#include "core/db/Query.h"
+#include "core/ui/FloatEdt.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace cashdesk {
+
+TframeBaixaCemiterioManutencao::TframeBaixaCemiterioManutencao(QWidget *parent)
+    : TframeBaixaCemiterio(QStringLiteral("Parcelas de Manutenção do Cemitério"), "RemoverJurosMulta1", false, parent)
+{
+    setObjectName(QStringLiteral("frameBaixaCemiterioManutencao"));
+    lblCdContratoPlano = RotuloDoCabecalho(QStringLiteral("Contrato do Plano:"), "lblCdContratoPlano");
+    lblDtAquisicaoJazigo = RotuloDoCabecalho(QStringLiteral("Dt. Aquisição Jazigo"), "lblDtAquisicaoJazigo");
+    lblNmPessoa = RotuloDoCabecalho(QStringLiteral("Concessionário:"), "lblNmPessoa");
+    LarguraDoEditor = 300;
+    // Coming back to the open page ticks the reader's instalments again (after the base refilled it).
+    connect(pgcFaturas, &QTabWidget::currentChanged, this, [this] {
+        if (pgcFaturas->currentWidget() == tbsFaturasAbertas && IDPrincipal > 0 && Leitor)
+            MarcaFaturaAberta(IDPrincipal, ReferenciaLeitor);
+    });
+}
+
+void TframeBaixaCemiterioManutencao::LimpaTela()
+{
+    lblCdContratoPlano->clear();
+    LimpaCemiterio();
+    TframeBaixaPAI::LimpaTela();
+}
+
+void TframeBaixaCemiterioManutencao::ExibeInformacoes(int ID, const QString &Referencia, bool UsouLeitor)
+{
+    PermiteFaturaAnteriorAberta = true;
+    {
+        QSignalBlocker b(pgcFaturas);
+        pgcFaturas->setCurrentWidget(tbsFaturasAbertas);
+    }
+    Leitor = UsouLeitor;
+    ReferenciaLeitor = Referencia;
+    IDPrincipal = ID;
+    MontaDadosPrincipais(ID);
+    MontaFaturasAbertas(ID);
+
+    const db::Query &p = *qryPrincipal;
+    if (!p.isEmpty()) {
+        const QVariant plano = p.value(QStringLiteral("idContratoPlano"));
+        if (!plano.isNull()) {
+            VerificaAposentados(plano.toInt());
+            if (lblFlPessoaFisica->text() == QStringLiteral("Pessoa Física"))
+                VerificaLimiteConsignado(Texto(p, "cdCPF"), plano.toInt());
+        }
+        VerificaAtrasosContrato(ID, true, false, lblCdContrato->text(), lblNmPessoa->text());
+    }
+    if (!qryFaturasAbertas->isEmpty()) {
+        qryFaturasAbertas->first();
+        MarcaFaturaAberta(ID, !ReferenciaLeitor.isEmpty() ? ReferenciaLeitor : Texto(*qryFaturasAbertas, "cdReferencia"));
+    }
+}
+
+void TframeBaixaCemiterioManutencao::MontaDadosPrincipais(int ID)
+{
+    qryPrincipal->close();
+    qryPrincipal->setSQL(SqlDadosContratoCemiterio());
+    qryPrincipal->bind(QStringLiteral("contrato"), ID);
+    qryPrincipal->bind(QStringLiteral("usuario"), Local->idUsuario);
+    qryPrincipal->open();
+    const db::Query &q = *qryPrincipal;
+    temAcordo = false;
+    if (q.isEmpty())
+        return;
+    lblCdContrato->setText(Texto(q, "cdContrato"));
+    lblCdContratoPlano->setText(Texto(q, "cdContratoPlano"));
+    lblDtAquisicaoJazigo->setText(Data(q, "dtAquisicaoJazigo"));
+    lblDtAdesao->clear();
+    const QString estadoFilial = Texto(q, "EstadoF");
+    lblNmFilial->setText(Texto(q, "nmFilial") + (estadoFilial.isEmpty() ? QString() : QStringLiteral(" - ") + estadoFilial));
+    lblCdTelefones->setText(Texto(q, "cdTelefones"));
+    lblFoneSMS->setText(Texto(q, "cdFoneSMS"));
+    MostraPessoa(q.fieldByName(QStringLiteral("flPessoaFisica")).asBoolean());
+    lblEndereco->setText((Texto(q, "nmLogradouro") + QLatin1Char(' ') + Texto(q, "nnEndereco")).trimmed());
+    lblNmBairro->setText(Texto(q, "nmBairro"));
+    lblDsComplemento->setText(Texto(q, "dsComplementoEndereco"));
+    lblNmCidadeReside->setText(Texto(q, "nmCidade"));
+    lblNmEstadoReside->setText(Texto(q, "EstadoR"));
+    DefineBoletoEmTela();
+    temAcordo = ContratoCemiterioTemAcordo(q.fieldByName(QStringLiteral("idContrato")).asInteger());
+}
+
+void TframeBaixaCemiterioManutencao::MontaFaturasAbertas(int ID)
+{
+    lsvFaturasAbertas->setEnabled(true);
+    qryFaturasAbertas->close();
+    qryFaturasAbertas->setSQL(SqlParcelasAbertasManutencao());
+    qryFaturasAbertas->bind(QStringLiteral("contrato"), ID);
+    qryFaturasAbertas->bind(QStringLiteral("agora"), Local->DataServidor());
+    qryFaturasAbertas->open();
+    {
+        QSignalBlocker b(lsvFaturasAbertas);
+        lsvFaturasAbertas->clear();
+        for (qryFaturasAbertas->first(); !qryFaturasAbertas->eof(); qryFaturasAbertas->next()) {
+            AdicionaLinhaAberta(false);
+            // An agreement without a barcode: the first non-annual instalment's due month is ticked.
+            if (temAcordo && !Leitor && !Texto(*qryFaturasAbertas, "cdReferencia").startsWith(QStringLiteral("00"))) {
+                Leitor = true;
+                ReferenciaLeitor = Texto(*qryFaturasAbertas, "dtVencimentoStr");
+            }
+        }
+    }
+    const bool tem = !qryFaturasAbertas->isEmpty();
+    if (FormBaixa)
+        FormBaixa->btnBaixar()->setEnabled(tem);
+    if (!tem)
+        Local->MSG_OK(QStringLiteral("Não existem Faturas de Manutenção Aberta neste Contrato!"));
+}
+
+void TframeBaixaCemiterioManutencao::MontaFaturasPagas(int ID)
+{
+    qryFaturasPagas->close();
+    qryFaturasPagas->setSQL(SqlParcelasPagasManutencao());
+    qryFaturasPagas->bind(QStringLiteral("contrato"), ID);
+    qryFaturasPagas->open();
+    PreenchePagas();
+}
+
+void TframeBaixaCemiterioManutencao::MarcaFaturaAberta(int, const QString &Referencia)
+{
+    const QString ref = Referencia.trimmed();
+    db::Query &q = *qryFaturasAbertas;
+    bool achou = false;
+    if (!q.isEmpty()) {
+        q.first();
+        const QVariant acordo = q.value(QStringLiteral("idAcordo"));
+        achou = acordo.isNull() || acordo.toInt() <= 0 ? q.locate(QStringLiteral("cdReferencia"), ref, true)
+                                                       : q.locate(QStringLiteral("dtVencimentoStr"), ref, true);
+    }
+    if (achou && lsvFaturasAbertas->topLevelItemCount() > 0) {
+        QSignalBlocker b(lsvFaturasAbertas);
+        if (q.value(QStringLiteral("idAcordo")).isNull()) {
+            for (int i = 0; i < lsvFaturasAbertas->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *item = lsvFaturasAbertas->topLevelItem(i);
+                if (item->text(0).startsWith(ref)) {
+                    item->setCheckState(0, Qt::Checked);
+                    break;
+                }
+            }
+            const util::Dinheiro soma = util::Dinheiro::deVariant(q.value(QStringLiteral("vlFatura")))
+                                        + util::Dinheiro::deVariant(q.value(QStringLiteral("vlMulta")))
+                                        + util::Dinheiro::deVariant(q.value(QStringLiteral("vlJuros")));
+            if (FormBaixa) {
+                FormBaixa->edtValor()->setValor(soma.paraDouble());
+                FormBaixa->btnBaixar()->setEnabled(true);
+                FormBaixa->edtRecebido()->setFocus();
+            }
+            lsvFaturasAbertas->setEnabled(true);
+        } else {
+            // An agreement's instalments due on the located one's date go together.
+            const QString vencimento = Data(q, "dtVencimento");
+            for (int i = 0; i < lsvFaturasAbertas->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *item = lsvFaturasAbertas->topLevelItem(i);
+                if (item->text(siVencimento + 1) == vencimento)
+                    item->setCheckState(0, Qt::Checked);
+            }
+            RecalculaValores();
+            if (FormBaixa)
+                FormBaixa->btnBaixar()->setEnabled(QtdFaturasMarcadas() > 0);
+            lsvFaturasAbertas->setEnabled(false);
+        }
+        return;
+    }
+    pgcFaturas->setCurrentWidget(tbsFaturasPagas);
+    if (qryFaturasPagas->active() && qryFaturasPagas->locate(QStringLiteral("cdReferencia"), ref, true)) {
+        Local->MSG_OK(QStringLiteral("A Referência '") + Referencia + QStringLiteral("' já está paga!"));
+        for (int i = 0; i < lsvFaturasPagas->topLevelItemCount(); ++i)
+            if (lsvFaturasPagas->topLevelItem(i)->text(0).startsWith(ref)) {
+                lsvFaturasPagas->setCurrentItem(lsvFaturasPagas->topLevelItem(i));
+                break;
+            }
+    } else {
+        Local->MSG_OK(QStringLiteral("A Referência '") + Referencia + QStringLiteral("' não foi encontrada!"), true);
+    }
+    lsvFaturasPagas->setFocus();
+}
+
+void TframeBaixaCemiterioManutencao::Autenticar(int idFatura, util::Dinheiro vlFatura, const QString &cdReferencia,
+                                                const QDate &dtVencimento, const QDateTime &DataPgto)
+{
+    QString contrato = lblCdContrato->text();
+    if (qryFaturasAbertas->active() && qryFaturasAbertas->locate(QStringLiteral("idFatura"), idFatura))
+        contrato = Texto(*qryFaturasAbertas, "cdContrato");
+    AutenticaCemiterio(idFatura, vlFatura, cdReferencia, dtVencimento, DataPgto, contrato,
+                       QStringLiteral("do Contrato: ") + lblCdContrato->text());
+}
+
+} // namespace cashdesk
