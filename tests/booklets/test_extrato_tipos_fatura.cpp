@@ -7,6 +7,7 @@
 #include "booklets/telas/frmImpExtratoFinanceiroDeDebitos.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
+#include "core/ui/DataGrid.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Pdf.h"
 #include "tests/support/PgFixture.h"

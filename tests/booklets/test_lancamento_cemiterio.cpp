@@ -303,6 +303,7 @@ TEST_F(LancamentoCemiterio, ABlockThatFailsIsRetriedContractByContract)
 
     // Without the trigger the same block is written in one go, with the same outcome per contract.
     sql("drop trigger trRecusaCarne on cmtCarne");
+    q.close();
     q.bind(QStringLiteral("c"), QStringLiteral("{3,2}"));
     q.open();
     ASSERT_EQ(q.recordCount(), 2);

@@ -281,7 +281,7 @@ TEST_F(TelasCemiterio, GlobalLaunchListFocusAndFilterColours)
         ASSERT_TRUE(c.lista->currentItem());
         EXPECT_EQ(c.lista->indexOfTopLevelItem(c.lista->currentItem()), c.esperada);
         EXPECT_EQ(c.lista->selectedItems(), QList<QTreeWidgetItem *>{c.lista->topLevelItem(c.esperada)});
-        EXPECT_EQ(c.lista->editTriggers(), QAbstractItemView::NoEditTriggers);
+        EXPECT_TRUE(c.lista->editTriggers() == QAbstractItemView::NoEditTriggers);
     }
     // An empty list stays without a current row.
     f.LsvLog->clear();
