@@ -77,7 +77,7 @@ const char *const kArvore = R"(&Programa
     Status dos Contratos | * | TfrmCadStatus
     Eventos | * | TfrmCadEvento
     Tipos de Contrato | * | TfrmCadTipoContrato
-    Tipos de Fatura | 102040000 | TfrmCadTipoFatura
+    Tipos de Fatura | * | TfrmCadTipoFatura
     Tipos de Cartão | * | TfrmCadTipoCartao
     Tipo de Documentos Entregues | * | TfrmCadTipoDocumentoEntregue
     Convênio Empresarial | * | TfrmCadConvenioEmpresa
@@ -312,7 +312,7 @@ Tavoro Negócios
     Titulares Aniversariantes  | 105113000 | TfrmImpAniversariantes
     Atualização Cadastral | 106060013 | TfrmImpRelAtualizacaoCadastral
     Extrato de Pagamento | 105112000 | TfrmImpExtratoDePagamento
-    Extrato Financeiro de Débitos | 105112200 | TfrmImpExtratoFinanceiroDeDebitos
+    Extrato Financeiro de Débitos | * | TfrmImpExtratoFinanceiroDeDebitos
     Histórico de Contrato | * | TfrmImpHistoricoContrato
     Contratos com Titulares Falecidos | * | TfrmImpContratosTitularesFalecidos
     Atualização Telefones | 109000034 | TfrmImpAtualizacaoFones
@@ -415,7 +415,7 @@ Q&or
       *INVISÍVEL*Geração de Carnês Adm | 0 | - | oculto
         Salvar Arquivos | * | TfrmSalvaArqRemessa
         -
-        Arquivos Gerados por Contrato | 106035000 | TfrmImpArquivosPorContrato
+        Arquivos Gerados por Contrato | * | TfrmImpArquivosPorContrato
       *INVISÍVEL*Geração de Carnês do Cemitério | 0 | - | oculto
         Salvar Arquivos | * | TfrmSalvaArqRemessa_Cemiterio
       -

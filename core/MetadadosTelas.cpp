@@ -113,6 +113,9 @@ TfrmImpOS | Impressão de OS | 192500002 | 192500002 | 0 0 0
 TfrmCadConcorrente | Cadastro de Concorrente | 109000189 | 109000189 | 109000189 109000189 109000189
 TfrmAtualizarEnderecoContrato | Atualizar Endereço do Contrato | 109000041 | 109000041 | 0 0 0
 TfrmCadTipoContrato | Cadastro de Tipos de Contrato | 102036000 | 102036000 | 102036001 102036002 102036005
+TfrmCadTipoFatura | Cadastro de Tipos de Fatura | 102040000 | 102036000 | 102040001 102040002 102040005
+TfrmImpExtratoFinanceiroDeDebitos | Extrato Financeiro de Débitos | 105112200 | 105112200 | 0 0 0
+TfrmImpArquivosPorContrato | Arquivos gerados por contrato | 106035000 | 106035000 | 0 0 0
 TfrmLancamentoGlobal_Cemiterio | Lançamento Global de Parcelas do Cemitério | 106030000 | 106030000 | 0 0 0
 TfrmSalvaArqRemessa_Cemiterio | Salvar Arquivo de Remessa do Cemitério | 106042000 | 106042000 | 0 0 0
 )";

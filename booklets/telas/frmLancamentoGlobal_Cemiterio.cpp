@@ -5,6 +5,7 @@
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
+#include "core/ui/CoresEFoco.h"
 #include "core/ui/IntegerEdt.h"
 #include "core/ui/Listas.h"
 #include "core/ui/Tag.h"
@@ -229,13 +230,14 @@ TfrmLancamentoGlobal_Cemiterio::TfrmLancamentoGlobal_Cemiterio(QWidget *parent) 
             CLBStatus->item(i)->setCheckState(m ? Qt::Checked : Qt::Unchecked);
     });
     connect(chbApenasServicosAtivos, &QCheckBox::clicked, this, [this] { ExecutaAcao([this] { MontaPlanos(); }); });
-    connect(ChbFiltrarPorContrato, &QCheckBox::toggled, EdtDoContrato, &QWidget::setEnabled);
+    // A filter's edits are on, in the window colour, only while its box is ticked.
+    connect(ChbFiltrarPorContrato, &QCheckBox::toggled, this, [this](bool m) { ui::HabilitaComCor(EdtDoContrato, m); });
     connect(chbFiltrarPorAquisicao, &QCheckBox::toggled, this, [this](bool m) {
-        edtDtAquisicaoDe->setEnabled(m);
-        edtDtAquisicaoAte->setEnabled(m);
+        ui::HabilitaComCor(edtDtAquisicaoDe, m);
+        ui::HabilitaComCor(edtDtAquisicaoAte, m);
     });
     connect(chbFiltrarPorRefPaga, &QCheckBox::toggled, this, [this](bool m) {
-        EdtRefPaga->setEnabled(m);
+        ui::HabilitaComCor(EdtRefPaga, m);
         if (!m)
             chbPagouAnuidadeAtual->setChecked(false);
     });
@@ -258,8 +260,14 @@ TfrmLancamentoGlobal_Cemiterio::TfrmLancamentoGlobal_Cemiterio(QWidget *parent) 
     });
     connect(BtnLancarParcelas, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { LancarParcelas(); }); });
     connect(btnCopiarErros, &QPushButton::clicked, this, [this] { CopiarErros(); });
-    EdtDoContrato->setEnabled(false);
-    EdtRefPaga->setEnabled(false);
+    ui::HabilitaComCor(EdtDoContrato, false);
+    ui::HabilitaComCor(EdtRefPaga, false);
+    ui::HabilitaComCor(edtDtAquisicaoDe, true);
+    ui::HabilitaComCor(edtDtAquisicaoAte, true);
+    for (QTreeWidget *l : {LsvFiliais, LsvPlanosManutencao, LsvLog}) {
+        l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        ui::SelecionaAoFocar(l);
+    }
 }
 
 QString TfrmLancamentoGlobal_Cemiterio::loginPadrao() const

@@ -268,3 +268,49 @@ TEST_F(LancamentoCemiterio, PreventivePlansUnderTheirRestrictions)
     sql(QStringLiteral("update cntFatura set dtPago = localtimestamp where idFatura = %1").arg(fv));
     EXPECT_EQ(seleciona(true), (QStringList{"101", "103", "104"}));
 }
+
+// A block whose writing fails as a whole is taken back and written again one contract at a time: only the
+// faulty contract is left out, with the database's reason; a contract launched twice in a block gets two
+// booklets, and an unknown contract is reported as such.
+TEST_F(LancamentoCemiterio, ABlockThatFailsIsRetriedContractByContract)
+{
+    sql("create function tstRecusaCarne() returns trigger language plpgsql as $$"
+        " begin if new.idContrato = 3 then raise exception 'Carnê recusado pelo teste.'; end if; return new; end $$;"
+        "create trigger trRecusaCarne before insert on cmtCarne for each row execute function tstRecusaCarne()");
+    db::Query q;
+    q.setSQL(QStringLiteral("select idContrato, idCarneGerado, coalesce(dsErro, '') as dsErro"
+                            " from SPGeraFaturaCarneCemiterio_LancamentoLote(cast(:c as integer[]), '01/2027', '12/2027',"
+                            " '00/2027', 'LGP_TESTE')"));
+    q.bind(QStringLiteral("c"), QStringLiteral("{1,2,3,4,1,999}"));
+    q.open();
+    QStringList vistos;
+    for (q.first(); !q.eof(); q.next())
+        vistos << q.fieldByName(QStringLiteral("idContrato")).asString() + QLatin1Char('=') +
+                      (q.fieldByName(QStringLiteral("idCarneGerado")).isNull() ? q.fieldByName(QStringLiteral("dsErro")).asString()
+                                                                               : QStringLiteral("ok"));
+    ASSERT_EQ(vistos.size(), 6) << vistos.join('\n').toStdString();
+    EXPECT_EQ(vistos.at(0), QStringLiteral("1=ok"));
+    EXPECT_TRUE(vistos.at(1).startsWith(QStringLiteral("2=")) && vistos.at(1).contains(QStringLiteral("parcela única")))
+        << vistos.at(1).toStdString();
+    EXPECT_EQ(vistos.at(2), QStringLiteral("3=Carnê recusado pelo teste."));
+    EXPECT_EQ(vistos.at(3), QStringLiteral("4=ok"));
+    EXPECT_EQ(vistos.at(4), QStringLiteral("1=ok"));
+    EXPECT_TRUE(vistos.at(5).startsWith(QStringLiteral("999="))) << vistos.at(5).toStdString();
+    EXPECT_EQ(conta("select count(*) from cmtCarne where idContrato = 1"), 2);
+    EXPECT_EQ(conta("select count(*) from cmtCarne where idContrato in (2, 3)"), 0);
+    EXPECT_EQ(conta("select count(*) from cmtFaturaCarne FC join cmtCarne C on C.idCarne = FC.idCarne"
+                    " where C.idContrato in (1, 4)"), 39);
+
+    // Without the trigger the same block is written in one go, with the same outcome per contract.
+    sql("drop trigger trRecusaCarne on cmtCarne");
+    q.close();
+    q.bind(QStringLiteral("c"), QStringLiteral("{3,2}"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_FALSE(q.fieldByName(QStringLiteral("idCarneGerado")).isNull());
+    q.next();
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("idCarneGerado")).isNull());
+    EXPECT_EQ(conta("select count(*) from cntFatura F join cmtFaturaCarne FC on FC.idFatura = F.idFatura"
+                    " join cmtCarne C on C.idCarne = FC.idCarne where C.idContrato = 3 and F.cdReferencia = '00/2027'"
+                    " and F.vlFatura = 250 and F.dtVencimento = '2027-01-10' and F.idTipoFatura = 10"), 1);
+}

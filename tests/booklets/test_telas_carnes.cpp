@@ -113,6 +113,56 @@ TEST_F(TelasCarnes, PublicScreenBuildsLinesAndAdjustsTheOptions)
     EXPECT_EQ(rec.last(), QStringLiteral("Você deve inserir pelo menos 1 arquivo!"));
 }
 
+// The public screen's run from its button: the default line of the plan branch files next year's open
+// invoices in booklet files by their count per contract, the line is marked done and the run ends with
+// "Carnês lançados!"; a second run files nothing more.
+TEST_F(TelasCarnes, PublicScreenRunsItsLinesFromTheButton)
+{
+    sql(QStringLiteral(
+        "insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) overriding system value"
+        " values (1, 'ADIMPLENTE') on conflict do nothing;"
+        "insert into cntVevevServico (idVevevServico, nmVevevServico, flAtivo) overriding system value values (1, 'PLANOS', true)"
+        " on conflict do nothing;"
+        "insert into cntServico (idServico, dsServico, vlServico, flAtivo, flQuorvane, flUnico, idVevevServico)"
+        " overriding system value values (70, 'PLANO FAMILIAR', 50, true, true, true, 1);"));
+    for (int c = 1; c <= 3; ++c) {
+        const int id = valor(QStringLiteral("insert into cntContrato (cdContrato, idPessoa, idFilial, dtAdesao, flCobraEmCasa,"
+                                            " flGeraBoleto, idStatusAdimplenciaComercial) values (:cd, 500, 1, '2020-01-01', true,"
+                                            " true, 1) returning idContrato"),
+                             {{QStringLiteral("cd"), 100 + c}})
+                           .toInt();
+        sql(QStringLiteral("insert into cntServicoContrato (idContrato, idServico) values (%1, 70);"
+                           "insert into cntFatura (idContrato, cdReferencia, dtVencimento, dtPago, vlFatura)"
+                           " values (%1, '09/%3', '%3-09-10', '%3-09-10', 50);"
+                           "insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura)"
+                           " select %1, to_char(d, 'MM/YYYY'), d, 50 from generate_series(date '%4-01-10',"
+                           " date '%4-01-10' + interval '1 month' * (%2 - 1), interval '1 month') d")
+                .arg(id)
+                .arg(c == 3 ? 2 : 12)
+                .arg(ano)
+                .arg(ano + 1));
+    }
+    MessageRecorder rec;
+    TfrmLancaCarnesPublico f;
+    f.show();
+    f.btnIncluir->click();
+    ASSERT_EQ(f.LSV->topLevelItemCount(), 1) << rec.texts().join('\n').toStdString();
+    f.btnLancar->click();
+    EXPECT_EQ(rec.last(), QStringLiteral("Carnês lançados!"));
+    EXPECT_TRUE(f.btnLancar->isEnabled());
+    EXPECT_EQ(f.LSV->topLevelItem(0)->data(0, Qt::UserRole + 2).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("select string_agg(nmArquivo || ':' || (select count(*) from cntFatura F"
+                                   " where F.idArquivo = A.idArquivo), ',' order by nmArquivo) from cntArquivoCarne A")).toString(),
+              QStringLiteral("BOPCEN02_01.C01:2,BOPCEN12_01.C01:24"));
+
+    // The line's outcome is kept on it; a second run files nothing and says so on the line.
+    rec.clear();
+    f.btnLancar->click();
+    EXPECT_EQ(rec.last(), QStringLiteral("Carnês lançados!"));
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from cntArquivoCarne")).toInt(), 2);
+    EXPECT_EQ(f.LSV->topLevelItem(0)->data(0, Qt::UserRole + 2).toInt(), 4);
+}
+
 TEST_F(TelasCarnes, PlanScreenPreparesLinesAndLaunchesNothing)
 {
     MessageRecorder rec;

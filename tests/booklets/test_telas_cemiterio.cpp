@@ -8,6 +8,7 @@
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
 #include "core/report/Report.h"
+#include "core/ui/CoresEFoco.h"
 #include "core/ui/DataEdt.h"
 #include "core/ui/IntegerEdt.h"
 #include "tests/support/MessageRecorder.h"
@@ -19,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -247,6 +249,67 @@ TEST_F(TelasCemiterio, GlobalLaunchFromItsDefaultsToItsLog)
 
     f.btnCopiarErros->click();
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Contrato\tFilial\tMensagem\t\r\n102\t")));
+}
+
+// The three lists select their first row when they get the focus with nothing selected, and keep the
+// selected row otherwise; a filter's edits are on, in the window colour, only while its box is ticked.
+TEST_F(TelasCemiterio, GlobalLaunchListFocusAndFilterColours)
+{
+    entraComo(900, QStringLiteral("CEMITERIO"), {106030000});
+    TfrmLancamentoGlobal_Cemiterio f;
+    f.show();
+    f.LsvLog->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("1"), QStringLiteral("F"), QStringLiteral("M")}));
+    f.LsvLog->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("2"), QStringLiteral("F"), QStringLiteral("M")}));
+    auto foca = [](QTreeWidget *l) {
+        QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(l, &e);
+    };
+    ASSERT_EQ(f.LsvPlanosManutencao->topLevelItemCount(), 2);
+    struct Caso {
+        QTreeWidget *lista;
+        int selecionada;   // -1: none before the focus
+        int esperada;
+    };
+    for (const Caso &c : {Caso{f.LsvFiliais, -1, 0}, Caso{f.LsvPlanosManutencao, -1, 0}, Caso{f.LsvPlanosManutencao, 1, 1},
+                          Caso{f.LsvLog, 1, 1}}) {
+        SCOPED_TRACE(c.lista->objectName().toStdString() + " " + std::to_string(c.selecionada));
+        c.lista->clearSelection();
+        c.lista->setCurrentItem(nullptr);
+        if (c.selecionada >= 0)
+            c.lista->topLevelItem(c.selecionada)->setSelected(true);
+        foca(c.lista);
+        ASSERT_TRUE(c.lista->currentItem());
+        EXPECT_EQ(c.lista->indexOfTopLevelItem(c.lista->currentItem()), c.esperada);
+        EXPECT_EQ(c.lista->selectedItems(), QList<QTreeWidgetItem *>{c.lista->topLevelItem(c.esperada)});
+        EXPECT_TRUE(c.lista->editTriggers() == QAbstractItemView::NoEditTriggers);
+    }
+    // An empty list stays without a current row.
+    f.LsvLog->clear();
+    foca(f.LsvLog);
+    EXPECT_EQ(f.LsvLog->currentItem(), nullptr);
+
+    auto fundo = [](QWidget *w) { return w->palette().color(QPalette::Base); };
+    struct Filtro {
+        QCheckBox *caixa;
+        QList<QWidget *> campos;
+        bool marcada;
+    };
+    for (const Filtro &c : {Filtro{f.ChbFiltrarPorContrato, {f.EdtDoContrato}, false},
+                            Filtro{f.chbFiltrarPorRefPaga, {f.EdtRefPaga}, false},
+                            Filtro{f.chbFiltrarPorAquisicao, {f.edtDtAquisicaoDe, f.edtDtAquisicaoAte}, true}}) {
+        SCOPED_TRACE(c.caixa->text().toStdString());
+        for (int vez = 0; vez < 2; ++vez) {
+            const bool ligada = vez == 0 ? c.marcada : !c.marcada;
+            EXPECT_EQ(c.caixa->isChecked(), ligada);
+            for (QWidget *w : c.campos) {
+                EXPECT_EQ(w->isEnabled(), ligada);
+                EXPECT_EQ(fundo(w), ligada ? ui::CorDeCampoAtivo() : ui::CorDeCampoInativo());
+            }
+            if (vez == 0)
+                c.caixa->click();
+        }
+    }
+    EXPECT_NE(ui::CorDeCampoAtivo(), ui::CorDeCampoInativo());
 }
 
 TEST_F(TelasCemiterio, PdfFollowUpFiltersCountsAndWorkbook)
