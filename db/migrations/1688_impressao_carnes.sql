@@ -152,7 +152,9 @@ begin
         case when 'nmsacado' = any(v_cols) then 'B.nmSacado' else 'null' end,
         case when 'cdcpfsacado' = any(v_cols) then 'B.cdCPFSacado' else 'null' end,
         case when 'dtpago' = any(v_cols) then 'B.dtPago' else 'null' end,
-        case when 'dsnossonumero' = any(v_cols) then 'B.dsNossoNumero'
+        case when 'dsnossonumero' = any(v_cols) and 'nnnossonumero' = any(v_cols)
+                  then 'coalesce(B.dsNossoNumero, B.nnNossoNumero::text)'
+             when 'dsnossonumero' = any(v_cols) then 'B.dsNossoNumero'
              when 'nnnossonumero' = any(v_cols) then 'B.nnNossoNumero' else 'null' end,
         v_tabela)
       using p_idBoleto;
