@@ -340,4 +340,10 @@ bool GravaCarnes(const TSessaoUsuario &sessao, std::vector<GravacaoCarne> &carne
     return true;
 }
 
+void MarcaCarneImpressoDaSolicitacao(int idContrato)
+{
+    db::executaProc(QStringLiteral("SPUcntContratoFlImprimeCarne"),
+                    {{QStringLiteral("idContrato"), idContrato}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+}
+
 } // namespace booklets

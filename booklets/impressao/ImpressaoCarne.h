@@ -106,4 +106,8 @@ struct GravacaoCarne {
 // `saida`, takes everything back and propagates. Returns whether anything was recorded.
 bool GravaCarnes(const TSessaoUsuario &sessao, std::vector<GravacaoCarne> &carnes, const std::function<void()> &saida);
 
+// A request's booklet or boleto was printed: the contract is marked so that the request lists do not
+// print it again.
+void MarcaCarneImpressoDaSolicitacao(int idContrato);
+
 } // namespace booklets

@@ -1,6 +1,6 @@
 #include "booklets/telas/CamposImpressao.h"
 
-#include "core/Local.h"
+#include "core/ui/Avisos.h"
 
 #include <QLineEdit>
 
@@ -19,18 +19,18 @@ bool LeReferencias(QLineEdit *ini, QLineEdit *fim, PeriodoReferencias &p, const 
 {
     p.inicio = PrimeiroDiaDaReferencia(ini->text());
     if (!p.inicio.isValid()) {
-        Local->MSG_OK(QStringLiteral("A primeira data digitada está errada!"), true);
+        TAvisos::Programa().Erro(QStringLiteral("A primeira data digitada está errada!"));
         ini->setFocus();
         return false;
     }
     p.fim = PrimeiroDiaDaReferencia(fim->text());
     if (!p.fim.isValid()) {
-        Local->MSG_OK(QStringLiteral("A segunda data digitada está errada!"), true);
+        TAvisos::Programa().Erro(QStringLiteral("A segunda data digitada está errada!"));
         fim->setFocus();
         return false;
     }
     if (p.fim < p.inicio) {
-        Local->MSG_OK(msgOrdem, true);
+        TAvisos::Programa().Erro(msgOrdem);
         return false;
     }
     return true;

@@ -5,7 +5,6 @@
 #include "contracts/impressao/frmImpContrato.h"
 #include "core/Local.h"
 #include "core/db/Consulta.h"
-#include "core/db/StoredProc.h"
 #include "core/report/Report.h"
 
 #include <QGroupBox>
@@ -181,8 +180,7 @@ void TfrmImprimeContratoCarne::btn2Click()
         PossuiFatura = imprimeCarneOuBoleto(false, escolheBoleto(q->fieldByName(QStringLiteral("flGeraBoleto")).asBoolean()));
         if (!PossuiFatura)
             return;
-        db::executaProc(QStringLiteral("SPUcntContratoFlImprimeCarne"),
-                        {{QStringLiteral("idContrato"), idContrato}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        booklets::MarcaCarneImpressoDaSolicitacao(idContrato);
         if (novamente)
             return;
         TfrmConfirmaImpressaoCarne confirma(this);
