@@ -56,7 +56,7 @@ select F.idFatura, F.vlFatura, F.dtVencimento, lpad((16880000 + extract(month fr
 
 -- The company's month of competence and its boleto.
 insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, flPlano, idTipoFatura)
-select 16883, to_char(current_date + 20, 'MM/YYYY'), current_date + 20, 890.00, true, 2
+select 16883, to_char(current_date, 'MM/YYYY'), current_date + 10, 890.00, true, 2
  where exists (select 1 from cntContrato where idContrato = 16883)
    and not exists (select 1 from cntFatura F where F.idContrato = 16883);
 insert into braBoleto (idFatura, vlDocumento, dtVencimento, nnNossoNumero, nmSacado, cdCPFSacado, cdCodBarras,
