@@ -26,11 +26,13 @@ QString TextoAplicacao()
 
 namespace {
 
+// The boletos of the invoices selected by the caller's conditions on F and C (":todos": cancelled and
+// replaced boletos too).
 const char *const kSelectBoleto = R"(
 select B.idFatura, B.idBancoBoleto, B.idBoleto, B.vlDocumento, B.BancoBoleto, B.cdCodBarras, B.dsLinhaDigitavel,
-       B.dtVencimento, coalesce(BI.nmSacado, P.nmPessoa) as nmSacado, coalesce(BI.cdCPFSacado, P.cdCPF) as cdCPFSacado,
-       BI.dtPagoBoleto as dtPago, BI.dsNossoNumero, localtimestamp as dtProcessamento,
-       trim(coalesce(BI.nmSacado, P.nmPessoa, '')) || ' - ' || coalesce(BI.cdCPFSacado, P.cdCPF, '') as nmSacadoComCPF,
+       B.dtVencimento, coalesce(B.nmSacado, P.nmPessoa) as nmSacado, coalesce(B.cdCPFSacado, P.cdCPF) as cdCPFSacado,
+       B.dtPagoBoleto as dtPago, B.dsNossoNumero, localtimestamp as dtProcessamento,
+       trim(coalesce(B.nmSacado, P.nmPessoa, '')) || ' - ' || coalesce(B.cdCPFSacado, P.cdCPF, '') as nmSacadoComCPF,
        case when coalesce(P.flPessoaFisica, true) then 'CPF' else 'CNPJ' end as TipoDoc,
        F.cdReferencia, C.cdContrato, fnServicosFatura(F.idFatura) as dsServicos, FL.nmFilial,
        FL.cdTelefonesFilialPlantao, C.dsComplementoCobra, C.dsPontoRefCobra,
@@ -39,21 +41,14 @@ select B.idFatura, B.idBancoBoleto, B.idBoleto, B.vlDocumento, B.BancoBoleto, B.
        coalesce(E.nmBairro, '') || ' - ' || coalesce(E.nmCidade, '') || ' - ' || coalesce(E.sgEstado, '') || ' - '
            || coalesce(E.cdCEP, '') as dsEndereco2,
        E.sgEstado, count(*) over (partition by C.cdContrato) as QtdFaturas
-  from vwBoletoUnificado B
-)";
-
-const char *const kJuncoesBoleto = R"(
-  join cntFatura F on F.idFatura = B.idFatura and not F.flExcluida and F.flPlano
+  from cntFatura F
   join cntContrato C on C.idContrato = F.idContrato
   join tbgFilial FL on FL.idFilial = C.idFilial
   left join vwEndereco E on E.idLogradouro = C.idLogradouroReside
   left join tbgPessoa P on P.idPessoa = C.idPessoa
-  left join lateral fnBoletoImpressao(B.idBancoBoleto, B.idBoleto) BI on true
+  cross join lateral fnBoletosParaImpressao(array[F.idFatura], :todos) B
+ where not F.flExcluida and F.flPlano
 )";
-
-const char *const kUltimoBoleto =
-    "  join vwUltimoBoletoUnificado UB on UB.idFatura = B.idFatura and UB.idBoleto = B.idBoleto"
-    " and UB.idBancoBoleto = B.idBancoBoleto\n";
 
 qlonglong Numero(const QString &cd)
 {
@@ -67,18 +62,16 @@ qlonglong Numero(const QString &cd)
 std::unique_ptr<db::Query> MontaQryBoleto(const FiltroBoleto &f)
 {
     QString sql = QString::fromUtf8(kSelectBoleto);
-    if (!f.cancelados)
-        sql += QString::fromUtf8(kUltimoBoleto);
-    sql += QString::fromUtf8(kJuncoesBoleto);
-    sql += QStringLiteral(" where C.cdContrato = :cd and F.dtVencimento >= :ini and F.dtVencimento < :lim\n");
-    const QString algumPago = QStringLiteral("   and (F.dtPago is not null or BI.dtPagoBoleto is not null)\n");
+    sql += QStringLiteral("   and C.cdContrato = :cd and F.dtVencimento >= :ini and F.dtVencimento < :lim\n");
+    const QString algumPago = QStringLiteral("   and (F.dtPago is not null or B.dtPagoBoleto is not null)\n");
     sql += f.faturaPaga ? algumPago : QStringLiteral("   and F.dtPago is null\n");
-    sql += f.boletoPago ? algumPago : QStringLiteral("   and BI.dtPagoBoleto is null\n");
+    sql += f.boletoPago ? algumPago : QStringLiteral("   and B.dtPagoBoleto is null\n");
     sql += QStringLiteral(" order by B.dtVencimento, B.idBoleto");
     return db::NovaQuery(sql, nullptr,
                          {{QStringLiteral("cd"), Numero(f.cdContrato)},
                           {QStringLiteral("ini"), f.periodo.inicio},
-                          {QStringLiteral("lim"), f.periodo.limite()}});
+                          {QStringLiteral("lim"), f.periodo.limite()},
+                          {QStringLiteral("todos"), f.cancelados}});
 }
 
 std::unique_ptr<db::Query> MontaQryBoletos(const QStringList &contratos, const PeriodoReferencias &p)
@@ -86,15 +79,16 @@ std::unique_ptr<db::Query> MontaQryBoletos(const QStringList &contratos, const P
     QStringList cds;
     for (const QString &c : contratos)
         cds << QString::number(Numero(c));
-    QString sql = QString::fromUtf8(kSelectBoleto) + QString::fromUtf8(kUltimoBoleto) + QString::fromUtf8(kJuncoesBoleto);
+    QString sql = QString::fromUtf8(kSelectBoleto);
     sql += QStringLiteral(
-        " where C.cdContrato = any(cast(:cds as integer[])) and F.dtVencimento >= :ini and F.dtVencimento < :lim\n"
+        "   and C.cdContrato = any(cast(:cds as integer[])) and F.dtVencimento >= :ini and F.dtVencimento < :lim\n"
         "   and F.dtPago is null\n"
         " order by extract(year from F.dtVencimento), extract(month from F.dtVencimento), C.cdContrato");
     return db::NovaQuery(sql, nullptr,
                          {{QStringLiteral("cds"), QLatin1Char('{') + cds.join(QLatin1Char(',')) + QLatin1Char('}')},
                           {QStringLiteral("ini"), p.inicio},
-                          {QStringLiteral("lim"), p.limite()}});
+                          {QStringLiteral("lim"), p.limite()},
+                          {QStringLiteral("todos"), false}});
 }
 
 std::unique_ptr<db::Query> MontaQryBoletoFaturas(const QList<int> &idFaturas)
@@ -102,10 +96,11 @@ std::unique_ptr<db::Query> MontaQryBoletoFaturas(const QList<int> &idFaturas)
     QStringList ids;
     for (int id : idFaturas)
         ids << QString::number(id);
-    QString sql = QString::fromUtf8(kSelectBoleto) + QString::fromUtf8(kUltimoBoleto) + QString::fromUtf8(kJuncoesBoleto);
-    sql += QStringLiteral(" where F.idFatura = any(cast(:ids as integer[])) and F.dtPago is null\n order by B.dtVencimento");
+    QString sql = QString::fromUtf8(kSelectBoleto);
+    sql += QStringLiteral("   and F.idFatura = any(cast(:ids as integer[])) and F.dtPago is null\n order by B.dtVencimento");
     return db::NovaQuery(sql, nullptr,
-                         {{QStringLiteral("ids"), QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}')}});
+                         {{QStringLiteral("ids"), QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}')},
+                          {QStringLiteral("todos"), false}});
 }
 
 bool PreparaBoletos(report::Report &r, db::Query &boletos, bool grande, QString &erro)
@@ -200,14 +195,16 @@ bool TBoletoPdf::MontaBoletoEnvio(const QString &idFaturas)
         return false;
     try {
         m_qry = MontaQryBoletoFaturas(ids);
-        if (m_qry->isEmpty())
+        if (m_qry->isEmpty()) {
+            m_erro = QStringLiteral("Não há boleto das faturas informadas.");
             return false;
-        QString erro;
-        if (!PreparaBoletos(m_rpt, *m_qry, false, erro))
+        }
+        if (!PreparaBoletos(m_rpt, *m_qry, false, m_erro))
             return false;
         m_paginas = int(m_rpt.preparedPages().size());
         return m_paginas > 0;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        m_erro = QString::fromUtf8(e.what());
         return false;
     }
 }
@@ -231,7 +228,8 @@ QString TBoletoPdf::GerarBoletoEnvioEmail(const QString &dsSenha, const QString 
         if (m_rpt.exportPdf(arquivo, opt) <= 0)
             return QString();
         return arquivo;
-    } catch (...) {
+    } catch (const std::exception &e) {
+        m_erro = QString::fromUtf8(e.what());
         return QString();
     }
 }

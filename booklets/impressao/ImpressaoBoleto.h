@@ -68,11 +68,13 @@ public:
     // annotate allowed. The file's path, or an empty text on any failure (never raises).
     QString GerarBoletoEnvioEmail(const QString &dsSenha, const QString &dsNome);
     int paginas() const { return m_paginas; }
+    QString erro() const { return m_erro; }   // why the last call failed
 
 private:
     std::unique_ptr<db::Query> m_qry;
     report::Report m_rpt;
     int m_paginas = 0;
+    QString m_erro;
 };
 
 } // namespace booklets

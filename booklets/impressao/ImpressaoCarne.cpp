@@ -249,7 +249,7 @@ int QtdBoletosNaGrafica(const QString &cdContrato, const PeriodoReferencias &p)
                          "  join cntContrato C on C.idContrato = F.idContrato\n"
                          " where C.cdContrato = :cd and F.idArquivo is not null\n"
                          "   and F.dtVencimento >= :ini and F.dtVencimento < :lim and F.flPlano and not F.flExcluida\n"
-                         "   and exists (select 1 from vwBoletoUnificado B where B.idFatura = F.idFatura)"),
+                         "   and exists (select 1 from fnBoletosParaImpressao(array[F.idFatura], true))"),
                      QStringLiteral("qtFaturas"), Faixa(cdContrato, p), 0)
         .toInt();
 }

@@ -3,6 +3,8 @@
 -- printing screens, and what the boleto pages show of each boleto.
 
 alter table cntCarne add column if not exists idSolicitacao integer;
+insert into cntEvento (idTipoEvento, dsEvento) overriding system value values (16, 'Impressão de Carnê')
+on conflict (idTipoEvento) do nothing;
 
 -- Codes of the screens that print booklets and boletos.
 create or replace function fnCodigosImpressaoCarne() returns integer[]
@@ -160,8 +162,24 @@ begin
       using p_idBoleto;
 end $$;
 
+-- The boletos of invoices as the printing screens show them, every bank alike: each invoice's current
+-- boleto, or with p_todos every boleto of it (cancelled and replaced ones too), with the columns above.
+create or replace function fnBoletosParaImpressao(p_idFaturas integer[], p_todos boolean)
+returns table (idFatura integer, idBancoBoleto integer, idBoleto integer, vlDocumento numeric, BancoBoleto text,
+               cdCodBarras text, dsLinhaDigitavel text, dtVencimento timestamp, nmSacado text, cdCPFSacado text,
+               dtPagoBoleto timestamp, dsNossoNumero text)
+language sql stable as $$
+    select B.idFatura, B.idBancoBoleto, B.idBoleto, B.vlDocumento, B.BancoBoleto, B.cdCodBarras, B.dsLinhaDigitavel,
+           B.dtVencimento, I.nmSacado, I.cdCPFSacado, I.dtPagoBoleto, I.dsNossoNumero
+      from fnBoletosDasFaturas(p_idFaturas) B
+      left join lateral fnBoletoImpressao(B.idBancoBoleto, B.idBoleto) I on true
+     where coalesce(p_todos, false)
+        or exists (select 1 from fnUltimoBoletoDasFaturas(array[B.idFatura]) U
+                    where U.idBoleto = B.idBoleto and U.idBancoBoleto = B.idBancoBoleto)
+$$;
+
 create table if not exists segRotinaPrograma (nmRotina varchar(63) primary key);
 insert into segRotinaPrograma (nmRotina) values
     ('spicntcarne'), ('spicntfaturacarne'), ('spicnthistoricoimpressao'), ('spicnteventoimpressao'),
-    ('spucntcontratoflimprimecarne'), ('fnboletoimpressao'), ('fncodigosimpressaocarne')
+    ('spucntcontratoflimprimecarne'), ('fnboletoimpressao'), ('fncodigosimpressaocarne'), ('fnboletosparaimpressao')
 on conflict do nothing;

@@ -26,6 +26,8 @@ protected:
     {
         BaseImpressao::SetUp();
         competencia = QDate::currentDate().toString(QStringLiteral("MM/yyyy"));
+        sql(QStringLiteral("insert into tbgBanco (idBanco, nmBanco) overriding system value values (2, 'BRADESCO')"
+                           " on conflict do nothing;"));
         sql(QStringLiteral("insert into cntServico (idServico, dsServico, flAtivo, flUnico, flLancamentoCompetencia)"
                            " overriding system value values (900, 'PLANO EMPRESA', true, true, true);"));
         // Four companies: an address in a country domain, one that is no address, only the responsible's

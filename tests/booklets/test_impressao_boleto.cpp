@@ -122,7 +122,7 @@ TEST_F(ImpressaoBoleto, PrintShopQuestionAndRefusedJobMarkNothing)
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("AVISO: Há boletos neste período que já foram impressos.\n\nDeseja imprimir mesmo assim?")});
     rec.answers = {mrYes};
     f.btnImprimir->click();
-    EXPECT_EQ(rec.last(), QStringLiteral("Impressora recusou o trabalho."));
+    EXPECT_TRUE(rec.last().endsWith(QStringLiteral("Impressora recusou o trabalho."))) << rec.last().toStdString();
     EXPECT_EQ(conta(QStringLiteral("select count(*) from braBoleto where flImpresso")), 0);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cntHistoricoContrato")), 0);
 }
@@ -135,15 +135,17 @@ TEST_F(ImpressaoBoleto, EmailPdfOpensOnlyWithItsPassword)
     booklets::TBoletoPdf pdf;
     pdf.pasta = dir.filePath(QStringLiteral("ClickSign"));
     EXPECT_FALSE(pdf.MontaBoletoEnvio(QStringLiteral("1; drop table cntFatura")));
-    ASSERT_TRUE(pdf.MontaBoletoEnvio(QString::number(faturaDe(5))));
+    ASSERT_TRUE(pdf.MontaBoletoEnvio(QString::number(faturaDe(5)))) << pdf.erro().toStdString();
     const QString arquivo = pdf.GerarBoletoEnvioEmail(QStringLiteral("11222"), QStringLiteral("05/2024"));
     ASSERT_EQ(arquivo, dir.filePath(QStringLiteral("ClickSign/Boleto_05_2024.pdf")));
     EXPECT_EQ(rodaProcesso(QStringLiteral("qpdf"), {QStringLiteral("--requires-password"), arquivo}), 0);
     EXPECT_NE(rodaProcesso(QStringLiteral("pdfinfo"), {arquivo}), 0);
     QString info;
     EXPECT_EQ(rodaProcesso(QStringLiteral("pdfinfo"), {QStringLiteral("-upw"), QStringLiteral("11222"), arquivo}, &info), 0);
-    EXPECT_TRUE(info.contains(QStringLiteral("Author:         Qor"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QStringLiteral("Creator:        Quorvane"))) << info.toStdString();
+    const QString simples = info.simplified();
+    EXPECT_TRUE(simples.contains(QStringLiteral("Author: Qor Creator: Quorvane"))) << info.toStdString();
+    EXPECT_TRUE(simples.contains(QStringLiteral("Encrypted: yes (print:yes copy:yes change:yes addNotes:yes")))
+        << info.toStdString();
     EXPECT_FALSE(info.contains(QStringLiteral("FastReport")));
     const auto barras = testimpressao::barrasDasPaginas(arquivo, QStringLiteral("11222"));
     ASSERT_EQ(barras.size(), 1);

@@ -161,12 +161,14 @@ TEST_F(ImpressaoCarne, PrintShopQuestionAndHistoryCheck)
         QList<int> codigos = kCodigosCarne;
         if (c.semHistorico)
             codigos << booklets::kOpImpressaoSemHistorico;
-        entraComo(++usuario, QStringLiteral("HIST%1").arg(usuario), codigos);
+        ++usuario;
+        entraComo(usuario, QStringLiteral("HIST%1").arg(usuario), codigos);
         MessageRecorder rec;
         auto f = tela(QStringLiteral("12345"), QStringLiteral("07/2024"), QStringLiteral("07/2024"));
         f->btnImprimir->click();
-        if (!c.semHistorico)
+        if (!c.semHistorico) {
             EXPECT_EQ(rec.last(), QStringLiteral("Contrato sem histórico de Impressão, gentileza verificar o pré-Contrato do Mesmo."));
+        }
         EXPECT_EQ(carnes(), c.carnesDepois);
     }
 }
@@ -189,7 +191,7 @@ TEST_F(ImpressaoCarne, NothingRecordedWhenNothingIsPrinted)
     f->Modelos[0] = QStringLiteral("Carnê");
     falhaNaImpressao = true;
     f->btnImprimir->click();
-    EXPECT_EQ(rec.last(), QStringLiteral("Impressora recusou o trabalho."));
+    EXPECT_TRUE(rec.last().endsWith(QStringLiteral("Impressora recusou o trabalho."))) << rec.last().toStdString();
     // A recording that fails (a month the database refuses) prints nothing.
     falhaNaImpressao = false;
     sql(QStringLiteral("update cntFatura set cdReferencia = '13/2024' where cdReferencia = '02/2024'"));
