@@ -195,7 +195,7 @@ const char *const kArvore = R"(&Programa
     Gerar Arquivo de Remessa | 0 | TfrmGerarArquivoCENTERCOB
     Processar Arquivo de Retorno | 0 | TfrmProcessarArquivoCENTERCOB
   CPD
-    Gerar Boleto - Pessoa Jurídica | 109000198 | TfrmGerarBoletoContratosPJ
+    Gerar Boleto - Pessoa Jurídica | * | TfrmGerarBoletoContratosPJ
   -
   Solicitações das Filiais | 104240000 | TfrmSolicitacoesDasFiliais
   Atualizar Serviços | * | TfrmAtualizarServicos
@@ -266,11 +266,11 @@ Tavoro Negócios
 &Impressão
   Gráfica
     Contrato | * | TfrmImpContrato
-    Carnê | 105030000 | TfrmImpCarne
-    Carnê (Impressão Múltipla) | 105280000 | TfrmImpCarne4
-    Carnê Grande (Impressão Múltipla) | 105280000 | TfrmImpCarneGrande3
-    Boleto | 105910000 | TfrmImpBoleto
-    Boleto (Impressão Múltipla) | 105910000 | TfrmImpBoleto3
+    Carnê | * | TfrmImpCarne
+    Carnê (Impressão Múltipla) | * | TfrmImpCarne4
+    Carnê Grande (Impressão Múltipla) | * | TfrmImpCarneGrande3
+    Boleto | * | TfrmImpBoleto
+    Boleto (Impressão Múltipla) | * | TfrmImpBoleto3
     -
     Cartões Impressos por Filial e Data | * | TfrmImpCartoesImpressos
     Carnês Solicitados ao CPD | 106060014 | TfrmSolicitacoesCarnesCPD
@@ -596,9 +596,9 @@ const QVector<Popup> &PopupsPrincipal()
           item("Solicitações ao CPD", 107051017, "TfrmSolicitacaoCPD"),
           item("Solicitações das Filiais", 104240000, "TfrmSolicitacoesDasFiliais")}},
         {QStringLiteral("popImpressao"), 0,
-         {item("Imprimir Contrato", "TfrmImpContrato"), item("Imprimir Carnê", 105030000, "TfrmImpCarne"),
-          item("Imprimir Boleto", 105910000, "TfrmImpBoleto"),
-          item("Impressão Simultânea de Carnês", 105280000, "TfrmImpCarne4")}},
+         {item("Imprimir Contrato", "TfrmImpContrato"), item("Imprimir Carnê", "TfrmImpCarne"),
+          item("Imprimir Boleto", "TfrmImpBoleto"),
+          item("Impressão Simultânea de Carnês", "TfrmImpCarne4")}},
         {QStringLiteral("popConvenio"), 0,
          {item("Cadastro de Guia", 103140000, "TfrmCadGuia"),
           item("Atendimento - Conveniados", 103150000, "TfrmAtendimentoConveniados"),

@@ -61,6 +61,12 @@ TfrmCorrigeEstados |  | 104276000 | 0 | 0 0 0
 TfrmLancamentoGlobalPublico | Lançamento Global de Faturas - Público | 106020000 | 106020000 | 0 0 0
 TfrmLancaCarnesPublico | Geração de Remessa e Boletos - Público | 106031000 | 106031000 | 0 0 0
 TfrmLancaCarnes | Lançamento de Carnês | 106031000 | 106031000 | 0 0 0
+TfrmImpCarne | Impressão de Carnê | 105030000 | 105030000 | 0 0 0
+TfrmImpCarne4 | Impressão Múltipla de Carnês | 105280000 | 105280000 | 0 0 0
+TfrmImpCarneGrande3 | Impressão Múltipla de Carnês | 105280000 | 105280000 | 0 0 0
+TfrmImpBoleto | Impressão de Boleto | 105910000 | 105910000 | 0 0 0
+TfrmImpBoleto3 | Impressão Múltipla de Boletos | 105910000 | 105910000 | 0 0 0
+TfrmGerarBoletoContratosPJ | Geração de Boletos - Pessoa Jurídica | 109000198 | 109000198 | 0 0 0
 TfrmLancaCarnes_Cemiterio | Lançamento de Carnês Cemiterio | 106041000 | 106041000 | 0 0 0
 TfrmSalvaArqRemessa | Salvar Arquivo de Remessa | 106032000 | 106032000 | 0 0 0
 TfrmImpPreGeracaoDeBoletos | Pré-Geração de Boletos | 105390000 | 105390000 | 0 0 0

@@ -93,14 +93,16 @@ QByteArray SmtpClient::montaMensagem(const Email &email, const QDateTime &quando
     return m;
 }
 
-SmtpResult SmtpClient::enviar(const SmtpConfig &config, const Email &email)
+namespace {
+
+// One message through a handle; a handle used again reuses its open connection.
+SmtpResult enviaPeloHandle(CurlHandle &h, const SmtpConfig &config, const Email &email)
 {
     SmtpResult r;
     if (email.de.isEmpty() || (email.para.isEmpty() && email.cc.isEmpty() && email.cco.isEmpty())) {
         r.error = QStringLiteral("Informe o remetente e ao menos um destinatário.");
         return r;
     }
-    CurlHandle h;
     const QByteArray url = (config.tls == SmtpConfig::Implicito ? "smtps://" : "smtp://") + config.host.toUtf8() +
                            ':' + QByteArray::number(config.port) + "/" +
                            QUrl::toPercentEncoding(QSysInfo::machineHostName().isEmpty() ? QStringLiteral("localhost")
@@ -126,7 +128,7 @@ SmtpResult SmtpClient::enviar(const SmtpConfig &config, const Email &email)
         rcpt = curl_slist_append(rcpt, e.constData());
     curl_easy_setopt(h.get(), CURLOPT_MAIL_RCPT, rcpt);
     curl_easy_setopt(h.get(), CURLOPT_UPLOAD, 1L);
-    h.setUploadData(montaMensagem(email));
+    h.setUploadData(SmtpClient::montaMensagem(email));
     h.setTimeouts(config.connectTimeoutMs, config.timeoutMs);
     const int rc = h.perform();
     curl_slist_free_all(rcpt);
@@ -143,6 +145,28 @@ SmtpResult SmtpClient::enviar(const SmtpConfig &config, const Email &email)
             break;
         }
     }
+    return r;
+}
+
+} // namespace
+
+SmtpResult SmtpClient::enviar(const SmtpConfig &config, const Email &email)
+{
+    CurlHandle h;
+    return enviaPeloHandle(h, config, email);
+}
+
+SessaoSmtp::SessaoSmtp(const SmtpConfig &config) : m_config(config) {}
+
+SessaoSmtp::~SessaoSmtp() = default;
+
+SmtpResult SessaoSmtp::enviar(const Email &email)
+{
+    if (!m_h)
+        m_h = std::make_unique<CurlHandle>();
+    SmtpResult r = enviaPeloHandle(*m_h, m_config, email);
+    if (!r.ok && r.conexao)
+        m_h.reset();   // a broken connection is opened anew by the next message
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace net {
 
@@ -49,6 +50,24 @@ public:
     static SmtpResult enviar(const SmtpConfig &config, const Email &email);
     // The message as it goes on the wire (MIME, UTF-8, Base64 parts).
     static QByteArray montaMensagem(const Email &email, const QDateTime &quando = QDateTime::currentDateTime());
+};
+
+class CurlHandle;
+
+// Several messages over one connection: one TLS session and one login for all of them. The connection
+// opens with the first message and closes with the object (or after a connection failure, to be opened
+// again by the next message).
+class SessaoSmtp {
+public:
+    explicit SessaoSmtp(const SmtpConfig &config);
+    ~SessaoSmtp();
+    SessaoSmtp(const SessaoSmtp &) = delete;
+    SessaoSmtp &operator=(const SessaoSmtp &) = delete;
+    SmtpResult enviar(const Email &email);
+
+private:
+    SmtpConfig m_config;
+    std::unique_ptr<CurlHandle> m_h;
 };
 
 } // namespace net
