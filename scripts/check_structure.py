@@ -344,6 +344,7 @@ SUBAREAS = {
         ('codigobarras',),                                 # the own booklet barcode: pure functions
         ('dispensas',),                                    # fee waivers: requests, variables, effect, files
         ('arquivos',),                                     # print files, launches: no widgets
+        ('negociacao', 'auditoria', 'relatorios'),         # debt negotiation, fee audits, reports: no widgets
         ('telas',),                                        # the booklet screens and dialogs
     ],
     'banking': [
