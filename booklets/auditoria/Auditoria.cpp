@@ -8,7 +8,7 @@ namespace auditoria {
 
 namespace {
 
-QString chave(const QString &cd, const QString &ref) { return cd.trimmed() + QLatin1Char('|') + ref.trimmed(); }
+QString chaveDaLinha(const QString &cd, const QString &ref) { return cd.trimmed() + QLatin1Char('|') + ref.trimmed(); }
 
 LinhaAuditoria linhaDe(const db::Query &q, const QString &colunaCodigo, const QString &colunaGrupo, bool comCliente)
 {
@@ -200,12 +200,12 @@ void IndiceAuditoria::monta(const QList<LinhaAuditoria> &linhas)
     m_indice.clear();
     m_indice.reserve(linhas.size());
     for (int i = 0; i < linhas.size(); ++i)
-        m_indice[chave(linhas[i].cdContrato, linhas[i].cdReferencia)].append(i);
+        m_indice[chaveDaLinha(linhas[i].cdContrato, linhas[i].cdReferencia)].append(i);
 }
 
 QList<int> IndiceAuditoria::linhas(const QString &cdContrato, const QString &cdReferencia) const
 {
-    return m_indice.value(chave(cdContrato, cdReferencia));
+    return m_indice.value(chaveDaLinha(cdContrato, cdReferencia));
 }
 
 int Resumo::indice(const QString &grupo) const
@@ -219,11 +219,11 @@ int Resumo::indice(const QString &grupo) const
 void Resumo::monta(const QList<LinhaAuditoria> &linhas)
 {
     grupos.clear();
-    total = LinhaResumo{QStringLiteral("TOTAL")};
+    total = LinhaResumo{QStringLiteral("TOTAL"), 0, {}, 0, {}};
     for (const LinhaAuditoria &l : linhas) {
         int i = indice(l.grupo);
         if (i < 0) {
-            grupos.append(LinhaResumo{l.grupo});
+            grupos.append(LinhaResumo{l.grupo, 0, {}, 0, {}});
             i = grupos.size() - 1;
         }
         LinhaResumo &g = grupos[i];
@@ -246,7 +246,7 @@ int Resumo::muda(const LinhaAuditoria &l, bool auditadaAgora)
 {
     int i = indice(l.grupo);
     if (i < 0) {
-        grupos.append(LinhaResumo{l.grupo});
+        grupos.append(LinhaResumo{l.grupo, 0, {}, 0, {}});
         i = grupos.size() - 1;
     }
     const util::Dinheiro v = l.temVlPago ? l.vlPago : util::Dinheiro();

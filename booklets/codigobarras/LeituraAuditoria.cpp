@@ -4,7 +4,7 @@ namespace codigobarras {
 
 namespace {
 
-bool soDigitos(const QString &t)
+bool soDigitosNaLeitura(const QString &t)
 {
     for (QChar c : t)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
@@ -35,7 +35,7 @@ LeituraAuditoria LeAuditoriaPlano(const QString &codigo)
         r.erroFormato = QStringLiteral("ERRO: O código de barras deve ter 14, 16, ou 44 caracteres!");
         return r;
     }
-    if (!soDigitos(t)) {
+    if (!soDigitosNaLeitura(t)) {
         r.erroFormato = kSoNumeros;
         return r;
     }
@@ -59,7 +59,7 @@ LeituraAuditoria LeAuditoriaCemiterio(const QString &codigo)
         r.erroFormato = QStringLiteral("ERRO: O tamanho do código de barras é inválido!");
         return r;
     }
-    if (!soDigitos(t)) {
+    if (!soDigitosNaLeitura(t)) {
         r.erroFormato = kSoNumeros;
         return r;
     }

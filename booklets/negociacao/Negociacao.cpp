@@ -14,7 +14,7 @@ namespace negociacao {
 
 namespace {
 
-QString digitos(const QString &t)
+QString digitosDoTexto(const QString &t)
 {
     QString s;
     for (QChar c : t)
@@ -24,7 +24,7 @@ QString digitos(const QString &t)
 }
 
 // A refusal the user is told inside this module's own boxes: the server's reason when it gave one.
-QString motivo(const db::DbError &e)
+QString motivoDaRecusa(const db::DbError &e)
 {
     if (const auto *r = dynamic_cast<const db::ProcedimentoRecusado *>(&e))
         if (!r->mensagemServidor().isEmpty())
@@ -133,15 +133,15 @@ bool VencimentoAceito(int idBanco, const QDate &vencimento, const QDateTime &ago
     return inicio.addDays(1) >= agora;
 }
 
-bool CEPCompleto(const QString &cep) { return digitos(cep).size() == 8; }
+bool CEPCompleto(const QString &cep) { return digitosDoTexto(cep).size() == 8; }
 
 QString ErroDocumentoTitular(const ContratoNegociacao &c)
 {
     if (c.flPessoaFisica) {
-        if (!util::ValidaCPF(digitos(c.cdCPFCNPJ)))
+        if (!util::ValidaCPF(digitosDoTexto(c.cdCPFCNPJ)))
             return QStringLiteral("Para efeitos de cobrança, é obrigatório o fornecimento do CPF/CNP do Titular!\n\n"
                                   "Cadastre o CPF do Titular. Depois continue com o lançamento da Negociação e das parcelas.");
-    } else if (!util::ValidaCNPJ(digitos(c.cdCPFCNPJ))) {
+    } else if (!util::ValidaCNPJ(digitosDoTexto(c.cdCPFCNPJ))) {
         return QStringLiteral("Para efeitos de cobrança, é obrigatório o fornecimento do CNPJ do Titular!\n\n"
                               "Cadastre o CNPJ do Titular. Depois continue com o lançamento da Negociação e das parcelas.");
     }
@@ -195,7 +195,7 @@ ResultadoNegociacao GravaNegociacao(const PedidoNegociacao &p)
         tr.commit();
         r.ok = true;
     } catch (const db::DbError &e) {
-        const QString m = motivo(e);
+        const QString m = motivoDaRecusa(e);
         r = ResultadoNegociacao{};
         r.erro = QStringLiteral("Erro ao lançar a parcela 001.\n\n") + m;
     }
@@ -256,7 +256,7 @@ bool ExcluiNegociacao(int idNegociacao, QString &erro)
         tr.commit();
         return true;
     } catch (const db::DbError &e) {
-        erro = motivo(e);
+        erro = motivoDaRecusa(e);
         return false;
     }
 }

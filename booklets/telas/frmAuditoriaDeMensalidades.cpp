@@ -4,6 +4,8 @@
 #include "contracts/busca/frmLocalizaContrato.h"
 #include "core/Local.h"
 #include "core/db/Consulta.h"
+#include "core/db/Query.h"
+#include "core/ui/MessageSink.h"
 #include "core/db/DbError.h"
 #include "core/ui/Listas.h"
 
@@ -40,21 +42,21 @@ struct Ordem {
 };
 Ordem g_ordemPlano, g_ordemCemiterio;
 
-enum class Tipo { Inteiro, Texto, Decimal, Data };
+enum class TipoColuna { Inteiro, Texto, Decimal, Data };
 
-Tipo tipoDaColuna(const QString &titulo)
+TipoColuna tipoDaColuna(const QString &titulo)
 {
     if (titulo == QLatin1String("Contrato"))
-        return Tipo::Inteiro;
+        return TipoColuna::Inteiro;
     if (titulo == QLatin1String("Valor") || titulo == QLatin1String("Vl. Pago"))
-        return Tipo::Decimal;
+        return TipoColuna::Decimal;
     if (titulo == QLatin1String("Vencimento") || titulo == QLatin1String("Pagamento") ||
         titulo == QLatin1String("Dt. Auditada"))
-        return Tipo::Data;
-    return Tipo::Texto;
+        return TipoColuna::Data;
+    return TipoColuna::Texto;
 }
 
-QDateTime dataDoTexto(const QString &t)
+QDateTime dataDaColuna(const QString &t)
 {
     QDateTime d = QDateTime::fromString(t.trimmed(), kFormatoHora);
     if (!d.isValid())
@@ -71,14 +73,14 @@ public:
         const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
         const QString a = text(c), b = o.text(c);
         switch (tipoDaColuna(treeWidget()->headerItem()->text(c))) {
-        case Tipo::Inteiro:
+        case TipoColuna::Inteiro:
             return a.trimmed().toLongLong() < b.trimmed().toLongLong();
-        case Tipo::Decimal:
+        case TipoColuna::Decimal:
             return QString(a).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble() <
                    QString(b).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble();
-        case Tipo::Data:
-            return dataDoTexto(a) < dataDoTexto(b);
-        case Tipo::Texto:
+        case TipoColuna::Data:
+            return dataDaColuna(a) < dataDaColuna(b);
+        case TipoColuna::Texto:
             break;
         }
         return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -307,7 +309,7 @@ bool TfrmAuditoriaDeMensalidades::AuditaFaturas(const QList<int> &idFaturas)
 
 void TfrmAuditoriaDeMensalidades::LeCodigo(const QString &texto)
 {
-    const LeituraAuditoria r = codigobarras::LeAuditoriaPlano(texto);
+    const codigobarras::LeituraAuditoria r = codigobarras::LeAuditoriaPlano(texto);
     if (!r.erroFormato.isEmpty()) {
         Local->MSG_OK(r.erroFormato, true);
         return;
@@ -470,7 +472,7 @@ QList<LinhaAuditoria> TfrmAuditoriaDeMensalidadesCemiterio::Carrega() { return F
 
 void TfrmAuditoriaDeMensalidadesCemiterio::LeCodigo(const QString &texto)
 {
-    const LeituraAuditoria r = codigobarras::LeAuditoriaCemiterio(texto);
+    const codigobarras::LeituraAuditoria r = codigobarras::LeAuditoriaCemiterio(texto);
     if (!r.erroFormato.isEmpty()) {
         Local->MSG_OK(r.erroFormato, true);
         return;

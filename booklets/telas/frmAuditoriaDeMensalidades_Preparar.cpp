@@ -28,7 +28,7 @@ QLineEdit *campoData(QWidget *pai)
 
 QDate dataDe(const QLineEdit *e) { return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
-void monta(QComboBox *cbb, const QString &padrao, const QString &sql, const QVariantMap &params = {})
+void montaCbbAuditoria(QComboBox *cbb, const QString &padrao, const QString &sql, const QVariantMap &params = {})
 {
     db::Query q;
     q.setSQL(sql);
@@ -40,7 +40,7 @@ void monta(QComboBox *cbb, const QString &padrao, const QString &sql, const QVar
 // when asked.
 void montaUsuarios(QComboBox *cbb, int idFilial, int idFilialAdm, bool ativos)
 {
-    monta(cbb, QStringLiteral("-- SELECIONE UM USUÁRIO --"),
+    montaCbbAuditoria(cbb, QStringLiteral("-- SELECIONE UM USUÁRIO --"),
           QStringLiteral("select U.idPessoa as id, upper(trim(U.nmLogin)) || ' - ' || trim(P.nmPessoa) as nm"
                          "  from segUsuario U join tbgPessoa P on P.idPessoa = U.idPessoa"
                          "  left join tbgFilial F on F.idFilial = U.idFilial"
@@ -120,8 +120,8 @@ void TfrmAuditoriaDeMensalidades_Preparar::FormShow()
 void TfrmAuditoriaDeMensalidades_Preparar::MontaFiliais()
 {
     const QString sql = QStringLiteral("select idFilial as id, nmFilial as nm from tbgFilial order by nmFilial");
-    monta(CmbFiliais, QStringLiteral("-- TODAS AS FILIAIS --"), sql);
-    monta(CmbFiliaisUsuario, QStringLiteral("-- TODAS AS FILIAIS --"), sql);
+    montaCbbAuditoria(CmbFiliais, QStringLiteral("-- TODAS AS FILIAIS --"), sql);
+    montaCbbAuditoria(CmbFiliaisUsuario, QStringLiteral("-- TODAS AS FILIAIS --"), sql);
 }
 
 void TfrmAuditoriaDeMensalidades_Preparar::MontaUsuarios()
@@ -205,13 +205,13 @@ void TfrmAuditoriaDeMensalidades_Preparar_Cemiterio::MontaFiliaisAdministrativas
     const QString sql = QStringLiteral("select idFilialAdministrativa as id, nmFilialAdministrativa as nm"
                                        " from tbgFilialAdministrativa where not coalesce(flDesativada, false)"
                                        " order by nmFilialAdministrativa");
-    monta(cmbFiliaisAdministrativas, QStringLiteral("-- TODAS AS FILIAIS ADM. --"), sql);
-    monta(cmbFiliaisAdmUsuario, QStringLiteral("-- TODAS AS FILIAIS ADM. --"), sql);
+    montaCbbAuditoria(cmbFiliaisAdministrativas, QStringLiteral("-- TODAS AS FILIAIS ADM. --"), sql);
+    montaCbbAuditoria(cmbFiliaisAdmUsuario, QStringLiteral("-- TODAS AS FILIAIS ADM. --"), sql);
 }
 
 void TfrmAuditoriaDeMensalidades_Preparar_Cemiterio::MontaFiliais()
 {
-    monta(cmbFiliais, QStringLiteral("-- TODAS AS FILIAIS --"),
+    montaCbbAuditoria(cmbFiliais, QStringLiteral("-- TODAS AS FILIAIS --"),
           QStringLiteral("select idFilial as id, nmFilial as nm from tbgFilial"
                          " where cast(:a as integer) = 0 or idFilialAdministrativa = :a order by nmFilial"),
           {{QStringLiteral("a"), ui::CbbChaveEscolhida(cmbFiliaisAdministrativas)}});
@@ -219,7 +219,7 @@ void TfrmAuditoriaDeMensalidades_Preparar_Cemiterio::MontaFiliais()
 
 void TfrmAuditoriaDeMensalidades_Preparar_Cemiterio::MontaFiliaisUsuario()
 {
-    monta(cmbFiliaisUsuario, QStringLiteral("-- TODAS AS FILIAIS --"),
+    montaCbbAuditoria(cmbFiliaisUsuario, QStringLiteral("-- TODAS AS FILIAIS --"),
           QStringLiteral("select idFilial as id, nmFilial as nm from tbgFilial"
                          " where cast(:a as integer) = 0 or idFilialAdministrativa = :a order by nmFilial"),
           {{QStringLiteral("a"), ui::CbbChaveEscolhida(cmbFiliaisAdmUsuario)}});

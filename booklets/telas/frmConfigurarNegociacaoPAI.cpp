@@ -6,10 +6,12 @@
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/db/Consulta.h"
+#include "core/db/Query.h"
 #include "core/ui/Listas.h"
 #include "registries/enderecos/frmCadastraCEP.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,7 +29,7 @@ const QString kSemBoleto = QStringLiteral("Verifique a forma de pagamento. Não 
 
 QDate dataDigitada(const QLineEdit *e) { return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
-QTreeWidget *lista(QWidget *pai, const QStringList &colunas)
+QTreeWidget *listaNegociacao(QWidget *pai, const QStringList &colunas)
 {
     auto *l = new QTreeWidget(pai);
     l->setRootIsDecorated(false);
@@ -56,7 +58,7 @@ TfrmConfigurarNegociacaoPAI::TfrmConfigurarNegociacaoPAI(QWidget *parent) : Tfrm
     LblCEP = new QLabel(this);
     for (QLabel *l : {LblContrato, LblCliente, LblTelefone, LblEndereco, LblBairroCidade, LblCEP})
         g->addWidget(l, r++, 0, 1, 4);
-    LSV = lista(this, {QStringLiteral("Referência"), QStringLiteral("Vencimento"), QStringLiteral("Valor")});
+    LSV = listaNegociacao(this, {QStringLiteral("Referência"), QStringLiteral("Vencimento"), QStringLiteral("Valor")});
     g->addWidget(LSV, r++, 0, 1, 4);
     auto campo = [&](const QString &rotulo, QLineEdit *e, int coluna) {
         g->addWidget(new QLabel(rotulo, this), r, coluna);
@@ -85,7 +87,7 @@ TfrmConfigurarNegociacaoPAI::TfrmConfigurarNegociacaoPAI(QWidget *parent) : Tfrm
     g->addWidget(CmbFormaPagamento, r++, 3);
     btnLancarFaturas = new QPushButton(QStringLiteral("&Lançar Faturas"), this);
     g->addWidget(btnLancarFaturas, r++, 0);
-    LSVFaturasDaNegociacao = lista(this, {QStringLiteral("Vencimento"), QStringLiteral("Valor"),
+    LSVFaturasDaNegociacao = listaNegociacao(this, {QStringLiteral("Vencimento"), QStringLiteral("Valor"),
                                           QStringLiteral("Forma de Pagamento")});
     g->addWidget(LSVFaturasDaNegociacao, r++, 0, 1, 4);
     BtnGravar = new QPushButton(QStringLiteral("&Gravar"), this);

@@ -7,6 +7,7 @@
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/db/Consulta.h"
+#include "core/ui/MessageSink.h"
 #include "core/db/Query.h"
 
 #include <QGridLayout>
@@ -31,7 +32,7 @@ QTreeWidget *listaNeg(QWidget *pai, const QStringList &colunas)
     return l;
 }
 
-QString dataOuVazio(const db::Query &q, const char *campo)
+QString dataNegOuVazio(const db::Query &q, const char *campo)
 {
     const db::Field f = q.fieldByName(QLatin1String(campo));
     return f.isNull() ? QString() : f.asDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -221,8 +222,8 @@ void TfrmPropNegociacao::MontaFaturas()
                            nullptr, {{QStringLiteral("n"), idNegociacao}});
     for (q->first(); !q->eof(); q->next()) {
         auto *it = new QTreeWidgetItem(
-            LsvFaturas, {q->fieldByName(QStringLiteral("cdReferencia")).asString().trimmed(), dataOuVazio(*q, "dtVencimento"),
-                         dataOuVazio(*q, "dtVencimentoNovo"), dataOuVazio(*q, "dtPago"), dataOuVazio(*q, "dtPagoNovo"),
+            LsvFaturas, {q->fieldByName(QStringLiteral("cdReferencia")).asString().trimmed(), dataNegOuVazio(*q, "dtVencimento"),
+                         dataNegOuVazio(*q, "dtVencimentoNovo"), dataNegOuVazio(*q, "dtPago"), dataNegOuVazio(*q, "dtPagoNovo"),
                          valorOuVazio(*q, "vlFatura"), valorOuVazio(*q, "vlFaturaNovo"), valorOuVazio(*q, "vlPago"),
                          valorOuVazio(*q, "vlPagoNovo")});
         it->setData(0, Qt::UserRole, q->fieldByName(QStringLiteral("idFatura")).asInteger());

@@ -12,7 +12,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
+#include <QRadioButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTreeWidget>
 
 using testsupport::DbTest;
@@ -98,7 +100,8 @@ protected:
     void le(TfrmAuditoriaDeMensalidades &f, const QString &codigo)
     {
         f.EdtCdBarras->setText(codigo);
-        QTest::keyClick(f.EdtCdBarras, Qt::Key_Return);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(f.EdtCdBarras, &enter);
     }
     QString auditada(int idFatura)
     {

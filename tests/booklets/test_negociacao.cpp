@@ -6,7 +6,9 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Modal.h"
 #include "tests/support/PgFixture.h"
+#include "core/Local.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -186,7 +188,9 @@ TEST_F(Negociacao, ChecksRunBeforeAnythingIsWritten)
     EXPECT_EQ(rec.last(), QStringLiteral("Operação Concluída!")) << rec.texts().join('\n').toStdString();
     EXPECT_EQ(escritos(), QStringLiteral("1 1 1 1 1 0"));
 
-    // a seven-digit postal code: the dialog cancelled writes nothing
+    // a seven-digit postal code: the dialog cancelled writes nothing (its address service is out of reach)
+    for (const QString &secao : {Local->nmSistema, QStringLiteral("Quorvane")})
+        Local->Ini->WriteString(secao, QStringLiteral("EnderecoServicoCEP"), QStringLiteral("http://127.0.0.1:1"));
     fatura(2, "01/2031", "2031-01-10", "40.00");
     int dialogos = 0;
     testsupport::QuandoModal([&](QWidget *w) {
