@@ -24,7 +24,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace auditoria;
+using auditoria::LinhaAuditoria;
+using auditoria::LinhaResumo;
 
 namespace {
 
@@ -195,7 +196,7 @@ void TfrmAuditoriaDeMensalidades::FormShow()
     EdtCdBarras->setFocus();
 }
 
-QList<LinhaAuditoria> TfrmAuditoriaDeMensalidades::Carrega() { return FaturasPlano(Filtro); }
+QList<LinhaAuditoria> TfrmAuditoriaDeMensalidades::Carrega() { return auditoria::FaturasPlano(Filtro); }
 
 void TfrmAuditoriaDeMensalidades::MontaQry()
 {
@@ -227,8 +228,8 @@ void TfrmAuditoriaDeMensalidades::MostraLinha(int i)
     QStringList t{l.cdContrato, l.cdReferencia};
     if (m_cemiterio)
         t << l.nmPessoa;
-    t << Valor8(l.vlFatura) << l.dtVencimento.toString(QStringLiteral("dd/MM/yyyy")) << dataHora(l.dtPago)
-      << (l.temVlPago ? Valor8(l.vlPago) : QString()) << dataHora(l.dtAuditada) << l.nmUsuarioAudita << l.grupo;
+    t << auditoria::Valor8(l.vlFatura) << l.dtVencimento.toString(QStringLiteral("dd/MM/yyyy")) << dataHora(l.dtPago)
+      << (l.temVlPago ? auditoria::Valor8(l.vlPago) : QString()) << dataHora(l.dtAuditada) << l.nmUsuarioAudita << l.grupo;
     for (int c = 0; c < t.size(); ++c)
         it->setText(c, t[c]);
 }
@@ -254,9 +255,9 @@ void TfrmAuditoriaDeMensalidades::AtualizaResumo(int grupo)
     auto escreve = [](QTreeWidgetItem *it, const LinhaResumo &r) {
         it->setText(0, r.grupo);
         it->setText(1, QString::number(r.qtAuditadas));
-        it->setText(2, Valor8(r.vlAuditadas));
+        it->setText(2, auditoria::Valor8(r.vlAuditadas));
         it->setText(3, QString::number(r.qtNaoAuditadas));
-        it->setText(4, Valor8(r.vlNaoAuditadas));
+        it->setText(4, auditoria::Valor8(r.vlNaoAuditadas));
     };
     const int n = m_resumo.grupos.size();
     if (LSVResumo->topLevelItemCount() != n + 2) {   // a new group: the whole summary again
@@ -276,7 +277,7 @@ void TfrmAuditoriaDeMensalidades::AuditaLinha(int i)
         return;
     }
     try {
-        l.dtAuditada = AuditaFatura(l.idFatura);
+        l.dtAuditada = auditoria::AuditaFatura(l.idFatura);
     } catch (const db::ProcedimentoRecusado &e) {
         Local->MSG_OK(e.mensagemServidor().isEmpty() ? QString::fromUtf8(e.what()) : e.mensagemServidor(), true);
         return;
@@ -319,7 +320,7 @@ void TfrmAuditoriaDeMensalidades::LeCodigo(const QString &texto)
         return;
     }
     QString cd = r.cdContrato, ref = r.cdReferencia;
-    if (r.boletoBancario && !FaturaDoBoleto(texto.trimmed(), cd, ref))
+    if (r.boletoBancario && !auditoria::FaturaDoBoleto(texto.trimmed(), cd, ref))
         Local->MSG_OK(QStringLiteral("O boleto não foi identificado!"), true);
     if (!ProcuraEAuditaFatura(cd, ref))
         Local->MSG_OK(kNaoEncontrada, true);
@@ -345,7 +346,7 @@ void TfrmAuditoriaDeMensalidades::btnNaoAuditadaClick()
         return;
     }
     try {
-        DesfazAuditoria(l.idFatura);
+        auditoria::DesfazAuditoria(l.idFatura);
     } catch (const db::ProcedimentoRecusado &e) {
         Local->MSG_OK(e.mensagemServidor().isEmpty() ? QString::fromUtf8(e.what()) : e.mensagemServidor(), true);
         return;
@@ -366,7 +367,7 @@ void TfrmAuditoriaDeMensalidades::IncluirOcorrencia1Click()
         return;
     }
     ExecutaAcao([&] {
-        Local->MSG_OK(IncluiOcorrencia(it->data(0, Qt::UserRole).toInt())
+        Local->MSG_OK(auditoria::IncluiOcorrencia(it->data(0, Qt::UserRole).toInt())
                           ? QStringLiteral("Fatura Marcada Como Obtida Ocorrência")
                           : QStringLiteral("Fatura Já Marcada Como Obtida Ocorrência"));
     });
@@ -380,7 +381,7 @@ void TfrmAuditoriaDeMensalidades::RemoverOcorrencia1Click()
         return;
     }
     ExecutaAcao([&] {
-        RemoveOcorrencia(it->data(0, Qt::UserRole).toInt());
+        auditoria::RemoveOcorrencia(it->data(0, Qt::UserRole).toInt());
         Local->MSG_OK(QStringLiteral("Fatura DesMarcada Como Obtida Ocorrência"));
     });
 }
@@ -468,7 +469,7 @@ void TfrmAuditoriaDeMensalidadesCemiterio::FormShow()
     pnlLateral->hide();
 }
 
-QList<LinhaAuditoria> TfrmAuditoriaDeMensalidadesCemiterio::Carrega() { return FaturasCemiterio(Filtro); }
+QList<LinhaAuditoria> TfrmAuditoriaDeMensalidadesCemiterio::Carrega() { return auditoria::FaturasCemiterio(Filtro); }
 
 void TfrmAuditoriaDeMensalidadesCemiterio::LeCodigo(const QString &texto)
 {
@@ -640,7 +641,7 @@ void TfrmAuditarManualmente::MontaFaturas()
     if (idContrato == 0)
         return;
     const int tipo = rbMigracao->isChecked() ? 1 : rbAditivo->isChecked() ? 2 : 0;
-    for (const LinhaAuditoria &l : FaturasDoContrato(Filtro, idContrato, tipo)) {
+    for (const LinhaAuditoria &l : auditoria::FaturasDoContrato(Filtro, idContrato, tipo)) {
         auto *it = new QTreeWidgetItem(LsvFaturas, {l.cdReferencia, l.dtVencimento.toString(QStringLiteral("dd/MM/yyyy")),
                                                     dataHora(l.dtPago), QStringLiteral("R$ ") + l.vlFatura.formatado(),
                                                     l.temVlPago ? l.vlPago.formatado() : QString(),

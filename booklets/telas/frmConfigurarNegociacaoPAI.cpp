@@ -21,7 +21,18 @@
 
 QV_REGISTRA_TELA(TfrmConfigurarNegociacaoPAI);
 
-using namespace negociacao;
+using negociacao::CEPCompleto;
+using negociacao::ContratoNegociacao;
+using negociacao::ErroDocumentoTitular;
+using negociacao::FaturaAberta;
+using negociacao::FaturasAbertas;
+using negociacao::FormaPagamentoBoleto;
+using negociacao::GravaNegociacao;
+using negociacao::LeContrato;
+using negociacao::PedidoNegociacao;
+using negociacao::ResultadoNegociacao;
+using negociacao::TextoParaValor;
+using negociacao::TextoValor;
 
 namespace {
 

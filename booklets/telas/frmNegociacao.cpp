@@ -17,7 +17,10 @@
 
 QV_REGISTRA_TELA(TfrmNegociacao);
 
-using namespace negociacao;
+using negociacao::ExcluiNegociacao;
+using negociacao::NegociacaoDoContrato;
+using negociacao::NegociacoesDoContrato;
+using negociacao::TextoValor;
 
 namespace {
 
@@ -55,7 +58,7 @@ TfrmNegociacao::TfrmNegociacao(QWidget *parent) : TfrmSimples(parent)
     auto *g = new QGridLayout(this);
     BtnOutroContrato = new QPushButton(QStringLiteral("&Outro Contrato"), this);
     btnExcluirNegociacao = new QPushButton(QStringLiteral("&Excluir Negociação"), this);
-    btnExcluirNegociacao->setProperty("tag", op::ExcluiNegociacao);
+    btnExcluirNegociacao->setProperty("tag", negociacao::op::ExcluiNegociacao);
     LblContrato = new QLabel(this);
     LblCliente = new QLabel(this);
     LblEmail = new QLabel(this);
@@ -153,7 +156,7 @@ void TfrmNegociacao::btnExcluirNegociacaoClick()
         Local->MSG_OK(QStringLiteral("A Negociação possui fatura(s) paga(s). Não é possível excluí-la"));
         return;
     }
-    if (!Local->TemPermissao(op::ExcluiNegociacao)) {
+    if (!Local->TemPermissao(negociacao::op::ExcluiNegociacao)) {
         Local->MSG_OK(QStringLiteral("Seu usuário não tem permissão para excluir Negociação!"));
         return;
     }

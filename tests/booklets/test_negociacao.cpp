@@ -135,6 +135,7 @@ TEST_F(Negociacao, TickedSumIsTheInstalmentAndTheSaveIsOneTransaction)
     EXPECT_TRUE(rec.last().contains(QStringLiteral("Lançar Faturas"))) << rec.last().toStdString();
     EXPECT_EQ(escritos(), QStringLiteral("0 0 0 0 0 0"));
     marca(f.LSV, QStringLiteral("03/2031"), false);
+    f.EdtJustificativa->setText(QStringLiteral("Cliente pediu"));
     f.BtnGravar->click();
     EXPECT_EQ(rec.last(), QStringLiteral("Operação Concluída!")) << rec.texts().join('\n').toStdString();
     EXPECT_EQ(escritos(), QStringLiteral("1 1 2 1 1 0"));
@@ -252,7 +253,7 @@ TEST_F(Negociacao, ListAndDeletion)
     EXPECT_EQ(escritos(), QStringLiteral("1 1 2 1 1 0"));
 
     // a paid negotiation is refused, also to whom holds the right, also on the server
-    entraComo(7, QStringLiteral("NEGOCIA"), kDireitos);
+    entraComo(10, QStringLiteral("NEGOCIA2"), kDireitos);
     sql("update cntFatura set vlPago = 22.34, dtPago = localtimestamp where idTipoFatura = 18");
     f.LSV->setCurrentItem(f.LSV->topLevelItem(0));
     f.btnExcluirNegociacao->click();
