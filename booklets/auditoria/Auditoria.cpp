@@ -125,7 +125,7 @@ QList<LinhaAuditoria> FaturasCemiterio(const FiltroAuditoria &f)
         "   and (cast(:filial as integer) = 0 or FC.idFilialBaixa = :filial)"
         "   and FC.dtPago >= :ini and FC.dtPago < cast(:fim as date) + 1"
         "   and FC.idPessoaBaixa = :usuario"
-        "   and (cast(:codigo as varchar) = '' or FC.codigo = :codigo)"
+        "   and (coalesce(cast(:codigo as varchar), '') = '' or FC.codigo = :codigo)"
         " order by FC.nmLogin, FC.dtPago, FC.codigo"));
     q.bind(QStringLiteral("tipo"), f.idTipoPesquisa);
     q.bind(QStringLiteral("aud"), f.ExibeAuditados);

@@ -250,6 +250,8 @@ TEST_F(Auditoria, FilterDialogChecks)
 
 TEST_F(Auditoria, CemeteryScansBySaleAndContract)
 {
+    sql("insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (10, 'MANUTENÇÃO'),"
+        " (11, 'VENDA DE JAZIGO'), (12, 'VENDA DE JAZIGO - ENTRADA') on conflict do nothing");
     sql("insert into cmtPlanoManutencao (idPlanoManutencao, nmPlanoManutencao) overriding system value values (1, 'Manutenção')");
     sql("insert into CmtContrato (idContrato, cdContrato, idFilial, idPessoa, idPlanoManutencao) overriding system value"
         " values (1, 123, 1, 701, 1)");
@@ -260,7 +262,6 @@ TEST_F(Auditoria, CemeteryScansBySaleAndContract)
     sql(QStringLiteral("update cntFatura set idContrato = null where idFatura in (%1, %2)").arg(m).arg(v));
     sql(QStringLiteral("insert into cmtFaturaCarne (idCarne, idFatura) values (%1, %2)").arg(carne).arg(m));
     sql(QStringLiteral("insert into cmtFaturaVenda (idVenda, idFatura) values (45, %1)").arg(v));
-    entraComo(60, QStringLiteral("AUDITOR"), {106400010});
     MessageRecorder rec;
     TfrmAuditoriaDeMensalidadesCemiterio f;
     abre(f);

@@ -116,7 +116,7 @@ TEST_F(TaxaMemorial, SheetAndReport)
     EXPECT_EQ(l[0], QStringLiteral("TAXA JAZIGO MEMORIAL SOLVINA|||||||"));
     EXPECT_EQ(l[1], QStringLiteral("De: 01/03/2024 até 31/03/2024|||||||"));
     EXPECT_EQ(l[2], QStringLiteral("Empresa: Memorial Ltda|||||||"));
-    EXPECT_EQ(l[5], QStringLiteral("||||||||"));
+    EXPECT_EQ(l[5], QStringLiteral("|||||||"));
     EXPECT_EQ(l[6], QStringLiteral("CONTRATO|SERVIÇO|REFERÊNCIA|VENCIMENTO|PAGAMENTO|VALOR|USUÁRIO|FILIAL"));
     // the user's column holds the cashier's name, whatever the fixture gave him
     auto semUsuario = [](QString t) {
