@@ -164,8 +164,8 @@ const char *const kArvore = R"(&Programa
   Monitoramento Pós-Venda Manual | 109000038 | TfrmMonitoramentoPosVendaManual
   -
   Negociação de &Parcelas Em Boleto
-    &Cadastra Negociação | 109000140 | TfrmConfigurarNegociacaoPAI
-    C&onsulta Negociação | 109000141 | TfrmNegociacao
+    &Cadastra Negociação | * | TfrmConfigurarNegociacaoPAI
+    C&onsulta Negociação | * | TfrmNegociacao
   -
   Assinatura Eletrônica | 104240011 | TfrmSolicitacaoAssinaturaEletronica
   Tabela de preços de serviços | * | TfrmTabelaDePrecosDeServicos
@@ -213,8 +213,8 @@ const char *const kArvore = R"(&Programa
   Variáveis do Word | * | TfrmVariaveisDoWord
 Auditoria
   Auditar Mensalidades
-    Auditoria de Mensalidades Planos | 104270000 | TfrmAuditoriaDeMensalidades_Preparar
-    Auditoria de Mensalidades Cemitério | 106400010 | TfrmAuditoriaDeMensalidades_Preparar_Cemiterio
+    Auditoria de Mensalidades Planos | * | TfrmAuditoriaDeMensalidades_Preparar
+    Auditoria de Mensalidades Cemitério | * | TfrmAuditoriaDeMensalidades_Preparar_Cemiterio
 Tavoro Negócios
   Imprimir
     Valores Acumulados | 107051005 | TfrmImpValoresEmAberto
@@ -342,7 +342,7 @@ Tavoro Negócios
     Produção CPD - Analítico | 109000024 | TfrmImpProducaoCPDAnalitico
     Solicitações CPD | 109000026 | TfrmImpSolicitacaoCPD
     Acompanhamento Solicitações | 109000027 | TfrmImpAcompanhamentoSolicitacoes
-  Vendas Taxa Jazigo Memorial | 107051034 | TfrmTaxaJazigoMemorial
+  Vendas Taxa Jazigo Memorial | * | TfrmTaxaJazigoMemorial
   Outros
     Motivos de Compra | 106060130 | TfrmImpMotivoCompra
     Ultima Publicidade | 106060230 | TfrmImpUltimaPublicidade

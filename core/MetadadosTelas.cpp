@@ -124,6 +124,11 @@ TfrmImpExtratoFinanceiroDeDebitos | Extrato Financeiro de Débitos | 105112200 |
 TfrmImpArquivosPorContrato | Arquivos gerados por contrato | 106035000 | 106035000 | 0 0 0
 TfrmLancamentoGlobal_Cemiterio | Lançamento Global de Parcelas do Cemitério | 106030000 | 106030000 | 0 0 0
 TfrmSalvaArqRemessa_Cemiterio | Salvar Arquivo de Remessa do Cemitério | 106042000 | 106042000 | 0 0 0
+TfrmConfigurarNegociacaoPAI | Configurar Negociação | 109000140 | 109000140 | 0 0 0
+TfrmNegociacao | Negociações Efetuadas | 109000141 | 109000141 | 0 0 0
+TfrmAuditoriaDeMensalidades_Preparar | Preparar Auditoria de Mensalidades | 104270000 | 104270000 | 0 0 0
+TfrmAuditoriaDeMensalidades_Preparar_Cemiterio | Auditoria de Mensalidades Cemitério | 106400010 | 106400010 | 0 0 0
+TfrmTaxaJazigoMemorial | Taxa Jazigo Memorial | 107051034 | 107051034 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()

@@ -345,6 +345,7 @@ SUBAREAS = {
         ('dispensas',),                                    # fee waivers: requests, variables, effect, files
         ('arquivos',),                                     # print files, launches: no widgets
         ('impressao',),                                    # booklet and boleto printing: layout, records, PDF
+        ('negociacao', 'auditoria', 'relatorios'),         # debt negotiation, fee audits, reports: no widgets
         ('telas',),                                        # the booklet screens and dialogs
     ],
     'banking': [

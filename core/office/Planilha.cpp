@@ -435,6 +435,15 @@ bool escrevePlanilha(QIODevice &dev, const Planilha &p, TabelaDeFormatos &fmt)
             descarrega();
     }
     x.writeEndElement();   // sheetData
+    if (!p.mesclas().isEmpty()) {
+        x.writeStartElement(QStringLiteral("mergeCells"));
+        x.writeAttribute(QStringLiteral("count"), QString::number(p.mesclas().size()));
+        for (const QString &m : p.mesclas()) {
+            x.writeEmptyElement(QStringLiteral("mergeCell"));
+            x.writeAttribute(QStringLiteral("ref"), m);
+        }
+        x.writeEndElement();
+    }
     if (p.tamanhoPapel() > 0) {
         x.writeEmptyElement(QStringLiteral("pageMargins"));
         for (const auto &[lado, valor] : {std::pair{"left", "0.7"}, {"right", "0.7"}, {"top", "0.75"},

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -96,6 +97,9 @@ public:
     // Paper of the printed sheet as the spreadsheet's code (9 = A4); 0 leaves the default.
     void setTamanhoPapel(int codigo) { m_papel = codigo; }
     int tamanhoPapel() const { return m_papel; }
+    // Merged ranges ("A1:C1"), written in the order given.
+    void mescla(const QString &intervalo) { m_mesclas << intervalo; }
+    const QStringList &mesclas() const { return m_mesclas; }
 
 private:
     QString m_nome;
@@ -108,6 +112,7 @@ private:
     QVector<QByteArray> m_midias;
     QHash<QByteArray, int> m_indiceMidia;   // hash of the bytes -> index in m_midias
     int m_papel = 0;
+    QStringList m_mesclas;
 };
 
 class PastaDeTrabalho {

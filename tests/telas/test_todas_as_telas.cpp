@@ -35,6 +35,8 @@ const QHash<QString, QString> &NaoDirigiveis()
 {
     static const QHash<QString, QString> n{
         {QStringLiteral("TfrmEscolherFiliais"), QStringLiteral("picker dialog filled by its caller with the branches to offer")},
+        {QStringLiteral("TfrmConfigurarNegociacaoPAI"), QStringLiteral("opens the contract finder when shown (driven in test_negociacao)")},
+        {QStringLiteral("TfrmNegociacao"), QStringLiteral("opens the contract finder when shown (driven in test_negociacao)")},
     };
     return n;
 }
