@@ -477,6 +477,32 @@ begin
     p_Retorno := 0;
 end $$;
 
+-- ---------------------------------------------------------------- contract history
+-- The pre-contract screen writes its sale's history too (insert, edition, deletion, activation and the
+-- changes of its members), under the sale's number.
+create or replace function SPIcntHistoricoContrato2(
+    p_idTipoHistorico integer, p_dsHistorico varchar, p_dtHistorico timestamp, p_idUsuario integer,
+    p_cdContrato integer, p_idFilial integer, inout p_idHistoricoContrato integer default null,
+    out p_Retorno integer)
+language plpgsql as $$
+declare
+    v_id integer := fnUsuarioObrigatorio();
+begin
+    if not fnChecaPermissao(array[102031000, 102031001, 105020000, 192500001, 106060018, 109000008, 109000009,
+                                  107051007, 109000258], 'Sem permissão para Incluir nesta janela!') then
+        p_Retorno := -1;
+        return;
+    end if;
+    if v_id is null or p_idTipoHistorico is null or p_cdContrato is null then
+        p_Retorno := -1;
+        return;
+    end if;
+    insert into cntHistoricoContrato (idTipoHistorico, dsHistorico, dtHistorico, idUsuario, cdContrato, idFilial)
+    values (p_idTipoHistorico, left(p_dsHistorico, 500), localtimestamp, v_id, p_cdContrato, p_idFilial)
+    returning idHistoricoContrato into p_idHistoricoContrato;
+    p_Retorno := p_idHistoricoContrato;
+end $$;
+
 create table if not exists segRotinaPrograma (nmRotina varchar(63) primary key);
 insert into segRotinaPrograma (nmRotina) values
     ('spicomvenda2'), ('spucomvenda'), ('spucomvenda_flexcluida'),

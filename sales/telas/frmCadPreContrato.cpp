@@ -801,6 +801,8 @@ void TfrmCadPreContrato::ExecutaGravacao(TOperacao op)
 void TfrmCadPreContrato::AposExecutarGravacao()
 {
     TfrmCad_SPMestreDetalhe::AposExecutarGravacao();
+    Gravada = LeVenda(ChaveID);
+    tsAnexosShow();
     // The request follows a 109000142 user's alteration, after the sale's own commit.
     if (gravacaoAlteracao && PermiteAlteracaoCPD && Gravada.idSolicitacao > 0) {
         try {

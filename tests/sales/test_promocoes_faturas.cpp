@@ -67,6 +67,7 @@ insert into comPromocaoIndicouGanhou (idPromocaoGanhou, nmPromocao, dtInicio, dt
 insert into comPromocaoIndicouGanhouTipoVenda values (7, 114);
 insert into comPromocaoIndicouGanhouFilial values (7, 1);
 insert into comPromocaoIndicouGanhouStatusAdimplencia values (7, 1);
+insert into cntVevevServico (idVevevServico, nmVevevServico) overriding system value values (6, 'FUNCIONARIOS');
 insert into cntServico (idServico, dsServico, idVevevServico) overriding system value values (60, 'PLANO FUNCIONARIO', 6);
 insert into cntContrato (idContrato, cdContrato, idPessoa, idStatus, idTipo, idStatusAdimplenciaComercial)
     overriding system value values (502, 1002, 701, 1, 1, 1), (503, 1003, 701, 1, 1, 5);
@@ -135,7 +136,7 @@ insert into cntServico (idServico, dsServico, vlServico, vlDependenteAdicional) 
     // A failure inside takes everything back with the caller's transaction.
     sql("update cntFatura set vlFatura = 50, vlDesconto = 0; delete from cntServicoFatura; "
         "update cntContrato set idStatus = 6 where idContrato = 501");
-    entraComo(9001, QStringLiteral("vendedora"), {106060018, 109000008});   // may not change the contract's status
+    entraComo(9002, QStringLiteral("outra"), {106060018, 109000008});   // may not change the contract's status
     c.begin();
     EXPECT_ANY_THROW(AtualizarFaturasVencidas(*local, idVenda));
     c.rollback();

@@ -142,7 +142,7 @@ TEST_F(SolicitacaoModelo, MoverSolicitacaoDeVendaExige109000142)
     const QList<db::ArgProc> args{{QStringLiteral("idSolicitacao"), id}, {QStringLiteral("idFilial"), 2},
                                   {QStringLiteral("idOperacao"), ocResgate}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}};
     EXPECT_THROW(chama(QStringLiteral("SPUcpdSolicitacaoPermissaoCPD"), args), db::ProcedimentoRecusado);
-    entraComo(9001, QStringLiteral("filial"), {109000142});
+    entraComo(9002, QStringLiteral("cpd"), {109000142});
     chama(QStringLiteral("SPUcpdSolicitacaoPermissaoCPD"), args);
     EXPECT_EQ(ownerValue(QStringLiteral("select idFilial * 100 + idOperacao from cpdSolicitacao where idSolicitacao = %1").arg(id)).toInt(), 206);
 }

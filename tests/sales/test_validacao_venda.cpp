@@ -141,9 +141,11 @@ TEST_F(ValidacaoVenda, FaturasVencidasDoContrato)
     EXPECT_EQ(verifica(contexto()), QString());
     sql("update cntContrato set idStatus = 1 where idContrato = 501");
     // A user with 109000142 is never checked.
-    entraComo(9001, QStringLiteral("vendedora"), {106060018, 109000008, 109000142});
-    EXPECT_EQ(verifica(contexto()), QString());
-    entraComo(9001, QStringLiteral("vendedora"), codigosDaTela());
+    {
+        TSessaoUsuario cpd;
+        cpd.Permissoes << QStringLiteral("109000142");
+        EXPECT_FALSE(ValidaGravacao(cpd, d, contexto()).has_value());
+    }
     // A number no contract has.
     d.cdContrato = 4242;
     EXPECT_EQ(verifica(contexto()), QStringLiteral("Contrato Inexistente para o Número Informado"));

@@ -3,6 +3,8 @@
 #include "tests/sales/FixtureVenda.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/db/Consulta.h"
+#include <QDebug>
 #include "sales/venda/ListaVendas.h"
 
 using namespace venda;
@@ -147,7 +149,7 @@ TEST_F(Venda, UmaConclusaoSomente)
 
 TEST_F(Venda, ExclusaoEAtivacao)
 {
-    entraComo(9001, QStringLiteral("vendedora"), {106060018, 109000008, 109000009, 107051007, 109000258});
+    entraComo(9002, QStringLiteral("gerente"), {106060018, 109000008, 109000009, 107051007, 109000258});
     TVenda v(*local);
     const ResultadoInsercao r = v.Insere(vendaValida());
     v.Exclui(r.idVenda);
@@ -210,7 +212,8 @@ TEST_F(Venda, ListaMostraAsVendasDoUsuarioE25AoAbrir)
     EXPECT_THROW(MontaQryVendas(*local, {false, 0, lpCodContrato, QStringLiteral("12a")}), std::invalid_argument);
 
     // With 109000011 the sales of the branches the user sees come too.
-    entraComo(9001, QStringLiteral("vendedora"), {106060018, 109000011});
-    sql("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9001, 1)");
+    entraComo(9002, QStringLiteral("supervisora"), {106060018, 109000011});
+    sql("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9002, 1)");
     EXPECT_EQ(linhas(MontaQryVendas(*local, {false, 0, lpNomeCliente, QStringLiteral("OUTRO")})), 3);
+    EXPECT_EQ(linhas(MontaQryVendas(*local, {false, 0, lpNomeCliente, QStringLiteral("CLIENTE")})), 29);
 }
