@@ -35,7 +35,7 @@ int main(int argc, char **argv)
         " insert into comVenda (cdContrato, idTipoVenda, idFilial, nmCliente, nmCidade, cdCPF, cdVendaApp, idUsuarioCadastro,"
         "                       dtRegistro, dtVenda)"
         " select 2000000 + g, 114, 1 + g % 20, n.p[1 + g % 20] || ' ' || n.s[1 + (g / 20) % 10] || ' ' || g,"
-        "        n.c[1 + (g / 7) % 8], lpad(g::text, 11, '0'), 'APP' || g, case when g % 50 = 0 then null end,"
+        "        n.c[1 + (g / 7) % 8], lpad(g::text, 11, '0'), 'APP' || g, case when g % 50 = 0 then null::integer end,"
         "        timestamp '2020-01-01' + g * interval '1 minute', timestamp '2020-01-01' + g * interval '1 minute'"
         "   from generate_series(1, %1) g, n;").arg(vendas));
     const double s = carga.nsecsElapsed() / 1e9;
@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     env.owner.exec(QStringLiteral("vacuum analyze comVenda"));
 
     // A user who sees every branch (so the searches scan the whole base) and owns most sales.
-    testsupport::entraComo(env.owner, 9001, QStringLiteral("bench"), {106060018, 109000011}, &env.dm.ADOConnection1);
+    testsupport::entraComo(env.owner, 9001, QStringLiteral("bench"), {106060018, 109000011});
     env.owner.exec(QStringLiteral("update comVenda set idUsuarioCadastro = 9001 where idUsuarioCadastro is null and idVenda % 50 <> 0;"
                                   "insert into segVisibilidadeFilial (idUsuario, idFilial) select 9001, idFilial from tbgFilial"
                                   " on conflict do nothing"));
