@@ -86,7 +86,7 @@ const char *const kArvore = R"(&Programa
     Contatos de E-mail do Atendimento Pós Serviço | 114000041 | TfrmCadContatosEmailAtendimentoPosServico
     -
     Pré-Contrato
-      Cadastro de Pré-contratos | 106060018 | TfrmCadPreContrato
+      Cadastro de Pré-contratos | * | TfrmCadPreContrato
       Promoção Carência / Adesão | 109000159 | TfrmCadPromocaoCarencia
       Promoção Tipo Venda | 109000160 | TfrmCadPromocaoTipoVenda
       Promoção Indicou/Ganhou | 114000085 | TfrmCadPromocaoIndicouganhou

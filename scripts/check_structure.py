@@ -340,6 +340,11 @@ SUBAREAS = {
         ('baixa',),                                        # the settlement domain: process, payments, withdrawal
         ('telas',),                                        # the settlement screen, its frames and dialogs
     ],
+    'sales': [
+        ('solicitacao',),                                  # the back-office request model: codes, derived status
+        ('venda',),                                        # the sale: record, writes, save checks, promotions
+        ('telas',),                                        # the pre-contract screens
+    ],
     'booklets': [
         ('codigobarras',),                                 # the own booklet barcode: pure functions
         ('dispensas',),                                    # fee waivers: requests, variables, effect, files

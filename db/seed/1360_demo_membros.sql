@@ -19,7 +19,7 @@ select o.idOperacao, 1 from segOperacao o
  where exists (select 1 from segVevev where idVevev = 1)
    and not exists (select 1 from segOperacaoVevev ov where ov.idOperacao = o.idOperacao and ov.idVevev = 1);
 
-insert into comTipoVenda (dsTipoVenda, idTipoContrato)
+insert into comTipoVenda (nmTipoVenda, idTipoContrato)
 select 'PORTA A PORTA', min(idTipo) from cntTipoContrato having not exists (select 1 from comTipoVenda);
 update comVenda set idTipoVenda = (select min(idTipoVenda) from comTipoVenda)
  where idVenda in (1, 2) and idTipoVenda is null;

@@ -34,7 +34,7 @@ insert into cntServico (idServico, dsServico, flCobrancaIndividual, flSeguro) ov
 insert into cntCobertura (idCobertura, nmCobertura, qtdBeneficiario, flPorBeneficiario) overriding system value values
     (961, 'MORTE NATURAL', 2, true), (962, 'AUXÍLIO FUNERAL', 1, true), (963, 'INVALIDEZ', 0, true);
 insert into cntServicoCobertura (idServico, idCobertura) values (902, 961), (902, 962), (902, 963), (905, 961);
-insert into comTipoVenda (idTipoVenda, dsTipoVenda, idTipoContrato) overriding system value values (1, 'PORTA A PORTA', 1);
+insert into comTipoVenda (idTipoVenda, nmTipoVenda, idTipoContrato) overriding system value values (1, 'PORTA A PORTA', 1);
 insert into cntCarencia (idTipoContrato, idServico, nrIdadeDe, nrIdadeAte, qtDiasCarencia, qtDiasCarenciaAposAdesao) values
     (1, 901, 0, 59, 90, 120), (5, 901, 0, 59, 60, 30);
 insert into tbgPessoa (idPessoa, nmPessoa, cdCPF, flPessoaFisica, cdFoneSMS, dsEmail) values

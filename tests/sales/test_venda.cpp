@@ -1,0 +1,219 @@
+// The sale record: its writes with their history, the rules of alteration, conclusion, deletion and
+// activation, the list, and the payment form.
+#include "tests/sales/FixtureVenda.h"
+#include "core/db/DbError.h"
+#include "core/db/Query.h"
+#include "core/db/Consulta.h"
+#include <QDebug>
+#include "sales/venda/ListaVendas.h"
+
+using namespace venda;
+
+class Venda : public testsupport::FixtureVenda {
+protected:
+    void SetUp() override
+    {
+        FixtureVenda::SetUp();
+        if (HasFatalFailure())
+            return;
+        entraComo(9001, QStringLiteral("vendedora"), codigosDaTela());
+    }
+};
+
+TEST_F(Venda, FormaDePagamentoIdaEVolta)
+{
+    TVenda v(*local);
+    for (int forma : {fpCarne, fpBoleto, fpDebitoAutomatico, fpDomicilio, fpRecorrente}) {
+        DadosVenda d = vendaValida();
+        d.formaPagamento = forma;
+        const int id = v.Insere(d).idVenda;
+        EXPECT_EQ(LeVenda(id).dados.formaPagamento, forma) << forma;
+    }
+    // Débito Automático stores only its flag, without account data.
+    EXPECT_EQ(conta("select count(*) from comVenda where flGeraDebito and not flGeraBoleto and not flDomicilio"
+                    " and not flGeraRecorrencia and cdContaBancoDebito is null"), 1);
+}
+
+TEST_F(Venda, InclusaoDaONumeroUnicoEGravaHistorico)
+{
+    sql("insert into comVenda (cdContrato, idTipoVenda, idFilial) values (1000000, 114, 1)");
+    sql("select setval('seqcdContratoVenda', 1000)");   // the next numbers collide with the contract and the sale
+    sql("insert into cntContrato (idContrato, cdContrato, idStatus, idTipo) overriding system value values (502, 1002, 1, 1)");
+    TVenda v(*local);
+    DadosVenda d = vendaValida();
+    d.cdContrato = 777;   // ignored: the type does not demand a contract
+    const ResultadoInsercao r = v.Insere(d);
+    EXPECT_GT(r.idVenda, 0);
+    EXPECT_EQ(r.cdContrato, 1003);
+    EXPECT_EQ(historicos(r.cdContrato, historico::Cadastro), 1);
+    const VendaGravada g = LeVenda(r.idVenda);
+    EXPECT_EQ(g.dados.cdContrato, 1003);
+    EXPECT_EQ(g.idUsuarioCadastro, 9001);
+    // A type made on an existing contract keeps the typed number.
+    d.idTipoVenda = 120;
+    d.cdContrato = 1001;
+    EXPECT_EQ(v.Insere(d).cdContrato, 1001);
+}
+
+TEST_F(Venda, AlteracaoMantemNumeroIndicacaoERegistro)
+{
+    sql("insert into comPromocaoIndicouGanhou (idPromocaoGanhou, nmPromocao, dtInicio, dtFinal) overriding system value"
+        " values (7, 'INDIQUE', localtimestamp - interval '1 day', localtimestamp + interval '9 day')");
+    TVenda v(*local);
+    DadosVenda d = vendaValida();
+    d.idContratoIndicacao = 501;
+    d.idPromocaoIndicouGanhou = 7;
+    const ResultadoInsercao r = v.Insere(d);
+    sql(QStringLiteral("update comVenda set dtRegistro = dtRegistro - interval '3 day' where idVenda = %1").arg(r.idVenda));
+    const QDateTime registro = LeVenda(r.idVenda).dtRegistro;
+
+    d.idVenda = r.idVenda;
+    d.cdContrato = 999999;
+    d.idContratoIndicacao = 0;
+    d.idPromocaoIndicouGanhou = 0;
+    d.nmCliente = QStringLiteral("JOSE PEREIRA FILHO");
+    v.Altera(d);
+    const VendaGravada g = LeVenda(r.idVenda);
+    EXPECT_EQ(g.dados.nmCliente, QStringLiteral("JOSE PEREIRA FILHO"));
+    EXPECT_EQ(g.dados.cdContrato, r.cdContrato);
+    EXPECT_EQ(g.dados.idContratoIndicacao, 501);
+    EXPECT_EQ(g.dados.idPromocaoIndicouGanhou, 7);
+    EXPECT_EQ(g.dtRegistro, registro);
+    EXPECT_TRUE(g.dtAlteracao.isValid());
+    EXPECT_EQ(historicos(r.cdContrato, historico::Edicao), 1);
+}
+
+TEST_F(Venda, AlteracaoRecusadaNaoDeixaHistorico)
+{
+    TVenda v(*local);
+    DadosVenda d = vendaValida();
+    const ResultadoInsercao r = v.Insere(d);
+    const int idSolicitacao = v.Conclui(r.idVenda, 1);
+    d.idVenda = r.idVenda;
+    struct Caso {
+        const char *estado;
+        const char *mensagem;
+    };
+    for (const Caso &c : {Caso{"flAtendendo = true", "se Encontra em Atendimento"},
+                          Caso{"dtAtendida = localtimestamp", "já foi Atendida pelo CPD"}}) {
+        sql(QStringLiteral("update cpdSolicitacao set %1 where idSolicitacao = %2").arg(QLatin1String(c.estado)).arg(idSolicitacao));
+        EXPECT_FALSE(MotivoRecusaAlteracao(*local, LeVenda(r.idVenda), false).isEmpty());
+        try {
+            v.Altera(d);
+            ADD_FAILURE() << c.estado;
+        } catch (const db::ProcedimentoRecusado &e) {
+            EXPECT_TRUE(e.mensagemServidor().contains(QString::fromUtf8(c.mensagem))) << e.mensagemServidor().toStdString();
+        }
+        EXPECT_EQ(historicos(r.cdContrato, historico::Edicao), 0);
+    }
+}
+
+TEST_F(Venda, AlteracaoDeContratoExistenteSoEmRetorno)
+{
+    TVenda v(*local);
+    DadosVenda d = vendaValida();
+    d.idTipoVenda = 120;
+    d.cdContrato = 1001;
+    const ResultadoInsercao r = v.Insere(d);
+    const int idSolicitacao = v.Conclui(r.idVenda, 1);
+    d.idVenda = r.idVenda;
+    EXPECT_TRUE(MotivoRecusaAlteracao(*local, LeVenda(r.idVenda), false).contains(QStringLiteral("já foi cadastrado")));
+    EXPECT_THROW(v.Altera(d), db::ProcedimentoRecusado);
+    // Rejected with return: the branch corrects it.
+    sql(QStringLiteral("insert into cpdRejeicao (idSolicitacao, flRetorno) values (%1, true)").arg(idSolicitacao));
+    EXPECT_TRUE(MotivoRecusaAlteracao(*local, LeVenda(r.idVenda), true).isEmpty());
+    EXPECT_NO_THROW(v.Altera(d));
+}
+
+TEST_F(Venda, UmaConclusaoSomente)
+{
+    TVenda v(*local);
+    const ResultadoInsercao r = v.Insere(vendaValida());
+    EXPECT_TRUE(PodeConcluir(LeVenda(r.idVenda)));
+    const int idSolicitacao = v.Conclui(r.idVenda, 1);
+    EXPECT_GT(idSolicitacao, 0);
+    EXPECT_EQ(LeVenda(r.idVenda).idSolicitacao, idSolicitacao);
+    EXPECT_FALSE(PodeConcluir(LeVenda(r.idVenda)));
+    EXPECT_EQ(conta(QStringLiteral("select idOperacao from cpdSolicitacao where idSolicitacao = %1").arg(idSolicitacao)), 5);
+    EXPECT_THROW(v.Conclui(r.idVenda, 1), db::ProcedimentoRecusado);
+    EXPECT_EQ(conta("select count(*) from cpdSolicitacao"), 1);
+
+    // A type without a request operation is refused and files nothing.
+    DadosVenda d = vendaValida();
+    d.idTipoVenda = 130;
+    const int semOperacao = v.Insere(d).idVenda;
+    EXPECT_THROW(v.Conclui(semOperacao, 1), db::ProcedimentoRecusado);
+    EXPECT_EQ(conta("select count(*) from cpdSolicitacao"), 1);
+    EXPECT_EQ(LeVenda(semOperacao).idSolicitacao, 0);
+}
+
+TEST_F(Venda, ExclusaoEAtivacao)
+{
+    entraComo(9002, QStringLiteral("gerente"), {106060018, 109000008, 109000009, 107051007, 109000258});
+    TVenda v(*local);
+    const ResultadoInsercao r = v.Insere(vendaValida());
+    v.Exclui(r.idVenda);
+    EXPECT_TRUE(LeVenda(r.idVenda).flExcluida);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comVenda where flCancelada and idVenda = %1").arg(r.idVenda)), 1);
+    v.Ativa(r.idVenda);
+    EXPECT_FALSE(LeVenda(r.idVenda).flExcluida);
+    EXPECT_EQ(historicos(r.cdContrato, historico::Exclusao), 1);
+    EXPECT_EQ(historicos(r.cdContrato, historico::Ativacao), 1);
+
+    // A paid invoice blocks the deletion, and its history is not left behind.
+    fatura(90, QDate::currentDate(), true);
+    sql(QStringLiteral("insert into comFaturaVenda (idFatura, idVenda) values (90, %1)").arg(r.idVenda));
+    EXPECT_TRUE(TemFaturaPaga(r.idVenda));
+    EXPECT_THROW(v.Exclui(r.idVenda), db::ProcedimentoRecusado);
+    EXPECT_FALSE(LeVenda(r.idVenda).flExcluida);
+    EXPECT_EQ(historicos(r.cdContrato, historico::Exclusao), 1);
+}
+
+TEST_F(Venda, AtivacaoExigeOCodigo)
+{
+    TVenda v(*local);
+    const ResultadoInsercao r = v.Insere(vendaValida());
+    v.Exclui(r.idVenda);
+    EXPECT_THROW(v.Ativa(r.idVenda), db::ProcedimentoRecusado);
+    EXPECT_TRUE(LeVenda(r.idVenda).flExcluida);
+    EXPECT_EQ(historicos(r.cdContrato, historico::Ativacao), 0);
+}
+
+TEST_F(Venda, ListaMostraAsVendasDoUsuarioE25AoAbrir)
+{
+    // 30 sales of the user, 3 of someone else at the same branch, one deleted.
+    sql("insert into comVenda (cdContrato, idTipoVenda, idFilial, nmCliente, nmCidade, cdCPF, idUsuarioCadastro, dtRegistro)"
+        " select 5000 + g, 114, 1, 'CLIENTE ' || g, 'RUSSAS', lpad(g::text, 11, '0'), 9001,"
+        "        localtimestamp - g * interval '1 hour' from generate_series(1, 30) g;"
+        "insert into comVenda (cdContrato, idTipoVenda, idFilial, nmCliente, cdCPF, dtRegistro)"
+        " select 6000 + g, 114, 1, 'OUTRO ' || g, lpad(g::text, 11, '0'), localtimestamp from generate_series(1, 3) g;"
+        "update comVenda set flExcluida = true where cdContrato = 5030");
+    auto linhas = [](const ConsultaLista &c) {
+        db::Query q;
+        q.setSQL(c.sql);
+        q.bind(c.params);
+        q.open();
+        return q.recordCount();
+    };
+    struct Caso {
+        FiltroLista filtro;
+        int esperadas;
+    };
+    const QList<Caso> casos{
+        {{}, 25},
+        {{false, 0, lpNomeCliente, QStringLiteral("cliente")}, 29},
+        {{false, 0, lpCidade, QStringLiteral("uss")}, 29},
+        {{false, 0, lpCodContrato, QStringLiteral("5007")}, 1},
+        {{false, 0, lpNomeCliente, QStringLiteral("OUTRO")}, 0},
+        {{true, 0, lpNenhum, QString()}, 1},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(linhas(MontaQryVendas(*local, c.filtro)), c.esperadas) << c.filtro.texto.toStdString();
+    EXPECT_THROW(MontaQryVendas(*local, {false, 0, lpCodContrato, QStringLiteral("12a")}), std::invalid_argument);
+
+    // With 109000011 the sales of the branches the user sees come too.
+    entraComo(9002, QStringLiteral("supervisora"), {106060018, 109000011});
+    sql("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9002, 1)");
+    EXPECT_EQ(linhas(MontaQryVendas(*local, {false, 0, lpNomeCliente, QStringLiteral("OUTRO")})), 3);
+    EXPECT_EQ(linhas(MontaQryVendas(*local, {false, 0, lpNomeCliente, QStringLiteral("CLIENTE")})), 29);
+}
