@@ -31,7 +31,7 @@ void TframeBaixaAdesaoPreContrato::MontaDadosPrincipais(int ID)
                   ID);
     if (qryPrincipal->isEmpty())
         return;
-    auto texto = [&](const char *n) { return Campo(n).toString().trimmed(); };
+    auto texto = [&](const char *n) { return TextoCampo(n); };
     lblCdContrato->setText(texto("cdContrato"));
     lblDtVenda->setText(Data(Campo("dtVenda")));
     lblNmPessoa->setText(texto("nmCliente"));
@@ -75,7 +75,7 @@ QString TframeBaixaAdesaoPreContrato::SqlFaturasPagas() const
 
 QString TframeBaixaAdesaoPreContrato::DocumentoDoRecibo() const
 {
-    return QStringLiteral("da Adesao: ") + Campo("cdContrato").toString().trimmed();
+    return QStringLiteral("da Adesao: ") + TextoCampo("cdContrato");
 }
 
 void TframeBaixaAdesaoPreContrato::Avisos()
@@ -85,7 +85,7 @@ void TframeBaixaAdesaoPreContrato::Avisos()
         return;
     const int idContrato = ContratoDoPreContrato(Campo("cdContrato").toString());
     if (idContrato > 0)
-        VerificaLimiteConsignado(Campo("cdCPF").toString().trimmed(), idContrato);
+        VerificaLimiteConsignado(TextoCampo("cdCPF"), idContrato);
 }
 
 bool TframeBaixaAdesaoPreContrato::PosBaixa(int idFatura, const QDateTime &dtPago, QString &Erro)
@@ -152,14 +152,14 @@ void TframeBaixaMigracaoPlano::MontaDadosPrincipais(int ID)
                   ID);
     if (qryPrincipal->isEmpty())
         return;
-    lblCdContrato->setText(Campo("cdContrato").toString().trimmed());
-    lblNmStatus->setText(Campo("nmStatus").toString().trimmed());
+    lblCdContrato->setText(TextoCampo("cdContrato"));
+    lblNmStatus->setText(TextoCampo("nmStatus"));
     lblDtAdesao2->setText(Data(Campo("dtAdesao")));
-    lblNmPessoa->setText(Campo("nmPessoa").toString().trimmed());
+    lblNmPessoa->setText(TextoCampo("nmPessoa"));
     PreenchePessoa(Campo("flPessoaFisica").toBool(), "nnEnderecoReside", "dsComplementoReside");
     lblDtAdesao->setText(lblDtAdesao2->text());
-    lblCdTelefones->setText(Campo("cdTelefones").toString().trimmed());
-    lblPontoReferencia->setText(Campo("dsPontoRefReside").toString().trimmed());
+    lblCdTelefones->setText(TextoCampo("cdTelefones"));
+    lblPontoReferencia->setText(TextoCampo("dsPontoRefReside"));
 }
 
 QString TframeBaixaMigracaoPlano::SqlFaturasAbertas() const
@@ -187,7 +187,7 @@ QString TframeBaixaMigracaoPlano::SqlFaturasPagas() const
 
 QString TframeBaixaMigracaoPlano::DocumentoDoRecibo() const
 {
-    return QStringLiteral("da Migração: ") + Campo("cdContrato").toString().trimmed();
+    return QStringLiteral("da Migração: ") + TextoCampo("cdContrato");
 }
 
 void TframeBaixaMigracaoPlano::Avisos()
@@ -195,7 +195,7 @@ void TframeBaixaMigracaoPlano::Avisos()
     VerificaAtrasosContrato(IDPrincipal, false, false, lblCdContrato->text(), lblNmPessoa->text());
     VerificaAposentados(IDPrincipal);
     if (PessoaFisica())
-        VerificaLimiteConsignado(Campo("cdCPF").toString().trimmed(), IDPrincipal);
+        VerificaLimiteConsignado(TextoCampo("cdCPF"), IDPrincipal);
 }
 
 bool TframeBaixaMigracaoPlano::PodeBaixar()
@@ -203,7 +203,7 @@ bool TframeBaixaMigracaoPlano::PodeBaixar()
     if (Campo("flAtivo").toBool())
         return true;
     Local->MSG_OK(QStringLiteral("Não é possível baixar faturas deste contrato, pois ele está com o status ")
-                      + Campo("nmStatus").toString().trimmed(),
+                      + TextoCampo("nmStatus"),
                   true);
     LimpaTela();
     return false;

@@ -174,6 +174,12 @@ QVariant TframeBaixaDebito::Campo(const char *nome) const
     return qryPrincipal->value(n);
 }
 
+QString TframeBaixaDebito::TextoCampo(const char *nome) const
+{
+    const QVariant v = Campo(nome);
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
 bool TframeBaixaDebito::PessoaFisica() const
 {
     return lblFlPessoaFisica->text() == QStringLiteral("Pessoa Física");
@@ -181,7 +187,7 @@ bool TframeBaixaDebito::PessoaFisica() const
 
 void TframeBaixaDebito::PreenchePessoa(bool fisica, const char *campoNumero, const char *campoComplemento)
 {
-    auto texto = [&](const char *n) { return Campo(n).toString().trimmed(); };
+    auto texto = [&](const char *n) { return TextoCampo(n); };
     lblNmFilial->setText(Campo("nmFilial").toString() + QStringLiteral(" - ") + texto("EstadoF"));
     if (fisica) {
         lblFlPessoaFisica->setText(QStringLiteral("Pessoa Física"));
@@ -372,7 +378,7 @@ void TframeBaixaDebito::Autenticar(int idFatura, util::Dinheiro vlFatura, const 
     d.dtVencimento = dtVencimento;
     d.DataPgto = DataPgto;
     d.rcContrato = DocumentoDoRecibo();
-    d.rcNome = Campo("nmPessoa").toString().trimmed();
+    d.rcNome = TextoCampo("nmPessoa");
     auto &f = FabricaAutenticacao();
     if (f)
         f(this, d);

@@ -83,6 +83,8 @@ protected:
     void AbrePrincipal(const QString &sql, int ID, const QString &arquivo = QString());
     // A column of qryPrincipal (null without a row or without the column).
     QVariant Campo(const char *nome) const;
+    // The same as trimmed text; empty when null.
+    QString TextoCampo(const char *nome) const;
     // Fills the person and address block from qryPrincipal: the kind's person (natural or legal), the
     // branch line, the SMS phone, the address line (street and the number column), district, complement
     // column, city and state.

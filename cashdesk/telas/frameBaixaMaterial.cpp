@@ -58,13 +58,13 @@ void TframeBaixaLocacaoMaterial::MontaDadosPrincipais(int ID)
                   ID);
     if (qryPrincipal->isEmpty())
         return;
-    lblCdContrato->setText(Campo("cdContrato").toString().trimmed());
-    lblCdLocacao->setText(Campo("cdLocacao").toString().trimmed());
+    lblCdContrato->setText(TextoCampo("cdContrato"));
+    lblCdLocacao->setText(TextoCampo("cdLocacao"));
     lblDtLocacao->setText(Data(Campo("dtLocacao")));
-    lblNmPessoa->setText(Campo("nmPessoa").toString().trimmed());
+    lblNmPessoa->setText(TextoCampo("nmPessoa"));
     PreenchePessoa(Campo("flPessoaFisica").toBool(), "nnEnderecoReside", "dsComplementoReside");
-    lblCdTelefones->setText(Campo("cdTelefones").toString().trimmed());
-    lblPontoReferencia->setText(Campo("dsPontoRefReside").toString().trimmed());
+    lblCdTelefones->setText(TextoCampo("cdTelefones"));
+    lblPontoReferencia->setText(TextoCampo("dsPontoRefReside"));
 }
 
 QString TframeBaixaLocacaoMaterial::SqlFaturasAbertas() const
@@ -94,13 +94,13 @@ QString TframeBaixaLocacaoMaterial::SqlFaturasPagas() const
 
 QString TframeBaixaLocacaoMaterial::DocumentoDoRecibo() const
 {
-    return QStringLiteral("da Locação: ") + Campo("cdLocacao").toString().trimmed();
+    return QStringLiteral("da Locação: ") + TextoCampo("cdLocacao");
 }
 
 void TframeBaixaLocacaoMaterial::Avisos()
 {
     frameMaterial::AvisosDoContrato(this, Campo("idContrato").toInt(), lblCdContrato->text(), lblNmPessoa->text(),
-                                    PessoaFisica(), Campo("cdCPF").toString().trimmed());
+                                    PessoaFisica(), TextoCampo("cdCPF"));
     AtrasoConvalescente(IDPrincipal);
 }
 
@@ -144,12 +144,12 @@ void TframeBaixaVendaMaterial::MontaDadosPrincipais(int ID)
                   ID);
     if (qryPrincipal->isEmpty())
         return;
-    lblCdVenda->setText(Campo("cdVenda").toString().trimmed());
-    lblCdContrato->setText(Campo("cdContrato").toString().trimmed());
+    lblCdVenda->setText(TextoCampo("cdVenda"));
+    lblCdContrato->setText(TextoCampo("cdContrato"));
     lblDtVenda->setText(Data(Campo("dtVenda")));
-    lblNmPessoa->setText(Campo("nmPessoa").toString().trimmed());
+    lblNmPessoa->setText(TextoCampo("nmPessoa"));
     PreenchePessoa(Campo("flPessoaFisica").toBool(), "nnEndereco", "dsComplemento");
-    lblCdTelefones->setText(Campo("cdTelefones").toString().trimmed());
+    lblCdTelefones->setText(TextoCampo("cdTelefones"));
 }
 
 QString TframeBaixaVendaMaterial::SqlFaturasAbertas() const
@@ -179,13 +179,13 @@ QString TframeBaixaVendaMaterial::SqlFaturasPagas() const
 
 QString TframeBaixaVendaMaterial::DocumentoDoRecibo() const
 {
-    return QStringLiteral("da Venda: ") + Campo("cdVenda").toString().trimmed();
+    return QStringLiteral("da Venda: ") + TextoCampo("cdVenda");
 }
 
 void TframeBaixaVendaMaterial::Avisos()
 {
     frameMaterial::AvisosDoContrato(this, Campo("idContrato").toInt(), lblCdContrato->text(), lblNmPessoa->text(),
-                                    PessoaFisica(), Campo("cdCPF").toString().trimmed());
+                                    PessoaFisica(), TextoCampo("cdCPF"));
 }
 
 } // namespace cashdesk

@@ -40,9 +40,9 @@ void TframeBaixaOS::MontaDadosPrincipais(int ID)
                   ID, QStringLiteral("OSDados.sql"));
     if (qryPrincipal->isEmpty())
         return;
-    lblCdOS->setText(Campo("cdOS").toString().trimmed());
+    lblCdOS->setText(TextoCampo("cdOS"));
     lblDtOS->setText(Data(Campo("dtOS")));
-    lblNmPessoa->setText(Campo("nmPessoa").toString().trimmed());
+    lblNmPessoa->setText(TextoCampo("nmPessoa"));
     PreenchePessoa(Campo("flPessoaFisica").toBool(), "nnEnderecoSolicitante", "dsComplementoEndereco");
     DefineBoletoEmTela();
 }
@@ -78,7 +78,7 @@ QString TframeBaixaOS::SqlFaturasPagas() const
 
 QString TframeBaixaOS::DocumentoDoRecibo() const
 {
-    return QStringLiteral("da OS: ") + Campo("cdOS").toString().trimmed();
+    return QStringLiteral("da OS: ") + TextoCampo("cdOS");
 }
 
 void TframeBaixaOS::Avisos()
@@ -86,8 +86,8 @@ void TframeBaixaOS::Avisos()
     const int idContrato = Campo("idContrato").toInt();
     if (idContrato <= 0)
         return;
-    VerificaAtrasosContrato(idContrato, false, false, Campo("cdContrato").toString().trimmed(),
-                            Campo("nmTitularContrato").toString().trimmed());
+    VerificaAtrasosContrato(idContrato, false, false, TextoCampo("cdContrato"),
+                            TextoCampo("nmTitularContrato"));
     VerificaAposentados(idContrato);
 }
 
@@ -123,12 +123,12 @@ void TframeBaixaVendaComponentes::MontaDadosPrincipais(int ID)
                   ID, QStringLiteral("VendaComponenteDados.sql"));
     if (qryPrincipal->isEmpty())
         return;
-    lblCdVenda->setText(Campo("cdVenda").toString().trimmed());
+    lblCdVenda->setText(TextoCampo("cdVenda"));
     lblCdOS->clear();
     lblDtVenda->setText(Data(Campo("dtVenda")));
-    lblNmPessoa->setText(Campo("nmPessoa").toString().trimmed());
+    lblNmPessoa->setText(TextoCampo("nmPessoa"));
     PreenchePessoa(Campo("flPessoaFisica").toBool(), "nnEnderecoReside", "dsComplementoReside");
-    lblPontoReferencia->setText(Campo("dsPontoRefReside").toString().trimmed());
+    lblPontoReferencia->setText(TextoCampo("dsPontoRefReside"));
     DefineBoletoEmTela();
 }
 
@@ -164,7 +164,7 @@ QString TframeBaixaVendaComponentes::SqlFaturasPagas() const
 
 QString TframeBaixaVendaComponentes::DocumentoDoRecibo() const
 {
-    return QStringLiteral("da Venda: ") + Campo("cdVenda").toString().trimmed();
+    return QStringLiteral("da Venda: ") + TextoCampo("cdVenda");
 }
 
 } // namespace cashdesk

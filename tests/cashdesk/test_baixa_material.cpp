@@ -123,11 +123,20 @@ TEST_F(BaixaMaterial, OverdueRentalWarning)
             EXPECT_EQ(atraso->dtLocacao, QStringLiteral("05/01/2024"));
         }
     }
-    // Through the frame: the notice, then the first instalment ticked as usual.
+    // Through the frame: the contract's overdue notice (which lists the late rental), the warning, then the
+    // first instalment ticked as usual.
     const int id = locacao(200, 10, ontem);
     fatura(QStringLiteral("cnvFaturaLocacao"), QStringLiteral("idLocacao"), id, QStringLiteral("01/2030"), QStringLiteral("2030-01-10"));
     MessageRecorder rec;
+    QStringList avisos;
+    testsupport::QuandoModal([&](QWidget *w) {
+        avisos << QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" ") + QString::number(rec.messages.size());
+        w->close();
+    });
     auto *f = abre<TframeBaixaLocacaoMaterial>(TfrmBaixaUnificada::pgLocacaoMaterial, id);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral("NotificacaoAtrasos"))) << avisos[0].toStdString();
+    EXPECT_TRUE(avisos[0].endsWith(QStringLiteral(" 0"))) << avisos[0].toStdString();
     EXPECT_EQ(rec.last(), kAtraso + QStringLiteral("\n Data da Locação: 05/01/2024\n Válido Até: : ")
                               + QDate::currentDate().addDays(-3).toString(QStringLiteral("dd/MM/yyyy"))
                               + QStringLiteral("\n Qtd. Dias Em Atraso: 3"));
@@ -142,7 +151,7 @@ TEST_F(BaixaMaterial, OverdueRentalWarning)
     ASSERT_EQ(autenticadas.size(), 1) << rec.texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(autenticadas[0].rcContrato, QStringLiteral("da Locação: 200"));
     EXPECT_EQ(autenticadas[0].campos.mid(0, 2), (QStringList{QStringLiteral("11"), QStringLiteral("200")}));
-    EXPECT_EQ(ownerValue(QStringLiteral("select sum(vlPago) from cntFatura where dtPago is not null")).toString(),
+    EXPECT_EQ(ownerValue(QStringLiteral("select sum(vlPago)::text from cntFatura where dtPago is not null")).toString(),
               QStringLiteral("75.00"));
 }
 

@@ -4,6 +4,7 @@
 // screen's widgets.
 #include "cashdesk/telas/frameBaixaAdesaoMigracao.h"
 #include "cashdesk/telas/frmBaixaUnificada.h"
+#include "contracts/busca/frmLocalizaContrato.h"
 #include "contracts/vendas/frmLocalizaPreContrato.h"
 #include "core/ui/FloatEdt.h"
 #include "tests/support/MessageRecorder.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -278,6 +280,25 @@ TEST_F(BaixaAdesaoMigracao, MigrationInvoicesAndServices)
     ASSERT_EQ(autenticadas.size(), 1);
     EXPECT_EQ(autenticadas[0].rcContrato, QStringLiteral("da Migração: 1010"));
     EXPECT_EQ(autenticadas[0].campos.mid(0, 2), (QStringList{QStringLiteral("17"), QStringLiteral("1010")}));
+}
+
+// The link "Contratos de planos - Migração" opens the contract picker; closed without a choice, nothing loads.
+TEST_F(BaixaAdesaoMigracao, MigrationLinkOpensTheContractPicker)
+{
+    MessageRecorder rec;
+    tela = std::make_unique<TfrmBaixaUnificada>();
+    tela->show();
+    auto *rotulo = tela->findChild<QLabel *>(QStringLiteral("lblLocaliza2"));
+    ASSERT_TRUE(rotulo);
+    EXPECT_EQ(rotulo->text(), QStringLiteral("Contratos de planos - Migração"));
+    int abertos = 0;
+    testsupport::NoSeletor<TfrmLocalizaContrato>([&](TfrmLocalizaContrato *p) { ++abertos; p->close(); });
+    QMouseEvent solta(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(rotulo->mapToGlobal(QPoint(2, 2))),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(rotulo, &solta);
+    EXPECT_EQ(abertos, 1);
+    EXPECT_EQ(tela->PaginaAtual(), TfrmBaixaUnificada::pgLocaliza);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 // An inactive contract: its notices first (the payroll-loan one here), then the status message, and the

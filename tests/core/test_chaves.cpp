@@ -85,6 +85,8 @@ static const QSet<QString> semChaveEstrangeira = {
     "dbtavorosaude.cntfaturaacordo.idacordo",
     // the kind of debt an overdue notice listed, a fixed code (1 to 6)
     "public.cnthistoriconotificacao.idtipo",
+    // the payment form of a funeral instalment, a code of the funeral system kept as it came (15 first at the desk)
+    "public.funfaturaos.idformapagamento",
 };
 
 class ChavesCatalogo : public DbTest {};
