@@ -1,5 +1,5 @@
 -- Booklet and boleto printing: the printing codes for the administrators, and Bradesco boletos for the
--- open months of a contract billed by boleto (10001) and of the company's contract (10006), whose holder
+-- open months of a contract billed by boleto (10004) and of the company's contract (10006), whose holder
 -- gets an e-mail address. Contract 10002 prints its open months as a booklet.
 insert into segOperacao (cdOperacao, nmOperacao, idSistema)
 select v.cd, v.nm, 1
@@ -16,7 +16,7 @@ select o.idOperacao, 1 from segOperacao o
    and exists (select 1 from segVevev g where g.idVevev = 1)
    and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
 
--- Bradesco boletos of the open monthly invoices of 10001 and 10006 that have none yet.
+-- Bradesco boletos of the open monthly invoices of 10004 and 10006 that have none yet.
 insert into braBoleto (idFatura, vlDocumento, dtVencimento, nnNossoNumero, nmSacado, cdCPFSacado, cdCodBarras,
                        dsLinhaDigitavel, dtEmissao, flImpresso)
 select F.idFatura, F.vlFatura, F.dtVencimento, lpad((16880000 + F.idFatura)::text, 11, '0'), left(P.nmPessoa, 50),
@@ -27,7 +27,7 @@ select F.idFatura, F.vlFatura, F.dtVencimento, lpad((16880000 + F.idFatura)::tex
   from cntFatura F
   join cntContrato C on C.idContrato = F.idContrato
   join tbgPessoa P on P.idPessoa = C.idPessoa
- where C.cdContrato in (10001, 10006) and F.dtPago is null and F.idTipoFatura = 2 and not F.flExcluida
+ where C.cdContrato in (10004, 10006) and F.dtPago is null and F.idTipoFatura = 2 and not F.flExcluida
    and not exists (select 1 from braBoleto B where B.idFatura = F.idFatura);
 
 update tbgPessoa set dsEmail = 'financeiro@empresa-demo.com.br'
