@@ -8,11 +8,12 @@ select v.cd, v.nm, 1
                (105280000, 'Impressão Múltipla de Carnês'),
                (105910000, 'Impressão de Boleto'),
                (109000198, 'Gerar Boleto - Pessoa Jurídica'),
-               (109000265, 'Imprimir contrato sem histórico de impressão')) as v (cd, nm)
+               (109000265, 'Imprimir contrato sem histórico de impressão'),
+               (106060014, 'Carnês Solicitados ao CPD')) as v (cd, nm)
  where not exists (select 1 from segOperacao o where o.cdOperacao = v.cd);
 insert into segOperacaoVevev (idOperacao, idVevev)
 select o.idOperacao, 1 from segOperacao o
- where o.cdOperacao in (105030000, 105030001, 105280000, 105910000, 109000198, 109000265)
+ where o.cdOperacao in (105030000, 105030001, 105280000, 105910000, 109000198, 109000265, 106060014)
    and exists (select 1 from segVevev g where g.idVevev = 1)
    and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
 
