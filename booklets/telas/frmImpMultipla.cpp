@@ -36,7 +36,6 @@ TfrmImpMultipla::TfrmImpMultipla(Tipo t, QWidget *parent) : TfrmSimples(parent),
     auto *v = IniciaDialogo(nome, boleto() ? QStringLiteral("Impressão Múltipla de Boletos")
                                            : QStringLiteral("Impressão Múltipla de Carnês"),
                             QSize(560, 253));
-    AplicaMetadados(this);
     setAttribute(Qt::WA_DeleteOnClose);
     const QString numero = n == 4 ? QStringLiteral("quatro") : QStringLiteral("três");
     auto *regras = new QLabel(

@@ -1,5 +1,6 @@
 #pragma once
 #include "booklets/impressao/ImpressaoCarne.h"
+#include "core/MetadadosTelas.h"
 #include "core/frmSimples.h"
 
 #include <functional>
@@ -46,17 +47,17 @@ private:
 class TfrmImpCarne4 : public TfrmImpMultipla {
     Q_OBJECT
 public:
-    explicit TfrmImpCarne4(QWidget *parent = nullptr) : TfrmImpMultipla(Tipo::Carne4, parent) {}
+    explicit TfrmImpCarne4(QWidget *parent = nullptr) : TfrmImpMultipla(Tipo::Carne4, parent) { AplicaMetadados(this); }
 };
 
 class TfrmImpCarneGrande3 : public TfrmImpMultipla {
     Q_OBJECT
 public:
-    explicit TfrmImpCarneGrande3(QWidget *parent = nullptr) : TfrmImpMultipla(Tipo::CarneGrande3, parent) {}
+    explicit TfrmImpCarneGrande3(QWidget *parent = nullptr) : TfrmImpMultipla(Tipo::CarneGrande3, parent) { AplicaMetadados(this); }
 };
 
 class TfrmImpBoleto3 : public TfrmImpMultipla {
     Q_OBJECT
 public:
-    explicit TfrmImpBoleto3(QWidget *parent = nullptr) : TfrmImpMultipla(Tipo::Boleto3, parent) {}
+    explicit TfrmImpBoleto3(QWidget *parent = nullptr) : TfrmImpMultipla(Tipo::Boleto3, parent) { AplicaMetadados(this); }
 };

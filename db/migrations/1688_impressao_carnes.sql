@@ -2,7 +2,7 @@
 -- print, the contract's "booklet printed for a request" mark, the marking of printed boletos from the
 -- printing screens, and what the boleto pages show of each boleto.
 
-alter table cntCarne add column if not exists idSolicitacao integer;
+alter table cntCarne add column if not exists idSolicitacao integer references cpdSolicitacao (idSolicitacao);
 insert into cntEvento (idTipoEvento, dsEvento) overriding system value values (16, 'Impressão de Carnê')
 on conflict (idTipoEvento) do nothing;
 
