@@ -35,6 +35,7 @@ const QHash<QString, QString> &NaoDirigiveis()
 {
     static const QHash<QString, QString> n{
         {QStringLiteral("TfrmEscolherFiliais"), QStringLiteral("picker dialog filled by its caller with the branches to offer")},
+        {QStringLiteral("TfrmImpExtratoFinanceiroDeDebitos"), QStringLiteral("opens the contract picker as it is shown")},
     };
     return n;
 }
