@@ -22,7 +22,7 @@ int main(int argc, char **argv)
         "insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value"
         "  values (2, 'CEMITÉRIO');"
         "insert into cntStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) overriding system value"
-        "  values (1, 'ADIMPLENTE');"
+        "  values (1, 'ADIMPLENTE') on conflict do nothing;"
         "insert into tbgFilial (idFilial, nmFilial, idEmpresa, idRamoDeAtividade, idLogradouro)"
         "  overriding system value values (1, 'Cemitério', 1, 2, 1);"
         "insert into cmtPlanoManutencao (idPlanoManutencao, nmPlanoManutencao, vlParcelaNova, vlParcelaUnicaNova)"

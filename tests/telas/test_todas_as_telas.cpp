@@ -37,6 +37,7 @@ const QHash<QString, QString> &NaoDirigiveis()
         {QStringLiteral("TfrmEscolherFiliais"), QStringLiteral("picker dialog filled by its caller with the branches to offer")},
         {QStringLiteral("TfrmConfigurarNegociacaoPAI"), QStringLiteral("opens the contract finder when shown (driven in test_negociacao)")},
         {QStringLiteral("TfrmNegociacao"), QStringLiteral("opens the contract finder when shown (driven in test_negociacao)")},
+        {QStringLiteral("TfrmImpExtratoFinanceiroDeDebitos"), QStringLiteral("opens the contract picker as it is shown")},
     };
     return n;
 }
