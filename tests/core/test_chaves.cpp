@@ -84,6 +84,9 @@ static const QSet<QString> semChaveEstrangeira = {
     "dbtavorosaude.cntfaturaacordo.idacordo",
     // the kind of debt an overdue notice listed, a fixed code (1 to 6)
     "public.cnthistoriconotificacao.idtipo",
+    // the kind of a CPF block of the sales force (1 pre-sale, 2 lead); a sale's referral promotion, 0 when none
+    "public.comgestaocpfsvendas.idgestaotipobloqueiocpf",
+    "public.comvenda.idpromocaoindicouganhou",
 };
 
 class ChavesCatalogo : public DbTest {};
