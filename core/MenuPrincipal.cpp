@@ -570,7 +570,7 @@ const QVector<BotaoBarra> &BotoesBarraPrincipal()
         {QStringLiteral("tbtImprimir"), QStringLiteral("Opções de Impressão"), 0, QStringLiteral("popImpressao"), true},
         {QStringLiteral("ToolButton12"), QStringLiteral("Caixa Analítico"), 0, QStringLiteral("popCaixaAnalitico"), true},
         {QStringLiteral("btnSolicicaoCPD"), QStringLiteral("Solicitações ao CPD"), 107051018, QStringLiteral("popCPD"), false},
-        {QStringLiteral("ToolButton11"), QStringLiteral("Solicitações do Usuário"), codigoDoDestino(QStringLiteral("TfrmSolicitacoesDoUsuario")),
+        {QStringLiteral("ToolButton11"), QStringLiteral("Solicitações do Usuário"), codigoDoDestino(QStringLiteral("TfrmCadPreContrato")),
          QStringLiteral("TfrmSolicitacoesDoUsuario"), true},
         {QStringLiteral("btnRecarga"), QStringLiteral("Recarga de Celular"), 107051016, QStringLiteral("TfrmCadRecargasRvHub"), false},
         {QStringLiteral("btnConsulta"), QStringLiteral("Consulta"), 114000024, QStringLiteral("TfrmConsulta"), true},

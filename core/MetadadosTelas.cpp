@@ -116,7 +116,6 @@ TfrmCadTipoContrato | Cadastro de Tipos de Contrato | 102036000 | 102036000 | 10
 TfrmLancamentoGlobal_Cemiterio | Lançamento Global de Parcelas do Cemitério | 106030000 | 106030000 | 0 0 0
 TfrmSalvaArqRemessa_Cemiterio | Salvar Arquivo de Remessa do Cemitério | 106042000 | 106042000 | 0 0 0
 TfrmCadPreContrato | Cadastro de Pré-Contratos | 106060018 | 106060018 | 109000008 109000009 107051007
-TfrmSolicitacoesDoUsuario | Solicitações do Usuário | 106060018 | 106060018 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()
