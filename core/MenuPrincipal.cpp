@@ -201,7 +201,7 @@ const char *const kArvore = R"(&Programa
   Atualizar Serviços | * | TfrmAtualizarServicos
   Atualizar Créditos | * | TfrmAtualizarCreditos
   Consulta Inadimplência | 104286000 | TfrmConsultaInadimplencia
-  Solicitações do Usuário | 106060018 | TfrmSolicitacoesDoUsuario
+  Solicitações do Usuário | * | TfrmSolicitacoesDoUsuario
   Importar/Exportar Serviços | * | TfrmImportaExportaServicos
   -
   Migrar endereços Castrelo | * | TfrmMigrarEnderecoCastrelo
@@ -570,7 +570,7 @@ const QVector<BotaoBarra> &BotoesBarraPrincipal()
         {QStringLiteral("tbtImprimir"), QStringLiteral("Opções de Impressão"), 0, QStringLiteral("popImpressao"), true},
         {QStringLiteral("ToolButton12"), QStringLiteral("Caixa Analítico"), 0, QStringLiteral("popCaixaAnalitico"), true},
         {QStringLiteral("btnSolicicaoCPD"), QStringLiteral("Solicitações ao CPD"), 107051018, QStringLiteral("popCPD"), false},
-        {QStringLiteral("ToolButton11"), QStringLiteral("Solicitações do Usuário"), 106060018,
+        {QStringLiteral("ToolButton11"), QStringLiteral("Solicitações do Usuário"), codigoDoDestino(QStringLiteral("TfrmCadPreContrato")),
          QStringLiteral("TfrmSolicitacoesDoUsuario"), true},
         {QStringLiteral("btnRecarga"), QStringLiteral("Recarga de Celular"), 107051016, QStringLiteral("TfrmCadRecargasRvHub"), false},
         {QStringLiteral("btnConsulta"), QStringLiteral("Consulta"), 114000024, QStringLiteral("TfrmConsulta"), true},
@@ -592,7 +592,7 @@ const QVector<Popup> &PopupsPrincipal()
 {
     static const QVector<Popup> p = {
         {QStringLiteral("popCPD"), 104240000,
-         {item("Cadastro de Pré-contratos", 106060018, "TfrmCadPreContrato"),
+         {item("Cadastro de Pré-contratos", "TfrmCadPreContrato"),
           item("Solicitações ao CPD", 107051017, "TfrmSolicitacaoCPD"),
           item("Solicitações das Filiais", 104240000, "TfrmSolicitacoesDasFiliais")}},
         {QStringLiteral("popImpressao"), 0,

@@ -92,11 +92,12 @@ select c.cd, c.nm, (select min(idSistema) from segSistema)
                (109000009, 'Alterar Pré-Contrato'), (107051007, 'Excluir Pré-Contrato'),
                (109000011, 'Visibilidade das Filiais no Pré-Contrato'), (109000142, 'Alteração de Pré-Contrato pelo CPD'),
                (109000257, 'Somente Vendas Excluídas'), (109000258, 'Ativar Pré-Contrato'),
-               (107051017, 'Solicitações ao CPD'), (107051031, 'Excluir Solicitação ao CPD')) c(cd, nm)
+               (107051017, 'Solicitações ao CPD'), (107051018, 'Solicitações ao CPD (barra)'),
+               (107051031, 'Excluir Solicitação ao CPD')) c(cd, nm)
  where not exists (select 1 from segOperacao o where o.cdOperacao = c.cd);
 insert into segOperacaoVevev (idOperacao, idVevev)
 select o.idOperacao, 1 from segOperacao o
  where o.cdOperacao in (106060018, 109000008, 109000009, 107051007, 109000011, 109000142, 109000257, 109000258,
-                        107051017, 107051031)
+                        107051017, 107051018, 107051031)
    and exists (select 1 from segVevev g where g.idVevev = 1)
    and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);

@@ -10,6 +10,7 @@
 #include "core/ui/MessageSink.h"
 #include "core/db/Consulta.h"
 #include "core/util/Validadores.h"
+#include "registries/enderecos/ConsultaCEP.h"
 #include "registries/pessoas/frmListaFuncionarioAtivo.h"
 #include "registries/pessoas/frmPessoaJaCadastrada.h"
 #include "contracts/busca/frmLocalizaContrato.h"
@@ -263,6 +264,7 @@ TfrmCadPreContrato::TfrmCadPreContrato(QWidget *parent) : TfrmCad_SPMestreDetalh
     connect(medtDtVenda, &QLineEdit::editingFinished, this, [this] { medtDtVendaExit(); });
     connect(EdtHora, &QLineEdit::editingFinished, this, [this] { EdtHoraExit(); });
     connect(edtCdContrato, &QLineEdit::editingFinished, this, [this] { edtCdContratoExit(); });
+    connect(edtCEP, &QLineEdit::editingFinished, this, [this] { edtCEPExit(); });
     connect(rbPessoaFisica, &QRadioButton::toggled, this, [this] { PessoaFisicaJuridicaClick(); });
     connect(btnConcluiCadastro, &QPushButton::clicked, this, [this] { btnConcluiCadastroClick(); });
     connect(btnAtivar, &QPushButton::clicked, this, [this] { btnAtivarClick(); });
@@ -290,6 +292,16 @@ TfrmCadPreContrato::TfrmCadPreContrato(QWidget *parent) : TfrmCad_SPMestreDetalh
     EscolhePessoa = [](const QString &documento, bool pessoaFisica) {
         int id = 0;
         return VerificaPessoa(QString(), documento, true, id, pessoaFisica) ? id : 0;
+    };
+    ConsultaCEP = [](const QString &cep, QString &rua, QString &bairro, QString &cidade) {
+        TEndereco e;
+        const auto r = TConsultaCEP::GetCEPXML(TConsultaCEP::URLBase(Local->Ini.get(), Local->nmSistema), cep, e);
+        if (!r.ok())
+            return false;
+        rua = e.Logradouro;
+        bairro = e.Bairro;
+        cidade = e.Cidade;
+        return true;
     };
     EscolheContrato = [this]() { return contrato::EscolheContrato(this).value(QStringLiteral("idContrato")).toInt(); };
 }
@@ -627,6 +639,21 @@ void TfrmCadPreContrato::edtCdContratoExit()
         if (!aviso.isEmpty())
             Local->MSG_OK(aviso);
     }
+}
+
+void TfrmCadPreContrato::edtCEPExit()
+{
+    const QString cep = edtCEP->text().trimmed();
+    if (cep.isEmpty())
+        return;
+    edtCEPCobra->setText(cep);
+    QString rua, bairro, cidade;
+    if (!ConsultaCEP || !ConsultaCEP(cep, rua, bairro, cidade))
+        return;
+    // The residence fields copy themselves into the billing ones.
+    edtCidade->setText(cidade);
+    edtEndereco->setText(rua);
+    edtBairro->setText(bairro);
 }
 
 void TfrmCadPreContrato::CopiaParaCobranca(QLineEdit *origem, QLineEdit *destino)

@@ -64,6 +64,8 @@ public:
     std::function<QVariantMap(bool restritoPreContrato)> EscolheFuncionario;   // idFuncionario, nmFuncionario, idCargo
     std::function<int(const QString &documento, bool pessoaFisica)> EscolhePessoa;   // idPessoa, 0 when none
     std::function<int()> EscolheContrato;                                     // idContrato, 0 when cancelled
+    // The postal-code service: street, neighbourhood and city of a CEP; false when it does not know it.
+    std::function<bool(const QString &cep, QString &rua, QString &bairro, QString &cidade)> ConsultaCEP;
 
     QList<venda::TcomPromocaoVendaCarenciaValorAdesao> Promocoes;
 
@@ -88,6 +90,7 @@ public:
     void medtDtVendaExit();
     bool EdtHoraExit();
     void edtCdContratoExit();
+    void edtCEPExit();
     void PessoaFisicaJuridicaClick();
     void tsAnexosShow();
     void btnConcluiCadastroClick();

@@ -29,8 +29,9 @@ TEST_F(BaseContratos, DemoContractsHoldTogether)
                 " (select 1 from cmtFaturaVenda FV where FV.idFatura = F.idFatura)"), 0);
     EXPECT_GT(n("select count(*) from cntFatura where dtPago is null and idTipoFatura = 2"), 0);
     EXPECT_GT(n("select count(*) from cntFatura where dtPago is not null and idTipoFatura = 2"), 0);
+    // Two sales of the contracts' demo and the six pre-contracts (one per state) of the sales' demo.
     EXPECT_EQ(n("select count(*) from comVenda V where not exists"
-                " (select 1 from cntContrato C where C.cdContrato = V.cdContrato)"), 2);
+                " (select 1 from cntContrato C where C.cdContrato = V.cdContrato)"), 8);
 
     const struct { const char *consulta; int esperado; } fixos[] = {
         {"select count(*) from cntEvento where idTipoEvento in (4, 10, 13, 15, 17, 18, 19, 20)", 8},

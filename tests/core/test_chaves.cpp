@@ -87,6 +87,9 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cnthistoriconotificacao.idtipo",
     // the payment form of a funeral instalment, a code of the funeral system kept as it came (15 first at the desk)
     "public.funfaturaos.idformapagamento",
+    // the kind of a CPF block of the sales force (1 pre-sale, 2 lead); a sale's referral promotion, 0 when none
+    "public.comgestaocpfsvendas.idgestaotipobloqueiocpf",
+    "public.comvenda.idpromocaoindicouganhou",
 };
 
 class ChavesCatalogo : public DbTest {};

@@ -137,3 +137,31 @@ insert into comTipoVenda (idTipoVenda, nmTipoVenda, idTipoContrato, flPreContrat
     EXPECT_EQ(f.edtCdContrato->text(), QStringLiteral("0"));
     EXPECT_EQ(f.lblTelefoneAntigo->text(), QStringLiteral("Telefone antigo: 8533331111"));
 }
+
+TEST_F(PreContratoTela, CEPPreencheEnderecoECobranca)
+{
+    MessageRecorder msgs;
+    TfrmCadPreContrato f;
+    f.show();
+    f.tbtInclui->click();
+    f.ConsultaCEP = [](const QString &cep, QString &rua, QString &bairro, QString &cidade) {
+        if (cep != QStringLiteral("62900-000"))
+            return false;
+        rua = QStringLiteral("RUA PRINCIPAL");
+        bairro = QStringLiteral("CENTRO");
+        cidade = QStringLiteral("RUSSAS");
+        return true;
+    };
+    // Unknown: only the billing postal code follows.
+    f.edtCEP->setText(QStringLiteral("00000-000"));
+    f.edtCEPExit();
+    EXPECT_EQ(f.edtCEPCobra->text(), QStringLiteral("00000-000"));
+    EXPECT_EQ(f.edtEndereco->text(), QString());
+    // Known: street, neighbourhood and city, with their billing copies.
+    f.edtCEP->setText(QStringLiteral("62900-000"));
+    f.edtCEPExit();
+    EXPECT_EQ(f.edtEndereco->text(), QStringLiteral("RUA PRINCIPAL"));
+    EXPECT_EQ(f.edtBairroCobra->text(), QStringLiteral("CENTRO"));
+    EXPECT_EQ(f.edtCidadeCobra->text(), QStringLiteral("RUSSAS"));
+    EXPECT_EQ(f.edtCEPCobra->text(), QStringLiteral("62900-000"));
+}

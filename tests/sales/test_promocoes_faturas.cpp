@@ -17,6 +17,8 @@ protected:
         // Promotions of type 114 at branch 1 for role 3: two in force (B mandatory, C mandatory), one expired
         // (A), one of another branch (D), one without effect (E).
         sql(R"(
+insert into dbFolha.folTipoCargo (idTipoCargo, nmTipoCargo) overriding system value values (1, 'VENDAS');
+insert into dbFolha.folCargo (idCargo, nmCargo, idTipoCargo) overriding system value values (3, 'VENDEDOR', 1), (99, 'OUTRO', 1);
 insert into comPromocaoVendaCarenciaValorAdesao (idPromocao, nmPromocao, dtInicio, dtFinal, flZeraCarencia, flZeraAdesao,
     flObrigatoria, flCarenciaReduzida, nnQtdDias) overriding system value values
     (1, 'A VENCIDA', localtimestamp - interval '60 day', localtimestamp - interval '30 day', true, false, false, false, 0),
