@@ -5,7 +5,7 @@ do $$
 declare
     v_neg integer;
     v_fat integer;
-    f record;
+    r_fat record;
 begin
     if not exists (select 1 from cntContrato where idContrato in (2, 3))
        or not exists (select 1 from segUsuario where idPessoa = 1) then
@@ -27,13 +27,13 @@ begin
     insert into cntNegociacao (idFatura, idContrato, dtNegociacao, idUsuario, dsJustificativa)
     values (v_fat, 3, localtimestamp, 1, 'Demonstração: cliente com duas mensalidades em atraso')
     returning idNegociacao into v_neg;
-    for f in
+    for r_fat in
         insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, flPlano)
         select 3, to_char(d, 'MM/YYYY'), d, 40.00, 2, true
           from generate_series(date '2020-01-05', date '2020-02-05', interval '1 month') d
         returning idFatura, vlFatura
     loop
-        insert into cntFaturaNegociacao (idNegociacao, idFatura, vlFaturaOriginal) values (v_neg, f.idFatura, f.vlFatura);
+        insert into cntFaturaNegociacao (idNegociacao, idFatura, vlFaturaOriginal) values (v_neg, r_fat.idFatura, r_fat.vlFatura);
     end loop;
     insert into cntHistoricoContrato (idTipoHistorico, dsHistorico, dtHistorico, idUsuario, cdContrato, idFilial)
     select 10, 'Negociação em Boleto', localtimestamp, 1, C.cdContrato, C.idFilial from cntContrato C where C.idContrato = 3;
