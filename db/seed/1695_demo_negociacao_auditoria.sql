@@ -43,6 +43,12 @@ begin
     insert into cntServico (idServico, dsServico, vlServico) overriding system value
     values (1410, 'TAXA JAZIGO MEMORIAL', 45.00) on conflict (idServico) do nothing;
     insert into cntServicoFatura (idFatura, idServico, vlServico, vlPago) values (v_fat, 1410, 45.00, 45.00);
+    -- the other new invoices get one line of the contract's plan service for their whole value
+    insert into cntServicoFatura (idFatura, idServico, vlServico, vlPago)
+    select F.idFatura, coalesce((select min(SC.idServico) from cntServicoContrato SC where SC.idContrato = 3), 1410),
+           F.vlFatura + coalesce(F.vlDesconto, 0), F.vlPago
+      from cntFatura F
+     where F.idContrato = 3 and not exists (select 1 from cntServicoFatura L where L.idFatura = F.idFatura);
 end $$;
 
 -- The codes of the negotiation, audit and memorial screens, granted to the administrators' group.
