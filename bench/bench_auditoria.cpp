@@ -59,7 +59,7 @@ int main(int argc, char **argv)
     const auto scan = testsupport::mede(scans, [&](int i) {
         return f.ProcuraEAuditaFatura(QString::number(100001 + i), QStringLiteral("05/2024")) ? 1 : 0;
     });
-    db::Query u;
+    db::Query u(&env.owner);   // the users write no table directly: the floor is measured as the owner
     u.setSQL(QStringLiteral("update cntFatura set vlFatura = vlFatura where idFatura = :f"));
     const auto bare = testsupport::mede(scans, [&](int i) {
         u.bind(QStringLiteral("f"), listadas - i);
@@ -72,7 +72,7 @@ int main(int argc, char **argv)
 
     memorial::FiltroTaxaMemorial fm;
     fm.dtInicio = QDate(2024, 6, 1);
-    fm.dtFim = QDate(2024, 6, 30);
+    fm.dtFim = QDate(2024, 7, 31);
     t.restart();
     auto q = memorial::ConsultaTaxaMemorial(fm);
     const double consulta = t.nsecsElapsed() / 1e6;
