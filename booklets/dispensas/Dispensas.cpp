@@ -16,15 +16,6 @@ namespace dispensas {
 
 namespace {
 
-// Keeps what the bank routines would show: the effect turns it into its own failure.
-class AvisosRetidosDaDispensa : public TAvisos {
-public:
-    void Aviso(const QString &) override {}
-    void Erro(const QString &texto) override { erro = texto; }
-    bool SimNao(const QString &) override { return false; }
-    bool OkCancelar(const QString &) override { return false; }
-    QString erro;
-};
 
 [[noreturn]] void falhaDaDispensa(const QString &texto) { throw std::runtime_error(texto.toStdString()); }
 
@@ -433,7 +424,7 @@ ResultadoEfeito RealizaDispensa(const TSessaoUsuario &sessao, int idDispensa, co
             const int idBoleto = b->fieldByName(QStringLiteral("idBoleto")).asInteger();
             const int idBanco = b->fieldByName(QStringLiteral("idBancoBoleto")).asInteger();
             if (idBoleto > 0) {
-                AvisosRetidosDaDispensa avisos;
+                TAvisosGuardados avisos;
                 if (!banking::CancelaBoletoUnificado(idBanco, idBoleto, avisos))
                     falhaDaDispensa(avisos.erro.isEmpty() ? QStringLiteral("ERRO ao cancelar o boleto da fatura %1.").arg(idFatura)
                                                           : avisos.erro);

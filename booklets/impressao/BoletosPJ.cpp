@@ -31,15 +31,6 @@ bool EmailValido(const QString &email)
 
 namespace {
 
-// Avisos that keep the dispatcher's messages for the row's failure line instead of showing them.
-class AvisosGuardados : public TAvisos {
-public:
-    void Aviso(const QString &t) override { textos << t; }
-    void Erro(const QString &t) override { textos << t; }
-    bool SimNao(const QString &) override { return false; }
-    bool OkCancelar(const QString &) override { return false; }
-    QStringList textos;
-};
 
 QString Filtros(db::Query &q, const FiltroBoletosPJ &f, bool servicos)
 {
@@ -117,7 +108,7 @@ bool TBoletosPJ::GeraBoletos(const FiltroBoletosPJ &f, QList<FalhaPJ> &falhas)
             if (!ok) {
                 falhas << FalhaPJ{cd, idFatura, QStringLiteral("Erro ao Gerar Boleto. ") + erro};
             } else if (!q.fieldByName(QStringLiteral("idBoleto")).isNull()) {
-                AvisosGuardados avisos;
+                TAvisosGuardados avisos;
                 if (!banking::CancelaBoletoUnificado(q.fieldByName(QStringLiteral("idBancoBoleto")).asInteger(),
                                                      q.fieldByName(QStringLiteral("idBoleto")).asInteger(), avisos))
                     falhas << FalhaPJ{cd, idFatura, QStringLiteral("Erro ao Cancelar Boleto. ") + avisos.textos.join(QLatin1Char(' '))};

@@ -32,15 +32,6 @@ QString motivoDaRecusa(const db::DbError &e)
     return QString::fromUtf8(e.what());
 }
 
-// The boleto cancellation's boxes kept for the caller, which tells the user once.
-class AvisosGuardados : public TAvisos {
-public:
-    void Aviso(const QString &texto) override { ultimo = texto; }
-    void Erro(const QString &texto) override { ultimo = texto; }
-    bool SimNao(const QString &) override { return true; }
-    bool OkCancelar(const QString &) override { return true; }
-    QString ultimo;
-};
 
 } // namespace
 
@@ -245,7 +236,7 @@ bool ExcluiNegociacao(int idNegociacao, QString &erro)
         const int banco = out.value(QStringLiteral("idBancoBoleto")).toInt();
         const int boleto = out.value(QStringLiteral("idBoleto")).toInt();
         if (banco > 0 && boleto > 0) {
-            AvisosGuardados avisos;
+            TAvisosGuardados avisos(true);
             if (!banking::CancelaBoletoUnificado(banco, boleto, avisos)) {
                 tr.rollback();
                 erro = avisos.ultimo.isEmpty() ? QStringLiteral("ERRO: O boleto da negociação não foi cancelado.")

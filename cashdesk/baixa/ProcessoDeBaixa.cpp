@@ -19,15 +19,6 @@ namespace {
 QVariant chaveOuNuloBaixa(int v) { return v > 0 ? QVariant(v) : QVariant(); }
 QVariant textoOuNuloBaixa(const QString &t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); }
 
-// Keeps what a cancellation would have shown, so nothing pops up inside the invoice's transaction.
-class AvisosRetidosDaBaixa : public TAvisos {
-public:
-    void Aviso(const QString &) override {}
-    void Erro(const QString &texto) override { erro = texto; }
-    bool SimNao(const QString &) override { return false; }
-    bool OkCancelar(const QString &) override { return false; }
-    QString erro;
-};
 
 [[noreturn]] void falhaDaBaixa(const QString &texto) { throw std::runtime_error(texto.toStdString()); }
 
@@ -64,7 +55,7 @@ BoletoDaFatura CancelaBoletoDebito(const TSessaoUsuario &sessao, int idFatura, b
                   QStringLiteral("fl"), {{QStringLiteral("u"), sessao.idUsuario}}, false)
             .toBool();
     if (!flRecebeuBoleto && !flNaoCancelaBoleto && boleto.idBoleto > 0) {
-        AvisosRetidosDaBaixa avisos;
+        TAvisosGuardados avisos;
         banking::CancelaBoletoUnificado(boleto.idBancoBoleto, boleto.idBoleto, avisos);
         if (!avisos.erro.isEmpty())
             falhaDaBaixa(avisos.erro);

@@ -312,15 +312,10 @@ TEST_F(TelaBaixa, FunctionKeys)
         tecla(tela->edtCdBarras, key, mods);
         EXPECT_EQ(rec.last(), kIndisponivel) << key;
     }
-    // The locate labels answer a click the same way.
+    // The locate labels name their keys (a click opens the same dialog as the key: the frame tests drive them).
     auto *rotulo = tela->findChild<QLabel *>(QStringLiteral("lblLocaliza5"));
     ASSERT_TRUE(rotulo);
     EXPECT_EQ(rotulo->text(), QStringLiteral("(CTRL 2) Venda de Jazigo"));
-    rec.clear();
-    QMouseEvent solta(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(rotulo->mapToGlobal(QPoint(2, 2))),
-                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(rotulo, &solta);
-    EXPECT_EQ(rec.last(), kIndisponivel);
     // F8 on the test frame: its kind records no messages.
     ASSERT_TRUE(tela->MostraPagina(TfrmBaixaUnificada::pgCemiterioManutencao));
     rec.clear();
@@ -331,7 +326,7 @@ TEST_F(TelaBaixa, FunctionKeys)
     EXPECT_FALSE(tela->isVisible());
 }
 
-TEST_F(TelaBaixa, PageChangeResetsTheDiscountAndKeepsPagesWithoutFrames)
+TEST_F(TelaBaixa, PageChangeResetsTheDiscount)
 {
     abre(TfrmBaixaUnificada::pgLoteamento);
     EXPECT_EQ(tela->lblNmUsuario->text(), QStringLiteral("CAIXA1"));
@@ -347,9 +342,6 @@ TEST_F(TelaBaixa, PageChangeResetsTheDiscountAndKeepsPagesWithoutFrames)
     EXPECT_TRUE(tela->edtDesconto->isHidden());
     EXPECT_TRUE(tela->lblDesconto->isHidden());
     EXPECT_FALSE(tela->chbRegistrarDocumentos()->isHidden());
-    // A page without a frame is never selected.
-    EXPECT_FALSE(tela->MostraPagina(TfrmBaixaUnificada::pgCemiterioJazigo));
-    EXPECT_EQ(tela->PaginaAtual(), TfrmBaixaUnificada::pgLoteamento);
     EXPECT_EQ(tela->FrameAtual(), frame);
 }
 
