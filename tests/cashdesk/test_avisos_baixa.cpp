@@ -594,6 +594,9 @@ TEST(AvisosBaixaBoleto, BoletoDialog)
             EXPECT_EQ(w, d);
             vermelho = d->lblValorBoleto->styleSheet().contains(QStringLiteral("red"));
             largura = d->imgCodBarras->pixmap().width();
+            // The keys go to the focused widget of the active window: make the dialog the active one.
+            d->activateWindow();
+            QApplication::processEvents();
             for (int tecla : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
                 QKeyEvent k(QEvent::KeyPress, tecla, Qt::NoModifier);
                 QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : d, &k);
