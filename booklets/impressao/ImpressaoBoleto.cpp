@@ -144,9 +144,16 @@ void GravaBoletosImpressos(const TSessaoUsuario &sessao, db::Query &boletos, con
     tr.commit();
 }
 
+std::function<void(report::Report &)> &SaidaBoletosDasFaturas()
+{
+    static std::function<void(report::Report &)> saida;
+    return saida;
+}
+
 bool ImprimeBoletosDasFaturas(const TSessaoUsuario &sessao, const QList<int> &idFaturas, bool visualiza,
                               QWidget *janela, TAvisos &avisos)
 {
+    const std::function<void(report::Report &)> &substituta = SaidaBoletosDasFaturas();
     auto q = MontaQryBoletoFaturas(idFaturas);
     if (q->isEmpty()) {
         avisos.Aviso(QStringLiteral("Não há boletos nas faturas informadas."));
@@ -160,15 +167,23 @@ bool ImprimeBoletosDasFaturas(const TSessaoUsuario &sessao, const QList<int> &id
     }
     try {
         GravaBoletosImpressos(sessao, *q, QString(), QString(), [&] {
-            if (!visualiza)
+            if (visualiza)
+                return;
+            if (substituta)
+                substituta(r);
+            else
                 r.print();
         });
     } catch (const std::exception &e) {
         avisos.Erro(QString::fromUtf8(e.what()));
         return false;
     }
-    if (visualiza)
-        r.preview(janela);
+    if (visualiza) {
+        if (substituta)
+            substituta(r);
+        else
+            r.preview(janela);
+    }
     return true;
 }
 

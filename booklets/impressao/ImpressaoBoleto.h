@@ -52,6 +52,9 @@ void GravaBoletosImpressos(const TSessaoUsuario &sessao, db::Query &boletos, con
 // telling why nothing was printed (no boleto, missing template, a failure that took the marks back).
 bool ImprimeBoletosDasFaturas(const TSessaoUsuario &sessao, const QList<int> &idFaturas, bool visualiza,
                               QWidget *janela, TAvisos &avisos);
+// What takes the prepared boletos of ImprimeBoletosDasFaturas in place of the printer or the preview;
+// empty (the default) for those. Tests put their own here.
+std::function<void(report::Report &)> &SaidaBoletosDasFaturas();
 
 // The boleto of invoices as a password-protected PDF for e-mail. Nothing is marked and no history is
 // written on this path.

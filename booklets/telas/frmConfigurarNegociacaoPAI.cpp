@@ -1,5 +1,6 @@
 #include "booklets/telas/frmConfigurarNegociacaoPAI.h"
 
+#include "booklets/impressao/ImpressaoBoleto.h"
 #include "contracts/busca/frmLocalizaContrato.h"
 #include "contracts/email/frmEnvioEmail.h"
 #include "core/Local.h"
@@ -7,6 +8,7 @@
 #include "core/Telas.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
+#include "core/ui/Avisos.h"
 #include "core/ui/Listas.h"
 #include "registries/enderecos/frmCadastraCEP.h"
 
@@ -102,13 +104,16 @@ TfrmConfigurarNegociacaoPAI::TfrmConfigurarNegociacaoPAI(QWidget *parent) : Tfrm
                                           QStringLiteral("Forma de Pagamento")});
     g->addWidget(LSVFaturasDaNegociacao, r++, 0, 1, 4);
     BtnGravar = new QPushButton(QStringLiteral("&Gravar"), this);
+    btnImprimirBoleto = new QPushButton(QStringLiteral("&Imprimir Boleto"), this);
     btnLink = new QPushButton(QStringLiteral("Gerar Link &Boletos"), this);
     g->addWidget(BtnGravar, r, 0);
-    g->addWidget(btnLink, r++, 1);
+    g->addWidget(btnImprimirBoleto, r, 1);
+    g->addWidget(btnLink, r++, 2);
 
     connect(btnOutroContrato, &QPushButton::clicked, this, &TfrmConfigurarNegociacaoPAI::btnOutroContratoClick);
     connect(btnLancarFaturas, &QPushButton::clicked, this, &TfrmConfigurarNegociacaoPAI::btnLancarFaturasClick);
     connect(BtnGravar, &QPushButton::clicked, this, &TfrmConfigurarNegociacaoPAI::BtnGravarClick);
+    connect(btnImprimirBoleto, &QPushButton::clicked, this, &TfrmConfigurarNegociacaoPAI::btnImprimirBoletoClick);
     connect(btnLink, &QPushButton::clicked, this, &TfrmConfigurarNegociacaoPAI::btnLinkClick);
     connect(LSV, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int coluna) {
         if (coluna == 0)
@@ -129,6 +134,7 @@ void TfrmConfigurarNegociacaoPAI::HabilitaComponentes(bool Habilita)
     for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (w != btnOutroContrato && !qobject_cast<QLabel *>(w))
             w->setEnabled(Habilita);
+    btnImprimirBoleto->setEnabled(false);
     btnLink->setEnabled(false);
 }
 
@@ -316,6 +322,7 @@ void TfrmConfigurarNegociacaoPAI::BtnGravarClick()
         Local->MSG_OK(QStringLiteral("Operação Concluída!"));
     }
     HabilitaComponentes(false);
+    btnImprimirBoleto->setEnabled(gravou);
     btnLink->setEnabled(gravou);
     MontaFaturasDaNegociacao();
 }
@@ -345,7 +352,7 @@ void TfrmConfigurarNegociacaoPAI::MontaFaturasDaNegociacao()
     }
 }
 
-void TfrmConfigurarNegociacaoPAI::btnLinkClick()
+QList<int> TfrmConfigurarNegociacaoPAI::FaturasComBoleto() const
 {
     QList<int> faturas;
     for (int i = 0; i < LSVFaturasDaNegociacao->topLevelItemCount(); ++i) {
@@ -353,8 +360,27 @@ void TfrmConfigurarNegociacaoPAI::btnLinkClick()
         if (it->text(3).toInt() > 0)
             faturas << it->data(0, Qt::UserRole).toInt();
     }
+    return faturas;
+}
+
+void TfrmConfigurarNegociacaoPAI::btnImprimirBoletoClick()
+{
+    const QList<int> faturas = FaturasComBoleto();
     if (faturas.isEmpty()) {
         Local->MSG_OK(kSemBoleto);
+        btnImprimirBoleto->setFocus();
+        return;
+    }
+    // marked printed before the preview opens
+    booklets::ImprimeBoletosDasFaturas(Local->Sessao(), faturas, true, this, TAvisos::Programa());
+}
+
+void TfrmConfigurarNegociacaoPAI::btnLinkClick()
+{
+    const QList<int> faturas = FaturasComBoleto();
+    if (faturas.isEmpty()) {
+        Local->MSG_OK(kSemBoleto);
+        btnImprimirBoleto->setFocus();
         return;
     }
     TfrmEnvioEmail::Abre(this, m_contrato.cdContrato, faturas, m_contrato.dsEmail,

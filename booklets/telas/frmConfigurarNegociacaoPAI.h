@@ -15,7 +15,7 @@ class TfrmConfigurarNegociacaoPAI : public TfrmSimples {
 public:
     explicit TfrmConfigurarNegociacaoPAI(QWidget *parent = nullptr);
 
-    QPushButton *btnOutroContrato, *btnLancarFaturas, *BtnGravar, *btnLink;
+    QPushButton *btnOutroContrato, *btnLancarFaturas, *BtnGravar, *btnImprimirBoleto, *btnLink;
     QLabel *LblContrato, *LblCliente, *LblTelefone, *LblEndereco, *LblBairroCidade, *LblCEP;
     QTreeWidget *LSV, *LSVFaturasDaNegociacao;
     QLineEdit *EdtDtNegociacao, *EdtJustificativa, *EdtPrimeiroVencimento, *EdtQtParcelas, *EdtValorParcelas;
@@ -38,6 +38,7 @@ public slots:
     void btnOutroContratoClick();
     void btnLancarFaturasClick();
     void BtnGravarClick();
+    void btnImprimirBoletoClick();
     void btnLinkClick();
 
 protected:
@@ -45,6 +46,7 @@ protected:
 
 private:
     bool ValidaDadosDoTitular();
+    QList<int> FaturasComBoleto() const;   // the instalments that have a boleto
     negociacao::ContratoNegociacao m_contrato;
     QList<int> m_lancadas;          // invoices ticked when the instalment was launched
 };

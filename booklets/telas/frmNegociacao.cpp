@@ -1,5 +1,6 @@
 #include "booklets/telas/frmNegociacao.h"
 
+#include "booklets/impressao/ImpressaoBoleto.h"
 #include "booklets/negociacao/Negociacao.h"
 #include "contracts/busca/frmLocalizaContrato.h"
 #include "contracts/email/frmEnvioEmail.h"
@@ -7,6 +8,7 @@
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/db/Consulta.h"
+#include "core/ui/Avisos.h"
 #include "core/ui/MessageSink.h"
 #include "core/db/Query.h"
 
@@ -197,8 +199,11 @@ TfrmPropNegociacao::TfrmPropNegociacao(QWidget *parent) : TfrmSimples(parent)
                                  QStringLiteral("Val. Fatura Negociação"), QStringLiteral("Valor Pago"),
                                  QStringLiteral("Vl. Pago Negociação")});
     g->addWidget(LsvFaturas, r++, 0, 1, 2);
+    btnImprimirBoleto = new QPushButton(QStringLiteral("&Imprimir Boleto"), this);
     btnLink = new QPushButton(QStringLiteral("Gerar Link &Boleto"), this);
-    g->addWidget(btnLink, r, 0);
+    g->addWidget(btnImprimirBoleto, r, 0);
+    g->addWidget(btnLink, r, 1);
+    connect(btnImprimirBoleto, &QPushButton::clicked, this, &TfrmPropNegociacao::btnImprimirBoletoClick);
     connect(btnLink, &QPushButton::clicked, this, &TfrmPropNegociacao::btnLinkClick);
 }
 
@@ -231,6 +236,16 @@ void TfrmPropNegociacao::MontaFaturas()
                          valorOuVazio(*q, "vlPagoNovo")});
         it->setData(0, Qt::UserRole, q->fieldByName(QStringLiteral("idFatura")).asInteger());
     }
+}
+
+void TfrmPropNegociacao::btnImprimirBoletoClick()
+{
+    if (idBoleto <= 0) {
+        Local->MSG_OK(QStringLiteral("Não Há boleto para esta Fatura de Negociação!"));
+        return;
+    }
+    // the invoice's current boleto, marked printed before the preview opens; a paid invoice has none
+    booklets::ImprimeBoletosDasFaturas(Local->Sessao(), {idFatura}, true, this, TAvisos::Programa());
 }
 
 void TfrmPropNegociacao::btnLinkClick()

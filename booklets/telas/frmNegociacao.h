@@ -42,12 +42,13 @@ public:
     QString cdContrato, dsEmail, nmCliente;
     QLabel *LblContrato, *LblCliente, *LblEmail, *LblData, *LblUsuario, *LblJustificativa;
     QTreeWidget *LsvFaturas;
-    QPushButton *btnLink;
+    QPushButton *btnImprimirBoleto, *btnLink;
 
     void MontaQry();
     void MontaFaturas();
 
 public slots:
+    void btnImprimirBoletoClick();
     void btnLinkClick();
 
 protected:

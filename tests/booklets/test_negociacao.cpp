@@ -1,16 +1,24 @@
 // Debt negotiation through its screens: the ticked sum, the checks that run before anything is written,
 // the one transaction with the boleto, two negotiations in a row, and the list's deletion.
+#include "booklets/impressao/ImpressaoBoleto.h"
 #include "booklets/negociacao/Negociacao.h"
 #include "booklets/telas/frmConfigurarNegociacaoPAI.h"
 #include "booklets/telas/frmNegociacao.h"
+#include "core/report/Report.h"
+#include "tests/booklets/FixtureImpressao.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Modal.h"
+#include "tests/support/Pdf.h"
 #include "tests/support/PgFixture.h"
 #include "core/Local.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using testsupport::DbTest;
@@ -282,4 +290,82 @@ TEST_F(Negociacao, ListAndDeletion)
     f.LSV->setCurrentItem(f.LSV->topLevelItem(0));
     f.btnExcluirNegociacao->click();
     EXPECT_EQ(rec.last(), QStringLiteral("Seu usuário não tem permissão para excluir Negociação!"));
+}
+
+// The saved instalment's boleto printed from the negotiation screen and reprinted from the list's
+// properties: the holder on the page, the barcode zbarimg reads, the boleto marked printed.
+TEST_F(Negociacao, BoletoPrintedAndReprinted)
+{
+    if (!testimpressao::temFerramentasPdf())
+        GTEST_SKIP() << "pdftoppm, zbarimg, qpdf or pdfinfo missing";
+    QTemporaryDir dir;
+    QStringList pdfs;
+    booklets::SaidaBoletosDasFaturas() = [&](report::Report &r) {
+        // each file in a folder of its own, where its pages are read
+        QDir().mkpath(dir.filePath(QString::number(pdfs.size())));
+        pdfs << dir.filePath(QStringLiteral("%1/boleto.pdf").arg(pdfs.size()));
+        r.exportPdf(pdfs.last());
+    };
+    struct Restaura {
+        ~Restaura() { booklets::SaidaBoletosDasFaturas() = nullptr; }
+    } restaura;
+    auto impressos = [this] { return contagem(QStringLiteral("select count(*) from itauBoleto where flImpresso")); };
+
+    MessageRecorder rec;
+    TfrmConfigurarNegociacaoPAI c;
+    EXPECT_FALSE(c.btnImprimirBoleto->isEnabled());
+    negocia(c, 1, {QStringLiteral("01/2031"), QStringLiteral("02/2031")}, QDate::currentDate().addDays(3));
+    ASSERT_EQ(rec.last(), QStringLiteral("Operação Concluída!")) << rec.texts().join('\n').toStdString();
+    const QString barras = ownerValue("select cdCodBarras from itauBoleto").toString().trimmed();
+    ASSERT_EQ(barras.size(), 44);
+    ASSERT_TRUE(c.btnImprimirBoleto->isEnabled());
+    rec.clear();
+    c.btnImprimirBoleto->click();
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(testsupport::pdfText(pdfs[0]).contains(QStringLiteral("Maria da Silva"))) << testsupport::pdfText(pdfs[0]).toStdString();
+    EXPECT_EQ(testimpressao::barrasDasPaginas(pdfs[0]), QList<QStringList>{QStringList{barras}});
+    EXPECT_EQ(impressos(), 1);
+    // an instalment list without a boleto prints nothing
+    c.LSVFaturasDaNegociacao->clear();
+    c.btnImprimirBoleto->click();
+    EXPECT_EQ(rec.last(), QStringLiteral("Verifique a forma de pagamento. Não existe boleto para impressão."));
+    EXPECT_EQ(pdfs.size(), 1);
+
+    // the reprint from the properties opened by a double click on the list
+    sql("update itauBoleto set flImpresso = false");
+    TfrmNegociacao f;
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    testsupport::QuandoModal([](QWidget *finder) { finder->close(); });
+    f.show();
+    f.CarregaContrato(1);
+    ASSERT_EQ(f.LSV->topLevelItemCount(), 1);
+    QStringList dialogo;
+    testsupport::QuandoModal([&](QWidget *w) {
+        auto *p = qobject_cast<TfrmPropNegociacao *>(w);
+        if (!p) {
+            ADD_FAILURE() << "not the properties dialog";
+            w->close();
+            return;
+        }
+        dialogo << p->LblJustificativa->text() << QString::number(p->LsvFaturas->topLevelItemCount());
+        p->btnImprimirBoleto->click();
+        p->idBoleto = 0;
+        p->btnImprimirBoleto->click();
+        p->close();
+    });
+    // a user's double click on the row: press, release, double click, release
+    QApplication::processEvents();
+    const QPoint ponto = f.LSV->visualItemRect(f.LSV->topLevelItem(0)).center();
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                           QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, QPointF(ponto), f.LSV->viewport()->mapToGlobal(QPointF(ponto)), Qt::LeftButton,
+                      t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.LSV->viewport(), &e);
+    }
+    EXPECT_EQ(dialogo, (QStringList{QStringLiteral("Cliente pediu"), QStringLiteral("2")}));
+    ASSERT_EQ(pdfs.size(), 2);
+    EXPECT_EQ(testimpressao::barrasDasPaginas(pdfs[1]), QList<QStringList>{QStringList{barras}});
+    EXPECT_EQ(impressos(), 1);
+    EXPECT_EQ(rec.last(), QStringLiteral("Não Há boleto para esta Fatura de Negociação!"));
 }
