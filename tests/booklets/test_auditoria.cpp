@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 using testsupport::DbTest;
@@ -283,4 +285,101 @@ TEST_F(Auditoria, CemeteryScansBySaleAndContract)
     EXPECT_TRUE(f.pnlLateral->isVisible());
     f.btnFiltrar->click();
     EXPECT_EQ(rec.last(), QStringLiteral("Informe o Código para Filtrar a Busca!"));
+}
+
+namespace {
+
+// A user's click on a column header.
+void clicaCabecalho(QTreeWidget *l, int coluna)
+{
+    QApplication::processEvents();
+    QHeaderView *h = l->header();
+    const QPoint p(h->sectionViewportPosition(coluna) + h->sectionSize(coluna) / 2, h->height() / 2);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, QPointF(p), h->viewport()->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(h->viewport(), &e);
+    }
+}
+
+QStringList coluna(QTreeWidget *l, int c)
+{
+    QStringList t;
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        t << l->topLevelItem(i)->text(c).trimmed();
+    return t;
+}
+
+} // namespace
+
+// The list sorts by the kind of the clicked column (whole numbers, amounts, text); the column sorted last
+// reverses on a second click, another column keeps the direction.
+TEST_F(Auditoria, HeaderClicksSortByTheColumnKind)
+{
+    sql("insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, dtAdesao) overriding system value"
+        " values (3, 1000, 701, 1, '2020-01-01')");
+    paga(1, "05/2024", "9.50", 901);
+    paga(2, "06/2024", "100.00", 902);
+    paga(3, "04/2024", "30.00", 901);
+    MessageRecorder rec;
+    TfrmAuditoriaDeMensalidades f;
+    abre(f);
+    ASSERT_EQ(f.LSV->topLevelItemCount(), 3);
+    // the program starts ascending on "Contrato": the first click on it sorts it descending
+    const struct { int coluna; QStringList contratos; } cliques[] = {
+        {0, {"1000", "456", "123"}},   // whole numbers, not text
+        {0, {"123", "456", "1000"}},
+        {2, {"123", "1000", "456"}},   // amounts, ascending as the last direction
+        {2, {"456", "1000", "123"}},
+        {1, {"456", "123", "1000"}},   // references as text, still descending
+    };
+    for (const auto &c : cliques) {
+        clicaCabecalho(f.LSV, c.coluna);
+        EXPECT_EQ(coluna(f.LSV, 0), c.contratos) << "column " << c.coluna;
+    }
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+// F1 on the list marks the selected invoice as an occurrence, "Remover Ocorrência" takes it off (also when
+// there is none); without a selected row it asks for one.
+TEST_F(Auditoria, F1AndTheMenuMarkAndClearTheOccurrence)
+{
+    const int a = paga(1, "05/2024", "12.34", 901);
+    paga(2, "06/2024", "30.00", 902);
+    MessageRecorder rec;
+    TfrmAuditoriaDeMensalidades f;
+    abre(f);
+    auto ocorrencias = [this](int id) {
+        return ownerValue(QStringLiteral("select count(*) from audFaturaOcorrencia where idFatura = :f"), {{QStringLiteral("f"), id}})
+            .toInt();
+    };
+    auto f1 = [&] {
+        f.activateWindow();
+        f.LSV->setFocus();
+        QApplication::processEvents();
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(f.LSV, &k);
+    };
+    ASSERT_EQ(f.LSV->currentItem(), nullptr);
+    f.RemoverOcorrencia1->trigger();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Você deve primeiro selecionar a fatura que será marcada como Não Auditada")});
+
+    for (int i = 0; i < f.LSV->topLevelItemCount(); ++i)
+        if (f.LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt() == a)
+            f.LSV->setCurrentItem(f.LSV->topLevelItem(i));
+    rec.clear();
+    f1();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Fatura Marcada Como Obtida Ocorrência")});
+    EXPECT_EQ(ocorrencias(a), 1);
+    for (int vez = 0; vez < 2; ++vez) {
+        f.RemoverOcorrencia1->trigger();
+        EXPECT_EQ(rec.last(), QStringLiteral("Fatura DesMarcada Como Obtida Ocorrência"));
+        EXPECT_EQ(ocorrencias(a), 0);
+    }
+    // the key goes to the list only: F1 in the barcode field marks nothing
+    f.EdtCdBarras->setFocus();
+    QApplication::processEvents();
+    QKeyEvent k(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(f.EdtCdBarras, &k);
+    EXPECT_EQ(ocorrencias(a), 0);
 }
