@@ -9,9 +9,11 @@
 #include "tests/support/Peers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -168,3 +170,98 @@ TEST_F(BoletosPJ, FailedNewBoletoKeepsTheOldOne)
 }
 
 } // namespace
+
+namespace {
+
+// The attachment of a stored mail, from its base64 body.
+QByteArray anexoDoEmail(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString t = QString::fromLatin1(f.readAll());
+    const int parte = t.indexOf(QStringLiteral("Content-Disposition: attachment"));
+    if (parte < 0)
+        return {};
+    const QRegularExpressionMatch corpo = QRegularExpression(QStringLiteral("\\r?\\n\\r?\\n")).match(t, parte);
+    if (!corpo.hasMatch())
+        return {};
+    const int ini = corpo.capturedEnd();
+    return QByteArray::fromBase64(t.mid(ini, t.indexOf(QStringLiteral("--"), ini) - ini).toLatin1());
+}
+
+} // namespace
+
+// The success path: every company gets a new boleto, the old ones are cancelled after the new ones stand,
+// and the mails that follow carry the new boletos.
+TEST_F(BoletosPJ, NewBoletosReplaceTheOldOnesAndTheMailsCarryThem)
+{
+    if (!testimpressao::temFerramentasPdf())
+        GTEST_SKIP() << "pdf tools missing";
+    sql(QStringLiteral(
+        "insert into tbgEstado (idEstado, nmEstado, sgEstado) overriding system value values (1, 'Ceará', 'CE');"
+        "insert into tbgCidade (idCidade, nmCidade, idEstado) overriding system value values (1, 'Fortaleza', 1);"
+        "insert into tbgBairro (idBairro, nmBairro, idCidade) overriding system value values (1, 'Centro', 1);"
+        "insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) overriding system value values"
+        " (1, 'Rua das Flores', '60000-123', 1);"
+        "update cntContrato set idLogradouroCobra = 1, nnEnderecoCobra = '10';"
+        "insert into cntParametro (nmParametro, vlReal) values ('BOLETO ADM BRADESCO - Num. Espécie Doc.', 2);"));
+    for (const auto &[n, v] : QList<QPair<QString, QString>>{
+             {"Local de Pagamento", "Pagável em qualquer banco"}, {"Cedente", "Plano Conceição Ltda"},
+             {"CNPJ do Cedente", "11222333000181"}, {"Cód. Agência", "1234-5"}, {"Conta do Cedente", "12345-6"},
+             {"Endereço Cedente", "Av. São João, 10"}, {"Espécie Doc.", "DM"}, {"Aceite", "N"}, {"Carteira", "09"}})
+        ownerValue(QStringLiteral("insert into cntParametro (nmParametro, vlTexto) values (:n, :v) returning idParametro"),
+                   {{QStringLiteral("n"), QStringLiteral("BOLETO ADM BRADESCO - ") + n}, {QStringLiteral("v"), v}});
+    const QString antigos = ownerValue(QStringLiteral("select string_agg(idBoleto::text, ',' order by idBoleto) from braBoleto")).toString();
+
+    MessageRecorder rec;
+    auto f = tela();
+    f->edtCompetencia->setText(competencia);
+    f->btnGerar->click();
+    ASSERT_EQ(f->LsvLog->topLevelItemCount(), 0) << f->LsvLog->topLevelItem(0)->text(2).toStdString();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from braBoleto")), 8);
+    EXPECT_EQ(ownerValue(QStringLiteral("select string_agg(idBoleto::text, ',' order by idBoleto) from braBoletoArquivoRemessa"
+                                        " where cdMovimento = '02'"))
+                  .toString(),
+              antigos);
+    // each company's current boleto is its new one
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from vwUltimoBoletoUnificado U join cntFatura F on F.idFatura = U.idFatura"
+                                   " where F.cdReferencia = :c and not (U.idBoleto = any(cast(:a as integer[])))"),
+                    {{QStringLiteral("c"), competencia}, {QStringLiteral("a"), QLatin1Char('{') + antigos + QLatin1Char('}')}}),
+              4);
+
+    testsupport::TestCertificates cert;
+    ASSERT_TRUE(testsupport::makeTestCertificates(dir.filePath(QStringLiteral("tls")), cert));
+    const QString caixa = dir.filePath(QStringLiteral("caixa"));
+    auto smtp = testsupport::startSmtp(caixa, cert.serverCert, cert.serverKey);
+    ASSERT_TRUE(smtp && smtp->started()) << (smtp ? smtp->log().toStdString() : std::string());
+    f->ConfiguraEnvio = [&] {
+        booklets::MensagemPJ m;
+        m.remetente = QStringLiteral("pagamentos@grupo.exemplo");
+        m.smtp.host = QStringLiteral("127.0.0.1");
+        m.smtp.port = smtp->port();
+        m.smtp.tls = net::SmtpConfig::StartTls;
+        m.smtp.caFile = cert.caCert;
+        return m;
+    };
+    f->btnEmail->click();
+    const QStringList msgs = QDir(caixa + QStringLiteral("/new")).entryList(QDir::Files);
+    ASSERT_EQ(msgs.size(), 2);
+    const QString novoDe7001 = ownerValue(QStringLiteral(
+        "select B.cdCodBarras from braBoleto B join cntFatura F on F.idFatura = B.idFatura join cntContrato C"
+        " on C.idContrato = F.idContrato where C.cdContrato = 7001 order by B.idBoleto desc limit 1")).toString().trimmed();
+    ASSERT_EQ(novoDe7001.size(), 44);
+    QStringList lidos;
+    for (const QString &m : msgs) {
+        QDir().mkpath(dir.filePath(QStringLiteral("lido/") + m));   // pages of each file in a folder of their own
+        const QString pdf = dir.filePath(QStringLiteral("lido/") + m + QStringLiteral("/boleto.pdf"));
+        QFile saida(pdf);
+        ASSERT_TRUE(saida.open(QIODevice::WriteOnly));
+        saida.write(anexoDoEmail(caixa + QStringLiteral("/new/") + m));
+        saida.close();
+        for (const QStringList &pagina : testimpressao::barrasDasPaginas(pdf, QStringLiteral("11222")))
+            lidos << pagina;
+    }
+    EXPECT_EQ(lidos.size(), 2);
+    EXPECT_TRUE(lidos.contains(novoDe7001)) << lidos.join(' ').toStdString();
+}

@@ -3,13 +3,19 @@
 // boleto screens.
 #include "booklets/impressao/ImpressaoBoleto.h"
 #include "booklets/telas/frmImpBoleto.h"
+#include "booklets/telas/frmImpMultipla.h"
 #include "booklets/telas/frmImprimeContratoCarne.h"
+#include "core/frmPreviewMatricial.h"
+#include "core/report/Host.h"
 #include "core/report/Report.h"
+#include "tests/contracts/impressao/ContratoDeTeste.h"
 #include "tests/booklets/FixtureImpressao.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Modal.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QMap>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -154,6 +160,57 @@ TEST_F(ImpressaoBoleto, EmailPdfOpensOnlyWithItsPassword)
     EXPECT_EQ(conta(QStringLiteral("select count(*) from braBoleto where flImpresso")), 0);
 }
 
+// Three contracts' boletos in one run: unequal counts refused with the per-contract lines and nothing
+// marked; equal ones printed with the months interleaved, every boleto marked with the print.
+TEST_F(ImpressaoBoleto, ThreeContractsPrintTogetherOrNotAtAll)
+{
+    if (!testimpressao::temFerramentasPdf())
+        GTEST_SKIP() << "pdftoppm, zbarimg, qpdf or pdfinfo missing";
+    const QMap<int, int> ids{{12345, idContrato}, {222, contrato(222, 5)}, {333, contrato(333, 5)}};
+    auto boletoDe = [&](int cd, int mes) {
+        boleto(conta(QStringLiteral("select idFatura from cntFatura where idContrato = :c and extract(month from dtVencimento) = :m"),
+                     {{QStringLiteral("c"), ids[cd]}, {QStringLiteral("m"), mes}}),
+               qlonglong(cd) * 100 + mes);
+    };
+    auto barras = [](int cd, int mes) {
+        return QStringLiteral("2379") + QString::number(qlonglong(cd) * 100 + mes).rightJustified(40, QLatin1Char('0'));
+    };
+    for (int cd : {12345, 222})
+        for (int mes : {1, 2})
+            boletoDe(cd, mes);
+    boletoDe(333, 1);
+    MessageRecorder rec;
+    TfrmImpBoleto3 f;
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    const QString pdf = dir.filePath(QStringLiteral("tres.pdf"));
+    int impressas = 0;
+    f.Imprime = [&](report::Report &r) { impressas += r.exportPdf(pdf); };
+    const QStringList cds = {QStringLiteral("12345"), QStringLiteral("222"), QStringLiteral("333")};
+    for (int i = 0; i < 3; ++i)
+        f.edtContratos[i]->setText(cds[i]);
+    f.edtRefInicial->setText(QStringLiteral("01/2024"));
+    f.edtRefFinal->setText(QStringLiteral("02/2024"));
+    f.btnImprimir->click();
+    EXPECT_EQ(rec.last(), QStringLiteral("Não é possível imprimir os três boletos, pois eles não têm a mesma quantidade de folhas!\n\n"
+                                         "    O contrato 12345 possui 2 folhas.\n    O contrato 222 possui 2 folhas.\n"
+                                         "    O contrato 333 possui 1 folhas."));
+    EXPECT_EQ(impressas, 0);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from braBoleto where flImpresso")), 0);
+
+    boletoDe(333, 2);
+    rec.clear();
+    f.btnImprimir->click();
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
+    EXPECT_EQ(impressas, 6);
+    QList<QStringList> esperadas;
+    for (int mes : {1, 2})
+        for (int cd : {222, 333, 12345})
+            esperadas << QStringList{barras(cd, mes)};
+    EXPECT_EQ(testimpressao::barrasDasPaginas(pdf), esperadas);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from braBoleto where flImpresso")), 6);
+}
+
 class PedidoImpressao : public ImpressaoBoleto {
 protected:
     std::unique_ptr<TfrmImprimeContratoCarne> tela()
@@ -226,6 +283,66 @@ TEST_F(PedidoImpressao, SignedContractRefusesTheAnnex)
         EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Não é possível imprimir! Este contrato está marcado como Assinatura Eletrônica!")});
     }
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cntHistoricoContrato")), 0);
+}
+
+// The annex of a request's contract goes to the text printer with room for 14 dependant lines before the
+// values; more dependants push the values down.
+class AnexoDoPedido : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sql(testsupport::sqlContratoDeTeste());
+        entraComo(990, QStringLiteral("IMPRESSOR"), {105020000});
+    }
+};
+
+TEST_F(AnexoDoPedido, FourteenDependantLinesBeforeTheValues)
+{
+    const struct { int dependentes; int linhas; } casos[] = {{0, 14}, {3, 14}, {16, 16}};
+    int feitos = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.dependentes);
+        for (; feitos < c.dependentes; ++feitos)
+            sql(testsupport::sqlDependenteDeTeste(7100 + feitos, QStringLiteral("DEPENDENTE %1").arg(feitos + 1), feitos + 1, 5,
+                                                  QStringLiteral("2000-01-01")));
+        QTemporaryDir tmp;
+        struct Porta : report::Host {
+            QString c;
+            QString printerPort() const override { return c; }
+            void message(const QString &, bool) const override {}
+        } porta;
+        porta.c = tmp.filePath(QStringLiteral("lpt1"));
+        report::setHost(&porta);
+        MessageRecorder rec;
+        TfrmImprimeContratoCarne f;
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        f.idContrato = 9001;
+        f.show();
+        testsupport::QuandoModal([](QWidget *w) {
+            if (auto *cfg = qobject_cast<TfrmConfigurarImpressao *>(w))
+                cfg->BtnImprimir->click();
+            else
+                w->close();
+        });
+        f.btn1->click();
+        report::setHost(nullptr);
+        EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
+        QFile arq(porta.c);
+        ASSERT_TRUE(arq.open(QIODevice::ReadOnly));
+        const QList<QByteArray> linhas = arq.readAll().split('\n');
+        int cabecalho = -1, credito = -1;
+        for (int i = 0; i < linhas.size(); ++i) {
+            if (linhas[i].startsWith("  ORDEM "))
+                cabecalho = i;
+            if (linhas[i].startsWith("  CREDITO: R$"))
+                credito = i;
+        }
+        ASSERT_GT(cabecalho, 0);
+        EXPECT_EQ(credito - cabecalho - 1, c.linhas);
+        if (c.dependentes > 0)
+            EXPECT_TRUE(linhas[cabecalho + c.dependentes].contains("DEPENDENTE " + QByteArray::number(c.dependentes)));
+    }
 }
 
 } // namespace

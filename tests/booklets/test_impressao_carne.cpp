@@ -248,4 +248,50 @@ TEST_F(ImpressaoCarne, SeveralContractsNeedEqualPageCountsAndRecordTogether)
     EXPECT_EQ(carnes(), 0);
 }
 
+// Three large booklets: unequal page counts refused with the per-contract lines; equal ones previewed
+// with each month's own barcode and recorded together, like a print.
+TEST_F(ImpressaoCarne, ThreeLargeBookletsPreviewTogether)
+{
+    if (!testimpressao::temFerramentasPdf())
+        GTEST_SKIP() << "pdftoppm, zbarimg, qpdf or pdfinfo missing";
+    entraComo(900, QStringLiteral("CARNE"), kCodigosCarne);
+    contrato(222, 12);
+    contrato(333, 2);
+    MessageRecorder rec;
+    TfrmImpCarneGrande3 f;
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    const QString pdf = dir.filePath(QStringLiteral("grande.pdf"));
+    f.Visualiza = [&](report::Report &r) { paginas = r.exportPdf(pdf); };
+    const QStringList cds = {QStringLiteral("12345"), QStringLiteral("222"), QStringLiteral("333")};
+    for (int i = 0; i < 3; ++i)
+        f.edtContratos[i]->setText(cds[i]);
+    f.edtRefInicial->setText(QStringLiteral("01/2024"));
+    f.edtRefFinal->setText(QStringLiteral("03/2024"));
+    f.btnVisualizar->click();
+    EXPECT_EQ(rec.last(), QStringLiteral("Não é possível imprimir os três carnês, pois eles não têm a mesma quantidade de folhas!\n\n"
+                                         "    O contrato 12345 possui 3 folhas.\n    O contrato 222 possui 3 folhas.\n"
+                                         "    O contrato 333 possui 2 folhas."));
+    EXPECT_EQ(paginas, 0);
+    EXPECT_EQ(carnes(), 0);
+
+    f.edtRefFinal->setText(QStringLiteral("02/2024"));
+    rec.clear();
+    f.btnVisualizar->click();
+    EXPECT_TRUE(rec.texts().filter(QStringLiteral("Não")).isEmpty()) << rec.texts().join('|').toStdString();
+    EXPECT_GT(paginas, 0);
+    EXPECT_EQ(carnes(), 3);
+    EXPECT_EQ(mesesGravados(), 6);
+    EXPECT_EQ(eventos(), 0);
+    QStringList lidas, esperadas;
+    for (const QStringList &p : testimpressao::barrasDasPaginas(pdf))
+        lidas << p;
+    for (const QString &cd : cds)
+        for (const char *mes : {"01", "02"})
+            esperadas << QStringLiteral("01") + cd.rightJustified(8, QLatin1Char('0')) + QLatin1String(mes) + QStringLiteral("2024");
+    lidas.sort();
+    esperadas.sort();
+    EXPECT_EQ(lidas, esperadas);
+}
+
 } // namespace
