@@ -192,6 +192,39 @@ QTreeWidgetItem *TframeBaixaCemiterio::AdicionaLinhaAberta(bool comTotal)
     return item;
 }
 
+void TframeBaixaCemiterio::AbreFaturasAbertas(const QString &sql, const QString &chave, int ID, const QString &semFaturas,
+                                              const std::function<void()> &porLinha)
+{
+    qryFaturasAbertas->close();
+    qryFaturasAbertas->setSQL(sql);
+    qryFaturasAbertas->bind(chave, ID);
+    qryFaturasAbertas->bind(QStringLiteral("agora"), Local->DataServidor());
+    qryFaturasAbertas->open();
+    {
+        QSignalBlocker b(lsvFaturasAbertas);
+        lsvFaturasAbertas->clear();
+        for (qryFaturasAbertas->first(); !qryFaturasAbertas->eof(); qryFaturasAbertas->next()) {
+            AdicionaLinhaAberta(m_comTotal);
+            if (porLinha)
+                porLinha();
+        }
+    }
+    const bool tem = !qryFaturasAbertas->isEmpty();
+    if (FormBaixa)
+        FormBaixa->btnBaixar()->setEnabled(tem);
+    if (!tem)
+        Local->MSG_OK(semFaturas);
+}
+
+void TframeBaixaCemiterio::AbreFaturasPagas(const QString &sql, const QString &chave, int ID)
+{
+    qryFaturasPagas->close();
+    qryFaturasPagas->setSQL(sql);
+    qryFaturasPagas->bind(chave, ID);
+    qryFaturasPagas->open();
+    PreenchePagas();
+}
+
 void TframeBaixaCemiterio::PreenchePagas()
 {
     lsvFaturasPagas->clear();

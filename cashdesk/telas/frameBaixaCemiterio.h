@@ -56,6 +56,13 @@ protected:
     QTreeWidgetItem *AdicionaLinhaAberta(bool comTotal);
     // Fills the paid list from qryFaturasPagas.
     void PreenchePagas();
+    // Opens qryFaturasAbertas (the key bound as `chave`, the server's time as "agora") and refills the
+    // open list, running `porLinha` after each row; "&Baixar" follows whether there is any invoice,
+    // `semFaturas` is shown when there is none.
+    void AbreFaturasAbertas(const QString &sql, const QString &chave, int ID, const QString &semFaturas,
+                            const std::function<void()> &porLinha = {});
+    // Opens qryFaturasPagas (the key bound as `chave`) and refills the paid list.
+    void AbreFaturasPagas(const QString &sql, const QString &chave, int ID);
     // The value of a query field as text, trimmed ("" for null).
     static QString Texto(const db::Query &q, const char *campo);
     static QString Data(const db::Query &q, const char *campo);

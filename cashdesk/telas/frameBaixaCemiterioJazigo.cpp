@@ -112,31 +112,13 @@ void TframeBaixaCemiterioJazigo::MontaDadosPrincipais(int ID)
 
 void TframeBaixaCemiterioJazigo::MontaFaturasAbertas(int ID)
 {
-    qryFaturasAbertas->close();
-    qryFaturasAbertas->setSQL(SqlParcelasAbertasVendaCemiterio());
-    qryFaturasAbertas->bind(QStringLiteral("venda"), ID);
-    qryFaturasAbertas->bind(QStringLiteral("agora"), Local->DataServidor());
-    qryFaturasAbertas->open();
-    {
-        QSignalBlocker b(lsvFaturasAbertas);
-        lsvFaturasAbertas->clear();
-        for (qryFaturasAbertas->first(); !qryFaturasAbertas->eof(); qryFaturasAbertas->next())
-            AdicionaLinhaAberta(true);
-    }
-    const bool tem = !qryFaturasAbertas->isEmpty();
-    if (FormBaixa)
-        FormBaixa->btnBaixar()->setEnabled(tem);
-    if (!tem)
-        Local->MSG_OK(QStringLiteral("Não existem Faturas Abertas nesta Venda!"));
+    AbreFaturasAbertas(SqlParcelasAbertasVendaCemiterio(), QStringLiteral("venda"), ID,
+                       QStringLiteral("Não existem Faturas Abertas nesta Venda!"));
 }
 
 void TframeBaixaCemiterioJazigo::MontaFaturasPagas(int ID)
 {
-    qryFaturasPagas->close();
-    qryFaturasPagas->setSQL(SqlParcelasPagasVendaCemiterio());
-    qryFaturasPagas->bind(QStringLiteral("venda"), ID);
-    qryFaturasPagas->open();
-    PreenchePagas();
+    AbreFaturasPagas(SqlParcelasPagasVendaCemiterio(), QStringLiteral("venda"), ID);
 }
 
 void TframeBaixaCemiterioJazigo::MarcaFaturaAberta(int, const QString &Referencia)

@@ -95,37 +95,19 @@ void TframeBaixaCemiterioManutencao::MontaDadosPrincipais(int ID)
 void TframeBaixaCemiterioManutencao::MontaFaturasAbertas(int ID)
 {
     lsvFaturasAbertas->setEnabled(true);
-    qryFaturasAbertas->close();
-    qryFaturasAbertas->setSQL(SqlParcelasAbertasManutencao());
-    qryFaturasAbertas->bind(QStringLiteral("contrato"), ID);
-    qryFaturasAbertas->bind(QStringLiteral("agora"), Local->DataServidor());
-    qryFaturasAbertas->open();
-    {
-        QSignalBlocker b(lsvFaturasAbertas);
-        lsvFaturasAbertas->clear();
-        for (qryFaturasAbertas->first(); !qryFaturasAbertas->eof(); qryFaturasAbertas->next()) {
-            AdicionaLinhaAberta(false);
-            // An agreement without a barcode: the first non-annual instalment's due month is ticked.
-            if (temAcordo && !Leitor && !Texto(*qryFaturasAbertas, "cdReferencia").startsWith(QStringLiteral("00"))) {
-                Leitor = true;
-                ReferenciaLeitor = Texto(*qryFaturasAbertas, "dtVencimentoStr");
-            }
-        }
-    }
-    const bool tem = !qryFaturasAbertas->isEmpty();
-    if (FormBaixa)
-        FormBaixa->btnBaixar()->setEnabled(tem);
-    if (!tem)
-        Local->MSG_OK(QStringLiteral("Não existem Faturas de Manutenção Aberta neste Contrato!"));
+    AbreFaturasAbertas(SqlParcelasAbertasManutencao(), QStringLiteral("contrato"), ID,
+                       QStringLiteral("Não existem Faturas de Manutenção Aberta neste Contrato!"), [this] {
+                           // An agreement without a barcode: the first non-annual instalment's due month is ticked.
+                           if (temAcordo && !Leitor && !Texto(*qryFaturasAbertas, "cdReferencia").startsWith(QStringLiteral("00"))) {
+                               Leitor = true;
+                               ReferenciaLeitor = Texto(*qryFaturasAbertas, "dtVencimentoStr");
+                           }
+                       });
 }
 
 void TframeBaixaCemiterioManutencao::MontaFaturasPagas(int ID)
 {
-    qryFaturasPagas->close();
-    qryFaturasPagas->setSQL(SqlParcelasPagasManutencao());
-    qryFaturasPagas->bind(QStringLiteral("contrato"), ID);
-    qryFaturasPagas->open();
-    PreenchePagas();
+    AbreFaturasPagas(SqlParcelasPagasManutencao(), QStringLiteral("contrato"), ID);
 }
 
 void TframeBaixaCemiterioManutencao::MarcaFaturaAberta(int, const QString &Referencia)

@@ -43,7 +43,6 @@ public:
                     const QDateTime &DataPgto) override;
 
     // Ticks the open row of the reference with its value in the host's total, or tells it is paid or absent.
-    void MarcaFaturaAberta(int ID, const QString &cdReferencia);
     // The row of qryFaturasAbertas of an invoice, as a value of its column; null when absent.
     QVariant ValorDaFatura(int idFatura, const QString &campo) const;
 

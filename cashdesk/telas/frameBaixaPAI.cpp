@@ -245,6 +245,65 @@ bool TframeBaixaPAI::TemAnteriorAberta() const
     return false;
 }
 
+void TframeBaixaPAI::MarcaFaturaAberta(int, const QString &cdReferencia)
+{
+    const QString ref = cdReferencia.trimmed();
+    if (qryFaturasAbertas->active() && lsvFaturasAbertas->topLevelItemCount() > 0
+        && qryFaturasAbertas->locate(QStringLiteral("cdReferencia"), ref, true)) {
+        const util::Dinheiro valor = util::Dinheiro::deVariant(qryFaturasAbertas->fieldByName(QStringLiteral("vlFatura")).value());
+        for (int i = 0; i < lsvFaturasAbertas->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = lsvFaturasAbertas->topLevelItem(i);
+            if (item->text(0).startsWith(ref, Qt::CaseInsensitive)) {
+                item->setCheckState(0, Qt::Checked);
+                break;
+            }
+        }
+        if (FormBaixa) {
+            FormBaixa->edtValor()->setValor(valor.paraDouble());
+            FormBaixa->edtRecebido()->setFocus();
+        }
+        return;
+    }
+    pgcFaturas->setCurrentWidget(tbsFaturasPagas);   // fills the paid list
+    if (qryFaturasPagas->active() && qryFaturasPagas->locate(QStringLiteral("cdReferencia"), ref, true)) {
+        Local->MSG_OK(QStringLiteral("A referência '") + ref + QStringLiteral("' já está paga!"));
+        for (int i = 0; i < lsvFaturasPagas->topLevelItemCount(); ++i)
+            if (lsvFaturasPagas->topLevelItem(i)->text(0).startsWith(ref, Qt::CaseInsensitive)) {
+                lsvFaturasPagas->setCurrentItem(lsvFaturasPagas->topLevelItem(i));
+                break;
+            }
+    } else {
+        Local->MSG_OK(QStringLiteral("A referência '") + ref + QStringLiteral("' não foi encontrada!"), true);
+    }
+    lsvFaturasPagas->setFocus();
+}
+
+void TframeBaixaPAI::PreencheFaturasPagas(bool comCartao)
+{
+    auto moeda = [](const QVariant &v) {
+        return v.isNull() ? QString() : QStringLiteral("R$ ") + util::Dinheiro::deVariant(v).formatado();
+    };
+    lsvFaturasPagas->clear();
+    for (qryFaturasPagas->first(); !qryFaturasPagas->eof(); qryFaturasPagas->next()) {
+        auto campo = [&](const char *n) { return qryFaturasPagas->fieldByName(QString::fromLatin1(n)).value(); };
+        auto *item = new QTreeWidgetItem(lsvFaturasPagas);
+        item->setData(0, Qt::UserRole, campo("idFatura").toInt());
+        item->setText(0, campo("cdReferencia").toString().trimmed());
+        item->setText(1, moeda(campo("vlFatura")));
+        const QVariant venc = campo("dtVencimento");
+        item->setText(2, venc.isNull() ? QString() : venc.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        const QVariant pago = campo("dtPago");
+        item->setText(3, pago.isNull() ? QString() : pago.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+        item->setText(4, moeda(campo("vlPago")));
+        item->setText(5, campo("nmLogin").toString());
+        item->setText(6, campo("nmPessoa").toString().trimmed());
+        if (comCartao)
+            item->setText(7, campo("cdNumeroCartao").toString().trimmed());
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
 void TframeBaixaPAI::AtualizaTotal()
 {
     if (!FormBaixa)

@@ -128,6 +128,12 @@ public:
 protected:
     // Recomputes the host's total and its "&Baixar" from the ticked rows.
     void AtualizaTotal();
+    // Ticks the open invoice of the reference and gives the host its value; otherwise shows the paid
+    // list with the reference selected ("já está paga") or says it was not found.
+    void MarcaFaturaAberta(int ID, const QString &cdReferencia);
+    // Refills lsvFaturasPagas from the opened qryFaturasPagas: reference, value, due date, payment
+    // moment, paid value, login and name, then the card number when comCartao.
+    void PreencheFaturasPagas(bool comCartao);
     bool eventFilter(QObject *obj, QEvent *ev) override;
     void pgcFaturasChange();
 

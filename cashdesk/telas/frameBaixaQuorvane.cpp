@@ -433,56 +433,7 @@ void TframeBaixaQuorvane::MontaFaturasPagas(int ID)
     qryFaturasPagas->bind(QStringLiteral("id"), ID);
     Local->SalvaTextoSQL(qryFaturasPagas.get(), QStringLiteral("RUZ_BaixaQuorvane_MontaFaturasPagas.sql"));
     qryFaturasPagas->open();
-    lsvFaturasPagas->clear();
-    for (qryFaturasPagas->first(); !qryFaturasPagas->eof(); qryFaturasPagas->next()) {
-        auto campo = [&](const char *n) { return qryFaturasPagas->fieldByName(QString::fromLatin1(n)); };
-        auto *item = new QTreeWidgetItem(lsvFaturasPagas);
-        item->setData(0, Qt::UserRole, campo("idFatura").asInteger());
-        item->setText(0, campo("cdReferencia").asString().trimmed());
-        item->setText(1, frameQuorvane::Moeda(campo("vlFatura").value()));
-        item->setText(2, frameQuorvane::Data(campo("dtVencimento").value()));
-        const QVariant pago = campo("dtPago").value();
-        item->setText(3, pago.isNull() ? QString() : pago.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
-        item->setText(4, frameQuorvane::Moeda(campo("vlPago").value()));
-        item->setText(5, campo("nmLogin").asString());
-        item->setText(6, campo("nmPessoa").asString().trimmed());
-        item->setText(7, campo("cdNumeroCartao").asString().trimmed());
-        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
-    }
-}
-
-void TframeBaixaQuorvane::MarcaFaturaAberta(int, const QString &cdReferencia)
-{
-    const QString ref = cdReferencia.trimmed();
-    if (qryFaturasAbertas->active() && lsvFaturasAbertas->topLevelItemCount() > 0
-        && qryFaturasAbertas->locate(QStringLiteral("cdReferencia"), ref, true)) {
-        const util::Dinheiro valor = util::Dinheiro::deVariant(qryFaturasAbertas->fieldByName(QStringLiteral("vlFatura")).value());
-        for (int i = 0; i < lsvFaturasAbertas->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *item = lsvFaturasAbertas->topLevelItem(i);
-            if (item->text(0).startsWith(ref, Qt::CaseInsensitive)) {
-                item->setCheckState(0, Qt::Checked);
-                break;
-            }
-        }
-        if (FormBaixa) {
-            FormBaixa->edtValor()->setValor(valor.paraDouble());
-            FormBaixa->edtRecebido()->setFocus();
-        }
-        return;
-    }
-    pgcFaturas->setCurrentWidget(tbsFaturasPagas);   // fills the paid list
-    if (qryFaturasPagas->active() && qryFaturasPagas->locate(QStringLiteral("cdReferencia"), ref, true)) {
-        Local->MSG_OK(QStringLiteral("A referência '") + ref + QStringLiteral("' já está paga!"));
-        for (int i = 0; i < lsvFaturasPagas->topLevelItemCount(); ++i)
-            if (lsvFaturasPagas->topLevelItem(i)->text(0).startsWith(ref, Qt::CaseInsensitive)) {
-                lsvFaturasPagas->setCurrentItem(lsvFaturasPagas->topLevelItem(i));
-                break;
-            }
-    } else {
-        Local->MSG_OK(QStringLiteral("A referência '") + ref + QStringLiteral("' não foi encontrada!"), true);
-    }
-    lsvFaturasPagas->setFocus();
+    PreencheFaturasPagas(true);
 }
 
 void TframeBaixaQuorvane::MontaServicosDoContrato(int idContrato)

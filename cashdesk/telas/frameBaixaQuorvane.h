@@ -55,7 +55,6 @@ public:
     // A 44-digit bank boleto: its contract and reference; false (the host cleared) when it is not ours.
     bool LeCodBarras(const QString &cdBarras, QString &cdContrato, int &idContrato, int &idBoleto,
                      QString &nnNossoNumero, QString &cdReferencia);
-    void MarcaFaturaAberta(int idContrato, const QString &cdReferencia);
     void MontaServicosDoContrato(int idContrato);
     void MontaDependentes(int idContrato);
     void PesquisaPet(int idContrato);

@@ -8,6 +8,7 @@
 #include "core/ui/FloatEdt.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Modal.h"
+#include "tests/cashdesk/FixtureBaixaDebito.h"
 #include "tests/support/PgFixture.h"
 
 #include <QApplication>
@@ -29,11 +30,11 @@ namespace {
 
 const QString kAtraso = QStringLiteral(" CLIENTE COM MATERIAL DE CONVALESCENTE EM ATRASO!");
 
-class BaixaMaterial : public DbTest {
+class BaixaMaterial : public testcaixa::BaixaDeDebito {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        BaixaDeDebito::SetUp();
         idCaixa = entraComo(940, QStringLiteral("MATERIAL1"), {103010000});
         sql(QStringLiteral(
             "insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ');"
@@ -48,14 +49,6 @@ protected:
             "insert into tbgPessoaJuridica (idPessoa, nmRazaoSocial) values (2, 'EMPRESA SEM CNPJ SA');"
             "insert into cntContrato (idContrato, cdContrato, idPessoa, idStatus, idFilial) overriding system value"
             " values (10, 1010, 1, 1, 1), (20, 2020, 2, 1, 1);"));
-        antiga = TframeBaixaDebito::FabricaAutenticacao();
-        TframeBaixaDebito::FabricaAutenticacao() = [this](QWidget *, const cashdesk::DadosDaAutenticacao &d) { autenticadas << d; };
-    }
-    void TearDown() override
-    {
-        TframeBaixaDebito::FabricaAutenticacao() = antiga;
-        tela.reset();
-        DbTest::TearDown();
     }
 
     int locacao(int cd, int contrato, const QString &validade, const QString &devolucao = QString())
@@ -76,28 +69,6 @@ protected:
         sql(QStringLiteral("insert into %1 (%2, idFatura) values (%3, %4)").arg(tabela, coluna).arg(id).arg(f));
         return f;
     }
-    template <class F> F *abre(int pagina, int id)
-    {
-        if (!tela) {
-            tela = std::make_unique<TfrmBaixaUnificada>();
-            tela->show();
-        }
-        EXPECT_TRUE(tela->MostraPagina(pagina));
-        auto *f = qobject_cast<F *>(tela->FrameAtual());
-        f->ExibeInformacoes(id, QString(), false);
-        QApplication::processEvents();
-        return f;
-    }
-    static void tecla(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QKeyEvent k(QEvent::KeyPress, key, mods);
-        QApplication::sendEvent(w, &k);
-    }
-
-    int idCaixa = 0;
-    std::unique_ptr<TfrmBaixaUnificada> tela;
-    QList<cashdesk::DadosDaAutenticacao> autenticadas;
-    TframeBaixaDebito::Autenticacao antiga;
 };
 
 // The warning: material not back and its validity past the server's clock, the days counted as date

@@ -9,6 +9,7 @@
 #include "core/ui/FloatEdt.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Modal.h"
+#include "tests/cashdesk/FixtureBaixaDebito.h"
 #include "tests/support/PgFixture.h"
 
 #include <QApplication>
@@ -30,11 +31,11 @@ using testsupport::MessageRecorder;
 
 namespace {
 
-class BaixaAdesaoMigracao : public DbTest {
+class BaixaAdesaoMigracao : public testcaixa::BaixaDeDebito {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        BaixaDeDebito::SetUp();
         idCaixa = entraComo(950, QStringLiteral("ADESAO1"), {103010000});
         sql(QStringLiteral(
             "insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ'), (2, 'INTERIOR');"
@@ -55,14 +56,6 @@ protected:
             "create function tstContaLiberacao() returns trigger language plpgsql as $$"
             " begin insert into tstLiberacoes values (new.idVendaIndicacao); return new; end $$;"
             "create trigger tstLiberacao after update on comVendaIndicacao for each row execute function tstContaLiberacao();"));
-        antiga = TframeBaixaDebito::FabricaAutenticacao();
-        TframeBaixaDebito::FabricaAutenticacao() = [this](QWidget *, const cashdesk::DadosDaAutenticacao &d) { autenticadas << d; };
-    }
-    void TearDown() override
-    {
-        TframeBaixaDebito::FabricaAutenticacao() = antiga;
-        tela.reset();
-        DbTest::TearDown();
     }
 
     int venda(int cdContrato, const QString &cliente, int filial = 1)
@@ -85,29 +78,7 @@ protected:
                 .arg(f));
         return f;
     }
-    template <class F> F *abre(int pagina, int id)
-    {
-        if (!tela) {
-            tela = std::make_unique<TfrmBaixaUnificada>();
-            tela->show();
-        }
-        EXPECT_TRUE(tela->MostraPagina(pagina));
-        auto *f = qobject_cast<F *>(tela->FrameAtual());
-        f->ExibeInformacoes(id, QString(), false);
-        QApplication::processEvents();
-        return f;
-    }
-    static void tecla(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QKeyEvent k(QEvent::KeyPress, key, mods);
-        QApplication::sendEvent(w, &k);
-    }
     QString servicosPagos() { return ownerValue(QStringLiteral("select count(*) from cntServicoFatura where vlPago = vlServico")).toString(); }
-
-    int idCaixa = 0;
-    std::unique_ptr<TfrmBaixaUnificada> tela;
-    QList<cashdesk::DadosDaAutenticacao> autenticadas;
-    TframeBaixaDebito::Autenticacao antiga;
 };
 
 // Two invoices of a sale with a referral ticked together: both settled with their service lines paid in
