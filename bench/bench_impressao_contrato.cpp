@@ -7,7 +7,7 @@
 // one LibreOffice run of its own on a ready profile (what every Word contract paid before, at best) and by
 // the kept LibreOffice.
 #include "tests/support/BenchEnv.h"
-#include "tests/contracts/impressao/ContratoDeTeste.h"
+#include "tests/support/ContratoDeTeste.h"
 #include "tests/support/Docx.h"
 #include "contracts/impressao/ImpressaoContrato.h"
 #include "core/Local.h"

@@ -2,6 +2,7 @@
 // Small fixtures of the booklet and boleto printing tests: a company with its booklet messages, a plan
 // branch, plan contracts with monthly invoices, Bradesco boletos, and the PDF tools that read the pages.
 #include "core/db/Query.h"
+#include "tests/support/Pdf.h"
 #include "tests/support/PgFixture.h"
 
 #include <QDate>
@@ -71,37 +72,8 @@ protected:
     int conta(const QString &texto, const QVariantMap &p = {}) { return ownerValue(texto, p).toInt(); }
 };
 
-// The barcodes zbarimg reads on each page of a PDF (pages rendered at 200 dpi), page by page.
-inline QList<QStringList> barrasDasPaginas(const QString &pdf, const QString &senha = QString())
-{
-    QList<QStringList> out;
-    const QString dir = QFileInfo(pdf).dir().filePath(QStringLiteral("paginas"));
-    QDir().mkpath(dir);
-    QStringList args{QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png")};
-    if (!senha.isEmpty())
-        args << QStringLiteral("-upw") << senha;
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), args << pdf << dir + QStringLiteral("/p"));
-    p.waitForFinished(120000);
-    QStringList pngs = QDir(dir).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
-    for (const QString &png : pngs) {
-        QProcess z;
-        z.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), dir + QLatin1Char('/') + png});
-        z.waitForFinished(60000);
-        QStringList codigos = QString::fromUtf8(z.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (QString &c : codigos)
-            c = c.trimmed();
-        out << codigos;
-    }
-    return out;
-}
-
-inline bool temFerramentasPdf()
-{
-    for (const char *t : {"pdftoppm", "zbarimg", "qpdf", "pdfinfo"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(t)).isEmpty())
-            return false;
-    return true;
-}
+// The PDF readers every printing test shares.
+using testsupport::barrasDasPaginas;
+using testsupport::temFerramentasPdf;
 
 } // namespace testimpressao

@@ -8,7 +8,7 @@
 #include "core/frmPreviewMatricial.h"
 #include "core/report/Host.h"
 #include "core/report/Report.h"
-#include "tests/contracts/impressao/ContratoDeTeste.h"
+#include "tests/support/ContratoDeTeste.h"
 #include "tests/booklets/FixtureImpressao.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Modal.h"

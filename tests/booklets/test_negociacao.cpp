@@ -5,7 +5,6 @@
 #include "booklets/telas/frmConfigurarNegociacaoPAI.h"
 #include "booklets/telas/frmNegociacao.h"
 #include "core/report/Report.h"
-#include "tests/booklets/FixtureImpressao.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Pdf.h"
@@ -296,7 +295,7 @@ TEST_F(Negociacao, ListAndDeletion)
 // properties: the holder on the page, the barcode zbarimg reads, the boleto marked printed.
 TEST_F(Negociacao, BoletoPrintedAndReprinted)
 {
-    if (!testimpressao::temFerramentasPdf())
+    if (!testsupport::temFerramentasPdf())
         GTEST_SKIP() << "pdftoppm, zbarimg, qpdf or pdfinfo missing";
     QTemporaryDir dir;
     QStringList pdfs;
@@ -324,7 +323,7 @@ TEST_F(Negociacao, BoletoPrintedAndReprinted)
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('\n').toStdString();
     ASSERT_EQ(pdfs.size(), 1);
     EXPECT_TRUE(testsupport::pdfText(pdfs[0]).contains(QStringLiteral("Maria da Silva"))) << testsupport::pdfText(pdfs[0]).toStdString();
-    EXPECT_EQ(testimpressao::barrasDasPaginas(pdfs[0]), QList<QStringList>{QStringList{barras}});
+    EXPECT_EQ(testsupport::barrasDasPaginas(pdfs[0]), QList<QStringList>{QStringList{barras}});
     EXPECT_EQ(impressos(), 1);
     // an instalment list without a boleto prints nothing
     c.LSVFaturasDaNegociacao->clear();
@@ -365,7 +364,7 @@ TEST_F(Negociacao, BoletoPrintedAndReprinted)
     }
     EXPECT_EQ(dialogo, (QStringList{QStringLiteral("Cliente pediu"), QStringLiteral("2")}));
     ASSERT_EQ(pdfs.size(), 2);
-    EXPECT_EQ(testimpressao::barrasDasPaginas(pdfs[1]), QList<QStringList>{QStringList{barras}});
+    EXPECT_EQ(testsupport::barrasDasPaginas(pdfs[1]), QList<QStringList>{QStringList{barras}});
     EXPECT_EQ(impressos(), 1);
     EXPECT_EQ(rec.last(), QStringLiteral("Não Há boleto para esta Fatura de Negociação!"));
 }

@@ -8,7 +8,7 @@
 #include "core/ui/FloatEdt.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Modal.h"
-#include "tests/cashdesk/FixtureBaixaDebito.h"
+#include "tests/support/FixtureBaixaDebito.h"
 #include "tests/support/PgFixture.h"
 
 #include <QApplication>

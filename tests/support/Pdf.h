@@ -1,5 +1,9 @@
 #pragma once
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +35,39 @@ inline QString pdfTitle(const QString &pdf)
         if (linha.startsWith(QLatin1String("Title:")))
             return linha.mid(6).trimmed();
     return QString();
+}
+
+// The barcodes zbarimg reads on each page of a PDF (pages rendered at 200 dpi), page by page.
+inline QList<QStringList> barrasDasPaginas(const QString &pdf, const QString &senha = QString())
+{
+    QList<QStringList> out;
+    const QString dir = QFileInfo(pdf).dir().filePath(QStringLiteral("paginas"));
+    QDir().mkpath(dir);
+    QStringList args{QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png")};
+    if (!senha.isEmpty())
+        args << QStringLiteral("-upw") << senha;
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), args << pdf << dir + QStringLiteral("/p"));
+    p.waitForFinished(120000);
+    QStringList pngs = QDir(dir).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    for (const QString &png : pngs) {
+        QProcess z;
+        z.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), dir + QLatin1Char('/') + png});
+        z.waitForFinished(60000);
+        QStringList codigos = QString::fromUtf8(z.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString &c : codigos)
+            c = c.trimmed();
+        out << codigos;
+    }
+    return out;
+}
+
+inline bool temFerramentasPdf()
+{
+    for (const char *t : {"pdftoppm", "zbarimg", "qpdf", "pdfinfo"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(t)).isEmpty())
+            return false;
+    return true;
 }
 
 } // namespace testsupport

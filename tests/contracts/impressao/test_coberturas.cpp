@@ -16,7 +16,7 @@
 #include "core/ui/Avisos.h"
 #include "core/office/DocumentoWord.h"
 #include "core/util/IniFile.h"
-#include "tests/contracts/impressao/ContratoDeTeste.h"
+#include "tests/support/ContratoDeTeste.h"
 #include "tests/support/Docx.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Pdf.h"

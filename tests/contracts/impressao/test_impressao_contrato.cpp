@@ -17,7 +17,7 @@
 #include "core/frmPreviewMatricial.h"
 #include "core/office/DocumentoWord.h"
 #include "core/report/Host.h"
-#include "tests/contracts/impressao/ContratoDeTeste.h"
+#include "tests/support/ContratoDeTeste.h"
 #include "tests/support/Docx.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Modal.h"
