@@ -203,7 +203,8 @@ void TfrmAuditoriaDeMensalidades::MontaQry()
     Filtro.ExibeAuditados = chkExibeAuditados->isChecked();
     m_linhas = Carrega();
     m_indice.monta(m_linhas);
-    LSV->setSortingEnabled(false);
+    // The list sorts only on a header click (sortItems); setSortingEnabled(false) would also make the
+    // header unclickable.
     LSV->clear();
     m_itens.clear();
     m_itens.reserve(m_linhas.size());

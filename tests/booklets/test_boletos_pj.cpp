@@ -212,6 +212,9 @@ TEST_F(BoletosPJ, NewBoletosReplaceTheOldOnesAndTheMailsCarryThem)
              {"Endereço Cedente", "Av. São João, 10"}, {"Espécie Doc.", "DM"}, {"Aceite", "N"}, {"Carteira", "09"}})
         ownerValue(QStringLiteral("insert into cntParametro (nmParametro, vlTexto) values (:n, :v) returning idParametro"),
                    {{QStringLiteral("n"), QStringLiteral("BOLETO ADM BRADESCO - ") + n}, {QStringLiteral("v"), v}});
+    // the screen's user also holds the rights to make and cancel boletos
+    entraComo(901, QStringLiteral("PJBOLETOS"), {booklets::kOpBoletosPJ, 192800001, 192800002});
+    sql(QStringLiteral("update braBoleto set flImpresso = true"));   // the old boletos went to the companies
     const QString antigos = ownerValue(QStringLiteral("select string_agg(idBoleto::text, ',' order by idBoleto) from braBoleto")).toString();
 
     MessageRecorder rec;
