@@ -113,8 +113,12 @@ int main(int argc, char **argv)
         for (; !e.eof(); e.next()) {
             const QString linha = e.field(0).asString();
             jit = jit || linha.trimmed().startsWith(QLatin1String("JIT:"));
-            if (linha.contains(QLatin1String(" on comvenda ")))
-                caminho << linha.trimmed().section(QLatin1String("  "), 0, 0).remove(QStringLiteral("-> "));
+            if (linha.contains(QLatin1String(" on comvenda ")) || linha.contains(QLatin1String(" on ix_comvenda"))) {
+                QString no = linha.trimmed();
+                if (no.startsWith(QLatin1String("->")))
+                    no = no.mid(2).trimmed();
+                caminho << no.section(QLatin1String("  "), 0, 0);
+            }
         }
         std::printf("plan %-8s: %s; JIT %s\n", qPrintable(texto), qPrintable(caminho.join(QStringLiteral(", "))),
                     jit ? "yes" : "no");

@@ -367,6 +367,7 @@ void TfrmCadPreContrato::MontaQry(bool PreencherCampos)
     }
     if (f.idVenda < 0)
         c.sql.replace(QStringLiteral(" where "), QStringLiteral(" where false and "));
+    CompletaLinhasVendas(QRY);
     QRY.clearParams();
     QRY.setSQL(c.sql);
     QRY.bind(c.params);
@@ -958,8 +959,7 @@ void TfrmCadPreContrato::SetFields()
         campo->setText(valor);
     }
     cbFormaPagamento->setCurrentIndex(d.formaPagamento);
-    const bool temIndicacao = QRY.hasField(QStringLiteral("idContratoIndicado"))
-                              && !QRY.fieldByName(QStringLiteral("idContratoIndicado")).isNull();
+    const bool temIndicacao = !QRY.fieldByName(QStringLiteral("idContratoIndicado")).isNull();
     lblContratoIndicado->setVisible(temIndicacao);
     edtContratoIndicado->setVisible(temIndicacao);
     btnContratoIndicado->setVisible(temIndicacao);
