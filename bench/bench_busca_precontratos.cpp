@@ -97,5 +97,31 @@ int main(int argc, char **argv)
         const Medida cr = mede(vezes, t.bruta);
         std::printf("%-24s %6.2f ms %6.2f ms %9.1f | %6.2f ms %6.2f ms\n", t.nome, md.mediana, md.p95, md.linhas, cr.mediana, cr.p95);
     }
+    // How the screen's text searches read the sales: the access path and whether the plan paid a JIT compilation.
+    for (const auto &[por, texto] : {std::pair{venda::lpNomeCliente, QStringLiteral("SOFIA")},
+                                     std::pair{venda::lpCidade, QStringLiteral("RUSS")}}) {
+        venda::FiltroLista f;
+        f.localizarPor = por;
+        f.texto = texto;
+        const venda::ConsultaLista c = venda::MontaQryVendas(env.local, f);
+        db::Query e;
+        e.setSQL(QStringLiteral("explain (analyze, costs off, timing off, summary off) ") + c.sql);
+        e.bind(c.params);
+        e.open();
+        QStringList caminho;
+        bool jit = false;
+        for (; !e.eof(); e.next()) {
+            const QString linha = e.field(0).asString();
+            jit = jit || linha.trimmed().startsWith(QLatin1String("JIT:"));
+            if (linha.contains(QLatin1String(" on comvenda ")) || linha.contains(QLatin1String(" on ix_comvenda"))) {
+                QString no = linha.trimmed();
+                if (no.startsWith(QLatin1String("->")))
+                    no = no.mid(2).trimmed();
+                caminho << no.section(QLatin1String("  "), 0, 0);
+            }
+        }
+        std::printf("plan %-8s: %s; JIT %s\n", qPrintable(texto), qPrintable(caminho.join(QStringLiteral(", "))),
+                    jit ? "yes" : "no");
+    }
     return 0;
 }

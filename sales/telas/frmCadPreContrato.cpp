@@ -1,6 +1,7 @@
 #include "sales/telas/frmCadPreContrato.h"
 
 #include "core/Local.h"
+#include "core/net/Armazenamento.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/db/DbError.h"
@@ -16,15 +17,19 @@
 #include "contracts/busca/frmLocalizaContrato.h"
 #include "sales/telas/frmHistoricoPrecontrato.h"
 #include "sales/venda/ListaVendas.h"
+#include "sales/venda/ModeloDependentes.h"
 #include "sales/venda/ValidacaoVenda.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -233,6 +238,11 @@ TfrmCadPreContrato::TfrmCadPreContrato(QWidget *parent) : TfrmCad_SPMestreDetalh
         cobra->addRow(QString::fromUtf8(p.rotulo) + QStringLiteral(" (Cobrança)"), *p.c);
         CopiaParaCobranca(*p.r, *p.c);
     }
+    // Some billing fields pull another residence field into the billing address when they change.
+    CopiaCruzada(edtDistritoCobra, edtBairro, edtBairroCobra);
+    CopiaCruzada(edtCidadeDistritoCobra, edtCidade, edtCidadeCobra);
+    CopiaCruzada(edtCEPCobra, edtCidadeDistrito, edtCidadeDistritoCobra);
+    CopiaCruzada(edtComplementoCobra, edtPontoRef, edtPontoRefCobra);
 
     // ---- the pages of the saved sale
     auto pagina = [this](const char *nome, const QString &titulo) {
@@ -254,6 +264,14 @@ TfrmCadPreContrato::TfrmCadPreContrato(QWidget *parent) : TfrmCad_SPMestreDetalh
     la->addWidget(btnConcluiCadastro);
     la->addWidget(btnAtivar);
     la->addStretch();
+
+    // "Baixar Modelo Excel" of the dependants list's pop-up: the sheet a company fills, for a company holder.
+    actBaixarModeloExcel = new QAction(QStringLiteral("Baixar Modelo Excel"), this);
+    actBaixarModeloExcel->setObjectName(QStringLiteral("actBaixarModeloExcel"));
+    actBaixarModeloExcel->setEnabled(false);
+    tsDependentes->addAction(actBaixarModeloExcel);
+    tsDependentes->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(actBaixarModeloExcel, &QAction::triggered, this, [this] { BaixarModeloExcelClick(); });
 
     // ---- handlers
     connect(cbTipoVenda, qOverload<int>(&QComboBox::activated), this, [this] { cbTipoVendaChange(); });
@@ -304,6 +322,9 @@ TfrmCadPreContrato::TfrmCadPreContrato(QWidget *parent) : TfrmCad_SPMestreDetalh
         return true;
     };
     EscolheContrato = [this]() { return contrato::EscolheContrato(this).value(QStringLiteral("idContrato")).toInt(); };
+    EscolhePasta = [this]() {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("Selecione uma pasta para baixar os arquivos:"));
+    };
 }
 
 TfrmCadPreContrato::~TfrmCadPreContrato() = default;
@@ -346,6 +367,7 @@ void TfrmCadPreContrato::MontaQry(bool PreencherCampos)
     }
     if (f.idVenda < 0)
         c.sql.replace(QStringLiteral(" where "), QStringLiteral(" where false and "));
+    CompletaLinhasVendas(QRY);
     QRY.clearParams();
     QRY.setSQL(c.sql);
     QRY.bind(c.params);
@@ -532,6 +554,22 @@ void TfrmCadPreContrato::PessoaFisicaJuridicaClick()
                        static_cast<QWidget *>(edtRG), static_cast<QWidget *>(cbReligiao),
                        static_cast<QWidget *>(cbProfissao), static_cast<QWidget *>(cbEstadoCivil)})
         w->setEnabled(pf);
+    actBaixarModeloExcel->setEnabled(!pf);
+}
+
+void TfrmCadPreContrato::BaixarModeloExcelClick()
+{
+    if (!actBaixarModeloExcel->isEnabled())
+        return;
+    const QString pasta = EscolhePasta ? EscolhePasta() : QString();
+    if (pasta.trimmed().isEmpty())
+        return;
+    const QString erro = BaixaModeloDependentes(Local->Armazenamento().UrlServidorWeb(true), pasta);
+    if (!erro.isEmpty()) {
+        Local->MSG_OK(erro, true);
+        return;
+    }
+    Local->MSG_OK(QStringLiteral("Download Concluído!"));
 }
 
 void TfrmCadPreContrato::medtCPFExit()
@@ -661,6 +699,11 @@ void TfrmCadPreContrato::CopiaParaCobranca(QLineEdit *origem, QLineEdit *destino
     connect(origem, &QLineEdit::textChanged, destino, [destino](const QString &t) { destino->setText(t); });
 }
 
+void TfrmCadPreContrato::CopiaCruzada(QLineEdit *gatilho, QLineEdit *origem, QLineEdit *destino)
+{
+    connect(gatilho, &QLineEdit::textChanged, destino, [origem, destino] { destino->setText(origem->text()); });
+}
+
 void TfrmCadPreContrato::tbtIncluiClick()
 {
     if (ArquivoEmProcesso) {
@@ -698,10 +741,18 @@ void TfrmCadPreContrato::tbtIncluiClick()
     MontaPromocao();
 }
 
+void TfrmCadPreContrato::VendaDaLinha()
+{
+    if (QRY.active() && !QRY.isEmpty() && !QRY.eof())
+        ChaveID = QRY.fieldByName(QStringLiteral("idVenda")).asInteger();
+}
+
 void TfrmCadPreContrato::tbtAlteraClick()
 {
     if (!QRY.active() || QRY.isEmpty())
         return;
+    // The rules look at the sale of the list's current row, the one the alteration opens.
+    VendaDaLinha();
     if (!Local->TemPermissao(op::AlteracaoCPD)) {
         const QString motivo = MotivoRecusaAlteracao(*Local, LeVenda(ChaveID), flRetorno);
         if (!motivo.isEmpty()) {
@@ -898,18 +949,17 @@ void TfrmCadPreContrato::SetFields()
     edtDistrito->setText(d.nmDistrito);
     edtCidadeDistrito->setText(d.nmCidadeDistrito);
     edtCEP->setText(d.cdCEP);
-    edtEnderecoCobra->setText(d.dsEnderecoCobra);
-    edtNumeroCobra->setText(d.nnNumeroCobra);
-    edtPontoRefCobra->setText(d.dsPontoRefCobra);
-    edtComplementoCobra->setText(d.dsComplementoCobra);
-    edtBairroCobra->setText(d.nmBairroCobra);
-    edtCidadeCobra->setText(d.nmCidadeCobra);
-    edtDistritoCobra->setText(d.nmDistritoCobra);
-    edtCidadeDistritoCobra->setText(d.nmCidadeDistritoCobra);
-    edtCEPCobra->setText(d.cdCEPCobra);
+    // The stored billing address as it is: the billing fields' own copies stay quiet while it is shown.
+    const std::pair<QLineEdit *, QString> cobranca[] = {
+        {edtEnderecoCobra, d.dsEnderecoCobra}, {edtNumeroCobra, d.nnNumeroCobra}, {edtPontoRefCobra, d.dsPontoRefCobra},
+        {edtComplementoCobra, d.dsComplementoCobra}, {edtBairroCobra, d.nmBairroCobra}, {edtCidadeCobra, d.nmCidadeCobra},
+        {edtDistritoCobra, d.nmDistritoCobra}, {edtCidadeDistritoCobra, d.nmCidadeDistritoCobra}, {edtCEPCobra, d.cdCEPCobra}};
+    for (const auto &[campo, valor] : cobranca) {
+        const QSignalBlocker quieto(campo);
+        campo->setText(valor);
+    }
     cbFormaPagamento->setCurrentIndex(d.formaPagamento);
-    const bool temIndicacao = QRY.hasField(QStringLiteral("idContratoIndicado"))
-                              && !QRY.fieldByName(QStringLiteral("idContratoIndicado")).isNull();
+    const bool temIndicacao = !QRY.fieldByName(QStringLiteral("idContratoIndicado")).isNull();
     lblContratoIndicado->setVisible(temIndicacao);
     edtContratoIndicado->setVisible(temIndicacao);
     btnContratoIndicado->setVisible(temIndicacao);
@@ -980,6 +1030,7 @@ void TfrmCadPreContrato::tbtExcluiClick()
 {
     if (!QRY.active() || QRY.isEmpty())
         return;
+    VendaDaLinha();
     const VendaGravada v = LeVenda(ChaveID);
     const QString nr = QString::number(v.dados.cdContrato);
     if (ContratoExiste(v.dados.cdContrato) && !flRetorno

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <functional>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -59,11 +60,13 @@ public:
     // List and toolbar.
     QCheckBox *chkSomenteExcluidas;
     QToolButton *ToolButton1;
+    QAction *actBaixarModeloExcel;
 
     // What the screen asks the desktop and other registries for; tests answer them.
     std::function<QVariantMap(bool restritoPreContrato)> EscolheFuncionario;   // idFuncionario, nmFuncionario, idCargo
     std::function<int(const QString &documento, bool pessoaFisica)> EscolhePessoa;   // idPessoa, 0 when none
     std::function<int()> EscolheContrato;                                     // idContrato, 0 when cancelled
+    std::function<QString()> EscolhePasta;                                    // a folder, empty when cancelled
     // The postal-code service: street, neighbourhood and city of a CEP; false when it does not know it.
     std::function<bool(const QString &cep, QString &rua, QString &bairro, QString &cidade)> ConsultaCEP;
 
@@ -96,6 +99,7 @@ public:
     void btnConcluiCadastroClick();
     void btnAtivarClick();
     void ToolButton1Click();
+    void BaixarModeloExcelClick();
     // The sale as typed.
     venda::DadosVenda DadosDaTela() const;
 
@@ -114,7 +118,10 @@ protected:
 private:
     void MostraJustificativa(bool limpa);
     void CopiaParaCobranca(QLineEdit *origem, QLineEdit *destino);
+    // When `gatilho` changes, `origem` is copied into `destino`.
+    void CopiaCruzada(QLineEdit *gatilho, QLineEdit *origem, QLineEdit *destino);
     void VoltaParaLista();
+    void VendaDaLinha();   // ChaveID from the list's current row
     venda::VendaGravada Gravada;     // the sale shown
     int idTipoVendaOriginal = 0;
     bool gravacaoAlteracao = false;

@@ -2,6 +2,10 @@
 
 #include "sales/venda/Venda.h"
 
+#include "core/db/Consulta.h"
+#include "core/db/DbError.h"
+#include "core/db/Query.h"
+
 #include <stdexcept>
 
 namespace venda {
@@ -55,16 +59,40 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
             break;
         }
     }
-    c.sql = QStringLiteral("select V.*, VI.idContratoIndicado, CA.cdContrato as ContratoIndicacao,"
-                           "       PC.nmPessoa as TitularContratoIndicacao"
-                           "  from vwcomVenda V"
-                           "  left join comVendaIndicacao VI on VI.idVenda = V.idVenda"
-                           "  left join cntContrato CA on CA.idContrato = VI.idContratoIndicado"
-                           "  left join vwPessoa PC on PC.idPessoa = CA.idPessoa")
+    // The grid's columns and the key; the rest of a row is read when it is first needed (CompletaLinhasVendas).
+    c.sql = QStringLiteral("select V.idVenda, V.cdContrato, V.dtVenda, V.dtRegistro, V.nmCliente, V.dsEndereco, V.nnNumero,"
+                           "       V.nmBairro, V.nmCidade, V.nmFilial"
+                           "  from vwcomVenda V")
             + w + QStringLiteral(" order by V.dtRegistro desc, V.idVenda desc");
     if (!busca)
         c.sql += QStringLiteral(" limit 25");
     return c;
+}
+
+QString SqlVendaCompleta()
+{
+    // A sale has at most one referral row, so the joins keep one row per sale.
+    return QStringLiteral("select V.*, VI.idContratoIndicado, CA.cdContrato as ContratoIndicacao,"
+                          "       PC.nmPessoa as TitularContratoIndicacao"
+                          "  from vwcomVenda V"
+                          "  left join comVendaIndicacao VI on VI.idVenda = V.idVenda"
+                          "  left join cntContrato CA on CA.idContrato = VI.idContratoIndicado"
+                          "  left join vwPessoa PC on PC.idPessoa = CA.idPessoa"
+                          " where V.idVenda = :idVenda");
+}
+
+void CompletaLinhasVendas(db::Query &lista)
+{
+    lista.setCompletaLinha([&lista](int row, QStringList &nomes, QVariantList &valores) {
+        const QVariant id = lista.cell(row, lista.fieldIndex(QStringLiteral("idVenda")));
+        auto q = db::NovaQuery(SqlVendaCompleta(), lista.connection(), {{QStringLiteral("idVenda"), id}});
+        if (q->isEmpty())
+            throw db::DbError(QStringLiteral("A venda não foi encontrada. Localize-a novamente."));
+        for (int c = 0; c < q->fieldCount(); ++c) {
+            nomes << q->field(c).name();
+            valores << q->field(c).value();
+        }
+    });
 }
 
 } // namespace venda

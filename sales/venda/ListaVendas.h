@@ -5,6 +5,8 @@
 
 #include "core/SessaoUsuario.h"
 
+namespace db { class Query; }
+
 namespace venda {
 
 // "Localizar por" entries, in the list's order.
@@ -24,6 +26,12 @@ struct ConsultaLista {
 
 // The query of the list for the session's user; throws std::invalid_argument with "O valor digitado não é
 // válido!" when a number is searched with a text that is none.
+// It reads the grid's columns and the key only.
 ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f);
+
+// One sale whole: the view's columns with the referral contract and its holder (parameter :idVenda).
+QString SqlVendaCompleta();
+// Makes `lista` (a query of MontaQryVendas) read a row whole when a field it lacks is first asked for.
+void CompletaLinhasVendas(db::Query &lista);
 
 } // namespace venda
