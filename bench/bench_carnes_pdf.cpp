@@ -9,6 +9,7 @@
 #include "booklets/lotepdf/LotePDF.h"
 #include "core/DM.h"
 #include "core/Local.h"
+#include "core/db/Query.h"
 #include "core/report/Report.h"
 
 #include <QBuffer>

@@ -6,6 +6,7 @@
 #include "core/report/Report.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -527,7 +528,7 @@ QString ListaDeContratos(const std::vector<LinhaLote> &linhas)
 // ---------------------------------------------------------------- marks
 
 namespace {
-QString ArrayInt(const QList<int> &ids)
+QString ListaIntPg(const QList<int> &ids)
 {
     QStringList s;
     for (int id : ids)
@@ -541,7 +542,7 @@ Marcacao MarcaComoImpresso(bool cemiterio, int idArquivo, const QList<int> &cont
     const QVariantMap out = db::executaProc(QStringLiteral("SPIContratoPDFGerado"),
                                             {{QStringLiteral("flCemiterio"), cemiterio},
                                              {QStringLiteral("idArquivo"), idArquivo},
-                                             {QStringLiteral("idContratos"), ArrayInt(contratos)},
+                                             {QStringLiteral("idContratos"), ListaIntPg(contratos)},
                                              {QStringLiteral("qtdMarcados"), QVariant(), db::ParamDir::Out},
                                              {QStringLiteral("qtdContratos"), QVariant(), db::ParamDir::Out},
                                              {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
@@ -695,7 +696,7 @@ std::unique_ptr<db::Query> ContratosSemPDF(const FiltroArquivos &f, int idArquiv
     }
     if (!excluir.isEmpty()) {
         sql += QStringLiteral(" and not (X.idContrato = any(cast(:excluir as integer[])))");
-        params.insert(QStringLiteral("excluir"), ArrayInt(excluir));
+        params.insert(QStringLiteral("excluir"), ListaIntPg(excluir));
     }
     sql += QStringLiteral(" order by F.nmFilial, A.nmArquivo, cdContrato");
     return db::NovaQuery(sql, nullptr, params);
@@ -741,7 +742,7 @@ std::unique_ptr<db::Query> LinhasEtiquetas(const QList<int> &ids)
                        " left join vwEndereco V on V.idLogradouro = CO.idLogradouroReside"
                        " where CO.idContrato = any(cast(:ids as integer[]))"
                        " order by CO.cdContrato"),
-        nullptr, {{QStringLiteral("ids"), ArrayInt(ids)}});
+        nullptr, {{QStringLiteral("ids"), ListaIntPg(ids)}});
 }
 
 } // namespace booklets::lotepdf

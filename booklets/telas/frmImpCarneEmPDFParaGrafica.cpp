@@ -9,6 +9,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
+#include "core/ui/MessageSink.h"
 #include "core/ui/RadioGrupo.h"
 #include "core/ui/Tag.h"
 #include "core/util/IniFile.h"
@@ -24,6 +25,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 

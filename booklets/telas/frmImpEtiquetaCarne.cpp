@@ -6,6 +6,7 @@
 #include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
+#include "core/ui/MessageSink.h"
 #include "core/ui/Tag.h"
 
 #include <QCoreApplication>

@@ -4,6 +4,7 @@
 #include "booklets/telas/frmImpCarneEmPDFParaGrafica.h"
 #include "booklets/telas/frmImpEtiquetaCarne.h"
 #include "core/Local.h"
+#include "core/report/Pdfs.h"
 #include "core/report/Report.h"
 #include "core/ui/RadioGrupo.h"
 #include "core/util/IniFile.h"
@@ -11,6 +12,7 @@
 #include "tests/support/MessageRecorder.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
