@@ -309,7 +309,8 @@ const char *const kBoletoCemiterio = R"(select B.idFatura, B.idBancoBoleto, B.id
   join CmtContrato CC on CC.idContrato = L.idContrato
   join cmtCarne CA on CA.idContrato = CC.idContrato
   join cmtFaturaCarne FC on FC.idCarne = CA.idCarne
-  join vwFaturaComAcordoCemiterio FA on FA.idFatura = FC.idFatura and FA.idArquivo = :idArquivo
+  join cntFatura FX on FX.idFatura = FC.idFatura and FX.idArquivo = :idArquivo
+  join vwFaturaComAcordoCemiterio FA on FA.idFatura = FX.idFatura
   join vwBoletoUnificado B on B.idFatura = FA.idFatura
   join vwUltimoBoletoUnificado U on U.idFatura = B.idFatura and U.idBoleto = B.idBoleto and U.idBancoBoleto = B.idBancoBoleto
   left join tbgPessoa P on P.idPessoa = CC.idPessoa
@@ -483,7 +484,7 @@ Verificacao VerificaOrdem(const std::vector<LinhaLote> &linhas, int K, int M, in
         int contador = 0;
         QString contrato, referencia;
     };
-    std::vector<Posicao> pos(size_t(K));
+    std::vector<Posicao> pos(static_cast<size_t>(K));
     int s = 0;
     for (const LinhaLote &l : linhas) {
         Posicao &p = pos[size_t(s)];
