@@ -130,12 +130,13 @@ namespace {
 QString CteCandidatos(Variante v, bool ordemPorVencimento)
 {
     const bool cmt = EhCemiterio(v);
-    const QString ultimoBoleto = QStringLiteral(
-        "     and exists (select 1 from vwBoletoUnificado B\n"
-        "                   join vwUltimoBoletoUnificado U on U.idFatura = B.idFatura and U.idBoleto = B.idBoleto\n"
-        "                                                 and U.idBancoBoleto = B.idBancoBoleto\n"
-        "                  where B.idFatura = FA.idFatura)\n");
-    QString s = QStringLiteral("with cand as (\n");
+    const QString ultimoBoleto = QStringLiteral("     and exists (select 1 from ultimo B where B.idFatura = FA.idFatura)\n");
+    // The current boletos of the file's invoices, read once per query.
+    QString s = EhBoleto(v) ? QStringLiteral("with ultimo as (\n"
+                                             "  select * from fnBoletosAtuaisDasFaturas(array(select F.idFatura from cntFatura F"
+                                             " where F.idArquivo = :idArquivo))\n"
+                                             "), cand as (\n")
+                            : QStringLiteral("with cand as (\n");
     if (cmt) {
         s += QStringLiteral(
             "  select CC.idContrato, CC.cdContrato, min(FA.dtVencimento) as dtPrimeiro\n"
@@ -211,7 +212,7 @@ const char *const kCarnePlano = R"(select (L.nnOrdem - 1) / :k as idVevevContrat
 )";
 
 const char *const kBoletoPlano = R"(select B.idFatura, B.idBancoBoleto, B.idBoleto, B.vlDocumento, B.BancoBoleto, B.cdCodBarras,
-       B.dsLinhaDigitavel, B.dtVencimento, U.nnNossoNumero as dsNossoNumero, current_date as dtProcessamento,
+       B.dsLinhaDigitavel, B.dtVencimento, B.nnNossoNumero as dsNossoNumero, current_date as dtProcessamento,
        (L.nnOrdem - 1) / :k as idVevevContrato, CO.idContrato, CO.cdContrato,
        rtrim(coalesce(P.nmPessoa, '')) || ' - ' || coalesce(case when P.flPessoaFisica then P.cdCPF else P.cdCNPJ end, '') as nmSacadoComCPF,
        case when coalesce(P.flPessoaFisica, true) then 'CPF' else 'CNPJ' end as TipoDoc,
@@ -228,8 +229,7 @@ const char *const kBoletoPlano = R"(select B.idFatura, B.idBancoBoleto, B.idBole
   from lote L
   join cntContrato CO on CO.idContrato = L.idContrato
   join vwFaturaComAcordo FA on FA.idContrato = CO.idContrato and FA.idArquivo = :idArquivo
-  join vwBoletoUnificado B on B.idFatura = FA.idFatura
-  join vwUltimoBoletoUnificado U on U.idFatura = B.idFatura and U.idBoleto = B.idBoleto and U.idBancoBoleto = B.idBancoBoleto
+  join ultimo B on B.idFatura = FA.idFatura
   left join tbgPessoa P on P.idPessoa = CO.idPessoa
   left join tbgFilial F on F.idFilial = CO.idFilial
   left join vwEndereco V on V.idLogradouro = CO.idLogradouroReside
@@ -289,7 +289,7 @@ const char *const kCarneCemiterio = R"(select (L.nnOrdem - 1) / :k as idVevevCon
 %PARAMETROS%)";
 
 const char *const kBoletoCemiterio = R"(select B.idFatura, B.idBancoBoleto, B.idBoleto, B.vlDocumento, B.BancoBoleto, B.cdCodBarras,
-       B.dsLinhaDigitavel, B.dtVencimento, U.nnNossoNumero as dsNossoNumero, current_date as dtProcessamento,
+       B.dsLinhaDigitavel, B.dtVencimento, B.nnNossoNumero as dsNossoNumero, current_date as dtProcessamento,
        (L.nnOrdem - 1) / :k as idVevevContrato, CC.idContrato,
        rtrim(coalesce(P.nmPessoa, CC.nmPessoa, '')) as nmAssociado,
        rtrim(coalesce(P.nmPessoa, CC.nmPessoa, '')) || ' - ' || coalesce(case when coalesce(P.flPessoaFisica, CC.flPessoaFisica) then coalesce(P.cdCPF, CC.cdCPF) else P.cdCNPJ end, '') as nmSacadoComCPF,
@@ -311,8 +311,7 @@ const char *const kBoletoCemiterio = R"(select B.idFatura, B.idBancoBoleto, B.id
   join cmtFaturaCarne FC on FC.idCarne = CA.idCarne
   join cntFatura FX on FX.idFatura = FC.idFatura and FX.idArquivo = :idArquivo
   join vwFaturaComAcordoCemiterio FA on FA.idFatura = FX.idFatura
-  join vwBoletoUnificado B on B.idFatura = FA.idFatura
-  join vwUltimoBoletoUnificado U on U.idFatura = B.idFatura and U.idBoleto = B.idBoleto and U.idBancoBoleto = B.idBancoBoleto
+  join ultimo B on B.idFatura = FA.idFatura
   left join tbgPessoa P on P.idPessoa = CC.idPessoa
   left join tbgFilial F on F.idFilial = CC.idFilial
   left join vwEndereco V on V.idLogradouro = CC.idLogradouro

@@ -119,7 +119,20 @@ begin
     p_Retorno := 1;
 end $$;
 
+-- The current boleto of each of the invoices, with what a printed boleto shows; invoices without one
+-- give no row.
+create or replace function fnBoletosAtuaisDasFaturas(p_idFaturas integer[])
+returns table (idFatura integer, idBancoBoleto integer, idBoleto integer, vlDocumento numeric, BancoBoleto text,
+               cdCodBarras text, dsLinhaDigitavel text, dtVencimento timestamp, nnNossoNumero text)
+language sql stable as $$
+    select B.idFatura, B.idBancoBoleto, B.idBoleto, B.vlDocumento, B.BancoBoleto, B.cdCodBarras, B.dsLinhaDigitavel,
+           B.dtVencimento, U.nnNossoNumero
+      from fnBoletosDasFaturas(p_idFaturas) B
+      join fnUltimoBoletoDasFaturas(p_idFaturas) U
+        on U.idFatura = B.idFatura and U.idBoleto = B.idBoleto and U.idBancoBoleto = B.idBancoBoleto
+$$;
+
 create table if not exists segRotinaPrograma (nmRotina varchar(63) primary key);
 insert into segRotinaPrograma (nmRotina) values
-    ('spicontratopdfgerado'), ('spdcontratopdfgerado'), ('spucntfatura_removedoarquivo')
+    ('spicontratopdfgerado'), ('spdcontratopdfgerado'), ('spucntfatura_removedoarquivo'), ('fnboletosatuaisdasfaturas')
 on conflict do nothing;
