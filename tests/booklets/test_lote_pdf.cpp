@@ -38,6 +38,23 @@ TEST(LotePdfTamanho, ContractsAndPagesOfABatch)
     EXPECT_FALSE(MesesDoArquivo(QStringLiteral("CAPCENXX_01.C01")).has_value());
 }
 
+TEST(LotePdfModelos, EveryTemplateLoadsAndBatchPagesHoldKStubs)
+{
+    const struct { Variante v; int K; } casos[] = {{Variante::CarnePlano, 3}, {Variante::CarnePlano, 4}, {Variante::BoletoPlano, 3},
+                                                 {Variante::CarneCemiterio, 4}, {Variante::BoletoCemiterio, 3}};
+    for (const auto &c : casos) {
+        report::Report r;
+        QString erro;
+        const QString nome = ModeloDoLote(c.v, c.K);
+        SCOPED_TRACE(nome.toStdString());
+        ASSERT_TRUE(CarregaModeloDoLote(r, nome, ContratosPorPagina(c.v, c.K), erro)) << erro.toStdString();
+    }
+    for (const char *nome : {"ContratosSemPDF", "EtiquetaCarne"}) {
+        report::Report r;
+        EXPECT_TRUE(r.load(QString::fromLatin1(nome))) << nome << ": " << r.errorString().toStdString();
+    }
+}
+
 // Six contracts of twelve consecutive months in group order, K = 3.
 std::vector<LinhaLote> seisPorDoze()
 {
