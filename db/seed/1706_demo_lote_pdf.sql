@@ -1,6 +1,6 @@
 -- Print-shop PDF batches: the batch screen's, "SQL SaveToFile"'s and the labels' codes for the
--- administrators, and three print-shop files of ten contracts by twelve months each: plan booklets,
--- plan boletos (Bradesco boletos of every month) and cemetery booklets.
+-- administrators, and three print-shop files: plan booklets and plan boletos with the open months of the
+-- demo contracts, and cemetery booklets of ten contracts by twelve months.
 insert into segOperacao (cdOperacao, nmOperacao, idSistema)
 select v.cd, v.nm, 1
   from (values (106036000, 'Gerar PDF de Carnês para Gráfica'),
@@ -27,17 +27,10 @@ on conflict do nothing;
 select setval(pg_get_serial_sequence('tbgfilial', 'idfilial'), greatest(1707, (select max(idFilial) from tbgFilial)));
 
 insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) overriding system value
-select 170600 + n, 'Titular Gráfica ' || lpad(n::text, 2, '0'), true
-  from generate_series(1, 30) n
+select 170620 + n, 'Titular Jazigo ' || lpad(n::text, 2, '0'), true
+  from generate_series(1, 10) n
 on conflict do nothing;
 select setval(pg_get_serial_sequence('tbgpessoa', 'idpessoa'), greatest(170630, (select max(idPessoa) from tbgPessoa)));
-
--- Twenty plan contracts: the first ten by booklet, the others by boleto.
-insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, dtAdesao) overriding system value
-select 170600 + n, 170600 + n, 170600 + n, 1706, date '2023-11-05'
-  from generate_series(1, 20) n
- where not exists (select 1 from cntContrato C where C.idContrato = 170600 + n);
-select setval(pg_get_serial_sequence('cntcontrato', 'idcontrato'), greatest(170620, (select max(idContrato) from cntContrato)));
 
 insert into cntArquivoCarne (idArquivo, nmArquivo, nnAnoCompetencia, nnRemessa, dtGeracao, idFilial) overriding system value
 select v.id, v.nm, extract(year from current_date)::integer, 1, date_trunc('year', current_date), v.filial
@@ -45,25 +38,12 @@ select v.id, v.nm, extract(year from current_date)::integer, 1, date_trunc('year
  where not exists (select 1 from cntArquivoCarne A where A.idArquivo = v.id);
 select setval(pg_get_serial_sequence('cntarquivocarne', 'idarquivo'), greatest(17063, (select max(idArquivo) from cntArquivoCarne)));
 
-insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, flPlano, idTipoFatura, idArquivo)
-select C.idContrato, to_char(d, 'MM/YYYY'), cast(d as date) + 9, 59.90, true, 2, case when C.cdContrato <= 170610 then 17061 else 17062 end
-  from cntContrato C
- cross join generate_series(date_trunc('year', current_date), date_trunc('year', current_date) + interval '11 months',
-                            interval '1 month') d
- where C.idContrato between 170601 and 170620
-   and not exists (select 1 from cntFatura F where F.idContrato = C.idContrato);
-
-insert into braBoleto (idFatura, vlDocumento, dtVencimento, nnNossoNumero, nmSacado, cdCPFSacado, cdCodBarras,
-                       dsLinhaDigitavel, dtEmissao, flImpresso)
-select F.idFatura, F.vlFatura, F.dtVencimento, lpad((17060000 + F.idFatura)::text, 11, '0'), left(P.nmPessoa, 50), null,
-       '23791' || lpad(round(F.vlFatura * 100)::bigint::text, 14, '0') || lpad((17060000 + F.idFatura)::text, 25, '0'),
-       '23790.00009 00000.000000 00000.000000 1 ' || lpad(round(F.vlFatura * 100)::bigint::text, 14, '0'),
-       localtimestamp, false
-  from cntFatura F
-  join cntContrato C on C.idContrato = F.idContrato
-  join tbgPessoa P on P.idPessoa = C.idPessoa
- where F.idArquivo = 17062
-   and not exists (select 1 from braBoleto B where B.idFatura = F.idFatura);
+-- The plan files take the open monthly invoices of the demo contracts that are in no file yet: those with
+-- a Bradesco boleto go to the boleto file, the others to the booklet file.
+update cntFatura F set idArquivo = case when exists (select 1 from braBoleto B where B.idFatura = F.idFatura) then 17062 else 17061 end
+ where F.idArquivo is null and F.idTipoFatura = 2 and F.dtPago is null and not F.flExcluida
+   and F.idContrato in (select C.idContrato from cntContrato C where C.cdContrato between 10001 and 10006)
+   and not exists (select 1 from cntFatura X where X.idArquivo in (17061, 17062));
 
 -- Ten cemetery contracts, one booklet each, all filed in the cemetery booklet file.
 insert into CmtContrato (idContrato, cdContrato, idFilial, idPessoa, idLogradouro, nnEndereco, idPlanoManutencao)
