@@ -3,7 +3,7 @@
 #include "booklets/lotepdf/LotePDF.h"
 #include "core/db/DbError.h"
 #include "core/report/Report.h"
-#include "tests/booklets/FixtureImpressao.h"
+#include "tests/booklets/FixtureLotePdf.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -98,11 +98,11 @@ TEST(LotePdfVerificacao, OrderAndCountOfTheRows)
     EXPECT_EQ(ListaDeContratos({{7, {}, {}}, {9, {}, {}}, {7, {}, {}}}), QStringLiteral("7, 9, 7"));
 }
 
-class LotePdf : public testimpressao::BaseImpressao {
+class LotePdf : public testlotepdf::BaseLotePdf {
 protected:
     void SetUp() override
     {
-        BaseImpressao::SetUp();
+        BaseLotePdf::SetUp();
         entraComo(900, QStringLiteral("GRAFICA"), {kOpGerarPDFGrafica});
     }
 
@@ -332,7 +332,7 @@ TEST_F(LotePdf, BoletoBatchTakesOnlyInvoicesWithTheirLatestBoleto)
 
 TEST_F(LotePdf, AnExportedBatchReadsBackPageByPage)
 {
-    if (!testimpressao::temFerramentasPdf() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!testlotepdf::temFerramentasPdf() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext, pdftoppm, zbarimg, qpdf or pdfinfo missing";
     arquivo(80, QStringLiteral("CAPCEN02_01.C01"));
     contratosNoArquivo(80, 500, 6, 2);
@@ -368,7 +368,7 @@ TEST_F(LotePdf, AnExportedBatchReadsBackPageByPage)
     }
     EXPECT_EQ(contratosPorPagina, (QStringList{"500,501,502", "500,501,502", "503,504,505", "503,504,505"}));
     // Each stub's barcode.
-    const auto barras = testimpressao::barrasDasPaginas(pdf);
+    const auto barras = testlotepdf::barrasDasPaginas(pdf);
     ASSERT_EQ(barras.size(), 4);
     QStringList primeira = barras[0];
     primeira.sort();

@@ -8,7 +8,7 @@
 #include "core/report/Report.h"
 #include "core/ui/RadioGrupo.h"
 #include "core/util/IniFile.h"
-#include "tests/booklets/FixtureImpressao.h"
+#include "tests/booklets/FixtureLotePdf.h"
 #include "tests/support/MessageRecorder.h"
 
 #include <QComboBox>
@@ -25,11 +25,11 @@ using namespace booklets::lotepdf;
 
 namespace {
 
-class TelaLotePdf : public testimpressao::BaseImpressao {
+class TelaLotePdf : public testlotepdf::BaseLotePdf {
 protected:
     void SetUp() override
     {
-        BaseImpressao::SetUp();
+        BaseLotePdf::SetUp();
         entraComo(900, QStringLiteral("GRAFICA"), {kOpGerarPDFGrafica, kOpEtiquetaCarne});
         local->dsSenha = QStringLiteral("Segredo#42");
         ini = std::make_unique<TIniFile>(dir.filePath(QStringLiteral("Config.ini")));
