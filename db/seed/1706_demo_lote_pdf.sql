@@ -25,6 +25,8 @@ select v.id, v.nm, 1, v.ramo, '(85) 3000-1706', '11222333000181', v.abrev, F.idL
  where F.idFilial = 1
 on conflict do nothing;
 select setval(pg_get_serial_sequence('tbgfilial', 'idfilial'), greatest(1707, (select max(idFilial) from tbgFilial)));
+-- The plan branch only names the demo files: it takes no launches.
+update tbgFilial set flDesativada = true where idFilial = 1706;
 
 insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) overriding system value
 select 170620 + n, 'Titular Jazigo ' || lpad(n::text, 2, '0'), true
