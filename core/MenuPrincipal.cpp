@@ -359,7 +359,7 @@ Tavoro Negócios
   -
   Cupom - Promoção 2021 | 109000149 | TfrmImpCupomPromocao2021
   -
-  Etiqueta de Carnês | 109000155 | TfrmImpEtiquetaCarne
+  Etiqueta de Carnês | * | TfrmImpEtiquetaCarne
   Etiquetas de filial do plantão | 0 | TfrmImpAdesivosPlantao
   -
   TeleMedicina
@@ -419,11 +419,11 @@ Q&or
       *INVISÍVEL*Geração de Carnês do Cemitério | 0 | - | oculto
         Salvar Arquivos | * | TfrmSalvaArqRemessa_Cemiterio
       -
-      Gerar PDF de Carnês para Gráfica | 106036000 | TfrmImpCarneEmPDFParaGrafica
+      Gerar PDF de Carnês para Gráfica | * | TfrmImpCarneEmPDFParaGrafica
   Lançamento Global Adm - Público
     1 - Lançamento Global - Público | * | TfrmLancamentoGlobalPublico
     2 - Geração de Remessa e Boletos - Público | * | TfrmLancaCarnesPublico
-    3 - Gerar PDF para Gráfica - Público | 106036000 | TfrmImpCarneEmPDFParaGrafica
+    3 - Gerar PDF para Gráfica - Público | * | TfrmImpCarneEmPDFParaGrafica
   Relatório Arquivos PDF | 0 | TfrmImpAcompanhaArquivosPDFGrafica
   -
   Regras de Negócio | * | TfrmCadRegraNegocio

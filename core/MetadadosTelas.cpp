@@ -129,6 +129,8 @@ TfrmNegociacao | Negociações Efetuadas | 109000141 | 109000141 | 0 0 0
 TfrmAuditoriaDeMensalidades_Preparar | Preparar Auditoria de Mensalidades | 104270000 | 104270000 | 0 0 0
 TfrmAuditoriaDeMensalidades_Preparar_Cemiterio | Auditoria de Mensalidades Cemitério | 106400010 | 106400010 | 0 0 0
 TfrmTaxaJazigoMemorial | Taxa Jazigo Memorial | 107051034 | 107051034 | 0 0 0
+TfrmImpCarneEmPDFParaGrafica | Impressão Múltipla de Carnês | 106036000 | 106036000 | 0 0 0
+TfrmImpEtiquetaCarne | Impressão de Etiqueta de Carnê | 109000155 | 109000155 | 0 0 0
 TfrmCadPreContrato | Cadastro de Pré-Contratos | 106060018 | 106060018 | 109000008 109000009 107051007
 )";
 

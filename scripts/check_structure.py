@@ -351,6 +351,7 @@ SUBAREAS = {
         ('arquivos',),                                     # print files, launches: no widgets
         ('impressao',),                                    # booklet and boleto printing: layout, records, PDF
         ('negociacao', 'auditoria', 'relatorios'),         # debt negotiation, fee audits, reports: no widgets
+        ('lotepdf',),                                      # print-shop PDF batches: queries, sizing, order check
         ('telas',),                                        # the booklet screens and dialogs
     ],
     'banking': [
