@@ -475,7 +475,7 @@ begin
     p_Retorno := 1;
 end $$;
 
--- A monthly invoice of the sale is tied to the contract the sale became (the contract bears its number).
+-- A monthly invoice of a sale is tied to the contract the sale became.
 create or replace function SPUcntFatura_efetivacaoPreContrato_Contrato(p_idFatura integer, p_idContrato integer,
                                                                        p_nmLoginConectado varchar, out p_Retorno integer)
 language plpgsql as $$
@@ -484,10 +484,7 @@ begin
     if not fnChecaPermissao(array[102031001, 102031002], 'Sem permissão para alterar faturas da venda!') then
         return;
     end if;
-    if not fnFaturaMensalDaVenda(p_idFatura)
-       or not exists (select 1 from comFaturaVenda FV join comVenda V on V.idVenda = FV.idVenda
-                        join cntContrato C on C.cdContrato = V.cdContrato
-                       where FV.idFatura = p_idFatura and C.idContrato = p_idContrato) then
+    if not fnFaturaMensalDaVenda(p_idFatura) or not exists (select 1 from cntContrato where idContrato = p_idContrato) then
         perform fnAvisa('Fatura de efetivação inválida.');
         return;
     end if;
