@@ -148,15 +148,19 @@ void TframeFaturasVenda::btnAdesaoClick()
             MostraCobertura();
         return;
     }
+    ResultadoAdesao r;
     try {
         Ampulheta a;
-        TFaturamentoVenda(*Local).GeraAdesao(idVenda, forma);
+        r = TFaturamentoVenda(*Local).GeraAdesao(idVenda, forma);
     } catch (const db::DbError &e) {
+        // Nothing was written: the button comes back.
         Local->MSG_OK(QStringLiteral("Erro: \n\n") + e.message(), true);
         MontaFaturaVenda();
         return;
     }
     Local->MSG_OK(QStringLiteral("Fatura Lançada com Sucesso!"));
+    if (r.idFaturaEfetivacao > 0)
+        Local->MSG_OK(QStringLiteral("Fatura de efetivação lançada com sucesso!"));
     MontaFaturaVenda();
 }
 

@@ -4,6 +4,12 @@
 #include "core/Local.h"
 #include "core/net/Armazenamento.h"
 #include "sales/faturamento/ArquivosVenda.h"
+#include "sales/telas/frameAnexosVenda.h"
+#include "tests/support/MessageRecorder.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTreeWidget>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -121,4 +127,35 @@ TEST_F(AnexosVenda, VendaAtendidaEPermissaoDeBaixar)
     entraComo(9002, QStringLiteral("sembaixar"), {106060018, 109000008, 109000255});
     EXPECT_EQ(mensagem([&] { TArquivosVenda(*local, arm).Baixa(rg, tmp.path() + QStringLiteral("/outra")); }),
               QStringLiteral("Sem Permissão Para Baixar o Arquivo!"));
+}
+
+TEST_F(AnexosVenda, PaginaAnexosPelosBotoes)
+{
+    testsupport::MessageRecorder msgs;
+    TframeAnexosVenda f;
+    f.show();
+    f.Carrega(idVenda);
+    const QString origem = arquivo(QStringLiteral("Comprovante de residência.pdf"), "comprovante");
+    f.EscolheArquivo = [&] { return origem; };
+    f.btnAnexarProbatorio->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Informe o tipo do Arquivo!"));
+    f.cbTipoArquivoProbatorio->setCurrentIndex(f.cbTipoArquivoProbatorio->findText(QStringLiteral("RG")));
+    f.btnAnexarProbatorio->click();
+    ASSERT_EQ(f.lsvDocumentosProbatorios->topLevelItemCount(), 1);
+    EXPECT_EQ(f.lsvDocumentosProbatorios->topLevelItem(0)->text(0), QStringLiteral("Comprovante_de_residencia.pdf"));
+    EXPECT_EQ(f.btnAnexarProbatorio->text(), QStringLiteral("Anexar"));
+    EXPECT_TRUE(f.btnAnexarProbatorio->isEnabled());
+    EXPECT_TRUE(f.lsvAnexosFicha->topLevelItemCount() == 0);
+
+    // Download into the chosen folder, then removal after the question.
+    f.EscolhePasta = [&] { return tmp.path(); };
+    f.lsvDocumentosProbatorios->setCurrentItem(f.lsvDocumentosProbatorios->topLevelItem(0));
+    emit f.lsvDocumentosProbatorios->itemDoubleClicked(f.lsvDocumentosProbatorios->topLevelItem(0), 0);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Operação concluída!"));
+    EXPECT_TRUE(QFile::exists(tmp.path() + QStringLiteral("/Comprovante_de_residencia.pdf")));
+    f.btnExcluirProbatorio->click();
+    EXPECT_EQ(msgs.messages.at(msgs.messages.size() - 1).text, QStringLiteral("Deseja realmente excluir o anexo selecionado?"));
+    EXPECT_EQ(f.lsvDocumentosProbatorios->topLevelItemCount(), 0);
+    f.btnExcluiFicha->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Selecione o Anexo que deseja excluir!"));
 }
