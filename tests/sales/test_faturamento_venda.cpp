@@ -2,7 +2,10 @@
 // refusals before any write, the one transaction, and the boleto of the next month's contract invoice.
 #include "tests/sales/FixtureFaturamento.h"
 #include "banking/Boletos.h"
+#include "contracts/vendas/ImportacaoVenda.h"
+#include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/StoredProc.h"
 
 using namespace venda;
 
@@ -212,4 +215,39 @@ TEST_F(FaturamentoVenda, VendaDe15DezembroCancelaBoletoDeJaneiroDoContrato)
     EXPECT_TRUE(r.boletoContratoCancelado);
     EXPECT_EQ(conta("select count(*) from vwUltimoBoletoUnificado where idFatura = 9001"), 0);
     EXPECT_EQ(conta("select count(*) from vwUltimoBoletoUnificado where idFatura = 9002"), 1);
+}
+
+// A sale billed and concluded becomes its contract: its paid effectuation invoice is tied to the contract,
+// an unpaid one of another sale stays apart, and the adhesion is left as it is.
+TEST_F(FaturamentoVenda, VendaFaturadaEConcluidaViraContrato)
+{
+    const int v = venda();
+    servico(v, 10);
+    dependentes(v, 1);
+    const ResultadoAdesao r = TFaturamentoVenda(*local).GeraAdesao(v, 0);
+    ASSERT_GT(r.idFaturaEfetivacao, 0);
+    EXPECT_GT(TVenda(*local).Conclui(v, 1), 0);
+    sql(QStringLiteral("update cntFatura set dtPago = localtimestamp, vlPago = vlFatura where idFatura = %1").arg(r.idFaturaEfetivacao));
+    const int cd = ownerValue(QStringLiteral("select cdContrato from comVenda where idVenda = %1").arg(v)).toInt();
+    const int idContrato = ownerValue(QStringLiteral(
+        "insert into cntContrato (cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)"
+        " values (%1, 701, 1, 1, 1, current_date, 1) returning idContrato").arg(cd)).toInt();
+    entraComo(9005, QStringLiteral("cadastro"), {102031001});
+    {
+        db::Transaction t(*db::mainConnection());
+        vendas::ImportaVenda(idContrato, v, true, 701);
+        t.commit();
+    }
+    EXPECT_EQ(valor(QStringLiteral("select idContrato || ' ' || flExcluida from cntFatura where idFatura = :id"), r.idFaturaEfetivacao),
+              QStringLiteral("%1 false").arg(idContrato));
+    EXPECT_EQ(valor(QStringLiteral("select coalesce(idContrato::text, '-') || ' ' || flExcluida from cntFatura where idFatura = :id"),
+                    r.idFaturaAdesao),
+              QStringLiteral("- false"));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cntServicoContrato where idContrato = %1").arg(idContrato)), 1);
+    // The two writes refuse an invoice that is no sale's monthly one.
+    EXPECT_THROW(db::executaProc(QStringLiteral("SPUcntFatura_efetivacaoPreContrato_Contrato"),
+                                 {{QStringLiteral("idFatura"), r.idFaturaAdesao}, {QStringLiteral("idContrato"), idContrato},
+                                  {QStringLiteral("nmLoginConectado"), QStringLiteral("cadastro")},
+                                  {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}}),
+                 db::ProcedimentoRecusado);
 }
