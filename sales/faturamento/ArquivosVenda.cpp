@@ -17,17 +17,17 @@ namespace venda {
 
 namespace {
 
-db::Connection &conexao(db::Connection *c) { return c ? *c : *db::mainConnection(); }
+db::Connection &conexaoArq(db::Connection *c) { return c ? *c : *db::mainConnection(); }
 
-[[noreturn]] void falha(const QString &texto) { throw std::runtime_error(texto.toStdString()); }
+[[noreturn]] void falhaAnexo(const QString &texto) { throw std::runtime_error(texto.toStdString()); }
 
-bool ehEndereco(const QString &nm) { return nm.left(4).compare(QLatin1String("http"), Qt::CaseInsensitive) == 0; }
+bool ehEnderecoWeb(const QString &nm) { return nm.left(4).compare(QLatin1String("http"), Qt::CaseInsensitive) == 0; }
 
 } // namespace
 
 QString NomeExibidoAnexo(const QString &nmArquivo)
 {
-    if (ehEndereco(nmArquivo)) {
+    if (ehEnderecoWeb(nmArquivo)) {
         const QString semConsulta = nmArquivo.section(QLatin1Char('?'), 0, 0);
         static const QRegularExpression fim(QStringLiteral("[A-Za-z0-9._-]+$"));
         const auto m = fim.match(semConsulta);
@@ -43,7 +43,7 @@ QList<ArquivoVenda> ArquivosDaVenda(int idVenda, bool flFicha, db::Connection *c
         "select A.idArquivoVenda, A.nmArquivo, A.dsTamanho, T.nmTipoArquivo"
         "  from comArquivoVenda A left join comTipoArquivo T on T.idTipoArquivo = A.idTipoArquivo"
         " where A.idVenda = :v and A.flFicha = :f order by A.nmArquivo"),
-                           &conexao(c), {{QStringLiteral("v"), idVenda}, {QStringLiteral("f"), flFicha}});
+                           &conexaoArq(c), {{QStringLiteral("v"), idVenda}, {QStringLiteral("f"), flFicha}});
     for (q->first(); !q->eof(); q->next()) {
         ArquivoVenda a;
         a.idArquivoVenda = q->fieldByName(QStringLiteral("idArquivoVenda")).asInteger();
@@ -67,7 +67,7 @@ QList<TipoArquivo> TiposDeArquivo()
 }
 
 TArquivosVenda::TArquivosVenda(const TSessaoUsuario &sessao, net::TArmazenamento &armazenamento, db::Connection *c)
-    : m_sessao(sessao), m_arm(armazenamento), m_conn(&conexao(c))
+    : m_sessao(sessao), m_arm(armazenamento), m_conn(&conexaoArq(c))
 {
 }
 
@@ -82,9 +82,9 @@ bool TArquivosVenda::atendida(int idVenda)
 int TArquivosVenda::Anexa(int idVenda, const QString &arquivoLocal, bool flFicha, int idTipoArquivo)
 {
     if (idTipoArquivo <= 0)
-        falha(QStringLiteral("Informe o tipo do Arquivo!"));
+        falhaAnexo(QStringLiteral("Informe o tipo do Arquivo!"));
     if (atendida(idVenda))
-        falha(QStringLiteral("Esta solicitação já foi Atendida pelo CPD!"));
+        falhaAnexo(QStringLiteral("Esta solicitação já foi Atendida pelo CPD!"));
     const QString bucket = m_arm.AWS_S3_Bucket();
     const QString nome = m_arm.AWS_S3_NomeNaNuvem(PastaAnexosVenda, arquivoLocal);
     bool enviado = false;
@@ -94,7 +94,7 @@ int TArquivosVenda::Anexa(int idVenda, const QString &arquivoLocal, bool flFicha
         enviado = false;
     }
     if (!enviado)
-        falha(QStringLiteral("Não foi possível anexar o arquivo ") + QDir::toNativeSeparators(arquivoLocal));
+        falhaAnexo(QStringLiteral("Não foi possível anexar o arquivo ") + QDir::toNativeSeparators(arquivoLocal));
     try {
         db::StoredProc sp(QStringLiteral("SPIcomArquivoVenda3"), m_conn);
         const QVariantMap r = sp.executa({{QStringLiteral("idArquivoVenda"), QVariant(), db::ParamDir::InOut},
@@ -119,28 +119,28 @@ int TArquivosVenda::Anexa(int idVenda, const QString &arquivoLocal, bool flFicha
 QString TArquivosVenda::Baixa(const ArquivoVenda &a, const QString &pasta)
 {
     if (!m_sessao.TemPermissao(op::BaixarAnexo))
-        falha(QStringLiteral("Sem Permissão Para Baixar o Arquivo!"));
+        falhaAnexo(QStringLiteral("Sem Permissão Para Baixar o Arquivo!"));
     QString destino = pasta;
     if (!destino.endsWith(QLatin1Char('/')) && !destino.endsWith(QLatin1Char('\\')))
         destino += QLatin1Char('/');
     destino += a.nmExibido;
     bool ok = false;
-    if (ehEndereco(a.nmArquivo))
+    if (ehEnderecoWeb(a.nmArquivo))
         ok = m_arm.BaixarArquivo(a.nmArquivo, destino);
     else
         ok = m_arm.AWS_S3_BaixarArquivo(m_arm.AWS_S3_Bucket(), PastaAnexosVenda + a.nmArquivo, destino);
     if (!ok)
-        falha(QStringLiteral("Não foi possível baixar o arquivo ") + a.nmExibido);
+        falhaAnexo(QStringLiteral("Não foi possível baixar o arquivo ") + a.nmExibido);
     return destino;
 }
 
 void TArquivosVenda::Exclui(int idVenda, const ArquivoVenda &a)
 {
     if (atendida(idVenda))
-        falha(QStringLiteral("Esta Solicitação já foi Atendida pelo CPD!"));
+        falhaAnexo(QStringLiteral("Esta Solicitação já foi Atendida pelo CPD!"));
     if (!a.nmArquivo.startsWith(QLatin1String("https"), Qt::CaseInsensitive)) {
         if (!m_arm.AWS_S3_DeletarArquivo(m_arm.AWS_S3_Bucket(), PastaAnexosVenda + a.nmArquivo))
-            falha(QStringLiteral("Não foi possível excluir o arquivo ") + a.nmExibido);
+            falhaAnexo(QStringLiteral("Não foi possível excluir o arquivo ") + a.nmExibido);
     }
     db::StoredProc sp(QStringLiteral("SPDcomArquivoVenda"), m_conn);
     sp.executa({{QStringLiteral("idArquivoVenda"), a.idArquivoVenda},

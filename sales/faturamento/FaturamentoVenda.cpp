@@ -15,9 +15,9 @@ namespace venda {
 
 namespace {
 
-db::Connection &conexao(db::Connection *c) { return c ? *c : *db::mainConnection(); }
+db::Connection &conexaoFat(db::Connection *c) { return c ? *c : *db::mainConnection(); }
 
-QString digitos(const QString &t)
+QString digitosFat(const QString &t)
 {
     QString r;
     for (const QChar ch : t)
@@ -34,6 +34,7 @@ select B.idFatura, B.idBancoBoleto, B.idBoleto, B.vlDocumento, B.BancoBoleto, B.
        rtrim(coalesce(B.nmSacado, V.nmCliente, '')) || ' - ' || coalesce(B.cdCPFSacado, V.cdCPF, '') as nmSacadoComCPF,
        case when coalesce(V.flPessoaFisica, true) then 'CPF' else 'CNPJ' end as TipoDoc,
        F.cdReferencia, V.cdContrato, 'ADESÃO' as dsServicos, FL.nmFilial, FL.cdTelefonesFilialPlantao,
+       cast(null as varchar) as dsComplementoCobra, cast(null as varchar) as dsPontoRefCobra,
        coalesce(E.nmLogradouro, '') || ', ' || coalesce(trim(FL.nnEndereco), '') || ' - '
            || coalesce(FL.dsComplemento, '') as dsEndereco1,
        coalesce(E.nmBairro, '') || ' - ' || coalesce(E.nmCidade, '') || ' - ' || coalesce(E.sgEstado, '') || ' - '
@@ -54,7 +55,7 @@ select B.idFatura, B.idBancoBoleto, B.idBoleto, B.vlDocumento, B.BancoBoleto, B.
 VerificacaoAdesao VerificaAdesao(int idVenda, db::Connection *c)
 {
     VerificacaoAdesao v;
-    auto q = db::NovaQuery(QStringLiteral("select * from fnVerificaAdesaoVenda(:v)"), &conexao(c),
+    auto q = db::NovaQuery(QStringLiteral("select * from fnVerificaAdesaoVenda(:v)"), &conexaoFat(c),
                            {{QStringLiteral("v"), idVenda}});
     if (q->isEmpty())
         return v;
@@ -88,7 +89,7 @@ QList<FaturaDaVenda> FaturasDaVenda(int idVenda, db::Connection *c)
         "  left join vwUsuario U on U.idUsuario = F.idPessoaBaixa"
         "  left join tbgFilial FL on FL.idFilial = F.idFilialBaixa"
         " where FV.idVenda = :v and not F.flExcluida"
-        " order by F.idFatura"), &conexao(c), {{QStringLiteral("v"), idVenda}});
+        " order by F.idFatura"), &conexaoFat(c), {{QStringLiteral("v"), idVenda}});
     for (q->first(); !q->eof(); q->next()) {
         FaturaDaVenda f;
         f.idFatura = q->fieldByName(QStringLiteral("idFatura")).asInteger();
@@ -110,7 +111,7 @@ QList<FaturaDaVenda> FaturasDaVenda(int idVenda, db::Connection *c)
 }
 
 TFaturamentoVenda::TFaturamentoVenda(const TSessaoUsuario &sessao, db::Connection *c)
-    : m_sessao(sessao), m_conn(&conexao(c))
+    : m_sessao(sessao), m_conn(&conexaoFat(c))
 {
 }
 
@@ -164,7 +165,7 @@ ResultadoAdesao TFaturamentoVenda::GeraAdesao(int idVenda, int idFormaPagamento)
 
 QString TFaturamentoVenda::ErroDocumento(const TitularBoleto &titular)
 {
-    const QString doc = digitos(titular.cdCPFCNPJ);
+    const QString doc = digitosFat(titular.cdCPFCNPJ);
     if (titular.flPessoaFisica) {
         if (!util::ValidaCPF(doc))
             return QStringLiteral("CPF do Titular em branco e/ou inválido, proceda com a alteração do CPF para prosseguir "
@@ -195,7 +196,7 @@ bool TFaturamentoVenda::GeraBoleto(int idVenda, const TitularBoleto &titular, QS
         const bool ok = banking::GeraBoletoUnificado(
             p.value(QStringLiteral("idBanco")).toInt(), p.value(QStringLiteral("idFatura")).toInt(),
             p.value(QStringLiteral("idLogradouro")).toInt(), titular.flPessoaFisica, titular.nmCliente.trimmed(),
-            digitos(titular.cdCPFCNPJ), p.value(QStringLiteral("nnEndereco")).toString().trimmed(),
+            digitosFat(titular.cdCPFCNPJ), p.value(QStringLiteral("nnEndereco")).toString().trimmed(),
             p.value(QStringLiteral("idFilial")).toInt(), QStringLiteral("BOLETO ADM"), erroBanco);
         if (!ok) {
             t.rollback();

@@ -20,7 +20,7 @@ using namespace venda;
 
 namespace {
 
-bool vendaAtendida(int idVenda) { return LeVenda(idVenda).dtAtendida.isValid(); }
+bool vendaAtendidaAnexos(int idVenda) { return LeVenda(idVenda).dtAtendida.isValid(); }
 
 } // namespace
 
@@ -128,7 +128,7 @@ void TframeAnexosVenda::anexa(bool ficha)
         Local->MSG_OK(QStringLiteral("O sistema está processando arquivos em anexo. Por favor aguarde."), true);
         return;
     }
-    if (vendaAtendida(idVenda)) {
+    if (vendaAtendidaAnexos(idVenda)) {
         Local->MSG_OK(QStringLiteral("Esta solicitação já foi Atendida pelo CPD!"));
         return;
     }
@@ -193,7 +193,7 @@ void TframeAnexosVenda::exclui(bool ficha)
         Local->MSG_OK(QStringLiteral("O sistema está processando arquivos em anexo. Por favor aguarde."), true);
         return;
     }
-    if (vendaAtendida(idVenda)) {
+    if (vendaAtendidaAnexos(idVenda)) {
         Local->MSG_OK(QStringLiteral("Esta Solicitação já foi Atendida pelo CPD!"));
         return;
     }

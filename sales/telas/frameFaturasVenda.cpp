@@ -23,12 +23,12 @@ using namespace venda;
 
 namespace {
 
-QString dinheiro(const util::Dinheiro &d) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(d.paraDouble(), 'f', 2); }
+QString dinheiroFatura(const util::Dinheiro &d) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(d.paraDouble(), 'f', 2); }
 
 // The hourglass while an action runs.
-struct Ampulheta {
-    Ampulheta() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QGuiApplication::restoreOverrideCursor(); }
+struct AmpulhetaFatura {
+    AmpulhetaFatura() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~AmpulhetaFatura() { QGuiApplication::restoreOverrideCursor(); }
 };
 
 } // namespace
@@ -95,14 +95,14 @@ void TframeFaturasVenda::MontaFaturaVenda()
 {
     LsvFatura->clear();
     const QList<FaturaDaVenda> faturas = idVenda > 0 ? FaturasDaVenda(idVenda) : QList<FaturaDaVenda>();
-    const QDate hoje = Local->DataServidor().date();
+    const QDate hoje = faturas.isEmpty() ? QDate() : Local->DataServidor().date();
     for (const FaturaDaVenda &f : faturas) {
         auto *it = new QTreeWidgetItem(LsvFatura);
         it->setData(0, Qt::UserRole, f.idFatura);
         it->setText(0, f.cdReferencia);
-        it->setText(1, dinheiro(f.vlFatura));
+        it->setText(1, dinheiroFatura(f.vlFatura));
         it->setText(2, f.dtVencimento.toString(QStringLiteral("dd/MM/yyyy")));
-        it->setText(3, f.pago ? dinheiro(f.vlPago) : QString());
+        it->setText(3, f.pago ? dinheiroFatura(f.vlPago) : QString());
         it->setText(4, f.dtPago.isValid() ? f.dtPago.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString());
         it->setText(5, f.nmUsuarioBaixa);
         it->setText(6, f.nmFilialBaixa);
@@ -150,7 +150,7 @@ void TframeFaturasVenda::btnAdesaoClick()
     }
     ResultadoAdesao r;
     try {
-        Ampulheta a;
+        AmpulhetaFatura a;
         r = TFaturamentoVenda(*Local).GeraAdesao(idVenda, forma);
     } catch (const db::DbError &e) {
         // Nothing was written: the button comes back.
@@ -188,7 +188,7 @@ void TframeFaturasVenda::btnGerarBoletoClick()
     QString erro;
     bool ok = false;
     {
-        Ampulheta a;
+        AmpulhetaFatura a;
         ok = TFaturamentoVenda(*Local).GeraBoleto(idVenda, t, erro);
     }
     if (!ok) {
