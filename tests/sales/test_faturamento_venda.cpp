@@ -25,7 +25,7 @@ protected:
         return ownerValue(texto, {{QStringLiteral("id"), id}}).toString();
     }
     // "value|sum of lines|lines by service"
-    QString fatura(int idFatura)
+    QString linhas(int idFatura)
     {
         return valor(QStringLiteral("select F.vlFatura || '|' || (select sum(vlServico) from cntServicoFatura where idFatura = F.idFatura)"
                                     " || '|' || (select string_agg(idServico || '=' || vlServico, ' ' order by idServico)"
@@ -64,7 +64,7 @@ TEST_F(FaturamentoVenda, ValorEhAsSomaDasLinhas)
             membro(v, 12, i == 0 ? 0 : deps.value(i - 1));
         TFaturamentoVenda fat(*local);
         const ResultadoAdesao r = fat.GeraAdesao(v, 0);
-        EXPECT_EQ(fatura(r.idFaturaAdesao), QString::fromLatin1(c.esperado)) << c.nome;
+        EXPECT_EQ(linhas(r.idFaturaAdesao), QString::fromLatin1(c.esperado)) << c.nome;
         // Due on the sale date plus the type's adhesion days, not settled, reference 001, no contract.
         EXPECT_EQ(valor(QStringLiteral("select cdReferencia || ' ' || idTipoFatura || ' ' || cast(dtVencimento as date)"
                                        " || ' ' || (dtPago is null) || ' ' || (idContrato is null) from cntFatura where idFatura = :id"),
@@ -96,7 +96,7 @@ TEST_F(FaturamentoVenda, AdesaoZeradaNasceBaixadaComLinhasZero)
         servico(v, 11);
         dependentes(v, 2);
         const ResultadoAdesao r = TFaturamentoVenda(*local).GeraAdesao(v, 0);
-        EXPECT_EQ(fatura(r.idFaturaAdesao), QStringLiteral("0.00|0.00|10=0.00 11=0.00")) << c.nome;
+        EXPECT_EQ(linhas(r.idFaturaAdesao), QStringLiteral("0.00|0.00|10=0.00 11=0.00")) << c.nome;
         EXPECT_EQ(valor(QStringLiteral("select (dtPago is not null) || ' ' || vlPago || ' ' || idPessoaBaixa from cntFatura where idFatura = :id"),
                         r.idFaturaAdesao),
                   QStringLiteral("true 0.00 9001"))
@@ -113,7 +113,7 @@ TEST_F(FaturamentoVenda, EfetivacaoMesSeguinteComAdicionais)
     const ResultadoAdesao r = TFaturamentoVenda(*local).GeraAdesao(v, 0);
     ASSERT_GT(r.idFaturaEfetivacao, 0);
     // 80 + 5 + 2 additional dependants × 15 on the plan's line; January of the next year; sale + 30 days.
-    EXPECT_EQ(fatura(r.idFaturaEfetivacao), QStringLiteral("115.00|115.00|10=110.00 11=5.00"));
+    EXPECT_EQ(linhas(r.idFaturaEfetivacao), QStringLiteral("115.00|115.00|10=110.00 11=5.00"));
     EXPECT_EQ(valor(QStringLiteral("select cdReferencia || ' ' || idTipoFatura || ' ' || cast(dtVencimento as date)"
                                    " || ' ' || (idContrato is null) from cntFatura where idFatura = :id"),
                     r.idFaturaEfetivacao),
@@ -221,6 +221,7 @@ TEST_F(FaturamentoVenda, VendaDe15DezembroCancelaBoletoDeJaneiroDoContrato)
 // an unpaid one of another sale stays apart, and the adhesion is left as it is.
 TEST_F(FaturamentoVenda, VendaFaturadaEConcluidaViraContrato)
 {
+    sql("insert into TbgGenero (idGenero, dsGenero) values (1, 'MASCULINO'), (2, 'FEMININO') on conflict do nothing");
     const int v = venda();
     servico(v, 10);
     dependentes(v, 1);
