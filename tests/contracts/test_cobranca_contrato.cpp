@@ -579,6 +579,7 @@ TEST_F(CobrancaContrato, AdhesionValueChangeOfASale)
 TEST_F(CobrancaContrato, AdhesionValueChangeScreen)
 {
     sql("insert into cntServico (idServico, dsServico, vlServico, vlAdesao, flAtivo) values (611, 'A', 30, 10, true);"
+        " insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ') on conflict do nothing;"
         " insert into comVenda (idVenda, cdContrato, nmCliente, idFilial) overriding system value values (41, 1001, 'MARIA', 1);"
         " insert into comServicoVenda (idVenda, idServico) values (41, 611);");
     entraComo(9003, QStringLiteral("ADESAO"), {109000211});

@@ -1,15 +1,45 @@
 // The sale's boleto: the bank and due-date rules on the server's clock, one current boleto per sale, the
 // cancellation, and the printed boleto read back.
 #include "tests/sales/FixtureFaturamento.h"
-#include "tests/booklets/FixtureImpressao.h"
 #include "tests/support/Pdf.h"
 #include "core/report/Report.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace venda;
 
 namespace {
+
+bool temFerramentas()
+{
+    for (const char *t : {"pdftotext", "pdftoppm", "zbarimg"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(t)).isEmpty())
+            return false;
+    return true;
+}
+
+// The barcodes zbarimg reads on the pages of a PDF rendered at 200 dpi.
+QStringList barrasDoPdf(const QString &pdf)
+{
+    const QString dir = QFileInfo(pdf).dir().filePath(QStringLiteral("paginas"));
+    QDir().mkpath(dir);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"), pdf, dir + QStringLiteral("/p")});
+    p.waitForFinished(120000);
+    QStringList out;
+    for (const QString &png : QDir(dir).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+        QProcess z;
+        z.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), dir + QLatin1Char('/') + png});
+        z.waitForFinished(60000);
+        for (const QString &c : QString::fromUtf8(z.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            out << c.trimmed();
+    }
+    return out;
+}
 
 class BoletoVenda : public testsupport::FixtureFaturamento {
 protected:
@@ -115,8 +145,8 @@ TEST_F(BoletoVenda, CodigosConferidosNoServidor)
 
 TEST_F(BoletoVenda, BoletoImpressoLidoDeVolta)
 {
-    if (!testimpressao::temFerramentasPdf())
-        GTEST_SKIP() << "pdftoppm, zbarimg, qpdf or pdfinfo missing";
+    if (!temFerramentas())
+        GTEST_SKIP() << "pdftotext, pdftoppm or zbarimg missing";
     const int v = vendaFaturada(QDate::currentDate().addDays(3), false);
     TFaturamentoVenda fat(*local);
     QString erro;
@@ -130,9 +160,7 @@ TEST_F(BoletoVenda, BoletoImpressoLidoDeVolta)
     EXPECT_TRUE(texto.contains(QStringLiteral("FUNERARIA BOA VIAGEM LTDA"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("CNPJ"))) << texto.toStdString();
     const QString barras = ownerValue("select cdCodBarras from itauBoleto").toString();
-    const auto lidas = testimpressao::barrasDasPaginas(pdf);
-    ASSERT_EQ(lidas.size(), 1);
-    EXPECT_EQ(lidas[0], QStringList{barras});
+    EXPECT_EQ(barrasDoPdf(pdf), QStringList{barras});
     EXPECT_EQ(conta("select count(*) from itauBoleto where flImpresso"), 1);
     EXPECT_EQ(historicos(cd, 9), 1);
     // No boleto: nothing printed, no history.
