@@ -343,6 +343,7 @@ SUBAREAS = {
     'sales': [
         ('solicitacao',),                                  # the back-office request model: codes, derived status
         ('venda',),                                        # the sale: record, writes, save checks, promotions
+        ('faturamento',),                                  # the sale's invoices, boleto and attachments: no widgets
         ('telas',),                                        # the pre-contract screens
     ],
     'booklets': [

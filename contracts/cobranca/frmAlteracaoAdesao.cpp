@@ -1,6 +1,7 @@
 #include "contracts/cobranca/frmAlteracaoAdesao.h"
 
 #include "contracts/cobranca/CobrancaContrato.h"
+#include "contracts/vendas/frmLocalizaPreContrato.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
@@ -46,10 +47,6 @@ TfrmAlterarValorVendaAdesao::TfrmAlterarValorVendaAdesao(QWidget *parent) : Tfrm
     lsvFaturas->setRootIsDecorated(false);
     v->addWidget(lsvFaturas, 1);
     auto *b = new TLinhaDeBotoes(this, {});
-    edtVenda = new QLineEdit(this);
-    edtVenda->setObjectName(QStringLiteral("edtVenda"));
-    b->addWidget(new QLabel(QStringLiteral("Venda:"), this));
-    b->addWidget(edtVenda);
     b->Adiciona({QStringLiteral("btnOutroContrato"), QStringLiteral("&Outro Contrato"), 0, &btnOutroContrato,
                  [this] { btnOutroContratoClick(); }});
     b->addStretch();
@@ -60,7 +57,12 @@ TfrmAlterarValorVendaAdesao::TfrmAlterarValorVendaAdesao(QWidget *parent) : Tfrm
     b->Adiciona({QStringLiteral("btnAlterarValor"), QStringLiteral("Alterar Valor"), 0, &btnAlterarValor,
                  [this] { btnAlterarValorClick(); }});
     v->addLayout(b);
-    EscolheVenda = [this] { return edtVenda->text().trimmed().toInt(); };
+    // The sale picker, limited to the branches the user sees.
+    EscolheVenda = [this] {
+        TfrmLocalizaPreContrato dlg(this);
+        dlg.flVisibilidadeFilial = true;
+        return dlg.exec() == 1 ? dlg.idVenda() : 0;
+    };
     connect(edtNovoValor, &QLineEdit::textChanged, this, [this](const QString &t) {
         const auto v = util::Dinheiro::deTexto(t);
         QPalette p = edtNovoValor->palette();
@@ -76,7 +78,7 @@ void TfrmAlterarValorVendaAdesao::FormShow()
     MontaQry();
     MontaFaturas();
     VerificaLimiteAlteracoes(false);
-    edtVenda->setFocus();
+    btnOutroContrato->setFocus();
 }
 
 void TfrmAlterarValorVendaAdesao::btnOutroContratoClick()

@@ -12,9 +12,9 @@ public:
     int idVenda = 0;
     QLabel *lblContrato, *lblTitular, *lblDataVenda, *lblFilial;
     QTreeWidget *lsvFaturas;
-    QLineEdit *edtVenda, *edtNovoValor;
+    QLineEdit *edtNovoValor;
     QPushButton *btnOutroContrato, *btnAlterarValor;
-    // The sale to show (its id, 0 for none): the number typed in "Venda".
+    // The sale to show (its id, 0 for none): the one chosen in the sale picker.
     std::function<int()> EscolheVenda;
 
     void MontaQry();

@@ -15,6 +15,8 @@
 #include "registries/pessoas/frmListaFuncionarioAtivo.h"
 #include "registries/pessoas/frmPessoaJaCadastrada.h"
 #include "contracts/busca/frmLocalizaContrato.h"
+#include "sales/telas/frameAnexosVenda.h"
+#include "sales/telas/frameFaturasVenda.h"
 #include "sales/telas/frmHistoricoPrecontrato.h"
 #include "sales/venda/ListaVendas.h"
 #include "sales/venda/ModeloDependentes.h"
@@ -289,6 +291,23 @@ TfrmCadPreContrato::TfrmCadPreContrato(QWidget *parent) : TfrmCad_SPMestreDetalh
     connect(pgcDados, &QTabWidget::currentChanged, this, [this](int) {
         if (pgcDados->currentWidget() == tsAnexos)
             tsAnexosShow();
+    });
+
+    // The sale's invoices at the bottom of the services page and its files on the attachments page.
+    frameFaturas = new TframeFaturasVenda(tsServicos);
+    auto *ls = qobject_cast<QBoxLayout *>(tsServicos->layout());
+    if (!ls)
+        ls = new QVBoxLayout(tsServicos);
+    ls->addWidget(frameFaturas);
+    frameFaturas->MostraCobertura = [this] { pgcDados->setCurrentWidget(tsCobertura); };
+    frameAnexos = new TframeAnexosVenda(tsAnexos);
+    frameAnexos->ArquivoEmProcesso = &ArquivoEmProcesso;
+    la->insertWidget(0, frameAnexos, 1);
+    connect(pgcDados, &QTabWidget::currentChanged, this, [this](int) {
+        if (pgcDados->currentWidget() == tsServicos)
+            frameFaturas->Carrega(ChaveID);
+        else if (pgcDados->currentWidget() == tsAnexos)
+            frameAnexos->Carrega(ChaveID);
     });
 
     // The desktop's defaults; tests replace them.

@@ -12,6 +12,8 @@ class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
 class QToolButton;
+class TframeAnexosVenda;
+class TframeFaturasVenda;
 
 // "Cadastro de Pré-Contratos": the branch's sales before they become contracts. The three first pages
 // hold the sale; the others (services, dependants, coverage, attachments) work on a saved sale. Every
@@ -57,6 +59,8 @@ public:
     // The pages filled by the services, dependants, coverage and attachment parts of the sale.
     QWidget *tsServicos, *tsDependentes, *tsCobertura, *tsAnexos;
     QPushButton *btnConcluiCadastro, *btnAtivar;
+    TframeFaturasVenda *frameFaturas;     // bottom of "Serviços"
+    TframeAnexosVenda *frameAnexos;       // "Anexos"
     // List and toolbar.
     QCheckBox *chkSomenteExcluidas;
     QToolButton *ToolButton1;

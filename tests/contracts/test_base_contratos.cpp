@@ -23,15 +23,17 @@ TEST_F(BaseContratos, DemoContractsHoldTogether)
     EXPECT_EQ(n("select count(*) from cntFatura F where F.idContrato is not null and not exists"
                 " (select 1 from cntServicoFatura L where L.idFatura = F.idFatura)"), 0);
     // Cemetery instalments carry no service lines: each belongs to a booklet of a cemetery contract or to a
-    // cemetery sale.
+    // cemetery sale; the other invoices without contract are a pre-contract's.
     EXPECT_EQ(n("select count(*) from cntFatura F where F.idContrato is null and not exists"
                 " (select 1 from cmtFaturaCarne FC where FC.idFatura = F.idFatura) and not exists"
-                " (select 1 from cmtFaturaVenda FV where FV.idFatura = F.idFatura)"), 0);
+                " (select 1 from cmtFaturaVenda FV where FV.idFatura = F.idFatura) and not exists"
+                " (select 1 from comFaturaVenda FV where FV.idFatura = F.idFatura)"), 0);
     EXPECT_GT(n("select count(*) from cntFatura where dtPago is null and idTipoFatura = 2"), 0);
     EXPECT_GT(n("select count(*) from cntFatura where dtPago is not null and idTipoFatura = 2"), 0);
-    // Two sales of the contracts' demo and the six pre-contracts (one per state) of the sales' demo.
+    // Two sales of the contracts' demo, the six pre-contracts (one per state) of the sales' demo and the
+    // three of the billing demo.
     EXPECT_EQ(n("select count(*) from comVenda V where not exists"
-                " (select 1 from cntContrato C where C.cdContrato = V.cdContrato)"), 8);
+                " (select 1 from cntContrato C where C.cdContrato = V.cdContrato)"), 11);
 
     const struct { const char *consulta; int esperado; } fixos[] = {
         {"select count(*) from cntEvento where idTipoEvento in (4, 10, 13, 15, 17, 18, 19, 20)", 8},

@@ -8,6 +8,7 @@
 #include "contracts/cobranca/frmEstornoCartao.h"
 #include "contracts/cobranca/frmHistoricoCobranca.h"
 #include "contracts/cobranca/frmHistoricoFaturaAdm.h"
+#include "contracts/vendas/frmLocalizaPreContrato.h"
 #include "contracts/cobranca/ReenvioTelemedicina.h"
 #include "contracts/parceiros/Telemedicina.h"
 #include "tests/support/Listas.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -577,7 +579,8 @@ TEST_F(CobrancaContrato, AdhesionValueChangeOfASale)
 TEST_F(CobrancaContrato, AdhesionValueChangeScreen)
 {
     sql("insert into cntServico (idServico, dsServico, vlServico, vlAdesao, flAtivo) values (611, 'A', 30, 10, true);"
-        " insert into comVenda (idVenda, cdContrato, nmCliente) overriding system value values (41, 1001, 'MARIA');"
+        " insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ') on conflict do nothing;"
+        " insert into comVenda (idVenda, cdContrato, nmCliente, idFilial) overriding system value values (41, 1001, 'MARIA', 1);"
         " insert into comServicoVenda (idVenda, idServico) values (41, 611);");
     entraComo(9003, QStringLiteral("ADESAO"), {109000211});
     sql("insert into dbFolha.folFuncionario (nmFuncionario, idUsuario, qtAlteracoesAdesao) values ('ADESAO', 9003, 1)");
@@ -585,7 +588,20 @@ TEST_F(CobrancaContrato, AdhesionValueChangeScreen)
     sql(QStringLiteral("insert into comFaturaVenda (idFatura, idVenda) values (%1, 41)").arg(f));
     auto *t = new TfrmAlterarValorVendaAdesao;
     t->show();
-    t->edtVenda->setText(QStringLiteral("41"));
+    // The sale comes from the picker, which lists only the branches the user sees.
+    sql("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9003, 1)");
+    testsupport::QuandoModal([](QWidget *w) {
+        auto *dlg = qobject_cast<TfrmLocalizaPreContrato *>(w);
+        if (!dlg) {
+            w->close();
+            return;
+        }
+        EXPECT_TRUE(dlg->flVisibilidadeFilial);
+        dlg->EdtLocaliza->setText(QStringLiteral("1001"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(dlg->EdtLocaliza, &enter);
+        QApplication::sendEvent(dlg->dbg, &enter);
+    });
     t->btnOutroContrato->click();
     EXPECT_EQ(t->lblTitular->text(), QStringLiteral("MARIA"));
     ASSERT_EQ(t->lsvFaturas->topLevelItemCount(), 1);

@@ -1,0 +1,50 @@
+#include "sales/telas/frmescolherFormaPagamentoAdesao.h"
+
+#include "core/Local.h"
+#include "sales/faturamento/FaturamentoVenda.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmescolherFormaPagamentoAdesao::TfrmescolherFormaPagamentoAdesao(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmescolherFormaPagamentoAdesao"));
+    setWindowTitle(QStringLiteral("Escolher Forma de Pagamento"));
+    cbbForma = new QComboBox(this);
+    cbbForma->setObjectName(QStringLiteral("cbbForma"));
+    cbbForma->addItem(QStringLiteral("ESCOLHA UMA FORMA DE PAGAMENTO"), 0);
+    for (const venda::FormaPagamentoAdesao &f : venda::FormasPagamentoPreContrato())
+        cbbForma->addItem(f.nmFormaPagamento, f.idFormaPagamento);
+    btnOk = new QPushButton(QStringLiteral("Ok"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnOk);
+    botoes->addWidget(btnCancelar);
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(cbbForma);
+    l->addLayout(botoes);
+    connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int TfrmescolherFormaPagamentoAdesao::idFormaPagamento() const { return cbbForma->currentData().toInt(); }
+
+void TfrmescolherFormaPagamentoAdesao::btnOkClick()
+{
+    if (cbbForma->currentIndex() <= 0) {
+        Local->MSG_OK(QStringLiteral("A Forma de Pagamento deVe ser Informado!"), true);
+        return;
+    }
+    accept();
+}
+
+int TfrmescolherFormaPagamentoAdesao::Escolhe(QWidget *parent)
+{
+    TfrmescolherFormaPagamentoAdesao f(parent);
+    return f.exec() == QDialog::Accepted ? f.idFormaPagamento() : 0;
+}
