@@ -345,6 +345,11 @@ SUBAREAS = {
         ('venda',),                                        # the sale: record, writes, save checks, promotions
         ('telas',),                                        # the pre-contract screens
     ],
+    'backoffice': [
+        ('solicitacao',),                                  # request kinds: loaders, checks, the one-transaction save
+        ('relatorios',),                                   # the request reports' datasets
+        ('telas',),                                        # the request list and the entry form
+    ],
     'booklets': [
         ('codigobarras',),                                 # the own booklet barcode: pure functions
         ('dispensas',),                                    # fee waivers: requests, variables, effect, files
