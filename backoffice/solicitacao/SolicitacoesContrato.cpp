@@ -17,7 +17,7 @@ CabecalhoContrato LeCabecalho(db::Connection *conn, int idContrato)
     CabecalhoContrato c;
     auto q = db::NovaQuery(QStringLiteral(R"(
 select C.idContrato, C.cdContrato, P.nmPessoa, F.nmFilial, fnServicosContrato(C.idContrato) as Servicos,
-       C.dtAssinaturaContrato, NA.dtNovaAdesao, current_date as dtAtual, C.idFilial, C.idFilialAdministrativa,
+       C.dtAssinaturaContrato, NA.dtNovaAdesao, current_date as dtAtual, C.idFilial, F.idFilialAdministrativa,
        C.idPessoa, P.flPessoaFisica, C.idLogradouroCobra, C.nnEnderecoCobra, fnRetornaBancoContrato(C.idContrato) as idBancoBoleto,
        C.flCobraEmCasa, coalesce(PF.flAsseguradoG36, false) as flAsseguradoG36,
        coalesce(fnFilialTemRegra(C.idFilial, 'CicloContrato4Anos'), false) as Ciclo4Anos,
@@ -209,7 +209,7 @@ select count(*) as qt
   from comVenda V
   join cpdSolicitacao S on S.idSolicitacao = V.idSolicitacao
   join cntHistoricoContrato H on H.cdContrato = V.cdContrato and H.dtHistorico >= S.dtAtendida
-  join cntTipoHistoricoContrato T on T.idTipoHistorico = H.idTipoHistorico and T.flHabilitaSolicitacaoCPD
+  join cntTipoHistoricoContrato T on T.idTipoHistoricoContrato = H.idTipoHistorico and T.flHabilitaSolicitacaoCPD
  where V.idVenda = :v)"), QStringLiteral("qt"), {{QStringLiteral("v"), idUltimaVenda}}, 0, conn)
                .toInt() > 0;
 }
