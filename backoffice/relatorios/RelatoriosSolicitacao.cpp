@@ -122,13 +122,13 @@ select C.cdContrato, trim(F.nmFuncionario) as nmFuncionario, trim(P.nmPessoa) as
         for (const char *v : {"nmTaxa", "vlTaxa", "vlCreditoTaxa", "nmVendedorTaxa"})
             r.setVariable(QString::fromLatin1(v) + QString::number(i), QStringLiteral(" "));
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    Dinheiro taxas, creditos;
+    util::Dinheiro taxas, creditos;
     int n = 0;
     int cdContrato = 0;
     for (; !q->eof(); q->next()) {
         ++n;
-        const Dinheiro valor = Dinheiro::deVariant(q->fieldByName(QStringLiteral("vlServico")).value());
-        const Dinheiro credito = Dinheiro::deVariant(q->fieldByName(QStringLiteral("vlCreditoTaxaDoFunerario")).value());
+        const util::Dinheiro valor = util::Dinheiro::deVariant(q->fieldByName(QStringLiteral("vlServico")).value());
+        const util::Dinheiro credito = util::Dinheiro::deVariant(q->fieldByName(QStringLiteral("vlCreditoTaxaDoFunerario")).value());
         r.setVariable(QStringLiteral("nmTaxa%1").arg(n), q->fieldByName(QStringLiteral("dsServico")).asString());
         r.setVariable(QStringLiteral("vlTaxa%1").arg(n), br.toString(valor.paraDouble(), 'f', 2));
         r.setVariable(QStringLiteral("vlCreditoTaxa%1").arg(n), br.toString(credito.paraDouble(), 'f', 2));

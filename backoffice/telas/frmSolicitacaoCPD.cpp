@@ -7,6 +7,7 @@
 #include "core/DM.h"
 #include "core/Local.h"
 #include "core/Telas.h"
+#include "core/ui/MessageSink.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,7 +23,7 @@ using namespace backoffice;
 
 namespace {
 
-QTreeWidgetItem *no(QTreeWidget *t, const QString &texto)
+QTreeWidgetItem *noDaArvore(QTreeWidget *t, const QString &texto)
 {
     const auto achados = t->findItems(texto, Qt::MatchExactly | Qt::MatchRecursive);
     return achados.isEmpty() ? nullptr : achados.first();
@@ -30,7 +31,7 @@ QTreeWidgetItem *no(QTreeWidget *t, const QString &texto)
 
 void duploClique(QTreeWidget *t, const QString &texto)
 {
-    QTreeWidgetItem *it = no(t, texto);
+    QTreeWidgetItem *it = noDaArvore(t, texto);
     ASSERT_TRUE(it) << texto.toStdString();
     t->setCurrentItem(it);
     emit t->itemDoubleClicked(it, 0);
@@ -66,7 +67,7 @@ TEST_F(TelaSolicitacao, ArvoreDeTiposLigaAsFlagsDoCadastro)
     abre(f);
     EXPECT_EQ(f.lblContrato->text(), QStringLiteral("1001"));
     EXPECT_TRUE(f.btnSolicitar->isEnabled());
-    ASSERT_TRUE(no(f.tvOperacoes, QStringLiteral("Solicitação de Cartão")));   // from the operation registry
+    ASSERT_TRUE(noDaArvore(f.tvOperacoes, QStringLiteral("Solicitação de Cartão")));   // from the operation registry
 
     f.btnSolicitar->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Informe quais as Solicitações a serem Realizadas!"));
