@@ -27,7 +27,7 @@ create table if not exists cpdAnexoArquivo (
     nmArquivo varchar(150) not null,
     dsCaminho varchar(255),
     dsTamanho varchar(100),
-    idTipoArquivo integer
+    idTipoArquivo integer references cntTipoArquivo (idTipoArquivo)
 );
 create index if not exists ix_cpdAnexoArquivo_solicitacao on cpdAnexoArquivo (idSolicitacao);
 
@@ -36,12 +36,12 @@ create table if not exists cpdAditivo (
     idContrato integer references cntContrato (idContrato),
     idFatura integer references cntFatura (idFatura),
     idSolicitacao integer not null references cpdSolicitacao (idSolicitacao) on delete cascade,
-    idServico integer,
-    idFuncionario integer,
+    idServico integer references cntServico (idServico),
+    idFuncionario integer references dbFolha.folFuncionario (idFuncionario),
     dtAdesao date,
     dtCarencia date,
-    idServicoNovo integer,
-    idFuncionarioNovo integer,
+    idServicoNovo integer references cntServico (idServico),
+    idFuncionarioNovo integer references dbFolha.folFuncionario (idFuncionario),
     dtAdesaoNova date,
     dtCarenciaNova date,
     flInclusao boolean not null default false,
@@ -445,5 +445,6 @@ create table if not exists segRotinaPrograma (nmRotina varchar(63) primary key);
 insert into segRotinaPrograma (nmRotina) values
     ('spicpdsolicitacao'), ('spicpdcarne3'), ('spicpdcartao'), ('spucpdcartao'), ('spicpdanexoarquivo'), ('spdcpdanexoarquivo'),
     ('spucpdsolicitacaoreabresolicitacao'), ('spdcpdsolicitacaocompleta'), ('fnhistoricoimpressaocontrato'),
-    ('fnremicaotitular'), ('fnreferenciavalida')
+    ('fnremicaotitular'), ('fnreferenciavalida'), ('fniniciociclodocontrato'), ('fnfilialtemregra'),
+    ('fnservicoscontrato'), ('fnretornabancocontrato')
 on conflict do nothing;

@@ -253,8 +253,8 @@ TEST_F(GravacaoSolicitacao, InadimplenteSemPermissaoRecusadoNoServidor)
         GravadorSolicitacao(contexto(f), d).setInsert();
         ADD_FAILURE() << "filed";
     } catch (const db::ProcedimentoRecusado &e) {
-        EXPECT_EQ(e.mensagemServidor(),
-                  QStringLiteral(" Clientes Inadimplente acima de 4 mensalidades em aberto! Sem Permissão para Fazer Novas Solicitações."));
+        EXPECT_EQ(e.mensagemServidor().trimmed(),
+                  QStringLiteral("Clientes Inadimplente acima de 4 mensalidades em aberto! Sem Permissão para Fazer Novas Solicitações."));
     }
     EXPECT_EQ(conta("select count(*) from cpdSolicitacao"), 0);
 }

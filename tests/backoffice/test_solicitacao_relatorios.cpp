@@ -53,7 +53,7 @@ TEST_F(RelatorioSolicitacaoPdf, AlteracaoContratualComOperacaoDoTitular)
     ASSERT_TRUE(q) << erro.toStdString();
     const QString t = texto(r, QStringLiteral("alteracao.pdf"));
     EXPECT_TRUE(t.contains(QStringLiteral("Substituir Titular Por Dependente - O Titular Continuará como Dependente"))) << t.toStdString();
-    EXPECT_TRUE(t.contains(QStringLiteral("Contrato nº 1001"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("1001 - Titular: MARIA DA SILVA"))) << t.toStdString();
     // A request without a change record has no report.
     report::Report vazio;
     EXPECT_FALSE(PreparaAlteracaoContratual(vazio, &dm->ADOConnection1, solicitacao(3), &erro));

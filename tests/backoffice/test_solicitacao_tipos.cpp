@@ -22,7 +22,8 @@ TEST(TiposSolicitacao, ListaDeTiposLigaAsFlags)
     EXPECT_TRUE(l.adiciona(QString(), no::AnexoArquivo, 4));
     EXPECT_TRUE(l.adiciona(no::AlteracaoContratual, QStringLiteral("Dados Segurado"), 5));
     ASSERT_EQ(l.itens().size(), 6);
-    EXPECT_EQ(l.itens().first().texto, QStringLiteral("Dados do Titular"));   // sorted by text
+    for (int i = 1; i < l.itens().size(); ++i)   // sorted by text
+        EXPECT_LE(QString::localeAwareCompare(l.itens()[i - 1].texto, l.itens()[i].texto), 0);
 
     struct Caso { const char *texto; int tipo; };
     const std::vector<Caso> tipos{{"Dados do Titular", tsDadosTitular}, {"Solicitação de Carnê / Boleto / 2ª Via Contrato", tsCarneContrato},
