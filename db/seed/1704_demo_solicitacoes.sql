@@ -26,7 +26,7 @@ declare
     v_fatura integer := (select min(idTipoFatura) from cntTipoFatura where idTipoFatura = 2);
 begin
     select array_agg(idContrato order by idContrato) into v_c
-      from (select idContrato from cntContrato order by idContrato limit 3) x;
+      from (select idContrato from cntContrato order by idContrato desc limit 3) x;
     if v_usuario is null or coalesce(cardinality(v_c), 0) < 3
        or exists (select 1 from cpdCarne where nmLoginConectado = 'demo') then
         return;
@@ -70,14 +70,19 @@ begin
     insert into cpdRejeicao (idSolicitacao, idTipoRejeicao, dsRejeicao, dtRejeitada, dtRetificada, idUsuarioRejeita, idUsuarioRetifica, flRetorno)
     values (v_s, v_tipo, 'Falta a certidão.', localtimestamp - interval '5 day', localtimestamp - interval '1 day', v_usuario, v_usuario, true),
            (v_s, v_tipo, 'Certidão sem carimbo.', localtimestamp - interval '1 hour', null, v_usuario, null, true);
-    -- Five overdue monthly fees on the third contract.
-    if v_fatura is not null then
-        insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura)
-        select v_c[3], to_char(current_date - (g || ' months')::interval, 'MM/YYYY'),
-               (current_date - (g || ' months')::interval)::date, 59.90, 2
-          from generate_series(1, 5) g
-         where not exists (select 1 from cntFatura F where F.idContrato = v_c[3]
-                              and F.cdReferencia = to_char(current_date - (g || ' months')::interval, 'MM/YYYY')
-                              and F.idTipoFatura = 2);
+    -- Five overdue monthly fees on the third contract, each with its service line.
+    if v_fatura is not null and exists (select 1 from cntServicoContrato SC where SC.idContrato = v_c[3]) then
+        with f as (
+            insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura)
+            select v_c[3], to_char(current_date - (g || ' months')::interval, 'MM/YYYY'),
+                   (current_date - (g || ' months')::interval)::date, 59.90, 2
+              from generate_series(25, 29) g
+             where not exists (select 1 from cntFatura F where F.idContrato = v_c[3]
+                                  and F.cdReferencia = to_char(current_date - (g || ' months')::interval, 'MM/YYYY')
+                                  and F.idTipoFatura = 2)
+            returning idFatura, vlFatura)
+        insert into cntServicoFatura (idFatura, idServico, vlServico)
+        select f.idFatura, (select min(SC.idServico) from cntServicoContrato SC where SC.idContrato = v_c[3]), f.vlFatura
+          from f;
     end if;
 end $$;
