@@ -593,7 +593,7 @@ const QVector<Popup> &PopupsPrincipal()
     static const QVector<Popup> p = {
         {QStringLiteral("popCPD"), 104240000,
          {item("Cadastro de Pré-contratos", "TfrmCadPreContrato"),
-          item("Solicitações ao CPD", "TfrmSolicitacaoCPD"),
+          item("Solicitações ao CPD", 107051017, "TfrmSolicitacaoCPD"),
           item("Solicitações das Filiais", 104240000, "TfrmSolicitacoesDasFiliais")}},
         {QStringLiteral("popImpressao"), 0,
          {item("Imprimir Contrato", "TfrmImpContrato"), item("Imprimir Carnê", "TfrmImpCarne"),

@@ -130,7 +130,6 @@ TfrmAuditoriaDeMensalidades_Preparar | Preparar Auditoria de Mensalidades | 1042
 TfrmAuditoriaDeMensalidades_Preparar_Cemiterio | Auditoria de Mensalidades Cemitério | 106400010 | 106400010 | 0 0 0
 TfrmTaxaJazigoMemorial | Taxa Jazigo Memorial | 107051034 | 107051034 | 0 0 0
 TfrmCadPreContrato | Cadastro de Pré-Contratos | 106060018 | 106060018 | 109000008 109000009 107051007
-TfrmSolicitacaoCPD | Solicitações ao CPD | 107051017 | 107051017 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()
