@@ -346,6 +346,11 @@ SUBAREAS = {
         ('faturamento',),                                  # the sale's invoices, boleto and attachments: no widgets
         ('telas',),                                        # the pre-contract screens
     ],
+    'backoffice': [
+        ('solicitacao',),                                  # request kinds: loaders, checks, the one-transaction save
+        ('relatorios',),                                   # the request reports' datasets
+        ('telas',),                                        # the request list and the entry form
+    ],
     'booklets': [
         ('codigobarras',),                                 # the own booklet barcode: pure functions
         ('dispensas',),                                    # fee waivers: requests, variables, effect, files

@@ -79,6 +79,7 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.fintipopagamento.idformapagamentoantiga",
     "public.tbgpagamentodoc.idformapagamento",
     "public.finfaturapagamento.idestorno",
+    "public.cpdaditivo.idformapagamento",
     // codes of the health plan's own registries (commercial standing, invoice type, agreement)
     "dbtavorosaude.cntcontrato.idstatusadimplenciacomercial",
     "dbtavorosaude.cntfatura.idtipofatura",

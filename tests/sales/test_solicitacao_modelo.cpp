@@ -130,9 +130,13 @@ TEST_F(SolicitacaoModelo, InclusaoReaberturaEExclusao)
             .toInt();
     };
     EXPECT_THROW(exclui(carne), db::ProcedimentoRecusado);
-    EXPECT_EQ(exclui(cartao), 1);
-    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from cpdSolicitacao where idSolicitacao = %1").arg(cartao)).toInt(), 0);
-    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from cpdRejeicao where idSolicitacao = %1").arg(cartao)).toInt(), 0);
+    // A card request is the audit's to delete, never the branch's.
+    EXPECT_THROW(exclui(cartao), db::ProcedimentoRecusado);
+    const int anexo = insere(ocAnexoArquivo);
+    sql(QStringLiteral("insert into cpdRejeicao (idSolicitacao) values (%1)").arg(anexo));
+    EXPECT_EQ(exclui(anexo), 1);
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from cpdSolicitacao where idSolicitacao = %1").arg(anexo)).toInt(), 0);
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from cpdRejeicao where idSolicitacao = %1").arg(anexo)).toInt(), 0);
 }
 
 TEST_F(SolicitacaoModelo, MoverSolicitacaoDeVendaExige109000142)

@@ -38,6 +38,7 @@ const QHash<QString, QString> &NaoDirigiveis()
         {QStringLiteral("TfrmConfigurarNegociacaoPAI"), QStringLiteral("opens the contract finder when shown (driven in test_negociacao)")},
         {QStringLiteral("TfrmNegociacao"), QStringLiteral("opens the contract finder when shown (driven in test_negociacao)")},
         {QStringLiteral("TfrmImpExtratoFinanceiroDeDebitos"), QStringLiteral("opens the contract picker as it is shown")},
+        {QStringLiteral("TfrmSolicitacaoCPD"), QStringLiteral("opens the contract finder when shown (driven in test_backoffice)")},
     };
     return n;
 }

@@ -1,0 +1,162 @@
+#pragma once
+// What the entry form holds, kind by kind, as plain values: the checks read it, the save writes it, the
+// loaders fill it. The form copies between these values and its widgets.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace backoffice {
+
+// Pages of the entry form's tab control.
+enum PaginaSolicitacao {
+    pgDadosTitular = 0,
+    pgDadosAdicionais = 1,
+    pgDependentes = 2,
+    pgCoberturaBenef = 3,
+    pgPlano = 4,
+    pgFormaPagamento = 5,
+    pgCarne = 6,
+    pgCartao = 7,
+    pgAditivos = 8,
+    pgAditivoAlterar = 9,
+    pgSegurado = 10,
+    pgAditivoExcluir = 11,
+    pgAnexoArquivo = 12
+};
+
+struct DadosTitular {
+    int tipo = -1;                  // "Tipo de Alteração": 0 correct, 1 dependant, 2 external
+    bool nomeEscolhido = false;     // the pick field holds a chosen (black, non-empty) value
+    QString nascimento;             // "dd/mm/yyyy"
+    QString rg, cpf, fones;
+    bool parentescoEscolhido = false;
+};
+
+struct DadosAdicionais {
+    bool alteraEndereco = false;
+    QString endereco, numero;
+    bool alteraFilial = false;
+    bool filialEscolhida = false;
+    bool alteraFuncionario = false;
+    bool funcionarioEscolhido = false;
+};
+
+struct LinhaDependente {
+    int idPessoa = 0;
+    QString nome;
+    int marca = 0;                  // 0 none, 1 include, 2 correct, 3 exclude
+    QString segurado;               // the beneficiaries' "Segurado" column
+};
+
+struct DadosDependentes {
+    QList<LinhaDependente> dependentes;
+    QList<LinhaDependente> beneficiarios;
+};
+
+struct DadosPlano {
+    bool alteraPlano = false;
+    bool planoEscolhido = false;
+    QString novaAdesao, novaCarencia;
+    bool funcionarioEscolhido = false;
+    bool cancelamentoSVA = false;
+    QString justificativaSVA;
+};
+
+struct DadosPagamento {
+    bool debitoAutomatico = false;
+    QString cpfDebito;
+    int bancoDebito = 0;            // combo position; 0 is the empty first entry
+    QString agencia;                // as the mask shows it
+    QString conta;
+};
+
+struct DadosCarne {
+    bool carne = false;             // "Solicitação de Carnê"
+    bool segundaVia = false;        // "Solicitação de 2ª Via de Contrato"
+    QString refInicial, refFinal;   // "mm/yyyy"
+    bool boleto = false;            // "Boleto" chosen rather than "Carnê"
+    QString cpfCnpjBoleto;
+    QString cepBoleto;
+};
+
+struct PessoaCartao {
+    int idPessoa = 0;
+    QString nome;
+    QString cpf;
+    bool marcada = true;
+};
+
+struct DadosCartao {
+    QList<PessoaCartao> pessoas;
+    int retirada = -1;              // "Retirar Cartão na Filial:": 0 the contract's, 1 the request's
+};
+
+struct ServicoAditivo {
+    int idServico = 0;
+    QString descricao;
+    bool cobrancaIndividual = false;
+    bool seguro = false;
+    bool teleMedicina = false;
+};
+
+struct PessoaAditivo {
+    int idPessoa = 0;
+    int idServico = 0;
+    QString nome;
+    QString cpf, nascimento, foneSMS, email;
+};
+
+struct DadosAditivo {
+    QList<ServicoAditivo> servicos;
+    bool formaPagamentoVisivel = false;
+    int formaPagamento = 0;         // combo position; 0 is the first entry
+    QList<PessoaAditivo> pessoas;
+};
+
+struct DadosAditivoExclusao {
+    bool excluirTaxa = false;
+    QList<int> servicos;
+    QStringList anexos;
+};
+
+struct DadosAditivoAlteracao {
+    bool alterarTaxa = false;
+    int taxaAtual = 0, novaTaxa = 0;     // combo positions
+    QString adesao, carencia;
+    int idFuncionarioTaxaNova = 0;
+};
+
+struct AnexoArquivo {
+    int idAnexoArquivo = 0;         // 0 for a file not stored yet
+    QString nmArquivo, dsCaminho, dsTamanho;
+    int idTipoArquivo = 0;
+};
+
+struct DadosAnexos {
+    QList<AnexoArquivo> arquivos;
+    QList<int> removidos;           // stored files taken off the list during a correction
+};
+
+struct DadosSegurado {
+    bool abreMaoSeguro = false;
+    QString nome, rg, nascimento, cpf, fones, foneSMS;
+    bool anexoRenunciaEscolhido = false;
+};
+
+struct DadosSolicitacao {
+    DadosTitular titular;
+    DadosAdicionais adicionais;
+    DadosDependentes dependentes;
+    DadosPlano plano;
+    DadosPagamento pagamento;
+    DadosCarne carne;
+    DadosCartao cartao;
+    DadosAditivo aditivo;
+    DadosAditivoExclusao aditivoExclusao;
+    DadosAditivoAlteracao aditivoAlteracao;
+    DadosAnexos anexos;
+    DadosSegurado segurado;
+};
+
+} // namespace backoffice

@@ -1,0 +1,536 @@
+#include "backoffice/solicitacao/TiposCPD.h"
+
+#include "backoffice/solicitacao/GravacaoSolicitacao.h"
+#include "core/db/Consulta.h"
+#include "core/db/Query.h"
+#include "core/db/SqlText.h"
+#include "core/util/Validadores.h"
+#include "sales/solicitacao/SolicitacaoCPD.h"
+
+#include <QRegularExpression>
+
+namespace backoffice {
+
+namespace {
+
+Falha falha(const QString &mensagem, int pagina, const QString &foco = QString(), bool iconeErro = true)
+{
+    return Falha{mensagem, iconeErro, pagina, foco};
+}
+
+int idadeEm(const QString &nascimento, const QDate &hoje)
+{
+    const QDate d = QDate::fromString(nascimento, QStringLiteral("dd/MM/yyyy"));
+    return util::CalcularIdade(QDateTime(d, QTime(0, 0)), hoje.isValid() ? hoje : QDate::currentDate());
+}
+
+bool dataValida(const QString &s) { return util::ValidaData(s.trimmed(), true); }
+
+// ---------------------------------------------------------------- contract-change parts (checks only)
+class TipoTitular : public TipoCPD {
+public:
+    bool escolhido(const FlagsSolicitacao &f) const override { return f.flAlteracaoTitular; }
+    Resultado verifica(const DadosSolicitacao &d, const ContextoSolicitacao &c) const override
+    {
+        const DadosTitular &t = d.titular;
+        if (t.tipo < 0)
+            return falha(QStringLiteral("Informe o tipo de Alteração do Titular!"), pgDadosTitular, QStringLiteral("rgTipo"));
+        if (!t.nomeEscolhido)
+            return falha(QStringLiteral("Informe o Nome do Novo Titular!"), pgDadosTitular, QStringLiteral("edtNovoTitular"));
+        if (!dataValida(t.nascimento))
+            return falha(QStringLiteral("Informe a Data de Nascimento do Novo Titular!"), pgDadosTitular,
+                         QStringLiteral("edtNovoNascimento"));
+        if (idadeEm(t.nascimento, c.dataServidor) <= 17)
+            return falha(QStringLiteral("Titular Menor de Idade!"), pgDadosTitular, QStringLiteral("edtNovoNascimento"));
+        if (t.rg.trimmed().isEmpty())
+            return falha(QStringLiteral("Informe o RG do Novo Titular!"), pgDadosTitular, QStringLiteral("edtNovoRG"));
+        const QString cpf = util::RetornaNumeros(t.cpf);
+        if (cpf.isEmpty() || cpf == QLatin1String("00000000000") || !util::ValidaCPF(cpf))
+            return falha(QStringLiteral("O CPF é Obrigatório E/OU foi Informado Errado!"), pgDadosTitular,
+                         QStringLiteral("edtNovoCPF"));
+        if (t.fones.trimmed().isEmpty())
+            return falha(QStringLiteral("Informar pelo menos um telefone pra Contato!"), pgDadosTitular,
+                         QStringLiteral("edtNovoFone"));
+        if ((t.tipo == 1 || t.tipo == 2) && !t.parentescoEscolhido)
+            return falha(QStringLiteral("Informar O Parentesco do Novo Titular!"), pgDadosTitular,
+                         QStringLiteral("edtNovoParentesco"));
+        return {};
+    }
+};
+
+class TipoAdicionais : public TipoCPD {
+public:
+    bool escolhido(const FlagsSolicitacao &f) const override { return f.flAlteraAdicionais; }
+    Resultado verifica(const DadosSolicitacao &d, const ContextoSolicitacao &) const override
+    {
+        const DadosAdicionais &a = d.adicionais;
+        if (a.alteraEndereco && a.endereco.trimmed().isEmpty())
+            return falha(QStringLiteral("Informar o Logradouro Residencial!"), pgDadosAdicionais, QStringLiteral("edtEnderecoNovo"));
+        if (a.alteraEndereco && a.numero.trimmed().isEmpty())
+            return falha(QStringLiteral("Informar o Novo Número Residencial!"), pgDadosAdicionais, QStringLiteral("edtNumeroNovo"));
+        if (a.alteraFilial && !a.filialEscolhida)
+            return falha(QStringLiteral("Informar a nova Filial do Contrato!"), pgDadosAdicionais, QStringLiteral("edtNovaFilial"));
+        if (a.alteraFuncionario && !a.funcionarioEscolhido)
+            return falha(QStringLiteral("Informar o Novo Funcionário!"), pgDadosAdicionais, QStringLiteral("edtNovoFuncionario"));
+        return {};
+    }
+};
+
+class TipoDependentes : public TipoCPD {
+public:
+    bool escolhido(const FlagsSolicitacao &f) const override { return f.flAlteraDependente; }
+    Resultado verifica(const DadosSolicitacao &d, const ContextoSolicitacao &) const override
+    {
+        bool marcado = false;
+        for (const LinhaDependente &l : d.dependentes.dependentes)
+            marcado = marcado || (l.marca >= 1 && l.marca <= 3);
+        for (const LinhaDependente &l : d.dependentes.beneficiarios)
+            marcado = marcado || (l.marca >= 1 && l.marca <= 3);
+        if (!marcado)
+            return falha(QStringLiteral("Não Foram Detectadas Alteraçãoes nos Dependentes!"), pgDependentes,
+                         QStringLiteral("lvDependentes"));
+        for (const LinhaDependente &l : d.dependentes.beneficiarios)
+            if (l.segurado.trimmed().isEmpty())
+                return falha(QStringLiteral("Os Beneficiários devem ter todos o Segurado!"), pgCoberturaBenef,
+                             QStringLiteral("lvDependenteCobertura"));
+        return {};
+    }
+};
+
+class TipoPlano : public TipoCPD {
+public:
+    bool escolhido(const FlagsSolicitacao &f) const override { return f.FlAlteraPlano; }
+    Resultado verifica(const DadosSolicitacao &d, const ContextoSolicitacao &) const override
+    {
+        const DadosPlano &p = d.plano;
+        if (p.alteraPlano) {
+            if (!p.planoEscolhido)
+                return falha(QStringLiteral("Informe o novo Plano do Contrato!"), pgPlano, QStringLiteral("edtNovoPlano"));
+            if (!dataValida(p.novaAdesao))
+                return falha(QStringLiteral("Informe a Data de Adesão do Novo Plano!"), pgPlano, QStringLiteral("edtNovaAdesao"));
+            if (!dataValida(p.novaCarencia))
+                return falha(QStringLiteral("Informe a Data de Carência do Novo Plano!"), pgPlano, QStringLiteral("edtNovaCarencia"));
+            if (!p.funcionarioEscolhido)
+                return falha(QStringLiteral("Informe o nome do Funcionário!"), pgPlano, QStringLiteral("edtFuncionarioPlano"));
+        }
+        if (p.cancelamentoSVA && p.justificativaSVA.trimmed().isEmpty())
+            return falha(QStringLiteral("Informe a Justificativa do Cancelamento!"), pgPlano,
+                         QStringLiteral("edtJustificativaSVA_Cancelamento"));
+        const DadosPagamento &g = d.pagamento;
+        if (g.debitoAutomatico) {
+            const QString cpf = util::RetornaNumeros(g.cpfDebito);
+            if (cpf.isEmpty() || !util::ValidaCPF(cpf))
+                return falha(QStringLiteral("ATENÇÃO! O número do CPF para geração de Débito Automático é inválido!"),
+                             pgFormaPagamento, QStringLiteral("edtCdCPFBancoDebito"), false);
+            if (g.bancoDebito <= 0)
+                return falha(QStringLiteral("Informe o Banco do Débito Automático!"), pgFormaPagamento,
+                             QStringLiteral("cbbBancoDebito"), false);
+            if (util::RetornaNumeros(g.agencia).isEmpty())
+                return falha(QStringLiteral("Informe a Agência da Conta do Débito Automático!"), pgFormaPagamento,
+                             QStringLiteral("edtCdAgenciaBancoDebito"), false);
+            if (util::RetornaNumeros(g.conta).isEmpty())
+                return falha(QStringLiteral("Informe o Número da Conta do Débito Automático!"), pgFormaPagamento,
+                             QStringLiteral("edtCdContaBancoDebito"), false);
+        }
+        return {};
+    }
+};
+
+class TipoPagamento : public TipoCPD {
+public:
+    bool escolhido(const FlagsSolicitacao &f) const override { return f.flPagamento; }
+};
+
+class TipoSegurado : public TipoCPD {
+public:
+    bool escolhido(const FlagsSolicitacao &f) const override { return f.flAssegurado; }
+    Resultado verifica(const DadosSolicitacao &d, const ContextoSolicitacao &c) const override
+    {
+        const DadosSegurado &s = d.segurado;
+        auto info = [](const QString &m, const QString &foco) { return falha(m, pgSegurado, foco, false); };
+        if (!s.abreMaoSeguro) {
+            if (s.nome.trimmed().isEmpty())
+                return info(QStringLiteral("ATENÇÃO! O Nome do Segurado é obrigatório!"), QStringLiteral("edtNome"));
+            if (s.rg.trimmed().isEmpty())
+                return info(QStringLiteral("ATENÇÃO! O RG do Segurado é obrigatório!"), QStringLiteral("edtRG"));
+            if (!dataValida(s.nascimento))
+                return info(QStringLiteral("ATENÇÃO! A data de nascimento do Segurado é inválida!"), QStringLiteral("edtNascimento"));
+            if (idadeEm(s.nascimento, c.dataServidor) <= 17)
+                return info(QStringLiteral("ATENÇÃO! A Idade do Segurado Não pode Ser Menor que 18 Anos!"),
+                            QStringLiteral("edtNascimento"));
+            if (!util::ValidaCPF(util::RetornaNumeros(s.cpf.trimmed())))
+                return info(QStringLiteral("ATENÇÃO! o CPF do Segurado é Obrigatório!"), QStringLiteral("edtCPF"));
+            if (s.fones.trimmed().isEmpty() && s.foneSMS.trimmed().isEmpty())
+                return info(QStringLiteral("ATENÇÃO! Informe pelo menos um telefone do Segurado pra contato!"),
+                            QStringLiteral("edtFoneSms"));
+        } else if (!s.anexoRenunciaEscolhido) {
+            return info(QStringLiteral("ATENÇÃO! O anexo do Termo de Ciência da renuncia do seguro é Obrigatório!"),
+                        QStringLiteral("edtAnexoAbdicaSeguro"));
+        }
+        return {};
+    }
+};
+
+// One request for all the contract-change parts; its change record belongs to the change kinds' own save.
+class TipoAlteracaoContratual : public TipoCPD {
+public:
+    bool escolhido(const FlagsSolicitacao &f) const override { return f.alteracaoContratual(); }
+    std::vector<BlocoGravacao> blocos(const DadosSolicitacao &, const ContextoSolicitacao &) const override
+    {
+        return {BlocoGravacao{7, 6, solicitacao::ocAlteracaoContratual, {}}};
+    }
+    QString naoGravavel() const override { return QStringLiteral("Alteração Contratual"); }
+};
+
+// ---------------------------------------------------------------- booklet, boleto and second copy
+class TipoCarne : public TipoCPD {
+public:
+    bool escolhido(const FlagsSolicitacao &f) const override { return f.flCarneContrato; }
+    Resultado verifica(const DadosSolicitacao &d, const ContextoSolicitacao &c) const override
+    {
+        const DadosCarne &k = d.carne;
+        if (!k.carne && !k.segundaVia)
+            return falha(QStringLiteral("Foi Marcado a Solicitação Carnê/Boleto E/OU 2ª Via de Contrato, Porém nenhum foi Selecionado!"),
+                         pgCarne);
+        if (k.segundaVia && !c.flPermissaoImpressaoSemHistorico && !HistoricoImpressao(c.conn, c.idContrato, false))
+            return falha(QStringLiteral("Contrato sem histórico de Impressão de contrato, gentileza verificar o pré-Contrato do Mesmo."),
+                         pgCarne, QString(), false);
+        if (k.carne) {
+            if (!ReferenciaValida(k.refInicial))
+                return falha(QStringLiteral("A Referência Inicial está Informada Errada!"), pgCarne, QStringLiteral("edtReferenciaInicial"));
+            if (!ReferenciaValida(k.refFinal))
+                return falha(QStringLiteral("A Referência Final está Informada Errada!"), pgCarne, QStringLiteral("edtReferenciaFinal"));
+            if (!c.flPermissaoImpressaoSemHistorico && !HistoricoImpressao(c.conn, c.idContrato, true))
+                return falha(QStringLiteral("Contrato sem histórico de Impressão de Carnê/Boleto, gentileza verificar o pré-Contrato do Mesmo."),
+                             pgCarne, QString(), false);
+            if (k.boleto) {
+                const QString doc = util::RetornaNumeros(k.cpfCnpjBoleto);
+                if (c.flPessoaFisica && !util::ValidaCPF(doc))
+                    return falha(QStringLiteral("O CPF é Obrigatório E/OU foi Informado Errado!"), pgCarne,
+                                 QStringLiteral("edtCPF_CNPJ_Boleto"));
+                if (!c.flPessoaFisica && !util::ValidaCNPJ(doc))
+                    return falha(QStringLiteral("O CNPJ é Obrigatório E/OU foi Informado Errado!"), pgCarne,
+                                 QStringLiteral("edtCPF_CNPJ_Boleto"));
+                if (!QRegularExpression(QStringLiteral("^[0-9]{8}$")).match(util::RetornaNumeros(k.cepBoleto)).hasMatch())
+                    return falha(QStringLiteral("O CEP é Obrigatório E/OU foi Informado Errado!"), pgCarne);
+            }
+        }
+        return {};
+    }
+    void recarrega(DadosSolicitacao &d, const ContextoSolicitacao &c) const override
+    {
+        if (c.idOperacao != solicitacao::ocCarneBoleto)
+            return;
+        auto q = db::NovaQuery(QStringLiteral("select cdRefInicial, cdRefFinal, coalesce(flCarne, false) as flCarne"
+                                              "  from cpdCarne where idSolicitacao = :s order by idCarne limit 1"),
+                               c.conn, {{QStringLiteral("s"), c.idSolicitacaoAlteracao}});
+        if (q->eof())
+            return;
+        d.carne.carne = true;
+        d.carne.refInicial = q->fieldByName(QStringLiteral("cdRefInicial")).asString().trimmed();
+        d.carne.refFinal = q->fieldByName(QStringLiteral("cdRefFinal")).asString().trimmed();
+        d.carne.boleto = !q->fieldByName(QStringLiteral("flCarne")).asBoolean();
+    }
+    std::vector<BlocoGravacao> blocos(const DadosSolicitacao &d, const ContextoSolicitacao &) const override
+    {
+        std::vector<BlocoGravacao> b;
+        if (d.carne.segundaVia)
+            b.push_back({1, 0, solicitacao::ocSegundaViaContrato, {}});
+        if (d.carne.carne)
+            b.push_back({6, 0, solicitacao::ocCarneBoleto, [](GravadorSolicitacao &g, int id) {
+                             const DadosCarne &k = g.dados().carne;
+                             g.chama(QStringLiteral("SPIcpdCarne3"),
+                                     {{QStringLiteral("cdRefInicial"), k.refInicial},
+                                      {QStringLiteral("cdRefFinal"), k.refFinal},
+                                      {QStringLiteral("idSolicitacao"), id},
+                                      {QStringLiteral("flCarne"), !k.boleto},
+                                      {QStringLiteral("nmLoginConectado"), g.contexto().sessao ? g.contexto().sessao->nmLogin : QString()},
+                                      {QStringLiteral("idContrato"), g.contexto().idContrato},
+                                      {QStringLiteral("idCarne"), QVariant(), db::ParamDir::Out},
+                                      {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                         }});
+        return b;
+    }
+};
+
+// ---------------------------------------------------------------- card
+class TipoCartao : public TipoCPD {
+public:
+    bool escolhido(const FlagsSolicitacao &f) const override { return f.flCartao; }
+    Resultado verifica(const DadosSolicitacao &d, const ContextoSolicitacao &) const override
+    {
+        const QList<PessoaCartao> &p = d.cartao.pessoas;
+        int marcadas = 0;
+        for (const PessoaCartao &x : p)
+            marcadas += x.marcada ? 1 : 0;
+        if (marcadas < p.size() || marcadas == 1)
+            for (const PessoaCartao &x : p)
+                if (x.marcada && !util::ValidaCPF(util::RetornaNumeros(x.cpf)))
+                    return falha(QStringLiteral("Não é possível solicitar um cartão, pois há dependentes sem CPF válido cadastrado."), -1);
+        if (d.cartao.retirada < 0)
+            return falha(QStringLiteral("Informe onde será feita a retirada do cartão!"), pgCartao, QStringLiteral("rgRetirada"));
+        return {};
+    }
+    void carrega(DadosSolicitacao &d, const ContextoSolicitacao &c) const override
+    {
+        d.cartao.pessoas.clear();
+        auto q = db::NovaQuery(QStringLiteral(R"(
+select P.idPessoa, P.nmPessoa, P.cdCPF, 0 as ordem from cntContrato C join tbgPessoa P on P.idPessoa = C.idPessoa
+ where C.idContrato = :c
+union all
+select P.idPessoa, P.nmPessoa, P.cdCPF, 1 + D.sqDependente from cntDependente D join tbgPessoa P on P.idPessoa = D.idPessoa
+ where D.idContrato = :c
+ order by 4, 2)"), c.conn, {{QStringLiteral("c"), c.idContrato}});
+        for (; !q->eof(); q->next())
+            d.cartao.pessoas.append({q->fieldByName(QStringLiteral("idPessoa")).asInteger(),
+                                     q->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed(),
+                                     q->fieldByName(QStringLiteral("cdCPF")).asString().trimmed(), true});
+    }
+    void recarrega(DadosSolicitacao &d, const ContextoSolicitacao &c) const override
+    {
+        if (c.idOperacao != solicitacao::ocCartao)
+            return;
+        if (c.getOP == 1)
+            carrega(d, c);
+        else
+            d.cartao.pessoas.clear();
+        auto q = db::NovaQuery(QStringLiteral(R"(
+select DC.idPessoa, P.nmPessoa, P.cdCPF,
+       case when S.idFilial = C.idFilial then 0 else 1 end as Retirada
+  from cpdSolicitacao S
+  join cntContrato C on C.idContrato = S.idContrato
+  join cpdCartao K on K.idSolicitacao = S.idSolicitacao
+  left join cpdDependenteCartao DC on DC.idCartao = K.idCartaoSolicitacao
+  left join tbgPessoa P on P.idPessoa = DC.idPessoa
+ where S.idSolicitacao = :s)"), c.conn, {{QStringLiteral("s"), c.idSolicitacaoAlteracao}});
+        QList<int> guardadas;
+        for (; !q->eof(); q->next()) {
+            d.cartao.retirada = q->fieldByName(QStringLiteral("Retirada")).asInteger();
+            const int id = q->fieldByName(QStringLiteral("idPessoa")).asInteger();
+            if (id <= 0)
+                continue;
+            guardadas.append(id);
+            bool achou = false;
+            for (PessoaCartao &p : d.cartao.pessoas)
+                if (p.idPessoa == id)
+                    achou = true;
+            if (!achou)
+                d.cartao.pessoas.append({id, q->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed(),
+                                         q->fieldByName(QStringLiteral("cdCPF")).asString().trimmed(), true});
+        }
+        for (PessoaCartao &p : d.cartao.pessoas)
+            p.marcada = guardadas.contains(p.idPessoa);
+    }
+    std::vector<BlocoGravacao> blocos(const DadosSolicitacao &, const ContextoSolicitacao &) const override
+    {
+        return {BlocoGravacao{5, 4, solicitacao::ocCartao, [](GravadorSolicitacao &g, int id) {
+                                  QList<int> pessoas;
+                                  for (const PessoaCartao &p : g.dados().cartao.pessoas)
+                                      if (p.marcada)
+                                          pessoas << p.idPessoa;
+                                  const QString lista = db::ArrayDeChaves(pessoas);
+                                  if (g.contexto().getOP == 1) {
+                                      g.chama(QStringLiteral("SPUcpdCartao"), {{QStringLiteral("idSolicitacao"), id},
+                                                                               {QStringLiteral("idPessoas"), lista},
+                                                                               {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                                      return;
+                                  }
+                                  const QDate base = g.contexto().dataSolicitacao.isValid() ? g.contexto().dataSolicitacao
+                                                                                            : g.contexto().dataServidor;
+                                  g.chama(QStringLiteral("SPIcpdCartao"), {{QStringLiteral("qtCartao"), 1},
+                                                                           {QStringLiteral("dtValidade"), base.addMonths(12)},
+                                                                           {QStringLiteral("idFatura"), QVariant()},
+                                                                           {QStringLiteral("idSolicitacao"), id},
+                                                                           {QStringLiteral("idAlteracao"), QVariant()},
+                                                                           {QStringLiteral("idPessoas"), lista},
+                                                                           {QStringLiteral("idCartao"), QVariant(), db::ParamDir::Out},
+                                                                           {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                              }}};
+    }
+};
+
+// ---------------------------------------------------------------- add-ons (checks; their rows are written by their own kinds)
+class TipoAditivo : public TipoCPD {
+public:
+    bool escolhido(const FlagsSolicitacao &f) const override { return f.flAditivo; }
+    Resultado verifica(const DadosSolicitacao &d, const ContextoSolicitacao &) const override
+    {
+        const DadosAditivo &a = d.aditivo;
+        if (a.servicos.isEmpty())
+            return falha(QStringLiteral("Adicione Pelo Menos um Aditivo!"), pgAditivos, QStringLiteral("cbbServico"));
+        if (a.formaPagamentoVisivel && a.formaPagamento <= 0)
+            return falha(QStringLiteral("Informe a Forma de Pagamento!"), pgAditivos, QStringLiteral("cbbFormaPagamento"));
+        bool individual = false;
+        for (const ServicoAditivo &s : a.servicos)
+            individual = individual || s.cobrancaIndividual;
+        const QString lista = QStringLiteral("lvDependentesAditivoCobrancaIndividual");
+        if (individual && a.pessoas.isEmpty())
+            return falha(QStringLiteral("Adicione Pelo Menos Uma Pessoa a Lista de Dependetes Coberto P/ Aditivo!"), pgAditivos, lista);
+        for (const PessoaAditivo &p : a.pessoas) {
+            ServicoAditivo s;
+            for (const ServicoAditivo &x : a.servicos)
+                if (x.idServico == p.idServico)
+                    s = x;
+            const bool semDados = util::RetornaNumeros(p.cpf).isEmpty() || !dataValida(p.nascimento);
+            if (s.seguro && semDados)
+                return falha(QStringLiteral("As Pessoas Cobertar Pela Taxa com Seguro, TODAS devem ter Informação do CPF e Data de Nascimento!"),
+                             pgAditivos, lista);
+            if (s.teleMedicina && (semDados || (p.foneSMS.trimmed().isEmpty() && p.email.trimmed().isEmpty())))
+                return falha(QStringLiteral("As Pessoas Cobertar Pela Taxa com Acesso ao TeleMedicina, TODAS devem ter Informação do CPF e Data de Nascimento Além de um Fone SMS Ou Email!"),
+                             pgAditivos, lista);
+        }
+        return {};
+    }
+    std::vector<BlocoGravacao> blocos(const DadosSolicitacao &, const ContextoSolicitacao &) const override
+    {
+        return {BlocoGravacao{4, 3, solicitacao::ocAditivo, {}}};
+    }
+    QString naoGravavel() const override { return QStringLiteral("Venda Aditivo"); }
+};
+
+class TipoAditivoExclusao : public TipoCPD {
+public:
+    bool escolhido(const FlagsSolicitacao &f) const override { return f.flAditivoExclusao; }
+    Resultado verifica(const DadosSolicitacao &d, const ContextoSolicitacao &) const override
+    {
+        const DadosAditivoExclusao &e = d.aditivoExclusao;
+        if (!e.excluirTaxa)
+            return {};
+        if (e.servicos.isEmpty())
+            return falha(QStringLiteral("Adicione Pelo Menos um Serviço!"), pgAditivoExcluir, QStringLiteral("lvServicosTaxa"));
+        if (e.anexos.isEmpty())
+            return falha(QStringLiteral("Adicione Pelo Menos um Arquivo!"), pgAditivoExcluir, QStringLiteral("lvAnexoTaxaRemover"));
+        return {};
+    }
+    std::vector<BlocoGravacao> blocos(const DadosSolicitacao &d, const ContextoSolicitacao &) const override
+    {
+        if (!d.aditivoExclusao.excluirTaxa)
+            return {};
+        return {BlocoGravacao{3, 2, solicitacao::ocAditivo, {}}};
+    }
+    QString naoGravavel() const override { return QStringLiteral("Exclusão Aditivo"); }
+};
+
+class TipoAditivoAlteracao : public TipoCPD {
+public:
+    bool escolhido(const FlagsSolicitacao &f) const override { return f.flAditivoAlteracao; }
+    Resultado verifica(const DadosSolicitacao &d, const ContextoSolicitacao &) const override
+    {
+        const DadosAditivoAlteracao &a = d.aditivoAlteracao;
+        if (!a.alterarTaxa)
+            return {};
+        if (a.taxaAtual <= 0)
+            return falha(QStringLiteral("Escolha a Taxa que será Alterada!"), pgAditivoAlterar, QStringLiteral("cbbTaxaAtual"));
+        if (a.novaTaxa <= 0)
+            return falha(QStringLiteral("Escolha a nova Taxa que será Substituida!"), pgAditivoAlterar, QStringLiteral("cbbNovaTaxa"));
+        if (!dataValida(a.adesao))
+            return falha(QStringLiteral("Informe a Data de Adesão da Nova Taxa!"), pgAditivoAlterar, QStringLiteral("edtAdesaoTaxaAlteracao"));
+        if (!dataValida(a.carencia))
+            return falha(QStringLiteral("Informe a Data de Carência da Nova Taxa!"), pgAditivoAlterar, QStringLiteral("edtCarenciaTaxaAltera"));
+        if (a.idFuncionarioTaxaNova <= 0)
+            return falha(QStringLiteral("Informe o Nome do Funcionário!"), pgAditivoAlterar, QStringLiteral("edtFuncionarioTAxaNova"));
+        return {};
+    }
+    std::vector<BlocoGravacao> blocos(const DadosSolicitacao &d, const ContextoSolicitacao &) const override
+    {
+        if (!d.aditivoAlteracao.alterarTaxa)
+            return {};
+        return {BlocoGravacao{2, 1, solicitacao::ocAditivo, {}}};
+    }
+    QString naoGravavel() const override { return QStringLiteral("Alteração Aditivo"); }
+};
+
+// ---------------------------------------------------------------- attachments
+class TipoAnexo : public TipoCPD {
+public:
+    bool escolhido(const FlagsSolicitacao &f) const override { return f.flAnexoArquivo; }
+    Resultado verifica(const DadosSolicitacao &d, const ContextoSolicitacao &) const override
+    {
+        if (d.anexos.arquivos.isEmpty())
+            return falha(QStringLiteral("Adicione pelo menos um Arquivo!"), pgAnexoArquivo, QStringLiteral("lvAnexoArquivo"));
+        return {};
+    }
+    void recarrega(DadosSolicitacao &d, const ContextoSolicitacao &c) const override
+    {
+        if (c.idOperacao != solicitacao::ocAnexoArquivo)
+            return;
+        d.anexos.arquivos.clear();
+        d.anexos.removidos.clear();
+        auto q = db::NovaQuery(QStringLiteral("select idAnexoArquivo, nmArquivo, dsCaminho, dsTamanho, idTipoArquivo"
+                                              "  from cpdAnexoArquivo where idSolicitacao = :s order by idAnexoArquivo"),
+                               c.conn, {{QStringLiteral("s"), c.idSolicitacaoAlteracao}});
+        for (; !q->eof(); q->next())
+            d.anexos.arquivos.append({q->fieldByName(QStringLiteral("idAnexoArquivo")).asInteger(),
+                                      q->fieldByName(QStringLiteral("nmArquivo")).asString(),
+                                      q->fieldByName(QStringLiteral("dsCaminho")).asString(),
+                                      q->fieldByName(QStringLiteral("dsTamanho")).asString(),
+                                      q->fieldByName(QStringLiteral("idTipoArquivo")).asInteger()});
+    }
+    std::vector<BlocoGravacao> blocos(const DadosSolicitacao &, const ContextoSolicitacao &) const override
+    {
+        return {BlocoGravacao{8, 7, solicitacao::ocAnexoArquivo, [](GravadorSolicitacao &g, int id) {
+                                  for (int removido : g.dados().anexos.removidos)
+                                      g.chama(QStringLiteral("SPDcpdAnexoArquivo"),
+                                              {{QStringLiteral("idAnexoArquivo"), removido},
+                                               {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                                  for (const AnexoArquivo &a : g.dados().anexos.arquivos)
+                                      if (a.idAnexoArquivo <= 0)
+                                          g.chama(QStringLiteral("SPIcpdAnexoArquivo"),
+                                                  {{QStringLiteral("idSolicitacao"), id},
+                                                   {QStringLiteral("nmArquivo"), a.nmArquivo},
+                                                   {QStringLiteral("dsCaminho"), a.dsCaminho},
+                                                   {QStringLiteral("dsTamanho"), a.dsTamanho},
+                                                   {QStringLiteral("idTipoArquivo"), a.idTipoArquivo > 0 ? QVariant(a.idTipoArquivo) : QVariant()},
+                                                   {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                              }}};
+    }
+};
+
+} // namespace
+
+const std::vector<std::unique_ptr<TipoCPD>> &TiposCPD()
+{
+    static const std::vector<std::unique_ptr<TipoCPD>> tipos = [] {
+        std::vector<std::unique_ptr<TipoCPD>> v;
+        v.push_back(std::make_unique<TipoTitular>());
+        v.push_back(std::make_unique<TipoAdicionais>());
+        v.push_back(std::make_unique<TipoDependentes>());
+        v.push_back(std::make_unique<TipoPlano>());
+        v.push_back(std::make_unique<TipoCarne>());
+        v.push_back(std::make_unique<TipoCartao>());
+        v.push_back(std::make_unique<TipoAditivo>());
+        v.push_back(std::make_unique<TipoAditivoExclusao>());
+        v.push_back(std::make_unique<TipoAditivoAlteracao>());
+        v.push_back(std::make_unique<TipoAnexo>());
+        v.push_back(std::make_unique<TipoSegurado>());
+        v.push_back(std::make_unique<TipoPagamento>());
+        v.push_back(std::make_unique<TipoAlteracaoContratual>());
+        return v;
+    }();
+    return tipos;
+}
+
+Resultado VerificaCamposObrigatorioPorSolicitacao(const DadosSolicitacao &d, const ContextoSolicitacao &c)
+{
+    for (const auto &t : TiposCPD())
+        if (t->escolhido(c.flags))
+            if (Resultado r = t->verifica(d, c))
+                return r;
+    return {};
+}
+
+bool HistoricoImpressao(db::Connection *conn, int idContrato, bool carne)
+{
+    const QVariant v = db::Volte(QStringLiteral("select fnHistoricoImpressaoContrato(cast(:c as integer), cast(:k as boolean)) as ok"),
+                                 QStringLiteral("ok"), {{QStringLiteral("c"), idContrato}, {QStringLiteral("k"), carne}},
+                                 QVariant(), conn);
+    return !v.isNull() && v.toBool();
+}
+
+bool ReferenciaValida(const QString &ref)
+{
+    return util::ValidaData(QStringLiteral("01/") + ref.trimmed(), true)
+        && QRegularExpression(QStringLiteral("^[0-9]{2}/[0-9]{4}$")).match(ref.trimmed()).hasMatch();
+}
+
+} // namespace backoffice
