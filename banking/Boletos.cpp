@@ -201,13 +201,20 @@ public:
     {
         separa();
         m_s += QLatin1Char('"');
-        for (const QChar c : valor) {
-            if (c.unicode() == 0)
+        // Plain runs are copied whole; a quote or a backslash gets its backslash.
+        const QChar *d = valor.constData();
+        qsizetype inicio = 0;
+        for (qsizetype i = 0; i < valor.size(); ++i) {
+            const char16_t c = d[i].unicode();
+            if (c == 0)
                 throw ErroBoleto(QStringLiteral("Um texto do boleto tem um caractere nulo; corrija o cadastro."));
-            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            if (c == u'"' || c == u'\\') {
+                m_s.append(d + inicio, i - inicio);
                 m_s += QLatin1Char('\\');
-            m_s += c;
+                inicio = i;
+            }
         }
+        m_s.append(d + inicio, valor.size() - inicio);
         m_s += QLatin1Char('"');
     }
     void numero(qint64 valor)
@@ -349,6 +356,7 @@ void registraOnline(const EscolhasDoBanco &esc, LinhaDoLote &l, const Parametros
 QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<PedidoBoleto> &pedidos)
 {
     QList<LinhaDoLote> linhas;
+    linhas.reserve(pedidos.size());
     for (const PedidoBoleto &p : pedidos) {
         LinhaDoLote l;
         l.pedido = p;
@@ -356,7 +364,7 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
         if (p.flPessoaFisica ? !util::ValidaCPF(doc) : !util::ValidaCNPJ(doc))
             l.resultado.erro = p.flPessoaFisica ? QStringLiteral("O CPF do pagador é inválido ou ausente.")
                                                 : QStringLiteral("O CNPJ do pagador é inválido ou ausente.");
-        linhas.append(l);
+        linhas.append(std::move(l));
     }
     auto pendentes = [&linhas] {
         QList<int> idx;
@@ -371,6 +379,7 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
     };
     auto resultados = [&linhas] {
         QList<ResultadoBoleto> out;
+        out.reserve(linhas.size());
         for (const LinhaDoLote &l : linhas)
             out.append(l.resultado);
         return out;
@@ -500,6 +509,11 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
         const qint64 numEspecieDoc = qRound(par.real.value(QStringLiteral(" - Num. Espécie Doc.")));
         const QString aceite = par[QStringLiteral(" - Aceite")];
         const QString hostPix = par[QStringLiteral(" - Host PIX")];
+        QString instrucoesBanco[6], instrucoesSolvina[6];
+        for (int i = 0; i < 6; ++i) {
+            instrucoesBanco[i] = par[QStringLiteral(" - Instrucoes%1").arg(i + 1)];
+            instrucoesSolvina[i] = parSolvina[QStringLiteral(" - Instrucoes%1").arg(i + 1)];
+        }
         for (k = 0; k < validas.size(); ++k) {
             LinhaDoLote &l = linhas[validas[k]];
             const QString nn = numeros[k].trimmed();
@@ -539,9 +553,8 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             col[cCdCEPSacado].texto(l.cep);
             col[cCdCodBarras].texto(b.cdCodBarras);
             col[cDsLinhaDigitavel].texto(b.dsLinhaDigitavel);
-            const ParametrosBanco &instrucoes = solv ? parSolvina : par;
             for (int i = 0; i < 6; ++i)
-                col[cDsInstrucoes1 + i].texto(instrucoes[QStringLiteral(" - Instrucoes%1").arg(i + 1)]);
+                col[cDsInstrucoes1 + i].texto(solv ? instrucoesSolvina[i] : instrucoesBanco[i]);
             col[cIdFilialEmite].numero(l.pedido.idFilial);
             col[cFlSacadoPessoaFisica].logico(l.pedido.flPessoaFisica);
             if (comPix) {
