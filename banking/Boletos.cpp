@@ -233,7 +233,12 @@ public:
         m_s += QLatin1String("NULL");
     }
     void reserva(qsizetype n) { m_s.reserve(n); }
-    QString literal() const { return m_s + QLatin1Char('}'); }
+    // The finished literal; the list is left empty.
+    QString fecha()
+    {
+        m_s += QLatin1Char('}');
+        return std::move(m_s);
+    }
 
 private:
     void separa()
@@ -514,6 +519,8 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             instrucoesBanco[i] = par[QStringLiteral(" - Instrucoes%1").arg(i + 1)];
             instrucoesSolvina[i] = parSolvina[QStringLiteral(" - Instrucoes%1").arg(i + 1)];
         }
+        QDateTime ultimoVencimento, ultimaEmissao;
+        QString vencimento, emissao;
         for (k = 0; k < validas.size(); ++k) {
             LinhaDoLote &l = linhas[validas[k]];
             const QString nn = numeros[k].trimmed();
@@ -524,7 +531,15 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             l.resultado.boleto = esc.calcula(l.entrada);
             const BoletoCalculado &b = l.resultado.boleto;
             const bool solv = solvina.contains(l.pedido.idFilial);
-            const QString vencimento = l.vencimento.toString(Qt::ISODateWithMs);
+            // Most boletos of a batch share their moments: each text is made once per value.
+            if (l.vencimento != ultimoVencimento) {
+                ultimoVencimento = l.vencimento;
+                vencimento = l.vencimento.toString(Qt::ISODateWithMs);
+            }
+            if (l.emissao != ultimaEmissao) {
+                ultimaEmissao = l.emissao;
+                emissao = l.emissao.toString(Qt::ISODateWithMs);
+            }
             col[cIdFatura].numero(l.pedido.idFatura);
             col[cNnNossoNumero].numero(l.entrada.sequencia);
             col[cDsLocalPagamento].texto(localPagamento);
@@ -533,7 +548,7 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             col[cDsAgenciaCodCedente].texto(b.dsAgenciaCodCedente);
             col[cCdCedente].texto(contaCedente);
             col[cDsEnderecoCedente].texto(enderecoCedente);
-            col[cDtEmissao].texto(l.emissao.toString(Qt::ISODateWithMs));
+            col[cDtEmissao].texto(emissao);
             col[cDtDocumento].texto(vencimento);
             col[cDtVencimento].texto(vencimento);
             col[cNnDocumento].texto(b.nnDocumento);
@@ -581,7 +596,7 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
         grava.bind(QStringLiteral("b"), esc.idBanco);
         grava.bind(QStringLiteral("o"), online);
         for (int c = 0; c < cQuantasColunas; ++c)
-            grava.bind(QStringLiteral("c%1").arg(c), col[c].literal());
+            grava.bind(QStringLiteral("c%1").arg(c), col[c].fecha());
         grava.open();
         if (grava.recordCount() != validas.size())
             throw ErroBoleto(grava.mensagemServidor().isEmpty() ? QStringLiteral("Os boletos não foram gravados.")
