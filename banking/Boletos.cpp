@@ -233,12 +233,7 @@ public:
         m_s += QLatin1String("NULL");
     }
     void reserva(qsizetype n) { m_s.reserve(n); }
-    // The finished literal; the list is left empty.
-    QString fecha()
-    {
-        m_s += QLatin1Char('}');
-        return std::move(m_s);
-    }
+    QString literal() const { return m_s + QLatin1Char('}'); }
 
 private:
     void separa()
@@ -519,8 +514,6 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             instrucoesBanco[i] = par[QStringLiteral(" - Instrucoes%1").arg(i + 1)];
             instrucoesSolvina[i] = parSolvina[QStringLiteral(" - Instrucoes%1").arg(i + 1)];
         }
-        QDateTime ultimoVencimento, ultimaEmissao;
-        QString vencimento, emissao;
         for (k = 0; k < validas.size(); ++k) {
             LinhaDoLote &l = linhas[validas[k]];
             const QString nn = numeros[k].trimmed();
@@ -531,15 +524,7 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             l.resultado.boleto = esc.calcula(l.entrada);
             const BoletoCalculado &b = l.resultado.boleto;
             const bool solv = solvina.contains(l.pedido.idFilial);
-            // Most boletos of a batch share their moments: each text is made once per value.
-            if (l.vencimento != ultimoVencimento) {
-                ultimoVencimento = l.vencimento;
-                vencimento = l.vencimento.toString(Qt::ISODateWithMs);
-            }
-            if (l.emissao != ultimaEmissao) {
-                ultimaEmissao = l.emissao;
-                emissao = l.emissao.toString(Qt::ISODateWithMs);
-            }
+            const QString vencimento = l.vencimento.toString(Qt::ISODateWithMs);
             col[cIdFatura].numero(l.pedido.idFatura);
             col[cNnNossoNumero].numero(l.entrada.sequencia);
             col[cDsLocalPagamento].texto(localPagamento);
@@ -548,7 +533,7 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             col[cDsAgenciaCodCedente].texto(b.dsAgenciaCodCedente);
             col[cCdCedente].texto(contaCedente);
             col[cDsEnderecoCedente].texto(enderecoCedente);
-            col[cDtEmissao].texto(emissao);
+            col[cDtEmissao].texto(l.emissao.toString(Qt::ISODateWithMs));
             col[cDtDocumento].texto(vencimento);
             col[cDtVencimento].texto(vencimento);
             col[cNnDocumento].texto(b.nnDocumento);
@@ -596,7 +581,7 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
         grava.bind(QStringLiteral("b"), esc.idBanco);
         grava.bind(QStringLiteral("o"), online);
         for (int c = 0; c < cQuantasColunas; ++c)
-            grava.bind(QStringLiteral("c%1").arg(c), col[c].fecha());
+            grava.bind(QStringLiteral("c%1").arg(c), col[c].literal());
         grava.open();
         if (grava.recordCount() != validas.size())
             throw ErroBoleto(grava.mensagemServidor().isEmpty() ? QStringLiteral("Os boletos não foram gravados.")
