@@ -148,56 +148,100 @@ struct EscolhasDoBanco {
     QString arquivoSQL;
 };
 
-// One boleto as the server reads it: a JSON object whose keys are its columns in lower case, appended to
-// the batch's list. Written by hand, as a batch holds thousands of them.
-class ObjetoJson {
+// The columns of a batch of boletos, as the server's batch insert takes them: one typed list per column,
+// the n-th element of each belonging to the n-th boleto.
+enum ColunaDoLote {
+    cIdFatura, cNnNossoNumero, cDsLocalPagamento, cNmCedente, cCdCNPJCedente, cDsAgenciaCodCedente, cCdCedente,
+    cDsEnderecoCedente, cDtEmissao, cDtDocumento, cDtVencimento, cNnDocumento, cCdEspecieDoc, cNnEspecieDoc,
+    cCdAceite, cDsNossoNumero, cCdCarteira, cVlDocumento, cNmSacado, cCdCPFSacado, cNmEnderecoSacado,
+    cNnEnderecoSacado, cNmBairroSacado, cNmCidadeSacado, cCdUFSacado, cCdCEPSacado, cCdCodBarras, cDsLinhaDigitavel,
+    cDsInstrucoes1, cDsInstrucoes2, cDsInstrucoes3, cDsInstrucoes4, cDsInstrucoes5, cDsInstrucoes6, cIdFilialEmite,
+    cFlSacadoPessoaFisica, cCodQrcode, cCodUrlQrcode, cVlDesconto, cDtLimiteDesconto, cQuantasColunas
+};
+
+// Parameter name and element type of each column, in the order above.
+const struct {
+    const char *nome;
+    const char *tipo;
+} kColunasDoLote[cQuantasColunas] = {
+    {"idFatura", "integer"}, {"nnNossoNumero", "bigint"}, {"dsLocalPagamento", "varchar"}, {"nmCedente", "varchar"},
+    {"cdCNPJCedente", "varchar"}, {"dsAgenciaCodCedente", "varchar"}, {"cdCedente", "varchar"},
+    {"dsEnderecoCedente", "varchar"}, {"dtEmissao", "timestamp"}, {"dtDocumento", "timestamp"},
+    {"dtVencimento", "timestamp"}, {"nnDocumento", "varchar"}, {"cdEspecieDoc", "varchar"},
+    {"nnEspecieDoc", "integer"}, {"cdAceite", "varchar"}, {"dsNossoNumero", "varchar"}, {"cdCarteira", "varchar"},
+    {"vlDocumento", "numeric"}, {"nmSacado", "varchar"}, {"cdCPFSacado", "varchar"},
+    {"nmEnderecoSacado", "varchar"}, {"nnEnderecoSacado", "varchar"}, {"nmBairroSacado", "varchar"},
+    {"nmCidadeSacado", "varchar"}, {"cdUFSacado", "varchar"}, {"cdCEPSacado", "varchar"},
+    {"cdCodBarras", "varchar"}, {"dsLinhaDigitavel", "varchar"}, {"dsInstrucoes1", "varchar"},
+    {"dsInstrucoes2", "varchar"}, {"dsInstrucoes3", "varchar"}, {"dsInstrucoes4", "varchar"},
+    {"dsInstrucoes5", "varchar"}, {"dsInstrucoes6", "varchar"}, {"idFilialEmite", "integer"},
+    {"flSacadoPessoaFisica", "boolean"}, {"codQrcode", "varchar"}, {"codUrlQrcode", "varchar"},
+    {"vlDesconto", "numeric"}, {"dtLimiteDesconto", "timestamp"},
+};
+
+// The batch insert's call: every column bound as one array literal. Fixed text, never built from data.
+QString chamadaDoLote()
+{
+    QString s = QStringLiteral("select idBoleto, idBoletoArquivoRemessa from SPI_BoletoLote(p_idBanco => :b,"
+                               " p_flOnline => :o");
+    for (int c = 0; c < cQuantasColunas; ++c)
+        s += QStringLiteral(", p_%1 => :c%2::%3[]")
+                 .arg(QLatin1String(kColunasDoLote[c].nome))
+                 .arg(c)
+                 .arg(QLatin1String(kColunasDoLote[c].tipo));
+    return s + QLatin1Char(')');
+}
+
+// One column as a PostgreSQL array literal; every value quoted, missing ones NULL. Written by hand, as a
+// batch holds thousands of them.
+class ListaSql {
 public:
-    explicit ObjetoJson(QString &lista) : m_s(lista)
+    ListaSql() { m_s += QLatin1Char('{'); }
+    void texto(const QString &valor)
+    {
+        separa();
+        m_s += QLatin1Char('"');
+        // Plain runs are copied whole; a quote or a backslash gets its backslash.
+        const QChar *d = valor.constData();
+        qsizetype inicio = 0;
+        for (qsizetype i = 0; i < valor.size(); ++i) {
+            const char16_t c = d[i].unicode();
+            if (c == 0)
+                throw ErroBoleto(QStringLiteral("Um texto do boleto tem um caractere nulo; corrija o cadastro."));
+            if (c == u'"' || c == u'\\') {
+                m_s.append(d + inicio, i - inicio);
+                m_s += QLatin1Char('\\');
+                inicio = i;
+            }
+        }
+        m_s.append(d + inicio, valor.size() - inicio);
+        m_s += QLatin1Char('"');
+    }
+    void numero(qint64 valor)
+    {
+        separa();
+        m_s += QString::number(valor);
+    }
+    void logico(bool valor)
+    {
+        separa();
+        m_s += valor ? QLatin1Char('t') : QLatin1Char('f');
+    }
+    void nulo()
+    {
+        separa();
+        m_s += QLatin1String("NULL");
+    }
+    void reserva(qsizetype n) { m_s.reserve(n); }
+    QString literal() const { return m_s + QLatin1Char('}'); }
+
+private:
+    void separa()
     {
         if (m_s.size() > 1)
             m_s += QLatin1Char(',');
-        m_s += QLatin1Char('{');
     }
-    void texto(const char *chave, const QString &valor)
-    {
-        abre(chave);
-        m_s += QLatin1Char('"');
-        for (const QChar c : valor) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
-                m_s += QLatin1Char('\\');
-                m_s += c;
-            } else if (c.unicode() < 0x20) {
-                m_s += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            } else {
-                m_s += c;
-            }
-        }
-        m_s += QLatin1Char('"');
-    }
-    void numero(const char *chave, qint64 valor)
-    {
-        abre(chave);
-        m_s += QString::number(valor);
-    }
-    void logico(const char *chave, bool valor)
-    {
-        abre(chave);
-        m_s += valor ? QLatin1String("true") : QLatin1String("false");
-    }
-    void fecha() { m_s += QLatin1Char('}'); }
-
-private:
-    void abre(const char *chave)
-    {
-        if (!m_primeiro)
-            m_s += QLatin1Char(',');
-        m_primeiro = false;
-        m_s += QLatin1Char('"');
-        m_s += QLatin1String(chave);
-        m_s += QLatin1String("\":");
-    }
-    QString &m_s;
-    bool m_primeiro = true;
+    QString m_s;
 };
 
 // One request on its way: what was read for it and what it became.
@@ -312,6 +356,7 @@ void registraOnline(const EscolhasDoBanco &esc, LinhaDoLote &l, const Parametros
 QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<PedidoBoleto> &pedidos)
 {
     QList<LinhaDoLote> linhas;
+    linhas.reserve(pedidos.size());
     for (const PedidoBoleto &p : pedidos) {
         LinhaDoLote l;
         l.pedido = p;
@@ -319,7 +364,7 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
         if (p.flPessoaFisica ? !util::ValidaCPF(doc) : !util::ValidaCNPJ(doc))
             l.resultado.erro = p.flPessoaFisica ? QStringLiteral("O CPF do pagador é inválido ou ausente.")
                                                 : QStringLiteral("O CNPJ do pagador é inválido ou ausente.");
-        linhas.append(l);
+        linhas.append(std::move(l));
     }
     auto pendentes = [&linhas] {
         QList<int> idx;
@@ -334,6 +379,7 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
     };
     auto resultados = [&linhas] {
         QList<ResultadoBoleto> out;
+        out.reserve(linhas.size());
         for (const LinhaDoLote &l : linhas)
             out.append(l.resultado);
         return out;
@@ -448,9 +494,26 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             throw ErroBoleto(num.mensagemServidor().isEmpty() ? QStringLiteral("Os boletos não foram numerados.")
                                                               : num.mensagemServidor());
 
-        // One JSON object per boleto, keys as its columns.
-        QString registros = QStringLiteral("[");
-        registros.reserve(1500 * validas.size());
+        // One list per column, the k-th element of each for the k-th boleto.
+        QList<ListaSql> col(cQuantasColunas);
+        for (ListaSql &c : col)
+            c.reserva(64 * validas.size());
+        // What every boleto of the batch shares, computed once.
+        auto semAcento = [&esc](const QString &s) { return esc.semAcentos ? util::RemoveAcento(s) : s; };
+        const QString localPagamento = par[QStringLiteral(" - Local de Pagamento")];
+        const QString cedente = semAcento(par[QStringLiteral(" - Cedente")]);
+        const QString cnpjCedente = par[QStringLiteral(" - CNPJ do Cedente")];
+        const QString contaCedente = par[QStringLiteral(" - Conta do Cedente")];
+        const QString enderecoCedente = semAcento(par[QStringLiteral(" - Endereço Cedente")]);
+        const QString especieDoc = par[QStringLiteral(" - Espécie Doc.")];
+        const qint64 numEspecieDoc = qRound(par.real.value(QStringLiteral(" - Num. Espécie Doc.")));
+        const QString aceite = par[QStringLiteral(" - Aceite")];
+        const QString hostPix = par[QStringLiteral(" - Host PIX")];
+        QString instrucoesBanco[6], instrucoesSolvina[6];
+        for (int i = 0; i < 6; ++i) {
+            instrucoesBanco[i] = par[QStringLiteral(" - Instrucoes%1").arg(i + 1)];
+            instrucoesSolvina[i] = parSolvina[QStringLiteral(" - Instrucoes%1").arg(i + 1)];
+        }
         for (k = 0; k < validas.size(); ++k) {
             LinhaDoLote &l = linhas[validas[k]];
             const QString nn = numeros[k].trimmed();
@@ -461,65 +524,64 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             l.resultado.boleto = esc.calcula(l.entrada);
             const BoletoCalculado &b = l.resultado.boleto;
             const bool solv = solvina.contains(l.pedido.idFilial);
-            auto semAcento = [&esc](const QString &s) { return esc.semAcentos ? util::RemoveAcento(s) : s; };
-            ObjetoJson o(registros);
-            o.numero("idfatura", l.pedido.idFatura);
-            o.numero("nnnossonumero", l.entrada.sequencia);
-            o.texto("dslocalpagamento", par[QStringLiteral(" - Local de Pagamento")]);
-            o.texto("nmcedente", semAcento(par[QStringLiteral(" - Cedente")]));
-            o.texto("cdcnpjcedente", par[QStringLiteral(" - CNPJ do Cedente")]);
-            o.texto("dsagenciacodcedente", b.dsAgenciaCodCedente);
-            o.texto("cdcedente", par[QStringLiteral(" - Conta do Cedente")]);
-            o.texto("dsenderecocedente", semAcento(par[QStringLiteral(" - Endereço Cedente")]));
-            o.texto("dtemissao", l.emissao.toString(Qt::ISODateWithMs));
-            o.texto("dtdocumento", l.vencimento.toString(Qt::ISODateWithMs));
-            o.texto("dtvencimento", l.vencimento.toString(Qt::ISODateWithMs));
-            o.texto("nndocumento", b.nnDocumento);
-            o.texto("cdespeciedoc", par[QStringLiteral(" - Espécie Doc.")]);
-            o.numero("nnespeciedoc", qRound(par.real.value(QStringLiteral(" - Num. Espécie Doc."))));
-            o.texto("cdaceite", par[QStringLiteral(" - Aceite")]);
-            o.texto("dsnossonumero", b.dsNossoNumero);
-            o.texto("cdcarteira", b.cdCarteira);
-            o.texto("vldocumento", l.entrada.valor.paraSql());
-            o.texto("nmsacado", semAcento(l.pedido.nmSacado.trimmed()));
-            o.texto("cdcpfsacado", l.pedido.cdCPFCNPJ.trimmed());
-            o.texto("nmenderecosacado", semAcento(l.logradouro));
-            o.texto("nnenderecosacado", l.pedido.nnEndereco.trimmed());
-            o.texto("nmbairrosacado", semAcento(l.bairro));
-            o.texto("nmcidadesacado", semAcento(l.cidade));
-            o.texto("cdufsacado", l.uf);
-            o.texto("cdcepsacado", l.cep);
-            o.texto("cdcodbarras", b.cdCodBarras);
-            o.texto("dslinhadigitavel", b.dsLinhaDigitavel);
-            const ParametrosBanco &instrucoes = solv ? parSolvina : par;
-            o.texto("dsinstrucoes1", instrucoes[QStringLiteral(" - Instrucoes1")]);
-            o.texto("dsinstrucoes2", instrucoes[QStringLiteral(" - Instrucoes2")]);
-            o.texto("dsinstrucoes3", instrucoes[QStringLiteral(" - Instrucoes3")]);
-            o.texto("dsinstrucoes4", instrucoes[QStringLiteral(" - Instrucoes4")]);
-            o.texto("dsinstrucoes5", instrucoes[QStringLiteral(" - Instrucoes5")]);
-            o.texto("dsinstrucoes6", instrucoes[QStringLiteral(" - Instrucoes6")]);
-            o.numero("idfilialemite", l.pedido.idFilial);
-            o.logico("flsacadopessoafisica", l.pedido.flPessoaFisica);
+            const QString vencimento = l.vencimento.toString(Qt::ISODateWithMs);
+            col[cIdFatura].numero(l.pedido.idFatura);
+            col[cNnNossoNumero].numero(l.entrada.sequencia);
+            col[cDsLocalPagamento].texto(localPagamento);
+            col[cNmCedente].texto(cedente);
+            col[cCdCNPJCedente].texto(cnpjCedente);
+            col[cDsAgenciaCodCedente].texto(b.dsAgenciaCodCedente);
+            col[cCdCedente].texto(contaCedente);
+            col[cDsEnderecoCedente].texto(enderecoCedente);
+            col[cDtEmissao].texto(l.emissao.toString(Qt::ISODateWithMs));
+            col[cDtDocumento].texto(vencimento);
+            col[cDtVencimento].texto(vencimento);
+            col[cNnDocumento].texto(b.nnDocumento);
+            col[cCdEspecieDoc].texto(especieDoc);
+            col[cNnEspecieDoc].numero(numEspecieDoc);
+            col[cCdAceite].texto(aceite);
+            col[cDsNossoNumero].texto(b.dsNossoNumero);
+            col[cCdCarteira].texto(b.cdCarteira);
+            col[cVlDocumento].texto(l.entrada.valor.paraSql());
+            col[cNmSacado].texto(semAcento(l.pedido.nmSacado.trimmed()));
+            col[cCdCPFSacado].texto(l.pedido.cdCPFCNPJ.trimmed());
+            col[cNmEnderecoSacado].texto(semAcento(l.logradouro));
+            col[cNnEnderecoSacado].texto(l.pedido.nnEndereco.trimmed());
+            col[cNmBairroSacado].texto(semAcento(l.bairro));
+            col[cNmCidadeSacado].texto(semAcento(l.cidade));
+            col[cCdUFSacado].texto(l.uf);
+            col[cCdCEPSacado].texto(l.cep);
+            col[cCdCodBarras].texto(b.cdCodBarras);
+            col[cDsLinhaDigitavel].texto(b.dsLinhaDigitavel);
+            for (int i = 0; i < 6; ++i)
+                col[cDsInstrucoes1 + i].texto(solv ? instrucoesSolvina[i] : instrucoesBanco[i]);
+            col[cIdFilialEmite].numero(l.pedido.idFilial);
+            col[cFlSacadoPessoaFisica].logico(l.pedido.flPessoaFisica);
             if (comPix) {
-                const QString host = par[QStringLiteral(" - Host PIX")];
-                o.texto("codqrcode", MontaPayloadPixSafra(host, b.campoLivre));
-                o.texto("codurlqrcode", LocalizacaoPixSafra(host, b.campoLivre));
+                col[cCodQrcode].texto(MontaPayloadPixSafra(hostPix, b.campoLivre));
+                col[cCodUrlQrcode].texto(LocalizacaoPixSafra(hostPix, b.campoLivre));
+            } else {
+                col[cCodQrcode].nulo();
+                col[cCodUrlQrcode].nulo();
             }
             if (esc.desconto && l.pedido.vlDesconto > util::Dinheiro())
-                o.texto("vldesconto", l.pedido.vlDesconto.paraSql());
+                col[cVlDesconto].texto(l.pedido.vlDesconto.paraSql());
+            else
+                col[cVlDesconto].nulo();
             if (esc.desconto && l.pedido.dtLimiteDesconto.isValid())
-                o.texto("dtlimitedesconto", l.pedido.dtLimiteDesconto.toString(Qt::ISODate));
-            o.fecha();
+                col[cDtLimiteDesconto].texto(l.pedido.dtLimiteDesconto.toString(Qt::ISODate));
+            else
+                col[cDtLimiteDesconto].nulo();
             l.online = online;
         }
-        registros += QLatin1Char(']');
 
         // The complete rows and their queue rows, written once.
         db::Query grava;
-        grava.setSQL(QStringLiteral("select idBoleto, idBoletoArquivoRemessa from SPI_Boleto(:b, :j::jsonb, :o)"));
+        grava.setSQL(chamadaDoLote());
         grava.bind(QStringLiteral("b"), esc.idBanco);
-        grava.bind(QStringLiteral("j"), registros);
         grava.bind(QStringLiteral("o"), online);
+        for (int c = 0; c < cQuantasColunas; ++c)
+            grava.bind(QStringLiteral("c%1").arg(c), col[c].literal());
         grava.open();
         if (grava.recordCount() != validas.size())
             throw ErroBoleto(grava.mensagemServidor().isEmpty() ? QStringLiteral("Os boletos não foram gravados.")
@@ -685,22 +747,53 @@ bool GeraBoletoUnificado(int idBanco, int idFatura, int idLogradouro, bool flPes
     return r.ok;
 }
 
+namespace {
+
+// The cemetery accounts: parameters by the prefix given, no brand rule; Bradesco takes discounts.
+EscolhasDoBanco escolhasCemiterio(int idBanco, const QString &Prefixo)
+{
+    EscolhasDoBanco e;
+    e.idBanco = idBanco;
+    e.prefixo = Prefixo.trimmed();
+    e.regraMarca = false;
+    if (idBanco == BancoBradescoCemiterio) {
+        e.calcula = CalculaBoletoBradescoCemiterio;
+        e.desconto = true;
+    } else {
+        e.calcula = CalculaBoletoSantander;
+        e.arquivoSQL = QStringLiteral("BoletoSantanderCemiterioManutencao.sql");
+    }
+    return e;
+}
+
+} // namespace
+
+QList<ResultadoBoleto> GeraBoletosCemiterioEmLote(int idBanco, const QList<PedidoBoleto> &pedidos,
+                                                  const QString &Prefixo)
+{
+    if (idBanco != BancoBradescoCemiterio && idBanco != BancoSantanderCemiterio)
+        return QList<ResultadoBoleto>(pedidos.size());
+    const EscolhasDoBanco e = escolhasCemiterio(idBanco, Prefixo);
+    QList<PedidoBoleto> lista = pedidos;
+    for (PedidoBoleto &p : lista) {
+        // The limit date goes with a discount only.
+        if (!e.desconto || !(p.vlDesconto > util::Dinheiro())) {
+            p.vlDesconto = util::Dinheiro();
+            p.dtLimiteDesconto = QDate();
+        }
+    }
+    return geraBoletos(e, lista);
+}
+
 bool GeraBoletoBradescoCemiterio(int idFatura, int idLogradouro, bool flPessoaFisica, const QString &nmSacado,
                                  const QString &cdCPFCNPJ, const QString &nnEndereco, int idFilial,
                                  const QString &Prefixo, util::Dinheiro vlDesconto, const QDate &dtLimiteDesconto,
                                  QString &Erro)
 {
-    EscolhasDoBanco e;
-    e.idBanco = BancoBradescoCemiterio;
-    e.prefixo = Prefixo.trimmed();
-    e.calcula = CalculaBoletoBradescoCemiterio;
-    e.regraMarca = false;
-    e.desconto = true;
     PedidoBoleto p = pedidoDe(idFatura, idLogradouro, flPessoaFisica, nmSacado, cdCPFCNPJ, nnEndereco, idFilial);
     p.vlDesconto = vlDesconto;
-    if (vlDesconto > util::Dinheiro())
-        p.dtLimiteDesconto = dtLimiteDesconto;
-    const ResultadoBoleto r = geraBoletos(e, {p}).value(0);
+    p.dtLimiteDesconto = dtLimiteDesconto;
+    const ResultadoBoleto r = GeraBoletosCemiterioEmLote(BancoBradescoCemiterio, {p}, Prefixo).value(0);
     Erro = r.erro;
     return r.ok;
 }
@@ -709,14 +802,11 @@ bool GeraBoletoSantanderCemiterio(int idFatura, int idLogradouro, bool flPessoaF
                                   const QString &cdCPFCNPJ, const QString &nnEndereco, int idFilial,
                                   const QString &Prefixo, QString &Erro)
 {
-    EscolhasDoBanco e;
-    e.idBanco = BancoSantanderCemiterio;
-    e.prefixo = Prefixo.trimmed();
-    e.calcula = CalculaBoletoSantander;
-    e.regraMarca = false;
-    e.arquivoSQL = QStringLiteral("BoletoSantanderCemiterioManutencao.sql");
     const ResultadoBoleto r =
-        geraBoletos(e, {pedidoDe(idFatura, idLogradouro, flPessoaFisica, nmSacado, cdCPFCNPJ, nnEndereco, idFilial)})
+        GeraBoletosCemiterioEmLote(BancoSantanderCemiterio,
+                                   {pedidoDe(idFatura, idLogradouro, flPessoaFisica, nmSacado, cdCPFCNPJ, nnEndereco,
+                                             idFilial)},
+                                   Prefixo)
             .value(0);
     Erro = r.erro;
     return r.ok;

@@ -113,6 +113,12 @@ bool GeraBoletoSantanderCemiterio(int idFatura, int idLogradouro, bool flPessoaF
                                   const QString &cdCPFCNPJ, const QString &nnEndereco, int idFilial,
                                   const QString &Prefixo, QString &Erro);
 
+// The cemetery boletos of many invoices of one company's account (bank id 6 or 7, Prefixo as the two routines
+// above take it), one result per request in the same order, as GeraBoletosEmLote gives them. Bradesco's
+// discount and its limit date come from each request (the date only with a discount); Santander has none.
+QList<ResultadoBoleto> GeraBoletosCemiterioEmLote(int idBanco, const QList<PedidoBoleto> &pedidos,
+                                                  const QString &Prefixo);
+
 // Withdraws a boleto: removes it with its unsent registration, or queues one "02" (never a second).
 // True when the boleto stands cancelled; errors are shown as "ERRO: ..." and give false. Inside a caller's
 // transaction it is part of it; the bank is called only after that transaction commits.

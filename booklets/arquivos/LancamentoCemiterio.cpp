@@ -350,6 +350,7 @@ void TLancamentoCemiterio::geraBoletos(const OpcoesLancamentoCemiterio &o, const
         banking::PedidoBoleto pedido;
     };
     QMap<int, QList<Item>> unificados;       // bank -> invoices, created together
+    QMap<QPair<int, QString>, QList<Item>> cemiterio;   // cemetery bank and its parameter prefix -> invoices
     auto falhaBoleto = [&](int idContrato, int idFatura, const QString &erro) {
         ++r.falhasBoleto;
         const ContratoCemiterio *k = porContrato.value(idContrato);
@@ -371,44 +372,37 @@ void TLancamentoCemiterio::geraBoletos(const OpcoesLancamentoCemiterio &o, const
         it.pedido.idFilial = q.fieldByName(QStringLiteral("idFilial")).asInteger();
         const int idEmpresa = q.fieldByName(QStringLiteral("idEmpresa")).asInteger();
         const int idBanco = q.fieldByName(QStringLiteral("idBanco")).asInteger();
-        QString erro;
-        const banking::PedidoBoleto &b = it.pedido;
         if (idBanco == 0) {
-            falhaBoleto(it.idContrato, b.idFatura, QStringLiteral("nem o contrato nem a filial têm banco."));
+            falhaBoleto(it.idContrato, it.pedido.idFatura, QStringLiteral("nem o contrato nem a filial têm banco."));
         } else if (idBanco == banking::BancoBradescoCemiterio) {
-            if (banking::GeraBoletoBradescoCemiterio(b.idFatura, b.idLogradouro, b.flPessoaFisica, b.nmSacado,
-                                                     b.cdCPFCNPJ, b.nnEndereco, b.idFilial,
-                                                     QStringLiteral("BOLETO CEMITERIO BRADESCO %1").arg(idEmpresa),
-                                                     util::Dinheiro(), QDate(), erro))
-                ++r.boletos;
-            else
-                falhaBoleto(it.idContrato, b.idFatura, erro);
+            cemiterio[{idBanco, QStringLiteral("BOLETO CEMITERIO BRADESCO %1").arg(idEmpresa)}] << it;
         } else if (idBanco == banking::BancoSantanderCemiterio) {
-            if (banking::GeraBoletoSantanderCemiterio(b.idFatura, b.idLogradouro, b.flPessoaFisica, b.nmSacado,
-                                                      b.cdCPFCNPJ, b.nnEndereco, b.idFilial,
-                                                      QStringLiteral("BOLETO CEMITERIO SANTANDER %1").arg(idEmpresa),
-                                                      erro))
-                ++r.boletos;
-            else
-                falhaBoleto(it.idContrato, b.idFatura, erro);
+            cemiterio[{idBanco, QStringLiteral("BOLETO CEMITERIO SANTANDER %1").arg(idEmpresa)}] << it;
         } else {
             unificados[idBanco] << it;
         }
     }
-    for (auto i = unificados.cbegin(); i != unificados.cend(); ++i) {
-        QList<banking::PedidoBoleto> pedidos;
-        pedidos.reserve(i.value().size());
-        for (const Item &it : i.value())
-            pedidos << it.pedido;
-        const QList<banking::ResultadoBoleto> res = banking::GeraBoletosEmLote(i.key(), pedidos);
-        for (int k = 0; k < i.value().size(); ++k) {
+    // Each list of one bank (and, for the cemetery accounts, one company) is created in one batch.
+    auto conta = [&](const QList<Item> &itens, const QList<banking::ResultadoBoleto> &res) {
+        for (int k = 0; k < itens.size(); ++k) {
             const banking::ResultadoBoleto rb = res.value(k);
             if (rb.ok)
                 ++r.boletos;
             else
-                falhaBoleto(i.value().at(k).idContrato, i.value().at(k).pedido.idFatura, rb.erro);
+                falhaBoleto(itens.at(k).idContrato, itens.at(k).pedido.idFatura, rb.erro);
         }
-    }
+    };
+    auto pedidosDe = [](const QList<Item> &itens) {
+        QList<banking::PedidoBoleto> pedidos;
+        pedidos.reserve(itens.size());
+        for (const Item &it : itens)
+            pedidos << it.pedido;
+        return pedidos;
+    };
+    for (auto i = cemiterio.cbegin(); i != cemiterio.cend(); ++i)
+        conta(i.value(), banking::GeraBoletosCemiterioEmLote(i.key().first, pedidosDe(i.value()), i.key().second));
+    for (auto i = unificados.cbegin(); i != unificados.cend(); ++i)
+        conta(i.value(), banking::GeraBoletosEmLote(i.key(), pedidosDe(i.value())));
 }
 
 } // namespace booklets

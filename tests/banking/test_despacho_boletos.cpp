@@ -573,3 +573,117 @@ TEST_F(Boletos, StoredRowsOfEachBankKindStayTheSame)
     }
     InstalaRegistroOnline(registroOnlinePadrao());
 }
+
+// A batch gives, boleto for boleto, the rows that one call per invoice gives: same numbers, barcodes, lines,
+// check digits, payer texts (quotes and backslashes included) and queue rows; only the key and the emission
+// moment may differ.
+TEST_F(Boletos, BatchGivesTheRowsOfOneCallPerInvoice)
+{
+    parametro("BOLETO CEMITERIO BRADESCO 3 - Cód. Agência", "1234-5");
+    parametro("BOLETO CEMITERIO BRADESCO 3 - Conta do Cedente", "12345-6");
+    parametro("BOLETO CEMITERIO BRADESCO 3 - Carteira", "09");
+    parametro("BOLETO CEMITERIO SANTANDER 3 - Cód. Agência", "1234");
+    parametro("BOLETO CEMITERIO SANTANDER 3 - Conta do Cedente", "99999-9");
+    parametro("BOLETO CEMITERIO SANTANDER 3 - Convênio", "7654321");
+    sql("update cntParametro set vlBoolean = true where idParametro = 9110");
+    const QString bradescoCem = QStringLiteral("BOLETO CEMITERIO BRADESCO 3");
+    const QString santanderCem = QStringLiteral("BOLETO CEMITERIO SANTANDER 3");
+    const struct {
+        const char *tabela;
+        int idBanco;
+        int filial;
+        bool cemiterio;
+    } casos[] = {
+        {"braBoleto", BancoBradesco, 1, false},   {"sanBoleto", BancoSantander, 1, false},
+        {"safraBoleto", BancoSafra, 1, false},    {"bbBoleto", BancoBB, 2, false},
+        {"braBoletoCemiterio", BancoBradescoCemiterio, 1, true},
+        {"sanBoletoCemiterio", BancoSantanderCemiterio, 1, true},
+    };
+    const QDate venc(2031, 3, 14);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tabela);
+        const QString t = QLatin1String(c.tabela);
+        QList<PedidoBoleto> pedidos;
+        for (int i = 0; i < 3; ++i) {
+            PedidoBoleto p;
+            p.idFatura = fatura(venc.addDays(i), i == 1 ? QStringLiteral("1987.06") : QStringLiteral("0.01"));
+            p.idLogradouro = 1;
+            p.flPessoaFisica = i != 1;
+            p.nmSacado = i == 2 ? QStringLiteral("Ana \"Nina\" D'Ávila \\ Filha") : QStringLiteral("José Ação %1").arg(i);
+            p.cdCPFCNPJ = i == 1 ? QStringLiteral("11222333000181") : kCPF;
+            p.nnEndereco = QStringLiteral("{%1}").arg(i);
+            p.idFilial = c.filial;
+            if (i == 0)
+                p.vlDesconto = util::Dinheiro::reais(5);
+            p.dtLimiteDesconto = QDate(2031, 3, 1);
+            pedidos.append(p);
+        }
+        auto linhas = [&] {
+            return ownerValue(QStringLiteral("select string_agg((to_jsonb(B) - 'idboleto' - 'dtemissao')::text || ' '"
+                                             "  || R.cdMovimento || ':' || coalesce(R.idArquivoRemessa::text, '-')"
+                                             "  || ':' || R.idUsuarioMovimento, E'\\n' order by B.idFatura)"
+                                             "  from %1 B join %1ArquivoRemessa R using (idBoleto)")
+                                  .arg(t))
+                .toString();
+        };
+        auto recomeca = [&] {
+            sql(QStringLiteral("delete from %1ArquivoRemessa; delete from %1; select setval('seq%1_nnNossoNumero', 4710)")
+                    .arg(t));
+        };
+
+        recomeca();
+        for (const PedidoBoleto &p : pedidos) {
+            QString erro;
+            bool ok = false;
+            if (c.idBanco == BancoBradescoCemiterio)
+                ok = GeraBoletoBradescoCemiterio(p.idFatura, p.idLogradouro, p.flPessoaFisica, p.nmSacado, p.cdCPFCNPJ,
+                                                 p.nnEndereco, p.idFilial, bradescoCem, p.vlDesconto,
+                                                 p.dtLimiteDesconto, erro);
+            else if (c.idBanco == BancoSantanderCemiterio)
+                ok = GeraBoletoSantanderCemiterio(p.idFatura, p.idLogradouro, p.flPessoaFisica, p.nmSacado,
+                                                  p.cdCPFCNPJ, p.nnEndereco, p.idFilial, santanderCem, erro);
+            else
+                ok = GeraBoletoUnificado(c.idBanco, p.idFatura, p.idLogradouro, p.flPessoaFisica, p.nmSacado,
+                                         p.cdCPFCNPJ, p.nnEndereco, p.idFilial, QStringLiteral("BOLETO ADM"), erro);
+            ASSERT_TRUE(ok) << erro.toStdString();
+        }
+        const QString umPorUm = linhas();
+
+        recomeca();
+        const QList<ResultadoBoleto> r =
+            c.cemiterio ? GeraBoletosCemiterioEmLote(c.idBanco, pedidos,
+                                                     c.idBanco == BancoBradescoCemiterio ? bradescoCem : santanderCem)
+                        : GeraBoletosEmLote(c.idBanco, pedidos);
+        ASSERT_EQ(r.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(r[i].ok) << r[i].erro.toStdString();
+            EXPECT_EQ(valor(t, pedidos[i].idFatura, QStringLiteral("idBoleto")).toInt(), r[i].idBoleto);
+        }
+        EXPECT_EQ(linhas(), umPorUm);
+        EXPECT_EQ(contagem(QStringLiteral("select count(*) from %1").arg(t)), 3);
+        EXPECT_EQ(valor(t, pedidos[2].idFatura, QStringLiteral("nmSacado")).toString(), pedidos[2].nmSacado);
+        EXPECT_EQ(valor(t, pedidos[2].idFatura, QStringLiteral("nnEnderecoSacado")).toString(), QStringLiteral("{2}"));
+    }
+}
+
+// A text the server cannot take (a NUL character) fails the batch with the reason and writes nothing; an
+// account that is not a cemetery one gets no boletos from the cemetery batch.
+TEST_F(Boletos, BatchRefusesWhatItCannotWrite)
+{
+    PedidoBoleto p;
+    p.idFatura = fatura(QDate::currentDate().addDays(30));
+    p.idLogradouro = 1;
+    p.nmSacado = QStringLiteral("Ana") + QChar(0) + QStringLiteral("Maria");
+    p.cdCPFCNPJ = kCPF;
+    p.idFilial = 1;
+    const QList<ResultadoBoleto> r = GeraBoletosEmLote(BancoBradesco, {p});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_FALSE(r[0].ok);
+    EXPECT_TRUE(r[0].erro.contains(QStringLiteral("caractere nulo"))) << r[0].erro.toStdString();
+    EXPECT_EQ(contagem(QStringLiteral("select count(*) from braBoleto")), 0);
+
+    const QList<ResultadoBoleto> outro = GeraBoletosCemiterioEmLote(BancoBradesco, {p}, QStringLiteral("BOLETO ADM"));
+    ASSERT_EQ(outro.size(), 1);
+    EXPECT_FALSE(outro[0].ok);
+    EXPECT_TRUE(outro[0].erro.isEmpty());
+}

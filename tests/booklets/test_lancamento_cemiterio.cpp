@@ -206,6 +206,39 @@ TEST_F(LancamentoCemiterio, EachBookletStandsAloneAndEveryFailureIsLogged)
     EXPECT_EQ(de_novo.at(0).cdContrato, QStringLiteral("102"));
 }
 
+// With the cemetery Bradesco account the boletos of a block come in one batch per company, numbered in the
+// order of the contracts and their due dates; a payer the bank refuses fails his own boletos only.
+TEST_F(LancamentoCemiterio, CemeteryAccountBoletosComeInOneBatch)
+{
+    sql("insert into tbgEmpresa (idEmpresa, nmEmpresa) overriding system value values (3, 'Cemitério Parque SA')");
+    sql("update tbgFilial set idEmpresa = 3");
+    for (const auto &c : {std::pair{" - Cód. Agência", "1234-5"}, {" - Conta do Cedente", "12345-6"}, {" - Carteira", "09"}})
+        ownerValue(QStringLiteral("insert into cntParametro (nmParametro, vlTexto) values (:n, :v) returning idParametro"),
+                   {{QStringLiteral("n"), QStringLiteral("BOLETO CEMITERIO BRADESCO 3") + QString::fromUtf8(c.first)},
+                    {QStringLiteral("v"), QString::fromUtf8(c.second)}});
+    sql("select setval('seqbraBoletoCemiterio_nnNossoNumero', 500)");
+    OpcoesLancamentoCemiterio o = OpcoesValidas();
+    o.idBanco = 6;
+    TLancamentoCemiterio run;
+    run.tamanhoBloco = 10;
+    QStringList falhas;
+    run.aoErrar = [&](const FalhaCemiterio &f) { falhas << f.contrato; };
+    const ResumoCemiterio r =
+        run.Executa(o, SelecionaContratosCemiterio(MontaSelecaoCemiterio(o, 2026)), QDateTime::currentDateTime());
+    EXPECT_EQ(r.boletos, 13);
+    EXPECT_EQ(r.falhasBoleto, 13);
+    EXPECT_EQ(falhas.count(QStringLiteral("104")), 13);
+    EXPECT_EQ(conta("select count(*) from braBoleto"), 0);
+    // Contract 101's thirteen, numbered 501 on in the order of their due dates.
+    EXPECT_EQ(ownerValue("select string_agg(B.nnNossoNumero, ',' order by F.dtVencimento, F.idFatura)"
+                         " from braBoletoCemiterio B join cntFatura F on F.idFatura = B.idFatura"
+                         " join cmtFaturaCarne FC on FC.idFatura = F.idFatura"
+                         " join cmtCarne CA on CA.idCarne = FC.idCarne where CA.idContrato = 1").toString(),
+              QStringLiteral("501,502,503,504,505,506,507,508,509,510,511,512,513"));
+    EXPECT_EQ(conta("select count(*) from braBoletoCemiterio B join braBoletoCemiterioArquivoRemessa R using (idBoleto)"
+                    " where R.cdMovimento = '01' and B.dsNossoNumero like '09/%'"), 13);
+}
+
 TEST_F(LancamentoCemiterio, SelectionFilters)
 {
     // An instalment due late in the last month keeps its contract out; the anniversary launch, a paid
