@@ -11,6 +11,9 @@ class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
 class QToolButton;
+class TPaginaServicosVenda;
+class TPaginaDependentesVenda;
+class TPaginaCoberturaVenda;
 
 // "Cadastro de Pré-Contratos": the branch's sales before they become contracts. The three first pages
 // hold the sale; the others (services, dependants, coverage, attachments) work on a saved sale. Every
@@ -55,6 +58,9 @@ public:
         *edtCidadeCobra, *edtDistritoCobra, *edtCidadeDistritoCobra, *edtCEPCobra;
     // The pages filled by the services, dependants, coverage and attachment parts of the sale.
     QWidget *tsServicos, *tsDependentes, *tsCobertura, *tsAnexos;
+    TPaginaServicosVenda *PaginaServicos = nullptr;
+    TPaginaDependentesVenda *PaginaDependentes = nullptr;
+    TPaginaCoberturaVenda *PaginaCobertura = nullptr;
     QPushButton *btnConcluiCadastro, *btnAtivar;
     // List and toolbar.
     QCheckBox *chkSomenteExcluidas;
