@@ -133,7 +133,7 @@ void TPaginaDependentesVenda::btnAdcionarDependenteClick()
     dlg.idVenda = idVenda;
     dlg.flags = FlagsDeCarencia();
     dlg.FormShow();
-    ui::ExibeModal(&dlg);
+    ExibeModal(&dlg);
     if (primeiro)
         Local->MSG_OK(QStringLiteral("Esse dependente será considerado o possível substituto do titular em caso de falecimento.\n"
                                      "O mesmo ficará sublinhado"));
@@ -150,7 +150,7 @@ void TPaginaDependentesVenda::LsvDependentesDblClick()
     dlg.idDependenteVenda = it->data(0, Qt::UserRole).toInt();
     dlg.flags = FlagsDeCarencia();
     dlg.FormShow();
-    ui::ExibeModal(&dlg);
+    ExibeModal(&dlg);
     MontaDependentes();
 }
 
@@ -179,6 +179,6 @@ void TPaginaDependentesVenda::ImportarDependentesExcel1Click()
         return;
     TfrmIncluirDependenteExcel dlg(this);
     dlg.idVenda = idVenda;
-    if (ui::ExibeModal(&dlg) == QDialog::Accepted)
+    if (ExibeModal(&dlg) == QDialog::Accepted)
         MontaDependentes();
 }

@@ -112,7 +112,7 @@ void TPaginaServicosVenda::MontaServico()
                                           " where flAtivo and flQuorvane and flPreContrato order by dsServico, vlServico"));
     for (q->first(); !q->eof(); q->next())
         cbbServico->addItem(q->fieldByName(QStringLiteral("dsServico")).asString() + QStringLiteral(" - ")
-                                + Dinheiro::deVariant(q->value(QStringLiteral("vlServico"))).formatado(),
+                                + util::Dinheiro::deVariant(q->value(QStringLiteral("vlServico"))).formatado(),
                             q->fieldByName(QStringLiteral("idServico")).asInteger());
     cbbServico->setCurrentIndex(0);
 }
@@ -155,7 +155,7 @@ void TPaginaServicosVenda::MontaServicoVenda()
         auto *it = new QTreeWidgetItem(lsvServicos);
         const QString ds = q->fieldByName(QStringLiteral("dsServico")).asString();
         it->setText(0, ds);
-        it->setText(1, Dinheiro::deVariant(q->value(QStringLiteral("vlServico"))).formatado());
+        it->setText(1, util::Dinheiro::deVariant(q->value(QStringLiteral("vlServico"))).formatado());
         it->setText(2, dataServicos(q->fieldByName(QStringLiteral("dtAdesao")).asDate()));
         it->setText(3, dataServicos(q->fieldByName(QStringLiteral("dtCarencia")).asDate()));
         it->setText(4, q->fieldByName(QStringLiteral("nmFuncionario")).asString());

@@ -216,7 +216,7 @@ void TfrmEditaDependentePre::cbbParentescoClick() { VerificaSegurado(); }
 bool TfrmEditaDependentePre::edtCPFDependeExit()
 {
     const QString cpf = digitosDependente(edtCPFDepende->text());
-    if (!cpf.isEmpty() && !ValidaCPF(cpf)) {
+    if (!cpf.isEmpty() && !util::ValidaCPF(cpf)) {
         Local->MSG_OK(QStringLiteral("ATENÇÃO! O número do CPF é inválido!"));
         edtCPFDepende->setFocus();
         return false;

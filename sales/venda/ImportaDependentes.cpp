@@ -144,11 +144,11 @@ int TImportaDependentes::Salva(int idVenda, QList<LinhaDependenteExcel> &linhas)
             status = QStringLiteral("ERRO: Gênero é Obrigatório");
         else if (qtdSeguroPorDependente > 0 && c[cRG].trimmed().isEmpty())
             status = QStringLiteral("ERRO: RG é Obrigatório");
-        else if (!ValidaCPF(cpf))
+        else if (!util::ValidaCPF(cpf))
             status = QStringLiteral("ERRO: CPF é Obrigatório");
         else if (c[cParentesco].trimmed().isEmpty())
             status = QStringLiteral("ERRO: Parentesco é Obrigatório");
-        else if (!cpfSuperior.isEmpty() && !ValidaCPF(cpfSuperior))
+        else if (!cpfSuperior.isEmpty() && !util::ValidaCPF(cpfSuperior))
             status = QStringLiteral("ERRO: CPF SUPERIOR é Inválido");
         if (!status.isEmpty()) {
             l.status = status;

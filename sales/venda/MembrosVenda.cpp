@@ -2,6 +2,7 @@
 
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
+#include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/util/Validadores.h"
@@ -213,10 +214,10 @@ ServicoCatalogo LeServicoCatalogo(int idServico, db::Connection *c)
         return s;
     s.idServico = q->fieldByName(QStringLiteral("idServico")).asInteger();
     s.dsServico = q->fieldByName(QStringLiteral("dsServico")).asString();
-    s.vlServico = Dinheiro::deVariant(q->value(QStringLiteral("vlServico")));
-    s.vlAdesao = Dinheiro::deVariant(q->value(QStringLiteral("vlAdesao")));
-    s.vlServicoAntigo = Dinheiro::deVariant(q->value(QStringLiteral("vlServicoAntigo")));
-    s.vlAdesaoAntigo = Dinheiro::deVariant(q->value(QStringLiteral("vlAdesaoAntigo")));
+    s.vlServico = util::Dinheiro::deVariant(q->value(QStringLiteral("vlServico")));
+    s.vlAdesao = util::Dinheiro::deVariant(q->value(QStringLiteral("vlAdesao")));
+    s.vlServicoAntigo = util::Dinheiro::deVariant(q->value(QStringLiteral("vlServicoAntigo")));
+    s.vlAdesaoAntigo = util::Dinheiro::deVariant(q->value(QStringLiteral("vlAdesaoAntigo")));
     s.flUnico = q->fieldByName(QStringLiteral("flUnico")).asBoolean();
     s.qtIdadeLimite = q->fieldByName(QStringLiteral("qtIdadeLimite")).asInteger();
     s.flCobrancaIndividual = q->fieldByName(QStringLiteral("flCobrancaIndividual")).asBoolean();
@@ -259,7 +260,7 @@ std::optional<FalhaValidacao> TServicosVenda::Valida(const VendaMembros &v, cons
         return falhaMembro(QStringLiteral("ATENÇÃO! A data de Carência é inválida!"), false, QStringLiteral("medtCarenciaServico"));
     const QDate hoje = m_sessao.DataServidor(m_conn).date();
     if (s.titularIndividual && c.flCobrancaIndividual && (c.flSeguro || c.flAcessoTeleMedicina)) {
-        if (!ValidaCPF(v.cdCPF))
+        if (!util::ValidaCPF(v.cdCPF))
             return falhaMembro(QStringLiteral("ATENÇÃO! O número do CPF é inválido!"), true, QStringLiteral("edtCPF"), pgTitular);
         if (!v.dtNascimento.isValid())
             return falhaMembro(QStringLiteral("ATENÇÃO! A data de Nascimento é inválida!"), true, QStringLiteral("medtDtNascimento"), pgTitular);
@@ -501,7 +502,7 @@ std::optional<FalhaValidacao> TDependentesVenda::Valida(const VendaMembros &v, c
                      QStringLiteral("medtNascDepende"));
     if (d.idParentesco <= 0)
         return falhaMembro(QStringLiteral("ATENÇÃO! O parentesco é obrigatório!"), false, QStringLiteral("cbbParentesco"));
-    if (!digitosMembro(d.cdCPF).isEmpty() && !ValidaCPF(digitosMembro(d.cdCPF)))
+    if (!digitosMembro(d.cdCPF).isEmpty() && !util::ValidaCPF(digitosMembro(d.cdCPF)))
         return falhaMembro(QStringLiteral("ATENÇÃO! O número do CPF é inválido!"), false, QStringLiteral("edtCPFDepende"));
     if (!inclusao)
         return std::nullopt;
@@ -626,7 +627,7 @@ void TDependentesVenda::AdicionaPlano(int idDependenteVenda, int idServicoVenda)
     const bool tele = q->fieldByName(QStringLiteral("flTele")).asBoolean();
     const QDate nasc = q->fieldByName(QStringLiteral("dtNascimento")).asDate();
     if (seguro || tele) {
-        if (!ValidaCPF(q->fieldByName(QStringLiteral("cdCPF")).asString()))
+        if (!util::ValidaCPF(q->fieldByName(QStringLiteral("cdCPF")).asString()))
             throw db::DbError(QStringLiteral("ATENÇÃO! O número do CPF é inválido!"));
         if (!nasc.isValid())
             throw db::DbError(QStringLiteral("ATENÇÃO! A data de Nascimento é inválida!"));

@@ -83,7 +83,7 @@ VendaMembros LeVendaMembros(int idVenda, db::Connection *c = nullptr);
 struct ServicoCatalogo {
     int idServico = 0;
     QString dsServico;
-    Dinheiro vlServico, vlAdesao, vlServicoAntigo, vlAdesaoAntigo;
+    util::Dinheiro vlServico, vlAdesao, vlServicoAntigo, vlAdesaoAntigo;
     bool flUnico = false, flCobrancaIndividual = false, flSeguro = false, flAcessoTeleMedicina = false;
     int qtIdadeLimite = 0;
     bool existe() const { return idServico > 0; }
@@ -91,7 +91,7 @@ struct ServicoCatalogo {
 ServicoCatalogo LeServicoCatalogo(int idServico, db::Connection *c = nullptr);
 
 // The values stored: the catalogue's current ones in the year of the context's date, the old ones otherwise.
-struct ValoresServico { Dinheiro vlServico; Dinheiro vlAdesao; };
+struct ValoresServico { util::Dinheiro vlServico; util::Dinheiro vlAdesao; };
 ValoresServico ValoresDoServico(const ServicoCatalogo &s, const QDate &dtVenda, const QDate &dataContexto);
 
 // The insurance of a single plan by the holder's age: above the limit no waiver and not insured.

@@ -18,7 +18,7 @@ class PaginaDependentes : public testsupport::FixtureMembros {
 protected:
     void TearDown() override
     {
-        ui::DefineExibidorModal({});
+        DefineExibidorModal({});
         FixtureMembros::TearDown();
     }
 };
@@ -42,7 +42,7 @@ TEST_F(PaginaDependentes, AdicionaPeloDialogoEExclui)
     adicionaServico(1474);
     const QDate venda = ownerValue(QStringLiteral("select dtVenda::date from comVenda where idVenda = %1").arg(idVenda)).toDate();
     bool segurado = false, habilitado = false, abasVisiveis = false;
-    ui::DefineExibidorModal([&](QDialog *d) {
+    DefineExibidorModal([&](QDialog *d) {
         auto *dlg = static_cast<TfrmEditaDependentePre *>(d);
         dlg->edtNomeDependente->setText(QStringLiteral("PEDRO NETO"));
         dlg->medtNascDepende->setText(venda.addYears(-20).addMonths(-11).toString(QStringLiteral("dd/MM/yyyy")));
