@@ -59,8 +59,9 @@ TEST_F(ImportaDependentes, CabecalhoDoGeneroComoEscrito)
         QList<LinhaDependenteExcel> linhas;
         QString msg;
         EXPECT_EQ(TImportaDependentes::Le(arq, linhas, &msg), c.aceito) << c.genero.toStdString();
-        if (!c.aceito)
+        if (!c.aceito) {
             EXPECT_EQ(msg, QStringLiteral("A planinha não contém um cabeçalho com nomenclatura \"Gênero do dependente\" "));
+        }
     }
 }
 

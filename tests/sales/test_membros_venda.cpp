@@ -83,7 +83,8 @@ TEST_F(Membros, ServicoIndividualDoTitularEhUmaTransacao)
     EXPECT_EQ(conta(QStringLiteral("select count(*) from comServicoCliente where idVenda = %1 and idDependenteVenda is null").arg(idVenda)), 1);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from comAdesoesServicoCliente where idServicoVenda = %1").arg(tele)), 1);
     // A failure in the middle (the adhesion) leaves nothing of the service behind.
-    sql(QStringLiteral("delete from comServicoVenda where idServicoVenda = %1").arg(tele));
+    sql(QStringLiteral("delete from comServicoVenda where idServicoVenda = %1; delete from comServicoCliente where idVenda = %2")
+            .arg(tele).arg(idVenda));
     sql(QStringLiteral("create or replace function fnFalhaAdesao() returns trigger language plpgsql as "
                        "$$ begin raise exception 'falha'; end $$;"
                        "create trigger trFalhaAdesao before insert on comAdesoesServicoCliente for each row execute function fnFalhaAdesao()"));
