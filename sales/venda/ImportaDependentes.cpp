@@ -56,7 +56,7 @@ QString textoDaCelula(const QVariant &v, int coluna)
     return v.toString().trimmed();
 }
 
-QDate dataDoTexto(const QString &t)
+QDate dataDaCelulaImportada(const QString &t)
 {
     return QDate::fromString(t.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
@@ -132,7 +132,7 @@ int TImportaDependentes::Salva(int idVenda, QList<LinhaDependenteExcel> &linhas)
         while (l.celulas.size() < cQuantas)
             l.celulas << QString();
         const QStringList &c = l.celulas;
-        const QDate nasc = dataDoTexto(c[cNascimento]);
+        const QDate nasc = dataDaCelulaImportada(c[cNascimento]);
         const QString cpf = digitosImporta(c[cCPF]);
         const QString cpfSuperior = digitosImporta(c[cCPFSuperior]);
         QString status;
