@@ -4,7 +4,7 @@
 
 -- ---------------------------------------------------------------- columns
 alter table comServicoVenda
-    add column if not exists idUsuarioAdiciona integer,
+    add column if not exists idUsuarioAdiciona integer references segUsuario (idPessoa),
     add column if not exists dtAdicionada timestamp,
     add column if not exists vlServico numeric(15,2);
 comment on column comServicoVenda.vlAdesaoVenda is 'Adhesion value of the service in this sale (the catalogue''s when null).';
@@ -13,11 +13,11 @@ alter table comDependenteVenda
     add column if not exists flZeraCarencia boolean not null default false,
     add column if not exists dtCarencia date,
     add column if not exists idDependenteVendaSuperior integer references comDependenteVenda (idDependenteVenda),
-    add column if not exists idUsuarioCorrecao integer;
+    add column if not exists idUsuarioCorrecao integer references segUsuario (idPessoa);
 
 alter table comDependenteCobertura
     add column if not exists idParentescoCobertura integer references TbgParentesco (idParentesco),
-    add column if not exists idUsuarioCorrecao integer;
+    add column if not exists idUsuarioCorrecao integer references segUsuario (idPessoa);
 
 create index if not exists ix_comAdesoesServicoCliente_venda on comAdesoesServicoCliente (idVenda);
 
