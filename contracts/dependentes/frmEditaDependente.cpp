@@ -49,6 +49,14 @@ bool servicoEm(int id, std::initializer_list<int> lista)
     return std::find(lista.begin(), lista.end(), id) != lista.end();
 }
 
+// Whether the number is one of a configured set (plans and kinships of the dependants' rules).
+bool noConjunto(const char *grupo, int valor)
+{
+    return db::Volte(QStringLiteral("select count(*) as n from tbgConstanteId where nmGrupo = :g and nnValor = :v"),
+                     QStringLiteral("n"), {{QStringLiteral("g"), QString::fromLatin1(grupo)}, {QStringLiteral("v"), valor}}, 0)
+               .toInt() > 0;
+}
+
 } // namespace
 
 TfrmEditaDependente::TfrmEditaDependente(QWidget *parent) : TfrmSimples(parent)
@@ -308,7 +316,7 @@ int TfrmEditaDependente::Idade() const
 void TfrmEditaDependente::VerificaSegurado()
 {
     bool aplica = false;
-    if (TemDigito(EdtDtNascimento->text()) && servicoEm(idServicoUnico, {1469, 1475, 1468, 1474})) {
+    if (TemDigito(EdtDtNascimento->text()) && noConjunto("PlanoDependenteSegurado", idServicoUnico)) {
         const QDate nascimento = formatos::lerData(EdtDtNascimento->text());
         const QDate adesao =
             db::Volte(QStringLiteral("select dtAdesao from cntServicoContrato where idContrato = :c and idServico = :s"
@@ -317,8 +325,8 @@ void TfrmEditaDependente::VerificaSegurado()
                 .toDate();
         const int parentesco = ui::CbbChaveEscolhida(CmbParentesco);
         aplica = nascimento.isValid() && adesao.isValid() &&
-                 ((parentesco == 3 && adesao < nascimento.addMonths(900)) ||
-                  (parentesco == 34 && adesao < nascimento.addMonths(252)));
+                 ((noConjunto("ParentescoSeguradoAte75", parentesco) && adesao < nascimento.addMonths(900)) ||
+                  (noConjunto("ParentescoSeguradoAte21", parentesco) && adesao < nascimento.addMonths(252)));
     }
     // The rule offers the box (checked at first); the user's choice, or the stored one, stands.
     chbFlSegurado->setEnabled(aplica);
@@ -463,7 +471,7 @@ void TfrmEditaDependente::btnSalvarClick()
                                                  " and PF.dtNascimento is null and D.idPessoa <> :pessoa"),
                                   QStringLiteral("n"), {{QStringLiteral("id"), idContrato}, {QStringLiteral("pessoa"), idPessoa}}, 0)
                             .toInt();
-    const bool planoComDatas = servicoEm(idServicoUnico, {1467, 1469, 1474});
+    const bool planoComDatas = noConjunto("PlanoAdicionalIdade", idServicoUnico);
     if (semNascimento > 0 && planoComDatas)
         return falha(QStringLiteral("Você terá que informar as datas de nascimento de todos os dependentes para poder "
                                     "adicionar um dependente adicional"),
@@ -472,7 +480,7 @@ void TfrmEditaDependente::btnSalvarClick()
         return falha(QStringLiteral("ATENÇÃO! A data de nascimento é obrigatória para o Dependente Adicional!"), false,
                      EdtDtNascimento);
     if (adicional && semNascimento == 0 && Idade() > 75 && qtdDependestesAcimaIdade >= 2 &&
-        servicoEm(idServicoUnico, {1467, 1469, 1474, 1652, 1654})) {
+        noConjunto("PlanoAdicionalIdadeContrato", idServicoUnico)) {
         falha(QStringLiteral("O Contrato Já Possui 2 ou Mais Dependentes acima de 75 Anos!\r"
                              "Não será Permitido Adicionar Dependente Adicional Acima de 75!"),
               true, EdtDtNascimento);

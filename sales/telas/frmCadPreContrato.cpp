@@ -18,6 +18,9 @@
 #include "sales/telas/frameAnexosVenda.h"
 #include "sales/telas/frameFaturasVenda.h"
 #include "sales/telas/frmHistoricoPrecontrato.h"
+#include "sales/telas/PaginaCoberturaVenda.h"
+#include "sales/telas/PaginaDependentesVenda.h"
+#include "sales/telas/PaginaServicosVenda.h"
 #include "sales/venda/ListaVendas.h"
 #include "sales/venda/ModeloDependentes.h"
 #include "sales/venda/ValidacaoVenda.h"
@@ -266,6 +269,30 @@ TfrmCadPreContrato::TfrmCadPreContrato(QWidget *parent) : TfrmCad_SPMestreDetalh
     la->addWidget(btnConcluiCadastro);
     la->addWidget(btnAtivar);
     la->addStretch();
+    // The services of the sale, at the top of their page.
+    PaginaServicos = new TPaginaServicosVenda(tsServicos);
+    (new QVBoxLayout(tsServicos))->addWidget(PaginaServicos);
+    PaginaServicos->PromocaoEscolhida = [this] { return cbPromocao->currentIndex() >= 0; };
+    PaginaServicos->FlagsDeCarencia = [this] {
+        const int idConv = ui::CbbChaveEscolhida(cbConvenio);
+        const bool zera = idConv > 0 && db::Volte(QStringLiteral("select flZeraCarencia from cntConvenioEmpresa where idConvenioEmpresa = :c"),
+                                                  QStringLiteral("flZeraCarencia"), {{QStringLiteral("c"), idConv}}, false).toBool();
+        const int idPromo = ui::CbbChaveEscolhida(cbPromocao);
+        for (const auto &p : Promocoes)
+            if (p.idPromocao == idPromo && idPromo > 0)
+                return venda::FlagsCarenciaDe(zera, &p);
+        return venda::FlagsCarenciaDe(zera, nullptr);
+    };
+    PaginaDependentes = new TPaginaDependentesVenda(tsDependentes);
+    (new QVBoxLayout(tsDependentes))->addWidget(PaginaDependentes);
+    PaginaDependentes->FlagsDeCarencia = PaginaServicos->FlagsDeCarencia;
+    PaginaDependentes->MostraServicos = [this] { pgcDados->setCurrentWidget(tsServicos); PaginaServicos->cbbServico->setFocus(); };
+    PaginaCobertura = new TPaginaCoberturaVenda(tsCobertura);
+    (new QVBoxLayout(tsCobertura))->addWidget(PaginaCobertura);
+    PaginaServicos->ServicosListados = [this](bool cobertura) {
+        if (cobertura)
+            pgcDados->setTabVisible(pgcDados->indexOf(tsCobertura), true);
+    };
 
     // "Baixar Modelo Excel" of the dependants list's pop-up: the sheet a company fills, for a company holder.
     actBaixarModeloExcel = new QAction(QStringLiteral("Baixar Modelo Excel"), this);
@@ -291,6 +318,19 @@ TfrmCadPreContrato::TfrmCadPreContrato(QWidget *parent) : TfrmCad_SPMestreDetalh
     connect(pgcDados, &QTabWidget::currentChanged, this, [this](int) {
         if (pgcDados->currentWidget() == tsAnexos)
             tsAnexosShow();
+        if (pgcDados->currentWidget() == tsCobertura) {
+            PaginaCobertura->idVenda = Gravada.dados.idVenda;
+            PaginaCobertura->tsDepenCoberturaShow();
+        }
+        if (pgcDados->currentWidget() == tsDependentes) {
+            PaginaDependentes->idVenda = Gravada.dados.idVenda;
+            PaginaDependentes->tbsDependentesShow();
+        }
+        if (pgcDados->currentWidget() == tsServicos) {
+            PaginaServicos->idVenda = Gravada.dados.idVenda;
+            PaginaServicos->PermiteAlteracaoCPD = PermiteAlteracaoCPD;
+            PaginaServicos->ts4Show();
+        }
     });
 
     // The sale's invoices at the bottom of the services page and its files on the attachments page.

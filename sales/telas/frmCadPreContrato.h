@@ -14,6 +14,9 @@ class QRadioButton;
 class QToolButton;
 class TframeAnexosVenda;
 class TframeFaturasVenda;
+class TPaginaServicosVenda;
+class TPaginaDependentesVenda;
+class TPaginaCoberturaVenda;
 
 // "Cadastro de Pré-Contratos": the branch's sales before they become contracts. The three first pages
 // hold the sale; the others (services, dependants, coverage, attachments) work on a saved sale. Every
@@ -58,6 +61,9 @@ public:
         *edtCidadeCobra, *edtDistritoCobra, *edtCidadeDistritoCobra, *edtCEPCobra;
     // The pages filled by the services, dependants, coverage and attachment parts of the sale.
     QWidget *tsServicos, *tsDependentes, *tsCobertura, *tsAnexos;
+    TPaginaServicosVenda *PaginaServicos = nullptr;
+    TPaginaDependentesVenda *PaginaDependentes = nullptr;
+    TPaginaCoberturaVenda *PaginaCobertura = nullptr;
     QPushButton *btnConcluiCadastro, *btnAtivar;
     TframeFaturasVenda *frameFaturas;     // bottom of "Serviços"
     TframeAnexosVenda *frameAnexos;       // "Anexos"

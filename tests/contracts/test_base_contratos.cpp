@@ -30,10 +30,10 @@ TEST_F(BaseContratos, DemoContractsHoldTogether)
                 " (select 1 from comFaturaVenda FV where FV.idFatura = F.idFatura)"), 0);
     EXPECT_GT(n("select count(*) from cntFatura where dtPago is null and idTipoFatura = 2"), 0);
     EXPECT_GT(n("select count(*) from cntFatura where dtPago is not null and idTipoFatura = 2"), 0);
-    // Two sales of the contracts' demo, the six pre-contracts (one per state) of the sales' demo and the
-    // three of the billing demo.
+    // Two sales of the contracts' demo, the six pre-contracts (one per state) of the sales' demo, the three of
+    // the billing demo and the two sales of the members' demo.
     EXPECT_EQ(n("select count(*) from comVenda V where not exists"
-                " (select 1 from cntContrato C where C.cdContrato = V.cdContrato)"), 11);
+                " (select 1 from cntContrato C where C.cdContrato = V.cdContrato)"), 13);
 
     const struct { const char *consulta; int esperado; } fixos[] = {
         {"select count(*) from cntEvento where idTipoEvento in (4, 10, 13, 15, 17, 18, 19, 20)", 8},
