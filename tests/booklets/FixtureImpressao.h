@@ -1,11 +1,11 @@
 #pragma once
 // Fixtures of the booklet and boleto printing tests: the shared booklet rows and the PDF readers.
-#include "tests/support/FixtureCarnes.h"
+#include "tests/support/FixtureImpressaoCarnes.h"
 #include "tests/support/Pdf.h"
 
 namespace testimpressao {
 
-using BaseImpressao = testsupport::BaseCarnes;
+class BaseImpressao : public testsupport::BaseImpressaoCarnes {};
 using testsupport::barrasDasPaginas;
 using testsupport::temFerramentasPdf;
 

@@ -10,7 +10,7 @@
 
 namespace testsupport {
 
-class BaseCarnes : public testsupport::DbTest {
+class BaseImpressaoCarnes : public testsupport::DbTest {
 protected:
     void SetUp() override
     {
