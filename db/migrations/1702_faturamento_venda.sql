@@ -387,12 +387,6 @@ begin
 end $$;
 
 -- ---------------------------------------------------------------- attachments
-create or replace function fnVendaAtendida(p_idVenda integer) returns boolean
-language sql stable as $$
-    select exists (select 1 from comVenda V join cpdSolicitacao S on S.idSolicitacao = V.idSolicitacao
-                    where V.idVenda = p_idVenda and S.dtAtendida is not null)
-$$;
-
 create or replace function SPIcomArquivoVenda3(inout p_idArquivoVenda integer, p_idVenda integer, p_nmArquivo varchar,
                                                p_dsTamanho varchar, p_flFicha boolean, p_idUsuarioCorrecao integer,
                                                p_idTipoArquivo integer, out p_Retorno integer)
@@ -501,6 +495,6 @@ insert into segRotinaPrograma (nmRotina) values
     ('spucntfatura_efetivacaoprecontrato_flexcluida'), ('spucntfatura_efetivacaoprecontrato_contrato')
 on conflict do nothing;
 insert into segRotinaInterna (nmRotina) values
-    ('fncargovendedorvenda'), ('fnzeraadesaovenda'), ('fnpodefaturarvenda'), ('fnvendaatendida'),
+    ('fncargovendedorvenda'), ('fnzeraadesaovenda'), ('fnpodefaturarvenda'),
     ('fnfaturamensaldavenda'), ('fnlinhasefetivacaovenda')
 on conflict do nothing;
