@@ -571,8 +571,7 @@ QList<util::Dinheiro> ReparteAdesao(const util::Dinheiro &novoValor, const QList
 util::Dinheiro LimiteAdesaoVenda(int idVenda)
 {
     db::Query q;
-    q.setSQL(QStringLiteral("select coalesce(sum(S.vlServico), 0) as vl from comServicoVenda SV"
-                            " join cntServico S on S.idServico = SV.idServico where SV.idVenda = :v"));
+    q.setSQL(QStringLiteral("select fnLimiteAdesaoVenda(:v) as vl"));
     q.bind(QStringLiteral("v"), idVenda);
     q.open();
     return util::Dinheiro::deVariant(q.value(QStringLiteral("vl")));

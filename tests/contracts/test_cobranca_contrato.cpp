@@ -574,6 +574,12 @@ TEST_F(CobrancaContrato, AdhesionValueChangeOfASale)
     // A change made last month does not count.
     sql("update comFuncionarioAlteracaoAdesao set dtUltimaAlteracao = localtimestamp - interval '2 months'");
     EXPECT_EQ(AlteracoesAdesaoRestantes(), 2);
+    // A service sold at its own monthly value (20.00) lowers the limit to 80.00, on the screen's side and on
+    // the server's, as the sale's adhesion reads the same figures.
+    sql("update comServicoVenda set vlServico = 20 where idVenda = 41 and idServico = 613");
+    EXPECT_EQ(LimiteAdesaoVenda(41), util::Dinheiro::reais(80));
+    EXPECT_EQ(AlteraAdesaoVenda(41, f, util::Dinheiro::reais(85)), QString());
+    EXPECT_EQ(texto(QStringLiteral("select vlFatura::text from cntFatura where idFatura = %1").arg(f)), QStringLiteral("85.00"));
 }
 
 TEST_F(CobrancaContrato, AdhesionValueChangeScreen)
