@@ -315,4 +315,20 @@ void TframeBaixaCemiterio::AutenticaCemiterio(int idFatura, util::Dinheiro vlFat
         f(this, d);
 }
 
+void TframeBaixaCemiterio::MostraReferenciaPaga(const QString &ref, const QString &Referencia, const QString &palavra)
+{
+    pgcFaturas->setCurrentWidget(tbsFaturasPagas);
+    if (qryFaturasPagas->active() && qryFaturasPagas->locate(QStringLiteral("cdReferencia"), ref, true)) {
+        Local->MSG_OK(QStringLiteral("A ") + palavra + QStringLiteral(" '") + Referencia + QStringLiteral("' já está paga!"));
+        for (int i = 0; i < lsvFaturasPagas->topLevelItemCount(); ++i)
+            if (lsvFaturasPagas->topLevelItem(i)->text(0).startsWith(ref)) {
+                lsvFaturasPagas->setCurrentItem(lsvFaturasPagas->topLevelItem(i));
+                break;
+            }
+    } else {
+        Local->MSG_OK(QStringLiteral("A ") + palavra + QStringLiteral(" '") + Referencia + QStringLiteral("' não foi encontrada!"), true);
+    }
+    lsvFaturasPagas->setFocus();
+}
+
 } // namespace cashdesk

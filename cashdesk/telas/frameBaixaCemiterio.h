@@ -63,6 +63,9 @@ protected:
                             const std::function<void()> &porLinha = {});
     // Opens qryFaturasPagas (the key bound as `chave`) and refills the paid list.
     void AbreFaturasPagas(const QString &sql, const QString &chave, int ID);
+    // A reference not open: shows the paid list with it selected ("já está paga") or says it was not found;
+    // `palavra` is how the frame writes "referência" in those messages.
+    void MostraReferenciaPaga(const QString &ref, const QString &Referencia, const QString &palavra);
     // The value of a query field as text, trimmed ("" for null).
     static QString Texto(const db::Query &q, const char *campo);
     static QString Data(const db::Query &q, const char *campo);

@@ -142,18 +142,7 @@ void TframeBaixaCemiterioJazigo::MarcaFaturaAberta(int, const QString &Referenci
         }
         return;
     }
-    pgcFaturas->setCurrentWidget(tbsFaturasPagas);
-    if (qryFaturasPagas->active() && qryFaturasPagas->locate(QStringLiteral("cdReferencia"), ref, true)) {
-        Local->MSG_OK(QStringLiteral("A referência '") + Referencia + QStringLiteral("' já está paga!"));
-        for (int i = 0; i < lsvFaturasPagas->topLevelItemCount(); ++i)
-            if (lsvFaturasPagas->topLevelItem(i)->text(0).startsWith(ref)) {
-                lsvFaturasPagas->setCurrentItem(lsvFaturasPagas->topLevelItem(i));
-                break;
-            }
-    } else {
-        Local->MSG_OK(QStringLiteral("A referência '") + Referencia + QStringLiteral("' não foi encontrada!"), true);
-    }
-    lsvFaturasPagas->setFocus();
+    MostraReferenciaPaga(ref, Referencia, QStringLiteral("referência"));
 }
 
 void TframeBaixaCemiterioJazigo::Autenticar(int idFatura, util::Dinheiro vlFatura, const QString &cdReferencia,

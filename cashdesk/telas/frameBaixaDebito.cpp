@@ -298,18 +298,6 @@ void TframeBaixaDebito::MontaFaturasPagas(int ID)
     PreencheFaturasPagas(false);
 }
 
-QVariant TframeBaixaDebito::ValorDaFatura(int idFatura, const QString &campo) const
-{
-    if (!qryFaturasAbertas->active() || !qryFaturasAbertas->hasField(campo))
-        return QVariant();
-    const int col = qryFaturasAbertas->fieldIndex(QStringLiteral("idFatura"));
-    const int colCampo = qryFaturasAbertas->fieldIndex(campo);
-    for (int r = 0; r < qryFaturasAbertas->recordCount(); ++r)
-        if (qryFaturasAbertas->cell(r, col).toInt() == idFatura)
-            return qryFaturasAbertas->cell(r, colCampo);
-    return QVariant();
-}
-
 bool TframeBaixaDebito::PreBaixa(int, const QDateTime &, QString &Erro)
 {
     Erro.clear();

@@ -42,10 +42,6 @@ public:
     void Autenticar(int idFatura, util::Dinheiro vlFatura, const QString &cdReferencia, const QDate &dtVencimento,
                     const QDateTime &DataPgto) override;
 
-    // Ticks the open row of the reference with its value in the host's total, or tells it is paid or absent.
-    // The row of qryFaturasAbertas of an invoice, as a value of its column; null when absent.
-    QVariant ValorDaFatura(int idFatura, const QString &campo) const;
-
     // How these frames authenticate a settled invoice (the desk's dialog unless a test replaces it).
     using Autenticacao = std::function<void(QWidget *dono, const DadosDaAutenticacao &dados)>;
     static Autenticacao &FabricaAutenticacao();

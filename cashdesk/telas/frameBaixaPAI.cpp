@@ -278,6 +278,18 @@ void TframeBaixaPAI::MarcaFaturaAberta(int, const QString &cdReferencia)
     lsvFaturasPagas->setFocus();
 }
 
+QVariant TframeBaixaPAI::ValorDaFatura(int idFatura, const QString &campo) const
+{
+    if (!qryFaturasAbertas->active() || !qryFaturasAbertas->hasField(campo))
+        return QVariant();
+    const int col = qryFaturasAbertas->fieldIndex(QStringLiteral("idFatura"));
+    const int colCampo = qryFaturasAbertas->fieldIndex(campo);
+    for (int r = 0; r < qryFaturasAbertas->recordCount(); ++r)
+        if (qryFaturasAbertas->cell(r, col).toInt() == idFatura)
+            return qryFaturasAbertas->cell(r, colCampo);
+    return QVariant();
+}
+
 void TframeBaixaPAI::PreencheFaturasPagas(bool comCartao)
 {
     auto moeda = [](const QVariant &v) {

@@ -134,6 +134,8 @@ protected:
     // Refills lsvFaturasPagas from the opened qryFaturasPagas: reference, value, due date, payment
     // moment, paid value, login and name, then the card number when comCartao.
     void PreencheFaturasPagas(bool comCartao);
+    // The row of qryFaturasAbertas of an invoice, as a value of its column; null when absent.
+    QVariant ValorDaFatura(int idFatura, const QString &campo) const;
     bool eventFilter(QObject *obj, QEvent *ev) override;
     void pgcFaturasChange();
 

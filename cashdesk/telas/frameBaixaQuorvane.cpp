@@ -520,18 +520,6 @@ void TframeBaixaQuorvane::PesquisaPet(int idContrato)
     dlg.exec();
 }
 
-QVariant TframeBaixaQuorvane::ValorDaFatura(int idFatura, const QString &campo) const
-{
-    if (!qryFaturasAbertas->active() || !qryFaturasAbertas->hasField(campo))
-        return QVariant();
-    const int col = qryFaturasAbertas->fieldIndex(QStringLiteral("idFatura"));
-    const int colCampo = qryFaturasAbertas->fieldIndex(campo);
-    for (int r = 0; r < qryFaturasAbertas->recordCount(); ++r)
-        if (qryFaturasAbertas->cell(r, col).toInt() == idFatura)
-            return qryFaturasAbertas->cell(r, colCampo);
-    return QVariant();
-}
-
 bool TframeBaixaQuorvane::PreBaixa(int, const QDateTime &, QString &Erro)
 {
     // The boleto on screen was offered before the run (the frame base), outside the invoice's transaction.

@@ -68,9 +68,6 @@ public:
     using Autenticacao = std::function<void(QWidget *dono, const DadosDaAutenticacao &dados)>;
     static Autenticacao &FabricaAutenticacao();
 
-    // The row of qryFaturasAbertas of an invoice, as a value of its column; null when absent.
-    QVariant ValorDaFatura(int idFatura, const QString &campo) const;
-
 private:
     void pgcFaturasMudou();
     void LimpaDetalhes();
