@@ -28,7 +28,10 @@ std::vector<BlocoGravacao> GravadorSolicitacao::blocosEscolhidos(bool correcao) 
                 b.push_back(std::move(x));
     }
     std::stable_sort(b.begin(), b.end(), [correcao](const BlocoGravacao &x, const BlocoGravacao &y) {
-        return correcao ? x.ordemCorrecao < y.ordemCorrecao : x.ordemNova < y.ordemNova;
+        const int ox = correcao ? x.ordemCorrecao : x.ordemNova, oy = correcao ? y.ordemCorrecao : y.ordemNova;
+        if (ox != oy)
+            return ox < oy;
+        return !x.continuaAnterior && y.continuaAnterior;
     });
     return b;
 }
@@ -67,9 +70,12 @@ QList<int> GravadorSolicitacao::setInsert()
 {
     QList<int> ids;
     db::Transaction t(*m_c.conn);
+    int id = 0;
     for (const BlocoGravacao &b : blocosEscolhidos(false)) {
-        const int id = InsertSolicitacao(b.operacao);
-        ids.append(id);
+        if (!b.continuaAnterior) {
+            id = InsertSolicitacao(b.operacao);
+            ids.append(id);
+        }
         if (b.detalhes)
             b.detalhes(*this, id);
     }

@@ -48,6 +48,9 @@ struct BlocoGravacao {
     int ordemCorrecao = 0;                  // position in a correction (0: not run)
     int operacao = 0;
     std::function<void(GravadorSolicitacao &, int idSolicitacao)> detalhes;
+    // Writes more rows of the request filed by the block of the same position (a kind whose rows belong to
+    // another kind's request): no request row of its own; it runs right after that block.
+    bool continuaAnterior = false;
 };
 
 class TipoCPD {
