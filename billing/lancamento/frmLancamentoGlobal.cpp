@@ -5,6 +5,7 @@
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
+#include "core/ui/AreaRolavel.h"
 #include "core/ui/Listas.h"
 #include "core/ui/Tag.h"
 
@@ -53,7 +54,7 @@ TfrmLancamentoGlobal::TfrmLancamentoGlobal(QWidget *parent) : TfrmSimples(parent
     FechaComEsc = true;
     // Opened by the menu item of the public screen's code, after its notice.
     SetTag(this, op::LancamentoGlobal);
-    auto *g = new QGridLayout(this);
+    auto *g = new QGridLayout(AreaRolavel(this));
     int r = 0;
     g->addWidget(new QLabel(QStringLiteral("Empresas:"), this), r, 0);
     cmbEmpresas = new QComboBox(this);

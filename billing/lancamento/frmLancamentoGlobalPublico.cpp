@@ -10,6 +10,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
+#include "core/ui/AreaRolavel.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
 #include "core/ui/Tag.h"
@@ -101,7 +102,7 @@ TfrmLancamentoGlobalPublico::TfrmLancamentoGlobalPublico(QWidget *parent) : Tfrm
     setWindowTitle(QStringLiteral("Lançamento Global de Faturas - Público"));
     FechaComEsc = true;
     AplicaMetadados(this);
-    auto *grade = new QGridLayout(this);
+    auto *grade = new QGridLayout(AreaRolavel(this));
 
     // Branches
     auto *gbFiliais = new QGroupBox(QStringLiteral("Filiais"), this);

@@ -84,8 +84,11 @@ TfrmLancaCarnes::TfrmLancaCarnes(QWidget *parent) : TfrmSimples(parent)
                                                 QStringLiteral("Cobrança em Domicílio"), QStringLiteral("Tipo de Pagamento"),
                                                 QStringLiteral("Filial")},
                                                this);
+    rdgCobrancaEmDomicilio->setColunas(1);
     g->addWidget(rdgCobrancaEmDomicilio, r, 0, 1, 2);
+    rdgTipoPagamento->setColunas(1);
     g->addWidget(rdgTipoPagamento, r, 2, 1, 2);
+    rgAjustarAutomaticamente->setColunas(1);
     g->addWidget(rgAjustarAutomaticamente, r++, 4, 1, 2);
     auto rotulo = [&](const QString &t, QWidget *w, int linha, int coluna) {
         g->addWidget(new QLabel(t, this), linha, coluna);

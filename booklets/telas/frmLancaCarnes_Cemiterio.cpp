@@ -77,7 +77,9 @@ TfrmLancaCarnes_Cemiterio::TfrmLancaCarnes_Cemiterio(QWidget *parent) : TfrmSimp
                                              this);
     rdgTipoPagamento = new TRadioGrupo(QStringLiteral("Tipo de Pagamento"), {QStringLiteral("BOLETO"), QStringLiteral("CARNÊ")},
                                        this);
+    rdgCobrancaEmDomicilio->setColunas(1);
     g->addWidget(rdgCobrancaEmDomicilio, r, 0, 1, 2);
+    rdgTipoPagamento->setColunas(1);
     g->addWidget(rdgTipoPagamento, r++, 2, 1, 2);
     auto rotulo = [&](const QString &t, QWidget *w, int linha, int coluna) {
         g->addWidget(new QLabel(t, this), linha, coluna);
@@ -126,10 +128,10 @@ TfrmLancaCarnes_Cemiterio::TfrmLancaCarnes_Cemiterio(QWidget *parent) : TfrmSimp
     for (QCheckBox *b : {chbFiltrarPorRefPaga, chbPagouAnuidadeAtual, chbRemoverPagouAnuidadeAtual,
                          chbRemoverCarneDataAniversario, chbPreventivosComDefinicaoJazigo, chbPreventivosComEvento,
                          chbPreventivosTarvelim, chbConsiderarComoBoleto, chbSalvaSqlDisco, chbSalvaQryHalt}) {
-        g->addWidget(b, r + c / 4, (c % 4) * 2, 1, 2);
+        g->addWidget(b, r + c / 3, (c % 3) * 2, 1, 2);
         ++c;
     }
-    r += 3;
+    r += 4;
     btnIncluir = new QPushButton(QStringLiteral("&Incluir"), this);
     btnExcluir = new QPushButton(QStringLiteral("&Excluir"), this);
     btnLimpar = new QPushButton(QStringLiteral("&Limpar"), this);

@@ -1,6 +1,9 @@
 #include "core/ui/RadioGrupo.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
 
@@ -16,6 +19,16 @@ TRadioGrupo::TRadioGrupo(const QString &titulo, const QStringList &itens, QWidge
     }
     l->addStretch();
     connect(m_grupo, &QButtonGroup::idClicked, this, &TRadioGrupo::clicado);
+}
+
+void TRadioGrupo::setColunas(int colunas)
+{
+    colunas = std::max(colunas, 1);
+    delete layout();
+    auto *g = new QGridLayout(this);
+    for (int i = 0; i < m_botoes.size(); ++i)
+        g->addWidget(m_botoes[i], i / colunas, i % colunas);
+    g->setColumnStretch(colunas, 1);
 }
 
 int TRadioGrupo::itemIndex() const

@@ -14,6 +14,8 @@ public:
     int itemIndex() const;
     void setItemIndex(int i);
     QRadioButton *botao(int i) const { return m_botoes.value(i); }
+    // Lays the buttons out in `colunas` columns, filled row by row (one row of all of them by default).
+    void setColunas(int colunas);
 signals:
     void clicado(int indice);
 private:

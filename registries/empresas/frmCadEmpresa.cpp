@@ -44,7 +44,8 @@ TfrmCadEmpresa::TfrmCadEmpresa(QWidget *parent) : TfrmCad_SP(parent)
     chkAtivas->setChecked(true);
     static_cast<QHBoxLayout *>(PNL->layout())->addWidget(chkAtivas);
 
-    auto *v = new QVBoxLayout(tbsDados);
+    // The general data and the mail settings side by side, so the page fits a notebook's screen.
+    auto *v = new QHBoxLayout(tbsDados);
     auto *gerais = new QGroupBox(QStringLiteral("Dados Gerais"), tbsDados);
     auto *f = new QFormLayout(gerais);
     edtRazaoSocial = new QLineEdit(gerais);
@@ -87,7 +88,7 @@ TfrmCadEmpresa::TfrmCadEmpresa(QWidget *parent) : TfrmCad_SP(parent)
     fm->addRow(QStringLiteral("Endereço"), linhaEnd);
     fm->addRow(QStringLiteral("Número"), edtNumero);
     f->addRow(matriz);
-    v->addWidget(gerais);
+    v->addWidget(gerais, 0, Qt::AlignTop);
 
     auto *mail = new QGroupBox(QStringLiteral("Configuração de Envio de E-mail"), tbsDados);
     auto *fe = new QFormLayout(mail);
@@ -112,7 +113,7 @@ TfrmCadEmpresa::TfrmCadEmpresa(QWidget *parent) : TfrmCad_SP(parent)
     fe->addRow(QStringLiteral("Senha do E-mail Pós Venda"), edtSenhaPosVenda);
     fe->addRow(QStringLiteral("E-mail Assinatura"), edtEmailAssinatura);
     fe->addRow(QStringLiteral("Senha do E-mail Assinatura"), edtSenhaAssinatura);
-    v->addWidget(mail);
+    v->addWidget(mail, 0, Qt::AlignTop);
     v->addStretch(1);
 
     SPD.setProcName(QStringLiteral("SPDtbgEmpresa"));

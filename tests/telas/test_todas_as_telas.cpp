@@ -200,6 +200,21 @@ TEST_F(TodasAsTelas, AbremListamIncluemAlteramEObedecemAosCodigos)
     EXPECT_GT(alteradas, 20) << "most registration screens had a demo row to alter";
 }
 
+// Every screen can be laid out on a 1366×768 screen: the smallest size its layout allows fits it, so no
+// button or field lies out of reach on the branches' notebooks.
+TEST_F(TodasAsTelas, CabemNumaTelaDe1366x768)
+{
+    entraComo(990, QStringLiteral("GENERICO"));
+    QStringList grandes;
+    for (const QString &classe : Telas::classes()) {
+        std::unique_ptr<QWidget> w(Telas::cria(classe));
+        const QSize minimo = w->minimumSizeHint().expandedTo(w->minimumSize());
+        if (minimo.width() > 1366 || minimo.height() > 768)
+            grandes << QStringLiteral("%1 %2x%3").arg(classe).arg(minimo.width()).arg(minimo.height());
+    }
+    EXPECT_TRUE(grandes.isEmpty()) << grandes.join(QStringLiteral("; ")).toStdString();
+}
+
 // As a picker, a registration screen answers the chosen row's key.
 TEST_F(TodasAsTelas, PickerAnswersTheChosenKey)
 {
