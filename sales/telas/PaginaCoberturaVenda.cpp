@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +11,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "contracts/dependentes/frmIncluirAssegurado.h"
 #include "core/Local.h"
+#include "core/ui/ExibicaoModal.h"
 #include "core/db/Consulta.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
@@ -84,9 +87,15 @@ TPaginaCoberturaVenda::TPaginaCoberturaVenda(QWidget *parent) : QWidget(parent)
                                              QStringLiteral("Segurado")});
     l->addWidget(lvDependenteC);
     l->addWidget(new QLabel(QStringLiteral("Pessoa Segurada"), this));
+    auto *bs = new QHBoxLayout;
+    btnAdicionarAssegurado = new QPushButton(QStringLiteral("Adicionar Segurado"), this);
+    btnAdicionarAssegurado->setObjectName(QStringLiteral("btnAdicionarAssegurado"));
     btnRemoverAssegurado = new QPushButton(QStringLiteral("Remover Segurado"), this);
     btnRemoverAssegurado->setObjectName(QStringLiteral("btnRemoverAssegurado"));
-    l->addWidget(btnRemoverAssegurado);
+    bs->addWidget(btnAdicionarAssegurado);
+    bs->addWidget(btnRemoverAssegurado);
+    bs->addStretch();
+    l->addLayout(bs);
     LvAssegurado = ui::ListaSomenteLeitura(this, "LvAssegurado",
                                            {QStringLiteral("Tipo"), QStringLiteral("Nome"), QStringLiteral("Nascimento"),
                                             QStringLiteral("RG"), QStringLiteral("CPF"), QStringLiteral("Contatos"),
@@ -98,6 +107,7 @@ TPaginaCoberturaVenda::TPaginaCoberturaVenda(QWidget *parent) : QWidget(parent)
     connect(btnAddC, &QPushButton::clicked, this, [this] { btnAddCClick(); });
     connect(btnRemoveC, &QPushButton::clicked, this, [this] { btnRemoveCClick(); });
     connect(lvDependenteC, &QTreeWidget::itemDoubleClicked, this, [this] { lvDependenteCDblClick(); });
+    connect(btnAdicionarAssegurado, &QPushButton::clicked, this, [this] { btnAdicionarAsseguradoClick(); });
     connect(btnRemoverAssegurado, &QPushButton::clicked, this, [this] { btnRemoverAsseguradoClick(); });
 }
 
@@ -226,6 +236,11 @@ void TPaginaCoberturaVenda::MontaVendaAssegurado()
         it->setData(0, Qt::UserRole, q->fieldByName(QStringLiteral("chave")).asInteger());
         it->setData(1, Qt::UserRole, q->fieldByName(QStringLiteral("qtd")).asInteger());
     }
+    // An insured person who joined no individually billed service holds the sale's place.
+    bool semPlanoIndividual = false;
+    for (int i = 0; i < LvAssegurado->topLevelItemCount(); ++i)
+        semPlanoIndividual = semPlanoIndividual || LvAssegurado->topLevelItem(i)->data(1, Qt::UserRole).toInt() == 0;
+    btnAdicionarAssegurado->setEnabled(!semPlanoIndividual);
 }
 
 void TPaginaCoberturaVenda::btnAddCClick()
@@ -314,6 +329,27 @@ void TPaginaCoberturaVenda::btnRemoveCClick()
         Local->MSG_OK(mensagemCobertura(e), true);
     }
     MontaDependentesCobertura();
+}
+
+void TPaginaCoberturaVenda::btnAdicionarAsseguradoClick()
+{
+    TCoberturaVenda cob(*Local);
+    const QString recusa = cob.RecusaNovoAssegurado(idVenda, LvAssegurado->topLevelItemCount());
+    if (!recusa.isEmpty()) {
+        Local->MSG_OK(recusa);
+        return;
+    }
+    TfrmIncluirAssegurado f(window());
+    f.idVenda = idVenda;
+    if (ExibeModal(&f) != QDialog::Accepted)
+        return;
+    try {
+        cob.RegistraNovoAssegurado(idVenda, f.edtNome->text());
+    } catch (const std::exception &e) {
+        Local->MSG_OK(mensagemCobertura(e), true);
+    }
+    MontaVendaAssegurado();
+    MontaBeneficiarioResponsavel();
 }
 
 void TPaginaCoberturaVenda::btnRemoverAsseguradoClick()

@@ -20,7 +20,7 @@ public:
     QComboBox *cbbBeneficiarioResponsavel, *cbbCobertura, *cbbParentescoC;
     QLineEdit *edtNomeC, *edtRGC, *edtCPFC, *edtTelefonesC, *medtNascimentoC, *edtPorcentagem;
     QCheckBox *chkManterDados;
-    QPushButton *btnAddC, *btnRemoveC, *btnRemoverAssegurado;
+    QPushButton *btnAddC, *btnRemoveC, *btnAdicionarAssegurado, *btnRemoverAssegurado;
     QTreeWidget *lvDependenteC, *LvAssegurado;
     bool AlterarC = false;
     int idDependenteAlteraCobertura = 0;
@@ -34,6 +34,7 @@ public:
     void btnAddCClick();
     void lvDependenteCDblClick();
     void btnRemoveCClick();
+    void btnAdicionarAsseguradoClick();
     void btnRemoverAsseguradoClick();
     void LimpaCamposDependentesCobertura();
 

@@ -31,6 +31,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -300,6 +301,7 @@ TfrmCadPreContrato::TfrmCadPreContrato(QWidget *parent) : TfrmCad_SPMestreDetalh
     actBaixarModeloExcel->setEnabled(false);
     tsDependentes->addAction(actBaixarModeloExcel);
     tsDependentes->setContextMenuPolicy(Qt::ActionsContextMenu);
+    PaginaDependentes->btnOpcoes->menu()->insertAction(PaginaDependentes->ImportarDependentesExcel1, actBaixarModeloExcel);
     connect(actBaixarModeloExcel, &QAction::triggered, this, [this] { BaixarModeloExcelClick(); });
 
     // ---- handlers

@@ -238,8 +238,12 @@ void TfrmEditaDependentePre::btnSalvarClick()
     const DadosDependente d = Dados();
     TDependentesVenda dep(*Local);
     const bool inclusao = idDependenteVenda == 0;
-    if (const auto f = dep.Valida(LeVendaMembros(idVenda), d, inclusao)) {
-        Local->MSG_OK(f->mensagem, f->erro);
+    const auto confirma = [](const QString &pergunta) { return Local->MSG_SIM_NAO(pergunta) == mrYes; };
+    if (const auto f = dep.Valida(LeVendaMembros(idVenda), d, inclusao, confirma)) {
+        if (!f->mensagem.isEmpty())
+            Local->MSG_OK(f->mensagem, f->erro);
+        if (QWidget *campo = findChild<QWidget *>(f->campo); campo && !f->campo.isEmpty())
+            campo->setFocus();
         return;
     }
     if (inclusao) {

@@ -493,7 +493,8 @@ bool SeguradoPorRegra(int idServicoUnico, int idParentesco, const QDate &dtNasci
 
 TDependentesVenda::TDependentesVenda(const TSessaoUsuario &sessao, db::Connection *c) : m_sessao(sessao), m_conn(&conexaoMembros(c)) {}
 
-std::optional<FalhaValidacao> TDependentesVenda::Valida(const VendaMembros &v, const DadosDependente &d, bool inclusao) const
+std::optional<FalhaValidacao> TDependentesVenda::Valida(const VendaMembros &v, const DadosDependente &d, bool inclusao,
+                                                        const std::function<bool(const QString &)> &confirma) const
 {
     if (d.nmDependente.trimmed().isEmpty())
         return falhaMembro(QStringLiteral("ATENÇÃO! O nome do dependente é obrigatório!"), false, QStringLiteral("edtNomeDependente"));
@@ -506,6 +507,40 @@ std::optional<FalhaValidacao> TDependentesVenda::Valida(const VendaMembros &v, c
         return falhaMembro(QStringLiteral("ATENÇÃO! O número do CPF é inválido!"), false, QStringLiteral("edtCPFDepende"));
     if (!inclusao)
         return std::nullopt;
+    // The holder of another live contract (same name, accents and case aside, and birth date) is no one's
+    // dependant.
+    const QVariant titularEmOutro = db::Volte(QStringLiteral(
+        "select C.cdContrato::text as cd from cntContrato C join vwPessoa P on P.idPessoa = C.idPessoa"
+        " where C.idStatus in (1, 4) and coalesce(C.idStatusAdimplenciaComercial, 0) <> 18"
+        "   and P.dtNascimento = :nasc and C.cdContrato::text <> :cd"
+        "   and strpos(fnSemAcento(trim(P.nmPessoa)), fnSemAcento(trim(:nome))) > 0"
+        " order by C.cdContrato limit 1"), QStringLiteral("cd"),
+        {{QStringLiteral("nasc"), d.dtNascimento}, {QStringLiteral("cd"), QString::number(v.cdContrato)},
+         {QStringLiteral("nome"), d.nmDependente.trimmed()}}, QVariant(), m_conn);
+    if (!titularEmOutro.isNull())
+        return falhaMembro(QStringLiteral("ATENÇÃO! O Dependente Informado se Encontra como Titular em um outro Plano!\n"
+                                          "Contrato de Número: ") + titularEmOutro.toString()
+                               + QStringLiteral("\nO mesmo não pode estar como Dependente em outro contrato!"),
+                           false, QStringLiteral("edtNomeDependente"));
+    // A CPF already in a contract, as a dependant or as the holder: the earliest one is named.
+    const QString cpf = digitosMembro(d.cdCPF);
+    if (confirma && !cpf.isEmpty()) {
+        const QVariant contrato = db::Volte(QStringLiteral(
+            "select cd from (select C.cdContrato::text as cd, D.dtInclusao as dt"
+            "                  from cntDependente D join cntContrato C on C.idContrato = D.idContrato"
+            "                  join tbgPessoa P on P.idPessoa = D.idPessoa left join tbgPessoaFisica F on F.idPessoa = P.idPessoa"
+            "                 where :cpf in (P.cdCPF, F.cdCPF)"
+            "                union all"
+            "                select C.cdContrato::text, C.dtAdesao"
+            "                  from cntContrato C join tbgPessoa P on P.idPessoa = C.idPessoa"
+            "                  left join tbgPessoaFisica F on F.idPessoa = P.idPessoa"
+            "                 where :cpf in (P.cdCPF, F.cdCPF)) X order by dt limit 1"), QStringLiteral("cd"),
+            {{QStringLiteral("cpf"), cpf}}, QVariant(), m_conn);
+        if (!contrato.isNull()
+            && !confirma(QStringLiteral("O dependente já se encontra no contrato ") + contrato.toString()
+                         + QStringLiteral("\nDeseja adicionar o dependente mesmo assim?")))
+            return falhaMembro(QString(), false, QStringLiteral("edtCPFDepende"));
+    }
     const int total = v.qtDependentes + v.qtDependentesAdicionais;
     if (total <= 0)
         return falhaMembro(QStringLiteral("Atenção! O plano Selecionado Não Permite Dependentes"), true);
@@ -794,6 +829,27 @@ void TCoberturaVenda::RemoveAssegurado(int idVenda, int idChave, bool titular)
          QStringLiteral("Erro ao remover"));
     TVenda(m_sessao, m_conn).InsertHistorico(QStringLiteral("EXCLUSÃO SEGURADO: ") + nome, LeVendaMembros(idVenda, m_conn).cdContrato,
                                              historico::Edicao);
+    t.commit();
+}
+
+QString TCoberturaVenda::RecusaNovoAssegurado(int idVenda, int listados) const
+{
+    if (LeVendaMembros(idVenda, m_conn).atendida)
+        return QStringLiteral("Esta Solicitação já foi Atendida pelo CPD!");
+    const int permitidos = db::Volte(QStringLiteral("select fn_RetornaQtdSeguradoPorVenda(:v) as n"), QStringLiteral("n"),
+                                     {{QStringLiteral("v"), idVenda}}, 0, m_conn).toInt();
+    if (permitidos <= 0)
+        return QStringLiteral("Esta Venda Não possui serviço único com Seguro!");
+    if (listados >= permitidos)
+        return QStringLiteral("A Qt. Permitida de Segurados pra Venda já foi Atingida!");
+    return QString();
+}
+
+void TCoberturaVenda::RegistraNovoAssegurado(int idVenda, const QString &nome)
+{
+    db::Transaction t(*m_conn);
+    TVenda(m_sessao, m_conn).InsertHistorico(QStringLiteral("INCLUSÃO SEGURADO: ") + nome.trimmed(),
+                                             LeVendaMembros(idVenda, m_conn).cdContrato, historico::Edicao);
     t.commit();
 }
 

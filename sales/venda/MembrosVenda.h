@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "core/SessaoUsuario.h"
@@ -148,8 +149,11 @@ bool NaListaConfigurada(const QString &grupo, int valor);
 class TDependentesVenda {
 public:
     explicit TDependentesVenda(const TSessaoUsuario &sessao, db::Connection *c = nullptr);
-    // The checks of a new dependant (or of a change) in order; none when it may be saved.
-    std::optional<FalhaValidacao> Valida(const VendaMembros &v, const DadosDependente &d, bool inclusao) const;
+    // The checks of a new dependant (or of a change) in order; none when it may be saved. For a new one,
+    // `confirma` is asked whether a CPF already in a contract may be a dependant here too; a "no" fails
+    // with an empty message. Without `confirma` that question is taken as answered.
+    std::optional<FalhaValidacao> Valida(const VendaMembros &v, const DadosDependente &d, bool inclusao,
+                                         const std::function<bool(const QString &)> &confirma = {}) const;
     // Inserts the dependant, its history line and its default adhesions; returns the key. `adicional` is
     // set when it went beyond the plan's base quantity.
     int Insere(int idVenda, const DadosDependente &d, const FlagsCarencia &f, bool *adicional = nullptr);
@@ -186,6 +190,11 @@ public:
     void Exclui(int idDependenteVendaCobertura);
     // Unmarks an insured person (refused for one who joined an individually billed service).
     void RemoveAssegurado(int idVenda, int idChave, bool titular);
+    // Why another insured person cannot be chosen for the sale, `listados` being the persons insured now;
+    // empty when the choice may open.
+    QString RecusaNovoAssegurado(int idVenda, int listados) const;
+    // The history line of an insured person chosen in the dialog.
+    void RegistraNovoAssegurado(int idVenda, const QString &nome);
 private:
     const TSessaoUsuario &m_sessao;
     db::Connection *m_conn;

@@ -3,6 +3,7 @@
 #include "tests/support/Peers.h"
 #include "sales/venda/ImportaDependentes.h"
 #include "sales/telas/frmIncluirDependenteExcel.h"
+#include "core/db/Migrator.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,4 +142,27 @@ TEST_F(ImportaDependentes, DialogoListaESalvaDuasVezes)
     EXPECT_TRUE(msgs.messages.back().text.startsWith(QStringLiteral("ATENÇÃO\nHouve 1 Dependentes")));
     EXPECT_EQ(conta(QStringLiteral("select count(*) from comDependenteVenda where idVenda = %1").arg(idVenda)), 1);
     EXPECT_EQ(f.result(), 0);
+}
+
+// The workbook the demo ships beside its seed goes through the dialog as the demo says: four staff rows
+// saved, the row of an unknown kinship left in error.
+TEST_F(ImportaDependentes, PlanilhaDaDemonstracao)
+{
+    sql("insert into TbgParentesco (dsParentesco) values ('FILHO(A)'), ('CÔNJUGE')");
+    sql(QStringLiteral("update comVenda set flPessoaFisica = false where idVenda = %1").arg(idVenda));
+    adicionaServico(1474);
+    testsupport::MessageRecorder msgs;
+    TfrmIncluirDependenteExcel f;
+    f.idVenda = idVenda;
+    f.EscolheArquivo = [] { return db::Migrator::findDbFolder() + QStringLiteral("/seed/1718_demo_dependentes_empresa.xlsx"); };
+    f.btnArquivo->click();
+    ASSERT_EQ(f.lvDependentes->topLevelItemCount(), 5) << msgs.last().toStdString();
+    f.btnSalvar->click();
+    QStringList status;
+    for (int i = 0; i < f.lvDependentes->topLevelItemCount(); ++i)
+        status << f.lvDependentes->topLevelItem(i)->text(0);
+    EXPECT_EQ(status.count(QStringLiteral("SUCESSO: Dependente Incluido")), 4) << status.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(status[4].startsWith(QStringLiteral("ERRO"))) << status[4].toStdString();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comDependenteVenda where idVenda = %1 and dtNascimento is not null"
+                                   " and idGenero in (1, 2)").arg(idVenda)), 4);
 }

@@ -1,6 +1,9 @@
 // The coverage page through its widgets: beneficiaries of the insured holder up to the coverage's limit,
 // a share changed inside the full coverage, and the insured list.
 #include "tests/sales/FixtureMembros.h"
+#include "contracts/dependentes/frmIncluirAssegurado.h"
+#include "core/Local.h"
+#include "core/ui/ExibicaoModal.h"
 #include "core/ui/Listas.h"
 #include "sales/telas/PaginaCoberturaVenda.h"
 
@@ -11,7 +14,14 @@
 
 using testsupport::MessageRecorder;
 
-class PaginaCobertura : public testsupport::FixtureMembros {};
+class PaginaCobertura : public testsupport::FixtureMembros {
+protected:
+    void TearDown() override
+    {
+        DefineExibidorModal({});
+        FixtureMembros::TearDown();
+    }
+};
 
 TEST_F(PaginaCobertura, BeneficiariosAteOLimite)
 {
@@ -58,4 +68,64 @@ TEST_F(PaginaCobertura, BeneficiariosAteOLimite)
     EXPECT_EQ(msgs.messages.back().text, QStringLiteral("Dependente Alterado com Sucesso!"));
     EXPECT_EQ(p.lvDependenteC->topLevelItem(0)->text(3), QStringLiteral("60"));
     EXPECT_EQ(conta(QStringLiteral("select count(*) from comDependenteCobertura where idDependenteVenda is null and idServicoSeguro = 1469")), 2);
+}
+
+// "Adicionar Segurado": refused without an insurance service; the insured person chosen in "Inclusão
+// Segurado" gets the sale's insurance service, its history line and a place in both lists; once the place
+// is taken the button is off, and the server refuses a second person anyway.
+TEST_F(PaginaCobertura, AdicionaSeguradoPeloDialogo)
+{
+    Local->dtServidor = QDateTime::currentDateTime();
+    MessageRecorder msgs;
+    TPaginaCoberturaVenda p;
+    p.idVenda = idVenda;
+    p.show();
+    p.tsDepenCoberturaShow();
+    int aberturas = 0;
+    DefineExibidorModal([&](QDialog *) { ++aberturas; return int(QDialog::Rejected); });
+    p.btnAdicionarAssegurado->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Esta Venda Não possui serviço único com Seguro!"));
+    EXPECT_EQ(aberturas, 0);
+
+    adicionaServico(1469, false, true);   // the holder waived the insurance: nobody insured yet
+    const int idDep = venda::TDependentesVenda(*local).Insere(idVenda, dependente(QStringLiteral("ANA FILHA"), anosAtras(30)), {});
+    p.tsDepenCoberturaShow();
+    ASSERT_EQ(p.LvAssegurado->topLevelItemCount(), 0);
+    ASSERT_TRUE(p.btnAdicionarAssegurado->isEnabled());
+    QStringList candidatos;
+    DefineExibidorModal([&](QDialog *d) {
+        auto *f = static_cast<TfrmIncluirAssegurado *>(d);
+        f->show();
+        for (int i = 0; i < f->cbbSegurado->count(); ++i)
+            candidatos << f->cbbSegurado->itemText(i);
+        f->cbbSegurado->setCurrentIndex(f->cbbSegurado->findText(QStringLiteral("ANA FILHA")));
+        f->edtRG->setText(QStringLiteral("778899"));
+        f->edtCPF->setText(QStringLiteral("390.533.447-05"));
+        f->btnGravar->click();
+        return f->result();
+    });
+    p.btnAdicionarAssegurado->click();
+    EXPECT_EQ(candidatos, (QStringList{QStringLiteral("--SELECIONE O(A) ASSEGURADO(A)"), QStringLiteral("ANA FILHA"),
+                                       QStringLiteral("JOSE PEREIRA")}));
+    EXPECT_EQ(msgs.last(), QStringLiteral("Dados Salvo com Sucesso!"));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comDependenteVenda where flAsseguradoG36 and cdCPF = '39053344705'"
+                                   " and cdRG = '778899' and idDependenteVenda = %1").arg(idDep)), 1);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comVendaSegurado where idServico = 1469 and idDependenteVenda = %1").arg(idDep)), 1);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cntHistoricoContrato where dsHistorico = 'INCLUSÃO SEGURADO: ANA FILHA'"
+                                   " and idTipoHistorico = 2")), 1);
+    ASSERT_EQ(p.LvAssegurado->topLevelItemCount(), 1);
+    EXPECT_EQ(p.LvAssegurado->topLevelItem(0)->text(0), QStringLiteral("D"));
+    ASSERT_EQ(p.cbbBeneficiarioResponsavel->count(), 2);
+    EXPECT_EQ(p.cbbBeneficiarioResponsavel->itemText(1), QStringLiteral("ANA FILHA (PLANO)"));
+    EXPECT_FALSE(p.btnAdicionarAssegurado->isEnabled());
+
+    // The one place of the sale is taken: the holder is refused on the server, nothing written.
+    TfrmIncluirAssegurado f;
+    f.idVenda = idVenda;
+    f.show();
+    f.cbbSegurado->setCurrentIndex(f.cbbSegurado->findText(QStringLiteral("JOSE PEREIRA")));
+    f.btnGravar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Erro Ao Atualizar"));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comVenda where flAsseguradoG36 and idVenda = %1").arg(idVenda)), 0);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comVendaSegurado where idDependenteVenda is null")), 0);
 }

@@ -72,3 +72,57 @@ TEST_F(PaginaDependentes, AdicionaPeloDialogoEExclui)
     EXPECT_EQ(p.LsvDependentes->topLevelItemCount(), 0);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cntHistoricoContrato where dsHistorico = 'EXCLUSÃO DEPENDENTE: PEDRO NETO'")), 1);
 }
+
+// A new dependant who holds another live contract (name contained, accents and case aside, and the same
+// birth date) is refused; a CPF already in a contract asks first, and only "yes" saves.
+TEST_F(PaginaDependentes, TitularDeOutroPlanoECPFJaEmContrato)
+{
+    sql("update tbgPessoaFisica set dtNascimento = '1980-02-03' where idPessoa = 701");
+    adicionaServico(1474);
+    MessageRecorder msgs;
+    TPaginaDependentesVenda p;
+    p.idVenda = idVenda;
+    p.show();
+    p.tbsDependentesShow();
+    const QString titular = QStringLiteral("ATENÇÃO! O Dependente Informado se Encontra como Titular em um outro Plano!\n"
+                                           "Contrato de Número: 1001\nO mesmo não pode estar como Dependente em outro contrato!");
+    const QString pergunta = QStringLiteral("O dependente já se encontra no contrato 1001\nDeseja adicionar o dependente mesmo assim?");
+    struct Caso { QString nome, nascimento, cpf; QList<int> respostas; QString ultima; int gravados; };
+    const Caso casos[] = {
+        {QStringLiteral("Mária da Silva"), QStringLiteral("03/02/1980"), QString(), {}, titular, 0},
+        {QStringLiteral("MARIA"), QStringLiteral("03/02/1980"), QString(), {}, titular, 0},
+        {QStringLiteral("MARIA DA SILVA"), QStringLiteral("04/02/1980"), QStringLiteral("52998224725"), {mrNo}, pergunta, 0},
+        {QStringLiteral("MARIA DA SILVA"), QStringLiteral("04/02/1980"), QStringLiteral("52998224725"), {mrYes},
+         QStringLiteral("Dependente Salvo com Sucesso!"), 1},
+    };
+    DefineExibidorModal([&](QDialog *d) {
+        auto *dlg = static_cast<TfrmEditaDependentePre *>(d);
+        ui::PosicionaCbb(dlg->cbbParentesco, 5);
+        for (const Caso &c : casos) {
+            dlg->edtNomeDependente->setText(c.nome);
+            dlg->medtNascDepende->setText(c.nascimento);
+            dlg->edtCPFDepende->setText(c.cpf);
+            msgs.clear();
+            msgs.answers = c.respostas;
+            dlg->btnSalvar->click();
+            EXPECT_EQ(msgs.last(), c.ultima) << c.nome.toStdString();
+            EXPECT_EQ(conta(QStringLiteral("select count(*) from comDependenteVenda where not flExcluido")), c.gravados)
+                << c.nome.toStdString();
+        }
+        return int(QDialog::Rejected);
+    });
+    p.btnAdcionarDependente->click();
+    // A cancelled contract's holder is no obstacle.
+    sql("update cntContrato set idStatus = 3 where idContrato = 501");
+    DefineExibidorModal([&](QDialog *d) {
+        auto *dlg = static_cast<TfrmEditaDependentePre *>(d);
+        ui::PosicionaCbb(dlg->cbbParentesco, 5);
+        dlg->edtNomeDependente->setText(QStringLiteral("MARIA DA SILVA"));
+        dlg->medtNascDepende->setText(QStringLiteral("03/02/1980"));
+        msgs.clear();
+        dlg->btnSalvar->click();
+        EXPECT_TRUE(msgs.texts().contains(QStringLiteral("Dependente Salvo com Sucesso!"))) << msgs.last().toStdString();
+        return int(QDialog::Rejected);
+    });
+    p.btnAdcionarDependente->click();
+}

@@ -6,6 +6,7 @@
 #include "core/ui/DataGrid.h"
 #include "core/ui/Listas.h"
 #include "core/util/IniFile.h"
+#include "sales/telas/PaginaDependentesVenda.h"
 #include "sales/telas/frmCadPreContrato.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -350,6 +352,11 @@ TEST_F(PreContratoBotoes, BaixaModeloDaPlanilhaDeDependentes)
     f.rbPessoaJuridica->click();
     ASSERT_TRUE(f.actBaixarModeloExcel->isEnabled());
     EXPECT_TRUE(f.tsDependentes->actions().contains(f.actBaixarModeloExcel));
+    // The dependants' "Opções" offers it first, before the import.
+    const QList<QAction *> opcoes = f.PaginaDependentes->btnOpcoes->menu()->actions();
+    ASSERT_EQ(opcoes.size(), 2);
+    EXPECT_EQ(opcoes[0]->text(), QStringLiteral("Baixar Modelo Excel"));
+    EXPECT_EQ(opcoes[1], f.PaginaDependentes->ImportarDependentesExcel1);
 
     // Failures: an error page, an HTTP error; nothing saved and no completion message.
     struct Caso {
@@ -378,7 +385,7 @@ TEST_F(PreContratoBotoes, BaixaModeloDaPlanilhaDeDependentes)
     status = 200;
     corpo = planilha;
     f.EscolhePasta = [&] { return pasta.path(); };
-    f.actBaixarModeloExcel->trigger();
+    opcoes[0]->trigger();
     EXPECT_EQ(msgs.last(), QStringLiteral("Download Concluído!"));
     EXPECT_EQ(srv.requests().last().path, QByteArray("/Qor/downloads/ArquivosDiversos/Tavoro-ListadeDependentes.xlsx"));
     QFile baixado(arquivo);

@@ -4,9 +4,12 @@
 #include "core/ui/Listas.h"
 #include "sales/telas/frmCadPreContrato.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -164,4 +167,48 @@ TEST_F(PreContratoTela, CEPPreencheEnderecoECobranca)
     EXPECT_EQ(f.edtBairroCobra->text(), QStringLiteral("CENTRO"));
     EXPECT_EQ(f.edtCidadeCobra->text(), QStringLiteral("RUSSAS"));
     EXPECT_EQ(f.edtCEPCobra->text(), QStringLiteral("62900-000"));
+}
+
+// On a 1366×768 screen every field, button and list of every page of the form, the member, billing and
+// file pages of a saved sale included, lies inside the window and inside its page.
+TEST_F(PreContratoTela, CabeEmTela1366x768)
+{
+    MessageRecorder msgs;
+    TfrmCadPreContrato f;
+    f.resize(1366, 768);
+    f.show();
+    QApplication::processEvents();
+    ASSERT_EQ(f.size(), QSize(1366, 768)) << "the window fits the screen";
+    const QRect tela(0, 0, 1366, 768);
+    auto confere = [&](QWidget *pagina, const QString &nome) {
+        const QRect area(pagina->mapTo(&f, QPoint(0, 0)), pagina->size());
+        for (QWidget *w : pagina->findChildren<QWidget *>()) {
+            if (!(qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
+                  || qobject_cast<QAbstractItemView *>(w) || qobject_cast<QPlainTextEdit *>(w)))
+                continue;
+            // Controls inside other controls (a combo's own edit, a list's header) go with their owner.
+            if (!w->isVisibleTo(&f) || qobject_cast<QComboBox *>(w->parentWidget()) || w->parentWidget()->inherits("QTabBar")
+                || qobject_cast<QAbstractScrollArea *>(w->parentWidget()->parentWidget()))
+                continue;
+            const QRect r(w->mapTo(&f, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(tela.contains(r) && area.contains(r))
+                << nome.toStdString() << " / " << w->objectName().toStdString() << " at " << r.x() << "," << r.y() << " "
+                << r.width() << "x" << r.height();
+            EXPECT_GT(r.height(), 8) << nome.toStdString() << " / " << w->objectName().toStdString() << " squeezed";
+        }
+    };
+    confere(f.tbsLista, QStringLiteral("Lista"));
+    digitaVenda(f);
+    f.tbtGrava->click();
+    ASSERT_EQ(conta("select count(*) from comVenda"), 1) << msgs.last().toStdString();
+    int paginas = 0;
+    for (int i = 0; i < f.pgcDados->count(); ++i) {
+        if (!f.pgcDados->isTabVisible(i))
+            continue;
+        f.pgcDados->setCurrentIndex(i);
+        QApplication::processEvents();
+        confere(f.pgcDados->widget(i), f.pgcDados->tabText(i));
+        ++paginas;
+    }
+    EXPECT_GE(paginas, 6);
 }
