@@ -136,7 +136,6 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        QStandardPaths::setTestModeEnabled(true);
         QFile::remove(contrato::ArquivoPesquisas());
         sql(QString::fromUtf8(kBase));
         entraComo(9001, QStringLiteral("CONTRATOS"), {102031000, 102031001, 102031002, 102031005, 109000189});

@@ -113,7 +113,6 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        QStandardPaths::setTestModeEnabled(true);
         QFile::remove(contrato::ArquivoPesquisas());
         sql(QString::fromUtf8(kBase));
         entraComo(9001, QStringLiteral("CONTRATOS"), kCodigos);

@@ -1,4 +1,6 @@
-// Entry point of every test program: an offscreen application and a private settings folder.
+// Entry point of every test program: an offscreen application, a private settings folder and private
+// per-user folders (config, data, cache), so programs running side by side never share a file and
+// nothing lands in the real user's folders.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QTemporaryDir>
@@ -9,6 +11,9 @@ int main(int argc, char **argv)
     QTemporaryDir config;
     if (qEnvironmentVariableIsEmpty("QUORVANE_CONFIG_DIR"))
         qputenv("QUORVANE_CONFIG_DIR", config.path().toLocal8Bit());
+    QTemporaryDir usuario;
+    for (const char *v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qputenv(v, (usuario.path() + QLatin1Char('/') + QString::fromLatin1(v)).toLocal8Bit());
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Quorvane"));
     ::testing::InitGoogleTest(&argc, argv);
