@@ -11,18 +11,18 @@ namespace backoffice {
 
 namespace {
 
-[[noreturn]] void falha(const QString &texto) { throw std::runtime_error(texto.toStdString()); }
+[[noreturn]] void recusaArquivo(const QString &texto) { throw std::runtime_error(texto.toStdString()); }
 
 // Sets the busy mark for one action and always clears it.
-class Ocupado {
+class MarcaArquivoEmProcesso {
 public:
-    explicit Ocupado(bool &marca) : m_marca(marca)
+    explicit MarcaArquivoEmProcesso(bool &marca) : m_marca(marca)
     {
         if (m_marca)
-            falha(TArquivosSolicitacao::MensagemEmProcesso());
+            recusaArquivo(TArquivosSolicitacao::MensagemEmProcesso());
         m_marca = true;
     }
-    ~Ocupado() { m_marca = false; }
+    ~MarcaArquivoEmProcesso() { m_marca = false; }
 
 private:
     bool &m_marca;
@@ -42,7 +42,7 @@ QString TArquivosSolicitacao::MensagemEmProcesso()
 
 ArquivoEnviado TArquivosSolicitacao::Envia(const QString &arquivoLocal)
 {
-    Ocupado o(m_emProcesso);
+    MarcaArquivoEmProcesso o(m_emProcesso);
     const QFileInfo fi(arquivoLocal);
     ArquivoEnviado a;
     a.nmOriginal = fi.fileName();
@@ -58,7 +58,7 @@ ArquivoEnviado TArquivosSolicitacao::Envia(const QString &arquivoLocal)
         enviado = false;
     }
     if (!enviado)
-        falha(QStringLiteral("Não foi possível anexar o arquivo ") + QDir::toNativeSeparators(arquivoLocal));
+        recusaArquivo(QStringLiteral("Não foi possível anexar o arquivo ") + QDir::toNativeSeparators(arquivoLocal));
     m_enviados.append(a.dsCaminho);
     return a;
 }
@@ -70,11 +70,11 @@ bool TArquivosSolicitacao::apaga(const QString &dsCaminho)
 
 void TArquivosSolicitacao::Exclui(const QString &dsCaminho)
 {
-    Ocupado o(m_emProcesso);
+    MarcaArquivoEmProcesso o(m_emProcesso);
     if (dsCaminho.trimmed().isEmpty())
-        falha(QStringLiteral("Arquivo sem caminho no armazenamento."));
+        recusaArquivo(QStringLiteral("Arquivo sem caminho no armazenamento."));
     if (!apaga(dsCaminho))
-        falha(QStringLiteral("Não foi possível excluir o arquivo ") + dsCaminho);
+        recusaArquivo(QStringLiteral("Não foi possível excluir o arquivo ") + dsCaminho);
     m_enviados.removeAll(dsCaminho);
 }
 
