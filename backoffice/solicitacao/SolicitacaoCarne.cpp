@@ -281,9 +281,6 @@ void GravaCarneNovo(GravadorSolicitacao &g, int idSolicitacao)
 {
     const ContextoSolicitacao &c = g.contexto();
     const DadosCarne &k = g.dados().carne;
-    const PeriodoCarne periodo = PeriodoDasReferencias(k.refInicial, k.refFinal);
-    if (!periodo.valido())
-        throw db::DbError(QStringLiteral("A Referência Final não pode ser anterior à Referência Inicial!"));
     g.chama(QStringLiteral("SPIcpdCarne3"), {{QStringLiteral("cdRefInicial"), k.refInicial},
                                              {QStringLiteral("cdRefFinal"), k.refFinal},
                                              {QStringLiteral("idSolicitacao"), idSolicitacao},
@@ -292,6 +289,9 @@ void GravaCarneNovo(GravadorSolicitacao &g, int idSolicitacao)
                                              {QStringLiteral("idContrato"), c.idContrato},
                                              {QStringLiteral("idCarne"), QVariant(), db::ParamDir::Out},
                                              {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    const PeriodoCarne periodo = PeriodoDasReferencias(k.refInicial, k.refFinal);
+    if (!periodo.valido())
+        throw db::DbError(QStringLiteral("A Referência Final não pode ser anterior à Referência Inicial!"));
     PagadorCarne pagador = PagadorDoContrato(c.conn, c.idContrato);
     if (k.boleto) {
         if (k.cpfBoletoEditavel) {

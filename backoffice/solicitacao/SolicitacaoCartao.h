@@ -10,6 +10,11 @@ namespace db { class Connection; }
 
 namespace backoffice {
 
+namespace op {
+// The card's fee is settled at the counter: filing a card request takes the cash desk's code.
+constexpr int CaixaCartao = 103010000;
+}
+
 class GravadorSolicitacao;
 struct DadosSolicitacao;
 struct ContextoSolicitacao;

@@ -47,7 +47,7 @@ begin
     if not fnChecaPermissao(array[107051017], 'Sem permissão para fazer solicitações ao CPD!') then
         return;
     end if;
-    if length(v_doc) <> case when coalesce(p_flPessoaFisica, true) then 11 else 14 end then
+    if length(v_doc) <> (case when coalesce(p_flPessoaFisica, true) then 11 else 14 end) then
         perform fnAvisa(case when coalesce(p_flPessoaFisica, true) then 'O CPF é Obrigatório E/OU foi Informado Errado!'
                              else 'O CNPJ é Obrigatório E/OU foi Informado Errado!' end);
         return;
