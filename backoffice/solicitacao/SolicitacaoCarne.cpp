@@ -200,7 +200,17 @@ QStringList TReposicaoBoletos::GeraBoletosDoPeriodo(const PagadorCarne &pagador,
     };
     QList<banking::ResultadoBoleto> r;
     try {
-        r = banking::GeraBoletosEmLote(pagador.idBanco, pedidos);
+        if (pagador.idBanco == banking::BancoFin5 || pagador.idBanco == banking::BancoFinBV || pagador.idBanco == banking::BancoFin7) {
+            // The web-API accounts issue one boleto per call.
+            for (const banking::PedidoBoleto &p : pedidos) {
+                banking::ResultadoBoleto x;
+                x.ok = banking::GeraBoletoUnificado(pagador.idBanco, p.idFatura, p.idLogradouro, p.flPessoaFisica, p.nmSacado,
+                                                    p.cdCPFCNPJ, p.nnEndereco, p.idFilial, QStringLiteral("BOLETO ADM"), x.erro);
+                r.append(x);
+            }
+        } else {
+            r = banking::GeraBoletosEmLote(pagador.idBanco, pedidos);
+        }
     } catch (const std::exception &e) {
         for (const FaturaCarne &f : faturas)
             falhas << linha(f, QString::fromUtf8(e.what()));
