@@ -78,6 +78,7 @@ struct DadosCarne {
     bool boleto = false;            // "Boleto" chosen rather than "Carnê"
     QString cpfCnpjBoleto;
     QString cepBoleto;
+    bool cpfBoletoEditavel = false; // the holder had no document: the typed one is written to the registry
 };
 
 struct PessoaCartao {
@@ -90,6 +91,8 @@ struct PessoaCartao {
 struct DadosCartao {
     QList<PessoaCartao> pessoas;
     int retirada = -1;              // "Retirar Cartão na Filial:": 0 the contract's, 1 the request's
+    int formaPagamento = 0;         // 0 "Espécie", 1 "Cartão de Crédito", 2 "Déposito Bancário"
+    QString referencia, valor, validade;   // the labels: "CRT001", "R$ 25,00", the stored validity
 };
 
 struct ServicoAditivo {

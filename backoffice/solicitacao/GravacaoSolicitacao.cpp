@@ -66,20 +66,36 @@ int GravadorSolicitacao::InsertSolicitacao(int idOperacao)
     return r.value(QStringLiteral("idSolicitacao")).toInt();
 }
 
+QStringList GravadorSolicitacao::ExecutaAposCommit()
+{
+    QStringList falhas;
+    auto tarefas = std::move(m_aposCommit);
+    m_aposCommit.clear();
+    for (auto &f : tarefas)
+        falhas += f();
+    return falhas;
+}
+
 QList<int> GravadorSolicitacao::setInsert()
 {
+    m_aposCommit.clear();
     QList<int> ids;
-    db::Transaction t(*m_c.conn);
-    int id = 0;
-    for (const BlocoGravacao &b : blocosEscolhidos(false)) {
-        if (!b.continuaAnterior) {
-            id = InsertSolicitacao(b.operacao);
-            ids.append(id);
+    try {
+        db::Transaction t(*m_c.conn);
+        int id = 0;
+        for (const BlocoGravacao &b : blocosEscolhidos(false)) {
+            if (!b.continuaAnterior) {
+                id = InsertSolicitacao(b.operacao);
+                ids.append(id);
+            }
+            if (b.detalhes)
+                b.detalhes(*this, id);
         }
-        if (b.detalhes)
-            b.detalhes(*this, id);
+        t.commit();
+    } catch (...) {
+        m_aposCommit.clear();   // nothing was kept: nothing to follow up
+        throw;
     }
-    t.commit();
     return ids;
 }
 

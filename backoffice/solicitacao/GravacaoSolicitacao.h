@@ -24,6 +24,11 @@ public:
     // A procedure call on the form's connection; a refusal or error raises.
     QVariantMap chama(const QString &proc, const QList<db::ArgProc> &args);
 
+    // Work that must wait for the commit (outside services): queued by a block, run by the caller once
+    // setInsert has committed; each returns the failures to list.
+    void aposCommit(std::function<QStringList()> f) { m_aposCommit.push_back(std::move(f)); }
+    QStringList ExecutaAposCommit();
+
     const ContextoSolicitacao &contexto() const { return m_c; }
     const DadosSolicitacao &dados() const { return m_d; }
 
@@ -32,6 +37,7 @@ private:
 
     const ContextoSolicitacao &m_c;
     const DadosSolicitacao &m_d;
+    std::vector<std::function<QStringList()>> m_aposCommit;
 };
 
 } // namespace backoffice

@@ -1,6 +1,8 @@
 #include "backoffice/solicitacao/TiposCPD.h"
 
 #include "backoffice/solicitacao/GravacaoSolicitacao.h"
+#include "backoffice/solicitacao/SolicitacaoCarne.h"
+#include "backoffice/solicitacao/SolicitacaoCartao.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
@@ -200,6 +202,9 @@ public:
                 return falha(QStringLiteral("A Referência Inicial está Informada Errada!"), pgCarne, QStringLiteral("edtReferenciaInicial"));
             if (!ReferenciaValida(k.refFinal))
                 return falha(QStringLiteral("A Referência Final está Informada Errada!"), pgCarne, QStringLiteral("edtReferenciaFinal"));
+            if (!PeriodoDasReferencias(k.refInicial, k.refFinal).valido())
+                return falha(QStringLiteral("A Referência Final não pode ser anterior à Referência Inicial!"), pgCarne,
+                             QStringLiteral("edtReferenciaFinal"));
             if (!c.flPermissaoImpressaoSemHistorico && !HistoricoImpressao(c.conn, c.idContrato, true))
                 return falha(QStringLiteral("Contrato sem histórico de Impressão de Carnê/Boleto, gentileza verificar o pré-Contrato do Mesmo."),
                              pgCarne, QString(), false);
@@ -217,6 +222,7 @@ public:
         }
         return {};
     }
+    void carrega(DadosSolicitacao &d, const ContextoSolicitacao &c) const override { CarregaCarne(d, c); }
     void recarrega(DadosSolicitacao &d, const ContextoSolicitacao &c) const override
     {
         if (c.idOperacao != solicitacao::ocCarneBoleto)
@@ -231,23 +237,17 @@ public:
         d.carne.refFinal = q->fieldByName(QStringLiteral("cdRefFinal")).asString().trimmed();
         d.carne.boleto = !q->fieldByName(QStringLiteral("flCarne")).asBoolean();
     }
-    std::vector<BlocoGravacao> blocos(const DadosSolicitacao &d, const ContextoSolicitacao &) const override
+    std::vector<BlocoGravacao> blocos(const DadosSolicitacao &d, const ContextoSolicitacao &c) const override
     {
         std::vector<BlocoGravacao> b;
         if (d.carne.segundaVia)
             b.push_back({1, 0, solicitacao::ocSegundaViaContrato, {}});
         if (d.carne.carne)
-            b.push_back({6, 0, solicitacao::ocCarneBoleto, [](GravadorSolicitacao &g, int id) {
-                             const DadosCarne &k = g.dados().carne;
-                             g.chama(QStringLiteral("SPIcpdCarne3"),
-                                     {{QStringLiteral("cdRefInicial"), k.refInicial},
-                                      {QStringLiteral("cdRefFinal"), k.refFinal},
-                                      {QStringLiteral("idSolicitacao"), id},
-                                      {QStringLiteral("flCarne"), !k.boleto},
-                                      {QStringLiteral("nmLoginConectado"), g.contexto().sessao ? g.contexto().sessao->nmLogin : QString()},
-                                      {QStringLiteral("idContrato"), g.contexto().idContrato},
-                                      {QStringLiteral("idCarne"), QVariant(), db::ParamDir::Out},
-                                      {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+            b.push_back({6, 8, solicitacao::ocCarneBoleto, [c = c.getOP](GravadorSolicitacao &g, int id) {
+                             if (c == 1)
+                                 GravaCarneCorrecao(g, id);
+                             else
+                                 GravaCarneNovo(g, id);
                          }});
         return b;
     }
@@ -257,16 +257,15 @@ public:
 class TipoCartao : public TipoCPD {
 public:
     bool escolhido(const FlagsSolicitacao &f) const override { return f.flCartao; }
-    Resultado verifica(const DadosSolicitacao &d, const ContextoSolicitacao &) const override
+    Resultado verifica(const DadosSolicitacao &d, const ContextoSolicitacao &c) const override
     {
         const QList<PessoaCartao> &p = d.cartao.pessoas;
-        int marcadas = 0;
+        // Every ticked person needs a valid CPF, all ticked or not.
         for (const PessoaCartao &x : p)
-            marcadas += x.marcada ? 1 : 0;
-        if (marcadas < p.size() || marcadas == 1)
-            for (const PessoaCartao &x : p)
-                if (x.marcada && !util::ValidaCPF(util::RetornaNumeros(x.cpf)))
-                    return falha(QStringLiteral("Não é possível solicitar um cartão, pois há dependentes sem CPF válido cadastrado."), -1);
+            if (x.marcada && !util::ValidaCPF(util::RetornaNumeros(x.cpf)))
+                return falha(QStringLiteral("Não é possível solicitar um cartão, pois há dependentes sem CPF válido cadastrado."), -1);
+        if (c.getOP == 0 && c.conn && ProximaReferenciaCartao(c.conn, c.idContrato).isEmpty())
+            return falha(QStringLiteral("O contrato já tem 999 cartões (CRT999)! Não é possível solicitar outro cartão."), pgCartao);
         if (d.cartao.retirada < 0)
             return falha(QStringLiteral("Informe onde será feita a retirada do cartão!"), pgCartao, QStringLiteral("rgRetirada"));
         return {};
@@ -285,6 +284,8 @@ select P.idPessoa, P.nmPessoa, P.cdCPF, 1 + D.sqDependente from cntDependente D 
             d.cartao.pessoas.append({q->fieldByName(QStringLiteral("idPessoa")).asInteger(),
                                      q->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed(),
                                      q->fieldByName(QStringLiteral("cdCPF")).asString().trimmed(), true});
+        if (c.getOP == 0)
+            CarregaRotulosCartao(d, c, false);
     }
     void recarrega(DadosSolicitacao &d, const ContextoSolicitacao &c) const override
     {
@@ -320,31 +321,15 @@ select DC.idPessoa, P.nmPessoa, P.cdCPF,
         }
         for (PessoaCartao &p : d.cartao.pessoas)
             p.marcada = guardadas.contains(p.idPessoa);
+        CarregaRotulosCartao(d, c, true);
     }
     std::vector<BlocoGravacao> blocos(const DadosSolicitacao &, const ContextoSolicitacao &) const override
     {
         return {BlocoGravacao{5, 4, solicitacao::ocCartao, [](GravadorSolicitacao &g, int id) {
-                                  QList<int> pessoas;
-                                  for (const PessoaCartao &p : g.dados().cartao.pessoas)
-                                      if (p.marcada)
-                                          pessoas << p.idPessoa;
-                                  const QString lista = db::ArrayDeChaves(pessoas);
-                                  if (g.contexto().getOP == 1) {
-                                      g.chama(QStringLiteral("SPUcpdCartao"), {{QStringLiteral("idSolicitacao"), id},
-                                                                               {QStringLiteral("idPessoas"), lista},
-                                                                               {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-                                      return;
-                                  }
-                                  const QDate base = g.contexto().dataSolicitacao.isValid() ? g.contexto().dataSolicitacao
-                                                                                            : g.contexto().dataServidor;
-                                  g.chama(QStringLiteral("SPIcpdCartao"), {{QStringLiteral("qtCartao"), 1},
-                                                                           {QStringLiteral("dtValidade"), base.addMonths(12)},
-                                                                           {QStringLiteral("idFatura"), QVariant()},
-                                                                           {QStringLiteral("idSolicitacao"), id},
-                                                                           {QStringLiteral("idAlteracao"), QVariant()},
-                                                                           {QStringLiteral("idPessoas"), lista},
-                                                                           {QStringLiteral("idCartao"), QVariant(), db::ParamDir::Out},
-                                                                           {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                                  if (g.contexto().getOP == 1)
+                                      GravaCartaoCorrecao(g, id);
+                                  else
+                                      GravaCartaoNovo(g, id);
                               }}};
     }
 };

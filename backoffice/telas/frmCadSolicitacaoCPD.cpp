@@ -362,20 +362,9 @@ TfrmCadSolicitacaoCPD::TfrmCadSolicitacaoCPD(QWidget *parent) : TfrmSimples(pare
         auto *b = new QHBoxLayout;
         btnExcluirAnexo = botao(tsAnexoArquivo, b, QStringLiteral("Excluir"), "btnExcluirAnexo");
         l->addLayout(b);
-        connect(btnExcluirAnexo, &QPushButton::clicked, this, [this] {
-            QTreeWidgetItem *it = lvAnexoArquivo->currentItem();
-            if (!it)
-                return;
-            const int i = lvAnexoArquivo->indexOfTopLevelItem(it);
-            Dados = Coleta();
-            if (i >= 0 && i < Dados.anexos.arquivos.size()) {
-                const AnexoArquivo a = Dados.anexos.arquivos.takeAt(i);
-                if (a.idAnexoArquivo > 0)
-                    Dados.anexos.removidos.append(a.idAnexoArquivo);
-            }
-            delete it;
-        });
+        connect(btnExcluirAnexo, &QPushButton::clicked, this, [this] { excluiAnexo(); });
     }
+    montaExtrasCarne();
 
     connect(imgConfirmaSelecionado, &QToolButton::clicked, this, [this] { imgConfirmaSelecionadoClick(); });
     connect(imCancelaSelecionado, &QToolButton::clicked, this, [this] { Fecha(QDialog::Rejected); });
@@ -385,7 +374,6 @@ TfrmCadSolicitacaoCPD::TfrmCadSolicitacaoCPD(QWidget *parent) : TfrmSimples(pare
     });
 }
 
-TfrmCadSolicitacaoCPD::~TfrmCadSolicitacaoCPD() = default;
 
 ContextoSolicitacao TfrmCadSolicitacaoCPD::Contexto() const
 {
@@ -597,6 +585,7 @@ void TfrmCadSolicitacaoCPD::mostra(const DadosSolicitacao &d)
     lvAnexoArquivo->clear();
     for (const AnexoArquivo &a : d.anexos.arquivos)
         new QTreeWidgetItem(lvAnexoArquivo, {a.nmArquivo, a.dsTamanho});
+    mostraExtrasCarne(d);
 }
 
 DadosSolicitacao TfrmCadSolicitacaoCPD::Coleta() const
@@ -633,6 +622,7 @@ DadosSolicitacao TfrmCadSolicitacaoCPD::Coleta() const
         d.cartao.pessoas.append({it->data(0, Qt::UserRole).toInt(), it->text(0), it->text(1), it->checkState(0) == Qt::Checked});
     }
     d.cartao.retirada = grpRetirada->checkedId();
+    coletaExtrasCarne(d);
     d.aditivo.formaPagamentoVisivel = cbbFormaPagamento->isVisibleTo(tsAditivo);
     d.aditivo.formaPagamento = cbbFormaPagamento->currentIndex();
     d.aditivoExclusao.excluirTaxa = chkExcluirTaxa->isChecked();
@@ -758,6 +748,7 @@ void TfrmCadSolicitacaoCPD::imgConfirmaSelecionadoClick()
             return;
         }
         Local->MSG_OK(QStringLiteral("Solicitação Gravada com Sucesso!"));
+        aposGravar(g);
     } else {
         try {
             g.setUpdate();
@@ -766,6 +757,7 @@ void TfrmCadSolicitacaoCPD::imgConfirmaSelecionadoClick()
             return;
         }
         Local->MSG_OK(QStringLiteral("Solicitação Alterada com Sucesso!"));
+        aposGravar(g);
     }
     Fecha(QDialog::Accepted);
 }

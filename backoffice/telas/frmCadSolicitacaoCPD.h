@@ -5,6 +5,9 @@
 #include "backoffice/solicitacao/SolicitacoesContrato.h"
 #include "core/frmSimples.h"
 
+#include <functional>
+#include <memory>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -17,6 +20,8 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+namespace net { class TArmazenamento; }
+namespace backoffice { class TArquivosSolicitacao; class GravadorSolicitacao; }
 
 class TfrmCadSolicitacaoCPD : public TfrmSimples {
     Q_OBJECT
@@ -87,6 +92,17 @@ public:
     // attachments
     QTreeWidget *lvAnexoArquivo;
     QPushButton *btnExcluirAnexo;
+    // booklet, card and attachment extras (their own source file)
+    QLabel *lblDataImpressao = nullptr, *lblValidade = nullptr, *lblRefCrt = nullptr, *lblValor = nullptr;
+    QCheckBox *chkMarcar = nullptr;
+    QGroupBox *rgFormaPagamento = nullptr;
+    QButtonGroup *grpFormaPagamento = nullptr;
+    QComboBox *cbbTipoArquivo = nullptr;
+    QPushButton *btnIncluirAnexo = nullptr;
+    std::function<QString()> EscolheArquivo;            // the file dialog; empty when cancelled
+    std::function<QString(int idLogradouro)> BuscaCep;  // "Cadastro de CEP" on the street; empty when cancelled
+    // The form's uploads: kept when the save commits, deleted from storage when it closes unsaved.
+    backoffice::TArquivosSolicitacao &Arquivos();
 
     // The form's values as the checks and the save read them.
     backoffice::DadosSolicitacao Dados;
@@ -109,6 +125,15 @@ protected:
     void FormShow() override;
 
 private:
+    void montaExtrasCarne();
+    void mostraExtrasCarne(const backoffice::DadosSolicitacao &d);
+    void coletaExtrasCarne(backoffice::DadosSolicitacao &d) const;
+    void incluiAnexo();
+    void excluiAnexo();
+    void aposGravar(backoffice::GravadorSolicitacao &g);
+    std::unique_ptr<net::TArmazenamento> m_armazenamento;
+    std::unique_ptr<backoffice::TArquivosSolicitacao> m_arquivos;
+    bool m_gravado = false;
     void mostra(const backoffice::DadosSolicitacao &d);
     void mostraTab(QWidget *pagina, bool visivel);
     void ativa(QWidget *pagina);

@@ -4,6 +4,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
 #include "backoffice/solicitacao/GravacaoSolicitacao.h"
+#include "backoffice/solicitacao/SolicitacaoCartao.h"
 #include "backoffice/solicitacao/SolicitacoesContrato.h"
 
 #include <QDate>
@@ -23,7 +24,7 @@ insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'M
 insert into cntStatus (idStatus, nmStatus) values (1, 'ATIVO') on conflict do nothing;
 insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (1, 'ADIMPLENTE') on conflict do nothing;
 insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;
-insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (2, 'MENSALIDADE'), (14, 'ADESÃO')
+insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (2, 'MENSALIDADE'), (3, 'CARTÃO'), (14, 'ADESÃO')
     on conflict do nothing;
 insert into tbgPessoa (idPessoa, nmPessoa, cdCPF, flPessoaFisica) values
     (701, 'MARIA DA SILVA', '52998224725', true), (702, 'JOAO DA SILVA', '12345678900', true),
@@ -35,9 +36,10 @@ insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, i
 insert into cntDependente (idContrato, idPessoa, sqDependente) values (501, 702, 1), (501, 703, 2);
 )"));
         entraComo(9001, QStringLiteral("filial"), codigos());
+        Local->idFilialUsuario = 2;   // the user works at branch 2 (the contract is of branch 1)
     }
 
-    virtual QList<int> codigos() const { return {backoffice::op::Tela, backoffice::op::Excluir}; }
+    virtual QList<int> codigos() const { return {backoffice::op::Tela, backoffice::op::Excluir, backoffice::op::CaixaCartao}; }
 
     int conta(const QString &texto, const QVariantMap &p = {}) { return ownerValue(texto, p).toInt(); }
 

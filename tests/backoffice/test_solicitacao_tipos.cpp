@@ -150,12 +150,14 @@ TEST(VerificacaoSolicitacao, TodasAsTabelas)
         {"reference 13/2024", [](auto &d) { d.carne.refInicial = "13/2024"; }, "A Referência Inicial está Informada Errada!", pgCarne, "edtReferenciaInicial", true},
         {"reference 00/2024", [](auto &d) { d.carne.refInicial = "00/2024"; }, "A Referência Inicial está Informada Errada!", pgCarne, "edtReferenciaInicial", true},
         {"last reference", [](auto &d) { d.carne.refFinal = "1/2025"; }, "A Referência Final está Informada Errada!", pgCarne, "edtReferenciaFinal", true},
-        {"range not ordered", [](auto &d) { d.carne.refInicial = "12/2025"; d.carne.refFinal = "01/2025"; }, "", -1, "", true},
+        {"range not ordered", [](auto &d) { d.carne.refInicial = "12/2025"; d.carne.refFinal = "01/2025"; },
+         "A Referência Final não pode ser anterior à Referência Inicial!", pgCarne, "edtReferenciaFinal", true},
         {"boleto cpf", [](auto &d) { d.carne.boleto = true; d.carne.cpfCnpjBoleto = "123"; d.carne.cepBoleto = "62900000"; }, "O CPF é Obrigatório E/OU foi Informado Errado!", pgCarne, "edtCPF_CNPJ_Boleto", true},
         {"boleto cep", [](auto &d) { d.carne.boleto = true; d.carne.cpfCnpjBoleto = "529.982.247-25"; d.carne.cepBoleto = "62900-00"; }, "O CEP é Obrigatório E/OU foi Informado Errado!", pgCarne, "", true},
         // card
         {"three ticked, one without CPF", [](auto &d) {
-             d.cartao.pessoas = {{701, "A", "52998224725", true}, {702, "B", "123", true}, {703, "C", "11144477735", true}}; }, "", -1, "", true},
+             d.cartao.pessoas = {{701, "A", "52998224725", true}, {702, "B", "123", true}, {703, "C", "11144477735", true}}; },
+         "Não é possível solicitar um cartão, pois há dependentes sem CPF válido cadastrado.", -1, "", true},
         {"two of three ticked", [](auto &d) {
              d.cartao.pessoas = {{701, "A", "52998224725", true}, {702, "B", "123", true}, {703, "C", "11144477735", false}}; },
          "Não é possível solicitar um cartão, pois há dependentes sem CPF válido cadastrado.", -1, "", true},

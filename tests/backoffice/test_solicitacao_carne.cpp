@@ -1,0 +1,388 @@
+// Booklet, boleto, card and attachment requests: the period of reference months, the replacement of the
+// period's boletos, debits and recurrences (in the save, and after it), the card's settled fee and its
+// payment, the collection branch, and the form's uploads on the local S3 peer.
+#include "tests/backoffice/FixtureSolicitacao.h"
+#include "tests/support/ArmazenamentoLocal.h"
+#include "backoffice/solicitacao/ArquivosSolicitacao.h"
+#include "backoffice/solicitacao/SolicitacaoCarne.h"
+#include "backoffice/solicitacao/SolicitacaoCartao.h"
+#include "backoffice/telas/frmCadSolicitacaoCPD.h"
+#include "banking/Boletos.h"
+#include "core/Local.h"
+#include "core/net/Armazenamento.h"
+#include "sales/solicitacao/SolicitacaoCPD.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QLabel>
+#include <QToolButton>
+
+using namespace backoffice;
+using testsupport::MessageRecorder;
+
+namespace {
+
+// The web-API bank of the contract: records the invoices it is asked for and refuses the listed ones.
+class BancoGravador : public banking::RegistroOnline {
+public:
+    QList<int> pedidos;
+    QList<int> recusa;
+    bool registraItau(const banking::BoletoParaRegistro &, banking::RespostaRegistro &, QString &) override { return false; }
+    bool geraFinBoleto(int, const banking::PedidoBoleto &p, QString &erro) override
+    {
+        pedidos << p.idFatura;
+        if (recusa.contains(p.idFatura)) {
+            erro = QStringLiteral("banco fora do ar");
+            return false;
+        }
+        return true;
+    }
+    bool cancelaBoletoBV(int, QString &) override { return true; }
+};
+
+QString mes(const QDate &d) { return d.toString(QStringLiteral("MM/yyyy")); }
+
+} // namespace
+
+class SolicitacaoCarne : public testsupport::FixtureSolicitacao {
+protected:
+    // The boleto, debit and recurrence routines check their own codes on the server.
+    QList<int> codigos() const override
+    {
+        return FixtureSolicitacao::codigos() + QList<int>{106020000, 193000004};
+    }
+    void SetUp() override
+    {
+        FixtureSolicitacao::SetUp();
+        if (HasFatalFailure())
+            return;
+        sql(QString::fromUtf8(R"(
+insert into tbgEstado (idEstado, nmEstado, sgEstado) overriding system value values (1, 'Ceará', 'CE') on conflict do nothing;
+insert into tbgCidade (idCidade, nmCidade, idEstado) overriding system value values (1, 'Fortaleza', 1) on conflict do nothing;
+insert into tbgBairro (idBairro, nmBairro, idCidade) overriding system value values (1, 'Centro', 1) on conflict do nothing;
+insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) overriding system value
+    values (1, 'Rua das Flores', '60000-123', 1), (2, 'Rua Sem Cep', null, 1) on conflict do nothing;
+insert into tbgBanco (idBanco, nmBanco) overriding system value values (3, 'Itaú'), (26, 'BMP MONEY PLUS') on conflict do nothing;
+update cntContrato set idLogradouroCobra = 1, nnEnderecoCobra = '100', idBanco = 26, flGeraBoleto = true where idContrato = 501;
+)"));
+        banking::InstalaRegistroOnline(&banco);
+    }
+    void TearDown() override
+    {
+        banking::InstalaRegistroOnline(nullptr);
+        FixtureSolicitacao::TearDown();
+    }
+    // A monthly fee of contract 501 (80,00).
+    int fatura(const QDate &venc, bool paga = false)
+    {
+        return ownerValue(QStringLiteral("insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, dtPago, vlPago)"
+                                         " values (501, :r, :v, 80, 2, :p, :vp) returning idFatura"),
+                          {{QStringLiteral("r"), mes(venc)}, {QStringLiteral("v"), venc},
+                           {QStringLiteral("p"), paga ? QVariant(venc) : QVariant(QMetaType(QMetaType::QDate))},
+                           {QStringLiteral("vp"), paga ? QVariant(80) : QVariant(QMetaType(QMetaType::Int))}})
+            .toInt();
+    }
+    // The fee's boleto at Itaú with the holder's data and the given payer document.
+    void boleto(int idFatura, const QString &cpf = QStringLiteral("52998224725"))
+    {
+        sql(QStringLiteral("insert into itauBoleto (idFatura, nnNossoNumero, vlDocumento, dtVencimento, nmSacado, cdCPFSacado,"
+                           " nmEnderecoSacado, nnEnderecoSacado, nmBairroSacado, nmCidadeSacado, dtEmissao, flImpresso)"
+                           " select idFatura, lpad(idFatura::text, 8, '0'), vlFatura, dtVencimento, 'MARIA DA SILVA', '%2',"
+                           " 'Rua das Flores', '100', 'Centro', 'Fortaleza', localtimestamp, true from cntFatura where idFatura = %1")
+                .arg(idFatura)
+                .arg(cpf));
+    }
+    int boletos(const QList<int> &faturas)
+    {
+        QStringList ids;
+        for (int f : faturas)
+            ids << QString::number(f);
+        // Boletos still standing: no cancellation queued.
+        return conta(QStringLiteral("select count(*) from itauBoleto B where B.idFatura in (%1) and not exists"
+                                    " (select 1 from itauBoletoArquivoRemessa R where R.idBoleto = B.idBoleto and R.cdMovimento = '02')")
+                         .arg(ids.join(QLatin1Char(','))));
+    }
+    int recorrencia(const QList<int> &faturas)
+    {
+        const int id = ownerValue("insert into cntRecorrencia (idContrato, cdNumeroCartao) values (501, '4321') returning idRecorrencia").toInt();
+        for (int f : faturas)
+            sql(QStringLiteral("insert into cntFaturaRecorrencia (idFatura, idRecorrencia) values (%1, %2)").arg(f).arg(id));
+        return id;
+    }
+    // A boleto request of the range saved through the kinds and the one-transaction save; what failed after it.
+    QStringList pedeBoleto(const QString &de, const QString &ate, const QString &cpf, bool carne = false)
+    {
+        FlagsSolicitacao f;
+        f.flCarneContrato = true;
+        const ContextoSolicitacao c = contexto(f);
+        DadosSolicitacao d;
+        d.carne.carne = true;
+        d.carne.refInicial = de;
+        d.carne.refFinal = ate;
+        d.carne.boleto = !carne;
+        d.carne.cpfCnpjBoleto = cpf;
+        d.carne.cepBoleto = QStringLiteral("60000123");
+        GravadorSolicitacao g(c, d);
+        g.setInsert();
+        return g.ExecutaAposCommit();
+    }
+    BancoGravador banco;
+    MessageRecorder mensagens;
+    const QDate hoje = QDate::currentDate();
+};
+
+TEST_F(SolicitacaoCarne, PeriodoCepEReferenciaDoCartao)
+{
+    const PeriodoCarne p = PeriodoDasReferencias(QStringLiteral("01/2025"), QStringLiteral("03/2025"));
+    EXPECT_EQ(p.inicio, QDate(2025, 1, 1));
+    EXPECT_EQ(p.fim, QDate(2025, 3, 31));
+    EXPECT_FALSE(PeriodoDasReferencias(QStringLiteral("12/2025"), QStringLiteral("01/2025")).valido());
+    EXPECT_EQ(PeriodoDasReferencias(QStringLiteral("02/2024"), QStringLiteral("02/2024")).fim, QDate(2024, 2, 29));
+    EXPECT_TRUE(CepBoletoCompleto(QStringLiteral("60000-123")));
+    EXPECT_FALSE(CepBoletoCompleto(QStringLiteral("60000-12_")));
+
+    // The range covers the due dates of its first and last days, both included.
+    const int antes = fatura(QDate(2024, 12, 31)), primeiro = fatura(QDate(2025, 1, 1)), ultimo = fatura(QDate(2025, 3, 31)),
+              depois = fatura(QDate(2025, 4, 1));
+    PagadorCarne pg = PagadorDoContrato(&dm->ADOConnection1, 501);
+    QList<int> ids;
+    for (const FaturaCarne &f : TReposicaoBoletos(&dm->ADOConnection1, 501, p).Faturas(pg))
+        ids << f.idFatura;
+    EXPECT_EQ(ids, (QList<int>{primeiro, ultimo}));
+    (void)antes;
+    (void)depois;
+
+    // Card references: none gives CRT001, CRT009 gives CRT010, CRT999 gives none.
+    EXPECT_EQ(ProximaReferenciaCartao(&dm->ADOConnection1, 501), QStringLiteral("CRT001"));
+    sql("insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura) values (501, 'CRT009', current_date, 5, 3)");
+    EXPECT_EQ(ProximaReferenciaCartao(&dm->ADOConnection1, 501), QStringLiteral("CRT010"));
+    sql("insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura) values (501, 'CRT999', current_date, 5, 3)");
+    EXPECT_TRUE(ProximaReferenciaCartao(&dm->ADOConnection1, 501).isEmpty());
+    FlagsSolicitacao f;
+    f.flCartao = true;
+    DadosSolicitacao d;
+    d.cartao.pessoas = {{701, QStringLiteral("MARIA"), QStringLiteral("52998224725"), true}};
+    d.cartao.retirada = 0;
+    const Resultado r = VerificaCamposObrigatorioPorSolicitacao(d, contexto(f));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_TRUE(r->mensagem.contains(QStringLiteral("CRT999")));
+}
+
+TEST_F(SolicitacaoCarne, BoletosIguaisFicamERecorrenciasECaemTodas)
+{
+    const QDate m1 = QDate(hoje.year(), hoje.month(), 1).addMonths(1);
+    const QList<int> f{fatura(m1.addDays(9)), fatura(m1.addMonths(1).addDays(9)), fatura(m1.addMonths(2).addDays(9))};
+    for (int x : f)
+        boleto(x);
+    const int r1 = recorrencia({f[0]}), r2 = recorrencia({f[1], f[2]});
+    const QStringList falhas = pedeBoleto(mes(m1), mes(m1.addMonths(2)), QStringLiteral("529.982.247-25"));
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+    EXPECT_EQ(boletos(f), 3) << "matching boletos stay";
+    EXPECT_TRUE(banco.pedidos.isEmpty()) << "nothing issued";
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cntRecorrencia where dtCancelado is not null and idRecorrencia in (%1, %2)")
+                        .arg(r1)
+                        .arg(r2)),
+              2);
+    EXPECT_EQ(conta("select count(*) from cpdSolicitacao where idOperacao = 1 and dtAtendida is not null and idUsuarioAtende = 9001"), 1);
+}
+
+TEST_F(SolicitacaoCarne, OutroPagadorCancelaTudoEReemiteSoAVencer)
+{
+    const QDate m0 = QDate(hoje.year(), hoje.month(), 1);
+    const int passada = fatura(m0.addMonths(-1).addDays(4));
+    const int paga = fatura(m0.addMonths(1).addDays(4), true);
+    const int futura1 = fatura(m0.addMonths(1).addDays(9)), futura2 = fatura(m0.addMonths(2).addDays(9));
+    for (int x : {passada, paga, futura1, futura2})
+        boleto(x);
+    const QStringList falhas = pedeBoleto(mes(m0.addMonths(-1)), mes(m0.addMonths(2)), QStringLiteral("111.444.777-35"));
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+    EXPECT_EQ(boletos({passada, futura1, futura2}), 0) << "every unpaid boleto withdrawn";
+    EXPECT_EQ(boletos({paga}), 1) << "a paid invoice's boleto is untouched";
+    EXPECT_EQ(banco.pedidos, (QList<int>{futura1, futura2})) << "reissued only for what falls due after today";
+}
+
+TEST_F(SolicitacaoCarne, FaixaMistaGanhaBoletosSoOndeFalta)
+{
+    const QDate m1 = QDate(hoje.year(), hoje.month(), 1).addMonths(1);
+    const int coberta = fatura(m1.addDays(9)), descoberta = fatura(m1.addMonths(1).addDays(9));
+    boleto(coberta);
+    pedeBoleto(mes(m1), mes(m1.addMonths(1)), QStringLiteral("52998224725"));
+    EXPECT_EQ(boletos({coberta}), 1);
+    EXPECT_EQ(banco.pedidos, (QList<int>{descoberta}));
+}
+
+TEST_F(SolicitacaoCarne, CarneCancelaOsBoletosDoPeriodo)
+{
+    const QDate m1 = QDate(hoje.year(), hoje.month(), 1).addMonths(1);
+    const int f = fatura(m1.addDays(9));
+    boleto(f);
+    pedeBoleto(mes(m1), mes(m1), QString(), true);
+    EXPECT_EQ(boletos({f}), 0);
+    EXPECT_TRUE(banco.pedidos.isEmpty());
+    EXPECT_EQ(ownerValue("select flCarne from cpdCarne").toBool(), true);
+}
+
+// Through the form: a bank refusing after the commit leaves the request saved and names the invoices.
+TEST_F(SolicitacaoCarne, BancoQueFalhaDepoisDoCommitNomeiaAsFaturas)
+{
+    const QDate m1 = QDate(hoje.year(), hoje.month(), 1).addMonths(1);
+    const int ok = fatura(m1.addDays(9)), falha1 = fatura(m1.addMonths(1).addDays(9)), falha2 = fatura(m1.addMonths(2).addDays(9));
+    banco.recusa = {falha1, falha2};
+    MessageRecorder msgs;
+    TfrmCadSolicitacaoCPD c;
+    c.idContrato = 501;
+    c.flags.flCarneContrato = true;
+    c.show();
+    EXPECT_TRUE(c.rbBoleto->isChecked()) << "the contract is billed by boleto";
+    EXPECT_EQ(c.edtCPF_CNPJ_Boleto->text(), QStringLiteral("52998224725"));
+    EXPECT_FALSE(c.edtCPF_CNPJ_Boleto->isEnabled()) << "the holder has a document";
+    EXPECT_FALSE(c.BtnbuscaCep->isVisible());
+    c.chkCarne->click();
+    c.edtReferenciaInicial->setText(mes(m1));
+    c.edtReferenciaFinal->setText(mes(m1.addMonths(2)));
+    c.imgConfirmaSelecionado->click();
+    EXPECT_EQ(c.result(), int(QDialog::Accepted));
+    EXPECT_EQ(conta("select count(*) from cpdCarne"), 1);
+    EXPECT_EQ(banco.pedidos, (QList<int>{ok, falha1, falha2})) << "every invoice tried";
+    const QString ultima = msgs.last();
+    EXPECT_TRUE(ultima.startsWith(QStringLiteral("ERRO\n"))) << ultima.toStdString();
+    EXPECT_TRUE(ultima.contains(mes(m1.addMonths(1))) && ultima.contains(mes(m1.addMonths(2))) && !ultima.contains(mes(m1) + QLatin1Char(' ')))
+        << ultima.toStdString();
+    EXPECT_TRUE(msgs.texts().contains(QStringLiteral("Solicitação Gravada com Sucesso!")));
+}
+
+TEST_F(SolicitacaoCarne, RuaSemCepParaOBoletoEMostraABusca)
+{
+    sql("update cntContrato set idLogradouroCobra = 2 where idContrato = 501");
+    MessageRecorder msgs;
+    TfrmCadSolicitacaoCPD c;
+    c.idContrato = 501;
+    c.flags.flCarneContrato = true;
+    c.BuscaCep = [](int idLogradouro) { return idLogradouro == 2 ? QStringLiteral("60000-999") : QString(); };
+    c.show();
+    EXPECT_TRUE(c.BtnbuscaCep->isVisible());
+    c.chkCarne->click();
+    c.edtReferenciaFinal->setText(c.edtReferenciaInicial->text());
+    c.imgConfirmaSelecionado->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("O CEP é Obrigatório E/OU foi Informado Errado!"));
+    EXPECT_EQ(conta("select count(*) from cpdSolicitacao"), 0);
+    c.BtnbuscaCep->click();
+    EXPECT_EQ(c.edtCEPBoleto->text(), QStringLiteral("60000-999"));
+}
+
+TEST_F(SolicitacaoCarne, CartaoGravaFaturaQuitadaEOPagamentoDaForma)
+{
+    sql("insert into tbgEmpresa (idEmpresa, nmEmpresa) overriding system value values (1, 'EMPRESA') on conflict do nothing;"
+        "update tbgFilial set idEmpresa = 1 where idFilial = 1;"
+        "insert into cntServico (idServico, dsServico, vlServico) overriding system value values (90, 'CARTAO', 12.5);"
+        "insert into cntServicoEmpresa (idServico, idEmpresa) values (90, 1);");
+    struct Caso {
+        int forma;
+        int formaDoc;   // 0: no payment
+    };
+    for (const Caso x : {Caso{0, 0}, Caso{1, 2}, Caso{2, 3}}) {
+        MessageRecorder msgs;
+        TfrmCadSolicitacaoCPD c;
+        c.idContrato = 501;
+        c.flags.flCartao = true;
+        c.show();
+        const QString ref = c.lblRefCrt->text();
+        EXPECT_EQ(c.lblValor->text(), QStringLiteral("R$ 12,50"));
+        EXPECT_TRUE(c.chkMarcar->isChecked());
+        c.chkMarcar->click();   // untick all, then only the holder
+        c.lvPessoasCartao->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        c.grpFormaPagamento->button(x.forma)->click();
+        c.grpRetirada->button(1)->click();   // "Da Solicitação"
+        c.imgConfirmaSelecionado->click();
+        ASSERT_EQ(c.result(), int(QDialog::Accepted)) << msgs.last().toStdString();
+        const int sol = conta("select max(idSolicitacao) from cpdSolicitacao");
+        EXPECT_EQ(ownerValue(QStringLiteral("select F.cdReferencia || '|' || F.idTipoFatura || '|' || F.vlPago || '|' || (F.dtPago is not null)"
+                                            "  from cpdCartao K join cntFatura F on F.idFatura = K.idFatura where K.idSolicitacao = %1")
+                                 .arg(sol))
+                      .toString(),
+                  ref + QStringLiteral("|3|12.50|true"));
+        EXPECT_EQ(conta(QStringLiteral("select count(*) from cntFatura where idTipoFatura = 3")), x.forma + 1) << "one fee per request";
+        const int formaGravada = conta(QStringLiteral(
+            "select coalesce(max(D.idFormaPagamento), 0) from cpdCartao K join tbgFaturaPagamento FP on FP.idFatura = K.idFatura"
+            "  join tbgPagamentoDoc D on D.idPagamento = FP.idPagamento where K.idSolicitacao = %1").arg(sol));
+        EXPECT_EQ(formaGravada, x.formaDoc);
+        EXPECT_EQ(conta(QStringLiteral("select idFilial from cpdSolicitacao where idSolicitacao = %1").arg(sol)), 2)
+            << "filed under the user's branch";
+        EXPECT_EQ(ownerValue(QStringLiteral("select string_agg(idPessoa::text, ',') from cpdDependenteCartao DC join cpdCartao K"
+                                            " on K.idCartaoSolicitacao = DC.idCartao where K.idSolicitacao = %1").arg(sol))
+                      .toString(),
+                  QStringLiteral("701"));
+    }
+    EXPECT_EQ(conta("select count(*) from tbgPagamentoDoc where dsObservacoes = 'Pagamento Carteirinha Contrato: 1001'"), 2);
+
+    // The stored request reloads "Da Solicitação" and its fee.
+    FlagsSolicitacao f;
+    f.flCartao = true;
+    ContextoSolicitacao c = contexto(f, 2);
+    c.idSolicitacaoAlteracao = conta("select max(idSolicitacao) from cpdSolicitacao");
+    c.idOperacao = solicitacao::ocCartao;
+    DadosSolicitacao d;
+    for (const auto &t : TiposCPD())
+        if (t->escolhido(f))
+            t->recarrega(d, c);
+    EXPECT_EQ(d.cartao.retirada, 1);
+    EXPECT_EQ(d.cartao.referencia, QStringLiteral("CRT003"));
+    EXPECT_EQ(d.cartao.valor, QStringLiteral("R$ 12,50"));
+}
+
+// ---------------------------------------------------------------- the form's uploads
+class ArquivosDaSolicitacao : public testsupport::ArmazenamentoLocal {
+protected:
+    QString arquivo(const QString &nome)
+    {
+        const QString p = tmp.path() + QLatin1Char('/') + nome;
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write("conteudo");
+        return p;
+    }
+};
+
+TEST_F(ArquivosDaSolicitacao, MesmoSegundoChavesDiferentesEDescarteAoFecharSemGravar)
+{
+    const QDateTime instante(QDate(2025, 3, 4), QTime(10, 11, 12, 345));
+    net::TArmazenamento arm(local->Ini.get(), [instante] { return instante; });
+    TArquivosSolicitacao a(arm);
+    const QString origem = arquivo(QStringLiteral("Ficha ação.pdf"));
+    const ArquivoEnviado x = a.Envia(origem), y = a.Envia(origem);
+    EXPECT_NE(x.dsCaminho, y.dsCaminho);
+    EXPECT_TRUE(x.dsCaminho.startsWith(QStringLiteral("250304101112345-"))) << x.dsCaminho.toStdString();
+    EXPECT_EQ(x.nmArquivo, QStringLiteral("Ficha_acao.pdf"));
+    EXPECT_TRUE(QFile::exists(noPeer(QStringLiteral("documentos"), PastaSolicitacaoCPD + x.dsCaminho)));
+    EXPECT_TRUE(QFile::exists(noPeer(QStringLiteral("documentos"), PastaSolicitacaoCPD + y.dsCaminho)));
+
+    // Removing one upload deletes it now; closing unsaved deletes the rest.
+    a.Exclui(x.dsCaminho);
+    EXPECT_FALSE(QFile::exists(noPeer(QStringLiteral("documentos"), PastaSolicitacaoCPD + x.dsCaminho)));
+    EXPECT_TRUE(a.Descarta().isEmpty());
+    EXPECT_FALSE(QFile::exists(noPeer(QStringLiteral("documentos"), PastaSolicitacaoCPD + y.dsCaminho)));
+
+    // A saved form keeps its uploads; a stored file taken off goes only after the commit.
+    const ArquivoEnviado z = a.Envia(origem), guardado = a.Envia(origem);
+    a.AdiaExclusao(guardado.dsCaminho);
+    EXPECT_TRUE(QFile::exists(noPeer(QStringLiteral("documentos"), PastaSolicitacaoCPD + guardado.dsCaminho)));
+    EXPECT_TRUE(a.ConcluiGravacao().isEmpty());
+    EXPECT_FALSE(QFile::exists(noPeer(QStringLiteral("documentos"), PastaSolicitacaoCPD + guardado.dsCaminho)));
+    EXPECT_TRUE(QFile::exists(noPeer(QStringLiteral("documentos"), PastaSolicitacaoCPD + z.dsCaminho)));
+    EXPECT_TRUE(a.Descarta().isEmpty());
+    EXPECT_TRUE(QFile::exists(noPeer(QStringLiteral("documentos"), PastaSolicitacaoCPD + z.dsCaminho)));
+
+    // A missing local file is refused with its path.
+    try {
+        a.Envia(tmp.path() + QStringLiteral("/nao-existe.pdf"));
+        ADD_FAILURE() << "uploaded";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Não foi possível anexar o arquivo ")));
+    }
+}
