@@ -17,6 +17,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+namespace backoffice { class PaginasAditivo; }
 
 class TfrmCadSolicitacaoCPD : public TfrmSimples {
     Q_OBJECT
@@ -78,7 +79,8 @@ public:
     // add-ons
     QComboBox *cbbServico, *cbbFormaPagamento, *cbbTaxaAtual, *cbbNovaTaxa;
     QTreeWidget *lvServicos, *lvDependentesAditivoCobrancaIndividual, *lvServicosTaxa;
-    QListWidget *lvAnexoTaxaRemover;
+    QTreeWidget *lvAnexoTaxaRemover;
+    backoffice::PaginasAditivo *Aditivos = nullptr;   // the add-on pages' controls and handlers
     QCheckBox *chkAlterarTaxa, *chkExcluirTaxa;
     QLineEdit *edtAdesaoTaxaAlteracao, *edtCarenciaTaxaAltera;
     // insured person
