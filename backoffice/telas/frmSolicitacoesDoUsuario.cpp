@@ -32,6 +32,7 @@ using namespace backoffice;
 namespace {
 
 constexpr int kTodasAsRegionais = 105010001;
+constexpr int kCodigoTela = 106060018;
 const QString kDataLista = QStringLiteral("dd/MM/yyyy");
 const QString kDataHoraLista = QStringLiteral("dd/MM/yyyy HH:mm");
 
@@ -82,6 +83,7 @@ TfrmSolicitacoesDoUsuario::TfrmSolicitacoesDoUsuario(QWidget *parent) : TfrmSimp
 {
     QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmSolicitacoesDoUsuario"), QStringLiteral("Solicitações do Usuário"), QSize(1100, 640));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setProperty("Tag", kCodigoTela);
 
     auto *filtros = new QGridLayout;
     filtros->addWidget(new QLabel(QStringLiteral("Selecione uma Regional:"), this), 0, 0);
