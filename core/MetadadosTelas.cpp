@@ -132,6 +132,7 @@ TfrmTaxaJazigoMemorial | Taxa Jazigo Memorial | 107051034 | 107051034 | 0 0 0
 TfrmImpCarneEmPDFParaGrafica | Impressão Múltipla de Carnês | 106036000 | 106036000 | 0 0 0
 TfrmImpEtiquetaCarne | Impressão de Etiqueta de Carnê | 109000155 | 109000155 | 0 0 0
 TfrmCadPreContrato | Cadastro de Pré-Contratos | 106060018 | 106060018 | 109000008 109000009 107051007
+TfrmSolicitacoesDoUsuario | Solicitações do Usuário | 106060018 | 106060018 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()

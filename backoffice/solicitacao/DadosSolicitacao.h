@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/util/Dinheiro.h"
+
 namespace backoffice {
 
 // Pages of the entry form's tab control.
@@ -95,19 +97,47 @@ struct DadosCartao {
     QString referencia, valor, validade;   // the labels: "CRT001", "R$ 25,00", the stored validity
 };
 
+// A row of the add-on services: its service, value, dates and seller; `idCpdAditivo` is 0 for a row not
+// stored yet.
 struct ServicoAditivo {
     int idServico = 0;
     QString descricao;
     bool cobrancaIndividual = false;
     bool seguro = false;
     bool teleMedicina = false;
+    util::Dinheiro valor;           // the row's adhesion ("Valor")
+    QDate adesao, carencia;
+    int idFuncionario = 0;
+    int idCpdAditivo = 0;
+    QString nmFuncionario, nmUsuario;   // shown: the seller, the user who listed it
+    QDate dtCadastro;
 };
 
+// A person billed individually for an add-on service (or, on the exclusion, taken off one).
 struct PessoaAditivo {
     int idPessoa = 0;
     int idServico = 0;
     QString nome;
     QString cpf, nascimento, foneSMS, email;
+    QString rg;
+    bool seguro = false;            // the service is an insurance (exclusion: the person is insured)
+    bool teleMedicina = false;
+    QString completo = QStringLiteral("0");   // "1" when the registry already holds what the service needs
+    int idGravado = 0;              // the stored row, 0 for a new one
+};
+
+// A coverage beneficiary of an insurance add-on; `id` is 0 for a row not stored yet.
+struct BeneficiarioAditivo {
+    int id = 0;
+    QString nome, nascimento, rg, cpf, parentesco, cobertura, porcentagem, adesao, telefones, sms;
+    bool somenteCobertura = false;
+    int idPessoaResponsavel = 0;
+};
+
+// A file of an add-on request; `id` is 0 for a file not stored yet.
+struct ArquivoAditivo {
+    int id = 0;
+    QString nmArquivo, dsCaminho, dsTamanho;
 };
 
 struct DadosAditivo {
@@ -115,12 +145,20 @@ struct DadosAditivo {
     bool formaPagamentoVisivel = false;
     int formaPagamento = 0;         // combo position; 0 is the first entry
     QList<PessoaAditivo> pessoas;
+    int idFormaPagamento = 0;       // the chosen method's key
+    int idFuncionarioTaxa = 0;
+    int idFaturaAdesao = 0;         // the request's adhesion invoice, 0 while none
+    QList<ArquivoAditivo> arquivos;
+    QList<BeneficiarioAditivo> beneficiarios;
 };
 
 struct DadosAditivoExclusao {
     bool excluirTaxa = false;
     QList<int> servicos;
     QStringList anexos;
+    QList<int> gravados;            // per service: its stored row, 0 for a new one
+    QList<ArquivoAditivo> arquivos;
+    QList<PessoaAditivo> pessoas;
 };
 
 struct DadosAditivoAlteracao {
@@ -128,6 +166,10 @@ struct DadosAditivoAlteracao {
     int taxaAtual = 0, novaTaxa = 0;     // combo positions
     QString adesao, carencia;
     int idFuncionarioTaxaNova = 0;
+    int idServicoAtual = 0, idServicoNovo = 0;
+    int idFuncionarioTaxaAntiga = 0;
+    QString adesaoAtual, carenciaAtual;  // the current fee's dates as shown
+    QString nmFuncionarioAtual, nmFuncionarioNovo;
 };
 
 struct AnexoArquivo {

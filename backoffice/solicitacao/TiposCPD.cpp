@@ -1,5 +1,6 @@
 #include "backoffice/solicitacao/TiposCPD.h"
 
+#include "backoffice/solicitacao/Aditivos.h"
 #include "backoffice/solicitacao/GravacaoSolicitacao.h"
 #include "backoffice/solicitacao/SolicitacaoCarne.h"
 #include "backoffice/solicitacao/SolicitacaoCartao.h"
@@ -334,7 +335,7 @@ select DC.idPessoa, P.nmPessoa, P.cdCPF,
     }
 };
 
-// ---------------------------------------------------------------- add-ons (checks; their rows are written by their own kinds)
+// ---------------------------------------------------------------- add-ons (their rows are written in Aditivos.cpp)
 class TipoAditivo : public TipoCPD {
 public:
     bool escolhido(const FlagsSolicitacao &f) const override { return f.flAditivo; }
@@ -368,9 +369,9 @@ public:
     }
     std::vector<BlocoGravacao> blocos(const DadosSolicitacao &, const ContextoSolicitacao &) const override
     {
-        return {BlocoGravacao{4, 3, solicitacao::ocAditivo, {}}};
+        return {BlocoGravacao{4, 3, solicitacao::ocAditivo, [](GravadorSolicitacao &g, int id) { aditivo::GravaInclusao(g, id); }}};
     }
-    QString naoGravavel() const override { return QStringLiteral("Venda Aditivo"); }
+    void recarrega(DadosSolicitacao &d, const ContextoSolicitacao &c) const override { aditivo::Recarrega(d, c); }
 };
 
 class TipoAditivoExclusao : public TipoCPD {
@@ -383,7 +384,7 @@ public:
             return {};
         if (e.servicos.isEmpty())
             return falha(QStringLiteral("Adicione Pelo Menos um Serviço!"), pgAditivoExcluir, QStringLiteral("lvServicosTaxa"));
-        if (e.anexos.isEmpty())
+        if (e.anexos.isEmpty() && e.arquivos.isEmpty())
             return falha(QStringLiteral("Adicione Pelo Menos um Arquivo!"), pgAditivoExcluir, QStringLiteral("lvAnexoTaxaRemover"));
         return {};
     }
@@ -391,9 +392,9 @@ public:
     {
         if (!d.aditivoExclusao.excluirTaxa)
             return {};
-        return {BlocoGravacao{3, 2, solicitacao::ocAditivo, {}}};
+        return {BlocoGravacao{3, 2, solicitacao::ocAditivo, [](GravadorSolicitacao &g, int id) { aditivo::GravaExclusao(g, id); }}};
     }
-    QString naoGravavel() const override { return QStringLiteral("Exclusão Aditivo"); }
+    void recarrega(DadosSolicitacao &d, const ContextoSolicitacao &c) const override { aditivo::Recarrega(d, c); }
 };
 
 class TipoAditivoAlteracao : public TipoCPD {
@@ -420,9 +421,11 @@ public:
     {
         if (!d.aditivoAlteracao.alterarTaxa)
             return {};
-        return {BlocoGravacao{2, 1, solicitacao::ocAditivo, {}}};
+        return {BlocoGravacao{2, 1, solicitacao::ocAditivo, [](GravadorSolicitacao &g, int id) {
+                                  aditivo::GravaAlteracao(g, id, g.contexto().getOP == 1);
+                              }}};
     }
-    QString naoGravavel() const override { return QStringLiteral("Alteração Aditivo"); }
+    void recarrega(DadosSolicitacao &d, const ContextoSolicitacao &c) const override { aditivo::Recarrega(d, c); }
 };
 
 // ---------------------------------------------------------------- attachments

@@ -1,6 +1,7 @@
 #include "backoffice/telas/frmCadSolicitacaoCPD.h"
 
 #include "backoffice/solicitacao/GravacaoSolicitacao.h"
+#include "backoffice/telas/PaginasAditivo.h"
 #include "core/DM.h"
 #include "core/Local.h"
 #include "core/db/DbError.h"
@@ -292,39 +293,10 @@ TfrmCadSolicitacaoCPD::TfrmCadSolicitacaoCPD(QWidget *parent) : TfrmSimples(pare
         }
         l->addWidget(rgRetirada);
     }
-    // 8 add-on inclusion
+    // 8 add-on inclusion (its controls: PaginasAditivo)
     tsAditivo = pagina(pgc1, "tsAditivo", QStringLiteral("Aditivos"));
-    {
-        auto *l = new QVBoxLayout(tsAditivo);
-        cbbServico = new QComboBox(tsAditivo);
-        cbbServico->setObjectName(QStringLiteral("cbbServico"));
-        l->addWidget(cbbServico);
-        lvServicos = lista(tsAditivo, "lvServicos", {QStringLiteral("Descrição"), QStringLiteral("Adesão"), QStringLiteral("Carência")});
-        l->addWidget(lvServicos);
-        cbbFormaPagamento = new QComboBox(tsAditivo);
-        cbbFormaPagamento->setObjectName(QStringLiteral("cbbFormaPagamento"));
-        cbbFormaPagamento->setVisible(false);
-        l->addWidget(cbbFormaPagamento);
-        lvDependentesAditivoCobrancaIndividual = lista(tsAditivo, "lvDependentesAditivoCobrancaIndividual",
-                                                       {QStringLiteral("Nome"), QStringLiteral("CPF"), QStringLiteral("Nascimento")});
-        l->addWidget(lvDependentesAditivoCobrancaIndividual);
-    }
-    // 9 add-on alteration
+    // 9 add-on alteration (its controls: PaginasAditivo)
     tsAditivoAlter = pagina(pgc1, "tsAditivoAlter", QStringLiteral("Aditivo Alterar"));
-    {
-        auto *f = new QFormLayout(tsAditivoAlter);
-        chkAlterarTaxa = caixa(f, QStringLiteral("Alterar Taxa"), "chkAlterarTaxa");
-        cbbTaxaAtual = new QComboBox(tsAditivoAlter);
-        cbbTaxaAtual->setObjectName(QStringLiteral("cbbTaxaAtual"));
-        cbbTaxaAtual->addItem(QString());
-        f->addRow(QStringLiteral("Taxa Atual:"), cbbTaxaAtual);
-        cbbNovaTaxa = new QComboBox(tsAditivoAlter);
-        cbbNovaTaxa->setObjectName(QStringLiteral("cbbNovaTaxa"));
-        cbbNovaTaxa->addItem(QString());
-        f->addRow(QStringLiteral("Nova Taxa:"), cbbNovaTaxa);
-        edtAdesaoTaxaAlteracao = campo(f, QStringLiteral("Adesão:"), "edtAdesaoTaxaAlteracao", QStringLiteral("99/99/9999;_"));
-        edtCarenciaTaxaAltera = campo(f, QStringLiteral("Carência:"), "edtCarenciaTaxaAltera", QStringLiteral("99/99/9999;_"));
-    }
     // 10 insured person
     tsAssegurado = pagina(pgc1, "tsAssegurado", QStringLiteral("Alteracao Segurado"));
     {
@@ -339,20 +311,8 @@ TfrmCadSolicitacaoCPD::TfrmCadSolicitacaoCPD(QWidget *parent) : TfrmSimples(pare
         chkAbreMaoSeguro = caixa(f, QStringLiteral("Cliente abre mão do seguro"), "chkAbreMaoSeguro");
         edtAnexoAbdicaSeguro = campo(f, QStringLiteral("Termo:"), "edtAnexoAbdicaSeguro");
     }
-    // 11 add-on exclusion
+    // 11 add-on exclusion (its controls: PaginasAditivo)
     tsAditivoExclusao = pagina(pgc1, "tsAditivoExclusao", QStringLiteral("Aditivo Excluir"));
-    {
-        auto *l = new QVBoxLayout(tsAditivoExclusao);
-        chkExcluirTaxa = new QCheckBox(QStringLiteral("Excluir Taxa"), tsAditivoExclusao);
-        chkExcluirTaxa->setObjectName(QStringLiteral("chkExcluirTaxa"));
-        l->addWidget(chkExcluirTaxa);
-        lvServicosTaxa = lista(tsAditivoExclusao, "lvServicosTaxa", {QStringLiteral("Serviço"), QStringLiteral("OP")});
-        l->addWidget(lvServicosTaxa);
-        l->addWidget(new QLabel(QStringLiteral("Anexos - Termo de Cancelamento"), tsAditivoExclusao));
-        lvAnexoTaxaRemover = new QListWidget(tsAditivoExclusao);
-        lvAnexoTaxaRemover->setObjectName(QStringLiteral("lvAnexoTaxaRemover"));
-        l->addWidget(lvAnexoTaxaRemover);
-    }
     // 12 attachments
     tsAnexoArquivo = pagina(pgc1, "tsAnexoArquivo", QStringLiteral("Inclusão de Anexo/Arq."));
     {
@@ -365,6 +325,20 @@ TfrmCadSolicitacaoCPD::TfrmCadSolicitacaoCPD(QWidget *parent) : TfrmSimples(pare
         connect(btnExcluirAnexo, &QPushButton::clicked, this, [this] { excluiAnexo(); });
     }
     montaExtrasCarne();
+
+    Aditivos = new PaginasAditivo(this);
+    cbbServico = Aditivos->cbbServico;
+    cbbFormaPagamento = Aditivos->cbbFormaPagamento;
+    cbbTaxaAtual = Aditivos->cbbTaxaAtual;
+    cbbNovaTaxa = Aditivos->cbbNovaTaxa;
+    lvServicos = Aditivos->lvServicos;
+    lvDependentesAditivoCobrancaIndividual = Aditivos->lvDependentesAditivoCobrancaIndividual;
+    lvServicosTaxa = Aditivos->lvServicosTaxa;
+    lvAnexoTaxaRemover = Aditivos->lvAnexoTaxaRemover;
+    chkAlterarTaxa = Aditivos->chkAlterarTaxa;
+    chkExcluirTaxa = Aditivos->chkRemoverTaxa;
+    edtAdesaoTaxaAlteracao = Aditivos->edtAdesaoTaxaAlteracao;
+    edtCarenciaTaxaAltera = Aditivos->edtCarenciaTaxaAltera;
 
     connect(imgConfirmaSelecionado, &QToolButton::clicked, this, [this] { imgConfirmaSelecionadoClick(); });
     connect(imCancelaSelecionado, &QToolButton::clicked, this, [this] { Fecha(QDialog::Rejected); });
@@ -474,6 +448,10 @@ void TfrmCadSolicitacaoCPD::MontaAbaInclusao()
     for (const auto &t : TiposCPD())
         if (t->escolhido(flags))
             t->carrega(Dados, c);
+    if (flags.flAditivo)
+        Aditivos->MontaInformacoesAditivo();
+    if (flags.flAditivoAlteracao || flags.flAditivoExclusao)
+        Aditivos->MontaInformacoesAditivoExtra();
     if (flags.flAssegurado) {
         ativa(tsAssegurado);
         edtNome->setReadOnly(true);
@@ -554,9 +532,19 @@ void TfrmCadSolicitacaoCPD::MontaSolicitacaoAlteracao()
 {
     const ContextoSolicitacao c = Contexto();
     Dados = DadosSolicitacao{};
+    const bool aditivo = flags.flAditivo || flags.flAditivoAlteracao || flags.flAditivoExclusao;
+    if (aditivo) {
+        if (getOP == 1)
+            Aditivos->MontaInformacoesAditivo();
+        else
+            Aditivos->MontaServicoAditivos();
+        Aditivos->MontaInformacoesAditivoExtra();
+    }
     for (const auto &t : TiposCPD())
         if (t->escolhido(flags))
             t->recarrega(Dados, c);
+    if (aditivo)
+        Aditivos->MostraRecarga(getOP);
     const QList<LinhaSolicitacao> ls = LeSolicitacoes(&DM->ADOConnection1, idContrato);
     for (const LinhaSolicitacao &l : ls)
         if (l.idSolicitacao == idSolicitacaoAlteracao) {
@@ -623,11 +611,7 @@ DadosSolicitacao TfrmCadSolicitacaoCPD::Coleta() const
     }
     d.cartao.retirada = grpRetirada->checkedId();
     coletaExtrasCarne(d);
-    d.aditivo.formaPagamentoVisivel = cbbFormaPagamento->isVisibleTo(tsAditivo);
-    d.aditivo.formaPagamento = cbbFormaPagamento->currentIndex();
-    d.aditivoExclusao.excluirTaxa = chkExcluirTaxa->isChecked();
-    d.aditivoAlteracao = {chkAlterarTaxa->isChecked(), cbbTaxaAtual->currentIndex(), cbbNovaTaxa->currentIndex(),
-                          edtAdesaoTaxaAlteracao->text(), edtCarenciaTaxaAltera->text(), Dados.aditivoAlteracao.idFuncionarioTaxaNova};
+    Aditivos->Coleta(d);
     d.segurado = {chkAbreMaoSeguro->isChecked(),
                   edtNome->property("textHint").toBool() ? QString() : edtNome->text(),
                   edtRG->text(), edtNascimento->text(), edtCPF->text(), edtFones->text(), edtFoneSms->text(),
@@ -759,5 +743,6 @@ void TfrmCadSolicitacaoCPD::imgConfirmaSelecionadoClick()
         Local->MSG_OK(QStringLiteral("Solicitação Alterada com Sucesso!"));
         aposGravar(g);
     }
+    Aditivos->ConcluiArquivos();
     Fecha(QDialog::Accepted);
 }

@@ -22,6 +22,7 @@ class QToolButton;
 class QTreeWidget;
 namespace net { class TArmazenamento; }
 namespace backoffice { class TArquivosSolicitacao; class GravadorSolicitacao; }
+namespace backoffice { class PaginasAditivo; }
 
 class TfrmCadSolicitacaoCPD : public TfrmSimples {
     Q_OBJECT
@@ -83,7 +84,8 @@ public:
     // add-ons
     QComboBox *cbbServico, *cbbFormaPagamento, *cbbTaxaAtual, *cbbNovaTaxa;
     QTreeWidget *lvServicos, *lvDependentesAditivoCobrancaIndividual, *lvServicosTaxa;
-    QListWidget *lvAnexoTaxaRemover;
+    QTreeWidget *lvAnexoTaxaRemover;
+    backoffice::PaginasAditivo *Aditivos = nullptr;   // the add-on pages' controls and handlers
     QCheckBox *chkAlterarTaxa, *chkExcluirTaxa;
     QLineEdit *edtAdesaoTaxaAlteracao, *edtCarenciaTaxaAltera;
     // insured person

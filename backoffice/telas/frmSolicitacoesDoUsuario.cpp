@@ -1,0 +1,498 @@
+#include "backoffice/telas/frmSolicitacoesDoUsuario.h"
+
+#include "backoffice/telas/frmSolicitacaoCPD.h"
+#include "booklets/telas/frmImprimeContratoCarne.h"
+#include "core/DM.h"
+#include "core/Local.h"
+#include "core/Telas.h"
+#include "core/db/Consulta.h"
+#include "core/db/Query.h"
+#include "core/ui/MessageSink.h"
+#include "core/util/Validadores.h"
+#include "sales/telas/frmCadPreContrato.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+QV_REGISTRA_TELA(TfrmSolicitacoesDoUsuario);
+
+using namespace backoffice;
+
+namespace {
+
+constexpr int kTodasAsRegionais = 105010001;
+constexpr int kCodigoTela = 106060018;
+const QString kDataLista = QStringLiteral("dd/MM/yyyy");
+const QString kDataHoraLista = QStringLiteral("dd/MM/yyyy HH:mm");
+
+// Columns the list reads back.
+constexpr int kColunaAdesaoLista = 1, kColunaAdesaoPagaLista = 11, kColunaEmAtendimentoLista = 16;
+
+// A row that sorts by the list's keys of its cells.
+class ItemSolicitacaoUsuario : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &o) const override
+    {
+        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
+        const QVariant a = ChaveOrdenacao(c, text(c)), b = ChaveOrdenacao(c, o.text(c));
+        return QVariant::compare(a, b) == QPartialOrdering::Less;
+    }
+};
+
+QIcon bolinhaLista(const QColor &cor)
+{
+    QPixmap p(12, 12);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(cor);
+    g.setPen(Qt::NoPen);
+    g.drawEllipse(1, 1, 10, 10);
+    return QIcon(p);
+}
+
+QIcon iconeStatusLista(int status)
+{
+    static const QColor cores[] = {Qt::white, QColor(0, 160, 0), QColor(255, 160, 0), Qt::red, Qt::blue};
+    return bolinhaLista(status >= 0 && status <= 4 ? cores[status] : Qt::gray);
+}
+
+QString dataHoraLista(const QDateTime &d) { return d.isValid() ? d.toString(kDataHoraLista) : QStringLiteral(" "); }
+
+} // namespace
+
+std::function<void(const LinhaSolicitacaoUsuario &, int)> &TfrmSolicitacoesDoUsuario::AtendimentoPosVenda()
+{
+    static std::function<void(const LinhaSolicitacaoUsuario &, int)> gancho;
+    return gancho;
+}
+
+TfrmSolicitacoesDoUsuario::TfrmSolicitacoesDoUsuario(QWidget *parent) : TfrmSimples(parent)
+{
+    QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmSolicitacoesDoUsuario"), QStringLiteral("Solicitações do Usuário"), QSize(1100, 640));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setProperty("Tag", kCodigoTela);
+
+    auto *filtros = new QGridLayout;
+    filtros->addWidget(new QLabel(QStringLiteral("Selecione uma Regional:"), this), 0, 0);
+    CmbRegionais = new QComboBox(this);
+    CmbRegionais->setObjectName(QStringLiteral("CmbRegionais"));
+    filtros->addWidget(CmbRegionais, 1, 0);
+    filtros->addWidget(new QLabel(QStringLiteral("Somente solicitações da Filial:"), this), 0, 1);
+    cmbFilial = new QComboBox(this);
+    cmbFilial->setObjectName(QStringLiteral("cmbFilial"));
+    filtros->addWidget(cmbFilial, 1, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("Filtrar por:"), this), 0, 2);
+    cmbFiltrarPor = new QComboBox(this);
+    cmbFiltrarPor->setObjectName(QStringLiteral("cmbFiltrarPor"));
+    cmbFiltrarPor->addItems({QStringLiteral("NÃO ATENDIDAS"), QStringLiteral("ATENDIDAS"), QStringLiteral("ATENDIDAS (PARA REANÁLISE)"),
+                             QStringLiteral("REJEITADAS"), QStringLiteral("ATENDIDO S/ IMPRESSÃO"), QStringLiteral("TODAS"),
+                             QStringLiteral("CONTRATO")});
+    filtros->addWidget(cmbFiltrarPor, 1, 2);
+    lblFiltro = new QLabel(QStringLiteral("Data da Solicitação (Obrigatório):"), this);
+    lblFiltro->setObjectName(QStringLiteral("lblFiltro"));
+    filtros->addWidget(lblFiltro, 0, 3);
+    edtFiltro = new QLineEdit(this);
+    edtFiltro->setObjectName(QStringLiteral("edtFiltro"));
+    filtros->addWidget(edtFiltro, 1, 3);
+    lblAte = new QLabel(QStringLiteral("Até"), this);
+    filtros->addWidget(lblAte, 0, 4);
+    edtDtAte = new QLineEdit(this);
+    edtDtAte->setObjectName(QStringLiteral("edtDtAte"));
+    edtDtAte->setInputMask(QStringLiteral("99/99/9999;_"));
+    filtros->addWidget(edtDtAte, 1, 4);
+    btnAtualizar = new QPushButton(QStringLiteral("Atualizar Lista"), this);
+    btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
+    filtros->addWidget(btnAtualizar, 1, 5);
+    v->addLayout(filtros);
+
+    rgTipoSolicitacao = new QGroupBox(QStringLiteral("Tipo de Solicitação"), this);
+    rgTipoSolicitacao->setObjectName(QStringLiteral("rgTipoSolicitacao"));
+    new QGridLayout(rgTipoSolicitacao);
+    grpTipoSolicitacao = new QButtonGroup(this);
+    v->addWidget(rgTipoSolicitacao);
+
+    LSV = new QTreeWidget(this);
+    LSV->setObjectName(QStringLiteral("LSV"));
+    LSV->setRootIsDecorated(false);
+    LSV->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LSV->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LSV->setHeaderLabels({QStringLiteral("Data Solicitação"), QStringLiteral("Data Adesão"), QStringLiteral("Data Atendida"),
+                          QStringLiteral("Contrato"), QStringLiteral("Filial Administrativa"), QStringLiteral("Filial"),
+                          QStringLiteral("Operação"), QStringLiteral("Detalhes"), QStringLiteral("Status Assinatura"),
+                          QStringLiteral("Filial Usuário"), QStringLiteral("Usuário"), QStringLiteral("AdesaoPaga"),
+                          QStringLiteral("Status TeleMarketing"), QStringLiteral("Finalizado"), QStringLiteral("idPosVendaStatus"),
+                          QStringLiteral("VevevTelemarketingComercial"), QStringLiteral("Em Atendimento")});
+    for (int c : {kColunaAdesaoPagaLista, kColunaEmAtendimentoLista})
+        LSV->setColumnWidth(c, 1);
+    LSV->header()->setSectionsClickable(true);
+    v->addWidget(LSV, 1);
+
+    auto *rodape = new QHBoxLayout;
+    lblQuantidade = new QLabel(QStringLiteral("Quantidade:"), this);
+    lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
+    rodape->addWidget(lblQuantidade);
+    rodape->addStretch();
+    const QList<QPair<QString, QColor>> legenda{
+        {QStringLiteral("Não Atendida"), Qt::white}, {QStringLiteral("Atendida"), QColor(0, 160, 0)},
+        {QStringLiteral("Reanálise"), QColor(255, 160, 0)}, {QStringLiteral("Rejeitada"), Qt::red},
+        {QStringLiteral("Impresso Pela Filial"), Qt::blue}, {QStringLiteral("Em Atendimento"), Qt::darkCyan},
+        {QStringLiteral("Adesão Baixada"), QColor(0, 160, 0)}, {QStringLiteral("Falta de Baixa da Adesão"), Qt::red},
+        {QStringLiteral("Auditada"), QColor(128, 0, 128)}};
+    for (const auto &l : legenda) {
+        auto *icone = new QLabel(this);
+        icone->setPixmap(bolinhaLista(l.second).pixmap(12, 12));
+        rodape->addWidget(icone);
+        rodape->addWidget(new QLabel(l.first, this));
+    }
+    v->addLayout(rodape);
+    v->addWidget(new QLabel(QStringLiteral("Solicitações Feitas pelo Operador de Telemarketing - Comercial irão aparecer em destaque cinza"), this));
+
+    // The forms the double-click opens.
+    AbreSolicitacaoCPD = [this](int idContrato) {
+        TfrmSolicitacaoCPD f(this);
+        f.idContrato = idContrato;
+        f.flSolicitacaoUsuario = true;
+        f.exec();
+    };
+    AbrePreContrato = [this](int idVenda) {
+        TfrmCadPreContrato f(this);
+        f.flRetorno = true;
+        f.PreencheSolicitacao = true;
+        f.ChaveID = idVenda;
+        f.exec();
+    };
+    MostraImpressao = [](TfrmImprimeContratoCarne &f) { f.exec(); };
+
+    connect(btnAtualizar, &QPushButton::clicked, this, [this] { btnAtualizarClick(); });
+    connect(edtFiltro, &QLineEdit::returnPressed, this, [this] { btnAtualizarClick(); });
+    connect(edtDtAte, &QLineEdit::returnPressed, this, [this] { btnAtualizarClick(); });
+    connect(CmbRegionais, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        MontaFiliais();
+        MontaQry();
+    });
+    connect(cmbFilial, qOverload<int>(&QComboBox::activated), this, [this](int) { btnAtualizarClick(); });
+    connect(cmbFiltrarPor, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbFiltrarPorClick(); });
+    connect(grpTipoSolicitacao, &QButtonGroup::idClicked, this, [this](int) { btnAtualizarClick(); });
+    connect(LSV, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *, int) { LSVDblClick(); });
+    connect(LSV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it, int) { idSolicitacao = it->data(0, Qt::UserRole).toInt(); });
+    connect(LSV->header(), &QHeaderView::sectionClicked, this, [this](int c) { LSVColumnClick(c); });
+}
+
+TfrmSolicitacoesDoUsuario::~TfrmSolicitacoesDoUsuario() = default;
+
+QDate TfrmSolicitacoesDoUsuario::dataServidor() const
+{
+    if (Local->dtServidor.isValid())
+        return Local->dtServidor.date();
+    return db::Volte(QStringLiteral("select current_date as hoje"), QStringLiteral("hoje"), {}, QVariant(), &DM->ADOConnection1).toDate();
+}
+
+void TfrmSolicitacoesDoUsuario::FormShow()
+{
+    TfrmSimples::FormShow();
+    TodosUsuarios = Local->TemPermissao(kTodasAsRegionais);
+    const QString hoje = dataServidor().toString(kDataLista);
+    edtDtAte->setText(hoje);
+    MontaRegionais();
+    MontaFiliais();
+    MontaOperacoes();
+    cmbFiltrarPor->setCurrentIndex(fuNaoAtendidas);
+    cmbFiltrarPorClick();
+    edtFiltro->setText(hoje);
+    btnAtualizarClick();
+}
+
+void TfrmSolicitacoesDoUsuario::MontaRegionais()
+{
+    CmbRegionais->clear();
+    CmbRegionais->addItem(QStringLiteral("--TODAS AS REGIONAIS--"));
+    auto q = db::NovaQuery(QStringLiteral(R"(
+select R.idRegional, R.nmRegional from tbgRegional R
+ where not R.flDesativada
+   and (cast(:todas as boolean) or R.idRegional = (select F.idRegional from tbgFilial F where F.idFilial = cast(:filial as integer)))
+ order by R.nmRegional)"),
+                           &DM->ADOConnection1, {{QStringLiteral("todas"), TodosUsuarios}, {QStringLiteral("filial"), Local->idFilialUsuario}});
+    for (; !q->eof(); q->next())
+        CmbRegionais->addItem(q->fieldByName(QStringLiteral("nmRegional")).asString().trimmed(),
+                              q->fieldByName(QStringLiteral("idRegional")).asInteger());
+    CmbRegionais->setCurrentIndex(0);
+}
+
+void TfrmSolicitacoesDoUsuario::MontaFiliais()
+{
+    cmbFilial->clear();
+    cmbFilial->addItem(QStringLiteral("TODAS AS FILIAIS DA REGIONAL ACIMA"));
+    const int regional = CmbRegionais->currentData().toInt();
+    auto q = db::NovaQuery(QStringLiteral(R"(
+select F.idFilial, F.nmFilial from tbgFilial F
+  join segVisibilidadeFilial V on V.idFilial = F.idFilial and V.idUsuario = cast(:u as integer)
+ where (cast(:r as integer) is null or F.idRegional = cast(:r as integer))
+ order by F.nmFilial)"),
+                           &DM->ADOConnection1,
+                           {{QStringLiteral("u"), Local->idUsuario}, {QStringLiteral("r"), regional > 0 ? QVariant(regional) : QVariant()}});
+    for (; !q->eof(); q->next())
+        cmbFilial->addItem(q->fieldByName(QStringLiteral("nmFilial")).asString().trimmed(), q->fieldByName(QStringLiteral("idFilial")).asInteger());
+}
+
+void TfrmSolicitacoesDoUsuario::MontaOperacoes()
+{
+    for (QAbstractButton *b : grpTipoSolicitacao->buttons()) {
+        grpTipoSolicitacao->removeButton(b);
+        delete b;
+    }
+    auto *g = static_cast<QGridLayout *>(rgTipoSolicitacao->layout());
+    QList<QPair<int, QString>> itens{{0, QStringLiteral("Todos")}};
+    auto q = db::NovaQuery(QStringLiteral("select idOperacao, nmOperacao from cpdOperacao where not flDesativado order by idOperacao"),
+                           &DM->ADOConnection1);
+    for (; !q->eof(); q->next()) {
+        const int id = q->fieldByName(QStringLiteral("idOperacao")).asInteger();
+        itens.append({id, id == 1 ? QStringLiteral("Carnê / Boleto") : q->fieldByName(QStringLiteral("nmOperacao")).asString().trimmed()});
+    }
+    for (int i = 0; i < itens.size(); ++i) {
+        auto *r = new QRadioButton(itens[i].second, rgTipoSolicitacao);
+        grpTipoSolicitacao->addButton(r, itens[i].first);
+        g->addWidget(r, i / 6, i % 6);
+    }
+    grpTipoSolicitacao->button(0)->setChecked(true);
+}
+
+void TfrmSolicitacoesDoUsuario::cmbFiltrarPorClick()
+{
+    const bool contrato = cmbFiltrarPor->currentIndex() == fuContrato;
+    lblFiltro->setText(contrato ? QStringLiteral("Número do Contrato (Obrigatório):") : QStringLiteral("Data da Solicitação (Obrigatório):"));
+    edtFiltro->setInputMask(contrato ? QString() : QStringLiteral("99/99/9999;_"));
+    lblAte->setVisible(!contrato);
+    edtDtAte->setVisible(!contrato);
+}
+
+void TfrmSolicitacoesDoUsuario::btnAtualizarClick()
+{
+    if (cmbFiltrarPor->currentIndex() != fuContrato) {
+        if (!util::ValidaData(edtFiltro->text(), true)) {
+            Local->MSG_OK(QStringLiteral("A data inicial é inválida!"), true);
+            edtFiltro->setFocus();
+            return;
+        }
+        if (!util::ValidaData(edtDtAte->text(), true)) {
+            Local->MSG_OK(QStringLiteral("A data final é inválida!"), true);
+            edtDtAte->setFocus();
+            return;
+        }
+    }
+    MontaQry();
+}
+
+void TfrmSolicitacoesDoUsuario::MontaQry()
+{
+    FiltroSolicitacoesUsuario f;
+    f.idUsuario = Local->idUsuario;
+    f.opcao = cmbFiltrarPor->currentIndex();
+    f.idOperacao = std::max(grpTipoSolicitacao->checkedId(), 0);
+    f.idRegional = CmbRegionais->currentData().toInt();
+    f.idFilial = cmbFilial->currentData().toInt();
+    if (f.opcao == fuContrato) {
+        f.contrato = edtFiltro->text();
+    } else {
+        f.inicio = QDate::fromString(edtFiltro->text(), kDataLista);
+        f.fim = QDate::fromString(edtDtAte->text(), kDataLista);
+    }
+    Linhas = LeSolicitacoesUsuario(&DM->ADOConnection1, f);
+    LSV->setUpdatesEnabled(false);
+    LSV->clear();
+    QList<QTreeWidgetItem *> itens;
+    itens.reserve(Linhas.size());
+    for (const LinhaSolicitacaoUsuario &l : Linhas) {
+        auto *it = new ItemSolicitacaoUsuario(QStringList{
+            l.dtSolicitacao.toString(kDataHoraLista), l.dtAdesao.isValid() ? QStringLiteral("    ") + l.dtAdesao.toString(kDataHoraLista) : QStringLiteral(" "),
+            dataHoraLista(l.dtAtendida), l.cdContrato, l.nmFilialAdministrativa, l.nmFilial, l.nmOperacao, l.dsDetalhes, StatusAssinatura(l),
+            l.nmFilialUsuarioSolicita, l.nmUsuarioSolicita, l.AdesaoPaga, l.nmStatus,
+            l.dtFinalizado.isValid() ? l.dtFinalizado.toString(kDataLista) : QString(), QString::number(l.idPosVendaStatus),
+            QString::number(l.VevevTelemarketingComercial), l.flAte});
+        it->setData(0, Qt::UserRole, l.idSolicitacao);
+        it->setData(0, Qt::UserRole + 1, l.idStatus);
+        it->setIcon(0, iconeStatusLista(l.idStatus));
+        if (l.AdesaoPaga == QLatin1String("N"))
+            it->setIcon(kColunaAdesaoLista, bolinhaLista(Qt::red));
+        else if (!l.AdesaoPaga.isEmpty() && l.AdesaoPaga != QLatin1String("I"))
+            it->setIcon(kColunaAdesaoLista, bolinhaLista(QColor(0, 160, 0)));
+        if (l.VevevTelemarketingComercial > 0)
+            for (int c = 0; c < LSV->columnCount(); ++c)
+                it->setBackground(c, QColor(Qt::lightGray));
+        if (l.idPosVendaStatus == 1 || l.idPosVendaStatus == 7)
+            for (int c = 0; c < LSV->columnCount(); ++c)
+                it->setForeground(c, QColor(128, 0, 128));
+        itens << it;
+    }
+    LSV->addTopLevelItems(itens);
+    LSV->setUpdatesEnabled(true);
+    lblQuantidade->setText(QStringLiteral("Quantidade: ") + QString::number(Linhas.size()));
+}
+
+void TfrmSolicitacoesDoUsuario::LSVColumnClick(int coluna)
+{
+    if (coluna == SortedColumn)
+        Descending = !Descending;
+    else
+        Descending = false;
+    SortedColumn = coluna;
+    LSV->sortItems(coluna, Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+const LinhaSolicitacaoUsuario *TfrmSolicitacoesDoUsuario::linhaSelecionada() const
+{
+    QTreeWidgetItem *it = LSV->currentItem();
+    if (!it)
+        return nullptr;
+    const int id = it->data(0, Qt::UserRole).toInt();
+    for (const LinhaSolicitacaoUsuario &l : Linhas)
+        if (l.idSolicitacao == id)
+            return &l;
+    return nullptr;
+}
+
+void TfrmSolicitacoesDoUsuario::LSVDblClick()
+{
+    const LinhaSolicitacaoUsuario *sel = linhaSelecionada();
+    if (!sel)
+        return;
+    const LinhaSolicitacaoUsuario l = *sel;
+    idSolicitacao = l.idSolicitacao;
+
+    // 1. Open rejections, newest first.
+    auto q = db::NovaQuery(QStringLiteral(R"(
+select RE.dsRejeicao, RE.dtRejeitada, RE.flRetorno, TR.nmTipoRejeicao
+  from cpdRejeicao RE
+  left join cpdTipoRejeicao TR on TR.idTipoRejeicao = RE.idTipoRejeicao
+ where RE.idSolicitacao = :s and RE.dtRetificada is null
+ order by RE.dtRejeitada desc)"),
+                           &DM->ADOConnection1, {{QStringLiteral("s"), l.idSolicitacao}});
+    if (!q->isEmpty()) {
+        QStringList tipos, motivos;
+        for (; !q->eof(); q->next()) {
+            tipos << q->fieldByName(QStringLiteral("nmTipoRejeicao")).asString().trimmed();
+            motivos << q->fieldByName(QStringLiteral("dsRejeicao")).asString().trimmed();
+        }
+        q->first();
+        const QString dia = q->fieldByName(QStringLiteral("dtRejeitada")).asDateTime().toString(kDataLista);
+        const bool retorno = q->fieldByName(QStringLiteral("flRetorno")).asBoolean();
+        const QString t = tipos.join(QStringLiteral(" | ")), m = motivos.join(QStringLiteral(" | "));
+        if (!retorno) {
+            Local->MSG_OK(QStringLiteral("Solicitação Rejeitada dia ") + dia + QStringLiteral(" ! ") + QLatin1Char('\n')
+                          + QStringLiteral("Tipo da Rejeição: ") + t + QLatin1Char('\n') + QStringLiteral("Motivo: ") + QLatin1Char('\n')
+                          + m + QLatin1Char('\n') + QStringLiteral("Sem Permissão de Retorno!"));
+            return;
+        }
+        if (!l.venda) {
+            if (Local->MSG_SIM_NAO(QStringLiteral("Solicitação Rejeitada dia ") + dia + QStringLiteral(" ! Motivo: ") + QLatin1Char('\n') + t
+                                   + QLatin1Char('\n') + m + QLatin1Char('\n') + QStringLiteral("Deseja Revisar a Solicitação?"))
+                != mrYes)
+                return;
+            AbreSolicitacaoCPD(l.idContrato);
+        } else {
+            if (Local->MSG_SIM_NAO(QStringLiteral("Solicitação Rejeitada dia ") + dia + QStringLiteral(" ! ") + QLatin1Char('\n')
+                                   + QStringLiteral("Tipo da Rejeição: ") + t + QLatin1Char('\n') + m + QLatin1Char('\n')
+                                   + QStringLiteral("Deseja Revisar o pré-contrato e fazer uma nova solicitação?"))
+                != mrYes)
+                return;
+            AbrePreContrato(l.idVenda);
+        }
+    }
+
+    // 2. An attended sale: printing, or the after-sales audit.
+    if (l.dtAtendida.isValid() && l.venda) {
+        if (l.idPosVendaStatus == 1 || l.idPosVendaStatus == 8) {
+            imprimeVenda(l);
+        } else if (l.flNaoPermiteAuditagemSolicitacaoUsuario) {
+            if (l.idPosVendaStatus == 2)
+                Local->MSG_OK(QStringLiteral("Contrato com auditoria em andamento pelo Telemarting. Em caso de dúvidas, contacte o setor."));
+            if (Local->MSG_SIM_NAO(QStringLiteral("Deseja Mesmo Ir pra Tela de Impressão do Carnê/Contrato?")) == mrYes)
+                imprimeVenda(l);
+        } else if (!AtendimentoPosVenda()) {
+            // No after-sales call in this installation: straight to printing, as on "Não".
+            imprimeVenda(l);
+        } else if (Local->MSG_SIM_NAO(QStringLiteral("O Cliente está na agência Para Auditoria presente? Caso Contrário Clique em Não para "
+                                                     "Impressão do Carnê/Contrato."))
+                   != mrYes) {
+            imprimeVenda(l);
+        } else {
+            if (l.idUsuarioPreContrato == Local->idUsuario) {
+                Local->MSG_OK(QStringLiteral("AUDITORIA NÃO PERMITIDA!") + QLatin1Char('\n') + QStringLiteral("Solicitar que outro funcionário realize."),
+                              true);
+                return;
+            }
+            const int idScript = db::Volte(QStringLiteral(R"(
+select coalesce(max(S.idScript), 0) as idScript
+  from tbgScript S
+  join tbgScriptFilial SF on SF.idScript = S.idScript
+  join comVenda V on V.idFilial = SF.idFilial
+ where V.idVenda = :v and not S.flDesativado and S.idTipoScript = 2)"),
+                                           QStringLiteral("idScript"), {{QStringLiteral("v"), l.idVenda}}, 0, &DM->ADOConnection1)
+                                     .toInt();
+            if (idScript == 0) {
+                Local->MSG_OK(QStringLiteral("Não Há um Script Definido pra Filial do Contrato.") + QLatin1Char('\n')
+                              + QStringLiteral("Entre em Contato com a Direção Administrativa"));
+                return;
+            }
+            AtendimentoPosVenda()(l, idScript);
+        }
+    }
+
+    // 3. An attended booklet or second-copy request: its printing.
+    if (l.dtAtendida.isValid() && !l.venda && (l.idOperacao == 1 || l.idOperacao == 4) && l.idContrato != 0)
+        imprime(l);
+}
+
+void TfrmSolicitacoesDoUsuario::imprimeVenda(const LinhaSolicitacaoUsuario &l)
+{
+    if (l.idContratoVenda == 0) {
+        Local->MSG_OK(QStringLiteral("Esse Contrato Encontra-se em Análise na AUDITORIA. Após dispensas autorizadas, será atendido pelo CPD."));
+        return;
+    }
+    TfrmImprimeContratoCarne f(this);
+    f.idContrato = l.idContratoVenda;
+    f.idOperacao = l.idOperacao;
+    f.cdReferenciaIni = QStringLiteral("01/") + QString::number(dataServidor().year());
+    const QDate limite = db::Volte(QStringLiteral("select vlData from cntParametro where idParametro = 3"), QStringLiteral("vlData"), {},
+                                   QVariant(), &DM->ADOConnection1)
+                             .toDate();
+    f.cdRefernciaFim = limite.isValid() ? limite.toString(QStringLiteral("MM/yyyy")) : QString();
+    f.lblRef->setText(QStringLiteral("Ref.: ") + f.cdReferenciaIni + QStringLiteral(" a ") + f.cdRefernciaFim);
+    f.idVenda = l.idVenda;
+    f.flAssinatura = l.nnAssinaturaEletronica != 0;
+    f.flsolicitacaoUsuario = true;
+    f.dsTelaChamada = QStringLiteral("SOLICITAÇÃO USUÁRIO");
+    MostraImpressao(f);
+}
+
+void TfrmSolicitacoesDoUsuario::imprime(const LinhaSolicitacaoUsuario &l)
+{
+    TfrmImprimeContratoCarne f(this);
+    f.idContrato = l.idContrato;
+    f.idOperacao = l.idOperacao;
+    f.flAssinatura = l.nnAssinaturaEletronica != 0;
+    f.dsTelaChamada = QStringLiteral("SOLICITAÇÃO USUÁRIO");
+    f.flsolicitacaoUsuario = true;
+    if (l.idOperacao == 1) {
+        f.cdReferenciaIni = l.dsDetalhes.mid(0, 7);
+        f.cdRefernciaFim = l.dsDetalhes.mid(10, 7);
+        f.lblRef->setText(QStringLiteral("Ref.: ") + f.cdReferenciaIni + QStringLiteral(" a ") + f.cdRefernciaFim);
+        f.grp1->setVisible(false);
+        f.grp2->move(8, f.grp2->y());
+    } else {
+        f.grp2->setVisible(false);
+    }
+    MostraImpressao(f);
+}
