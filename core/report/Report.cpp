@@ -257,7 +257,7 @@ void setPdfInfo(const QString &path, const PdfOptions &opt)
 } // namespace
 
 void encryptPdf(const QString &in, const QString &out, const PdfOptions &opt);   // Export.cpp
-void recompressPictures(const QString &in, const QString &out, int quality);      // PdfImagens.cpp
+void recompressPictures(const QString &path, int quality);                         // PdfImagens.cpp
 
 int Report::exportPdf(const QString &path, const PdfOptions &opt)
 {
@@ -301,17 +301,8 @@ int Report::exportPdf(const QString &path, const PdfOptions &opt)
                 throw ReportError(QStringLiteral("Não foi possível criar o PDF %1").arg(path));
         }
         painter.end();
-        if (pictures) {
-            const QString lossless = target;
-            target = crypt ? tmp.filePath(QStringLiteral("imagens.pdf")) : path + QStringLiteral(".imagens.parcial");
-            try {
-                recompressPictures(lossless, target, opt.jpegQuality);
-            } catch (...) {
-                QFile::remove(lossless);
-                throw;
-            }
-            QFile::remove(lossless);
-        }
+        if (pictures)
+            recompressPictures(target, opt.jpegQuality);
     } catch (...) {
         QFile::remove(target);
         throw;
