@@ -117,7 +117,10 @@ int runOne(int argc, char **argv, int n, const QString &pdf)
         return 1;
     }
     rpt.setDataset(QStringLiteral("frxDBDataset1"), &linhas);
-    const int paginas = rpt.exportPdf(pdf);
+    report::PdfOptions opt;   // as the batch screen exports
+    opt.title = QStringLiteral("CAPCEN12_01.C01");
+    opt.jpegQuality = kQualidadeImagens;
+    const int paginas = rpt.exportPdf(pdf, opt);
     const double s = t.nsecsElapsed() / 1e9;
     std::printf("RESULT %d %d %.3f %.2f %ld\n", paginas, linhas.linhasLidas(), s, QFileInfo(pdf).size() / 1048576.0, peakKb());
     return 0;

@@ -29,6 +29,7 @@ inline constexpr int kOpEtiquetaCarne = 109000155;     // booklet address labels
 
 inline constexpr int kMaxPaginas = 4004;
 inline constexpr int kPaginasCemiterio = 14;           // pages per group of a cemetery booklet
+inline constexpr int kQualidadeImagens = 95;           // JPEG quality of the pictures of an exported batch
 
 inline const char *const kMsgQuantidadeZero = "Quantidade deve ser acima de ZERO!";
 inline const char *const kMsgSelecioneArquivo = "Selecione um arquivo!";

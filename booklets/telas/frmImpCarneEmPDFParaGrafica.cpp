@@ -521,6 +521,7 @@ void TfrmImpCarneEmPDFParaGrafica::ImprimeCarne(bool visualiza)
             }
             report::PdfOptions opt;
             opt.title = NomeDoArquivo();
+            opt.jpegQuality = kQualidadeImagens;
             UltimoPdf = QDir(PastaPDF).filePath(NomeDoArquivo() + QStringLiteral(".pdf"));
             lote->rpt.exportPdf(UltimoPdf, opt);
             AtualizaArquivoIni();

@@ -1,6 +1,7 @@
 #include "core/report/Report.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -255,14 +256,19 @@ void setPdfInfo(const QString &path, const PdfOptions &opt)
 
 } // namespace
 
-void encryptPdf(const QString &in, const QString &out, const PdfOptions &opt);   // PdfCrypt.cpp
+void encryptPdf(const QString &in, const QString &out, const PdfOptions &opt);   // Export.cpp
+void recompressPictures(const QString &path, int quality);                         // PdfImagens.cpp
 
 int Report::exportPdf(const QString &path, const PdfOptions &opt)
 {
     const bool crypt = !opt.userPassword.isEmpty();
     QTemporaryDir tmp;
-    const QString target = crypt ? tmp.filePath(QStringLiteral("claro.pdf")) : path + QStringLiteral(".parcial");
+    QString target = crypt ? tmp.filePath(QStringLiteral("claro.pdf")) : path + QStringLiteral(".parcial");
     int pages = 0;
+    // A chosen picture quality: the writer keeps the pictures without loss, and they are stored again at
+    // that quality once the pages are written.
+    const bool quality = opt.jpegQuality > 0;
+    bool pictures = false;
     try {
         QPdfWriter w(target);
         w.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);   // the newest this Qt writes; the header says 1.7
@@ -278,10 +284,14 @@ int Report::exportPdf(const QString &path, const PdfOptions &opt)
                 w.setPageSize(ps);
                 if (!painter.begin(&w))
                     throw ReportError(QStringLiteral("Não foi possível criar o PDF %1").arg(path));
+                painter.setRenderHint(QPainter::LosslessImageRendering, quality);
             } else {
                 w.setPageSize(ps);
                 w.newPage();
             }
+            if (quality && !pictures)
+                pictures = std::any_of(page.items.begin(), page.items.end(),
+                                       [](const Item &it) { return it.kind == Item::Picture; });
             paintPage(painter, page, k, total);
             ++pages;
         });
@@ -291,6 +301,8 @@ int Report::exportPdf(const QString &path, const PdfOptions &opt)
                 throw ReportError(QStringLiteral("Não foi possível criar o PDF %1").arg(path));
         }
         painter.end();
+        if (pictures)
+            recompressPictures(target, opt.jpegQuality);
     } catch (...) {
         QFile::remove(target);
         throw;

@@ -25,6 +25,8 @@ struct PdfOptions {
     bool allowModify = true;
     bool allowCopy = true;
     bool allowAnnotate = true;
+    // 1-100: pictures are stored as JPEG of this quality; 0: the PDF writer's own choice.
+    int jpegQuality = 0;
 };
 
 struct PreviewOptions {

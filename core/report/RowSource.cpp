@@ -1,7 +1,10 @@
 #include "core/report/RowSource.h"
 
 #include <QCryptographicHash>
+#include <atomic>
 
+#include "core/db/Connection.h"
+#include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/report/Expr.h"
 
@@ -25,10 +28,17 @@ QVariant QueryRows::value(int col) const
     return m_q->cell(m_row, col);
 }
 
+namespace {
+
+// Cursor names are the session's own: one counter for the process is enough to keep them apart.
+std::atomic<int> g_cursores{0};
+
+} // namespace
+
 QueryBatches::QueryBatches(QString sql, QVariantMap params, QStringList keyFields, int batchSize,
                            db::Connection *connection)
     : m_sql(std::move(sql)), m_params(std::move(params)), m_keys(std::move(keyFields)),
-      m_batchSize(qMax(1, batchSize)), m_conn(connection)
+      m_batchSize(qMax(1, batchSize)), m_conn(connection), m_cursor(QStringLiteral("qv_lote_%1").arg(++g_cursores))
 {
     while (m_sql.trimmed().endsWith(u';'))
         m_sql = m_sql.trimmed().chopped(1);
@@ -36,7 +46,38 @@ QueryBatches::QueryBatches(QString sql, QVariantMap params, QStringList keyField
         throw ReportError(QStringLiteral("Consulta em lotes sem campos de ordem."));
 }
 
-QueryBatches::~QueryBatches() = default;
+QueryBatches::~QueryBatches() { closeCursor(); }
+
+db::Connection *QueryBatches::connection() const { return m_conn ? m_conn : db::mainConnection(); }
+
+void QueryBatches::closeCursor() noexcept
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    db::Connection *c = connection();
+    if (!c || !c->isOpen() || c->generation() != m_generation)
+        return;
+    try {
+        c->exec(QStringLiteral("close %1").arg(m_cursor));
+    } catch (...) {
+        // Gone already (with its transaction), or the transaction failed: the server drops it then.
+    }
+}
+
+void QueryBatches::declare()
+{
+    db::Connection *c = connection();
+    db::Query d(c);
+    d.setSQL(QStringLiteral("declare %1 scroll cursor with hold for select * from (\n%2\n) qv_lote order by %3")
+                 .arg(m_cursor, m_sql, m_keys.join(QStringLiteral(", "))));
+    d.bind(m_params);
+    d.execSQL();
+    m_open = true;
+    m_generation = c->generation();
+    if (m_position > 0)
+        c->exec(QStringLiteral("move absolute %1 in %2").arg(m_position).arg(m_cursor));
+}
 
 void QueryBatches::restart()
 {
@@ -44,9 +85,19 @@ void QueryBatches::restart()
     m_blobs.clear();
     m_base = 0;
     m_end = false;
-    m_lastKey.clear();
     m_cur = nullptr;
     m_started = true;
+    if (m_open && m_position > 0) {
+        db::Connection *c = connection();
+        try {
+            c->exec(QStringLiteral("move absolute 0 in %1").arg(m_cursor));
+        } catch (const db::DbError &e) {
+            if (e.sqlState() != QLatin1String("34000"))
+                throw;
+            m_open = false;   // declared again from the start by the next read
+        }
+    }
+    m_position = 0;
     fetch();
 }
 
@@ -54,47 +105,43 @@ bool QueryBatches::fetch()
 {
     if (m_end)
         return false;
-    // The caller's query as a table, cut after the last key read and ordered by the keys.
-    const QString order = m_keys.join(QStringLiteral(", "));
-    const bool first = m_lastKey.isEmpty();
-    std::unique_ptr<db::Query> &q = first ? m_first : m_next;
-    if (!q) {
-        q = std::make_unique<db::Query>(m_conn);
-        QString sql = QStringLiteral("select * from (\n%1\n) qv_lote").arg(m_sql);
-        if (!first) {
-            QStringList marks;
-            for (int i = 0; i < m_keys.size(); ++i)
-                marks << QStringLiteral(":qv_chave%1").arg(i);
-            sql += m_keys.size() == 1 ? QStringLiteral(" where %1 > %2").arg(order, marks[0])
-                                      : QStringLiteral(" where (%1) > (%2)").arg(order, marks.join(QStringLiteral(", ")));
+    db::Connection *conn = connection();
+    if (!conn)
+        throw db::DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
+    db::Query q(conn);
+    q.setSQL(QStringLiteral("fetch forward %1 from %2").arg(m_batchSize).arg(m_cursor));
+    for (int tentativa = 0;; ++tentativa) {
+        try {
+            if (!m_open || conn->generation() != m_generation)
+                declare();
+            q.open();
+            break;
+        } catch (const db::DbError &e) {
+            // The cursor went with the transaction that declared it, or with a lost connection.
+            if (tentativa > 0 || e.sqlState() != QLatin1String("34000"))
+                throw;
+            m_open = false;
         }
-        q->setSQL(sql + QStringLiteral(" order by %1 limit :qv_tamanho").arg(order));
     }
-    q->bind(m_params);
-    for (int i = 0; i < m_lastKey.size(); ++i)
-        q->bind(QStringLiteral("qv_chave%1").arg(i), m_lastKey[i]);
-    q->bind(QStringLiteral("qv_tamanho"), m_batchSize);
-    q->open();
     ++m_reads;
     if (m_names.isEmpty()) {
-        m_names = q->fieldNames();
+        m_names = q.fieldNames();
         for (int i = 0; i < m_names.size(); ++i)
             if (!m_index.contains(m_names[i].toLower()))
                 m_index.insert(m_names[i].toLower(), i);
         for (const QString &k : m_keys) {
-            const int col = m_index.value(k.trimmed().remove(u'"').toLower(), -1);
-            if (col < 0)
+            if (!m_index.contains(k.trimmed().remove(u'"').toLower()))
                 throw ReportError(QStringLiteral("Campo de ordem ausente da consulta: %1").arg(k));
-            m_keyCols << col;
         }
     }
-    const int n = q->recordCount(), cols = q->fieldCount();
+    const int n = q.recordCount(), cols = q.fieldCount();
+    m_position += n;
     std::vector<Row> batch;
     batch.reserve(n);
     for (int r = 0; r < n; ++r) {
         Row row(cols);
         for (int c = 0; c < cols; ++c) {
-            QVariant v = q->cell(r, c);
+            QVariant v = q.cell(r, c);
             if (v.typeId() == QMetaType::QByteArray && v.toByteArray().size() >= 64) {
                 // One copy of each blob: rows of a batch usually repeat the same picture.
                 const QByteArray bytes = v.toByteArray();
@@ -111,14 +158,11 @@ bool QueryBatches::fetch()
         }
         batch.push_back(std::move(row));
     }
-    q->close();
+    q.close();
     if (n < m_batchSize)
         m_end = true;
     if (n == 0)
         return false;
-    m_lastKey.clear();
-    for (const int c : m_keyCols)
-        m_lastKey << batch.back()[c];
     m_batches.push_back(std::move(batch));
     return true;
 }

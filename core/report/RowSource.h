@@ -36,13 +36,14 @@ private:
 };
 
 // A query read a batch at a time, for reports of any length in little memory. The rows come in the
-// order of the key fields, which must tell every row apart and never be Null; each batch is one
-// db::Query with the caller's parameters bound and the last key read ("keyset" pages). Only the
-// batches from the one before the current row onwards are kept; going further back reads again from
-// the start. Identical blobs of the rows kept (a logo on every row) share one copy.
+// order of the key fields, which must tell every row apart. The query runs once, as a server-side cursor
+// that outlives transactions (declared WITH HOLD, so a commit on the connection leaves it open); each
+// batch is one FETCH from it, so every row is read from the server once. Only the batches from the one
+// before the current row onwards are kept; going further back moves the cursor to its start and reads
+// the batches again (from the cursor, without running the query again). Identical blobs of the rows kept
+// (a logo on every row) share one copy. A cursor lost with its transaction or its connection is opened
+// again and brought back to where it was.
 //
-//   report::QueryBatches rows("select ... from fatura where idLote = :lote", {{"lote", 7}}, {"idFatura"});
-//   rpt.setDataset("frxDBDataset1", &rows);
 class QueryBatches : public RowSource {
 public:
     QueryBatches(QString sql, QVariantMap params, QStringList keyFields, int batchSize = 500,
@@ -57,20 +58,24 @@ private:
     using Row = QVector<QVariant>;
     bool fetch();                       // reads the next batch; false at the end
     void restart();
+    void declare();                     // opens the cursor and moves it past the rows already read
+    void closeCursor() noexcept;
+    db::Connection *connection() const;
     QString m_sql;
     QVariantMap m_params;
     QStringList m_keys;
     int m_batchSize;
     db::Connection *m_conn;
-    std::unique_ptr<db::Query> m_first, m_next;
+    QString m_cursor;                   // name of the server-side cursor
+    bool m_open = false;                // the cursor is declared on the server
+    int m_generation = -1;              // the connection's generation the cursor belongs to
+    qint64 m_position = 0;              // rows fetched from the cursor since its start
     QStringList m_names;
     QHash<QString, int> m_index;        // lower-case name -> column
-    QVector<int> m_keyCols;
     std::deque<std::vector<Row>> m_batches;
     int m_base = 0;                     // number of the first row kept
     bool m_end = false;
     bool m_started = false;
-    QVariantList m_lastKey;
     QHash<QByteArray, QByteArray> m_blobs;   // digest -> the one copy of a blob
     int m_row = 0;
     const Row *m_cur = nullptr;

@@ -131,6 +131,32 @@ protected:
         p.copyright = QStringLiteral("Quorvane - Versão: 1.0");
         return p;
     }
+    // Three cemetery branches (128, 149 and another), the booklet messages, and the file `idArquivo` with
+    // contracts 41 to 44 (ids 61 to 64; 41 on branch 128 with a plot, 42 on 149, 43 and 44 on 150), each
+    // with a booklet of January and February 2024.
+    void arquivoCemiterio(int idArquivo, const QString &nome)
+    {
+        sql(QStringLiteral(
+            "insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value values (2, 'CEMITÉRIO')"
+            " on conflict do nothing;"
+            "insert into tbgFilial (idFilial, nmFilial, idEmpresa, dsAbreviacao, idRamoDeAtividade) overriding system value values"
+            " (128, 'CEMITÉRIO A', 1, 'CEMA', 2), (149, 'MEMORIAL', 1, 'MEMO', 2), (150, 'CEMITÉRIO B', 1, 'CEMB', 2);"
+            "insert into cntParametro (nmParametro, vlTexto) values ('CARNE.CEMIT.MANUT.MSG.01', 'MENSAGEM UM'),"
+            " ('CARNE.CEMIT.MANUT.MSG.03', 'MENSAGEM TRES'), ('CARNE.CEMIT.MANUT.MSG.04', 'MENSAGEM QUATRO');"
+            "insert into cntArquivoCarne (idArquivo, nmArquivo, nnAnoCompetencia, nnRemessa, dtGeracao) overriding system value"
+            " values (%1, '%2', 2024, 1, '2024-01-02');"
+            "insert into CmtContrato (idContrato, cdContrato, idFilial, idPessoa) overriding system value values"
+            " (61, 41, 128, 500), (62, 42, 149, 500), (63, 43, 150, 500), (64, 44, 150, 500);"
+            "insert into cmtJazigo (idContrato, cdJazigo, cdSetor, cdQuadra) values (61, ' J1 ', 'S2', 'Q3');"
+            "insert into cmtCarne (idCarne, idContrato) overriding system value"
+            " select idContrato, idContrato from CmtContrato;"
+            // Two months of each contract; the amount carries the contract until the booklet links it.
+            "insert into cntFatura (cdReferencia, dtVencimento, vlFatura, flPlano, idTipoFatura, idArquivo)"
+            " select to_char(d, 'MM/YYYY'), cast(d as date) + 9, C.idContrato, false, 10, %1"
+            "   from generate_series(date '2024-01-01', date '2024-02-01', interval '1 month') d cross join CmtContrato C;"
+            "insert into cmtFaturaCarne (idCarne, idFatura) select vlFatura::integer, idFatura from cntFatura where idTipoFatura = 10;"
+            "update cntFatura set vlFatura = 22 where idTipoFatura = 10;").arg(idArquivo).arg(nome));
+    }
     // All rows of a batch with the named columns.
     QList<QStringList> linhas(const PedidoLote &p, const QStringList &campos)
     {
@@ -253,26 +279,7 @@ TEST_F(LotePdf, ALongContractNumberStopsTheBatch)
 
 TEST_F(LotePdf, CemeteryTitlesMessagesAndBarcodes)
 {
-    sql(QStringLiteral(
-        "insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value values (2, 'CEMITÉRIO')"
-        " on conflict do nothing;"
-        "insert into tbgFilial (idFilial, nmFilial, idEmpresa, dsAbreviacao, idRamoDeAtividade) overriding system value values"
-        " (128, 'CEMITÉRIO A', 1, 'CEMA', 2), (149, 'MEMORIAL', 1, 'MEMO', 2), (150, 'CEMITÉRIO B', 1, 'CEMB', 2);"
-        "insert into cntParametro (nmParametro, vlTexto) values ('CARNE.CEMIT.MANUT.MSG.01', 'MENSAGEM UM'),"
-        " ('CARNE.CEMIT.MANUT.MSG.03', 'MENSAGEM TRES'), ('CARNE.CEMIT.MANUT.MSG.04', 'MENSAGEM QUATRO');"
-        "insert into cntArquivoCarne (idArquivo, nmArquivo, nnAnoCompetencia, nnRemessa, dtGeracao) overriding system value"
-        " values (60, 'CMCEMA12_01.C01', 2024, 1, '2024-01-02');"
-        "insert into CmtContrato (idContrato, cdContrato, idFilial, idPessoa) overriding system value values"
-        " (61, 41, 128, 500), (62, 42, 149, 500), (63, 43, 150, 500), (64, 44, 150, 500);"
-        "insert into cmtJazigo (idContrato, cdJazigo, cdSetor, cdQuadra) values (61, ' J1 ', 'S2', 'Q3');"
-        "insert into cmtCarne (idCarne, idContrato) overriding system value"
-        " select idContrato, idContrato from CmtContrato;"
-        // Two months of each contract; the amount carries the contract until the booklet links it.
-        "insert into cntFatura (cdReferencia, dtVencimento, vlFatura, flPlano, idTipoFatura, idArquivo)"
-        " select to_char(d, 'MM/YYYY'), cast(d as date) + 9, C.idContrato, false, 10, 60"
-        "   from generate_series(date '2024-01-01', date '2024-02-01', interval '1 month') d cross join CmtContrato C;"
-        "insert into cmtFaturaCarne (idCarne, idFatura) select vlFatura::integer, idFatura from cntFatura where idTipoFatura = 10;"
-        "update cntFatura set vlFatura = 22 where idTipoFatura = 10;"));
+    arquivoCemiterio(60, QStringLiteral("CMCEMA12_01.C01"));
     const auto rows = linhas(pedido(Variante::CarneCemiterio, 60, 4),
                              {QStringLiteral("cdContrato"), QStringLiteral("Titulo"), QStringLiteral("MSG1"), QStringLiteral("MSG3"),
                               QStringLiteral("cdBarras"), QStringLiteral("qtAdicionais"), QStringLiteral("cdJazigo"),
@@ -299,6 +306,93 @@ TEST_F(LotePdf, CemeteryTitlesMessagesAndBarcodes)
 
     sql(QStringLiteral("update CmtContrato set cdContrato = 1234567 where idContrato = 64"));
     EXPECT_TRUE(ChecaNumerosDoLote(pedido(Variante::CarneCemiterio, 60, 4)).contains(QStringLiteral("1234567")));
+}
+
+TEST_F(LotePdf, CemeteryBoletoBatchReadsBackItsLatestBoletosPageByPage)
+{
+    if (!testlotepdf::temFerramentasPdf() || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext, pdftoppm, zbarimg, qpdf or pdfinfo missing";
+    arquivoCemiterio(61, QStringLiteral("BMCEMA02_01.C01"));
+    const auto fatura = [&](int idContrato, const QString &ref) {
+        return conta(QStringLiteral("select F.idFatura from cntFatura F join cmtFaturaCarne FC on FC.idFatura = F.idFatura"
+                                    " join cmtCarne CA on CA.idCarne = FC.idCarne where CA.idContrato = :c and F.cdReferencia = :r"),
+                     {{QStringLiteral("c"), idContrato}, {QStringLiteral("r"), ref}});
+    };
+    const auto barras = [](int cauda) { return QStringLiteral("2379") + QString::number(cauda).rightJustified(40, QLatin1Char('0')); };
+    // 41 and 42: a boleto a month. 43: January's boleto replaced by a newer one, February's at the cemetery
+    // account. 44: none, so it is no candidate.
+    boleto(fatura(61, QStringLiteral("01/2024")), 1);
+    boleto(fatura(61, QStringLiteral("02/2024")), 2);
+    boleto(fatura(62, QStringLiteral("01/2024")), 3);
+    boleto(fatura(62, QStringLiteral("02/2024")), 4);
+    const int velho = boleto(fatura(63, QStringLiteral("01/2024")), 7);
+    sql(QStringLiteral("update braBoleto set dtEmissao = now() - interval '1 day' where idBoleto = %1").arg(velho));
+    boleto(fatura(63, QStringLiteral("01/2024")), 5);
+    sql(QStringLiteral("insert into braBoletoCemiterio (idFatura, vlDocumento, dtVencimento, nnNossoNumero, nmSacado, cdCPFSacado,"
+                       " cdCodBarras, dsLinhaDigitavel, dtEmissao) select idFatura, vlFatura, dtVencimento, '6', 'PAGADOR',"
+                       " '52998224725', '%1', '23790.00009 00000.000006', now() from cntFatura where idFatura = %2")
+            .arg(barras(6))
+            .arg(fatura(63, QStringLiteral("02/2024"))));
+
+    const PedidoLote p = pedido(Variante::BoletoCemiterio, 61, 4);
+    const auto rows = linhas(p, {QStringLiteral("cdContrato"), QStringLiteral("cdReferencia"), QStringLiteral("cdCodBarras"),
+                                 QStringLiteral("BancoBoleto"), QStringLiteral("Titulo"), QStringLiteral("nmSacadoComCPF"),
+                                 QStringLiteral("TipoDoc"), QStringLiteral("idVevevContrato")});
+    const struct { const char *cd, *ref; int cauda; const char *banco, *titulo; } casos[] = {
+        {"41", "01/2024", 1, "BRADESCO", "Cemitério Parque Tilvessa"},
+        {"42", "01/2024", 3, "BRADESCO", "Memorial Solvina"},
+        {"43", "01/2024", 5, "BRADESCO", "Cemitério Parque Lumeira"},
+        {"41", "02/2024", 2, "BRADESCO", "Cemitério Parque Tilvessa"},
+        {"42", "02/2024", 4, "BRADESCO", "Memorial Solvina"},
+        {"43", "02/2024", 6, "BRADESCO CEMITERIO", "Cemitério Parque Lumeira"},
+    };
+    ASSERT_EQ(rows.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i][0], QString::fromLatin1(casos[i].cd));
+        EXPECT_EQ(rows[i][1], QString::fromLatin1(casos[i].ref));
+        EXPECT_EQ(rows[i][2], barras(casos[i].cauda));
+        EXPECT_EQ(rows[i][3], QString::fromLatin1(casos[i].banco));
+        EXPECT_EQ(rows[i][4], QString::fromUtf8(casos[i].titulo));
+        EXPECT_EQ(rows[i][5], QStringLiteral("JOSÉ DA CONCEIÇÃO - 52998224725"));
+        EXPECT_EQ(rows[i][6], QStringLiteral("CPF"));
+        EXPECT_EQ(rows[i][7], QStringLiteral("0"));
+    }
+
+    // Exported three to a page: a page a month, the contracts in order, each stub's barcode readable.
+    LinhasDoLote lote(p);
+    report::Report r;
+    QString erro;
+    ASSERT_TRUE(CarregaModeloDoLote(r, ModeloDoLote(p.variante, 3), ContratosPorPagina(p.variante, 3), erro)) << erro.toStdString();
+    r.setDataset(QStringLiteral("frxDBDataset1"), &lote);
+    r.setDataset(QStringLiteral("BoletosBradesco"), &lote);
+    r.setVariable(QStringLiteral("PeriodoCompetencia"), QStringLiteral("01/2024 a 12/2024"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("BMCEMA02_01.C01.pdf"));
+    ASSERT_EQ(r.exportPdf(pdf), 2);
+    EXPECT_EQ(lote.contratosLidos(), (QList<int>{61, 62, 63}));
+    const auto lidas = testlotepdf::barrasDasPaginas(pdf);
+    ASSERT_EQ(lidas.size(), 2);
+    for (int pg = 0; pg < 2; ++pg) {
+        SCOPED_TRACE(pg + 1);
+        QStringList esperadas, achadas = lidas[pg];
+        for (int i = 0; i < 3; ++i)
+            esperadas << barras(casos[pg * 3 + i].cauda);
+        esperadas.sort();
+        achadas.sort();
+        EXPECT_EQ(achadas, esperadas);
+        const QString texto = testsupport::pdfText(pdf, pg + 1);
+        QStringList contratos;
+        for (auto it = QRegularExpression(QStringLiteral("Contrato: (\\d+)")).globalMatch(texto); it.hasNext();)
+            contratos << it.next().captured(1);
+        EXPECT_EQ(contratos, (QStringList{"41", "42", "43"}));
+        EXPECT_EQ(texto.count(QStringLiteral("Referência: %1").arg(QString::fromLatin1(casos[pg * 3].ref))), 3);
+        EXPECT_EQ(texto.count(QStringLiteral("Competência: 01/2024 a 12/2024")), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(casos[pg * 3 + i].titulo)));
+        EXPECT_EQ(texto.contains(QStringLiteral("BRADESCO CEMITERIO")), pg == 1);
+    }
+    EXPECT_TRUE(testsupport::pdfText(pdf, 1).contains(QStringLiteral("Jazigo: Cd.J1 S: S2 Q: Q3")));
 }
 
 TEST_F(LotePdf, BoletoBatchTakesOnlyInvoicesWithTheirLatestBoleto)

@@ -11,7 +11,9 @@
 #include "tests/booklets/FixtureLotePdf.h"
 #include "tests/support/MessageRecorder.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -90,6 +92,18 @@ TEST_F(TelaLotePdf, ABatchIsSizedExportedAndMarked)
     sql(QStringLiteral("update tbgFilial set flImprimeCarneGrande = true where idFilial = 1"));
     ini->WriteBool(QStringLiteral("Geração de PDF"), QStringLiteral("Avisa Carne Grande"), true);
     arquivo(90, QStringLiteral("CAPCEN12_01.C01"), 700, 10, 12);
+    // The company's logo, a picture of smooth colours, on every stub.
+    QImage logo(200, 100, QImage::Format_RGB32);
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x)
+            logo.setPixel(x, y, qRgb(x, 2 * y, (x + y) / 2));
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    logo.save(&buf, "PNG");
+    ownerValue(QStringLiteral("insert into tbgImagem (idImagem, dsImagem, imagem2) overriding system value values (901, 'Logo', :l)"
+                              " returning idImagem"), {{QStringLiteral("l"), png}});
+    sql(QStringLiteral("update tbgEmpresa set idImagemLogomarca = 901 where idEmpresa = 1"));
     MessageRecorder rec;
     auto f = tela();
     f->rgCarneBoleto->setItemIndex(0);
@@ -114,6 +128,10 @@ TEST_F(TelaLotePdf, ABatchIsSizedExportedAndMarked)
     EXPECT_EQ(textos[3], QString::fromUtf8(kMsgConcluida));
     const QString pdf = dir.filePath(QStringLiteral("CarnesPDF/CAPCEN12_01.C01.pdf"));
     EXPECT_EQ(report::paginasDoPdf(pdf), 36);
+    // The logo of each of the 108 stubs, at quality 95.
+    const QList<int> qualidades = testsupport::qualidadesJpegDoPdf(pdf);
+    EXPECT_EQ(qualidades.size(), 108);
+    EXPECT_EQ(qualidades.count(95), qualidades.size());
     EXPECT_EQ(marcas(90), 9);
     EXPECT_EQ(conta(QStringLiteral("select qtdContratos from cntArquivoCarne where idArquivo = 90")), 9);
     // The counts follow: one contract left, too few for a page of three.
