@@ -17,6 +17,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+class TPaginaDependentesCPD;
 
 class TfrmCadSolicitacaoCPD : public TfrmSimples {
     Q_OBJECT
@@ -60,6 +61,7 @@ public:
     QPushButton *btnIncluirDependente, *btnAlterarDependente, *btnExcluirDependente, *btnLimparModificacao;
     QPushButton *btnIncluirDependenteCobertura, *btnAlterarDependenteCobertura, *btnExcluirDependenteCobertura,
         *btnLimparDependenteCobertura;
+    TPaginaDependentesCPD *paginaDependentes = nullptr;
     // plan and payment
     QCheckBox *chkAlterarPlano, *chkCancelamentoSVA, *chkDebitoAutomatico;
     QLineEdit *edtNovoPlano, *edtNovaAdesao, *edtNovaCarencia, *edtFuncionarioPlano, *edtFuncionarioTAxaNova,
