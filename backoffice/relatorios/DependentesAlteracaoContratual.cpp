@@ -3,10 +3,17 @@
 #include "core/db/Query.h"
 #include "core/report/Report.h"
 
+#include <QVariant>
+
+#include <memory>
+
 namespace backoffice {
 
-std::vector<std::unique_ptr<db::Query>> PreparaDependentesAlteracaoContratual(report::Report &r, db::Connection *conn,
-                                                                              int idSolicitacao)
+namespace {
+using ConjuntosDependentes = std::vector<std::shared_ptr<db::Query>>;
+} // namespace
+
+std::vector<int> PreparaDependentesAlteracaoContratual(report::Report &r, db::Connection *conn, int idSolicitacao)
 {
     // cobertura: rows with a coverage name on the "De" side; corrigidas: corrections or the others.
     struct Conjunto {
@@ -14,10 +21,11 @@ std::vector<std::unique_ptr<db::Query>> PreparaDependentesAlteracaoContratual(re
         bool cobertura;
         bool corrigidas;
     };
-    std::vector<std::unique_ptr<db::Query>> r0;
+    auto conjuntos = std::make_shared<ConjuntosDependentes>();
+    std::vector<int> linhas;
     for (const Conjunto &c : {Conjunto{"DependenteIE", false, false}, Conjunto{"DependenteA", false, true},
                               Conjunto{"DependenteIECobertura", true, false}, Conjunto{"DependenteACobertura", true, true}}) {
-        auto q = std::make_unique<db::Query>(conn);
+        auto q = std::make_shared<db::Query>(conn);
         q->setSQL(QStringLiteral(R"(
 select case when D.flIncluiDependente then 'Inclusão' when D.flExcluiDependente then 'Exclusão' else 'Alteração' end as Operacao,
        D.nmDependenteDe, D.dsParentescoDe, to_char(D.dtNascimentoDe, 'DD/MM/YYYY') as dtNascimentoDe, D.cdRGDe, D.cdCPFDe,
@@ -43,9 +51,12 @@ select case when D.flIncluiDependente then 'Inclusão' when D.flExcluiDependente
         q->bind(QStringLiteral("corrigidas"), c.corrigidas);
         q->open();
         r.setDataset(QString::fromLatin1(c.nome), q.get());
-        r0.push_back(std::move(q));
+        linhas.push_back(q->recordCount());
+        conjuntos->push_back(std::move(q));
     }
-    return r0;
+    // The report does not own its datasets: this variable, which no template reads, keeps them alive with it.
+    r.setVariable(QStringLiteral("ConjuntosDependentesAlteracao"), QVariant::fromValue(conjuntos));
+    return linhas;
 }
 
 } // namespace backoffice

@@ -1,6 +1,5 @@
 #include "backoffice/telas/frmSolicitacaoCPD.h"
 
-#include "backoffice/relatorios/DependentesAlteracaoContratual.h"
 #include "backoffice/relatorios/RelatoriosSolicitacao.h"
 #include "backoffice/telas/frmCadSolicitacaoCPD.h"
 #include "booklets/telas/frmImprimeContratoCarne.h"
@@ -439,7 +438,6 @@ void TfrmSolicitacaoCPD::ImprimirSolicitao1Click()
     const auto q = PreparaAlteracaoContratual(r, &DM->ADOConnection1, l->idSolicitacao, &erro);
     if (!q)
         return recusa(erro);
-    const auto dependentes = PreparaDependentesAlteracaoContratual(r, &DM->ADOConnection1, l->idSolicitacao);
     MostraRelatorio(r);
 }
 

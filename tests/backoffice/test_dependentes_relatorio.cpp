@@ -31,10 +31,9 @@ insert into cpdAlteraDependente (idAlteracaoContratual, flCorrigeNomeDependente,
     QString erro;
     auto q = PreparaAlteracaoContratual(r, &dm->ADOConnection1, id, &erro);
     ASSERT_TRUE(q) << erro.toStdString();
-    const auto conjuntos = PreparaDependentesAlteracaoContratual(r, &dm->ADOConnection1, id);
-    ASSERT_EQ(conjuntos.size(), 4u);
-    for (const auto &c : conjuntos)
-        EXPECT_EQ(c->recordCount(), 1);
+    // Each dataset has its own row.
+    report::Report outro;
+    EXPECT_EQ(PreparaDependentesAlteracaoContratual(outro, &dm->ADOConnection1, id), (std::vector<int>{1, 1, 1, 1}));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("alteracao.pdf"));
     ASSERT_GE(r.exportPdf(pdf), 1);
