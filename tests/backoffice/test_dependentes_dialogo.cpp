@@ -2,6 +2,7 @@
 // limit, the SMS phone, the coverage mode's demands and percentage rule, the lists it loads, and what the
 // caller reads after OK.
 #include "tests/backoffice/FixtureDependentes.h"
+#include "backoffice/telas/frmEscolherPessoasContrato.h"
 #include "backoffice/telas/frmIncluirDependenteCPD.h"
 #include "core/Local.h"
 #include "core/ui/FloatEdt.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -271,4 +273,34 @@ TEST_F(DialogoDependente, SuperioresNoContratoDeEmpresaEParentescosAtivos)
     EXPECT_FALSE(d->cbbDependenteSuperior->isVisible());
     EXPECT_FALSE(d->lblDependeteSuperior->isVisible());
     EXPECT_EQ(d->Valores().idDependenteSuperior, 0);
+}
+
+TEST_F(DialogoDependente, PessoaDoContratoFalecidaRecusadaComoBeneficiaria)
+{
+    MessageRecorder msgs;
+    auto d = abre(true);
+    ASSERT_TRUE(d->btnEscolherPessoa->isVisible());
+    int idEscolhido = 704;
+    DefineExibidorModal([&idEscolhido](QDialog *x) {
+        auto *p = static_cast<TfrmEscolherPessoasContrato *>(x);
+        p->show();
+        for (int i = 0; i < p->LSV->topLevelItemCount(); ++i)
+            if (p->LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt() == idEscolhido)
+                p->LSV->setCurrentItem(p->LSV->topLevelItem(i));
+        p->btnOk->click();
+        return p->result();
+    });
+    d->btnEscolherPessoa->trigger();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Pessoa escolhida é falecida. Não é Possível Defini-la como Beneficária."));
+    EXPECT_TRUE(d->edtNomeDependente->text().isEmpty());
+
+    idEscolhido = 703;
+    d->btnEscolherPessoa->trigger();
+    EXPECT_EQ(d->edtNomeDependente->text(), QStringLiteral("ANA DA SILVA"));
+    EXPECT_EQ(d->Valores().cpf, QStringLiteral("11144477735"));
+    EXPECT_EQ(d->edtNascDepende->text(), QStringLiteral("01/01/2001"));
+    EXPECT_EQ(d->edtRGDepende->text(), QStringLiteral("2002"));
+    EXPECT_EQ(d->cmbParentesco->currentText(), QStringLiteral("DIRETOR"));
+    // Not offered in dependants mode.
+    EXPECT_FALSE(abre(false)->btnEscolherPessoa->isVisible());
 }
