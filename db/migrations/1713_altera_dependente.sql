@@ -32,8 +32,8 @@ create table if not exists cpdAlteraDependente (
     dtAdesao timestamp,
     cdTelefones varchar(100),
     cdTelefoneSMS varchar(20),
-    idDependenteSuperiorDe integer,
-    idDependenteSuperiorPara integer,
+    idDependenteSuperiorDe integer references tbgPessoa (idPessoa),
+    idDependenteSuperiorPara integer references tbgPessoa (idPessoa),
     idResponsavelBeneficiarioDe integer,
     idResponsavelBeneficiarioPara integer,
     constraint ck_cpdAlteraDependente_operacao
