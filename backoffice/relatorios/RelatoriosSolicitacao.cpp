@@ -1,5 +1,7 @@
 #include "backoffice/relatorios/RelatoriosSolicitacao.h"
 
+#include "backoffice/relatorios/DependentesAlteracaoContratual.h"
+
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
@@ -95,6 +97,7 @@ select A.*, trim(P.nmPessoa) as PessoaTitular, to_char(S.dtSolicitacao, 'DD/MM/Y
                                                     b("flAlteraEnderecoCobranca")));
     const QDate dia = q->fieldByName(QStringLiteral("dtSolicitacaoData")).asDate();
     r.setVariable(QStringLiteral("DataAtual"), QLocale(QLocale::Portuguese, QLocale::Brazil).toString(dia, QStringLiteral("d 'de' MMMM 'de' yyyy")));
+    PreparaDependentesAlteracaoContratual(r, conn, idSolicitacao);
     return q;
 }
 

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "core/util/Dinheiro.h"
+#include "backoffice/solicitacao/ValoresDependente.h"
 
 namespace backoffice {
 
@@ -44,16 +45,22 @@ struct DadosAdicionais {
     bool funcionarioEscolhido = false;
 };
 
+// One row of the dependants' or the beneficiaries' list: the person, the contract's values, what the row
+// shows (the contract's or the typed values) and its change mark. The list only shows it.
 struct LinhaDependente {
-    int idPessoa = 0;
-    QString nome;
+    int idPessoa = 0;               // the contract's person (rows loaded from the contract)
+    int idAlteraDependente = 0;     // the stored change row (rows of a stored request)
     int marca = 0;                  // 0 none, 1 include, 2 correct, 3 exclude
-    QString segurado;               // the beneficiaries' "Segurado" column
+    bool asseguradoG36 = false;     // the contract's G36 insured person (rows loaded from the contract)
+    ValoresDependente contrato;     // the contract's values ("De"), or the stored ones of a stored request
+    ValoresDependente valores;      // what the row shows: the contract's values or the typed ones
 };
 
 struct DadosDependentes {
     QList<LinhaDependente> dependentes;
     QList<LinhaDependente> beneficiarios;
+    // The contract's living dependants as loaded, for the additional-dependant figures.
+    QList<ValoresDependente> dependentesContrato;
 };
 
 struct DadosPlano {

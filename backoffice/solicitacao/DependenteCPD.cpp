@@ -8,7 +8,7 @@ namespace backoffice {
 
 namespace {
 
-Falha falhaDep(const QString &mensagem, const QString &foco, bool erro = false)
+Falha falhaDialogoDep(const QString &mensagem, const QString &foco, bool erro = false)
 {
     return Falha{mensagem, erro, -1, foco};
 }
@@ -80,47 +80,47 @@ Resultado VerificaDependenteCPD(const EntradaDependenteCPD &e, const QDate &hoje
     auto opcionalInvalida = [](const QString &t) { return TemDigito(t) && !DataDigitada(t).isValid(); };
 
     if (e.nome.trimmed().isEmpty())
-        return falhaDep(QStringLiteral("Informe o Nome do Dependente"), QStringLiteral("edtNomeDependente"));
+        return falhaDialogoDep(QStringLiteral("Informe o Nome do Dependente"), QStringLiteral("edtNomeDependente"));
     if (opcionalInvalida(e.nascimento))
-        return falhaDep(nascimentoInvalido, QStringLiteral("edtNascDepende"));
+        return falhaDialogoDep(nascimentoInvalido, QStringLiteral("edtNascDepende"));
     if (!cpf.isEmpty() && !util::ValidaCPF(cpf))
-        return falhaDep(cpfInvalido, QStringLiteral("edtCPFDepende"));
+        return falhaDialogoDep(cpfInvalido, QStringLiteral("edtCPFDepende"));
     if (e.flCobertura) {
         if (!nascimento.isValid())
-            return falhaDep(nascimentoInvalido, QStringLiteral("edtNascDepende"));
+            return falhaDialogoDep(nascimentoInvalido, QStringLiteral("edtNascDepende"));
         if (!util::ValidaCPF(cpf))
-            return falhaDep(cpfInvalido, QStringLiteral("edtCPFDepende"));
+            return falhaDialogoDep(cpfInvalido, QStringLiteral("edtCPFDepende"));
         if (!e.coberturaEscolhida)
-            return falhaDep(QStringLiteral("Informe a Cobertura"), QStringLiteral("cmbCobertura"));
+            return falhaDialogoDep(QStringLiteral("Informe a Cobertura"), QStringLiteral("cmbCobertura"));
         if (!positivoDep(e.porcentagem))
-            return falhaDep(QStringLiteral("Informe a Porcentagem da Cobertura"), QStringLiteral("edtPorcentagem"));
+            return falhaDialogoDep(QStringLiteral("Informe a Porcentagem da Cobertura"), QStringLiteral("edtPorcentagem"));
         if (!e.responsavelEscolhido)
-            return falhaDep(QStringLiteral("O Responsável pelo Beneficiário é Obrigatório!"),
+            return falhaDialogoDep(QStringLiteral("O Responsável pelo Beneficiário é Obrigatório!"),
                          QStringLiteral("cbbBeneficiarioResponsavel"), true);
     }
     if (opcionalInvalida(e.falecimento))
-        return falhaDep(QStringLiteral("A data de Falecimento Informada é Inválida"), QStringLiteral("edtFalecimento"));
+        return falhaDialogoDep(QStringLiteral("A data de Falecimento Informada é Inválida"), QStringLiteral("edtFalecimento"));
     if (opcionalInvalida(e.adesao))
-        return falhaDep(QStringLiteral("A data de Adesão Informada é Inválida"), QStringLiteral("edtAdesao"));
+        return falhaDialogoDep(QStringLiteral("A data de Adesão Informada é Inválida"), QStringLiteral("edtAdesao"));
     if (e.adicional && e.qtDependentesSemData > 0 && e.planoExigeDatas)
-        return falhaDep(QStringLiteral("Você terá que informar as datas de nascimento de todos os dependentes para poder "
+        return falhaDialogoDep(QStringLiteral("Você terá que informar as datas de nascimento de todos os dependentes para poder "
                                     "adicionar um dependente adicional"),
                      QStringLiteral("edtNomeDependente"), true);
     const QString sms = util::RetornaNumeros(e.sms);
     if (!sms.isEmpty() && sms.size() != 11)
-        return falhaDep(QStringLiteral("Se você digitar o Telefone SMS ele deverá ter o DDD e o nono dígito."),
+        return falhaDialogoDep(QStringLiteral("Se você digitar o Telefone SMS ele deverá ter o DDD e o nono dígito."),
                      QStringLiteral("edtCdTelefoneSMS"), true);
     if (e.planoRegrasAdicional && e.adicional) {
         if (e.qtDependentesSemData > 0)
-            return falhaDep(QStringLiteral("Você terá que informar as datas de nascimento de todos os dependentes para poder "
+            return falhaDialogoDep(QStringLiteral("Você terá que informar as datas de nascimento de todos os dependentes para poder "
                                         "adicionar um dependente adicional!"),
                          QString(), true);
         if (!nascimento.isValid())
-            return falhaDep(QStringLiteral("ATENÇÃO! A data de nascimento é obrigatória para ADICIONAL!"),
+            return falhaDialogoDep(QStringLiteral("ATENÇÃO! A data de nascimento é obrigatória para ADICIONAL!"),
                          QStringLiteral("edtNascDepende"));
         nnIdade = util::CalcularIdade(QDateTime(nascimento, QTime(0, 0)), hoje);
         if (nnIdade >= 76 && e.qtdDependestesAcimaIdade >= 2)
-            return falhaDep(QStringLiteral("O Contrato já possui 2 ou mais dependentes acima de 75 Anos!\r"
+            return falhaDialogoDep(QStringLiteral("O Contrato já possui 2 ou mais dependentes acima de 75 Anos!\r"
                                         "Não será permitido adicionar dependente adicional acima de 75!"),
                          QString(), true);
     }

@@ -1,6 +1,7 @@
 #include "backoffice/solicitacao/TiposCPD.h"
 
 #include "backoffice/solicitacao/Aditivos.h"
+#include "backoffice/solicitacao/DependentesSolicitacao.h"
 #include "backoffice/solicitacao/GravacaoSolicitacao.h"
 #include "backoffice/solicitacao/SolicitacaoCarne.h"
 #include "backoffice/solicitacao/SolicitacaoCartao.h"
@@ -79,24 +80,27 @@ public:
     }
 };
 
+// Its rows belong to the contract-change request: written right after the change record, on its key.
 class TipoDependentes : public TipoCPD {
 public:
     bool escolhido(const FlagsSolicitacao &f) const override { return f.flAlteraDependente; }
     Resultado verifica(const DadosSolicitacao &d, const ContextoSolicitacao &) const override
     {
-        bool marcado = false;
-        for (const LinhaDependente &l : d.dependentes.dependentes)
-            marcado = marcado || (l.marca >= 1 && l.marca <= 3);
-        for (const LinhaDependente &l : d.dependentes.beneficiarios)
-            marcado = marcado || (l.marca >= 1 && l.marca <= 3);
-        if (!marcado)
-            return falha(QStringLiteral("Não Foram Detectadas Alteraçãoes nos Dependentes!"), pgDependentes,
-                         QStringLiteral("lvDependentes"));
-        for (const LinhaDependente &l : d.dependentes.beneficiarios)
-            if (l.segurado.trimmed().isEmpty())
-                return falha(QStringLiteral("Os Beneficiários devem ter todos o Segurado!"), pgCoberturaBenef,
-                             QStringLiteral("lvDependenteCobertura"));
-        return {};
+        return VerificaDependentes(d.dependentes);
+    }
+    void carrega(DadosSolicitacao &d, const ContextoSolicitacao &c) const override { CarregaDependentes(d.dependentes, c); }
+    void recarrega(DadosSolicitacao &d, const ContextoSolicitacao &c) const override
+    {
+        if (c.idOperacao == solicitacao::ocAlteracaoContratual)
+            RecarregaDependentes(d.dependentes, c);
+    }
+    std::vector<BlocoGravacao> blocos(const DadosSolicitacao &, const ContextoSolicitacao &c) const override
+    {
+        const bool gravada = c.getOP == 1;
+        BlocoGravacao b{7, 6, solicitacao::ocAlteracaoContratual,
+                        [gravada](GravadorSolicitacao &g, int idSolicitacao) { GravaDependentes(g, idSolicitacao, gravada); }};
+        b.continuaAnterior = true;
+        return {b};
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "backoffice/solicitacao/GravacaoSolicitacao.h"
 #include "backoffice/telas/PaginasAditivo.h"
+#include "backoffice/telas/PaginaDependentesCPD.h"
 #include "core/DM.h"
 #include "core/Local.h"
 #include "core/db/DbError.h"
@@ -194,30 +195,8 @@ TfrmCadSolicitacaoCPD::TfrmCadSolicitacaoCPD(QWidget *parent) : TfrmSimples(pare
     }
     // 2 and 3 dependants and beneficiaries
     tsContrato2 = pagina(pgc1, "tsContrato2", QStringLiteral("Dependentes"));
-    {
-        auto *l = new QVBoxLayout(tsContrato2);
-        lvDependentes = lista(tsContrato2, "lvDependentes", {QStringLiteral("Nome"), QStringLiteral("Parentesco"), QStringLiteral("Operação")});
-        l->addWidget(lvDependentes);
-        auto *b = new QHBoxLayout;
-        btnIncluirDependente = botao(tsContrato2, b, QStringLiteral("Incluir"), "btnIncluirDependente");
-        btnAlterarDependente = botao(tsContrato2, b, QStringLiteral("Alterar"), "btnAlterarDependente");
-        btnExcluirDependente = botao(tsContrato2, b, QStringLiteral("Excluir"), "btnExcluirDependente");
-        btnLimparModificacao = botao(tsContrato2, b, QStringLiteral("Limpar Modificação"), "btnLimparModificacao");
-        l->addLayout(b);
-    }
     tsDependenteCobertura = pagina(pgc1, "tsDependenteCobertura", QStringLiteral("Cobertura Benef."));
-    {
-        auto *l = new QVBoxLayout(tsDependenteCobertura);
-        lvDependenteCobertura = lista(tsDependenteCobertura, "lvDependenteCobertura",
-                                      {QStringLiteral("Nome"), QStringLiteral("Cobertura"), QStringLiteral("Segurado"), QStringLiteral("Operação")});
-        l->addWidget(lvDependenteCobertura);
-        auto *b = new QHBoxLayout;
-        btnIncluirDependenteCobertura = botao(tsDependenteCobertura, b, QStringLiteral("Incluir"), "btnIncluirDependenteCobertura");
-        btnAlterarDependenteCobertura = botao(tsDependenteCobertura, b, QStringLiteral("Alterar"), "btnAlterarDependenteCobertura");
-        btnExcluirDependenteCobertura = botao(tsDependenteCobertura, b, QStringLiteral("Excluir"), "btnExcluirDependenteCobertura");
-        btnLimparDependenteCobertura = botao(tsDependenteCobertura, b, QStringLiteral("Limpar Modificação"), "btnLimparDependenteCobertura");
-        l->addLayout(b);
-    }
+    paginaDependentes = new TPaginaDependentesCPD(this);
     // 4 plan
     tsContrato3 = pagina(pgc1, "tsContrato3", QStringLiteral("Plano"));
     {
@@ -556,6 +535,7 @@ void TfrmCadSolicitacaoCPD::MontaSolicitacaoAlteracao()
 
 void TfrmCadSolicitacaoCPD::mostra(const DadosSolicitacao &d)
 {
+    paginaDependentes->mostra();
     chkCarne->setChecked(d.carne.carne);
     chk2Via->setChecked(d.carne.segundaVia);
     edtReferenciaInicial->setText(d.carne.refInicial);
@@ -588,16 +568,6 @@ DadosSolicitacao TfrmCadSolicitacaoCPD::Coleta() const
     d.titular.parentescoEscolhido = Escolhido(edtNovoParentesco);
     d.adicionais = {chkAlterarEndereco->isChecked(), edtEnderecoNovo->text(), edtNumeroNovo->text(), chkAlterarFilial->isChecked(),
                     Escolhido(edtNovaFilial), chkAlterarFuncionario->isChecked(), Escolhido(edtNovoFuncionario)};
-    d.dependentes.dependentes.clear();
-    for (int i = 0; i < lvDependentes->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *it = lvDependentes->topLevelItem(i);
-        d.dependentes.dependentes.append({it->data(0, Qt::UserRole).toInt(), it->text(0), it->data(2, Qt::UserRole).toInt(), QString()});
-    }
-    d.dependentes.beneficiarios.clear();
-    for (int i = 0; i < lvDependenteCobertura->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *it = lvDependenteCobertura->topLevelItem(i);
-        d.dependentes.beneficiarios.append({it->data(0, Qt::UserRole).toInt(), it->text(0), it->data(3, Qt::UserRole).toInt(), it->text(2)});
-    }
     d.plano = {chkAlterarPlano->isChecked(), Escolhido(edtNovoPlano), edtNovaAdesao->text(), edtNovaCarencia->text(),
                Escolhido(edtFuncionarioPlano), chkCancelamentoSVA->isChecked(), edtJustificativaSVA_Cancelamento->text()};
     d.pagamento = {chkDebitoAutomatico->isChecked(), edtCdCPFBancoDebito->text(), cbbBancoDebito->currentIndex(),

@@ -23,6 +23,7 @@ class QTreeWidget;
 namespace net { class TArmazenamento; }
 namespace backoffice { class TArquivosSolicitacao; class GravadorSolicitacao; }
 namespace backoffice { class PaginasAditivo; }
+class TPaginaDependentesCPD;
 
 class TfrmCadSolicitacaoCPD : public TfrmSimples {
     Q_OBJECT
@@ -66,6 +67,7 @@ public:
     QPushButton *btnIncluirDependente, *btnAlterarDependente, *btnExcluirDependente, *btnLimparModificacao;
     QPushButton *btnIncluirDependenteCobertura, *btnAlterarDependenteCobertura, *btnExcluirDependenteCobertura,
         *btnLimparDependenteCobertura;
+    TPaginaDependentesCPD *paginaDependentes = nullptr;
     // plan and payment
     QCheckBox *chkAlterarPlano, *chkCancelamentoSVA, *chkDebitoAutomatico;
     QLineEdit *edtNovoPlano, *edtNovaAdesao, *edtNovaCarencia, *edtFuncionarioPlano, *edtFuncionarioTAxaNova,

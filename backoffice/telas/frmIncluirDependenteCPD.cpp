@@ -1,5 +1,6 @@
 #include "backoffice/telas/frmIncluirDependenteCPD.h"
 
+#include "backoffice/telas/frmEscolherPessoasContrato.h"
 #include "core/DM.h"
 #include "core/Local.h"
 #include "core/Seletor.h"
@@ -336,7 +337,9 @@ void TfrmIncluirDependenteCPD::PreenchePessoa(const QVariantMap &pessoa)
 
 void TfrmIncluirDependenteCPD::edtNomeDependenteRightButtonClick()
 {
-    // The person picker of the contract is wired in when it is available in this program.
+    const QVariantMap pessoa = EscolhePessoaContrato(this, cdContrato, QStringLiteral("0"));
+    if (!pessoa.isEmpty())
+        PreenchePessoa(pessoa);
 }
 
 void TfrmIncluirDependenteCPD::btnParentescosClick()

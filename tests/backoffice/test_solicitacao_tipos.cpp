@@ -62,8 +62,12 @@ DadosSolicitacao valido()
     d.titular = {0, true, QStringLiteral("10/10/1980"), QStringLiteral("123"), QStringLiteral("529.982.247-25"),
                  QStringLiteral("8533334444"), true};
     d.adicionais = {true, QStringLiteral("RUA A"), QStringLiteral("10"), true, true, true, true};
-    d.dependentes.dependentes = {{702, QStringLiteral("JOAO"), 2, QString()}};
-    d.dependentes.beneficiarios = {{703, QStringLiteral("ANA"), 0, QStringLiteral("ANA")}};
+    d.dependentes.dependentes.append({702, 0, 2});
+    d.dependentes.dependentes[0].valores.nome = QStringLiteral("JOAO");
+    d.dependentes.beneficiarios.append({703, 0, 0});
+    d.dependentes.beneficiarios[0].valores.nome = QStringLiteral("ANA");
+    d.dependentes.beneficiarios[0].valores.idResponsavel = 703;
+    d.dependentes.beneficiarios[0].valores.nmResponsavel = QStringLiteral("ANA");
     d.plano = {true, true, QStringLiteral("01/01/2025"), QStringLiteral("01/03/2025"), true, false, QString()};
     d.pagamento = {true, QStringLiteral("52998224725"), 1, QStringLiteral("1234-5"), QStringLiteral("123456-7")};
     d.carne = {true, true, QStringLiteral("01/2025"), QStringLiteral("12/2025"), false, QString(), QString()};
@@ -133,7 +137,7 @@ TEST(VerificacaoSolicitacao, TodasAsTabelas)
         {"employee", [](auto &d) { d.adicionais.funcionarioEscolhido = false; }, "Informar o Novo Funcionário!", pgDadosAdicionais, "edtNovoFuncionario", true},
         // dependants
         {"no change mark", [](auto &d) { d.dependentes.dependentes[0].marca = 0; }, "Não Foram Detectadas Alteraçãoes nos Dependentes!", pgDependentes, "lvDependentes", true},
-        {"beneficiary without insured", [](auto &d) { d.dependentes.beneficiarios[0].segurado = " "; }, "Os Beneficiários devem ter todos o Segurado!", pgCoberturaBenef, "lvDependenteCobertura", true},
+        {"beneficiary without insured", [](auto &d) { d.dependentes.beneficiarios[0].valores.idResponsavel = 0; d.dependentes.beneficiarios[0].valores.nmResponsavel = " "; }, "Os Beneficiários devem ter todos o Segurado!", pgCoberturaBenef, "lvDependenteCobertura", true},
         // plan and the debit fields
         {"plan", [](auto &d) { d.plano.planoEscolhido = false; }, "Informe o novo Plano do Contrato!", pgPlano, "edtNovoPlano", true},
         {"plan adhesion", [](auto &d) { d.plano.novaAdesao = "  /  /    "; }, "Informe a Data de Adesão do Novo Plano!", pgPlano, "edtNovaAdesao", true},

@@ -11,6 +11,9 @@ using testsupport::DbTest;
 // Columns named id<Something> that hold no key of this database's tables, so they carry no foreign key.
 // Every other such column must have one (a table's own key excepted).
 static const QSet<QString> semChaveEstrangeira = {
+    // a person, or -1 for the new insured person named on the change record
+    "public.cpdalteradependente.idresponsavelbeneficiariode",
+    "public.cpdalteradependente.idresponsavelbeneficiariopara",
     // ids in other systems, or a number in the program's built-in logo list
     "public.tbgfilial.idempresaenotas",
     "public.tbgempresa.idempresatrevalto",
