@@ -1,6 +1,7 @@
 #include "backoffice/telas/frmCadSolicitacaoCPD.h"
 
 #include "backoffice/solicitacao/GravacaoSolicitacao.h"
+#include "backoffice/telas/PaginasAlteracao.h"
 #include "core/DM.h"
 #include "core/Local.h"
 #include "core/db/DbError.h"
@@ -377,6 +378,8 @@ TfrmCadSolicitacaoCPD::TfrmCadSolicitacaoCPD(QWidget *parent) : TfrmSimples(pare
         });
     }
 
+    Alteracao = new TPaginasAlteracao(this);
+
     connect(imgConfirmaSelecionado, &QToolButton::clicked, this, [this] { imgConfirmaSelecionadoClick(); });
     connect(imCancelaSelecionado, &QToolButton::clicked, this, [this] { Fecha(QDialog::Rejected); });
     connect(chkAlterarEndereco, &QCheckBox::toggled, this, [this](bool on) {
@@ -597,6 +600,7 @@ void TfrmCadSolicitacaoCPD::mostra(const DadosSolicitacao &d)
     lvAnexoArquivo->clear();
     for (const AnexoArquivo &a : d.anexos.arquivos)
         new QTreeWidgetItem(lvAnexoArquivo, {a.nmArquivo, a.dsTamanho});
+    Alteracao->mostra(d);
 }
 
 DadosSolicitacao TfrmCadSolicitacaoCPD::Coleta() const
@@ -642,6 +646,7 @@ DadosSolicitacao TfrmCadSolicitacaoCPD::Coleta() const
                   edtNome->property("textHint").toBool() ? QString() : edtNome->text(),
                   edtRG->text(), edtNascimento->text(), edtCPF->text(), edtFones->text(), edtFoneSms->text(),
                   Escolhido(edtAnexoAbdicaSeguro)};
+    Alteracao->coleta(d);
     return d;
 }
 

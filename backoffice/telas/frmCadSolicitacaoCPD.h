@@ -17,6 +17,7 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+class TPaginasAlteracao;
 
 class TfrmCadSolicitacaoCPD : public TfrmSimples {
     Q_OBJECT
@@ -87,6 +88,9 @@ public:
     // attachments
     QTreeWidget *lvAnexoArquivo;
     QPushButton *btnExcluirAnexo;
+
+    // The contractual-change tabs' own controls and handlers.
+    TPaginasAlteracao *Alteracao;
 
     // The form's values as the checks and the save read them.
     backoffice::DadosSolicitacao Dados;
