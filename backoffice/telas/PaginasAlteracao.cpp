@@ -1,5 +1,8 @@
 #include "backoffice/telas/PaginasAlteracao.h"
 
+#include "backoffice/solicitacao/ArquivosSolicitacao.h"
+#include "core/net/Armazenamento.h"
+
 #include "backoffice/telas/frmCadSolicitacaoCPD.h"
 #include "backoffice/telas/frmEscolherPessoasContrato.h"
 #include "backoffice/telas/frmLocalizaEndereco.h"
@@ -17,6 +20,8 @@
 #include "registries/tabelas/frmCadParentesco.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,11 +166,30 @@ TPaginasAlteracao::TPaginasAlteracao(TfrmCadSolicitacaoCPD *form) : QObject(form
             r.append({s.idServico, s.dsServico.trimmed(), e.vlTaxaMigracao.paraDouble(), s.flSeguro});
         return r;
     };
-    EnviaTermoRenuncia = [] {
-        Local->MSG_OK(QStringLiteral("O envio do termo de renúncia não está disponível nesta versão."), true);
-        return QString();
+    EnviaTermoRenuncia = [this] {
+        const QString arquivo = QFileDialog::getOpenFileName(f, QStringLiteral("Abrir arquivo de retorno"), QString(),
+                                                             QStringLiteral("Todos os arquivos (*.*)"));
+        if (arquivo.isEmpty())
+            return QString();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            if (!m_arquivos) {
+                m_armazenamento = std::make_unique<net::TArmazenamento>(Local->Armazenamento());
+                m_arquivos = std::make_unique<TArquivosSolicitacao>(*m_armazenamento, &Local->Sessao());
+            }
+            const QString nome = m_arquivos->Envia(arquivo).dsCaminho;
+            QApplication::restoreOverrideCursor();
+            return nome;
+        } catch (const std::exception &) {
+            QApplication::restoreOverrideCursor();
+            Local->MSG_OK(QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!"), true);
+            return QString();
+        }
     };
+    f->installEventFilter(this);
 }
+
+TPaginasAlteracao::~TPaginasAlteracao() = default;
 
 // ---------------------------------------------------------------- holder
 void TPaginasAlteracao::montaTitular()
@@ -875,6 +899,14 @@ void TPaginasAlteracao::coleta(DadosSolicitacao &d) const
 
 bool TPaginasAlteracao::eventFilter(QObject *o, QEvent *e)
 {
+    // The form closes: a saved request keeps the uploaded term, an unsaved one takes it away again.
+    if (o == f && e->type() == QEvent::Hide && m_arquivos) {
+        if (f->result() == QDialog::Accepted)
+            m_arquivos->ConcluiGravacao();
+        else
+            m_arquivos->Descarta();
+        m_arquivos.reset();
+    }
     if (o == f->edtEnderecoNovo && e->type() == QEvent::EnabledChange) {
         const bool on = f->edtEnderecoNovo->isEnabled();
         for (QLineEdit *x : {edtBairroNovo, edtCidadeNova, edtComplementoNovo, edtCdCEP, edtPontoReferenciaNova})

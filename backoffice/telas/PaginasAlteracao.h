@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QButtonGroup;
@@ -19,6 +20,8 @@ class QLabel;
 class QLineEdit;
 class QTreeWidget;
 class TfrmCadSolicitacaoCPD;
+namespace net { class TArmazenamento; }
+namespace backoffice { class TArquivosSolicitacao; }
 
 // A plan ticked in the plan picker (migration mode).
 struct PlanoEscolhido {
@@ -37,6 +40,7 @@ class TPaginasAlteracao : public QObject {
     Q_OBJECT
 public:
     explicit TPaginasAlteracao(TfrmCadSolicitacaoCPD *form);
+    ~TPaginasAlteracao() override;
 
     // holder: current values
     QLineEdit *edtTitularA, *edtNascA, *edtFalecA, *edtFonesA, *edtRgA, *edtCpfA, *edtEstadoCivilA, *edtReligiaoA,
@@ -101,4 +105,7 @@ private:
     double m_vlMigracao = 0;
     int m_idPessoaAssegurado = 0, m_idPessoaSeguradoAnterior = 0;
     backoffice::AtuaisContrato m_atuais;
+    // The renunciation term's upload: kept when the form saves, deleted again when it closes without saving.
+    std::unique_ptr<net::TArmazenamento> m_armazenamento;
+    std::unique_ptr<backoffice::TArquivosSolicitacao> m_arquivos;
 };

@@ -236,3 +236,32 @@ TEST_F(TelaAlteracao, LocalizadorDeEnderecoPreencheARua)
                   .toString(),
               QStringLiteral("RUA DAS FLORES|77|CENTRO|CAMPINAS|t"));
 }
+
+TEST_F(TelaAlteracao, RenunciaAoSeguroGuardaOTermo)
+{
+    MessageRecorder msgs;
+    sql(QStringLiteral("update tbgPessoaFisica set flAsseguradoG36 = true where idPessoa = 701"));
+    FlagsSolicitacao f;
+    f.flAssegurado = true;
+    TfrmCadSolicitacaoCPD c;
+    abre(c, f);
+    ASSERT_EQ(c.Alteracao->LvAssegurado->topLevelItemCount(), 1);
+    EXPECT_EQ(c.Alteracao->LvAssegurado->topLevelItem(0)->text(0), QStringLiteral("T"));
+    c.Alteracao->EscolhePessoa = [this](const QString &) { return pessoa(702, QDate(2000, 1, 1), 25); };
+    c.Alteracao->acNome->trigger();
+    EXPECT_EQ(c.edtNome->text(), QStringLiteral("JOAO DA SILVA"));
+    EXPECT_FALSE(c.edtAnexoAbdicaSeguro->isVisibleTo(&c));
+    c.chkAbreMaoSeguro->click();
+    EXPECT_TRUE(c.edtAnexoAbdicaSeguro->isVisibleTo(&c));
+    c.imgConfirmaSelecionado->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("ATENÇÃO! O anexo do Termo de Ciência da renuncia do seguro é Obrigatório!"));
+    c.Alteracao->EnviaTermoRenuncia = [] { return QStringLiteral("250101120000000-termo_assinado.pdf"); };
+    c.Alteracao->acAnexoAbdicaSeguro->trigger();
+    c.imgConfirmaSelecionado->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Solicitação Gravada com Sucesso!"));
+    EXPECT_EQ(ownerValue("select concat_ws('|', flRenunciaSeguro, num_nulls(idPessoaSegurado, nmPessoaSegurado, cdCPFSegurado,"
+                         " cdRGSegurado, dtNascimentoSegurado, cdTelefonesSegurado, cdFoneSMSSegurado), idPessoaAsseguradoAnterior,"
+                         " urlAnexoTermoRenuncia) from cpdAlteracaoContratual")
+                  .toString(),
+              QStringLiteral("t|7|701|250101120000000-termo_assinado.pdf"));
+}
