@@ -783,6 +783,8 @@ void TPaginasAlteracao::mostra(const DadosSolicitacao &d)
             f->edtCdContaBancoDebito->setText(g.conta);
             f->edtCdCPFBancoDebito->setText(g.cpfDebito);
         }
+        // Shown again so that a correction keeps it (the update writes every column).
+        edtCdContaOperacao->setText(g.contaOperacao);
         chkAlteraEnderecoCobranca->setChecked(g.alteraCobranca);
         if (g.alteraCobranca) {
             paEscolhe(grpCobranca, g.cobranca);

@@ -1,10 +1,15 @@
 #pragma once
-// Contractual changes: contract 501 gets a residence and billing street (state SP, city SAO PAULO, district
-// CENTRO), seller JOSE VENDEDOR, due day 10, the main plan 801 "PLANO OURO" (adhesion 05/03/2020) and the
-// plan 802 "PLANO DIAMANTE" (insured) a move to which costs 50,00; debit banks 1 and 4.
-#include "tests/backoffice/FixtureSolicitacao.h"
+// Contractual changes: branches 1 and 2, contract 501 (number 1001, branch 1) of holder 701 with dependants 702
+// and 703, a branch user with the request codes; the contract's residence and billing street (state SP, city
+// CAMPINAS, district CENTRO), seller JOSE VENDEDOR, due day 10, the main plan 801 "PLANO OURO" (adhesion
+// 05/03/2020) and the plan 802 "PLANO DIAMANTE" (insured) a move to which costs 50,00; debit banks 1 and 4.
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/PgFixture.h"
+#include "backoffice/solicitacao/GravacaoSolicitacao.h"
+#include "backoffice/solicitacao/SolicitacoesContrato.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -31,13 +36,31 @@ inline void digita(QWidget *w, const QString &texto)
         tecla(w, c.toUpper().unicode(), QString(c));
 }
 
-class FixtureAlteracao : public FixtureSolicitacao {
+class FixtureAlteracao : public DbTest {
 protected:
     void SetUp() override
     {
-        FixtureSolicitacao::SetUp();
+        DbTest::SetUp();
         if (HasFatalFailure())
             return;
+        sql(QString::fromUtf8(R"(
+insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ'), (2, 'FILIAL DOIS')
+    on conflict do nothing;
+insert into cntStatus (idStatus, nmStatus) values (1, 'ATIVO') on conflict do nothing;
+insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (1, 'ADIMPLENTE') on conflict do nothing;
+insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;
+insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (2, 'MENSALIDADE'), (14, 'ADESÃO')
+    on conflict do nothing;
+insert into tbgPessoa (idPessoa, nmPessoa, cdCPF, flPessoaFisica) values
+    (701, 'MARIA DA SILVA', '52998224725', true), (702, 'JOAO DA SILVA', '12345678900', true),
+    (703, 'ANA DA SILVA', '11144477735', true);
+insert into tbgPessoaFisica (idPessoa, cdCPF, dtNascimento) values (701, '52998224725', '1970-01-01'),
+    (702, '12345678900', '2000-01-01'), (703, '11144477735', '2001-01-01');
+insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)
+    overriding system value values (501, 1001, 701, 1, 1, 1, '2020-03-05', 1);
+insert into cntDependente (idContrato, idPessoa, sqDependente) values (501, 702, 1), (501, 703, 2);
+)"));
+        entraComo(9001, QStringLiteral("filial"), codigos());
         sql(QString::fromUtf8(R"(
 insert into tbgEstado (idEstado, nmEstado, sgEstado) overriding system value values (91, 'SAO PAULO', 'SP'), (92, 'MINAS', 'MG');
 insert into tbgCidade (idCidade, nmCidade, idEstado) overriding system value values (91, 'SAO PAULO', 91), (92, 'CAMPINAS', 91);
@@ -59,10 +82,40 @@ update tbgPessoa set dsEmail = 'maria@exemplo.com', cdTelefones = '(19) 3333-444
 )"));
     }
 
-    QList<int> codigos() const override { return FixtureSolicitacao::codigos(); }
+    virtual QList<int> codigos() const { return {backoffice::op::Tela, backoffice::op::Excluir}; }
 
     // One column of the only change record.
     QVariant coluna(const char *c) { return ownerValue(QStringLiteral("select %1 from cpdAlteracaoContratual").arg(QLatin1String(c))); }
+
+    int conta(const QString &texto, const QVariantMap &p = {}) { return ownerValue(texto, p).toInt(); }
+
+    // A stored request of contract 501; `preparo` runs after it with %1 = its key.
+    int solicitacao(int idOperacao, const QString &preparo = QString())
+    {
+        const int id = ownerValue(QStringLiteral("insert into cpdSolicitacao (idContrato, idFilial, idUsuarioSolicita, idOperacao,"
+                                                 " qtOperacao, dtSolicitacao) values (501, 1, 9001, :op, 1, localtimestamp)"
+                                                 " returning idSolicitacao"),
+                                  {{QStringLiteral("op"), idOperacao}})
+                           .toInt();
+        if (!preparo.isEmpty())
+            sql(preparo.arg(id));
+        return id;
+    }
+
+    // The form's context for contract 501 as the logged user.
+    backoffice::ContextoSolicitacao contexto(const backoffice::FlagsSolicitacao &f, int getOP = 0)
+    {
+        backoffice::ContextoSolicitacao c;
+        c.conn = &dm->ADOConnection1;
+        c.sessao = Local;
+        c.getOP = getOP;
+        c.idContrato = 501;
+        c.idFilialContrato = 1;
+        c.dataServidor = QDate::currentDate();
+        c.dataSolicitacao = QDate::currentDate();
+        c.flags = f;
+        return c;
+    }
 };
 
 } // namespace testsupport

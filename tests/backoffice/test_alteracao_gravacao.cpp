@@ -1,9 +1,12 @@
 // The change record of a contractual-change request: one request and one row whatever kinds are chosen, the
 // columns of each kind (holder correction, residence, branch, billing address, debit, plan and due day,
-// insured person, renunciation), the migration invoice written once and withdrawn with the plan change, and
-// the reload of a stored request.
+// insured person, renunciation), the migration invoice written once and withdrawn with the plan change, the
+// reload of a stored request, and the debit bank and logo the request's report shows.
 #include "tests/backoffice/FixtureAlteracao.h"
+#include "backoffice/relatorios/RelatoriosSolicitacao.h"
 #include "backoffice/solicitacao/AlteracaoContratual.h"
+#include "core/db/Query.h"
+#include "core/report/Report.h"
 #include "core/db/DbError.h"
 
 using namespace backoffice;
@@ -244,4 +247,19 @@ TEST_F(GravacaoAlteracao, DebitoSemBancoRecusadoTambemSoNoPagamento)
     EXPECT_FALSE(VerificaCamposObrigatorioPorSolicitacao(d, c));
     EXPECT_EQ(MascarasDoBanco(4).agencia, QStringLiteral("9999-9;_"));
     EXPECT_TRUE(MascarasDoBanco(7).agencia.isEmpty());
+}
+
+TEST_F(GravacaoAlteracao, RelatorioLevaBancoELogotipo)
+{
+    sql(QStringLiteral("insert into tbgImagem (idImagem, dsImagem, nmArquivo, imagem2) overriding system value"
+                       " values (91, 'LOGO', 'logo.png', '\\x89504e47'::bytea);"
+                       "update tbgFilial set idImagemLogo = 91 where idFilial = 1;"));
+    const int id = solicitacao(3, QStringLiteral("insert into cpdAlteracaoContratual (idSolicitacao, flGeraDebito, idBancoDebito)"
+                                                 " values (%1, true, 4)"));
+    report::Report r;
+    QString erro;
+    auto q = PreparaAlteracaoContratual(r, &dm->ADOConnection1, id, &erro);
+    ASSERT_TRUE(q) << erro.toStdString();
+    EXPECT_EQ(q->fieldByName(QStringLiteral("nmBanco")).asString(), QStringLiteral("CAIXA"));
+    EXPECT_EQ(q->fieldByName(QStringLiteral("imgLogo")).value().toByteArray(), QByteArray::fromHex("89504e47"));
 }

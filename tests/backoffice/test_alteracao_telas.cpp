@@ -117,7 +117,7 @@ TEST_F(TelaAlteracao, AgenciaComAMascaraDoBanco)
         EXPECT_EQ(coluna("idBancoDebito").toInt(), banco);
     }
     // Stored with a bank no longer offered: it stays selectable on reload.
-    sql(QStringLiteral("update cpdAlteracaoContratual set idBancoDebito = 5; insert into cpdRejeicao (idSolicitacao, dsRejeicao)"
+    sql(QStringLiteral("update cpdAlteracaoContratual set idBancoDebito = 5, cdContaOperacao = '013'; insert into cpdRejeicao (idSolicitacao, dsRejeicao)"
                        " select idSolicitacao, 'x' from cpdSolicitacao"));
     TfrmCadSolicitacaoCPD c;
     c.getOP = 1;
@@ -126,6 +126,7 @@ TEST_F(TelaAlteracao, AgenciaComAMascaraDoBanco)
     abre(c, FlagsDaSolicitacao(&dm->ADOConnection1, c.idSolicitacaoAlteracao, 3));
     EXPECT_EQ(c.cbbBancoDebito->currentText(), QStringLiteral("BANCO ANTIGO"));
     EXPECT_EQ(c.edtCdAgenciaBancoDebito->text(), QStringLiteral("1234"));
+    EXPECT_EQ(c.Alteracao->edtCdContaOperacao->text(), QStringLiteral("013"));   // kept by a correction
 }
 
 TEST_F(TelaAlteracao, PlanoCarenciaSeguradoEFaturaDeMigracao)
