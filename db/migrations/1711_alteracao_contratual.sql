@@ -106,6 +106,14 @@ begin
         alter table cpdAlteracaoContratual add constraint fk_cpdAlteracaoContratual_idBancoDebito
             foreign key (idBancoDebito) references tbgBanco (idBanco);
     end if;
+    if not exists (select 1 from pg_constraint where conname = 'fk_cpdalteracaocontratual_idpessoasegurado') then
+        alter table cpdAlteracaoContratual add constraint fk_cpdAlteracaoContratual_idPessoaSegurado
+            foreign key (idPessoaSegurado) references tbgPessoa (idPessoa);
+    end if;
+    if not exists (select 1 from pg_constraint where conname = 'fk_cpdalteracaocontratual_idpessoaasseguradoanterior') then
+        alter table cpdAlteracaoContratual add constraint fk_cpdAlteracaoContratual_idPessoaAsseguradoAnterior
+            foreign key (idPessoaAsseguradoAnterior) references tbgPessoa (idPessoa);
+    end if;
 end $$;
 create index if not exists ix_cpdAlteracaoContratual_faturaMigracao on cpdAlteracaoContratual (idFaturaMigracao);
 
