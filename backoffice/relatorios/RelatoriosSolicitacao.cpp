@@ -66,7 +66,7 @@ select A.*, trim(P.nmPessoa) as PessoaTitular, to_char(S.dtSolicitacao, 'DD/MM/Y
        coalesce(E.nmCidade || ' - ' || E.sgEstado, '') as CidadeEstado,
        G.nmPessoa as nmPessoaSeguradoAntigo, G.cdCPFCNPJ as cdCPFSeguradoAntigo, G.cdRG as cdRGSeguradoAntigo,
        to_char(G.dtNascimento, 'DD/MM/YYYY') as dtNascimentoSeguradoAntigo, G.cdTelefones as cdTelefonesSeguradoAntigo,
-       G.cdFoneSMS as cdFoneSMSSeguradoAntigo
+       G.cdFoneSMS as cdFoneSMSSeguradoAntigo, trim(B.nmBanco) as nmBanco, I.imagem2 as imgLogo
   from cpdAlteracaoContratual A
   join cpdSolicitacao S on S.idSolicitacao = A.idSolicitacao
   join cntContrato C on C.idContrato = S.idContrato
@@ -76,6 +76,9 @@ select A.*, trim(P.nmPessoa) as PessoaTitular, to_char(S.dtSolicitacao, 'DD/MM/Y
   left join tbgFilial F on F.idFilial = S.idFilial
   left join vwEndereco E on E.idLogradouro = F.idLogradouro
   left join lateral (select * from vwPessoaAsseguradaG36 X where X.idContrato = C.idContrato order by X.nmTipo desc limit 1) G on true
+  left join tbgBanco B on B.idBanco = A.idBancoDebito
+  left join tbgFilial FC on FC.idFilial = C.idFilial
+  left join tbgImagem I on I.idImagem = FC.idImagemLogo
  where A.idSolicitacao = :s
  order by A.idAlteracaoContratual limit 1)"));
     q->bind(QStringLiteral("s"), idSolicitacao);

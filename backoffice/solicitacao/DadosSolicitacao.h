@@ -34,6 +34,23 @@ struct DadosTitular {
     QString nascimento;             // "dd/mm/yyyy"
     QString rg, cpf, fones;
     bool parentescoEscolhido = false;
+    // What the change record stores: the new values (a pick field not chosen is empty).
+    QString nome, apelido, email, celular;
+    QString estadoCivil, religiao, profissao, parentesco;
+    bool saiDoPlano = false;        // "Titular Sairá do Plano"
+};
+
+// The contract's current values a change request stores beside the new ones: read from the contract for a
+// new request, from the stored change record for a stored one.
+struct AtuaisContrato {
+    QString titular, nascimento, falecimento, rg, cpf, fones, celular, email;
+    QString estadoCivil, religiao, profissao, parentesco;
+    QString logradouro, numero, bairro, cidade;                              // residence; city "name - UF"
+    QString logradouroCobranca, numeroCobranca, bairroCobranca, cidadeCobranca;
+    QString filial, funcionario;
+    QString ddVencimento;
+    int idServico = 0;
+    QString plano, adesao, carencia, funcionarioPlano;                       // dates "dd/mm/yyyy"
 };
 
 struct DadosAdicionais {
@@ -43,6 +60,10 @@ struct DadosAdicionais {
     bool filialEscolhida = false;
     bool alteraFuncionario = false;
     bool funcionarioEscolhido = false;
+    QString bairro, cidade, complemento, cep, pontoRef;
+    QString filial;                 // new branch name, empty when not chosen
+    int tipoFuncionario = 0;        // "Funcionário": 0 "Do Plano", 1 "Da Taxa"
+    QString funcionarioAtual, funcionario;
 };
 
 // One row of the dependants' or the beneficiaries' list: the person, the contract's values, what the row
@@ -70,6 +91,12 @@ struct DadosPlano {
     bool funcionarioEscolhido = false;
     bool cancelamentoSVA = false;
     QString justificativaSVA;
+    QString plano, funcionario;     // new plan and its seller, empty when not chosen
+    int idServicoNovo = 0;
+    double vlMigracao = 0;          // the migration price of the move, 0 when free
+    int idFaturaMigracao = 0;       // the request's migration invoice, 0 when none yet
+    bool alteraVencimento = false;
+    int diaVencimento = 1;          // "Dia do Novo Vencimento"
 };
 
 struct DadosPagamento {
@@ -78,6 +105,11 @@ struct DadosPagamento {
     int bancoDebito = 0;            // combo position; 0 is the empty first entry
     QString agencia;                // as the mask shows it
     QString conta;
+    int idBancoDebito = 0;          // key of the chosen bank, 0 for none
+    QString contaOperacao;          // "Código Operação (Caixa Econômica)"
+    bool alteraCobranca = false;    // "Alterar Endereço de Cobrança"
+    int cobranca = -1;              // -1 none, 0 "Modificar", 1 "Incluir", 2 "Remover"
+    QString endereco, numero, bairro, cidade, complemento, cep, pontoRef;
 };
 
 struct DadosCarne {
@@ -194,10 +226,14 @@ struct DadosSegurado {
     bool abreMaoSeguro = false;
     QString nome, rg, nascimento, cpf, fones, foneSMS;
     bool anexoRenunciaEscolhido = false;
+    int idPessoa = 0;               // the picked person, 0 for one not registered
+    int idPessoaAnterior = 0;       // the person insured now (first row of the current list), 0 for none
+    QString anexoRenuncia;          // stored name of the renunciation term
 };
 
 struct DadosSolicitacao {
     DadosTitular titular;
+    AtuaisContrato atuais;
     DadosAdicionais adicionais;
     DadosDependentes dependentes;
     DadosPlano plano;

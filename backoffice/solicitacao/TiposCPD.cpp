@@ -2,6 +2,7 @@
 
 #include "backoffice/solicitacao/Aditivos.h"
 #include "backoffice/solicitacao/DependentesSolicitacao.h"
+#include "backoffice/solicitacao/AlteracaoContratual.h"
 #include "backoffice/solicitacao/GravacaoSolicitacao.h"
 #include "backoffice/solicitacao/SolicitacaoCarne.h"
 #include "backoffice/solicitacao/SolicitacaoCartao.h"
@@ -123,29 +124,14 @@ public:
         if (p.cancelamentoSVA && p.justificativaSVA.trimmed().isEmpty())
             return falha(QStringLiteral("Informe a Justificativa do Cancelamento!"), pgPlano,
                          QStringLiteral("edtJustificativaSVA_Cancelamento"));
-        const DadosPagamento &g = d.pagamento;
-        if (g.debitoAutomatico) {
-            const QString cpf = util::RetornaNumeros(g.cpfDebito);
-            if (cpf.isEmpty() || !util::ValidaCPF(cpf))
-                return falha(QStringLiteral("ATENÇÃO! O número do CPF para geração de Débito Automático é inválido!"),
-                             pgFormaPagamento, QStringLiteral("edtCdCPFBancoDebito"), false);
-            if (g.bancoDebito <= 0)
-                return falha(QStringLiteral("Informe o Banco do Débito Automático!"), pgFormaPagamento,
-                             QStringLiteral("cbbBancoDebito"), false);
-            if (util::RetornaNumeros(g.agencia).isEmpty())
-                return falha(QStringLiteral("Informe a Agência da Conta do Débito Automático!"), pgFormaPagamento,
-                             QStringLiteral("edtCdAgenciaBancoDebito"), false);
-            if (util::RetornaNumeros(g.conta).isEmpty())
-                return falha(QStringLiteral("Informe o Número da Conta do Débito Automático!"), pgFormaPagamento,
-                             QStringLiteral("edtCdContaBancoDebito"), false);
-        }
-        return {};
+        return VerificaDebito(d.pagamento);
     }
 };
 
 class TipoPagamento : public TipoCPD {
 public:
     bool escolhido(const FlagsSolicitacao &f) const override { return f.flPagamento; }
+    Resultado verifica(const DadosSolicitacao &d, const ContextoSolicitacao &) const override { return VerificaDebito(d.pagamento); }
 };
 
 class TipoSegurado : public TipoCPD {
@@ -178,15 +164,17 @@ public:
     }
 };
 
-// One request for all the contract-change parts; its change record belongs to the change kinds' own save.
+// One request for all the contract-change parts with its one change record, which each chosen kind fills.
 class TipoAlteracaoContratual : public TipoCPD {
 public:
     bool escolhido(const FlagsSolicitacao &f) const override { return f.alteracaoContratual(); }
+    void carrega(DadosSolicitacao &d, const ContextoSolicitacao &c) const override { CarregaAtuais(d, c); }
+    void recarrega(DadosSolicitacao &d, const ContextoSolicitacao &c) const override { RecarregaAlteracao(d, c); }
     std::vector<BlocoGravacao> blocos(const DadosSolicitacao &, const ContextoSolicitacao &) const override
     {
-        return {BlocoGravacao{7, 6, solicitacao::ocAlteracaoContratual, {}}};
+        return {BlocoGravacao{7, 6, solicitacao::ocAlteracaoContratual,
+                              [](GravadorSolicitacao &g, int id) { AlteracaoContratual::Grava(g, id); }}};
     }
-    QString naoGravavel() const override { return QStringLiteral("Alteração Contratual"); }
 };
 
 // ---------------------------------------------------------------- booklet, boleto and second copy

@@ -3,6 +3,7 @@
 #include "backoffice/solicitacao/GravacaoSolicitacao.h"
 #include "backoffice/telas/PaginasAditivo.h"
 #include "backoffice/telas/PaginaDependentesCPD.h"
+#include "backoffice/telas/PaginasAlteracao.h"
 #include "core/DM.h"
 #include "core/Local.h"
 #include "core/db/DbError.h"
@@ -319,6 +320,8 @@ TfrmCadSolicitacaoCPD::TfrmCadSolicitacaoCPD(QWidget *parent) : TfrmSimples(pare
     edtAdesaoTaxaAlteracao = Aditivos->edtAdesaoTaxaAlteracao;
     edtCarenciaTaxaAltera = Aditivos->edtCarenciaTaxaAltera;
 
+    Alteracao = new TPaginasAlteracao(this);
+
     connect(imgConfirmaSelecionado, &QToolButton::clicked, this, [this] { imgConfirmaSelecionadoClick(); });
     connect(imCancelaSelecionado, &QToolButton::clicked, this, [this] { Fecha(QDialog::Rejected); });
     connect(chkAlterarEndereco, &QCheckBox::toggled, this, [this](bool on) {
@@ -554,6 +557,7 @@ void TfrmCadSolicitacaoCPD::mostra(const DadosSolicitacao &d)
     for (const AnexoArquivo &a : d.anexos.arquivos)
         new QTreeWidgetItem(lvAnexoArquivo, {a.nmArquivo, a.dsTamanho});
     mostraExtrasCarne(d);
+    Alteracao->mostra(d);
 }
 
 DadosSolicitacao TfrmCadSolicitacaoCPD::Coleta() const
@@ -586,6 +590,7 @@ DadosSolicitacao TfrmCadSolicitacaoCPD::Coleta() const
                   edtNome->property("textHint").toBool() ? QString() : edtNome->text(),
                   edtRG->text(), edtNascimento->text(), edtCPF->text(), edtFones->text(), edtFoneSms->text(),
                   Escolhido(edtAnexoAbdicaSeguro)};
+    Alteracao->coleta(d);
     return d;
 }
 

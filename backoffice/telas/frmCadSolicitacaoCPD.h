@@ -24,6 +24,7 @@ namespace net { class TArmazenamento; }
 namespace backoffice { class TArquivosSolicitacao; class GravadorSolicitacao; }
 namespace backoffice { class PaginasAditivo; }
 class TPaginaDependentesCPD;
+class TPaginasAlteracao;
 
 class TfrmCadSolicitacaoCPD : public TfrmSimples {
     Q_OBJECT
@@ -107,6 +108,9 @@ public:
     std::function<QString(int idLogradouro)> BuscaCep;  // "Cadastro de CEP" on the street; empty when cancelled
     // The form's uploads: kept when the save commits, deleted from storage when it closes unsaved.
     backoffice::TArquivosSolicitacao &Arquivos();
+
+    // The contractual-change tabs' own controls and handlers.
+    TPaginasAlteracao *Alteracao;
 
     // The form's values as the checks and the save read them.
     backoffice::DadosSolicitacao Dados;

@@ -1,7 +1,7 @@
 // The contract person picker through its widgets: who is listed (a deceased holder not, a deceased
 // dependant with its death date, a person in two roles twice, a linked cemetery contract's holder), what
 // the chosen row carries, OK without a row, Enter on a row and cancel.
-#include "tests/backoffice/FixtureSolicitacao.h"
+#include "tests/backoffice/FixtureAlteracao.h"
 #include "backoffice/telas/frmEscolherPessoasContrato.h"
 #include "core/ui/ExibicaoModal.h"
 
@@ -13,11 +13,11 @@
 
 using testsupport::MessageRecorder;
 
-class PessoasDoContrato : public testsupport::FixtureSolicitacao {
+class PessoasDoContrato : public testsupport::FixtureAlteracao {
 protected:
     void SetUp() override
     {
-        FixtureSolicitacao::SetUp();
+        FixtureAlteracao::SetUp();
         if (HasFatalFailure())
             return;
         sql(QStringLiteral(R"(
@@ -32,7 +32,7 @@ update tbgPessoaFisica set dtFalecimento = '2024-02-03' where idPessoa = 703;
     void TearDown() override
     {
         DefineExibidorModal({});
-        FixtureSolicitacao::TearDown();
+        FixtureAlteracao::TearDown();
     }
     // The rows listed: name, birth, CPF, RG, death.
     static QStringList linhas(const QTreeWidget *l)

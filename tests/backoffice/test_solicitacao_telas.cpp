@@ -299,8 +299,11 @@ TEST_F(TelaSolicitacao, PlanoEPagamentoAbrem)
     c.flags = FlagsDaSolicitacao(&dm->ADOConnection1, id, 3);
     c.show();
     EXPECT_EQ(paginaAtiva(c), QStringLiteral("Plano"));
-    // With "Alterar Plano" unchecked, a checked debit box with an empty agency stops on the payment tab.
-    c.chkDebitoAutomatico->click();
+    // The stored record comes back: "Alterar Plano" and the debit box checked. With "Alterar Plano" unchecked, a
+    // checked debit box with an empty agency stops on the payment tab.
+    EXPECT_TRUE(c.chkAlterarPlano->isChecked());
+    EXPECT_TRUE(c.chkDebitoAutomatico->isChecked());
+    c.chkAlterarPlano->click();
     c.edtCdCPFBancoDebito->setText(QStringLiteral("52998224725"));
     c.cbbBancoDebito->addItem(QStringLiteral("BANCO"));
     c.cbbBancoDebito->setCurrentIndex(1);

@@ -214,15 +214,17 @@ TEST(VerificacaoSolicitacao, TodasAsTabelas)
 
 TEST(VerificacaoSolicitacao, SoOsTiposEscolhidosNaOrdem)
 {
-    // Payment alone passes whatever the debit fields hold.
+    // The debit fields are checked on the payment tab whenever the debit box is checked: payment alone too,
+    // and with the plan kind.
     DadosSolicitacao d;
     d.pagamento = {true, QString(), 0, QStringLiteral("    - "), QString()};
     FlagsSolicitacao f;
     f.flPagamento = true;
-    EXPECT_FALSE(VerificaCamposObrigatorioPorSolicitacao(d, semBanco(f)));
-    // With the plan kind the debit fields are checked on the payment tab.
-    f.FlAlteraPlano = true;
     auto r = VerificaCamposObrigatorioPorSolicitacao(d, semBanco(f));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->pagina, pgFormaPagamento);
+    f.FlAlteraPlano = true;
+    r = VerificaCamposObrigatorioPorSolicitacao(d, semBanco(f));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->pagina, pgFormaPagamento);
     // The holder comes before the insured person, whatever fails in both.
