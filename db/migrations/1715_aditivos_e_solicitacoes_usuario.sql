@@ -408,49 +408,8 @@ begin
 end $$;
 
 -- ---------------------------------------------------------------- the adhesion invoice
--- As before, and a branch filing an add-on request may write its adhesion invoice.
-create or replace function SPIcntFatura_Adesao(p_idContrato integer, p_idTipoFatura integer, p_dtVencimento date,
-                                               p_vlFatura numeric, p_flQuitada boolean, p_dtPago timestamp,
-                                               p_idFilialBaixa integer, p_idServicos integer[],
-                                               p_vlServicos numeric[], out p_idFatura integer,
-                                               out p_Retorno integer)
-language plpgsql as $$
-declare
-    v_erro varchar;
-begin
-    p_Retorno := -1;
-    if not fnChecaPermissao(array[193000005, 102031010, 102031023, 107051017], 'Usuário sem permissão para lançar faturas!') then
-        return;
-    end if;
-    if p_idTipoFatura not in (14, 17) or p_vlFatura is null or p_vlFatura < 0
-       or coalesce(cardinality(p_idServicos), 0) <> coalesce(cardinality(p_vlServicos), 0)
-       or exists (select 1 from unnest(p_vlServicos) v where v is null or v < 0)
-       or (select coalesce(sum(v), 0) from unnest(p_vlServicos) v) <> p_vlFatura then
-        perform fnAvisa('Fatura de adesão com valor inválido.');
-        return;
-    end if;
-    v_erro := coalesce(fnValidaValorMonetario(p_vlFatura, 'Valor da fatura'),
-                       fnValidaValoresMonetarios(p_vlServicos, 'Valor do serviço'),
-                       fnValidaData(p_dtVencimento, 'Data de vencimento'),
-                       fnValidaData(case when p_flQuitada then p_dtPago end, 'Data de pagamento'));
-    if v_erro is not null then
-        perform fnAvisa(v_erro);
-        return;
-    end if;
-    if not fnTravaContrato(p_idContrato) then
-        return;
-    end if;
-    insert into cntFatura (idContrato, cdReferencia, dtVencimento, dtPago, vlFatura, vlDesconto, vlPago, flPlano,
-                           idPessoaBaixa, idFilialBaixa, idTipoFatura, nmLoginAlteracao, dtAlteracao)
-    values (p_idContrato, '001', p_dtVencimento, case when p_flQuitada then p_dtPago end, p_vlFatura, 0,
-            case when p_flQuitada then 0 end, false, case when p_flQuitada then fnUsuarioSessao() end,
-            case when p_flQuitada then nullif(p_idFilialBaixa, 0) end, p_idTipoFatura, fnLoginSessao(), now())
-    returning idFatura into p_idFatura;
-    insert into cntServicoFatura (idFatura, idServico, vlServico, vlPago)
-    select p_idFatura, s.id, s.vl, null
-      from unnest(p_idServicos, p_vlServicos) s(id, vl);
-    p_Retorno := p_idFatura;
-end $$;
+-- A branch filing an add-on request may write its adhesion invoice: SPIcntFatura_Adesao takes the request
+-- code since the contractual changes' migration.
 
 -- Whether an add-on's adhesion is charged for the seller's current position and the payment method.
 create or replace function fnGeraAdesaoAditivo(p_idFuncionario integer, p_idFormaPagamento integer, p_flForma integer)
