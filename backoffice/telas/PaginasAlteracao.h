@@ -80,6 +80,10 @@ public:
     void mostra(const backoffice::DadosSolicitacao &d);
     void coleta(backoffice::DadosSolicitacao &d) const;
 
+    // The person picked as the new insured and the plan picked in the plan change (0: none yet).
+    int idPessoaAssegurado() const { return m_idPessoaAssegurado; }
+    int idServicoNovo() const { return m_idServicoNovo; }
+
     void MontaBancoDebito(int idBancoGuardado = 0);
     void MontaAsseguradoAtual();
 

@@ -321,6 +321,9 @@ TfrmCadSolicitacaoCPD::TfrmCadSolicitacaoCPD(QWidget *parent) : TfrmSimples(pare
     edtCarenciaTaxaAltera = Aditivos->edtCarenciaTaxaAltera;
 
     Alteracao = new TPaginasAlteracao(this);
+    // A beneficiary's responsible may be the new insured, and the coverages offered follow the new plan.
+    paginaDependentes->idPessoaAssegurado = [this] { return Alteracao->idPessoaAssegurado(); };
+    paginaDependentes->idServicoNovo = [this] { return Alteracao->idServicoNovo(); };
 
     connect(imgConfirmaSelecionado, &QToolButton::clicked, this, [this] { imgConfirmaSelecionadoClick(); });
     connect(imCancelaSelecionado, &QToolButton::clicked, this, [this] { Fecha(QDialog::Rejected); });

@@ -24,6 +24,10 @@ declare
     v_m integer;
     v_f integer;
     v_rec integer;
+    v_modelo cntContrato%rowtype;
+    v_plano integer;
+    v_pessoa integer;
+    v_contrato integer;
 begin
     select idServico into v_servico from cntServico where upper(trim(dsServico)) = 'CARTAO' order by idServico limit 1;
     if v_servico is null then
@@ -33,18 +37,33 @@ begin
     select v_servico, E.idEmpresa from tbgEmpresa E
      where not exists (select 1 from cntServicoEmpresa x where x.idServico = v_servico and x.idEmpresa = E.idEmpresa);
 
-    if to_regclass('itauboleto') is null then
+    if to_regclass('itauboleto') is null
+       or exists (select 1 from tbgPessoa where nmPessoa = 'DEMO BOLETO MENSAL') then
         return;
     end if;
-    select array_agg(idContrato order by idContrato) into v_c
-      from (select C.idContrato from cntContrato C join tbgPessoa P on P.idPessoa = C.idPessoa
-             where C.idLogradouroCobra is not null order by C.idContrato limit 2) x;
-    if coalesce(cardinality(v_c), 0) < 2
-       or exists (select 1 from itauBoleto B join cntFatura F on F.idFatura = B.idFatura
-                   where F.idContrato = any(v_c) and B.nnNossoNumero like 'D%') then
+    -- Two contracts of their own, copied from the first demo contract with its billing address and plan.
+    select * into v_modelo from cntContrato where idLogradouroCobra is not null order by idContrato limit 1;
+    if not found then
         return;
     end if;
-    update cntContrato set flGeraBoleto = true where idContrato = any(v_c);
+    v_plano := (select idServico from cntServicoContrato where idContrato = v_modelo.idContrato order by idServicoContrato limit 1);
+    for v_i in 1 .. 2 loop
+        insert into tbgPessoa (nmPessoa, cdCPF, flPessoaFisica)
+        values (case v_i when 1 then 'DEMO BOLETO MENSAL' else 'DEMO BOLETO COM RECORRENCIA' end,
+                case v_i when 1 then '90970082800' else '92025125232' end, true)
+        returning idPessoa into v_pessoa;
+        insert into cntContrato (cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial,
+                                 idLogradouroCobra, nnEnderecoCobra, idLogradouroReside, flGeraBoleto)
+        values ((select greatest(coalesce((select max(cdContrato) from cntContrato), 0),
+                                 coalesce((select max(cdContrato) from comVenda), 0)) + 1), v_pessoa, v_modelo.idFilial, v_modelo.idStatus,
+                v_modelo.idTipo, current_date - 300, v_modelo.idStatusAdimplenciaComercial, v_modelo.idLogradouroCobra,
+                v_modelo.nnEnderecoCobra, v_modelo.idLogradouroReside, true)
+        returning idContrato into v_contrato;
+        if v_plano is not null then
+            insert into cntServicoContrato (idContrato, idServico, dtAdesao) values (v_contrato, v_plano, current_date - 300);
+        end if;
+        v_c := coalesce(v_c, '{}') || v_contrato;
+    end loop;
     for v_i in 1 .. 2 loop
         for v_m in 0 .. 11 loop
             select idFatura into v_f from cntFatura
@@ -56,6 +75,7 @@ begin
                         (date_trunc('month', current_date + make_interval(months => v_m)) + interval '9 days')::timestamp,
                         80.00, 2)
                 returning idFatura into v_f;
+                insert into cntServicoFatura (idFatura, idServico, vlServico) values (v_f, coalesce(v_plano, v_servico), 80.00);
             end if;
             insert into itauBoleto (idFatura, nnNossoNumero, vlDocumento, dtVencimento, nmSacado, cdCPFSacado,
                                     nmEnderecoSacado, nnEnderecoSacado, nmBairroSacado, nmCidadeSacado, cdUFSacado,

@@ -98,10 +98,10 @@ protected:
     QString linhas(int id)
     {
         return ownerValue(QStringLiteral(
-                              "select string_agg(concat_ws('|', case when flIncluiDependente then 'I' when flCorrigeNomeDependente then 'C' else 'E' end,"
-                              " nmDependenteDe, coalesce(to_char(dtNascimentoDe, 'YYYY-MM-DD'), 'null'), coalesce(cdCPFDe, 'null'),"
-                              " coalesce(cdRGDe, 'null'), coalesce(nmDependentePara, 'null'), coalesce(cdRGPara, 'null'),"
-                              " coalesce(cdTelefoneSMS, 'null'), flDependenteAdicional), ';' order by idAlteraDependente)"
+                              "select string_agg(concat_ws('|', case when D.flIncluiDependente then 'I' when D.flCorrigeNomeDependente then 'C' else 'E' end,"
+                              " D.nmDependenteDe, coalesce(to_char(D.dtNascimentoDe, 'YYYY-MM-DD'), 'null'), coalesce(D.cdCPFDe, 'null'),"
+                              " coalesce(D.cdRGDe, 'null'), coalesce(D.nmDependentePara, 'null'), coalesce(D.cdRGPara, 'null'),"
+                              " coalesce(D.cdTelefoneSMS, 'null'), D.flDependenteAdicional), ';' order by D.idAlteraDependente)"
                               "  from cpdAlteraDependente D join cpdAlteracaoContratual A using (idAlteracaoContratual)"
                               " where A.idSolicitacao = :s"),
                           {{QStringLiteral("s"), id}})

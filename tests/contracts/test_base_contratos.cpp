@@ -16,7 +16,9 @@ TEST_F(BaseContratos, DemoContractsHoldTogether)
 {
     db::Migrator(ownerConnection()).seed({{QStringLiteral("ADMIN_SENHA_MD5"), QStringLiteral("0")}});
 
-    EXPECT_EQ(n("select count(*) from cntContrato"), 6);
+    // Six of the contracts' demo, two billed by boleto of the booklet requests' demo, two of the dependant
+    // change requests' demo.
+    EXPECT_EQ(n("select count(*) from cntContrato"), 10);
     EXPECT_EQ(n("select count(*) from cntFatura F"
                 " where F.vlFatura + F.vlDesconto <> (select sum(L.vlServico) from cntServicoFatura L"
                 "                                     where L.idFatura = F.idFatura)"), 0);

@@ -194,7 +194,7 @@ TEST_F(Catalogo, FaixasDePremio)
     sql("insert into cntCobertura (nmCobertura, idTipoCobertura) values ('Auxílio Funeral', null)");
     TfrmCadCobertura f;
     f.show();
-    EXPECT_EQ(f.QRY.recordCount(), 2);
+    EXPECT_EQ(f.QRY.recordCount(), 4);   // with the two coverages of the dependant change requests' demo
     f.EdtTextoLocaliza->setText(QStringLiteral("Capital"));
     f.BtnLocaliza->click();
     ASSERT_EQ(f.QRY.recordCount(), 1);
