@@ -228,6 +228,8 @@ void TPaginaDependentesCPD::seguradoDoContrato(bool exigido)
 {
     f->flags.flAssegurado = exigido;
     f->pgc1->setTabVisible(f->pgc1->indexOf(f->tsAssegurado), exigido);
+    if (exigido && aoExigirSegurado)
+        aoExigirSegurado();
 }
 
 namespace {

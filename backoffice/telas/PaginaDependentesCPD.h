@@ -21,6 +21,8 @@ public:
     // plan tab (0 when none), read when the beneficiary dialog opens.
     std::function<int()> idPessoaAssegurado = [] { return 0; };
     std::function<int()> idServicoNovo = [] { return 0; };
+    // Fills the insured tab with the contract's insured persons when an exclusion makes it required.
+    std::function<void()> aoExigirSegurado;
 
     // Shows the form's rows again.
     void mostra();

@@ -324,6 +324,7 @@ TfrmCadSolicitacaoCPD::TfrmCadSolicitacaoCPD(QWidget *parent) : TfrmSimples(pare
     // A beneficiary's responsible may be the new insured, and the coverages offered follow the new plan.
     paginaDependentes->idPessoaAssegurado = [this] { return Alteracao->idPessoaAssegurado(); };
     paginaDependentes->idServicoNovo = [this] { return Alteracao->idServicoNovo(); };
+    paginaDependentes->aoExigirSegurado = [this] { Alteracao->MontaAsseguradoAtual(); };
 
     connect(imgConfirmaSelecionado, &QToolButton::clicked, this, [this] { imgConfirmaSelecionadoClick(); });
     connect(imCancelaSelecionado, &QToolButton::clicked, this, [this] { Fecha(QDialog::Rejected); });

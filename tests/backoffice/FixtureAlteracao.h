@@ -3,10 +3,7 @@
 // and 703, a branch user with the request codes; the contract's residence and billing street (state SP, city
 // CAMPINAS, district CENTRO), seller JOSE VENDEDOR, due day 10, the main plan 801 "PLANO OURO" (adhesion
 // 05/03/2020) and the plan 802 "PLANO DIAMANTE" (insured) a move to which costs 50,00; debit banks 1 and 4.
-#include "tests/support/MessageRecorder.h"
-#include "tests/support/PgFixture.h"
-#include "backoffice/solicitacao/GravacaoSolicitacao.h"
-#include "backoffice/solicitacao/SolicitacoesContrato.h"
+#include "tests/backoffice/FixtureSolicitacao.h"
 
 #include <QApplication>
 #include <QDate>
@@ -36,11 +33,11 @@ inline void digita(QWidget *w, const QString &texto)
         tecla(w, c.toUpper().unicode(), QString(c));
 }
 
-class FixtureAlteracao : public DbTest {
+class FixtureAlteracao : public BaseSolicitacao {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        BaseSolicitacao::SetUp();
         if (HasFatalFailure())
             return;
         sql(QString::fromUtf8(R"(
@@ -86,36 +83,6 @@ update tbgPessoa set dsEmail = 'maria@exemplo.com', cdTelefones = '(19) 3333-444
 
     // One column of the only change record.
     QVariant coluna(const char *c) { return ownerValue(QStringLiteral("select %1 from cpdAlteracaoContratual").arg(QLatin1String(c))); }
-
-    int conta(const QString &texto, const QVariantMap &p = {}) { return ownerValue(texto, p).toInt(); }
-
-    // A stored request of contract 501; `preparo` runs after it with %1 = its key.
-    int solicitacao(int idOperacao, const QString &preparo = QString())
-    {
-        const int id = ownerValue(QStringLiteral("insert into cpdSolicitacao (idContrato, idFilial, idUsuarioSolicita, idOperacao,"
-                                                 " qtOperacao, dtSolicitacao) values (501, 1, 9001, :op, 1, localtimestamp)"
-                                                 " returning idSolicitacao"),
-                                  {{QStringLiteral("op"), idOperacao}})
-                           .toInt();
-        if (!preparo.isEmpty())
-            sql(preparo.arg(id));
-        return id;
-    }
-
-    // The form's context for contract 501 as the logged user.
-    backoffice::ContextoSolicitacao contexto(const backoffice::FlagsSolicitacao &f, int getOP = 0)
-    {
-        backoffice::ContextoSolicitacao c;
-        c.conn = &dm->ADOConnection1;
-        c.sessao = Local;
-        c.getOP = getOP;
-        c.idContrato = 501;
-        c.idFilialContrato = 1;
-        c.dataServidor = QDate::currentDate();
-        c.dataSolicitacao = QDate::currentDate();
-        c.flags = f;
-        return c;
-    }
 };
 
 } // namespace testsupport

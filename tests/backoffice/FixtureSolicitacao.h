@@ -11,36 +11,9 @@
 
 namespace testsupport {
 
-class FixtureSolicitacao : public DbTest {
+// What every request fixture offers over its own contract 501: counts, stored requests and the form's context.
+class BaseSolicitacao : public DbTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        sql(QString::fromUtf8(R"(
-insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ'), (2, 'FILIAL DOIS')
-    on conflict do nothing;
-insert into cntStatus (idStatus, nmStatus) values (1, 'ATIVO') on conflict do nothing;
-insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (1, 'ADIMPLENTE') on conflict do nothing;
-insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;
-insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (2, 'MENSALIDADE'), (3, 'CARTÃO'), (14, 'ADESÃO')
-    on conflict do nothing;
-insert into tbgPessoa (idPessoa, nmPessoa, cdCPF, flPessoaFisica) values
-    (701, 'MARIA DA SILVA', '52998224725', true), (702, 'JOAO DA SILVA', '12345678900', true),
-    (703, 'ANA DA SILVA', '11144477735', true);
-insert into tbgPessoaFisica (idPessoa, cdCPF, dtNascimento) values (701, '52998224725', '1970-01-01'),
-    (702, '12345678900', '2000-01-01'), (703, '11144477735', '2001-01-01');
-insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)
-    overriding system value values (501, 1001, 701, 1, 1, 1, '2020-03-05', 1);
-insert into cntDependente (idContrato, idPessoa, sqDependente) values (501, 702, 1), (501, 703, 2);
-)"));
-        entraComo(9001, QStringLiteral("filial"), codigos());
-        Local->idFilialUsuario = 2;   // the user works at branch 2 (the contract is of branch 1)
-    }
-
-    virtual QList<int> codigos() const { return {backoffice::op::Tela, backoffice::op::Excluir, backoffice::op::CaixaCartao}; }
-
     int conta(const QString &texto, const QVariantMap &p = {}) { return ownerValue(texto, p).toInt(); }
 
     // A stored request of contract 501; `preparo` runs after it with %1 = its key.
@@ -70,6 +43,38 @@ insert into cntDependente (idContrato, idPessoa, sqDependente) values (501, 702,
         c.flags = f;
         return c;
     }
+};
+
+class FixtureSolicitacao : public BaseSolicitacao {
+protected:
+    void SetUp() override
+    {
+        BaseSolicitacao::SetUp();
+        if (HasFatalFailure())
+            return;
+        sql(QString::fromUtf8(R"(
+insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ'), (2, 'FILIAL DOIS')
+    on conflict do nothing;
+insert into cntStatus (idStatus, nmStatus) values (1, 'ATIVO') on conflict do nothing;
+insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (1, 'ADIMPLENTE') on conflict do nothing;
+insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;
+insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (2, 'MENSALIDADE'), (3, 'CARTÃO'), (14, 'ADESÃO')
+    on conflict do nothing;
+insert into tbgPessoa (idPessoa, nmPessoa, cdCPF, flPessoaFisica) values
+    (701, 'MARIA DA SILVA', '52998224725', true), (702, 'JOAO DA SILVA', '12345678900', true),
+    (703, 'ANA DA SILVA', '11144477735', true);
+insert into tbgPessoaFisica (idPessoa, cdCPF, dtNascimento) values (701, '52998224725', '1970-01-01'),
+    (702, '12345678900', '2000-01-01'), (703, '11144477735', '2001-01-01');
+insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)
+    overriding system value values (501, 1001, 701, 1, 1, 1, '2020-03-05', 1);
+insert into cntDependente (idContrato, idPessoa, sqDependente) values (501, 702, 1), (501, 703, 2);
+)"));
+        entraComo(9001, QStringLiteral("filial"), codigos());
+        Local->idFilialUsuario = 2;   // the user works at branch 2 (the contract is of branch 1)
+    }
+
+    virtual QList<int> codigos() const { return {backoffice::op::Tela, backoffice::op::Excluir, backoffice::op::CaixaCartao}; }
+
 };
 
 } // namespace testsupport

@@ -6,6 +6,7 @@
 #include "backoffice/solicitacao/DependentesSolicitacao.h"
 #include "backoffice/telas/frmCadSolicitacaoCPD.h"
 #include "backoffice/telas/frmIncluirDependenteCPD.h"
+#include "backoffice/telas/PaginasAlteracao.h"
 #include "core/db/Connection.h"
 #include "core/ui/FloatEdt.h"
 #include "sales/solicitacao/SolicitacaoCPD.h"
@@ -204,6 +205,11 @@ TEST_F(TelaDependentes, ExcluirSeguradoG36AbreAbaDoSegurado)
     c.btnExcluirDependente->click();
     EXPECT_TRUE(c.pgc1->isTabVisible(aba));
     EXPECT_TRUE(c.flags.flAssegurado);
+    // The insured tab lists the contract's insured persons, the excluded dependant among them.
+    QStringList segurados;
+    for (int i = 0; i < c.Alteracao->LvAssegurado->topLevelItemCount(); ++i)
+        segurados << c.Alteracao->LvAssegurado->topLevelItem(i)->text(1);
+    EXPECT_TRUE(segurados.contains(QStringLiteral("JOAO DA SILVA"))) << segurados.join(QLatin1Char(',')).toStdString();
     c.btnLimparModificacao->click();
     EXPECT_FALSE(c.pgc1->isTabVisible(aba));
     EXPECT_FALSE(c.flags.flAssegurado);

@@ -187,7 +187,8 @@ TEST_F(PrecosBanco, PaginaSVA)
     QStringList linha;
     for (int c = 0; c < frm.lsvSVA->columnCount(); ++c)
         linha << frm.lsvSVA->topLevelItem(0)->text(c);
-    EXPECT_EQ(linha.join(QLatin1Char('|')), QStringLiteral("Desconto em Farmácias|3|0,70|0,80|0,95|1,75|2,00|2,50"));
+    // Five contracts of the plan: three of the contracts' demo, two billed by boleto of the booklet requests' demo.
+    EXPECT_EQ(linha.join(QLatin1Char('|')), QStringLiteral("Desconto em Farmácias|5|0,70|0,80|0,95|1,75|2,00|2,50"));
 
     frm.pgcDados->setCurrentWidget(frm.tbsSVA);
     frm.btnExportar->click();
@@ -199,7 +200,7 @@ TEST_F(PrecosBanco, PaginaSVA)
         valores << lida.valor(2, c).toString();
     }
     EXPECT_EQ(cabecalho, billing::ColunasPlanilhaSVA());
-    EXPECT_EQ(valores.mid(1).join(QLatin1Char('|')), QStringLiteral("Desconto em Farmácias|3|0.7|0.8|0.95|1.75|2|2.5"));
+    EXPECT_EQ(valores.mid(1).join(QLatin1Char('|')), QStringLiteral("Desconto em Farmácias|5|0.7|0.8|0.95|1.75|2|2.5"));
     EXPECT_EQ(lida.quantidadeDeLinhas(), 2);
 
     frm.btnVoltar->click();
