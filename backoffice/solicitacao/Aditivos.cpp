@@ -192,6 +192,21 @@ select P.idPessoa, P.nmPessoa
     return r;
 }
 
+// A person of the add-on's lists as one row of its query reads: name, documents, birth, phone and e-mail.
+static PessoaAditivo pessoaAditivoDaLinha(db::Query &q, int idServico)
+{
+    PessoaAditivo p;
+    p.idPessoa = q.fieldByName(QStringLiteral("idPessoa")).asInteger();
+    p.idServico = idServico;
+    p.nome = q.fieldByName(QStringLiteral("nmPessoa")).asString().trimmed();
+    p.cpf = q.fieldByName(QStringLiteral("cdCPF")).asString().trimmed();
+    p.nascimento = textoDataCampo(q.fieldByName(QStringLiteral("dtNascimento")));
+    p.foneSMS = q.fieldByName(QStringLiteral("cdFoneSMS")).asString().trimmed();
+    p.email = q.fieldByName(QStringLiteral("dsEmail")).asString().trimmed();
+    p.rg = q.fieldByName(QStringLiteral("cdRG")).asString().trimmed();
+    return p;
+}
+
 QList<PessoaAditivo> PessoasDaTaxa(db::Connection *conn, int idContrato, int idServico)
 {
     QList<PessoaAditivo> r;
@@ -205,15 +220,7 @@ select S.idPessoa, S.idServico, coalesce(PF.flAsseguradoG36, false) as flAssegur
  order by P.nmPessoa)"),
                            conn, {{QStringLiteral("c"), idContrato}, {QStringLiteral("s"), idServico}});
     for (; !q->eof(); q->next()) {
-        PessoaAditivo p;
-        p.idPessoa = q->fieldByName(QStringLiteral("idPessoa")).asInteger();
-        p.idServico = idServico;
-        p.nome = q->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed();
-        p.cpf = q->fieldByName(QStringLiteral("cdCPF")).asString().trimmed();
-        p.nascimento = textoDataCampo(q->fieldByName(QStringLiteral("dtNascimento")));
-        p.foneSMS = q->fieldByName(QStringLiteral("cdFoneSMS")).asString().trimmed();
-        p.email = q->fieldByName(QStringLiteral("dsEmail")).asString().trimmed();
-        p.rg = q->fieldByName(QStringLiteral("cdRG")).asString().trimmed();
+        PessoaAditivo p = pessoaAditivoDaLinha(*q, idServico);
         p.seguro = q->fieldByName(QStringLiteral("flAsseguradoG36")).asBoolean();
         r.append(p);
     }
@@ -234,15 +241,7 @@ select P.idPessoa, P.nmPessoa, P.cdFoneSMS, P.dsEmail, coalesce(F.cdCPF, P.cdCPF
  order by P.nmPessoa)"),
                            conn, {{QStringLiteral("ids"), db::ArrayDeChaves(idPessoas)}});
     for (; !q->eof(); q->next()) {
-        PessoaAditivo p;
-        p.idPessoa = q->fieldByName(QStringLiteral("idPessoa")).asInteger();
-        p.idServico = idServico;
-        p.nome = q->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed();
-        p.cpf = q->fieldByName(QStringLiteral("cdCPF")).asString().trimmed();
-        p.nascimento = textoDataCampo(q->fieldByName(QStringLiteral("dtNascimento")));
-        p.foneSMS = q->fieldByName(QStringLiteral("cdFoneSMS")).asString().trimmed();
-        p.email = q->fieldByName(QStringLiteral("dsEmail")).asString().trimmed();
-        p.rg = q->fieldByName(QStringLiteral("cdRG")).asString().trimmed();
+        PessoaAditivo p = pessoaAditivoDaLinha(*q, idServico);
         p.seguro = seguro;
         p.teleMedicina = teleMedicina;
         p.completo = MarcaCompleto(seguro, teleMedicina, p.cpf, p.nascimento, p.foneSMS, p.email, p.rg);

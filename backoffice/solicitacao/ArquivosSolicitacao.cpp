@@ -85,11 +85,10 @@ void TArquivosSolicitacao::AdiaExclusao(const QString &dsCaminho)
     m_adiados.append(dsCaminho);
 }
 
-QStringList TArquivosSolicitacao::ConcluiGravacao()
+QStringList TArquivosSolicitacao::apagaTodos(const QStringList &caminhos)
 {
-    m_enviados.clear();
     QStringList falhas;
-    for (const QString &c : std::as_const(m_adiados)) {
+    for (const QString &c : caminhos) {
         bool ok = false;
         try {
             ok = apaga(c);
@@ -99,23 +98,20 @@ QStringList TArquivosSolicitacao::ConcluiGravacao()
         if (!ok)
             falhas.append(c);
     }
+    return falhas;
+}
+
+QStringList TArquivosSolicitacao::ConcluiGravacao()
+{
+    m_enviados.clear();
+    const QStringList falhas = apagaTodos(m_adiados);
     m_adiados.clear();
     return falhas;
 }
 
 QStringList TArquivosSolicitacao::Descarta()
 {
-    QStringList falhas;
-    for (const QString &c : std::as_const(m_enviados)) {
-        bool ok = false;
-        try {
-            ok = apaga(c);
-        } catch (const std::exception &) {
-            ok = false;
-        }
-        if (!ok)
-            falhas.append(c);
-    }
+    const QStringList falhas = apagaTodos(m_enviados);
     m_enviados.clear();
     m_adiados.clear();
     return falhas;

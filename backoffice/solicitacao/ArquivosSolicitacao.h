@@ -52,6 +52,8 @@ public:
 
 private:
     bool apaga(const QString &dsCaminho);
+    // Every file removed from storage; the ones the storage refused.
+    QStringList apagaTodos(const QStringList &caminhos);
     net::TArmazenamento &m_arm;
     const TSessaoUsuario *m_sessao;
     bool m_emProcesso = false;

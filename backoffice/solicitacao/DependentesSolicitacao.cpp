@@ -103,6 +103,22 @@ QString TextoCPF(const QString &digitos)
     return QStringLiteral("%1.%2.%3-%4").arg(digitos.mid(0, 3), digitos.mid(3, 3), digitos.mid(6, 3), digitos.mid(9, 2));
 }
 
+// The person's own values of a row of either contract list: name, dates, documents and phones.
+static LinhaDependente pessoaDaLinhaDep(db::Query &q)
+{
+    LinhaDependente l;
+    l.idPessoa = inteiroDep(q, "idPessoa");
+    ValoresDependente &v = l.contrato;
+    v.nome = textoDep(q, "nmPessoa");
+    v.nascimento = dataDep(q, "dtNascimento");
+    v.falecimento = dataDep(q, "dtFalecimento");
+    v.rg = textoDep(q, "cdRG");
+    v.cpf = util::RetornaNumeros(textoDep(q, "cdCPF"));
+    v.telefones = textoDep(q, "cdTelefones");
+    v.sms = util::RetornaNumeros(textoDep(q, "cdFoneSMS"));
+    return l;
+}
+
 QList<LinhaDependente> DependentesDoContrato(db::Connection *conn, int idContrato)
 {
     auto q = db::NovaQuery(QStringLiteral(
@@ -122,21 +138,13 @@ QList<LinhaDependente> DependentesDoContrato(db::Connection *conn, int idContrat
         conn, {{QStringLiteral("c"), idContrato}});
     QList<LinhaDependente> r;
     for (q->first(); !q->eof(); q->next()) {
-        LinhaDependente l;
-        l.idPessoa = inteiroDep(*q, "idPessoa");
+        LinhaDependente l = pessoaDaLinhaDep(*q);
         l.asseguradoG36 = flagDep(*q, "flAsseguradoG36");
         ValoresDependente &v = l.contrato;
-        v.nome = textoDep(*q, "nmPessoa");
-        v.nascimento = dataDep(*q, "dtNascimento");
-        v.falecimento = dataDep(*q, "dtFalecimento");
-        v.rg = textoDep(*q, "cdRG");
-        v.cpf = util::RetornaNumeros(textoDep(*q, "cdCPF"));
         v.idParentesco = inteiroDep(*q, "idParentesco");
         v.dsParentesco = textoDep(*q, "dsParentesco");
         v.adicional = flagDep(*q, "flAdicional");
         v.adesao = dataDep(*q, "dtInclusao");
-        v.telefones = textoDep(*q, "cdTelefones");
-        v.sms = util::RetornaNumeros(textoDep(*q, "cdFoneSMS"));
         v.idDependenteSuperior = inteiroDep(*q, "idDependenteSuperior");
         v.nmDependenteSuperior = textoDep(*q, "nmDependenteSuperior");
         l.valores = v;
@@ -162,21 +170,13 @@ QList<LinhaDependente> BeneficiariosDoContrato(db::Connection *conn, int idContr
         conn, {{QStringLiteral("c"), idContrato}});
     QList<LinhaDependente> r;
     for (q->first(); !q->eof(); q->next()) {
-        LinhaDependente l;
-        l.idPessoa = inteiroDep(*q, "idPessoa");
+        LinhaDependente l = pessoaDaLinhaDep(*q);
         ValoresDependente &v = l.contrato;
-        v.nome = textoDep(*q, "nmPessoa");
-        v.nascimento = dataDep(*q, "dtNascimento");
-        v.falecimento = dataDep(*q, "dtFalecimento");
-        v.rg = textoDep(*q, "cdRG");
-        v.cpf = util::RetornaNumeros(textoDep(*q, "cdCPF"));
         v.idCobertura = inteiroDep(*q, "idCobertura");
         v.nmCobertura = textoDep(*q, "nmCobertura");
         v.porcentagem = DecimalExato(textoDep(*q, "vlPorcentagem"));
         v.somenteCobertura = flagDep(*q, "Existe");
         v.adesao = dataDep(*q, "dtAdesao");
-        v.telefones = textoDep(*q, "cdTelefones");
-        v.sms = util::RetornaNumeros(textoDep(*q, "cdFoneSMS"));
         v.idResponsavel = inteiroDep(*q, "idResponsavel");
         v.nmResponsavel = textoDep(*q, "nmResponsavel");
         l.valores = v;
