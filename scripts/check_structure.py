@@ -348,8 +348,10 @@ SUBAREAS = {
     ],
     'backoffice': [
         ('solicitacao',),                                  # request kinds: loaders, checks, the one-transaction save
+        ('atendimento',),                                  # attending: marking, undoing, commissions, rejections, after-sales record
         ('relatorios',),                                   # the request reports' datasets
         ('telas',),                                        # the request list and the entry form
+        ('cpd',),                                          # the back office's queue, its viewers and dialogs
     ],
     'booklets': [
         ('codigobarras',),                                 # the own booklet barcode: pure functions
