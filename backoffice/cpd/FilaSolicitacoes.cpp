@@ -41,9 +41,9 @@ select S.*, U.nmUsuario as nmUsuarioSolicita, FU.nmFilial as nmFilialUsuarioSoli
   left join cntContrato CV on CV.cdContrato = V.cdContrato
   join cpdOperacao O on O.idOperacao = S.idOperacao
   join vwUsuario U on U.idUsuario = S.idUsuarioSolicita
-  join tbgFilial FU on FU.idFilial = U.idFilial
+  left join tbgFilial FU on FU.idFilial = U.idFilial
   join tbgFilial F on F.idFilial = S.idFilial
-  join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = F.idFilialAdministrativa
+  left join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = F.idFilialAdministrativa
   left join vwPessoa PA on PA.idPessoa = S.idUsuarioAtende
  where not O.flSolicitacao)";
 
@@ -93,9 +93,9 @@ select S.*, U.nmUsuario as nmUsuarioSolicita, FU.nmFilial as nmFilialUsuarioSoli
   join cntContrato C on C.idContrato = S.idContrato
   join cpdOperacao O on O.idOperacao = S.idOperacao
   join vwUsuario U on U.idUsuario = S.idUsuarioSolicita
-  join tbgFilial FU on FU.idFilial = U.idFilial
+  left join tbgFilial FU on FU.idFilial = U.idFilial
   join tbgFilial F on F.idFilial = S.idFilial
-  join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = F.idFilialAdministrativa
+  left join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = F.idFilialAdministrativa
   left join vwPessoa PA on PA.idPessoa = S.idUsuarioAtende
  where O.flSolicitacao)";
 

@@ -168,8 +168,17 @@ void TfrmVisualizadorCPD::devolveFila()
         fila->Atual.TempoAtendimento = lblTempo->text();
     fila->Posiciona(JLeft, JTop);
     fila->MontaQry(idSolicitacao);
-    if (ReMarcaAtendidaSolicitacao && Local->MSG_SIM_NAO(QStringLiteral("Deseja gravar a solicitação como atendida?")) == mrYes)
-        fila->MarcarComoAtendida();
+    // The mark-attended step reads the current request the load left; a load that found nothing (the
+    // request left the filter meanwhile, e.g. attended by someone else) would leave another row's values.
+    bool carregada = false;
+    for (const TLinhaFila &l : fila->Linhas)
+        carregada = carregada || l.idSolicitacao == idSolicitacao;
+    if (ReMarcaAtendidaSolicitacao) {
+        if (!carregada)
+            Local->MSG_OK(QStringLiteral("A solicitação não está mais na lista com os filtros da fila; ela não foi gravada como atendida."));
+        else if (Local->MSG_SIM_NAO(QStringLiteral("Deseja gravar a solicitação como atendida?")) == mrYes)
+            fila->MarcarComoAtendida();
+    }
     // Released whatever the answer.
     fila->AtendimentoSolicitacao(idSolicitacao, false);
     fila->MontaQry(0);

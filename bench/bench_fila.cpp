@@ -1,0 +1,104 @@
+// The back office's queue with "TODAS" over a whole year of requests of every kind: the queue's load
+// (the union over the request view with its joins and per-row reads, rows turned into the list's values)
+// beside a plain read of the same year's request rows, and their ratio.
+//   bench_fila [requests=50000] [runs=5]
+#include "tests/support/BenchEnv.h"
+#include "backoffice/cpd/FilaSolicitacoes.h"
+#include "core/db/Query.h"
+
+#include <cstdio>
+
+using testsupport::Medida;
+using testsupport::mede;
+
+int main(int argc, char **argv)
+{
+    testsupport::BenchEnv env(argc, argv);
+    const int pedidos = env.arg(1, 50000);
+    const int vezes = env.arg(2, 5);
+
+    QElapsedTimer carga;
+    carga.start();
+    // 20 branches in 4 regionals, 2,000 contracts with their invoices, a year of requests of every kind: a
+    // sale per fifth request (with its adhesion invoice), add-on, change, booklet and card rows, rejections.
+    env.owner.exec(QStringLiteral(
+        "insert into tbgRegional (idRegional, nmRegional) overriding system value select g, 'REGIONAL ' || g from generate_series(1, 4) g;"
+        "insert into tbgFilialAdministrativa (idFilialAdministrativa, nmFilialAdministrativa) overriding system value values (1, 'ADM');"
+        "insert into tbgFilial (idFilial, nmFilial, idRegional, idFilialAdministrativa) overriding system value"
+        "  select g, 'FILIAL ' || g, 1 + g % 4, 1 from generate_series(1, 20) g;"
+        "insert into cntStatus (idStatus, nmStatus) values (1, 'ATIVO') on conflict do nothing;"
+        "insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (1, 'ADIMPLENTE') on conflict do nothing;"
+        "insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;"
+        "insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (2, 'MENSALIDADE'), (14, 'ADESÃO')"
+        "  on conflict do nothing;"
+        "insert into comTipoVenda (idTipoVenda, nmTipoVenda, idTipoContrato, flAtualizaFaturaVencidas, qtdFaturaAtualizar)"
+        "  overriding system value values (114, 'VENDA NOVA', 1, false, null), (115, 'ATUALIZAÇÃO', 1, true, 2);"
+        "insert into cntServico (idServico, dsServico, vlServico, vlAdesao, fltaxaDoFunerario, flAtivo) overriding system value"
+        "  values (801, 'TAXA FUNERAL', 10, 25, true, true);"
+        "insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) select 100000 + g, 'CLIENTE ' || g, true from generate_series(1, 2000) g;"
+        "insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)"
+        "  overriding system value select g, 500000 + g, 100000 + g, 1 + g % 20, 1, 1, date '2020-01-01', 1 from generate_series(1, 2000) g;"
+        "insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, dtPago, vlPago)"
+        "  select 1 + g % 2000, to_char(date '2023-01-01' + (g / 2000) * interval '1 month', 'MM/YYYY'),"
+        "         date '2023-01-10' + (g / 2000) * interval '1 month', 50, 2,"
+        "         case when g % 4 <> 0 then date '2023-01-10' + (g / 2000) * interval '1 month' end, 50"
+        "    from generate_series(0, 47999) g;"));
+    testsupport::entraComo(env.owner, 9001, QStringLiteral("bench"), {104240000});
+    env.owner.exec(QStringLiteral(
+        "insert into cpdSolicitacao (idContrato, idFilial, idUsuarioSolicita, idOperacao, qtOperacao, dtSolicitacao, dtAtendida, dtRetorno)"
+        "  select case when g % 5 = 0 then null else 1 + g % 2000 end, 1 + (g % 2000) % 20, 9001,"
+        "         case when g % 5 = 0 then 5 + (g / 5) % 2 * 4 else (array[1, 2, 3, 4, 10, 12])[1 + g % 6] end, 1,"
+        "         timestamp '2024-01-01' + (g::bigint * 365 * 86400 / %1) * interval '1 second',"
+        "         case when g % 3 = 0 then timestamp '2024-01-01' + (g::bigint * 365 * 86400 / %1) * interval '1 second' + interval '1 day' end,"
+        "         case when g % 97 = 0 then timestamp '2024-12-31' end"
+        "    from generate_series(1, %1) g;"
+        "insert into comVenda (cdContrato, idTipoVenda, idFilial, nmCliente, idUsuarioCadastro, dtRegistro, dtVenda, idSolicitacao)"
+        "  select 500000 + 1 + S.idSolicitacao % 2000, case when S.idOperacao = 9 then 115 else 114 end, S.idFilial,"
+        "         'CLIENTE ' || S.idSolicitacao, 9001, S.dtSolicitacao, S.dtSolicitacao, S.idSolicitacao"
+        "    from cpdSolicitacao S where S.idOperacao in (5, 9);"
+        "insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, dtPago, vlPago)"
+        "  select 1 + V.idVenda % 2000, 'ADESAO', V.dtVenda::date, 30, 14, case when V.idVenda % 2 = 0 then V.dtVenda::date end, 30"
+        "    from comVenda V;"
+        "insert into comFaturaVenda (idFatura, idVenda)"
+        "  select F.idFatura, V.idVenda from comVenda V"
+        "    join cntFatura F on F.idTipoFatura = 14 and F.idContrato = 1 + V.idVenda % 2000 and F.dtVencimento = V.dtVenda::date;"
+        "insert into cpdAditivo (idContrato, idSolicitacao, idServico, dtAdesao, dtCarencia, flInclusao)"
+        "  select S.idContrato, S.idSolicitacao, 801, S.dtSolicitacao::date, S.dtSolicitacao::date + 90, true"
+        "    from cpdSolicitacao S where S.idOperacao = 10;"
+        "insert into cpdAlteracaoContratual (idSolicitacao, flMigracao, nmTitularDe)"
+        "  select S.idSolicitacao, S.idSolicitacao % 7 = 0, 'TITULAR ' || S.idSolicitacao from cpdSolicitacao S where S.idOperacao = 3;"
+        "insert into cpdCarne (idSolicitacao, cdRefInicial, cdRefFinal, flCarne)"
+        "  select S.idSolicitacao, '01/2024', '12/2024', true from cpdSolicitacao S where S.idOperacao = 1;"
+        "insert into cpdRejeicao (idSolicitacao, dtRejeicao) select S.idSolicitacao, S.dtSolicitacao from cpdSolicitacao S"
+        "  where S.idSolicitacao % 11 = 0;").arg(pedidos));
+    const double s = carga.nsecsElapsed() / 1e9;
+    std::printf("load: %d requests in %.1f s\n", pedidos, s);
+    for (const char *tabela : {"cpdSolicitacao", "comVenda", "cpdAditivo", "cpdCarne", "cpdAlteracaoContratual", "cntFatura",
+                               "comFaturaVenda", "cpdRejeicao"})
+        env.owner.exec(QStringLiteral("vacuum analyze ") + QString::fromLatin1(tabela));
+
+    cpd::TFiltroFila f;
+    f.status = 3;   // "TODAS"
+    f.inicio = QDate(2024, 1, 1);
+    f.fim = QDate(2024, 12, 31);
+    auto fila = [&](int) { return int(cpd::LeFila(&env.dm.ADOConnection1, f).size()); };
+    db::Query r(&env.dm.ADOConnection1);
+    auto cru = [&](int) {
+        r.close();
+        r.clearParams();
+        r.setSQL(QStringLiteral("select S.* from cpdSolicitacao S where S.dtSolicitacao >= :a and S.dtSolicitacao < :b"));
+        r.bind(QStringLiteral("a"), f.inicio);
+        r.bind(QStringLiteral("b"), f.fim.addDays(1));
+        r.open();
+        return r.recordCount();
+    };
+    fila(0);
+    cru(0);
+    const Medida md = mede(vezes, fila);
+    const Medida cr = mede(vezes, cru);
+    std::printf("%-30s %10s %10s %9s\n", "\"TODAS\" over a year", "median", "p95", "rows");
+    std::printf("%-30s %7.1f ms %7.1f ms %9.0f\n", "queue load", md.mediana, md.p95, md.linhas);
+    std::printf("%-30s %7.1f ms %7.1f ms %9.0f\n", "plain read of the rows", cr.mediana, cr.p95, cr.linhas);
+    std::printf("ratio queue / plain read: %.1f\n", cr.mediana > 0 ? md.mediana / cr.mediana : 0.0);
+    return 0;
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The back office's queue: contract 501 (number 1001) and 502 (number 999), regional 1 with the
+// administrative branch "ADM NORTE", a sale type that asks for two catch-up fees, a user with the queue's
+// codes, and the main window's MDI area the queue and its viewers live in.
+#include "tests/backoffice/FixtureSolicitacao.h"
+#include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
+#include "core/Telas.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+
+namespace testsupport {
+
+class FixtureFila : public FixtureSolicitacao {
+protected:
+    void SetUp() override
+    {
+        FixtureSolicitacao::SetUp();
+        if (HasFatalFailure())
+            return;
+        sql(QString::fromUtf8(R"(
+insert into tbgRegional (idRegional, nmRegional) overriding system value values (1, 'REGIONAL NORTE'), (2, 'REGIONAL SUL');
+insert into tbgFilialAdministrativa (idFilialAdministrativa, nmFilialAdministrativa) overriding system value values (1, 'ADM NORTE');
+update tbgFilial set idRegional = 1, idFilialAdministrativa = 1 where idFilial = 1;
+update tbgFilial set idRegional = 2, idFilialAdministrativa = 1 where idFilial = 2;
+insert into comTipoVenda (idTipoVenda, nmTipoVenda, idTipoContrato, flAtualizaFaturaVencidas, qtdFaturaAtualizar) overriding system value
+    values (114, 'VENDA NOVA', 1, false, null), (115, 'ATUALIZAÇÃO', 1, true, 2);
+insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) values (704, 'PEDRO SOUZA', true);
+insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)
+    overriding system value values (502, 999, 704, 1, 1, 1, '2021-04-01', 1);
+insert into cpdTipoRejeicao (idTipoRejeicao, nmTipoRejeicao) overriding system value values (1, 'DOCUMENTO') on conflict do nothing;
+)"));
+        principal = std::make_unique<QMainWindow>();
+        area = new QMdiArea(principal.get());
+        principal->setCentralWidget(area);
+        principal->resize(1400, 1000);
+        Telas::setAreaMdi(area);
+    }
+    void TearDown() override
+    {
+        if (area) {
+            area->closeAllSubWindows();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        Telas::setAreaMdi(nullptr);
+        principal.reset();
+        FixtureSolicitacao::TearDown();
+    }
+
+    QList<int> codigos() const override { return {104240000, 103071000}; }
+
+    // A request made today at the given time; `preparo` runs after it with %1 = its key.
+    int pedido(int op, int idContrato, const char *hora, const QString &preparo = QString())
+    {
+        const QDateTime quando(QDate::currentDate(), QTime::fromString(QString::fromLatin1(hora), QStringLiteral("HH:mm")));
+        const int id = ownerValue(QStringLiteral("insert into cpdSolicitacao (idContrato, idFilial, idUsuarioSolicita, idOperacao, qtOperacao,"
+                                                 " dtSolicitacao) values (:c, 1, 9001, :op, 1, :d) returning idSolicitacao"),
+                                  {{QStringLiteral("op"), op},
+                                   {QStringLiteral("c"), idContrato > 0 ? QVariant(idContrato) : QVariant()},
+                                   {QStringLiteral("d"), quando}})
+                           .toInt();
+        if (!preparo.isEmpty())
+            sql(preparo.arg(id));
+        return id;
+    }
+    // A sale request of the given type (sale made yesterday), for contract number cdContrato (0: none yet).
+    int venda(int op, int tipo, int cdContrato, const char *hora, const char *cliente)
+    {
+        const int id = pedido(op, 0, hora);
+        sql(QStringLiteral("insert into comVenda (cdContrato, idTipoVenda, idFilial, nmCliente, idUsuarioCadastro, dtVenda, dtRegistro,"
+                           " idSolicitacao, flExcluida) values (%1, %2, 1, '%3', 9001, current_date - 1, localtimestamp, %4, false)")
+                .arg(cdContrato > 0 ? QString::number(cdContrato) : QStringLiteral("null"))
+                .arg(tipo)
+                .arg(QString::fromLatin1(cliente))
+                .arg(id));
+        return id;
+    }
+    // The sale's adhesion invoice, paid or not.
+    void adesao(int idSolicitacao, bool paga)
+    {
+        sql(QStringLiteral("with f as (insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, dtPago, vlPago,"
+                           " flExcluida) values (501, 'ADESAO', current_date, 30, 14, %1, 30, false) returning idFatura)"
+                           " insert into comFaturaVenda (idFatura, idVenda) select f.idFatura, V.idVenda from f, comVenda V"
+                           " where V.idSolicitacao = %2")
+                .arg(paga ? QStringLiteral("current_date") : QStringLiteral("null"))
+                .arg(idSolicitacao));
+    }
+
+    TfrmSolicitacoesDasFiliais *abreFila()
+    {
+        auto *f = new TfrmSolicitacoesDasFiliais();
+        Local->MostraForm(f, false);
+        return f;
+    }
+    static QTreeWidgetItem *linha(const TfrmSolicitacoesDasFiliais &f, int id)
+    {
+        for (int i = 0; i < f.LSV->topLevelItemCount(); ++i)
+            if (f.LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt() == id)
+                return f.LSV->topLevelItem(i);
+        return nullptr;
+    }
+    static QList<int> ids(const TfrmSolicitacoesDasFiliais &f)
+    {
+        QList<int> r;
+        for (int i = 0; i < f.LSV->topLevelItemCount(); ++i)
+            r << f.LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+        return r;
+    }
+    static const cpd::TLinhaFila &valores(const TfrmSolicitacoesDasFiliais &f, int id)
+    {
+        for (const cpd::TLinhaFila &l : f.Linhas)
+            if (l.idSolicitacao == id)
+                return l;
+        static const cpd::TLinhaFila vazia;
+        return vazia;
+    }
+    static void filtra(TfrmSolicitacoesDasFiliais &f, int opcao, const QString &de = QString(), const QString &ate = QString())
+    {
+        f.cmbFiltrarPor->setCurrentIndex(opcao);
+        emit f.cmbFiltrarPor->activated(opcao);
+        if (!de.isEmpty())
+            f.edtFiltro->setText(de);
+        if (!ate.isEmpty())
+            f.edtDtAte->setText(ate);
+        f.btnAtualizar->click();
+    }
+    static void seleciona(TfrmSolicitacoesDasFiliais &f, int id)
+    {
+        QTreeWidgetItem *it = linha(f, id);
+        ASSERT_TRUE(it) << id;
+        f.LSV->setCurrentItem(it);
+    }
+    static QString hoje() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+    static void processa()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    template <class T> QList<T *> janelas() const
+    {
+        QList<T *> r;
+        for (QMdiSubWindow *s : area->subWindowList(QMdiArea::CreationOrder))
+            if (auto *t = qobject_cast<T *>(s->widget()))
+                r << t;
+        return r;
+    }
+
+    std::unique_ptr<QMainWindow> principal;
+    QMdiArea *area = nullptr;
+};
+
+} // namespace testsupport

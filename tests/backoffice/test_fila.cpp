@@ -1,0 +1,311 @@
+// "Solicitações das Filiais" through its widgets: the filters and what each lists, the rows' status and
+// adhesion pictures, the card groups' fixed kind, the sort, the dispatch's refusals and the contract
+// window it reuses.
+#include "tests/backoffice/FixtureFila.h"
+#include "backoffice/cpd/FilaSolicitacoes.h"
+#include "contracts/form/frmCadastroDeContrato.h"
+#include "core/ui/MessageSink.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using testsupport::MessageRecorder;
+using Fila = TfrmSolicitacoesDasFiliais;
+
+class FilaCPD : public testsupport::FixtureFila {
+protected:
+    void SetUp() override
+    {
+        FixtureFila::SetUp();
+        if (HasFatalFailure())
+            return;
+        paga = venda(5, 114, 0, "08:00", "CLIENTE PAGA");
+        adesao(paga, true);
+        // A catch-up sale of contract 1001: adhesion paid, one of the two overdue fees paid since the sale.
+        atualiza = venda(9, 115, 1001, "08:30", "CLIENTE ATUALIZA");
+        adesao(atualiza, true);
+        sql(QStringLiteral("insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, dtPago, vlPago, flExcluida)"
+                           " values (501, '01', current_date - 60, 50, 2, current_date, 50, false),"
+                           "        (501, '02', current_date - 30, 50, 2, null, null, false)"));
+        semAdesao = venda(5, 114, 0, "09:00", "CLIENTE SEM ADESAO");
+        alteracao = pedido(3, 501, "10:00", QStringLiteral("insert into cpdAlteracaoContratual (idSolicitacao, flMigracao, nmTitularDe)"
+                                                           " values (%1, false, 'MARIA DA SILVA  ');"
+                                                           "update cpdSolicitacao set dtAtendida = current_date + time '12:30',"
+                                                           " idUsuarioAtende = 9001 where idSolicitacao = %1"));
+        rejeitada = pedido(2, 501, "10:30", QStringLiteral("insert into cpdRejeicao (idSolicitacao, idTipoRejeicao, dsRejeicao, flRetorno)"
+                                                           " values (%1, 1, 'foto', true)"));
+        reanalise = pedido(2, 501, "11:00", QStringLiteral("insert into cpdRejeicao (idSolicitacao, idTipoRejeicao, dsRejeicao, flRetorno,"
+                                                           " dtRetificada) values (%1, 1, 'foto', true, localtimestamp);"
+                                                           "update cpdSolicitacao set dtRetorno = localtimestamp where idSolicitacao = %1"));
+        migracao = pedido(3, 501, "11:30", QStringLiteral("with f as (insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura,"
+                                                          " idTipoFatura, flExcluida) values (501, 'MIG', current_date, 80, 2, false)"
+                                                          " returning idFatura) insert into cpdAlteracaoContratual (idSolicitacao,"
+                                                          " flMigracao, flAlteraPlano, idFaturaMigracao) select %1, true, true, idFatura from f"));
+        anexo = pedido(12, 501, "12:00");
+        segundaVia = pedido(4, 502, "12:10", QStringLiteral("update cpdSolicitacao set dtAtendida = current_date + time '12:15'"
+                                                            " where idSolicitacao = %1"));
+    }
+
+    int paga = 0, atualiza = 0, semAdesao = 0, alteracao = 0, rejeitada = 0, reanalise = 0, migracao = 0, anexo = 0, segundaVia = 0;
+};
+
+TEST_F(FilaCPD, FiltrosStatusEAdesao)
+{
+    MessageRecorder msgs;
+    Fila *f = abreFila();
+    EXPECT_TRUE(ids(*f).isEmpty()) << "nothing loaded before the first refresh";
+    EXPECT_EQ(f->edtFiltro->text(), hoje());
+    EXPECT_EQ(f->edtDtAte->text(), hoje());
+    EXPECT_FALSE(f->edtDtAdesaoInicioFiltro->isEnabled());
+    EXPECT_TRUE(f->btnNaoAtendida->isVisibleTo(f)) << "the user holds 103071000";
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Solicitações das Filiais"));
+
+    f->btnAtualizar->click();
+    // Unattended or in review, the one returned first, then by request time; the rejected one waits for the branch.
+    EXPECT_EQ(ids(*f), (QList<int>{reanalise, paga, atualiza, semAdesao, migracao, anexo}));
+    EXPECT_EQ(f->lblQuantidade->text(), QStringLiteral("Quantidade: 6"));
+
+    struct Caso {
+        int id;
+        int status;
+        const char *adesaoPaga;
+        const char *atualizacao;
+        const char *figura;      // the adhesion picture's legend, "" none
+    };
+    const QString dia = hoje();
+    const Caso casos[] = {
+        {paga, 0, "", "I", "Adesão Baixada"},
+        {atualiza, 0, "", "N", "Falta de Baixa da Adesão"},   // paid adhesion, one fee short
+        {semAdesao, 0, "N", "I", "Falta de Baixa da Adesão"},
+        {reanalise, 2, "I", "I", ""},                           // "Reanálise"
+        {migracao, 0, "N", "I", "Falta de Baixa da Adesão"},
+        {anexo, 0, "I", "I", ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.id);
+        const cpd::TLinhaFila &l = valores(*f, c.id);
+        EXPECT_EQ(l.Status, c.status);
+        EXPECT_EQ(l.AdesaoPaga, *c.adesaoPaga ? QString::fromLatin1(c.adesaoPaga) : dia);
+        EXPECT_EQ(l.PEAPaga, QString::fromLatin1(c.atualizacao));
+        EXPECT_EQ(linha(*f, c.id)->data(1, Qt::UserRole).toString(), QString::fromUtf8(c.figura));
+        EXPECT_EQ(l.dtAtendida, QStringLiteral(" "));
+    }
+    const cpd::TLinhaFila &v = valores(*f, atualiza);
+    EXPECT_EQ(v.dsDetalhes, QStringLiteral("TITULAR: CLIENTE ATUALIZA"));
+    EXPECT_EQ(v.flSolicitacao, QStringLiteral("N"));
+    EXPECT_EQ(v.idContrato, QStringLiteral(" "));
+    EXPECT_EQ(v.idContratoVenda, QStringLiteral("501"));
+    EXPECT_EQ(v.QtdFaturaAtualizar, QStringLiteral("2"));
+    EXPECT_TRUE(v.dtAdesao.startsWith(QStringLiteral("    "))) << v.dtAdesao.toStdString();
+    const cpd::TLinhaFila &m = valores(*f, migracao);
+    EXPECT_EQ(m.nmOperacao, QStringLiteral("Alteração Contratual - Migração"));
+    EXPECT_EQ(m.flMigracao, QStringLiteral("1"));
+    EXPECT_EQ(m.flAlteraPlano, QStringLiteral("True"));
+    EXPECT_EQ(m.flSolicitacao, QStringLiteral("S"));
+    EXPECT_EQ(m.idContrato, QStringLiteral("501"));
+    EXPECT_EQ(m.nmFilialAdministrativa, QStringLiteral("ADM NORTE"));
+    // The load leaves the current request on the last row read.
+    EXPECT_EQ(f->Atual.idSolicitacao_Qry, QStringLiteral("0"));
+    EXPECT_EQ(f->Atual.idOperacao_Qry, QStringLiteral("12"));
+
+    struct Filtro {
+        const char *nome;
+        int opcao;
+        QString de;
+        QList<int> esperado;
+    };
+    const Filtro filtros[] = {
+        {"attended", Fila::fAtendidas, QString(), {alteracao, segundaVia}},
+        {"rejected", Fila::fRejeitadas, QString(), {rejeitada}},
+        {"all", Fila::fTodas, QString(), {reanalise, paga, atualiza, semAdesao, alteracao, rejeitada, migracao, anexo, segundaVia}},
+        {"the contract number as text, whatever the status", Fila::fContrato, QStringLiteral("1001"),
+         {reanalise, atualiza, alteracao, rejeitada, migracao, anexo}},
+        {"a contract number that is no number", Fila::fContrato, QStringLiteral("10O1"), {}},
+    };
+    for (const Filtro &x : filtros) {
+        filtra(*f, x.opcao, x.de);
+        EXPECT_EQ(ids(*f), x.esperado) << x.nome;
+    }
+    EXPECT_FALSE(f->edtDtAte->isVisibleTo(f)) << "no end date for a contract";
+    EXPECT_EQ(valores(*f, alteracao).dsDetalhes, QStringLiteral("MARIA DA SILVA"));
+
+    // The "to" date is inclusive; the request period is for the first four kinds only.
+    filtra(*f, Fila::fTodas, QDate::currentDate().addDays(-3).toString(QStringLiteral("dd/MM/yyyy")),
+           QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(ids(*f).isEmpty());
+}
+
+TEST_F(FilaCPD, DatasInvalidasNaoCarregam)
+{
+    MessageRecorder msgs;
+    Fila *f = abreFila();
+    f->btnAtualizar->click();
+    const QList<int> antes = ids(*f);
+    ASSERT_FALSE(antes.isEmpty());
+    struct Caso {
+        const char *de, *ate, *adesaoDe, *adesaoAte;
+        const char *mensagem;
+    };
+    const QString d = hoje();
+    const Caso casos[] = {
+        {"31/02/2024", nullptr, nullptr, nullptr, "A data inicial é inválida!"},
+        {nullptr, "00/00/0000", nullptr, nullptr, "A data final é inválida!"},
+        {nullptr, nullptr, "32/01/2024", "01/02/2024", "A data Inicial da Adesão é inválida!"},
+        {nullptr, nullptr, "01/01/2024", "01/13/2024", "A data Final da Adesão é inválida!"},
+    };
+    for (const Caso &c : casos) {
+        f->edtFiltro->setText(c.de ? QString::fromLatin1(c.de) : d);
+        f->edtDtAte->setText(c.ate ? QString::fromLatin1(c.ate) : d);
+        const bool adesao = c.adesaoDe != nullptr;
+        if (f->chkFiltroAdesao->isChecked() != adesao)
+            f->chkFiltroAdesao->click();
+        EXPECT_EQ(f->edtDtAdesaoInicioFiltro->isEnabled(), adesao);
+        if (adesao) {
+            f->edtDtAdesaoInicioFiltro->setText(QString::fromLatin1(c.adesaoDe));
+            f->edtDtAdesaoFimFiltro->setText(QString::fromLatin1(c.adesaoAte));
+        }
+        msgs.clear();
+        f->btnAtualizar->click();
+        EXPECT_EQ(msgs.last(), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(ids(*f), antes) << "the previous rows stay";
+    }
+    // The adhesion period: the sales of yesterday and the contracts' adhesions of 2020/2021.
+    f->edtDtAdesaoInicioFiltro->setText(QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+    f->edtDtAdesaoFimFiltro->setText(QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+    f->edtFiltro->setText(d);
+    f->edtDtAte->setText(d);
+    f->btnAtualizar->click();
+    EXPECT_EQ(ids(*f), (QList<int>{paga, atualiza, semAdesao}));
+}
+
+TEST_F(FilaCPD, OrdenaSemConverterTextos)
+{
+    MessageRecorder msgs;
+    Fila *f = abreFila();
+    filtra(*f, Fila::fTodas);
+    QHeaderView *h = f->LSV->header();
+    auto clica = [&](int c) { emit h->sectionClicked(c); };
+
+    // "Data Atendida": the unattended rows count as 01/01/1900 08:00, before every attended one.
+    clica(2);
+    QList<int> ordem = ids(*f);
+    EXPECT_EQ(ordem.mid(ordem.size() - 2), (QList<int>{segundaVia, alteracao}));
+    clica(2);
+    EXPECT_EQ(ids(*f).mid(0, 2), (QList<int>{alteracao, segundaVia})) << "a second click reverses";
+
+    // "Contrato": 999 before 1001 (as numbers), the sales without a contract number last.
+    clica(3);
+    ordem = ids(*f);
+    EXPECT_EQ(ordem.first(), segundaVia);
+    EXPECT_EQ(QSet<int>(ordem.end() - 2, ordem.end()), (QSet<int>{paga, semAdesao}));
+    EXPECT_EQ(f->SortedColumn, 3);
+    EXPECT_FALSE(f->Descending);
+
+    // Row comparison by the values themselves.
+    cpd::TLinhaFila a, b;
+    a.dtAtendida = QStringLiteral(" ");
+    b.dtAtendida = QStringLiteral("01/01/1900 08:00");
+    EXPECT_EQ(cpd::ComparaLinhas(a, b, 2), 0) << "unattended sorts as 01/01/1900 08:00";
+    a.Caption = QStringLiteral("02/01/2024  09:00");
+    b.Caption = QStringLiteral("10/12/2023  10:00");
+    EXPECT_GT(cpd::ComparaLinhas(a, b, 0), 0) << "dates, not texts";
+    a.nmOperacao = QStringLiteral("aditivo");
+    b.nmOperacao = QStringLiteral("Boleto");
+    EXPECT_LT(cpd::ComparaLinhas(a, b, 6), 0) << "texts without regard to case";
+}
+
+TEST_F(FilaCPD, GrupoDoCartaoVeSoCartoes)
+{
+    sql(QStringLiteral("insert into segVevev (idVevev, nmVevev, flExclusao) overriding system value values (49, 'CARTÕES', 0)"
+                       " on conflict do nothing; insert into segUsuarioVevev (idPessoa, idVevev) values (9001, 49)"));
+    MessageRecorder msgs;
+    Fila *f = abreFila();
+    EXPECT_FALSE(f->rgTipoSolicitacao->isEnabled());
+    ASSERT_TRUE(f->grpTipoSolicitacao->checkedButton());
+    EXPECT_EQ(f->grpTipoSolicitacao->checkedButton()->property("idOperacao").toInt(), 2);
+    EXPECT_EQ(f->idVevevCartao, 1);
+    EXPECT_EQ(ids(*f), QList<int>{reanalise}) << "loaded at once: today's unattended card requests";
+}
+
+TEST_F(FilaCPD, AtenderEDuploCliqueRecusam)
+{
+    MessageRecorder msgs;
+    Fila *f = abreFila();
+    filtra(*f, Fila::fTodas);
+    f->btnAtender->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Selecione uma solicitação para Atender."));
+
+    seleciona(*f, alteracao);
+    f->btnAtender->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Solicitação Já Atendida!"));
+
+    seleciona(*f, anexo);
+    emit f->LSV->itemDoubleClicked(f->LSV->currentItem(), 0);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Solicitação Aberta! Clique em Atender!"));
+    EXPECT_FALSE(conta(QStringLiteral("select count(*) from cpdSolicitacao where flAtendendo")));
+
+    // The selected row's values as the attendance steps read them.
+    const cpd::TLinhaFila *l = f->LinhaSelecionada();
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->idSolicitacao, anexo);
+    EXPECT_EQ(l->Inteiro(16), 12);
+    EXPECT_EQ(f->Entrega().idSolicitacao, anexo);
+    EXPECT_EQ(f->Entrega().param3, int(Fila::fTodas));
+}
+
+TEST_F(FilaCPD, MarcaDeAtendimento)
+{
+    MessageRecorder msgs;
+    Fila *f = abreFila();
+    f->AtendimentoSolicitacao(anexo, true);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdSolicitacao where flAtendendo and idSolicitacao = %1").arg(anexo)), 1);
+    filtra(*f, Fila::fTodas);
+    EXPECT_EQ(valores(*f, anexo).flAte, QStringLiteral("SIM"));
+    EXPECT_EQ(linha(*f, anexo)->foreground(0).color(), QColor(0x00, 0x5F, 0xC0)) << "Em Atendimento";
+    f->AtendimentoSolicitacao(anexo, false);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdSolicitacao where flAtendendo")), 0);
+    EXPECT_TRUE(msgs.texts().isEmpty());
+
+    // Without the queue's code the server refuses; the refusal is shown and the attendance goes on.
+    entraComo(9003, QStringLiteral("semfila"), {});
+    f->AtendimentoSolicitacao(anexo, true);
+    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Erro: "))) << msgs.last().toStdString();
+    EXPECT_TRUE(msgs.last().contains(QStringLiteral(" | Menssagem: ")));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdSolicitacao where flAtendendo")), 0);
+}
+
+TEST_F(FilaCPD, CadastroDeContratosAbertoEReusado)
+{
+    MessageRecorder msgs;
+    auto *antiga = new TfrmCadastroDeContrato();
+    antiga->setWindowTitle(QStringLiteral("Cadastro de Contratos - JANELA AUXILIAR"));
+    Local->MostraForm(antiga, false);
+    auto *aberta = new TfrmCadastroDeContrato();
+    aberta->setWindowTitle(QStringLiteral("Cadastro de Contratos"));
+    Local->MostraForm(aberta, false);
+    Fila *f = abreFila();
+    const int antes = area->subWindowList().size();
+
+    TfrmCadastroDeContrato *c = f->AbreCadastroDeContrato(460, 501);
+    EXPECT_EQ(c, aberta) << "the last of the contract windows";
+    EXPECT_EQ(area->subWindowList().size(), antes);
+    EXPECT_EQ(c->JanelaMdi()->pos(), QPoint(0, 460));
+    EXPECT_EQ(c->ChaveID, 501);
+    EXPECT_EQ(c->PGC->currentIndex(), 1);
+    EXPECT_EQ(c->EdtCdContrato->text().trimmed(), QStringLiteral("1001"));
+
+    aberta->JanelaMdi()->close();
+    antiga->JanelaMdi()->close();
+    processa();
+    TfrmCadastroDeContrato *nova = f->AbreCadastroDeContrato(341, 502);
+    ASSERT_TRUE(nova);
+    EXPECT_EQ(nova->windowTitle(), QStringLiteral("Cadastro de Contratos"));
+    EXPECT_EQ(nova->JanelaMdi()->pos(), QPoint(0, 341));
+}
