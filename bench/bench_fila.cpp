@@ -32,7 +32,7 @@ int main(int argc, char **argv)
         "insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (2, 'MENSALIDADE'), (14, 'ADESÃO')"
         "  on conflict do nothing;"
         "insert into comTipoVenda (idTipoVenda, nmTipoVenda, idTipoContrato, flAtualizaFaturaVencidas, qtdFaturaAtualizar)"
-        "  overriding system value values (114, 'VENDA NOVA', 1, false, null), (115, 'ATUALIZAÇÃO', 1, true, 2);"
+        "  overriding system value values (114, 'VENDA NOVA', 1, false, 0), (115, 'ATUALIZAÇÃO', 1, true, 2);"
         "insert into cntServico (idServico, dsServico, vlServico, vlAdesao, fltaxaDoFunerario, flAtivo) overriding system value"
         "  values (801, 'TAXA FUNERAL', 10, 25, true, true);"
         "insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) select 100000 + g, 'CLIENTE ' || g, true from generate_series(1, 2000) g;"

@@ -27,7 +27,7 @@ insert into tbgFilialAdministrativa (idFilialAdministrativa, nmFilialAdministrat
 update tbgFilial set idRegional = 1, idFilialAdministrativa = 1 where idFilial = 1;
 update tbgFilial set idRegional = 2, idFilialAdministrativa = 1 where idFilial = 2;
 insert into comTipoVenda (idTipoVenda, nmTipoVenda, idTipoContrato, flAtualizaFaturaVencidas, qtdFaturaAtualizar) overriding system value
-    values (114, 'VENDA NOVA', 1, false, null), (115, 'ATUALIZAÇÃO', 1, true, 2);
+    values (114, 'VENDA NOVA', 1, false, 0), (115, 'ATUALIZAÇÃO', 1, true, 2);
 insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) values (704, 'PEDRO SOUZA', true);
 insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)
     overriding system value values (502, 999, 704, 1, 1, 1, '2021-04-01', 1);
@@ -37,11 +37,13 @@ insert into cpdTipoRejeicao (idTipoRejeicao, nmTipoRejeicao) overriding system v
         area = new QMdiArea(principal.get());
         principal->setCentralWidget(area);
         principal->resize(1400, 1000);
+        principal->show();
         Telas::setAreaMdi(area);
     }
     void TearDown() override
     {
         if (area) {
+            MessageRecorder fecha;   // a contract window being typed asks before it closes: yes
             area->closeAllSubWindows();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }

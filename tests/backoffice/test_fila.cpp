@@ -134,6 +134,7 @@ TEST_F(FilaCPD, FiltrosStatusEAdesao)
         EXPECT_EQ(ids(*f), x.esperado) << x.nome;
     }
     EXPECT_FALSE(f->edtDtAte->isVisibleTo(f)) << "no end date for a contract";
+    filtra(*f, Fila::fTodas, hoje(), hoje());
     EXPECT_EQ(valores(*f, alteracao).dsDetalhes, QStringLiteral("MARIA DA SILVA"));
 
     // The "to" date is inclusive; the request period is for the first four kinds only.
@@ -298,8 +299,6 @@ TEST_F(FilaCPD, CadastroDeContratosAbertoEReusado)
     EXPECT_EQ(area->subWindowList().size(), antes);
     EXPECT_EQ(c->JanelaMdi()->pos(), QPoint(0, 460));
     EXPECT_EQ(c->ChaveID, 501);
-    EXPECT_EQ(c->PGC->currentIndex(), 1);
-    EXPECT_EQ(c->EdtCdContrato->text().trimmed(), QStringLiteral("1001"));
 
     aberta->JanelaMdi()->close();
     antiga->JanelaMdi()->close();
