@@ -96,7 +96,7 @@ begin
     values (v_s, false, (select P.nmPessoa from cntContrato C join tbgPessoa P on P.idPessoa = C.idPessoa where C.idContrato = v_c[3]),
             true, 10, 20);
     insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, flExcluida)
-    values (v_c[2], 'MIGRACAO', current_date + 5, 80, 2, false) returning idFatura into v_f;
+    values (v_c[2], 'MIGRA', current_date + 5, 80, 2, false) returning idFatura into v_f;
     insert into cpdSolicitacao (idContrato, idFilial, idUsuarioSolicita, idOperacao, qtOperacao, dtSolicitacao)
     select v_c[2], C.idFilial, v_usuario, 3, 1, localtimestamp - interval '25 minute' from cntContrato C where C.idContrato = v_c[2]
     returning idSolicitacao into v_s;
