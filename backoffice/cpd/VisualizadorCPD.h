@@ -87,8 +87,8 @@ public:
     // "Abrir Visualizador de Arquivos": copies of the files (displayed name, stored name) downloaded into a
     // work folder and shown in the page viewer beside this viewer.
     void AbreVisualizadorDeArquivos(const QList<QPair<QString, QString>> &arquivos, const QString &prefixoNuvem);
-    // How downloaded copies are shown (local files, displayed names, the viewer beside which): installed by
-    // the page viewer's area; while none is installed a message says so.
+    // How downloaded copies are shown (local files, displayed names, the viewer beside which); while none is
+    // installed they open in the page viewer "Visualizar Arquivos" to the right of this viewer.
     static std::function<void(const QStringList &locais, const QStringList &nomes, TfrmVisualizadorCPD *visor)> &MostraArquivos();
 
 protected:

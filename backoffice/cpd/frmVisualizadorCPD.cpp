@@ -1,6 +1,7 @@
 #include "backoffice/cpd/VisualizadorCPD.h"
 
 #include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
+#include "backoffice/cpd/frmVisualizarArquivos.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "core/JanelasMdi.h"
 #include "core/Local.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -256,10 +258,6 @@ void TfrmVisualizadorCPD::AbreVisualizadorDeArquivos(const QList<QPair<QString, 
 {
     if (arquivos.isEmpty())
         return;
-    if (!MostraArquivos()) {
-        Local->MSG_OK(QStringLiteral("O visualizador de arquivos não está disponível nesta instalação."));
-        return;
-    }
     const QString base = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(QStringLiteral("quorvane-arquivos"));
     QDir().mkpath(base);
     QTemporaryDir dir(base + QStringLiteral("/visualizar-XXXXXX"));
@@ -299,7 +297,23 @@ void TfrmVisualizadorCPD::AbreVisualizadorDeArquivos(const QList<QPair<QString, 
         Local->MSG_OK(QStringLiteral("ERRO: ") + erro, true);
         return;
     }
-    MostraArquivos()(locais, nomes, this);
+    if (MostraArquivos()) {
+        MostraArquivos()(locais, nomes, this);
+        return;
+    }
+    // The page viewer, to the right of this viewer and as tall as the main window's area allows.
+    QList<TfrmVisualizarArquivos::TArquivoLocal> copias;
+    for (int i = 0; i < locais.size(); ++i)
+        copias.append({locais.at(i), nomes.at(i)});
+    auto *frm = new TfrmVisualizarArquivos();
+    Local->MostraForm(frm, false);
+    frm->MontaArquivosLocais(copias);
+    QWidget *eu = JanelaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this;
+    if (QMdiSubWindow *s = frm->JanelaMdi()) {
+        s->move(eu->x() + eu->width(), eu->y());
+        if (s->mdiArea())
+            s->resize(s->width(), qMax(200, s->mdiArea()->viewport()->height() - 54));
+    }
 }
 
 } // namespace cpd

@@ -336,7 +336,7 @@ TEST_F(VisualizadorDownload, BaixaOuMostraOErroSemArquivo)
     EXPECT_FALSE(v.BaixaArquivo(QStringLiteral("rg.pdf"), QStringLiteral("250101-rg.pdf"), QStringLiteral("solicitacao-cpd/")));
     EXPECT_TRUE(msgs.texts().isEmpty());
 
-    // The page viewer's hook gets the downloaded copies; a missing hook is told, a refused one reports.
+    // The page viewer's hook gets the downloaded copies; a refused download reports and shows nothing.
     QStringList locais, nomes;
     cpd::TfrmVisualizadorCPD::MostraArquivos() = [&](const QStringList &l, const QStringList &n, cpd::TfrmVisualizadorCPD *) {
         locais = l;
@@ -356,4 +356,14 @@ TEST_F(VisualizadorDownload, BaixaOuMostraOErroSemArquivo)
     EXPECT_TRUE(locais.isEmpty());
     EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("ERRO: ")));
     cpd::TfrmVisualizadorCPD::MostraArquivos() = nullptr;
+
+    // Without a hook the copies open in "Visualizar Arquivos".
+    v.AbreVisualizadorDeArquivos({{QStringLiteral("rg.pdf"), QStringLiteral("250101-rg.pdf")}}, QStringLiteral("solicitacao-cpd/"));
+    QWidget *paginas = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QStringLiteral("Visualizar Arquivos") && w->isVisible())
+            paginas = w;
+    ASSERT_TRUE(paginas);
+    paginas->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
