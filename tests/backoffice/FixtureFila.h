@@ -7,6 +7,9 @@
 #include "core/Telas.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
