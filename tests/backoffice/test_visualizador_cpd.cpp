@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using testsupport::MessageRecorder;
 using Fila = TfrmSolicitacoesDasFiliais;
