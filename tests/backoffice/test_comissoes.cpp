@@ -35,6 +35,8 @@ insert into dbFolha.folFuncionario (idFuncionario, nmFuncionario) overriding sys
 insert into dbFolha.folCarreira (idCarreira, idFuncionario, idCargo, idCargoNivel, dtInicio, idFuncionarioSuperior, flVendaBalcao)
     overriding system value values (601, 61, 8, 81, '2020-01-01', null, false), (602, 60, 7, 71, '2020-01-01', 61, true),
                                    (603, 63, 7, 71, '2020-01-01', null, false), (604, 64, 7, 71, '2020-01-01', null, false);
+insert into cntServicoRelacionado (idServicoRelacionado, nmServicoRelacionado) overriding system value values
+    (1, 'BRONZE'), (2, 'OURO'), (3, 'PRATA');
 insert into cntServico (idServico, dsServico, vlServico, vlAdesao, vlServicoAntigo, vlAdesaoAntigo, flTaxaDoFunerario,
                         flCobrancaIndividual, flPorDependente, flAcessoTeleMedicina, flUnico, idServicoRelacionado)
     overriding system value values
