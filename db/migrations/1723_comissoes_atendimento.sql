@@ -212,7 +212,8 @@ begin
     if not fnChecaPermissao(array[104240000, 104240010, 109000038], 'Sem permissão para gravar comissões!') then
         return;
     end if;
-    if p_idContrato is null or p_idTipoVenda is null or p_idServico is null or p_idFuncionario is null then
+    if fnChave(p_idContrato) is null or fnChave(p_idTipoVenda) is null or fnChave(p_idServico) is null
+       or fnChave(p_idFuncionario) is null then
         perform fnAvisa('Comissão sem contrato, tipo de venda, serviço ou vendedor.');
         return;
     end if;

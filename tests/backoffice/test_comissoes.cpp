@@ -9,6 +9,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
 #include "core/db/DbError.h"
+#include "core/db/StoredProc.h"
 
 #include <QDate>
 
@@ -228,6 +229,23 @@ TEST_F(Comissoes, SemDireitoNaFilaNadaEhGravado)
     entraComo(9002, QStringLiteral("outro"), {});
     db::Transaction t(c());
     EXPECT_THROW(atendimento::InsereComissoesAditivo(c(), *Local, id), db::DbError);
+    t.rollback();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comComissao")), 0);
+}
+
+// A caller that reads a missing seller as 0 (the manual monitoring does) is refused, not failed on a key.
+TEST_F(Comissoes, ComissaoSemVendedorEhRecusada)
+{
+    db::Transaction t(c());
+    EXPECT_THROW(db::executaProc(QStringLiteral("SPIcomComissao"),
+                                 {{QStringLiteral("idComissao"), QVariant(), db::ParamDir::Out},
+                                  {QStringLiteral("idContrato"), 501}, {QStringLiteral("idTipoVenda"), 1},
+                                  {QStringLiteral("idFilial"), 1}, {QStringLiteral("dtAdesao"), QDate::currentDate()},
+                                  {QStringLiteral("vlAdesao"), 10}, {QStringLiteral("vlServico"), 5},
+                                  {QStringLiteral("idServico"), 801}, {QStringLiteral("idFuncionario"), 0},
+                                  {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
+                                 &c()),
+                 db::ProcedimentoRecusado);
     t.rollback();
     EXPECT_EQ(conta(QStringLiteral("select count(*) from comComissao")), 0);
 }
