@@ -60,6 +60,8 @@ public:
     // Cancels every active registration of the contract (idServico and idPessoa 0), or those of one
     // person and service.
     void CancelaClientes(int idContrato, int idServico = 0, int idPessoa = 0);
+    // Shows a message where this client shows its own (for callers that report their own steps).
+    void Avisa(const QString &texto, bool erro = false) { avisa(texto, erro); }
 
 private:
     void avisa(const QString &texto, bool erro = false);
