@@ -1,0 +1,20 @@
+#include "backoffice/atendimento/TelemedicinaAtendimento.h"
+
+#include "contracts/parceiros/Telemedicina.h"
+#include "core/Local.h"
+#include "core/db/Connection.h"
+
+namespace atendimento {
+
+TResultadoTelemedicina RegistraTelemedicinaAtendimento(db::Connection &, int, parceiros::TTelemedicina &)
+{
+    return {};
+}
+
+TResultadoTelemedicina RegistraTelemedicinaAtendimento(db::Connection &conexao, int idSolicitacao)
+{
+    parceiros::TTelemedicina t(parceiros::ConfigTelemedicina::lerIni(Local ? Local->Ini.get() : nullptr), {}, &conexao);
+    return RegistraTelemedicinaAtendimento(conexao, idSolicitacao, t);
+}
+
+} // namespace atendimento
