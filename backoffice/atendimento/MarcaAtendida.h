@@ -7,6 +7,8 @@
 #include "backoffice/atendimento/SolicitacaoAtual.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -44,12 +46,18 @@ public:
 
     // Runs inside the transaction just before the commit (tests force a failure there).
     std::function<void(db::Connection &)> antesDoCommit;
+    // The after-commit telemedicine registration of an add-on inclusion; answers what failed. By default
+    // the provider of the program's settings, with its message boxes.
+    std::function<QStringList(db::Connection &, int idSolicitacao)> telemedicina;
 
     // The first after-sales status of a sale dated `dtVenda` attended on `hoje`: 9 up to the 7th day of the
     // month after the sale's month, 10 afterwards.
     static int StatusPosVendaInicial(const QDate &dtVenda, const QDate &hoje);
 
 private:
+    void GravaVenda(const TSolicitacaoAtual &a, const QDateTime &agora, TResultadoMarcacao &r);
+    int CopiaAnexos(int idSolicitacao, const QVariant &idContrato, const QDateTime &agora);
+
     db::Connection &m_conn;
     const TSessaoUsuario &m_sessao;
     TAvisos &m_avisos;
