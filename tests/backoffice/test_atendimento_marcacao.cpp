@@ -4,7 +4,12 @@
 #include "tests/backoffice/FixtureSolicitacao.h"
 #include "backoffice/atendimento/DesfazAtendimento.h"
 #include "backoffice/atendimento/MarcaAtendida.h"
+#include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
 #include "core/ui/Avisos.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTreeWidget>
 
 #include <QDate>
 #include <stdexcept>
@@ -167,18 +172,16 @@ TEST_F(Atendimento, FalhaDesfazTudo)
     struct Caso { const char *nome; QVariant dtVenda; QString tempo; bool forca; bool jaAtendida; QString causa; bool semFatura; };
     const Caso casos[] = {
         {"exception before commit", QDate(2025, 3, 15), QString(), true, false, QStringLiteral("Recusado no teste."), false},
-        // The invoice tie answers -1 (no right to the sale's invoices) after history and record were written.
-        {"invoice tie -1", QDate(2025, 3, 15), QString(), false, false, QStringLiteral("Sem permissão para alterar faturas da venda!"), true},
         {"sale without date", QVariant(QMetaType(QMetaType::QDate)), QString(), false, false, QStringLiteral("não tem data de adesão"), false},
         {"bad time", QDate(2025, 3, 15), QStringLiteral("25:99:00"), false, false, QStringLiteral("não é um horário válido"), false},
         {"already attended", QDate(2025, 3, 15), QString(), false, true, QStringLiteral("Solicitação Já Atendida!"), false},
+        // The invoice tie answers -1 (no right to the sale's invoices) after history and record were written.
+        {"invoice tie -1", QDate(2025, 3, 15), QString(), false, false, QStringLiteral("Sem permissão para alterar faturas da venda!"), true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        if (c.semFatura)
+        if (c.semFatura)   // the last case
             entraComo(9004, QStringLiteral("semfatura"), {104240000, 106060018});
-        else
-            entraComo(9001, QStringLiteral("filial"), codigos());
         sql(QStringLiteral("delete from comFaturaVenda; delete from comPosVendaHistorico; delete from comPosVenda;"
                            " delete from comVenda; delete from cntFatura; delete from cntHistoricoContrato; delete from cpdSolicitacao"));
         const int id = vendaPedida(c.dtVenda);
@@ -300,4 +303,48 @@ TEST_F(Atendimento, DesfazPedeConfirmacaoEDireito)
     TAvisosGuardados nada(true);
     EXPECT_FALSE(TDesfazAtendimento(dm->ADOConnection1, *Local, nada).Executa(vazia, QString()));
     EXPECT_EQ(nada.ultimo, QStringLiteral("Nenhuma solicitação selecionada."));
+}
+
+// The queue: marking the selected row attended (its values taken from the row) and "Não Atendida" through the button.
+TEST_F(Atendimento, FilaMarcaEDesfazPelaLinhaSelecionada)
+{
+    testsupport::MessageRecorder msgs;
+    sql(QString::fromUtf8(R"(
+insert into tbgFilialAdministrativa (idFilialAdministrativa, nmFilialAdministrativa) overriding system value values (1, 'ADM MATRIZ')
+    on conflict do nothing;
+update tbgFilial set idFilialAdministrativa = 1;
+update segUsuario set idFilial = 1 where idPessoa = 9001;
+insert into cpdOperacao (idOperacao, nmOperacao, flSolicitacao) values (2, 'CARTÃO', true) on conflict do nothing;
+)"));
+    const int id = solicitacao(2);
+    TfrmSolicitacoesDasFiliais f;
+    f.MontaQry(id);
+    ASSERT_EQ(f.LSV->topLevelItemCount(), 1) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    f.LSV->setCurrentItem(f.LSV->topLevelItem(0));
+    f.Atual.idSolicitacao_Qry = QStringLiteral("0");
+    f.Atual.TempoAtendimento = QStringLiteral("00:02:10");
+    f.MarcarComoAtendida();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdSolicitacao where idSolicitacao = %1 and dtAtendida is not null"
+                                   " and tempoAtendimento = '00:02:10'").arg(id)), 1)
+        << msgs.texts().join(QLatin1Char('|')).toStdString();
+
+    f.cmbFiltrarPor->setCurrentIndex(TfrmSolicitacoesDasFiliais::fAtendidas);
+    f.MontaQry(id);
+    ASSERT_EQ(f.LSV->topLevelItemCount(), 1);
+    f.LSV->setCurrentItem(f.LSV->topLevelItem(0));
+    msgs.clear();
+    msgs.answers = {mrYes};
+    f.btnNaoAtendida->click();
+    ASSERT_GE(msgs.messages.size(), 2) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(msgs.messages.first().text.startsWith(QStringLiteral("A solicitação: %1\n").arg(id)));
+    EXPECT_TRUE(msgs.messages.first().text.endsWith(QStringLiteral("será marcada como não atendida.\nDeseja continuar?")));
+    EXPECT_EQ(msgs.last(), QStringLiteral("A solicitação foi marcada com sucesso."));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdSolicitacao where idSolicitacao = %1 and dtAtendida is null").arg(id)), 1);
+
+    // Nothing selected.
+    f.LSV->clearSelection();
+    f.LSV->setCurrentItem(nullptr);
+    msgs.clear();
+    f.btnNaoAtendida->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Nenhuma solicitação selecionada."));
 }
