@@ -24,17 +24,22 @@ begin
     if v_usuario is null then
         return;
     end if;
-    -- Sales whose request was attended (or that carry a status already) get their record.
-    for r in select V.idVenda, V.idPosVendaStatus
+    -- Sales whose request was attended (or that carry a status already) get their record, and a few more
+    -- sales are attended yesterday to show every status; the remaining sale requests keep waiting.
+    for r in select V.idVenda, V.idPosVendaStatus, V.idSolicitacao, S.dtAtendida
                from comVenda V
                left join cpdSolicitacao S on S.idSolicitacao = V.idSolicitacao
               where not V.flExcluida and V.dtVenda is not null
-                and (S.dtAtendida is not null or V.idPosVendaStatus is not null)
                 and not exists (select 1 from comPosVenda P where P.idVenda = V.idVenda)
-              order by V.idVenda
+              order by (S.dtAtendida is not null or V.idPosVendaStatus is not null) desc, V.idVenda
               limit 10
     loop
         v_i := v_i + 1;
+        if r.dtAtendida is null and r.idSolicitacao is not null then
+            update cpdSolicitacao set dtAtendida = localtimestamp - interval '1 day', idUsuarioAtende = v_usuario,
+                                      tempoAtendimento = '00:06:30'
+             where idSolicitacao = r.idSolicitacao;
+        end if;
         insert into comPosVenda (idVenda, idUsuario, idPosVendaStatus, dtIniciado, dtFinalizado, idStatusTempoContrato,
                                  dsObsAuditoria, dsObsRejeicao)
         values (r.idVenda, v_usuario, coalesce(r.idPosVendaStatus, v_status[v_i]), localtimestamp - interval '2 day',
