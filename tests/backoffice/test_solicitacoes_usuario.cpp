@@ -31,7 +31,8 @@ update tbgFilial set idRegional = 2 where idFilial = 2;
 insert into segVisibilidadeFilial (idUsuario, idFilial) values (9001, 1);
 insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) values (9002, 'OUTRA USUARIA', true);
 insert into segUsuario (idPessoa, nmLogin, idFilial) values (9002, 'outra', 2);
-insert into comPosVendaStatus (idPosVendaStatus, nmStatus) values (1, 'AUDITADO'), (2, 'EM AUDITORIA'), (7, 'AUDITADO FILIAL'), (8, 'DISPENSADO');
+insert into comPosVendaStatus (idPosVendaStatus, nmStatus) values (1, 'AUDITADO'), (2, 'EM AUDITORIA'), (7, 'AUDITADO FILIAL'), (8, 'DISPENSADO')
+    on conflict (idPosVendaStatus) do update set nmStatus = excluded.nmStatus;
 insert into cntParametro (idParametro, nmParametro, vlData) overriding system value values (3, 'LIMITE IMPRESSAO', '2027-06-01')
     on conflict (idParametro) do update set vlData = excluded.vlData;
 insert into cntTipoHistoricoContrato (idTipoHistoricoContrato, dsTipoHistorico) overriding system value values (8, 'IMPRESSÃO DE CARNÊ')
