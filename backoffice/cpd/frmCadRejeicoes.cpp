@@ -86,8 +86,8 @@ void TfrmCadRejeicoes::MontaQry(bool PreencherCampos)
                               " R.flPermiteAlteracaoVendedor, R.idTipoRejeicao, left(R.dsRejeicao, 250)::varchar(250) as \"Motivo\","
                               " U.nmLogin as \"LoginRejeita\", UR.nmLogin as \"LoginRetifica\""
                               " from cpdRejeicao R"
-                              " join vwUsuario U on U.idPessoa = R.idUsuarioRejeita"
-                              " left join vwUsuario UR on UR.idPessoa = R.idUsuarioRetifica"
+                              " join vwUsuario U on U.idUsuario = R.idUsuarioRejeita"
+                              " left join vwUsuario UR on UR.idUsuario = R.idUsuarioRetifica"
                               " where R.idSolicitacao = :solicitacao"));
     QRY.bind(QStringLiteral("solicitacao"), idSolicitacao);
     if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {

@@ -14,6 +14,11 @@ alter table cpdRejeicao
     add column if not exists flRetorno boolean not null default true,
     add column if not exists flPermiteAlteracaoVendedor boolean not null default false;
 
+-- The history type of a rejected sale.
+insert into cntTipoHistoricoContrato (idTipoHistoricoContrato, dsTipoHistorico) overriding system value values
+    (5, 'SOLICITAÇÃO DE PRÉ-CONTRATO REJEITADA')
+on conflict do nothing;
+
 -- A request's rejections: one row per type, in the given order, with the same reason and flags, stamped with
 -- the server's time and the session user; a sale request (p_flSolicitacao false) gets one contract history row
 -- of type 5 as well. Everything or nothing: a failing row leaves no row and no history.
@@ -24,7 +29,6 @@ create or replace function SPIcpdRejeicoes(p_idSolicitacao integer, p_idsTipoRej
 language plpgsql as $$
 declare
     v_usuario integer;
-    v_h record;
 begin
     p_Retorno := -1;
     if not fnChecaPermissao(array[104240000], 'Sem permissão para rejeitar solicitações!') then
@@ -55,12 +59,10 @@ begin
            t.id, coalesce(p_flPermiteAlteracaoVendedor, false)
       from unnest(p_idsTipoRejeicao) with ordinality t(id, n)
      order by t.n;
+    -- The sale's history row, under the rights of the rejection itself.
     if not coalesce(p_flSolicitacao, true) then
-        select * into v_h from SPIcntHistoricoContrato2(5, 'SOLICITAÇÃO DE PRÉ-CONTRATO REJEITADA', localtimestamp::timestamp,
-                                                         v_usuario, p_cdContrato, p_idFilial);
-        if coalesce(v_h.p_Retorno, -1) = -1 then
-            raise exception 'Não foi possível gravar o histórico da rejeição.';
-        end if;
+        insert into cntHistoricoContrato (idTipoHistorico, dsHistorico, dtHistorico, idUsuario, cdContrato, idFilial)
+        values (5, 'SOLICITAÇÃO DE PRÉ-CONTRATO REJEITADA', localtimestamp, v_usuario, p_cdContrato, p_idFilial);
     end if;
     p_Retorno := 1;
 end $$;

@@ -34,7 +34,8 @@ protected:
         if (HasFatalFailure())
             return;
         sql(QStringLiteral("insert into cpdTipoRejeicao (idTipoRejeicao, nmTipoRejeicao) overriding system value values"
-                           " (1, 'DOCUMENTAÇÃO INCOMPLETA'), (2, 'ASSINATURA AUSENTE'), (3, 'DADOS DIVERGENTES')"));
+                           " (1, 'DOCUMENTAÇÃO INCOMPLETA'), (2, 'ASSINATURA AUSENTE'), (3, 'DADOS DIVERGENTES');"
+                           "select setval(pg_get_serial_sequence('cpdtiporejeicao', 'idtiporejeicao'), 3)"));
         idSolicitacao = solicitacao(1);
         entraComo(9100, QStringLiteral("cpd"), {kFila});
         Local->idFilialUsuario = 2;
@@ -155,10 +156,12 @@ TEST_F(Rejeicoes, AFailingRejectionLeavesNothing)
          {1, 2}, {kFila}},
         {"sem o código da fila", QString(), {1, 2}, {}},
     };
+    int usuario = 9200;
     for (const Caso &c : casos) {
         if (!c.preparo.isEmpty())
             sql(c.preparo);
-        entraComo(9100, QStringLiteral("cpd"), c.codigos);
+        ++usuario;
+        entraComo(usuario, QStringLiteral("cpd%1").arg(usuario), c.codigos);
         EXPECT_THROW(atendimento::TRejeicoes(dm->ADOConnection1, Local->Sessao()).Registra(nova(c.tipos, false)), std::exception) << c.nome;
         EXPECT_EQ(rejeicoes(), 0) << c.nome;
         EXPECT_EQ(historicos(), 0) << c.nome;
@@ -253,10 +256,10 @@ TEST_F(Rejeicoes, AlteringCorrectingAndDeleting)
         << rec.texts().join('\n').toStdString();
     const QString corrigida = ownerValue(QStringLiteral("select dtRetificada::text from cpdRejeicao where idRejeicao = 2")).toString();
 
-    // Once corrected, no further alteration, on the screen nor on the server.
-    f->tbtCancela->click();
-    f->AbreLista(false);
-    linha(*f, 1);
+    // Once corrected, no further alteration, on the screen nor on the server. After the save the list holds
+    // only the saved rejection.
+    ASSERT_EQ(f->QRY.recordCount(), 1);
+    linha(*f, 0);
     f->tbtAltera->click();
     EXPECT_EQ(rec.last(), QStringLiteral("Esta rejeição esta corrigida e não pode ser alterada."));
     atendimento::TAlteracaoRejeicao a;
@@ -267,6 +270,11 @@ TEST_F(Rejeicoes, AlteringCorrectingAndDeleting)
     EXPECT_THROW(atendimento::TRejeicoes(dm->ADOConnection1, Local->Sessao()).Altera(a), db::ProcedimentoRecusado);
     EXPECT_EQ(ownerValue(QStringLiteral("select dtRetificada::text from cpdRejeicao where idRejeicao = 2")).toString(), corrigida);
 
+    // The whole list again through a search by the request's code; the corrected first one is deleted.
+    f->cmbLocalizaPor->setCurrentIndex(0);
+    f->EdtTextoLocaliza->setText(QString::number(idSolicitacao));
+    f->BtnLocaliza->click();
+    ASSERT_EQ(f->QRY.recordCount(), 2);
     linha(*f, 0);
     f->tbtExclui->click();
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdRejeicao where idRejeicao = 1")), 0) << rec.texts().join('\n').toStdString();
