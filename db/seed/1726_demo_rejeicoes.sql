@@ -20,7 +20,8 @@ select t from (values ('DOCUMENTAÇÃO INCOMPLETA'), ('DADOS DIVERGENTES'), ('AS
 do $$
 declare
     v_usuario integer := (select min(idPessoa) from segUsuario);
-    v_contrato integer := (select min(idContrato) from cntContrato);
+    -- The contract whose requests the request demo already rejected.
+    v_contrato integer := (select max(S.idContrato) from cpdSolicitacao S join cpdRejeicao R on R.idSolicitacao = S.idSolicitacao);
     v_s integer;
     v_t integer[];
 begin
@@ -48,56 +49,36 @@ begin
             localtimestamp - interval '4 day', v_usuario, v_usuario, true);
 end $$;
 
--- A contract paid by automatic debit at Itaú: six monthly fees with their debits, the first two already sent
--- to the bank, so a boleto or booklet request over its period shows the debits being cancelled.
+-- Automatic debit at Itaú on the monthly demo contract billed by boleto: its next six fees get their debits,
+-- the first two already sent to the bank, so a boleto or booklet request over its period shows the debits
+-- being cancelled.
 do $$
 declare
-    v_modelo cntContrato%rowtype;
-    v_pessoa integer;
-    v_contrato integer;
-    v_plano integer;
-    v_f integer;
-    v_d integer;
-    v_m integer;
+    v_contrato integer := (select C.idContrato from cntContrato C join tbgPessoa P on P.idPessoa = C.idPessoa
+                            where P.nmPessoa = 'DEMO BOLETO MENSAL' order by C.idContrato limit 1);
 begin
-    if to_regclass('itaudebito') is null
-       or exists (select 1 from tbgPessoa where nmPessoa = 'DEMO DEBITO AUTOMATICO') then
+    if v_contrato is null or to_regclass('itaudebito') is null
+       or exists (select 1 from itauDebito D join cntFatura F on F.idFatura = D.idFatura where F.idContrato = v_contrato) then
         return;
     end if;
-    select * into v_modelo from cntContrato where idLogradouroCobra is not null order by idContrato limit 1;
-    if not found then
-        return;
-    end if;
-    v_plano := (select idServico from cntServicoContrato where idContrato = v_modelo.idContrato order by idServicoContrato limit 1);
-    insert into tbgPessoa (nmPessoa, cdCPF, flPessoaFisica) values ('DEMO DEBITO AUTOMATICO', '39053344705', true)
-    returning idPessoa into v_pessoa;
-    insert into cntContrato (cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial,
-                             idLogradouroCobra, nnEnderecoCobra, idLogradouroReside, flGeraBoleto, flGeraDebito,
-                             idBancoDebito, cdCPFBancoDebito, cdAgenciaBancoDebito, cdContaBancoDebito)
-    values ((select greatest(coalesce((select max(cdContrato) from cntContrato), 0),
-                             coalesce((select max(cdContrato) from comVenda), 0)) + 1), v_pessoa, v_modelo.idFilial, v_modelo.idStatus,
-            v_modelo.idTipo, current_date - 200, v_modelo.idStatusAdimplenciaComercial, v_modelo.idLogradouroCobra,
-            v_modelo.nnEnderecoCobra, v_modelo.idLogradouroReside, false, true,
-            (select idBanco from tbgBanco where idBanco = 3), '39053344705', '0123', '45678-9')
-    returning idContrato into v_contrato;
-    if v_plano is not null then
-        insert into cntServicoContrato (idContrato, idServico, dtAdesao) values (v_contrato, v_plano, current_date - 200);
-    end if;
-    for v_m in 0 .. 5 loop
-        insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura)
-        values (v_contrato, to_char(current_date + make_interval(months => v_m), 'MM/YYYY'),
-                (date_trunc('month', current_date + make_interval(months => v_m)) + interval '9 days')::timestamp, 80.00, 2)
-        returning idFatura into v_f;
-        if v_plano is not null then
-            insert into cntServicoFatura (idFatura, idServico, vlServico) values (v_f, v_plano, 80.00);
-        end if;
+    update cntContrato
+       set flGeraDebito = true, idBancoDebito = (select idBanco from tbgBanco where idBanco = 3),
+           cdCPFBancoDebito = '90970082800', cdAgenciaBancoDebito = '0123', cdContaBancoDebito = '45678-9'
+     where idContrato = v_contrato;
+    with f as (
+        select F.idFatura, F.vlFatura, F.dtVencimento, row_number() over (order by F.dtVencimento) as n
+          from cntFatura F
+         where F.idContrato = v_contrato and F.idTipoFatura = 2 and not F.flExcluida and F.dtPago is null
+           and F.dtVencimento >= current_date
+         order by F.dtVencimento limit 6
+    ), d as (
         insert into itauDebito (idFatura, nnDocumento, nnNossoNumero, vlDocumento, dtVencimento, dtEmissao, dtDocumento,
-                                idFilialEmite, flSacadoPessoaFisica, cdCPFBancoDebito, cdAgenciaBancoDebito, cdContaBancoDebito)
-        select F.idFatura, lpad(F.idFatura::text, 10, '0'), nextval('seqitaudebito_nnnossonumero')::text, F.vlFatura,
-               F.dtVencimento, localtimestamp, localtimestamp, v_modelo.idFilial, true, '39053344705', '0123', '45678-9'
-          from cntFatura F where F.idFatura = v_f
-        returning idDebito into v_d;
-        insert into itauDebitoArquivoRemessa (idDebito, idArquivoRemessa, cdMovimento, dtMovimento)
-        values (v_d, case when v_m < 2 then 1 end, '0', localtimestamp);
-    end loop;
+                                flSacadoPessoaFisica, cdCPFBancoDebito, cdAgenciaBancoDebito, cdContaBancoDebito)
+        select f.idFatura, lpad(f.idFatura::text, 10, '0'), nextval('seqitaudebito_nnnossonumero')::text, f.vlFatura,
+               f.dtVencimento, localtimestamp, localtimestamp, true, '90970082800', '0123', '45678-9'
+          from f
+        returning idDebito, idFatura
+    )
+    insert into itauDebitoArquivoRemessa (idDebito, idArquivoRemessa, cdMovimento, dtMovimento)
+    select d.idDebito, case when f.n <= 2 then 1 end, '0', localtimestamp from d join f on f.idFatura = d.idFatura;
 end $$;
