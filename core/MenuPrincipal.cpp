@@ -82,7 +82,7 @@ const char *const kArvore = R"(&Programa
     Tipo de Documentos Entregues | * | TfrmCadTipoDocumentoEntregue
     Convênio Empresarial | * | TfrmCadConvenioEmpresa
     Metas de Filiais | 106060050 | TfrmCadMetaFilial
-    Tipos de Rejeição | 106060060 | TfrmCadTipoRejeicao
+    Tipos de Rejeição | * | TfrmCadTipoRejeicao
     Contatos de E-mail do Atendimento Pós Serviço | 114000041 | TfrmCadContatosEmailAtendimentoPosServico
     -
     Pré-Contrato

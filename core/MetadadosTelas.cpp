@@ -133,6 +133,7 @@ TfrmImpCarneEmPDFParaGrafica | Impressão Múltipla de Carnês | 106036000 | 106
 TfrmImpEtiquetaCarne | Impressão de Etiqueta de Carnê | 109000155 | 109000155 | 0 0 0
 TfrmCadPreContrato | Cadastro de Pré-Contratos | 106060018 | 106060018 | 109000008 109000009 107051007
 TfrmSolicitacoesDoUsuario | Solicitações do Usuário | 106060018 | 106060018 | 0 0 0
+TfrmCadTipoRejeicao | Cadastro de Rejeição | 106060060 | 106060060 | 106060061 106060062 106060063
 )";
 
 QVector<MetadadosTela> interpretaTelas()

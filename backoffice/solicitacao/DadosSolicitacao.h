@@ -127,6 +127,9 @@ struct PessoaCartao {
     QString nome;
     QString cpf;
     bool marcada = true;
+    QString nascimento;             // "dd/MM/yyyy", empty when unknown
+    QString rg;
+    QString parentesco;             // the dependant's kinship, empty for the holder
 };
 
 struct DadosCartao {
@@ -215,6 +218,7 @@ struct AnexoArquivo {
     int idAnexoArquivo = 0;         // 0 for a file not stored yet
     QString nmArquivo, dsCaminho, dsTamanho;
     int idTipoArquivo = 0;
+    QString nmTipoArquivo;          // the type's name the list shows
 };
 
 struct DadosAnexos {

@@ -23,6 +23,20 @@ Falha falha(const QString &mensagem, int pagina, const QString &foco = QString()
     return Falha{mensagem, iconeErro, pagina, foco};
 }
 
+// A card person from a row with idPessoa, nmPessoa, cdCPF, dtNascimento, cdRG and dsParentesco; ticked.
+PessoaCartao PessoaCartaoDaLinha(const db::Query &q)
+{
+    PessoaCartao p;
+    p.idPessoa = q.fieldByName(QStringLiteral("idPessoa")).asInteger();
+    p.nome = q.fieldByName(QStringLiteral("nmPessoa")).asString().trimmed();
+    p.cpf = q.fieldByName(QStringLiteral("cdCPF")).asString().trimmed();
+    const QVariant nascimento = q.value(QStringLiteral("dtNascimento"));
+    p.nascimento = nascimento.isNull() ? QString() : nascimento.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    p.rg = q.fieldByName(QStringLiteral("cdRG")).asString().trimmed();
+    p.parentesco = q.fieldByName(QStringLiteral("dsParentesco")).asString().trimmed();
+    return p;
+}
+
 int idadeEm(const QString &nascimento, const QDate &hoje)
 {
     const QDate d = QDate::fromString(nascimento, QStringLiteral("dd/MM/yyyy"));
@@ -266,17 +280,21 @@ public:
     void carrega(DadosSolicitacao &d, const ContextoSolicitacao &c) const override
     {
         d.cartao.pessoas.clear();
+        // Only living persons get a card.
         auto q = db::NovaQuery(QStringLiteral(R"(
-select P.idPessoa, P.nmPessoa, P.cdCPF, 0 as ordem from cntContrato C join tbgPessoa P on P.idPessoa = C.idPessoa
- where C.idContrato = :c
+select P.idPessoa, P.nmPessoa, P.cdCPF, PF.dtNascimento, PF.cdRG, null::varchar as dsParentesco, 0 as ordem
+  from cntContrato C join tbgPessoa P on P.idPessoa = C.idPessoa
+  left join tbgPessoaFisica PF on PF.idPessoa = P.idPessoa
+ where C.idContrato = :c and PF.dtFalecimento is null
 union all
-select P.idPessoa, P.nmPessoa, P.cdCPF, 1 + D.sqDependente from cntDependente D join tbgPessoa P on P.idPessoa = D.idPessoa
- where D.idContrato = :c
- order by 4, 2)"), c.conn, {{QStringLiteral("c"), c.idContrato}});
+select P.idPessoa, P.nmPessoa, P.cdCPF, PF.dtNascimento, PF.cdRG, PA.dsParentesco, 1 + D.sqDependente
+  from cntDependente D join tbgPessoa P on P.idPessoa = D.idPessoa
+  left join tbgPessoaFisica PF on PF.idPessoa = P.idPessoa
+  left join tbgParentesco PA on PA.idParentesco = D.idParentesco
+ where D.idContrato = :c and PF.dtFalecimento is null
+ order by 7, 2)"), c.conn, {{QStringLiteral("c"), c.idContrato}});
         for (; !q->eof(); q->next())
-            d.cartao.pessoas.append({q->fieldByName(QStringLiteral("idPessoa")).asInteger(),
-                                     q->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed(),
-                                     q->fieldByName(QStringLiteral("cdCPF")).asString().trimmed(), true});
+            d.cartao.pessoas.append(PessoaCartaoDaLinha(*q));
         if (c.getOP == 0)
             CarregaRotulosCartao(d, c, false);
     }
@@ -289,13 +307,16 @@ select P.idPessoa, P.nmPessoa, P.cdCPF, 1 + D.sqDependente from cntDependente D 
         else
             d.cartao.pessoas.clear();
         auto q = db::NovaQuery(QStringLiteral(R"(
-select DC.idPessoa, P.nmPessoa, P.cdCPF,
+select DC.idPessoa, P.nmPessoa, P.cdCPF, PF.dtNascimento, PF.cdRG, PA.dsParentesco,
        case when S.idFilial = C.idFilial then 0 else 1 end as Retirada
   from cpdSolicitacao S
   join cntContrato C on C.idContrato = S.idContrato
   join cpdCartao K on K.idSolicitacao = S.idSolicitacao
   left join cpdDependenteCartao DC on DC.idCartao = K.idCartaoSolicitacao
   left join tbgPessoa P on P.idPessoa = DC.idPessoa
+  left join tbgPessoaFisica PF on PF.idPessoa = P.idPessoa
+  left join cntDependente D on D.idContrato = C.idContrato and D.idPessoa = DC.idPessoa
+  left join tbgParentesco PA on PA.idParentesco = D.idParentesco
  where S.idSolicitacao = :s)"), c.conn, {{QStringLiteral("s"), c.idSolicitacaoAlteracao}});
         QList<int> guardadas;
         for (; !q->eof(); q->next()) {
@@ -309,8 +330,7 @@ select DC.idPessoa, P.nmPessoa, P.cdCPF,
                 if (p.idPessoa == id)
                     achou = true;
             if (!achou)
-                d.cartao.pessoas.append({id, q->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed(),
-                                         q->fieldByName(QStringLiteral("cdCPF")).asString().trimmed(), true});
+                d.cartao.pessoas.append(PessoaCartaoDaLinha(*q));
         }
         for (PessoaCartao &p : d.cartao.pessoas)
             p.marcada = guardadas.contains(p.idPessoa);
@@ -436,15 +456,18 @@ public:
             return;
         d.anexos.arquivos.clear();
         d.anexos.removidos.clear();
-        auto q = db::NovaQuery(QStringLiteral("select idAnexoArquivo, nmArquivo, dsCaminho, dsTamanho, idTipoArquivo"
-                                              "  from cpdAnexoArquivo where idSolicitacao = :s order by idAnexoArquivo"),
+        auto q = db::NovaQuery(QStringLiteral("select A.idAnexoArquivo, A.nmArquivo, A.dsCaminho, A.dsTamanho, A.idTipoArquivo,"
+                                              "       T.nmTipoArquivo"
+                                              "  from cpdAnexoArquivo A left join cntTipoArquivo T on T.idTipoArquivo = A.idTipoArquivo"
+                                              " where A.idSolicitacao = :s order by A.idAnexoArquivo"),
                                c.conn, {{QStringLiteral("s"), c.idSolicitacaoAlteracao}});
         for (; !q->eof(); q->next())
             d.anexos.arquivos.append({q->fieldByName(QStringLiteral("idAnexoArquivo")).asInteger(),
-                                      q->fieldByName(QStringLiteral("nmArquivo")).asString(),
+                                      q->fieldByName(QStringLiteral("nmArquivo")).asString().trimmed(),
                                       q->fieldByName(QStringLiteral("dsCaminho")).asString(),
                                       q->fieldByName(QStringLiteral("dsTamanho")).asString(),
-                                      q->fieldByName(QStringLiteral("idTipoArquivo")).asInteger()});
+                                      q->fieldByName(QStringLiteral("idTipoArquivo")).asInteger(),
+                                      q->fieldByName(QStringLiteral("nmTipoArquivo")).asString().trimmed()});
     }
     std::vector<BlocoGravacao> blocos(const DadosSolicitacao &, const ContextoSolicitacao &) const override
     {

@@ -1,5 +1,6 @@
 #include "backoffice/telas/frmCadSolicitacaoCPD.h"
 
+#include "backoffice/solicitacao/DependentesSolicitacao.h"
 #include "backoffice/solicitacao/GravacaoSolicitacao.h"
 #include "backoffice/telas/PaginasAditivo.h"
 #include "backoffice/telas/PaginaDependentesCPD.h"
@@ -258,7 +259,8 @@ TfrmCadSolicitacaoCPD::TfrmCadSolicitacaoCPD(QWidget *parent) : TfrmSimples(pare
     tsCartao = pagina(pgc1, "tsCartao", QStringLiteral("Cartão"));
     {
         auto *l = new QVBoxLayout(tsCartao);
-        lvPessoasCartao = lista(tsCartao, "lvPessoasCartao", {QStringLiteral("Nome"), QStringLiteral("CPF")});
+        lvPessoasCartao = lista(tsCartao, "lvPessoasCartao", {QStringLiteral("Dependente"), QStringLiteral("Nascimento"), QStringLiteral("RG"),
+                                                                QStringLiteral("CPF"), QStringLiteral("Parentesco")});
         l->addWidget(lvPessoasCartao);
         rgRetirada = new QGroupBox(QStringLiteral("Retirar Cartão na Filial:"), tsCartao);
         rgRetirada->setObjectName(QStringLiteral("rgRetirada"));
@@ -297,7 +299,8 @@ TfrmCadSolicitacaoCPD::TfrmCadSolicitacaoCPD(QWidget *parent) : TfrmSimples(pare
     tsAnexoArquivo = pagina(pgc1, "tsAnexoArquivo", QStringLiteral("Inclusão de Anexo/Arq."));
     {
         auto *l = new QVBoxLayout(tsAnexoArquivo);
-        lvAnexoArquivo = lista(tsAnexoArquivo, "lvAnexoArquivo", {QStringLiteral("Arquivo"), QStringLiteral("Tamanho")});
+        lvAnexoArquivo = lista(tsAnexoArquivo, "lvAnexoArquivo", {QStringLiteral("Nome do arquivo"), QStringLiteral("Tamanho"),
+                                                                 QStringLiteral("Tipo do Arquivo")});
         l->addWidget(lvAnexoArquivo);
         auto *b = new QHBoxLayout;
         btnExcluirAnexo = botao(tsAnexoArquivo, b, QStringLiteral("Excluir"), "btnExcluirAnexo");
@@ -550,8 +553,9 @@ void TfrmCadSolicitacaoCPD::mostra(const DadosSolicitacao &d)
     (d.carne.boleto ? rbBoleto : rbCarne)->setChecked(true);
     lvPessoasCartao->clear();
     for (const PessoaCartao &p : d.cartao.pessoas) {
-        auto *it = new QTreeWidgetItem(lvPessoasCartao, {p.nome, p.cpf});
+        auto *it = new QTreeWidgetItem(lvPessoasCartao, {p.nome, p.nascimento, p.rg, TextoCPF(p.cpf), p.parentesco});
         it->setData(0, Qt::UserRole, p.idPessoa);
+        it->setData(3, Qt::UserRole, p.cpf);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(0, p.marcada ? Qt::Checked : Qt::Unchecked);
     }
@@ -559,7 +563,7 @@ void TfrmCadSolicitacaoCPD::mostra(const DadosSolicitacao &d)
         grpRetirada->button(d.cartao.retirada)->setChecked(true);
     lvAnexoArquivo->clear();
     for (const AnexoArquivo &a : d.anexos.arquivos)
-        new QTreeWidgetItem(lvAnexoArquivo, {a.nmArquivo, a.dsTamanho});
+        new QTreeWidgetItem(lvAnexoArquivo, {a.nmArquivo, a.dsTamanho, a.nmTipoArquivo});
     mostraExtrasCarne(d);
     Alteracao->mostra(d);
 }
@@ -585,7 +589,8 @@ DadosSolicitacao TfrmCadSolicitacaoCPD::Coleta() const
     d.cartao.pessoas.clear();
     for (int i = 0; i < lvPessoasCartao->topLevelItemCount(); ++i) {
         QTreeWidgetItem *it = lvPessoasCartao->topLevelItem(i);
-        d.cartao.pessoas.append({it->data(0, Qt::UserRole).toInt(), it->text(0), it->text(1), it->checkState(0) == Qt::Checked});
+        d.cartao.pessoas.append({it->data(0, Qt::UserRole).toInt(), it->text(0), it->data(3, Qt::UserRole).toString(),
+                                 it->checkState(0) == Qt::Checked, it->text(1), it->text(2), it->text(4)});
     }
     d.cartao.retirada = grpRetirada->checkedId();
     coletaExtrasCarne(d);

@@ -131,6 +131,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormClose(TCloseAction &Action) override;
 
 private:
     void montaExtrasCarne();

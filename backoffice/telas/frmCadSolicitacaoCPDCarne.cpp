@@ -30,15 +30,37 @@
 
 using namespace backoffice;
 
+namespace {
+
+QStringList DescartaEnvios(TArquivosSolicitacao &a)
+{
+    try {
+        return a.Descarta();
+    } catch (const std::exception &) {
+        return a.Pendentes();
+    }
+}
+
+} // namespace
+
 TfrmCadSolicitacaoCPD::~TfrmCadSolicitacaoCPD()
 {
-    // Closed without saving: the files uploaded meanwhile do not stay in storage.
-    if (m_arquivos && !m_gravado) {
-        try {
-            m_arquivos->Descarta();
-        } catch (const std::exception &) {
-        }
-    }
+    // Destroyed without being closed: the files uploaded meanwhile do not stay in storage.
+    if (m_arquivos && !m_gravado)
+        DescartaEnvios(*m_arquivos);
+}
+
+void TfrmCadSolicitacaoCPD::FormClose(TCloseAction &Action)
+{
+    TfrmSimples::FormClose(Action);
+    // Closed without saving: the files uploaded meanwhile are deleted from storage; the ones the storage
+    // kept are told, so they can be removed by hand.
+    if (!m_arquivos || m_gravado)
+        return;
+    const QStringList falhas = DescartaEnvios(*m_arquivos);
+    if (!falhas.isEmpty())
+        Local->MSG_OK(QStringLiteral("Arquivos não excluídos do armazenamento:") + QLatin1Char('\n') + falhas.join(QLatin1Char('\n')),
+                      true);
 }
 
 TArquivosSolicitacao &TfrmCadSolicitacaoCPD::Arquivos()
@@ -216,8 +238,9 @@ void TfrmCadSolicitacaoCPD::incluiAnexo()
         x.dsCaminho = a.dsCaminho;
         x.dsTamanho = a.dsTamanho;
         x.idTipoArquivo = cbbTipoArquivo->currentData().toInt();
+        x.nmTipoArquivo = cbbTipoArquivo->currentText();
         Dados.anexos.arquivos.append(x);
-        new QTreeWidgetItem(lvAnexoArquivo, {x.nmArquivo, x.dsTamanho});
+        new QTreeWidgetItem(lvAnexoArquivo, {x.nmArquivo, x.dsTamanho, x.nmTipoArquivo});
     } catch (const std::exception &) {
         QGuiApplication::restoreOverrideCursor();
         Local->MSG_OK(QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!"), true);

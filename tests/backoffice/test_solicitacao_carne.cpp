@@ -3,6 +3,7 @@
 // payment, the collection branch, and the form's uploads on the local S3 peer.
 #include "tests/backoffice/FixtureSolicitacao.h"
 #include "tests/support/ArmazenamentoLocal.h"
+#include "tests/support/Peers.h"
 #include "backoffice/solicitacao/ArquivosSolicitacao.h"
 #include "backoffice/solicitacao/SolicitacaoCarne.h"
 #include "backoffice/solicitacao/SolicitacaoCartao.h"
@@ -14,6 +15,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -226,6 +229,61 @@ TEST_F(SolicitacaoCarne, CarneCancelaOsBoletosDoPeriodo)
     EXPECT_EQ(boletos({f}), 0);
     EXPECT_TRUE(banco.pedidos.isEmpty());
     EXPECT_EQ(ownerValue("select flCarne from cpdCarne").toBool(), true);
+    EXPECT_EQ(conta("select count(*) from cpdSolicitacao where idOperacao = 1 and dtAtendida is not null and idUsuarioAtende = 9001"), 1)
+        << "stored attended by the requester";
+}
+
+// A second copy of the contract: one request of operation 4, stored attended by the requester, nothing else.
+TEST_F(SolicitacaoCarne, SegundaViaFicaAtendidaPeloSolicitante)
+{
+    FlagsSolicitacao f;
+    f.flCarneContrato = true;
+    DadosSolicitacao d;
+    d.carne.segundaVia = true;
+    GravadorSolicitacao g(contexto(f), d);
+    g.setInsert();
+    EXPECT_TRUE(g.ExecutaAposCommit().isEmpty());
+    EXPECT_EQ(conta("select count(*) from cpdSolicitacao where idOperacao = 4 and dtAtendida is not null and idUsuarioAtende = 9001"), 1);
+    EXPECT_EQ(conta("select count(*) from cpdSolicitacao"), 1);
+    EXPECT_EQ(conta("select count(*) from cpdCarne"), 0);
+}
+
+// The period's automatic debits on their own: the standing debit of each fee in the period is cancelled (an
+// unsent inclusion removed, a sent one answered with a queued cancellation); fees outside the period and a
+// debit already cancelled are left alone.
+TEST_F(SolicitacaoCarne, DebitosDoPeriodoSaoCancelados)
+{
+    const QDate m1 = QDate(hoje.year(), hoje.month(), 1).addMonths(1);
+    const int naoEnviado = fatura(m1.addDays(9)), enviado = fatura(m1.addMonths(1).addDays(9)), fora = fatura(m1.addMonths(3).addDays(9));
+    auto debito = [&](const char *banco, int idFatura, bool enviada) {
+        const int d = ownerValue(QStringLiteral("insert into %1 (idFatura, vlDocumento, dtVencimento, dtEmissao, cdCPFBancoDebito,"
+                                                " cdAgenciaBancoDebito, cdContaBancoDebito) select idFatura, vlFatura, dtVencimento,"
+                                                " localtimestamp, '52998224725', '1234', '98765' from cntFatura where idFatura = %2"
+                                                " returning idDebito")
+                                     .arg(QLatin1String(banco))
+                                     .arg(idFatura))
+                          .toInt();
+        sql(QStringLiteral("insert into %1ArquivoRemessa (idDebito, idArquivoRemessa, cdMovimento, dtMovimento)"
+                           " values (%2, %3, '0', localtimestamp)")
+                .arg(QLatin1String(banco))
+                .arg(d)
+                .arg(enviada ? QStringLiteral("5") : QStringLiteral("null")));
+        return d;
+    };
+    const int d1 = debito("bbDebito", naoEnviado, false), d2 = debito("itauDebito", enviado, true), d3 = debito("itauDebito", fora, true);
+    {
+        db::Transaction t(dm->ADOConnection1);
+        TReposicaoBoletos(&dm->ADOConnection1, 501, PeriodoDasReferencias(mes(m1), mes(m1.addMonths(2)))).CancelaDebitosDoPeriodo();
+        t.commit();
+    }
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from bbDebito where idDebito = %1").arg(d1)), 0) << "unsent inclusion removed";
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from itauDebitoArquivoRemessa where idDebito = %1 and cdMovimento = '1'").arg(d2)), 1);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from itauDebitoArquivoRemessa where idDebito = %1 and cdMovimento = '1'").arg(d3)), 0)
+        << "outside the period";
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from vwUltimoDebitoUnificado where idFatura in (%1, %2)").arg(naoEnviado).arg(enviado)), 0);
+    // Run again, nothing more is queued.
+    TReposicaoBoletos(&dm->ADOConnection1, 501, PeriodoDasReferencias(mes(m1), mes(m1.addMonths(2)))).CancelaDebitosDoPeriodo();
+    EXPECT_EQ(conta("select count(*) from itauDebitoArquivoRemessa where cdMovimento = '1'"), 1);
 }
 
 // Through the form: a bank refusing after the commit leaves the request saved and names the invoices.
@@ -385,4 +443,196 @@ TEST_F(ArquivosDaSolicitacao, MesmoSegundoChavesDiferentesEDescarteAoFecharSemGr
     } catch (const std::exception &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Não foi possível anexar o arquivo ")));
     }
+}
+
+// ---------------------------------------------------------------- the attachment tab through its buttons
+// The request form on contract 501 with its files on the local S3 peer.
+class AnexosDoFormulario : public testsupport::FixtureSolicitacao {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        s_s3 = testsupport::startS3(s_dir->path() + QStringLiteral("/s3")).release();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_s3;
+        s_s3 = nullptr;
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void SetUp() override
+    {
+        FixtureSolicitacao::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(s_s3 && s_s3->started()) << "S3 peer missing: run scripts/install-deps --test.";
+        configura(QStringLiteral("http://127.0.0.1:%1").arg(s_s3->port()));
+        sql("insert into cntTipoArquivo (idTipoArquivo, nmTipoArquivo) overriding system value values (1, 'RG'), (2, 'CPF')");
+    }
+    void TearDown() override
+    {
+        local->Ini->EraseSection(QStringLiteral("Armazenamento"));
+        FixtureSolicitacao::TearDown();
+    }
+    void configura(const QString &endpoint)
+    {
+        TIniFile &ini = *local->Ini;
+        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"), endpoint);
+        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
+        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
+        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("EnderecoPorCaminho"), QStringLiteral("1"));
+        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Bucket"), QStringLiteral("documentos"));
+    }
+    static bool noPeer(const QString &dsCaminho)
+    {
+        return QFile::exists(s_dir->path() + QStringLiteral("/s3/documentos/") + PastaSolicitacaoCPD + dsCaminho +
+                             QStringLiteral("._S3rver_object"));
+    }
+    QString arquivo(const QString &nome)
+    {
+        const QString p = tmp.path() + QLatin1Char('/') + nome;
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write("conteudo do anexo");
+        return p;
+    }
+    void abre(TfrmCadSolicitacaoCPD &c)
+    {
+        c.idContrato = 501;
+        c.flags.flAnexoArquivo = true;
+        c.EscolheArquivo = [this] { return escolhido; };
+        c.show();
+    }
+    static void tipo(TfrmCadSolicitacaoCPD &c, const QString &nome) { c.cbbTipoArquivo->setCurrentIndex(c.cbbTipoArquivo->findText(nome)); }
+    QTemporaryDir tmp;
+    QString escolhido;   // the file dialog's answer
+    static inline QTemporaryDir *s_dir = nullptr;
+    static inline testsupport::PeerProcess *s_s3 = nullptr;
+};
+
+// "Anexar" asks for the type first and does nothing on a cancelled dialog; a file goes to storage and into
+// the list with its name, size and type; "Excluir" asks, keeps the row on "no" and deletes it on "yes";
+// the save writes the remaining file with its type, which the stored request shows again.
+TEST_F(AnexosDoFormulario, AnexarEExcluirPelosBotoes)
+{
+    MessageRecorder msgs;
+    TfrmCadSolicitacaoCPD c;
+    abre(c);
+    ASSERT_TRUE(c.btnIncluirAnexo);
+    EXPECT_EQ(c.lvAnexoArquivo->headerItem()->text(2), QStringLiteral("Tipo do Arquivo"));
+    escolhido = arquivo(QStringLiteral("rg frente.pdf"));
+    c.btnIncluirAnexo->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Informe o tipo do Arquivo!"));
+    EXPECT_EQ(c.lvAnexoArquivo->topLevelItemCount(), 0);
+
+    tipo(c, QStringLiteral("RG"));
+    escolhido.clear();   // the dialog cancelled
+    msgs.clear();
+    c.btnIncluirAnexo->click();
+    EXPECT_EQ(c.lvAnexoArquivo->topLevelItemCount(), 0);
+    EXPECT_TRUE(msgs.messages.isEmpty());
+
+    escolhido = arquivo(QStringLiteral("rg frente.pdf"));
+    c.btnIncluirAnexo->click();
+    tipo(c, QStringLiteral("CPF"));
+    escolhido = arquivo(QStringLiteral("cpf.pdf"));
+    c.btnIncluirAnexo->click();
+    ASSERT_EQ(c.lvAnexoArquivo->topLevelItemCount(), 2) << msgs.texts().join('\n').toStdString();
+    EXPECT_EQ(c.lvAnexoArquivo->topLevelItem(0)->text(0), QStringLiteral("rg_frente.pdf"));
+    EXPECT_FALSE(c.lvAnexoArquivo->topLevelItem(0)->text(1).isEmpty());
+    EXPECT_EQ(c.lvAnexoArquivo->topLevelItem(0)->text(2), QStringLiteral("RG"));
+    EXPECT_EQ(c.lvAnexoArquivo->topLevelItem(1)->text(2), QStringLiteral("CPF"));
+    EXPECT_EQ(c.btnIncluirAnexo->text(), QStringLiteral("Anexar"));
+    EXPECT_TRUE(c.btnIncluirAnexo->isEnabled() && c.btnExcluirAnexo->isEnabled());
+    ASSERT_EQ(c.Dados.anexos.arquivos.size(), 2);
+    const QString rg = c.Dados.anexos.arquivos[0].dsCaminho, cpf = c.Dados.anexos.arquivos[1].dsCaminho;
+    EXPECT_TRUE(noPeer(rg) && noPeer(cpf));
+
+    // Nothing selected, then "no", then "yes".
+    c.lvAnexoArquivo->setCurrentItem(nullptr);
+    c.btnExcluirAnexo->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Selecione o anexo que deseja excluir!"));
+    c.lvAnexoArquivo->setCurrentItem(c.lvAnexoArquivo->topLevelItem(0));
+    msgs.answers = {mrNo};
+    c.btnExcluirAnexo->click();
+    EXPECT_EQ(c.lvAnexoArquivo->topLevelItemCount(), 2);
+    EXPECT_TRUE(noPeer(rg));
+    c.btnExcluirAnexo->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Deseja realmente excluir o anexo selecionado?"));
+    ASSERT_EQ(c.lvAnexoArquivo->topLevelItemCount(), 1);
+    EXPECT_EQ(c.lvAnexoArquivo->topLevelItem(0)->text(0), QStringLiteral("cpf.pdf"));
+    EXPECT_FALSE(noPeer(rg));
+
+    c.imgConfirmaSelecionado->click();
+    ASSERT_EQ(c.result(), int(QDialog::Accepted)) << msgs.texts().join('\n').toStdString();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdAnexoArquivo where nmArquivo = 'cpf.pdf' and idTipoArquivo = 2"
+                                   " and dsCaminho = '%1'").arg(cpf)),
+              1);
+    EXPECT_TRUE(noPeer(cpf)) << "a saved file stays";
+
+    FlagsSolicitacao f;
+    f.flAnexoArquivo = true;
+    ContextoSolicitacao ctx = contexto(f, 1);
+    ctx.idSolicitacaoAlteracao = conta("select max(idSolicitacao) from cpdSolicitacao");
+    ctx.idOperacao = solicitacao::ocAnexoArquivo;
+    DadosSolicitacao d;
+    for (const auto &t : TiposCPD())
+        if (t->escolhido(f))
+            t->recarrega(d, ctx);
+    ASSERT_EQ(d.anexos.arquivos.size(), 1);
+    EXPECT_EQ(d.anexos.arquivos[0].nmTipoArquivo, QStringLiteral("CPF"));
+}
+
+// Closed without saving, the form deletes its uploads; when the storage cannot, it names the files left.
+TEST_F(AnexosDoFormulario, FecharSemGravarAvisaOQueFicouNoArmazenamento)
+{
+    MessageRecorder msgs;
+    for (bool falha : {false, true}) {
+        TfrmCadSolicitacaoCPD c;
+        abre(c);
+        tipo(c, QStringLiteral("RG"));
+        escolhido = arquivo(QStringLiteral("rg.pdf"));
+        c.btnIncluirAnexo->click();
+        ASSERT_EQ(c.Dados.anexos.arquivos.size(), 1) << msgs.texts().join('\n').toStdString();
+        const QString caminho = c.Dados.anexos.arquivos[0].dsCaminho;
+        if (falha)
+            configura(QStringLiteral("http://127.0.0.1:1"));   // nobody answers there
+        msgs.clear();
+        c.imCancelaSelecionado->click();
+        EXPECT_EQ(noPeer(caminho), falha);
+        if (falha) {
+            EXPECT_EQ(msgs.last(), QStringLiteral("Arquivos não excluídos do armazenamento:\n") + caminho);
+            EXPECT_EQ(msgs.messages.last().kind, MessageSink::Kind::Error);
+        } else {
+            EXPECT_TRUE(msgs.messages.isEmpty()) << msgs.texts().join('\n').toStdString();
+        }
+    }
+}
+
+// The card tab lists the living persons with birth date, RG, formatted CPF and kinship.
+TEST_F(AnexosDoFormulario, CartaoListaSoOsVivosComSeusDados)
+{
+    sql("insert into tbgParentesco (idParentesco, dsParentesco) overriding system value values (1, 'FILHO(A)') on conflict do nothing;"
+        "update cntDependente set idParentesco = 1 where idPessoa = 703;"
+        "update tbgPessoaFisica set cdRG = '2002' where idPessoa = 703;"
+        "update tbgPessoaFisica set dtFalecimento = '2024-05-01' where idPessoa = 702;");
+    MessageRecorder msgs;
+    TfrmCadSolicitacaoCPD c;
+    c.idContrato = 501;
+    c.flags.flCartao = true;
+    c.show();
+    QStringList colunas;
+    for (int i = 0; i < c.lvPessoasCartao->columnCount(); ++i)
+        colunas << c.lvPessoasCartao->headerItem()->text(i);
+    EXPECT_EQ(colunas, (QStringList{QStringLiteral("Dependente"), QStringLiteral("Nascimento"), QStringLiteral("RG"), QStringLiteral("CPF"),
+                                    QStringLiteral("Parentesco")}));
+    ASSERT_EQ(c.lvPessoasCartao->topLevelItemCount(), 2) << "the deceased dependant is left out";
+    const QTreeWidgetItem *ana = c.lvPessoasCartao->topLevelItem(1);
+    EXPECT_EQ(ana->text(0), QStringLiteral("ANA DA SILVA"));
+    EXPECT_EQ(ana->text(1), QStringLiteral("01/01/2001"));
+    EXPECT_EQ(ana->text(2), QStringLiteral("2002"));
+    EXPECT_EQ(ana->text(3), QStringLiteral("111.444.777-35"));
+    EXPECT_EQ(ana->text(4), QStringLiteral("FILHO(A)"));
+    EXPECT_EQ(c.lvPessoasCartao->topLevelItem(0)->text(4), QString()) << "the holder has no kinship";
 }
