@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -69,6 +70,47 @@ QIcon iconeStatusLista(int status)
     return bolinhaLista(status >= 0 && status <= 4 ? cores[status] : Qt::gray);
 }
 
+// The pictures of the adhesion mark, as the legend shows them.
+QPixmap marcaAdesaoPaga() { return bolinhaLista(QColor(0, 160, 0)).pixmap(12, 12); }
+QPixmap marcaAdesaoEmAberto() { return bolinhaLista(Qt::red).pixmap(12, 12); }
+
+// "Data Adesão": the cell's text with the adhesion mark drawn at its left edge (over the four blanks
+// that open the text): "Falta de Baixa da Adesão" when the adhesion is unpaid ("N"), "Adesão Baixada"
+// when it holds the paid date, nothing when it does not apply ("I") or is empty.
+class DesenhoAdesao : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::paint(p, opcao, indice);
+        const QString paga = indice.sibling(indice.row(), kColunaAdesaoPagaLista).data().toString().trimmed();
+        if (paga.isEmpty() || paga == QLatin1String("I"))
+            return;
+        const QPixmap marca = paga == QLatin1String("N") ? marcaAdesaoEmAberto() : marcaAdesaoPaga();
+        p->drawPixmap(opcao.rect.left() + 2, opcao.rect.top() + (opcao.rect.height() - marca.height()) / 2, marca);
+    }
+};
+
+// On entering the list its selected row, or the first when none, is the current and selected one.
+class EntradaNaLista : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            if (auto *lista = qobject_cast<QTreeWidget *>(o)) {
+                QTreeWidgetItem *it = lista->currentItem();
+                if (!it && lista->topLevelItemCount() > 0)
+                    it = lista->topLevelItem(0);
+                if (it) {
+                    lista->setCurrentItem(it);
+                    it->setSelected(true);
+                }
+            }
+        return QObject::eventFilter(o, e);
+    }
+};
+
 QString dataHoraLista(const QDateTime &d) { return d.isValid() ? d.toString(kDataHoraLista) : QStringLiteral(" "); }
 
 } // namespace
@@ -82,6 +124,8 @@ std::function<void(const LinhaSolicitacaoUsuario &, int)> &TfrmSolicitacoesDoUsu
 TfrmSolicitacoesDoUsuario::TfrmSolicitacoesDoUsuario(QWidget *parent) : TfrmSimples(parent)
 {
     QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmSolicitacoesDoUsuario"), QStringLiteral("Solicitações do Usuário"), QSize(1100, 640));
+    // The window keeps its size: no resizing, no maximising.
+    setFixedSize(1100, 640);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setProperty("Tag", kCodigoTela);
 
@@ -138,6 +182,8 @@ TfrmSolicitacoesDoUsuario::TfrmSolicitacoesDoUsuario(QWidget *parent) : TfrmSimp
     for (int c : {kColunaAdesaoPagaLista, kColunaEmAtendimentoLista})
         LSV->setColumnWidth(c, 1);
     LSV->header()->setSectionsClickable(true);
+    LSV->setItemDelegateForColumn(kColunaAdesaoLista, new DesenhoAdesao(LSV));
+    LSV->installEventFilter(new EntradaNaLista(LSV));
     v->addWidget(LSV, 1);
 
     auto *rodape = new QHBoxLayout;
@@ -309,6 +355,17 @@ void TfrmSolicitacoesDoUsuario::MontaQry()
         f.inicio = QDate::fromString(edtFiltro->text(), kDataLista);
         f.fim = QDate::fromString(edtDtAte->text(), kDataLista);
     }
+    {
+        // The statement is offered to the settings' SQL folder before it runs.
+        db::Query texto(&DM->ADOConnection1);
+        texto.setSQL(ConsultaSolicitacoesUsuario());
+        try {
+            Local->SalvaTextoSQL(&texto, QStringLiteral("Solicitações do Usuário - MontaQry.sql"));
+        } catch (const std::exception &e) {
+            // A folder that cannot take the file does not keep the list from being read.
+            Local->MSG_OK(QString::fromUtf8(e.what()), true);
+        }
+    }
     Linhas = LeSolicitacoesUsuario(&DM->ADOConnection1, f);
     LSV->setUpdatesEnabled(false);
     LSV->clear();
@@ -324,10 +381,6 @@ void TfrmSolicitacoesDoUsuario::MontaQry()
         it->setData(0, Qt::UserRole, l.idSolicitacao);
         it->setData(0, Qt::UserRole + 1, l.idStatus);
         it->setIcon(0, iconeStatusLista(l.idStatus));
-        if (l.AdesaoPaga == QLatin1String("N"))
-            it->setIcon(kColunaAdesaoLista, bolinhaLista(Qt::red));
-        else if (!l.AdesaoPaga.isEmpty() && l.AdesaoPaga != QLatin1String("I"))
-            it->setIcon(kColunaAdesaoLista, bolinhaLista(QColor(0, 160, 0)));
         if (l.VevevTelemarketingComercial > 0)
             for (int c = 0; c < LSV->columnCount(); ++c)
                 it->setBackground(c, QColor(Qt::lightGray));

@@ -2,6 +2,11 @@
 // telemedicine add-on, and the "Alterar Dados" refusals.
 #include "tests/backoffice/FixtureAditivos.h"
 #include "tests/support/Modal.h"
+#include "tests/support/Peers.h"
+#include "backoffice/solicitacao/ArquivosSolicitacao.h"
+#include "backoffice/telas/frmIncluirDependenteCPD.h"
+#include "core/ui/FloatEdt.h"
+#include "core/util/IniFile.h"
 #include "backoffice/telas/frmAlterarCpfNascimentoCliente.h"
 #include "backoffice/telas/PaginasAditivo.h"
 #include "backoffice/telas/frmCadSolicitacaoCPD.h"
@@ -14,6 +19,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <QLabel>
@@ -303,4 +309,83 @@ TEST_F(TelaAditivo, AnexosEBeneficiarios)
     EXPECT_EQ(p.lvDependentesAditivoCobrancaIndividual->topLevelItemCount(), 0) << "its persons go with it";
     EXPECT_FALSE(p.btnAddCoberturaServico->isEnabled());
     EXPECT_FALSE(p.btnOpcoesAditivo->isEnabled());
+}
+
+// A file attached through the tab goes to the local storage peer and is listed; a beneficiary typed in the
+// coverage dialog is listed; the save writes both under the request.
+TEST_F(TelaAditivo, AnexoEnviadoEBeneficiarioPeloDialogo)
+{
+    MessageRecorder msgs;
+    QTemporaryDir dir;
+    const std::unique_ptr<testsupport::PeerProcess> s3 = testsupport::startS3(dir.path() + QStringLiteral("/s3"));
+    ASSERT_TRUE(s3 && s3->started()) << "S3 peer missing: run scripts/install-deps --test. " << (s3 ? s3->log().toStdString() : "");
+    TIniFile &ini = *local->Ini;
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"), QStringLiteral("http://127.0.0.1:%1").arg(s3->port()));
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("EnderecoPorCaminho"), QStringLiteral("1"));
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Bucket"), QStringLiteral("documentos"));
+    struct Limpa {
+        TIniFile &ini;
+        ~Limpa() { ini.EraseSection(QStringLiteral("Armazenamento")); }
+    } limpa{ini};
+    sql(QStringLiteral("insert into cntCobertura (idCobertura, nmCobertura, qtdBeneficiario) overriding system value values (71, 'MORTE ADITIVO', 3);"
+                       "insert into cntServicoCobertura (idServico, idCobertura) values (802, 71);"));
+
+    TfrmCadSolicitacaoCPD c;
+    abre(c, [](FlagsSolicitacao &f) { f.flAditivo = true; });
+    PaginasAditivo &p = *c.Aditivos;
+    p.btnFuncionarioTaxa->click();
+    escolhe(p.cbbServico, 802);
+    p.edtAdesaoServico->setText(QStringLiteral("10/01/2024"));
+    emit p.edtAdesaoServico->editingFinished();
+    marcaNoSeletor({QStringLiteral("MARIA DA SILVA")});
+    p.btnAddServico->click();
+    ASSERT_EQ(p.lvServicos->topLevelItemCount(), 1) << msgs.last().toStdString();
+
+    // The upload.
+    const QString origem = dir.filePath(QStringLiteral("ficha adesão.pdf"));
+    {
+        QFile f(origem);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 ficha");
+    }
+    p.EscolheArquivo = [origem] { return origem; };
+    p.IncluirAnexo1->trigger();
+    ASSERT_EQ(p.lvAnexos->topLevelItemCount(), 1) << msgs.last().toStdString();
+    const QString guardado = p.lvAnexos->topLevelItem(0)->text(2);
+    EXPECT_EQ(p.lvAnexos->topLevelItem(0)->text(0), QStringLiteral("ficha_adesao.pdf"));
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/s3/documentos/") + PastaSolicitacaoCPD + guardado + QStringLiteral("._S3rver_object")))
+        << guardado.toStdString();
+
+    // The beneficiary, typed in the dialog the button opens.
+    QStringList responsaveis;
+    testsupport::NoSeletor<TfrmIncluirDependenteCPD>([&responsaveis](TfrmIncluirDependenteCPD *d) {
+        for (int i = 0; i < d->cbbBeneficiarioResponsavel->count(); ++i)
+            responsaveis << d->cbbBeneficiarioResponsavel->itemText(i);
+        d->edtNomeDependente->setText(QStringLiteral("PEDRO BENEFICIARIO"));
+        d->edtNascDepende->setText(QStringLiteral("02/03/1990"));
+        d->edtCPFDepende->setText(QStringLiteral("11144477735"));
+        d->cmbCobertura->setCurrentIndex(d->cmbCobertura->findText(QStringLiteral("MORTE ADITIVO")));
+        d->edtPorcentagem->setText(QStringLiteral("100"));
+        d->cbbBeneficiarioResponsavel->setCurrentIndex(d->cbbBeneficiarioResponsavel->findText(QStringLiteral("MARIA DA SILVA")));
+        d->btnOK->click();
+    });
+    p.btnAddCoberturaServico->click();
+    EXPECT_EQ(responsaveis, (QStringList{QStringLiteral("--ESCOLHA UM RESPONSÁVEL"), QStringLiteral("MARIA DA SILVA")}));
+    ASSERT_EQ(p.LSVBeneficiarioAditivo->topLevelItemCount(), 1) << msgs.last().toStdString();
+    QTreeWidgetItem *b = p.LSVBeneficiarioAditivo->topLevelItem(0);
+    EXPECT_EQ(b->text(1), QStringLiteral("PEDRO BENEFICIARIO"));
+    EXPECT_EQ(b->text(2), QStringLiteral("02/03/1990"));
+    EXPECT_EQ(b->text(7), QStringLiteral("MORTE ADITIVO"));
+    EXPECT_EQ(b->data(15, Qt::UserRole).toInt(), 701);
+
+    c.imgConfirmaSelecionado->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Solicitação Gravada com Sucesso!"));
+    EXPECT_EQ(conta("select count(*) from cpdArquivoAditivo where dsCaminho = :c", {{QStringLiteral("c"), guardado}}), 1);
+    EXPECT_EQ(conta("select count(*) from cpdAditivoDependente where nmDependente = 'PEDRO BENEFICIARIO' and cdCPF = '11144477735'"
+                    " and idPessoaResponsavel = 701 and nmCobertura = 'MORTE ADITIVO'"),
+              1);
+    EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/s3/documentos/") + PastaSolicitacaoCPD + guardado + QStringLiteral("._S3rver_object")))
+        << "a saved request keeps its upload";
 }

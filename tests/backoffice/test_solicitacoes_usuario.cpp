@@ -10,6 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 using testsupport::MessageRecorder;
@@ -129,7 +135,7 @@ TEST_F(ListaDoUsuario, AbreNasNaoAtendidasDeHojeEFiltra)
     EXPECT_EQ(i->text(1), QStringLiteral("    01/06/2024 00:00"));
     EXPECT_EQ(i->text(6), QStringLiteral("Aditivo"));
     EXPECT_EQ(i->text(11), QStringLiteral("03/06/2024")) << "Adesão Baixada";
-    EXPECT_FALSE(i->icon(1).isNull());
+    EXPECT_TRUE(i->icon(1).isNull()) << "the mark is drawn in the cell, not an item icon";
     EXPECT_EQ(linha(f, venda)->text(7), QStringLiteral("TITULAR: MARIA DA SILVA"));
     EXPECT_EQ(linha(f, venda)->text(12), QStringLiteral("Não Atendida"));
 
@@ -292,4 +298,60 @@ TEST_F(ListaDoUsuario, OrdenaPelasColunas)
     for (int i = 0; i < f.LSV->topLevelItemCount(); ++i)
         ops << f.LSV->topLevelItem(i)->text(6);
     EXPECT_EQ(ops, (QStringList{QStringLiteral("Aditivo"), QStringLiteral("Pré-Contrato"), QStringLiteral("Solicitação de Carnê")}));
+}
+
+// The window's fixed size, the statement offered to the SQL folder, entering the list, and the adhesion
+// mark drawn at the left edge of "Data Adesão".
+TEST_F(ListaDoUsuario, JanelaTextoSQLEntradaEMarcaDaAdesao)
+{
+    MessageRecorder msgs;
+    QTemporaryDir pasta;
+    Local->Ini->WriteString(QStringLiteral("Qor"), QStringLiteral("CaminhoSalvarTextoSQL"), pasta.path());
+    // The add-on's invoice unpaid on a second inclusion, so both marks show.
+    const int emAberto = pedido(10, "10:30",
+                                "insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura)"
+                                " values (501, '002', current_date, 25, 14);"
+                                "insert into cpdAditivo (idContrato, idSolicitacao, idServico, dtAdesao, dtCarencia, flInclusao, idFatura)"
+                                " values (501, %1, 803, '2024-06-05', '2024-09-03', true, (select max(idFatura) from cntFatura));");
+    TfrmSolicitacoesDoUsuario f;
+    abre(f);
+    Local->Ini->DeleteKey(QStringLiteral("Qor"), QStringLiteral("CaminhoSalvarTextoSQL"));
+
+    EXPECT_EQ(f.minimumSize(), f.maximumSize()) << "the window keeps its size";
+    EXPECT_EQ(f.size(), QSize(1100, 640));
+
+    const QStringList salvos = QDir(pasta.path()).entryList(QDir::Files);
+    ASSERT_EQ(salvos.size(), 1) << salvos.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(salvos.first().endsWith(QStringLiteral("_Solicitações do Usuário - MontaQry.sql"))) << salvos.first().toStdString();
+    QFile texto(pasta.filePath(salvos.first()));
+    ASSERT_TRUE(texto.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(texto.readAll()).contains(QStringLiteral("vwcpdSolicitacaoUsuario")));
+
+    // Entering the list with no row chosen makes the first row the current, selected one; a chosen row stays.
+    ASSERT_EQ(ids(f).size(), 3);
+    f.LSV->setCurrentItem(nullptr);
+    f.LSV->clearSelection();
+    QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(f.LSV, &entra);
+    ASSERT_TRUE(f.LSV->currentItem());
+    EXPECT_EQ(f.LSV->currentItem(), f.LSV->topLevelItem(0));
+    EXPECT_TRUE(f.LSV->topLevelItem(0)->isSelected());
+    f.LSV->setCurrentItem(f.LSV->topLevelItem(2));
+    QApplication::sendEvent(f.LSV, &entra);
+    EXPECT_EQ(f.LSV->currentItem(), f.LSV->topLevelItem(2));
+
+    // The marks: green on the paid add-on, red on the unpaid one.
+    f.LSV->clearSelection();
+    f.LSV->setCurrentItem(nullptr);
+    const QImage tela = f.LSV->viewport()->grab().toImage();
+    auto corDaMarca = [&](int id) {
+        QTreeWidgetItem *it = linha(f, id);
+        const QRect r = f.LSV->visualItemRect(it);
+        const int x = f.LSV->header()->sectionViewportPosition(1) + 2 + 6;
+        return tela.pixelColor(x * tela.devicePixelRatio(), r.center().y() * tela.devicePixelRatio());
+    };
+    EXPECT_EQ(linha(f, emAberto)->text(11), QStringLiteral("N"));
+    EXPECT_EQ(corDaMarca(emAberto), QColor(Qt::red));
+    EXPECT_EQ(corDaMarca(inclusao), QColor(0, 160, 0));
+    EXPECT_TRUE(msgs.messages.isEmpty()) << msgs.last().toStdString();
 }
