@@ -224,7 +224,8 @@ begin
             insert into tbgPessoaFisica (idPessoa, cdCPF, cdRG, dtNascimento, flMasculino, idEstadoCivil, idProfissao,
                                          idReligiao, dsApelido, idGenero)
             values (p_idPessoa, v_doc, nullif(trim(V.cdRG), ''), V.dtNascimento::date, v_masc, V.idEstadoCivil,
-                    V.idProfissao, V.idReligiao, nullif(trim(V.dsApelido), ''), coalesce(V.idGenero, case when v_masc then 1 else 2 end));
+                    V.idProfissao, V.idReligiao, nullif(trim(V.dsApelido), ''),
+                    (select G.idGenero from TbgGenero G where G.idGenero = V.idGenero));
         else
             insert into tbgPessoa (nmPessoa, flPessoaFisica, cdTelefones, dsEmail)
             values (v_nome, false, nullif(trim(V.cdTelefones), ''), nullif(trim(V.dsEmail), ''))
