@@ -63,6 +63,8 @@ public:
     bool TitularFalecidoPreContrato = false;
     bool flZerarCarenciaPromocaoAtendimentoPreContrato = false;
     QString cdCPFVenda;
+    // The sale's branch, purchase reason and last publicity, chosen in their lists by the Retorna calls.
+    int idFilial = 0, idMotivoCompra = 0, idUltimaPublicidade = 0;
 
     // ---- hooks: what other parts of the program plug into the window; each does nothing until installed.
     // The keys of the pages press the pages' own buttons, found by name: F3 "btnIncluirServico" and F4
@@ -136,6 +138,9 @@ public:
     void RetornaLogradouroCobra();
     void RetornaPessoaFisica();
     void RetornaPessoaJuridica();
+    void RetornaFilial();
+    void RetornaMotivoCompra();
+    void RetornaUltimaPublicidade();
     bool VerificaCEP() override;
     // Writes the payment kind and home collection of the shown contract and shows them.
     void AtualizaTipoPagamento(bool boleto, bool debito, bool recorrencia, bool CobrancaEmDomicio);

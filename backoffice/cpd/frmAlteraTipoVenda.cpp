@@ -1,0 +1,69 @@
+#include "backoffice/cpd/frmAlteraTipoVenda.h"
+
+#include "core/Local.h"
+#include "core/db/Consulta.h"
+#include "core/db/Query.h"
+#include "core/ui/Listas.h"
+#include "core/ui/MessageSink.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmAlteraTipoVenda::TfrmAlteraTipoVenda(QWidget *parent) : TfrmSimples(parent)
+{
+    QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmAlteraTipoVenda"), QStringLiteral("Atualiza Tipo De Venda"), QSize(380, 150));
+    lblContrato = new QLabel(this);
+    lblContrato->setObjectName(QStringLiteral("lblContrato"));
+    v->addWidget(lblContrato);
+    v->addWidget(new QLabel(QStringLiteral("Novo Tipo De Venda"), this));
+    cbbTipoVenda = new QComboBox(this);
+    cbbTipoVenda->setObjectName(QStringLiteral("cbbTipoVenda"));
+    v->addWidget(cbbTipoVenda);
+    auto *h = new QHBoxLayout;
+    btnConfirmar = new QPushButton(QStringLiteral("Confirma"), this);
+    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    h->addStretch();
+    h->addWidget(btnConfirmar);
+    h->addWidget(btnCancelar);
+    v->addLayout(h);
+    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(mrCancel); });
+}
+
+TfrmAlteraTipoVenda::~TfrmAlteraTipoVenda() = default;
+
+void TfrmAlteraTipoVenda::FormShow()
+{
+    TfrmSimples::FormShow();
+    MontaTipoVenda();
+}
+
+void TfrmAlteraTipoVenda::MontaTipoVenda()
+{
+    auto q = db::NovaQuery(QStringLiteral("select idTipoVenda, nmTipoVenda from comTipoVenda"
+                                          " where flPreContrato and not flDesativado and idTipoVenda not in (114, 120)"
+                                          " order by nmTipoVenda"));
+    ui::MontaCbb(QStringLiteral("--ESCOLHA UM TIPO DE VENDA--"), QStringLiteral("idTipoVenda"), QStringLiteral("nmTipoVenda"),
+                 cbbTipoVenda, q.get(), true);
+}
+
+QPair<int, QString> TfrmAlteraTipoVenda::Escolhido() const
+{
+    if (cbbTipoVenda->currentIndex() <= 0)
+        return {0, QString()};
+    return {ui::CbbChave(cbbTipoVenda), cbbTipoVenda->currentText()};
+}
+
+void TfrmAlteraTipoVenda::btnConfirmarClick()
+{
+    if (cbbTipoVenda->currentIndex() <= 0) {
+        Local->MSG_OK(QStringLiteral("Informe o novo Tipo de Venda"), true);
+        return;
+    }
+    Fecha(mrOk);
+}
