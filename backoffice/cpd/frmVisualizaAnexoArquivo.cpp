@@ -17,6 +17,15 @@ namespace {
 
 enum ColunaAnexo { caArquivo = 0, caTamanho = 1, caTipo = 2, caCaminho = 3 };
 
+// A stored web address other than HTTPS: never fetched.
+bool enderecoInseguro(const QString &caminho)
+{
+    return caminho.left(4).compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 &&
+           !caminho.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+const char *const kEnderecoInseguro = "ERRO: o endereço do arquivo não é seguro (HTTPS).";
+
 QString dataTexto(const QVariant &v)
 {
     if (v.isNull() || !v.isValid())
@@ -152,9 +161,8 @@ void TfrmVisualizaAnexoArquivo::lvAnexosDblClick()
     const QString caminho = it->text(caCaminho);
     // A stored web address is used as it is, and only over HTTPS; anything else is an object of the
     // request files' folder in cloud storage.
-    if (caminho.left(4).compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 &&
-        !caminho.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        Local->MSG_OK(QStringLiteral("ERRO: o endereço do arquivo não é seguro (HTTPS)."), true);
+    if (enderecoInseguro(caminho)) {
+        Local->MSG_OK(QString::fromUtf8(kEnderecoInseguro), true);
         return;
     }
     // Saved under the stored name's own file name: a stored name never leads out of the chosen folder.
@@ -168,6 +176,10 @@ void TfrmVisualizaAnexoArquivo::btnAbrirVisualizadorClick()
     QList<QPair<QString, QString>> arquivos;
     for (int i = 0; i < lvAnexos->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *it = lvAnexos->topLevelItem(i);
+        if (enderecoInseguro(it->text(caCaminho))) {
+            Local->MSG_OK(QString::fromUtf8(kEnderecoInseguro), true);
+            return;
+        }
         arquivos << qMakePair(it->text(caArquivo), it->text(caCaminho));
     }
     if (arquivos.isEmpty()) {

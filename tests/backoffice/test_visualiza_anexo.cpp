@@ -151,6 +151,38 @@ TEST_F(VisualizaAnexo, DownloadDosArquivos)
     EXPECT_TRUE(msgs.messages.isEmpty());
 }
 
+// "Abrir Visualizador de Arquivos": copies of every file of the request reach the page viewer; a plain-HTTP
+// address stops it before anything is fetched.
+TEST_F(VisualizaAnexo, VisualizadorDeArquivos)
+{
+    QStringList nomes, conteudos;
+    cpd::TfrmVisualizadorCPD::MostraArquivos() = [&](const QStringList &locais, const QStringList &n, cpd::TfrmVisualizadorCPD *) {
+        nomes = n;
+        for (const QString &l : locais) {
+            QFile f(l);
+            conteudos << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+        }
+    };
+    MessageRecorder msgs;
+    {
+        auto v = visor();
+        v->btnAbrirVisualizador->click();
+        EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("ERRO: o endereço do arquivo não é seguro (HTTPS).")});
+        EXPECT_TRUE(nomes.isEmpty());
+    }
+    sql(QStringLiteral("delete from cpdAnexoArquivo where idSolicitacao = %1 and idAnexoArquivo > (select min(idAnexoArquivo) + 1"
+                       " from cpdAnexoArquivo where idSolicitacao = %1)").arg(s));
+    envia(QStringLiteral("solicitacao-cpd/240506100000000-rg titular.jpg"), QByteArray("imagem do rg"));
+    envia(QStringLiteral("solicitacao-cpd/240506100000001-ficha.pdf"), QByteArray("ficha"));
+    msgs.clear();
+    auto v = visor();
+    v->btnAbrirVisualizador->click();
+    cpd::TfrmVisualizadorCPD::MostraArquivos() = nullptr;
+    EXPECT_TRUE(msgs.messages.isEmpty()) << msgs.last().toStdString();
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("rg titular.jpg"), QStringLiteral("ficha.pdf")}));
+    EXPECT_EQ(conteudos, (QStringList{QStringLiteral("imagem do rg"), QStringLiteral("ficha")}));
+}
+
 TEST_F(VisualizaAnexo, EscFechaOVisorMasNaoAJanelaDoBoleto)
 {
     auto v = visor();
