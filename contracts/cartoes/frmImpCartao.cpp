@@ -2,6 +2,7 @@
 #include "core/MetadadosTelas.h"
 #include "contracts/contrato/OperacoesContrato.h"
 #include "core/Local.h"
+#include "core/db/Consulta.h"
 #include "core/ui/LinhaDeBotoes.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -113,21 +115,58 @@ TfrmEscolherDependentes::TfrmEscolherDependentes(QWidget *parent) : TfrmSimples(
     setWindowTitle(QStringLiteral("Seleção de Dependentes"));
     FechaComEsc = true;
     auto *v = new QVBoxLayout(this);
+    auto *cab = new QFormLayout;
+    LblContrato = new QLabel(this);
+    LblContrato->setObjectName(QStringLiteral("LblContrato"));
+    LblServicos = new QLabel(this);
+    LblServicos->setObjectName(QStringLiteral("LblServicos"));
+    LblServicos->setWordWrap(true);
+    cab->addRow(new QLabel(QStringLiteral("Contrato:"), this), LblContrato);
+    cab->addRow(new QLabel(QStringLiteral("Serviço do contrato:"), this), LblServicos);
+    v->addLayout(cab);
     v->addWidget(new QLabel(QStringLiteral("Selecione abaixo os dependentes que irão constar no cartão:"), this));
     Lsv = novaListaCartao(this, {QStringLiteral("Sequência"), QStringLiteral("Nome"), QStringLiteral("Parentesco"),
                            QStringLiteral("Carência")});
-    v->addWidget(Lsv);
+    v->addWidget(Lsv, 1);
+    lblMarque = new QLabel(QStringLiteral("Marque na lista acima estes dependentes:"), this);
+    lblMarque->setStyleSheet(QStringLiteral("color: red;"));
+    v->addWidget(lblMarque);
+    MemDependentes = new QPlainTextEdit(this);
+    MemDependentes->setObjectName(QStringLiteral("MemDependentes"));
+    MemDependentes->setReadOnly(true);
+    MemDependentes->setMaximumHeight(90);
+    v->addWidget(MemDependentes);
     chbTodos = new QCheckBox(QStringLiteral("Marca/desmarca todos"), this);
+    chbTodos->setChecked(true);
     v->addWidget(chbTodos);
     botoesImprimirCancelar(this, v, btnImprimir, btnCancelar);
-    connect(chbTodos, &QCheckBox::toggled, this, [this](bool sim) { ui::MarcaLsv(Lsv, sim); });
+    connect(chbTodos, &QCheckBox::toggled, this, [this](bool sim) {
+        ui::MarcaLsv(Lsv, sim);
+        if (Lsv->topLevelItemCount() > 0)
+            Lsv->setCurrentItem(Lsv->topLevelItem(0));
+    });
 }
 
 void TfrmEscolherDependentes::FormShow()
 {
     TfrmSimples::FormShow();
     btnImprimir->setVisible(flRemacar);
+    QString nomes = NovosDependentes;
+    nomes.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const bool memo = !nomes.trimmed().isEmpty();
+    MemDependentes->setPlainText(memo ? nomes : QString());
+    MemDependentes->setVisible(memo);
+    lblMarque->setVisible(memo);
+    if (!memo)
+        Lsv->setMinimumHeight(233);
+    LblContrato->setText(cdContrato.trimmed());
     ExecutaAcao([this] {
+        const QVariantMap cd{{QStringLiteral("cd"), cdContrato.trimmed().toInt()}};
+        LblServicos->setText(db::Volte(QStringLiteral("select fnServicosContrato(C.idContrato) as dsServicos from cntContrato C"
+                                                      " where C.cdContrato = :cd"),
+                                       QStringLiteral("dsServicos"), cd, QString())
+                                 .toString()
+                                 .trimmed());
         auto q = Local->NovaQuery(
             QStringLiteral("select D.idPessoa, D.sqDependente, P.nmPessoa, PA.dsParentesco,"
                            " (select max(A.dtCarencia) from cntAdesoesServicoCliente A where A.idContrato = D.idContrato"
@@ -137,11 +176,11 @@ void TfrmEscolherDependentes::FormShow()
                            " left join tbgPessoaFisica PF on PF.idPessoa = D.idPessoa"
                            " left join TbgParentesco PA on PA.idParentesco = D.idParentesco"
                            " where C.cdContrato = :cd and PF.dtFalecimento is null order by D.sqDependente"),
-            nullptr, {{QStringLiteral("cd"), cdContrato.trimmed().toInt()}});
+            nullptr, cd);
         Lsv->clear();
         for (q->first(); !q->eof(); q->next()) {
             const int id = q->fieldByName(QStringLiteral("idPessoa")).asInteger();
-            auto *it = new QTreeWidgetItem(Lsv, {q->fieldByName(QStringLiteral("sqDependente")).asString(),
+            auto *it = new QTreeWidgetItem(Lsv, {q->fieldByName(QStringLiteral("sqDependente")).asString().trimmed(),
                                                  q->fieldByName(QStringLiteral("nmPessoa")).asString().trimmed(),
                                                  q->fieldByName(QStringLiteral("dsParentesco")).asString().trimmed(),
                                                  q->fieldByName(QStringLiteral("dtCarencia")).asDate().toString(QStringLiteral("dd/MM/yyyy"))});
@@ -149,6 +188,19 @@ void TfrmEscolherDependentes::FormShow()
             it->setCheckState(0, idPessoas.isEmpty() || idPessoas.contains(id) ? Qt::Checked : Qt::Unchecked);
         }
     });
+    Lsv->setFocus();
+    if (Lsv->topLevelItemCount() > 0)
+        Lsv->setCurrentItem(Lsv->topLevelItem(0));
+}
+
+void TfrmEscolherDependentes::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+{
+    TfrmSimples::FormKeyDown(Key, Shift);
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        const bool cancela = focusWidget() == btnCancelar;
+        Key = 0;
+        Fecha(cancela ? 2 : 1);
+    }
 }
 
 QList<int> TfrmEscolherDependentes::Escolhidos() const

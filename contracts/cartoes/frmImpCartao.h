@@ -18,21 +18,29 @@ protected:
     void FormShow() override;
 };
 
-// The contract's living dependants to print on the card, all ticked unless some are preselected.
+// The contract's living dependants to print on the card, all ticked unless some are preselected. Enter
+// confirms (unless "Cancelar" has the focus), Esc cancels.
 class TfrmEscolherDependentes : public TfrmSimples {
     Q_OBJECT
 public:
     explicit TfrmEscolherDependentes(QWidget *parent = nullptr);
     QString cdContrato;
     QList<int> idPessoas;      // preselected (empty: all)
-    bool flRemacar = true;
+    QString NovosDependentes;  // names the branch asked for, one a line, shown to be ticked (empty: no memo)
+    bool flRemacar = true;     // shows "Imprimir"
+    QLabel *LblContrato;
+    QLabel *LblServicos;
     QTreeWidget *Lsv;
+    QLabel *lblMarque;
+    QPlainTextEdit *MemDependentes;
     QCheckBox *chbTodos;
     QPushButton *btnImprimir;
     QPushButton *btnCancelar;
+    // The ticked rows' persons, in list order.
     QList<int> Escolhidos() const;
 protected:
     void FormShow() override;
+    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
 };
 
 // The card desk: cards waiting to print, card messages, and the release of printed or held cards.
