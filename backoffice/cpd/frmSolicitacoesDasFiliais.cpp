@@ -3,6 +3,7 @@
 #include "backoffice/atendimento/MarcaEmAtendimento.h"
 #include "backoffice/cpd/FilaSolicitacoes.h"
 #include "backoffice/cpd/VisualizadorCPD.h"
+#include "backoffice/cpd/frmCadRejeicoes.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "core/DM.h"
 #include "core/JanelasMdi.h"
@@ -240,10 +241,17 @@ TfrmSolicitacoesDasFiliais::TfrmSolicitacoesDasFiliais(QWidget *parent) : TfrmSi
     connect(btnAtender, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnAtenderClick(); }); });
     connect(btnNaoAtendida, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnNaoAtendidaClick(); }); });
     connect(btnRejeitar, &QPushButton::clicked, this, [this] {
-        if (RejeicaoSolicitacao())
+        if (RejeicaoSolicitacao()) {
             RejeicaoSolicitacao()(*this);
-        else
-            Local->MSG_OK(QStringLiteral("Em construção."));
+            return;
+        }
+        const cpd::TLinhaFila *linha = LinhaSelecionada();
+        if (!linha) {
+            Local->MSG_OK(QStringLiteral("Selecione uma solicitação a rejeitar ou Visualizar."));
+            return;
+        }
+        cpd::AbreRejeicoes(this, linha->idSolicitacao, linha->flSolicitacao == QLatin1String("S"), linha->cdContrato);
+        MontaQry(0);
     });
     connect(LSV, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *, int) { ExecutaAcao([this] { LSVDblClick(); }); });
     connect(LSV->header(), &QHeaderView::sectionClicked, this, [this](int c) { LSVColumnClick(c); });
