@@ -421,9 +421,10 @@ def check_subareas(root, order=None, sources=None, deps=None, subareas=None):
 
 # Screen files: the base name starts with one of these (a window, a frame, a page of a window) ...
 SCREEN_PREFIXES = ('frm', 'frame', 'Pagina')
-# ... or the file is window glue: it connects a window's pages and dialogs (ConexoesCobranca) or
-# drives a window from its own file (StatusContratoJanela).
-GLUE_PREFIXES = ('Conexoes',)
+# ... or the file is window glue: it connects a window's pages and dialogs (ConexoesCobranca), drives a
+# window from its own file (StatusContratoJanela) or holds members of the back office's queue window
+# kept apart by area (FilaRotinasImpressao).
+GLUE_PREFIXES = ('Conexoes', 'Fila')
 GLUE_SUFFIXES = ('Janela',)
 # ... or it connects the contract window's buttons to the dialogs they open.
 GLUE_FILES = {'contracts/form/AcoesContrato.cpp'}

@@ -1,0 +1,652 @@
+#include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
+
+#include "backoffice/atendimento/MarcaEmAtendimento.h"
+#include "backoffice/cpd/FilaSolicitacoes.h"
+#include "backoffice/cpd/VisualizadorCPD.h"
+#include "contracts/form/frmCadastroDeContrato.h"
+#include "core/DM.h"
+#include "core/JanelasMdi.h"
+#include "core/Local.h"
+#include "core/Telas.h"
+#include "core/db/Consulta.h"
+#include "core/db/Query.h"
+#include "core/ui/MessageSink.h"
+#include "core/util/Validadores.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
+
+QV_REGISTRA_TELA(TfrmSolicitacoesDasFiliais);
+
+using namespace cpd;
+
+namespace {
+
+constexpr int kTelaFila = 104240000;
+constexpr int kNaoAtendidaFila = 103071000;
+const QString kDataFila = QStringLiteral("dd/MM/yyyy");
+const QString kMascaraFila = QStringLiteral("99/99/9999;_");
+// The "Em Atendimento" blue (12607744 as a Windows colour value, blue-green-red).
+const QColor kAzulAtendimentoFila(0x00, 0x5F, 0xC0);
+const QColor kRoxoAuditadaFila(128, 0, 128);
+constexpr int kColunaAdesaoFila = 1;
+constexpr int kRoleLinhaFila = Qt::UserRole + 1;
+
+// A list row that sorts by the queue's own comparison of its values.
+class ItemFila : public QTreeWidgetItem {
+public:
+    ItemFila(const QStringList &textos, const QList<TLinhaFila> *linhas, int indice)
+        : QTreeWidgetItem(textos), m_linhas(linhas), m_indice(indice)
+    {
+    }
+    bool operator<(const QTreeWidgetItem &o) const override
+    {
+        const auto *outro = dynamic_cast<const ItemFila *>(&o);
+        if (!outro)
+            return QTreeWidgetItem::operator<(o);
+        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return ComparaLinhas(m_linhas->at(m_indice), outro->m_linhas->at(outro->m_indice), c) < 0;
+    }
+
+private:
+    const QList<TLinhaFila> *m_linhas;
+    int m_indice;
+};
+
+QPixmap bolinhaFila(const QColor &cor)
+{
+    QPixmap p(12, 12);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(cor);
+    g.setPen(Qt::NoPen);
+    g.drawEllipse(1, 1, 10, 10);
+    return p;
+}
+
+QColor corStatusFila(int status)
+{
+    switch (status) {
+    case 1: return QColor(0, 160, 0);      // Atendida
+    case 2: return QColor(255, 160, 0);    // Reanálise
+    case 3: return Qt::red;                // Rejeitada
+    default: return Qt::white;             // Não Atendida
+    }
+}
+const QColor kAdesaoBaixadaFila(0, 160, 0), kFaltaBaixaFila(Qt::red);
+
+QString nomeDaClasseErro(const std::exception &e)
+{
+    int st = 0;
+    char *n = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &st);
+    const QString nome = st == 0 && n ? QString::fromLatin1(n) : QString::fromLatin1(typeid(e).name());
+    std::free(n);
+    return nome;
+}
+
+} // namespace
+
+std::function<void(TfrmSolicitacoesDasFiliais &)> &TfrmSolicitacoesDasFiliais::RejeicaoSolicitacao()
+{
+    static std::function<void(TfrmSolicitacoesDasFiliais &)> gancho;
+    return gancho;
+}
+
+TfrmSolicitacoesDasFiliais::TfrmSolicitacoesDasFiliais(QWidget *parent) : TfrmSimples(parent)
+{
+    QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmSolicitacoesDasFiliais"), QStringLiteral("Solicitações das Filiais"), QSize(1150, 660));
+    setProperty("Tag", kTelaFila);
+
+    auto *filtros = new QGridLayout;
+    filtros->addWidget(new QLabel(QStringLiteral("Regional:"), this), 0, 0);
+    CmbRegionais = new QComboBox(this);
+    CmbRegionais->setObjectName(QStringLiteral("CmbRegionais"));
+    filtros->addWidget(CmbRegionais, 1, 0);
+    filtros->addWidget(new QLabel(QStringLiteral("Filial:"), this), 0, 1);
+    cmbFilial = new QComboBox(this);
+    cmbFilial->setObjectName(QStringLiteral("cmbFilial"));
+    filtros->addWidget(cmbFilial, 1, 1);
+    filtros->addWidget(new QLabel(QStringLiteral("Filtrar por:"), this), 0, 2);
+    cmbFiltrarPor = new QComboBox(this);
+    cmbFiltrarPor->setObjectName(QStringLiteral("cmbFiltrarPor"));
+    cmbFiltrarPor->addItems({QStringLiteral("NÃO ATENDIDAS / EM REANÁLISE"), QStringLiteral("ATENDIDAS"), QStringLiteral("REJEITADAS"),
+                             QStringLiteral("TODAS"), QStringLiteral("CONTRATO")});
+    filtros->addWidget(cmbFiltrarPor, 1, 2);
+    lblFiltro = new QLabel(QStringLiteral("Data da Solicitação (Obrigatório):"), this);
+    lblFiltro->setObjectName(QStringLiteral("lblFiltro"));
+    filtros->addWidget(lblFiltro, 0, 3);
+    edtFiltro = new QLineEdit(this);
+    edtFiltro->setObjectName(QStringLiteral("edtFiltro"));
+    filtros->addWidget(edtFiltro, 1, 3);
+    lblAte = new QLabel(QStringLiteral("Até"), this);
+    lblAte->setObjectName(QStringLiteral("lblAte"));
+    filtros->addWidget(lblAte, 0, 4);
+    edtDtAte = new QLineEdit(this);
+    edtDtAte->setObjectName(QStringLiteral("edtDtAte"));
+    edtDtAte->setInputMask(kMascaraFila);
+    filtros->addWidget(edtDtAte, 1, 4);
+    chkFiltroAdesao = new QCheckBox(QStringLiteral("Filtrar por Data de Adesão(Opcional)"), this);
+    chkFiltroAdesao->setObjectName(QStringLiteral("chkFiltroAdesao"));
+    filtros->addWidget(chkFiltroAdesao, 0, 5, 1, 2);
+    edtDtAdesaoInicioFiltro = new QLineEdit(this);
+    edtDtAdesaoInicioFiltro->setObjectName(QStringLiteral("edtDtAdesaoInicioFiltro"));
+    edtDtAdesaoInicioFiltro->setInputMask(kMascaraFila);
+    filtros->addWidget(edtDtAdesaoInicioFiltro, 1, 5);
+    edtDtAdesaoFimFiltro = new QLineEdit(this);
+    edtDtAdesaoFimFiltro->setObjectName(QStringLiteral("edtDtAdesaoFimFiltro"));
+    edtDtAdesaoFimFiltro->setInputMask(kMascaraFila);
+    filtros->addWidget(edtDtAdesaoFimFiltro, 1, 6);
+    btnAtualizar = new QPushButton(QStringLiteral("Atualizar Lista"), this);
+    btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
+    filtros->addWidget(btnAtualizar, 1, 7);
+    v->addLayout(filtros);
+
+    rgTipoSolicitacao = new QGroupBox(QStringLiteral("Tipo de Solicitação"), this);
+    rgTipoSolicitacao->setObjectName(QStringLiteral("rgTipoSolicitacao"));
+    new QGridLayout(rgTipoSolicitacao);
+    grpTipoSolicitacao = new QButtonGroup(this);
+    v->addWidget(rgTipoSolicitacao);
+
+    auto *botoes = new QHBoxLayout;
+    btnAtender = new QPushButton(QStringLiteral("Atender"), this);
+    btnAtender->setObjectName(QStringLiteral("btnAtender"));
+    btnRejeitar = new QPushButton(QStringLiteral("Rejeitar ou visualizar rejeições"), this);
+    btnRejeitar->setObjectName(QStringLiteral("btnRejeitar"));
+    btnNaoAtendida = new QPushButton(QStringLiteral("Não Atendida"), this);
+    btnNaoAtendida->setObjectName(QStringLiteral("btnNaoAtendida"));
+    btnNaoAtendida->setProperty("Tag", kNaoAtendidaFila);
+    chbImpressaoRotacionada = new QCheckBox(QStringLiteral("Impressão de cartão rotacionada"), this);
+    chbImpressaoRotacionada->setObjectName(QStringLiteral("chbImpressaoRotacionada"));
+    lblQuantidade = new QLabel(QStringLiteral("Quantidade: 0"), this);
+    lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
+    botoes->addWidget(btnAtender);
+    botoes->addWidget(btnRejeitar);
+    botoes->addWidget(btnNaoAtendida);
+    botoes->addWidget(chbImpressaoRotacionada);
+    botoes->addStretch();
+    botoes->addWidget(lblQuantidade);
+    v->addLayout(botoes);
+
+    LSV = new QTreeWidget(this);
+    LSV->setObjectName(QStringLiteral("LSV"));
+    LSV->setRootIsDecorated(false);
+    LSV->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LSV->setSelectionMode(QAbstractItemView::SingleSelection);
+    LSV->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LSV->setToolTip(QStringLiteral("Duplo clique na Solicitação já Atendida para poder visualizar a mesma."));
+    LSV->setHeaderLabels({QStringLiteral("Data Solicitação"), QStringLiteral("Data de Adesão"), QStringLiteral("Data Atendida"),
+                          QStringLiteral("Contrato"), QStringLiteral("Filial Administrativa"), QStringLiteral("Filial"),
+                          QStringLiteral("Operação"), QStringLiteral("Detalhes"), QStringLiteral("Filial Usuário"), QStringLiteral("Usuário"),
+                          QStringLiteral("Usuário Atende"), QStringLiteral("Iniciada"), QStringLiteral("Adesaopaga"), QStringLiteral("PEAPaga")});
+    for (int c : {11, 12, 13}) {
+        LSV->header()->setSectionResizeMode(c, QHeaderView::Fixed);
+        LSV->setColumnWidth(c, 1);
+    }
+    LSV->header()->setSectionsClickable(true);
+    LSV->header()->setSortIndicatorShown(false);
+    LSV->installEventFilter(this);
+    v->addWidget(LSV, 1);
+
+    auto *legenda = new QHBoxLayout;
+    const QList<QPair<QString, QColor>> itens{{QStringLiteral("Não Atendida"), corStatusFila(0)}, {QStringLiteral("Atendida"), corStatusFila(1)},
+                                              {QStringLiteral("Reanálise"), corStatusFila(2)},    {QStringLiteral("Rejeitada"), corStatusFila(3)},
+                                              {QStringLiteral("Adesão Baixada"), kAdesaoBaixadaFila}, {QStringLiteral("Falta de Baixa da Adesão"), kFaltaBaixaFila}};
+    for (const auto &i : itens) {
+        auto *ic = new QLabel(this);
+        ic->setPixmap(bolinhaFila(i.second));
+        legenda->addWidget(ic);
+        legenda->addWidget(new QLabel(i.first, this));
+    }
+    auto *emAtendimento = new QLabel(QStringLiteral("Em Atendimento"), this);
+    emAtendimento->setStyleSheet(QStringLiteral("color: %1").arg(kAzulAtendimentoFila.name()));
+    auto *auditada = new QLabel(QStringLiteral("Auditada"), this);
+    auditada->setStyleSheet(QStringLiteral("color: %1").arg(kRoxoAuditadaFila.name()));
+    legenda->addWidget(emAtendimento);
+    legenda->addWidget(auditada);
+    legenda->addStretch();
+    v->addLayout(legenda);
+    v->addWidget(new QLabel(QStringLiteral("Solicitações Feitas pelo Operador de Telemarketing - Comercial irão aparecer em destaque cinza"), this));
+
+    connect(btnAtualizar, &QPushButton::clicked, this, [this] { btnAtualizarClick(); });
+    for (QLineEdit *e : {edtFiltro, edtDtAte, edtDtAdesaoInicioFiltro, edtDtAdesaoFimFiltro})
+        connect(e, &QLineEdit::returnPressed, this, [this] { btnAtualizarClick(); });
+    connect(CmbRegionais, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        MontaFiliais();
+        MontaQry(0);
+    });
+    connect(cmbFilial, qOverload<int>(&QComboBox::activated), this, [this](int) { btnAtualizarClick(); });
+    connect(cmbFiltrarPor, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbFiltrarPorClick(); });
+    connect(chkFiltroAdesao, &QCheckBox::clicked, this, [this] { chkFiltroAdesaoClick(); });
+    connect(grpTipoSolicitacao, &QButtonGroup::idClicked, this, [this](int) { btnAtualizarClick(); });
+    connect(btnAtender, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnAtenderClick(); }); });
+    connect(btnNaoAtendida, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnNaoAtendidaClick(); }); });
+    connect(btnRejeitar, &QPushButton::clicked, this, [this] {
+        if (RejeicaoSolicitacao())
+            RejeicaoSolicitacao()(*this);
+        else
+            Local->MSG_OK(QStringLiteral("Em construção."));
+    });
+    connect(LSV, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *, int) { ExecutaAcao([this] { LSVDblClick(); }); });
+    connect(LSV->header(), &QHeaderView::sectionClicked, this, [this](int c) { LSVColumnClick(c); });
+}
+
+TfrmSolicitacoesDasFiliais::~TfrmSolicitacoesDasFiliais() = default;
+
+bool TfrmSolicitacoesDasFiliais::eventFilter(QObject *watched, QEvent *event)
+{
+    // Entering the list with no row selected selects and focuses the first one.
+    if (watched == LSV && event->type() == QEvent::FocusIn && LSV->topLevelItemCount() > 0 && LSV->selectedItems().isEmpty()) {
+        LSV->setCurrentItem(LSV->topLevelItem(0));
+        LSV->topLevelItem(0)->setSelected(true);
+    }
+    return TfrmSimples::eventFilter(watched, event);
+}
+
+QDate TfrmSolicitacoesDasFiliais::dataServidor() const
+{
+    if (Local->dtServidor.isValid())
+        return Local->dtServidor.date();
+    return db::Volte(QStringLiteral("select current_date as hoje"), QStringLiteral("hoje"), {}, QVariant(), &DM->ADOConnection1).toDate();
+}
+
+void TfrmSolicitacoesDasFiliais::FormShow()
+{
+    TfrmSimples::FormShow();
+    cmbFiltrarPor->setCurrentIndex(fNaoAtendidas);
+    const QString hoje = dataServidor().toString(kDataFila);
+    edtFiltro->setText(hoje);
+    edtDtAte->setText(hoje);
+    cmbFiltrarPorClick();
+    chkFiltroAdesaoClick();
+    MontaRegionais();
+    MontaFiliais();
+    btnNaoAtendida->setVisible(Local->TemPermissao(kNaoAtendidaFila));
+    MontaOperacoes();
+}
+
+void TfrmSolicitacoesDasFiliais::MontaRegionais()
+{
+    CmbRegionais->clear();
+    CmbRegionais->addItem(QStringLiteral("TODAS AS REGIONAIS"));
+    auto q = db::NovaQuery(QStringLiteral("select idRegional, nmRegional from tbgRegional where not flDesativada order by nmRegional"),
+                           &DM->ADOConnection1);
+    for (; !q->eof(); q->next())
+        CmbRegionais->addItem(q->fieldByName(QStringLiteral("nmRegional")).asString().trimmed(),
+                              q->fieldByName(QStringLiteral("idRegional")).asInteger());
+    CmbRegionais->setCurrentIndex(0);
+}
+
+void TfrmSolicitacoesDasFiliais::MontaFiliais()
+{
+    cmbFilial->clear();
+    cmbFilial->addItem(QStringLiteral("TODAS AS FILIAIS DA REGIONAL"));
+    const int regional = CmbRegionais->currentData().toInt();
+    auto q = db::NovaQuery(QStringLiteral(R"(
+select idFilial, nmFilial from tbgFilial
+ where cast(:r as integer) is null or idRegional = cast(:r as integer)
+ order by nmFilial)"),
+                           &DM->ADOConnection1, {{QStringLiteral("r"), regional > 0 ? QVariant(regional) : QVariant()}});
+    for (; !q->eof(); q->next())
+        cmbFilial->addItem(q->fieldByName(QStringLiteral("nmFilial")).asString().trimmed(), q->fieldByName(QStringLiteral("idFilial")).asInteger());
+    cmbFilial->setCurrentIndex(0);
+}
+
+void TfrmSolicitacoesDasFiliais::MontaOperacoes()
+{
+    for (QAbstractButton *b : grpTipoSolicitacao->buttons()) {
+        grpTipoSolicitacao->removeButton(b);
+        delete b;
+    }
+    auto *g = static_cast<QGridLayout *>(rgTipoSolicitacao->layout());
+    QList<QPair<int, QString>> itens{{0, QStringLiteral("Todos")}};
+    auto q = db::NovaQuery(QStringLiteral("select idOperacao, nmOperacao from cpdOperacao where not flDesativado order by idOperacao"),
+                           &DM->ADOConnection1);
+    for (; !q->eof(); q->next()) {
+        const int id = q->fieldByName(QStringLiteral("idOperacao")).asInteger();
+        itens.append({id, id == 1 ? QStringLiteral("Carnê / Boleto") : q->fieldByName(QStringLiteral("nmOperacao")).asString().trimmed()});
+    }
+    for (int i = 0; i < itens.size(); ++i) {
+        auto *r = new QRadioButton(itens[i].second, rgTipoSolicitacao);
+        r->setProperty("idOperacao", itens[i].first);
+        grpTipoSolicitacao->addButton(r, i);
+        g->addWidget(r, i / 5, i % 5);
+    }
+    grpTipoSolicitacao->button(0)->setChecked(true);
+    rgTipoSolicitacao->setEnabled(true);
+
+    idVevevCartao = db::Volte(QStringLiteral(R"(
+select count(*) as qt from segUsuarioVevev where idUsuario = cast(:u as integer) and idVevev in (49, 22))"),
+                              QStringLiteral("qt"), {{QStringLiteral("u"), Local->idUsuario}}, 0, &DM->ADOConnection1)
+                        .toInt();
+    if (idVevevCartao > 0) {
+        // Card groups: only card requests, and choosing the card item loads them.
+        for (int i = 0; i < itens.size(); ++i)
+            if (itens[i].first == 2) {
+                grpTipoSolicitacao->button(i)->setChecked(true);
+                rgTipoSolicitacao->setEnabled(false);
+                btnAtualizarClick();
+                break;
+            }
+    }
+}
+
+int TfrmSolicitacoesDasFiliais::TipoSolicitacaoIndex() const { return std::max(grpTipoSolicitacao->checkedId(), 0); }
+
+void TfrmSolicitacoesDasFiliais::SetTipoSolicitacaoIndex(int i)
+{
+    if (QAbstractButton *b = grpTipoSolicitacao->button(i))
+        b->setChecked(true);
+}
+
+void TfrmSolicitacoesDasFiliais::cmbFiltrarPorClick()
+{
+    const bool contrato = cmbFiltrarPor->currentIndex() == fContrato;
+    lblFiltro->setText(contrato ? QStringLiteral("Número do Contrato (Obrigatório):") : QStringLiteral("Data da Solicitação (Obrigatório):"));
+    if (contrato)
+        edtFiltro->setInputMask(QString());
+    else if (edtFiltro->inputMask().isEmpty()) {
+        const QString t = edtFiltro->text();
+        edtFiltro->setInputMask(kMascaraFila);
+        edtFiltro->setText(t);
+    }
+    lblAte->setVisible(!contrato);
+    edtDtAte->setVisible(!contrato);
+}
+
+void TfrmSolicitacoesDasFiliais::chkFiltroAdesaoClick()
+{
+    edtDtAdesaoInicioFiltro->setEnabled(chkFiltroAdesao->isChecked());
+    edtDtAdesaoFimFiltro->setEnabled(chkFiltroAdesao->isChecked());
+}
+
+void TfrmSolicitacoesDasFiliais::btnAtualizarClick()
+{
+    if (cmbFiltrarPor->currentIndex() != fContrato) {
+        if (!util::ValidaData(edtFiltro->text(), true)) {
+            Local->MSG_OK(QStringLiteral("A data inicial é inválida!"), true);
+            edtFiltro->setFocus();
+            return;
+        }
+        if (!util::ValidaData(edtDtAte->text(), true)) {
+            Local->MSG_OK(QStringLiteral("A data final é inválida!"), true);
+            edtDtAte->setFocus();
+            return;
+        }
+        if (chkFiltroAdesao->isChecked()) {
+            if (!util::ValidaData(edtDtAdesaoInicioFiltro->text(), true)) {
+                Local->MSG_OK(QStringLiteral("A data Inicial da Adesão é inválida!"), true);
+                edtDtAdesaoInicioFiltro->setFocus();
+                return;
+            }
+            if (!util::ValidaData(edtDtAdesaoFimFiltro->text(), true)) {
+                Local->MSG_OK(QStringLiteral("A data Final da Adesão é inválida!"), true);
+                edtDtAdesaoFimFiltro->setFocus();
+                return;
+            }
+        }
+    }
+    MontaQry(0);
+}
+
+void TfrmSolicitacoesDasFiliais::MontaQry(int idSolicitacao)
+{
+    TFiltroFila f;
+    f.idSolicitacao = idSolicitacao;
+    if (QAbstractButton *b = grpTipoSolicitacao->checkedButton())
+        f.idOperacao = b->property("idOperacao").toInt();
+    f.status = cmbFiltrarPor->currentIndex();
+    f.porContrato = f.status == fContrato;
+    if (f.porContrato) {
+        f.cdContrato = edtFiltro->text().trimmed();
+    } else {
+        f.idRegional = CmbRegionais->currentData().toInt();
+        f.idFilial = cmbFilial->currentData().toInt();
+        f.inicio = QDate::fromString(edtFiltro->text(), kDataFila);
+        f.fim = QDate::fromString(edtDtAte->text(), kDataFila);
+    }
+    if (chkFiltroAdesao->isChecked()) {
+        // An adhesion date that is not a date leaves the adhesion period out.
+        f.adesaoInicio = QDate::fromString(edtDtAdesaoInicioFiltro->text(), kDataFila);
+        f.adesaoFim = QDate::fromString(edtDtAdesaoFimFiltro->text(), kDataFila);
+        f.porAdesao = f.adesaoInicio.isValid() && f.adesaoFim.isValid();
+    }
+
+    const QList<TLinhaFila> lidas =
+        LeFila(&DM->ADOConnection1, f, [](db::Query &q) { Local->SalvaTextoSQL(&q, QStringLiteral("SolicitacoesDasFiliais_MontaQry.sql")); });
+    Atual.idSolicitacao_Qry = QString::number(idSolicitacao);
+    LSV->setUpdatesEnabled(false);
+    LSV->clear();
+    Linhas = lidas;
+    QList<QTreeWidgetItem *> itens;
+    itens.reserve(Linhas.size());
+    for (int i = 0; i < Linhas.size(); ++i) {
+        const TLinhaFila &l = Linhas.at(i);
+        QStringList textos{l.Caption};
+        for (int s = 0; s <= 12; ++s)
+            textos << l.SubItem(s);
+        auto *it = new ItemFila(textos, &Linhas, i);
+        it->setData(0, Qt::UserRole, l.idSolicitacao);
+        it->setData(0, kRoleLinhaFila, i);
+        it->setIcon(0, QIcon(bolinhaFila(corStatusFila(l.Status))));
+        // The adhesion picture.
+        if (l.AdesaoPaga == QLatin1String("N"))
+            it->setIcon(kColunaAdesaoFila, QIcon(bolinhaFila(kFaltaBaixaFila)));
+        else if (!l.AdesaoPaga.isEmpty() && l.AdesaoPaga != QLatin1String("I"))
+            it->setIcon(kColunaAdesaoFila, QIcon(bolinhaFila(l.PEAPaga == QLatin1String("N") ? kFaltaBaixaFila : kAdesaoBaixadaFila)));
+        it->setData(kColunaAdesaoFila, Qt::UserRole,
+                    l.AdesaoPaga == QLatin1String("I") || l.AdesaoPaga.isEmpty()
+                        ? QString()
+                        : (l.AdesaoPaga == QLatin1String("N") || l.PEAPaga == QLatin1String("N") ? QStringLiteral("Falta de Baixa da Adesão")
+                                                                                                 : QStringLiteral("Adesão Baixada")));
+        const int status = l.Inteiro(14);
+        QColor fonte;
+        if (status == 1 || status == 7)
+            fonte = kRoxoAuditadaFila;
+        else if (l.flAte == QLatin1String("SIM"))
+            fonte = kAzulAtendimentoFila;
+        for (int c = 0; c < LSV->columnCount(); ++c) {
+            if (l.Inteiro(13) > 0)
+                it->setBackground(c, QColor(Qt::lightGray));
+            if (fonte.isValid())
+                it->setForeground(c, fonte);
+        }
+        itens << it;
+        // The current request: the values of the last row read.
+        Atual.idContrato_Qry = l.idContrato;
+        Atual.idFilial_Qry = l.idFilial;
+        Atual.idUsuarioSolicita_Qry = l.idUsuarioSolicita;
+        Atual.idOperacao_Qry = l.idOperacao;
+        Atual.qtOperacao_Qry = l.qtOperacao;
+        Atual.dtSolicitacao_Qry = l.dtSolicitacao;
+        Atual.flInclusao_Qry = l.flInclusao;
+        Atual.flMigracao_Qry = l.flMigracao;
+        Atual.flSolicitacao_Qry = l.flSolicitacao;
+        Atual.cdContrato_Qry = l.cdContrato;
+        Atual.idVenda_Qry = l.idVenda;
+        Atual.dtAdesao_Qry = l.dtAdesao;
+        Atual.flAlteraPlano_Qry = l.flAlteraPlano;
+    }
+    LSV->addTopLevelItems(itens);
+    LSV->setUpdatesEnabled(true);
+    lblQuantidade->setText(QStringLiteral("Quantidade: ") + QString::number(Linhas.size()));
+}
+
+void TfrmSolicitacoesDasFiliais::LSVColumnClick(int coluna)
+{
+    if (coluna == SortedColumn)
+        Descending = !Descending;
+    else
+        Descending = false;
+    SortedColumn = coluna;
+    LSV->sortItems(coluna, Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+const TLinhaFila *TfrmSolicitacoesDasFiliais::LinhaSelecionada() const
+{
+    const QList<QTreeWidgetItem *> sel = LSV->selectedItems();
+    if (sel.isEmpty())
+        return nullptr;
+    const int i = sel.first()->data(0, kRoleLinhaFila).toInt();
+    return i >= 0 && i < Linhas.size() ? &Linhas.at(i) : nullptr;
+}
+
+TEntregaFila TfrmSolicitacoesDasFiliais::Entrega() const
+{
+    TEntregaFila e;
+    const TLinhaFila *l = LinhaSelecionada();
+    e.idSolicitacao = l ? l->idSolicitacao : 0;
+    e.param1 = CmbRegionais->currentIndex();
+    e.param2 = cmbFilial->currentIndex();
+    e.param3 = cmbFiltrarPor->currentIndex();
+    e.rdbChecked = TipoSolicitacaoIndex();
+    e.Filtro1 = edtFiltro->text();
+    e.Filtro2 = edtDtAte->text();
+    e.FiltroAdesaoMarcado = chkFiltroAdesao->isChecked();
+    e.FiltroAdesao = edtDtAdesaoInicioFiltro->text();
+    e.FiltroAdesao2 = edtDtAdesaoFimFiltro->text();
+    const QPoint p = Posicao();
+    e.JLeft = p.x();
+    e.JTop = p.y();
+    return e;
+}
+
+void TfrmSolicitacoesDasFiliais::RestauraFiltros(const TEntregaFila &e)
+{
+    CmbRegionais->setCurrentIndex(e.param1);
+    MontaFiliais();
+    cmbFilial->setCurrentIndex(e.param2);
+    cmbFiltrarPor->setCurrentIndex(e.param3);
+    cmbFiltrarPorClick();
+    edtFiltro->setText(e.Filtro1);
+    edtDtAte->setText(e.Filtro2);
+    chkFiltroAdesao->setChecked(e.FiltroAdesaoMarcado);
+    chkFiltroAdesaoClick();
+    edtDtAdesaoInicioFiltro->setText(e.FiltroAdesao);
+    edtDtAdesaoFimFiltro->setText(e.FiltroAdesao2);
+    SetTipoSolicitacaoIndex(e.rdbChecked);
+}
+
+void TfrmSolicitacoesDasFiliais::Posiciona(int left, int top)
+{
+    if (QMdiSubWindow *s = JanelaMdi())
+        s->move(left, top);
+    else
+        move(left, top);
+}
+
+QPoint TfrmSolicitacoesDasFiliais::Posicao() const
+{
+    if (QMdiSubWindow *s = JanelaMdi())
+        return s->pos();
+    return pos();
+}
+
+void TfrmSolicitacoesDasFiliais::EntregaAoVisor(TfrmVisualizadorCPD *visor, bool RemarcaAtendida)
+{
+    const TLinhaFila *l = LinhaSelecionada();
+    const int id = l ? l->idSolicitacao : 0;
+    AtendimentoSolicitacao(id, true);
+    static_cast<TEntregaFila &>(*visor) = Entrega();
+    visor->ReMarcaAtendidaSolicitacao = RemarcaAtendida;
+    visor->flGerenciamentoDeDocumento = false;
+    visor->idSolicitacao = id;
+    m_visor = visor;
+}
+
+void TfrmSolicitacoesDasFiliais::AtendimentoSolicitacao(int idSolicitacao, bool flAtendendo)
+{
+    try {
+        atendimento::MarcaEmAtendimento(&DM->ADOConnection1, idSolicitacao, flAtendendo, Local->idUsuario);
+    } catch (const std::exception &e) {
+        // The attendance goes on.
+        Local->MSG_OK(QStringLiteral("Erro: ") + nomeDaClasseErro(e) + QStringLiteral(" | ") + QStringLiteral("Menssagem: ")
+                      + QString::fromUtf8(e.what()) + QStringLiteral("."));
+    }
+}
+
+void TfrmSolicitacoesDasFiliais::btnAtenderClick()
+{
+    const TLinhaFila *l = LinhaSelecionada();
+    if (!l) {
+        Local->MSG_OK(QStringLiteral("Selecione uma solicitação para Atender."));
+        return;
+    }
+    if (l->Atendida()) {
+        Local->MSG_OK(QStringLiteral("Solicitação Já Atendida!"));
+        return;
+    }
+    Atual.TempoAtendimento.clear();
+    switch (l->Inteiro(16)) {
+    case 1: ImprimeCarne(true); break;
+    case 2: ImprimeCartao(true); break;
+    case 3: VisualizaAlteracaoContratual(true); break;
+    case 4: ImprimeContrato(true); break;
+    case 5: case 6: case 7: case 8: case 9: case 11: VisualizaPreContrato(true); break;
+    case 10: VisualizaAditivo(true); break;
+    case 12: VisualizaAnexoArquivo(true); break;
+    default: break;
+    }
+}
+
+void TfrmSolicitacoesDasFiliais::LSVDblClick()
+{
+    const TLinhaFila *l = LinhaSelecionada();
+    if (!l) {
+        Local->MSG_OK(QStringLiteral("Selecione uma solicitação!"));
+        return;
+    }
+    if (!l->Atendida()) {
+        Local->MSG_OK(QStringLiteral("Solicitação Aberta! Clique em Atender!"));
+        return;
+    }
+    switch (l->Inteiro(16)) {
+    case 1: ImprimeCarne(true); break;
+    case 2: ImprimeCartao(false); break;
+    case 3: VisualizaAlteracaoContratual(false); break;
+    case 4: ImprimeContrato(true); break;
+    case 5: case 6: case 7: case 8: case 9: case 11: VisualizaPreContrato(false); break;
+    case 10: VisualizaAditivo(false); break;
+    default: break;   // attachments and unknown kinds: nothing
+    }
+}
+
+TfrmCadastroDeContrato *TfrmSolicitacoesDasFiliais::AbreCadastroDeContrato(int top, int idContrato)
+{
+    auto *c = mdi::UltimaJanela<TfrmCadastroDeContrato>(
+        {QStringLiteral("Cadastro de Contratos"), QStringLiteral("Cadastro de Contratos - JANELA AUXILIAR")});
+    if (!c) {
+        c = new TfrmCadastroDeContrato();
+        c->setWindowTitle(QStringLiteral("Cadastro de Contratos"));
+        Local->MostraForm(c, false);
+    }
+    if (QMdiSubWindow *s = c->JanelaMdi())
+        s->move(0, top);
+    else
+        c->move(0, top);
+    c->ChaveID = idContrato;
+    c->MontaQry(true);
+    c->SetFields();
+    c->PGC->setCurrentIndex(1);
+    if (m_visor)
+        m_visor->AdotaJanelaContrato(c);
+    return c;
+}

@@ -1,0 +1,296 @@
+#include "backoffice/cpd/VisualizadorCPD.h"
+
+#include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
+#include "contracts/form/frmCadastroDeContrato.h"
+#include "core/JanelasMdi.h"
+#include "core/Local.h"
+#include "core/net/Armazenamento.h"
+#include "core/ui/MessageSink.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTime>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace cpd {
+
+namespace {
+
+const QString kFormatoCronometro = QStringLiteral("HH:mm:ss");
+
+// Enter a list with rows and none current: the first one becomes current and selected.
+class PrimeiraLinhaVisor : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            if (auto *l = qobject_cast<QTreeWidget *>(o))
+                if (l->topLevelItemCount() > 0 && !l->currentItem()) {
+                    l->setCurrentItem(l->topLevelItem(0));
+                    l->topLevelItem(0)->setSelected(true);
+                }
+        return false;
+    }
+};
+
+} // namespace
+
+TfrmVisualizadorCPD::TfrmVisualizadorCPD(const QString &nome, const QString &titulo, bool comCronometro, QWidget *parent)
+    : TfrmSimples(parent)
+{
+    QVBoxLayout *v = IniciaDialogo(nome, titulo);
+    if (comCronometro) {
+        pnlTempo = new QWidget(this);
+        pnlTempo->setObjectName(QStringLiteral("pnlTempo"));
+        auto *h = new QHBoxLayout(pnlTempo);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(new QLabel(QStringLiteral("Tempo Atendimento:"), pnlTempo));
+        lblTempo = new QLabel(QStringLiteral("00:00:00"), pnlTempo);
+        lblTempo->setObjectName(QStringLiteral("lblTempo"));
+        h->addWidget(lblTempo);
+        imgPause = new QToolButton(pnlTempo);
+        imgPause->setObjectName(QStringLiteral("imgPause"));
+        imgPause->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
+        imgPause->setToolTip(QStringLiteral("Pausar"));
+        imgPlay = new QToolButton(pnlTempo);
+        imgPlay->setObjectName(QStringLiteral("imgPlay"));
+        imgPlay->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+        imgPlay->setToolTip(QStringLiteral("Continuar"));
+        imgPlay->setVisible(false);
+        h->addWidget(imgPause);
+        h->addWidget(imgPlay);
+        h->addStretch();
+        v->addWidget(pnlTempo);
+
+        Timer1 = new QTimer(this);
+        Timer1->setObjectName(QStringLiteral("Timer1"));
+        Timer1->setInterval(1000);
+        connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+        connect(imgPause, &QToolButton::clicked, this, [this] { imgPauseClick(); });
+        connect(imgPlay, &QToolButton::clicked, this, [this] { imgPlayClick(); });
+        Timer1->start();
+    }
+    Area = new QVBoxLayout;
+    v->addLayout(Area, 1);
+
+    EscolhePasta = [](const QString &tituloPasta) {
+        QString pasta;
+        if (!TGeral::SelectDirectory(tituloPasta, QString(), pasta))
+            return QString();
+        return pasta;
+    };
+}
+
+TfrmVisualizadorCPD::~TfrmVisualizadorCPD() = default;
+
+void TfrmVisualizadorCPD::Timer1Timer()
+{
+    // The time of day wraps: after "23:59:59" comes "00:00:00".
+    QTime t = QTime::fromString(lblTempo->text(), kFormatoCronometro);
+    if (!t.isValid())
+        t = QTime(0, 0);
+    lblTempo->setText(t.addMSecs(1000).toString(kFormatoCronometro));
+}
+
+void TfrmVisualizadorCPD::imgPauseClick()
+{
+    imgPlay->setVisible(true);
+    imgPause->setVisible(false);
+    Timer1->stop();
+}
+
+void TfrmVisualizadorCPD::imgPlayClick()
+{
+    imgPause->setVisible(true);
+    imgPlay->setVisible(false);
+    Timer1->start();
+}
+
+void TfrmVisualizadorCPD::AdotaJanelaContrato(QWidget *janela)
+{
+    if (!janela)
+        return;
+    for (const QPointer<QWidget> &j : JanelasContrato)
+        if (j == janela)
+            return;
+    JanelasContrato << QPointer<QWidget>(janela);
+}
+
+void TfrmVisualizadorCPD::PreparaLista(QTreeWidget *lista)
+{
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->installEventFilter(new PrimeiraLinhaVisor(lista));
+}
+
+void TfrmVisualizadorCPD::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+{
+    TfrmSimples::FormKeyDown(Key, Shift);
+    if (Key == Qt::Key_Escape) {
+        Key = 0;
+        close();
+    }
+}
+
+void TfrmVisualizadorCPD::FormClose(TCloseAction &Action)
+{
+    TfrmSimples::FormClose(Action);
+    Action = caFree;
+    if (Timer1)
+        Timer1->stop();
+    if (flGerenciamentoDeDocumento)
+        return;
+    devolveFila();
+}
+
+void TfrmVisualizadorCPD::devolveFila()
+{
+    // The queue: the last one open, or a new one (its show sets its defaults).
+    TfrmSolicitacoesDasFiliais *fila = mdi::UltimaJanela<TfrmSolicitacoesDasFiliais>({QStringLiteral("Solicitações das Filiais")});
+    if (!fila) {
+        fila = new TfrmSolicitacoesDasFiliais();
+        Local->MostraForm(fila, false);
+    }
+    Fila = fila;
+    fila->RestauraFiltros(*this);
+    if (lblTempo)
+        fila->Atual.TempoAtendimento = lblTempo->text();
+    fila->Posiciona(JLeft, JTop);
+    fila->MontaQry(idSolicitacao);
+    if (ReMarcaAtendidaSolicitacao && Local->MSG_SIM_NAO(QStringLiteral("Deseja gravar a solicitação como atendida?")) == mrYes)
+        fila->MarcarComoAtendida();
+    // Released whatever the answer.
+    fila->AtendimentoSolicitacao(idSolicitacao, false);
+    fila->MontaQry(0);
+
+    // The contract windows this attendance opened or reused, unless one is in the middle of an include
+    // or alteration: closing it would lose what was typed.
+    for (const QPointer<QWidget> &j : JanelasContrato) {
+        if (!j)
+            continue;
+        if (auto *c = qobject_cast<TfrmCadastroDeContrato *>(j.data()))
+            if (c->OP == TfrmCadastroDeContrato::TOperacao::i || c->OP == TfrmCadastroDeContrato::TOperacao::a)
+                continue;
+        if (QMdiSubWindow *s = qobject_cast<QMdiSubWindow *>(j->parentWidget()))
+            s->close();
+        else
+            j->close();
+    }
+    FechamentoExtra();
+}
+
+bool TfrmVisualizadorCPD::BaixaArquivoDaLista(QTreeWidget *lista, int colunaNome, int colunaArmazenado, const QString &prefixoNuvem,
+                                              const QString &tituloPasta, const QString &msgConcluido)
+{
+    QTreeWidgetItem *it = lista ? lista->currentItem() : nullptr;
+    if (!it || !it->isSelected())
+        return false;
+    return BaixaArquivo(it->text(colunaNome), it->text(colunaArmazenado), prefixoNuvem, tituloPasta, msgConcluido);
+}
+
+bool TfrmVisualizadorCPD::BaixaArquivo(const QString &nmExibido, const QString &nmArmazenado, const QString &prefixoNuvem,
+                                       const QString &tituloPasta, const QString &msgConcluido)
+{
+    QString pasta = EscolhePasta ? EscolhePasta(tituloPasta) : QString();
+    if (pasta.isEmpty())
+        return false;
+    // Only the displayed name's last part: a name never leads out of the chosen folder.
+    const QString nome = QFileInfo(QString(nmExibido).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    if (nome.isEmpty() || nome == QLatin1String("..") || nome == QLatin1String(".")) {
+        Local->MSG_OK(QStringLiteral("ERRO: nome de arquivo inválido."), true);
+        return false;
+    }
+    const QString destino = QDir(pasta).filePath(nome);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString erro;
+    bool ok = false;
+    try {
+        net::TArmazenamento arm = Local->Armazenamento();
+        if (nmArmazenado.left(4).compare(QLatin1String("http"), Qt::CaseInsensitive) == 0)
+            ok = arm.BaixarArquivo(nmArmazenado, destino);
+        else
+            ok = arm.AWS_S3_BaixarArquivo(arm.AWS_S3_Bucket(), prefixoNuvem + nmArmazenado, destino);
+        if (!ok)
+            erro = QStringLiteral("o arquivo não pôde ser baixado.");
+    } catch (const std::exception &e) {
+        erro = QString::fromUtf8(e.what());
+        ok = false;
+    }
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        QFile::remove(destino);
+        Local->MSG_OK(QStringLiteral("ERRO: ") + erro, true);
+        return false;
+    }
+    Local->MSG_OK(msgConcluido);
+    return true;
+}
+
+std::function<void(const QStringList &, const QStringList &, TfrmVisualizadorCPD *)> &TfrmVisualizadorCPD::MostraArquivos()
+{
+    static std::function<void(const QStringList &, const QStringList &, TfrmVisualizadorCPD *)> gancho;
+    return gancho;
+}
+
+void TfrmVisualizadorCPD::AbreVisualizadorDeArquivos(const QList<QPair<QString, QString>> &arquivos, const QString &prefixoNuvem)
+{
+    if (arquivos.isEmpty())
+        return;
+    if (!MostraArquivos()) {
+        Local->MSG_OK(QStringLiteral("O visualizador de arquivos não está disponível nesta instalação."));
+        return;
+    }
+    const QString base = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(QStringLiteral("quorvane-arquivos"));
+    QDir().mkpath(base);
+    QTemporaryDir dir(base + QStringLiteral("/visualizar-XXXXXX"));
+    dir.setAutoRemove(false);
+    if (!dir.isValid()) {
+        Local->MSG_OK(QStringLiteral("ERRO: não foi possível criar a pasta de trabalho."), true);
+        return;
+    }
+    QStringList locais, nomes;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString erro;
+    try {
+        net::TArmazenamento arm = Local->Armazenamento();
+        int n = 0;
+        for (const auto &a : arquivos) {
+            // Numbered copies: two files of the same displayed name stay apart.
+            const QString nome = QFileInfo(QString(a.first).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+            const QString destino = dir.filePath(QString::number(++n) + QLatin1Char('-') + nome);
+            const bool web = a.second.left(4).compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
+            const bool ok = web ? arm.BaixarArquivo(a.second, destino) : arm.AWS_S3_BaixarArquivo(arm.AWS_S3_Bucket(), prefixoNuvem + a.second, destino);
+            if (!ok) {
+                QFile::remove(destino);
+                erro = QStringLiteral("o arquivo ") + nome + QStringLiteral(" não pôde ser baixado.");
+                break;
+            }
+            locais << destino;
+            nomes << a.first;
+        }
+    } catch (const std::exception &e) {
+        erro = QString::fromUtf8(e.what());
+    }
+    QApplication::restoreOverrideCursor();
+    if (!erro.isEmpty()) {
+        for (const QString &l : locais)
+            QFile::remove(l);
+        QDir().rmdir(dir.path());
+        Local->MSG_OK(QStringLiteral("ERRO: ") + erro, true);
+        return;
+    }
+    MostraArquivos()(locais, nomes, this);
+}
+
+} // namespace cpd
