@@ -334,7 +334,7 @@ void TfrmSolicitacoesDasFiliais::MontaOperacoes()
     rgTipoSolicitacao->setEnabled(true);
 
     idVevevCartao = db::Volte(QStringLiteral(R"(
-select count(*) as qt from segUsuarioVevev where idUsuario = cast(:u as integer) and idVevev in (49, 22))"),
+select count(*) as qt from segUsuarioVevev where idPessoa = cast(:u as integer) and idVevev in (49, 22))"),
                               QStringLiteral("qt"), {{QStringLiteral("u"), Local->idUsuario}}, 0, &DM->ADOConnection1)
                         .toInt();
     if (idVevevCartao > 0) {
