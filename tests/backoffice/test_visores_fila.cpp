@@ -13,6 +13,8 @@
 #include "core/Local.h"
 #include "core/Telas.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -46,6 +48,10 @@ protected:
 insert into cpdOperacao (idOperacao, nmOperacao, flSolicitacao) values (3, 'ALTERAÇÃO CONTRATUAL', true),
     (10, 'ADITIVO', true) on conflict do nothing;
 insert into cntServico (idServico, dsServico, flAtivo, flSeguro) overriding system value values (811, 'TAXA SEGURO', true, true);
+insert into tbgFilialAdministrativa (idFilialAdministrativa, nmFilialAdministrativa) overriding system value
+    values (31, 'ADM CAMPINAS') on conflict do nothing;
+update tbgFilial set idFilialAdministrativa = 31;
+update segUsuario set idFilial = 1 where idPessoa = 9001 and idFilial is null;
 )"));
         area = new QMdiArea;
         area->resize(1366, 1200);
