@@ -4,6 +4,7 @@
 #include "backoffice/atendimento/LiberacaoVisores.h"
 #include "backoffice/cpd/frmNovaVisualizacaoContratual.h"
 #include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
+#include "backoffice/cpd/frmVisualizaAnexoArquivo.h"
 #include "backoffice/cpd/frmVisualizaVendaAditivo.h"
 #include "core/Local.h"
 
@@ -64,7 +65,15 @@ void TfrmSolicitacoesDasFiliais::VisualizaAditivo(bool RemarcaAtendida)
 
 void TfrmSolicitacoesDasFiliais::VisualizaAnexoArquivo(bool RemarcaAtendida)
 {
-    // The attachment viewer is not part of this program yet.
-    Q_UNUSED(RemarcaAtendida);
-    Local->MSG_OK(QStringLiteral("Em construção."));
+    const cpd::TLinhaFila *l = LinhaSelecionada();
+    if (!l)
+        return;
+    const int idContrato = l->idContrato.trimmed().toInt();
+    auto *v = new TfrmVisualizaAnexoArquivo;
+    Local->MostraForm(v, false);
+    EntregaAoVisor(v, RemarcaAtendida);
+    v->MontaSolicitacao();
+    posicionaVisor(v);
+    AbreCadastroDeContrato(341, idContrato);
+    close();
 }

@@ -7,6 +7,7 @@
 #include "backoffice/cpd/PainelVendaAditivo.h"
 #include "backoffice/cpd/frmNovaVisualizacaoContratual.h"
 #include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
+#include "backoffice/cpd/frmVisualizaAnexoArquivo.h"
 #include "backoffice/cpd/frmVisualizaVendaAditivo.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "core/JanelasMdi.h"
@@ -206,6 +207,30 @@ TEST_F(VisoresDaFila, AditivoSemAdesaoPagaRecusadoEComAdesaoPagaAbreNoTopo341)
     v->close();
     QApplication::processEvents();
     EXPECT_FALSE(atendendo(liberada));
+}
+
+TEST_F(VisoresDaFila, AnexoAbreOVisorDeAnexosEOContratoNoTopo341)
+{
+    const int s = solicitacao(12, QStringLiteral("insert into cpdAnexoArquivo (idSolicitacao, nmArquivo, dsCaminho, dsTamanho)"
+                                                 " values (%1, 'rg.pdf', '2401011230001-rg.pdf', '3 KB');"));
+    MessageRecorder msgs;
+    QPointer<TfrmSolicitacoesDasFiliais> f = fila(s);
+    f->btnAtender->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+    auto *v = janela<TfrmVisualizaAnexoArquivo>(QStringLiteral("Visualiza Anexo Arquivo"));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->idSolicitacao, s);
+    EXPECT_EQ(geometria(v).topLeft(), QPoint(0, 0));
+    auto *c = janela<TfrmCadastroDeContrato>(QStringLiteral("Cadastro de Contratos"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(geometria(c).topLeft(), QPoint(0, 341));
+    EXPECT_TRUE(atendendo(s));
+    EXPECT_TRUE(f.isNull());
+    msgs.answers = {mrNo};
+    v->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(atendendo(s));
 }
 
 TEST_F(VisoresDaFila, GerenciamentoDeDocumentosNaoMexeNaFila)
