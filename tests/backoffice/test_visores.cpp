@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTreeWidget>
 
 using namespace cpd;
@@ -98,6 +101,30 @@ TEST_F(VisorAlteracao, TitularPintaDeAzulMarinhoSoOQueMudouDeVerdade)
     EXPECT_EQ(corTexto(p.Valor(QStringLiteral("cdFoneSMS"))), antes);
     EXPECT_EQ(p.Valor(QStringLiteral("cdFoneSMS"))->text(), QStringLiteral("(19) 98888-7777"));
     EXPECT_EQ(corTexto(p.Valor(QStringLiteral("cdRGPara"))), antes);
+}
+
+TEST_F(VisorAlteracao, ARodaDoMouseRola20PixelsPorVez)
+{
+    const int s = alteracao(QStringLiteral("flAlteraVencimento, flAlteraFilial, flAlteraEndereco, flAlteraPlano, flGeraDebito,"
+                                           " flCancelamentoSVA, flCorrigeTitular"),
+                            QStringLiteral("true, true, true, true, true, true, true"));
+    TPainelAlteracaoContratual p;
+    p.resize(700, 200);
+    p.show();
+    p.MontaSolicitacaoContratual(s);
+    QApplication::processEvents();
+    QScrollBar *b = p.Rolagem->verticalScrollBar();
+    ASSERT_GT(b->maximum(), 40);
+    auto roda = [&](int y) {
+        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, y), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(p.Rolagem->viewport(), &e);
+    };
+    roda(-120);
+    EXPECT_EQ(b->value(), 20);
+    roda(-120);
+    EXPECT_EQ(b->value(), 40);
+    roda(120);
+    EXPECT_EQ(b->value(), 20);
 }
 
 TEST(VisorAlteracaoTextos, TipoDeAlteracaoDoTitular)
