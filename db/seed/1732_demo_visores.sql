@@ -53,6 +53,8 @@ begin
     if exists (select 1 from cntTipoFatura where idTipoFatura = 17) then
         insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, flPlano)
         values (v_c, '001', current_date + 5, 49.90, 17, false) returning idFatura into v_f;
+        insert into cntServicoFatura (idFatura, idServico, vlServico)
+        select v_f, min(SC.idServico), 49.90 from cntServicoContrato SC where SC.idContrato = v_c having min(SC.idServico) is not null;
     end if;
     insert into cpdSolicitacao (idContrato, idFilial, idUsuarioSolicita, idOperacao, qtOperacao, dtSolicitacao)
     select v_c, C.idFilial, v_usuario, 3, 1, localtimestamp - interval '20 minute' from cntContrato C where C.idContrato = v_c
@@ -69,6 +71,7 @@ begin
     if exists (select 1 from cntTipoFatura where idTipoFatura = 14) then
         insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, vlPago, dtPago, idTipoFatura, flPlano)
         values (v_c, '001', current_date, 20.00, 20.00, localtimestamp, 14, false) returning idFatura into v_f;
+        insert into cntServicoFatura (idFatura, idServico, vlServico) values (v_f, v_servico, 20.00);
     end if;
     insert into cpdSolicitacao (idContrato, idFilial, idUsuarioSolicita, idOperacao, qtOperacao, dtSolicitacao)
     select v_c, C.idFilial, v_usuario, 10, 1, localtimestamp - interval '10 minute' from cntContrato C where C.idContrato = v_c
