@@ -64,10 +64,11 @@ update comTipoVenda set flPremiaVendaAditivo = true
 
 insert into segOperacao (cdOperacao, nmOperacao, idSistema)
 select c.cd, c.nm, (select min(idSistema) from segSistema)
-  from (values (104240000, 'Solicitações das Filiais'), (103071000, 'Desfazer Atendimento')) c(cd, nm)
+  from (values (104240000, 'Solicitações das Filiais'), (103071000, 'Desfazer Atendimento'), (104240010, 'Pós-Venda'),
+               (109000038, 'Acompanhamento Pós-Venda Manual')) c(cd, nm)
  where not exists (select 1 from segOperacao o where o.cdOperacao = c.cd);
 insert into segOperacaoVevev (idOperacao, idVevev)
 select o.idOperacao, 1 from segOperacao o
- where o.cdOperacao in (104240000, 103071000)
+ where o.cdOperacao in (104240000, 103071000, 104240010, 109000038)
    and exists (select 1 from segVevev g where g.idVevev = 1)
    and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);

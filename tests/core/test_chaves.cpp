@@ -11,6 +11,9 @@ using testsupport::DbTest;
 // Columns named id<Something> that hold no key of this database's tables, so they carry no foreign key.
 // Every other such column must have one (a table's own key excepted).
 static const QSet<QString> semChaveEstrangeira = {
+    // sale types of the commercial catalogue (126, 127 fixed) and the optical and grave sales of other systems
+    QStringLiteral("public.comcomissao.idtipovenda"), QStringLiteral("public.comcomissao.idosotica"),
+    QStringLiteral("public.comcomissao.idvendajazigo"),
     // a person, or -1 for the new insured person named on the change record
     "public.cpdalteradependente.idresponsavelbeneficiariode",
     "public.cpdalteradependente.idresponsavelbeneficiariopara",
