@@ -1,7 +1,7 @@
 #include "backoffice/atendimento/TelemedicinaAtendimento.h"
 
 #include "contracts/parceiros/Telemedicina.h"
-#include "core/Local.h"
+#include "core/ServicosPrograma.h"
 #include "core/db/Connection.h"
 
 namespace atendimento {
@@ -13,7 +13,7 @@ TResultadoTelemedicina RegistraTelemedicinaAtendimento(db::Connection &, int, pa
 
 TResultadoTelemedicina RegistraTelemedicinaAtendimento(db::Connection &conexao, int idSolicitacao)
 {
-    parceiros::TTelemedicina t(parceiros::ConfigTelemedicina::lerIni(Local ? Local->Ini.get() : nullptr), {}, &conexao);
+    parceiros::TTelemedicina t(parceiros::ConfigTelemedicina::lerIni(ConfiguracaoDoPrograma()), {}, &conexao);
     return RegistraTelemedicinaAtendimento(conexao, idSolicitacao, t);
 }
 
