@@ -17,7 +17,7 @@
 
 namespace {
 
-QString DataHora(const QVariant &v)
+QString TextoDataHora(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm"));
 }
@@ -121,8 +121,8 @@ void TfrmCadRejeicoes::SetFields()
     m_corrigidaAoCarregar = !QRY.fieldByName(QStringLiteral("dtRetificada")).isNull();
     chbCorrigida->setChecked(m_corrigidaAoCarregar);
     ui::PosicionaCbb(cbbTipoRejeicao, QRY.fieldByName(QStringLiteral("idTipoRejeicao")).asInteger());
-    edtDtRejeitada->setText(DataHora(QRY.value(QStringLiteral("dtRejeitada"))));
-    edtDtCorrecao->setText(DataHora(QRY.value(QStringLiteral("dtRetificada"))));
+    edtDtRejeitada->setText(TextoDataHora(QRY.value(QStringLiteral("dtRejeitada"))));
+    edtDtCorrecao->setText(TextoDataHora(QRY.value(QStringLiteral("dtRetificada"))));
 }
 
 void TfrmCadRejeicoes::Foco()

@@ -137,3 +137,13 @@ begin
     select C.cdContrato, v_tipo, C.idFilial, 'FILA DEMO ATENDIDA', v_usuario, localtimestamp, localtimestamp - interval '2 day', v_s, false
       from cntContrato C where C.idContrato = v_c[3];
 end $$;
+
+-- The queue demo's invoices are no plan fees (the launches leave their contracts alone) and carry their
+-- one service line like every contract invoice.
+update cntFatura set flPlano = false
+ where cdReferencia in ('ADESAO', 'ATRASO1', 'ATRASO2', 'MIGRA', 'ADITIVO') and idContrato is not null;
+insert into cntServicoFatura (idFatura, idServico, vlServico)
+select F.idFatura, (select min(idServico) from cntServico), F.vlFatura + coalesce(F.vlDesconto, 0)
+  from cntFatura F
+ where F.cdReferencia in ('ADESAO', 'ATRASO1', 'ATRASO2', 'MIGRA', 'ADITIVO') and F.idContrato is not null
+   and not exists (select 1 from cntServicoFatura L where L.idFatura = F.idFatura);

@@ -34,9 +34,10 @@ TEST_F(BaseContratos, DemoContractsHoldTogether)
     EXPECT_GT(n("select count(*) from cntFatura where dtPago is not null and idTipoFatura = 2"), 0);
     // Two sales of the contracts' demo, the six pre-contracts (one per state) of the sales' demo, the three of
     // the billing demo, the two sales of the members' demo and the company and insured-person sales of the
-    // import demo.
+    // import demo, the two pre-contract sales of the queue's demo and the new-contract sale of the pre-contract
+    // review's demo.
     EXPECT_EQ(n("select count(*) from comVenda V where not exists"
-                " (select 1 from cntContrato C where C.cdContrato = V.cdContrato)"), 15);
+                " (select 1 from cntContrato C where C.cdContrato = V.cdContrato)"), 18);
 
     const struct { const char *consulta; int esperado; } fixos[] = {
         {"select count(*) from cntEvento where idTipoEvento in (4, 10, 13, 15, 17, 18, 19, 20)", 8},
@@ -51,6 +52,12 @@ TEST_F(BaseContratos, DemoContractsHoldTogether)
 
     // invoices keep their contract; without them the contract takes its services, dependants and adhesions
     EXPECT_THROW(sql("delete from cntContrato where idContrato = 1"), db::DbError);
+    // (the back-office demo's requests on contract 1 go first: they point at its invoices)
+    sql("update comVenda set idSolicitacao = null"
+        " where idSolicitacao in (select idSolicitacao from cpdSolicitacao where idContrato = 1);"
+        "delete from cpdAlteracaoContratual where idFaturaMigracao in (select idFatura from cntFatura where idContrato = 1);"
+        "delete from cpdAditivo where idFatura in (select idFatura from cntFatura where idContrato = 1);"
+        "delete from cpdSolicitacao where idContrato = 1");
     sql("delete from cntFatura where idContrato = 1;"
         "delete from cntEventoContrato where idContrato = 1;"
         "delete from cntContrato where idContrato = 1");
