@@ -69,7 +69,7 @@ int main(int argc, char **argv)
         "  select S.idSolicitacao, S.idSolicitacao % 7 = 0, 'TITULAR ' || S.idSolicitacao from cpdSolicitacao S where S.idOperacao = 3;"
         "insert into cpdCarne (idSolicitacao, cdRefInicial, cdRefFinal, flCarne)"
         "  select S.idSolicitacao, '01/2024', '12/2024', true from cpdSolicitacao S where S.idOperacao = 1;"
-        "insert into cpdRejeicao (idSolicitacao, dtRejeicao) select S.idSolicitacao, S.dtSolicitacao from cpdSolicitacao S"
+        "insert into cpdRejeicao (idSolicitacao, dtRejeitada) select S.idSolicitacao, S.dtSolicitacao from cpdSolicitacao S"
         "  where S.idSolicitacao % 11 = 0;").arg(pedidos));
     const double s = carga.nsecsElapsed() / 1e9;
     std::printf("load: %d requests in %.1f s\n", pedidos, s);

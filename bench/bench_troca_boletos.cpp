@@ -30,10 +30,7 @@ int main(int argc, char **argv)
         "insert into tbgPessoa (idPessoa, nmPessoa, cdCPF, flPessoaFisica) values (701, 'MARIA DA SILVA', '52998224725', true);"
         "insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idLogradouroCobra,"
         "  nnEnderecoCobra, idBanco, flGeraBoleto) overriding system value"
-        "  values (501, 1001, 701, 1, 1, 1, '2020-03-05', 1, '100', 27, true);"
-        "insert into finContaBancaria (idContaBancaria, idBanco, idToken, nmCedente, cdCNPJ, cdEmpresa, cdAgencia, cdConta,"
-        "  cdEspecieDoc, nnEspecieDoc, cdAceite, cdCarteira, cdChavePIX, dsInstrucao1) overriding system value values"
-        "  (6, 27, 1, 'GRUPO', '11222333000181', '987654', '0001', '1234567-8', 'DM', 2, 'N', '1', 'pix@bv', 'Instrução BV');"));
+        "  values (501, 1001, 701, 1, 1, 1, '2020-03-05', 1, '100', 27, true);"));
     // The account's API client: its certificate and key from the test authority the peer trusts.
     {
         db::Query q(&env.owner);
@@ -43,6 +40,10 @@ int main(int argc, char **argv)
         q.bind(QStringLiteral("k"), QString::fromUtf8(bancoteste::lerArquivo(bancoteste::certificados().clientKey)));
         q.execSQL();
     }
+    env.owner.exec(QStringLiteral(
+        "insert into finContaBancaria (idContaBancaria, idBanco, idToken, nmCedente, cdCNPJ, cdEmpresa, cdAgencia, cdConta,"
+        "  cdEspecieDoc, nnEspecieDoc, cdAceite, cdCarteira, cdChavePIX, dsInstrucao1) overriding system value values"
+        "  (6, 27, 1, 'GRUPO', '11222333000181', '987654', '0001', '1234567-8', 'DM', 2, 'N', '1', 'pix@bv', 'Instrução BV');"));
     env.owner.exec(QStringLiteral(
                        "insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura)"
                        " select 501, to_char(d, 'MM/YYYY'), d + interval '9 days', 80, 2"
