@@ -1,7 +1,7 @@
 #include "backoffice/cpd/VisualizadorCPD.h"
 
 #include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
-#include "backoffice/cpd/frmVisualizarArquivos.h"
+#include "backoffice/cpd/frmVerArquivosPre.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "core/JanelasMdi.h"
 #include "core/Local.h"
@@ -302,10 +302,10 @@ void TfrmVisualizadorCPD::AbreVisualizadorDeArquivos(const QList<QPair<QString, 
         return;
     }
     // The page viewer, to the right of this viewer and as tall as the main window's area allows.
-    QList<TfrmVisualizarArquivos::TArquivoLocal> copias;
+    QList<TfrmVerArquivosPre::TArquivoLocal> copias;
     for (int i = 0; i < locais.size(); ++i)
         copias.append({locais.at(i), nomes.at(i)});
-    auto *frm = new TfrmVisualizarArquivos();
+    auto *frm = new TfrmVerArquivosPre();
     Local->MostraForm(frm, false);
     frm->MontaArquivosLocais(copias);
     QWidget *eu = JanelaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this;

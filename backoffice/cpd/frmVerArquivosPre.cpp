@@ -1,4 +1,4 @@
-#include "backoffice/cpd/frmVisualizarArquivos.h"
+#include "backoffice/cpd/frmVerArquivosPre.h"
 
 #include "core/DM.h"
 #include "core/Local.h"
@@ -61,9 +61,9 @@ QToolButton *botaoVisualizar(QWidget *pai, const QString &nome, const QString &t
 
 } // namespace
 
-TfrmVisualizarArquivos::TfrmVisualizarArquivos(QWidget *parent) : TfrmSimples(parent)
+TfrmVerArquivosPre::TfrmVerArquivosPre(QWidget *parent) : TfrmSimples(parent)
 {
-    auto *lay = IniciaDialogo(QStringLiteral("frmVisualizarArquivos"), QStringLiteral("Visualizar Arquivos"), QSize(900, 700));
+    auto *lay = IniciaDialogo(QStringLiteral("frmVerArquivosPre"), QStringLiteral("Visualizar Arquivos"), QSize(900, 700));
 
     auto *topo = new QHBoxLayout;
     topo->addWidget(new QLabel(QStringLiteral("Arquivo"), this));
@@ -117,19 +117,19 @@ TfrmVisualizarArquivos::TfrmVisualizarArquivos(QWidget *parent) : TfrmSimples(pa
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { BitBtn1Click(); }); });
     connect(btnPadrao, &QToolButton::clicked, this, [this] { ExecutaAcao([this] { btnPadraoClick(); }); });
-    connect(btnMais, &QToolButton::clicked, this, &TfrmVisualizarArquivos::btnMaisClick);
-    connect(btnMenos, &QToolButton::clicked, this, &TfrmVisualizarArquivos::btnMenosClick);
-    connect(btnRedefinir, &QToolButton::clicked, this, &TfrmVisualizarArquivos::btnRedefinirClick);
-    connect(btnDireita, &QToolButton::clicked, this, &TfrmVisualizarArquivos::btnDireitaClick);
-    connect(btnEsquerda, &QToolButton::clicked, this, &TfrmVisualizarArquivos::btnEsquerdaClick);
+    connect(btnMais, &QToolButton::clicked, this, &TfrmVerArquivosPre::btnMaisClick);
+    connect(btnMenos, &QToolButton::clicked, this, &TfrmVerArquivosPre::btnMenosClick);
+    connect(btnRedefinir, &QToolButton::clicked, this, &TfrmVerArquivosPre::btnRedefinirClick);
+    connect(btnDireita, &QToolButton::clicked, this, &TfrmVerArquivosPre::btnDireitaClick);
+    connect(btnEsquerda, &QToolButton::clicked, this, &TfrmVerArquivosPre::btnEsquerdaClick);
 }
 
-TfrmVisualizarArquivos::~TfrmVisualizarArquivos()
+TfrmVerArquivosPre::~TfrmVerArquivosPre()
 {
     Pdf->setDocument(nullptr);
 }
 
-void TfrmVisualizarArquivos::FormShow()
+void TfrmVerArquivosPre::FormShow()
 {
     TfrmSimples::FormShow();
     // Local copies and a single document were handed in before the window was shown; only the
@@ -142,7 +142,7 @@ void TfrmVisualizarArquivos::FormShow()
     ZoomAtual = ZoomDefault;
 }
 
-void TfrmVisualizarArquivos::MontaArquivos()
+void TfrmVerArquivosPre::MontaArquivos()
 {
     m_locais = false;
     Arquivos.clear();
@@ -174,7 +174,7 @@ select A.idArquivoAditivo as idChave, A.nmArquivo as nmArquivo, A.dsCaminho as d
         cbbArquivo->setCurrentIndex(0);
 }
 
-void TfrmVisualizarArquivos::MontaArquivosLocais(const QList<TArquivoLocal> &arquivos)
+void TfrmVerArquivosPre::MontaArquivosLocais(const QList<TArquivoLocal> &arquivos)
 {
     m_locais = true;
     Arquivos.clear();
@@ -194,7 +194,7 @@ void TfrmVisualizarArquivos::MontaArquivosLocais(const QList<TArquivoLocal> &arq
     }
 }
 
-void TfrmVisualizarArquivos::AbreArquivo(const QString &endereco, const QString &nome)
+void TfrmVerArquivosPre::AbreArquivo(const QString &endereco, const QString &nome)
 {
     m_documentos = true;
     Arquivos.clear();
@@ -218,7 +218,7 @@ void TfrmVisualizarArquivos::AbreArquivo(const QString &endereco, const QString 
     habilitaBotoes(ok && !pdf, ok && !pdf);
 }
 
-QString TfrmVisualizarArquivos::EnderecoCompleto(const QString &dsURL) const
+QString TfrmVerArquivosPre::EnderecoCompleto(const QString &dsURL) const
 {
     const QString caminho = dsURL.trimmed();
     if (ehHttpsVisualizar(caminho))
@@ -229,7 +229,7 @@ QString TfrmVisualizarArquivos::EnderecoCompleto(const QString &dsURL) const
     return base + QLatin1String(kPastaAnexosSolicitacao) + caminho;
 }
 
-int TfrmVisualizarArquivos::GrausAplicados() const
+int TfrmVerArquivosPre::GrausAplicados() const
 {
     if (ClasseRotacao.isEmpty())
         return 0;
@@ -241,12 +241,12 @@ int TfrmVisualizarArquivos::GrausAplicados() const
     return m.captured(1) == QLatin1String("direita") ? graus : -graus;
 }
 
-int TfrmVisualizarArquivos::PaginasPdf() const
+int TfrmVerArquivosPre::PaginasPdf() const
 {
     return m_documento->status() == QPdfDocument::Status::Ready ? m_documento->pageCount() : 0;
 }
 
-const TfrmVisualizarArquivos::TArquivo *TfrmVisualizarArquivos::selecionado() const
+const TfrmVerArquivosPre::TArquivo *TfrmVerArquivosPre::selecionado() const
 {
     if (cbbArquivo->currentIndex() < 0)
         return nullptr;
@@ -257,7 +257,7 @@ const TfrmVisualizarArquivos::TArquivo *TfrmVisualizarArquivos::selecionado() co
     return nullptr;
 }
 
-QString TfrmVisualizarArquivos::copiaLocal(const TArquivo &a)
+QString TfrmVerArquivosPre::copiaLocal(const TArquivo &a)
 {
     const QString caminho = a.dsURL.trimmed();
     if (m_locais || (m_documentos && !caminho.contains(QStringLiteral("://")))) {
@@ -290,7 +290,7 @@ QString TfrmVisualizarArquivos::copiaLocal(const TArquivo &a)
     return destino;
 }
 
-bool TfrmVisualizarArquivos::mostraImagem(const QString &arquivo)
+bool TfrmVerArquivosPre::mostraImagem(const QString &arquivo)
 {
     QImageReader leitor(arquivo);
     leitor.setAutoTransform(true);
@@ -316,7 +316,7 @@ bool TfrmVisualizarArquivos::mostraImagem(const QString &arquivo)
     return true;
 }
 
-bool TfrmVisualizarArquivos::mostraPdf(const QString &arquivo)
+bool TfrmVerArquivosPre::mostraPdf(const QString &arquivo)
 {
     Visivel = false;
     m_cena->clear();
@@ -331,7 +331,7 @@ bool TfrmVisualizarArquivos::mostraPdf(const QString &arquivo)
     return true;
 }
 
-void TfrmVisualizarArquivos::mostraVazio()
+void TfrmVerArquivosPre::mostraVazio()
 {
     Visivel = false;
     m_cena->clear();
@@ -340,7 +340,7 @@ void TfrmVisualizarArquivos::mostraVazio()
     Paginas->setCurrentWidget(lblVazio);
 }
 
-void TfrmVisualizarArquivos::habilitaBotoes(bool zoom, bool giro)
+void TfrmVerArquivosPre::habilitaBotoes(bool zoom, bool giro)
 {
     btnMenos->setEnabled(zoom);
     btnRedefinir->setEnabled(zoom);
@@ -349,7 +349,7 @@ void TfrmVisualizarArquivos::habilitaBotoes(bool zoom, bool giro)
     btnEsquerda->setEnabled(giro);
 }
 
-void TfrmVisualizarArquivos::BitBtn1Click()
+void TfrmVerArquivosPre::BitBtn1Click()
 {
     const TArquivo *a = selecionado();
     if (!a)
@@ -366,7 +366,7 @@ void TfrmVisualizarArquivos::BitBtn1Click()
     habilitaBotoes(Visivel, Visivel);
 }
 
-void TfrmVisualizarArquivos::btnPadraoClick()
+void TfrmVerArquivosPre::btnPadraoClick()
 {
     const TArquivo *a = selecionado();
     if (!a)
@@ -383,13 +383,13 @@ void TfrmVisualizarArquivos::btnPadraoClick()
     habilitaBotoes(Visivel, false);
 }
 
-void TfrmVisualizarArquivos::aplicaZoom(int zoom)
+void TfrmVerArquivosPre::aplicaZoom(int zoom)
 {
     m_zoomAplicado = zoom;
     aplicaTransformacao();
 }
 
-void TfrmVisualizarArquivos::aplicaTransformacao()
+void TfrmVerArquivosPre::aplicaTransformacao()
 {
     QTransform t;
     t.scale(m_zoomAplicado / 100.0, m_zoomAplicado / 100.0);
@@ -399,7 +399,7 @@ void TfrmVisualizarArquivos::aplicaTransformacao()
 
 // The counter moves only while the zoom stays within its limits, so a press past a limit is simply
 // not taken and the first press the other way changes the zoom again.
-void TfrmVisualizarArquivos::btnMaisClick()
+void TfrmVerArquivosPre::btnMaisClick()
 {
     if (!Visivel || ZoomAtual + 10 > ZoomMax)
         return;
@@ -407,7 +407,7 @@ void TfrmVisualizarArquivos::btnMaisClick()
     aplicaZoom(ZoomAtual);
 }
 
-void TfrmVisualizarArquivos::btnMenosClick()
+void TfrmVerArquivosPre::btnMenosClick()
 {
     if (!Visivel || ZoomAtual - 10 < ZoomMin)
         return;
@@ -415,7 +415,7 @@ void TfrmVisualizarArquivos::btnMenosClick()
     aplicaZoom(ZoomAtual);
 }
 
-void TfrmVisualizarArquivos::btnRedefinirClick()
+void TfrmVerArquivosPre::btnRedefinirClick()
 {
     if (!Visivel)
         return;
@@ -423,7 +423,7 @@ void TfrmVisualizarArquivos::btnRedefinirClick()
     aplicaZoom(ZoomAtual);
 }
 
-void TfrmVisualizarArquivos::gira(bool direita)
+void TfrmVerArquivosPre::gira(bool direita)
 {
     if (!Visivel || !m_figura)
         return;
@@ -434,12 +434,12 @@ void TfrmVisualizarArquivos::gira(bool direita)
     aplicaTransformacao();
 }
 
-void TfrmVisualizarArquivos::btnDireitaClick()
+void TfrmVerArquivosPre::btnDireitaClick()
 {
     gira(true);
 }
 
-void TfrmVisualizarArquivos::btnEsquerdaClick()
+void TfrmVerArquivosPre::btnEsquerdaClick()
 {
     gira(false);
 }

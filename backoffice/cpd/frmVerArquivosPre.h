@@ -24,7 +24,7 @@ class QStackedWidget;
 class QTemporaryDir;
 class QToolButton;
 
-class TfrmVisualizarArquivos : public TfrmSimples {
+class TfrmVerArquivosPre : public TfrmSimples {
     Q_OBJECT
 public:
     // A file of the list: its key, the name in the combo and where it is (a local path, an "https"
@@ -40,8 +40,8 @@ public:
         QString nome;
     };
 
-    explicit TfrmVisualizarArquivos(QWidget *parent = nullptr);
-    ~TfrmVisualizarArquivos() override;
+    explicit TfrmVerArquivosPre(QWidget *parent = nullptr);
+    ~TfrmVerArquivosPre() override;
 
     // The request whose files are listed; True lists an attachment request's files, False an add-on's.
     int idSolicitacao = 0;

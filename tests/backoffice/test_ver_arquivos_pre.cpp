@@ -3,7 +3,7 @@
 // the web site.
 #include "tests/backoffice/FixtureSolicitacao.h"
 #include "tests/support/HttpTestServer.h"
-#include "backoffice/cpd/frmVisualizarArquivos.h"
+#include "backoffice/cpd/frmVerArquivosPre.h"
 #include "core/Local.h"
 
 #include <QBuffer>
@@ -20,7 +20,7 @@
 #include <QToolButton>
 
 using testsupport::MessageRecorder;
-using Arquivos = QList<TfrmVisualizarArquivos::TArquivoLocal>;
+using Arquivos = QList<TfrmVerArquivosPre::TArquivoLocal>;
 
 namespace {
 
@@ -67,11 +67,11 @@ QByteArray bytesFigura()
     return b;
 }
 
-bool botoesZoom(const TfrmVisualizarArquivos &f)
+bool botoesZoom(const TfrmVerArquivosPre &f)
 {
     return f.btnMenos->isEnabled() && f.btnRedefinir->isEnabled() && f.btnMais->isEnabled();
 }
-bool botoesGiro(const TfrmVisualizarArquivos &f)
+bool botoesGiro(const TfrmVerArquivosPre &f)
 {
     return f.btnDireita->isEnabled() && f.btnEsquerda->isEnabled();
 }
@@ -86,7 +86,7 @@ protected:
 TEST_F(VisualizarArquivos, FiguraZoomDentroDosLimites)
 {
     MessageRecorder msgs;
-    TfrmVisualizarArquivos f;
+    TfrmVerArquivosPre f;
     f.show();
     f.MontaArquivosLocais(Arquivos{{figura(dir), QStringLiteral("RG - frente")}});
     EXPECT_EQ(f.cbbArquivo->currentText(), QStringLiteral("RG - frente"));
@@ -122,7 +122,7 @@ TEST_F(VisualizarArquivos, FiguraZoomDentroDosLimites)
 
 TEST_F(VisualizarArquivos, GirosComUmContadorNasDuasDirecoes)
 {
-    TfrmVisualizarArquivos f;
+    TfrmVerArquivosPre f;
     f.show();
     f.MontaArquivosLocais(Arquivos{{figura(dir), QStringLiteral("RG")}});
     f.btnDireita->click();
@@ -151,7 +151,7 @@ TEST_F(VisualizarArquivos, GirosComUmContadorNasDuasDirecoes)
 TEST_F(VisualizarArquivos, PdfSemZoomNemGiroEVisaoPadrao)
 {
     MessageRecorder msgs;
-    TfrmVisualizarArquivos f;
+    TfrmVerArquivosPre f;
     f.show();
     f.MontaArquivosLocais(Arquivos{{figura(dir), QStringLiteral("RG")},
                                    {pdf(dir, QStringLiteral("contrato.PDF")), QStringLiteral("contrato.PDF")},
@@ -188,7 +188,7 @@ TEST_F(VisualizarArquivos, PdfSemZoomNemGiroEVisaoPadrao)
 TEST_F(VisualizarArquivos, ListaVaziaEArquivoIlegivel)
 {
     MessageRecorder msgs;
-    TfrmVisualizarArquivos f;
+    TfrmVerArquivosPre f;
     f.show();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Visualizar Arquivos"));
     EXPECT_EQ(f.cbbArquivo->count(), 0);
@@ -216,7 +216,7 @@ TEST_F(VisualizarArquivos, ListaVaziaEArquivoIlegivel)
 
 TEST_F(VisualizarArquivos, AbertoPelaGestaoDeDocumentos)
 {
-    TfrmVisualizarArquivos f;
+    TfrmVerArquivosPre f;
     f.show();
     f.AbreArquivo(figura(dir));
     EXPECT_FALSE(f.BitBtn1->isEnabled());
@@ -225,7 +225,7 @@ TEST_F(VisualizarArquivos, AbertoPelaGestaoDeDocumentos)
     EXPECT_TRUE(botoesZoom(f));
     EXPECT_TRUE(botoesGiro(f));
 
-    TfrmVisualizarArquivos g;
+    TfrmVerArquivosPre g;
     g.show();
     g.AbreArquivo(pdf(dir, QStringLiteral("CONTRATO.PDF")));
     EXPECT_EQ(g.Paginas->currentWidget(), g.Pdf);
@@ -266,7 +266,7 @@ TEST_F(VisualizarArquivos, ListasDaSolicitacaoBaixadasDoSite)
             .arg(anexo)
             .arg(aditivo));
 
-    TfrmVisualizarArquivos f;
+    TfrmVerArquivosPre f;
     f.idSolicitacao = anexo;
     f.flAnexoArquivo = true;
     f.MontaArquivos();
@@ -301,7 +301,7 @@ TEST_F(VisualizarArquivos, ListasDaSolicitacaoBaixadasDoSite)
 
     // The add-on's list; its "https" address goes out unchanged.
     QStringList pedidosUrl;
-    TfrmVisualizarArquivos g;
+    TfrmVerArquivosPre g;
     g.Baixa = [&](const QString &url, const QString &destino) {
         pedidosUrl << url;
         QFile d(destino);
