@@ -353,6 +353,11 @@ SUBAREAS = {
         ('telas',),                                        # the request list and the entry form
         ('cpd',),                                          # the back office's queue, its viewers and dialogs
     ],
+    'aftersales': [
+        ('posvenda', 'mensagens'),                         # the after-sales record's work, messages: no widgets
+        ('relatorios',),                                   # the after-sales reports' datasets and workbooks
+        ('telas',),                                        # the work list, the call, the registries, the reports
+    ],
     'booklets': [
         ('codigobarras',),                                 # the own booklet barcode: pure functions
         ('dispensas',),                                    # fee waivers: requests, variables, effect, files

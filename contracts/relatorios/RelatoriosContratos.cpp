@@ -1,5 +1,6 @@
 #include "contracts/relatorios/RelatoriosContratos.h"
 
+#include "core/db/ConsultaMontada.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
 
@@ -9,79 +10,10 @@ namespace contratos {
 
 namespace {
 
-// "the key is not chosen, or the column equals it" / "the list is empty, or the column is in it"
-QString chave(const QString &coluna, const QString &param)
-{
-    return QStringLiteral(" and (:%2 = 0 or %1 = :%2)").arg(coluna, param);
-}
-QString lista(const QString &coluna, const QString &param)
-{
-    return QStringLiteral(" and (cardinality(cast(:%2 as integer[])) = 0 or %1 = any (cast(:%2 as integer[])))")
-        .arg(coluna, param);
-}
+using Consulta = db::ConsultaMontada;
 
+QString lista(const QString &coluna, const QString &param) { return Consulta::condicaoLista(coluna, param); }
 QDate diaSeguinte(const QDate &d) { return d.addDays(1); }
-
-// The text of a query with its conditions and their bound values, each condition written once with its
-// value; abre() prepares, binds and opens.
-class Consulta {
-public:
-    explicit Consulta(const QString &sql) : m_sql(sql) {}
-    Consulta &chave(const QString &coluna, const QString &param, const QVariant &v)
-    {
-        m_sql += contratos::chave(coluna, param);
-        return valor(param, v);
-    }
-    Consulta &lista(const QString &coluna, const QString &param, const QList<int> &chaves)
-    {
-        m_sql += contratos::lista(coluna, param);
-        return valor(param, db::ArrayDeChaves(chaves));
-    }
-    // Regional, administrative branch and branch of the branch table F.
-    Consulta &locais(int idRegional, int idFilialAdm, int idFilial)
-    {
-        return chave(QStringLiteral("F.idRegional"), QStringLiteral("reg"), idRegional)
-            .chave(QStringLiteral("F.idFilialAdministrativa"), QStringLiteral("fa"), idFilialAdm)
-            .chave(QStringLiteral("F.idFilial"), QStringLiteral("fil"), idFilial);
-    }
-    // Lists of companies, regionals, administrative branches and branches of the branch table F.
-    Consulta &listasDeLocais(const QList<int> &empresas, const QList<int> &regionais, const QList<int> &filiaisAdm,
-                             const QList<int> &filiais)
-    {
-        return lista(QStringLiteral("F.idEmpresa"), QStringLiteral("emp"), empresas)
-            .lista(QStringLiteral("F.idRegional"), QStringLiteral("reg"), regionais)
-            .lista(QStringLiteral("F.idFilialAdministrativa"), QStringLiteral("fa"), filiaisAdm)
-            .lista(QStringLiteral("F.idFilial"), QStringLiteral("fil"), filiais);
-    }
-    // The period :ini, :fim (the day after its end).
-    Consulta &periodo(const QDate &inicio, const QDate &fim)
-    {
-        return valor(QStringLiteral("ini"), inicio).valor(QStringLiteral("fim"), diaSeguinte(fim));
-    }
-    Consulta &valor(const QString &param, const QVariant &v)
-    {
-        m_valores.insert(param, v);
-        return *this;
-    }
-    Consulta &texto(const QString &sql)
-    {
-        m_sql += sql;
-        return *this;
-    }
-    QString sql() const { return m_sql; }
-    void abre(db::Query &q, const QString &resto = QString()) const
-    {
-        q.close();
-        q.setSQL(m_sql + resto);
-        q.clearParams();
-        q.bind(m_valores);
-        q.open();
-    }
-
-private:
-    QString m_sql;
-    QVariantMap m_valores;
-};
 
 Consulta transferencias(const QString &antes, const FiltroTransferencias &f)
 {

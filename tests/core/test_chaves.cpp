@@ -14,8 +14,6 @@ static const QSet<QString> semChaveEstrangeira = {
     // sale types of the commercial catalogue (126, 127 fixed) and the optical and grave sales of other systems
     QStringLiteral("public.comcomissao.idtipovenda"), QStringLiteral("public.comcomissao.idosotica"),
     QStringLiteral("public.comcomissao.idvendajazigo"),
-    // the after-sales script's question, kept by number until the scripts' registry holds the questions
-    "public.composvendatopicoscript.idperguntaposvenda", "public.comrespostaposvenda.idperguntaposvenda",
     // a person, or -1 for the new insured person named on the change record
     "public.cpdalteradependente.idresponsavelbeneficiariode",
     "public.cpdalteradependente.idresponsavelbeneficiariopara",
