@@ -12,68 +12,54 @@
 
 namespace {
 
-// The viewer at left 0, top 0; a height when one is given.
-void posicionaVisor(cpd::TfrmVisualizadorCPD *v, int altura = 0)
+// A refusal of the request's viewer is shown; true when there was one.
+bool recusado(const QString &recusa)
 {
-    QWidget *w = v->JanelaMdi() ? static_cast<QWidget *>(v->JanelaMdi()) : v;
-    w->move(0, 0);
-    if (altura > 0)
-        w->resize(w->width(), altura);
+    if (recusa.isEmpty())
+        return false;
+    Local->MSG_OK(recusa, true);
+    return true;
 }
 
 } // namespace
 
+void TfrmSolicitacoesDasFiliais::AbreVisor(cpd::TfrmVisualizadorCPD *visor, bool RemarcaAtendida,
+                                           const std::function<void()> &monta, int altura, int topoContrato)
+{
+    const int idContrato = LinhaSelecionada()->idContrato.trimmed().toInt();
+    Local->MostraForm(visor, false);
+    EntregaAoVisor(visor, RemarcaAtendida);
+    monta();
+    QWidget *w = visor->JanelaMdi() ? static_cast<QWidget *>(visor->JanelaMdi()) : visor;
+    w->move(0, 0);
+    if (altura > 0)
+        w->resize(w->width(), altura);
+    AbreCadastroDeContrato(topoContrato, idContrato);
+    close();
+}
+
 void TfrmSolicitacoesDasFiliais::VisualizaAlteracaoContratual(bool RemarcaAtendida)
 {
     const cpd::TLinhaFila *l = LinhaSelecionada();
-    if (!l)
+    if (!l || recusado(atendimento::RecusaAlteracaoContratual(l->idSolicitacao)))
         return;
-    const QString recusa = atendimento::RecusaAlteracaoContratual(l->idSolicitacao);
-    if (!recusa.isEmpty()) {
-        Local->MSG_OK(recusa, true);
-        return;
-    }
-    const int idContrato = l->idContrato.trimmed().toInt();
     auto *v = new TfrmNovaVisualizacaoContratual;
-    Local->MostraForm(v, false);
-    EntregaAoVisor(v, RemarcaAtendida);
-    v->MontaSolicitacaoContratual();
-    posicionaVisor(v, 460);
-    AbreCadastroDeContrato(460, idContrato);
-    close();
+    AbreVisor(v, RemarcaAtendida, [v] { v->MontaSolicitacaoContratual(); }, 460, 460);
 }
 
 void TfrmSolicitacoesDasFiliais::VisualizaAditivo(bool RemarcaAtendida)
 {
     const cpd::TLinhaFila *l = LinhaSelecionada();
-    if (!l)
+    if (!l || recusado(atendimento::RecusaAditivo(l->idSolicitacao)))
         return;
-    const QString recusa = atendimento::RecusaAditivo(l->idSolicitacao);
-    if (!recusa.isEmpty()) {
-        Local->MSG_OK(recusa, true);
-        return;
-    }
-    const int idContrato = l->idContrato.trimmed().toInt();
     auto *v = new TfrmVisualizaVendaAditivo;
-    Local->MostraForm(v, false);
-    EntregaAoVisor(v, RemarcaAtendida);
-    v->MontaSolicitacao();
-    posicionaVisor(v);
-    AbreCadastroDeContrato(341, idContrato);
-    close();
+    AbreVisor(v, RemarcaAtendida, [v] { v->MontaSolicitacao(); }, 0, 341);
 }
 
 void TfrmSolicitacoesDasFiliais::VisualizaAnexoArquivo(bool RemarcaAtendida)
 {
-    const cpd::TLinhaFila *l = LinhaSelecionada();
-    if (!l)
+    if (!LinhaSelecionada())
         return;
-    const int idContrato = l->idContrato.trimmed().toInt();
     auto *v = new TfrmVisualizaAnexoArquivo;
-    Local->MostraForm(v, false);
-    EntregaAoVisor(v, RemarcaAtendida);
-    v->MontaSolicitacao();
-    posicionaVisor(v);
-    AbreCadastroDeContrato(341, idContrato);
-    close();
+    AbreVisor(v, RemarcaAtendida, [v] { v->MontaSolicitacao(); }, 0, 341);
 }

@@ -4,6 +4,7 @@
 #include "backoffice/cpd/FilaSolicitacoes.h"
 #include "backoffice/cpd/VisualizadorCPD.h"
 #include "backoffice/cpd/frmCadRejeicoes.h"
+#include "backoffice/telas/OperacoesCPD.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "core/DM.h"
 #include "core/JanelasMdi.h"
@@ -320,25 +321,7 @@ select idFilial, nmFilial from tbgFilial
 
 void TfrmSolicitacoesDasFiliais::MontaOperacoes()
 {
-    for (QAbstractButton *b : grpTipoSolicitacao->buttons()) {
-        grpTipoSolicitacao->removeButton(b);
-        delete b;
-    }
-    auto *g = static_cast<QGridLayout *>(rgTipoSolicitacao->layout());
-    QList<QPair<int, QString>> itens{{0, QStringLiteral("Todos")}};
-    auto q = db::NovaQuery(QStringLiteral("select idOperacao, nmOperacao from cpdOperacao where not flDesativado order by idOperacao"),
-                           &DM->ADOConnection1);
-    for (; !q->eof(); q->next()) {
-        const int id = q->fieldByName(QStringLiteral("idOperacao")).asInteger();
-        itens.append({id, id == 1 ? QStringLiteral("Carnê / Boleto") : q->fieldByName(QStringLiteral("nmOperacao")).asString().trimmed()});
-    }
-    for (int i = 0; i < itens.size(); ++i) {
-        auto *r = new QRadioButton(itens[i].second, rgTipoSolicitacao);
-        r->setProperty("idOperacao", itens[i].first);
-        grpTipoSolicitacao->addButton(r, i);
-        g->addWidget(r, i / 5, i % 5);
-    }
-    grpTipoSolicitacao->button(0)->setChecked(true);
+    const QList<QPair<int, QString>> itens = backoffice::MontaOperacoesCPD(rgTipoSolicitacao, grpTipoSolicitacao, 5, true);
     rgTipoSolicitacao->setEnabled(true);
 
     idVevevCartao = db::Volte(QStringLiteral(R"(

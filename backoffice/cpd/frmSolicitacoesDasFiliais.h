@@ -100,6 +100,11 @@ public:
     void VisualizaAlteracaoContratual(bool RemarcaAtendida);
     void VisualizaAditivo(bool RemarcaAtendida);
     void VisualizaAnexoArquivo(bool RemarcaAtendida);
+    // Shared end of the viewer routines: hands the selected request to the new viewer, loads it (monta),
+    // places it at the top left (with the height given, when above 0) and the request's contract window
+    // below it at topoContrato; then the queue closes.
+    void AbreVisor(cpd::TfrmVisualizadorCPD *visor, bool RemarcaAtendida, const std::function<void()> &monta,
+                   int altura, int topoContrato);
 
     // Records the current request (Atual) as attended; undoes the selected row's attendance.
     void MarcarComoAtendida();

@@ -351,22 +351,16 @@ void TfrmVerArquivosPre::habilitaBotoes(bool zoom, bool giro)
 
 void TfrmVerArquivosPre::BitBtn1Click()
 {
-    const TArquivo *a = selecionado();
-    if (!a)
-        return;
-    const TArquivo arq = *a;
-    const bool pdf = ehPdfVisualizar(arq.dsURL) || (m_locais && ehPdfVisualizar(arq.nmArquivo));
-    const QString arquivo = copiaLocal(arq);
-    bool ok = false;
-    if (!arquivo.isEmpty())
-        ok = pdf ? mostraPdf(arquivo) : mostraImagem(arquivo);
-    else
-        mostraVazio();
-    Visivel = ok && !pdf;
-    habilitaBotoes(Visivel, Visivel);
+    mostraSelecionado(true);
 }
 
 void TfrmVerArquivosPre::btnPadraoClick()
+{
+    mostraSelecionado(false);
+}
+
+// Shows the chosen file; the turning buttons follow a shown picture only when `giros` is set.
+void TfrmVerArquivosPre::mostraSelecionado(bool giros)
 {
     const TArquivo *a = selecionado();
     if (!a)
@@ -380,7 +374,7 @@ void TfrmVerArquivosPre::btnPadraoClick()
     else
         mostraVazio();
     Visivel = ok && !pdf;
-    habilitaBotoes(Visivel, false);
+    habilitaBotoes(Visivel, giros && Visivel);
 }
 
 void TfrmVerArquivosPre::aplicaZoom(int zoom)

@@ -111,6 +111,7 @@ private:
     void aplicaZoom(int zoom);
     void aplicaTransformacao();
     void habilitaBotoes(bool zoom, bool giro);
+    void mostraSelecionado(bool giros);
     void gira(bool direita);
 
     QGraphicsScene *m_cena;

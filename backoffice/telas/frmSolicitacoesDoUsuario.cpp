@@ -1,4 +1,5 @@
 #include "backoffice/telas/frmSolicitacoesDoUsuario.h"
+#include "backoffice/telas/OperacoesCPD.h"
 
 #include "backoffice/telas/frmSolicitacaoCPD.h"
 #include "booklets/telas/frmImprimeContratoCarne.h"
@@ -295,24 +296,7 @@ select F.idFilial, F.nmFilial from tbgFilial F
 
 void TfrmSolicitacoesDoUsuario::MontaOperacoes()
 {
-    for (QAbstractButton *b : grpTipoSolicitacao->buttons()) {
-        grpTipoSolicitacao->removeButton(b);
-        delete b;
-    }
-    auto *g = static_cast<QGridLayout *>(rgTipoSolicitacao->layout());
-    QList<QPair<int, QString>> itens{{0, QStringLiteral("Todos")}};
-    auto q = db::NovaQuery(QStringLiteral("select idOperacao, nmOperacao from cpdOperacao where not flDesativado order by idOperacao"),
-                           &DM->ADOConnection1);
-    for (; !q->eof(); q->next()) {
-        const int id = q->fieldByName(QStringLiteral("idOperacao")).asInteger();
-        itens.append({id, id == 1 ? QStringLiteral("Carnê / Boleto") : q->fieldByName(QStringLiteral("nmOperacao")).asString().trimmed()});
-    }
-    for (int i = 0; i < itens.size(); ++i) {
-        auto *r = new QRadioButton(itens[i].second, rgTipoSolicitacao);
-        grpTipoSolicitacao->addButton(r, itens[i].first);
-        g->addWidget(r, i / 6, i % 6);
-    }
-    grpTipoSolicitacao->button(0)->setChecked(true);
+    backoffice::MontaOperacoesCPD(rgTipoSolicitacao, grpTipoSolicitacao, 6, false);
 }
 
 void TfrmSolicitacoesDoUsuario::cmbFiltrarPorClick()
