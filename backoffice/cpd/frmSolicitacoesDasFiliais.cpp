@@ -12,6 +12,7 @@
 #include "core/Telas.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
+#include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
 #include "core/util/Validadores.h"
 
@@ -483,12 +484,7 @@ void TfrmSolicitacoesDasFiliais::MontaQry(int idSolicitacao)
 
 void TfrmSolicitacoesDasFiliais::LSVColumnClick(int coluna)
 {
-    if (coluna == SortedColumn)
-        Descending = !Descending;
-    else
-        Descending = false;
-    SortedColumn = coluna;
-    LSV->sortItems(coluna, Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    ui::OrdenaPelaColuna(LSV, coluna, SortedColumn, Descending);
 }
 
 const TLinhaFila *TfrmSolicitacoesDasFiliais::LinhaSelecionada() const

@@ -8,6 +8,7 @@
 #include "core/Telas.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
+#include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
 #include "core/util/Validadores.h"
 #include "sales/telas/frmCadPreContrato.h"
@@ -380,12 +381,7 @@ void TfrmSolicitacoesDoUsuario::MontaQry()
 
 void TfrmSolicitacoesDoUsuario::LSVColumnClick(int coluna)
 {
-    if (coluna == SortedColumn)
-        Descending = !Descending;
-    else
-        Descending = false;
-    SortedColumn = coluna;
-    LSV->sortItems(coluna, Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    ui::OrdenaPelaColuna(LSV, coluna, SortedColumn, Descending);
 }
 
 const LinhaSolicitacaoUsuario *TfrmSolicitacoesDoUsuario::linhaSelecionada() const

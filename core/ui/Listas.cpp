@@ -321,4 +321,11 @@ QTreeWidget *NovaListaDeLinhas(QWidget *pai, const QStringList &colunas, const Q
     return l;
 }
 
+void OrdenaPelaColuna(QTreeWidget *lista, int coluna, int &colunaOrdenada, bool &descendente)
+{
+    descendente = coluna == colunaOrdenada ? !descendente : false;
+    colunaOrdenada = coluna;
+    lista->sortItems(coluna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
 } // namespace ui

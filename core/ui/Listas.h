@@ -41,6 +41,10 @@ void MontaCbbNaChave(QComboBox *CBB, db::Query &QRY, const QString &CampoChave, 
 void MontaCbbNaChave(QComboBox *CBB, const QString &sql, const QString &CampoChave, const QString &CampoTexto,
                      const QString &TextoPadrao, int chave, const QVariantMap &params = {});
 
+// A click on a list view's column header: sorts by that column, ascending, or reverses the order when
+// it is the column already sorted by; the sorted column and direction are kept by the caller.
+void OrdenaPelaColuna(QTreeWidget *lista, int coluna, int &colunaOrdenada, bool &descendente);
+
 // Key of the selected item; -1 when none is selected.
 int CbbChave(const QComboBox *CBB);
 QString CbbChaveStr(const QComboBox *CBB);
