@@ -17,7 +17,7 @@ QV_REGISTRA_TELA(TfrmImpNotasAtendimento);
 
 namespace {
 
-bool LeData(QLineEdit *edt, const QString &mensagem, QDate &data)
+bool DataDaNota(QLineEdit *edt, const QString &mensagem, QDate &data)
 {
     data = QDate::fromString(edt->text(), QStringLiteral("dd/MM/yyyy"));
     if (util::ValidaData(edt->text(), true) && data.isValid())
@@ -67,8 +67,8 @@ void TfrmImpNotasAtendimento::FormShow()
 void TfrmImpNotasAtendimento::btnVisualizarClick()
 {
     aftersales::FiltroNotas f;
-    if (!LeData(edtInicio, QStringLiteral("Data Incial inválida, verifique"), f.inicio)
-        || !LeData(edtFim, QStringLiteral("Data Final inválida, verifique"), f.fim))
+    if (!DataDaNota(edtInicio, QStringLiteral("Data Incial inválida, verifique"), f.inicio)
+        || !DataDaNota(edtFim, QStringLiteral("Data Final inválida, verifique"), f.fim))
         return;
     f.idUsuario = Local->idUsuario;
     LeLocaisEscolhidos(f, cbbRegional, cbbFilialAdm, cbbFilial);

@@ -15,7 +15,7 @@ namespace {
 QVariantMap usuario() { return {{QStringLiteral("usu"), Local->idUsuario}}; }
 
 // The date of a masked field: required, or optional (a text without digits passes, as no date).
-bool LeData(QLineEdit *edt, bool obrigatoria, QDate &data)
+bool DataDoFiltro(QLineEdit *edt, bool obrigatoria, QDate &data)
 {
     const QString texto = edt->text();
     data = QDate();
@@ -170,8 +170,8 @@ void TfrmImpPosVendaFiltros::MontaCargo()
 
 bool TfrmImpPosVendaFiltros::LeFiltros(aftersales::FiltroPosVenda &f)
 {
-    if (!LeData(edtDtVendaDe, true, f.vendaDe) || !LeData(edtDtVendaAte, true, f.vendaAte)
-        || !LeData(edtDtAuditoriaDe, false, f.auditoriaDe) || !LeData(edtDtAuditoriaAte, false, f.auditoriaAte))
+    if (!DataDoFiltro(edtDtVendaDe, true, f.vendaDe) || !DataDoFiltro(edtDtVendaAte, true, f.vendaAte)
+        || !DataDoFiltro(edtDtAuditoriaDe, false, f.auditoriaDe) || !DataDoFiltro(edtDtAuditoriaAte, false, f.auditoriaAte))
         return false;
     f.idUsuario = Local->idUsuario;
     f.regionais = ui::MarcadosClb(clbRegional);

@@ -17,7 +17,7 @@ QV_REGISTRA_TELA(TfrmImpProdutividadeTeleMarketing);
 
 namespace {
 
-bool LeData(QLineEdit *edt, QDate &data)
+bool DataDaProdutividade(QLineEdit *edt, QDate &data)
 {
     data = QDate::fromString(edt->text(), QStringLiteral("dd/MM/yyyy"));
     if (util::ValidaData(edt->text(), true) && data.isValid())
@@ -67,7 +67,7 @@ void TfrmImpProdutividadeTeleMarketing::FormShow()
 void TfrmImpProdutividadeTeleMarketing::btnVisualizarClick()
 {
     aftersales::FiltroProdutividade f;
-    if (!LeData(edtInicio, f.inicio) || !LeData(edtFim, f.fim))
+    if (!DataDaProdutividade(edtInicio, f.inicio) || !DataDaProdutividade(edtFim, f.fim))
         return;
     f.idUsuario = Local->idUsuario;
     LeLocaisEscolhidos(f, cbbRegional, cbbFilialAdm, cbbFilial);

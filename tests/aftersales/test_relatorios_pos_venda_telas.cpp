@@ -66,6 +66,9 @@ TEST_F(TelasPosVenda, AnalyticListsDatesAndPreview)
 {
     venda(1, 8001, 10, "2026-03-05", 1, "SSSSSN");
     venda(2, 8002, 11, "2026-03-06", 1, "SSSSSS", 501, "2026-03-20");
+    // a seller with an active career, for the sellers' list
+    sql("insert into dbFolha.folCargo (idCargo, nmCargo) overriding system value values (400, 'VENDEDOR');"
+        "insert into dbFolha.folCarreira (idFuncionario, idCargo, idFilial, dtInicio) values (501, 400, 10, '2025-01-01')");
     auto f = abre<TfrmImpAtendimentoPosVenda>();
     EXPECT_EQ(itens(f->clbRegional), (QStringList{"NORTE", "SUL"}));
     EXPECT_EQ(itens(f->clbFilial), (QStringList{"LOJA CENTRO", "LOJA D'OESTE", "LOJA PRAIA"}));
@@ -73,10 +76,8 @@ TEST_F(TelasPosVenda, AnalyticListsDatesAndPreview)
     EXPECT_EQ(itens(f->clbFilialAdm), (QStringList{"ADM NORTE"}));
     EXPECT_EQ(itens(f->clbFilial), (QStringList{"LOJA CENTRO", "LOJA D'OESTE"}));
     // a check of a seller refills the branch lists and drops their checks
+    ASSERT_EQ(f->clbFuncionario->count(), 1);
     marca(f->clbFilial, QStringLiteral("LOJA CENTRO"));
-    f->clbFuncionario->addItem(QStringLiteral("x"));
-    f->clbFuncionario->item(0)->setFlags(f->clbFuncionario->item(0)->flags() | Qt::ItemIsUserCheckable);
-    f->clbFuncionario->item(0)->setCheckState(Qt::Unchecked);
     f->clbFuncionario->item(0)->setCheckState(Qt::Checked);
     EXPECT_TRUE(ui::MarcadosClb(f->clbFilial).isEmpty());
     f->clbFuncionario->item(0)->setCheckState(Qt::Unchecked);
@@ -143,12 +144,13 @@ TEST_F(TelasPosVenda, AnalyticWorkbook)
     EXPECT_TRUE(l.at(2).startsWith(QStringLiteral("'Regional: TODAS AS REGIONAIS'")));
     EXPECT_TRUE(l.at(6).startsWith(QStringLiteral("'LOJA CENTRO'")));
     EXPECT_TRUE(l.at(7).startsWith(QStringLiteral("'Contrato'|'Finalizado'|'Atendente'|'Obs. Operador'|'Nome Confere?'")));
-    // row 9: the first call; its sixth answer "Não" with its observation
-    EXPECT_TRUE(l.at(8).startsWith(QStringLiteral("'8001'|'05/03/2026'|'ATENDENTE UM'|'NOTA 1'|'SIM\\r\\n'"))) << l.at(8).toStdString();
-    EXPECT_TRUE(l.at(8).endsWith(QStringLiteral("|'NãO\\r\\nOBS 1.6'"))) << l.at(8).toStdString();
+    // row 9: the first call; its sixth answer "Não" with its observation (the workbook's XML keeps the line
+    // break as a line feed)
+    EXPECT_TRUE(l.at(8).startsWith(QStringLiteral("'8001'|'05/03/2026'|'ATENDENTE UM'|'NOTA 1'|'SIM\\n'"))) << l.at(8).toStdString();
+    EXPECT_TRUE(l.at(8).endsWith(QStringLiteral("|'NãO\\nOBS 1.6'"))) << l.at(8).toStdString();
     // row 10: the second call; no sixth answer
-    EXPECT_TRUE(l.at(9).contains(QStringLiteral("|'NãO\\r\\nOBS 2.2'|"))) << l.at(9).toStdString();
-    EXPECT_TRUE(l.at(9).endsWith(QStringLiteral("'SIM\\r\\n'|"))) << l.at(9).toStdString();
+    EXPECT_TRUE(l.at(9).contains(QStringLiteral("|'NãO\\nOBS 2.2'|"))) << l.at(9).toStdString();
+    EXPECT_TRUE(l.at(9).endsWith(QStringLiteral("'SIM\\n'|''"))) << l.at(9).toStdString();
     EXPECT_TRUE(l.at(10).startsWith(QStringLiteral("'TOTAIS'|'Registros: 2'|'Sim: 9'|'Não: 2'"))) << l.at(10).toStdString();
     EXPECT_TRUE(l.at(12).startsWith(QStringLiteral("'LOJA PRAIA'")));
     EXPECT_TRUE(l.contains(QStringLiteral("cores FF000000 FFFF0000 FFFF0000"))) << l.join(u'\n').toStdString();
