@@ -315,7 +315,7 @@ Tavoro Negócios
     Extrato Financeiro de Débitos | * | TfrmImpExtratoFinanceiroDeDebitos
     Histórico de Contrato | * | TfrmImpHistoricoContrato
     Contratos com Titulares Falecidos | * | TfrmImpContratosTitularesFalecidos
-    Atualização Telefones | 109000034 | TfrmImpAtualizacaoFones
+    Atualização Telefones | * | TfrmImpAtualizacaoFones
     Lista de Anexos dos Contratos | 105380000 | TfrmImpAnexosDosContratos
     Pré-Geração de Boletos | * | TfrmImpPreGeracaoDeBoletos
   Segurança
@@ -349,11 +349,11 @@ Tavoro Negócios
   -
   Telemarketing
     Atendimento Pós Venda
-      Analítico | 107051030 | TfrmImpAtendimentoPosVenda
-      Sintético | 109000019 | TfrmImpAtendimentoPosVendaSintetico
-      Notas Atendimento | 109000020 | TfrmImpNotasAtendimento
-    Lista de Clientes | 107051033 | TfrmListaContatoCliente
-    Produtividade TeleMarketing | 109000025 | TfrmImpProdutividadeTeleMarketing
+      Analítico | * | TfrmImpAtendimentoPosVenda
+      Sintético | * | TfrmImpAtendimentoPosVendaSintetico
+      Notas Atendimento | * | TfrmImpNotasAtendimento
+    Lista de Clientes | * | TfrmListaContatoCliente
+    Produtividade TeleMarketing | * | TfrmImpProdutividadeTeleMarketing
   Boletim ADM | 109000148 | TfrmImpBoletimADM
   Boletim ADM (Novo) | 109000148 | TfrmImpBoletimADMNovo
   -

@@ -86,6 +86,12 @@ TfrmImpContratosTitularesFalecidos |  | 109000002 | 0 | 0 0 0
 TfrmImptransferenciaConcorrente |  | 109000191 | 0 | 0 0 0
 TfrmImpContratosPorMesVencimento |  | 109000238 | 0 | 0 0 0
 TfrmImpServicosFunerario |  | 106060020 | 0 | 0 0 0
+TfrmImpAtendimentoPosVenda |  | 107051030 | 0 | 0 0 0
+TfrmImpAtendimentoPosVendaSintetico |  | 109000019 | 0 | 0 0 0
+TfrmImpNotasAtendimento |  | 109000020 | 0 | 0 0 0
+TfrmListaContatoCliente |  | 107051033 | 0 | 0 0 0
+TfrmImpProdutividadeTeleMarketing |  | 109000025 | 0 | 0 0 0
+TfrmImpAtualizacaoFones |  | 109000034 | 0 | 0 0 0
 TfrmTabelaDePrecosDeServicos | Tabela de Preços de Serviços | 192700001 | 192700001 | 0 0 0
 TfrmAtualizarServicos | Atualizar Serviços | 104275000 | 104275000 | 0 0 0
 TfrmAtualizarCreditos | Atualiza Créditos | 104283000 | 104283000 | 0 0 0
