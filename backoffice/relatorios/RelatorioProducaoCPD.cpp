@@ -48,7 +48,7 @@ QString SqlUsuariosProducao()
 
 namespace {
 
-using Consulta = db::ConsultaMontada;
+using ConsultaProducaoCPD = db::ConsultaMontada;
 
 // The counts pivoted from rows (idOperacao, qtd) of B: one column per kind, 0 when missing.
 QString colunasProducaoCPD(bool comArquivo)
@@ -69,11 +69,11 @@ const char *const kOperacoesContadasCPD = "3, 5, 6, 7, 8, 9, 10, 11";
 
 // Rows (chave, idOperacao, qtd): `chave` is the user's key or the day. Attended requests and, when asked,
 // archived documents, in the window and of the chosen users.
-Consulta producaoDoPeriodoCPD(const FiltroProducaoCPD &f, bool producaoPorDiaCPD, const QString &select, const QString &fim)
+ConsultaProducaoCPD producaoDoPeriodoCPD(const FiltroProducaoCPD &f, bool porDia, const QString &select, const QString &fim)
 {
-    const QString chaveS = producaoPorDiaCPD ? QStringLiteral("S.dtAtendida::date") : QStringLiteral("S.idUsuarioAtende");
-    const QString chaveD = producaoPorDiaCPD ? QStringLiteral("D.dtArquivado::date") : QStringLiteral("D.idUsuarioArquivou");
-    Consulta c(QStringLiteral("with B as (select %1 as chave, S.idOperacao, count(*) as qtd from cpdSolicitacao S"
+    const QString chaveS = porDia ? QStringLiteral("S.dtAtendida::date") : QStringLiteral("S.idUsuarioAtende");
+    const QString chaveD = porDia ? QStringLiteral("D.dtArquivado::date") : QStringLiteral("D.idUsuarioArquivou");
+    ConsultaProducaoCPD c(QStringLiteral("with B as (select %1 as chave, S.idOperacao, count(*) as qtd from cpdSolicitacao S"
                               " join vwUsuario U on U.idUsuario = S.idUsuarioAtende"
                               " where S.idOperacao in (%2) and S.dtAtendida >= :ini and S.dtAtendida < :fim")
                    .arg(chaveS, QLatin1String(kOperacoesContadasCPD)));
@@ -82,7 +82,7 @@ Consulta producaoDoPeriodoCPD(const FiltroProducaoCPD &f, bool producaoPorDiaCPD
                               " join vwUsuario U on U.idUsuario = D.idUsuarioArquivou"
                               " where D.dtArquivado >= :ini and D.dtArquivado < :fim")
                    .arg(chaveD))
-        .texto(Consulta::condicaoLista(QStringLiteral("D.idUsuarioArquivou"), QStringLiteral("usuarios")))
+        .texto(ConsultaProducaoCPD::condicaoLista(QStringLiteral("D.idUsuarioArquivou"), QStringLiteral("usuarios")))
         .texto(QStringLiteral(" group by 1) ") + select + colunasProducaoCPD(true) + fim)
         .valor(QStringLiteral("ini"), f.inicio)
         .valor(QStringLiteral("fim"), f.fim);
@@ -90,13 +90,13 @@ Consulta producaoDoPeriodoCPD(const FiltroProducaoCPD &f, bool producaoPorDiaCPD
 }
 
 // Rows (chave, idOperacao, qtd) of the rejections made in the window by the chosen users.
-Consulta rejeicoesProducaoCPD(const FiltroProducaoCPD &f, bool producaoPorDiaCPD, const QString &select, const QString &fim)
+ConsultaProducaoCPD rejeicoesProducaoCPD(const FiltroProducaoCPD &f, bool porDia, const QString &select, const QString &fim)
 {
-    Consulta c(QStringLiteral("with B as (select %1 as chave, S.idOperacao, count(*) as qtd from cpdRejeicao R"
+    ConsultaProducaoCPD c(QStringLiteral("with B as (select %1 as chave, S.idOperacao, count(*) as qtd from cpdRejeicao R"
                               " join cpdSolicitacao S on S.idSolicitacao = R.idSolicitacao"
                               " join vwUsuario U on U.idUsuario = R.idUsuarioRejeita"
                               " where S.idOperacao in (%2) and R.dtRejeitada >= :ini and R.dtRejeitada < :fim")
-                   .arg(producaoPorDiaCPD ? QStringLiteral("R.dtRejeitada::date") : QStringLiteral("R.idUsuarioRejeita"),
+                   .arg(porDia ? QStringLiteral("R.dtRejeitada::date") : QStringLiteral("R.idUsuarioRejeita"),
                         QLatin1String(kOperacoesContadasCPD)));
     c.lista(QStringLiteral("R.idUsuarioRejeita"), QStringLiteral("usuarios"), f.usuarios)
         .texto(QStringLiteral(" group by 1, 2) ") + select + colunasProducaoCPD(false) + fim)

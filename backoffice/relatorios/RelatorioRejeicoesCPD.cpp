@@ -11,7 +11,7 @@ namespace backoffice {
 
 namespace {
 
-using Consulta = db::ConsultaMontada;
+using ConsultaRejeicoesCPD = db::ConsultaMontada;
 
 // The first commercial manager, sales supervisor and sales technician of a hierarchy source. `fonte` is a
 // FROM item giving idFuncionario, idTipoCargo and idCargo; `recorded` hierarchies also need the employee's
@@ -157,13 +157,13 @@ namespace {
 
 // The rejections of the period with their family's data, the request kind, the type and the branch, every
 // filter applied once over them.
-Consulta rejeicoesDoPeriodoCPD(const FiltroRejeicoesCPD &f, const QString &colunas, bool somenteVendas)
+ConsultaRejeicoesCPD rejeicoesDoPeriodoCPD(const FiltroRejeicoesCPD &f, const QString &colunas, bool somenteVendas)
 {
     AncoraFamilias a;
     a.colunas = QStringLiteral("R.idRejeicao, R.dtRejeitada, R.dtRetificada, R.dsRejeicao, R.idTipoRejeicao, ");
     a.origem = QStringLiteral("cpdRejeicao R join cpdSolicitacao S on S.idSolicitacao = R.idSolicitacao");
     a.condicao = QStringLiteral("R.dtRejeitada >= :ini and R.dtRejeitada < :fim");
-    return Consulta(QStringLiteral("with familias as (") + FamiliasSolicitacao(a) + QStringLiteral(")"
+    return ConsultaRejeicoesCPD(QStringLiteral("with familias as (") + FamiliasSolicitacao(a) + QStringLiteral(")"
                     " select ") + colunas + QStringLiteral(
                     " from familias X"
                     " join cpdOperacao O on O.idOperacao = X.idOperacao"
