@@ -337,10 +337,10 @@ Tavoro Negócios
     Contratos com CPF/CNPJ Inválido | * | TfrmImpContratosComCPFCNPJInvalido
     Transferências Concorrente | * | TfrmImptransferenciaConcorrente
   CPD
-    Produção CPD | 107051003 | TfrmRelProducaoCPD
-    Rejeições CPD | 107051020 | TfrmImpRejeicaoCPD
+    Produção CPD | * | TfrmRelProducaoCPD
+    Rejeições CPD | * | TfrmImpRejeicaoCPD
     Produção CPD - Analítico | 109000024 | TfrmImpProducaoCPDAnalitico
-    Solicitações CPD | 109000026 | TfrmImpSolicitacaoCPD
+    Solicitações CPD | * | TfrmImpSolicitacaoCPD
     Acompanhamento Solicitações | 109000027 | TfrmImpAcompanhamentoSolicitacoes
   Vendas Taxa Jazigo Memorial | * | TfrmTaxaJazigoMemorial
   Outros
