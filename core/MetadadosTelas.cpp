@@ -134,6 +134,11 @@ TfrmImpEtiquetaCarne | Impressão de Etiqueta de Carnê | 109000155 | 109000155 
 TfrmCadPreContrato | Cadastro de Pré-Contratos | 106060018 | 106060018 | 109000008 109000009 107051007
 TfrmSolicitacoesDoUsuario | Solicitações do Usuário | 106060018 | 106060018 | 0 0 0
 TfrmCadTipoRejeicao | Cadastro de Rejeição | 106060060 | 106060060 | 106060061 106060062 106060063
+TfrmCadScriptPosVenda | Cadastro de Script  Pós-Venda | 109000246 | 109000246 | 109000248 109000248 109000247
+TfrmCadStatusPosVenda | Cadastro de Status | 109000273 | 109000273 | 109000274 109000275 109000276
+TfrmCadMetaUsuarioTelemarketing | Metas Por Operador(a) de TeleMarketing | 109000036 | 109000036 | 109000036 109000036 109000036
+TfrmCadContatosEmailAtendimentoPosServico | Contatos de E-mail do Atendimento Pós Serviço | 114000041 | 114000041 | 114000041 114000041 114000041
+TfrmCadMensagem | Cadastro de Mensagens para os usuários | 102031300 | 102031300 | 102031300 102031300 102031300
 )";
 
 QVector<MetadadosTela> interpretaTelas()
