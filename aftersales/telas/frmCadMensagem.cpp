@@ -35,9 +35,9 @@ namespace {
 const QString kMascaraPeriodo = QStringLiteral("\\De: 99/99/9999  \\at\\é:  99/99/9999;_");
 const QString kOutroAutor = QStringLiteral("Mensagem cadastrada por outro usuário. Não é possível alterá-la.");
 
-QVariant saida() { return QVariant(); }
+QVariant saidaMensagem() { return QVariant(); }
 
-QHBoxLayout *pagina(QWidget *p, QTreeWidget *lista, const QString &nota = QString())
+QHBoxLayout *paginaMensagem(QWidget *p, QTreeWidget *lista, const QString &nota = QString())
 {
     auto *v = new QVBoxLayout(p);
     if (!nota.isEmpty())
@@ -103,7 +103,7 @@ TfrmCadMensagem::TfrmCadMensagem(QWidget *parent) : TfrmCad_SPMestreDetalhe(pare
     pgcDados->addTab(tbsArquivos, QStringLiteral("Arquivos"));
     lsvArquivos = ui::NovaListaDeLinhas(tbsArquivos, {QStringLiteral("Arquivo")}, {500});
     lsvArquivos->setObjectName(QStringLiteral("lsvArquivos"));
-    QHBoxLayout *h = pagina(tbsArquivos, lsvArquivos);
+    QHBoxLayout *h = paginaMensagem(tbsArquivos, lsvArquivos);
     btnIncluirArquivo = Nomeado<QPushButton>(tbsArquivos, "btnIncluirArquivo", QStringLiteral("Incluir Arquivo"));
     btnExcluirArquivo = Nomeado<QPushButton>(tbsArquivos, "btnExcluirArquivo", QStringLiteral("Excluir Arquivo"));
     h->addStretch(1);
@@ -115,7 +115,7 @@ TfrmCadMensagem::TfrmCadMensagem(QWidget *parent) : TfrmCad_SPMestreDetalhe(pare
     pgcDados->addTab(tbsDestinatarios, QStringLiteral("Destinatários"));
     lsvDestinatarios = ui::NovaListaDeLinhas(tbsDestinatarios, {QStringLiteral("Tipo"), QStringLiteral("Nome")}, {120, 400});
     lsvDestinatarios->setObjectName(QStringLiteral("lsvDestinatarios"));
-    h = pagina(tbsDestinatarios, lsvDestinatarios);
+    h = paginaMensagem(tbsDestinatarios, lsvDestinatarios);
     chbMarcaTodosDestinatarios = Nomeado<QCheckBox>(tbsDestinatarios, "chbMarcaTodosDestinatarios",
                                                     QStringLiteral("Marca/desmarca todos"));
     btnIncluirDestinatario = Nomeado<QPushButton>(tbsDestinatarios, "btnIncluirDestinatario", QStringLiteral("Incluir"));
@@ -131,7 +131,7 @@ TfrmCadMensagem::TfrmCadMensagem(QWidget *parent) : TfrmCad_SPMestreDetalhe(pare
     lsvQuemLeu = ui::NovaListaDeLinhas(
         tbsQuemLeu, {QStringLiteral("Data e Hora"), QStringLiteral("Usuário"), QStringLiteral("Nome do Usuário")}, {130, 120, 300});
     lsvQuemLeu->setObjectName(QStringLiteral("lsvQuemLeu"));
-    pagina(tbsQuemLeu, lsvQuemLeu, QStringLiteral("(Lista somente para conferência)"));
+    paginaMensagem(tbsQuemLeu, lsvQuemLeu, QStringLiteral("(Lista somente para conferência)"));
 
     EscolheArquivos = [](const QString &titulo, const QString &filtro) {
         return QFileDialog::getOpenFileNames(QApplication::activeWindow(), titulo, QString(), filtro);
@@ -294,8 +294,8 @@ void TfrmCadMensagem::btnIncluirDestinatarioClick()
                     {QStringLiteral("idUsuario"), valor(TfrmIncluirDestinatarioDaMensagem::Usuario)},
                     {QStringLiteral("idVevev"), valor(TfrmIncluirDestinatarioDaMensagem::Vevev)},
                     {QStringLiteral("idFilial"), valor(TfrmIncluirDestinatarioDaMensagem::Filial)},
-                    {QStringLiteral("idDestinatario"), saida(), db::ParamDir::Out},
-                    {QStringLiteral("Retorno"), saida(), db::ParamDir::Out}});
+                    {QStringLiteral("idDestinatario"), saidaMensagem(), db::ParamDir::Out},
+                    {QStringLiteral("Retorno"), saidaMensagem(), db::ParamDir::Out}});
         }
     });
     MontaDestinatarios();
@@ -314,7 +314,7 @@ void TfrmCadMensagem::btnExcluirDestinatarioClick()
     ExecutaAcaoDetalhe([&](TAcao &a) {
         for (int d : marcados)
             a.proc(QStringLiteral("SPDtbgDestinatarioMensagem"),
-                   {{QStringLiteral("idDestinatario"), d}, {QStringLiteral("Retorno"), saida(), db::ParamDir::Out}});
+                   {{QStringLiteral("idDestinatario"), d}, {QStringLiteral("Retorno"), saidaMensagem(), db::ParamDir::Out}});
     });
     MontaDestinatarios();
 }
@@ -357,8 +357,8 @@ void TfrmCadMensagem::btnIncluirArquivoClick()
     try {
         TAcao::Proc(QStringLiteral("SPItbgArquivoMensagem"), {{QStringLiteral("nmArquivo"), guardado},
                                                               {QStringLiteral("idMensagem"), mensagem},
-                                                              {QStringLiteral("idArquivoMensagem"), saida(), db::ParamDir::Out},
-                                                              {QStringLiteral("Retorno"), saida(), db::ParamDir::Out}});
+                                                              {QStringLiteral("idArquivoMensagem"), saidaMensagem(), db::ParamDir::Out},
+                                                              {QStringLiteral("Retorno"), saidaMensagem(), db::ParamDir::Out}});
     } catch (const std::exception &e) {
         // No row for the file: it leaves the web server again.
         try {
@@ -390,7 +390,7 @@ void TfrmCadMensagem::btnExcluirArquivoClick()
     }
     try {
         TAcao::Proc(QStringLiteral("SPDtbgArquivoMensagem"), {{QStringLiteral("idArquivoMensagem"), it->data(0, Qt::UserRole)},
-                                                              {QStringLiteral("Retorno"), saida(), db::ParamDir::Out}});
+                                                              {QStringLiteral("Retorno"), saidaMensagem(), db::ParamDir::Out}});
     } catch (const std::exception &) {
         Local->MSG_OK(QStringLiteral("Erro ao Excluir o Arquivo"), true);
         return;

@@ -24,7 +24,7 @@ QV_REGISTRA_TELA(TfrmCadMetaUsuarioTelemarketing);
 
 namespace {
 
-const char *const kUsuarios =
+const char *const kUsuariosMeta =
     "select U.idPessoa as chave, trim(U.nmLogin) || ' - ' || trim(P.nmPessoa) as texto"
     "  from segUsuario U join tbgPessoa P on P.idPessoa = U.idPessoa"
     " where exists (select 1 from segUsuarioVevev G where G.idPessoa = U.idPessoa and G.idVevev in (171, 179, 222, 192))"
@@ -51,7 +51,7 @@ TfrmCadMetaUsuarioTelemarketing::TfrmCadMetaUsuarioTelemarketing(QWidget *parent
     edtDtFim = CampoData(QStringLiteral("dtFim"), QStringLiteral("Data Fim"));
     edtDtFim->setObjectName(QStringLiteral("edtDtFim"));
     cbbUsuario = CampoLista(QStringLiteral("idUsuarioTelemarketing"), QStringLiteral("Usuário"),
-                            QString::fromLatin1(kUsuarios).arg(QString()), QStringLiteral("ESCOLHA UM USUÁRIO"));
+                            QString::fromLatin1(kUsuariosMeta).arg(QString()), QStringLiteral("ESCOLHA UM USUÁRIO"));
     cbbUsuario->setObjectName(QStringLiteral("cbbUsuario"));
     edtQtd = CampoNumero(QStringLiteral("QtdMeta"), QStringLiteral("Qtd. Meta"));
     edtQtd->setObjectName(QStringLiteral("edtQtd"));
@@ -98,7 +98,7 @@ void TfrmCadMetaUsuarioTelemarketing::MontaUsuarios(bool somenteAtivos)
     const int atual = ui::CbbChave(cbbUsuario);
     const QSignalBlocker b(cbbUsuario);
     ui::MontaCbbNaChave(cbbUsuario,
-                        QString::fromLatin1(kUsuarios).arg(somenteAtivos ? QStringLiteral(" and U.dtInativo is null") : QString()),
+                        QString::fromLatin1(kUsuariosMeta).arg(somenteAtivos ? QStringLiteral(" and U.dtInativo is null") : QString()),
                         QStringLiteral("chave"), QStringLiteral("texto"), QStringLiteral("ESCOLHA UM USUÁRIO"),
                         somenteAtivos ? 0 : atual);
 }

@@ -27,10 +27,10 @@ QV_REGISTRA_TELA(TfrmCadScriptPosVenda);
 
 namespace {
 
-QVariant saida() { return QVariant(); }
+QVariant saidaScript() { return QVariant(); }
 
 // A page with its list over the buttons' row.
-QHBoxLayout *pagina(QWidget *p, QTreeWidget *lista)
+QHBoxLayout *paginaScript(QWidget *p, QTreeWidget *lista)
 {
     auto *v = new QVBoxLayout(p);
     v->addWidget(lista, 1);
@@ -39,7 +39,7 @@ QHBoxLayout *pagina(QWidget *p, QTreeWidget *lista)
     return h;
 }
 
-QString falha(const QString &texto, const std::exception &e)
+QString falhaScript(const QString &texto, const std::exception &e)
 {
     return texto + QLatin1Char('\n') + QString::fromUtf8(e.what());
 }
@@ -77,7 +77,7 @@ TfrmCadScriptPosVenda::TfrmCadScriptPosVenda(QWidget *parent) : TfrmCad_SPMestre
     pgcDados->addTab(tbsFiliais, QStringLiteral("Filiais"));
     lsvFiliais = ui::NovaListaDeLinhas(tbsFiliais, {QStringLiteral("Filial"), QStringLiteral("Filial Administrativa")}, {300, 300});
     lsvFiliais->setObjectName(QStringLiteral("lsvFiliais"));
-    QHBoxLayout *h = pagina(tbsFiliais, lsvFiliais);
+    QHBoxLayout *h = paginaScript(tbsFiliais, lsvFiliais);
     chkMarcarFiliais = Nomeado<QCheckBox>(tbsFiliais, "chkMarcarFiliais", QStringLiteral("&Marcar / Desmarcar todos"));
     btnAdicionarFilial = Nomeado<QPushButton>(tbsFiliais, "btnAdicionarFilial", QStringLiteral("Adicionar"));
     btnRemoverFilial = Nomeado<QPushButton>(tbsFiliais, "btnRemoverFilial", QStringLiteral("Remover"));
@@ -93,7 +93,7 @@ TfrmCadScriptPosVenda::TfrmCadScriptPosVenda(QWidget *parent) : TfrmCad_SPMestre
     pgcDados->addTab(tbsMensagens, QStringLiteral("Mensagens"));
     lsvMensagem = ui::NovaListaDeLinhas(tbsMensagens, {QStringLiteral("Tópico"), QStringLiteral("Mensagem")}, {200, 500});
     lsvMensagem->setObjectName(QStringLiteral("lsvMensagem"));
-    h = pagina(tbsMensagens, lsvMensagem);
+    h = paginaScript(tbsMensagens, lsvMensagem);
     btnAdicionarMensagem = Nomeado<QPushButton>(tbsMensagens, "btnAdicionarMensagem", QStringLiteral("Adicionar / Editar"));
     btnRemoverMensagem = Nomeado<QPushButton>(tbsMensagens, "btnRemoverMensagem", QStringLiteral("Remover"));
     SetTag(btnAdicionarMensagem, 109000251);
@@ -107,7 +107,7 @@ TfrmCadScriptPosVenda::TfrmCadScriptPosVenda(QWidget *parent) : TfrmCad_SPMestre
     pgcDados->addTab(tbsTopicos, QStringLiteral("Tópicos"));
     lvTituloTopico = ui::NovaListaDeLinhas(tbsTopicos, {QStringLiteral("Titulo")}, {400});
     lvTituloTopico->setObjectName(QStringLiteral("lvTituloTopico"));
-    h = pagina(tbsTopicos, lvTituloTopico);
+    h = paginaScript(tbsTopicos, lvTituloTopico);
     btnEditarTopico = Nomeado<QPushButton>(tbsTopicos, "btnEditarTopico", QStringLiteral("Editar"));
     h->addStretch(1);
     h->addWidget(btnEditarTopico);
@@ -186,8 +186,8 @@ void TfrmCadScriptPosVenda::btnAdicionarFilialClick()
         for (int filial : filiais)
             a.proc(QStringLiteral("SPItbgScriptFilial"), {{QStringLiteral("idScript"), script},
                                                           {QStringLiteral("idFilial"), filial},
-                                                          {QStringLiteral("idScriptFilial"), saida(), db::ParamDir::Out},
-                                                          {QStringLiteral("Retorno"), saida(), db::ParamDir::Out}});
+                                                          {QStringLiteral("idScriptFilial"), saidaScript(), db::ParamDir::Out},
+                                                          {QStringLiteral("Retorno"), saidaScript(), db::ParamDir::Out}});
     });
     MontaFiliais();
 }
@@ -202,7 +202,7 @@ void TfrmCadScriptPosVenda::btnRemoverFilialClick()
     ExecutaAcaoDetalhe([&](TAcao &a) {
         for (int ligacao : ligacoes)
             a.proc(QStringLiteral("SPDtbgScriptFilial"), {{QStringLiteral("idScriptFilial"), ligacao},
-                                                          {QStringLiteral("Retorno"), saida(), db::ParamDir::Out}});
+                                                          {QStringLiteral("Retorno"), saidaScript(), db::ParamDir::Out}});
     });
     MontaFiliais();
 }
@@ -253,7 +253,7 @@ void TfrmCadScriptPosVenda::btnAdicionarMensagemClick()
             TAcao::Proc(QStringLiteral("SPUtbgPerguntas"), {{QStringLiteral("idPergunta"), pergunta},
                                                             {QStringLiteral("nmPergunta"), texto},
                                                             {QStringLiteral("flAberta"), true},
-                                                            {QStringLiteral("Retorno"), saida(), db::ParamDir::Out}});
+                                                            {QStringLiteral("Retorno"), saidaScript(), db::ParamDir::Out}});
             Local->MSG_OK(QStringLiteral("Mensagem Alterada com Sucesso"));
         } else {
             try {
@@ -262,23 +262,23 @@ void TfrmCadScriptPosVenda::btnAdicionarMensagemClick()
                     const QVariantMap p = a.proc(QStringLiteral("SPItbgPerguntas"),
                                                  {{QStringLiteral("nmPergunta"), texto},
                                                   {QStringLiteral("flAberta"), true},
-                                                  {QStringLiteral("idPergunta"), saida(), db::ParamDir::Out},
-                                                  {QStringLiteral("Retorno"), saida(), db::ParamDir::Out}});
+                                                  {QStringLiteral("idPergunta"), saidaScript(), db::ParamDir::Out},
+                                                  {QStringLiteral("Retorno"), saidaScript(), db::ParamDir::Out}});
                     a.proc(QStringLiteral("SPItbgQuestionario"),
                            {{QStringLiteral("idPergunta"), p.value(QStringLiteral("idPergunta"))},
                             {QStringLiteral("idTopicoScript"), topico},
                             {QStringLiteral("nnSequencia"), sequencia},
-                            {QStringLiteral("idQuestionario"), saida(), db::ParamDir::Out},
-                            {QStringLiteral("Retorno"), saida(), db::ParamDir::Out}});
+                            {QStringLiteral("idQuestionario"), saidaScript(), db::ParamDir::Out},
+                            {QStringLiteral("Retorno"), saidaScript(), db::ParamDir::Out}});
                 });
             } catch (const std::exception &e) {
-                Local->MSG_OK(falha(QStringLiteral("Erro ao Salvar a Mensagem"), e), true);
+                Local->MSG_OK(falhaScript(QStringLiteral("Erro ao Salvar a Mensagem"), e), true);
                 return;
             }
             Local->MSG_OK(QStringLiteral("Mensagem Incluida com Sucesso"));
         }
     } catch (const std::exception &e) {
-        Local->MSG_OK(falha(QStringLiteral("Erro ao Alterar a Mensagem"), e), true);
+        Local->MSG_OK(falhaScript(QStringLiteral("Erro ao Alterar a Mensagem"), e), true);
         return;
     }
     MontaMensagens();
@@ -300,9 +300,9 @@ void TfrmCadScriptPosVenda::btnRemoverMensagemClick()
     }
     try {
         TAcao::Proc(QStringLiteral("SPDtbgQuestionario_PosVenda"), {{QStringLiteral("idQuestionario"), questionario},
-                                                                     {QStringLiteral("Retorno"), saida(), db::ParamDir::Out}});
+                                                                     {QStringLiteral("Retorno"), saidaScript(), db::ParamDir::Out}});
     } catch (const std::exception &e) {
-        Local->MSG_OK(falha(QStringLiteral("Erro ao Remover a Mensagem"), e), true);
+        Local->MSG_OK(falhaScript(QStringLiteral("Erro ao Remover a Mensagem"), e), true);
         return;
     }
     Local->MSG_OK(QStringLiteral("Mensagem Removida com Sucesso"));
@@ -337,9 +337,9 @@ void TfrmCadScriptPosVenda::btnEditarTopicoClick()
     try {
         TAcao::Proc(QStringLiteral("SPUcomPosVendaTopicoScript_Titulo"), {{QStringLiteral("idRegistro"), it->data(0, Qt::UserRole)},
                                                                           {QStringLiteral("nmTopico"), titulo},
-                                                                          {QStringLiteral("Retorno"), saida(), db::ParamDir::Out}});
+                                                                          {QStringLiteral("Retorno"), saidaScript(), db::ParamDir::Out}});
     } catch (const std::exception &e) {
-        Local->MSG_OK(falha(QStringLiteral("Erro Ao Atualizar"), e), true);
+        Local->MSG_OK(falhaScript(QStringLiteral("Erro Ao Atualizar"), e), true);
         return;
     }
     Local->MSG_OK(QStringLiteral("Texto Atualizado com Sucesso"));

@@ -9,7 +9,7 @@
 QV_REGISTRA_TELA(TfrmCadStatusPosVenda);
 
 namespace {
-QString simNao(const char *coluna)
+QString simNaoStatus(const char *coluna)
 {
     return QStringLiteral("case when %1 then 'Sim' else 'Não' end as %1_txt").arg(QLatin1String(coluna));
 }
@@ -38,8 +38,8 @@ TfrmCadStatusPosVenda::TfrmCadStatusPosVenda(QWidget *parent) : TfrmCad_SP(paren
                                  QStringLiteral("Não Permite Auditagem (Solicitação do Usuário) --> Não permite a auditagem, "
                                                 "vai pra tela de impressão do contrato/carnê"));
     chkNaoAuditagem->setObjectName(QStringLiteral("chkNaoAuditagem"));
-    ColunasExtras << simNao("flPresencialConfirmar") << simNao("flPermiteAuditaApp") << simNao("flContabilizaComoAuditado")
-                  << simNao("flNaoPermiteAuditagemSolicitacaoUsuario");
+    ColunasExtras << simNaoStatus("flPresencialConfirmar") << simNaoStatus("flPermiteAuditaApp") << simNaoStatus("flContabilizaComoAuditado")
+                  << simNaoStatus("flNaoPermiteAuditagemSolicitacaoUsuario");
     OrdemDescrita = QStringLiteral("nmStatus");
     LimiteDescrito = 30;
     AdicionaBuscaPorColuna(QStringLiteral("Status"), QStringLiteral("nmStatus"));
