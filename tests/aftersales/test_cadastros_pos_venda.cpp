@@ -30,8 +30,6 @@
 
 using testsupport::FixtureCadastros;
 
-namespace {
-
 class Cadastros : public FixtureCadastros {
 protected:
     // A new script saved through the toolbar; its key.
@@ -55,8 +53,6 @@ protected:
     }
     static void linha(QTreeWidget *l, int i) { l->setCurrentItem(l->topLevelItem(i)); }
 };
-
-} // namespace
 
 // A new script gets the fifteen topics and titles; "Adicionar / Editar" on an empty topic creates and places a
 // message with the row's position + 1 as its sequence, on a topic with one edits it (never a second); the

@@ -32,7 +32,7 @@ namespace {
 QList<QByteArray> partes(const QByteArray &corpo)
 {
     QList<QByteArray> r;
-    const QRegularExpression re(QStringLiteral("name=\"([^\"]+)\""));
+    const QRegularExpression re(QStringLiteral("\\bname=\"([^\"]+)\""));
     for (auto it = re.globalMatch(QString::fromLatin1(corpo)); it.hasNext();)
         r << it.next().captured(1).toLatin1();
     return r;
@@ -45,6 +45,8 @@ QByteArray campo(const QByteArray &corpo, const QByteArray &nome)
     const int inicio = corpo.indexOf("\r\n\r\n", p) + 4;
     return corpo.mid(inicio, corpo.indexOf("\r\n--", inicio) - inicio);
 }
+
+} // namespace
 
 class Mensagens : public FixtureCadastros {
 protected:
@@ -76,8 +78,6 @@ protected:
         f.PGC->setCurrentIndex(1);
     }
 };
-
-} // namespace
 
 // A notice needs both dates, a title and a text that are not blank; it is stored trimmed with the logged user
 // as its author and the server's time; another user cannot alter it (the screen refuses, and so does the
