@@ -17,7 +17,10 @@
 #include "core/ui/IntegerEdt.h"
 #include "core/ui/Listas.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,9 +100,21 @@ TEST_F(Cadastros, ScriptMensagensDosTopicos)
     EXPECT_EQ(ownerValue(QStringLiteral("select P.nmPergunta ") + lugar).toString(), QStringLiteral("Confirme o endereço completo."));
     EXPECT_EQ(f.lsvMensagem->topLevelItem(2)->text(0), topico);
 
-    // A blank text is refused by the editor; closing it changes nothing.
+    // A blank text is refused by the editor; closing it changes nothing. A click on a variable of the
+    // dictionary puts its name on the clipboard.
     linha(f.lsvMensagem, 5);
     testsupport::NoSeletor<TfrmEditaMensagemPosVenda>([this](TfrmEditaMensagemPosVenda *e) {
+        const QStringList variaveis = textos(e->lsvDicionario);
+        EXPECT_TRUE(variaveis.contains(QStringLiteral("$Cliente$"))) << variaveis.join(", ").toStdString();
+        const int i = variaveis.indexOf(QStringLiteral("$Funcionario$"));
+        ASSERT_GE(i, 0);
+        const QRect r = e->lsvDicionario->visualItemRect(e->lsvDicionario->topLevelItem(i));
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent ev(t, QPointF(r.center()), e->lsvDicionario->viewport()->mapToGlobal(QPointF(r.center())), Qt::LeftButton,
+                           t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(e->lsvDicionario->viewport(), &ev);
+        }
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("$Funcionario$"));
         e->mmoMensagem->setPlainText(QStringLiteral("   "));
         e->btnSalvar->click();
         EXPECT_EQ(msgs.last(), QStringLiteral("Informe a Mensagem a Ser Utilizada."));

@@ -108,6 +108,24 @@ TEST_F(Mensagens, AutorEDestinatarios)
                                    " and dtInicioCirculacao = '2026-03-10' and dtFimCirculacao = '2026-03-10'"
                                    " and dtCadastro > localtimestamp - interval '1 minute'").arg(id)), 1);
 
+    // The registration period: the dates typed in the search mask, the last day included; an invalid one is told.
+    f.cmbLocalizaPor->setCurrentIndex(0);
+    const QDate hoje = QDate::currentDate();
+    struct Periodo {
+        QDate de, ate;
+        int linhas;
+    };
+    for (const Periodo &p : {Periodo{hoje.addDays(-1), hoje.addDays(1), 1}, Periodo{hoje.addDays(-9), hoje.addDays(-2), 0}}) {
+        f.EdtTextoLocaliza->setText(QStringLiteral("De: %1  até:  %2")
+                                        .arg(p.de.toString(QStringLiteral("dd/MM/yyyy")), p.ate.toString(QStringLiteral("dd/MM/yyyy"))));
+        f.BtnLocaliza->click();
+        EXPECT_EQ(f.QRY.recordCount(), p.linhas) << f.EdtTextoLocaliza->text().toStdString();
+    }
+    f.EdtTextoLocaliza->setText(QStringLiteral("De: 31/02/2026  até:  01/03/2026"));
+    f.BtnLocaliza->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Informe um período de cadastro válido (dd/mm/aaaa)."));
+    EXPECT_EQ(f.QRY.recordCount(), 0);
+
     entraComo(9204, QStringLiteral("outro"), codigos());
     TfrmCadMensagem g;
     g.show();
