@@ -83,7 +83,7 @@ const char *const kArvore = R"(&Programa
     Convênio Empresarial | * | TfrmCadConvenioEmpresa
     Metas de Filiais | 106060050 | TfrmCadMetaFilial
     Tipos de Rejeição | * | TfrmCadTipoRejeicao
-    Contatos de E-mail do Atendimento Pós Serviço | 114000041 | TfrmCadContatosEmailAtendimentoPosServico
+    Contatos de E-mail do Atendimento Pós Serviço | * | TfrmCadContatosEmailAtendimentoPosServico
     -
     Pré-Contrato
       Cadastro de Pré-contratos | * | TfrmCadPreContrato
@@ -94,7 +94,7 @@ const char *const kArvore = R"(&Programa
     Cobertura | * | TfrmCadCobertura
     Tipo de Cobertura | * | TfrmCadTipoCobertura
     -
-    Metas Operador(a) de TeleMarketing | 109000036 | TfrmCadMetaUsuarioTelemarketing
+    Metas Operador(a) de TeleMarketing | * | TfrmCadMetaUsuarioTelemarketing
     Metas Gerência | 109000150 | TfrmCadMetaAppGerente
   Convênios
     Conveniados | 102030600 | TfrmCadConveniado
@@ -126,7 +126,7 @@ const char *const kArvore = R"(&Programa
     Acervo Filial | 109000201 | TfrmFiliailAcervo
     Auditar Anexos dos Contratos | 109000242 | TfrmAuditaAnexosDoContrato
   -
-  Mensagens aos Usuários | 102031300 | TfrmCadMensagem
+  Mensagens aos Usuários | * | TfrmCadMensagem
   Usuário Lentavia/Quorvane | 102031500 | TfrmCadUsuarioLentaviaQuorvane
   Filial Lentavia/Quorvane | 102031600 | TfrmCadFilialLentaviaQuorvane
   Calendário Atendimento Ótica | 0 | TfrmCalendarioOtica
@@ -154,8 +154,8 @@ const char *const kArvore = R"(&Programa
   Pós Venda
     Atendimento | 104240010 | TfrmSolicitacaoPosVenda
     -
-    Scripts | 109000246 | TfrmCadScriptPosVenda
-    Status | 109000273 | TfrmCadStatusPosVenda
+    Scripts | * | TfrmCadScriptPosVenda
+    Status | * | TfrmCadStatusPosVenda
   -
   Imprimir Cartão | * | TfrmImpCartao
   E-mail de Links e Contratos | * | TfrmEnvioEmailLinks

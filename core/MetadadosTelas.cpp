@@ -143,6 +143,11 @@ TfrmCadTipoRejeicao | Cadastro de Rejeição | 106060060 | 106060060 | 106060061
 TfrmRelProducaoCPD |  | 107051003 | 0 | 0 0 0
 TfrmImpRejeicaoCPD |  | 107051020 | 0 | 0 0 0
 TfrmImpSolicitacaoCPD |  | 109000026 | 0 | 0 0 0
+TfrmCadScriptPosVenda | Cadastro de Script  Pós-Venda | 109000246 | 109000246 | 109000248 109000248 109000247
+TfrmCadStatusPosVenda | Cadastro de Status | 109000273 | 109000273 | 109000274 109000275 109000276
+TfrmCadMetaUsuarioTelemarketing | Metas Por Operador(a) de TeleMarketing | 109000036 | 109000036 | 109000036 109000036 109000036
+TfrmCadContatosEmailAtendimentoPosServico | Contatos de E-mail do Atendimento Pós Serviço | 114000041 | 114000041 | 114000041 114000041 114000041
+TfrmCadMensagem | Cadastro de Mensagens para os usuários | 102031300 | 102031300 | 102031300 102031300 102031300
 )";
 
 QVector<MetadadosTela> interpretaTelas()
