@@ -8,6 +8,7 @@
 #include "core/ui/ListaSomenteLeitura.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
+#include "core/util/IniFile.h"
 #include "core/util/Validadores.h"
 
 #include <QApplication>
@@ -176,7 +177,10 @@ void TfrmVisualizarFaturasEnvio::btnEnviarClick()
     const contratos::ConfigEmail cfg = contratos::ConfigEmail::lerIni(Local->Configuracao());
     net::SmtpConfig smtp;
     smtp.host = cfg.host;
-    smtp.port = 587;
+    // The submission port: 587 unless the settings name another ("E-mail", "Porta").
+    bool portaOk = false;
+    const int porta = Local->Configuracao() ? Local->Configuracao()->ReadString(QStringLiteral("E-mail"), QStringLiteral("Porta")).trimmed().toInt(&portaOk) : 0;
+    smtp.port = portaOk && porta > 0 ? porta : 587;
     smtp.tls = net::SmtpConfig::StartTls;
     smtp.user = cfg.caixaPagamentos;
     smtp.password = cfg.senhaPagamentos;   // the mailbox's password is a deployment setting

@@ -1,0 +1,144 @@
+#include "aftersales/telas/frmQuestionarioFarma.h"
+
+#include "core/Local.h"
+#include "core/Telas.h"
+#include "core/db/StoredProc.h"
+#include "core/ui/IntegerEdt.h"
+#include "core/ui/MessageSink.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+QV_REGISTRA_TELA(TfrmQuestionarioFarma);
+
+namespace {
+
+QComboBox *combo(QWidget *pai, const char *nome, const QStringList &itens)
+{
+    auto *c = new QComboBox(pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->addItems(itens);
+    return c;
+}
+
+// Two exclusive choices side by side.
+QWidget *par(QWidget *pai, QRadioButton *&a, const char *nomeA, const QString &textoA, QRadioButton *&b, const char *nomeB,
+             const QString &textoB)
+{
+    auto *w = new QWidget(pai);
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    a = new QRadioButton(textoA, w);
+    a->setObjectName(QString::fromLatin1(nomeA));
+    b = new QRadioButton(textoB, w);
+    b->setObjectName(QString::fromLatin1(nomeB));
+    auto *g = new QButtonGroup(w);
+    g->addButton(a);
+    g->addButton(b);
+    h->addWidget(a);
+    h->addWidget(b);
+    h->addStretch();
+    return w;
+}
+
+// An empty number edit counts 0.
+int numero(const TIntegerEdt *e)
+{
+    return e->text().trimmed().isEmpty() ? 0 : e->Valor();
+}
+
+} // namespace
+
+TfrmQuestionarioFarma::TfrmQuestionarioFarma(QWidget *parent) : TfrmSimples(parent)
+{
+    QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmQuestionarioFarma"), QStringLiteral("Questionário FarmaTavoro"),
+                                   QSize(640, 520));
+    auto *f = new QFormLayout;
+    f->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    edtEdtCdContrato = new TIntegerEdt(this);
+    edtEdtCdContrato->setObjectName(QStringLiteral("edtEdtCdContrato"));
+    f->addRow(QStringLiteral("Contrato"), edtEdtCdContrato);
+    cbbValor = combo(this, "cbbValor", {QStringLiteral("Entre R$10 e R$15"), QStringLiteral("R$15 e R$20"),
+                                        QStringLiteral("R$25 e R$30"), QStringLiteral("R$30 e R$40"),
+                                        QStringLiteral("Acima de R$40")});
+    f->addRow(QStringLiteral("Qual o valor gasto por mês com medicamentos?"), cbbValor);
+    f->addRow(QStringLiteral("O uso de tais medicamentos é contínuo (mensalmente) ou somente quando se adoece?"),
+              par(this, rdbContinuo, "rdbContinuo", QStringLiteral("Contínuo"), rdbEsporadico, "rdbEsporadico",
+                  QStringLiteral("Esporádico")));
+    cbbQtdContinuo = combo(this, "cbbQtdContinuo", {QStringLiteral("Nenhuma"), QStringLiteral("Uma pessoa"),
+                                                    QStringLiteral("Duas pessoas"), QStringLiteral("Três pessoas"),
+                                                    QStringLiteral("Quatro pessoas"), QStringLiteral("Acima de quatro")});
+    f->addRow(QStringLiteral("Quantas pessoas da família tem doenças que requeira o uso contínuo de medicamentos?"),
+              cbbQtdContinuo);
+    f->addRow(QStringLiteral("A família se interessa na compra de produtos de perfumaria?"),
+              par(this, rdbPerfumariaSim, "rdbPerfumariaSim", QStringLiteral("Sim"), rdbPerfumariaNao, "rdbPerfumariaNao",
+                  QStringLiteral("Não")));
+    cbbFormaPagamento = combo(this, "cbbFormaPagamento", {QStringLiteral("Dinheiro"), QStringLiteral("Débito"),
+                                                          QStringLiteral("Cartão 1x"), QStringLiteral("Cartão 2x"),
+                                                          QStringLiteral("Cartão 3x ou mais")});
+    f->addRow(QStringLiteral("Qual a forma de pagamento comumente utilizada na compra de medicamentos?"), cbbFormaPagamento);
+    edtEdtDiaMedicamento = new TIntegerEdt(this);
+    edtEdtDiaMedicamento->setObjectName(QStringLiteral("edtEdtDiaMedicamento"));
+    f->addRow(QStringLiteral("Qual o melhor dia para o envio dos medicamentos:"), edtEdtDiaMedicamento);
+    edtDiaPagamento = new TIntegerEdt(this);
+    edtDiaPagamento->setObjectName(QStringLiteral("edtDiaPagamento"));
+    f->addRow(QStringLiteral("Qual o melhor dia para o pagamento dos medicamentos:"), edtDiaPagamento);
+    cbbFarmacia = combo(this, "cbbFarmacia", {QStringLiteral("Farmácia Fernandes"), QStringLiteral("Farmácia Gentl"),
+                                              QStringLiteral("Farmácia Pague Menos"), QStringLiteral("Drogaia Feitosa"),
+                                              QStringLiteral("Drogaria do Bairro"), QStringLiteral("Outras")});
+    f->addRow(QStringLiteral("Qual farmácia que é a família é cliente?"), cbbFarmacia);
+    f->addRow(QStringLiteral("A família se interessaria em receber os medicamentos em casa?"),
+              par(this, rdbEntregaSim, "rdbEntregaSim", QStringLiteral("Sim"), rdbEntregaNao, "rdbEntregaNao",
+                  QStringLiteral("Não")));
+    v->addLayout(f);
+    btnSalvar = new QPushButton(QStringLiteral("Salvar Questionário"), this);
+    btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
+    auto *h = new QHBoxLayout;
+    h->addStretch();
+    h->addWidget(btnSalvar);
+    v->addLayout(h);
+    connect(btnSalvar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnSalvarClick(); }); });
+    Limpa();
+}
+
+TfrmQuestionarioFarma::~TfrmQuestionarioFarma() = default;
+
+void TfrmQuestionarioFarma::Limpa()
+{
+    edtEdtCdContrato->setValor(0);
+    edtEdtDiaMedicamento->setValor(1);
+    edtDiaPagamento->setValor(1);
+    cbbValor->setCurrentIndex(0);
+    cbbQtdContinuo->setCurrentIndex(0);
+    cbbFormaPagamento->setCurrentIndex(0);
+    cbbFarmacia->setCurrentIndex(-1);   // no pharmacy until one is chosen
+    rdbContinuo->setChecked(true);
+    rdbPerfumariaSim->setChecked(true);
+    rdbEntregaSim->setChecked(true);
+}
+
+void TfrmQuestionarioFarma::btnSalvarClick()
+{
+    db::executaProc(QStringLiteral("SPItbgQuestionarioFarmaTavoro"),
+                    {{QStringLiteral("contrato"), numero(edtEdtCdContrato)},
+                     {QStringLiteral("valor"), cbbValor->currentIndex()},
+                     {QStringLiteral("continuo"), rdbContinuo->isChecked() ? 1 : 0},
+                     {QStringLiteral("qtdContinuo"), cbbQtdContinuo->currentIndex()},
+                     {QStringLiteral("formaPagamento"), cbbFormaPagamento->currentIndex()},
+                     {QStringLiteral("farmacia"), cbbFarmacia->currentIndex()},
+                     {QStringLiteral("perfumaria"), rdbPerfumariaSim->isChecked() ? 1 : 0},
+                     {QStringLiteral("diaMedicamento"), numero(edtEdtDiaMedicamento)},
+                     {QStringLiteral("diaPagamento"), numero(edtDiaPagamento)},
+                     {QStringLiteral("entrega"), rdbEntregaSim->isChecked() ? 1 : 0},
+                     {QStringLiteral("idUsuario"), Local->idUsuario},
+                     {QStringLiteral("idQuestionarioFarmaTavoro"), QVariant(), db::ParamDir::Out},
+                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    Local->MSG_OK(QStringLiteral("Questionário salvo com sucesso!"));
+    Limpa();
+}
