@@ -18,7 +18,7 @@
 QV_REGISTRA_TELA(TfrmAtualizaFonesClientes);
 
 namespace {
-enum Coluna { colTipo, colNome, colFoneAtual, colNovoFone, colNovoDigitos };
+enum ColunaFone { cfTipo, cfNome, cfFoneAtual, cfNovoFone, cfNovoDigitos };
 }
 
 TfrmAtualizaFonesClientes::TfrmAtualizaFonesClientes(QWidget *parent) : TfrmSimples(parent)
@@ -46,7 +46,7 @@ TfrmAtualizaFonesClientes::TfrmAtualizaFonesClientes(QWidget *parent) : TfrmSimp
     lsvPessoas = ui::ListaSomenteLeitura(gbPessoas, "lsvPessoas",
                                          {QStringLiteral("Tipo"), QStringLiteral("Nome"), QStringLiteral("Fone Atual"),
                                           QStringLiteral("Novo Fone"), QStringLiteral("Digitos")});
-    lsvPessoas->setColumnHidden(colNovoDigitos, true);
+    lsvPessoas->setColumnHidden(cfNovoDigitos, true);
     gp->addWidget(lsvPessoas);
     v->addWidget(gbPessoas, 1);
 
@@ -120,10 +120,10 @@ void TfrmAtualizaFonesClientes::CarregaPessoas()
     lsvPessoas->clear();
     for (const auto &p : m_pessoas) {
         auto *it = new QTreeWidgetItem(lsvPessoas);
-        it->setData(colTipo, Qt::UserRole, p.idPessoa);
-        it->setText(colTipo, p.Tipo);
-        it->setText(colNome, p.nmPessoa);
-        it->setText(colFoneAtual, p.Fone);
+        it->setData(cfTipo, Qt::UserRole, p.idPessoa);
+        it->setText(cfTipo, p.Tipo);
+        it->setText(cfNome, p.nmPessoa);
+        it->setText(cfFoneAtual, p.Fone);
     }
 }
 
@@ -136,8 +136,8 @@ void TfrmAtualizaFonesClientes::lsvPessoasDblClick(QTreeWidgetItem *item)
     if (dlg->exec() != mrOk)
         return;
     const QString d = dlg->Digitos();
-    item->setText(colNovoFone, aftersales::FormataCelular(d));
-    item->setText(colNovoDigitos, d);
+    item->setText(cfNovoFone, aftersales::FormataCelular(d));
+    item->setText(cfNovoDigitos, d);
 }
 
 void TfrmAtualizaFonesClientes::btnAtualizarClick()
@@ -145,7 +145,7 @@ void TfrmAtualizaFonesClientes::btnAtualizarClick()
     int atualizados = 0;
     for (int i = 0; i < lsvPessoas->topLevelItemCount() && i < m_pessoas.size(); ++i) {
         QTreeWidgetItem *it = lsvPessoas->topLevelItem(i);
-        const QString novo = it->text(colNovoDigitos).trimmed();
+        const QString novo = it->text(cfNovoDigitos).trimmed();
         if (novo.isEmpty())
             continue;
         const aftersales::PessoaFone &p = m_pessoas[i];

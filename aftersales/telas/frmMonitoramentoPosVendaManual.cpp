@@ -26,7 +26,7 @@
 QV_REGISTRA_TELA(TfrmMonitoramentoPosVendaManual);
 
 namespace {
-enum Coluna { colData, colContrato, colCliente, colArquivo, colStatus, colPosVenda, colQtdComissao };
+enum ColunaMonitoramento { cmData, cmContrato, cmCliente, cmArquivo, cmStatus, cmPosVenda, cmQtdComissao };
 }
 
 TfrmMonitoramentoPosVendaManual::TfrmMonitoramentoPosVendaManual(QWidget *parent) : TfrmSimples(parent)
@@ -69,10 +69,10 @@ TfrmMonitoramentoPosVendaManual::TfrmMonitoramentoPosVendaManual(QWidget *parent
                                   {QStringLiteral("Data Venda"), QStringLiteral("Contrato"), QStringLiteral("Cliente"),
                                    QStringLiteral("Arquivo"), QStringLiteral("Status"), QStringLiteral("PosVenda"),
                                    QStringLiteral("QtdComissao")});
-    for (int c = colArquivo; c <= colQtdComissao; ++c)
+    for (int c = cmArquivo; c <= cmQtdComissao; ++c)
         LSV->setColumnHidden(c, true);
-    LSV->setColumnWidth(colData, 100);
-    LSV->setColumnWidth(colContrato, 100);
+    LSV->setColumnWidth(cmData, 100);
+    LSV->setColumnWidth(cmContrato, 100);
     LSV->setToolTip(QStringLiteral("Botão Direito Sobre o Contrato Para Visualizar as Opções"));
     LSV->setContextMenuPolicy(Qt::ActionsContextMenu);
     VisualizarAnexo1 = new QAction(QStringLiteral("Visualizar Anexo"), LSV);
@@ -162,14 +162,14 @@ void TfrmMonitoramentoPosVendaManual::PreencheLista()
     LSV->clear();
     for (const auto &l : m_linhas) {
         auto *it = new QTreeWidgetItem(LSV);
-        it->setData(colData, Qt::UserRole, l.idVenda);
-        it->setText(colData, l.dtVenda.toString(QStringLiteral("dd/MM/yyyy")));
-        it->setText(colContrato, l.cdContrato);
-        it->setText(colCliente, l.nmCliente);
-        it->setText(colArquivo, l.dsUrlArquivo);
-        it->setText(colStatus, QString::number(l.idPosVendaStatus));
-        it->setText(colPosVenda, QString::number(l.idPosVenda));
-        it->setText(colQtdComissao, QString::number(l.QtdComissao));
+        it->setData(cmData, Qt::UserRole, l.idVenda);
+        it->setText(cmData, l.dtVenda.toString(QStringLiteral("dd/MM/yyyy")));
+        it->setText(cmContrato, l.cdContrato);
+        it->setText(cmCliente, l.nmCliente);
+        it->setText(cmArquivo, l.dsUrlArquivo);
+        it->setText(cmStatus, QString::number(l.idPosVendaStatus));
+        it->setText(cmPosVenda, QString::number(l.idPosVenda));
+        it->setText(cmQtdComissao, QString::number(l.QtdComissao));
     }
 }
 

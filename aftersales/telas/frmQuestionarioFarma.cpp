@@ -14,12 +14,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 QV_REGISTRA_TELA(TfrmQuestionarioFarma);
 
 namespace {
 
-QComboBox *combo(QWidget *pai, const char *nome, const QStringList &itens)
+QComboBox *comboFarma(QWidget *pai, const char *nome, const QStringList &itens)
 {
     auto *c = new QComboBox(pai);
     c->setObjectName(QString::fromLatin1(nome));
@@ -28,7 +29,7 @@ QComboBox *combo(QWidget *pai, const char *nome, const QStringList &itens)
 }
 
 // Two exclusive choices side by side.
-QWidget *par(QWidget *pai, QRadioButton *&a, const char *nomeA, const QString &textoA, QRadioButton *&b, const char *nomeB,
+QWidget *parFarma(QWidget *pai, QRadioButton *&a, const char *nomeA, const QString &textoA, QRadioButton *&b, const char *nomeB,
              const QString &textoB)
 {
     auto *w = new QWidget(pai);
@@ -48,7 +49,7 @@ QWidget *par(QWidget *pai, QRadioButton *&a, const char *nomeA, const QString &t
 }
 
 // An empty number edit counts 0.
-int numero(const TIntegerEdt *e)
+int numeroFarma(const TIntegerEdt *e)
 {
     return e->text().trimmed().isEmpty() ? 0 : e->Valor();
 }
@@ -64,22 +65,22 @@ TfrmQuestionarioFarma::TfrmQuestionarioFarma(QWidget *parent) : TfrmSimples(pare
     edtEdtCdContrato = new TIntegerEdt(this);
     edtEdtCdContrato->setObjectName(QStringLiteral("edtEdtCdContrato"));
     f->addRow(QStringLiteral("Contrato"), edtEdtCdContrato);
-    cbbValor = combo(this, "cbbValor", {QStringLiteral("Entre R$10 e R$15"), QStringLiteral("R$15 e R$20"),
+    cbbValor = comboFarma(this, "cbbValor", {QStringLiteral("Entre R$10 e R$15"), QStringLiteral("R$15 e R$20"),
                                         QStringLiteral("R$25 e R$30"), QStringLiteral("R$30 e R$40"),
                                         QStringLiteral("Acima de R$40")});
     f->addRow(QStringLiteral("Qual o valor gasto por mês com medicamentos?"), cbbValor);
     f->addRow(QStringLiteral("O uso de tais medicamentos é contínuo (mensalmente) ou somente quando se adoece?"),
-              par(this, rdbContinuo, "rdbContinuo", QStringLiteral("Contínuo"), rdbEsporadico, "rdbEsporadico",
+              parFarma(this, rdbContinuo, "rdbContinuo", QStringLiteral("Contínuo"), rdbEsporadico, "rdbEsporadico",
                   QStringLiteral("Esporádico")));
-    cbbQtdContinuo = combo(this, "cbbQtdContinuo", {QStringLiteral("Nenhuma"), QStringLiteral("Uma pessoa"),
+    cbbQtdContinuo = comboFarma(this, "cbbQtdContinuo", {QStringLiteral("Nenhuma"), QStringLiteral("Uma pessoa"),
                                                     QStringLiteral("Duas pessoas"), QStringLiteral("Três pessoas"),
                                                     QStringLiteral("Quatro pessoas"), QStringLiteral("Acima de quatro")});
     f->addRow(QStringLiteral("Quantas pessoas da família tem doenças que requeira o uso contínuo de medicamentos?"),
               cbbQtdContinuo);
     f->addRow(QStringLiteral("A família se interessa na compra de produtos de perfumaria?"),
-              par(this, rdbPerfumariaSim, "rdbPerfumariaSim", QStringLiteral("Sim"), rdbPerfumariaNao, "rdbPerfumariaNao",
+              parFarma(this, rdbPerfumariaSim, "rdbPerfumariaSim", QStringLiteral("Sim"), rdbPerfumariaNao, "rdbPerfumariaNao",
                   QStringLiteral("Não")));
-    cbbFormaPagamento = combo(this, "cbbFormaPagamento", {QStringLiteral("Dinheiro"), QStringLiteral("Débito"),
+    cbbFormaPagamento = comboFarma(this, "cbbFormaPagamento", {QStringLiteral("Dinheiro"), QStringLiteral("Débito"),
                                                           QStringLiteral("Cartão 1x"), QStringLiteral("Cartão 2x"),
                                                           QStringLiteral("Cartão 3x ou mais")});
     f->addRow(QStringLiteral("Qual a forma de pagamento comumente utilizada na compra de medicamentos?"), cbbFormaPagamento);
@@ -89,12 +90,12 @@ TfrmQuestionarioFarma::TfrmQuestionarioFarma(QWidget *parent) : TfrmSimples(pare
     edtDiaPagamento = new TIntegerEdt(this);
     edtDiaPagamento->setObjectName(QStringLiteral("edtDiaPagamento"));
     f->addRow(QStringLiteral("Qual o melhor dia para o pagamento dos medicamentos:"), edtDiaPagamento);
-    cbbFarmacia = combo(this, "cbbFarmacia", {QStringLiteral("Farmácia Fernandes"), QStringLiteral("Farmácia Gentl"),
+    cbbFarmacia = comboFarma(this, "cbbFarmacia", {QStringLiteral("Farmácia Fernandes"), QStringLiteral("Farmácia Gentl"),
                                               QStringLiteral("Farmácia Pague Menos"), QStringLiteral("Drogaia Feitosa"),
                                               QStringLiteral("Drogaria do Bairro"), QStringLiteral("Outras")});
     f->addRow(QStringLiteral("Qual farmácia que é a família é cliente?"), cbbFarmacia);
     f->addRow(QStringLiteral("A família se interessaria em receber os medicamentos em casa?"),
-              par(this, rdbEntregaSim, "rdbEntregaSim", QStringLiteral("Sim"), rdbEntregaNao, "rdbEntregaNao",
+              parFarma(this, rdbEntregaSim, "rdbEntregaSim", QStringLiteral("Sim"), rdbEntregaNao, "rdbEntregaNao",
                   QStringLiteral("Não")));
     v->addLayout(f);
     btnSalvar = new QPushButton(QStringLiteral("Salvar Questionário"), this);
@@ -111,9 +112,10 @@ TfrmQuestionarioFarma::~TfrmQuestionarioFarma() = default;
 
 void TfrmQuestionarioFarma::Limpa()
 {
-    edtEdtCdContrato->setValor(0);
-    edtEdtDiaMedicamento->setValor(1);
-    edtDiaPagamento->setValor(1);
+    for (auto [edt, v] : {std::pair<TIntegerEdt *, int>{edtEdtCdContrato, 0}, {edtEdtDiaMedicamento, 1}, {edtDiaPagamento, 1}}) {
+        edt->setValor(v);
+        edt->setText(QString::number(v));
+    }
     cbbValor->setCurrentIndex(0);
     cbbQtdContinuo->setCurrentIndex(0);
     cbbFormaPagamento->setCurrentIndex(0);
@@ -126,15 +128,15 @@ void TfrmQuestionarioFarma::Limpa()
 void TfrmQuestionarioFarma::btnSalvarClick()
 {
     db::executaProc(QStringLiteral("SPItbgQuestionarioFarmaTavoro"),
-                    {{QStringLiteral("contrato"), numero(edtEdtCdContrato)},
+                    {{QStringLiteral("contrato"), numeroFarma(edtEdtCdContrato)},
                      {QStringLiteral("valor"), cbbValor->currentIndex()},
                      {QStringLiteral("continuo"), rdbContinuo->isChecked() ? 1 : 0},
                      {QStringLiteral("qtdContinuo"), cbbQtdContinuo->currentIndex()},
                      {QStringLiteral("formaPagamento"), cbbFormaPagamento->currentIndex()},
                      {QStringLiteral("farmacia"), cbbFarmacia->currentIndex()},
                      {QStringLiteral("perfumaria"), rdbPerfumariaSim->isChecked() ? 1 : 0},
-                     {QStringLiteral("diaMedicamento"), numero(edtEdtDiaMedicamento)},
-                     {QStringLiteral("diaPagamento"), numero(edtDiaPagamento)},
+                     {QStringLiteral("diaMedicamento"), numeroFarma(edtEdtDiaMedicamento)},
+                     {QStringLiteral("diaPagamento"), numeroFarma(edtDiaPagamento)},
                      {QStringLiteral("entrega"), rdbEntregaSim->isChecked() ? 1 : 0},
                      {QStringLiteral("idUsuario"), Local->idUsuario},
                      {QStringLiteral("idQuestionarioFarmaTavoro"), QVariant(), db::ParamDir::Out},

@@ -25,10 +25,10 @@
 
 namespace {
 
-enum ColunaFatura { colReferencia, colValor, colVencimento, colNossoNumero, colBanco };
+enum ColunaFatura { cvReferencia, cvValor, cvVencimento, cvNossoNumero, cvBanco };
 
 // The columns every variant lists; the company name is the variant's.
-QString colunasFatura(const QString &nmEmpresa)
+QString colunasFaturaEnvio(const QString &nmEmpresa)
 {
     return QStringLiteral("select F.idFatura, F.cdReferencia, F.vlFatura, F.dtVencimento, F.dtPago, F.vlPago,"
                           " UB.idBoleto, coalesce(UB.nnNossoNumero, '') as nnNossoNumero,"
@@ -84,19 +84,19 @@ void TfrmVisualizarFaturasEnvio::MontaFaturas(int idContrato, int tipo)
     idTipoFatura = tipo;
     db::Query q;
     if (tipo == 2) {
-        q.setSQL(colunasFatura(QStringLiteral("'TAVORO'")) +
+        q.setSQL(colunasFaturaEnvio(QStringLiteral("'TAVORO'")) +
                  QStringLiteral(" from vwFaturaComAcordo F join vwUltimoBoletoUnificado UB on UB.idFatura = F.idFatura"
                                 " where F.flExcluida = false and F.idTipoFatura = 2 and F.idContrato = :contrato"
                                 " and F.dtPago is null order by F.dtVencimento, F.idFatura"));
     } else if (tipo == 10) {
-        q.setSQL(colunasFatura(QString::fromLatin1(kEmpresaPelaFilial)) +
+        q.setSQL(colunasFaturaEnvio(QString::fromLatin1(kEmpresaPelaFilial)) +
                  QStringLiteral(" from vwFaturaComAcordoCemiterio F join vwUltimoBoletoUnificado UB on UB.idFatura = F.idFatura"
                                 " where F.flExcluida = false and F.idTipoFatura = 10 and F.dtPago is null"
                                 " and exists (select 1 from cmtFaturaCarne FC join cmtCarne CA on CA.idCarne = FC.idCarne"
                                 "             where FC.idFatura = F.idFatura and CA.idContrato = :contrato)"
                                 " order by F.dtVencimento, F.idFatura"));
     } else {
-        q.setSQL(colunasFatura(QString::fromLatin1(kEmpresaPelaFilial)) +
+        q.setSQL(colunasFaturaEnvio(QString::fromLatin1(kEmpresaPelaFilial)) +
                  QStringLiteral(" from cmtContrato C join cmtVenda V on V.idContrato = C.idContrato"
                                 " join cmtFaturaVenda FV on FV.idVenda = V.idVenda"
                                 " join cntFatura F on F.idFatura = FV.idFatura"
@@ -112,14 +112,14 @@ void TfrmVisualizarFaturasEnvio::MontaFaturas(int idContrato, int tipo)
     for (q.first(); !q.eof(); q.next()) {
         auto *it = new QTreeWidgetItem(LsvFaturas);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(colReferencia, Qt::Unchecked);
-        it->setData(colReferencia, Qt::UserRole, q.fieldByName(QStringLiteral("idFatura")).asInteger());
-        it->setText(colReferencia, q.fieldByName(QStringLiteral("cdReferencia")).asString().trimmed());
-        it->setText(colValor, br.toCurrencyString(q.fieldByName(QStringLiteral("vlFatura")).asFloat(), QStringLiteral("R$")));
-        it->setText(colVencimento, q.fieldByName(QStringLiteral("dtVencimento")).asDateTime().toString(QStringLiteral("dd/MM/yyyy")));
-        it->setText(colNossoNumero, q.fieldByName(QStringLiteral("nnNossoNumero")).asString().trimmed());
-        it->setData(colNossoNumero, Qt::UserRole, q.fieldByName(QStringLiteral("idBoleto")).value());
-        it->setText(colBanco, q.fieldByName(QStringLiteral("BancoBoleto")).asString().trimmed());
+        it->setCheckState(cvReferencia, Qt::Unchecked);
+        it->setData(cvReferencia, Qt::UserRole, q.fieldByName(QStringLiteral("idFatura")).asInteger());
+        it->setText(cvReferencia, q.fieldByName(QStringLiteral("cdReferencia")).asString().trimmed());
+        it->setText(cvValor, br.toCurrencyString(q.fieldByName(QStringLiteral("vlFatura")).asFloat(), QStringLiteral("R$")));
+        it->setText(cvVencimento, q.fieldByName(QStringLiteral("dtVencimento")).asDateTime().toString(QStringLiteral("dd/MM/yyyy")));
+        it->setText(cvNossoNumero, q.fieldByName(QStringLiteral("nnNossoNumero")).asString().trimmed());
+        it->setData(cvNossoNumero, Qt::UserRole, q.fieldByName(QStringLiteral("idBoleto")).value());
+        it->setText(cvBanco, q.fieldByName(QStringLiteral("BancoBoleto")).asString().trimmed());
         nmEmpresa = q.fieldByName(QStringLiteral("nmEmpresa")).asString().trimmed();
     }
     q.close();
@@ -169,7 +169,7 @@ void TfrmVisualizarFaturasEnvio::btnEnviarClick()
         edtEmail->setFocus();
         return;
     }
-    if (!ValidaEmail(edtEmail->text().trimmed())) {
+    if (!util::ValidaEmail(edtEmail->text().trimmed())) {
         Local->MSG_OK(QStringLiteral("Verifique se o campo email foi preenchido corretamente!"));
         edtEmail->setFocus();
         return;
