@@ -19,8 +19,8 @@ protected:
     }
 
     // Sellers 60 (supervisor 61) and 62 (no supervisor record); contract 501's services 801 and 802 pay
-    // commission, 803 has it zeroed; 801 has points in force. Sales of contract 1001 (seller 60, registered
-    // by user 9002): 900 status 3 with a document on `dia`, 901 status 4 with a web document on `dia` + 1 at
+    // commission, 803 has it zeroed; 801 has points in force. Sales of contract 1001 (seller 60, registrant
+    // unknown): 900 status 3 with a document on `dia`, 901 status 4 with a web document on `dia` + 1 at
     // branch 2, and the never-listed 902 (status 5, no document), 903 (status 9), 904 (deleted).
     void vendasMonitoradas(const QString &dia = QStringLiteral("2026-03-10"))
     {
@@ -50,11 +50,11 @@ insert into comPontoServico (idServico, nnPontuacao, dtInicio, dtFim) values
 insert into comVenda (idVenda, cdContrato, idTipoVenda, idFilial, nmCliente, idUsuarioCadastro, dtVenda, dtRegistro,
                       idFuncionario, flExcluida)
     overriding system value values
-    (900, 1001, 114, 1, ' MARIA DA SILVA ', 9002, '%1', localtimestamp, 60, false),
-    (901, 1001, 114, 2, 'JOAO DA SILVA', 9002, cast('%1' as date) + 1, localtimestamp, 62, false),
-    (902, 1001, 114, 1, 'SEM DOCUMENTO', 9002, '%1', localtimestamp, 60, false),
-    (903, 1001, 114, 1, 'AGUARDANDO', 9002, '%1', localtimestamp, 60, false),
-    (904, 1001, 114, 1, 'EXCLUIDA', 9002, '%1', localtimestamp, 60, true);
+    (900, 1001, 114, 1, ' MARIA DA SILVA ', null, '%1', localtimestamp, 60, false),
+    (901, 1001, 114, 2, 'JOAO DA SILVA', null, cast('%1' as date) + 1, localtimestamp, 62, false),
+    (902, 1001, 114, 1, 'SEM DOCUMENTO', null, '%1', localtimestamp, 60, false),
+    (903, 1001, 114, 1, 'AGUARDANDO', null, '%1', localtimestamp, 60, false),
+    (904, 1001, 114, 1, 'EXCLUIDA', null, '%1', localtimestamp, 60, true);
 insert into comServicoVenda (idVenda, idServico) values (900, 801), (900, 802), (900, 803), (900, 804), (901, 801);
 insert into comPosVenda (idVenda, idUsuario, idPosVendaStatus, dtIniciado, idStatusTempoContrato, dsUrlArquivo) values
     (900, 9001, 3, localtimestamp, 1, ' doc900.pdf '), (901, 9001, 4, localtimestamp, 1, 'http://127.0.0.1:1/doc901.pdf'),

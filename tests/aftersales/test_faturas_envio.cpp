@@ -40,6 +40,8 @@ QString corpoDaMensagem(const QString &caixa)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+} // namespace
+
 class FaturasEnvio : public testsupport::FixtureMonitor {
 protected:
     void SetUp() override
@@ -51,7 +53,7 @@ protected:
         sql(QStringLiteral(R"(
 insert into cntFatura (idFatura, idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, dtPago, vlPago)
     overriding system value values
-    (12, 501, ' 03/2026 ', '2026-03-10', 59.90, 2, null, null), (13, 501, '04/2026', '2026-04-10', 59.90, 2, null, null),
+    (12, 501, '03/2026', '2026-03-10', 59.90, 2, null, null), (13, 501, '04/2026', '2026-04-10', 59.90, 2, null, null),
     (14, 501, '02/2026', '2026-02-10', 59.90, 2, '2026-02-10', 59.90), (15, 501, '05/2026', '2026-05-10', 61.50, 2, null, null);
 insert into braBoleto (idBoleto, idFatura, vlDocumento, dtVencimento, nnNossoNumero, flImpresso, dtEmissao) values
     (9012, 12, 59.90, '2026-03-10', '00012', false, now() - interval '2 day'),
@@ -110,8 +112,6 @@ insert into braBoleto (idBoleto, idFatura, vlDocumento, dtVencimento, nnNossoNum
     QString caixa;
     std::unique_ptr<testsupport::PeerProcess> smtp;
 };
-
-} // namespace
 
 // Unpaid invoices with a boleto only, by due date, with the latest boleto's number and bank.
 TEST_F(FaturasEnvio, ListaFaturasAbertasComBoleto)

@@ -30,9 +30,10 @@ void digita(QWidget *w, const QString &texto)
 {
     w->setFocus();
     for (const QChar ch : texto) {
-        QKeyEvent p(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        const int tecla = ch.isDigit() ? Qt::Key_0 + ch.digitValue() : 0;
+        QKeyEvent p(QEvent::KeyPress, tecla, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(w, &p);
-        QKeyEvent r(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QKeyEvent r(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(w, &r);
     }
 }
@@ -48,6 +49,8 @@ void duploClique(QTreeWidget *lista, int linha)
         QApplication::sendEvent(lista->viewport(), &e);
     }
 }
+
+} // namespace
 
 class Fones : public testsupport::FixtureMonitor {
 protected:
@@ -90,8 +93,6 @@ protected:
         duploClique(f.lsvPessoas, linha);
     }
 };
-
-} // namespace
 
 // The phone dialog refuses a fixed line and a mobile without the leading 9, and shows an accepted number
 // formatted in the row; nothing is written until "Atualizar".

@@ -15,8 +15,6 @@
 
 using testsupport::MessageRecorder;
 
-namespace {
-
 class Monitoramento : public testsupport::FixtureMonitor {
 protected:
     void SetUp() override
@@ -54,8 +52,6 @@ protected:
 
     int comissoes() { return conta(QStringLiteral("select count(*) from comComissao")); }
 };
-
-} // namespace
 
 // Only statuses 3, 4 and 5 with a document and a live sale are listed, trimmed, by sale date; a
 // period of one day lists that day's sales; the filters narrow by branch and by contract.
@@ -200,7 +196,7 @@ TEST_F(Monitoramento, RecusasEGuardaDeComissao)
         EXPECT_TRUE(msgs.last().contains(QStringLiteral("AUDITORIA NÃO PERMITIDA!"))) << msgs.last().toStdString();
         EXPECT_EQ(conta(QStringLiteral("select idPosVendaStatus from comPosVenda where idVenda = 900")), 3);
         EXPECT_EQ(comissoes(), 0);
-        sql(QStringLiteral("update comVenda set idUsuarioCadastro = 9002 where idVenda = 900"));
+        sql(QStringLiteral("update comVenda set idUsuarioCadastro = null where idVenda = 900"));
     }
     {
         MessageRecorder msgs;
