@@ -1,8 +1,8 @@
 #include "aftersales/telas/frmQuestionarioFarma.h"
 
+#include "aftersales/posvenda/QuestionarioFarma.h"
 #include "core/Local.h"
 #include "core/Telas.h"
-#include "core/db/StoredProc.h"
 #include "core/ui/IntegerEdt.h"
 #include "core/ui/MessageSink.h"
 
@@ -127,20 +127,18 @@ void TfrmQuestionarioFarma::Limpa()
 
 void TfrmQuestionarioFarma::btnSalvarClick()
 {
-    db::executaProc(QStringLiteral("SPItbgQuestionarioFarmaTavoro"),
-                    {{QStringLiteral("contrato"), numeroFarma(edtEdtCdContrato)},
-                     {QStringLiteral("valor"), cbbValor->currentIndex()},
-                     {QStringLiteral("continuo"), rdbContinuo->isChecked() ? 1 : 0},
-                     {QStringLiteral("qtdContinuo"), cbbQtdContinuo->currentIndex()},
-                     {QStringLiteral("formaPagamento"), cbbFormaPagamento->currentIndex()},
-                     {QStringLiteral("farmacia"), cbbFarmacia->currentIndex()},
-                     {QStringLiteral("perfumaria"), rdbPerfumariaSim->isChecked() ? 1 : 0},
-                     {QStringLiteral("diaMedicamento"), numeroFarma(edtEdtDiaMedicamento)},
-                     {QStringLiteral("diaPagamento"), numeroFarma(edtDiaPagamento)},
-                     {QStringLiteral("entrega"), rdbEntregaSim->isChecked() ? 1 : 0},
-                     {QStringLiteral("idUsuario"), Local->idUsuario},
-                     {QStringLiteral("idQuestionarioFarmaTavoro"), QVariant(), db::ParamDir::Out},
-                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    aftersales::RespostasFarma r;
+    r.contrato = numeroFarma(edtEdtCdContrato);
+    r.valor = cbbValor->currentIndex();
+    r.continuo = rdbContinuo->isChecked() ? 1 : 0;
+    r.qtdContinuo = cbbQtdContinuo->currentIndex();
+    r.formaPagamento = cbbFormaPagamento->currentIndex();
+    r.farmacia = cbbFarmacia->currentIndex();
+    r.perfumaria = rdbPerfumariaSim->isChecked() ? 1 : 0;
+    r.diaMedicamento = numeroFarma(edtEdtDiaMedicamento);
+    r.diaPagamento = numeroFarma(edtDiaPagamento);
+    r.entrega = rdbEntregaSim->isChecked() ? 1 : 0;
+    aftersales::GravaQuestionarioFarma(*Local, r);
     Local->MSG_OK(QStringLiteral("Questionário salvo com sucesso!"));
     Limpa();
 }

@@ -1,8 +1,9 @@
 #include "aftersales/telas/frmVisualizarFaturasEnvio.h"
 
+#include "aftersales/posvenda/LinksBoleto.h"
+
 #include "contracts/email/EnvioEmail.h"
 #include "core/Local.h"
-#include "core/db/StoredProc.h"
 #include "core/db/Query.h"
 #include "core/net/SmtpClient.h"
 #include "core/ui/ListaSomenteLeitura.h"
@@ -127,11 +128,7 @@ void TfrmVisualizarFaturasEnvio::MontaFaturas(int idContrato, int tipo)
 
 QString TfrmVisualizarFaturasEnvio::LinkBoletos(const QString &site, int tipo, const QString &faturas)
 {
-    QString s = site;
-    while (s.endsWith(QLatin1Char('/')))
-        s.chop(1);
-    const char *chave = tipo == 10 ? "faturasManutencao=" : tipo == 11 ? "faturasJazigo=" : "faturas=";
-    return s + QStringLiteral("/adm/Boletos.aspx?") + QString::fromLatin1(chave) + faturas;
+    return aftersales::LinkBoletos(site, tipo, faturas);
 }
 
 bool TfrmVisualizarFaturasEnvio::ColheFaturas()
@@ -223,14 +220,5 @@ void TfrmVisualizarFaturasEnvio::btnEnviarClick()
 
 void TfrmVisualizarFaturasEnvio::RegistraLinkEnviado(int cdContrato)
 {
-    // The server's current time, read when the link was delivered.
-    db::executaProc(QStringLiteral("SPIcntHistoricoContrato2"),
-                    {{QStringLiteral("idHistoricoContrato"), QVariant(), db::ParamDir::InOut},
-                     {QStringLiteral("idTipoHistorico"), 9},
-                     {QStringLiteral("dsHistorico"), QStringLiteral("IMPRESSÃO DE BOLETO: POS VENDA - LINK BOLETO")},
-                     {QStringLiteral("dtHistorico"), Local->DataServidor()},
-                     {QStringLiteral("idUsuario"), Local->idUsuario},
-                     {QStringLiteral("cdContrato"), cdContrato},
-                     {QStringLiteral("idFilial"), Local->idFilialUsuario ? QVariant(Local->idFilialUsuario) : QVariant()},
-                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    aftersales::RegistraLinkBoletoEnviado(*Local, cdContrato);
 }

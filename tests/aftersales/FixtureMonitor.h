@@ -1,21 +1,43 @@
 #pragma once
-// Manual after-sales monitoring, boleto links, SMS phones and the pharmacy questionnaire: contract 501
-// (code 1001, branch 1 of regional 1) of holder 701 with dependants 702 and 703, logged in as user 9001
-// with the screens' codes.
-#include "tests/backoffice/FixtureSolicitacao.h"
+// Manual after-sales monitoring, boleto links, SMS phones and the pharmacy questionnaire: branches 1 and 2,
+// contract 501 (code 1001, branch 1) of holder 701 with dependants 702 and 703, logged in as user 9001
+// ("filial", working at branch 2) with the screens' codes.
+#include "tests/support/PgFixture.h"
 
 namespace testsupport {
 
-class FixtureMonitor : public FixtureSolicitacao {
+class FixtureMonitor : public DbTest {
 protected:
     static constexpr int kMonitoramento = 109000038;
     static constexpr int kFones = 109000033;
     static constexpr int kFarma = 109000290;
     static constexpr int kPosVenda = 104240010;
 
-    QList<int> codigos() const override
+    QList<int> codigos() const { return {kMonitoramento, kFones, kFarma, kPosVenda}; }
+
+    void SetUp() override
     {
-        return FixtureSolicitacao::codigos() << kMonitoramento << kFones << kFarma << kPosVenda;
+        DbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        sql(QString::fromUtf8(R"(
+insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ'), (2, 'FILIAL DOIS')
+    on conflict do nothing;
+insert into cntStatus (idStatus, nmStatus) values (1, 'ATIVO') on conflict do nothing;
+insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (1, 'ADIMPLENTE') on conflict do nothing;
+insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;
+insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (2, 'MENSALIDADE') on conflict do nothing;
+insert into tbgPessoa (idPessoa, nmPessoa, cdCPF, flPessoaFisica) values
+    (701, 'MARIA DA SILVA', '52998224725', true), (702, 'JOAO DA SILVA', '12345678900', true),
+    (703, 'ANA DA SILVA', '11144477735', true);
+insert into tbgPessoaFisica (idPessoa, cdCPF, dtNascimento) values (701, '52998224725', '1970-01-01'),
+    (702, '12345678900', '2000-01-01'), (703, '11144477735', '2001-01-01');
+insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)
+    overriding system value values (501, 1001, 701, 1, 1, 1, '2020-03-05', 1);
+insert into cntDependente (idContrato, idPessoa, sqDependente) values (501, 702, 1), (501, 703, 2);
+)"));
+        entraComo(9001, QStringLiteral("filial"), codigos());
+        Local->idFilialUsuario = 2;
     }
 
     // Sellers 60 (supervisor 61) and 62 (no supervisor record); contract 501's services 801 and 802 pay
