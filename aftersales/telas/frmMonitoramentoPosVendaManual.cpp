@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -82,6 +83,7 @@ TfrmMonitoramentoPosVendaManual::TfrmMonitoramentoPosVendaManual(QWidget *parent
     LSV->addAction(VisualizarAnexo1);
     LSV->addAction(ConfirmarPosVenda1);
     v->addWidget(LSV, 1);
+    LSV->installEventFilter(this);
 
     connect(cbbRegional, qOverload<int>(&QComboBox::activated), this, [this] { ExecutaAcao([this] { MontaFiliais(); }); });
     connect(cbbFiltrarPor, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { cbbFiltrarPorChange(); });
@@ -105,6 +107,17 @@ TfrmMonitoramentoPosVendaManual::~TfrmMonitoramentoPosVendaManual() = default;
 void TfrmMonitoramentoPosVendaManual::FormShow()
 {
     TfrmSimples::FormShow();
+}
+
+// Entering the list: the selected row takes the focus; with none selected, the first row is chosen.
+bool TfrmMonitoramentoPosVendaManual::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LSV && event->type() == QEvent::FocusIn && LSV->topLevelItemCount() > 0
+        && LSV->selectedItems().isEmpty()) {
+        LSV->setCurrentItem(LSV->topLevelItem(0));
+        LSV->topLevelItem(0)->setSelected(true);
+    }
+    return TfrmSimples::eventFilter(watched, event);
 }
 
 void TfrmMonitoramentoPosVendaManual::MontaFiliais()

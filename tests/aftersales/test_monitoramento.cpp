@@ -1,6 +1,7 @@
 // Manual after-sales monitoring through its window: what is listed, the filter's refusals, and the
 // confirmation's one transaction (status, history, commissions written once, refusals that write nothing).
 #include "tests/aftersales/FixtureMonitor.h"
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/MessageRecorder.h"
 
 #include "aftersales/telas/frmMonitoramentoPosVendaManual.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <memory>
@@ -218,4 +220,39 @@ TEST_F(Monitoramento, RecusasEGuardaDeComissao)
         EXPECT_EQ(msgs.messages.last().kind, MessageSink::Kind::Error);
         EXPECT_EQ(conta(QStringLiteral("select idPosVendaStatus from comPosVenda where idVenda = 901")), 4);
     }
+}
+
+// "Visualizar Anexo" opens a temporary local copy of a web document; a document that cannot be fetched is
+// reported and nothing is opened.
+TEST_F(Monitoramento, VisualizaCopiaDoDocumento)
+{
+    testsupport::HttpTestServer web([](const testsupport::HttpTestRequest &r) {
+        testsupport::HttpTestResponse resp;
+        if (r.path == "/doc901.pdf") {
+            resp.contentType = "application/pdf";
+            resp.body = "%PDF-1.4 ficha";
+        } else {
+            resp.status = 404;
+        }
+        return resp;
+    });
+    sql(QStringLiteral("update comPosVenda set dsUrlArquivo = '%1/doc901.pdf' where idVenda = 901;"
+                       "update comPosVenda set dsUrlArquivo = '%1/sumiu.pdf' where idVenda = 900;")
+            .arg(web.baseUrl()));
+    MessageRecorder msgs;
+    auto f = janela();
+    QStringList abertos;
+    f->DefineAbreDocumento([&abertos](const QString &arquivo) { abertos << arquivo; });
+    seleciona(*f, 1);
+    f->VisualizarAnexo1->trigger();
+    ASSERT_EQ(abertos.size(), 1) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    QFile copia(abertos.first());
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copia.readAll(), QByteArray("%PDF-1.4 ficha"));
+    EXPECT_TRUE(abertos.first().endsWith(QStringLiteral("/doc901.pdf")));
+
+    seleciona(*f, 0);
+    f->VisualizarAnexo1->trigger();
+    EXPECT_EQ(abertos.size(), 1);
+    EXPECT_TRUE(msgs.last().contains(QStringLiteral("Não foi possível baixar o documento"))) << msgs.last().toStdString();
 }
