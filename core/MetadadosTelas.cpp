@@ -135,7 +135,6 @@ TfrmCadPreContrato | Cadastro de Pré-Contratos | 106060018 | 106060018 | 109000
 TfrmSolicitacoesDoUsuario | Solicitações do Usuário | 106060018 | 106060018 | 0 0 0
 TfrmCadTipoRejeicao | Cadastro de Rejeição | 106060060 | 106060060 | 106060061 106060062 106060063
 TfrmMonitoramentoPosVendaManual | Monitoramento de Pós-Venda Manual | 109000038 | 109000038 | 0 0 0
-TfrmAtualizaFonesClientes | Atualização Contato SMS | 109000033 | 109000033 | 0 0 0
 TfrmQuestionarioFarma | Questionário FarmaTavoro | 109000290 | 109000290 | 0 0 0
 )";
 

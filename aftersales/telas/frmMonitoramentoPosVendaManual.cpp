@@ -1,6 +1,7 @@
 #include "aftersales/telas/frmMonitoramentoPosVendaManual.h"
 
 #include "core/Local.h"
+#include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/net/Armazenamento.h"
 #include "core/ui/DataEdt.h"
@@ -34,6 +35,7 @@ TfrmMonitoramentoPosVendaManual::TfrmMonitoramentoPosVendaManual(QWidget *parent
 {
     QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmMonitoramentoPosVendaManual"),
                                    QStringLiteral("Monitoramento de Pós-Venda Manual"), QSize(760, 520));
+    AplicaMetadados(this);
     auto *g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("Selecione uma Regional:"), this), 0, 0);
     cbbRegional = new QComboBox(this);

@@ -2,6 +2,7 @@
 
 #include "aftersales/posvenda/QuestionarioFarma.h"
 #include "core/Local.h"
+#include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/ui/IntegerEdt.h"
 #include "core/ui/MessageSink.h"
@@ -60,6 +61,7 @@ TfrmQuestionarioFarma::TfrmQuestionarioFarma(QWidget *parent) : TfrmSimples(pare
 {
     QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmQuestionarioFarma"), QStringLiteral("Questionário FarmaTavoro"),
                                    QSize(640, 520));
+    AplicaMetadados(this);
     auto *f = new QFormLayout;
     f->setRowWrapPolicy(QFormLayout::WrapAllRows);
     edtEdtCdContrato = new TIntegerEdt(this);
