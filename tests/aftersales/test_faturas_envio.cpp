@@ -126,6 +126,31 @@ TEST_F(FaturasEnvio, ListaFaturasAbertasComBoleto)
     EXPECT_EQ(b->text(3), QStringLiteral("00016"));
     EXPECT_EQ(a->checkState(0), Qt::Unchecked);
     EXPECT_EQ(d->nmEmpresa, QStringLiteral("TAVORO"));
+
+    // The cemetery variants read their own invoices: contract 501 has none, the list empties and the
+    // company name stays.
+    for (int tipo : {10, 11}) {
+        d->MontaFaturas(501, tipo);
+        EXPECT_EQ(d->LsvFaturas->topLevelItemCount(), 0) << tipo;
+        EXPECT_EQ(d->nmEmpresa, QStringLiteral("TAVORO")) << tipo;
+    }
+
+    // A maintenance invoice of cemetery contract 90 whose boleto branch 128 issued names that company.
+    sql(QStringLiteral(R"(
+insert into tbgFilial (idFilial, nmFilial) overriding system value values (128, 'PARQUE') on conflict do nothing;
+insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (10, 'MANUTENÇÃO') on conflict do nothing;
+insert into CmtContrato (idContrato, cdContrato, idContratoPlano, idFilial) values (90, 5000, 501, 1);
+insert into cmtCarne (idCarne, idContrato) values (11, 90);
+insert into cntFatura (idFatura, cdReferencia, dtVencimento, vlFatura, idTipoFatura) overriding system value
+    values (20, '06/2026', '2026-06-10', 35, 10);
+insert into cmtFaturaCarne (idCarne, idFatura) values (11, 20);
+insert into braBoleto (idBoleto, idFatura, vlDocumento, dtVencimento, nnNossoNumero, flImpresso, dtEmissao, idFilialEmite)
+    values (9020, 20, 35, '2026-06-10', '00020', false, now(), 128);
+)"));
+    d->MontaFaturas(90, 10);
+    ASSERT_EQ(d->LsvFaturas->topLevelItemCount(), 1);
+    EXPECT_EQ(d->LsvFaturas->topLevelItem(0)->text(3), QStringLiteral("00020"));
+    EXPECT_EQ(d->nmEmpresa, QStringLiteral("PARQUE DELVARA"));
 }
 
 // The copied message links the checked keys in list order, with the invoice type's key; nothing
