@@ -4,7 +4,10 @@
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/MessageRecorder.h"
 
+#include "aftersales/posvenda/MonitoramentoManual.h"
 #include "aftersales/telas/frmMonitoramentoPosVendaManual.h"
+#include "core/db/Connection.h"
+#include "core/db/StoredProc.h"
 #include "core/ui/DataEdt.h"
 #include "core/ui/IntegerEdt.h"
 
@@ -12,8 +15,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <QThread>
 #include <QTreeWidget>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using testsupport::MessageRecorder;
 
@@ -255,4 +261,40 @@ TEST_F(Monitoramento, VisualizaCopiaDoDocumento)
     f->VisualizarAnexo1->trigger();
     EXPECT_EQ(abertos.size(), 1);
     EXPECT_TRUE(msgs.last().contains(QStringLiteral("Não foi possível baixar o documento"))) << msgs.last().toStdString();
+}
+
+// Two users confirming the same sale at the same moment: the second waits for the first's transaction
+// and is then refused, so the commissions are written once.
+TEST_F(Monitoramento, ConfirmacoesSimultaneasEsperamUmaPelaOutra)
+{
+    db::Connection outra(QStringLiteral("outra"));
+    outra.setParams(dm->ADOConnection1.params());
+    entraComo(9004, QStringLiteral("outra"), codigos(), &outra);
+
+    std::atomic<bool> terminou{false};
+    QString recusa;
+    {
+        db::Transaction primeira(dm->ADOConnection1);
+        db::StoredProc sp(QStringLiteral("SPUcomPosVendaManual"), &dm->ADOConnection1);
+        sp.executa({{QStringLiteral("idVenda"), 900},
+                    {QStringLiteral("QtdComissao"), QVariant(), db::ParamDir::Out},
+                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        std::thread segunda([&] {
+            try {
+                aftersales::ConfirmaPosVendaManual(900, &outra);
+            } catch (const std::exception &e) {
+                recusa = QString::fromUtf8(e.what());
+            }
+            terminou = true;
+        });
+        QThread::msleep(600);
+        EXPECT_FALSE(terminou) << "the second confirmation waits for the first";
+        primeira.commit();
+        segunda.join();
+    }
+    EXPECT_TRUE(recusa.contains(QStringLiteral("não aguarda mais o pós-venda"))) << recusa.toStdString();
+    EXPECT_EQ(comissoes(), 2);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comPosVendaHistorico H join comPosVenda P on P.idPosVenda = H.idPosVenda"
+                                   " where P.idVenda = 900")),
+              1);
 }
