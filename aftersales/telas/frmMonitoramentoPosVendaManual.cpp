@@ -87,7 +87,8 @@ TfrmMonitoramentoPosVendaManual::TfrmMonitoramentoPosVendaManual(QWidget *parent
     v->addWidget(LSV, 1);
     LSV->installEventFilter(this);
 
-    connect(cbbRegional, qOverload<int>(&QComboBox::activated), this, [this] { ExecutaAcao([this] { MontaFiliais(); }); });
+    connect(cbbRegional, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { ExecutaAcao([this] { MontaFiliais(); }); });
     connect(cbbFiltrarPor, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { cbbFiltrarPorChange(); });
     connect(btnAtualizar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnAtualizarClick(); }); });
     connect(VisualizarAnexo1, &QAction::triggered, this, [this] { ExecutaAcao([this] { VisualizarAnexo1Click(); }); });

@@ -76,6 +76,11 @@ TEST_F(Monitoramento, ListaSoPendentesComDocumento)
     EXPECT_EQ(contratos(*f), QStringList{QStringLiteral("10/03/2026 MARIA DA SILVA")});
 
     f->edtDtFim->setData(QDate(2026, 3, 11));
+    f->cbbRegional->setCurrentIndex(f->cbbRegional->findText(QStringLiteral("REGIONAL SUL")));
+    EXPECT_EQ(f->cbbFilial->count(), 2) << "the regional narrows the branches";
+    f->btnAtualizar->click();
+    EXPECT_EQ(contratos(*f), QStringList{QStringLiteral("11/03/2026 JOAO DA SILVA")});
+    f->cbbRegional->setCurrentIndex(0);
     f->cbbFilial->setCurrentIndex(f->cbbFilial->findText(QStringLiteral("FILIAL DOIS")));
     f->btnAtualizar->click();
     EXPECT_EQ(contratos(*f), QStringList{QStringLiteral("11/03/2026 JOAO DA SILVA")});
