@@ -9,6 +9,7 @@
 #include "core/ui/ListaSomenteLeitura.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
+#include "core/util/Dinheiro.h"
 #include "core/util/IniFile.h"
 #include "core/util/Validadores.h"
 
@@ -19,7 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -109,14 +109,13 @@ void TfrmVisualizarFaturasEnvio::MontaFaturas(int idContrato, int tipo)
     q.bind(QStringLiteral("contrato"), idContrato);
     q.open();
     LsvFaturas->clear();
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     for (q.first(); !q.eof(); q.next()) {
         auto *it = new QTreeWidgetItem(LsvFaturas);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(cvReferencia, Qt::Unchecked);
         it->setData(cvReferencia, Qt::UserRole, q.fieldByName(QStringLiteral("idFatura")).asInteger());
         it->setText(cvReferencia, q.fieldByName(QStringLiteral("cdReferencia")).asString().trimmed());
-        it->setText(cvValor, br.toCurrencyString(q.fieldByName(QStringLiteral("vlFatura")).asFloat(), QStringLiteral("R$")));
+        it->setText(cvValor, QStringLiteral("R$ ") + util::Dinheiro::deVariant(q.fieldByName(QStringLiteral("vlFatura")).value()).formatado());
         it->setText(cvVencimento, q.fieldByName(QStringLiteral("dtVencimento")).asDateTime().toString(QStringLiteral("dd/MM/yyyy")));
         it->setText(cvNossoNumero, q.fieldByName(QStringLiteral("nnNossoNumero")).asString().trimmed());
         it->setData(cvNossoNumero, Qt::UserRole, q.fieldByName(QStringLiteral("idBoleto")).value());

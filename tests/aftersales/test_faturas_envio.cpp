@@ -120,6 +120,7 @@ TEST_F(FaturasEnvio, ListaFaturasAbertasComBoleto)
     ASSERT_EQ(d->LsvFaturas->topLevelItemCount(), 2);
     QTreeWidgetItem *a = d->LsvFaturas->topLevelItem(0), *b = d->LsvFaturas->topLevelItem(1);
     EXPECT_EQ(a->text(0), QStringLiteral("03/2026"));
+    EXPECT_EQ(a->text(1), QStringLiteral("R$ 59,90"));
     EXPECT_EQ(a->text(2), QStringLiteral("10/03/2026"));
     EXPECT_EQ(a->text(3), QStringLiteral("00012"));
     EXPECT_EQ(a->text(4), QStringLiteral("BRADESCO"));
