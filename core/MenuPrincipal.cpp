@@ -161,7 +161,8 @@ const char *const kArvore = R"(&Programa
   E-mail de Links e Contratos | * | TfrmEnvioEmailLinks
   Impressão de OS | * | TfrmImpOS
   -
-  Monitoramento Pós-Venda Manual | 109000038 | TfrmMonitoramentoPosVendaManual
+  Monitoramento Pós-Venda Manual | * | TfrmMonitoramentoPosVendaManual
+  Questionário FARMATAVORO | * | TfrmQuestionarioFarma
   -
   Negociação de &Parcelas Em Boleto
     &Cadastra Negociação | * | TfrmConfigurarNegociacaoPAI

@@ -148,6 +148,8 @@ TfrmCadStatusPosVenda | Cadastro de Status | 109000273 | 109000273 | 109000274 1
 TfrmCadMetaUsuarioTelemarketing | Metas Por Operador(a) de TeleMarketing | 109000036 | 109000036 | 109000036 109000036 109000036
 TfrmCadContatosEmailAtendimentoPosServico | Contatos de E-mail do Atendimento Pós Serviço | 114000041 | 114000041 | 114000041 114000041 114000041
 TfrmCadMensagem | Cadastro de Mensagens para os usuários | 102031300 | 102031300 | 102031300 102031300 102031300
+TfrmMonitoramentoPosVendaManual | Monitoramento de Pós-Venda Manual | 109000038 | 109000038 | 0 0 0
+TfrmQuestionarioFarma | Questionário FarmaTavoro | 109000290 | 109000290 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()

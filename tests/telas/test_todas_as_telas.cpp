@@ -39,6 +39,7 @@ const QHash<QString, QString> &NaoDirigiveis()
         {QStringLiteral("TfrmNegociacao"), QStringLiteral("opens the contract finder when shown (driven in test_negociacao)")},
         {QStringLiteral("TfrmImpExtratoFinanceiroDeDebitos"), QStringLiteral("opens the contract picker as it is shown")},
         {QStringLiteral("TfrmSolicitacaoCPD"), QStringLiteral("opens the contract finder when shown (driven in test_backoffice)")},
+        {QStringLiteral("TfrmAtualizaFonesClientes"), QStringLiteral("opens the contract picker when shown (driven in test_aftersales_monitor)")},
     };
     return n;
 }
