@@ -3,6 +3,7 @@
 #include "aftersales/posvenda/StatusPosVenda.h"
 #include "aftersales/telas/ListaPosVendaJanela.h"
 #include "contracts/form/frmCadastroDeContrato.h"
+#include "contracts/email/frmEnvioEmail.h"
 #include "core/DM.h"
 #include "core/JanelasMdi.h"
 #include "core/Local.h"
@@ -130,6 +131,9 @@ TfrmAtendimentoPosVendaNovo::TfrmAtendimentoPosVendaNovo(QWidget *parent) : Tfrm
         f->ChaveID = contrato;
         f->idVenda = 0;
         f->MontaQry(true);
+    };
+    AbreLinkBoletos = [this](const QString &contrato, const QString &cliente) {
+        TfrmEnvioEmail::Abre(this, contrato, {}, QString(), contrato, cliente);
     };
 }
 
@@ -888,10 +892,18 @@ void TfrmAtendimentoPosVendaNovo::btnFinalizarClick()
         return;
     }
     confirmaIndicacoes();
-    // The electronic signature's sending is not part of this installation: a concluded audit goes on
-    // without it.
     finalizado = true;
+    // The electronic signature's sending is not part of this installation: a concluded audit goes on
+    // to the boleto link without it.
+    if (status == psAuditado && nnAssinatura.trimmed() != QStringLiteral("0") && !nnAssinatura.trimmed().isEmpty())
+        EnviaLinkBoletos();
     close();
+}
+
+void TfrmAtendimentoPosVendaNovo::EnviaLinkBoletos()
+{
+    if (AbreLinkBoletos)
+        AbreLinkBoletos(cdContrato.isEmpty() ? Dados.cdContrato : cdContrato, Dados.nmCliente);
 }
 
 void TfrmAtendimentoPosVendaNovo::confirmaIndicacoes()

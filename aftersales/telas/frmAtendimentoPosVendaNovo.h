@@ -63,6 +63,11 @@ public:
     std::function<bool(TfrmExibirMensagem &)> MostraNotificacao;
     // The contract form opened by "Alterar Dados" (replaceable); gets the contract id.
     std::function<void(int idContrato)> AbreContrato;
+    // The boleto-link e-mail of the whole contract (replaceable); gets the contract code and the client.
+    std::function<void(const QString &cdContrato, const QString &cliente)> AbreLinkBoletos;
+    // After a concluded audit of a contract with a signature number: the boleto link for the operator to
+    // send (the electronic signature's sending is not part of this installation).
+    void EnviaLinkBoletos();
 
     // Widgets (the tests drive them).
     QTreeWidget *trvTopicoQuestoes = nullptr;

@@ -121,16 +121,17 @@ insert into comPosVendaTopicoScript (idScript, nmTopico, idPerguntaPosVenda, nnO
     int conta(const QString &texto, const QVariantMap &p = {}) { return ownerValue(texto, p).toInt(); }
 
     // The call as the work list opens it (telephone audit unless told otherwise).
-    TfrmAtendimentoPosVendaNovo *abre(int idVenda, bool presencial = false)
+    TfrmAtendimentoPosVendaNovo *abre(int idVenda, bool presencial = false, const QString &assinatura = QStringLiteral("0"))
     {
         auto *f = new TfrmAtendimentoPosVendaNovo();
         f->idVenda = idVenda;
         f->cdContrato = QStringLiteral("1001");
-        f->nnAssinatura = QStringLiteral("0");
+        f->nnAssinatura = assinatura;
         f->idPosVenda = posVenda(idVenda);
         f->idScript = 1;
         f->flSolicitacaoDoUsuario = presencial;
         f->MostraNotificacao = [](TfrmExibirMensagem &) { return false; };
+        f->AbreLinkBoletos = [this](const QString &contrato, const QString &cliente) { linksBoletos << contrato + QLatin1Char('|') + cliente; };
         Local->MostraForm(f, false);
         f->MontaTituloTopicos();
         f->InicializaPosVenda();
@@ -150,6 +151,7 @@ insert into comPosVendaTopicoScript (idScript, nmTopico, idPerguntaPosVenda, nnO
         return n;
     }
 
+    QStringList linksBoletos;   // boleto-link e-mails the calls opened
     std::unique_ptr<QMainWindow> principal;
     QMdiArea *area = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "tests/aftersales/FixtureChamada.h"
 
 #include "aftersales/telas/AtendimentoPresencial.h"
+#include "aftersales/telas/ListaPosVendaJanela.h"
 #include "backoffice/telas/frmSolicitacoesDoUsuario.h"
 #include "core/frmExibirMensagem.h"
 #include "core/ui/FloatEdt.h"
@@ -22,6 +23,15 @@
 using testsupport::MessageRecorder;
 
 namespace {
+
+// The work list as the call sees it when it closes.
+class ListaFalsa : public QWidget, public aftersales::ListaPosVendaJanela {
+public:
+    ListaFalsa() { setWindowTitle(QStringLiteral("Solicitação Pós Venda")); }
+    void AtualizaListas() override { ++atualizacoes; }
+    void SelecionaListView() override { ++selecoes; }
+    int atualizacoes = 0, selecoes = 0;
+};
 
 class Chamada : public testsupport::FixtureChamada {
 protected:
@@ -186,7 +196,7 @@ TEST_F(Chamada, FinalizarPedeStatusEAsSeisChecagensEmOrdem)
 TEST_F(Chamada, StatusPendenteGravaSemConclusaoNemComissao)
 {
     const int v = venda();
-    TfrmAtendimentoPosVendaNovo *f = abre(v);
+    TfrmAtendimentoPosVendaNovo *f = abre(v, false, QStringLiteral("4521"));
     responde(*f, 2);
     f->rgEndereco->botao(1)->click();
     f->memObsEndereco->setPlainText(QStringLiteral("Mudou de rua."));
@@ -216,6 +226,7 @@ TEST_F(Chamada, StatusPendenteGravaSemConclusaoNemComissao)
               1);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from comPosVendaIndicacoes where nmIndicacao = 'JOSÉ'")), 1);
     EXPECT_EQ(comissoes(), 0);
+    EXPECT_TRUE(linksBoletos.isEmpty());
 }
 
 TEST_F(Chamada, NotaDoVendedorSemNotaOuDigitada)
@@ -243,7 +254,7 @@ TEST_F(Chamada, NotaDoVendedorSemNotaOuDigitada)
 TEST_F(Chamada, AuditadoConcluiEComissionaUmaSoVez)
 {
     const int v = venda();
-    TfrmAtendimentoPosVendaNovo *a = abre(v);
+    TfrmAtendimentoPosVendaNovo *a = abre(v, false, QStringLiteral("4521"));
     // A second workstation had loaded the same sale before the first finished.
     sql(QStringLiteral("update comPosVenda set flAtendimento = false"));
     TfrmAtendimentoPosVendaNovo *b = abre(v);
@@ -262,6 +273,8 @@ TEST_F(Chamada, AuditadoConcluiEComissionaUmaSoVez)
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(comissoes(), 1);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from comPosVendaHistorico where idStatusNovo = 1")), 2);
+    // Only the call with a signature number offers the boleto link.
+    EXPECT_EQ(linksBoletos, QStringList{QStringLiteral("1001|MARIA DA SILVA")});
 }
 
 TEST_F(Chamada, RespostaRecusadaDesfazTudoEJanelaFica)
@@ -394,6 +407,50 @@ TEST_F(Chamada, PresencialPelaListaDaFilial)
     EXPECT_EQ(conta(QStringLiteral("select count(*) from comPosVenda where idPosVendaStatus = 1 and idUsuario = 9003")), 1);
     EXPECT_EQ(comissoes(), 1);
     TfrmSolicitacoesDoUsuario::AtendimentoPosVenda() = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Chamada, MinimizarParaKinboxGuardaRespostasEAtualizaLista)
+{
+    auto *lista = new ListaFalsa;
+    Local->MostraForm(lista, false);
+    const int v = venda();
+    auto *f = new TfrmAtendimentoPosVendaNovo();
+    f->idVenda = v;
+    f->idPosVenda = posVenda(v);
+    f->idScript = 1;
+    f->flkinBox = true;
+    Local->MostraForm(f, false);
+    f->MontaTituloTopicos();
+    f->InicializaPosVenda();
+    EXPECT_FALSE(f->btnMinimizar->isHidden());
+    f->rgNome->botao(1)->click();
+    f->memObsNome->setPlainText(QStringLiteral("Nome com acento errado"));
+    f->edtNomeIndicacao->setText(QStringLiteral("PEDRO"));
+    f->edtContatoIndicacao->setText(QStringLiteral("999"));
+    f->btnIncluirIndicacao->click();
+    MessageRecorder msgs;
+    f->btnMinimizar->click();
+    processa();
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(janelasAbertas(), 0);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comPosVenda where flAtendimentoKinbox and not flAtendimento"
+                                   " and idPosVendaStatus = 9")),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comRespostaPosVenda where idPerguntaPosVenda = 1 and not flResposta")), 1);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comPosVendaIndicacoes")), 1);
+    EXPECT_EQ(lista->atualizacoes, 1);
+    EXPECT_EQ(lista->selecoes, 1);
+    EXPECT_EQ(lista->property("idVendaSelecionadoKickBox").toInt(), v);
+    EXPECT_EQ(lista->property("idVendaSelecionado").toInt(), 0);
+    // A presential call leaves the work list alone.
+    TfrmAtendimentoPosVendaNovo *p = abre(v, true);
+    p->close();
+    processa();
+    EXPECT_EQ(lista->atualizacoes, 1);
 }
 
 } // namespace
