@@ -371,11 +371,8 @@ int GravaFinalizacao(db::Connection &c, const TSessaoUsuario &sessao, const Fina
     if (!audita || retornoRegistro != 1 || f.QtdComissao > 0)
         return 0;
     // Read with the record locked: two calls concluding the same sale write its commissions once.
-    auto q = consulta(c, R"(
-select fnQtdComissaoVenda(PV.idVenda) as qtd
-  from comPosVenda PV where PV.idVenda = :v for update of PV)",
-                      {{Tx("v"), f.idVenda}});
-    if (q->isEmpty() || q->fieldByName(Tx("qtd")).asInteger() > 0)
+    const int existentes = db::Volte(Tx("select fnQtdComissaoVendaTravada(:v) as qtd"), Tx("qtd"), {{Tx("v"), f.idVenda}}, -1, &c).toInt();
+    if (existentes != 0)
         return 0;
     auto linhas = consulta(c, "select * from fnComissoesPosVenda(:v)", {{Tx("v"), f.idVenda}});
     db::StoredProc sp(Tx("SPIcomComissao"), &c);

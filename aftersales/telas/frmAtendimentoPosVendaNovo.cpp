@@ -117,6 +117,7 @@ TfrmAtendimentoPosVendaNovo::TfrmAtendimentoPosVendaNovo(QWidget *parent) : Tfrm
 {
     setObjectName(QStringLiteral("frmAtendimentoPosVendaNovo"));
     setWindowTitle(Tt("Atendimento Pós Venda"));
+    FechaComEsc = true;
     montaTela();
     MostraNotificacao = [](TfrmExibirMensagem &m) { return Local->MostraForm(&m, true) == 1; };
     AbreContrato = [this](int contrato) {

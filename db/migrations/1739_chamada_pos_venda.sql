@@ -63,6 +63,18 @@ language sql stable as $$
      where V.idVenda = p_idVenda
 $$;
 
+-- The same count with the sale's after-sales record locked until the caller's transaction ends: two calls
+-- concluding the same sale at once see each other's commissions. -1 when the user may not write the work.
+create or replace function fnQtdComissaoVendaTravada(p_idVenda integer) returns integer
+language plpgsql as $$
+begin
+    if not fnPermissaoPosVenda() then
+        return -1;
+    end if;
+    perform 1 from comPosVenda where idVenda = p_idVenda for update;
+    return fnQtdComissaoVenda(p_idVenda);
+end $$;
+
 -- One row per service of the sale linked to its contract that counts for commission (the contract's
 -- service does not waive the commission's waiting period) and whose seller has a career, valued as sold.
 create or replace function fnComissoesPosVenda(p_idVenda integer)
@@ -135,5 +147,5 @@ begin
     end if;
 end $$;
 
-insert into segRotinaPrograma (nmRotina) values ('fnqtdcomissaovenda'), ('fncomissoesposvenda')
+insert into segRotinaPrograma (nmRotina) values ('fnqtdcomissaovenda'), ('fnqtdcomissaovendatravada'), ('fncomissoesposvenda')
 on conflict do nothing;

@@ -35,6 +35,8 @@ insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) valu
 insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;
 insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (2, 'MENSALIDADE'), (14, 'ADESÃO')
     on conflict do nothing;
+insert into tbgFormaPagamento (idFormaPagamento, nmFormaPagamento) overriding system value values (1, 'DINHEIRO'), (2, 'CORTESIA')
+    on conflict do nothing;
 insert into comTipoVenda (idTipoVenda, nmTipoVenda, idTipoContrato) overriding system value
     values (114, 'VENDA NOVA', 1), (120, 'TRANSFERÊNCIA', 1);
 insert into dbFolha.folTipoCargo (idTipoCargo, nmTipoCargo) overriding system value values (1, 'VENDAS') on conflict do nothing;

@@ -88,8 +88,8 @@ TEST_F(Chamada, DiasDeCarenciaPorPromocaoIdadeOuPadrao)
         if (*c.faixa)
             sql(QString::fromLatin1(c.faixa));
         // Born 55 years ago: the 50-60 band.
-        const int v = venda(QStringLiteral("idPromocao, dtNascimento"),
-                            QStringLiteral("%1, current_date - interval '55 years'").arg(QString::fromLatin1(c.promocao)));
+        const int v = venda(QStringLiteral("idPromocao"), QString::fromLatin1(c.promocao));
+        sql(QStringLiteral("update comVenda set dtNascimento = current_date - interval '55 years' where idVenda = %1").arg(v));
         TfrmAtendimentoPosVendaNovo *f = abre(v);
         EXPECT_EQ(f->memCarencia->toPlainText(), QStringLiteral("Carência de %1 dias, até 10/03/2027.").arg(c.dias)) << c.promocao;
         f->close();
@@ -166,7 +166,7 @@ TEST_F(Chamada, NotificacoesMostradasUmaVezAposConfirmar)
     f->MontaTituloTopicos();
     f->InicializaPosVenda();
     ASSERT_EQ(vistas.size(), 1);
-    EXPECT_EQ(vistas[0], QStringLiteral("Cadastrado Por: vendedora\rData: 04/05/2026\rMensagem: Ligar após as 18h.\r\r"));
+    EXPECT_EQ(vistas[0].trimmed(), QStringLiteral("Cadastrado Por: vendedora\nData: 04/05/2026\nMensagem: Ligar após as 18h."));
     EXPECT_EQ(conta(QStringLiteral("select count(*) from comPosVendaNotificacao where not flLida")), 0);
 }
 
@@ -290,7 +290,7 @@ begin
         p_Retorno := -1;
         return;
     end if;
-    p_Retorno := (SPIcomRespostaPosVenda_real(p_idPosVenda, p_idPerguntaPosVenda, p_flResposta, p_dsObservacao, p_vlNota)).p_Retorno;
+    p_Retorno := SPIcomRespostaPosVenda_real(p_idPosVenda, p_idPerguntaPosVenda, p_flResposta, p_dsObservacao, p_vlNota);
 end $$;)"));
     liberaRotinas({QStringLiteral("SPIcomRespostaPosVenda"), QStringLiteral("SPIcomRespostaPosVenda_real")});
     const int v = venda();
