@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -190,6 +191,9 @@ void TfrmAtendimentoPosVendaNovo::montaTela()
     QFont fp = lblPergunta->font();
     fp.setBold(true);
     lblPergunta->setFont(fp);
+    // The longest question (the closing text) wraps over four lines.
+    lblPergunta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblPergunta->setMinimumHeight(QFontMetrics(fp).lineSpacing() * 4 + 4);
     vp->addWidget(lblPergunta);
     vd->addWidget(pnlPergunta);
     pgcPerguntas = new QStackedWidget;
