@@ -454,3 +454,50 @@ TEST_F(Chamada, MinimizarParaKinboxGuardaRespostasEAtualizaLista)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Chamada, MotivoSoEmTransferencia)
+{
+    struct Caso { int tipo; bool motivo; } casos[] = {{114, false}, {120, true}};
+    for (const Caso &c : casos) {
+        const int v = venda();
+        sql(QStringLiteral("update comVenda set idTipoVenda = %1 where idVenda = %2").arg(c.tipo).arg(v));
+        TfrmAtendimentoPosVendaNovo *f = abre(v);
+        EXPECT_EQ(f->memMotivo->isEnabled(), c.motivo) << c.tipo;
+        if (c.motivo)
+            f->memMotivo->setPlainText(QStringLiteral("Indicação de vizinho"));
+        responde(*f, 2);
+        f->btnFinalizar->click();
+        processa();
+        EXPECT_EQ(conta(QStringLiteral("select count(*) from comRespostaPosVenda where idPerguntaPosVenda = 8 and flResposta"
+                                       " and dsObservacao = 'Indicação de vizinho' and idPosVenda = %1").arg(posVenda(v))),
+                  c.motivo ? 1 : 0)
+            << c.tipo;
+    }
+}
+
+TEST_F(Chamada, AlterarDadosAbreOContratoDaVenda)
+{
+    struct Caso { const char *cdContrato; int idContrato; } casos[] = {{"1001", 501}, {"7777", 0}};
+    for (const Caso &c : casos) {
+        const int v = venda();
+        sql(QStringLiteral("update comVenda set cdContrato = %1 where idVenda = %2").arg(QString::fromLatin1(c.cdContrato)).arg(v));
+        TfrmAtendimentoPosVendaNovo *f = abre(v);
+        QList<int> abertos;
+        f->AbreContrato = [&](int id) { abertos << id; };
+        MessageRecorder msgs;
+        f->btnAlterarDados->click();
+        if (c.idContrato > 0) {
+            EXPECT_EQ(abertos, QList<int>{c.idContrato});
+            EXPECT_TRUE(msgs.texts().isEmpty());
+        } else {
+            EXPECT_TRUE(abertos.isEmpty());
+            EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Não Foi Possível Localizar o Contrato")});
+        }
+        f->close();
+        processa();
+    }
+}
+
+} // namespace
