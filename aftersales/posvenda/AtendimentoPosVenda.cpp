@@ -1,6 +1,7 @@
 #include "aftersales/posvenda/AtendimentoPosVenda.h"
 
 #include "aftersales/posvenda/StatusPosVenda.h"
+#include "core/ServicosPrograma.h"
 #include "core/SessaoUsuario.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
@@ -20,13 +21,24 @@ std::unique_ptr<db::Query> consulta(db::Connection &c, const char *sql, const QV
     return db::NovaQuery(QString::fromUtf8(sql), &c, p);
 }
 
+// The same, offered first to the program's SQL dumps under the step's file name.
+std::unique_ptr<db::Query> consultaDiagnosticada(db::Connection &c, const char *sql, const QVariantMap &p, const char *arquivo)
+{
+    auto q = std::make_unique<db::Query>(&c);
+    q->setSQL(QString::fromUtf8(sql));
+    q->bind(p);
+    SalvaDiagnosticoSQL(*q, QString::fromUtf8(arquivo));
+    q->open();
+    return q;
+}
+
 } // namespace
 
 DadosClientePosVenda LeDadosCliente(db::Connection &c, int idVenda)
 {
     // One row of the sale: its plan service, adhesion and effectuation invoices, branch address, seller,
     // promotion and the waiting period of the client's age band (90 days when none).
-    auto q = consulta(c, R"(
+    auto q = consultaDiagnosticada(c, R"(
 select VE.nmCliente,
        coalesce(VE.dsEndereco, '') || ', Nº ' || coalesce(VE.nnNumero::text, '') || ', ' || coalesce(VE.nmBairro, '') || ', '
            || coalesce(VE.nmCidade, '') as dsEndereco,
@@ -70,7 +82,7 @@ select VE.nmCliente,
                        join cntFatura FE on FE.idFatura = FV2.idFatura and not FE.flExcluida and FE.idTipoFatura = 2
                       where FV2.idVenda = VE.idVenda order by FE.idFatura limit 1) FE on true
  where VE.idVenda = :v)",
-                      {{Tx("v"), idVenda}});
+                                   {{Tx("v"), idVenda}}, "AtendimentoPosVenda_MontaDadosCliente.SQL");
     DadosClientePosVenda d;
     if (q->isEmpty())
         return d;
@@ -374,7 +386,8 @@ int GravaFinalizacao(db::Connection &c, const TSessaoUsuario &sessao, const Fina
     const int existentes = db::Volte(Tx("select fnQtdComissaoVendaTravada(:v) as qtd"), Tx("qtd"), {{Tx("v"), f.idVenda}}, -1, &c).toInt();
     if (existentes != 0)
         return 0;
-    auto linhas = consulta(c, "select * from fnComissoesPosVenda(:v)", {{Tx("v"), f.idVenda}});
+    auto linhas = consultaDiagnosticada(c, "select * from fnComissoesPosVenda(:v)", {{Tx("v"), f.idVenda}},
+                                        "AtendimentoPosVenda_Finalizar_InsereComissao.SQL");
     db::StoredProc sp(Tx("SPIcomComissao"), &c);
     int gravadas = 0;
     for (linhas->first(); !linhas->eof(); linhas->next()) {
