@@ -10,7 +10,9 @@
 #include "core/ui/FloatEdt.h"
 #include "core/ui/RadioGrupo.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -498,6 +500,40 @@ TEST_F(Chamada, AlterarDadosAbreOContratoDaVenda)
         f->close();
         processa();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Chamada, ServicosIndividuaisDoTitularECopias)
+{
+    const int v = venda();
+    sql(QStringLiteral("insert into comServicoVenda (idVenda, idServico, idFuncionario) values (%1, 801, 60);"
+                       "insert into comServicoCliente (idVenda, idServico) values (%1, 801);"
+                       "insert into comDependenteVenda (idVenda, nmDependente) values (%1, 'JOÃO DA SILVA')")
+            .arg(v));
+    TfrmAtendimentoPosVendaNovo *f = abre(v);
+    for (int i = 0; i < 3; ++i)
+        f->btnProximo->click();
+    EXPECT_EQ(f->lblPergunta->text(), QStringLiteral("Conferir Serviços do Contrato e Serviços Individuais do Titular"));
+    EXPECT_FALSE(f->lsvServicosTitular->isHidden());
+    f->btnCopiarServicos->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("PLANO BRONZE\rTAXA FUNERAL\r"));
+    f->btnCopiarServicosTitular->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Serviços do Titular:\rTAXA FUNERAL\r"));
+    f->btnCopiarDependentes->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Dependente: JOÃO DA SILVA\r"));
+    f->close();
+    processa();
+    // Without individual services neither the list nor the suffix.
+    const int w = venda();
+    TfrmAtendimentoPosVendaNovo *g = abre(w);
+    for (int i = 0; i < 3; ++i)
+        g->btnProximo->click();
+    EXPECT_EQ(g->lblPergunta->text(), QStringLiteral("Conferir Serviços do Contrato"));
+    EXPECT_TRUE(g->lsvServicosTitular->isHidden());
+    EXPECT_TRUE(g->btnCopiarServicosTitular->isHidden());
 }
 
 } // namespace
