@@ -13,7 +13,7 @@ namespace aftersales {
 
 namespace {
 
-QString S(const char *s) { return QString::fromUtf8(s); }
+QString Tx(const char *s) { return QString::fromUtf8(s); }
 
 std::unique_ptr<db::Query> consulta(db::Connection &c, const char *sql, const QVariantMap &p)
 {
@@ -70,7 +70,7 @@ select VE.nmCliente,
                        join cntFatura FE on FE.idFatura = FV2.idFatura and not FE.flExcluida and FE.idTipoFatura = 2
                       where FV2.idVenda = VE.idVenda order by FE.idFatura limit 1) FE on true
  where VE.idVenda = :v)",
-                      {{S("v"), idVenda}});
+                      {{Tx("v"), idVenda}});
     DadosClientePosVenda d;
     if (q->isEmpty())
         return d;
@@ -87,14 +87,14 @@ select VE.nmCliente,
     d.dsEmail = t("dsEmail");
     d.dsOBS = t("dsOBS");
     d.enderecoAgencia = t("enderecoAgencia");
-    d.vlPago = q->value(S("vlPago"));
-    d.vlPagoEfetivacao = q->value(S("vlPagoEfetivacao"));
-    d.vlPagoVenda = q->fieldByName(S("vlPagoVenda")).asFloat();
-    if (!q->fieldByName(S("dtPago")).isNull())
-        d.dtPago = q->fieldByName(S("dtPago")).asDateTime();
+    d.vlPago = q->value(Tx("vlPago"));
+    d.vlPagoEfetivacao = q->value(Tx("vlPagoEfetivacao"));
+    d.vlPagoVenda = q->fieldByName(Tx("vlPagoVenda")).asFloat();
+    if (!q->fieldByName(Tx("dtPago")).isNull())
+        d.dtPago = q->fieldByName(Tx("dtPago")).asDateTime();
     d.nnDiaPgto = i("nnDiaPgto");
-    if (!q->fieldByName(S("dtCarencia")).isNull())
-        d.dtCarencia = q->fieldByName(S("dtCarencia")).asDateTime();
+    if (!q->fieldByName(Tx("dtCarencia")).isNull())
+        d.dtCarencia = q->fieldByName(Tx("dtCarencia")).asDateTime();
     d.Pag = t("Pag");
     d.nmFuncionario = t("nmFuncionario");
     d.cdContrato = t("cdContrato");
@@ -102,7 +102,7 @@ select VE.nmCliente,
     d.nmTipoVenda = t("nmTipoVenda");
     d.nmFilial = t("nmFilial");
     d.nmPromocao = t("nmPromocao");
-    d.dtVenda = q->fieldByName(S("dtVenda")).asDateTime();
+    d.dtVenda = q->fieldByName(Tx("dtVenda")).asDateTime();
     d.QtdComissao = i("QtdComissao");
     d.idPosVenda = i("idPosVenda");
     d.idPosVendaStatus = i("idPosVendaStatus");
@@ -123,10 +123,10 @@ select S.dsServico,
   join cntServico S on S.idServico = SV.idServico
  where SV.idVenda = :v
  order by SV.idServicoVenda)",
-                      {{S("v"), idVenda}});
+                      {{Tx("v"), idVenda}});
     QList<ServicoPosVenda> r;
     for (q->first(); !q->eof(); q->next())
-        r.append({q->fieldByName(S("dsServico")).asString().trimmed(), q->fieldByName(S("titular")).asBoolean()});
+        r.append({q->fieldByName(Tx("dsServico")).asString().trimmed(), q->fieldByName(Tx("titular")).asBoolean()});
     return r;
 }
 
@@ -137,10 +137,10 @@ select D.nmDependente, fnServicosDependenteVenda(D.idDependenteVenda, D.idVenda)
   from comDependenteVenda D
  where D.idVenda = :v and not D.flExcluido
  order by D.idDependenteVenda)",
-                      {{S("v"), idVenda}});
+                      {{Tx("v"), idVenda}});
     QList<DependentePosVenda> r;
     for (q->first(); !q->eof(); q->next())
-        r.append({q->fieldByName(S("nmDependente")).asString().trimmed(), q->fieldByName(S("dsServicos")).asString()});
+        r.append({q->fieldByName(Tx("nmDependente")).asString().trimmed(), q->fieldByName(Tx("dsServicos")).asString()});
     return r;
 }
 
@@ -153,15 +153,15 @@ select B.nmDependenteCobertura, D.nmDependente, CO.nmCobertura, B.vlPorcentagem
   left join cntCobertura CO on CO.idCobertura = B.idCobertura
  where B.idVenda = :v and not B.flExcluido
  order by B.nmDependenteCobertura)",
-                      {{S("v"), idVenda}});
+                      {{Tx("v"), idVenda}});
     QList<BeneficiarioPosVenda> r;
     for (q->first(); !q->eof(); q->next()) {
         BeneficiarioPosVenda b;
-        b.nmBeneficiario = q->fieldByName(S("nmDependenteCobertura")).asString().trimmed();
-        b.nmResponsavel = q->fieldByName(S("nmDependente")).isNull() ? nmCliente
-                                                                       : q->fieldByName(S("nmDependente")).asString().trimmed();
-        b.dsCobertura = q->fieldByName(S("nmCobertura")).asString().trimmed() + S(" | ")
-                        + QString::number(q->fieldByName(S("vlPorcentagem")).asFloat(), 'f', 2);
+        b.nmBeneficiario = q->fieldByName(Tx("nmDependenteCobertura")).asString().trimmed();
+        b.nmResponsavel = q->fieldByName(Tx("nmDependente")).isNull() ? nmCliente
+                                                                       : q->fieldByName(Tx("nmDependente")).asString().trimmed();
+        b.dsCobertura = q->fieldByName(Tx("nmCobertura")).asString().trimmed() + Tx(" | ")
+                        + QString::number(q->fieldByName(Tx("vlPorcentagem")).asFloat(), 'f', 2);
         r.append(b);
     }
     return r;
@@ -177,13 +177,13 @@ select T.nmTopico, T.idPerguntaPosVenda,
   from comPosVendaTopicoScript T
  where T.idScript = :s
  order by T.nnOrdem, T.idRegistro)",
-                      {{S("s"), idScript}, {S("p"), idPosVenda}});
+                      {{Tx("s"), idScript}, {Tx("p"), idPosVenda}});
     QList<TopicoPosVenda> r;
     for (q->first(); !q->eof(); q->next()) {
         TopicoPosVenda t;
-        t.nmTopico = q->fieldByName(S("nmTopico")).asString();
-        t.idPerguntaPosVenda = q->fieldByName(S("idPerguntaPosVenda")).asInteger();
-        t.resposta = q->fieldByName(S("resposta")).isNull() ? -1 : q->fieldByName(S("resposta")).asInteger();
+        t.nmTopico = q->fieldByName(Tx("nmTopico")).asString();
+        t.idPerguntaPosVenda = q->fieldByName(Tx("idPerguntaPosVenda")).asInteger();
+        t.resposta = q->fieldByName(Tx("resposta")).isNull() ? -1 : q->fieldByName(Tx("resposta")).asInteger();
         r.append(t);
     }
     return r;
@@ -199,11 +199,11 @@ select TS.idTopico, P.nmPergunta
   left join tbgPerguntas P on P.idPergunta = Q.idPergunta
  where TS.idScript = :s
  order by TS.idTopicoScript, Q.nnSequencia, Q.idQuestionario)",
-                      {{S("s"), idScript}});
+                      {{Tx("s"), idScript}});
     QMap<int, QString> r;
     for (q->first(); !q->eof(); q->next())
-        if (!q->fieldByName(S("nmPergunta")).isNull())
-            r[q->fieldByName(S("idTopico")).asInteger()] = q->fieldByName(S("nmPergunta")).asString();
+        if (!q->fieldByName(Tx("nmPergunta")).isNull())
+            r[q->fieldByName(Tx("idTopico")).asInteger()] = q->fieldByName(Tx("nmPergunta")).asString();
     return r;
 }
 
@@ -213,10 +213,10 @@ QList<StatusPosVendaItem> LeStatus(db::Connection &c, bool somentePresencial)
 select idPosVendaStatus, nmStatus from comPosVendaStatus
  where not cast(:p as boolean) or flPresencialConfirmar
  order by idPosVendaStatus)",
-                      {{S("p"), somentePresencial}});
+                      {{Tx("p"), somentePresencial}});
     QList<StatusPosVendaItem> r;
     for (q->first(); !q->eof(); q->next())
-        r.append({q->fieldByName(S("idPosVendaStatus")).asInteger(), q->fieldByName(S("nmStatus")).asString().trimmed()});
+        r.append({q->fieldByName(Tx("idPosVendaStatus")).asInteger(), q->fieldByName(Tx("nmStatus")).asString().trimmed()});
     return r;
 }
 
@@ -232,18 +232,18 @@ select PV.idPosVendaStatus, PV.dtPrevisaoEntregaKit, PV.dsObsAuditoria, PV.dsObs
                  order by R.idPerguntaPosVenda, R.idRespostaPosVenda) R on true
  where PV.idPosVenda = :p
  order by R.idPerguntaPosVenda)",
-                      {{S("p"), idPosVenda}});
+                      {{Tx("p"), idPosVenda}});
     for (q->first(); !q->eof(); q->next()) {
-        g.idPosVendaStatus = q->fieldByName(S("idPosVendaStatus")).asInteger();
-        if (!q->fieldByName(S("dtPrevisaoEntregaKit")).isNull())
-            g.dtPrevisaoEntregaKit = q->fieldByName(S("dtPrevisaoEntregaKit")).asDateTime();
-        g.dsObsAuditoria = q->fieldByName(S("dsObsAuditoria")).asString();
-        g.dsObsRejeicao = q->fieldByName(S("dsObsRejeicao")).asString();
+        g.idPosVendaStatus = q->fieldByName(Tx("idPosVendaStatus")).asInteger();
+        if (!q->fieldByName(Tx("dtPrevisaoEntregaKit")).isNull())
+            g.dtPrevisaoEntregaKit = q->fieldByName(Tx("dtPrevisaoEntregaKit")).asDateTime();
+        g.dsObsAuditoria = q->fieldByName(Tx("dsObsAuditoria")).asString();
+        g.dsObsRejeicao = q->fieldByName(Tx("dsObsRejeicao")).asString();
         RespostaPosVenda r;
-        r.idPerguntaPosVenda = q->fieldByName(S("idPerguntaPosVenda")).asInteger();
-        r.flResposta = q->fieldByName(S("flResposta")).asBoolean();
-        r.dsObservacao = q->fieldByName(S("dsObservacao")).asString();
-        r.vlNota = q->value(S("vlNota"));
+        r.idPerguntaPosVenda = q->fieldByName(Tx("idPerguntaPosVenda")).asInteger();
+        r.flResposta = q->fieldByName(Tx("flResposta")).asBoolean();
+        r.dsObservacao = q->fieldByName(Tx("dsObservacao")).asString();
+        r.vlNota = q->value(Tx("vlNota"));
         g.respostas.append(r);
     }
     return g;
@@ -252,18 +252,18 @@ select PV.idPosVendaStatus, PV.dtPrevisaoEntregaKit, PV.dsObsAuditoria, PV.dsObs
 QList<IndicacaoPosVenda> LeIndicacoes(db::Connection &c, int idPosVenda)
 {
     auto q = consulta(c, "select idIndicacao, nmIndicacao, dsContatos from comPosVendaIndicacoes where idPosVenda = :p order by idIndicacao",
-                      {{S("p"), idPosVenda}});
+                      {{Tx("p"), idPosVenda}});
     QList<IndicacaoPosVenda> r;
     for (q->first(); !q->eof(); q->next())
-        r.append({q->fieldByName(S("idIndicacao")).asInteger(), q->fieldByName(S("nmIndicacao")).asString(),
-                  q->fieldByName(S("dsContatos")).asString()});
+        r.append({q->fieldByName(Tx("idIndicacao")).asInteger(), q->fieldByName(Tx("nmIndicacao")).asString(),
+                  q->fieldByName(Tx("dsContatos")).asString()});
     return r;
 }
 
 int StatusDoRegistro(db::Connection &c, int idPosVenda)
 {
-    return db::Volte(S("select idPosVendaStatus from comPosVenda where idPosVenda = :p"), S("idPosVendaStatus"),
-                     {{S("p"), idPosVenda}}, 0, &c)
+    return db::Volte(Tx("select idPosVendaStatus from comPosVenda where idPosVenda = :p"), Tx("idPosVendaStatus"),
+                     {{Tx("p"), idPosVenda}}, 0, &c)
         .toInt();
 }
 
@@ -277,8 +277,8 @@ QString AvisoVagasDependentes(int maxDependentes, int qtDependentes)
 {
     if (qtDependentes >= maxDependentes)
         return QString();
-    return S("* AVISAR DE ESPAÇO PARA DEPENDENTES *") + S(" | ") + QString::number(maxDependentes - qtDependentes)
-           + S(" Vaga(s) disponível(eis).");
+    return Tx("* AVISAR DE ESPAÇO PARA DEPENDENTES *") + Tx(" | ") + QString::number(maxDependentes - qtDependentes)
+           + Tx(" Vaga(s) disponível(eis).");
 }
 
 QString TextoNotificacoes(db::Connection &c, int idVenda)
@@ -289,84 +289,84 @@ select P.nmPessoa, N.dtRegistro, N.dsMensagem
   left join tbgPessoa P on P.idPessoa = N.idUsuarioRegistro
  where N.idVenda = :v and not N.flLida
  order by N.dtRegistro, N.idPosVendaNotificacao)",
-                      {{S("v"), idVenda}});
+                      {{Tx("v"), idVenda}});
     QStringList blocos;
     for (q->first(); !q->eof(); q->next())
-        blocos << S("Cadastrado Por: ") + q->fieldByName(S("nmPessoa")).asString().trimmed() + QLatin1Char('\r') + S("Data: ")
-                      + q->fieldByName(S("dtRegistro")).asDateTime().toString(S("dd/MM/yyyy")) + QLatin1Char('\r')
-                      + S("Mensagem: ") + q->fieldByName(S("dsMensagem")).asString() + S("\r\r");
+        blocos << Tx("Cadastrado Por: ") + q->fieldByName(Tx("nmPessoa")).asString().trimmed() + QLatin1Char('\r') + Tx("Data: ")
+                      + q->fieldByName(Tx("dtRegistro")).asDateTime().toString(Tx("dd/MM/yyyy")) + QLatin1Char('\r')
+                      + Tx("Mensagem: ") + q->fieldByName(Tx("dsMensagem")).asString() + Tx("\r\r");
     return blocos.join(QLatin1Char('\r'));
 }
 
 void MarcaAtendimento(db::Connection &c, int idVenda, bool emAtendimento)
 {
-    db::StoredProc sp(S("SPUcomPosVendaAtendimento"), &c);
-    sp.executa({{S("idVenda"), idVenda}, {S("flAtendimento"), emAtendimento}, {S("Retorno"), QVariant(), db::ParamDir::Out}});
+    db::StoredProc sp(Tx("SPUcomPosVendaAtendimento"), &c);
+    sp.executa({{Tx("idVenda"), idVenda}, {Tx("flAtendimento"), emAtendimento}, {Tx("Retorno"), QVariant(), db::ParamDir::Out}});
 }
 
 void MarcaKinbox(db::Connection &c, int idVenda, bool kinbox)
 {
-    db::StoredProc sp(S("SPUcomPosVendaKinkBox"), &c);
-    sp.executa({{S("idVenda"), idVenda}, {S("flKinbox"), kinbox}, {S("Retorno"), QVariant(), db::ParamDir::Out}});
+    db::StoredProc sp(Tx("SPUcomPosVendaKinkBox"), &c);
+    sp.executa({{Tx("idVenda"), idVenda}, {Tx("flKinbox"), kinbox}, {Tx("Retorno"), QVariant(), db::ParamDir::Out}});
 }
 
 void MarcaNotificacoesLidas(db::Connection &c, int idVenda)
 {
-    db::StoredProc sp(S("SPUcomPosVendaNotificacao_Lida"), &c);
-    sp.executa({{S("idVenda"), idVenda}, {S("Retorno"), QVariant(), db::ParamDir::Out}});
+    db::StoredProc sp(Tx("SPUcomPosVendaNotificacao_Lida"), &c);
+    sp.executa({{Tx("idVenda"), idVenda}, {Tx("Retorno"), QVariant(), db::ParamDir::Out}});
 }
 
 void GravaResposta(db::Connection &c, int idPosVenda, const RespostaPosVenda &r)
 {
-    db::StoredProc sp(S("SPIcomRespostaPosVenda"), &c);
-    sp.setMensagemRecusa(S("Falha ao salvar resposta."));
-    sp.executa({{S("idPosVenda"), idPosVenda},
-                {S("idPerguntaPosVenda"), r.idPerguntaPosVenda},
-                {S("flResposta"), r.flResposta},
-                {S("dsObservacao"), r.dsObservacao},
-                {S("vlNota"), r.vlNota},
-                {S("Retorno"), QVariant(), db::ParamDir::Out}});
+    db::StoredProc sp(Tx("SPIcomRespostaPosVenda"), &c);
+    sp.setMensagemRecusa(Tx("Falha ao salvar resposta."));
+    sp.executa({{Tx("idPosVenda"), idPosVenda},
+                {Tx("idPerguntaPosVenda"), r.idPerguntaPosVenda},
+                {Tx("flResposta"), r.flResposta},
+                {Tx("dsObservacao"), r.dsObservacao},
+                {Tx("vlNota"), r.vlNota},
+                {Tx("Retorno"), QVariant(), db::ParamDir::Out}});
 }
 
 void GravaIndicacoes(db::Connection &c, int idPosVenda, QList<IndicacaoPosVenda> &indicacoes)
 {
-    db::StoredProc sp(S("SPIcomPosVendaIndicacoes"), &c);
+    db::StoredProc sp(Tx("SPIcomPosVendaIndicacoes"), &c);
     for (IndicacaoPosVenda &i : indicacoes) {
         if (i.idIndicacao > 0)
             continue;
-        const QVariantMap r = sp.executa({{S("idIndicacao"), QVariant(), db::ParamDir::Out},
-                                          {S("nmIndicacao"), i.nmIndicacao},
-                                          {S("dsContatos"), i.dsContatos},
-                                          {S("idPosVenda"), idPosVenda},
-                                          {S("Retorno"), QVariant(), db::ParamDir::Out}});
-        i.idIndicacao = r.value(S("idIndicacao")).toInt();
+        const QVariantMap r = sp.executa({{Tx("idIndicacao"), QVariant(), db::ParamDir::Out},
+                                          {Tx("nmIndicacao"), i.nmIndicacao},
+                                          {Tx("dsContatos"), i.dsContatos},
+                                          {Tx("idPosVenda"), idPosVenda},
+                                          {Tx("Retorno"), QVariant(), db::ParamDir::Out}});
+        i.idIndicacao = r.value(Tx("idIndicacao")).toInt();
     }
 }
 
 int GravaFinalizacao(db::Connection &c, const TSessaoUsuario &sessao, const FinalizacaoPosVenda &f)
 {
     const bool audita = f.idStatus == psAuditado;
-    db::StoredProc up(S("SPUcomPosVenda2"), &c);
-    const QVariantMap r = up.executa({{S("idVenda"), f.idVenda},
-                                      {S("idUsuario"), sessao.idUsuario},
-                                      {S("dtIniciado"), f.dtIniciado},
-                                      {S("dtFinalizado"), audita ? QVariant(sessao.DataServidor(&c)) : QVariant()},
-                                      {S("flAtendimento"), false},
-                                      {S("idPosVendaStatus"), f.idStatus},
-                                      {S("dtPrevisaoEntregaKit"), f.dtPrevisaoEntregaKit},
-                                      {S("dsObsAuditoria"), f.dsObsAuditoria.trimmed().isEmpty() ? QVariant() : QVariant(f.dsObsAuditoria.trimmed())},
-                                      {S("dsObsRejeicao"), f.dsObsRejeicao.trimmed().isEmpty() ? QVariant() : QVariant(f.dsObsRejeicao.trimmed())},
-                                      {S("Retorno"), QVariant(), db::ParamDir::Out}});
-    const int retornoRegistro = r.value(S("Retorno")).toInt();
+    db::StoredProc up(Tx("SPUcomPosVenda2"), &c);
+    const QVariantMap r = up.executa({{Tx("idVenda"), f.idVenda},
+                                      {Tx("idUsuario"), sessao.idUsuario},
+                                      {Tx("dtIniciado"), f.dtIniciado},
+                                      {Tx("dtFinalizado"), audita ? QVariant(sessao.DataServidor(&c)) : QVariant()},
+                                      {Tx("flAtendimento"), false},
+                                      {Tx("idPosVendaStatus"), f.idStatus},
+                                      {Tx("dtPrevisaoEntregaKit"), f.dtPrevisaoEntregaKit},
+                                      {Tx("dsObsAuditoria"), f.dsObsAuditoria.trimmed().isEmpty() ? QVariant() : QVariant(f.dsObsAuditoria.trimmed())},
+                                      {Tx("dsObsRejeicao"), f.dsObsRejeicao.trimmed().isEmpty() ? QVariant() : QVariant(f.dsObsRejeicao.trimmed())},
+                                      {Tx("Retorno"), QVariant(), db::ParamDir::Out}});
+    const int retornoRegistro = r.value(Tx("Retorno")).toInt();
 
-    db::StoredProc hist(S("SPIcomPosVendaHistorico"), &c);
-    hist.executa({{S("idRegistro"), QVariant(), db::ParamDir::Out},
-                  {S("idPosVenda"), f.idPosVenda},
-                  {S("idUsuario"), sessao.idUsuario},
-                  {S("idStatusAnterior"), f.idStatusAnterior > 0 ? QVariant(f.idStatusAnterior) : QVariant()},
-                  {S("idStatusNovo"), f.idStatus},
-                  {S("dsObservacao"), QVariant()},
-                  {S("Retorno"), QVariant(), db::ParamDir::Out}});
+    db::StoredProc hist(Tx("SPIcomPosVendaHistorico"), &c);
+    hist.executa({{Tx("idRegistro"), QVariant(), db::ParamDir::Out},
+                  {Tx("idPosVenda"), f.idPosVenda},
+                  {Tx("idUsuario"), sessao.idUsuario},
+                  {Tx("idStatusAnterior"), f.idStatusAnterior > 0 ? QVariant(f.idStatusAnterior) : QVariant()},
+                  {Tx("idStatusNovo"), f.idStatus},
+                  {Tx("dsObservacao"), QVariant()},
+                  {Tx("Retorno"), QVariant(), db::ParamDir::Out}});
 
     if (!audita || retornoRegistro != 1 || f.QtdComissao > 0)
         return 0;
@@ -374,43 +374,43 @@ int GravaFinalizacao(db::Connection &c, const TSessaoUsuario &sessao, const Fina
     auto q = consulta(c, R"(
 select fnQtdComissaoVenda(PV.idVenda) as qtd
   from comPosVenda PV where PV.idVenda = :v for update of PV)",
-                      {{S("v"), f.idVenda}});
-    if (q->isEmpty() || q->fieldByName(S("qtd")).asInteger() > 0)
+                      {{Tx("v"), f.idVenda}});
+    if (q->isEmpty() || q->fieldByName(Tx("qtd")).asInteger() > 0)
         return 0;
-    auto linhas = consulta(c, "select * from fnComissoesPosVenda(:v)", {{S("v"), f.idVenda}});
-    db::StoredProc sp(S("SPIcomComissao"), &c);
+    auto linhas = consulta(c, "select * from fnComissoesPosVenda(:v)", {{Tx("v"), f.idVenda}});
+    db::StoredProc sp(Tx("SPIcomComissao"), &c);
     int gravadas = 0;
     for (linhas->first(); !linhas->eof(); linhas->next()) {
         auto v = [&](const char *campo) { return linhas->value(QString::fromLatin1(campo)); };
         const QVariantMap rc = sp.executa({
-            {S("idComissao"), QVariant(), db::ParamDir::Out},
-            {S("idVendaPreContrato"), f.idVenda},
-            {S("idContrato"), v("idContrato")},
-            {S("idTipoVenda"), v("idTipoVenda")},
-            {S("idFilial"), v("idFilial")},
-            {S("dtAdesao"), v("dtAdesao")},
-            {S("vlAdesao"), v("vlAdesao")},
-            {S("vlServico"), v("vlServico")},
-            {S("idServico"), v("idServico")},
-            {S("idFuncionario"), v("idFuncionario")},
-            {S("idCargoNivel"), v("idCargoNivel")},
-            {S("idUsuario"), sessao.idUsuario},
-            {S("idFuncionarioSuperior"), v("idFuncionarioSuperior")},
-            {S("nnPontuacao"), linhas->fieldByName(S("nnPontuacao")).asFloat()},
-            {S("QtdFaturaVencida"), linhas->fieldByName(S("QtdFaturaVencida")).asInteger()},
-            {S("idCarreira"), v("idCarreira")},
-            {S("flVendaBalcao"), linhas->fieldByName(S("flVendaBalcao")).asBoolean()},
-            {S("flVendedorRotativo"), linhas->fieldByName(S("flVendedorRotativo")).asBoolean()},
-            {S("idCargoNivelSupervisor"), v("idCargoNivelSupervisor")},
-            {S("idVendaJazigo"), QVariant()},
-            {S("idFuncionarioSucre"), v("idFuncionarioSucre")},
-            {S("idFuncionarioGecom"), v("idFuncionarioGecom")},
-            {S("flVendaADM"), linhas->fieldByName(S("flVendaADM")).asBoolean()},
-            {S("idFuncionarioGerente"), v("idFuncionarioGerente")},
-            {S("flPremiaTaxaVendaAditivo"), linhas->fieldByName(S("flPremiaTaxaVendaAditivo")).asInteger() == 1},
-            {S("Retorno"), QVariant(), db::ParamDir::Out},
+            {Tx("idComissao"), QVariant(), db::ParamDir::Out},
+            {Tx("idVendaPreContrato"), f.idVenda},
+            {Tx("idContrato"), v("idContrato")},
+            {Tx("idTipoVenda"), v("idTipoVenda")},
+            {Tx("idFilial"), v("idFilial")},
+            {Tx("dtAdesao"), v("dtAdesao")},
+            {Tx("vlAdesao"), v("vlAdesao")},
+            {Tx("vlServico"), v("vlServico")},
+            {Tx("idServico"), v("idServico")},
+            {Tx("idFuncionario"), v("idFuncionario")},
+            {Tx("idCargoNivel"), v("idCargoNivel")},
+            {Tx("idUsuario"), sessao.idUsuario},
+            {Tx("idFuncionarioSuperior"), v("idFuncionarioSuperior")},
+            {Tx("nnPontuacao"), linhas->fieldByName(Tx("nnPontuacao")).asFloat()},
+            {Tx("QtdFaturaVencida"), linhas->fieldByName(Tx("QtdFaturaVencida")).asInteger()},
+            {Tx("idCarreira"), v("idCarreira")},
+            {Tx("flVendaBalcao"), linhas->fieldByName(Tx("flVendaBalcao")).asBoolean()},
+            {Tx("flVendedorRotativo"), linhas->fieldByName(Tx("flVendedorRotativo")).asBoolean()},
+            {Tx("idCargoNivelSupervisor"), v("idCargoNivelSupervisor")},
+            {Tx("idVendaJazigo"), QVariant()},
+            {Tx("idFuncionarioSucre"), v("idFuncionarioSucre")},
+            {Tx("idFuncionarioGecom"), v("idFuncionarioGecom")},
+            {Tx("flVendaADM"), linhas->fieldByName(Tx("flVendaADM")).asBoolean()},
+            {Tx("idFuncionarioGerente"), v("idFuncionarioGerente")},
+            {Tx("flPremiaTaxaVendaAditivo"), linhas->fieldByName(Tx("flPremiaTaxaVendaAditivo")).asInteger() == 1},
+            {Tx("Retorno"), QVariant(), db::ParamDir::Out},
         });
-        if (rc.value(S("Retorno")).toInt() == 1)
+        if (rc.value(Tx("Retorno")).toInt() == 1)
             ++gravadas;
     }
     return gravadas;

@@ -1,6 +1,8 @@
 #include "aftersales/telas/frmAtendimentoPosVendaNovo.h"
 
 #include "aftersales/posvenda/StatusPosVenda.h"
+#include "aftersales/telas/AtendimentoPresencial.h"
+#include "backoffice/telas/frmSolicitacoesDoUsuario.h"
 #include "aftersales/telas/ListaPosVendaJanela.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "core/DM.h"
@@ -37,7 +39,7 @@ using namespace aftersales;
 
 namespace {
 
-QString S(const char *s) { return QString::fromUtf8(s); }
+QString Tt(const char *s) { return QString::fromUtf8(s); }
 
 constexpr int kUltimaPagina = 14;
 
@@ -111,11 +113,11 @@ QLineEdit *campo(bool somenteLeitura = true)
 TfrmAtendimentoPosVendaNovo::TfrmAtendimentoPosVendaNovo(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmAtendimentoPosVendaNovo"));
-    setWindowTitle(S("Atendimento Pós Venda"));
+    setWindowTitle(Tt("Atendimento Pós Venda"));
     montaTela();
     MostraNotificacao = [](TfrmExibirMensagem &m) { return Local->MostraForm(&m, true) == 1; };
     AbreContrato = [this](int contrato) {
-        const QString titulo = S("Cadastro de Contratos - POS VENDA");
+        const QString titulo = Tt("Cadastro de Contratos - POS VENDA");
         auto *f = mdi::UltimaJanela<TfrmCadastroDeContrato>({titulo});
         if (!f) {
             f = new TfrmCadastroDeContrato();
@@ -142,13 +144,13 @@ void TfrmAtendimentoPosVendaNovo::montaTela()
     auto *cab = new QHBoxLayout;
     auto *dadosCab = new QVBoxLayout;
     auto *linhaContrato = new QHBoxLayout;
-    linhaContrato->addWidget(new QLabel(S("Contrato:")));
+    linhaContrato->addWidget(new QLabel(Tt("Contrato:")));
     edtContrato = campo();
     edtContrato->setMaximumWidth(140);
     linhaContrato->addWidget(edtContrato);
     btnCopiarContrato = new QToolButton;
-    btnCopiarContrato->setText(S("..."));
-    btnCopiarContrato->setToolTip(S("Clique Aqui para Copiar o Nº Contrato"));
+    btnCopiarContrato->setText(Tt("..."));
+    btnCopiarContrato->setToolTip(Tt("Clique Aqui para Copiar o Nº Contrato"));
     linhaContrato->addWidget(btnCopiarContrato);
     linhaContrato->addStretch();
     dadosCab->addLayout(linhaContrato);
@@ -157,8 +159,8 @@ void TfrmAtendimentoPosVendaNovo::montaTela()
     dadosCab->addWidget(lblCliente);
     dadosCab->addWidget(lblAdesao);
     cab->addLayout(dadosCab, 1);
-    btnMinimizar = new QPushButton(S("Minimizar"));
-    btnAlterarDados = new QPushButton(S("Alterar Dados"));
+    btnMinimizar = new QPushButton(Tt("Minimizar"));
+    btnAlterarDados = new QPushButton(Tt("Alterar Dados"));
     btnMinimizar->hide();
     btnAlterarDados->hide();
     cab->addWidget(btnMinimizar);
@@ -192,8 +194,8 @@ void TfrmAtendimentoPosVendaNovo::montaTela()
     v->addWidget(div, 1);
 
     auto *rodape = new QHBoxLayout;
-    btnAnterior = new QPushButton(S("Anterior"));
-    btnProximo = new QPushButton(S("Próximo"));
+    btnAnterior = new QPushButton(Tt("Anterior"));
+    btnProximo = new QPushButton(Tt("Próximo"));
     btnAnterior->hide();
     rodape->addWidget(btnAnterior);
     rodape->addStretch();
@@ -229,7 +231,7 @@ void TfrmAtendimentoPosVendaNovo::montaTela()
         copia(t);
     });
     connect(btnCopiarServicosTitular, &QPushButton::clicked, this, [this] {
-        QString t = S("Serviços do Titular:\r");
+        QString t = Tt("Serviços do Titular:\r");
         for (int i = 0; i < lsvServicosTitular->topLevelItemCount(); ++i)
             t += lsvServicosTitular->topLevelItem(i)->text(0) + QLatin1Char('\r');
         copia(t);
@@ -237,16 +239,16 @@ void TfrmAtendimentoPosVendaNovo::montaTela()
     connect(btnCopiarDependentes, &QPushButton::clicked, this, [this] {
         QString t;
         for (int i = 0; i < lsvDependentes->topLevelItemCount(); ++i)
-            t += S("Dependente: ") + lsvDependentes->topLevelItem(i)->text(0) + QLatin1Char('\r');
+            t += Tt("Dependente: ") + lsvDependentes->topLevelItem(i)->text(0) + QLatin1Char('\r');
         copia(t);
     });
     connect(lsvDependentes, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *it) { copia(S("Dependente: ") + it->text(0)); });
+            [this](QTreeWidgetItem *it) { copia(Tt("Dependente: ") + it->text(0)); });
     connect(btnCopiarBeneficiarios, &QPushButton::clicked, this, [this] {
         QString t;
         for (int i = 0; i < lsvBeneficiarios->topLevelItemCount(); ++i) {
             const QTreeWidgetItem *it = lsvBeneficiarios->topLevelItem(i);
-            t += S("Beneficiário: ") + it->text(0) + S(" | Cobertura: ") + it->text(2) + QLatin1Char('\r');
+            t += Tt("Beneficiário: ") + it->text(0) + Tt(" | Cobertura: ") + it->text(2) + QLatin1Char('\r');
         }
         copia(t);
     });
@@ -265,9 +267,9 @@ QWidget *TfrmAtendimentoPosVendaNovo::montaPagina(int pagina)
         v->addLayout(h);
     };
     auto checagem = [&](TRadioGrupo *&rg, QPlainTextEdit *&obs, const char *pergunta) {
-        rg = new TRadioGrupo(S(pergunta), {S("Sim"), S("Não")});
+        rg = new TRadioGrupo(Tt(pergunta), {Tt("Sim"), Tt("Não")});
         v->addWidget(rg);
-        v->addWidget(new QLabel(S("Observação:")));
+        v->addWidget(new QLabel(Tt("Observação:")));
         obs = memo(false);
         v->addWidget(obs);
     };
@@ -278,7 +280,7 @@ QWidget *TfrmAtendimentoPosVendaNovo::montaPagina(int pagina)
         break;
     case 1:
         edtNome = campo();
-        rotulado(S("Nome:"), edtNome);
+        rotulado(Tt("Nome:"), edtNome);
         checagem(rgNome, memObsNome, " Nome Confere? ");
         break;
     case 2:
@@ -288,22 +290,22 @@ QWidget *TfrmAtendimentoPosVendaNovo::montaPagina(int pagina)
         edtWhatsApp = campo();
         edtEmail = campo();
         edtObsApp = campo();
-        rotulado(S("Endereço:"), edtEndereco);
-        rotulado(S("Telefones:"), edtFones);
-        rotulado(S("Ponto Ref. / Complemento:"), edtReferencia);
-        rotulado(S("WhatsApp:"), edtWhatsApp);
-        rotulado(S("E-mail:"), edtEmail);
-        rotulado(S("Observações APP:"), edtObsApp);
+        rotulado(Tt("Endereço:"), edtEndereco);
+        rotulado(Tt("Telefones:"), edtFones);
+        rotulado(Tt("Ponto Ref. / Complemento:"), edtReferencia);
+        rotulado(Tt("WhatsApp:"), edtWhatsApp);
+        rotulado(Tt("E-mail:"), edtEmail);
+        rotulado(Tt("Observações APP:"), edtObsApp);
         checagem(rgEndereco, memObsEndereco, " Endereço Confere? ");
         break;
     case 3: {
-        lsvServicos = lista({S("Serviço")});
-        btnCopiarServicos = new QPushButton(S("Copiar Serviços"));
+        lsvServicos = lista({Tt("Serviço")});
+        btnCopiarServicos = new QPushButton(Tt("Copiar Serviços"));
         v->addWidget(lsvServicos);
         v->addWidget(btnCopiarServicos);
-        lblServicosTitular = new QLabel(S("Serviços Individuais do Titular"));
-        lsvServicosTitular = lista({S("Serviço")});
-        btnCopiarServicosTitular = new QPushButton(S("Copiar Serviços do Titular"));
+        lblServicosTitular = new QLabel(Tt("Serviços Individuais do Titular"));
+        lsvServicosTitular = lista({Tt("Serviço")});
+        btnCopiarServicosTitular = new QPushButton(Tt("Copiar Serviços do Titular"));
         v->addWidget(lblServicosTitular);
         v->addWidget(lsvServicosTitular);
         v->addWidget(btnCopiarServicosTitular);
@@ -314,25 +316,25 @@ QWidget *TfrmAtendimentoPosVendaNovo::montaPagina(int pagina)
         edtValorAdesao = campo();
         edtValorEfetivacao = campo();
         edtValorPagoVenda = campo();
-        rotulado(S("Valor Adesão"), edtValorAdesao);
-        rotulado(S("Valor Efetivação"), edtValorEfetivacao);
-        rotulado(S("Valor Pago Total na Venda"), edtValorPagoVenda);
+        rotulado(Tt("Valor Adesão"), edtValorAdesao);
+        rotulado(Tt("Valor Efetivação"), edtValorEfetivacao);
+        rotulado(Tt("Valor Pago Total na Venda"), edtValorPagoVenda);
         checagem(rgValor, memObsValor, " Valor Confere? ");
         break;
     case 5:
-        lsvDependentes = lista({S("Dependente"), S("Serviços")});
+        lsvDependentes = lista({Tt("Dependente"), Tt("Serviços")});
         lblAvisoDependentes = new QLabel;
         lblAvisoDependentes->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
         lblAvisoDependentes->hide();
-        btnCopiarDependentes = new QPushButton(S("Copiar Dependentes"));
+        btnCopiarDependentes = new QPushButton(Tt("Copiar Dependentes"));
         v->addWidget(lsvDependentes);
         v->addWidget(lblAvisoDependentes);
         v->addWidget(btnCopiarDependentes);
         checagem(rgDependentes, memObsDependentes, " Dependentes Conferem? ");
         break;
     case 6:
-        lsvBeneficiarios = lista({S("Beneficiário"), S("Responsável"), S("Cobertura")});
-        btnCopiarBeneficiarios = new QPushButton(S("Copiar Beneficiários"));
+        lsvBeneficiarios = lista({Tt("Beneficiário"), Tt("Responsável"), Tt("Cobertura")});
+        btnCopiarBeneficiarios = new QPushButton(Tt("Copiar Beneficiários"));
         v->addWidget(lsvBeneficiarios);
         v->addWidget(btnCopiarBeneficiarios);
         checagem(rgBeneficiarios, memObsBeneficiarios, " Beneficiários Conferem? ");
@@ -354,28 +356,28 @@ QWidget *TfrmAtendimentoPosVendaNovo::montaPagina(int pagina)
         edtDataKit->setInputMask(QStringLiteral("99/99/9999;_"));
         edtHoraKit = new QLineEdit;
         edtHoraKit->setInputMask(QStringLiteral("99:99;_"));
-        rotulado(S("Data"), edtDataKit);
-        rotulado(S("Hora "), edtHoraKit);
+        rotulado(Tt("Data"), edtDataKit);
+        rotulado(Tt("Hora "), edtHoraKit);
         v->addStretch();
         break;
     case 10: {
         memAvaliacao = memo(true);
         v->addWidget(memAvaliacao);
         auto *h = new QHBoxLayout;
-        h->addWidget(new QLabel(S("Nota:")));
+        h->addWidget(new QLabel(Tt("Nota:")));
         edtNota = new TFloatEdt;
         h->addWidget(edtNota);
-        chkSemNota = new QCheckBox(S("Sem Nota"));
+        chkSemNota = new QCheckBox(Tt("Sem Nota"));
         h->addWidget(chkSemNota);
         h->addStretch();
         v->addLayout(h);
-        v->addWidget(new QLabel(S("Observação:")));
+        v->addWidget(new QLabel(Tt("Observação:")));
         memObsVendedor = memo(false);
         v->addWidget(memObsVendedor);
         break;
     }
     case 11:
-        v->addWidget(new QLabel(S("Somente Ativo no Caso de Transferência")));
+        v->addWidget(new QLabel(Tt("Somente Ativo no Caso de Transferência")));
         memMotivo = memo(false);
         v->addWidget(memMotivo);
         break;
@@ -384,32 +386,32 @@ QWidget *TfrmAtendimentoPosVendaNovo::montaPagina(int pagina)
         edtContatoIndicacao = new QLineEdit;
         edtNomeIndicacao->setMaxLength(150);
         edtContatoIndicacao->setMaxLength(50);
-        rotulado(S("Nome:"), edtNomeIndicacao);
-        rotulado(S("Contatos:"), edtContatoIndicacao);
-        btnIncluirIndicacao = new QPushButton(S("Incluir"));
+        rotulado(Tt("Nome:"), edtNomeIndicacao);
+        rotulado(Tt("Contatos:"), edtContatoIndicacao);
+        btnIncluirIndicacao = new QPushButton(Tt("Incluir"));
         v->addWidget(btnIncluirIndicacao);
-        lsvIndicacoes = lista({S("Nome"), S("Contato")});
+        lsvIndicacoes = lista({Tt("Nome"), Tt("Contato")});
         v->addWidget(lsvIndicacoes);
         break;
     }
     case 13:
-        v->addWidget(new QLabel(S("Observação Operador(a) TeleMarketing")));
+        v->addWidget(new QLabel(Tt("Observação Operador(a) TeleMarketing")));
         memObsOperador = memo(false);
         v->addWidget(memObsOperador);
         break;
     case 14: {
         auto *h = new QHBoxLayout;
-        h->addWidget(new QLabel(S("Status")));
+        h->addWidget(new QLabel(Tt("Status")));
         cbbStatus = new QComboBox;
         h->addWidget(cbbStatus, 1);
         v->addLayout(h);
-        grpObsRejeicao = new QGroupBox(S("Observação Rejeição"));
+        grpObsRejeicao = new QGroupBox(Tt("Observação Rejeição"));
         auto *vg = new QVBoxLayout(grpObsRejeicao);
         memObsRejeicao = memo(false);
         vg->addWidget(memObsRejeicao);
         grpObsRejeicao->hide();
         v->addWidget(grpObsRejeicao);
-        btnFinalizar = new QPushButton(S("Finalizar"));
+        btnFinalizar = new QPushButton(Tt("Finalizar"));
         v->addWidget(btnFinalizar);
         v->addStretch();
         break;
@@ -430,11 +432,11 @@ void TfrmAtendimentoPosVendaNovo::mostraPagina(int pagina)
     if (pagina < 0 || pagina >= pgcPerguntas->count())
         return;
     pgcPerguntas->setCurrentIndex(pagina);
-    QString pergunta = S(kPerguntas[pagina]);
+    QString pergunta = Tt(kPerguntas[pagina]);
     if (pagina == 3 && lsvServicosTitular->topLevelItemCount() > 0)
-        pergunta += S(" e Serviços Individuais do Titular");
+        pergunta += Tt(" e Serviços Individuais do Titular");
     if (pagina == 9)
-        pergunta = SubstituiVariavel(pergunta, S("$Cliente$"), Dados.nmCliente);
+        pergunta = SubstituiVariavel(pergunta, Tt("$Cliente$"), Dados.nmCliente);
     lblPergunta->setText(pergunta);
     pnlPergunta->setVisible(!pergunta.isEmpty());
     btnAnterior->setVisible(trvTopicoQuestoes->indexOfTopLevelItem(trvTopicoQuestoes->currentItem()) > 0);
@@ -509,14 +511,14 @@ void TfrmAtendimentoPosVendaNovo::MontaDadosCliente()
     Dados = LeDadosCliente(DM->ADOConnection1, idVenda);
     const DadosClientePosVenda &d = Dados;
     edtContrato->setText(cdContrato.isEmpty() ? d.cdContrato : cdContrato);
-    lblCliente->setText(S("Cliente: ") + d.nmCliente + S("   |   ") + S("Tipo Venda: ") + d.nmTipoVenda + S("   |   ")
-                        + S("Filial: ") + d.nmFilial);
-    lblAdesao->setText(S("Adesão: ") + d.dtVenda.toString(S("dd/MM/yyyy")) + S("   |   ") + S("Promoção: ") + d.nmPromocao);
+    lblCliente->setText(Tt("Cliente: ") + d.nmCliente + Tt("   |   ") + Tt("Tipo Venda: ") + d.nmTipoVenda + Tt("   |   ")
+                        + Tt("Filial: ") + d.nmFilial);
+    lblAdesao->setText(Tt("Adesão: ") + d.dtVenda.toString(Tt("dd/MM/yyyy")) + Tt("   |   ") + Tt("Promoção: ") + d.nmPromocao);
     edtNome->setText(d.nmCliente);
     edtEndereco->setText(d.dsEndereco);
-    edtFones->setText(d.cdTelefones + S(" | ") + d.dsFoneSMS);
+    edtFones->setText(d.cdTelefones + Tt(" | ") + d.dsFoneSMS);
     edtWhatsApp->setText(d.dsFoneSMS);
-    edtReferencia->setText(d.dsPontoRef + S(" | ") + d.dsComplemento);
+    edtReferencia->setText(d.dsPontoRef + Tt(" | ") + d.dsComplemento);
     edtEmail->setText(d.dsEmail);
     edtObsApp->setText(d.dsOBS);
     edtValorAdesao->setText(moeda(d.vlPago));
@@ -585,19 +587,19 @@ void TfrmAtendimentoPosVendaNovo::SubstituiVariaveis()
     auto troca = [](QPlainTextEdit *m, const QList<QPair<const char *, QString>> &vars) {
         QString t = m->toPlainText();
         for (const auto &v : vars)
-            t = SubstituiVariavel(t, S(v.first), v.second);
+            t = SubstituiVariavel(t, Tt(v.first), v.second);
         m->setPlainText(t);
     };
     const QString cliente = d.nmCliente;
     troca(memBoasVindas, {{"$Cliente$", cliente}});
     troca(memCarencia, {{"$Cliente$", cliente},
-                        {"$dtCarencia$", d.dtCarencia.toString(S("dd/MM/yyyy"))},
+                        {"$dtCarencia$", d.dtCarencia.toString(Tt("dd/MM/yyyy"))},
                         {"$ddCarencia$", QString::number(d.qtdCarencia)}});
     troca(memPagamento, {{"$Cliente$", cliente}, {"$DiaPgto$", QString::number(d.nnDiaPgto)}, {"$Pag$", d.Pag}});
     if (!d.dtPago.isValid())
-        memAplicativo->setPlainText(S(" - Pagamento ainda não realizado! "));
+        memAplicativo->setPlainText(Tt(" - Pagamento ainda não realizado! "));
     else
-        troca(memAplicativo, {{"$Cliente$", cliente}, {"$Venda$", d.dtVenda.toString(S("dd/MM/yyyy"))}});
+        troca(memAplicativo, {{"$Cliente$", cliente}, {"$Venda$", d.dtVenda.toString(Tt("dd/MM/yyyy"))}});
     troca(memAgencia, {{"$Cliente$", cliente}, {"$EnderecoAgencia$", d.enderecoAgencia}});
     troca(memAvaliacao, {{"$Cliente$", cliente}, {"$Funcionario$", d.nmFuncionario}});
 }
@@ -606,7 +608,7 @@ void TfrmAtendimentoPosVendaNovo::MontaStatus()
 {
     cbbStatus->blockSignals(true);
     cbbStatus->clear();
-    cbbStatus->addItem(S("-- SELECIONE UM STATUS --"), 0);
+    cbbStatus->addItem(Tt("-- SELECIONE UM STATUS --"), 0);
     for (const StatusPosVendaItem &s : LeStatus(DM->ADOConnection1, flSolicitacaoDoUsuario))
         cbbStatus->addItem(s.nmStatus, s.idPosVendaStatus);
     cbbStatus->setCurrentIndex(0);
@@ -656,8 +658,8 @@ void TfrmAtendimentoPosVendaNovo::CarregaRespostas()
     const RespostaPosVenda *motivo = resposta(8);
     memMotivo->setPlainText(motivo ? motivo->dsObservacao : QString());
     if (g.dtPrevisaoEntregaKit.isValid()) {
-        edtDataKit->setText(g.dtPrevisaoEntregaKit.toString(S("dd/MM/yyyy")));
-        edtHoraKit->setText(g.dtPrevisaoEntregaKit.toString(S("HH:mm")));
+        edtDataKit->setText(g.dtPrevisaoEntregaKit.toString(Tt("dd/MM/yyyy")));
+        edtHoraKit->setText(g.dtPrevisaoEntregaKit.toString(Tt("HH:mm")));
     } else {
         edtDataKit->clear();
         edtHoraKit->clear();
@@ -684,7 +686,7 @@ void TfrmAtendimentoPosVendaNovo::IniciaAtendimento()
         CarregaRespostas();
         MarcaAtendimento(DM->ADOConnection1, idVenda, true);
     } catch (const std::exception &) {
-        Local->MSG_OK(S("Falha ao iniciar atendimento."), true);
+        Local->MSG_OK(Tt("Falha ao iniciar atendimento."), true);
         m_fechando = true;
         finalizado = true;   // nothing of this call to clear on close
         close();
@@ -712,7 +714,7 @@ void TfrmAtendimentoPosVendaNovo::ExibeNotificacao()
     if (texto.isEmpty())
         return;
     TfrmExibirMensagem m;
-    m.ComoCaixaDeTexto(S("Notificação Pós Venda"), texto);
+    m.ComoCaixaDeTexto(Tt("Notificação Pós Venda"), texto);
     m.lblDsTitulo->setStyleSheet(QStringLiteral("color: green;"));
     m.btnMarcarComoLida->show();
     if (MostraNotificacao && MostraNotificacao(m))
@@ -751,12 +753,12 @@ void TfrmAtendimentoPosVendaNovo::cbbStatusChange()
 void TfrmAtendimentoPosVendaNovo::btnIncluirIndicacaoClick()
 {
     if (edtNomeIndicacao->text().trimmed().isEmpty()) {
-        Local->MSG_OK(S("informe o nome da Indicação"));
+        Local->MSG_OK(Tt("informe o nome da Indicação"));
         edtNomeIndicacao->setFocus();
         return;
     }
     if (edtContatoIndicacao->text().trimmed().isEmpty()) {
-        Local->MSG_OK(S("informe o Contato da Indicação"));
+        Local->MSG_OK(Tt("informe o Contato da Indicação"));
         edtContatoIndicacao->setFocus();
         return;
     }
@@ -808,7 +810,7 @@ void TfrmAtendimentoPosVendaNovo::btnMinimizarClick()
         GravaIndicacoes();
         t.commit();
     } catch (const std::exception &e) {
-        Local->MSG_OK(S("Erro Ao Minimizar Atendimento!\r") + QString::fromUtf8(e.what()), true);
+        Local->MSG_OK(Tt("Erro Ao Minimizar Atendimento!\r") + QString::fromUtf8(e.what()), true);
         return;
     }
     confirmaIndicacoes();
@@ -818,7 +820,7 @@ void TfrmAtendimentoPosVendaNovo::btnMinimizarClick()
 void TfrmAtendimentoPosVendaNovo::btnAlterarDadosClick()
 {
     if (idContrato <= 0) {
-        Local->MSG_OK(S("Não Foi Possível Localizar o Contrato"));
+        Local->MSG_OK(Tt("Não Foi Possível Localizar o Contrato"));
         return;
     }
     if (AbreContrato)
@@ -831,22 +833,22 @@ void TfrmAtendimentoPosVendaNovo::btnFinalizarClick()
         return;
     const int status = cbbStatus->currentData().toInt();
     if (cbbStatus->currentIndex() <= 0) {
-        Local->MSG_OK(S("Selecione um status para Continuar!"), true);
+        Local->MSG_OK(Tt("Selecione um status para Continuar!"), true);
         cbbStatus->setFocus();
         return;
     }
     const bool temData = temDigito(edtDataKit->text());
     const bool temHora = temDigito(edtHoraKit->text());
-    const QDate data = QDate::fromString(edtDataKit->text(), S("dd/MM/yyyy"));
-    const QTime hora = QTime::fromString(edtHoraKit->text(), S("HH:mm"));
+    const QDate data = QDate::fromString(edtDataKit->text(), Tt("dd/MM/yyyy"));
+    const QTime hora = QTime::fromString(edtHoraKit->text(), Tt("HH:mm"));
     if (temData && !data.isValid()) {
-        Local->MSG_OK(S("A data de Entrega digitada acima é inválida!"));
+        Local->MSG_OK(Tt("A data de Entrega digitada acima é inválida!"));
         edtDataKit->setFocus();
         return;
     }
     // A kit date needs its hour: without one it is refused here, before anything is written.
     if ((temHora && !hora.isValid()) || (temData && !temHora)) {
-        Local->MSG_OK(S("A Hora de Entrega digitada acima é inválida!"));
+        Local->MSG_OK(Tt("A Hora de Entrega digitada acima é inválida!"));
         edtHoraKit->setFocus();
         return;
     }
@@ -859,7 +861,7 @@ void TfrmAtendimentoPosVendaNovo::btnFinalizarClick()
         {rgBeneficiarios, "Validar Informação dos Beneficiários!"}};
     for (const auto &o : obrigatorias)
         if (o.first->itemIndex() < 0) {
-            Local->MSG_OK(S(o.second), true);
+            Local->MSG_OK(Tt(o.second), true);
             o.first->setFocus();
             return;
         }
@@ -882,7 +884,7 @@ void TfrmAtendimentoPosVendaNovo::btnFinalizarClick()
         GravaIndicacoes();
         t.commit();
     } catch (const std::exception &e) {
-        Local->MSG_OK(S("Erro Ao Finalizar Atendimento!\r") + QString::fromUtf8(e.what()), true);
+        Local->MSG_OK(Tt("Erro Ao Finalizar Atendimento!\r") + QString::fromUtf8(e.what()), true);
         return;
     }
     confirmaIndicacoes();
@@ -909,7 +911,7 @@ void TfrmAtendimentoPosVendaNovo::FormClose(TCloseAction &Action)
         try {
             MarcaAtendimento(DM->ADOConnection1, idVenda, false);
         } catch (const std::exception &) {
-            Local->MSG_OK(S("Falha ao Finalizar atendimento."), true);
+            Local->MSG_OK(Tt("Falha ao Finalizar atendimento."), true);
             Action = caNone;
             return;
         }
@@ -928,3 +930,29 @@ void TfrmAtendimentoPosVendaNovo::FormClose(TCloseAction &Action)
         }
     }
 }
+
+namespace aftersales {
+
+void InstalaAtendimentoPresencial()
+{
+    TfrmSolicitacoesDoUsuario::AtendimentoPosVenda() = [](const backoffice::LinhaSolicitacaoUsuario &l, int idScript) {
+        auto *f = new TfrmAtendimentoPosVendaNovo();
+        f->idVenda = l.idVenda;
+        f->cdContrato = l.cdContrato;
+        f->nnAssinatura = QString::number(l.nnAssinaturaEletronica);
+        f->idPosVenda = l.idPosVenda;
+        f->idScript = idScript;
+        f->flSolicitacaoDoUsuario = true;
+        f->flkinBox = false;
+        Local->MostraForm(f, false);
+        f->MontaTituloTopicos();
+        f->InicializaPosVenda();
+    };
+}
+
+namespace {
+// At program start (the program keeps every object of the subsystem libraries).
+[[maybe_unused]] const bool instalado = (InstalaAtendimentoPresencial(), true);
+} // namespace
+
+} // namespace aftersales
