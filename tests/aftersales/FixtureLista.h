@@ -10,7 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -120,16 +120,8 @@ insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value v
         c->setCurrentIndex(i);
         emit c->activated(i);
     }
-    // Types the text into the widget, key by key.
-    static void digita(QWidget *w, const QString &texto)
-    {
-        for (QChar ch : texto) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QKeyEvent solta(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(w, &press);
-            QApplication::sendEvent(w, &solta);
-        }
-    }
+    // Types the text at the memo's cursor, as the keyboard would.
+    static void digita(QPlainTextEdit *w, const QString &texto) { w->insertPlainText(texto); }
     int conta(const QString &texto) { return ownerValue(texto).toInt(); }
 
     QList<aftersales::ChamadaPosVenda> ChamadasAbertas;

@@ -154,6 +154,8 @@ TEST_F(ListaPosVenda, AlteracaoDeStatusGravaHistoricoNaMesmaTransacao)
         d->btnConfirma->click();   // nothing chosen yet
         d->cbbStatus->setCurrentIndex(d->cbbStatus->findText(QStringLiteral("PENDENTE")));
         d->btnConfirma->click();
+        if (d->isVisible())
+            d->btnCancelar->click();
     });
     f->AlterarStatus1->trigger();
     EXPECT_EQ(msgs.texts(), (QStringList{QStringLiteral("Informe o Status!"), QStringLiteral("Status Alterado Com Sucesso!")}));
@@ -264,6 +266,8 @@ TEST_F(ListaPosVenda, NotificacaoPeloDialogoDeTexto)
         d->btnConfirmar->click();
         digita(d->mmoJustificativa, QStringLiteral("!"));
         d->btnConfirmar->click();
+        if (d->isVisible())
+            d->btnCancelar->click();
     });
     f->InserirNotificao1->trigger();
     EXPECT_EQ(msgs.texts(), (QStringList{QStringLiteral("A justificativa deve conter no mínimo 20 caracteres!"),
