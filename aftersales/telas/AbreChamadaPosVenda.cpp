@@ -1,8 +1,9 @@
 #include "aftersales/telas/AbreChamadaPosVenda.h"
 
 #include "aftersales/telas/frmAtendimentoPosVendaNovo.h"
-#include "core/Local.h"
+#include "core/Telas.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -20,7 +21,16 @@ std::function<void(const ChamadaPosVenda &)> &AbreChamadaPosVenda()
         f->idScript = c.idScript;
         f->flSolicitacaoDoUsuario = false;
         f->flkinBox = c.flkinBox;
-        Local->MostraForm(f, false);
+        // An MDI child of the main window (a window of its own when there is none), freed when closed.
+        if (QMdiArea *area = Telas::areaMdi()) {
+            QMdiSubWindow *moldura = area->addSubWindow(f);
+            moldura->setAttribute(Qt::WA_DeleteOnClose);
+            f->show();
+            moldura->show();
+        } else {
+            f->setAttribute(Qt::WA_DeleteOnClose);
+            f->show();
+        }
         if (f)
             f->MontaTituloTopicos();
         if (f)
