@@ -9,6 +9,7 @@
 #include "aftersales/telas/frmHistoricoPosVenda.h"
 #include "aftersales/telas/frmMensagemJustificativa.h"
 #include "aftersales/telas/frmMensagemTeleMarketing.h"
+#include "aftersales/telas/frmPosAtendimentoVendas.h"
 #include "core/DM.h"
 #include "core/db/StoredProc.h"
 
@@ -85,6 +86,44 @@ TEST_F(ListaPosVenda, BaldeDeSeguimentoListaAuditadasPelaIdadeOuPeloBalde)
         f->btnAtualizar->click();
         EXPECT_EQ(ids(f->LSV), c.esperadas);
     }
+
+    // A follow-up bucket's row opens the follow-up call of that bucket; the lists come back with the row selected.
+    escolhe(f->cbbTempoContrato, QStringLiteral("45 DIAS"));
+    f->btnAtualizar->click();
+    f->LSV->setCurrentItem(linha(f->LSV, 811));
+    int vendaAberta = 0, tempoAberto = 0;
+    QuandoModal([&](QWidget *w) {
+        auto *d = qobject_cast<TfrmPosAtendimentoVendas *>(w);
+        ASSERT_TRUE(d);
+        vendaAberta = d->idVenda;
+        tempoAberto = d->idTempoContrato;
+        d->btnFinalizar->click();
+    });
+    emit f->LSV->itemDoubleClicked(linha(f->LSV, 811), 0);
+    EXPECT_EQ(vendaAberta, 811);
+    EXPECT_EQ(tempoAberto, 2);
+    EXPECT_EQ(conta("select count(*) from comRespostaPosVenda R join comPosVenda P on P.idPosVenda = R.idPosVenda"
+                    " where P.idVenda = 811 and R.idPerguntaPosVenda in (8, 9)"),
+              2);
+    ASSERT_FALSE(f->LSV->selectedItems().isEmpty());
+    EXPECT_EQ(f->LSV->selectedItems().first()->data(0, Qt::UserRole).toInt(), 811);
+
+    // The audit bucket's row opens the choice of audit with the row's sale.
+    escolhe(f->cbbTempoContrato, QStringLiteral("AUDITORIA"));
+    f->btnAtualizar->click();
+    f->LSV->setCurrentItem(linha(f->LSV, 813));
+    QString contratoEscolha;
+    QuandoModal([&](QWidget *w) {
+        auto *d = qobject_cast<TfrmEscolhaAtendimentoPosVenda *>(w);
+        ASSERT_TRUE(d);
+        vendaAberta = d->idVenda;
+        contratoEscolha = d->cdContrato;
+        d->reject();
+    });
+    emit f->LSV->itemDoubleClicked(linha(f->LSV, 813), 0);
+    EXPECT_EQ(vendaAberta, 813);
+    EXPECT_EQ(contratoEscolha, QStringLiteral("10813"));
+    EXPECT_EQ(f->idVendaSelecionado, 813);
 }
 
 TEST_F(ListaPosVenda, BuscasColunasEListaDoKinbox)
