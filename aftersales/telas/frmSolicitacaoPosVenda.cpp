@@ -355,7 +355,9 @@ FiltroListaPosVenda TfrmSolicitacaoPosVenda::Filtro(bool kinbox) const
         f.fim = QDate::fromString(edtDtFim->text(), lpv_kData);
     }
     f.Kinbox = kinbox;
-    f.idVendaMaiorNaoListada = Local->VolteParametro(QString::fromUtf8(kParametroVendaInicialPosVenda), QStringLiteral("vlInteger")).toInt();
+    // Without the parameter row the list keeps its usual floor.
+    const QVariant inicial = Local->VolteParametro(QString::fromUtf8(kParametroVendaInicialPosVenda), QStringLiteral("vlInteger"));
+    f.idVendaMaiorNaoListada = inicial.isNull() ? 758 : inicial.toInt();
     return f;
 }
 

@@ -177,6 +177,11 @@ TEST_F(ListaPosVenda, BuscasColunasEListaDoKinbox)
     EXPECT_EQ(ChamadasAbertas[0].idFilial, 1);
     EXPECT_TRUE(ChamadasAbertas[0].flkinBox);
     EXPECT_EQ(f->idVendaSelecionadoKickBox, 823);
+
+    // The first listed sale follows the general parameter.
+    sql("update cntParametro set vlInteger = 821 where nmParametro = 'POS VENDA - Ultima Venda Fora da Lista'");
+    f->btnAtualizar->click();
+    EXPECT_EQ(ids(f->LSV), (QList<int>{822}));
 }
 
 TEST_F(ListaPosVenda, AlteracaoDeStatusGravaHistoricoNaMesmaTransacao)
