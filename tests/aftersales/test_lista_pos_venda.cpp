@@ -133,8 +133,12 @@ TEST_F(ListaPosVenda, BuscasColunasEListaDoKinbox)
     venda({.idVenda = 823, .kinbox = true, .telefones = "(88) 4444-5555"});
     venda({.idVenda = 700});                                   // before the first listed sale
     venda({.idVenda = 824, .filial = 2});                      // a branch the operator does not see
-    sql("insert into cntContratoAssinatura (idContrato, dsStatus, dtCadastro) values (821, 'ASSINADO', localtimestamp)");
+    sql("insert into cntContratoAssinatura (idContrato, dsStatus, dtCadastro) values (821, 'ASSINADO', localtimestamp);"
+        "update comPosVenda set flAtendimento = true where idVenda = 821");
     auto f = abreLista();
+    // A call open at some workstation paints the row blue.
+    EXPECT_EQ(linha(f->LSV, 821)->foreground(2).color(), QColor(0, 97, 192));
+    EXPECT_NE(linha(f->LSV, 822)->foreground(2).color(), QColor(0, 97, 192));
     EXPECT_EQ(ids(f->LSV), (QList<int>{821, 822}));
     EXPECT_EQ(ids(f->LSVKinbox), (QList<int>{823}));
     EXPECT_EQ(f->lblQuantidade->text(), QStringLiteral("Quantidade: 2"));
