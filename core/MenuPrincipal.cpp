@@ -152,7 +152,7 @@ const char *const kArvore = R"(&Programa
   Atendimento - Conveniados | 103150000 | TfrmAtendimentoConveniados
   Atendimento - Convalescente | 103160000 | TfrmAtendimentoConvalescente
   Pós Venda
-    Atendimento | 104240010 | TfrmSolicitacaoPosVenda
+    Atendimento | * | TfrmSolicitacaoPosVenda
     -
     Scripts | * | TfrmCadScriptPosVenda
     Status | * | TfrmCadStatusPosVenda

@@ -150,6 +150,7 @@ TfrmCadContatosEmailAtendimentoPosServico | Contatos de E-mail do Atendimento P�
 TfrmCadMensagem | Cadastro de Mensagens para os usuários | 102031300 | 102031300 | 102031300 102031300 102031300
 TfrmMonitoramentoPosVendaManual | Monitoramento de Pós-Venda Manual | 109000038 | 109000038 | 0 0 0
 TfrmQuestionarioFarma | Questionário FarmaTavoro | 109000290 | 109000290 | 0 0 0
+TfrmSolicitacaoPosVenda | Solicitação Pós Venda | 104240010 | 104240010 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()
