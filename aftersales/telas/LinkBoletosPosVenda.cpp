@@ -2,7 +2,6 @@
 
 #include "core/ui/MessageSink.h"
 
-#if __has_include("aftersales/telas/frmVisualizarFaturasEnvio.h")
 #include "aftersales/telas/frmVisualizarFaturasEnvio.h"
 
 #include <QLabel>
@@ -10,8 +9,6 @@
 #include <memory>
 
 namespace aftersales {
-
-bool LinkBoletosDisponivel() { return true; }
 
 void AbreLinkBoletos(QWidget *parent, int idContrato, const QString &cdContrato, const QString &nmCliente, const QString &dsEmail)
 {
@@ -27,14 +24,3 @@ void AbreLinkBoletos(QWidget *parent, int idContrato, const QString &cdContrato,
 }
 
 } // namespace aftersales
-
-#else
-
-namespace aftersales {
-
-bool LinkBoletosDisponivel() { return false; }
-void AbreLinkBoletos(QWidget *, int, const QString &, const QString &, const QString &) {}
-
-} // namespace aftersales
-
-#endif

@@ -7,8 +7,6 @@ class QWidget;
 
 namespace aftersales {
 
-// Whether the boleto-link window is part of this program.
-bool LinkBoletosDisponivel();
 // Shows the window modally for the contract; when it returns OK, records the delivered link.
 void AbreLinkBoletos(QWidget *parent, int idContrato, const QString &cdContrato, const QString &nmCliente, const QString &dsEmail);
 

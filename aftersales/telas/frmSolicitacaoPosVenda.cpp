@@ -192,7 +192,6 @@ TfrmSolicitacaoPosVenda::TfrmSolicitacaoPosVenda(QWidget *parent) : TfrmSimples(
     btnLink->setObjectName(QStringLiteral("btnLink"));
     btnBoletos = new QPushButton(QStringLiteral("Link Boletos"), this);
     btnBoletos->setObjectName(QStringLiteral("btnBoletos"));
-    btnBoletos->setVisible(LinkBoletosDisponivel());
     btnAssinatura = new QPushButton(QStringLiteral("Assinatura Eletrônica"), this);
     btnAssinatura->setObjectName(QStringLiteral("btnAssinatura"));
     btnAssinatura->setToolTip(QStringLiteral("SERÁ REMOVIDO EM BREVE"));
