@@ -339,9 +339,9 @@ Tavoro Negócios
   CPD
     Produção CPD | 107051003 | TfrmRelProducaoCPD
     Rejeições CPD | 107051020 | TfrmImpRejeicaoCPD
-    Produção CPD - Analítico | 109000024 | TfrmImpProducaoCPDAnalitico
+    Produção CPD - Analítico | * | TfrmImpProducaoCPDAnalitico
     Solicitações CPD | 109000026 | TfrmImpSolicitacaoCPD
-    Acompanhamento Solicitações | 109000027 | TfrmImpAcompanhamentoSolicitacoes
+    Acompanhamento Solicitações | * | TfrmImpAcompanhamentoSolicitacoes
   Vendas Taxa Jazigo Memorial | * | TfrmTaxaJazigoMemorial
   Outros
     Motivos de Compra | 106060130 | TfrmImpMotivoCompra
