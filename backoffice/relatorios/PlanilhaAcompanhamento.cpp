@@ -128,8 +128,9 @@ void Resumo(Escritor &w, db::Query &q, bool moeda)
     for (int c = 2; c <= 8; ++c)
         w.cabecalho(total, c, QString());
     for (int c = 2; c <= 8; ++c) {
-        const QChar col(QLatin1Char(char('A' + c - 1)));
-        w.formula(total, c, QStringLiteral("=SUM(%111:%1%2)").arg(col).arg(total - 1), moeda);
+        const QString col(QLatin1Char(char('A' + c - 1)));
+        w.formula(total, c, QStringLiteral("=SUM(") + col + QStringLiteral("11:") + col + QString::number(total - 1) + QLatin1Char(')'),
+                  moeda);
     }
     w.planilha()->autoAjustarColunas();
 }
@@ -174,7 +175,7 @@ void MontaPlanilhaAcompanhamento(db::Query &analitico, db::Query &resumoQtd, db:
                 w.dado(linha, coluna, Texto(analitico, campos.at(c)), false,
                        textos.contains(coluna) ? QStringLiteral("@") : QString());
         }
-        const bool pendente = Texto(analitico, QStringLiteral("nmImpresso")) == QLatin1String("PENDENTE IMPRESSÃO");
+        const bool pendente = Texto(analitico, QStringLiteral("nmImpresso")) == QStringLiteral("PENDENTE IMPRESSÃO");
         w.planilha()->alteraEstilo(linha, 11, [pendente](office::EstiloCelula &e) {
             e.corFonte = office::corDoWindows(pendente ? kVermelho : 0);
         });

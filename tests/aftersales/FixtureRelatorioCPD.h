@@ -70,6 +70,8 @@ insert into cntDocumentosEntregues (idContrato, idTipo, dtEntregue, idUsuarioEnt
 insert into cpdAditivo (idContrato, idSolicitacao, idServico, idFuncionario, dtAdesao, flInclusao, flAlteracao) values
     (603, 7, 802, 50, '2026-03-12', true, false), (604, 8, 802, 50, '2026-03-12', false, true);
 insert into cpdAlteracaoContratual (idSolicitacao, flMigracao, dsPlanoPara) values (9, false, 'PLANO OURO'), (10, true, 'PLANO OURO');
+select setval(pg_get_serial_sequence('cpdsolicitacao', 'idsolicitacao'), 100);
+select setval(pg_get_serial_sequence('comvenda', 'idvenda'), 100);
 )"));
     }
 };

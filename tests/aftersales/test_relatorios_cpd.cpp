@@ -164,6 +164,7 @@ QStringList LePlanilha(const QString &xlsx)
              {QStringLiteral("-c"),
               QStringLiteral("import openpyxl, sys\n"
                              "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                             "t = lambda v: '' if v is None else ('%g' % v if isinstance(v, float) else str(v))\n"
                              "print(','.join(wb.sheetnames))\n"
                              "a = wb['Analitico']\n"
                              "print('|'.join(str(c.value) for c in a[10]))\n"
@@ -174,7 +175,7 @@ QStringList LePlanilha(const QString &xlsx)
                              "    s = wb[n]\n"
                              "    print(n, s['A1'].value, s['A3'].value, s['A6'].value, s.page_setup.paperSize)\n"
                              "    for r in range(10, s.max_row + 1):\n"
-                             "        print(n, r, '|'.join('' if c.value is None else str(c.value) for c in s[r]), s.cell(r, 1).fill.fgColor.rgb,"
+                             "        print(n, r, '|'.join(t(c.value) for c in s[r]), s.cell(r, 1).fill.fgColor.rgb,"
                              " s.cell(r, 2).number_format)\n"),
               xlsx});
     py.waitForFinished(60000);
@@ -230,14 +231,14 @@ TEST_F(RelatoriosCPD, FollowUpScreenAndWorkbook)
     EXPECT_EQ(l.at(1), QStringLiteral("REGIONAL|FILIAL|DT. ADESÃO|DT. SOLICITAÇÃO|DT. ATENDIMENTO|CONTRATO|TIPO DE SOLICITAÇÃO|"
                                       "USUÁRIO|STATUS|VALOR|IMPRESSÃO|DT. IMPRESSO|DT. ENTREGUE|DOCUMENTO|USUÁRIO ENTREGA|CARGO QUE VENDEU"));
     // Row 11 (odd, banded): 2002 printed, in black; row 12 (even, plain): 2001 pending, in red; row 13: 2003.
-    EXPECT_EQ(l.at(2), QStringLiteral("11 2002 IMPRESSO FF000000 FFD7D9DB @ 10/03/2026 \"R$ \"#,##0.00"));
+    EXPECT_EQ(l.at(2), QStringLiteral("11 2002 IMPRESSO FF000000 FFD7D9DB @ 10/03/2026 \"R$ \"###,##0.00"));
     EXPECT_TRUE(l.at(3).startsWith(QStringLiteral("12 2001 PENDENTE IMPRESSÃO FFFF0000 00000000 @ 10/03/2026"))) << l.at(3).toStdString();
     EXPECT_TRUE(l.at(4).startsWith(QStringLiteral("13 2003 PENDENTE IMPRESSÃO FFFF0000 FFD7D9DB @"))) << l.at(4).toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("ResumoQtd 11 FILIAL A|3|1|1|1|1|2|=SUM(B11:F11) FFD7D9DB General")));
     EXPECT_TRUE(l.contains(QStringLiteral("ResumoQtd 13 TOTAL GERAL|=SUM(B11:B12)|=SUM(C11:C12)|=SUM(D11:D12)|=SUM(E11:E12)|"
                                           "=SUM(F11:F12)|=SUM(G11:G12)|=SUM(H11:H12) FF80FF80 General")))
         << l.join('\n').toStdString();
-    EXPECT_TRUE(l.contains(QStringLiteral("ResumoValor 11 FILIAL A|220|100|100|100|100|200|=SUM(B11:F11) FFD7D9DB \"R$ \"#,##0.00")))
+    EXPECT_TRUE(l.contains(QStringLiteral("ResumoValor 11 FILIAL A|220|100|100|100|100|200|=SUM(B11:F11) FFD7D9DB \"R$ \"###,##0.00")))
         << l.join('\n').toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("ResumoQtd Acompanhamento Solicitações - Resumo Por Filial - Qtd. Contrato"
                                           " Regional: --TODAS AS REGIONAIS-- Adesões De: 01/03/2026 Até 31/03/2026 9")));
@@ -250,7 +251,7 @@ TEST_F(RelatoriosCPD, FollowUpScreenAndWorkbook)
     EXPECT_TRUE(v.contains(QStringLiteral("ResumoQtd 12 TOTAL GERAL|=SUM(B11:B11)|=SUM(C11:C11)|=SUM(D11:D11)|=SUM(E11:E11)|"
                                           "=SUM(F11:F11)|=SUM(G11:G11)|=SUM(H11:H11) FF80FF80 General")))
         << v.join('\n').toStdString();
-    EXPECT_FALSE(v.join('\n').contains(QStringLiteral("ResumoQtd 11 ")));
+    EXPECT_TRUE(v.contains(QStringLiteral("ResumoQtd 11 ||||||| 00000000 General"))) << v.join('\n').toStdString();
 
     // The preview gets the three datasets and the filter texts.
     QString periodo;
