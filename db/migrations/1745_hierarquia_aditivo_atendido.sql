@@ -32,3 +32,6 @@ insert into segRotinaInterna (nmRotina) values ('fngravahierarquiaatendimento') 
 create index if not exists ix_cpdSolicitacao_dtAtendida on cpdSolicitacao (dtAtendida) where dtAtendida is not null;
 create index if not exists ix_comVenda_idSolicitacao on comVenda (idSolicitacao);
 create index if not exists ix_cntDocumentosEntregues_contrato_tipo on cntDocumentosEntregues (idContrato, idTipo, dtEntregue);
+-- The latest booklet-printing event of a contract number, read once per listed sale.
+create index if not exists ix_cntHistoricoContrato_impressao on cntHistoricoContrato (cdContrato, idHistoricoContrato)
+    where idTipoHistorico in (8, 9);
