@@ -86,6 +86,8 @@ TfrmImpContratosTitularesFalecidos |  | 109000002 | 0 | 0 0 0
 TfrmImptransferenciaConcorrente |  | 109000191 | 0 | 0 0 0
 TfrmImpContratosPorMesVencimento |  | 109000238 | 0 | 0 0 0
 TfrmImpServicosFunerario |  | 106060020 | 0 | 0 0 0
+TfrmImpProducaoCPDAnalitico |  | 109000024 | 0 | 0 0 0
+TfrmImpAcompanhamentoSolicitacoes |  | 109000027 | 0 | 0 0 0
 TfrmTabelaDePrecosDeServicos | Tabela de Preços de Serviços | 192700001 | 192700001 | 0 0 0
 TfrmAtualizarServicos | Atualizar Serviços | 104275000 | 104275000 | 0 0 0
 TfrmAtualizarCreditos | Atualiza Créditos | 104283000 | 104283000 | 0 0 0
@@ -134,8 +136,6 @@ TfrmImpEtiquetaCarne | Impressão de Etiqueta de Carnê | 109000155 | 109000155 
 TfrmCadPreContrato | Cadastro de Pré-Contratos | 106060018 | 106060018 | 109000008 109000009 107051007
 TfrmSolicitacoesDoUsuario | Solicitações do Usuário | 106060018 | 106060018 | 0 0 0
 TfrmCadTipoRejeicao | Cadastro de Rejeição | 106060060 | 106060060 | 106060061 106060062 106060063
-TfrmImpProducaoCPDAnalitico |  | 109000024 | 0 | 0 0 0
-TfrmImpAcompanhamentoSolicitacoes |  | 109000027 | 0 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()
