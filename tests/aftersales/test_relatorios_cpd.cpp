@@ -170,7 +170,8 @@ QStringList LePlanilha(const QString &xlsx)
                              "print('|'.join(str(c.value) for c in a[10]))\n"
                              "for r in range(11, a.max_row + 1):\n"
                              "    print(r, a.cell(r, 6).value, a.cell(r, 11).value, a.cell(r, 11).font.color.rgb if a.cell(r, 11).font.color else None,"
-                             " a.cell(r, 1).fill.fgColor.rgb, a.cell(r, 3).number_format, a.cell(r, 3).value, a.cell(r, 10).number_format)\n"
+                             " a.cell(r, 1).fill.fgColor.rgb, ''.join(a.cell(r, c).number_format for c in (3, 4, 5, 12, 13)), a.cell(r, 3).value,"
+                             " a.cell(r, 10).number_format)\n"
                              "for n in ('ResumoQtd', 'ResumoValor'):\n"
                              "    s = wb[n]\n"
                              "    print(n, s['A1'].value, s['A3'].value, s['A6'].value, s.page_setup.paperSize)\n"
@@ -231,9 +232,9 @@ TEST_F(RelatoriosCPD, FollowUpScreenAndWorkbook)
     EXPECT_EQ(l.at(1), QStringLiteral("REGIONAL|FILIAL|DT. ADESÃO|DT. SOLICITAÇÃO|DT. ATENDIMENTO|CONTRATO|TIPO DE SOLICITAÇÃO|"
                                       "USUÁRIO|STATUS|VALOR|IMPRESSÃO|DT. IMPRESSO|DT. ENTREGUE|DOCUMENTO|USUÁRIO ENTREGA|CARGO QUE VENDEU"));
     // Row 11 (odd, banded): 2002 printed, in black; row 12 (even, plain): 2001 pending, in red; row 13: 2003.
-    EXPECT_EQ(l.at(2), QStringLiteral("11 2002 IMPRESSO FF000000 FFD7D9DB @ 10/03/2026 \"R$ \"###,##0.00"));
-    EXPECT_TRUE(l.at(3).startsWith(QStringLiteral("12 2001 PENDENTE IMPRESSÃO FFFF0000 00000000 @ 10/03/2026"))) << l.at(3).toStdString();
-    EXPECT_TRUE(l.at(4).startsWith(QStringLiteral("13 2003 PENDENTE IMPRESSÃO FFFF0000 FFD7D9DB @"))) << l.at(4).toStdString();
+    EXPECT_EQ(l.at(2), QStringLiteral("11 2002 IMPRESSO FF000000 FFD7D9DB @@@@@ 10/03/2026 \"R$ \"###,##0.00"));
+    EXPECT_TRUE(l.at(3).startsWith(QStringLiteral("12 2001 PENDENTE IMPRESSÃO FFFF0000 00000000 @@@@@ 10/03/2026"))) << l.at(3).toStdString();
+    EXPECT_TRUE(l.at(4).startsWith(QStringLiteral("13 2003 PENDENTE IMPRESSÃO FFFF0000 FFD7D9DB @@@@@ "))) << l.at(4).toStdString();
     EXPECT_TRUE(l.contains(QStringLiteral("ResumoQtd 11 FILIAL A|3|1|1|1|1|2|=SUM(B11:F11) FFD7D9DB General")));
     EXPECT_TRUE(l.contains(QStringLiteral("ResumoQtd 13 TOTAL GERAL|=SUM(B11:B12)|=SUM(C11:C12)|=SUM(D11:D12)|=SUM(E11:E12)|"
                                           "=SUM(F11:F12)|=SUM(G11:G12)|=SUM(H11:H12) FF80FF80 General")))
