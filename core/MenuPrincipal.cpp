@@ -340,9 +340,9 @@ Tavoro Negócios
   CPD
     Produção CPD | * | TfrmRelProducaoCPD
     Rejeições CPD | * | TfrmImpRejeicaoCPD
-    Produção CPD - Analítico | 109000024 | TfrmImpProducaoCPDAnalitico
+    Produção CPD - Analítico | * | TfrmImpProducaoCPDAnalitico
     Solicitações CPD | * | TfrmImpSolicitacaoCPD
-    Acompanhamento Solicitações | 109000027 | TfrmImpAcompanhamentoSolicitacoes
+    Acompanhamento Solicitações | * | TfrmImpAcompanhamentoSolicitacoes
   Vendas Taxa Jazigo Memorial | * | TfrmTaxaJazigoMemorial
   Outros
     Motivos de Compra | 106060130 | TfrmImpMotivoCompra

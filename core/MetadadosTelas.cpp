@@ -92,6 +92,8 @@ TfrmImpNotasAtendimento |  | 109000020 | 0 | 0 0 0
 TfrmListaContatoCliente |  | 107051033 | 0 | 0 0 0
 TfrmImpProdutividadeTeleMarketing |  | 109000025 | 0 | 0 0 0
 TfrmImpAtualizacaoFones |  | 109000034 | 0 | 0 0 0
+TfrmImpProducaoCPDAnalitico |  | 109000024 | 0 | 0 0 0
+TfrmImpAcompanhamentoSolicitacoes |  | 109000027 | 0 | 0 0 0
 TfrmTabelaDePrecosDeServicos | Tabela de Preços de Serviços | 192700001 | 192700001 | 0 0 0
 TfrmAtualizarServicos | Atualizar Serviços | 104275000 | 104275000 | 0 0 0
 TfrmAtualizarCreditos | Atualiza Créditos | 104283000 | 104283000 | 0 0 0
