@@ -1,6 +1,6 @@
 // The back office's follow-up report (its three queries, the screen and the workbook read back with
 // openpyxl), the hierarchy an attended add-on records, and the analytic production report.
-#include "tests/aftersales/FixtureRelatorioCPD.h"
+#include "tests/backoffice/FixtureAcompanhamento.h"
 #include "backoffice/cpd/frmImpAcompanhamentoSolicitacoes.h"
 #include "backoffice/cpd/frmImpProducaoCPDAnalitico.h"
 #include "backoffice/relatorios/AcompanhamentoSolicitacoes.h"
