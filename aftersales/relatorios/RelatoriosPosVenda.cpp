@@ -192,7 +192,7 @@ void AbreSintetico(db::Query &q, const FiltroPosVenda &f)
         (precisaHierarquia(f) ? QString::fromLatin1(kHierarquia) : QString()) +
         QStringLiteral(" where S.dtAtendida is not null and not VE.flExcluida"
                        "   and VE.dtVenda >= coalesce((select P.vlData from cntParametro P where P.nmParametro = :piso"
-                       "                                order by P.idParametro limit 1), '-infinity'::timestamp)"));
+                       "                                order by P.idParametro limit 1), date '2019-10-01')"));
     interna.valor(QStringLiteral("piso"), ParametroInicioSintetico());
     condicoesPosVenda(interna, f);
     const ConsultaMontada c = sobre(QStringLiteral("select X.Tipo, count(*) as Qtd from ("), interna,

@@ -1,12 +1,5 @@
--- The after-sales work list: the contract-age bucket of every audited sale kept by its age, the first
--- sale the list shows as a general parameter, and the server-side rights of the list's writes (the
--- status change and the notification each with its own code).
-
--- ---------------------------------------------------------------- first sale listed
--- Sales up to this key predate the after-sales work and are never listed.
-insert into cntParametro (nmParametro, dsParametro, vlInteger)
-select 'POS VENDA - Ultima Venda Fora da Lista', 'Vendas com chave até este número não aparecem na lista de pós-venda', 758
- where not exists (select 1 from cntParametro where nmParametro = 'POS VENDA - Ultima Venda Fora da Lista');
+-- The after-sales work list: the contract-age bucket of every audited sale kept by its age, and the
+-- server-side rights of the list's writes (the status change and the notification each with its own code).
 
 -- ---------------------------------------------------------------- contract-age buckets
 -- The bucket of an audited sale (status 1) follows its age in days: the follow-up bucket with the

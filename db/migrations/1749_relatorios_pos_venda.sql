@@ -1,11 +1,5 @@
--- The after-sales and telemarketing reports: the first sale date the synthetic report counts, the
--- position's name as registered in the work card, and the indexes of the reports' joins.
-
--- The synthetic report never counts a sale before this date.
-insert into cntParametro (nmParametro, dsParametro, vlData)
-select 'DtInicioRelatorioPosVendaSintetico',
-       'Primeira data de venda contada no relatório sintético de atendimentos pós venda', '2019-10-01'
- where not exists (select 1 from cntParametro where nmParametro = 'DtInicioRelatorioPosVendaSintetico');
+-- The after-sales and telemarketing reports: the position's name as registered in the work card, and
+-- the indexes of the reports' joins.
 
 -- The name of a position in the work card, listed by the auditor-position filter.
 alter table dbFolha.folCargo add column if not exists nmCtps varchar(100);

@@ -79,3 +79,8 @@ begin
     insert into comPosVendaNotificacao (idVenda, idUsuarioRegistro, dsMensagem)
     values (7381, v_vendedor, 'Cliente pediu retorno depois das 18h; prefere contato pelo WhatsApp.');
 end $$;
+
+-- Sales up to this key predate the after-sales work and are never listed.
+insert into cntParametro (nmParametro, dsParametro, vlInteger)
+select 'POS VENDA - Ultima Venda Fora da Lista', 'Vendas com chave até este número não aparecem na lista de pós-venda', 758
+ where not exists (select 1 from cntParametro where nmParametro = 'POS VENDA - Ultima Venda Fora da Lista');

@@ -86,7 +86,9 @@ begin
                 where FV.idVenda = r.idVenda and F.idTipoFatura = 14) then
             with f as (insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, dtPago, vlPago, flExcluida)
                        values (r.idContrato, 'ADESAO', current_date - 2, 30, 14, current_date - 2, 30, false) returning idFatura)
-            insert into comFaturaVenda (idFatura, idVenda, idFormaPagamento) select f.idFatura, r.idVenda, 1 from f;
+            insert into comFaturaVenda (idFatura, idVenda, idFormaPagamento)
+            select f.idFatura, r.idVenda,
+                   (select min(idFormaPagamento) from tbgFormaPagamento where nmFormaPagamento = 'DINHEIRO') from f;
         end if;
     end loop;
 end $$;

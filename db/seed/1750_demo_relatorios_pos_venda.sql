@@ -86,3 +86,9 @@ begin
          where C.idContrato = r.idContrato and U.idPessoa = v_usuario;
     end loop;
 end $$;
+
+-- The synthetic report never counts a sale before this date.
+insert into cntParametro (nmParametro, dsParametro, vlData)
+select 'DtInicioRelatorioPosVendaSintetico',
+       'Primeira data de venda contada no relatório sintético de atendimentos pós venda', '2019-10-01'
+ where not exists (select 1 from cntParametro where nmParametro = 'DtInicioRelatorioPosVendaSintetico');

@@ -183,7 +183,8 @@ TEST_F(ListaPosVenda, BuscasColunasEListaDoKinbox)
     EXPECT_EQ(f->idVendaSelecionadoKickBox, 823);
 
     // The first listed sale follows the general parameter.
-    sql("update cntParametro set vlInteger = 821 where nmParametro = 'POS VENDA - Ultima Venda Fora da Lista'");
+    sql("delete from cntParametro where nmParametro = 'POS VENDA - Ultima Venda Fora da Lista';"
+        "insert into cntParametro (nmParametro, vlInteger) values ('POS VENDA - Ultima Venda Fora da Lista', 821)");
     f->btnAtualizar->click();
     EXPECT_EQ(ids(f->LSV), (QList<int>{822}));
 }

@@ -146,7 +146,8 @@ TEST_F(RelatoriosPosVenda, SyntheticCountsAttendedSalesByStatus)
     AbreSintetico(q, f);
     EXPECT_EQ(coluna(q, "Tipo"), (QStringList{"AUDITADO", "PENDENTE"}));
     // The floor is a parameter.
-    sql("update cntParametro set vlData = '2026-01-01' where nmParametro = 'DtInicioRelatorioPosVendaSintetico'");
+    sql("delete from cntParametro where nmParametro = 'DtInicioRelatorioPosVendaSintetico';"
+        "insert into cntParametro (nmParametro, vlData) values ('DtInicioRelatorioPosVendaSintetico', '2026-01-01')");
     AbreSintetico(q, f);
     EXPECT_EQ(coluna(q, "Qtd"), (QStringList{"2", "1"}));
 }
