@@ -400,35 +400,30 @@ void TfrmSolicitacaoPosVenda::PreencheLista(QTreeWidget *lista, QLabel *quantida
     quantidade->setText(QStringLiteral("Quantidade: ") + QString::number(linhas.size()));
 }
 
-void TfrmSolicitacaoPosVenda::MontaLista()
+QList<LinhaPosVenda> TfrmSolicitacaoPosVenda::LeLista(bool kinbox, const QString &arquivoSql) const
 {
-    const FiltroListaPosVenda f = Filtro(false);
+    const FiltroListaPosVenda f = Filtro(kinbox);
     {
         db::Query texto(&DM->ADOConnection1);
         texto.setSQL(ConsultaListaPosVenda(f).sql());
         try {
-            Local->SalvaTextoSQL(&texto, QStringLiteral("SolicitacaoPosVenda_MontaQRY.SQL"));
+            Local->SalvaTextoSQL(&texto, arquivoSql);
         } catch (const std::exception &e) {
             Local->MSG_OK(QString::fromUtf8(e.what()), true);
         }
     }
-    Linhas = LeListaPosVenda(&DM->ADOConnection1, f);
+    return LeListaPosVenda(&DM->ADOConnection1, f);
+}
+
+void TfrmSolicitacaoPosVenda::MontaLista()
+{
+    Linhas = LeLista(false, QStringLiteral("SolicitacaoPosVenda_MontaQRY.SQL"));
     PreencheLista(LSV, lblQuantidade, Linhas, true);
 }
 
 void TfrmSolicitacaoPosVenda::MontaListaKinbox()
 {
-    const FiltroListaPosVenda f = Filtro(true);
-    {
-        db::Query texto(&DM->ADOConnection1);
-        texto.setSQL(ConsultaListaPosVenda(f).sql());
-        try {
-            Local->SalvaTextoSQL(&texto, QStringLiteral("SolicitacaoPosVenda_MontaKinBox.SQL"));
-        } catch (const std::exception &e) {
-            Local->MSG_OK(QString::fromUtf8(e.what()), true);
-        }
-    }
-    LinhasKinbox = LeListaPosVenda(&DM->ADOConnection1, f);
+    LinhasKinbox = LeLista(true, QStringLiteral("SolicitacaoPosVenda_MontaKinBox.SQL"));
     PreencheLista(LSVKinbox, lblQuantidadeKinbox, LinhasKinbox, false);
 }
 

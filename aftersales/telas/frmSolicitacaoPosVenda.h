@@ -67,6 +67,8 @@ protected:
 
 private:
     aftersales::FiltroListaPosVenda Filtro(bool kinbox) const;
+    // The rows of the main list or the chat list; the query's text saved first as `arquivoSql`.
+    QList<aftersales::LinhaPosVenda> LeLista(bool kinbox, const QString &arquivoSql) const;
     void PreencheLista(QTreeWidget *lista, QLabel *quantidade, const QList<aftersales::LinhaPosVenda> &linhas, bool destacaAtendimento);
     // The row the popup items and buttons work on: the main list's selected row, else the chat list's.
     const aftersales::LinhaPosVenda *LinhaSelecionada() const;
