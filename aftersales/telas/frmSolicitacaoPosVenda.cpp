@@ -465,6 +465,18 @@ const LinhaPosVenda *TfrmSolicitacaoPosVenda::LinhaSelecionada() const
     return LinhaDe(LSVKinbox);
 }
 
+std::optional<LinhaPosVenda> TfrmSolicitacaoPosVenda::LinhaAuditavel(const QTreeWidget *lista) const
+{
+    const LinhaPosVenda *sel = LinhaDe(lista);
+    if (!sel)
+        return std::nullopt;
+    if (sel->idUsuarioCadastro == Local->idUsuario) {
+        Local->MSG_OK(QStringLiteral("AUDITORIA NÃO PERMITIDA!\rSolicitar que outro funcionário realize."), true);
+        return std::nullopt;
+    }
+    return *sel;
+}
+
 void TfrmSolicitacaoPosVenda::AbrePosAtendimento(const LinhaPosVenda &l)
 {
     auto *f = new TfrmPosAtendimentoVendas(this);
@@ -476,14 +488,10 @@ void TfrmSolicitacaoPosVenda::AbrePosAtendimento(const LinhaPosVenda &l)
 
 void TfrmSolicitacaoPosVenda::LSVDblClick()
 {
-    const LinhaPosVenda *sel = LinhaDe(LSV);
-    if (!sel)
+    const std::optional<LinhaPosVenda> auditavel = LinhaAuditavel(LSV);
+    if (!auditavel)
         return;
-    const LinhaPosVenda l = *sel;
-    if (l.idUsuarioCadastro == Local->idUsuario) {
-        Local->MSG_OK(QStringLiteral("AUDITORIA NÃO PERMITIDA!\rSolicitar que outro funcionário realize."), true);
-        return;
-    }
+    const LinhaPosVenda &l = *auditavel;
     idVendaSelecionado = l.idVenda;
     if (!TempoAuditoria()) {
         AbrePosAtendimento(l);
@@ -501,14 +509,10 @@ void TfrmSolicitacaoPosVenda::LSVDblClick()
 
 void TfrmSolicitacaoPosVenda::LSVKinboxDblClick()
 {
-    const LinhaPosVenda *sel = LinhaDe(LSVKinbox);
-    if (!sel)
+    const std::optional<LinhaPosVenda> auditavel = LinhaAuditavel(LSVKinbox);
+    if (!auditavel)
         return;
-    const LinhaPosVenda l = *sel;
-    if (l.idUsuarioCadastro == Local->idUsuario) {
-        Local->MSG_OK(QStringLiteral("AUDITORIA NÃO PERMITIDA!\rSolicitar que outro funcionário realize."), true);
-        return;
-    }
+    const LinhaPosVenda &l = *auditavel;
     idVendaSelecionadoKickBox = l.idVenda;
     if (!TempoAuditoria()) {
         AbrePosAtendimento(l);

@@ -8,6 +8,7 @@
 #include "core/frmSimples.h"
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -73,6 +74,9 @@ private:
     // The row the popup items and buttons work on: the main list's selected row, else the chat list's.
     const aftersales::LinhaPosVenda *LinhaSelecionada() const;
     const aftersales::LinhaPosVenda *LinhaDe(const QTreeWidget *lista) const;
+    // The list's selected row when the user may audit it; none when nothing is selected or the sale is the
+    // user's own (the user told).
+    std::optional<aftersales::LinhaPosVenda> LinhaAuditavel(const QTreeWidget *lista) const;
     bool TempoAuditoria() const;
     void AbrePosAtendimento(const aftersales::LinhaPosVenda &l);
 };
