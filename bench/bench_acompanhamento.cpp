@@ -21,14 +21,8 @@ int main(int argc, char **argv)
     // 20 branches in 4 regionals, all seen by the user; 2,000 contracts; 40 sellers under one commercial
     // manager; a year of requests: three of five sales (with their service, after-sales record, printing
     // events and booklet deliveries), one add-on including a service, one plan migration.
+    env.owner.exec(QString::fromUtf8(testsupport::kFiliaisDeBench));
     env.owner.exec(QStringLiteral(
-        "insert into tbgRegional (idRegional, nmRegional) overriding system value select g, 'REGIONAL ' || g from generate_series(1, 4) g;"
-        "insert into tbgFilialAdministrativa (idFilialAdministrativa, nmFilialAdministrativa) overriding system value values (1, 'ADM');"
-        "insert into tbgFilial (idFilial, nmFilial, idRegional, idFilialAdministrativa) overriding system value"
-        "  select g, 'FILIAL ' || g, 1 + g % 4, 1 from generate_series(1, 20) g;"
-        "insert into cntStatus (idStatus, nmStatus) values (1, 'ATIVO') on conflict do nothing;"
-        "insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (1, 'ADIMPLENTE') on conflict do nothing;"
-        "insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;"
         "insert into comTipoVenda (idTipoVenda, nmTipoVenda, idTipoContrato, flAtualizaFaturaVencidas, qtdFaturaAtualizar)"
         "  overriding system value values (114, 'VENDA NOVA', 1, false, 0);"
         "insert into cntServico (idServico, dsServico, vlServico, flUnico) overriding system value"
@@ -76,9 +70,9 @@ int main(int argc, char **argv)
         "  where S.idSolicitacao % 11 = 0;").arg(pedidos));
     const double s = carga.nsecsElapsed() / 1e9;
     std::printf("load: %d requests in %.1f s\n", pedidos, s);
-    for (const char *tabela : {"cpdSolicitacao", "comVenda", "comServicoVenda", "comPosVenda", "cpdAditivo", "cpdAlteracaoContratual",
-                               "cntHistoricoContrato", "cntDocumentosEntregues", "cpdRejeicao", "cntContrato", "cntServicoContrato"})
-        env.owner.exec(QStringLiteral("vacuum analyze ") + QString::fromLatin1(tabela));
+    testsupport::analisa(env.owner, {"cpdSolicitacao", "comVenda", "comServicoVenda", "comPosVenda", "cpdAditivo",
+                                     "cpdAlteracaoContratual", "cntHistoricoContrato", "cntDocumentosEntregues", "cpdRejeicao",
+                                     "cntContrato", "cntServicoContrato"});
 
     cpdrel::FiltroAcompanhamento f;
     f.idUsuario = 9001;

@@ -21,14 +21,8 @@ int main(int argc, char **argv)
     carga.start();
     // 20 branches in 4 regionals, 2,000 contracts with their invoices, a year of requests of every kind: a
     // sale per fifth request (with its adhesion invoice), add-on, change, booklet and card rows, rejections.
+    env.owner.exec(QString::fromUtf8(testsupport::kFiliaisDeBench));
     env.owner.exec(QStringLiteral(
-        "insert into tbgRegional (idRegional, nmRegional) overriding system value select g, 'REGIONAL ' || g from generate_series(1, 4) g;"
-        "insert into tbgFilialAdministrativa (idFilialAdministrativa, nmFilialAdministrativa) overriding system value values (1, 'ADM');"
-        "insert into tbgFilial (idFilial, nmFilial, idRegional, idFilialAdministrativa) overriding system value"
-        "  select g, 'FILIAL ' || g, 1 + g % 4, 1 from generate_series(1, 20) g;"
-        "insert into cntStatus (idStatus, nmStatus) values (1, 'ATIVO') on conflict do nothing;"
-        "insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (1, 'ADIMPLENTE') on conflict do nothing;"
-        "insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;"
         "insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (2, 'MENSALIDADE'), (14, 'ADESÃO')"
         "  on conflict do nothing;"
         "insert into comTipoVenda (idTipoVenda, nmTipoVenda, idTipoContrato, flAtualizaFaturaVencidas, qtdFaturaAtualizar)"
@@ -73,9 +67,8 @@ int main(int argc, char **argv)
         "  where S.idSolicitacao % 11 = 0;").arg(pedidos));
     const double s = carga.nsecsElapsed() / 1e9;
     std::printf("load: %d requests in %.1f s\n", pedidos, s);
-    for (const char *tabela : {"cpdSolicitacao", "comVenda", "cpdAditivo", "cpdCarne", "cpdAlteracaoContratual", "cntFatura",
-                               "comFaturaVenda", "cpdRejeicao"})
-        env.owner.exec(QStringLiteral("vacuum analyze ") + QString::fromLatin1(tabela));
+    testsupport::analisa(env.owner, {"cpdSolicitacao", "comVenda", "cpdAditivo", "cpdCarne", "cpdAlteracaoContratual", "cntFatura",
+                                     "comFaturaVenda", "cpdRejeicao"});
 
     cpd::TFiltroFila f;
     f.status = 3;   // "TODAS"

@@ -54,8 +54,7 @@ int main(int argc, char **argv)
         "  select S.idSolicitacao, '01/2024', '12/2024', true from cpdSolicitacao S where S.idOperacao = 1;").arg(pedidos));
     const double s = carga.nsecsElapsed() / 1e9;
     std::printf("load: %d requests in %.1f s = %.0f rows/s\n", pedidos, s, pedidos / s);
-    for (const char *tabela : {"cpdSolicitacao", "comVenda", "cpdAditivo", "cpdCarne"})
-        env.owner.exec(QStringLiteral("vacuum analyze ") + QString::fromLatin1(tabela));
+    testsupport::analisa(env.owner, {"cpdSolicitacao", "comVenda", "cpdAditivo", "cpdCarne"});
 
     backoffice::FiltroSolicitacoesUsuario f;
     f.idUsuario = 9001;

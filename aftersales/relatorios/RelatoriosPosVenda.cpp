@@ -19,6 +19,17 @@ QString visivel(const QString &colunaFilial)
     return QString::fromLatin1(kVisivel).arg(colunaFilial);
 }
 
+// The branches of FI the user sees, narrowed to the chosen regional, administrative branch and branch
+// (key 0: any).
+ConsultaMontada &locaisVisiveis(ConsultaMontada &c, int idUsuario, int idRegional, int idFilialAdm, int idFilial)
+{
+    return c.texto(visivel(QStringLiteral("FI.idFilial")))
+        .valor(QStringLiteral("usu"), idUsuario)
+        .chave(QStringLiteral("FI.idRegional"), QStringLiteral("reg"), idRegional)
+        .chave(QStringLiteral("FI.idFilialAdministrativa"), QStringLiteral("fa"), idFilialAdm)
+        .chave(QStringLiteral("FI.idFilial"), QStringLiteral("fil"), idFilial);
+}
+
 // A list condition only when something is chosen (the columns it names may belong to optional joins).
 void listaSe(ConsultaMontada &c, const QString &coluna, const QString &param, const QList<int> &chaves)
 {
@@ -207,26 +218,22 @@ namespace {
 
 ConsultaMontada consultaNotas(const FiltroNotas &f)
 {
-    return ConsultaMontada(
-               QStringLiteral(
-                   "select F.idFuncionario, trim(F.nmFuncionario) as nmFuncionario, V.cdContrato, RPV.vlNota,"
-                   "       RPV.dsObservacao, coalesce(cast(RPV.vlNota as varchar), '-') as vlNotaString"
-                   "  from comRespostaPosVenda RPV"
-                   "  join comPosVenda PV on PV.idPosVenda = RPV.idPosVenda"
-                   "  join comVenda V on V.idVenda = PV.idVenda"
-                   "  join comServicoVenda SV on SV.idVenda = V.idVenda"
-                   "  join cntServico S on S.idServico = SV.idServico"
-                   "  join tbgFilial FI on FI.idFilial = V.idFilial"
-                   "  join dbFolha.folFuncionario F on F.idFuncionario = SV.idFuncionario"
-                   " where S.flUnico and RPV.idPerguntaPosVenda = 7 and PV.idPosVendaStatus in (1, 2, 6)"
-                   "   and V.dtVenda >= :ini and V.dtVenda < :fim and not V.flExcluida"))
-        .periodo(f.inicio, f.fim)
-        .texto(visivel(QStringLiteral("FI.idFilial")))
-        .valor(QStringLiteral("usu"), f.idUsuario)
-        .chave(QStringLiteral("FI.idRegional"), QStringLiteral("reg"), f.idRegional)
-        .chave(QStringLiteral("FI.idFilialAdministrativa"), QStringLiteral("fa"), f.idFilialAdm)
-        .chave(QStringLiteral("FI.idFilial"), QStringLiteral("fil"), f.idFilial)
+    ConsultaMontada c(QStringLiteral(
+        "select F.idFuncionario, trim(F.nmFuncionario) as nmFuncionario, V.cdContrato, RPV.vlNota,"
+        "       RPV.dsObservacao, coalesce(cast(RPV.vlNota as varchar), '-') as vlNotaString"
+        "  from comRespostaPosVenda RPV"
+        "  join comPosVenda PV on PV.idPosVenda = RPV.idPosVenda"
+        "  join comVenda V on V.idVenda = PV.idVenda"
+        "  join comServicoVenda SV on SV.idVenda = V.idVenda"
+        "  join cntServico S on S.idServico = SV.idServico"
+        "  join tbgFilial FI on FI.idFilial = V.idFilial"
+        "  join dbFolha.folFuncionario F on F.idFuncionario = SV.idFuncionario"
+        " where S.flUnico and RPV.idPerguntaPosVenda = 7 and PV.idPosVendaStatus in (1, 2, 6)"
+        "   and V.dtVenda >= :ini and V.dtVenda < :fim and not V.flExcluida"));
+    c.periodo(f.inicio, f.fim);
+    locaisVisiveis(c, f.idUsuario, f.idRegional, f.idFilialAdm, f.idFilial)
         .chave(QStringLiteral("F.idFuncionario"), QStringLiteral("fun"), f.idFuncionario);
+    return c;
 }
 
 } // namespace
@@ -299,12 +306,8 @@ void AbreProdutividade(db::Query &q, const FiltroProdutividade &f)
         "                   and date_trunc('month', F.dtVencimento) > date_trunc('month', V.dtVenda)"
         "                 order by F.dtVencimento, F.idFatura limit 1) FT on true"
         " where PV.idPosVendaStatus in (1, 2) and not V.flExcluida and V.dtVenda >= :ini and V.dtVenda < :fim"));
-    interna.periodo(f.inicio, f.fim)
-        .texto(visivel(QStringLiteral("FI.idFilial")))
-        .valor(QStringLiteral("usu"), f.idUsuario)
-        .chave(QStringLiteral("V.idFilial"), QStringLiteral("fil"), f.idFilial)
-        .chave(QStringLiteral("FI.idFilialAdministrativa"), QStringLiteral("fa"), f.idFilialAdm)
-        .chave(QStringLiteral("FI.idRegional"), QStringLiteral("reg"), f.idRegional)
+    interna.periodo(f.inicio, f.fim);
+    locaisVisiveis(interna, f.idUsuario, f.idRegional, f.idFilialAdm, f.idFilial)
         .chave(QStringLiteral("PV.idUsuario"), QStringLiteral("ate"), f.idAtendente);
     sobre(QStringLiteral("select X.nmUsuario, count(*) as Qtd, sum(X.pagoEmDia) as QtdPagoEmDia,"
                          " sum(X.pagoAtrasado) as QtdPagoAtrasado from ("),

@@ -31,21 +31,6 @@ void TfrmImpAtendimentoPosVenda::FormShow()
     MontaListas();
 }
 
-void TfrmImpAtendimentoPosVenda::MontaListas()
-{
-    MontaRegional();
-    MontaFilialAdm();
-    MontaFilial();
-    MontaFuncionario();
-    MontaStatus();
-    MontaVendedor();
-    MontaGerentesDeVendas();
-    MontaSupervisoresDeVendas();
-    MontaTecnicoVendas();
-    MontaGerenteComercial();
-    MontaCargo();
-}
-
 void TfrmImpAtendimentoPosVenda::btnVisualizarClick()
 {
     aftersales::FiltroPosVenda f;

@@ -21,5 +21,4 @@ public:
 
 protected:
     void FormShow() override;
-    void MontaListas() override;
 };

@@ -26,21 +26,6 @@ void TfrmImpAtendimentoPosVendaSintetico::FormShow()
     MontaListas();
 }
 
-void TfrmImpAtendimentoPosVendaSintetico::MontaListas()
-{
-    MontaRegional();
-    MontaFilialAdm();
-    MontaFilial();
-    MontaStatus();
-    MontaFuncionario();
-    MontaVendedor();
-    MontaGerentesDeVendas();
-    MontaSupervisoresDeVendas();
-    MontaTecnicoVendas();
-    MontaGerenteComercial();
-    MontaCargo();
-}
-
 void TfrmImpAtendimentoPosVendaSintetico::btnVisualizarClick()
 {
     aftersales::FiltroPosVenda f;

@@ -14,5 +14,4 @@ public:
 
 protected:
     void FormShow() override;
-    void MontaListas() override;
 };

@@ -102,6 +102,21 @@ TfrmImpPosVendaFiltros::TfrmImpPosVendaFiltros(const QString &titulo, bool hiera
     }
 }
 
+void TfrmImpPosVendaFiltros::MontaListas()
+{
+    MontaRegional();
+    MontaFilialAdm();
+    MontaFilial();
+    MontaFuncionario();
+    MontaStatus();
+    MontaVendedor();
+    MontaGerentesDeVendas();
+    MontaSupervisoresDeVendas();
+    MontaTecnicoVendas();
+    MontaGerenteComercial();
+    MontaCargo();
+}
+
 void TfrmImpPosVendaFiltros::MontaRegional()
 {
     PreencheClb(clbRegional, aftersales::SqlRegionaisVisiveis(), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),

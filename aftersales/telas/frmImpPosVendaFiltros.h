@@ -34,8 +34,8 @@ public:
 protected:
     // The dates checked (the first wrong one told and focused) and the lists read; false when a date is wrong.
     bool LeFiltros(aftersales::FiltroPosVenda &f);
-    // Fills the lists in the screen's order.
-    virtual void MontaListas() = 0;
+    // Fills every list.
+    void MontaListas();
 
 private:
     void PreencheHierarquia(QListWidget *clb, const QString &condicao);

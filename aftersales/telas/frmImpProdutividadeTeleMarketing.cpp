@@ -4,40 +4,17 @@
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
-#include "core/db/SqlText.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
-#include "core/util/Validadores.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 
 QV_REGISTRA_TELA(TfrmImpProdutividadeTeleMarketing);
 
-namespace {
-
-bool DataDaProdutividade(QLineEdit *edt, QDate &data)
-{
-    data = QDate::fromString(edt->text(), QStringLiteral("dd/MM/yyyy"));
-    if (util::ValidaData(edt->text(), true) && data.isValid())
-        return true;
-    // The wrong field gets the focus.
-    Local->MSG_OK(QStringLiteral("Data inválida, verifique"), false);
-    edt->setFocus();
-    return false;
-}
-
-} // namespace
-
 TfrmImpProdutividadeTeleMarketing::TfrmImpProdutividadeTeleMarketing(QWidget *parent)
-    : TfrmImpContratoPai(QStringLiteral("Impressão de Produtividade - TeleMarketing"), parent)
+    : TfrmImpPosVendaPeriodoPai(QStringLiteral("Impressão de Produtividade - TeleMarketing"), true, parent)
 {
-    edtInicio = NovaData("edtInicio", QStringLiteral("Vendas  De:"));
-    edtFim = NovaData("edtFim", QStringLiteral("Até:"));
-    cbbRegional = NovaLista("cbbRegional", QStringLiteral("Regional"));
-    cbbFilialAdm = NovaLista("cbbFilialAdm", QStringLiteral("Filial Administrativa"));
-    cbbFilial = NovaLista("cbbFilial", QStringLiteral("Filial"));
     cbbUsuario = NovaLista("cbbUsuario", QStringLiteral("Atendente"));
     btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("Visualizar"), [this] { btnVisualizarClick(); });
     setFixedSize(sizeHint());
@@ -45,19 +22,7 @@ TfrmImpProdutividadeTeleMarketing::TfrmImpProdutividadeTeleMarketing(QWidget *pa
 
 void TfrmImpProdutividadeTeleMarketing::FormShow()
 {
-    TfrmImpContratoPai::FormShow();
-    const QDate hoje = DataGuardada();
-    const QDate inicio(hoje.year(), hoje.month(), 1);
-    edtInicio->setText(inicio.toString(QStringLiteral("dd/MM/yyyy")));
-    edtFim->setText(inicio.addMonths(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
-    const QVariantMap usu{{QStringLiteral("usu"), Local->idUsuario}, {QStringLiteral("reg"), db::ArrayDeChaves({})},
-                          {QStringLiteral("fa"), db::ArrayDeChaves({})}};
-    Preenche(cbbRegional, aftersales::SqlRegionaisVisiveis(), QStringLiteral("idRegional"), QStringLiteral("nmRegional"),
-             QStringLiteral("-- TODAS AS REGIONAIS --"), usu);
-    Preenche(cbbFilialAdm, aftersales::SqlFiliaisAdmVisiveis(true), QStringLiteral("idFilialAdministrativa"),
-             QStringLiteral("nmFilialAdministrativa"), QStringLiteral("-- TODAS AS FILIAIS ADM. --"), usu);
-    Preenche(cbbFilial, aftersales::SqlFiliaisVisiveis(true), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
-             QStringLiteral("-- TODAS AS FILIAIS --"), usu);
+    TfrmImpPosVendaPeriodoPai::FormShow();
     Preenche(cbbUsuario,
              QStringLiteral("select U.idUsuario as idPessoa, U.nmLogin || ' - ' || trim(U.nmUsuario) as Usuario"
                             "  from vwUsuario U order by U.nmLogin"),
@@ -67,7 +32,8 @@ void TfrmImpProdutividadeTeleMarketing::FormShow()
 void TfrmImpProdutividadeTeleMarketing::btnVisualizarClick()
 {
     aftersales::FiltroProdutividade f;
-    if (!DataDaProdutividade(edtInicio, f.inicio) || !DataDaProdutividade(edtFim, f.fim))
+    const QString invalida = QStringLiteral("Data inválida, verifique");
+    if (!DataDoPeriodo(edtInicio, invalida, f.inicio) || !DataDoPeriodo(edtFim, invalida, f.fim))
         return;
     f.idUsuario = Local->idUsuario;
     LeLocaisEscolhidos(f, cbbRegional, cbbFilialAdm, cbbFilial);

@@ -400,35 +400,30 @@ void TfrmSolicitacaoPosVenda::PreencheLista(QTreeWidget *lista, QLabel *quantida
     quantidade->setText(QStringLiteral("Quantidade: ") + QString::number(linhas.size()));
 }
 
-void TfrmSolicitacaoPosVenda::MontaLista()
+QList<LinhaPosVenda> TfrmSolicitacaoPosVenda::LeLista(bool kinbox, const QString &arquivoSql) const
 {
-    const FiltroListaPosVenda f = Filtro(false);
+    const FiltroListaPosVenda f = Filtro(kinbox);
     {
         db::Query texto(&DM->ADOConnection1);
         texto.setSQL(ConsultaListaPosVenda(f).sql());
         try {
-            Local->SalvaTextoSQL(&texto, QStringLiteral("SolicitacaoPosVenda_MontaQRY.SQL"));
+            Local->SalvaTextoSQL(&texto, arquivoSql);
         } catch (const std::exception &e) {
             Local->MSG_OK(QString::fromUtf8(e.what()), true);
         }
     }
-    Linhas = LeListaPosVenda(&DM->ADOConnection1, f);
+    return LeListaPosVenda(&DM->ADOConnection1, f);
+}
+
+void TfrmSolicitacaoPosVenda::MontaLista()
+{
+    Linhas = LeLista(false, QStringLiteral("SolicitacaoPosVenda_MontaQRY.SQL"));
     PreencheLista(LSV, lblQuantidade, Linhas, true);
 }
 
 void TfrmSolicitacaoPosVenda::MontaListaKinbox()
 {
-    const FiltroListaPosVenda f = Filtro(true);
-    {
-        db::Query texto(&DM->ADOConnection1);
-        texto.setSQL(ConsultaListaPosVenda(f).sql());
-        try {
-            Local->SalvaTextoSQL(&texto, QStringLiteral("SolicitacaoPosVenda_MontaKinBox.SQL"));
-        } catch (const std::exception &e) {
-            Local->MSG_OK(QString::fromUtf8(e.what()), true);
-        }
-    }
-    LinhasKinbox = LeListaPosVenda(&DM->ADOConnection1, f);
+    LinhasKinbox = LeLista(true, QStringLiteral("SolicitacaoPosVenda_MontaKinBox.SQL"));
     PreencheLista(LSVKinbox, lblQuantidadeKinbox, LinhasKinbox, false);
 }
 
@@ -470,6 +465,18 @@ const LinhaPosVenda *TfrmSolicitacaoPosVenda::LinhaSelecionada() const
     return LinhaDe(LSVKinbox);
 }
 
+std::optional<LinhaPosVenda> TfrmSolicitacaoPosVenda::LinhaAuditavel(const QTreeWidget *lista) const
+{
+    const LinhaPosVenda *sel = LinhaDe(lista);
+    if (!sel)
+        return std::nullopt;
+    if (sel->idUsuarioCadastro == Local->idUsuario) {
+        Local->MSG_OK(QStringLiteral("AUDITORIA NÃO PERMITIDA!\rSolicitar que outro funcionário realize."), true);
+        return std::nullopt;
+    }
+    return *sel;
+}
+
 void TfrmSolicitacaoPosVenda::AbrePosAtendimento(const LinhaPosVenda &l)
 {
     auto *f = new TfrmPosAtendimentoVendas(this);
@@ -481,14 +488,10 @@ void TfrmSolicitacaoPosVenda::AbrePosAtendimento(const LinhaPosVenda &l)
 
 void TfrmSolicitacaoPosVenda::LSVDblClick()
 {
-    const LinhaPosVenda *sel = LinhaDe(LSV);
-    if (!sel)
+    const std::optional<LinhaPosVenda> auditavel = LinhaAuditavel(LSV);
+    if (!auditavel)
         return;
-    const LinhaPosVenda l = *sel;
-    if (l.idUsuarioCadastro == Local->idUsuario) {
-        Local->MSG_OK(QStringLiteral("AUDITORIA NÃO PERMITIDA!\rSolicitar que outro funcionário realize."), true);
-        return;
-    }
+    const LinhaPosVenda &l = *auditavel;
     idVendaSelecionado = l.idVenda;
     if (!TempoAuditoria()) {
         AbrePosAtendimento(l);
@@ -506,14 +509,10 @@ void TfrmSolicitacaoPosVenda::LSVDblClick()
 
 void TfrmSolicitacaoPosVenda::LSVKinboxDblClick()
 {
-    const LinhaPosVenda *sel = LinhaDe(LSVKinbox);
-    if (!sel)
+    const std::optional<LinhaPosVenda> auditavel = LinhaAuditavel(LSVKinbox);
+    if (!auditavel)
         return;
-    const LinhaPosVenda l = *sel;
-    if (l.idUsuarioCadastro == Local->idUsuario) {
-        Local->MSG_OK(QStringLiteral("AUDITORIA NÃO PERMITIDA!\rSolicitar que outro funcionário realize."), true);
-        return;
-    }
+    const LinhaPosVenda &l = *auditavel;
     idVendaSelecionadoKickBox = l.idVenda;
     if (!TempoAuditoria()) {
         AbrePosAtendimento(l);

@@ -8,6 +8,7 @@
 #include "core/frmSimples.h"
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -67,10 +68,15 @@ protected:
 
 private:
     aftersales::FiltroListaPosVenda Filtro(bool kinbox) const;
+    // The rows of the main list or the chat list; the query's text saved first as `arquivoSql`.
+    QList<aftersales::LinhaPosVenda> LeLista(bool kinbox, const QString &arquivoSql) const;
     void PreencheLista(QTreeWidget *lista, QLabel *quantidade, const QList<aftersales::LinhaPosVenda> &linhas, bool destacaAtendimento);
     // The row the popup items and buttons work on: the main list's selected row, else the chat list's.
     const aftersales::LinhaPosVenda *LinhaSelecionada() const;
     const aftersales::LinhaPosVenda *LinhaDe(const QTreeWidget *lista) const;
+    // The list's selected row when the user may audit it; none when nothing is selected or the sale is the
+    // user's own (the user told).
+    std::optional<aftersales::LinhaPosVenda> LinhaAuditavel(const QTreeWidget *lista) const;
     bool TempoAuditoria() const;
     void AbrePosAtendimento(const aftersales::LinhaPosVenda &l);
 };

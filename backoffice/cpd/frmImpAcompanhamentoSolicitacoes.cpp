@@ -1,5 +1,6 @@
 #include "backoffice/cpd/frmImpAcompanhamentoSolicitacoes.h"
 
+#include "backoffice/relatorios/ListasRelatoriosCPD.h"
 #include "backoffice/relatorios/PlanilhaAcompanhamento.h"
 #include "core/Local.h"
 #include "core/Telas.h"
@@ -61,9 +62,10 @@ TfrmImpAcompanhamentoSolicitacoes::TfrmImpAcompanhamentoSolicitacoes(QWidget *pa
 void TfrmImpAcompanhamentoSolicitacoes::FormShow()
 {
     TfrmImpContratoPai::FormShow();
-    const QString id = QStringLiteral("id"), texto = QStringLiteral("texto");
-    Preenche(cbbRegional, cpdrel::SqlRegionaisVisiveis(), id, texto, QStringLiteral("--TODAS AS REGIONAIS--"),
-             {{QStringLiteral("usr"), Local->idUsuario}});
+    // Only places of active branches of active companies.
+    const QString id = QStringLiteral("id"), texto = QStringLiteral("texto"), nome = QStringLiteral("nome");
+    Preenche(cbbRegional, backoffice::SqlRegionaisVisiveis(backoffice::SemDesativados::FilialOuEmpresa), id, nome,
+             QStringLiteral("--TODAS AS REGIONAIS--"), {{QStringLiteral("usuario"), Local->idUsuario}});
     MontaFilialAdm();
     MontaFilial();
     PreencheClb(clbTipoSolicitacao, cpdrel::SqlTiposAcompanhamento(), id, texto);
@@ -82,9 +84,9 @@ void TfrmImpAcompanhamentoSolicitacoes::FormShow()
             it->setCheckState(Qt::Unchecked);
         }
     }
-    Preenche(CmbGerentes, cpdrel::SqlGerentesComerciais(), id, texto, QStringLiteral("-- TODOS OS GECOM --"));
-    Preenche(CmbSupervisores, cpdrel::SqlSupervisoresVendas(), id, texto, QStringLiteral("-- TODOS OS SUCRE --"));
-    Preenche(cbbTecnicoVenda, cpdrel::SqlTecnicosVenda(), id, texto, QStringLiteral("-- TODOS OS TÉCNICOS--"));
+    Preenche(CmbGerentes, backoffice::SqlGerentesComerciais(), id, nome, QStringLiteral("-- TODOS OS GECOM --"));
+    Preenche(CmbSupervisores, backoffice::SqlSupervisoresVendas(), id, nome, QStringLiteral("-- TODOS OS SUCRE --"));
+    Preenche(cbbTecnicoVenda, backoffice::SqlTecnicosVendas(), id, nome, QStringLiteral("-- TODOS OS TÉCNICOS--"));
     const QString hoje = DataGuardada().toString(QStringLiteral("dd/MM/yyyy"));
     EdtDtIni->setText(hoje);
     EdtDtFim->setText(hoje);
@@ -93,16 +95,16 @@ void TfrmImpAcompanhamentoSolicitacoes::FormShow()
 
 void TfrmImpAcompanhamentoSolicitacoes::MontaFilialAdm()
 {
-    Preenche(cbbFilialAdm, cpdrel::SqlFiliaisAdmVisiveis(), QStringLiteral("id"), QStringLiteral("texto"),
-             QStringLiteral("--TODAS AS FILIAIS ADM--"),
-             {{QStringLiteral("usr"), Local->idUsuario}, {QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}});
+    Preenche(cbbFilialAdm, backoffice::SqlFiliaisAdmVisiveis(backoffice::SemDesativados::FilialOuEmpresa), QStringLiteral("id"),
+             QStringLiteral("nome"), QStringLiteral("--TODAS AS FILIAIS ADM--"),
+             {{QStringLiteral("usuario"), Local->idUsuario}, {QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}});
 }
 
 void TfrmImpAcompanhamentoSolicitacoes::MontaFilial()
 {
-    Preenche(cbbFilial, cpdrel::SqlFiliaisVisiveis(), QStringLiteral("id"), QStringLiteral("texto"),
-             QStringLiteral("--TODAS AS FILIAIS --"),
-             {{QStringLiteral("usr"), Local->idUsuario},
+    Preenche(cbbFilial, backoffice::SqlFiliaisVisiveis(backoffice::SemDesativados::FilialOuEmpresa), QStringLiteral("id"),
+             QStringLiteral("nome"), QStringLiteral("--TODAS AS FILIAIS --"),
+             {{QStringLiteral("usuario"), Local->idUsuario},
               {QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)},
               {QStringLiteral("fa"), ui::CbbChaveEscolhida(cbbFilialAdm)}});
 }

@@ -77,13 +77,13 @@ void TfrmImpRejeicaoCPD::FormShow()
 
 void TfrmImpRejeicaoCPD::MontaRegional()
 {
-    Preenche(cbbRegional, backoffice::SqlRegionaisVisiveis(false), QStringLiteral("id"), QStringLiteral("nome"),
+    Preenche(cbbRegional, backoffice::SqlRegionaisVisiveis(), QStringLiteral("id"), QStringLiteral("nome"),
              QStringLiteral("-- TODAS AS REGIONAIS --"), visiveisRejeicaoCPD());
 }
 
 void TfrmImpRejeicaoCPD::MontaFilialAdm()
 {
-    Preenche(cbbFilialAdm, backoffice::SqlFiliaisAdmVisiveis(false), QStringLiteral("id"), QStringLiteral("nome"),
+    Preenche(cbbFilialAdm, backoffice::SqlFiliaisAdmVisiveis(), QStringLiteral("id"), QStringLiteral("nome"),
              QStringLiteral("-- TODAS AS FILIAIS ADM --"),
              visiveisRejeicaoCPD({{QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}}));
 }

@@ -73,13 +73,13 @@ void TfrmImpSolicitacaoCPD::MontaTiposSolicitacao()
 
 void TfrmImpSolicitacaoCPD::MontaRegional()
 {
-    Preenche(cbbRegional, backoffice::SqlRegionaisVisiveis(true), QStringLiteral("id"), QStringLiteral("nome"),
+    Preenche(cbbRegional, backoffice::SqlRegionaisVisiveis(backoffice::SemDesativados::ProprioLocal), QStringLiteral("id"), QStringLiteral("nome"),
              QStringLiteral("-- TODAS AS REGIONAIS --"), visiveisSolicitacaoCPD());
 }
 
 void TfrmImpSolicitacaoCPD::MontaFilialAdm()
 {
-    Preenche(cbbFilialAdm, backoffice::SqlFiliaisAdmVisiveis(true), QStringLiteral("id"), QStringLiteral("nome"),
+    Preenche(cbbFilialAdm, backoffice::SqlFiliaisAdmVisiveis(backoffice::SemDesativados::ProprioLocal), QStringLiteral("id"), QStringLiteral("nome"),
              QStringLiteral("-- TODAS AS FILIAIS ADM --"),
              visiveisSolicitacaoCPD({{QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}}));
 }

@@ -234,60 +234,10 @@ QStringList ColunasResumoAcompanhamento()
             QStringLiteral("CONCLUÍDO SEM AUDITORIA"), QStringLiteral("PENDENTE IMPRESSÃO")};
 }
 
-QString SqlRegionaisVisiveis()
-{
-    return QStringLiteral("select idRegional as id, nmRegional as texto from vwVisibilidadeFilialUsuario"
-                          " where idUsuario = :usr and flEmpresaDesativada = 0 and flFilialDesativada = 0 and idRegional is not null"
-                          " group by idRegional, nmRegional order by nmRegional");
-}
-
-QString SqlFiliaisAdmVisiveis()
-{
-    return QStringLiteral("select idFilialAdministrativa as id, nmFilialAdministrativa as texto from vwVisibilidadeFilialUsuario"
-                          " where idUsuario = :usr and flEmpresaDesativada = 0 and flFilialDesativada = 0"
-                          " and idFilialAdministrativa is not null and (:reg = 0 or idRegional = :reg)"
-                          " group by idFilialAdministrativa, nmFilialAdministrativa order by nmFilialAdministrativa");
-}
-
-QString SqlFiliaisVisiveis()
-{
-    return QStringLiteral("select idFilial as id, nmFilial as texto from vwVisibilidadeFilialUsuario"
-                          " where idUsuario = :usr and flEmpresaDesativada = 0 and flFilialDesativada = 0"
-                          " and (:reg = 0 or idRegional = :reg) and (:fa = 0 or idFilialAdministrativa = :fa)"
-                          " order by nmFilial");
-}
-
 QString SqlTiposAcompanhamento()
 {
     return QStringLiteral("select idOperacao as id, nmOperacao as texto from cpdOperacao"
                           " where (not flSolicitacao or idOperacao in (3, 10)) and not flDesativado order by nmOperacao");
-}
-
-QString SqlGerentesComerciais()
-{
-    return QStringLiteral("select FF.idFuncionario as id, trim(FF.nmFuncionario) as texto from dbFolha.folFuncionario FF"
-                          " join dbFolha.folCarreira CA on CA.idFuncionario = FF.idFuncionario and CA.dtFim is null"
-                          " join dbFolha.folCargoNivel CN on CN.idCargoNivel = CA.idCargoNivel"
-                          " join dbFolha.folCargo CG on CG.idCargo = CN.idCargo and CG.idTipoCargo = 5"
-                          " union select G.idFuncionario, trim(G.nmGecom) from comGecomComissaoAdesao G"
-                          " order by 2");
-}
-
-QString SqlSupervisoresVendas()
-{
-    return QStringLiteral("select FF.idFuncionario as id, trim(FF.nmFuncionario) as texto from dbFolha.folFuncionario FF"
-                          " join dbFolha.folCarreira CA on CA.idFuncionario = FF.idFuncionario and CA.dtFim is null"
-                          " join dbFolha.folCargoNivel CN on CN.idCargoNivel = CA.idCargoNivel"
-                          " join dbFolha.folCargo CG on CG.idCargo = CN.idCargo and CG.idTipoCargo in (3, 4)"
-                          " union select U.idFuncionario, trim(U.nmFuncionario) from dbFolha.vwUltimaCarreiraFuncionario U"
-                          " where U.idCargo in (72, 182, 321)"
-                          " order by 2");
-}
-
-QString SqlTecnicosVenda()
-{
-    return QStringLiteral("select U.idFuncionario as id, trim(U.nmFuncionario) as texto from dbFolha.vwUltimaCarreiraFuncionario U"
-                          " where U.idCargo = 266 order by 2");
 }
 
 } // namespace cpdrel

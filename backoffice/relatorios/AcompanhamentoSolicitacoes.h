@@ -41,14 +41,8 @@ db::ConsultaMontada ConsultaResumoAcompanhamento(const FiltroAcompanhamento &f, 
 // The summary columns in the order the report and the workbook show them.
 QStringList ColunasResumoAcompanhamento();
 
-// The lists of the screen: regionals, administrative branches and branches the user sees (active ones),
-// request kinds, commercial managers, sales supervisors, sales technicians. Each gives "id" and "texto".
-QString SqlRegionaisVisiveis();        // :usr
-QString SqlFiliaisAdmVisiveis();       // :usr, :reg
-QString SqlFiliaisVisiveis();          // :usr, :reg, :fa
+// The request kinds of the screen's list, as "id" and "texto" (the places and the sales hierarchy:
+// backoffice/relatorios/ListasRelatoriosCPD.h).
 QString SqlTiposAcompanhamento();
-QString SqlGerentesComerciais();
-QString SqlSupervisoresVendas();
-QString SqlTecnicosVenda();
 
 } // namespace cpdrel

@@ -4,6 +4,8 @@
 // The request families (sale, contract, add-on), each with its contract, branch, seller and sales
 // hierarchy, and the filter lists (visible places, commercial managers, supervisors, technicians) are
 // shared with the request report (RelatorioSolicitacoesCPD).
+#include "backoffice/relatorios/ListasRelatoriosCPD.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -33,14 +35,7 @@ struct AncoraFamilias {
 QString FamiliasSolicitacao(const AncoraFamilias &a);
 
 // ---------------------------------------------------------------- filter lists
-// Each gives columns "id" and "nome". Places come from the branches visible to :usuario; :reg and :fa
-// choose the regional and the administrative branch (0: any).
-QString SqlRegionaisVisiveis(bool somenteAtivas);
-QString SqlFiliaisAdmVisiveis(bool somenteAtivas);
-QString SqlFiliaisVisiveis();
-QString SqlGerentesComerciais();   // "GECOM": open career at a post of type 5, and the adhesion commissions' managers
-QString SqlSupervisoresVendas();   // "SUCRE": open career at a post of type 3 or 4, and the posts 72, 182 and 321
-QString SqlTecnicosVendas();       // post 266
+// Each gives columns "id" and "nome" (the places and the sales hierarchy: ListasRelatoriosCPD.h).
 QString SqlTiposRejeicao();
 QString SqlTiposSolicitacao();
 

@@ -5,9 +5,19 @@
 #include "aftersales/relatorios/RelatoriosPosVenda.h"
 #include "core/db/Query.h"
 
+#include <functional>
+#include <initializer_list>
+
 using namespace aftersales;
 
 namespace {
+
+// A change of the March filter and the contracts the attendance listing then keeps.
+struct CasoAtendimentos {
+    const char *caso;
+    std::function<void(FiltroPosVenda &)> muda;
+    QStringList contratos;
+};
 
 class RelatoriosPosVenda : public testsupport::FixtureRelPosVenda {
 protected:
@@ -25,6 +35,17 @@ protected:
         for (q.first(); !q.eof(); q.next())
             r << q.fieldByName(QLatin1String(campo)).asString();
         return r;
+    }
+    // Each case over the March filter: the listing keeps exactly its contracts.
+    void confere(std::initializer_list<CasoAtendimentos> casos)
+    {
+        db::Query q;
+        for (const auto &c : casos) {
+            FiltroPosVenda f = marco();
+            c.muda(f);
+            AbreAtendimentos(q, f);
+            EXPECT_EQ(coluna(q, "cdContrato"), c.contratos) << c.caso;
+        }
     }
 };
 
@@ -70,20 +91,14 @@ TEST_F(RelatoriosPosVenda, AnalyticRowsAndTotals)
     EXPECT_EQ(r.fieldByName("qtNao6").asInteger(), 1);
 
     // The lists narrow; the audit period counts only with both dates.
-    const struct { const char *caso; std::function<void(FiltroPosVenda &)> muda; QStringList contratos; } casos[] = {
+    confere({
         {"regional", [](FiltroPosVenda &f) { f.regionais = {2}; }, {"8006"}},
         {"filial", [](FiltroPosVenda &f) { f.filiais = {10}; }, {"8001", "8002"}},
         {"status", [](FiltroPosVenda &f) { f.status = {2}; }, {"8002"}},
         {"atendente", [](FiltroPosVenda &f) { f.atendentes = {9102}; }, {}},
         {"auditoria", [](FiltroPosVenda &f) { f.auditoriaDe = f.auditoriaAte = QDate(2026, 3, 5); }, {"8001"}},
         {"auditoria pela metade", [](FiltroPosVenda &f) { f.auditoriaDe = QDate(2026, 3, 5); }, {"8001", "8002", "8006"}},
-    };
-    for (const auto &c : casos) {
-        FiltroPosVenda f = marco();
-        c.muda(f);
-        AbreAtendimentos(q, f);
-        EXPECT_EQ(coluna(q, "cdContrato"), c.contratos) << c.caso;
-    }
+    });
 }
 
 // The sales hierarchy recorded for the sale and the attendant's latest position filter the calls.
@@ -99,7 +114,7 @@ TEST_F(RelatoriosPosVenda, AnalyticHierarchyAndAuditorPosition)
     venda(2, 8002, 10, "2026-03-06", 1, "SSSSSS");
     sql("insert into folHistoricoHierarquiaFuncionario (idVenda, idFuncionario, idTipoCargo, idCargo) values"
         " (1, 501, 9, null), (2, 502, 3, null), (2, 501, null, 266)");
-    const struct { const char *caso; std::function<void(FiltroPosVenda &)> muda; QStringList contratos; } casos[] = {
+    confere({
         {"gerente de vendas", [](FiltroPosVenda &f) { f.gerentesVenda = {501}; }, {"8001"}},
         {"supervisor", [](FiltroPosVenda &f) { f.supervisores = {502}; }, {"8002"}},
         {"técnico", [](FiltroPosVenda &f) { f.tecnicos = {501}; }, {"8002"}},
@@ -107,14 +122,7 @@ TEST_F(RelatoriosPosVenda, AnalyticHierarchyAndAuditorPosition)
         {"vendedor", [](FiltroPosVenda &f) { f.funcionarios = {502}; }, {}},
         {"cargo do atendente", [](FiltroPosVenda &f) { f.cargos = {300}; }, {"8001", "8002"}},
         {"outro cargo", [](FiltroPosVenda &f) { f.cargos = {266}; }, {}},
-    };
-    db::Query q;
-    for (const auto &c : casos) {
-        FiltroPosVenda f = marco();
-        c.muda(f);
-        AbreAtendimentos(q, f);
-        EXPECT_EQ(coluna(q, "cdContrato"), c.contratos) << c.caso;
-    }
+    });
 }
 
 // Attended sales by status, 'Não Atendida' without a record; a sale whose request is not attended, one before the

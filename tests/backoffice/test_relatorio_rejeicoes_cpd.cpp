@@ -154,11 +154,11 @@ TEST_F(RelatorioRejeicoes, FilterListsOfferTheVisibleBranchesAndTheHierarchy)
         return r;
     };
     const QVariantMap u{{QStringLiteral("usuario"), kUsuario}, {QStringLiteral("reg"), 0}, {QStringLiteral("fa"), 0}};
-    EXPECT_EQ(nomes(backoffice::SqlRegionaisVisiveis(false), u), (QStringList{"NORTE", "SUL"}));
+    EXPECT_EQ(nomes(backoffice::SqlRegionaisVisiveis(), u), (QStringList{"NORTE", "SUL"}));
     EXPECT_EQ(nomes(backoffice::SqlFiliaisVisiveis(), u), (QStringList{"LOJA CENTRO", "LOJA PRAIA"}));
     QVariantMap sul = u;
     sul[QStringLiteral("reg")] = 2;
-    EXPECT_EQ(nomes(backoffice::SqlFiliaisAdmVisiveis(false), sul), QStringList{"ADM SUL"});
+    EXPECT_EQ(nomes(backoffice::SqlFiliaisAdmVisiveis(), sul), QStringList{"ADM SUL"});
     EXPECT_EQ(nomes(backoffice::SqlGerentesComerciais(), {}), QStringList{"CARLA GECOM"});
     EXPECT_EQ(nomes(backoffice::SqlSupervisoresVendas(), {}), QStringList{"DANI SUCRE"});
     EXPECT_EQ(nomes(backoffice::SqlTecnicosVendas(), {}), QStringList{"EDU TÉCNICO"});

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "tests/support/PgFixture.h"
@@ -58,6 +59,24 @@ inline const char *const kEnderecoDeBench =
     "insert into tbgBairro (idBairro, nmBairro, idCidade) overriding system value values (1, 'Centro', 1);"
     "insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) overriding system value"
     "  values (1, 'Rua Principal', '62900-000', 1);";
+
+// 20 branches (keys 1 to 20) in 4 regionals under one administrative branch, with the contract status,
+// payment standing and contract type of key 1: where a bench's contracts and requests live.
+inline const char *const kFiliaisDeBench =
+    "insert into tbgRegional (idRegional, nmRegional) overriding system value select g, 'REGIONAL ' || g from generate_series(1, 4) g;"
+    "insert into tbgFilialAdministrativa (idFilialAdministrativa, nmFilialAdministrativa) overriding system value values (1, 'ADM');"
+    "insert into tbgFilial (idFilial, nmFilial, idRegional, idFilialAdministrativa) overriding system value"
+    "  select g, 'FILIAL ' || g, 1 + g % 4, 1 from generate_series(1, 20) g;"
+    "insert into cntStatus (idStatus, nmStatus) values (1, 'ATIVO') on conflict do nothing;"
+    "insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (1, 'ADIMPLENTE') on conflict do nothing;"
+    "insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;";
+
+// Fresh planner statistics for the tables a bench loaded.
+inline void analisa(db::Connection &c, std::initializer_list<const char *> tabelas)
+{
+    for (const char *tabela : tabelas)
+        c.exec(QStringLiteral("vacuum analyze ") + QString::fromLatin1(tabela));
+}
 
 // Latency of a kind of search: median and 95th percentile in milliseconds, and rows read per search.
 struct Medida {
