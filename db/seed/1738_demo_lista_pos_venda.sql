@@ -73,9 +73,14 @@ begin
         end if;
     end loop;
     -- An overdue fee on the second 45-day sale: its follow-up shows the overdue text.
-    insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, flExcluida)
-    select 7395, to_char(current_date - 20, 'MM/YYYY'), current_date - 20, 49.90, 2, false
-     where exists (select 1 from cntTipoFatura where idTipoFatura = 2);
+    -- Not a plan fee of the global launch; its service line keeps the invoice whole.
+    with f as (
+        insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, flExcluida, flPlano)
+        select 7395, to_char(current_date - 20, 'MM/YYYY'), current_date - 20, 49.90, 2, false, false
+         where exists (select 1 from cntTipoFatura where idTipoFatura = 2)
+        returning idFatura)
+    insert into cntServicoFatura (idFatura, idServico, vlServico)
+    select f.idFatura, (select min(idServico) from cntServico), 49.90 from f;
     insert into comPosVendaNotificacao (idVenda, idUsuarioRegistro, dsMensagem)
     values (7381, v_vendedor, 'Cliente pediu retorno depois das 18h; prefere contato pelo WhatsApp.');
 end $$;

@@ -84,8 +84,11 @@ begin
         if not exists (
                select 1 from comFaturaVenda FV join cntFatura F on F.idFatura = FV.idFatura
                 where FV.idVenda = r.idVenda and F.idTipoFatura = 14) then
-            with f as (insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, dtPago, vlPago, flExcluida)
-                       values (r.idContrato, 'ADESAO', current_date - 2, 30, 14, current_date - 2, 30, false) returning idFatura)
+            -- The adhesion is no plan fee of the global launch; its service line keeps the invoice whole.
+            with f as (insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, dtPago, vlPago, flExcluida, flPlano)
+                       values (r.idContrato, 'ADESAO', current_date - 2, 30, 14, current_date - 2, 30, false, false) returning idFatura),
+                 l as (insert into cntServicoFatura (idFatura, idServico, vlServico)
+                       select f.idFatura, coalesce(v_servico, (select min(idServico) from cntServico)), 30 from f)
             insert into comFaturaVenda (idFatura, idVenda, idFormaPagamento)
             select f.idFatura, r.idVenda,
                    (select min(idFormaPagamento) from tbgFormaPagamento where nmFormaPagamento = 'DINHEIRO') from f;

@@ -74,9 +74,15 @@ begin
         -- days late once it is due; every third sale keeps the contract's own fees (open or none).
         v_venc := (date_trunc('month', v_dia) + interval '1 month')::date + v_i % 5;
         if v_i % 3 <> 2 and v_venc <= current_date then
-            insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, dtPago, vlPago, flExcluida)
-            values (r.idContrato, to_char(v_venc, 'MM/YYYY'), v_venc, 59.90, 2,
-                    case when v_i % 3 = 0 then v_venc + 4 else v_venc end, 59.90, false);
+            -- Kept out of the global launch (no plan fee), with its service line.
+            with f as (
+                insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, dtPago, vlPago, flExcluida,
+                                       flPlano)
+                values (r.idContrato, to_char(v_venc, 'MM/YYYY'), v_venc, 59.90, 2,
+                        case when v_i % 3 = 0 then v_venc + 4 else v_venc end, 59.90, false, false)
+                returning idFatura)
+            insert into cntServicoFatura (idFatura, idServico, vlServico)
+            select f.idFatura, (select min(idServico) from cntServico), 59.90 from f;
         end if;
         -- Two SMS phone updates of the contract's holder in the month.
         insert into cntAtualizacaoContatoSms (idContrato, idPessoa, idUsuario, cdFone, nmLogin, dtRegistro)

@@ -229,10 +229,11 @@ TEST_F(ValoresFaturas, MesesLinhasTaxasEAdesoes)
                {{{"flQuitada", true}, {"dtPago", QDate(1899, 1, 1)}}, kForaPagamento}});
     EXPECT_EQ(chama(QStringLiteral("SPIcntFatura_Adesao"), adesao), QString());
 
-    sql("insert into comVenda (idVenda, cdContrato) overriding system value values (41, 50060);");
-    const int idAdesao = ownerValue("select idFatura from cntFatura where cdReferencia = '001'").toInt();
-    sql(QStringLiteral("insert into comFaturaVenda (idFatura, idVenda) values (%1, 41)").arg(idAdesao));
-    const QList<db::ArgProc> alteraAdesao{{"idVenda", 41}, {"idFatura", idAdesao}, {"vlFatura", "60.00"},
+    // A sale key beyond the demo rows' own.
+    sql("insert into comVenda (idVenda, cdContrato) overriding system value values (90041, 50060);");
+    const int idAdesao = ownerValue("select idFatura from cntFatura where cdReferencia = '001' and idContrato = 60").toInt();
+    sql(QStringLiteral("insert into comFaturaVenda (idFatura, idVenda) values (%1, 90041)").arg(idAdesao));
+    const QList<db::ArgProc> alteraAdesao{{"idVenda", 90041}, {"idFatura", idAdesao}, {"vlFatura", "60.00"},
                                           {"idServicoVendas", "{}"}, {"vlAdesoes", "{}"}};
     recusadas(QStringLiteral("SP_AlteraAdesaoVenda"), alteraAdesao,
               {{{{"vlFatura", "NaN"}}, "Valor da adesão inválido: não é um número (NaN ou infinito)."},

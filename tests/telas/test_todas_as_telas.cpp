@@ -40,6 +40,7 @@ const QHash<QString, QString> &NaoDirigiveis()
         {QStringLiteral("TfrmImpExtratoFinanceiroDeDebitos"), QStringLiteral("opens the contract picker as it is shown")},
         {QStringLiteral("TfrmSolicitacaoCPD"), QStringLiteral("opens the contract finder when shown (driven in test_backoffice)")},
         {QStringLiteral("TfrmAtualizaFonesClientes"), QStringLiteral("opens the contract picker when shown (driven in test_aftersales_monitor)")},
+        {QStringLiteral("TfrmSolicitacaoPosVenda"), QStringLiteral("greets the operator in a modal box when shown (driven in test_aftersales_lista)")},
     };
     return n;
 }
