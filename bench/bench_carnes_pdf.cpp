@@ -6,6 +6,7 @@
 // Each batch runs in a fresh process; the peak memory (VmHWM) of the larger batch must stay within 10%
 // of the smaller one's in the full run.
 #include "tests/support/BenchEnv.h"
+#include "tests/support/BenchPdf.h"
 #include "booklets/lotepdf/LotePDF.h"
 #include "core/DM.h"
 #include "core/Local.h"
@@ -24,30 +25,10 @@
 
 using namespace booklets::lotepdf;
 
+using testsupport::logoDaEmpresa;
+using testsupport::peakKb;
+
 namespace {
-
-long peakKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-QImage logoDaEmpresa()
-{
-    QImage logo(240, 110, QImage::Format_RGB32);
-    logo.fill(Qt::white);
-    QPainter p(&logo);
-    p.setBrush(QColor(9, 102, 169));
-    p.drawEllipse(10, 10, 90, 90);
-    p.setFont(QFont(QStringLiteral("Arial"), 28, QFont::Bold));
-    p.drawText(QRect(110, 10, 130, 90), Qt::AlignCenter, QStringLiteral("Qor"));
-    return logo;
-}
 
 // A print-shop file of `contratos` plan contracts with twelve monthly invoices each (file id 1).
 void montaArquivo(testsupport::BenchEnv &env, int contratos)

@@ -7,6 +7,7 @@
 // application and connection that paints the same pages (texts, logos, bars) straight on a QPdfWriter,
 // and the ratios of time and memory between the two.
 #include "tests/support/BenchEnv.h"
+#include "tests/support/BenchPdf.h"
 #include "core/DM.h"
 #include "core/Local.h"
 #include "core/report/Report.h"
@@ -22,6 +23,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+
+using testsupport::logoDaEmpresa;
+using testsupport::peakKb;
 
 namespace {
 
@@ -59,31 +63,6 @@ const char *Booklet = R"(<?xml version="1.0" encoding="UTF-8"?>
     </data>
   </page>
 </report>)";
-
-// Peak resident memory of this process, in kB.
-long peakKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-// A small company logo, as the logo table keeps it.
-QImage logoDaEmpresa()
-{
-    QImage logo(240, 110, QImage::Format_RGB32);
-    logo.fill(Qt::white);
-    QPainter p(&logo);
-    p.setBrush(QColor(9, 102, 169));
-    p.drawEllipse(10, 10, 90, 90);
-    p.setFont(QFont(QStringLiteral("Arial"), 28, QFont::Bold));
-    p.drawText(QRect(110, 10, 130, 90), Qt::AlignCenter, QStringLiteral("Qor"));
-    return logo;
-}
 
 // The raw reference: n pages of three stubs painted straight on a QPdfWriter, with the texts, the two
 // logos and the bars of each stub; prints the same RESULT line.

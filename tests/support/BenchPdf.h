@@ -1,0 +1,39 @@
+#pragma once
+// What the PDF benchmarks share: the process's peak memory and the company logo they print.
+#include <QByteArray>
+#include <QColor>
+#include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+
+namespace testsupport {
+
+// Peak resident memory of this process, in kB (0 where /proc is not there).
+inline long peakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// A small company logo, as the logo table keeps it.
+inline QImage logoDaEmpresa()
+{
+    QImage logo(240, 110, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    QPainter p(&logo);
+    p.setBrush(QColor(9, 102, 169));
+    p.drawEllipse(10, 10, 90, 90);
+    p.setFont(QFont(QStringLiteral("Arial"), 28, QFont::Bold));
+    p.drawText(QRect(110, 10, 130, 90), Qt::AlignCenter, QStringLiteral("Qor"));
+    return logo;
+}
+
+} // namespace testsupport
