@@ -7,9 +7,9 @@
 #include "core/db/Query.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,17 +22,11 @@ TfrmAlteraStatusPosVenda::TfrmAlteraStatusPosVenda(QWidget *parent) : TfrmSimple
     cbbStatus = new QComboBox(this);
     cbbStatus->setObjectName(QStringLiteral("cbbStatus"));
     v->addWidget(cbbStatus);
-    auto *h = new QHBoxLayout;
-    btnConfirma = new QPushButton(QStringLiteral("Confirma"), this);
-    btnConfirma->setObjectName(QStringLiteral("btnConfirma"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    h->addStretch();
-    h->addWidget(btnConfirma);
-    h->addWidget(btnCancelar);
-    v->addLayout(h);
-    connect(btnConfirma, &QPushButton::clicked, this, [this] { btnConfirmaClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(mrCancel); });
+    v->addLayout(LinhaDeFecho(this,
+                              {
+                                  {QStringLiteral("btnConfirma"), QStringLiteral("Confirma"), 0, &btnConfirma, [this] { btnConfirmaClick(); }},
+                                  {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar, [this] { Fecha(mrCancel); }}},
+                              true));
 }
 
 TfrmAlteraStatusPosVenda::~TfrmAlteraStatusPosVenda() = default;

@@ -3,8 +3,8 @@
 #include "aftersales/posvenda/AtualizacaoFones.h"
 #include "core/Local.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/PecasDialogo.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,17 +18,11 @@ TfrmEditaFone::TfrmEditaFone(QWidget *parent) : TfrmSimples(parent)
     edtFoneSMS->setObjectName(QStringLiteral("edtFoneSMS"));
     edtFoneSMS->setInputMask(QStringLiteral("(00)00000-0000;_"));
     v->addWidget(edtFoneSMS);
-    auto *h = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    h->addStretch();
-    h->addWidget(btnOK);
-    h->addWidget(btnCancelar);
-    v->addLayout(h);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(mrCancel); });
+    v->addLayout(LinhaDeFecho(this,
+                              {
+                                  {QStringLiteral("btnOK"), QStringLiteral("OK"), 0, &btnOK, [this] { btnOKClick(); }},
+                                  {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar, [this] { Fecha(mrCancel); }}},
+                              true));
 }
 
 TfrmEditaFone::~TfrmEditaFone() = default;

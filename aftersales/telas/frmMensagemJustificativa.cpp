@@ -2,8 +2,8 @@
 
 #include "core/Local.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/PecasDialogo.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,21 +23,15 @@ TfrmMensagemJustificativa::TfrmMensagemJustificativa(QWidget *parent) : TfrmSimp
     lblInformacao = new QLabel(this);
     lblInformacao->setObjectName(QStringLiteral("lblInformacao"));
     v->addWidget(lblInformacao);
-    auto *h = new QHBoxLayout;
-    btnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
-    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    h->addStretch();
-    h->addWidget(btnConfirmar);
-    h->addWidget(btnCancelar);
-    v->addLayout(h);
+    v->addLayout(LinhaDeFecho(this,
+                              {
+                                  {QStringLiteral("btnConfirmar"), QStringLiteral("&Confirmar"), 0, &btnConfirmar, [this] { btnConfirmarClick(); }},
+                                  {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar, [this] { Fecha(mrCancel); }}},
+                              true));
     connect(mmoJustificativa, &QPlainTextEdit::textChanged, this, [this] {
         LimitaTexto();
         AtualizaInformacao();
     });
-    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(mrCancel); });
 }
 
 TfrmMensagemJustificativa::~TfrmMensagemJustificativa() = default;

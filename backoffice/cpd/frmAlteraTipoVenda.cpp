@@ -5,9 +5,9 @@
 #include "core/db/Query.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,17 +22,11 @@ TfrmAlteraTipoVenda::TfrmAlteraTipoVenda(QWidget *parent) : TfrmSimples(parent)
     cbbTipoVenda = new QComboBox(this);
     cbbTipoVenda->setObjectName(QStringLiteral("cbbTipoVenda"));
     v->addWidget(cbbTipoVenda);
-    auto *h = new QHBoxLayout;
-    btnConfirmar = new QPushButton(QStringLiteral("Confirma"), this);
-    btnConfirmar->setObjectName(QStringLiteral("btnConfirmar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    h->addStretch();
-    h->addWidget(btnConfirmar);
-    h->addWidget(btnCancelar);
-    v->addLayout(h);
-    connect(btnConfirmar, &QPushButton::clicked, this, [this] { btnConfirmarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(mrCancel); });
+    v->addLayout(LinhaDeFecho(this,
+                              {
+                                  {QStringLiteral("btnConfirmar"), QStringLiteral("Confirma"), 0, &btnConfirmar, [this] { btnConfirmarClick(); }},
+                                  {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar, [this] { Fecha(mrCancel); }}},
+                              true));
 }
 
 TfrmAlteraTipoVenda::~TfrmAlteraTipoVenda() = default;
