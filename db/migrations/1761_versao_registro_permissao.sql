@@ -1,0 +1,149 @@
+-- The record-version check locks the row it compares, so it must only lock what its caller may write:
+-- each table the program's screens check is listed with the operation codes that allow saving it (the
+-- screens' form and alter codes and the codes its update procedure accepts). A table not listed is
+-- refused, and a row holding a secret is compared without being locked, whoever asks.
+create table if not exists segVersaoTabela (
+    nmEsquema varchar(63) not null default 'public',
+    nmTabela varchar(63) not null,
+    cdOperacoes integer[] not null,
+    primary key (nmEsquema, nmTabela)
+);
+
+insert into segVersaoTabela (nmTabela, cdOperacoes) values
+    ('auddispensa', array[102031000, 102031002, 102031014, 103083000]),
+    ('audnivelregional', array[102016100, 102035000]),
+    ('cntarquivoimpressao', array[106050400]),
+    ('cntcobertura', array[106060022]),
+    ('cntconvenioempresa', array[102032300]),
+    ('cntevento', array[102035000, 102035002]),
+    ('cntparametro', array[104030002, 106010000, 109000228]),
+    ('cntservico', array[102032000, 102032002]),
+    ('cntservicoitem', array[192300002]),
+    ('cntservicorelacionado', array[109000216]),
+    ('cntstatus', array[102033000, 102033002]),
+    ('cnttipocartao', array[102044000, 102044002]),
+    ('cnttipocobertura', array[102019002]),
+    ('cnttipocontrato', array[102036000, 102036002]),
+    ('cnttipodocumentoentregue', array[102032200, 102032202]),
+    ('cnttipofatura', array[102036000, 102040002]),
+    ('cntvevevservico', array[105017000, 105017002]),
+    ('composvendastatus', array[109000273, 109000275]),
+    ('comvenda', array[106060018, 109000009]),
+    ('cpdrejeicao', array[104240000]),
+    ('cpdtiporejeicao', array[106060060, 106060062]),
+    ('fincontacontabil', array[192300001]),
+    ('proprotocolo', array[105012100, 105012104, 105012106]),
+    ('prosprint', array[105012100, 105012102]),
+    ('segoperacao', array[105012000, 105012002]),
+    ('segsistema', array[105011000, 105011002]),
+    ('segusuario', array[107051036]),
+    ('segvevev', array[105013000, 105013002]),
+    ('tbgbairro', array[102013000, 102013002]),
+    ('tbgcedente', array[106060002]),
+    ('tbgcidade', array[102012000, 102012002, 104272000]),
+    ('tbgconcorrente', array[109000189]),
+    ('tbgcoordenacao', array[109000192]),
+    ('tbgcoordenador', array[102028002]),
+    ('tbgdepartamento', array[102032102]),
+    ('tbgdistrito', array[106060019]),
+    ('tbgemailscript', array[114000041]),
+    ('tbgempresa', array[102017000, 102017002]),
+    ('tbgestado', array[102011000, 102011002, 104272000]),
+    ('tbgestadocivil', array[102025000, 102025002]),
+    ('tbgfilial', array[102015000, 102015002]),
+    ('tbgfilialadministrativa', array[102015102, 102025000]),
+    ('tbggenero', array[102030130]),
+    ('tbgimagem', array[109000231]),
+    ('tbglogradouro', array[102014000, 102014002, 104272000]),
+    ('tbgmensagem', array[102031300]),
+    ('tbgmotivocompra', array[102025000, 102029002]),
+    ('tbgparentesco', array[102026000, 102026002]),
+    ('tbgpessoa', array[102022000, 102022002, 102023000, 102023002]),
+    ('tbgprofissao', array[102024000, 102024002]),
+    ('tbgramodeatividade', array[102030112, 102033000]),
+    ('tbgregiao', array[102010000]),
+    ('tbgregional', array[102016002]),
+    ('tbgregranegocio', array[102011000, 102011002]),
+    ('tbgreligiao', array[102027000]),
+    ('tbgscript', array[109000246, 109000248]),
+    ('tbgtipoaposentadoria', array[102030120, 102030122]),
+    ('tbgultimapublicidade', array[102025000, 102030102]),
+    ('tbgvariaveldocumentoword', array[192400000, 192400002]),
+    ('tmktmetausuario', array[109000036])
+on conflict (nmEsquema, nmTabela) do update set cdOperacoes = excluded.cdOperacoes;
+
+-- The listed table of p_tabela and its codes (no row when it is not listed).
+create or replace function fnVersaoTabela(p_tabela regclass) returns integer[]
+language plpgsql stable as $$
+begin
+    return (select T.cdOperacoes
+              from segVersaoTabela T
+              join pg_namespace n on n.nspname = lower(T.nmEsquema)
+              join pg_class c on c.relnamespace = n.oid and c.relname = lower(T.nmTabela)
+             where c.oid = p_tabela);
+end $$;
+
+-- Whether the row keyed p_chave of p_tabela holds a secret: the table has a secret column, or the row
+-- is a parameter whose value is kept in the secret table.
+create or replace function fnLinhaSecreta(p_tabela regclass, p_chave text) returns boolean
+language plpgsql stable as $$
+begin
+    if exists (select 1 from fnColunasSecretas() s where s.idRelacao = p_tabela) then
+        return true;
+    end if;
+    return p_tabela = 'cntparametro'::regclass
+       and exists (select 1 from segParametroSecreto S where S.idParametro::text = trim(p_chave));
+end $$;
+
+-- Versions of the listed rows (keys as text); rows that do not exist are absent from the answer. Only
+-- the tables the screens check.
+create or replace function fnVersoesRegistros(p_tabela regclass, p_chaves text[])
+returns table (chave text, versao bigint)
+language plpgsql stable as $$
+declare
+    k record;
+begin
+    select * into k from fnChaveDoRegistro(p_tabela);
+    if fnVersaoTabela(p_tabela) is null then
+        raise exception 'Tabela sem conferência de versão: %', p_tabela;
+    end if;
+    return query execute format('select %I::text, xmin::text::bigint from %s where %I = any ($1::%s[])',
+                                k.p_coluna, p_tabela, k.p_coluna, k.p_tipo)
+        using p_chaves;
+end $$;
+
+-- Compares the row's version with the one read with the record: -1 when the row changed or no longer
+-- exists, 0 when it is as it was loaded. Only a user who may save the table gets an answer, and then
+-- the row stays locked until the caller's transaction ends, unless it holds a secret (compared, never
+-- locked).
+create or replace function SPVerificaVersaoRegistro(p_tabela regclass, p_chave text, p_versao bigint,
+                                                    out p_Retorno integer)
+language plpgsql as $$
+declare
+    k record;
+    v_codigos integer[];
+    v bigint;
+begin
+    p_Retorno := -1;
+    select * into k from fnChaveDoRegistro(p_tabela);
+    v_codigos := fnVersaoTabela(p_tabela);
+    if v_codigos is null then
+        perform fnAvisa('Esta tabela não pode ser alterada por esta janela.');
+        return;
+    end if;
+    if not fnChecaPermissao(v_codigos, 'Sem permissão para alterar nesta janela!') then
+        return;
+    end if;
+    if fnLinhaSecreta(p_tabela, p_chave) then
+        execute format('select xmin::text::bigint from %s where %I = $1::%s', p_tabela, k.p_coluna, k.p_tipo)
+           into v
+          using p_chave;
+    else
+        execute format('select xmin::text::bigint from %s where %I = $1::%s for update', p_tabela, k.p_coluna, k.p_tipo)
+           into v
+          using p_chave;
+    end if;
+    p_Retorno := case when v is not null and v = p_versao then 0 else -1 end;
+end $$;
+
+insert into segRotinaInterna (nmRotina) values ('fnversaotabela'), ('fnlinhasecreta') on conflict do nothing;
