@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <openssl/bio.h>
 #include <openssl/err.h>
@@ -99,6 +100,16 @@ QString AssinaEd25519(const QByteArray &dados, const QString &arquivoChavePrivad
         return {};
     }
     return QString::fromLatin1(assinatura.toBase64());
+}
+
+QByteArray MensagemDaVersao(const QString &versao, const QString &sha256, const QString &parametros)
+{
+    // The number is written back from its parts, so "01.2.3.4" and "1.2.3.4" sign the same version.
+    QStringList partes;
+    for (const QString &p : versao.trimmed().split(QLatin1Char('.')))
+        partes << QString::number(p.trimmed().toInt());
+    return QByteArrayLiteral("quorvane-versao\n") + partes.join(QLatin1Char('.')).toUtf8() + '\n' +
+           sha256.trimmed().toLower().toUtf8() + '\n' + parametros.trimmed().toUtf8();
 }
 
 bool ConfereAssinaturaEd25519(const QByteArray &dados, const QString &assinaturaBase64, const QString &arquivoChavePublica,

@@ -115,7 +115,11 @@ std::optional<VersaoSistema> Atualizador::ProcuraNovaVersao()
     q.open();
     if (q.isEmpty())
         return std::nullopt;
-    return daLinha(q);
+    // Only a version above the running one is ever offered (and so ever mandatory).
+    VersaoSistema v = daLinha(q);
+    if (ValorDaVersao(v.nnVersao.split(QLatin1Char('.'))) <= atual)
+        return std::nullopt;
+    return v;
 }
 
 QList<VersaoSistema> Atualizador::UltimasVersoes()
@@ -216,10 +220,10 @@ Atualizador::Resultado Atualizador::instala(const VersaoSistema &v, bool obrigat
         return Resultado::SemArquivo;
     }
     f.close();
-    // The release's signature is checked over the bytes of the file that is about to run; a file that
-    // fails is removed before anything can start it.
+    // The release's signature covers the version, the digest of the file that is about to run (read again
+    // from the disk) and its arguments; a file that fails is removed before anything can start it.
     QString motivo;
-    if (!AssinaturaConfere(arquivo, v.dsAssinaturaInstalador, motivo)) {
+    if (!AssinaturaConfere(arquivo, v, motivo)) {
         QFile::remove(arquivo);
         m_ctx.MSG_OK(QStringLiteral("A atualização não tem uma assinatura válida e não será instalada.\r") + motivo +
                          QStringLiteral("\r\rVersão: ") + v.nnVersao + QStringLiteral("\rEndereço: ") + m_ctx.PaginaDeSuporte,
@@ -239,16 +243,21 @@ Atualizador::Resultado Atualizador::instala(const VersaoSistema &v, bool obrigat
     return Resultado::SemArquivo;
 }
 
-bool Atualizador::AssinaturaConfere(const QString &arquivo, const QString &assinatura, QString &motivo) const
+bool Atualizador::AssinaturaConfere(const QString &arquivo, const VersaoSistema &v, QString &motivo) const
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) {
         motivo = QStringLiteral("O arquivo de instalação não pôde ser lido.");
         return false;
     }
-    const QByteArray gravados = f.readAll();
+    const QString sha = QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
     f.close();
-    return ConfereAssinaturaEd25519(gravados, assinatura, arquivoChavePublica, &motivo);
+    if (sha.compare(v.dsSHA256Instalador, Qt::CaseInsensitive) != 0) {
+        motivo = QStringLiteral("O arquivo gravado não é o que foi baixado.");
+        return false;
+    }
+    return ConfereAssinaturaEd25519(MensagemDaVersao(v.nnVersao, sha, v.dsParametros), v.dsAssinaturaInstalador,
+                                    arquivoChavePublica, &motivo);
 }
 
 bool Atualizador::VerificaAtualizacao(bool &obrigatoria)

@@ -12,7 +12,7 @@ struct VersaoSistema {
     QString nnVersao;                // "1.2.3.4"
     bool flVersaoMinima = false;
     QString dsArquivoOrigem1, dsArquivoOrigem2, dsArquivoDestino, dsParametros, dsSHA256Instalador;
-    QString dsAssinaturaInstalador;  // Ed25519 signature of the installer (base64)
+    QString dsAssinaturaInstalador;  // Ed25519 signature of version, installer digest and arguments (base64)
     bool PossuiUltimaObrigatoria = true;   // the running version already reaches the minimum
 };
 
@@ -25,8 +25,8 @@ DecisaoAtualizacao DecideAtualizacao(const std::optional<VersaoSistema> &v);
 
 // Looks for newer versions of the running program, downloads the installer (HTTPS, certificates
 // verified, from the configured update host when there is one), checks it against the SHA-256 recorded
-// with the version and against the release's Ed25519 signature (public key beside the executable), and
-// only then starts it.
+// with the version and the release's Ed25519 signature of version, digest and arguments together (public
+// key beside the executable), and only then starts it.
 class Atualizador {
 public:
     explicit Atualizador(TGeral &ctx);
@@ -66,7 +66,7 @@ private:
     enum class Resultado { Executado, FalhaDownload, Recusado, SemArquivo };
     Resultado instala(const VersaoSistema &v, bool obrigatoria, bool comProgresso);
     bool BaixaInstalador(const QString &endereco, QByteArray &dados, bool comProgresso);
-    bool AssinaturaConfere(const QString &arquivo, const QString &assinatura, QString &motivo) const;
+    bool AssinaturaConfere(const QString &arquivo, const VersaoSistema &v, QString &motivo) const;
     qint64 versaoAtual() const;
     void avisa(const QString &texto);
 

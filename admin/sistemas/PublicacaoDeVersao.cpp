@@ -227,7 +227,7 @@ bool TPublicacaoDeVersao::EnviaParaFTP(TEnvioArquivo &envio, int idVersaoSistema
         if (arquivo.isEmpty())
             throw std::runtime_error(("Arquivo não encontrado: " + PastaDeSaida() + NomeDoInstalador() + QStringLiteral(".*"))
                                          .toStdString());
-        // Digest and signature come from the same bytes.
+        // Digest and signature come from the same bytes; the signature binds them to the number and arguments.
         QFile f(arquivo);
         if (!f.open(QIODevice::ReadOnly))
             throw std::runtime_error(("Arquivo não pôde ser lido: " + arquivo).toStdString());
@@ -235,7 +235,7 @@ bool TPublicacaoDeVersao::EnviaParaFTP(TEnvioArquivo &envio, int idVersaoSistema
         f.close();
         const QString sha = QString::fromLatin1(QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex());
         QString erro;
-        const QString assinatura = AssinaEd25519(dados, ArquivoChavePrivada, &erro);
+        const QString assinatura = AssinaEd25519(MensagemDaVersao(Numero.texto(), sha, Parametros), ArquivoChavePrivada, &erro);
         if (assinatura.isEmpty()) {
             const QString texto = QStringLiteral("O instalador não foi assinado e não foi enviado.\r") + erro;
             AdicionaLog(texto);

@@ -50,12 +50,14 @@ public:
     bool AtualizaSVN();
     bool ComitaSVN();
     bool GeraInstalador();
-    // Signs the package with ArquivoChavePrivada and uploads it; on success Sha256 and Assinatura hold its
-    // digest and signature and, with a saved version, both are recorded. Nothing is uploaded unsigned.
+    // Signs the version number, the package's digest and Parametros together with ArquivoChavePrivada and
+    // uploads the package; on success Sha256 and Assinatura hold the digest and signature and, with a saved
+    // version, both are recorded. Nothing is uploaded unsigned.
     bool EnviaParaFTP(TEnvioArquivo &envio, int idVersaoSistema);
 
     // The releaser's private key (PEM file); it never goes to the database.
     QString ArquivoChavePrivada;
+    QString Parametros;   // the installer's arguments recorded with the version (dsParametros)
     QString Sha256;
     QString Assinatura;
 

@@ -192,6 +192,7 @@ TPublicacaoDeVersao TfrmEditaVersaoSistema::publicacao()
     TPublicacaoDeVersao p;
     p.Config = Configuracao;
     p.Numero = Numero();
+    p.Parametros = edtDsParametros->text().trimmed();
     p.Notas = mmoDsAtualizacao->toPlainText();
     p.Log = [this](const QString &t) {
         AdicionaLog(t);

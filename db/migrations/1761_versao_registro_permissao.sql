@@ -95,8 +95,8 @@ begin
        and exists (select 1 from segParametroSecreto S where S.idParametro::text = trim(p_chave));
 end $$;
 
--- Versions of the listed rows (keys as text); rows that do not exist are absent from the answer. Only
--- the tables the screens check.
+-- Versions of the listed rows (keys as text); rows that do not exist are absent from the answer. Only of a
+-- table the connected user reads whole, or one a screen checks (whose key and version are no secret).
 create or replace function fnVersoesRegistros(p_tabela regclass, p_chaves text[])
 returns table (chave text, versao bigint)
 language plpgsql stable as $$
@@ -104,8 +104,8 @@ declare
     k record;
 begin
     select * into k from fnChaveDoRegistro(p_tabela);
-    if fnVersaoTabela(p_tabela) is null then
-        raise exception 'Tabela sem conferência de versão: %', p_tabela;
+    if not has_table_privilege(session_user, p_tabela, 'SELECT') and fnVersaoTabela(p_tabela) is null then
+        raise exception 'Tabela fora da leitura do usuário: %', p_tabela;
     end if;
     return query execute format('select %I::text, xmin::text::bigint from %s where %I = any ($1::%s[])',
                                 k.p_coluna, p_tabela, k.p_coluna, k.p_tipo)

@@ -84,7 +84,7 @@ protected:
         chaves = testsupport::geraChavesEd25519(pastaChaves.path(), "versoes");
         ASSERT_FALSE(chaves.publica.isEmpty());
         at->arquivoChavePublica = chaves.publica;
-        assinatura = AssinaEd25519(instalador(), chaves.privada);
+        assinatura = assina("1.2.5.0");
         ASSERT_EQ(assinatura.size(), 88);
         at->esperaObrigatoriaMs = 0;
         at->executa = [this](const QString &arq, const QStringList &args) {
@@ -93,6 +93,13 @@ protected:
             return true;
         };
     }
+    // The release's signature of a version: number, installer digest and arguments.
+    QString assina(const QString &numeros, const QString &sha = instaladorSha(),
+                   const QString &parametros = QString::fromLatin1(kParametros)) const
+    {
+        return AssinaEd25519(MensagemDaVersao(numeros, sha, parametros), chaves.privada);
+    }
+    static constexpr const char *kParametros = "/SILENT /NORESTART";
     void versao(const QString &numeros, bool minima, bool ativa = true, const QString &sha = instaladorSha(),
                 const QString &origem1 = QString(), int sistema = 1)
     {
@@ -104,7 +111,7 @@ protected:
                            " '/SILENT /NORESTART', '%10', %11, '%12')")
                 .arg(n[0], n[1], n[2], n[3], minima ? "true" : "false", ativa ? "true" : "false",
                      origem1.isEmpty() ? servidor.baseUrl() + "/instalador.exe" : origem1, servidor.baseUrl(),
-                     QString(numeros).replace('.', '_'), sha, QString::number(sistema), assinatura));
+                     QString(numeros).replace('.', '_'), sha, QString::number(sistema), assina(numeros, sha)));
     }
     static QByteArray instalador() { return QByteArray("MZ instalador de teste ").repeated(200); }
     static QString instaladorSha()
@@ -123,7 +130,7 @@ protected:
     }};
     QTemporaryDir pasta, pastaChaves;
     testsupport::ChavesAssinatura chaves;
-    QString assinatura;   // of instalador(), by the release key
+    QString assinatura;   // of version 1.2.5.0 of instalador(), by the release key
     std::unique_ptr<Atualizador> at;
     QString iniciado;
     QStringList argumentos;
@@ -251,7 +258,7 @@ TEST_F(AtualizacaoTest, DownloadFolderIsTheProgramsOwn)
     EXPECT_TRUE(padrao.pastaDownload.endsWith("/Quorvane")) << padrao.pastaDownload.toStdString();
 }
 
-// The installer runs only with a signature of its exact bytes by the release key; anything else is
+// The installer runs only with the release key's signature of its version, exact digest and arguments; anything else is
 // refused before the installer is started, and the file written is removed (a stale one too).
 TEST_F(AtualizacaoTest, InstallerWithoutAValidSignatureIsNeverRun)
 {
@@ -273,6 +280,7 @@ TEST_F(AtualizacaoTest, InstallerWithoutAValidSignatureIsNeverRun)
         {"altered signature", QString::fromLatin1(alterada.toBase64()), chaves.publica},
         {"signed by another key", AssinaEd25519(instalador(), outra.privada), chaves.publica},
         {"signature of other bytes", AssinaEd25519(instalador() + "x", chaves.privada), chaves.publica},
+        {"signature of the installer alone", AssinaEd25519(instalador(), chaves.privada), chaves.publica},
         {"no signature", QString(), chaves.publica},
         {"empty signature", "", chaves.publica},
         {"not base64", "isto não é uma assinatura", chaves.publica},
@@ -464,4 +472,64 @@ TEST_F(AtualizacaoTest, InstallerComesOnlyFromTheConfiguredHost)
             EXPECT_TRUE(msgs.last().startsWith("Não foi possível baixar o arquivo de instalação.")) << msgs.last().toStdString();
         }
     }
+}
+
+// The signature binds the number, the installer and its arguments: a row that pairs a signed installer with
+// another number (an older release relabelled as new) or with other arguments is refused, and a version not
+// above the running one is never offered, even marked minimum and correctly signed.
+TEST_F(AtualizacaoTest, SignatureCoversVersionDigestAndArguments)
+{
+    const QString destino = pasta.path() + "/Atualizacoes/Quorvane_1_2_5_0.exe";
+    const struct {
+        const char *caso;
+        const char *numeros;
+        const char *parametros;   // stored in the row
+        QString assinatura;       // stored in the row
+    } recusados[] = {
+        {"changed arguments", "1.2.5.0", "/SILENT /DIR=C:\\Atacante", assina("1.2.5.0")},
+        {"arguments added", "1.2.5.0", "/SILENT /NORESTART /LOG=C:\\x", assina("1.2.5.0")},
+        {"older release under a newer number", "9.9.9.9", kParametros, assina("1.2.3.0")},
+        {"older release under a newer number, its own arguments", "1.2.6.0", "/SILENT", assina("1.2.3.0", instaladorSha(), "/SILENT")},
+    };
+    for (const auto &c : recusados) {
+        SCOPED_TRACE(c.caso);
+        sql("delete from segVersaoSistema");
+        versao(QString::fromLatin1(c.numeros), true);
+        sql(QStringLiteral("update segVersaoSistema set dsParametros = '%1', dsAssinaturaInstalador = '%2'")
+                .arg(QString::fromLatin1(c.parametros).replace('\'', "''"), c.assinatura));
+        msgs.clear();
+        iniciado.clear();
+        bool obrigatoria = false;
+        EXPECT_FALSE(at->VerificaAtualizacao(obrigatoria));
+        EXPECT_FALSE(at->instaladorIniciado);
+        EXPECT_TRUE(iniciado.isEmpty());
+        EXPECT_TRUE(msgs.last().startsWith("A atualização não tem uma assinatura válida e não será instalada.\r"))
+            << msgs.last().toStdString();
+    }
+
+    // A lower or equal version, mandatory and correctly signed: nothing is offered or installed.
+    for (const char *numeros : {"1.2.3.0", "1.2.3.4", "0.9.0.0"}) {
+        SCOPED_TRACE(numeros);
+        sql("delete from segVersaoSistema");
+        versao(QString::fromLatin1(numeros), true);
+        msgs.clear();
+        iniciado.clear();
+        bool obrigatoria = true;
+        EXPECT_TRUE(at->VerificaAtualizacao(obrigatoria)) << "the login goes on";
+        EXPECT_FALSE(obrigatoria);
+        EXPECT_TRUE(iniciado.isEmpty());
+        EXPECT_TRUE(msgs.messages.isEmpty());
+    }
+
+    // A newer version signed with its own arguments installs and runs with them.
+    sql("delete from segVersaoSistema");
+    versao("1.2.5.0", false);
+    sql(QStringLiteral("update segVersaoSistema set dsParametros = '/VERYSILENT', dsAssinaturaInstalador = '%1'")
+            .arg(assina("1.2.5.0", instaladorSha(), "/VERYSILENT")));
+    msgs.answers = {mrYes};
+    bool obrigatoria = false;
+    EXPECT_FALSE(at->VerificaAtualizacao(obrigatoria));
+    EXPECT_TRUE(at->instaladorIniciado);
+    EXPECT_EQ(iniciado, destino);
+    EXPECT_EQ(argumentos, (QStringList{"/VERYSILENT", "Login=maria", "Filial=2"}));
 }

@@ -1,5 +1,6 @@
 #include "tests/uikit/Fixture.h"
 #include "core/ui/DataGrid.h"
+#include "core/db/Connection.h"
 #include "core/db/Query.h"
 
 #include <QApplication>
@@ -35,6 +36,11 @@ void FormTest::SetUp()
           p_Retorno := 0;
         end $$)");
     sql("insert into tstItem (nmItem) values ('ALFA'), ('BETA'), ('GAMA')");
+    // The record-version check answers only a user who may save the table: the test tables are listed with
+    // a code the session's user holds (the context's user stays none, so the screens keep every button).
+    sql("insert into segVersaoTabela (nmTabela, cdOperacoes) values ('tstItem', array[999000001]),"
+        " ('tstFicha', array[999000001])");
+    testsupport::entraComo(ownerConnection(), 980, QStringLiteral("itens"), {999000001}, db::mainConnection());
     // A follow-up write of a save: "RECUSA" is refused with the server's reason.
     sql("create table tstHistorico (idItem integer, dsHistorico varchar(50))");
     sql(R"(create function SPItstHistorico(p_idItem integer, p_dsHistorico varchar, out p_Retorno integer)

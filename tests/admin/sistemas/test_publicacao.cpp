@@ -179,7 +179,8 @@ TEST_F(Publicacao, BuildNamesThePackageAfterTheTypedNumberAndUploadRecordsSha)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString assinatura = TVersaoSistema::Le(v.idVersaoSistema)->dsAssinaturaInstalador;
     EXPECT_EQ(assinatura, pub.Assinatura);
-    EXPECT_TRUE(ConfereAssinaturaEd25519(f.readAll(), assinatura, chaves.publica));
+    EXPECT_TRUE(ConfereAssinaturaEd25519(MensagemDaVersao("1.2.13.4", sha, QString()), assinatura, chaves.publica));
+    EXPECT_FALSE(ConfereAssinaturaEd25519(f.readAll(), assinatura, chaves.publica)) << "the installer alone is not what is signed";
 
     // Numbers that differ from the built package find no file: the failure is logged and shown, nothing recorded.
     pub.Numero = {1, 2, 13, 5};
@@ -365,7 +366,11 @@ TEST_F(Publicacao, ScreenPublishesASignatureTheUpdaterAccepts)
     const TDadosVersao gravada = *TVersaoSistema::Le(v.idVersaoSistema);
     EXPECT_EQ(gravada.dsSha256Instalador, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
     EXPECT_EQ(gravada.dsAssinaturaInstalador, d.AssinaturaEnviada);
-    EXPECT_TRUE(ConfereAssinaturaEd25519(bytes, gravada.dsAssinaturaInstalador, chaves.publica));
+    const QByteArray assinado = MensagemDaVersao(v.numero.texto(), gravada.dsSha256Instalador, "/SILENT");
+    EXPECT_TRUE(ConfereAssinaturaEd25519(assinado, gravada.dsAssinaturaInstalador, chaves.publica))
+        << "number, digest and the dialog's arguments are signed together";
+    EXPECT_FALSE(ConfereAssinaturaEd25519(MensagemDaVersao(v.numero.texto(), gravada.dsSha256Instalador, "/SILENT /DIR=x"),
+                                          gravada.dsAssinaturaInstalador, chaves.publica));
     EXPECT_TRUE(d.mmoLog->toPlainText().contains("Assinatura: " + gravada.dsAssinaturaInstalador));
     EXPECT_FALSE(ini.ValueExists(secao, "ChavePrivadaAssinatura")) << "the picked file is not written anywhere";
 
@@ -378,8 +383,8 @@ TEST_F(Publicacao, ScreenPublishesASignatureTheUpdaterAccepts)
     EXPECT_EQ(escolhas, 2);
     EXPECT_TRUE(QFile::exists(remoto));
     const QString daOutra = TVersaoSistema::Le(v.idVersaoSistema)->dsAssinaturaInstalador;
-    EXPECT_TRUE(ConfereAssinaturaEd25519(bytes, daOutra, outra.publica));
-    EXPECT_FALSE(ConfereAssinaturaEd25519(bytes, daOutra, chaves.publica));
+    EXPECT_TRUE(ConfereAssinaturaEd25519(assinado, daOutra, outra.publica));
+    EXPECT_FALSE(ConfereAssinaturaEd25519(assinado, daOutra, chaves.publica));
 
     // What the release recorded is what the program's updater needs: served from this machine, it runs.
     ini.DeleteKey(secao, "ChavePrivadaAssinatura");
