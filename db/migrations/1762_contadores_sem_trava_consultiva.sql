@@ -4,19 +4,19 @@
 -- The numbers stay as they were: the next one is still read from the numbered table under the lock.
 create table if not exists segTravaContador (
     nmContador varchar(63) not null,
-    idChave integer not null default 0,
-    primary key (nmContador, idChave)
+    nnChave integer not null default 0,
+    primary key (nmContador, nnChave)
 );
-insert into segTravaContador (nmContador, idChave) values
+insert into segTravaContador (nmContador, nnChave) values
     ('proProtocolo.nnProtocolo', 0), ('CmtContrato.cdContrato', 0)
 on conflict do nothing;
 
--- Holds the counter p_nome (per p_chave) until the caller's transaction ends.
+-- Holds the counter p_nome (one per p_chave: a branch, a user) until the caller's transaction ends.
 create or replace function fnTravaContador(p_nome varchar, p_chave integer default 0) returns void
 language plpgsql as $$
 begin
-    insert into segTravaContador (nmContador, idChave) values (p_nome, coalesce(p_chave, 0)) on conflict do nothing;
-    perform 1 from segTravaContador where nmContador = p_nome and idChave = coalesce(p_chave, 0) for update;
+    insert into segTravaContador (nmContador, nnChave) values (p_nome, coalesce(p_chave, 0)) on conflict do nothing;
+    perform 1 from segTravaContador where nmContador = p_nome and nnChave = coalesce(p_chave, 0) for update;
 end $$;
 
 insert into segRotinaInterna (nmRotina) values ('fntravacontador') on conflict do nothing;
