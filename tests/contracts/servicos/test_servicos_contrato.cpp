@@ -727,6 +727,27 @@ TEST_F(ServicosContrato, CartoesGratuitosRespeitamOLimiteEntreEstacoes)
     EXPECT_EQ(n("select count(*) from cntFatura where idTipoFatura = 3 and vlPago = 0 and idFilialBaixa = 801"), 3);
 }
 
+// Another session of the users' group holding an advisory lock on the branch's old key stops no request:
+// the branch's free-card count is held by a lock no user can take.
+TEST_F(ServicosContrato, CartaoGratuitoNaoEsperaTravaConsultivaDeOutraSessao)
+{
+    db::Connection intrusa(QStringLiteral("intrusa"));
+    intrusa.setParams(database->params());
+    intrusa.open();
+    entraComo(9003, QStringLiteral("INTRUSA"), {}, &intrusa);
+    intrusa.exec(QStringLiteral("select pg_advisory_lock(1330, 801)"));
+    db::mainConnection()->exec(QStringLiteral("set lock_timeout = '2s'"));
+    db::executaProc(QStringLiteral("SPIcpdSolicitacaoCartao"),
+                    {{QStringLiteral("idContrato"), 501}, {QStringLiteral("idFilial"), 801}, {QStringLiteral("flGratuito"), true},
+                     {QStringLiteral("vlCartao"), QStringLiteral("0")}, {QStringLiteral("dtValidade"), QDate(2030, 1, 1)},
+                     {QStringLiteral("cdReferencia"), QVariant(), db::ParamDir::Out},
+                     {QStringLiteral("idFatura"), QVariant(), db::ParamDir::Out},
+                     {QStringLiteral("idSolicitacao"), QVariant(), db::ParamDir::Out},
+                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    EXPECT_EQ(n("select count(*) from cntFatura where idTipoFatura = 3 and vlPago = 0 and idFilialBaixa = 801"), 1);
+    intrusa.close();
+}
+
 // ---------------------------------------------------------------- invoices page
 
 TEST_F(ServicosContrato, PaginaFaturasFiltraPorAnoDasFaturas)
