@@ -83,16 +83,24 @@ begin
              where c.oid = p_tabela);
 end $$;
 
--- Whether the row keyed p_chave of p_tabela holds a secret: the table has a secret column, or the row
--- is a parameter whose value is kept in the secret table.
-create or replace function fnLinhaSecreta(p_tabela regclass, p_chave text) returns boolean
+-- Whether the row keyed p_chave (of key type p_tipo) of p_tabela holds a secret: the table has a secret
+-- column, or the row is a parameter whose value is kept in the secret table. The key is read with the same
+-- cast the row's look-up uses, so no spelling of it reaches the row unnoticed.
+create or replace function fnLinhaSecreta(p_tabela regclass, p_chave text, p_tipo text) returns boolean
 language plpgsql stable as $$
+declare
+    v_secreta boolean;
 begin
     if exists (select 1 from fnColunasSecretas() s where s.idRelacao = p_tabela) then
         return true;
     end if;
-    return p_tabela = 'cntparametro'::regclass
-       and exists (select 1 from segParametroSecreto S where S.idParametro::text = trim(p_chave));
+    if p_tabela <> 'cntparametro'::regclass then
+        return false;
+    end if;
+    execute format('select exists (select 1 from segParametroSecreto S where S.idParametro = $1::%s)', p_tipo)
+       into v_secreta
+      using p_chave;
+    return v_secreta;
 end $$;
 
 -- Versions of the listed rows (keys as text); rows that do not exist are absent from the answer. Only of a
@@ -134,7 +142,7 @@ begin
     if not fnChecaPermissao(v_codigos, 'Sem permissão para alterar nesta janela!') then
         return;
     end if;
-    if fnLinhaSecreta(p_tabela, p_chave) then
+    if fnLinhaSecreta(p_tabela, p_chave, k.p_tipo) then
         execute format('select xmin::text::bigint from %s where %I = $1::%s', p_tabela, k.p_coluna, k.p_tipo)
            into v
           using p_chave;

@@ -103,6 +103,8 @@ TEST_F(Travas, ComOsCodigosDaTelaConfereETravaSoOQueNaoESegredo)
          "update tbgEmpresa set nmEmpresa = 'OUTRA' where idEmpresa = 9", true, false},
         {"gateway parameter row", "cntParametro", "idParametro", "1233",
          "update cntParametro set nmParametro = 'MAXIPAGO KEY2' where idParametro = 1233", true, false},
+        {"gateway parameter row, key spelt otherwise", "cntParametro", "idParametro", " +01233",
+         "update cntParametro set nmParametro = 'MAXIPAGO KEY3' where idParametro = 1233", true, false},
         {"secret parameter", "segParametroSecreto", "idParametro", "1233",
          "update segParametroSecreto set vlTexto = 'novo' where idParametro = 1233", false, false},
     };
