@@ -25,7 +25,8 @@ namespace db { class Connection; }
 //                "Retorno" Out on all three);
 //   MontaQry (SQL of QRY with bound values), SetVisible (dbg columns through ui::AdicionaColuna),
 //   SetInsert/SetUpdate/SetDelete (procedure parameters), SetKey, SetFields, Foco, RetornaDados;
-//   DefineTabela(main table, key column) so a save never overwrites a row changed by someone else;
+//   DefineTabela(main table, key column) so a save never overwrites a row changed by someone else (the
+//   table is listed with its codes in segVersaoTabela, or the server refuses the check);
 //   validation: override tbtGravaClick and call TfrmCad_SP::tbtGravaClick() when the data is valid;
 //   a screen with a logic class sets BaseExecutaProcs false and calls the class's Grava from
 //   SetInsert / SetUpdate (inside the save's transaction), so what the class's tests prove is the screen;
