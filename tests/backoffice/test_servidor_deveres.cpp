@@ -33,6 +33,7 @@ insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, dtAdesao) o
 insert into cntFatura (idFatura, idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, flPlano) overriding system value
     values (1, 501, '01/2030', '2030-01-10', 80, 2, true), (2, 501, '02/2030', '2030-02-10', 80, 2, true),
            (3, 502, '01/2030', '2030-01-10', 80, 2, true);
+select setval(pg_get_serial_sequence('cntfatura', 'idfatura'), 100);
 insert into audStatusDispensa (idStatusDispensa, dsStatusDispensa, nmStatusDispensa) overriding system value
     values (1, 'ABERTA', 'Aberta'), (2, 'REALIZADA', 'Realizada'), (3, 'NEGADA', 'Negada');
 insert into audMotivo (idMotivo, dsMotivo, nmMotivo, dtInicioVigencia, dtFimVigencia) overriding system value
@@ -284,6 +285,47 @@ TEST_F(ServidorDeveres, DuasConexoesEfetuamAMesmaDispensaUmaVez)
                                   {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
                                  &outra),
                  db::ProcedimentoRecusado);
+}
+
+// A debt negotiation and the billing of a pre-contract sale refuse another branch's contract or sale; the
+// same calls for the user's own branch go through.
+TEST_F(ServidorDeveres, NegociacaoEFaturamentoDaVendaDeOutraFilialRecusados)
+{
+    sql(QStringLiteral("insert into comVenda (idVenda, idFilial, nmCliente, dtVenda, dtRegistro) overriding system value"
+                       " values (901, 2, 'JOSE DE SOUZA', localtimestamp, localtimestamp)"));
+    usuario(9011, QStringLiteral("cobranca"), {109000140, 106060018, 107051022}, 1);
+    auto negocia = [&](int contrato, int fatura) {
+        return db::executaProc(QStringLiteral("SPIcntNegociacao"),
+                               {{QStringLiteral("idContrato"), contrato},
+                                {QStringLiteral("idFaturas"), db::ArrayDeChaves({fatura})},
+                                {QStringLiteral("vlParcela"), 80}, {QStringLiteral("dtVencimento"), QDate(2030, 1, 20)},
+                                {QStringLiteral("dtNegociacao"), QDate::currentDate()},
+                                {QStringLiteral("dsJustificativa"), QStringLiteral("acordo")},
+                                {QStringLiteral("idFatura"), QVariant(), db::ParamDir::Out},
+                                {QStringLiteral("idNegociacao"), QVariant(), db::ParamDir::Out},
+                                {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
+                               &c());
+    };
+    EXPECT_THROW(negocia(502, 3), db::ProcedimentoRecusado);
+    EXPECT_THROW(db::executaProc(QStringLiteral("SPIcntFatura_AdesaoVenda"),
+                                 {{QStringLiteral("idVenda"), 901}, {QStringLiteral("idFormaPagamento"), 1},
+                                  {QStringLiteral("idFilialBaixa"), 1},
+                                  {QStringLiteral("idFatura"), QVariant(), db::ParamDir::Out},
+                                  {QStringLiteral("vlFatura"), QVariant(), db::ParamDir::Out},
+                                  {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
+                                 &c()),
+                 db::ProcedimentoRecusado);
+    EXPECT_THROW(db::executaProc(QStringLiteral("SPBoletoAdesaoVenda_Cancela"),
+                                 {{QStringLiteral("idVenda"), 901}, {QStringLiteral("idBoleto"), QVariant(), db::ParamDir::Out},
+                                  {QStringLiteral("idBanco"), QVariant(), db::ParamDir::Out},
+                                  {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
+                                 &c()),
+                 db::ProcedimentoRecusado);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cntNegociacao")), 0);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cntFatura")), 3);
+
+    negocia(501, 1);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cntNegociacao where idContrato = 501")), 1);
 }
 
 // ---------------------------------------------------------------- commissions
