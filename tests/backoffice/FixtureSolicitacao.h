@@ -81,6 +81,8 @@ insert into cntDependente (idContrato, idPessoa, sqDependente) values (501, 702,
 )"));
         entraComo(9001, QStringLiteral("filial"), codigos());
         Local->idFilialUsuario = 2;   // the user works at branch 2 (the contract is of branch 1)
+        sql(QStringLiteral("update segUsuario set idFilial = 2 where idPessoa = 9001;"
+                           "insert into segVisibilidadeFilial (idUsuario, idFilial) values (9001, 1) on conflict do nothing"));
     }
 
     virtual QList<int> codigos() const { return {backoffice::op::Tela, backoffice::op::Excluir, backoffice::op::CaixaCartao}; }
