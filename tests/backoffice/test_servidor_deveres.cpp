@@ -117,6 +117,15 @@ protected:
     int comissoes() { return conta(QStringLiteral("select count(*) from comComissao")); }
 };
 
+// The call is refused for the branch (not for some other reason).
+#define EXPECT_RECUSA_FILIAL(chamada)                                                                                   \
+    try {                                                                                                              \
+        chamada;                                                                                                       \
+        ADD_FAILURE() << "accepted: " #chamada;                                                                        \
+    } catch (const db::ProcedimentoRecusado &e) {                                                                      \
+        EXPECT_TRUE(e.message().contains(QStringLiteral("filial"))) << e.message().toStdString();                      \
+    }
+
 // ---------------------------------------------------------------- waivers
 
 // The requester holds the audit and authorization codes: still he neither approves a variable of his own
@@ -193,8 +202,10 @@ TEST_F(ServidorDeveres, DispensaDeOutraFilialRecusada)
                                                arg("dsObservacaoAutorizacao", QString()),
                                                arg("idUsuarioAutorizacaoEspecial", QVariant()), ret}},
     };
-    for (const Caso &k : casos)
-        EXPECT_THROW(db::executaProc(QString::fromLatin1(k.proc), k.args, &c()), db::ProcedimentoRecusado) << k.proc;
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.proc);
+        EXPECT_RECUSA_FILIAL(db::executaProc(QString::fromLatin1(k.proc), k.args, &c()));
+    }
     EXPECT_EQ(status(id), QStringLiteral("1"));
     EXPECT_EQ(conta(QStringLiteral("select count(*) from audFaturaDispensa")), 1);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cntFatura where dtPago is not null")), 0);
@@ -207,7 +218,7 @@ TEST_F(ServidorDeveres, DispensaDeOutraFilialRecusada)
                                      arg("dsObservacaoAuditoria", QVariant()), arg("idContrato", 502),
                                      arg("idStatusDispensa", 1), arg("idMotivo", 10), arg("idUsuario", QVariant()),
                                      arg("idFuncionarioComissao", QVariant()), ret};
-    EXPECT_THROW(db::executaProc(QStringLiteral("SPIaudDispensa"), nova, &c()), db::ProcedimentoRecusado);
+    EXPECT_RECUSA_FILIAL(db::executaProc(QStringLiteral("SPIaudDispensa"), nova, &c()));
     EXPECT_EQ(conta(QStringLiteral("select count(*) from audDispensa")), 0);
     sql(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9002, 2)"));
     db::executaProc(QStringLiteral("SPIaudDispensa"), nova, &c());
@@ -306,21 +317,19 @@ TEST_F(ServidorDeveres, NegociacaoEFaturamentoDaVendaDeOutraFilialRecusados)
                                 {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
                                &c());
     };
-    EXPECT_THROW(negocia(502, 3), db::ProcedimentoRecusado);
-    EXPECT_THROW(db::executaProc(QStringLiteral("SPIcntFatura_AdesaoVenda"),
+    EXPECT_RECUSA_FILIAL(negocia(502, 3));
+    EXPECT_RECUSA_FILIAL(db::executaProc(QStringLiteral("SPIcntFatura_AdesaoVenda"),
                                  {{QStringLiteral("idVenda"), 901}, {QStringLiteral("idFormaPagamento"), 1},
                                   {QStringLiteral("idFilialBaixa"), 1},
                                   {QStringLiteral("idFatura"), QVariant(), db::ParamDir::Out},
                                   {QStringLiteral("vlFatura"), QVariant(), db::ParamDir::Out},
                                   {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
-                                 &c()),
-                 db::ProcedimentoRecusado);
-    EXPECT_THROW(db::executaProc(QStringLiteral("SPBoletoAdesaoVenda_Cancela"),
+                                 &c()));
+    EXPECT_RECUSA_FILIAL(db::executaProc(QStringLiteral("SPBoletoAdesaoVenda_Cancela"),
                                  {{QStringLiteral("idVenda"), 901}, {QStringLiteral("idBoleto"), QVariant(), db::ParamDir::Out},
                                   {QStringLiteral("idBanco"), QVariant(), db::ParamDir::Out},
                                   {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
-                                 &c()),
-                 db::ProcedimentoRecusado);
+                                 &c()));
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cntNegociacao")), 0);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cntFatura")), 3);
 
@@ -360,7 +369,7 @@ TEST_F(ServidorDeveres, ComissaoComValorImpossivelRecusada)
 TEST_F(ServidorDeveres, ComissaoDeOutraFilialRecusadaNaAuditoriaDaFilial)
 {
     usuario(9007, QStringLiteral("auditfilial"), {106060018}, 1);
-    EXPECT_THROW(db::executaProc(QStringLiteral("SPIcomComissao"), comissao(25, 10, 502, 2), &c()), db::ProcedimentoRecusado);
+    EXPECT_RECUSA_FILIAL(db::executaProc(QStringLiteral("SPIcomComissao"), comissao(25, 10, 502, 2), &c()));
     EXPECT_EQ(comissoes(), 0);
     db::executaProc(QStringLiteral("SPIcomComissao"), comissao(25, 10, 501, 1), &c());
     usuario(9006, QStringLiteral("cpd"), {kFila}, 1);
@@ -404,6 +413,39 @@ TEST_F(ServidorDeveres, DuasConexoesGravamAMesmaComissaoUmaVez)
 }
 
 // ---------------------------------------------------------------- request attendance
+
+// On the branch side, a request of another branch is neither filed, detailed nor deleted.
+TEST_F(ServidorDeveres, SolicitacaoDeOutraFilialRecusada)
+{
+    sql(QStringLiteral("insert into cpdOperacao (idOperacao, nmOperacao, flSolicitacao) values (1, 'CARNE', true) on conflict do nothing"));
+    const int id = ownerValue(QStringLiteral("insert into cpdSolicitacao (idContrato, idFilial, idUsuarioSolicita, idOperacao,"
+                                             " qtOperacao, dtSolicitacao) values (502, 2, 9009, 1, 1, localtimestamp)"
+                                             " returning idSolicitacao"))
+                       .toInt();
+    usuario(9012, QStringLiteral("atendente"), {107051017, 107051031}, 1);
+    const db::ArgProc ret{QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out};
+    EXPECT_RECUSA_FILIAL(db::executaProc(QStringLiteral("SPIcpdSolicitacao"),
+                                 {{QStringLiteral("idSolicitacao"), QVariant(), db::ParamDir::InOut},
+                                  {QStringLiteral("idContrato"), 502}, {QStringLiteral("idFilial"), QVariant()},
+                                  {QStringLiteral("idUsuarioSolicita"), 9012}, {QStringLiteral("idOperacao"), 1},
+                                  {QStringLiteral("qtOperacao"), 1}, {QStringLiteral("dtSolicitacao"), QVariant()},
+                                  {QStringLiteral("dtAtendida"), QVariant()}, {QStringLiteral("idUsuarioAtende"), QVariant()},
+                                  {QStringLiteral("dtRetorno"), QVariant()}, {QStringLiteral("dsRetorno"), QVariant()},
+                                  {QStringLiteral("nmSolicitante"), QVariant()},
+                                  {QStringLiteral("cdDocumentoSolicitante"), QVariant()},
+                                  {QStringLiteral("Retorno"), QVariant(), db::ParamDir::InOut}},
+                                 &c()));
+    EXPECT_RECUSA_FILIAL(db::executaProc(QStringLiteral("SPUcpdCarne2"),
+                                 {{QStringLiteral("cdRefInicial"), QStringLiteral("01/2030")},
+                                  {QStringLiteral("cdRefFinal"), QStringLiteral("12/2030")},
+                                  {QStringLiteral("idSolicitacao"), id}, {QStringLiteral("flCarne"), true}, ret},
+                                 &c()));
+    EXPECT_RECUSA_FILIAL(db::executaProc(QStringLiteral("SPDcpdSolicitacaoCompleta"),
+                                 {{QStringLiteral("idSolicitacao"), id}, {QStringLiteral("nmLoginConectado"), QStringLiteral("x")}, ret},
+                                 &c()));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdSolicitacao")), 1);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdCarne")), 0);
+}
 
 // A back-office user does not attend (nor take for attendance) his own request, and the attendance of
 // another user never rewrites the requester, the branch or the operation.
