@@ -447,7 +447,7 @@ TEST_F(ServidorDeveres, SolicitacaoDeOutraFilialRecusada)
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdCarne")), 0);
 }
 
-// A back-office user does not attend (nor take for attendance) his own request, and the attendance of
+// A back-office user does not attend, take for attendance or reject his own request, and the attendance of
 // another user never rewrites the requester, the branch or the operation.
 TEST_F(ServidorDeveres, AtendenteNaoAtendeAPropriaSolicitacao)
 {
@@ -477,6 +477,18 @@ TEST_F(ServidorDeveres, AtendenteNaoAtendeAPropriaSolicitacao)
                                   {QStringLiteral("idUsuario"), 9006}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
                                  &c()),
                  db::ProcedimentoRecusado);
+    sql(QStringLiteral("insert into cpdTipoRejeicao (idTipoRejeicao, nmTipoRejeicao) overriding system value values (1, 'DOCUMENTO')"
+                       " on conflict do nothing"));
+    EXPECT_THROW(db::executaProc(QStringLiteral("SPIcpdRejeicoes"),
+                                 {{QStringLiteral("idSolicitacao"), id}, {QStringLiteral("idsTipoRejeicao"), QStringLiteral("{1}")},
+                                  {QStringLiteral("dsRejeicao"), QStringLiteral("falta documento")},
+                                  {QStringLiteral("flRetorno"), true}, {QStringLiteral("flPermiteAlteracaoVendedor"), false},
+                                  {QStringLiteral("flSolicitacao"), true}, {QStringLiteral("cdContrato"), QVariant()},
+                                  {QStringLiteral("idFilial"), QVariant()},
+                                  {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
+                                 &c()),
+                 db::ProcedimentoRecusado);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdRejeicao")), 0);
     EXPECT_EQ(ownerValue(estado).toString(), QStringLiteral("9006/1/f/f"));
 
     // Another back-office user, of another branch, attends it; what he passes for the requester is ignored.
