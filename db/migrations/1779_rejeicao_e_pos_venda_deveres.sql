@@ -1,5 +1,6 @@
 -- Rejections of back-office requests are never by the request's own requester; the after-sales record of a
--- sale (whose audit writes the commissions) is finished by a branch's own audit only for its branches.
+-- sale (whose audit writes the commissions) is finished by a branch's own audit only for its branches; the
+-- upgrade pre-reward carries a plausible difference.
 
 create or replace function spicpdrejeicoes(p_idsolicitacao integer, p_idstiporejeicao integer[], p_dsrejeicao text, p_flretorno boolean, p_flpermitealteracaovendedor boolean, p_flsolicitacao boolean, p_cdcontrato integer, p_idfilial integer, OUT p_retorno integer)
 
@@ -90,4 +91,41 @@ begin
         return;
     end if;
     p_Retorno := 1;
+end $function$;
+
+-- The upgrade pre-reward: a finite difference, no larger than the new plan's own price.
+create or replace function spicomprepremiacaoupgrade(p_idcontrato integer, p_idservico integer, p_idfuncionario integer, p_vldiferenca numeric, p_cdreferenciapagamento character varying, p_idsolicitacao integer DEFAULT NULL::integer, OUT p_retorno integer)
+
+language plpgsql as $function$
+declare
+    v_id integer;
+begin
+    p_Retorno := -1;
+    if not fnChecaPermissao(array[104240000], 'Sem permissão para gravar a pré-premiação de upgrade!') then
+        return;
+    end if;
+    if p_cdReferenciaPagamento is null or p_cdReferenciaPagamento !~ '^(0[1-9]|1[0-2])/[0-9]{4}$' then
+        perform fnAvisa('Referência de pagamento inválida: ' || coalesce(p_cdReferenciaPagamento, '(vazia)'));
+        return;
+    end if;
+    if fnValidaValorMonetario(p_vlDiferenca, 'Diferença da pré-premiação') is not null then
+        perform fnAvisa(fnValidaValorMonetario(p_vlDiferenca, 'Diferença da pré-premiação'));
+        return;
+    end if;
+    if p_vlDiferenca > coalesce((select greatest(S.vlServico, S.vlServicoNovo, S.vlServicoAntigo)
+                                   from cntServico S where S.idServico = p_idServico), 0) then
+        perform fnAvisa('A diferença da pré-premiação não pode passar do valor do plano novo.');
+        return;
+    end if;
+    if coalesce(p_vlDiferenca, 0) <= 0 then
+        perform fnAvisa('A pré-premiação de upgrade exige um plano novo mais caro que o antigo.');
+        return;
+    end if;
+    insert into comPrePremiacaoUpgrade (idContrato, idServico, idFuncionario, vlDiferenca, cdReferenciaPagamento,
+                                        idSolicitacao, idUsuario)
+    values (p_idContrato, p_idServico, p_idFuncionario, p_vlDiferenca, p_cdReferenciaPagamento,
+            fnChave(p_idSolicitacao), fnUsuarioSessao())
+    on conflict (idContrato, cdReferenciaPagamento) do nothing
+    returning idPrePremiacaoUpgrade into v_id;
+    p_Retorno := coalesce(v_id, 0);
 end $function$;

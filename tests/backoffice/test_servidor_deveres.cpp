@@ -365,6 +365,24 @@ TEST_F(ServidorDeveres, ComissaoComValorImpossivelRecusada)
               QStringLiteral("50.00/9006"));
 }
 
+// The upgrade pre-reward: a finite difference no larger than the new plan's price.
+TEST_F(ServidorDeveres, PrePremiacaoComDiferencaImpossivelRecusada)
+{
+    usuario(9006, QStringLiteral("cpd"), {kFila});
+    auto premia = [&](const QVariant &diferenca) {
+        return db::executaProc(QStringLiteral("SPIcomPrePremiacaoUpgrade"),
+                               {{QStringLiteral("idContrato"), 501}, {QStringLiteral("idServico"), 801},
+                                {QStringLiteral("idFuncionario"), 60}, {QStringLiteral("vlDiferenca"), diferenca},
+                                {QStringLiteral("cdReferenciaPagamento"), QStringLiteral("06/2025")},
+                                {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
+                               &c());
+    };
+    for (const QVariant &v : {QVariant(QStringLiteral("NaN")), QVariant(QStringLiteral("1e20")), QVariant(10.01), QVariant(-1)})
+        EXPECT_THROW(premia(v), db::ProcedimentoRecusado) << v.toString().toStdString();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comPrePremiacaoUpgrade")), 0);
+    EXPECT_EQ(premia(10).value(QStringLiteral("Retorno")).toInt() > 0, true);
+}
+
 // A branch's presential audit writes commissions of its own branches only; the back office, any branch.
 TEST_F(ServidorDeveres, ComissaoDeOutraFilialRecusadaNaAuditoriaDaFilial)
 {
