@@ -386,6 +386,7 @@ TEST_F(Chamada, PresencialPelaListaDaFilial)
     aftersales::InstalaAtendimentoPresencial();
     // A branch user with only the presential code concludes the audit, commissions included.
     entraComo(9003, QStringLiteral("agencia"), {kPresencial});
+    sql(QStringLiteral("update segUsuario set idFilial = 1 where idPessoa = 9003"));   // the sale's branch
     const int v = venda();
     backoffice::LinhaSolicitacaoUsuario l;
     l.idVenda = v;

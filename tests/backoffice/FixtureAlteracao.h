@@ -58,6 +58,7 @@ insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, i
 insert into cntDependente (idContrato, idPessoa, sqDependente) values (501, 702, 1), (501, 703, 2);
 )"));
         entraComo(9001, QStringLiteral("filial"), codigos());
+        sql(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9001, 1) on conflict do nothing"));
         sql(QString::fromUtf8(R"(
 insert into tbgEstado (idEstado, nmEstado, sgEstado) overriding system value values (91, 'SAO PAULO', 'SP'), (92, 'MINAS', 'MG');
 insert into tbgCidade (idCidade, nmCidade, idEstado) overriding system value values (91, 'SAO PAULO', 91), (92, 'CAMPINAS', 91);

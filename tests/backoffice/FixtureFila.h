@@ -36,6 +36,7 @@ insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, i
     overriding system value values (502, 999, 704, 1, 1, 1, '2021-04-01', 1);
 insert into cpdTipoRejeicao (idTipoRejeicao, nmTipoRejeicao) overriding system value values (1, 'DOCUMENTO') on conflict do nothing;
 )"));
+        requerenteDaFilial();
         principal = std::make_unique<QMainWindow>();
         area = new QMdiArea(principal.get());
         principal->setCentralWidget(area);
@@ -62,8 +63,8 @@ insert into cpdTipoRejeicao (idTipoRejeicao, nmTipoRejeicao) overriding system v
     {
         const QDateTime quando(QDate::currentDate(), QTime::fromString(QString::fromLatin1(hora), QStringLiteral("HH:mm")));
         const int id = ownerValue(QStringLiteral("insert into cpdSolicitacao (idContrato, idFilial, idUsuarioSolicita, idOperacao, qtOperacao,"
-                                                 " dtSolicitacao) values (:c, 1, 9001, :op, 1, :d) returning idSolicitacao"),
-                                  {{QStringLiteral("op"), op},
+                                                  " dtSolicitacao) values (:c, 1, :u, :op, 1, :d) returning idSolicitacao"),
+                                  {{QStringLiteral("op"), op}, {QStringLiteral("u"), idRequerente},
                                    {QStringLiteral("c"), idContrato > 0 ? QVariant(idContrato) : QVariant()},
                                    {QStringLiteral("d"), quando}})
                            .toInt();

@@ -20,15 +20,25 @@ protected:
     int solicitacao(int idOperacao, const QString &preparo = QString())
     {
         const int id = ownerValue(QStringLiteral("insert into cpdSolicitacao (idContrato, idFilial, idUsuarioSolicita, idOperacao,"
-                                                 " qtOperacao, dtSolicitacao) values (501, 1, 9001, :op, 1, localtimestamp)"
+                                                 " qtOperacao, dtSolicitacao) values (501, 1, :u, :op, 1, localtimestamp)"
                                                  " returning idSolicitacao"),
-                                  {{QStringLiteral("op"), idOperacao}})
+                                  {{QStringLiteral("op"), idOperacao}, {QStringLiteral("u"), idRequerente}})
                            .toInt();
         if (!preparo.isEmpty())
             sql(preparo.arg(id));
         return id;
     }
 
+    // Who files the stored requests: the logged user, or a branch user of its own where the logged user
+    // works the back office's queue (nobody attends his own request).
+    int idRequerente = 9001;
+    void requerenteDaFilial()
+    {
+        db::Connection balcao(QStringLiteral("balcao"));
+        balcao.setParams(dm->ADOConnection1.params());
+        entraComo(9010, QStringLiteral("balconista"), {}, &balcao);
+        idRequerente = 9010;
+    }
     // The form's context for contract 501 as the logged user.
     backoffice::ContextoSolicitacao contexto(const backoffice::FlagsSolicitacao &f, int getOP = 0)
     {
@@ -71,6 +81,8 @@ insert into cntDependente (idContrato, idPessoa, sqDependente) values (501, 702,
 )"));
         entraComo(9001, QStringLiteral("filial"), codigos());
         Local->idFilialUsuario = 2;   // the user works at branch 2 (the contract is of branch 1)
+        sql(QStringLiteral("update segUsuario set idFilial = 2 where idPessoa = 9001;"
+                           "insert into segVisibilidadeFilial (idUsuario, idFilial) values (9001, 1) on conflict do nothing"));
     }
 
     virtual QList<int> codigos() const { return {backoffice::op::Tela, backoffice::op::Excluir, backoffice::op::CaixaCartao}; }

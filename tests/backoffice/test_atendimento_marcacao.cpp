@@ -47,6 +47,7 @@ insert into cntTipoArquivo (idTipoArquivo, nmTipoArquivo) overriding system valu
     on conflict do nothing;
 )"));
         hoje = QDate::currentDate();
+        requerenteDaFilial();
     }
 
     QList<int> codigos() const override { return {104240000, 103071000, 102031001, 192000001}; }
@@ -55,7 +56,7 @@ insert into cntTipoArquivo (idTipoArquivo, nmTipoArquivo) overriding system valu
     int vendaPedida(const QVariant &dtVenda)
     {
         const int id = ownerValue(QStringLiteral("insert into cpdSolicitacao (idFilial, idUsuarioSolicita, idOperacao, qtOperacao,"
-                                                 " dtSolicitacao) values (1, 9001, 5, 1, localtimestamp(0)) returning idSolicitacao"))
+                                                 " dtSolicitacao) values (1, 9010, 5, 1, localtimestamp(0)) returning idSolicitacao"))
                            .toInt();
         ownerValue(QStringLiteral("insert into comVenda (idVenda, cdContrato, idTipoVenda, idFilial, nmCliente, idUsuarioCadastro, dtVenda,"
                                   " dtRegistro, idSolicitacao) overriding system value values (900, 1001, 114, 1, 'MARIA DA SILVA', 9001,"
@@ -73,7 +74,7 @@ insert into cntTipoArquivo (idTipoArquivo, nmTipoArquivo) overriding system valu
                                              {{QStringLiteral("s"), id}});
         a.idContrato_Qry = contrato.isNull() ? QStringLiteral(" ") : contrato.toString();
         a.idFilial_Qry = QStringLiteral("1");
-        a.idUsuarioSolicita_Qry = QStringLiteral("9001");
+        a.idUsuarioSolicita_Qry = QStringLiteral("9010");
         a.idOperacao_Qry = ownerValue(QStringLiteral("select idOperacao from cpdSolicitacao where idSolicitacao = :s"),
                                       {{QStringLiteral("s"), id}}).toString();
         a.qtOperacao_Qry = QStringLiteral("1");

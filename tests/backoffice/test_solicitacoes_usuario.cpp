@@ -34,7 +34,7 @@ insert into comTipoVenda (idTipoVenda, nmTipoVenda, idTipoContrato, flPreContrat
 insert into tbgRegional (idRegional, nmRegional) overriding system value values (1, 'REGIONAL NORTE'), (2, 'REGIONAL SUL');
 update tbgFilial set idRegional = 1 where idFilial = 1;
 update tbgFilial set idRegional = 2 where idFilial = 2;
-insert into segVisibilidadeFilial (idUsuario, idFilial) values (9001, 1);
+insert into segVisibilidadeFilial (idUsuario, idFilial) values (9001, 1) on conflict do nothing;
 insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) values (9002, 'OUTRA USUARIA', true);
 insert into segUsuario (idPessoa, nmLogin, idFilial) values (9002, 'outra', 2);
 insert into comPosVendaStatus (idPosVendaStatus, nmStatus) values (1, 'AUDITADO'), (2, 'EM AUDITORIA'), (7, 'AUDITADO FILIAL'), (8, 'DISPENSADO')

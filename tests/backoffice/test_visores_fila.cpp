@@ -54,6 +54,7 @@ insert into tbgFilialAdministrativa (idFilialAdministrativa, nmFilialAdministrat
 update tbgFilial set idFilialAdministrativa = 31;
 update segUsuario set idFilial = 1 where idPessoa = 9001 and idFilial is null;
 )"));
+        requerenteDaFilial();
         area = new QMdiArea;
         area->resize(1366, 1200);
         area->show();

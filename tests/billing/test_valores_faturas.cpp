@@ -230,7 +230,8 @@ TEST_F(ValoresFaturas, MesesLinhasTaxasEAdesoes)
     EXPECT_EQ(chama(QStringLiteral("SPIcntFatura_Adesao"), adesao), QString());
 
     // A sale key beyond the demo rows' own.
-    sql("insert into comVenda (idVenda, cdContrato) overriding system value values (90041, 50060);");
+    sql("insert into comVenda (idVenda, cdContrato, idFilial) overriding system value values (90041, 50060, 1);"
+        "update segUsuario set idFilial = 1 where idPessoa = 700 and idFilial is null;");   // the sale's branch
     const int idAdesao = ownerValue("select idFatura from cntFatura where cdReferencia = '001' and idContrato = 60").toInt();
     sql(QStringLiteral("insert into comFaturaVenda (idFatura, idVenda) values (%1, 90041)").arg(idAdesao));
     const QList<db::ArgProc> alteraAdesao{{"idVenda", 90041}, {"idFatura", idAdesao}, {"vlFatura", "60.00"},

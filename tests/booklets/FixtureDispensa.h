@@ -54,6 +54,13 @@ insert into audMotivo (idMotivo, dsMotivo, nmMotivo, dtInicioVigencia, dtFimVige
             .toInt();
     }
     int conta(const QString &sqlTexto) { return ownerValue(sqlTexto).toInt(); }
+    // The waiver's users work at branch 1, the contract's.
+    int entraComo(int idPessoa, const QString &login, const QList<int> &codigos = {}, db::Connection *conexao = nullptr)
+    {
+        const int id = ArmazenamentoLocal::entraComo(idPessoa, login, codigos, conexao);
+        sql(QStringLiteral("update segUsuario set idFilial = 1 where idPessoa = %1 and idFilial is null").arg(id));
+        return id;
+    }
     // The codes of a waiver form user, and of the audit.
     static QList<int> codigosDoFormulario() { return {102031000, 102031001, 102031002, 102031005}; }
 };

@@ -67,6 +67,13 @@ protected:
         entraComo(7, QStringLiteral("NEGOCIA"), kDireitos);
     }
 
+    // The collection users work at branch 1, the contract's.
+    int entraComo(int idPessoa, const QString &login, const QList<int> &codigos = {})
+    {
+        const int id = DbTest::entraComo(idPessoa, login, codigos);
+        sql(QStringLiteral("update segUsuario set idFilial = 1 where idPessoa = %1 and idFilial is null").arg(id));
+        return id;
+    }
     void parametro(const QString &nome, const QString &valor)
     {
         ownerValue(QStringLiteral("insert into cntParametro (nmParametro, vlTexto) values (:n, :v) returning idParametro"),

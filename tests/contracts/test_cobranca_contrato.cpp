@@ -550,9 +550,10 @@ TEST_F(CobrancaContrato, AdhesionValueChangeOfASale)
     // A sale with three services of adhesion 10.00 and monthly 30.00 each (limit 90.00), and its unpaid invoice.
     sql("insert into cntServico (idServico, dsServico, vlServico, vlAdesao, flAtivo) values"
         " (611, 'A', 30, 10, true), (612, 'B', 30, 10, true), (613, 'C', 30, 10, true);"
-        " insert into comVenda (idVenda, cdContrato) overriding system value values (41, 1001);"
+        " insert into comVenda (idVenda, cdContrato, idFilial) overriding system value values (41, 1001, 801);"
         " insert into comServicoVenda (idVenda, idServico) values (41, 613), (41, 611), (41, 612);");
     entraComo(9003, QStringLiteral("ADESAO"), {109000211});
+    sql("update segUsuario set idFilial = 801 where idPessoa = 9003");   // the sale's branch
     sql("insert into dbFolha.folFuncionario (idFuncionario, nmFuncionario, idUsuario, qtAlteracoesAdesao)"
         " overriding system value values (77, 'COBRANCA', 9003, 2)");
     const int f = fatura(501, QStringLiteral("001"), QDate(2027, 3, 5), QStringLiteral("50"), 14);

@@ -90,6 +90,14 @@ insert into cntParametro (idParametro, nmParametro, vlBoolean) overriding system
                 .arg(idVenda).arg(idServico)
                 .arg(idDependenteVenda > 0 ? QString::number(idDependenteVenda) : QStringLiteral("null")));
     }
+    // The billing users see the sales' branches (1, 169 and 170).
+    int entraComo(int idPessoa, const QString &login, const QList<int> &codigos = {}, db::Connection *conexao = nullptr)
+    {
+        const int id = FixtureVenda::entraComo(idPessoa, login, codigos, conexao);
+        sql(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) select %1, idFilial from tbgFilial"
+                           " where idFilial in (1, 169, 170) on conflict do nothing").arg(id));
+        return id;
+    }
     // The codes of a branch user who bills sales and makes their boletos.
     static QList<int> codigosFaturamento()
     {

@@ -21,6 +21,7 @@ insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict 
 insert into cntContrato (idContrato, cdContrato, idStatus, idTipo) overriding system value values (501, 1001, 1, 1);
 )");
         entraComo(9001, QStringLiteral("filial"), {107051017, 107051031});
+        sql("update segUsuario set idFilial = 1 where idPessoa = 9001");
     }
     // A request of contract 501 with the given operation, filed on `dia` (days from today).
     int solicitacao(int idOperacao, int dia = 0)
