@@ -18,10 +18,11 @@ namespace {
 // invoices (one paid, one open).
 const char *const kVenda = R"(
 insert into comVenda (idVenda, cdContrato, dtVenda, nmCliente, cdCPF, dtNascimento, dsFoneSMS, dsEmail, flMasculino,
-                      idTipoVenda, flAsseguradoG36)
+                      idTipoVenda, flAsseguradoG36, idFilial)
 overriding system value values
     (7001, 3001, '2026-01-10', 'MARIA DA SILVA', '52998224725', '1970-04-10', '11987654321', 'maria@exemplo.com.br',
-     false, 1, true);
+     false, 1, true, 801);
+insert into segVisibilidadeFilial (idUsuario, idFilial) values (9001, 801) on conflict do nothing;
 insert into comServicoVenda (idServicoVenda, idVenda, idServico, dtAdesao, dtCarencia) overriding system value values
     (7101, 7001, 901, '2026-01-10', '2026-04-10'), (7102, 7001, 902, '2026-01-10', '2026-02-10');
 insert into comDependenteVenda (idDependenteVenda, idVenda, nmDependente, dtNascimento, cdCPF, idParentesco, flAdicional,
