@@ -58,7 +58,7 @@ protected:
     // The boleto, debit and recurrence routines check their own codes on the server.
     QList<int> codigos() const override
     {
-        return FixtureSolicitacao::codigos() + QList<int>{106020000, 193000004};
+        return FixtureSolicitacao::codigos() + QList<int>{106020000, 193000004, 192800002};
     }
     void SetUp() override
     {

@@ -396,5 +396,8 @@ TEST_F(BuscaContratos, WindowFindsContractsWithoutResidenceStreet)
     f.QRY->first();
     EXPECT_EQ(f.QRY->value("nmPessoa").toString(), QString("ZULMIRA SEM RUA"));
     EXPECT_TRUE(f.QRY->value("nmLogradouro").isNull());
+    emit f.Lista->dbg->doubleClicked(f.Lista->dbg->model()->index(0, 0));
     EXPECT_EQ(f.ChaveID, 5998);
+    EXPECT_EQ(f.PGC->currentIndex(), 1);
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }
