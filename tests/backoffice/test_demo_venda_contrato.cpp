@@ -6,6 +6,7 @@
 #include "tests/support/PgFixture.h"
 #include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
 #include "backoffice/cpd/frmVisualizaPreContrato.h"
+#include "booklets/telas/frmCadDispensa.h"
 #include "contracts/form/CamposContrato.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/form/paginas/PaginaFaturas.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -193,9 +195,10 @@ TEST_F(DemoVendaContrato, NovoContratoDaVendaAteOAtendimento)
         << msgs.texts().join(QStringLiteral(" | ")).toStdString();
 }
 
-// The renewal's review opens from the queue (its adhesion is paid) and shows the fee-waiver link; the
-// contract window alters the holder's contract.
-TEST_F(DemoVendaContrato, RenovacaoAbreARevisaoComADispensa)
+// The renewal's review opens from the queue (its adhesion is paid) with the fee-waiver link, which opens
+// the waiver of the holder's contract; the contract window alters that contract, its save takes the
+// sale's plan, and closing the review attends the request.
+TEST_F(DemoVendaContrato, RenovacaoDaRevisaoADispensaEAoAtendimento)
 {
     const int s = ownerValue("select min(S.idSolicitacao) from cpdSolicitacao S join comVenda V on V.idSolicitacao = S.idSolicitacao"
                              " where S.idOperacao = 7 and S.dtAtendida is null and V.cdContrato is not null"
@@ -213,6 +216,37 @@ TEST_F(DemoVendaContrato, RenovacaoAbreARevisaoComADispensa)
     for (const QString &m : msgs.texts())
         EXPECT_FALSE(m.contains(QStringLiteral("carência")) || m.contains(QStringLiteral("não encontrado"))) << m.toStdString();
     // The contract's messages open with it, as for any contract loaded in the window.
+    modais.removeIf([](const QString &m) { return m.startsWith(QStringLiteral("TfrmMensagensNOVO")); });
+    const int idContrato = ownerValue(QStringLiteral("select C.idContrato from cntContrato C join comVenda V on V.cdContrato = C.cdContrato"
+                                                     " where V.idSolicitacao = %1").arg(s)).toInt();
+    EXPECT_EQ(c->ChaveID, idContrato);
+
+    // The fee waiver opens from the review, in include mode, for the holder's contract.
+    QMouseEvent solta(QEvent::MouseButtonRelease, QPointF(2, 2), v->lblNovaDispensa->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v->lblNovaDispensa, &solta);
+    QApplication::processEvents();
+    auto *d = janela<TfrmCadDispensa>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->idContrato, idContrato);
+
+    // Saving the renewal replaces the contract's plan with the sale's; closing the review attends it.
+    msgs.clear();
+    msgs.answers = {mrYes, mrYes, mrYes, mrYes};
+    c->tbtGrava->click();
+    QApplication::processEvents();
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from comServicoVenda SV join cntServicoContrato SC"
+                                        " on SC.idServicoContrato = SV.idServicoContrato join comVenda V on V.idVenda = SV.idVenda"
+                                        " where V.idSolicitacao = %1 and SC.idContrato = %2").arg(s).arg(idContrato)).toInt(),
+              1)
+        << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+    modais.removeIf([](const QString &m) { return m.startsWith(QStringLiteral("TfrmMensagensNOVO")); });
+    msgs.clear();
+    msgs.answers = {mrYes};
+    v->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(ownerValue(QStringLiteral("select dtAtendida from cpdSolicitacao where idSolicitacao = %1").arg(s)).isNull())
+        << msgs.texts().join(QStringLiteral(" | ")).toStdString();
     modais.removeIf([](const QString &m) { return m.startsWith(QStringLiteral("TfrmMensagensNOVO")); });
 }
 
