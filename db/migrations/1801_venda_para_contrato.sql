@@ -5,24 +5,43 @@
 -- one of the same name in the sale's city; a postal code and name both matching come first, then the
 -- neighbourhood. Null when none fits.
 create or replace function fnLogradouroDaVenda(p_idVenda integer) returns integer
-language sql stable as $$
-    with V as (
-        select nullif(fnRetornaNumeros(V.cdCEP), '') as cep, fnSemAcento(trim(V.dsEndereco)) as rua,
-               fnSemAcento(trim(V.nmBairro)) as bairro, fnSemAcento(trim(V.nmCidade)) as cidade
-          from comVenda V where V.idVenda = p_idVenda)
-    select X.idLogradouro
-      from (select E.idLogradouro,
-                   (length(V.cep) = 8 and fnRetornaNumeros(E.cdCEP) = V.cep) as flCep,
-                   (fnSemAcento(trim(E.nmLogradouro)) = V.rua) as flRua,
-                   (fnSemAcento(trim(E.nmCidade)) = V.cidade) as flCidade,
-                   (fnSemAcento(trim(E.nmBairro)) = V.bairro) as flBairro
-              from V cross join vwEndereco E
-             where (length(V.cep) = 8 and fnRetornaNumeros(E.cdCEP) = V.cep)
-                or (fnSemAcento(trim(E.nmLogradouro)) = V.rua and fnSemAcento(trim(E.nmCidade)) = V.cidade)) X
-     order by (X.flCep and coalesce(X.flRua, false)) desc, coalesce(X.flRua, false) desc, coalesce(X.flBairro, false) desc,
-              X.flCep desc, X.idLogradouro
-     limit 1
-$$;
+language plpgsql stable as $$
+declare
+    v_cep varchar;
+    v_rua text;
+    v_bairro text;
+    v_cidade text;
+    v_id integer;
+begin
+    select nullif(fnRetornaNumeros(V.cdCEP), ''), fnSemAcento(trim(V.dsEndereco)), fnSemAcento(trim(V.nmBairro)),
+           fnSemAcento(trim(V.nmCidade))
+      into v_cep, v_rua, v_bairro, v_cidade
+      from comVenda V where V.idVenda = p_idVenda;
+    if not found then
+        return null;
+    end if;
+    if length(v_cep) <> 8 then
+        v_cep := null;
+    end if;
+    -- The candidates come from the street indexes: the postal code as stored with or without its dash,
+    -- or the name.
+    select X.idLogradouro into v_id
+      from (select L.idLogradouro from tbgLogradouro L
+             where v_cep is not null and L.cdCEP in (v_cep, substr(v_cep, 1, 5) || '-' || substr(v_cep, 6))
+            union
+            select L.idLogradouro from tbgLogradouro L
+             where v_rua <> '' and fnSemAcento(L.nmLogradouro::text) = v_rua) X
+      join vwEndereco E on E.idLogradouro = X.idLogradouro
+     where (v_cep is not null and fnRetornaNumeros(E.cdCEP) = v_cep)
+        or (fnSemAcento(trim(E.nmLogradouro)) = v_rua and fnSemAcento(trim(E.nmCidade)) = v_cidade)
+     order by (v_cep is not null and fnRetornaNumeros(E.cdCEP) = v_cep and fnSemAcento(trim(E.nmLogradouro)) = v_rua) desc,
+              (fnSemAcento(trim(E.nmLogradouro)) = v_rua) desc,
+              coalesce(fnSemAcento(trim(E.nmBairro)) = v_bairro, false) desc,
+              (v_cep is not null and fnRetornaNumeros(E.cdCEP) = v_cep) desc,
+              E.idLogradouro
+     limit 1;
+    return v_id;
+end $$;
 
 -- Adhesion invoices by contract number: the contract's own, and those of its sales (linked to the sale,
 -- without a contract) under the sale's number.
