@@ -65,7 +65,33 @@ TVendaContrato TVendaContrato::De(const std::function<QVariant(const QString &)>
     v.idMotivoCompra = i("idMotivoCompra");
     v.idUltimaPublicidade = i("idUltimaPublicidade");
     v.idLogradouro = i("idLogradouro");
+    v.idTipoContrato = i("idTipoContratoVenda");
+    v.idLogradouroVenda = i("idLogradouroVenda");
+    v.dsEndereco = s("dsEndereco").trimmed();
+    v.nnNumero = s("nnNumero").trimmed();
+    v.dsComplemento = s("dsComplemento").trimmed();
+    v.dsPontoRef = s("dsPontoRef").trimmed();
+    v.nmBairro = s("nmBairro").trimmed();
+    v.nmCidade = s("nmCidade").trimmed();
+    v.cdCEP = s("cdCEP").trimmed();
+    v.nnNumeroCobra = s("nnNumeroCobra").trimmed();
+    v.dsComplementoCobra = s("dsComplementoCobra").trimmed();
+    v.dsPontoRefCobra = s("dsPontoRefCobra").trimmed();
     return v;
+}
+
+QString TVendaContrato::EnderecoDigitado() const
+{
+    QStringList partes;
+    QString rua = dsEndereco;
+    if (!nnNumero.isEmpty())
+        rua += (rua.isEmpty() ? QString() : QStringLiteral(", ")) + nnNumero;
+    for (const QString &p : {rua, nmBairro, nmCidade})
+        if (!p.isEmpty())
+            partes << p;
+    if (!cdCEP.isEmpty())
+        partes << QStringLiteral("CEP ") + cdCEP;
+    return partes.join(QStringLiteral(" - "));
 }
 
 TPreparoContrato PreparaContrato(const TVendaContrato &v, int idOperacao)

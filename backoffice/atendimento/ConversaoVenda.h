@@ -60,6 +60,17 @@ struct TVendaContrato {
     int idMotivoCompra = 0;
     int idUltimaPublicidade = 0;
     int idLogradouro = 0;
+    // The contract type of the sale's type, and the registered street of the address typed in the sale.
+    int idTipoContrato = 0;
+    int idLogradouroVenda = 0;
+    // The address as typed in the sale.
+    QString dsEndereco, nnNumero, dsComplemento, dsPontoRef, nmBairro, nmCidade, cdCEP;
+    QString nnNumeroCobra, dsComplementoCobra, dsPontoRefCobra;
+
+    // The street the contract gets: the sale's own, else the registered one of its typed address.
+    int LogradouroDoContrato() const { return idLogradouro > 0 ? idLogradouro : idLogradouroVenda; }
+    // The typed address in one line, for the user who must choose the street.
+    QString EnderecoDigitado() const;
 
     // Reads the values by column name (Null reads as 0, false or empty).
     static TVendaContrato De(const std::function<QVariant(const QString &)> &valor);

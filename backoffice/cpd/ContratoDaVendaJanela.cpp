@@ -10,6 +10,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/ui/Listas.h"
 #include "core/ui/RadioGrupo.h"
 #include "core/util/FormatosBR.h"
 
@@ -61,6 +62,37 @@ void contratoVendaTitularECarencia(TfrmCadastroDeContrato &c, const atendimento:
         c.ConfiguraDtCarenciaTitular(nascimento);
 }
 
+// The contract type of the sale's type, so that the holder's waiting period follows its rules.
+void contratoVendaTipo(TfrmCadastroDeContrato &c, const atendimento::TVendaContrato &v)
+{
+    if (v.idTipoContrato <= 0)
+        return;
+    ui::PosicionaCbb(c.Campos->CmbTipo, v.idTipoContrato);
+    c.Campos->MostraConcorrente();
+}
+
+// The address typed in the sale: its registered street for residence and billing, with the number,
+// complement and reference point; a street not found is left for the user, who is told what was typed.
+void contratoVendaEndereco(TfrmCadastroDeContrato &c, const atendimento::TVendaContrato &v)
+{
+    const int rua = v.LogradouroDoContrato();
+    c.idLogradouroReside = rua;
+    c.RetornaLogradouroReside();
+    c.idLogradouroCobra = rua;
+    c.RetornaLogradouroCobra();
+    c.Campos->EdtNnReside->setText(v.nnNumero);
+    c.Campos->EdtDsComplementoReside->setText(v.dsComplemento);
+    c.Campos->edtPontoRefReside->setText(v.dsPontoRef);
+    c.Campos->EdtNnCobra->setText(v.nnNumeroCobra.isEmpty() ? v.nnNumero : v.nnNumeroCobra);
+    c.Campos->EdtDsComplementoCobra->setText(v.dsComplementoCobra.isEmpty() ? v.dsComplemento : v.dsComplementoCobra);
+    c.Campos->edtPontoRefCobra->setText(v.dsPontoRefCobra.isEmpty() ? v.dsPontoRef : v.dsPontoRefCobra);
+    const QString digitado = v.EnderecoDigitado();
+    if (rua <= 0 && !digitado.isEmpty())
+        Local->MSG_OK(QStringLiteral("O endereço da venda não foi encontrado no cadastro de logradouros:\r%1\r"
+                                     "Escolha o logradouro na página Endereços antes de gravar o contrato.")
+                          .arg(digitado));
+}
+
 void contratoVendaInclui(TfrmCadastroDeContrato &c, const atendimento::TVendaContrato &v, const atendimento::TPreparoContrato &p)
 {
     c.tbtIncluiClick();
@@ -80,10 +112,8 @@ void contratoVendaInclui(TfrmCadastroDeContrato &c, const atendimento::TVendaCon
     c.RetornaMotivoCompra();
     c.idUltimaPublicidade = v.idUltimaPublicidade;
     c.RetornaUltimaPublicidade();
-    c.idLogradouroReside = v.idLogradouro;
-    c.RetornaLogradouroReside();
-    c.idLogradouroCobra = v.idLogradouro;
-    c.RetornaLogradouroCobra();
+    contratoVendaTipo(c, v);
+    contratoVendaEndereco(c, v);
     contratoVendaPagamento(c, p);
     c.isAlteraVencimento = false;
     c.Campos->CmbDdVencimento->setEnabled(false);

@@ -312,7 +312,8 @@ void TfrmVisualizaPreContrato::MontaQry()
         return;
     // The sale of the request with the review's computed columns: whether the holder's document already
     // has a contract, service orders suspending the rights of the sale's contract, and the promotions in
-    // force today that zero or reduce the waiting period.
+    // force today that zero or reduce the waiting period; the contract type of the sale's type and the
+    // registered street of the typed address, for the contract the sale becomes.
     QRY = db::NovaQuery(QStringLiteral(R"(
 select X.*, case when X.cdContratoAntigo is null then 'NÃO' else 'SIM' end as possuiContrato
   from (select V.*,
@@ -329,7 +330,9 @@ select X.*, case when X.cdContratoAntigo is null then 'NÃO' else 'SIM' end as p
                (select count(*) from comPromocaoVendaCarenciaValorAdesao PP
                  where PP.idPromocao = V.idPromocao and PP.dtInicio::date <= current_date
                    and PP.dtFinal::date >= current_date and (PP.flZeraCarencia or PP.flCarenciaReduzida)) as QtdZeraCarencia,
-               P.flCarenciaReduzida, P.nnQtdDias
+               P.flCarenciaReduzida, P.nnQtdDias,
+               (select T.idTipoContrato from comTipoVenda T where T.idTipoVenda = V.idTipoVenda) as idTipoContratoVenda,
+               fnLogradouroDaVenda(V.idVenda) as idLogradouroVenda
           from vwcomVenda V
           left join comPromocaoVendaCarenciaValorAdesao P on P.idPromocao = V.idPromocao
          where V.idSolicitacao = :solicitacao) X

@@ -111,12 +111,13 @@ int TReposicaoBoletos::CancelaBoletosDoPeriodo(const PagadorCarne &pagador, bool
     for (const FaturaCarne &f : Faturas(pagador)) {
         if (f.paga || f.idBoleto <= 0 || (!todos && f.boletoConfere))
             continue;
+        // A boleto the bank never received nor was printed leaves nothing to cancel: the routine answers
+        // false and says nothing, and the request goes on. Only a reported failure stops it.
         TAvisosGuardados avisos;
-        if (!banking::CancelaBoletoUnificado(f.idBancoBoleto, f.idBoleto, avisos))
-            throw db::DbError(avisos.ultimo.isEmpty()
-                                  ? QStringLiteral("Não foi possível cancelar o boleto da fatura %1.").arg(f.cdReferencia)
-                                  : avisos.ultimo);
-        ++n;
+        if (banking::CancelaBoletoUnificado(f.idBancoBoleto, f.idBoleto, avisos))
+            ++n;
+        else if (!avisos.erro.isEmpty())
+            throw db::DbError(QStringLiteral("Não foi possível cancelar o boleto da fatura %1.\r%2").arg(f.cdReferencia, avisos.erro));
     }
     return n;
 }

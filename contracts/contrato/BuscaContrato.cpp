@@ -12,7 +12,8 @@ namespace {
 const char *const kMascaraCPF = "!999.999.999-99;0;_";
 const char *const kMascaraCNPJ = "!99.999.999/9999-99;0;_";
 
-// Columns of the window's search row (CO the contract, P the holder, K the keys found).
+// Columns of the window's search row (CO the contract, P the holder, K the keys found). A contract without
+// a residence street is found all the same, with its address empty.
 const char *const kColunasJanela = R"(
 select CO.idContrato, CO.xmin::text::bigint as nnVersaoContrato, CO.cdContrato, CO.dtAdesao, NA.dtNovaAdesao, CO.ddVencimento, CO.ddDiaPagamentoMedio,
        CO.dtCarencia, CO.flCobraEmCasa, CO.flQuitacaoAnual, CO.flBoletoPorEmail, CO.dsComplementoReside,
@@ -42,10 +43,10 @@ select CO.idContrato, CO.xmin::text::bigint as nnVersaoContrato, CO.cdContrato, 
   from K
   join cntContrato CO on CO.idContrato = K.idContrato
   join vwPessoa P on P.idPessoa = CO.idPessoa
-  join tbgLogradouro L on L.idLogradouro = CO.idLogradouroReside
-  join tbgBairro B on B.idBairro = L.idBairro
-  join tbgCidade CI on CI.idCidade = B.idCidade
-  join tbgEstado ES on ES.idEstado = CI.idEstado
+  left join tbgLogradouro L on L.idLogradouro = CO.idLogradouroReside
+  left join tbgBairro B on B.idBairro = L.idBairro
+  left join tbgCidade CI on CI.idCidade = B.idCidade
+  left join tbgEstado ES on ES.idEstado = CI.idEstado
   join tbgFilial F on F.idFilial = CO.idFilial
   join cntStatus ST on ST.idStatus = CO.idStatus
 %JOINDEPENDENTE%
@@ -70,10 +71,10 @@ select CO.idContrato, CO.cdContrato, P.nmPessoa, L.nmLogradouro, CO.nnEnderecoRe
   from K
   join cntContrato CO on CO.idContrato = K.idContrato
   join vwPessoa P on P.idPessoa = CO.idPessoa
-  join tbgLogradouro L on L.idLogradouro = CO.idLogradouroReside
-  join tbgBairro B on B.idBairro = L.idBairro
-  join tbgCidade CI on CI.idCidade = B.idCidade
-  join tbgEstado ES on ES.idEstado = CI.idEstado
+  left join tbgLogradouro L on L.idLogradouro = CO.idLogradouroReside
+  left join tbgBairro B on B.idBairro = L.idBairro
+  left join tbgCidade CI on CI.idCidade = B.idCidade
+  left join tbgEstado ES on ES.idEstado = CI.idEstado
   join tbgFilial F on F.idFilial = CO.idFilial
   join cntStatus ST on ST.idStatus = CO.idStatus
 %JOINDEPENDENTE%

@@ -209,7 +209,7 @@ void StoredProc::execProc()
     if (texto.isEmpty())
         texto = m_mensagemRecusa;
     if (texto.isEmpty())
-        texto = QStringLiteral("O procedimento %1 recusou a operação; nada foi gravado por ele.").arg(m_proc);
+        texto = QStringLiteral("A operação foi recusada sem um motivo informado; nada foi gravado por ela.");
     throw ProcedimentoRecusado(m_proc, texto, servidor);
 }
 

@@ -308,3 +308,38 @@ TEST_F(FilaCPD, CadastroDeContratosAbertoEReusado)
     EXPECT_EQ(nova->windowTitle(), QStringLiteral("Cadastro de Contratos"));
     EXPECT_EQ(nova->JanelaMdi()->pos(), QPoint(0, 341));
 }
+
+// A booklet request is stored attended by the branch user who asks for it (the branch prints it itself):
+// it never waits among the unattended ones, and the queue lists it with the attended, by kind and months.
+TEST_F(FilaCPD, CarneGravadoAtendidoApareceNasAtendidas)
+{
+    // A user holding the request form's code too asks for the booklet.
+    entraComo(9002, QStringLiteral("filialfila"), codigos() + QList<int>{backoffice::op::Tela});
+    Local->idFilialUsuario = 1;
+    backoffice::FlagsSolicitacao fl;
+    fl.flCarneContrato = true;
+    backoffice::DadosSolicitacao d;
+    d.carne.carne = true;
+    d.carne.refInicial = QStringLiteral("01/2031");
+    d.carne.refFinal = QStringLiteral("03/2031");
+    d.carne.boleto = false;
+    backoffice::ContextoSolicitacao c = contexto(fl);
+    c.idContrato = 502;   // a contract of no sale
+    backoffice::GravadorSolicitacao g(c, d);
+    g.setInsert();
+    EXPECT_TRUE(g.ExecutaAposCommit().isEmpty());
+    const int carne = ownerValue("select max(idSolicitacao) from cpdSolicitacao where idOperacao = 1").toInt();
+    ASSERT_GT(carne, 0);
+
+    MessageRecorder msgs;
+    Fila *f = abreFila();
+    f->btnAtualizar->click();
+    EXPECT_FALSE(ids(*f).contains(carne));
+    filtra(*f, Fila::fAtendidas, QString());
+    ASSERT_TRUE(ids(*f).contains(carne));
+    const cpd::TLinhaFila &l = valores(*f, carne);
+    EXPECT_EQ(l.Status, 1);
+    EXPECT_EQ(l.nmOperacao, QStringLiteral("Solicitação de Carnê"));
+    EXPECT_EQ(l.dsDetalhes, QStringLiteral("01/2031 a 03/2031"));
+    EXPECT_NE(l.dtAtendida, QStringLiteral(" "));
+}

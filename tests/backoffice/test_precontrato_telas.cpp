@@ -9,6 +9,9 @@
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "core/ui/MessageSink.h"
 #include "core/ui/RadioGrupo.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/Listas.h"
+#include "registries/enderecos/frmCadLogradouro.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -203,6 +206,81 @@ TEST_F(TelaPreContrato, ContratoExistenteNaoEncontradoParaDepoisDoAviso)
     EXPECT_EQ(c->idVenda, 0);
     // No holder was created for a contract that is not there.
     EXPECT_EQ(conta(QStringLiteral("select count(*) from tbgPessoa")), antes);
+    c->close();
+}
+
+// The contract window of a new sale takes the contract type of the sale's type (not the list's first
+// entry) and the address typed in the sale: its registered street by postal code or by name in the city,
+// with number, complement and reference point. A street not registered is named to the user, who then
+// chooses it in the street picker.
+TEST_F(TelaPreContrato, ContratoNovoComOTipoEOEnderecoDaVenda)
+{
+    entraComo(9003, QStringLiteral("cpdcontratos"), {kCodigoFila, 102031000, 102031001, 102031002, 102011000});
+    sql(QString::fromUtf8(R"(
+insert into cntTipoContrato (idTipo, dsTipo) values (2, 'PESSOA JURÍDICA'), (4, 'TRANSFERÊNCIA') on conflict do nothing;
+update comTipoVenda set idTipoContrato = 2 where idTipoVenda = 1;
+insert into tbgEstado (idEstado, nmEstado, sgEstado) overriding system value values (1, 'Ceará', 'CE') on conflict do nothing;
+insert into tbgCidade (idCidade, nmCidade, idEstado) overriding system value values (1, 'Fortaleza', 1) on conflict do nothing;
+insert into tbgBairro (idBairro, nmBairro, idCidade) overriding system value values (1, 'Centro', 1), (2, 'Aldeota', 1)
+    on conflict do nothing;
+insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) overriding system value
+    values (11, 'Rua das Flores', '60000-123', 1), (12, 'Rua das Flores', '60150-000', 2), (13, 'Avenida Beira Mar', '60165-121', 2);
+)"));
+    struct Caso { const char *rua, *cep, *bairro, *cidade; int esperado; };
+    const Caso casos[] = {
+        {"RUA DAS FLORES", "60150000", "ALDEOTA", "FORTALEZA", 12},   // the postal code decides
+        {"Rua das Flores", "", "Aldeota", "Fortaleza", 12},           // no postal code: name, then neighbourhood
+        {"AVENIDA BEIRA MAR", "60000-999", "", "FORTALEZA", 13},      // an unknown postal code: the name in the city
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.rua);
+        const int s = venda(5, QStringLiteral("cdCPF, flPessoaFisica, dsEndereco, nnNumero, cdCEP, nmBairro, nmCidade, dsComplemento,"
+                                              " dsPontoRef"),
+                            QStringLiteral("'52998224725', true, '%1', '25', '%2', '%3', '%4', 'APTO 3', 'ESQUINA'")
+                                .arg(QString::fromUtf8(k.rua), QString::fromUtf8(k.cep), QString::fromUtf8(k.bairro),
+                                     QString::fromUtf8(k.cidade)));
+        auto v = revisao(s);
+        testsupport::MessageRecorder msgs;
+        QPointer<TfrmCadastroDeContrato> c = cpd::AbreContratoDaVenda(328, *v, 5, 0);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(ui::CbbChave(c->Campos->CmbTipo), 2);
+        EXPECT_EQ(c->idLogradouroReside, k.esperado);
+        EXPECT_EQ(c->idLogradouroCobra, k.esperado);
+        EXPECT_EQ(ui::CbbChave(c->Campos->cmbLogradouroReside), k.esperado);
+        EXPECT_EQ(c->Campos->EdtNnReside->text(), QStringLiteral("25"));
+        EXPECT_EQ(c->Campos->EdtDsComplementoReside->text(), QStringLiteral("APTO 3"));
+        EXPECT_EQ(c->Campos->edtPontoRefReside->text(), QStringLiteral("ESQUINA"));
+        EXPECT_EQ(c->Campos->EdtNnCobra->text(), QStringLiteral("25"));
+        for (const QString &m : msgs.texts())
+            EXPECT_FALSE(m.contains(QStringLiteral("endereço da venda"))) << m.toStdString();
+        c->close();
+    }
+
+    // A street the registry does not have: the user is told what was typed and picks the street.
+    const int s = venda(5, QStringLiteral("cdCPF, flPessoaFisica, dsEndereco, nnNumero, nmBairro, nmCidade"),
+                        QStringLiteral("'52998224725', true, 'TRAVESSA NOVA', '7', 'CENTRO', 'FORTALEZA'"));
+    auto v = revisao(s);
+    testsupport::MessageRecorder msgs;
+    QPointer<TfrmCadastroDeContrato> c = cpd::AbreContratoDaVenda(328, *v, 5, 0);
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(msgs.texts().contains(QStringLiteral("O endereço da venda não foi encontrado no cadastro de logradouros:\r"
+                                                     "TRAVESSA NOVA, 7 - CENTRO - FORTALEZA\r"
+                                                     "Escolha o logradouro na página Endereços antes de gravar o contrato.")))
+        << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(c->idLogradouroReside, 0);
+    EXPECT_EQ(c->Campos->EdtNnReside->text(), QStringLiteral("7"));
+    testsupport::NoSeletor<TfrmCadLogradouro>([](TfrmCadLogradouro *p) {
+        p->cmbLocalizaPor->setCurrentIndex(0);
+        p->EdtTextoLocaliza->setText(QStringLiteral("Avenida Beira"));
+        p->BtnLocaliza->click();
+        ASSERT_EQ(p->QRY.recordCount(), 1);
+        p->dbg->setCurrentIndex(p->dbg->model()->index(0, 0));
+        p->btnOK->click();
+    });
+    c->Campos->BtnLogradouroReside->click();
+    EXPECT_EQ(c->idLogradouroReside, 13);
+    EXPECT_EQ(c->idLogradouroCobra, 13);
+    EXPECT_EQ(c->Campos->EdtNnReside->text(), QStringLiteral("7"));
     c->close();
 }
 

@@ -58,7 +58,7 @@ protected:
     // The boleto, debit and recurrence routines check their own codes on the server.
     QList<int> codigos() const override
     {
-        return FixtureSolicitacao::codigos() + QList<int>{106020000, 193000004};
+        return FixtureSolicitacao::codigos() + QList<int>{106020000, 193000004, 192800002};
     }
     void SetUp() override
     {
@@ -231,6 +231,31 @@ TEST_F(SolicitacaoCarne, CarneCancelaOsBoletosDoPeriodo)
     EXPECT_EQ(ownerValue("select flCarne from cpdCarne").toBool(), true);
     EXPECT_EQ(conta("select count(*) from cpdSolicitacao where idOperacao = 1 and dtAtendida is not null and idUsuarioAtende = 9001"), 1)
         << "stored attended by the requester";
+}
+
+// Boletos the bank never received: one queued and not sent yet (removed with its registration), one with
+// no registration at all and never printed (nothing to cancel at the bank). The booklet request is saved,
+// attended by its requester, and the booklet's months carry no boleto left standing in the queue.
+TEST_F(SolicitacaoCarne, BoletosNaoEnviadosNaoImpedemOCarne)
+{
+    const QDate m1 = QDate(hoje.year(), hoje.month(), 1).addMonths(1);
+    const int naFila = fatura(m1.addDays(9)), semRegistro = fatura(m1.addMonths(1).addDays(9));
+    boleto(naFila);
+    boleto(semRegistro);
+    sql(QStringLiteral("update itauBoleto set flImpresso = false where idFatura in (%1, %2);"
+                       "insert into itauBoletoArquivoRemessa (idBoleto, cdMovimento, dtMovimento)"
+                       " select idBoleto, '01', localtimestamp from itauBoleto where idFatura = %1")
+            .arg(naFila)
+            .arg(semRegistro));
+    const QStringList falhas = pedeBoleto(mes(m1), mes(m1.addMonths(1)), QString(), true);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+    EXPECT_FALSE(mensagens.texts().join(' ').contains(QStringLiteral("Não foi possível"))) << mensagens.texts().join('|').toStdString();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from itauBoleto where idFatura = %1").arg(naFila)), 0) << "the unsent boleto is removed";
+    EXPECT_EQ(conta("select count(*) from itauBoletoArquivoRemessa where cdMovimento = '01'"), 0);
+    EXPECT_EQ(conta("select count(*) from itauBoletoArquivoRemessa where cdMovimento = '02'"), 0) << "nothing queued for the bank";
+    EXPECT_EQ(conta("select count(*) from cpdSolicitacao S join cpdCarne C on C.idSolicitacao = S.idSolicitacao"
+                    " where S.idOperacao = 1 and S.dtAtendida is not null and S.idUsuarioAtende = 9001 and C.flCarne"),
+              1);
 }
 
 // A second copy of the contract: one request of operation 4, stored attended by the requester, nothing else.

@@ -256,3 +256,35 @@ TEST_F(VisoresDaFila, GerenciamentoDeDocumentosNaoMexeNaFila)
     EXPECT_EQ(janela<TfrmSolicitacoesDasFiliais>(QStringLiteral("Solicitações das Filiais")), nullptr);
     EXPECT_TRUE(msgs.texts().isEmpty());
 }
+
+// Finishing an attachment request one of whose files has no type: the user is told which file and what to
+// do, never the name of a routine; nothing is attended nor attached.
+class VisoresDaFilaAnexo : public VisoresDaFila {
+protected:
+    QList<int> codigos() const override { return VisoresDaFila::codigos() + QList<int>{192000001}; }
+};
+
+TEST_F(VisoresDaFilaAnexo, ArquivoSemTipoDizOQueCorrigir)
+{
+    sql("insert into cntTipoArquivo (idTipoArquivo, nmTipoArquivo) overriding system value values (61, 'RG') on conflict do nothing");
+    const int s = solicitacao(12, QStringLiteral("insert into cpdAnexoArquivo (idSolicitacao, nmArquivo, dsCaminho, dsTamanho, idTipoArquivo)"
+                                                 " values (%1, 'rg.pdf', '2401011230001-rg.pdf', '3 KB', 61),"
+                                                 " (%1, 'ficha assinada.pdf', '2401011230002-ficha assinada.pdf', '5 KB', null);"));
+    MessageRecorder msgs;
+    QPointer<TfrmSolicitacoesDasFiliais> f = fila(s);
+    f->btnAtender->click();
+    QApplication::processEvents();
+    auto *v = janela<TfrmVisualizaAnexoArquivo>(QStringLiteral("Visualiza Anexo Arquivo"));
+    ASSERT_NE(v, nullptr);
+    msgs.answers = {mrYes};
+    v->close();
+    QApplication::processEvents();
+    const QString todas = msgs.texts().join(QStringLiteral(" | "));
+    EXPECT_TRUE(todas.contains(QStringLiteral("O arquivo \"ficha assinada.pdf\" não tem tipo de anexo"))) << todas.toStdString();
+    EXPECT_TRUE(todas.contains(QStringLiteral("Rejeite a solicitação"))) << todas.toStdString();
+    EXPECT_FALSE(todas.contains(QStringLiteral("procedimento"), Qt::CaseInsensitive)) << todas.toStdString();
+    EXPECT_FALSE(todas.contains(QStringLiteral("SPI"))) << todas.toStdString();
+    EXPECT_TRUE(ownerValue(QStringLiteral("select dtAtendida from cpdSolicitacao where idSolicitacao = %1").arg(s)).isNull());
+    EXPECT_EQ(ownerValue("select count(*) from cntArquivoAnexoContrato").toInt(), 0);
+    EXPECT_FALSE(atendendo(s));
+}

@@ -350,3 +350,54 @@ TEST_F(BuscaContratos, CycleStartInTheStatementAsTheFunction)
     EXPECT_EQ(ownerValue("select " + contrato::SqlInicioCiclo("null::date", "true", "current_date") + "::text").toString(),
               "1900-01-01");
 }
+
+// A contract without a residence street (or whose street has no neighbourhood) is found by every kind of
+// the window, with its address empty, and opens in the window.
+TEST_F(BuscaContratos, WindowFindsContractsWithoutResidenceStreet)
+{
+    sql("insert into tbgPessoa (idPessoa, nmPessoa, cdCPF, flPessoaFisica) values (19998, 'ZULMIRA SEM RUA', '98765432100', true);"
+        "insert into tbgPessoaFisica (idPessoa, cdCPF) values (19998, '98765432100');"
+        "insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) values (19997, 'ZULEICA DEPENDENTE', true);"
+        "insert into tbgPessoaFisica (idPessoa) values (19997);"
+        "insert into tbgLogradouro (idLogradouro, nmLogradouro) values (932, 'RUA SEM BAIRRO');"
+        "insert into cntContrato (idContrato, cdContrato, idPessoa, idStatus, idTipo, idFilial, dtAdesao,"
+        "                         idStatusAdimplenciaComercial)"
+        "    values (5998, 99998, 19998, 1, 1, 801, '2021-01-01', 1);"
+        "insert into cntContrato (idContrato, cdContrato, idPessoa, idStatus, idTipo, idFilial, idLogradouroReside,"
+        "                         dtAdesao, idStatusAdimplenciaComercial)"
+        "    values (5997, 99997, 19998, 1, 1, 801, 932, '2021-01-01', 1);"
+        "insert into cntDependente (idContrato, idPessoa, sqDependente) values (5998, 19997, 1);");
+    TfrmCadastroDeContrato f;
+    f.resize(1000, 700);
+    f.show();
+    struct Caso { contrato::BuscaJanela tipo; const char *texto; QStringList contratos; };
+    const Caso casos[] = {
+        {contrato::BuscaJanela::Contrato, "99998", {"99998"}},
+        {contrato::BuscaJanela::Associado, "zulmira", {"99997", "99998"}},
+        {contrato::BuscaJanela::Dependente, "zuleica", {"99998"}},
+        {contrato::BuscaJanela::CPFTitular, "98765432100", {"99997", "99998"}},
+    };
+    for (const Caso &c : casos) {
+        f.cmbLocalizaPor->setCurrentIndex(int(c.tipo));
+        f.EdtTextoLocaliza->setText(QString::fromUtf8(c.texto));
+        f.BtnLocaliza->click();
+        ASSERT_TRUE(f.QRY) << c.texto;
+        QStringList achados;
+        for (int i = 0; i < f.QRY->recordCount(); ++i)
+            achados << f.QRY->cell(i, f.QRY->fieldIndex("cdContrato")).toString();
+        achados.sort();
+        EXPECT_EQ(achados, c.contratos) << c.texto;
+    }
+    // The contract opens with its address empty.
+    f.cmbLocalizaPor->setCurrentIndex(int(contrato::BuscaJanela::Contrato));
+    f.EdtTextoLocaliza->setText("99998");
+    f.BtnLocaliza->click();
+    ASSERT_EQ(f.QRY->recordCount(), 1);
+    f.QRY->first();
+    EXPECT_EQ(f.QRY->value("nmPessoa").toString(), QString("ZULMIRA SEM RUA"));
+    EXPECT_TRUE(f.QRY->value("nmLogradouro").isNull());
+    emit f.Lista->dbg->doubleClicked(f.Lista->dbg->model()->index(0, 0));
+    EXPECT_EQ(f.ChaveID, 5998);
+    EXPECT_EQ(f.PGC->currentIndex(), 1);
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+}

@@ -130,7 +130,8 @@ TEST_F(DataLayer, RefusalThrowsWhateverTheWayOfCalling)
           end $$)");
     auto conta = [] { return Local->Volte("select count(*) as n from t", "n").toInt(); };
 
-    // Declared or not, a -1 "Retorno" throws; the text names the procedure unless the caller chose one.
+    // Declared or not, a -1 "Retorno" throws; the text the user reads never names the procedure (the
+    // exception keeps it for the log), unless the caller chose its own text.
     db::StoredProc semRetorno("SPGrava");
     semRetorno.addParam("v", db::ParamDir::In, -1);
     try {
@@ -139,7 +140,8 @@ TEST_F(DataLayer, RefusalThrowsWhateverTheWayOfCalling)
     } catch (const db::ProcedimentoRecusado &e) {
         EXPECT_EQ(e.procedimento(), QStringLiteral("SPGrava"));
         EXPECT_TRUE(e.mensagemServidor().isEmpty());
-        EXPECT_TRUE(e.message().contains(QLatin1String("SPGrava"))) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QLatin1String("SPGrava"), Qt::CaseInsensitive)) << e.message().toStdString();
+        EXPECT_EQ(e.message(), QStringLiteral("A operação foi recusada sem um motivo informado; nada foi gravado por ela."));
     }
     semRetorno.setMensagemRecusa(QStringLiteral("Valor não gravado."));
     try {
