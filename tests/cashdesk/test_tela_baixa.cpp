@@ -248,6 +248,24 @@ TEST_F(TelaBaixa, BaixarRefusalsAndChange)
     EXPECT_TRUE(frame->passos.isEmpty());
 }
 
+// The amount received typed before the months are ticked: the change follows every tick.
+TEST_F(TelaBaixa, ChangeFollowsTheTicksAfterTheAmountReceived)
+{
+    fatura("01/2030", "2030-01-10", "40.00");
+    fatura("02/2030", "2030-02-10", "80.00");
+    abre();
+    tela->edtRecebido()->setValor(100);
+    sai(tela->edtRecebido());
+    EXPECT_DOUBLE_EQ(tela->edtTroco->Valor(), 100.0);
+    ClicaNaMarca(frame->lsvFaturasAbertas, 0);
+    EXPECT_DOUBLE_EQ(tela->edtTroco->Valor(), 60.0);
+    ClicaNaMarca(frame->lsvFaturasAbertas, 1);
+    EXPECT_DOUBLE_EQ(tela->edtValor()->Valor(), 120.0);
+    EXPECT_DOUBLE_EQ(tela->edtTroco->Valor(), 0.0);
+    ClicaNaMarca(frame->lsvFaturasAbertas, 1);
+    EXPECT_DOUBLE_EQ(tela->edtTroco->Valor(), 60.0);
+}
+
 TEST_F(TelaBaixa, DocumentsTickedWithoutDocumentsSettlesNothing)
 {
     const int id = fatura("01/2030", "2030-01-10", "40.00");
