@@ -447,6 +447,20 @@ bool CarregaModeloDoLote(report::Report &r, const QString &nome, int K, QString 
     else
         tag.insert(tag.size() - 1, QStringLiteral(" height=\"%1\"").arg(altura));
     xml.replace(raiz.capturedStart(0), raiz.capturedLength(0), tag);
+    // A page per month of each group of contracts: a last group of fewer than K leaves its other stubs empty.
+    static const QRegularExpression reDados(QStringLiteral("<data\\b[^>]*\\sdataset=\"([^\"]+)\"[^>]*>"));
+    const auto dados = reDados.match(xml);
+    const int fim = dados.hasMatch() ? int(xml.indexOf(QStringLiteral("</data>"), dados.capturedEnd(0))) : -1;
+    if (fim < 0) {
+        erro = QStringLiteral("Modelo de relatório inválido: %1").arg(nome);
+        return false;
+    }
+    const QString ds = dados.captured(1);
+    QString pagina = QStringLiteral("%1.&quot;idVevevContrato&quot; * 1000000 + %1.&quot;nnAno&quot; * 100 + %1.&quot;nnMes&quot;").arg(ds);
+    if (nome.contains(QStringLiteral("Cemiterio")))
+        pagina = QStringLiteral("%1.&quot;nnMesReferencia&quot; + (%2)").arg(ds, pagina);
+    xml.insert(fim + 7, QStringLiteral("</group>"));
+    xml.insert(dados.capturedStart(0), QStringLiteral("<group expr=\"%1\" newpage=\"1\">").arg(pagina));
     if (!r.loadFromData(xml.toUtf8(), nome, QFileInfo(caminho).absolutePath())) {
         erro = r.errorString();
         return false;

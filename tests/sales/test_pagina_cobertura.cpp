@@ -70,6 +70,42 @@ TEST_F(PaginaCobertura, BeneficiariosAteOLimite)
     EXPECT_EQ(conta(QStringLiteral("select count(*) from comDependenteCobertura where idDependenteVenda is null and idServicoSeguro = 1469")), 2);
 }
 
+// A beneficiary's name of 150 letters and an RG of 50 are kept whole; one letter more is refused with a
+// message and nothing is stored.
+TEST_F(PaginaCobertura, NomeERGDoBeneficiarioInteirosOuRecusados)
+{
+    sql("insert into cntServicoCobertura (idServico, idCobertura) values (1469, 1)");
+    adicionaServico(1469);
+    MessageRecorder msgs;
+    TPaginaCoberturaVenda p;
+    p.idVenda = idVenda;
+    p.show();
+    p.tsDepenCoberturaShow();
+    auto adiciona = [&](const QString &nome, const QString &rg) {
+        p.cbbBeneficiarioResponsavel->setCurrentIndex(1);
+        p.cbbBeneficiarioResponsavelChange();
+        ui::PosicionaCbb(p.cbbCobertura, 1);
+        p.cbbCoberturaChange();
+        p.edtPorcentagem->setText(QStringLiteral("50"));
+        p.edtNomeC->setText(nome);
+        p.edtRGC->setText(rg);
+        p.edtCPFC->setText(QStringLiteral("52998224725"));
+        p.medtNascimentoC->setText(QStringLiteral("01/01/1990"));
+        p.btnAddC->click();
+        return msgs.messages.back().text;
+    };
+    const QString nome150 = QString(149, QLatin1Char('A')) + QLatin1Char('Z');
+    const QString rg50 = QString(49, QLatin1Char('1')) + QLatin1Char('9');
+    EXPECT_EQ(adiciona(nome150 + QLatin1Char('X'), QStringLiteral("123")), QStringLiteral("O nome do Beneficiário pode ter no máximo 150 letras!"));
+    EXPECT_EQ(adiciona(QStringLiteral("FILHA"), rg50 + QLatin1Char('0')), QStringLiteral("O RG do Beneficiário pode ter no máximo 50 caracteres!"));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comDependenteCobertura")), 0);
+    EXPECT_EQ(adiciona(nome150, rg50), QStringLiteral("Dependente Incluído com Sucesso!"));
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from comDependenteCobertura where nmDependenteCobertura = :n and cdRGCobertura = :r"),
+                         {{QStringLiteral("n"), nome150}, {QStringLiteral("r"), rg50}}).toInt(),
+              1);
+    EXPECT_EQ(p.lvDependenteC->topLevelItem(0)->text(1), nome150);
+}
+
 // "Adicionar Segurado": refused without an insurance service; the insured person chosen in "Inclusão
 // Segurado" gets the sale's insurance service, its history line and a place in both lists; once the place
 // is taken the button is off, and the server refuses a second person anyway.
