@@ -152,15 +152,23 @@ TEST_F(TelaBaixa, CemeteryPagesAddInterestAndFine)
     EXPECT_DOUBLE_EQ(tela->edtValor()->Valor(), 105.06);
 }
 
+// An amount that cannot be read stops the sum where it is, is reported, and leaves nothing to settle.
 TEST_F(TelaBaixa, UnreadableAmountStopsTheSumWhereItIs)
 {
     fatura("01/2030", "2030-01-10", "10.00");
     fatura("02/2030", "2030-02-10", "20.00");
     abre();
+    MessageRecorder rec;
     frame->lsvFaturasAbertas->topLevelItem(1)->setText(1, QStringLiteral("vinte"));
     ClicaNaMarca(frame->lsvFaturasAbertas, 0);
+    EXPECT_TRUE(rec.texts().isEmpty());
     ClicaNaMarca(frame->lsvFaturasAbertas, 1);
     EXPECT_DOUBLE_EQ(tela->edtValor()->Valor(), 10.0);
+    EXPECT_FALSE(tela->btnBaixar()->isEnabled());
+    ASSERT_FALSE(rec.texts().isEmpty());
+    EXPECT_TRUE(rec.last().startsWith(QStringLiteral("O valor da fatura 02/2030 não pôde ser lido"))) << rec.last().toStdString();
+    // Unticked, the sum is whole again.
+    ClicaNaMarca(frame->lsvFaturasAbertas, 1);
     EXPECT_TRUE(tela->btnBaixar()->isEnabled());
 }
 

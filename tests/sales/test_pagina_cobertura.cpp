@@ -4,10 +4,14 @@
 #include "contracts/dependentes/frmIncluirAssegurado.h"
 #include "core/Local.h"
 #include "core/ui/ExibicaoModal.h"
+#include "core/frmMontaListBox.h"
 #include "core/ui/Listas.h"
 #include "sales/telas/PaginaCoberturaVenda.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -104,6 +108,78 @@ TEST_F(PaginaCobertura, NomeERGDoBeneficiarioInteirosOuRecusados)
                          {{QStringLiteral("n"), nome150}, {QStringLiteral("r"), rg50}}).toInt(),
               1);
     EXPECT_EQ(p.lvDependenteC->topLevelItem(0)->text(1), nome150);
+}
+
+// A person insured by two services: whichever of its entries is chosen, the coverages listed and the
+// service stored are those of its first insurance service.
+TEST_F(PaginaCobertura, CoberturaPeloPrimeiroServicoDoSegurado)
+{
+    sql("insert into cntCobertura (idCobertura, nmCobertura, flPorBeneficiario, qtdBeneficiario) overriding system value"
+        " values (2, 'AUXÍLIO FUNERAL', true, 0);"
+        "insert into cntServicoCobertura (idServico, idCobertura) values (1469, 1), (2002, 2)");
+    adicionaServico(1469);
+    adicionaServico(2002);
+    if (conta(QStringLiteral("select count(*) from comVendaSegurado where idServico = 2002")) == 0)
+        sql(QStringLiteral("insert into comVendaSegurado (idVenda, idServico) values (%1, 2002)").arg(idVenda));
+    MessageRecorder msgs;
+    TPaginaCoberturaVenda p;
+    p.idVenda = idVenda;
+    p.show();
+    p.tsDepenCoberturaShow();
+    ASSERT_EQ(p.cbbBeneficiarioResponsavel->count(), 3);
+    EXPECT_EQ(p.cbbBeneficiarioResponsavel->itemText(2), QStringLiteral("JOSE PEREIRA (TAXA)"));
+    p.cbbBeneficiarioResponsavel->setCurrentIndex(2);
+    emit p.cbbBeneficiarioResponsavel->activated(2);
+    ASSERT_EQ(p.cbbCobertura->count(), 2);
+    EXPECT_EQ(p.cbbCobertura->itemText(1), QStringLiteral("MORTE ACIDENTAL"));
+    p.cbbCobertura->setCurrentIndex(1);
+    emit p.cbbCobertura->activated(1);
+    p.edtPorcentagem->setText(QStringLiteral("50"));
+    p.edtNomeC->setText(QStringLiteral("FILHA UM"));
+    p.edtCPFC->setText(QStringLiteral("52998224725"));
+    p.medtNascimentoC->setText(QStringLiteral("01/01/1990"));
+    p.btnAddC->click();
+    EXPECT_EQ(msgs.messages.back().text, QStringLiteral("Dependente Incluído com Sucesso!"));
+    EXPECT_EQ(conta(QStringLiteral("select idServicoSeguro from comDependenteCobertura where not flExcluido")), 1469);
+}
+
+// The name field's button lists the sale's dependants; the one chosen fills the beneficiary's fields.
+TEST_F(PaginaCobertura, BeneficiarioPelaListaDeDependentes)
+{
+    adicionaServico(1469);   // a plan that takes dependants
+    venda::DadosDependente d = dependente(QStringLiteral("ANA FILHA"), QDate(1995, 4, 3), 5);
+    d.cdRG = QStringLiteral("4455667");
+    d.cdCPF = QStringLiteral("39053344705");
+    venda::TDependentesVenda(*local).Insere(idVenda, d, {});
+    MessageRecorder msgs;
+    TPaginaCoberturaVenda p;
+    p.idVenda = idVenda;
+    p.show();
+    p.tsDepenCoberturaShow();
+    EXPECT_EQ(p.actPesquisaDependente->toolTip(), QStringLiteral("Clique aqui para pesquisar da lista de dependentes"));
+    QString titulo;
+    DefineExibidorModal([&](QDialog *dlg) {
+        auto *f = static_cast<TfrmMontaListBox *>(dlg);
+        titulo = f->lblTitulo->text();
+        if (f->lsbLista->count() == 0)
+            return int(QDialog::Rejected);
+        f->lsbLista->setCurrentRow(0);
+        f->lsbLista->item(0)->setSelected(true);
+        f->btnCOnfirma->click();
+        return f->result();
+    });
+    p.actPesquisaDependente->trigger();
+    EXPECT_EQ(titulo, QStringLiteral("SELECIONE UM DEPENDENTE"));
+    EXPECT_EQ(p.edtNomeC->text(), QStringLiteral("ANA FILHA"));
+    EXPECT_EQ(p.edtRGC->text(), QStringLiteral("4455667"));
+    EXPECT_EQ(p.edtCPFC->text(), QStringLiteral("39053344705"));
+    EXPECT_EQ(p.medtNascimentoC->text(), QStringLiteral("03/04/1995"));
+    EXPECT_EQ(ui::CbbChaveEscolhida(p.cbbParentescoC), 5);
+    // Cancelling changes nothing.
+    p.edtNomeC->setText(QStringLiteral("OUTRO"));
+    DefineExibidorModal([](QDialog *) { return int(QDialog::Rejected); });
+    p.actPesquisaDependente->trigger();
+    EXPECT_EQ(p.edtNomeC->text(), QStringLiteral("OUTRO"));
 }
 
 // "Adicionar Segurado": refused without an insurance service; the insured person chosen in "Inclusão
