@@ -960,6 +960,7 @@ void InstalaAtendimentoPresencial()
         f->cdContrato = l.cdContrato;
         f->nnAssinatura = QString::number(l.nnAssinaturaEletronica);
         f->idPosVenda = l.idPosVenda;
+        f->idStatus = l.idPosVendaStatus;
         f->idScript = idScript;
         f->flSolicitacaoDoUsuario = true;
         f->flkinBox = false;

@@ -33,6 +33,7 @@ public:
     QString cdContrato;
     QString nnAssinatura = QStringLiteral("0");   // electronic-signature number, "0" when none
     int idPosVenda = 0;
+    int idStatus = 0;                             // the sale's after-sales status, given by the user's list of requests
     int idFilial = 0;                             // given by the chat list
     int idScript = 0;
     bool flSolicitacaoDoUsuario = false;          // presential audit at the branch

@@ -164,8 +164,9 @@ QList<LinhaSolicitacaoUsuario> LeSolicitacoesUsuario(db::Connection *conn, const
 
 int StatusDaLinha(const LinhaSolicitacaoUsuario &l)
 {
-    if (l.venda && l.dtAtendida.isValid() && l.qtdCarneImpresso > 0)
-        return 4;
+    // An attended sale is attended (or printed by the branch), whatever rejections it had on the way.
+    if (l.venda && l.dtAtendida.isValid())
+        return l.qtdCarneImpresso > 0 ? 4 : 1;
     return l.idStatus;
 }
 

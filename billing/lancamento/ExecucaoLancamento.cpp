@@ -29,7 +29,13 @@ QDate diaUmDe(const QString &ref)
     return util::ValidaData(t, true) ? QDate::fromString(t, QStringLiteral("dd/MM/yyyy")) : QDate();
 }
 
-QString comDuasCasas(double v) { return QLocale().toString(v, 'f', 2); }
+// "0.00": two decimals with the machine's decimal separator, no thousands separator ("21600,00").
+QString comDuasCasas(double v)
+{
+    QLocale l;
+    l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+    return l.toString(v, 'f', 2);
+}
 
 // The selection's test of a contract's live plan invoices X by due date, one probe per contract: the
 // dates are bounds of (contract, due date) rows, which only an index led by the contract serves, so the

@@ -28,7 +28,13 @@ QDate PrimeiroDiaDoMes(const QString &ref)
     return QDate(ano, mes, 1);
 }
 
-QString DuasCasasCemiterio(double v) { return QLocale().toString(v, 'f', 2); }
+// "0.00": two decimals with the machine's decimal separator, no thousands separator.
+QString DuasCasasCemiterio(double v)
+{
+    QLocale l;
+    l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+    return l.toString(v, 'f', 2);
+}
 
 // Booklet invoices of the contract C that are not deleted and hold `condicao`.
 QString FaturaDeCarne(const QString &condicao)

@@ -78,6 +78,18 @@ std::optional<int> MesesDoArquivo(const QString &nmArquivo)
 
 // ---------------------------------------------------------------- sizing
 
+namespace {
+int GruposDe(int contratos, int K) { return K > 0 ? (contratos + K - 1) / K : 0; }
+// Full pages of K; fewer than K only when they are all the file's contracts left, on a last group of
+// their own.
+int ContratosDoLote(int contratos, int semPDF, int K)
+{
+    if (K <= 0 || contratos < K)
+        return contratos == semPDF ? contratos : 0;
+    return contratos - contratos % K;
+}
+} // namespace
+
 Quantidades CalculaPaginas(int contratos, int semPDF, int K, int M)
 {
     Quantidades q;
@@ -86,28 +98,17 @@ Quantidades CalculaPaginas(int contratos, int semPDF, int K, int M)
         q.contratos = std::max(0, semPDF);
         q.focoContratos = true;
     }
-    if (K > 0)
-        q.contratos -= q.contratos % K;
-    q.paginas = K > 0 ? q.contratos * M / K : 0;
+    q.contratos = ContratosDoLote(q.contratos, std::max(0, semPDF), K);
+    q.paginas = GruposDe(q.contratos, K) * M;
     return q;
 }
 
-Quantidades CalculaContratos(int paginas, int semPDF, int K, int M, bool cemiterio)
+Quantidades CalculaContratos(int paginas, int semPDF, int K, int M, bool)
 {
     Quantidades q;
-    auto multiplo = [](int v, int m) { return m > 0 ? v - v % m : v; };
-    q.paginas = multiplo(std::max(0, paginas), M);
-    if (cemiterio) {
-        const int grupos = q.paginas / kPaginasCemiterio;
-        if (semPDF < grupos * K)
-            q.paginas = multiplo(K > 0 ? semPDF * kPaginasCemiterio / K : 0, kPaginasCemiterio);
-        q.contratos = q.paginas / kPaginasCemiterio * K;
-    } else {
-        const int P = K > 0 ? 12 / K : 0;   // pages a contract fills, whatever M is
-        if (P > 0 && semPDF < q.paginas / P)
-            q.paginas = multiplo(semPDF * P, M);
-        q.contratos = P > 0 ? q.paginas / P : 0;
-    }
+    const int inteiras = M > 0 ? std::max(0, paginas) / M : 0;
+    q.contratos = ContratosDoLote(std::min(inteiras * std::max(0, K), std::max(0, semPDF)), std::max(0, semPDF), K);
+    q.paginas = GruposDe(q.contratos, K) * M;
     return q;
 }
 
@@ -446,6 +447,20 @@ bool CarregaModeloDoLote(report::Report &r, const QString &nome, int K, QString 
     else
         tag.insert(tag.size() - 1, QStringLiteral(" height=\"%1\"").arg(altura));
     xml.replace(raiz.capturedStart(0), raiz.capturedLength(0), tag);
+    // A page per month of each group of contracts: a last group of fewer than K leaves its other stubs empty.
+    static const QRegularExpression reDados(QStringLiteral("<data\\b[^>]*\\sdataset=\"([^\"]+)\"[^>]*>"));
+    const auto dados = reDados.match(xml);
+    const int fim = dados.hasMatch() ? int(xml.indexOf(QStringLiteral("</data>"), dados.capturedEnd(0))) : -1;
+    if (fim < 0) {
+        erro = QStringLiteral("Modelo de relatório inválido: %1").arg(nome);
+        return false;
+    }
+    const QString ds = dados.captured(1);
+    QString pagina = QStringLiteral("%1.&quot;idVevevContrato&quot; * 1000000 + %1.&quot;nnAno&quot; * 100 + %1.&quot;nnMes&quot;").arg(ds);
+    if (nome.contains(QStringLiteral("Cemiterio")))
+        pagina = QStringLiteral("%1.&quot;nnMesReferencia&quot; + (%2)").arg(ds, pagina);
+    xml.insert(fim + 7, QStringLiteral("</group>"));
+    xml.insert(dados.capturedStart(0), QStringLiteral("<group expr=\"%1\" newpage=\"1\">").arg(pagina));
     if (!r.loadFromData(xml.toUtf8(), nome, QFileInfo(caminho).absolutePath())) {
         erro = r.errorString();
         return false;
@@ -484,8 +499,18 @@ Verificacao VerificaOrdem(const std::vector<LinhaLote> &linhas, int K, int M, in
         QString contrato, referencia;
     };
     std::vector<Posicao> pos(static_cast<size_t>(K));
+    // The last group may hold fewer than K contracts: its pages carry only those stubs.
+    const int resto = M > 0 ? std::max(0, contratos) % K : 0;
+    const qsizetype inicioParcial = resto > 0 ? qsizetype(contratos / K) * K * M : -1;
     int s = 0;
-    for (const LinhaLote &l : linhas) {
+    int posicoes = K;
+    for (qsizetype i = 0; i < qsizetype(linhas.size()); ++i) {
+        const LinhaLote &l = linhas[size_t(i)];
+        if (i == inicioParcial) {
+            std::fill(pos.begin(), pos.end(), Posicao{});
+            s = 0;
+            posicoes = resto;
+        }
         Posicao &p = pos[size_t(s)];
         if (p.contador == 0) {
             p.contrato = l.cdContrato;
@@ -499,13 +524,14 @@ Verificacao VerificaOrdem(const std::vector<LinhaLote> &linhas, int K, int M, in
         p.referencia = l.cdReferencia;
         if (p.contador == M)
             p.contador = 0;
-        s = (s + 1) % K;
+        s = (s + 1) % posicoes;
     }
     if (!v.errosOrdem.isEmpty())
         v.mensagemOrdem = QStringLiteral("Erros no ordenamento detectados (Salvo no clipboard)... \n\n") +
                           v.errosOrdem.left(500) + QStringLiteral(" ...");
     v.registros = int(linhas.size());
-    v.esperados = paginas * K - (cemiterio ? contratos : 0);
+    // M rows per contract; a last group of fewer than K contracts leaves its stubs empty.
+    v.esperados = contratos * M;
     if (v.registros != v.esperados)
         v.mensagemContagem = QStringLiteral("Erros detectados... \n\nQuantidade de páginas está diferente do esperado! ") +
                              QString::number(double(v.registros) / K) + QLatin1Char('/') + QString::number(paginas) +

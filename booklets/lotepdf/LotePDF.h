@@ -28,7 +28,7 @@ inline constexpr int kOpSalvaSqlDisco = 106036001;     // "SQL SaveToFile" on th
 inline constexpr int kOpEtiquetaCarne = 109000155;     // booklet address labels
 
 inline constexpr int kMaxPaginas = 4004;
-inline constexpr int kPaginasCemiterio = 14;           // pages per group of a cemetery booklet
+inline constexpr int kPaginasCemiterio = 14;           // pages per group of a cemetery file whose name gives none
 inline constexpr int kQualidadeImagens = 95;           // JPEG quality of the pictures of an exported batch
 
 inline const char *const kMsgQuantidadeZero = "Quantidade deve ser acima de ZERO!";
@@ -63,7 +63,8 @@ struct Quantidades {
     int paginas = 0;
     bool focoContratos = false;   // the contracts were cut to those without PDF
 };
-// After a contracts entry: at most the contracts without PDF, a multiple of K, M pages per K contracts.
+// After a contracts entry: at most the contracts without PDF, a multiple of K unless they are all the file's
+// contracts left (the last group then fills its pages in part), M pages per group of K.
 Quantidades CalculaPaginas(int contratos, int semPDF, int K, int M);
 // After a pages entry: a multiple of M, at most what the contracts without PDF fill.
 Quantidades CalculaContratos(int paginas, int semPDF, int K, int M, bool cemiterio);
@@ -134,8 +135,8 @@ struct Verificacao {
     QString mensagemContagem;// empty when the rows fill the pages
     bool possuiErros() const { return !mensagemOrdem.isEmpty() || !mensagemContagem.isEmpty(); }
 };
-// Each stub position must carry the same contract with consecutive months for M rows, and the rows must
-// fill the pages announced.
+// Each stub position must carry the same contract with consecutive months for M rows, and the batch must
+// bring M rows per contract.
 Verificacao VerificaOrdem(const std::vector<LinhaLote> &linhas, int K, int M, int paginas, int contratos,
                           bool cemiterio);
 // The batch's contract ids in row order, ", " between them.

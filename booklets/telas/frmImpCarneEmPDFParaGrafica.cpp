@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 QV_REGISTRA_TELA(TfrmImpCarneEmPDFParaGrafica);
@@ -183,7 +184,8 @@ TfrmImpCarneEmPDFParaGrafica::TfrmImpCarneEmPDFParaGrafica(QWidget *parent) : Tf
     EdtQtdContratosImpressos->setToolTip(dicaComPDF);
 
     Visualiza = [this](report::Report &r) { r.preview(this); };
-    PastaPDF = QCoreApplication::applicationDirPath() + QStringLiteral("/CarnesPDF");
+    // The user's documents folder: the program's own folder is often not writable.
+    PastaPDF = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("CarnesPDF"));
     Configuracao = Local ? Local->Ini.get() : nullptr;
     Reinicia = [](const QString &p, const QStringList &a, const QString &s) { return ReiniciaComSenha(p, a, s); };
     Encerra = [] { QCoreApplication::exit(0); };
@@ -235,11 +237,10 @@ QString TfrmImpCarneEmPDFParaGrafica::NomeDoArquivo() const { return cmbArquivo-
 
 int TfrmImpCarneEmPDFParaGrafica::M() const
 {
-    if (tipoCMT)
-        return kPaginasCemiterio;
+    // Pages per group: the instalments per booklet that the file's name gives, as many as the batch writes.
     if (cmbArquivo->currentIndex() <= 0)
-        return 12;
-    return MesesDoArquivo(NomeDoArquivo()).value_or(0);
+        return tipoCMT ? kPaginasCemiterio : 12;
+    return MesesDoArquivo(NomeDoArquivo()).value_or(tipoCMT ? kPaginasCemiterio : 0);
 }
 
 void TfrmImpCarneEmPDFParaGrafica::SalvaSql(const QString &sql, const QString &nome)
@@ -746,7 +747,14 @@ void TfrmImpCarneEmPDFParaGrafica::FormShow()
     MontaListaFiliais();
     auto posiciona = [](QComboBox *c, int i) { c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1); };
     posiciona(cmbRemessa, inteiro("Remessa"));
-    posiciona(cmbListaCompetencia, inteiro("Competencia"));
+    const int anoServidor = db::Volte(QStringLiteral("select extract(year from now())::integer as ano"), QStringLiteral("ano")).toInt();
+    // The years offered reach the server's year; with no saved choice the screen opens on it.
+    for (int a = cmbListaCompetencia->itemText(cmbListaCompetencia->count() - 1).toInt() + 1; a <= anoServidor + 1; ++a)
+        cmbListaCompetencia->addItem(QString::number(a));
+    if (ini && ini->ValueExists(kSecao, QStringLiteral("Competencia")))
+        posiciona(cmbListaCompetencia, inteiro("Competencia"));
+    else
+        cmbListaCompetencia->setCurrentIndex(std::max(0, cmbListaCompetencia->findText(QString::number(anoServidor))));
     posiciona(cmbFilial, inteiro("Filial"));
     MontaListaArquivos();
     aplica(rgLayoutCarne, inteiro("Layout escolhido"), [this] { rgLayoutCarneClick(); });
@@ -761,9 +769,8 @@ void TfrmImpCarneEmPDFParaGrafica::FormShow()
     chbAbreComErros->setChecked(logico("Abre com erros"));
     chbAvisoSemErro->setChecked(logico("Aviso sem erros"));
     chbOrdemPorVencimento->setChecked(logico("Ordena por vencimento"));
-    const QString anoServidor = db::Volte(QStringLiteral("select extract(year from now())::integer as ano"), QStringLiteral("ano")).toString();
-    EdtDtGeracao->setText(ini ? ini->ReadString(kSecao, QStringLiteral("Data Geracao"), QStringLiteral("01/01/") + anoServidor)
-                              : QStringLiteral("01/01/") + anoServidor);
+    const QString inicioDoAno = QStringLiteral("01/01/%1").arg(anoServidor);
+    EdtDtGeracao->setText(ini ? ini->ReadString(kSecao, QStringLiteral("Data Geracao"), inicioDoAno) : inicioDoAno);
     cmbArquivoChange();
     // The lists again with the restored date and remittance; the restored branch and file stay selected.
     const QVariant filial = cmbFilial->currentIndex() >= 0 ? cmbFilial->currentData() : QVariant();

@@ -45,7 +45,7 @@ public:
 
     // ---- where things go (tests replace them)
     std::function<void(report::Report &)> Visualiza;                 // the modal preview
-    QString PastaPDF;                                                 // "CarnesPDF" beside the executable
+    QString PastaPDF;                                                 // "CarnesPDF" in the documents folder
     TIniFile *Configuracao = nullptr;                                 // the settings file
     // Starts the new instance; false when it could not start.
     std::function<bool(const QString &programa, const QStringList &argumentos, const QString &senha)> Reinicia;

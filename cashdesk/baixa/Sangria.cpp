@@ -25,6 +25,15 @@ DadosDaSangria LeDadosDaSangria(const TSessaoUsuario &sessao)
     return d;
 }
 
+QString ChecaSangria(util::Dinheiro vlSangria, const QString &dsSangria)
+{
+    if (vlSangria.zero() || vlSangria.negativo())
+        return QStringLiteral("Informe o valor da sangria (maior que zero).");
+    if (dsSangria.trimmed().isEmpty())
+        return QStringLiteral("Informe a descrição da sangria.");
+    return QString();
+}
+
 SangriaRegistrada RegistraSangria(const TSessaoUsuario &sessao, util::Dinheiro vlSangria, const QString &dsSangria)
 {
     if (dsSangria.size() > kMaxDescricaoSangria)

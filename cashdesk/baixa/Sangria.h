@@ -20,6 +20,9 @@ struct DadosDaSangria {
 };
 DadosDaSangria LeDadosDaSangria(const TSessaoUsuario &sessao);
 
+// Why the withdrawal cannot be recorded (no amount, no description); empty when it can.
+QString ChecaSangria(util::Dinheiro vlSangria, const QString &dsSangria);
+
 // Records the withdrawal (SPIcntSangria2) with the server's clock as its moment, which comes back.
 // Throws std::runtime_error (db::DbError) when the server refuses or fails: nothing is recorded then.
 struct SangriaRegistrada {

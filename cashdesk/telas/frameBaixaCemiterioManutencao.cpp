@@ -88,7 +88,9 @@ void TframeBaixaCemiterioManutencao::MontaDadosPrincipais(int ID)
     lblDsComplemento->setText(Texto(q, "dsComplementoEndereco"));
     lblNmCidadeReside->setText(Texto(q, "nmCidade"));
     lblNmEstadoReside->setText(Texto(q, "EstadoR"));
-    DefineBoletoEmTela();
+    // The boleto on screen is offered by the plan, plot-sale, funeral and component-sale frames only.
+    flBoletoEmTelaUsuario = q.fieldByName(QStringLiteral("flBoletoEmTelaUsuario")).asBoolean();
+    flBoletoEmTela = false;
     temAcordo = ContratoCemiterioTemAcordo(q.fieldByName(QStringLiteral("idContrato")).asInteger());
 }
 

@@ -322,7 +322,8 @@ void TframeBaixaPAI::AtualizaTotal()
         return;
     util::Dinheiro total;
     bool algumaMarcada = false;
-    // An amount that cannot be read stops the sum where it is.
+    QString ilegivel;   // the reference of the first ticked row whose amounts cannot be read
+    // An amount that cannot be read stops the sum where it is, says so, and nothing can be settled.
     auto soma = [&](const QTreeWidgetItem *item, int subItem) {
         const auto v = LeValor(item->text(subItem + 1));
         if (!v)
@@ -344,9 +345,15 @@ void TframeBaixaPAI::AtualizaTotal()
             if (legivel && nnColIGPM >= 1)
                 legivel = soma(item, nnColIGPM) && soma(item, nnColDespesa);
         }
+        if (!legivel)
+            ilegivel = item->text(0).trimmed();
     }
     FormBaixa->edtValor()->setValor(total.paraDouble());
-    FormBaixa->btnBaixar()->setEnabled(algumaMarcada);
+    FormBaixa->btnBaixar()->setEnabled(algumaMarcada && legivel);
+    if (!legivel)
+        Local->MSG_OK(QStringLiteral("O valor da fatura %1 não pôde ser lido: o total não inclui esta fatura nem as "
+                                     "seguintes e a baixa não será feita.").arg(ilegivel),
+                      true);
 }
 
 bool TframeBaixaPAI::VencidaEm(const QTreeWidgetItem *item, const QDateTime &agora)

@@ -250,6 +250,8 @@ TfrmBaixaUnificada::TfrmBaixaUnificada(QWidget *parent) : TfrmSimples(parent)
     connect(edtCdBarras, &QLineEdit::returnPressed, this, [this] { ExecutaAcao([this] { edtCdBarrasKeyDown(); }); });
     connect(FbtnBaixar, &QPushButton::clicked, this, [this] { btnBaixarClick(); });
     connect(btnAnteciparValor, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnAnteciparValorClick(); }); });
+    // The change follows the total as invoices are ticked, also when the amount received came first.
+    connect(FedtValor, &QLineEdit::textChanged, this, [this] { edtRecebidoExit(); });
     for (TFloatEdt *e : {FedtRecebido, edtDesconto}) {
         e->installEventFilter(this);
         connect(e, &QLineEdit::returnPressed, this, [this] { edtRecebidoKeyDown(); });

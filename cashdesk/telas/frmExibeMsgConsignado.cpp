@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,6 +64,9 @@ TfrmExibeMsgConsignado::TfrmExibeMsgConsignado(QWidget *parent) : TfrmSimples(pa
     figura->setPixmap(FiguraConsignado());
     figura->setScaledContents(true);
     v->addWidget(figura, 1);
+    btnOK = Nomeado<QPushButton>(this, "btnOK", QStringLiteral("OK"));
+    v->addWidget(btnOK, 0, Qt::AlignHCenter);
+    connect(btnOK, &QPushButton::clicked, this, [this] { Fecha(1); });
 }
 
 void TfrmExibeMsgConsignado::FormShow()

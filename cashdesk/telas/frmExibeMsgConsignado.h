@@ -3,9 +3,10 @@
 #include "core/util/Dinheiro.h"
 
 class QLabel;
+class QPushButton;
 
 // The payroll-loan margin notice: the holder's name, CPF and limit date. Showing it records its reading.
-// Esc closes it; it frees itself when closed.
+// "OK" or Esc closes it; it frees itself when closed.
 class TfrmExibeMsgConsignado : public TfrmSimples {
     Q_OBJECT
 public:
@@ -14,6 +15,7 @@ public:
     util::Dinheiro valor;
     int idContrato = 0;
     QLabel *lblNome, *lblCPF, *lblData, *lblContatos, *lblWhats;
+    QPushButton *btnOK;
 
 protected:
     void FormShow() override;

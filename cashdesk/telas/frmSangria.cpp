@@ -102,6 +102,12 @@ void TfrmSangria::Button1Click()
 {
     const TSessaoUsuario &sessao = Local->Sessao();
     const util::Dinheiro valor = util::Dinheiro::deDouble(edtvlSangria->Valor());
+    const QString recusa = cashdesk::ChecaSangria(valor, edtDescricao->toPlainText());
+    if (!recusa.isEmpty()) {
+        TAvisos::Programa().Aviso(recusa);
+        (valor.zero() || valor.negativo() ? static_cast<QWidget *>(edtvlSangria) : edtDescricao)->setFocus();
+        return;
+    }
     const cashdesk::DadosDaSangria dados{edtnmCaixa->text(), edtNmFilialAdministrativa->text(), edtNmFilial->text()};
     cashdesk::SangriaRegistrada registrada;
     try {
@@ -136,6 +142,9 @@ TfrmAutenticacaoSangria::TfrmAutenticacaoSangria(QWidget *parent) : TfrmSimples(
                                         1, QStringLiteral("Porta para impressão:"));
     LblMsg1 = Pecas.LblMsg1, LblMsg2 = Pecas.LblMsg2, LblMsg3 = Pecas.LblMsg3, LblMsg4 = Pecas.LblMsg4;
     EdtPorta = Pecas.EdtPorta, BtnOK = Pecas.BtnOK, BtnRecibo = Pecas.BtnRecibo;
+    // A withdrawal has no receipt: only the authentications.
+    BtnRecibo->hide();
+    LblMsg4->hide();
 }
 
 void TfrmAutenticacaoSangria::FormShow()

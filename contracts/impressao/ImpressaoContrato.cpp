@@ -1,4 +1,5 @@
 #include "contracts/impressao/ImpressaoContrato.h"
+#include "core/util/FormatosBR.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -443,6 +444,11 @@ select max(cdContrato) as cdContrato,
                              util::valorPorExtenso(util::Dinheiro::deVariant(total)));
 }
 
+namespace {
+// The general number format: decimal comma, no thousands separator, no trailing zeros ("30,5", "20").
+QString NumeroGeral(util::Dinheiro v) { return formatos::numeroCurto(v.paraDouble(), 2); }
+} // namespace
+
 void TImpressaoContrato::variaveisDasTaxas()
 {
     const QString branco = QStringLiteral(" ");
@@ -462,14 +468,14 @@ void TImpressaoContrato::variaveisDasTaxas()
         creditos = creditos + credito;
         if (++n <= 3) {
             frxReport.setVariable(QStringLiteral("nmTaxa%1").arg(n), qryTaxas.fieldByName(QStringLiteral("dsServico")).asString());
-            frxReport.setVariable(QStringLiteral("vlTaxa%1").arg(n), valor.formatado());
-            frxReport.setVariable(QStringLiteral("vlCreditoTaxa%1").arg(n), credito.formatado());
+            frxReport.setVariable(QStringLiteral("vlTaxa%1").arg(n), NumeroGeral(valor));
+            frxReport.setVariable(QStringLiteral("vlCreditoTaxa%1").arg(n), NumeroGeral(credito));
             frxReport.setVariable(QStringLiteral("nmVendedorTaxa%1").arg(n), qryTaxas.fieldByName(QStringLiteral("nmFuncionario")).asString());
         }
         frxReport.setVariable(QStringLiteral("nmPessoa"), qryTaxas.fieldByName(QStringLiteral("nmPessoa")).asString());
         frxReport.setVariable(QStringLiteral("ExibeAditivoTaxa"), QStringLiteral("SIM"));
-        frxReport.setVariable(QStringLiteral("vlTaxas"), total.formatado());
-        frxReport.setVariable(QStringLiteral("vlCreditos"), creditos.formatado());
+        frxReport.setVariable(QStringLiteral("vlTaxas"), NumeroGeral(total));
+        frxReport.setVariable(QStringLiteral("vlCreditos"), NumeroGeral(creditos));
         frxReport.setVariable(QStringLiteral("vlTaxasExtenso"), util::valorPorExtenso(total));
     }
     qryTaxas.first();

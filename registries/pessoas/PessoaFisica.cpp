@@ -20,6 +20,10 @@ TFalhaPessoaFisica TPessoaFisica::ValidaGravacao(const TDadosPessoaFisica &d, bo
     using C = TCampoPessoaFisica;
     if (d.nmPessoa.trimmed().isEmpty())
         return {QStringLiteral("O Nome é Obrigatório!"), C::Nome};
+    if (d.nmPessoa.trimmed().size() > kMaxNome)
+        return {QStringLiteral("O Nome pode ter no máximo %1 letras!").arg(kMaxNome), C::Nome};
+    if (d.cdRG.trimmed().size() > kMaxRG)
+        return {QStringLiteral("O RG pode ter no máximo %1 caracteres!").arg(kMaxRG), C::RG};
     if (d.idGenero < 0)
         return {QStringLiteral("O Gênero é Obrigatório!"), C::Genero};
     const bool cpfValido = util::ValidaCPF(d.cdCPF);

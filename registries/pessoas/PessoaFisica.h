@@ -38,6 +38,8 @@ struct TFalhaPessoaFisica {
 // Rules and stored procedures of natural persons.
 class TPessoaFisica {
 public:
+    static constexpr int kMaxNome = 60;   // what the registry's procedures accept
+    static constexpr int kMaxRG = 50;     // as wide as a sale's beneficiary brings it
     static const QString MsgCPFInvalido;
     static const QString MsgCPFObrigatorio;
 

@@ -71,11 +71,12 @@ TfrmCadPessoaFisica::TfrmCadPessoaFisica(QWidget *parent) : TfrmCad_SP(parent)
         ++linha;
         return c;
     };
-    EdtNmPessoa = edit("EdtNmPessoa", QStringLiteral("Nome"), 60);
+    // Name and RG are not cut while typed or pasted: saving refuses what is too long, with a message.
+    EdtNmPessoa = edit("EdtNmPessoa", QStringLiteral("Nome"), 0);
     cmbGenero = combo("cmbGenero", QStringLiteral("Gênero"), nullptr, nullptr);
     EdtDsApelido = edit("EdtDsApelido", QStringLiteral("Apelido"), 30);
     edtDsNomeSocial = edit("edtDsNomeSocial", QStringLiteral("Nome Social"), 100);
-    EdtCdRG = edit("EdtCdRG", QStringLiteral("RG"), 20);
+    EdtCdRG = edit("EdtCdRG", QStringLiteral("RG"), 0);
     EdtCdCPF = edit("EdtCdCPF", QStringLiteral("CPF"), 0, QStringLiteral("999.999.999-99;_"));
     EdtDtNascimento = edit("EdtDtNascimento", QStringLiteral("Nascimento"), 0, QStringLiteral("99/99/9999;_"));
     cmbEstadoNascimento = combo("cmbEstadoNascimento", QStringLiteral("UF Nascimento"), nullptr, nullptr);

@@ -1,5 +1,6 @@
 #include "sales/telas/PaginaCoberturaVenda.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -7,7 +8,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -17,6 +20,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/frmMontaListBox.h"
 #include "core/ui/ListaSomenteLeitura.h"
 #include "core/ui/Listas.h"
 #include "core/util/FormatosBR.h"
@@ -53,6 +57,9 @@ TPaginaCoberturaVenda::TPaginaCoberturaVenda(QWidget *parent) : QWidget(parent)
     cbbParentescoC = new QComboBox(this);
     cbbParentescoC->setObjectName(QStringLiteral("cbbParentescoC"));
     edtNomeC = texto("edtNomeC");
+    actPesquisaDependente = edtNomeC->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+    actPesquisaDependente->setObjectName(QStringLiteral("actPesquisaDependente"));
+    actPesquisaDependente->setToolTip(QStringLiteral("Clique aqui para pesquisar da lista de dependentes"));
     edtRGC = texto("edtRGC");
     edtCPFC = texto("edtCPFC");
     edtTelefonesC = texto("edtTelefonesC");
@@ -104,6 +111,7 @@ TPaginaCoberturaVenda::TPaginaCoberturaVenda(QWidget *parent) : QWidget(parent)
 
     connect(cbbBeneficiarioResponsavel, qOverload<int>(&QComboBox::activated), this, [this] { cbbBeneficiarioResponsavelChange(); });
     connect(cbbCobertura, qOverload<int>(&QComboBox::activated), this, [this] { cbbCoberturaChange(); });
+    connect(actPesquisaDependente, &QAction::triggered, this, [this] { edtNomeCRightButtonClick(); });
     connect(btnAddC, &QPushButton::clicked, this, [this] { btnAddCClick(); });
     connect(btnRemoveC, &QPushButton::clicked, this, [this] { btnRemoveCClick(); });
     connect(lvDependenteC, &QTreeWidget::itemDoubleClicked, this, [this] { lvDependenteCDblClick(); });
@@ -147,6 +155,48 @@ void TPaginaCoberturaVenda::MontaBeneficiarioResponsavel()
     }
 }
 
+int TPaginaCoberturaVenda::ServicoDoSegurado(int i) const
+{
+    if (i <= 0 || i > m_segurados.size())
+        return 0;
+    const Segurado &s = m_segurados[i - 1];
+    for (const Segurado &x : m_segurados)
+        if (x.titular == s.titular && x.chave == s.chave)
+            return x.idServico;
+    return s.idServico;
+}
+
+void TPaginaCoberturaVenda::edtNomeCRightButtonClick()
+{
+    auto *f = new TfrmMontaListBox(this);
+    QPointer<TfrmMontaListBox> guarda(f);
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->lblTitulo->setText(QStringLiteral("SELECIONE UM DEPENDENTE"));
+    f->flFilterQry = true;
+    f->CampoChave = QStringLiteral("idDependenteVenda");
+    f->CampoString = QStringLiteral("nmDependente");
+    f->qryDados.setSQL(QStringLiteral("select idDependenteVenda, nmDependente from comDependenteVenda"
+                                      " where idVenda = :v and not flExcluido order by nmDependente"));
+    f->qryDados.bind(QStringLiteral("v"), idVenda);
+    ui::MontaListBox(f->CampoChave, f->CampoString, f->lsbLista, &f->qryDados, false);
+    const int r = ExibeModal(f);
+    const int idDependente = guarda && r == 1 ? guarda->qryDados.fieldByName(QStringLiteral("idDependenteVenda")).asInteger() : 0;
+    delete guarda.data();
+    if (idDependente <= 0)
+        return;
+    auto q = db::NovaQuery(QStringLiteral("select nmDependente, cdRG, cdCPF, cdTelefones, dtNascimento, idParentesco"
+                                          " from comDependenteVenda where idDependenteVenda = :d and idVenda = :v"),
+                           nullptr, {{QStringLiteral("d"), idDependente}, {QStringLiteral("v"), idVenda}});
+    if (q->eof())
+        return;
+    edtNomeC->setText(q->fieldByName(QStringLiteral("nmDependente")).asString().trimmed());
+    edtRGC->setText(q->fieldByName(QStringLiteral("cdRG")).asString().trimmed());
+    edtCPFC->setText(q->fieldByName(QStringLiteral("cdCPF")).asString().trimmed());
+    edtTelefonesC->setText(q->fieldByName(QStringLiteral("cdTelefones")).asString().trimmed());
+    medtNascimentoC->setText(dataCobertura(q->fieldByName(QStringLiteral("dtNascimento")).asDate()));
+    ui::PosicionaCbb(cbbParentescoC, q->fieldByName(QStringLiteral("idParentesco")).asInteger());
+}
+
 void TPaginaCoberturaVenda::cbbBeneficiarioResponsavelChange()
 {
     cbbCobertura->clear();
@@ -157,7 +207,7 @@ void TPaginaCoberturaVenda::cbbBeneficiarioResponsavelChange()
         "select C.idCobertura, C.nmCobertura from cntCobertura C join cntServicoCobertura SC on SC.idCobertura = C.idCobertura"
         " where SC.idServico = :s and C.flPorBeneficiario order by C.nmCobertura"),
         QStringLiteral("idCobertura"), QStringLiteral("nmCobertura"), QStringLiteral("-- SELECIONE UMA COBERTURA"), 0,
-        {{QStringLiteral("s"), m_segurados[i - 1].idServico}});
+        {{QStringLiteral("s"), ServicoDoSegurado(i)}});
 }
 
 void TPaginaCoberturaVenda::cbbCoberturaChange()
@@ -257,7 +307,7 @@ void TPaginaCoberturaVenda::btnAddCClick()
     b.vlPorcentagem = edtPorcentagem->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
     if (i > 0) {
         b.idDependenteVenda = m_segurados[i - 1].titular ? 0 : m_segurados[i - 1].chave;
-        b.idServicoSeguro = m_segurados[i - 1].idServico;
+        b.idServicoSeguro = ServicoDoSegurado(i);
     }
     TCoberturaVenda cob(*Local);
     try {
@@ -297,9 +347,18 @@ void TPaginaCoberturaVenda::lvDependenteCDblClick()
     ui::PosicionaCbb(cbbParentescoC, q->fieldByName(QStringLiteral("idParentescoCobertura")).asInteger());
     const int dep = q->fieldByName(QStringLiteral("idDependenteVenda")).asInteger();
     const int servico = q->fieldByName(QStringLiteral("idServicoSeguro")).asInteger();
-    for (int k = 0; k < m_segurados.size(); ++k)
-        if ((dep == 0 ? m_segurados[k].titular : m_segurados[k].chave == dep && !m_segurados[k].titular) && m_segurados[k].idServico == servico)
-            cbbBeneficiarioResponsavel->setCurrentIndex(k + 1);
+    // The person's entry of the stored service, else the person's first entry.
+    int escolhido = 0;
+    for (int k = 0; k < m_segurados.size(); ++k) {
+        const bool daPessoa = dep == 0 ? m_segurados[k].titular : m_segurados[k].chave == dep && !m_segurados[k].titular;
+        if (daPessoa && (escolhido == 0 || m_segurados[k].idServico == servico)) {
+            escolhido = k + 1;
+            if (m_segurados[k].idServico == servico)
+                break;
+        }
+    }
+    if (escolhido > 0)
+        cbbBeneficiarioResponsavel->setCurrentIndex(escolhido);
     cbbBeneficiarioResponsavelChange();
     ui::PosicionaCbb(cbbCobertura, q->fieldByName(QStringLiteral("idCobertura")).asInteger());
     edtRGC->setText(q->fieldByName(QStringLiteral("cdRGCobertura")).asString());

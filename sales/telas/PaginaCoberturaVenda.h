@@ -4,6 +4,7 @@
 
 #include "sales/venda/MembrosVenda.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -20,6 +21,7 @@ public:
     QComboBox *cbbBeneficiarioResponsavel, *cbbCobertura, *cbbParentescoC;
     QLineEdit *edtNomeC, *edtRGC, *edtCPFC, *edtTelefonesC, *medtNascimentoC, *edtPorcentagem;
     QCheckBox *chkManterDados;
+    QAction *actPesquisaDependente;   // the name field's button: a dependant of the sale as the beneficiary
     QPushButton *btnAddC, *btnRemoveC, *btnAdicionarAssegurado, *btnRemoverAssegurado;
     QTreeWidget *lvDependenteC, *LvAssegurado;
     bool AlterarC = false;
@@ -37,8 +39,12 @@ public:
     void btnAdicionarAsseguradoClick();
     void btnRemoverAsseguradoClick();
     void LimpaCamposDependentesCobertura();
+    void edtNomeCRightButtonClick();
 
 private:
     struct Segurado { int chave = 0; int idServico = 0; bool titular = false; QString nome; };
     QList<Segurado> m_segurados;     // the entries of the insured-person combo after its first
+    // The insured person's first insurance service: the one its coverages and beneficiaries take, whichever
+    // of the person's entries is chosen (entry i of the combo, 1-based).
+    int ServicoDoSegurado(int i) const;
 };

@@ -82,6 +82,7 @@ TframeFaturasVenda::TframeFaturasVenda(QWidget *parent) : QWidget(parent)
         TfrmEnvioEmailContrato::Abre(this, cd, true, cpf, true, email, QStringLiteral("Contrato: ") + cd,
                                      QStringLiteral("Titular: ") + nome);
     };
+    GeraAdesao = [](int v, int forma) { return TFaturamentoVenda(*Local).GeraAdesao(v, forma); };
     MontaFaturaVenda();
 }
 
@@ -151,10 +152,12 @@ void TframeFaturasVenda::btnAdesaoClick()
     ResultadoAdesao r;
     try {
         AmpulhetaFatura a;
-        r = TFaturamentoVenda(*Local).GeraAdesao(idVenda, forma);
-    } catch (const db::DbError &e) {
-        // Nothing was written: the button comes back.
-        Local->MSG_OK(QStringLiteral("Erro: \n\n") + e.message(), true);
+        r = GeraAdesao(idVenda, forma);
+    } catch (const std::exception &e) {
+        // Any failure: the reason is shown and the list decides the button again (it comes back when
+        // nothing was billed).
+        const auto *d = dynamic_cast<const db::DbError *>(&e);
+        Local->MSG_OK(QStringLiteral("Erro: \n\n") + (d ? d->message() : QString::fromUtf8(e.what())), true);
         MontaFaturaVenda();
         return;
     }

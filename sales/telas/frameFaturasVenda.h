@@ -2,6 +2,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "sales/faturamento/FaturamentoVenda.h"
+
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -26,6 +28,7 @@ public:
     std::function<void(const QString &cdContrato, const QString &cdCPF, const QString &email,
                        const QString &nome)> AbreLinkPagamentos;
     std::function<void()> MostraCobertura;                 // shows the coverage page
+    std::function<venda::ResultadoAdesao(int idVenda, int idFormaPagamento)> GeraAdesao;   // bills adhesion and effectuation
 
     // Lists the sale's invoices and sets the buttons (run when the services page is shown).
     void MontaFaturaVenda();

@@ -392,11 +392,13 @@ TEST_F(Chamada, PresencialPelaListaDaFilial)
     l.idVenda = v;
     l.cdContrato = QStringLiteral("1001");
     l.idPosVenda = posVenda(v);
+    l.idPosVendaStatus = 2;
     TfrmSolicitacoesDoUsuario::AtendimentoPosVenda()(l, 1);
     ASSERT_EQ(janelasAbertas(), 1);
     auto *f = qobject_cast<TfrmAtendimentoPosVendaNovo *>(area->subWindowList().last()->widget());
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->flSolicitacaoDoUsuario);
+    EXPECT_EQ(f->idStatus, 2) << "the list hands the sale's after-sales status to the call";
     EXPECT_TRUE(f->btnAlterarDados->isHidden());
     QList<int> status;
     for (int i = 1; i < f->cbbStatus->count(); ++i)

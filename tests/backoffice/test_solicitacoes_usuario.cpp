@@ -178,6 +178,20 @@ TEST_F(ListaDoUsuario, AbreNasNaoAtendidasDeHojeEFiltra)
     EXPECT_EQ(msgs.last(), QStringLiteral("A data inicial é inválida!"));
 }
 
+// An attended sale that still has a rejection never rectified shows "Atendida", not "Rejeitada".
+TEST_F(ListaDoUsuario, VendaAtendidaComRejeicaoAbertaMostraAtendida)
+{
+    sql(QStringLiteral("update cpdSolicitacao set dtAtendida = localtimestamp where idSolicitacao = %1;"
+                       "insert into cpdRejeicao (idSolicitacao, dsRejeicao, flRetorno) values (%1, 'FALTA O RG', true)").arg(venda));
+    TfrmSolicitacoesDoUsuario f;
+    abre(f);
+    const QString dia = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    filtra(f, fuAtendidas, dia, dia);
+    QTreeWidgetItem *it = linha(f, venda);
+    ASSERT_TRUE(it) << "the attended sale is listed";
+    EXPECT_EQ(it->data(0, Qt::UserRole + 1).toInt(), 1);
+}
+
 TEST_F(ListaDoUsuario, DuploClique)
 {
     sql(QStringLiteral("insert into cpdTipoRejeicao (idTipoRejeicao, nmTipoRejeicao) overriding system value values (1, 'DOCUMENTO');"));

@@ -584,6 +584,7 @@ TEST(LancamentoProgresso, FormulasAndCaptions)
     EXPECT_EQ(FormataDuracao(3725), QStringLiteral("01:02:05"));
     EXPECT_EQ(FormataDuracao(100000), QStringLiteral("27:46:40"));
     EXPECT_EQ(FormataTaxa(0.5), QStringLiteral("6,00 / 0,50"));
+    EXPECT_EQ(FormataTaxa(1800), QStringLiteral("21600,00 / 1800,00")) << "\"0.00\" writes no thousands separator";
     EXPECT_EQ(LegendaGeral(1, 1), QStringLiteral("Contratos Geral 1/1 - 100,00%"));
     EXPECT_EQ(LegendaGeral(1, 3), QStringLiteral("Contratos Geral 1/3 - 33,33%"));
     ContratoDoLancamento c;

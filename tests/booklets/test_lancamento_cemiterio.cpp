@@ -63,6 +63,7 @@ TEST(LancamentoCemiterioRegras, TimeFiguresOfTenContractsOfAHundredInTwentySecon
     const QDateTime agora(QDate(2026, 12, 15), QTime(10, 0, 20));
     const billing::EstatisticaLancamento e = billing::CalculaEstatistica(10, 100, 20, 0, agora);
     EXPECT_EQ(FormataTaxaCemiterio(e.porSegundo), QStringLiteral("6,50 / 0,50"));
+    EXPECT_EQ(FormataTaxaCemiterio(1800), QStringLiteral("23400,00 / 1800,00"));
     EXPECT_EQ(billing::FormataDuracao(e.segundosNecessarios), QStringLiteral("00:03:20"));
     EXPECT_EQ(billing::FormataDuracao(e.segundosRestantes), QStringLiteral("00:03:00"));
     EXPECT_EQ(e.fimPrevisto, agora.addSecs(180));

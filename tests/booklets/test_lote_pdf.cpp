@@ -21,6 +21,12 @@ TEST(LotePdfTamanho, ContractsAndPagesOfABatch)
         {"50 pages, 4 a page", true, 50, 20, 4, 12, false, 16, 48},
         {"pages beyond the contracts", true, 120, 10, 3, 12, false, 9, 36},
         {"cemetery pages", true, 30, 10, 4, 14, true, 8, 28},
+        {"the file's last 3 contracts, 4 a page", false, 3, 3, 4, 12, false, 3, 12},
+        {"the last one of a cemetery file", false, 1, 1, 4, 12, true, 1, 12},
+        {"fewer than a page of many left", false, 2, 10, 4, 12, false, 0, 0},
+        {"10, 4 a page", false, 10, 10, 4, 12, false, 8, 24},
+        {"the last 2 by pages", true, 48, 2, 4, 12, false, 2, 12},
+        {"pages of a last partial group", true, 12, 3, 4, 12, false, 3, 12},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -96,6 +102,16 @@ TEST(LotePdfVerificacao, OrderAndCountOfTheRows)
     for (const auto &m : meses)
         EXPECT_EQ(MesSeguinte(QString::fromLatin1(m.a), QString::fromLatin1(m.b)), m.seguinte) << m.a << " " << m.b;
     EXPECT_EQ(ListaDeContratos({{7, {}, {}}, {9, {}, {}}, {7, {}, {}}}), QStringLiteral("7, 9, 7"));
+
+    // Five contracts four a page: the last group holds one contract, alone on its stub position.
+    std::vector<LinhaLote> cinco;
+    for (int g = 0; g < 2; ++g)
+        for (int m = 1; m <= 12; ++m)
+            for (int c = 0; c < (g == 0 ? 4 : 1); ++c)
+                cinco.push_back({g * 4 + c + 1, QString::number(100 + g * 4 + c), QStringLiteral("%1/2024").arg(m, 2, 10, QLatin1Char('0'))});
+    const Verificacao parcial = VerificaOrdem(cinco, 4, 12, 24, 5, false);
+    EXPECT_EQ(parcial.registros, 60);
+    EXPECT_FALSE(parcial.possuiErros()) << parcial.mensagemOrdem.toStdString() << parcial.mensagemContagem.toStdString();
 }
 
 class LotePdf : public testlotepdf::BaseLotePdf {
@@ -130,32 +146,6 @@ protected:
         p.K = K;
         p.copyright = QStringLiteral("Quorvane - Versão: 1.0");
         return p;
-    }
-    // Three cemetery branches (128, 149 and another), the booklet messages, and the file `idArquivo` with
-    // contracts 41 to 44 (ids 61 to 64; 41 on branch 128 with a plot, 42 on 149, 43 and 44 on 150), each
-    // with a booklet of January and February 2024.
-    void arquivoCemiterio(int idArquivo, const QString &nome)
-    {
-        sql(QStringLiteral(
-            "insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value values (2, 'CEMITÉRIO')"
-            " on conflict do nothing;"
-            "insert into tbgFilial (idFilial, nmFilial, idEmpresa, dsAbreviacao, idRamoDeAtividade) overriding system value values"
-            " (128, 'CEMITÉRIO A', 1, 'CEMA', 2), (149, 'MEMORIAL', 1, 'MEMO', 2), (150, 'CEMITÉRIO B', 1, 'CEMB', 2);"
-            "insert into cntParametro (nmParametro, vlTexto) values ('CARNE.CEMIT.MANUT.MSG.01', 'MENSAGEM UM'),"
-            " ('CARNE.CEMIT.MANUT.MSG.03', 'MENSAGEM TRES'), ('CARNE.CEMIT.MANUT.MSG.04', 'MENSAGEM QUATRO');"
-            "insert into cntArquivoCarne (idArquivo, nmArquivo, nnAnoCompetencia, nnRemessa, dtGeracao) overriding system value"
-            " values (%1, '%2', 2024, 1, '2024-01-02');"
-            "insert into CmtContrato (idContrato, cdContrato, idFilial, idPessoa) overriding system value values"
-            " (61, 41, 128, 500), (62, 42, 149, 500), (63, 43, 150, 500), (64, 44, 150, 500);"
-            "insert into cmtJazigo (idContrato, cdJazigo, cdSetor, cdQuadra) values (61, ' J1 ', 'S2', 'Q3');"
-            "insert into cmtCarne (idCarne, idContrato) overriding system value"
-            " select idContrato, idContrato from CmtContrato;"
-            // Two months of each contract; the amount carries the contract until the booklet links it.
-            "insert into cntFatura (cdReferencia, dtVencimento, vlFatura, flPlano, idTipoFatura, idArquivo)"
-            " select to_char(d, 'MM/YYYY'), cast(d as date) + 9, C.idContrato, false, 10, %1"
-            "   from generate_series(date '2024-01-01', date '2024-02-01', interval '1 month') d cross join CmtContrato C;"
-            "insert into cmtFaturaCarne (idCarne, idFatura) select vlFatura::integer, idFatura from cntFatura where idTipoFatura = 10;"
-            "update cntFatura set vlFatura = 22 where idTipoFatura = 10;").arg(idArquivo).arg(nome));
     }
     // All rows of a batch with the named columns.
     QList<QStringList> linhas(const PedidoLote &p, const QStringList &campos)

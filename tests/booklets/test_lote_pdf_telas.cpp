@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -134,13 +135,18 @@ TEST_F(TelaLotePdf, ABatchIsSizedExportedAndMarked)
     EXPECT_EQ(qualidades.count(95), qualidades.size());
     EXPECT_EQ(marcas(90), 9);
     EXPECT_EQ(conta(QStringLiteral("select qtdContratos from cntArquivoCarne where idArquivo = 90")), 9);
-    // The counts follow: one contract left, too few for a page of three.
+    // The counts follow: the file's last contract makes a last batch of its own, alone on its pages.
     EXPECT_EQ(f->EdtQtdContratosNaoImpressos->text(), QStringLiteral("1"));
     EXPECT_EQ(f->EdtQtdContratosImpressos->text(), QStringLiteral("9"));
-    EXPECT_EQ(f->EdtQtdPaginas->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->EdtQtdContratos->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->EdtQtdPaginas->text(), QStringLiteral("12"));
     rec.messages.clear();
+    rec.answers = {mrYes, mrYes};
     f->btnGerarPDF->click();
-    EXPECT_TRUE(rec.texts().contains(QString::fromUtf8(kMsgQuantidadeZero))) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(rec.texts().contains(QString::fromUtf8(kMsgQuantidadeZero))) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(report::paginasDoPdf(pdf), 12);
+    EXPECT_EQ(marcas(90), 10);
+    EXPECT_EQ(f->EdtQtdPaginas->text(), QStringLiteral("0"));
 
     // Unmarking needs "Ativar Botões", and then empties the file's marks and count.
     EXPECT_FALSE(f->btnDesmarcarImpresso->isEnabled());
@@ -150,6 +156,46 @@ TEST_F(TelaLotePdf, ABatchIsSizedExportedAndMarked)
     f->btnDesmarcarImpresso->click();
     EXPECT_EQ(marcas(90), 0);
     EXPECT_EQ(f->EdtQtdContratosNaoImpressos->text(), QStringLiteral("10"));
+}
+
+TEST_F(TelaLotePdf, ACemeteryFileOfThreeContractsAnnouncesThePagesItWrites)
+{
+    arquivoCemiterio(70, QStringLiteral("CMCEMA02_01.C01"));   // two instalments a booklet
+    sql(QStringLiteral("update cntFatura set idArquivo = null where idFatura in (select FC.idFatura from cmtFaturaCarne FC"
+                       " join cmtCarne CA on CA.idCarne = FC.idCarne where CA.idContrato = 64)"));
+    MessageRecorder rec;
+    auto f = tela();
+    f->rgTipoContrato->setItemIndex(1);
+    f->rgTipoContratoClick();
+    f->rgCarneBoleto->setItemIndex(0);
+    f->rgCarneBoletoClick();
+    escolheArquivo(*f, QStringLiteral("CMCEMA02_01.C01"));
+    EXPECT_EQ(f->EdtQtdContratosNaoImpressos->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->EdtQtdContratos->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->EdtQtdPaginas->text(), QStringLiteral("2"));
+    f->chbAvisoSemErro->setChecked(true);
+    rec.messages.clear();
+    f->btnVerificarArquivo->click();
+    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Nenhum erro no ordenamento detectado...")});
+    EXPECT_FALSE(f->flPossuiErros);
+    rec.messages.clear();
+    rec.answers = {mrYes, mrYes};
+    f->btnGerarPDF->click();
+    EXPECT_EQ(report::paginasDoPdf(dir.filePath(QStringLiteral("CarnesPDF/CMCEMA02_01.C01.pdf"))), 2)
+        << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cmtContratoPDFGerado where idArquivo = 70")), 3);
+}
+
+TEST_F(TelaLotePdf, OpensOnTheServersYearAndWritesInTheDocumentsFolder)
+{
+    ini->DeleteKey(QStringLiteral("Geração de PDF"), QStringLiteral("Competencia"));
+    auto f = std::make_unique<TfrmImpCarneEmPDFParaGrafica>();
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->Configuracao = ini.get();
+    EXPECT_TRUE(f->PastaPDF.startsWith(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))) << f->PastaPDF.toStdString();
+    EXPECT_FALSE(f->PastaPDF.startsWith(QCoreApplication::applicationDirPath())) << f->PastaPDF.toStdString();
+    f->show();
+    EXPECT_EQ(f->cmbListaCompetencia->currentText(), QString::number(ownerValue(QStringLiteral("select extract(year from now())::integer")).toInt()));
 }
 
 TEST_F(TelaLotePdf, AFailedCheckRefusesTheExportAndMarksNothing)

@@ -434,6 +434,8 @@ TEST_F(Autenticacao, WithdrawalFromTheMenuRecordedAndAuthenticatedTwice)
         EXPECT_EQ(dlg->lblFilial->text(), QStringLiteral("FILIAL CENTRO"));
         EXPECT_EQ(dlg->EdtPorta->text(), porta);
         EXPECT_EQ(dlg->rcUsuario, QStringLiteral("CAIXA1"));
+        EXPECT_TRUE(dlg->BtnRecibo->isHidden()) << "a withdrawal prints no receipt: no button that does nothing";
+        EXPECT_TRUE(dlg->LblMsg4->isHidden());
         testsupport::QuandoModal([&](QWidget *w2) {
             auto *d2 = qobject_cast<TfrmAutenticacaoSangria *>(w2);
             ASSERT_NE(d2, nullptr);
@@ -470,13 +472,14 @@ TEST_F(Autenticacao, FailedWithdrawalShowsNoSuccessAndNoAuthentication)
 {
     struct Caso { QList<int> codigos; QString valor; };
     int pessoa = 9200;
-    for (const Caso &c : {Caso{{}, QStringLiteral("10,00")}, Caso{{99904}, QStringLiteral("-5,00")}}) {
+    for (const Caso &c : {Caso{{}, QStringLiteral("10,00")}}) {
         msgs.clear();
         ++pessoa;
         entraComo(pessoa, QStringLiteral("caixa%1").arg(pessoa), c.codigos);
         QPointer<TfrmSangria> tela = new TfrmSangria;
         tela->show();
         tela->edtvlSangria->setText(c.valor);
+        tela->edtDescricao->setPlainText(QStringLiteral("Malote"));
         // Any dialog that shows up is recorded and closed, so that a wrong flow cannot hang the test.
         QStringList dialogos;
         QTimer vigia;
@@ -499,6 +502,44 @@ TEST_F(Autenticacao, FailedWithdrawalShowsNoSuccessAndNoAuthentication)
         delete tela.data();
     }
     EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from cntSangria")).toInt(), 0);
+}
+
+// No amount or no description: the screen says what is missing, records and prints nothing, stays open.
+TEST_F(Autenticacao, WithdrawalWithoutAmountOrDescriptionIsRefusedOnTheScreen)
+{
+    entraComo(9101, QStringLiteral("caixa1"), {99904});
+    const struct { const char *valor, *descricao, *mensagem; } casos[] = {
+        {"0,00", "", "Informe o valor da sangria (maior que zero)."},
+        {"0,00", "Malote", "Informe o valor da sangria (maior que zero)."},
+        {"-5,00", "Malote", "Informe o valor da sangria (maior que zero)."},
+        {"10,00", "   ", "Informe a descrição da sangria."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.valor) + "/" + c.descricao);
+        msgs.clear();
+        QPointer<TfrmSangria> tela = new TfrmSangria;
+        tela->show();
+        tela->edtvlSangria->setText(QString::fromUtf8(c.valor));
+        tela->edtDescricao->setPlainText(QString::fromUtf8(c.descricao));
+        QStringList dialogos;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                dialogos << QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            }
+        });
+        vigia.start(10);
+        tela->Button1->click();
+        vigia.stop();
+        EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(msgs.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(tela.isNull()) << "the screen stays open";
+        delete tela.data();
+    }
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from cntSangria")).toInt(), 0);
+    EXPECT_EQ(Conteudo(porta), QByteArray());
 }
 
 TEST_F(Autenticacao, WithdrawalOfZeroAtABranchWithoutAdministrativeBranch)

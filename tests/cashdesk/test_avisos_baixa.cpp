@@ -323,6 +323,18 @@ TEST_F(AvisosBaixa, PayrollLoanMargin)
     EXPECT_EQ(data, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(texto("select concat_ws('/', idContrato, cdCPF, vlMargem, idUsuarioLer) from anConsignadoLeitura"),
               QStringLiteral("10/52998224725/1234.56/910"));
+    // The notice has a button of its own to close it.
+    bool fechou = false;
+    QuandoModal([&](QWidget *w) {
+        auto *d = qobject_cast<TfrmExibeMsgConsignado *>(w);
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->btnOK->isVisible());
+        d->btnOK->click();
+        fechou = true;
+    });
+    frame->VerificaLimiteConsignado(QStringLiteral("52998224725"), 10);
+    EXPECT_TRUE(fechou);
+    sql(QStringLiteral("delete from anConsignadoLeitura where idMensagemLida <> (select min(idMensagemLida) from anConsignadoLeitura)"));
 
     sql(QStringLiteral("update anMargemConsignado set flAtivo = false where vlMargem = 1234.56"));
     frame->VerificaLimiteConsignado(QStringLiteral("52998224725"), 10);

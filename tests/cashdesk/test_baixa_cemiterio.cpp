@@ -465,6 +465,28 @@ TEST_F(BaixaCemiterio, OrderOfTheTickedMaintenanceRows)
     }
 }
 
+// The boleto on screen belongs to the plot sale, not to the maintenance booklet, whatever the flags say.
+TEST_F(BaixaCemiterio, TheMaintenanceBookletOffersNoBoletoOnScreen)
+{
+    sql(QStringLiteral("insert into cntParametro (idParametro, nmParametro, vlBoolean) overriding system value"
+                       " values (9333, 'BOLETO EM TELA NA BAIXA', true);"
+                       "insert into tbgFilial (idFilial, nmFilial) overriding system value values (941, 'CEMITÉRIO DO CAIXA')"
+                       " on conflict do nothing;"
+                       "update tbgFilial set flBoletoEmTela = true, flBoletoEmTelaRestrito = false;"
+                       "update CmtContrato set idFilial = 941;"
+                       "update cmtVenda set idFilial = 941;"
+                       "update segUsuario set idFilial = 941 where idPessoa = 940"));
+    Local->idFilialUsuario = 941;
+    parcelaVenda(QStringLiteral("01/2030"), QStringLiteral("date '2030-01-10'"), QStringLiteral("50.00"));
+    parcelaManutencao(QStringLiteral("01/2030"), QStringLiteral("date '2030-01-10'"), QStringLiteral("25.00"));
+    auto *jazigo = abre<TframeBaixaCemiterioJazigo>(TfrmBaixaUnificada::pgCemiterioJazigo, 60);
+    ASSERT_TRUE(jazigo);
+    EXPECT_TRUE(jazigo->flBoletoEmTela) << "the flags allow it on the plot sale";
+    auto *manutencao = abre<TframeBaixaCemiterioManutencao>(TfrmBaixaUnificada::pgCemiterioManutencao, 51);
+    ASSERT_TRUE(manutencao);
+    EXPECT_FALSE(manutencao->flBoletoEmTela);
+}
+
 TEST_F(BaixaCemiterio, AgreementInstalmentsOfOneDateGoTogether)
 {
     sql(QStringLiteral("insert into cmtAcordo (idAcordo, idContrato, idStatusAcordo) overriding system value values (90, 51, 1)"));

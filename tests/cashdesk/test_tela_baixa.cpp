@@ -152,15 +152,23 @@ TEST_F(TelaBaixa, CemeteryPagesAddInterestAndFine)
     EXPECT_DOUBLE_EQ(tela->edtValor()->Valor(), 105.06);
 }
 
+// An amount that cannot be read stops the sum where it is, is reported, and leaves nothing to settle.
 TEST_F(TelaBaixa, UnreadableAmountStopsTheSumWhereItIs)
 {
     fatura("01/2030", "2030-01-10", "10.00");
     fatura("02/2030", "2030-02-10", "20.00");
     abre();
+    MessageRecorder rec;
     frame->lsvFaturasAbertas->topLevelItem(1)->setText(1, QStringLiteral("vinte"));
     ClicaNaMarca(frame->lsvFaturasAbertas, 0);
+    EXPECT_TRUE(rec.texts().isEmpty());
     ClicaNaMarca(frame->lsvFaturasAbertas, 1);
     EXPECT_DOUBLE_EQ(tela->edtValor()->Valor(), 10.0);
+    EXPECT_FALSE(tela->btnBaixar()->isEnabled());
+    ASSERT_FALSE(rec.texts().isEmpty());
+    EXPECT_TRUE(rec.last().startsWith(QStringLiteral("O valor da fatura 02/2030 não pôde ser lido"))) << rec.last().toStdString();
+    // Unticked, the sum is whole again.
+    ClicaNaMarca(frame->lsvFaturasAbertas, 1);
     EXPECT_TRUE(tela->btnBaixar()->isEnabled());
 }
 
@@ -246,6 +254,24 @@ TEST_F(TelaBaixa, BaixarRefusalsAndChange)
     EXPECT_DOUBLE_EQ(tela->edtRecebido()->Valor(), 50.0);
     EXPECT_EQ(l->topLevelItem(1)->checkState(0), Qt::Checked);
     EXPECT_TRUE(frame->passos.isEmpty());
+}
+
+// The amount received typed before the months are ticked: the change follows every tick.
+TEST_F(TelaBaixa, ChangeFollowsTheTicksAfterTheAmountReceived)
+{
+    fatura("01/2030", "2030-01-10", "40.00");
+    fatura("02/2030", "2030-02-10", "80.00");
+    abre();
+    tela->edtRecebido()->setValor(100);
+    sai(tela->edtRecebido());
+    EXPECT_DOUBLE_EQ(tela->edtTroco->Valor(), 100.0);
+    ClicaNaMarca(frame->lsvFaturasAbertas, 0);
+    EXPECT_DOUBLE_EQ(tela->edtTroco->Valor(), 60.0);
+    ClicaNaMarca(frame->lsvFaturasAbertas, 1);
+    EXPECT_DOUBLE_EQ(tela->edtValor()->Valor(), 120.0);
+    EXPECT_DOUBLE_EQ(tela->edtTroco->Valor(), 0.0);
+    ClicaNaMarca(frame->lsvFaturasAbertas, 1);
+    EXPECT_DOUBLE_EQ(tela->edtTroco->Valor(), 60.0);
 }
 
 TEST_F(TelaBaixa, DocumentsTickedWithoutDocumentsSettlesNothing)

@@ -316,9 +316,14 @@ TEST_F(CobrancaContrato, CardReversalTakesTheFeeBack)
     const int mensal = fatura(501, QStringLiteral("03/2027"), QDate(2027, 3, 5), QStringLiteral("80"), 2, QStringLiteral("80"));
     sql(QStringLiteral("insert into cntServicoFatura (idFatura, idServico, vlServico) values (%1, 601, 70), (%1, 503, 10)").arg(mensal));
     const int taxa = fatura(501, QStringLiteral("CRT001"), QDate(2027, 3, 5), QStringLiteral("10"), 3);
+    // A card request bills its own fee invoice paid at once: reversing the card takes it away too.
+    const int taxaPaga = fatura(501, QStringLiteral("CRT002"), QDate(2027, 3, 5), QStringLiteral("10"), 3, QStringLiteral("10"));
+    // Two cards on one fee invoice: the first reversal lowers it by one share and keeps it for the other.
+    const int taxaDupla = fatura(501, QStringLiteral("CRT003"), QDate(2027, 3, 5), QStringLiteral("20"), 3, QStringLiteral("20"));
     sql(QStringLiteral("insert into cntCartao (idCartao, idContrato, idFatura) overriding system value values"
-                       " (1, 501, %1), (2, 501, %2)").arg(mensal).arg(taxa));
-    for (int cartao : {1, 2}) {
+                       " (1, 501, %1), (2, 501, %2), (3, 501, %3), (4, 501, %4), (5, 501, %4)")
+            .arg(mensal).arg(taxa).arg(taxaPaga).arg(taxaDupla));
+    for (int cartao : {1, 2, 3, 4}) {
         TfrmEstornoCartao d;
         d.idContrato = 501;
         d.cdContrato = 1001;
@@ -336,8 +341,11 @@ TEST_F(CobrancaContrato, CardReversalTakesTheFeeBack)
               QStringLiteral("70.00/70.00"));
     EXPECT_EQ(n(QStringLiteral("select count(*) from cntServicoFatura where idFatura = %1 and idServico = 503").arg(mensal)), 0);
     EXPECT_EQ(n(QStringLiteral("select count(*) from cntFatura where idFatura = %1 and flExcluida").arg(taxa)), 1);
-    EXPECT_EQ(n("select count(*) from cntCartao"), 0);
-    EXPECT_EQ(msgs.texts().count(QStringLiteral("Operação Concluída!")), 2);
+    EXPECT_EQ(n(QStringLiteral("select count(*) from cntFatura where idFatura = %1 and flExcluida").arg(taxaPaga)), 1);
+    EXPECT_EQ(texto(QStringLiteral("select vlFatura || '/' || vlPago || '/' || flExcluida from cntFatura where idFatura = %1").arg(taxaDupla)),
+              QStringLiteral("10.00/10.00/false"));
+    EXPECT_EQ(n("select count(*) from cntCartao"), 1);
+    EXPECT_EQ(msgs.texts().count(QStringLiteral("Operação Concluída!")), 4);
 }
 
 TEST_F(CobrancaContrato, AdhesionSpreadAddsUpAndStaysNonNegative)

@@ -198,6 +198,33 @@ TEST_F(Telas_, PersonAndLastWishesAreSavedTogetherOrNotAtAll)
     delete frm;
 }
 
+// A name or RG pasted longer than the registry keeps is not cut: saving refuses it with a message.
+TEST_F(Telas_, PersonNameAndRgLongerThanKeptAreRefusedNotCut)
+{
+    QPointer<TfrmCadPessoaFisica> frm = new TfrmCadPessoaFisica;
+    frm->show();
+    frm->tbtIncluiClick();
+    const QString longo = QString(200, QLatin1Char('N'));
+    frm->EdtNmPessoa->setText(longo);
+    EXPECT_EQ(frm->EdtNmPessoa->text(), longo) << "the edit keeps what was typed";
+    frm->EdtCdCPF->setText(QStringLiteral("52601815906"));
+    frm->tbtGravaClick();
+    EXPECT_EQ(msgs.last(), QStringLiteral("O Nome pode ter no máximo 60 letras!"));
+    EXPECT_EQ(frm->GetOp(), TOperacao::i);
+    frm->EdtNmPessoa->setText(QString(60, QLatin1Char('N')));
+    frm->EdtCdRG->setText(QString(51, QLatin1Char('7')));
+    frm->tbtGravaClick();
+    EXPECT_EQ(msgs.last(), QStringLiteral("O RG pode ter no máximo 50 caracteres!"));
+    EXPECT_EQ(v("select count(*) v from tbgPessoaFisica").toInt(), 0);
+    frm->EdtCdRG->setText(QString(50, QLatin1Char('7')));
+    frm->tbtGravaClick();
+    ASSERT_GT(frm->ChaveID, 0) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(v(QStringLiteral("select P.nmPessoa || '/' || PF.cdRG v from tbgPessoa P join tbgPessoaFisica PF using (idPessoa)"
+                               " where P.idPessoa = %1").arg(frm->ChaveID)).toString(),
+              QString(60, QLatin1Char('N')) + QLatin1Char('/') + QString(50, QLatin1Char('7')));
+    delete frm;
+}
+
 TEST_F(Telas_, PersonSaveStopsAtTheFirstFailedCheck)
 {
     QPointer<TfrmCadPessoaFisica> frm = new TfrmCadPessoaFisica;

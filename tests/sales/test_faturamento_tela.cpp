@@ -60,6 +60,21 @@ TEST_F(FaturamentoTela, AdesaoBoletoECancelamentoPelosBotoes)
     EXPECT_TRUE(f.LsvFatura->topLevelItem(0)->text(8).isEmpty());
 }
 
+// A failure that is not the database's: the reason is shown and "Gerar Adesão" comes back.
+TEST_F(FaturamentoTela, FalhaForaDoBancoMostradaEBotaoDeVolta)
+{
+    const int v = venda(1, QDate::currentDate());
+    servico(v, 10);
+    TframeFaturasVenda f;
+    f.show();
+    f.Carrega(v);
+    f.GeraAdesao = [](int, int) -> ResultadoAdesao { throw std::runtime_error("Falha ao falar com o banco."); };
+    f.btnAdesao->click();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Erro: \n\nFalha ao falar com o banco.")});
+    EXPECT_TRUE(f.btnAdesao->isEnabled());
+    EXPECT_EQ(conta("select count(*) from comFaturaVenda"), 0);
+}
+
 TEST_F(FaturamentoTela, FormaDePagamentoPerguntadaQuandoARegraNaoFatura)
 {
     sql("insert into tbgFormaPagamento (idFormaPagamento, nmFormaPagamento, flPreContrato) overriding system value"

@@ -73,6 +73,46 @@ TEST_F(PaginaDependentes, AdicionaPeloDialogoEExclui)
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cntHistoricoContrato where dsHistorico = 'EXCLUSÃO DEPENDENTE: PEDRO NETO'")), 1);
 }
 
+// A dependant's name of 150 letters and an RG of 50 are kept whole; one more is refused with a message.
+TEST_F(PaginaDependentes, NomeERGDoDependenteInteirosOuRecusados)
+{
+    MessageRecorder msgs;
+    adicionaServico(1474);
+    TPaginaDependentesVenda p;
+    p.idVenda = idVenda;
+    p.show();
+    p.tbsDependentesShow();
+    const QDate venda = ownerValue(QStringLiteral("select dtVenda::date from comVenda where idVenda = %1").arg(idVenda)).toDate();
+    const QString nome150 = QString(149, QLatin1Char('B')) + QLatin1Char('Z');
+    const QString rg50 = QString(49, QLatin1Char('2')) + QLatin1Char('9');
+    auto inclui = [&](const QString &nome, const QString &rg) {
+        msgs.clear();
+        DefineExibidorModal([&](QDialog *d) {
+            auto *dlg = static_cast<TfrmEditaDependentePre *>(d);
+            dlg->edtNomeDependente->setText(nome);
+            dlg->edtRG->setText(rg);
+            dlg->medtNascDepende->setText(venda.addYears(-30).toString(QStringLiteral("dd/MM/yyyy")));
+            ui::PosicionaCbb(dlg->cbbParentesco, 5);
+            dlg->cbbParentescoClick();
+            dlg->edtCPFDepende->setText(QStringLiteral("52998224725"));
+            dlg->btnSalvar->click();
+            return int(QDialog::Rejected);
+        });
+        p.btnAdcionarDependente->click();
+        return msgs.texts();
+    };
+    QStringList t = inclui(nome150 + QLatin1Char('X'), QStringLiteral("123"));
+    EXPECT_TRUE(t.join(QLatin1Char('|')).contains(QStringLiteral("ATENÇÃO! O nome do dependente tem mais de 150 letras!")))
+        << t.join(QLatin1Char('|')).toStdString();
+    t = inclui(QStringLiteral("ANA"), rg50 + QLatin1Char('0'));
+    EXPECT_TRUE(t.join(QLatin1Char('|')).contains(QStringLiteral("ATENÇÃO! O RG do dependente tem mais de 50 caracteres!")))
+        << t.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comDependenteVenda")), 0);
+    inclui(nome150, rg50);
+    EXPECT_EQ(ownerValue(QStringLiteral("select nmDependente || '/' || cdRG from comDependenteVenda")).toString(), nome150 + QLatin1Char('/') + rg50)
+        << msgs.texts().join(QLatin1Char('|')).toStdString();
+}
+
 // A new dependant who holds another live contract (name contained, accents and case aside, and the same
 // birth date) is refused; a CPF already in a contract asks first, and only "yes" saves.
 TEST_F(PaginaDependentes, TitularDeOutroPlanoECPFJaEmContrato)

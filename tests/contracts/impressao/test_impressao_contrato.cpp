@@ -96,8 +96,8 @@ TEST_F(ImpressaoContrato, ModelosNaOrdemComDependentesTaxasHistoricoEEvento)
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Segurado 1:\\s+JOSE CONJUGE"))));
     EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Segurado 4:\\s+_{10,}"))));
     EXPECT_FALSE(texto.contains(QStringLiteral("Segurado 5:")));
-    // Fees of 10,50 and 20,00.
-    EXPECT_TRUE(texto.contains(QStringLiteral("R$ 30,50 (trinta reais e cinquenta centavos)"))) << texto.toStdString();
+    // Fees of 10,50 and 20,00: the total in the general number format.
+    EXPECT_TRUE(texto.contains(QStringLiteral("R$ 30,5 (trinta reais e cinquenta centavos)"))) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("Convênio:")));   // no company agreement: the object is hidden
 
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cntHistoricoContrato where idTipoHistorico = 7 and cdContrato = 123456"
