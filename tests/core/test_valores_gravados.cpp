@@ -18,8 +18,12 @@ namespace {
 const char *const kVgEsquemas = "n.nspname not in ('pg_catalog', 'information_schema') and n.nspname !~ '^pg_'";
 const char *const kVgNaoExtensao = "not exists (select 1 from pg_depend d where d.objid = p.oid and d.deptype = 'e')";
 
-// Columns where a negative amount has a meaning: nothing else may keep the -1 a routine was given.
+// Columns where a negative amount has a meaning (a discount service has a negative value, on the contract,
+// the sale and the invoice's service lines): nothing else may keep the -1 a routine was given.
 const QSet<QString> kVgNegativoPermitido = {
+    "cntservico.vlservico", "cntservico.vlserviconovo", "cntservico.vlservicoantigo", "cntservico.vldependenteadicional",
+    "cntservico.vldependenteadicionalnovo", "cntservico.vldependenteadicionalantigo", "cntservicofatura.vlservico",
+    "comservicovenda.vlservico",
 };
 
 // Long free texts (memos, release notes, SQL of the rule variables): ten thousand characters are a text.
@@ -218,4 +222,47 @@ TEST_F(ValoresGravados, NenhumValorRuimGravado)
     gravados.removeDuplicates();
     EXPECT_GT(chamadas, 1000);
     EXPECT_TRUE(gravados.isEmpty()) << gravados.size() << " bad value(s) stored:\n" << gravados.join('\n').toStdString();
+}
+
+// Whatever writes a table, its numbers are finite and its dates within 1900..2100: every such column of the
+// program's tables (those of a later migration too) has its check, and a refused write names the field and
+// the reason in Portuguese.
+TEST_F(ValoresGravados, CadaColunaTemSuaRestricao)
+{
+    db::Query q(&ownerConnection());
+    q.setSQL(QStringLiteral(
+        "select c.relname || '.' || a.attname"
+        "  from pg_attribute a join pg_class c on c.oid = a.attrelid join pg_namespace n on n.oid = c.relnamespace"
+        " where n.nspname = 'public' and c.relkind in ('r', 'p') and a.attnum > 0 and not a.attisdropped"
+        "   and not exists (select 1 from pg_depend d where d.objid = c.oid and d.deptype = 'e')"
+        "   and a.atttypid in ('numeric'::regtype, 'float4'::regtype, 'float8'::regtype,"
+        "                      'date'::regtype, 'timestamp'::regtype, 'timestamptz'::regtype)"
+        "   and not exists (select 1 from pg_constraint k where k.conrelid = c.oid and k.contype = 'c'"
+        "                      and k.conname in (left(a.attname, 50) || '_finito', left(a.attname, 50) || '_data'))"
+        " order by 1"));
+    q.open();
+    QStringList semRestricao;
+    for (q.first(); !q.eof(); q.next())
+        semRestricao << q.field(0).asString();
+    EXPECT_TRUE(semRestricao.isEmpty()) << "columns without their range check (fnAdicionaRestricaoDeValor): "
+                                        << semRestricao.join(", ").toStdString();
+
+    sql("insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ')");
+    const struct {
+        const char *sql, *mensagem;
+    } casos[] = {
+        {"update tbgFilial set vlPisoCerimonial = 'NaN'", "Valor inválido no campo vlpisocerimonial: não é um número válido (NaN ou infinito)."},
+        {"update tbgFilial set vlAliquotaIss = -0.01", "Valor inválido no campo vlaliquotaiss: não pode ser negativo."},
+        {"insert into tbgMensagem (dsTitulo, dtInicioCirculacao, dtFimCirculacao) values ('Aviso', current_date, '9999-12-31')",
+         "Valor inválido no campo dtfimcirculacao: fora do intervalo aceito (01/01/1900 a 31/12/2100)."},
+    };
+    for (const auto &caso : casos) {
+        try {
+            ownerConnection().exec(QString::fromLatin1(caso.sql));
+            ADD_FAILURE() << caso.sql << ": stored";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.sqlState(), "23514") << caso.sql;
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(caso.mensagem))) << e.message().toStdString();
+        }
+    }
 }

@@ -1,0 +1,91 @@
+-- Every table keeps sound values whatever routine writes it: a number column takes no NaN and no infinity,
+-- a date or time stamp column only dates from 01/01/1900 to 31/12/2100, the amounts and quantities that
+-- have no meaning below zero take no negative, and the PIX location URL keeps the 100 characters the bank
+-- gives it. A write that breaks one is refused by the server (check_violation) with nothing stored; the
+-- data layer shows the field and the reason in Portuguese.
+--
+-- The constraints are named after the column and what they check (<column>_finito, <column>_data,
+-- <column>_nao_negativo, <column>_faixa, <column>_tamanho). Each is added NOT VALID and validated at once: on a database
+-- whose older rows break it (dates typed before the program checked them, imports of bank files) it stays
+-- NOT VALID, still refusing every new or changed row, and a notice names it so the rows can be corrected
+-- and the constraint validated later.
+
+create or replace function fnAdicionaRestricaoDeValor(p_tabela regclass, p_nome varchar, p_condicao text)
+returns void
+language plpgsql as $$
+begin
+    if exists (select 1 from pg_constraint where conrelid = p_tabela and conname = p_nome) then
+        return;
+    end if;
+    execute format('alter table %s add constraint %I check (%s) not valid', p_tabela, p_nome, p_condicao);
+    begin
+        execute format('alter table %s validate constraint %I', p_tabela, p_nome);
+    exception when check_violation then
+        raise notice 'Restrição % de % deixada sem validar: há linhas antigas fora dela.', p_nome, p_tabela;
+    end;
+end $$;
+
+insert into segRotinaInterna (nmRotina) values ('fnadicionarestricaodevalor') on conflict do nothing;
+
+-- Finite numbers and dates of 1900..2100 in every column of the program's tables.
+do $$
+declare
+    r record;
+begin
+    for r in
+        select c.oid::regclass as tabela, a.attname,
+               case when a.atttypid in ('numeric'::regtype, 'float4'::regtype, 'float8'::regtype) then 'finito'
+                    else 'data' end as tipo
+          from pg_attribute a join pg_class c on c.oid = a.attrelid join pg_namespace n on n.oid = c.relnamespace
+         where n.nspname = 'public' and c.relkind in ('r', 'p') and a.attnum > 0 and not a.attisdropped
+           and not exists (select 1 from pg_depend d where d.objid = c.oid and d.deptype = 'e')
+           and a.atttypid in ('numeric'::regtype, 'float4'::regtype, 'float8'::regtype,
+                              'date'::regtype, 'timestamp'::regtype, 'timestamptz'::regtype)
+         order by 1, a.attnum
+    loop
+        perform fnAdicionaRestricaoDeValor(r.tabela, left(r.attname, 50) || '_' || r.tipo,
+            case r.tipo when 'finito' then format('%I > ''-Infinity'' and %I < ''Infinity''', r.attname, r.attname)
+                        else format('%I >= ''1900-01-01'' and %I < ''2101-01-01''', r.attname, r.attname) end);
+    end loop;
+end $$;
+
+-- Amounts, percentages and quantities with no meaning below zero. Left out on purpose: the contract's and
+-- the sale's service values and the invoice's service lines (a discount service has a negative value),
+-- the contract's standard adjustment, the upgrade award's difference, stock movements and balances, the
+-- numeric parameters, consigned-payroll margins, commissions and points (reversals), and the rows read
+-- from bank files.
+do $$
+declare
+    v_coluna text;
+begin
+    foreach v_coluna in array array[
+        'cntfatura.vlfatura', 'cntfatura.vldesconto', 'cntfatura.vlpago', 'cntfatura.vlmulta', 'cntfatura.vljuros',
+        'cntfatura.vldescontoautomatico', 'cntfaturanegociacao.vlfaturaoriginal', 'cntfaturarecorrencia.vlpago',
+        'cntrecorrencia.vlrecorrencia', 'cntsangria.vlsangria', 'cntvendadireta.vlvendadireta',
+        'cntcobertura.vlcapital', 'cntpremiocobertura.vlpremio', 'cntconvenioempresa.prdesconto',
+        'cntdependentecobertura.vlporcentagem', 'comdependentecobertura.vlporcentagem',
+        'cpdaditivodependente.vlporcentagem', 'cpdalteradependente.vlporcentagemde', 'cpdalteradependente.vlporcentagempara',
+        'compromocaoindicouganhou.vlporcentagem',
+        'cntservico.vladesao', 'cntservico.vladesaonovo', 'cntservico.vladesaoantigo', 'cntservico.vlrateio',
+        'cntservico.vldescontovendaconvas', 'cntservico.vlcreditotaxadofunerario',
+        'cmtacordo.vlacordo', 'cmtparcelamentojazigo.vlparcela', 'cmtparcelamentojazigo.vlparceladesconto',
+        'cmtplanomanutencao.vlparcela', 'cmtplanomanutencao.vlparcelaunica', 'cmtplanomanutencao.vlparcelanova',
+        'cmtplanomanutencao.vlparcelaunicanova', 'cmtparametrojurosmulta.prjuros', 'cmtparametrojurosmulta.prmulta',
+        'cmtvenda.vldescontoperdido',
+        'finpagamento.vlpagamento', 'finfaturapagamento.vlpago', 'tbgpagamento.vlpagamento', 'tbgpagamentodoc.vlpagamento',
+        'fissva.vlcustoatual', 'fissva.vlvendaatual', 'fissva.vlcustoantigo', 'fissva.vlcustonovo', 'fissva.vlvendaantigo',
+        'fissva.vlvendanovo',
+        'funcomponenteos.qtcomponente', 'funcomponenteos.vlcomponente', 'funcomponenteos.vldesconto',
+        'funcomponenteosforaatuacao.qtcomponente', 'funcomponenteosforaatuacao.vlcomponente', 'funos.vlcredito',
+        'funos.vldesconto', 'funos.nnpeso', 'funos.nnaltura', 'funservicotipoos.vlcreditoantigo',
+        'funservicotipoos.vlcredito', 'funservicotipoos.vlnovocredito', 'funsubcomponenteos.qtsubcomponenteos',
+        'tbgfilial.vlpisocerimonial', 'tbgfilial.vlaliquotaiss', 'estpatrimonio.vlvalor']
+    loop
+        perform fnAdicionaRestricaoDeValor(split_part(v_coluna, '.', 1)::regclass, split_part(v_coluna, '.', 2) || '_nao_negativo',
+                                           format('%I >= 0', split_part(v_coluna, '.', 2)));
+    end loop;
+end $$;
+
+-- The seller's rating of the after-sales call is given from 0 to 10.
+select fnAdicionaRestricaoDeValor('comrespostaposvenda'::regclass, 'vlnota_faixa', 'vlNota between 0 and 10');
+select fnAdicionaRestricaoDeValor('finboleto'::regclass, 'codurlqrcode_tamanho', 'length(codUrlQrCode) <= 100');
