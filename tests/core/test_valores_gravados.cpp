@@ -6,6 +6,7 @@
 #include "core/db/Migrator.h"
 #include "core/db/Query.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QRegularExpression>
@@ -50,6 +51,30 @@ const QList<VgValorRuim> kVgValoresRuins = {
     {"AD", "'{0001-01-01}'::%1", "{0001-01-01}"}, {"AD", "'{9999-12-31}'::%1", "{9999-12-31}"},
 };
 
+// The routines that write (an insert, update, delete, truncate or merge of their own, in dynamic SQL too, or
+// through a routine they call), as EscritorSemCodigoDeclarado reads them: "escreve (nome)"; "f" has every
+// routine with its source, whether the users' group runs it ("executa") and whether it is declared.
+QString vgEscritores()
+{
+    return QStringLiteral(
+        "with recursive f as ("
+        "  select p.oid, p.proname, regexp_replace(p.prosrc, '--[^\\n]*', '', 'g') as src,"
+        "         has_function_privilege('quorvane_usuarios', p.oid, 'EXECUTE') as executa,"
+        "         coalesce(obj_description(p.oid, 'pg_proc'), '') like 'Sem código de operação:%' as declarada"
+        "    from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
+        "   where %1 and %2 and p.prokind in ('f', 'p')"
+        "     and p.prolang in (select l.oid from pg_language l where l.lanname in ('plpgsql', 'sql'))),"
+        " chama as (select distinct f.proname as de, lower(w[1]) as para"
+        "             from f, regexp_matches(f.src, '([A-Za-z_][A-Za-z0-9_]*)\\s*\\(', 'g') w"
+        "            where lower(w[1]) <> f.proname and lower(w[1]) in (select proname from f)),"
+        " escreve (nome) as ("
+        "  select proname from f"
+        "   where src ~* '\\m(insert\\s+into|update\\s+[a-z0-9_.\"]+(\\s+(as\\s+)?[a-z0-9_]+)?\\s+set|delete\\s+from|truncate|merge\\s+into)\\M'"
+        "      or src ~* '\\mexecute\\s+(format\\s*\\(\\s*)?''\\s*(insert|update|delete|truncate|merge)\\M'"
+        "  union select c.de from chama c join escreve e on e.nome = c.para)"
+        ).arg(QLatin1String(kVgEsquemas), QLatin1String(kVgNaoExtensao));
+}
+
 struct VgRotina {
     QString nome, prokind;
     QStringList args, tipos, categorias, nomes;
@@ -67,20 +92,7 @@ TEST_F(ValoresGravados, NenhumValorRuimGravado)
     // key parameter (p_idX: the table whose one-column primary key is idX), a plausible value elsewhere.
     db::Query q(&ownerConnection());
     q.setSQL(QStringLiteral(
-        "with recursive f as ("
-        "  select p.oid, p.proname, regexp_replace(p.prosrc, '--[^\\n]*', '', 'g') as src,"
-        "         has_function_privilege('quorvane_usuarios', p.oid, 'EXECUTE') as executa"
-        "    from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
-        "   where %1 and %2 and p.prokind in ('f', 'p')"
-        "     and p.prolang in (select l.oid from pg_language l where l.lanname in ('plpgsql', 'sql'))),"
-        " chama as (select distinct f.proname as de, lower(w[1]) as para"
-        "             from f, regexp_matches(f.src, '([A-Za-z_][A-Za-z0-9_]*)\\s*\\(', 'g') w"
-        "            where lower(w[1]) <> f.proname and lower(w[1]) in (select proname from f)),"
-        " escreve (nome) as ("
-        "  select proname from f"
-        "   where src ~* '\\m(insert\\s+into|update\\s+[a-z0-9_.\"]+(\\s+(as\\s+)?[a-z0-9_]+)?\\s+set|delete\\s+from|truncate|merge\\s+into)\\M'"
-        "      or src ~* '\\mexecute\\s+(format\\s*\\(\\s*)?''\\s*(insert|update|delete|truncate|merge)\\M'"
-        "  union select c.de from chama c join escreve e on e.nome = c.para)"
+        "%3"
         " select format('%I.%I', n.nspname, p.proname) as nome, p.prokind,"
         "        string_agg(case when t.oid in ('int2'::regtype, 'int4'::regtype, 'int8'::regtype) and p.proargnames[a.ord] ~* '^p_id'"
         "                  then coalesce((select format('(select max(%I) from %s)', k.attname, k.tabela)"
@@ -118,7 +130,7 @@ TEST_F(ValoresGravados, NenhumValorRuimGravado)
         "    and p.proname in (select nome from escreve)"
         "    and (p.proargmodes is null or p.proargmodes[a.ord] in ('i', 'b') or (p.prokind = 'p' and p.proargmodes[a.ord] = 'o'))"
         "  group by p.oid, n.nspname, p.proname, p.prokind"
-        "  order by 1").arg(QLatin1String(kVgEsquemas), QLatin1String(kVgNaoExtensao)));
+        "  order by 1").arg(QLatin1String(kVgEsquemas), QLatin1String(kVgNaoExtensao), vgEscritores()));
     q.open();
     QList<VgRotina> rotinas;
     auto lista = [](const QString &v) { return v.split(QChar(31)); };
@@ -265,4 +277,45 @@ TEST_F(ValoresGravados, CadaColunaTemSuaRestricao)
             EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(caso.mensagem))) << e.message().toStdString();
         }
     }
+}
+
+// The catalogue of writers in docs/ESTRUTURA.md keeps up with the routines: every writer the users' group
+// may run has its row or is declared as acting only for the session user, and no row names a routine
+// that is gone.
+TEST_F(ValoresGravados, CatalogoDeEscritores)
+{
+    QFile doc(QStringLiteral(QUORVANE_SOURCE_DIR "/docs/ESTRUTURA.md"));
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(doc.readAll());
+    const qsizetype inicio = texto.indexOf(QLatin1String("\n## Writing procedures and their rules\n"));
+    ASSERT_GE(inicio, 0);
+    const qsizetype fim = texto.indexOf(QLatin1String("\n## "), inicio + 1);
+    const QString secao = texto.mid(inicio, fim < 0 ? -1 : fim - inicio);
+    QSet<QString> catalogo;
+    const QRegularExpression linha(QStringLiteral("^\\| `([A-Za-z0-9_]+)` \\|"), QRegularExpression::MultilineOption);
+    for (auto m = linha.globalMatch(secao); m.hasNext();)
+        catalogo.insert(m.next().captured(1).toLower());
+    ASSERT_GT(catalogo.size(), 300);
+
+    db::Query q(&ownerConnection());
+    q.setSQL(vgEscritores() + QStringLiteral(
+        " select distinct proname, bool_or(declarada) over (partition by proname) as declarada"
+        "   from f where executa and proname in (select nome from escreve)"));
+    q.open();
+    QStringList fora;
+    for (q.first(); !q.eof(); q.next()) {
+        const QString nome = q.fieldByName("proname").asString();
+        if (!catalogo.contains(nome) && !q.fieldByName("declarada").asBoolean())
+            fora << nome;
+    }
+    fora.removeDuplicates();
+    fora.sort();
+    EXPECT_TRUE(fora.isEmpty()) << "writers missing from the catalogue in docs/ESTRUTURA.md: " << fora.join(", ").toStdString();
+
+    QStringList extintas;
+    for (const QString &nome : catalogo)
+        if (ownerValue(QStringLiteral("select count(*) from pg_proc where proname = :n"), {{QStringLiteral("n"), nome}}).toInt() == 0)
+            extintas << nome;
+    extintas.sort();
+    EXPECT_TRUE(extintas.isEmpty()) << "catalogue rows naming no routine: " << extintas.join(", ").toStdString();
 }
