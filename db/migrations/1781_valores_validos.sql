@@ -1,6 +1,6 @@
 -- Every table keeps sound values whatever routine writes it: a number column takes no NaN and no infinity,
 -- a date or time stamp column only dates from 01/01/1900 to 31/12/2100, the amounts and quantities that
--- have no meaning below zero take no negative, and the PIX location URL keeps the 100 characters the bank
+-- have no meaning below zero (whole quantities "qt..." among them) take no negative, and the PIX location URL keeps the 100 characters the bank
 -- gives it. A write that breaks one is refused by the server (check_violation) with nothing stored; the
 -- data layer shows the field and the reason in Portuguese.
 --
@@ -71,7 +71,7 @@ begin
         'cmtacordo.vlacordo', 'cmtparcelamentojazigo.vlparcela', 'cmtparcelamentojazigo.vlparceladesconto',
         'cmtplanomanutencao.vlparcela', 'cmtplanomanutencao.vlparcelaunica', 'cmtplanomanutencao.vlparcelanova',
         'cmtplanomanutencao.vlparcelaunicanova', 'cmtparametrojurosmulta.prjuros', 'cmtparametrojurosmulta.prmulta',
-        'cmtvenda.vldescontoperdido',
+        'cmtvenda.vldescontoperdido', 'comservicovenda.vladesaovenda',
         'finpagamento.vlpagamento', 'finfaturapagamento.vlpago', 'tbgpagamento.vlpagamento', 'tbgpagamentodoc.vlpagamento',
         'fissva.vlcustoatual', 'fissva.vlvendaatual', 'fissva.vlcustoantigo', 'fissva.vlcustonovo', 'fissva.vlvendaantigo',
         'fissva.vlvendanovo',
@@ -83,6 +83,23 @@ begin
     loop
         perform fnAdicionaRestricaoDeValor(split_part(v_coluna, '.', 1)::regclass, split_part(v_coluna, '.', 2) || '_nao_negativo',
                                            format('%I >= 0', split_part(v_coluna, '.', 2)));
+    end loop;
+end $$;
+
+-- Whole quantities (counts, days of a waiting period, instalments, limits): none has a meaning below zero.
+do $$
+declare
+    r record;
+begin
+    for r in
+        select c.oid::regclass as tabela, a.attname
+          from pg_attribute a join pg_class c on c.oid = a.attrelid join pg_namespace n on n.oid = c.relnamespace
+         where n.nspname = 'public' and c.relkind in ('r', 'p') and a.attnum > 0 and not a.attisdropped
+           and not exists (select 1 from pg_depend d where d.objid = c.oid and d.deptype = 'e')
+           and a.atttypid in ('int2'::regtype, 'int4'::regtype, 'int8'::regtype) and a.attname ~ '^qt'
+         order by 1, a.attnum
+    loop
+        perform fnAdicionaRestricaoDeValor(r.tabela, left(r.attname, 50) || '_nao_negativo', format('%I >= 0', r.attname));
     end loop;
 end $$;
 

@@ -1,6 +1,8 @@
 // Bad values through every writer: as the demo administrator (who holds every code) on the demo data, each
 // value parameter of each routine the users' group may run that writes receives, in turn, the bad values
-// of its type; whatever the routine does, no row it wrote holds one of them.
+// of its type (NaN, the infinities, -1 and 1e30 for numbers, -1 for whole numbers that are no key or flag,
+// dates of the years 1 and 9999 and infinity, ten thousand characters); whatever the routine does, no row
+// it wrote holds one of them.
 #include "tests/support/PgFixture.h"
 #include "core/db/DbError.h"
 #include "core/db/Migrator.h"
@@ -49,6 +51,7 @@ const QList<VgValorRuim> kVgValoresRuins = {
     {"AN", "'{NaN}'::%1", "{NaN}"},     {"AN", "'{Infinity}'::%1", "{Infinity}"}, {"AN", "'{-1}'::%1", "{-1}"},
     {"AN", "'{1e30}'::%1", "{1e30}"},
     {"AD", "'{0001-01-01}'::%1", "{0001-01-01}"}, {"AD", "'{9999-12-31}'::%1", "{9999-12-31}"},
+    {"I", "(-1)::%1", "-1 inteiro"},   // whole quantities ("qt...") have no meaning below zero
 };
 
 // The routines that write (an insert, update, delete, truncate or merge of their own, in dynamic SQL too, or
@@ -116,6 +119,8 @@ TEST_F(ValoresGravados, NenhumValorRuimGravado)
         "        string_agg(format_type(t.oid, null), chr(31) order by a.ord) as tipos,"
         "        string_agg(case when p.proargmodes is not null and p.proargmodes[a.ord] = 'o' then ''"
         "                       when t.oid in ('numeric'::regtype, 'float4'::regtype, 'float8'::regtype) then 'N'"
+        "                       when t.oid in ('int2'::regtype, 'int4'::regtype, 'int8'::regtype)"
+        "                            and p.proargnames[a.ord] !~* '^p_(id|fl|cd|tp|nr|sq|nn(tipo|status))' then 'I'"
         "                       when t.typcategory = 'D' then 'D'"
         "                       when t.typcategory = 'S' then 'S'"
         "                       when e.oid in ('numeric'::regtype, 'float4'::regtype, 'float8'::regtype) then 'AN'"
@@ -146,12 +151,14 @@ TEST_F(ValoresGravados, NenhumValorRuimGravado)
         "select c.relname, a.attname, has_table_privilege('quorvane_usuarios', c.oid, 'SELECT') as inteira,"
         "       case when a.atttypid in ('numeric'::regtype, 'float4'::regtype, 'float8'::regtype) then 'N'"
         "            when a.atttypid in ('date'::regtype, 'timestamp'::regtype, 'timestamptz'::regtype) then 'D'"
+        "            when a.atttypid in ('int2'::regtype, 'int4'::regtype, 'int8'::regtype) then 'I'"
         "            else 'S' end as tipo"
         "  from pg_attribute a join pg_class c on c.oid = a.attrelid join pg_namespace n on n.oid = c.relnamespace"
         " where n.nspname = 'public' and c.relkind in ('r', 'p') and a.attnum > 0 and not a.attisdropped"
         "   and (a.atttypid in ('numeric'::regtype, 'float4'::regtype, 'float8'::regtype, 'date'::regtype,"
         "                       'timestamp'::regtype, 'timestamptz'::regtype, 'text'::regtype)"
-        "        or (a.atttypid = 'varchar'::regtype and a.atttypmod < 0))"
+        "        or (a.atttypid = 'varchar'::regtype and a.atttypmod < 0)"
+        "        or (a.atttypid in ('int2'::regtype, 'int4'::regtype, 'int8'::regtype) and a.attname ~ '^qt'))"
         "   and has_column_privilege('quorvane_usuarios', c.oid, a.attnum, 'SELECT')"
         " order by 1, a.attnum"));
     colunas.open();
@@ -175,6 +182,9 @@ TEST_F(ValoresGravados, NenhumValorRuimGravado)
                     cond += QStringLiteral(" or %1 = -1").arg(coluna);
                 if (ruim.contains("1e30"))
                     cond += QStringLiteral(" or abs(%1) >= 1e29").arg(coluna);
+            } else if (tipo == "I") {
+                if (ruim == QLatin1String("-1 inteiro"))
+                    cond = QStringLiteral("%1 = -1").arg(coluna);
             } else if (tipo == "D") {
                 cond = QStringLiteral("%1 < '1900-01-01' or %1 >= '2101-01-01'").arg(coluna);
             } else if (ruim.contains("caracteres") && !kVgTextoLongo.contains(nome)) {
@@ -236,8 +246,8 @@ TEST_F(ValoresGravados, NenhumValorRuimGravado)
     EXPECT_TRUE(gravados.isEmpty()) << gravados.size() << " bad value(s) stored:\n" << gravados.join('\n').toStdString();
 }
 
-// Whatever writes a table, its numbers are finite and its dates within 1900..2100: every such column of the
-// program's tables (those of a later migration too) has its check, and a refused write names the field and
+// Whatever writes a table, its numbers are finite, its dates within 1900..2100 and its whole quantities
+// not negative: every such column of the program's tables (those of a later migration too) has its check, and a refused write names the field and
 // the reason in Portuguese.
 TEST_F(ValoresGravados, CadaColunaTemSuaRestricao)
 {
@@ -251,6 +261,13 @@ TEST_F(ValoresGravados, CadaColunaTemSuaRestricao)
         "                      'date'::regtype, 'timestamp'::regtype, 'timestamptz'::regtype)"
         "   and not exists (select 1 from pg_constraint k where k.conrelid = c.oid and k.contype = 'c'"
         "                      and k.conname in (left(a.attname, 50) || '_finito', left(a.attname, 50) || '_data'))"
+        " union all"
+        " select c.relname || '.' || a.attname"
+        "  from pg_attribute a join pg_class c on c.oid = a.attrelid join pg_namespace n on n.oid = c.relnamespace"
+        " where n.nspname = 'public' and c.relkind in ('r', 'p') and a.attnum > 0 and not a.attisdropped"
+        "   and a.atttypid in ('int2'::regtype, 'int4'::regtype, 'int8'::regtype) and a.attname ~ '^qt'"
+        "   and not exists (select 1 from pg_constraint k where k.conrelid = c.oid and k.contype = 'c'"
+        "                      and k.conname = left(a.attname, 50) || '_nao_negativo')"
         " order by 1"));
     q.open();
     QStringList semRestricao;
