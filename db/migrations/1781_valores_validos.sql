@@ -87,6 +87,8 @@ begin
 end $$;
 
 -- Whole quantities (counts, days of a waiting period, instalments, limits): none has a meaning below zero.
+-- The count of people per name word is kept by an upsert that adds a negative change and deletes the rows
+-- left at zero, so it stays out.
 do $$
 declare
     r record;
@@ -97,6 +99,7 @@ begin
          where n.nspname = 'public' and c.relkind in ('r', 'p') and a.attnum > 0 and not a.attisdropped
            and not exists (select 1 from pg_depend d where d.objid = c.oid and d.deptype = 'e')
            and a.atttypid in ('int2'::regtype, 'int4'::regtype, 'int8'::regtype) and a.attname ~ '^qt'
+           and (c.relname, a.attname) <> ('tbgpessoanomepalavra', 'qtpessoas')
          order by 1, a.attnum
     loop
         perform fnAdicionaRestricaoDeValor(r.tabela, left(r.attname, 50) || '_nao_negativo', format('%I >= 0', r.attname));

@@ -266,6 +266,7 @@ TEST_F(ValoresGravados, CadaColunaTemSuaRestricao)
         "  from pg_attribute a join pg_class c on c.oid = a.attrelid join pg_namespace n on n.oid = c.relnamespace"
         " where n.nspname = 'public' and c.relkind in ('r', 'p') and a.attnum > 0 and not a.attisdropped"
         "   and a.atttypid in ('int2'::regtype, 'int4'::regtype, 'int8'::regtype) and a.attname ~ '^qt'"
+        "   and (c.relname, a.attname) <> ('tbgpessoanomepalavra', 'qtpessoas')"   // a running count, see the migration
         "   and not exists (select 1 from pg_constraint k where k.conrelid = c.oid and k.contype = 'c'"
         "                      and k.conname = left(a.attname, 50) || '_nao_negativo')"
         " order by 1"));
