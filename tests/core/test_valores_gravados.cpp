@@ -203,6 +203,7 @@ TEST_F(ValoresGravados, NenhumValorRuimGravado)
     db::Connection &c = DM->ADOConnection1;
     entraComo(1, "admin");
     QStringList gravados;
+    QSet<QString> escreveram;   // routines that wrote something with a bad value refused or left out
     int chamadas = 0;
     for (const VgRotina &r : rotinas) {
         for (int i = 0; i < r.args.size(); ++i) {
@@ -227,6 +228,8 @@ TEST_F(ValoresGravados, NenhumValorRuimGravado)
                 if (ok) {
                     const db::ResultSet escritas = c.run(
                         "select relname from pg_stat_xact_user_tables where n_tup_ins + n_tup_upd > 0", {});
+                    if (!escritas.rows.isEmpty())
+                        escreveram.insert(r.nome);
                     for (const auto &linha : escritas.rows) {
                         const QString sql = verificacao(linha[0].toString(), v.nome);
                         if (sql.isEmpty())
@@ -243,6 +246,7 @@ TEST_F(ValoresGravados, NenhumValorRuimGravado)
     }
     gravados.removeDuplicates();
     EXPECT_GT(chamadas, 1000);
+    EXPECT_GT(escreveram.size(), 100) << "the sweep reaches the writers (a refusal of every call would prove nothing)";
     EXPECT_TRUE(gravados.isEmpty()) << gravados.size() << " bad value(s) stored:\n" << gravados.join('\n').toStdString();
 }
 
