@@ -7,6 +7,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Migrator.h"
 #include "core/db/Query.h"
+#include "core/db/StoredProc.h"
 
 #include <QFile>
 #include <QHash>
@@ -292,13 +293,25 @@ TEST_F(ValoresGravados, CadaColunaTemSuaRestricao)
     };
     for (const auto &caso : casos) {
         try {
-            ownerConnection().exec(QString::fromLatin1(caso.sql));
+            ownerConnection().exec(QString::fromUtf8(caso.sql));
             ADD_FAILURE() << caso.sql << ": stored";
         } catch (const db::DbError &e) {
             EXPECT_EQ(e.sqlState(), "23514") << caso.sql;
             EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(caso.mensagem))) << e.message().toStdString();
         }
     }
+
+    // Through a procedure, the refusal is one like the procedure's own checks: nothing stored, the field named.
+    sql("create function SPTstAliquota(p_v numeric, out p_Retorno integer) language plpgsql as"
+        " $$ begin update tbgFilial set vlAliquotaIss = p_v; p_Retorno := 0; end $$");
+    liberaRotina("SPTstAliquota");
+    try {
+        db::executaProc("SPTstAliquota", {{"v", "-5"}});
+        ADD_FAILURE() << "a negative rate was stored";
+    } catch (const db::ProcedimentoRecusado &e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("Valor inválido no campo vlaliquotaiss: não pode ser negativo; nada foi gravado."));
+    }
+    EXPECT_TRUE(ownerValue("select vlAliquotaIss from tbgFilial").isNull());
 }
 
 // The catalogue of writers in docs/ESTRUTURA.md keeps up with the routines: every writer the users' group
