@@ -311,7 +311,7 @@ TEST_F(ValoresGravados, CadaColunaTemSuaRestricao)
     } catch (const db::ProcedimentoRecusado &e) {
         EXPECT_EQ(e.message(), QString::fromUtf8("Valor inválido no campo vlaliquotaiss: não pode ser negativo; nada foi gravado."));
     }
-    EXPECT_TRUE(ownerValue("select vlAliquotaIss from tbgFilial").isNull());
+    EXPECT_EQ(ownerValue("select count(*) from tbgFilial where vlAliquotaIss is null").toInt(), 1);
 }
 
 // The catalogue of writers in docs/ESTRUTURA.md keeps up with the routines: every writer the users' group
