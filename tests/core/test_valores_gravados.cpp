@@ -305,13 +305,14 @@ TEST_F(ValoresGravados, CadaColunaTemSuaRestricao)
     sql("create function SPTstAliquota(p_v numeric, out p_Retorno integer) language plpgsql as"
         " $$ begin update tbgFilial set vlAliquotaIss = p_v; p_Retorno := 0; end $$");
     liberaRotina("SPTstAliquota");
+    const QString antes = ownerValue("select coalesce(vlAliquotaIss::text, 'nula') from tbgFilial").toString();
     try {
         db::executaProc("SPTstAliquota", {{"v", "-5"}});
         ADD_FAILURE() << "a negative rate was stored";
     } catch (const db::ProcedimentoRecusado &e) {
         EXPECT_EQ(e.message(), QString::fromUtf8("Valor inválido no campo vlaliquotaiss: não pode ser negativo; nada foi gravado."));
     }
-    EXPECT_EQ(ownerValue("select count(*) from tbgFilial where vlAliquotaIss is null").toInt(), 1);
+    EXPECT_EQ(ownerValue("select coalesce(vlAliquotaIss::text, 'nula') from tbgFilial").toString(), antes);
 }
 
 // The catalogue of writers in docs/ESTRUTURA.md keeps up with the routines: every writer the users' group
