@@ -1,27 +1,43 @@
 -- Every table keeps sound values whatever routine writes it: a number column takes no NaN and no infinity,
 -- a date or time stamp column only dates from 01/01/1900 to 31/12/2100, the amounts and quantities that
--- have no meaning below zero (whole quantities "qt..." among them) take no negative, and the PIX location URL keeps the 100 characters the bank
--- gives it. A write that breaks one is refused by the server (check_violation) with nothing stored; the
--- data layer shows the field and the reason in Portuguese.
+-- have no meaning below zero (whole quantities "qt..." among them) take no negative, and the PIX location
+-- URL keeps the 100 characters the bank gives it. A write that breaks one is refused by the server
+-- (check_violation) with nothing stored; the data layer shows the field and the reason in Portuguese.
 --
 -- The constraints are named after the column and what they check (<column>_finito, <column>_data,
--- <column>_nao_negativo, <column>_faixa, <column>_tamanho). Each is added NOT VALID and validated at once: on a database
--- whose older rows break it (dates typed before the program checked them, imports of bank files) it stays
--- NOT VALID, still refusing every new or changed row, and a notice names it so the rows can be corrected
--- and the constraint validated later.
+-- <column>_nao_negativo, <column>_faixa, <column>_tamanho). Each is added NOT VALID and validated at once:
+-- on a database whose older rows break it (dates typed before the program checked them, imports of bank
+-- files) it stays NOT VALID, still refusing every new or changed row, and a notice names it so the rows
+-- can be corrected and the constraint validated later.
 
-create or replace function fnAdicionaRestricaoDeValor(p_tabela regclass, p_nome varchar, p_condicao text)
+-- Adds the check of one kind to a column, once: 'finito', 'data', 'nao_negativo', 'faixa' (p_minimo ..
+-- p_maximo) or 'tamanho' (at most p_maximo characters).
+create or replace function fnAdicionaRestricaoDeValor(p_tabela regclass, p_coluna name, p_tipo varchar,
+                                                      p_minimo numeric default null, p_maximo numeric default null)
 returns void
 language plpgsql as $$
+declare
+    v_nome name := left(p_coluna, 50) || '_' || p_tipo;
+    v_condicao text;
 begin
-    if exists (select 1 from pg_constraint where conrelid = p_tabela and conname = p_nome) then
+    if exists (select 1 from pg_constraint where conrelid = p_tabela and conname = v_nome) then
         return;
     end if;
-    execute format('alter table %s add constraint %I check (%s) not valid', p_tabela, p_nome, p_condicao);
+    v_condicao := case p_tipo
+        when 'finito' then format('%I > ''-Infinity'' and %I < ''Infinity''', p_coluna, p_coluna)
+        when 'data' then format('%I >= ''1900-01-01'' and %I < ''2101-01-01''', p_coluna, p_coluna)
+        when 'nao_negativo' then format('%I >= 0', p_coluna)
+        when 'faixa' then format('%I between %L and %L', p_coluna, p_minimo, p_maximo)
+        when 'tamanho' then format('length(%I) <= %L', p_coluna, p_maximo::integer)
+    end;
+    if v_condicao is null then
+        raise exception 'Tipo de restrição desconhecido: %', p_tipo;
+    end if;
+    execute format('alter table %s add constraint %I check (%s) not valid', p_tabela, v_nome, v_condicao);
     begin
-        execute format('alter table %s validate constraint %I', p_tabela, p_nome);
+        execute format('alter table %s validate constraint %I', p_tabela, v_nome);
     exception when check_violation then
-        raise notice 'Restrição % de % deixada sem validar: há linhas antigas fora dela.', p_nome, p_tabela;
+        raise notice 'Restrição % de % deixada sem validar: há linhas antigas fora dela.', v_nome, p_tabela;
     end;
 end $$;
 
@@ -43,14 +59,12 @@ begin
                               'date'::regtype, 'timestamp'::regtype, 'timestamptz'::regtype)
          order by 1, a.attnum
     loop
-        perform fnAdicionaRestricaoDeValor(r.tabela, left(r.attname, 50) || '_' || r.tipo,
-            case r.tipo when 'finito' then format('%I > ''-Infinity'' and %I < ''Infinity''', r.attname, r.attname)
-                        else format('%I >= ''1900-01-01'' and %I < ''2101-01-01''', r.attname, r.attname) end);
+        perform fnAdicionaRestricaoDeValor(r.tabela, r.attname, r.tipo);
     end loop;
 end $$;
 
--- Amounts, percentages and quantities with no meaning below zero. Left out on purpose: the contract's and
--- the sale's service values and the invoice's service lines (a discount service has a negative value),
+-- Amounts, percentages and quantities with no meaning below zero. Left out on purpose: the services' values
+-- (catalogue, sale and the invoice's service lines: a discount service has a negative value),
 -- the contract's standard adjustment, the upgrade award's difference, stock movements and balances, the
 -- numeric parameters, consigned-payroll margins, commissions and points (reversals), and the rows read
 -- from bank files.
@@ -81,8 +95,8 @@ begin
         'funservicotipoos.vlcredito', 'funservicotipoos.vlnovocredito', 'funsubcomponenteos.qtsubcomponenteos',
         'tbgfilial.vlpisocerimonial', 'tbgfilial.vlaliquotaiss', 'estpatrimonio.vlvalor']
     loop
-        perform fnAdicionaRestricaoDeValor(split_part(v_coluna, '.', 1)::regclass, split_part(v_coluna, '.', 2) || '_nao_negativo',
-                                           format('%I >= 0', split_part(v_coluna, '.', 2)));
+        perform fnAdicionaRestricaoDeValor(split_part(v_coluna, '.', 1)::regclass, split_part(v_coluna, '.', 2),
+                                           'nao_negativo');
     end loop;
 end $$;
 
@@ -102,10 +116,10 @@ begin
            and (c.relname, a.attname) <> ('tbgpessoanomepalavra', 'qtpessoas')
          order by 1, a.attnum
     loop
-        perform fnAdicionaRestricaoDeValor(r.tabela, left(r.attname, 50) || '_nao_negativo', format('%I >= 0', r.attname));
+        perform fnAdicionaRestricaoDeValor(r.tabela, r.attname, 'nao_negativo');
     end loop;
 end $$;
 
 -- The seller's rating of the after-sales call is given from 0 to 10.
-select fnAdicionaRestricaoDeValor('comrespostaposvenda'::regclass, 'vlnota_faixa', 'vlNota between 0 and 10');
-select fnAdicionaRestricaoDeValor('finboleto'::regclass, 'codurlqrcode_tamanho', 'length(codUrlQrCode) <= 100');
+select fnAdicionaRestricaoDeValor('comrespostaposvenda'::regclass, 'vlnota', 'faixa', 0, 10);
+select fnAdicionaRestricaoDeValor('finboleto'::regclass, 'codurlqrcode', 'tamanho', null, 100);

@@ -22,8 +22,8 @@ namespace {
 const char *const kVgEsquemas = "n.nspname not in ('pg_catalog', 'information_schema') and n.nspname !~ '^pg_'";
 const char *const kVgNaoExtensao = "not exists (select 1 from pg_depend d where d.objid = p.oid and d.deptype = 'e')";
 
-// Columns where a negative amount has a meaning (a discount service has a negative value, on the contract,
-// the sale and the invoice's service lines): nothing else may keep the -1 a routine was given.
+// Columns where a negative amount has a meaning (a discount service has a negative value, in the service
+// catalogue, the sale and the invoice's service lines): nothing else may keep the -1 a routine was given.
 const QSet<QString> kVgNegativoPermitido = {
     "cntservico.vlservico", "cntservico.vlserviconovo", "cntservico.vlservicoantigo", "cntservico.vldependenteadicional",
     "cntservico.vldependenteadicionalnovo", "cntservico.vldependenteadicionalantigo", "cntservicofatura.vlservico",
