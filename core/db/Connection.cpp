@@ -322,6 +322,22 @@ QString pgMensagem(const QString &estado, const QString &primaria, const QString
         return com(emUso ? QStringLiteral("Este registro não pode ser excluído: ele está em uso em outros cadastros.")
                          : QStringLiteral("Um registro referenciado não existe: verifique os códigos informados."));
     }
+    if (estado == QLatin1String("23514")) {
+        // the table's own checks of a value: "<column>_finito", "<column>_data", "<column>_nao_negativo", "<column>_faixa", "<column>_tamanho"
+        static const QRegularExpression restricao(
+            QStringLiteral("\"([a-z0-9_]+)_(finito|data|nao_negativo|faixa|tamanho)\"$"));
+        const QRegularExpressionMatch m = restricao.match(primaria);
+        if (m.hasMatch()) {
+            const QString campo = m.captured(1), tipo = m.captured(2);
+            const QString motivo = tipo == QLatin1String("finito") ? QStringLiteral("não é um número válido (NaN ou infinito)")
+                                   : tipo == QLatin1String("data") ? QStringLiteral("fora do intervalo aceito (01/01/1900 a 31/12/2100)")
+                                   : tipo == QLatin1String("nao_negativo") ? QStringLiteral("não pode ser negativo")
+                                   : tipo == QLatin1String("faixa") ? QStringLiteral("fora da faixa aceita")
+                                                                           : QStringLiteral("longo demais");
+            return com(QStringLiteral("Valor inválido no campo %1: %2.").arg(campo, motivo));
+        }
+        return com(QStringLiteral("Valor inválido: o registro não atende às regras do cadastro."));
+    }
     if (estado == QLatin1String("22001"))
         return com(QStringLiteral("Valor longo demais para o campo."));
     if (estado == QLatin1String("22003"))

@@ -19,7 +19,7 @@ static QString cleanName(const QString &n)
 // A value the server could not take for a parameter (a date that does not exist, a number too large,
 // a text that is no number or date, a text too long) refuses the call like the procedure's own checks
 // do: the Portuguese reason, naming the parameter when the server quoted its value. Empty for any other
-// failure.
+// failure. A value a table's check refuses is such a refusal too.
 static QString motivoValorRecusado(const DbError &e, const QVector<ProcParam> &params)
 {
     static const QHash<QString, QString> motivos{
@@ -29,6 +29,9 @@ static QString motivoValorRecusado(const DbError &e, const QVector<ProcParam> &p
         {QStringLiteral("22008"), QStringLiteral("Data inexistente ou fora do intervalo aceito")},
         {QStringLiteral("22P02"), QStringLiteral("Valor em formato inválido")},
     };
+    // A table's own check of a value (Connection names the field and the reason in the first line).
+    if (e.sqlState() == QLatin1String("23514") && e.message().startsWith(QStringLiteral("Valor inválido no campo ")))
+        return e.message().section(QLatin1Char('\n'), 0, 0).chopped(1) + QStringLiteral("; nada foi gravado.");
     const QString motivo = motivos.value(e.sqlState());
     if (motivo.isEmpty())
         return QString();

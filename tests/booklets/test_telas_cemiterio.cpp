@@ -62,8 +62,12 @@ protected:
             " (1, 'Adimplente'), (2, 'Inadimplente'), (3, 'Acordo'), (4, 'Cancelado'), (9, 'Novo')"
             " on conflict (idStatusAdimplencia) do update set nmStatusAdimplencia = excluded.nmStatusAdimplencia");
         sql("insert into tbgBanco (idBanco, nmBanco, flGeraRemessa) overriding system value values (2, 'Bradesco', true)");
+        // Plan 2 is an old row from before the table refused negative amounts: its check stays NOT VALID.
+        sql("alter table cmtPlanoManutencao drop constraint vlparcelaunicanova_nao_negativo");
         sql("insert into cmtPlanoManutencao (idPlanoManutencao, nmPlanoManutencao, vlParcelaNova, vlParcelaUnicaNova)"
             " overriding system value values (1, 'Manutenção', 25.00, 250.00), (2, 'Plano Quebrado', 25.00, -1)");
+        sql("alter table cmtPlanoManutencao add constraint vlparcelaunicanova_nao_negativo"
+            " check (vlParcelaUnicaNova >= 0) not valid");
         sql("insert into CmtContrato (idContrato, cdContrato, idFilial, idPessoa, idLogradouro, nnEndereco,"
             " idPlanoManutencao, idStatusAdimplencia, dtAquisicaoJazigo) overriding system value values"
             " (1, 101, 1, 10, 1, '12', 1, 1, '2020-01-01'), (2, 102, 1, 11, 1, '12', 2, 1, '2020-01-01')");
