@@ -315,6 +315,7 @@ TEST_F(FilaCPD, CarneGravadoAtendidoApareceNasAtendidas)
 {
     // A user holding the request form's code too asks for the booklet.
     entraComo(9002, QStringLiteral("filialfila"), codigos() + QList<int>{backoffice::op::Tela});
+    sql("update segUsuario set idFilial = 1 where idPessoa = 9002");
     Local->idFilialUsuario = 1;
     backoffice::FlagsSolicitacao fl;
     fl.flCarneContrato = true;

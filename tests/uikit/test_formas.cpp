@@ -187,7 +187,8 @@ TEST_F(FormSP, ProcedimentosQueFalham)
     frm->edtNome->setText(QStringLiteral("FALHA"));
     frm->tbtGrava->click();
     EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Tentativa de Inserir falhou!\r\r"))) << msgs.last().toStdString();
-    EXPECT_TRUE(msgs.last().contains(QLatin1String("SPItstItem"))) << "no reason from the server: the procedure is named";
+    EXPECT_TRUE(msgs.last().contains(QLatin1String("recusada sem um motivo informado"))) << msgs.last().toStdString();
+    EXPECT_FALSE(msgs.last().contains(QLatin1String("SPItstItem"))) << "no reason from the server: the user never sees a procedure's name";
     EXPECT_EQ(msgs.messages.last().kind, Kind::Error);
     EXPECT_EQ(frm->GetOp(), TOperacao::i);
     EXPECT_TRUE(frm->tbsDados->isEnabled());
