@@ -17,6 +17,7 @@
 #include "cashdesk/telas/frmEscolherTipoFatura.h"
 #include "contracts/cobranca/frmEscolherReferencias.h"
 #include "core/Local.h"
+#include "core/Telas.h"
 #include "core/ui/Tag.h"
 #include "core/ui/FloatEdt.h"
 #include "core/util/Dinheiro.h"
@@ -41,6 +42,8 @@
 #include <iterator>
 
 namespace cashdesk {
+
+QV_REGISTRA_TELA(TfrmBaixaUnificada);
 
 namespace telaBaixaUnificada {
 

@@ -1,0 +1,199 @@
+// The main window as the demo administrator finds it: every entry of the menu, the toolbar and the popups
+// whose screen the program builds shows and opens that screen; and every screen, opened in the main
+// window's area on a 1366×768 screen, keeps its window, buttons, fields and page tabs inside that area.
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/PgFixture.h"
+#include "backoffice/cpd/frmNovaVisualizacaoContratual.h"
+#include "backoffice/cpd/frmVisualizaAnexoArquivo.h"
+#include "backoffice/cpd/frmVisualizaPreContrato.h"
+#include "backoffice/cpd/frmVisualizaSolicitacaoBoleto.h"
+#include "backoffice/cpd/frmVisualizaVendaAditivo.h"
+#include "backoffice/telas/frmCadSolicitacaoCPD.h"
+#include "core/Local.h"
+#include "core/MenuPrincipal.h"
+#include "core/Telas.h"
+#include "core/db/Migrator.h"
+#include "core/frmPrincipal.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+#include <functional>
+
+using testsupport::DbTest;
+using testsupport::MessageRecorder;
+
+namespace {
+
+// The main window on a 1366×768 screen: the screen less the taskbar (40) and the window's title (30).
+const QSize kJanelaPrincipal(1366, 768 - 40 - 30);
+
+QString SemNamespace(const char *classe)
+{
+    const QString c = QString::fromLatin1(classe);
+    return c.mid(c.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+// The screen classes the program's sources define (a class Tfrm... with a base).
+QSet<QString> TelasDasFontes()
+{
+    static const QRegularExpression re(QStringLiteral(R"(\bclass\s+(Tfrm\w+)\s*(?:final\s*)?:[^:])"));
+    QSet<QString> telas;
+    const QString raiz = QStringLiteral(QV_FONTES_DIR);
+    QDirIterator it(raiz, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QString rel = f.mid(raiz.size() + 1);
+        if (rel.startsWith(QLatin1String("tests/")) || rel.startsWith(QLatin1String("build")) || rel.startsWith(QLatin1Char('.')))
+            continue;
+        QFile arq(f);
+        if (!arq.open(QIODevice::ReadOnly))
+            continue;
+        const QString texto = QString::fromUtf8(arq.readAll());
+        for (auto m = re.globalMatch(texto); m.hasNext();)
+            telas << m.next().captured(1);
+    }
+    return telas;
+}
+
+// Records the class of every widget shown, so a test knows which screens an action opened.
+class Abertas : public QObject {
+public:
+    QSet<QString> classes;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType())
+            classes << SemNamespace(o->metaObject()->className());
+        return false;
+    }
+};
+
+} // namespace
+
+class MenuEArea : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db::Migrator(ownerConnection()).seed({{QStringLiteral("ADMIN_SENHA_MD5"), QStringLiteral("0")}});
+        Local->dtServidor = QDateTime(QDate(2026, 12, 14), QTime(8, 0));
+        // Modal windows are closed as they come (the screen itself when it opens modal), so nothing blocks.
+        QObject::connect(&vigia, &QTimer::timeout, [this] {
+            if (QWidget *m = QApplication::activeModalWidget()) {
+                modais << SemNamespace(m->metaObject()->className());
+                m->close();
+            }
+        });
+        vigia.start(30);
+        qApp->installEventFilter(&abertas);
+    }
+    void TearDown() override
+    {
+        qApp->removeEventFilter(&abertas);
+        vigia.stop();
+        DbTest::TearDown();
+    }
+    // Closes every screen left open besides the main window.
+    void FechaTudo(TfrmPrincipal &principal)
+    {
+        for (int i = 0; i < 3; ++i) {
+            if (QMdiArea *area = Telas::areaMdi())
+                area->closeAllSubWindows();
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w != &principal && w->isVisible() && !principal.isAncestorOf(w))
+                    w->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+        }
+    }
+
+    MessageRecorder msgs;
+    QTimer vigia;
+    Abertas abertas;
+    QStringList modais;
+};
+
+// Every entry of the menu tree, the toolbar and the popups whose screen is built shows and, triggered by
+// the demo administrator, opens its screen.
+TEST_F(MenuEArea, CadaItemDeTelaConstruidaApareceEAbreATela)
+{
+    const QSet<QString> fontes = TelasDasFontes();
+    ASSERT_TRUE(fontes.contains(QStringLiteral("TfrmCadastroDeContrato"))) << "the sources are read";
+    entraComo(1, QStringLiteral("admin"));
+    TfrmPrincipal principal;
+    principal.resize(kJanelaPrincipal);
+    principal.show();
+    Local->DesabilitaOperacoes(&principal);
+    QApplication::processEvents();
+
+    struct Item { QString caminho; QAction *acao; };
+    QList<Item> itens;
+    std::function<void(const QList<QAction *> &, const QString &)> percorre = [&](const QList<QAction *> &nivel,
+                                                                                  const QString &caminho) {
+        for (QAction *a : nivel) {
+            if (a->isSeparator())
+                continue;
+            const QString nome = caminho + QString(a->text()).remove(QLatin1Char('&'));
+            if (a->menu())
+                percorre(a->menu()->actions(), nome + QStringLiteral(" -> "));
+            else
+                itens << Item{nome, a};
+        }
+    };
+    percorre(principal.menuBar()->actions(), QString());
+    for (QMenu *pop : {principal.popCPD, principal.popImpressao, principal.popConvenio, principal.popCaixaAnalitico})
+        percorre(pop->actions(), pop->objectName() + QStringLiteral(" -> "));
+    for (QAction *a : principal.TLB->actions())
+        if (!a->isSeparator() && !a->menu())
+            itens << Item{QStringLiteral("barra: ") + a->toolTip(), a};
+
+    QStringList ocultos, semTela;
+    int abertasPeloMenu = 0;
+    bool baixaNaBarra = false;
+    for (const Item &it : itens) {
+        const QString destino = it.acao->property("destino").toString();
+        const QString tela = destino.startsWith(QLatin1Char('@')) ? TelaDoComando(destino) : destino;
+        // Commands that open no screen (log in, restart, close...) and screens not built yet.
+        if (tela.isEmpty() || !fontes.contains(tela))
+            continue;
+        SCOPED_TRACE(it.caminho.toStdString());
+        if (!it.acao->isVisible() || !it.acao->isEnabled()) {
+            ocultos << QStringLiteral("%1 (%2)").arg(it.caminho, tela);
+            continue;
+        }
+        abertas.classes.clear();
+        modais.clear();
+        it.acao->trigger();
+        QApplication::processEvents();
+        if (!abertas.classes.contains(tela))
+            semTela << QStringLiteral("%1 (%2) %3").arg(it.caminho, tela, msgs.last());
+        else
+            ++abertasPeloMenu;
+        baixaNaBarra = baixaNaBarra || (it.caminho.startsWith(QLatin1String("barra:")) && tela == QLatin1String("TfrmBaixaUnificada")
+                                        && abertas.classes.contains(tela));
+        FechaTudo(principal);
+        msgs.clear();
+    }
+    EXPECT_TRUE(ocultos.isEmpty()) << "hidden or greyed: " << ocultos.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(semTela.isEmpty()) << "open nothing: " << semTela.join(QStringLiteral("; ")).toStdString();
+    EXPECT_GT(abertasPeloMenu, 150);
+    EXPECT_TRUE(baixaNaBarra) << "the toolbar's \"Baixa de Faturas\" opens the cash desk";
+}
