@@ -59,6 +59,13 @@ int TGeral::MostraForm(QWidget *frm, bool modal)
         sub->setAttribute(Qt::WA_DeleteOnClose);
         frm->show();
         sub->show();
+        // A window larger than the area shrinks to it, as far as its layout allows, and starts inside it.
+        const QSize cabe = sub->size().boundedTo(area->viewport()->size()).expandedTo(sub->minimumSizeHint());
+        if (cabe != sub->size() && !sub->isMaximized())
+            sub->resize(cabe);
+        if (!sub->isMaximized() && !area->viewport()->rect().contains(sub->geometry()))
+            sub->move(qBound(0, sub->x(), qMax(0, area->viewport()->width() - sub->width())),
+                      qBound(0, sub->y(), qMax(0, area->viewport()->height() - sub->height())));
     } else {
         frm->setAttribute(Qt::WA_DeleteOnClose);
         frm->show();

@@ -19,6 +19,7 @@
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/ui/Tag.h"
+#include "core/ui/AreaRolavel.h"
 #include "core/ui/FloatEdt.h"
 #include "core/util/Dinheiro.h"
 
@@ -192,6 +193,8 @@ TfrmBaixaUnificada::TfrmBaixaUnificada(QWidget *parent) : TfrmSimples(parent)
         static_cast<QVBoxLayout *>(paginas[pgQuorvane]->layout())->addLayout(linha);
     }
     lay->addWidget(pgcTipoFatura, 1);
+    // The kinds' pages scroll; the header, the values with "Baixar" and the footer stay in view.
+    RolaNoLugar(pgcTipoFatura);
     RegistraFrame(pgCemiterioJazigo, new TframeBaixaCemiterioJazigo);
     RegistraFrame(pgCemiterioManutencao, new TframeBaixaCemiterioManutencao);
     RegistraFrame(pgOSLentavia, new TframeBaixaOSLentavia);

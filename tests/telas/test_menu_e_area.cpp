@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -196,4 +198,153 @@ TEST_F(MenuEArea, CadaItemDeTelaConstruidaApareceEAbreATela)
     EXPECT_TRUE(semTela.isEmpty()) << "open nothing: " << semTela.join(QStringLiteral("; ")).toStdString();
     EXPECT_GT(abertasPeloMenu, 150);
     EXPECT_TRUE(baixaNaBarra) << "the toolbar's \"Baixa de Faturas\" opens the cash desk";
+}
+
+namespace {
+
+// A control a person reaches: buttons, fields, lists and tab bars. Parts of other controls (a combo's own
+// edit, a tab bar's arrows, a spin box's buttons) go with their owner; what lies in a scrolled area is
+// reached by scrolling it, so the scroll area itself is checked.
+bool Alcancavel(QWidget *w, QWidget *janela)
+{
+    if (!(qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
+          || qobject_cast<QAbstractScrollArea *>(w) || qobject_cast<QTabBar *>(w)))
+        return false;
+    if (!w->isVisibleTo(janela) || w->inherits("QHeaderView"))
+        return false;
+    // A tab widget whose pages are switched by the screen itself keeps an empty tab bar.
+    if (qobject_cast<QTabBar *>(w) && (w->size().isEmpty() || static_cast<QTabBar *>(w)->count() < 2))
+        return false;
+    for (QWidget *p = w->parentWidget(); p && p != janela; p = p->parentWidget()) {
+        if (qobject_cast<QComboBox *>(p) || qobject_cast<QTabBar *>(p) || p->inherits("QAbstractSpinBox")
+            || p->inherits("QCalendarWidget"))
+            return false;
+        if (auto *rolagem = qobject_cast<QAbstractScrollArea *>(p->parentWidget()); rolagem && rolagem->viewport() == p)
+            return false;
+    }
+    return true;
+}
+
+// The controls of a window that lie outside the area, on every page of its tab widgets.
+QStringList ForaDaArea(QWidget *janela, QWidget *area)
+{
+    const QRect util = area->rect();
+    QStringList fora;
+    auto confere = [&](const QString &pagina) {
+        QApplication::processEvents();
+        for (QWidget *w : janela->findChildren<QWidget *>()) {
+            if (!Alcancavel(w, janela))
+                continue;
+            const QRect r(w->mapTo(area, QPoint(0, 0)), w->size());
+            if (!util.contains(r) || r.height() < 8)
+                fora << QStringLiteral("%1%2 %3,%4 %5x%6")
+                            .arg(pagina, w->objectName().isEmpty() ? SemNamespace(w->metaObject()->className()) : w->objectName())
+                            .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        }
+    };
+    confere(QString());
+    for (QTabWidget *t : janela->findChildren<QTabWidget *>()) {
+        if (!t->isVisibleTo(janela))
+            continue;
+        const int atual = t->currentIndex();
+        for (int i = 0; i < t->count(); ++i)
+            if (t->isTabVisible(i) && t->isTabEnabled(i) && i != atual) {
+                t->setCurrentIndex(i);
+                confere(t->tabText(i) + QStringLiteral(": "));
+            }
+        t->setCurrentIndex(atual);
+    }
+    fora.removeDuplicates();
+    return fora;
+}
+
+} // namespace
+
+// Every screen, as the main window opens it in its area on a 1366×768 screen, and maximised there: the
+// window lies inside the area and so does every button, field, list and page tab, on every page. The
+// screens other screens open (the request form, the queue's viewers) are held to the same.
+TEST_F(MenuEArea, CadaTelaCabeNaAreaDaJanelaPrincipal)
+{
+    entraComo(1, QStringLiteral("admin"));
+    TfrmPrincipal principal;
+    principal.resize(kJanelaPrincipal);
+    principal.show();
+    QApplication::processEvents();
+    QMdiArea *area = Telas::areaMdi();
+    ASSERT_TRUE(area);
+    ASSERT_GT(area->viewport()->height(), 500) << area->viewport()->width() << "x" << area->viewport()->height();
+
+    QList<QPair<QString, std::function<QWidget *()>>> telas;
+    for (const QString &c : Telas::classes())
+        telas << qMakePair(c, std::function<QWidget *()>([c] { return Telas::cria(c); }));
+    telas << qMakePair(QStringLiteral("TfrmCadSolicitacaoCPD"), std::function<QWidget *()>([] { return new TfrmCadSolicitacaoCPD; }))
+          << qMakePair(QStringLiteral("TfrmNovaVisualizacaoContratual"),
+                       std::function<QWidget *()>([] { return new TfrmNovaVisualizacaoContratual; }))
+          << qMakePair(QStringLiteral("TfrmVisualizaVendaAditivo"), std::function<QWidget *()>([] { return new TfrmVisualizaVendaAditivo; }))
+          << qMakePair(QStringLiteral("TfrmVisualizaAnexoArquivo"), std::function<QWidget *()>([] { return new TfrmVisualizaAnexoArquivo; }))
+          << qMakePair(QStringLiteral("TfrmVisualizaPreContrato"), std::function<QWidget *()>([] { return new TfrmVisualizaPreContrato; }))
+          << qMakePair(QStringLiteral("TfrmVisualizaSolicitacaoBoleto"),
+                       std::function<QWidget *()>([] { return new TfrmVisualizaSolicitacaoBoleto; }));
+
+    // Screens the menu opens modal come up as a dialog on the screen (less the taskbar and the dialog's
+    // title), not in the area.
+    QSet<QString> modais;
+    for (const ItemMenu &it : ArvoreMenuPrincipal())
+        if (it.modal)
+            modais << it.destino;
+    for (const Popup &p : PopupsPrincipal())
+        for (const ItemMenu &it : p.itens)
+            if (it.modal)
+                modais << it.destino;
+    modais << QStringLiteral("TfrmBaixaUnificada");   // the toolbar's "Baixa de Faturas"
+
+    QStringList falhas;
+    for (const auto &[classe, cria] : telas) {
+        QPointer<QWidget> w = cria();
+        ASSERT_TRUE(w) << classe.toStdString();
+        if (modais.contains(classe)) {
+            QDialog host;
+            auto *v = new QVBoxLayout(&host);
+            v->setContentsMargins(0, 0, 0, 0);
+            v->addWidget(w);
+            host.resize(host.sizeHint().boundedTo(kJanelaPrincipal).expandedTo(host.minimumSizeHint()));
+            host.show();
+            QApplication::processEvents();
+            if (!QRect(QPoint(0, 0), kJanelaPrincipal).contains(QRect(QPoint(0, 0), host.size())))
+                falhas << QStringLiteral("%1 modal: window %2x%3").arg(classe).arg(host.width()).arg(host.height());
+            const QStringList fora = ForaDaArea(w, &host);
+            if (!fora.isEmpty())
+                falhas << QStringLiteral("%1 modal: %2").arg(classe, fora.mid(0, 6).join(QStringLiteral(", ")));
+            host.close();
+            FechaTudo(principal);
+            continue;
+        }
+        Local->MostraForm(w, false);
+        QApplication::processEvents();
+        if (!w)
+            continue;   // a screen that closes itself as it opens (a picker answered by nobody)
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        if (!sub) {
+            falhas << classe + QStringLiteral(": not in the area");
+            FechaTudo(principal);
+            continue;
+        }
+        for (const char *estado : {"opened", "maximised"}) {
+            if (!w)
+                break;
+            if (QByteArray(estado) == "maximised")
+                sub->showMaximized();
+            QApplication::processEvents();
+            const QRect util = area->viewport()->rect();
+            const QRect g = sub->geometry();
+            if (!util.contains(g))
+                falhas << QStringLiteral("%1 %2: window %3,%4 %5x%6").arg(classe, QString::fromLatin1(estado))
+                              .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+            const QStringList fora = ForaDaArea(w, area->viewport());
+            if (!fora.isEmpty())
+                falhas << QStringLiteral("%1 %2: %3").arg(classe, QString::fromLatin1(estado), fora.mid(0, 6).join(QStringLiteral(", ")));
+        }
+        FechaTudo(principal);
+    }
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QStringLiteral("\n")).toStdString();
 }
