@@ -32,8 +32,8 @@ void TfrmSolicitacoesDasFiliais::AbreVisor(cpd::TfrmVisualizadorCPD *visor, bool
     monta();
     QWidget *w = visor->JanelaMdi() ? static_cast<QWidget *>(visor->JanelaMdi()) : visor;
     w->move(0, 0);
-    if (altura > 0)
-        w->resize(w->width(), altura);
+    // The viewer fills the room above the contract window.
+    w->resize(w->width(), altura > 0 ? altura : topoContrato);
     AbreCadastroDeContrato(topoContrato, idContrato);
     close();
 }

@@ -9,6 +9,9 @@
 #include "backoffice/cpd/frmVisualizaSolicitacaoBoleto.h"
 #include "backoffice/cpd/frmVisualizaVendaAditivo.h"
 #include "backoffice/telas/frmCadSolicitacaoCPD.h"
+#include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
+#include "sales/telas/frmCadPreContrato.h"
+#include "core/frmCad_SP.h"
 #include "core/Local.h"
 #include "core/MenuPrincipal.h"
 #include "core/Telas.h"
@@ -34,7 +37,9 @@
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -347,4 +352,71 @@ TEST_F(MenuEArea, CadaTelaCabeNaAreaDaJanelaPrincipal)
         FechaTudo(principal);
     }
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QStringLiteral("\n")).toStdString();
+}
+
+// The back office's queue, opened from the menu on a 1366×768 screen, lists the requests of its filter at
+// once, as "Atualizar Lista" would.
+TEST_F(MenuEArea, FilaAbreListandoEMostraAsLinhas)
+{
+    entraComo(1, QStringLiteral("admin"));
+    TfrmPrincipal principal;
+    principal.resize(kJanelaPrincipal);
+    principal.show();
+    QApplication::processEvents();
+    // The day's requests of the demo, dated on the server's day.
+    sql(QStringLiteral("update cpdSolicitacao set dtSolicitacao = timestamp '2026-12-14 07:00', dtAtendida = null,"
+                       " dtRetorno = null where idSolicitacao in (select idSolicitacao from cpdSolicitacao"
+                       " order by idSolicitacao limit 18)"));
+    Local->CriaForm(QStringLiteral("TfrmSolicitacoesDasFiliais"), false);
+    QApplication::processEvents();
+    auto *fila = Telas::areaMdi()->findChild<TfrmSolicitacoesDasFiliais *>();
+    ASSERT_TRUE(fila);
+    const int aoAbrir = fila->LSV->topLevelItemCount();
+    fila->btnAtualizar->click();
+    const int atualizada = fila->LSV->topLevelItemCount();
+    ASSERT_GE(atualizada, 10);
+    EXPECT_EQ(aoAbrir, atualizada) << "the list is loaded as the queue opens";
+}
+
+// The pre-contract form, in the area: its page tabs are in view and Ctrl+PgDown / Ctrl+PgUp switch them,
+// skipping pages not shown.
+TEST_F(MenuEArea, PaginasDoPreContratoVisiveisETrocadasPorTecla)
+{
+    entraComo(1, QStringLiteral("admin"));
+    TfrmPrincipal principal;
+    principal.resize(kJanelaPrincipal);
+    principal.show();
+    QApplication::processEvents();
+    Local->CriaForm(QStringLiteral("TfrmCadPreContrato"), false);
+    QApplication::processEvents();
+    auto *f = Telas::areaMdi()->findChild<TfrmCadPreContrato *>();
+    ASSERT_TRUE(f);
+    f->tbtInclui->click();
+    QApplication::processEvents();
+    ASSERT_EQ(f->PGC->currentWidget(), f->tbsDados);
+    const QRect area = Telas::areaMdi()->viewport()->rect();
+    QTabBar *abas = f->pgcDados->tabBar();
+    EXPECT_TRUE(area.contains(QRect(abas->mapTo(Telas::areaMdi()->viewport(), QPoint(0, 0)), abas->size())));
+    QList<int> visiveis;
+    for (int i = 0; i < f->pgcDados->count(); ++i)
+        if (f->pgcDados->isTabVisible(i))
+            visiveis << i;
+    ASSERT_GE(visiveis.size(), 3);
+    f->medtDtVenda->setFocus();
+    auto tecla = [&](int k) {
+        QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : f;
+        QTest::keyClick(foco, Qt::Key(k), Qt::ControlModifier);
+        QApplication::processEvents();
+    };
+    ASSERT_EQ(f->pgcDados->currentIndex(), visiveis[0]);
+    tecla(Qt::Key_PageDown);
+    EXPECT_EQ(f->pgcDados->currentIndex(), visiveis[1]);
+    tecla(Qt::Key_PageDown);
+    EXPECT_EQ(f->pgcDados->currentIndex(), visiveis[2]);
+    tecla(Qt::Key_PageUp);
+    EXPECT_EQ(f->pgcDados->currentIndex(), visiveis[1]);
+    tecla(Qt::Key_PageUp);
+    tecla(Qt::Key_PageUp);
+    EXPECT_EQ(f->pgcDados->currentIndex(), visiveis.last()) << "round the end";
+    f->tbtCancela->click();
 }
