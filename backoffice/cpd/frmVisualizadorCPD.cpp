@@ -54,7 +54,6 @@ TfrmVisualizadorCPD::TfrmVisualizadorCPD(const QString &nome, const QString &tit
 {
     // Wide enough for its lists and labels, low enough for the contract window opened below it.
     QVBoxLayout *v = IniciaDialogo(nome, titulo, QSize(900, 341));
-    setMinimumSize(600, 280);
     if (comCronometro) {
         pnlTempo = new QWidget(this);
         pnlTempo->setObjectName(QStringLiteral("pnlTempo"));

@@ -355,7 +355,7 @@ TEST_F(MenuEArea, CadaTelaCabeNaAreaDaJanelaPrincipal)
 }
 
 // The back office's queue, opened from the menu on a 1366×768 screen, lists the requests of its filter at
-// once, as "Atualizar Lista" would.
+// once, as "Atualizar Lista" would, and shows them all without maximising.
 TEST_F(MenuEArea, FilaAbreListandoEMostraAsLinhas)
 {
     entraComo(1, QStringLiteral("admin"));
@@ -376,6 +376,11 @@ TEST_F(MenuEArea, FilaAbreListandoEMostraAsLinhas)
     const int atualizada = fila->LSV->topLevelItemCount();
     ASSERT_GE(atualizada, 10);
     EXPECT_EQ(aoAbrir, atualizada) << "the list is loaded as the queue opens";
+    // Every row listed shows without maximising (the screen opens at its own size, within the area).
+    QApplication::processEvents();
+    const QRect vista = fila->LSV->viewport()->rect();
+    const QRect ultima = fila->LSV->visualItemRect(fila->LSV->topLevelItem(atualizada - 1));
+    EXPECT_TRUE(ultima.top() >= 0 && ultima.bottom() <= vista.bottom()) << "last row at " << ultima.y() << ", list " << vista.height() << " high";
 }
 
 // The pre-contract form, in the area: its page tabs are in view and Ctrl+PgDown / Ctrl+PgUp switch them,
