@@ -423,5 +423,7 @@ TEST_F(MenuEArea, PaginasDoPreContratoVisiveisETrocadasPorTecla)
     tecla(Qt::Key_PageUp);
     tecla(Qt::Key_PageUp);
     EXPECT_EQ(f->pgcDados->currentIndex(), visiveis.last()) << "round the end";
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(f->pgcDados->currentIndex(), visiveis[0]) << "Ctrl+Tab as Ctrl+PgDown";
     f->tbtCancela->click();
 }
