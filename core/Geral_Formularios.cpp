@@ -55,10 +55,23 @@ int TGeral::MostraForm(QWidget *frm, bool modal)
     if (modal)
         return executaModal(frm);
     if (QMdiArea *area = Telas::areaMdi()) {
+        // A screen that set its own size keeps it in the frame (the frame would take the size hint).
+        const bool temTamanho = frm->testAttribute(Qt::WA_Resized);
+        const QSize tamanho = frm->size();
         QMdiSubWindow *sub = area->addSubWindow(frm);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         frm->show();
         sub->show();
+        if (temTamanho && !sub->isMaximized())
+            sub->resize(tamanho.expandedTo(frm->minimumSizeHint()) + sub->size() - frm->size());
+        // A window larger than the area shrinks to it, as far as its layout allows, and starts inside it.
+        const bool areaPronta = area->isVisible() && !sub->isMaximized();
+        const QSize cabe = sub->size().boundedTo(area->viewport()->size()).expandedTo(sub->minimumSizeHint());
+        if (areaPronta && cabe != sub->size())
+            sub->resize(cabe);
+        if (areaPronta && !area->viewport()->rect().contains(sub->geometry()))
+            sub->move(qBound(0, sub->x(), qMax(0, area->viewport()->width() - sub->width())),
+                      qBound(0, sub->y(), qMax(0, area->viewport()->height() - sub->height())));
     } else {
         frm->setAttribute(Qt::WA_DeleteOnClose);
         frm->show();

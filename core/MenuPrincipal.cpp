@@ -622,6 +622,12 @@ bool ItemDisponivel(const ItemMenu &item)
     return true;
 }
 
+QString TelaDoComando(const QString &destino)
+{
+    const ComandoDeTela *c = comandoDeTela(destino);
+    return c ? QString::fromLatin1(c->tela) : QString();
+}
+
 void MontaItensMenu(QMenu *menu, const QVector<ItemMenu> &itens, const std::function<void(QAction *, const ItemMenu &)> &liga)
 {
     int i = 0;

@@ -45,6 +45,9 @@ const QVector<Popup> &PopupsPrincipal();
 // A command item stays visible; its screen dependency, when it has one, decides like a screen.
 // The frame's commands that open a screen depend on it ("@Contrato" needs TfrmCadastroDeContrato...).
 bool ItemDisponivel(const ItemMenu &item);
+// The screen a command of the main window opens ("@Contrato": TfrmCadastroDeContrato); empty for a
+// command that opens none.
+QString TelaDoComando(const QString &destino);
 
 // Builds the tree into the menu bar. Every action item gets its Tag, the properties "destino" and
 // "modal", and is handed to "liga" to connect it. Returns the top-level menus in order.

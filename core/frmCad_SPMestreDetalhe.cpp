@@ -1,5 +1,7 @@
 #include "core/frmCad_SPMestreDetalhe.h"
 
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -16,6 +18,28 @@ TfrmCad_SPMestreDetalhe::TfrmCad_SPMestreDetalhe(QWidget *parent) : TfrmCad_SP(p
     tbsPrincipal->setObjectName(QStringLiteral("tbsPrincipal"));
     pgcDados->addTab(tbsPrincipal, QString());
     v->addWidget(pgcDados);
+    // Ctrl+PgDown / Ctrl+Tab go to the next page shown, Ctrl+PgUp / Ctrl+Shift+Tab to the previous one.
+    const struct { QKeySequence tecla; int passo; } teclas[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1}, {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}};
+    for (const auto &t : teclas) {
+        auto *atalho = new QShortcut(t.tecla, tbsDados);
+        atalho->setContext(Qt::WidgetWithChildrenShortcut);
+        const int passo = t.passo;
+        connect(atalho, &QShortcut::activated, this, [this, passo] { MudaPaginaDosDados(passo); });
+    }
+}
+
+void TfrmCad_SPMestreDetalhe::MudaPaginaDosDados(int passo)
+{
+    const int n = pgcDados->count();
+    for (int i = 1; i < n; ++i) {
+        const int p = ((pgcDados->currentIndex() + passo * i) % n + n) % n;
+        if (pgcDados->isTabVisible(p) && pgcDados->isTabEnabled(p)) {
+            pgcDados->setCurrentIndex(p);
+            return;
+        }
+    }
 }
 
 void TfrmCad_SPMestreDetalhe::AbasFixasEditaveis(bool editaveis)

@@ -17,6 +17,8 @@ public:
 
     // Fixed pages editable and detail tabs hidden, or master read-only and detail tabs shown.
     void AbasFixasEditaveis(bool editaveis);
+    // The next (1) or previous (-1) page of pgcDados that is shown, round the end.
+    void MudaPaginaDosDados(int passo);
 
 public slots:
     void tbtCancelaClick() override;

@@ -59,7 +59,9 @@ void TfrmImpPAI::FormShow()
 {
     TfrmSimples::FormShow();
     // Centred over the main window's client area; a larger dialog starts above or left of it.
-    if (QMdiArea *area = Telas::areaMdi()) {
+    // Inside the main window's area the frame places it.
+    QMdiArea *area = Telas::areaMdi();
+    if (area && isWindow()) {
         QWidget *main = area->window();
         const QPoint origin = main->mapToGlobal(QPoint(0, 0));
         move(origin.x() + (main->width() - width()) / 2, origin.y() + (main->height() - height()) / 2);
@@ -72,6 +74,14 @@ void TfrmImpPAI::showEvent(QShowEvent *e)
     btnVisualizar->move(tbsFiltros->width() - 105 - 8, tbsFiltros->height() - 25 - 8);
     btnVoltar->move(8, tbsDados->height() - 25 - 8);
     TfrmSimples::showEvent(e);
+}
+
+void TfrmImpPAI::resizeEvent(QResizeEvent *e)
+{
+    TfrmSimples::resizeEvent(e);
+    pgcPrincipal->setGeometry(rect());
+    btnVisualizar->move(tbsFiltros->width() - 105 - 8, tbsFiltros->height() - 25 - 8);
+    btnVoltar->move(8, tbsDados->height() - 25 - 8);
 }
 
 void TfrmImpPAI::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)

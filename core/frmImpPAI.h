@@ -23,4 +23,6 @@ protected:
     void FormShow() override;
     void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
     void showEvent(QShowEvent *e) override;
+    // The pages and their buttons follow the window's size (maximised, or shrunk to the main window's area).
+    void resizeEvent(QResizeEvent *e) override;
 };

@@ -6,6 +6,8 @@
 #include "core/util/Validadores.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,6 +45,17 @@ QString titulo(const QListWidget *clb, const QString &todos)
 TfrmImpPosVendaFiltros::TfrmImpPosVendaFiltros(const QString &titulo, bool hierarquiaRefazFiliais, QWidget *parent)
     : TfrmImpContratoPai(titulo, parent), hierarquiaRefazFiliais(hierarquiaRefazFiliais)
 {
+    // Eleven lists in rows of four, the dates and the buttons side by side under them: the whole screen
+    // fits a notebook's.
+    colunasListas = 4;
+    raiz->removeItem(filtros);
+    auto *rodape = new QHBoxLayout;
+    rodape->addLayout(filtros);
+    rodape->addStretch(1);
+    botoes = new QVBoxLayout;
+    botoes->addStretch(1);
+    rodape->addLayout(botoes);
+    raiz->addLayout(rodape);
     clbRegional = NovaCheckList("clbRegional", QStringLiteral("REGIONAIS"), "chkRegional", &chkRegional);
     clbFilialAdm = NovaCheckList("clbFilialAdm", QStringLiteral("FILIAL ADM"), "chkFilialAdm", &chkFilialAdm);
     clbFilial = NovaCheckList("clbFilial", QStringLiteral("FILIAL"), "chkFilial", &chkFilial);

@@ -7,8 +7,12 @@
 #include "backoffice/cpd/frmVisualizaAnexoArquivo.h"
 #include "backoffice/cpd/frmVisualizaVendaAditivo.h"
 #include "core/Local.h"
+#include "core/Telas.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,8 +36,10 @@ void TfrmSolicitacoesDasFiliais::AbreVisor(cpd::TfrmVisualizadorCPD *visor, bool
     monta();
     QWidget *w = visor->JanelaMdi() ? static_cast<QWidget *>(visor->JanelaMdi()) : visor;
     w->move(0, 0);
-    if (altura > 0)
-        w->resize(w->width(), altura);
+    // The viewer fills the room above the contract window, as wide as its data ask within the area.
+    const int largura = std::max(900, w->sizeHint().width());
+    w->resize(Telas::areaMdi() ? std::min(largura, Telas::areaMdi()->viewport()->width()) : largura,
+              altura > 0 ? altura : topoContrato);
     AbreCadastroDeContrato(topoContrato, idContrato);
     close();
 }

@@ -1,4 +1,5 @@
 #include "backoffice/cpd/frmNovaVisualizacaoContratual.h"
+#include "core/ui/AreaRolavel.h"
 
 #include "backoffice/cpd/PainelAlteracaoContratual.h"
 
@@ -15,6 +16,8 @@ TfrmNovaVisualizacaoContratual::TfrmNovaVisualizacaoContratual(QWidget *parent)
 {
     Painel = new cpd::TPainelAlteracaoContratual(this);
     Area->addWidget(Painel, 1);
+    // The request's data scroll inside the room the viewer has above the contract window.
+    RolaNoLugar(Painel);
     cpd::TfrmVisualizadorCPD::PreparaLista(Painel->lvDependentes);
     resize(1000, 460);
     // The insurance-renunciation term is a cloud object of the request entry.

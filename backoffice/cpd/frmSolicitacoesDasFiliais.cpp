@@ -291,6 +291,8 @@ void TfrmSolicitacoesDasFiliais::FormShow()
     MontaFiliais();
     btnNaoAtendida->setVisible(Local->TemPermissao(kNaoAtendidaFila));
     MontaOperacoes();
+    // The queue opens listing the day's requests of the filter.
+    btnAtualizarClick();
 }
 
 void TfrmSolicitacoesDasFiliais::MontaRegionais()

@@ -1,4 +1,5 @@
 #include "backoffice/cpd/frmVisualizaVendaAditivo.h"
+#include "core/ui/AreaRolavel.h"
 
 #include "backoffice/cpd/PainelVendaAditivo.h"
 
@@ -15,6 +16,8 @@ TfrmVisualizaVendaAditivo::TfrmVisualizaVendaAditivo(QWidget *parent)
 {
     Painel = new cpd::TPainelVendaAditivo(this);
     Area->addWidget(Painel, 1);
+    // The request's data scroll inside the room the viewer has above the contract window.
+    RolaNoLugar(Painel);
     for (QTreeWidget *l : {Painel->lvServicos, Painel->LSVBeneficiarioAditivo, Painel->LVDependentesPlanoIndividual,
                            Painel->lsvAnexos})
         cpd::TfrmVisualizadorCPD::PreparaLista(l);

@@ -52,7 +52,8 @@ public:
 TfrmVisualizadorCPD::TfrmVisualizadorCPD(const QString &nome, const QString &titulo, bool comCronometro, QWidget *parent)
     : TfrmSimples(parent)
 {
-    QVBoxLayout *v = IniciaDialogo(nome, titulo);
+    // Wide enough for its lists and labels, low enough for the contract window opened below it.
+    QVBoxLayout *v = IniciaDialogo(nome, titulo, QSize(900, 341));
     if (comCronometro) {
         pnlTempo = new QWidget(this);
         pnlTempo->setObjectName(QStringLiteral("pnlTempo"));

@@ -1,4 +1,5 @@
 #include "backoffice/telas/frmCadSolicitacaoCPD.h"
+#include "core/ui/AreaRolavel.h"
 
 #include "backoffice/solicitacao/DependentesSolicitacao.h"
 #include "backoffice/solicitacao/GravacaoSolicitacao.h"
@@ -136,6 +137,8 @@ TfrmCadSolicitacaoCPD::TfrmCadSolicitacaoCPD(QWidget *parent) : TfrmSimples(pare
     pgc1 = new QTabWidget(this);
     pgc1->setObjectName(QStringLiteral("pgc1"));
     v->addWidget(pgc1, 1);
+    // The pages scroll; the contract's header and the buttons above them stay in view.
+    RolaNoLugar(pgc1);
 
     // 0 holder
     tsContrato = pagina(pgc1, "tsContrato", QStringLiteral("Dados Titular"));

@@ -125,9 +125,9 @@ std::function<void(const LinhaSolicitacaoUsuario &, int)> &TfrmSolicitacoesDoUsu
 
 TfrmSolicitacoesDoUsuario::TfrmSolicitacoesDoUsuario(QWidget *parent) : TfrmSimples(parent)
 {
-    QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmSolicitacoesDoUsuario"), QStringLiteral("Solicitações do Usuário"), QSize(1100, 640));
-    // The window keeps its size: no resizing, no maximising.
-    setFixedSize(1100, 640);
+    QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmSolicitacoesDoUsuario"), QStringLiteral("Solicitações do Usuário"), QSize(1100, 580));
+    // The window keeps its size (one that fits a notebook's screen): no resizing, no maximising.
+    setFixedSize(1100, 580);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setProperty("Tag", kCodigoTela);
 

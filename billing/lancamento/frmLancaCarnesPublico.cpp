@@ -1,4 +1,5 @@
 #include "billing/lancamento/frmLancaCarnesPublico.h"
+#include "core/ui/AreaRolavel.h"
 #include "billing/lancamento/LancamentoCarnesPublico.h"
 #include "billing/lancamento/ListasDaTela.h"
 #include "billing/lancamento/frmLancamentoGlobalPublico.h"
@@ -92,7 +93,7 @@ TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmSimples(pa
     FechaComEsc = true;
     AplicaMetadados(this);
     EncerraPrograma = [] { QApplication::exit(0); };
-    auto *g = new QGridLayout(this);
+    auto *g = new QGridLayout(AreaRolavel(this));
     int r = 0;
     g->addWidget(new QLabel(QStringLiteral("Empresa:"), this), r, 0);
     cmbEmpresas = new QComboBox(this);

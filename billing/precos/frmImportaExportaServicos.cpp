@@ -1,4 +1,5 @@
 #include "billing/precos/frmImportaExportaServicos.h"
+#include "core/ui/AreaRolavel.h"
 #include "billing/precos/PrecosServicos.h"
 #include "billing/precos/TabelaDePrecos.h"
 
@@ -95,7 +96,7 @@ TfrmImportaExportaServicos::TfrmImportaExportaServicos(QWidget *parent) : TfrmIm
     chbMarcaEmpresas = new QCheckBox(QStringLiteral("Marca todas"), tbsFiltros);
     chbMarcaGruposServicos = new QCheckBox(QStringLiteral("Marca todos"), tbsFiltros);
     chbMarcaServicos = new QCheckBox(QStringLiteral("Marca todos"), tbsFiltros);
-    auto *gf = new QGridLayout(tbsFiltros);
+    auto *gf = new QGridLayout(AreaRolavel(tbsFiltros));
     gf->setContentsMargins(8, 40, 8, 41);
     gf->addWidget(new QLabel(QStringLiteral("Empresas"), tbsFiltros), 0, 0);
     gf->addWidget(new QLabel(QStringLiteral("Grupos de Serviços"), tbsFiltros), 0, 1);

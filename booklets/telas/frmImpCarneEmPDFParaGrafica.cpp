@@ -1,4 +1,5 @@
 #include "booklets/telas/frmImpCarneEmPDFParaGrafica.h"
+#include "core/ui/AreaRolavel.h"
 
 #include "booklets/lotepdf/LotePDF.h"
 #include "booklets/lotepdf/Reinicio.h"
@@ -52,7 +53,8 @@ TfrmImpCarneEmPDFParaGrafica::TfrmImpCarneEmPDFParaGrafica(QWidget *parent) : Tf
     AplicaMetadados(this);
     SetTag(this, kOpGerarPDFGrafica);
 
-    auto *v = new QVBoxLayout(this);
+    // The form scrolls on a screen shorter than it.
+    auto *v = new QVBoxLayout(AreaRolavel(this));
     auto *grupos = new QHBoxLayout;
     rgTipoContrato = new TRadioGrupo(QStringLiteral("Tipo de Contrato"), {QStringLiteral("Quorvane"), QStringLiteral("Cemitério")}, this);
     rgCarneBoleto = new TRadioGrupo(QStringLiteral("Carnê ou Boleto"), {QStringLiteral("Carnê"), QStringLiteral("Boleto")}, this);
@@ -731,7 +733,12 @@ void TfrmImpCarneEmPDFParaGrafica::FormShow()
     auto logico = [ini](const char *chave) { return ini && ini->ReadBool(kSecao, QString::fromUtf8(chave), false); };
     if (logico("PosicaoGravada")) {
         QWidget *janela = JanelaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this;
-        janela->move(inteiro("Left"), inteiro("Top"));
+        // The saved place, kept inside the main window's area.
+        QPoint p(inteiro("Left"), inteiro("Top"));
+        if (QWidget *pai = janela->parentWidget(); pai && !janela->isWindow())
+            p = QPoint(qBound(0, p.x(), qMax(0, pai->width() - janela->width())),
+                       qBound(0, p.y(), qMax(0, pai->height() - janela->height())));
+        janela->move(p);
     }
     nmTabelaPDF = TabelaPDF(false);
     cmbArquivo->setFocus();

@@ -1,4 +1,5 @@
 #include "booklets/telas/frmLancaCarnes.h"
+#include "core/ui/AreaRolavel.h"
 
 #include "billing/lancamento/ListasDaTela.h"
 #include "core/Local.h"
@@ -57,7 +58,7 @@ TfrmLancaCarnes::TfrmLancaCarnes(QWidget *parent) : TfrmSimples(parent)
     setWindowTitle(QStringLiteral("Lançamento de Carnês"));
     FechaComEsc = true;
     AplicaMetadados(this);
-    auto *g = new QGridLayout(this);
+    auto *g = new QGridLayout(AreaRolavel(this));
     int r = 0;
     g->addWidget(new QLabel(QStringLiteral("Empresa:"), this), r, 0);
     cmbEmpresas = new QComboBox(this);

@@ -1,4 +1,5 @@
 #include "booklets/telas/frmLancamentoGlobal_Cemiterio.h"
+#include "core/ui/AreaRolavel.h"
 
 #include "billing/lancamento/frmLancamentoGlobalPublico.h"
 #include "core/Local.h"
@@ -63,8 +64,14 @@ QDate DataDigitada(const QLineEdit *e) { return QDate::fromString(e->text(), QSt
 
 TfrmLancamentoGlobal_Cemiterio::TfrmLancamentoGlobal_Cemiterio(QWidget *parent) : TfrmSimples(parent)
 {
-    auto *v = IniciaDialogo(QStringLiteral("frmLancamentoGlobal_Cemiterio"),
-                            QStringLiteral("Lançamento Global de Parcelas do Cemitério"), QSize(1000, 760));
+    auto *fora = IniciaDialogo(QStringLiteral("frmLancamentoGlobal_Cemiterio"),
+                               QStringLiteral("Lançamento Global de Parcelas do Cemitério"), QSize(1000, 760));
+    // The whole form scrolls on a screen shorter than it.
+    auto *corpo = new QWidget(this);
+    fora->setContentsMargins(0, 0, 0, 0);
+    fora->addWidget(corpo);
+    auto *v = new QVBoxLayout(corpo);
+    RolaNoLugar(corpo);
     AplicaMetadados(this);
     setAttribute(Qt::WA_DeleteOnClose);
 

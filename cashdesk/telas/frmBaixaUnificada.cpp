@@ -17,7 +17,9 @@
 #include "cashdesk/telas/frmEscolherTipoFatura.h"
 #include "contracts/cobranca/frmEscolherReferencias.h"
 #include "core/Local.h"
+#include "core/Telas.h"
 #include "core/ui/Tag.h"
+#include "core/ui/AreaRolavel.h"
 #include "core/ui/FloatEdt.h"
 #include "core/util/Dinheiro.h"
 
@@ -41,6 +43,8 @@
 #include <iterator>
 
 namespace cashdesk {
+
+QV_REGISTRA_TELA(TfrmBaixaUnificada);
 
 namespace telaBaixaUnificada {
 
@@ -189,6 +193,8 @@ TfrmBaixaUnificada::TfrmBaixaUnificada(QWidget *parent) : TfrmSimples(parent)
         static_cast<QVBoxLayout *>(paginas[pgQuorvane]->layout())->addLayout(linha);
     }
     lay->addWidget(pgcTipoFatura, 1);
+    // The kinds' pages scroll; the header, the values with "Baixar" and the footer stay in view.
+    RolaNoLugar(pgcTipoFatura);
     RegistraFrame(pgCemiterioJazigo, new TframeBaixaCemiterioJazigo);
     RegistraFrame(pgCemiterioManutencao, new TframeBaixaCemiterioManutencao);
     RegistraFrame(pgOSLentavia, new TframeBaixaOSLentavia);

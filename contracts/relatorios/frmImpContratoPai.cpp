@@ -67,7 +67,7 @@ QListWidget *TfrmImpContratoPai::NovaCheckList(const char *nome, const QString &
     v->addWidget(m);
     *marca = m;
     const int n = listas->count();
-    listas->addWidget(g, n / 3, n % 3);
+    listas->addWidget(g, n / colunasListas, n % colunasListas);
     return l;
 }
 
@@ -75,7 +75,10 @@ QPushButton *TfrmImpContratoPai::NovoBotao(const char *nome, const QString &text
 {
     auto *b = new QPushButton(texto, this);
     b->setObjectName(QString::fromLatin1(nome));
-    raiz->addWidget(b, 0, Qt::AlignRight);
+    if (botoes)
+        botoes->addWidget(b);
+    else
+        raiz->addWidget(b, 0, Qt::AlignRight);
     return b;
 }
 

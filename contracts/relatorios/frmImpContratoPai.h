@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <functional>
 
+class QBoxLayout;
 namespace db { class Query; }
 namespace report { class Report; }
 
@@ -72,4 +73,6 @@ protected:
     QVBoxLayout *raiz;
     QFormLayout *filtros;
     QGridLayout *listas;
+    int colunasListas = 3;             // check lists per row of the grid
+    QBoxLayout *botoes = nullptr;      // where NovoBotao puts buttons; null: under the filters, to the right
 };

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -41,4 +42,18 @@ QWidget *AreaRolavel(QWidget *janela)
     area->setWidget(corpo);
     fora->addWidget(area);
     return corpo;
+}
+
+QWidget *RolaNoLugar(QWidget *parte)
+{
+    QWidget *pai = parte->parentWidget();
+    if (!pai || !pai->layout())
+        return nullptr;
+    auto *area = new TAreaRolavel(pai);
+    area->setObjectName(QStringLiteral("areaRolavel"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    delete pai->layout()->replaceWidget(parte, area);
+    area->setWidget(parte);
+    return area;
 }

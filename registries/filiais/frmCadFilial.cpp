@@ -1,4 +1,5 @@
 #include "registries/filiais/frmCadFilial.h"
+#include "core/ui/AreaRolavel.h"
 #include "core/Operacoes.h"
 #include "core/ui/ArvoreMarcavel.h"
 #include "core/ui/LinhaDeBotoes.h"
@@ -86,7 +87,7 @@ TfrmCadFilial::TfrmCadFilial(QWidget *parent) : TfrmCAD_SPMestreDetalhe2(parent)
 
     // ---- "Dados principais"
     pgcDados->setTabText(0, QStringLiteral("Dados principais"));
-    auto *f = new QFormLayout(tbsPrincipal);
+    auto *f = new QFormLayout(AreaRolavel(tbsPrincipal));
     EdtNmFilial = new QLineEdit(tbsPrincipal);
     EdtNmFilial->setMaxLength(90);
     EdtDsAbreviacao = new QLineEdit(tbsPrincipal);
@@ -153,7 +154,7 @@ TfrmCadFilial::TfrmCadFilial(QWidget *parent) : TfrmCAD_SPMestreDetalhe2(parent)
     // ---- "Outros dados"
     tbsOutrosDados = new QWidget;
     pgcDados->addTab(tbsOutrosDados, QStringLiteral("Outros dados"));
-    auto *o = new QFormLayout(tbsOutrosDados);
+    auto *o = new QFormLayout(AreaRolavel(tbsOutrosDados));
     CmbRamoDeAtividade = combo(tbsOutrosDados);
     CmbCoordenador = combo(tbsOutrosDados);
     BtnCoordenador = botaoBusca(tbsOutrosDados);

@@ -1,4 +1,5 @@
 #include "registries/pessoas/frmCadPessoaFisica.h"
+#include "core/ui/AreaRolavel.h"
 #include "registries/enderecos/frmCadCidade.h"
 #include "registries/tabelas/frmCadEstadoCivil.h"
 #include "registries/tabelas/frmCadProfissao.h"
@@ -44,7 +45,7 @@ TfrmCadPessoaFisica::TfrmCadPessoaFisica(QWidget *parent) : TfrmCad_SP(parent)
     cmbLocalizaPor->addItems({QStringLiteral("Nome"), QStringLiteral("Nome Social"), QStringLiteral("Telefone"),
                               QStringLiteral("RG"), QStringLiteral("CPF")});
 
-    auto *g = new QGridLayout(tbsDados);
+    auto *g = new QGridLayout(AreaRolavel(tbsDados));
     int linha = 0;
     auto edit = [&](const char *nome, const QString &rotulo, int max, const QString &mascara = QString()) {
         auto *e = new QLineEdit(tbsDados);

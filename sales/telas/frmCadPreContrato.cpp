@@ -27,6 +27,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include "core/ui/AreaRolavel.h"
+
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -93,7 +95,8 @@ TfrmCadPreContrato::TfrmCadPreContrato(QWidget *parent) : TfrmCad_SPMestreDetalh
 
     // ---- "Dados Cadastrais"
     pgcDados->setTabText(0, QStringLiteral("Dados Cadastrais"));
-    QWidget *p0 = tbsPrincipal;
+    // The sale's fields scroll inside their page, so the window and its page tabs fit a notebook's screen.
+    QWidget *p0 = AreaRolavel(tbsPrincipal);
     auto *f0 = new QFormLayout(p0);
     edtCdContrato = novoTexto(p0, "edtCdContrato", 10);
     edtCdContrato->setText(QStringLiteral("0"));
@@ -290,6 +293,7 @@ TfrmCadPreContrato::TfrmCadPreContrato(QWidget *parent) : TfrmCad_SPMestreDetalh
     PaginaDependentes->MostraServicos = [this] { pgcDados->setCurrentWidget(tsServicos); PaginaServicos->cbbServico->setFocus(); };
     PaginaCobertura = new TPaginaCoberturaVenda(tsCobertura);
     (new QVBoxLayout(tsCobertura))->addWidget(PaginaCobertura);
+    RolaNoLugar(PaginaCobertura);
     PaginaServicos->ServicosListados = [this](bool cobertura) {
         if (cobertura)
             pgcDados->setTabVisible(pgcDados->indexOf(tsCobertura), true);

@@ -60,7 +60,7 @@ TEST_F(FilaCPD, FiltrosStatusEAdesao)
 {
     MessageRecorder msgs;
     Fila *f = abreFila();
-    EXPECT_TRUE(ids(*f).isEmpty()) << "nothing loaded before the first refresh";
+    const QList<int> aoAbrir = ids(*f);
     EXPECT_EQ(f->edtFiltro->text(), hoje());
     EXPECT_EQ(f->edtDtAte->text(), hoje());
     EXPECT_FALSE(f->edtDtAdesaoInicioFiltro->isEnabled());
@@ -71,6 +71,7 @@ TEST_F(FilaCPD, FiltrosStatusEAdesao)
     // Unattended or in review, the one returned first, then by request time; the rejected one waits for the branch.
     EXPECT_EQ(ids(*f), (QList<int>{reanalise, paga, atualiza, semAdesao, migracao, anexo}));
     EXPECT_EQ(f->lblQuantidade->text(), QStringLiteral("Quantidade: 6"));
+    EXPECT_EQ(aoAbrir, ids(*f)) << "the list is loaded as the queue opens";
 
     struct Caso {
         int id;

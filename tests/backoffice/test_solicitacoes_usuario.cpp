@@ -332,7 +332,7 @@ TEST_F(ListaDoUsuario, JanelaTextoSQLEntradaEMarcaDaAdesao)
     Local->Ini->DeleteKey(QStringLiteral("Qor"), QStringLiteral("CaminhoSalvarTextoSQL"));
 
     EXPECT_EQ(f.minimumSize(), f.maximumSize()) << "the window keeps its size";
-    EXPECT_EQ(f.size(), QSize(1100, 640));
+    EXPECT_EQ(f.size(), QSize(1100, 580)) << "a size that fits the main window's area on a 1366x768 screen";
 
     const QStringList salvos = QDir(pasta.path()).entryList(QDir::Files);
     ASSERT_EQ(salvos.size(), 1) << salvos.join(QLatin1Char(',')).toStdString();

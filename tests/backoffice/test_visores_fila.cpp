@@ -94,6 +94,16 @@ update segUsuario set idFilial = 1 where idPessoa = 9001 and idFilial is null;
                 f->LSV->setCurrentItem(f->LSV->topLevelItem(i));
         return f;
     }
+    // A viewer fills the room above the contract window, wide enough for its labels: none is cut.
+    void confereTamanhoDoVisor(QWidget *v, int altura)
+    {
+        const QRect g = geometria(v);
+        EXPECT_EQ(g.height(), altura);
+        EXPECT_GE(g.width(), 600);
+        for (QLabel *l : v->findChildren<QLabel *>())
+            if (l->isVisibleTo(v) && !l->wordWrap() && !l->text().isEmpty())
+                EXPECT_GE(l->width(), l->minimumSizeHint().width()) << "cut: " << l->text().toStdString();
+    }
     template <class T> T *janela(const QString &titulo) { return mdi::UltimaJanela<T>({titulo}); }
     static QRect geometria(QWidget *w)
     {
@@ -154,7 +164,7 @@ TEST_F(VisoresDaFila, AlteracaoReusaOCadastroDeContratosAbertoNoTopo460)
     EXPECT_EQ(v->idSolicitacao, s);
     EXPECT_TRUE(v->ReMarcaAtendidaSolicitacao);
     EXPECT_EQ(geometria(v).topLeft(), QPoint(0, 0));
-    EXPECT_EQ(geometria(v).height(), 460);
+    confereTamanhoDoVisor(v, 460);
     EXPECT_FALSE(v->Painel->pnlAlteraVencimento->isHidden());
     EXPECT_EQ(v->Painel->lblContrato->text(), QStringLiteral("1001"));
     EXPECT_TRUE(atendendo(s));
@@ -199,6 +209,7 @@ TEST_F(VisoresDaFila, AditivoSemAdesaoPagaRecusadoEComAdesaoPagaAbreNoTopo341)
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(geometria(v).topLeft(), QPoint(0, 0));
     EXPECT_EQ(v->Painel->lblTipoSolicitacao->text(), QStringLiteral("Inclusão de Taxa"));
+    confereTamanhoDoVisor(v, 341);
     auto *c = janela<TfrmCadastroDeContrato>(QStringLiteral("Cadastro de Contratos"));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(geometria(c).topLeft(), QPoint(0, 341));
@@ -223,6 +234,7 @@ TEST_F(VisoresDaFila, AnexoAbreOVisorDeAnexosEOContratoNoTopo341)
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->idSolicitacao, s);
     EXPECT_EQ(geometria(v).topLeft(), QPoint(0, 0));
+    confereTamanhoDoVisor(v, 341);
     auto *c = janela<TfrmCadastroDeContrato>(QStringLiteral("Cadastro de Contratos"));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(geometria(c).topLeft(), QPoint(0, 341));
