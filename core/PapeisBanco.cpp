@@ -52,6 +52,10 @@ QStringList CriaPapeis(db::Connection &su)
     // and end the connections of every user's role.
     su.exec(QStringLiteral("grant %1 to %2 with admin option").arg(Usuarios, Dono));
     su.exec(QStringLiteral("grant pg_signal_backend, pg_read_all_stats to %1").arg(Dono));
+    // The pre-login role never takes every connection of the server: a fifth of them, between 5 and 100.
+    su.exec(QStringLiteral("do $$ begin execute format('alter role %I connection limit %s', '%1',"
+                           " greatest(5, least(100, current_setting('max_connections')::integer / 5))); end $$")
+                .arg(PreLogin));
     // The pre-login role's connections are short.
     su.exec(QStringLiteral("alter role %1 set statement_timeout = '30s'").arg(PreLogin));
     su.exec(QStringLiteral("alter role %1 set lock_timeout = '5s'").arg(PreLogin));

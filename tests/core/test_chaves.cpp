@@ -97,6 +97,8 @@ static const QSet<QString> semChaveEstrangeira = {
     // the kind of a CPF block of the sales force (1 pre-sale, 2 lead); a sale's referral promotion, 0 when none
     "public.comgestaocpfsvendas.idgestaotipobloqueiocpf",
     "public.comvenda.idpromocaoindicouganhou",
+    // the user a failed login try named: the pre-login role records it without the key's share lock on the user
+    "public.segfalhalogin.idpessoa",
 };
 
 class ChavesCatalogo : public DbTest {};

@@ -49,8 +49,8 @@ TEST_F(LoginTest, RefusalsInOrderWithTheirMessages)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagem);
-        sql("update segUsuario set dsSenha = '" + GeraMD5("Segredo1") + "', dtInativo = null, dtTentativaLogin = null,"
-            " dtUltimoAcesso = null");
+        sql("update segUsuario set dsSenha = '" + GeraMD5("Segredo1") + "', dtInativo = null, dtUltimoAcesso = null");
+        sql("delete from segFalhaLogin");
         if (*c.setup)
             sql(c.setup);
         msgs.clear();
@@ -58,7 +58,7 @@ TEST_F(LoginTest, RefusalsInOrderWithTheirMessages)
         EXPECT_FALSE(Local->Logado);
         ASSERT_EQ(msgs.messages.size(), 1);
         EXPECT_TRUE(msgs.last().startsWith(c.mensagem)) << msgs.last().toStdString();
-        EXPECT_EQ(!valor("select dtTentativaLogin from segUsuario where idPessoa = 7").isNull(), c.tentativaGravada);
+        EXPECT_EQ(valor("select count(*) from segFalhaLogin where idPessoa = 7").toInt() > 0, c.tentativaGravada);
         if (QString(c.mensagem).startsWith("Login")) {
             EXPECT_EQ(valor("select idFilial from segUsuario where idPessoa = 7").toInt(), 1)
                 << "the branch is written only after the password is accepted";

@@ -99,7 +99,6 @@ TEST_F(LoginTest, TriesAreLimitedPerLogin)
     EXPECT_TRUE(msgs.last().startsWith("Foram feitas muitas tentativas de login erradas")) << msgs.last().toStdString();
     EXPECT_EQ(ownerValue("select count(*) from segFalhaLogin where idPessoa = 7 and dsMotivo = 'Senha errada'").toInt(), 5);
     EXPECT_EQ(ownerValue("select count(*) from segFalhaLogin where idPessoa = 7 and dsMotivo like 'Recusado sem verificar%'").toInt(), 1);
-    EXPECT_FALSE(ownerValue("select dtTentativaLogin from segUsuario where idPessoa = 7").isNull());
     // Once the window has passed the tries count again.
     sql("update segFalhaLogin set dtFalha = dtFalha - interval '16 minutes'");
     EXPECT_TRUE(Local->Fazer_Login("maria", "Segredo1")) << msgs.last().toStdString();
