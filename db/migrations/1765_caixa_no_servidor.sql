@@ -103,6 +103,12 @@ begin
     vlMulta := round((v_vlFatura + v_juros) * v_prMulta / 100, 2);
 end $$;
 
+-- An amount as the screens show it: 1.234,56.
+create or replace function fnFormataReais(p_valor numeric) returns varchar
+language sql immutable as $$
+    select translate(to_char(round(p_valor, 2), 'FM999,999,999,999,990.00'), ',.', '.,')
+$$;
+
 -- The branch check of an invoice, with the desk's text.
 create or replace function fnChecaFilialDaFatura(p_idFatura integer) returns boolean
 language plpgsql as $$
@@ -113,7 +119,7 @@ end $$;
 
 insert into segRotinaInterna (nmRotina) values
     ('fnfilialdafatura'), ('fnfilialdocaixa'), ('fnpodeeditarfatura'), ('fndescontopermitidobaixa'),
-    ('fnencargosmaximosbaixa'), ('fnchecafilialdafatura')
+    ('fnencargosmaximosbaixa'), ('fnchecafilialdafatura'), ('fnformatareais')
 on conflict do nothing;
 
 -- ---------------------------------------------------------------- invoices
@@ -399,7 +405,7 @@ begin
     v_encargos := fnEncargosMaximosBaixa(p_idFatura);
     if coalesce(p_vlDesconto, 0) > v_desconto then
         perform fnAvisa(format('O desconto de %s passa do permitido para a fatura (%s).',
-                               to_char(p_vlDesconto, 'FM999G999G999G990D00'), to_char(v_desconto, 'FM999G999G990D00')));
+                               fnFormataReais(p_vlDesconto), fnFormataReais(v_desconto)));
         return;
     end if;
     if v_juros > v_encargos.vlJuros or v_multa > v_encargos.vlMulta then
@@ -409,7 +415,7 @@ begin
     v_pago := round(p_vlPago, 2);
     if v_pago < v_fatura.vlFatura - v_desconto + v_juros + v_multa or v_pago > v_fatura.vlFatura + v_juros + v_multa then
         perform fnAvisa(format('O valor pago (%s) não confere com o valor da fatura (%s) com seus descontos, juros e multa.',
-                               to_char(v_pago, 'FM999G999G999G990D00'), to_char(v_fatura.vlFatura, 'FM999G999G990D00')));
+                               fnFormataReais(v_pago), fnFormataReais(v_fatura.vlFatura)));
         return;
     end if;
     update cntFatura
