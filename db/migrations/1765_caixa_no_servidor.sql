@@ -49,7 +49,7 @@ begin
 end $$;
 
 -- What the desk may take off an invoice when it settles it: the lines of services that give a discount,
--- the pending referral discounts of its month and the invoice's own discount; never more than its value.
+-- the pending referral discounts of its month and the invoice's own discounts; never more than its value.
 create or replace function fnDescontoPermitidoBaixa(p_idFatura integer) returns numeric
 language plpgsql stable as $$
 declare
@@ -57,7 +57,8 @@ declare
     v_servicos numeric;
     v_indicacao numeric;
 begin
-    select F.idFatura, F.idContrato, F.cdReferencia, F.vlFatura, coalesce(F.vlDesconto, 0) as vlDesconto
+    select F.idFatura, F.idContrato, F.cdReferencia, F.vlFatura,
+           coalesce(F.vlDesconto, 0) + coalesce(F.vlDescontoAutomatico, 0) as vlDesconto
       into v_fatura from cntFatura F where F.idFatura = p_idFatura;
     if not found then
         return 0;
@@ -109,12 +110,15 @@ language sql immutable as $$
     select translate(to_char(round(p_valor, 2), 'FM999,999,999,999,990.00'), ',.', '.,')
 $$;
 
--- The branch check of an invoice, with the desk's text.
+-- The branch check of an invoice, with the desk's text. An invoice whose contract names no branch is
+-- nobody's branch in particular and passes.
 create or replace function fnChecaFilialDaFatura(p_idFatura integer) returns boolean
 language plpgsql as $$
+declare
+    v_filial integer := fnFilialDaFatura(p_idFatura);
 begin
-    return fnChecaFilialEscopo(fnFilialDaFatura(p_idFatura),
-                               'Operação recusada: a fatura é de uma filial fora das filiais do usuário.');
+    return v_filial is null
+        or fnChecaFilialEscopo(v_filial, 'Operação recusada: a fatura é de uma filial fora das filiais do usuário.');
 end $$;
 
 insert into segRotinaInterna (nmRotina) values
@@ -164,6 +168,7 @@ begin
         return;
     end if;
     if p_idContrato is distinct from v_fatura.idContrato
+       and (select C.idFilial from cntContrato C where C.idContrato = p_idContrato) is not null
        and not fnChecaFilialEscopo((select C.idFilial from cntContrato C where C.idContrato = p_idContrato),
                                    'Operação recusada: o contrato é de uma filial fora das filiais do usuário.') then
         return;
@@ -177,9 +182,10 @@ begin
             return;
         end if;
     end if;
-    if not fnTemPermissao(102031010) and not fnTemPermissao(102031023) and not fnTemPermissao(106020000)
-       and not fnTemPermissao(102031000) and not fnTemPermissao(102031013) and not fnTemPermissao(106060018)
-       and not fnTemPermissao(109000140) then
+    -- The invoice screens' codes, and the desk's value anticipation, which rewrites open invoices.
+    if not exists (select 1 from unnest(array[102031010, 102031023, 106020000, 102031000, 102031013, 106060018,
+                                              109000140, 103010001]) c
+                    where fnTemPermissao(c)) then
         -- The desk's code: a negotiated invoice settled at its original value, nothing else changed.
         select FN.vlFaturaOriginal into v_original
           from cntFaturaNegociacao FN
