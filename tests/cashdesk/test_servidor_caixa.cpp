@@ -129,7 +129,9 @@ protected:
         return ownerValue("select md5(coalesce((select string_agg(F::text, '|' order by idFatura) from cntFatura F), '')"
                           " || coalesce((select string_agg(P::text, '|' order by idFaturaPagamento) from finFaturaPagamento P), '')"
                           " || coalesce((select string_agg(P::text, '|' order by idPagamento) from finPagamento P), '')"
-                          " || coalesce((select string_agg(S::text, '|' order by idSangria) from cntSangria S), ''))")
+                          " || coalesce((select string_agg(S::text, '|' order by idSangria) from cntSangria S), '')"
+                          " || coalesce((select string_agg(B::text, '|' order by idBoletoRecebido) from cntBoletosRecebidos B), '')"
+                          " || coalesce((select string_agg(L::text, '|' order by idFatura, idServico) from cntServicoFatura L), ''))")
             .toString();
     }
 };
@@ -192,6 +194,18 @@ TEST_F(ServidorCaixa, EscritasRecusadasSemMudarNada)
          {{"idPagamento", nulo, db::ParamDir::Out}, {"dtPagamento", QDateTime::currentDateTime()}, {"vlPagamento", "0"},
           {"idUsuario", kCaixa}, {"idTipoPagamento", 1}, {"dsPagamento", nulo}, {"Retorno", nulo, db::ParamDir::Out}},
          "O valor do pagamento deve ser maior que zero."},
+        {"boleto recebido de fatura da filial 2", "SPIcntBoletosRecebidos2",
+         {{"idFatura", kAbertaFilial2}, {"idBoleto", 1}, {"idBancoBoleto", 2}, {"idUsuario", kCaixa}, {"idFilial", 1},
+          {"Retorno", nulo, db::ParamDir::Out}},
+         "Operação recusada: a fatura é de uma filial fora"},
+        {"boleto recebido num caixa da filial 2", "SPIcntBoletosRecebidos2",
+         {{"idFatura", kAbertaFilial1}, {"idBoleto", 1}, {"idBancoBoleto", 2}, {"idUsuario", kCaixa}, {"idFilial", 2},
+          {"Retorno", nulo, db::ParamDir::Out}},
+         "Operação recusada: o caixa é de uma filial fora"},
+        {"serviço pago de fatura da filial 2", "SPUcntServicoFatura",
+         {{"idFatura", kAbertaFilial2}, {"idServico", 90}, {"vlServico", "450.00"}, {"vlPago", "450.00"},
+          {"Retorno", nulo, db::ParamDir::Out}},
+         "Operação recusada: a fatura é de uma filial fora"},
         {"sangria na filial 2", "SPIcntSangria2", sangria(2, "10.00"), "Operação recusada: a sangria é registrada na filial do caixa."},
         {"sangria de 0", "SPIcntSangria2", sangria(1, "0"), "O valor da sangria deve ser maior que zero."},
     };
