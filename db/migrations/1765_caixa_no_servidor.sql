@@ -218,7 +218,9 @@ begin
                                 when idPessoaBaixa is not null and dtPago is not distinct from p_dtPago
                                      and vlPago is not distinct from p_vlPago then idPessoaBaixa
                                 else fnUsuarioSessao() end,
-           idFilialBaixa = p_idFilialBaixa,
+           -- A settlement made here records the session's branch as the desk.
+           idFilialBaixa = case when v_fatura.dtPago is null and p_dtPago is not null
+                                then coalesce(fnFilialDoCaixa(), p_idFilialBaixa) else p_idFilialBaixa end,
            idTipoFatura = p_idTipoFatura, nmLoginAlteracao = fnLoginSessao(), dtAlteracao = now()
      where idFatura = p_idFatura;
     p_Retorno := p_idFatura;

@@ -167,31 +167,3 @@ begin
     p_Retorno := 0;
 end $$;
 
--- Links an open invoice of the caller's branches to a payment header of the session's user.
-create or replace function SPITbgFaturaPagamento(p_idFatura integer, p_idPagamento integer, out p_Retorno integer)
-language plpgsql as $$
-begin
-    p_Retorno := -1;
-    if not fnPodeBaixarNoCaixa() then
-        return;
-    end if;
-    if not exists (select 1 from cntFatura where idFatura = p_idFatura)
-       or not exists (select 1 from tbgPagamento where idPagamento = p_idPagamento and idUsuario = fnUsuarioSessao()) then
-        perform fnAvisa('Fatura ou pagamento não encontrado.');
-        return;
-    end if;
-    if exists (select 1 from cntFatura F where F.idFatura = p_idFatura and F.flExcluida) then
-        perform fnAvisa('A fatura foi excluída.');
-        return;
-    end if;
-    if exists (select 1 from cntFatura F where F.idFatura = p_idFatura and F.dtPago is not null) then
-        perform fnAvisa('A fatura já está paga.');
-        return;
-    end if;
-    if not fnChecaFilialDaFatura(p_idFatura) then
-        return;
-    end if;
-    insert into tbgFaturaPagamento (idFatura, idPagamento) values (p_idFatura, p_idPagamento)
-    on conflict do nothing;
-    p_Retorno := 0;
-end $$;

@@ -120,9 +120,7 @@ protected:
         entraComo(kCaixa, QStringLiteral("CAIXA1"), {103010000, 99904});
         sql("update segUsuario set idFilial = 1 where idPessoa = 7;"
             "insert into finPagamento (idPagamento, dtPagamento, vlPagamento, idUsuario, idTipoPagamento)"
-            " overriding system value values (50, localtimestamp, 80, 7, 1);"
-            "insert into tbgPagamento (idPagamento, dtPagamento, vlPagamento, idUsuario)"
-            " overriding system value values (60, localtimestamp, 80, 7)");
+            " overriding system value values (50, localtimestamp, 80, 7, 1)");
     }
 
     // Every row the routines could touch, to prove that a refusal changed nothing.
@@ -133,8 +131,7 @@ protected:
                           " || coalesce((select string_agg(P::text, '|' order by idPagamento) from finPagamento P), '')"
                           " || coalesce((select string_agg(S::text, '|' order by idSangria) from cntSangria S), '')"
                           " || coalesce((select string_agg(B::text, '|' order by idBoletoRecebido) from cntBoletosRecebidos B), '')"
-                          " || coalesce((select string_agg(L::text, '|' order by idFatura, idServico) from cntServicoFatura L), '')"
-                          " || coalesce((select string_agg(T::text, '|' order by idFatura, idPagamento) from tbgFaturaPagamento T), ''))")
+                          " || coalesce((select string_agg(L::text, '|' order by idFatura, idServico) from cntServicoFatura L), ''))")
             .toString();
     }
 };
@@ -197,11 +194,6 @@ TEST_F(ServidorCaixa, EscritasRecusadasSemMudarNada)
          {{"idPagamento", nulo, db::ParamDir::Out}, {"dtPagamento", QDateTime::currentDateTime()}, {"vlPagamento", "0"},
           {"idUsuario", kCaixa}, {"idTipoPagamento", 1}, {"dsPagamento", nulo}, {"Retorno", nulo, db::ParamDir::Out}},
          "O valor do pagamento deve ser maior que zero."},
-        {"cabeçalho de pagamento numa fatura paga", "SPITbgFaturaPagamento",
-         {{"idFatura", kPagaFilial1}, {"idPagamento", 60}, {"Retorno", nulo, db::ParamDir::Out}}, "A fatura já está paga."},
-        {"cabeçalho de pagamento numa fatura da filial 2", "SPITbgFaturaPagamento",
-         {{"idFatura", kAbertaFilial2}, {"idPagamento", 60}, {"Retorno", nulo, db::ParamDir::Out}},
-         "Operação recusada: a fatura é de uma filial fora"},
         {"boleto recebido de fatura da filial 2", "SPIcntBoletosRecebidos2",
          {{"idFatura", kAbertaFilial2}, {"idBoleto", 1}, {"idBancoBoleto", 2}, {"idUsuario", kCaixa}, {"idFilial", 1},
           {"Retorno", nulo, db::ParamDir::Out}},
