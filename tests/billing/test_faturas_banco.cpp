@@ -61,6 +61,9 @@ protected:
             " (92, 'EXTRA', 4.99, 4.99, 4.99, 0, 0, 0, false, false, true),"
             " (93, 'TAXA TEMPORÁRIA', 15.00, 15.00, 15.00, 0, 0, 0, false, true, true)");
         idUsuario = entraComo(700, QStringLiteral("faturista"), {102031010});
+        // The invoicing user works for branch 1 and sees branch 121.
+        sql("update segUsuario set idFilial = 1 where idPessoa = 700;"
+            "insert into segVisibilidadeFilial (idUsuario, idFilial) values (700, 121)");
         Local->idFilialUsuario = 1;
     }
 
@@ -495,14 +498,14 @@ TEST_F(FaturasBanco, QuemBaixouEAUsuarioDaSessao)
         EXPECT_EQ(baixa(ids.last()), c.quem) << c.ref;
     }
 
-    // Rewrites: the payment kept keeps its settler (set apart here), a new or changed one is the session's.
+    // Rewrites: the payment kept keeps its settler (set apart here), a new one is the session's; a paid
+    // invoice's payment is neither changed nor undone by a rewrite.
     sql(QStringLiteral("update cntFatura set idPessoaBaixa = 701 where idFatura = %1").arg(ids[0]));
     altera(ids[0], pago, QStringLiteral("50"));
     EXPECT_EQ(baixa(ids[0]), 701);
-    altera(ids[0], pago, QStringLiteral("45"));
-    EXPECT_EQ(baixa(ids[0]), idUsuario);
+    EXPECT_THROW(altera(ids[0], pago, QStringLiteral("45")), db::ProcedimentoRecusado);
+    EXPECT_THROW(altera(ids[0], nulo, nulo), db::ProcedimentoRecusado);
+    EXPECT_EQ(baixa(ids[0]), 701);
     altera(ids[3], pago, QStringLiteral("50"));
     EXPECT_EQ(baixa(ids[3]), idUsuario);
-    altera(ids[0], nulo, nulo);
-    EXPECT_EQ(baixa(ids[0]), 0);
 }

@@ -50,6 +50,7 @@ protected:
             "insert into cntContrato (idContrato, cdContrato, idPessoa, dtAdesao, ddVencimento, idStatus, idTipo, idFilial)"
             " overriding system value values (60, 50060, 600, '2023-06-10', 10, 1, 1, 1)");
         entraComo(700, QStringLiteral("faturista"), {102031010, 106020000, 109000211});
+        sql("update segUsuario set idFilial = 1 where idPessoa = 700");
         sql("insert into dbFolha.folFuncionario (nmFuncionario, idUsuario, qtAlteracoesAdesao) values ('FATURISTA', 700, 5)");
     }
 
@@ -147,7 +148,7 @@ TEST_F(ValoresFaturas, FaturaUnicaInclusaoEAlteracao)
               "05/2027=100.00 12/2100=9999999999999.99 01/1900=0.00 00/2027=100.00 CRT001=100.00");
 
     // The rewrite of the first one.
-    const int id = ownerValue("select min(idFatura) from cntFatura").toInt();
+    const int id = ownerValue("select min(idFatura) from cntFatura where idContrato = 60").toInt();
     QList<db::ArgProc> alteracao = fatura("05/2027");
     alteracao.prepend({"idFatura", id});
     alteracao.append({"Retorno", QVariant(), db::ParamDir::InOut});

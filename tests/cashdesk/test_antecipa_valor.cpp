@@ -74,7 +74,8 @@ protected:
     void entra(int id, const QList<int> &codigos)
     {
         entraComo(id, QStringLiteral("CAIXA%1").arg(id), codigos);
-        sql(QStringLiteral("insert into segVisibilidadeEmpresa (idUsuario, idEmpresa) values (%1, 1)").arg(id));
+        sql(QStringLiteral("insert into segVisibilidadeEmpresa (idUsuario, idEmpresa) values (%1, 1);"
+                           "update segUsuario set idFilial = 1 where idPessoa = %1").arg(id));
     }
 
     // The screen on page 1 with the test frame and contract 70 loaded.

@@ -404,6 +404,7 @@ TEST_F(Autenticacao, WithdrawalFromTheMenuRecordedAndAuthenticatedTwice)
 {
     EXPECT_EQ(CodigoDaTela(QStringLiteral("TfrmSangria")), 99904);
     entraComo(9101, QStringLiteral("caixa1"), {99904});
+    sql("update segUsuario set idFilial = 801 where idPessoa = 9101");   // the cashier's desk
     struct SemAreaAoSair { ~SemAreaAoSair() { Telas::setAreaMdi(nullptr); } } semArea;
     QMdiArea area;
     Telas::setAreaMdi(&area);
@@ -542,17 +543,21 @@ TEST_F(Autenticacao, WithdrawalWithoutAmountOrDescriptionIsRefusedOnTheScreen)
     EXPECT_EQ(Conteudo(porta), QByteArray());
 }
 
-TEST_F(Autenticacao, WithdrawalOfZeroAtABranchWithoutAdministrativeBranch)
+TEST_F(Autenticacao, WithdrawalAtABranchWithoutAdministrativeBranch)
 {
     entraComo(9101, QStringLiteral("caixa1"), {99904});
+    sql("update segUsuario set idFilial = 802 where idPessoa = 9101");
     Local->idFilialUsuario = 802;
     const DadosDaSangria d = LeDadosDaSangria(Local->Sessao());
     EXPECT_EQ(d.nmFilialAdministrativa, QString());
     EXPECT_EQ(d.nmFilial, QStringLiteral("FILIAL SEM ADM"));
-    const SangriaRegistrada r = RegistraSangria(Local->Sessao(), util::Dinheiro(), QString());
+    // A withdrawal of nothing is refused; one of a real amount is recorded at the desk's branch.
+    EXPECT_THROW(RegistraSangria(Local->Sessao(), util::Dinheiro(), QString()), std::exception);
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from cntSangria")).toInt(), 0);
+    const SangriaRegistrada r = RegistraSangria(Local->Sessao(), util::Dinheiro::reais(1), QString());
     EXPECT_GT(r.idSangria, 0);
     EXPECT_EQ(ownerValue(QStringLiteral("select vlSangria::text || '/' || idFilialSangria from cntSangria")).toString(),
-              QStringLiteral("0.00/802"));
+              QStringLiteral("1.00/802"));
     EXPECT_THROW(RegistraSangria(Local->Sessao(), util::Dinheiro::reais(1), QString(151, QLatin1Char('x'))), std::exception);
     EXPECT_TRUE(LinhaDaSangria(d, util::Dinheiro(), kMomento, kMomento, QStringLiteral("caixa1"))
                     .startsWith(QStringLiteral("00.JOSÉ DO CAIXA..FILIAL SEM ADM.000.0503241407.0503241407.")));

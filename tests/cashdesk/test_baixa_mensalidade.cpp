@@ -65,6 +65,7 @@ protected:
             " values (1, 'CINCO', 5), (2, 'DEZ', 10)");
         entraComo(910, QStringLiteral("CAIXA1"), {103010000});
         Local->idFilialUsuario = 1;
+        sql("update segUsuario set idFilial = 1 where idPessoa = 910");   // the cashier's desk
         sql("update cntContrato set idUsuarioAtualizaCadastro = 910 where idContrato = 10");
         TframeBaixaQuorvane::FabricaAutenticacao() = [this](QWidget *, const cashdesk::DadosDaAutenticacao &d) {
             autenticadas << d.idFatura;

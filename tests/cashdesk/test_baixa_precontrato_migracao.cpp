@@ -39,6 +39,7 @@ protected:
         idCaixa = entraComo(950, QStringLiteral("ADESAO1"), {103010000});
         sql(QStringLiteral(
             "insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ'), (2, 'INTERIOR');"
+            "update segUsuario set idFilial = 1 where idPessoa = 950;"
             "insert into cntStatus (idStatus, nmStatus, flAtivo) overriding system value values"
             " (1, 'ATIVO', true), (5, 'CANCELADO', false) on conflict do nothing;"
             "insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica, cdCPF) overriding system value values"

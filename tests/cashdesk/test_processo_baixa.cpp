@@ -77,6 +77,7 @@ protected:
             " (1, 'MENSALIDADE'), (5, 'OUTRA'), (11, 'COM DESCONTO') on conflict do nothing");
         entraComo(7, QStringLiteral("CAIXA1"), {103010000});
         Local->idFilialUsuario = 1;
+        sql("update segUsuario set idFilial = 1 where idPessoa = 7");   // the cashier's desk
     }
 
     FaturaMarcada fatura(int id, const char *valor, int tipo = 1, const char *descAuto = "0", const char *desc = "0")
@@ -94,6 +95,13 @@ protected:
         f.vlDescontoAutomatico = R(descAuto);
         f.vlDesconto = R(desc);
         return f;
+    }
+    // Long overdue, with interest of 1% a month and a fine of 2%: the desk charges interest and fine on it.
+    void atrasada(int id)
+    {
+        sql(QStringLiteral("update cntFatura set dtVencimento = '2020-03-10' where idFatura = %1;"
+                           "insert into cmtParametroJurosMulta (flManutencao, prJuros, prMulta) values (false, 1, 2)"
+                           " on conflict do nothing").arg(id));
     }
     static DocumentoDaBaixa documento(int idTipo, int idForma, const char *valor, const QString &obs = {})
     {
@@ -199,6 +207,7 @@ TEST_F(ProcessoBaixa, DescontoPeloTipoDaFatura)
 TEST_F(ProcessoBaixa, MultaEJurosEntramNoValorRepartido)
 {
     FaturaMarcada f = fatura(31, "100");
+    atrasada(31);
     f.vlJuros = R("3.00");
     f.vlMulta = R("2.06");
     TProcessoDeBaixa p(Local->Sessao(), frame, {}, R("105.06"));
@@ -213,6 +222,7 @@ TEST_F(ProcessoBaixa, MultaEJurosEntramNoValorRepartido)
 TEST_F(ProcessoBaixa, TotalMenorQueOCobradoCompletaEmEspecie)
 {
     FaturaMarcada f = fatura(31, "100");
+    atrasada(31);
     f.vlJuros = R("3.00");
     TProcessoDeBaixa p(Local->Sessao(), frame, {documento(2, 3, "60")}, R("100"));
     p.Baixa({f}, true);
@@ -610,6 +620,7 @@ TEST_F(CancelamentoNaBaixa, CaixaSoComOCodigoDaBaixaCancelaBoletoEDebito)
         << msg.toStdString();
     entraComo(7, QStringLiteral("CAIXA1"));
     Local->idFilialUsuario = 1;
+    sql("update segUsuario set idFilial = 1 where idPessoa = 7");   // the cashier's desk
 
     for (const FaturaMarcada &f : {impresso, naoEnviado, debito}) {
         SCOPED_TRACE(f.idFatura);
@@ -682,6 +693,7 @@ TEST_F(CancelamentoNaBaixa, BoletoCanceladoSalvoRecebidoOuUsuarioQueNaoCancela)
 {
     entraComo(9, QStringLiteral("CAIXA2"), {103010000, 192800001});
     Local->idFilialUsuario = 1;
+    sql("update segUsuario set idFilial = 1 where idPessoa = 9");   // the cashier's desk
     const struct { int idFatura; bool recebeu; bool naoCancela; int esperado; } casos[] = {
         {111, false, false, 1},
         {112, true, false, 0},    // the client handed the boleto in
@@ -705,6 +717,7 @@ TEST_F(CancelamentoNaBaixa, DebitoAutomaticoCanceladoComABaixa)
 {
     entraComo(10, QStringLiteral("CAIXA3"), {103010000, 193000001, 193000002});
     Local->idFilialUsuario = 1;
+    sql("update segUsuario set idFilial = 1 where idPessoa = 10");   // the cashier's desk
     sql("insert into cntParametro (nmParametro, vlTexto) values ('DEBITO ADM BB - Cedente', 'Plano BB'),"
         " ('DEBITO ADM BB - Conta do Cedente', '00BB')");
     const FaturaMarcada f = fatura(121, "50");

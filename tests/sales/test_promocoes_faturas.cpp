@@ -14,6 +14,7 @@ protected:
         if (HasFatalFailure())
             return;
         entraComo(9001, QStringLiteral("vendedora"), {106060018, 109000008, 109000009, 102031014});
+        sql("update segUsuario set idFilial = 1 where idPessoa = 9001");   // the seller's branch
         // Promotions of type 114 at branch 1 for role 3: two in force (B mandatory, C mandatory), one expired
         // (A), one of another branch (D), one without effect (E).
         sql(R"(
@@ -139,6 +140,7 @@ insert into cntServico (idServico, dsServico, vlServico, vlDependenteAdicional) 
     sql("update cntFatura set vlFatura = 50, vlDesconto = 0; delete from cntServicoFatura; "
         "update cntContrato set idStatus = 6 where idContrato = 501");
     entraComo(9002, QStringLiteral("outra"), {106060018, 109000008});   // may not change the contract's status
+    sql("update segUsuario set idFilial = 1 where idPessoa = 9002");
     c.begin();
     EXPECT_ANY_THROW(AtualizarFaturasVencidas(*local, idVenda));
     c.rollback();

@@ -210,7 +210,13 @@ protected:
         if (HasFatalFailure())
             return;
         sql(QString::fromUtf8(kBase));
-        entraComo(9001, QStringLiteral("STATUS"), kCodigos);
+        entra(9001, QStringLiteral("STATUS"), kCodigos);
+    }
+    // A user of the contracts' branch.
+    void entra(int id, const QString &login, const QList<int> &codigos)
+    {
+        entraComo(id, login, codigos);
+        sql(QStringLiteral("update segUsuario set idFilial = 801 where idPessoa = %1").arg(id));
     }
     testsupport::MessageRecorder msgs;
     int n(const QString &s) { return ownerValue(s).toInt(); }
@@ -404,7 +410,7 @@ TEST_F(MudancaStatus, AtivacaoSuspensaoDesativacaoEPlanoFuncionario)
     const int eventosAntes = n("select count(*) from cntEventoContrato");
     EXPECT_THROW(contrato::DesativaContrato(Local->Sessao(), 501, QStringLiteral("Duplicado"), 2), db::DbError);
     EXPECT_EQ(n("select count(*) from cntEventoContrato"), eventosAntes);
-    entraComo(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpDesativaContrato});
+    entra(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpDesativaContrato});
     contrato::DesativaContrato(Local->Sessao(), 501, QStringLiteral("Duplicado"), 2);
     EXPECT_TRUE(ownerValue("select flDesativado from cntContrato where idContrato = 501").toBool());
     EXPECT_EQ(t("select idTipoEvento || '|' || idMotivoCancelamento from cntEventoContrato order by idEventoContrato desc limit 1"),
@@ -412,7 +418,7 @@ TEST_F(MudancaStatus, AtivacaoSuspensaoDesativacaoEPlanoFuncionario)
 
     // The employee-plan switch, each direction with its right and its event.
     EXPECT_THROW(contrato::AlteraPlanoFuncionario(Local->Sessao(), 501, true), db::DbError);
-    entraComo(9003, QStringLiteral("STATUS3"), kCodigos + QList<int>{contrato::kOpAtivaBaixaPlanoFuncionario});
+    entra(9003, QStringLiteral("STATUS3"), kCodigos + QList<int>{contrato::kOpAtivaBaixaPlanoFuncionario});
     contrato::AlteraPlanoFuncionario(Local->Sessao(), 501, true);
     EXPECT_TRUE(ownerValue("select flPermitePlanoFuncionarioParaNaoFuncionario from cntContrato where idContrato = 501").toBool());
     EXPECT_EQ(t("select dsSuma from cntEventoContrato order by idEventoContrato desc limit 1"),
@@ -574,7 +580,7 @@ TEST_F(JanelaStatus, CancelaPeloBotao)
 // pending the fine.
 TEST_F(JanelaStatus, EstadoFinalDeCadaMotivo)
 {
-    entraComo(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{op::MotivosCancelamentoRestritos});
+    entra(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{op::MotivosCancelamentoRestritos});
     sql("update cntFatura set dtPago = current_date, vlPago = 59.90 where idFatura = 9003");
     const QString arquivo = tmp.path() + QStringLiteral("/protocolo.pdf");
     {
@@ -703,7 +709,7 @@ TEST_F(JanelaStatus, RecusasDoCancelamento)
     f->TbsOutros->btnCancelarContrato->click();
     EXPECT_EQ(msgs.texts(), QStringList{"O CONTRATO NÃO PODE SER CANCELADO POIS O MESMO POSSUI UM CONTRATO DO CEMITÉRIO E "
                                         "ESSE POSSUI INUMAÇÃO."});
-    entraComo(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpCancelaComPendencias});
+    entra(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpCancelaComPendencias});
     sql("update cntFatura set dtPago = null, vlPago = null where idFatura = 9003");
     msgs.clear();
     msgs.answers = {mrNo};
@@ -752,7 +758,7 @@ TEST_F(JanelaStatus, DesativacaoSoComOCodigo)
     EXPECT_TRUE(msgs.last().startsWith("ATENÇÃO!!!\r\rVOCÊ NÃO POSSUI PERMISSÃO PARA 'DESATIVAR' CONTRATOS.\r\r"));
     EXPECT_FALSE(ownerValue("select flDesativado from cntContrato where idContrato = 501").toBool());
 
-    entraComo(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpDesativaContrato});
+    entra(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpDesativaContrato});
     QString titulo;
     respondeDialogo(QStringLiteral("Contrato em duplicidade"), 2, &titulo);
     msgs.clear();
@@ -813,7 +819,7 @@ TEST_F(JanelaStatus, AreaDeStatusSoPelaInterface)
     j.show();
     contrato::LigaStatusContrato(&j);
     ASSERT_TRUE(j.remicao);
-    entraComo(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpDesativaContrato});
+    entra(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpDesativaContrato});
     respondeDialogo(QStringLiteral("Contrato em duplicidade"), 2);
     msgs.clear();
     j.Botao(contrato::BotaoJanela::DesativarContrato)->click();
@@ -827,7 +833,7 @@ TEST_F(JanelaStatus, PlanoFuncionario)
     sql("insert into cntVevevServico (idVevevServico, nmVevevServico) overriding system value values (6, 'FUNCIONÁRIO')"
         " on conflict do nothing;"
         "update cntServico set idVevevServico = 6 where idServico = 1");
-    entraComo(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpAtivaBaixaPlanoFuncionario,
+    entra(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpAtivaBaixaPlanoFuncionario,
                                                                       contrato::kOpDesativaBaixaPlanoFuncionario});
     auto f = abre(QStringLiteral("1001"));
     QLabel *rotulo = f->TbsOutros->lblInforPlanFuncionario;
@@ -875,7 +881,7 @@ TEST_F(JanelaStatus, SuspensaoPeloBotao)
         " (502, 'VENCIDA', current_date - 30, 59.90, 2);"
         "insert into cntAcordo (idContrato, idTipoAcordo, idStatusAcordo) values (502, 2, 2)");
     // Effectuated with two overdue invoices: no right overrides it.
-    entraComo(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpCancelaComPendencias});
+    entra(9002, QStringLiteral("STATUS2"), kCodigos + QList<int>{contrato::kOpCancelaComPendencias});
     auto f = abre(QStringLiteral("1001"));
     f->TbsOutros->btnSuspenderContrato->click();
     EXPECT_EQ(msgs.texts(), QStringList{"Contrato EFETIVADO com mais de UMA FATURA ABERTA não pode ser SUSPENSO."});
