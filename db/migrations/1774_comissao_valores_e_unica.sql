@@ -3,6 +3,25 @@
 
 -- The same commission: the same contract, sale type, service, seller and adhesion day, written by the same
 -- request or the same sale (or by neither). The writer's insert yields to the row already there.
+-- A database that already holds such repeated rows stops here with the rows named, for someone to decide
+-- which of each pair stays: commissions are money and are not dropped by an update.
+do $$
+declare
+    v_repetidas text;
+begin
+    select string_agg(format('contrato %s, serviço %s, vendedor %s, adesão %s (%s linhas)', idContrato, idServico,
+                             idFuncionario, to_char(dtAdesao::date, 'DD/MM/YYYY'), n), '; ')
+      into v_repetidas
+      from (select idContrato, idServico, idFuncionario, dtAdesao::date as dtAdesao, count(*) as n
+              from comComissao
+             group by idContrato, idTipoVenda, idServico, idFuncionario, dtAdesao::date,
+                      coalesce(idSolicitacao, 0), coalesce(idVendaPreContrato, 0)
+            having count(*) > 1 limit 20) r;
+    if v_repetidas is not null then
+        raise exception 'Há comissões repetidas; resolva-as antes de atualizar o banco: %', v_repetidas;
+    end if;
+end $$;
+
 create unique index if not exists ux_comComissao_mesma
     on comComissao (idContrato, idTipoVenda, idServico, idFuncionario, (dtAdesao::date),
                     coalesce(idSolicitacao, 0), coalesce(idVendaPreContrato, 0)) nulls not distinct;
