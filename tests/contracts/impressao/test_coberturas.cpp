@@ -106,6 +106,25 @@ TEST_F(ImpressaoCoberturas, CapitaisSeguradoEBeneficiariosNoContrato)
     EXPECT_TRUE(imp.qryDependentes.fieldByName(QStringLiteral("nmDependente")).isNull());
 }
 
+// The contract's adhesion age code takes the 75 years as the age is counted: a holder born on 29/02 who
+// joined on 28/02 of a common year is still 74.
+TEST_F(ImpressaoCoberturas, IdadeDaAdesaoPeloCalendario)
+{
+    sql(QStringLiteral("update tbgPessoaFisica set dtNascimento = '1948-02-29' where idPessoa = 7001"));
+    const QList<std::pair<QString, QString>> casos = {
+        {QStringLiteral("2023-02-28"), QStringLiteral("Menor75Anos")},
+        {QStringLiteral("2023-03-01"), QStringLiteral("Maior75Anos")},
+    };
+    for (const auto &[adesao, codigo] : casos) {
+        sql(QStringLiteral("update cntServicoContrato set dtAdesao = '%1' where idContrato = 9001").arg(adesao));
+        TImpressaoContrato imp(*Local, TAvisos::Programa());
+        imp.idContrato = 9001;
+        imp.MontaDependentes();
+        ASSERT_GT(imp.qryDependentes.recordCount(), 0);
+        EXPECT_EQ(imp.qryDependentes.fieldByName(QStringLiteral("IdadeAdesao")).asString(), codigo) << adesao.toStdString();
+    }
+}
+
 // An insurance plan without a food card prints its capital and no card line (no empty brackets, no
 // age code of the adhesion).
 TEST_F(ImpressaoCoberturas, SemCartaoAlimentacaoALinhaDoCartaoNaoSai)
