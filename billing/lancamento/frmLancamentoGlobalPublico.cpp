@@ -443,12 +443,7 @@ void TfrmLancamentoGlobalPublico::montaListas()
 
 void TfrmLancamentoGlobalPublico::montaListasSalvas(int selecionar)
 {
-    QSignalBlocker b(cmbListaLancamento);
-    ui::MontaCbbNaChave(cmbListaLancamento,
-                        QStringLiteral("select idListaLancamento, nmListaLancamento from tbgListaLancamento"
-                                       " where dtDesativado is null order by nmListaLancamento"),
-                        QStringLiteral("idListaLancamento"), QStringLiteral("nmListaLancamento"),
-                        QStringLiteral("-- SEM FILTRO --"), selecionar);
+    MontaCbbListasLancamento(cmbListaLancamento, selecionar);
 }
 
 void TfrmLancamentoGlobalPublico::montaFiliaisAdm()
