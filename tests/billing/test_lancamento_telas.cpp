@@ -176,6 +176,7 @@ TEST_F(TelasLancamento, LaunchListAndBranchNamesShowWhole)
     EXPECT_TRUE(textoInteiro(f.cmbListaLancamento)) << f.cmbListaLancamento->width();
 
     f.cmbListaLancamento->setCurrentIndex(0);
+    const int larguraDoGrupo = f.cmbListaLancamento->parentWidget()->width();
     const QString longo = QStringLiteral("FILIAIS DA CAPITAL E DA REGIÃO METROPOLITANA NORTE");
     f.PedeNomeLista = [&longo](QString &n) { n = longo; return true; };
     marca(f.LsvFiliais, QStringLiteral("MATRIZ - CENTRO"));
@@ -184,6 +185,8 @@ TEST_F(TelasLancamento, LaunchListAndBranchNamesShowWhole)
     QApplication::processEvents();
     EXPECT_EQ(f.cmbListaLancamento->currentText(), longo);
     EXPECT_TRUE(textoInteiro(f.cmbListaLancamento)) << f.cmbListaLancamento->width();
+    // Within the branches' group as it was: the other groups keep their place on the screen.
+    EXPECT_EQ(f.cmbListaLancamento->parentWidget()->width(), larguraDoGrupo);
     f.cmbListaLancamento->setCurrentIndex(0);
     QApplication::processEvents();
     ASSERT_GT(f.LsvFiliais->topLevelItemCount(), 1);
