@@ -1,6 +1,7 @@
 -- A sale sent to the back office whose adhesion and first month are still to be paid at the cash desk: the
 -- demo's walk from the sale to the desk, the queue, the new contract and the after-sales call. It has a
--- contract number, the address of a registered street and one plan, and its invoices are open.
+-- contract number, the address of a registered street and one plan, and its invoices are open. The branch
+-- attendant registered and sent it, so that the administrator may audit it after sales.
 --
 -- The after-sales list leaves out the sales whose key is up to its parameter (758 in the demo), and the
 -- after-sales demo rows sit at keys 7381 to 7395: the sale keys go on after both, so that this sale and
@@ -11,7 +12,8 @@ select setval(pg_get_serial_sequence('comvenda', 'idvenda'),
                        1));
 do $$
 declare
-    v_usuario integer := (select min(idPessoa) from segUsuario);
+    v_usuario integer := coalesce((select min(idPessoa) from segUsuario where upper(nmLogin) = 'ANA.MOREIRA'),
+                                  (select min(idPessoa) from segUsuario));
     v_c integer := (select min(idContrato) from cntContrato);
     v_tipo integer := (select min(idTipoVenda) from comTipoVenda where flPreContrato and not flDesativado);
     v_serv integer := (select min(idServico) from cntServico);

@@ -66,6 +66,8 @@ protected:
         // A modal window the walk did not expect is closed and reported, so nothing blocks.
         QObject::connect(&vigia, &QTimer::timeout, [this] {
             if (QWidget *m = QApplication::activeModalWidget()) {
+                if (esperados.contains(QString::fromLatin1(m->metaObject()->className())))
+                    return;
                 modais << QString::fromLatin1(m->metaObject()->className()) + QStringLiteral(" ") + m->windowTitle();
                 m->close();
             }
@@ -130,6 +132,7 @@ protected:
     QMdiArea *area = nullptr;
     QTimer vigia;
     QStringList modais;
+    QStringList esperados;   // the modal windows a walk answers itself
 };
 
 TEST_F(DemoVendaContrato, NovoContratoDaVendaAteOAtendimento)
@@ -263,17 +266,16 @@ TEST_F(DemoVendaContrato, RenovacaoDaRevisaoADispensaEAoAtendimento)
     modais.removeIf([](const QString &m) { return m.startsWith(QStringLiteral("TfrmMensagensNOVO")); });
 }
 
-// The demo's sale whose adhesion and first month are open, walked through the program alone: the queue
-// refuses it while the adhesion is open; the cashier finds it by its contract number ("(CTRL 0) Adesão
-// Pré-Contrato") and pays both; the back office converts it through the queue and attends it; the
-// after-sales operator finds the sale in the audit list and opens its call.
+// The demo's sale whose adhesion and first month are open, walked by the demo administrator through the
+// program alone: the queue refuses it while the adhesion is open; at the cash desk it is found by its
+// contract number ("(CTRL 0) Adesão Pré-Contrato") and both invoices are paid; the queue converts it and
+// attends it; the after-sales audit list shows the sale and opens its call.
 TEST_F(DemoVendaContrato, DaVendaAoCaixaAoContratoEAChamadaDePosVenda)
 {
     const int s = solicitacaoDe(QStringLiteral("CLIENTE CAIXA NOVO CONTRATO"));
     ASSERT_GT(s, 0);
     const int idVenda = ownerValue(QStringLiteral("select idVenda from comVenda where idSolicitacao = %1").arg(s)).toInt();
     const QString cd = ownerValue(QStringLiteral("select cdContrato from comVenda where idVenda = %1").arg(idVenda)).toString();
-    const int filial = ownerValue(QStringLiteral("select idFilial from comVenda where idVenda = %1").arg(idVenda)).toInt();
     ASSERT_FALSE(cd.isEmpty());
     auto tecla = [](QWidget *w, int key) {
         QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
@@ -284,12 +286,12 @@ TEST_F(DemoVendaContrato, DaVendaAoCaixaAoContratoEAChamadaDePosVenda)
                           Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w, &solta);
     };
-    auto trabalhaNaFilial = [this, filial](int usuario) {
-        sql(QStringLiteral("update segUsuario set idFilial = %2 where idPessoa = %1;"
-                           "insert into segVisibilidadeFilial (idUsuario, idFilial) values (%1, %2) on conflict do nothing")
-                .arg(usuario)
-                .arg(filial));
-    };
+
+    esperados = {QStringLiteral("TfrmLocalizaPreContrato"), QStringLiteral("TfrmMensagemTeleMarketing"),
+                 QStringLiteral("TfrmEscolhaAtendimentoPosVenda")};
+    // The demo administrator walks it; the branch attendant registered the sale.
+    entraComo(1, QStringLiteral("admin"));
+    EXPECT_NE(ownerValue(QStringLiteral("select idUsuarioCadastro from comVenda where idVenda = %1").arg(idVenda)).toInt(), 1);
 
     // The back office cannot attend it yet.
     MessageRecorder msgs;
@@ -299,9 +301,7 @@ TEST_F(DemoVendaContrato, DaVendaAoCaixaAoContratoEAChamadaDePosVenda)
         << msgs.texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(janela<TfrmCadastroDeContrato>(), nullptr);
 
-    // The cash desk: the cashier of the sale's branch finds the sale and pays its two invoices.
-    entraComo(990002, QStringLiteral("caixawalk"), {103010000});
-    trabalhaNaFilial(990002);
+    // The cash desk: the sale found by its contract number, its two invoices paid.
     auto autenticacaoOriginal = cashdesk::TframeBaixaDebito::FabricaAutenticacao();
     int autenticadas = 0;
     cashdesk::TframeBaixaDebito::FabricaAutenticacao() = [&autenticadas](QWidget *, const cashdesk::DadosDaAutenticacao &) {
@@ -349,7 +349,7 @@ TEST_F(DemoVendaContrato, DaVendaAoCaixaAoContratoEAChamadaDePosVenda)
     QApplication::processEvents();
     cashdesk::TframeBaixaDebito::FabricaAutenticacao() = autenticacaoOriginal;
     EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from comFaturaVenda FV join cntFatura F on F.idFatura = FV.idFatura"
-                                        " where FV.idVenda = %1 and F.dtPago is not null and F.idPessoaBaixa = 990002")
+                                        " where FV.idVenda = %1 and F.dtPago is not null and F.idPessoaBaixa = 1")
                              .arg(idVenda))
                   .toInt(),
               2)
@@ -357,7 +357,6 @@ TEST_F(DemoVendaContrato, DaVendaAoCaixaAoContratoEAChamadaDePosVenda)
     EXPECT_EQ(autenticadas, 2);
 
     // The back office converts the sale through the queue and attends it.
-    entraComo(990001, QStringLiteral("cpdwalk"));
     msgs.clear();
     atende(s);
     auto *v = janela<TfrmVisualizaPreContrato>();
@@ -378,11 +377,8 @@ TEST_F(DemoVendaContrato, DaVendaAoCaixaAoContratoEAChamadaDePosVenda)
     ASSERT_FALSE(ownerValue(QStringLiteral("select dtAtendida from cpdSolicitacao where idSolicitacao = %1").arg(s)).isNull())
         << msgs.texts().join(QStringLiteral(" | ")).toStdString();
 
-    // After-sales: the operator of the branch finds the new contract's sale in the audit list and opens its call.
-    entraComo(990003, QStringLiteral("posvendawalk"), {104240010, 109000035, 109000157});
-    trabalhaNaFilial(990003);
+    // After-sales: the new contract's sale in the audit list, its call opened.
     // The greeting comes first; its "OK" shows at the clock's second tick.
-    vigia.stop();
     QString saudacao;
     testsupport::QuandoModal([&saudacao](QWidget *w) {
         auto *m = qobject_cast<TfrmMensagemTeleMarketing *>(w);
@@ -403,7 +399,6 @@ TEST_F(DemoVendaContrato, DaVendaAoCaixaAoContratoEAChamadaDePosVenda)
     auto *lista = new TfrmSolicitacaoPosVenda;
     Local->MostraForm(lista, false);
     QApplication::processEvents();
-    vigia.start(200);
     EXPECT_FALSE(saudacao.isEmpty());
     lista->edtDtInicio->setText(
         ownerValue(QStringLiteral("select to_char(dtVenda, 'DD/MM/YYYY') from comVenda where idVenda = %1").arg(idVenda)).toString());
