@@ -35,6 +35,18 @@ void MontaCbbEmpresasComFilial(QComboBox *cmb)
                         QStringLiteral("-- TODAS AS EMPRESAS -"), 0);
 }
 
+void MontaCbbListasLancamento(QComboBox *cmb, int selecionar)
+{
+    QSignalBlocker b(cmb);
+    ui::MontaCbbNaChave(cmb,
+                        QStringLiteral("select idListaLancamento, nmListaLancamento from tbgListaLancamento"
+                                       " where dtDesativado is null order by nmListaLancamento"),
+                        QStringLiteral("idListaLancamento"), QStringLiteral("nmListaLancamento"),
+                        QStringLiteral("-- SEM FILTRO --"), selecionar);
+    cmb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmb->setMinimumWidth(cmb->sizeHint().width());
+}
+
 void MontaCbbGruposDeServico(QComboBox *cmb)
 {
     QSignalBlocker b(cmb);
@@ -92,6 +104,8 @@ void PreencheLsvMarcavel(QTreeWidget *lsv, db::Query &q, const QString &chave, c
 void MontaLsvFiliais(QTreeWidget *lsv, QLabel *contador, db::Query &q)
 {
     PreencheLsvMarcavel(lsv, q, QStringLiteral("idFilial"), {QStringLiteral("nmFilial"), QStringLiteral("sgEstado")});
+    // The branch names whole: the list scrolls sideways when they are longer than it is wide.
+    lsv->resizeColumnToContents(0);
     contador->setText(QStringLiteral("Qtd Filiais: %1").arg(lsv->topLevelItemCount()));
 }
 

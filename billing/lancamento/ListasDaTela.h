@@ -19,6 +19,9 @@ namespace billing {
 QString FiltraPorChaves(db::Query &q, const QString &coluna, const QString &nome, const QList<int> &chaves);
 
 void MontaCbbEmpresasComFilial(QComboBox *cmb);
+// The active saved branch lists after "-- SEM FILTRO --", `selecionar` chosen; the box is kept as wide as
+// its longest name.
+void MontaCbbListasLancamento(QComboBox *cmb, int selecionar);
 void MontaCbbGruposDeServico(QComboBox *cmb);
 void MontaCbbBancosDeRemessa(QComboBox *cmb);
 // Active regionals.

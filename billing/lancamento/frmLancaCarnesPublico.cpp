@@ -270,14 +270,7 @@ void TfrmLancaCarnesPublico::FormShow()
     chbSalvaQryHalt->setEnabled(Local->TemPermissao(kOpEncerrarPeloLancamento));
     Lista->Limpa();
     mostraIdsOcultos(LSV, false);
-    {
-        QSignalBlocker b(cmbListaLancamento);
-        ui::MontaCbbNaChave(cmbListaLancamento,
-                            QStringLiteral("select idListaLancamento, nmListaLancamento from tbgListaLancamento"
-                                           " where dtDesativado is null order by nmListaLancamento"),
-                            QStringLiteral("idListaLancamento"), QStringLiteral("nmListaLancamento"),
-                            QStringLiteral("-- SEM FILTRO --"), 0);
-    }
+    MontaCbbListasLancamento(cmbListaLancamento, 0);
     MontaCbbEmpresasComFilial(cmbEmpresas);
     montaFiliais();
     MontaCbbGruposDeServico(cmbVevevServico);

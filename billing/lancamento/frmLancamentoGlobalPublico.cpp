@@ -120,21 +120,22 @@ TfrmLancamentoGlobalPublico::TfrmLancamentoGlobalPublico(QWidget *parent) : Tfrm
     gf->addWidget(clbFilialAdministrativa, 2, 2, 1, 2);
     chbMarcaDesmarcaTodosFilialAdm = caixa(QStringLiteral("Marca/desmarca todos"), false, gbFiliais);
     gf->addWidget(chbMarcaDesmarcaTodosFilialAdm, 3, 2, 1, 2);
-    gf->addWidget(new QLabel(QStringLiteral("Filtro Lista Lançamento Filial"), gbFiliais), 4, 0, 1, 2);
+    // The saved lists' box takes the group's whole width, so that a list's name shows whole.
+    gf->addWidget(new QLabel(QStringLiteral("Filtro Lista Lançamento Filial"), gbFiliais), 4, 0, 1, 4);
     cmbListaLancamento = new QComboBox(gbFiliais);
-    gf->addWidget(cmbListaLancamento, 4, 2, 1, 2);
+    gf->addWidget(cmbListaLancamento, 5, 0, 1, 4);
     LsvFiliais = listaComColunas(gbFiliais, {QStringLiteral("Nome"), QStringLiteral("Estado")}, true);
-    gf->addWidget(LsvFiliais, 5, 0, 1, 4);
+    gf->addWidget(LsvFiliais, 6, 0, 1, 4);
     lblQtdFiliais = new QLabel(QStringLiteral("Qtd Filiais: 0"), gbFiliais);
-    gf->addWidget(lblQtdFiliais, 6, 0);
+    gf->addWidget(lblQtdFiliais, 7, 0);
     chbFiliais = caixa(QStringLiteral("Marcar todas/nenhuma"), false, gbFiliais);
-    gf->addWidget(chbFiliais, 6, 1);
+    gf->addWidget(chbFiliais, 7, 1);
     chbFilialDesativada = caixa(QStringLiteral("Incluir Desativadas"), false, gbFiliais);
-    gf->addWidget(chbFilialDesativada, 6, 2);
+    gf->addWidget(chbFilialDesativada, 7, 2);
     btnSalvarListaFiliais = new QPushButton(QStringLiteral("&Salvar Lista de Filiais"), gbFiliais);
     btnDesativarListaFiliais = new QPushButton(QStringLiteral("&Desativar Lista de Filiais"), gbFiliais);
-    gf->addWidget(btnSalvarListaFiliais, 7, 0, 1, 2);
-    gf->addWidget(btnDesativarListaFiliais, 7, 2, 1, 2);
+    gf->addWidget(btnSalvarListaFiliais, 8, 0, 1, 2);
+    gf->addWidget(btnDesativarListaFiliais, 8, 2, 1, 2);
     grade->addWidget(gbFiliais, 0, 0, 2, 1);
 
     // Services and standings
@@ -443,12 +444,7 @@ void TfrmLancamentoGlobalPublico::montaListas()
 
 void TfrmLancamentoGlobalPublico::montaListasSalvas(int selecionar)
 {
-    QSignalBlocker b(cmbListaLancamento);
-    ui::MontaCbbNaChave(cmbListaLancamento,
-                        QStringLiteral("select idListaLancamento, nmListaLancamento from tbgListaLancamento"
-                                       " where dtDesativado is null order by nmListaLancamento"),
-                        QStringLiteral("idListaLancamento"), QStringLiteral("nmListaLancamento"),
-                        QStringLiteral("-- SEM FILTRO --"), selecionar);
+    MontaCbbListasLancamento(cmbListaLancamento, selecionar);
 }
 
 void TfrmLancamentoGlobalPublico::montaFiliaisAdm()

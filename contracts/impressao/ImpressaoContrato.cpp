@@ -275,8 +275,8 @@ with P as (%1)
 select X.ID, X.nmDependente, X.dsParentesco, X.dtNascimentoDependente, X.cdCPFDependente,
        to_char(P.dtAdesao, 'DD/MM/YYYY') as dtAdesao,
        to_char(P.dtAdesao + interval '36 months', 'DD/MM/YYYY') as dtFimVigencia,
-       case when P.dtAdesao >= P.dtNascimentoTitular + interval '75 years' then 'Maior75Anos' else 'Menor75Anos' end as IdadeAdesao,
-       case when P.dtAdesao >= P.dtNascimentoTitular + interval '60 years' then 'Maior60Anos' else 'Menor60Anos' end as IdadeAdesao60,
+       case when P.dtAdesao >= fnDataDaIdade(P.dtNascimentoTitular::date, 75) then 'Maior75Anos' else 'Menor75Anos' end as IdadeAdesao,
+       case when P.dtAdesao >= fnDataDaIdade(P.dtNascimentoTitular::date, 60) then 'Maior60Anos' else 'Menor60Anos' end as IdadeAdesao60,
        X.vlPorcentagem, X.nmDependenteCartaoAlimentacao
   from P cross join lateral (
       %2

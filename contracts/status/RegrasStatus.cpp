@@ -1,5 +1,7 @@
 #include "contracts/status/RegrasStatus.h"
 
+#include "core/util/Validadores.h"
+
 #include <QHash>
 
 namespace contrato {
@@ -79,7 +81,7 @@ bool DecideRemicao(const DadosRemicao &d)
     if (!d.temServicoUnico || !d.dtAdesaoServicoUnico.isValid() || !d.dtNascimento.isValid()
         || !d.dtFalecimento.isValid())
         return false;
-    if (d.dtAdesaoServicoUnico >= d.dtNascimento.addYears(75))
+    if (d.dtAdesaoServicoUnico >= util::DataDaIdade(d.dtNascimento, 75))
         return false;
     if (!(d.agora < QDateTime(FimDaRemicao(d.dtFalecimento), QTime(0, 0))))
         return false;

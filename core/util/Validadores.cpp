@@ -272,6 +272,15 @@ int CalcularIdade(const QDateTime &dataNascimento, const QDate &hoje)
     return idade;
 }
 
+QDate DataDaIdade(const QDate &nascimento, int anos)
+{
+    if (!nascimento.isValid())
+        return {};
+    const QDate d = nascimento.addYears(anos);
+    // addYears moves 29/02 back to 28/02 in a common year; the age is reached only the day after.
+    return nascimento.month() == 2 && nascimento.day() == 29 && d.day() != 29 ? d.addDays(1) : d;
+}
+
 QString CRC16CCITT(const QString &texto)
 {
     quint16 crc = 0xFFFF;

@@ -37,6 +37,9 @@ QString RetornaColunaCSV(const QString &Texto, const QString &Separador, int Col
 QString FormataData(const QString &Data, int Dias = 0);     // throws on text that is no date
 // Whole years from the birth date to `hoje` (the birthday itself counts).
 int CalcularIdade(const QDateTime &dataNascimento, const QDate &hoje);
+// The first day on which CalcularIdade gives `anos`: the birthday `anos` years on, 01/03 for a 29/02 birth
+// in a common year (fnDataDaIdade on the server).
+QDate DataDaIdade(const QDate &nascimento, int anos);
 QString CRC16CCITT(const QString &texto);
 QString valorPorExtenso(double vlr);
 // The amount in words: "trinta reais e cinquenta centavos" (the sign is not written).

@@ -1,9 +1,19 @@
 // The demo's pre-contract review walked to its end through the queue's widgets: the new contract's sale is
 // attended, the contract window opens with the sale's contract type, waiting period and address, saving it
 // brings the sale's invoices to the contract, and closing the review marks the request attended; the
-// renewal's review (the door of the fee waiver) is reached too.
+// renewal's review (the door of the fee waiver) is reached too; and the whole walk of a sale whose adhesion
+// is open: the cash desk, the queue, the new contract and the after-sales call.
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/Modal.h"
 #include "tests/support/PgFixture.h"
+#include "aftersales/telas/frmAtendimentoPosVendaNovo.h"
+#include "aftersales/telas/frmEscolhaAtendimentoPosVenda.h"
+#include "aftersales/telas/frmMensagemTeleMarketing.h"
+#include "aftersales/telas/frmSolicitacaoPosVenda.h"
+#include "cashdesk/telas/frameBaixaAdesaoMigracao.h"
+#include "cashdesk/telas/frmBaixaUnificada.h"
+#include "contracts/vendas/frmLocalizaPreContrato.h"
+#include "core/ui/FloatEdt.h"
 #include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
 #include "backoffice/cpd/frmVisualizaPreContrato.h"
 #include "booklets/telas/frmCadDispensa.h"
@@ -18,10 +28,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -53,6 +66,8 @@ protected:
         // A modal window the walk did not expect is closed and reported, so nothing blocks.
         QObject::connect(&vigia, &QTimer::timeout, [this] {
             if (QWidget *m = QApplication::activeModalWidget()) {
+                if (esperados.contains(QString::fromLatin1(m->metaObject()->className())))
+                    return;
                 modais << QString::fromLatin1(m->metaObject()->className()) + QStringLiteral(" ") + m->windowTitle();
                 m->close();
             }
@@ -117,6 +132,7 @@ protected:
     QMdiArea *area = nullptr;
     QTimer vigia;
     QStringList modais;
+    QStringList esperados;   // the modal windows a walk answers itself
 };
 
 TEST_F(DemoVendaContrato, NovoContratoDaVendaAteOAtendimento)
@@ -248,6 +264,169 @@ TEST_F(DemoVendaContrato, RenovacaoDaRevisaoADispensaEAoAtendimento)
     EXPECT_FALSE(ownerValue(QStringLiteral("select dtAtendida from cpdSolicitacao where idSolicitacao = %1").arg(s)).isNull())
         << msgs.texts().join(QStringLiteral(" | ")).toStdString();
     modais.removeIf([](const QString &m) { return m.startsWith(QStringLiteral("TfrmMensagensNOVO")); });
+}
+
+// The demo's sale whose adhesion and first month are open, walked by the demo administrator through the
+// program alone: the queue refuses it while the adhesion is open; at the cash desk it is found by its
+// contract number ("(CTRL 0) Adesão Pré-Contrato") and both invoices are paid; the queue converts it and
+// attends it; the after-sales audit list shows the sale and opens its call.
+TEST_F(DemoVendaContrato, DaVendaAoCaixaAoContratoEAChamadaDePosVenda)
+{
+    const int s = solicitacaoDe(QStringLiteral("CLIENTE CAIXA NOVO CONTRATO"));
+    ASSERT_GT(s, 0);
+    const int idVenda = ownerValue(QStringLiteral("select idVenda from comVenda where idSolicitacao = %1").arg(s)).toInt();
+    const QString cd = ownerValue(QStringLiteral("select cdContrato from comVenda where idVenda = %1").arg(idVenda)).toString();
+    ASSERT_FALSE(cd.isEmpty());
+    auto tecla = [](QWidget *w, int key) {
+        QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &k);
+    };
+    auto clica = [](QWidget *w) {
+        QMouseEvent solta(QEvent::MouseButtonRelease, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &solta);
+    };
+
+    esperados = {QStringLiteral("TfrmLocalizaPreContrato"), QStringLiteral("TfrmMensagemTeleMarketing"),
+                 QStringLiteral("TfrmEscolhaAtendimentoPosVenda")};
+    // The demo administrator walks it; the branch attendant registered the sale.
+    entraComo(1, QStringLiteral("admin"));
+    EXPECT_NE(ownerValue(QStringLiteral("select idUsuarioCadastro from comVenda where idVenda = %1").arg(idVenda)).toInt(), 1);
+
+    // The back office cannot attend it yet.
+    MessageRecorder msgs;
+    atende(s);
+    EXPECT_TRUE(msgs.texts().contains(
+        QStringLiteral("Não é Possivel Atender um Pré-Contrato caso a Fatura de Adesão Não Tenha Sido Paga!")))
+        << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(janela<TfrmCadastroDeContrato>(), nullptr);
+
+    // The cash desk: the sale found by its contract number, its two invoices paid.
+    auto autenticacaoOriginal = cashdesk::TframeBaixaDebito::FabricaAutenticacao();
+    int autenticadas = 0;
+    cashdesk::TframeBaixaDebito::FabricaAutenticacao() = [&autenticadas](QWidget *, const cashdesk::DadosDaAutenticacao &) {
+        ++autenticadas;
+    };
+    auto *caixa = new cashdesk::TfrmBaixaUnificada;
+    Local->MostraForm(caixa, false);
+    QApplication::processEvents();
+    QLabel *preContrato = nullptr;
+    for (QLabel *l : caixa->findChildren<QLabel *>())
+        if (l->text() == QStringLiteral("(CTRL 0) Adesão Pré-Contrato"))
+            preContrato = l;
+    ASSERT_NE(preContrato, nullptr);
+    bool localizou = false;
+    testsupport::QuandoModal([&](QWidget *w) {
+        auto *d = qobject_cast<TfrmLocalizaPreContrato *>(w);
+        if (d) {
+            d->cmbLocalizaPor->setCurrentIndex(0);
+            d->EdtLocaliza->setText(cd);
+            tecla(d->EdtLocaliza, Qt::Key_Return);
+            if (d->dbg->topLevelItemCount() == 1) {
+                localizou = true;
+                d->dbg->setCurrentItem(d->dbg->topLevelItem(0));
+                tecla(d->dbg, Qt::Key_Return);
+            }
+        }
+        if (w->isVisible())
+            w->close();
+    });
+    clica(preContrato);
+    QApplication::processEvents();
+    ASSERT_TRUE(localizou);
+    ASSERT_EQ(caixa->PaginaAtual(), cashdesk::TfrmBaixaUnificada::pgPreContrato);
+    auto *frame = qobject_cast<cashdesk::TframeBaixaAdesaoPreContrato *>(caixa->FrameAtual());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->lblCdContrato->text(), cd);
+    ASSERT_EQ(frame->lsvFaturasAbertas->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        frame->lsvFaturasAbertas->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    EXPECT_DOUBLE_EQ(caixa->edtValor()->Valor(), 109.90);
+    caixa->edtRecebido()->setValor(120);
+    msgs.clear();
+    msgs.answers = {mrYes, mrYes, mrYes};
+    caixa->btnBaixar()->click();
+    QApplication::processEvents();
+    cashdesk::TframeBaixaDebito::FabricaAutenticacao() = autenticacaoOriginal;
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from comFaturaVenda FV join cntFatura F on F.idFatura = FV.idFatura"
+                                        " where FV.idVenda = %1 and F.dtPago is not null and F.idPessoaBaixa = 1")
+                             .arg(idVenda))
+                  .toInt(),
+              2)
+        << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(autenticadas, 2);
+
+    // The back office converts the sale through the queue and attends it.
+    msgs.clear();
+    atende(s);
+    auto *v = janela<TfrmVisualizaPreContrato>();
+    auto *c = janela<TfrmCadastroDeContrato>();
+    ASSERT_NE(c, nullptr) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(c->EdtCdContrato->text(), cd);
+    msgs.clear();
+    msgs.answers = {mrYes, mrYes, mrYes};
+    c->tbtGrava->click();
+    QApplication::processEvents();
+    const int idContrato = ownerValue(QStringLiteral("select idContrato from cntContrato where cdContrato = %1").arg(cd)).toInt();
+    ASSERT_GT(idContrato, 0) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+    msgs.clear();
+    msgs.answers = {mrYes};
+    v->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(ownerValue(QStringLiteral("select dtAtendida from cpdSolicitacao where idSolicitacao = %1").arg(s)).isNull())
+        << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+
+    // After-sales: the new contract's sale in the audit list, its call opened.
+    // The greeting comes first; its "OK" shows at the clock's second tick.
+    QString saudacao;
+    testsupport::QuandoModal([&saudacao](QWidget *w) {
+        auto *m = qobject_cast<TfrmMensagemTeleMarketing *>(w);
+        if (!m) {
+            w->close();
+            return;
+        }
+        saudacao = m->mmoMensagem->toPlainText();
+        auto *espera = new QTimer(m);
+        QObject::connect(espera, &QTimer::timeout, m, [m, espera] {
+            if (m->btnOK->isVisible()) {
+                espera->stop();
+                m->btnOK->click();
+            }
+        });
+        espera->start(50);
+    });
+    auto *lista = new TfrmSolicitacaoPosVenda;
+    Local->MostraForm(lista, false);
+    QApplication::processEvents();
+    EXPECT_FALSE(saudacao.isEmpty());
+    lista->edtDtInicio->setText(
+        ownerValue(QStringLiteral("select to_char(dtVenda, 'DD/MM/YYYY') from comVenda where idVenda = %1").arg(idVenda)).toString());
+    lista->btnAtualizar->click();
+    QTreeWidgetItem *linha = nullptr;
+    for (int i = 0; i < lista->LSV->topLevelItemCount(); ++i)
+        if (lista->LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt() == idVenda)
+            linha = lista->LSV->topLevelItem(i);
+    ASSERT_NE(linha, nullptr) << "the sale in the after-sales list";
+    lista->LSV->setCurrentItem(linha);
+    bool escolheu = false;
+    testsupport::QuandoModal([&](QWidget *w) {
+        auto *e = qobject_cast<TfrmEscolhaAtendimentoPosVenda *>(w);
+        if (e && e->idVenda == idVenda) {
+            escolheu = true;
+            clica(e->pnlPRE);
+        }
+        if (w->isVisible())
+            w->close();
+    });
+    msgs.clear();
+    emit lista->LSV->itemDoubleClicked(linha, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(escolheu);
+    auto *chamada = janela<TfrmAtendimentoPosVendaNovo>();
+    ASSERT_NE(chamada, nullptr) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(chamada->idVenda, idVenda);
+    EXPECT_EQ(chamada->cdContrato, cd);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // nothing, and the pre-generation report gets its rows.
 #include "billing/lancamento/frmImpPreGeracaoDeBoletos.h"
 #include "billing/lancamento/frmLancamentoGlobal.h"
+#include "billing/lancamento/frmLancaCarnesPublico.h"
 #include "billing/lancamento/frmLancamentoGlobalPublico.h"
 #include "core/Local.h"
 #include "core/db/Migrator.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -42,6 +45,20 @@ protected:
             if (l->topLevelItem(i)->text(0) == texto)
                 l->topLevelItem(i)->setCheckState(0, Qt::Checked);
     }
+
+    // The combo's chosen text fits the field it is drawn in, not elided.
+    static bool textoInteiro(QComboBox *c)
+    {
+        QStyleOptionComboBox o;
+        o.initFrom(c);
+        o.editable = c->isEditable();
+        o.frame = c->hasFrame();
+        o.currentText = c->currentText();
+        const QRect campo = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+        return c->fontMetrics().horizontalAdvance(c->currentText()) + 4 <= campo.width();
+    }
+    // Every name of the list's first column fits the column.
+    static bool nomesInteiros(QTreeWidget *l) { return static_cast<QAbstractItemView *>(l)->sizeHintForColumn(0) <= l->columnWidth(0); }
 
     int ano = 0;
 };
@@ -141,6 +158,47 @@ TEST_F(TelasLancamento, BranchListsAreSavedAndRefused)
     for (int i = 0; i < f.CLBStatus->count(); ++i)
         EXPECT_EQ(f.CLBStatus->item(i)->checkState() == Qt::Checked, f.CLBStatus->item(i)->data(Qt::UserRole).toInt() != 22);
     EXPECT_EQ(f.edtRefPaga->text(), QString::number(ano - 1));
+}
+
+// The saved branch lists and the branches show their whole names on a 1366×768 screen: the demo list, a
+// list of 50 letters saved while the screen is open, and the branch names in the list below.
+TEST_F(TelasLancamento, LaunchListAndBranchNamesShowWhole)
+{
+    MessageRecorder rec;
+    TfrmLancamentoGlobalPublico f;
+    f.resize(1366, 768);
+    f.show();
+    QApplication::processEvents();
+    const int demo = f.cmbListaLancamento->findText(QStringLiteral("FILIAIS DA CAPITAL"));
+    ASSERT_GT(demo, 0);
+    f.cmbListaLancamento->setCurrentIndex(demo);
+    QApplication::processEvents();
+    EXPECT_TRUE(textoInteiro(f.cmbListaLancamento)) << f.cmbListaLancamento->width();
+
+    f.cmbListaLancamento->setCurrentIndex(0);
+    const int larguraDoGrupo = f.cmbListaLancamento->parentWidget()->width();
+    const QString longo = QStringLiteral("FILIAIS DA CAPITAL E DA REGIÃO METROPOLITANA NORTE");
+    f.PedeNomeLista = [&longo](QString &n) { n = longo; return true; };
+    marca(f.LsvFiliais, QStringLiteral("MATRIZ - CENTRO"));
+    f.btnSalvarListaFiliais->click();
+    ASSERT_EQ(rec.last(), QStringLiteral("Lista e filiais salvas com sucesso!"));
+    QApplication::processEvents();
+    EXPECT_EQ(f.cmbListaLancamento->currentText(), longo);
+    EXPECT_TRUE(textoInteiro(f.cmbListaLancamento)) << f.cmbListaLancamento->width();
+    // Within the branches' group as it was: the other groups keep their place on the screen.
+    EXPECT_EQ(f.cmbListaLancamento->parentWidget()->width(), larguraDoGrupo);
+    f.cmbListaLancamento->setCurrentIndex(0);
+    QApplication::processEvents();
+    ASSERT_GT(f.LsvFiliais->topLevelItemCount(), 1);
+    EXPECT_TRUE(nomesInteiros(f.LsvFiliais)) << f.LsvFiliais->columnWidth(0) << " < " << static_cast<QAbstractItemView *>(f.LsvFiliais)->sizeHintForColumn(0);
+
+    TfrmLancaCarnesPublico c;
+    c.resize(1366, 768);
+    c.show();
+    QApplication::processEvents();
+    c.cmbListaLancamento->setCurrentIndex(c.cmbListaLancamento->findText(longo));
+    QApplication::processEvents();
+    EXPECT_TRUE(textoInteiro(c.cmbListaLancamento)) << c.cmbListaLancamento->width();
 }
 
 TEST_F(TelasLancamento, OlderScreenLaunchesNothing)

@@ -34,10 +34,10 @@ TEST_F(BaseContratos, DemoContractsHoldTogether)
     EXPECT_GT(n("select count(*) from cntFatura where dtPago is not null and idTipoFatura = 2"), 0);
     // Two sales of the contracts' demo, the six pre-contracts (one per state) of the sales' demo, the three of
     // the billing demo, the two sales of the members' demo and the company and insured-person sales of the
-    // import demo, the two pre-contract sales of the queue's demo and the new-contract sale of the pre-contract
-    // review's demo.
+    // import demo, the two pre-contract sales of the queue's demo, the new-contract sale of the pre-contract
+    // review's demo and the sale whose adhesion is paid at the desk in the demo walk.
     EXPECT_EQ(n("select count(*) from comVenda V where not exists"
-                " (select 1 from cntContrato C where C.cdContrato = V.cdContrato)"), 18);
+                " (select 1 from cntContrato C where C.cdContrato = V.cdContrato)"), 19);
 
     const struct { const char *consulta; int esperado; } fixos[] = {
         {"select count(*) from cntEvento where idTipoEvento in (4, 10, 13, 15, 17, 18, 19, 20)", 8},

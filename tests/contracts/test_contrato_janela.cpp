@@ -26,6 +26,7 @@
 #include "core/db/StoredProc.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/Listas.h"
+#include "core/util/Validadores.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1459,18 +1460,27 @@ TEST_F(ContratoJanela, RemissionColoursGoWithTheContract)
         EXPECT_EQ(l->palette().color(QPalette::Window), QColor(211, 211, 211)) << l->objectName().toStdString();
 }
 
-// The holder's age at the single plan's adhesion is counted by the calendar: a holder born on 29/02 is
-// 75 on the day the calendar says (28/02 of a common year), not after 75 × 365 days.
+// The holder's age at the single plan's adhesion is counted by the calendar as CalcularIdade counts it: a
+// holder born on 29/02 is 75 on 01/03 of a common year, not after 75 × 365 days; the server's remission and
+// its day of an age agree with the program's.
 TEST_F(ContratoJanela, RemissionAgeByTheCalendar)
 {
     struct Caso { QDate nascimento, adesao; bool remicao; };
     const QList<Caso> casos = {
-        {QDate(1948, 2, 29), QDate(2023, 2, 27), true},    // 74
-        {QDate(1948, 2, 29), QDate(2023, 2, 28), false},   // 75 on the last day of February
+        {QDate(1948, 2, 29), QDate(2023, 2, 28), true},    // 74 on the last day of February
+        {QDate(1948, 2, 29), QDate(2023, 3, 1), false},    // 75 on 01/03
+        {QDate(1949, 2, 28), QDate(2024, 2, 27), true},
+        {QDate(1949, 2, 28), QDate(2024, 2, 28), false},
         {QDate(1948, 3, 1), QDate(2023, 2, 28), true},     // 75 only on 01/03: 75 × 365 days would say 75 already
         {QDate(1948, 3, 1), QDate(2023, 3, 1), false},
     };
+    sql("insert into cntServico (idServico, dsServico, flUnico, flRemicao) overriding system value"
+        " values (8601, 'PLANO REMIDO', true, true);"
+        "insert into cntServicoContrato (idContrato, idServico, dtAdesao) values (502, 8601, '2000-01-01');"
+        "update tbgPessoaFisica set dtFalecimento = current_date - 10 where idPessoa = 702");
     for (const Caso &c : casos) {
+        const std::string nome = c.nascimento.toString("dd/MM/yyyy").toStdString() + " " + c.adesao.toString("dd/MM/yyyy").toStdString();
+        EXPECT_EQ(util::CalcularIdade(QDateTime(c.nascimento, QTime(0, 0)), c.adesao) < 75, c.remicao) << nome;
         contrato::DadosRemicao d;
         d.temDataFalecimento = true;
         d.qtServicosRemicao = 1;
@@ -1480,9 +1490,17 @@ TEST_F(ContratoJanela, RemissionAgeByTheCalendar)
         d.dtFalecimento = QDate(2024, 1, 10);
         d.dtCarencia = QDate(2023, 6, 1);
         d.agora = QDateTime(QDate(2024, 2, 1), QTime(10, 0));
-        EXPECT_EQ(contrato::DecideRemicao(d), c.remicao)
-            << c.nascimento.toString("dd/MM/yyyy").toStdString() << " " << c.adesao.toString("dd/MM/yyyy").toStdString();
+        EXPECT_EQ(contrato::DecideRemicao(d), c.remicao) << nome;
+
+        sql(QStringLiteral("update tbgPessoaFisica set dtNascimento = '%1' where idPessoa = 702;"
+                           "update cntServicoContrato set dtAdesao = '%2' where idContrato = 502 and idServico = 8601")
+                .arg(c.nascimento.toString(Qt::ISODate), c.adesao.toString(Qt::ISODate)));
+        EXPECT_EQ(!v("select fnRemicaoTitular(502)").isNull(), c.remicao) << nome;
+        EXPECT_EQ(v(QStringLiteral("select fnDataDaIdade('%1', 75)").arg(c.nascimento.toString(Qt::ISODate))).toDate(),
+                  util::DataDaIdade(c.nascimento, 75)) << nome;
     }
+    EXPECT_EQ(util::DataDaIdade(QDate(1948, 2, 29), 76), QDate(2024, 2, 29));
+    EXPECT_EQ(v("select fnDataDaIdade('1948-02-29', 76)").toDate(), QDate(2024, 2, 29));
 }
 
 // Names are found without regard to case or accents, by holder, dependant and in the contract picker,

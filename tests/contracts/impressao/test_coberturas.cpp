@@ -106,6 +106,34 @@ TEST_F(ImpressaoCoberturas, CapitaisSeguradoEBeneficiariosNoContrato)
     EXPECT_TRUE(imp.qryDependentes.fieldByName(QStringLiteral("nmDependente")).isNull());
 }
 
+// The contract's adhesion age codes take the 75 and 60 years as the age is counted: a holder born on 29/02
+// who joined on 28/02 of a common year is still 74, on 01/03 75; in a leap year 29/02 is the birthday.
+TEST_F(ImpressaoCoberturas, IdadeDaAdesaoPeloCalendario)
+{
+    struct Caso { const char *nascimento, *adesao, *idade75, *idade60; };
+    const Caso casos[] = {
+        {"1948-02-29", "2023-02-28", "Menor75Anos", "Maior60Anos"},
+        {"1948-02-29", "2023-03-01", "Maior75Anos", "Maior60Anos"},
+        {"1964-02-29", "2024-02-28", "Menor75Anos", "Menor60Anos"},
+        {"1964-02-29", "2024-02-29", "Menor75Anos", "Maior60Anos"},
+        {"1965-03-01", "2025-02-28", "Menor75Anos", "Menor60Anos"},
+    };
+    for (const Caso &c : casos) {
+        const QString nome = QStringLiteral("%1 %2").arg(QString::fromLatin1(c.nascimento), QString::fromLatin1(c.adesao));
+        sql(QStringLiteral("update tbgPessoaFisica set dtNascimento = '%1' where idPessoa = 7001;"
+                           "update cntServicoContrato set dtAdesao = '%2' where idContrato = 9001")
+                .arg(QString::fromLatin1(c.nascimento), QString::fromLatin1(c.adesao)));
+        TImpressaoContrato imp(*Local, TAvisos::Programa());
+        imp.idContrato = 9001;
+        imp.MontaDependentes();
+        ASSERT_GT(imp.qryDependentes.recordCount(), 0);
+        EXPECT_EQ(imp.qryDependentes.fieldByName(QStringLiteral("IdadeAdesao")).asString(), QString::fromLatin1(c.idade75))
+            << nome.toStdString();
+        EXPECT_EQ(imp.qryDependentes.fieldByName(QStringLiteral("IdadeAdesao60")).asString(), QString::fromLatin1(c.idade60))
+            << nome.toStdString();
+    }
+}
+
 // An insurance plan without a food card prints its capital and no card line (no empty brackets, no
 // age code of the adhesion).
 TEST_F(ImpressaoCoberturas, SemCartaoAlimentacaoALinhaDoCartaoNaoSai)
