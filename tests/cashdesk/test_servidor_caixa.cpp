@@ -447,3 +447,92 @@ TEST_F(ServidorCaixa, AuditoriaEBoletosForaDaFilialOuPagos)
                      {"Retorno", nulo, db::ParamDir::Out}}),
               QString());
 }
+
+// The desk's other settlements and their links: an optical instalment above its value or at an agency of no
+// branch of the cashier's, a referral discount of another branch, of an unpaid month or applied twice, a
+// land-lot instalment or clinic invoice another user settled: refused, nothing changed.
+TEST_F(ServidorCaixa, OutrasBaixasRecusadas)
+{
+    sql("insert into comPromocaoIndicouGanhou (idPromocaoGanhou, nmPromocao, vlPorcentagem) overriding system value"
+        " values (1, 'CINCO', 5);"
+        "insert into comVenda (idVenda, cdContrato) overriding system value values (301, 2001), (302, 2002), (303, 2003);"
+        "insert into comVendaIndicacao (idVendaIndicacao, idVenda, idPromocaoGanhou, idContratoIndicado,"
+        " cdReferenciaDesconto, flAdesaoBaixa, flDescontoAplicado) overriding system value values"
+        " (301, 301, 1, 102, '01/2030', true, false), (302, 302, 1, 101, '03/2030', true, false),"
+        " (303, 303, 1, 101, '02/2030', true, true);"
+        "insert into dbOS.Agencia (idAgencia, nmAgencia) overriding system value values (1, 'CENTRO');"
+        "insert into dbOS.segUsuario (idUsuario, nmUsuario, cdNick) overriding system value values (1, 'ANA', 'ANA1');"
+        "insert into dbOS.Cliente (idCliente, nmCliente, cdCPF) overriding system value values (1, 'CLIENTE', '52998224725');"
+        "insert into dbOS.OS (idOS, cdOS, dtOS, idCliente, idAgencia) overriding system value"
+        " values (1, 'OS1', localtimestamp, 1, 1);"
+        "insert into dbOS.Fatura (idFatura, idOS, cdReferencia, vlFatura, vlDesconto, dtVencimento) overriding system value"
+        " values (400, 1, '01/2030', 100.00, 0, current_date + 10);"
+        "update segUsuario set idUsuarioLentavia = 1 where idPessoa = 7;"
+        "insert into dbLoteamento.TipoCobranca (idTipoCobranca, prMulta, prJuros) overriding system value values (1, 2, 1);"
+        "insert into dbLoteamento.logradouro (idLogradouro, dsLogradouro) overriding system value values (1, 'RUA A');"
+        "insert into dbLoteamento.quadra (idQuadra) overriding system value values (1);"
+        "insert into dbLoteamento.lote (idLote, idQuadra) overriding system value values (1, 1);"
+        "insert into dbLoteamento.contrato (idContrato, nmCliente, cdCPF, idLote, idLogradouro, nnResidencia, idTipoCobranca)"
+        " overriding system value values (50, 'COMPRADOR', '11144477735', 1, 1, '12', 1);"
+        "insert into dbLoteamento.fatura (idFatura, idContrato, cdReferencia, vlFatura, dtVencimento, dtPago, vlPago)"
+        " overriding system value values (500, 50, '01/2030', 300.00, current_date, localtimestamp, 300.00);"
+        "insert into dbLoteamento.finPagamento (idPagamento, vlPagamento, idUsuario) overriding system value"
+        " values (70, 300.00, 7);"
+        "insert into dbTavoroSaude.cntFatura (idFatura, cdReferencia, vlFatura, dtVencimento, dtPago, vlPago)"
+        " overriding system value values (600, '01/2030', 90.00, current_date, localtimestamp, 90.00);"
+        "insert into dbTavoroSaude.tbgPagamento (idPagamento, dtPagamento, vlPagamento, idUsuario) overriding system value"
+        " values (80, localtimestamp, 90.00, 7)");
+    const auto outras = [this] {
+        return ownerValue("select md5(coalesce((select string_agg(I::text, '|' order by idVendaIndicacao) from comVendaIndicacao I), '')"
+                          " || coalesce((select string_agg(F::text, '|' order by idFatura) from dbOS.Fatura F), '')"
+                          " || coalesce((select string_agg(L::text, '|' order by idFaturaPagamento)"
+                          "              from dbLoteamento.finFaturaPagamento L), '')"
+                          " || coalesce((select string_agg(T::text, '|' order by idFatura) from dbTavoroSaude.tbgFaturaPagamento T), ''))")
+            .toString();
+    };
+    const QVariant nulo;
+    const auto indicacao = [&](int id) {
+        return QList<db::ArgProc>{{"idVendaIndicacao", id}, {"flDescontoAplicado", true}, {"Retorno", nulo, db::ParamDir::Out}};
+    };
+    const auto otica = [&](const char *valor, const QVariant &agencia) {
+        return QList<db::ArgProc>{{"idFatura", 400}, {"vlFatura", valor}, {"idUsuarioLentavia", 1}, {"idAgenciaBaixa", agencia},
+                                  {"Retorno", nulo, db::ParamDir::InOut}};
+    };
+    struct Caso {
+        const char *o_que;
+        const char *proc;
+        QList<db::ArgProc> args;
+        const char *motivo;
+    };
+    const QList<Caso> casos{
+        {"desconto de indicação de contrato da filial 2", "SPUcomVendaIndicacaoBaixaFatura", indicacao(301),
+         "Operação recusada: o contrato é de uma filial fora"},
+        {"desconto de indicação de mês não pago", "SPUcomVendaIndicacaoBaixaFatura", indicacao(302),
+         "A fatura do mês do desconto da indicação não está paga."},
+        {"desconto de indicação aplicado de novo", "SPUcomVendaIndicacaoBaixaFatura", indicacao(303),
+         "O desconto da indicação já foi aplicado."},
+        {"parcela da ótica paga acima do valor", "SPBaixaFaturaOSLentavia", otica("1000000", nulo),
+         "O valor informado passa do valor da parcela."},
+        {"parcela da ótica numa agência de outra filial", "SPBaixaFaturaOSLentavia", otica("100.00", 1),
+         "Operação recusada: a agência da baixa não é de uma filial do usuário."},
+        {"pagamento ligado a parcela do loteamento baixada por outro", "SPIfinFaturaPagamentoLoteamento",
+         {{"idFaturaPagemento", nulo, db::ParamDir::Out}, {"idPagamento", 70}, {"idFatura", 500},
+          {"Retorno", nulo, db::ParamDir::Out}},
+         "A parcela já tem o seu pagamento."},
+        {"pagamento ligado a fatura da clínica baixada por outro", "dbTavoroSaude.SPITbgFaturaPagamento",
+         {{"idFatura", 600}, {"idPagamento", 80}, {"Retorno", nulo, db::ParamDir::Out}},
+         "A fatura foi baixada por outro usuário."},
+    };
+    const QString antes = retrato() + outras();
+    for (const Caso &c : casos) {
+        const QString motivo = chama(QString::fromLatin1(c.proc), c.args);
+        EXPECT_TRUE(motivo.startsWith(QString::fromUtf8(c.motivo))) << c.o_que << ": " << motivo.toStdString();
+        EXPECT_EQ(retrato() + outras(), antes) << c.o_que;
+    }
+
+    // The instalment's value still settles it, at no agency of another branch.
+    EXPECT_EQ(chama(QStringLiteral("SPBaixaFaturaOSLentavia"), otica("100.00", nulo)), QString());
+    EXPECT_EQ(ownerValue("select vlPago::text || ' ' || coalesce(idAgenciaBaixa::text, '-') from dbOS.Fatura where idFatura = 400")
+                  .toString(),
+              QStringLiteral("100.00 -"));
+}
