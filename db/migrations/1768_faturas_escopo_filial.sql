@@ -2,7 +2,6 @@
 -- the invoice an audit, an occurrence or a service line belongs to, the waiver or sale a file belongs to;
 -- an invoice's service lines are not removed once it is paid (undoing a payment has its own routines).
 
-
 -- An invoice whose service lines may change: of the caller's branches, found, not paid; locked.
 create or replace function fnChecaFaturaAbertaParaServicos(p_idFatura integer) returns boolean
 language plpgsql as $$
@@ -25,8 +24,9 @@ begin
 end $$;
 insert into segRotinaInterna (nmRotina) values ('fnchecafaturaabertaparaservicos') on conflict do nothing;
 
--- A new invoice of a contract of the caller's branches (a paid one recorded only at one of them). The reference "001" of adhesion, migration and negotiation invoices repeats on a contract; monthly
--- references and card numbers stay unique.
+-- A new invoice of a contract of the caller's branches (a paid one recorded only at one of them). The
+-- reference "001" of adhesion, migration and negotiation invoices repeats on a contract; monthly references
+-- and card numbers stay unique.
 create or replace function SPIcntFatura(
     p_idContrato integer, p_cdReferencia varchar, p_dtVencimento timestamp, p_dtPago timestamp, p_vlFatura numeric,
     p_vlDesconto numeric, p_vlPago numeric, p_flPlano boolean, p_idAcordo integer, p_idPessoaBaixa integer,
