@@ -75,6 +75,7 @@ protected:
         entraComo(50, QStringLiteral("CAIXA1"), {});
         entraComo(61, QStringLiteral("OUTRO"), {104270000});
         auditor = entraComo(60, QStringLiteral("AUDITOR"), {104270000, 106400010});
+        sql("update segUsuario set idFilial = 1 where idPessoa in (60, 61)");
     }
 
     // A settled invoice of the cashier 50, paid today, with one service line.

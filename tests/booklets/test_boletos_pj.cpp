@@ -214,6 +214,7 @@ TEST_F(BoletosPJ, NewBoletosReplaceTheOldOnesAndTheMailsCarryThem)
                    {{QStringLiteral("n"), QStringLiteral("BOLETO ADM BRADESCO - ") + n}, {QStringLiteral("v"), v}});
     // the screen's user also holds the rights to make and cancel boletos
     entraComo(901, QStringLiteral("PJBOLETOS"), {booklets::kOpBoletosPJ, 192800001, 192800002});
+    sql("update segUsuario set idFilial = 1 where idPessoa = 901");
     sql(QStringLiteral("update braBoleto set flImpresso = true"));   // the old boletos went to the companies
     const QString antigos = ownerValue(QStringLiteral("select string_agg(idBoleto::text, ',' order by idBoleto) from braBoleto")).toString();
 

@@ -35,6 +35,7 @@ protected:
         BaseImpressao::SetUp();
         idContrato = contrato(12345, 5);
         entraComo(900, QStringLiteral("BOLETO"), kCodigos);
+        sql("update segUsuario set idFilial = 1 where idPessoa = 900");
     }
     int faturaDe(int mes)
     {

@@ -133,6 +133,9 @@ protected:
                         {QStringLiteral("v"), QString::fromUtf8(c[1])}});
         sql("insert into cntParametro (nmParametro, vlReal) values ('BOLETO ADM BRADESCO - Num. Espécie Doc.', 2)");
         entraComo(7, QStringLiteral("CEMITERIO"), {106030000, 192800001, 192800002, 192800003});
+        // The launch's user works for both cemeteries.
+        sql("update segUsuario set idFilial = 1 where idPessoa = 7;"
+            "insert into segVisibilidadeFilial (idUsuario, idFilial) values (7, 1), (7, 2)");
     }
     int conta(const QString &texto) { return ownerValue(texto).toInt(); }
 };

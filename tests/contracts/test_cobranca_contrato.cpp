@@ -435,6 +435,7 @@ TEST_F(CobrancaContrato, CollectionHistoryAndTheWindowsButtons)
 TEST_F(CobrancaContrato, GerarBoletosSaysWhatHappened)
 {
     entraComo(9003, QStringLiteral("BOLETOS"), {102031000, 109000012, 192800001});
+    sql("update segUsuario set idFilial = 801 where idPessoa = 9003");
     sql("insert into tbgPessoaFisica (idPessoa, cdCPF, dtNascimento) values (701, '52998224725', '1980-05-10')"
         " on conflict do nothing;"
         "insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;"

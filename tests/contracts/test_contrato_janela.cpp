@@ -526,6 +526,8 @@ TEST_F(ContratoJanela, AlterationRefusedAfterAnotherUsersChange)
     outra.setParams(database->params());
     outra.open();
     entraComo(9002, QStringLiteral("CONTRATOS2"), {102031002, 102031010}, &outra);
+    sql("update segUsuario set idFilial = 801 where idPessoa = 9002;"
+        "insert into segVisibilidadeFilial (idUsuario, idFilial) values (9002, 802)");
     auto formaPagamento = [&](bool debito) {
         db::executaProc(QStringLiteral("SPUcntContratoFormaPagamento"),
                         {{QStringLiteral("idContrato"), 501}, {QStringLiteral("nmLoginConectado"), QStringLiteral("CONTRATOS2")},

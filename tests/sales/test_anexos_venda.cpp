@@ -27,8 +27,11 @@ protected:
         if (HasFatalFailure())
             return;
         sql("insert into comTipoArquivo (idTipoArquivo, nmTipoArquivo) overriding system value values (1, 'RG'), (2, 'FICHA')");
-        idVenda = ownerValue("insert into comVenda (nmCliente, cdContrato) values ('JOSE PEREIRA', 777001) returning idVenda").toInt();
+        sql("insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'FILIAL 1') on conflict do nothing");
+        idVenda = ownerValue("insert into comVenda (nmCliente, cdContrato, idFilial) values ('JOSE PEREIRA', 777001, 1)"
+                             " returning idVenda").toInt();
         entraComo(9001, QStringLiteral("vendedora"), {106060018, 109000008, 109000009, 109000255, 109000256});
+        sql("update segUsuario set idFilial = 1 where idPessoa = 9001");
     }
     QString arquivo(const QString &nome, const QByteArray &conteudo)
     {
