@@ -8,6 +8,10 @@
 
 namespace booklets {
 
+namespace {
+constexpr qsizetype kPedaco = 256 * 1024;   // bytes written at a time
+}
+
 namespace campos {
 
 bool ehControle(QChar c)
@@ -108,18 +112,46 @@ int FaturasPorContratoDoNome(const QString &nmArquivo)
     return n.toInt();
 }
 
-void GravaArquivoTexto(const QString &pasta, const QString &nome, const QStringList &linhas)
+GravadorDeArquivo::GravadorDeArquivo(const QString &pasta, const QString &nome)
 {
     const QString limpo = nome.trimmed();
     if (limpo.isEmpty() || limpo.contains(QLatin1Char('/')) || limpo.contains(QLatin1Char('\\'))
         || limpo == QStringLiteral(".") || limpo == QStringLiteral(".."))
         throw ArquivoRecusado(QStringLiteral("Nome de arquivo inválido: \"%1\".").arg(nome));
-    QSaveFile f(QDir(pasta).filePath(limpo));
-    if (!f.open(QIODevice::WriteOnly))
-        throw ArquivoRecusado(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(f.fileName(), f.errorString()));
-    const QByteArray bytes = report::LinhasWindows1252(linhas);
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw ArquivoRecusado(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(f.fileName(), f.errorString()));
+    m_f.setFileName(QDir(pasta).filePath(limpo));
+    if (!m_f.open(QIODevice::WriteOnly))
+        throw ArquivoRecusado(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(m_f.fileName(), m_f.errorString()));
+    m_buf.reserve(kPedaco + 1024);
+}
+
+void GravadorDeArquivo::linha(const QString &texto)
+{
+    report::AcrescentaWindows1252(m_buf, texto);
+    m_buf.append("\r\n", 2);
+    if (m_buf.size() >= kPedaco)
+        descarrega();
+}
+
+void GravadorDeArquivo::descarrega()
+{
+    if (m_f.write(m_buf) != m_buf.size())
+        throw ArquivoRecusado(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_f.fileName(), m_f.errorString()));
+    m_buf.resize(0);
+}
+
+void GravadorDeArquivo::conclui()
+{
+    descarrega();
+    if (!m_f.commit())
+        throw ArquivoRecusado(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_f.fileName(), m_f.errorString()));
+}
+
+void GravaArquivoTexto(const QString &pasta, const QString &nome, const QStringList &linhas)
+{
+    GravadorDeArquivo g(pasta, nome);
+    for (const QString &l : linhas)
+        g.linha(l);
+    g.conclui();
 }
 
 } // namespace booklets
