@@ -304,6 +304,7 @@ const ShapedTextCache::Line &ShapedTextCache::shape(QPainter &p, const Object *o
     if (m_lines.size() >= 4096)
         m_lines.clear();
     QTextLayout tl(text, p.font(), p.device());
+    tl.setCacheEnabled(true);   // the glyphs shaped for the line serve its glyph runs
     QTextOption opt(Qt::AlignLeft);
     opt.setWrapMode(QTextOption::ManualWrap);
     opt.setTextDirection(p.layoutDirection());
