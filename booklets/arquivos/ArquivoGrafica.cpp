@@ -38,6 +38,29 @@ QString filler(int n)
     return QString(n, QLatin1Char(' '));
 }
 
+// Appends a text field as CampoTexto makes it, without the copies in between.
+void poeTexto(QString &r, const QString &v, int largura)
+{
+    qsizetype i = 0, j = v.size();
+    while (i < j && (v.at(i).isSpace() || ehControle(v.at(i))))
+        ++i;
+    while (j > i && (v.at(j - 1).isSpace() || ehControle(v.at(j - 1))))
+        --j;
+    const qsizetype n = qMin<qsizetype>(j - i, largura);
+    const qsizetype base = r.size();
+    r.append(QStringView(v).mid(i, n));
+    QChar *d = r.data() + base;
+    for (qsizetype k = 0; k < n; ++k)
+        if (ehControle(d[k]))
+            d[k] = QLatin1Char(' ');
+    r.resize(base + largura, QLatin1Char(' '));
+}
+
+void poeBrancos(QString &r, int n)
+{
+    r.resize(r.size() + n, QLatin1Char(' '));
+}
+
 QString seqDe(int seq)
 {
     return CampoNumero(seq, 6, QStringLiteral("Sequencial"));
@@ -113,11 +136,23 @@ QString RegistroPlano01(int contador, const LinhaCarnePlano &l, bool semValor)
         throw ErroDeLayout(QStringLiteral("Código de barras impossível para o contrato %1, referência %2.")
                                .arg(l.cdContrato.trimmed(), ref)
                                .toStdString());
-    const QString r = QStringLiteral("01") + CampoNumero(contador, 2, QStringLiteral("Parcela do carnê"))
-                      + CampoData(l.dtVencimento) + contrato + QStringLiteral("9") + ref.mid(0, 2) + ref.mid(3, 4)
-                      + QStringLiteral("9") + ref.left(7) + barras + filler(48)
-                      + (semValor ? QStringLiteral("00000000")
-                                  : CampoValor(l.vlFaturaCentavos, 8, QStringLiteral("Valor da fatura")));
+    QString r;
+    r.reserve(109);
+    r += QLatin1String("01");
+    r += CampoNumero(contador, 2, QStringLiteral("Parcela do carnê"));
+    r += CampoData(l.dtVencimento);
+    r += contrato;
+    r += QLatin1Char('9');
+    r += QStringView(ref).mid(0, 2);
+    r += QStringView(ref).mid(3, 4);
+    r += QLatin1Char('9');
+    r += QStringView(ref).left(7);
+    r += barras;
+    poeBrancos(r, 48);
+    if (semValor)
+        r += QLatin1String("00000000");
+    else
+        r += CampoValor(l.vlFaturaCentavos, 8, QStringLiteral("Valor da fatura"));
     confereTamanho(r, 109);
     return r;
 }
@@ -158,11 +193,15 @@ public:
         for (int m = 0; m < 6; ++m)
             m_mensagens[m] = RegistroPlano02(m < mensagens.size() ? mensagens.at(m) : QString());
     }
-    void linha(const LinhaCarnePlano &l)
+    // `completa` fills in what the file's header and the contract's record take, when they are written.
+    template <typename Completa>
+    void linha(const LinhaCarnePlano &l, Completa completa)
     {
         const QString contrato = l.cdContrato.trimmed();
-        if (m_quantidade == 0)
+        if (m_quantidade == 0) {
+            completa();
             m_saida(RegistroPlano00(m_nome, l));
+        }
         if (m_quantidade == 0 || contrato != m_anterior)
             m_contador = 0;
         m_anterior = contrato;
@@ -172,6 +211,8 @@ public:
         if (m_contador == m_n) {
             for (const QString &m : m_mensagens)
                 m_saida(m);
+            if (m_quantidade > 1)
+                completa();
             m_saida(RegistroPlano03(l));
         }
     }
@@ -201,7 +242,7 @@ QStringList LinhasArquivoPlano(const QString &nmArquivo, const QList<LinhaCarneP
         return saida;
     MontaPlano monta(nmArquivo, mensagens, semValor, [&saida](const QString &l) { saida.append(l); });
     for (const LinhaCarnePlano &l : linhas)
-        monta.linha(l);
+        monta.linha(l, [] {});
     monta.fim();
     return saida;
 }
@@ -239,32 +280,56 @@ QString RegistroBradesco1(const LinhaBoletoBradesco &l, int seq)
     const int traco = cep.indexOf(QLatin1Char('-'));
     if (traco >= 0)
         cep.remove(traco, 1);
-    const QString r = QStringLiteral("1") + contratoBradesco(l.cdContrato) + CampoTexto(l.dsServicos, 30)
-                      + CampoTexto(l.nmSacado, 50) + CampoTexto(l.cdCPFSacado, 14) + CampoTexto(l.dsEndereco1, 100)
-                      + CampoTexto(l.nmBairroSacado, 30) + CampoTexto(l.nmCidadeSacado, 30) + CampoTexto(cep, 8)
-                      + CampoTexto(l.cdUFSacado, 2) + filler(201) + seqDe(seq);
+    QString r;
+    r.reserve(480);
+    r += QLatin1Char('1');
+    r += contratoBradesco(l.cdContrato);
+    poeTexto(r, l.dsServicos, 30);
+    poeTexto(r, l.nmSacado, 50);
+    poeTexto(r, l.cdCPFSacado, 14);
+    poeTexto(r, l.dsEndereco1, 100);
+    poeTexto(r, l.nmBairroSacado, 30);
+    poeTexto(r, l.nmCidadeSacado, 30);
+    poeTexto(r, cep, 8);
+    poeTexto(r, l.cdUFSacado, 2);
+    poeBrancos(r, 201);
+    r += seqDe(seq);
     confereTamanho(r, 480);
     return r;
 }
 
 QString RegistroBradesco2(const LinhaBoletoBradesco &l, int seq)
 {
-    const QString r = QStringLiteral("2") + CampoTexto(l.dsInstrucoes1, 70) + CampoTexto(l.dsInstrucoes2, 70)
-                      + CampoTexto(l.dsInstrucoes3, 70) + CampoTexto(l.dsInstrucoes4, 70)
-                      + CampoTexto(l.dsInstrucoes5, 70)
-                      + CampoTexto(QStringLiteral("CONTRATO: ") + l.cdContrato.trimmed(), 70) + seqDe(seq);
+    QString r;
+    r.reserve(427);
+    r += QLatin1Char('2');
+    poeTexto(r, l.dsInstrucoes1, 70);
+    poeTexto(r, l.dsInstrucoes2, 70);
+    poeTexto(r, l.dsInstrucoes3, 70);
+    poeTexto(r, l.dsInstrucoes4, 70);
+    poeTexto(r, l.dsInstrucoes5, 70);
+    poeTexto(r, QStringLiteral("CONTRATO: ") + l.cdContrato.trimmed(), 70);
+    r += seqDe(seq);
     confereTamanho(r, 427);
     return r;
 }
 
 QString RegistroBradesco3(int contador, const LinhaBoletoBradesco &l, int seq)
 {
-    const QString r = QStringLiteral("3") + contratoBradesco(l.cdContrato)
-                      + CampoNumero(contador, 3, QStringLiteral("Parcela do carnê")) + CampoData(l.dtVencimento)
-                      + CampoNumero(l.nnDocumento, 10, QStringLiteral("Número do documento"))
-                      + CampoTexto(l.dsNossoNumero, 19) + CampoTexto(l.cdReferencia, 7)
-                      + CampoValor(l.vlDocumentoCentavos, 10, QStringLiteral("Valor do boleto"))
-                      + CampoTexto(l.dsLinhaDigitavel, 54) + CampoTexto(l.cdCodBarras, 44) + filler(294) + seqDe(seq);
+    QString r;
+    r.reserve(466);
+    r += QLatin1Char('3');
+    r += contratoBradesco(l.cdContrato);
+    r += CampoNumero(contador, 3, QStringLiteral("Parcela do carnê"));
+    r += CampoData(l.dtVencimento);
+    r += CampoNumero(l.nnDocumento, 10, QStringLiteral("Número do documento"));
+    poeTexto(r, l.dsNossoNumero, 19);
+    poeTexto(r, l.cdReferencia, 7);
+    r += CampoValor(l.vlDocumentoCentavos, 10, QStringLiteral("Valor do boleto"));
+    poeTexto(r, l.dsLinhaDigitavel, 54);
+    poeTexto(r, l.cdCodBarras, 44);
+    poeBrancos(r, 294);
+    r += seqDe(seq);
     confereTamanho(r, 466);
     return r;
 }
@@ -356,6 +421,14 @@ public:
         for (int i = 0; i < N; ++i)
             m_col[i] = colunaDe(q, nomes[i]);
     }
+    // What the instalment record ("01") takes, read for every row.
+    void leParcela(LinhaCarnePlano &l) const
+    {
+        l.cdContrato = t(4);
+        l.dtVencimento = f(5).asDate();
+        l.cdReferencia = t(6);
+        l.vlFaturaCentavos = f(7).asLargeInt();
+    }
     void le(LinhaCarnePlano &l) const
     {
         l.idEmpresa = f(0).asInteger();
@@ -381,6 +454,11 @@ public:
 private:
     static constexpr int N = 19;
     db::Field f(int i) const { return m_q.field(m_col[i]); }
+    QString t(int i) const
+    {
+        const QVariant v = m_q.cell(m_q.recNo(), m_col[i]);
+        return v.isNull() ? QString() : v.toString();   // as Field::asString
+    }
     const db::Query &m_q;
     int m_col[N];
 };
@@ -450,6 +528,18 @@ public:
         for (int i = 0; i < N; ++i)
             m_col[i] = colunaDe(q, nomes[i]);
     }
+    // What the instalment record ("3") takes, read for every row.
+    void leParcela(LinhaBoletoBradesco &l) const
+    {
+        l.cdContrato = t(0);
+        l.dtVencimento = m_q.field(m_col[24]).asDate();
+        l.nnDocumento = t(25);
+        l.dsNossoNumero = t(26);
+        l.cdReferencia = t(27);
+        l.dsLinhaDigitavel = t(28);
+        l.cdCodBarras = t(29);
+        l.vlDocumentoCentavos = m_q.field(m_col[30]).asLargeInt();
+    }
     void le(LinhaBoletoBradesco &l) const
     {
         l.cdContrato = t(0);
@@ -487,7 +577,11 @@ public:
     QString nmArquivo() const { return t(31); }
 private:
     static constexpr int N = 32;
-    QString t(int i) const { return m_q.field(m_col[i]).asString(); }
+    QString t(int i) const
+    {
+        const QVariant v = m_q.cell(m_q.recNo(), m_col[i]);
+        return v.isNull() ? QString() : v.toString();   // as Field::asString
+    }
     const db::Query &m_q;
     int m_col[N];
 };
@@ -555,8 +649,8 @@ bool GravaArquivoPlano(int idArquivo, const QString &pasta, const MesesSemValor 
     GravadorDeArquivo arquivo(pasta, nome);
     MontaPlano monta(nome, mensagens, semValor, [&arquivo](const QString &s) { arquivo.linha(s); });
     for (; !q.eof(); q.next()) {
-        leitor.le(l);
-        monta.linha(l);
+        leitor.leParcela(l);
+        monta.linha(l, [&] { leitor.le(l); });
     }
     monta.fim();
     arquivo.conclui();
@@ -574,9 +668,15 @@ bool GravaArquivoBradesco(int idArquivo, const QString &pasta, const QDate &hoje
     const QString nome = leitor.nmArquivo();
     GravadorDeArquivo arquivo(pasta, nome);
     MontaBradesco monta(nome, hoje, [&arquivo](const QString &s) { arquivo.linha(s); });
+    // The contract's records ("1", "2") take the whole row, read on its first instalment only.
     LinhaBoletoBradesco l;
-    for (; !q.eof(); q.next()) {
-        leitor.le(l);
+    QString anterior;
+    for (bool primeira = true; !q.eof(); q.next(), primeira = false) {
+        leitor.leParcela(l);
+        QString contrato = l.cdContrato.trimmed();
+        if (primeira || contrato != anterior)
+            leitor.le(l);
+        anterior = std::move(contrato);
         monta.linha(l);
     }
     monta.fim();
