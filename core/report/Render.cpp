@@ -68,15 +68,16 @@ void drawTextLines(QPainter &p, const Item &it, const QRectF &r, double k, int t
         const QRectF box(inner.x(), inner.y() + l.y * k, inner.width(), l.height * k);
         if (cache && hAlign != Qt::AlignJustify && drawnAsShaped(line, hAlign)) {
             // One line, from the top of its box: what drawText would lay out, shaped once.
-            const ShapedTextCache::Line &s = cache->shape(p, &o, line);
-            double x = box.x();
-            if (hAlign & Qt::AlignRight)
-                x += box.width() - s.advance;
-            else if (hAlign & Qt::AlignHCenter)
-                x += (box.width() - s.advance) / 2;
-            for (const QGlyphRun &g : s.runs)
-                p.drawGlyphRun(QPointF(x, box.y()), g);
-            continue;
+            if (const ShapedTextCache::Line *s = cache->shape(p, &o, line)) {
+                double x = box.x();
+                if (hAlign & Qt::AlignRight)
+                    x += box.width() - s->advance;
+                else if (hAlign & Qt::AlignHCenter)
+                    x += (box.width() - s->advance) / 2;
+                for (const QGlyphRun &g : s->runs)
+                    p.drawGlyphRun(QPointF(x, box.y()), g);
+                continue;
+            }
         }
         int flags = Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
         if (hAlign == Qt::AlignJustify)
@@ -294,15 +295,22 @@ void paintPage(QPainter &p, const RenderedPage &page, double k, int totalPages, 
     p.restore();
 }
 
-const ShapedTextCache::Line &ShapedTextCache::shape(QPainter &p, const Object *obj, const QString &text)
+const ShapedTextCache::Line *ShapedTextCache::shape(QPainter &p, const Object *obj, const QString &text)
 {
     Key key{obj, text};
     auto found = m_lines.constFind(key);
     if (found != m_lines.constEnd())
-        return *found;
-    // Bounded: the texts that come back on every page are shaped again at once.
+        return &*found;
+    // Bounded: the texts that come back on every page are seen and shaped again at once.
+    if (m_seen.size() >= 8192)
+        m_seen.clear();
     if (m_lines.size() >= 4096)
         m_lines.clear();
+    if (!m_seen.contains(key)) {
+        m_seen.insert(std::move(key));
+        return nullptr;
+    }
+    m_seen.remove(key);
     QTextLayout tl(text, p.font(), p.device());
     tl.setCacheEnabled(true);   // the glyphs shaped for the line serve its glyph runs
     QTextOption opt(Qt::AlignLeft);
@@ -319,7 +327,7 @@ const ShapedTextCache::Line &ShapedTextCache::shape(QPainter &p, const Object *o
     }
     tl.endLayout();
     out.runs = tl.glyphRuns();
-    return *m_lines.insert(std::move(key), std::move(out));
+    return &*m_lines.insert(std::move(key), std::move(out));
 }
 
 QRectF pictureArea(const Item &it, const QRectF &r)

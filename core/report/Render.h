@@ -2,6 +2,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include "core/report/Layout.h"
@@ -19,8 +20,9 @@ public:
         QList<QGlyphRun> runs;   // from the line's top left
         double advance = 0;      // width the line takes, in device units
     };
-    // The line shaped with the painter's current font on its device.
-    const Line &shape(QPainter &p, const Object *obj, const QString &text);
+    // The line shaped with the painter's current font on its device; null the first time a line is
+    // asked for: a line that never comes back is drawn as plain text, cheaper than shaping it to keep.
+    const Line *shape(QPainter &p, const Object *obj, const QString &text);
 private:
     struct Key {
         const Object *obj;
@@ -29,6 +31,7 @@ private:
     };
     friend size_t qHash(const Key &k, size_t seed) { return qHashMulti(seed, k.obj, k.text); }
     QHash<Key, Line> m_lines;
+    QSet<Key> m_seen;            // lines drawn once, not shaped yet
 };
 
 // Draws a laid-out page on any paint device (PDF writer, printer, image) in device units:
