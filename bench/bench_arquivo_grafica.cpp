@@ -1,6 +1,7 @@
 // Print-shop files: a booklet file of N invoices written in the plan booklet layout and in the Bradesco
-// boleto layout, each beside one plain read of the same rows plus writing the same bytes. Prints the
-// invoices per second of each and the ratio (writer over the plain read and write).
+// boleto layout, each beside one plain read of the same rows plus writing the same bytes (median of three
+// runs of each). Prints the invoices per second of each and the ratio (the plain read and write's time over
+// the writer's; goal 0.70), and whether the streamed file holds the bytes of the whole-file path.
 //   bench_arquivo_grafica [faturas=10000]
 #include "tests/support/BenchEnv.h"
 #include "booklets/arquivos/ArquivoGrafica.h"

@@ -1,6 +1,7 @@
 // Print-shop PDF batch of plan booklets: the real batch query of a print-shop file and the "Carnê"
 // template (4 stubs a page, logo, barcode, messages) exported to one PDF, beside a bare QPdfWriter
-// painting the same stubs; and the time of the batch query on a large file.
+// painting the same stubs with the same content (every text, the barcode, the logo); and the time of the
+// batch query on a large file. Each side runs three times in turn and the medians are compared.
 //   bench_carnes_pdf                 short run: 120 and 480 pages, query on a 500-contract file
 //   bench_carnes_pdf --completo      1,000 and 4,000 pages, query on a 10,000-contract file
 // Each batch runs in a fresh process; the peak memory (VmHWM) of the larger batch must stay within 10%
