@@ -1,6 +1,7 @@
 // Print-shop files: a booklet file of N invoices written in the plan booklet layout and in the Bradesco
-// boleto layout, each beside one plain read of the same rows plus writing the same bytes. Prints the
-// invoices per second of each and the ratio (writer over the plain read and write).
+// boleto layout, each beside one plain read of the same rows plus writing the same bytes (median of three
+// runs of each). Prints the invoices per second of each and the ratio (the plain read and write's time over
+// the writer's; goal 0.70), and whether the streamed file holds the bytes of the whole-file path.
 //   bench_arquivo_grafica [faturas=10000]
 #include "tests/support/BenchEnv.h"
 #include "booklets/arquivos/ArquivoGrafica.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -76,34 +78,51 @@ int main(int argc, char **argv)
     const int faturas = contratos * 12;
     std::printf("bench_arquivo_grafica: %d invoices per file\n", faturas);
 
-    // One warm-up of each, then the timed runs.
+    // One warm-up of each, then three timed runs of the writer and of its plain read, the median of each.
     booklets::GravaArquivoPlano(1, pasta.path());
     booklets::GravaArquivoBradesco(2, pasta.path(), QDate(2026, 1, 1));
-
-    // Plan layout.
+    const auto mediana = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const auto bytesDe = [&pasta](const QString &nome) {
+        QFile f(QDir(pasta.path()).filePath(nome));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    QList<double> plano, basePlano, bradesco, baseBradesco;
+    QByteArray bytesPlano, bytesBradesco;
     QElapsedTimer t;
-    t.start();
-    booklets::GravaArquivoPlano(1, pasta.path());
-    const double plano = t.nsecsElapsed() / 1e9;
-    QFile fp(QDir(pasta.path()).filePath(QStringLiteral("CAFIL112_01.C01")));
-    fp.open(QIODevice::ReadOnly);
-    const QByteArray bytesPlano = fp.readAll();
-    const double basePlano = leituraSimples(booklets::SqlLinhasPlano(), 1,
-                                            QDir(pasta.path()).filePath(QStringLiteral("plano.bin")), bytesPlano);
+    for (int r = 0; r < 3; ++r) {
+        t.start();
+        booklets::GravaArquivoPlano(1, pasta.path());
+        plano << t.nsecsElapsed() / 1e9;
+        bytesPlano = bytesDe(QStringLiteral("CAFIL112_01.C01"));
+        basePlano << leituraSimples(booklets::SqlLinhasPlano(), 1,
+                                    QDir(pasta.path()).filePath(QStringLiteral("plano.bin")), bytesPlano);
+        t.restart();
+        booklets::GravaArquivoBradesco(2, pasta.path(), QDate(2026, 1, 1));
+        bradesco << t.nsecsElapsed() / 1e9;
+        bytesBradesco = bytesDe(QStringLiteral("BOFIL112_01.C01"));
+        baseBradesco << leituraSimples(booklets::SqlLinhasBradesco(), 2,
+                                       QDir(pasta.path()).filePath(QStringLiteral("bradesco.bin")), bytesBradesco);
+    }
 
-    // Bradesco layout.
-    t.restart();
-    booklets::GravaArquivoBradesco(2, pasta.path(), QDate(2026, 1, 1));
-    const double bradesco = t.nsecsElapsed() / 1e9;
-    QFile fb(QDir(pasta.path()).filePath(QStringLiteral("BOFIL112_01.C01")));
-    fb.open(QIODevice::ReadOnly);
-    const QByteArray bytesBradesco = fb.readAll();
-    const double baseBradesco = leituraSimples(booklets::SqlLinhasBradesco(), 2,
-                                               QDir(pasta.path()).filePath(QStringLiteral("bradesco.bin")), bytesBradesco);
+    // The streamed files hold the very bytes of the rows read whole and their lines encoded at once.
+    QString nome;
+    const auto linhasPlano = booklets::LeLinhasPlano(1, &nome);
+    const bool mesmoPlano = bytesPlano == report::LinhasWindows1252(booklets::LinhasArquivoPlano(
+                                              nome, linhasPlano, booklets::MensagensDoCarne(linhasPlano.first().idEmpresa)));
+    QString nomeB;
+    const auto linhasBradesco = booklets::LeLinhasBradesco(2, &nomeB);
+    const bool mesmoBradesco = bytesBradesco == report::LinhasWindows1252(booklets::LinhasArquivoBradesco(
+                                                    nomeB, linhasBradesco, QDate(2026, 1, 1)));
 
-    std::printf("plano:    %.3f s, %.0f faturas/s (%lld bytes); leitura simples %.3f s; razão %.2f\n", plano,
-                faturas / plano, static_cast<long long>(bytesPlano.size()), basePlano, basePlano / plano);
-    std::printf("bradesco: %.3f s, %.0f faturas/s (%lld bytes); leitura simples %.3f s; razão %.2f\n", bradesco,
-                faturas / bradesco, static_cast<long long>(bytesBradesco.size()), baseBradesco, baseBradesco / bradesco);
-    return 0;
+    const double p = mediana(plano), bp = mediana(basePlano), b = mediana(bradesco), bb = mediana(baseBradesco);
+    std::printf("plano:    %.3f s, %.0f faturas/s (%lld bytes, %s); leitura simples %.3f s; razão %.2f (meta 0,70)\n", p,
+                faturas / p, static_cast<long long>(bytesPlano.size()), mesmoPlano ? "iguais" : "DIFERENTES", bp, bp / p);
+    std::printf("bradesco: %.3f s, %.0f faturas/s (%lld bytes, %s); leitura simples %.3f s; razão %.2f (meta 0,70)\n", b,
+                faturas / b, static_cast<long long>(bytesBradesco.size()), mesmoBradesco ? "iguais" : "DIFERENTES", bb,
+                bb / b);
+    return mesmoPlano && mesmoBradesco ? 0 : 1;
 }

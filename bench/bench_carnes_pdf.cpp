@@ -1,6 +1,7 @@
 // Print-shop PDF batch of plan booklets: the real batch query of a print-shop file and the "Carnê"
 // template (4 stubs a page, logo, barcode, messages) exported to one PDF, beside a bare QPdfWriter
-// painting the same stubs; and the time of the batch query on a large file.
+// painting the same stubs with the same content (every text, the barcode, the logo); and the time of the
+// batch query on a large file. Each side runs three times in turn and the medians are compared.
 //   bench_carnes_pdf                 short run: 120 and 480 pages, query on a 500-contract file
 //   bench_carnes_pdf --completo      1,000 and 4,000 pages, query on a 10,000-contract file
 // Each batch runs in a fresh process; the peak memory (VmHWM) of the larger batch must stay within 10%
@@ -11,16 +12,19 @@
 #include "core/DM.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
+#include "core/report/Render.h"
 #include "core/report/Report.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 using namespace booklets::lotepdf;
@@ -107,41 +111,77 @@ int runOne(int argc, char **argv, int n, const QString &pdf)
     return 0;
 }
 
-// The same stubs painted straight on a QPdfWriter (page of 4 stubs of 86 mm, 10 dots a millimetre).
+// The same stubs painted straight on a QPdfWriter: the template's page (4 stubs of 86 mm under a 6 mm
+// margin, 720 dots an inch), every text of a stub with its font, box and alignment as its own drawText,
+// the rule, the logo and the interleaved 2 of 5 barcode bar by bar, with the values the batch prints.
 int runRaw(int argc, char **argv, int n, const QString &pdf)
 {
     testsupport::BenchEnv env(argc, argv);
-    const int paginas = contratosDe(n) * 3;
+    const int contratos = contratosDe(n);
+    const int paginas = contratos * 3;
     const QImage logo = logoDaEmpresa();
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     QElapsedTimer t;
     t.start();
     QPdfWriter w(pdf);
-    w.setPageSize(QPageSize(QSizeF(210, 357), QPageSize::Millimeter));
-    w.setResolution(254);
+    w.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+    w.setResolution(720);
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    w.setPageSize(QPageSize(QSizeF(210, 2 * 6 + 4 * 86 + 1), QPageSize::Millimeter));
     QPainter p(&w);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    const double k = 720 / 25.4;
     QFont normal(QStringLiteral("Arial"), 8), negrito(QStringLiteral("Arial"), 8, QFont::Bold);
+    QFont valor(QStringLiteral("Arial"), 11, QFont::Bold), pequeno(QStringLiteral("Arial"), 6);
+    enum { Esq = Qt::AlignLeft, Dir = Qt::AlignRight };
+    struct Texto { double x, y, w, h; const QFont *fonte; int alinha; QString texto; };
     for (int pagina = 0; pagina < paginas; ++pagina) {
         if (pagina > 0)
             w.newPage();
+        const int mes = pagina % 12 + 1;
+        const QString mm = QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
         for (int c = 0; c < 4; ++c) {
-            const int g = pagina * 4 + c + 1;
-            const int y = 60 + c * 860;
-            p.drawImage(QRect(0, y, 220, 120), logo);
-            p.setFont(negrito);
-            p.drawText(QRect(240, y, 1100, 50), QStringLiteral("EMPRESA DE PLANOS LTDA"));
-            p.drawText(QRect(1400, y, 580, 50), QStringLiteral("Contrato: %1").arg(100000 + g / 12));
-            p.setFont(normal);
-            const QString textos[] = {QStringLiteral("PLANO FAMÍLIA - CNPJ: 11222333000181"),
-                                      QStringLiteral("Associado: Associado número %1").arg(g),
-                                      QStringLiteral("Rua Principal %1 - Centro - ").arg(g % 900),
-                                      QStringLiteral("Russas - CE - 62900-000"),
-                                      QStringLiteral("Pague em dia e mantenha seus benefícios."),
-                                      QStringLiteral("Após o vencimento, multa de 2%."),
-                                      QStringLiteral("Central de atendimento: 0800 000 0000")};
-            for (int i = 0; i < 7; ++i)
-                p.drawText(QRect(0, y + 170 + i * 50, 1900, 40), textos[i]);
-            for (int b = 0; b < 40; ++b)
-                p.fillRect(b * 25, y + 610, (b % 3) + 5, 160, Qt::black);
+            const int g = pagina / 12 * 4 + c + 1;   // the contract of the stub
+            const QString contrato = QString::number(100000 + g);
+            const QString barras = QStringLiteral("01") + contrato.rightJustified(8, QLatin1Char('0')) + mm + QStringLiteral("2026");
+            const Texto textos[] = {
+                {24, 0, 110, 5, &negrito, Esq, QStringLiteral("EMPRESA DE PLANOS LTDA")},
+                {24, 5, 110, 4, &normal, Esq, QStringLiteral("PLANO FAMÍLIA - CNPJ: 11222333000181")},
+                {24, 9, 110, 4, &normal, Esq, QStringLiteral("Filial: FILIAL CENTRO - CE - Fones: (11) 1111-1111 - Plantão:")},
+                {140, 0, 58, 5, &negrito, Dir, QStringLiteral("Contrato: ") + contrato},
+                {140, 5, 58, 5, &negrito, Dir, QStringLiteral("Referência: %1/2026").arg(mm)},
+                {140, 10, 58, 5, &negrito, Dir, QStringLiteral("Vencimento: 10/%1/2026").arg(mm)},
+                {0, 17, 130, 4, &normal, Esq, QStringLiteral("Associado: Associado número %1").arg(g)},
+                {0, 21, 130, 4, &normal, Esq, QStringLiteral("Rua Principal %1 - Centro -").arg(g % 900)},
+                {0, 25, 130, 4, &normal, Esq, QStringLiteral("Russas - CE - 62900-000")},
+                {0, 29, 130, 4, &normal, Esq, QStringLiteral("Serviços:")},
+                {140, 17, 58, 6, &valor, Dir, QStringLiteral("Valor: R$ ") + br.toString(59.90 + g % 7, 'f', 2)},
+                {140, 24, 58, 4, &normal, Dir, QStringLiteral("Nosso número: ") + contrato.rightJustified(8, QLatin1Char('0')) + mm + QStringLiteral("20269")},
+                {140, 28, 58, 4, &normal, Dir, QStringLiteral("Adicionais: 0")},
+                {0, 35, 198, 4, &normal, Esq, QStringLiteral("Pague em dia e mantenha seus benefícios.")},
+                {0, 39, 198, 4, &normal, Esq, QStringLiteral("Após o vencimento, multa de 2%.")},
+                {0, 43, 198, 4, &normal, Esq, QStringLiteral("Central de atendimento: 0800 000 0000")},
+                {0, 78, 110, 4, &normal, Esq, barras},
+                {120, 80, 78, 4, &pequeno, Dir, QStringLiteral("Quorvane - Versão: 1.0")},
+            };
+            const double y0 = 6 + c * 86;
+            p.drawImage(QRectF(6 * k, y0 * k, 22 * k, 12 * k), logo);
+            p.setPen(Qt::black);
+            for (const Texto &x : textos) {
+                p.setFont(*x.fonte);
+                p.drawText(QRectF((6 + x.x + 0.5) * k, (y0 + x.y) * k, (x.w - 1) * k, x.h * k),
+                           Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine | x.alinha, x.texto);
+            }
+            p.drawLine(QPointF(6 * k, (y0 + 15) * k), QPointF(204 * k, (y0 + 15) * k));
+            const report::BarcodeShape barra = report::encodeBarcode(QStringLiteral("i25"), barras);
+            const QRectF area(6 * k, (y0 + 61) * k, 110 * k, 16 * k);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            for (const QRectF &b : barra.bars)
+                p.drawRect(QRectF(area.x() + b.x() * area.width(), area.y() + b.y() * area.height(),
+                                  b.width() * area.width(), b.height() * area.height()));
+            p.setBrush(Qt::NoBrush);
         }
     }
     p.end();
@@ -199,16 +239,30 @@ int main(int argc, char **argv)
         r = Run{f[1].toInt(), f[2].toInt(), f[3].toDouble(), f[4].toDouble(), f[5].toLong()};
         return true;
     };
+    // Three runs of each, taken in turn; the medians are compared.
+    const auto mediana = [](QList<Run> v) {
+        std::sort(v.begin(), v.end(), [](const Run &a, const Run &b) { return a.seconds < b.seconds; });
+        Run m = v[v.size() / 2];
+        for (const Run &x : v)
+            m.peak = std::max(m.peak, x.peak);   // memory: the highest of the runs
+        return m;
+    };
     QList<Run> runs;
     for (const int n : tamanhos) {
-        Run r, raw;
-        if (!run("--one", n, r) || !run("--raw", n, raw))
-            return 1;
+        QList<Run> tpl, bare;
+        for (int i = 0; i < 3; ++i) {
+            Run r, raw;
+            if (!run("--one", n, r) || !run("--raw", n, raw))
+                return 1;
+            tpl << r;
+            bare << raw;
+        }
+        const Run r = mediana(tpl), raw = mediana(bare);
         std::printf("%d pages (%d stubs) in %.2f s = %.1f pages/s; PDF %.1f MB; peak memory %.1f MB\n", r.pages, r.stubs,
                     r.seconds, r.pages / r.seconds, r.mb, r.peak / 1024.0);
-        std::printf("    bare QPdfWriter, same pages: %.2f s = %.1f pages/s, PDF %.1f MB, peak memory %.1f MB"
-                    " | ratio time %.2f, memory %.2f\n",
-                    raw.seconds, raw.pages / raw.seconds, raw.mb, raw.peak / 1024.0, r.seconds / raw.seconds,
+        std::printf("    bare QPdfWriter, same content: %.2f s = %.1f pages/s, PDF %.1f MB, peak memory %.1f MB\n"
+                    "    template at %.2f of the bare writer's speed (goal 0.90); memory ratio %.2f\n",
+                    raw.seconds, raw.pages / raw.seconds, raw.mb, raw.peak / 1024.0, raw.seconds / r.seconds,
                     double(r.peak) / raw.peak);
         runs << r;
     }

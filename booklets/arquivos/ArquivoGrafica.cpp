@@ -38,6 +38,29 @@ QString filler(int n)
     return QString(n, QLatin1Char(' '));
 }
 
+// Appends a text field as CampoTexto makes it, without the copies in between.
+void poeTexto(QString &r, const QString &v, int largura)
+{
+    qsizetype i = 0, j = v.size();
+    while (i < j && (v.at(i).isSpace() || ehControle(v.at(i))))
+        ++i;
+    while (j > i && (v.at(j - 1).isSpace() || ehControle(v.at(j - 1))))
+        --j;
+    const qsizetype n = qMin<qsizetype>(j - i, largura);
+    const qsizetype base = r.size();
+    r.append(QStringView(v).mid(i, n));
+    QChar *d = r.data() + base;
+    for (qsizetype k = 0; k < n; ++k)
+        if (ehControle(d[k]))
+            d[k] = QLatin1Char(' ');
+    r.resize(base + largura, QLatin1Char(' '));
+}
+
+void poeBrancos(QString &r, int n)
+{
+    r.resize(r.size() + n, QLatin1Char(' '));
+}
+
 QString seqDe(int seq)
 {
     return CampoNumero(seq, 6, QStringLiteral("Sequencial"));
@@ -59,9 +82,14 @@ QString rtrim(const QString &s)
     return s.left(j);
 }
 
-qint64 centavosDe(db::Query &q, const QString &campo)
+// A column of the query by name; a missing one raises as fieldByName does.
+int colunaDe(const db::Query &q, const char *nome)
 {
-    return q.fieldByName(campo).asLargeInt();
+    const QString n = QString::fromLatin1(nome);
+    const int i = q.fieldIndex(n);
+    if (i < 0)
+        q.fieldByName(n);
+    return i;
 }
 
 db::Connection *conexao(db::Connection *c)
@@ -108,11 +136,23 @@ QString RegistroPlano01(int contador, const LinhaCarnePlano &l, bool semValor)
         throw ErroDeLayout(QStringLiteral("Código de barras impossível para o contrato %1, referência %2.")
                                .arg(l.cdContrato.trimmed(), ref)
                                .toStdString());
-    const QString r = QStringLiteral("01") + CampoNumero(contador, 2, QStringLiteral("Parcela do carnê"))
-                      + CampoData(l.dtVencimento) + contrato + QStringLiteral("9") + ref.mid(0, 2) + ref.mid(3, 4)
-                      + QStringLiteral("9") + ref.left(7) + barras + filler(48)
-                      + (semValor ? QStringLiteral("00000000")
-                                  : CampoValor(l.vlFaturaCentavos, 8, QStringLiteral("Valor da fatura")));
+    QString r;
+    r.reserve(109);
+    r += QLatin1String("01");
+    r += CampoNumero(contador, 2, QStringLiteral("Parcela do carnê"));
+    r += CampoData(l.dtVencimento);
+    r += contrato;
+    r += QLatin1Char('9');
+    r += QStringView(ref).mid(0, 2);
+    r += QStringView(ref).mid(3, 4);
+    r += QLatin1Char('9');
+    r += QStringView(ref).left(7);
+    r += barras;
+    poeBrancos(r, 48);
+    if (semValor)
+        r += QLatin1String("00000000");
+    else
+        r += CampoValor(l.vlFaturaCentavos, 8, QStringLiteral("Valor da fatura"));
     confereTamanho(r, 109);
     return r;
 }
@@ -141,30 +181,69 @@ QString RegistroPlano99(int quantidade)
     return QStringLiteral("99") + CampoNumero(quantidade, 6, QStringLiteral("Quantidade de faturas"));
 }
 
+namespace {
+
+// The lines of a plan booklet file built a row at a time: each line goes to `saida` once complete.
+template <typename Saida>
+class MontaPlano {
+public:
+    MontaPlano(const QString &nmArquivo, const QStringList &mensagens, const MesesSemValor *semValor, Saida saida)
+        : m_nome(nmArquivo), m_n(FaturasPorContratoDoNome(nmArquivo)), m_semValor(semValor), m_saida(std::move(saida))
+    {
+        for (int m = 0; m < 6; ++m)
+            m_mensagens[m] = RegistroPlano02(m < mensagens.size() ? mensagens.at(m) : QString());
+    }
+    // `completa` fills in what the file's header and the contract's record take, when they are written.
+    template <typename Completa>
+    void linha(const LinhaCarnePlano &l, Completa completa)
+    {
+        const QString contrato = l.cdContrato.trimmed();
+        if (m_quantidade == 0) {
+            completa();
+            m_saida(RegistroPlano00(m_nome, l));
+        }
+        if (m_quantidade == 0 || contrato != m_anterior)
+            m_contador = 0;
+        m_anterior = contrato;
+        ++m_contador;
+        ++m_quantidade;
+        m_saida(RegistroPlano01(m_contador, l, m_semValor && m_semValor->contem(l.dtVencimento)));
+        if (m_contador == m_n) {
+            for (const QString &m : m_mensagens)
+                m_saida(m);
+            if (m_quantidade > 1)
+                completa();
+            m_saida(RegistroPlano03(l));
+        }
+    }
+    void fim()
+    {
+        if (m_quantidade > 0)
+            m_saida(RegistroPlano99(m_quantidade));
+    }
+private:
+    QString m_nome;
+    int m_n;
+    const MesesSemValor *m_semValor;
+    Saida m_saida;
+    QString m_mensagens[6];
+    QString m_anterior;
+    int m_contador = 0;
+    int m_quantidade = 0;
+};
+
+} // namespace
+
 QStringList LinhasArquivoPlano(const QString &nmArquivo, const QList<LinhaCarnePlano> &linhas,
                                const QStringList &mensagens, const MesesSemValor *semValor)
 {
     QStringList saida;
     if (linhas.isEmpty())
         return saida;
-    const int n = FaturasPorContratoDoNome(nmArquivo);
-    saida.append(RegistroPlano00(nmArquivo, linhas.first()));
-    QString anterior;
-    int contador = 0;
-    for (int i = 0; i < linhas.size(); ++i) {
-        const LinhaCarnePlano &l = linhas.at(i);
-        if (i == 0 || l.cdContrato.trimmed() != anterior)
-            contador = 0;
-        anterior = l.cdContrato.trimmed();
-        ++contador;
-        saida.append(RegistroPlano01(contador, l, semValor && semValor->contem(l.dtVencimento)));
-        if (contador == n) {
-            for (int m = 0; m < 6; ++m)
-                saida.append(RegistroPlano02(m < mensagens.size() ? mensagens.at(m) : QString()));
-            saida.append(RegistroPlano03(l));
-        }
-    }
-    saida.append(RegistroPlano99(linhas.size()));
+    MontaPlano monta(nmArquivo, mensagens, semValor, [&saida](const QString &l) { saida.append(l); });
+    for (const LinhaCarnePlano &l : linhas)
+        monta.linha(l, [] {});
+    monta.fim();
     return saida;
 }
 
@@ -201,32 +280,56 @@ QString RegistroBradesco1(const LinhaBoletoBradesco &l, int seq)
     const int traco = cep.indexOf(QLatin1Char('-'));
     if (traco >= 0)
         cep.remove(traco, 1);
-    const QString r = QStringLiteral("1") + contratoBradesco(l.cdContrato) + CampoTexto(l.dsServicos, 30)
-                      + CampoTexto(l.nmSacado, 50) + CampoTexto(l.cdCPFSacado, 14) + CampoTexto(l.dsEndereco1, 100)
-                      + CampoTexto(l.nmBairroSacado, 30) + CampoTexto(l.nmCidadeSacado, 30) + CampoTexto(cep, 8)
-                      + CampoTexto(l.cdUFSacado, 2) + filler(201) + seqDe(seq);
+    QString r;
+    r.reserve(480);
+    r += QLatin1Char('1');
+    r += contratoBradesco(l.cdContrato);
+    poeTexto(r, l.dsServicos, 30);
+    poeTexto(r, l.nmSacado, 50);
+    poeTexto(r, l.cdCPFSacado, 14);
+    poeTexto(r, l.dsEndereco1, 100);
+    poeTexto(r, l.nmBairroSacado, 30);
+    poeTexto(r, l.nmCidadeSacado, 30);
+    poeTexto(r, cep, 8);
+    poeTexto(r, l.cdUFSacado, 2);
+    poeBrancos(r, 201);
+    r += seqDe(seq);
     confereTamanho(r, 480);
     return r;
 }
 
 QString RegistroBradesco2(const LinhaBoletoBradesco &l, int seq)
 {
-    const QString r = QStringLiteral("2") + CampoTexto(l.dsInstrucoes1, 70) + CampoTexto(l.dsInstrucoes2, 70)
-                      + CampoTexto(l.dsInstrucoes3, 70) + CampoTexto(l.dsInstrucoes4, 70)
-                      + CampoTexto(l.dsInstrucoes5, 70)
-                      + CampoTexto(QStringLiteral("CONTRATO: ") + l.cdContrato.trimmed(), 70) + seqDe(seq);
+    QString r;
+    r.reserve(427);
+    r += QLatin1Char('2');
+    poeTexto(r, l.dsInstrucoes1, 70);
+    poeTexto(r, l.dsInstrucoes2, 70);
+    poeTexto(r, l.dsInstrucoes3, 70);
+    poeTexto(r, l.dsInstrucoes4, 70);
+    poeTexto(r, l.dsInstrucoes5, 70);
+    poeTexto(r, QStringLiteral("CONTRATO: ") + l.cdContrato.trimmed(), 70);
+    r += seqDe(seq);
     confereTamanho(r, 427);
     return r;
 }
 
 QString RegistroBradesco3(int contador, const LinhaBoletoBradesco &l, int seq)
 {
-    const QString r = QStringLiteral("3") + contratoBradesco(l.cdContrato)
-                      + CampoNumero(contador, 3, QStringLiteral("Parcela do carnê")) + CampoData(l.dtVencimento)
-                      + CampoNumero(l.nnDocumento, 10, QStringLiteral("Número do documento"))
-                      + CampoTexto(l.dsNossoNumero, 19) + CampoTexto(l.cdReferencia, 7)
-                      + CampoValor(l.vlDocumentoCentavos, 10, QStringLiteral("Valor do boleto"))
-                      + CampoTexto(l.dsLinhaDigitavel, 54) + CampoTexto(l.cdCodBarras, 44) + filler(294) + seqDe(seq);
+    QString r;
+    r.reserve(466);
+    r += QLatin1Char('3');
+    r += contratoBradesco(l.cdContrato);
+    r += CampoNumero(contador, 3, QStringLiteral("Parcela do carnê"));
+    r += CampoData(l.dtVencimento);
+    r += CampoNumero(l.nnDocumento, 10, QStringLiteral("Número do documento"));
+    poeTexto(r, l.dsNossoNumero, 19);
+    poeTexto(r, l.cdReferencia, 7);
+    r += CampoValor(l.vlDocumentoCentavos, 10, QStringLiteral("Valor do boleto"));
+    poeTexto(r, l.dsLinhaDigitavel, 54);
+    poeTexto(r, l.cdCodBarras, 44);
+    poeBrancos(r, 294);
+    r += seqDe(seq);
     confereTamanho(r, 466);
     return r;
 }
@@ -236,27 +339,58 @@ QString RegistroBradesco9(int seq)
     return QStringLiteral("9") + filler(452) + seqDe(seq);
 }
 
+namespace {
+
+// The lines of a Bradesco booklet file built a row at a time, numbered as they go to `saida`.
+template <typename Saida>
+class MontaBradesco {
+public:
+    MontaBradesco(const QString &nmArquivo, const QDate &hoje, Saida saida)
+        : m_nome(nmArquivo), m_hoje(hoje), m_saida(std::move(saida)) {}
+    void linha(const LinhaBoletoBradesco &l)
+    {
+        const QString contrato = l.cdContrato.trimmed();
+        const bool primeira = m_seq == 0;
+        if (primeira)
+            sai(RegistroBradesco0(m_nome, l, m_hoje, 1));
+        if (primeira || contrato != m_anterior) {
+            sai(RegistroBradesco1(l, m_seq + 1));
+            sai(RegistroBradesco2(l, m_seq + 1));
+            m_contador = 0;
+        }
+        m_anterior = contrato;
+        ++m_contador;
+        sai(RegistroBradesco3(m_contador, l, m_seq + 1));
+    }
+    void fim()
+    {
+        if (m_seq > 0)
+            sai(RegistroBradesco9(m_seq + 1));
+    }
+private:
+    void sai(const QString &registro)
+    {
+        m_saida(registro);
+        ++m_seq;
+    }
+    QString m_nome;
+    QDate m_hoje;
+    Saida m_saida;
+    QString m_anterior;
+    int m_contador = 0;
+    int m_seq = 0;   // lines given out
+};
+
+} // namespace
+
 QStringList LinhasArquivoBradesco(const QString &nmArquivo, const QList<LinhaBoletoBradesco> &linhas,
                                   const QDate &hoje)
 {
     QStringList saida;
-    if (linhas.isEmpty())
-        return saida;
-    saida.append(RegistroBradesco0(nmArquivo, linhas.first(), hoje, 1));
-    QString anterior;
-    int contador = 0;
-    for (int i = 0; i < linhas.size(); ++i) {
-        const LinhaBoletoBradesco &l = linhas.at(i);
-        if (i == 0 || l.cdContrato.trimmed() != anterior) {
-            saida.append(RegistroBradesco1(l, saida.size() + 1));
-            saida.append(RegistroBradesco2(l, saida.size() + 1));
-            contador = 0;
-        }
-        anterior = l.cdContrato.trimmed();
-        ++contador;
-        saida.append(RegistroBradesco3(contador, l, saida.size() + 1));
-    }
-    saida.append(RegistroBradesco9(saida.size() + 1));
+    MontaBradesco monta(nmArquivo, hoje, [&saida](const QString &l) { saida.append(l); });
+    for (const LinhaBoletoBradesco &l : linhas)
+        monta.linha(l);
+    monta.fim();
     return saida;
 }
 
@@ -273,35 +407,83 @@ QString SqlLinhasPlano()
         " order by cast(F.cdContrato as bigint), F.dtVencimento, F.idFatura");
 }
 
-QList<LinhaCarnePlano> LeLinhasPlano(int idArquivo, QString *nmArquivo, db::Connection *c)
+namespace {
+
+// A row of the plan query into its record, the columns found once for every row.
+class LeitorPlano {
+public:
+    explicit LeitorPlano(const db::Query &q) : m_q(q)
+    {
+        static const char *const nomes[] = {"idEmpresa", "idRegional", "nmFilial", "cdTelefones", "cdContrato",
+                                            "dtVencimento", "cdReferencia", "vlCentavos", "nmPessoa", "nmLogradouro",
+                                            "nnEnderecoReside", "nmBairro", "dsComplementoReside", "nmCidade",
+                                            "sgEstado", "cdCEP", "dsServicos", "dtAdesao", "nmArquivo"};
+        for (int i = 0; i < N; ++i)
+            m_col[i] = colunaDe(q, nomes[i]);
+    }
+    // What the instalment record ("01") takes, read for every row.
+    void leParcela(LinhaCarnePlano &l) const
+    {
+        l.cdContrato = t(4);
+        l.dtVencimento = f(5).asDate();
+        l.cdReferencia = t(6);
+        l.vlFaturaCentavos = f(7).asLargeInt();
+    }
+    void le(LinhaCarnePlano &l) const
+    {
+        l.idEmpresa = f(0).asInteger();
+        l.idRegional = f(1).asInteger();
+        l.nmFilial = f(2).asString();
+        l.cdTelefones = f(3).asString();
+        l.cdContrato = f(4).asString();
+        l.dtVencimento = f(5).asDate();
+        l.cdReferencia = f(6).asString();
+        l.vlFaturaCentavos = f(7).asLargeInt();
+        l.nmPessoa = f(8).asString();
+        l.nmLogradouro = f(9).asString();
+        l.nnEnderecoReside = f(10).asString();
+        l.nmBairro = f(11).asString();
+        l.dsComplementoReside = f(12).asString();
+        l.nmCidade = f(13).asString();
+        l.sgEstado = f(14).asString();
+        l.cdCEP = f(15).asString();
+        l.dsServicos = f(16).asString();
+        l.dtAdesao = f(17).asDate();
+    }
+    QString nmArquivo() const { return f(18).asString(); }
+private:
+    static constexpr int N = 19;
+    db::Field f(int i) const { return m_q.field(m_col[i]); }
+    QString t(int i) const
+    {
+        const QVariant v = m_q.cell(m_q.recNo(), m_col[i]);
+        return v.isNull() ? QString() : v.toString();   // as Field::asString
+    }
+    const db::Query &m_q;
+    int m_col[N];
+};
+
+void abrePlano(db::Query &q, int idArquivo)
 {
-    db::Query q(conexao(c));
     q.setSQL(SqlLinhasPlano());
     q.bind(QStringLiteral("idArquivo"), idArquivo);
     q.open();
+}
+
+} // namespace
+
+QList<LinhaCarnePlano> LeLinhasPlano(int idArquivo, QString *nmArquivo, db::Connection *c)
+{
+    db::Query q(conexao(c));
+    abrePlano(q, idArquivo);
+    const LeitorPlano leitor(q);
     QList<LinhaCarnePlano> linhas;
+    linhas.reserve(q.recordCount());
     for (q.first(); !q.eof(); q.next()) {
         LinhaCarnePlano l;
-        l.idEmpresa = q.fieldByName(QStringLiteral("idEmpresa")).asInteger();
-        l.idRegional = q.fieldByName(QStringLiteral("idRegional")).asInteger();
-        l.nmFilial = q.fieldByName(QStringLiteral("nmFilial")).asString();
-        l.cdTelefones = q.fieldByName(QStringLiteral("cdTelefones")).asString();
-        l.cdContrato = q.fieldByName(QStringLiteral("cdContrato")).asString();
-        l.dtVencimento = q.fieldByName(QStringLiteral("dtVencimento")).asDate();
-        l.cdReferencia = q.fieldByName(QStringLiteral("cdReferencia")).asString();
-        l.vlFaturaCentavos = centavosDe(q, QStringLiteral("vlCentavos"));
-        l.nmPessoa = q.fieldByName(QStringLiteral("nmPessoa")).asString();
-        l.nmLogradouro = q.fieldByName(QStringLiteral("nmLogradouro")).asString();
-        l.nnEnderecoReside = q.fieldByName(QStringLiteral("nnEnderecoReside")).asString();
-        l.nmBairro = q.fieldByName(QStringLiteral("nmBairro")).asString();
-        l.dsComplementoReside = q.fieldByName(QStringLiteral("dsComplementoReside")).asString();
-        l.nmCidade = q.fieldByName(QStringLiteral("nmCidade")).asString();
-        l.sgEstado = q.fieldByName(QStringLiteral("sgEstado")).asString();
-        l.cdCEP = q.fieldByName(QStringLiteral("cdCEP")).asString();
-        l.dsServicos = q.fieldByName(QStringLiteral("dsServicos")).asString();
-        l.dtAdesao = q.fieldByName(QStringLiteral("dtAdesao")).asDate();
+        leitor.le(l);
         if (nmArquivo)
-            *nmArquivo = q.fieldByName(QStringLiteral("nmArquivo")).asString();
+            *nmArquivo = leitor.nmArquivo();
         linhas.append(l);
     }
     return linhas;
@@ -329,49 +511,102 @@ QString SqlLinhasBradesco()
         " order by C.cdContrato, B.dtVencimento, B.idBoleto");
 }
 
-QList<LinhaBoletoBradesco> LeLinhasBradesco(int idArquivo, QString *nmArquivo, db::Connection *c)
+namespace {
+
+// A row of the Bradesco query into its record, the columns found once for every row.
+class LeitorBradesco {
+public:
+    explicit LeitorBradesco(const db::Query &q) : m_q(q)
+    {
+        static const char *const nomes[] = {
+            "cdContratoNumero", "nmCedente", "cdCNPJCedente", "dsAgenciaCodCedente", "cdEspecieDoc", "cdAceite",
+            "cdCarteira", "cdEspecie", "dsLocalPagamento", "dsEnderecoCedente", "nmFilial", "dsServicos", "nmSacado",
+            "cdCPFSacado", "dsEndereco1", "nmBairroSacado", "nmCidadeSacado", "cdCEPSacado", "cdUFSacado",
+            "dsInstrucoes1", "dsInstrucoes2", "dsInstrucoes3", "dsInstrucoes4", "dsInstrucoes5", "dtVencimento",
+            "nnDocumento", "dsNossoNumero", "cdReferenciaFatura", "dsLinhaDigitavel", "cdCodBarras",
+            "vlDocumentoCentavos", "nmArquivo"};
+        for (int i = 0; i < N; ++i)
+            m_col[i] = colunaDe(q, nomes[i]);
+    }
+    // What the instalment record ("3") takes, read for every row.
+    void leParcela(LinhaBoletoBradesco &l) const
+    {
+        l.cdContrato = t(0);
+        l.dtVencimento = m_q.field(m_col[24]).asDate();
+        l.nnDocumento = t(25);
+        l.dsNossoNumero = t(26);
+        l.cdReferencia = t(27);
+        l.dsLinhaDigitavel = t(28);
+        l.cdCodBarras = t(29);
+        l.vlDocumentoCentavos = m_q.field(m_col[30]).asLargeInt();
+    }
+    void le(LinhaBoletoBradesco &l) const
+    {
+        l.cdContrato = t(0);
+        l.nmCedente = t(1);
+        l.cdCNPJCedente = t(2);
+        l.dsAgenciaCodCedente = t(3);
+        l.cdEspecieDoc = t(4);
+        l.cdAceite = t(5);
+        l.cdCarteira = t(6);
+        l.cdEspecie = t(7);
+        l.dsLocalPagamento = t(8);
+        l.dsEnderecoCedente = t(9);
+        l.nmFilial = t(10);
+        l.dsServicos = t(11);
+        l.nmSacado = t(12);
+        l.cdCPFSacado = t(13);
+        l.dsEndereco1 = t(14);
+        l.nmBairroSacado = t(15);
+        l.nmCidadeSacado = t(16);
+        l.cdCEPSacado = t(17);
+        l.cdUFSacado = t(18);
+        l.dsInstrucoes1 = t(19);
+        l.dsInstrucoes2 = t(20);
+        l.dsInstrucoes3 = t(21);
+        l.dsInstrucoes4 = t(22);
+        l.dsInstrucoes5 = t(23);
+        l.dtVencimento = m_q.field(m_col[24]).asDate();
+        l.nnDocumento = t(25);
+        l.dsNossoNumero = t(26);
+        l.cdReferencia = t(27);
+        l.dsLinhaDigitavel = t(28);
+        l.cdCodBarras = t(29);
+        l.vlDocumentoCentavos = m_q.field(m_col[30]).asLargeInt();
+    }
+    QString nmArquivo() const { return t(31); }
+private:
+    static constexpr int N = 32;
+    QString t(int i) const
+    {
+        const QVariant v = m_q.cell(m_q.recNo(), m_col[i]);
+        return v.isNull() ? QString() : v.toString();   // as Field::asString
+    }
+    const db::Query &m_q;
+    int m_col[N];
+};
+
+void abreBradesco(db::Query &q, int idArquivo)
 {
-    db::Query q(conexao(c));
     q.setSQL(SqlLinhasBradesco());
     q.bind(QStringLiteral("idArquivo"), idArquivo);
     q.open();
+}
+
+} // namespace
+
+QList<LinhaBoletoBradesco> LeLinhasBradesco(int idArquivo, QString *nmArquivo, db::Connection *c)
+{
+    db::Query q(conexao(c));
+    abreBradesco(q, idArquivo);
+    const LeitorBradesco leitor(q);
     QList<LinhaBoletoBradesco> linhas;
-    auto txt = [&q](const char *campo) { return q.fieldByName(QString::fromLatin1(campo)).asString(); };
+    linhas.reserve(q.recordCount());
     for (q.first(); !q.eof(); q.next()) {
         LinhaBoletoBradesco l;
-        l.cdContrato = txt("cdContratoNumero");
-        l.nmCedente = txt("nmCedente");
-        l.cdCNPJCedente = txt("cdCNPJCedente");
-        l.dsAgenciaCodCedente = txt("dsAgenciaCodCedente");
-        l.cdEspecieDoc = txt("cdEspecieDoc");
-        l.cdAceite = txt("cdAceite");
-        l.cdCarteira = txt("cdCarteira");
-        l.cdEspecie = txt("cdEspecie");
-        l.dsLocalPagamento = txt("dsLocalPagamento");
-        l.dsEnderecoCedente = txt("dsEnderecoCedente");
-        l.nmFilial = txt("nmFilial");
-        l.dsServicos = txt("dsServicos");
-        l.nmSacado = txt("nmSacado");
-        l.cdCPFSacado = txt("cdCPFSacado");
-        l.dsEndereco1 = txt("dsEndereco1");
-        l.nmBairroSacado = txt("nmBairroSacado");
-        l.nmCidadeSacado = txt("nmCidadeSacado");
-        l.cdCEPSacado = txt("cdCEPSacado");
-        l.cdUFSacado = txt("cdUFSacado");
-        l.dsInstrucoes1 = txt("dsInstrucoes1");
-        l.dsInstrucoes2 = txt("dsInstrucoes2");
-        l.dsInstrucoes3 = txt("dsInstrucoes3");
-        l.dsInstrucoes4 = txt("dsInstrucoes4");
-        l.dsInstrucoes5 = txt("dsInstrucoes5");
-        l.dtVencimento = q.fieldByName(QStringLiteral("dtVencimento")).asDate();
-        l.nnDocumento = txt("nnDocumento");
-        l.dsNossoNumero = txt("dsNossoNumero");
-        l.cdReferencia = txt("cdReferenciaFatura");
-        l.dsLinhaDigitavel = txt("dsLinhaDigitavel");
-        l.cdCodBarras = txt("cdCodBarras");
-        l.vlDocumentoCentavos = q.fieldByName(QStringLiteral("vlDocumentoCentavos")).asLargeInt();
+        leitor.le(l);
         if (nmArquivo)
-            *nmArquivo = txt("nmArquivo");
+            *nmArquivo = leitor.nmArquivo();
         linhas.append(l);
     }
     return linhas;
@@ -398,24 +633,54 @@ QStringList MensagensDoCarne(int idEmpresa, db::Connection *c)
     return mensagens;
 }
 
+// Each row is turned into its lines and written as it is read: neither the rows nor the lines are held.
 bool GravaArquivoPlano(int idArquivo, const QString &pasta, const MesesSemValor *semValor, db::Connection *c)
 {
-    QString nome;
-    const QList<LinhaCarnePlano> linhas = LeLinhasPlano(idArquivo, &nome, c);
-    if (linhas.isEmpty())
+    db::Query q(conexao(c));
+    abrePlano(q, idArquivo);
+    if (q.isEmpty())
         return false;
-    const QStringList mensagens = MensagensDoCarne(linhas.first().idEmpresa, c);
-    GravaArquivoTexto(pasta, nome, LinhasArquivoPlano(nome, linhas, mensagens, semValor));
+    const LeitorPlano leitor(q);
+    q.first();
+    LinhaCarnePlano l;
+    leitor.le(l);
+    const QString nome = leitor.nmArquivo();
+    const QStringList mensagens = MensagensDoCarne(l.idEmpresa, c);
+    GravadorDeArquivo arquivo(pasta, nome);
+    MontaPlano monta(nome, mensagens, semValor, [&arquivo](const QString &s) { arquivo.linha(s); });
+    for (; !q.eof(); q.next()) {
+        leitor.leParcela(l);
+        monta.linha(l, [&] { leitor.le(l); });
+    }
+    monta.fim();
+    arquivo.conclui();
     return true;
 }
 
 bool GravaArquivoBradesco(int idArquivo, const QString &pasta, const QDate &hoje, db::Connection *c)
 {
-    QString nome;
-    const QList<LinhaBoletoBradesco> linhas = LeLinhasBradesco(idArquivo, &nome, c);
-    if (linhas.isEmpty())
+    db::Query q(conexao(c));
+    abreBradesco(q, idArquivo);
+    if (q.isEmpty())
         return false;
-    GravaArquivoTexto(pasta, nome, LinhasArquivoBradesco(nome, linhas, hoje));
+    const LeitorBradesco leitor(q);
+    q.first();
+    const QString nome = leitor.nmArquivo();
+    GravadorDeArquivo arquivo(pasta, nome);
+    MontaBradesco monta(nome, hoje, [&arquivo](const QString &s) { arquivo.linha(s); });
+    // The contract's records ("1", "2") take the whole row, read on its first instalment only.
+    LinhaBoletoBradesco l;
+    QString anterior;
+    for (bool primeira = true; !q.eof(); q.next(), primeira = false) {
+        leitor.leParcela(l);
+        QString contrato = l.cdContrato.trimmed();
+        if (primeira || contrato != anterior)
+            leitor.le(l);
+        anterior = std::move(contrato);
+        monta.linha(l);
+    }
+    monta.fim();
+    arquivo.conclui();
     return true;
 }
 

@@ -8,6 +8,10 @@
 
 namespace booklets {
 
+namespace {
+constexpr qsizetype kPedaco = 256 * 1024;   // bytes written at a time
+}
+
 namespace campos {
 
 bool ehControle(QChar c)
@@ -96,7 +100,16 @@ QString CampoValor(const util::Dinheiro &valor, int largura)
 
 QString CampoData(const QDate &d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(10, QLatin1Char(' '));
+    if (!d.isValid())
+        return QString(10, QLatin1Char(' '));
+    int ano = 0, mes = 0, dia = 0;
+    d.getDate(&ano, &mes, &dia);
+    if (ano < 1000 || ano > 9999)
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    const char16_t t[10] = {char16_t(u'0' + dia / 10), char16_t(u'0' + dia % 10), u'/', char16_t(u'0' + mes / 10),
+                            char16_t(u'0' + mes % 10), u'/', char16_t(u'0' + ano / 1000), char16_t(u'0' + ano / 100 % 10),
+                            char16_t(u'0' + ano / 10 % 10), char16_t(u'0' + ano % 10)};
+    return QString(reinterpret_cast<const QChar *>(t), 10);
 }
 
 int FaturasPorContratoDoNome(const QString &nmArquivo)
@@ -108,18 +121,46 @@ int FaturasPorContratoDoNome(const QString &nmArquivo)
     return n.toInt();
 }
 
-void GravaArquivoTexto(const QString &pasta, const QString &nome, const QStringList &linhas)
+GravadorDeArquivo::GravadorDeArquivo(const QString &pasta, const QString &nome)
 {
     const QString limpo = nome.trimmed();
     if (limpo.isEmpty() || limpo.contains(QLatin1Char('/')) || limpo.contains(QLatin1Char('\\'))
         || limpo == QStringLiteral(".") || limpo == QStringLiteral(".."))
         throw ArquivoRecusado(QStringLiteral("Nome de arquivo inválido: \"%1\".").arg(nome));
-    QSaveFile f(QDir(pasta).filePath(limpo));
-    if (!f.open(QIODevice::WriteOnly))
-        throw ArquivoRecusado(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(f.fileName(), f.errorString()));
-    const QByteArray bytes = report::LinhasWindows1252(linhas);
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw ArquivoRecusado(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(f.fileName(), f.errorString()));
+    m_f.setFileName(QDir(pasta).filePath(limpo));
+    if (!m_f.open(QIODevice::WriteOnly))
+        throw ArquivoRecusado(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(m_f.fileName(), m_f.errorString()));
+    m_buf.reserve(kPedaco + 1024);
+}
+
+void GravadorDeArquivo::linha(const QString &texto)
+{
+    report::AcrescentaWindows1252(m_buf, texto);
+    m_buf.append("\r\n", 2);
+    if (m_buf.size() >= kPedaco)
+        descarrega();
+}
+
+void GravadorDeArquivo::descarrega()
+{
+    if (m_f.write(m_buf) != m_buf.size())
+        throw ArquivoRecusado(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_f.fileName(), m_f.errorString()));
+    m_buf.resize(0);
+}
+
+void GravadorDeArquivo::conclui()
+{
+    descarrega();
+    if (!m_f.commit())
+        throw ArquivoRecusado(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_f.fileName(), m_f.errorString()));
+}
+
+void GravaArquivoTexto(const QString &pasta, const QString &nome, const QStringList &linhas)
+{
+    GravadorDeArquivo g(pasta, nome);
+    for (const QString &l : linhas)
+        g.linha(l);
+    g.conclui();
 }
 
 } // namespace booklets

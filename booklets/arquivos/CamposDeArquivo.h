@@ -1,7 +1,9 @@
 #pragma once
 // The fields and the writing every print-shop file shares: fixed-width fields that refuse a value that does
 // not fit (nothing is ever cut into the next field) and files written whole or not at all.
+#include <QByteArray>
 #include <QDate>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -44,5 +46,21 @@ int FaturasPorContratoDoNome(const QString &nmArquivo);
 // Writes the lines in Windows-1252, CR LF after each, no BOM, under a temporary name renamed into place
 // only when complete. A name with a path in it is refused.
 void GravaArquivoTexto(const QString &pasta, const QString &nome, const QStringList &linhas);
+
+// The same writing a line at a time: each line is encoded as it comes and written in pieces, so a file of
+// any length never waits whole in memory. Until conclui() the file is under its temporary name, and a
+// writer destroyed before that (an error) leaves nothing behind.
+class GravadorDeArquivo {
+public:
+    GravadorDeArquivo(const QString &pasta, const QString &nome);
+    GravadorDeArquivo(const GravadorDeArquivo &) = delete;
+    GravadorDeArquivo &operator=(const GravadorDeArquivo &) = delete;
+    void linha(const QString &texto);
+    void conclui();
+private:
+    void descarrega();
+    QSaveFile m_f;
+    QByteArray m_buf;
+};
 
 } // namespace booklets

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
+#include <cstring>
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -286,8 +287,16 @@ ResultSet pgResultado(const PGresult *r)
     out.rows.reserve(nr);
     for (int row = 0; row < nr; ++row) {
         QVector<QVariant> linha(nc);
-        for (int c = 0; c < nc; ++c)
+        for (int c = 0; c < nc; ++c) {
+            // A blob the same as the row before's (a logo on every row) is decoded once and shared.
+            if (tipos[c] == pgBytea && row > 0 && !PQgetisnull(r, row, c) && !PQgetisnull(r, row - 1, c)
+                && PQgetlength(r, row, c) == PQgetlength(r, row - 1, c)
+                && memcmp(PQgetvalue(r, row, c), PQgetvalue(r, row - 1, c), size_t(PQgetlength(r, row, c))) == 0) {
+                linha[c] = out.rows.back()[c];
+                continue;
+            }
             linha[c] = pgValor(r, row, c, tipos[c]);
+        }
         out.rows.push_back(std::move(linha));
     }
     return out;

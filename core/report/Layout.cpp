@@ -137,11 +137,17 @@ public:
     // ---- EvalContext
     QVariant field(const QString &dataset, const QString &name) const override
     {
-        RowSource *q = query(dataset);
-        const int col = q->fieldIndex(name);
-        if (col < 0)
-            throw ReportError(QStringLiteral("Campo desconhecido no relatório: %1.\"%2\"").arg(dataset, name));
-        return q->value(col);
+        // The columns found once: every row asks for the same fields by the same names.
+        const FieldKey key{dataset, name};
+        auto found = m_fields.constFind(key);
+        if (found == m_fields.constEnd()) {
+            RowSource *q = query(dataset);
+            const int col = q->fieldIndex(name);
+            if (col < 0)
+                throw ReportError(QStringLiteral("Campo desconhecido no relatório: %1.\"%2\"").arg(dataset, name));
+            found = m_fields.insert(key, {q, col});
+        }
+        return found->source->value(found->col);
     }
 
     QVariant variable(const QString &name) const override
@@ -443,7 +449,7 @@ private:
             case Object::Text:
                 it.kind = Item::Text;
                 it.text = o.text.eval(*this, nullptr, &it.value);
-                it.lines = layoutText(o, it.text, it.r.size());
+                it.lines = linesOf(o, it.text, it.r.size());
                 break;
             case Object::Barcode:
                 it.kind = Item::Barcode;
@@ -480,7 +486,13 @@ private:
                 return QImage();
             // Rows of a batch usually repeat the same logo: decode it once and draw the same image,
             // which the PDF writer then stores once.
-            key = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+            if (bytes.constData() == m_lastPictureBytes.constData() && bytes.size() == m_lastPictureBytes.size()) {
+                key = m_lastPictureKey;   // the very blob of the row before (a batch shares one copy)
+            } else {
+                key = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+                m_lastPictureBytes = bytes;
+                m_lastPictureKey = key;
+            }
         } else {
             QString path = o.text.eval(*this).trimmed();
             if (path.isEmpty())
@@ -711,6 +723,43 @@ private:
     std::vector<AggInfo> m_aggs;
     QList<const Group *> m_openGroups;
     QHash<QString, QImage> m_images;
+    QByteArray m_lastPictureBytes;   // the blob last decoded, kept so that its data cannot move
+    QString m_lastPictureKey;
+    struct FieldKey {
+        QString dataset, name;
+        bool operator==(const FieldKey &o) const { return name == o.name && dataset == o.dataset; }
+        friend size_t qHash(const FieldKey &k, size_t seed) { return qHashMulti(seed, k.dataset, k.name); }
+    };
+    struct FieldPlace {
+        RowSource *source;
+        int col;
+    };
+    mutable QHash<FieldKey, FieldPlace> m_fields;
+    // Lines of the texts laid out so far, by object, text and box: stubs repeat most of their texts.
+    struct LinesKey {
+        const Object *obj;
+        QString text;
+        QSizeF box;
+        bool operator==(const LinesKey &o) const { return obj == o.obj && box == o.box && text == o.text; }
+        friend size_t qHash(const LinesKey &k, size_t seed)
+        {
+            return qHashMulti(seed, k.obj, k.text, k.box.width(), k.box.height());
+        }
+    };
+    QHash<LinesKey, std::vector<TextLine>> m_lines;
+
+    std::vector<TextLine> linesOf(const Object &o, const QString &text, const QSizeF &box)
+    {
+        LinesKey key{&o, text, box};
+        const auto found = m_lines.constFind(key);
+        if (found != m_lines.constEnd())
+            return *found;
+        if (m_lines.size() >= 4096)
+            m_lines.clear();   // bounded; the texts every page repeats come back at once
+        std::vector<TextLine> l = layoutText(o, text, box);
+        m_lines.insert(std::move(key), l);
+        return l;
+    }
     QHash<const DataBlock *, QHash<QString, QVector<int>>> m_detailIndex;
     mutable QSet<QString> m_evalVars;
 };

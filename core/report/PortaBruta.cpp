@@ -32,22 +32,35 @@ QString DispositivoDaPorta(const QString &porta)
 #endif
 }
 
-QByteArray TextoWindows1252(const QString &texto)
+namespace {
+
+char alemDoLatin1(char16_t u)
 {
-    static const QHash<QChar, char> alemDoLatin1 = {
+    static const QHash<char16_t, char> tabela = {
         {u'€', '\x80'}, {u'‚', '\x82'}, {u'ƒ', '\x83'}, {u'„', '\x84'}, {u'…', '\x85'}, {u'†', '\x86'}, {u'‡', '\x87'},
         {u'ˆ', '\x88'}, {u'‰', '\x89'}, {u'Š', '\x8A'}, {u'‹', '\x8B'}, {u'Œ', '\x8C'}, {u'Ž', '\x8E'}, {u'‘', '\x91'},
         {u'’', '\x92'}, {u'“', '\x93'}, {u'”', '\x94'}, {u'•', '\x95'}, {u'–', '\x96'}, {u'—', '\x97'}, {u'˜', '\x98'},
         {u'™', '\x99'}, {u'š', '\x9A'}, {u'›', '\x9B'}, {u'œ', '\x9C'}, {u'ž', '\x9E'}, {u'Ÿ', '\x9F'}};
-    QByteArray out;
-    out.reserve(texto.size());
+    return tabela.value(u, '?');
+}
+
+} // namespace
+
+void AcrescentaWindows1252(QByteArray &out, QStringView texto)
+{
+    const qsizetype inicio = out.size();
+    out.resize(inicio + texto.size());
+    char *d = out.data() + inicio;
     for (const QChar c : texto) {
-        const ushort u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-            out += char(u);
-        else
-            out += alemDoLatin1.value(c, '?');
+        const char16_t u = c.unicode();
+        *d++ = (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) ? char(u) : alemDoLatin1(u);
     }
+}
+
+QByteArray TextoWindows1252(const QString &texto)
+{
+    QByteArray out;
+    AcrescentaWindows1252(out, texto);
     return out;
 }
 
@@ -55,7 +68,7 @@ QByteArray LinhasWindows1252(const QStringList &linhas)
 {
     QByteArray out;
     for (const QString &l : linhas) {
-        out += TextoWindows1252(l);
+        AcrescentaWindows1252(out, l);
         out += "\r\n";
     }
     return out;

@@ -15,6 +15,8 @@ QString DispositivoDaPorta(const QString &porta);
 // Text in the Windows ANSI code page (Windows-1252); a character it lacks becomes "?". Control
 // characters (ESC, SI, form feed) pass as they are.
 QByteArray TextoWindows1252(const QString &texto);
+// The same, appended to `out`.
+void AcrescentaWindows1252(QByteArray &out, QStringView texto);
 // Each line in Windows-1252 followed by CR LF.
 QByteArray LinhasWindows1252(const QStringList &linhas);
 

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QtMath>
 #include <zint.h>
 
@@ -31,8 +32,18 @@ void drawBorder(QPainter &p, const Item &it, const QRectF &r, double k)
     if (o.border.contains(u'b')) p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+// A line drawn from shaped glyphs looks as drawText draws it: no tab stops, line breaks or leading blanks
+// (which drawText places apart when it aligns right or centres).
+bool drawnAsShaped(const QString &line, int hAlign)
+{
+    for (const QChar c : line)
+        if (c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    return hAlign == Qt::AlignLeft || hAlign == 0 || !line.front().isSpace();
+}
+
 // Draws the lines the layout broke, each at its place: the device's own metrics never re-wrap them.
-void drawTextLines(QPainter &p, const Item &it, const QRectF &r, double k, int totalPages)
+void drawTextLines(QPainter &p, const Item &it, const QRectF &r, double k, int totalPages, ShapedTextCache *cache)
 {
     const Object &o = *it.obj;
     p.setPen(o.color);
@@ -52,12 +63,28 @@ void drawTextLines(QPainter &p, const Item &it, const QRectF &r, double k, int t
             line.chop(1);
         if (line.contains(QChar(TotalPagesMark)))
             line.replace(QChar(TotalPagesMark), QString::number(totalPages));
+        if (line.isEmpty())
+            continue;   // nothing to draw
+        const QRectF box(inner.x(), inner.y() + l.y * k, inner.width(), l.height * k);
+        if (cache && hAlign != Qt::AlignJustify && drawnAsShaped(line, hAlign)) {
+            // One line, from the top of its box: what drawText would lay out, shaped once.
+            if (const ShapedTextCache::Line *s = cache->shape(p, &o, line)) {
+                double x = box.x();
+                if (hAlign & Qt::AlignRight)
+                    x += box.width() - s->advance;
+                else if (hAlign & Qt::AlignHCenter)
+                    x += (box.width() - s->advance) / 2;
+                for (const QGlyphRun &g : s->runs)
+                    p.drawGlyphRun(QPointF(x, box.y()), g);
+                continue;
+            }
+        }
         int flags = Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
         if (hAlign == Qt::AlignJustify)
             flags |= l.paragraphEnd ? Qt::AlignLeft : int(Qt::AlignJustify | Qt::TextJustificationForced);
         else
             flags |= hAlign;
-        p.drawText(QRectF(inner.x(), inner.y() + l.y * k, inner.width(), l.height * k), flags, line);
+        p.drawText(box, flags, line);
     }
     if (clipped)
         p.restore();
@@ -207,7 +234,7 @@ BarcodeShape encodeBarcode(const QString &symbology, const QString &data)
 
 namespace {
 
-void paintItem(QPainter &p, const Item &it, double k, int totalPages)
+void paintItem(QPainter &p, const Item &it, double k, int totalPages, ShapedTextCache *cache = nullptr)
 {
     const QRectF r = toPx(it.r, k);
     if (it.kind == Item::Shade) {
@@ -219,7 +246,7 @@ void paintItem(QPainter &p, const Item &it, double k, int totalPages)
     case Item::Text: {
         if (o.fill.isValid())
             p.fillRect(r, o.fill);
-        drawTextLines(p, it, r, k, totalPages);
+        drawTextLines(p, it, r, k, totalPages, cache);
         drawBorder(p, it, r, k);
         break;
     }
@@ -258,14 +285,49 @@ void paintItem(QPainter &p, const Item &it, double k, int totalPages)
 
 } // namespace
 
-void paintPage(QPainter &p, const RenderedPage &page, double k, int totalPages)
+void paintPage(QPainter &p, const RenderedPage &page, double k, int totalPages, ShapedTextCache *cache)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     for (const Item &it : page.items)
-        paintItem(p, it, k, totalPages);
+        paintItem(p, it, k, totalPages, cache);
     p.restore();
+}
+
+const ShapedTextCache::Line *ShapedTextCache::shape(QPainter &p, const Object *obj, const QString &text)
+{
+    Key key{obj, text};
+    auto found = m_lines.constFind(key);
+    if (found != m_lines.constEnd())
+        return &*found;
+    // Bounded: the texts that come back on every page are seen and shaped again at once.
+    if (m_seen.size() >= 8192)
+        m_seen.clear();
+    if (m_lines.size() >= 4096)
+        m_lines.clear();
+    if (!m_seen.contains(key)) {
+        m_seen.insert(std::move(key));
+        return nullptr;
+    }
+    m_seen.remove(key);
+    QTextLayout tl(text, p.font(), p.device());
+    tl.setCacheEnabled(true);   // the glyphs shaped for the line serve its glyph runs
+    QTextOption opt(Qt::AlignLeft);
+    opt.setWrapMode(QTextOption::ManualWrap);
+    opt.setTextDirection(p.layoutDirection());
+    tl.setTextOption(opt);
+    tl.beginLayout();
+    QTextLine l = tl.createLine();
+    Line out;
+    if (l.isValid()) {
+        l.setLineWidth(0x01000000);
+        l.setPosition(QPointF(0, 0));
+        out.advance = l.horizontalAdvance();
+    }
+    tl.endLayout();
+    out.runs = tl.glyphRuns();
+    return &*m_lines.insert(std::move(key), std::move(out));
 }
 
 QRectF pictureArea(const Item &it, const QRectF &r)

@@ -277,6 +277,7 @@ int Report::exportPdf(const QString &path, const PdfOptions &opt)
         w.setTitle(opt.title.isEmpty() ? documentTitle() : opt.title);
         w.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
+        ShapedTextCache shaped;
         const double k = 720 / 25.4;
         forEachPage([&](const RenderedPage &page, int total) {
             const QPageSize ps(page.size, QPageSize::Millimeter);
@@ -292,7 +293,7 @@ int Report::exportPdf(const QString &path, const PdfOptions &opt)
             if (quality && !pictures)
                 pictures = std::any_of(page.items.begin(), page.items.end(),
                                        [](const Item &it) { return it.kind == Item::Picture; });
-            paintPage(painter, page, k, total);
+            paintPage(painter, page, k, total, &shaped);
             ++pages;
         });
         if (pages == 0) {

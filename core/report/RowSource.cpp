@@ -83,6 +83,8 @@ void QueryBatches::restart()
 {
     m_batches.clear();
     m_blobs.clear();
+    m_lastBlob.clear();
+    m_lastRead.clear();
     m_base = 0;
     m_end = false;
     m_cur = nullptr;
@@ -145,6 +147,10 @@ bool QueryBatches::fetch()
             if (v.typeId() == QMetaType::QByteArray && v.toByteArray().size() >= 64) {
                 // One copy of each blob: rows of a batch usually repeat the same picture.
                 const QByteArray bytes = v.toByteArray();
+                if (bytes.constData() == m_lastRead.constData() && bytes.size() == m_lastRead.size()) {
+                    row[c] = m_lastBlob;   // the very blob of the row before, as the connection shares it
+                    continue;
+                }
                 const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
                 auto found = m_blobs.constFind(digest);
                 if (found == m_blobs.constEnd()) {
@@ -153,6 +159,8 @@ bool QueryBatches::fetch()
                     found = m_blobs.insert(digest, bytes);
                 }
                 v = *found;
+                m_lastRead = bytes;
+                m_lastBlob = *found;
             }
             row[c] = std::move(v);
         }

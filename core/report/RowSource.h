@@ -77,6 +77,7 @@ private:
     bool m_end = false;
     bool m_started = false;
     QHash<QByteArray, QByteArray> m_blobs;   // digest -> the one copy of a blob
+    QByteArray m_lastRead, m_lastBlob;       // the last blob as read, and the copy kept for it
     int m_row = 0;
     const Row *m_cur = nullptr;
     int m_reads = 0;

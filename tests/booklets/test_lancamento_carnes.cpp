@@ -1,8 +1,10 @@
 // The launches into booklet files against the database: files by count and part, re-runs that file only
-// what is unfiled, a failing file taken back whole, and the print files written from filed invoices.
+// what is unfiled, a failing file taken back whole, and the print files written from filed invoices as their
+// rows are read.
 #include "billing/lancamento/LancamentoCarnesPublico.h"
 #include "booklets/arquivos/ArquivoGrafica.h"
 #include "booklets/arquivos/LancamentoCarnesCemiterio.h"
+#include "core/report/PortaBruta.h"
 #include "tests/booklets/FixtureCarnes.h"
 
 #include <QDir>
@@ -218,3 +220,57 @@ TEST_F(LancamentoCarnes, PublicLaunchFilesThePlanInvoices)
 }
 
 } // namespace
+
+TEST_F(LancamentoCarnes, PrintFilesWrittenRowByRowHoldTheWholeFilesBytes)
+{
+    // Three plan contracts of two invoices each, filed in a plan file (41) and a Bradesco file (42).
+    sql(QStringLiteral(
+        "insert into tbgEstado (idEstado, nmEstado, sgEstado) overriding system value values (1, 'Ceará', 'CE');"
+        "insert into tbgCidade (idCidade, nmCidade, idEstado) overriding system value values (1, 'Russas', 1);"
+        "insert into tbgBairro (idBairro, nmBairro, idCidade) overriding system value values (1, 'Centro', 1);"
+        "insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) overriding system value"
+        " values (1, 'Rua Principal', '62900-000', 1);"
+        "insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) overriding system value"
+        " select 600 + g, 'CLIENTE Nº ' || g, true from generate_series(1, 3) g;"
+        "insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, dtAdesao, idLogradouroReside, nnEnderecoReside)"
+        " overriding system value select 700 + g, 100000 + g, 600 + g, 1, '2020-01-01', 1, '1' || g from generate_series(1, 3) g;"
+        "insert into cntArquivoCarne (idArquivo, nmArquivo, nnAnoCompetencia, nnRemessa) overriding system value"
+        " values (41, 'CAPCEN02_01.C01', 2026, 1), (42, 'BOPCEN02_01.C01', 2026, 1);"
+        "insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, flPlano, idArquivo)"
+        " select C.idContrato, to_char(m, 'MM/YYYY'), m, 59.90, true, A.a from cntContrato C"
+        " cross join generate_series(date '2026-01-10', date '2026-02-10', interval '1 month') m"
+        " cross join (values (41), (42)) A(a) where C.idContrato > 700;"
+        "insert into braBoleto (idFatura, nmCedente, cdCNPJCedente, dsAgenciaCodCedente, nnDocumento, dsNossoNumero,"
+        " vlDocumento, dtVencimento, nmSacado, cdCPFSacado, nmEnderecoSacado, nnEnderecoSacado, nmBairroSacado,"
+        " nmCidadeSacado, cdUFSacado, cdCEPSacado, cdCodBarras, dsLinhaDigitavel, dsInstrucoes1)"
+        " select F.idFatura, 'CEDENTE', '12.345.678/0001-90', '1234-5/0012345-6', cast(F.idFatura as varchar),"
+        " '09/' || lpad(F.idFatura::text, 11, '0'), F.vlFatura, F.dtVencimento, 'CLIENTE', '12345678909',"
+        " 'Rua Principal', '10', 'Centro', 'Russas', 'CE', '62900-000', repeat('2', 44), repeat('1', 54),"
+        " 'NÃO RECEBER APÓS O VENCIMENTO' from cntFatura F where F.idArquivo = 42;"));
+    const auto bytes = [](const QString &pasta, const QString &nome) {
+        QFile f(QDir(pasta).filePath(nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QTemporaryDir pasta;
+    ASSERT_TRUE(GravaArquivoPlano(41, pasta.path()));
+    ASSERT_TRUE(GravaArquivoBradesco(42, pasta.path(), QDate(2026, 1, 2)));
+    QString nomePlano, nomeBradesco;
+    const QList<LinhaCarnePlano> plano = LeLinhasPlano(41, &nomePlano);
+    const QList<LinhaBoletoBradesco> bradesco = LeLinhasBradesco(42, &nomeBradesco);
+    ASSERT_EQ(plano.size(), 6);
+    ASSERT_EQ(bradesco.size(), 6);
+    const QByteArray arqPlano = bytes(pasta.path(), nomePlano);
+    const QByteArray arqBradesco = bytes(pasta.path(), nomeBradesco);
+    EXPECT_EQ(arqPlano, report::LinhasWindows1252(LinhasArquivoPlano(nomePlano, plano, MensagensDoCarne(1))));
+    EXPECT_EQ(arqBradesco, report::LinhasWindows1252(LinhasArquivoBradesco(nomeBradesco, bradesco, QDate(2026, 1, 2))));
+    EXPECT_TRUE(arqPlano.endsWith("99000006\r\n"));
+    EXPECT_TRUE(arqBradesco.contains("N\xC3O RECEBER AP\xD3S")) << "Windows-1252";
+    EXPECT_EQ(arqBradesco.count("\r\n"), 1 + 3 * 2 + 6 + 1);
+
+    // A code too long on the last contract refuses the file after the first rows went out: nothing is left.
+    sql(QStringLiteral("update cntContrato set cdContrato = 123456789 where idContrato = 703"));
+    QTemporaryDir outra;
+    EXPECT_THROW(GravaArquivoPlano(41, outra.path()), ErroDeLayout);
+    EXPECT_THROW(GravaArquivoBradesco(42, outra.path(), QDate(2026, 1, 2)), ErroDeLayout);
+    EXPECT_TRUE(QDir(outra.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}

@@ -164,6 +164,25 @@ TEST_F(Libpq, ValoresIdaEVoltaComOTipoDaColuna)
     EXPECT_EQ(q.fieldByName("nulo8").value().typeId(), int(QMetaType::LongLong));
 }
 
+// A blob repeated on the next row is decoded once and shared; a different, empty or null one never is.
+TEST_F(Libpq, BlobsRepetidosEntreLinhas)
+{
+    db::Query q;
+    q.setSQL("select v.i, v.b from (values (1, '\\x0102'::bytea), (2, '\\x0102'), (3, '\\x0103'), (4, null), (5, null),"
+             " (6, '\\x0103'), (7, ''), (8, ''), (9, '\\x0103')) v(i, b) order by v.i");
+    q.open();
+    const QVariant esperado[] = {QByteArray("\x01\x02"), QByteArray("\x01\x02"), QByteArray("\x01\x03"), QVariant(),
+                                 QVariant(), QByteArray("\x01\x03"), QByteArray(""), QByteArray(""), QByteArray("\x01\x03")};
+    ASSERT_EQ(q.recordCount(), 9);
+    for (int r = 0; r < 9; ++r) {
+        const QVariant v = q.cell(r, 1);
+        EXPECT_EQ(v.isNull(), esperado[r].isNull()) << r;
+        EXPECT_EQ(v.toByteArray(), esperado[r].toByteArray()) << r;
+    }
+    EXPECT_EQ(q.cell(1, 1).toByteArray().constData(), q.cell(0, 1).toByteArray().constData()) << "one copy";
+    EXPECT_NE(q.cell(2, 1).toByteArray().constData(), q.cell(1, 1).toByteArray().constData());
+}
+
 // Each class of server error becomes a Portuguese message with the SQLSTATE, the server's text kept below.
 TEST_F(Libpq, ErrosDoServidorEmPortugues)
 {
