@@ -53,29 +53,28 @@ CC as (select distinct on (X.idSolicitacao) X.idSolicitacao, FT.cdReferencia
         order by X.idSolicitacao, X.idCartaoSolicitacao)
 )";
 
-// The columns both selects share, in the order LeFila reads them (%1 the adhesion date, %2 the
-// contract number, %3 the contract's key for the attendance steps).
+// The columns both selects share, in the order LeFila reads them: the key, the status, the sort keys, then
+// the list's values in their order (dates as the server writes them; %1 the adhesion date, %2 the contract
+// number).
 const char *const kFilaColunas = R"(
 select S.idSolicitacao,
        case when S.dtAtendida is not null then 1 when S.dtRetorno is null and RJ.idSolicitacao is not null then 3
             when S.dtRetorno is null then 0 else 2 end as nrStatus,
        S.dtRetorno::text as ordRetorno, S.dtSolicitacao::text as ordSolicitacao,
-       to_char(S.dtSolicitacao, 'DD/MM/YYYY  HH24:MI') as Caption,
-       coalesce('    ' || to_char(%1, 'DD/MM/YYYY HH24:MI'), ' ') as dtAdesao,
-       coalesce(to_char(S.dtAtendida, 'DD/MM/YYYY HH24:MI'), ' ') as dtAtendida,
-       btrim(coalesce(cast(%2 as varchar), ''), E' \t\n\r\f\v') as cdContrato,
-       btrim(coalesce(FA.nmFilialAdministrativa, ''), E' \t\n\r\f\v') as nmFilialAdministrativa,
-       btrim(coalesce(F.nmFilial, ''), E' \t\n\r\f\v') as nmFilial,)";
+       (%1)::text as dtAdesao, S.dtAtendida::text as dtAtendida,
+       coalesce(cast(%2 as varchar), '') as cdContrato,
+       coalesce(FA.nmFilialAdministrativa, '') as nmFilialAdministrativa,
+       coalesce(F.nmFilial, '') as nmFilial,)";
 
 const char *const kFilaColunasFim = R"(
-       btrim(coalesce(FU.nmFilial, ''), E' \t\n\r\f\v') as nmFilialUsuarioSolicita,
-       btrim(coalesce(U.nmUsuario, ''), E' \t\n\r\f\v') as nmUsuarioSolicita,
-       btrim(coalesce(PA.nmPessoa, ''), E' \t\n\r\f\v') as UsuarioAtende,
+       coalesce(FU.nmFilial, '') as nmFilialUsuarioSolicita,
+       coalesce(U.nmUsuario, '') as nmUsuarioSolicita,
+       coalesce(PA.nmPessoa, '') as UsuarioAtende,
        case when S.flAtendendo then 'SIM' else 'NÃO' end as flAte,)";
 
 // The sale requests: a pre-contract's request, its sale, the sale's type and contract.
 const char *const kFilaVendas = R"(
-       btrim(coalesce(to_char(FVV.dtPagoAdesao, 'DD/MM/YYYY'), 'N'), E' \t\n\r\f\v') as AdesaoPaga,
+       coalesce(to_char(FVV.dtPagoAdesao, 'DD/MM/YYYY'), 'N') as AdesaoPaga,
        case when TV.flAtualizaFaturaVencidas then
                  case when coalesce(PEA.qt, 0) < coalesce(TV.qtdFaturaAtualizar, 0) then 'N' else 'S' end
             else 'I' end as PEAPaga,
@@ -88,7 +87,7 @@ const char *const kFilaVendas = R"(
        coalesce(TV.qtdFaturaAtualizar::text, '') as QtdFaturaAtualizar,
        'N' as flSolicitacao, '0' as flMigracao, 'N' as flInclusao,
        coalesce(S.idFilial::text, '') as idFilial,
-       to_char(S.dtSolicitacao, 'DD/MM/YYYY HH24:MI:SS') as dtSolicitacao,
+       null::text as dtSolicitacao,
        coalesce(S.idUsuarioSolicita::text, ' ') as idUsuarioSolicita,
        coalesce(S.qtOperacao::text, '') as qtOperacao,
        V.idVenda::text as idVenda,
@@ -113,9 +112,9 @@ const char *const kFilaVendas = R"(
 
 // The contract requests: booklets and boletos, cards, changes, copies, add-ons and attachments.
 const char *const kFilaContratos = R"(
-       btrim(case when S.idOperacao = 10 and A.flInclusao then coalesce(to_char(FTA.dtPago, 'DD/MM/YYYY'), 'N')
-                  when S.idOperacao = 3 and AC.flMigracao then coalesce(to_char(FTM.dtPago, 'DD/MM/YYYY'), 'N')
-                  else 'I' end, E' \t\n\r\f\v') as AdesaoPaga,
+       case when S.idOperacao = 10 and A.flInclusao then coalesce(to_char(FTA.dtPago, 'DD/MM/YYYY'), 'N')
+            when S.idOperacao = 3 and AC.flMigracao then coalesce(to_char(FTM.dtPago, 'DD/MM/YYYY'), 'N')
+            else 'I' end as AdesaoPaga,
        'I' as PEAPaga,
        coalesce(UV.idVevev, 0)::text as VevevTelemarketingComercial,
        '0' as idPosVendaStatus,
@@ -128,7 +127,7 @@ const char *const kFilaContratos = R"(
        case when S.idOperacao = 3 and AC.flMigracao then '1' else '0' end as flMigracao,
        case when coalesce(A.flInclusao, false) then 'S' else 'N' end as flInclusao,
        coalesce(S.idFilial::text, '') as idFilial,
-       to_char(S.dtSolicitacao, 'DD/MM/YYYY HH24:MI:SS') as dtSolicitacao,
+       null::text as dtSolicitacao,
        coalesce(S.idUsuarioSolicita::text, ' ') as idUsuarioSolicita,
        coalesce(S.qtOperacao::text, '') as qtOperacao,
        '' as idVenda,
@@ -155,20 +154,20 @@ const char *const kFilaContratos = R"(
 
 // The sale's operation name and holder; the contract request's operation name and details.
 const char *const kFilaVendasOperacao = R"(
-       btrim(coalesce(cast(O.nmOperacao as varchar), ''), E' \t\n\r\f\v') as nmOperacao,
-       btrim(cast('TITULAR: ' || rtrim(coalesce(V.nmCliente, '')) as varchar), E' \t\n\r\f\v') as dsDetalhes,)";
+       coalesce(cast(O.nmOperacao as varchar), '') as nmOperacao,
+       cast('TITULAR: ' || rtrim(coalesce(V.nmCliente, '')) as varchar) as dsDetalhes,)";
 const char *const kFilaContratosOperacao = R"(
-       btrim(coalesce(cast(case when S.idOperacao = 1 and CA.flCarne then 'Solicitação de Carnê'
+       coalesce(cast(case when S.idOperacao = 1 and CA.flCarne then 'Solicitação de Carnê'
                                 when S.idOperacao = 1 and not CA.flCarne then 'Solicitação de Boleto'
                                 when S.idOperacao = 3 and AC.flMigracao then 'Alteração Contratual - Migração'
                                 when S.idOperacao = 10 and A.flExclusao then 'Exclusão de Aditivo'
                                 when S.idOperacao = 10 and A.flAlteracao then 'Alteração de Aditivo'
-                                else O.nmOperacao end as varchar), ''), E' \t\n\r\f\v') as nmOperacao,
-       btrim(coalesce(cast(case S.idOperacao
+                                else O.nmOperacao end as varchar), '') as nmOperacao,
+       coalesce(cast(case S.idOperacao
                                 when 1 then CA.cdRefInicial || ' a ' || CA.cdRefFinal
                                 when 3 then rtrim(AC.nmTitularDe)
                                 when 2 then CC.cdReferencia
-                                else '' end as varchar), ''), E' \t\n\r\f\v') as dsDetalhes,)";
+                                else '' end as varchar), '') as dsDetalhes,)";
 
 // The conditions both selects share; contrato and adesao name each select's own column.
 QString condicoesFila(const TFiltroFila &f, const QString &contrato, const QString &adesao)
@@ -218,6 +217,25 @@ QString condicoesSolicitacao(const TFiltroFila &f)
             w += QStringLiteral(" and S.dtSolicitacao >= cast(:inicio as date) and S.dtSolicitacao < cast(:fim as date) + 1");
     }
     return w;
+}
+
+// "dd/MM/yyyy<entre>HH:mm" (with ":ss" when segundos) after `antes`, from a timestamp's text as the server
+// writes it ("YYYY-MM-DD HH:MM:SS[.ffffff]").
+QString textoDataHora(const QString &t, const QString &antes, const QString &entre, bool segundos)
+{
+    if (t.size() < 19)
+        return QStringLiteral(" ");
+    QString r;
+    r.reserve(antes.size() + 16 + entre.size());
+    r += antes;
+    r += QStringView(t).mid(8, 2);
+    r += QLatin1Char('/');
+    r += QStringView(t).mid(5, 2);
+    r += QLatin1Char('/');
+    r += QStringView(t).left(4);
+    r += entre;
+    r += QStringView(t).mid(11, segundos ? 8 : 5);
+    return r;
 }
 
 // A timestamp's text as the server writes it ("YYYY-MM-DD HH:MM:SS[.ffffff]") as a number in the same order.
@@ -357,15 +375,21 @@ QList<TLinhaFila> LeFila(db::Connection *conn, const TFiltroFila &f, const std::
         TLinhaFila l;
         l.idSolicitacao = k.id;
         l.Status = q.cell(r, 1).toInt();
-        l.Caption = t(4);
+        const QString solicitacao = q.cell(r, 3).toString();
+        l.Caption = textoDataHora(solicitacao, QString(), QStringLiteral("  "), false);
         QString *destino[TLinhaFila::QtdSubItens] = {
             &l.dtAdesao, &l.dtAtendida, &l.cdContrato, &l.nmFilialAdministrativa, &l.nmFilial, &l.nmOperacao, &l.dsDetalhes,
             &l.nmFilialUsuarioSolicita, &l.nmUsuarioSolicita, &l.UsuarioAtende, &l.flAte, &l.AdesaoPaga, &l.PEAPaga,
             &l.VevevTelemarketingComercial, &l.idPosVendaStatus, &l.idContrato, &l.idOperacao, &l.idEmpresa, &l.idContratoVenda,
             &l.QtdFaturaAtualizar, &l.flSolicitacao, &l.flMigracao, &l.flInclusao, &l.idFilial, &l.dtSolicitacao,
             &l.idUsuarioSolicita, &l.qtOperacao, &l.idVenda, &l.flExigeBaixaEfetivacao, &l.QtdEfetivacaoPaga, &l.flAlteraPlano};
-        for (int i = 0; i < TLinhaFila::QtdSubItens; ++i)
-            *destino[i] = t(5 + i);
+        // The names and texts without their outer blanks (2 to 11); the rest as they came.
+        for (int i = 2; i < TLinhaFila::QtdSubItens; ++i)
+            *destino[i] = i <= 11 ? q.cell(r, 4 + i).toString().trimmed() : q.cell(r, 4 + i).toString();
+        const QVariant adesao = q.cell(r, 4), atendida = q.cell(r, 5);
+        l.dtAdesao = adesao.isNull() ? QStringLiteral(" ") : textoDataHora(adesao.toString(), QStringLiteral("    "), QStringLiteral(" "), false);
+        l.dtAtendida = atendida.isNull() ? QStringLiteral(" ") : textoDataHora(atendida.toString(), QString(), QStringLiteral(" "), false);
+        l.dtSolicitacao = textoDataHora(solicitacao, QString(), QStringLiteral(" "), true);
         linhas << std::move(l);
     }
     return linhas;
