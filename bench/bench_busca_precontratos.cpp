@@ -40,7 +40,7 @@ int main(int argc, char **argv)
         "   from generate_series(1, %1) g, n;").arg(vendas));
     const double s = carga.nsecsElapsed() / 1e9;
     std::printf("load: %d sales in %.1f s = %.0f rows/s\n", vendas, s, vendas / s);
-    env.owner.exec(QStringLiteral("vacuum analyze comVenda"));
+    env.owner.exec(QStringLiteral("vacuum analyze comVenda, comVendaNomePalavra, comVendaPalavra"));
 
     // A user who sees every branch (so the searches scan the whole base) and owns most sales.
     testsupport::entraComo(env.owner, 9001, QStringLiteral("bench"), {106060018, 109000011});

@@ -4,38 +4,97 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <vector>
+
 namespace cpd {
 
 namespace {
 
+// The queue reads each value of a row in the statement, as the list shows it: the details of the requests
+// come from set reads over the requests selected (Sel), joined once, not looked up row by row, and the
+// rows come unsorted with their sort keys (the list sorts them; a sort of the wide rows would spill).
+
+// The requests the filter can select by their own columns, and the per-request reads over them.
+const char *const kFilaComum = R"(
+with Sel as materialized (select S.idSolicitacao from cpdSolicitacao S where true%1),
+RJ as (select X.idSolicitacao from cpdRejeicao X join Sel on Sel.idSolicitacao = X.idSolicitacao
+        where X.dtRetificada is null group by X.idSolicitacao),
+UV as (select X.idPessoa, min(X.idVevev) as idVevev from segUsuarioVevev X where X.idVevev in (179, 252, 254) group by X.idPessoa),
+FVV as (select FV.idVenda,
+               (array_agg(FT.dtPago order by FV.idFatura) filter (where FT.idTipoFatura = 14))[1] as dtPagoAdesao,
+               (count(*) filter (where FT.idTipoFatura = 2 and FT.dtPago is not null))::integer as qtEfetivacaoPaga
+          from Sel join comVenda V on V.idSolicitacao = Sel.idSolicitacao
+          join comFaturaVenda FV on FV.idVenda = V.idVenda
+          join cntFatura FT on FT.idFatura = FV.idFatura and FT.idTipoFatura in (2, 14) and not FT.flExcluida
+         group by FV.idVenda),
+PEA as (select V.idVenda, count(*)::integer as qt
+          from Sel join comVenda V on V.idSolicitacao = Sel.idSolicitacao
+          join comTipoVenda T on T.idTipoVenda = V.idTipoVenda and T.flAtualizaFaturaVencidas
+          join cntContrato CP on CP.cdContrato = V.cdContrato
+          join cntFatura FP on FP.idContrato = CP.idContrato and FP.idTipoFatura = 2 and not FP.flExcluida
+                           and FP.dtVencimento::date < V.dtVenda::date and FP.dtPago::date >= V.dtVenda::date
+         group by V.idVenda),
+AD as (select distinct on (X.idSolicitacao) X.idSolicitacao, X.flExclusao, X.flAlteracao, X.flInclusao, X.dtAdesao,
+              X.dtAdesaoNova, X.idFatura
+         from Sel join cpdAditivo X on X.idSolicitacao = Sel.idSolicitacao
+        order by X.idSolicitacao, X.idCpdAditivo),
+AC as (select X.idSolicitacao, bool_or(X.flMigracao) as flMigracao, bool_or(X.flAlteraPlano) as flAlteraPlano,
+              max(X.idFaturaMigracao) as idFaturaMigracao,
+              (array_agg(X.nmTitularDe order by X.idAlteracaoContratual))[1] as nmTitularDe
+         from Sel join cpdAlteracaoContratual X on X.idSolicitacao = Sel.idSolicitacao
+        group by X.idSolicitacao),
+CA as (select distinct on (X.idSolicitacao) X.idSolicitacao, X.flCarne, X.cdRefInicial, X.cdRefFinal
+         from Sel join cpdCarne X on X.idSolicitacao = Sel.idSolicitacao
+        order by X.idSolicitacao, X.idCarne),
+CC as (select distinct on (X.idSolicitacao) X.idSolicitacao, FT.cdReferencia
+         from Sel join cpdCartao X on X.idSolicitacao = Sel.idSolicitacao
+         join cntFatura FT on FT.idFatura = X.idFatura
+        order by X.idSolicitacao, X.idCartaoSolicitacao)
+)";
+
+// The columns both selects share, in the order LeFila reads them: the key, the status, the sort keys, then
+// the list's values in their order (dates as the server writes them; %1 the adhesion date, %2 the contract
+// number).
+const char *const kFilaColunas = R"(
+select S.idSolicitacao,
+       case when S.dtAtendida is not null then 1 when S.dtRetorno is null and RJ.idSolicitacao is not null then 3
+            when S.dtRetorno is null then 0 else 2 end as nrStatus,
+       S.dtRetorno::text as ordRetorno, S.dtSolicitacao::text as ordSolicitacao,
+       (%1)::text as dtAdesao, S.dtAtendida::text as dtAtendida,
+       coalesce(cast(%2 as varchar), '') as cdContrato,
+       coalesce(FA.nmFilialAdministrativa, '') as nmFilialAdministrativa,
+       coalesce(F.nmFilial, '') as nmFilial,)";
+
+const char *const kFilaColunasFim = R"(
+       coalesce(FU.nmFilial, '') as nmFilialUsuarioSolicita,
+       coalesce(U.nmUsuario, '') as nmUsuarioSolicita,
+       coalesce(PA.nmPessoa, '') as UsuarioAtende,
+       case when S.flAtendendo then 'SIM' else 'NÃO' end as flAte,)";
+
 // The sale requests: a pre-contract's request, its sale, the sale's type and contract.
 const char *const kFilaVendas = R"(
-select S.*, U.nmUsuario as nmUsuarioSolicita, FU.nmFilial as nmFilialUsuarioSolicita,
-       coalesce(CV.idContrato, 0) as idContratoVenda, cast(V.cdContrato as varchar) as cdContrato,
-       V.dtVenda as dtAdesao, F.idEmpresa, F.nmFilial, F.cdTelefones, FA.nmFilialAdministrativa,
-       cast(O.nmOperacao as varchar) as nmOperacao,
-       cast('TITULAR: ' || rtrim(coalesce(V.nmCliente, '')) as varchar) as dsDetalhes,
-       V.idVenda, case when S.flAtendendo then 'SIM' else 'NÃO' end as flAte,
-       coalesce((select to_char(FT.dtPago, 'DD/MM/YYYY')
-                   from comFaturaVenda FV join cntFatura FT on FT.idFatura = FV.idFatura
-                  where FV.idVenda = V.idVenda and FT.idTipoFatura = 14 and not FT.flExcluida
-                  order by FV.idFatura limit 1), 'N') as AdesaoPaga,
-       coalesce((select min(UV.idVevev) from segUsuarioVevev UV
-                  where UV.idPessoa = S.idUsuarioSolicita and UV.idVevev in (179, 252, 254)), 0) as VevevTelemarketingComercial,
-       O.flSolicitacao, 0 as flMigracao, V.idTipoVenda, 0 as flInclusao,
-       coalesce(V.idPosVendaStatus, 0) as idPosVendaStatus,
+       coalesce(to_char(FVV.dtPagoAdesao, 'DD/MM/YYYY'), 'N') as AdesaoPaga,
        case when TV.flAtualizaFaturaVencidas then
-            (select count(*) from cntFatura FP
-               join cntContrato CP on CP.idContrato = FP.idContrato
-              where CP.cdContrato = V.cdContrato and FP.idTipoFatura = 2 and not FP.flExcluida
-                and FP.dtVencimento::date < V.dtVenda::date and FP.dtPago::date >= V.dtVenda::date)::integer
-            else -1 end as PEAPaga,
-       coalesce(PA.nmPessoa, '') as UsuarioAtende,
-       TV.flAtualizaFaturaVencidas, TV.qtdFaturaAtualizar, coalesce(TV.flExigeBaixaEfetivacao, false) as flExigeBaixaEfetivacao,
-       (select count(*) from comFaturaVenda FV join cntFatura FT on FT.idFatura = FV.idFatura
-         where FV.idVenda = V.idVenda and FT.idTipoFatura = 2 and not FT.flExcluida and FT.dtPago is not null)::integer as QtdEfetivacaoPaga,
-       false as flAlteraPlano
-  from vwcpdSolicitacao S
+                 case when coalesce(PEA.qt, 0) < coalesce(TV.qtdFaturaAtualizar, 0) then 'N' else 'S' end
+            else 'I' end as PEAPaga,
+       coalesce(UV.idVevev, 0)::text as VevevTelemarketingComercial,
+       coalesce(V.idPosVendaStatus, 0)::text as idPosVendaStatus,
+       coalesce(S.idContrato::text, ' ') as idContrato,
+       coalesce(S.idOperacao, 0)::text as idOperacao,
+       coalesce(F.idEmpresa::text, '') as idEmpresa,
+       coalesce(CV.idContrato, 0)::text as idContratoVenda,
+       coalesce(TV.qtdFaturaAtualizar::text, '') as QtdFaturaAtualizar,
+       'N' as flSolicitacao, '0' as flMigracao, 'N' as flInclusao,
+       coalesce(S.idFilial::text, '') as idFilial,
+       null::text as dtSolicitacao,
+       coalesce(S.idUsuarioSolicita::text, ' ') as idUsuarioSolicita,
+       coalesce(S.qtOperacao::text, '') as qtOperacao,
+       V.idVenda::text as idVenda,
+       case when TV.flExigeBaixaEfetivacao then '1' else '0' end as flExigeBaixaEfetivacao,
+       coalesce(FVV.qtEfetivacaoPaga, 0)::text as QtdEfetivacaoPaga,
+       'False' as flAlteraPlano
+  from cpdSolicitacao S
   join comVenda V on V.idSolicitacao = S.idSolicitacao and not V.flExcluida
   join comTipoVenda TV on TV.idTipoVenda = V.idTipoVenda
   left join cntContrato CV on CV.cdContrato = V.cdContrato
@@ -45,51 +104,43 @@ select S.*, U.nmUsuario as nmUsuarioSolicita, FU.nmFilial as nmFilialUsuarioSoli
   join tbgFilial F on F.idFilial = S.idFilial
   left join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = F.idFilialAdministrativa
   left join vwPessoa PA on PA.idPessoa = S.idUsuarioAtende
+  left join RJ on RJ.idSolicitacao = S.idSolicitacao
+  left join UV on UV.idPessoa = S.idUsuarioSolicita
+  left join FVV on FVV.idVenda = V.idVenda
+  left join PEA on PEA.idVenda = V.idVenda
  where not O.flSolicitacao)";
 
 // The contract requests: booklets and boletos, cards, changes, copies, add-ons and attachments.
 const char *const kFilaContratos = R"(
-select S.*, U.nmUsuario as nmUsuarioSolicita, FU.nmFilial as nmFilialUsuarioSolicita,
-       C.idContrato as idContratoVenda, cast(C.cdContrato as varchar) as cdContrato,
-       case when S.idOperacao = 10 and A.flExclusao then C.dtAdesao
-            when S.idOperacao = 10 and A.flAlteracao then A.dtAdesaoNova::timestamp
-            when S.idOperacao = 10 and A.flInclusao then A.dtAdesao::timestamp
-            else C.dtAdesao end as dtAdesao,
-       F.idEmpresa, F.nmFilial, F.cdTelefones, FA.nmFilialAdministrativa,
-       cast(case when S.idOperacao = 1 and CA.flCarne then 'Solicitação de Carnê'
-                 when S.idOperacao = 1 and not CA.flCarne then 'Solicitação de Boleto'
-                 when S.idOperacao = 3 and AC.flMigracao then 'Alteração Contratual - Migração'
-                 when S.idOperacao = 10 and A.flExclusao then 'Exclusão de Aditivo'
-                 when S.idOperacao = 10 and A.flAlteracao then 'Alteração de Aditivo'
-                 else O.nmOperacao end as varchar) as nmOperacao,
-       cast(case S.idOperacao
-                 when 1 then CA.cdRefInicial || ' a ' || CA.cdRefFinal
-                 when 3 then rtrim(AC.nmTitularDe)
-                 when 2 then (select FT.cdReferencia from cpdCartao CC join cntFatura FT on FT.idFatura = CC.idFatura
-                               where CC.idSolicitacao = S.idSolicitacao order by CC.idCartaoSolicitacao limit 1)
-                 else '' end as varchar) as dsDetalhes,
-       null::integer as idVenda, case when S.flAtendendo then 'SIM' else 'NÃO' end as flAte,
-       case when S.idOperacao = 10 and A.flInclusao then
-                 coalesce((select to_char(FT.dtPago, 'DD/MM/YYYY') from cntFatura FT where FT.idFatura = A.idFatura), 'N')
-            when S.idOperacao = 3 and AC.flMigracao then
-                 coalesce((select to_char(FT.dtPago, 'DD/MM/YYYY') from cntFatura FT where FT.idFatura = AC.idFaturaMigracao), 'N')
+       case when S.idOperacao = 10 and A.flInclusao then coalesce(to_char(FTA.dtPago, 'DD/MM/YYYY'), 'N')
+            when S.idOperacao = 3 and AC.flMigracao then coalesce(to_char(FTM.dtPago, 'DD/MM/YYYY'), 'N')
             else 'I' end as AdesaoPaga,
-       coalesce((select min(UV.idVevev) from segUsuarioVevev UV
-                  where UV.idPessoa = S.idUsuarioSolicita and UV.idVevev in (179, 252, 254)), 0) as VevevTelemarketingComercial,
-       O.flSolicitacao, case when S.idOperacao = 3 and AC.flMigracao then 1 else 0 end as flMigracao,
-       null::integer as idTipoVenda, case when coalesce(A.flInclusao, false) then 1 else 0 end as flInclusao,
-       0 as idPosVendaStatus, -1 as PEAPaga,
-       coalesce(PA.nmPessoa, '') as UsuarioAtende,
-       null::boolean as flAtualizaFaturaVencidas, null::integer as qtdFaturaAtualizar, false as flExigeBaixaEfetivacao,
-       0 as QtdEfetivacaoPaga, coalesce(AC.flAlteraPlano, false) as flAlteraPlano
-  from vwcpdSolicitacao S
-  left join cpdAditivo A on A.idCpdAditivo = S.idCpdAditivo
-  left join lateral (select bool_or(X.flMigracao) as flMigracao, bool_or(X.flAlteraPlano) as flAlteraPlano,
-                            max(X.idFaturaMigracao) as idFaturaMigracao,
-                            (array_agg(X.nmTitularDe order by X.idAlteracaoContratual))[1] as nmTitularDe
-                       from cpdAlteracaoContratual X where X.idSolicitacao = S.idSolicitacao) AC on true
-  left join lateral (select X.flCarne, X.cdRefInicial, X.cdRefFinal from cpdCarne X
-                      where X.idSolicitacao = S.idSolicitacao order by X.idCarne limit 1) CA on true
+       'I' as PEAPaga,
+       coalesce(UV.idVevev, 0)::text as VevevTelemarketingComercial,
+       '0' as idPosVendaStatus,
+       coalesce(S.idContrato::text, ' ') as idContrato,
+       coalesce(S.idOperacao, 0)::text as idOperacao,
+       coalesce(F.idEmpresa::text, '') as idEmpresa,
+       C.idContrato::text as idContratoVenda,
+       '' as QtdFaturaAtualizar,
+       'S' as flSolicitacao,
+       case when S.idOperacao = 3 and AC.flMigracao then '1' else '0' end as flMigracao,
+       case when coalesce(A.flInclusao, false) then 'S' else 'N' end as flInclusao,
+       coalesce(S.idFilial::text, '') as idFilial,
+       null::text as dtSolicitacao,
+       coalesce(S.idUsuarioSolicita::text, ' ') as idUsuarioSolicita,
+       coalesce(S.qtOperacao::text, '') as qtOperacao,
+       '' as idVenda,
+       '0' as flExigeBaixaEfetivacao,
+       '0' as QtdEfetivacaoPaga,
+       case when coalesce(AC.flAlteraPlano, false) then 'True' else 'False' end as flAlteraPlano
+  from cpdSolicitacao S
+  left join AD A on A.idSolicitacao = S.idSolicitacao
+  left join AC on AC.idSolicitacao = S.idSolicitacao
+  left join CA on CA.idSolicitacao = S.idSolicitacao
+  left join CC on CC.idSolicitacao = S.idSolicitacao
+  left join cntFatura FTA on FTA.idFatura = A.idFatura
+  left join cntFatura FTM on FTM.idFatura = AC.idFaturaMigracao
   join cntContrato C on C.idContrato = S.idContrato
   join cpdOperacao O on O.idOperacao = S.idOperacao
   join vwUsuario U on U.idUsuario = S.idUsuarioSolicita
@@ -97,7 +148,26 @@ select S.*, U.nmUsuario as nmUsuarioSolicita, FU.nmFilial as nmFilialUsuarioSoli
   join tbgFilial F on F.idFilial = S.idFilial
   left join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = F.idFilialAdministrativa
   left join vwPessoa PA on PA.idPessoa = S.idUsuarioAtende
+  left join RJ on RJ.idSolicitacao = S.idSolicitacao
+  left join UV on UV.idPessoa = S.idUsuarioSolicita
  where O.flSolicitacao)";
+
+// The sale's operation name and holder; the contract request's operation name and details.
+const char *const kFilaVendasOperacao = R"(
+       coalesce(cast(O.nmOperacao as varchar), '') as nmOperacao,
+       cast('TITULAR: ' || rtrim(coalesce(V.nmCliente, '')) as varchar) as dsDetalhes,)";
+const char *const kFilaContratosOperacao = R"(
+       coalesce(cast(case when S.idOperacao = 1 and CA.flCarne then 'Solicitação de Carnê'
+                                when S.idOperacao = 1 and not CA.flCarne then 'Solicitação de Boleto'
+                                when S.idOperacao = 3 and AC.flMigracao then 'Alteração Contratual - Migração'
+                                when S.idOperacao = 10 and A.flExclusao then 'Exclusão de Aditivo'
+                                when S.idOperacao = 10 and A.flAlteracao then 'Alteração de Aditivo'
+                                else O.nmOperacao end as varchar), '') as nmOperacao,
+       coalesce(cast(case S.idOperacao
+                                when 1 then CA.cdRefInicial || ' a ' || CA.cdRefFinal
+                                when 3 then rtrim(AC.nmTitularDe)
+                                when 2 then CC.cdReferencia
+                                else '' end as varchar), '') as dsDetalhes,)";
 
 // The conditions both selects share; contrato and adesao name each select's own column.
 QString condicoesFila(const TFiltroFila &f, const QString &contrato, const QString &adesao)
@@ -115,9 +185,9 @@ QString condicoesFila(const TFiltroFila &f, const QString &contrato, const QStri
         if (f.idFilial > 0)
             w += QStringLiteral("\n   and S.idFilial = cast(:idFilial as integer)");
         switch (f.status) {
-        case 0: w += QStringLiteral("\n   and S.dtAtendida is null and S.qtRejeicoes = 0"); break;
+        case 0: w += QStringLiteral("\n   and S.dtAtendida is null and RJ.idSolicitacao is null"); break;
         case 1: w += QStringLiteral("\n   and S.dtAtendida is not null"); break;
-        case 2: w += QStringLiteral("\n   and S.dtAtendida is null and S.dtRetorno is null and S.qtRejeicoes > 0"); break;
+        case 2: w += QStringLiteral("\n   and S.dtAtendida is null and S.dtRetorno is null and RJ.idSolicitacao is not null"); break;
         default: break;
         }
     }
@@ -128,7 +198,68 @@ QString condicoesFila(const TFiltroFila &f, const QString &contrato, const QStri
     return w;
 }
 
-QString dataHoraFila(const QDateTime &d, const QString &formato) { return d.isValid() ? d.toString(formato) : QStringLiteral(" "); }
+// The conditions of the request's own columns (the requests the set reads look at).
+QString condicoesSolicitacao(const TFiltroFila &f)
+{
+    QString w;
+    if (f.idSolicitacao != 0)
+        w += QStringLiteral(" and S.idSolicitacao = cast(:idSolicitacao as integer)");
+    if (f.idOperacao != 0)
+        w += QStringLiteral(" and S.idOperacao = cast(:idOperacao as integer)");
+    if (!f.porContrato) {
+        if (f.idFilial > 0)
+            w += QStringLiteral(" and S.idFilial = cast(:idFilial as integer)");
+        if (f.status == 1)
+            w += QStringLiteral(" and S.dtAtendida is not null");
+        else if (f.status == 0 || f.status == 2)
+            w += QStringLiteral(" and S.dtAtendida is null");
+        if (f.inicio.isValid() && f.fim.isValid())
+            w += QStringLiteral(" and S.dtSolicitacao >= cast(:inicio as date) and S.dtSolicitacao < cast(:fim as date) + 1");
+    }
+    return w;
+}
+
+// "dd/MM/yyyy<entre>HH:mm" (with ":ss" when segundos) after `antes`, from a timestamp's text as the server
+// writes it ("YYYY-MM-DD HH:MM:SS[.ffffff]").
+QString textoDataHora(const QString &t, const QString &antes, const QString &entre, bool segundos)
+{
+    if (t.size() < 19)
+        return QStringLiteral(" ");
+    QString r;
+    r.reserve(antes.size() + 16 + entre.size());
+    r += antes;
+    r += QStringView(t).mid(8, 2);
+    r += QLatin1Char('/');
+    r += QStringView(t).mid(5, 2);
+    r += QLatin1Char('/');
+    r += QStringView(t).left(4);
+    r += entre;
+    r += QStringView(t).mid(11, segundos ? 8 : 5);
+    return r;
+}
+
+// A timestamp's text as the server writes it ("YYYY-MM-DD HH:MM:SS[.ffffff]") as a number in the same order.
+qint64 chaveDataHora(const QString &t)
+{
+    qint64 campos[7] = {0, 0, 0, 0, 0, 0, 0};
+    int i = 0, casasMicro = 0;
+    for (const QChar c : t) {
+        const ushort u = c.unicode();
+        if (u >= '0' && u <= '9') {
+            if (i == 6 && casasMicro >= 6)
+                continue;
+            campos[i] = campos[i] * 10 + (u - '0');
+            if (i == 6)
+                ++casasMicro;
+        } else if (i < 6) {
+            ++i;
+        }
+    }
+    for (; casasMicro < 6; ++casasMicro)
+        campos[6] *= 10;
+    const qint64 dia = (campos[0] * 12 + campos[1]) * 31 + campos[2];
+    return ((dia * 24 + campos[3]) * 60 + campos[4]) * 60 * 1000000 + campos[5] * 1000000 + campos[6];
+}
 
 // A date or date-and-time text of the list read back (an unattended row's blank as 01/01/1900 08:00).
 QDateTime lerDataFila(const QString &t, bool vazioComoBase)
@@ -173,11 +304,19 @@ QString EstadoAtualizacao(bool flAtualizaFaturaVencidas, bool temFlag, int PEAPa
 
 QList<TLinhaFila> LeFila(db::Connection *conn, const TFiltroFila &f, const std::function<void(db::Query &)> &antesDeAbrir)
 {
+    const QString adesaoContrato = QStringLiteral(
+        "case when S.idOperacao = 10 and A.flExclusao then C.dtAdesao"
+        " when S.idOperacao = 10 and A.flAlteracao then A.dtAdesaoNova::timestamp"
+        " when S.idOperacao = 10 and A.flInclusao then A.dtAdesao::timestamp else C.dtAdesao end");
     db::Query q(conn);
-    q.setSQL(QString::fromUtf8(kFilaVendas) + condicoesFila(f, QStringLiteral("V.cdContrato"), QStringLiteral("V.dtVenda"))
-             + QStringLiteral("\nunion all\n") + QString::fromUtf8(kFilaContratos)
-             + condicoesFila(f, QStringLiteral("C.cdContrato"), QStringLiteral("C.dtAdesao"))
-             + QStringLiteral("\n order by dtRetorno desc nulls last, dtSolicitacao"));
+    q.setSQL(QString::fromUtf8(kFilaComum).arg(condicoesSolicitacao(f))
+             + QString::fromUtf8(kFilaColunas).arg(QStringLiteral("V.dtVenda"), QStringLiteral("V.cdContrato"))
+             + QString::fromUtf8(kFilaVendasOperacao) + QString::fromUtf8(kFilaColunasFim) + QString::fromUtf8(kFilaVendas)
+             + condicoesFila(f, QStringLiteral("V.cdContrato"), QStringLiteral("V.dtVenda"))
+             + QStringLiteral("\nunion all")
+             + QString::fromUtf8(kFilaColunas).arg(adesaoContrato, QStringLiteral("C.cdContrato"))
+             + QString::fromUtf8(kFilaContratosOperacao) + QString::fromUtf8(kFilaColunasFim) + QString::fromUtf8(kFilaContratos)
+             + condicoesFila(f, QStringLiteral("C.cdContrato"), QStringLiteral("C.dtAdesao")));
     if (f.idSolicitacao != 0)
         q.bind(QStringLiteral("idSolicitacao"), f.idSolicitacao);
     if (f.idOperacao != 0)
@@ -202,55 +341,56 @@ QList<TLinhaFila> LeFila(db::Connection *conn, const TFiltroFila &f, const std::
         antesDeAbrir(q);
     q.open();
 
+    // The queue's order: returned first, the latest return first; then the oldest request first.
+    const int n = q.recordCount();
+    struct Chave {
+        bool retorno;
+        qint64 dtRetorno, dtSolicitacao;
+        int id, linha;
+    };
+    std::vector<Chave> ordem;
+    ordem.reserve(n);
+    for (int r = 0; r < n; ++r) {
+        const QVariant ret = q.cell(r, 2);
+        const bool temRetorno = !ret.isNull();
+        ordem.push_back({temRetorno, temRetorno ? chaveDataHora(ret.toString()) : 0, chaveDataHora(q.cell(r, 3).toString()),
+                         q.cell(r, 0).toInt(), r});
+    }
+    std::sort(ordem.begin(), ordem.end(), [](const Chave &a, const Chave &b) {
+        if (a.retorno != b.retorno)
+            return a.retorno;
+        if (a.retorno && a.dtRetorno != b.dtRetorno)
+            return a.dtRetorno > b.dtRetorno;
+        if (a.dtSolicitacao != b.dtSolicitacao)
+            return a.dtSolicitacao < b.dtSolicitacao;
+        return a.id < b.id;
+    });
+
+    // Every value is the list's text already: the row is copied as it came.
     QList<TLinhaFila> linhas;
-    linhas.reserve(q.recordCount());
-    const auto c = [&q](const char *n) { return q.fieldByName(QString::fromLatin1(n)); };
-    const auto texto = [&c](const char *n) { return c(n).asString().trimmed(); };
-    for (; !q.eof(); q.next()) {
+    linhas.reserve(n);
+    for (const Chave &k : ordem) {
+        const int r = k.linha;
+        const auto t = [&q, r](int c) { return q.cell(r, c).toString(); };
         TLinhaFila l;
-        l.idSolicitacao = c("idSolicitacao").asInteger();
-        const QDateTime dtSolicitacao = c("dtSolicitacao").asDateTime();
-        const bool atendida = !c("dtAtendida").isNull();
-        const int qtRejeicoes = c("qtRejeicoes").asInteger();
-        const bool retorno = !c("dtRetorno").isNull();
-        l.Status = atendida ? 1 : (qtRejeicoes > 0 && !retorno ? 3 : (!retorno ? 0 : 2));
-        l.Caption = dtSolicitacao.toString(QStringLiteral("dd/MM/yyyy  HH:mm"));
-        l.dtAdesao = c("dtAdesao").isNull() ? QStringLiteral(" ")
-                                            : QStringLiteral("    ") + c("dtAdesao").asDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-        l.dtAtendida = dataHoraFila(c("dtAtendida").asDateTime(), QStringLiteral("dd/MM/yyyy HH:mm"));
-        l.cdContrato = texto("cdContrato");
-        l.nmFilialAdministrativa = texto("nmFilialAdministrativa");
-        l.nmFilial = texto("nmFilial");
-        l.nmOperacao = texto("nmOperacao");
-        l.dsDetalhes = texto("dsDetalhes");
-        l.nmFilialUsuarioSolicita = texto("nmFilialUsuarioSolicita");
-        l.nmUsuarioSolicita = texto("nmUsuarioSolicita");
-        l.UsuarioAtende = texto("UsuarioAtende");
-        l.flAte = texto("flAte");
-        l.AdesaoPaga = texto("AdesaoPaga");
-        const bool venda = !c("flSolicitacao").asBoolean();
-        l.PEAPaga = venda ? EstadoAtualizacao(c("flAtualizaFaturaVencidas").asBoolean(), !c("flAtualizaFaturaVencidas").isNull(),
-                                              c("PEAPaga").asInteger(), c("qtdFaturaAtualizar").asInteger())
-                          : QStringLiteral("I");
-        l.VevevTelemarketingComercial = QString::number(c("VevevTelemarketingComercial").asInteger());
-        l.idPosVendaStatus = QString::number(c("idPosVendaStatus").asInteger());
-        l.idContrato = c("idContrato").isNull() ? QStringLiteral(" ") : QString::number(c("idContrato").asInteger());
-        l.idOperacao = QString::number(c("idOperacao").asInteger());
-        l.idEmpresa = texto("idEmpresa");
-        l.idContratoVenda = texto("idContratoVenda");
-        l.QtdFaturaAtualizar = texto("qtdFaturaAtualizar");
-        l.flSolicitacao = venda ? QStringLiteral("N") : QStringLiteral("S");
-        l.flMigracao = QString::number(c("flMigracao").asInteger());
-        l.flInclusao = c("flInclusao").asInteger() == 1 ? QStringLiteral("S") : QStringLiteral("N");
-        l.idFilial = texto("idFilial");
-        l.dtSolicitacao = dtSolicitacao.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-        l.idUsuarioSolicita = c("idUsuarioSolicita").isNull() ? QStringLiteral(" ") : QString::number(c("idUsuarioSolicita").asInteger());
-        l.qtOperacao = texto("qtOperacao");
-        l.idVenda = texto("idVenda");
-        l.flExigeBaixaEfetivacao = c("flExigeBaixaEfetivacao").asBoolean() ? QStringLiteral("1") : QStringLiteral("0");
-        l.QtdEfetivacaoPaga = QString::number(c("QtdEfetivacaoPaga").asInteger());
-        l.flAlteraPlano = c("flAlteraPlano").asBoolean() ? QStringLiteral("True") : QStringLiteral("False");
-        linhas << l;
+        l.idSolicitacao = k.id;
+        l.Status = q.cell(r, 1).toInt();
+        const QString solicitacao = q.cell(r, 3).toString();
+        l.Caption = textoDataHora(solicitacao, QString(), QStringLiteral("  "), false);
+        QString *destino[TLinhaFila::QtdSubItens] = {
+            &l.dtAdesao, &l.dtAtendida, &l.cdContrato, &l.nmFilialAdministrativa, &l.nmFilial, &l.nmOperacao, &l.dsDetalhes,
+            &l.nmFilialUsuarioSolicita, &l.nmUsuarioSolicita, &l.UsuarioAtende, &l.flAte, &l.AdesaoPaga, &l.PEAPaga,
+            &l.VevevTelemarketingComercial, &l.idPosVendaStatus, &l.idContrato, &l.idOperacao, &l.idEmpresa, &l.idContratoVenda,
+            &l.QtdFaturaAtualizar, &l.flSolicitacao, &l.flMigracao, &l.flInclusao, &l.idFilial, &l.dtSolicitacao,
+            &l.idUsuarioSolicita, &l.qtOperacao, &l.idVenda, &l.flExigeBaixaEfetivacao, &l.QtdEfetivacaoPaga, &l.flAlteraPlano};
+        // The names and texts without their outer blanks (2 to 11); the rest as they came.
+        for (int i = 2; i < TLinhaFila::QtdSubItens; ++i)
+            *destino[i] = i <= 11 ? q.cell(r, 4 + i).toString().trimmed() : q.cell(r, 4 + i).toString();
+        const QVariant adesao = q.cell(r, 4), atendida = q.cell(r, 5);
+        l.dtAdesao = adesao.isNull() ? QStringLiteral(" ") : textoDataHora(adesao.toString(), QStringLiteral("    "), QStringLiteral(" "), false);
+        l.dtAtendida = atendida.isNull() ? QStringLiteral(" ") : textoDataHora(atendida.toString(), QString(), QStringLiteral(" "), false);
+        l.dtSolicitacao = textoDataHora(solicitacao, QString(), QStringLiteral(" "), true);
+        linhas << std::move(l);
     }
     return linhas;
 }

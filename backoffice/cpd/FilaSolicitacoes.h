@@ -1,6 +1,6 @@
 #pragma once
-// Reading the back office's queue: the filters as values, the one query over the request view, and the
-// rows in the texts the list shows; the ordering of two rows by a column.
+// Reading the back office's queue: the filters as values, the one statement that reads every value of a
+// row, and the rows in the texts the list shows; the ordering of two rows by a column.
 #include "backoffice/cpd/LinhaFila.h"
 
 #include <QDate>

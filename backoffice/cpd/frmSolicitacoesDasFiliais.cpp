@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +85,16 @@ QPixmap bolinhaFila(const QColor &cor)
     g.setPen(Qt::NoPen);
     g.drawEllipse(1, 1, 10, 10);
     return p;
+}
+
+// The dot of a colour, drawn once and shared by every row that shows it.
+QIcon iconeFila(const QColor &cor)
+{
+    static auto *icones = new QHash<QRgb, QIcon>;   // kept to the end of the program
+    auto it = icones->find(cor.rgba());
+    if (it == icones->end())
+        it = icones->insert(cor.rgba(), QIcon(bolinhaFila(cor)));
+    return *it;
 }
 
 QColor corStatusFila(int status)
@@ -440,12 +451,12 @@ void TfrmSolicitacoesDasFiliais::MontaQry(int idSolicitacao)
         auto *it = new ItemFila(textos, &Linhas, i);
         it->setData(0, Qt::UserRole, l.idSolicitacao);
         it->setData(0, kRoleLinhaFila, i);
-        it->setIcon(0, QIcon(bolinhaFila(corStatusFila(l.Status))));
+        it->setIcon(0, iconeFila(corStatusFila(l.Status)));
         // The adhesion picture.
         if (l.AdesaoPaga == QLatin1String("N"))
-            it->setIcon(kColunaAdesaoFila, QIcon(bolinhaFila(kFaltaBaixaFila)));
+            it->setIcon(kColunaAdesaoFila, iconeFila(kFaltaBaixaFila));
         else if (!l.AdesaoPaga.isEmpty() && l.AdesaoPaga != QLatin1String("I"))
-            it->setIcon(kColunaAdesaoFila, QIcon(bolinhaFila(l.PEAPaga == QLatin1String("N") ? kFaltaBaixaFila : kAdesaoBaixadaFila)));
+            it->setIcon(kColunaAdesaoFila, iconeFila(l.PEAPaga == QLatin1String("N") ? kFaltaBaixaFila : kAdesaoBaixadaFila));
         it->setData(kColunaAdesaoFila, Qt::UserRole,
                     l.AdesaoPaga == QLatin1String("I") || l.AdesaoPaga.isEmpty()
                         ? QString()

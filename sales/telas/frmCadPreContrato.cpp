@@ -78,6 +78,7 @@ TfrmCadPreContrato::TfrmCadPreContrato(QWidget *parent) : TfrmCad_SPMestreDetalh
     DefineTabela(QStringLiteral("comVenda"), QStringLiteral("idVenda"));
     BaseAbreQry = true;
     BaseExecutaProcs = false;
+    connect(dbg, &DataGrid::fimDasLinhas, this, &TfrmCadPreContrato::MaisLinhas);
     QtdAbasFixas = 3;
     cmbLocalizaPor->addItems({QStringLiteral("Cod Contrato"), QStringLiteral("Nome do Cliente"), QStringLiteral("Cidade"),
                               QStringLiteral("Filial"), QStringLiteral("Cód. Venda App")});
@@ -421,6 +422,8 @@ void TfrmCadPreContrato::MontaQry(bool PreencherCampos)
     if (op == TOperacao::l) {
         f.localizarPor = cmbLocalizaPor->currentIndex();
         f.texto = EdtTextoLocaliza->text();
+        if (Paginando)
+            f = BuscaAtual;
     }
     ConsultaLista c;
     try {
@@ -432,11 +435,40 @@ void TfrmCadPreContrato::MontaQry(bool PreencherCampos)
     }
     if (f.idVenda < 0)
         c.sql.replace(QStringLiteral(" where "), QStringLiteral(" where false and "));
+    BuscaAtual = f;
+    LimiteBusca = op == TOperacao::l ? c.limite : 0;
     CompletaLinhasVendas(QRY);
     QRY.clearParams();
     QRY.setSQL(c.sql);
     QRY.bind(c.params);
     Local->SalvaTextoSQL(&QRY, QStringLiteral("PreContrato_MontaQry.SQL"));
+}
+
+void TfrmCadPreContrato::MaisLinhas()
+{
+    if (LimiteBusca <= 0 || QRY.recordCount() < LimiteBusca || GetOp() != TOperacao::b)
+        return;
+    ExecutaAcao([this] {
+        dbg->syncCurrentRow();
+        const QVariant atual = !QRY.isEmpty() && !QRY.eof() ? QRY.value(QStringLiteral("idVenda")) : QVariant();
+        ++BuscaAtual.paginas;
+        Paginando = true;
+        SetOp(TOperacao::l);
+        try {
+            AbreLista(false);
+        } catch (...) {
+            Paginando = false;
+            SetOp(TOperacao::b);
+            throw;
+        }
+        Paginando = false;
+        SetOp(TOperacao::b);
+        MostraQuantidade();
+        // The row that was current stays current.
+        if (!atual.isValid() || !QRY.locate(QStringLiteral("idVenda"), atual))
+            QRY.first();
+        dbg->selectRow(QRY.recNo());
+    });
 }
 
 void TfrmCadPreContrato::SetVisible()

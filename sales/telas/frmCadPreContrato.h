@@ -1,6 +1,7 @@
 #pragma once
 #include "core/frmCad_SPMestreDetalhe.h"
 #include "sales/venda/Promocoes.h"
+#include "sales/venda/ListaVendas.h"
 #include "sales/venda/Venda.h"
 
 #include <QVariantMap>
@@ -119,6 +120,8 @@ public slots:
     void tbtCancelaClick() override;
     void tbtGravaClick() override;
     void tbtExcluiClick() override;
+    // The list scrolled to its end: the next page of a paged search, the current row kept.
+    void MaisLinhas();
 
 protected:
     void FormShow() override;
@@ -132,6 +135,9 @@ private:
     void CopiaCruzada(QLineEdit *gatilho, QLineEdit *origem, QLineEdit *destino);
     void VoltaParaLista();
     void VendaDaLinha();   // ChaveID from the list's current row
+    venda::FiltroLista BuscaAtual;   // the last search of "Localiza"
+    int LimiteBusca = 0;             // its pages' rows (0: not a paged search)
+    bool Paginando = false;          // MontaQry reads BuscaAtual's next page
     venda::VendaGravada Gravada;     // the sale shown
     int idTipoVendaOriginal = 0;
     bool gravacaoAlteracao = false;

@@ -26,6 +26,7 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
         c.params[QStringLiteral("idVenda")] = f.idVenda;
     }
     const QString texto = f.texto.trimmed();
+    const QString venda = w;   // the sale's own conditions, without the search's
     bool busca = f.localizarPor != lpNenhum && f.idVenda <= 0;
     if (busca) {
         switch (f.localizarPor) {
@@ -60,13 +61,57 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
         }
     }
     // The grid's columns and the key; the rest of a row is read when it is first needed (CompletaLinhasVendas).
-    c.sql = QStringLiteral("select V.idVenda, V.cdContrato, V.dtVenda, V.dtRegistro, V.nmCliente, V.dsEndereco, V.nnNumero,"
-                           "       V.nmBairro, V.nmCidade, V.nmFilial"
-                           "  from vwcomVenda V")
-            + w + QStringLiteral(" order by V.dtRegistro desc, V.idVenda desc");
+    const QString colunas = QStringLiteral("select V.idVenda, V.cdContrato, V.dtVenda, V.dtRegistro, V.nmCliente, V.dsEndereco,"
+                                           "       V.nnNumero, V.nmBairro, V.nmCidade, V.nmFilial");
+    if (busca && (f.localizarPor == lpNomeCliente || f.localizarPor == lpCidade)) {
+        // By pages in name order: each word of the names (or each city) that holds the fragment gives its
+        // first sales in name order through its index, and the page is the first of those.
+        c.limite = PaginaBuscaVenda * qMax(1, f.paginas);
+        const QString limite = QString::number(c.limite);
+        const QString condicoes = QStringLiteral(" and ") + venda.mid(QStringLiteral(" where ").size());
+        QString chaves;
+        if (f.localizarPor == lpCidade) {
+            // The city found holds the fragment: its sales are read through the city's index alone.
+            chaves = QStringLiteral("select K.idVenda from public.fnCidadesVenda(:texto) C(nmCidade)"
+                                    " cross join lateral (select V.idVenda from comVenda V where V.nmCidade = C.nmCidade%1"
+                                    "  order by V.nmCliente, V.idVenda limit %2) K")
+                         .arg(condicoes, limite);
+        } else if (const QString parte = ParteDaBusca(texto); !parte.isEmpty()) {
+            c.params[QStringLiteral("parte")] = parte;
+            // The name is compared on the word's key, and the sale's conditions checked row by row as the key
+            // is read in order (offset 0 keeps them a check, not a join that would read the whole word and sort it).
+            chaves = QStringLiteral("select distinct K.idVenda from public.fnPalavrasVenda(:parte) W(dsPalavra)"
+                                    " cross join lateral (select N.idVenda from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra"
+                                    "  and N.nmCliente ilike '%' || :texto || '%' and exists (select 1 from comVenda V where V.idVenda = N.idVenda%1 offset 0)"
+                                    "  order by N.nmCliente, N.idVenda limit %2) K")
+                         .arg(condicoes, limite);
+        }
+        if (chaves.isEmpty())   // a fragment no word index helps with: the names in order until the page is full
+            c.sql = colunas + QStringLiteral("  from vwcomVenda V") + w;
+        else
+            // Each key found read by its own probe of the view.
+            c.sql = colunas + QStringLiteral("  from (%1) K cross join lateral (select * from vwcomVenda V where V.idVenda = K.idVenda"
+                                             " offset 0) V").arg(chaves);
+        c.sql += QStringLiteral(" order by V.nmCliente, V.idVenda limit ") + limite;
+        return c;
+    }
+    c.sql = colunas + QStringLiteral("  from vwcomVenda V") + w + QStringLiteral(" order by V.dtRegistro desc, V.idVenda desc");
     if (!busca)
         c.sql += QStringLiteral(" limit 25");
     return c;
+}
+
+QString ParteDaBusca(const QString &texto)
+{
+    // Typed wildcards match across words: no single word holds such a fragment.
+    if (texto.contains(QLatin1Char('%')) || texto.contains(QLatin1Char('_')) || texto.contains(QLatin1Char('\\')))
+        return QString();
+    QString parte;
+    for (const QString &p : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (p.size() > parte.size())
+            parte = p;
+    // The trigram index needs three letters.
+    return parte.size() >= 3 ? parte : QString();
 }
 
 QString SqlVendaCompleta()

@@ -345,3 +345,42 @@ TEST_F(FilaCPD, CarneGravadoAtendidoApareceNasAtendidas)
     EXPECT_EQ(l.dsDetalhes, QStringLiteral("01/2031 a 03/2031"));
     EXPECT_NE(l.dtAtendida, QStringLiteral(" "));
 }
+
+TEST_F(FilaCPD, VariasLinhasDeDetalheMostramAPrimeira)
+{
+    // Requests with more than one detail row: the list shows the first of each (by its key), whatever
+    // the later ones hold.
+    const int boleto = pedido(1, 502, "13:00", QStringLiteral("insert into cpdCarne (idSolicitacao, cdRefInicial, cdRefFinal, flCarne)"
+                                                              " values (%1, '01/2030', '02/2030', false), (%1, '03/2030', '04/2030', true)"));
+    const int cartao = pedido(2, 502, "13:10", QStringLiteral("with f as (insert into cntFatura (idContrato, cdReferencia, dtVencimento,"
+                                                              " vlFatura, idTipoFatura, flExcluida) values (502, '05/2030', current_date, 9, 2,"
+                                                              " false), (502, '06/2030', current_date, 9, 2, false) returning idFatura,"
+                                                              " cdReferencia) insert into cpdCartao (idSolicitacao, idFatura)"
+                                                              " select %1, idFatura from f order by cdReferencia"));
+    const int aditivo = pedido(10, 502, "13:20", QStringLiteral("insert into cpdAditivo (idContrato, idSolicitacao, flExclusao, dtAdesao)"
+                                                                " values (502, %1, true, current_date);"
+                                                                "insert into cpdAditivo (idContrato, idSolicitacao, flInclusao, dtAdesao)"
+                                                                " values (502, %1, true, current_date)"));
+    const int titular = pedido(3, 502, "13:30", QStringLiteral("insert into cpdAlteracaoContratual (idSolicitacao, flMigracao, nmTitularDe)"
+                                                               " values (%1, false, 'PRIMEIRO'), (%1, true, 'SEGUNDO')"));
+    const int duasAdesoes = venda(5, 114, 0, "13:40", "CLIENTE DUAS ADESOES");
+    adesao(duasAdesoes, false);
+    adesao(duasAdesoes, true);
+
+    MessageRecorder msgs;
+    Fila *f = abreFila();
+    filtra(*f, Fila::fTodas, hoje(), hoje());
+    const cpd::TLinhaFila &b = valores(*f, boleto);
+    EXPECT_EQ(b.nmOperacao, QStringLiteral("Solicitação de Boleto"));
+    EXPECT_EQ(b.dsDetalhes, QStringLiteral("01/2030 a 02/2030"));
+    EXPECT_EQ(valores(*f, cartao).dsDetalhes, QStringLiteral("05/2030"));
+    const cpd::TLinhaFila &a = valores(*f, aditivo);
+    EXPECT_EQ(a.nmOperacao, QStringLiteral("Exclusão de Aditivo"));
+    EXPECT_EQ(a.flInclusao, QStringLiteral("N"));
+    // The change's flags hold for any of its rows; its holder is the first row's.
+    const cpd::TLinhaFila &t = valores(*f, titular);
+    EXPECT_EQ(t.nmOperacao, QStringLiteral("Alteração Contratual - Migração"));
+    EXPECT_EQ(t.dsDetalhes, QStringLiteral("PRIMEIRO"));
+    EXPECT_EQ(t.flMigracao, QStringLiteral("1"));
+    EXPECT_EQ(valores(*f, duasAdesoes).AdesaoPaga, QStringLiteral("N"));
+}

@@ -1,6 +1,7 @@
 // The pre-contract form through its widgets: the list on opening, a sale included and saved, the checks'
 // refusals, the holder loaded from the registry, and concluding.
 #include "tests/sales/FixtureVenda.h"
+#include "core/ui/DataGrid.h"
 #include "core/ui/Listas.h"
 #include "sales/telas/frmCadPreContrato.h"
 
@@ -65,6 +66,34 @@ TEST_F(PreContratoTela, AbreComAs25UltimasVendas)
     EXPECT_EQ(f.QRY.fieldByName(QStringLiteral("cdContrato")).asInteger(), 5001);
     EXPECT_EQ(f.pgcDados->count(), 7);
     EXPECT_EQ(f.pgcDados->tabText(6), QStringLiteral("Anexos"));
+}
+
+TEST_F(PreContratoTela, BuscaPorNomeTrazMaisUmaPaginaAoRolar)
+{
+    sql("insert into comVenda (cdContrato, idTipoVenda, idFilial, nmCliente, cdCPF, idUsuarioCadastro, dtRegistro)"
+        " select 5000 + g, 114, 1, 'CLIENTE ' || lpad(g::text, 3, '0'), lpad(g::text, 11, '0'), 9001, localtimestamp"
+        "   from generate_series(1, 230) g");
+    MessageRecorder msgs;
+    TfrmCadPreContrato f;
+    f.show();
+    f.cmbLocalizaPor->setCurrentIndex(lpNomeCliente);
+    f.EdtTextoLocaliza->setText(QStringLiteral("cliente"));
+    f.BtnLocaliza->click();
+    ASSERT_EQ(f.QRY.recordCount(), PaginaBuscaVenda);
+    EXPECT_EQ(f.QRY.fieldByName(QStringLiteral("nmCliente")).asString(), QStringLiteral("CLIENTE 001"));
+    // The text typed after the search does not change what the next pages read.
+    f.EdtTextoLocaliza->setText(QStringLiteral("outra coisa"));
+    f.QRY.setRecNo(40);
+    f.dbg->selectRow(40);
+    emit f.dbg->fimDasLinhas();
+    ASSERT_EQ(f.QRY.recordCount(), 2 * PaginaBuscaVenda);
+    EXPECT_EQ(f.QRY.fieldByName(QStringLiteral("nmCliente")).asString(), QStringLiteral("CLIENTE 041")) << "the current row stays";
+    emit f.dbg->fimDasLinhas();
+    EXPECT_EQ(f.QRY.recordCount(), 230);
+    emit f.dbg->fimDasLinhas();   // the last page was not full: nothing more to read
+    EXPECT_EQ(f.QRY.recordCount(), 230);
+    f.QRY.last();
+    EXPECT_EQ(f.QRY.fieldByName(QStringLiteral("nmCliente")).asString(), QStringLiteral("CLIENTE 230"));
 }
 
 TEST_F(PreContratoTela, IncluiEGravaPelosCampos)

@@ -217,3 +217,69 @@ TEST_F(Venda, ListaMostraAsVendasDoUsuarioE25AoAbrir)
     EXPECT_EQ(linhas(MontaQryVendas(*local, {false, 0, lpNomeCliente, QStringLiteral("OUTRO")})), 3);
     EXPECT_EQ(linhas(MontaQryVendas(*local, {false, 0, lpNomeCliente, QStringLiteral("CLIENTE")})), 29);
 }
+
+TEST_F(Venda, BuscasPorNomeECidadeLeemPaginasNaOrdemDoNome)
+{
+    // 320 sales of the user (names of three words in mixed case), some deleted, some of another user,
+    // some renamed after they were written and one deleted for good.
+    sql("insert into comVenda (cdContrato, idTipoVenda, idFilial, nmCliente, nmCidade, cdCPF, idUsuarioCadastro, dtRegistro)"
+        " select 7000 + g, 114, 1, (array['Ana', 'MARIANA', 'Joana', 'PEDRO', 'luciana'])[1 + g % 5] || ' '"
+        "        || (array['SILVA', 'SOUZA', 'MARQUES', 'DA SILVA'])[1 + g % 4] || ' ' || g,"
+        "        (array['RUSSAS', 'LIMOEIRO', 'JAGUARUANA'])[1 + g % 3], lpad(g::text, 11, '0'),"
+        "        case when g % 15 <> 0 then 9001 end, localtimestamp - g * interval '1 minute'"
+        "   from generate_series(1, 320) g;"
+        "update comVenda set flExcluida = true where cdContrato between 7001 and 7010;"
+        "update comVenda set nmCliente = 'ZULEICA ' || cdContrato where cdContrato between 7011 and 7019;"
+        "delete from comVenda where cdContrato = 7020");
+    // The rows every matching sale gives, in name order (what the list showed unpaged, ordered by name).
+    auto esperadas = [this](const QString &coluna, const QString &texto) {
+        QList<int> ids;
+        auto q = db::NovaQuery(QStringLiteral("select V.idVenda from comVenda V where (V.idPessoa is not null or V.cdCPF is not null)"
+                                           " and V.idUsuarioCadastro = 9001 and not V.flExcluida"
+                                           " and V.%1 ilike '%' || :t || '%' order by V.nmCliente, V.idVenda").arg(coluna),
+                               &ownerConnection(), {{QStringLiteral("t"), texto}});
+        for (q->first(); !q->eof(); q->next())
+            ids << q->field(0).asInteger();
+        return ids;
+    };
+    struct Caso {
+        int por;
+        const char *texto;
+    };
+    const QList<Caso> casos{
+        {lpNomeCliente, "ana"},          // inside words, any case
+        {lpNomeCliente, "SILVA 2"},      // across words
+        {lpNomeCliente, "ar"},           // too short for the word index
+        {lpNomeCliente, "a_a"},          // a typed wildcard
+        {lpNomeCliente, "zuleica"},      // renamed sales by their new name
+        {lpNomeCliente, "PEDRO SILVA"},  // a name no sale holds
+        {lpCidade, "ua"},
+        {lpCidade, "o"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QList<int> todas = esperadas(c.por == lpCidade ? QStringLiteral("nmCidade") : QStringLiteral("nmCliente"),
+                                           QString::fromUtf8(c.texto));
+        for (int pagina = 1; pagina <= 4; ++pagina) {
+            FiltroLista f{false, 0, c.por, QString::fromUtf8(c.texto)};
+            f.paginas = pagina;
+            const ConsultaLista consulta = MontaQryVendas(*local, f);
+            EXPECT_EQ(consulta.limite, pagina * PaginaBuscaVenda);
+            db::Query q;
+            q.setSQL(consulta.sql);
+            q.bind(consulta.params);
+            q.open();
+            QList<int> lidas;
+            for (q.first(); !q.eof(); q.next())
+                lidas << q.field(0).asInteger();
+            EXPECT_EQ(lidas, todas.mid(0, pagina * PaginaBuscaVenda)) << "page " << pagina;
+        }
+    }
+    EXPECT_GT(esperadas(QStringLiteral("nmCliente"), QStringLiteral("ana")).size(), 2 * PaginaBuscaVenda);
+    EXPECT_EQ(esperadas(QStringLiteral("nmCliente"), QStringLiteral("zuleica")).size(), 8);   // 7015 is another user's
+    // A renamed sale is no longer found by its old name; the words of a deleted one lead nowhere.
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from comVendaNomePalavra N join comVenda V on V.idVenda = N.idVenda"
+                         " where N.nmCliente <> V.nmCliente")).toInt(), 0);
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from comVendaNomePalavra N where not exists"
+                         " (select 1 from comVenda V where V.idVenda = N.idVenda)")).toInt(), 0);
+}
