@@ -161,6 +161,8 @@ TEST_F(ProcessoBaixa, DocumentosRepartidosNaOrdemDasFaturas)
     EXPECT_EQ(conta("select count(*) from cntFatura where dtPago is not null and idPessoaBaixa = 7 and idFilialBaixa = 1"), 2);
     EXPECT_EQ(frame.passos, QStringList({"inicio", "pre 11", "pos 11", "commit 11", "autentica 11 50,00 03/2027",
                                          "pre 12", "pos 12", "commit 12", "autentica 12 50,00 03/2027", "final"}));
+    EXPECT_EQ(msgs.loadingTexts, QStringList({QStringLiteral("Baixando Fatura...\nAguarde...")}));   // one window
+    EXPECT_FALSE(msgs.loadingOpen);
 }
 
 TEST_F(ProcessoBaixa, SemDocumentosUmaLinhaEmEspecie)
@@ -285,19 +287,23 @@ TEST_F(ProcessoBaixa, FalhaDaPrimeiraNaoDeixaCabecalho)
     EXPECT_EQ(alocacoes(), QStringLiteral("51:50.00"));
 }
 
-TEST_F(ProcessoBaixa, FaturaSemPagamentoAposOCommitParaSemAutenticar)
+TEST_F(ProcessoBaixa, FaturaQueOSettleNaoDeixaPagaParaSemAutenticar)
 {
+    // Something on the server keeps invoice 56 open: the settle procedure says so and the invoice goes back.
+    sql("create function fn_teste_mantem_aberta() returns trigger language plpgsql as"
+        " $$ begin new.dtPago := null; return new; end $$;"
+        "create trigger tg_teste_mantem_aberta before update on cntFatura for each row"
+        " when (new.idFatura = 56) execute function fn_teste_mantem_aberta()");
     const QList<FaturaMarcada> faturas = {fatura(55, "50"), fatura(56, "50")};
-    frame.aoConfirmar = [this](int id) {
-        if (id == 55)
-            sql("update cntFatura set dtPago = null where idFatura = 55");
-    };
     TProcessoDeBaixa p(Local->Sessao(), frame, {}, R("100"));
     EXPECT_EQ(erroDe([&] { p.Baixa(faturas, false); }),
-              QStringLiteral("ERRO: A fatura não foi baixada.\n\nTENTE NOVAMENTE.\n\nSe o erro persistir, contacte a Qor."));
-    EXPECT_EQ(frame.passos, QStringList({"inicio", "pre 55", "pos 55", "commit 55"}));
-    EXPECT_EQ(alocacoes(), QStringLiteral("55:50.00"));   // committed before the check: it stays
+              QStringLiteral("ERRO ao baixar a fatura: \n\nA fatura não foi baixada."));
+    EXPECT_EQ(frame.passos, QStringList({"inicio", "pre 55", "pos 55", "commit 55", "autentica 55 50,00 03/2027", "pre 56"}));
+    EXPECT_EQ(alocacoes(), QStringLiteral("55:50.00"));   // nothing of 56 stays
     EXPECT_EQ(p.Baixadas(), QList<int>({55}));
+    // One loading window for the run, closed when it stopped.
+    EXPECT_EQ(msgs.loadingTexts, QStringList({QStringLiteral("Baixando Fatura...\nAguarde...")}));
+    EXPECT_FALSE(msgs.loadingOpen);
 }
 
 TEST_F(ProcessoBaixa, FaturaPagaRecusada)
