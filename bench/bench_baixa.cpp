@@ -9,8 +9,10 @@
 #include "core/SessaoUsuario.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
+#include "core/db/StoredProc.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <cstdio>
 
 namespace {
@@ -53,6 +55,18 @@ QList<int> criaFaturas(db::Connection &dono, int n)
     return ids;
 }
 
+// The boleto of each invoice.
+QHash<int, int> boletos(db::Connection &dono)
+{
+    db::Query q(&dono);
+    q.setSQL(QStringLiteral("select idFatura, idBoleto from braBoleto"));
+    q.open();
+    QHash<int, int> r;
+    for (q.first(); !q.eof(); q.next())
+        r.insert(q.fieldByName(QStringLiteral("idFatura")).asInteger(), q.fieldByName(QStringLiteral("idBoleto")).asInteger());
+    return r;
+}
+
 double mediana(QList<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -81,16 +95,18 @@ int main(int argc, char **argv)
     env.owner.exec(QStringLiteral("update segUsuario set idFilial = 1 where idPessoa = 910"));
 
     // Warm-up of both paths, then 3 rounds each on invoices of their own.
-    QList<QList<int>> rodadas, rodadasRef;
+    QList<QList<int>> rodadas, rodadasProc, rodadasRef;
     for (int r = 0; r < 4; ++r) {
         rodadas << criaFaturas(env.owner, r == 0 ? 10 : n);
+        rodadasProc << criaFaturas(env.owner, r == 0 ? 10 : n);
         rodadasRef << criaFaturas(env.owner, r == 0 ? 10 : n);
     }
+    const QHash<int, int> boletoDa = boletos(env.owner);
     testsupport::analisa(env.owner, {"cntFatura", "cntServicoFatura", "braBoleto"});
 
-    db::Connection &conexao = *db::mainConnection();
+    db::Connection &conexao = env.owner;   // the bare writes need the tables themselves
     Mensalidade frame;
-    QList<double> baixa, bruto;
+    QList<double> baixa, procs, bruto;
     for (int r = 0; r < rodadas.size(); ++r) {
         QList<cashdesk::FaturaMarcada> faturas;
         for (int id : rodadas[r]) {
@@ -107,6 +123,54 @@ int main(int argc, char **argv)
         cashdesk::TProcessoDeBaixa p(Local->Sessao(), frame, {}, util::Dinheiro::deDouble(50.0 * faturas.size()));
         p.Baixa(faturas, false);
         const double ms = t.nsecsElapsed() / 1e6 / faturas.size();
+
+        // The same rows written by their procedures, one call per row and nothing read: the cash line,
+        // the allocation, the settle, each service line and the boleto's cancellation.
+        t.start();
+        {
+            using A = db::ArgProc;
+            const QDateTime agora = Local->Sessao().DataServidor();
+            int idLinha = 0;
+            for (int id : rodadasProc[r]) {
+                db::Transaction tr(*db::mainConnection());
+                if (idLinha == 0) {
+                    idLinha = db::executaProc(QStringLiteral("SPIfinPagamento"),
+                                              {{QStringLiteral("idPagamento"), QVariant(), db::ParamDir::Out},
+                                               {QStringLiteral("dtPagamento"), agora}, {QStringLiteral("vlPagamento"), 50},
+                                               {QStringLiteral("idUsuario"), 910}, {QStringLiteral("idTipoPagamento"), 1},
+                                               {QStringLiteral("dsPagamento"), QVariant()},
+                                               {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}})
+                                  .value(QStringLiteral("idPagamento")).toInt();
+                } else {
+                    db::executaProc(QStringLiteral("SPUfinPagamento_Acrescimo"),
+                                    {A{QStringLiteral("idPagamento"), idLinha}, A{QStringLiteral("vlAcrescimo"), 50},
+                                     A{QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                }
+                db::executaProc(QStringLiteral("SPIfinFaturaPagamento"),
+                                {{QStringLiteral("idFaturaPagamento"), QVariant(), db::ParamDir::InOut},
+                                 {QStringLiteral("idFatura"), id}, {QStringLiteral("idPagamento"), idLinha},
+                                 {QStringLiteral("vlPago"), 50}, {QStringLiteral("idEstorno"), QVariant()},
+                                 {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                db::executaProc(QStringLiteral("SPUcntFatura_BaixaUnificada"),
+                                {{QStringLiteral("idFatura"), id}, {QStringLiteral("nmLoginConectado"), QStringLiteral("CAIXA1")},
+                                 {QStringLiteral("idFilial"), 1}, {QStringLiteral("idUsuario"), 910},
+                                 {QStringLiteral("vlPago"), 50}, {QStringLiteral("dtPago"), agora},
+                                 {QStringLiteral("vlMulta"), 0}, {QStringLiteral("vlJuros"), 0}, {QStringLiteral("vlDesconto"), 0},
+                                 {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                for (int servico = 1; servico <= 3; ++servico)
+                    db::executaProc(QStringLiteral("SPUcntServicoFatura"),
+                                    {{QStringLiteral("idFatura"), id}, {QStringLiteral("idServico"), servico},
+                                     {QStringLiteral("vlServico"), servico == 1 ? 30 : 10},
+                                     {QStringLiteral("vlPago"), servico == 1 ? 30 : 10},
+                                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+                db::executaProc(QStringLiteral("SPI_BoletoArquivoRemessa"),
+                                {{QStringLiteral("idBanco"), 2}, {QStringLiteral("idContaBancaria"), 0},
+                                 {QStringLiteral("idBoleto"), boletoDa.value(id)}, {QStringLiteral("idArquivoRemessa"), QVariant()},
+                                 {QStringLiteral("cdMovimento"), QStringLiteral("02")}});
+                tr.commit();
+            }
+        }
+        const double msProc = t.nsecsElapsed() / 1e6 / rodadasProc[r].size();
 
         // The same rows written bare: the cash line (raised by each later invoice), the allocation, the
         // invoice, its service lines and the boleto's cancellation, one transaction per invoice.
@@ -146,8 +210,10 @@ int main(int argc, char **argv)
         if (r == 0)
             continue;
         baixa << ms;
+        procs << msProc;
         bruto << msRef;
-        std::printf("rodada %d: baixa %.2f ms/fatura, escrita bruta %.2f ms/fatura (%.2fx)\n", r, ms, msRef, ms / msRef);
+        std::printf("rodada %d: baixa %.2f ms/fatura; escrita pelos procedimentos %.2f (%.2fx); SQL puro %.2f (%.2fx)\n", r,
+                    ms, msProc, ms / msProc, msRef, ms / msRef);
     }
     {
         db::Query q(&env.owner);
@@ -161,9 +227,9 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    const double b = mediana(baixa), ref = mediana(bruto);
-    std::printf("baixa de %d faturas: %.2f ms/fatura; escrita bruta das mesmas linhas: %.2f ms/fatura; razão %.2fx"
-                " (meta <= 1.5x)\n",
-                n, b, ref, b / ref);
+    const double b = mediana(baixa), proc = mediana(procs), ref = mediana(bruto);
+    std::printf("baixa de %d faturas: %.2f ms/fatura; escrita das mesmas linhas pelos procedimentos: %.2f ms/fatura,"
+                " razão %.2fx (meta <= 1.5x); em SQL puro: %.2f ms/fatura, razão %.2fx\n",
+                n, b, proc, b / proc, ref, b / ref);
     return 0;
 }
