@@ -605,6 +605,34 @@ TEST_F(CancelamentoNaBaixa, CancelamentoQueFalhaDesfazABaixaSemCaixaDeMensagem)
         EXPECT_EQ(conta(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), 0) << t;
 }
 
+TEST_F(CancelamentoNaBaixa, UltimoBoletoPorFaturaEntreOsBancos)
+{
+    // 151: the newer of two banks; 152: the newest has its cancellation queued; 153: a collection account's
+    // boleto named by the bank's row, beside an undated one; 154: same emission, the higher key; 155: none.
+    for (int id = 151; id <= 155; ++id)
+        fatura(id, "50");
+    sql("insert into tbgBanco (idBanco, nmBanco) overriding system value values (41, 'Banrisul');"
+        "insert into finContaBancaria (idContaBancaria, idBanco) overriding system value values (1, 41);"
+        "insert into braBoleto (idBoleto, idFatura, nnNossoNumero, dtEmissao) values"
+        " (1511, 151, '1511', now() - interval '2 days'), (1521, 152, '1521', now()),"
+        " (1541, 154, '1541', '2027-01-05'), (1542, 154, '1542', '2027-01-05'), (1532, 153, '1532', null);"
+        "insert into itauBoleto (idBoleto, idFatura, nnNossoNumero, dtEmissao) values (1512, 151, ' 1512 ', now() - interval '1 day');"
+        "insert into sanBoleto (idBoleto, idFatura, nnNossoNumero, dtEmissao) values (1522, 152, '1522', now() - interval '3 days');"
+        "insert into braBoletoArquivoRemessa (idBoleto, cdMovimento, dtMovimento) values (1521, '02', now());"
+        "insert into finBoleto (idBoleto, idFatura, idContaBancaria, idBanco, nnNossoNumero, dtEmissao)"
+        " values (1531, 153, 1, 41, '1531', '2026-01-01')");
+    const QString daVisao = texto("select string_agg(concat_ws(':', idFatura, idBancoBoleto, nmBancoBoleto, idBoleto,"
+                                  " nnNossoNumero), ' ' order by idFatura)"
+                                  " from vwUltimoBoletoUnificado where idFatura between 151 and 155");
+    EXPECT_EQ(daVisao, QStringLiteral("151:3:ITAU:1512:1512 152:5:SANTANDER:1522:1522 153:41:BANRISUL:1531:1531"
+                                      " 154:2:BRADESCO:1542:1542"));
+    EXPECT_EQ(daVisao, texto("select string_agg(concat_ws(':', idFatura, idBancoBoleto, nmBancoBoleto, idBoleto,"
+                             " nnNossoNumero), ' ' order by idFatura)"
+                             " from fnUltimoBoletoDasFaturas(array[151, 152, 153, 154, 155])"));
+    EXPECT_EQ(UltimoBoletoDaFatura(152).idBoleto, 1522);
+    EXPECT_EQ(UltimoBoletoDaFatura(155).idBoleto, 0);
+}
+
 TEST_F(CancelamentoNaBaixa, CaixaSoComOCodigoDaBaixaCancelaBoletoEDebito)
 {
     // Invoice 131: printed boleto; 132: boleto whose registration was never sent; 133: automatic debit.
