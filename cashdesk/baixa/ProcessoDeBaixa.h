@@ -80,9 +80,10 @@ struct BoletoDaFatura {
 };
 BoletoDaFatura UltimoBoletoDaFatura(int idFatura);
 
-// Cancels the invoice's pending boleto (read with its debit and the user's flag in one statement; unless the client handed it in, `flRecebeuBoleto`, or the logged
+// Cancels the invoice's pending boleto (unless the client handed it in, `flRecebeuBoleto`, or the logged
 // user may not cancel boletos, segUsuario.flNaoCancelaBoleto) and its automatic debit, inside the caller's
-// transaction; throws when a cancellation fails. Returns the boleto it found.
+// transaction; the boleto, the debit and the user's flag come in one read. Throws when a cancellation
+// fails. Returns the boleto it found.
 BoletoDaFatura CancelaBoletoDebito(const TSessaoUsuario &sessao, int idFatura, bool flRecebeuBoleto);
 
 // Records that the client handed in the invoice's boleto (SPIcntBoletosRecebidos2).
@@ -117,10 +118,10 @@ public:
     const QList<TPagamento> &Pagamentos() const;
 
     // Settles `faturas` in order, each in its own transaction on the main connection, calling the frame's
-    // steps, under one loading window for the run; returns when all are settled. A failure rolls that invoice back (nothing of it remains),
-    // leaves the earlier ones settled and throws std::runtime_error with the text to show ("ERRO ao baixar
-    // a fatura: " ...); the run can then go on with the invoices left, drawing on what the lines have
-    // not paid yet (a new Baixa on the same object).
+    // steps, under one loading window for the run; returns when all are settled. A failure rolls that
+    // invoice back (nothing of it remains), leaves the earlier ones settled and throws std::runtime_error
+    // with the text to show ("ERRO ao baixar a fatura: " ...); the run can then go on with the invoices
+    // left, drawing on what the lines have not paid yet (a new Baixa on the same object).
     void Baixa(const QList<FaturaMarcada> &faturas, bool flAplicaMulta);
 
     // The invoices this run has settled so far, in order.
