@@ -159,21 +159,10 @@ bool BaixaServicosDaFatura(const TSessaoUsuario &, int idFatura, QString &Erro)
 {
     Erro = QStringLiteral("Erro ao baixar os serviços da fatura.");
     try {
-        auto q = db::NovaQuery(QStringLiteral("select S.idServico, S.dsServico, SF.vlServico, SF.vlPago, S.flIrredutivel,"
-                                              " S.nnPrioridade, S.flPorDependente"
-                                              "  from cntServicoFatura SF join cntServico S on S.idServico = SF.idServico"
-                                              " where SF.idFatura = :f"
-                                              " order by S.flIrredutivel desc, S.nnPrioridade, S.idServico"),
-                               nullptr, {{QStringLiteral("f"), idFatura}});
-        for (q->first(); !q->eof(); q->next()) {
-            const QVariant vl = q->fieldByName(QStringLiteral("vlServico")).value();
-            db::executaProc(QStringLiteral("SPUcntServicoFatura"),
-                            {{QStringLiteral("idFatura"), idFatura},
-                             {QStringLiteral("idServico"), q->fieldByName(QStringLiteral("idServico")).asInteger()},
-                             {QStringLiteral("vlServico"), vl},
-                             {QStringLiteral("vlPago"), vl},
-                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        }
+        // Every line paid at its value, in one update.
+        db::executaProc(QStringLiteral("SPUcntServicoFatura_Baixa"),
+                        {{QStringLiteral("idFatura"), idFatura},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
     } catch (const std::exception &e) {
         Erro += QStringLiteral("\n") + textoDoErroMensalidade(e);
         return false;

@@ -49,29 +49,34 @@ BoletoDaFatura UltimoBoletoDaFatura(int idFatura)
 
 BoletoDaFatura CancelaBoletoDebito(const TSessaoUsuario &sessao, int idFatura, bool flRecebeuBoleto)
 {
-    const BoletoDaFatura boleto = UltimoBoletoDaFatura(idFatura);
-    const bool flNaoCancelaBoleto =
-        db::Volte(QStringLiteral("select coalesce(flNaoCancelaBoleto, false) as fl from segUsuario where idPessoa = :u"),
-                  QStringLiteral("fl"), {{QStringLiteral("u"), sessao.idUsuario}}, false)
-            .toBool();
+    // The invoice's boleto, its debit and whether the user may cancel boletos, in one read.
+    auto q = db::NovaQuery(QStringLiteral("select B.idBoleto, B.idBancoBoleto, D.idDebito, D.idBancoDebito,"
+                                          " (select coalesce(U.flNaoCancelaBoleto, false) from segUsuario U"
+                                          "   where U.idPessoa = :u) as flNaoCancelaBoleto"
+                                          " from (select 1) X"
+                                          " left join lateral (select idBoleto, idBancoBoleto from vwUltimoBoletoUnificado"
+                                          "                     where idFatura = :f) B on true"
+                                          " left join lateral (select idDebito, idBancoDebito from vwUltimoDebitoUnificado"
+                                          "                     where idFatura = :f) D on true"),
+                           nullptr, {{QStringLiteral("f"), idFatura}, {QStringLiteral("u"), sessao.idUsuario}});
+    BoletoDaFatura boleto;
+    boleto.idBoleto = q->fieldByName(QStringLiteral("idBoleto")).asInteger();
+    boleto.idBancoBoleto = q->fieldByName(QStringLiteral("idBancoBoleto")).asInteger();
+    const int idDebito = q->fieldByName(QStringLiteral("idDebito")).asInteger();
+    const int idBancoDebito = q->fieldByName(QStringLiteral("idBancoDebito")).asInteger();
+    const bool flNaoCancelaBoleto = q->fieldByName(QStringLiteral("flNaoCancelaBoleto")).asBoolean();
     if (!flRecebeuBoleto && !flNaoCancelaBoleto && boleto.idBoleto > 0) {
         TAvisosGuardados avisos;
         banking::CancelaBoletoUnificado(boleto.idBancoBoleto, boleto.idBoleto, avisos);
         if (!avisos.erro.isEmpty())
             falhaDaBaixa(avisos.erro);
     }
-    auto q = db::NovaQuery(QStringLiteral("select idDebito, idBancoDebito from vwUltimoDebitoUnificado where idFatura = :f"),
-                           nullptr, {{QStringLiteral("f"), idFatura}});
-    if (!q->isEmpty()) {
-        const int idBancoDebito = q->fieldByName(QStringLiteral("idBancoDebito")).asInteger();
-        const int idDebito = q->fieldByName(QStringLiteral("idDebito")).asInteger();
-        // 1 Caixa, 2 Bradesco, 3 Itaú, 4 Banco do Brasil; any other bank has nothing to cancel here.
-        if (idBancoDebito >= 1 && idBancoDebito <= 4 && idDebito > 0) {
-            QString erro;
-            billing::CancelaDebitoAutomatico(idBancoDebito, idDebito, &erro);
-            if (!erro.isEmpty())
-                falhaDaBaixa(erro);
-        }
+    // 1 Caixa, 2 Bradesco, 3 Itaú, 4 Banco do Brasil; any other bank has nothing to cancel here.
+    if (idBancoDebito >= 1 && idBancoDebito <= 4 && idDebito > 0) {
+        QString erro;
+        billing::CancelaDebitoAutomatico(idBancoDebito, idDebito, &erro);
+        if (!erro.isEmpty())
+            falhaDaBaixa(erro);
     }
     return boleto;
 }
@@ -310,10 +315,15 @@ void TProcessoDeBaixa::Baixa(const QList<FaturaMarcada> &faturas, bool flAplicaM
     if (cobrado > restante)
         d->novaLinhaEmEspecie(cobrado - restante);
 
+    // One loading window for the whole run, closed when it ends or stops.
     TAvisos &avisos = TAvisos::Programa();
+    avisos.Carregando(QStringLiteral("Baixando Fatura...\nAguarde..."));
+    struct FechaAoSair {
+        TAvisos &avisos;
+        ~FechaAoSair() { avisos.CarregandoFechar(); }
+    } fecha{avisos};
     d->frame.InicioDoProcessoDeBaixa();
     for (const FaturaMarcada &f : faturas) {
-        avisos.Carregando(QStringLiteral("Baixando Fatura...\nAguarde..."));
         const EstadoGravadoDaBaixa antes = d->gravado;
         const QList<TPagamento> pagsAntes = d->pags;
         const util::Dinheiro vlPago = ValorCobrado(f, flAplicaMulta);
@@ -329,6 +339,7 @@ void TProcessoDeBaixa::Baixa(const QList<FaturaMarcada> &faturas, bool flAplicaM
             try {
                 d->gravaCabecalho(f.idFatura, vlPago, dtPago);
                 d->distribui(f.idFatura, vlPago);
+                // Answers 0 only when it leaves the invoice paid; anything else stops the invoice here.
                 db::executaProc(QStringLiteral("SPUcntFatura_BaixaUnificada"),
                                 {{QStringLiteral("idFatura"), f.idFatura},
                                  {QStringLiteral("nmLoginConectado"), d->sessao.nmLogin.left(20)},
@@ -350,28 +361,14 @@ void TProcessoDeBaixa::Baixa(const QList<FaturaMarcada> &faturas, bool flAplicaM
             // Nothing of this invoice stays: the run goes on later from where the last settled one left it.
             d->gravado = antes;
             d->pags = pagsAntes;
-            avisos.CarregandoFechar();
             const QString texto = textoDoErroDaBaixa(e);
             if (texto.startsWith(QLatin1String("ERRO ")))
                 falhaDaBaixa(texto);
             falhaDaBaixa(kErroBaixa + texto);
         }
         d->baixadas.append(f.idFatura);
-        try {
-            d->frame.PosCommit(f.idFatura);
-            const int pagas = db::Volte(QStringLiteral("select count(idFatura) as qtd from cntFatura"
-                                                       " where idFatura = :f and dtPago is not null"),
-                                        QStringLiteral("qtd"), {{QStringLiteral("f"), f.idFatura}}, 0)
-                                  .toInt();
-            if (pagas < 1)
-                falhaDaBaixa(QStringLiteral("ERRO: A fatura não foi baixada.\n\nTENTE NOVAMENTE.\n\n"
-                                     "Se o erro persistir, contacte a Qor."));
-            d->frame.Autenticar(f.idFatura, vlPago, f.cdReferencia, f.dtVencimento, dtPago);
-        } catch (...) {
-            avisos.CarregandoFechar();
-            throw;
-        }
-        avisos.CarregandoFechar();
+        d->frame.PosCommit(f.idFatura);
+        d->frame.Autenticar(f.idFatura, vlPago, f.cdReferencia, f.dtVencimento, dtPago);
     }
     d->frame.FinalDoProcessoDeBaixa();
 }

@@ -66,7 +66,8 @@ public:
     // pending boleto and automatic debit there); false stops with Erro and takes the invoice back.
     virtual bool PosBaixa(int, const QDateTime &, QString &Erro) { Erro.clear(); return true; }
     virtual void PosCommit(int) {}
-    // After the commit and the paid check: prints the invoice's authentication line.
+    // After the commit (the settle procedure answered that the invoice is paid): prints the invoice's
+    // authentication line.
     virtual void Autenticar(int /*idFatura*/, util::Dinheiro /*vlFatura*/, const QString & /*cdReferencia*/,
                             const QDate & /*dtVencimento*/, const QDateTime & /*DataPgto*/) {}
     virtual void FinalDoProcessoDeBaixa() {}
@@ -81,7 +82,8 @@ BoletoDaFatura UltimoBoletoDaFatura(int idFatura);
 
 // Cancels the invoice's pending boleto (unless the client handed it in, `flRecebeuBoleto`, or the logged
 // user may not cancel boletos, segUsuario.flNaoCancelaBoleto) and its automatic debit, inside the caller's
-// transaction; throws when a cancellation fails. Returns the boleto it found.
+// transaction; the boleto, the debit and the user's flag come in one read. Throws when a cancellation
+// fails. Returns the boleto it found.
 BoletoDaFatura CancelaBoletoDebito(const TSessaoUsuario &sessao, int idFatura, bool flRecebeuBoleto);
 
 // Records that the client handed in the invoice's boleto (SPIcntBoletosRecebidos2).
@@ -116,10 +118,10 @@ public:
     const QList<TPagamento> &Pagamentos() const;
 
     // Settles `faturas` in order, each in its own transaction on the main connection, calling the frame's
-    // steps; returns when all are settled. A failure rolls that invoice back (nothing of it remains),
-    // leaves the earlier ones settled and throws std::runtime_error with the text to show ("ERRO ao baixar
-    // a fatura: " ...); the run can then go on with the invoices left, drawing on what the lines have
-    // not paid yet (a new Baixa on the same object).
+    // steps, under one loading window for the run; returns when all are settled. A failure rolls that
+    // invoice back (nothing of it remains), leaves the earlier ones settled and throws std::runtime_error
+    // with the text to show ("ERRO ao baixar a fatura: " ...); the run can then go on with the invoices
+    // left, drawing on what the lines have not paid yet (a new Baixa on the same object).
     void Baixa(const QList<FaturaMarcada> &faturas, bool flAplicaMulta);
 
     // The invoices this run has settled so far, in order.

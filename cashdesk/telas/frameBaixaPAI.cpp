@@ -486,11 +486,9 @@ void TframeBaixaPAI::ProcessoDeBaixa(int QtdSel)
 
     const qsizetype jaBaixadas = m_processo->Baixadas().size();
     try {
-        Local->MSG_Carregando(QStringLiteral("Baixando Fatura...\nAguarde..."));
+        // The run shows its own loading window, one for all the invoices.
         m_processo->Baixa(faturas, flAplicaMulta);
-        Local->CarregandoFechar();
     } catch (const std::exception &e) {
-        Local->CarregandoFechar();
         // The settled invoices leave the list, the others stay ticked; the next "&Baixar" goes on with
         // the same run.
         const QList<int> baixadas = m_processo->Baixadas().mid(jaBaixadas);

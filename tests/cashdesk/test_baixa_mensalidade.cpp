@@ -243,8 +243,8 @@ TEST_F(Negociacao, AFailingWriteTakesEverythingBack)
          QStringLiteral("ERRO ao finalizar a baixa da fatura: "),
          QStringLiteral("update cntFatura set cdReferencia = '02/2021' where cdReferencia = '13/2021'")},
         {"the services refused",
-         QStringLiteral("create or replace function SPUcntServicoFatura(p_idFatura integer, p_idServico integer,"
-                        " p_vlServico numeric, p_vlPago numeric, out p_Retorno integer) language plpgsql as $$"
+         QStringLiteral("create or replace function SPUcntServicoFatura_Baixa(p_idFatura integer,"
+                        " out p_Retorno integer) language plpgsql as $$"
                         " begin perform fnAvisa('Serviço travado.'); p_Retorno := -1; end $$"),
          QStringLiteral("ERRO ao finalizar a baixa da fatura: \n\nErro ao baixar os serviços da fatura."), QString()},
     };

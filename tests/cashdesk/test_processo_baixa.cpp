@@ -161,6 +161,8 @@ TEST_F(ProcessoBaixa, DocumentosRepartidosNaOrdemDasFaturas)
     EXPECT_EQ(conta("select count(*) from cntFatura where dtPago is not null and idPessoaBaixa = 7 and idFilialBaixa = 1"), 2);
     EXPECT_EQ(frame.passos, QStringList({"inicio", "pre 11", "pos 11", "commit 11", "autentica 11 50,00 03/2027",
                                          "pre 12", "pos 12", "commit 12", "autentica 12 50,00 03/2027", "final"}));
+    EXPECT_EQ(msgs.loadingTexts, QStringList({QStringLiteral("Baixando Fatura...\nAguarde...")}));   // one window
+    EXPECT_FALSE(msgs.loadingOpen);
 }
 
 TEST_F(ProcessoBaixa, SemDocumentosUmaLinhaEmEspecie)
@@ -285,19 +287,23 @@ TEST_F(ProcessoBaixa, FalhaDaPrimeiraNaoDeixaCabecalho)
     EXPECT_EQ(alocacoes(), QStringLiteral("51:50.00"));
 }
 
-TEST_F(ProcessoBaixa, FaturaSemPagamentoAposOCommitParaSemAutenticar)
+TEST_F(ProcessoBaixa, FaturaQueOSettleNaoDeixaPagaParaSemAutenticar)
 {
+    // Something on the server keeps invoice 56 open: the settle procedure says so and the invoice goes back.
+    sql("create function fn_teste_mantem_aberta() returns trigger language plpgsql as"
+        " $$ begin new.dtPago := null; return new; end $$;"
+        "create trigger tg_teste_mantem_aberta before update on cntFatura for each row"
+        " when (new.idFatura = 56) execute function fn_teste_mantem_aberta()");
     const QList<FaturaMarcada> faturas = {fatura(55, "50"), fatura(56, "50")};
-    frame.aoConfirmar = [this](int id) {
-        if (id == 55)
-            sql("update cntFatura set dtPago = null where idFatura = 55");
-    };
     TProcessoDeBaixa p(Local->Sessao(), frame, {}, R("100"));
     EXPECT_EQ(erroDe([&] { p.Baixa(faturas, false); }),
-              QStringLiteral("ERRO: A fatura não foi baixada.\n\nTENTE NOVAMENTE.\n\nSe o erro persistir, contacte a Qor."));
-    EXPECT_EQ(frame.passos, QStringList({"inicio", "pre 55", "pos 55", "commit 55"}));
-    EXPECT_EQ(alocacoes(), QStringLiteral("55:50.00"));   // committed before the check: it stays
+              QStringLiteral("ERRO ao baixar a fatura: \n\nA fatura não foi baixada."));
+    EXPECT_EQ(frame.passos, QStringList({"inicio", "pre 55", "pos 55", "commit 55", "autentica 55 50,00 03/2027", "pre 56"}));
+    EXPECT_EQ(alocacoes(), QStringLiteral("55:50.00"));   // nothing of 56 stays
     EXPECT_EQ(p.Baixadas(), QList<int>({55}));
+    // One loading window for the run, closed when it stopped.
+    EXPECT_EQ(msgs.loadingTexts, QStringList({QStringLiteral("Baixando Fatura...\nAguarde...")}));
+    EXPECT_FALSE(msgs.loadingOpen);
 }
 
 TEST_F(ProcessoBaixa, FaturaPagaRecusada)
@@ -597,6 +603,34 @@ TEST_F(CancelamentoNaBaixa, CancelamentoQueFalhaDesfazABaixaSemCaixaDeMensagem)
     EXPECT_EQ(conta("select count(*) from cntFatura where dtPago is not null"), 0);
     for (const char *t : {"tbgPagamento", "finPagamento", "finFaturaPagamento"})
         EXPECT_EQ(conta(QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), 0) << t;
+}
+
+TEST_F(CancelamentoNaBaixa, UltimoBoletoPorFaturaEntreOsBancos)
+{
+    // 151: the newer of two banks; 152: the newest has its cancellation queued; 153: a collection account's
+    // boleto named by the bank's row, beside an undated one; 154: same emission, the higher key; 155: none.
+    for (int id = 151; id <= 155; ++id)
+        fatura(id, "50");
+    sql("insert into tbgBanco (idBanco, nmBanco) overriding system value values (41, 'Banrisul');"
+        "insert into finContaBancaria (idContaBancaria, idBanco) overriding system value values (1, 41);"
+        "insert into braBoleto (idBoleto, idFatura, nnNossoNumero, dtEmissao) values"
+        " (1511, 151, '1511', now() - interval '2 days'), (1521, 152, '1521', now()),"
+        " (1541, 154, '1541', '2027-01-05'), (1542, 154, '1542', '2027-01-05'), (1532, 153, '1532', null);"
+        "insert into itauBoleto (idBoleto, idFatura, nnNossoNumero, dtEmissao) values (1512, 151, ' 1512 ', now() - interval '1 day');"
+        "insert into sanBoleto (idBoleto, idFatura, nnNossoNumero, dtEmissao) values (1522, 152, '1522', now() - interval '3 days');"
+        "insert into braBoletoArquivoRemessa (idBoleto, cdMovimento, dtMovimento) values (1521, '02', now());"
+        "insert into finBoleto (idBoleto, idFatura, idContaBancaria, idBanco, nnNossoNumero, dtEmissao)"
+        " values (1531, 153, 1, 41, '1531', '2026-01-01')");
+    const QString daVisao = texto("select string_agg(concat_ws(':', idFatura, idBancoBoleto, nmBancoBoleto, idBoleto,"
+                                  " nnNossoNumero), ' ' order by idFatura)"
+                                  " from vwUltimoBoletoUnificado where idFatura between 151 and 155");
+    EXPECT_EQ(daVisao, QStringLiteral("151:3:ITAU:1512:1512 152:5:SANTANDER:1522:1522 153:41:BANRISUL:1531:1531"
+                                      " 154:2:BRADESCO:1542:1542"));
+    EXPECT_EQ(daVisao, texto("select string_agg(concat_ws(':', idFatura, idBancoBoleto, nmBancoBoleto, idBoleto,"
+                             " nnNossoNumero), ' ' order by idFatura)"
+                             " from fnUltimoBoletoDasFaturas(array[151, 152, 153, 154, 155])"));
+    EXPECT_EQ(UltimoBoletoDaFatura(152).idBoleto, 1522);
+    EXPECT_EQ(UltimoBoletoDaFatura(155).idBoleto, 0);
 }
 
 TEST_F(CancelamentoNaBaixa, CaixaSoComOCodigoDaBaixaCancelaBoletoEDebito)

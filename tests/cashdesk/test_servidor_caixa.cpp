@@ -313,6 +313,15 @@ TEST_F(ServidorCaixa, EscritasRecusadasSemMudarNada)
          "Operação recusada: a fatura é de uma filial fora"},
         {"serviços tirados de fatura paga da filial 2", "spExcluiServicosDaFatura",
          {{"idFatura", kPagaFilial2}, {"Retorno", nulo, db::ParamDir::Out}}, "Operação recusada: a fatura é de uma filial fora"},
+        {"serviços pagos de fatura da filial 2", "SPUcntServicoFatura_Baixa",
+         {{"idFatura", kAbertaFilial2}, {"Retorno", nulo, db::ParamDir::Out}},
+         "Operação recusada: a fatura é de uma filial fora"},
+        {"serviços pagos de fatura que não existe", "SPUcntServicoFatura_Baixa",
+         {{"idFatura", 999}, {"Retorno", nulo, db::ParamDir::Out}}, "Fatura não encontrada."},
+        {"baixa pelo valor cheio com desconto que a fatura não dá", "SPUcntFatura_BaixaUnificada",
+         com(baixa(kAbertaFilial1, "62.82"), {{"vlDesconto", "5"}}), "O desconto de 5,00 passa do permitido"},
+        {"baixa pelo valor cheio com juros numa fatura em dia", "SPUcntFatura_BaixaUnificada",
+         com(baixa(kAbertaFilial1, "63.82"), {{"vlJuros", "1"}}), "Juros ou multa acima"},
         {"sangria na filial 2", "SPIcntSangria2", sangria(2, "10.00"), "Operação recusada: a sangria é registrada na filial do caixa."},
         {"sangria de 0", "SPIcntSangria2", sangria(1, "0"), "O valor da sangria deve ser maior que zero."},
     };
@@ -340,6 +349,14 @@ TEST_F(ServidorCaixa, EscritasRecusadasSemMudarNada)
     // The header of that settlement links to the invoice its user has just settled, once.
     EXPECT_EQ(chama(QStringLiteral("SPITbgFaturaPagamento"), ligacao(kAbertaFilial1)), QString());
     EXPECT_EQ(ownerValue("select count(*) from tbgFaturaPagamento where idFatura = 201").toInt(), 1);
+    // The settled invoice's service lines paid at their values in one call; the other branch's untouched.
+    sql("insert into cntServico (idServico, dsServico, vlServico) overriding system value values (90, 'PLANO', 50), (91, 'EXTRA', 12.82);"
+        "insert into cntServicoFatura (idFatura, idServico, vlServico) values (201, 90, 50), (201, 91, 12.82), (202, 90, 450)");
+    EXPECT_EQ(chama(QStringLiteral("SPUcntServicoFatura_Baixa"), {{"idFatura", kAbertaFilial1}, {"Retorno", nulo, db::ParamDir::Out}}),
+              QString());
+    EXPECT_EQ(ownerValue("select string_agg(idFatura || ':' || idServico || ':' || coalesce(vlPago::text, '-'), ' '"
+                         " order by idFatura, idServico) from cntServicoFatura").toString(),
+              QStringLiteral("201:90:50.00 201:91:12.82 202:90:-"));
     EXPECT_EQ(chama(QStringLiteral("SPIcntSangria2"), sangria(nulo, "10.00")), QString());
     EXPECT_EQ(ownerValue("select idFilialSangria from cntSangria").toInt(), 1);
 }

@@ -99,6 +99,8 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.comvenda.idpromocaoindicouganhou",
     // the user a failed login try named: the pre-login role records it without the key's share lock on the user
     "public.segfalhalogin.idpessoa",
+    // the name-word index of the sales: kept in step by the sale's own statement triggers, written in sets
+    "public.comvendanomepalavra.idvenda",
 };
 
 class ChavesCatalogo : public DbTest {};
