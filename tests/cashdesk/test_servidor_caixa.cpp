@@ -554,8 +554,13 @@ TEST_F(ServidorCaixa, LoteamentoEAdesaoRecusados)
         " values (14, 'ADESAO'), (17, 'MIGRACAO') on conflict do nothing;"
         "insert into cntServico (idServico, dsServico, vlServico, vlAdesao) overriding system value"
         " values (801, 'PLANO', 10, 25), (802, 'ADICIONAL', 5, 15)");
-    // The cashier also launches contracts' invoices.
-    entraComo(kCaixa, QStringLiteral("CAIXA1"), {103010000, 99904, 102031010});
+    // The cashier's group also launches contracts' invoices.
+    sql("insert into segOperacao (idOperacao, cdOperacao, nmOperacao) overriding system value"
+        " select (select max(idOperacao) from segOperacao) + 1, 102031010, 'LANCA FATURAS'"
+        "  where not exists (select 1 from segOperacao where cdOperacao = 102031010);"
+        "insert into segOperacaoVevev (idOperacao, idVevev)"
+        " select (select min(idOperacao) from segOperacao where cdOperacao = 102031010), idVevev"
+        "   from segVevev where nmVevev = 'TESTE CAIXA1'");
     const auto tudo = [this] {
         return retrato()
                + ownerValue("select md5(coalesce((select string_agg(F::text, '|' order by idFatura) from dbLoteamento.fatura F), ''))")
