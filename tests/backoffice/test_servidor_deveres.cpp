@@ -4,6 +4,7 @@
 #include "tests/support/PgFixture.h"
 
 #include "core/db/Connection.h"
+#include "core/db/Consulta.h"
 #include "core/db/DbError.h"
 #include "core/db/SqlText.h"
 #include "core/db/StoredProc.h"
@@ -463,6 +464,70 @@ TEST_F(ServidorDeveres, SolicitacaoDeOutraFilialRecusada)
                                  &c()));
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdSolicitacao")), 1);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdCarne")), 0);
+}
+
+// The branch side's card request, pre-contract conclusion and sale attachment refuse another branch's
+// request or sale on a plain read, even while another session holds the sale's lock; the user's own
+// branch still attaches its file.
+TEST_F(ServidorDeveres, PedidosDaFilialParaOutraFilialRecusadosSemEsperarTrava)
+{
+    sql(QStringLiteral("insert into comVenda (idVenda, idFilial, nmCliente, dtVenda, dtRegistro) overriding system value"
+                       " values (901, 2, 'JOSE DE SOUZA', localtimestamp, localtimestamp),"
+                       "        (902, 1, 'MARIA DA SILVA', localtimestamp, localtimestamp);"
+                       "insert into comTipoArquivo (idTipoArquivo, nmTipoArquivo) overriding system value values (1, 'FICHA');"
+                       "insert into tbgFilialCrtComercial (idFilial) values (1), (2)"));
+    usuario(9013, QStringLiteral("balcao"), {102031000, 102031012, 106060018, 109000008}, 1);
+    db::Volte(QStringLiteral("select set_config('lock_timeout', '3s', false) as x"), QStringLiteral("x"), {}, QVariant(), &c());
+    const db::ArgProc ret{QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out};
+    const auto cartao = [&](bool gratuito) {
+        return db::executaProc(QStringLiteral("SPIcpdSolicitacaoCartao"),
+                               {{QStringLiteral("idContrato"), 502}, {QStringLiteral("idFilial"), 2},
+                                {QStringLiteral("flGratuito"), gratuito}, {QStringLiteral("vlCartao"), 0},
+                                {QStringLiteral("dtValidade"), QDate(2031, 1, 1)},
+                                {QStringLiteral("cdReferencia"), QVariant(), db::ParamDir::Out},
+                                {QStringLiteral("idFatura"), QVariant(), db::ParamDir::Out},
+                                {QStringLiteral("idSolicitacao"), QVariant(), db::ParamDir::Out}, ret},
+                               &c());
+    };
+    const auto conclui = [&](int venda, const QVariant &filial) {
+        return db::executaProc(QStringLiteral("SPIcpdSolicitacaoPreContrato3"),
+                               {{QStringLiteral("idSolicitacao"), QVariant(), db::ParamDir::Out},
+                                {QStringLiteral("idContrato"), QVariant()}, {QStringLiteral("idVenda"), venda},
+                                {QStringLiteral("idFilial"), filial}, {QStringLiteral("idUsuarioSolicita"), 9013},
+                                {QStringLiteral("idOperacao"), QVariant()}, {QStringLiteral("qtOperacao"), 1},
+                                {QStringLiteral("dtSolicitacao"), QVariant()}, {QStringLiteral("dtAtendida"), QVariant()},
+                                {QStringLiteral("idUsuarioAtende"), QVariant()}, {QStringLiteral("dtRetorno"), QVariant()},
+                                {QStringLiteral("dsRetorno"), QVariant()}, {QStringLiteral("nmSolicitante"), QVariant()},
+                                {QStringLiteral("cdDocumentoSolicitante"), QVariant()},
+                                {QStringLiteral("idFilialAdm"), QVariant()}, ret},
+                               &c());
+    };
+    const auto anexa = [&](int venda) {
+        return db::executaProc(QStringLiteral("SPIcomArquivoVenda3"),
+                               {{QStringLiteral("idArquivoVenda"), QVariant(), db::ParamDir::InOut},
+                                {QStringLiteral("idVenda"), venda}, {QStringLiteral("nmArquivo"), QStringLiteral("ficha.pdf")},
+                                {QStringLiteral("dsTamanho"), QStringLiteral("10 KB")}, {QStringLiteral("flFicha"), true},
+                                {QStringLiteral("idUsuarioCorrecao"), 9013}, {QStringLiteral("idTipoArquivo"), 1}, ret},
+                               &c());
+    };
+    // Another session holds the branch-2 sale and contract.
+    ownerConnection().begin();
+    sql(QStringLiteral("select 1 from comVenda where idVenda = 901 for update;"
+                       "select 1 from cntContrato where idContrato = 502 for update"));
+    EXPECT_RECUSA_FILIAL(cartao(false));
+    EXPECT_RECUSA_FILIAL(cartao(true));
+    EXPECT_RECUSA_FILIAL(conclui(901, QVariant()));
+    EXPECT_RECUSA_FILIAL(conclui(902, 2));   // own sale, request filed at branch 2
+    EXPECT_RECUSA_FILIAL(anexa(901));
+    ownerConnection().rollback();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdSolicitacao")), 0);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdCartao")), 0);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cntFatura")), 3);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comArquivoVenda")), 0);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comVenda where idSolicitacao is not null")), 0);
+
+    anexa(902);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from comArquivoVenda where idVenda = 902")), 1);
 }
 
 // A back-office user does not attend, take for attendance or reject his own request, and the attendance of

@@ -553,3 +553,107 @@ TEST_F(ServidorCaixa, OutrasBaixasRecusadas)
                   .toString(),
               QStringLiteral("100.00 -"));
 }
+
+// A land-lot instalment settles for its value and charges only (the desk gives it no discount), and an
+// adhesion invoice goes only on a contract of the cashier's branches, settled at one of them, once per
+// contract and service even when two connections launch it together; nothing is written by a refusal.
+TEST_F(ServidorCaixa, LoteamentoEAdesaoRecusados)
+{
+    sql("insert into dbLoteamento.TipoCobranca (idTipoCobranca, prMulta, prJuros) overriding system value values (1, 2, 1);"
+        "insert into dbLoteamento.logradouro (idLogradouro, dsLogradouro) overriding system value values (1, 'RUA A');"
+        "insert into dbLoteamento.quadra (idQuadra) overriding system value values (1);"
+        "insert into dbLoteamento.lote (idLote, idQuadra) overriding system value values (1, 1);"
+        "insert into dbLoteamento.contrato (idContrato, nmCliente, cdCPF, idLote, idLogradouro, nnResidencia, idTipoCobranca)"
+        " overriding system value values (50, 'COMPRADOR', '11144477735', 1, 1, '12', 1);"
+        "insert into dbLoteamento.fatura (idFatura, idContrato, cdReferencia, vlFatura, dtVencimento)"
+        " overriding system value values (501, 50, '02/2030', 300.00, current_date);"
+        "insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value"
+        " values (14, 'ADESAO'), (17, 'MIGRACAO') on conflict do nothing;"
+        "insert into cntServico (idServico, dsServico, vlServico, vlAdesao) overriding system value"
+        " values (801, 'PLANO', 10, 25), (802, 'ADICIONAL', 5, 15)");
+    // The cashier's group also launches contracts' invoices.
+    sql("insert into segOperacao (idOperacao, cdOperacao, nmOperacao) overriding system value"
+        " select (select max(idOperacao) from segOperacao) + 1, 102031010, 'LANCA FATURAS'"
+        "  where not exists (select 1 from segOperacao where cdOperacao = 102031010);"
+        "insert into segOperacaoVevev (idOperacao, idVevev)"
+        " select (select min(idOperacao) from segOperacao where cdOperacao = 102031010), idVevev"
+        "   from segVevev where nmVevev = 'TESTE CAIXA1'");
+    const auto tudo = [this] {
+        return retrato()
+               + ownerValue("select md5(coalesce((select string_agg(F::text, '|' order by idFatura) from dbLoteamento.fatura F), ''))")
+                     .toString();
+    };
+    const QVariant nulo;
+    const auto parcela = [&](const QVariant &vlPago, const char *desconto) {
+        return QList<db::ArgProc>{{"idFatura", 501, db::ParamDir::InOut}, {"vlPago", vlPago}, {"idUsuarioBaixa", kCaixa},
+                                  {"idFilialBaixa", 1}, {"vlDesconto", desconto}, {"vlMulta", "0"}, {"vlJuros", "0"},
+                                  {"vlIGPM", "0"}, {"vlDespesas", "0"}, {"Retorno", nulo, db::ParamDir::Out}};
+    };
+    const auto adesao = [&](int contrato, int tipo, int servico, const char *valor, bool quitada, const QVariant &filial) {
+        return QList<db::ArgProc>{{"idContrato", contrato}, {"idTipoFatura", tipo}, {"dtVencimento", QDate::currentDate()},
+                                  {"vlFatura", valor}, {"flQuitada", quitada},
+                                  {"dtPago", quitada ? QVariant(QDateTime::currentDateTime()) : nulo},
+                                  {"idFilialBaixa", filial}, {"idServicos", QStringLiteral("{%1}").arg(servico)},
+                                  {"vlServicos", QStringLiteral("{%1}").arg(QLatin1String(valor))},
+                                  {"idFatura", nulo, db::ParamDir::Out}, {"Retorno", nulo, db::ParamDir::Out}};
+    };
+    struct Caso {
+        const char *o_que;
+        const char *proc;
+        QList<db::ArgProc> args;
+        const char *motivo;
+    };
+    const QList<Caso> casos{
+        {"parcela baixada por 0 com desconto do valor", "SPUBaixaFatura_Loteamento2", parcela("0", "300"),
+         "A parcela do loteamento não tem desconto na baixa."},
+        {"parcela baixada com desconto parcial", "SPUBaixaFatura_Loteamento2", parcela("290", "10"),
+         "A parcela do loteamento não tem desconto na baixa."},
+        {"parcela baixada por 0", "SPUBaixaFatura_Loteamento2", parcela("0", "0"), "O valor pago não confere"},
+        {"parcela baixada abaixo do valor", "SPUBaixaFatura_Loteamento2", parcela("299.99", "0"), "O valor pago não confere"},
+        {"adesão num contrato da filial 2", "SPIcntFatura_Adesao", adesao(102, 14, 801, "25", false, nulo),
+         "Operação recusada: o contrato é de uma filial fora"},
+        {"adesão nascida paga na filial 2", "SPIcntFatura_Adesao", adesao(101, 14, 801, "0", true, 2),
+         "Operação recusada: a filial da baixa é de fora"},
+    };
+    const QString antes = tudo();
+    for (const Caso &c : casos) {
+        const QString motivo = chama(QString::fromLatin1(c.proc), c.args);
+        EXPECT_TRUE(motivo.startsWith(QString::fromUtf8(c.motivo))) << c.o_que << ": " << motivo.toStdString();
+        EXPECT_EQ(tudo(), antes) << c.o_que;
+    }
+
+    // The instalment's value settles it.
+    EXPECT_EQ(chama(QStringLiteral("SPUBaixaFatura_Loteamento2"), parcela("300.00", "0")), QString());
+    EXPECT_EQ(ownerValue("select vlPago::text || ' ' || vlDesconto || ' ' || idFilialBaixa from dbLoteamento.fatura"
+                         " where idFatura = 501").toString(),
+              QStringLiteral("300.00 0.00 1"));
+
+    // Two connections launch the same adhesion: the second waits for the contract and is refused.
+    db::Connection outra(QStringLiteral("outro_caixa"));
+    outra.setParams(database->params());
+    outra.open();
+    entraComo(kCaixa, QStringLiteral("CAIXA1"), {}, &outra);
+    db::Connection &principal = *db::mainConnection();
+    principal.begin();
+    EXPECT_EQ(chama(QStringLiteral("SPIcntFatura_Adesao"), adesao(101, 14, 801, "25", false, nulo)), QString());
+    auto segunda = std::async(std::launch::async, [&] {
+        db::Transaction tr(outra);
+        const QString r = chama(QStringLiteral("SPIcntFatura_Adesao"), adesao(101, 14, 801, "25", false, nulo), &outra);
+        tr.commit();
+        return r;
+    });
+    EXPECT_EQ(segunda.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    principal.commit();
+    EXPECT_EQ(segunda.get(), QStringLiteral("Já existe uma fatura de adesão deste contrato para este serviço."));
+    EXPECT_EQ(ownerValue("select count(*) from cntFatura where idContrato = 101 and idTipoFatura = 14").toInt(), 1);
+
+    // Another service (an addendum), the migration fee and a value-0 adhesion born settled at the desk's
+    // branch still go through.
+    EXPECT_EQ(chama(QStringLiteral("SPIcntFatura_Adesao"), adesao(101, 14, 802, "15", false, nulo)), QString());
+    EXPECT_EQ(chama(QStringLiteral("SPIcntFatura_Adesao"), adesao(101, 17, 801, "25", false, nulo)), QString());
+    sql("insert into cntContrato (idContrato, cdContrato, dtAdesao, ddVencimento, idFilial)"
+        " overriding system value values (103, 5103, current_date, 10, 1)");
+    EXPECT_EQ(chama(QStringLiteral("SPIcntFatura_Adesao"), adesao(103, 14, 801, "0", true, 1)), QString());
+    EXPECT_EQ(ownerValue("select vlPago::text || ' ' || idFilialBaixa from cntFatura where idContrato = 103").toString(),
+              QStringLiteral("0.00 1"));
+}

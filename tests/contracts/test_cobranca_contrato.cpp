@@ -223,6 +223,7 @@ TEST_F(CobrancaContrato, BoletoRefusals)
 
 TEST_F(CobrancaContrato, AdhesionInvoice)
 {
+    sql("update segUsuario set idFilial = 801 where idPessoa = 9001");   // the contracts' branch
     const QDate hoje(2027, 3, 5);
     const QDateTime agora(hoje, QTime(9, 30));
     ContratoCobranca c = LeContrato(501);

@@ -55,6 +55,7 @@ protected:
         if (HasFatalFailure())
             return;
         entraComo(9001, QStringLiteral("vendedora"), codigosDaTela());
+        sql("update segUsuario set idFilial = 1 where idPessoa = 9001");   // the sales' branch
     }
     // A sale of the logged user, by the domain class; returns its key.
     int venda(int idTipoVenda = 114, int cdContrato = 0)

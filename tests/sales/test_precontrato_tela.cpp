@@ -26,6 +26,7 @@ protected:
         if (HasFatalFailure())
             return;
         entraComo(9001, QStringLiteral("vendedora"), codigosDaTela());
+        sql("update segUsuario set idFilial = 1 where idPessoa = 9001");   // the sales' branch
     }
     // A new sale typed on the form as a user would, up to the save.
     void digitaVenda(TfrmCadPreContrato &f)

@@ -17,6 +17,7 @@ protected:
         if (HasFatalFailure())
             return;
         entraComo(9001, QStringLiteral("vendedora"), codigosDaTela());
+        sql("update segUsuario set idFilial = 1 where idPessoa = 9001");   // the sales' branch
     }
 };
 

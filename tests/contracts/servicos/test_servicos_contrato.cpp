@@ -677,7 +677,8 @@ TEST_F(ServicosContrato, CartoesNumeradosEmSequencia)
     EXPECT_TRUE(cartoes::RegistraCartoes(501, 801, false, taxa, QDate(2030, 1, 1), 1, &erro, &semJanela).isEmpty());
     EXPECT_TRUE(erro.contains(QStringLiteral("Sem permissão para solicitar cartão comercial!"))) << erro.toStdString();
 
-    sql("insert into tbgFilialCrtComercial (idFilial, dtLimitePermissao) values (802, null);"
+    sql("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9001, 802);"   // a branch the user works for
+        "insert into tbgFilialCrtComercial (idFilial, dtLimitePermissao) values (802, null);"
         "insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura) values (501, 'CRT007', current_date, 5, 3)");
     EXPECT_EQ(cartoes::RegistraCartoes(501, 802, false, taxa, QDate(2030, 1, 1), 3, &erro),
               (QStringList{QStringLiteral("CRT008"), QStringLiteral("CRT009"), QStringLiteral("CRT010")}));
@@ -928,6 +929,7 @@ TEST_F(ServicosContrato, PaginaServicosIncluiPelosDialogosERemoveOIndividual)
 
 TEST_F(ServicosContrato, DialogoCartaoComercialConfereOValorRecebido)
 {
+    sql("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9001, 802)");   // the request's branch
     testsupport::MessageRecorder msgs;
     auto prepara = [](TfrmSolicitaCartao &d) {
         d.Metropolitana = true;
