@@ -616,13 +616,24 @@ QByteArray Connection::preparedName(const QByteArray &sql, const QByteArray &sig
     return nome;
 }
 
-ResultSet Connection::run(const QString &sql, const QVariantList &values, int timeoutSeconds, QString *serverMessage)
+ResultSet Connection::run(const QString &sql, const QVariantList &values, int timeoutSeconds, QString *serverMessage,
+                          bool planoPorValores)
 {
     // values first: one that may not be sent fails before the connection is touched
     const PgParametros par(values);
     ensureUsable();
-    if (timeoutSeconds > 0)
-        exec(QStringLiteral("set statement_timeout = %1").arg(qint64(timeoutSeconds) * 1000));
+    // The settings of this run, set before it and reset after it in one round trip each.
+    QStringList ajustes, desfaz;
+    if (timeoutSeconds > 0) {
+        ajustes << QStringLiteral("set statement_timeout = %1").arg(qint64(timeoutSeconds) * 1000);
+        desfaz << QStringLiteral("reset statement_timeout");
+    }
+    if (planoPorValores) {
+        ajustes << QStringLiteral("set plan_cache_mode = force_custom_plan");
+        desfaz << QStringLiteral("reset plan_cache_mode");
+    }
+    if (!ajustes.isEmpty())
+        exec(ajustes.join(QStringLiteral("; ")));
     m_serverMessage.clear();
     const QByteArray texto = sql.toUtf8();
     PGresult *r = nullptr;
@@ -646,8 +657,9 @@ ResultSet Connection::run(const QString &sql, const QVariantList &values, int ti
             break;
         }
     }
-    if (timeoutSeconds > 0 && PQstatus(m_pg) == CONNECTION_OK)
-        PQclear(PQexec(m_pg, "reset statement_timeout"));   // inside a failed transaction the rollback undoes the set
+    // Inside a failed transaction the reset fails, and the rollback undoes the set.
+    if (!desfaz.isEmpty() && PQstatus(m_pg) == CONNECTION_OK)
+        PQclear(PQexec(m_pg, desfaz.join(QStringLiteral("; ")).toUtf8().constData()));
     if (serverMessage)
         *serverMessage = m_serverMessage;
     const ExecStatusType st = PQresultStatus(r);

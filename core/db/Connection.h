@@ -88,8 +88,10 @@ public:
     // Runs one statement with "$n" placeholders, the values bound apart from the text. Statements with
     // values are prepared once per connection and reused; timeoutSeconds > 0 limits the run time.
     // serverMessage receives the last refusal message the server sent during the run (SQLSTATE QV001).
+    // planoPorValores: the statement is planned for this run's values (plan_cache_mode =
+    // force_custom_plan while it runs), never with a plan made for any value.
     ResultSet run(const QString &sql, const QVariantList &values, int timeoutSeconds = 0,
-                  QString *serverMessage = nullptr);
+                  QString *serverMessage = nullptr, bool planoPorValores = false);
 
     // Called after the connection was reopened by itself (after it was lost), before the action
     // that found it lost goes on; the session is new, so server-side session state must be rebuilt.
