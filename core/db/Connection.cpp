@@ -617,7 +617,7 @@ QByteArray Connection::preparedName(const QByteArray &sql, const QByteArray &sig
 }
 
 ResultSet Connection::run(const QString &sql, const QVariantList &values, int timeoutSeconds, QString *serverMessage,
-                          bool planoPorValores)
+                          bool relatorio)
 {
     // values first: one that may not be sent fails before the connection is touched
     const PgParametros par(values);
@@ -628,12 +628,25 @@ ResultSet Connection::run(const QString &sql, const QVariantList &values, int ti
         ajustes << QStringLiteral("set statement_timeout = %1").arg(qint64(timeoutSeconds) * 1000);
         desfaz << QStringLiteral("reset statement_timeout");
     }
-    if (planoPorValores) {
-        ajustes << QStringLiteral("set plan_cache_mode = force_custom_plan");
-        desfaz << QStringLiteral("reset plan_cache_mode");
+    if (relatorio) {
+        ajustes << QString::fromLatin1(kRelatorio);
+        desfaz << QString::fromLatin1(kFimRelatorio);
     }
     if (!ajustes.isEmpty())
         exec(ajustes.join(QStringLiteral("; ")));
+    // The settings end with the run, however it ends (a statement that cannot be prepared throws); inside a
+    // failed transaction the reset fails, and the rollback undoes the set.
+    struct Desfaz {
+        pg_conn *pg;
+        QByteArray sql;
+        void agora()
+        {
+            if (!sql.isEmpty() && pg && PQstatus(pg) == CONNECTION_OK)
+                PQclear(PQexec(pg, sql.constData()));
+            sql.clear();
+        }
+        ~Desfaz() { agora(); }
+    } desfazAoSair{m_pg, desfaz.join(QStringLiteral("; ")).toUtf8()};
     m_serverMessage.clear();
     const QByteArray texto = sql.toUtf8();
     PGresult *r = nullptr;
@@ -657,9 +670,7 @@ ResultSet Connection::run(const QString &sql, const QVariantList &values, int ti
             break;
         }
     }
-    // Inside a failed transaction the reset fails, and the rollback undoes the set.
-    if (!desfaz.isEmpty() && PQstatus(m_pg) == CONNECTION_OK)
-        PQclear(PQexec(m_pg, desfaz.join(QStringLiteral("; ")).toUtf8().constData()));
+    desfazAoSair.agora();
     if (serverMessage)
         *serverMessage = m_serverMessage;
     const ExecStatusType st = PQresultStatus(r);

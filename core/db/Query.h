@@ -72,11 +72,10 @@ public:
 
     // Seconds; 0 means no limit (the default).
     void setCommandTimeout(int seconds) { m_timeout = seconds; }
-    // The statement is planned for the values of each run (plan_cache_mode = force_custom_plan while it
-    // runs), never with the plan PostgreSQL keeps for any value after a few runs: for reports, whose best
+    // The statement runs as a report's (db::kRelatorio): planned for the values of each run, whose best
     // plan depends on the period and the filters chosen. Kept until set again.
-    void setPlanoPorValores(bool sim) { m_planoPorValores = sim; }
-    bool planoPorValores() const { return m_planoPorValores; }
+    void setModoRelatorio(bool sim) { m_modoRelatorio = sim; }
+    bool modoRelatorio() const { return m_modoRelatorio; }
 
     void open();                 // runs and buffers the rows; throws DbError
     void close();
@@ -134,7 +133,7 @@ private:
     QString m_sql;
     QHash<QString, QVariant> m_params;
     int m_timeout = 0;
-    bool m_planoPorValores = false;
+    bool m_modoRelatorio = false;
     bool m_active = false;
     QStringList m_names;
     QHash<QString, int> m_index;     // lower-case name -> column
