@@ -1,10 +1,12 @@
 // The back office's follow-up report over a year of requests: its listing and its two per-branch
-// summaries beside a plain read of the request rows they cover, and their ratios.
-//   bench_acompanhamento [requests=50000] [runs=5]
+// summaries beside a plain read of the request rows they cover, and their ratios, in consecutive runs
+// on one connection.
+//   bench_acompanhamento [requests=50000] [runs=10]
 #include "tests/support/BenchEnv.h"
 #include "backoffice/relatorios/AcompanhamentoSolicitacoes.h"
 #include "core/db/Query.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using testsupport::Medida;
@@ -14,7 +16,7 @@ int main(int argc, char **argv)
 {
     testsupport::BenchEnv env(argc, argv);
     const int pedidos = env.arg(1, 50000);
-    const int vezes = env.arg(2, 5);
+    const int vezes = env.arg(2, 10);
 
     QElapsedTimer carga;
     carga.start();
@@ -72,7 +74,9 @@ int main(int argc, char **argv)
     std::printf("load: %d requests in %.1f s\n", pedidos, s);
     testsupport::analisa(env.owner, {"cpdSolicitacao", "comVenda", "comServicoVenda", "comPosVenda", "cpdAditivo",
                                      "cpdAlteracaoContratual", "cntHistoricoContrato", "cntDocumentosEntregues", "cpdRejeicao",
-                                     "cntContrato", "cntServicoContrato"});
+                                     "cntContrato", "cntServicoContrato", "tbgPessoa", "segVisibilidadeFilial", "tbgFilial",
+                                     "tbgRegional", "tbgFilialAdministrativa", "cntServico", "cntTipoDocumentoEntregue",
+                                     "dbFolha.folFuncionario", "dbFolha.folCarreira", "dbFolha.folCargo"});
 
     cpdrel::FiltroAcompanhamento f;
     f.idUsuario = 9001;
@@ -80,17 +84,13 @@ int main(int argc, char **argv)
     f.inicio = QDate(2024, 1, 1);
     f.fim = QDate(2024, 12, 31);
     db::Query q(&env.dm.ADOConnection1);
-    auto listagem = [&](int) {
-        cpdrel::ConsultaAcompanhamento(f).abre(q);
-        return q.recordCount();
-    };
-    auto resumoQtd = [&](int) {
-        cpdrel::ConsultaResumoAcompanhamento(f, false).abre(q);
-        return q.recordCount();
-    };
-    auto resumoValor = [&](int) {
-        cpdrel::ConsultaResumoAcompanhamento(f, true).abre(q);
-        return q.recordCount();
+    // One run of a report query: its time in milliseconds; the rows it read in `linhas`.
+    auto corre = [&](const db::ConsultaMontada &c, int &linhas) {
+        QElapsedTimer t;
+        t.start();
+        c.abre(q);
+        linhas = q.recordCount();
+        return t.nsecsElapsed() / 1e6;
     };
     db::Query r(&env.dm.ADOConnection1);
     auto cru = [&](int) {
@@ -103,20 +103,43 @@ int main(int argc, char **argv)
         r.open();
         return r.recordCount();
     };
-    listagem(0);
-    cru(0);
-    const Medida cr = mede(vezes, cru);
-    std::printf("%-34s %10s %10s %9s %7s\n", "a year, by request date", "median", "p95", "rows", "ratio");
-    std::printf("%-34s %7.1f ms %7.1f ms %9.0f\n", "plain read of the requests", cr.mediana, cr.p95, cr.linhas);
     const struct {
         const char *nome;
-        std::function<int(int)> f;
-    } consultas[] = {{"listing (Analitico)", listagem}, {"counts per branch (ResumoQtd)", resumoQtd},
-                     {"values per branch (ResumoValor)", resumoValor}};
-    for (const auto &c : consultas) {
-        const Medida m = mede(vezes, c.f);
-        std::printf("%-34s %7.1f ms %7.1f ms %9.0f %7.1f\n", c.nome, m.mediana, m.p95, m.linhas,
-                    cr.mediana > 0 ? m.mediana / cr.mediana : 0.0);
+        db::ConsultaMontada consulta;
+    } consultas[] = {{"listing", cpdrel::ConsultaAcompanhamento(f)},
+                     {"counts", cpdrel::ConsultaResumoAcompanhamento(f, false)},
+                     {"values", cpdrel::ConsultaResumoAcompanhamento(f, true)}};
+    // Ten consecutive runs on the one connection, each query's figure beside the plain read of the same
+    // run (median of 3): PostgreSQL may plan a prepared statement for any value from its sixth run on.
+    cru(0);
+    std::printf("a year, by request date; ms, and the ratio to the plain read of the run\n");
+    std::printf("%4s %12s", "run", "plain read");
+    for (const auto &c : consultas)
+        std::printf(" %12s %6s", c.nome, "ratio");
+    std::printf("\n");
+    double pior[3] = {0, 0, 0};
+    int linhasCru = 0, linhas[3] = {0, 0, 0};
+    for (int run = 1; run <= vezes; ++run) {
+        const Medida cr = mede(3, cru);
+        linhasCru = int(cr.linhas);
+        std::printf("%4d %9.1f ms", run, cr.mediana);
+        for (int i = 0; i < 3; ++i) {
+            const double ms = corre(consultas[i].consulta, linhas[i]);
+            const double razao = cr.mediana > 0 ? ms / cr.mediana : 0.0;
+            pior[i] = std::max(pior[i], razao);
+            std::printf(" %9.1f ms %6.2f", ms, razao);
+        }
+        std::printf("\n");
     }
+    std::printf("rows: plain read %d, listing %d, counts %d, values %d\n", linhasCru, linhas[0], linhas[1], linhas[2]);
+    std::printf("worst ratio: listing %.2f, counts %.2f, values %.2f\n", pior[0], pior[1], pior[2]);
+    // How PostgreSQL planned the report statements it kept prepared on the connection.
+    db::Query p(&env.dm.ADOConnection1);
+    p.setSQL(QStringLiteral("select coalesce(sum(generic_plans), 0) as genericos, coalesce(sum(custom_plans), 0) as proprios"
+                            " from pg_prepared_statements where statement like :t"));
+    p.bind(QStringLiteral("t"), QStringLiteral("%vwVisibilidadeFilialUsuario%"));
+    p.open();
+    std::printf("report statements planned for their values: %lld runs, for any value: %lld runs\n",
+                p.value(QStringLiteral("proprios")).toLongLong(), p.value(QStringLiteral("genericos")).toLongLong());
     return 0;
 }

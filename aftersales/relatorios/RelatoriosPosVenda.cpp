@@ -44,6 +44,7 @@ void abreComDiagnostico(db::Query &q, const ConsultaMontada &c, const QString &r
     q.setSQL(c.sql() + resto);
     q.clearParams();
     q.bind(c.valores());
+    q.setModoRelatorio(true);
     SalvaDiagnosticoSQL(q, arquivo);
     q.open();
 }

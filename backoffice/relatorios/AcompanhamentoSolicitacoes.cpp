@@ -159,9 +159,10 @@ void Familias(db::ConsultaMontada &q, const FiltroAcompanhamento &f, Modo m)
     q.valor(QStringLiteral("usr"), f.idUsuario);
     q.texto(QStringLiteral("("));
     FamiliaVenda(q, f, m);
-    q.texto(QStringLiteral(" union "));
+    // The families never share a row: each is of its own request kinds, one row per request.
+    q.texto(QStringLiteral(" union all "));
     FamiliaAditivo(q, f, m);
-    q.texto(QStringLiteral(" union "));
+    q.texto(QStringLiteral(" union all "));
     FamiliaMigracao(q, f, m);
     q.texto(QStringLiteral(") T where true"));
     q.lista(QStringLiteral("T.idOperacao"), QStringLiteral("tipos"), f.tipos);
@@ -177,30 +178,29 @@ QString Data(const QString &coluna)
 
 db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
 {
-    db::ConsultaMontada q(QStringLiteral(
-        "select T.nmRegional, T.nmFilial, T.cdContrato, %1 as dtAdesao, %2 as dtSolicitacao, %3 as dtAtendida,"
-        " T.nmPessoa, T.nmOperacao, T.idOperacao, T.idStatus, T.nmStatus, T.vlServico, T.nmImpresso, %4 as dtImpresso,"
-        " E.dtEntregue, E.nmDocumento, E.nmUsuarioEntrega, T.Cargo from ")
-                              .arg(Data(QStringLiteral("T.dtAdesao")), Data(QStringLiteral("T.dtSolicitacao")),
-                                   Data(QStringLiteral("T.dtAtendida")), Data(QStringLiteral("T.dtImpresso"))));
-    // The kinds and statuses restrict the derived table; the delivered booklet is attached after them.
-    db::ConsultaMontada familias(QString{});
-    Familias(familias, f, Modo::Listagem);
-    q.texto(QStringLiteral("(select T.* from ") + familias.sql() + QStringLiteral(") T"));
-    for (auto it = familias.valores().cbegin(); it != familias.valores().cend(); ++it)
-        q.valor(it.key(), it.value());
-    // The first booklet delivered to the client on or after the adhesion.
+    // The kinds and statuses restrict the requests T; the delivered booklet is attached after them.
+    db::ConsultaMontada q(QStringLiteral("with T as materialized (select T.* from "));
+    Familias(q, f, Modo::Listagem);
+    // The booklets delivered to the listed contracts, each with the date of the one delivered before it:
+    // the first delivered on or after a date is the one delivered then or later whose previous came before.
     q.texto(QStringLiteral(
-        " left join lateral (select to_char(D.dtEntregue, 'DD/MM/YYYY') as dtEntregue, trim(TD.nmDocumento) as nmDocumento,"
-        "  trim(U.nmUsuario) as nmUsuarioEntrega"
+        "), B as (select CE.cdContrato, D.dtEntregue, trim(TD.nmDocumento) as nmDocumento, D.idUsuarioEntregou,"
+        "  lag(D.dtEntregue) over (partition by CE.cdContrato order by D.dtEntregue, D.idDocumentoEntregue) as dtAnterior"
         "  from cntDocumentosEntregues D"
         "  join cntContrato CE on CE.idContrato = D.idContrato"
         "  join cntTipoDocumentoEntregue TD on TD.idTipo = D.idTipo"
         "  join tbgPessoa PR on PR.idPessoa = D.idPessoaRecebeu"
-        "  left join vwUsuario U on U.idUsuario = D.idUsuarioEntregou"
-        "  where CE.cdContrato = T.cdContrato and D.dtEntregue >= T.dtAdesao and trim(TD.nmDocumento) = 'Carnê'"
-        "  order by D.dtEntregue, D.idDocumentoEntregue limit 1) E on true"
-        " order by T.nmFilial, T.nmStatus, T.cdContrato"));
+        "  where trim(TD.nmDocumento) = 'Carnê' and CE.cdContrato in (select T.cdContrato from T))"));
+    q.texto(QStringLiteral(
+        " select T.nmRegional, T.nmFilial, T.cdContrato, %1 as dtAdesao, %2 as dtSolicitacao, %3 as dtAtendida,"
+        " T.nmPessoa, T.nmOperacao, T.idOperacao, T.idStatus, T.nmStatus, T.vlServico, T.nmImpresso, %4 as dtImpresso,"
+        " %5 as dtEntregue, B.nmDocumento, trim(U.nmUsuario) as nmUsuarioEntrega, T.Cargo"
+        " from T left join B on B.cdContrato = T.cdContrato and B.dtEntregue >= T.dtAdesao"
+        "  and (B.dtAnterior is null or B.dtAnterior < T.dtAdesao)"
+        " left join vwUsuario U on U.idUsuario = B.idUsuarioEntregou"
+        " order by T.nmFilial, T.nmStatus, T.cdContrato")
+                .arg(Data(QStringLiteral("T.dtAdesao")), Data(QStringLiteral("T.dtSolicitacao")), Data(QStringLiteral("T.dtAtendida")),
+                     Data(QStringLiteral("T.dtImpresso")), Data(QStringLiteral("B.dtEntregue"))));
     return q;
 }
 

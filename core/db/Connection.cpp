@@ -625,13 +625,37 @@ QByteArray Connection::preparedName(const QByteArray &sql, const QByteArray &sig
     return nome;
 }
 
-ResultSet Connection::run(const QString &sql, const QVariantList &values, int timeoutSeconds, QString *serverMessage)
+ResultSet Connection::run(const QString &sql, const QVariantList &values, int timeoutSeconds, QString *serverMessage,
+                          bool relatorio)
 {
     // values first: one that may not be sent fails before the connection is touched
     const PgParametros par(values);
     ensureUsable();
-    if (timeoutSeconds > 0)
-        exec(QStringLiteral("set statement_timeout = %1").arg(qint64(timeoutSeconds) * 1000));
+    // The settings of this run, set before it and reset after it in one round trip each.
+    QStringList ajustes, desfaz;
+    if (timeoutSeconds > 0) {
+        ajustes << QStringLiteral("set statement_timeout = %1").arg(qint64(timeoutSeconds) * 1000);
+        desfaz << QStringLiteral("reset statement_timeout");
+    }
+    if (relatorio) {
+        ajustes << QString::fromLatin1(kRelatorio);
+        desfaz << QString::fromLatin1(kFimRelatorio);
+    }
+    if (!ajustes.isEmpty())
+        exec(ajustes.join(QStringLiteral("; ")));
+    // The settings end with the run, however it ends (a statement that cannot be prepared throws); inside a
+    // failed transaction the reset fails, and the rollback undoes the set.
+    struct Desfaz {
+        pg_conn *pg;
+        QByteArray sql;
+        void agora()
+        {
+            if (!sql.isEmpty() && pg && PQstatus(pg) == CONNECTION_OK)
+                PQclear(PQexec(pg, sql.constData()));
+            sql.clear();
+        }
+        ~Desfaz() { agora(); }
+    } desfazAoSair{m_pg, desfaz.join(QStringLiteral("; ")).toUtf8()};
     m_serverMessage.clear();
     const QByteArray texto = sql.toUtf8();
     PGresult *r = nullptr;
@@ -655,8 +679,7 @@ ResultSet Connection::run(const QString &sql, const QVariantList &values, int ti
             break;
         }
     }
-    if (timeoutSeconds > 0 && PQstatus(m_pg) == CONNECTION_OK)
-        PQclear(PQexec(m_pg, "reset statement_timeout"));   // inside a failed transaction the rollback undoes the set
+    desfazAoSair.agora();
     if (serverMessage)
         *serverMessage = m_serverMessage;
     const ExecStatusType st = PQresultStatus(r);

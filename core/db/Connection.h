@@ -37,6 +37,13 @@ struct ConnectionParams {
 
 class DbError;
 
+// How a report's statement runs: planned for the values of each run (plan_cache_mode = force_custom_plan),
+// never with the plan PostgreSQL keeps for any value after a few runs of a prepared statement, which reads
+// every row when the filters are the user's choice; with room to sort and hash its rows in memory. The
+// connection sets neither otherwise, so the run ends with their reset.
+inline const char *const kRelatorio = "set plan_cache_mode = force_custom_plan; set work_mem = '64MB'";
+inline const char *const kFimRelatorio = "reset plan_cache_mode; reset work_mem";
+
 // True for a double or float that is NaN or an infinity: the data layer never sends one (binding it
 // throws DbError with valorNumericoInvalido's text), since numeric columns would take 'NaN' as a value.
 bool numeroNaoFinito(const QVariant &v);
@@ -88,8 +95,9 @@ public:
     // Runs one statement with "$n" placeholders, the values bound apart from the text. Statements with
     // values are prepared once per connection and reused; timeoutSeconds > 0 limits the run time.
     // serverMessage receives the last refusal message the server sent during the run (SQLSTATE QV001).
+    // relatorio: the statement runs as a report's (kRelatorio's settings while it runs).
     ResultSet run(const QString &sql, const QVariantList &values, int timeoutSeconds = 0,
-                  QString *serverMessage = nullptr);
+                  QString *serverMessage = nullptr, bool relatorio = false);
 
     // Called after the connection was reopened by itself (after it was lost), before the action
     // that found it lost goes on; the session is new, so server-side session state must be rebuilt.

@@ -1,7 +1,9 @@
 #pragma once
 // A report's query assembled in code: its text grows condition by condition, each condition written once
 // with its bound value, so no typed or chosen value ever becomes part of the text; abre() prepares, binds
-// and opens. A key of 0 and an empty list add no restriction.
+// and opens it as a report's statement (db::kRelatorio: planned for the values of each run). A key of 0
+// and an empty list add no restriction and no text (their value is bound all the same, for texts that
+// name it themselves).
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
 
@@ -31,12 +33,14 @@ public:
 
     ConsultaMontada &chave(const QString &coluna, const QString &param, const QVariant &v)
     {
-        m_sql += condicaoChave(coluna, param);
+        if (!chaveVazia(v))
+            m_sql += QStringLiteral(" and %1 = :%2").arg(coluna, param);
         return valor(param, v);
     }
     ConsultaMontada &lista(const QString &coluna, const QString &param, const QList<int> &chaves)
     {
-        m_sql += condicaoLista(coluna, param);
+        if (!chaves.isEmpty())
+            m_sql += QStringLiteral(" and %1 = any (cast(:%2 as integer[]))").arg(coluna, param);
         return valor(param, ArrayDeChaves(chaves));
     }
     // Regional, administrative branch and branch of the branch table F.
@@ -78,10 +82,18 @@ public:
         q.setSQL(m_sql + resto);
         q.clearParams();
         q.bind(m_valores);
+        q.setModoRelatorio(true);
         q.open();
     }
 
 private:
+    // A key not chosen: 0 (a null key still restricts, to nothing).
+    static bool chaveVazia(const QVariant &v)
+    {
+        bool ok = false;
+        return !v.isNull() && v.toLongLong(&ok) == 0 && ok;
+    }
+
     QString m_sql;
     QVariantMap m_valores;
 };

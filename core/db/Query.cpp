@@ -132,7 +132,7 @@ int Query::run(bool fetchRows)
         values << it.value();
     }
     m_mensagemServidor.clear();
-    ResultSet r = c->run(parsed.sql, values, m_timeout, &m_mensagemServidor);
+    ResultSet r = c->run(parsed.sql, values, m_timeout, &m_mensagemServidor, m_modoRelatorio);
 
     m_rows.clear();
     m_names.clear();

@@ -72,6 +72,10 @@ public:
 
     // Seconds; 0 means no limit (the default).
     void setCommandTimeout(int seconds) { m_timeout = seconds; }
+    // The statement runs as a report's (db::kRelatorio): planned for the values of each run, whose best
+    // plan depends on the period and the filters chosen. Kept until set again.
+    void setModoRelatorio(bool sim) { m_modoRelatorio = sim; }
+    bool modoRelatorio() const { return m_modoRelatorio; }
 
     void open();                 // runs and buffers the rows; throws DbError
     void close();
@@ -129,6 +133,7 @@ private:
     QString m_sql;
     QHash<QString, QVariant> m_params;
     int m_timeout = 0;
+    bool m_modoRelatorio = false;
     bool m_active = false;
     QStringList m_names;
     QHash<QString, int> m_index;     // lower-case name -> column

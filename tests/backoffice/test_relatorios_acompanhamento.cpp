@@ -135,6 +135,25 @@ TEST_F(RelatoriosCPD, SummariesPerBranch)
     EXPECT_EQ(resumo(f, false), (QStringList{"-", "-", "-", "-", "1", "2"}));
 }
 
+// Run after run on one connection, the listing and both summaries keep the plan made for their values.
+TEST_F(RelatoriosCPD, PlannedForTheirValuesRunAfterRun)
+{
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(contratos(marco()).size(), 7);
+        EXPECT_EQ(resumo(marco(), false), (QStringList{"3", "1", "1", "1", "1", "2"}));
+        EXPECT_EQ(resumo(marco(), true), (QStringList{"220", "100", "100", "100", "100", "200"}));
+    }
+    db::Query p(&dm->ADOConnection1);
+    p.setSQL(QStringLiteral("select count(*) as n, coalesce(sum(generic_plans), 0) as genericos, min(custom_plans) as proprios"
+                            " from pg_prepared_statements where statement like :t"));
+    p.bind(QStringLiteral("t"), QStringLiteral("%vwVisibilidadeFilialUsuario%"));
+    p.open();
+    EXPECT_EQ(p.value(QStringLiteral("n")).toInt(), 3);
+    EXPECT_EQ(p.value(QStringLiteral("genericos")).toInt(), 0);
+    EXPECT_EQ(p.value(QStringLiteral("proprios")).toInt(), 10);
+}
+
 // Attending an add-on records its seller's hierarchy once; the commercial manager's filter then finds it.
 // The migration's hierarchy is the seller's current one.
 TEST_F(RelatoriosCPD, AttendedAddOnRecordsItsHierarchy)

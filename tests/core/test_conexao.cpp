@@ -227,6 +227,63 @@ TEST_F(Libpq, ErrosDoServidorEmPortugues)
     EXPECT_EQ(Local->Volte("show statement_timeout", "statement_timeout").toString(), "0");
 }
 
+// A report's statement keeps the plan made for its values run after run, where a plain one turns to the
+// plan for any value; its settings hold for that statement only, even when it fails in a transaction.
+TEST_F(Libpq, ComandoDeRelatorioPlanejadoPelosValores)
+{
+    sql("create table t (id int primary key); insert into t select generate_series(1, 100)");
+    const auto planos = [](const QString &texto) {
+        db::Query p;
+        p.setSQL("select coalesce(sum(generic_plans), 0)::text || '/' || coalesce(sum(custom_plans), 0)::text"
+                 " from pg_prepared_statements where statement like :t");
+        p.bind("t", QString(texto + "%"));
+        p.open();
+        return p.field(0).asString();
+    };
+    const auto ajustes = [] {
+        return Local->Volte("select current_setting('plan_cache_mode') || ' ' || current_setting('work_mem') || ' ' ||"
+                            " current_setting('statement_timeout') || ' ' || current_setting('jit') as a", "a")
+            .toString();
+    };
+    const QString antes = ajustes();
+    for (const bool relatorio : {false, true}) {
+        SCOPED_TRACE(relatorio);
+        // The settings the statement ran with, after its key.
+        const QString texto = QStringLiteral("select id || current_setting('plan_cache_mode') || current_setting('work_mem') as %1"
+                                             " from t where id = ")
+                                  .arg(relatorio ? "relatorio" : "comum");
+        db::Query q;
+        q.setSQL(texto + ":id");
+        q.setModoRelatorio(relatorio);
+        q.setCommandTimeout(relatorio ? 5 : 0);
+        for (int i = 1; i <= 10; ++i) {
+            q.close();
+            q.bind("id", i);
+            q.open();
+            ASSERT_EQ(q.field(0).asString(), relatorio ? QString::number(i) + "force_custom_plan64MB"
+                                                       : QString::number(i) + "auto" + antes.section(' ', 1, 1));
+            EXPECT_EQ(ajustes(), antes);
+        }
+        EXPECT_EQ(planos(texto), relatorio ? "0/10" : "5/5");
+    }
+
+    // One statement the server refuses to prepare, one that fails as it runs; in a transaction and alone.
+    for (const char *comando : {"select x from tabela_que_nao_existe where x = :z", "select 1 / (cast(:z as integer) - 1)"}) {
+        SCOPED_TRACE(comando);
+        db::Query falha;
+        falha.setSQL(comando);
+        falha.bind("z", 1);
+        falha.setModoRelatorio(true);
+        {
+            db::Transaction tr(DM->ADOConnection1);
+            EXPECT_THROW(falha.open(), db::DbError);
+        }
+        EXPECT_EQ(ajustes(), antes);
+        EXPECT_THROW(falha.open(), db::DbError);
+        EXPECT_EQ(ajustes(), antes);
+    }
+}
+
 // A statement prepared before its table changed shape is prepared again instead of failing.
 TEST_F(Libpq, ComandoPreparadoSobreviveAMudancaDaTabela)
 {
