@@ -13,6 +13,29 @@ language sql stable as $$
      where C.oid = p_tabela
 $$;
 
+-- Refreshes the statistics of the booklet tables the cemetery launch writes (booklets, their links, the
+-- invoices) that lag far behind; true when any was refreshed.
+create or replace function fnAtualizaEstatisticaCarnes()
+returns boolean
+language plpgsql as $$
+declare
+    v_feito boolean := false;
+begin
+    if fnEstatisticaDefasada('cmtcarne'::regclass) then
+        analyze cmtCarne;
+        v_feito := true;
+    end if;
+    if fnEstatisticaDefasada('cmtfaturacarne'::regclass) then
+        analyze cmtFaturaCarne;
+        v_feito := true;
+    end if;
+    if fnEstatisticaDefasada('cntfatura'::regclass) then
+        analyze cntFatura;
+        v_feito := true;
+    end if;
+    return v_feito;
+end $$;
+
 create or replace function SPGeraFaturaCarneCemiterio_LancamentoLote(
     p_idContratos integer[], p_cdReferenciaInicial varchar, p_cdReferenciaFinal varchar,
     p_cdRefParcelaUnica varchar, p_nmLoginConectado varchar)
@@ -60,18 +83,8 @@ begin
         end if;
     end if;
 
-    -- The key checks of the links and boletos keep, for the session, the plan made for the size the
-    -- statistics give: statistics of a table that grew far beyond them (a base that started empty) are
-    -- brought up to date first, or every check would read the whole table.
-    if fnEstatisticaDefasada('cmtcarne'::regclass) then
-        analyze cmtCarne;
-    end if;
-    if fnEstatisticaDefasada('cmtfaturacarne'::regclass) then
-        analyze cmtFaturaCarne;
-    end if;
-    if fnEstatisticaDefasada('cntfatura'::regclass) then
-        analyze cntFatura;
-    end if;
+    -- The key checks of the links keep, for the session, the plan made for the size the statistics give.
+    perform fnAtualizaEstatisticaCarnes();
 
     begin
         with pedidos as (
@@ -132,8 +145,11 @@ begin
             end;
         end loop;
     end;
+    -- The boletos of the block read these invoices and check their keys next.
+    perform fnAtualizaEstatisticaCarnes();
     return query select u.id, u.carne, u.erro::varchar
                    from unnest(coalesce(v_ids, '{}'::integer[]), v_carnes, v_erros) u(id, carne, erro);
 end $$;
 
-insert into segRotinaInterna (nmRotina) values ('fnestatisticadefasada') on conflict do nothing;
+insert into segRotinaInterna (nmRotina) values ('fnestatisticadefasada'), ('fnatualizaestatisticacarnes')
+    on conflict do nothing;
