@@ -52,6 +52,9 @@ declare
     v_parcela numeric;
     v_unica numeric;
     i integer;
+    -- The key sequences, found once (not once per row).
+    v_seqCarne regclass := pg_get_serial_sequence('cmtcarne', 'idcarne')::regclass;
+    v_seqFatura regclass := pg_get_serial_sequence('cntfatura', 'idfatura')::regclass;
 begin
     if not fnChecaPermissao(array[106030000], 'Sem permissão para lançar parcelas do cemitério.') then
         raise exception 'Sem permissão para lançar parcelas do cemitério.';
@@ -99,13 +102,13 @@ begin
               left join CmtContrato C on C.idContrato = u.id
               left join cmtPlanoManutencao PM on PM.idPlanoManutencao = C.idPlanoManutencao
         ), validos as materialized (
-            select p.id, p.n, p.parcela, p.unica, nextval(pg_get_serial_sequence('cmtcarne', 'idcarne'))::integer as idCarne
+            select p.id, p.n, p.parcela, p.unica, nextval(v_seqCarne)::integer as idCarne
               from pedidos p where p.erro is null
         ), carnes as (
             insert into cmtCarne (idCarne, idContrato, nmLoginConectado, idUsuario)
             select v.idCarne, v.id, p_nmLoginConectado, v_usuario from validos v
         ), parcelas as materialized (
-            select v.idCarne, nextval(pg_get_serial_sequence('cntfatura', 'idfatura'))::integer as idFatura,
+            select v.idCarne, nextval(v_seqFatura)::integer as idFatura,
                    m.ref, m.venc, m.valor
               from validos v
              cross join lateral (
