@@ -14,7 +14,8 @@ language sql stable as $$
 $$;
 
 -- Refreshes the statistics of the booklet tables the cemetery launch writes (booklets, their links, the
--- invoices) that lag far behind; true when any was refreshed.
+-- invoices) that lag far behind, each unless another process (autovacuum) holds the table; true when any
+-- lagged.
 create or replace function fnAtualizaEstatisticaCarnes()
 returns boolean
 language plpgsql as $$
@@ -22,15 +23,15 @@ declare
     v_feito boolean := false;
 begin
     if fnEstatisticaDefasada('cmtcarne'::regclass) then
-        analyze cmtCarne;
+        analyze (skip_locked) cmtCarne;
         v_feito := true;
     end if;
     if fnEstatisticaDefasada('cmtfaturacarne'::regclass) then
-        analyze cmtFaturaCarne;
+        analyze (skip_locked) cmtFaturaCarne;
         v_feito := true;
     end if;
     if fnEstatisticaDefasada('cntfatura'::regclass) then
-        analyze cntFatura;
+        analyze (skip_locked) cntFatura;
         v_feito := true;
     end if;
     return v_feito;
