@@ -1,7 +1,7 @@
 // Global launch of cemetery instalments: the booklets of many contracts (twelve months and the single
 // instalment each) with a Bradesco boleto for every instalment, launched a block of contracts per call,
-// beside a raw multi-row insert of the same booklets, invoices, links and boleto rows in the same
-// database (the floor the server sets); the ratio is the raw insert's time over the launch's.
+// beside a raw multi-row insert of the same booklets, invoices, links, boleto and queue rows with their keys
+// in the same database (the floor the server sets); the ratio is the raw insert's time over the launch's.
 //   bench_lancamento_cemiterio [contracts=5000] [block=200]
 #include "tests/support/BenchEnv.h"
 #include "booklets/arquivos/LancamentoCemiterio.h"
@@ -59,8 +59,16 @@ int main(int argc, char **argv)
     const booklets::ResumoCemiterio r = run.Executa(o, sel, QDateTime::currentDateTime());
     const double lancamento = t.nsecsElapsed() / 1e6;
 
-    // The same rows written raw: booklets, their invoices and links, and a copy of the boleto rows.
-    env.owner.exec(QStringLiteral("create table braBoletoCopia (like braBoleto)"));
+    // The same rows written raw: booklets, their invoices and links, and a copy of the boleto rows and their
+    // queue rows, each table with the keys and checks of the one it copies.
+    env.owner.exec(QStringLiteral(
+        "create table braBoletoCopia (like braBoleto including all);"
+        "alter table braBoletoCopia add foreign key (idFatura) references cntFatura,"
+        "  add foreign key (idFilialEmite) references tbgFilial,"
+        "  add foreign key (idUsuarioProcessa) references segUsuario;"
+        "create table braBoletoFilaCopia (like braBoletoArquivoRemessa including all);"
+        "alter table braBoletoFilaCopia add foreign key (idBoleto) references braBoletoCopia,"
+        "  add foreign key (idUsuarioMovimento) references segUsuario"));
     t.restart();
     env.owner.exec(QStringLiteral(
         "with c as (insert into cmtCarne (idContrato, nmLoginConectado) select idContrato, 'BRUTO' from CmtContrato"
@@ -74,7 +82,8 @@ int main(int argc, char **argv)
         "                                        union all select '00/2027', date '2027-01-10', 250.00) m"
         "           returning idFatura, nmLoginLancamento)"
         " insert into cmtFaturaCarne (idCarne, idFatura) select substr(nmLoginLancamento, 2)::integer, idFatura from f;"
-        "insert into braBoletoCopia select * from braBoleto"));
+        "insert into braBoletoCopia select * from braBoleto;"
+        "insert into braBoletoFilaCopia select * from braBoletoArquivoRemessa"));
     const double bruto = t.nsecsElapsed() / 1e6;
 
     const int boletos = env.owner.run(QStringLiteral("select count(*) from braBoleto"), {}).rows[0][0].toInt();

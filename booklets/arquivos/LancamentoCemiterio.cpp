@@ -315,10 +315,12 @@ ResumoCemiterio TLancamentoCemiterio::Executa(const OpcoesLancamentoCemiterio &o
         }
         q.close();
         geraBoletos(o, carnes, porContrato, r);
+        // The block's contracts are done at the same moment: the clock is read once for all of them.
+        const QDateTime agoraRelogio = agora();
+        const qint64 decorridos = qMax<qint64>(0, partida.secsTo(agoraRelogio));
         for (int i = inicio; i < fim; ++i) {
-            const QDateTime agoraRelogio = agora();
-            const billing::EstatisticaLancamento e = billing::CalculaEstatistica(
-                i + 1, n, qMax<qint64>(0, partida.secsTo(agoraRelogio)), porSegundo, agoraRelogio);
+            const billing::EstatisticaLancamento e =
+                billing::CalculaEstatistica(i + 1, n, decorridos, porSegundo, agoraRelogio);
             porSegundo = e.porSegundo;
             if (aoProgredir)
                 aoProgredir(i + 1, n, contratos.at(i), e);
@@ -332,20 +334,24 @@ void TLancamentoCemiterio::geraBoletos(const OpcoesLancamentoCemiterio &o, const
 {
     if (carnes.isEmpty())
         return;
+    // One row per booklet: its payer read once, with the booklet's unpaid invoices in the order of their due
+    // dates (the boletos are numbered in the order of the contracts and their due dates).
     db::Query q(m_conn);
     q.setSQL(QStringLiteral(
-        "select F.idFatura, CT.idContrato, CT.idLogradouro, P.flPessoaFisica, P.nmPessoa,"
+        "select CT.idContrato, CT.idLogradouro, P.flPessoaFisica, P.nmPessoa,"
         "       case when P.flPessoaFisica then P.cdCPF else P.cdCNPJ end as cdCPFCNPJ,"
         "       CT.nnEndereco, CT.idFilial, FL.idEmpresa,"
-        "       coalesce(nullif(:banco, 0), CT.idBanco, FL.idBanco) as idBanco"
-        "  from cntFatura F"
-        "  join cmtFaturaCarne FC on FC.idFatura = F.idFatura"
-        "  join cmtCarne C on C.idCarne = FC.idCarne"
+        "       coalesce(nullif(:banco, 0), CT.idBanco, FL.idBanco) as idBanco, FT.faturas"
+        "  from unnest(cast(:carnes as integer[])) K(idCarne)"
+        "  join cmtCarne C on C.idCarne = K.idCarne"
         "  join CmtContrato CT on CT.idContrato = C.idContrato"
         "  join vwPessoa P on P.idPessoa = CT.idPessoa"
         "  join tbgFilial FL on FL.idFilial = CT.idFilial"
-        " where C.idCarne = any(cast(:carnes as integer[])) and F.dtPago is null and F.vlFatura > 0"
-        " order by CT.idContrato, F.dtVencimento, F.idFatura"));
+        "  cross join lateral (select array_agg(F.idFatura order by F.dtVencimento, F.idFatura)::text as faturas"
+        "                        from cmtFaturaCarne FC join cntFatura F on F.idFatura = FC.idFatura"
+        "                       where FC.idCarne = C.idCarne and F.dtPago is null and F.vlFatura > 0) FT"
+        " where FT.faturas is not null"
+        " order by CT.idContrato, C.idCarne"));
     q.bind(QStringLiteral("banco"), o.BancoPadrao ? 0 : o.idBanco);
     q.bind(QStringLiteral("carnes"), db::ArrayDeChaves(carnes.values()));
     SalvaDiagnosticoSQL(q, QStringLiteral("LancamentoGlobalCemiterio_Boletos.sql"));
@@ -366,26 +372,40 @@ void TLancamentoCemiterio::geraBoletos(const OpcoesLancamentoCemiterio &o, const
                    .arg(erro.isEmpty() ? QStringLiteral("banco não reconhecido") : erro),
                idFatura});
     };
+    enum { cContrato, cLogradouro, cFisica, cNome, cDocumento, cNumero, cFilial, cEmpresa, cBanco, cFaturas, cColunas };
+    const char *const nomes[cColunas] = {"idContrato", "idLogradouro", "flPessoaFisica", "nmPessoa", "cdCPFCNPJ",
+                                         "nnEndereco", "idFilial", "idEmpresa", "idBanco", "faturas"};
+    int col[cColunas];
+    for (int c = 0; c < cColunas; ++c)
+        col[c] = q.fieldIndex(QString::fromLatin1(nomes[c]));
     for (q.first(); !q.eof(); q.next()) {
         Item it;
-        it.idContrato = q.fieldByName(QStringLiteral("idContrato")).asInteger();
-        it.pedido.idFatura = q.fieldByName(QStringLiteral("idFatura")).asInteger();
-        it.pedido.idLogradouro = q.fieldByName(QStringLiteral("idLogradouro")).asInteger();
-        it.pedido.flPessoaFisica = q.fieldByName(QStringLiteral("flPessoaFisica")).asBoolean();
-        it.pedido.nmSacado = q.fieldByName(QStringLiteral("nmPessoa")).asString();
-        it.pedido.cdCPFCNPJ = q.fieldByName(QStringLiteral("cdCPFCNPJ")).asString();
-        it.pedido.nnEndereco = q.fieldByName(QStringLiteral("nnEndereco")).asString();
-        it.pedido.idFilial = q.fieldByName(QStringLiteral("idFilial")).asInteger();
-        const int idEmpresa = q.fieldByName(QStringLiteral("idEmpresa")).asInteger();
-        const int idBanco = q.fieldByName(QStringLiteral("idBanco")).asInteger();
-        if (idBanco == 0) {
-            falhaBoleto(it.idContrato, it.pedido.idFatura, QStringLiteral("nem o contrato nem a filial têm banco."));
-        } else if (idBanco == banking::BancoBradescoCemiterio) {
-            cemiterio[{idBanco, QStringLiteral("BOLETO CEMITERIO BRADESCO %1").arg(idEmpresa)}] << it;
-        } else if (idBanco == banking::BancoSantanderCemiterio) {
-            cemiterio[{idBanco, QStringLiteral("BOLETO CEMITERIO SANTANDER %1").arg(idEmpresa)}] << it;
-        } else {
-            unificados[idBanco] << it;
+        it.idContrato = q.field(col[cContrato]).asInteger();
+        it.pedido.idLogradouro = q.field(col[cLogradouro]).asInteger();
+        it.pedido.flPessoaFisica = q.field(col[cFisica]).asBoolean();
+        it.pedido.nmSacado = q.field(col[cNome]).asString();
+        it.pedido.cdCPFCNPJ = q.field(col[cDocumento]).asString();
+        it.pedido.nnEndereco = q.field(col[cNumero]).asString();
+        it.pedido.idFilial = q.field(col[cFilial]).asInteger();
+        const int idEmpresa = q.field(col[cEmpresa]).asInteger();
+        const int idBanco = q.field(col[cBanco]).asInteger();
+        // "{1,2,3}": the booklet's invoices, each a boleto of the same payer.
+        const QString lista = q.field(col[cFaturas]).asString();
+        const QList<QStringView> faturas =
+            QStringView(lista).mid(1, lista.size() - 2).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        QList<Item> *destino = nullptr;
+        if (idBanco == banking::BancoBradescoCemiterio)
+            destino = &cemiterio[{idBanco, QStringLiteral("BOLETO CEMITERIO BRADESCO %1").arg(idEmpresa)}];
+        else if (idBanco == banking::BancoSantanderCemiterio)
+            destino = &cemiterio[{idBanco, QStringLiteral("BOLETO CEMITERIO SANTANDER %1").arg(idEmpresa)}];
+        else if (idBanco != 0)
+            destino = &unificados[idBanco];
+        for (QStringView f : faturas) {
+            it.pedido.idFatura = f.toInt();
+            if (destino)
+                *destino << it;
+            else
+                falhaBoleto(it.idContrato, it.pedido.idFatura, QStringLiteral("nem o contrato nem a filial têm banco."));
         }
     }
     // Each list of one bank (and, for the cemetery accounts, one company) is created in one batch.

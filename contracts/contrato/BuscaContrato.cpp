@@ -61,16 +61,21 @@ select CO.idContrato, CO.xmin::text::bigint as nnVersaoContrato, CO.cdContrato, 
   cross join lateral (%REGRAS%) RG
 )";
 
-// Columns of the window's list of a name search; the rest of a row (kColunasJanela) is read by key when
-// the window first asks for it (CompletaLinhasJanela).
+// The window's list of a name search: the columns its grid shows of the keys read (K), each table of them
+// read once for the whole list by its keys (CO the contracts, P their holders; D and PD the dependants);
+// the rest of a row (kColunasJanela) is read by key when the window first asks for it (CompletaLinhasJanela).
 const char *const kColunasLista = R"(
+with K as materialized (select * from unnest(:contratos::integer[], :pessoas::integer[]) K(idContrato, idPessoaDependente)),
+     CO as materialized (select C.* from cntContrato C where C.idContrato = any(:contratos::integer[])),
+     P as materialized (select V.idPessoa, V.nmPessoa from vwPessoa V
+                         where V.idPessoa = any(array(select C.idPessoa from CO C)))%CTEDEPENDENTE%
 select CO.idContrato, CO.cdContrato, P.nmPessoa, L.nmLogradouro, CO.nnEnderecoReside, B.nmBairro, CI.nmCidade,
        ES.nmEstado,
 %DEPENDENTE%
        F.nmFilial, ST.nmStatus
   from K
-  join cntContrato CO on CO.idContrato = K.idContrato
-  join vwPessoa P on P.idPessoa = CO.idPessoa
+  join CO on CO.idContrato = K.idContrato
+  join P on P.idPessoa = CO.idPessoa
   left join tbgLogradouro L on L.idLogradouro = CO.idLogradouroReside
   left join tbgBairro B on B.idBairro = L.idBairro
   left join tbgCidade CI on CI.idCidade = B.idCidade
@@ -79,6 +84,13 @@ select CO.idContrato, CO.cdContrato, P.nmPessoa, L.nmLogradouro, CO.nnEnderecoRe
   join cntStatus ST on ST.idStatus = CO.idStatus
 %JOINDEPENDENTE%
 )";
+const char *const kCteDependenteLista = R"(,
+     D as materialized (select D.* from cntDependente D where D.idPessoa = any(:pessoas::integer[])),
+     PD as materialized (select V.idPessoa, V.nmPessoa from vwPessoa V where V.idPessoa = any(:pessoas::integer[])))";
+const char *const kJoinDependenteLista =
+    "  join D on D.idContrato = K.idContrato and D.idPessoa = K.idPessoaDependente\n"
+    "  join PD on PD.idPessoa = D.idPessoa\n"
+    "  left join TbgParentesco PA on PA.idParentesco = D.idParentesco\n";
 
 // The branch's rules the rows show, read in the statement (a function call per row costs more than the row).
 const char *const kRegrasFilial =
@@ -226,21 +238,37 @@ select C.idContrato, P.idPessoa, C.cdContrato, T.nmPessoa as Titular, P.nmPessoa
   join comStatusAdimplencia S on S.idStatusAdimplencia = C.idStatusAdimplenciaComercial
 )";
 
-// The window's rows of the keys `chaves` finds (idContrato, idPessoaDependente), ordered by `ordem`: the
-// whole rows, or the list's columns.
-QString colunasJanela(const QString &chaves, int kind, const QString &ordem, bool lista = false)
+// " order by" of the window's rows: `ordem` as OrdemJanela reads it, then the keys.
+QString ordemJanela(const QString &ordem, bool dep)
+{
+    return QStringLiteral(" order by ") + OrdemJanela(ordem, dep)
+           + (dep ? QStringLiteral(", CO.idContrato, D.sqDependente") : QStringLiteral(", CO.idContrato"));
+}
+
+// The window's whole rows of the keys `chaves` finds (idContrato, idPessoaDependente), ordered by `ordem`.
+QString colunasJanela(const QString &chaves, int kind, const QString &ordem)
 {
     const bool dep = BuscaPorDependente(kind);
-    QString sql = QString::fromLatin1(lista ? kColunasLista : kColunasJanela);
+    QString sql = QString::fromLatin1(kColunasJanela);
     sql.replace(QLatin1String("%DEPENDENTE%\n"), dep ? QString::fromLatin1(kColunasDependente) : QString());
     sql.replace(QLatin1String("%JOINDEPENDENTE%\n"), dep ? QString::fromLatin1(kJoinDependente) : QString());
     sql.replace(QLatin1String("%REGRAS%"), QString::fromLatin1(kRegrasFilial).arg(QLatin1String("CO")));
     sql.replace(QLatin1String("%CICLO%"), SqlInicioCiclo(QStringLiteral("NA.dtNovaAdesao::date"),
                                                          QStringLiteral("RG.flCicloContrato4Anos"),
                                                          QStringLiteral("current_date")));
-    return QStringLiteral("with K as materialized (%1)").arg(chaves) + sql + QStringLiteral(" order by ")
-           + OrdemJanela(ordem, dep)
-           + (dep ? QStringLiteral(", CO.idContrato, D.sqDependente") : QStringLiteral(", CO.idContrato"));
+    return QStringLiteral("with K as materialized (%1)").arg(chaves) + sql + ordemJanela(ordem, dep);
+}
+
+// The window's list of the keys bound as :contratos and :pessoas (the dependants' persons for the dependant
+// kinds), ordered by `ordem`.
+QString listaJanela(int kind, const QString &ordem)
+{
+    const bool dep = BuscaPorDependente(kind);
+    QString sql = QString::fromLatin1(kColunasLista);
+    sql.replace(QLatin1String("%CTEDEPENDENTE%"), dep ? QString::fromLatin1(kCteDependenteLista) : QString());
+    sql.replace(QLatin1String("%DEPENDENTE%\n"), dep ? QString::fromLatin1(kColunasDependente) : QString());
+    sql.replace(QLatin1String("%JOINDEPENDENTE%\n"), dep ? QString::fromLatin1(kJoinDependenteLista) : QString());
+    return sql + ordemJanela(ordem, dep);
 }
 
 // The picker's rows of the keys `chaves` finds (idContrato, idPessoa, Tipo), by name: the whole rows, or
@@ -547,9 +575,7 @@ QString BuscaNome::sqlLista(const QString &ordem, QVariantMap &params) const
     params.clear();
     params[QStringLiteral("contratos")] = listaSql(m_contratos);
     params[QStringLiteral("pessoas")] = listaSql(m_pessoas);
-    return colunasJanela(QStringLiteral("select * from unnest(:contratos::integer[], :pessoas::integer[])"
-                                        " K(idContrato, idPessoaDependente)"),
-                         m_kind, ordem, true);
+    return listaJanela(m_kind, ordem);
 }
 
 QString BuscaNome::sqlSeletor(QVariantMap &params) const

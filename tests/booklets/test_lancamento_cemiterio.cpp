@@ -355,3 +355,19 @@ TEST_F(LancamentoCemiterio, ABlockThatFailsIsRetriedContractByContract)
                     " join cmtCarne C on C.idCarne = FC.idCarne where C.idContrato = 3 and F.cdReferencia = '00/2027'"
                     " and F.vlFatura = 250 and F.dtVencimento = '2027-01-10' and F.idTipoFatura = 10"), 1);
 }
+
+// Statistics taken while the booklet tables were empty make the per-row key checks of the links read the
+// whole table, slower at every block: a block refreshes them once the tables outgrow them.
+TEST_F(LancamentoCemiterio, ABlockRefreshesStatisticsTheTablesOutgrew)
+{
+    sql("analyze cmtCarne; analyze cmtFaturaCarne; analyze cntFatura");
+    sql("insert into cmtCarne (idContrato) select 1 from generate_series(1, 5000)");
+    auto paginas = [&] { return conta("select relpages from pg_class where oid = 'cmtcarne'::regclass"); };
+    EXPECT_EQ(paginas(), 0);
+    db::Query q;
+    q.setSQL(QStringLiteral("select count(*) as n from SPGeraFaturaCarneCemiterio_LancamentoLote('{1}', '01/2027',"
+                            " '12/2027', '00/2027', 'LGP_TESTE') where idCarneGerado is not null"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("n")).asInteger(), 1);
+    EXPECT_GE(paginas(), conta("select pg_relation_size('cmtcarne') / current_setting('block_size')::integer") / 2);
+}

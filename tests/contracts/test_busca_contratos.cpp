@@ -401,3 +401,26 @@ TEST_F(BuscaContratos, WindowFindsContractsWithoutResidenceStreet)
     EXPECT_EQ(f.PGC->currentIndex(), 1);
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }
+
+// The window's dependant list reads the dependants by their persons: a person who is a dependant in two
+// contracts shows once per contract, and a link gone since its page was read leaves its row out.
+TEST_F(BuscaContratos, DependantListShowsEachContractOfThePerson)
+{
+    sql("insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) values (19996, 'ZENOBIA DUPLA', true);"
+        "insert into tbgPessoaFisica (idPessoa) values (19996);"
+        "insert into cntDependente (idContrato, idPessoa, sqDependente) values (5001, 19996, 9), (5002, 19996, 9);");
+    contrato::BuscaNome busca;
+    busca.iniciaJanela(int(contrato::BuscaJanela::Dependente), "zenobia");
+    ASSERT_EQ(busca.proximaPagina(), 2);
+    auto lista = [&] {
+        QVariantMap params;
+        auto q = db::NovaQuery(busca.sqlLista("CO.cdContrato", params), nullptr, params);
+        QStringList r;
+        for (q->first(); !q->eof(); q->next())
+            r << q->value("cdContrato").toString() + '/' + q->value("Dependente").toString();
+        return r;
+    };
+    EXPECT_EQ(lista(), (QStringList{"89986/ZENOBIA DUPLA", "89993/ZENOBIA DUPLA"}));
+    sql("delete from cntDependente where idContrato = 5002 and idPessoa = 19996");
+    EXPECT_EQ(lista(), (QStringList{"89993/ZENOBIA DUPLA"}));
+}
