@@ -409,6 +409,13 @@ QString SqlLinhasPlano()
 
 namespace {
 
+// The current row's text in a column, as Field::asString reads it, without building a Field.
+QString textoDaColunaAtual(const db::Query &q, int coluna)
+{
+    const QVariant v = q.cell(q.recNo(), coluna);
+    return v.isNull() ? QString() : v.toString();
+}
+
 // A row of the plan query into its record, the columns found once for every row.
 class LeitorPlano {
 public:
@@ -454,11 +461,7 @@ public:
 private:
     static constexpr int N = 19;
     db::Field f(int i) const { return m_q.field(m_col[i]); }
-    QString t(int i) const
-    {
-        const QVariant v = m_q.cell(m_q.recNo(), m_col[i]);
-        return v.isNull() ? QString() : v.toString();   // as Field::asString
-    }
+    QString t(int i) const { return textoDaColunaAtual(m_q, m_col[i]); }
     const db::Query &m_q;
     int m_col[N];
 };
@@ -577,11 +580,7 @@ public:
     QString nmArquivo() const { return t(31); }
 private:
     static constexpr int N = 32;
-    QString t(int i) const
-    {
-        const QVariant v = m_q.cell(m_q.recNo(), m_col[i]);
-        return v.isNull() ? QString() : v.toString();   // as Field::asString
-    }
+    QString t(int i) const { return textoDaColunaAtual(m_q, m_col[i]); }
     const db::Query &m_q;
     int m_col[N];
 };

@@ -1,6 +1,7 @@
 // The database's privileges: the catalogue keeps every function, table, view and schema in line with the
 // roles (the users' group, the pre-login role), and a connection of the group can do no more than that.
 #include "tests/support/PgFixture.h"
+#include "tests/core/Escritores.h"
 #include "core/Conexoes.h"
 #include "core/AlteracaoSenha.h"
 #include "core/PapeisBanco.h"
@@ -503,29 +504,15 @@ TEST_F(Seguranca, UsuarioSemDireitosNaoGravaNada)
 // is declared as one every logged user may run.
 TEST_F(Seguranca, EscritorSemCodigoDeclarado)
 {
-    const QStringList rotinas = segLinhas(ownerConnection(), QStringLiteral(
-        "with recursive f as ("
-        "  select p.proname, regexp_replace(p.prosrc, '--[^\\n]*', '', 'g') as src,"
-        "         has_function_privilege('quorvane_usuarios', p.oid, 'EXECUTE') as executa,"
-        "         coalesce(obj_description(p.oid, 'pg_proc'), '') like 'Sem código de operação:%' as declarada"
-        "    from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
-        "   where %1 and %2 and p.prokind in ('f', 'p')"
-        "     and p.prolang in (select l.oid from pg_language l where l.lanname in ('plpgsql', 'sql'))),"
-        " chama as (select distinct f.proname as de, lower(w[1]) as para"
-        "             from f, regexp_matches(f.src, '([A-Za-z_][A-Za-z0-9_]*)\\s*\\(', 'g') w"
-        "            where lower(w[1]) <> f.proname and lower(w[1]) in (select proname from f)),"
-        " escreve (nome) as ("
-        "  select proname from f"
-        "   where src ~* '\\m(insert\\s+into|update\\s+[a-z0-9_.\"]+(\\s+(as\\s+)?[a-z0-9_]+)?\\s+set|delete\\s+from|truncate|merge\\s+into)\\M'"
-        "      or src ~* '\\mexecute\\s+(format\\s*\\(\\s*)?''\\s*(insert|update|delete|truncate|merge)\\M'"
-        "  union select c.de from chama c join escreve e on e.nome = c.para),"
+    const QStringList rotinas = segLinhas(ownerConnection(), vgEscritores() + QStringLiteral(
+        ","
         " checa (nome) as ("
         "  select proname from f where src ~* '\\m(fnChecaPermissao|fnTemPermissao)\\s*\\('"
         "  union select c.de from chama c join checa k on k.nome = c.para)"
         " select distinct proname || case when proname in (select nome from checa) then ':checa'"
         "                                 when declarada then ':declarada' else ':nada' end"
         "   from f where executa and proname in (select nome from escreve)"
-        "  order by 1").arg(QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
+        "  order by 1"));
     const QStringList semCodigo = rotinas.filter(QRegularExpression(QStringLiteral(":nada$")));
     EXPECT_TRUE(semCodigo.isEmpty()) << "writers the users may run that check no operation code and are not declared: "
                                      << semCodigo.join(", ").toStdString();
