@@ -39,6 +39,8 @@ int main(int argc, char **argv)
         "analyze")
                        .arg(n));
     testsupport::entraComo(env.owner, 9, QStringLiteral("CEMITERIO"), {106030000, 192800001});
+    // The user launches for its own branch: the boleto rows are written only in the user's branches.
+    env.owner.exec(QStringLiteral("update segUsuario set idFilial = 1 where idPessoa = 9"));
 
     booklets::OpcoesLancamentoCemiterio o;
     o.Filiais = {1};
