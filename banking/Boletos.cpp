@@ -71,16 +71,21 @@ ParametrosBanco leParametros(const QString &prefixo, bool comSolvina, Parametros
     q.bind(QStringLiteral("ps"), QStringLiteral("BOLETO ADM SOLVINA - "));
     q.open();
     ParametrosBanco proprio;
+    const db::Field fNome = q.fieldByName(QStringLiteral("nmParametro"));
+    const db::Field fTexto = q.fieldByName(QStringLiteral("vlTexto"));
+    const db::Field fReal = q.fieldByName(QStringLiteral("vlReal"));
+    const db::Field fBooleano = q.fieldByName(QStringLiteral("vlBoolean"));
+    const db::Field fInteiro = q.fieldByName(QStringLiteral("vlInteger"));
     for (q.first(); !q.eof(); q.next()) {
-        const QString nome = q.fieldByName(QStringLiteral("nmParametro")).asString().trimmed();
+        const QString nome = fNome.asString().trimmed();
         const bool doBanco = nome.startsWith(prefixo + QStringLiteral(" - "));
         ParametrosBanco &destino = doBanco ? proprio : *solvina;
         const QString item = nome.mid(doBanco ? prefixo.size() : QStringLiteral("BOLETO ADM SOLVINA").size());
         // Rows read newest first: the oldest row of a name wins, as a lookup by name finds it.
-        destino.texto.insert(item, q.fieldByName(QStringLiteral("vlTexto")).asString().trimmed());
-        destino.real.insert(item, q.fieldByName(QStringLiteral("vlReal")).asFloat());
-        destino.booleano.insert(item, q.fieldByName(QStringLiteral("vlBoolean")).asBoolean());
-        destino.inteiro.insert(item, q.fieldByName(QStringLiteral("vlInteger")).asInteger());
+        destino.texto.insert(item, fTexto.asString().trimmed());
+        destino.real.insert(item, fReal.asFloat());
+        destino.booleano.insert(item, fBooleano.asBoolean());
+        destino.inteiro.insert(item, fInteiro.asInteger());
     }
     return proprio;
 }
@@ -141,6 +146,8 @@ struct EscolhasDoBanco {
     int idBanco = 0;
     QString prefixo;                 // with the bank word
     BoletoCalculado (*calcula)(const EntradaBoleto &) = nullptr;
+    // Bradesco: computed in two steps, the checks before numbering and the rest once numbered.
+    BoletoPreparado (*prepara)(const EntradaBoleto &) = nullptr;
     bool regraMarca = true;          // the cemetery boletos have no brand rule
     bool semAcentos = false;         // Grafeno
     bool moveVencimento = false;     // Grafeno
@@ -249,6 +256,7 @@ struct LinhaDoLote {
     PedidoBoleto pedido;
     ResultadoBoleto resultado;
     EntradaBoleto entrada;
+    BoletoPreparado preparado;   // with esc.prepara
     QDateTime vencimento;
     QDateTime emissao;
     QString logradouro, bairro, cidade, uf, cep;
@@ -437,41 +445,59 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
         if (!esc.arquivoSQL.isEmpty())
             SalvaDiagnosticoSQL(q, esc.arquivoSQL);
         q.open();
+        // Columns found once for the whole result.
+        const db::Field fIdFatura = q.fieldByName(QStringLiteral("idFatura"));
+        const db::Field fIdLogradouro = q.fieldByName(QStringLiteral("idLogradouro"));
+        const db::Field fAgora = q.fieldByName(QStringLiteral("dtAgora"));
+        const db::Field fVencimento = q.fieldByName(QStringLiteral("dtVencimento"));
+        const db::Field fLogradouro = q.fieldByName(QStringLiteral("nmLogradouro"));
+        const db::Field fBairro = q.fieldByName(QStringLiteral("nmBairro"));
+        const db::Field fCidade = q.fieldByName(QStringLiteral("nmCidade"));
+        const db::Field fEstado = q.fieldByName(QStringLiteral("sgEstado"));
+        const db::Field fCEP = q.fieldByName(QStringLiteral("cdCEP"));
+        const db::Field fCentavos = q.fieldByName(QStringLiteral("vlCentavos"));
+        const QString agencia = par[QStringLiteral(" - Cód. Agência")];
+        const QString conta = par[QStringLiteral(" - Conta do Cedente")];
+        const QString carteira = par[QStringLiteral(" - Carteira")];
+        const QString convenio = par[QStringLiteral(" - Convênio")];
         int k = 0;
         for (q.first(); !q.eof(); q.next(), ++k) {
             LinhaDoLote &l = linhas[validas[k]];
-            auto txt = [&q](const char *c) { return q.fieldByName(QLatin1String(c)).asString().trimmed(); };
-            if (q.fieldByName(QStringLiteral("idFatura")).isNull()) {
+            auto txt = [](const db::Field &f) { return f.asString().trimmed(); };
+            if (fIdFatura.isNull()) {
                 l.resultado.erro = QStringLiteral("A fatura %1 não foi encontrada.").arg(l.pedido.idFatura);
                 continue;
             }
-            if (q.fieldByName(QStringLiteral("idLogradouro")).isNull()) {
+            if (fIdLogradouro.isNull()) {
                 l.resultado.erro = QStringLiteral("O endereço de cobrança do pagador não foi encontrado.");
                 continue;
             }
-            l.emissao = q.fieldByName(QStringLiteral("dtAgora")).asDateTime();
-            const QDate venc = q.fieldByName(QStringLiteral("dtVencimento")).asDate();
+            l.emissao = fAgora.asDateTime();
+            const QDate venc = fVencimento.asDate();
             l.vencimento = esc.moveVencimento ? VencimentoGrafeno(venc, l.emissao) : QDateTime(venc, QTime(0, 0));
-            l.logradouro = txt("nmLogradouro");
-            l.bairro = txt("nmBairro");
-            l.cidade = txt("nmCidade");
-            l.uf = txt("sgEstado");
-            l.cep = txt("cdCEP").remove(QLatin1Char('-'));
+            l.logradouro = txt(fLogradouro);
+            l.bairro = txt(fBairro);
+            l.cidade = txt(fCidade);
+            l.uf = txt(fEstado);
+            l.cep = txt(fCEP).remove(QLatin1Char('-'));
             if (l.cep.isEmpty() || l.cep == QLatin1String("00000000")) {
                 l.resultado.erro = QStringLiteral("O endereço de cobrança do pagador não tem CEP; informe o CEP "
                                                   "antes de gerar o boleto.");
                 continue;
             }
-            l.entrada.agencia = par[QStringLiteral(" - Cód. Agência")];
-            l.entrada.conta = par[QStringLiteral(" - Conta do Cedente")];
-            l.entrada.carteira = par[QStringLiteral(" - Carteira")];
-            l.entrada.convenio = par[QStringLiteral(" - Convênio")];
+            l.entrada.agencia = agencia;
+            l.entrada.conta = conta;
+            l.entrada.carteira = carteira;
+            l.entrada.convenio = convenio;
             l.entrada.idFatura = l.pedido.idFatura;
             l.entrada.vencimento = l.vencimento.date();
-            l.entrada.valor = util::Dinheiro::centavos(q.fieldByName(QStringLiteral("vlCentavos")).asLargeInt());
+            l.entrada.valor = util::Dinheiro::centavos(fCentavos.asLargeInt());
             // What fails for this invoice alone (its value or date) fails before any number is taken.
             try {
-                esc.calcula(l.entrada);
+                if (esc.prepara)
+                    l.preparado = esc.prepara(l.entrada);
+                else
+                    esc.calcula(l.entrada);
             } catch (const ErroBoleto &e) {
                 l.resultado.erro = e.mensagem();
             }
@@ -521,7 +547,7 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             l.entrada.sequencia = nn.toLongLong(&numero);
             if (!numero)
                 throw ErroBoleto(QStringLiteral("O nosso número \"%1\" devolvido pelo banco de dados não é um número.").arg(nn));
-            l.resultado.boleto = esc.calcula(l.entrada);
+            l.resultado.boleto = esc.prepara ? CompletaBoletoBradesco(l.preparado, l.entrada) : esc.calcula(l.entrada);
             const BoletoCalculado &b = l.resultado.boleto;
             const bool solv = solvina.contains(l.pedido.idFilial);
             const QString vencimento = l.vencimento.toString(Qt::ISODateWithMs);
@@ -586,11 +612,13 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
         if (grava.recordCount() != validas.size())
             throw ErroBoleto(grava.mensagemServidor().isEmpty() ? QStringLiteral("Os boletos não foram gravados.")
                                                                 : grava.mensagemServidor());
+        const db::Field fIdBoleto = grava.fieldByName(QStringLiteral("idBoleto"));
+        const db::Field fIdRemessa = grava.fieldByName(QStringLiteral("idBoletoArquivoRemessa"));
         k = 0;
         for (grava.first(); !grava.eof(); grava.next(), ++k) {
             LinhaDoLote &l = linhas[validas[k]];
-            l.resultado.idBoleto = grava.fieldByName(QStringLiteral("idBoleto")).asInteger();
-            l.idBoletoArquivoRemessa = grava.fieldByName(QStringLiteral("idBoletoArquivoRemessa")).asInteger();
+            l.resultado.idBoleto = fIdBoleto.asInteger();
+            l.idBoletoArquivoRemessa = fIdRemessa.asInteger();
         }
         tr.commit();
         for (int i : validas)
@@ -624,6 +652,8 @@ EscolhasDoBanco escolhasDoDespacho(const BancoDoDespacho &b, const QString &pref
     e.idBanco = b.idBanco;
     e.prefixo = prefixo.trimmed() + QLatin1String(b.palavra);
     e.calcula = b.calcula;
+    if (b.idBanco == BancoBradesco)
+        e.prepara = PreparaBoletoBradesco;
     e.semAcentos = e.moveVencimento = b.idBanco == BancoGrafeno;
     e.arquivoSQL = b.arquivoSQL ? QString::fromLatin1(b.arquivoSQL) : QString();
     return e;
@@ -758,6 +788,7 @@ EscolhasDoBanco escolhasCemiterio(int idBanco, const QString &Prefixo)
     e.regraMarca = false;
     if (idBanco == BancoBradescoCemiterio) {
         e.calcula = CalculaBoletoBradescoCemiterio;
+        e.prepara = PreparaBoletoBradescoCemiterio;
         e.desconto = true;
     } else {
         e.calcula = CalculaBoletoSantander;

@@ -55,6 +55,18 @@ QString MontaCampoLivreBradesco(const QString &agencia, const QString &carteira,
 QString MontaCodigoBarrasBradesco(const QString &fator, const QString &campoLivre, util::Dinheiro valor);
 BoletoCalculado CalculaBoletoBradesco(const EntradaBoleto &e);
 BoletoCalculado CalculaBoletoBradescoCemiterio(const EntradaBoleto &e);
+// The same in two steps, for a batch: the preparation checks and keeps what the invoice alone decides (it
+// fails as the whole computation would, before a number is drawn); the completion adds what the sequence
+// decides. Completing a preparation gives exactly what CalculaBoletoBradesco(...) gives.
+struct BoletoPreparado {
+    BoletoCalculado boleto;    // agency/beneficiary, document number, portfolio
+    QString separador;
+    QString fator;
+    QString campoValor;
+};
+BoletoPreparado PreparaBoletoBradesco(const EntradaBoleto &e);
+BoletoPreparado PreparaBoletoBradescoCemiterio(const EntradaBoleto &e);
+BoletoCalculado CompletaBoletoBradesco(const BoletoPreparado &p, const EntradaBoleto &e);
 
 // Banco do Brasil (001)
 QString FormataAgenciaContaBB(const QString &agencia, const QString &conta);

@@ -18,24 +18,48 @@ QString MontaCodigoBarrasBradesco(const QString &fator, const QString &campoLivr
     return MontaCodigoBarras(QStringLiteral("237"), fator, CampoValor(valor), campoLivre);
 }
 
-// The administration and the cemetery accounts differ only in the slash after the portfolio.
-static BoletoCalculado calculaBradesco(const EntradaBoleto &e, const QString &separador)
+// The administration and the cemetery accounts differ only in the slash after the portfolio. Every check
+// runs in the preparation, in the order the whole computation meets them.
+static BoletoPreparado preparaBradesco(const EntradaBoleto &e, const QString &separador)
+{
+    BoletoPreparado p;
+    CalculaDVNossoNumeroBradesco(e.carteira + NumeroComZeros(e.sequencia, 11));
+    p.boleto = InicioDoBoleto(e, FormataAgenciaContaBradesco(e.agencia, e.conta));
+    p.boleto.nnDocumento = NumeroDocumento(e.idFatura, 9);
+    p.separador = separador;
+    p.fator = FatorVencimento(e.vencimento);
+    p.campoValor = CampoValor(e.valor);
+    ConfereCampoLivre(MontaCampoLivreBradesco(e.agencia, e.carteira, e.sequencia, e.conta));
+    return p;
+}
+
+BoletoPreparado PreparaBoletoBradesco(const EntradaBoleto &e) { return preparaBradesco(e, QString()); }
+
+BoletoPreparado PreparaBoletoBradescoCemiterio(const EntradaBoleto &e)
+{
+    return preparaBradesco(e, QStringLiteral("/"));
+}
+
+BoletoCalculado CompletaBoletoBradesco(const BoletoPreparado &p, const EntradaBoleto &e)
 {
     const QString n11 = NumeroComZeros(e.sequencia, 11);
-    BoletoCalculado b = InicioDoBoleto(e, FormataAgenciaContaBradesco(e.agencia, e.conta));
-    b.dsNossoNumero = e.carteira + separador + n11 + QLatin1Char('-') + CalculaDVNossoNumeroBradesco(e.carteira + n11);
-    b.nnDocumento = NumeroDocumento(e.idFatura, 9);
+    BoletoCalculado b = p.boleto;
+    b.nnNossoNumero = QString::number(e.sequencia);
+    b.dsNossoNumero = e.carteira + p.separador + n11 + QLatin1Char('-') + CalculaDVNossoNumeroBradesco(e.carteira + n11);
     b.campoLivre = MontaCampoLivreBradesco(e.agencia, e.carteira, e.sequencia, e.conta);
-    b.cdCodBarras = MontaCodigoBarrasBradesco(FatorVencimento(e.vencimento), b.campoLivre, e.valor);
+    b.cdCodBarras = MontaCodigoBarras(QStringLiteral("237"), p.fator, p.campoValor, b.campoLivre);
     b.dsLinhaDigitavel = MontaLinhaDigitavel(b.cdCodBarras);
     return b;
 }
 
-BoletoCalculado CalculaBoletoBradesco(const EntradaBoleto &e) { return calculaBradesco(e, QString()); }
+BoletoCalculado CalculaBoletoBradesco(const EntradaBoleto &e)
+{
+    return CompletaBoletoBradesco(PreparaBoletoBradesco(e), e);
+}
 
 BoletoCalculado CalculaBoletoBradescoCemiterio(const EntradaBoleto &e)
 {
-    return calculaBradesco(e, QStringLiteral("/"));
+    return CompletaBoletoBradesco(PreparaBoletoBradescoCemiterio(e), e);
 }
 
 } // namespace banking

@@ -94,7 +94,8 @@ QChar CalculaModulo10(const QString &digitos)
     int total = 0;
     int peso = 2;
     for (int i = digitos.size() - 1; i >= 0; --i) {
-        total += SomaDigitos(QString::number(digitos[i].digitValue() * peso));
+        const int produto = digitos[i].digitValue() * peso;   // at most 18: its digits' sum
+        total += produto / 10 + produto % 10;
         peso = peso == 2 ? 1 : 2;
     }
     const int r = total % 10;
@@ -134,12 +135,17 @@ QChar CalculaDVCodigoBarras(const QString &digitos43)
     return (r == 0 || r == 1 || r == 10) ? QLatin1Char('1') : QChar('0' + (11 - r));
 }
 
-QString MontaCodigoBarras(const QString &codigoBanco, const QString &fator, const QString &campoValor,
-                          const QString &campoLivre)
+void ConfereCampoLivre(const QString &campoLivre)
 {
     if (campoLivre.size() != 25 || !SoDigitos(campoLivre))
         throw ErroBoleto(QStringLiteral("O campo livre \"%1\" do boleto não tem 25 dígitos; confira a agência, a conta "
                                         "e a carteira nos parâmetros do banco.").arg(campoLivre));
+}
+
+QString MontaCodigoBarras(const QString &codigoBanco, const QString &fator, const QString &campoValor,
+                          const QString &campoLivre)
+{
+    ConfereCampoLivre(campoLivre);
     const QString semDV = codigoBanco + QLatin1Char('9') + fator + campoValor + campoLivre;
     if (semDV.size() != 43 || !SoDigitos(semDV))
         throw ErroBoleto(QStringLiteral("O código de barras do boleto não pôde ser montado."));

@@ -57,6 +57,8 @@ QChar CalculaDVCodigoBarras(const QString &digitos43);
 // field that is not 25 digits (parameters of the wrong form) is refused.
 QString MontaCodigoBarras(const QString &codigoBanco, const QString &fator, const QString &campoValor,
                           const QString &campoLivre);
+// Refuses a free field that is not 25 digits, as MontaCodigoBarras does.
+void ConfereCampoLivre(const QString &campoLivre);
 // The 54-character digitable line of a 44-digit barcode.
 QString MontaLinhaDigitavel(const QString &codigoBarras);
 
