@@ -436,16 +436,14 @@ public:
         l.cdReferencia = t(6);
         l.vlFaturaCentavos = f(7).asLargeInt();
     }
+    // The whole row: the instalment's fields and the rest.
     void le(LinhaCarnePlano &l) const
     {
+        leParcela(l);
         l.idEmpresa = f(0).asInteger();
         l.idRegional = f(1).asInteger();
         l.nmFilial = f(2).asString();
         l.cdTelefones = f(3).asString();
-        l.cdContrato = f(4).asString();
-        l.dtVencimento = f(5).asDate();
-        l.cdReferencia = f(6).asString();
-        l.vlFaturaCentavos = f(7).asLargeInt();
         l.nmPessoa = f(8).asString();
         l.nmLogradouro = f(9).asString();
         l.nnEnderecoReside = f(10).asString();
@@ -543,9 +541,10 @@ public:
         l.cdCodBarras = t(29);
         l.vlDocumentoCentavos = m_q.field(m_col[30]).asLargeInt();
     }
+    // The whole row: the instalment's fields and the rest.
     void le(LinhaBoletoBradesco &l) const
     {
-        l.cdContrato = t(0);
+        leParcela(l);
         l.nmCedente = t(1);
         l.cdCNPJCedente = t(2);
         l.dsAgenciaCodCedente = t(3);
@@ -569,13 +568,6 @@ public:
         l.dsInstrucoes3 = t(21);
         l.dsInstrucoes4 = t(22);
         l.dsInstrucoes5 = t(23);
-        l.dtVencimento = m_q.field(m_col[24]).asDate();
-        l.nnDocumento = t(25);
-        l.dsNossoNumero = t(26);
-        l.cdReferencia = t(27);
-        l.dsLinhaDigitavel = t(28);
-        l.cdCodBarras = t(29);
-        l.vlDocumentoCentavos = m_q.field(m_col[30]).asLargeInt();
     }
     QString nmArquivo() const { return t(31); }
 private:
