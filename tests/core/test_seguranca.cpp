@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QElapsedTimer>
 
 using testsupport::DbTest;
 
@@ -171,7 +173,19 @@ TEST_F(Seguranca, PreLoginNaoLeTabelas)
     p.password = "pre#1";
     db::Connection pre("pre");
     pre.setParams(p);
-    pre.open();
+    // The login tests, run beside these, fill the role's connection limit for a few seconds on purpose.
+    for (QElapsedTimer espera; ; ) {
+        if (!espera.isValid())
+            espera.start();
+        try {
+            pre.open();
+            break;
+        } catch (const db::DbError &e) {
+            if (!e.message().contains(QLatin1String("too many connections")) || espera.elapsed() > 60000)
+                throw;
+            QThread::msleep(200);
+        }
+    }
     db::Query q(&pre);
     q.setSQL("select fnExisteLogin('maria') as existe");
     q.open();
