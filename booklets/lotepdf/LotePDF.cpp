@@ -171,6 +171,7 @@ QString CteCandidatos(Variante v, bool ordemPorVencimento)
     return s;
 }
 
+// The services of each contract of the batch are read once, in one set (not per invoice).
 const char *const kCarnePlano = R"(select (L.nnOrdem - 1) / :k as idVevevContrato,
        CO.idContrato, CO.cdContrato, CO.dtAdesao, CO.idFilial, CO.dsPontoRefReside,
        P.nmPessoa as nmAssociado,
@@ -183,7 +184,7 @@ const char *const kCarnePlano = R"(select (L.nnOrdem - 1) / :k as idVevevContrat
        coalesce(V.nmBairro, '') || ' - ' || coalesce(CO.dsComplementoReside, '') as Bairro,
        coalesce(V.nmCidade, '') || ' - ' || coalesce(V.sgEstado, '') || ' - ' || coalesce(V.cdCEP, '') as Cidade,
        V.sgEstado,
-       fnServicosFatura(FA.idFatura) as dsServicos,
+       coalesce(SV.dsServicos, '') as dsServicos,
        FA.idFatura, FA.cdReferencia, FA.dtVencimento, FA.vlFatura,
        (select count(*) from cntDependente D where D.idContrato = CO.idContrato and D.flAdicional)::integer as qtAdicionais,
        lpad(CO.cdContrato::text, 8, '0') || left(FA.cdReferencia, 2) || right(FA.cdReferencia, 4) || '9' as cdNossoNumero,
@@ -201,6 +202,11 @@ const char *const kCarnePlano = R"(select (L.nnOrdem - 1) / :k as idVevevContrat
   left join tbgEmpresa E on E.idEmpresa = F.idEmpresa
   left join vwEndereco VF on VF.idLogradouro = F.idLogradouro
   left join tbgImagem I on I.idImagem = E.idImagemLogomarca
+  left join (select SC.idContrato, string_agg(trim(S.dsServico), ', ' order by S.dsServico) as dsServicos
+               from lote LS
+               join cntServicoContrato SC on SC.idContrato = LS.idContrato
+               join cntServico S on S.idServico = SC.idServico
+              group by SC.idContrato) SV on SV.idContrato = CO.idContrato
   left join (select PM.vlInteger as idEmpresa,
                     max(case when PM.nmParametro = :msg1 then PM.vlTexto end) as MSG1,
                     max(case when PM.nmParametro = :msg2 then PM.vlTexto end) as MSG2,
@@ -217,7 +223,7 @@ const char *const kBoletoPlano = R"(select B.idFatura, B.idBancoBoleto, B.idBole
        (L.nnOrdem - 1) / :k as idVevevContrato, CO.idContrato, CO.cdContrato,
        rtrim(coalesce(P.nmPessoa, '')) || ' - ' || coalesce(case when P.flPessoaFisica then P.cdCPF else P.cdCNPJ end, '') as nmSacadoComCPF,
        case when coalesce(P.flPessoaFisica, true) then 'CPF' else 'CNPJ' end as TipoDoc,
-       FA.cdReferencia, fnServicosFatura(FA.idFatura) as dsServicos,
+       FA.cdReferencia, coalesce(SV.dsServicos, '') as dsServicos,
        F.nmFilial, F.cdTelefonesFilialPlantao,
        coalesce(V.nmLogradouro, '') || ', ' || coalesce(CO.nnEnderecoReside, '') || ' - ' || coalesce(CO.dsComplementoReside, '') as dsEndereco1,
        coalesce(V.nmBairro, '') || ' - ' || coalesce(V.nmCidade, '') || ' - ' || coalesce(V.sgEstado, '') || ' - ' || coalesce(V.cdCEP, '') as dsEndereco2,
@@ -234,6 +240,11 @@ const char *const kBoletoPlano = R"(select B.idFatura, B.idBancoBoleto, B.idBole
   left join tbgPessoa P on P.idPessoa = CO.idPessoa
   left join tbgFilial F on F.idFilial = CO.idFilial
   left join vwEndereco V on V.idLogradouro = CO.idLogradouroReside
+  left join (select SC.idContrato, string_agg(trim(S.dsServico), ', ' order by S.dsServico) as dsServicos
+               from lote LS
+               join cntServicoContrato SC on SC.idContrato = LS.idContrato
+               join cntServico S on S.idServico = SC.idServico
+              group by SC.idContrato) SV on SV.idContrato = CO.idContrato
  where FA.flPlano and not FA.flExcluida
 )";
 

@@ -72,6 +72,8 @@ void QueryBatches::declare()
     d.setSQL(QStringLiteral("declare %1 scroll cursor with hold for select * from (\n%2\n) qv_lote order by %3")
                  .arg(m_cursor, m_sql, m_keys.join(QStringLiteral(", "))));
     d.bind(m_params);
+    // A held cursor's rows are all computed when it is declared: planned for these values, sorted in memory.
+    d.setModoRelatorio(true);
     d.execSQL();
     m_open = true;
     m_generation = c->generation();

@@ -173,10 +173,16 @@ TEST_F(LotePdf, PlanBookletRowsComeInGroupMonthContractOrder)
     for (int cd : cds)
         contrato(cd, 3);
     sql(QStringLiteral("update cntFatura set idArquivo = 50"));
+    // Contract 7's services, in name order; the others have none.
+    sql(QStringLiteral("insert into cntServico (idServico, dsServico, vlServico, flAtivo) overriding system value"
+                       " values (901, 'TAXA FUNERAL ', 10, true), (902, 'ASSISTÊNCIA', 5, true)"));
+    sql(QStringLiteral("insert into cntServicoContrato (idContrato, idServico)"
+                       " select idContrato, S from cntContrato, unnest(array[901, 902]) S where cdContrato = 7"));
     const auto rows = linhas(pedido(Variante::CarnePlano, 50, 6), {QStringLiteral("idVevevContrato"), QStringLiteral("cdContrato"),
                                                                     QStringLiteral("cdReferencia"), QStringLiteral("cdNossoNumero"),
                                                                     QStringLiteral("cdBarras"), QStringLiteral("MSG1"),
-                                                                    QStringLiteral("qtAdicionais"), QStringLiteral("Copyright")});
+                                                                    QStringLiteral("qtAdicionais"), QStringLiteral("Copyright"),
+                                                                    QStringLiteral("dsServicos")});
     ASSERT_EQ(rows.size(), 18);
     QStringList ordem;
     for (const auto &r : rows)
@@ -191,6 +197,8 @@ TEST_F(LotePdf, PlanBookletRowsComeInGroupMonthContractOrder)
     EXPECT_EQ(rows[0][5], QStringLiteral("PAGUE EM DIA"));
     EXPECT_EQ(rows[0][6], QStringLiteral("0"));
     EXPECT_EQ(rows[0][7], QStringLiteral("Quorvane - Versão: 1.0"));
+    for (const auto &r : rows)
+        EXPECT_EQ(r[8], r[1] == QLatin1String("7") ? QStringLiteral("ASSISTÊNCIA, TAXA FUNERAL") : QString()) << r[1].toStdString();
 
     // By earliest due date: contract 1000 gets an earlier invoice and opens the numbering.
     const int id1000 = ownerValue(QStringLiteral("select idContrato from cntContrato where cdContrato = 1000")).toInt();
