@@ -1,5 +1,6 @@
 // Contract search over a large base: latency of the contract window's searches (name prefix of holders and
-// dependants: 1 and 2 letters, a first name, three words, a second page; contract number, CPFs, old code)
+// dependants: 1 and 2 letters, a first name, three words, a second page (read when the list reaches its
+// end, the first shown before); contract number, CPFs, old code)
 // and of the contract picker's (name prefix; number and CPF), each as the screen runs it (the name kinds:
 // the first page's keys, then the rows of those keys), beside the raw reference of the same run: a bare
 // index probe of the same keys. Median and 95th percentile of each kind, rows shown, the ratios, and
@@ -103,6 +104,24 @@ int main(int argc, char **argv)
             busca.proximaPagina();
         return abre(busca.sqlLista(QStringLiteral("CO.cdContrato"), params), params);
     };
+    // The second page as the window reads it when the list reaches its end: the first page was read and
+    // shown before (outside the time), then the next page's keys and the list of both pages.
+    std::vector<contrato::BuscaNome> primeiras;
+    auto preparaSegunda = [&](int tipo, const std::function<QString(int)> &texto) {
+        primeiras.assign(vezes, contrato::BuscaNome());
+        for (int i = 0; i < vezes; ++i) {
+            QVariantMap params;
+            primeiras[i].iniciaJanela(tipo, texto(i));
+            primeiras[i].proximaPagina();
+            abre(primeiras[i].sqlLista(QStringLiteral("CO.cdContrato"), params), params);
+        }
+    };
+    auto segunda = [&](int i) {
+        QVariantMap params;
+        contrato::BuscaNome &busca = primeiras[i % primeiras.size()];
+        busca.proximaPagina();
+        return abre(busca.sqlLista(QStringLiteral("CO.cdContrato"), params), params);
+    };
     auto seletor = [&](int tipo, const QString &texto, bool dependentes) {
         QVariantMap params;
         if (!contrato::BuscaNome::DoSeletor(tipo))
@@ -142,12 +161,14 @@ int main(int argc, char **argv)
     struct Tipo {
         const char *nome;
         std::function<int(int)> busca, bruta;
+        std::function<void()> prepara = {};   // before each round of `busca`, outside the time
     };
     const std::vector<Tipo> tipos = {
         {"window: holder, 1 letter", [&](int i) { return janela(1, letra.at(i % letra.size())); },
          [&](int i) { return nomesCru("nmExibido", "T", letra.at(i % letra.size())); }},
-        {"window: holder, 1 letter, page 2", [&](int i) { return janela(1, letra.at(i % letra.size()), 2); },
-         [&](int i) { return nomesCru("nmExibido", "T", letra.at(i % letra.size()), 2); }},
+        {"window: holder, 1 letter, page 2", segunda,
+         [&](int i) { return nomesCru("nmExibido", "T", letra.at(i % letra.size()), 2); },
+         [&] { preparaSegunda(1, [&](int i) { return letra.at(i % letra.size()); }); }},
         {"window: holder, 2 letters", [&](int i) { return janela(1, duas.at(i % duas.size())); },
          [&](int i) { return nomesCru("nmExibido", "T", duas.at(i % duas.size())); }},
         {"window: holder, first name", [&](int i) { return janela(1, primeiro(i)); },
@@ -184,8 +205,12 @@ int main(int argc, char **argv)
     std::printf("%-34s %9s %9s %7s | %9s %9s | %7s %7s\n", "search (program's SQL | raw probe)", "median", "p95", "rows",
                 "raw med.", "raw p95", "x med.", "x p95");
     for (const Tipo &t : tipos) {
+        if (t.prepara)
+            t.prepara();
         t.busca(0);   // the statements prepared once, as the window keeps them
         t.bruta(0);
+        if (t.prepara)
+            t.prepara();
         const Medida md = mede(vezes, t.busca);
         const Medida cr = mede(vezes, t.bruta);
         std::printf("%-34s %6.2f ms %6.2f ms %7.1f | %6.2f ms %6.2f ms | %7.1f %7.1f  %s\n", t.nome, md.mediana, md.p95,

@@ -66,7 +66,9 @@ select CO.idContrato, CO.xmin::text::bigint as nnVersaoContrato, CO.cdContrato, 
 // the rest of a row (kColunasJanela) is read by key when the window first asks for it (CompletaLinhasJanela).
 const char *const kColunasLista = R"(
 with K as materialized (select * from unnest(:contratos::integer[], :pessoas::integer[]) K(idContrato, idPessoaDependente)),
-     CO as materialized (select C.* from cntContrato C where C.idContrato = any(:contratos::integer[])),
+     CO as materialized (select C.idContrato, C.cdContrato, C.idPessoa, C.idLogradouroReside, C.nnEnderecoReside,
+                                C.idFilial, C.idStatus
+                           from cntContrato C where C.idContrato = any(:contratos::integer[])),
      P as materialized (select V.idPessoa, V.nmPessoa from vwPessoa V
                          where V.idPessoa = any(array(select C.idPessoa from CO C)))%CTEDEPENDENTE%
 select CO.idContrato, CO.cdContrato, P.nmPessoa, L.nmLogradouro, CO.nnEnderecoReside, B.nmBairro, CI.nmCidade,
@@ -85,7 +87,8 @@ select CO.idContrato, CO.cdContrato, P.nmPessoa, L.nmLogradouro, CO.nnEnderecoRe
 %JOINDEPENDENTE%
 )";
 const char *const kCteDependenteLista = R"(,
-     D as materialized (select D.* from cntDependente D where D.idPessoa = any(:pessoas::integer[])),
+     D as materialized (select D.idContrato, D.idPessoa, D.idParentesco, D.sqDependente
+                          from cntDependente D where D.idPessoa = any(:pessoas::integer[])),
      PD as materialized (select V.idPessoa, V.nmPessoa from vwPessoa V where V.idPessoa = any(:pessoas::integer[])))";
 const char *const kJoinDependenteLista =
     "  join D on D.idContrato = K.idContrato and D.idPessoa = K.idPessoaDependente\n"
