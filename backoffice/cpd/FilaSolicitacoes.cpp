@@ -19,8 +19,8 @@ namespace {
 // The queue reads each value of a row in the statement, as the list shows it: the details of the requests
 // come from set reads over the requests the filter selects by their own columns (%1, each detail table
 // joined to them directly), each read once and hashed, not looked up row by row; the invoices the details
-// name are read by key inside them. The rows come unsorted with their sort keys (the list sorts them; a
-// sort of the wide rows would spill).
+// name are read by key inside them. The rows come in the queue's order (sorted in memory: the statement
+// runs as a report's) with their sort keys, read as bytes without a QVariant per value.
 const char *const kFilaComum = R"(
 with RJ as materialized (select X.idSolicitacao from cpdRejeicao X join cpdSolicitacao S on S.idSolicitacao = X.idSolicitacao
         where X.dtRetificada is null%1 group by X.idSolicitacao),
