@@ -19,7 +19,7 @@ namespace {
 // The queue reads each value of a row in the statement, as the list shows it: the details of the requests
 // come from set reads over the requests the filter selects by their own columns (%1, each detail table
 // joined to them directly), each read once and hashed, not looked up row by row; the invoices the details
-// name are read by key inside them. The rows come in the queue's order (sorted in memory: the statement
+// name are read by key inside them (each a lookup of its own, "offset 0" keeping it one). The rows come in the queue's order (sorted in memory: the statement
 // runs as a report's) with their sort keys, read as bytes without a QVariant per value.
 const char *const kFilaComum = R"(
 with RJ as materialized (select X.idSolicitacao from cpdRejeicao X join cpdSolicitacao S on S.idSolicitacao = X.idSolicitacao
@@ -30,7 +30,8 @@ FVV as materialized (select FV.idVenda,
                (count(*) filter (where FT.idTipoFatura = 2 and FT.dtPago is not null))::integer as qtEfetivacaoPaga
           from cpdSolicitacao S join comVenda V on V.idSolicitacao = S.idSolicitacao
           join comFaturaVenda FV on FV.idVenda = V.idVenda
-          join cntFatura FT on FT.idFatura = FV.idFatura and FT.idTipoFatura in (2, 14) and not FT.flExcluida
+          cross join lateral (select FT.dtPago, FT.idTipoFatura from cntFatura FT
+                               where FT.idFatura = FV.idFatura and FT.idTipoFatura in (2, 14) and not FT.flExcluida offset 0) FT
          where true%1
          group by FV.idVenda),
 PEA as materialized (select V.idVenda, count(*)::integer as qt
