@@ -87,6 +87,26 @@ int main(int argc, char **argv)
     };
     fila(0);
     cru(0);
+    // QV_BENCH_EXPLAIN=1: the queue statement's plan with its times (diagnostic only).
+    if (qEnvironmentVariableIntValue("QV_BENCH_EXPLAIN") > 0)
+        cpd::LeFila(&env.dm.ADOConnection1, f, [](db::Query &q) {
+            const QString texto = q.sql();
+            q.setSQL(QStringLiteral("explain (analyze) ") + texto);
+            q.open();
+            for (q.first(); !q.eof(); q.next())
+                std::printf("%s\n", qPrintable(q.field(0).asString()));
+            q.close();
+            // The statement's run alone on the server (its rows counted there, none sent).
+            q.setSQL(QStringLiteral("select count(*) from (") + texto + QStringLiteral(") x"));
+            for (int i = 0; i < 3; ++i) {
+                QElapsedTimer t;
+                t.start();
+                q.open();
+                std::printf("statement counted on the server: %.1f ms\n", t.nsecsElapsed() / 1e6);
+                q.close();
+            }
+            q.setSQL(texto);
+        });
     const Medida md = mede(vezes, fila);
     const Medida cr = mede(vezes, cru);
     std::printf("%-30s %10s %10s %9s\n", "\"TODAS\" over a year", "median", "p95", "rows");

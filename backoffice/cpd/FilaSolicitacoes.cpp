@@ -1,6 +1,11 @@
 #include "backoffice/cpd/FilaSolicitacoes.h"
 
+#include "core/db/Connection.h"
 #include "core/db/Query.h"
+
+#include <QByteArrayView>
+#include <QHash>
+#include <cstring>
 
 #include <QDateTime>
 
@@ -12,45 +17,78 @@ namespace cpd {
 namespace {
 
 // The queue reads each value of a row in the statement, as the list shows it: the details of the requests
-// come from set reads over the requests selected (Sel), joined once, not looked up row by row, and the
-// rows come unsorted with their sort keys (the list sorts them; a sort of the wide rows would spill).
-
-// The requests the filter can select by their own columns, and the per-request reads over them.
+// come from set reads over the requests the filter selects by their own columns (%1, each detail table
+// joined to them directly), each read once and hashed, not looked up row by row; the invoices the details
+// name are read by key inside them (each a lookup of its own, "offset 0" keeping it one). The rows come in the queue's order (sorted in memory: the statement
+// runs as a report's) with their sort keys, read as bytes without a QVariant per value.
 const char *const kFilaComum = R"(
-with Sel as materialized (select S.idSolicitacao from cpdSolicitacao S where true%1),
-RJ as (select X.idSolicitacao from cpdRejeicao X join Sel on Sel.idSolicitacao = X.idSolicitacao
-        where X.dtRetificada is null group by X.idSolicitacao),
+with RJ as materialized (select X.idSolicitacao from cpdRejeicao X join cpdSolicitacao S on S.idSolicitacao = X.idSolicitacao
+        where X.dtRetificada is null%1 group by X.idSolicitacao),
 UV as (select X.idPessoa, min(X.idVevev) as idVevev from segUsuarioVevev X where X.idVevev in (179, 252, 254) group by X.idPessoa),
-FVV as (select FV.idVenda,
+FVV as materialized (select FV.idVenda,
                (array_agg(FT.dtPago order by FV.idFatura) filter (where FT.idTipoFatura = 14))[1] as dtPagoAdesao,
                (count(*) filter (where FT.idTipoFatura = 2 and FT.dtPago is not null))::integer as qtEfetivacaoPaga
-          from Sel join comVenda V on V.idSolicitacao = Sel.idSolicitacao
+          from cpdSolicitacao S join comVenda V on V.idSolicitacao = S.idSolicitacao
           join comFaturaVenda FV on FV.idVenda = V.idVenda
-          join cntFatura FT on FT.idFatura = FV.idFatura and FT.idTipoFatura in (2, 14) and not FT.flExcluida
+          cross join lateral (select FT.dtPago, FT.idTipoFatura from cntFatura FT
+                               where FT.idFatura = FV.idFatura and FT.idTipoFatura in (2, 14) and not FT.flExcluida offset 0) FT
+         where true%1
          group by FV.idVenda),
-PEA as (select V.idVenda, count(*)::integer as qt
-          from Sel join comVenda V on V.idSolicitacao = Sel.idSolicitacao
+PEA as materialized (select V.idVenda, count(*)::integer as qt
+          from cpdSolicitacao S join comVenda V on V.idSolicitacao = S.idSolicitacao
           join comTipoVenda T on T.idTipoVenda = V.idTipoVenda and T.flAtualizaFaturaVencidas
           join cntContrato CP on CP.cdContrato = V.cdContrato
           join cntFatura FP on FP.idContrato = CP.idContrato and FP.idTipoFatura = 2 and not FP.flExcluida
                            and FP.dtVencimento::date < V.dtVenda::date and FP.dtPago::date >= V.dtVenda::date
+         where true%1
          group by V.idVenda),
-AD as (select distinct on (X.idSolicitacao) X.idSolicitacao, X.flExclusao, X.flAlteracao, X.flInclusao, X.dtAdesao,
-              X.dtAdesaoNova, X.idFatura
-         from Sel join cpdAditivo X on X.idSolicitacao = Sel.idSolicitacao
+AD as materialized (select distinct on (X.idSolicitacao) X.idSolicitacao, X.flExclusao, X.flAlteracao, X.flInclusao, X.dtAdesao,
+              X.dtAdesaoNova, (select FT.dtPago from cntFatura FT where FT.idFatura = X.idFatura) as dtPagoFatura
+         from cpdSolicitacao S join cpdAditivo X on X.idSolicitacao = S.idSolicitacao
+        where true%1
         order by X.idSolicitacao, X.idCpdAditivo),
-AC as (select X.idSolicitacao, bool_or(X.flMigracao) as flMigracao, bool_or(X.flAlteraPlano) as flAlteraPlano,
-              max(X.idFaturaMigracao) as idFaturaMigracao,
-              (array_agg(X.nmTitularDe order by X.idAlteracaoContratual))[1] as nmTitularDe
-         from Sel join cpdAlteracaoContratual X on X.idSolicitacao = Sel.idSolicitacao
-        group by X.idSolicitacao),
-CA as (select distinct on (X.idSolicitacao) X.idSolicitacao, X.flCarne, X.cdRefInicial, X.cdRefFinal
-         from Sel join cpdCarne X on X.idSolicitacao = Sel.idSolicitacao
+AC as materialized (select G.*, (select FT.dtPago from cntFatura FT where FT.idFatura = G.idFaturaMigracao) as dtPagoMigracao
+         from (select X.idSolicitacao, bool_or(X.flMigracao) as flMigracao, bool_or(X.flAlteraPlano) as flAlteraPlano,
+                      max(X.idFaturaMigracao) as idFaturaMigracao,
+                      (array_agg(X.nmTitularDe order by X.idAlteracaoContratual))[1] as nmTitularDe
+                 from cpdSolicitacao S join cpdAlteracaoContratual X on X.idSolicitacao = S.idSolicitacao
+                where true%1
+                group by X.idSolicitacao) G),
+CA as materialized (select distinct on (X.idSolicitacao) X.idSolicitacao, X.flCarne, X.cdRefInicial, X.cdRefFinal
+         from cpdSolicitacao S join cpdCarne X on X.idSolicitacao = S.idSolicitacao
+        where true%1
         order by X.idSolicitacao, X.idCarne),
-CC as (select distinct on (X.idSolicitacao) X.idSolicitacao, FT.cdReferencia
-         from Sel join cpdCartao X on X.idSolicitacao = Sel.idSolicitacao
-         join cntFatura FT on FT.idFatura = X.idFatura
-        order by X.idSolicitacao, X.idCartaoSolicitacao)
+-- A card's invoice exists whenever the card names one (its key refers to it).
+CC as materialized (select distinct on (X.idSolicitacao) X.idSolicitacao,
+              (select FT.cdReferencia from cntFatura FT where FT.idFatura = X.idFatura) as cdReferencia
+         from cpdSolicitacao S join cpdCartao X on X.idSolicitacao = S.idSolicitacao
+        where X.idFatura is not null%1
+        order by X.idSolicitacao, X.idCartaoSolicitacao),
+-- The details of each request in one row (each read above gives a request one row at most).
+DET as materialized (select U.idSolicitacao, bool_or(U.flExclusao) as flExclusao, bool_or(U.flAlteracao) as flAlteracao,
+              bool_or(U.flInclusao) as flInclusao, max(U.dtAdesao) as dtAdesao, max(U.dtAdesaoNova) as dtAdesaoNova,
+              max(U.dtPagoFatura) as dtPagoFatura, bool_or(U.flMigracao) as flMigracao, bool_or(U.flAlteraPlano) as flAlteraPlano,
+              max(U.nmTitularDe) as nmTitularDe, max(U.dtPagoMigracao) as dtPagoMigracao, bool_or(U.flCarne) as flCarne,
+              max(U.cdRefInicial) as cdRefInicial, max(U.cdRefFinal) as cdRefFinal, max(U.cdReferencia) as cdReferencia
+         from (select A.idSolicitacao, A.flExclusao, A.flAlteracao, A.flInclusao, A.dtAdesao, A.dtAdesaoNova, A.dtPagoFatura,
+                      (null::cpdAlteracaoContratual).flMigracao, (null::cpdAlteracaoContratual).flAlteraPlano,
+                      (null::cpdAlteracaoContratual).nmTitularDe, (null::cntFatura).dtPago as dtPagoMigracao,
+                      (null::cpdCarne).flCarne, (null::cpdCarne).cdRefInicial, (null::cpdCarne).cdRefFinal,
+                      (null::cntFatura).cdReferencia
+                 from AD A
+               union all
+               select AC.idSolicitacao, null, null, null, null, null, null, AC.flMigracao, AC.flAlteraPlano, AC.nmTitularDe,
+                      AC.dtPagoMigracao, null, null, null, null
+                 from AC
+               union all
+               select CA.idSolicitacao, null, null, null, null, null, null, null, null, null, null, CA.flCarne, CA.cdRefInicial,
+                      CA.cdRefFinal, null
+                 from CA
+               union all
+               select CC.idSolicitacao, null, null, null, null, null, null, null, null, null, null, null, null, null,
+                      CC.cdReferencia
+                 from CC) U
+        group by U.idSolicitacao)
 )";
 
 // The columns both selects share, in the order LeFila reads them: the key, the status, the sort keys, then
@@ -60,7 +98,7 @@ const char *const kFilaColunas = R"(
 select S.idSolicitacao,
        case when S.dtAtendida is not null then 1 when S.dtRetorno is null and RJ.idSolicitacao is not null then 3
             when S.dtRetorno is null then 0 else 2 end as nrStatus,
-       S.dtRetorno::text as ordRetorno, S.dtSolicitacao::text as ordSolicitacao,
+       S.dtRetorno as ordRetorno, S.dtSolicitacao as ordSolicitacao,
        (%1)::text as dtAdesao, S.dtAtendida::text as dtAtendida,
        coalesce(cast(%2 as varchar), '') as cdContrato,
        coalesce(FA.nmFilialAdministrativa, '') as nmFilialAdministrativa,
@@ -72,7 +110,8 @@ const char *const kFilaColunasFim = R"(
        coalesce(PA.nmPessoa, '') as UsuarioAtende,
        case when S.flAtendendo then 'SIM' else 'NÃO' end as flAte,)";
 
-// The sale requests: a pre-contract's request, its sale, the sale's type and contract.
+// The sale requests: a pre-contract's request, its sale, the sale's type and contract. The values every sale
+// row has alike (flMigracao, flInclusao, flAlteraPlano) come null: LeFila fills them (kConstantesVenda).
 const char *const kFilaVendas = R"(
        coalesce(to_char(FVV.dtPagoAdesao, 'DD/MM/YYYY'), 'N') as AdesaoPaga,
        case when TV.flAtualizaFaturaVencidas then
@@ -85,7 +124,7 @@ const char *const kFilaVendas = R"(
        coalesce(F.idEmpresa::text, '') as idEmpresa,
        coalesce(CV.idContrato, 0)::text as idContratoVenda,
        coalesce(TV.qtdFaturaAtualizar::text, '') as QtdFaturaAtualizar,
-       'N' as flSolicitacao, '0' as flMigracao, 'N' as flInclusao,
+       'N' as flSolicitacao, null::text as flMigracao, null::text as flInclusao,
        coalesce(S.idFilial::text, '') as idFilial,
        null::text as dtSolicitacao,
        coalesce(S.idUsuarioSolicita::text, ' ') as idUsuarioSolicita,
@@ -93,7 +132,7 @@ const char *const kFilaVendas = R"(
        V.idVenda::text as idVenda,
        case when TV.flExigeBaixaEfetivacao then '1' else '0' end as flExigeBaixaEfetivacao,
        coalesce(FVV.qtEfetivacaoPaga, 0)::text as QtdEfetivacaoPaga,
-       'False' as flAlteraPlano
+       null::text as flAlteraPlano
   from cpdSolicitacao S
   join comVenda V on V.idSolicitacao = S.idSolicitacao and not V.flExcluida
   join comTipoVenda TV on TV.idTipoVenda = V.idTipoVenda
@@ -110,37 +149,33 @@ const char *const kFilaVendas = R"(
   left join PEA on PEA.idVenda = V.idVenda
  where not O.flSolicitacao)";
 
-// The contract requests: booklets and boletos, cards, changes, copies, add-ons and attachments.
+// The contract requests: booklets and boletos, cards, changes, copies, add-ons and attachments. The values
+// every such row has alike come null: LeFila fills them (kConstantesContrato).
 const char *const kFilaContratos = R"(
-       case when S.idOperacao = 10 and A.flInclusao then coalesce(to_char(FTA.dtPago, 'DD/MM/YYYY'), 'N')
-            when S.idOperacao = 3 and AC.flMigracao then coalesce(to_char(FTM.dtPago, 'DD/MM/YYYY'), 'N')
+       case when S.idOperacao = 10 and D.flInclusao then coalesce(to_char(D.dtPagoFatura, 'DD/MM/YYYY'), 'N')
+            when S.idOperacao = 3 and D.flMigracao then coalesce(to_char(D.dtPagoMigracao, 'DD/MM/YYYY'), 'N')
             else 'I' end as AdesaoPaga,
-       'I' as PEAPaga,
+       null::text as PEAPaga,
        coalesce(UV.idVevev, 0)::text as VevevTelemarketingComercial,
-       '0' as idPosVendaStatus,
+       null::text as idPosVendaStatus,
        coalesce(S.idContrato::text, ' ') as idContrato,
        coalesce(S.idOperacao, 0)::text as idOperacao,
        coalesce(F.idEmpresa::text, '') as idEmpresa,
        C.idContrato::text as idContratoVenda,
-       '' as QtdFaturaAtualizar,
+       null::text as QtdFaturaAtualizar,
        'S' as flSolicitacao,
-       case when S.idOperacao = 3 and AC.flMigracao then '1' else '0' end as flMigracao,
-       case when coalesce(A.flInclusao, false) then 'S' else 'N' end as flInclusao,
+       case when S.idOperacao = 3 and D.flMigracao then '1' else '0' end as flMigracao,
+       case when coalesce(D.flInclusao, false) then 'S' else 'N' end as flInclusao,
        coalesce(S.idFilial::text, '') as idFilial,
        null::text as dtSolicitacao,
        coalesce(S.idUsuarioSolicita::text, ' ') as idUsuarioSolicita,
        coalesce(S.qtOperacao::text, '') as qtOperacao,
-       '' as idVenda,
-       '0' as flExigeBaixaEfetivacao,
-       '0' as QtdEfetivacaoPaga,
-       case when coalesce(AC.flAlteraPlano, false) then 'True' else 'False' end as flAlteraPlano
+       null::text as idVenda,
+       null::text as flExigeBaixaEfetivacao,
+       null::text as QtdEfetivacaoPaga,
+       case when coalesce(D.flAlteraPlano, false) then 'True' else 'False' end as flAlteraPlano
   from cpdSolicitacao S
-  left join AD A on A.idSolicitacao = S.idSolicitacao
-  left join AC on AC.idSolicitacao = S.idSolicitacao
-  left join CA on CA.idSolicitacao = S.idSolicitacao
-  left join CC on CC.idSolicitacao = S.idSolicitacao
-  left join cntFatura FTA on FTA.idFatura = A.idFatura
-  left join cntFatura FTM on FTM.idFatura = AC.idFaturaMigracao
+  left join DET D on D.idSolicitacao = S.idSolicitacao
   join cntContrato C on C.idContrato = S.idContrato
   join cpdOperacao O on O.idOperacao = S.idOperacao
   join vwUsuario U on U.idUsuario = S.idUsuarioSolicita
@@ -157,16 +192,16 @@ const char *const kFilaVendasOperacao = R"(
        coalesce(cast(O.nmOperacao as varchar), '') as nmOperacao,
        cast('TITULAR: ' || rtrim(coalesce(V.nmCliente, '')) as varchar) as dsDetalhes,)";
 const char *const kFilaContratosOperacao = R"(
-       coalesce(cast(case when S.idOperacao = 1 and CA.flCarne then 'Solicitação de Carnê'
-                                when S.idOperacao = 1 and not CA.flCarne then 'Solicitação de Boleto'
-                                when S.idOperacao = 3 and AC.flMigracao then 'Alteração Contratual - Migração'
-                                when S.idOperacao = 10 and A.flExclusao then 'Exclusão de Aditivo'
-                                when S.idOperacao = 10 and A.flAlteracao then 'Alteração de Aditivo'
+       coalesce(cast(case when S.idOperacao = 1 and D.flCarne then 'Solicitação de Carnê'
+                                when S.idOperacao = 1 and not D.flCarne then 'Solicitação de Boleto'
+                                when S.idOperacao = 3 and D.flMigracao then 'Alteração Contratual - Migração'
+                                when S.idOperacao = 10 and D.flExclusao then 'Exclusão de Aditivo'
+                                when S.idOperacao = 10 and D.flAlteracao then 'Alteração de Aditivo'
                                 else O.nmOperacao end as varchar), '') as nmOperacao,
        coalesce(cast(case S.idOperacao
-                                when 1 then CA.cdRefInicial || ' a ' || CA.cdRefFinal
-                                when 3 then rtrim(AC.nmTitularDe)
-                                when 2 then CC.cdReferencia
+                                when 1 then D.cdRefInicial || ' a ' || D.cdRefFinal
+                                when 3 then rtrim(D.nmTitularDe)
+                                when 2 then D.cdReferencia
                                 else '' end as varchar), '') as dsDetalhes,)";
 
 // The conditions both selects share; contrato and adesao name each select's own column.
@@ -221,34 +256,34 @@ QString condicoesSolicitacao(const TFiltroFila &f)
 
 // "dd/MM/yyyy<entre>HH:mm" (with ":ss" when segundos) after `antes`, from a timestamp's text as the server
 // writes it ("YYYY-MM-DD HH:MM:SS[.ffffff]").
-QString textoDataHora(const QString &t, const QString &antes, const QString &entre, bool segundos)
+QString textoDataHora(QByteArrayView t, QLatin1StringView antes, QLatin1StringView entre, bool segundos)
 {
     if (t.size() < 19)
         return QStringLiteral(" ");
     QString r;
-    r.reserve(antes.size() + 16 + entre.size());
+    r.reserve(antes.size() + 16 + entre.size() + (segundos ? 3 : 0));
+    const auto parte = [&t](qsizetype i, qsizetype n) { return QLatin1StringView(t.data() + i, n); };
     r += antes;
-    r += QStringView(t).mid(8, 2);
+    r += parte(8, 2);
     r += QLatin1Char('/');
-    r += QStringView(t).mid(5, 2);
+    r += parte(5, 2);
     r += QLatin1Char('/');
-    r += QStringView(t).left(4);
+    r += parte(0, 4);
     r += entre;
-    r += QStringView(t).mid(11, segundos ? 8 : 5);
+    r += parte(11, segundos ? 8 : 5);
     return r;
 }
 
 // A timestamp's text as the server writes it ("YYYY-MM-DD HH:MM:SS[.ffffff]") as a number in the same order.
-qint64 chaveDataHora(const QString &t)
+qint64 chaveDataHora(QByteArrayView t)
 {
     qint64 campos[7] = {0, 0, 0, 0, 0, 0, 0};
     int i = 0, casasMicro = 0;
-    for (const QChar c : t) {
-        const ushort u = c.unicode();
-        if (u >= '0' && u <= '9') {
+    for (const char c : t) {
+        if (c >= '0' && c <= '9') {
             if (i == 6 && casasMicro >= 6)
                 continue;
-            campos[i] = campos[i] * 10 + (u - '0');
+            campos[i] = campos[i] * 10 + (c - '0');
             if (i == 6)
                 ++casasMicro;
         } else if (i < 6) {
@@ -260,6 +295,79 @@ qint64 chaveDataHora(const QString &t)
     const qint64 dia = (campos[0] * 12 + campos[1]) * 31 + campos[2];
     return ((dia * 24 + campos[3]) * 60 + campos[4]) * 60 * 1000000 + campos[5] * 1000000 + campos[6];
 }
+
+// The values each half of the statement sends null because all its rows have them alike, by sub-item.
+struct Constante {
+    int item;
+    const char *texto;
+};
+constexpr Constante kConstantesVenda[] = {{21, "0"}, {22, "N"}, {30, "False"}};
+constexpr Constante kConstantesContrato[] = {{12, "I"}, {14, "0"}, {19, ""}, {27, ""}, {28, "0"}, {29, "0"}};
+
+// A value's text (UTF-8), without its outer blanks when aparar.
+QString textoDe(QByteArrayView b, bool aparar)
+{
+    QString t = QString::fromUtf8(b);
+    return aparar ? std::move(t).trimmed() : t;
+}
+
+// The texts of one column whose values repeat, converted once per distinct value and shared (no allocation
+// per row): the short values (8 bytes or less: codes, flags, numbers) in a table keyed by their bytes, the
+// longer ones in a hash whose keys point into the result (it outlives the table).
+class TextosRepetidos {
+public:
+    const QString &texto(QByteArrayView b, bool aparar)
+    {
+        if (b.size() > 8) {
+            const QByteArray chave = QByteArray::fromRawData(b.data(), b.size());
+            auto it = m_longos.find(chave);
+            if (it == m_longos.end())
+                it = m_longos.insert(chave, textoDe(b, aparar));
+            return it.value();
+        }
+        quint64 k = 0;
+        std::memcpy(&k, b.data(), size_t(b.size()));
+        const int tam = int(b.size());
+        if (m_tabela.empty() || (m_usados + 1) * 2 > int(m_tabela.size()))
+            cresce();
+        const size_t mascara = m_tabela.size() - 1;
+        for (size_t i = posicao(k, tam) & mascara;; i = (i + 1) & mascara) {
+            Curto &c = m_tabela[i];
+            if (c.tam < 0) {
+                c = {k, tam, textoDe(b, aparar)};
+                ++m_usados;
+                return c.texto;
+            }
+            if (c.chave == k && c.tam == tam)
+                return c.texto;
+        }
+    }
+
+private:
+    struct Curto {
+        quint64 chave = 0;
+        int tam = -1;   // -1: free
+        QString texto;
+    };
+    static size_t posicao(quint64 k, int tam) { return size_t(((k ^ quint64(tam)) * 0x9E3779B97F4A7C15ull) >> 32); }
+    void cresce()
+    {
+        std::vector<Curto> velha = std::move(m_tabela);
+        m_tabela.assign(velha.empty() ? 64 : velha.size() * 2, Curto());
+        const size_t mascara = m_tabela.size() - 1;
+        for (Curto &c : velha) {
+            if (c.tam < 0)
+                continue;
+            size_t i = posicao(c.chave, c.tam) & mascara;
+            while (m_tabela[i].tam >= 0)
+                i = (i + 1) & mascara;
+            m_tabela[i] = std::move(c);
+        }
+    }
+    std::vector<Curto> m_tabela;
+    int m_usados = 0;
+    QHash<QByteArray, QString> m_longos;
+};
 
 // A date or date-and-time text of the list read back (an unattended row's blank as 01/01/1900 08:00).
 QDateTime lerDataFila(const QString &t, bool vazioComoBase)
@@ -305,10 +413,13 @@ QString EstadoAtualizacao(bool flAtualizaFaturaVencidas, bool temFlag, int PEAPa
 QList<TLinhaFila> LeFila(db::Connection *conn, const TFiltroFila &f, const std::function<void(db::Query &)> &antesDeAbrir)
 {
     const QString adesaoContrato = QStringLiteral(
-        "case when S.idOperacao = 10 and A.flExclusao then C.dtAdesao"
-        " when S.idOperacao = 10 and A.flAlteracao then A.dtAdesaoNova::timestamp"
-        " when S.idOperacao = 10 and A.flInclusao then A.dtAdesao::timestamp else C.dtAdesao end");
+        "case when S.idOperacao = 10 and D.flExclusao then C.dtAdesao"
+        " when S.idOperacao = 10 and D.flAlteracao then D.dtAdesaoNova::timestamp"
+        " when S.idOperacao = 10 and D.flInclusao then D.dtAdesao::timestamp else C.dtAdesao end");
     db::Query q(conn);
+    // Planned for this filter's values on every run (the prepared statement's generic plan reads the
+    // period's rows the slow way after a few runs), its hashes in memory.
+    q.setModoRelatorio(true);
     q.setSQL(QString::fromUtf8(kFilaComum).arg(condicoesSolicitacao(f))
              + QString::fromUtf8(kFilaColunas).arg(QStringLiteral("V.dtVenda"), QStringLiteral("V.cdContrato"))
              + QString::fromUtf8(kFilaVendasOperacao) + QString::fromUtf8(kFilaColunasFim) + QString::fromUtf8(kFilaVendas)
@@ -316,7 +427,8 @@ QList<TLinhaFila> LeFila(db::Connection *conn, const TFiltroFila &f, const std::
              + QStringLiteral("\nunion all")
              + QString::fromUtf8(kFilaColunas).arg(adesaoContrato, QStringLiteral("C.cdContrato"))
              + QString::fromUtf8(kFilaContratosOperacao) + QString::fromUtf8(kFilaColunasFim) + QString::fromUtf8(kFilaContratos)
-             + condicoesFila(f, QStringLiteral("C.cdContrato"), QStringLiteral("C.dtAdesao")));
+             + condicoesFila(f, QStringLiteral("C.cdContrato"), QStringLiteral("C.dtAdesao"))
+             + QStringLiteral("\norder by ordRetorno desc nulls last, ordSolicitacao, idSolicitacao"));
     if (f.idSolicitacao != 0)
         q.bind(QStringLiteral("idSolicitacao"), f.idSolicitacao);
     if (f.idOperacao != 0)
@@ -339,10 +451,22 @@ QList<TLinhaFila> LeFila(db::Connection *conn, const TFiltroFila &f, const std::
     }
     if (antesDeAbrir)
         antesDeAbrir(q);
-    q.open();
+    const db::ResultadoBruto res = q.abreBruto();
 
     // The queue's order: returned first, the latest return first; then the oldest request first.
-    const int n = q.recordCount();
+    const int n = res.linhas();
+    const auto bytes = [&res](int r, int c) { return QByteArrayView(res.valor(r, c), res.tamanho(r, c)); };
+    const auto inteiro = [&bytes](int r, int c) {
+        int v = 0;
+        bool negativo = false;
+        for (const char ch : bytes(r, c)) {
+            if (ch == '-')
+                negativo = true;
+            else
+                v = v * 10 + (ch - '0');
+        }
+        return negativo ? -v : v;
+    };
     struct Chave {
         bool retorno;
         qint64 dtRetorno, dtSolicitacao;
@@ -351,12 +475,10 @@ QList<TLinhaFila> LeFila(db::Connection *conn, const TFiltroFila &f, const std::
     std::vector<Chave> ordem;
     ordem.reserve(n);
     for (int r = 0; r < n; ++r) {
-        const QVariant ret = q.cell(r, 2);
-        const bool temRetorno = !ret.isNull();
-        ordem.push_back({temRetorno, temRetorno ? chaveDataHora(ret.toString()) : 0, chaveDataHora(q.cell(r, 3).toString()),
-                         q.cell(r, 0).toInt(), r});
+        const bool temRetorno = !res.nulo(r, 2);
+        ordem.push_back({temRetorno, temRetorno ? chaveDataHora(bytes(r, 2)) : 0, chaveDataHora(bytes(r, 3)), inteiro(r, 0), r});
     }
-    std::sort(ordem.begin(), ordem.end(), [](const Chave &a, const Chave &b) {
+    const auto antes = [](const Chave &a, const Chave &b) {
         if (a.retorno != b.retorno)
             return a.retorno;
         if (a.retorno && a.dtRetorno != b.dtRetorno)
@@ -364,33 +486,64 @@ QList<TLinhaFila> LeFila(db::Connection *conn, const TFiltroFila &f, const std::
         if (a.dtSolicitacao != b.dtSolicitacao)
             return a.dtSolicitacao < b.dtSolicitacao;
         return a.id < b.id;
-    });
+    };
+    // The statement sorts them already; the order is checked here and made again only when it differs.
+    if (!std::is_sorted(ordem.begin(), ordem.end(), antes))
+        std::sort(ordem.begin(), ordem.end(), antes);
 
-    // Every value is the list's text already: the row is copied as it came.
+    // Every value is the list's text already: the row is copied as it came. The values that repeat (names,
+    // codes, flags) are converted once per distinct text and shared by the rows; the names and texts lose
+    // their outer blanks (2 to 11).
+    std::vector<TextosRepetidos> colunas(TLinhaFila::QtdSubItens);
+    // dsDetalhes (the holder's name) and idVenda differ from row to row.
+    const auto repete = [](int i) { return i != 6 && i != 27; };
+    const auto constantes = [](const auto &lista) {
+        std::vector<std::pair<int, QString>> v;
+        for (const Constante &c : lista)
+            v.emplace_back(c.item, QString::fromLatin1(c.texto));
+        return v;
+    };
+    const std::vector<std::pair<int, QString>> constantesVenda = constantes(kConstantesVenda),
+                                               constantesContrato = constantes(kConstantesContrato);
+    // The rows written in the queue's order (the result comes nearly in it: each half in the order of its keys).
     QList<TLinhaFila> linhas;
     linhas.reserve(n);
-    for (const Chave &k : ordem) {
-        const int r = k.linha;
-        const auto t = [&q, r](int c) { return q.cell(r, c).toString(); };
-        TLinhaFila l;
-        l.idSolicitacao = k.id;
-        l.Status = q.cell(r, 1).toInt();
-        const QString solicitacao = q.cell(r, 3).toString();
-        l.Caption = textoDataHora(solicitacao, QString(), QStringLiteral("  "), false);
+    for (int p = 0; p < n; ++p) {
+        const int r = ordem[size_t(p)].linha;
+        TLinhaFila &l = linhas.emplace_back();
+        l.idSolicitacao = ordem[size_t(p)].id;
+        l.Status = inteiro(r, 1);
+        const QByteArrayView solicitacao = bytes(r, 3);
+        l.Caption = textoDataHora(solicitacao, QLatin1StringView(), QLatin1StringView("  "), false);
         QString *destino[TLinhaFila::QtdSubItens] = {
             &l.dtAdesao, &l.dtAtendida, &l.cdContrato, &l.nmFilialAdministrativa, &l.nmFilial, &l.nmOperacao, &l.dsDetalhes,
             &l.nmFilialUsuarioSolicita, &l.nmUsuarioSolicita, &l.UsuarioAtende, &l.flAte, &l.AdesaoPaga, &l.PEAPaga,
             &l.VevevTelemarketingComercial, &l.idPosVendaStatus, &l.idContrato, &l.idOperacao, &l.idEmpresa, &l.idContratoVenda,
             &l.QtdFaturaAtualizar, &l.flSolicitacao, &l.flMigracao, &l.flInclusao, &l.idFilial, &l.dtSolicitacao,
             &l.idUsuarioSolicita, &l.qtOperacao, &l.idVenda, &l.flExigeBaixaEfetivacao, &l.QtdEfetivacaoPaga, &l.flAlteraPlano};
-        // The names and texts without their outer blanks (2 to 11); the rest as they came.
-        for (int i = 2; i < TLinhaFila::QtdSubItens; ++i)
-            *destino[i] = i <= 11 ? q.cell(r, 4 + i).toString().trimmed() : q.cell(r, 4 + i).toString();
-        const QVariant adesao = q.cell(r, 4), atendida = q.cell(r, 5);
-        l.dtAdesao = adesao.isNull() ? QStringLiteral(" ") : textoDataHora(adesao.toString(), QStringLiteral("    "), QStringLiteral(" "), false);
-        l.dtAtendida = atendida.isNull() ? QStringLiteral(" ") : textoDataHora(atendida.toString(), QString(), QStringLiteral(" "), false);
-        l.dtSolicitacao = textoDataHora(solicitacao, QString(), QStringLiteral(" "), true);
-        linhas << std::move(l);
+        // flSolicitacao (20) tells the half the row came from, and so its constants.
+        const bool contrato = bytes(r, 4 + 20) == QByteArrayView("S");
+        const std::vector<std::pair<int, QString>> &fixos = contrato ? constantesContrato : constantesVenda;
+        for (int i = 2; i < TLinhaFila::QtdSubItens; ++i) {
+            if (i == 24)
+                continue;
+            if (res.nulo(r, 4 + i)) {
+                const auto fixo = std::find_if(fixos.begin(), fixos.end(), [i](const auto &c) { return c.first == i; });
+                if (fixo != fixos.end()) {
+                    *destino[i] = fixo->second;
+                    continue;
+                }
+            }
+            const QByteArrayView b = bytes(r, 4 + i);
+            if (repete(i))
+                *destino[i] = colunas[size_t(i)].texto(b, i <= 11);   // shared, not copied
+            else
+                *destino[i] = textoDe(b, i <= 11);
+        }
+        l.dtAdesao = res.nulo(r, 4) ? QStringLiteral(" ")
+                                     : textoDataHora(bytes(r, 4), QLatin1StringView("    "), QLatin1StringView(" "), false);
+        l.dtAtendida = res.nulo(r, 5) ? QStringLiteral(" ") : textoDataHora(bytes(r, 5), QLatin1StringView(), QLatin1StringView(" "), false);
+        l.dtSolicitacao = textoDataHora(solicitacao, QLatin1StringView(), QLatin1StringView(" "), true);
     }
     return linhas;
 }

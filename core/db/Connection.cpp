@@ -625,8 +625,8 @@ QByteArray Connection::preparedName(const QByteArray &sql, const QByteArray &sig
     return nome;
 }
 
-ResultSet Connection::run(const QString &sql, const QVariantList &values, int timeoutSeconds, QString *serverMessage,
-                          bool relatorio)
+pg_result *Connection::runResult(const QString &sql, const QVariantList &values, int timeoutSeconds, QString *serverMessage,
+                                 bool relatorio)
 {
     // values first: one that may not be sent fails before the connection is touched
     const PgParametros par(values);
@@ -685,8 +685,46 @@ ResultSet Connection::run(const QString &sql, const QVariantList &values, int ti
     const ExecStatusType st = PQresultStatus(r);
     if (!r || (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_EMPTY_QUERY))
         fail(r, sql);
-    const PgResultPtr guarda(r);
-    return pgResultado(r);
+    return r;
+}
+
+ResultSet Connection::run(const QString &sql, const QVariantList &values, int timeoutSeconds, QString *serverMessage,
+                          bool relatorio)
+{
+    const PgResultPtr guarda(runResult(sql, values, timeoutSeconds, serverMessage, relatorio));
+    return pgResultado(guarda.get());
+}
+
+ResultadoBruto Connection::runBruto(const QString &sql, const QVariantList &values, int timeoutSeconds,
+                                    QString *serverMessage, bool relatorio)
+{
+    ResultadoBruto out;
+    out.m_r.reset(runResult(sql, values, timeoutSeconds, serverMessage, relatorio), PgResultFree());
+    if (PQresultStatus(out.m_r.get()) == PGRES_TUPLES_OK) {
+        out.m_linhas = PQntuples(out.m_r.get());
+        out.m_colunas = PQnfields(out.m_r.get());
+    }
+    return out;
+}
+
+QString ResultadoBruto::nome(int coluna) const
+{
+    return coluna >= 0 && coluna < m_colunas ? QString::fromUtf8(PQfname(m_r.get(), coluna)) : QString();
+}
+
+bool ResultadoBruto::nulo(int linha, int coluna) const
+{
+    return PQgetisnull(m_r.get(), linha, coluna) != 0;
+}
+
+const char *ResultadoBruto::valor(int linha, int coluna) const
+{
+    return PQgetvalue(m_r.get(), linha, coluna);
+}
+
+int ResultadoBruto::tamanho(int linha, int coluna) const
+{
+    return PQgetlength(m_r.get(), linha, coluna);
 }
 
 void Connection::begin()

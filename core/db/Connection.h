@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 struct pg_conn;
 struct pg_result;
@@ -36,6 +37,25 @@ struct ConnectionParams {
 };
 
 class DbError;
+
+// A statement's rows as the server sent them, for readers that turn the bytes into their own values without a
+// QVariant per value: each value is its text (UTF-8, not NUL-terminated by contract) with its length, or null.
+// The result is shared by its copies and released with the last one; the bytes live as long as it does.
+class ResultadoBruto {
+public:
+    ResultadoBruto() = default;
+    int linhas() const { return m_linhas; }
+    int colunas() const { return m_colunas; }
+    QString nome(int coluna) const;
+    bool nulo(int linha, int coluna) const;
+    const char *valor(int linha, int coluna) const;   // "" when null
+    int tamanho(int linha, int coluna) const;
+    QByteArray bytes(int linha, int coluna) const { return QByteArray::fromRawData(valor(linha, coluna), tamanho(linha, coluna)); }
+private:
+    friend class Connection;
+    std::shared_ptr<pg_result> m_r;
+    int m_linhas = 0, m_colunas = 0;
+};
 
 // How a report's statement runs: planned for the values of each run (plan_cache_mode = force_custom_plan),
 // never with the plan PostgreSQL keeps for any value after a few runs of a prepared statement, which reads
@@ -98,6 +118,9 @@ public:
     // relatorio: the statement runs as a report's (kRelatorio's settings while it runs).
     ResultSet run(const QString &sql, const QVariantList &values, int timeoutSeconds = 0,
                   QString *serverMessage = nullptr, bool relatorio = false);
+    // The same run with the rows left as the server sent them (see ResultadoBruto).
+    ResultadoBruto runBruto(const QString &sql, const QVariantList &values, int timeoutSeconds = 0,
+                            QString *serverMessage = nullptr, bool relatorio = false);
 
     // Called after the connection was reopened by itself (after it was lost), before the action
     // that found it lost goes on; the session is new, so server-side session state must be rebuilt.
@@ -112,6 +135,9 @@ private:
     void connect();
     void ensureUsable();
     pg_result *execRaw(const QString &sql);
+    // Runs as run() does; the caller owns the result.
+    pg_result *runResult(const QString &sql, const QVariantList &values, int timeoutSeconds, QString *serverMessage,
+                         bool relatorio);
     QByteArray preparedName(const QByteArray &sql, const QByteArray &signature, const QVector<unsigned int> &types);
     [[noreturn]] void fail(pg_result *r, const QString &sql);
     void descartaAposConfirmar();

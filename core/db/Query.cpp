@@ -115,13 +115,10 @@ Query &Query::bind(const QString &name, const QVariant &value)
     return *this;
 }
 
-int Query::run(bool fetchRows)
+QString Query::valores(QVariantList &values) const
 {
-    Connection *c = connection();
-    if (!c)
-        throw DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
     const SqlText parsed = parsePlaceholders(m_sql);
-    QVariantList values;
+    values.clear();
     values.reserve(parsed.names.size());
     for (const QString &n : parsed.names) {
         const auto it = m_params.constFind(n.toLower());
@@ -131,8 +128,30 @@ int Query::run(bool fetchRows)
             throw DbError(valorNumericoInvalido(n), m_sql);
         values << it.value();
     }
+    return parsed.sql;
+}
+
+ResultadoBruto Query::abreBruto()
+{
+    Connection *c = connection();
+    if (!c)
+        throw DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
+    QVariantList values;
+    const QString texto = valores(values);
+    close();
     m_mensagemServidor.clear();
-    ResultSet r = c->run(parsed.sql, values, m_timeout, &m_mensagemServidor, m_modoRelatorio);
+    return c->runBruto(texto, values, m_timeout, &m_mensagemServidor, m_modoRelatorio);
+}
+
+int Query::run(bool fetchRows)
+{
+    Connection *c = connection();
+    if (!c)
+        throw DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
+    QVariantList values;
+    const QString texto = valores(values);
+    m_mensagemServidor.clear();
+    ResultSet r = c->run(texto, values, m_timeout, &m_mensagemServidor, m_modoRelatorio);
 
     m_rows.clear();
     m_names.clear();

@@ -13,6 +13,7 @@ namespace db {
 
 class Connection;
 class Query;
+class ResultadoBruto;
 
 // The main connection that queries use when none is given (the data module's ADOConnection1).
 Connection *mainConnection();
@@ -78,6 +79,9 @@ public:
     bool modoRelatorio() const { return m_modoRelatorio; }
 
     void open();                 // runs and buffers the rows; throws DbError
+    // Runs the statement with its parameters and hands its rows over as the server sent them, for readers
+    // that turn many rows into their own values; the query itself stays closed (no rows buffered).
+    ResultadoBruto abreBruto();
     void close();
     bool active() const { return m_active; }
     int execSQL();               // runs a statement without rows; returns rows affected
@@ -126,6 +130,8 @@ public:
 private:
     friend class Field;
     int run(bool fetchRows);
+    // The statement in positional form and its values in order; throws DbError for a value missing or not sent.
+    QString valores(QVariantList &values) const;
     // Reads the rest of `row` when rows are read in part and it is not whole yet (see setCompletaLinha).
     void completa(int row) const;
 

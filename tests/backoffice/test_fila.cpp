@@ -144,6 +144,56 @@ TEST_F(FilaCPD, FiltrosStatusEAdesao)
     EXPECT_TRUE(ids(*f).isEmpty());
 }
 
+// Every value of a sale row and of contract rows with and without details, as the list carries them: the
+// values each half has alike, the details read per request and the invoices they name.
+TEST_F(FilaCPD, TodosOsValoresDasDuasMetades)
+{
+    cpd::TFiltroFila filtro;
+    filtro.status = 3;
+    filtro.inicio = filtro.fim = QDate::currentDate();
+    const QList<cpd::TLinhaFila> linhas = cpd::LeFila(&DM->ADOConnection1, filtro);
+    const auto de = [&linhas](int id) {
+        for (const cpd::TLinhaFila &l : linhas)
+            if (l.idSolicitacao == id)
+                return l;
+        ADD_FAILURE() << "row " << id << " missing";
+        return cpd::TLinhaFila();
+    };
+    const QString idVendaPaga = ownerValue(QStringLiteral("select idVenda::text from comVenda where idSolicitacao = %1").arg(paga)).toString();
+    struct Caso {
+        int id;
+        // sub-items 5 and 6, then 11 to 22 and 26 to 30 (the ids of 23 and 25 are the fixture's)
+        QStringList valores;
+    };
+    const QString dia = hoje();
+    const QList<Caso> casos = {
+        {paga, {QStringLiteral("Pré-Contrato"), QStringLiteral("TITULAR: CLIENTE PAGA"), dia, QStringLiteral("I"), QStringLiteral("0"),
+                QStringLiteral("0"), QStringLiteral(" "), QStringLiteral("5"), QString(), QStringLiteral("0"), QStringLiteral("0"),
+                QStringLiteral("N"), QStringLiteral("0"), QStringLiteral("N"), QStringLiteral("1"), idVendaPaga, QStringLiteral("0"),
+                QStringLiteral("0"), QStringLiteral("False")}},
+        {anexo, {QStringLiteral("Anexo de Arquivo"), QString(), QStringLiteral("I"), QStringLiteral("I"), QStringLiteral("0"),
+                 QStringLiteral("0"), QStringLiteral("501"), QStringLiteral("12"), QString(), QStringLiteral("501"), QString(),
+                 QStringLiteral("S"), QStringLiteral("0"), QStringLiteral("N"), QStringLiteral("1"), QString(), QStringLiteral("0"),
+                 QStringLiteral("0"), QStringLiteral("False")}},
+        {alteracao, {QStringLiteral("Alteração Contratual"), QStringLiteral("MARIA DA SILVA"), QStringLiteral("I"), QStringLiteral("I"),
+                     QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("501"), QStringLiteral("3"), QString(),
+                     QStringLiteral("501"), QString(), QStringLiteral("S"), QStringLiteral("0"), QStringLiteral("N"),
+                     QStringLiteral("1"), QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("False")}},
+        {migracao, {QStringLiteral("Alteração Contratual - Migração"), QString(), QStringLiteral("N"), QStringLiteral("I"),
+                    QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("501"), QStringLiteral("3"), QString(),
+                    QStringLiteral("501"), QString(), QStringLiteral("S"), QStringLiteral("1"), QStringLiteral("N"),
+                    QStringLiteral("1"), QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("True")}},
+    };
+    const int itens[] = {5, 6, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 26, 27, 28, 29, 30};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.id);
+        const cpd::TLinhaFila l = de(c.id);
+        for (size_t i = 0; i < std::size(itens); ++i)
+            EXPECT_EQ(l.SubItem(itens[i]), c.valores.value(int(i))) << "sub-item " << itens[i];
+        EXPECT_EQ(l.dtSolicitacao.size(), 19) << l.dtSolicitacao.toStdString();
+    }
+}
+
 TEST_F(FilaCPD, DatasInvalidasNaoCarregam)
 {
     MessageRecorder msgs;

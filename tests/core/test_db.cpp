@@ -1,5 +1,6 @@
 #include "tests/support/PgFixture.h"
 #include "core/DM.h"
+#include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/QueryModel.h"
@@ -88,6 +89,41 @@ TEST_F(DataLayer, NullsAndTypedReads)
     EXPECT_TRUE(q.fieldByName("b").asBoolean());
     EXPECT_EQ(q.fieldByName("d").asDate(), QDate(2024, 2, 29));
     EXPECT_TRUE(q.fieldByName("p").isNull());
+}
+
+// The raw rows: each value's bytes as the server wrote them, nulls told apart from empty texts, the bytes
+// alive as long as a copy of the result is; the query runs with its bound values and stays closed.
+TEST_F(DataLayer, RawRowsKeepTheServersBytes)
+{
+    db::Query q;
+    q.setSQL("select v.n, v.t, v.d from (values (1, 'ação'::text, timestamp '2024-02-29 08:05:01.25'), (:n, '', null)) v(n, t, d)"
+             " order by v.n");
+    q.bind("n", 2);
+    db::ResultadoBruto copia;
+    {
+        const db::ResultadoBruto r = q.abreBruto();
+        copia = r;
+    }
+    EXPECT_FALSE(q.active());
+    ASSERT_EQ(copia.linhas(), 2);
+    ASSERT_EQ(copia.colunas(), 3);
+    EXPECT_EQ(copia.nome(1), QStringLiteral("t"));
+    EXPECT_EQ(copia.bytes(0, 0), QByteArray("1"));
+    EXPECT_EQ(QString::fromUtf8(copia.bytes(0, 1)), QStringLiteral("ação"));
+    EXPECT_EQ(copia.tamanho(0, 1), 6);
+    EXPECT_EQ(copia.bytes(0, 2), QByteArray("2024-02-29 08:05:01.25"));
+    EXPECT_FALSE(copia.nulo(1, 1));
+    EXPECT_EQ(copia.tamanho(1, 1), 0);
+    EXPECT_TRUE(copia.nulo(1, 2));
+    EXPECT_EQ(copia.tamanho(1, 2), 0);
+
+    q.clearParams();
+    EXPECT_THROW(q.abreBruto(), db::DbError) << "a missing value is refused as open() refuses it";
+    q.setSQL("select 1 / (0 * :n)");
+    q.bind("n", 1);
+    EXPECT_THROW(q.abreBruto(), db::DbError);
+    const db::ResultadoBruto vazio;
+    EXPECT_EQ(vazio.linhas(), 0);
 }
 
 TEST_F(DataLayer, StoredProcedureOutputsAndRetorno)
