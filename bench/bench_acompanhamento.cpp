@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <QFile>
+#include <QThread>
 
 using testsupport::Medida;
 using testsupport::mede;
@@ -109,6 +111,51 @@ int main(int argc, char **argv)
     } consultas[] = {{"listing", cpdrel::ConsultaAcompanhamento(f)},
                      {"counts", cpdrel::ConsultaResumoAcompanhamento(f, false)},
                      {"values", cpdrel::ConsultaResumoAcompanhamento(f, true)}};
+    // Diagnostics: QV_BENCH_EXPLAIN=1 prints each statement's plan as it ran (analyze, buffers);
+    // QV_BENCH_SQL=1 prints the statements' texts and stops; QV_BENCH_PAUSA=<file> waits while the file exists, for a look at the database from outside.
+    if (!qEnvironmentVariableIsEmpty("QV_BENCH_PAUSA")) {
+        const QString marca = qEnvironmentVariable("QV_BENCH_PAUSA");
+        std::printf("database %s; waiting while %s exists\n", qPrintable(env.database.name()), qPrintable(marca));
+        std::fflush(stdout);
+        while (QFile::exists(marca))
+            QThread::msleep(500);
+    }
+    if (!qEnvironmentVariableIsEmpty("QV_BENCH_SQL")) {
+        for (const auto &c : consultas)
+            std::printf("---- %s\n%s;\n", c.nome, qPrintable(c.consulta.sql()));
+        return 0;
+    }
+    // QV_BENCH_CLIENTE=1: the listing's rows kept in a temporary table and read back as they are, the
+    // part of its time that is transfer and conversion on the client.
+    if (!qEnvironmentVariableIsEmpty("QV_BENCH_CLIENTE")) {
+        db::Query t(&env.dm.ADOConnection1);
+        t.setSQL(QStringLiteral("create temp table qv_bench_listagem as ") + consultas[0].consulta.sql());
+        t.bind(consultas[0].consulta.valores());
+        t.execSQL();
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer c;
+            c.start();
+            t.close();
+            t.clearParams();
+            t.setSQL(QStringLiteral("select * from qv_bench_listagem"));
+            t.open();
+            std::printf("listing rows read back as they are: %d rows, %.1f ms\n", t.recordCount(), c.nsecsElapsed() / 1e6);
+        }
+    }
+    if (!qEnvironmentVariableIsEmpty("QV_BENCH_EXPLAIN")) {
+        db::Query e(&env.dm.ADOConnection1);
+        for (const auto &c : consultas) {
+            e.close();
+            e.setSQL(QStringLiteral("explain (analyze, buffers) ") + c.consulta.sql());
+            e.clearParams();
+            e.bind(c.consulta.valores());
+            e.setModoRelatorio(true);
+            e.open();
+            std::printf("---- %s\n", c.nome);
+            for (e.first(); !e.eof(); e.next())
+                std::printf("%s\n", qPrintable(e.field(0).asString()));
+        }
+    }
     // Ten consecutive runs on the one connection, each query's figure beside the plain read of the same
     // run (median of 3): PostgreSQL may plan a prepared statement for any value from its sixth run on.
     cru(0);
