@@ -145,8 +145,9 @@ void FamiliaMigracao(db::ConsultaMontada &q, const FiltroAcompanhamento &f, Modo
     Filtros(q, f, m, QStringLiteral("C.dtAdesao"));
 }
 
-// The selected requests T of the three families (the families never share a row: each is of its own
-// request kinds, one row per request), restricted to the checked kinds and statuses when `filtra`.
+// The selected requests of the three families, each kept apart (TV sales, TA add-ons, TM migrations) and
+// all together as T (the families never share a row: each is of its own request kinds, one row per
+// request), restricted to the checked kinds and statuses when `filtra`.
 void Familias(db::ConsultaMontada &q, const FiltroAcompanhamento &f, Modo m, bool filtra)
 {
     q.valor(QStringLiteral("usr"), f.idUsuario);
@@ -155,30 +156,33 @@ void Familias(db::ConsultaMontada &q, const FiltroAcompanhamento &f, Modo m, boo
                            " join cntServico SS on SS.idServico = SC.idServico and SS.flUnico"
                            " where SC.idContrato in (select S.idContrato from cpdSolicitacao S"
                            "  join cntContrato C on C.idContrato = S.idContrato where S.idOperacao = 3 and %1 >= :ini and %1 < :fim)"
-                           " order by SC.idContrato, SC.idServicoContrato), ")
+                           " order by SC.idContrato, SC.idServicoContrato)")
                 .arg(f.porSolicitacao ? QStringLiteral("S.dtSolicitacao") : QStringLiteral("C.dtAdesao")));
-    q.texto(QStringLiteral("T as materialized (select T.* from ("));
-    FamiliaVenda(q, f, m);
-    q.texto(QStringLiteral(" union all "));
-    FamiliaAditivo(q, f, m);
-    q.texto(QStringLiteral(" union all "));
-    FamiliaMigracao(q, f, m);
-    q.texto(QStringLiteral(") T where true"));
-    if (filtra) {
-        q.lista(QStringLiteral("T.idOperacao"), QStringLiteral("tipos"), f.tipos);
-        q.lista(QStringLiteral("T.idStatus"), QStringLiteral("status"), f.status);
+    const struct {
+        const char *nome;
+        void (*familia)(db::ConsultaMontada &, const FiltroAcompanhamento &, Modo);
+    } familias[] = {{"TV", FamiliaVenda}, {"TA", FamiliaAditivo}, {"TM", FamiliaMigracao}};
+    for (const auto &fa : familias) {
+        q.texto(QStringLiteral(", %1 as materialized (select T.* from (").arg(QLatin1String(fa.nome)));
+        fa.familia(q, f, m);
+        q.texto(QStringLiteral(") T where true"));
+        if (filtra) {
+            q.lista(QStringLiteral("T.idOperacao"), QStringLiteral("tipos"), f.tipos);
+            q.lista(QStringLiteral("T.idStatus"), QStringLiteral("status"), f.status);
+        }
+        q.texto(QStringLiteral(")"));
     }
-    q.texto(QStringLiteral(")"));
+    q.texto(QStringLiteral(", T as (select * from TV union all select * from TA union all select * from TM)"));
 }
 
-// The service value of the sales (VV) and of the add-ons (VA) of T, each detail table read once for the set.
+// The service value of the sales (VV) and of the add-ons (VA), each detail table read once for the set.
 const char *const kValores =
     ", VV as (select SV.idVenda, sum(CS.vlServico) as vlServico from comServicoVenda SV"
     "  join cntServico CS on CS.idServico = SV.idServico"
-    "  where SV.idVenda in (select T.idVenda from T where T.kFamilia = 1) group by SV.idVenda)"
+    "  where SV.idVenda in (select TV.idVenda from TV) group by SV.idVenda)"
     ", VA as (select A.idSolicitacao, sum(CS.vlServico) as vlServico from cpdAditivo A"
     "  join cntServico CS on CS.idServico = A.idServico"
-    "  where A.idSolicitacao in (select T.idSolicitacao from T where T.kFamilia = 2) group by A.idSolicitacao)";
+    "  where A.idSolicitacao in (select TA.idSolicitacao from TA) group by A.idSolicitacao)";
 
 // A row's service value after the joins of kValores.
 const char *const kValor =
@@ -189,10 +193,10 @@ const char *const kJuntaValores =
 // The booklet-printing event of each sale of T: the latest history of type 8 or 9 on or after the sale,
 // the contracts' histories read once (the summaries ask only whether there is one).
 const char *const kImpressao =
-    ", IMP as (select distinct on (T.idVenda) T.idVenda, H.dtHistorico from T"
-    "  join cntHistoricoContrato H on H.cdContrato = T.cdContrato and H.idTipoHistorico in (8, 9)"
-    "   and H.dtHistorico >= T.dtAdesao"
-    "  where T.kFamilia = 1 order by T.idVenda, H.idHistoricoContrato desc)";
+    ", IMP as (select distinct on (TV.idVenda) TV.idVenda, H.dtHistorico from TV"
+    "  join cntHistoricoContrato H on H.cdContrato = TV.cdContrato and H.idTipoHistorico in (8, 9)"
+    "   and H.dtHistorico >= TV.dtAdesao"
+    "  order by TV.idVenda, H.idHistoricoContrato desc)";
 
 QString Data(const QString &coluna)
 {
@@ -255,9 +259,7 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
 
 db::ConsultaMontada ConsultaResumoAcompanhamento(const FiltroAcompanhamento &f, bool valor)
 {
-    const QString medida = valor ? QStringLiteral("sum(%1)").arg(QLatin1String(kValor)) : QStringLiteral("count(*)");
     const QString tipo = valor ? QStringLiteral("numeric") : QStringLiteral("bigint");
-    const QString valores = valor ? QLatin1String(kJuntaValores) : QString();
     QString colunas;
     const struct { int id; const char *nome; } status[] = {
         {kDigitado, "DIGITADO"}, {kAtendido, "ATENDIDO"}, {kRejeitado, "REJEITADO"}, {kAuditado, "AUDITADO"},
@@ -265,23 +267,46 @@ db::ConsultaMontada ConsultaResumoAcompanhamento(const FiltroAcompanhamento &f, 
     for (const auto &s : status)
         colunas += QStringLiteral(", sum(case when X.idStatus = %1 then X.m end)::%2 as \"%3\"")
                        .arg(s.id).arg(tipo, QString::fromUtf8(s.nome));
-    // The requests of the period and places T, whatever kinds and statuses are checked: those checked are
-    // counted per branch and status, and every pending sale of T (after-sales record but the telemarketing's
-    // rejection, no printing; one row per sale) as pending printing; then the branches' names.
+    // The requests of the period and places, whatever kinds and statuses are checked: those checked are
+    // counted (or their values summed) per branch and status, and every pending sale (after-sales record but
+    // the telemarketing's rejection, no printing; one row per sale) as pending printing; then the branches'
+    // names. A value is the sum of the services of the sale or add-on (null without any), read by joining the
+    // detail rows and summing them per branch and status, or the migration's plan value.
     db::ConsultaMontada q(QStringLiteral("with "));
     Familias(q, f, Modo::Resumo, false);
-    if (valor)
-        q.texto(QLatin1String(kValores));
-    q.texto(QStringLiteral(", X as (select T.idFilial, T.idStatus, %1 as m from T%2 where true").arg(medida, valores));
-    q.lista(QStringLiteral("T.idOperacao"), QStringLiteral("tipos"), f.tipos);
-    q.lista(QStringLiteral("T.idStatus"), QStringLiteral("status"), f.status);
-    q.texto(QStringLiteral(" group by T.idFilial, T.idStatus"
-                           " union all select T.idFilial, %1, %2 from T%3"
-                           "  where T.kFamilia = 1 and T.idPosVendaStatus <> 6 and not exists (select 1 from cntHistoricoContrato H"
-                           "   where H.cdContrato = T.cdContrato and H.idTipoHistorico in (8, 9) and H.dtHistorico >= T.dtAdesao)"
-                           "  group by T.idFilial)")
-                .arg(kPendenteImpressao)
-                .arg(medida, valores));
+    const QString pendente = QStringLiteral(
+        " where TV.idPosVendaStatus <> 6 and not exists (select 1 from cntHistoricoContrato H"
+        "  where H.cdContrato = TV.cdContrato and H.idTipoHistorico in (8, 9) and H.dtHistorico >= TV.dtAdesao)");
+    auto escolhidos = [&](const QString &t) {
+        q.lista(t + QStringLiteral(".idOperacao"), QStringLiteral("tipos"), f.tipos);
+        q.lista(t + QStringLiteral(".idStatus"), QStringLiteral("status"), f.status);
+    };
+    if (valor) {
+        const char *const servicosVenda =
+            " left join comServicoVenda SV on SV.idVenda = TV.idVenda left join cntServico CS on CS.idServico = SV.idServico";
+        q.texto(QStringLiteral(", X as (select TV.idFilial, TV.idStatus, sum(CS.vlServico) as m from TV%1 where true")
+                    .arg(QLatin1String(servicosVenda)));
+        escolhidos(QStringLiteral("TV"));
+        q.texto(QStringLiteral(" group by TV.idFilial, TV.idStatus"
+                               " union all select TA.idFilial, TA.idStatus, sum(CS.vlServico) from TA"
+                               "  left join cpdAditivo A on A.idSolicitacao = TA.idSolicitacao"
+                               "  left join cntServico CS on CS.idServico = A.idServico where true"));
+        escolhidos(QStringLiteral("TA"));
+        q.texto(QStringLiteral(" group by TA.idFilial, TA.idStatus"
+                               " union all select TM.idFilial, TM.idStatus, sum(TM.vlPlano) from TM where true"));
+        escolhidos(QStringLiteral("TM"));
+        q.texto(QStringLiteral(" group by TM.idFilial, TM.idStatus"
+                               " union all select TV.idFilial, %1, sum(CS.vlServico) from TV%2%3 group by TV.idFilial)")
+                    .arg(kPendenteImpressao)
+                    .arg(QLatin1String(servicosVenda), pendente));
+    } else {
+        q.texto(QStringLiteral(", X as (select T.idFilial, T.idStatus, count(*) as m from T where true"));
+        escolhidos(QStringLiteral("T"));
+        q.texto(QStringLiteral(" group by T.idFilial, T.idStatus"
+                               " union all select TV.idFilial, %1, count(*) from TV%2 group by TV.idFilial)")
+                    .arg(kPendenteImpressao)
+                    .arg(pendente));
+    }
     q.texto(QStringLiteral(" select F.nmFilial") + colunas
             + QStringLiteral(" from X join vwVisibilidadeFilialUsuario F on F.idFilial = X.idFilial and F.idUsuario = :usr"
                              " group by F.nmFilial order by F.nmFilial"));
