@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <QFile>
-#include <QThread>
 
 using testsupport::Medida;
 using testsupport::mede;
@@ -111,15 +109,8 @@ int main(int argc, char **argv)
     } consultas[] = {{"listing", cpdrel::ConsultaAcompanhamento(f)},
                      {"counts", cpdrel::ConsultaResumoAcompanhamento(f, false)},
                      {"values", cpdrel::ConsultaResumoAcompanhamento(f, true)}};
-    // Diagnostics: QV_BENCH_EXPLAIN=1 prints each statement's plan as it ran (analyze, buffers);
-    // QV_BENCH_SQL=1 prints the statements' texts and stops; QV_BENCH_PAUSA=<file> waits while the file exists, for a look at the database from outside.
-    if (!qEnvironmentVariableIsEmpty("QV_BENCH_PAUSA")) {
-        const QString marca = qEnvironmentVariable("QV_BENCH_PAUSA");
-        std::printf("database %s; waiting while %s exists\n", qPrintable(env.database.name()), qPrintable(marca));
-        std::fflush(stdout);
-        while (QFile::exists(marca))
-            QThread::msleep(500);
-    }
+    // Diagnostics: QV_BENCH_SQL=1 prints the statements' texts and stops; QV_BENCH_EXPLAIN=1 prints each
+    // statement's plan as it ran (analyze, buffers).
     if (!qEnvironmentVariableIsEmpty("QV_BENCH_SQL")) {
         for (const auto &c : consultas)
             std::printf("---- %s\n%s;\n", c.nome, qPrintable(c.consulta.sql()));
@@ -140,6 +131,32 @@ int main(int argc, char **argv)
             t.setSQL(QStringLiteral("select * from qv_bench_listagem"));
             t.open();
             std::printf("listing rows read back as they are: %d rows, %.1f ms\n", t.recordCount(), c.nsecsElapsed() / 1e6);
+        }
+    }
+    // QV_BENCH_SERVIDOR=1: each statement's time in the server alone (planning and execution, rows not sent),
+    // five times, for comparison with the runs below (the rest is transfer and conversion on the client).
+    if (!qEnvironmentVariableIsEmpty("QV_BENCH_SERVIDOR")) {
+        db::Query e(&env.dm.ADOConnection1);
+        for (const auto &c : consultas) {
+            std::printf("server %s:", c.nome);
+            for (int i = 0; i < 5; ++i) {
+                e.close();
+                e.setSQL(QStringLiteral("explain (analyze, timing off, summary) ") + c.consulta.sql());
+                e.clearParams();
+                e.bind(c.consulta.valores());
+                e.setModoRelatorio(true);
+                e.open();
+                double plano = 0, execucao = 0;
+                for (e.first(); !e.eof(); e.next()) {
+                    const QString l = e.field(0).asString().trimmed();
+                    if (l.startsWith(QLatin1String("Planning Time:")))
+                        plano = l.section(QLatin1Char(' '), 2, 2).toDouble();
+                    else if (l.startsWith(QLatin1String("Execution Time:")))
+                        execucao = l.section(QLatin1Char(' '), 2, 2).toDouble();
+                }
+                std::printf(" %.1f+%.1f", plano, execucao);
+            }
+            std::printf(" ms (planning+execution)\n");
         }
     }
     if (!qEnvironmentVariableIsEmpty("QV_BENCH_EXPLAIN")) {

@@ -172,7 +172,7 @@ void Familias(db::ConsultaMontada &q, const FiltroAcompanhamento &f, Modo m, boo
         }
         q.texto(QStringLiteral(")"));
     }
-    q.texto(QStringLiteral(", T as (select * from TV union all select * from TA union all select * from TM)"));
+    q.texto(QStringLiteral(", T as not materialized (select * from TV union all select * from TA union all select * from TM)"));
 }
 
 // The service value of the sales (VV) and of the add-ons (VA), each detail table read once for the set.
@@ -193,10 +193,10 @@ const char *const kJuntaValores =
 // The booklet-printing event of each sale of T: the latest history of type 8 or 9 on or after the sale,
 // the contracts' histories read once (the summaries ask only whether there is one).
 const char *const kImpressao =
-    ", IMP as (select distinct on (TV.idVenda) TV.idVenda, H.dtHistorico from TV"
+    ", IMP as (select X.idVenda, H.dtHistorico from (select TV.idVenda, max(H.idHistoricoContrato) as idHistoricoContrato from TV"
     "  join cntHistoricoContrato H on H.cdContrato = TV.cdContrato and H.idTipoHistorico in (8, 9)"
-    "   and H.dtHistorico >= TV.dtAdesao"
-    "  order by TV.idVenda, H.idHistoricoContrato desc)";
+    "   and H.dtHistorico >= TV.dtAdesao group by TV.idVenda) X"
+    "  join cntHistoricoContrato H on H.idHistoricoContrato = X.idHistoricoContrato)";
 
 QString Data(const QString &coluna)
 {
