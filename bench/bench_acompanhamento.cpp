@@ -85,9 +85,16 @@ int main(int argc, char **argv)
     f.fim = QDate(2024, 12, 31);
     db::Query q(&env.dm.ADOConnection1);
     // One run of a report query: its time in milliseconds; the rows it read in `linhas`.
+    // QV_BENCH_FECHA=1: the time abre() spends first freeing the rows the query held (those of the statement
+    // run before on the same db::Query), printed apart; it stays inside each figure.
+    const bool fecha = !qEnvironmentVariableIsEmpty("QV_BENCH_FECHA");
     auto corre = [&](const db::ConsultaMontada &c, int &linhas) {
         QElapsedTimer t;
         t.start();
+        if (fecha) {
+            q.close();
+            std::printf(" [freeing %.1f ms]", t.nsecsElapsed() / 1e6);
+        }
         c.abre(q);
         linhas = q.recordCount();
         return t.nsecsElapsed() / 1e6;
