@@ -252,8 +252,10 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
         " left join BA on BA.cdContrato = T.cdContrato and BA.dtAdesao = T.dtAdesao"
         " left join E on E.cdContrato = BA.cdContrato and E.n = BA.n"
         " left join vwUsuario U on U.idUsuario = E.idUsuarioEntregou"
-        // By branch name, status name (ATENDIDO, AUDITADO, CONCLUÍDO SEM AUDITORIA, DIGITADO, REJEITADO) and contract.
-        " order by FR.rk, case T.idStatus when 2 then 1 when 4 then 2 when 5 then 3 when 3 then 5 else 4 end, T.cdContrato"));
+        // By branch name, status name (ATENDIDO, AUDITADO, CONCLUÍDO SEM AUDITORIA, DIGITADO, REJEITADO) and contract
+        // (an integer, nulls last), as one bigint key: the sort then compares a single value.
+        " order by ((FR.rk * 8 + case T.idStatus when 2 then 1 when 4 then 2 when 5 then 3 when 3 then 5 else 4 end) * 2"
+        "  + (T.cdContrato is null)::integer) * 4294967296 + coalesce(T.cdContrato, 0)::bigint + 2147483648"));
     return q;
 }
 
