@@ -85,9 +85,16 @@ int main(int argc, char **argv)
     f.fim = QDate(2024, 12, 31);
     db::Query q(&env.dm.ADOConnection1);
     // One run of a report query: its time in milliseconds; the rows it read in `linhas`.
+    // QV_BENCH_FECHA=1: the time abre() spends first freeing the rows the query held (those of the statement
+    // run before on the same db::Query), printed apart; it stays inside each figure.
+    const bool fecha = !qEnvironmentVariableIsEmpty("QV_BENCH_FECHA");
     auto corre = [&](const db::ConsultaMontada &c, int &linhas) {
         QElapsedTimer t;
         t.start();
+        if (fecha) {
+            q.close();
+            std::printf(" [freeing %.1f ms]", t.nsecsElapsed() / 1e6);
+        }
         c.abre(q);
         linhas = q.recordCount();
         return t.nsecsElapsed() / 1e6;
@@ -109,6 +116,70 @@ int main(int argc, char **argv)
     } consultas[] = {{"listing", cpdrel::ConsultaAcompanhamento(f)},
                      {"counts", cpdrel::ConsultaResumoAcompanhamento(f, false)},
                      {"values", cpdrel::ConsultaResumoAcompanhamento(f, true)}};
+    // Diagnostics: QV_BENCH_SQL=1 prints the statements' texts and stops; QV_BENCH_EXPLAIN=1 prints each
+    // statement's plan as it ran (analyze, buffers).
+    if (!qEnvironmentVariableIsEmpty("QV_BENCH_SQL")) {
+        for (const auto &c : consultas)
+            std::printf("---- %s\n%s;\n", c.nome, qPrintable(c.consulta.sql()));
+        return 0;
+    }
+    // QV_BENCH_CLIENTE=1: the listing's rows kept in a temporary table and read back as they are, the
+    // part of its time that is transfer and conversion on the client.
+    if (!qEnvironmentVariableIsEmpty("QV_BENCH_CLIENTE")) {
+        db::Query t(&env.dm.ADOConnection1);
+        t.setSQL(QStringLiteral("create temp table qv_bench_listagem as ") + consultas[0].consulta.sql());
+        t.bind(consultas[0].consulta.valores());
+        t.execSQL();
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer c;
+            c.start();
+            t.close();
+            t.clearParams();
+            t.setSQL(QStringLiteral("select * from qv_bench_listagem"));
+            t.open();
+            std::printf("listing rows read back as they are: %d rows, %.1f ms\n", t.recordCount(), c.nsecsElapsed() / 1e6);
+        }
+    }
+    // QV_BENCH_SERVIDOR=1: each statement's time in the server alone (planning and execution, rows not sent),
+    // five times, for comparison with the runs below (the rest is transfer and conversion on the client).
+    if (!qEnvironmentVariableIsEmpty("QV_BENCH_SERVIDOR")) {
+        db::Query e(&env.dm.ADOConnection1);
+        for (const auto &c : consultas) {
+            std::printf("server %s:", c.nome);
+            for (int i = 0; i < 5; ++i) {
+                e.close();
+                e.setSQL(QStringLiteral("explain (analyze, timing off, summary) ") + c.consulta.sql());
+                e.clearParams();
+                e.bind(c.consulta.valores());
+                e.setModoRelatorio(true);
+                e.open();
+                double plano = 0, execucao = 0;
+                for (e.first(); !e.eof(); e.next()) {
+                    const QString l = e.field(0).asString().trimmed();
+                    if (l.startsWith(QLatin1String("Planning Time:")))
+                        plano = l.section(QLatin1Char(' '), 2, 2).toDouble();
+                    else if (l.startsWith(QLatin1String("Execution Time:")))
+                        execucao = l.section(QLatin1Char(' '), 2, 2).toDouble();
+                }
+                std::printf(" %.1f+%.1f", plano, execucao);
+            }
+            std::printf(" ms (planning+execution)\n");
+        }
+    }
+    if (!qEnvironmentVariableIsEmpty("QV_BENCH_EXPLAIN")) {
+        db::Query e(&env.dm.ADOConnection1);
+        for (const auto &c : consultas) {
+            e.close();
+            e.setSQL(QStringLiteral("explain (analyze, buffers) ") + c.consulta.sql());
+            e.clearParams();
+            e.bind(c.consulta.valores());
+            e.setModoRelatorio(true);
+            e.open();
+            std::printf("---- %s\n", c.nome);
+            for (e.first(); !e.eof(); e.next())
+                std::printf("%s\n", qPrintable(e.field(0).asString()));
+        }
+    }
     // Ten consecutive runs on the one connection, each query's figure beside the plain read of the same
     // run (median of 3): PostgreSQL may plan a prepared statement for any value from its sixth run on.
     cru(0);

@@ -6,9 +6,9 @@ namespace cpdrel {
 
 namespace {
 
-enum class Modo { Listagem, Resumo, Pendente };
+enum class Modo { Listagem, Resumo };
 
-// A request counts as rejected while one of its rejections is not corrected.
+// A request counts as rejected while one of its rejections is not corrected (read once for the whole set).
 const char *const kRejeitada =
     "exists (select 1 from cpdRejeicao R where R.idSolicitacao = S.idSolicitacao and R.dtRetificada is null)";
 
@@ -38,136 +38,165 @@ void Posicoes(db::ConsultaMontada &q, const FiltroAcompanhamento &f, const QStri
     }
 }
 
-// Period and places, the same in every family; `adesao` is the family's adhesion date.
-void Filtros(db::ConsultaMontada &q, const FiltroAcompanhamento &f, const QString &adesao)
+// Period and places, the same in every family; `adesao` is the family's adhesion date. The summaries do
+// not join the requesting user (see Comuns): a request without one is left out all the same.
+void Filtros(db::ConsultaMontada &q, const FiltroAcompanhamento &f, Modo m, const QString &adesao)
 {
     const QString data = f.porSolicitacao ? QStringLiteral("S.dtSolicitacao") : adesao;
     q.texto(QStringLiteral(" and %1 >= :ini and %1 < :fim").arg(data));
+    if (m == Modo::Resumo)
+        q.texto(QStringLiteral(" and S.idUsuarioSolicita is not null"));
     q.periodo(f.inicio, f.fim);
     q.locais(f.idRegional, f.idFilialAdm, f.idFilial);
 }
 
-// The columns every family gives in the listing and the summaries.
-QString Colunas(Modo m, const QString &regional, const QString &cdContrato, const QString &adesao,
-                const QString &valor, const QString &impresso, const QString &dtImpresso, const QString &cargo)
+// The columns of a selected request, the same in every family: its family (1 sale, 2 add-on, 3 migration),
+// the sale and its after-sales status, the open rejection, and the plan value of a migration; the
+// listing adds the texts it shows. Values, printing and booklets are read afterwards for the whole set.
+QString Colunas(Modo m, int familia, const QString &cdContrato, const QString &adesao, const QString &venda,
+                const QString &posVenda, const QString &plano, const QString &cargo)
 {
-    QString c = QStringLiteral("select S.idSolicitacao, F.nmFilial, trim(P.nmPessoa) as nmPessoa, %1 as cdContrato,"
-                               " S.idOperacao, trim(O.nmOperacao) as nmOperacao, %2 as dtAdesao, S.dtSolicitacao,"
-                               " ST.idStatus, %3 as nmStatus, %4 as vlServico")
-                    .arg(cdContrato, adesao, NomeStatus(QStringLiteral("ST.idStatus")), valor);
+    QString c = QStringLiteral("select %1 as kFamilia, S.idSolicitacao, S.idFilial, %2 as cdContrato, S.idOperacao,"
+                               " %3 as dtAdesao, ST.idStatus, %4 as idVenda, %5 as idPosVendaStatus, RJ.flRejeitada,"
+                               " %6 as vlPlano")
+                    .arg(familia)
+                    .arg(cdContrato, adesao, venda, posVenda, plano);
     if (m == Modo::Listagem)
-        c += QStringLiteral(", %1 as nmRegional, S.dtAtendida, %2 as nmImpresso, %3 as dtImpresso, %4 as Cargo")
-                 .arg(regional, impresso, dtImpresso, cargo);
+        c += QStringLiteral(", F.nmFilial, F.nmRegional, trim(P.nmPessoa) as nmPessoa, trim(O.nmOperacao) as nmOperacao, S.dtSolicitacao,"
+                            " S.dtAtendida, %1 as Cargo")
+                 .arg(cargo);
     return c;
 }
 
-// Joins every family shares: the requesting user, the kind, and the branch as the user sees it.
-const char *const kComuns =
-    " join tbgPessoa P on P.idPessoa = S.idUsuarioSolicita"
-    " join cpdOperacao O on O.idOperacao = S.idOperacao"
-    " join vwVisibilidadeFilialUsuario F on F.idFilial = S.idFilial and F.idUsuario = :usr";
+// Joins every family shares: the requesting user (the summaries only need that there is one: every user is
+// a person), the kind, the branch as the user sees it, and whether the request has an open rejection.
+QString Comuns(Modo m)
+{
+    return QStringLiteral("%1 join cpdOperacao O on O.idOperacao = S.idOperacao"
+                          " join vwVisibilidadeFilialUsuario F on F.idFilial = S.idFilial and F.idUsuario = :usr"
+                          " cross join lateral (select %2 as flRejeitada) RJ")
+        .arg(m == Modo::Listagem ? QStringLiteral(" join tbgPessoa P on P.idPessoa = S.idUsuarioSolicita") : QString(),
+             QLatin1String(kRejeitada));
+}
 
-// The booklet-printing event of a sale: the latest history of type 8 or 9 on or after the sale.
-const char *const kImpressao =
-    " left join lateral (select H.dtHistorico from cntHistoricoContrato H"
-    "  where H.cdContrato = V.cdContrato and H.dtHistorico >= V.dtVenda and H.idTipoHistorico in (8, 9)"
-    "  order by H.idHistoricoContrato desc limit 1) IMP on true";
+// The seller's current position: the listing shows it, the summaries only need that the seller is an employee
+// (the view has one row per employee).
+QString Vendedor(Modo m, const QString &idFuncionario)
+{
+    return m == Modo::Listagem
+        ? QStringLiteral(" join dbFolha.vwUltimaCarreiraFuncionario UC on UC.idFuncionario = %1").arg(idFuncionario)
+        : QStringLiteral(" join dbFolha.folFuncionario UC on UC.idFuncionario = %1").arg(idFuncionario);
+}
 
 void FamiliaVenda(db::ConsultaMontada &q, const FiltroAcompanhamento &f, Modo m)
 {
-    const QString valor = QStringLiteral(
-        "(select sum(CS.vlServico) from comServicoVenda SV join cntServico CS on CS.idServico = SV.idServico"
-        " where SV.idVenda = V.idVenda)");
-    if (m == Modo::Pendente)
-        q.texto(QStringLiteral("select F.nmFilial, V.idVenda, %1 as vlServico").arg(valor));
-    else
-        q.texto(Colunas(m, QStringLiteral("F.nmRegional"), QStringLiteral("V.cdContrato"), QStringLiteral("V.dtVenda"), valor,
-                        QStringLiteral("case when IMP.dtHistorico is not null then 'IMPRESSO'"
-                                       " when PV.idPosVendaStatus = 6 then 'REJEITADO PELO TELEMARKETING'"
-                                       " when S.dtAtendida is null and %1 then 'REJEITADO PELO CPD'"
-                                       " when PV.idPosVendaStatus is not null then 'PENDENTE IMPRESSÃO'"
-                                       " else 'SEM INFORMAÇÃO' end")
-                            .arg(QLatin1String(kRejeitada)),
-                        QStringLiteral("IMP.dtHistorico"), QStringLiteral("trim(UC.Cargo)")));
+    q.texto(Colunas(m, 1, QStringLiteral("V.cdContrato"), QStringLiteral("V.dtVenda"), QStringLiteral("V.idVenda"),
+                    QStringLiteral("PV.idPosVendaStatus"), QStringLiteral("null::numeric"), QStringLiteral("trim(UC.Cargo)")));
     q.texto(QStringLiteral(" from cpdSolicitacao S"
                            " join comVenda V on V.idSolicitacao = S.idSolicitacao and not V.flExcluida"));
-    q.texto(QLatin1String(kComuns));
-    q.texto(QStringLiteral(" join tbgFilial FI on FI.idFilial = S.idFilial"
-                           " join dbFolha.vwUltimaCarreiraFuncionario UC on UC.idFuncionario = V.idFuncionario"
-                           " left join comPosVenda PV on PV.idVenda = V.idVenda"));
+    q.texto(Comuns(m));
+    q.texto(Vendedor(m, QStringLiteral("V.idFuncionario")));
+    q.texto(QStringLiteral(" left join comPosVenda PV on PV.idVenda = V.idVenda"));
     // Status 5 is the after-sales conclusion without audit (7 or 8), in the listing and the summaries alike.
     q.texto(QStringLiteral(" cross join lateral (select case when PV.idPosVendaStatus = 1 then 4"
                            " when PV.idPosVendaStatus in (7, 8) then 5 when S.dtAtendida is not null then 2"
-                           " when %1 then 3 else 1 end as idStatus) ST")
-                .arg(QLatin1String(kRejeitada)));
-    if (m != Modo::Resumo)
-        q.texto(QLatin1String(kImpressao));
+                           " when RJ.flRejeitada then 3 else 1 end as idStatus) ST"));
     Posicoes(q, f, QStringLiteral("select H.idFuncionario from vwHistoricoHierarquiaVenda H"
                                   " join dbFolha.folFuncionario FF on FF.idFuncionario = H.idFuncionario"
                                   " where H.idVenda = V.idVenda"));
     q.texto(QStringLiteral(" where not O.flSolicitacao"));
-    if (m == Modo::Pendente)
-        q.texto(QStringLiteral(" and IMP.dtHistorico is null and PV.idPosVendaStatus is not null and PV.idPosVendaStatus <> 6"));
-    Filtros(q, f, QStringLiteral("V.dtVenda"));
+    Filtros(q, f, m, QStringLiteral("V.dtVenda"));
 }
 
 void FamiliaAditivo(db::ConsultaMontada &q, const FiltroAcompanhamento &f, Modo m)
 {
-    q.texto(Colunas(m, QStringLiteral("F.nmRegional"), QStringLiteral("C.cdContrato"), QStringLiteral("C.dtAdesao"),
-                    QStringLiteral("(select sum(CS.vlServico) from cpdAditivo A join cntServico CS on CS.idServico = A.idServico"
-                                   " where A.idSolicitacao = S.idSolicitacao)"),
-                    QStringLiteral("'SEM INFORMAÇÃO'"), QStringLiteral("null::timestamp"), QStringLiteral("''")));
+    q.texto(Colunas(m, 2, QStringLiteral("C.cdContrato"), QStringLiteral("C.dtAdesao"), QStringLiteral("null::integer"),
+                    QStringLiteral("null::integer"), QStringLiteral("null::numeric"), QStringLiteral("''")));
     q.texto(QStringLiteral(" from cpdSolicitacao S join cntContrato C on C.idContrato = S.idContrato"));
-    q.texto(QLatin1String(kComuns));
-    q.texto(QStringLiteral(" cross join lateral (select case when S.dtAtendida is not null then 2 when %1 then 3 else 1 end"
-                           " as idStatus) ST")
-                .arg(QLatin1String(kRejeitada)));
+    q.texto(Comuns(m));
+    q.texto(QStringLiteral(" cross join lateral (select case when S.dtAtendida is not null then 2 when RJ.flRejeitada then 3 else 1 end"
+                           " as idStatus) ST"));
     Posicoes(q, f, QStringLiteral("select H.idFuncionario from vwHistoricoHierarquiaAditivo H"
                                   " join dbFolha.folFuncionario FF on FF.idFuncionario = H.idFuncionario"
                                   " join vwVendaAditivo VA on VA.idCpdAditivo = H.idCPDAditivo"
                                   " where VA.idSolicitacao = S.idSolicitacao"));
     q.texto(QStringLiteral(" where S.idOperacao = 10"
                            " and exists (select 1 from cpdAditivo A where A.idSolicitacao = S.idSolicitacao and A.flInclusao)"));
-    Filtros(q, f, QStringLiteral("C.dtAdesao"));
+    Filtros(q, f, m, QStringLiteral("C.dtAdesao"));
 }
 
 void FamiliaMigracao(db::ConsultaMontada &q, const FiltroAcompanhamento &f, Modo m)
 {
-    q.texto(Colunas(m, QStringLiteral("F.nmRegional"), QStringLiteral("C.cdContrato"), QStringLiteral("C.dtAdesao"),
-                    QStringLiteral("(select CS.vlServico from cntServico CS where CS.dsServico = AC.dsPlanoPara"
-                                   " order by CS.idServico limit 1)"),
-                    QStringLiteral("'SEM INFORMAÇÃO'"), QStringLiteral("null::timestamp"), QStringLiteral("trim(UC.Cargo)")));
+    q.texto(Colunas(m, 3, QStringLiteral("C.cdContrato"), QStringLiteral("C.dtAdesao"), QStringLiteral("null::integer"),
+                    QStringLiteral("null::integer"), QStringLiteral("PL.vlServico"), QStringLiteral("trim(UC.Cargo)")));
     q.texto(QStringLiteral(" from cpdSolicitacao S join cntContrato C on C.idContrato = S.idContrato"
                            " join cpdAlteracaoContratual AC on AC.idSolicitacao = S.idSolicitacao and AC.flMigracao"));
-    q.texto(QLatin1String(kComuns));
-    // The seller of the contract's main plan.
-    q.texto(QStringLiteral(" join tbgFilial FI on FI.idFilial = S.idFilial"
-                           " join lateral (select SC.idFuncionario from cntServicoContrato SC"
-                           "  join cntServico SS on SS.idServico = SC.idServico and SS.flUnico"
-                           "  where SC.idContrato = C.idContrato order by SC.idServicoContrato limit 1) MP on true"
-                           " join dbFolha.vwUltimaCarreiraFuncionario UC on UC.idFuncionario = MP.idFuncionario"));
-    q.texto(QStringLiteral(" cross join lateral (select case when S.dtAtendida is not null then 2 when %1 then 3 else 1 end"
-                           " as idStatus) ST")
-                .arg(QLatin1String(kRejeitada)));
+    q.texto(Comuns(m));
+    // The seller of the contract's main plan (MP); the value of the plan migrated to (the first service of
+    // its name), from the catalogue read once.
+    q.texto(QStringLiteral(" join MP on MP.idContrato = C.idContrato"));
+    q.texto(Vendedor(m, QStringLiteral("MP.idFuncionario")));
+    q.texto(QStringLiteral(" left join (select distinct on (CS.dsServico) CS.dsServico, CS.vlServico from cntServico CS"
+                           "  order by CS.dsServico, CS.idServico) PL on PL.dsServico = AC.dsPlanoPara"));
+    q.texto(QStringLiteral(" cross join lateral (select case when S.dtAtendida is not null then 2 when RJ.flRejeitada then 3 else 1 end"
+                           " as idStatus) ST"));
     Posicoes(q, f, QStringLiteral("select H.idFuncionario from fnHierarquiaFuncionario(MP.idFuncionario) H where true"));
     q.texto(QStringLiteral(" where S.idOperacao = 3"));
-    Filtros(q, f, QStringLiteral("C.dtAdesao"));
+    Filtros(q, f, m, QStringLiteral("C.dtAdesao"));
 }
 
-void Familias(db::ConsultaMontada &q, const FiltroAcompanhamento &f, Modo m)
+// The selected requests of the three families, each kept apart (TV sales, TA add-ons, TM migrations) and
+// all together as T (the families never share a row: each is of its own request kinds, one row per
+// request), restricted to the checked kinds and statuses when `filtra`.
+void Familias(db::ConsultaMontada &q, const FiltroAcompanhamento &f, Modo m, bool filtra)
 {
     q.valor(QStringLiteral("usr"), f.idUsuario);
-    q.texto(QStringLiteral("("));
-    FamiliaVenda(q, f, m);
-    // The families never share a row: each is of its own request kinds, one row per request.
-    q.texto(QStringLiteral(" union all "));
-    FamiliaAditivo(q, f, m);
-    q.texto(QStringLiteral(" union all "));
-    FamiliaMigracao(q, f, m);
-    q.texto(QStringLiteral(") T where true"));
-    q.lista(QStringLiteral("T.idOperacao"), QStringLiteral("tipos"), f.tipos);
-    q.lista(QStringLiteral("T.idStatus"), QStringLiteral("status"), f.status);
+    // The seller of each main plan of the contracts of the period's migrations, read once for them all.
+    q.texto(QStringLiteral("MP as (select distinct on (SC.idContrato) SC.idContrato, SC.idFuncionario from cntServicoContrato SC"
+                           " join cntServico SS on SS.idServico = SC.idServico and SS.flUnico"
+                           " where SC.idContrato in (select S.idContrato from cpdSolicitacao S"
+                           "  join cntContrato C on C.idContrato = S.idContrato where S.idOperacao = 3 and %1 >= :ini and %1 < :fim)"
+                           " order by SC.idContrato, SC.idServicoContrato)")
+                .arg(f.porSolicitacao ? QStringLiteral("S.dtSolicitacao") : QStringLiteral("C.dtAdesao")));
+    const struct {
+        const char *nome;
+        void (*familia)(db::ConsultaMontada &, const FiltroAcompanhamento &, Modo);
+    } familias[] = {{"TV", FamiliaVenda}, {"TA", FamiliaAditivo}, {"TM", FamiliaMigracao}};
+    for (const auto &fa : familias) {
+        q.texto(QStringLiteral(", %1 as materialized (select T.* from (").arg(QLatin1String(fa.nome)));
+        fa.familia(q, f, m);
+        q.texto(QStringLiteral(") T where true"));
+        if (filtra) {
+            q.lista(QStringLiteral("T.idOperacao"), QStringLiteral("tipos"), f.tipos);
+            q.lista(QStringLiteral("T.idStatus"), QStringLiteral("status"), f.status);
+        }
+        q.texto(QStringLiteral(")"));
+    }
+    q.texto(QStringLiteral(", T as not materialized (select * from TV union all select * from TA union all select * from TM)"));
 }
+
+// The service value of the sales (VV) and of the add-ons (VA), each detail table read once for the set.
+const char *const kValores =
+    ", VV as (select SV.idVenda, sum(CS.vlServico) as vlServico from comServicoVenda SV"
+    "  join cntServico CS on CS.idServico = SV.idServico"
+    "  where SV.idVenda in (select TV.idVenda from TV) group by SV.idVenda)"
+    ", VA as (select A.idSolicitacao, sum(CS.vlServico) as vlServico from cpdAditivo A"
+    "  join cntServico CS on CS.idServico = A.idServico"
+    "  where A.idSolicitacao in (select TA.idSolicitacao from TA) group by A.idSolicitacao)";
+
+// A row's service value after the joins of kValores.
+const char *const kValor =
+    "case T.kFamilia when 1 then VV.vlServico when 2 then VA.vlServico else T.vlPlano end";
+const char *const kJuntaValores =
+    " left join VV on VV.idVenda = T.idVenda left join VA on VA.idSolicitacao = T.idSolicitacao";
+
+// The booklet-printing event of each sale of T: the latest history of type 8 or 9 on or after the sale,
+// the contracts' histories read once (the summaries ask only whether there is one).
+const char *const kImpressao =
+    ", IMP as (select X.idVenda, H.dtHistorico from (select TV.idVenda, max(H.idHistoricoContrato) as idHistoricoContrato from TV"
+    "  join cntHistoricoContrato H on H.cdContrato = TV.cdContrato and H.idTipoHistorico in (8, 9)"
+    "   and H.dtHistorico >= TV.dtAdesao group by TV.idVenda) X"
+    "  join cntHistoricoContrato H on H.idHistoricoContrato = X.idHistoricoContrato)";
 
 QString Data(const QString &coluna)
 {
@@ -178,35 +207,60 @@ QString Data(const QString &coluna)
 
 db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
 {
-    // The kinds and statuses restrict the requests T; the delivered booklet is attached after them.
-    db::ConsultaMontada q(QStringLiteral("with T as materialized (select T.* from "));
-    Familias(q, f, Modo::Listagem);
-    // The booklets delivered to the listed contracts, each with the date of the one delivered before it:
-    // the first delivered on or after a date is the one delivered then or later whose previous came before.
+    // The kinds and statuses restrict the requests T; values, printing and the delivered booklet are
+    // attached after them.
+    db::ConsultaMontada q(QStringLiteral("with "));
+    Familias(q, f, Modo::Listagem, true);
+    q.texto(QLatin1String(kValores));
+    q.texto(QLatin1String(kImpressao));
+    // The booklets delivered to the listed contracts (E, numbered per contract in delivery order), and for
+    // each contract and adhesion of T the first delivered then or later: in the contract's dates from the
+    // latest back, the smallest number of the deliveries met so far (a delivery before an adhesion of the
+    // same instant).
     q.texto(QStringLiteral(
-        "), B as (select CE.cdContrato, D.dtEntregue, trim(TD.nmDocumento) as nmDocumento, D.idUsuarioEntregou,"
-        "  lag(D.dtEntregue) over (partition by CE.cdContrato order by D.dtEntregue, D.idDocumentoEntregue) as dtAnterior"
+        ", E as materialized (select CE.cdContrato, D.dtEntregue, trim(TD.nmDocumento) as nmDocumento, D.idUsuarioEntregou,"
+        "  row_number() over (partition by CE.cdContrato order by D.dtEntregue, D.idDocumentoEntregue) as n"
         "  from cntDocumentosEntregues D"
         "  join cntContrato CE on CE.idContrato = D.idContrato"
         "  join cntTipoDocumentoEntregue TD on TD.idTipo = D.idTipo"
         "  join tbgPessoa PR on PR.idPessoa = D.idPessoaRecebeu"
-        "  where trim(TD.nmDocumento) = 'Carnê' and CE.cdContrato in (select T.cdContrato from T))"));
+        "  where trim(TD.nmDocumento) = 'Carnê' and CE.cdContrato in (select T.cdContrato from T))"
+        ", BA as (select X.cdContrato, X.dtAdesao, X.n from (select X.cdContrato, X.dtAdesao, X.k,"
+        "   min(X.n) over (partition by X.cdContrato order by X.dt desc, X.k rows unbounded preceding) as n"
+        "   from (select E.cdContrato, E.dtEntregue as dt, 0 as k, E.n, null::timestamp as dtAdesao from E"
+        "    union all select distinct T.cdContrato, T.dtAdesao, 1, null::bigint, T.dtAdesao from T"
+        "     where T.cdContrato in (select E.cdContrato from E)) X) X"
+        "  where X.k = 1 and X.n is not null)"
+        // The branches' and statuses' places in the order by name.
+        ", FR as (select F.idFilial, dense_rank() over (order by F.nmFilial) as rk from vwVisibilidadeFilialUsuario F"
+        "  where F.idUsuario = :usr)"));
     q.texto(QStringLiteral(
         " select T.nmRegional, T.nmFilial, T.cdContrato, %1 as dtAdesao, %2 as dtSolicitacao, %3 as dtAtendida,"
-        " T.nmPessoa, T.nmOperacao, T.idOperacao, T.idStatus, T.nmStatus, T.vlServico, T.nmImpresso, %4 as dtImpresso,"
-        " %5 as dtEntregue, B.nmDocumento, trim(U.nmUsuario) as nmUsuarioEntrega, T.Cargo"
-        " from T left join B on B.cdContrato = T.cdContrato and B.dtEntregue >= T.dtAdesao"
-        "  and (B.dtAnterior is null or B.dtAnterior < T.dtAdesao)"
-        " left join vwUsuario U on U.idUsuario = B.idUsuarioEntregou"
-        " order by T.nmFilial, T.nmStatus, T.cdContrato")
+        " T.nmPessoa, T.nmOperacao, T.idOperacao, T.idStatus, %4 as nmStatus, %5 as vlServico,"
+        " case when T.kFamilia <> 1 then 'SEM INFORMAÇÃO' when IMP.dtHistorico is not null then 'IMPRESSO'"
+        "  when T.idPosVendaStatus = 6 then 'REJEITADO PELO TELEMARKETING'"
+        "  when T.dtAtendida is null and T.flRejeitada then 'REJEITADO PELO CPD'"
+        "  when T.idPosVendaStatus is not null then 'PENDENTE IMPRESSÃO' else 'SEM INFORMAÇÃO' end as nmImpresso,"
+        " %6 as dtImpresso, %7 as dtEntregue, E.nmDocumento, trim(U.nmUsuario) as nmUsuarioEntrega, T.Cargo"
+        " from T join FR on FR.idFilial = T.idFilial")
                 .arg(Data(QStringLiteral("T.dtAdesao")), Data(QStringLiteral("T.dtSolicitacao")), Data(QStringLiteral("T.dtAtendida")),
-                     Data(QStringLiteral("T.dtImpresso")), Data(QStringLiteral("B.dtEntregue"))));
+                     NomeStatus(QStringLiteral("T.idStatus")), QLatin1String(kValor), Data(QStringLiteral("IMP.dtHistorico")),
+                     Data(QStringLiteral("E.dtEntregue"))));
+    q.texto(QLatin1String(kJuntaValores));
+    q.texto(QStringLiteral(
+        " left join IMP on IMP.idVenda = T.idVenda"
+        " left join BA on BA.cdContrato = T.cdContrato and BA.dtAdesao = T.dtAdesao"
+        " left join E on E.cdContrato = BA.cdContrato and E.n = BA.n"
+        " left join vwUsuario U on U.idUsuario = E.idUsuarioEntregou"
+        // By branch name, status name (ATENDIDO, AUDITADO, CONCLUÍDO SEM AUDITORIA, DIGITADO, REJEITADO) and contract
+        // (an integer, nulls last), as one bigint key: the sort then compares a single value.
+        " order by ((FR.rk * 8 + case T.idStatus when 2 then 1 when 4 then 2 when 5 then 3 when 3 then 5 else 4 end) * 2"
+        "  + (T.cdContrato is null)::integer) * 4294967296 + coalesce(T.cdContrato, 0)::bigint + 2147483648"));
     return q;
 }
 
 db::ConsultaMontada ConsultaResumoAcompanhamento(const FiltroAcompanhamento &f, bool valor)
 {
-    const QString medida = valor ? QStringLiteral("sum(vlServico)") : QStringLiteral("count(*)");
     const QString tipo = valor ? QStringLiteral("numeric") : QStringLiteral("bigint");
     QString colunas;
     const struct { int id; const char *nome; } status[] = {
@@ -215,16 +269,49 @@ db::ConsultaMontada ConsultaResumoAcompanhamento(const FiltroAcompanhamento &f, 
     for (const auto &s : status)
         colunas += QStringLiteral(", sum(case when X.idStatus = %1 then X.m end)::%2 as \"%3\"")
                        .arg(s.id).arg(tipo, QString::fromUtf8(s.nome));
-    db::ConsultaMontada q(QStringLiteral("select X.nmFilial") + colunas + QStringLiteral(" from (select T.nmFilial, T.idStatus, ")
-                          + medida + QStringLiteral(" as m from "));
-    Familias(q, f, Modo::Resumo);
-    q.texto(QStringLiteral(" group by T.nmFilial, T.idStatus"));
-    // Pending printing: every pending sale of the period, whatever kinds and statuses are checked.
-    q.texto(QStringLiteral(" union all select PE.nmFilial, %1, %2 as m from (select distinct Z.nmFilial, Z.idVenda, Z.vlServico from (")
-                .arg(kPendenteImpressao)
-                .arg(medida));
-    FamiliaVenda(q, f, Modo::Pendente);
-    q.texto(QStringLiteral(") Z) PE group by PE.nmFilial) X group by X.nmFilial order by X.nmFilial"));
+    // The requests of the period and places, whatever kinds and statuses are checked: those checked are
+    // counted (or their values summed) per branch and status, and every pending sale (after-sales record but
+    // the telemarketing's rejection, no printing; one row per sale) as pending printing; then the branches'
+    // names. A value is the sum of the services of the sale or add-on (null without any), read by joining the
+    // detail rows and summing them per branch and status, or the migration's plan value.
+    db::ConsultaMontada q(QStringLiteral("with "));
+    Familias(q, f, Modo::Resumo, false);
+    const QString pendente = QStringLiteral(
+        " where TV.idPosVendaStatus <> 6 and not exists (select 1 from cntHistoricoContrato H"
+        "  where H.cdContrato = TV.cdContrato and H.idTipoHistorico in (8, 9) and H.dtHistorico >= TV.dtAdesao)");
+    auto escolhidos = [&](const QString &t) {
+        q.lista(t + QStringLiteral(".idOperacao"), QStringLiteral("tipos"), f.tipos);
+        q.lista(t + QStringLiteral(".idStatus"), QStringLiteral("status"), f.status);
+    };
+    if (valor) {
+        const char *const servicosVenda =
+            " left join comServicoVenda SV on SV.idVenda = TV.idVenda left join cntServico CS on CS.idServico = SV.idServico";
+        q.texto(QStringLiteral(", X as (select TV.idFilial, TV.idStatus, sum(CS.vlServico) as m from TV%1 where true")
+                    .arg(QLatin1String(servicosVenda)));
+        escolhidos(QStringLiteral("TV"));
+        q.texto(QStringLiteral(" group by TV.idFilial, TV.idStatus"
+                               " union all select TA.idFilial, TA.idStatus, sum(CS.vlServico) from TA"
+                               "  left join cpdAditivo A on A.idSolicitacao = TA.idSolicitacao"
+                               "  left join cntServico CS on CS.idServico = A.idServico where true"));
+        escolhidos(QStringLiteral("TA"));
+        q.texto(QStringLiteral(" group by TA.idFilial, TA.idStatus"
+                               " union all select TM.idFilial, TM.idStatus, sum(TM.vlPlano) from TM where true"));
+        escolhidos(QStringLiteral("TM"));
+        q.texto(QStringLiteral(" group by TM.idFilial, TM.idStatus"
+                               " union all select TV.idFilial, %1, sum(CS.vlServico) from TV%2%3 group by TV.idFilial)")
+                    .arg(kPendenteImpressao)
+                    .arg(QLatin1String(servicosVenda), pendente));
+    } else {
+        q.texto(QStringLiteral(", X as (select T.idFilial, T.idStatus, count(*) as m from T where true"));
+        escolhidos(QStringLiteral("T"));
+        q.texto(QStringLiteral(" group by T.idFilial, T.idStatus"
+                               " union all select TV.idFilial, %1, count(*) from TV%2 group by TV.idFilial)")
+                    .arg(kPendenteImpressao)
+                    .arg(pendente));
+    }
+    q.texto(QStringLiteral(" select F.nmFilial") + colunas
+            + QStringLiteral(" from X join vwVisibilidadeFilialUsuario F on F.idFilial = X.idFilial and F.idUsuario = :usr"
+                             " group by F.nmFilial order by F.nmFilial"));
     return q;
 }
 
