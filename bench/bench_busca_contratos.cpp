@@ -116,10 +116,23 @@ int main(int argc, char **argv)
             abre(primeiras[i].sqlLista(QStringLiteral("CO.cdContrato"), params), params);
         }
     };
+    // QV_BENCH_EXPLAIN=1: the plan of the second page's list, as it ran (analyze, buffers).
+    auto explicaSegunda = [&](contrato::BuscaNome &busca) {
+        QVariantMap params;
+        const QString sql = busca.sqlLista(QStringLiteral("CO.cdContrato"), params);
+        db::Query e;
+        e.setSQL(QStringLiteral("explain (analyze, buffers) ") + sql);
+        e.bind(params);
+        e.open();
+        for (e.first(); !e.eof(); e.next())
+            std::printf("%s\n", qPrintable(e.field(0).asString()));
+    };
     auto segunda = [&](int i) {
         QVariantMap params;
         contrato::BuscaNome &busca = primeiras[i % primeiras.size()];
         busca.proximaPagina();
+        if (i == 1 && !qEnvironmentVariableIsEmpty("QV_BENCH_EXPLAIN"))
+            explicaSegunda(busca);
         return abre(busca.sqlLista(QStringLiteral("CO.cdContrato"), params), params);
     };
     auto seletor = [&](int tipo, const QString &texto, bool dependentes) {
