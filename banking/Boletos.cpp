@@ -240,7 +240,12 @@ public:
         m_s += QLatin1String("NULL");
     }
     void reserva(qsizetype n) { m_s.reserve(n); }
-    QString literal() const { return m_s + QLatin1Char('}'); }
+    // The closed literal; the list is spent by it.
+    QString literal()
+    {
+        m_s += QLatin1Char('}');
+        return std::move(m_s);
+    }
 
 private:
     void separa()
@@ -523,7 +528,18 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
         // One list per column, the k-th element of each for the k-th boleto.
         QList<ListaSql> col(cQuantasColunas);
         for (ListaSql &c : col)
-            c.reserva(64 * validas.size());
+            c.reserva(24 * validas.size());
+        // The moments as text, each written once: the batch shares its emission moment and a few due dates.
+        // Found by their date and time of day as written (the moments of one kind share their time zone).
+        using Momento = std::pair<QDate, QTime>;
+        QHash<Momento, QString> emissoes, vencimentos;
+        auto momento = [](QHash<Momento, QString> &textos, const QDateTime &d) -> const QString & {
+            const Momento chave(d.date(), d.time());
+            auto i = textos.find(chave);
+            if (i == textos.end())
+                i = textos.insert(chave, d.toString(Qt::ISODateWithMs));
+            return *i;
+        };
         // What every boleto of the batch shares, computed once.
         auto semAcento = [&esc](const QString &s) { return esc.semAcentos ? util::RemoveAcento(s) : s; };
         const QString localPagamento = par[QStringLiteral(" - Local de Pagamento")];
@@ -550,7 +566,7 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             l.resultado.boleto = esc.prepara ? CompletaBoletoBradesco(l.preparado, l.entrada) : esc.calcula(l.entrada);
             const BoletoCalculado &b = l.resultado.boleto;
             const bool solv = solvina.contains(l.pedido.idFilial);
-            const QString vencimento = l.vencimento.toString(Qt::ISODateWithMs);
+            const QString &vencimento = momento(vencimentos, l.vencimento);
             col[cIdFatura].numero(l.pedido.idFatura);
             col[cNnNossoNumero].numero(l.entrada.sequencia);
             col[cDsLocalPagamento].texto(localPagamento);
@@ -559,7 +575,7 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             col[cDsAgenciaCodCedente].texto(b.dsAgenciaCodCedente);
             col[cCdCedente].texto(contaCedente);
             col[cDsEnderecoCedente].texto(enderecoCedente);
-            col[cDtEmissao].texto(l.emissao.toString(Qt::ISODateWithMs));
+            col[cDtEmissao].texto(momento(emissoes, l.emissao));
             col[cDtDocumento].texto(vencimento);
             col[cDtVencimento].texto(vencimento);
             col[cNnDocumento].texto(b.nnDocumento);
