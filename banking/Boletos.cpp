@@ -224,6 +224,19 @@ public:
         m_s.append(d + inicio, valor.size() - inicio);
         m_s += QLatin1Char('"');
     }
+    // A text written once by `elemento` for every boleto of a batch.
+    void pronto(const QString &elemento)
+    {
+        separa();
+        m_s += elemento;
+    }
+    // The text as one element of a list, quoted and escaped as `texto` writes it.
+    static QString elemento(const QString &valor)
+    {
+        ListaSql l;
+        l.texto(valor);
+        return l.m_s.mid(1);
+    }
     void numero(qint64 valor)
     {
         separa();
@@ -240,7 +253,12 @@ public:
         m_s += QLatin1String("NULL");
     }
     void reserva(qsizetype n) { m_s.reserve(n); }
-    QString literal() const { return m_s + QLatin1Char('}'); }
+    // The closed literal; the list is spent by it.
+    QString literal()
+    {
+        m_s += QLatin1Char('}');
+        return std::move(m_s);
+    }
 
 private:
     void separa()
@@ -523,22 +541,33 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
         // One list per column, the k-th element of each for the k-th boleto.
         QList<ListaSql> col(cQuantasColunas);
         for (ListaSql &c : col)
-            c.reserva(64 * validas.size());
-        // What every boleto of the batch shares, computed once.
+            c.reserva(24 * validas.size());
+        // The moments as text, each written once: the batch shares its emission moment and a few due dates.
+        // Found by their date and time of day as written (the moments of one kind share their time zone).
+        using Momento = std::pair<QDate, QTime>;
+        QHash<Momento, QString> emissoes, vencimentos;
+        auto momento = [](QHash<Momento, QString> &textos, const QDateTime &d) -> const QString & {
+            const Momento chave(d.date(), d.time());
+            auto i = textos.find(chave);
+            if (i == textos.end())
+                i = textos.insert(chave, d.toString(Qt::ISODateWithMs));
+            return *i;
+        };
+        // What every boleto of the batch shares, computed and written as list elements once.
         auto semAcento = [&esc](const QString &s) { return esc.semAcentos ? util::RemoveAcento(s) : s; };
-        const QString localPagamento = par[QStringLiteral(" - Local de Pagamento")];
-        const QString cedente = semAcento(par[QStringLiteral(" - Cedente")]);
-        const QString cnpjCedente = par[QStringLiteral(" - CNPJ do Cedente")];
-        const QString contaCedente = par[QStringLiteral(" - Conta do Cedente")];
-        const QString enderecoCedente = semAcento(par[QStringLiteral(" - Endereço Cedente")]);
-        const QString especieDoc = par[QStringLiteral(" - Espécie Doc.")];
+        const QString localPagamento = ListaSql::elemento(par[QStringLiteral(" - Local de Pagamento")]);
+        const QString cedente = ListaSql::elemento(semAcento(par[QStringLiteral(" - Cedente")]));
+        const QString cnpjCedente = ListaSql::elemento(par[QStringLiteral(" - CNPJ do Cedente")]);
+        const QString contaCedente = ListaSql::elemento(par[QStringLiteral(" - Conta do Cedente")]);
+        const QString enderecoCedente = ListaSql::elemento(semAcento(par[QStringLiteral(" - Endereço Cedente")]));
+        const QString especieDoc = ListaSql::elemento(par[QStringLiteral(" - Espécie Doc.")]);
         const qint64 numEspecieDoc = qRound(par.real.value(QStringLiteral(" - Num. Espécie Doc.")));
-        const QString aceite = par[QStringLiteral(" - Aceite")];
+        const QString aceite = ListaSql::elemento(par[QStringLiteral(" - Aceite")]);
         const QString hostPix = par[QStringLiteral(" - Host PIX")];
         QString instrucoesBanco[6], instrucoesSolvina[6];
         for (int i = 0; i < 6; ++i) {
-            instrucoesBanco[i] = par[QStringLiteral(" - Instrucoes%1").arg(i + 1)];
-            instrucoesSolvina[i] = parSolvina[QStringLiteral(" - Instrucoes%1").arg(i + 1)];
+            instrucoesBanco[i] = ListaSql::elemento(par[QStringLiteral(" - Instrucoes%1").arg(i + 1)]);
+            instrucoesSolvina[i] = ListaSql::elemento(parSolvina[QStringLiteral(" - Instrucoes%1").arg(i + 1)]);
         }
         for (k = 0; k < validas.size(); ++k) {
             LinhaDoLote &l = linhas[validas[k]];
@@ -550,22 +579,22 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             l.resultado.boleto = esc.prepara ? CompletaBoletoBradesco(l.preparado, l.entrada) : esc.calcula(l.entrada);
             const BoletoCalculado &b = l.resultado.boleto;
             const bool solv = solvina.contains(l.pedido.idFilial);
-            const QString vencimento = l.vencimento.toString(Qt::ISODateWithMs);
+            const QString &vencimento = momento(vencimentos, l.vencimento);
             col[cIdFatura].numero(l.pedido.idFatura);
             col[cNnNossoNumero].numero(l.entrada.sequencia);
-            col[cDsLocalPagamento].texto(localPagamento);
-            col[cNmCedente].texto(cedente);
-            col[cCdCNPJCedente].texto(cnpjCedente);
+            col[cDsLocalPagamento].pronto(localPagamento);
+            col[cNmCedente].pronto(cedente);
+            col[cCdCNPJCedente].pronto(cnpjCedente);
             col[cDsAgenciaCodCedente].texto(b.dsAgenciaCodCedente);
-            col[cCdCedente].texto(contaCedente);
-            col[cDsEnderecoCedente].texto(enderecoCedente);
-            col[cDtEmissao].texto(l.emissao.toString(Qt::ISODateWithMs));
+            col[cCdCedente].pronto(contaCedente);
+            col[cDsEnderecoCedente].pronto(enderecoCedente);
+            col[cDtEmissao].texto(momento(emissoes, l.emissao));
             col[cDtDocumento].texto(vencimento);
             col[cDtVencimento].texto(vencimento);
             col[cNnDocumento].texto(b.nnDocumento);
-            col[cCdEspecieDoc].texto(especieDoc);
+            col[cCdEspecieDoc].pronto(especieDoc);
             col[cNnEspecieDoc].numero(numEspecieDoc);
-            col[cCdAceite].texto(aceite);
+            col[cCdAceite].pronto(aceite);
             col[cDsNossoNumero].texto(b.dsNossoNumero);
             col[cCdCarteira].texto(b.cdCarteira);
             col[cVlDocumento].texto(l.entrada.valor.paraSql());
@@ -580,7 +609,7 @@ QList<ResultadoBoleto> geraBoletos(const EscolhasDoBanco &esc, const QList<Pedid
             col[cCdCodBarras].texto(b.cdCodBarras);
             col[cDsLinhaDigitavel].texto(b.dsLinhaDigitavel);
             for (int i = 0; i < 6; ++i)
-                col[cDsInstrucoes1 + i].texto(solv ? instrucoesSolvina[i] : instrucoesBanco[i]);
+                col[cDsInstrucoes1 + i].pronto(solv ? instrucoesSolvina[i] : instrucoesBanco[i]);
             col[cIdFilialEmite].numero(l.pedido.idFilial);
             col[cFlSacadoPessoaFisica].logico(l.pedido.flPessoaFisica);
             if (comPix) {

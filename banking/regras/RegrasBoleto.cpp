@@ -1,6 +1,8 @@
 #include "banking/regras/RegrasBoleto.h"
 #include "banking/regras/Bancos.h"
 
+#include <algorithm>
+
 namespace banking {
 
 QString FatorVencimento(const QDate &vencimento)
@@ -88,18 +90,24 @@ int SomaDigitos(const QString &digitos)
     return soma;
 }
 
-QChar CalculaModulo10(const QString &digitos)
+// The modulo 10 check digit of plain ASCII digits.
+static QChar modulo10(QStringView digitos)
 {
-    exigeDigitos(digitos);
     int total = 0;
     int peso = 2;
-    for (int i = digitos.size() - 1; i >= 0; --i) {
-        const int produto = digitos[i].digitValue() * peso;   // at most 18: its digits' sum
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+        const int produto = (digitos[i].unicode() - u'0') * peso;   // at most 18: its digits' sum
         total += produto / 10 + produto % 10;
         peso = peso == 2 ? 1 : 2;
     }
     const int r = total % 10;
     return QChar('0' + (r == 0 ? 0 : 10 - r));
+}
+
+QChar CalculaModulo10(const QString &digitos)
+{
+    exigeDigitos(digitos);
+    return modulo10(digitos);
 }
 
 int SomaPonderadaModulo11(const QString &digitos, int pesoMaximo)
@@ -108,7 +116,7 @@ int SomaPonderadaModulo11(const QString &digitos, int pesoMaximo)
     int soma = 0;
     int peso = 2;
     for (int i = digitos.size() - 1; i >= 0; --i) {
-        soma += digitos[i].digitValue() * peso;
+        soma += (digitos[i].unicode() - u'0') * peso;
         peso = peso == pesoMaximo ? 2 : peso + 1;
     }
     return soma;
@@ -157,13 +165,25 @@ QString MontaLinhaDigitavel(const QString &b)
     if (b.size() != 44 || !SoDigitos(b))
         throw ErroBoleto(QStringLiteral("O código de barras \"%1\" não tem 44 dígitos.").arg(b));
     // b[i..j] of the layout, counted from 1.
-    auto p = [&b](int i, int j) { return b.mid(i - 1, j - i + 1); };
-    auto grupo = [](const QString &g) {
-        const QString s = g + CalculaModulo10(g);
-        return s.left(5) + QLatin1Char('.') + s.mid(5);
+    const QStringView v(b);
+    auto p = [v](int i, int j) { return v.mid(i - 1, j - i + 1); };
+    QString linha;
+    linha.reserve(54);
+    // A field and its check digit, a dot after its fifth digit.
+    auto grupo = [&linha](QStringView g) {
+        const QChar dv = modulo10(g);
+        linha.append(g.left(5)).append(QLatin1Char('.')).append(g.mid(5)).append(dv);
     };
-    return grupo(p(1, 4) + p(20, 24)) + QLatin1Char(' ') + grupo(p(25, 34)) + QLatin1Char(' ') + grupo(p(35, 44))
-           + QLatin1Char(' ') + p(5, 5) + QLatin1Char(' ') + p(6, 19);
+    char16_t primeiro[9];
+    std::copy_n(p(1, 4).utf16(), 4, primeiro);
+    std::copy_n(p(20, 24).utf16(), 5, primeiro + 4);
+    grupo(QStringView(primeiro, 9));
+    linha.append(QLatin1Char(' '));
+    grupo(p(25, 34));
+    linha.append(QLatin1Char(' '));
+    grupo(p(35, 44));
+    linha.append(QLatin1Char(' ')).append(p(5, 5)).append(QLatin1Char(' ')).append(p(6, 19));
+    return linha;
 }
 
 BoletoCalculado InicioDoBoleto(const EntradaBoleto &e, const QString &agenciaConta)

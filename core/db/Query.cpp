@@ -156,6 +156,7 @@ int Query::run(bool fetchRows)
     m_rows.clear();
     m_names.clear();
     m_index.clear();
+    m_indexPeloNome.clear();
     if (fetchRows) {
         m_names = std::move(r.names);
         for (int i = 0; i < m_names.size(); ++i) {
@@ -186,6 +187,7 @@ void Query::close()
     m_rows.clear();
     m_names.clear();
     m_index.clear();
+    m_indexPeloNome.clear();
     m_formats.clear();
     m_linhaCompleta.clear();
     m_colunasLidas = 0;
@@ -276,12 +278,19 @@ bool Query::locate(const QStringList &fields, const QVariantList &values)
 
 int Query::fieldIndex(const QString &name) const
 {
+    // A loop over the rows asks for the same names row after row.
+    const auto achado = m_indexPeloNome.constFind(name);
+    if (achado != m_indexPeloNome.constEnd())
+        return achado.value();
     const QString chave = name.toLower();
     int i = m_index.value(chave, -1);
     if (i < 0 && !eof() && !m_linhaCompleta.isEmpty()) {
         completa(m_pos);
         i = m_index.value(chave, -1);
     }
+    // A column found keeps its place until the next result; one missing may come with a row read whole.
+    if (i >= 0)
+        m_indexPeloNome.insert(name, i);
     return i;
 }
 

@@ -143,6 +143,7 @@ private:
     bool m_active = false;
     QStringList m_names;
     QHash<QString, int> m_index;     // lower-case name -> column
+    mutable QHash<QString, int> m_indexPeloNome;   // names as asked for, found once per result
     QVector<QVector<QVariant>> m_rows;
     QVector<FieldFormat> m_formats;
     int m_pos = 0;

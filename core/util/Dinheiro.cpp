@@ -118,10 +118,25 @@ Dinheiro Dinheiro::deVariant(const QVariant &valor)
 QString Dinheiro::paraSql() const
 {
     const qint64 abs = m_centavos < 0 ? -m_centavos : m_centavos;
-    return QStringLiteral("%1%2.%3")
-        .arg(m_centavos < 0 ? QStringLiteral("-") : QString())
-        .arg(abs / 100)
-        .arg(abs % 100, 2, 10, QLatin1Char('0'));
+    if (abs < 0)   // the one amount without an opposite
+        return QStringLiteral("%1%2.%3")
+            .arg(m_centavos < 0 ? QStringLiteral("-") : QString())
+            .arg(abs / 100)
+            .arg(abs % 100, 2, 10, QLatin1Char('0'));
+    // Written from the last digit back: a launch writes hundreds of thousands of them.
+    char texto[24];
+    char *p = texto + sizeof texto;
+    *--p = char('0' + abs % 10);
+    *--p = char('0' + abs / 10 % 10);
+    *--p = '.';
+    qint64 inteira = abs / 100;
+    do {
+        *--p = char('0' + inteira % 10);
+        inteira /= 10;
+    } while (inteira > 0);
+    if (m_centavos < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, texto + sizeof texto - p);
 }
 
 QString Dinheiro::formatado() const

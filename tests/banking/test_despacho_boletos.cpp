@@ -687,3 +687,73 @@ TEST_F(Boletos, BatchRefusesWhatItCannotWrite)
     EXPECT_FALSE(outro[0].ok);
     EXPECT_TRUE(outro[0].erro.isEmpty());
 }
+
+TEST_F(Boletos, BatchInvoicesTakeTheBranchOfTheirSaleBookletOrContract)
+{
+    sql("insert into tbgFilial (idFilial, nmFilial) overriding system value values (3, 'Outra')");
+    sql("insert into CmtContrato (idContrato, cdContrato, idFilial) overriding system value values (1, 1, 2), (2, 2, 3)");
+    sql("insert into cntContrato (idContrato, cdContrato, idFilial) overriding system value values (1, 1, 3)");
+    sql("insert into cmtCarne (idCarne, idContrato) overriding system value values (1, 1), (2, 2)");
+    sql("insert into cmtVenda (idVenda, idContrato, idFilial) overriding system value values (1, 1, 2), (2, 1, null)");
+    const QDate venc = QDate::currentDate().addDays(30);
+    const int solta = fatura(venc), plano = fatura(venc), carnes = fatura(venc), venda = fatura(venc),
+              vendaSemFilial = fatura(venc);
+    sql(QStringLiteral("update cntFatura set idContrato = 1 where idFatura in (%1, %2)").arg(plano).arg(venda));
+    // The latest booklet counts; the sale before the booklet and the plan contract; a sale without branch does not.
+    sql(QStringLiteral("insert into cmtFaturaCarne (idCarne, idFatura) values (1, %1), (2, %1), (2, %2), (1, %3)")
+            .arg(carnes).arg(venda).arg(vendaSemFilial));
+    sql(QStringLiteral("insert into cmtFaturaVenda (idVenda, idFatura) values (1, %1), (2, %2)").arg(venda).arg(vendaSemFilial));
+    const db::ResultSet r = ownerConnection().run(
+        QStringLiteral("select idFatura, coalesce(idFilial, 0) from fnFiliaisDasFaturas($1::integer[]) order by 1"),
+        {QStringLiteral("{%1,%2,%3,%4,%5,%1,NULL,999999}").arg(solta).arg(plano).arg(carnes).arg(venda).arg(vendaSemFilial)});
+    QList<QPair<int, int>> filiais;
+    for (const auto &linha : r.rows)
+        filiais << qMakePair(linha[0].toInt(), linha[1].toInt());
+    const QList<QPair<int, int>> esperado = {
+        {solta, 0}, {plano, 3}, {carnes, 3}, {venda, 2}, {vendaSemFilial, 2}};
+    EXPECT_EQ(filiais, esperado);
+}
+
+TEST_F(Boletos, BatchIsRefusedForItsFirstInvoiceThatCannotHaveABoleto)
+{
+    // The user works at branch 1; branch 3 is another's.
+    sql("update segUsuario set idFilial = 1 where idPessoa = 7");
+    sql("insert into tbgFilial (idFilial, nmFilial) overriding system value values (3, 'Outra')");
+    sql("insert into cntContrato (idContrato, cdContrato, idFilial) overriding system value values (1, 1, 3), (2, 2, 1)");
+    const struct {
+        const char *caso;
+        const char *muda;     // applied to the refused invoice
+        const char *motivo;
+    } casos[] = {
+        {"excluded before paid", "flExcluida = true, dtPago = current_date, vlPago = 1, idContrato = 1", "foi excluída"},
+        {"paid before the branch", "dtPago = current_date, idContrato = 1", "já está paga"},
+        {"paid by its value alone", "vlPago = 1", "já está paga"},
+        {"another user's branch", "idContrato = 1", "fora das filiais do usuário"},
+    };
+    const QDate venc = QDate::currentDate().addDays(30);
+    for (const auto &c : casos) {
+        const int boa = fatura(venc), recusada = fatura(venc), tambem = fatura(venc);
+        sql(QStringLiteral("update cntFatura set idContrato = 2 where idFatura = %1").arg(boa));
+        sql(QStringLiteral("update cntFatura set %1 where idFatura = %2").arg(QLatin1String(c.muda)).arg(recusada));
+        sql(QStringLiteral("update cntFatura set idContrato = 1 where idFatura = %1").arg(tambem));
+        QList<PedidoBoleto> pedidos;
+        for (int f : {tambem, recusada, boa}) {
+            PedidoBoleto p;
+            p.idFatura = f;
+            p.idLogradouro = 1;
+            p.nmSacado = QStringLiteral("Ana");
+            p.cdCPFCNPJ = kCPF;
+            p.idFilial = 1;
+            pedidos << p;
+        }
+        const QList<ResultadoBoleto> r = GeraBoletosEmLote(BancoBradesco, pedidos);
+        ASSERT_EQ(r.size(), 3) << c.caso;
+        for (const ResultadoBoleto &b : r) {
+            EXPECT_FALSE(b.ok) << c.caso;
+            // The lowest refused invoice is named, with its first reason.
+            EXPECT_TRUE(b.erro.contains(QStringLiteral("fatura %1 ").arg(recusada))) << c.caso << ": " << b.erro.toStdString();
+            EXPECT_TRUE(b.erro.contains(QString::fromUtf8(c.motivo))) << c.caso << ": " << b.erro.toStdString();
+        }
+        EXPECT_EQ(contagem(QStringLiteral("select count(*) from braBoleto")), 0) << c.caso;
+    }
+}
