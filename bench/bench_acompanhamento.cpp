@@ -83,12 +83,14 @@ int main(int argc, char **argv)
     f.porSolicitacao = true;
     f.inicio = QDate(2024, 1, 1);
     f.fim = QDate(2024, 12, 31);
-    db::Query q(&env.dm.ADOConnection1);
+    // Each statement on its own query, as the screen keeps them (listing, counts, values).
+    db::Query listagem(&env.dm.ADOConnection1), contagens(&env.dm.ADOConnection1), valores(&env.dm.ADOConnection1);
+    db::Query *qs[3] = {&listagem, &contagens, &valores};
     // One run of a report query: its time in milliseconds; the rows it read in `linhas`.
-    // QV_BENCH_FECHA=1: the time abre() spends first freeing the rows the query held (those of the statement
-    // run before on the same db::Query), printed apart; it stays inside each figure.
+    // QV_BENCH_FECHA=1: the time abre() spends first freeing the rows the query held (those of its run
+    // before), printed apart; it stays inside each figure.
     const bool fecha = !qEnvironmentVariableIsEmpty("QV_BENCH_FECHA");
-    auto corre = [&](const db::ConsultaMontada &c, int &linhas) {
+    auto corre = [&](db::Query &q, const db::ConsultaMontada &c, int &linhas) {
         QElapsedTimer t;
         t.start();
         if (fecha) {
@@ -195,7 +197,7 @@ int main(int argc, char **argv)
         linhasCru = int(cr.linhas);
         std::printf("%4d %9.1f ms", run, cr.mediana);
         for (int i = 0; i < 3; ++i) {
-            const double ms = corre(consultas[i].consulta, linhas[i]);
+            const double ms = corre(*qs[i], consultas[i].consulta, linhas[i]);
             const double razao = cr.mediana > 0 ? ms / cr.mediana : 0.0;
             pior[i] = std::max(pior[i], razao);
             std::printf(" %9.1f ms %6.2f", ms, razao);
