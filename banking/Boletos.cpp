@@ -207,22 +207,9 @@ public:
     void texto(const QString &valor)
     {
         separa();
-        m_s += QLatin1Char('"');
-        // Plain runs are copied whole; a quote or a backslash gets its backslash.
-        const QChar *d = valor.constData();
-        qsizetype inicio = 0;
-        for (qsizetype i = 0; i < valor.size(); ++i) {
-            const char16_t c = d[i].unicode();
-            if (c == 0)
-                throw ErroBoleto(QStringLiteral("Um texto do boleto tem um caractere nulo; corrija o cadastro."));
-            if (c == u'"' || c == u'\\') {
-                m_s.append(d + inicio, i - inicio);
-                m_s += QLatin1Char('\\');
-                inicio = i;
-            }
-        }
-        m_s.append(d + inicio, valor.size() - inicio);
-        m_s += QLatin1Char('"');
+        if (valor.contains(QChar(u'\0')))
+            throw ErroBoleto(QStringLiteral("Um texto do boleto tem um caractere nulo; corrija o cadastro."));
+        db::AcrescentaTextoDeArray(m_s, valor);
     }
     // A text written once by `elemento` for every boleto of a batch.
     void pronto(const QString &elemento)

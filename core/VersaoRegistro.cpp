@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/db/SqlText.h"
 #include "core/db/StoredProc.h"
 
 #include <QStringList>
@@ -34,17 +35,6 @@ void TVersaoRegistro::LeLista(db::Query &lista, const std::function<void()> &abr
         leitura->commit();
 }
 
-// An array literal of the keys as text: each element quoted, so any key type travels intact.
-static QString literalDeChaves(const QStringList &chaves)
-{
-    QStringList itens;
-    for (QString k : chaves) {
-        k.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-        k.replace(QLatin1Char('"'), QLatin1String("\\\""));
-        itens << QLatin1Char('"') + k + QLatin1Char('"');
-    }
-    return QLatin1Char('{') + itens.join(QLatin1Char(',')) + QLatin1Char('}');
-}
 
 void TVersaoRegistro::leVersoes(db::Query &lista)
 {
@@ -65,7 +55,7 @@ void TVersaoRegistro::leVersoes(db::Query &lista)
     db::Query q(lista.connection());
     q.setSQL(QStringLiteral("select chave, versao from fnVersoesRegistros(:tabela, cast(:chaves as text[]))"));
     q.bind(QStringLiteral("tabela"), m_tabela);
-    q.bind(QStringLiteral("chaves"), literalDeChaves(chaves));
+    q.bind(QStringLiteral("chaves"), db::ArrayDeTextos(chaves));
     q.open();
     for (q.first(); !q.eof(); q.next())
         m_versoes.insert(q.fieldByName(QStringLiteral("chave")).asString(),

@@ -7,37 +7,15 @@ QString FormataAgenciaContaBradesco(const QString &agencia, const QString &conta
     return ZerosEsquerda(agencia, 6) + QStringLiteral(" / ") + ZerosEsquerda(conta, 9);
 }
 
-namespace {
-
-// ZerosEsquerda of `texto` written at the end of `r`.
-void acrescentaZerosEsquerda(QString &r, QStringView texto, int n)
-{
-    for (qsizetype i = texto.size(); i < n; ++i)
-        r.append(QLatin1Char('0'));
-    r.append(texto.left(n));
-}
-
-// AntesDoTraco without a copy.
-QStringView antesDoTraco(QStringView texto)
-{
-    const qsizetype i = texto.indexOf(QLatin1Char('-'));
-    return i < 0 ? QStringView() : texto.left(i);
-}
-
-} // namespace
-
 QString MontaCampoLivreBradesco(const QString &agencia, const QString &carteira, qint64 sequencia, const QString &conta)
 {
     // Built in one string: every boleto of a batch computes it twice.
-    const QString numero = QString::number(sequencia);
-    if (sequencia < 0 || numero.size() > 11)
-        NumeroComZeros(sequencia, 11);   // refuses it with its message
     QString r;
     r.reserve(25);
-    acrescentaZerosEsquerda(r, antesDoTraco(agencia), 4);
-    acrescentaZerosEsquerda(r, carteira, 2);
-    acrescentaZerosEsquerda(r, numero, 11);
-    acrescentaZerosEsquerda(r, antesDoTraco(conta), 7);
+    AcrescentaZerosEsquerda(r, AntesDoTraco(QStringView(agencia)), 4);
+    AcrescentaZerosEsquerda(r, carteira, 2);
+    r.append(NumeroComZeros(sequencia, 11));
+    AcrescentaZerosEsquerda(r, AntesDoTraco(QStringView(conta)), 7);
     r.append(QLatin1Char('0'));
     return r;
 }

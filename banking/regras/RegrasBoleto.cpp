@@ -30,9 +30,19 @@ QString CampoValor(util::Dinheiro valor)
     return QString::number(centavos).rightJustified(10, QLatin1Char('0'));
 }
 
+void AcrescentaZerosEsquerda(QString &r, QStringView texto, int n)
+{
+    for (qsizetype i = texto.size(); i < n; ++i)
+        r.append(QLatin1Char('0'));
+    r.append(texto.left(n));
+}
+
 QString ZerosEsquerda(const QString &texto, int n)
 {
-    return texto.rightJustified(n, QLatin1Char('0')).left(n);
+    QString r;
+    r.reserve(n);
+    AcrescentaZerosEsquerda(r, texto, n);
+    return r;
 }
 
 QString NumeroComZeros(qint64 numero, int n, const QString &oque)
@@ -49,11 +59,13 @@ QString NumeroDocumento(qint64 idFatura, int n)
     return QString::number(idFatura).rightJustified(n, QLatin1Char('0')).right(n);
 }
 
-QString AntesDoTraco(const QString &texto)
+QStringView AntesDoTraco(QStringView texto)
 {
-    const int i = texto.indexOf(QLatin1Char('-'));
-    return i < 0 ? QString() : texto.left(i);
+    const qsizetype i = texto.indexOf(QLatin1Char('-'));
+    return i < 0 ? QStringView() : texto.left(i);
 }
+
+QString AntesDoTraco(const QString &texto) { return AntesDoTraco(QStringView(texto)).toString(); }
 
 QString AntesDoTracoOuTudo(const QString &texto)
 {

@@ -26,12 +26,15 @@ QString CampoValor(util::Dinheiro valor);
 
 // Left-padded with zeros to n and cut to its first n characters (the layouts' padding rule).
 QString ZerosEsquerda(const QString &texto, int n);
+// The same, appended to `r` (for fields built in one string).
+void AcrescentaZerosEsquerda(QString &r, QStringView texto, int n);
 // A sequence number zero-padded to n; one that does not fit is refused (numbers are never cut).
 QString NumeroComZeros(qint64 numero, int n, const QString &oque = QStringLiteral("O nosso número"));
 // The invoice id as a document number of n digits, keeping its last n digits.
 QString NumeroDocumento(qint64 idFatura, int n);
 // The text before the first "-"; empty when there is none.
 QString AntesDoTraco(const QString &texto);
+QStringView AntesDoTraco(QStringView texto);
 // The text before the first "-"; the whole text when there is none.
 QString AntesDoTracoOuTudo(const QString &texto);
 // The text after the first "-" (empty when there is none).

@@ -153,40 +153,10 @@ void RegistraErroNaConfiguracao(const QString &texto)
                                 texto);
 }
 
-QString ArrayTexto(const QStringList &itens)
-{
-    // One string written once: every item quoted, its backslashes and quotes escaped by a backslash.
-    qsizetype tamanho = 2;
-    for (const QString &t : itens)
-        tamanho += t.size() + 3;
-    QString s;
-    s.reserve(tamanho);
-    s += QLatin1Char('{');
-    for (qsizetype k = 0; k < itens.size(); ++k) {
-        if (k > 0)
-            s += QLatin1Char(',');
-        s += QLatin1Char('"');
-        const QString &t = itens.at(k);
-        qsizetype inicio = 0;
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            const QChar c = t.at(i);
-            if (c == QLatin1Char('\\') || c == QLatin1Char('"')) {
-                s.append(QStringView(t).mid(inicio, i - inicio));
-                s += QLatin1Char('\\');
-                inicio = i;
-            }
-        }
-        s.append(QStringView(t).mid(inicio));
-        s += QLatin1Char('"');
-    }
-    s += QLatin1Char('}');
-    return s;
-}
-
 void ParametrosEmArray(db::StoredProc &sp, const QList<QPair<QString, QStringList>> &listas)
 {
     for (const auto &l : listas)
-        sp.setParam(l.first, ArrayTexto(l.second));
+        sp.setParam(l.first, db::ArrayDeTextos(l.second));
 }
 
 namespace {

@@ -51,10 +51,8 @@ struct ServicoValor {
 
 // A failed run's message in the settings file ("Quorvane", "Erro em dd/MM/yyyy hh:mm:ss"); nothing without one.
 void RegistraErroNaConfiguracao(const QString &texto);
-// Values as a PostgreSQL array literal of quoted elements, bound as one value to a procedure that takes a
-// whole list ("{"01/2024","63.37"}"); quotes and backslashes inside an element are escaped.
-QString ArrayTexto(const QStringList &itens);
-// Each list to the procedure's parameter of its name, as one such literal.
+// Each list to the procedure's parameter of its name, as one array literal of quoted elements
+// (db::ArrayDeTextos: "{"01/2024","63.37"}").
 void ParametrosEmArray(db::StoredProc &sp, const QList<QPair<QString, QStringList>> &listas);
 
 // Head counts of one month.

@@ -96,4 +96,38 @@ QString ArrayDeChaves(const QList<int> &ids)
     return QLatin1Char('{') + s.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
+void AcrescentaTextoDeArray(QString &literal, QStringView texto)
+{
+    literal += QLatin1Char('"');
+    // Plain runs are copied whole; a quote or a backslash gets its backslash.
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c == u'"' || c == u'\\') {
+            literal.append(texto.mid(inicio, i - inicio));
+            literal += QLatin1Char('\\');
+            inicio = i;
+        }
+    }
+    literal.append(texto.mid(inicio));
+    literal += QLatin1Char('"');
+}
+
+QString ArrayDeTextos(const QStringList &textos)
+{
+    qsizetype tamanho = 2;
+    for (const QString &t : textos)
+        tamanho += t.size() + 3;
+    QString s;
+    s.reserve(tamanho);
+    s += QLatin1Char('{');
+    for (qsizetype k = 0; k < textos.size(); ++k) {
+        if (k > 0)
+            s += QLatin1Char(',');
+        AcrescentaTextoDeArray(s, textos.at(k));
+    }
+    s += QLatin1Char('}');
+    return s;
+}
+
 } // namespace db

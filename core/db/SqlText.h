@@ -24,5 +24,10 @@ QString LikeContem(const QString &texto);
 // Keys as a PostgreSQL array literal ("{1,2,3}"), bound as one value for "= any(:chaves)" and for
 // procedures that take a whole list in one call.
 QString ArrayDeChaves(const QList<int> &ids);
+// Texts as a PostgreSQL array literal ({"a","b\"c"}): each element quoted, its quotes and backslashes
+// escaped by a backslash, so any text travels intact as one bound value.
+QString ArrayDeTextos(const QStringList &textos);
+// One element of such a literal, quoted and escaped, appended to `literal`.
+void AcrescentaTextoDeArray(QString &literal, QStringView texto);
 
 } // namespace db
