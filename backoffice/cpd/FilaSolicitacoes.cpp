@@ -19,8 +19,9 @@ namespace {
 // The queue reads each value of a row in the statement, as the list shows it: the details of the requests
 // come from set reads over the requests the filter selects by their own columns (%1, each detail table
 // joined to them directly), each read once and hashed, not looked up row by row; the invoices the details
-// name are read by key inside them (each a lookup of its own, "offset 0" keeping it one). The rows come in the queue's order (sorted in memory: the statement
-// runs as a report's) with their sort keys, read as bytes without a QVariant per value.
+// name are read by key inside them (each a lookup of its own, "offset 0" keeping it one). The rows come in
+// the queue's order (sorted in memory: the statement runs as a report's), read as bytes without a QVariant
+// per value.
 const char *const kFilaComum = R"(
 with RJ as materialized (select X.idSolicitacao from cpdRejeicao X join cpdSolicitacao S on S.idSolicitacao = X.idSolicitacao
         where X.dtRetificada is null%1 group by X.idSolicitacao),
@@ -274,28 +275,6 @@ QString textoDataHora(QByteArrayView t, QLatin1StringView antes, QLatin1StringVi
     return r;
 }
 
-// A timestamp's text as the server writes it ("YYYY-MM-DD HH:MM:SS[.ffffff]") as a number in the same order.
-qint64 chaveDataHora(QByteArrayView t)
-{
-    qint64 campos[7] = {0, 0, 0, 0, 0, 0, 0};
-    int i = 0, casasMicro = 0;
-    for (const char c : t) {
-        if (c >= '0' && c <= '9') {
-            if (i == 6 && casasMicro >= 6)
-                continue;
-            campos[i] = campos[i] * 10 + (c - '0');
-            if (i == 6)
-                ++casasMicro;
-        } else if (i < 6) {
-            ++i;
-        }
-    }
-    for (; casasMicro < 6; ++casasMicro)
-        campos[6] *= 10;
-    const qint64 dia = (campos[0] * 12 + campos[1]) * 31 + campos[2];
-    return ((dia * 24 + campos[3]) * 60 + campos[4]) * 60 * 1000000 + campos[5] * 1000000 + campos[6];
-}
-
 // The values each half of the statement sends null because all its rows have them alike, by sub-item.
 struct Constante {
     int item;
@@ -453,7 +432,8 @@ QList<TLinhaFila> LeFila(db::Connection *conn, const TFiltroFila &f, const std::
         antesDeAbrir(q);
     const db::ResultadoBruto res = q.abreBruto();
 
-    // The queue's order: returned first, the latest return first; then the oldest request first.
+    // The rows come in the queue's order (the statement's): returned first, the latest return first; then
+    // the oldest request first.
     const int n = res.linhas();
     const auto bytes = [&res](int r, int c) { return QByteArrayView(res.valor(r, c), res.tamanho(r, c)); };
     const auto inteiro = [&bytes](int r, int c) {
@@ -467,29 +447,6 @@ QList<TLinhaFila> LeFila(db::Connection *conn, const TFiltroFila &f, const std::
         }
         return negativo ? -v : v;
     };
-    struct Chave {
-        bool retorno;
-        qint64 dtRetorno, dtSolicitacao;
-        int id, linha;
-    };
-    std::vector<Chave> ordem;
-    ordem.reserve(n);
-    for (int r = 0; r < n; ++r) {
-        const bool temRetorno = !res.nulo(r, 2);
-        ordem.push_back({temRetorno, temRetorno ? chaveDataHora(bytes(r, 2)) : 0, chaveDataHora(bytes(r, 3)), inteiro(r, 0), r});
-    }
-    const auto antes = [](const Chave &a, const Chave &b) {
-        if (a.retorno != b.retorno)
-            return a.retorno;
-        if (a.retorno && a.dtRetorno != b.dtRetorno)
-            return a.dtRetorno > b.dtRetorno;
-        if (a.dtSolicitacao != b.dtSolicitacao)
-            return a.dtSolicitacao < b.dtSolicitacao;
-        return a.id < b.id;
-    };
-    // The statement sorts them already; the order is checked here and made again only when it differs.
-    if (!std::is_sorted(ordem.begin(), ordem.end(), antes))
-        std::sort(ordem.begin(), ordem.end(), antes);
 
     // Every value is the list's text already: the row is copied as it came. The values that repeat (names,
     // codes, flags) are converted once per distinct text and shared by the rows; the names and texts lose
@@ -505,13 +462,11 @@ QList<TLinhaFila> LeFila(db::Connection *conn, const TFiltroFila &f, const std::
     };
     const std::vector<std::pair<int, QString>> constantesVenda = constantes(kConstantesVenda),
                                                constantesContrato = constantes(kConstantesContrato);
-    // The rows written in the queue's order (the result comes nearly in it: each half in the order of its keys).
     QList<TLinhaFila> linhas;
     linhas.reserve(n);
-    for (int p = 0; p < n; ++p) {
-        const int r = ordem[size_t(p)].linha;
+    for (int r = 0; r < n; ++r) {
         TLinhaFila &l = linhas.emplace_back();
-        l.idSolicitacao = ordem[size_t(p)].id;
+        l.idSolicitacao = inteiro(r, 0);
         l.Status = inteiro(r, 1);
         const QByteArrayView solicitacao = bytes(r, 3);
         l.Caption = textoDataHora(solicitacao, QLatin1StringView(), QLatin1StringView("  "), false);
