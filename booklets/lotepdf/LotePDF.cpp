@@ -168,10 +168,19 @@ QString CteCandidatos(Variante v, bool ordemPorVencimento)
                         "   order by %1\n"
                         "   limit :qtdContratos\n"
                         ")\n").arg(ordem);
+    // The services of each plan contract of the batch, read once in one set (not per invoice); a statement
+    // that does not join them does not read them.
+    if (!cmt)
+        s += QStringLiteral(", SV as (\n"
+                            "  select SC.idContrato, string_agg(trim(S.dsServico), ', ' order by S.dsServico) as dsServicos\n"
+                            "    from lote LS\n"
+                            "    join cntServicoContrato SC on SC.idContrato = LS.idContrato\n"
+                            "    join cntServico S on S.idServico = SC.idServico\n"
+                            "   group by SC.idContrato\n"
+                            ")\n");
     return s;
 }
 
-// The services of each contract of the batch are read once, in one set (not per invoice).
 const char *const kCarnePlano = R"(select (L.nnOrdem - 1) / :k as idVevevContrato,
        CO.idContrato, CO.cdContrato, CO.dtAdesao, CO.idFilial, CO.dsPontoRefReside,
        P.nmPessoa as nmAssociado,
@@ -202,11 +211,7 @@ const char *const kCarnePlano = R"(select (L.nnOrdem - 1) / :k as idVevevContrat
   left join tbgEmpresa E on E.idEmpresa = F.idEmpresa
   left join vwEndereco VF on VF.idLogradouro = F.idLogradouro
   left join tbgImagem I on I.idImagem = E.idImagemLogomarca
-  left join (select SC.idContrato, string_agg(trim(S.dsServico), ', ' order by S.dsServico) as dsServicos
-               from lote LS
-               join cntServicoContrato SC on SC.idContrato = LS.idContrato
-               join cntServico S on S.idServico = SC.idServico
-              group by SC.idContrato) SV on SV.idContrato = CO.idContrato
+  left join SV on SV.idContrato = CO.idContrato
   left join (select PM.vlInteger as idEmpresa,
                     max(case when PM.nmParametro = :msg1 then PM.vlTexto end) as MSG1,
                     max(case when PM.nmParametro = :msg2 then PM.vlTexto end) as MSG2,
@@ -240,11 +245,7 @@ const char *const kBoletoPlano = R"(select B.idFatura, B.idBancoBoleto, B.idBole
   left join tbgPessoa P on P.idPessoa = CO.idPessoa
   left join tbgFilial F on F.idFilial = CO.idFilial
   left join vwEndereco V on V.idLogradouro = CO.idLogradouroReside
-  left join (select SC.idContrato, string_agg(trim(S.dsServico), ', ' order by S.dsServico) as dsServicos
-               from lote LS
-               join cntServicoContrato SC on SC.idContrato = LS.idContrato
-               join cntServico S on S.idServico = SC.idServico
-              group by SC.idContrato) SV on SV.idContrato = CO.idContrato
+  left join SV on SV.idContrato = CO.idContrato
  where FA.flPlano and not FA.flExcluida
 )";
 
