@@ -169,17 +169,10 @@ int main(int argc, char **argv)
         }
     }
     if (!qEnvironmentVariableIsEmpty("QV_BENCH_EXPLAIN")) {
-        db::Query e(&env.dm.ADOConnection1);
         for (const auto &c : consultas) {
-            e.close();
-            e.setSQL(QStringLiteral("explain (analyze, buffers) ") + c.consulta.sql());
-            e.clearParams();
-            e.bind(c.consulta.valores());
-            e.setModoRelatorio(true);
-            e.open();
             std::printf("---- %s\n", c.nome);
-            for (e.first(); !e.eof(); e.next())
-                std::printf("%s\n", qPrintable(e.field(0).asString()));
+            testsupport::imprimePlano(&env.dm.ADOConnection1, QStringLiteral("analyze, buffers"), c.consulta.sql(),
+                                      c.consulta.valores(), true);
         }
     }
     // Ten consecutive runs on the one connection, each query's figure beside the plain read of the same

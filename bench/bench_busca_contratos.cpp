@@ -120,12 +120,7 @@ int main(int argc, char **argv)
     auto explicaSegunda = [&](contrato::BuscaNome &busca) {
         QVariantMap params;
         const QString sql = busca.sqlLista(QStringLiteral("CO.cdContrato"), params);
-        db::Query e;
-        e.setSQL(QStringLiteral("explain (analyze, buffers) ") + sql);
-        e.bind(params);
-        e.open();
-        for (e.first(); !e.eof(); e.next())
-            std::printf("%s\n", qPrintable(e.field(0).asString()));
+        testsupport::imprimePlano(db::mainConnection(), QStringLiteral("analyze, buffers"), sql, params);
     };
     auto segunda = [&](int i) {
         QVariantMap params;

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -84,6 +85,20 @@ struct Medida {
     double p95 = 0;
     double linhas = 0;
 };
+
+// Diagnostics: the plan of a statement as it ran (EXPLAIN with `opcoes`, e.g. "analyze, buffers"), printed
+// line by line; as a report's statement when relatorio.
+inline void imprimePlano(db::Connection *c, const QString &opcoes, const QString &sql, const QVariantMap &valores,
+                         bool relatorio = false)
+{
+    db::Query e(c);
+    e.setSQL(QStringLiteral("explain (%1) ").arg(opcoes) + sql);
+    e.bind(valores);
+    e.setModoRelatorio(relatorio);
+    e.open();
+    for (e.first(); !e.eof(); e.next())
+        std::printf("%s\n", qPrintable(e.field(0).asString()));
+}
 
 // `rondas` rounds of `vezes` timed calls of `busca` (given the call's number, it answers the rows it
 // read); each figure is the median of the rounds' own, the rows those of the first round.
