@@ -13,47 +13,9 @@ namespace booklets {
 
 namespace {
 
-bool ehControle(QChar c)
-{
-    return c.category() == QChar::Other_Control;
-}
-
-QString semControles(const QString &v)
-{
-    QString s = v;
-    for (QChar &c : s)
-        if (ehControle(c))
-            c = QLatin1Char(' ');
-    return s;
-}
-
-// A joined value: filled and cut as a text field without trimming it again.
-QString campoJunto(const QString &valor, int largura)
-{
-    return semControles(valor).leftJustified(largura, QLatin1Char(' '), true);
-}
-
 QString filler(int n)
 {
     return QString(n, QLatin1Char(' '));
-}
-
-// Appends a text field as CampoTexto makes it, without the copies in between.
-void poeTexto(QString &r, const QString &v, int largura)
-{
-    qsizetype i = 0, j = v.size();
-    while (i < j && (v.at(i).isSpace() || ehControle(v.at(i))))
-        ++i;
-    while (j > i && (v.at(j - 1).isSpace() || ehControle(v.at(j - 1))))
-        --j;
-    const qsizetype n = qMin<qsizetype>(j - i, largura);
-    const qsizetype base = r.size();
-    r.append(QStringView(v).mid(i, n));
-    QChar *d = r.data() + base;
-    for (qsizetype k = 0; k < n; ++k)
-        if (ehControle(d[k]))
-            d[k] = QLatin1Char(' ');
-    r.resize(base + largura, QLatin1Char(' '));
 }
 
 void poeBrancos(QString &r, int n)
@@ -166,9 +128,9 @@ QString RegistroPlano03(const LinhaCarnePlano &l)
 {
     const QString r = QStringLiteral("03") + CampoNumero(l.cdContrato, 8, QStringLiteral("Código do contrato"))
                       + CampoTexto(l.nmPessoa, 50)
-                      + campoJunto(l.nmLogradouro.trimmed() + QLatin1Char(' ') + l.nnEnderecoReside, 60)
-                      + campoJunto(rtrim(l.nmBairro) + QStringLiteral(" - ") + l.dsComplementoReside, 60)
-                      + campoJunto(rtrim(l.nmCidade) + QStringLiteral(" - ") + l.sgEstado + QStringLiteral(" - ")
+                      + CampoDigitado(l.nmLogradouro.trimmed() + QLatin1Char(' ') + l.nnEnderecoReside, 60)
+                      + CampoDigitado(rtrim(l.nmBairro) + QStringLiteral(" - ") + l.dsComplementoReside, 60)
+                      + CampoDigitado(rtrim(l.nmCidade) + QStringLiteral(" - ") + l.sgEstado + QStringLiteral(" - ")
                                        + l.cdCEP.trimmed(),
                                    50)
                       + CampoTexto(l.dsServicos, 35) + CampoData(l.dtAdesao);
@@ -284,14 +246,14 @@ QString RegistroBradesco1(const LinhaBoletoBradesco &l, int seq)
     r.reserve(480);
     r += QLatin1Char('1');
     r += contratoBradesco(l.cdContrato);
-    poeTexto(r, l.dsServicos, 30);
-    poeTexto(r, l.nmSacado, 50);
-    poeTexto(r, l.cdCPFSacado, 14);
-    poeTexto(r, l.dsEndereco1, 100);
-    poeTexto(r, l.nmBairroSacado, 30);
-    poeTexto(r, l.nmCidadeSacado, 30);
-    poeTexto(r, cep, 8);
-    poeTexto(r, l.cdUFSacado, 2);
+    AcrescentaCampoTexto(r, l.dsServicos, 30);
+    AcrescentaCampoTexto(r, l.nmSacado, 50);
+    AcrescentaCampoTexto(r, l.cdCPFSacado, 14);
+    AcrescentaCampoTexto(r, l.dsEndereco1, 100);
+    AcrescentaCampoTexto(r, l.nmBairroSacado, 30);
+    AcrescentaCampoTexto(r, l.nmCidadeSacado, 30);
+    AcrescentaCampoTexto(r, cep, 8);
+    AcrescentaCampoTexto(r, l.cdUFSacado, 2);
     poeBrancos(r, 201);
     r += seqDe(seq);
     confereTamanho(r, 480);
@@ -303,12 +265,12 @@ QString RegistroBradesco2(const LinhaBoletoBradesco &l, int seq)
     QString r;
     r.reserve(427);
     r += QLatin1Char('2');
-    poeTexto(r, l.dsInstrucoes1, 70);
-    poeTexto(r, l.dsInstrucoes2, 70);
-    poeTexto(r, l.dsInstrucoes3, 70);
-    poeTexto(r, l.dsInstrucoes4, 70);
-    poeTexto(r, l.dsInstrucoes5, 70);
-    poeTexto(r, QStringLiteral("CONTRATO: ") + l.cdContrato.trimmed(), 70);
+    AcrescentaCampoTexto(r, l.dsInstrucoes1, 70);
+    AcrescentaCampoTexto(r, l.dsInstrucoes2, 70);
+    AcrescentaCampoTexto(r, l.dsInstrucoes3, 70);
+    AcrescentaCampoTexto(r, l.dsInstrucoes4, 70);
+    AcrescentaCampoTexto(r, l.dsInstrucoes5, 70);
+    AcrescentaCampoTexto(r, QStringLiteral("CONTRATO: ") + l.cdContrato.trimmed(), 70);
     r += seqDe(seq);
     confereTamanho(r, 427);
     return r;
@@ -323,11 +285,11 @@ QString RegistroBradesco3(int contador, const LinhaBoletoBradesco &l, int seq)
     r += CampoNumero(contador, 3, QStringLiteral("Parcela do carnê"));
     r += CampoData(l.dtVencimento);
     r += CampoNumero(l.nnDocumento, 10, QStringLiteral("Número do documento"));
-    poeTexto(r, l.dsNossoNumero, 19);
-    poeTexto(r, l.cdReferencia, 7);
+    AcrescentaCampoTexto(r, l.dsNossoNumero, 19);
+    AcrescentaCampoTexto(r, l.cdReferencia, 7);
     r += CampoValor(l.vlDocumentoCentavos, 10, QStringLiteral("Valor do boleto"));
-    poeTexto(r, l.dsLinhaDigitavel, 54);
-    poeTexto(r, l.cdCodBarras, 44);
+    AcrescentaCampoTexto(r, l.dsLinhaDigitavel, 54);
+    AcrescentaCampoTexto(r, l.cdCodBarras, 44);
     poeBrancos(r, 294);
     r += seqDe(seq);
     confereTamanho(r, 466);

@@ -28,17 +28,6 @@ QString semControles(const QString &v)
     return s;
 }
 
-// Spaces and control characters off both ends.
-QString aparaPontas(const QString &v)
-{
-    int i = 0, j = v.size();
-    while (i < j && (v.at(i).isSpace() || ehControle(v.at(i))))
-        ++i;
-    while (j > i && (v.at(j - 1).isSpace() || ehControle(v.at(j - 1))))
-        --j;
-    return v.mid(i, j - i);
-}
-
 bool soDigitos(const QString &s)
 {
     if (s.isEmpty())
@@ -56,9 +45,29 @@ QString CampoDigitado(const QString &valor, int largura)
     return campos::semControles(valor).leftJustified(largura, QLatin1Char(' '), true);
 }
 
+void AcrescentaCampoTexto(QString &linha, const QString &valor, int largura)
+{
+    qsizetype i = 0, j = valor.size();
+    while (i < j && (valor.at(i).isSpace() || campos::ehControle(valor.at(i))))
+        ++i;
+    while (j > i && (valor.at(j - 1).isSpace() || campos::ehControle(valor.at(j - 1))))
+        --j;
+    const qsizetype n = qMin<qsizetype>(j - i, largura);
+    const qsizetype base = linha.size();
+    linha.append(QStringView(valor).mid(i, n));
+    QChar *d = linha.data() + base;
+    for (qsizetype k = 0; k < n; ++k)
+        if (campos::ehControle(d[k]))
+            d[k] = QLatin1Char(' ');
+    linha.resize(base + largura, QLatin1Char(' '));
+}
+
 QString CampoTexto(const QString &valor, int largura)
 {
-    return CampoDigitado(campos::aparaPontas(valor), largura);
+    QString r;
+    r.reserve(largura);
+    AcrescentaCampoTexto(r, valor, largura);
+    return r;
 }
 
 QString CampoNumero(const QString &valor, int largura, const QString &campo)

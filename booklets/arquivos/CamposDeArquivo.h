@@ -29,6 +29,8 @@ using ErroDeLayout = ArquivoRecusado;
 // Text field: ends trimmed of spaces and control characters, inner control characters as spaces,
 // left-justified and filled with spaces (a longer value keeps its first characters).
 QString CampoTexto(const QString &valor, int largura);
+// The same field appended to a line being built.
+void AcrescentaCampoTexto(QString &linha, const QString &valor, int largura);
 // As typed: filled or cut, never trimmed (inner control characters as spaces).
 QString CampoDigitado(const QString &valor, int largura);
 // Number field: digits right-justified and zero-filled; a value with more digits than the width, or
