@@ -367,6 +367,34 @@ SUBAREAS = {
         ('lotepdf',),                                      # print-shop PDF batches: queries, sizing, order check
         ('telas',),                                        # the booklet screens and dialogs
     ],
+    'documents': [
+        ('signature',),                                    # electronic signature: the exchanges and row writes
+        ('files',),                                        # documents, procedures, collections, attachments
+        ('archive',),                                      # protocols, history, the physical archive
+    ],
+    'reports': [
+        ('relatorios', 'boletim'),                         # report queries, workbooks and bulletins: no widgets
+        ('cash',),                                         # the cash reports' filter state and section builders
+        ('posting',),                                      # posting the cash day to the accounting system
+        ('telas',),                                        # the report screens
+    ],
+    'partners': [
+        ('convenios',),                                    # the partner network: reads, writes, reports: no widgets
+        ('telas',),                                        # the partner screens
+    ],
+    'counterline': [
+        ('recargas',),                                     # top-up sales: clients, log, booking, catalogue
+        ('boletos', 'consignado'),                         # counter-business boletos and files, payroll loans
+        ('telas',),                                        # the counter-line screens
+    ],
+    'integrations': [
+        ('centercob', 'seguradoras'),                      # collection agency and insurer files: no widgets
+        ('telas',),                                        # their screens
+    ],
+    'salesforce': [
+        ('expediente', 'promocoes', 'metas'),              # working hours, promotions, goals: no widgets
+        ('telas',),                                        # the sales force's screens
+    ],
     'banking': [
         ('regras',),
         ('webapi',),
