@@ -173,7 +173,7 @@ const char *const kArvore = R"(&Programa
 &Ferramentas
   Calculadora do Windows | 0 | @Calculadora
   Alterar Minha Senha | 0 | @AlteraSenha
-  Banners App | 107040000 | TfrmCadBannerApp
+  Banners App | * | TfrmCadBannerApp
   -
   Faturas e Caixa
     Registrar Sangria | * | TfrmSangria
@@ -208,7 +208,7 @@ const char *const kArvore = R"(&Programa
   Migrar endereços Castrelo | * | TfrmMigrarEnderecoCastrelo
   Atualizar Endereço do Contrato | * | TfrmAtualizarEnderecoContrato
   -
-  Monitoramento Tempo Extra - Expediente | 109000194 | TfrmMonitoramentoTempoExtraExpediente
+  Monitoramento Tempo Extra - Expediente | * | TfrmMonitoramentoTempoExtraExpediente
   -
   SPRINT | * | TfrmCadSprint
   Variáveis do Word | * | TfrmVariaveisDoWord
@@ -323,9 +323,9 @@ Tavoro Negócios
     Alterações nas Operações dos Grupos  | * | TfrmRelAlteracoesVevev
     Alterações nos Grupos dos Usuários | * | TfrmRelAlteracaoUsuario
   Horário de Expediente
-    Início e Fim de expediente | 106060025 | TfrmImpHorarioTrabalho
-    Horário Expediente Por Funcionário | 109000195 | TfrmImpHorarioTrabalhoFuncionario
-    Solicitações de Tempo Extra | 109000196 | TfrmImpSolicitacaoHoraExtra
+    Início e Fim de expediente | * | TfrmImpHorarioTrabalho
+    Horário Expediente Por Funcionário | * | TfrmImpHorarioTrabalhoFuncionario
+    Solicitações de Tempo Extra | * | TfrmImpSolicitacaoHoraExtra
   -
   Contato das Filiais | 0 | TfrmAgendaFiliais
   Entrega de Documentos | * | TfrmImpDocumentosEntregue
@@ -373,7 +373,7 @@ Tavoro Negócios
     SVA por Competência | 106050300 | TfrmImpSVAPorCompetencia
 Segurança
   Usuários | * | TfrmCadUsuario
-  Funcionários Liberados Pré-Contrato ADM | 109000007 | TfrmLiberacaoFuncionarioPre | modal
+  Funcionários Liberados Pré-Contrato ADM | * | TfrmLiberacaoFuncionarioPre | modal
   -
   Grupos | * | TfrmCadVevev
   Operações dos Grupos | * | TfrmOperacoesDosGrupos
@@ -381,8 +381,8 @@ Segurança
   Tipo Item dos Grupos | * | TfrmCadTipoItemVevev
   Usuários dos Grupos | * | TfrmCadUsuarioVevev
   -
-  Horários de Expediente | 105016001 | TfrmCadHorarioDeTrabalho
-  Horário do Funcionário | 105016002 | TfrmHorarioFuncionario
+  Horários de Expediente | * | TfrmCadHorarioDeTrabalho
+  Horário do Funcionário | * | TfrmHorarioFuncionario
   -
   Procedimentos Empresa | 109000003 | TfrmCadProcedimentoEmpresa
   Imagem dos Sistemas | * | TfrmCadImagemSistemas
@@ -579,7 +579,8 @@ const QVector<BotaoBarra> &BotoesBarraPrincipal()
          QStringLiteral("TfrmAtendimentoConvalescente"), true},
         {QStringLiteral("btnFoneUpdate"), QStringLiteral("Atualizar telefone do cliente"), 109000033,
          QStringLiteral("TfrmAtualizaFonesClientes"), false},
-        {QStringLiteral("tbgContatoFuncionario"), QStringLiteral("Atualizar Telefone dos Colaboradores"), 109000153,
+        {QStringLiteral("tbgContatoFuncionario"), QStringLiteral("Atualizar Telefone dos Colaboradores"),
+         codigoDoDestino(QStringLiteral("TfrmAtualizaContatoFuncionario")),
          QStringLiteral("TfrmAtualizaContatoFuncionario"), true},
         {QStringLiteral("tbtConvenio"), QStringLiteral("Opções Convênio"), 0, QStringLiteral("popConvenio"), false},
         {QStringLiteral("tbtTabelaDePrecosDeServicos"), QStringLiteral("Tabela de Preços de Serviços"),

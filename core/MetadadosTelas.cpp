@@ -153,6 +153,15 @@ TfrmCadMensagem | Cadastro de Mensagens para os usuários | 102031300 | 10203130
 TfrmMonitoramentoPosVendaManual | Monitoramento de Pós-Venda Manual | 109000038 | 109000038 | 0 0 0
 TfrmQuestionarioFarma | Questionário FarmaTavoro | 109000290 | 109000290 | 0 0 0
 TfrmSolicitacaoPosVenda | Solicitação Pós Venda | 104240010 | 104240010 | 0 0 0
+TfrmCadHorarioDeTrabalho | Cadastro de Horário de Expediente | 105016001 | 105016001 | 105016001 105016001 105016001
+TfrmHorarioFuncionario | Horário do funcionário | 105016002 | 105016002 | 0 0 0
+TfrmMonitoramentoTempoExtraExpediente | Monitoramento de Solicitações de Tempo Extra - Expediente | 109000194 | 109000194 | 0 0 0
+TfrmImpHorarioTrabalho | Horário de Expediente | 106060025 | 0 | 0 0 0
+TfrmImpHorarioTrabalhoFuncionario | Horário Expediente por Funcionário | 109000195 | 0 | 0 0 0
+TfrmImpSolicitacaoHoraExtra | Solicitações de Hora Extra | 109000196 | 0 | 0 0 0
+TfrmLiberacaoFuncionarioPre | Liberação de Funcionários para o Cadastro de Pré-Contratos | 109000007 | 109000007 | 0 0 0
+TfrmAtualizaContatoFuncionario | Atualiação Fones - Funcionário | 109000153 | 109000153 | 0 0 0
+TfrmCadBannerApp | Cadastro dos Banner para o App Tavoro | 107040000 | 107040000 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()
