@@ -160,7 +160,6 @@ TfrmImpHorarioTrabalho | Horário de Expediente | 106060025 | 0 | 0 0 0
 TfrmImpHorarioTrabalhoFuncionario | Horário Expediente por Funcionário | 109000195 | 0 | 0 0 0
 TfrmImpSolicitacaoHoraExtra | Solicitações de Hora Extra | 109000196 | 0 | 0 0 0
 TfrmLiberacaoFuncionarioPre | Liberação de Funcionários para o Cadastro de Pré-Contratos | 109000007 | 109000007 | 0 0 0
-TfrmAtualizaContatoFuncionario | Atualiação Fones - Funcionário | 109000153 | 109000153 | 0 0 0
 TfrmCadBannerApp | Cadastro dos Banner para o App Tavoro | 107040000 | 107040000 | 0 0 0
 )";
 

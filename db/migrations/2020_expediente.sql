@@ -529,6 +529,10 @@ begin
         perform fnAvisa('A descrição do Banner tem no máximo 150 caracteres.');
         return false;
     end if;
+    if length(trim(p_urlBanner)) > 2048 then
+        perform fnAvisa('A URL do Banner tem no máximo 2048 caracteres.');
+        return false;
+    end if;
     if p_tipoBanner is null or p_tipoBanner not in (1, 2) then
         perform fnAvisa('Tipo de Banner inválido.');
         return false;

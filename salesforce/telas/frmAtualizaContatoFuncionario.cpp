@@ -1,7 +1,7 @@
 #include "salesforce/telas/frmAtualizaContatoFuncionario.h"
 
 #include "core/Local.h"
-#include "core/MetadadosTelas.h"
+#include "core/ui/Tag.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"
 #include "core/ui/Listas.h"
@@ -24,7 +24,7 @@ TfrmAtualizaContatoFuncionario::TfrmAtualizaContatoFuncionario(QWidget *parent) 
     setAttribute(Qt::WA_DeleteOnClose);
     QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmAtualizaContatoFuncionario"), QStringLiteral("Atualiação Fones - Funcionário"),
                                    QSize(980, 520));
-    AplicaMetadados(this);
+    SetTag(this, 109000153);
     auto *g = new QGroupBox(QStringLiteral("Filtros"), this);
     auto *h = new QHBoxLayout(g);
     cmbLocalizaPor = Nomeado<QComboBox>(g, "cmbLocalizaPor");

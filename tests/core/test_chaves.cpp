@@ -28,7 +28,6 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cntacordo.idstatusacordo",
     "public.cmtacordo.idstatusacordo",
     "public.cpdsolicitacao.idoperacao",
-    "public.tbgsolicitacaohoraextra.idstatus",
     // ages of insurance coverages and their premium bands, not keys
     "public.cntcobertura.idadelimite",
     "public.cntpremiocobertura.idadeinicio",
