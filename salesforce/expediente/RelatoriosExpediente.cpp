@@ -43,7 +43,7 @@ void AbreHorariosFuncionario(db::Query &q, const FiltroHorariosFuncionario &f)
 {
     q.close();
     q.setSQL(QStringLiteral(
-                 "select coalesce(T.dsHorarioDeTrabalho, 'SEM HORÁRIO DEFINIDO') as dsHorarioDeTrabalho, %1,"
+                 "select distinct coalesce(T.dsHorarioDeTrabalho, 'SEM HORÁRIO DEFINIDO') as dsHorarioDeTrabalho, %1,"
                  "       C.Cargo, C.nmFuncionario, coalesce(C.idHorarioDeTrabalho, 0) as idHorarioDeTrabalho"
                  "  from dbFolha.vwCarreiraAtiva C"
                  "  join vwVisibilidadeFilialUsuario F on C.idFilial = F.idFilial and F.idUsuario = :usuario"
@@ -59,7 +59,7 @@ void AbreHorariosFuncionario(db::Query &q, const FiltroHorariosFuncionario &f)
                  "        or (:comHorario = 2 and C.idHorarioDeTrabalho is null))"
                  "   and (:comUsuario = 0 or (:comUsuario = 1 and U.idPessoa is not null and U.dtInativo is null)"
                  "        or (:comUsuario = 2 and U.idPessoa is not null and U.dtInativo is not null))"
-                 " order by coalesce(C.idHorarioDeTrabalho, 0), C.nmFuncionario")
+                 " order by idHorarioDeTrabalho, nmFuncionario")
                  .arg(ColunasDosDias(QStringLiteral("T"))));
     q.clearParams();
     q.bind(QStringLiteral("usuario"), f.idUsuario);

@@ -19,7 +19,8 @@ struct FiltroHorarios {
 };
 void AbreHorarios(db::Query &q, const FiltroHorarios &f);
 
-// Employees of the branches the user may see with their schedules, those without one first.
+// Employees of the branches the user may see with their schedules, those without one first; an employee
+// with two current careers of one job title prints once.
 struct FiltroHorariosFuncionario {
     int idUsuario = 0;
     int idHorario = 0, idRegional = 0, idFilialAdm = 0, idFilial = 0, idCargo = 0, idFuncionario = 0;

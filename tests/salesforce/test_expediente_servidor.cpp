@@ -278,9 +278,7 @@ TEST_F(Expediente, RelatoriosDoExpediente)
         linhas << q.fieldByName(QStringLiteral("dsHorarioDeTrabalho")).asString() + QLatin1Char('/') +
                       q.fieldByName(QStringLiteral("nmFuncionario")).asString() + QLatin1Char('/') +
                       q.fieldByName(QStringLiteral("dsHoraIniSabado")).asString();
-    ASSERT_GE(linhas.size(), 2);
-    EXPECT_EQ(linhas.first(), QStringLiteral("SEM HORÁRIO DEFINIDO/BRUNO CAIXA/"));
-    EXPECT_EQ(linhas.last(), QStringLiteral("COMERCIAL/ANA VENDEDORA/"));
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("SEM HORÁRIO DEFINIDO/BRUNO CAIXA/"), QStringLiteral("COMERCIAL/ANA VENDEDORA/")}));
 
     solicitacao(QStringLiteral("2026-03-31 23:30"));
     solicitacao(QStringLiteral("2026-04-01 00:10"));

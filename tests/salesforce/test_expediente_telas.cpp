@@ -12,6 +12,8 @@
 #include "salesforce/telas/frmCadHorarioDeTrabalho.h"
 #include "salesforce/telas/frmContatosFuncionario.h"
 #include "salesforce/telas/frmHorarioFuncionario.h"
+#include "salesforce/telas/frmImpHorarioTrabalho.h"
+#include "salesforce/telas/frmImpHorarioTrabalhoFuncionario.h"
 #include "salesforce/telas/frmImpSolicitacaoHoraExtra.h"
 #include "salesforce/telas/frmInformaBanner.h"
 #include "salesforce/telas/frmLiberacaoFuncionarioPre.h"
@@ -370,4 +372,42 @@ TEST_F(TelasExpediente, RelatorioDeSolicitacoes)
     EXPECT_EQ(linhas, 1);
     EXPECT_EQ(f.QRY.recordCount(), 1);
     EXPECT_EQ(periodo, QStringLiteral("Período De: 01/03/2026 Até 31/03/2026"));
+}
+
+// The schedule reports render their templates with the screen's variables; "Apenas Horários Ativos"
+// unchecked brings the inactive schedule; the employee report covers the user's branches.
+TEST_F(TelasExpediente, RelatoriosDeHorarios)
+{
+    QStringList vistos;
+    TfrmImpContratoPai::Visualizador() = [&](report::Report &r) {
+        r.prepare();
+        vistos << QString::number(r.preparedPages().size()) + QLatin1Char(' ') + r.variable(QStringLiteral("Horario")).toString() +
+                      QLatin1Char(' ') + r.variable(QStringLiteral("Cargo")).toString();
+    };
+    MessageRecorder msgs;
+    {
+        TfrmImpHorarioTrabalho f;
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        f.show();
+        f.btnVisualiza->click();
+        EXPECT_EQ(f.QRY.recordCount(), 1);
+        f.chbAtivo->setChecked(false);
+        escolhe(f.cmbCargo, 7);
+        f.btnVisualiza->click();
+        EXPECT_EQ(f.QRY.recordCount(), 2);
+    }
+    {
+        TfrmImpHorarioTrabalhoFuncionario f;
+        f.setAttribute(Qt::WA_DeleteOnClose, false);
+        f.show();
+        EXPECT_EQ(f.cbbFuncionario->count(), 3) << "the two employees of the visible branch, each once";
+        f.btnVisualiza->click();
+        EXPECT_EQ(f.QRY.recordCount(), 2);
+        EXPECT_EQ(f.QRY.fieldByName(QStringLiteral("dsHorarioDeTrabalho")).asString(), QStringLiteral("SEM HORÁRIO DEFINIDO"));
+    }
+    TfrmImpContratoPai::Visualizador() = nullptr;
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("1 Horário: --TODOS OS HORÁRIOS Cargo: --TODOS OS CARGOS"),
+                                   QStringLiteral("1 Horário: --TODOS OS HORÁRIOS Cargo: VENDEDOR"),
+                                   QStringLiteral("1 Horário: --TODOS OS HORÁRIOS Cargo: --TODOS OS CARGOS")}));
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('\n').toStdString();
 }
