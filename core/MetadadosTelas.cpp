@@ -153,6 +153,7 @@ TfrmCadMensagem | Cadastro de Mensagens para os usuários | 102031300 | 10203130
 TfrmMonitoramentoPosVendaManual | Monitoramento de Pós-Venda Manual | 109000038 | 109000038 | 0 0 0
 TfrmQuestionarioFarma | Questionário FarmaTavoro | 109000290 | 109000290 | 0 0 0
 TfrmSolicitacaoPosVenda | Solicitação Pós Venda | 104240010 | 104240010 | 0 0 0
+TfrmSolicitacaoAssinaturaEletronica | Solicitação Assinatura Eletrônica | 104240011 | 104240011 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()

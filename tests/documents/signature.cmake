@@ -3,3 +3,6 @@
 quorvane_test(test_assinatura
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_assinatura.cpp ${CMAKE_CURRENT_LIST_DIR}/FixtureAssinatura.h
   LIBS qv_documents qv_testsupport)
+quorvane_test(test_assinatura_telas
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_assinatura_telas.cpp ${CMAKE_CURRENT_LIST_DIR}/FixtureAssinatura.h
+  LIBS qv_documents qv_testsupport)
