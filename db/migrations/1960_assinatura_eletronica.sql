@@ -46,6 +46,11 @@ begin
         alter table cntContratoAssinatura add constraint fk_cntcontratoassinatura_usuario
             foreign key (idUsuario) references tbgPessoa (idPessoa);
     end if;
+    if not exists (select 1 from pg_constraint where conrelid = 'cntcontratoassinatura'::regclass
+                                                 and conname = 'fk_cntcontratoassinatura_venda') then
+        alter table cntContratoAssinatura add constraint fk_cntcontratoassinatura_venda
+            foreign key (idVenda) references comVenda (idVenda);
+    end if;
 end $$;
 
 -- The row a send is about: the contract of the code (null for a pre-contract whose sale has no contract

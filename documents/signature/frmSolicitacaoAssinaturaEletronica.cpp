@@ -1,5 +1,6 @@
 #include "documents/signature/frmSolicitacaoAssinaturaEletronica.h"
 #include "core/Local.h"
+#include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
@@ -106,6 +107,7 @@ TfrmSolicitacaoAssinaturaEletronica::TfrmSolicitacaoAssinaturaEletronica(QWidget
 {
     QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmSolicitacaoAssinaturaEletronica"),
                                    QStringLiteral("Solicitação Assinatura Eletrônica"), QSize(1180, 620));
+    AplicaMetadados(this);
     Config = ConfigAssinatura::doPrograma();
     cbbRegional = new QComboBox(this);
     cbbRegional->setObjectName(QStringLiteral("cbbRegional"));
