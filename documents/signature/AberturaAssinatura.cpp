@@ -1,6 +1,6 @@
 // Installs the opener of the send dialogs for the screens below this library.
 #include "backoffice/solicitacao/AssinaturaEletronica.h"
-#include "core/Local.h"
+#include "core/ui/Avisos.h"
 #include "documents/signature/frmEnvioAssinaturaEletronica.h"
 #include "documents/signature/frmEnvioEmailContratoAssinatura.h"
 #include "documents/signature/AberturaAssinatura.h"
@@ -12,7 +12,7 @@ void InstalaAbertura()
     backoffice::AbreAssinaturaEletronica() = [](QWidget *pai, const backoffice::PedidoAssinatura &p) {
         const QString canal = p.nnAssinatura.trimmed();
         if (canal.isEmpty() || canal == QLatin1String("0")) {
-            Local->MSG_OK(QStringLiteral("Este contrato não está marcado para Assinatura Eletrônica!"), true);
+            TAvisos::Programa().Erro(QStringLiteral("Este contrato não está marcado para Assinatura Eletrônica!"));
             return;
         }
         if (p.umServico) {

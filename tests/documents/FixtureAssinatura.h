@@ -3,7 +3,7 @@
 // contract 501 (code 7001, branch 1) of natural person 701, contract 503 (code 7003, branch 1) of legal
 // person 703, contract 502 (code 7002, branch 2); sale 900 (code 7100, branch 1, no contract yet). Logged
 // in as user 50 with the list's code, seeing branch 1. The HTTPS peer stands in for ClickSign and ForSign.
-#include "tests/banking/PeerBanco.h"
+#include "tests/documents/PeerAssinatura.h"
 #include "tests/support/PgFixture.h"
 
 #include "core/Local.h"
@@ -65,7 +65,7 @@ insert into cntParametro (nmParametro, vlTexto) values
     assinatura::ConfigAssinatura config()
     {
         if (!peer) {
-            peer = std::make_unique<bancoteste::PeerBanco>(false);
+            peer = std::make_unique<assinaturateste::PeerAssinatura>();
             EXPECT_TRUE(peer->iniciado()) << peer->log().toStdString();
         }
         assinatura::ConfigAssinatura c;
@@ -77,7 +77,7 @@ insert into cntParametro (nmParametro, vlTexto) values
         c.urlWhatsapp = QStringLiteral("https://web.whatsapp.exemplo");
         c.caixaPostal = QStringLiteral("assinatura@grupo.exemplo");
         c.senhaCaixaPostal = QStringLiteral("senha-caixa-assinatura");
-        c.certificadoCA = bancoteste::certificados().caCert;
+        c.certificadoCA = assinaturateste::certificados().caCert;
         return c;
     }
 
@@ -86,7 +86,7 @@ insert into cntParametro (nmParametro, vlTexto) values
     int usuario = 0;
     QTemporaryDir pasta;
     QString pdf;
-    std::unique_ptr<bancoteste::PeerBanco> peer;
+    std::unique_ptr<assinaturateste::PeerAssinatura> peer;
 };
 
 } // namespace testsupport

@@ -19,7 +19,7 @@
 #include "core/db/Consulta.h"
 
 using namespace assinatura;
-using bancoteste::resposta;
+using assinaturateste::resposta;
 
 namespace {
 
@@ -505,7 +505,7 @@ TEST_F(Assinatura, DownloadDoDocumentoAssinado)
     ResultadoDownload r = BaixaDocumentoAssinado(c, 1, QStringLiteral("7001"), QStringLiteral("doc-123"), pastaEscolhida);
     EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
     EXPECT_EQ(r.arquivo, QDir(pastaEscolhida).filePath(QStringLiteral("x.pdf")));
-    EXPECT_EQ(bancoteste::lerArquivo(r.arquivo), QByteArray("%PDF assinado"));
+    EXPECT_EQ(assinaturateste::lerArquivo(r.arquivo), QByteArray("%PDF assinado"));
     EXPECT_FALSE(QFile::exists(destino.filePath(QStringLiteral("x.pdf"))));
     EXPECT_EQ(peer->pedidos().first().value("path").toString(),
               QStringLiteral("/api/v1/documents/doc-123?access_token=") + kTokenDownload);
@@ -517,7 +517,7 @@ TEST_F(Assinatura, DownloadDoDocumentoAssinado)
 
     r = BaixaDocumentoAssinado(c, 2, QStringLiteral("7001"), QStringLiteral("op-88"), pastaEscolhida);
     EXPECT_EQ(r.arquivo, QDir(pastaEscolhida).filePath(QStringLiteral("7001_op-88_contrato.zip")));
-    EXPECT_EQ(bancoteste::lerArquivo(r.arquivo), QByteArray("PK\x03\x04"));
+    EXPECT_EQ(assinaturateste::lerArquivo(r.arquivo), QByteArray("PK\x03\x04"));
     EXPECT_EQ(peer->pedidos().last().value("headers").toObject().value("x-api-key").toString(), kChaveForSign);
     r = BaixaDocumentoAssinado(c, 2, QStringLiteral("7001"), QStringLiteral("op-88"), pastaEscolhida);
     EXPECT_EQ(r.erro, QStringLiteral("Erro na resposta: 404"));
@@ -538,7 +538,7 @@ TEST_F(Assinatura, SemChavesNoLogDoServidor)
     EXPECT_EQ(valor(QStringLiteral("select token from cntContratoAssinatura")).toString(), QStringLiteral("tok-secreto-do-upload"));
     // The token column is no user's to read.
     EXPECT_THROW(db::Volte(QStringLiteral("select token from cntContratoAssinatura"), QStringLiteral("token")), db::DbError);
-    const QString log = QString::fromUtf8(bancoteste::lerArquivo(qEnvironmentVariable("QV_TEST_PGLOG")));
+    const QString log = QString::fromUtf8(assinaturateste::lerArquivo(qEnvironmentVariable("QV_TEST_PGLOG")));
     for (const QString &s : {QStringLiteral("tok-secreto-do-upload"), kChaveForSign, kToken})
         EXPECT_FALSE(log.contains(s)) << s.toStdString();
 }

@@ -28,7 +28,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-using bancoteste::resposta;
+using assinaturateste::resposta;
 using testsupport::MessageRecorder;
 
 namespace {
