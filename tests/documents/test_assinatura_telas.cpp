@@ -279,11 +279,20 @@ insert into cntContratoAssinatura (idContrato, cdContrato, flPreContrato, keyDoc
                                    dtAguardaAssinatura, idPlataforma) values
     (501, '7001', false, 'op-9', 'ASSINADO', '2024-03-02', '2024-03-01', '2024-04-01', 2);
 )"));
+    QTemporaryDir sqls;
+    Local->Ini->WriteString(QStringLiteral("Qor"), QStringLiteral("CaminhoSalvarTextoSQL"), sqls.path());
     TfrmSolicitacaoAssinaturaEletronica t;
     t.setAttribute(Qt::WA_DeleteOnClose, false);
     t.show();
     QApplication::processEvents();
     EXPECT_EQ(t.windowTitle(), QStringLiteral("Solicitação Assinatura Eletrônica"));
+    // The list's SQL is saved for diagnosis, without any key or token of the settings.
+    const QStringList salvos = QDir(sqls.path()).entryList({QStringLiteral("*SolicitacaoAssinaturaEletronica_MontaQry.sql")});
+    ASSERT_EQ(salvos.size(), 1);
+    const QByteArray texto = assinaturateste::lerArquivo(QDir(sqls.path()).filePath(salvos.first()));
+    EXPECT_TRUE(texto.contains("cntContratoAssinatura"));
+    for (const QString &s : {kToken, kChaveForSign, QStringLiteral("senha-caixa-assinatura")})
+        EXPECT_FALSE(texto.contains(s.toUtf8()));
     EXPECT_EQ(t.cbbRegional->count(), 2);
     EXPECT_EQ(t.LSV->topLevelItemCount(), 0) << "7003 is not marked";
     t.chbFlagAssinatura->click();
