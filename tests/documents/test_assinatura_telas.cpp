@@ -4,6 +4,7 @@
 // opener the library installs.
 #include "tests/documents/FixtureAssinatura.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/ContratoDeTeste.h"
 #include "tests/support/Peers.h"
 
 #include "backoffice/solicitacao/AssinaturaEletronica.h"
@@ -34,6 +35,9 @@ using testsupport::MessageRecorder;
 namespace {
 
 QJsonObject obj(const char *json) { return QJsonDocument::fromJson(json).object(); }
+
+// The program's own PDF production (the contract printing), kept before the tests replace it.
+const TfrmEnvioAssinaturaPai::GeradorPdf kGeradorDoPrograma = TfrmEnvioAssinaturaPai::GeraArquivoContrato();
 
 } // namespace
 
@@ -74,8 +78,7 @@ protected:
     }
     void TearDown() override
     {
-        TfrmEnvioAssinaturaPai::GeraArquivoContrato() = nullptr;
-        TfrmEnvioAssinaturaPai::AbreNavegador() = nullptr;
+        TfrmEnvioAssinaturaPai::GeraArquivoContrato() = kGeradorDoPrograma;
         FixtureAssinatura::TearDown();
     }
 
@@ -158,6 +161,38 @@ TEST_F(AssinaturaTelas, AbreComOTitularEValidaEmOrdem)
     auto j = dialogo(QStringLiteral("7003"), QStringLiteral("1"), false);
     EXPECT_EQ(j->lblClienteCPF->text(), QStringLiteral("CNPJ: 11.222.333/0001-81"));
     EXPECT_FALSE(j->lblClienteDtNasc->isVisible());
+}
+
+// The real contract printing produces the signature PDF, which goes to ForSign and is removed after the send.
+TEST_F(AssinaturaTelas, PdfDaImpressaoDoContratoEnviado)
+{
+    MessageRecorder msgs;
+    TfrmEnvioAssinaturaPai::GeraArquivoContrato() = kGeradorDoPrograma;
+    // The sender prints the contract: the printing's code too.
+    sql(testsupport::sqlContratoDeTeste());
+    entraComo(52, QStringLiteral("imprime"), {kAssinatura, 105020000});
+    Local->idFilialUsuario = 501;
+    sql(QStringLiteral("update cntContrato set nnAssinaturaEletronica = 1 where idContrato = 9001;"
+                       "update tbgPessoa set dsEmail = 'maria@cliente.exemplo', cdFoneSMS = '62991234567' where idPessoa = 7001;"
+                       "insert into segVisibilidadeFilial (idUsuario, idFilial) values (52, 501);"));
+    peer->roteiro(QJsonObject{
+        {QStringLiteral("/forsign/api/v2/document/upload"),
+         QJsonArray{resposta(201, obj(R"({"data":{"id":"arq-5","fileName":"f.pdf","token":"t-5"}})"))}},
+        {QStringLiteral("/forsign/api/v1/operation"),
+         QJsonArray{resposta(200, obj(R"({"data":{"data":{"id":"op-5","members":[{"shortenedSignatureUrl":"https://fs.exemplo/5"}]}}})"))}}});
+    auto d = dialogo(QStringLiteral("123456"), QStringLiteral("1"), false);
+    d->idFilialContrato = QStringLiteral("501");
+    d->btnCopia->click();
+    EXPECT_EQ(msgs.texts(), (QStringList{QStringLiteral("Texto copiado para a Área de Transferência"),
+                                        QStringLiteral("Link para Assinatura gerada com sucesso!")}))
+        << msgs.texts().join('|').toStdString();
+    const QList<QJsonObject> p = peer->pedidos();
+    ASSERT_GE(p.size(), 1);
+    EXPECT_TRUE(p[0].value("body").toString().contains(QStringLiteral("filename=\"AnexoPDF.pdf\"")));
+    EXPECT_TRUE(p[0].value("body").toString().contains(QStringLiteral("%PDF")));
+    EXPECT_EQ(valor(QStringLiteral("select concat_ws('|', idContrato, dsPATH) from cntContratoAssinatura")).toString(),
+              QStringLiteral("9001|123456-52601815906-CONTRATO.pdf"));
+    EXPECT_FALSE(QFile::exists(d->Diretorio + QStringLiteral("AnexoPDF.pdf")));
 }
 
 TEST_F(AssinaturaTelas, ClickSignEmailEnviadoFechaComOk)
