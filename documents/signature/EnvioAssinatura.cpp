@@ -437,7 +437,7 @@ QByteArray ForSign::CorpoOperacao(const QString &nmContrato, const QString &desc
         .abreObjeto()
         .texto(QStringLiteral("name"), e.nmCliente)
         .texto(QStringLiteral("email"), email)
-        .texto(QStringLiteral("phone"), QStringLiteral("55") + e.cdTelefonesCliente)
+        .texto(QStringLiteral("phone"), QStringLiteral("55") + (e.edtCelular.isEmpty() ? e.cdTelefonesCliente : e.edtCelular))
         .texto(QStringLiteral("role"), QStringLiteral("Contratante"))
         .numero(QStringLiteral("orderPosition"), 1)
         .texto(QStringLiteral("notificationChannel"), QStringLiteral("Email"))

@@ -259,6 +259,7 @@ TEST_F(Assinatura, ForSignUpload201OperacaoELinha)
           {resposta(200, obj(R"({"data":{"data":{"id":"op-88","members":[{"shortenedSignatureUrl":"https://fs.exemplo/s/88"}]}}})"))}}}));
     EnvioAssinatura e = envioContrato();
     e.dsEmailCliente = e.edtEmail = QStringLiteral("sem-email");   // the department's mailbox signs for the holder
+    e.edtCelular = QStringLiteral("85998887777");                  // the dialog's mobile digits
     e.idAuxControle = 4;
     e.ZeraChaves();
     ForSign fs(c, e);
@@ -284,7 +285,7 @@ TEST_F(Assinatura, ForSignUpload201OperacaoELinha)
     EXPECT_TRUE(p[1].value("body").toString().endsWith(QStringLiteral("\"brandingID\":12759,\"displayCover\":true,\"groups\":[],\"order\":false}")));
     const QJsonObject membro = op.value("members").toArray().at(0).toObject();
     EXPECT_EQ(membro.value("email").toString(), c.caixaPostal);
-    EXPECT_EQ(membro.value("phone").toString(), QStringLiteral("5585991234567"));
+    EXPECT_EQ(membro.value("phone").toString(), QStringLiteral("5585998887777"));
     EXPECT_EQ(op.value("optionalMessage").toString(), QStringLiteral("Assine, por favor."));
     EXPECT_EQ(op.value("files").toArray().at(0).toObject().value("description").toString(), QStringLiteral("Contrato de serviços"));
     EXPECT_EQ(op.value("manualFinish").toObject().value("date").toString(), e.stringDataLimite);
