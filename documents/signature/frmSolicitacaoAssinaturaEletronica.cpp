@@ -209,6 +209,7 @@ TfrmSolicitacaoAssinaturaEletronica::TfrmSolicitacaoAssinaturaEletronica(QWidget
     connect(rgTipoContrato, &TRadioGrupo::clicado, this, [this] { ExecutaAcao([this] { MontaLista(); }); });
     connect(LSV->header(), &QHeaderView::sectionClicked, this, [this](int c) { LSVColumnClick(c); });
     connect(LSV, &QTreeWidget::currentItemChanged, this, [this] { AtualizaBotoes(); });
+    LSV->installEventFilter(this);
     edtDtIni->setEnabled(false);
     edtDtFim->setEnabled(false);
     cbbPlataforma->setVisible(false);
@@ -244,6 +245,20 @@ void TfrmSolicitacaoAssinaturaEletronica::FormKeyDown(int &Key, Qt::KeyboardModi
         return;
     }
     TfrmSimples::FormKeyDown(Key, Shift);
+}
+
+bool TfrmSolicitacaoAssinaturaEletronica::eventFilter(QObject *watched, QEvent *event)
+{
+    // Entering the list with lines: the selected line takes the focus, or the first one.
+    if (watched == LSV && event->type() == QEvent::FocusIn && LSV->topLevelItemCount() > 0) {
+        QTreeWidgetItem *it = LSV->currentItem();
+        if (!it || !it->isSelected()) {
+            it = it ? it : LSV->topLevelItem(0);
+            LSV->setCurrentItem(it);
+            it->setSelected(true);
+        }
+    }
+    return TfrmSimples::eventFilter(watched, event);
 }
 
 void TfrmSolicitacaoAssinaturaEletronica::MontaRegionais()

@@ -53,6 +53,7 @@ public:
 protected:
     void FormShow() override;
     void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     assinatura::FiltroAssinaturas Filtro() const;
