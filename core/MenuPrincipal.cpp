@@ -168,7 +168,7 @@ const char *const kArvore = R"(&Programa
     &Cadastra Negociação | * | TfrmConfigurarNegociacaoPAI
     C&onsulta Negociação | * | TfrmNegociacao
   -
-  Assinatura Eletrônica | 104240011 | TfrmSolicitacaoAssinaturaEletronica
+  Assinatura Eletrônica | * | TfrmSolicitacaoAssinaturaEletronica
   Tabela de preços de serviços | * | TfrmTabelaDePrecosDeServicos
 &Ferramentas
   Calculadora do Windows | 0 | @Calculadora

@@ -161,6 +161,7 @@ TfrmImpHorarioTrabalhoFuncionario | Horário Expediente por Funcionário | 10900
 TfrmImpSolicitacaoHoraExtra | Solicitações de Hora Extra | 109000196 | 0 | 0 0 0
 TfrmLiberacaoFuncionarioPre | Liberação de Funcionários para o Cadastro de Pré-Contratos | 109000007 | 109000007 | 0 0 0
 TfrmCadBannerApp | Cadastro dos Banner para o App Tavoro | 107040000 | 107040000 | 0 0 0
+TfrmSolicitacaoAssinaturaEletronica | Solicitação Assinatura Eletrônica | 104240011 | 104240011 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()

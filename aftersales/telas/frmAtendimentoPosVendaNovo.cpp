@@ -1,4 +1,5 @@
 #include "aftersales/telas/frmAtendimentoPosVendaNovo.h"
+#include "backoffice/solicitacao/AssinaturaEletronica.h"
 
 #include "aftersales/posvenda/StatusPosVenda.h"
 #include "aftersales/telas/AtendimentoPresencial.h"
@@ -900,11 +901,22 @@ void TfrmAtendimentoPosVendaNovo::btnFinalizarClick()
     }
     confirmaIndicacoes();
     finalizado = true;
-    // The electronic signature's sending is not part of this installation: a concluded audit goes on
-    // to the boleto link without it.
-    if (status == psAuditado && nnAssinatura.trimmed() != QStringLiteral("0") && !nnAssinatura.trimmed().isEmpty())
+    if (status == psAuditado && nnAssinatura.trimmed() != QStringLiteral("0") && !nnAssinatura.trimmed().isEmpty()) {
+        EnviaAssinaturaEletronica();
         EnviaLinkBoletos();
+    }
     close();
+}
+
+void TfrmAtendimentoPosVendaNovo::EnviaAssinaturaEletronica()
+{
+    if (!backoffice::TemAssinaturaEletronica())
+        return;
+    backoffice::PedidoAssinatura p;
+    p.cdContrato = cdContrato.isEmpty() ? Dados.cdContrato : cdContrato;
+    p.nnAssinatura = nnAssinatura.trimmed();
+    p.idFilialContrato = QString::number(Dados.idFilial ? Dados.idFilial : idFilial);
+    backoffice::AbreAssinaturaEletronica()(this, p);
 }
 
 void TfrmAtendimentoPosVendaNovo::EnviaLinkBoletos()

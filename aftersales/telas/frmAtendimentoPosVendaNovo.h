@@ -66,8 +66,9 @@ public:
     std::function<void(int idContrato)> AbreContrato;
     // The boleto-link e-mail of the whole contract (replaceable); gets the contract code and the client.
     std::function<void(const QString &cdContrato, const QString &cliente)> AbreLinkBoletos;
-    // After a concluded audit of a contract with a signature number: the boleto link for the operator to
-    // send (the electronic signature's sending is not part of this installation).
+    // After a concluded audit of a contract with a signature number: the signature send dialog (when the
+    // program has it), then the boleto link for the operator to send.
+    void EnviaAssinaturaEletronica();
     void EnviaLinkBoletos();
 
     // Widgets (the tests drive them).

@@ -1,4 +1,5 @@
 #include "aftersales/telas/frmSolicitacaoPosVenda.h"
+#include "backoffice/solicitacao/AssinaturaEletronica.h"
 
 #include "aftersales/posvenda/StatusPosVenda.h"
 #include "aftersales/telas/AbreChamadaPosVenda.h"
@@ -195,8 +196,8 @@ TfrmSolicitacaoPosVenda::TfrmSolicitacaoPosVenda(QWidget *parent) : TfrmSimples(
     btnAssinatura = new QPushButton(QStringLiteral("Assinatura Eletrônica"), this);
     btnAssinatura->setObjectName(QStringLiteral("btnAssinatura"));
     btnAssinatura->setToolTip(QStringLiteral("SERÁ REMOVIDO EM BREVE"));
-    // The electronic-signature sending is not part of this program.
-    btnAssinatura->setVisible(false);
+    // Shown when the program has the electronic signature.
+    btnAssinatura->setVisible(backoffice::TemAssinaturaEletronica());
     botoes->addWidget(btnLink);
     botoes->addWidget(btnBoletos);
     botoes->addWidget(btnAssinatura);
@@ -242,6 +243,7 @@ TfrmSolicitacaoPosVenda::TfrmSolicitacaoPosVenda(QWidget *parent) : TfrmSimples(
     connect(InserirNotificao1, &QAction::triggered, this, [this] { InserirNotificao1Click(); });
     connect(btnLink, &QPushButton::clicked, this, [this] { btnLinkClick(); });
     connect(btnBoletos, &QPushButton::clicked, this, [this] { btnBoletosClick(); });
+    connect(btnAssinatura, &QPushButton::clicked, this, [this] { btnAssinaturaClick(); });
     FechaComEsc = true;
 }
 
@@ -606,6 +608,24 @@ void TfrmSolicitacaoPosVenda::btnLinkClick()
     const LinhaPosVenda l = *sel;
     TfrmEnvioEmailContrato::Abre(this, l.cdContrato, false, QString(), false, l.dsEmail, QStringLiteral("Contrato: ") + l.cdContrato,
                                  QStringLiteral("Titular: ") + l.nmCliente);
+}
+
+void TfrmSolicitacaoPosVenda::btnAssinaturaClick()
+{
+    const LinhaPosVenda *sel = LinhaSelecionada();
+    if (!sel) {
+        Local->MSG_OK(QStringLiteral("Selecione a Venda que deseja Verificar A Assinatura Eletrônica"));
+        return;
+    }
+    if (!backoffice::TemAssinaturaEletronica())
+        return;
+    backoffice::PedidoAssinatura p;
+    p.cdContrato = sel->cdContrato;
+    p.nnAssinatura = QString::number(sel->nnAssinatura);
+    p.idFilialContrato = QString::number(sel->idFilial);
+    p.idVenda = QStringLiteral("0");
+    p.flPrecontrato = false;
+    backoffice::AbreAssinaturaEletronica()(this, p);
 }
 
 void TfrmSolicitacaoPosVenda::btnBoletosClick()

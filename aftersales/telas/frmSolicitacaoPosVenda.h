@@ -73,6 +73,7 @@ private:
     void PreencheLista(QTreeWidget *lista, QLabel *quantidade, const QList<aftersales::LinhaPosVenda> &linhas, bool destacaAtendimento);
     // The row the popup items and buttons work on: the main list's selected row, else the chat list's.
     const aftersales::LinhaPosVenda *LinhaSelecionada() const;
+    void btnAssinaturaClick();
     const aftersales::LinhaPosVenda *LinhaDe(const QTreeWidget *lista) const;
     // The list's selected row when the user may audit it; none when nothing is selected or the sale is the
     // user's own (the user told).

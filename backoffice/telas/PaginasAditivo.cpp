@@ -1,4 +1,5 @@
 #include "backoffice/telas/PaginasAditivo.h"
+#include "backoffice/solicitacao/AssinaturaEletronica.h"
 
 #include "backoffice/solicitacao/Aditivos.h"
 #include "backoffice/solicitacao/ArquivosSolicitacao.h"
@@ -254,6 +255,10 @@ PaginasAditivo::PaginasAditivo(TfrmCadSolicitacaoCPD *form) : QObject(form), f(f
     botoesTermo->addWidget(btnAnexar);
     botoesTermo->addWidget(btnRemover);
     botoesTermo->addStretch();
+    btnAssinatura = new QPushButton(QStringLiteral("Assinatura &Eletrônica"), pe);
+    btnAssinatura->setObjectName(QStringLiteral("btnAssinatura"));
+    btnAssinatura->setVisible(backoffice::TemAssinaturaEletronica());
+    botoesTermo->addWidget(btnAssinatura);
     le->addLayout(botoesTermo);
     le->addWidget(lvAnexoTaxaRemover);
     le->addWidget(new QLabel(QStringLiteral("Pessoas Cobertas P/ Remover"), pe));
@@ -303,6 +308,7 @@ PaginasAditivo::PaginasAditivo(TfrmCadSolicitacaoCPD *form) : QObject(form), f(f
     connect(IncluirAnexo1, &QAction::triggered, this, [this] { IncluirAnexo1Click(); });
     connect(RemoverAnexo1, &QAction::triggered, this, [this] { RemoverAnexo1Click(); });
     connect(btnAnexar, &QPushButton::clicked, this, [this] { btnAnexarClick(); });
+    connect(btnAssinatura, &QPushButton::clicked, this, [this] { btnAssinaturaClick(); });
     connect(btnRemover, &QPushButton::clicked, this, [this] { btnRemoverClick(); });
     connect(btnAddCoberturaServico, &QPushButton::clicked, this, [this] { btnAddCoberturaServicoClick(); });
     connect(btnDelCoberturaServico, &QPushButton::clicked, this, [this] { btnDelCoberturaServicoClick(); });
@@ -1102,3 +1108,19 @@ void PaginasAditivo::Coleta(DadosSolicitacao &d) const
 }
 
 } // namespace backoffice
+
+void PaginasAditivo::btnAssinaturaClick()
+{
+    if (!backoffice::TemAssinaturaEletronica() || f->Cabecalho.cdContrato == 0)
+        return;
+    // The contract's latest sale (the add-on's document) when there is one, else the contract itself.
+    backoffice::PedidoAssinatura p;
+    p.umServico = true;
+    p.cdContrato = QString::number(f->Cabecalho.cdContrato);
+    p.nnAssinatura = db::Volte(QStringLiteral("select coalesce(nnAssinaturaEletronica, 0) as nn from cntContrato where idContrato = :id"),
+                               QStringLiteral("nn"), QVariantMap{{QStringLiteral("id"), f->Cabecalho.idContrato}}, 0)
+                         .toString();
+    p.idVenda = QString::number(f->Cabecalho.idUltimaVenda);
+    p.idTipoDocumento = f->Cabecalho.idUltimaVenda > 0 ? 2 : 1;
+    backoffice::AbreAssinaturaEletronica()(f, p);
+}

@@ -63,6 +63,8 @@ public:
     QCheckBox *chkRemoverTaxa;
     QComboBox *cbbTaxaremover;
     QPushButton *Button1, *Button2, *btnAnexar, *btnRemover;
+    // The contract's electronic signature (shown when the program has it).
+    QPushButton *btnAssinatura = nullptr;
     QTreeWidget *lvServicosTaxa, *lvAnexoTaxaRemover, *lvRemoverPessoasPlano;
 
     void MontaInformacoesAditivo();
@@ -92,6 +94,7 @@ public:
     void IncluirAnexo1Click();
     void RemoverAnexo1Click();
     void btnAnexarClick();
+    void btnAssinaturaClick();
     void btnRemoverClick();
     void btnAddCoberturaServicoClick();
     void btnDelCoberturaServicoClick();

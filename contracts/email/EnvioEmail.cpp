@@ -123,6 +123,57 @@ CaixaPostal CarregaCaixaPostal(const ConfigEmail &cfg, const QString &cdContrato
     return cx;
 }
 
+CaixaPostal CarregaCaixaPostalAssinatura(const ConfigEmail &cfg, int idFilial, const QString &regra,
+                                         const QString &caixaPadrao, const QString &senhaPadrao, QString *erro)
+{
+    CaixaPostal cx;
+    QString porta, host, email, senha;
+    try {
+        const bool solvina =
+            db::Volte(QStringLiteral("select exists (select 1 from tbgFilialRegra fr join tbgRegraNegocio r"
+                                     " on r.idRegraNegocio = fr.idRegraNegocio where fr.idFilial = :f"
+                                     " and r.nmRegraNegocio = :regra) as flRegra"),
+                      QStringLiteral("flRegra"), QVariantMap{{QStringLiteral("f"), idFilial}, {QStringLiteral("regra"), regra}})
+                .toBool();
+        db::Query q;
+        if (solvina) {
+            q.setSQL(QStringLiteral("select E.idEmpresa, E.nmFantasia, E.dsPorta, E.dsHost, E.dsEmailAssinatura"
+                                    " from tbgEmpresa E where E.idEmpresa = 4"));
+        } else {
+            q.setSQL(QStringLiteral("select E.idEmpresa, E.nmFantasia, E.dsPorta, E.dsHost, E.dsEmailAssinatura"
+                                    " from tbgFilial F join tbgEmpresa E on E.idEmpresa = F.idEmpresa where F.idFilial = :f"));
+            q.bind(QStringLiteral("f"), idFilial);
+        }
+        q.open();
+        if (!q.isEmpty()) {
+            cx.idEmpresa = q.fieldByName(QStringLiteral("idEmpresa")).asString();
+            cx.nmFantasia = q.fieldByName(QStringLiteral("nmFantasia")).asString().trimmed();
+            porta = q.fieldByName(QStringLiteral("dsPorta")).asString().trimmed();
+            host = q.fieldByName(QStringLiteral("dsHost")).asString().trimmed();
+            email = q.fieldByName(QStringLiteral("dsEmailAssinatura")).asString().trimmed();
+            // Passwords are stored encrypted; the key is the program's setting.
+            senha = db::Volte(QStringLiteral("select fnSenhaEmpresa(:e, 'ASSINATURA', :ch) as s"), QStringLiteral("s"),
+                              QVariantMap{{QStringLiteral("e"), cx.idEmpresa.toInt()},
+                                          {QStringLiteral("ch"), CadastroEmpresa::ChaveSegredos(ConfiguracaoDoPrograma())}})
+                        .toString()
+                        .trimmed();
+        }
+    } catch (const std::exception &e) {
+        if (erro)
+            *erro = QString::fromUtf8(e.what());
+    }
+    bool ok = false;
+    const int p = porta.toInt(&ok);
+    cx.porta = porta.isEmpty() || !ok ? 587 : p;
+    cx.host = host.isEmpty() ? cfg.host : host;
+    cx.emailAssinatura = email.isEmpty() ? caixaPadrao : email;
+    cx.senhaAssinatura = senha.isEmpty() ? senhaPadrao : senha;
+    const QString &ca = cfg.certificadoCA;
+    if (!ca.isEmpty())
+        cx.caFile = QFileInfo(ca).isAbsolute() ? ca : QFileInfo(QDir(cfg.pastaConfig), ca).filePath();
+    return cx;
+}
+
 QString SiteDoGrupo(const ConfigEmail &cfg)
 {
     QString s = cfg.site;

@@ -26,6 +26,8 @@ struct ConfigEmail {
 struct CaixaPostal {
     int porta = 587;
     QString host, email, senha, emailPosVenda, senhaPosVenda, nmFantasia, caFile;
+    QString idEmpresa;
+    QString emailAssinatura, senhaAssinatura;   // the signature mailbox (CarregaCaixaPostalAssinatura)
 };
 
 // The mailbox of a contract's company: the branch of the contract (or, with preContrato, of the
@@ -33,6 +35,13 @@ struct CaixaPostal {
 // branch's company; blank columns take the settings. Throws when no branch is found; `erro` gets a
 // failure of the company's row (the fields read so far stay).
 CaixaPostal CarregaCaixaPostal(const ConfigEmail &cfg, const QString &cdContrato, bool preContrato, QString *erro);
+
+// The signature mailbox of a branch's company: company 4 when the branch has the rule `regra`, else the
+// branch's company; a blank port is 587, a blank host, address or password takes the settings given
+// (the group's host, the signature department's mailbox and password). `erro` gets a failure of the
+// company's row (the fields read so far stay).
+CaixaPostal CarregaCaixaPostalAssinatura(const ConfigEmail &cfg, int idFilial, const QString &regra,
+                                         const QString &caixaPadrao, const QString &senhaPadrao, QString *erro);
 
 QString SiteDoGrupo(const ConfigEmail &cfg);
 QString LinkFaturas(const ConfigEmail &cfg, const QString &faturas);

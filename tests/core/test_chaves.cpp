@@ -100,6 +100,8 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.segfalhalogin.idpessoa",
     // the name-word index of the sales: kept in step by the sale's own statement triggers, written in sets
     "public.comvendanomepalavra.idvenda",
+    // the service of a signature send, a fixed code (1 ClickSign, 2 ForSign) with its range check
+    "public.cntcontratoassinatura.idplataforma",
 };
 
 class ChavesCatalogo : public DbTest {};
