@@ -92,7 +92,7 @@ create table if not exists cntArquivoCobrancaRet (
     nmArquivo varchar(255) not null unique,
     nnTipoLayout integer not null check (nnTipoLayout in (1, 2)),
     dtProcessamento timestamp not null,
-    idUsuarioProcessa integer
+    idUsuarioProcessa integer references tbgPessoa (idPessoa)
 );
 
 create table if not exists cntArquivoCobrancaRet_Detalhes (
@@ -100,14 +100,17 @@ create table if not exists cntArquivoCobrancaRet_Detalhes (
     idArquivoRetorno integer not null references cntArquivoCobrancaRet (idArquivoRetorno),
     cdOcorrencia varchar(2) not null,
     dtOcorrencia timestamp,
-    idFatura integer,
+    idFatura integer references cntFatura (idFatura),
     idCobranca integer not null references cntCobranca (idCobranca)
 );
 create index if not exists ix_cntArquivoCobrancaRet_Detalhes_cobranca on cntArquivoCobrancaRet_Detalhes (idCobranca);
+comment on column cntArquivoCobrancaRet_Detalhes.idFatura is 'The invoice of an instalment line; null for occurrence lines and when no invoice was found.';
+create index if not exists ix_cntArquivoCobrancaRet_Detalhes_fatura on cntArquivoCobrancaRet_Detalhes (idFatura);
 create index if not exists ix_cntArquivoCobrancaRet_Detalhes_arquivo on cntArquivoCobrancaRet_Detalhes (idArquivoRetorno);
 
 select fnAdicionaRestricaoDeValor('cntCobranca', 'vlparcela', 'finito');
 select fnAdicionaRestricaoDeValor('cntCobranca', 'vlparcela', 'faixa', 0.01, 9999999999999.99);
+select fnAdicionaRestricaoDeValor('cntCobranca', 'qtparcelas', 'nao_negativo');
 select fnAdicionaRestricaoDeValor('cntCobranca', 'qtparcelas', 'faixa', 0, 99);
 select fnAdicionaRestricaoDeValor('cntCobranca', 'nndiasuteis', 'faixa', 0, 99);
 select fnAdicionaRestricaoDeValor('cntCobranca', 'nncobranca', 'faixa', 1, 2147483647);
@@ -395,7 +398,7 @@ begin
         return;
     end if;
     -- One generation at a time: the numbers are the next free ones.
-    perform pg_advisory_xact_lock(hashtext('cntArquivoCobranca'));
+    perform fnTravaContador('cntArquivoCobranca');
     if not exists (select 1 from cntArquivoCobranca_Detalhes where idArquivoCobranca is null) then
         perform fnAvisa('Não existem cobranças pendentes para gerar o arquivo.');
         return;
@@ -524,16 +527,16 @@ begin
         perform fnAvisa('As listas do arquivo de retorno não têm o mesmo tamanho.');
         return;
     end if;
-    -- The same file twice: the second waits for the first and then finds it recorded.
-    perform pg_advisory_xact_lock(hashtext('cntArquivoCobrancaRet:' || trim(p_nmArquivo)));
-    if exists (select 1 from cntArquivoCobrancaRet where nmArquivo = trim(p_nmArquivo)) then
+    select U.idFilial into v_filial from segUsuario U where U.idPessoa = v_usuario;
+    -- The same file twice: the second waits on the name's unique key for the first and then does nothing.
+    insert into cntArquivoCobrancaRet (nmArquivo, nnTipoLayout, dtProcessamento, idUsuarioProcessa)
+    values (trim(p_nmArquivo), p_nnTipoLayout, now(), v_usuario)
+    on conflict (nmArquivo) do nothing
+    returning idArquivoRetorno into p_idArquivoRetorno;
+    if p_idArquivoRetorno is null then
         perform fnAvisa('O arquivo já foi processado.');
         return;
     end if;
-    select U.idFilial into v_filial from segUsuario U where U.idPessoa = v_usuario;
-    insert into cntArquivoCobrancaRet (nmArquivo, nnTipoLayout, dtProcessamento, idUsuarioProcessa)
-    values (trim(p_nmArquivo), p_nnTipoLayout, now(), v_usuario)
-    returning idArquivoRetorno into p_idArquivoRetorno;
 
     for i in 1 .. v_n loop
         if p_cdOcorrencia[i] !~ '^[0-9]{2}$' then
@@ -592,7 +595,7 @@ begin
                                      to_char(p_dtPago[i], 'MM/YYYY'));
         end if;
         insert into cntArquivoCobrancaRet_Detalhes (idArquivoRetorno, cdOcorrencia, dtOcorrencia, idFatura, idCobranca)
-        values (p_idArquivoRetorno, p_cdOcorrencia[i], p_dtOcorrencia[i], coalesce(v_fat.idFatura, 0), v_cob);
+        values (p_idArquivoRetorno, p_cdOcorrencia[i], p_dtOcorrencia[i], v_fat.idFatura, v_cob);
         p_qtDetalhes := p_qtDetalhes + 1;
     end loop;
     p_dsRelatorio := array_to_string(v_rel, E'\n');

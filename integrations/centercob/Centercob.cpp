@@ -1,7 +1,6 @@
 #include "integrations/centercob/Centercob.h"
 
 #include "core/AcaoDetalhe.h"
-#include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
 #include "core/db/StoredProc.h"

@@ -1,6 +1,6 @@
 #include "integrations/centercob/Retorno.h"
 
-#include "core/Local.h"
+#include "core/db/Query.h"
 #include "core/db/SqlText.h"
 #include "core/db/StoredProc.h"
 
@@ -19,7 +19,7 @@ QString campo(const QString &linha, int de, int ate)
     return linha.mid(de - 1, ate - de + 1);
 }
 
-bool soDigitos(const QString &s)
+bool campoDeDigitos(const QString &s)
 {
     if (s.isEmpty())
         return false;
@@ -29,20 +29,20 @@ bool soDigitos(const QString &s)
     return true;
 }
 
-qint64 numero(int n, const QString &linha, int de, int ate, const QString &nome)
+qint64 numeroDaLinha(int n, const QString &linha, int de, int ate, const QString &nome)
 {
     const QString v = campo(linha, de, ate).trimmed();
-    if (!soDigitos(v) || v.size() > 18)
+    if (!campoDeDigitos(v) || v.size() > 18)
         falha(n, linha, QStringLiteral("o campo %1 (posições %2 a %3) não é numérico.").arg(nome).arg(de).arg(ate));
     return v.toLongLong();
 }
 
-QDate data(int n, const QString &linha, int de, const QString &nome, bool podeFaltar)
+QDate dataDaLinha(int n, const QString &linha, int de, const QString &nome, bool podeFaltar)
 {
     const QString v = campo(linha, de, de + 7);
     if (podeFaltar && v.trimmed().isEmpty())
         return QDate();
-    if (!soDigitos(v) || v.size() != 8)
+    if (!campoDeDigitos(v) || v.size() != 8)
         falha(n, linha, QStringLiteral("o campo %1 (posições %2 a %3) não é numérico.").arg(nome).arg(de).arg(de + 7));
     const QDate d = QDate::fromString(v, QStringLiteral("ddMMyyyy"));
     if (!d.isValid() || d.year() < 1900 || d.year() > 2100)
@@ -119,24 +119,24 @@ TRetornoLido LeRetorno(int layout, const QStringList &linhas)
         if (layout == 1) {
             if (l.size() < 785)
                 falha(n, l, QStringLiteral("a linha tem %1 caracteres; o detalhe tem pelo menos 785.").arg(l.size()));
-            r.cobrancas << numero(n, l, 774, 783, QStringLiteral("cobrança"));
+            r.cobrancas << numeroDaLinha(n, l, 774, 783, QStringLiteral("cobrança"));
             const QString cd = campo(l, 784, 785);
-            if (!soDigitos(cd) || cd.size() != 2)
+            if (!campoDeDigitos(cd) || cd.size() != 2)
                 falha(n, l, QStringLiteral("o código de ocorrência (posições 784 a 785) não é numérico."));
             r.codigos << cd;
         } else {
             if (l.size() < 394)
                 falha(n, l, QStringLiteral("a linha tem %1 caracteres; o detalhe tem pelo menos 394.").arg(l.size()));
             const QString cd = campo(l, 27, 28);
-            if (!soDigitos(cd) || cd.size() != 2)
+            if (!campoDeDigitos(cd) || cd.size() != 2)
                 falha(n, l, QStringLiteral("o código de ocorrência (posições 27 a 28) não é numérico."));
             r.codigos << cd;
-            r.datasOcorrencia << data(n, l, 29, QStringLiteral("da ocorrência"), true);
+            r.datasOcorrencia << dataDaLinha(n, l, 29, QStringLiteral("da ocorrência"), true);
             // The amount's last digit is a tenth of a real: cents are the number times ten.
-            const qint64 decimos = numero(n, l, 55, 64, QStringLiteral("valor"));
+            const qint64 decimos = numeroDaLinha(n, l, 55, 64, QStringLiteral("valor"));
             r.valores << util::Dinheiro::centavos(decimos * 10);
-            r.datasPagamento << data(n, l, 127, QStringLiteral("de pagamento"), false);
-            r.contratos << numero(n, l, 370, 394, QStringLiteral("contrato"));
+            r.datasPagamento << dataDaLinha(n, l, 127, QStringLiteral("de pagamento"), false);
+            r.contratos << numeroDaLinha(n, l, 370, 394, QStringLiteral("contrato"));
         }
         r.linhas << n;
     }
@@ -175,9 +175,11 @@ TResultadoRetorno GravaRetorno(const QString &nmArquivo, const TRetornoLido &r)
 
 bool RetornoJaProcessado(const QString &nmArquivo)
 {
-    return Local->Volte(QStringLiteral("select count(*) as n from cntArquivoCobrancaRet where nmArquivo = :n"),
-                        QStringLiteral("n"), QVariantMap{{QStringLiteral("n"), nmArquivo}}, 0)
-               .toInt() > 0;
+    db::Query q;
+    q.setSQL(QStringLiteral("select count(*) as n from cntArquivoCobrancaRet where nmArquivo = :n"));
+    q.bind(QStringLiteral("n"), nmArquivo);
+    q.open();
+    return q.fieldByName(QStringLiteral("n")).asInteger() > 0;
 }
 
 } // namespace centercob

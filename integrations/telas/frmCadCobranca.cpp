@@ -14,6 +14,7 @@
 #include "core/ui/IntegerEdt.h"
 #include "core/ui/Listas.h"
 #include "core/ui/PecasDialogo.h"
+#include "core/util/Validadores.h"
 #include "registries/empresas/CadastroEmpresa.h"
 
 #include <QCheckBox>
@@ -57,15 +58,6 @@ const char *const kColunas =
     " CB.dsComplemento, CB.dsTelefone1, CB.dsTelefone2, CB.dsCelular, CB.nmPai, CB.nmMae, CB.dtVencimentoPrimeira,"
     " CB.vlParcela, CB.qtParcelas, CB.nnAutorizacao, CB.nnCliente, CB.nnAgencia, CB.nnDigitoAgencia, CB.nnConta,"
     " CB.nnDigitoConta, CB.cdOperacaoConta, CB.nnCartaoFinal, CB.dsValidadeCartao, CB.flVencimentoUtil, CB.nnDiasUteis";
-
-QString soDigitos(const QString &s)
-{
-    QString r;
-    for (QChar ch : s)
-        if (ch.isDigit())
-            r += ch;
-    return r;
-}
 
 void preencheCodigos(QComboBox *cmb, const std::pair<const char *, int> *itens, size_t n)
 {
@@ -202,9 +194,9 @@ TfrmCadCobranca::TfrmCadCobranca(QWidget *parent) : TfrmCad_SPMestreDetalhe(pare
         f->setInputMask(kFone10);
         // Eleven digits take the mobile's mask.
         connect(f, &QLineEdit::textEdited, this, [f] {
-            const QString mascara = soDigitos(f->text()).trimmed().size() > 10 ? kFone11 : kFone10;
+            const QString mascara = util::RetornaNumeros(f->text()).trimmed().size() > 10 ? kFone11 : kFone10;
             if (f->inputMask() != mascara.section(QLatin1Char(';'), 0, 0) + QStringLiteral(";")) {
-                const QString d = soDigitos(f->text());
+                const QString d = util::RetornaNumeros(f->text());
                 f->setInputMask(mascara);
                 f->setText(d);
             }
@@ -327,7 +319,7 @@ void TfrmCadCobranca::TipoPessoaClick()
     edtRazaoSocial->setVisible(!fisica);
     lblCPF->setText(fisica ? QStringLiteral("CPF") : QStringLiteral("CNPJ"));
     lblRG->setText(fisica ? QStringLiteral("RG") : QStringLiteral("Inscrição Estadual"));
-    const QString d = soDigitos(edtCPF->text());
+    const QString d = util::RetornaNumeros(edtCPF->text());
     edtCPF->setInputMask(fisica ? kMascaraCPF : kMascaraCNPJ);
     edtCPF->setText(d);
 }
@@ -387,14 +379,14 @@ void TfrmCadCobranca::CarregaContrato(int idContrato)
     TipoPessoaClick();
     edtNome->setText(s("nmPessoa"));
     if (fisica) {
-        edtCPF->setText(soDigitos(s("cdCPF")));
+        edtCPF->setText(util::RetornaNumeros(s("cdCPF")));
         edtRG->setText(s("cdRG"));
         edtNascimento->setData(q.fieldByName(QStringLiteral("dtNascimento")).asDate());
         edtPai->clear();
         edtMae->clear();
     } else {
         edtRazaoSocial->setText(s("nmRazaoSocial"));
-        edtCPF->setText(soDigitos(s("cdCNPJ")));
+        edtCPF->setText(util::RetornaNumeros(s("cdCNPJ")));
         edtRG->clear();
     }
     edtEmail->setText(s("dsEmail"));
@@ -403,9 +395,9 @@ void TfrmCadCobranca::CarregaContrato(int idContrato)
     edtBairro->setText(s("nmBairro"));
     edtCidade->setText(s("nmCidade"));
     cmbUF->setCurrentIndex(cmbUF->findText(s("sgEstado")));
-    edtCEP->setText(soDigitos(s("cdCEP")));
+    edtCEP->setText(util::RetornaNumeros(s("cdCEP")));
     edtComplemento->setText(s("dsComplemento"));
-    edtTelefone1->setText(soDigitos(s("dsTelefone")));
+    edtTelefone1->setText(util::RetornaNumeros(s("dsTelefone")));
 }
 
 void TfrmCadCobranca::tbtIncluiClick()
@@ -435,7 +427,7 @@ centercob::TCobranca TfrmCadCobranca::Dados() const
     c.flPessoaFisica = rbPessoaFisica->isChecked();
     c.nmTitularConta = edtNome->text().trimmed();
     c.nmRazaoSocial = c.flPessoaFisica ? QString() : edtRazaoSocial->text().trimmed();
-    c.cdCPFCNPJTitular = soDigitos(edtCPF->text());
+    c.cdCPFCNPJTitular = util::RetornaNumeros(edtCPF->text());
     c.cdRGInscEst = edtRG->text().trimmed();
     c.dtNascimento = c.flPessoaFisica ? edtNascimento->text() : QString();
     c.dsEMail = edtEmail->text().trimmed();
@@ -444,11 +436,11 @@ centercob::TCobranca TfrmCadCobranca::Dados() const
     c.nmBairro = edtBairro->text().trimmed();
     c.nmCidade = edtCidade->text().trimmed();
     c.cdUF = cmbUF->currentText();
-    c.cdCEP = soDigitos(edtCEP->text());
+    c.cdCEP = util::RetornaNumeros(edtCEP->text());
     c.dsComplemento = edtComplemento->text().trimmed();
-    c.dsTelefone1 = soDigitos(edtTelefone1->text());
-    c.dsTelefone2 = soDigitos(edtTelefone2->text());
-    c.dsCelular = soDigitos(edtCelular->text());
+    c.dsTelefone1 = util::RetornaNumeros(edtTelefone1->text());
+    c.dsTelefone2 = util::RetornaNumeros(edtTelefone2->text());
+    c.dsCelular = util::RetornaNumeros(edtCelular->text());
     c.nmPai = c.flPessoaFisica ? edtPai->text().trimmed() : QString();
     c.nmMae = c.flPessoaFisica ? edtMae->text().trimmed() : QString();
     c.dtVencimentoPrimeira = edtVencimentoPrimeira->text();
@@ -463,11 +455,11 @@ centercob::TCobranca TfrmCadCobranca::Dados() const
     c.nnDigitoConta = edtDigitoConta->text().trimmed();
     c.cdOperacaoConta = edtOperacao->text().trimmed();
     // An empty card field keeps what is stored; the form never shows it back.
-    const QString cartao = soDigitos(edtCartao->text());
+    const QString cartao = util::RetornaNumeros(edtCartao->text());
     c.nnCartaoCredito = cartao.isEmpty() ? QVariant() : QVariant(cartao);
     const QString seg = edtCodSeguranca->text().trimmed();
     c.cdSegurancaCartao = seg.isEmpty() ? QVariant() : QVariant(seg);
-    c.dsValidadeCartao = soDigitos(edtValidadeCartao->text()).isEmpty() ? QString() : edtValidadeCartao->text().trimmed();
+    c.dsValidadeCartao = util::RetornaNumeros(edtValidadeCartao->text()).isEmpty() ? QString() : edtValidadeCartao->text().trimmed();
     c.flVencimentoUtil = chkVencimentoUtil->isChecked();
     c.nnDiasUteis = edtQtDias->Valor();
     return c;
@@ -538,7 +530,7 @@ void TfrmCadCobranca::MontaQry(bool PreencherCampos)
             break;
         default:
             sql += QStringLiteral(" and CB.cdCPFCNPJTitular like :t");
-            p.insert(QStringLiteral("t"), db::LikeContem(soDigitos(texto)));
+            p.insert(QStringLiteral("t"), db::LikeContem(util::RetornaNumeros(texto)));
             break;
         }
     }
