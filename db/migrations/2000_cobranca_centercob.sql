@@ -491,8 +491,9 @@ end $$;
 -- One return file in one call: the file record, a detail per line and, for an instalment reported paid
 -- ("02"), the settlement of the contract's invoice of that month. The lines come parsed, one array per
 -- field (layout 1: registration number and code; layout 2: code, occurrence date, paid value, payment
--- date and contract). A line whose registration or contract is unknown records nothing; an invoice
--- already paid is left as it is. p_dsRelatorio names those lines, one a line.
+-- date and contract), and are handled in sets. A line whose registration or contract is unknown records
+-- nothing; an invoice already paid is left as it is (a second line paying it in the same file too).
+-- p_dsRelatorio names the lines passed over, one a line. Any invalid value fails the whole file.
 create or replace function SPIcntArquivoCobrancaRet(
     p_nmArquivo varchar, p_nnTipoLayout integer, p_nnLinha integer[], p_nnCobranca bigint[], p_cdOcorrencia varchar[],
     p_dtOcorrencia date[], p_vlPago numeric[], p_dtPago date[], p_cdContrato bigint[],
@@ -502,19 +503,17 @@ language plpgsql as $$
 declare
     v_n integer := coalesce(array_length(p_nnLinha, 1), 0);
     v_usuario integer := fnUsuarioSessao();
+    v_login varchar := fnLoginSessao();
     v_filial integer;
-    v_cob integer;
-    v_fat record;
+    v_linha integer;
     v_erro varchar;
-    v_rel text[] := '{}';
-    i integer;
 begin
     p_Retorno := -1;
     p_qtDetalhes := 0; p_qtBaixadas := 0; p_qtJaPagas := 0; p_qtDesconhecidas := 0;
     if not fnChecaPermissao(array[119020000], 'Sem permissão para processar arquivos de cobrança!') then
         return;
     end if;
-    if coalesce(trim(p_nmArquivo), '') = '' or p_nnTipoLayout not in (1, 2) then
+    if coalesce(trim(p_nmArquivo), '') = '' or p_nnTipoLayout is null or p_nnTipoLayout not in (1, 2) then
         perform fnAvisa('Arquivo inválido. Não é RET nem TXT');
         return;
     end if;
@@ -527,6 +526,37 @@ begin
         perform fnAvisa('As listas do arquivo de retorno não têm o mesmo tamanho.');
         return;
     end if;
+
+    -- The lines as rows (a list's elements are read once, in order).
+    create temp table if not exists tmpRetornoCobranca (
+        i integer primary key, linha integer, nnCobranca bigint, cd varchar, dtOc date, vl numeric, dtPg date,
+        contrato bigint, cob integer, fat integer, baixou boolean not null default false) on commit drop;
+    delete from tmpRetornoCobranca;
+    insert into tmpRetornoCobranca (linha, nnCobranca, cd, dtOc, vl, dtPg, contrato, i)
+    select * from unnest(p_nnLinha, p_nnCobranca, p_cdOcorrencia, p_dtOcorrencia, p_vlPago, p_dtPago, p_cdContrato)
+                  with ordinality;
+
+    select min(linha) into v_linha from tmpRetornoCobranca where cd is null or cd !~ '^[0-9]{2}$';
+    if v_linha is not null then
+        raise exception using errcode = 'QV002', message = format('Linha %s: código de ocorrência inválido.', v_linha);
+    end if;
+    if p_nnTipoLayout = 2 then
+        -- Cheap bounds first; the checks' own messages only for the first line outside them.
+        select linha, coalesce(fnValidaData(dtPg, 'Data de pagamento'), fnValidaData(dtOc, 'Data da ocorrência'),
+                               fnValidaValorMonetario(vl, 'Valor pago'))
+          into v_linha, v_erro
+          from tmpRetornoCobranca
+         where dtPg is null or vl is null or contrato is null
+            or not (dtPg >= date '1900-01-01' and dtPg < date '2101-01-01')
+            or not (coalesce(dtOc, date '2000-01-01') >= date '1900-01-01' and coalesce(dtOc, date '2000-01-01') < date '2101-01-01')
+            or not (vl >= 0 and vl < 1e13)
+         order by i limit 1;
+        if v_linha is not null then
+            raise exception using errcode = 'QV002',
+                message = format('Linha %s: %s', v_linha, coalesce(v_erro, 'data de pagamento, valor ou contrato ausente.'));
+        end if;
+    end if;
+
     select U.idFilial into v_filial from segUsuario U where U.idPessoa = v_usuario;
     -- The same file twice: the second waits on the name's unique key for the first and then does nothing.
     insert into cntArquivoCobrancaRet (nmArquivo, nnTipoLayout, dtProcessamento, idUsuarioProcessa)
@@ -538,67 +568,73 @@ begin
         return;
     end if;
 
-    for i in 1 .. v_n loop
-        if p_cdOcorrencia[i] !~ '^[0-9]{2}$' then
-            raise exception using errcode = 'QV002', message = format('Código de ocorrência inválido na linha %s.', p_nnLinha[i]);
-        end if;
-        if p_nnTipoLayout = 1 then
-            select C.idCobranca into v_cob from cntCobranca C where C.nnCobranca = p_nnCobranca[i];
-            if v_cob is null then
-                p_qtDesconhecidas := p_qtDesconhecidas + 1;
-                v_rel := v_rel || format('Linha %s: cobrança %s não encontrada.', p_nnLinha[i], p_nnCobranca[i]);
-                continue;
-            end if;
-            insert into cntArquivoCobrancaRet_Detalhes (idArquivoRetorno, cdOcorrencia, dtOcorrencia, idFatura, idCobranca)
-            values (p_idArquivoRetorno, p_cdOcorrencia[i], null, null, v_cob);
-            p_qtDetalhes := p_qtDetalhes + 1;
-            continue;
-        end if;
-
-        -- Layout 2: the contract's latest live registration and its invoice due in the payment date's month.
-        select CB.idCobranca into v_cob
-          from cntCobranca CB join cntContrato C on C.idContrato = CB.idContrato
-         where C.cdContrato = p_cdContrato[i] and not CB.flCancelada
-         order by CB.idCobranca desc limit 1;
-        if v_cob is null then
-            p_qtDesconhecidas := p_qtDesconhecidas + 1;
-            v_rel := v_rel || format('Linha %s: contrato %s sem cobrança cadastrada.', p_nnLinha[i], p_cdContrato[i]);
-            continue;
-        end if;
-        v_erro := coalesce(fnValidaData(p_dtPago[i], 'Data de pagamento'), fnValidaData(p_dtOcorrencia[i], 'Data da ocorrência'),
-                           fnValidaValorMonetario(p_vlPago[i], 'Valor pago'));
-        if v_erro is not null then
-            raise exception using errcode = 'QV002', message = format('Linha %s: %s', p_nnLinha[i], v_erro);
-        end if;
-        select F.idFatura, F.dtPago, F.vlPago into v_fat
-          from cntFatura F join cntCobranca CB on CB.idContrato = F.idContrato
-         where CB.idCobranca = v_cob and not F.flExcluida
-           and F.dtVencimento >= date_trunc('month', p_dtPago[i])
-           and F.dtVencimento < date_trunc('month', p_dtPago[i]) + interval '1 month'
-         order by F.dtVencimento, F.idFatura
-         limit 1
-         for update of F;
-        if p_cdOcorrencia[i] = '02' and v_fat.idFatura is not null then
-            if v_fat.dtPago is not null or v_fat.vlPago is not null then
-                p_qtJaPagas := p_qtJaPagas + 1;
-                v_rel := v_rel || format('Linha %s: fatura %s já paga.', p_nnLinha[i], v_fat.idFatura);
-            else
-                update cntFatura
-                   set dtPago = p_dtPago[i], vlPago = p_vlPago[i], idPessoaBaixa = v_usuario, idFilialBaixa = v_filial,
-                       nmLoginAlteracao = fnLoginSessao(), dtAlteracao = now()
-                 where idFatura = v_fat.idFatura;
-                update cntServicoFatura set vlPago = vlServico where idFatura = v_fat.idFatura;
-                p_qtBaixadas := p_qtBaixadas + 1;
-            end if;
-        elsif p_cdOcorrencia[i] = '02' then
-            v_rel := v_rel || format('Linha %s: contrato %s sem fatura com vencimento em %s.', p_nnLinha[i], p_cdContrato[i],
-                                     to_char(p_dtPago[i], 'MM/YYYY'));
-        end if;
+    if p_nnTipoLayout = 1 then
+        -- Each line's registration by its number.
+        update tmpRetornoCobranca T set cob = (select CB.idCobranca from cntCobranca CB where CB.nnCobranca = T.nnCobranca);
         insert into cntArquivoCobrancaRet_Detalhes (idArquivoRetorno, cdOcorrencia, dtOcorrencia, idFatura, idCobranca)
-        values (p_idArquivoRetorno, p_cdOcorrencia[i], p_dtOcorrencia[i], v_fat.idFatura, v_cob);
-        p_qtDetalhes := p_qtDetalhes + 1;
-    end loop;
-    p_dsRelatorio := array_to_string(v_rel, E'\n');
+        select p_idArquivoRetorno, cd, null, null, cob from tmpRetornoCobranca where cob is not null order by i;
+        get diagnostics p_qtDetalhes = row_count;
+        select count(*), string_agg(format('Linha %s: cobrança %s não encontrada.', linha, nnCobranca), E'\n' order by i)
+          into p_qtDesconhecidas, p_dsRelatorio
+          from tmpRetornoCobranca where cob is null;
+        p_Retorno := p_idArquivoRetorno;
+        return;
+    end if;
+
+    -- Layout 2: each line's contract's latest live registration and its invoice due in the payment month.
+    update tmpRetornoCobranca T
+       set cob = (select CB.idCobranca from cntCobranca CB join cntContrato C on C.idContrato = CB.idContrato
+                   where C.cdContrato = T.contrato and not CB.flCancelada order by CB.idCobranca desc limit 1);
+    update tmpRetornoCobranca T
+       set fat = (select F.idFatura from cntFatura F join cntCobranca CB on CB.idContrato = F.idContrato
+                   where CB.idCobranca = T.cob and not F.flExcluida
+                     and F.dtVencimento >= date_trunc('month', T.dtPg)
+                     and F.dtVencimento < date_trunc('month', T.dtPg) + interval '1 month'
+                   order by F.dtVencimento, F.idFatura limit 1)
+     where T.cob is not null;
+
+    -- The invoices reported paid, locked in one order; an unpaid one is settled by its first paying line,
+    -- at that line's date and value; its service lines at their own values.
+    perform 1 from cntFatura F
+     where F.idFatura in (select fat from tmpRetornoCobranca where cd = '02' and fat is not null)
+     order by F.idFatura for update of F;
+    with primeira as (
+        select distinct on (fat) fat, i, dtPg, vl from tmpRetornoCobranca
+         where cd = '02' and fat is not null order by fat, i),
+    baixa as (
+        update cntFatura F
+           set dtPago = P.dtPg, vlPago = P.vl, idPessoaBaixa = v_usuario, idFilialBaixa = v_filial,
+               nmLoginAlteracao = v_login, dtAlteracao = now()
+          from primeira P
+         where F.idFatura = P.fat and F.dtPago is null and F.vlPago is null
+        returning F.idFatura),
+    servicos as (
+        update cntServicoFatura SF set vlPago = SF.vlServico from baixa B where SF.idFatura = B.idFatura returning 1)
+    update tmpRetornoCobranca T set baixou = true
+      from primeira P join baixa B on B.idFatura = P.fat
+     where T.i = P.i;
+    select count(*) into p_qtBaixadas from tmpRetornoCobranca where baixou;
+
+    insert into cntArquivoCobrancaRet_Detalhes (idArquivoRetorno, cdOcorrencia, dtOcorrencia, idFatura, idCobranca)
+    select p_idArquivoRetorno, cd, dtOc, fat, cob from tmpRetornoCobranca where cob is not null order by i;
+    get diagnostics p_qtDetalhes = row_count;
+
+    -- What was passed over, by line: unknown contracts, invoices already paid, paid lines without invoice.
+    with L as (
+        select T.*, T.cd = '02' as pago from tmpRetornoCobranca T),
+    M as (
+        select i, case
+                   when cob is null then format('Linha %s: contrato %s sem cobrança cadastrada.', linha, contrato)
+                   when pago and fat is null then format('Linha %s: contrato %s sem fatura com vencimento em %s.', linha,
+                                                         contrato, to_char(dtPg, 'MM/YYYY'))
+                   when pago and not baixou then format('Linha %s: fatura %s já paga.', linha, fat)
+                  end as texto,
+               cob is null as desconhecida,
+               pago and cob is not null and fat is not null and not baixou as jaPaga
+          from L)
+    select count(*) filter (where desconhecida), count(*) filter (where jaPaga), string_agg(texto, E'\n' order by i)
+      into p_qtDesconhecidas, p_qtJaPagas, p_dsRelatorio
+      from M where texto is not null;
     p_Retorno := p_idArquivoRetorno;
 end $$;
 

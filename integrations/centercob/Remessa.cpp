@@ -189,54 +189,76 @@ QList<TLinhaRemessa> LinhasDaConsulta(db::Query &q)
 {
     QList<TLinhaRemessa> out;
     out.reserve(q.recordCount());
-    auto s = [&q](const char *c) { return q.fieldByName(QLatin1String(c)).asString(); };
-    auto d = [&q](const char *c) { return q.fieldByName(QLatin1String(c)).asDate(); };
+    // Each column's position found once, not per row.
+    const QStringList nomes = q.fieldNames();
+    auto pos = [&nomes](const char *c) {
+        for (int i = 0; i < nomes.size(); ++i)
+            if (nomes[i].compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    auto s = [&q](int i) { return i < 0 ? QString() : q.field(i).asString(); };
+    auto d = [&q](int i) { return i < 0 ? QDate() : q.field(i).asDate(); };
+    const int cArquivo = pos("idArquivoCobranca"), cNumero = pos("nnArquivo"), cDia = pos("nnArquivoDia"),
+              cGeracao = pos("dtGeracaoArquivo"), cOcorrencia = pos("cdOcorrenciaArquivo"), cTipo = pos("cdTipoCobranca"),
+              cUnidade = pos("nnUnidadeConsumidora"), cFaturamento = pos("dtFaturamento"), cVencimento = pos("dtVencimento"),
+              cFisica = pos("flPessoaFisica"), cTitular = pos("nmTitularConta"), cRazao = pos("nmRazaoSocial"),
+              cCpf = pos("cdCPFCNPJTitular"), cRg = pos("cdRGInscEst"), cNascimento = pos("dtNascimento"),
+              cEmail = pos("dsEMail"), cEndereco = pos("dsEndereco"), cNumEnd = pos("nnEndereco"), cBairro = pos("nmBairro"),
+              cCidade = pos("nmCidade"), cUf = pos("cdUF"), cCep = pos("cdCEP"), cConc = pos("cdConcessionaria"),
+              cCompl = pos("dsComplemento"), cFone1 = pos("dsTelefone1"), cFone2 = pos("dsTelefone2"),
+              cCelular = pos("dsCelular"), cPai = pos("nmPai"), cMae = pos("nmMae"), cPrimeira = pos("dtVencimentoPrimeira"),
+              cValor = pos("vlParcela"), cParcelas = pos("qtParcelas"), cCobranca = pos("nnCobranca"),
+              cCliente = pos("nnCliente"), cAgencia = pos("nnAgencia"), cDigAg = pos("nnDigitoAgencia"),
+              cConta = pos("nnConta"), cDigConta = pos("nnDigitoConta"), cOperacao = pos("cdOperacaoConta"),
+              cCartao = pos("nnCartaoCredito"), cSeg = pos("cdSegurancaCartao"), cValidade = pos("dsValidadeCartao"),
+              cUtil = pos("flVencimentoUtil"), cDias = pos("nnDiasUteis");
     for (q.first(); !q.eof(); q.next()) {
         TLinhaRemessa l;
-        l.idArquivoCobranca = q.fieldByName(QStringLiteral("idArquivoCobranca")).asInteger();
-        l.nnArquivo = q.fieldByName(QStringLiteral("nnArquivo")).asInteger();
-        l.nnArquivoDia = q.fieldByName(QStringLiteral("nnArquivoDia")).asInteger();
-        l.dtGeracaoArquivo = q.fieldByName(QStringLiteral("dtGeracaoArquivo")).asDateTime();
-        l.cdOcorrencia = s("cdOcorrenciaArquivo").trimmed();
-        l.cdTipoCobranca = s("cdTipoCobranca");
-        l.nnUnidadeConsumidora = s("nnUnidadeConsumidora");
-        l.dtFaturamento = d("dtFaturamento");
-        l.dtVencimento = d("dtVencimento");
-        l.flPessoaFisica = q.fieldByName(QStringLiteral("flPessoaFisica")).asBoolean();
-        l.nmTitularConta = s("nmTitularConta");
-        l.nmRazaoSocial = s("nmRazaoSocial");
-        l.cdCPFCNPJTitular = s("cdCPFCNPJTitular");
-        l.cdRGInscEst = s("cdRGInscEst");
-        l.dtNascimento = d("dtNascimento");
-        l.dsEMail = s("dsEMail");
-        l.dsEndereco = s("dsEndereco");
-        l.nnEndereco = s("nnEndereco");
-        l.nmBairro = s("nmBairro");
-        l.nmCidade = s("nmCidade");
-        l.cdUF = s("cdUF");
-        l.cdCEP = s("cdCEP");
-        l.cdConcessionaria = s("cdConcessionaria");
-        l.dsComplemento = s("dsComplemento");
-        l.dsTelefone1 = s("dsTelefone1");
-        l.dsTelefone2 = s("dsTelefone2");
-        l.dsCelular = s("dsCelular");
-        l.nmPai = s("nmPai");
-        l.nmMae = s("nmMae");
-        l.dtVencimentoPrimeira = d("dtVencimentoPrimeira");
-        l.vlParcela = util::Dinheiro::deVariant(q.fieldByName(QStringLiteral("vlParcela")).value());
-        l.qtParcelas = q.fieldByName(QStringLiteral("qtParcelas")).asInteger();
-        l.nnCobranca = s("nnCobranca");
-        l.nnCliente = s("nnCliente");
-        l.nnAgencia = s("nnAgencia");
-        l.nnDigitoAgencia = s("nnDigitoAgencia");
-        l.nnConta = s("nnConta");
-        l.nnDigitoConta = s("nnDigitoConta");
-        l.cdOperacaoConta = s("cdOperacaoConta");
-        l.nnCartaoCredito = s("nnCartaoCredito");
-        l.cdSegurancaCartao = s("cdSegurancaCartao");
-        l.dsValidadeCartao = s("dsValidadeCartao");
-        l.flVencimentoUtil = q.fieldByName(QStringLiteral("flVencimentoUtil")).asBoolean();
-        l.nnDiasUteis = q.fieldByName(QStringLiteral("nnDiasUteis")).asInteger();
+        l.idArquivoCobranca = q.field(cArquivo).asInteger();
+        l.nnArquivo = q.field(cNumero).asInteger();
+        l.nnArquivoDia = q.field(cDia).asInteger();
+        l.dtGeracaoArquivo = q.field(cGeracao).asDateTime();
+        l.cdOcorrencia = s(cOcorrencia).trimmed();
+        l.cdTipoCobranca = s(cTipo);
+        l.nnUnidadeConsumidora = s(cUnidade);
+        l.dtFaturamento = d(cFaturamento);
+        l.dtVencimento = d(cVencimento);
+        l.flPessoaFisica = cFisica < 0 || q.field(cFisica).asBoolean();
+        l.nmTitularConta = s(cTitular);
+        l.nmRazaoSocial = s(cRazao);
+        l.cdCPFCNPJTitular = s(cCpf);
+        l.cdRGInscEst = s(cRg);
+        l.dtNascimento = d(cNascimento);
+        l.dsEMail = s(cEmail);
+        l.dsEndereco = s(cEndereco);
+        l.nnEndereco = s(cNumEnd);
+        l.nmBairro = s(cBairro);
+        l.nmCidade = s(cCidade);
+        l.cdUF = s(cUf);
+        l.cdCEP = s(cCep);
+        l.cdConcessionaria = s(cConc);
+        l.dsComplemento = s(cCompl);
+        l.dsTelefone1 = s(cFone1);
+        l.dsTelefone2 = s(cFone2);
+        l.dsCelular = s(cCelular);
+        l.nmPai = s(cPai);
+        l.nmMae = s(cMae);
+        l.dtVencimentoPrimeira = d(cPrimeira);
+        l.vlParcela = util::Dinheiro::deVariant(q.field(cValor).value());
+        l.qtParcelas = q.field(cParcelas).asInteger();
+        l.nnCobranca = s(cCobranca);
+        l.nnCliente = s(cCliente);
+        l.nnAgencia = s(cAgencia);
+        l.nnDigitoAgencia = s(cDigAg);
+        l.nnConta = s(cConta);
+        l.nnDigitoConta = s(cDigConta);
+        l.cdOperacaoConta = s(cOperacao);
+        l.nnCartaoCredito = s(cCartao);
+        l.cdSegurancaCartao = s(cSeg);
+        l.dsValidadeCartao = s(cValidade);
+        l.flVencimentoUtil = cUtil >= 0 && q.field(cUtil).asBoolean();
+        l.nnDiasUteis = cDias < 0 ? 0 : q.field(cDias).asInteger();
         out << l;
     }
     return out;
