@@ -64,6 +64,8 @@ create index if not exists ix_cntCobranca_idContrato on cntCobranca (idContrato)
 insert into segColunaSecreta (nmEsquema, nmTabela, nmColuna) values
     ('public', 'cntCobranca', 'nnCartaoCredito'), ('public', 'cntCobranca', 'cdSegurancaCartao')
 on conflict do nothing;
+-- The registration screen's save refuses a row changed since it was loaded.
+insert into segVersaoTabela (nmTabela, cdOperacoes) values ('cntCobranca', array[106060009]) on conflict do nothing;
 
 -- ---------------------------------------------------------------- remittance files and pending changes
 create table if not exists cntArquivoCobranca (

@@ -157,7 +157,19 @@ TResultadoEnvio EnviaArquivos(const QList<int> &ids, const QString &chaveSegredo
     net::FtpClient ftp(cfg.envio());
     registra(log, QStringLiteral("Conectando ao servidor '%1'...").arg(cfg.ftp.host));
     registra(log, QString());
-    bool conectado = false;
+    // The account and its folder first: without them nothing is sent and nothing is marked.
+    QStringList nomes;
+    const net::FtpResult conexao = ftp.list(kEnviados, nomes);
+    if (!conexao.ok) {
+        registra(log, QStringLiteral("ERRO: ") + conexao.error);
+        for (const TArquivoRemessa &a : arquivos)
+            res.falhos << a.nome;
+        for (const QString &l : std::as_const(locais))
+            QFile::remove(l);
+        return res;
+    }
+    registra(log, QStringLiteral("Conectado."));
+    registra(log, QString());
     bool parado = false;
     for (qsizetype i = 0; i < arquivos.size(); ++i) {
         const TArquivoRemessa &a = arquivos[i];
@@ -174,11 +186,6 @@ TResultadoEnvio EnviaArquivos(const QList<int> &ids, const QString &chaveSegredo
             if (r.falhou == net::FtpResult::Conexao)
                 parado = true;
             continue;
-        }
-        if (!conectado) {
-            conectado = true;
-            registra(log, QStringLiteral("Conectado."));
-            registra(log, QString());
         }
         try {
             MarcaEnviado(a.idArquivoCobranca);
@@ -272,7 +279,8 @@ TProcessamento ProcessaRetorno(const TArquivoRetorno &arq, const TConfigCenterco
     p.situacao = jaProcessado ? TProcessamento::JaProcessado : TProcessamento::Processado;
     // Committed: the fetched file is marked on the server so that it is not fetched again.
     if (arq.origem == QLatin1String("FTP") && !arq.remoto.isEmpty()) {
-        registra(log, QStringLiteral("Marcando arquivo para que ele não seja baixado novamente..."));
+        registra(log, layout == 2 ? QStringLiteral("Alterando o arquivo para que ele não seja baixado novamente...")
+                                  : QStringLiteral("Marcando arquivo para que ele não seja baixado novamente..."));
         net::FtpClient ftp(cfg.retorno());
         const net::FtpResult r = ftp.rename(kRecebidos, arq.remoto, arq.remoto + QStringLiteral(".ok"));
         if (!r.ok)

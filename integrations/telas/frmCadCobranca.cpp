@@ -87,6 +87,7 @@ TfrmCadCobranca::TfrmCadCobranca(QWidget *parent) : TfrmCad_SPMestreDetalhe(pare
     AplicaMetadados(this);
     setWindowTitle(QStringLiteral("Cadastro de Cobrança"));
     BaseExecutaProcs = false;   // the writes go through centercob::GravaCobranca
+    DefineTabela(QStringLiteral("cntCobranca"), QStringLiteral("idCobranca"));
     pgcDados->setTabText(0, QStringLiteral("Dados Principais"));
     cmbLocalizaPor->addItems({QStringLiteral("Contrato Tavoro"), QStringLiteral("Nome do Titular"), QStringLiteral("CPF"),
                               QStringLiteral("CNPJ")});
@@ -192,14 +193,16 @@ TfrmCadCobranca::TfrmCadCobranca(QWidget *parent) : TfrmCad_SPMestreDetalhe(pare
     edtCelular = edt("edtCelular", lin, 5);
     for (QLineEdit *f : {edtTelefone1, edtTelefone2, edtCelular}) {
         f->setInputMask(kFone10);
-        // Eleven digits take the mobile's mask.
-        connect(f, &QLineEdit::textEdited, this, [f] {
-            const QString mascara = util::RetornaNumeros(f->text()).trimmed().size() > 10 ? kFone11 : kFone10;
-            if (f->inputMask() != mascara.section(QLatin1Char(';'), 0, 0) + QStringLiteral(";")) {
-                const QString d = util::RetornaNumeros(f->text());
-                f->setInputMask(mascara);
-                f->setText(d);
-            }
+        // More than ten digits take the mobile's mask, ten or fewer the landline's.
+        connect(f, &QLineEdit::textChanged, this, [f] {
+            const QString d = util::RetornaNumeros(f->text()).trimmed();
+            const bool onze = d.size() > 10;
+            if (f->property("onze").toBool() == onze)
+                return;
+            f->setProperty("onze", onze);
+            const QSignalBlocker b(f);
+            f->setInputMask(onze ? kFone11 : kFone10);
+            f->setText(d);
         });
     }
 

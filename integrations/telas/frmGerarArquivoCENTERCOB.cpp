@@ -105,14 +105,7 @@ TfrmGerarArquivoCENTERCOB::TfrmGerarArquivoCENTERCOB(QWidget *parent) : TfrmSimp
     connect(btnGerarArquivo, &QPushButton::clicked, this, &TfrmGerarArquivoCENTERCOB::btnGerarArquivoClick);
     connect(btnSalvarArquivo, &QPushButton::clicked, this, &TfrmGerarArquivoCENTERCOB::btnSalvarArquivoClick);
     connect(btnEnviarFTP, &QPushButton::clicked, this, &TfrmGerarArquivoCENTERCOB::btnEnviarFTPClick);
-    connect(btnLocalizar, &QPushButton::clicked, this, [this] {
-        if (edtDataInicial->date() > edtDataFinal->date()) {
-            Local->MSG_OK(QStringLiteral("A data final digitada é inválida!"), true);
-            edtDataFinal->setFocus();
-            return;
-        }
-        MontaArquivos();
-    });
+    connect(btnLocalizar, &QPushButton::clicked, this, &TfrmGerarArquivoCENTERCOB::MontaArquivos);
     connect(rbEnviadosDoDia, &QRadioButton::toggled, this, [this](bool dia) {
         edtDataInicial->setReadOnly(!dia);
         edtDataFinal->setReadOnly(!dia);

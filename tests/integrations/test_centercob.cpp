@@ -324,6 +324,19 @@ TEST_F(Centercob, RetornoDeParcelasBaixaAFaturaDoMesUmaVez)
     EXPECT_TRUE(ownerValue("select dtPago from cntFatura where idFatura = 71").isNull()) << "01 settles nothing";
     EXPECT_EQ(ownerValue("select count(*) from cntArquivoCobrancaRet_Detalhes").toInt(), 2);
 
+    // A second line paying the same invoice in one file is recorded and changes nothing.
+    const QString dupla = tmp.path() + QStringLiteral("/dupla.txt");
+    grava(dupla, {QStringLiteral("A"), linhaParcela("02", "0000001000", "10022024", "123456"),
+                  linhaParcela("02", "0000009990", "11022024", "123456")});
+    p = ProcessaRetorno({QStringLiteral("Local"), dupla, QString()}, cfg, {});
+    EXPECT_EQ(p.resultado.qtBaixadas, 1);
+    EXPECT_EQ(p.resultado.qtJaPagas, 1);
+    EXPECT_TRUE(p.resultado.relatorio.contains(QStringLiteral("Linha 3: fatura 71 já paga."))) << p.resultado.relatorio.toStdString();
+    EXPECT_EQ(ownerValue("select vlPago::text || ' ' || to_char(dtPago, 'DD/MM/YYYY') from cntFatura where idFatura = 71").toString(),
+              "100.00 10/02/2024");
+    sql("update cntFatura set dtPago = null, vlPago = null, idPessoaBaixa = null where idFatura = 71");
+    sql("delete from cntArquivoCobrancaRet_Detalhes where idArquivoRetorno = (select idArquivoRetorno from cntArquivoCobrancaRet where nmArquivo = 'dupla.txt')");
+
     // The same file again: nothing. Another file paying it again: recorded, the invoice unchanged.
     p = ProcessaRetorno({QStringLiteral("Local"), arq, QString()}, cfg, {});
     EXPECT_EQ(p.situacao, TProcessamento::JaProcessado);
@@ -421,6 +434,31 @@ TEST_F(CentercobFtp, EnviaParaEnviadosEMarcaSoOQueFoi)
     const TResultadoEnvio parado = EnviaArquivos({ids[1]}, QStringLiteral("chave-de-teste"), cfg, trabalho, {});
     EXPECT_TRUE(parado.enviados.isEmpty());
     EXPECT_TRUE(ownerValue("select dtEnviado from cntArquivoCobranca where idArquivoCobranca = :i", {{"i", ids[1]}}).isNull());
+}
+
+// A server that offers TLS is spoken to over TLS, its certificate checked.
+TEST_F(CentercobFtp, ServidorComTlsRecebeComCertificadoConferido)
+{
+    testsupport::TestCertificates c;
+    QString erro;
+    ASSERT_TRUE(testsupport::makeTestCertificates(tmp.path() + QStringLiteral("/tls"), c, &erro)) << erro.toStdString();
+    const QString raizTls = tmp.path() + QStringLiteral("/ftps");
+    QDir().mkpath(raizTls + QStringLiteral("/Enviados"));
+    auto tls = testsupport::startFtp(raizTls, QStringLiteral("centercob"), QStringLiteral("s3gr3d0!"), c.serverCert, c.serverKey);
+    ASSERT_TRUE(tls->started()) << tls->log().toStdString();
+    TConfigCentercob seguro = cfg;
+    seguro.ftp.port = tls->port();
+    seguro.ftp.timeoutMs = 15000;
+    // The test peer's TLS data connections work in passive mode only; active mode is covered in plain FTP.
+    seguro.passivoEnvio = true;
+    inclui(cobrancaValida());
+    const int id = GeraArquivo();
+    EXPECT_TRUE(EnviaArquivos({id}, QString(), seguro, tmp.path() + QStringLiteral("/t1"), {}).enviados.isEmpty())
+        << "an authority nobody trusts";
+    seguro.ftp.caFile = c.caCert;
+    const TResultadoEnvio r = EnviaArquivos({id}, QString(), seguro, tmp.path() + QStringLiteral("/t2"), {});
+    ASSERT_EQ(r.enviados.size(), 1);
+    EXPECT_TRUE(QFile::exists(raizTls + QStringLiteral("/Enviados/") + r.enviados.first()));
 }
 
 TEST_F(CentercobFtp, RetornoBaixadoSoGanhaOkDepoisDeProcessado)
