@@ -269,6 +269,12 @@ TfrmCadCobranca::TfrmCadCobranca(QWidget *parent) : TfrmCad_SPMestreDetalhe(pare
     pgcCanal->addWidget(pgDebito);
     g->addWidget(pgcCanal, lin, 0, 1, 8);
     g->setRowStretch(lin + 1, 1);
+    // The columns' widths.
+    for (auto [campo, largura] : {std::pair<QLineEdit *, int>{edtRazaoSocial, 100}, {edtRG, 20}, {edtEmail, 100},
+                                  {edtPai, 100}, {edtMae, 100}, {edtEndereco, 100}, {edtNumero, 10},
+                                  {edtComplemento, 60}, {edtBairro, 60}, {edtCidade, 60},
+                                  {edtUnidadeConsumidora, 25}})
+        campo->setMaxLength(largura);
     preencheCodigos(cmbBandeira, kBandeiras, std::size(kBandeiras));
     preencheCodigos(cmbBanco, kBancos, std::size(kBancos));
 

@@ -3,6 +3,7 @@
 #include "core/Local.h"
 #include "core/ui/DataEdt.h"
 #include "core/ui/FloatEdt.h"
+#include "core/util/Validadores.h"
 #include "integrations/centercob/Cobranca.h"
 #include "integrations/telas/frmCadCobranca.h"
 #include "integrations/telas/frmGerarArquivoCENTERCOB.h"
@@ -62,6 +63,15 @@ TEST_F(TelasCentercob, CadastroChecaGravaEMostraOHistorico)
     tela.edtAgencia->setText(QStringLiteral("1234"));
     tela.AgenciaExit();
     EXPECT_EQ(tela.edtDigitoAgencia->text(), QStringLiteral("3"));
+
+    // Eleven digits take the mobile's mask; the search by CPF its mask, by name none.
+    tela.edtTelefone2->setText(QStringLiteral("62988887777"));
+    EXPECT_TRUE(tela.edtTelefone2->inputMask().startsWith(QStringLiteral("(99)99999-9999"))) << tela.edtTelefone2->inputMask().toStdString();
+    EXPECT_EQ(util::RetornaNumeros(tela.edtTelefone2->text()), QStringLiteral("62988887777"));
+    tela.cmbLocalizaPor->setCurrentIndex(2);
+    EXPECT_FALSE(tela.EdtTextoLocaliza->inputMask().isEmpty());
+    tela.cmbLocalizaPor->setCurrentIndex(1);
+    EXPECT_TRUE(tela.EdtTextoLocaliza->inputMask().isEmpty());
 
     tela.CarregaContrato(9001);
     EXPECT_EQ(tela.edtContrato->text(), QStringLiteral("123456"));
