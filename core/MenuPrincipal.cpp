@@ -72,7 +72,7 @@ const char *const kArvore = R"(&Programa
     Conta Contábil | * | TfrmCadContaContabil
     Informar o Serviço ao Item | * | TfrmCadServicoItem
     -
-    Cobrança | 106060009 | TfrmCadCobranca
+    Cobrança | * | TfrmCadCobranca
     Departamento | * | TfrmCadDepartamento
     Status dos Contratos | * | TfrmCadStatus
     Eventos | * | TfrmCadEvento
@@ -193,8 +193,8 @@ const char *const kArvore = R"(&Programa
     Corrigir Bairros | * | TfrmCorrigeBairros
     Corrigir Logradouros | * | TfrmCorrigeLogradouros
   CENTERCOB | 0 | - | oculto
-    Gerar Arquivo de Remessa | 0 | TfrmGerarArquivoCENTERCOB
-    Processar Arquivo de Retorno | 0 | TfrmProcessarArquivoCENTERCOB
+    Gerar Arquivo de Remessa | * | TfrmGerarArquivoCENTERCOB
+    Processar Arquivo de Retorno | * | TfrmProcessarArquivoCENTERCOB
   CPD
     Gerar Boleto - Pessoa Jurídica | * | TfrmGerarBoletoContratosPJ
   -

@@ -67,6 +67,9 @@ TfrmImpCarneGrande3 | Impressão Múltipla de Carnês | 105280000 | 105280000 | 
 TfrmImpBoleto | Impressão de Boleto | 105910000 | 105910000 | 0 0 0
 TfrmImpBoleto3 | Impressão Múltipla de Boletos | 105910000 | 105910000 | 0 0 0
 TfrmGerarBoletoContratosPJ | Geração de Boletos - Pessoa Jurídica | 109000198 | 109000198 | 0 0 0
+TfrmCadCobranca | Cadastro de Cobrança | 106060009 | 106060009 | 106060009 106060009 106060009
+TfrmGerarArquivoCENTERCOB | Gerar Arquivo CENTERCOB | 119010000 | 119010000 | 0 0 0
+TfrmProcessarArquivoCENTERCOB | Processar Arquivos de Cobrança (CENTERCOB) | 119020000 | 119020000 | 0 0 0
 TfrmLancaCarnes_Cemiterio | Lançamento de Carnês Cemiterio | 106041000 | 106041000 | 0 0 0
 TfrmSalvaArqRemessa | Salvar Arquivo de Remessa | 106032000 | 106032000 | 0 0 0
 TfrmImpPreGeracaoDeBoletos | Pré-Geração de Boletos | 105390000 | 105390000 | 0 0 0

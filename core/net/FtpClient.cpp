@@ -2,6 +2,8 @@
 #include "core/net/Curl.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <curl/curl.h>
 
 namespace net {
@@ -35,6 +37,8 @@ static void prepara(CurlHandle &h, const FtpConfig &c, const QByteArray &url, cu
     if (c.createFolders)
         curl_easy_setopt(h.get(), CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR));
     h.setTimeouts(c.connectTimeoutMs, c.timeoutMs);
+    if (!c.passive)
+        curl_easy_setopt(h.get(), CURLOPT_FTPPORT, "-");
     quote = curl_slist_append(nullptr, "*OPTS UTF8 ON");
     curl_easy_setopt(h.get(), CURLOPT_QUOTE, quote);
 }
@@ -124,6 +128,82 @@ FtpResult FtpClient::list(const QString &folder, QStringList &names)
         for (const QByteArray &l : h.body.split('\n'))
             if (!l.trimmed().isEmpty())
                 names << QString::fromUtf8(l.trimmed());
+    return r;
+}
+
+FtpResult FtpClient::list(const QString &folder, QStringList &names, const QString &mask)
+{
+    QStringList todos;
+    FtpResult r = list(folder, todos);
+    names.clear();
+    if (!r.ok)
+        return r;
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(mask, QRegularExpression::UnanchoredWildcardConversion)
+                                    .prepend(QLatin1Char('^')).append(QLatin1Char('$')));
+    for (const QString &n : std::as_const(todos)) {
+        const QString base = n.section(QLatin1Char('/'), -1);
+        if (re.match(base).hasMatch())
+            names << base;
+    }
+    return r;
+}
+
+FtpResult FtpClient::download(const QString &folder, const QString &remoteName, const QString &localFile)
+{
+    QSaveFile f(localFile);
+    if (!f.open(QIODevice::WriteOnly)) {
+        FtpResult r;
+        r.falhou = FtpResult::Transferencia;
+        r.error = QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(localFile, f.errorString());
+        return r;
+    }
+    CurlHandle h;
+    curl_slist *quote = nullptr;
+    prepara(h, m_cfg, url(folder, remoteName), quote);
+    bool escreveu = true;
+    h.setSink([&f, &escreveu](const char *p, size_t n) {
+        escreveu = f.write(p, qint64(n)) == qint64(n);
+        return escreveu;
+    });
+    if (progress)
+        h.setProgress(progress);
+    const int rc = h.perform();
+    FtpResult r = resultado(h, rc, FtpResult::Transferencia);
+    curl_slist_free_all(quote);
+    if (r.ok && !f.commit()) {
+        r.ok = false;
+        r.falhou = FtpResult::Transferencia;
+        r.error = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(localFile, f.errorString());
+    } else if (!r.ok) {
+        f.cancelWriting();
+        if (!escreveu)
+            r.error = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(localFile, f.errorString());
+    }
+    return r;
+}
+
+FtpResult FtpClient::rename(const QString &folder, const QString &from, const QString &to)
+{
+    // A name is one argument of one command line.
+    for (const QString &n : {from, to})
+        if (n.isEmpty() || n.contains(QLatin1Char('\r')) || n.contains(QLatin1Char('\n'))) {
+            FtpResult r;
+            r.falhou = FtpResult::Transferencia;
+            r.error = QStringLiteral("Nome de arquivo inválido para o FTP.");
+            return r;
+        }
+    CurlHandle h;
+    curl_slist *quote = nullptr;
+    prepara(h, m_cfg, url(folder, QString()), quote);
+    const QByteArray rnfr = "RNFR " + from.toUtf8(), rnto = "RNTO " + to.toUtf8();
+    curl_slist *post = curl_slist_append(nullptr, rnfr.constData());
+    post = curl_slist_append(post, rnto.constData());
+    curl_easy_setopt(h.get(), CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(h.get(), CURLOPT_POSTQUOTE, post);
+    const int rc = h.perform();
+    FtpResult r = resultado(h, rc, FtpResult::Transferencia);
+    curl_slist_free_all(post);
+    curl_slist_free_all(quote);
     return r;
 }
 

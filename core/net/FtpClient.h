@@ -15,6 +15,7 @@ struct FtpConfig {
     bool tlsIfOffered = false;   // without tls: AUTH TLS whenever the server offers it
     QString caFile;              // PEM of the authorities to trust instead of the system's
     bool createFolders = false;  // an upload creates the missing folders of its path
+    bool passive = true;         // passive data connections (PASV/EPSV); false: active (PORT/EPRT)
     int connectTimeoutMs = 10000;
     int timeoutMs = 120000;
 };
@@ -34,6 +35,12 @@ public:
     FtpResult upload(const QString &localFile, const QString &folder, const QString &remoteName);
     FtpResult remove(const QString &folder, const QString &remoteName);
     FtpResult list(const QString &folder, QStringList &names);
+    // The names of the folder matching a wildcard mask ("*.txt"), compared on the client, in the server's order.
+    FtpResult list(const QString &folder, QStringList &names, const QString &mask);
+    // Downloads a remote file into localFile (written whole under a temporary name, then renamed into place).
+    FtpResult download(const QString &folder, const QString &remoteName, const QString &localFile);
+    // Renames a remote file inside its folder.
+    FtpResult rename(const QString &folder, const QString &from, const QString &to);
     std::function<bool(qint64, qint64)> progress;
 private:
     QByteArray url(const QString &folder, const QString &name) const;

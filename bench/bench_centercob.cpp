@@ -1,0 +1,139 @@
+// Collection agency files: N pending changes grouped into a remittance file and written (records per
+// second) beside a raw read of the same rows plus writing the same bytes; then an N-line instalment return
+// recorded and settled in its one call (lines per second, and the time the invoices stay locked: the call's
+// transaction) beside a raw insert of the same detail rows and update of the same invoices. Prints the
+// ratios (raw time over the program's).
+//   bench_centercob [linhas=10000]
+#include "tests/support/BenchEnv.h"
+#include "core/AcaoDetalhe.h"
+#include "core/db/Query.h"
+#include "integrations/centercob/Centercob.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    testsupport::BenchEnv env(argc, argv);
+    const int n = qMax(10, env.arg(1, 10000));
+    env.owner.exec(QString::fromLatin1(testsupport::kEnderecoDeBench));
+    env.owner.exec(QStringLiteral(
+        "insert into tbgPessoa (nmPessoa, flPessoaFisica) select 'Cliente ' || g, true from generate_series(1, %1) g;"
+        "insert into cntContrato (cdContrato, idPessoa, dtAdesao, idLogradouroReside, nnEnderecoReside)"
+        " select 100000 + P.idPessoa, P.idPessoa, '2020-01-01', 1, '10' from tbgPessoa P;"
+        "insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura)"
+        " select C.idContrato, '03/2024', date '2024-03-10', 59.90 from cntContrato C;"
+        "insert into cntCobranca (idContrato, cdTipoCobranca, nnUnidadeConsumidora, dtFaturamento, dtVencimento,"
+        " nmTitularConta, nmFantasia, cdCPFCNPJTitular, dsEndereco, nnEndereco, nmBairro, nmCidade, cdUF, cdCEP,"
+        " cdConcessionaria, dtVencimentoPrimeira, vlParcela, nnAutorizacao, nnCliente)"
+        " select C.idContrato, 'E', '12345' || C.idContrato, '2024-03-01', '2024-03-20', 'CLIENTE ' || C.idContrato,"
+        " 'CLIENTE ' || C.idContrato, '52998224725', 'RUA PRINCIPAL', '10', 'CENTRO', 'RUSSAS', 'CE', '62900000', '73',"
+        " '2024-04-10', 49.90, C.cdContrato::text, C.cdContrato::text from cntContrato C;"
+        "insert into cntArquivoCobranca_Detalhes (idCobranca, cdOcorrencia) select idCobranca, 'I' from cntCobranca order by 1;"
+        "analyze;")
+                       .arg(n));
+    testsupport::entraComo(env.owner, 990, QStringLiteral("bench"), {106060009, 119010000, 119020000});
+    QTemporaryDir pasta;
+
+    // Remittance: generation (one call), the rows read and the file written.
+    QElapsedTimer t;
+    t.start();
+    const int id = centercob::GeraArquivo();
+    const double geracao = t.nsecsElapsed() / 1e9;
+    t.restart();
+    const QList<centercob::TArquivoRemessa> arqs = centercob::LeArquivos({id}, QString());
+    const double leituraRemessa = t.nsecsElapsed() / 1e9;
+    const QString caminho = centercob::GravaArquivo(arqs.first(), pasta.path());
+    const double escrita = t.nsecsElapsed() / 1e9;
+    QFile f(caminho);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = f.readAll();
+    f.close();
+    t.restart();
+    {
+        db::Query q;
+        q.setSQL(QStringLiteral("select CD.cdOcorrencia, C.cdTipoCobranca, C.nnUnidadeConsumidora, C.dtFaturamento, C.dtVencimento,"
+                                " C.flPessoaFisica, C.nmTitularConta, C.nmRazaoSocial, C.cdCPFCNPJTitular, C.cdRGInscEst,"
+                                " C.dtNascimento, C.dsEMail, C.dsEndereco, C.nnEndereco, C.nmBairro, C.nmCidade, C.cdUF,"
+                                " C.cdCEP, C.cdConcessionaria, C.dsComplemento, C.dsTelefone1, C.dsTelefone2, C.dsCelular,"
+                                " C.nmPai, C.nmMae, C.dtVencimentoPrimeira, C.vlParcela, C.qtParcelas, C.nnCobranca,"
+                                " C.nnCliente, C.nnAgencia, C.nnDigitoAgencia, C.nnConta, C.nnDigitoConta, C.cdOperacaoConta,"
+                                " C.dsValidadeCartao, C.flVencimentoUtil, C.nnDiasUteis from cntArquivoCobranca_Detalhes CD"
+                                " join cntCobranca C on C.idCobranca = CD.idCobranca where CD.idArquivoCobranca = :a"
+                                " order by CD.idArquivoCobranca_Detalhes"));
+        q.bind(QStringLiteral("a"), id);
+        q.open();
+        qint64 soma = 0;
+        for (q.first(); !q.eof(); q.next())
+            for (int c = 0; c < q.fieldCount(); ++c)
+                soma += q.field(c).asString().size();
+        QFile g(QDir(pasta.path()).filePath(QStringLiteral("bruto.bin")));
+        g.open(QIODevice::WriteOnly);
+        g.write(bytes);
+        if (soma < 0)
+            std::printf("?\n");
+    }
+    const double brutoRemessa = t.nsecsElapsed() / 1e9;
+    std::printf("remessa: %d mudanças; geração %.3f s; leitura e escrita %.3f s (leitura %.3f s), %.0f registros/s"
+                " (%lld bytes); leitura simples %.3f s; razão %.2f\n",
+                n, geracao, escrita, leituraRemessa, n / escrita, static_cast<long long>(bytes.size()), brutoRemessa, brutoRemessa / escrita);
+
+    // Return: an N-line instalment file paying every contract's March invoice.
+    QStringList linhas{QStringLiteral("A")};
+    {
+        db::Query q;
+        q.setSQL(QStringLiteral("select cdContrato from cntContrato order by idContrato"));
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            QString d(400, QLatin1Char(' '));
+            d[0] = QLatin1Char('D');
+            d.replace(26, 2, QStringLiteral("02"));
+            d.replace(28, 8, QStringLiteral("15032024"));
+            d.replace(54, 10, QStringLiteral("0000000599"));
+            d.replace(126, 8, QStringLiteral("15032024"));
+            d.replace(369, 25, q.field(0).asString().leftJustified(25, QLatin1Char(' ')));
+            linhas << d;
+        }
+    }
+    linhas << QStringLiteral("Z");
+    const QString ret = QDir(pasta.path()).filePath(QStringLiteral("parcelas.txt"));
+    QFile r(ret);
+    r.open(QIODevice::WriteOnly);
+    r.write(linhas.join(QStringLiteral("\r\n")).toLatin1());
+    r.close();
+    t.restart();
+    const centercob::TRetornoLido lido = centercob::LeRetorno(2, linhas);
+    const double leitura = t.nsecsElapsed() / 1e9;
+    t.restart();
+    const centercob::TProcessamento p =
+        centercob::ProcessaRetorno({QStringLiteral("Local"), ret, QString()}, centercob::TConfigCentercob(), {});
+    const double retorno = t.nsecsElapsed() / 1e9;
+    if (p.situacao != centercob::TProcessamento::Processado) {
+        std::printf("retorno falhou: %s\n", qPrintable(p.mensagem));
+        return 1;
+    }
+    // The lock: the invoices are locked from the call's first settlement to its commit, within the call.
+    t.restart();
+    env.owner.exec(QStringLiteral("update cntFatura set dtPago = null, vlPago = null;"
+                                  "update cntServicoFatura set vlPago = null"));
+    const double limpa = t.nsecsElapsed() / 1e9;
+    t.restart();
+    env.owner.exec(QStringLiteral(
+        "begin;"
+        "insert into cntArquivoCobrancaRet (nmArquivo, nnTipoLayout, dtProcessamento) values ('bruto.txt', 2, now());"
+        "insert into cntArquivoCobrancaRet_Detalhes (idArquivoRetorno, cdOcorrencia, dtOcorrencia, idFatura, idCobranca)"
+        " select currval(pg_get_serial_sequence('cntarquivocobrancaret', 'idarquivoretorno')), '02', '2024-03-15', F.idFatura, CB.idCobranca"
+        "   from cntCobranca CB join cntFatura F on F.idContrato = CB.idContrato;"
+        "update cntFatura set dtPago = '2024-03-15', vlPago = 59.90;"
+        "commit"));
+    const double brutoRetorno = t.nsecsElapsed() / 1e9;
+    std::printf("retorno: %d linhas em %.3f s, %.0f linhas/s (%d baixadas); faturas travadas até %.3f s;"
+                " inserção simples %.3f s; razão %.2f (leitura das linhas %.3f s; limpeza %.3f s)\n",
+                n, retorno, n / retorno, p.resultado.qtBaixadas, retorno, brutoRetorno, brutoRetorno / retorno, leitura,
+                limpa);
+    if (lido.linhas.size() != n)
+        return 1;
+    return 0;
+}
