@@ -46,7 +46,7 @@ create table if not exists tbgPromocaoGalardo (
     idFatura integer not null primary key references cntFatura (idFatura)
 );
 alter table tbgPromocaoGalardo
-    add column if not exists idSorteio integer,
+    add column if not exists nnSorteio integer,
     add column if not exists dtSorteio timestamp default localtimestamp,
     add column if not exists idUsuarioSorteio integer references segUsuario (idPessoa);
 select fnAdicionaRestricaoDeValor('tbgpromocaogalardo'::regclass, 'dtsorteio', 'data');
@@ -92,7 +92,7 @@ begin
         perform fnAvisa('A fatura não dá direito a cupom.');
         return;
     end if;
-    perform pg_advisory_xact_lock(hashtext('cntCupomPromocao'), v_contrato);
+    perform 1 from cntContrato where idContrato = v_contrato for no key update;
     if coalesce(p_flCupomPorAno, false) then
         select coalesce(max(nnAno), 0) + 1 into v_ano from cntCupomPromocao where idContrato = v_contrato and flCupomPorAno;
         if v_ano > fnAnosDeAdesaoCupom(v_contrato, v_momento) then
@@ -146,7 +146,7 @@ begin
         p_Retorno := 0;
         return;
     end if;
-    perform pg_advisory_xact_lock(hashtext('cntCupomPromocao'), v_contrato);
+    perform 1 from cntContrato where idContrato = v_contrato for no key update;
     if exists (select 1 from cntCupomPromocao where idFatura = p_idFatura)
        or exists (select 1 from cntFatura V where V.idContrato = v_contrato and V.flPlano and not V.flExcluida
                      and V.dtPago is null and V.dtVencimento < localtimestamp)
@@ -209,7 +209,8 @@ begin
      order by random() limit 1;
 end $$;
 
--- Registers the drawn invoice under the draw number: it goes into tbgPromocaoGalardo, once.
+-- Registers the drawn invoice under the draw number: it goes into tbgPromocaoGalardo, once (the invoice's
+-- row lock and the key stop a second registration).
 create or replace function SPSorteioIndividual(p_idFatura integer, p_idSorteio integer, inout p_Retorno integer default null)
 language plpgsql as $$
 begin
@@ -221,7 +222,7 @@ begin
         perform fnAvisa('Informe o Número do Sorteio.');
         return;
     end if;
-    perform pg_advisory_xact_lock(hashtext('tbgPromocaoGalardo'), p_idFatura);
+    perform 1 from cntFatura where idFatura = p_idFatura for no key update;
     if exists (select 1 from tbgPromocaoGalardo G where G.idFatura = p_idFatura) then
         perform fnAvisa('Esta fatura já foi sorteada.');
         return;
@@ -230,7 +231,7 @@ begin
         perform fnAvisa('A fatura não pode ser sorteada.');
         return;
     end if;
-    insert into tbgPromocaoGalardo (idFatura, idSorteio, dtSorteio, idUsuarioSorteio)
+    insert into tbgPromocaoGalardo (idFatura, nnSorteio, dtSorteio, idUsuarioSorteio)
     values (p_idFatura, p_idSorteio, localtimestamp, fnUsuarioSessao());
     p_Retorno := 0;
 end $$;

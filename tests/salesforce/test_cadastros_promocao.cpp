@@ -7,6 +7,9 @@
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
 #include "salesforce/promocoes/RegrasPromocao.h"
+#include "sales/venda/Promocoes.h"
+#include "sales/venda/ValidacaoVenda.h"
+#include "sales/venda/Venda.h"
 
 using namespace promocoes;
 
@@ -212,4 +215,50 @@ TEST_F(ProcedimentosPromocao, SemCodigoNadaEGravado)
     EXPECT_EQ(conta("select (select count(*) from comPromocaoVendaCarenciaValorAdesao)"
                     "     + (select count(*) from comPromocaoVendaCarenciaValorAdesaoFilial)"
                     "     + (select count(*) from cntCupomPromocao) + (select count(*) from tbgPromocaoGalardo)"), 1);
+}
+
+// What the sale reads of promotions written through the procedures: a waiting-period promotion is offered
+// only with sale-type, branch and job-title rows, and of two mandatory ones the first by name comes first;
+// an "all branches" sale-type promotion without branch rows sets the bounds of a sale of any branch.
+TEST_F(ProcedimentosPromocao, LeiturasDaVenda)
+{
+    const QDate hoje = QDate::currentDate();
+    auto nova = [&](const QString &nome) {
+        QVariantMap r;
+        EXPECT_EQ(chama("SPIcomPromocaoVendaCarenciaValorAdesao",
+                        {{"nmPromocao", nome}, {"dtInicio", QDateTime(hoje, QTime())}, {"dtFinal", QDateTime(hoje, QTime())},
+                         {"flZeraCarencia", true}, {"flZeraAdesao", false}, {"flObrigatoria", true},
+                         {"flCarenciaReduzida", false}, {"nnQtdDias", 0}, saida("idPromocao"), saida("Retorno")}, &r),
+                  QString());
+        const int id = r.value("idPromocao").toInt();
+        chama("SPIcomPromocaoVendaCarenciaValorAdesaoTipoVenda",
+              {{"idTipoVenda", 114}, {"idPromocao", id}, saida("idPromocaoTipoVenda"), saida("Retorno")});
+        chama("SPIcomPromocaoVendaCarenciaValorAdesaoFilial",
+              {{"idFilial", 1}, {"idPromocao", id}, saida("idPromocaoFilial"), saida("Retorno")});
+        return id;
+    };
+    const int b = nova(QStringLiteral("B OBRIGATÓRIA"));
+    const int a = nova(QStringLiteral("A OBRIGATÓRIA"));
+    EXPECT_TRUE(venda::MontaPromocao(hoje, 114, 1, 3, 0).isEmpty()) << "no job-title row: never offered";
+    for (int id : {a, b})
+        EXPECT_EQ(chama("SPIcomPromocaoVendaCarenciaValorAdesaoCargo",
+                        {{"idCargo", 3}, {"idPromocao", id}, saida("idPromocaoCargo"), saida("Retorno")}), QString());
+    const auto oferecidas = venda::MontaPromocao(hoje, 114, 1, 3, 0);
+    ASSERT_EQ(oferecidas.size(), 2);
+    EXPECT_EQ(oferecidas[venda::IndicePromocaoObrigatoria(oferecidas)].idPromocao, a);
+
+    venda::TipoVenda tipo;
+    tipo.idTipoVenda = 116;
+    tipo.flVerificaQtdVencida = true;
+    tipo.QtdFaturaVencidaMinima = 1;
+    tipo.QtdFaturaVencidaMaxima = 3;
+    venda::DadosVenda d;
+    d.idTipoVenda = 116;
+    d.idFilial = 2;
+    d.cdContrato = 1001;
+    d.dtVenda = QDateTime(hoje, QTime(10, 0));
+    EXPECT_TRUE(venda::RegraFaturasVencidas(d, tipo)) << "without a promotion the type's minimum applies";
+    sql("insert into comPromocaoVenda (nmPromocaoVenda, idTipoVenda, dtInicio, dtFinal, QtdFaturaMinima, QtdFaturaMaxima,"
+        " flTodasAsFiliais) values ('RESGATE', 116, current_date, current_date, 0, 2, true)");
+    EXPECT_FALSE(venda::RegraFaturasVencidas(d, tipo));
 }

@@ -161,7 +161,7 @@ TEST_F(Cupons, SorteioIndividual)
     EXPECT_EQ(sorteadas, (QSet<int>{1, 2}));
 
     RegistraSorteio(2, 17);
-    EXPECT_EQ(ownerValue("select idSorteio from tbgPromocaoGalardo where idFatura = 2").toInt(), 17);
+    EXPECT_EQ(ownerValue("select nnSorteio from tbgPromocaoGalardo where idFatura = 2").toInt(), 17);
     try {
         RegistraSorteio(2, 18);
         ADD_FAILURE() << "an invoice was registered twice";

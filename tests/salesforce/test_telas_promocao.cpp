@@ -167,7 +167,7 @@ TEST_F(TelasPromocao, SorteioIndividualRespostas)
     EXPECT_EQ(conta("select count(*) from tbgPromocaoGalardo"), 0);
     msgs.answers = {mrYes};
     f.btnResgistrarSorteio->click();
-    EXPECT_EQ(ownerValue("select idSorteio from tbgPromocaoGalardo where idFatura = 1").toInt(), 5);
+    EXPECT_EQ(ownerValue("select nnSorteio from tbgPromocaoGalardo where idFatura = 1").toInt(), 5);
 }
 
 TEST_F(TelasPromocao, ImpressaoDosCuponsPremiados)
