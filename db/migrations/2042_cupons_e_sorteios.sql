@@ -20,6 +20,7 @@ alter sequence seqCupomPromocao owned by cntCupomPromocao.nnCupom;
 create unique index if not exists ux_cntCupomPromocao_fatura on cntCupomPromocao (idFatura) where not flCupomPorAno;
 create unique index if not exists ux_cntCupomPromocao_ano on cntCupomPromocao (idContrato, nnAno) where flCupomPorAno;
 create index if not exists ix_cntCupomPromocao_dtGeracao on cntCupomPromocao (dtGeracao);
+create index if not exists ix_cntCupomPromocao_idFatura on cntCupomPromocao (idFatura);
 select fnAdicionaRestricaoDeValor('cntcupompromocao'::regclass, 'dtgeracao', 'data');
 
 -- The cash desk's promotion coupons: a contract's number or the number of a sale not yet a contract.
@@ -134,7 +135,6 @@ declare
     v_contrato integer;
     v_momento timestamp := localtimestamp;
     v_anos integer;
-    v_cupom record;
 begin
     p_Retorno := -1;
     p_qtCupons := 0;
@@ -156,21 +156,12 @@ begin
         p_Retorno := 0;
         return;
     end if;
-    select * into v_cupom from SPIcntCupomPromocao_Retrativo(v_momento, p_idFatura, false, true);
-    if v_cupom.p_Retorno = -1 then
-        return;
-    end if;
-    p_qtCupons := 1;
-    if not exists (select 1 from cntCupomPromocao where idContrato = v_contrato and flCupomPorAno) then
-        v_anos := fnAnosDeAdesaoCupom(v_contrato, v_momento);
-        for i in 1 .. v_anos loop
-            select * into v_cupom from SPIcntCupomPromocao_Retrativo(v_momento, p_idFatura, true, true);
-            if v_cupom.p_Retorno = -1 then
-                raise exception 'Cupom por ano de adesão recusado.';
-            end if;
-            p_qtCupons := p_qtCupons + 1;
-        end loop;
-    end if;
+    -- The invoice's coupon and, the first time for the contract, its years of membership, in one insert.
+    v_anos := case when exists (select 1 from cntCupomPromocao where idContrato = v_contrato and flCupomPorAno) then 0
+                   else fnAnosDeAdesaoCupom(v_contrato, v_momento) end;
+    insert into cntCupomPromocao (dtGeracao, idFatura, idContrato, flCupomPorAno, flRetroativo, nnAno)
+    select v_momento, p_idFatura, v_contrato, a > 0, true, nullif(a, 0) from generate_series(0, v_anos) a order by a;
+    p_qtCupons := v_anos + 1;
     p_Retorno := p_qtCupons;
 end $$;
 
