@@ -193,7 +193,7 @@ TEST_F(Cupons, Ganhadores2017)
 }
 
 // Two referrals at 10 % lower the invoice 20 %; a third one with nnQtd 2 changes nothing and stays
-// unapplied when the invoice is settled; the value never goes below zero.
+// unapplied when the invoice is settled (the server refuses it); the value never goes below zero.
 TEST_F(Cupons, DescontoDeIndicacaoAteOLimite)
 {
     fatura(1, 501, QStringLiteral("05/2026"), QStringLiteral("2026-05-10"), QString());
@@ -221,4 +221,31 @@ insert into comVendaIndicacao (idVenda, idPromocaoGanhou, idContratoIndicado, cd
     EXPECT_EQ(conta("select count(*) from fnIndicacoesDaFatura(501, '05/2026') where flConta"), 2);
     sql("update comPromocaoIndicouGanhou set vlPorcentagem = 60");
     EXPECT_EQ(valor().toDouble(), 0.0) << "never below zero";
+
+    // Once the invoice is paid the desk marks the two that count; the third is refused and stays unapplied.
+    sql("update cntFatura set dtPago = localtimestamp, vlPago = 20 where idFatura = 1");
+    entraComo(9310, QStringLiteral("caixa"), {103010000});
+    sql("update segUsuario set idFilial = 1 where idPessoa = 9310");
+    auto aplica = [](int idVendaIndicacao) {
+        try {
+            db::executaProc("SPUcomVendaIndicacaoBaixaFatura", {{"idVendaIndicacao", idVendaIndicacao},
+                                                                {"flDescontoAplicado", true},
+                                                                {"Retorno", QVariant(), db::ParamDir::Out}});
+            return QString();
+        } catch (const db::ProcedimentoRecusado &e) {
+            return e.message();
+        }
+    };
+    const QList<int> ids = [&] {
+        QList<int> r;
+        auto q = db::NovaQuery("select idVendaIndicacao from comVendaIndicacao order by idVendaIndicacao");
+        for (q->first(); !q->eof(); q->next())
+            r << q->field(0).asInteger();
+        return r;
+    }();
+    ASSERT_EQ(ids.size(), 3);
+    EXPECT_EQ(aplica(ids[0]), QString());
+    EXPECT_EQ(aplica(ids[1]), QString());
+    EXPECT_EQ(aplica(ids[2]), QStringLiteral("A fatura já recebeu a quantidade de descontos de indicação permitida."));
+    EXPECT_EQ(conta("select count(*) from comVendaIndicacao where flDescontoAplicado"), 2);
 }

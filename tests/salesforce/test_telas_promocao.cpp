@@ -8,7 +8,9 @@
 #include "core/report/Report.h"
 #include "core/ui/DataEdt.h"
 #include "core/ui/IntegerEdt.h"
+#include "core/ui/FloatEdt.h"
 #include "salesforce/telas/frmCadPromocaoCarencia.h"
+#include "salesforce/telas/frmCadPromocaoIndicouganhou.h"
 #include "salesforce/telas/frmCadPromocaoTipoVenda.h"
 #include "salesforce/telas/frmEditaPercentuaisDaCarencia.h"
 #include "salesforce/telas/frmImpCupomPremiado.h"
@@ -196,4 +198,33 @@ TEST_F(TelasPromocao, ImpressaoDosCuponsPremiados)
     EXPECT_EQ(cupons, (QStringList{QStringLiteral("101"), QStringLiteral("99"), QStringLiteral("102")}));
     ASSERT_EQ(variaveis.size(), 1);
     EXPECT_TRUE(variaveis[0].startsWith(QStringLiteral("Período: ")));
+}
+
+// The referral registry: a 0 % promotion is refused by the screen; the name is kept in capitals; the
+// status picker lists every status the promotion lacks.
+TEST_F(TelasPromocao, IndicouGanhouInclui)
+{
+    TfrmCadPromocaoIndicouganhou f;
+    f.show();
+    f.tbtInclui->click();
+    f.edtNome->setText(QStringLiteral("indique"));
+    f.edtInicio->setText(QStringLiteral("01/01/2026"));
+    f.edtFim->setText(QStringLiteral("31/12/2026"));
+    f.edtQtd->setValor(2);
+    f.tbtGrava->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("O Percentual de Promoção Não pode ser negativo ou zero"));
+    f.edtPercentual->setValor(10);
+    f.tbtGrava->click();
+    ASSERT_GT(f.ChaveID, 0) << msgs.last().toStdString();
+    EXPECT_EQ(ownerValue("select nmPromocao || '|' || vlPorcentagem || '|' || nnQtd from comPromocaoIndicouGanhou").toString(),
+              QStringLiteral("INDIQUE|10.00|2"));
+    f.pgcDados->setCurrentWidget(f.pgStatus.pagina);
+    testsupport::NoSeletor<TfrmMontaCheckBox>([](TfrmMontaCheckBox *d) {
+        EXPECT_EQ(d->lblTitulo->text(), QStringLiteral("SELECIONE UM STATUS ADIMPLÊNCIA"));
+        EXPECT_EQ(d->clbLista->count(), 2);
+        d->clbLista->item(0)->setCheckState(Qt::Checked);
+        d->btnConfirma->click();
+    });
+    f.pgStatus.btnAdicionar->click();
+    EXPECT_EQ(itens(f.pgStatus.clb), QStringList{QStringLiteral("ADIMPLENTE")});
 }
