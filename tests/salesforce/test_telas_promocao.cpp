@@ -13,6 +13,8 @@
 #include "salesforce/telas/frmCadPromocaoIndicouganhou.h"
 #include "salesforce/telas/frmCadPromocaoTipoVenda.h"
 #include "salesforce/telas/frmEditaPercentuaisDaCarencia.h"
+#include "salesforce/telas/frmGeraCuponsRetroativo.h"
+#include "salesforce/telas/frmSorteio2017_ListaDeGanhadores.h"
 #include "salesforce/telas/frmImpCupomPremiado.h"
 #include "salesforce/telas/frmSorteioIndividual.h"
 
@@ -227,4 +229,33 @@ TEST_F(TelasPromocao, IndicouGanhouInclui)
     });
     f.pgStatus.btnAdicionar->click();
     EXPECT_EQ(itens(f.pgStatus.clb), QStringList{QStringLiteral("ADIMPLENTE")});
+}
+
+// The batch screen tells when there is nothing to do and when it is done; the winners list refuses a
+// contract number that is not a whole number and lists by holder name.
+TEST_F(TelasPromocao, LoteEGanhadores)
+{
+    TfrmGeraCuponsRetroativo lote;
+    lote.show();
+    lote.btnGerarCupons->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Nenhuma fatura para gerar cupons."));
+    fatura(1, 501, QStringLiteral("08/2016"), QStringLiteral("2016-08-10"), QStringLiteral("2016-08-09"));
+    lote.btnGerarCupons->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Operação Concluída!"));
+    EXPECT_EQ(conta("select count(*) from cntCupomPromocao where idFatura = 1 and not flCupomPorAno"), 1);
+
+    sql("insert into tbgSorteio2017 (idPremio, nmPremio) overriding system value values (1, 'MOTO');"
+        "insert into tbgFaturaSorteio2017 (idFatura, idPremio) values (1, 1)");
+    TfrmSorteio2017_ListaDeGanhadores g;
+    g.show();
+    EXPECT_EQ(g.lsvGanhadores->topLevelItemCount(), 1);
+    g.edtFiltro->setText(QStringLiteral("10x"));
+    g.btnFiltrar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Informe um número de contrato válido."));
+    g.cbbFiltro->setCurrentIndex(1);
+    g.edtFiltro->setText(QStringLiteral("SILVA"));
+    g.btnFiltrar->click();
+    ASSERT_EQ(g.lsvGanhadores->topLevelItemCount(), 1);
+    EXPECT_EQ(g.lsvGanhadores->topLevelItem(0)->text(3), QStringLiteral("09/08/2016"));
+    EXPECT_EQ(g.lsvGanhadores->topLevelItem(0)->text(4), QStringLiteral("MOTO"));
 }
