@@ -87,9 +87,9 @@ const char *const kArvore = R"(&Programa
     -
     Pré-Contrato
       Cadastro de Pré-contratos | * | TfrmCadPreContrato
-      Promoção Carência / Adesão | 109000159 | TfrmCadPromocaoCarencia
-      Promoção Tipo Venda | 109000160 | TfrmCadPromocaoTipoVenda
-      Promoção Indicou/Ganhou | 114000085 | TfrmCadPromocaoIndicouganhou
+      Promoção Carência / Adesão | * | TfrmCadPromocaoCarencia
+      Promoção Tipo Venda | * | TfrmCadPromocaoTipoVenda
+      Promoção Indicou/Ganhou | * | TfrmCadPromocaoIndicouganhou
     -
     Cobertura | * | TfrmCadCobertura
     Tipo de Cobertura | * | TfrmCadTipoCobertura
@@ -169,6 +169,9 @@ const char *const kArvore = R"(&Programa
     C&onsulta Negociação | * | TfrmNegociacao
   -
   Assinatura Eletrônica | * | TfrmSolicitacaoAssinaturaEletronica
+  -
+  Lista de ganhadores do sorteio 2017 | * | TfrmSorteio2017_ListaDeGanhadores
+  Sorteio Individual | * | TfrmSorteioIndividual
   Tabela de preços de serviços | * | TfrmTabelaDePrecosDeServicos
 &Ferramentas
   Calculadora do Windows | 0 | @Calculadora
@@ -402,9 +405,10 @@ Q&or
       Processar Arquivo TIT | 105017200 | TfrmProcessarArquivoTIT
       Gerar Arquivo PAG | 105017300 | TfrmGerarArquivoPAG
     Promoção 20 anos TAVORO VUZEVO
-      Imprimir Cupons Premiados | 105018000 | TfrmImpCupomPremiado
+      Imprimir Cupons Premiados | * | TfrmImpCupomPremiado
+      Gera Cupom Retroativo (Qor) | * | TfrmGeraCuponsRetroativo
     Promoção 2018
-      Imprimir Cupons Premiados | 105018001 | TfrmImpCupomPremiado2018
+      Imprimir Cupons Premiados | * | TfrmImpCupomPremiado2018
   -
   Lançamento Global e Carnês - Antigo
     Lançamento Global - QOR

@@ -165,6 +165,14 @@ TfrmImpSolicitacaoHoraExtra | Solicitações de Hora Extra | 109000196 | 0 | 0 0
 TfrmLiberacaoFuncionarioPre | Liberação de Funcionários para o Cadastro de Pré-Contratos | 109000007 | 109000007 | 0 0 0
 TfrmCadBannerApp | Cadastro dos Banner para o App Tavoro | 107040000 | 107040000 | 0 0 0
 TfrmSolicitacaoAssinaturaEletronica | Solicitação Assinatura Eletrônica | 104240011 | 104240011 | 0 0 0
+TfrmCadPromocaoCarencia | Cadastro de Promoções Zera Carência / Zera Valor Adesão | 109000159 | 109000159 | 120980011 120980012 120980015
+TfrmCadPromocaoTipoVenda | Cadastro de Promoção - Tipo de Venda | 109000160 | 109000160 | 120980021 120980022 120980025
+TfrmCadPromocaoIndicouganhou | Promoção Indiicou - Ganhou | 114000085 | 114000085 | 120980031 120980032 120980035
+TfrmGeraCuponsRetroativo | Gera Cupons Retroativo | 120980041 | 120980041 | 0 0 0
+TfrmImpCupomPremiado | Impressão de Cupons Premiados | 105018000 | 105018000 | 0 0 0
+TfrmImpCupomPremiado2018 | Impressão de Cupons Premiados | 105018001 | 105018001 | 0 0 0
+TfrmSorteio2017_ListaDeGanhadores | Lista de ganhadores | 120980042 | 120980042 | 0 0 0
+TfrmSorteioIndividual | Sorteio Individual | 106060021 | 106060021 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()

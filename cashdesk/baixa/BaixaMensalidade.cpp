@@ -58,14 +58,9 @@ QString SqlFaturasAbertasMensalidade(bool flAdesao)
                "  cross join lateral (select coalesce(sum(SF.vlServico), 0) as vlGeraDesconto"
                "                        from cntServicoFatura SF join cntServico S on S.idServico = SF.idServico"
                "                       where SF.idFatura = F.idFatura and S.flGeraDesconto) D"
-               "  left join lateral (select count(*) as QtdIndicacao, sum(P.vlPorcentagem) as PrDescontoIndicacao"
-               "                       from comVendaIndicacao VI"
-               "                       join comPromocaoIndicouGanhou P on P.idPromocaoGanhou = VI.idPromocaoGanhou"
-               "                       join comVenda V on V.idVenda = VI.idVenda and not V.flExcluida"
-               "                       join cpdSolicitacao S on S.idSolicitacao = V.idSolicitacao"
-               "                      where VI.idContratoIndicado = F.idContrato"
-               "                        and VI.cdReferenciaDesconto = F.cdReferencia"
-               "                        and not VI.flDescontoAplicado and VI.flAdesaoBaixa and S.dtAtendida is not null"
+               "  left join lateral (select count(*) as QtdIndicacao, sum(I.vlPorcentagem) as PrDescontoIndicacao"
+               "                       from fnIndicacoesDaFatura(F.idContrato, F.cdReferencia) I"
+               "                      where I.flConta and not I.flDescontoAplicado"
                "                     having count(*) > 0) PIG on true"
                "  left join lateral (select coalesce(R.cdNumeroCartao, '') as cdNumeroCartao"
                "                       from cntRecorrencia R join cntFaturaRecorrencia FR on FR.idRecorrencia = R.idRecorrencia"
@@ -216,9 +211,9 @@ bool BaixaFaturaNegociacao(const TSessaoUsuario &sessao, int idFatura, const QDa
 
 void MarcaIndicacoesAplicadas(const TSessaoUsuario &, int idContrato, const QString &cdReferencia)
 {
-    auto q = db::NovaQuery(QStringLiteral("select idVendaIndicacao from comVendaIndicacao"
-                                          " where not flDescontoAplicado and idContratoIndicado = :c"
-                                          "   and cdReferenciaDesconto = :r order by idVendaIndicacao"),
+    // Only the referrals that count for the invoice (at most the promotion's limit, oldest first).
+    auto q = db::NovaQuery(QStringLiteral("select I.idVendaIndicacao from fnIndicacoesDaFatura(:c, :r) I"
+                                          " where I.flConta and not I.flDescontoAplicado order by I.idVendaIndicacao"),
                            nullptr, {{QStringLiteral("c"), idContrato}, {QStringLiteral("r"), cdReferencia.trimmed()}});
     for (q->first(); !q->eof(); q->next())
         db::executaProc(QStringLiteral("SPUcomVendaIndicacaoBaixaFatura"),

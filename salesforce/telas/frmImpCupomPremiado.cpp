@@ -1,0 +1,93 @@
+#include "salesforce/telas/frmImpCupomPremiado.h"
+
+#include "core/Local.h"
+#include "core/MetadadosTelas.h"
+#include "core/Telas.h"
+#include "core/report/Report.h"
+#include "core/ui/IntegerEdt.h"
+#include "core/ui/Listas.h"
+#include "salesforce/promocoes/CuponsPremiados.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+QV_REGISTRA_TELA(TfrmImpCupomPremiado);
+
+TfrmImpCupomPremiado::TfrmImpCupomPremiado(QWidget *parent)
+    : TfrmImpContratoPai(QStringLiteral("Impressão de Cupons Premiados"), parent)
+{
+    setObjectName(QStringLiteral("frmImpCupomPremiado"));
+    AplicaMetadados(this);
+    colunasListas = 1;
+    clbFiliais = NovaCheckList("clbFiliais", QStringLiteral("Filiais"), "chbMarcaDesmarcaTodosFilial",
+                               &chbMarcaDesmarcaTodosFilial, QStringLiteral("Marca/Desmarca todos"));
+    edtNumeroSorteado = new TIntegerEdt(this);
+    edtNumeroSorteado->setObjectName(QStringLiteral("edtNumeroSorteado"));
+    edtQtdCupons = new TIntegerEdt(this);
+    edtQtdCupons->setObjectName(QStringLiteral("edtQtdCupons"));
+    filtros->addRow(QStringLiteral("Número Sorteado"), edtNumeroSorteado);
+    filtros->addRow(QStringLiteral("Qtd de Cupons"), edtQtdCupons);
+    edtDataInicial = NovaData("edtDataInicial", QStringLiteral("Data da Geração dos Cupons - Data Inicial:"));
+    edtDataFinal = NovaData("edtDataFinal", QStringLiteral("Data Final:"));
+    chkSorteioOndrela = new QCheckBox(QStringLiteral("Sorteio Ondrela"), this);
+    chkSorteioOndrela->setObjectName(QStringLiteral("chkSorteioOndrela"));
+    filtros->addRow(chkSorteioOndrela);
+    btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("Visualizar"), [this] { btnVisualizarClick(); });
+    connect(chbMarcaDesmarcaTodosFilial, &QCheckBox::clicked, this,
+            [this] { MarcaTodos(clbFiliais, chbMarcaDesmarcaTodosFilial->isChecked()); });
+    resize(560, 600);
+}
+
+void TfrmImpCupomPremiado::FormShow()
+{
+    TfrmImpContratoPai::FormShow();
+    edtDataInicial->setText(Hoje());
+    edtDataFinal->setText(edtDataInicial->text());
+    MontaFilial();
+    edtNumeroSorteado->setFocus();
+}
+
+void TfrmImpCupomPremiado::MontaFilial()
+{
+    PreencheClb(clbFiliais, QStringLiteral("select idFilial, trim(nmFilial) as nmFilial from tbgFilial order by nmFilial"),
+                QStringLiteral("idFilial"), QStringLiteral("nmFilial"));
+}
+
+void TfrmImpCupomPremiado::btnVisualizarClick()
+{
+    QDate inicio, fim;
+    if (!Data(edtDataInicial, QStringLiteral("A data inicial é inválida!"), inicio)
+        || !Data(edtDataFinal, QStringLiteral("A data final  é inválida!"), fim))
+        return;
+    QString mensagem;
+    const auto sorteio = promocoes::LeSorteioCupons(edtNumeroSorteado->text(), edtQtdCupons->text(), mensagem);
+    if (!sorteio) {
+        Local->MSG_OK(mensagem, true);
+        (edtNumeroSorteado->text().trimmed().isEmpty() ? edtNumeroSorteado : edtQtdCupons)->setFocus();
+        return;
+    }
+    const QList<int> filiais = ui::MarcadosClb(clbFiliais);
+    QStringList nomes;
+    for (int i = 0; i < clbFiliais->count(); ++i)
+        if (clbFiliais->item(i)->checkState() == Qt::Checked)
+            nomes << clbFiliais->item(i)->text().trimmed();
+    const bool ondrela = chkSorteioOndrela->isChecked();
+    report::Report r;
+    {
+        Carregando c(QStringLiteral("Gerando visualização...\nAguarde..."));
+        if (ondrela)
+            promocoes::AbreCuponsPremiadosOndrela(qryRelatorio, *sorteio, filiais);
+        else
+            promocoes::AbreCuponsPremiados(qryRelatorio, *sorteio, inicio, fim, filiais);
+        if (!CarregaModelo(r, ondrela ? QStringLiteral("CuponsPremiadosOndrela") : QStringLiteral("CuponsPremiados"),
+                           QStringLiteral("frxDBDataset1"), qryRelatorio))
+            return;
+        r.setVariable(QStringLiteral("Filial"), nomes.join(QStringLiteral(", ")));
+        r.setVariable(QStringLiteral("Periodo"),
+                      QStringLiteral("Período: ") + edtDataInicial->text() + QStringLiteral(" a ") + edtDataFinal->text());
+    }
+    Mostra(r);
+}
