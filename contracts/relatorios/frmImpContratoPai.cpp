@@ -1,6 +1,5 @@
 #include "contracts/relatorios/frmImpContratoPai.h"
 
-#include "contracts/busca/frmLocalizaContrato.h"
 #include "contracts/relatorios/RelatoriosContratos.h"
 #include "core/Local.h"
 #include "core/ServicosPrograma.h"
@@ -323,19 +322,6 @@ void TfrmImpContratoPai::AbreConsulta(db::Query &q, const db::ConsultaMontada &c
     q.setModoRelatorio(true);
     SalvaDiagnosticoSQL(q, arquivoSQL);
     q.open();
-}
-
-std::function<int(QWidget *)> &TfrmImpContratoPai::EscolhedorDeContrato()
-{
-    static std::function<int(QWidget *)> f;
-    return f;
-}
-
-int TfrmImpContratoPai::EscolheContrato()
-{
-    if (EscolhedorDeContrato())
-        return EscolhedorDeContrato()(this);
-    return contrato::EscolheContrato(this).value(QStringLiteral("idContrato")).toInt();
 }
 
 QString TfrmImpContratoPai::Hoje()

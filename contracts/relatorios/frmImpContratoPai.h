@@ -20,10 +20,6 @@ public:
 
     // Shows a prepared report run; the preview by default. Tests put their own here.
     static std::function<void(report::Report &)> &Visualizador();
-    // The contract picker's answer (the chosen idContrato, 0 when cancelled); the picker by default.
-    // Tests put their own here.
-    static std::function<int(QWidget *)> &EscolhedorDeContrato();
-
     // The upper levels chosen for a list below them (0: any); with soVisiveis, only places holding a
     // branch the logged user sees.
     struct Niveis {
@@ -101,7 +97,6 @@ protected:
     // Opens a report query assembled with db::ConsultaMontada; its text goes to the SQL dump folder
     // under `arquivoSQL` when one is named.
     static void AbreConsulta(db::Query &q, const db::ConsultaMontada &c, const QString &arquivoSQL = QString());
-    int EscolheContrato();
     static QString Hoje();       // the server's date, "dd/mm/yyyy"
     static QDate DataGuardada(); // the server date the context keeps (read from the server when it keeps none)
     void Mostra(report::Report &r);

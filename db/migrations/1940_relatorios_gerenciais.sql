@@ -1,17 +1,5 @@
--- Management reports of contracts: the business rules the payment statement reads, the company tax id it
--- prints for every branch, the overdue invoices per contract and the indexes of the dates the reports
--- search by.
-
-insert into tbgRegraNegocio (nmRegraNegocio, dsRegraNegocio)
-select v.nm, v.ds
-  from (values ('CicloContrato4Anos', 'Contratos da filial têm ciclo de quatro anos'),
-               ('UsarLogoSolvina', 'Imprime a logomarca Solvina nos extratos da filial')) as v(nm, ds)
- where not exists (select 1 from tbgRegraNegocio r where lower(r.nmRegraNegocio) = lower(v.nm));
-
--- The company tax id printed on the payment statement, the same for every branch (14 digits).
-insert into cntParametro (nmParametro, dsParametro, vlTexto)
-select 'cdCnpjFilial', 'CNPJ impresso no extrato de pagamento de todas as filiais', '11222333000181'
- where not exists (select 1 from cntParametro where nmParametro = 'cdCnpjFilial');
+-- Management reports of contracts: the overdue invoices per contract and the indexes of the dates the
+-- reports search by.
 
 -- Overdue invoices per contract: not deleted, unpaid, due before today; contracts without any have no row.
 create or replace view vwFaturasVencidas as

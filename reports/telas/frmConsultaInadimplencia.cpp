@@ -2,6 +2,7 @@
 
 #include "core/Telas.h"
 #include "reports/relatorios/RelatoriosGerenciais.h"
+#include "reports/telas/EscolhaDeContrato.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -53,7 +54,7 @@ void TfrmConsultaInadimplencia::FormShow()
 
 void TfrmConsultaInadimplencia::btnConsultarClick()
 {
-    const int id = EscolheContrato();
+    const int id = gerenciais::EscolheContrato(this);
     if (id > 0)
         MontaContrato(id);
 }

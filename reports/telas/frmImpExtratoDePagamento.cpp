@@ -5,6 +5,7 @@
 #include "core/db/Query.h"
 #include "core/report/Report.h"
 #include "reports/relatorios/RelatoriosGerenciais.h"
+#include "reports/telas/EscolhaDeContrato.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -41,7 +42,7 @@ void TfrmImpExtratoDePagamento::FormShow()
 
 void TfrmImpExtratoDePagamento::btnOutroContratoClick()
 {
-    const int escolhido = EscolheContrato();
+    const int escolhido = gerenciais::EscolheContrato(this);
     if (escolhido <= 0)
         return;     // cancelled: the contract chosen before stays
     idContrato = escolhido;

@@ -11,6 +11,7 @@
 #include "core/office/Planilha.h"
 #include "core/report/Report.h"
 #include "reports/relatorios/RelatoriosGerenciais.h"
+#include "reports/telas/EscolhaDeContrato.h"
 #include "reports/telas/frmConsultaInadimplencia.h"
 #include "reports/telas/frmImpAniversariantes.h"
 #include "reports/telas/frmImpCancelamentos.h"
@@ -63,6 +64,8 @@ insert into tbgMotivoCancelamento (idMotivoCancelamento, nmMotivoCancelamento) o
     values (1, 'FALECIMENTO'), (2, 'MUDANÇA');
 insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (1, 'ADESÃO'), (2, 'MENSALIDADE')
     on conflict do nothing;
+insert into tbgRegraNegocio (nmRegraNegocio) values ('CicloContrato4Anos'), ('UsarLogoSolvina');
+insert into cntParametro (nmParametro, vlTexto) values ('cdCnpjFilial', '11222333000181');
 )SQL";
 
 QString pdfDe(report::Report &r, const QTemporaryDir &dir)
@@ -124,12 +127,12 @@ protected:
             for (const char *v : {"Periodo", "Período", "Intervalo", "Empresa", "Regional", "Coordenação", "Filial"})
                 variaveis.insert(QString::fromUtf8(v), r.variable(QString::fromUtf8(v)).toString());
         };
-        TfrmImpContratoPai::EscolhedorDeContrato() = [this](QWidget *) { return escolhido; };
+        gerenciais::EscolhedorDeContrato() = [this](QWidget *) { return escolhido; };
     }
     void TearDown() override
     {
         TfrmImpContratoPai::Visualizador() = nullptr;
-        TfrmImpContratoPai::EscolhedorDeContrato() = nullptr;
+        gerenciais::EscolhedorDeContrato() = nullptr;
         TfrmImpCancelamentos::AbrePlanilha() = nullptr;
         DbTest::TearDown();
     }
