@@ -5,6 +5,7 @@
 #include "tests/support/Peers.h"
 #include "tests/support/PgFixture.h"
 
+#include "core/util/IniFile.h"
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
@@ -417,7 +418,8 @@ TEST_F(RelatoriosGerenciais, PaymentStatementPeriodsAndLogo)
     EXPECT_EQ(q.value("nmPlano").toString(), QStringLiteral("Funerária Solvina"));
 }
 
-// The picker opens with the window; cancelling "Outro Contrato" keeps the contract; bad months are refused.
+// The picker opens with the window; cancelling "Outro Contrato" keeps the contract; bad months are refused;
+// the query's text goes to the SQL dump folder.
 TEST_F(RelatoriosGerenciais, PaymentStatementScreen)
 {
     contrato(1, 10, 1, "2024-01-10", nullptr, "JOANA D'ARC");
@@ -434,8 +436,13 @@ TEST_F(RelatoriosGerenciais, PaymentStatementScreen)
     f->btnVisualizar->click();
     EXPECT_EQ(mensagens.last(), QStringLiteral("A competência inicial digitada é inválida!"));
     f->edtDtVencimentoIni->clear();
+    Local->Ini->WriteString("Qor", "CaminhoSalvarTextoSQL", dir.path());
     f->btnVisualizar->click();
+    Local->Ini->DeleteKey("Qor", "CaminhoSalvarTextoSQL");
     ASSERT_EQ(previas, 1) << mensagens.texts().join('\n').toStdString();
+    QFile dump(dir.filePath(Local->Sistema + QStringLiteral("_Extrato de Pagamento - MontaQry.SQL")));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dump.readAll().contains("C.idContrato = :contrato"));
     EXPECT_TRUE(texto.contains(QStringLiteral("JOANA D'ARC")));
     EXPECT_TRUE(texto.contains(QStringLiteral("10/12/2024")));
     f->close();
