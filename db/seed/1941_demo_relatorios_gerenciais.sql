@@ -21,9 +21,10 @@ insert into cntParametro (nmParametro, dsParametro, vlTexto)
 select 'cdCnpjFilial', 'CNPJ impresso no extrato de pagamento de todas as filiais', '11222333000181'
  where not exists (select 1 from cntParametro where nmParametro = 'cdCnpjFilial');
 
--- Company 4, whose logo the branches with "UsarLogoSolvina" print, and the rule on the second branch.
-insert into tbgEmpresa (idEmpresa, nmEmpresa, nmRazaoSocial, nmPlano, fldesativado, idImagemLogomarca)
-select 4, 'SOLVINA', 'Funerária Solvina Ltda', 'Plano Solvina', false, (select min(idImagem) from tbgImagem)
+-- Company 4, the brand whose logo the branches with "UsarLogoSolvina" print (no operation of its own here:
+-- deactivated), and the rule on the second branch.
+insert into tbgEmpresa (idEmpresa, nmEmpresa, nmRazaoSocial, nmPlano, flDesativado, idImagemLogomarca)
+select 4, 'SOLVINA', 'Funerária Solvina Ltda', 'Plano Solvina', true, (select min(idImagem) from tbgImagem)
  where not exists (select 1 from tbgEmpresa where idEmpresa = 4);
 insert into tbgFilialRegra (idFilial, idRegraNegocio)
 select 2, r.idRegraNegocio from tbgRegraNegocio r
