@@ -2,6 +2,8 @@
 
 #include "contracts/relatorios/RelatoriosContratos.h"
 #include "core/Local.h"
+#include "core/ServicosPrograma.h"
+#include "core/db/ConsultaMontada.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
@@ -71,6 +73,14 @@ QListWidget *TfrmImpContratoPai::NovaCheckList(const char *nome, const QString &
     return l;
 }
 
+QListWidget *TfrmImpContratoPai::NovaCheckListComMarca(const char *nome, const QString &titulo, const char *nomeMarca,
+                                                       QCheckBox **marca, const QString &textoMarca)
+{
+    QListWidget *l = NovaCheckList(nome, titulo, nomeMarca, marca, textoMarca);
+    connect(*marca, &QCheckBox::clicked, this, [l](bool m) { MarcaTodos(l, m); });
+    return l;
+}
+
 QPushButton *TfrmImpContratoPai::NovoBotao(const char *nome, const QString &texto)
 {
     auto *b = new QPushButton(texto, this);
@@ -121,6 +131,112 @@ void TfrmImpContratoPai::PreencheUsuarios(QComboBox *cbb, const QString &todos, 
              {{QStringLiteral("fa"), idFilialAdm}, {QStringLiteral("fil"), idFilial}, {QStringLiteral("reg"), idRegional}});
 }
 
+namespace {
+
+// "Holds a branch the user sees": the branch F itself, or any branch whose column equals the row's key.
+QString visivel(const QString &coluna, const QString &chave)
+{
+    return QStringLiteral(" and exists (select 1 from segVisibilidadeFilial VF join tbgFilial FV on FV.idFilial = VF.idFilial"
+                          " where VF.idUsuario = :usuario and FV.%1 = %2)")
+        .arg(coluna, chave);
+}
+
+QVariantMap valoresDosNiveis(const TfrmImpContratoPai::Niveis &n)
+{
+    return {{QStringLiteral("emp"), n.idEmpresa}, {QStringLiteral("reg"), n.idRegional},
+            {QStringLiteral("coord"), n.idCoordenador}, {QStringLiteral("fa"), n.idFilialAdm},
+            {QStringLiteral("usuario"), Local->idUsuario}};
+}
+
+QString condicoesDosNiveis(const QString &alias, bool comFilialAdm)
+{
+    QString s = db::ConsultaMontada::condicaoChave(alias + QStringLiteral(".idEmpresa"), QStringLiteral("emp")) +
+                db::ConsultaMontada::condicaoChave(alias + QStringLiteral(".idRegional"), QStringLiteral("reg")) +
+                db::ConsultaMontada::condicaoChave(alias + QStringLiteral(".idCoordenador"), QStringLiteral("coord"));
+    if (comFilialAdm)
+        s += db::ConsultaMontada::condicaoChave(alias + QStringLiteral(".idFilialAdministrativa"), QStringLiteral("fa"));
+    return s;
+}
+
+} // namespace
+
+void TfrmImpContratoPai::PreencheEmpresas(QComboBox *cbb, const QString &todos, bool soAtivas, bool soVisiveis)
+{
+    QString sql = QStringLiteral("select E.idEmpresa, E.nmRazaoSocial from tbgEmpresa E where true");
+    if (soAtivas)
+        sql += QStringLiteral(" and not E.flDesativado");
+    if (soVisiveis)
+        sql += visivel(QStringLiteral("idEmpresa"), QStringLiteral("E.idEmpresa"));
+    Preenche(cbb, sql + QStringLiteral(" order by E.nmRazaoSocial"), QStringLiteral("idEmpresa"),
+             QStringLiteral("nmRazaoSocial"), todos, {{QStringLiteral("usuario"), Local->idUsuario}});
+}
+
+void TfrmImpContratoPai::PreencheCoordenacoes(QComboBox *cbb, const QString &todos, bool soVisiveis)
+{
+    // A coordination is named by its coordinator.
+    QString sql = QStringLiteral("select C.idCoordenador, trim(P.nmPessoa) as nmCoordenacao from tbgCoordenador C"
+                                 " join vwPessoa P on P.idPessoa = C.idPessoaFisica where true");
+    if (soVisiveis)
+        sql += visivel(QStringLiteral("idCoordenador"), QStringLiteral("C.idCoordenador"));
+    Preenche(cbb, sql + QStringLiteral(" order by nmCoordenacao"), QStringLiteral("idCoordenador"),
+             QStringLiteral("nmCoordenacao"), todos, {{QStringLiteral("usuario"), Local->idUsuario}});
+}
+
+void TfrmImpContratoPai::PreencheFiliaisAdm(QComboBox *cbb, const QString &todos, const Niveis &n)
+{
+    QString sql = QStringLiteral("select FA.idFilialAdministrativa, FA.nmFilialAdministrativa from tbgFilialAdministrativa FA"
+                                 " where not FA.flDesativada") +
+                  condicoesDosNiveis(QStringLiteral("FA"), false);
+    if (n.soVisiveis)
+        sql += visivel(QStringLiteral("idFilialAdministrativa"), QStringLiteral("FA.idFilialAdministrativa"));
+    Preenche(cbb, sql + QStringLiteral(" order by FA.nmFilialAdministrativa"), QStringLiteral("idFilialAdministrativa"),
+             QStringLiteral("nmFilialAdministrativa"), todos, valoresDosNiveis(n));
+}
+
+void TfrmImpContratoPai::PreencheFiliais(QComboBox *cbb, const QString &todos, const Niveis &n)
+{
+    QString sql = QStringLiteral("select F.idFilial, F.nmFilial from tbgFilial F where true") +
+                  condicoesDosNiveis(QStringLiteral("F"), true);
+    if (n.soVisiveis)
+        sql += visivel(QStringLiteral("idFilial"), QStringLiteral("F.idFilial"));
+    Preenche(cbb, sql + QStringLiteral(" order by F.nmFilial"), QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
+             todos, valoresDosNiveis(n));
+}
+
+void TfrmImpContratoPai::PreencheRegionaisVisiveis(QComboBox *cbb, const QString &todos)
+{
+    Preenche(cbb,
+             QStringLiteral("select V.idRegional, V.nmRegional from vwVisibilidadeFilialUsuario V"
+                            " where V.idUsuario = :usuario and V.idRegional is not null and V.flRegionalDesativada = 0"
+                            " group by V.idRegional, V.nmRegional order by V.nmRegional"),
+             QStringLiteral("idRegional"), QStringLiteral("nmRegional"), todos,
+             {{QStringLiteral("usuario"), Local->idUsuario}});
+}
+
+void TfrmImpContratoPai::PreencheFiliaisAdmVisiveis(QComboBox *cbb, const QString &todos, int idRegional)
+{
+    Preenche(cbb,
+             QStringLiteral("select V.idFilialAdministrativa, V.nmFilialAdministrativa from vwVisibilidadeFilialUsuario V"
+                            " where V.idUsuario = :usuario and V.idFilialAdministrativa is not null"
+                            " and V.flFilialAdministrativaDesativada = 0") +
+                 db::ConsultaMontada::condicaoChave(QStringLiteral("V.idRegional"), QStringLiteral("reg")) +
+                 QStringLiteral(" group by V.idFilialAdministrativa, V.nmFilialAdministrativa order by V.nmFilialAdministrativa"),
+             QStringLiteral("idFilialAdministrativa"), QStringLiteral("nmFilialAdministrativa"), todos,
+             {{QStringLiteral("usuario"), Local->idUsuario}, {QStringLiteral("reg"), idRegional}});
+}
+
+void TfrmImpContratoPai::PreencheFiliaisVisiveis(QComboBox *cbb, const QString &todos, int idRegional, int idFilialAdm)
+{
+    Preenche(cbb,
+             QStringLiteral("select V.idFilial, V.nmFilial from vwVisibilidadeFilialUsuario V where V.idUsuario = :usuario") +
+                 db::ConsultaMontada::condicaoChave(QStringLiteral("V.idRegional"), QStringLiteral("reg")) +
+                 db::ConsultaMontada::condicaoChave(QStringLiteral("V.idFilialAdministrativa"), QStringLiteral("fa")) +
+                 QStringLiteral(" order by V.nmFilial"),
+             QStringLiteral("idFilial"), QStringLiteral("nmFilial"), todos,
+             {{QStringLiteral("usuario"), Local->idUsuario}, {QStringLiteral("reg"), idRegional},
+              {QStringLiteral("fa"), idFilialAdm}});
+}
+
 void TfrmImpContratoPai::PreencheClb(QListWidget *clb, const QString &sql, const QString &chave, const QString &texto,
                                      const QVariantMap &params)
 {
@@ -147,6 +263,65 @@ bool TfrmImpContratoPai::Data(QLineEdit *edt, const QString &mensagem, QDate &da
         return false;
     }
     return true;
+}
+
+bool TfrmImpContratoPai::TemDigito(const QLineEdit *edt)
+{
+    for (const QChar c : edt->text())
+        if (c.isDigit())
+            return true;
+    return false;
+}
+
+bool TfrmImpContratoPai::DataOpcional(QLineEdit *edt, const QString &mensagem, QDate &data)
+{
+    data = QDate();
+    return !TemDigito(edt) || Data(edt, mensagem, data);
+}
+
+bool TfrmImpContratoPai::Competencia(QLineEdit *edt, const QString &mensagem, QDate &primeiroDia, bool obrigatoria)
+{
+    primeiroDia = QDate();
+    if (!obrigatoria && !TemDigito(edt))
+        return true;
+    const QString texto = QStringLiteral("01/") + edt->text();
+    primeiroDia = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+    if (!util::ValidaData(texto, true) || !primeiroDia.isValid()) {
+        primeiroDia = QDate();
+        Local->MSG_OK(mensagem, true);
+        edt->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TfrmImpContratoPai::DiaMes(QLineEdit *edt, const QString &mensagem, int &dia, int &mes)
+{
+    const QString texto = edt->text() + QStringLiteral("/2000");
+    const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+    if (!util::ValidaData(texto, true) || !d.isValid()) {
+        Local->MSG_OK(mensagem, true);
+        edt->setFocus();
+        return false;
+    }
+    dia = d.day();
+    mes = d.month();
+    return true;
+}
+
+void TfrmImpContratoPai::AbreConsulta(db::Query &q, const db::ConsultaMontada &c, const QString &arquivoSQL)
+{
+    if (arquivoSQL.isEmpty()) {
+        c.abre(q);
+        return;
+    }
+    q.close();
+    q.setSQL(c.sql());
+    q.clearParams();
+    q.bind(c.valores());
+    q.setModoRelatorio(true);
+    SalvaDiagnosticoSQL(q, arquivoSQL);
+    q.open();
 }
 
 QString TfrmImpContratoPai::Hoje()

@@ -7,7 +7,7 @@
 #include <functional>
 
 class QBoxLayout;
-namespace db { class Query; }
+namespace db { class ConsultaMontada; class Query; }
 namespace report { class Report; }
 
 // Base of the contract report screens: a column of labelled filters over the run button, lists filled
@@ -20,6 +20,12 @@ public:
 
     // Shows a prepared report run; the preview by default. Tests put their own here.
     static std::function<void(report::Report &)> &Visualizador();
+    // The upper levels chosen for a list below them (0: any); with soVisiveis, only places holding a
+    // branch the logged user sees.
+    struct Niveis {
+        int idEmpresa = 0, idRegional = 0, idCoordenador = 0, idFilialAdm = 0;
+        bool soVisiveis = false;
+    };
 
 protected:
     // The loading window for the life of the object.
@@ -30,9 +36,14 @@ protected:
 
     QComboBox *NovaLista(const char *nome, const QString &rotulo);
     QLineEdit *NovaData(const char *nome, const QString &rotulo, const QString &mascara = QStringLiteral("99/99/9999"));
+    QLineEdit *NovaCompetencia(const char *nome, const QString &rotulo) { return NovaData(nome, rotulo, QStringLiteral("99/9999")); }
+    QLineEdit *NovoDiaMes(const char *nome, const QString &rotulo) { return NovaData(nome, rotulo, QStringLiteral("99/99")); }
     // A check list with its "Marca / Desmarca Todos" box under it, in the grid of check lists.
     QListWidget *NovaCheckList(const char *nome, const QString &titulo, const char *nomeMarca, QCheckBox **marca,
                                const QString &textoMarca = QStringLiteral("Marca / Desmarca Todos"));
+    // The same with its box wired: a click checks or unchecks every item.
+    QListWidget *NovaCheckListComMarca(const char *nome, const QString &titulo, const char *nomeMarca, QCheckBox **marca,
+                                       const QString &textoMarca = QStringLiteral("Marca / Desmarca Todos"));
     QPushButton *NovoBotao(const char *nome, const QString &texto);
     // The same, running `acao` as a screen action when clicked.
     QPushButton *NovoBotao(const char *nome, const QString &texto, const std::function<void()> &acao);
@@ -47,6 +58,18 @@ protected:
     static void PreencheFiliaisAdm(QComboBox *cbb, const QString &todos, int idRegional, int idEmpresa);
     static void PreencheFiliais(QComboBox *cbb, const QString &todos, int idFilialAdm, int idRegional, int idEmpresa);
     static void PreencheUsuarios(QComboBox *cbb, const QString &todos, int idFilialAdm, int idFilial, int idRegional);
+    // Companies (the active ones, or all); coordinations; active administrative branches and branches
+    // narrowed by every chosen level.
+    static void PreencheEmpresas(QComboBox *cbb, const QString &todos, bool soAtivas = true, bool soVisiveis = false);
+    static void PreencheCoordenacoes(QComboBox *cbb, const QString &todos, bool soVisiveis = false);
+    static void PreencheFiliaisAdm(QComboBox *cbb, const QString &todos, const Niveis &n);
+    static void PreencheFiliais(QComboBox *cbb, const QString &todos, const Niveis &n);
+    // The places the logged user sees (vwVisibilidadeFilialUsuario): regionals and administrative
+    // branches holding a visible branch, and the visible branches; without visibility rows only the
+    // "all" item.
+    static void PreencheRegionaisVisiveis(QComboBox *cbb, const QString &todos);
+    static void PreencheFiliaisAdmVisiveis(QComboBox *cbb, const QString &todos, int idRegional);
+    static void PreencheFiliaisVisiveis(QComboBox *cbb, const QString &todos, int idRegional, int idFilialAdm);
     static void PreencheClb(QListWidget *clb, const QString &sql, const QString &chave, const QString &texto,
                             const QVariantMap &params = {});
     // The chosen regional, administrative branch and branch into a report filter.
@@ -63,6 +86,17 @@ protected:
     // The date of a masked field; false (the message shown with the error icon, the field focused) when
     // it is no valid date.
     bool Data(QLineEdit *edt, const QString &mensagem, QDate &data);
+    // A masked field that may be left empty (no digit: true with a null date).
+    bool DataOpcional(QLineEdit *edt, const QString &mensagem, QDate &data);
+    // A competence "mm/yyyy": its first day; with `obrigatoria` false a field without digits passes
+    // with a null date.
+    bool Competencia(QLineEdit *edt, const QString &mensagem, QDate &primeiroDia, bool obrigatoria = true);
+    // A day and month "dd/mm" of a leap year (29/02 passes).
+    bool DiaMes(QLineEdit *edt, const QString &mensagem, int &dia, int &mes);
+    static bool TemDigito(const QLineEdit *edt);
+    // Opens a report query assembled with db::ConsultaMontada; its text goes to the SQL dump folder
+    // under `arquivoSQL` when one is named.
+    static void AbreConsulta(db::Query &q, const db::ConsultaMontada &c, const QString &arquivoSQL = QString());
     static QString Hoje();       // the server's date, "dd/mm/yyyy"
     static QDate DataGuardada(); // the server date the context keeps (read from the server when it keeps none)
     void Mostra(report::Report &r);

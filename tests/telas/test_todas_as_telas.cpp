@@ -41,6 +41,8 @@ const QHash<QString, QString> &NaoDirigiveis()
         {QStringLiteral("TfrmSolicitacaoCPD"), QStringLiteral("opens the contract finder when shown (driven in test_backoffice)")},
         {QStringLiteral("TfrmAtualizaFonesClientes"), QStringLiteral("opens the contract picker when shown (driven in test_aftersales_monitor)")},
         {QStringLiteral("TfrmSolicitacaoPosVenda"), QStringLiteral("greets the operator in a modal box when shown (driven in test_aftersales_lista)")},
+        {QStringLiteral("TfrmImpExtratoDePagamento"), QStringLiteral("opens the contract picker when shown (driven in test_relatorios_gerenciais)")},
+        {QStringLiteral("TfrmConsultaInadimplencia"), QStringLiteral("opens the contract picker when shown (driven in test_relatorios_gerenciais)")},
     };
     return n;
 }
