@@ -120,19 +120,25 @@ $$;
 -- ---------------------------------------------------------------- branches
 alter table tbgFilial add column if not exists flPermiteRecarga boolean not null default false;
 alter table tbgFilial add column if not exists client_id varchar(50);
-alter table tbgFilial add column if not exists client_secret varchar(100);
 alter table tbgFilial add column if not exists nmLojaRV varchar(50);
 alter table tbgFilial add column if not exists nmLoginRV varchar(50);
-alter table tbgFilial add column if not exists cdSenhaRV varchar(50);
 alter table tbgFilial add column if not exists flPermiteLancamentoRecarga boolean not null default false;
 alter table tbgFilial add column if not exists cdEstabelecimentoRT varchar(50);
 alter table tbgFilial add column if not exists cdOrigemRT varchar(50);
-alter table tbgFilial add column if not exists cdSenhaRT varchar(50);
 
+-- The branch's top-up secrets: the REST client secret and the passwords at the form-post and SOAP services.
+-- They live beside the branch row, one row per branch, so that the branch table itself stays readable as a
+-- whole; no user reads them (the program gets the REST secret through fnCredencialRV).
+create table if not exists tbgFilialSegredo (
+    idFilial integer primary key references tbgFilial (idFilial) on delete cascade,
+    client_secret varchar(100),
+    cdSenhaRV varchar(50),
+    cdSenhaRT varchar(50)
+);
 insert into segColunaSecreta (nmEsquema, nmTabela, nmColuna) values
-    ('public', 'tbgFilial', 'client_secret'),
-    ('public', 'tbgFilial', 'cdSenhaRV'),
-    ('public', 'tbgFilial', 'cdSenhaRT')
+    ('public', 'tbgFilialSegredo', 'client_secret'),
+    ('public', 'tbgFilialSegredo', 'cdSenhaRV'),
+    ('public', 'tbgFilialSegredo', 'cdSenhaRT')
 on conflict do nothing;
 
 -- ---------------------------------------------------------------- helpers
@@ -571,13 +577,15 @@ begin
     end if;
     update tbgFilial
        set flPermiteRecarga = coalesce(p_flPermite, false),
-           client_id = case when coalesce(p_flPermite, false) then trim(p_client_id) end,
-           client_secret = case when coalesce(p_flPermite, false) then trim(p_client_secret) end
+           client_id = case when coalesce(p_flPermite, false) then trim(p_client_id) end
      where idFilial = p_idFilial;
     if not found then
         perform fnAvisa('Filial não encontrada.');
         return;
     end if;
+    insert into tbgFilialSegredo (idFilial, client_secret)
+    values (p_idFilial, case when coalesce(p_flPermite, false) then trim(p_client_secret) end)
+    on conflict (idFilial) do update set client_secret = excluded.client_secret;
     p_Retorno := 0;
 end $$;
 
@@ -593,19 +601,22 @@ begin
     if not fnChecaPermissao(array[109000006], 'Sem permissão para definir as filiais das recargas.') then
         return;
     end if;
-    select F.client_id, F.client_secret into v_id, v_secret
-      from tbgFilial F where F.idFilial = p_idFilialOrigem and F.flPermiteRecarga;
+    select F.client_id, S.client_secret into v_id, v_secret
+      from tbgFilial F left join tbgFilialSegredo S on S.idFilial = F.idFilial
+     where F.idFilial = p_idFilialOrigem and F.flPermiteRecarga;
     if coalesce(trim(v_id), '') = '' or coalesce(trim(v_secret), '') = '' then
         perform fnAvisa('A filial que passa os dados não tem credenciais.');
         return;
     end if;
     update tbgFilial
-       set flPermiteRecarga = true, client_id = trim(v_id), client_secret = trim(v_secret)
+       set flPermiteRecarga = true, client_id = trim(v_id)
      where idFilial = p_idFilial and not flPermiteRecarga;
     if not found then
         perform fnAvisa('Filial não encontrada ou já associada.');
         return;
     end if;
+    insert into tbgFilialSegredo (idFilial, client_secret) values (p_idFilial, trim(v_secret))
+    on conflict (idFilial) do update set client_secret = excluded.client_secret;
     p_Retorno := 0;
 end $$;
 
@@ -640,9 +651,10 @@ begin
     elsif not fnChecaFilialEscopo(p_idFilial) then
         return;
     end if;
-    return query select coalesce(trim(F.client_id), '')::varchar, coalesce(trim(F.client_secret), '')::varchar,
+    return query select coalesce(trim(F.client_id), '')::varchar, coalesce(trim(S.client_secret), '')::varchar,
                         coalesce(trim(F.nmLojaRV), '')::varchar
-                   from tbgFilial F where F.idFilial = p_idFilial;
+                   from tbgFilial F left join tbgFilialSegredo S on S.idFilial = F.idFilial
+                  where F.idFilial = p_idFilial;
 end $$;
 
 insert into segRotinaPrograma (nmRotina) values
@@ -665,3 +677,51 @@ select fnAdicionaRestricaoDeValor('cardlancamentoexcluido'::regclass, 'dtexclusa
 select fnAdicionaRestricaoDeValor('cardoperadora'::regclass, 'dtconsulta', 'data');
 select fnAdicionaRestricaoDeValor('cardprodutos'::regclass, 'vlproduto', 'finito');
 select fnAdicionaRestricaoDeValor('cardprodutos'::regclass, 'vlproduto', 'nao_negativo');
+
+-- ---------------------------------------------------------------- branch registry
+-- The top-up columns the branch registry edits. The passwords are written, never read back: an empty one
+-- keeps the stored password, and p_flApagaSenha... removes it (null).
+create or replace function SPUtbgFilial_DadosRecarga(
+    p_idFilial integer, p_nmLojaRV varchar, p_nmLoginRV varchar, p_cdSenhaRV varchar, p_flApagaSenhaRV boolean,
+    p_cdEstabelecimentoRT varchar, p_cdOrigemRT varchar, p_cdSenhaRT varchar, p_flApagaSenhaRT boolean,
+    out p_Retorno integer)
+language plpgsql as $$
+begin
+    p_Retorno := -1;
+    if not fnChecaPermissao(array[102015002], 'Sem permissão para alterar filiais.') then
+        return;
+    end if;
+    if not fnChecaTextosLancamento(array[p_nmLojaRV, p_nmLoginRV, p_cdSenhaRV, p_cdEstabelecimentoRT, p_cdOrigemRT, p_cdSenhaRT],
+                                   array[50, 50, 50, 50, 50, 50]) then
+        return;
+    end if;
+    update tbgFilial
+       set nmLojaRV = nullif(trim(p_nmLojaRV), ''), nmLoginRV = nullif(trim(p_nmLoginRV), ''),
+           cdEstabelecimentoRT = nullif(trim(p_cdEstabelecimentoRT), ''), cdOrigemRT = nullif(trim(p_cdOrigemRT), '')
+     where idFilial = p_idFilial;
+    if not found then
+        perform fnAvisa('Filial não encontrada.');
+        return;
+    end if;
+    insert into tbgFilialSegredo as S (idFilial, cdSenhaRV, cdSenhaRT)
+    values (p_idFilial, case when not coalesce(p_flApagaSenhaRV, false) then nullif(p_cdSenhaRV, '') end,
+            case when not coalesce(p_flApagaSenhaRT, false) then nullif(p_cdSenhaRT, '') end)
+    on conflict (idFilial) do update
+       set cdSenhaRV = case when coalesce(p_flApagaSenhaRV, false) then null
+                            when coalesce(p_cdSenhaRV, '') <> '' then p_cdSenhaRV else S.cdSenhaRV end,
+           cdSenhaRT = case when coalesce(p_flApagaSenhaRT, false) then null
+                            when coalesce(p_cdSenhaRT, '') <> '' then p_cdSenhaRT else S.cdSenhaRT end;
+    p_Retorno := 0;
+end $$;
+
+-- Whether the branch has each password stored (never the password itself).
+create or replace function fnFilialTemSenhasRecarga(p_idFilial integer)
+returns table (flSenhaRV boolean, flSenhaRT boolean)
+language sql stable as $$
+    select coalesce(S.cdSenhaRV is not null, false), coalesce(S.cdSenhaRT is not null, false)
+      from tbgFilial F left join tbgFilialSegredo S on S.idFilial = F.idFilial
+     where F.idFilial = p_idFilial
+$$;
+
+insert into segRotinaPrograma (nmRotina) values ('sputbgfilial_dadosrecarga'), ('fnfilialtemsenhasrecarga')
+on conflict do nothing;

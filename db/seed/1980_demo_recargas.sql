@@ -34,9 +34,12 @@ select 'RECARGAS RV - Filial do Catálogo', 1
  where not exists (select 1 from cntParametro where nmParametro = 'RECARGAS RV - Filial do Catálogo');
 
 -- The main branch sells through the provider (invented credentials); the other has no permission yet.
-update tbgFilial set flPermiteRecarga = true, client_id = 'demo-filial-matriz', client_secret = 'demo-segredo-matriz',
-                     nmLojaRV = 'LOJA DEMO MATRIZ', flPermiteLancamentoRecarga = true
+update tbgFilial set flPermiteRecarga = true, client_id = 'demo-filial-matriz', nmLojaRV = 'LOJA DEMO MATRIZ',
+                     flPermiteLancamentoRecarga = true
  where idFilial = 1 and coalesce(client_id, '') = '';
+insert into tbgFilialSegredo (idFilial, client_secret)
+select 1, 'demo-segredo-matriz' where exists (select 1 from tbgFilial where idFilial = 1)
+on conflict (idFilial) do nothing;
 
 -- Operators and their products.
 insert into cardOperadora (cdOperadora, nmOperadora, dtConsulta, flPIN, flTV, flRecarga, flSorteio)

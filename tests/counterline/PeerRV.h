@@ -1,16 +1,50 @@
 #pragma once
 // The top-up provider as a scripted HTTPS peer of our own, with every request logged.
-#include "tests/banking/PeerBanco.h"
+#include "tests/support/Peers.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace recargasteste {
+
+// The test authority and the peer's certificate, made once for the program.
+inline const testsupport::TestCertificates &certificados()
+{
+    static QTemporaryDir dir;
+    static testsupport::TestCertificates c;
+    static bool feito = false;
+    if (!feito) {
+        QString erro;
+        feito = testsupport::makeTestCertificates(dir.path(), c, &erro);
+        if (!feito)
+            ADD_FAILURE() << erro.toStdString();
+    }
+    return c;
+}
+
+inline QByteArray lerArquivo(const QString &f)
+{
+    QFile a(f);
+    a.open(QIODevice::ReadOnly);
+    return a.readAll();
+}
+
+// One scripted answer: HTTP status and body (JSON or text).
+inline QJsonObject resposta(int status, const QJsonValue &corpo)
+{
+    return QJsonObject{{QStringLiteral("status"), status}, {QStringLiteral("body"), corpo}};
+}
 
 class PeerRV {
 public:
     PeerRV()
     {
-        const auto &c = bancoteste::certificados();
+        const auto &c = certificados();
         m_respostas = m_dir.filePath(QStringLiteral("respostas.json"));
         m_registro = m_dir.filePath(QStringLiteral("pedidos.jsonl"));
         roteiro(QJsonObject());
@@ -22,7 +56,7 @@ public:
     bool iniciado() const { return m_proc->started(); }
     QString log() const { return m_proc->log(); }
     QString base() const { return QStringLiteral("https://127.0.0.1:%1").arg(m_proc->port()); }
-    QString ca() const { return bancoteste::certificados().caCert; }
+    QString ca() const { return certificados().caCert; }
     void roteiro(const QJsonObject &r)
     {
         QFile f(m_respostas);
@@ -35,7 +69,7 @@ public:
         QList<QJsonObject> out;
         if (!QFile::exists(m_registro))
             return out;
-        for (const QByteArray &l : bancoteste::lerArquivo(m_registro).split('\n'))
+        for (const QByteArray &l : lerArquivo(m_registro).split('\n'))
             if (!l.trimmed().isEmpty())
                 out << QJsonDocument::fromJson(l).object();
         return out;
@@ -49,7 +83,7 @@ private:
 
 inline QJsonArray um(int status, const QJsonValue &corpo)
 {
-    return QJsonArray{bancoteste::resposta(status, corpo)};
+    return QJsonArray{resposta(status, corpo)};
 }
 
 } // namespace recargasteste

@@ -122,7 +122,8 @@ protected:
         DbTest::SetUp();
         ASSERT_TRUE(peer.iniciado()) << peer.log().toStdString();
         sql("insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ'), (2, 'OUTRA')");
-        sql("update tbgFilial set flPermiteRecarga = true, client_id = 'cli-matriz', client_secret = 'segredo-matriz' where idFilial = 1");
+        sql("update tbgFilial set flPermiteRecarga = true, client_id = 'cli-matriz' where idFilial = 1;"
+            " insert into tbgFilialSegredo (idFilial, client_secret) values (1, 'segredo-matriz')");
         sql("insert into cardOperadora (nmOperadora, flRecarga) values ('OI', true), ('TIM', true), ('SEMTIPO', false)");
         sql("insert into cardOperadora (nmOperadora, flPIN) values ('GOOGLE', true)");
         sql("insert into cardOperadora (nmOperadora, flSorteio) values ('SORTE', true)");
@@ -459,10 +460,10 @@ TEST_F(RecargasRV, CatalogoTudoOuNada)
                                 QJsonObject{{"provider", "SORTE X"}, {"kind", "raffles"}}};
     peer.roteiro(roteiroCom({{QStringLiteral("/v1/portfolio/providers"), um(200, provedores)},
                              {QStringLiteral("/v1/portfolio"),
-                              QJsonArray{bancoteste::resposta(200, QJsonArray{QJsonObject{{"product_id", "C15"}, {"name", "Claro 15"}, {"amount", 1500}, {"kind", "cellphone"}, {"area_codes", QJsonArray{11, 12}}}}),
-                                         bancoteste::resposta(200, QJsonArray{QJsonObject{{"product_id", "C15"}, {"name", "Claro 15"}, {"amount", 1500}, {"kind", "pin"}},
+                              QJsonArray{recargasteste::resposta(200, QJsonArray{QJsonObject{{"product_id", "C15"}, {"name", "Claro 15"}, {"amount", 1500}, {"kind", "cellphone"}, {"area_codes", QJsonArray{11, 12}}}}),
+                                         recargasteste::resposta(200, QJsonArray{QJsonObject{{"product_id", "C15"}, {"name", "Claro 15"}, {"amount", 1500}, {"kind", "pin"}},
                                                                               QJsonObject{{"product_id", "CP20"}, {"name", "Claro PIN"}, {"amount", "x"}, {"kind", "pin"}}}),
-                                         bancoteste::resposta(200, QJsonArray{QJsonObject{{"product_id", "S5"}, {"name", "Sorte"}, {"amount", 500}, {"kind", "raffles"}}})}}}));
+                                         recargasteste::resposta(200, QJsonArray{QJsonObject{{"product_id", "S5"}, {"name", "Sorte"}, {"amount", 500}, {"kind", "raffles"}}})}}}));
     TClienteRV cliente(cfg);
     const auto portfolio = BuscaPortfolio(cliente, QStringLiteral("c"), QStringLiteral("s"));
     EXPECT_EQ(peer.pedidos().at(2).value("path").toString(), QStringLiteral("/v1/portfolio?kinds=cellphone&area_code=&provider=CLARO"));
@@ -507,7 +508,7 @@ TEST_F(RecargasRV, ProcedimentosConferemNoServidor)
     EXPECT_FALSE(ownerValue("select fnHorarioRecargaPermitido('2026-12-16 18:00:01')").toBool());
 
     // The secrets: the group reads no secret column; the credential function checks the caller.
-    EXPECT_THROW(db::Volte(QStringLiteral("select client_secret from tbgFilial where idFilial = 1"), QStringLiteral("client_secret")),
+    EXPECT_THROW(db::Volte(QStringLiteral("select client_secret from tbgFilialSegredo where idFilial = 1"), QStringLiteral("client_secret")),
                  std::exception);
     EXPECT_EQ(LeCredencial(1).clientSecret, QStringLiteral("segredo-matriz"));
     EXPECT_EQ(LeCredencial(2).clientSecret, QString());   // another branch: refused
@@ -518,11 +519,13 @@ TEST_F(RecargasRV, ProcedimentosConferemNoServidor)
     // Branch settings: the copy happens on the server; removal leaves nulls.
     entraComo(504, QStringLiteral("ADMRV"), {109000006, 109000023});
     db::executaProc(QStringLiteral("SPUtbgFilial_CopiaDadosRV"), {{QStringLiteral("idFilial"), 2}, {QStringLiteral("idFilialOrigem"), 1}});
-    EXPECT_EQ(ownerValue("select client_id || '|' || client_secret || '|' || flPermiteRecarga from tbgFilial where idFilial = 2").toString(),
+    EXPECT_EQ(ownerValue("select client_id || '|' || client_secret || '|' || flPermiteRecarga from tbgFilial join tbgFilialSegredo using (idFilial)"
+                         " where idFilial = 2").toString(),
               QStringLiteral("cli-matriz|segredo-matriz|true"));
     db::executaProc(QStringLiteral("SPUtbgFilial_DadosRV"), {{QStringLiteral("idFilial"), 2}, {QStringLiteral("client_id"), QVariant()},
                                                              {QStringLiteral("client_secret"), QVariant()}, {QStringLiteral("flPermite"), false}});
-    EXPECT_TRUE(ownerValue("select client_id is null and client_secret is null and not flPermiteRecarga from tbgFilial where idFilial = 2").toBool());
+    EXPECT_TRUE(ownerValue("select client_id is null and client_secret is null and not flPermiteRecarga from tbgFilial"
+                         " join tbgFilialSegredo using (idFilial) where idFilial = 2").toBool());
 }
 
 TEST_F(RecargasRV, EmailDoPin)
