@@ -56,6 +56,9 @@ create index if not exists ix_cardLancamento_abertos_filial on cardLancamento (i
     include (vlLancamento, flAguardaConfirmacao)
     where idBoleto is null;
 create index if not exists ix_cardLancamento_cdCompraRVHub on cardLancamento (cdCompraRVHub);
+-- A provider transaction is booked once.
+create unique index if not exists ux_cardLancamento_cdRV_rest on cardLancamento (cdRV)
+    where cdCompraRV is null and cdRV <> '';
 create index if not exists ix_cardLancamento_dtLancamento on cardLancamento (idUsuarioLancamento, dtLancamento);
 
 -- Launches removed (undo of a sale, audit), with who removed them and why.
@@ -213,7 +216,7 @@ end $$;
 
 -- Checks of the texts a provider insert stores: each within its width.
 create or replace function fnChecaTextosLancamento(p_textos varchar[], p_larguras integer[]) returns boolean
-language plpgsql immutable as $$
+language plpgsql as $$
 declare
     i integer;
 begin

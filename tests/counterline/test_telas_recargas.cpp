@@ -6,6 +6,7 @@
 #include "core/ui/ExibicaoModal.h"
 #include "core/ui/Tag.h"
 #include "core/util/IniFile.h"
+#include "counterline/telas/frmAtualizaValoresRVHub.h"
 #include "counterline/telas/frmCadRecargasRvHub.h"
 #include "counterline/telas/frmDefineFilialRV.h"
 #include "counterline/telas/frmDefineLancamentoRecarga.h"
@@ -186,4 +187,29 @@ TEST_F(TelasRecargas, SenhasDaFilialSoSaoGravadas)
     // The group reads neither password.
     EXPECT_THROW(Local->Volte(QStringLiteral("select cdSenhaRV from tbgFilialSegredo"), QStringLiteral("cdSenhaRV")), std::exception);
     EXPECT_THROW(Local->Volte(QStringLiteral("select cdSenhaRT from tbgFilialSegredo"), QStringLiteral("cdSenhaRT")), std::exception);
+}
+
+TEST_F(TelasRecargas, AtualizacaoDoCatalogoPerguntaNoMesmoDia)
+{
+    // The catalogue branch is a parameter; its credentials are read only with the screen's code.
+    sql("insert into cntParametro (nmParametro, vlInteger) values ('RECARGAS RV - Filial do Catálogo', 1)");
+    entraComo(604, QStringLiteral("CATALOGO"), {109000005});
+    sql("update cardOperadora set dtConsulta = current_date");
+    peer.roteiro(QJsonObject{{QStringLiteral("/oauth2/token"), um(200, QJsonObject{{"access_token", "T"}})},
+                             {QStringLiteral("/v1/portfolio/providers"), um(200, QJsonArray{QJsonObject{{"provider", "VIVO"}, {"kind", "cellphone"}}})},
+                             {QStringLiteral("/v1/portfolio"), um(200, QJsonArray{QJsonObject{{"product_id", "V15"}, {"name", "Vivo 15"}, {"amount", 1500}}})}});
+    TfrmAtualizaValoresRVHub f;
+    f.show();
+    ASSERT_TRUE(f.btnAtualizar->isVisible()) << msgs.texts().join('|').toStdString();
+    msgs.answers << mrNo;
+    f.btnAtualizar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Já foi atualizado hoje a lista de Produtos. Deseja Atualizar novamente?"));
+    EXPECT_TRUE(peer.pedidos().isEmpty());
+    EXPECT_EQ(ownerValue("select string_agg(nmOperadora, ',') from cardOperadora").toString(), QStringLiteral("OI"));
+    msgs.answers << mrYes;
+    f.btnAtualizar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Lista de Produtos RVHub Atualizados!"));
+    EXPECT_EQ(ownerValue("select string_agg(nmOperadora || ':' || cdProduto || ':' || vlProduto, ',') from cardOperadora"
+                         " join cardProdutos using (idOperadora)").toString(),
+              QStringLiteral("VIVO:V15:15.00"));
 }
