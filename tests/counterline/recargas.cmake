@@ -3,4 +3,4 @@
 quorvane_test(test_recargas_rv
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_recargas_rv.cpp ${CMAKE_CURRENT_LIST_DIR}/test_telas_recargas.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PeerRV.h
-  LIBS qv_counterline)
+  LIBS qv_counterline qv_cashdesk)

@@ -2,6 +2,7 @@
 // the branch settings and the branch registry's write-only passwords.
 #include "PeerRV.h"
 
+#include "cashdesk/telas/frmBaixaUnificada.h"
 #include "core/Telas.h"
 #include "core/ui/ExibicaoModal.h"
 #include "core/ui/Tag.h"
@@ -15,7 +16,9 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,4 +215,23 @@ TEST_F(TelasRecargas, AtualizacaoDoCatalogoPerguntaNoMesmoDia)
     EXPECT_EQ(ownerValue("select string_agg(nmOperadora || ':' || cdProduto || ':' || vlProduto, ',') from cardOperadora"
                          " join cardProdutos using (idOperadora)").toString(),
               QStringLiteral("VIVO:V15:15.00"));
+}
+
+// F7 on the cash desk's settlement screen opens the sale window over it, marked as opened from there.
+TEST_F(TelasRecargas, F7DaBaixaAbreAsRecargas)
+{
+    entraComo(605, QStringLiteral("CAIXA2"), {103010000, 114000035});
+    sql("update segUsuario set idFilial = 1 where idPessoa = 605");
+    Local->idFilialUsuario = 1;
+    cashdesk::TfrmBaixaUnificada baixa;
+    baixa.show();
+    QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    QApplication::sendEvent(baixa.edtCdBarras, &f7);
+    auto *rv = baixa.findChild<TfrmCadRecargasRvHub *>();
+    ASSERT_TRUE(rv) << msgs.texts().join('|').toStdString();
+    EXPECT_TRUE(rv->flTelaDeBaixa);
+    EXPECT_TRUE(rv->isVisible());
+    EXPECT_TRUE(rv->isWindow());
+    EXPECT_EQ(rv->LoginR, QStringLiteral("cli-matriz"));
+    rv->close();
 }
