@@ -290,7 +290,7 @@ void TfrmRecargasVendasRVHub::ConsultaVendas()
     VendasDoDia v;
     try {
         TClienteRV cliente(ConfigRecargasDoPrograma());
-        v = recargas::ConsultaVendas(cliente, LoginR, SenhaR, Local->idFilialUsuario, QDateTime::currentDateTime());
+        v = recargas::ConsultaVendas(cliente, LoginR, SenhaR, Local->idFilialUsuario, Local->Sessao().DataServidor());
     } catch (const std::exception &) {
         Local->CarregandoFechar();
         Local->MSG_OK(QStringLiteral("Erro ao Enviar Solicitação"), true);

@@ -395,6 +395,18 @@ TEST_F(RecargasRV, TotaisPorOperadora)
     EXPECT_EQ(t.outros, Dinheiro::reais(30));
     EXPECT_EQ(t.total, Dinheiro::reais(50));
     EXPECT_EQ(t.totRecarga, Dinheiro::reais(72));   // every open launch of the branch, any user and kind
+
+    // The launches of the day for the status check and the receipt: manual launches left out.
+    sql(QStringLiteral("update cardLancamento set nnFonePIN = '(85)99999-0000', dtLancamento = current_date + time '10:00'"
+                       " where nmOperadora = 'OI' and idBoleto is null and not flPIN and idUsuarioLancamento = %1;"
+                       " update cardLancamento set dtLancamento = current_date - 1 where nmOperadora = 'GOOGLE'").arg(usuario));
+    const auto dia = LancamentosDoDia(usuario, QDate::currentDate());
+    QStringList vistos;
+    for (const LancamentoDia &l : dia)
+        vistos << l.nmOperadora + QLatin1Char(':') + l.tipo + QLatin1Char(':') + l.fone;
+    EXPECT_TRUE(vistos.contains(QStringLiteral("OI:ONLINE:85999990000"))) << vistos.join(',').toStdString();
+    EXPECT_FALSE(vistos.join(',').contains(QStringLiteral("TIM"))) << "a manual launch is not listed";
+    EXPECT_FALSE(vistos.join(',').contains(QStringLiteral("GOOGLE"))) << "another day's launch is not listed";
 }
 
 TEST_F(RecargasRV, PendentesEVendasDoDia)
