@@ -422,6 +422,19 @@ void TfrmBaixaUnificada::OpcaoIndisponivel()
     Local->MSG_OK(telaBaixaUnificada::kIndisponivel);
 }
 
+void TfrmBaixaUnificada::AbreRecargas()
+{
+    QWidget *w = Telas::cria(QStringLiteral("TfrmCadRecargasRvHub"));
+    if (!w) {
+        OpcaoIndisponivel();
+        return;
+    }
+    w->setParent(this, Qt::Window);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setProperty("flTelaDeBaixa", true);
+    w->show();
+}
+
 void TfrmBaixaUnificada::Localiza(int opcao)
 {
     if (opcao == 0 || opcao == 1) {
@@ -510,7 +523,7 @@ void TfrmBaixaUnificada::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
         break;
     case Qt::Key_F7:
         Key = 0;
-        OpcaoIndisponivel();
+        AbreRecargas();
         break;
     case Qt::Key_F8:
         Key = 0;

@@ -104,6 +104,8 @@ private:
     void MontaPaginaLocaliza(QWidget *pagina);
     void Localiza(int opcao);
     void OpcaoIndisponivel();
+    // F7: the top-up sale window (registered by a higher library), non-modal over this screen.
+    void AbreRecargas();
     // F6: the digitable-line dialog, then page 1 with the boleto's contract and reference.
     void BoletoLinhaDigitavel();
     // Shows a page and loads the debtor read by a barcode or a line; false (after saying the option is not

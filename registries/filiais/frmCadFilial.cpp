@@ -1,4 +1,5 @@
 #include "registries/filiais/frmCadFilial.h"
+#include "registries/filiais/DadosRecargaFilial.h"
 #include "core/ui/AreaRolavel.h"
 #include "core/Operacoes.h"
 #include "core/ui/ArvoreMarcavel.h"
@@ -278,6 +279,35 @@ TfrmCadFilial::TfrmCadFilial(QWidget *parent) : TfrmCAD_SPMestreDetalhe2(parent)
     btnRemoverRegra = hr->Adiciona({QStringLiteral("btnRemoverRegra"), QStringLiteral("Remover"), op::RemoverVinculoFilial});
     rv->addLayout(hr);
 
+    tbsRecargas = new QWidget;
+    pgcDados->addTab(tbsRecargas, QStringLiteral("Recargas"));
+    auto *rg = new QGridLayout(tbsRecargas);
+    auto campo = [&](int linha, int coluna, const QString &legenda, const char *nome, bool senha) {
+        rg->addWidget(new QLabel(legenda, tbsRecargas), linha, coluna);
+        auto *e = new QLineEdit(tbsRecargas);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setMaxLength(50);
+        if (senha)
+            e->setEchoMode(QLineEdit::Password);
+        rg->addWidget(e, linha, coluna + 1);
+        return e;
+    };
+    edtNmLojaRV = campo(0, 0, QStringLiteral("Loja RV"), "edtNmLojaRV", false);
+    edtNmLoginRV = campo(1, 0, QStringLiteral("Login RV"), "edtNmLoginRV", false);
+    edtCdSenhaRV = campo(2, 0, QStringLiteral("Senha RV"), "edtCdSenhaRV", true);
+    chbApagaSenhaRV = new QCheckBox(QStringLiteral("Apagar a senha RV"), tbsRecargas);
+    rg->addWidget(chbApagaSenhaRV, 3, 1);
+    edtCdEstabelecimentoRT = campo(0, 2, QStringLiteral("Estabelecimento RedeTrel"), "edtCdEstabelecimentoRT", false);
+    edtCdOrigemRT = campo(1, 2, QStringLiteral("Origem RedeTrel"), "edtCdOrigemRT", false);
+    edtCdSenhaRT = campo(2, 2, QStringLiteral("Senha RedeTrel"), "edtCdSenhaRT", true);
+    chbApagaSenhaRT = new QCheckBox(QStringLiteral("Apagar a senha RedeTrel"), tbsRecargas);
+    rg->addWidget(chbApagaSenhaRT, 3, 3);
+    btnSalvarRecargas = new QPushButton(QStringLiteral("Salvar Recargas"), tbsRecargas);
+    btnSalvarRecargas->setObjectName(QStringLiteral("btnSalvarRecargas"));
+    SetTag(btnSalvarRecargas, 102015002);
+    rg->addWidget(btnSalvarRecargas, 4, 3, Qt::AlignRight);
+    rg->setRowStretch(5, 1);
+
     SPD.setProcName(QStringLiteral("SPDtbgFilial"));
     SPD.addParam(QStringLiteral("idFilial")).addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
 
@@ -327,6 +357,7 @@ TfrmCadFilial::TfrmCadFilial(QWidget *parent) : TfrmCAD_SPMestreDetalhe2(parent)
     // Detail actions: an error or refusal is shown; what the action wrote in its transaction is taken back.
     auto acao = [this](void (TfrmCadFilial::*f)()) { return [this, f] { ExecutaAcao([this, f] { (this->*f)(); }); }; };
     connect(btnSalvarGestores, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnSalvarGestoresClick));
+    connect(btnSalvarRecargas, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnSalvarRecargasClick));
     connect(btnAdicionarFilial, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnAdicionarFilialClick));
     connect(btnRemoverFilial, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnRemoverFilialClick));
     connect(btnAdicionarRegra, &QPushButton::clicked, this, acao(&TfrmCadFilial::btnAdicionarRegraClick));
@@ -343,6 +374,8 @@ TfrmCadFilial::TfrmCadFilial(QWidget *parent) : TfrmCAD_SPMestreDetalhe2(parent)
             MontaFiliaisVinculadas();
         else if (w == tbsRegrasDeNegocio)
             MontaRegrasDeNegocio();
+        else if (w == tbsRecargas)
+            MontaRecargas();
     });
 }
 
@@ -791,6 +824,41 @@ void TfrmCadFilial::btnSalvarGestoresClick()
     if (!GestoresFilial::Salva(ChaveID, dados, Local->idUsuario, Local->DataServidor()))
         return;
     MontaGestores();
+    Local->MSG_OK(QStringLiteral("Alterações salvas!"));
+}
+
+// ---------------------------------------------------------------- top-up settings
+void TfrmCadFilial::MontaRecargas()
+{
+    const TDadosRecargaFilial d = DadosRecargaFilial::Carrega(ChaveID);
+    edtNmLojaRV->setText(d.nmLojaRV);
+    edtNmLoginRV->setText(d.nmLoginRV);
+    edtCdEstabelecimentoRT->setText(d.cdEstabelecimentoRT);
+    edtCdOrigemRT->setText(d.cdOrigemRT);
+    // The passwords are never shown: the field says whether one is stored.
+    edtCdSenhaRV->clear();
+    edtCdSenhaRT->clear();
+    edtCdSenhaRV->setPlaceholderText(d.temSenhaRV ? QStringLiteral("(senha gravada)") : QString());
+    edtCdSenhaRT->setPlaceholderText(d.temSenhaRT ? QStringLiteral("(senha gravada)") : QString());
+    chbApagaSenhaRV->setChecked(false);
+    chbApagaSenhaRT->setChecked(false);
+}
+
+void TfrmCadFilial::btnSalvarRecargasClick()
+{
+    if (ChaveID <= 0)
+        return;
+    TDadosRecargaFilial d;
+    d.nmLojaRV = edtNmLojaRV->text();
+    d.nmLoginRV = edtNmLoginRV->text();
+    d.novaSenhaRV = edtCdSenhaRV->text();
+    d.apagaSenhaRV = chbApagaSenhaRV->isChecked();
+    d.cdEstabelecimentoRT = edtCdEstabelecimentoRT->text();
+    d.cdOrigemRT = edtCdOrigemRT->text();
+    d.novaSenhaRT = edtCdSenhaRT->text();
+    d.apagaSenhaRT = chbApagaSenhaRT->isChecked();
+    DadosRecargaFilial::Grava(ChaveID, d);
+    MontaRecargas();
     Local->MSG_OK(QStringLiteral("Alterações salvas!"));
 }
 

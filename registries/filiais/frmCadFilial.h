@@ -46,6 +46,12 @@ public:
     TArvoreMarcavel *lsvFiliaisVinculadas, *lsvRegras;
     QPushButton *btnAdicionarFilial, *btnRemoverFilial, *btnAdicionarRegra, *btnRemoverRegra;
     QCheckBox *chbMarcarTodasFiliais, *chbMarcaTodasRegras;
+    // The top-up page: the form-post and SOAP services' store, login, establishment and origin; the
+    // passwords are written only.
+    QWidget *tbsRecargas;
+    QLineEdit *edtNmLojaRV, *edtNmLoginRV, *edtCdSenhaRV, *edtCdEstabelecimentoRT, *edtCdOrigemRT, *edtCdSenhaRT;
+    QCheckBox *chbApagaSenhaRV, *chbApagaSenhaRT;
+    QPushButton *btnSalvarRecargas;
 
     // ---- state (0 = none)
     int idRamoDeAtividade = 0, idEmpresa = 0, idEmpresaContabil = 0, idCoordenador = 0, idRegional = 0;
@@ -72,6 +78,7 @@ public:
     void LimpaGestores();
     void MontaFiliaisVinculadas();
     void MontaRegrasDeNegocio();
+    void MontaRecargas();
 
 public slots:
     void tbtIncluiClick() override;
@@ -81,6 +88,7 @@ public slots:
     void cmbImagemChange();
     void EdtDsAbreviacaoExit();
     void btnSalvarGestoresClick();
+    void btnSalvarRecargasClick();
     void btnAdicionarFilialClick();
     void btnRemoverFilialClick();
     void btnAdicionarRegraClick();

@@ -102,6 +102,8 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.comvendanomepalavra.idvenda",
     // the service of a signature send, a fixed code (1 ClickSign, 2 ForSign) with its range check
     "public.cntcontratoassinatura.idplataforma",
+    // the counter line's branch boleto that billed a top-up launch: its table comes with the line's boletos
+    "public.cardlancamento.idboleto",
 };
 
 class ChavesCatalogo : public DbTest {};

@@ -43,6 +43,9 @@ const QHash<QString, QString> &NaoDirigiveis()
         {QStringLiteral("TfrmSolicitacaoPosVenda"), QStringLiteral("greets the operator in a modal box when shown (driven in test_aftersales_lista)")},
         {QStringLiteral("TfrmImpExtratoDePagamento"), QStringLiteral("opens the contract picker when shown (driven in test_relatorios_gerenciais)")},
         {QStringLiteral("TfrmConsultaInadimplencia"), QStringLiteral("opens the contract picker when shown (driven in test_relatorios_gerenciais)")},
+        {QStringLiteral("TfrmCadRecargasRvHub"), QStringLiteral("tells a user whose branch has no provider credentials and closes (driven in test_recargas_rv)")},
+        {QStringLiteral("TfrmRecargasVendasRVHub"), QStringLiteral("asks the top-up provider when shown (driven in test_recargas_rv)")},
+        {QStringLiteral("TfrmStatusRecargaPendentesRvHub"), QStringLiteral("asks the top-up provider when shown (driven in test_recargas_rv)")},
     };
     return n;
 }

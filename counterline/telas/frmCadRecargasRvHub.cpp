@@ -1,0 +1,476 @@
+#include "counterline/telas/frmCadRecargasRvHub.h"
+
+#include "core/Local.h"
+#include "core/Telas.h"
+#include "core/db/Consulta.h"
+#include "core/db/Query.h"
+#include "core/report/Report.h"
+#include "core/ui/ExibicaoModal.h"
+#include "core/ui/MessageSink.h"
+#include "core/ui/PecasDialogo.h"
+#include "core/ui/Tag.h"
+#include "counterline/telas/frmDialogosRecarga.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace recargas;
+
+namespace {
+
+const QString kMascaraFone = QStringLiteral("(99)99999-9999;_");
+const QString kMascaraCPF = QStringLiteral("999.999.999-99;_");
+
+QString digitos(const QString &s)
+{
+    QString d;
+    for (const QChar c : s)
+        if (c.isDigit())
+            d += c;
+    return d;
+}
+
+// Calls f when the edit loses the focus.
+class SaidaDoCampo : public QObject {
+public:
+    SaidaDoCampo(QObject *dono, std::function<void()> f) : QObject(dono), m_f(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusOut)
+            m_f();
+        else if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent *>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                if (auto *w = qobject_cast<TfrmCadRecargasRvHub *>(parent()))
+                    QTimer::singleShot(0, w, [w] { w->btnRecargaClick(); });
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
+} // namespace
+
+TfrmCadRecargasRvHub::TfrmCadRecargasRvHub(QWidget *parent) : TfrmSimples(parent)
+{
+    QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmCadRecargasRvHub"), QStringLiteral("Recargas"), QSize(720, 440));
+    SetTag(this, 114000035);
+
+    auto *corpo = new QHBoxLayout;
+    auto *venda = new QGroupBox(QStringLiteral("Recarga"), this);
+    auto *g = new QGridLayout(venda);
+    cbbOperadora = Nomeado<QComboBox>(venda, "cbbOperadora");
+    cbbValor = Nomeado<QComboBox>(venda, "cbbValor");
+    g->addWidget(new QLabel(QStringLiteral("Operadora"), venda), 0, 0);
+    g->addWidget(cbbOperadora, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Valor"), venda), 1, 0);
+    g->addWidget(cbbValor, 1, 1);
+    rgTipo = Nomeado<QGroupBox>(venda, "rgTipo", QStringLiteral("Informar Por"));
+    auto *rh = new QHBoxLayout(rgTipo);
+    rbCodigo = Nomeado<QRadioButton>(rgTipo, "rbCodigo", QStringLiteral("CÓDIGO"));
+    rbCPF = Nomeado<QRadioButton>(rgTipo, "rbCPF", QStringLiteral("CPF"));
+    rh->addWidget(rbCodigo);
+    rh->addWidget(rbCPF);
+    rbCodigo->setChecked(true);
+    g->addWidget(rgTipo, 2, 0, 1, 2);
+    lblDescricao = Nomeado<QLabel>(venda, "lblDescricao", QStringLiteral("Telefone"));
+    edtNumero = Nomeado<QLineEdit>(venda, "edtNumero");
+    g->addWidget(lblDescricao, 3, 0);
+    g->addWidget(edtNumero, 3, 1);
+    lblCpfSorteio = Nomeado<QLabel>(venda, "lblCpfSorteio", QStringLiteral("CPF"));
+    edtCpfSorteio = Nomeado<QLineEdit>(venda, "edtCpfSorteio");
+    edtCpfSorteio->setInputMask(kMascaraCPF);
+    g->addWidget(lblCpfSorteio, 4, 0);
+    g->addWidget(edtCpfSorteio, 4, 1);
+    btnRecarga = Nomeado<QPushButton>(venda, "btnRecarga", QStringLiteral("Enviar Recarga"));
+    g->addWidget(btnRecarga, 5, 1);
+    g->setRowStretch(6, 1);
+    corpo->addWidget(venda, 3);
+
+    auto *totais = new QGroupBox(QStringLiteral("Total Lançamentos"), this);
+    auto *tg = new QGridLayout(totais);
+    auto total = [&](int linha, const QString &legenda, const char *nome) {
+        tg->addWidget(new QLabel(legenda, totais), linha, 0);
+        auto *l = Nomeado<QLabel>(totais, nome, QStringLiteral("R$ 0,00"));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        tg->addWidget(l, linha, 1);
+        return l;
+    };
+    lblOI = total(0, QStringLiteral("OI: "), "lblOI");
+    lblTIM = total(1, QStringLiteral("TIM: "), "lblTIM");
+    lblCLARO = total(2, QStringLiteral("CLARO: "), "lblCLARO");
+    lblVIVO = total(3, QStringLiteral("VIVO: "), "lblVIVO");
+    lblOUTROS = total(4, QStringLiteral("OUTROS:"), "lblOUTROS");
+    lblTotal = total(5, QStringLiteral("Total: "), "lblTotal");
+    auto *obs = new QLabel(QStringLiteral("Obs.: Lançamentos Sem Boletos Gerados e lançados pelo Usuário Logado"), totais);
+    obs->setWordWrap(true);
+    tg->addWidget(obs, 6, 0, 1, 2);
+    tg->setRowStretch(7, 1);
+    corpo->addWidget(totais, 2);
+    v->addLayout(corpo, 1);
+
+    auto *links = new QHBoxLayout;
+    auto link = [&](const char *nome, const QString &texto, void (TfrmCadRecargasRvHub::*f)()) {
+        auto *b = Nomeado<QPushButton>(this, nome, texto);
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QPushButton::clicked, this, [this, f] { ExecutaAcao([this, f] { (this->*f)(); }); });
+        links->addWidget(b);
+        return b;
+    };
+    lnkStatus = link("lnkStatus", QStringLiteral("(CTRL 1) Consultas Status "), &TfrmCadRecargasRvHub::AbreStatus);
+    lnkComprovante = link("lnkComprovante", QStringLiteral("(CTRL 2)  Imprimir Comprovante"), &TfrmCadRecargasRvHub::AbreComprovante);
+    lnkPendentes = link("lnkPendentes", QStringLiteral("(CTRL 3)  Recargas Pendentes"), &TfrmCadRecargasRvHub::AbrePendentes);
+    lnkVendas = link("lnkVendas", QStringLiteral("(CTRL 4) Vendas no  RV"), &TfrmCadRecargasRvHub::AbreVendas);
+    v->addLayout(links);
+
+    connect(cbbOperadora, qOverload<int>(&QComboBox::activated), this, [this] { ExecutaAcao([this] { cbbOperadoraClick(); }); });
+    connect(rbCodigo, &QRadioButton::clicked, this, [this] { rgTipoClick(); });
+    connect(rbCPF, &QRadioButton::clicked, this, [this] { rgTipoClick(); });
+    connect(btnRecarga, &QPushButton::clicked, this, [this] { btnRecargaClick(); });
+    edtNumero->installEventFilter(new SaidaDoCampo(this, [this] { edtNumeroExit(); }));
+    edtCpfSorteio->installEventFilter(new SaidaDoCampo(this, [this] { edtNumeroExit(); }));
+    lblCpfSorteio->hide();
+    edtCpfSorteio->hide();
+}
+
+TfrmCadRecargasRvHub::~TfrmCadRecargasRvHub() = default;
+
+void TfrmCadRecargasRvHub::FormShow()
+{
+    TfrmSimples::FormShow();
+    if (m_fechando)
+        return;
+    if (property("flTelaDeBaixa").toBool())
+        flTelaDeBaixa = true;
+    // The preparation runs to its end; the window then closes at once.
+    auto fecha = [this] {
+        m_fechando = true;
+        Fecha(mrCancel);
+    };
+    try {
+        if (Local->Negacoes.contains(QStringLiteral("109000001")) && !HorarioPermitido(Local->Sessao().DataServidor())) {
+            Local->MSG_OK(QStringLiteral("Horário bloqueado para a operação"), true);
+            fecha();
+            return;
+        }
+        const CredencialRV cr = LeCredencial(Local->idFilialUsuario);
+        LojaR = cr.clientId;
+        if (LojaR.isEmpty()) {
+            Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
+                                         "As Recargas Serão Feitas Agora pelo ' Recargas RedeTrel'. Acesse o Menu do mesmo. !"));
+            fecha();
+            return;
+        }
+        if (Local->idFilialUsuario <= 0) {
+            Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
+                                         "O Seu Login NÃO possui Unidade de Negócio Vinculada!\n"
+                                         "Entre em Contato com a Qor e Informe a Mensagem Acima"));
+            fecha();
+            return;
+        }
+        LoginR = LojaR;
+        SenhaR = cr.clientSecret;
+        m_cfg = ConfigRecargasDoPrograma();
+        MontaOperadoras();
+        MontaTotais();
+        cbbOperadoraClick();
+        vlMinimo = ValorMinimo();
+        ChaveFiliacao = ChaveFiliacao.isEmpty() ? recargas::ChaveFiliacao() : ChaveFiliacao;
+    } catch (const std::exception &e) {
+        Local->MSG_OK(QString::fromUtf8(e.what()), true);
+        fecha();
+        return;
+    }
+    if (flTelaDeBaixa && !isVisible())
+        show();
+    cbbOperadora->setFocus();
+}
+
+void TfrmCadRecargasRvHub::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+{
+    TfrmSimples::FormKeyDown(Key, Shift);
+    if (Key == Qt::Key_Escape) {
+        Key = 0;
+        Fecha(mrCancel);
+        return;
+    }
+    if (!(Shift & Qt::ControlModifier))
+        return;
+    switch (Key) {
+    case Qt::Key_1: Key = 0; ExecutaAcao([this] { AbreStatus(); }); break;
+    case Qt::Key_2: Key = 0; ExecutaAcao([this] { AbreComprovante(); }); break;
+    case Qt::Key_3: Key = 0; ExecutaAcao([this] { AbrePendentes(); }); break;
+    case Qt::Key_4: Key = 0; ExecutaAcao([this] { AbreVendas(); }); break;
+    default: break;
+    }
+}
+
+void TfrmCadRecargasRvHub::MontaOperadoras()
+{
+    m_operadoras = Operadoras();
+    cbbOperadora->clear();
+    for (const Operadora &o : m_operadoras)
+        cbbOperadora->addItem(o.nmOperadora, o.idOperadora);
+    cbbOperadora->setCurrentIndex(cbbOperadora->count() > 0 ? 0 : -1);
+}
+
+const Operadora *TfrmCadRecargasRvHub::OperadoraAtual() const
+{
+    const int i = cbbOperadora->currentIndex();
+    return i >= 0 && i < m_operadoras.size() ? &m_operadoras.at(i) : nullptr;
+}
+
+void TfrmCadRecargasRvHub::MontaValores()
+{
+    cbbValor->clear();
+    cbbValor->addItem(QStringLiteral("-- VALOR DA RECARGA --"), 0);
+    const Operadora *o = OperadoraAtual();
+    m_produtos = o ? Produtos(o->idOperadora) : QList<Produto>();
+    for (const Produto &p : m_produtos)
+        cbbValor->addItem(p.texto, p.idProduto);
+    cbbValor->setCurrentIndex(0);
+}
+
+void TfrmCadRecargasRvHub::cbbOperadoraClick()
+{
+    MontaValores();
+    const Operadora *o = OperadoraAtual();
+    const int tipo = o ? o->tipo() : trDesconhecido;
+    edtCpfSorteio->clear();
+    if (tipo == trTV) {
+        rgTipo->setEnabled(true);
+        rbCodigo->setChecked(true);
+        lblDescricao->setText(QStringLiteral("Cód. Assinante"));
+        edtNumero->setInputMask(QString());
+        edtNumero->clear();
+        edtNumero->setEnabled(true);
+        lblCpfSorteio->hide();
+        edtCpfSorteio->hide();
+    } else {
+        rgTipo->setEnabled(false);
+        lblDescricao->setText(QStringLiteral("Telefone"));
+        edtNumero->setInputMask(kMascaraFone);
+        edtNumero->clear();
+        edtNumero->setEnabled(true);
+        lblCpfSorteio->setVisible(tipo == trSorteio);
+        edtCpfSorteio->setVisible(tipo == trSorteio);
+    }
+}
+
+void TfrmCadRecargasRvHub::rgTipoClick()
+{
+    if (rbCPF->isChecked()) {
+        lblDescricao->setText(QStringLiteral("CPF"));
+        edtNumero->setInputMask(kMascaraCPF);
+    } else {
+        lblDescricao->setText(QStringLiteral("Cód. Assinante"));
+        edtNumero->setInputMask(QString());
+    }
+    edtNumero->setEnabled(true);
+    edtNumero->clear();
+    edtNumero->setFocus();
+}
+
+void TfrmCadRecargasRvHub::edtNumeroExit()
+{
+    const int n = digitos(edtNumero->text()).size();
+    if (!rgTipo->isEnabled()) {
+        if (n > 0 && n < 11) {
+            Local->MSG_OK(QStringLiteral("Número Incompleto!"), true);
+            edtNumero->setFocus();
+        }
+    } else if (rbCPF->isChecked() && n > 0 && n < 11) {
+        Local->MSG_OK(QStringLiteral("CPF Incompleto!"), true);
+        edtNumero->setFocus();
+    }
+}
+
+void TfrmCadRecargasRvHub::btnRecargaClick()
+{
+    const Operadora *o = OperadoraAtual();
+    if (!o)
+        return;
+    const int iv = cbbValor->currentIndex();
+    int foco = 0;
+    const QString erro = ValidaVenda(*o, iv > 0, edtNumero->text(), rgTipo->isEnabled() && rbCPF->isChecked(),
+                                     edtCpfSorteio->text(), &foco);
+    if (!erro.isEmpty()) {
+        // The TV and raffle CPF messages carry the information icon.
+        Local->MSG_OK(erro, !erro.startsWith(QStringLiteral("O C")));
+        (foco == 0 ? static_cast<QWidget *>(cbbValor) : foco == 1 ? edtNumero : edtCpfSorteio)->setFocus();
+        return;
+    }
+    const Produto produto = m_produtos.at(iv - 1);
+    const int tipo = o->tipo();
+    auto *dlg = new TfrmConfirmaRecarga(this);
+    dlg->lblOPe->setText(cbbOperadora->currentText());
+    dlg->lblValor->setText(QStringLiteral("R$ ") + produto.vlProduto.formatado());
+    if (tipo == trTV) {
+        dlg->lblInfor->setText(QStringLiteral("CPF:"));
+        dlg->lblFone->setText(edtNumero->text());
+    } else if (tipo == trCelular || tipo == trSorteio) {
+        dlg->lblInfor->setText(QStringLiteral("Telefone:"));
+        dlg->lblFone->setText(edtNumero->text());
+    }
+    if (tipo == trSorteio) {
+        dlg->lblCpfC->show();
+        dlg->lblCPFCampo->show();
+        dlg->lblCPFCampo->setText(edtCpfSorteio->text());
+    }
+    const int r = ExibeModal(dlg);
+    delete dlg;
+    if (r != mrOk)
+        return;
+    PedidoVenda p;
+    p.operadora = *o;
+    p.nmOperadora = cbbOperadora->currentText();
+    p.produto = produto;
+    p.numero = tipo == trTV && rbCPF->isChecked() ? digitos(edtNumero->text()) : edtNumero->text();
+    p.cpfSorteio = digitos(edtCpfSorteio->text());
+    p.chaveFiliacao = ChaveFiliacao;
+    p.login = LoginR;
+    p.senha = SenhaR;
+    p.idUsuario = Local->idUsuario;
+    p.idFilial = Local->idFilialUsuario;
+    RealizaRecarga(p);
+}
+
+void TfrmCadRecargasRvHub::RealizaRecarga(const PedidoVenda &p)
+{
+    TClienteRV cliente(m_cfg);
+    TLogRV log(m_cfg.pastaLog);
+    TVendaRV venda(cliente, log, TAvisos::Programa());
+    venda.vlMinimo = vlMinimo;
+    auto recibo = [this](bool sorteio, const DadosRecibo &d) {
+        TfrmRegistroRecibo *dlg = sorteio ? static_cast<TfrmRegistroRecibo *>(new TfrmRegistroRvSorteio(this))
+                                          : new TfrmRegistroPIN(this);
+        dlg->Preenche(d);
+        dlg->raise();
+        const int r = ExibeModal(dlg);
+        delete dlg;
+        return r == mrOk;
+    };
+    venda.MostraPIN = [recibo](const DadosRecibo &d) { return recibo(false, d); };
+    venda.MostraSorteio = [recibo](const DadosRecibo &d) { return recibo(true, d); };
+    venda.ImprimeComprovante = [this](int id) { ImprimeComprovante(id); };
+    venda.CaixaEnvio = [this](const QString &texto) {
+        QInputDialog dlg(this);
+        dlg.setWindowTitle(QStringLiteral("Enviar Para Tavoro Neócios"));
+        dlg.setLabelText(QStringLiteral("Enviar P/ Tavoro Neócios"));
+        dlg.setTextValue(texto);
+        ExibeModal(&dlg);
+    };
+    venda.AtualizaTotais = [this] {
+        MontaTotais();
+        return TotRecarga;
+    };
+    venda.RealizaRecarga(p);
+    Reinicia();
+}
+
+void TfrmCadRecargasRvHub::Reinicia()
+{
+    if (cbbOperadora->count() > 0)
+        cbbOperadora->setCurrentIndex(0);
+    cbbOperadoraClick();
+    cbbOperadora->setFocus();
+}
+
+void TfrmCadRecargasRvHub::MontaTotais()
+{
+    const TotaisRV t = recargas::MontaTotais(Local->idUsuario, Local->idFilialUsuario);
+    const QString rs = QStringLiteral("R$ ");
+    lblOI->setText(rs + t.oi.formatado());
+    lblTIM->setText(rs + t.tim.formatado());
+    lblCLARO->setText(rs + t.claro.formatado());
+    lblVIVO->setText(rs + t.vivo.formatado());
+    lblOUTROS->setText(rs + t.outros.formatado());
+    lblTotal->setText(rs + t.total.formatado());
+    TotRecarga = t.totRecarga;
+}
+
+void TfrmCadRecargasRvHub::ImprimeComprovante(int idLancamento)
+{
+    auto q = db::NovaQuery(QStringLiteral(
+        "select L.dtLancamento, L.nmOperadora, L.vlLancamento, L.dsMensagem, L.cdRV, L.cdCompraRVHub, L.flPIN,"
+        "       L.nnFonePIN, L.cdNsuLote, E.nmRazaoSocial"
+        "  from cardLancamento L"
+        "  left join tbgFilial F on F.idFilial = L.idFilialLancamento"
+        "  left join tbgEmpresa E on E.idEmpresa = F.idEmpresa"
+        " where L.idLancamento = :id"),
+        nullptr, {{QStringLiteral("id"), idLancamento}});
+    report::Report r;
+    if (!Local->CarregaRelatorio(QStringLiteral("ComprovanteRecargaRV"), r))
+        return;
+    r.setDataset(QStringLiteral("Comprovante"), q.get());
+    r.preview(this);
+}
+
+void TfrmCadRecargasRvHub::AbreStatus()
+{
+    auto *dlg = new TfrmStatusRecargas(this);
+    dlg->btnAcao->setText(QStringLiteral("Verifica Status"));
+    const int r = ExibeModal(dlg);
+    const int id = dlg->idLancamentoEscolhido();
+    delete dlg;
+    if (r == mrOk && id > 0) {
+        TClienteRV cliente(m_cfg);
+        TLogRV log(m_cfg.pastaLog);
+        TStatusRV status(cliente, log, TAvisos::Programa());
+        status.MostraStatus = [this](const QString &codigo, const QString &fone, const QString &st) {
+            TfrmStatusRecargaAtualRvHub dlgStatus(this);
+            dlgStatus.Mostra(codigo, fone, st);
+            return ExibeModal(&dlgStatus) == mrOk && dlgStatus.idOPera == 1;
+        };
+        Local->MSG_Carregando(QStringLiteral("Processando recarga...\rAguarde..."));
+        status.ConsultaStatus(id, LoginR, SenhaR, Local->idUsuario);
+        Local->CarregandoFechar();
+    }
+    MontaTotais();
+}
+
+void TfrmCadRecargasRvHub::AbreComprovante()
+{
+    auto *dlg = new TfrmStatusRecargas(this);
+    dlg->btnAcao->setText(QStringLiteral("Imprimir Comprovante"));
+    const int r = ExibeModal(dlg);
+    const int id = dlg->idLancamentoEscolhido();
+    delete dlg;
+    if (r == mrOk && id > 0)
+        ImprimeComprovante(id);
+}
+
+void TfrmCadRecargasRvHub::AbrePendentes()
+{
+    auto *dlg = new TfrmStatusRecargaPendentesRvHub(this);
+    dlg->LoginR = LoginR;
+    dlg->SenhaR = SenhaR;
+    ExibeModal(dlg);
+    delete dlg;
+}
+
+void TfrmCadRecargasRvHub::AbreVendas()
+{
+    auto *dlg = new TfrmRecargasVendasRVHub(this);
+    dlg->LoginR = LoginR;
+    dlg->SenhaR = SenhaR;
+    ExibeModal(dlg);
+    delete dlg;
+}
+
+QV_REGISTRA_TELA(TfrmCadRecargasRvHub);
