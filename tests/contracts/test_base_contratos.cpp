@@ -58,6 +58,9 @@ TEST_F(BaseContratos, DemoContractsHoldTogether)
         "delete from cpdAlteracaoContratual where idFaturaMigracao in (select idFatura from cntFatura where idContrato = 1);"
         "delete from cpdAditivo where idFatura in (select idFatura from cntFatura where idContrato = 1);"
         "delete from cpdSolicitacao where idContrato = 1");
+    // (and the promotions demo's prize coupons of its invoices)
+    sql("delete from cntCupomPromocao where idContrato = 1"
+        " or idFatura in (select idFatura from cntFatura where idContrato = 1)");
     sql("delete from cntFatura where idContrato = 1;"
         "delete from cntEventoContrato where idContrato = 1;"
         "delete from cntContrato where idContrato = 1");
