@@ -1,6 +1,7 @@
 // The unified cash report's filter state and sections, without a window: the period and its limits, the
 // user list, and each section over one day of receipts of a small branch.
 #include "reports/cash/SecoesCaixa.h"
+#include "core/db/Migrator.h"
 #include "tests/support/PgFixture.h"
 
 #include <QMap>
@@ -239,6 +240,84 @@ TEST_F(SecoesCaixa, ApenasResumoEsvaziaAsOutrasSecoes)
     EXPECT_EQ(nomes.join(QLatin1Char(',')),
               QStringLiteral("ResumoGeral_TipoFatura,DocumentosGeral,BoletosRecebidosAnalitico,BoletosRecebidosResumo"));
     EXPECT_FALSE(s.qryAnalitico.active());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the demo day
+namespace {
+
+double Soma(db::Query &q, const QString &coluna, const std::function<bool(db::Query &)> &filtro = {})
+{
+    double s = 0;
+    for (q.first(); !q.eof(); q.next())
+        if (!filtro || filtro(q))
+            s += q.fieldByName(coluna).asFloat();
+    return s;
+}
+
+class DiaDemo : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db::Migrator(ownerConnection()).seed({{QStringLiteral("ADMIN_SENHA_MD5"), QStringLiteral("0")}});
+        entraComo(990002, QStringLiteral("caixademo"), {105115000});
+        sql("update segUsuario set idFilial = 1 where idPessoa = 990002;"
+            "insert into segVisibilidadeFilial (idUsuario, idFilial) values (990002, 1)");
+        s.Filtros.filiaisVisiveis = TSecoesCaixa::FiliaisVisiveis(990002);
+        const QString hoje = ownerValue(QStringLiteral("select to_char(current_date, 'DD/MM/YYYY')")).toString();
+        AplicaPeriodo(s.Filtros, hoje, hoje, false);
+        s.Filtros.resumoBanco = true;
+        s.Executa();
+    }
+    TSecoesCaixa s;
+};
+
+TEST_F(DiaDemo, CadaSecaoSomaAsMesmasFaturas)
+{
+    // Every invoice paid today at the visible branch, with a desk-received boleto at its boleto's value.
+    const double pagas = ownerValue(QStringLiteral(
+        "select sum(coalesce(BP.vlPagoBoleto, F.vlPago)) from cntFatura F left join vwBoletoPagoCorban BP on BP.idFatura = F.idFatura"
+        " where F.dtPago >= current_date and F.dtPago < current_date + 1 and F.idFilialBaixa = 1 and F.vlPago <> 0"
+        " and F.idTipoFatura not in (15, 25)")).toDouble();
+    auto principal = [](db::Query &q) { return q.fieldByName(QStringLiteral("idTipoFatura")).asInteger() != 0; };
+    EXPECT_NEAR(Soma(s.qryResumoGeral_TipoFatura, QStringLiteral("vlSomaPago"), principal), pagas, 0.001);
+    EXPECT_NEAR(Soma(s.qryResumoUsuario_TipoFatura, QStringLiteral("vlSomaPago"), principal), pagas, 0.001);
+    // The detail lists the same invoices but those received at a desk (markers at 0).
+    const double recebidas = ownerValue(QStringLiteral(
+        "select coalesce(sum(coalesce(BP.vlPagoBoleto, F.vlPago)), 0) from cntFatura F join vwBoletoPagoCorban BP on BP.idFatura = F.idFatura"
+        " where F.dtPago >= current_date and F.dtPago < current_date + 1 and F.idFilialBaixa = 1")).toDouble();
+    EXPECT_NEAR(Soma(s.qryAnalitico, QStringLiteral("vlPago"), [](db::Query &q) {
+                    const QString t = q.fieldByName(QStringLiteral("nmTipoFatura")).asString();
+                    return !t.startsWith(QStringLiteral("ÓTICAS")) && !t.startsWith(QLatin1String("RECARGAS"))
+                           && !t.startsWith(QLatin1String("LOTEAMENTO")) && t != QLatin1String("TELEMEDICINA");
+                }),
+                pagas - recebidas, 0.001);
+    // By payment type: what the channels and the cash brought plus the documents is what was paid, the
+    // allotment and telemedicine included.
+    double porTipo = 0;
+    auto &q = s.qryResumoGeral_ValorPago_Tipo;
+    for (q.first(); !q.eof(); q.next())
+        porTipo += q.fieldByName(QStringLiteral("soma")).asFloat() - q.fieldByName(QStringLiteral("pgmt")).asFloat();
+    const double lados = Soma(s.qryResumoGeral_TipoFatura, QStringLiteral("vlSomaPago"), [](db::Query &r) {
+        const QString t = r.fieldByName(QStringLiteral("nmTipoFatura")).asString();
+        return t == QLatin1String("LOTEAMENTO PRADELVA") || t == QLatin1String("TELEMEDICINA");
+    });
+    EXPECT_NEAR(porTipo, pagas + lados, 0.001);
+    // Documents: every document of the day once.
+    EXPECT_NEAR(Soma(s.qryResumoGeral_Documentos, QStringLiteral("vlTotalDocumentos")),
+                ownerValue(QStringLiteral("select sum(D.vlPagamento) from tbgPagamentoDoc D join tbgPagamento P on P.idPagamento = D.idPagamento"
+                                          " where P.dtPagamento >= current_date and P.dtPagamento < current_date + 1"))
+                        .toDouble()
+                    + 850.00,
+                0.001);
+    // The bank: the two boletos paid by the bank today and the fees of their latest paid return rows.
+    EXPECT_NEAR(Soma(s.qryResumoBanco, QStringLiteral("vlPago")), 95.00 + 89.90, 0.001);
+    EXPECT_NEAR(Soma(s.qryResumoBanco, QStringLiteral("vlTarifa")), 3.00, 0.001);
+    // Received at the desk today: one paid by the bank, one not yet.
+    EXPECT_NEAR(Soma(s.qryBoletosRecebidosResumo, QStringLiteral("vlTotal")), 205.00, 0.001);
+    EXPECT_EQ(s.qryBoletosRecebidosProcessados.recordCount(), 1);
 }
 
 } // namespace
