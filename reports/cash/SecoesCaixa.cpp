@@ -403,7 +403,7 @@ void TSecoesCaixa::MontaAnalitico()
     // The receiving branch, not the settling one, must be visible here.
     padrao.replace(Lista(QStringLiteral("F.idFilialBaixa"), QStringLiteral("vis")), Lista(QStringLiteral("R.idFilial"), QStringLiteral("vis")));
     s += padrao;
-    s += QStringLiteral(" order by nmPessoa, idPessoa, nmTipoFatura, dtPago");
+    s += QStringLiteral(" order by nmPessoa, idPessoa, nmTipoFatura, dtPago, idFatura");
     Abre(qryAnalitico, Nova(s), QStringLiteral("Caixa Analítico Unificado - MontaAnalitico.SQL"));
 }
 

@@ -79,7 +79,7 @@ TEST(FiltrosCaixa, ListasEUsuarios)
     EXPECT_EQ(LeFiltros(f, tipos, {}, {{1, QStringLiteral(" CENTRO "), true}}, {}), QString());
     EXPECT_TRUE(f.idUsuarios.isEmpty());
     EXPECT_EQ(f.nomeFiliaisBaixadas, QStringLiteral("CENTRO"));
-    // Membership, not text: 12 alone does not run the plan-fee summaries.
+    // Membership, not text: 12 alone does not run the plan-fee summaries; 98 alone runs only the top-ups.
     QList<ItemMarcado> so12 = tipos;
     so12[1].marcado = true;
     LeFiltros(f, so12, {}, {}, usuarios);
@@ -89,6 +89,9 @@ TEST(FiltrosCaixa, ListasEUsuarios)
     TSecoesCaixa s;
     s.Filtros = f;
     EXPECT_FALSE(s.ComResumoMensalidades());
+    f.idTipoFatura = {kTipoRecargas};
+    EXPECT_TRUE(f.temTipo(kTipoRecargas));
+    EXPECT_FALSE(f.temTipo(kTipoOticas) || f.temTipo(kTipoLoteamento) || f.temTipo(kTipoTelemedicina) || f.temTipo(kTipoMensalidade));
 }
 
 // ---------------------------------------------------------------- sections over one day
@@ -101,11 +104,13 @@ protected:
 insert into tbgRegional (idRegional, nmRegional) overriding system value values (1, 'SUL');
 insert into tbgFilialAdministrativa (idFilialAdministrativa, nmFilialAdministrativa, idRegional) overriding system value values (1, 'ADM SUL', 1);
 insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values
-  (11, 'ANA CAIXA'), (31, 'BAIXA BOLETO'), (32, 'BAIXA DEBITO'), (50, 'TITULAR UM'), (51, 'TITULAR DOIS');
+  (11, 'ANA CAIXA'), (31, 'BAIXA BOLETO'), (32, 'BAIXA DEBITO'), (33, 'BAIXA RECORRENCIA'), (50, 'TITULAR UM'),
+  (51, 'TITULAR DOIS');
 insert into tbgFilial (idFilial, nmFilial, idRegional, idFilialAdministrativa)
   overriding system value values (1, 'CENTRO', 1, 1), (2, 'NORTE', 1, 1);
-insert into segUsuario (idPessoa, nmLogin, idFilial) values (11, 'ANA', 1), (31, 'BOLETO', 1), (32, 'DEBITO', 1);
-update tbgFilial set idUsuarioBaixaBoleto = 31, idUsuarioBaixaDebito = 32 where idFilial = 1;
+insert into segUsuario (idPessoa, nmLogin, idFilial) values (11, 'ANA', 1), (31, 'BOLETO', 1), (32, 'DEBITO', 1),
+  (33, 'RECORRENCIA', 1);
+update tbgFilial set idUsuarioBaixaBoleto = 31, idUsuarioBaixaDebito = 32, idUsuarioBaixaRecorrencia = 33 where idFilial = 1;
 insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial) overriding system value values
   (100, '1001', 50, 1), (101, '1002', 51, 1);
 insert into cntServico (idServico, dsServico, vlServico) overriding system value values (1, 'PLANO OURO', 100);
@@ -123,7 +128,18 @@ insert into cntFatura (idFatura, idContrato, idTipoFatura, cdReferencia, dtVenci
   (1007, 100, 2, '01/2024', '2024-01-10', 30, '2024-03-01 11:30', 30, 11, 1),
   (1008, 100, 2, '05/2024', '2024-05-10', 90, '2024-03-01 11:40', 90, 11, 2),
   (1010, 101, 2, '05/2024', '2024-05-10', 20, '2024-03-02 09:00', 20, 31, 1),
-  (1011, 100, 2, '06/2024', '2024-06-10', 25, '2024-03-01 09:00', 25, 31, 1);
+  (1011, 100, 2, '06/2024', '2024-06-10', 25, '2024-03-01 09:00', 25, 31, 1),
+  (1020, 100, 3, '03/2024', '2024-03-10', 10, '2024-03-01 06:00', 10, 33, 1),
+  (1021, 101, 3, '03/2024', '2024-03-10', 11, '2024-03-01 06:00', 11, 33, 1),
+  (1022, 101, 3, '04/2024', '2024-04-10', 12, '2024-03-01 06:00', 12, 33, 1),
+  (1023, null, 2, '03/2024', '2024-03-10', 13, '2024-03-01 12:00', 13, 11, 1);
+-- The card recurrence paid 1020; 1021 went by a direct sale; 1022 has neither. 1023 is a sale's invoice.
+insert into cntRecorrencia (idRecorrencia, idContrato, cdNumeroCartao) overriding system value values (1, 100, '4321');
+insert into cntFaturaRecorrencia (idFatura, idRecorrencia, vlPago, dtPago) values (1020, 1, 10, '2024-03-01 06:00');
+insert into cntVendaDireta (idVendaDireta, idContrato) overriding system value values (1, 101);
+insert into cntFaturaVendaDireta (idFatura, idVendaDireta) values (1021, 1);
+insert into comVenda (idVenda, cdContrato, idFilial, nmCliente) overriding system value values (1, 5005, 1, 'CLIENTE VENDA');
+insert into comFaturaVenda (idFatura, idVenda) values (1023, 1);
 insert into cntServicoFatura (idFatura, idServico, vlServico, vlPago) values (1000, 1, 100, 100), (1004, 1, 40, 40);
 insert into cntNegociacao (idNegociacao, idFatura) overriding system value values (1, 1000);
 insert into cntFaturaNegociacao (idNegociacao, idFatura) values (1, 1007);
@@ -171,21 +187,25 @@ TEST_F(SecoesCaixa, AnaliticoSemCorbanNemNegociadasComMarcadores)
     EXPECT_EQ(Linhas(s.qryAnalitico, {QStringLiteral("idFatura"), QStringLiteral("nmTipoFatura"), QStringLiteral("Documento"),
                                       QStringLiteral("vlPago")}),
               std::string("1003 ADESÃO 1002 70 | 1005 MANUTENÇÃO CEMITÉRIO  60 | 1000 MENSALIDADE 1001 100 | 1004 MENSALIDADE 1001 40 | "
-                          "1006 ZZ_CORBAN  0 | 1010 ZZ_CORBAN  0 | 1011 ZZ_CORBAN  0 | 1001 MENSALIDADE 1002 80"));
+                          "1023 MENSALIDADE 5005 13 | 1006 ZZ_CORBAN  0 | 1010 ZZ_CORBAN  0 | 1011 ZZ_CORBAN  0 | "
+                          "1001 MENSALIDADE 1002 80 | 1020 CARTÃO 1001 10 | 1021 CARTÃO 1002 11 | 1022 CARTÃO 1002 12"));
 }
 
+// Half a plan fee by cheque: the fee under cash with half of it drawn from documents, the cheque under 8; the
+// adhesion paid by card has no cash row; the cheque of a plan fee and a cemetery invoice is split by what each
+// drew; the branch's debit and recurrence users classify their settlements (11 paid recurrence, 10 direct sale,
+// 11 otherwise).
 TEST_F(SecoesCaixa, TipoDePagamentoComCotasExatas)
 {
     s.MontaResumoGeral_ValorPago_Tipo(true);
     EXPECT_EQ(Linhas(s.qryResumoGeral_ValorPago_Tipo, {QStringLiteral("idTipoFatura"), QStringLiteral("idTipoPagamento"),
                                                        QStringLiteral("soma"), QStringLiteral("pgmt")}),
-              std::string("14 6 70 0 | 10 8 60 0 | 2 18 80 0 | 2 8 90 0 | 2 7 80 0 | 2 1 140 90"));
+              std::string("14 6 70 0 | 3 10 11 0 | 3 11 22 0 | 10 8 60 0 | 2 18 80 0 | 2 8 90 0 | 2 7 80 0 | 2 1 153 90"));
     // Every document counted once: the cheques and the card add up to what was handed in.
     double docs = 0;
     auto &q = s.qryResumoGeral_ValorPago_Tipo;
     for (q.first(); !q.eof(); q.next())
-        if (q.fieldByName(QStringLiteral("idTipoPagamento")).asInteger() != 1 && q.fieldByName(QStringLiteral("pgmt")).asFloat() == 0
-            && q.fieldByName(QStringLiteral("idTipoPagamento")).asInteger() != 7 && q.fieldByName(QStringLiteral("idTipoPagamento")).asInteger() != 18)
+        if (QList<int>{6, 8, 9}.contains(q.fieldByName(QStringLiteral("idTipoPagamento")).asInteger()))
             docs += q.fieldByName(QStringLiteral("soma")).asFloat();
     EXPECT_DOUBLE_EQ(docs, 220.0);
 
@@ -200,8 +220,8 @@ TEST_F(SecoesCaixa, ResumosPorTipoBancoECorban)
     s.MontaResumoGeral_TipoFatura();
     EXPECT_EQ(Linhas(s.qryResumoGeral_TipoFatura, {QStringLiteral("nmTipoFatura"), QStringLiteral("qtFaturas"),
                                                    QStringLiteral("vlSomaPago"), QStringLiteral("vlSomaCorban")}),
-              std::string("ADESÃO 1 70 0 | BOLETOS PROCESSADOS - CORBAN 2 80 80 | LOTEAMENTO PRADELVA 0  0 | "
-                             "MANUTENÇÃO CEMITÉRIO 1 60 0 | MENSALIDADE 3 220 0 | RECARGAS - TAVORO NEGÓCIOS 0  0 | "
+              std::string("ADESÃO 1 70 0 | BOLETOS PROCESSADOS - CORBAN 2 80 80 | CARTÃO 3 33 0 | LOTEAMENTO PRADELVA 0  0 | "
+                             "MANUTENÇÃO CEMITÉRIO 1 60 0 | MENSALIDADE 4 233 0 | RECARGAS - TAVORO NEGÓCIOS 0  0 | "
                              "TELEMEDICINA 0  0 | ÓTICAS TAVORO - OS 0  0"));
     // The same invoices summed directly: the paid ones of the visible branch, the negotiated one left out.
     double total = 0;
