@@ -297,26 +297,6 @@ select U.idFatura, U.idBancoDebito, U.nmBancoDebito, U.idDebito, U.vlDocumento, 
          where D.flAtivo) U
  where U.n = 1;
 
--- The fee of the latest paid return record of an invoice's current boleto (0 when there is none).
-create or replace view vwTarifaBoleto as
-select UB.idFatura,
-       coalesce((select R.vlTarifa from vwBoletoArquivoRetornoPago R
-                  where R.nnColuna = coalesce(case when UB.idBoletoItau is not null then 1 end, case when UB.idBoletoBradesco is not null then 2 end, case when UB.idBoletoBB is not null then 3 end, case when UB.idBoletoSantander is not null then 4 end, case when UB.idBoletoBradescoCMT is not null then 5 end, case when UB.idBoletoBBSB is not null then 6 end, case when UB.idBoletoSantanderCMT is not null then 7 end, case when UB.idBoletoGrafeno is not null then 8 end, case when UB.idBoletoSafra is not null then 9 end, case when UB.idBoletoSofisa is not null then 10 end, case when UB.idBoletoC6 is not null then 11 end, case when UB.idBoletoFinBoleto is not null then 12 end, case when UB.idBoletoItauQuietara is not null then 13 end, case when UB.idBoletoSantanderQuietara is not null then 14 end, case when UB.idBoletoCaixaDoriz is not null then 15 end)
-                    and R.idBoleto = UB.idBoleto
-                  order by R.idBoletoArquivoRetorno desc limit 1), 0) as vlTarifa
-  from vwUltimoBoletoUnificado UB;
-
--- The same for the current debit.
-create or replace view vwTarifaDebito as
-select UD.idFatura,
-       coalesce((select R.vlTarifa from vwDebitoArquivoRetornoPago R
-                  where R.nnColuna = case when UD.idDebitoBB is not null then 1 when UD.idDebitoItau is not null then 2
-                                          when UD.idDebitoCaixa is not null then 3
-                                          when UD.idDebitoBradesco is not null then 4 end
-                    and R.idDebito = UD.idDebito
-                  order by R.idDebitoArquivoRetorno desc limit 1), 0) as vlTarifa
-  from vwUltimoDebitoUnificado UD;
-
 -- The invoices whose boleto was received at a desk (CORBAN) and paid by the bank, with the boleto's
 -- value: one row per invoice, its latest receipt.
 create or replace view vwBoletoPagoCorban as

@@ -226,7 +226,7 @@ QString FaturasDosDocumentos(const FiltrosCaixa &f, bool exclusoes)
 
 // The share of each invoice of a desk payment in the payment's documents (Cota: idPagamento, idFatura,
 // vlCota) and of each document in each invoice (DocCota: idPagamentoDoc, idFormaPagamento, idFatura,
-// vlDoc): what the invoice drew from non-cash payment lines, or without such lines the documents split
+// vlDoc; CotaFatura: idFatura, vlCota): what the invoice drew from non-cash payment lines, or without such lines the documents split
 // evenly with the remainder on the last invoice; a document is split in the same proportions, so the
 // shares of a payment add up to its documents and a document's parts add up to it.
 QString CtesDasCotas(const QString &faturas)
@@ -260,6 +260,7 @@ QString CtesDasCotas(const QString &faturas)
         "  case when n = 1 then vlPagamento - sum(coalesce(vlParte, 0)) over (partition by idPagamentoDoc) + coalesce(vlParte, 0)"
         "       else coalesce(vlParte, 0) end as vlDoc"
         " from DocParte"
+        "), CotaFatura as (select idFatura, sum(vlCota) as vlCota from Cota group by idFatura"
         ") ").arg(faturas);
 }
 
@@ -583,13 +584,14 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
         "                  when exists (select 1 from cntFaturaVendaDireta VD where VD.idFatura = F.idFatura) then 10 else 11 end"
         "        else 1 end) as idTipoPagamento,"
         "  (case when BP.idFatura is null then F.vlPago else BP.vlPagoBoleto end) as vlPago,"
-        "  coalesce((select sum(K.vlCota) from Cota K where K.idFatura = F.idFatura), 0) as vlPagamento,"
+        "  coalesce(K.vlCota, 0) as vlPagamento,"
         "  %1 as idFilial"
         "  from (select C.* %2) F"
         "  join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
         "  left join tbgFilial FB on FB.idFilial = F.idFilialBaixa"
         "   and F.idPessoaBaixa in (FB.idUsuarioBaixaBoleto, FB.idUsuarioBaixaDebito, FB.idUsuarioBaixaRecorrencia)"
         "  left join vwBoletoPagoCorban BP on BP.idFatura = F.idFatura"
+        "  left join CotaFatura K on K.idFatura = F.idFatura"
         " ) X left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = X.idTipoPagamento"
         " group by X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento, X.idFilial"
         " having sum(X.vlPago) - round(sum(X.vlPagamento), 2) > 0")
