@@ -2,6 +2,7 @@
 // snapshot, then the report written to PDF, beside a raw read of the same invoices. Data made set-wise in a
 // cloned database: invoices over March 2024 at 20 branches, payment documents, desk-received boletos.
 //   bench_caixa_unificado [invoices=200000] [documents=50000] [corban=20000]
+// With QV_BENCH_SECOES set, each section is first timed on its own.
 #include "tests/support/BenchEnv.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
@@ -10,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -22,6 +25,26 @@ void mede(testsupport::BenchEnv &env, const QString &ini, const QString &fim)
     caixa::AplicaPeriodo(s.Filtros, ini, fim, false);
     s.Filtros.resumoBanco = true;
     QElapsedTimer t;
+    if (qEnvironmentVariableIsSet("QV_BENCH_SECOES")) {
+        const std::pair<const char *, std::function<void()>> secoes[] = {
+            {"Analitico", [&] { s.MontaAnalitico(); }},
+            {"ResumoUsuario_TipoFatura", [&] { s.MontaResumoUsuario_TipoFatura(); }},
+            {"ResumoUsuario_ValorPago", [&] { s.MontaResumoUsuario_ValorPago(); }},
+            {"Documentos", [&] { s.MontaDocumentos(); }},
+            {"ResumoGeral_TipoFatura", [&] { s.MontaResumoGeral_TipoFatura(); }},
+            {"ResumoGeral_ValorPago", [&] { s.MontaResumoGeral_ValorPago(); }},
+            {"ResumoGeral_ValorPago_Tipo", [&] { s.MontaResumoGeral_ValorPago_Tipo(true); }},
+            {"DocumentosGeral", [&] { s.MontaDocumentosGeral(); }},
+            {"ResumoGeral_Servicos", [&] { s.MontaResumoGeral_Servicos(); }},
+            {"ResumoBanco", [&] { s.MontaResumoBanco(); }},
+            {"BoletosRecebidos", [&] { s.MontaBoletosRecebidosAnalitico(); s.MontaBoletosRecebidosProcessados(); s.MontaBoletosRecebidosResumo(); }},
+        };
+        for (const auto &[nome, monta] : secoes) {
+            t.start();
+            monta();
+            std::printf("  %s %.2f s\n", nome, segundos(t));
+        }
+    }
     t.start();
     s.Executa();
     const double sSecoes = segundos(t);
@@ -77,7 +100,7 @@ int main(int argc, char **argv)
         "insert into cntServico (idServico, dsServico, vlServico) overriding system value"
         " select g, 'PLANO ' || g, 50 + 10 * g from generate_series(1, 5) g;"
         "insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial) overriding system value"
-        " select g, (10000 + g)::text, 100000 + g, 1 + g % 20 from generate_series(1, 20000) g;"
+        " select g, 10000 + g, 100000 + g, 1 + g % 20 from generate_series(1, 20000) g;"
         "insert into cntFatura (idFatura, idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, vlPago, dtPago,"
         "                       idPessoaBaixa, idFilialBaixa) overriding system value"
         " select g, 1 + g % 20000, case when g % 10 < 8 then 2 when g % 10 = 8 then 14 else 3 end, '03/2024',"

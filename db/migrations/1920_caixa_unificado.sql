@@ -330,52 +330,54 @@ select F.idFatura, F.idTipoFatura, F.idContrato, F.dtPago, F.vlPago, F.idPessoaB
   left join tbgDistrito D on D.idDistrito = L.idDistrito
   left join tbgCidade E on E.idCidade = coalesce(B.idCidade, D.idCidade);
 
--- The code of the document an invoice belongs to, by its type (contract, order, rental, sale, cemetery
--- contract); null for the other types.
+-- The document an invoice belongs to, by its type: the code (contract, order, rental, sale, cemetery
+-- contract; null for the other types) and its caption. A view, so a report joins it to many invoices and
+-- only the look-up of each invoice's own type runs.
+create or replace view vwCodTipoFatura as
+select F.idFatura,
+       (case when F.idTipoFatura in (2, 3, 14, 17, 18) then 'Cód. do Contrato'
+             when F.idTipoFatura = 4 then 'Cód. da OS'
+             when F.idTipoFatura = 5 then 'Cód. da Locação'
+             when F.idTipoFatura in (6, 7, 11, 12) then 'Cód. da Venda'
+             when F.idTipoFatura = 10 then 'Contrato do Cemit.' end)::varchar(30) as TipoDocumento,
+       (case
+        when F.idTipoFatura = 2 then
+            coalesce((select C.cdContrato::text from cntContrato C where C.idContrato = F.idContrato),
+                     (select V.cdContrato::text from comFaturaVenda FV join comVenda V on V.idVenda = FV.idVenda
+                       where FV.idFatura = F.idFatura order by V.idVenda limit 1))
+        when F.idTipoFatura in (3, 17, 18) then
+            (select C.cdContrato::text from cntContrato C where C.idContrato = F.idContrato)
+        when F.idTipoFatura = 4 then
+            (select O.cdOS::text from funFaturaOS FO join funOS O on O.idOS = FO.idOS
+              where FO.idFatura = F.idFatura order by O.idOS limit 1)
+        when F.idTipoFatura = 5 then
+            (select L.cdLocacao::text from cnvFaturaLocacao FL join cnvLocacao L on L.idLocacao = FL.idLocacao
+              where FL.idFatura = F.idFatura order by L.idLocacao limit 1)
+        when F.idTipoFatura = 6 then
+            (select V.cdVenda::text from cnvFaturaVenda FV join cnvVenda V on V.idVenda = FV.idVenda
+              where FV.idFatura = F.idFatura order by V.idVenda limit 1)
+        when F.idTipoFatura = 7 then
+            (select V.cdVenda::text from funFaturaVenda FV join funVenda V on V.idVenda = FV.idVenda
+              where FV.idFatura = F.idFatura order by V.idVenda limit 1)
+        when F.idTipoFatura = 10 then
+            (select CT.cdContrato::text from cmtFaturaCarne FC join cmtCarne K on K.idCarne = FC.idCarne
+               join cmtContrato CT on CT.idContrato = K.idContrato where FC.idFatura = F.idFatura order by CT.idContrato limit 1)
+        when F.idTipoFatura in (11, 12) then
+            (select V.cdVenda::text from cmtFaturaVenda FV join cmtVenda V on V.idVenda = FV.idVenda
+              where FV.idFatura = F.idFatura order by V.idVenda limit 1)
+        when F.idTipoFatura = 14 then
+            (select A.cdContrato::text from vwFaturaAdesao A where A.idFatura = F.idFatura limit 1)
+       end)::varchar(50) as Documento
+  from cntFatura F;
+
+-- The code of one invoice's document (the view's rule).
 create or replace function fnCodTipoFatura(p_idTipoFatura integer, p_idFatura integer) returns varchar
 language sql stable as $$
-    select (case
-        when p_idTipoFatura = 2 then
-            coalesce((select C.cdContrato::text from cntFatura F join cntContrato C on C.idContrato = F.idContrato
-                       where F.idFatura = p_idFatura),
-                     (select V.cdContrato::text from comFaturaVenda FV join comVenda V on V.idVenda = FV.idVenda
-                       where FV.idFatura = p_idFatura limit 1))
-        when p_idTipoFatura in (3, 17, 18) then
-            (select C.cdContrato::text from cntFatura F join cntContrato C on C.idContrato = F.idContrato
-              where F.idFatura = p_idFatura)
-        when p_idTipoFatura = 4 then
-            (select O.cdOS::text from funFaturaOS FO join funOS O on O.idOS = FO.idOS where FO.idFatura = p_idFatura limit 1)
-        when p_idTipoFatura = 5 then
-            (select L.cdLocacao::text from cnvFaturaLocacao FL join cnvLocacao L on L.idLocacao = FL.idLocacao
-              where FL.idFatura = p_idFatura limit 1)
-        when p_idTipoFatura = 6 then
-            (select V.cdVenda::text from cnvFaturaVenda FV join cnvVenda V on V.idVenda = FV.idVenda
-              where FV.idFatura = p_idFatura limit 1)
-        when p_idTipoFatura = 7 then
-            (select V.cdVenda::text from funFaturaVenda FV join funVenda V on V.idVenda = FV.idVenda
-              where FV.idFatura = p_idFatura limit 1)
-        when p_idTipoFatura = 10 then
-            (select CT.cdContrato::text from cmtFaturaCarne FC join cmtCarne K on K.idCarne = FC.idCarne
-               join cmtContrato CT on CT.idContrato = K.idContrato where FC.idFatura = p_idFatura limit 1)
-        when p_idTipoFatura in (11, 12) then
-            (select V.cdVenda::text from cmtFaturaVenda FV join cmtVenda V on V.idVenda = FV.idVenda
-              where FV.idFatura = p_idFatura limit 1)
-        when p_idTipoFatura = 14 then
-            (select A.cdContrato::text from vwFaturaAdesao A where A.idFatura = p_idFatura limit 1)
-    end)::varchar(50)
+    select case when F.idTipoFatura = p_idTipoFatura then V.Documento end
+      from cntFatura F join vwCodTipoFatura V on V.idFatura = F.idFatura
+     where F.idFatura = p_idFatura
 $$;
 insert into segRotinaPrograma (nmRotina) values ('fncodtipofatura') on conflict do nothing;
-
--- The caption of the document code of an invoice type.
-create or replace function fnRotuloCodTipoFatura(p_idTipoFatura integer) returns varchar
-language sql immutable as $$
-    select (case when p_idTipoFatura in (2, 3, 14, 17, 18) then 'Cód. do Contrato'
-                 when p_idTipoFatura = 4 then 'Cód. da OS'
-                 when p_idTipoFatura = 5 then 'Cód. da Locação'
-                 when p_idTipoFatura in (6, 7, 11, 12) then 'Cód. da Venda'
-                 when p_idTipoFatura = 10 then 'Contrato do Cemit.' end)::varchar(30)
-$$;
-insert into segRotinaPrograma (nmRotina) values ('fnrotulocodtipofatura') on conflict do nothing;
 
 -- ---------------------------------------------------------------- users
 create or replace view vwUsuario as

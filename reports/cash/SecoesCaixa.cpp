@@ -74,19 +74,20 @@ QString Padrao(const FiltrosCaixa &f, const QString &a, const QString &c, Linhas
 // Paid invoices listed in a debt negotiation stay out (the negotiation's own invoice stays).
 QString Negociacao(const QString &a)
 {
-    return QStringLiteral(" and not exists (select 1 from cntFaturaNegociacao FN"
+    // One set for the statement (a hashed sub-plan), not a look-up per invoice.
+    return QStringLiteral(" and %1.idFatura not in (select FN.idFatura from cntFaturaNegociacao FN"
                           " join cntNegociacao NG on NG.idNegociacao = FN.idNegociacao"
                           " join cntFatura FNN on FNN.idFatura = FN.idFatura"
-                          " where FNN.dtPago is not null and FN.idFatura = %1.idFatura)").arg(a);
+                          " where FNN.dtPago is not null)").arg(a);
 }
 
 // A boleto received at a desk and not yet paid by the bank is not counted.
 QString Pendente(const QString &a)
 {
-    return QStringLiteral(" and not exists (select 1 from cntBoletosRecebidos BR"
+    return QStringLiteral(" and %1.idFatura not in (select BR.idFatura from cntBoletosRecebidos BR"
                           " join vwBoletoUnificado BU on BU.idFatura = BR.idFatura and BU.idBancoBoleto = BR.idBancoBoleto"
                           " and BU.idBoleto = BR.idBoleto"
-                          " where BR.idFatura = %1.idFatura and BU.dtPago is null)").arg(a);
+                          " where BU.dtPago is null)").arg(a);
 }
 
 // ---------------------------------------------------------------- side businesses
@@ -349,14 +350,14 @@ void TSecoesCaixa::MontaAnalitico()
     QString s = QStringLiteral(
         "select P.idPessoa, trim(P.nmUsuario)::text as nmPessoa, trim(P.nmLogin)::text as nmLogin,"
         " TF.nmTipoFatura::text as nmTipoFatura, F.idFatura,"
-        " fnRotuloCodTipoFatura(F.idTipoFatura)::text as TipoDocumento,"
-        " fnCodTipoFatura(F.idTipoFatura, F.idFatura)::varchar(50) as Documento,"
+        " CT.TipoDocumento::text as TipoDocumento, CT.Documento::varchar(50) as Documento,"
         " (case F.idTipoFatura when 2 then 'Serviços da Fatura' when 14 then 'Serviço de Adesão' else ' ' end)::text as dsObs,"
         " (case F.idTipoFatura when 2 then F.dsServicos when 14 then 'ADESÃO' else ' ' end)::text as dsObs2,"
         " F.cdReferencia::text as cdReferencia, F.dtVencimento::timestamp as dtVencimento, F.vlFatura::numeric as vlFatura,"
         " F.dtPago::timestamp as dtPago, F.vlPago::numeric as vlPago"
         " from vwFaturaComAcordo F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
-        " join vwUsuario P on P.idPessoa = F.idPessoaBaixa");
+        " join vwUsuario P on P.idPessoa = F.idPessoaBaixa"
+        " left join vwCodTipoFatura CT on CT.idFatura = F.idFatura");
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(" where not exists (select 1 from cntBoletosRecebidos BR where BR.idFatura = F.idFatura)");
     s += Negociacao(QStringLiteral("F")) + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
@@ -470,8 +471,8 @@ void TSecoesCaixa::MontaDocumentos()
     QString s = QStringLiteral(
         "select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY') as dtPagamento, PD.idFormaPagamento,"
         " TP.nmTipoPagamento::text as nmFormaPagamento, PD.vlPagamento::numeric as vlPagamento, PD.dsObservacoes::text as dsObservacoes,"
-        " PG.idUsuario, C.idPessoaBaixa as idPessoa, fnRotuloCodTipoFatura(F.idTipoFatura)::text as dsCodigoDocumento,"
-        " coalesce(fnCodTipoFatura(F.idTipoFatura, F.idFatura), '-')::text as cdDocumento,"
+        " PG.idUsuario, C.idPessoaBaixa as idPessoa, CT.TipoDocumento::text as dsCodigoDocumento,"
+        " coalesce(CT.Documento, '-')::text as cdDocumento,"
         " (case when PD.idFormaPagamento in (3, 5) then 'Banco' else 'Cód. Aut.' end)::text as nmRotulo1,"
         " (case when PD.idFormaPagamento in (3, 5) then 'Depositante' else '4 Dig. Cartão' end)::text as nmRotulo2,"
         " (case when PD.idFormaPagamento in (3, 5) then 'Dt. Depósito' else '' end)::text as nmRotulo3,"
@@ -485,13 +486,14 @@ void TSecoesCaixa::MontaDocumentos()
         " left join tbgBanco BC on BC.idBanco = PD.idBancoDeposito"
         " join tbgFaturaPagamento FP on FP.idPagamento = PG.idPagamento"
         " join cntFatura F on F.idFatura = FP.idFatura"
+        " left join vwCodTipoFatura CT on CT.idFatura = F.idFatura"
         " join (select C.idFatura, C.idPessoaBaixa %2) C on C.idFatura = FP.idFatura").arg(tipo, FaturasDosDocumentos(f, false));
     if (f.temTipo(kTipoLoteamento))
         s += QStringLiteral(
                  " union all select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY'), PD.idTipoPagamento,"
                  " TP.nmTipoPagamento::text, PD.vlPagamento::numeric, ('Loteamento: ' || coalesce(PD.dsObservacao, ''))::text,"
                  " PG.idUsuario, U.idPessoa,"
-                 " (select fnRotuloCodTipoFatura(23))::text, F.idContrato::text, '', '', '', '', '', '', true, true, PG.dtPagamento::date"
+                 " 'Cód. Contrato'::text, F.idContrato::text, '', '', '', '', '', '', true, true, PG.dtPagamento::date"
                  " from dbLoteamento.finPagamento PG join dbLoteamento.finPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
                  " join dbLoteamento.finTipoPagamento TP on TP.idTipoPagamento = PD.idTipoPagamento"
                  " join dbLoteamento.finFaturaPagamento FP on FP.idPagamento = PG.idPagamento"

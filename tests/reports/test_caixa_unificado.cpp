@@ -189,6 +189,9 @@ TEST_F(SecoesCaixa, AnaliticoSemCorbanNemNegociadasComMarcadores)
               std::string("1003 ADESÃO 1002 70 | 1005 MANUTENÇÃO CEMITÉRIO  60 | 1000 MENSALIDADE 1001 100 | 1004 MENSALIDADE 1001 40 | "
                           "1023 MENSALIDADE 5005 13 | 1006 ZZ_CORBAN  0 | 1010 ZZ_CORBAN  0 | 1011 ZZ_CORBAN  0 | "
                           "1001 MENSALIDADE 1002 80 | 1020 CARTÃO 1001 10 | 1021 CARTÃO 1002 11 | 1022 CARTÃO 1002 12"));
+    // The same code for one invoice; none for another type than the invoice's.
+    EXPECT_EQ(ownerValue(QStringLiteral("select fnCodTipoFatura(2, 1023)")).toString(), QStringLiteral("5005"));
+    EXPECT_TRUE(ownerValue(QStringLiteral("select fnCodTipoFatura(3, 1023)")).isNull());
 }
 
 // Half a plan fee by cheque: the fee under cash with half of it drawn from documents, the cheque under 8; the
