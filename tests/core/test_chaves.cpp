@@ -101,6 +101,10 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.segfalhalogin.idpessoa",
     // the name-word index of the sales: kept in step by the sale's own statement triggers, written in sets
     "public.comvendanomepalavra.idvenda",
+    // the BB second account's return rows name boletos of no table here; a top-up launch's billing boleto
+    // is the counter line's own
+    "public.bbboletoarquivoretornosb.idboleto",
+    "public.cardlancamento.idboleto",
 };
 
 class ChavesCatalogo : public DbTest {};
