@@ -78,6 +78,10 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.bradebitoarquivoremessa.idarquivoremessa",
     "public.itaudebitoarquivoremessa.idarquivoremessa",
     "public.bbdebitoarquivoremessa.idarquivoremessa",
+    // the BB second account's return rows name boletos of no table here
+    "public.bbboletoarquivoretornosb.idboleto",
+    // the counter line's branch boleto that billed a top-up launch
+    "public.cardlancamento.idboleto",
     // a boleto handed in at the desk: the boleto lives in the table of its bank id
     "public.cntboletosrecebidos.idboleto",
     "public.cntboletosrecebidos.idbancoboleto",
@@ -101,10 +105,6 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.segfalhalogin.idpessoa",
     // the name-word index of the sales: kept in step by the sale's own statement triggers, written in sets
     "public.comvendanomepalavra.idvenda",
-    // the BB second account's return rows name boletos of no table here; a top-up launch's billing boleto
-    // is the counter line's own
-    "public.bbboletoarquivoretornosb.idboleto",
-    "public.cardlancamento.idboleto",
 };
 
 class ChavesCatalogo : public DbTest {};
