@@ -100,9 +100,16 @@ TEST_F(TelaCaixaUnificado, ApenasResumoMostraQuatroSecoes)
     TfrmImpCaixaAnaliticoUnificadoNOVO f;
     int paginas = -1;
     QString periodo;
+    QStringList titulos;   // the first text of each page
     TfrmImpCaixaAnaliticoUnificadoNOVO::Visualizador() = [&](report::Report &r) {
         r.prepare();
         paginas = int(r.preparedPages().size());
+        for (const auto &p : r.preparedPages())
+            for (const auto &it : p.items)
+                if (it.kind == report::Item::Text && !it.text.isEmpty()) {
+                    titulos << it.text;
+                    break;
+                }
         periodo = r.variable(QStringLiteral("Periodo")).toString();
     };
     f.show();
@@ -113,6 +120,13 @@ TEST_F(TelaCaixaUnificado, ApenasResumoMostraQuatroSecoes)
     f.btnVisualizarRelatorio->click();
     EXPECT_TRUE(msgs.messages.isEmpty()) << msgs.last().toStdString();
     EXPECT_GT(paginas, 0);
+    // The detail, per-user, payment-type, services and bank pages are hidden; the summary by type shows.
+    EXPECT_TRUE(titulos.contains(QStringLiteral("Caixa Analítico Unificado - Resumo Por Tipo de Fatura"))) << titulos.join(" | ").toStdString();
+    for (const char *oculto : {"Caixa Analítico Unificado", "Caixa Analítico Unificado - Resumos por Usuário",
+                               "Caixa Analítico Unificado - Resumo por Tipo de Pagamento",
+                               "Caixa Analítico Unificado - Mensalidades e Serviços", "Caixa Analítico Unificado - Resumo Bancário",
+                               "Caixa Analítico Unificado - Resumo Geral"})
+        EXPECT_FALSE(titulos.contains(QString::fromUtf8(oculto))) << oculto;
     EXPECT_EQ(periodo, QStringLiteral("Período: 01/03/2024 a 02/03/2024"));
     QStringList ativas;
     for (const auto &d : f.Secoes.Datasets())
