@@ -124,6 +124,8 @@ void Report::hidePage(int index) { m_hiddenIndexes.insert(index); }
 
 void Report::hidePage(const QString &name) { m_hiddenNames.insert(name.toLower()); }
 
+bool Report::hasPage(const QString &name) const { return m_tpl && m_tpl->page(name); }
+
 namespace {
 void forEachObject(Band *b, const std::function<void(Object &)> &fn)
 {

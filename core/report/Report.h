@@ -78,6 +78,7 @@ public:
     QVariant variable(const QString &name) const;
     void hidePage(int index);            // page of the template, counted from 0
     void hidePage(const QString &name);
+    bool hasPage(const QString &name) const;   // a page of the loaded template by name
     // Objects of the loaded template by their name attribute (any page, any band).
     bool hasObject(const QString &name) const;
     void hideObject(const QString &name);

@@ -1,0 +1,910 @@
+#include "reports/cash/SecoesCaixa.h"
+
+#include "core/ServicosPrograma.h"
+#include "core/db/Connection.h"
+#include "core/db/SqlText.h"
+
+#include <QStringList>
+
+namespace caixa {
+
+namespace {
+
+const QString kCorban = QStringLiteral("BOLETOS PROCESSADOS - CORBAN");
+
+QString Lista(const QString &coluna, const QString &param)
+{
+    return QStringLiteral(" and %1 = any (cast(:%2 as integer[]))").arg(coluna, param);
+}
+
+// Start inclusive, end exclusive, on a column.
+QString Periodo(const QString &coluna)
+{
+    return QStringLiteral(" and %1 >= cast(:ini as timestamp) and %1 < cast(:fim as timestamp)").arg(coluna);
+}
+QString PeriodoDias(const QString &coluna)
+{
+    return QStringLiteral(" and %1 >= cast(:dini as date) and %1 < cast(:dfim as date)").arg(coluna);
+}
+
+// The invoice-type list: the chosen keys, else every type but 15 and 25.
+QString Tipos(const FiltrosCaixa &f, const QString &a)
+{
+    return f.idTipoFatura.isEmpty() ? QStringLiteral(" and %1.idTipoFatura not in (15, 25)").arg(a)
+                                    : Lista(a + QStringLiteral(".idTipoFatura"), QStringLiteral("tipos"));
+}
+
+// The cntContrato join the city and contract-branch filters need.
+QString JuntaContrato(const FiltrosCaixa &f, const QString &a, const QString &c)
+{
+    return f.usaContrato() ? QStringLiteral(" join cntContrato %2 on %2.idContrato = %1.idContrato").arg(a, c) : QString();
+}
+
+struct Linhas {
+    bool periodo = true, dispensadas = true, tipos = true, usuarios = true;
+};
+
+// The standard filter set on the invoices `a` (vwFaturaComAcordo) and their contract `c`, and the
+// settling branch among the visible ones.
+QString Padrao(const FiltrosCaixa &f, const QString &a, const QString &c, Linhas l = {})
+{
+    QString s;
+    if (l.periodo)
+        s += Periodo(a + QStringLiteral(".dtPago"));
+    if (l.dispensadas && !f.dispensadas)
+        s += QStringLiteral(" and %1.vlPago <> 0").arg(a);
+    if (l.tipos)
+        s += Tipos(f, a);
+    if (l.usuarios && !f.idUsuarios.isEmpty())
+        s += Lista(a + QStringLiteral(".idPessoaBaixa"), QStringLiteral("usu"));
+    if (f.idFilialAdmBaixa > 0)
+        s += QStringLiteral(" and %1.idFilialAdmBaixa = :fadm").arg(a);
+    if (f.idRegional > 0)
+        s += QStringLiteral(" and %1.idRegionalBaixa = :reg").arg(a);
+    if (!f.filiaisBaixadas.isEmpty())
+        s += Lista(a + QStringLiteral(".idFilialBaixa"), QStringLiteral("fb"));
+    if (f.idCidade > 0)
+        s += QStringLiteral(" and %1.idLogradouroReside in (select E.idLogradouro from vwEndereco E where E.idCidade = :cid)").arg(c);
+    if (!f.filiaisContratos.isEmpty())
+        s += Lista(c + QStringLiteral(".idFilial"), QStringLiteral("fc"));
+    s += Lista(a + QStringLiteral(".idFilialBaixa"), QStringLiteral("vis"));
+    return s;
+}
+
+// Paid invoices listed in a debt negotiation stay out (the negotiation's own invoice stays).
+QString Negociacao(const QString &a)
+{
+    // One set for the statement (a hashed sub-plan), not a look-up per invoice.
+    return QStringLiteral(" and %1.idFatura not in (select FN.idFatura from cntFaturaNegociacao FN"
+                          " join cntNegociacao NG on NG.idNegociacao = FN.idNegociacao"
+                          " join cntFatura FNN on FNN.idFatura = FN.idFatura"
+                          " where FNN.dtPago is not null)").arg(a);
+}
+
+// A boleto received at a desk and not yet paid by the bank is not counted.
+QString Pendente(const QString &a)
+{
+    return QStringLiteral(" and %1.idFatura not in (select BR.idFatura from cntBoletosRecebidos BR"
+                          " join vwBoletoUnificado BU on BU.idFatura = BR.idFatura and BU.idBancoBoleto = BR.idBancoBoleto"
+                          " and BU.idBoleto = BR.idBoleto"
+                          " where BU.dtPago is null)").arg(a);
+}
+
+// ---------------------------------------------------------------- side businesses
+// Each gives "from ... where ..." with its own filters; the caller puts the columns before it.
+
+QString FromOticas(const FiltrosCaixa &f)
+{
+    QString s = QStringLiteral(
+        " from dbOS.Fatura F join dbOS.OS O on F.idOS = O.idOS"
+        " left join dbOS.Cliente CL on CL.idCliente = O.idCliente"
+        " join dbOS.Agencia A on F.idAgenciaBaixa = A.idAgencia"
+        " join tbgFilial FA on A.idAgencia = FA.idAgenciaLentavia"
+        " left join dbOS.segUsuario U on F.idUsuario = U.idUsuario"
+        " join segUsuario UA on U.idUsuario = UA.idUsuarioLentavia"
+        " join vwUsuario VU on UA.idPessoa = VU.idUsuario"
+        " where F.dtPagamento is not null");
+    s += Periodo(QStringLiteral("F.dtPagamento"));
+    if (f.idFilialAdmBaixa > 0)
+        s += QStringLiteral(" and FA.idFilialAdministrativa = :fadm");
+    if (f.idRegional > 0)
+        s += QStringLiteral(" and FA.idRegional = :reg");
+    if (!f.filiaisBaixadas.isEmpty())
+        s += Lista(QStringLiteral("FA.idFilial"), QStringLiteral("fb"));
+    if (!f.idUsuarios.isEmpty())
+        s += Lista(QStringLiteral("UA.idPessoa"), QStringLiteral("usu"));
+    s += Lista(QStringLiteral("FA.idFilial"), QStringLiteral("vis"));
+    return s;
+}
+
+QString FromRecargas(const FiltrosCaixa &f)
+{
+    QString s = QStringLiteral(
+        " from cardLancamento l join vwUsuario u on l.idUsuarioLancamento = u.idUsuario"
+        " join tbgFilial f on l.idFilialLancamento = f.idFilial"
+        " left join tbgFilial fu on u.idFilial = fu.idFilial"
+        " where 1 = 1");
+    s += Periodo(QStringLiteral("l.dtLancamento"));
+    if (f.idFilialAdmUsuario > 0)
+        s += QStringLiteral(" and fu.idFilialAdministrativa = :fau");
+    if (f.idFilialAdmBaixa > 0)
+        s += QStringLiteral(" and f.idFilialAdministrativa = :fadm");
+    if (f.idRegional > 0)
+        s += QStringLiteral(" and f.idRegional = :reg");
+    if (f.idFilialUsuario > 0)
+        s += QStringLiteral(" and u.idFilial = :fu");
+    if (!f.filiaisBaixadas.isEmpty())
+        s += Lista(QStringLiteral("l.idFilialLancamento"), QStringLiteral("fb"));
+    if (!f.idUsuarios.isEmpty())
+        s += Lista(QStringLiteral("l.idUsuarioLancamento"), QStringLiteral("usu"));
+    s += Lista(QStringLiteral("l.idFilialLancamento"), QStringLiteral("vis"));
+    return s;
+}
+
+// The allotment's user and settling branch filters; `fb` is the alias of the settling branch.
+QString FiltrosLoteamento(const FiltrosCaixa &f, const QString &fb)
+{
+    QString s = Periodo(QStringLiteral("F.dtPago"));
+    if (f.idFilialAdmUsuario > 0)
+        s += QStringLiteral(" and U.idFilialAdministrativa = :fau");
+    if (f.idFilialAdmBaixa > 0)
+        s += QStringLiteral(" and %1.idFilialAdministrativa = :fadm").arg(fb);
+    if (f.idRegional > 0)
+        s += QStringLiteral(" and %1.idRegional = :reg").arg(fb);
+    if (f.idFilialUsuario > 0)
+        s += QStringLiteral(" and U.idFilial = :fu");
+    if (!f.filiaisBaixadas.isEmpty())
+        s += Lista(QStringLiteral("F.idFilialBaixa"), QStringLiteral("fb"));
+    if (!f.idUsuarios.isEmpty())
+        s += Lista(QStringLiteral("F.idUsuarioBaixa"), QStringLiteral("usu"));
+    s += Lista(QStringLiteral("F.idFilialBaixa"), QStringLiteral("vis"));
+    return s;
+}
+
+QString FromLoteamento(const FiltrosCaixa &f)
+{
+    return QStringLiteral(" from dbLoteamento.fatura F join dbLoteamento.contrato C on C.idContrato = F.idContrato"
+                          " join vwUsuario U on U.idUsuario = F.idUsuarioBaixa"
+                          " join tbgFilial FB on FB.idFilial = F.idFilialBaixa"
+                          " where 1 = 1")
+        + FiltrosLoteamento(f, QStringLiteral("FB"));
+}
+
+QString FromTelemedicina(const FiltrosCaixa &f)
+{
+    QString s = QStringLiteral(
+        " from teleContratoZidazi FC join dbTavoroSaude.cntFatura F on FC.idFaturaZidazi = F.idFatura"
+        " join vwUsuario U on U.idUsuario = FC.idPessoaBaixa"
+        " join tbgFilial FB on FB.idFilial = FC.idFilialBaixa"
+        " left join dbTavoroSaude.cntContrato CZ on CZ.idContrato = FC.idContratoZidazi"
+        " left join dbTavoroSaude.comVenda VZ on VZ.idVenda = FC.idVendaZidazi"
+        " where 1 = 1");
+    s += Periodo(QStringLiteral("F.dtPago"));
+    if (f.idFilialAdmUsuario > 0)
+        s += QStringLiteral(" and U.idFilialAdministrativa = :fau");
+    if (f.idFilialAdmBaixa > 0)
+        s += QStringLiteral(" and FB.idFilialAdministrativa = :fadm");
+    if (f.idRegional > 0)
+        s += QStringLiteral(" and FB.idRegional = :reg");
+    if (f.idFilialUsuario > 0)
+        s += QStringLiteral(" and U.idFilial = :fu");
+    if (!f.filiaisBaixadas.isEmpty())
+        s += Lista(QStringLiteral("FC.idFilialBaixa"), QStringLiteral("fb"));
+    if (!f.idUsuarios.isEmpty())
+        s += Lista(QStringLiteral("FC.idPessoaBaixa"), QStringLiteral("usu"));
+    s += Lista(QStringLiteral("FC.idFilialBaixa"), QStringLiteral("vis"));
+    return s;
+}
+
+// ---------------------------------------------------------------- payment documents
+// The invoices of the desk's payments that pass the filters (C: cntFatura, or vwCaixaAnalitico with the
+// city or contract-branch filter; FL its settling branch), as "select C.idFatura ... where ...".
+QString FaturasDosDocumentos(const FiltrosCaixa &f, bool exclusoes)
+{
+    QString s = f.usaContrato() ? QStringLiteral(" from vwCaixaAnalitico C") : QStringLiteral(" from cntFatura C");
+    s += QStringLiteral(" join tbgFilial FL on FL.idFilial = C.idFilialBaixa where 1 = 1");
+    if (f.idCidade > 0)
+        s += QStringLiteral(" and C.idCidade = :cid");
+    if (!f.filiaisContratos.isEmpty())
+        s += Lista(QStringLiteral("C.idFilial"), QStringLiteral("fc"));
+    if (f.idRegional > 0)
+        s += QStringLiteral(" and FL.idRegional = :reg");
+    if (f.idFilialAdmBaixa > 0)
+        s += QStringLiteral(" and FL.idFilialAdministrativa = :fadm");
+    if (!f.filiaisBaixadas.isEmpty())
+        s += Lista(QStringLiteral("C.idFilialBaixa"), QStringLiteral("fb"));
+    s += Tipos(f, QStringLiteral("C"));
+    if (!f.dispensadas)
+        s += QStringLiteral(" and C.vlPago <> 0");
+    s += Periodo(QStringLiteral("C.dtPago"));
+    if (!f.idUsuarios.isEmpty())
+        s += Lista(QStringLiteral("C.idPessoaBaixa"), QStringLiteral("usu"));
+    s += Lista(QStringLiteral("C.idFilialBaixa"), QStringLiteral("vis"));
+    if (exclusoes)
+        s += Negociacao(QStringLiteral("C")) + Pendente(QStringLiteral("C"));
+    return s;
+}
+
+// The share of each invoice of a desk payment in the payment's documents (Cota: idPagamento, idFatura,
+// vlCota) and of each document in each invoice (DocCota: idPagamentoDoc, idFormaPagamento, idFatura,
+// vlDoc; CotaFatura: idFatura, vlCota): what the invoice drew from non-cash payment lines, or without such lines the documents split
+// evenly with the remainder on the last invoice; a document is split in the same proportions, so the
+// shares of a payment add up to its documents and a document's parts add up to it.
+QString CtesDasCotas(const QString &faturas)
+{
+    return QStringLiteral(
+        "with Pag as ("
+        " select distinct FP2.idPagamento, FP2.idFatura,"
+        "  coalesce((select sum(L.vlPago) from finFaturaPagamento L join finPagamento LP on LP.idPagamento = L.idPagamento"
+        "             where L.idFatura = FP2.idFatura and LP.idTipoPagamento <> 1), 0) as vlLinhas"
+        " from tbgFaturaPagamento FP2"
+        " where FP2.idPagamento in (select FP.idPagamento from tbgFaturaPagamento FP"
+        "                            where FP.idFatura in (select C.idFatura %1))"
+        "), Docs as ("
+        " select PD.idPagamento, sum(PD.vlPagamento) as vlDocs from tbgPagamentoDoc PD"
+        "  where PD.idPagamento in (select idPagamento from Pag) group by PD.idPagamento"
+        "), Cota as ("
+        " select P.idPagamento, P.idFatura,"
+        "  case when sum(P.vlLinhas) over w > 0 then least(P.vlLinhas, D.vlDocs)"
+        "       when row_number() over (partition by P.idPagamento order by P.idFatura desc) = 1"
+        "       then D.vlDocs - round(D.vlDocs / count(*) over w, 2) * (count(*) over w - 1)"
+        "       else round(D.vlDocs / count(*) over w, 2) end as vlCota"
+        " from Pag P join Docs D on D.idPagamento = P.idPagamento"
+        " window w as (partition by P.idPagamento)"
+        "), DocParte as ("
+        " select PD.idPagamentoDoc, PD.idFormaPagamento, PD.vlPagamento, K.idFatura,"
+        "  round(PD.vlPagamento * K.vlCota / nullif(sum(K.vlCota) over (partition by PD.idPagamentoDoc), 0), 2) as vlParte,"
+        "  row_number() over (partition by PD.idPagamentoDoc order by K.idFatura desc) as n"
+        " from tbgPagamentoDoc PD join Cota K on K.idPagamento = PD.idPagamento"
+        "), DocCota as ("
+        " select idPagamentoDoc, idFormaPagamento, idFatura,"
+        "  case when n = 1 then vlPagamento - sum(coalesce(vlParte, 0)) over (partition by idPagamentoDoc) + coalesce(vlParte, 0)"
+        "       else coalesce(vlParte, 0) end as vlDoc"
+        " from DocParte"
+        "), CotaFatura as (select idFatura, sum(vlCota) as vlCota from Cota group by idFatura"
+        ") ").arg(faturas);
+}
+
+// The desk type of a document's old form of payment.
+const QString kTipoDoDocumento = QStringLiteral(
+    "case when %1 = 1 then 8 when %1 in (2, 4) then 6 when %1 in (3, 5) then 9 end");
+
+// The branch of a cemetery invoice: the cemetery contract's (10) or the plot sale's (11, 12).
+QString FilialCemiterio(const QString &tipo, const QString &fatura)
+{
+    return QStringLiteral(
+        "case when %1 = 10 then (select CT.idFilial from cmtFaturaCarne FK join cmtCarne K on K.idCarne = FK.idCarne"
+        "                         join cmtContrato CT on CT.idContrato = K.idContrato where FK.idFatura = %2 limit 1)"
+        "     when %1 in (11, 12) then (select V.idFilial from cmtFaturaVenda FV join cmtVenda V on V.idVenda = FV.idVenda"
+        "                                where FV.idFatura = %2 limit 1) end").arg(tipo, fatura);
+}
+
+} // namespace
+
+void SalvaConsulta(const db::ConsultaMontada &c, const QString &arquivo, const QString &resto)
+{
+    if (!TServicosPrograma::DoPrograma())
+        return;
+    QString texto = c.sql() + resto + QStringLiteral("\n/* valores:");
+    for (auto it = c.valores().cbegin(); it != c.valores().cend(); ++it)
+        texto += QStringLiteral("\n  :%1 = %2").arg(it.key(), it.value().toString());
+    texto += QStringLiteral("\n*/\n");
+    db::Query q;
+    q.setSQL(texto);
+    SalvaDiagnosticoSQL(q, arquivo);
+}
+
+TSecoesCaixa::TSecoesCaixa(db::Connection *conexao)
+    : qryAnalitico(conexao), qryResumoUsuario_TipoFatura(conexao), qryResumoUsuario_ValorPago(conexao),
+      qryResumoUsuario_Documentos(conexao), qryResumoGeral_TipoFatura(conexao), qryResumoGeral_ValorPago(conexao),
+      qryResumoGeral_ValorPago_Tipo(conexao), qryResumoGeral_Documentos(conexao), qryResumoGeral_Servicos(conexao),
+      qryResumoBanco(conexao), qryBoletosRecebidosAnalitico(conexao), qryBoletosRecebidosProcessados(conexao),
+      qryBoletosRecebidosResumo(conexao), m_conexao(conexao)
+{
+}
+
+QList<int> TSecoesCaixa::FiliaisVisiveis(int idUsuario, db::Connection *conexao)
+{
+    db::Query q(conexao);
+    q.setSQL(QStringLiteral("select V.idFilial from segVisibilidadeFilial V where V.idUsuario = :u"
+                            " union select U.idFilial from segUsuario U where U.idPessoa = :u and U.idFilial is not null"));
+    q.bind(QStringLiteral("u"), idUsuario);
+    q.open();
+    QList<int> r;
+    for (q.first(); !q.eof(); q.next())
+        r << q.field(0).asInteger();
+    return r;
+}
+
+db::ConsultaMontada TSecoesCaixa::Nova(const QString &texto) const
+{
+    const FiltrosCaixa &f = Filtros;
+    db::ConsultaMontada c(texto);
+    c.valor(QStringLiteral("ini"), f.inicio.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        .valor(QStringLiteral("fim"), f.fim.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        .valor(QStringLiteral("dini"), f.diaInicio.toString(Qt::ISODate))
+        .valor(QStringLiteral("dfim"), f.diaFim.toString(Qt::ISODate))
+        .valor(QStringLiteral("tipos"), db::ArrayDeChaves(f.idTipoFatura))
+        .valor(QStringLiteral("usu"), db::ArrayDeChaves(f.idUsuarios))
+        .valor(QStringLiteral("fb"), db::ArrayDeChaves(f.filiaisBaixadas))
+        .valor(QStringLiteral("fc"), db::ArrayDeChaves(f.filiaisContratos))
+        .valor(QStringLiteral("vis"), db::ArrayDeChaves(f.filiaisVisiveis))
+        .valor(QStringLiteral("reg"), f.idRegional)
+        .valor(QStringLiteral("fadm"), f.idFilialAdmBaixa)
+        .valor(QStringLiteral("cid"), f.idCidade)
+        .valor(QStringLiteral("fau"), f.idFilialAdmUsuario)
+        .valor(QStringLiteral("fu"), f.idFilialUsuario);
+    return c;
+}
+
+void TSecoesCaixa::Abre(db::Query &q, const db::ConsultaMontada &c, const QString &arquivo, const QString &resto)
+{
+    SalvaConsulta(c, arquivo, resto);
+    c.abre(q, resto);
+}
+
+// ---------------------------------------------------------------- analytic detail
+void TSecoesCaixa::MontaAnalitico()
+{
+    const FiltrosCaixa &f = Filtros;
+    QString s = QStringLiteral(
+        "select P.idPessoa, trim(P.nmUsuario)::text as nmPessoa, trim(P.nmLogin)::text as nmLogin,"
+        " TF.nmTipoFatura::text as nmTipoFatura, F.idFatura,"
+        " CT.TipoDocumento::text as TipoDocumento, CT.Documento::varchar(50) as Documento,"
+        " (case F.idTipoFatura when 2 then 'Serviços da Fatura' when 14 then 'Serviço de Adesão' else ' ' end)::text as dsObs,"
+        " (case F.idTipoFatura when 2 then F.dsServicos when 14 then 'ADESÃO' else ' ' end)::text as dsObs2,"
+        " F.cdReferencia::text as cdReferencia, F.dtVencimento::timestamp as dtVencimento, F.vlFatura::numeric as vlFatura,"
+        " F.dtPago::timestamp as dtPago, F.vlPago::numeric as vlPago"
+        " from vwFaturaComAcordo F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
+        " join vwUsuario P on P.idPessoa = F.idPessoaBaixa"
+        " left join vwCodTipoFatura CT on CT.idFatura = F.idFatura");
+    s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
+    s += QStringLiteral(" where not exists (select 1 from cntBoletosRecebidos BR where BR.idFatura = F.idFatura)");
+    s += Negociacao(QStringLiteral("F")) + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
+    if (f.temTipo(kTipoOticas))
+        s += QStringLiteral(
+                 " union all select UA.idPessoa, trim(VU.nmUsuario)::text, trim(VU.nmLogin)::text, 'ÓTICAS TAVORO - OS', F.idFatura,"
+                 " 'Cód. OS', O.cdOS::varchar(50), 'CLIENTE', coalesce(O.nmCliente, CL.nmCliente)::text,"
+                 " F.cdReferencia::text, F.dtVencimento::timestamp, F.vlFatura::numeric, F.dtPagamento::timestamp, F.vlPago::numeric")
+             + FromOticas(f);
+    if (f.temTipo(kTipoRecargas))
+        s += QStringLiteral(
+                 " union all select u.idUsuario, trim(u.nmUsuario)::text, trim(u.nmLogin)::text, 'RECARGAS - TAVORO NEGÓCIOS',"
+                 " l.idLancamento, 'Cód. Compra', l.cdCompraRV::varchar(50), ' ', ' ', l.nmOperadora::varchar(50)::text,"
+                 " l.dtLancamento, l.vlLancamento::numeric, l.dtLancamento, l.vlLancamento::numeric")
+             + FromRecargas(f);
+    if (f.temTipo(kTipoLoteamento))
+        s += QStringLiteral(
+                 " union all select U.idPessoa, trim(U.nmUsuario)::text, trim(U.nmLogin)::text, 'LOTEAMENTO PRADELVA', F.idFatura,"
+                 " 'Cód. Contrato', F.idContrato::varchar(50), ' ', ' ', F.cdReferencia::text, F.dtVencimento::timestamp,"
+                 " F.vlFatura::numeric, F.dtPago::timestamp, F.vlPago::numeric")
+             + FromLoteamento(f);
+    if (f.temTipo(kTipoTelemedicina))
+        s += QStringLiteral(
+                 " union all select U.idPessoa, trim(U.nmUsuario)::text, trim(U.nmLogin)::text, 'TELEMEDICINA', F.idFatura,"
+                 " 'Cód. Contrato', coalesce(CZ.cdContrato, VZ.cdContrato)::varchar(50), ' ', ' ', F.cdReferencia::text,"
+                 " F.dtVencimento::timestamp, F.vlFatura::numeric, F.dtPago::timestamp, F.vlPago::numeric")
+             + FromTelemedicina(f);
+    // Markers of the invoices whose boleto the user received at the desk, received or paid in the period.
+    s += QStringLiteral(
+        " union all select distinct U.idPessoa, trim(U.nmUsuario)::text, trim(U.nmLogin)::text, 'ZZ_CORBAN', F.idFatura,"
+        " null::text, null::varchar(50), null::text, null::text, null::text, null::timestamp, null::numeric, null::timestamp, 0::numeric"
+        " from cntBoletosRecebidos R"
+        " join vwBoletoUnificado B on B.idBoleto = R.idBoleto and B.idBancoBoleto = R.idBancoBoleto and B.idFatura = R.idFatura"
+        " join vwUsuario U on R.idUsuario = U.idPessoa"
+        " join vwFaturaComAcordo F on F.idFatura = R.idFatura"
+        " join cntContrato C on C.idContrato = F.idContrato"
+        " where ((R.dtInclusao >= cast(:ini as timestamp) and R.dtInclusao < cast(:fim as timestamp))"
+        "     or (B.dtPago >= cast(:ini as timestamp) and B.dtPago < cast(:fim as timestamp)))");
+    if (!f.idUsuarios.isEmpty())
+        s += Lista(QStringLiteral("R.idUsuario"), QStringLiteral("usu"));
+    s += Tipos(f, QStringLiteral("F"));
+    Linhas l;
+    l.periodo = l.dispensadas = l.tipos = l.usuarios = false;
+    QString padrao = Padrao(f, QStringLiteral("F"), QStringLiteral("C"), l);
+    // The receiving branch, not the settling one, must be visible here.
+    padrao.replace(Lista(QStringLiteral("F.idFilialBaixa"), QStringLiteral("vis")), Lista(QStringLiteral("R.idFilial"), QStringLiteral("vis")));
+    s += padrao;
+    s += QStringLiteral(" order by nmPessoa, idPessoa, nmTipoFatura, dtPago, idFatura");
+    Abre(qryAnalitico, Nova(s), QStringLiteral("Caixa Analítico Unificado - MontaAnalitico.SQL"));
+}
+
+// ---------------------------------------------------------------- per user
+void TSecoesCaixa::MontaResumoUsuario_TipoFatura()
+{
+    const FiltrosCaixa &f = Filtros;
+    QString s = QStringLiteral(
+        "select P.idPessoa, trim(P.nmPessoa)::text as nmPessoa, TF.idTipoFatura,"
+        " (case when BP.idFatura is null then TF.nmTipoFatura else '%1' end)::text as nmTipoFatura,"
+        " count(distinct F.idContrato) as qtContratosADM, count(*) as qtFaturas,"
+        " sum(case when BP.idFatura is null then F.vlPago else BP.vlPagoBoleto end)::numeric as vlSomaPago"
+        " from vwFaturaComAcordo F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
+        " join tbgPessoa P on P.idPessoa = F.idPessoaBaixa"
+        " left join vwBoletoPagoCorban BP on BP.idFatura = F.idFatura").arg(kCorban);
+    s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
+    s += QStringLiteral(" where 1 = 1") + Negociacao(QStringLiteral("F")) + Pendente(QStringLiteral("F"))
+         + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
+    s += QStringLiteral(" group by P.idPessoa, trim(P.nmPessoa), TF.idTipoFatura, 4");
+    if (f.temTipo(kTipoOticas))
+        s += QStringLiteral(" union all select UA.idPessoa, VU.nmUsuario::text, 0, 'ÓTICAS TAVORO - OS', 0::bigint, count(*),"
+                            " sum(F.vlPago)::numeric") + FromOticas(f) + QStringLiteral(" group by UA.idPessoa, VU.nmUsuario");
+    if (f.temTipo(kTipoRecargas))
+        s += QStringLiteral(" union all select u.idUsuario, u.nmUsuario::text, 0, 'RECARGAS - TAVORO NEGÓCIOS', 0::bigint,"
+                            " count(l.idLancamento), sum(l.vlLancamento)::numeric") + FromRecargas(f)
+             + QStringLiteral(" group by u.idUsuario, u.nmUsuario");
+    if (f.temTipo(kTipoLoteamento))
+        s += QStringLiteral(" union all select U.idUsuario, U.nmUsuario::text, 0, 'LOTEAMENTO PRADELVA', 0::bigint, count(*),"
+                            " sum(F.vlPago)::numeric") + FromLoteamento(f) + QStringLiteral(" group by U.idUsuario, U.nmUsuario");
+    if (f.temTipo(kTipoTelemedicina))
+        s += QStringLiteral(" union all select U.idUsuario, U.nmUsuario::text, 0, 'TELEMEDICINA', 0::bigint, count(*),"
+                            " sum(F.vlPago)::numeric") + FromTelemedicina(f) + QStringLiteral(" group by U.idUsuario, U.nmUsuario");
+    s += QStringLiteral(" order by nmPessoa, idPessoa, nmTipoFatura");
+    Abre(qryResumoUsuario_TipoFatura, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoUsuario_TipoFatura.SQL"));
+}
+
+void TSecoesCaixa::MontaResumoUsuario_ValorPago()
+{
+    const FiltrosCaixa &f = Filtros;
+    QString total = QStringLiteral(
+        "(select count(distinct coalesce(F2.idContrato::varchar(20), '') || coalesce(F2.dsServicos, '') || F2.vlPago::varchar(20))"
+        " from vwFaturaComAcordo F2 where F2.idTipoFatura = 2 and F2.idPessoaBaixa = P.idPessoa")
+        + Periodo(QStringLiteral("F2.dtPago")) + (f.dispensadas ? QString() : QStringLiteral(" and F2.vlPago <> 0"))
+        + Lista(QStringLiteral("F2.idFilialBaixa"), QStringLiteral("vis")) + QStringLiteral(")");
+    QString s = QStringLiteral(
+        "select P.idPessoa, F.idTipoFatura, F.dsServicos::text as Servico, F.vlPago::numeric as vlPago,"
+        " count(distinct F.idContrato) as qtContratos, count(*) as qtFaturas, sum(F.vlPago)::numeric as vlSomaPago, %1 as qtContratosTotal"
+        " from vwFaturaComAcordo F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
+        " join tbgPessoa P on P.idPessoa = F.idPessoaBaixa").arg(total);
+    s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
+    Linhas l;
+    l.tipos = false;
+    s += QStringLiteral(" where F.idTipoFatura = 2") + Padrao(f, QStringLiteral("F"), QStringLiteral("C"), l);
+    s += QStringLiteral(" group by P.idPessoa, trim(P.nmPessoa), TF.nmTipoFatura, F.idTipoFatura, F.dsServicos, F.vlPago"
+                        " order by trim(P.nmPessoa), P.idPessoa, F.dsServicos, F.vlPago");
+    Abre(qryResumoUsuario_ValorPago, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoUsuario_ValorPago.SQL"));
+}
+
+void TSecoesCaixa::MontaDocumentos()
+{
+    const FiltrosCaixa &f = Filtros;
+    const QString tipo = kTipoDoDocumento.arg(QStringLiteral("PD.idFormaPagamento"));
+    QString s = QStringLiteral(
+        "select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY') as dtPagamento, PD.idFormaPagamento,"
+        " TP.nmTipoPagamento::text as nmFormaPagamento, PD.vlPagamento::numeric as vlPagamento, PD.dsObservacoes::text as dsObservacoes,"
+        " PG.idUsuario, C.idPessoaBaixa as idPessoa, CT.TipoDocumento::text as dsCodigoDocumento,"
+        " coalesce(CT.Documento, '-')::text as cdDocumento,"
+        " (case when PD.idFormaPagamento in (3, 5) then 'Banco' else 'Cód. Aut.' end)::text as nmRotulo1,"
+        " (case when PD.idFormaPagamento in (3, 5) then 'Depositante' else '4 Dig. Cartão' end)::text as nmRotulo2,"
+        " (case when PD.idFormaPagamento in (3, 5) then 'Dt. Depósito' else '' end)::text as nmRotulo3,"
+        " (case when PD.idFormaPagamento in (3, 5) then BC.nmBanco else PD.cdAUT end)::text as dsDados1,"
+        " (case when PD.idFormaPagamento in (3, 5) then PD.nmDepositante else PD.cd4DigitosCartao end)::text as dsDados2,"
+        " (case when PD.idFormaPagamento in (3, 5) then to_char(PD.dtDeposito, 'DD/MM/YYYY') else '' end)::text as dsDados3,"
+        " (PD.idFormaPagamento in (2, 4)) as flExigeDadosCartao, (PD.idFormaPagamento in (3, 5)) as flExigeDadosDeposito,"
+        " PG.dtPagamento::date as dtOrdem"
+        " from tbgPagamento PG join tbgPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
+        " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = %1"
+        " left join tbgBanco BC on BC.idBanco = PD.idBancoDeposito"
+        " join tbgFaturaPagamento FP on FP.idPagamento = PG.idPagamento"
+        " join cntFatura F on F.idFatura = FP.idFatura"
+        " left join vwCodTipoFatura CT on CT.idFatura = F.idFatura"
+        " join (select C.idFatura, C.idPessoaBaixa %2) C on C.idFatura = FP.idFatura").arg(tipo, FaturasDosDocumentos(f, false));
+    if (f.temTipo(kTipoLoteamento))
+        s += QStringLiteral(
+                 " union all select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY'), PD.idTipoPagamento,"
+                 " TP.nmTipoPagamento::text, PD.vlPagamento::numeric, ('Loteamento: ' || coalesce(PD.dsObservacao, ''))::text,"
+                 " PG.idUsuario, U.idPessoa,"
+                 " 'Cód. Contrato'::text, F.idContrato::text, '', '', '', '', '', '', true, true, PG.dtPagamento::date"
+                 " from dbLoteamento.finPagamento PG join dbLoteamento.finPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
+                 " join dbLoteamento.finTipoPagamento TP on TP.idTipoPagamento = PD.idTipoPagamento"
+                 " join dbLoteamento.finFaturaPagamento FP on FP.idPagamento = PG.idPagamento"
+                 " join dbLoteamento.fatura F on F.idFatura = FP.idFatura"
+                 " join tbgFilial FL on FL.idFilial = F.idFilialBaixa"
+                 " join vwUsuario U on U.idUsuario = F.idUsuarioBaixa"
+                 " where F.vlPago > 0 and PD.idTipoPagamento <> 1")
+             + FiltrosLoteamento(f, QStringLiteral("FL"));
+    s += QStringLiteral(" order by idPessoa, dtOrdem, nmFormaPagamento, vlPagamento");
+    Abre(qryResumoUsuario_Documentos, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoUsuario_Documentos.SQL"));
+}
+
+// ---------------------------------------------------------------- general
+void TSecoesCaixa::MontaResumoGeral_TipoFatura()
+{
+    const FiltrosCaixa &f = Filtros;
+    QString s = QStringLiteral(
+        "select X.idTipoFatura, X.nmTipoFatura, count(distinct X.idContrato) as qtContratosADM, count(*) as qtFaturas,"
+        " sum(X.vlPago)::numeric as vlSomaPago, sum(case when X.flCorban then X.vlPago else 0 end)::numeric as vlSomaCorban,"
+        " sum(case when X.flCorban then 0 else X.vlPago end)::numeric as vlSomaRestante"
+        " from (select TF.idTipoFatura, (case when BP.idFatura is null then TF.nmTipoFatura else '%1' end)::text as nmTipoFatura,"
+        "       F.idContrato, (case when BP.idFatura is null then F.vlPago else BP.vlPagoBoleto end) as vlPago,"
+        "       exists (select 1 from cntBoletosRecebidos CR where CR.idFatura = F.idFatura) as flCorban"
+        "       from vwFaturaComAcordo F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
+        "       left join vwBoletoPagoCorban BP on BP.idFatura = F.idFatura").arg(kCorban);
+    s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
+    s += QStringLiteral(" where 1 = 1") + Negociacao(QStringLiteral("F")) + Pendente(QStringLiteral("F"))
+         + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
+    s += QStringLiteral(") X group by X.idTipoFatura, X.nmTipoFatura");
+    const QString lado = QStringLiteral(" union all select 0, '%1', 0::bigint, count(*), sum(%2)::numeric, 0::numeric, 0::numeric");
+    if (f.temTipo(kTipoOticas))
+        s += lado.arg(QStringLiteral("ÓTICAS TAVORO - OS"), QStringLiteral("F.vlPago")) + FromOticas(f);
+    if (f.temTipo(kTipoRecargas))
+        s += lado.arg(QStringLiteral("RECARGAS - TAVORO NEGÓCIOS"), QStringLiteral("l.vlLancamento")) + FromRecargas(f);
+    if (f.temTipo(kTipoLoteamento))
+        s += lado.arg(QStringLiteral("LOTEAMENTO PRADELVA"), QStringLiteral("F.vlPago")) + FromLoteamento(f);
+    if (f.temTipo(kTipoTelemedicina))
+        s += lado.arg(QStringLiteral("TELEMEDICINA"), QStringLiteral("F.vlPago")) + FromTelemedicina(f);
+    s += QStringLiteral(" order by nmTipoFatura");
+    Abre(qryResumoGeral_TipoFatura, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoGeral_TipoFatura.SQL"));
+}
+
+void TSecoesCaixa::MontaResumoGeral_ValorPago()
+{
+    const FiltrosCaixa &f = Filtros;
+    Linhas l;
+    l.tipos = false;
+    QString total = QStringLiteral(
+        "(select count(distinct coalesce(F2.idContrato::varchar(20), '') || coalesce(F2.dsServicos, '') || F2.vlPago::varchar(20))"
+        " from vwFaturaComAcordo F2") + JuntaContrato(f, QStringLiteral("F2"), QStringLiteral("C2"))
+        + QStringLiteral(" where F2.idTipoFatura = 2") + Negociacao(QStringLiteral("F2"))
+        + Padrao(f, QStringLiteral("F2"), QStringLiteral("C2"), l) + QStringLiteral(")");
+    QString s = QStringLiteral(
+        "select F.idTipoFatura, F.dsServicos::text as Servico, F.vlPago::numeric as vlPago, count(distinct F.idContrato) as qtContratos,"
+        " count(*) as qtFaturas, sum(F.vlPago)::numeric as vlSomaPago, %1 as qtContratosTotal"
+        " from vwFaturaComAcordo F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura").arg(total);
+    s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
+    s += QStringLiteral(" where F.idTipoFatura = 2") + Negociacao(QStringLiteral("F")) + Padrao(f, QStringLiteral("F"), QStringLiteral("C"), l);
+    s += QStringLiteral(" group by TF.nmTipoFatura, F.idTipoFatura, F.dsServicos, F.vlPago order by F.dsServicos, F.vlPago");
+    Abre(qryResumoGeral_ValorPago, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoGeral_ValorPago.SQL"));
+}
+
+db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
+{
+    const FiltrosCaixa &f = Filtros;
+    // The invoices of block 1 (the standard filters, users also as receivers of the invoice's boleto).
+    QString faturas = QStringLiteral(" from vwFaturaComAcordo C") + JuntaContrato(f, QStringLiteral("C"), QStringLiteral("CC"))
+                      + QStringLiteral(" where 1 = 1") + Negociacao(QStringLiteral("C")) + Pendente(QStringLiteral("C"));
+    Linhas l;
+    l.usuarios = false;
+    faturas += Padrao(f, QStringLiteral("C"), QStringLiteral("CC"), l);
+    if (!f.idUsuarios.isEmpty())
+        faturas += QStringLiteral(" and (C.idPessoaBaixa = any (cast(:usu as integer[]))"
+                                  " or exists (select 1 from cntBoletosRecebidos BRU where BRU.idFatura = C.idFatura"
+                                  " and BRU.idUsuario = any (cast(:usu as integer[]))))");
+    const QString docs = FaturasDosDocumentos(f, true);
+    QString s = CtesDasCotas(QStringLiteral("%1 union select C.idFatura %2").arg(faturas, docs));
+    // 1: the invoices' amounts by the channel that settled them, less what documents paid.
+    s += QStringLiteral(
+        "select X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento::text as nmTipoPagamento, X.idFilial,"
+        " sum(X.vlPago)::numeric as soma, round(sum(X.vlPagamento), 2)::numeric as pgmt"
+        " from (select F.idFatura, F.idTipoFatura, TF.nmTipoFatura::text as nmTipoFatura,"
+        "  (case when FB.idUsuarioBaixaBoleto = F.idPessoaBaixa"
+        "             or exists (select 1 from cntBoletosRecebidos BRT where BRT.idFatura = F.idFatura)"
+        "        then coalesce((select max(BU.idTipoPagamento) from vwBoletoUnificado BU"
+        "                        where BU.idFatura = F.idFatura and BU.dtPago is not null), 18)"
+        "        when FB.idUsuarioBaixaDebito = F.idPessoaBaixa then 7"
+        "        when FB.idUsuarioBaixaRecorrencia = F.idPessoaBaixa then"
+        "             case when exists (select 1 from cntFaturaRecorrencia FR where FR.idFatura = F.idFatura and FR.dtPago is not null) then 11"
+        "                  when exists (select 1 from cntFaturaVendaDireta VD where VD.idFatura = F.idFatura) then 10 else 11 end"
+        "        else 1 end) as idTipoPagamento,"
+        "  (case when BP.idFatura is null then F.vlPago else BP.vlPagoBoleto end) as vlPago,"
+        "  coalesce(K.vlCota, 0) as vlPagamento,"
+        "  %1 as idFilial"
+        "  from (select C.* %2) F"
+        "  join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
+        "  left join tbgFilial FB on FB.idFilial = F.idFilialBaixa"
+        "   and F.idPessoaBaixa in (FB.idUsuarioBaixaBoleto, FB.idUsuarioBaixaDebito, FB.idUsuarioBaixaRecorrencia)"
+        "  left join vwBoletoPagoCorban BP on BP.idFatura = F.idFatura"
+        "  left join CotaFatura K on K.idFatura = F.idFatura"
+        " ) X left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = X.idTipoPagamento"
+        " group by X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento, X.idFilial"
+        " having sum(X.vlPago) - round(sum(X.vlPagamento), 2) > 0")
+             .arg(FilialCemiterio(QStringLiteral("F.idTipoFatura"), QStringLiteral("F.idFatura")), faturas);
+    // 2: the documents, each split over the invoices of its payment by their types.
+    s += QStringLiteral(
+        " union all select X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento::text, X.idFilial,"
+        " sum(X.vlDoc)::numeric as vlTotalDocumentos, 0::numeric"
+        " from (select F.idTipoFatura, TF.nmTipoFatura::text as nmTipoFatura, %1 as idTipoPagamento, DC.vlDoc, %2 as idFilial"
+        "       from DocCota DC join cntFatura F on F.idFatura = DC.idFatura"
+        "       join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
+        "       where DC.idPagamentoDoc in (select PD.idPagamentoDoc from tbgPagamentoDoc PD"
+        "              join tbgFaturaPagamento FP on FP.idPagamento = PD.idPagamento"
+        "              where FP.idFatura in (select C.idFatura %3))"
+        " ) X left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = X.idTipoPagamento"
+        " group by X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento, X.idFilial")
+             .arg(kTipoDoDocumento.arg(QStringLiteral("DC.idFormaPagamento")),
+                  FilialCemiterio(QStringLiteral("F.idTipoFatura"), QStringLiteral("F.idFatura")), docs);
+    if (f.temTipo(kTipoLoteamento)) {
+        s += QStringLiteral(
+                 " union all select 100, 'LOTEAMENTO PRADELVA', 1, (select nmTipoPagamento from vwTipoPagamentoCaixa where idTipoPagamento = 1)::text,"
+                 " F.idFilialBaixa, sum(F.vlPago)::numeric, 0::numeric")
+             + FromLoteamento(f)
+             + QStringLiteral(" and not exists (select 1 from dbLoteamento.finFaturaPagamento LF where LF.idFatura = F.idFatura)"
+                              " group by F.idFilialBaixa");
+        s += QStringLiteral(
+                 " union all select 100, 'LOTEAMENTO PRADELVA', D.idTipoPagamento, D.nmTipoPagamento::text, D.idFilialBaixa,"
+                 " sum(D.vlPagamento)::numeric, 0::numeric from (select distinct PD.idPagamentoDoc, PD.idTipoPagamento,"
+                 " TP.nmTipoPagamento, F.idFilialBaixa, PD.vlPagamento"
+                 " from dbLoteamento.finPagamentoDoc PD join dbLoteamento.finTipoPagamento TP on TP.idTipoPagamento = PD.idTipoPagamento"
+                 " join dbLoteamento.finFaturaPagamento FP on FP.idPagamento = PD.idPagamento"
+                 " join dbLoteamento.fatura F on F.idFatura = FP.idFatura"
+                 " join tbgFilial FL on FL.idFilial = F.idFilialBaixa"
+                 " join vwUsuario U on U.idPessoa = F.idUsuarioBaixa"
+                 " where F.vlPago > 0")
+             + FiltrosLoteamento(f, QStringLiteral("FL"))
+             + QStringLiteral(") D group by D.idTipoPagamento, D.nmTipoPagamento, D.idFilialBaixa");
+    }
+    if (f.temTipo(kTipoTelemedicina))
+        s += QStringLiteral(
+                 " union all select 19, 'TELEMEDICINA', 1, (select nmTipoPagamento from vwTipoPagamentoCaixa where idTipoPagamento = 1)::text,"
+                 " FC.idFilialBaixa, sum(F.vlPago)::numeric, 0::numeric")
+             + FromTelemedicina(f) + QStringLiteral(" group by FC.idFilialBaixa");
+    s += QStringLiteral("\nORDER BY nmTipoFatura, nmTipoPagamento");
+    return Nova(s);
+}
+
+void TSecoesCaixa::MontaResumoGeral_ValorPago_Tipo(bool ExecutaASelect)
+{
+    qryResumoGeral_ValorPago_Tipo.close();
+    const db::ConsultaMontada c = TextoResumoGeral_ValorPago_Tipo();
+    const QString arquivo = QStringLiteral("Caixa Analítico Unificado - ResumoGeral_ValorPagoTipoPagamento.SQL");
+    if (ExecutaASelect)
+        Abre(qryResumoGeral_ValorPago_Tipo, c, arquivo);
+    else {
+        qryResumoGeral_ValorPago_Tipo.setSQL(c.sql());
+        SalvaConsulta(c, arquivo);
+    }
+}
+
+void TSecoesCaixa::MontaDocumentosGeral()
+{
+    const FiltrosCaixa &f = Filtros;
+    const QString docs = FaturasDosDocumentos(f, false);
+    QString s = CtesDasCotas(docs);
+    s += QStringLiteral(
+        "select (case D.idFormaPagamento when 1 then 'Cheque' when 2 then 'Cartão de Crédito' when 3 then 'Depósito Bancário' end)::text"
+        " as nmFormaPagamento, TF.nmTipoFatura::text as nmTipoFatura, F.idTipoFatura,"
+        " count(distinct D.idPagamentoDoc) as qtDocumentos, sum(D.vlDoc)::numeric as vlTotalDocumentos"
+        " from DocCota D join cntFatura F on F.idFatura = D.idFatura join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
+        " where D.idPagamentoDoc in (select PD.idPagamentoDoc from tbgPagamentoDoc PD"
+        "       join tbgFaturaPagamento FP on FP.idPagamento = PD.idPagamento where FP.idFatura in (select C.idFatura %1))"
+        " group by 1, TF.nmTipoFatura, F.idTipoFatura").arg(docs);
+    if (f.temTipo(kTipoLoteamento))
+        s += QStringLiteral(
+                 " union all select D.nmTipoPagamento::text, 'LOTEAMENTO', 100, count(*), sum(D.vlPagamento)::numeric"
+                 " from (select distinct PD.idPagamentoDoc, TP.nmTipoPagamento, PD.vlPagamento"
+                 " from dbLoteamento.finPagamentoDoc PD join dbLoteamento.finTipoPagamento TP on TP.idTipoPagamento = PD.idTipoPagamento"
+                 " join dbLoteamento.finFaturaPagamento FP on FP.idPagamento = PD.idPagamento"
+                 " join dbLoteamento.fatura F on F.idFatura = FP.idFatura"
+                 " join tbgFilial FL on FL.idFilial = F.idFilialBaixa"
+                 " join vwUsuario U on U.idPessoa = F.idUsuarioBaixa"
+                 " where F.vlPago > 0 and PD.idTipoPagamento <> 1")
+             + FiltrosLoteamento(f, QStringLiteral("FL")) + QStringLiteral(") D group by D.nmTipoPagamento");
+    s += QStringLiteral(" order by nmFormaPagamento, nmTipoFatura");
+    Abre(qryResumoGeral_Documentos, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoGeral_Documentos.SQL"));
+}
+
+void TSecoesCaixa::MontaResumoGeral_Servicos()
+{
+    const FiltrosCaixa &f = Filtros;
+    Linhas l;
+    l.tipos = false;
+    QString total = QStringLiteral("(select count(distinct F2.idContrato) from vwFaturaComAcordo F2")
+                    + JuntaContrato(f, QStringLiteral("F2"), QStringLiteral("C2"))
+                    + QStringLiteral(" where F2.idTipoFatura = 2 and F2.idContrato is not null")
+                    + Padrao(f, QStringLiteral("F2"), QStringLiteral("C2"), l) + QStringLiteral(")");
+    QString s = QStringLiteral(
+        "select S.dsServico::text as dsServico, S.vlServico::numeric as vlServico, count(distinct F.idContrato) as qtContratos,"
+        " count(distinct F.idFatura) as qtFaturas, %1 as qtContratosTotal"
+        " from vwFaturaComAcordo F join cntServicoFatura SF on SF.idFatura = F.idFatura"
+        " join cntServico S on S.idServico = SF.idServico").arg(total);
+    s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
+    s += QStringLiteral(" where 1 = 1") + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
+    s += QStringLiteral(" group by S.dsServico, S.vlServico order by S.dsServico");
+    Abre(qryResumoGeral_Servicos, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoGeral_Servicos.SQL"));
+}
+
+// ---------------------------------------------------------------- bank
+void TSecoesCaixa::MontaResumoBanco()
+{
+    const FiltrosCaixa &f = Filtros;
+    const QString filtros = Padrao(f, QStringLiteral("C"), QStringLiteral("CA"));
+    const QString contrato = JuntaContrato(f, QStringLiteral("C"), QStringLiteral("CA"));
+    QString s = QStringLiteral(
+        "select X.Banco, X.Tipo, coalesce(sum(X.vlPago), 0)::numeric as vlPago, coalesce(sum(X.vlTarifa), 0)::numeric as vlTarifa"
+        " from (select coalesce(UB.BancoBoleto, '')::text as Banco, 'Boleto'::text as Tipo,"
+        "  (case when BP.idFatura is null then C.vlPago else BP.vlPagoBoleto end) as vlPago,"
+        "  coalesce((select R.vlTarifa from vwBoletoArquivoRetornoPago R"
+        "    where R.nnColuna = case when UB.idBoletoItau is not null then 1 when UB.idBoletoBradesco is not null then 2"
+        "       when UB.idBoletoBB is not null then 3 when UB.idBoletoSantander is not null then 4"
+        "       when UB.idBoletoBradescoCMT is not null then 5 when UB.idBoletoBBSB is not null then 6"
+        "       when UB.idBoletoSantanderCMT is not null then 7 when UB.idBoletoGrafeno is not null then 8"
+        "       when UB.idBoletoSafra is not null then 9 when UB.idBoletoSofisa is not null then 10"
+        "       when UB.idBoletoC6 is not null then 11 when UB.idBoletoFinBoleto is not null then 12"
+        "       when UB.idBoletoItauQuietara is not null then 13 when UB.idBoletoSantanderQuietara is not null then 14"
+        "       when UB.idBoletoCaixaDoriz is not null then 15 end"
+        "      and R.idBoleto = UB.idBoleto order by R.idBoletoArquivoRetorno desc limit 1), 0) as vlTarifa"
+        "  from vwFaturaComAcordo C join vwUltimoBoletoUnificado UB on UB.idFatura = C.idFatura and UB.flBoletoPago"
+        "  join cntTipoFatura T on T.idTipoFatura = C.idTipoFatura"
+        "  left join vwBoletoPagoCorban BP on BP.idFatura = C.idFatura");
+    s += contrato + QStringLiteral(" where 1 = 1") + filtros;
+    s += QStringLiteral(
+        " union all select coalesce(UD.BancoDebito, '')::text, 'Débito'::text, C.vlPago,"
+        "  coalesce((select R.vlTarifa from vwDebitoArquivoRetornoPago R"
+        "    where R.nnColuna = case when UD.idDebitoBB is not null then 1 when UD.idDebitoItau is not null then 2"
+        "       when UD.idDebitoCaixa is not null then 3 when UD.idDebitoBradesco is not null then 4 end"
+        "      and R.idDebito = UD.idDebito order by R.idDebitoArquivoRetorno desc limit 1), 0)"
+        "  from vwFaturaComAcordo C join vwUltimoDebitoUnificado UD on UD.idFatura = C.idFatura and UD.flDebitoPago"
+        "  join cntTipoFatura T on T.idTipoFatura = C.idTipoFatura");
+    s += contrato + QStringLiteral(" where 1 = 1") + filtros;
+    s += QStringLiteral(") X group by X.Tipo, X.Banco order by X.Tipo, X.Banco");
+    Abre(qryResumoBanco, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoBanco.SQL"));
+}
+
+// ---------------------------------------------------------------- received boletos
+db::ConsultaMontada TSecoesCaixa::TextoBoletosRecebidos() const
+{
+    const FiltrosCaixa &f = Filtros;
+    auto fc = [&f](const char *alias) {
+        return f.filiaisContratos.isEmpty() ? QString()
+                                            : QStringLiteral(" and %1.idFilial = any (cast(:fc as integer[]))").arg(QLatin1String(alias));
+    };
+    QString s = QStringLiteral(
+        "SELECT coalesce(C1.cdContrato::text, O2.cdOS::text, V3.cdVenda::text, V4.cdVenda::text, C5.cdContrato::text) as cdCodigo,"
+        " coalesce(P1.nmPessoa, P2.nmPessoa, P3.nmPessoa, P4.nmPessoa, P5.nmPessoa)::text as nmPessoa,"
+        " F.idFatura, F.cdReferencia::text as cdReferencia, B.vlDocumento, B.vlLiquido, B.dtVencimento,"
+        " R.dtInclusao as dtRecebimento, R.idUsuario, U.nmUsuario::text as nmUsuario,"
+        " coalesce(F1.idFilial, F2.idFilial, F3.idFilial, F4.idFilial, F5.idFilial) as idFilial,"
+        " coalesce(F1.nmFilial, F2.nmFilial, F3.nmFilial, F4.nmFilial, F5.nmFilial)::text as nmFilial,"
+        " R.idFilial as idFilialBaixa, FB.nmFilial::text as nmFilialBaixa,"
+        " to_char(R.dtInclusao, 'DD/MM/YYYY') as dtRecebidoCorban, to_char(F.dtPago, 'DD/MM/YYYY') as dtPago,"
+        " to_char(B.dtPago, 'DD/MM/YYYY') as dtPagoBoleto, PB.nmLogin::text as nmLoginBaixa,"
+        " TF.nmTipoFatura::text as nmTipoFatura, TF.idTipoFatura, TP.idTipoPagamento, TP.nmTipoPagamento::text as nmTipoPagamento"
+        "\nFROM cntBoletosRecebidos R"
+        " join vwBoletoUnificado B on B.idBoleto = R.idBoleto and B.idBancoBoleto = R.idBancoBoleto and B.idFatura = R.idFatura"
+        " join cntFatura F on F.idFatura = R.idFatura"
+        " join vwUsuario U on R.idUsuario = U.idPessoa"
+        " left join segUsuario PB on PB.idPessoa = F.idPessoaBaixa"
+        " join tbgFilial FB on FB.idFilial = R.idFilial"
+        " join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
+        " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = 18"
+        "\n--Plano\n left join cntContrato C1 on C1.idContrato = F.idContrato left join tbgPessoa P1 on P1.idPessoa = C1.idPessoa"
+        " left join tbgFilial F1 on F1.idFilial = C1.idFilial%1"
+        "\n--Funerário OS\n left join funFaturaOS FO2 on FO2.idFatura = F.idFatura left join funOS O2 on O2.idOS = FO2.idOS"
+        " left join tbgPessoa P2 on P2.idPessoa = O2.idSolicitante left join tbgFilial F2 on F2.idFilial = O2.idFilialCadastro%2"
+        "\n--Funerário Venda\n left join funFaturaVenda FV3 on FV3.idFatura = F.idFatura left join funVenda V3 on V3.idVenda = FV3.idVenda"
+        " left join tbgPessoa P3 on P3.idPessoa = V3.idPessoa left join tbgFilial F3 on F3.idFilial = V3.idFilialVende%3"
+        "\n--Cemitério Jazigo\n left join cmtFaturaVenda FV4 on FV4.idFatura = F.idFatura left join cmtVenda V4 on V4.idVenda = FV4.idVenda"
+        " left join tbgPessoa P4 on P4.idPessoa = V4.idPessoaCompra left join tbgFilial F4 on F4.idFilial = V4.idFilial%4"
+        "\n--Cemitério Manutenção\n left join cmtFaturaCarne FK5 on FK5.idFatura = F.idFatura left join cmtCarne K5 on K5.idCarne = FK5.idCarne"
+        " left join cmtContrato C5 on C5.idContrato = K5.idContrato left join tbgPessoa P5 on P5.idPessoa = C5.idPessoa"
+        " left join tbgFilial F5 on F5.idFilial = C5.idFilial%5"
+        "\nWHERE 1 = 1")
+                    .arg(fc("F1"), fc("F2"), fc("F3"), fc("F4"), fc("F5"));
+    if (!f.filiaisBaixadas.isEmpty())
+        s += QStringLiteral("\n") + Lista(QStringLiteral("R.idFilial"), QStringLiteral("fb"));
+    if (!f.idUsuarios.isEmpty())
+        s += QStringLiteral("\n") + Lista(QStringLiteral("R.idUsuario"), QStringLiteral("usu"));
+    if (!f.idTipoFatura.isEmpty())
+        s += QStringLiteral("\n") + Lista(QStringLiteral("F.idTipoFatura"), QStringLiteral("tipos"));
+    if (f.idFilialAdmBaixa > 0)
+        s += QStringLiteral("\n and FB.idFilialAdministrativa = :fadm");
+    if (f.idRegional > 0)
+        s += QStringLiteral("\n and FB.idRegional = :reg");
+    s += QStringLiteral("\n") + Lista(QStringLiteral("R.idFilial"), QStringLiteral("vis"));
+    if (!f.filiaisContratos.isEmpty())
+        s += QStringLiteral("\n and (F1.idFilial is not null or F2.idFilial is not null or F3.idFilial is not null"
+                            " or F4.idFilial is not null or F5.idFilial is not null)");
+    s += QStringLiteral("\n and ((R.dtInclusao >= cast(:dini as date) and R.dtInclusao < cast(:dfim as date))"
+                        " or (B.dtPago >= cast(:dini as date) and B.dtPago < cast(:dfim as date)))");
+    return Nova(s);
+}
+
+void TSecoesCaixa::MontaBoletosRecebidosAnalitico()
+{
+    qryBoletosRecebidosAnalitico.close();
+    const db::ConsultaMontada c = TextoBoletosRecebidos();
+    m_baseBoletos = c.sql();
+    qryBoletosRecebidosAnalitico.setSQL(m_baseBoletos);
+    SalvaConsulta(c, QStringLiteral("BoletosRecebidosAnalitico.sql"));
+}
+
+void TSecoesCaixa::MontaBoletosRecebidosProcessados()
+{
+    db::ConsultaMontada c = TextoBoletosRecebidos();
+    c.texto(QStringLiteral("\n") + PeriodoDias(QStringLiteral("B.dtPago"))
+            + QStringLiteral("\nORDER BY U.nmUsuario, R.idUsuario, TF.nmTipoFatura, R.dtInclusao, F.dtPago"));
+    Abre(qryBoletosRecebidosProcessados, c, QStringLiteral("BoletosRecebidosProcessados.sql"));
+}
+
+void TSecoesCaixa::MontaBoletosRecebidosResumo()
+{
+    const db::ConsultaMontada base = TextoBoletosRecebidos();
+    const QString recebidos = QStringLiteral("\n") + PeriodoDias(QStringLiteral("R.dtInclusao"));
+    db::ConsultaMontada resumo = Nova(QStringLiteral(
+        "SELECT X.nmFilialBaixa, sum(X.vlDocumento)::numeric as vlTotal, sum(X.vlLiquido)::numeric as vlTotalLiquido,"
+        " count(*) as Qtd FROM (") + base.sql() + recebidos
+        + QStringLiteral("\n) AS X GROUP BY X.nmFilialBaixa ORDER BY X.nmFilialBaixa"));
+    Abre(qryBoletosRecebidosResumo, resumo, QStringLiteral("BoletosRecebidosResumo.sql"));
+    db::ConsultaMontada analitico = base;
+    analitico.texto(recebidos + QStringLiteral("\nORDER BY U.nmUsuario, R.idUsuario, R.dtInclusao, F.dtPago"));
+    Abre(qryBoletosRecebidosAnalitico, analitico, QStringLiteral("BoletosRecebidosAnaliticoRecebidos.sql"));
+}
+
+// ---------------------------------------------------------------- the run
+void TSecoesCaixa::Esvazia()
+{
+    for (db::Query *q : {&qryAnalitico, &qryResumoUsuario_TipoFatura, &qryResumoUsuario_ValorPago, &qryResumoUsuario_Documentos,
+                         &qryResumoGeral_TipoFatura, &qryResumoGeral_ValorPago, &qryResumoGeral_ValorPago_Tipo,
+                         &qryResumoGeral_Documentos, &qryResumoGeral_Servicos, &qryResumoBanco, &qryBoletosRecebidosAnalitico,
+                         &qryBoletosRecebidosProcessados, &qryBoletosRecebidosResumo})
+        q->close();
+}
+
+void TSecoesCaixa::Executa()
+{
+    Esvazia();
+    db::Connection &c = m_conexao ? *m_conexao : *db::mainConnection();
+    // One snapshot for every section; a transaction already open is the caller's.
+    const bool propria = !c.inTransaction();
+    if (propria) {
+        c.begin();
+        c.exec(QStringLiteral("set transaction isolation level repeatable read, read only"));
+    }
+    try {
+        if (Filtros.apenasResumo) {
+            MontaResumoGeral_TipoFatura();
+            MontaDocumentosGeral();
+            MontaBoletosRecebidosAnalitico();
+            MontaBoletosRecebidosResumo();
+        } else {
+            MontaAnalitico();
+            MontaResumoUsuario_TipoFatura();
+            MontaResumoUsuario_ValorPago();
+            MontaBoletosRecebidosAnalitico();
+            MontaBoletosRecebidosProcessados();
+            MontaBoletosRecebidosResumo();
+            MontaDocumentos();
+            MontaResumoGeral_TipoFatura();
+            MontaResumoGeral_ValorPago_Tipo(true);
+            MontaDocumentosGeral();
+            if (ComResumoMensalidades()) {
+                MontaResumoGeral_ValorPago();
+                MontaResumoGeral_Servicos();
+            }
+            if (Filtros.resumoBanco)
+                MontaResumoBanco();
+        }
+        if (propria)
+            c.commit();
+    } catch (...) {
+        if (propria && c.inTransaction())
+            c.rollback();
+        Esvazia();
+        throw;
+    }
+}
+
+QList<QPair<QString, db::Query *>> TSecoesCaixa::Datasets()
+{
+    const QList<QPair<QString, db::Query *>> todos = {
+        {QStringLiteral("Analitico"), &qryAnalitico},
+        {QStringLiteral("ResumoUsu_TipoFatura"), &qryResumoUsuario_TipoFatura},
+        {QStringLiteral("ResumoUsu_ValorPago"), &qryResumoUsuario_ValorPago},
+        {QStringLiteral("Documentos"), &qryResumoUsuario_Documentos},
+        {QStringLiteral("ResumoGeral_TipoFatura"), &qryResumoGeral_TipoFatura},
+        {QStringLiteral("ResumoGeral_ValorPago"), &qryResumoGeral_ValorPago},
+        {QStringLiteral("ResumoGeral_ValorPago_Tipo"), &qryResumoGeral_ValorPago_Tipo},
+        {QStringLiteral("DocumentosGeral"), &qryResumoGeral_Documentos},
+        {QStringLiteral("ResumoGeral_Servicos"), &qryResumoGeral_Servicos},
+        {QStringLiteral("ResumoPorBanco"), &qryResumoBanco},
+        {QStringLiteral("BoletosRecebidosAnalitico"), &qryBoletosRecebidosAnalitico},
+        {QStringLiteral("BoletosRecebidosProcessados"), &qryBoletosRecebidosProcessados},
+        {QStringLiteral("BoletosRecebidosResumo"), &qryBoletosRecebidosResumo},
+    };
+    QList<QPair<QString, db::Query *>> r;
+    for (const auto &d : todos)
+        if (d.second->active())
+            r << d;
+    return r;
+}
+
+} // namespace caixa

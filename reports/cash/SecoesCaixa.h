@@ -1,0 +1,71 @@
+#pragma once
+// The thirteen sections of the unified cash report over one filter state: each builds its statement
+// (every filter a bound value), saves it with its values for diagnosis and opens it. A run reads every
+// section in one snapshot (repeatable read); a section the run does not build is emptied.
+#include "core/db/ConsultaMontada.h"
+#include "core/db/Query.h"
+#include "reports/cash/FiltrosCaixa.h"
+
+#include <QList>
+#include <QPair>
+
+namespace db { class Connection; }
+
+namespace caixa {
+
+class TSecoesCaixa {
+public:
+    explicit TSecoesCaixa(db::Connection *conexao = nullptr);
+
+    FiltrosCaixa Filtros;
+
+    db::Query qryAnalitico, qryResumoUsuario_TipoFatura, qryResumoUsuario_ValorPago, qryResumoUsuario_Documentos,
+        qryResumoGeral_TipoFatura, qryResumoGeral_ValorPago, qryResumoGeral_ValorPago_Tipo, qryResumoGeral_Documentos,
+        qryResumoGeral_Servicos, qryResumoBanco, qryBoletosRecebidosAnalitico, qryBoletosRecebidosProcessados,
+        qryBoletosRecebidosResumo;
+
+    void MontaAnalitico();
+    void MontaResumoUsuario_TipoFatura();
+    void MontaResumoUsuario_ValorPago();
+    void MontaDocumentos();
+    void MontaResumoGeral_TipoFatura();
+    void MontaResumoGeral_ValorPago();
+    void MontaResumoGeral_ValorPago_Tipo(bool ExecutaASelect);
+    void MontaDocumentosGeral();
+    void MontaResumoGeral_Servicos();
+    void MontaResumoBanco();
+    // The three received-boleto sections, in this order (the later ones use the first one's text).
+    void MontaBoletosRecebidosAnalitico();
+    void MontaBoletosRecebidosProcessados();
+    void MontaBoletosRecebidosResumo();
+
+    // The statements themselves, for the sections and for the posting that wraps them: the general
+    // summary by payment type ends with its sort line alone; the received boletos' base text ends with
+    // a condition, so lines beginning with "and" may follow (the receipt table is R).
+    db::ConsultaMontada TextoResumoGeral_ValorPago_Tipo() const;
+    db::ConsultaMontada TextoBoletosRecebidos() const;
+
+    // Whether the plan-fee summaries run (no type chosen, or the plan fee among the chosen).
+    bool ComResumoMensalidades() const { return Filtros.temTipo(kTipoMensalidade); }
+
+    // The report run: every section of the mode in one snapshot, in the report's order; the others emptied.
+    void Executa();
+    // Report dataset alias and query of every section built by the last run.
+    QList<QPair<QString, db::Query *>> Datasets();
+
+    // The branches the logged user sees: the visibility list and the user's own branch.
+    static QList<int> FiliaisVisiveis(int idUsuario, db::Connection *conexao = nullptr);
+
+private:
+    void Abre(db::Query &q, const db::ConsultaMontada &c, const QString &arquivo, const QString &resto = QString());
+    db::ConsultaMontada Nova(const QString &texto) const;
+    void Esvazia();
+
+    db::Connection *m_conexao;
+    QString m_baseBoletos;   // the received boletos' base text of the run
+};
+
+// Leaves a statement and its values in the SQL dump folder (nothing without a program).
+void SalvaConsulta(const db::ConsultaMontada &c, const QString &arquivo, const QString &resto = QString());
+
+} // namespace caixa
