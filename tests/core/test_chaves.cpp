@@ -79,8 +79,6 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.bbdebitoarquivoremessa.idarquivoremessa",
     // the BB second account's return rows name boletos of no table here
     "public.bbboletoarquivoretornosb.idboleto",
-    // the counter line's branch boleto that billed a top-up launch
-    "public.cardlancamento.idboleto",
     // a boleto handed in at the desk: the boleto lives in the table of its bank id
     "public.cntboletosrecebidos.idboleto",
     "public.cntboletosrecebidos.idbancoboleto",
