@@ -241,6 +241,7 @@ void TfrmVerArquivosNaNuvem::ExibeArquivosDaLista()
     net::TArmazenamento arm = Local->Armazenamento();
     const QString bucket = BucketName.isEmpty() ? arm.AWS_S3_Bucket() : BucketName;
     QStringList falhas;
+    int figuras = 1;
     for (auto &entrada : ListaDeArquivos) {
         if (!entrada.second) {
             entrada.second = std::make_unique<TArquivoNaNuvem>();
@@ -258,10 +259,14 @@ void TfrmVerArquivosNaNuvem::ExibeArquivosDaLista()
         item->setData(Qt::UserRole, a.nmArquivoNaNuvem);
         item->setData(Qt::UserRole + 1, QVariant::fromValue<void *>(&a));
         item->setToolTip(a.nmArquivoNaNuvem);
-        if (a.TipoArquivo == QLatin1String("PDF"))
+        item->setData(kIndiceFigura, 0);
+        if (a.TipoArquivo == QLatin1String("PDF")) {
             item->setIcon(pdf);
-        else if (!a.Graphic.isNull())
+            item->setData(kIndiceFigura, 1);
+        } else if (!a.Graphic.isNull()) {
             item->setIcon(QIcon(QPixmap::fromImage(nuvem::Miniatura(a.Graphic))));
+            item->setData(kIndiceFigura, ++figuras);
+        }
     }
     lsvImagens->clearSelection();
     lsvImagens->setCurrentItem(nullptr, QItemSelectionModel::Clear);
@@ -466,6 +471,7 @@ void TfrmVerArquivosNaNuvem::btnIncluirArquivoClick()
     a->nmArquivoNaNuvem = chave;
     a->TipoArquivo = QStringLiteral("Desconhecido");
     auto *item = new QListWidgetItem(iconeFixo(false), a->nmArquivo, lsvImagens);
+    item->setData(kIndiceFigura, 0);
     item->setData(Qt::UserRole, chave);
     item->setData(Qt::UserRole + 1, QVariant::fromValue<void *>(a.get()));
     ListaDeArquivos.emplace_back(a->nmArquivo, std::move(a));

@@ -55,6 +55,9 @@ public:
     QPdfDocument *pdfDocumento;
 
     TZoom Zoom = TZoom::zn100;
+    // Data roles of a list row: the stored key (UserRole), the item, and the picture's index (0 a file
+    // without thumbnail, 1 a PDF, 2 onwards the thumbnails in list order).
+    static constexpr int kIndiceFigura = Qt::UserRole + 2;
 
     // Builds the thumbnail list from ListaDeArquivos (run once, at the first show).
     void ExibeArquivosDaLista();
