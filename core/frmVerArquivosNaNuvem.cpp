@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -212,6 +214,32 @@ void TfrmVerArquivosNaNuvem::Adiciona(const QString &nmArquivo, const QString &n
     a->nmArquivo = nmArquivo;
     a->nmArquivoNaNuvem = nmArquivoNaNuvem;
     ListaDeArquivos.emplace_back(Pasta + nmArquivoNaNuvem, std::move(a));
+}
+
+void TfrmVerArquivosNaNuvem::MostraAoLadoDe(QWidget *vizinha)
+{
+    Local->MostraForm(this, false);
+    QMdiSubWindow *s = JanelaMdi();
+    if (!s)
+        return;
+    QWidget *v = vizinha;
+    while (v && !qobject_cast<QMdiSubWindow *>(v))
+        v = v->parentWidget();
+    if (v)
+        s->move(v->x() + v->width(), v->y());
+    if (s->mdiArea())
+        s->resize(s->width(), qMax(200, s->mdiArea()->viewport()->height() - 54));
+}
+
+void TfrmVerArquivosNaNuvem::MostraCentralizado()
+{
+    Local->MostraForm(this, false);
+    QMdiSubWindow *s = JanelaMdi();
+    if (!s || !s->mdiArea())
+        return;
+    const QSize area = s->mdiArea()->viewport()->size();
+    s->resize(qMax(400, area.width() - 200), qMax(300, area.height() - 200));
+    s->move((area.width() - s->width()) / 2, (area.height() - s->height()) / 2);
 }
 
 void TfrmVerArquivosNaNuvem::FormShow()

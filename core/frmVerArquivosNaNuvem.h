@@ -59,6 +59,12 @@ public:
     // without thumbnail, 1 a PDF, 2 onwards the thumbnails in list order).
     static constexpr int kIndiceFigura = Qt::UserRole + 2;
 
+    // Shows the viewer inside the main window to the right of `vizinha` (same top), as tall as the
+    // main window's area less 54 pixels; it frees itself when closed.
+    void MostraAoLadoDe(QWidget *vizinha);
+    // Shows it inside the main window, centred, the area's size less 200 pixels each way.
+    void MostraCentralizado();
+
     // Builds the thumbnail list from ListaDeArquivos (run once, at the first show).
     void ExibeArquivosDaLista();
     void AplicaZoom(TZoom z);
