@@ -36,11 +36,11 @@ TfrmCadProcedimentoEmpresa::TfrmCadProcedimentoEmpresa(QWidget *parent) : TfrmCa
         edtProcedimento->setCursorPosition(pos);
     });
     cbbDepartamento = CampoLista(QStringLiteral("idDepartamento"), QStringLiteral("Departamento"),
-                                 QStringLiteral("select idDepartamento, nmDepartamento from tbgDepartamento order by nmDepartamento"),
+                                 QStringLiteral("select idDepartamento as chave, nmDepartamento as texto from tbgDepartamento order by nmDepartamento"),
                                  QStringLiteral("-- ESCOLHA UM DEPARTAMENTO --"));
     cbbDepartamento->setObjectName(QStringLiteral("cbbDepartamento"));
     cbbResponsavel = CampoLista(QStringLiteral("idFuncionarioResponsavel"), QStringLiteral("Responsável"),
-                                QStringLiteral("select idFuncionario, nmFuncionario from dbFolha.vwCarreiraAtiva order by nmFuncionario"),
+                                QStringLiteral("select idFuncionario as chave, nmFuncionario as texto from dbFolha.vwCarreiraAtiva order by nmFuncionario"),
                                 QStringLiteral("-- ESCOLHA UM RESPONSÁVEL --"));
     cbbResponsavel->setObjectName(QStringLiteral("cbbResponsavel"));
     // The file: shown by the list, written only by the insert.
