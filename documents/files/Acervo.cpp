@@ -64,7 +64,8 @@ int TAcervo::Inclui(int idFilial, int idTipoAcervo, const QString &arquivoLocal,
     const QString nome = envia(idFilial, arquivoLocal, servidor);
     try {
         const QVariantMap r = TAcao::Proc(QStringLiteral("SPItbgFilialAcervo"),
-                                          {{QStringLiteral("idFilial"), idFilial},
+                                          {{QStringLiteral("idRegistro"), QVariant(), db::ParamDir::Out},
+                                           {QStringLiteral("idFilial"), idFilial},
                                            {QStringLiteral("idTipoAcervo"), idTipoAcervo},
                                            {QStringLiteral("idUsuarioRegistra"), QVariant()},
                                            {QStringLiteral("urlArquivo"), nome},

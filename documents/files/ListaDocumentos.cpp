@@ -12,7 +12,8 @@ int IncluiNaLista(TUploadWeb &web, const QString &arquivoLocal, const QString &n
     web.Envia(arquivoLocal, PastaAnexosWeb(), nomeNoServidor);
     try {
         const QVariantMap r = TAcao::Proc(QStringLiteral("SPItbgDocumento2"),
-                                          {{QStringLiteral("nmDocumento"), QFileInfo(arquivoLocal).fileName()},
+                                          {{QStringLiteral("idDocumento"), QVariant(), db::ParamDir::Out},
+                                           {QStringLiteral("nmDocumento"), QFileInfo(arquivoLocal).fileName()},
                                            {QStringLiteral("dsCaminho"), nomeNoServidor},
                                            {QStringLiteral("flQuorvane"), true}});
         return r.value(QStringLiteral("idDocumento")).toInt();
