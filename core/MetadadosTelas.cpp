@@ -165,7 +165,6 @@ TfrmCadTipoArquivo | Cadastro de Tipo de Arquivo | 106315105 | 106315105 | 10631
 TfrmAuditaAnexosDoContrato | Auditar Anexos do Contrato | 109000242 | 109000242 | 0 0 0
 TfrmImpAnexosDosContratos | Lista de Anexos dos Contratos | 105380000 | 105380000 | 0 0 0
 TfrmCadProtocoloQJX | Cadastro de Protocolo do QJX | 109000284 | 109000284 | 109000285 109000286 109000287
-TfrmCadHistorico | Cadastro de Histórico | 109000288 | 0 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()
