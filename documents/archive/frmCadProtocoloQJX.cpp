@@ -58,11 +58,11 @@ TfrmCadProtocoloQJX::TfrmCadProtocoloQJX(QWidget *parent) : TfrmCad_SPMestreDeta
     ColunasExtras << QStringLiteral("idUsuarioSolicitante");
     OrdemDescrita = QStringLiteral("nnProtocolo");
     LimiteDescrito = 100;
-    AdicionaBusca(QStringLiteral("Número do Protocolo"), QStringLiteral("cast(nnProtocolo as text) = trim(:texto)"));
-    AdicionaBusca(QStringLiteral("Destino"), QStringLiteral("idDestino in (select D.idDestino from qjxDestino D where D.nmDestino ilike '%' || :texto || '%')"));
+    AdicionaBusca(QStringLiteral("Número do Protocolo"), QStringLiteral("cast(nnProtocolo as text) = :numero"));
+    AdicionaBusca(QStringLiteral("Destino"), QStringLiteral("idDestino in (select D.idDestino from qjxDestino D where D.nmDestino ilike :texto)"));
     AdicionaBusca(QStringLiteral("Tipo Protocolo"),
-                  QStringLiteral("idTipoProtocolo in (select T.idTipoProtocolo from qjxTipoProtocolo T where T.nmTipoProtocolo ilike '%' || :texto || '%')"));
-    AdicionaBusca(QStringLiteral("Assunto"), QStringLiteral("dsAssunto ilike '%' || :texto || '%'"));
+                  QStringLiteral("idTipoProtocolo in (select T.idTipoProtocolo from qjxTipoProtocolo T where T.nmTipoProtocolo ilike :texto)"));
+    AdicionaBusca(QStringLiteral("Assunto"), QStringLiteral("dsAssunto ilike :texto"));
     AdicionaColunaGrade(QStringLiteral("nnProtocolo"), QStringLiteral("Número"), 70);
     AdicionaColunaGrade(QStringLiteral("dtProtocolo"), QStringLiteral("Data Solicitação"), 100);
     AdicionaColunaGrade(QStringLiteral("dsAssunto"), QStringLiteral("Assunto"), 480);
@@ -84,6 +84,14 @@ TfrmCadProtocoloQJX::TfrmCadProtocoloQJX(QWidget *parent) : TfrmCad_SPMestreDeta
     pgcDados->addTab(tbsHistorico, QStringLiteral("Histórico"));
     connect(btnIncluirHistorico, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnIncluirHistoricoClick(); }); });
     MostraHistorico = [](TfrmCadHistorico *f) { return Local->MostraForm(f, true); };
+}
+
+QString TfrmCadProtocoloQJX::CondicaoBusca(int item, const QString &texto, QVariantMap &params)
+{
+    const QString condicao = TfrmCad_SPMestreDetalhe::CondicaoBusca(item, texto, params);
+    // The number is compared whole, as text.
+    params.insert(QStringLiteral("numero"), texto.trimmed());
+    return condicao;
 }
 
 void TfrmCadProtocoloQJX::tbtIncluiClick()

@@ -38,4 +38,7 @@ public:
 
 public slots:
     void tbtIncluiClick() override;
+
+protected:
+    QString CondicaoBusca(int item, const QString &texto, QVariantMap &params) override;
 };

@@ -7,14 +7,13 @@ namespace auditoria {
 
 namespace {
 
-// A contract number in the order of its value when it is one, the others after them.
-const char *const kOrdemContrato =
-    "case when trim(C.cdContrato) ~ '^[0-9]{1,18}$' then trim(C.cdContrato)::bigint end, trim(C.cdContrato)";
+// Contracts in the order of their numbers.
+const char *const kOrdemContrato = "C.cdContrato";
 
 const char *const kColunasAnexo =
     "coalesce(A.idArquivoAnexoContrato, 0) as idArquivoAnexoContrato, A.nmArquivo, A.idTipoArquivo, A.dsTamanho,"
     " C.idContrato, A.dtAnexado, A.idUsuarioAnexou, A.dtAuditado, A.idUsuarioAuditou, A.flAprovado,"
-    " coalesce(TA.nmTipoArquivo, '-- Sem Anexo --') as nmTipoArquivo, trim(C.cdContrato) as cdContrato,"
+    " coalesce(TA.nmTipoArquivo, '-- Sem Anexo --') as nmTipoArquivo, cast(C.cdContrato as varchar) as cdContrato,"
     " trim(P.nmPessoa) as nmPessoa, F.nmFilial, FA.nmFilialAdministrativa, R.nmRegional,"
     " trim(UA.nmPessoa) as nmUsuarioAnexou, trim(UD.nmPessoa) as nmUsuarioAuditou";
 
@@ -67,7 +66,7 @@ QList<LinhaAuditoria> LinhasDaAuditoria(const FiltroAuditoria &f)
         .chave(QStringLiteral("F.idFilial"), QStringLiteral("fil"), f.idFilial)
         .lista(QStringLiteral("A.idTipoArquivo"), QStringLiteral("tipos"), f.tipos);
     if (!f.cdContrato.trimmed().isEmpty())
-        c.texto(QStringLiteral(" and trim(C.cdContrato) = :cd")).valor(QStringLiteral("cd"), f.cdContrato.trimmed());
+        c.texto(QStringLiteral(" and C.cdContrato = case when cast(:cd as varchar) ~ '^[0-9]{1,9}$' then cast(cast(:cd as varchar) as integer) end")).valor(QStringLiteral("cd"), f.cdContrato.trimmed());
     db::Query q(db::mainConnection());
     c.abre(q, QStringLiteral(" order by ") + QLatin1String(kOrdemContrato) + QStringLiteral(", A.dtAnexado, A.idArquivoAnexoContrato"));
     QList<LinhaAuditoria> linhas;
@@ -119,7 +118,7 @@ QList<QPair<QString, QString>> ArquivosDoContrato(int idContrato)
 void AbreRelatorioAnexos(db::Query &q, const FiltroRelatorioAnexos &f)
 {
     db::ConsultaMontada c(QStringLiteral(
-        "select C.idContrato, trim(C.cdContrato) as cdContrato, trim(P.nmPessoa) as nmPessoa,"
+        "select C.idContrato, cast(C.cdContrato as varchar) as cdContrato, trim(P.nmPessoa) as nmPessoa,"
         "       F.idFilial, F.nmFilial, F.idFilialAdministrativa, FA.nmFilialAdministrativa, F.idRegional, R.nmRegional,"
         "       TA.nmTipoArquivo, A.idArquivoAnexoContrato, A.nmArquivo as nmArquivoOriginal,"
         "       substring(A.nmArquivo from 17 for 250) as nmArquivo, A.dsTamanho, A.dtAnexado,"
@@ -134,7 +133,7 @@ void AbreRelatorioAnexos(db::Query &q, const FiltroRelatorioAnexos &f)
         .lista(QStringLiteral("F.idFilialAdministrativa"), QStringLiteral("fa"), f.filiaisAdm)
         .lista(QStringLiteral("F.idFilial"), QStringLiteral("fil"), f.filiais);
     if (!f.cdContrato.trimmed().isEmpty())
-        c.texto(QStringLiteral(" and trim(C.cdContrato) = :cd")).valor(QStringLiteral("cd"), f.cdContrato.trimmed());
+        c.texto(QStringLiteral(" and C.cdContrato = case when cast(:cd as varchar) ~ '^[0-9]{1,9}$' then cast(cast(:cd as varchar) as integer) end")).valor(QStringLiteral("cd"), f.cdContrato.trimmed());
     c.abre(q, QStringLiteral(" order by R.nmRegional, FA.nmFilialAdministrativa, F.nmFilial, ") + QLatin1String(kOrdemContrato) +
                   QStringLiteral(", A.dtAnexado"));
 }

@@ -70,9 +70,9 @@ TfrmCadProcedimentoEmpresa::TfrmCadProcedimentoEmpresa(QWidget *parent) : TfrmCa
         " where 1 = 1");
     OrdemDescrita = QStringLiteral("AP.nmProcedimento");
     LimiteDescrito = 30;
-    AdicionaBusca(QStringLiteral("Procedimento"), QStringLiteral("AP.nmProcedimento ilike '%' || :texto || '%'"));
-    AdicionaBusca(QStringLiteral("Departamento"), QStringLiteral("D.nmDepartamento ilike '%' || :texto || '%'"));
-    AdicionaBusca(QStringLiteral("Responsável"), QStringLiteral("F.nmFuncionario ilike '%' || :texto || '%'"));
+    AdicionaBusca(QStringLiteral("Procedimento"), QStringLiteral("AP.nmProcedimento ilike :texto"));
+    AdicionaBusca(QStringLiteral("Departamento"), QStringLiteral("D.nmDepartamento ilike :texto"));
+    AdicionaBusca(QStringLiteral("Responsável"), QStringLiteral("F.nmFuncionario ilike :texto"));
     AdicionaColunaGrade(QStringLiteral("nmProcedimento"), QStringLiteral("Procedimento"), 200);
     AdicionaColunaGrade(QStringLiteral("nmDepartamento"), QStringLiteral("Departamento"), 180);
     AdicionaColunaGrade(QStringLiteral("nmFuncionario"), QStringLiteral("Responsável"), 180);
