@@ -278,7 +278,7 @@ Tavoro Negócios
     Carnês Solicitados ao CPD | 106060014 | TfrmSolicitacoesCarnesCPD
     Protocolo de Entrega de Cartões | * | TfrmImpProtocoloDeEntrega | modal
     -
-    Lista de Documentos | * | TfrmListaDocumentos
+    Lista de Documentos | 0 | TfrmListaDocumentos
   Relatórios de Caixa
     Caixa Analítico | 105010000 | TfrmImpCaixaAnalitico
     Caixa Analítico Unificado | 105115000 | TfrmImpCaixaAnaliticoUnificadoNOVO

@@ -155,16 +155,12 @@ TfrmQuestionarioFarma | Questionário FarmaTavoro | 109000290 | 109000290 | 0 0 
 TfrmSolicitacaoPosVenda | Solicitação Pós Venda | 104240010 | 104240010 | 0 0 0
 TfrmCadDocumento | Documentos | 109000280 | 109000280 | 109000281 109000282 109000283
 TfrmCadProcedimentoEmpresa | Cadastros de Procedimentos da Empresa | 109000003 | 109000003 | 109000003 109000003 109000003
-TfrmListaDocumentos | Lista de Documentos | 0 | 0 | 0 0 0
-TfrmAnexarArquivosViaFTP | Anexar arquivos | 0 | 0 | 0 0 0
 TfrmCadTipoAcervo | Tipo Acervo | 109000200 | 109000200 | 109000200 109000200 109000200
 TfrmFiliailAcervo | Lista Filiais - Acervo | 109000201 | 109000201 | 0 0 0
-TfrmAcervo | Acervo Filial | 109000201 | 109000201 | 0 0 0
 TfrmImpAcervoFilial | Impressão de Acervo | 109000207 | 109000207 | 0 0 0
 TfrmCadTipoArquivo | Cadastro de Tipo de Arquivo | 106315105 | 106315105 | 106315105 106315105 106315105
 TfrmAuditaAnexosDoContrato | Auditar Anexos do Contrato | 109000242 | 109000242 | 0 0 0
 TfrmImpAnexosDosContratos | Lista de Anexos dos Contratos | 105380000 | 105380000 | 0 0 0
-TfrmCadProtocoloQJX | Cadastro de Protocolo do QJX | 109000284 | 109000284 | 109000285 109000286 109000287
 )";
 
 QVector<MetadadosTela> interpretaTelas()

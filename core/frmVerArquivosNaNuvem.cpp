@@ -31,7 +31,7 @@ namespace {
 
 const char *const kFiltro = "Todos os Arquivos (*.*);;Imagens (*.bmp *.jpg *.jpeg *.png *.tif *.tiff)";
 
-QToolButton *botao(QWidget *pai, QHBoxLayout *linha, const char *nome, const QString &texto)
+QToolButton *botaoDaBarra(QWidget *pai, QHBoxLayout *linha, const char *nome, const QString &texto)
 {
     auto *b = new QToolButton(pai);
     b->setObjectName(QString::fromLatin1(nome));
@@ -76,16 +76,16 @@ TfrmVerArquivosNaNuvem::TfrmVerArquivosNaNuvem(QWidget *parent) : TfrmSimples(pa
     pnlFerramentas->setFixedHeight(65);
     auto *linha = new QHBoxLayout(pnlFerramentas);
     linha->setContentsMargins(4, 2, 4, 2);
-    btnDownload = botao(pnlFerramentas, linha, "btnDownload", QStringLiteral("Download"));
+    btnDownload = botaoDaBarra(pnlFerramentas, linha, "btnDownload", QStringLiteral("Download"));
     linha->addSpacing(12);
-    btnDiminuirZoom = botao(pnlFerramentas, linha, "btnDiminuirZoom", QStringLiteral("Diminuir zoom"));
-    btnZoom = botao(pnlFerramentas, linha, "btnZoom", QStringLiteral("Zoom"));
-    btnAumentarZoom = botao(pnlFerramentas, linha, "btnAumentarZoom", QStringLiteral("Aumentar zoom"));
+    btnDiminuirZoom = botaoDaBarra(pnlFerramentas, linha, "btnDiminuirZoom", QStringLiteral("Diminuir zoom"));
+    btnZoom = botaoDaBarra(pnlFerramentas, linha, "btnZoom", QStringLiteral("Zoom"));
+    btnAumentarZoom = botaoDaBarra(pnlFerramentas, linha, "btnAumentarZoom", QStringLiteral("Aumentar zoom"));
     linha->addSpacing(12);
-    btnIncluirArquivo = botao(pnlFerramentas, linha, "btnIncluirArquivo", QStringLiteral("Incluir arquivo"));
-    btnExcluirArquivo = botao(pnlFerramentas, linha, "btnExcluirArquivo", QStringLiteral("Excluir arquivo"));
-    btnGirarEsquerda = botao(pnlFerramentas, linha, "btnGirarEsquerda", QStringLiteral("Girar p/ Esquerda"));
-    btnGirarDireita = botao(pnlFerramentas, linha, "btnGirarDireita", QStringLiteral("Girar p/ Direita"));
+    btnIncluirArquivo = botaoDaBarra(pnlFerramentas, linha, "btnIncluirArquivo", QStringLiteral("Incluir arquivo"));
+    btnExcluirArquivo = botaoDaBarra(pnlFerramentas, linha, "btnExcluirArquivo", QStringLiteral("Excluir arquivo"));
+    btnGirarEsquerda = botaoDaBarra(pnlFerramentas, linha, "btnGirarEsquerda", QStringLiteral("Girar p/ Esquerda"));
+    btnGirarDireita = botaoDaBarra(pnlFerramentas, linha, "btnGirarDireita", QStringLiteral("Girar p/ Direita"));
     linha->addStretch();
     raiz->addWidget(pnlFerramentas);
 

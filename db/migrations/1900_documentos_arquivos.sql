@@ -115,7 +115,8 @@ end $$;
 
 -- ---------------------------------------------------------------- company procedures
 alter table tbgArquivosProcedimentos alter column nmProcedimento type varchar(200);
-alter table tbgArquivosProcedimentos add column if not exists idFuncionarioResponsavel integer;
+alter table tbgArquivosProcedimentos add column if not exists idFuncionarioResponsavel integer
+    references dbFolha.folFuncionario (idFuncionario);
 alter table tbgArquivosProcedimentos add column if not exists dtRevisao date;
 select fnAdicionaRestricaoDeValor('tbgArquivosProcedimentos', 'dtrevisao', 'data');
 
@@ -490,9 +491,9 @@ create table if not exists qjxProtocolo (
     dtPrevisto timestamp,
     dsAssunto varchar(200),
     dsProtocolo text,
-    idTipoProtocolo integer not null default 0,
-    idDestino integer not null default 0,
-    idStatus integer not null default 0,
+    idTipoProtocolo integer references qjxTipoProtocolo (idTipoProtocolo),
+    idDestino integer references qjxDestino (idDestino),
+    idStatus integer references qjxStatus (idStatus),
     idUsuarioSolicitante integer references qjxUsuario (idUsuario)
 );
 create table if not exists qjxHistorico (
@@ -525,13 +526,16 @@ begin
 end $$;
 
 -- Why a protocol's values are refused, or null.
-create or replace function fnProtocoloQJXInvalido(p_dsAssunto varchar, p_dtProtocolo timestamp, p_idTipoProtocolo integer,
-                                                  p_idDestino integer, p_idStatus integer)
+create or replace function fnProtocoloQJXInvalido(p_dsAssunto varchar, p_dsProtocolo text, p_dtProtocolo timestamp,
+                                                  p_idTipoProtocolo integer, p_idDestino integer, p_idStatus integer)
 returns varchar
 language plpgsql stable as $$
 begin
     if length(p_dsAssunto) > 200 then
         return 'O Assunto tem mais de 200 caracteres!';
+    end if;
+    if length(p_dsProtocolo) > 8000 then
+        return 'A Descrição tem mais de 8000 caracteres!';
     end if;
     if fnValidaData(p_dtProtocolo, 'Data da Solicitação') is not null then
         return fnValidaData(p_dtProtocolo, 'Data da Solicitação');
@@ -564,7 +568,7 @@ begin
     if v_qjx is null then
         return;
     end if;
-    v_erro := fnProtocoloQJXInvalido(p_dsAssunto, p_dtProtocolo, p_idTipoProtocolo, p_idDestino, p_idStatus);
+    v_erro := fnProtocoloQJXInvalido(p_dsAssunto, p_dsProtocolo, p_dtProtocolo, p_idTipoProtocolo, p_idDestino, p_idStatus);
     if v_erro is not null then
         perform fnAvisa(v_erro);
         return;
@@ -574,7 +578,7 @@ begin
     insert into qjxProtocolo (nnProtocolo, dtProtocolo, dtPrevisto, dsAssunto, dsProtocolo, idTipoProtocolo, idDestino,
                               idStatus, idUsuarioSolicitante)
     values (v_nn, coalesce(p_dtProtocolo, localtimestamp(0)), null, p_dsAssunto, p_dsProtocolo,
-            coalesce(p_idTipoProtocolo, 0), coalesce(p_idDestino, 0), coalesce(p_idStatus, 0), v_qjx)
+            nullif(p_idTipoProtocolo, 0), nullif(p_idDestino, 0), nullif(p_idStatus, 0), v_qjx)
     returning idProtocolo into p_idProtocolo;
     p_Retorno := p_idProtocolo;
 end $$;
@@ -595,15 +599,15 @@ begin
     if fnUsuarioQJXSessao() is null then
         return;
     end if;
-    v_erro := fnProtocoloQJXInvalido(p_dsAssunto, p_dtProtocolo, p_idTipoProtocolo, p_idDestino, p_idStatus);
+    v_erro := fnProtocoloQJXInvalido(p_dsAssunto, p_dsProtocolo, p_dtProtocolo, p_idTipoProtocolo, p_idDestino, p_idStatus);
     if v_erro is not null then
         perform fnAvisa(v_erro);
         return;
     end if;
     update qjxProtocolo
        set dtProtocolo = coalesce(p_dtProtocolo, dtProtocolo), dsAssunto = p_dsAssunto, dsProtocolo = p_dsProtocolo,
-           dtPrevisto = null, idTipoProtocolo = coalesce(p_idTipoProtocolo, 0), idDestino = coalesce(p_idDestino, 0),
-           idStatus = coalesce(p_idStatus, 0)
+           dtPrevisto = null, idTipoProtocolo = nullif(p_idTipoProtocolo, 0), idDestino = nullif(p_idDestino, 0),
+           idStatus = nullif(p_idStatus, 0)
      where idProtocolo = p_idProtocolo;
     if not found then
         perform fnAvisa('Protocolo não encontrado!');
@@ -616,7 +620,7 @@ create or replace function SPDqjxProtocolo(p_idProtocolo integer, out p_Retorno 
 language plpgsql as $$
 begin
     p_Retorno := -1;
-    if not fnChecaPermissao(array[109000287], 'Sem permissão para Excluir nesta janela!') then
+    if not fnChecaPermissao(array[109000289], 'Sem permissão para Excluir nesta janela!') then
         return;
     end if;
     if fnUsuarioQJXSessao() is null then
@@ -648,6 +652,10 @@ begin
     end if;
     if coalesce(trim(p_dsHistorico), '') = '' then
         perform fnAvisa('O campo Descrição Não Pode ser vazio!');
+        return;
+    end if;
+    if length(p_dsHistorico) > 8000 then
+        perform fnAvisa('A Descrição tem mais de 8000 caracteres!');
         return;
     end if;
     if p_idEvento is null or not exists (select 1 from qjxEvento where idEvento = p_idEvento) then

@@ -11,13 +11,13 @@ select c.cd, c.nm, (select min(idSistema) from segSistema)
                (109000206, 'Baixar Acervo'), (109000207, 'Impressão de Acervo'), (106315105, 'Tipo de Arquivo'),
                (109000242, 'Auditar Anexos dos Contratos'), (105380000, 'Lista de Anexos dos Contratos'),
                (109000284, 'Protocolo QJX'), (109000285, 'Incluir Protocolo QJX'), (109000286, 'Alterar Protocolo QJX'),
-               (109000287, 'Excluir Protocolo QJX'), (109000288, 'Incluir Histórico do Protocolo QJX')) c(cd, nm)
+               (109000289, 'Excluir Protocolo QJX'), (109000288, 'Incluir Histórico do Protocolo QJX')) c(cd, nm)
  where not exists (select 1 from segOperacao o where o.cdOperacao = c.cd);
 insert into segOperacaoVevev (idOperacao, idVevev)
 select o.idOperacao, 1 from segOperacao o
  where o.cdOperacao in (109000280, 109000281, 109000282, 109000283, 109000236, 109000237, 109000003, 109000200,
                         109000201, 109000202, 109000203, 109000204, 109000205, 109000206, 109000207, 106315105,
-                        109000242, 105380000, 109000284, 109000285, 109000286, 109000287, 109000288)
+                        109000242, 105380000, 109000284, 109000285, 109000286, 109000289, 109000288)
    and exists (select 1 from segVevev g where g.idVevev = 1)
    and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
 

@@ -2,7 +2,6 @@
 #include "documents/archive/ProtocolosQJX.h"
 #include "documents/archive/frmCadHistorico.h"
 #include "core/Local.h"
-#include "core/MetadadosTelas.h"
 #include "core/Operacoes.h"
 #include "core/Telas.h"
 #include "core/ui/DataEdt.h"
@@ -25,7 +24,9 @@ QV_REGISTRA_TELA(TfrmCadProtocoloQJX);
 TfrmCadProtocoloQJX::TfrmCadProtocoloQJX(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
 {
     setObjectName(QStringLiteral("frmCadProtocoloQJX"));
-    AplicaMetadados(this);
+    setWindowTitle(QStringLiteral("Cadastro de Protocolo do QJX"));
+    // Opened by a command of the main window: its codes are named here.
+    DefineOperacoes(op::ProtocoloQJX);
     pgcDados->setTabText(0, QStringLiteral("Dados"));
     DescreveTabela(QStringLiteral("qjxProtocolo"), QStringLiteral("idProtocolo"));
     edtNumero = CampoNumero(QStringLiteral("nnProtocolo"), QStringLiteral("Número do Protocolo"));

@@ -30,7 +30,7 @@ class TAcervo {
 public:
     explicit TAcervo(net::TArmazenamento armazenamento);
 
-    const net::TArmazenamento::TLocalNaNuvem &Local() const { return m_local; }
+    const net::TArmazenamento::TLocalNaNuvem &LocalNaNuvem() const { return m_local; }
     QString Chave(int idFilial, const QString &urlArquivo) const;
 
     // Each throws the reason of a failure; a stored name above 150 characters throws before anything is

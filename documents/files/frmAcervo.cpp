@@ -314,9 +314,9 @@ void TfrmAcervo::btnVisualizarClick()
         return;
     std::unique_ptr<TfrmVerArquivosNaNuvem> v(new TfrmVerArquivosNaNuvem());
     v->pnlFerramentas->hide();
-    v->BucketName = m_acervo->Local().Bucket;
-    v->AWSRegion = m_acervo->Local().Regiao;
-    v->AWSStorageEndpoint = m_acervo->Local().Endpoint;
+    v->BucketName = m_acervo->LocalNaNuvem().Bucket;
+    v->AWSRegion = m_acervo->LocalNaNuvem().Regiao;
+    v->AWSStorageEndpoint = m_acervo->LocalNaNuvem().Endpoint;
     v->Pasta = QString::number(idFilial);
     v->Adiciona(it->data(0, Qt::UserRole + 1).toString());
     if (MostraVisualizador)

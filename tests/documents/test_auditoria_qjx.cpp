@@ -235,7 +235,7 @@ protected:
     void SetUp() override
     {
         FixtureDocumentos::SetUp();
-        entraComo(7, QStringLiteral("ana"), {109000284, 109000285, 109000286, 109000287, 109000288});
+        entraComo(7, QStringLiteral("ana"), {109000284, 109000285, 109000286, 109000289, 109000288});
         sql(QStringLiteral("insert into qjxUsuario (idUsuario, idUsuarioTessar, nmLogin) overriding system value values (70, 7, 'ana.qjx');"
                            "insert into qjxStatus (idStatus, nmStatus) overriding system value values (3, 'ABERTO'), (7, 'CONCLUÍDO'), (9, 'ANDAMENTO');"
                            "insert into qjxEvento (idEvento, nmEvento) overriding system value values (1, 'ANÁLISE');"
@@ -259,7 +259,7 @@ TEST_F(ProtocolosQJX, ProtocoloEHistorico)
     const int id = f.ChaveID;
     ASSERT_GT(id, 0) << msgs.last().toStdString();
     EXPECT_EQ(conta(QStringLiteral("select count(*) from qjxProtocolo where idProtocolo = %1 and nnProtocolo = 1"
-                                   " and idUsuarioSolicitante = 70 and idStatus = 7 and idDestino = 0").arg(id)), 1);
+                                   " and idUsuarioSolicitante = 70 and idStatus = 7 and idDestino is null").arg(id)), 1);
 
     sql(QStringLiteral("insert into qjxHistorico (dtHistorico, dsHistorico, idProtocolo, idEvento, idUsuario)"
                        " select timestamp '2026-01-01' + n * interval '1 hour', 'E' || n, %1, 1, 70 from generate_series(1, 120) n").arg(id));
