@@ -6,6 +6,7 @@
 #include "core/db/Connection.h"
 #include "core/net/Armazenamento.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/Tag.h"
 
 #include <QApplication>
 #include <QDir>
@@ -153,7 +154,8 @@ void TfrmCadDocumento::DadosEditaveis(bool editaveis)
     TfrmCad_SP::DadosEditaveis(true);
     edtNome->setEnabled(editaveis);
     btnAnexar->setEnabled(editaveis);
-    btnExcluir->setEnabled(editaveis || (GetOp() == TOperacao::b && ChaveID > 0));
+    // Taking the file of a saved document away writes at once: the alter code, granted and not denied.
+    btnExcluir->setEnabled(editaveis || Local->TemPermissao(Tag(tbtAltera)));
     btnBaixar->setEnabled(true);
 }
 
