@@ -22,17 +22,22 @@ QSize TamanhoDaMiniatura(QSize imagem)
     return QSize(qMax(1, int(std::lround(kAlturaCelula * r))), kAlturaCelula);
 }
 
-QImage Miniatura(const QImage &imagem)
+QImage Centraliza(const QImage &reduzida)
 {
     QImage celula(kLarguraCelula, kAlturaCelula, QImage::Format_RGB32);
     celula.fill(Qt::white);
-    if (imagem.isNull())
+    if (reduzida.isNull())
         return celula;
-    const QSize t = TamanhoDaMiniatura(imagem.size());
-    const QImage reduzida = imagem.scaled(t, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter p(&celula);
-    p.drawImage(QPoint((kLarguraCelula - t.width()) / 2, (kAlturaCelula - t.height()) / 2), reduzida);
+    p.drawImage(QPoint((kLarguraCelula - reduzida.width()) / 2, (kAlturaCelula - reduzida.height()) / 2), reduzida);
     return celula;
+}
+
+QImage Miniatura(const QImage &imagem)
+{
+    if (imagem.isNull())
+        return Centraliza(QImage());
+    return Centraliza(imagem.scaled(TamanhoDaMiniatura(imagem.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 QImage Gira(const QImage &imagem, bool paraDireita)
@@ -186,15 +191,44 @@ void Identifica(TArquivoNaNuvem &a)
 {
     a.TipoArquivo = a.ComConteudo ? TipoDoConteudo(a.Conteudo) : QStringLiteral("Desconhecido");
     a.Graphic = QImage();
+    a.Miniatura = QImage();
+    a.Tamanho = QSize();
     if (!EhImagem(a.TipoArquivo))
         return;
+    // Read at the thumbnail's size: a scan is never held decoded in full for its thumbnail.
+    QBuffer b(&a.Conteudo);
+    b.open(QIODevice::ReadOnly);
+    QImageReader leitor(&b);
+    leitor.setAutoTransform(false);
+    const QSize natural = leitor.size();
+    if (!natural.isValid() || natural.isEmpty())
+        return;
+    const QSize t = TamanhoDaMiniatura(natural);
+    leitor.setScaledSize(t);
+    QImage reduzida;
+    if (!leitor.read(&reduzida))
+        return;
+    if (reduzida.size() != t)
+        reduzida = reduzida.scaled(t, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    a.Tamanho = natural;
+    a.Miniatura = Centraliza(reduzida);
+}
+
+bool Decodifica(TArquivoNaNuvem &a)
+{
+    if (!a.Graphic.isNull())
+        return true;
+    if (!EhImagem(a.TipoArquivo) || a.Miniatura.isNull())
+        return false;
     QBuffer b(&a.Conteudo);
     b.open(QIODevice::ReadOnly);
     QImageReader leitor(&b);
     leitor.setAutoTransform(false);
     QImage img;
-    if (leitor.read(&img))
-        a.Graphic = img;
+    if (!leitor.read(&img))
+        return false;
+    a.Graphic = img;
+    return true;
 }
 
 } // namespace nuvem

@@ -17,7 +17,9 @@ class TArquivoNaNuvem {
 public:
     QByteArray Conteudo;        // the whole file as fetched
     bool ComConteudo = false;   // false for a file included in this opening (nothing held in memory)
-    QImage Graphic;             // the decoded picture (picture types only; null when it could not be decoded)
+    QImage Graphic;             // the decoded picture while it is shown (picture types only)
+    QImage Miniatura;           // the thumbnail cell (picture types that could be decoded)
+    QSize Tamanho;              // the picture's natural size
     QString TipoArquivo;        // "JPG", "PNG", "GIF", "BMP", "PDF", "ZIP", "MP3", "EXE", "GZ", "Desconhecido"
     QString nmArquivo;          // displayed name
     QString nmArquivoNaNuvem;   // key under the folder, or an address beginning with "http"
@@ -61,7 +63,12 @@ QString NomeTemporario(const QString &chave);
 QByteArray BuscaArquivo(net::TArmazenamento &arm, const QString &bucket, const QString &regiao,
                         const QString &endpoint, const QString &pasta, const QString &nmArquivoNaNuvem,
                         QString &erro);
-// Fills the type and, for a picture, the decoded picture (left null when the bytes cannot be decoded).
+// Fills the type and, for a picture, its size and thumbnail, read at the thumbnail's size (both left
+// empty when the bytes cannot be decoded).
 void Identifica(TArquivoNaNuvem &a);
+// Decodes the whole picture into Graphic (kept only while it is shown); false when it cannot be decoded.
+bool Decodifica(TArquivoNaNuvem &a);
+// A picture already reduced to its thumbnail size, centred in the cell.
+QImage Centraliza(const QImage &reduzida);
 
 } // namespace nuvem

@@ -291,8 +291,8 @@ void TfrmVerArquivosNaNuvem::ExibeArquivosDaLista()
         if (a.TipoArquivo == QLatin1String("PDF")) {
             item->setIcon(pdf);
             item->setData(kIndiceFigura, 1);
-        } else if (!a.Graphic.isNull()) {
-            item->setIcon(QIcon(QPixmap::fromImage(nuvem::Miniatura(a.Graphic))));
+        } else if (!a.Miniatura.isNull()) {
+            item->setIcon(QIcon(QPixmap::fromImage(a.Miniatura)));
             item->setData(kIndiceFigura, ++figuras);
         }
     }
@@ -318,6 +318,10 @@ TArquivoNaNuvem *TfrmVerArquivosNaNuvem::ArquivoSelecionado() const
 void TfrmVerArquivosNaNuvem::selecionou()
 {
     TArquivoNaNuvem *a = ArquivoSelecionado();
+    // Only the picture shown is held decoded.
+    for (auto &e : ListaDeArquivos)
+        if (e.second && e.second.get() != a)
+            e.second->Graphic = QImage();
     if (!a) {
         pgcPaginas->setCurrentWidget(tbsImagem);
         imgBitmap->clear();
@@ -326,7 +330,7 @@ void TfrmVerArquivosNaNuvem::selecionou()
         btnGirarEsquerda->hide();
         return;
     }
-    if (nuvem::EhImagem(a->TipoArquivo) && !a->Graphic.isNull()) {
+    if (nuvem::EhImagem(a->TipoArquivo) && nuvem::Decodifica(*a)) {
         pgcPaginas->setCurrentWidget(tbsImagem);
         imgBitmap->setPixmap(QPixmap::fromImage(a->Graphic));
         m_natural = a->Graphic.size();
