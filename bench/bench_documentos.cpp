@@ -136,6 +136,13 @@ int main(int argc, char **argv)
     auditoria::AbreRelatorioAnexos(q, fr);
     const int linhasRelatorio = q.recordCount();
     const double sRelatorio = segundos(t);
+    if (qEnvironmentVariableIsSet("QV_PLANO"))
+        testsupport::imprimePlano(db::mainConnection(), QStringLiteral("analyze, buffers"), q.sql(),
+                                  {{QStringLiteral("usu"), 7}, {QStringLiteral("tipos"), QStringLiteral("{}")},
+                                   {QStringLiteral("adi"), QStringLiteral("{}")}, {QStringLiteral("sta"), QStringLiteral("{}")},
+                                   {QStringLiteral("reg"), QStringLiteral("{}")}, {QStringLiteral("fa"), QStringLiteral("{}")},
+                                   {QStringLiteral("fil"), QStringLiteral("{}")}},
+                                  true);
 
     env.owner.exec(QStringLiteral(
         "create table bench_linhas as select C.idContrato, C.cdContrato, P.nmPessoa, F.nmFilial, A.idArquivoAnexoContrato,"

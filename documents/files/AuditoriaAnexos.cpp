@@ -124,7 +124,16 @@ void AbreRelatorioAnexos(db::Query &q, const FiltroRelatorioAnexos &f)
         "       substring(A.nmArquivo from 17 for 250) as nmArquivo, A.dsTamanho, A.dtAnexado,"
         "       A.idUsuarioAnexou, trim(UA.nmPessoa) as nmUsuarioAnexou, A.dtAuditado, A.idUsuarioAuditou,"
         "       trim(UD.nmPessoa) as nmUsuarioAuditou, A.flAprovado") +
-                          QLatin1String(kJuncoes) + QStringLiteral(" where 1 = 1"));
+                          QLatin1String(kJuncoes) +
+                          // The branches' order by regional, administrative branch and name, worked out on the
+                          // branches alone: the rows are then sorted by a number.
+                          QStringLiteral("  join (select F2.idFilial, row_number() over (order by R2.nmRegional, FA2.nmFilialAdministrativa,"
+                                         "                                       F2.nmFilial, F2.idFilial) as nrOrdem"
+                                         "          from tbgFilial F2"
+                                         "          left join tbgRegional R2 on R2.idRegional = F2.idRegional"
+                                         "          left join tbgFilialAdministrativa FA2 on FA2.idFilialAdministrativa = F2.idFilialAdministrativa) O"
+                                         "    on O.idFilial = F.idFilial"
+                                         " where 1 = 1"));
     c.valor(QStringLiteral("usu"), f.idUsuario);
     c.lista(QStringLiteral("A.idTipoArquivo"), QStringLiteral("tipos"), f.tipos)
         .lista(QStringLiteral("C.idStatusAdimplenciaComercial"), QStringLiteral("adi"), f.adimplencia)
@@ -134,8 +143,7 @@ void AbreRelatorioAnexos(db::Query &q, const FiltroRelatorioAnexos &f)
         .lista(QStringLiteral("F.idFilial"), QStringLiteral("fil"), f.filiais);
     if (!f.cdContrato.trimmed().isEmpty())
         c.texto(QStringLiteral(" and C.cdContrato = case when cast(:cd as varchar) ~ '^[0-9]{1,9}$' then cast(cast(:cd as varchar) as integer) end")).valor(QStringLiteral("cd"), f.cdContrato.trimmed());
-    c.abre(q, QStringLiteral(" order by R.nmRegional, FA.nmFilialAdministrativa, F.nmFilial, ") + QLatin1String(kOrdemContrato) +
-                  QStringLiteral(", A.dtAnexado"));
+    c.abre(q, QStringLiteral(" order by O.nrOrdem, ") + QLatin1String(kOrdemContrato) + QStringLiteral(", A.dtAnexado"));
 }
 
 } // namespace auditoria
