@@ -231,3 +231,20 @@ bool TGeral::SelectDirectory(const QString &Title, const QString &Root, QString 
     return true;
 }
 
+
+std::function<bool(const QString &, const QString &, const QString &, const QString &, QStringList &)> &
+TGeral::JanelaAnexarViaFTP()
+{
+    static std::function<bool(const QString &, const QString &, const QString &, const QString &, QStringList &)> janela;
+    return janela;
+}
+
+bool TGeral::AnexarArquivosViaFTP(const QString &Servidor, const QString &Username, const QString &Password,
+                                  const QString &Pasta, QStringList &ListaDeArquivosAnexados)
+{
+    if (!JanelaAnexarViaFTP()) {
+        MSG_OK(QStringLiteral("Esta opção ainda não está disponível."));
+        return false;
+    }
+    return JanelaAnexarViaFTP()(Servidor, Username, Password, Pasta, ListaDeArquivosAnexados);
+}

@@ -169,6 +169,14 @@ public:
     // ("Modelo de relatório não encontrado: ...") and gives false.
     bool CarregaRelatorio(const QString &Arquivo, report::Report &Report) override;
 
+    // The FTP attach window: sends the files the user lists to Pasta of the server and appends the stored
+    // names of those sent to ListaDeArquivosAnexados; true when it closed with OK. The window is
+    // installed by the documents library (JanelaAnexarViaFTP).
+    bool AnexarArquivosViaFTP(const QString &Servidor, const QString &Username, const QString &Password,
+                              const QString &Pasta, QStringList &ListaDeArquivosAnexados);
+    static std::function<bool(const QString &, const QString &, const QString &, const QString &, QStringList &)> &
+    JanelaAnexarViaFTP();
+
     // ---- form openers, pickers, permissions, change history
     // Opens a registered screen by class name: an open MDI window of exactly that class is brought
     // back (0); otherwise a new one is shown modally (its result, the window released afterwards) or

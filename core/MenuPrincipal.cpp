@@ -22,6 +22,7 @@ const char *const kArvore = R"(&Programa
   -
   Protocolos Concluídos ou Rejeitados | 0 | TfrmProtocolosConcluidosOuRejeitados | modal
   Cadastro de Protocolo | 0 | TfrmCadProtocolo
+  Protocolo QJX | * | @ProtocoloQJX
   -
   &Reiniciar programa | 0 | @Reiniciar
   &Instalar Última Versão | 0 | @InstalarUltima
@@ -61,7 +62,7 @@ const char *const kArvore = R"(&Programa
     Motivos de Compra | * | TfrmCadMotivoCompra
     Última Publicidade | * | TfrmCadUltimaPublicidade
     Ramos de Atividade | * | TfrmCadRamoDeAtividade
-    Documentos | 0 | TfrmCadDocumento
+    Documentos | * | TfrmCadDocumento
     Tipo de Aposentadoria | * | TfrmCadTipoAposentadoria
     -
     Concorrente | * | TfrmCadConcorrente
@@ -122,9 +123,9 @@ const char *const kArvore = R"(&Programa
     Gerenciamento de Documentos | 102030521 | TfrmGerenciamentoDeDocumentos
     Ver/Auditar Caixa | 102030522 | TfrmGerenciamentoDeCaixas
     -
-    Tipo Acervo | 109000200 | TfrmCadTipoAcervo
-    Acervo Filial | 109000201 | TfrmFiliailAcervo
-    Auditar Anexos dos Contratos | 109000242 | TfrmAuditaAnexosDoContrato
+    Tipo Acervo | * | TfrmCadTipoAcervo
+    Acervo Filial | * | TfrmFiliailAcervo
+    Auditar Anexos dos Contratos | * | TfrmAuditaAnexosDoContrato
   -
   Mensagens aos Usuários | * | TfrmCadMensagem
   Usuário Lentavia/Quorvane | 102031500 | TfrmCadUsuarioLentaviaQuorvane
@@ -136,7 +137,7 @@ const char *const kArvore = R"(&Programa
     Item Score | 102031602 | TfrmCadItemScore
     Atividade | 102031603 | TfrmCadAtividadeScore
   SVA | 102031700 | TfrmCadSVA
-  Tipo de Arquivo | 106315105 | TfrmCadTipoArquivo
+  Tipo de Arquivo | * | TfrmCadTipoArquivo
   Brisko
     Tipos de Processo | 106315125 | TfrmCadTipoProcessoBrisko
     Processos | 106315126 | TfrmCadProcessoBrisko
@@ -320,7 +321,7 @@ Tavoro Negócios
     Histórico de Contrato | * | TfrmImpHistoricoContrato
     Contratos com Titulares Falecidos | * | TfrmImpContratosTitularesFalecidos
     Atualização Telefones | * | TfrmImpAtualizacaoFones
-    Lista de Anexos dos Contratos | 105380000 | TfrmImpAnexosDosContratos
+    Lista de Anexos dos Contratos | * | TfrmImpAnexosDosContratos
     Pré-Geração de Boletos | * | TfrmImpPreGeracaoDeBoletos
   Segurança
     Alterações nas Operações dos Grupos  | * | TfrmRelAlteracoesVevev
@@ -369,7 +370,7 @@ Tavoro Negócios
   TeleMedicina
     Vendas | 109000188 | TfrmImpVendaTelemedicina
     Clientes Ativos | 109000253 | TfrmImpClientesAtivosTeleMedicina
-  Acervo Filial | 109000207 | TfrmImpAcervoFilial
+  Acervo Filial | * | TfrmImpAcervoFilial
   Clientes por Competência / Mês Adesão | * | TfrmImpContratosPorMesVencimento
   SVA
     Mala Direta SVA | 106050200 | TfrmMalaDiretaSVA
@@ -387,7 +388,7 @@ Segurança
   Horários de Expediente | * | TfrmCadHorarioDeTrabalho
   Horário do Funcionário | * | TfrmHorarioFuncionario
   -
-  Procedimentos Empresa | 109000003 | TfrmCadProcedimentoEmpresa
+  Procedimentos Empresa | * | TfrmCadProcedimentoEmpresa
   Imagem dos Sistemas | * | TfrmCadImagemSistemas
 Q&or
   Parâmetros | * | TfrmCadParametro
@@ -457,6 +458,7 @@ const ComandoDeTela kComandos[] = {
     {"@Contrato", "TfrmCadastroDeContrato", op::CadastroContrato},
     {"@GlobalObsoleto", "TfrmLancamentoGlobal", op::LancamentoGlobal},
     {"@Procedimentos", "TfrmVisualizaProcedimentosEmpresa", 0},
+    {"@ProtocoloQJX", "TfrmCadProtocoloQJX", op::ProtocoloQJX},
 };
 
 const ComandoDeTela *comandoDeTela(const QString &destino)

@@ -124,6 +124,14 @@ TfrmEnvioEmailLinks | E-mail de Links e Contratos | 192500001 | 192500001 | 0 0 
 TfrmAlterarValorVendaAdesao | Alterar Valor de Adesão da Venda | 109000211 | 109000211 | 0 0 0
 TfrmSangria | Registro de Sangria | 99904 | 99904 | 0 0 0
 TfrmCadTipoDocumentoEntregue | Cadastro de Tipo de Documentos Entregues | 102032200 | 102032200 | 102032201 102032202 102032205
+TfrmCadDocumento | Documentos | 109000280 | 109000280 | 109000281 109000282 109000283
+TfrmCadProcedimentoEmpresa | Cadastros de Procedimentos da Empresa | 109000003 | 109000003 | 109000003 109000003 109000003
+TfrmCadTipoAcervo | Tipo Acervo | 109000200 | 109000200 | 109000200 109000200 109000200
+TfrmFiliailAcervo | Lista Filiais - Acervo | 109000201 | 109000201 | 0 0 0
+TfrmImpAcervoFilial | Impressão de Acervo | 109000207 | 109000207 | 0 0 0
+TfrmCadTipoArquivo | Cadastro de Tipo de Arquivo | 106315105 | 106315105 | 106315105 106315105 106315105
+TfrmAuditaAnexosDoContrato | Auditar Anexos do Contrato | 109000242 | 109000242 | 0 0 0
+TfrmImpAnexosDosContratos | Lista de Anexos dos Contratos | 105380000 | 105380000 | 0 0 0
 TfrmImpDocumentosEntregue | Documentos Entregues | 106060030 | 106060030 | 0 0 0
 TfrmCadQtdAlteracaoAdesaoFuncionario | Alterações de adesão do funcionário | 109000212 | 109000212 | 0 0 0
 TfrmImpOS | Impressão de OS | 192500002 | 192500002 | 0 0 0

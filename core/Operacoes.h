@@ -48,4 +48,17 @@ constexpr int AlterarDataAdesao = 109000162;
 // The notice of the user's rejected contracts shown after login.
 constexpr int AvisoContratosRejeitados = 109000158;
 
+// Documents and files: the document list's buttons, the branch collection's buttons, the QJX protocols'
+// screen (a command of the main window, for users with a QJX user) and its history.
+constexpr int IncluirListaDocumentos = 109000236;
+constexpr int RemoverListaDocumentos = 109000237;
+constexpr int AcervoFilial = 109000201;
+constexpr int IncluirAcervo = 109000202;
+constexpr int EditarAcervo = 109000203;
+constexpr int ExcluirAcervo = 109000204;
+constexpr int VisualizarAcervo = 109000205;
+constexpr int BaixarAcervo = 109000206;
+constexpr int ProtocoloQJX = 109000284;
+constexpr int IncluirHistoricoQJX = 109000288;
+
 } // namespace op

@@ -148,6 +148,17 @@ void TfrmPrincipal::ExecutaComando(const QString &c)
 {
     if (c == QLatin1String("@Contrato")) {
         AbreCadastroDeContrato();
+    } else if (c == QLatin1String("@ProtocoloQJX")) {
+        // Only for a user who has a user in the quality system (read again: it may have been given since).
+        if (Local->idUsuarioQJX == 0)
+            Local->idUsuarioQJX = Local->Volte(QStringLiteral("select min(idUsuario) as idUsuario from vwqjxUsuario"
+                                                             " where idUsuarioTessar = :id"),
+                                               QStringLiteral("idUsuario"), QVariantMap{{QStringLiteral("id"), Local->idUsuario}}, 0)
+                                      .toInt();
+        if (Local->idUsuarioQJX == 0)
+            Local->MSG_OK(QStringLiteral("Usuário Sem Permissão para Acessar esta tela."));
+        else
+            Local->CriaForm(QStringLiteral("TfrmCadProtocoloQJX"), false);
     } else if (c == QLatin1String("@GlobalObsoleto")) {
         Local->MSG_OK(QStringLiteral("Esta opção está obsoleta, dê preferência para a versão PÚBLICA!"));
         Local->CriaForm(QStringLiteral("TfrmLancamentoGlobal"), false);

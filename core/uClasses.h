@@ -83,3 +83,37 @@ public:
     QString ValorAnterior;
     QString Historico;
 };
+
+// An archived document (a contract file or a request's document kept in a box).
+class TDocumentoArquivo {
+public:
+    int idDocumentoArquivo = 0;
+    QDateTime dtArquivado;
+    int idUsuarioArquivou = 0;
+    int idTipoDocumento = 0;
+    int idCaixa = 0;
+    int idContrato = 0;
+    int idSolicitacaoCPD = 0;
+    QDateTime dtSolicitacaoCPD;
+    QDateTime dtAuditado;
+    int idUsuarioAuditou = 0;
+    bool flAprovado = false;
+    bool flArquivado = false;
+    int idOperacao = 0;
+};
+
+// A file attached to a contract, with its audit.
+class TcntArquivoAnexoContrato {
+public:
+    int idArquivoAnexoContrato = 0;
+    QString nmArquivo;
+    int idTipoArquivo = 0;
+    QString dsTamanho;
+    int idContrato = 0;
+    QDateTime dtAnexado;
+    int idUsuarioAnexou = 0;
+    QDateTime dtAuditado;
+    int idUsuarioAuditou = 0;
+    bool flAprovado = false;
+    QString nmTipoArquivo;
+};

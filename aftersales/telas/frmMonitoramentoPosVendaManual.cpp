@@ -1,6 +1,7 @@
 #include "aftersales/telas/frmMonitoramentoPosVendaManual.h"
 
 #include "core/Local.h"
+#include "core/frmVerArquivosNaNuvem.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/net/Armazenamento.h"
@@ -94,7 +95,7 @@ TfrmMonitoramentoPosVendaManual::TfrmMonitoramentoPosVendaManual(QWidget *parent
     connect(VisualizarAnexo1, &QAction::triggered, this, [this] { ExecutaAcao([this] { VisualizarAnexo1Click(); }); });
     connect(ConfirmarPosVenda1, &QAction::triggered, this, [this] { ExecutaAcao([this] { ConfirmarPosVenda1Click(); }); });
 
-    m_abre = [](const QString &arquivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
+    m_abre = [](TfrmVerArquivosNaNuvem *v) { Local->MostraForm(v, true); };
 
     ui::MontaCbbNaChave(cbbRegional,
                         QStringLiteral("select idRegional, nmRegional from tbgRegional where not flDesativada order by nmRegional"),
@@ -205,12 +206,15 @@ void TfrmMonitoramentoPosVendaManual::VisualizarAnexo1Click()
         LSV->setFocus();
         return;
     }
-    const QString pasta = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                              .filePath(QStringLiteral("quorvane-pos-venda-%1").arg(m_linhas[i].idVenda));
-    net::TArmazenamento armazenamento = Local->Armazenamento();
-    const QString local = aftersales::CopiaDocumento(armazenamento, m_linhas[i].dsUrlArquivo, pasta);
+    // The row's document (a key under "pre-contrato/" or a web address) in the cloud viewer, modally.
+    std::unique_ptr<TfrmVerArquivosNaNuvem> v(new TfrmVerArquivosNaNuvem());
+    v->btnIncluirArquivo->hide();
+    v->btnExcluirArquivo->hide();
+    v->BucketName = Local->Armazenamento().AWS_S3_Bucket();
+    v->Pasta = QStringLiteral("pre-contrato/");
+    v->Adiciona(m_linhas[i].dsUrlArquivo.trimmed());
     if (m_abre)
-        m_abre(local);
+        m_abre(v.get());
 }
 
 void TfrmMonitoramentoPosVendaManual::ConfirmarPosVenda1Click()

@@ -12,6 +12,8 @@ class QTreeWidget;
 class TDataEdt;
 class TIntegerEdt;
 
+class TfrmVerArquivosNaNuvem;
+
 class TfrmMonitoramentoPosVendaManual : public TfrmSimples {
     Q_OBJECT
 public:
@@ -29,8 +31,9 @@ public:
     // The listed rows, in list order.
     const QList<aftersales::LinhaMonitoramento> &Linhas() const { return m_linhas; }
 
-    // Opens a local copy of a document (the system's viewer by default; tests replace it).
-    using AbreDocumento = std::function<void(const QString &arquivoLocal)>;
+    // Shows the cloud viewer filled with a row's document (modally by default; tests replace it). The
+    // viewer is released after the call.
+    using AbreDocumento = std::function<void(TfrmVerArquivosNaNuvem *visualizador)>;
     void DefineAbreDocumento(AbreDocumento f) { m_abre = std::move(f); }
 
 protected:

@@ -33,6 +33,8 @@ class QTreeWidget;
 class QVBoxLayout;
 class TfrmSolicitacoesDasFiliais;
 
+class TfrmVerArquivosNaNuvem;
+
 namespace cpd {
 
 class TfrmVisualizadorCPD : public TfrmSimples, public TEntregaFila {
@@ -84,12 +86,12 @@ public:
     bool BaixaArquivoDaLista(QTreeWidget *lista, int colunaNome, int colunaArmazenado, const QString &prefixoNuvem,
                              const QString &tituloPasta = QStringLiteral("Selecione uma pasta para baixar os arquivos:"),
                              const QString &msgConcluido = QStringLiteral("Download Concluído!"));
-    // "Abrir Visualizador de Arquivos": copies of the files (displayed name, stored name) downloaded into a
-    // work folder and shown in the page viewer beside this viewer.
+    // "Abrir Visualizador de Arquivos": the files (displayed name, stored name under prefixoNuvem, or a web
+    // address) in the cloud file viewer beside this viewer.
     void AbreVisualizadorDeArquivos(const QList<QPair<QString, QString>> &arquivos, const QString &prefixoNuvem);
-    // How downloaded copies are shown (local files, displayed names, the viewer beside which); while none is
-    // installed they open in the page viewer "Visualizar Arquivos" to the right of this viewer.
-    static std::function<void(const QStringList &locais, const QStringList &nomes, TfrmVisualizadorCPD *visor)> &MostraArquivos();
+    // How the filled cloud viewer is shown (it takes the viewer); while none is installed it opens to the
+    // right of this viewer.
+    static std::function<void(TfrmVerArquivosNaNuvem *arquivos, TfrmVisualizadorCPD *visor)> &MostraArquivos();
 
 protected:
     // Extra work of a viewer's close, after the queue got the request back (the pre-contract review

@@ -611,6 +611,6 @@ void TfrmVisualizaPreContrato::lblNovaDispensaClick()
 
 void TfrmVisualizaPreContrato::FechamentoExtra()
 {
-    for (QWidget *w : mdi::JanelasComTitulo({QStringLiteral("Visualizar Arquivos")}))
+    for (QWidget *w : mdi::JanelasComTitulo({QStringLiteral("Visualizar Arquivos"), QStringLiteral("Visualizar Arquivos na Nuvem")}))
         w->close();
 }

@@ -5,6 +5,7 @@
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "core/JanelasMdi.h"
 #include "core/Local.h"
+#include "core/frmVerArquivosNaNuvem.h"
 #include "core/net/Armazenamento.h"
 #include "core/ui/MessageSink.h"
 
@@ -249,9 +250,9 @@ bool TfrmVisualizadorCPD::BaixaArquivo(const QString &nmExibido, const QString &
     return true;
 }
 
-std::function<void(const QStringList &, const QStringList &, TfrmVisualizadorCPD *)> &TfrmVisualizadorCPD::MostraArquivos()
+std::function<void(TfrmVerArquivosNaNuvem *, TfrmVisualizadorCPD *)> &TfrmVisualizadorCPD::MostraArquivos()
 {
-    static std::function<void(const QStringList &, const QStringList &, TfrmVisualizadorCPD *)> gancho;
+    static std::function<void(TfrmVerArquivosNaNuvem *, TfrmVisualizadorCPD *)> gancho;
     return gancho;
 }
 
@@ -259,62 +260,19 @@ void TfrmVisualizadorCPD::AbreVisualizadorDeArquivos(const QList<QPair<QString, 
 {
     if (arquivos.isEmpty())
         return;
-    const QString base = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(QStringLiteral("quorvane-arquivos"));
-    QDir().mkpath(base);
-    QTemporaryDir dir(base + QStringLiteral("/visualizar-XXXXXX"));
-    dir.setAutoRemove(false);
-    if (!dir.isValid()) {
-        Local->MSG_OK(QStringLiteral("ERRO: não foi possível criar a pasta de trabalho."), true);
-        return;
-    }
-    QStringList locais, nomes;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString erro;
-    try {
-        net::TArmazenamento arm = Local->Armazenamento();
-        int n = 0;
-        for (const auto &a : arquivos) {
-            // Numbered copies: two files of the same displayed name stay apart.
-            const QString nome = QFileInfo(QString(a.first).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
-            const QString destino = dir.filePath(QString::number(++n) + QLatin1Char('-') + nome);
-            const bool web = a.second.left(4).compare(QLatin1String("http"), Qt::CaseInsensitive) == 0;
-            const bool ok = web ? arm.BaixarArquivo(a.second, destino) : arm.AWS_S3_BaixarArquivo(arm.AWS_S3_Bucket(), prefixoNuvem + a.second, destino);
-            if (!ok) {
-                QFile::remove(destino);
-                erro = QStringLiteral("o arquivo ") + nome + QStringLiteral(" não pôde ser baixado.");
-                break;
-            }
-            locais << destino;
-            nomes << a.first;
-        }
-    } catch (const std::exception &e) {
-        erro = QString::fromUtf8(e.what());
-    }
-    QApplication::restoreOverrideCursor();
-    if (!erro.isEmpty()) {
-        for (const QString &l : locais)
-            QFile::remove(l);
-        QDir().rmdir(dir.path());
-        Local->MSG_OK(QStringLiteral("ERRO: ") + erro, true);
-        return;
-    }
+    auto *frm = new TfrmVerArquivosNaNuvem();
+    frm->btnIncluirArquivo->hide();
+    frm->btnExcluirArquivo->hide();
+    frm->BucketName = Local->Armazenamento().AWS_S3_Bucket();
+    frm->Pasta = prefixoNuvem;
+    for (const auto &a : arquivos)
+        frm->Adiciona(a.first, a.second);
     if (MostraArquivos()) {
-        MostraArquivos()(locais, nomes, this);
+        MostraArquivos()(frm, this);
         return;
     }
-    // The page viewer, to the right of this viewer and as tall as the main window's area allows.
-    QList<TfrmVerArquivosPre::TArquivoLocal> copias;
-    for (int i = 0; i < locais.size(); ++i)
-        copias.append({locais.at(i), nomes.at(i)});
-    auto *frm = new TfrmVerArquivosPre();
-    Local->MostraForm(frm, false);
-    frm->MontaArquivosLocais(copias);
-    QWidget *eu = JanelaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this;
-    if (QMdiSubWindow *s = frm->JanelaMdi()) {
-        s->move(eu->x() + eu->width(), eu->y());
-        if (s->mdiArea())
-            s->resize(s->width(), qMax(200, s->mdiArea()->viewport()->height() - 54));
-    }
+    // To the right of this viewer, as tall as the main window's area allows.
+    frm->MostraAoLadoDe(JanelaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this);
 }
 
 } // namespace cpd

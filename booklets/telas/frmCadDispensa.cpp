@@ -4,6 +4,7 @@
 #include "booklets/telas/frmEscolherStatusDispensa.h"
 #include "contracts/busca/frmLocalizaContrato.h"
 #include "core/Local.h"
+#include "core/frmVerArquivosNaNuvem.h"
 #include "core/Telas.h"
 #include "core/db/Consulta.h"
 #include "core/db/DbError.h"
@@ -1084,29 +1085,17 @@ void TfrmCadDispensa::VisualizarClick()
         Local->MSG_OK(QStringLiteral("Selecione o arquivo que deseja visualizar"));
         return;
     }
-    // A temporary copy opened with the desktop's program.
-    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/quorvane-dispensas");
-    QDir().mkpath(pasta);
-    const QString destino = pasta + QLatin1Char('/') + it->text(0);
-    AnexoDispensa a;
-    a.nmArquivo = it->data(1, Qt::UserRole).toString();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ok = false;
-    QString erro;
-    try {
-        ok = dispensas::BaixaAnexo(Local->Armazenamento(), a, destino);
-    } catch (const std::exception &e) {
-        erro = QString::fromUtf8(e.what());
-    }
-    QApplication::restoreOverrideCursor();
-    if (!ok) {
-        Local->MSG_OK(QStringLiteral("ERRO: ") + (erro.isEmpty() ? QStringLiteral("Não foi possível baixar o arquivo.") : erro), true);
-        return;
-    }
-    if (AbreArquivo)
-        AbreArquivo(destino);
+    // The selected attachment in the cloud viewer.
+    auto *v = new TfrmVerArquivosNaNuvem();
+    v->btnIncluirArquivo->hide();
+    v->btnExcluirArquivo->hide();
+    v->BucketName = Local->Armazenamento().AWS_S3_Bucket();
+    v->Pasta = dispensas::PastaDispensas();
+    v->Adiciona(it->text(0), it->data(1, Qt::UserRole).toString());
+    if (MostraVisualizador)
+        MostraVisualizador(v);
     else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(destino));
+        v->MostraCentralizado();
 }
 
 void TfrmCadDispensa::BaixaAnexo()

@@ -17,6 +17,8 @@ class QTreeWidgetItem;
 
 // "Cadastro de Dispensa": fee-waiver requests of contracts, decided by their motive's rule variables
 // right after they are saved, effected or denied later by the audit, and their attachments.
+class TfrmVerArquivosNaNuvem;
+
 class TfrmCadDispensa : public TfrmCad_SPMestreDetalhe {
     Q_OBJECT
 public:
@@ -78,7 +80,8 @@ public:
     std::function<QString()> EscolheArquivo;
     std::function<bool(QString &)> EscolhePasta;
     std::function<int(QDialog *)> ExecutaDialogo;
-    std::function<void(const QString &)> AbreArquivo;
+    // Shows the filled cloud viewer (it takes the viewer); by default inside the main window, centred.
+    std::function<void(TfrmVerArquivosNaNuvem *)> MostraVisualizador;
 
     // Starts a new request for a contract, as the pre-contract review does.
     void NovaDispensaDoContrato(int idContratoEscolhido, bool zeraCarencia);

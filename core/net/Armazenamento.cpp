@@ -67,6 +67,46 @@ QString TArmazenamento::AWS_S3_Bucket()
     return configuracao(m_ini, kSecaoS3, "Bucket", "QUORVANE_S3_BUCKET");
 }
 
+static TArmazenamento::TLocalNaNuvem localProprio(const TIniFile *ini, const char *bucket, const char *varBucket,
+                                                  const char *regiao, const char *varRegiao, const char *endpoint,
+                                                  const char *varEndpoint)
+{
+    TArmazenamento::TLocalNaNuvem l;
+    l.Bucket = configuracao(ini, kSecaoS3, bucket, varBucket);
+    l.Regiao = configuracao(ini, kSecaoS3, regiao, varRegiao, QStringLiteral("us-east-1"));
+    l.Endpoint = configuracao(ini, kSecaoS3, endpoint, varEndpoint,
+                              configuracao(ini, kSecaoS3, "Endpoint", "QUORVANE_S3_ENDPOINT",
+                                           QStringLiteral("s3.amazonaws.com")));
+    return l;
+}
+
+TArmazenamento::TLocalNaNuvem TArmazenamento::AWS_S3_Acervo()
+{
+    return localProprio(m_ini, "BucketAcervo", "QUORVANE_S3_BUCKET_ACERVO", "RegiaoAcervo", "QUORVANE_S3_REGIAO_ACERVO",
+                        "EndpointAcervo", "QUORVANE_S3_ENDPOINT_ACERVO");
+}
+
+TArmazenamento::TLocalNaNuvem TArmazenamento::AWS_S3_Digitalizacoes()
+{
+    return localProprio(m_ini, "BucketDigitalizacoes", "QUORVANE_S3_BUCKET_DIGITALIZACOES", "RegiaoDigitalizacoes",
+                        "QUORVANE_S3_REGIAO_DIGITALIZACOES", "EndpointDigitalizacoes",
+                        "QUORVANE_S3_ENDPOINT_DIGITALIZACOES");
+}
+
+bool TArmazenamento::AWS_S3_BaixarParaMemoria(const QString &BucketName, const QString &nmArquivoNaNuvem,
+                                              QByteArray &dados, const QString &Region, const QString &StorageEndpoint)
+{
+    dados.clear();
+    net::S3Client s3(configS3(m_ini, {}, {}, Region, StorageEndpoint));
+    const net::S3Result r = s3.getObject(BucketName, nmArquivoNaNuvem);
+    if (!r.transportError.isEmpty())
+        falhaDeTransporte(r);
+    if (!r.ok())
+        return false;
+    dados = r.body;
+    return true;
+}
+
 bool TArmazenamento::AWS_S3_EnviarArquivo(const QString &BucketName, const QString &nmArquivoLocal,
                                   const QString &nmArquivoNaNuvem, const QString &AccountName,
                                   const QString &AccountKey, const QString &Region, const QString &StorageEndpoint)

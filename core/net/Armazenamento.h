@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -41,8 +42,20 @@ public:
     // Stored name of a file to upload under Pasta: server time "yymmddhhnnsszzz", "-" and the cleaned file
     // name; a name already handed out (or stored in BucketName, when given) gets a counter before its extension.
     QString AWS_S3_NomeNaNuvem(const QString &Pasta, const QString &nmArquivoLocal, const QString &BucketName = {});
+    // Downloads the object into memory; false when the service refused it (transport failures throw).
+    bool AWS_S3_BaixarParaMemoria(const QString &BucketName, const QString &nmArquivoNaNuvem, QByteArray &dados,
+                                  const QString &Region = {}, const QString &StorageEndpoint = {});
     // The group's bucket (setting).
     QString AWS_S3_Bucket();
+    // The branches' picture collections and the archive's scans live in buckets of their own (settings
+    // BucketAcervo and BucketDigitalizacoes), with their own region (RegiaoAcervo, RegiaoDigitalizacoes;
+    // "us-east-1" by default) and host (EndpointAcervo, EndpointDigitalizacoes; else the general
+    // Endpoint setting, else the global host "s3.amazonaws.com").
+    struct TLocalNaNuvem {
+        QString Bucket, Regiao, Endpoint;
+    };
+    TLocalNaNuvem AWS_S3_Acervo();
+    TLocalNaNuvem AWS_S3_Digitalizacoes();
     bool AnexarUmArquivoViaFTP(const QString &Servidor, const QString &Username, const QString &Password,
                                const QString &Pasta, const QString &nmArquivoOrigem, const QString &nmArquivoDestino,
                                QString &Erro);

@@ -1,5 +1,6 @@
 // Text cleaning, file types, encodings and file utilities.
 #include "core/util/Textos.h"
+#include <QSaveFile>
 #include "core/util/FormatosBR.h"
 
 #include <QDir>
@@ -287,3 +288,16 @@ QString DecryptSTR(const QString &InString, int StartKey, int MultKey, int AddKe
 }
 
 } // namespace util
+
+bool util::SalvaComoUTF8(const QString &dsPathArquivo, const QString &TEXTO)
+{
+    if (TEXTO.trimmed().isEmpty())
+        return true;
+    QSaveFile f(dsPathArquivo);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = TEXTO.toUtf8();
+    if (f.write(bytes) != bytes.size())
+        return false;
+    return f.commit();
+}

@@ -18,6 +18,9 @@ QString DetectarTipoDeArquivo_EmMemoria(QIODevice *Stream);
 QByteArray EncodeB64(const QString &DiretorioArquivo);     // throws when the file cannot be read
 void DecodeB64(const QString &TextoBase64, const QString &nmArquivo);
 QString FormatarTamanhoDeArquivo(qint64 bytes);
+// Writes the text's UTF-8 bytes (no byte-order mark) over the file, whole or not at all; a blank text
+// writes nothing. False when the file could not be written.
+bool SalvaComoUTF8(const QString &dsPathArquivo, const QString &TEXTO);
 qint64 TamanhoDoArquivo(const QString &fileName);
 bool CompactarArquivoZIP(const QString &nmArquivo, const QString &nmPastaArquivo);
 QColor IncColor(const QColor &MyColor, double Factor);

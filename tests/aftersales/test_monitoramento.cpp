@@ -6,6 +6,8 @@
 
 #include "aftersales/posvenda/MonitoramentoManual.h"
 #include "aftersales/telas/frmMonitoramentoPosVendaManual.h"
+#include "core/frmVerArquivosNaNuvem.h"
+#include <QListWidget>
 #include "core/db/Connection.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/DataEdt.h"
@@ -233,8 +235,8 @@ TEST_F(Monitoramento, RecusasEGuardaDeComissao)
     }
 }
 
-// "Visualizar Anexo" opens a temporary local copy of a web document; a document that cannot be fetched is
-// reported and nothing is opened.
+// "Visualizar Anexo" shows the row's web document in the cloud viewer; a document that cannot be fetched is
+// listed and reported.
 TEST_F(Monitoramento, VisualizaCopiaDoDocumento)
 {
     testsupport::HttpTestServer web([](const testsupport::HttpTestRequest &r) {
@@ -253,19 +255,24 @@ TEST_F(Monitoramento, VisualizaCopiaDoDocumento)
     MessageRecorder msgs;
     auto f = janela();
     QStringList abertos;
-    f->DefineAbreDocumento([&abertos](const QString &arquivo) { abertos << arquivo; });
+    QList<QByteArray> conteudos;
+    f->DefineAbreDocumento([&](TfrmVerArquivosNaNuvem *v) {
+        v->show();
+        abertos << v->lsvImagens->item(0)->text();
+        conteudos << v->ArquivoDaLinha(0)->Conteudo;
+        v->close();
+    });
     seleciona(*f, 1);
     f->VisualizarAnexo1->trigger();
     ASSERT_EQ(abertos.size(), 1) << msgs.texts().join(QLatin1Char('|')).toStdString();
-    QFile copia(abertos.first());
-    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copia.readAll(), QByteArray("%PDF-1.4 ficha"));
-    EXPECT_TRUE(abertos.first().endsWith(QStringLiteral("/doc901.pdf")));
+    EXPECT_EQ(abertos.first(), QStringLiteral("doc901.pdf"));
+    EXPECT_EQ(conteudos.first(), QByteArray("%PDF-1.4 ficha"));
 
     seleciona(*f, 0);
     f->VisualizarAnexo1->trigger();
-    EXPECT_EQ(abertos.size(), 1);
-    EXPECT_TRUE(msgs.last().contains(QStringLiteral("Não foi possível baixar o documento"))) << msgs.last().toStdString();
+    EXPECT_EQ(abertos.size(), 2);
+    EXPECT_TRUE(conteudos.last().isEmpty());
+    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Erro ao baixar arquivo para a memória. ERRO: "))) << msgs.last().toStdString();
 }
 
 // Two users confirming the same sale at the same moment: the second waits for the first's transaction

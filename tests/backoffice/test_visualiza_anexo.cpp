@@ -3,6 +3,8 @@
 #include "backoffice/cpd/frmVisualizaAnexoArquivo.h"
 #include "backoffice/cpd/frmVisualizaSolicitacaoBoleto.h"
 #include "core/net/Armazenamento.h"
+#include "core/frmVerArquivosNaNuvem.h"
+#include <QListWidget>
 #include "tests/backoffice/FixtureImpressaoSolicitacao.h"
 
 #include <QApplication>
@@ -151,17 +153,18 @@ TEST_F(VisualizaAnexo, DownloadDosArquivos)
     EXPECT_TRUE(msgs.messages.isEmpty());
 }
 
-// "Abrir Visualizador de Arquivos": copies of every file of the request reach the page viewer; a plain-HTTP
+// "Abrir Visualizador de Arquivos": every file of the request reaches the cloud viewer; a plain-HTTP
 // address stops it before anything is fetched.
 TEST_F(VisualizaAnexo, VisualizadorDeArquivos)
 {
     QStringList nomes, conteudos;
-    cpd::TfrmVisualizadorCPD::MostraArquivos() = [&](const QStringList &locais, const QStringList &n, cpd::TfrmVisualizadorCPD *) {
-        nomes = n;
-        for (const QString &l : locais) {
-            QFile f(l);
-            conteudos << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+    cpd::TfrmVisualizadorCPD::MostraArquivos() = [&](TfrmVerArquivosNaNuvem *f, cpd::TfrmVisualizadorCPD *) {
+        f->show();
+        for (int i = 0; i < f->lsvImagens->count(); ++i) {
+            nomes << f->lsvImagens->item(i)->text();
+            conteudos << QString::fromUtf8(f->ArquivoDaLinha(i)->Conteudo);
         }
+        delete f;
     };
     MessageRecorder msgs;
     {

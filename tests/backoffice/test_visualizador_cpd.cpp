@@ -6,6 +6,8 @@
 #include "backoffice/cpd/VisualizadorCPD.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "core/net/Armazenamento.h"
+#include "core/frmVerArquivosNaNuvem.h"
+#include <QListWidget>
 #include "core/ui/MessageSink.h"
 
 #include <QButtonGroup>
@@ -337,32 +339,32 @@ TEST_F(VisualizadorDownload, BaixaOuMostraOErroSemArquivo)
     EXPECT_FALSE(v.BaixaArquivo(QStringLiteral("rg.pdf"), QStringLiteral("250101-rg.pdf"), QStringLiteral("solicitacao-cpd/")));
     EXPECT_TRUE(msgs.texts().isEmpty());
 
-    // The page viewer's hook gets the downloaded copies; a refused download reports and shows nothing.
-    QStringList locais, nomes;
-    cpd::TfrmVisualizadorCPD::MostraArquivos() = [&](const QStringList &l, const QStringList &n, cpd::TfrmVisualizadorCPD *) {
-        locais = l;
-        nomes = n;
+    // The cloud viewer gets the files under the folder; a missing one is listed and reported.
+    QStringList nomes;
+    QList<QByteArray> conteudos;
+    cpd::TfrmVisualizadorCPD::MostraArquivos() = [&](TfrmVerArquivosNaNuvem *f, cpd::TfrmVisualizadorCPD *) {
+        f->show();
+        for (int i = 0; i < f->lsvImagens->count(); ++i) {
+            nomes << f->lsvImagens->item(i)->text();
+            conteudos << f->ArquivoDaLinha(i)->Conteudo;
+        }
+        delete f;
     };
     v.AbreVisualizadorDeArquivos({{QStringLiteral("rg.pdf"), QStringLiteral("250101-rg.pdf")}}, QStringLiteral("solicitacao-cpd/"));
-    ASSERT_EQ(locais.size(), 1);
     EXPECT_EQ(nomes, QStringList{QStringLiteral("rg.pdf")});
-    QFile copia(locais.first());
-    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copia.readAll(), QByteArray("%PDF-1.4 anexo"));
-    copia.close();
-    QFile::remove(locais.first());
+    EXPECT_EQ(conteudos, QList<QByteArray>{QByteArray("%PDF-1.4 anexo")});
     msgs.clear();
-    locais.clear();
+    nomes.clear();
     v.AbreVisualizadorDeArquivos({{QStringLiteral("sumiu.pdf"), QStringLiteral("250101-sumiu.pdf")}}, QStringLiteral("solicitacao-cpd/"));
-    EXPECT_TRUE(locais.isEmpty());
-    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("ERRO: ")));
+    EXPECT_EQ(nomes, QStringList{QStringLiteral("sumiu.pdf")});
+    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Erro ao baixar arquivo para a memória. ERRO: "))) << msgs.last().toStdString();
     cpd::TfrmVisualizadorCPD::MostraArquivos() = nullptr;
 
-    // Without a hook the copies open in "Visualizar Arquivos".
+    // Without a hook the files open in "Visualizar Arquivos na Nuvem".
     v.AbreVisualizadorDeArquivos({{QStringLiteral("rg.pdf"), QStringLiteral("250101-rg.pdf")}}, QStringLiteral("solicitacao-cpd/"));
     QWidget *paginas = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == QStringLiteral("Visualizar Arquivos") && w->isVisible())
+        if (w->windowTitle() == QStringLiteral("Visualizar Arquivos na Nuvem") && w->isVisible())
             paginas = w;
     ASSERT_TRUE(paginas);
     paginas->close();

@@ -3,6 +3,8 @@
 #include "booklets/dispensas/ArquivosDispensa.h"
 #include "booklets/dispensas/Dispensas.h"
 #include "booklets/telas/frmCadDispensa.h"
+#include "core/frmVerArquivosNaNuvem.h"
+#include <QListWidget>
 
 #include <QAction>
 #include <QDir>
@@ -88,9 +90,16 @@ TEST_F(AnexosDispensa, AnexaBaixaEExcluiPelaPagina)
     EXPECT_EQ(baixado.readAll(), QByteArray("renda"));
 
     QString aberto;
-    f.AbreArquivo = [&aberto](const QString &c) { aberto = c; };
+    QByteArray conteudo;
+    f.MostraVisualizador = [&](TfrmVerArquivosNaNuvem *v) {
+        v->show();
+        aberto = v->lsvImagens->item(0)->text();
+        conteudo = v->ArquivoDaLinha(0)->Conteudo;
+        delete v;
+    };
     f.acVisualizar->trigger();
-    EXPECT_TRUE(aberto.endsWith(nome.mid(16))) << aberto.toStdString();
+    EXPECT_EQ(aberto, nome.mid(16));
+    EXPECT_EQ(conteudo, QByteArray("renda"));
 
     f.btnExcluirAnexo->click();
     EXPECT_EQ(f.lsvAnexos->topLevelItemCount(), 0) << msgs.texts().join('|').toStdString();

@@ -156,3 +156,21 @@ TEST_F(Textos, CoresECifra)
     EXPECT_NE(cifrado, texto);
     EXPECT_EQ(util::DecryptSTR(cifrado, 4711, 33598, 27518), texto);
 }
+
+// SalvaComoUTF8: the text's UTF-8 bytes without a byte-order mark over the file; a blank text writes
+// nothing and leaves the file as it was.
+TEST_F(Textos, SalvaComoUTF8)
+{
+    QTemporaryDir dir;
+    const QString f = dir.filePath(QStringLiteral("saida.txt"));
+    ASSERT_TRUE(util::SalvaComoUTF8(f, QStringLiteral("Ação\r\nlinha 2")));
+    QFile a(f);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), QByteArray("A\xc3\xa7\xc3\xa3o\r\nlinha 2"));
+    a.close();
+    EXPECT_TRUE(util::SalvaComoUTF8(f, QStringLiteral("   ")));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.size(), 15) << "a blank text leaves the file";
+    a.close();
+    EXPECT_FALSE(util::SalvaComoUTF8(dir.filePath(QStringLiteral("sem/pasta.txt")), QStringLiteral("x")));
+}

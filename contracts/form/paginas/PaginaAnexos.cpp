@@ -4,10 +4,11 @@
 #include "contracts/contrato/GravacaoContrato.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
+#include "core/frmVerArquivosNaNuvem.h"
+#include "core/net/Armazenamento.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
-#include "core/office/Planilha.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
 #include "core/ui/Tag.h"
@@ -86,7 +87,6 @@ TPaginaAnexos::TPaginaAnexos(QWidget *parent) : TPaginaContrato(parent)
     EscolhePasta = [](QString &pasta) {
         return Local->SelectDirectory(QStringLiteral("Selecione uma pasta para baixar os arquivos:"), QString(), pasta);
     };
-    AbreArquivo = [](const QString &arquivo) { return office::abrirNoProgramaPadrao(arquivo); };
 
     connect(btnIncluirArquivo, &QPushButton::clicked, this, &TPaginaAnexos::btnIncluirArquivoClick);
     connect(btnExcluirArquivo, &QPushButton::clicked, this, &TPaginaAnexos::btnExcluirArquivoClick);
@@ -271,20 +271,15 @@ void TPaginaAnexos::VisualizarAnexoClick()
         Local->MSG_OK(QStringLiteral("Selecione o arquivo que deseja baixar"));
         return;
     }
-    // A copy in the temporary folder, opened by the program the system associates with it.
-    const QString pasta = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                              .filePath(QStringLiteral("contrato-anexos"));
-    QDir().mkpath(pasta);
-    const QString destino = QDir(pasta).filePath(it->text(colNomeArmazenado));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ok = false;
-    try {
-        ok = contrato::BaixaArquivoContrato(Local->Armazenamento(), contrato::PastaAnexosContrato(),
-                                            it->text(colNomeArmazenado), destino);
-    } catch (const std::exception &) {
-        ok = false;
+    // Every attachment of the list, in the cloud viewer beside the contract window.
+    auto *v = new TfrmVerArquivosNaNuvem();
+    v->btnIncluirArquivo->hide();
+    v->btnExcluirArquivo->hide();
+    v->BucketName = Local->Armazenamento().AWS_S3_Bucket();
+    v->Pasta = contrato::PastaAnexosContrato();
+    for (int i = 0; i < lsvAnexosContrato->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *linha = lsvAnexosContrato->topLevelItem(i);
+        v->Adiciona(linha->text(colArquivo), linha->text(colNomeArmazenado));
     }
-    QApplication::restoreOverrideCursor();
-    if (!ok || !AbreArquivo || !AbreArquivo(destino))
-        Local->MSG_OK(QStringLiteral("ERRO: não foi possível baixar o arquivo para visualizar."), true);
+    v->MostraAoLadoDe(window());
 }

@@ -30,10 +30,9 @@ public:
     QMenu *PopAnexos;
     QAction *Visualizar, *Baixar;
 
-    // The file to attach, the download folder and the viewer (dialogs by default; tests answer them).
+    // The file to attach and the download folder (dialogs by default; tests answer them).
     std::function<QString()> EscolheArquivo;
     std::function<bool(QString &)> EscolhePasta;
-    std::function<bool(const QString &)> AbreArquivo;
 
     // Columns of the list; the last (hidden) holds the stored name.
     enum { colArquivo, colTipo, colTamanho, colData, colUsuario, colNomeArmazenado };

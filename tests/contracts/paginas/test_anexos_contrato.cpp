@@ -3,7 +3,11 @@
 #include "contracts/contrato/ArquivosContrato.h"
 #include "contracts/form/paginas/PaginaAnexos.h"
 #include "contracts/form/paginas/PaginaDocumentosEntregues.h"
+#include "core/frmVerArquivosNaNuvem.h"
 #include "core/ui/Listas.h"
+
+#include <QApplication>
+#include <QListWidget>
 
 #include <QAction>
 #include <QComboBox>
@@ -71,6 +75,20 @@ TEST_F(AnexosContrato, AnexoVaiEVoltaDoArmazenamentoComSeusEventos)
     QFile baixado(tmp.path() + QStringLiteral("/baixados/") + armazenado.mid(16));
     ASSERT_TRUE(baixado.open(QIODevice::ReadOnly));
     EXPECT_EQ(baixado.readAll(), QByteArray("rg do titular"));
+
+    // "Visualizar": every attachment of the list in the cloud viewer, with its bytes.
+    p.Visualizar->trigger();
+    TfrmVerArquivosNaNuvem *v = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<TfrmVerArquivosNaNuvem *>(w); f && f->isVisible())
+            v = f;
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->Pasta, contrato::PastaAnexosContrato());
+    ASSERT_EQ(v->lsvImagens->count(), 1);
+    EXPECT_EQ(v->lsvImagens->item(0)->text(), armazenado.mid(16));
+    EXPECT_EQ(v->ArquivoDaLinha(0)->Conteudo, QByteArray("rg do titular"));
+    EXPECT_FALSE(v->btnIncluirArquivo->isVisibleTo(v));
+    v->close();
 
     // Removal: the object, the row and an event 19 naming the file as shown.
     p.btnExcluirArquivo->click();

@@ -1,0 +1,47 @@
+#pragma once
+// The audit of contract attachments and the attachments report: the active contracts of the caller's
+// visible branches with each file attached (one row for a contract without files), the audit of one
+// attachment (once; the server records who and when), and the report's rows.
+#include "core/uClasses.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace db { class Query; }
+
+namespace auditoria {
+
+struct FiltroAuditoria {
+    int idUsuario = 0;          // visible branches of this user only
+    int idRegional = 0;         // 0: any
+    int idFilial = 0;           // 0: any
+    QString cdContrato;         // compared as text; empty: any
+    QList<int> tipos;           // attachment types; empty: any (a checked type leaves contracts without files out)
+};
+
+struct LinhaAuditoria {
+    TcntArquivoAnexoContrato anexo;
+    QString cdContrato, nmPessoa, nmFilial, nmFilialAdministrativa, nmRegional, nmUsuarioAnexou, nmUsuarioAuditou;
+};
+
+// 1 not attached, 2 attached but not audited, 3 audited and approved, 4 audited and rejected.
+int MarcaDoAnexo(const TcntArquivoAnexoContrato &a);
+
+QList<LinhaAuditoria> LinhasDaAuditoria(const FiltroAuditoria &f);
+
+// Records the audit of one attachment (the server refuses one already audited); the attachment as stored.
+TcntArquivoAnexoContrato Audita(int idArquivoAnexoContrato, bool aprovado);
+
+// The contract's attachments, oldest first: shown name and stored name.
+QList<QPair<QString, QString>> ArquivosDoContrato(int idContrato);
+
+struct FiltroRelatorioAnexos {
+    int idUsuario = 0;
+    QList<int> regionais, filiaisAdm, filiais, tipos, adimplencia, status;   // status 0: none defined
+    QString cdContrato;
+};
+// Opens the report's rows ("Relatorio").
+void AbreRelatorioAnexos(db::Query &q, const FiltroRelatorioAnexos &f);
+
+} // namespace auditoria

@@ -1,0 +1,310 @@
+// The audit of contract attachments (marks, one audit per attachment on the server, also from another
+// window, visible branches only), the attachments report's rows and template, the attachment types, the
+// acervo print, and the QJX protocols with their history.
+#include "tests/documents/FixtureDocumentos.h"
+#include "documents/archive/frmCadHistorico.h"
+#include "documents/archive/frmCadProtocoloQJX.h"
+#include "documents/files/Acervo.h"
+#include "documents/files/AuditoriaAnexos.h"
+#include "documents/files/ImpressaoAcervo.h"
+#include "documents/files/frmAuditaAnexosDoContrato.h"
+#include "documents/files/frmCadTipoArquivo.h"
+#include "documents/files/frmImpAcervoFilial.h"
+#include "documents/files/frmImpAnexosDosContratos.h"
+#include "core/frmVerArquivosNaNuvem.h"
+#include "core/db/DbError.h"
+#include "core/db/Query.h"
+#include "core/report/Report.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/DataEdt.h"
+#include "core/ui/IntegerEdt.h"
+#include "core/db/StoredProc.h"
+#include "core/ui/Listas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const kContratos = R"(
+insert into tbgRegional (idRegional, nmRegional) overriding system value values (1, 'REGIONAL NORTE');
+insert into tbgFilial (idFilial, nmFilial, idRegional) overriding system value values (10, 'FILIAL A', 1), (11, 'FILIAL B', 1);
+insert into cntStatus (idStatus, nmStatus) values (1, 'ATIVO'), (4, 'SUSPENSO'), (2, 'CANCELADO') on conflict do nothing;
+insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (1, 'ADIMPLENTE') on conflict do nothing;
+insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;
+insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (801, 'MARIA'), (802, 'JOSE'), (803, 'RITA'), (804, 'LUIS'), (805, 'SEM STATUS');
+insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)
+    overriding system value values (901, '1001', 801, 10, 1, 1, '2020-01-01', 1), (902, '1002', 802, 10, 4, 1, '2020-01-01', 1),
+    (903, '1003', 803, 10, 2, 1, '2020-01-01', 1), (904, '1004', 804, 11, 1, 1, '2020-01-01', 1),
+    (905, '1005', 805, 10, null, 1, '2020-01-01', 1);
+insert into cntTipoArquivo (idTipoArquivo, nmTipoArquivo, flAuditar) overriding system value values (31, 'CONTRATO ASSINADO', true), (32, 'RG', false);
+insert into cntArquivoAnexoContrato (nmArquivo, idTipoArquivo, dsTamanho, idContrato, dtAnexado)
+    values ('261201080000000-assinado.pdf', 31, '10 KB', 902, '2026-12-01 08:00'),
+           ('261201080000001-rg.jpg', 32, '5 KB', 902, '2026-12-01 09:00'),
+           ('261201080000002-outro.pdf', 31, '5 KB', 904, '2026-12-01 09:00');
+)";
+
+} // namespace
+
+class AuditoriaEQJX : public testsupport::FixtureDocumentos {
+protected:
+    void contratos(int usuario)
+    {
+        sql(QString::fromUtf8(kContratos));
+        sql(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (%1, 10)").arg(usuario));
+    }
+};
+
+// A contract without files is one row marked 1; a contract with files has one row per file; statuses
+// other than 1 and 4 and invisible branches are never listed; a checked type leaves contracts without files out.
+TEST_F(AuditoriaEQJX, LinhasEMarcasDaAuditoria)
+{
+    entraComo(7, QStringLiteral("ana"), {109000242});
+    contratos(7);
+    auditoria::FiltroAuditoria f;
+    f.idUsuario = 7;
+    const auto linhas = auditoria::LinhasDaAuditoria(f);
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(linhas[0].cdContrato, QStringLiteral("1001"));
+    EXPECT_EQ(linhas[0].anexo.nmTipoArquivo, QStringLiteral("-- Sem Anexo --"));
+    EXPECT_EQ(auditoria::MarcaDoAnexo(linhas[0].anexo), 1);
+    EXPECT_EQ(auditoria::MarcaDoAnexo(linhas[1].anexo), 2);
+    f.tipos = {32};
+    ASSERT_EQ(auditoria::LinhasDaAuditoria(f).size(), 1);
+    f.tipos.clear();
+    f.cdContrato = QStringLiteral("1002' or '1'='1");
+    EXPECT_TRUE(auditoria::LinhasDaAuditoria(f).isEmpty()) << "a typed number is a value, compared as text";
+    f.cdContrato = QStringLiteral(" 1002 ");
+    EXPECT_EQ(auditoria::LinhasDaAuditoria(f).size(), 2);
+}
+
+// "Auditar" on the screen: approved or rejected by the second question; a second audit is refused, also
+// from another window; the server keeps to the visible branches.
+TEST_F(AuditoriaEQJX, AuditaUmaVez)
+{
+    entraComo(7, QStringLiteral("ana"), {109000242});
+    contratos(7);
+    TfrmAuditaAnexosDoContrato f, outra;
+    f.show();
+    outra.show();
+    f.btnVisualizarClick();
+    outra.btnVisualizarClick();
+    ASSERT_EQ(f.lsvDocumentos->topLevelItemCount(), 3);
+    f.lsvDocumentos->setCurrentItem(f.lsvDocumentos->topLevelItem(0));
+    f.btnAuditar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Não há arquivo anexado para ser auditado."));
+    f.lsvDocumentos->setCurrentItem(f.lsvDocumentos->topLevelItem(1));
+    msgs.answers = {mrYes, mrNo};
+    f.btnAuditar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Operação concluída!"));
+    EXPECT_EQ(f.lsvDocumentos->topLevelItem(1)->data(0, Qt::UserRole).toInt(), 4);
+    EXPECT_FALSE(f.lsvDocumentos->topLevelItem(1)->text(TfrmAuditaAnexosDoContrato::colDtAuditado).trimmed().isEmpty());
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cntArquivoAnexoContrato where idUsuarioAuditou = 7 and not flAprovado"
+                                   " and dtAuditado is not null")), 1);
+    f.btnAuditar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Este arquivo já foi auditado."));
+    outra.lsvDocumentos->setCurrentItem(outra.lsvDocumentos->topLevelItem(1));
+    msgs.answers = {mrYes, mrYes};
+    outra.btnAuditar->click();
+    EXPECT_TRUE(msgs.last().contains(QStringLiteral("Este arquivo já foi auditado."))) << msgs.last().toStdString();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cntArquivoAnexoContrato where flAprovado")), 0);
+
+    const int invisivel = ownerValue(QStringLiteral("select idArquivoAnexoContrato from cntArquivoAnexoContrato where idContrato = 904")).toInt();
+    EXPECT_THROW(auditoria::Audita(invisivel, true), db::ProcedimentoRecusado);
+
+    // "Ver Arquivos Digitais": every file of the row's contract, in the general bucket's folder.
+    QStringList nomes;
+    f.MostraVisualizador = [&](TfrmVerArquivosNaNuvem *v) {
+        EXPECT_EQ(v->Pasta, QStringLiteral("contrato-anexos/"));
+        for (const auto &e : v->ListaDeArquivos)
+            nomes << e.second->nmArquivo;
+        delete v;
+    };
+    f.btnVerArquivos->click();
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("assinado.pdf"), QStringLiteral("rg.jpg")}));
+}
+
+// The report lists only visible branches; "*NÃO DEFINIDO*" is status 0; a checked type leaves contracts
+// without files out; its template reads the rows.
+TEST_F(AuditoriaEQJX, RelatorioDeAnexos)
+{
+    entraComo(7, QStringLiteral("ana"), {105380000});
+    contratos(7);
+    auditoria::FiltroRelatorioAnexos f;
+    f.idUsuario = 7;
+    db::Query q;
+    auditoria::AbreRelatorioAnexos(q, f);
+    QStringList contratosListados;
+    for (q.first(); !q.eof(); q.next())
+        contratosListados << q.fieldByName(QStringLiteral("cdContrato")).asString();
+    EXPECT_EQ(contratosListados, (QStringList{QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1002"),
+                                              QStringLiteral("1003"), QStringLiteral("1005")}));
+    f.status = {0};
+    auditoria::AbreRelatorioAnexos(q, f);
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("cdContrato")).asString(), QStringLiteral("1005"));
+    f.status.clear();
+    f.tipos = {31};
+    auditoria::AbreRelatorioAnexos(q, f);
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("nmArquivo")).asString(), QStringLiteral("assinado.pdf"));
+
+    report::Report r;
+    ASSERT_TRUE(Local->CarregaRelatorio(QStringLiteral("ListaDeAnexosDosContratos"), r)) << r.errorString().toStdString();
+    r.setDataset(QStringLiteral("Relatorio"), &q);
+    r.prepare();
+    EXPECT_GE(r.preparedPages().size(), 1u);
+
+    TfrmImpAnexosDosContratos tela;
+    tela.show();
+    EXPECT_EQ(tela.clbFilial->count(), 1);
+    EXPECT_EQ(tela.clbStatus->item(0)->text(), QStringLiteral("*NÃO DEFINIDO*"));
+}
+
+// A type saved with the box ticked shows "Sim".
+TEST_F(AuditoriaEQJX, TipoDeArquivoAuditado)
+{
+    entraComo(7, QStringLiteral("ana"), {106315105});
+    TfrmCadTipoArquivo f;
+    f.show();
+    f.tbtInclui->click();
+    f.edtTipo->setText(QStringLiteral("COMPROVANTE"));
+    f.chkAuditar->setChecked(true);
+    f.tbtGrava->click();
+    ASSERT_GT(f.ChaveID, 0) << msgs.last().toStdString();
+    EXPECT_EQ(f.QRY.fieldByName(QStringLiteral("flAuditar_txt")).asString(), QStringLiteral("Sim"));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cntTipoArquivo where nmTipoArquivo = 'COMPROVANTE' and flAuditar")), 1);
+}
+
+// The print: active pictures of the visible branches only, a missing object left out, the folder of the
+// print removed after the preview.
+TEST_F(AuditoriaEQJX, ImpressaoDoAcervo)
+{
+    entraComo(7, QStringLiteral("ana"), {109000207});
+    local->Ini->WriteString(QStringLiteral("Armazenamento"), QStringLiteral("BucketAcervo"), QStringLiteral("acervo"));
+    sql(QStringLiteral("insert into tbgFilial (idFilial, nmFilial) overriding system value values (41, 'NORTE'), (42, 'SUL');"
+                       "insert into segVisibilidadeFilial (idUsuario, idFilial) values (7, 41);"
+                       "insert into tbgTipoAcervo (idTipoAcervo, nmTipoAcervo) overriding system value values (1, 'FACHADA');"
+                       "insert into tbgFilialAcervo (idFilial, idTipoAcervo, urlArquivo, dsMedida, flAtivo) values"
+                       " (41, 1, '20261201080000-a.png', '1 m', true), (41, 1, '20261201080000-sumiu.png', null, true),"
+                       " (41, 1, '20261201080000-inativa.png', null, false), (42, 1, '20261201080000-sul.png', null, true)"));
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString png = tmp.filePath(QStringLiteral("a.png"));
+    img.save(png);
+    for (const char *k : {"41/20261201080000-a.png", "41/20261201080000-inativa.png", "42/20261201080000-sul.png"})
+        ASSERT_TRUE(local->Armazenamento().AWS_S3_EnviarArquivo(QStringLiteral("acervo"), png, QString::fromLatin1(k)));
+    acervo::TAcervo a(local->Armazenamento());
+    acervo::FiltroImpressaoAcervo f;
+    f.idUsuario = 7;
+    QStringList faltando;
+    const auto fotos = acervo::BaixaFotos(a, f, tmp.path(), faltando);
+    ASSERT_EQ(fotos.size(), 1);
+    EXPECT_EQ(fotos[0].dsMedida, QStringLiteral("1 m"));
+    EXPECT_TRUE(QFileInfo::exists(fotos[0].URL));
+    EXPECT_EQ(faltando, QStringList{QStringLiteral("41/20261201080000-sumiu.png")});
+
+    int paginas = 0;
+    QStringList naPasta;
+    TfrmImpContratoPai::Visualizador() = [&](report::Report &r) {
+        r.prepare();
+        paginas = int(r.preparedPages().size());
+        naPasta = QDir(local->PastaTemporaria + QStringLiteral("ArquivosAmazonS3")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    };
+    TfrmImpAcervoFilial tela;
+    tela.show();
+    tela.btnVisualizar->click();
+    TfrmImpContratoPai::Visualizador() = nullptr;
+    EXPECT_GE(paginas, 1);
+    EXPECT_EQ(naPasta.size(), 1);
+    EXPECT_TRUE(QDir(local->PastaTemporaria + QStringLiteral("ArquivosAmazonS3")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
+        << "the print's pictures are removed after the preview";
+}
+
+class ProtocolosQJX : public testsupport::FixtureDocumentos {
+protected:
+    void SetUp() override
+    {
+        FixtureDocumentos::SetUp();
+        entraComo(7, QStringLiteral("ana"), {109000284, 109000285, 109000286, 109000289, 109000288});
+        sql(QStringLiteral("insert into qjxUsuario (idUsuario, idUsuarioTessar, nmLogin) overriding system value values (70, 7, 'ana.qjx');"
+                           "insert into qjxStatus (idStatus, nmStatus) overriding system value values (3, 'ABERTO'), (7, 'CONCLUÍDO'), (9, 'ANDAMENTO');"
+                           "insert into qjxEvento (idEvento, nmEvento) overriding system value values (1, 'ANÁLISE');"
+                           "insert into qjxDestino (idDestino, nmDestino) overriding system value values (1, 'TI');"));
+    }
+};
+
+// A new protocol gets the server's number and date, the session's QJX user as requester; status 7 is
+// selected wherever it sorts; the history shows the 100 oldest entries; the dialog's checks.
+TEST_F(ProtocolosQJX, ProtocoloEHistorico)
+{
+    TfrmCadProtocoloQJX f;
+    f.show();
+    f.tbtInclui->click();
+    EXPECT_FALSE(f.edtNumero->isEnabled());
+    EXPECT_FALSE(f.edtData->isEnabled());
+    EXPECT_EQ(f.edtData->Data(), QDate::currentDate());
+    f.edtAssunto->setText(QStringLiteral("IMPRESSORA PARADA"));
+    f.cbbStatus->setCurrentIndex(f.cbbStatus->findData(7));
+    f.tbtGrava->click();
+    const int id = f.ChaveID;
+    ASSERT_GT(id, 0) << msgs.last().toStdString();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from qjxProtocolo where idProtocolo = %1 and nnProtocolo = 1"
+                                   " and idUsuarioSolicitante = 70 and idStatus = 7 and idDestino is null").arg(id)), 1);
+
+    sql(QStringLiteral("insert into qjxHistorico (dtHistorico, dsHistorico, idProtocolo, idEvento, idUsuario)"
+                       " select timestamp '2026-01-01' + n * interval '1 hour', 'E' || n, %1, 1, 70 from generate_series(1, 120) n").arg(id));
+    TfrmCadProtocoloQJX g;
+    g.show();
+    g.EdtTextoLocaliza->setText(QStringLiteral("1"));
+    g.BtnLocaliza->click();
+    ASSERT_EQ(g.QRY.recordCount(), 1);
+    g.dbg->setCurrentIndex(g.dbg->model()->index(0, 0));
+    g.dbg->syncCurrentRow();
+    g.PGC->setCurrentIndex(1);
+    EXPECT_EQ(ui::CbbChaveEscolhida(g.cbbStatus), 7);
+    EXPECT_EQ(g.cbbStatus->currentText(), QStringLiteral("CONCLUÍDO"));
+    ASSERT_EQ(g.lsvHistorico->topLevelItemCount(), 100);
+    EXPECT_EQ(g.lsvHistorico->topLevelItem(0)->text(0), QStringLiteral("E1"));
+    EXPECT_EQ(g.lsvHistorico->topLevelItem(99)->text(0), QStringLiteral("E100"));
+
+    g.MostraHistorico = [&](TfrmCadHistorico *d) {
+        d->btnOk->click();
+        EXPECT_EQ(msgs.last(), QStringLiteral("O campo Descrição Não Pode ser vazio!"));
+        d->mmoDescricao->setPlainText(QStringLiteral("Técnico acionado."));
+        d->btnOk->click();
+        EXPECT_EQ(msgs.last(), QStringLiteral("Você deve escolher um Evento!"));
+        d->cbbEvento->setCurrentIndex(d->cbbEvento->findData(1));
+        d->btnOk->click();
+        return d->result();
+    };
+    g.btnIncluirHistorico->click();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from qjxHistorico where dsHistorico = 'Técnico acionado.' and idUsuario = 70")), 1);
+}
+
+// No QJX user: the server refuses its writes with the screen's message.
+TEST_F(ProtocolosQJX, SemUsuarioQJX)
+{
+    entraComo(8, QStringLiteral("bia"), {109000284, 109000285, 109000288});
+    db::StoredProc sp(QStringLiteral("SPIqjxProtocolo"));
+    try {
+        sp.executa({{QStringLiteral("idProtocolo"), QVariant(), db::ParamDir::Out}, {QStringLiteral("nnProtocolo"), QVariant()},
+                    {QStringLiteral("dtProtocolo"), QDateTime::currentDateTime()}, {QStringLiteral("dsAssunto"), QStringLiteral("X")},
+                    {QStringLiteral("dsProtocolo"), QStringLiteral("Y")}, {QStringLiteral("dtPrevisto"), QVariant()},
+                    {QStringLiteral("idTipoProtocolo"), 0}, {QStringLiteral("idUsuarioSolicitante"), QVariant()},
+                    {QStringLiteral("idDestino"), 0}, {QStringLiteral("idStatus"), 0}});
+        ADD_FAILURE() << "written without a QJX user";
+    } catch (const db::ProcedimentoRecusado &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Usuário Sem Permissão para Acessar esta tela."))) << e.message().toStdString();
+    }
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from qjxProtocolo")), 0);
+}
