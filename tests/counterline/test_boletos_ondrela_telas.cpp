@@ -1,0 +1,2 @@
+// The counter line screens through their widgets.
+#include <gtest/gtest.h>
