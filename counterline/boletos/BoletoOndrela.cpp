@@ -207,16 +207,16 @@ ResultadoGeracao GeraBoletoOndrela(int idFilialAdm, const QList<int> &filiais, c
             const QString nnDocumento = NumeroDocumentoOndrela(agora.date(), dia.fieldByName(QStringLiteral("qt")).asInteger());
             QList<db::ArgProc> args = {
                 {QStringLiteral("idBoleto"), QVariant(), db::ParamDir::Out},
-                {QStringLiteral("dsLocalPagamento"), texto(p, QStringLiteral("Local de Pagamento"))},
-                {QStringLiteral("nmCedente"), texto(p, QStringLiteral("Cedente"))},
-                {QStringLiteral("cdCNPJCedente"), texto(p, QStringLiteral("CNPJ do Cedente"))},
+                {QStringLiteral("dsLocalPagamento"), texto(p, QStringLiteral("Local de Pagamento")).left(80)},
+                {QStringLiteral("nmCedente"), texto(p, QStringLiteral("Cedente")).left(50)},
+                {QStringLiteral("cdCNPJCedente"), texto(p, QStringLiteral("CNPJ do Cedente")).left(20)},
                 {QStringLiteral("dsAgenciaCodCedente"), b.dsAgenciaCodCedente},
                 {QStringLiteral("cdCedente"), conta},
-                {QStringLiteral("dsEnderecoCedente"), texto(p, QStringLiteral("Endereço Cedente"))},
+                {QStringLiteral("dsEnderecoCedente"), texto(p, QStringLiteral("Endereço Cedente")).left(50)},
                 {QStringLiteral("dtEmissao"), agora},
                 {QStringLiteral("dtDocumento"), vencimento},
                 {QStringLiteral("nnDocumento"), nnDocumento},
-                {QStringLiteral("cdEspecieDoc"), texto(p, QStringLiteral("Espécie Doc."))},
+                {QStringLiteral("cdEspecieDoc"), texto(p, QStringLiteral("Espécie Doc.")).left(3)},
                 {QStringLiteral("nnEspecieDoc"), qRound(p.value(QStringLiteral("TAVORONEGOCIO ITAU - Num. Espécie Doc.")).toDouble())},
                 {QStringLiteral("cdAceite"), texto(p, QStringLiteral("Aceite")).left(1)},
                 {QStringLiteral("nnNossoNumero"), b.nnNossoNumero},
@@ -317,6 +317,37 @@ void AbreBoletoParaImpressao(db::Query &q, int idBoleto, const QString &banco)
                       bradesco ? QStringLiteral("cardBoleto") : QStringLiteral("cardBoletoItau")));
     q.bind(QStringLiteral("id"), idBoleto);
     q.open();
+}
+
+void LocalizaBoletoManual(db::Query &q, bool itau, bool porNossoNumero, const QString &texto)
+{
+    q.close();
+    q.clearParams();
+    q.setSQL(QStringLiteral("select B.*, F.nmFilial, FA.nmFilialAdministrativa from %1 B"
+                            "  left join tbgFilial F on F.idFilial = B.idFilialEmite"
+                            "  left join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = F.idFilialAdministrativa"
+                            " where %2 order by B.idBoleto limit 1")
+                 .arg(itau ? QStringLiteral("cardBoletoItau") : QStringLiteral("cardBoleto"),
+                      porNossoNumero ? QStringLiteral("trim(B.nnNossoNumero) = :texto")
+                                     : QStringLiteral("B.nnDocumento ~ '^[0-9]+$' and cast(B.nnDocumento as numeric) = cast(:texto as numeric)")));
+    q.bind(QStringLiteral("texto"), texto.trimmed());
+    q.open();
+}
+
+void BaixaBoletoManual(bool itau, int idBoleto, const QDateTime &dtPago, const QVariant &dtCredito, double valor)
+{
+    QList<db::ArgProc> a = {{QStringLiteral("idBoleto"), idBoleto},
+                            {QStringLiteral("dtPago"), dtPago},
+                            {QStringLiteral("dtCredito"), dtCredito},
+                            {QStringLiteral("vlLiquido"), valor},
+                            {QStringLiteral("dtTarifa"), QVariant()},
+                            {QStringLiteral("vlTarifa"), QVariant()},
+                            {QStringLiteral("idUsuarioProcessa"), QVariant()},
+                            {QStringLiteral("flBaixadaManualmente"), true},
+                            {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}};
+    if (!itau)
+        a << db::ArgProc{QStringLiteral("dtProcessamento"), QVariant()};
+    TAcao::Proc(itau ? QStringLiteral("SPUcardBoletoItau_Baixa") : QStringLiteral("SPUcardBoleto_Baixa"), a);
 }
 
 } // namespace ondrela

@@ -64,6 +64,12 @@ QString TextoLiberacao(const QVariant &liberacao);
 // The one row the boleto template prints: bank "BRADESCO" reads cardBoleto, any other cardBoletoItau.
 void AbreBoletoParaImpressao(db::Query &q, int idBoleto, const QString &banco);
 
+// The boleto a manual settlement searches: the bank's row by nosso número without its digit (as text) or by
+// document number (as a number), joined to its branch and administrative branch; the first row.
+void LocalizaBoletoManual(db::Query &q, bool itau, bool porNossoNumero, const QString &texto);
+// Settles the boleto by hand (value and dates as typed; the credit date may be null).
+void BaixaBoletoManual(bool itau, int idBoleto, const QDateTime &dtPago, const QVariant &dtCredito, double valor);
+
 // The branches as an array literal for a bound parameter ("{1,2,3}").
 QString ListaInteiros(const QList<int> &ids);
 
