@@ -384,13 +384,13 @@ bool TfrmParametrosOndrela::salvaLimites()
             e->setFocus();
             return false;
         }
-    GravaParametro(kValorMinimo, QString(), QVariant(), edtValorMinimo->Valor(), tpFloat);
-    GravaParametro(kValorMaximo, QString(), QVariant(), edtValorMaximo->Valor(), tpFloat);
-    GravaParametro(kBloqueioHora, QString(), QVariant(), HoraParaGravar(edtHoraLimite->text()), tpString);
+    ondrela::GravaParametro(kValorMinimo, QString(), QVariant(), edtValorMinimo->Valor(), tpFloat);
+    ondrela::GravaParametro(kValorMaximo, QString(), QVariant(), edtValorMaximo->Valor(), tpFloat);
+    ondrela::GravaParametro(kBloqueioHora, QString(), QVariant(), HoraParaGravar(edtHoraLimite->text()), tpString);
     // The one print-delay field is the Itaú key; the Bradesco key keeps its value for printing.
-    GravaParametro(kLiberaItau, QString(), QVariant(), HoraParaGravar(edtHoraImpressao->text()), tpString);
+    ondrela::GravaParametro(kLiberaItau, QString(), QVariant(), HoraParaGravar(edtHoraImpressao->text()), tpString);
     for (int d = 0; d < 7; ++d)
-        GravaParametro(ChaveBloqueioDia(d), QString(), QVariant(), chkDia[d]->isChecked(), tpBoolean);
+        ondrela::GravaParametro(ChaveBloqueioDia(d), QString(), QVariant(), chkDia[d]->isChecked(), tpBoolean);
     return true;
 }
 
@@ -398,11 +398,17 @@ void TfrmParametrosOndrela::salvaCedente(bool ehItau)
 {
     CamposCedenteOndrela &c = ehItau ? itau : bradesco;
     auto chave = [ehItau](const char *k) { return ehItau ? ItauChave(k) : BradescoChave(k); };
-    auto grava = [&](const char *k, const QString &v) { GravaParametro(chave(k), QString(), QVariant(), v.trimmed(), tpString); };
+    // A masked field left blank holds only its literals: stored empty.
+    auto grava = [&](const char *k, const QString &v) {
+        bool temConteudo = false;
+        for (QChar ch : v)
+            temConteudo = temConteudo || ch.isLetterOrNumber();
+        ondrela::GravaParametro(chave(k), QString(), QVariant(), temConteudo ? v.trimmed() : QString(), tpString);
+    };
     if (ehItau)
         grava("Local de Pagamento", c.edtLocalPagamento->text());
     else
-        GravaParametro(chave("Cód. Empresa"), QString(), QVariant(), c.edtCodEmpresa->text().trimmed().toDouble(), tpFloat);
+        ondrela::GravaParametro(chave("Cód. Empresa"), QString(), QVariant(), c.edtCodEmpresa->text().trimmed().toDouble(), tpFloat);
     grava("Cedente", c.edtNome->text());
     grava("CNPJ do Cedente", c.edtCNPJ->text());
     grava("Endereço Cedente", c.edtEndereco->text());
@@ -411,7 +417,7 @@ void TfrmParametrosOndrela::salvaCedente(bool ehItau)
     grava("Carteira", c.edtCarteira->text());
     if (c.cbbEspecie->currentIndex() >= 0) {
         grava("Espécie Doc.", SiglaDaEspecie(c.cbbEspecie->currentText()));
-        GravaParametro(chave("Num. Espécie Doc."), QString(), QVariant(), c.cbbEspecie->currentData().toDouble(), tpFloat);
+        ondrela::GravaParametro(chave("Num. Espécie Doc."), QString(), QVariant(), c.cbbEspecie->currentData().toDouble(), tpFloat);
     }
     grava("Aceite", c.cbbAceite->currentText());
     for (int n = 0; n < 6; ++n)
@@ -420,7 +426,7 @@ void TfrmParametrosOndrela::salvaCedente(bool ehItau)
 
 void TfrmParametrosOndrela::btnDefinirClick()
 {
-    SalvaParametro(kLimitePadrao, QString(), QVariant(), QVariant(), edtLimitePadrao->Valor(), QVariant(), false, QVariant());
+    ondrela::SalvaParametro(kLimitePadrao, QString(), QVariant(), QVariant(), edtLimitePadrao->Valor(), QVariant(), false, QVariant());
     Local->MSG_OK(QStringLiteral("Limite padrão alterado com sucesso!"));
 }
 
@@ -434,7 +440,7 @@ void TfrmParametrosOndrela::btnAlterarClick()
     TfrmEditaParametroOndrela dlg(this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    SalvaParametro(kLimiteFilial, QString(), QString::number(dlg.edtLimite->Valor()), QVariant(),
+    ondrela::SalvaParametro(kLimiteFilial, QString(), QString::number(dlg.edtLimite->Valor()), QVariant(),
                    it->data(0, Qt::UserRole).toInt(), meiaNoite(dlg.Vencimento), false, QVariant());
     CarregaAba(kRetroativo);
 }
@@ -467,7 +473,7 @@ void TfrmParametrosOndrela::btnIncluirClick()
         edtDescricao->setFocus();
         return;
     }
-    SalvaParametro(kBloqueioData, edtData->text(), edtDescricao->text().trimmed(), QVariant(), QVariant(), meiaNoite(d), false,
+    ondrela::SalvaParametro(kBloqueioData, edtData->text(), edtDescricao->text().trimmed(), QVariant(), QVariant(), meiaNoite(d), false,
                    QVariant());
     carregaDatas();
 }

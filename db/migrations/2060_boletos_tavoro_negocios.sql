@@ -269,11 +269,6 @@ begin
     end loop;
 end $$;
 
--- The Itaú nosso-número counter: the last number given.
-insert into cntParametro (nmParametro, vlTexto)
-select 'cardBoletoItau_nnNossoNumero', '0'
- where not exists (select 1 from cntParametro where nmParametro = 'cardBoletoItau_nnNossoNumero');
-
 -- ---------------------------------------------------------------- rules
 -- A CNPJ of 14 digits with both check digits right.
 create or replace function fnCNPJValido(p_cnpj varchar) returns boolean
@@ -479,7 +474,7 @@ begin
         return;
     end if;
 
-    perform pg_advisory_xact_lock(hashtext('cntParametro:' || v_nome));
+    perform fnTravaContador(left('cntParametro:' || v_nome, 63));
     if p_idParametro is not null then
         select P.idParametro into p_idParametroGravado from cntParametro P
          where P.idParametro = p_idParametro and P.nmParametro = v_nome for update;
@@ -671,7 +666,7 @@ begin
     if not fnChecaPermissao(array[106040090], 'Sem permissão para gerar arquivos de remessa da Tavoro Negócios!') then
         return;
     end if;
-    perform pg_advisory_xact_lock(hashtext('cardArquivoRemessa'));
+    perform fnTravaContador('cardArquivoRemessa');
     if not exists (select 1 from cardBoletoArquivoRemessa E where E.idArquivoRemessa is null) then
         perform fnAvisa('Não há boletos a serem incluir no arquivo!');
         return;
@@ -697,7 +692,7 @@ begin
     if not fnChecaPermissao(array[106040090], 'Sem permissão para gerar arquivos de remessa da Tavoro Negócios!') then
         return;
     end if;
-    perform pg_advisory_xact_lock(hashtext('cardArquivoRemessaItau'));
+    perform fnTravaContador('cardArquivoRemessaItau');
     if not exists (select 1 from cardBoletoArquivoRemessaItau E where E.idArquivoRemessa is null) then
         perform fnAvisa('Não há boletos a serem incluir no arquivo!');
         return;

@@ -99,7 +99,10 @@ begin
             (4, 2, v_agora - interval '10 minutes', 175.00, '109/00000004-6',
              '34191000000000175001090000000460057123457000', '34191.09008 00004.600053 71234.570001 1 00000000017500'))
            as b(nn, seq, emissao, valor, ds, barras, linha);
-    update cntParametro set vlTexto = '4' where nmParametro = 'cardBoletoItau_nnNossoNumero';
+    -- The Itaú nosso-número counter: the last number given.
+    insert into cntParametro (nmParametro, vlTexto)
+    select 'cardBoletoItau_nnNossoNumero', '4'
+     where not exists (select 1 from cntParametro where nmParametro = 'cardBoletoItau_nnNossoNumero');
 
     -- Boletos 1 and 2 went in yesterday's file (released); 3 in a file generated now (not yet); 4 waits.
     insert into cardArquivoRemessaItau (nnArquivoRemessa, nmArquivo, dtGeracao, idUsuarioGeracao)

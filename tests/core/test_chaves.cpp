@@ -100,6 +100,8 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.segfalhalogin.idpessoa",
     // the name-word index of the sales: kept in step by the sale's own statement triggers, written in sets
     "public.comvendanomepalavra.idvenda",
+    // the counter line's branch boleto that billed a top-up launch: its table comes with the line's boletos
+    "public.cardlancamento.idboleto",
 };
 
 class ChavesCatalogo : public DbTest {};

@@ -44,7 +44,7 @@ insert into cntParametro (nmParametro, vlTexto, vlReal) values
     ('ONDRELA - Cód. Agência', '123-4', null),
     ('ONDRELA - Conta do Cedente', '1234567-8', null),
     ('ONDRELA - Carteira', '09', null);
-update cntParametro set vlTexto = '41' where nmParametro = 'cardBoletoItau_nnNossoNumero';
+insert into cntParametro (nmParametro, vlTexto) values ('cardBoletoItau_nnNossoNumero', '41');
 insert into cardLancamento (dtLancamento, vlLancamento, idFilialLancamento, nmOperadora) values
     (localtimestamp, 100.00, 1, 'VIVO'), (localtimestamp, 50.00, 2, 'CLARO'), (localtimestamp, 30.00, 3, 'TIM');
 )"));
