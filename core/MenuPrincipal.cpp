@@ -251,7 +251,7 @@ Tavoro Negócios
     -
     Consulta | 114000024 | TfrmConsulta
   -
-  Parâmetros  | 106040040 | TfrmParametrosOndrela | modal
+  Parâmetros  | * | TfrmParametrosOndrela | modal
   Auditoria de Recargas | 106040030 | TfrmAuditaRecarga
   -
   Configurações Recargas RV
