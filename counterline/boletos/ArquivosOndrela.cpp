@@ -10,9 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <memory>
 
@@ -67,33 +64,80 @@ QHash<QString, QString> leParametros(const QString &prefixo)
 QString antes(const QString &t) { const qsizetype i = t.indexOf(QLatin1Char('-')); return (i < 0 ? t : t.left(i)).trimmed(); }
 QString depois(const QString &t) { const qsizetype i = t.indexOf(QLatin1Char('-')); return i < 0 ? QString() : t.mid(i + 1).trimmed(); }
 
-BoletoRemessa leBoleto(const db::Query &q)
+// "YYYY-MM-DD..." as a date (invalid when it is not one).
+QDate dataIso(const char *v, int n)
 {
-    auto s = [&q](const char *n) { return q.fieldByName(QString::fromLatin1(n)).asString().trimmed(); };
+    if (n < 10)
+        return {};
+    auto num = [v](int i, int k) {
+        int r = 0;
+        for (int j = i; j < i + k; ++j)
+            r = r * 10 + (v[j] - '0');
+        return r;
+    };
+    return QDate(num(0, 4), num(5, 2), num(8, 2));
+}
+
+// "123.45" (numeric's text) as money.
+util::Dinheiro dinheiroDoTexto(const char *v, int n)
+{
+    qint64 inteiro = 0, centavos = 0;
+    int casas = -1;
+    bool negativo = false;
+    for (int i = 0; i < n; ++i) {
+        const char ch = v[i];
+        if (ch == '-')
+            negativo = true;
+        else if (ch == '.')
+            casas = 0;
+        else if (ch >= '0' && ch <= '9') {
+            if (casas < 0)
+                inteiro = inteiro * 10 + (ch - '0');
+            else if (casas < 2) {
+                centavos = centavos * 10 + (ch - '0');
+                ++casas;
+            }
+        }
+    }
+    if (casas == 1)
+        centavos *= 10;
+    const qint64 c = inteiro * 100 + centavos;
+    return util::Dinheiro::centavos(negativo ? -c : c);
+}
+
+// The entry's columns in this order, read as the server sends them.
+const char *const kColunasEntrada =
+    "B.idBoleto, E.cdMovimento, B.nnNossoNumero, B.dsNossoNumero, B.nnDocumento, B.cdEspecieDoc, B.cdCPFSacado,"
+    " B.nmSacado, B.nmEnderecoSacado, B.nnEnderecoSacado, B.nmBairroSacado, B.nmCidadeSacado, B.cdUFSacado,"
+    " B.cdCEPSacado, B.dtVencimento, B.dtEmissao, B.vlDocumento, B.flSacadoPessoaFisica";
+
+BoletoRemessa leBoleto(const db::ResultadoBruto &r, int i)
+{
+    auto s = [&r, i](int c) { return QString::fromUtf8(r.valor(i, c), r.tamanho(i, c)).trimmed(); };
     BoletoRemessa b;
-    b.idBoleto = q.fieldByName(QStringLiteral("idBoleto")).asInteger();
-    b.cdMovimento = s("cdMovimento");
-    b.nnNossoNumero = s("nnNossoNumero");
-    b.dsNossoNumero = s("dsNossoNumero");
-    b.nnDocumento = s("nnDocumento");
-    b.cdEspecieDoc = s("cdEspecieDoc");
-    b.cdCPFSacado = s("cdCPFSacado");
-    b.nmSacado = s("nmSacado");
-    b.nmEnderecoSacado = s("nmEnderecoSacado");
-    b.nnEnderecoSacado = s("nnEnderecoSacado");
-    b.nmBairroSacado = s("nmBairroSacado");
-    b.nmCidadeSacado = s("nmCidadeSacado");
-    b.cdUFSacado = s("cdUFSacado");
-    b.cdCEPSacado = s("cdCEPSacado");
-    b.dtVencimento = q.fieldByName(QStringLiteral("dtVencimento")).asDate();
-    b.dtEmissao = q.fieldByName(QStringLiteral("dtEmissao")).asDate();
-    b.vlDocumento = util::Dinheiro::deVariant(q.fieldByName(QStringLiteral("vlDocumento")).value());
-    b.flSacadoPessoaFisica = q.fieldByName(QStringLiteral("flSacadoPessoaFisica")).asBoolean();
+    b.idBoleto = QByteArray::fromRawData(r.valor(i, 0), r.tamanho(i, 0)).toInt();
+    b.cdMovimento = s(1);
+    b.nnNossoNumero = s(2);
+    b.dsNossoNumero = s(3);
+    b.nnDocumento = s(4);
+    b.cdEspecieDoc = s(5);
+    b.cdCPFSacado = s(6);
+    b.nmSacado = s(7);
+    b.nmEnderecoSacado = s(8);
+    b.nnEnderecoSacado = s(9);
+    b.nmBairroSacado = s(10);
+    b.nmCidadeSacado = s(11);
+    b.cdUFSacado = s(12);
+    b.cdCEPSacado = s(13);
+    b.dtVencimento = dataIso(r.valor(i, 14), r.tamanho(i, 14));
+    b.dtEmissao = dataIso(r.valor(i, 15), r.tamanho(i, 15));
+    b.vlDocumento = dinheiroDoTexto(r.valor(i, 16), r.tamanho(i, 16));
+    b.flSacadoPessoaFisica = r.tamanho(i, 17) > 0 && r.valor(i, 17)[0] == 't';
     return b;
 }
 
 const char *const kSqlEntradas =
-    "select B.*, E.cdMovimento from %1 E join %2 B on B.idBoleto = E.idBoleto"
+    "select %3 from %1 E join %2 B on B.idBoleto = E.idBoleto"
     " where E.idArquivoRemessa = :arquivo order by B.nnNossoNumero, E.idBoletoArquivoRemessa";
 
 } // namespace
@@ -247,11 +291,11 @@ void escreveEntradas(TAcao &a, booklets::GravadorDeArquivo &g, bool itau, int id
     db::Query q(&a.conexao());
     q.setSQL(QString::fromLatin1(kSqlEntradas)
                  .arg(itau ? QStringLiteral("cardBoletoArquivoRemessaItau") : QStringLiteral("cardBoletoArquivoRemessa"),
-                      itau ? QStringLiteral("cardBoletoItau") : QStringLiteral("cardBoleto")));
+                      itau ? QStringLiteral("cardBoletoItau") : QStringLiteral("cardBoleto"), QLatin1String(kColunasEntrada)));
     q.bind(QStringLiteral("arquivo"), idArquivo);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        const BoletoRemessa b = leBoleto(q);
+    const db::ResultadoBruto r = q.abreBruto();
+    for (int i = 0; i < r.linhas(); ++i) {
+        const BoletoRemessa b = leBoleto(r, i);
         ++registro;
         g.linha(itau ? DetalheRemessaItau(c, b, registro) : DetalheRemessaBradesco(c, b, registro));
     }
@@ -420,12 +464,24 @@ QDateTime agoraDoServidor(db::Connection &c)
     return q.fieldByName(QStringLiteral("agora")).asDateTime();
 }
 
-QJsonValue dataJson(const QDateTime &d)
+// One element of an array literal: NULL, or the text in double quotes.
+void elemento(QString &lista, const QString &v, bool nulo = false)
 {
-    return d.isValid() ? QJsonValue(d.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))) : QJsonValue();
+    lista += lista.size() > 1 ? QStringLiteral(",") : QString();
+    if (nulo) {
+        lista += QStringLiteral("NULL");
+        return;
+    }
+    lista += QLatin1Char('"');
+    for (QChar ch : v) {
+        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\'))
+            lista += QLatin1Char('\\');
+        lista += ch;
+    }
+    lista += QLatin1Char('"');
 }
 
-QString valorJson(const util::Dinheiro &v)
+QString valorTexto(const util::Dinheiro &v)
 {
     const qint64 c = v.emCentavos();
     return QStringLiteral("%1.%2").arg(c / 100).arg(c % 100, 2, 10, QLatin1Char('0'));
@@ -441,13 +497,14 @@ ResultadoRetorno processa(const QString &caminho, bool itau)
         QList<db::ArgProc> args = {{QStringLiteral("nnArquivoRetorno"), itau ? lido.nnArquivo : 0},
                                    {QStringLiteral("dtGeracao"), lido.dtGeracao},
                                    {QStringLiteral("idUsuarioProcessa"), QVariant()},
-                                   {QStringLiteral("detalhes"), DetalhesEmJson(lido, itau)},
                                    {QStringLiteral("idArquivoRetorno"), QVariant(), db::ParamDir::Out},
                                    {QStringLiteral("qtProcessados"), QVariant(), db::ParamDir::Out},
                                    {QStringLiteral("qtBaixados"), QVariant(), db::ParamDir::Out},
                                    {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}};
         if (!itau)
             args << db::ArgProc{QStringLiteral("dtProcessamento"), QVariant()};
+        for (const auto &[nome, lista] : ArraysDoRetorno(lido, itau))
+            args << db::ArgProc{nome, lista};
         const QVariantMap o = a.proc(itau ? QStringLiteral("SPIcardArquivoRetornoItau") : QStringLiteral("SPIcardArquivoRetorno"), args);
         r.processados = o.value(QStringLiteral("qtProcessados")).toInt();
         r.baixados = o.value(QStringLiteral("qtBaixados")).toInt();
@@ -461,22 +518,28 @@ ResultadoRetorno processa(const QString &caminho, bool itau)
 RetornoLido LeRetornoBradesco(const QStringList &linhas, const QDateTime &agora) { return leRetorno(linhas, agora, false); }
 RetornoLido LeRetornoItau(const QStringList &linhas, const QDateTime &agora) { return leRetorno(linhas, agora, true); }
 
-QString DetalhesEmJson(const RetornoLido &r, bool itau)
+QList<QPair<QString, QString>> ArraysDoRetorno(const RetornoLido &r, bool itau)
 {
-    QJsonArray a;
+    QString nn = QStringLiteral("{"), mov = nn, oc = nn, tarifa = nn, valor = nn, cred = nn, conta = nn;
+    const QString formato = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     for (const DetalheRetorno &d : r.detalhes) {
-        QJsonObject o;
-        o.insert(QStringLiteral("nn"), d.nn);
-        o.insert(QStringLiteral("mov"), d.mov);
-        o.insert(QStringLiteral("dtOcorrencia"), dataJson(d.dtOcorrencia));
-        o.insert(QStringLiteral("dtCredito"), dataJson(d.dtCredito));
-        o.insert(QStringLiteral("vlTarifa"), valorJson(d.tarifa));
-        o.insert(itau ? QStringLiteral("vlPrincipal") : QStringLiteral("vlPago"), valorJson(d.valor));
-        if (itau)
-            o.insert(QStringLiteral("conta"), d.conta);
-        a.append(o);
+        elemento(nn, d.nn);
+        elemento(mov, d.mov);
+        elemento(oc, d.dtOcorrencia.toString(formato), !d.dtOcorrencia.isValid());
+        elemento(tarifa, valorTexto(d.tarifa));
+        elemento(valor, valorTexto(d.valor));
+        elemento(cred, d.dtCredito.toString(formato), !d.dtCredito.isValid());
+        elemento(conta, d.conta);
     }
-    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+    QList<QPair<QString, QString>> a = {{QStringLiteral("nnNossoNumero"), nn + QLatin1Char('}')},
+                                        {QStringLiteral("cdMovimento"), mov + QLatin1Char('}')},
+                                        {QStringLiteral("dtOcorrencia"), oc + QLatin1Char('}')},
+                                        {QStringLiteral("vlTarifa"), tarifa + QLatin1Char('}')},
+                                        {itau ? QStringLiteral("vlPrincipal") : QStringLiteral("vlPago"), valor + QLatin1Char('}')},
+                                        {QStringLiteral("dtCredito"), cred + QLatin1Char('}')}};
+    if (itau)
+        a << qMakePair(QStringLiteral("cdContaCreditada"), conta + QLatin1Char('}'));
+    return a;
 }
 
 QStringList ArquivosDeRetorno(const QString &pasta)

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QList>
+#include <QPair>
 #include <QVector>
 
 namespace ondrela {
@@ -71,8 +73,8 @@ struct RetornoLido {
 // detail without its occurrence date, fails the whole file (ArquivoRecusado).
 RetornoLido LeRetornoBradesco(const QStringList &linhas, const QDateTime &agora);
 RetornoLido LeRetornoItau(const QStringList &linhas, const QDateTime &agora);
-// The details as the return procedures take them.
-QString DetalhesEmJson(const RetornoLido &r, bool itau);
+// The details as the return procedures take them: one array literal per field, by the parameter's name.
+QList<QPair<QString, QString>> ArraysDoRetorno(const RetornoLido &r, bool itau);
 
 // The files to process: "*.RET" of the folder itself, not ending in "X".
 QStringList ArquivosDeRetorno(const QString &pasta);

@@ -328,7 +328,8 @@ void LocalizaBoletoManual(db::Query &q, bool itau, bool porNossoNumero, const QS
                             "  left join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = F.idFilialAdministrativa"
                             " where %2 order by B.idBoleto limit 1")
                  .arg(itau ? QStringLiteral("cardBoletoItau") : QStringLiteral("cardBoleto"),
-                      porNossoNumero ? QStringLiteral("trim(B.nnNossoNumero) = :texto")
+                      porNossoNumero ? QStringLiteral("ltrim(trim(B.nnNossoNumero), '0') = ltrim(trim(:texto), '0')"
+                                                     " and trim(B.nnNossoNumero) = trim(:texto)")
                                      : QStringLiteral("B.nnDocumento ~ '^[0-9]+$' and cast(B.nnDocumento as numeric) = cast(:texto as numeric)")));
     q.bind(QStringLiteral("texto"), texto.trimmed());
     q.open();

@@ -102,8 +102,8 @@ create table if not exists cardBoletoItau (
     dtProcessamento timestamp,
     idUsuarioProcessa integer references segUsuario (idPessoa)
 );
-create index if not exists ix_cardBoletoItau_nossonumero on cardBoletoItau (nnNossoNumero);
-create index if not exists ix_cardBoletoItau_documento on cardBoletoItau (nnDocumento);
+-- Room in each page, so that a settlement (no indexed column changes) rewrites the row in place.
+alter table cardBoletoItau set (fillfactor = 80);
 create index if not exists ix_cardBoletoItau_emissao on cardBoletoItau (dtEmissao);
 create index if not exists ix_cardBoletoItau_filial on cardBoletoItau (idFilialEmite, dtEmissao);
 
@@ -154,8 +154,7 @@ create table if not exists cardBoleto (
     dtProcessamento timestamp,
     idUsuarioProcessa integer references segUsuario (idPessoa)
 );
-create index if not exists ix_cardBoleto_nossonumero on cardBoleto (nnNossoNumero);
-create index if not exists ix_cardBoleto_documento on cardBoleto (nnDocumento);
+alter table cardBoleto set (fillfactor = 80);
 create index if not exists ix_cardBoleto_emissao on cardBoleto (dtEmissao);
 create index if not exists ix_cardBoleto_filial on cardBoleto (idFilialEmite, dtEmissao);
 
@@ -602,7 +601,8 @@ begin
      where P.nmParametro = 'cardBoletoItau_nnNossoNumero' and trim(P.vlTexto) ~ '^[0-9]{1,18}$'
      order by P.idParametro limit 1;
     if v_contador is null or trim(p_nnNossoNumero)::bigint > v_contador
-       or exists (select 1 from cardBoletoItau B where B.nnNossoNumero = trim(p_nnNossoNumero)) then
+       or exists (select 1 from cardBoletoItau B
+                   where ltrim(trim(B.nnNossoNumero), '0') = ltrim(trim(p_nnNossoNumero), '0')) then
         perform fnAvisa('O nosso número ' || trim(p_nnNossoNumero) || ' não foi dado pelo contador ou já está em uso.');
         return;
     end if;
@@ -718,42 +718,46 @@ end $$;
 create index if not exists ix_cardBoleto_nossonumero_numero on cardBoleto ((ltrim(trim(nnNossoNumero), '0')));
 create index if not exists ix_cardBoletoItau_nossonumero_numero on cardBoletoItau ((ltrim(trim(nnNossoNumero), '0')));
 
--- The details of a return file as the screen sends them: one object per detail, in file order, with nn,
--- mov, dtOcorrencia, vlTarifa, vlPago (Bradesco) or vlPrincipal (Itaú), dtCredito and conta (Itaú).
-create or replace function fnDetalhesRetornoOndrela(p_detalhes jsonb)
+-- The details of a return file as the screen sends them: one array per field, in file order (the Itaú
+-- ones with the credited account; p_vlValor: Bradesco's amount paid, Itaú's principal).
+create or replace function fnDetalhesRetornoOndrela(p_nn varchar[], p_mov varchar[], p_dtOcorrencia timestamp[],
+    p_vlTarifa numeric[], p_vlValor numeric[], p_dtCredito timestamp[], p_conta varchar[])
 returns table (nrOrdem integer, nn varchar, mov varchar, dtOcorrencia timestamp, vlTarifa numeric, vlValor numeric,
                dtCredito timestamp, conta varchar)
 language sql immutable as $$
-    select d.ordinality::integer, trim(d.v->>'nn')::varchar, trim(d.v->>'mov')::varchar,
-           (d.v->>'dtOcorrencia')::timestamp, (d.v->>'vlTarifa')::numeric,
-           coalesce(d.v->>'vlPago', d.v->>'vlPrincipal')::numeric, (d.v->>'dtCredito')::timestamp,
-           left(trim(d.v->>'conta'), 20)::varchar
-      from jsonb_array_elements(case when jsonb_typeof(p_detalhes) = 'array' then p_detalhes else '[]'::jsonb end)
-           with ordinality as d(v, ordinality)
+    select d.ordem::integer, trim(d.nn)::varchar, trim(d.mov)::varchar, d.oc, d.tarifa, d.valor, d.cred,
+           left(trim(d.conta), 20)::varchar
+      from unnest(p_nn, p_mov, p_dtOcorrencia, p_vlTarifa, p_vlValor, p_dtCredito, p_conta)
+           with ordinality as d(nn, mov, oc, tarifa, valor, cred, conta, ordem)
 $$;
 
--- The first problem of a file's details (null: none): an occurrence or nosso número that is no number, a
--- paying detail without its occurrence date.
-create or replace function fnFalhaRetornoOndrela(p_detalhes jsonb, p_pagamentos integer[]) returns varchar
+-- The first problem of a file's details (null: none): arrays of different lengths, an occurrence or nosso
+-- número that is no number, a paying detail without its occurrence date, a negative value.
+create or replace function fnFalhaRetornoOndrela(p_nn varchar[], p_mov varchar[], p_dtOcorrencia timestamp[],
+    p_vlTarifa numeric[], p_vlValor numeric[], p_dtCredito timestamp[], p_pagamentos integer[]) returns varchar
 language sql immutable as $$
     select case
-        when p_detalhes is null or jsonb_typeof(p_detalhes) <> 'array' then 'Arquivo de retorno sem detalhes legíveis.'
-        when exists (select 1 from fnDetalhesRetornoOndrela(p_detalhes) D
-                      where coalesce(D.mov, '') !~ '^[0-9]{2}$' or coalesce(D.nn, '') !~ '^[0-9]{1,15}$')
+        when p_nn is null or p_mov is null
+             or cardinality(p_nn) <> cardinality(p_mov) or cardinality(p_nn) <> coalesce(cardinality(p_dtOcorrencia), -1)
+             or cardinality(p_nn) <> coalesce(cardinality(p_vlTarifa), -1) or cardinality(p_nn) <> coalesce(cardinality(p_vlValor), -1)
+             or cardinality(p_nn) <> coalesce(cardinality(p_dtCredito), -1)
+            then 'Arquivo de retorno sem detalhes legíveis.'
+        when cardinality(p_nn) > 0
+             and (array_to_string(p_mov, ',', '*') !~ '^[0-9]{2}(,[0-9]{2})*$'
+                  or array_to_string(p_nn, ',', '*') !~ '^ *[0-9]{1,15} *(, *[0-9]{1,15} *)*$')
             then 'Arquivo de retorno com ocorrência ou nosso número inválido.'
-        when exists (select 1 from fnDetalhesRetornoOndrela(p_detalhes) D
-                      where D.mov::integer = any (p_pagamentos) and D.dtOcorrencia is null)
+        when exists (select 1 from unnest(p_mov, p_dtOcorrencia) as d(mov, oc)
+                      where d.oc is null and d.mov::integer = any (p_pagamentos))
             then 'Arquivo de retorno com data de ocorrência inválida num pagamento.'
-        when exists (select 1 from fnDetalhesRetornoOndrela(p_detalhes) D
-                      where D.vlTarifa < 0 or D.vlValor < 0)
-            then 'Arquivo de retorno com valor negativo.'
+        when 0 > any (p_vlTarifa) or 0 > any (p_vlValor) then 'Arquivo de retorno com valor negativo.'
     end
 $$;
 
 -- Records a Bradesco return file with its details and settles the boletos paid (06, 15, 17) that no
 -- settlement has reached yet; a detail of an unknown boleto is recorded without one.
 create or replace function SPIcardArquivoRetorno(p_nnArquivoRetorno integer, p_dtGeracao timestamp,
-    p_dtProcessamento timestamp, p_idUsuarioProcessa integer, p_detalhes jsonb,
+    p_dtProcessamento timestamp, p_idUsuarioProcessa integer, p_nnNossoNumero varchar[], p_cdMovimento varchar[],
+    p_dtOcorrencia timestamp[], p_vlTarifa numeric[], p_vlPago numeric[], p_dtCredito timestamp[],
     out p_idArquivoRetorno integer, out p_qtProcessados integer, out p_qtBaixados integer, out p_Retorno integer)
 language plpgsql as $$
 declare
@@ -764,7 +768,8 @@ begin
     if not fnChecaPermissao(array[106040100], 'Sem permissão para processar arquivos de retorno da Tavoro Negócios!') then
         return;
     end if;
-    v_falha := fnFalhaRetornoOndrela(p_detalhes, array[6, 15, 17]);
+    v_falha := fnFalhaRetornoOndrela(p_nnNossoNumero, p_cdMovimento, p_dtOcorrencia, p_vlTarifa, p_vlPago, p_dtCredito,
+                                     array[6, 15, 17]);
     if v_falha is not null then
         perform fnAvisa(v_falha);
         return;
@@ -772,33 +777,38 @@ begin
     insert into cardArquivoRetorno (nnArquivoRetorno, dtGeracao, dtProcessamento, idUsuarioProcessa)
     values (coalesce(p_nnArquivoRetorno, 0), p_dtGeracao, localtimestamp, v_usuario)
     returning idArquivoRetorno into p_idArquivoRetorno;
-    insert into cardBoletoArquivoRetorno (idBoleto, idArquivoRetorno, cdMovimento, dtPago, dtCredito, vlLiquido,
-                                          dtTarifa, vlTarifa, flBoletoPago)
-    select (select min(B.idBoleto) from cardBoleto B where ltrim(trim(B.nnNossoNumero), '0') = ltrim(D.nn, '0')),
-           p_idArquivoRetorno, D.mov,
-           case when D.mov::integer in (6, 15, 17) then D.dtOcorrencia end,
-           case when D.mov::integer in (6, 15, 17) then D.dtCredito end,
-           case when D.mov::integer in (6, 15, 17) then D.vlValor end,
-           D.dtOcorrencia, D.vlTarifa, D.mov::integer in (6, 15, 17)
-      from fnDetalhesRetornoOndrela(p_detalhes) D order by D.nrOrdem;
-    get diagnostics p_qtProcessados = row_count;
-
-    update cardBoleto B set dtPago = P.dtPago, dtCredito = P.dtCredito, vlLiquido = P.vlLiquido,
-           dtTarifa = null, vlTarifa = null, dtProcessamento = localtimestamp, idUsuarioProcessa = v_usuario,
-           flBaixadaManualmente = false
-      from (select distinct on (R.idBoleto) R.idBoleto, R.dtPago, R.dtCredito, R.vlLiquido
-              from cardBoletoArquivoRetorno R
-             where R.idArquivoRetorno = p_idArquivoRetorno and R.flBoletoPago and R.idBoleto is not null
-             order by R.idBoleto, R.idBoletoArquivoRetorno) P
-     where B.idBoleto = P.idBoleto and B.dtProcessamento is null;
-    get diagnostics p_qtBaixados = row_count;
+    with D as (
+        select X.*, X.mov::integer in (6, 15, 17) as paga,
+               (select min(B.idBoleto) from cardBoleto B where ltrim(trim(B.nnNossoNumero), '0') = ltrim(X.nn, '0')) as idBoleto
+          from fnDetalhesRetornoOndrela(p_nnNossoNumero, p_cdMovimento, p_dtOcorrencia, p_vlTarifa, p_vlPago, p_dtCredito,
+                                        null) X),
+    I as (
+        insert into cardBoletoArquivoRetorno (idBoleto, idArquivoRetorno, cdMovimento, dtPago, dtCredito, vlLiquido,
+                                              dtTarifa, vlTarifa, flBoletoPago)
+        select D.idBoleto, p_idArquivoRetorno, D.mov,
+               case when D.paga then D.dtOcorrencia end, case when D.paga then D.dtCredito end,
+               case when D.paga then D.vlValor end, D.dtOcorrencia, D.vlTarifa, D.paga
+          from D order by D.nrOrdem
+        returning idBoletoArquivoRetorno, idBoleto, flBoletoPago, dtPago, dtCredito, vlLiquido),
+    P as (
+        select distinct on (I.idBoleto) I.idBoleto, I.dtPago, I.dtCredito, I.vlLiquido
+          from I where I.flBoletoPago and I.idBoleto is not null
+         order by I.idBoleto, I.idBoletoArquivoRetorno),
+    U as (
+        update cardBoleto B set dtPago = P.dtPago, dtCredito = P.dtCredito, vlLiquido = P.vlLiquido,
+               dtTarifa = null, vlTarifa = null, dtProcessamento = localtimestamp, idUsuarioProcessa = v_usuario,
+               flBaixadaManualmente = false
+          from P where B.idBoleto = P.idBoleto and B.dtProcessamento is null
+        returning 1)
+    select (select count(*) from I), (select count(*) from U) into p_qtProcessados, p_qtBaixados;
     p_Retorno := p_idArquivoRetorno;
 end $$;
 
 -- The same for Itaú: only details of known boletos are recorded; paid (06, 07, 08) receive the principal
 -- plus the fee.
 create or replace function SPIcardArquivoRetornoItau(p_nnArquivoRetorno integer, p_dtGeracao timestamp,
-    p_idUsuarioProcessa integer, p_detalhes jsonb,
+    p_idUsuarioProcessa integer, p_nnNossoNumero varchar[], p_cdMovimento varchar[], p_dtOcorrencia timestamp[],
+    p_vlTarifa numeric[], p_vlPrincipal numeric[], p_dtCredito timestamp[], p_cdContaCreditada varchar[],
     out p_idArquivoRetorno integer, out p_qtProcessados integer, out p_qtBaixados integer, out p_Retorno integer)
 language plpgsql as $$
 declare
@@ -809,7 +819,11 @@ begin
     if not fnChecaPermissao(array[106040100], 'Sem permissão para processar arquivos de retorno da Tavoro Negócios!') then
         return;
     end if;
-    v_falha := fnFalhaRetornoOndrela(p_detalhes, array[6, 7, 8]);
+    v_falha := fnFalhaRetornoOndrela(p_nnNossoNumero, p_cdMovimento, p_dtOcorrencia, p_vlTarifa, p_vlPrincipal, p_dtCredito,
+                                     array[6, 7, 8]);
+    if v_falha is null and coalesce(cardinality(p_cdContaCreditada), -1) <> cardinality(p_nnNossoNumero) then
+        v_falha := 'Arquivo de retorno sem detalhes legíveis.';
+    end if;
     if v_falha is not null then
         perform fnAvisa(v_falha);
         return;
@@ -817,32 +831,32 @@ begin
     insert into cardArquivoRetornoItau (nnArquivoRetorno, dtGeracao, idUsuarioProcessa)
     values (p_nnArquivoRetorno, p_dtGeracao, v_usuario)
     returning idArquivoRetorno into p_idArquivoRetorno;
-    insert into cardBoletoArquivoRetornoItau (idBoleto, idArquivoRetorno, cdMovimento, dtPago, dtCredito, vlLiquido,
-                                              dtTarifa, vlTarifa, flBoletoPago, cdContaCreditada)
-    select X.idBoleto, p_idArquivoRetorno, X.mov,
-           case when X.paga then X.dtOcorrencia end,
-           case when X.paga then X.dtCredito end,
-           case when X.paga then X.vlValor + coalesce(X.vlTarifa, 0) end,
-           case when X.paga then X.dtOcorrencia end,
-           case when X.paga then X.vlTarifa end,
-           X.paga, X.conta
-      from (select D.*, D.mov::integer in (6, 7, 8) as paga,
-                   (select min(B.idBoleto) from cardBoletoItau B
-                     where ltrim(trim(B.nnNossoNumero), '0') = ltrim(D.nn, '0')) as idBoleto
-              from fnDetalhesRetornoOndrela(p_detalhes) D) X
-     where X.idBoleto is not null
-     order by X.nrOrdem;
-    get diagnostics p_qtProcessados = row_count;
-
-    update cardBoletoItau B set dtPago = P.dtPago, dtCredito = P.dtCredito, vlLiquido = P.vlLiquido,
-           dtTarifa = P.dtTarifa, vlTarifa = P.vlTarifa, dtProcessamento = localtimestamp,
-           idUsuarioProcessa = v_usuario, flBaixadaManualmente = false
-      from (select distinct on (R.idBoleto) R.idBoleto, R.dtPago, R.dtCredito, R.vlLiquido, R.dtTarifa, R.vlTarifa
-              from cardBoletoArquivoRetornoItau R
-             where R.idArquivoRetorno = p_idArquivoRetorno and R.flBoletoPago
-             order by R.idBoleto, R.idBoletoArquivoRetorno) P
-     where B.idBoleto = P.idBoleto and B.dtProcessamento is null;
-    get diagnostics p_qtBaixados = row_count;
+    with D as (
+        select X.*, X.mov::integer in (6, 7, 8) as paga,
+               (select min(B.idBoleto) from cardBoletoItau B
+                 where ltrim(trim(B.nnNossoNumero), '0') = ltrim(X.nn, '0')) as idBoleto
+          from fnDetalhesRetornoOndrela(p_nnNossoNumero, p_cdMovimento, p_dtOcorrencia, p_vlTarifa, p_vlPrincipal,
+                                        p_dtCredito, p_cdContaCreditada) X),
+    I as (
+        insert into cardBoletoArquivoRetornoItau (idBoleto, idArquivoRetorno, cdMovimento, dtPago, dtCredito, vlLiquido,
+                                                  dtTarifa, vlTarifa, flBoletoPago, cdContaCreditada)
+        select D.idBoleto, p_idArquivoRetorno, D.mov,
+               case when D.paga then D.dtOcorrencia end, case when D.paga then D.dtCredito end,
+               case when D.paga then D.vlValor + coalesce(D.vlTarifa, 0) end,
+               case when D.paga then D.dtOcorrencia end, case when D.paga then D.vlTarifa end, D.paga, D.conta
+          from D where D.idBoleto is not null order by D.nrOrdem
+        returning idBoletoArquivoRetorno, idBoleto, flBoletoPago, dtPago, dtCredito, vlLiquido, dtTarifa, vlTarifa),
+    P as (
+        select distinct on (I.idBoleto) I.idBoleto, I.dtPago, I.dtCredito, I.vlLiquido, I.dtTarifa, I.vlTarifa
+          from I where I.flBoletoPago
+         order by I.idBoleto, I.idBoletoArquivoRetorno),
+    U as (
+        update cardBoletoItau B set dtPago = P.dtPago, dtCredito = P.dtCredito, vlLiquido = P.vlLiquido,
+               dtTarifa = P.dtTarifa, vlTarifa = P.vlTarifa, dtProcessamento = localtimestamp,
+               idUsuarioProcessa = v_usuario, flBaixadaManualmente = false
+          from P where B.idBoleto = P.idBoleto and B.dtProcessamento is null
+        returning 1)
+    select (select count(*) from I), (select count(*) from U) into p_qtProcessados, p_qtBaixados;
     p_Retorno := p_idArquivoRetorno;
 end $$;
 
