@@ -143,37 +143,30 @@ ResultadoGeracao GeraBoletoOndrela(int idFilialAdm, const QList<int> &filiais, c
         return res;
     }
 
-    // The payer's CNPJ: the first chosen branch, by name, with 14 characters in it.
+    // The payer: the first chosen branch, by name, with a top-up provider identity and a valid CNPJ of 14
+    // digits; its name, address and CNPJ go to the boleto together.
     const QString erroCnpj = QStringLiteral("ERRO: O CNPJ cadastrado para a Filial é inválido.\n"
                                             "Solicite à Superintendência a correção do CNPJ na tela de cadastro de Filiais.");
     q.close();
-    q.setSQL(QStringLiteral("select trim(F.cdCNPJ) as cdCNPJ from tbgFilial F"
-                            " where F.idFilialAdministrativa = :adm and F.idFilial = any (cast(:filiais as integer[]))"
-                            "   and length(trim(F.cdCNPJ)) = 14 order by F.nmFilial, F.idFilial limit 1"));
-    q.clearParams();
-    q.bind(QStringLiteral("adm"), idFilialAdm).bind(QStringLiteral("filiais"), ListaInteiros(filiais));
-    q.open();
-    const QString cnpj = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("cdCNPJ")).asString();
-    if (cnpj.isEmpty() || !util::ValidaCNPJ(cnpj)) {
-        res.mensagem = erroCnpj;
-        return res;
-    }
-
-    // The paying branch: the first chosen branch, by name, with a top-up provider identity.
-    q.close();
     q.clearParams();
     q.setSQL(QStringLiteral(
-        "select F.idFilial, F.nmFilial, F.nnEndereco, E.nmLogradouro, E.nmBairro, E.nmCidade, E.sgEstado, E.cdCEP"
+        "select F.idFilial, F.nmFilial, F.nnEndereco, trim(F.cdCNPJ) as cdCNPJ, E.nmLogradouro, E.nmBairro, E.nmCidade,"
+        "       E.sgEstado, E.cdCEP"
         "  from tbgFilial F left join vwEndereco E on E.idLogradouro = F.idLogradouro"
         " where F.idFilialAdministrativa = :adm and F.idFilial = any (cast(:filiais as integer[]))"
         "   and (nullif(trim(F.cdOrigemRT), '') is not null or nullif(trim(F.client_id), '') is not null)"
-        " order by F.nmFilial, F.idFilial limit 1"));
+        "   and length(trim(F.cdCNPJ)) = 14"
+        " order by F.nmFilial, F.idFilial"));
     q.bind(QStringLiteral("adm"), idFilialAdm).bind(QStringLiteral("filiais"), ListaInteiros(filiais));
     q.open();
-    if (q.isEmpty()) {
+    q.first();
+    while (!q.eof() && !util::ValidaCNPJ(q.fieldByName(QStringLiteral("cdCNPJ")).asString()))
+        q.next();
+    if (q.eof()) {
         res.mensagem = erroCnpj;
         return res;
     }
+    const QString cnpj = q.fieldByName(QStringLiteral("cdCNPJ")).asString();
     const int idPagador = q.fieldByName(QStringLiteral("idFilial")).asInteger();
     auto campo = [&q](const char *nome) { return q.fieldByName(QString::fromLatin1(nome)).asString().trimmed(); };
     const QString nmSacado = campo("nmFilial"), nnEndereco = campo("nnEndereco"), rua = campo("nmLogradouro"),

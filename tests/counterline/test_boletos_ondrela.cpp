@@ -222,6 +222,19 @@ TEST_F(FixtureBoletosOndrela, GeracaoRecusadaSemCnpjOuComContaErrada)
     EXPECT_EQ(this->conta("select count(*) from cardBoletoItau"), 0);
 }
 
+// The payer is one branch: the first chosen (by name) with a provider identity and a valid CNPJ; its name
+// and CNPJ go together.
+TEST_F(FixtureBoletosOndrela, PagadorEUmaSoFilial)
+{
+    sql("update tbgFilial set cdCNPJ = '11222333000182' where idFilial = 1;"
+        "update tbgFilial set cdCNPJ = '11444777000161', cdOrigemRT = 'ORIGEM-2' where idFilial = 2;");
+    const ResultadoGeracao g = GeraBoletoOndrela(1, {1, 2}, LeRecargasAbertas(1, {1, 2}));
+    ASSERT_TRUE(g.gerado()) << g.mensagem.toStdString();
+    EXPECT_EQ(texto(QStringLiteral("select idFilialEmite || '|' || nmSacado || '|' || cdCPFSacado from cardBoletoItau"
+                                   " where idBoleto = %1").arg(g.idBoleto)),
+              QStringLiteral("2|BAIRRO NORTE|11444777000161"));
+}
+
 TEST_F(FixtureBoletosOndrela, ContadorTravadoAteOCommit)
 {
     db::Connection outra(QStringLiteral("outra"));
