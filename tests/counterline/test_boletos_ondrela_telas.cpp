@@ -116,6 +116,22 @@ TEST_F(TelasBoletosOndrela, GeraEListaBoleto)
     // Nothing open any more: refused with its message.
     f.btnGerarBoleto->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Não Há Recargas Para Gerar Boleto."));
+
+    // In a file generated long ago: released, and printed on the boleto template.
+    sql("insert into cardArquivoRemessaItau (nnArquivoRemessa, nmArquivo, dtGeracao) values (1, 'CN010101.REM', '2020-01-01');"
+        "update cardBoletoArquivoRemessaItau set idArquivoRemessa = (select max(idArquivoRemessa) from cardArquivoRemessaItau);");
+    f.btnListar->click();
+    ASSERT_EQ(f.lvBoletos->topLevelItemCount(), 1);
+    EXPECT_EQ(f.lvBoletos->topLevelItem(0)->text(5), QStringLiteral("LIBERADO"));
+    f.lvBoletos->setCurrentItem(f.lvBoletos->topLevelItem(0));
+    QTemporaryDir pdf;
+    int paginas = 0;
+    TfrmImpContratoPai::Visualizador() = [&](report::Report &r) { paginas = r.exportPdf(pdf.filePath(QStringLiteral("b.pdf"))); };
+    msgs.clear();
+    f.btnVisualizar->click();
+    TfrmImpContratoPai::Visualizador() = nullptr;
+    EXPECT_TRUE(msgs.messages.isEmpty()) << msgs.last().toStdString();
+    EXPECT_EQ(paginas, 1);
 }
 
 // The Itaú files through their screens: the remittance named by the day, then a return that settles it.
@@ -214,9 +230,12 @@ TEST_F(TelasBoletosOndrela, RelatoriosDeBoletos)
     boleto(true, QStringLiteral("42"), QStringLiteral("150.00"));
     QVariantMap vistos;
     int linhas = -1;
+    QTemporaryDir pdf;
+    int paginas = 0;
     TfrmImpContratoPai::Visualizador() = [&](report::Report &r) {
         for (const char *v : {"Periodo", "FilialAdm", "Filial", "PeriodoPagamento", "PeriodoCredito"})
             vistos[QString::fromLatin1(v)] = r.variable(QString::fromLatin1(v));
+        paginas += r.exportPdf(pdf.filePath(QStringLiteral("r.pdf")));
     };
     {
         TfrmImpOndrela_BoletosNaoBaixados f;
@@ -242,5 +261,6 @@ TEST_F(TelasBoletosOndrela, RelatoriosDeBoletos)
     }
     EXPECT_EQ(vistos.value(QStringLiteral("PeriodoPagamento")).toString(), QStringLiteral("Pagamento: Não Utilizado "));
     EXPECT_EQ(vistos.value(QStringLiteral("Filial")).toString(), QStringLiteral("FILIAL: -- TODAS AS FILIAIS --"));
+    EXPECT_EQ(paginas, 2);   // one page of each report
     TfrmImpContratoPai::Visualizador() = nullptr;
 }
