@@ -224,8 +224,8 @@ Tavoro Negócios
   Imprimir
     Valores Acumulados | 107051005 | TfrmImpValoresEmAberto
     Boletos
-      Boletos não Baixados | 107051014 | TfrmImpOndrela_BoletosNaoBaixados
-      Boletos Baixados | 107051015 | TfrmImpOndrela_BoletosBaixados
+      Boletos não Baixados | * | TfrmImpOndrela_BoletosNaoBaixados
+      Boletos Baixados | * | TfrmImpOndrela_BoletosBaixados
     Consulta de Valores e DDD para Recargas | 114000042 | TfrmImpConsultaDDDValor
   -
   Lançamentos | 106040041 | TfrmRecargaLancamento
@@ -234,17 +234,17 @@ Tavoro Negócios
   Boletos
     Bradesco
       -
-      Gerar arquivo de Remessa | 106040090 | TfrmGerarArqRemessa_Boleto_Ondrela
-      Processar arquivo de Retorno | 106040100 | TfrmProcessarArqRetorno_Boleto_Ondrela
+      Gerar arquivo de Remessa | * | TfrmGerarArqRemessa_Boleto_Ondrela
+      Processar arquivo de Retorno | * | TfrmProcessarArqRetorno_Boleto_Ondrela
       -
-      Baixa Manual de Boletos | 106040060 | TfrmBaixaBoletosOndrela
+      Baixa Manual de Boletos | * | TfrmBaixaBoletosOndrela
     Itaú
-      Gerar e Imprimir Boletos | 106040050 | TfrmGerarImprimirBoleto_Recarga
+      Gerar e Imprimir Boletos | * | TfrmGerarImprimirBoleto_Recarga
       -
-      Gerar Arquivo de Remessa | 106040090 | TfrmGerarArquivoRemessaTavoroNegocio
-      Processar Arquivo de Retorno | 106040100 | TfrmProcessarArqRetornoItau
+      Gerar Arquivo de Remessa | * | TfrmGerarArquivoRemessaTavoroNegocio
+      Processar Arquivo de Retorno | * | TfrmProcessarArqRetornoItau
       -
-      Baixa Manual de Boletos | 106040060 | TfrmBaixaManualBoletoItauTavoroNegocio
+      Baixa Manual de Boletos | * | TfrmBaixaManualBoletoItauTavoroNegocio
   Consignado
     Importar Margem Consignado | 107051010 | TfrmImportaConsignado
     Importar Emprestimos | 107051012 | TfrmImportaEmprestimo
@@ -255,7 +255,7 @@ Tavoro Negócios
     -
     Consulta | 114000024 | TfrmConsulta
   -
-  Parâmetros  | 106040040 | TfrmParametrosOndrela | modal
+  Parâmetros  | * | TfrmParametrosOndrela | modal
   Auditoria de Recargas | 106040030 | TfrmAuditaRecarga
   -
   Configurações Recargas RV

@@ -170,6 +170,16 @@ TfrmMonitoramentoTempoExtraExpediente | Monitoramento de Solicitações de Tempo
 TfrmImpHorarioTrabalho | Horário de Expediente | 106060025 | 0 | 0 0 0
 TfrmImpHorarioTrabalhoFuncionario | Horário Expediente por Funcionário | 109000195 | 0 | 0 0 0
 TfrmImpSolicitacaoHoraExtra | Solicitações de Hora Extra | 109000196 | 0 | 0 0 0
+TfrmParametrosOndrela | Parâmetros da Tavoro Negócios | 106040040 | 106040040 | 0 0 0
+TfrmGerarImprimirBoleto_Recarga | Gerar e Imprimir Boleto | 106040050 | 106040050 | 0 0 0
+TfrmGerarArqRemessa_Boleto_Ondrela | Gerar arquivo de Remessa | 106040090 | 106040090 | 0 0 0
+TfrmGerarArquivoRemessaTavoroNegocio | Gerar Arquivo Remessa Itaú | 106040090 | 106040090 | 0 0 0
+TfrmProcessarArqRetorno_Boleto_Ondrela | Processar Arquivo de Retorno | 106040100 | 106040100 | 0 0 0
+TfrmProcessarArqRetornoItau | Processar Arquivo de Retorno Itaú | 106040100 | 106040100 | 0 0 0
+TfrmBaixaBoletosOndrela | Baixa de Boletos | 106040060 | 106040060 | 0 0 0
+TfrmBaixaManualBoletoItauTavoroNegocio | Baixa Manual de Boletos - ITAÚ | 106040060 | 106040060 | 0 0 0
+TfrmImpOndrela_BoletosNaoBaixados | Boletos não baixados | 107051014 | 0 | 0 0 0
+TfrmImpOndrela_BoletosBaixados | Boletos baixados | 107051015 | 0 | 0 0 0
 TfrmLiberacaoFuncionarioPre | Liberação de Funcionários para o Cadastro de Pré-Contratos | 109000007 | 109000007 | 0 0 0
 TfrmCadBannerApp | Cadastro dos Banner para o App Tavoro | 107040000 | 107040000 | 0 0 0
 TfrmSolicitacaoAssinaturaEletronica | Solicitação Assinatura Eletrônica | 104240011 | 104240011 | 0 0 0

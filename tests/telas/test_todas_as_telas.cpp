@@ -35,6 +35,10 @@ const QHash<QString, QString> &NaoDirigiveis()
 {
     static const QHash<QString, QString> n{
         {QStringLiteral("TfrmEscolherFiliais"), QStringLiteral("picker dialog filled by its caller with the branches to offer")},
+        {QStringLiteral("TfrmGerarArqRemessa_Boleto_Ondrela"), QStringLiteral("needs its files' folder in the settings file (driven in test_boletos_ondrela)")},
+        {QStringLiteral("TfrmGerarArquivoRemessaTavoroNegocio"), QStringLiteral("needs its files' folder in the settings file (driven in test_boletos_ondrela)")},
+        {QStringLiteral("TfrmProcessarArqRetorno_Boleto_Ondrela"), QStringLiteral("needs its files' folder in the settings file (driven in test_boletos_ondrela)")},
+        {QStringLiteral("TfrmProcessarArqRetornoItau"), QStringLiteral("needs its files' folder in the settings file (driven in test_boletos_ondrela)")},
         {QStringLiteral("TfrmConfigurarNegociacaoPAI"), QStringLiteral("opens the contract finder when shown (driven in test_negociacao)")},
         {QStringLiteral("TfrmNegociacao"), QStringLiteral("opens the contract finder when shown (driven in test_negociacao)")},
         {QStringLiteral("TfrmImpExtratoFinanceiroDeDebitos"), QStringLiteral("opens the contract picker as it is shown")},
