@@ -59,7 +59,7 @@ begin
 
     -- Plan fees settled at the desk by the administrator (1) and by ANA.MOREIRA (2).
     insert into cntFatura (idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, vlPago, dtPago, idPessoaBaixa, idFilialBaixa)
-    values (1, 2, 'CX-DEMO', v_dia + interval '5 days', 89.90, 89.90, v_dia + interval '9 hours', 1, v_filial)
+    values (2, 2, 'CX-DEMO', v_dia + interval '5 days', 89.90, 89.90, v_dia + interval '9 hours', 1, v_filial)
     returning idFatura into f1;
     insert into cntFatura (idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, vlPago, dtPago, idPessoaBaixa, idFilialBaixa)
     values (2, 2, 'CX-DEMO', v_dia + interval '5 days', 120.00, 120.00, v_dia + interval '9 hours 10 minutes', 1, v_filial)
@@ -72,7 +72,7 @@ begin
     on conflict do nothing;
     -- Card fee, adhesion and negotiation.
     insert into cntFatura (idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, vlPago, dtPago, idPessoaBaixa, idFilialBaixa)
-    values (1, 3, 'CX-DEMO', v_dia, 15.00, 15.00, v_dia + interval '10 hours 30 minutes', 1, v_filial) returning idFatura into f4;
+    values (2, 3, 'CX-DEMO', v_dia, 15.00, 15.00, v_dia + interval '10 hours 30 minutes', 1, v_filial) returning idFatura into f4;
     insert into cntFatura (idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, vlPago, dtPago, idPessoaBaixa, idFilialBaixa)
     values (2, 14, 'CX-DEMO', v_dia, 50.00, 50.00, v_dia + interval '11 hours', 2, v_filial) returning idFatura into f5;
     insert into cntFatura (idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, vlPago, dtPago, idPessoaBaixa, idFilialBaixa)
@@ -109,12 +109,20 @@ begin
     values (f11, b, 3, 2, v_filial, v_dia + interval '15 hours');
     -- A boleto of the bank paid with no desk, its fee in the return file.
     insert into cntFatura (idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, vlPago, dtPago, idPessoaBaixa, idFilialBaixa)
-    values (1, 2, 'CX-DEMO', v_dia + interval '3 days', 89.90, 89.90, v_dia + interval '7 hours', v_boleto, v_filial)
+    values (2, 2, 'CX-DEMO', v_dia + interval '3 days', 89.90, 89.90, v_dia + interval '7 hours', v_boleto, v_filial)
     returning idFatura into f12;
     insert into itauBoleto (idFatura, vlDocumento, dtVencimento, dtEmissao, nnNossoNumero, dtPago, vlLiquido)
     values (f12, 89.90, v_dia + interval '3 days', v_dia - interval '20 days', '19200003', v_dia + interval '7 hours', 88.40)
     returning idBoleto into b;
     insert into itauBoletoArquivoRetorno (idBoleto, flBoletoPago, vlTarifa, dtRetorno) values (b, true, 1.50, v_dia + interval '7 hours');
+
+    -- Every contract invoice of the day carries its service line, and none is a plan fee of the global launch
+    -- (the demo contracts' launch windows stay as their own demo set them).
+    insert into cntServicoFatura (idFatura, idServico, vlServico, vlPago)
+    select F.idFatura, 1, F.vlFatura, F.vlPago from cntFatura F
+     where F.cdReferencia = 'CX-DEMO' and F.idContrato is not null
+       and not exists (select 1 from cntServicoFatura L where L.idFatura = F.idFatura);
+    update cntFatura set flPlano = false where cdReferencia = 'CX-DEMO' and idContrato is not null;
 
     -- Payments handed in at the desk: a cheque for two invoices (drawn 89.90 and 60.00 of a cheque line),
     -- half of a plan fee by cheque, the adhesion by card.

@@ -58,9 +58,16 @@ TEST_F(BaseContratos, DemoContractsHoldTogether)
         "delete from cpdAlteracaoContratual where idFaturaMigracao in (select idFatura from cntFatura where idContrato = 1);"
         "delete from cpdAditivo where idFatura in (select idFatura from cntFatura where idContrato = 1);"
         "delete from cpdSolicitacao where idContrato = 1");
-    // (and the promotions demo's prize coupons of its invoices)
+    // (and the promotions demo's prize coupons and 2017 draw entries of its invoices)
     sql("delete from cntCupomPromocao where idContrato = 1"
-        " or idFatura in (select idFatura from cntFatura where idContrato = 1)");
+        " or idFatura in (select idFatura from cntFatura where idContrato = 1);"
+        "delete from tbgFaturaSorteio2017 where idFatura in (select idFatura from cntFatura where idContrato = 1)");
+    // (the documents demo's attachments of contract 1 are its own rows, not part of the contract)
+    sql("delete from cntArquivoAnexoContrato where idContrato = 1");
+    // (nor are the collection agency demo's registrations of contract 1 and their changes)
+    sql("delete from cntArquivoCobranca_Detalhes where idCobranca in (select idCobranca from cntCobranca where idContrato = 1);"
+        "delete from cntArquivoCobrancaRet_Detalhes where idCobranca in (select idCobranca from cntCobranca where idContrato = 1);"
+        "delete from cntCobranca where idContrato = 1");
     sql("delete from cntFatura where idContrato = 1;"
         "delete from cntEventoContrato where idContrato = 1;"
         "delete from cntContrato where idContrato = 1");
