@@ -25,7 +25,7 @@ QV_REGISTRA_TELA(TfrmAuditaAnexosDoContrato);
 
 namespace {
 
-const char *const kLegendas[] = {"Não anexado", "Anexado (mas não auditado)", "Auditado e Aprovado", "Auditado e Reprovado"};
+const char *const kLegendasAuditoria[] = {"Não anexado", "Anexado (mas não auditado)", "Auditado e Aprovado", "Auditado e Reprovado"};
 const QColor kCores[] = {QColor(160, 160, 160), QColor(240, 180, 0), QColor(0, 150, 60), QColor(200, 30, 30)};
 
 QIcon iconeDaMarca(int marca)
@@ -89,7 +89,7 @@ TfrmAuditaAnexosDoContrato::TfrmAuditaAnexosDoContrato(QWidget *parent) : TfrmIm
         auto *l = new QLabel(m_dados);
         l->setPixmap(iconeDaMarca(m).pixmap(12, 12));
         legenda->addWidget(l);
-        legenda->addWidget(new QLabel(QString::fromUtf8(kLegendas[m - 1]), m_dados));
+        legenda->addWidget(new QLabel(QString::fromUtf8(kLegendasAuditoria[m - 1]), m_dados));
         legenda->addSpacing(12);
     }
     legenda->addStretch();

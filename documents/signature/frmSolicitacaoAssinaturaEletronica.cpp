@@ -30,7 +30,7 @@ QV_REGISTRA_TELA(TfrmSolicitacaoAssinaturaEletronica);
 
 namespace {
 
-const QStringList kLegendas{QStringLiteral("Não Enviado"), QStringLiteral("Assinado"), QStringLiteral("Aberto"),
+const QStringList kLegendasAssinatura{QStringLiteral("Não Enviado"), QStringLiteral("Assinado"), QStringLiteral("Aberto"),
                             QStringLiteral("Cancelado"), QStringLiteral("Outros")};
 
 QIcon icone(int i)
@@ -183,11 +183,11 @@ TfrmSolicitacaoAssinaturaEletronica::TfrmSolicitacaoAssinaturaEletronica(QWidget
     LSV->header()->setSectionsClickable(true);
     v->addWidget(LSV, 1);
     auto *legenda = new QHBoxLayout;
-    for (int i = 0; i < kLegendas.size(); ++i) {
+    for (int i = 0; i < kLegendasAssinatura.size(); ++i) {
         auto *ic = new QLabel(this);
         ic->setPixmap(icone(i).pixmap(14, 14));
         legenda->addWidget(ic);
-        legenda->addWidget(new QLabel(kLegendas[i], this));
+        legenda->addWidget(new QLabel(kLegendasAssinatura[i], this));
         legenda->addSpacing(12);
     }
     legenda->addStretch();
