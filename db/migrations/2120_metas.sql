@@ -904,6 +904,17 @@ begin
     p_Retorno := 0;
 end $$;
 
+-- The record-version check of the registries' saves.
+insert into segVersaoTabela (nmTabela, cdOperacoes) values
+    ('tbgMetaFilial', array[106060050]),
+    ('appMetaGerente', array[109000150]),
+    ('scoTipoScore', array[102019002]),
+    ('scoItem', array[102032302]),
+    ('scoAtividade', array[102032302]),
+    ('tbgTipoProcessoBrisko', array[106315125]),
+    ('tbgProcessoBrisko', array[106315126])
+on conflict (nmEsquema, nmTabela) do update set cdOperacoes = excluded.cdOperacoes;
+
 insert into segRotinaPrograma (nmRotina) values
     ('spitbgmetafilial'), ('sputbgmetafilial'), ('spdtbgmetafilial'),
     ('spiappmetagerente'), ('spuappmetagerente'), ('spdappmetagerente'),

@@ -1,4 +1,5 @@
 #include "salesforce/metas/Metas.h"
+#include "core/AcaoDetalhe.h"
 #include "core/SessaoUsuario.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
@@ -117,6 +118,32 @@ int GravaMetas(const NovaMeta &m, db::Connection *conexao)
                                       {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
     t.commit();
     return r.value(QStringLiteral("Retorno")).toInt();
+}
+
+void GravaLinks(int idVevev, const QList<int> &cargos, int idLotacao, db::Connection *conexao)
+{
+    db::Connection &c = Conexao(conexao);
+    db::Transaction t(c);
+    for (int cargo : cargos)
+        TAcao::Proc(QStringLiteral("SPIxvdCargoVevev"),
+                    {{QStringLiteral("idVevev"), idVevev},
+                     {QStringLiteral("idCargo"), cargo},
+                     {QStringLiteral("idLotacao"), idLotacao > 0 ? QVariant(idLotacao) : QVariant()},
+                     {QStringLiteral("id"), QVariant(), db::ParamDir::Out},
+                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
+                    &c);
+    t.commit();
+}
+
+void ExcluiLink(int id)
+{
+    TAcao::Proc(QStringLiteral("SPDxvdCargoVevev"),
+                {{QStringLiteral("id"), id}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+}
+
+void ExcluiMeta(int id)
+{
+    TAcao::Proc(QStringLiteral("SPDxvdMeta"), {{QStringLiteral("id"), id}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
 }
 
 QString PeriodoComparativo::lbHora() const

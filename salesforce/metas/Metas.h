@@ -40,6 +40,12 @@ std::optional<Recusa> ValidaNovaMeta(const NovaMeta &m);
 // throws with the server's reason and leaves nothing written.
 int GravaMetas(const NovaMeta &m, db::Connection *conexao = nullptr);
 
+// The links of a group to payroll roles: one per role (in one transaction), each with the same unit
+// (0: none); deleting one by its key. Goals are deleted one by one by key.
+void GravaLinks(int idVevev, const QList<int> &cargos, int idLotacao, db::Connection *conexao = nullptr);
+void ExcluiLink(int id);
+void ExcluiMeta(int id);
+
 // ---- promotion comparison (2017 against 2018)
 inline constexpr int kAnoAnterior = 2017;
 inline constexpr int kAnoAtual = 2018;
