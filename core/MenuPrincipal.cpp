@@ -409,6 +409,8 @@ Q&or
       Gera Cupom Retroativo (Qor) | * | TfrmGeraCuponsRetroativo
     Promoção 2018
       Imprimir Cupons Premiados | * | TfrmImpCupomPremiado2018
+    *INVISÍVEL*Promoção Carrovia | 0 | - | oculto
+      Promoção Carrovia | * | TfrmComparativoPromocao
   -
   Lançamento Global e Carnês - Antigo
     Lançamento Global - QOR

@@ -182,6 +182,7 @@ TfrmCadTipoProcessoBrisko | Cadastro de Tipos de Processo Brisko | 106315125 | 1
 TfrmCadProcessoBrisko | Cadastro de Processo Brisko | 106315126 | 106315126 | 106315126 106315126 106315126
 TfrmListaXvdBordoCargoVevev | Lista Cargo / Vevev | 109000259 | 109000259 | 0 0 0
 TfrmMetaXvdBordo | Lista Meta XVD Bordo | 109000263 | 109000263 | 0 0 0
+TfrmComparativoPromocao | Comparativo Promoção | 105441000 | 105441000 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()

@@ -163,7 +163,7 @@ std::optional<PeriodoComparativo> MontaPeriodo(const QString &diaMesInicial, con
         return std::nullopt;
     }
     PeriodoComparativo p;
-    if (!hora.left(2).trimmed().isEmpty()) {
+    if (hora.left(2).contains(QRegularExpression(QStringLiteral("\\d")))) {
         const QTime t = QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm"));
         if (!t.isValid()) {
             if (erro)

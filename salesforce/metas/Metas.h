@@ -57,8 +57,8 @@ struct PeriodoComparativo {
     QString hora;                            // the cut-off hour as typed, empty when none
     QString lbHora() const;
 };
-// From the typed "dd/mm" pair and the optional "hh:mm" (taken when its first two characters are not
-// blank). Invalid day and month: "Digite uma data valida!"; invalid hour: "Digite um horário válido!".
+// From the typed "dd/mm" pair and the optional "hh:mm" (taken when its first two characters hold a
+// digit). Invalid day and month: "Digite uma data valida!"; invalid hour: "Digite um horário válido!".
 std::optional<PeriodoComparativo> MontaPeriodo(const QString &diaMesInicial, const QString &diaMesFinal,
                                                const QString &hora, QString *erro);
 

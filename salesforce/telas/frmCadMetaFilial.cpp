@@ -12,17 +12,17 @@ QV_REGISTRA_TELA(TfrmCadMetaFilial);
 
 namespace {
 
-// Each share edited sets its partner (writing an unchanged text raises no change, so nothing bounces).
+// Each share changed sets its partner (writing an unchanged text raises no change, so nothing bounces).
 void LigaQuantidades(TIntegerEdt *total, TIntegerEdt *parte, TIntegerEdt *parceiro)
 {
-    QObject::connect(parte, &QLineEdit::textEdited, parceiro, [=] {
+    QObject::connect(parte, &QLineEdit::textChanged, parceiro, [=] {
         parceiro->setValor(metas::ParceiroQuantidade(total->Valor(), parte->Valor()));
     });
 }
 
 void LigaValores(TFloatEdt *total, TFloatEdt *parte, TFloatEdt *parceiro)
 {
-    QObject::connect(parte, &QLineEdit::textEdited, parceiro, [=] {
+    QObject::connect(parte, &QLineEdit::textChanged, parceiro, [=] {
         parceiro->setValor(metas::ParceiroValor(util::Dinheiro::deDouble(total->Valor()),
                                                 util::Dinheiro::deDouble(parte->Valor())).paraDouble());
     });

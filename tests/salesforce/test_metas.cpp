@@ -374,3 +374,103 @@ TEST_F(Metas, ListasDoComparativo)
     EXPECT_EQ(textos(Filiais(Alcance::DoCoordenador, 802, {1, 3}, {11, 12})), QStringLiteral("SUL"));
     EXPECT_EQ(textos(Filiais(Alcance::DoUsuario, 9400, {1}, {11})), QStringLiteral("MATRIZ|NORTE"));
 }
+
+// ---------------------------------------------------------------- screens
+#include "core/report/Report.h"
+#include "core/ui/FloatEdt.h"
+#include "core/ui/IntegerEdt.h"
+#include "salesforce/telas/frmCadMetaFilial.h"
+#include "salesforce/telas/frmComparativoPromocao.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/Pdf.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+// The share split on the screen: 30 of 100 gives 70, 250,50 of 1.000,00 gives 749,50, a new total leaves
+// the shares; the save goes through the server, which refuses a second goal of the branch and year.
+TEST_F(Metas, TelaMetaFilial)
+{
+    testsupport::MessageRecorder msgs;
+    TfrmCadMetaFilial f;
+    f.show();
+    f.tbtInclui->click();
+    f.cbbFilial->setCurrentIndex(f.cbbFilial->findText(QStringLiteral("MATRIZ")));
+    f.edtAno->setText(QStringLiteral("2018"));
+    f.edtQuantidade->setText(QStringLiteral("100"));
+    f.edtQtdBalcao->setText(QStringLiteral("30"));
+    EXPECT_EQ(f.edtQtdComercial->Valor(), 70);
+    f.edtValor->setText(QStringLiteral("1000"));
+    f.edtVlComercial->setText(QStringLiteral("250,50"));
+    EXPECT_EQ(f.edtVlBalcao->text(), QStringLiteral("749,50"));
+    f.edtQuantidade->setText(QStringLiteral("120"));
+    EXPECT_EQ(f.edtQtdBalcao->Valor(), 30) << "a new total leaves the shares";
+    EXPECT_EQ(f.edtQtdComercial->Valor(), 70);
+    f.tbtGrava->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Tentativa de Inserir falhou!\r\rAs quantidades de Balcão e Comercial devem somar a quantidade total da meta."))
+        << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(ownerValue("select count(*) from tbgMetaFilial").toInt(), 0);
+    f.edtQtdBalcao->setText(QStringLiteral("50"));
+    f.tbtGrava->click();
+    EXPECT_EQ(ownerValue("select qtMetaBalcao || ':' || qtMetaComercial || ':' || vlMetaBalcao from tbgMetaFilial").toString(),
+              QStringLiteral("50:70:749.50"));
+    f.tbtInclui->click();
+    f.cbbFilial->setCurrentIndex(f.cbbFilial->findText(QStringLiteral("MATRIZ")));
+    f.edtAno->setText(QStringLiteral("2018"));
+    f.tbtGrava->click();
+    EXPECT_TRUE(msgs.last().endsWith(QStringLiteral("Esta filial já tem uma meta para o ano informado."))) << msgs.last().toStdString();
+    EXPECT_EQ(ownerValue("select count(*) from tbgMetaFilial").toInt(), 1);
+    f.tbtCancela->click();
+    // "Ano" lists only that year's goals.
+    sql(QStringLiteral("insert into tbgMetaFilial (idFilial, nnAno) values (2, 2017)"));
+    f.cmbLocalizaPor->setCurrentIndex(1);
+    f.EdtTextoLocaliza->setText(QStringLiteral("2018"));
+    f.BtnLocaliza->click();
+    EXPECT_EQ(f.QRY.recordCount(), 1);
+}
+
+// The report through its window: an invalid day stops it; with the hour the preview names it, shows the
+// branches the user sees and the goals' counter and commercial rows.
+TEST_F(Metas, TelaComparativo)
+{
+    sql(QString::fromUtf8(R"(
+insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, dtAdesao, idRepresentante) overriding system value
+    values (901, 901, 813, 1, '2018-10-03 10:00', 811);
+insert into cntServico (idServico, dsServico, vlServico) overriding system value values (71, 'PLANO', 50.00) on conflict do nothing;
+update cntServico set vlServico = 50.00 where idServico = 71;
+insert into cntServicoContrato (idServicoContrato, idContrato, idServico) values (1, 901, 71);
+insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (2, 'MENSALIDADE') on conflict do nothing;
+insert into cntFatura (idFatura, idContrato, idTipoFatura, dtPago, vlPago, flExcluida, idFilialBaixa) overriding system value
+    values (1, 901, 2, '2017-10-05', 40.00, false, 2), (2, 901, 2, '2018-10-05', 50.00, false, 3);
+insert into tbgMetaFilial (idFilial, nnAno, qtMeta, vlMeta, qtMetaBalcao, vlMetaBalcao, qtMetaComercial, vlMetaComercial)
+    values (1, 2018, 2, 100.00, 1, 40.00, 1, 60.00);
+)"));
+    testsupport::MessageRecorder msgs;
+    QTemporaryDir dir;
+    QString texto;
+    TfrmComparativoPromocao::Visualizador() = [&](report::Report &r) {
+        const QString pdf = dir.filePath(QStringLiteral("comparativo.pdf"));
+        r.exportPdf(pdf);
+        texto = testsupport::pdfText(pdf);
+    };
+    TfrmComparativoPromocao f;
+    f.show();
+    EXPECT_EQ(f.cbbFilial->count(), 3) << "the user's two branches after the \"all\" item";
+    f.edtInicio->setText(QStringLiteral("31/09"));
+    f.edtFim->setText(QStringLiteral("15/10"));
+    f.btnVisualizar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Digite uma data valida!"));
+    EXPECT_TRUE(texto.isEmpty());
+    f.edtInicio->setText(QStringLiteral("01/10"));
+    f.edthora->setText(QStringLiteral("17:30"));
+    f.btnVisualizar->click();
+    TfrmComparativoPromocao::Visualizador() = nullptr;
+    EXPECT_TRUE(texto.contains(QStringLiteral("Dados do período atual até as 17:30"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("NORTE"))) << "paid only in 2017";
+    EXPECT_FALSE(texto.contains(QStringLiteral("SUL"))) << "not a branch of the user";
+    EXPECT_TRUE(texto.contains(QStringLiteral("Comercial")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("1.500,00"))) << "100,00 a day over 15 days";
+}
