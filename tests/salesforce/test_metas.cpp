@@ -474,3 +474,87 @@ insert into tbgMetaFilial (idFilial, nnAno, qtMeta, vlMeta, qtMetaBalcao, vlMeta
     EXPECT_TRUE(texto.contains(QStringLiteral("Comercial")));
     EXPECT_TRUE(texto.contains(QStringLiteral("1.500,00"))) << "100,00 a day over 15 days";
 }
+
+#include "core/Local.h"
+#include "core/ui/DataEdt.h"
+#include "core/ui/RadioGrupo.h"
+#include "salesforce/telas/frmCadItemScore.h"
+#include "salesforce/telas/frmCadMetaAppGerente.h"
+#include "salesforce/telas/frmMetaXvdBordo.h"
+
+#include <QRadioButton>
+#include <QTreeWidget>
+
+// Items: a search by "Tipo Score" matches the beginning of the type's name; a save without a type is
+// refused with the screen's message and writes nothing.
+TEST_F(Metas, TelaItemScore)
+{
+    sql(QStringLiteral("insert into scoTipoScore (idTipoScore, nmTipoScore, flDesativado) overriding system value"
+                       "  values (1, 'CAPTAÇÃO', false), (2, 'CARTEIRA', true), (3, 'VISITA CASA', false);"
+                       "insert into scoItem (nmItem, qtPontoLimite, idTipoScore) values ('A', 1, 1), ('B', 1, 2), ('C', 1, 3)"));
+    testsupport::MessageRecorder msgs;
+    TfrmCadItemScore f;
+    f.show();
+    EXPECT_EQ(f.QRY.recordCount(), 3);
+    f.cmbLocalizaPor->setCurrentIndex(1);
+    f.EdtTextoLocaliza->setText(QStringLiteral("ca"));
+    f.BtnLocaliza->click();
+    QStringList itens;
+    for (f.QRY.first(); !f.QRY.eof(); f.QRY.next())
+        itens << f.QRY.fieldByName(QStringLiteral("nmItem")).asString();
+    EXPECT_EQ(itens, (QStringList{"A", "B"}));
+    f.tbtInclui->click();
+    f.edtNome->setText(QStringLiteral("NOVO"));
+    f.tbtGrava->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Informe um Tipo de Score!"));
+    EXPECT_EQ(ownerValue("select count(*) from scoItem").toInt(), 3);
+}
+
+// App goals: an include in March 2024 proposes the month; type 4 shows "Por Tipo" and "Particular" stores
+// 0; a branch scope without a branch is refused.
+TEST_F(Metas, TelaMetaAppGerente)
+{
+    testsupport::MessageRecorder msgs;
+    Local->dtServidor = QDateTime(QDate(2024, 3, 15), QTime(10, 0));
+    TfrmCadMetaAppGerente f;
+    f.show();
+    f.tbtInclui->click();
+    EXPECT_EQ(f.edtInicio->text(), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(f.edtFim->text(), QStringLiteral("31/03/2024"));
+    EXPECT_FALSE(f.rgPorTipo->isVisible());
+    f.cbbTipoMeta->setCurrentIndex(f.cbbTipoMeta->findText(QStringLiteral("NOVOS CLIENTES")));
+    EXPECT_TRUE(f.rgPorTipo->isVisible());
+    f.tbtGrava->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Escolha Uma Filial!"));
+    f.rgTipo->botao(2)->click();
+    EXPECT_FALSE(f.cbbEscopo->isEnabled());
+    f.rgPorTipo->botao(1)->click();
+    f.edtMeta->setText(QStringLiteral("40"));
+    f.tbtGrava->click();
+    EXPECT_EQ(ownerValue("select flGeral || ':' || coalesce(idFilial::text, '-') || ':' || flAssociado from appMetaGerente").toString(),
+              QStringLiteral("true:-:false"));
+}
+
+// The goal list: 13/2024 is no competence; a user whose denials hold 109000264 cannot remove a goal.
+TEST_F(Metas, TelaListaDeMetas)
+{
+    GravaMetas({QStringLiteral("03/2024"), Dinheiro::reais(100), 1, {2}});
+    testsupport::MessageRecorder msgs;
+    Local->dtServidor = QDateTime(QDate(2024, 3, 15), QTime(10, 0));
+    TfrmMetaXvdBordo f;
+    f.show();
+    ASSERT_EQ(f.lsvMetas->topLevelItemCount(), 1);
+    EXPECT_EQ(f.lsvMetas->topLevelItem(0)->text(0), QStringLiteral("ANA"));
+    f.edtCompetencia->setText(QStringLiteral("13/2024"));
+    f.btnListar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Informe uma Competência Válida"));
+    f.edtCompetencia->setText(QStringLiteral("03/2024"));
+    Local->Negacoes << QStringLiteral("109000264");
+    TfrmMetaXvdBordo g;
+    g.show();
+    EXPECT_FALSE(g.btnNovaMeta->isEnabled());
+    g.lsvMetas->setCurrentItem(g.lsvMetas->topLevelItem(0));
+    g.Remove();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Sem Permissão Para Remover"));
+    EXPECT_EQ(ownerValue("select count(*) from xvdMeta").toInt(), 1);
+}
