@@ -1,4 +1,5 @@
 #include "salesforce/telas/frmCadItemScore.h"
+#include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/db/SqlText.h"
@@ -50,6 +51,16 @@ QString TfrmCadDetalheScore::CondicaoBusca(int item, const QString &texto, QVari
     const QString c = TfrmCad_SP::CondicaoBusca(item, texto, params);
     params.insert(QStringLiteral("texto"), db::EscapaLike(texto) + QLatin1Char('%'));
     return c;
+}
+
+void TfrmCadDetalheScore::btnLocalizaClick()
+{
+    if (EdtTextoLocaliza->text().trimmed().isEmpty()) {
+        Local->MSG_OK(QStringLiteral("Informe o que desejar pesquisar."));
+        EdtTextoLocaliza->setFocus();
+        return;
+    }
+    TfrmCad_SP::btnLocalizaClick();
 }
 
 TfrmCadItemScore::TfrmCadItemScore(QWidget *parent)

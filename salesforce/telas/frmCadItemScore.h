@@ -17,6 +17,9 @@ public:
     TIntegerEdt *edtPonto;
     QCheckBox *chkDesativado;
 
+public slots:
+    void btnLocalizaClick() override;
+
 protected:
     QString CondicaoBusca(int item, const QString &texto, QVariantMap &params) override;
 };

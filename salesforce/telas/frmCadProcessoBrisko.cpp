@@ -1,4 +1,5 @@
 #include "salesforce/telas/frmCadProcessoBrisko.h"
+#include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/ui/DataEdt.h"
@@ -6,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QLineEdit>
 
 QV_REGISTRA_TELA(TfrmCadProcessoBrisko);
 
@@ -49,6 +51,29 @@ TfrmCadProcessoBrisko::TfrmCadProcessoBrisko(QWidget *parent) : TfrmCad_SP(paren
     AdicionaColunaGrade(QStringLiteral("dsTipoProcesso"), QStringLiteral("Tipo de Processo"), 250);
     AdicionaColunaGrade(QStringLiteral("nmFuncionario"), QStringLiteral("Representante"), 250);
     AdicionaColunaGrade(QStringLiteral("Dt. Captação"), QStringLiteral("Dt. Captação"), 200);
+    // The date searches type a whole date.
+    connect(cmbLocalizaPor, &QComboBox::currentIndexChanged, this, [this](int i) {
+        EdtTextoLocaliza->setInputMask(i > 0 ? QStringLiteral("!99/99/9999;1;_") : QString());
+    });
+}
+
+void TfrmCadProcessoBrisko::tbtGravaClick()
+{
+    const TOperacao op = GetOp();
+    if (op == TOperacao::i || op == TOperacao::u) {
+        auto recusa = [this](const QString &mensagem, QWidget *campo) {
+            Local->MSG_OK(mensagem, true);
+            campo->setFocus();
+        };
+        if (!edtCaptacao->Data().isValid())
+            return recusa(QStringLiteral("A data de captação digitada é inválida!"), edtCaptacao);
+        if (!edtPagamento->Valida())
+            return recusa(QStringLiteral("A data de pagamento digitada é inválida!"), edtPagamento);
+        const QDate hoje = Local->DataServidor().date();
+        if (!edtPagamento->Vazia() && edtPagamento->Data() < hoje.addDays(-10))
+            return recusa(QStringLiteral("A data não pode ser mais de 10 dias inferior à data atual!"), edtPagamento);
+    }
+    TfrmCad_SP::tbtGravaClick();
 }
 
 QString TfrmCadProcessoBrisko::CondicaoBusca(int item, const QString &texto, QVariantMap &params)

@@ -16,6 +16,9 @@ public:
     QComboBox *cbbTipoProcesso;
     QComboBox *cbbRepresentante;
 
+public slots:
+    void tbtGravaClick() override;
+
 protected:
     QString CondicaoBusca(int item, const QString &texto, QVariantMap &params) override;
 };

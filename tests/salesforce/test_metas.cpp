@@ -503,6 +503,9 @@ TEST_F(Metas, TelaItemScore)
     for (f.QRY.first(); !f.QRY.eof(); f.QRY.next())
         itens << f.QRY.fieldByName(QStringLiteral("nmItem")).asString();
     EXPECT_EQ(itens, (QStringList{"A", "B"}));
+    f.EdtTextoLocaliza->clear();
+    f.BtnLocaliza->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Informe o que desejar pesquisar."));
     f.tbtInclui->click();
     f.edtNome->setText(QStringLiteral("NOVO"));
     f.tbtGrava->click();
@@ -557,4 +560,27 @@ TEST_F(Metas, TelaListaDeMetas)
     g.Remove();
     EXPECT_EQ(msgs.last(), QStringLiteral("Sem Permissão Para Remover"));
     EXPECT_EQ(ownerValue("select count(*) from xvdMeta").toInt(), 1);
+}
+
+#include "salesforce/telas/frmCadProcessoBrisko.h"
+
+// A process on the screen: a payment date 11 days before the server's date is refused before any call,
+// 10 days before is saved.
+TEST_F(Metas, TelaProcessoBrisko)
+{
+    sql(QStringLiteral("insert into tbgTipoProcessoBrisko (idTipoProcesso, dsTipoProcesso) overriding system value values (1, 'JUDICIAL')"));
+    testsupport::MessageRecorder msgs;
+    const QDate hoje = ownerValue("select current_date").toDate();
+    TfrmCadProcessoBrisko f;
+    f.show();
+    f.tbtInclui->click();
+    f.edtCaptacao->setData(hoje.addDays(-30));
+    f.cbbTipoProcesso->setCurrentIndex(f.cbbTipoProcesso->findText(QStringLiteral("JUDICIAL")));
+    f.cbbRepresentante->setCurrentIndex(f.cbbRepresentante->findText(QStringLiteral("ANA")));
+    f.edtPagamento->setData(hoje.addDays(-11));
+    f.tbtGrava->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("A data não pode ser mais de 10 dias inferior à data atual!"));
+    f.edtPagamento->setData(hoje.addDays(-10));
+    f.tbtGrava->click();
+    EXPECT_EQ(ownerValue("select count(*) from tbgProcessoBrisko where idRepresentante = 51").toInt(), 1) << msgs.texts().join('|').toStdString();
 }
