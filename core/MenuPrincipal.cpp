@@ -82,7 +82,7 @@ const char *const kArvore = R"(&Programa
     Tipos de Cartão | * | TfrmCadTipoCartao
     Tipo de Documentos Entregues | * | TfrmCadTipoDocumentoEntregue
     Convênio Empresarial | * | TfrmCadConvenioEmpresa
-    Metas de Filiais | 106060050 | TfrmCadMetaFilial
+    Metas de Filiais | * | TfrmCadMetaFilial
     Tipos de Rejeição | * | TfrmCadTipoRejeicao
     Contatos de E-mail do Atendimento Pós Serviço | * | TfrmCadContatosEmailAtendimentoPosServico
     -
@@ -96,7 +96,7 @@ const char *const kArvore = R"(&Programa
     Tipo de Cobertura | * | TfrmCadTipoCobertura
     -
     Metas Operador(a) de TeleMarketing | * | TfrmCadMetaUsuarioTelemarketing
-    Metas Gerência | 109000150 | TfrmCadMetaAppGerente
+    Metas Gerência | * | TfrmCadMetaAppGerente
   Convênios
     Conveniados | 102030600 | TfrmCadConveniado
     -
@@ -133,17 +133,17 @@ const char *const kArvore = R"(&Programa
   Calendário Atendimento Ótica | 0 | TfrmCalendarioOtica
   -
   Score
-    Tipo de Score | 102031601 | TfrmCadTipoScore
-    Item Score | 102031602 | TfrmCadItemScore
-    Atividade | 102031603 | TfrmCadAtividadeScore
+    Tipo de Score | * | TfrmCadTipoScore
+    Item Score | * | TfrmCadItemScore
+    Atividade | * | TfrmCadAtividadeScore
   SVA | 102031700 | TfrmCadSVA
   Tipo de Arquivo | * | TfrmCadTipoArquivo
   Brisko
-    Tipos de Processo | 106315125 | TfrmCadTipoProcessoBrisko
-    Processos | 106315126 | TfrmCadProcessoBrisko
+    Tipos de Processo | * | TfrmCadTipoProcessoBrisko
+    Processos | * | TfrmCadProcessoBrisko
   Promoção  Lumeira a Bordo
-    Cargo Vevev | 109000259 | TfrmListaXvdBordoCargoVevev
-    Metas | 109000263 | TfrmMetaXvdBordo
+    Cargo Vevev | * | TfrmListaXvdBordoCargoVevev
+    Metas | * | TfrmMetaXvdBordo
 &Atendimento
   Cadastro de Contratos | * | @Contrato
   Baixa de Mensalidade | 103010000 | TfrmBaixaUnificada | modal
@@ -410,6 +410,8 @@ Q&or
       Gera Cupom Retroativo (Qor) | * | TfrmGeraCuponsRetroativo
     Promoção 2018
       Imprimir Cupons Premiados | * | TfrmImpCupomPremiado2018
+    *INVISÍVEL*Promoção Carrovia | 0 | - | oculto
+      Promoção Carrovia | * | TfrmComparativoPromocao
   -
   Lançamento Global e Carnês - Antigo
     Lançamento Global - QOR

@@ -191,6 +191,16 @@ TfrmImpCupomPremiado | Impressão de Cupons Premiados | 105018000 | 105018000 | 
 TfrmImpCupomPremiado2018 | Impressão de Cupons Premiados | 105018001 | 105018001 | 0 0 0
 TfrmSorteio2017_ListaDeGanhadores | Lista de ganhadores | 120980042 | 120980042 | 0 0 0
 TfrmSorteioIndividual | Sorteio Individual | 106060021 | 106060021 | 0 0 0
+TfrmCadMetaFilial | Metas de Filiais | 106060050 | 106060050 | 106060050 106060050 106060050
+TfrmCadMetaAppGerente | Metas Gerência | 109000150 | 109000150 | 109000150 109000150 109000150
+TfrmCadTipoScore | Cadastro de Tipo de Score | 102031601 | 102011000 | 102019001 102019002 102019005
+TfrmCadItemScore | Cadastro Item Score | 102031602 | 0 | 102032301 102032302 102032305
+TfrmCadAtividadeScore | Cadastro Atividade - Score | 102031603 | 0 | 102032301 102032302 102032305
+TfrmCadTipoProcessoBrisko | Cadastro de Tipos de Processo Brisko | 106315125 | 106315125 | 106315125 106315125 106315125
+TfrmCadProcessoBrisko | Cadastro de Processo Brisko | 106315126 | 106315126 | 106315126 106315126 106315126
+TfrmListaXvdBordoCargoVevev | Lista Cargo / Vevev | 109000259 | 109000259 | 0 0 0
+TfrmMetaXvdBordo | Lista Meta XVD Bordo | 109000263 | 109000263 | 0 0 0
+TfrmComparativoPromocao | Comparativo Promoção | 105441000 | 105441000 | 0 0 0
 )";
 
 QVector<MetadadosTela> interpretaTelas()

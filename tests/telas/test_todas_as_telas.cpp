@@ -127,6 +127,8 @@ TEST_F(TodasAsTelas, AbremListamIncluemAlteramEObedecemAosCodigos)
     }
     codigos.remove(0);
     entraComo(990, QStringLiteral("GENERICO"), QList<int>(codigos.cbegin(), codigos.cend()));
+    // and who sees every branch, as the administrators who use these screens.
+    sql(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) select 990, idFilial from tbgFilial on conflict do nothing"));
 
     int alteradas = 0;
     for (const QString &classe : classes) {

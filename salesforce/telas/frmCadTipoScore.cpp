@@ -1,0 +1,26 @@
+#include "salesforce/telas/frmCadTipoScore.h"
+#include "core/MetadadosTelas.h"
+#include "core/Telas.h"
+
+QV_REGISTRA_TELA(TfrmCadTipoScore);
+
+TfrmCadTipoScore::TfrmCadTipoScore(QWidget *parent) : TfrmCad_SP(parent)
+{
+    setObjectName(QStringLiteral("frmCadTipoScore"));
+    AplicaMetadados(this);
+    DescreveTabela(QStringLiteral("scoTipoScore"), QStringLiteral("idTipoScore"));
+    DirecaoChaveInclusao = db::ParamDir::InOut;
+    SelectDescrito = QStringLiteral(
+        "select idTipoScore, nmTipoScore, flDesativado, trim(nmTipoScore) as \"Tipo de Score\","
+        "       case when flDesativado then 'Sim' else 'Não' end as \"Desativado\""
+        "  from scoTipoScore where 1 = 1");
+    OrdemDescrita = QStringLiteral("nmTipoScore");
+    edtNome = CampoTexto(QStringLiteral("nmTipoScore"), QStringLiteral("Nome"));
+    edtNome->setObjectName(QStringLiteral("edtNome"));
+    CampoDescrito(QStringLiteral("nmTipoScore")).obrigatorio = QStringLiteral("Informe o nome do Tipo de Score!");
+    chkDesativado = CampoMarca(QStringLiteral("flDesativado"), QStringLiteral("Desativado"));
+    chkDesativado->setObjectName(QStringLiteral("chkDesativado"));
+    AdicionaBuscaPorColuna(QStringLiteral("Nome"), QStringLiteral("nmTipoScore"));
+    AdicionaColunaGrade(QStringLiteral("Tipo de Score"), QStringLiteral("Tipo de Score"), 300);
+    AdicionaColunaGrade(QStringLiteral("Desativado"), QStringLiteral("Desativado"), 80);
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "core/frmCad_SP.h"
+
+// "Cadastro de Tipo de Score": the score types; also the picker of a type for items and activities.
+class TfrmCadTipoScore : public TfrmCad_SP {
+    Q_OBJECT
+public:
+    explicit TfrmCadTipoScore(QWidget *parent = nullptr);
+    QLineEdit *edtNome;
+    QCheckBox *chkDesativado;
+};
