@@ -139,3 +139,9 @@ select v.id, v.c, v.ref, v.venc, v.vl, 2, v.pago, v.vl, false, v.f
  where exists (select 1 from cntContrato where idContrato = v.c)
    and exists (select 1 from cntTipoFatura where idTipoFatura = 2)
 on conflict do nothing;
+-- each invoice whole on its contract's service line
+insert into cntServicoFatura (idFatura, idServico, vlServico, vlPago)
+select F.idFatura, (select min(idServico) from cntServico), F.vlFatura, F.vlPago
+  from cntFatura F
+ where F.idFatura between 212001 and 212007
+   and not exists (select 1 from cntServicoFatura L where L.idFatura = F.idFatura);
