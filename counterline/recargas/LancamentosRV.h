@@ -19,9 +19,11 @@ using util::Dinheiro;
 
 struct CredencialRV {
     QString clientId, clientSecret, nmLojaRV;
+    QString nmLoginRV, cdSenhaRV;                              // the form-post service
+    QString cdOrigemRT, cdEstabelecimentoRT, cdSenhaRT;        // the SOAP network
 };
-// The REST credentials of a branch through the server's check (the user's branch, or the catalogue
-// branch for the catalogue screens); empty when the server refused or the branch has none.
+// The credentials of a branch through the server's check (the user's branch, or the catalogue branch for
+// the catalogue screens); each secret only to a holder of its sale's code; empty when the server refused.
 CredencialRV LeCredencial(int idFilial, db::Connection *c = nullptr);
 // The branch whose credentials the catalogue screens use.
 int FilialCatalogo(db::Connection *c = nullptr);
