@@ -239,6 +239,7 @@ TSessaoRT::Venda TSessaoRT::Vende(const ValorRT &v, const QString &ddd, const QS
         opConf);
     if (!cr.codigoRetorno.presente)
         return out;
+    out.lida = true;
     out.statusRecarga = cr.statusRecarga.texto.trimmed();
     out.confirmada = cr.codigoRetorno.texto.trimmed() == QLatin1String("0");
     if (out.confirmada)

@@ -74,6 +74,7 @@ public:
     // booking (SPIcardLancamento4) and, once booked, the confirmation. The status of a confirmation read.
     struct Venda {
         bool autorizada = false, confirmada = false;
+        bool lida = false;              // a confirmation reply was read
         int idLancamento = 0;
         QString statusRecarga;
     };
