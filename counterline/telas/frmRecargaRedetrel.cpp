@@ -34,14 +34,13 @@ ConfigRT ConfigRedeTrel()
     return ConfigRT::lerIni(Local->Configuracao());
 }
 
-QString rs(const util::Dinheiro &d)
+QString rsRT(const util::Dinheiro &d)
 {
     return QStringLiteral("R$ ") + d.formatado();
 }
 
 } // namespace
 
-// The receipt of a launch, with the company of its branch.
 void ImprimeComprovanteRecarga(QWidget *dono, int idLancamento)
 {
     auto q = db::NovaQuery(QStringLiteral(
@@ -98,7 +97,7 @@ QV_REGISTRA_TELA(TfrmStatusRecargaAtual);
 namespace {
 
 // The status dialog as a hook: true when the attendant chose the undo.
-bool mostraStatus(QWidget *dono, const QString &legenda, const QString &codigo, const QString &status, const QString &fone)
+bool mostraStatusRT(QWidget *dono, const QString &legenda, const QString &codigo, const QString &status, const QString &fone)
 {
     auto *dlg = new TfrmStatusRecargaAtual(dono);
     if (!legenda.isEmpty())
@@ -186,7 +185,7 @@ void TfrmConsultaRecargasRT::btnAtualizaClick()
     m_linhas = sessao().Lista(dia, cbbStatus->currentData().toString());
     for (int i = 0; i < m_linhas.size(); ++i) {
         const LinhaRT &l = m_linhas.at(i);
-        auto *it = new QTreeWidgetItem(lvLsvRecargas, {l.operadora, rs(l.valor), l.numero,
+        auto *it = new QTreeWidgetItem(lvLsvRecargas, {l.operadora, rsRT(l.valor), l.numero,
                                                        l.data.toString(QStringLiteral("dd/MM/yyyy HH:mm")), l.status, l.nsuTexto});
         it->setData(0, Qt::UserRole, i);
     }
@@ -389,11 +388,11 @@ void TfrmRecargaRedetrel::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
 void TfrmRecargaRedetrel::ConsultaValoresLancadosUsuario()
 {
     const recargas::TotaisRV t = recargas::MontaTotais(Local->idUsuario, Local->idFilialUsuario);
-    lblOI->setText(rs(t.oi));
-    lblTIM->setText(rs(t.tim));
-    lblCLARO->setText(rs(t.claro));
-    lblVIVO->setText(rs(t.vivo));
-    lblTotal->setText(rs(t.total));
+    lblOI->setText(rsRT(t.oi));
+    lblTIM->setText(rsRT(t.tim));
+    lblCLARO->setText(rsRT(t.claro));
+    lblVIVO->setText(rsRT(t.vivo));
+    lblTotal->setText(rsRT(t.total));
     TotRecarga = t.totRecarga;
 }
 
@@ -450,7 +449,7 @@ void TfrmRecargaRedetrel::btnRecargaClick()
     dlg->lblOPe->setText(v.nmOperadora);
     dlg->lblInfor->setText(QStringLiteral("Telefone:"));
     dlg->lblFone->setText(QStringLiteral("(") + cbbArea->currentText() + QStringLiteral(") ") + edtNumero->text());
-    dlg->lblValor->setText(rs(v.vlRecarga));
+    dlg->lblValor->setText(rsRT(v.vlRecarga));
     const int r = ExibeModal(dlg);
     delete dlg;
     if (r != mrOk || !m_sessao)
@@ -489,7 +488,7 @@ void TfrmRecargaRedetrel::lblConsultaPendenciaClick()
         return;
     }
     m_sessao->MostraStatus = [this](const QString &n, const QString &status, const QString &fone) {
-        return mostraStatus(this, QStringLiteral("NSU:"), n, status, fone);
+        return mostraStatusRT(this, QStringLiteral("NSU:"), n, status, fone);
     };
     m_sessao->VerificaStatus(nsu, q->fieldByName(QStringLiteral("Fone")).asString());
 }

@@ -13,6 +13,9 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
+// The receipt of a launch ("ComprovanteRecarga"), with the company of its branch.
+void ImprimeComprovanteRecarga(QWidget *dono, int idLancamento);
+
 class TfrmStatusRecargaAtual : public TfrmSimples {
     Q_OBJECT
 public:
