@@ -198,6 +198,11 @@ void ConfirmaLancamento(TAcao &a, int idLancamento, const QString &cdCompraRVHub
            {{QStringLiteral("idLancamento"), idLancamento}, {QStringLiteral("cdCompraRVHub"), cdCompraRVHub}});
 }
 
+bool ConfirmaLancamentoLido(int idLancamento, TAvisos &avisos, db::Connection *c)
+{
+    return ExecutaAcaoDetalhe([&](TAcao &a) { ConfirmaLancamento(a, idLancamento, QString()); }, avisos, c);
+}
+
 namespace {
 QVariant nuloSeVazio(const QString &s)
 {

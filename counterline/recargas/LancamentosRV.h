@@ -9,6 +9,7 @@
 #include <QString>
 
 class TAcao;
+class TAvisos;
 namespace db {
 class Connection;
 }
@@ -80,6 +81,9 @@ struct NovoLancamento {
 };
 int GravaLancamento(TAcao &a, const NovoLancamento &n);
 void ConfirmaLancamento(TAcao &a, int idLancamento, const QString &cdCompraRVHub);
+// A confirmation read from the SOAP or form-post provider clears the launch's mark; a failure goes to
+// `avisos`. True when written.
+bool ConfirmaLancamentoLido(int idLancamento, TAvisos &avisos, db::Connection *c = nullptr);
 struct DadosSorteio {
     QString cdCompraRVHub, cdRV, cdNsuLote, dsMensagem, luckyNumber, raffleDate, raffleNumber;
 };

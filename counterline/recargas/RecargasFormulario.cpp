@@ -3,6 +3,7 @@
 #include "core/AcaoDetalhe.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
+#include "counterline/recargas/LancamentosRV.h"
 #include "counterline/recargas/ClienteRV.h"
 #include "counterline/recargas/VendaRV.h"
 
@@ -34,16 +35,6 @@ QString ChecaVenda(const recargas::Operadora &op, bool valorEscolhido, bool esta
 namespace {
 
 const QString kMotivo = QStringLiteral("Solicitação de Cancelamento pelo Usuário!");
-
-void confirmaLancamento(int idLancamento, TAvisos &avisos, db::Connection *c)
-{
-    ExecutaAcaoDetalhe(
-        [&](TAcao &a) {
-            a.proc(QStringLiteral("SPUcardLancamento_Confirma"),
-                   {{QStringLiteral("idLancamento"), idLancamento}, {QStringLiteral("cdCompraRVHub"), QString()}});
-        },
-        avisos, c);
-}
 
 } // namespace
 
@@ -121,7 +112,7 @@ bool TVendaFormPost::Vende(const Pedido &p, db::Connection *c)
                                        "VERIFIQUE STATUS DA RECARGA : CANCELE OU CONFIRME A MESMA NOVAMENTE!"));
         return false;
     }
-    confirmaLancamento(m_idLancamento, m_avisos, c);
+    recargas::ConfirmaLancamentoLido(m_idLancamento, m_avisos, c);
     m_avisos.Aviso(QStringLiteral("MENSAGEM!\nRECARGA EFETUADA COM SUCESSO!"));
     if (p.produto.flPIN && MostraPIN
         && MostraPIN(p.operadora.nmOperadora, QStringLiteral("R$ ") + p.produto.vlProduto.formatado(), v.pin,
@@ -146,7 +137,7 @@ void TVendaFormPost::VerificaStatus(int idLancamento, int idUsuario, db::Connect
             return;
         }
         if (s.texto == QLatin1String("Transação CONFIRMADA"))
-            confirmaLancamento(idLancamento, m_avisos, c);
+            recargas::ConfirmaLancamentoLido(idLancamento, m_avisos, c);
         if (!MostraStatus || !MostraStatus(compra, s.texto, fone))
             return;
         const Confirmacao d = LeConfirmacao(m_cliente.Posta(

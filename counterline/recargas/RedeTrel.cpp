@@ -3,6 +3,7 @@
 #include "core/AcaoDetalhe.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
+#include "counterline/recargas/LancamentosRV.h"
 
 namespace redetrel {
 
@@ -145,17 +146,7 @@ bool TSessaoRT::BuscaToken(const QDate &hoje, db::Connection *c)
 
 namespace {
 
-// The mark of a launch cleared by a confirmation read.
-void confirmaLancamento(int idLancamento, TAvisos &avisos, db::Connection *c)
-{
-    ExecutaAcaoDetalhe(
-        [&](TAcao &a) {
-            a.proc(QStringLiteral("SPUcardLancamento_Confirma"),
-                   {{QStringLiteral("idLancamento"), idLancamento}, {QStringLiteral("cdCompraRVHub"), QString()}});
-        },
-        avisos, c);
-}
-
+// The SOAP sale of an NSU at a branch (0 when none).
 int lancamentoPorNsu(qint64 nsu, int idFilial, db::Connection *c)
 {
     return db::Volte(QStringLiteral("select idLancamento from cardLancamento"
@@ -243,7 +234,7 @@ TSessaoRT::Venda TSessaoRT::Vende(const ValorRT &v, const QString &ddd, const QS
     out.statusRecarga = cr.statusRecarga.texto.trimmed();
     out.confirmada = cr.codigoRetorno.texto.trimmed() == QLatin1String("0");
     if (out.confirmada)
-        confirmaLancamento(out.idLancamento, m_avisos, c);
+        recargas::ConfirmaLancamentoLido(out.idLancamento, m_avisos, c);
     m_avisos.Aviso(TextoOcorrencia(Ocorrencia::Confirmacao, cr.codigoRetorno.texto, c) + QLatin1Char('\n')
                    + TextoOcorrencia(Ocorrencia::StatusConfirmacao, cr.statusRecarga.texto, c));
     return out;
@@ -284,7 +275,7 @@ void TSessaoRT::VerificaStatus(qint64 nsu, const QString &fone, db::Connection *
         if (status == QLatin1String("Efetivada")) {
             const int id = lancamentoPorNsu(nsu, idFilial, c);
             if (id > 0)
-                confirmaLancamento(id, m_avisos, c);
+                recargas::ConfirmaLancamentoLido(id, m_avisos, c);
         }
         const QString numero = x.numeroTelefone.texto.trimmed();
         if (!MostraStatus || !MostraStatus(QString::number(nsu), status, FoneExibicao(numero)))

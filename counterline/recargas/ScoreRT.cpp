@@ -355,7 +355,7 @@ QString FoneExibicao(const QString &numero)
 }
 
 namespace {
-QString digitos(const QString &s)
+QString digitosRT(const QString &s)
 {
     QString o;
     for (QChar c : s)
@@ -367,7 +367,7 @@ QString digitos(const QString &s)
 
 QString NumeroTelefone(const QString &ddd, const QString &numero)
 {
-    return digitos(ddd) + digitos(numero);
+    return digitosRT(ddd) + digitosRT(numero);
 }
 
 QString FoneLancamento(const QString &ddd, const QString &numero)
@@ -389,9 +389,9 @@ QString ChecaVenda(bool dddEscolhido, const QString &numero, bool valorEscolhido
 {
     if (!dddEscolhido)
         return QStringLiteral("Informe o DDD");
-    if (digitos(numero).isEmpty())
+    if (digitosRT(numero).isEmpty())
         return QStringLiteral("Informe o telefone da Recarga!");
-    if (numero.size() < 10 || numero.contains(QLatin1Char(' ')) || digitos(numero).size() != 9)
+    if (numero.size() < 10 || numero.contains(QLatin1Char(' ')) || digitosRT(numero).size() != 9)
         return QStringLiteral("Telefone Informado Incompleto!!");
     if (!numero.startsWith(QLatin1Char('9')))
         return QStringLiteral("O número deve Se Iniciar com o Prefixo 9!");
