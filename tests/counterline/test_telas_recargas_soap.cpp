@@ -175,3 +175,53 @@ TEST_F(TelasRedeTrel, LancamentoDeChipAteZerar)
     EXPECT_TRUE(msgs.last().endsWith(QStringLiteral("A Qtd. Atual é de: 0"))) << msgs.last().toStdString();
     EXPECT_EQ(ownerValue("select count(*) from cardLancamento").toInt(), 1);
 }
+
+TEST_F(TelasRedeTrel, ListaDaRedeCancelaALinha)
+{
+    sql(QStringLiteral("insert into cardLancamento (dtLancamento, vlLancamento, idUsuarioLancamento, idFilialLancamento,"
+                       " nmOperadora, flPIN, nnFonePIN, cdNsuLote) values (localtimestamp, 15, %1, 1, 'OI', false,"
+                       " '(88)99999-9999', '5000000000')").arg(usuario));
+    TfrmConsultaRecargasRT f;
+    f.CodOriRT = QStringLiteral("ORIG");
+    f.SenhaRT = QStringLiteral("senha-rt");
+    f.Tok = QStringLiteral("TOK");
+    f.show();
+    EXPECT_EQ(f.edtLancamento->text(), ownerValue("select to_char(current_date, 'DD/MM/YYYY')").toString());
+    EXPECT_EQ(f.cbbStatus->currentText(), QStringLiteral("PENDENTES"));
+    EXPECT_FALSE(f.btnCancelar->isEnabled());
+    EXPECT_EQ(f.lvLsvRecargas->topLevelItemCount(), 0);
+    EXPECT_TRUE(peer.pedidos().isEmpty());
+
+    peer.responde(QStringLiteral("consultarRecargas"),
+                  soap(QStringLiteral("consultarRecargas"),
+                       QStringLiteral("<codigoRetorno>00</codigoRetorno><recargas><Recarga><status>Pendente</status>"
+                                      "<nsuHost>5000000000</nsuHost><numeroTelefone>88999999999</numeroTelefone>"
+                                      "<codigoRegional>11</codigoRegional><valorFace>1500</valorFace>"
+                                      "<dataAutorizacao>2019-05-10T14:33:12.5-03:00</dataAutorizacao></Recarga></recargas>")));
+    f.edtLancamento->setText(QStringLiteral("10/05/2019"));
+    f.btnAtualiza->click();
+    EXPECT_TRUE(f.btnCancelar->isEnabled());
+    ASSERT_EQ(f.lvLsvRecargas->topLevelItemCount(), 1);
+    const QTreeWidgetItem *it = f.lvLsvRecargas->topLevelItem(0);
+    EXPECT_EQ(it->text(0), QStringLiteral("OI"));
+    EXPECT_EQ(it->text(1), QStringLiteral("R$ 15,00"));
+    EXPECT_EQ(it->text(2), QStringLiteral("(88) 999999999"));
+    EXPECT_EQ(it->text(3), QStringLiteral("10/05/2019 14:33"));
+
+    f.btnCancelar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Selecione a Recarga na qual deseja Cancelar!"));
+    f.lvLsvRecargas->setCurrentItem(f.lvLsvRecargas->topLevelItem(0));
+    peer.responde(QStringLiteral("cancelarRecarga"),
+                  soap(QStringLiteral("cancelarRecarga"), QStringLiteral("<codigoRetorno>0</codigoRetorno><statusRecarga>3</statusRecarga>")));
+    f.btnCancelar->click();
+    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("SUCESSO\n")));
+    EXPECT_EQ(f.lvLsvRecargas->topLevelItemCount(), 0);
+    EXPECT_EQ(ownerValue("select count(*) from cardLancamento").toInt(), 0);
+
+    // An invalid day sends nothing.
+    const int antes = peer.pedidos().size();
+    f.edtLancamento->setText(QStringLiteral("31/02/2019"));
+    f.btnAtualiza->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("A data de Lançamento digitada é inválida!"));
+    EXPECT_EQ(peer.pedidos().size(), antes);
+}
