@@ -64,7 +64,7 @@ QTreeWidget *listaCad(QWidget *dono, const char *nome, const QStringList &coluna
 
 TfrmCadRecargas::TfrmCadRecargas(QWidget *parent) : TfrmSimples(parent)
 {
-    QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmCadRecargas"), QStringLiteral("Recargas de Celulares"), QSize(760, 440));
+    QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmCadRecargas"), QStringLiteral("Recargas de Celulares"), QSize(860, 440));
     SetTag(this, 107050002);
     auto *corpo = new QHBoxLayout;
     auto *venda = new QGroupBox(QStringLiteral("Recarga"), this);
@@ -99,6 +99,22 @@ TfrmCadRecargas::TfrmCadRecargas(QWidget *parent) : TfrmSimples(parent)
     g->addWidget(btnRecarga, 4, 1);
     g->setRowStretch(5, 1);
     corpo->addWidget(venda, 3);
+
+    auto *logos = new QGroupBox(this);
+    auto *lg = new QVBoxLayout(logos);
+    auto logo = [&](const char *nome, const QString &texto) {
+        auto *b = Nomeado<QPushButton>(logos, nome, texto);
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        lg->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, texto] { ExecutaAcao([this, texto] { lblFiltroClick(texto); }); });
+        return b;
+    };
+    lblFiltroOI = logo("lblFiltroOI", QStringLiteral("OI"));
+    lblFiltroVivo = logo("lblFiltroVivo", QStringLiteral("VIVO"));
+    lblFiltroTim = logo("lblFiltroTim", QStringLiteral("TIM"));
+    lblFiltroClaro = logo("lblFiltroClaro", QStringLiteral("CLARO"));
+    corpo->addWidget(logos, 1);
 
     auto *totais = new QGroupBox(QStringLiteral("Total Lançamentos"), this);
     auto *tg = new QGridLayout(totais);
@@ -142,6 +158,10 @@ TfrmCadRecargas::TfrmCadRecargas(QWidget *parent) : TfrmSimples(parent)
     connect(rbCodigo, &QRadioButton::clicked, this, [this] { rgTipoClick(); });
     connect(rbCPF, &QRadioButton::clicked, this, [this] { rgTipoClick(); });
     connect(btnRecarga, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnRecargaClick(); }); });
+    connect(edtNumero, &QLineEdit::editingFinished, this, [this] {
+        if (!edtNumero->hasFocus())
+            edtNumeroExit();
+    });
 }
 
 TfrmCadRecargas::~TfrmCadRecargas() = default;
@@ -240,7 +260,7 @@ formpost::Credenciais TfrmCadRecargas::credenciais() const
     return formpost::Credenciais{LojaR, LoginR, SenhaR};
 }
 
-void TfrmCadRecargas::cbbOperadoraClick()
+void TfrmCadRecargas::montaValores()
 {
     cbbValor->clear();
     cbbValor->addItem(QStringLiteral("-- VALOR DA RECARGA --"), 0);
@@ -249,6 +269,36 @@ void TfrmCadRecargas::cbbOperadoraClick()
     for (const Produto &p : m_produtos)
         cbbValor->addItem(p.vlProduto.paraSql() + QStringLiteral(" - ") + p.texto, p.idProduto);
     cbbValor->setCurrentIndex(0);
+}
+
+void TfrmCadRecargas::lblFiltroClick(const QString &nome)
+{
+    const int i = cbbOperadora->findText(nome, Qt::MatchExactly);
+    if (i < 0)
+        return;
+    cbbOperadora->setCurrentIndex(i);
+    montaValores();
+}
+
+void TfrmCadRecargas::edtNumeroExit()
+{
+    const Operadora *o = operadora();
+    const QString t = edtNumero->text();
+    if (!o || digitosCad(t).isEmpty())
+        return;
+    if (!o->flTV && !o->flPIN && digitosCad(t).size() < 11) {
+        Local->MSG_OK(QStringLiteral("Número Incompleto!"), true);
+        edtNumero->setFocus();
+    } else if (o->flTV && rbCPF->isChecked() && digitosCad(t).size() < 11) {
+        Local->MSG_OK(QStringLiteral("CPF Incompleto!"), true);
+        edtNumero->setFocus();
+    }
+}
+
+void TfrmCadRecargas::cbbOperadoraClick()
+{
+    montaValores();
+    const Operadora *o = operadora();
     cbbEstadoP->setCurrentIndex(0);
     if (o && o->flTV) {
         rgTipo->show();

@@ -32,6 +32,7 @@ public:
     QPushButton *btnRecarga;
     QLabel *lblOI, *lblTIM, *lblCLARO, *lblVIVO, *lblOUTROS, *lblTotal;
     QPushButton *lblConsultaPendencia, *lblImprimirComprovante, *lblPendente, *lblVendas;
+    QPushButton *lblFiltroOI, *lblFiltroVivo, *lblFiltroTim, *lblFiltroClaro;
 
     void cbbOperadoraClick();
     void rgTipoClick();
@@ -41,12 +42,16 @@ public:
     void lblImprimirComprovanteClick();
     void lblPendenteClick();
     void lblVendasClick();
+    void edtNumeroExit();
+    // A logo: the operator of exactly that name, with its values (the entry layout stays).
+    void lblFiltroClick(const QString &nome);
 
 protected:
     void FormShow() override;
     void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
 
 private:
+    void montaValores();
     formpost::Credenciais credenciais() const;
     const recargas::Operadora *operadora() const;
     QList<recargas::Operadora> m_operadoras;

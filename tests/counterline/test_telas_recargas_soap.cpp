@@ -138,6 +138,12 @@ TEST_F(TelasRedeTrel, FormularioRecusaPrefixo)
     f.show();
     ASSERT_TRUE(f.isVisible()) << msgs.texts().join('|').toStdString();
     EXPECT_EQ(f.SenhaR, QStringLiteral("senha-rv"));
+    f.lblFiltroTim->click();
+    EXPECT_EQ(f.cbbOperadora->currentText(), QStringLiteral("TIM"));
+    ASSERT_EQ(f.cbbValor->count(), 2);
+    f.edtNumero->setText(QStringLiteral("8499"));
+    f.edtNumeroExit();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Número Incompleto!"));
     f.cbbValor->setCurrentIndex(1);
     f.edtNumero->setText(QStringLiteral("8438881" "1234"));
     f.btnRecarga->click();
