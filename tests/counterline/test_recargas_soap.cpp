@@ -598,6 +598,44 @@ TEST_F(RecargasRedeTrel, FormPostPendentesEStatus)
     EXPECT_EQ(n("select count(*) from cardLancamento"), 0);
 }
 
+TEST_F(RecargasRedeTrel, FormPostVendasDoDiaPorFilial)
+{
+    using namespace formpost;
+    TClienteFormPost cli(peer.urlForm(), cfg);
+    TAvisosGuardados av;
+    sql(QStringLiteral("insert into cardLancamento (dtLancamento, vlLancamento, idUsuarioLancamento, idFilialLancamento,"
+                       " nmOperadora, flPIN, cdRV) values (localtimestamp, 15, %1, 1, 'TIM', false, 'RV1'),"
+                       " (localtimestamp, 20, %1, 2, 'TIM', false, 'RV2')").arg(usuario));
+    QStringList r(7, QStringLiteral("<x/>"));
+    auto venda = [&](const char *cod, const char *valor) {
+        r << QStringLiteral("<venda>") << QStringLiteral("<codigo>%1</codigo>").arg(QString::fromLatin1(cod))
+          << QStringLiteral("<operadora>TIM</operadora>") << QStringLiteral("<nsu>1</nsu>")
+          << QStringLiteral("<valor>%1</valor>").arg(QString::fromLatin1(valor)) << QString()
+          << QStringLiteral("<ddd>84</ddd>") << QStringLiteral("<fone>999990000</fone>");
+    };
+    venda("RV1", "15.00");
+    venda("RV2", "20.00");
+    venda("RV3", "12.50");
+    peer.responde(QStringLiteral("15"), r.join(QLatin1Char('\n')).toUtf8());
+    Vendas v;
+    ASSERT_TRUE(VendasDoDia(cli, Credenciais{QStringLiteral("LOJA1"), QStringLiteral("login1"), QStringLiteral("s")}, 1,
+                            QDate(2026, 12, 16), v, av));
+    ASSERT_EQ(v.linhas.size(), 3);
+    EXPECT_FALSE(v.linhas.at(0).outraFilial);
+    EXPECT_EQ(v.linhas.at(0).filial, QStringLiteral("MATRIZ"));
+    EXPECT_TRUE(v.linhas.at(1).outraFilial);
+    EXPECT_EQ(v.linhas.at(1).adm, QStringLiteral("SIM"));
+    EXPECT_EQ(v.linhas.at(2).adm, QStringLiteral("NÃO"));
+    EXPECT_EQ(v.linhas.at(2).filial, QStringLiteral("NÃO IDENTIFICADA"));
+    EXPECT_TRUE(v.linhas.at(2).outraFilial);
+    EXPECT_EQ(v.qtdRecarga, 1);
+    EXPECT_EQ(v.totalRecarga.formatado(), QStringLiteral("15,00"));
+    EXPECT_EQ(v.linhas.at(0).telefone, QStringLiteral("(84)999990000"));
+    const auto pedido = peer.formDe(QStringLiteral("15")).value(0);
+    EXPECT_EQ(pedido.value(QStringLiteral("versao")), QStringLiteral("3.94"));
+    EXPECT_EQ(pedido.value(QStringLiteral("dataConsulta")), QStringLiteral("20261216"));
+}
+
 // ---------------------------------------------------------------- manual launches
 
 class LancamentoManualTeste : public testsupport::DbTest {
