@@ -12,12 +12,18 @@ namespace recargas {
 CredencialRV LeCredencial(int idFilial, db::Connection *c)
 {
     CredencialRV cr;
-    auto q = db::NovaQuery(QStringLiteral("select client_id, client_secret, nmLojaRV from fnCredencialRV(:f)"), c,
-                           {{QStringLiteral("f"), idFilial}});
+    auto q = db::NovaQuery(QStringLiteral("select client_id, client_secret, nmLojaRV, nmLoginRV, cdSenhaRV, cdOrigemRT,"
+                                          "       cdEstabelecimentoRT, cdSenhaRT from fnCredencialRV(:f)"),
+                           c, {{QStringLiteral("f"), idFilial}});
     if (!q->eof()) {
         cr.clientId = q->fieldByName(QStringLiteral("client_id")).asString().trimmed();
         cr.clientSecret = q->fieldByName(QStringLiteral("client_secret")).asString().trimmed();
         cr.nmLojaRV = q->fieldByName(QStringLiteral("nmLojaRV")).asString().trimmed();
+        cr.nmLoginRV = q->fieldByName(QStringLiteral("nmLoginRV")).asString();
+        cr.cdSenhaRV = q->fieldByName(QStringLiteral("cdSenhaRV")).asString();
+        cr.cdOrigemRT = q->fieldByName(QStringLiteral("cdOrigemRT")).asString().trimmed();
+        cr.cdEstabelecimentoRT = q->fieldByName(QStringLiteral("cdEstabelecimentoRT")).asString().trimmed();
+        cr.cdSenhaRT = q->fieldByName(QStringLiteral("cdSenhaRT")).asString().trimmed();
     }
     return cr;
 }
@@ -190,6 +196,11 @@ void ConfirmaLancamento(TAcao &a, int idLancamento, const QString &cdCompraRVHub
 {
     a.proc(QStringLiteral("SPUcardLancamento_Confirma"),
            {{QStringLiteral("idLancamento"), idLancamento}, {QStringLiteral("cdCompraRVHub"), cdCompraRVHub}});
+}
+
+bool ConfirmaLancamentoLido(int idLancamento, TAvisos &avisos, db::Connection *c)
+{
+    return ExecutaAcaoDetalhe([&](TAcao &a) { ConfirmaLancamento(a, idLancamento, QString()); }, avisos, c);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QString>
 
 class TAcao;
+class TAvisos;
 namespace db {
 class Connection;
 }
@@ -19,9 +20,11 @@ using util::Dinheiro;
 
 struct CredencialRV {
     QString clientId, clientSecret, nmLojaRV;
+    QString nmLoginRV, cdSenhaRV;                              // the form-post service
+    QString cdOrigemRT, cdEstabelecimentoRT, cdSenhaRT;        // the SOAP network
 };
-// The REST credentials of a branch through the server's check (the user's branch, or the catalogue
-// branch for the catalogue screens); empty when the server refused or the branch has none.
+// The credentials of a branch through the server's check (the user's branch, or the catalogue branch for
+// the catalogue screens); each secret only to a holder of its sale's code; empty when the server refused.
 CredencialRV LeCredencial(int idFilial, db::Connection *c = nullptr);
 // The branch whose credentials the catalogue screens use.
 int FilialCatalogo(db::Connection *c = nullptr);
@@ -78,6 +81,9 @@ struct NovoLancamento {
 };
 int GravaLancamento(TAcao &a, const NovoLancamento &n);
 void ConfirmaLancamento(TAcao &a, int idLancamento, const QString &cdCompraRVHub);
+// A confirmation read from the SOAP or form-post provider clears the launch's mark; a failure goes to
+// `avisos`. True when written.
+bool ConfirmaLancamentoLido(int idLancamento, TAvisos &avisos, db::Connection *c = nullptr);
 struct DadosSorteio {
     QString cdCompraRVHub, cdRV, cdNsuLote, dsMensagem, luckyNumber, raffleDate, raffleNumber;
 };

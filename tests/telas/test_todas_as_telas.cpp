@@ -50,6 +50,10 @@ const QHash<QString, QString> &NaoDirigiveis()
         {QStringLiteral("TfrmCadRecargasRvHub"), QStringLiteral("tells a user whose branch has no provider credentials and closes (driven in test_recargas_rv)")},
         {QStringLiteral("TfrmRecargasVendasRVHub"), QStringLiteral("asks the top-up provider when shown (driven in test_recargas_rv)")},
         {QStringLiteral("TfrmStatusRecargaPendentesRvHub"), QStringLiteral("asks the top-up provider when shown (driven in test_recargas_rv)")},
+        {QStringLiteral("TfrmRecargaRedetrel"), QStringLiteral("asks the RedeTrel network for the daily token when shown (driven in test_recargas_soap)")},
+        {QStringLiteral("TfrmCadRecargas"), QStringLiteral("tells a user whose branch has no form-post store and closes (driven in test_recargas_soap)")},
+        {QStringLiteral("TfrmRecargasPendentes"), QStringLiteral("asks the form-post service when shown (driven in test_recargas_soap)")},
+        {QStringLiteral("TfrmrecargaRV"), QStringLiteral("asks the form-post service when shown (driven in test_recargas_soap)")},
     };
     return n;
 }
