@@ -48,7 +48,7 @@ QHash<QString, QVariant> parametrosItau(db::Connection &c)
     return p;
 }
 
-QString texto(const QHash<QString, QVariant> &p, const QString &chave)
+QString textoParametro(const QHash<QString, QVariant> &p, const QString &chave)
 {
     const QString nome = QStringLiteral("TAVORONEGOCIO ITAU - ") + chave;
     return p.value(nome + QStringLiteral("#texto"), p.value(nome)).toString().trimmed();
@@ -174,9 +174,9 @@ ResultadoGeracao GeraBoletoOndrela(int idFilialAdm, const QList<int> &filiais, c
     const QString cep = campo("cdCEP").remove(QLatin1Char('-'));
 
     const QHash<QString, QVariant> p = parametrosItau(c);
-    const QString agencia = texto(p, QStringLiteral("Cód. Agência"));
-    const QString conta = texto(p, QStringLiteral("Conta do Cedente"));
-    const QString carteira = texto(p, QStringLiteral("Carteira"));
+    const QString agencia = textoParametro(p, QStringLiteral("Cód. Agência"));
+    const QString conta = textoParametro(p, QStringLiteral("Conta do Cedente"));
+    const QString carteira = textoParametro(p, QStringLiteral("Carteira"));
     const QDateTime vencimento = agora.addDays(1);
     try {
         CalculaBoletoItau(agencia, conta, carteira, 1, vencimento.date(), recargas.valor);   // the parameters' form
@@ -200,18 +200,18 @@ ResultadoGeracao GeraBoletoOndrela(int idFilialAdm, const QList<int> &filiais, c
             const QString nnDocumento = NumeroDocumentoOndrela(agora.date(), dia.fieldByName(QStringLiteral("qt")).asInteger());
             QList<db::ArgProc> args = {
                 {QStringLiteral("idBoleto"), QVariant(), db::ParamDir::Out},
-                {QStringLiteral("dsLocalPagamento"), texto(p, QStringLiteral("Local de Pagamento")).left(80)},
-                {QStringLiteral("nmCedente"), texto(p, QStringLiteral("Cedente")).left(50)},
-                {QStringLiteral("cdCNPJCedente"), texto(p, QStringLiteral("CNPJ do Cedente")).left(20)},
+                {QStringLiteral("dsLocalPagamento"), textoParametro(p, QStringLiteral("Local de Pagamento")).left(80)},
+                {QStringLiteral("nmCedente"), textoParametro(p, QStringLiteral("Cedente")).left(50)},
+                {QStringLiteral("cdCNPJCedente"), textoParametro(p, QStringLiteral("CNPJ do Cedente")).left(20)},
                 {QStringLiteral("dsAgenciaCodCedente"), b.dsAgenciaCodCedente},
                 {QStringLiteral("cdCedente"), conta},
-                {QStringLiteral("dsEnderecoCedente"), texto(p, QStringLiteral("Endereço Cedente")).left(50)},
+                {QStringLiteral("dsEnderecoCedente"), textoParametro(p, QStringLiteral("Endereço Cedente")).left(50)},
                 {QStringLiteral("dtEmissao"), agora},
                 {QStringLiteral("dtDocumento"), vencimento},
                 {QStringLiteral("nnDocumento"), nnDocumento},
-                {QStringLiteral("cdEspecieDoc"), texto(p, QStringLiteral("Espécie Doc.")).left(3)},
+                {QStringLiteral("cdEspecieDoc"), textoParametro(p, QStringLiteral("Espécie Doc.")).left(3)},
                 {QStringLiteral("nnEspecieDoc"), qRound(p.value(QStringLiteral("TAVORONEGOCIO ITAU - Num. Espécie Doc.")).toDouble())},
-                {QStringLiteral("cdAceite"), texto(p, QStringLiteral("Aceite")).left(1)},
+                {QStringLiteral("cdAceite"), textoParametro(p, QStringLiteral("Aceite")).left(1)},
                 {QStringLiteral("nnNossoNumero"), b.nnNossoNumero},
                 {QStringLiteral("dsNossoNumero"), b.dsNossoNumero},
                 {QStringLiteral("cdCarteira"), carteira},
@@ -234,7 +234,7 @@ ResultadoGeracao GeraBoletoOndrela(int idFilialAdm, const QList<int> &filiais, c
                 {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}};
             for (int i = 1; i <= 6; ++i)
                 args << db::ArgProc{QStringLiteral("dsInstrucoes%1").arg(i),
-                                    texto(p, QStringLiteral("Instrucoes%1").arg(i)).left(70)};
+                                    textoParametro(p, QStringLiteral("Instrucoes%1").arg(i)).left(70)};
             res.idBoleto = a.proc(QStringLiteral("SPIcardBoletoItau"), args).value(QStringLiteral("idBoleto")).toInt();
         });
     } catch (const banking::ErroBoleto &e) {
