@@ -1,0 +1,299 @@
+// The management bulletins: every section over one small fixture (counts once per key, the user's
+// branches only, bands, NPS), and the filter checks.
+#include "tests/support/PgFixture.h"
+
+#include "core/db/Query.h"
+#include "reports/boletim/Boletim.h"
+
+using testsupport::DbTest;
+
+void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// Regionals NORTE (1, clRed) and SUL (2); branches CENTRO (10, NORTE), PRAIA (11, SUL) and OCULTA (13,
+// NORTE), which the user 9100 does not see. Operations 1 (sale), 3 (contract change), 10 (add-on); sale
+// types NOVA (1, in the bulletin) and OUTRA (2); rejection types DOCUMENTO (1) and ASSINATURA (2).
+const char *const kBase = R"SQL(
+insert into tbgRegional (idRegional, nmRegional, cdCor) overriding system value values (1, 'NORTE', 'clRed'), (2, 'SUL', null);
+insert into tbgFilialAdministrativa (idFilialAdministrativa, nmFilialAdministrativa, idRegional) overriding system value
+    values (1, 'ADM NORTE', 1), (2, 'ADM SUL', 2);
+insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value values (1, 'FUNERÁRIO') on conflict do nothing;
+insert into tbgFilial (idFilial, nmFilial, idRegional, idFilialAdministrativa, idRamoDeAtividade) overriding system value
+    values (10, 'CENTRO', 1, 1, 1), (11, 'PRAIA', 2, 2, 1), (13, 'OCULTA', 1, 1, 1);
+insert into cpdOperacao (idOperacao, nmOperacao, flSolicitacao) values (1, 'VENDA', false), (3, 'ALTERAÇÃO', true),
+    (10, 'ADITIVO', true) on conflict (idOperacao) do update set nmOperacao = excluded.nmOperacao, flSolicitacao = excluded.flSolicitacao;
+insert into comTipoVenda (idTipoVenda, nmTipoVenda, flBoletimAdmPosVenda) overriding system value
+    values (1, 'NOVA', true), (2, 'OUTRA', false);
+insert into cpdTipoRejeicao (idTipoRejeicao, nmTipoRejeicao) overriding system value
+    values (1, 'DOCUMENTO'), (2, 'ASSINATURA');
+delete from comPosVendaStatus;
+insert into comPosVendaStatus (idPosVendaStatus, nmStatus) values (1, 'AUDITADA'), (2, 'PENDENTE');
+insert into cntServico (idServico, dsServico, flUnico) overriding system value values (1, 'PLANO', true), (2, 'EXTRA', false);
+insert into cntContrato (idContrato, cdContrato, dtAdesao, idFilial) overriding system value
+    values (1, 5001, '2024-03-01', 10), (3, 5003, '2024-01-01', 10);
+insert into cntServicoContrato (idContrato, idServico) values (1, 1), (1, 1);
+insert into cpdSolicitacao (idSolicitacao, idOperacao, idFilial, idContrato, dtSolicitacao, dtAtendida) overriding system value values
+    (1, 1, 10, null, '2024-03-05 10:00', '2024-03-06'),
+    (2, 1, 10, null, '2024-03-10 10:00', null),
+    (3, 1, 10, null, '2024-03-20 10:00', '2024-03-21'),
+    (4, 1, 10, null, '2024-03-31 23:00', null),
+    (5, 1, 10, null, '2024-03-05 11:00', '2024-03-07'),
+    (6, 3, 10, 1, '2024-03-12 10:00', null),
+    (7, 10, 10, 1, '2024-03-12 10:00', null),
+    (8, 1, 10, null, '2024-03-15 10:00', null),
+    (9, 1, 11, null, '2024-03-02 10:00', null),
+    (10, 1, 13, null, '2024-03-03 10:00', '2024-03-04');
+insert into comVenda (idVenda, idSolicitacao, idTipoVenda, dtVenda, idFilial, cdContrato) overriding system value values
+    (1, 1, 1, '2024-03-04', 10, 5001), (2, 2, 1, '2024-03-07', 10, null), (3, 3, 1, '2024-03-05', 10, 5003),
+    (4, 4, 1, '2024-02-29', 10, null), (5, 5, 1, '2024-03-08', 10, null), (8, 8, 2, '2024-03-14', 10, null),
+    (9, 9, 1, '2024-03-01', 11, null), (10, 10, 1, '2024-03-01', 13, 5001);
+insert into cpdAditivo (idSolicitacao, idContrato, idServico, dtAdesao, flInclusao) values
+    (7, 1, 1, '2024-03-02', true), (7, 1, 2, '2024-03-02', true);
+insert into cpdRejeicao (idSolicitacao, idTipoRejeicao, dtRetificada) values
+    (1, 1, null), (1, 1, '2024-03-06'), (9, 1, null), (10, 1, null);
+insert into comPosVenda (idVenda, idPosVendaStatus) values (1, 1), (10, 1);
+)SQL";
+
+// After-service: O1 (CENTRO) with 2 calls without grade and 3 complaints and a note of another kind; O2
+// (CENTRO) with 20 calls graded on the graded question (10 promoters, 5 passives, 5 detractors) and one
+// answer of grade 3 to an ungraded question; O3 (PRAIA) with a call without grade; O4 (OCULTA) graded 0.
+const char *const kPosServico = R"SQL(
+insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) values (7001, 'FALECIDO', true), (7002, 'SOLICITANTE', true);
+insert into tbgPessoaFisica (idPessoa) values (7001), (7002);
+insert into funOS (idOS, cdOS, dtOS, idFilialDestino, idFalecido, idSolicitante, flOSDeMembro, flOsForaAtuacao)
+    overriding system value values (1, 101, '2024-03-02', 10, 7001, 7002, false, false),
+    (2, 102, '2024-03-03', 10, 7001, 7002, false, false), (3, 103, '2024-03-04', 11, 7001, 7002, false, false),
+    (4, 104, '2024-03-04', 13, 7001, 7002, false, false);
+insert into funPerguntaPosOS (idPerguntaPosOS, dsPergunta, flNota) overriding system value
+    values (1, 'NOTA', true), (2, 'ATENDIMENTO', false);
+insert into funPOSOS (idOS, idPosOSStatus, dtFinalizado) values (1, 1, '2024-03-10'), (1, 1, '2024-03-10'),
+    (3, 1, '2024-03-10'), (4, 1, '2024-03-10');
+insert into funPOSOS (idOS, idPosOSStatus, dtFinalizado) select 2, 1, '2024-03-11' from generate_series(1, 20);
+insert into funRespostaPosOS (idPosOS, idPerguntaPosOS, vlNota)
+    select P.idPosOS, 1, case when n <= 10 then 10 when n <= 15 then 7 else 0 end
+      from (select idPosOS, row_number() over (order by idPosOS) n from funPOSOS where idOS = 2) P;
+insert into funRespostaPosOS (idPosOS, idPerguntaPosOS, vlNota) select min(idPosOS), 2, 3 from funPOSOS where idOS = 2;
+insert into funRespostaPosOS (idPosOS, idPerguntaPosOS, vlNota) select idPosOS, 1, 0 from funPOSOS where idOS = 4;
+insert into funTipoAssunto (idTipoAssunto, nmTipoAssunto) overriding system value values (1, 'ATRASO'), (2, 'ELOGIO');
+insert into funInformacaoExtra (idOS, idTipoInclusao, idTipoAssunto, nmCliente, dtRegistro) values
+    (1, 2, 1, ' ANA ', '2024-03-12'), (1, 2, 1, 'BIA', '2024-03-12'), (1, 2, 1, 'CAIO', '2024-04-02'),
+    (1, 1, 2, 'DANI', '2024-03-12'), (4, 2, 1, 'OCULTO', '2024-03-12');
+)SQL";
+
+// Optical: one sale with calls graded 3 and 10, the second with a negative feedback.
+const char *const kOtica = R"SQL(
+insert into dbComercial.tbgRegiao (idRegiao, nmRegiao) overriding system value values (1, 'REGIAO A');
+insert into dbComercial.tbgLoja (idLoja, nmLoja, idRegiao) overriding system value values (1, 'LOJA 1', 1);
+insert into dbComercial.tbgUnidade (idUnidade, nmUnidade, idLoja) overriding system value values (1, 'UNIDADE 1', 1);
+insert into dbComercial.tbgPessoa (idPessoa, nmPessoa) overriding system value values (1, 'CLIENTE');
+insert into dbComercial.tbgUsuario (idUsuario, nmLogin) overriding system value values (1, 'ATENDENTE');
+insert into dbComercial.tbgVenda (idVenda, cdVenda, dtVenda, idLoja, idUnidade, idPessoa) overriding system value
+    values (1, 'V1', '2024-03-05', 1, 1, 1), (2, 'V2', '2024-03-06', 1, null, 1);
+insert into dbComercial.comTipoFeedback (idTipoFeedback, dsTipoFeedback, flNegativo) overriding system value
+    values (1, 'RECLAMAÇÃO', true), (2, 'ELOGIO', false);
+insert into dbComercial.comFeedback (idFeedback, idTipoFeedback, idVenda, idUsuario, dtRegistro) overriding system value
+    values (1, 1, 1, 1, '2024-03-10'), (2, 2, 2, 1, '2024-03-10');
+insert into dbComercial.comPosVenda (idVenda, idStatusPosVenda, nnNPS, idFeedBack, dtFim) values
+    (1, 2, 3, null, '2024-03-10'), (1, 2, 10, 1, '2024-03-10');
+)SQL";
+
+// The rows of a query, each as its named columns joined by "|".
+QStringList linhas(const db::ConsultaMontada &c, const QStringList &colunas)
+{
+    db::Query q;
+    c.abre(q);
+    QStringList r;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList l;
+        for (const QString &col : colunas)
+            l << q.fieldByName(col).asString();
+        r << l.join('|');
+    }
+    return r;
+}
+
+} // namespace
+
+class Boletim : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sql(QString::fromUtf8(kBase));
+        sql(QString::fromUtf8(kPosServico));
+        sql(QString::fromUtf8(kOtica));
+        entraComo(9100, QStringLiteral("gerente"));
+        sql(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9100, 10), (9100, 11)"));
+        f.idUsuario = 9100;
+        f.iniSegunda = QDate(2024, 2, 1);
+        f.fimSegunda = QDate(2024, 3, 31);
+    }
+    boletim::Filtro f;
+};
+
+TEST(BoletimFiltros, DatesAndPeriodText)
+{
+    boletim::Filtro f;
+    boletim::Datas d;
+    auto r = boletim::ChecaDatas(d, f);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Filtro Por Pelo Menos um Tipo de Data"));
+    EXPECT_EQ(r.campo, QStringLiteral("chkAdesao"));
+
+    d = {true, true, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), QStringLiteral("01/01/2024"),
+         QStringLiteral("31/01/2024")};
+    r = boletim::ChecaDatas(d, f);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.periodo, QStringLiteral("Atendimento: 01/03/2024 Até 31/03/2024 | Adesão: 01/01/2024 Até 31/01/2024"));
+    EXPECT_EQ(f.iniAtendimento, QDate(2024, 3, 1));
+    EXPECT_EQ(f.fimSegunda, QDate(2024, 1, 31));
+
+    d.chkAtendimento = false;
+    r = boletim::ChecaDatas(d, f);
+    EXPECT_EQ(r.periodo, QStringLiteral("Adesão: 01/01/2024 Até 31/01/2024"));
+    EXPECT_TRUE(f.iniAtendimento.isNull());
+
+    const struct {
+        bool aten;
+        const char *ini, *fim, *mensagem, *campo;
+    } casos[] = {
+        {true, "31/02/2024", "01/03/2024", "Informe a data inicial do Atendimento", "dtIniAtendimento"},
+        {true, "01/03/2024", "  /  /    ", "Informe a data Final do Atendimento", "dtFimAtendimento"},
+        {false, "", "01/03/2024", "Informe a data inicial da Adesão", "dtIniAdesao"},
+        {false, "01/03/2024", "32/03/2024", "Informe a data Final da Adesão", "dtFimAdesao"},
+    };
+    for (const auto &c : casos) {
+        boletim::Datas e;
+        (c.aten ? e.chkAtendimento : e.chkSegunda) = true;
+        (c.aten ? e.iniAtendimento : e.iniSegunda) = QString::fromUtf8(c.ini);
+        (c.aten ? e.fimAtendimento : e.fimSegunda) = QString::fromUtf8(c.fim);
+        r = boletim::ChecaDatas(e, f);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem)) << c.ini << " " << c.fim;
+        EXPECT_EQ(r.campo, QString::fromUtf8(c.campo));
+    }
+}
+
+TEST(BoletimFiltros, Bands)
+{
+    const struct { int dias; const char *faixa; } casos[] = {
+        {-3, "00 - 02"}, {2, "00 - 02"}, {3, "03 - 05"}, {5, "03 - 05"}, {8, "06 - 08"},
+        {15, "09 - 15"}, {16, "16 - 30"}, {30, "16 - 30"}, {31, "31 - acima"}, {400, "31 - acima"}};
+    for (const auto &c : casos)
+        EXPECT_EQ(boletim::Intervalo(c.dias), QString::fromUtf8(c.faixa)) << c.dias;
+}
+
+// One row per request of the three parts (an add-on adding two services once), the band of each, and no
+// request of a branch the user does not see.
+TEST_F(Boletim, BaseSetOneRowPerRequest)
+{
+    EXPECT_EQ(linhas(boletim::BasePosVenda(f), {"idSolicitacao", "nmDados", "cdCor", "qtdDiasIntervalo", "Intervalo",
+                                                 "QtdAtendida", "QtdRejeitada", "QtdRejeitadaCorrigida"}).join('\n'),
+              QStringLiteral("1|NORTE|clRed|1|00 - 02|1|1|1\n2|NORTE|clRed|3|03 - 05|0|0|0\n3|NORTE|clRed|15|09 - 15|1|0|0\n"
+                             "4|NORTE|clRed|31|31 - acima|0|0|0\n5|NORTE|clRed|-3|00 - 02|1|0|0\n"
+                             "8|NORTE|clRed|1|00 - 02|0|0|0\n9|SUL|clWindow|1|00 - 02|0|1|0\n"
+                             "6|NORTE|clRed|||0|0|0\n7|NORTE|clRed|10|09 - 15|0|0|0"));
+}
+
+TEST_F(Boletim, RequestsPerGroupAndOperation)
+{
+    // NORTE: 8 requests, 3 attended, request 1 with an open and a corrected rejection adds 2: 2 / 3.
+    // SUL: nothing attended, the ratio divides by 1.
+    EXPECT_EQ(linhas(boletim::PosVendaTipo(f), {"nmDados", "cdCor", "QtdSolicitada", "QtdAtendida", "QtdRejeitada",
+                                                 "QtdRejeitadaCorrigida", "RejeicaoXAtendida"}),
+              (QStringList{"NORTE|clRed|8|3|1|1|66.67", "SUL|clWindow|1|0|1|0|100"}));
+    f.agrupamento = 2;
+    f.operacoes = {1};
+    EXPECT_EQ(linhas(boletim::PosVendaTipoSolicitacao(f), {"nmDados", "nmOperacao", "QtdSolicitada", "QtdAtendida"}),
+              (QStringList{"CENTRO|VENDA|6|3", "PRAIA|VENDA|1|0"}));
+    // The second range keeps the typed end day whole.
+    f = {};
+    f.idUsuario = 9100;
+    f.iniAtendimento = f.fimAtendimento = QDate(2024, 3, 6);
+    EXPECT_EQ(linhas(boletim::PosVendaTipo(f), {"nmDados", "QtdSolicitada"}), QStringList{"NORTE|1"});
+}
+
+TEST_F(Boletim, RejectionTypesListEveryTypeForEveryGroup)
+{
+    EXPECT_EQ(linhas(boletim::PosVendaTipoRejeicao(f), {"nmDados", "dsTipoRejeicao", "QTD_Dados", "TotalDados",
+                                                         "TotalGeral", "PercentualDados"}),
+              (QStringList{"NORTE|ASSINATURA|0|2|3|0", "NORTE|DOCUMENTO|2|2|3|100",
+                           "SUL|ASSINATURA|0|1|3|0", "SUL|DOCUMENTO|1|1|3|100"}));
+}
+
+// Sale requests of the flagged (or chosen) types and add-ons only; 31 day rows per month at least; the
+// bands of a group add up to 100.
+TEST_F(Boletim, MapAndInterval)
+{
+    const QStringList mapa = linhas(boletim::PosVendaMapaSolicitacoes(f), {"nmDados", "Dia", "QTD_Dados", "QTD_TotalDados",
+                                                                           "PercentualDados", "DiaSolicitacao_T"});
+    EXPECT_EQ(mapa.filter(QStringLiteral("NORTE|")),
+              (QStringList{"NORTE|05|2|6|33.33|05_T", "NORTE|10|1|6|16.67|10_T", "NORTE|12|1|6|16.67|12_T",
+                           "NORTE|20|1|6|16.67|20_T", "NORTE|31|1|6|16.67|31_T"}));
+    EXPECT_EQ(mapa.filter(QStringLiteral("SUL|")), QStringList{"SUL|02|1|1|100|02_T"});
+    EXPECT_EQ(mapa.filter(QStringLiteral("VAZIO|")).size(), 25);
+    EXPECT_EQ(mapa.size(), 31);
+
+    db::Query q;
+    boletim::PosVendaIntervaloEnvio(f).abre(q);
+    ASSERT_EQ(q.recordCount(), 2);
+    q.first();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("nmDados")).asString(), QStringLiteral("NORTE"));
+    QStringList contagens;
+    double soma = 0;
+    for (const QString &b : boletim::Faixas()) {
+        contagens << q.fieldByName(b + QStringLiteral("_T")).asString();
+        soma += q.fieldByName(b + QStringLiteral("_P")).asString().toDouble();
+    }
+    EXPECT_EQ(contagens.join(','), QStringLiteral("2,1,0,2,0,1"));
+    EXPECT_NEAR(soma, 100.0, 1e-9);
+
+    // A chosen sale type replaces the flag; contract requests never reach these sections.
+    f.tiposVenda = {2};
+    EXPECT_EQ(linhas(boletim::PosVendaMapaSolicitacoes(f), {"nmDados", "Dia", "QTD_Dados"}).filter(QStringLiteral("NORTE|")),
+              (QStringList{"NORTE|12|1", "NORTE|15|1"}));
+}
+
+// Sales without an after-sales record count only in the totals; the floor of the sale dates is a parameter.
+TEST_F(Boletim, AuditPerStatus)
+{
+    const QStringList cols{"nmDados", "Tipo", "QTD_Dados", "TotalDados", "TotalGeral"};
+    EXPECT_EQ(linhas(boletim::PosVendaAuditoriaMotivo(f), cols),
+              (QStringList{"NORTE|AUDITADA|1|2|2", "NORTE|PENDENTE|0|2|2", "SUL|AUDITADA|0|0|2", "SUL|PENDENTE|0|0|2"}));
+    sql(QStringLiteral("update cntParametro set vlData = '2024-03-05' where nmParametro = 'dtInicioAuditoriaPosVenda'"));
+    EXPECT_EQ(linhas(boletim::PosVendaAuditoriaMotivo(f), cols).first(), QStringLiteral("NORTE|AUDITADA|0|1|1"));
+}
+
+TEST_F(Boletim, AfterServiceCountsEachKeyOnce)
+{
+    f.iniSegunda = QDate(2024, 3, 1);
+    EXPECT_EQ(linhas(boletim::PosServicoResumo(f), {"nmDados", "QtdOS", "QtdPosVenda", "QtdDetrator", "QtdPromotor",
+                                                     "QtCalculoNPS", "prDetrator", "prPromotor", "NPS"}),
+              (QStringList{"NORTE|2|22|5|10|20|25|50|25", "SUL|1|1|0|0|0|0|0|0"}));
+    EXPECT_EQ(linhas(boletim::PosServicoResumoIndiceInsatisfacao(f), {"nmDados", "QtdOS", "QtdPosVenda", "QtdReclamacao", "prProporcao"}),
+              (QStringList{"NORTE|2|22|3|13.64", "SUL|1|1|0|0"}));
+    f.agrupamento = 2;
+    EXPECT_EQ(linhas(boletim::PosServicoResumoPorNota(f), {"nmDados", "Nota0", "Nota3", "Nota7", "Nota10", "Nota5"}),
+              (QStringList{"CENTRO|5|1|5|10|", "PRAIA|||||"}).mid(0, 1));
+    EXPECT_EQ(linhas(boletim::PosServicoReclamacaoDetalhada(f), {"nmDados", "cdOS", "dtOS", "nmCliente", "nmTipoAssunto"}).size(), 4);
+    EXPECT_EQ(linhas(boletim::PosServicoResumoReclamacaoPorTipo(f), {"nmDados", "nmTipoAssunto", "QtdTipoAssunto", "QtdReclamacao"}),
+              QStringList{"CENTRO|ATRASO|3|3"});
+    // The attendance range: calls finalized in it; complaints registered in it.
+    f.iniAtendimento = f.fimAtendimento = QDate(2024, 3, 10);
+    EXPECT_EQ(linhas(boletim::PosServicoResumo(f), {"nmDados", "QtdOS", "QtdPosVenda"}),
+              (QStringList{"CENTRO|1|2", "PRAIA|1|1"}));
+    f.iniAtendimento = f.fimAtendimento = QDate(2024, 3, 12);
+    EXPECT_EQ(linhas(boletim::PosServicoResumoReclamacaoPorTipo(f), {"nmDados", "QtdTipoAssunto"}), QStringList{"CENTRO|2"});
+    EXPECT_EQ(linhas(boletim::PosServicoReclamacaoDetalhada(f), {"nmCliente"}), (QStringList{"ANA", "BIA", "DANI"}));
+}
+
+TEST_F(Boletim, OpticalSummaryGradesAndFeedback)
+{
+    f.iniSegunda = QDate(2024, 3, 1);
+    EXPECT_EQ(linhas(boletim::PosVendaOticaResumo(f), {"nmDados", "QtdVenda", "QtdPosVenda", "QtdDetrator", "QtdPromotor",
+                                                        "QtdReclamacao", "NPS"}),
+              QStringList{"REGIAO A|1|2|1|1|1|0"});
+    EXPECT_EQ(linhas(boletim::PosVendaOticaPorNota(f), {"nmDados", "Nota3", "Nota10", "Nota0"}), QStringList{"REGIAO A|1|1|"});
+    f.agrupamento = 2;
+    EXPECT_EQ(linhas(boletim::PosVendaOticaFeedback(f), {"nmDados", "cdVenda", "dtVenda", "nmPessoa", "dsTipoFeedback"}),
+              (QStringList{"|V2|06/03/2024|CLIENTE|ELOGIO", "UNIDADE 1|V1|05/03/2024|CLIENTE|RECLAMAÇÃO"}));
+}
