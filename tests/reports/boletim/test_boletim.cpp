@@ -1,9 +1,29 @@
 // The management bulletins: every section over one small fixture (counts once per key, the user's
 // branches only, bands, NPS), and the filter checks.
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/Pdf.h"
+#include "tests/support/Peers.h"
 #include "tests/support/PgFixture.h"
 
+#include "core/Local.h"
 #include "core/db/Query.h"
+#include "core/office/Planilha.h"
+#include "core/report/Report.h"
+#include "core/ui/RadioGrupo.h"
 #include "reports/boletim/Boletim.h"
+#include "reports/boletim/PlanilhaBoletim.h"
+#include "reports/telas/frmImpBoletimADMNovo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 using testsupport::DbTest;
 
@@ -128,8 +148,32 @@ protected:
         f.idUsuario = 9100;
         f.iniSegunda = QDate(2024, 2, 1);
         f.fimSegunda = QDate(2024, 3, 31);
+        Local->dtServidor = QDateTime(QDate(2024, 3, 20), QTime(9, 0));
+        TfrmImpContratoPai::Visualizador() = [this](report::Report &r) {
+            ++previas;
+            const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+            r.exportPdf(pdf);
+            texto = testsupport::pdfText(pdf, 0, nullptr);
+            periodo = r.variable(QStringLiteral("Periodo")).toString();
+        };
+    }
+    void TearDown() override
+    {
+        TfrmImpContratoPai::Visualizador() = nullptr;
+        TfrmImpBoletimADMNovo::AbrePlanilha() = nullptr;
+        DbTest::TearDown();
+    }
+    TfrmImpBoletimADMNovo *tela()
+    {
+        auto *t = new TfrmImpBoletimADMNovo;
+        t->show();
+        return t;
     }
     boletim::Filtro f;
+    QTemporaryDir dir;
+    QString texto, periodo;
+    int previas = 0;
+    testsupport::MessageRecorder mensagens;
 };
 
 TEST(BoletimFiltros, DatesAndPeriodText)
@@ -296,4 +340,136 @@ TEST_F(Boletim, OpticalSummaryGradesAndFeedback)
     f.agrupamento = 2;
     EXPECT_EQ(linhas(boletim::PosVendaOticaFeedback(f), {"nmDados", "cdVenda", "dtVenda", "nmPessoa", "dsTipoFeedback"}),
               (QStringList{"|V2|06/03/2024|CLIENTE|ELOGIO", "UNIDADE 1|V1|05/03/2024|CLIENTE|RECLAMAÇÃO"}));
+}
+
+TEST(BoletimPlanilha, ColumnLetters)
+{
+    const struct { int c; const char *l; } casos[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {28, "AB"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}};
+    for (const auto &c : casos)
+        EXPECT_EQ(boletim::LetraColunaExcel(c.c), QString::fromLatin1(c.l)) << c.c;
+}
+
+// The screen: dates required, the period text, the lists disabled away from after-sales, the preview
+// without the audit-by-category page and a cross table without the empty days' column.
+TEST_F(Boletim, ScreenChecksAndPreview)
+{
+    auto *t = tela();
+    EXPECT_EQ(t->windowTitle(), QStringLiteral("Boletim ADM NOVO"));
+    EXPECT_EQ(t->dtIniAdesao->text(), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(t->dtFimAdesao->text(), QStringLiteral("20/03/2024"));
+    EXPECT_FALSE(t->dtIniAtendimento->isEnabled());
+    EXPECT_EQ(t->cbbRegional->count(), 3);   // all, NORTE, SUL
+    EXPECT_EQ(t->clbTipoVenda->count(), 1);
+    t->chkAdesao->setChecked(false);
+    t->btnVisualiza->click();
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Filtro Por Pelo Menos um Tipo de Data"));
+    EXPECT_EQ(previas, 0);
+
+    t->chkAdesao->setChecked(true);
+    t->dtIniAdesao->setText(QStringLiteral("01/02/2024"));
+    t->dtFimAdesao->setText(QStringLiteral("31/03/2024"));
+    t->chkAtendimento->setChecked(true);
+    EXPECT_TRUE(t->dtIniAtendimento->isEnabled());
+    t->dtIniAtendimento->setText(QStringLiteral("01/03/2024"));
+    t->dtFimAtendimento->setText(QStringLiteral("31/03/2024"));
+    t->btnVisualiza->click();
+    ASSERT_EQ(previas, 1) << mensagens.texts().join('\n').toStdString();
+    EXPECT_EQ(periodo, QStringLiteral("Atendimento: 01/03/2024 Até 31/03/2024 | Adesão: 01/02/2024 Até 31/03/2024"));
+    EXPECT_TRUE(texto.contains(QStringLiteral("POR TIPO DE REJEIÇÃO - CPD"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("AUDITORIA POR MOTIVO")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("AUDITORIA POR CATEGORIA")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("MAPA DE SOLICITAÇÕES POR DIA")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("VAZIO")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("OCULTA")));
+
+    t->rgBoletim->botao(1)->click();
+    EXPECT_EQ(t->chkAdesao->text(), QStringLiteral("Filtrar Por Data da OS"));
+    EXPECT_FALSE(t->btnExcel->isEnabled());
+    EXPECT_FALSE(t->clbOperacao->isEnabled());
+    t->chkAtendimento->setChecked(false);
+    t->btnVisualiza->click();
+    ASSERT_EQ(previas, 2) << mensagens.texts().join('\n').toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("ÍNDICE DE INSATISFAÇÃO"))) << texto.toStdString();
+
+    t->rgBoletim->botao(2)->click();
+    EXPECT_EQ(t->chkAdesao->text(), QStringLiteral("Filtrar Por Data da Venda"));
+    EXPECT_EQ(t->cbbRegional->itemText(1), QStringLiteral("REGIAO A"));
+    t->btnVisualiza->click();
+    ASSERT_EQ(previas, 3) << mensagens.texts().join('\n').toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("FEEDBACKS")));
+
+    t->rgBoletim->botao(0)->click();
+    EXPECT_TRUE(t->btnExcel->isEnabled());
+    t->close();
+}
+
+// The workbook read back: tab order, merged band labels, totals over the data rows, the map's 31 days and
+// totals in row 38, zeros for an empty section; LibreOffice recalculates it without an error.
+TEST_F(Boletim, WorkbookReadBack)
+{
+    auto *t = tela();
+    t->dtIniAdesao->setText(QStringLiteral("01/02/2024"));
+    t->dtFimAdesao->setText(QStringLiteral("31/03/2024"));
+    const QString xlsx = dir.filePath(QStringLiteral("b.xlsx"));
+    TfrmImpBoletimADMNovo::AbrePlanilha() = [&](office::PastaDeTrabalho &p) { ASSERT_TRUE(p.salvar(xlsx)); };
+    t->btnExcel->click();
+    ASSERT_TRUE(QFileInfo::exists(xlsx)) << mensagens.texts().join('\n').toStdString();
+    QProcess py;
+    py.start(testsupport::systemPython(),
+             {QStringLiteral("-c"),
+              QStringLiteral("import openpyxl, sys\n"
+                             "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                             "print(','.join(wb.sheetnames))\n"
+                             "r = wb['Resumo']\n"
+                             "print(r['A1'].value, '|', r['A6'].value, r['B6'].value, r['F6'].value, '|', r['A8'].value, r['B8'].value, r['F8'].value)\n"
+                             "i = wb['IntervaloEnvio']\n"
+                             "print(sorted(str(m) for m in i.merged_cells.ranges)[0], i['B5'].value, i['B9'].value)\n"
+                             "m = wb['Mapa']\n"
+                             "print(m['A7'].value, m['A37'].value, m['A38'].value, m['B5'].value, m['B11'].value, m['B38'].value, m['D5'].value)\n"
+                             "a = wb['AuditoriMotivo']\n"
+                             "print(a.page_setup.paperSize, r['A6'].font.name, r['B5'].font.color.rgb)\n"),
+              xlsx});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    const QStringList l = QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'));
+    ASSERT_GE(l.size(), 6) << l.join('\n').toStdString() << py.readAllStandardError().toStdString();
+    EXPECT_EQ(l[0], QStringLiteral("Mapa,AuditoriMotivo,IntervaloEnvio,TipoRejeicao,TipoSolicitacao,Resumo"));
+    EXPECT_EQ(l[1], QStringLiteral("BOLETIM POS VENDA POR REGIONAL | NORTE 8 66.67% | TOTAIS =SUM(B6:B7) =IF(C8>0,(D8+E8)/C8,D8+E8)*100"));
+    EXPECT_EQ(l[2], QStringLiteral("B5:C5 0 - 2 =SUM(B7:B8)"));
+    EXPECT_EQ(l[3], QStringLiteral("1 31 Totais NORTE 2 =SUM(B7:B37) SUL"));
+    EXPECT_EQ(l[4], QStringLiteral("9 Tahoma FFFFFFFF"));
+
+    // An empty section: totals of zeros right under the header.
+    office::PastaDeTrabalho pasta;
+    db::Query vazia;
+    vazia.setSQL(QStringLiteral("select '' as nmDados, 0 as QtdSolicitada, 0 as QtdAtendida, 0 as QtdRejeitada,"
+                                " 0 as QtdRejeitadaCorrigida, 0 as RejeicaoXAtendida where false"));
+    vazia.open();
+    db::Query s1, s2, s3, s4, s5;
+    boletim::Filtro nada;
+    nada.idUsuario = 1;
+    boletim::PosVendaTipoSolicitacao(nada).abre(s1);
+    boletim::PosVendaTipoRejeicao(nada).abre(s2);
+    boletim::PosVendaIntervaloEnvio(nada).abre(s3);
+    boletim::PosVendaAuditoriaMotivo(nada).abre(s4);
+    boletim::PosVendaMapaSolicitacoes(nada).abre(s5);
+    boletim::PlanilhaPosVenda(pasta, {}, vazia, s1, s2, s3, s4, s5);
+    const office::Planilha *resumo = pasta.planilha(5);
+    ASSERT_EQ(resumo->nome(), QStringLiteral("Resumo"));
+    EXPECT_EQ(resumo->celula(6, 1)->valor.toString(), QStringLiteral("TOTAIS"));
+    EXPECT_FALSE(resumo->celula(6, 2)->formula);
+    EXPECT_EQ(resumo->celula(6, 2)->valor.toInt(), 0);
+    const QString vaziaXlsx = dir.filePath(QStringLiteral("v.xlsx"));
+    ASSERT_TRUE(pasta.salvar(vaziaXlsx));
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        return;
+    QProcess lo;
+    lo.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,6"),
+                       QStringLiteral("--outdir"), dir.path(), vaziaXlsx});
+    ASSERT_TRUE(lo.waitForFinished(120000));
+    QFile csv(dir.filePath(QStringLiteral("v-Resumo.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << lo.readAllStandardError().toStdString();
+    const QString conteudo = QString::fromUtf8(csv.readAll());
+    EXPECT_TRUE(conteudo.contains(QStringLiteral("TOTAIS,0,0,0,0,0"))) << conteudo.toStdString();
+    EXPECT_FALSE(conteudo.contains(QStringLiteral("#DIV"))) << conteudo.toStdString();
 }
