@@ -505,3 +505,200 @@ db::ConsultaMontada PosVendaOticaFeedback(const Filtro &f)
 }
 
 } // namespace boletim
+
+namespace boletim::mensal {
+
+namespace {
+
+using db::ConsultaMontada;
+
+const QString kOperacoesFora = QStringLiteral(" and S.idOperacao not in (1, 2, 4)");
+
+void mes(ConsultaMontada &c, const Filtro &f, const QString &coluna)
+{
+    c.texto(QStringLiteral(" and %1 >= :mesIni and %1 < :mesFim").arg(coluna))
+        .valor(QStringLiteral("mesIni"), f.mes)
+        .valor(QStringLiteral("mesFim"), f.mes.addMonths(1));
+}
+
+// Requests of the visible branches (S on F, FA, R), with the chosen places.
+QString solicitacoes(const Filtro &f, const QString &colunas)
+{
+    return QStringLiteral("select %1 as nmDados, coalesce(R.cdCor, 'clWindow') as cdCor, %2"
+                          " from cpdSolicitacao S join tbgFilial F on F.idFilial = S.idFilial")
+               .arg(nome(f.agrupamento), colunas) +
+           kFilial;
+}
+
+// The open rejections of the month's not attended requests.
+void rejeicoes(ConsultaMontada &c, const Filtro &f, const QString &juncao = QString())
+{
+    c.texto(QStringLiteral(" join cpdRejeicao RE on RE.idSolicitacao = S.idSolicitacao") + juncao +
+            QStringLiteral(" where S.dtAtendida is null and RE.dtRetificada is null") + kOperacoesFora);
+    mes(c, f, QStringLiteral("RE.dtRejeitada"));
+    c.locais(f.idRegional, f.idFilialAdm, f.idFilial);
+}
+
+QString percentual(const QString &parte, const QString &todo)
+{
+    return QStringLiteral("case when %2 > 0 then round(cast(%1 as numeric) / %2, 2) * 100 else 0 end").arg(parte, todo);
+}
+
+void vendasDoMes(ConsultaMontada &c, const Filtro &f)
+{
+    c.texto(QStringLiteral("V as (select V.idVenda, %1 as nmDados from dbComercial.tbgVenda V"
+                           " join dbComercial.tbgLoja FA on FA.idLoja = V.idLoja"
+                           " join dbComercial.tbgRegiao R on R.idRegiao = FA.idRegiao"
+                           " join dbComercial.tbgUnidade F on F.idUnidade = V.idUnidade and F.idLoja = FA.idLoja where true")
+                .arg(nomeOtica(f.agrupamento)));
+    mes(c, f, QStringLiteral("V.dtVenda"));
+    c.chave(QStringLiteral("FA.idRegiao"), QStringLiteral("reg"), f.idRegional)
+        .chave(QStringLiteral("FA.idLoja"), QStringLiteral("fa"), f.idFilialAdm)
+        .chave(QStringLiteral("F.idUnidade"), QStringLiteral("fil"), f.idFilial)
+        .texto(QStringLiteral(")"));
+}
+
+} // namespace
+
+bool Competencia(const QString &texto, QDate &primeiroDia)
+{
+    primeiroDia = QDate::fromString(QStringLiteral("01/") + texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return primeiroDia.isValid();
+}
+
+db::ConsultaMontada ListaTabela(const Filtro &f)
+{
+    ConsultaMontada c(QStringLiteral("select nmDados, cdCor, sum(s)::integer as QtdSolicitada, sum(a)::integer as QtdAtendida,"
+                                     " sum(r)::integer as QtdRejeitada, sum(au)::integer as QtdAuditada from ("));
+    c.valor(QStringLiteral("usuario"), f.idUsuario);
+    c.texto(solicitacoes(f, QStringLiteral("1 as s, 0 as a, 0 as r, 0 as au")) + QStringLiteral(" where true") + kOperacoesFora);
+    mes(c, f, QStringLiteral("S.dtSolicitacao"));
+    c.locais(f.idRegional, f.idFilialAdm, f.idFilial);
+    c.texto(QStringLiteral(" union all ") + solicitacoes(f, QStringLiteral("0, 1, 0, 0")) + QStringLiteral(" where true") + kOperacoesFora);
+    mes(c, f, QStringLiteral("S.dtAtendida"));
+    c.locais(f.idRegional, f.idFilialAdm, f.idFilial);
+    // One row per open rejection.
+    c.texto(QStringLiteral(" union all ") + solicitacoes(f, QStringLiteral("0, 0, 1, 0")));
+    rejeicoes(c, f);
+    // One row per audited after-sales record of the month's sales, on the sale's branch.
+    c.texto(QStringLiteral(" union all select %1, coalesce(R.cdCor, 'clWindow'), 0, 0, 0, 1 from comPosVenda RE"
+                           " join comVenda S on S.idVenda = RE.idVenda join cpdSolicitacao SS on SS.idSolicitacao = S.idSolicitacao"
+                           " join tbgFilial F on F.idFilial = S.idFilial")
+                .arg(nome(f.agrupamento)) +
+            kFilial + QStringLiteral(" where SS.dtAtendida is not null and RE.idPosVendaStatus = 1 and S.flExcluida = false"));
+    mes(c, f, QStringLiteral("S.dtVenda"));
+    c.locais(f.idRegional, f.idFilialAdm, f.idFilial);
+    return c.texto(QStringLiteral(") X group by nmDados, cdCor order by nmDados"));
+}
+
+db::ConsultaMontada RankRejeicao(const Filtro &f)
+{
+    ConsultaMontada c(QStringLiteral("select T.dsTipoRejeicao as dsTiporejeicao, count(*)::integer as Qtd"
+                                     " from cpdSolicitacao S join tbgFilial F on F.idFilial = S.idFilial") + kFilial);
+    c.valor(QStringLiteral("usuario"), f.idUsuario);
+    rejeicoes(c, f, QStringLiteral(" join cpdTipoRejeicao T on T.idTipoRejeicao = RE.idTipoRejeicao"));
+    return c.texto(QStringLiteral(" group by T.dsTipoRejeicao order by Qtd desc, 1"));
+}
+
+db::ConsultaMontada RankStatus(const Filtro &f)
+{
+    ConsultaMontada c(QStringLiteral("select coalesce(VS.nmStatus, 'Não Atendida') as nmStatus, count(distinct V.idVenda)::integer as Qtd"
+                                     " from comVenda V join cpdSolicitacao S on S.idSolicitacao = V.idSolicitacao"
+                                     " join tbgFilial F on F.idFilial = V.idFilial") +
+                      kFilial + QStringLiteral(
+                          " left join comPosVenda PV on PV.idVenda = V.idVenda"
+                          " left join comPosVendaStatus VS on VS.idPosVendaStatus = PV.idPosVendaStatus"
+                          " where S.dtAtendida is not null and V.flExcluida = false"
+                          " and exists (select 1 from cntContrato C where C.cdContrato = V.cdContrato)"));
+    c.valor(QStringLiteral("usuario"), f.idUsuario);
+    mes(c, f, QStringLiteral("V.dtVenda"));
+    c.locais(f.idRegional, f.idFilialAdm, f.idFilial);
+    return c.texto(QStringLiteral(" group by 1 order by Qtd desc, 1"));
+}
+
+db::ConsultaMontada ListaRegionaisOS(const Filtro &f)
+{
+    ConsultaMontada c(QStringLiteral("with O as (select O.idOS, %1 as nmDados, coalesce(R.cdCor, 'clWindow') as cdCor"
+                                     " from funOS O join tbgFilial F on F.idFilial = O.idFilialCadastro")
+                          .arg(nome(f.agrupamento)) +
+                      kFilial + QStringLiteral(" where not coalesce(O.flOSDeMembro, false)"));
+    c.valor(QStringLiteral("usuario"), f.idUsuario);
+    mes(c, f, QStringLiteral("O.dtOS"));
+    c.locais(f.idRegional, f.idFilialAdm, f.idFilial);
+    // Calls, complaints and graded answers each counted by their own keys.
+    return c.texto(QStringLiteral(
+        "), P as (select POS.idOS, count(*) as qtd from funPOSOS POS join O on O.idOS = POS.idOS"
+        " where POS.idPosOSStatus = 1 group by POS.idOS)"
+        ", N as (select POS.idOS, count(*) filter (where RP.vlNota between 0 and 6) as n06,"
+        " count(*) filter (where RP.vlNota between 9 and 10) as n910 from funPOSOS POS join O on O.idOS = POS.idOS"
+        " join funRespostaPosOS RP on RP.idPosOS = POS.idPosOS where POS.idPosOSStatus = 1 group by POS.idOS)"
+        ", IE as (select IE.idOS, count(*) as qtd from funInformacaoExtra IE join O on O.idOS = IE.idOS"
+        " where IE.idTipoInclusao = 2 group by IE.idOS)"
+        ", G as (select O.nmDados, O.cdCor, count(*) as QtdOs, coalesce(sum(P.qtd), 0) as QtdPosVenda,"
+        " coalesce(sum(IE.qtd), 0) as QtdRejeicao, coalesce(sum(N.n06), 0) as QtdNota06, coalesce(sum(N.n910), 0) as QtdNota910"
+        " from O left join P on P.idOS = O.idOS left join N on N.idOS = O.idOS left join IE on IE.idOS = O.idOS"
+        " group by O.nmDados, O.cdCor)"
+        " select nmDados, cdCor, QtdOs::integer as QtdOs, QtdPosVenda::integer as QtdPosVenda, QtdRejeicao::integer as QtdRejeicao,"
+        " QtdNota06::integer as QtdNota06, QtdNota910::integer as QtdNota910, ") +
+        percentual(QStringLiteral("QtdNota06"), QStringLiteral("QtdPosVenda")) + QStringLiteral(" as perc06, ") +
+        percentual(QStringLiteral("QtdNota910"), QStringLiteral("QtdPosVenda")) + QStringLiteral(" as perc910, (") +
+        percentual(QStringLiteral("QtdNota910"), QStringLiteral("QtdPosVenda")) + QStringLiteral(" - ") +
+        percentual(QStringLiteral("QtdNota06"), QStringLiteral("QtdPosVenda")) + QStringLiteral(") as NPS from G order by nmDados"));
+}
+
+db::ConsultaMontada ListaTipoRejeicaoOS(const Filtro &f)
+{
+    ConsultaMontada c(QStringLiteral("select %1 as nmDados, trim(TA.nmTipoAssunto) as nmTipoAssunto, coalesce(R.cdCor, 'clWindow') as cdCor,"
+                                     " count(*)::integer as QtdRejeicao from funOS O"
+                                     " join funInformacaoExtra IE on IE.idOS = O.idOS and IE.idTipoInclusao = 2"
+                                     " join funTipoAssunto TA on TA.idTipoAssunto = IE.idTipoAssunto"
+                                     " join tbgFilial F on F.idFilial = O.idFilialCadastro")
+                          .arg(nome(f.agrupamento)) +
+                      kFilial + QStringLiteral(" where not coalesce(O.flOSDeMembro, false)"));
+    c.valor(QStringLiteral("usuario"), f.idUsuario);
+    mes(c, f, QStringLiteral("O.dtOS"));
+    c.locais(f.idRegional, f.idFilialAdm, f.idFilial);
+    return c.texto(QStringLiteral(" group by 1, 2, 3 order by 1, 2"));
+}
+
+db::ConsultaMontada DadosOtica(const Filtro &f)
+{
+    ConsultaMontada c(QStringLiteral("with "));
+    vendasDoMes(c, f);
+    return c.texto(QStringLiteral(
+        ", PV as (select P.idVenda, count(*) as qtd, count(*) filter (where P.nnNPS between 0 and 6) as n06,"
+        " count(*) filter (where P.nnNPS between 9 and 10) as n910,"
+        " count(*) filter (where exists (select 1 from dbComercial.comFeedback FB"
+        " join dbComercial.comTipoFeedback T on T.idTipoFeedback = FB.idTipoFeedback"
+        " where FB.idFeedback = P.idFeedBack and T.flNegativo)) as rec"
+        " from dbComercial.comPosVenda P join V on V.idVenda = P.idVenda where P.idStatusPosVenda = 2 group by P.idVenda)"
+        ", G as (select V.nmDados, count(*) as QtdVenda, coalesce(sum(PV.qtd), 0) as QtdPosVenda,"
+        " coalesce(sum(PV.rec), 0) as QtdRejeicao, coalesce(sum(PV.n06), 0) as QtdNota06, coalesce(sum(PV.n910), 0) as QtdNota910"
+        " from V left join PV on PV.idVenda = V.idVenda group by V.nmDados)"
+        " select nmDados, QtdVenda::integer as QtdVenda, QtdPosVenda::integer as QtdPosVenda, QtdRejeicao::integer as QtdRejeicao,"
+        " QtdNota06::integer as QtdNota06, QtdNota910::integer as QtdNota910, ") +
+        percentual(QStringLiteral("QtdNota06"), QStringLiteral("QtdPosVenda")) + QStringLiteral(" as perc06, ") +
+        percentual(QStringLiteral("QtdNota910"), QStringLiteral("QtdPosVenda")) + QStringLiteral(" as perc910, (") +
+        percentual(QStringLiteral("QtdNota910"), QStringLiteral("QtdPosVenda")) + QStringLiteral(" - ") +
+        percentual(QStringLiteral("QtdNota06"), QStringLiteral("QtdPosVenda")) + QStringLiteral(") as NPS from G order by nmDados"));
+}
+
+db::ConsultaMontada RejeicoesOtica(const Filtro &f)
+{
+    ConsultaMontada c(QStringLiteral("select %1 as nmDados, T.dsTipoFeedback, count(*)::integer as QtdRejeicao"
+                                     " from dbComercial.tbgVenda V join dbComercial.tbgLoja FA on FA.idLoja = V.idLoja"
+                                     " join dbComercial.tbgRegiao R on R.idRegiao = FA.idRegiao"
+                                     " left join dbComercial.tbgUnidade F on F.idUnidade = V.idUnidade"
+                                     " join dbComercial.comPosVenda P on P.idVenda = V.idVenda and P.idStatusPosVenda = 2"
+                                     " join dbComercial.comFeedback FB on FB.idFeedback = P.idFeedBack"
+                                     " join dbComercial.comTipoFeedback T on T.idTipoFeedback = FB.idTipoFeedback and T.flNegativo"
+                                     " where true")
+                          .arg(nomeOtica(f.agrupamento)));
+    mes(c, f, QStringLiteral("V.dtVenda"));
+    c.chave(QStringLiteral("FA.idRegiao"), QStringLiteral("reg"), f.idRegional)
+        .chave(QStringLiteral("FA.idLoja"), QStringLiteral("fa"), f.idFilialAdm)
+        .chave(QStringLiteral("F.idUnidade"), QStringLiteral("fil"), f.idFilial);
+    return c.texto(QStringLiteral(" group by 1, 2 order by 1, 2"));
+}
+
+} // namespace boletim::mensal

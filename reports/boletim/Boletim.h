@@ -66,3 +66,29 @@ db::ConsultaMontada PosVendaOticaPorNota(const Filtro &f);
 db::ConsultaMontada PosVendaOticaFeedback(const Filtro &f);
 
 } // namespace boletim
+
+namespace boletim::mensal {
+
+// The first bulletin screen: one competence month [first day, first day of the next month).
+struct Filtro {
+    int idUsuario = 0;
+    int agrupamento = 0;
+    int idRegional = 0, idFilialAdm = 0, idFilial = 0;
+    QDate mes;                   // first day of the month
+};
+// "mm/yyyy" into its first day; false for an incomplete or impossible month.
+bool Competencia(const QString &texto, QDate &primeiroDia);
+
+// After-sales: requests filed, attended, open rejections and audited sales of the month per group
+// (operations 1, 2 and 4 left out); the open rejections per type; the audit status of the month's sales.
+db::ConsultaMontada ListaTabela(const Filtro &f);
+db::ConsultaMontada RankRejeicao(const Filtro &f);
+db::ConsultaMontada RankStatus(const Filtro &f);
+// After-service by the orders' registration branch: orders, calls, complaints and grades; complaints per subject.
+db::ConsultaMontada ListaRegionaisOS(const Filtro &f);
+db::ConsultaMontada ListaTipoRejeicaoOS(const Filtro &f);
+// Optical: sales, calls, negative feedback and grades per group; negative feedback per type.
+db::ConsultaMontada DadosOtica(const Filtro &f);
+db::ConsultaMontada RejeicoesOtica(const Filtro &f);
+
+} // namespace boletim::mensal

@@ -12,6 +12,7 @@
 #include "core/ui/RadioGrupo.h"
 #include "reports/boletim/Boletim.h"
 #include "reports/boletim/PlanilhaBoletim.h"
+#include "reports/telas/frmImpBoletimADM.h"
 #include "reports/telas/frmImpBoletimADMNovo.h"
 
 #include <QCheckBox>
@@ -81,7 +82,7 @@ insert into comPosVenda (idVenda, idPosVendaStatus) values (1, 1), (10, 1);
 const char *const kPosServico = R"SQL(
 insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) values (7001, 'FALECIDO', true), (7002, 'SOLICITANTE', true);
 insert into tbgPessoaFisica (idPessoa) values (7001), (7002);
-insert into funOS (idOS, cdOS, dtOS, idFilialDestino, idFalecido, idSolicitante, flOSDeMembro, flOsForaAtuacao)
+insert into funOS (idOS, cdOS, dtOS, idFilialCadastro, idFalecido, idSolicitante, flOSDeMembro, flOsForaAtuacao)
     overriding system value values (1, 101, '2024-03-02', 10, 7001, 7002, false, false),
     (2, 102, '2024-03-03', 10, 7001, 7002, false, false), (3, 103, '2024-03-04', 11, 7001, 7002, false, false),
     (4, 104, '2024-03-04', 13, 7001, 7002, false, false);
@@ -169,6 +170,8 @@ protected:
         t->show();
         return t;
     }
+    // The after-service orders by their destination branch too.
+    void destino() { sql(QStringLiteral("update funOS set idFilialDestino = idFilialCadastro")); }
     boletim::Filtro f;
     QTemporaryDir dir;
     QString texto, periodo;
@@ -309,6 +312,7 @@ TEST_F(Boletim, AuditPerStatus)
 
 TEST_F(Boletim, AfterServiceCountsEachKeyOnce)
 {
+    destino();
     f.iniSegunda = QDate(2024, 3, 1);
     EXPECT_EQ(linhas(boletim::PosServicoResumo(f), {"nmDados", "QtdOS", "QtdPosVenda", "QtdDetrator", "QtdPromotor",
                                                      "QtCalculoNPS", "prDetrator", "prPromotor", "NPS"}),
@@ -353,6 +357,7 @@ TEST(BoletimPlanilha, ColumnLetters)
 // without the audit-by-category page and a cross table without the empty days' column.
 TEST_F(Boletim, ScreenChecksAndPreview)
 {
+    destino();
     auto *t = tela();
     EXPECT_EQ(t->windowTitle(), QStringLiteral("Boletim ADM NOVO"));
     EXPECT_EQ(t->dtIniAdesao->text(), QStringLiteral("01/03/2024"));
@@ -472,4 +477,75 @@ TEST_F(Boletim, WorkbookReadBack)
     const QString conteudo = QString::fromUtf8(csv.readAll());
     EXPECT_TRUE(conteudo.contains(QStringLiteral("TOTAIS,0,0,0,0,0"))) << conteudo.toStdString();
     EXPECT_FALSE(conteudo.contains(QStringLiteral("#DIV"))) << conteudo.toStdString();
+}
+
+// The first screen: one month from its first day to before the next month's; operations 1, 2 and 4 never
+// count; corrected rejections and those of attended requests never count.
+TEST_F(Boletim, MonthlyBulletin)
+{
+    QDate d;
+    EXPECT_TRUE(boletim::mensal::Competencia(QStringLiteral("12/2024"), d));
+    EXPECT_EQ(d, QDate(2024, 12, 1));
+    for (const char *t : {"13/2024", "  /2024", "00/2024", "1/20"})
+        EXPECT_FALSE(boletim::mensal::Competencia(QString::fromLatin1(t), d)) << t;
+
+    sql(QStringLiteral(
+        "insert into cpdOperacao (idOperacao, nmOperacao, flSolicitacao) values (2, 'DOIS', true), (4, 'QUATRO', true)"
+        " on conflict (idOperacao) do nothing;"
+        "insert into cpdSolicitacao (idSolicitacao, idOperacao, idFilial, dtSolicitacao, dtAtendida) overriding system value values"
+        " (11, 3, 10, '2024-11-28', '2024-12-01'), (12, 3, 10, '2024-12-05', '2024-12-06'), (13, 3, 10, '2024-12-07', null),"
+        " (14, 2, 10, '2024-12-10', '2024-12-11'), (15, 3, 10, '2025-01-01 00:00', null), (16, 3, 10, '2024-12-31 23:59', null),"
+        " (17, 4, 11, '2024-12-10', null), (18, 3, 13, '2024-12-10', null);"
+        "insert into cpdRejeicao (idSolicitacao, idTipoRejeicao, dtRejeitada, dtRetificada) values"
+        " (13, 1, '2024-12-08', null), (13, 2, '2024-12-08', '2024-12-09'), (12, 2, '2024-12-05', null),"
+        " (17, 2, '2024-12-10', null), (18, 2, '2024-12-10', null);"
+        "insert into comVenda (idVenda, idSolicitacao, idTipoVenda, dtVenda, idFilial, cdContrato) overriding system value"
+        " values (11, 12, 1, '2024-12-05', 10, 5001);"
+        "insert into comPosVenda (idVenda, idPosVendaStatus) values (11, 1);"));
+    boletim::mensal::Filtro m;
+    m.idUsuario = 9100;
+    m.mes = QDate(2024, 12, 1);
+    EXPECT_EQ(linhas(boletim::mensal::ListaTabela(m), {"nmDados", "cdCor", "QtdSolicitada", "QtdAtendida", "QtdRejeitada", "QtdAuditada"}),
+              QStringList{"NORTE|clRed|3|2|1|1"});
+    EXPECT_EQ(linhas(boletim::mensal::RankRejeicao(m), {"dsTiporejeicao", "Qtd"}), QStringList{"DOCUMENTO|1"});
+    EXPECT_EQ(linhas(boletim::mensal::RankStatus(m), {"nmStatus", "Qtd"}), QStringList{"AUDITADA|1"});
+
+    m.mes = QDate(2024, 3, 1);
+    EXPECT_EQ(linhas(boletim::mensal::ListaRegionaisOS(m), {"nmDados", "QtdOs", "QtdPosVenda", "QtdRejeicao", "QtdNota06",
+                                                             "QtdNota910", "perc06", "perc910", "NPS"}),
+              (QStringList{"NORTE|2|22|3|6|10|27|45|18", "SUL|1|1|0|0|0|0|0|0"}));
+    EXPECT_EQ(linhas(boletim::mensal::ListaTipoRejeicaoOS(m), {"nmDados", "nmTipoAssunto", "QtdRejeicao"}),
+              QStringList{"NORTE|ATRASO|3"});
+    EXPECT_EQ(linhas(boletim::mensal::DadosOtica(m), {"nmDados", "QtdVenda", "QtdPosVenda", "QtdRejeicao", "QtdNota06",
+                                                       "QtdNota910", "NPS"}),
+              QStringList{"REGIAO A|1|2|1|1|1|0"});
+    EXPECT_EQ(linhas(boletim::mensal::RejeicoesOtica(m), {"nmDados", "dsTipoFeedback", "QtdRejeicao"}),
+              QStringList{"REGIAO A|RECLAMAÇÃO|1"});
+
+    auto *t = new TfrmImpBoletimADM;
+    t->show();
+    EXPECT_EQ(t->EdtDtIni->text(), QStringLiteral("03/2024"));
+    t->EdtDtIni->setText(QStringLiteral("13/2024"));
+    t->btnVisualiza->click();
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Competência inválida, verifique"));
+    EXPECT_EQ(previas, 0);
+    t->EdtDtIni->setText(QStringLiteral("12/2024"));
+    t->btnVisualiza->click();
+    ASSERT_EQ(previas, 1) << mensagens.texts().join('\n').toStdString();
+    EXPECT_EQ(periodo, QStringLiteral("Competência: 12/2024"));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Rejeições por Tipo"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("DOCUMENTO")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("AUDITADA")));
+    t->EdtDtIni->setText(QStringLiteral("03/2024"));
+    t->rgBoletim->botao(1)->click();
+    t->btnVisualiza->click();
+    ASSERT_EQ(previas, 2);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Reclamações por Assunto"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("ATRASO")));
+    t->rgBoletim->botao(2)->click();
+    EXPECT_EQ(t->cbbRegional->itemText(1), QStringLiteral("REGIAO A"));
+    t->btnVisualiza->click();
+    ASSERT_EQ(previas, 3);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Feedbacks Negativos por Tipo"))) << texto.toStdString();
+    t->close();
 }
