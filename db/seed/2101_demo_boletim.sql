@@ -10,6 +10,10 @@ select o.idOperacao, 1 from segOperacao o
  where o.cdOperacao = 109000148 and exists (select 1 from segVevev g where g.idVevev = 1)
    and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
 
+insert into cntParametro (nmParametro, dsParametro, vlData)
+select 'dtInicioAuditoriaPosVenda', 'Primeira data de venda da auditoria do boletim pós-venda', timestamp '2019-10-01'
+ where not exists (select 1 from cntParametro where nmParametro = 'dtInicioAuditoriaPosVenda');
+
 update comTipoVenda set flBoletimAdmPosVenda = true where not flBoletimAdmPosVenda;
 
 do $$

@@ -306,7 +306,7 @@ TEST_F(Boletim, AuditPerStatus)
     const QStringList cols{"nmDados", "Tipo", "QTD_Dados", "TotalDados", "TotalGeral"};
     EXPECT_EQ(linhas(boletim::PosVendaAuditoriaMotivo(f), cols),
               (QStringList{"NORTE|AUDITADA|1|2|2", "NORTE|PENDENTE|0|2|2", "SUL|AUDITADA|0|0|2", "SUL|PENDENTE|0|0|2"}));
-    sql(QStringLiteral("update cntParametro set vlData = '2024-03-05' where nmParametro = 'dtInicioAuditoriaPosVenda'"));
+    sql(QStringLiteral("insert into cntParametro (nmParametro, vlData) values ('dtInicioAuditoriaPosVenda', '2024-03-05')"));
     EXPECT_EQ(linhas(boletim::PosVendaAuditoriaMotivo(f), cols).first(), QStringLiteral("NORTE|AUDITADA|0|1|1"));
 }
 
