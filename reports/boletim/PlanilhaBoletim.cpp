@@ -88,7 +88,6 @@ private:
 
 QString texto(db::Query &q, const char *campo) { return q.fieldByName(QString::fromLatin1(campo)).asString().trimmed(); }
 qlonglong inteiro(db::Query &q, const char *campo) { return q.fieldByName(QString::fromLatin1(campo)).value().toLongLong(); }
-QString textoDe(db::Query &q, const QString &campo) { return q.fieldByName(campo).asString().trimmed(); }
 
 void resumo(Planilha *p, const Cabecalho &cab, db::Query &q)
 {
@@ -173,7 +172,8 @@ void intervalo(Planilha *p, const Cabecalho &cab, db::Query &q)
         f.conteudo(l, 1, texto(q, "nmDados"));
         for (int i = 0; i < Faixas().size(); ++i) {
             f.conteudo(l, 2 + 2 * i, q.fieldByName(Faixas()[i] + QStringLiteral("_T")).value().toLongLong());
-            f.conteudo(l, 3 + 2 * i, textoDe(q, Faixas()[i] + QStringLiteral("_P")));
+            // The band's share with two decimals (the query keeps them whole so a group's shares add to 100).
+            f.conteudo(l, 3 + 2 * i, QString::number(q.fieldByName(Faixas()[i] + QStringLiteral("_P")).value().toDouble(), 'f', 2));
         }
     }
     f.rodape(l, 1, QStringLiteral("TOTAIS"));
