@@ -9,6 +9,7 @@
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
 #include "core/report/Report.h"
+#include "core/ui/Listas.h"
 #include "core/ui/RadioGrupo.h"
 #include "reports/boletim/Boletim.h"
 #include "reports/boletim/PlanilhaBoletim.h"
@@ -405,6 +406,12 @@ TEST_F(Boletim, ScreenChecksAndPreview)
 
     t->rgBoletim->botao(0)->click();
     EXPECT_TRUE(t->btnExcel->isEnabled());
+    t->chkOperacao->click();
+    EXPECT_TRUE(ui::MarcadosClb(t->clbOperacao).size() > 0);
+    t->rgBoletim->botao(1)->click();
+    t->rgBoletim->botao(0)->click();
+    EXPECT_TRUE(ui::MarcadosClb(t->clbOperacao).isEmpty());
+    EXPECT_FALSE(t->chkOperacao->isChecked());
     t->close();
 }
 
@@ -458,6 +465,24 @@ TEST_F(Boletim, WorkbookReadBack)
     boletim::PosVendaAuditoriaMotivo(nada).abre(s4);
     boletim::PosVendaMapaSolicitacoes(nada).abre(s5);
     boletim::PlanilhaPosVenda(pasta, {}, vazia, s1, s2, s3, s4, s5);
+    // Thirteen groups run the map past column Z; the empty group stays out.
+    {
+        office::PastaDeTrabalho larga;
+        db::Query mapa;
+        mapa.setSQL(QStringLiteral("select nmDados, Dia, QTD_Dados, PercentualDados from (select 'G' || lpad(g::text, 2, '0') as nmDados,"
+                                   " '03' as Dia, g as QTD_Dados, 100 as PercentualDados from generate_series(1, 13) g"
+                                   " union all select 'VAZIO', '04', 0, 0) X order by 1"));
+        mapa.open();
+        boletim::PlanilhaPosVenda(larga, {}, vazia, s1, s2, s3, s4, mapa);
+        const office::Planilha *m = larga.planilha(0);
+        ASSERT_EQ(m->nome(), QStringLiteral("Mapa"));
+        EXPECT_EQ(m->celula(5, 26)->valor.toString(), QStringLiteral("G13"));
+        EXPECT_EQ(m->celula(9, 26)->valor.toInt(), 13);
+        EXPECT_EQ(m->celula(38, 26)->valor.toString(), QStringLiteral("=SUM(Z7:Z37)"));
+        EXPECT_TRUE(m->mesclas().contains(QStringLiteral("Z5:AA5")));
+        EXPECT_EQ(m->celula(6, 27)->valor.toString(), QStringLiteral("Percentual"));
+        EXPECT_EQ(m->celula(5, 28), nullptr);
+    }
     const office::Planilha *resumo = pasta.planilha(5);
     ASSERT_EQ(resumo->nome(), QStringLiteral("Resumo"));
     EXPECT_EQ(resumo->celula(6, 1)->valor.toString(), QStringLiteral("TOTAIS"));
