@@ -1,11 +1,16 @@
 #include "core/report/Layout.h"
 
+#include "core/util/CorRegional.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <QDir>
+#include <QHash>
+#include <QLocale>
+#include <algorithm>
 #include <optional>
 
 
@@ -520,6 +525,49 @@ private:
         auto data = std::make_shared<ChartData>();
         RowSource *q = query(o.dataset);
         const int save = q->current();
+        if (o.chartType == QLatin1String("crosstab")) {
+            QStringList linhas, colunas;
+            QHash<QString, QStringList> celulas;   // row + '\n' + column -> values
+            for (int r = 0; q->seek(r); ++r) {
+                const QString l = field(o.dataset, o.crossRow).toString().trimmed();
+                const QString c = field(o.dataset, o.crossCol).toString().trimmed();
+                if (!o.crossHide.isEmpty() && c.compare(o.crossHide, Qt::CaseInsensitive) == 0) {
+                    if (!linhas.contains(l))
+                        linhas << l;
+                    continue;
+                }
+                if (!linhas.contains(l))
+                    linhas << l;
+                if (!colunas.contains(c))
+                    colunas << c;
+                QStringList v;
+                for (const QString &f : o.crossValues) {
+                    const QVariant x = field(o.dataset, f);
+                    v << (x.typeId() == QMetaType::Double ? QLocale(QLocale::Portuguese, QLocale::Brazil).toString(x.toDouble(), 'f', 2)
+                                                          : x.toString());
+                }
+                celulas.insert(l + QLatin1Char('\n') + c, v);
+            }
+            std::sort(linhas.begin(), linhas.end());
+            QStringList h1{QString()}, h2{QString()};
+            for (const QString &c : colunas)
+                for (int i = 0; i < o.crossValues.size(); ++i) {
+                    h1 << (i == 0 ? c : QString());
+                    h2 << o.crossValues[i];
+                }
+            data->grid << h1 << h2;
+            for (const QString &l : linhas) {
+                QStringList row{l};
+                for (const QString &c : colunas) {
+                    const QStringList v = celulas.value(l + QLatin1Char('\n') + c);
+                    for (int i = 0; i < o.crossValues.size(); ++i)
+                        row << v.value(i);
+                }
+                data->grid << row;
+            }
+            q->seek(save);
+            return data;
+        }
         for (int r = 0; q->seek(r); ++r) {
             data->labels << o.chartLabel.eval(*this);
             QVariant v;
@@ -633,7 +681,12 @@ private:
                 shadeRow = 0;
             }
             m_line = i + 1;
-            const QColor shade = (b.band->shade.isValid() && shadeRow++ % 2 == 1) ? b.band->shade : QColor();
+            QColor shade = (b.band->shade.isValid() && shadeRow++ % 2 == 1) ? b.band->shade : QColor();
+            if (!b.band->tint.isNull()) {
+                const QString nome = b.band->tint.eval(*this).toString().trimmed();
+                if (!nome.isEmpty())
+                    shade = CorRegional::ParaQColor(CorRegional::TextoParaCor(nome));
+            }
             bool fed = false;
             placeBand(*b.band, shade, [&] { feed(b); fed = true; });
             if (!fed)

@@ -21,6 +21,7 @@ constexpr double TextPadding = 0.5;
 struct ChartData {
     QStringList labels;
     QList<double> values;
+    QVector<QStringList> grid;     // cross table: header rows, then one row per row value
 };
 
 // One line of a laid-out text: the characters [start, start + length) of the item's text (trailing

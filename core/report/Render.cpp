@@ -140,6 +140,25 @@ void drawChart(QPainter &p, const Item &it, const QRectF &r, double k)
         p.drawText(QRectF(r.x(), r.y(), r.width(), lineH), Qt::AlignCenter, o.title);
         area.setTop(area.top() + lineH);
     }
+    if (o.chartType == QLatin1String("crosstab")) {
+        // A grid filling the object's box: the row values down, each column's values across.
+        const int nl = d.grid.size(), nc = nl ? d.grid[0].size() : 0;
+        if (nl == 0 || nc == 0)
+            return;
+        const double cw = area.width() / nc, ch = area.height() / nl;
+        QFont f = o.font;
+        f.setPointSizeF(qMin(o.font.pointSizeF(), ch / k / 0.3528 / 1.3));
+        p.setFont(f);
+        p.setPen(QPen(o.color, 0.1 * k));
+        for (int l = 0; l < nl; ++l)
+            for (int c = 0; c < nc && c < d.grid[l].size(); ++c) {
+                const QRectF cell(area.x() + c * cw, area.y() + l * ch, cw, ch);
+                p.drawRect(cell);
+                p.drawText(cell.adjusted(0.5 * k, 0, -0.5 * k, 0), (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                           d.grid[l][c]);
+            }
+        return;
+    }
     if (d.values.isEmpty())
         return;
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);

@@ -173,6 +173,7 @@ private:
         band->visible = exprAttr(m_t.name, be, QStringLiteral("visible"));
         band->startNewPage = flag(be, QStringLiteral("newpage"));
         if (be.hasAttribute(QStringLiteral("shade"))) band->shade = QColor(be.attribute(QStringLiteral("shade")));
+        band->tint = exprAttr(m_t.name, be, QStringLiteral("tint"));
         band->columns = qMax(1, int(numAtributo(be, QStringLiteral("columns"), 1)));
         band->columnGap = numAtributo(be, QStringLiteral("columngap"), 0);
         const bool bandStretch = flag(be, QStringLiteral("stretch"));
@@ -254,6 +255,14 @@ private:
             o.chartLabel = textOf(m_t.name, e, e.attribute(QStringLiteral("label")), QString());
             o.chartValue = textOf(m_t.name, e, e.attribute(QStringLiteral("value")), QString());
             o.title = e.attribute(QStringLiteral("title"));
+            o.crossRow = e.attribute(QStringLiteral("rowfield"));
+            o.crossCol = e.attribute(QStringLiteral("colfield"));
+            o.crossHide = e.attribute(QStringLiteral("hidecol"));
+            o.crossValues = e.attribute(QStringLiteral("valuefields")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            for (QString &v : o.crossValues)
+                v = v.trimmed();
+            if (o.chartType == QLatin1String("crosstab") && (o.crossRow.isEmpty() || o.crossCol.isEmpty() || o.crossValues.isEmpty()))
+                fail(m_t.name, e, QStringLiteral("a tabela cruzada precisa de rowfield, colfield e valuefields"));
             if (o.dataset.isEmpty())
                 fail(m_t.name, e, QStringLiteral("o gráfico precisa de dataset"));
         } else {

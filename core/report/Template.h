@@ -37,6 +37,10 @@ struct Object {
     QString dataset;
     TextTemplate chartLabel, chartValue;
     QString title;
+    // Chart "crosstab": rows from one field, columns from another, the value fields in each cell; a
+    // column named `crossHide` is left out.
+    QString crossRow, crossCol, crossHide;
+    QStringList crossValues;
 };
 
 struct Band {
@@ -47,6 +51,7 @@ struct Band {
     Expr visible;
     bool startNewPage = false;
     QColor shade;                // data bands: fill of every second row
+    Expr tint;                   // data bands: fill of each row from a colour name ("clRed", "$00FF00")
     int columns = 1;
     double columnGap = 0;
     std::vector<std::unique_ptr<Band>> children;   // child bands printed right after this one

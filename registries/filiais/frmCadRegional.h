@@ -1,6 +1,6 @@
 #pragma once
 #include "core/frmCad_SP.h"
-#include "registries/filiais/CorRegional.h"
+#include "core/util/CorRegional.h"
 
 // Registry of the regionals: assignor, level, report colour and flags.
 class TfrmCadRegional : public TfrmCad_SP {

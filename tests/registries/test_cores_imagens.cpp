@@ -1,5 +1,5 @@
 #include "tests/support/PgFixture.h"
-#include "registries/filiais/CorRegional.h"
+#include "core/util/CorRegional.h"
 #include "registries/empresas/Imagem.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"

@@ -1,4 +1,4 @@
-#include "registries/filiais/CorRegional.h"
+#include "core/util/CorRegional.h"
 
 #include <limits>
 

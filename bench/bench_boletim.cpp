@@ -1,0 +1,141 @@
+// The management bulletin's sections over a year of back-office requests and service orders, for a month and
+// for the year, each beside a plain read of the requests (or orders) of the same period and the ratio.
+// Data made set-wise in a cloned database.
+//   bench_boletim [requests=300000] [orders=50000]
+#include "tests/support/BenchEnv.h"
+#include "core/db/ConsultaMontada.h"
+#include "core/db/Query.h"
+#include "reports/boletim/Boletim.h"
+
+#include <QElapsedTimer>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double segundos(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e9; }
+
+double abre(const db::ConsultaMontada &m, int &linhas)
+{
+    db::Query q;
+    QElapsedTimer t;
+    t.start();
+    m.abre(q);
+    linhas = q.recordCount();
+    return segundos(t);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testsupport::BenchEnv env(argc, argv);
+    const int pedidos = env.arg(1, 300000);
+    const int ordens = env.arg(2, 50000);
+
+    QElapsedTimer t;
+    t.start();
+    env.owner.exec(QStringLiteral(
+        "insert into tbgRegional (idRegional, nmRegional, cdCor) values (1, 'NORTE', 'clRed'), (2, 'SUL', 'clBlue');"
+        "insert into tbgFilialAdministrativa (idFilialAdministrativa, nmFilialAdministrativa, idRegional)"
+        " values (1, 'ADM NORTE', 1), (2, 'ADM SUL', 2);"
+        "insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value values (1, 'FUNERÁRIO')"
+        " on conflict do nothing;"
+        "insert into tbgFilial (idFilial, nmFilial, idRegional, idFilialAdministrativa, idRamoDeAtividade)"
+        " select g, 'LOJA ' || g, 1 + g % 2, 1 + g % 2, 1 from generate_series(1, 40) g;"
+        "insert into cpdOperacao (idOperacao, nmOperacao, flSolicitacao) values (1, 'VENDA', false), (3, 'ALTERAÇÃO', true),"
+        " (10, 'ADITIVO', true) on conflict (idOperacao) do update set flSolicitacao = excluded.flSolicitacao;"
+        "insert into comTipoVenda (idTipoVenda, nmTipoVenda, flBoletimAdmPosVenda) overriding system value"
+        " values (901, 'NOVA', true), (902, 'OUTRA', false);"
+        "insert into cpdTipoRejeicao (nmTipoRejeicao) select 'REJEIÇÃO ' || g from generate_series(1, 8) g;"
+        "insert into cntServico (idServico, dsServico, flUnico) overriding system value values (9001, 'PLANO', true);"
+        "insert into cntContrato (idContrato, cdContrato, dtAdesao, idFilial) overriding system value"
+        " select g, g, date '2024-06-01' + g % 500, 1 + g % 40 from generate_series(1, 30000) g;"
+        "insert into cntServicoContrato (idContrato, idServico) select g, 9001 from generate_series(1, 30000) g;"
+        "insert into cpdSolicitacao (idSolicitacao, idOperacao, idFilial, idContrato, dtSolicitacao, dtAtendida) overriding system value"
+        " select g, case when g % 10 = 0 then 3 when g % 10 = 1 then 10 else 1 end, 1 + g % 40,"
+        " case when g % 10 in (0, 1) then 1 + g % 30000 end,"
+        " timestamp '2025-01-01' + (g % 365) * interval '1 day' + (g % 600) * interval '1 minute',"
+        " case when g % 4 <> 0 then timestamp '2025-01-02' + (g % 365) * interval '1 day' end"
+        " from generate_series(1, %1) g;"
+        "insert into comVenda (idSolicitacao, idTipoVenda, dtVenda, idFilial, flExcluida, cdContrato)"
+        " select g, case when g % 7 = 0 then 902 else 901 end,"
+        " timestamp '2025-01-01' + (g % 365) * interval '1 day' - (g % 40) * interval '1 day', 1 + g % 40, false,"
+        " case when g % 4 <> 0 then 1 + g % 30000 end"
+        " from generate_series(1, %1) g where g % 10 not in (0, 1);"
+        "insert into cpdAditivo (idSolicitacao, idContrato, idServico, dtAdesao, flInclusao)"
+        " select g, 1 + g % 30000, 9001, date '2025-01-01' + (g % 365) - g % 20, true from generate_series(1, %1) g where g % 10 = 1;"
+        "insert into cpdRejeicao (idSolicitacao, idTipoRejeicao, dtRejeitada, dtRetificada)"
+        " select g, (select min(idTipoRejeicao) from cpdTipoRejeicao) + g % 8, timestamp '2025-01-01' + (g % 365) * interval '1 day',"
+        " case when g % 3 = 0 then timestamp '2025-01-03' + (g % 365) * interval '1 day' end"
+        " from generate_series(1, %1) g where g % 5 = 0;"
+        "insert into comPosVenda (idVenda, idPosVendaStatus) select idVenda, (select min(idPosVendaStatus) from comPosVendaStatus)"
+        " from comVenda where idVenda % 3 = 0;"
+        "insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) values (800001, 'FALECIDO', true), (800002, 'SOLICITANTE', true);"
+        "insert into tbgPessoaFisica (idPessoa) values (800001), (800002);"
+        "insert into funPerguntaPosOS (idPerguntaPosOS, dsPergunta, flNota) overriding system value values (1, 'NOTA', true);"
+        "insert into funTipoAssunto (idTipoAssunto, nmTipoAssunto) overriding system value"
+        " select g, 'ASSUNTO ' || g from generate_series(1, 6) g;"
+        "insert into funOS (idOS, cdOS, dtOS, idFilialCadastro, idFilialDestino, idFalecido, idSolicitante, flOSDeMembro, flOsForaAtuacao)"
+        " overriding system value select g, g, timestamp '2025-01-01' + (g % 365) * interval '1 day', 1 + g % 40, 1 + g % 40,"
+        " 800001, 800002, false, false from generate_series(1, %2) g;"
+        "insert into funPOSOS (idOS, idPosOSStatus, dtFinalizado) select 1 + g % %2, 1,"
+        " timestamp '2025-01-03' + (g % 365) * interval '1 day' from generate_series(1, 2 * %2) g;"
+        "insert into funRespostaPosOS (idPosOS, idPerguntaPosOS, vlNota) select idPosOS, 1, idPosOS % 11 from funPOSOS;"
+        "insert into funInformacaoExtra (idOS, idTipoInclusao, idTipoAssunto, nmCliente, dtRegistro)"
+        " select g, 1 + g % 3, 1 + g % 6, 'CLIENTE ' || g, timestamp '2025-01-02' + (g % 365) * interval '1 day'"
+        " from generate_series(1, %2) g where g % 4 = 0;"
+        "insert into tbgPessoa (idPessoa, nmPessoa) values (900001, 'GERENTE');"
+        "insert into segUsuario (idPessoa, nmLogin) values (900001, 'gerente');"
+        "insert into segVisibilidadeFilial (idUsuario, idFilial) select 900001, g from generate_series(1, 40) g")
+                       .arg(pedidos)
+                       .arg(ordens));
+    testsupport::analisa(env.owner, {"cpdSolicitacao", "comVenda", "cpdRejeicao", "cpdAditivo", "comPosVenda", "cntContrato",
+                                     "cntServicoContrato", "funOS", "funPOSOS", "funRespostaPosOS", "funInformacaoExtra"});
+    std::printf("data: %d requests and %d service orders in a year in %.1f s\n", pedidos, ordens, segundos(t));
+    testsupport::entraComo(env.owner, 900001, QStringLiteral("gerente"));
+
+    struct Periodo { const char *nome; QDate ini, fim; };
+    const Periodo periodos[] = {{"a month", QDate(2025, 3, 1), QDate(2025, 3, 31)}, {"a year", QDate(2025, 1, 1), QDate(2025, 12, 31)}};
+    using Secao = std::function<db::ConsultaMontada(const boletim::Filtro &)>;
+    const struct { const char *nome; Secao s; bool os; } secoes[] = {
+        {"PosVendaTipo", boletim::PosVendaTipo, false},
+        {"PosVendaTipoSolicitacao", boletim::PosVendaTipoSolicitacao, false},
+        {"PosVendaTipoRejeicao", boletim::PosVendaTipoRejeicao, false},
+        {"PosVendaMapaSolicitacoes", boletim::PosVendaMapaSolicitacoes, false},
+        {"PosVendaIntervaloEnvio", boletim::PosVendaIntervaloEnvio, false},
+        {"PosVendaAuditoriaMotivo", boletim::PosVendaAuditoriaMotivo, false},
+        {"PosServicoResumo", boletim::PosServicoResumo, true},
+        {"PosServicoResumoIndiceInsatisfacao", boletim::PosServicoResumoIndiceInsatisfacao, true},
+        {"PosServicoResumoReclamacaoPorTipo", boletim::PosServicoResumoReclamacaoPorTipo, true},
+        {"PosServicoResumoPorNota", boletim::PosServicoResumoPorNota, true},
+        {"PosServicoReclamacaoDetalhada", boletim::PosServicoReclamacaoDetalhada, true},
+    };
+    for (const Periodo &p : periodos) {
+        boletim::Filtro f;
+        f.idUsuario = 900001;
+        f.iniAtendimento = p.ini;
+        f.fimAtendimento = p.fim;
+        // The plain reads: the period's attended requests with their sales, and the period's orders with their calls.
+        db::ConsultaMontada pedidosLidos(QStringLiteral(
+            "select S.*, V.dtVenda, V.idTipoVenda from cpdSolicitacao S left join comVenda V on V.idSolicitacao = S.idSolicitacao"
+            " where S.dtAtendida >= :ini and S.dtAtendida < :fim"));
+        pedidosLidos.periodo(p.ini, p.fim);
+        db::ConsultaMontada ordensLidas(QStringLiteral(
+            "select O.*, P.idPosOS, P.dtFinalizado from funOS O join funPOSOS P on P.idOS = O.idOS"
+            " where P.dtFinalizado >= :ini and P.dtFinalizado < :fim"));
+        ordensLidas.periodo(p.ini, p.fim);
+        int nPedidos = 0, nOrdens = 0;
+        const double sPedidos = abre(pedidosLidos, nPedidos), sOrdens = abre(ordensLidas, nOrdens);
+        std::printf("-- %s: plain read of %d requests in %.3f s, of %d orders with calls in %.3f s\n", p.nome, nPedidos,
+                    sPedidos, nOrdens, sOrdens);
+        for (const auto &s : secoes) {
+            int linhas = 0;
+            const double seg = abre(s.s(f), linhas);
+            const double base = s.os ? sOrdens : sPedidos;
+            std::printf("%s, %s: %d rows in %.3f s; plain read %.3f s; ratio %.2f\n", s.nome, p.nome, linhas, seg, base,
+                        seg / base);
+        }
+    }
+    return 0;
+}
