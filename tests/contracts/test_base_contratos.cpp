@@ -35,9 +35,10 @@ TEST_F(BaseContratos, DemoContractsHoldTogether)
     // Two sales of the contracts' demo, the six pre-contracts (one per state) of the sales' demo, the three of
     // the billing demo, the two sales of the members' demo and the company and insured-person sales of the
     // import demo, the two pre-contract sales of the queue's demo, the new-contract sale of the pre-contract
-    // review's demo and the sale whose adhesion is paid at the desk in the demo walk.
+    // review's demo, the sale whose adhesion is paid at the desk in the demo walk and the sales without
+    // contract of the management bulletins' demo.
     EXPECT_EQ(n("select count(*) from comVenda V where not exists"
-                " (select 1 from cntContrato C where C.cdContrato = V.cdContrato)"), 19);
+                " (select 1 from cntContrato C where C.cdContrato = V.cdContrato)"), 21);
 
     const struct { const char *consulta; int esperado; } fixos[] = {
         {"select count(*) from cntEvento where idTipoEvento in (4, 10, 13, 15, 17, 18, 19, 20)", 8},

@@ -29,6 +29,8 @@ const QSet<QString> kVgNegativoPermitido = {
     "cntservico.vlservico", "cntservico.vlserviconovo", "cntservico.vlservicoantigo", "cntservico.vldependenteadicional",
     "cntservico.vldependenteadicionalnovo", "cntservico.vldependenteadicionalantigo", "cntservicofatura.vlservico",
     "comservicovenda.vlservico",
+    // a parameter's real value: what a negative figure means is its own parameter's
+    "cntparametro.vlreal",
 };
 
 // Long free texts (memos, release notes, SQL of the rule variables): ten thousand characters are a text.
