@@ -1,0 +1,190 @@
+#include "reports/posting/PaginaLancarNoNerval.h"
+
+#include "core/db/DbError.h"
+#include "core/ui/Avisos.h"
+#include "reports/cash/SecoesCaixa.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kImagem = Qt::UserRole + 1;
+
+QIcon IconeDaImagem(int imagem)
+{
+    QStyle *s = QApplication::style();
+    switch (imagem) {
+    case 0: return s->standardIcon(QStyle::SP_MessageBoxWarning);
+    case 1: return s->standardIcon(QStyle::SP_BrowserReload);
+    case 2: return s->standardIcon(QStyle::SP_DialogApplyButton);
+    default: return QIcon();
+    }
+}
+} // namespace
+
+TPaginaLancarNoNerval::TPaginaLancarNoNerval(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PaginaLancarNoNerval"));
+    auto *raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    auto *topo = new QHBoxLayout;
+    lblLancarNoNerval = new QLabel(QStringLiteral("Lançar no Nerval"));
+    lblLancarNoNerval->setObjectName(QStringLiteral("lblLancarNoNerval"));
+    QFont f = lblLancarNoNerval->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    lblLancarNoNerval->setFont(f);
+    topo->addWidget(lblLancarNoNerval);
+    topo->addStretch();
+    lblFilialUsuario = new QLabel(QStringLiteral("Filial do Usuário: "));
+    lblFilialUsuario->setObjectName(QStringLiteral("lblFilialUsuario"));
+    topo->addWidget(lblFilialUsuario);
+    raiz->addLayout(topo);
+
+    lsvNerval = new QTreeWidget;
+    lsvNerval->setObjectName(QStringLiteral("lsvNerval"));
+    lsvNerval->setRootIsDecorated(false);
+    lsvNerval->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lsvNerval->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lsvNerval->setHeaderLabels({QStringLiteral("Tipo de Fatura"), QStringLiteral("Tipo de Pagamento"), QStringLiteral("Valor"),
+                                QStringLiteral("Evento"), QStringLiteral("Conta de Débito"), QStringLiteral("Conta de Crédito"),
+                                QStringLiteral("Descrição"), QStringLiteral("Conta Bancária"), QStringLiteral("Cartão"),
+                                QStringLiteral("Boleto"), QStringLiteral("Filial de Destino"), QStringLiteral("Centro Custo"),
+                                QStringLiteral("Cód. Transf Numerário")});
+    lsvNerval->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    raiz->addWidget(lsvNerval, 1);
+
+    auto *baixo = new QGridLayout;
+    baixo->addWidget(new QLabel(QStringLiteral("Recebimento Espécie e Corban:")), 0, 0);
+    lblRegistroEspecie = new QLabel(QStringLiteral("R$ 0,00"));
+    lblRegistroEspecie->setObjectName(QStringLiteral("lblRegistroEspecie"));
+    baixo->addWidget(lblRegistroEspecie, 0, 1);
+    baixo->addWidget(new QLabel(QStringLiteral("Recebimento Outros Registros:")), 1, 0);
+    lblRegistroOutros = new QLabel(QStringLiteral("R$ 0,00"));
+    lblRegistroOutros->setObjectName(QStringLiteral("lblRegistroOutros"));
+    baixo->addWidget(lblRegistroOutros, 1, 1);
+    baixo->addWidget(new QLabel(QStringLiteral("Clique duplo em uma linha para editar antes de lançar no Nerval")), 0, 2);
+    baixo->addWidget(new QLabel(QStringLiteral("Os parâmetros para lançamento automático ficam no Financeiro, menu Ferramentas")), 1, 2);
+    baixo->setColumnStretch(2, 1);
+    baixo->addWidget(new QLabel(QStringLiteral("Dt. Lançamento")), 0, 3);
+    edtDtLancamento = new QLineEdit;
+    edtDtLancamento->setObjectName(QStringLiteral("edtDtLancamento"));
+    edtDtLancamento->setInputMask(QStringLiteral("99/99/9999;_"));
+    edtDtLancamento->setFixedWidth(90);
+    baixo->addWidget(edtDtLancamento, 1, 3);
+    btnLancar = new QPushButton(QStringLiteral("Lançar"));
+    btnLancar->setObjectName(QStringLiteral("btnLancar"));
+    btnLancar->setEnabled(false);
+    baixo->addWidget(btnLancar, 1, 4);
+    raiz->addLayout(baixo);
+
+    connect(btnLancar, &QPushButton::clicked, this, [this] { btnLancarClick(); });
+}
+
+TAvisos &TPaginaLancarNoNerval::avisos() { return Avisos ? *Avisos : TAvisos::Programa(); }
+
+void TPaginaLancarNoNerval::Visualiza(const caixa::TSecoesCaixa &secoes, const QString &dtFim, const QString &nmFilialUsuario)
+{
+    edtDtLancamento->setText(dtFim);
+    lblFilialUsuario->setText(QStringLiteral("Filial do Usuário: ") + nmFilialUsuario);
+    avisos().Carregando(QStringLiteral("Gerando dados...\nAguarde..."));
+    struct Fecha {
+        TAvisos &a;
+        ~Fecha() { a.CarregandoFechar(); }
+    } fecha{avisos()};
+    btnLancar->setEnabled(true);
+    Lancamento.Visualiza(secoes);
+    lsvNerval->clear();
+    for (int i = 0; i < Lancamento.Linhas.size(); ++i) {
+        auto *it = new QTreeWidgetItem(lsvNerval);
+        it->setData(0, Qt::UserRole, i);
+        MostraLinha(i);
+    }
+    MarcaLancamentos();
+    lblRegistroEspecie->setText(QStringLiteral("R$ ") + Lancamento.TotalEspecie.formatado());
+    lblRegistroOutros->setText(QStringLiteral("R$ ") + Lancamento.TotalOutros.formatado());
+}
+
+void TPaginaLancarNoNerval::MostraLinha(int i)
+{
+    const lancamento::TLancamentoNerval &l = Lancamento.Linhas[i];
+    QTreeWidgetItem *it = lsvNerval->topLevelItem(i);
+    const QString b = QStringLiteral(" ");
+    const QStringList textos = {l.nmTipoFatura, l.nmTipoPagamento, l.vlLancamento.formatado(), l.dsEvento + b,
+                                l.dsContaDebita + b, l.dsContaCredita + b, l.dsHistorico + b, l.dsContaBancaria + b,
+                                l.dsCartao + b, l.dsBoleto + b, l.nmFilialDestino + b, l.nmCentroCusto + b,
+                                l.CodTransferenciaNumerario};
+    for (int c = 0; c < textos.size(); ++c)
+        it->setText(c, textos[c]);
+    it->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void TPaginaLancarNoNerval::MarcaLancamentos()
+{
+    for (int i = 0; i < lsvNerval->topLevelItemCount(); ++i) {
+        const int imagem = lancamento::MotivoLinha(Lancamento.Linhas[i]).isEmpty() ? -1 : 0;
+        lsvNerval->topLevelItem(i)->setData(0, kImagem, imagem);
+        lsvNerval->topLevelItem(i)->setIcon(0, IconeDaImagem(imagem));
+    }
+}
+
+int TPaginaLancarNoNerval::Imagem(int linha) const
+{
+    const QVariant v = lsvNerval->topLevelItem(linha)->data(0, kImagem);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+bool TPaginaLancarNoNerval::ValidaLancamentos()
+{
+    QString m;
+    const int i = lancamento::ValidaLancamentos(Lancamento.Linhas, &m);
+    if (i < 0)
+        return true;
+    avisos().Erro(m);
+    lsvNerval->setCurrentItem(lsvNerval->topLevelItem(i));
+    lsvNerval->setFocus();
+    return false;
+}
+
+void TPaginaLancarNoNerval::btnLancarClick()
+{
+    QDate d;
+    const QString erroData = lancamento::LeDataLancamento(edtDtLancamento->text(), &d);
+    if (!erroData.isEmpty()) {
+        avisos().Erro(erroData);
+        edtDtLancamento->setFocus();
+        return;
+    }
+    if (!ValidaLancamentos())
+        return;
+    if (!avisos().SimNao(QStringLiteral("Deseja realmente efetuar o lançamento?")))
+        return;
+    lancamento::ResultadoLancamento r;
+    try {
+        r = Lancamento.Lanca(edtDtLancamento->text());
+    } catch (const db::DbError &e) {
+        r.mensagem = QStringLiteral("ERRO: ") + e.message();
+    }
+    // The images show where it stopped: 2 on the lines written before, 1 on the line that failed.
+    const int fim = r.ok ? lsvNerval->topLevelItemCount() : r.nrLinha;
+    for (int i = 0; i < lsvNerval->topLevelItemCount(); ++i) {
+        const int imagem = i < fim ? 2 : (i == fim ? 1 : Imagem(i));
+        lsvNerval->topLevelItem(i)->setData(0, kImagem, imagem);
+        lsvNerval->topLevelItem(i)->setIcon(0, IconeDaImagem(imagem));
+    }
+    if (r.ok) {
+        avisos().Aviso(r.mensagem);
+        btnLancar->setEnabled(false);
+    } else {
+        avisos().Aviso(r.mensagem);
+        edtDtLancamento->setFocus();
+    }
+}
