@@ -3,6 +3,9 @@
 #include "core/db/DbError.h"
 #include "core/ui/Avisos.h"
 #include "reports/cash/SecoesCaixa.h"
+#include "reports/posting/frmEditarLancamentoNoNerval.h"
+
+#include <QComboBox>
 
 #include <QApplication>
 #include <QGridLayout>
@@ -87,6 +90,7 @@ TPaginaLancarNoNerval::TPaginaLancarNoNerval(QWidget *parent) : QWidget(parent)
     raiz->addLayout(baixo);
 
     connect(btnLancar, &QPushButton::clicked, this, [this] { btnLancarClick(); });
+    connect(lsvNerval, &QTreeWidget::itemDoubleClicked, this, [this] { lsvNervalDblClick(); });
 }
 
 TAvisos &TPaginaLancarNoNerval::avisos() { return Avisos ? *Avisos : TAvisos::Programa(); }
@@ -187,4 +191,63 @@ void TPaginaLancarNoNerval::btnLancarClick()
         avisos().Aviso(r.mensagem);
         edtDtLancamento->setFocus();
     }
+}
+
+std::function<int(TfrmEditarLancamentoNoNerval &)> &TPaginaLancarNoNerval::MostraDialogo()
+{
+    static std::function<int(TfrmEditarLancamentoNoNerval &)> f = [](TfrmEditarLancamentoNoNerval &d) { return d.exec(); };
+    return f;
+}
+
+void TPaginaLancarNoNerval::lsvNervalDblClick()
+{
+    if (!PodeEditar) {
+        avisos().Erro(QStringLiteral("Usuário sem acesso para editar!"));
+        return;
+    }
+    QTreeWidgetItem *it = lsvNerval->currentItem();
+    if (!it)
+        return;
+    const int i = lsvNerval->indexOfTopLevelItem(it);
+    lancamento::TLancamentoNerval &l = Lancamento.Linhas[i];
+    TfrmEditarLancamentoNoNerval d(window());
+    d.idEvento = l.idEvento;
+    d.idContaDebita = l.idContaDebita;
+    d.idContaCredita = l.idContaCredita;
+    d.idContaBancaria = l.idContaBancaria;
+    d.idCartao = l.idCartao;
+    d.idBoleto = l.idBoleto;
+    d.idFilialDestino = l.idFilialDestino;
+    d.edtDsHistorico->setText(l.dsHistorico);
+    d.Valor = l.vlLancamento;
+    d.EscolherConta = l.idContaBancaria == -1;
+    d.EscolherCartao = l.idCartao == -1;
+    d.EscolherBoleto = l.idBoleto == -1;
+    d.UsaFilialDaConta = l.flUsaFilialDaConta;
+    d.UsaFilialDoCartao = l.flUsaFilialDoCartao;
+    d.UsaFilialDoBoleto = l.flUsaFilialDoBoleto;
+    d.Avisos = Avisos;
+    if (MostraDialogo()(d) != 1)
+        return;
+    auto le = [](const QComboBox *c, int &id, QString &texto) {
+        id = TfrmEditarLancamentoNoNerval::Chave(c);
+        texto = c->currentIndex() < 0 ? QString() : c->currentText();
+    };
+    le(d.cmbEvento, l.idEvento, l.dsEvento);
+    le(d.cmbContaDebito, l.idContaDebita, l.dsContaDebita);
+    le(d.cmbContaCredito, l.idContaCredita, l.dsContaCredita);
+    le(d.cmbContaBancaria, l.idContaBancaria, l.dsContaBancaria);
+    le(d.cmbCartao, l.idCartao, l.dsCartao);
+    le(d.cmbBoleto, l.idBoleto, l.dsBoleto);
+    le(d.cmbFilialDestino, l.idFilialDestino, l.nmFilialDestino);
+    l.dsHistorico = d.edtDsHistorico->text();
+    // A combo left without an entry (its key gone from the accounting system) keeps the line incomplete.
+    if (d.cmbEvento->currentIndex() < 0)
+        l.idEvento = 0;
+    if (d.cmbFilialDestino->currentIndex() < 0)
+        l.idFilialDestino = -4;
+    if (!l.TransferenciaNumerario.isEmpty())
+        Lancamento.GeraCodTransferenciaNumerario({i});
+    MostraLinha(i);
+    MarcaLancamentos();
 }

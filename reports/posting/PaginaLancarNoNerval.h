@@ -5,6 +5,7 @@
 #include "reports/posting/LancamentoNerval.h"
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -12,6 +13,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TAvisos;
+class TfrmEditarLancamentoNoNerval;
 
 class TPaginaLancarNoNerval : public QWidget {
     Q_OBJECT
@@ -31,6 +33,11 @@ public:
     // Checks every line; the first incomplete one gets the message, the selection and the focus.
     bool ValidaLancamentos();
     void btnLancarClick();
+    // Edits the selected line in "Editar Lançamento no Nerval" (105115002 granted and not denied).
+    void lsvNervalDblClick();
+    bool PodeEditar = false;
+    // Shows the edit dialog modally; 1 is OK. Tests answer here.
+    static std::function<int(TfrmEditarLancamentoNoNerval &)> &MostraDialogo();
 
     // The images of the lines (-1 none), for tests.
     int Imagem(int linha) const;

@@ -260,6 +260,7 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::FormShow()
     TfrmImpPAI::FormShow();
     VerificaPermissoes();
     btnVisualizar->setEnabled(Local->Sessao().TemPermissao(105115001));
+    PaginaNerval->PodeEditar = Local->Sessao().TemPermissao(105115002);
     const QDate hoje = Local->dtServidor.isValid() ? Local->dtServidor.date() : Local->DataServidor().date();
     EdtDtIni->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
     if (!RelatorioUmDia && !RelatorioTrintaDia)

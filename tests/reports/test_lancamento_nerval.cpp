@@ -1,10 +1,19 @@
 // Posting the cash period to Nerval without a window: the numerary code, the line check, the proposed
 // postings over one day of receipts, and the posting of a day (once per branch and date, all or nothing).
 #include "reports/posting/LancamentoNerval.h"
+#include "reports/posting/PaginaLancarNoNerval.h"
+#include "reports/posting/frmEditarLancamentoNoNerval.h"
+#include "core/ui/Avisos.h"
 #include "reports/cash/SecoesCaixa.h"
 #include "tests/support/PgFixture.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTreeWidget>
 
 using namespace lancamento;
 using testsupport::DbTest;
@@ -194,6 +203,99 @@ insert into vkdParametrosLancamentoReceita (idTipoFatura, idTipoPagamento, idEve
     EXPECT_EQ(m, QStringLiteral("ERRO: É necessário definir o Evento."));
 }
 
+
+
+// The page and the edit dialog through their widgets.
+TEST_F(LancamentoDia, PaginaEEdicao)
+{
+    sql(QStringLiteral(R"(
+insert into vkdParametrosLancamentoReceita (idTipoFatura, idTipoPagamento, idEvento, idContaDebita, idContaCredita,
+  dsHistorico, idContaBancaria, idCartao, idBoleto, idFilialDestino) values
+  (2, 1, 1, 11, 31, 'MENSALIDADES', 0, 0, 0, null), (2, 18, 1, 12, 31, 'BOLETOS', -1, 0, 0, -1);
+)"));
+    TAvisosGuardados avisos(true);
+    TPaginaLancarNoNerval p;
+    p.Avisos = &avisos;
+    p.Visualiza(s, QStringLiteral("01/03/2024"), QStringLiteral("CENTRO"));
+    ASSERT_EQ(p.lsvNerval->topLevelItemCount(), 9);
+    auto linha = [&p](int tf, int tp) {
+        for (int i = 0; i < p.Lancamento.Linhas.size(); ++i)
+            if (p.Lancamento.Linhas[i].idTipoFatura == tf && p.Lancamento.Linhas[i].idTipoPagamento == tp)
+                return i;
+        return -1;
+    };
+    const int dinheiro = linha(2, 1), boleto = linha(2, 18), semEvento = 0;
+    ASSERT_EQ(p.Lancamento.Linhas[semEvento].idEvento, 0);
+    EXPECT_EQ(p.edtDtLancamento->text(), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(p.lblRegistroEspecie->text(), QStringLiteral("R$ 63,00"));
+    EXPECT_EQ(p.Imagem(0), 0) << "no parameter: something missing";
+    EXPECT_EQ(p.Imagem(dinheiro), -1) << "cash line complete";
+    EXPECT_TRUE(p.btnLancar->isEnabled());
+
+    // "Lançar" stops at the first incomplete line before asking anything.
+    p.btnLancar->click();
+    EXPECT_EQ(avisos.erro, QStringLiteral("ERRO: É necessário definir o Evento."));
+    EXPECT_EQ(p.lsvNerval->currentItem(), p.lsvNerval->topLevelItem(0));
+
+    // Without 105115002 no dialog.
+    p.PodeEditar = false;
+    p.lsvNervalDblClick();
+    EXPECT_EQ(avisos.erro, QStringLiteral("Usuário sem acesso para editar!"));
+    p.PodeEditar = true;
+
+    // The boleto line (event locked, bank account to choose, destination following it): the account of
+    // NORTE moves the destination; "-- NENHUMA --" leaves it.
+    p.lsvNerval->setCurrentItem(p.lsvNerval->topLevelItem(boleto));
+    TPaginaLancarNoNerval::MostraDialogo() = [](TfrmEditarLancamentoNoNerval &d) {
+        d.show();
+        EXPECT_FALSE(d.cmbEvento->isEnabled());
+        EXPECT_FALSE(d.cmbContaDebito->isEnabled());
+        EXPECT_TRUE(d.cmbContaBancaria->isEnabled());
+        EXPECT_FALSE(d.cmbFilialDestino->isEnabled());
+        d.cmbContaBancaria->setCurrentIndex(d.cmbContaBancaria->findData(5));
+        emit d.cmbContaBancaria->activated(d.cmbContaBancaria->currentIndex());
+        EXPECT_EQ(TfrmEditarLancamentoNoNerval::Chave(d.cmbFilialDestino), 2);
+        d.cmbContaBancaria->setCurrentIndex(0);
+        emit d.cmbContaBancaria->activated(0);
+        EXPECT_EQ(TfrmEditarLancamentoNoNerval::Chave(d.cmbFilialDestino), 2);
+        d.cmbContaBancaria->setCurrentIndex(d.cmbContaBancaria->findData(5));
+        d.btnOK->click();
+        return d.result();
+    };
+    p.lsvNervalDblClick();
+    const TLancamentoNerval &l = p.Lancamento.Linhas[boleto];
+    EXPECT_EQ(l.idContaBancaria, 5);
+    EXPECT_EQ(l.idFilialDestino, 2);
+    EXPECT_EQ(l.nmFilialDestino, QStringLiteral("NORTE"));
+    EXPECT_EQ(l.dsEvento, QStringLiteral("MENSALIDADES - E1")) << "the dialog's text: name, then code";
+    EXPECT_EQ(p.Imagem(boleto), -1);
+
+    // A line without event: a search matching nothing leaves OK refused; Esc leaves the line as it was.
+    p.lsvNerval->setCurrentItem(p.lsvNerval->topLevelItem(0));
+    TPaginaLancarNoNerval::MostraDialogo() = [&avisos](TfrmEditarLancamentoNoNerval &d) {
+        d.show();
+        d.Pergunta = [](const QString &, QString &t) { t = QStringLiteral("NADA ASSIM"); return true; };
+        d.btnLocalizarEvento->click();
+        EXPECT_EQ(d.cmbEvento->count(), 1);
+        d.btnOK->click();
+        EXPECT_EQ(avisos.erro, QStringLiteral("Selecione um evento."));
+        EXPECT_TRUE(d.isVisible());
+        // Choosing an event fixes both accounts.
+        d.cmbEvento->clear();
+        d.MontaEvento();
+        d.cmbEvento->setCurrentIndex(d.cmbEvento->findData(2));
+        emit d.cmbEvento->activated(d.cmbEvento->currentIndex());
+        EXPECT_EQ(TfrmEditarLancamentoNoNerval::Chave(d.cmbContaDebito), 12);
+        EXPECT_FALSE(d.cmbContaDebito->isEnabled());
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&d, &esc);
+        return d.result();
+    };
+    p.lsvNervalDblClick();
+    EXPECT_EQ(p.Lancamento.Linhas[0].idEvento, 0);
+    EXPECT_EQ(p.Imagem(0), 0);
+    TPaginaLancarNoNerval::MostraDialogo() = [](TfrmEditarLancamentoNoNerval &d) { return d.exec(); };
+}
 
 // Five complete lines of 10.00 .. 14.00 (the third made to fail on the server when asked).
 static QList<TLancamentoNerval> CincoLinhas(bool terceiraRecusada = false)
