@@ -246,8 +246,6 @@ end $$;
 -- Why the branch's cash day p_dt cannot be posted; null when it can. The server's date is "today".
 create or replace function fnMotivoDataLancamentoNerval(p_idFilial integer, p_dt date) returns varchar
 language plpgsql stable as $$
-declare
-    r record;
 begin
     if p_dt is null then
         return 'ERRO: É necessário definir a Data de Lançamento.';
@@ -568,9 +566,9 @@ end $$;
 
 -- ---------------------------------------------------------------- catalogue
 insert into segRotinaInterna (nmRotina) values
-    ('spivkdlancamentofilial2'), ('fnmotivodatalancamentonerval'), ('fnmotivocompetencianerval')
+    ('spivkdlancamentofilial2'), ('fnmotivodatalancamentonerval'), ('fnmotivocompetencianerval'), ('fnmotivolinhanerval')
 on conflict do nothing;
 insert into segRotinaPrograma (nmRotina) values
-    ('spivkdlancamentocaixanerval'), ('fnnumerariosnerval'), ('fnmotivolinhanerval'),
+    ('spivkdlancamentocaixanerval'), ('fnnumerariosnerval'),
     ('spusegvevevnerval'), ('spdsegvevevnerval'), ('spusegoperacaovevevnerval'), ('spuvkdunidadenegocio')
 on conflict do nothing;
