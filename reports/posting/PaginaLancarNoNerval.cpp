@@ -106,6 +106,13 @@ void TPaginaLancarNoNerval::Visualiza(const caixa::TSecoesCaixa &secoes, const Q
     } fecha{avisos()};
     btnLancar->setEnabled(true);
     Lancamento.Visualiza(secoes);
+    MostraLinhas();
+    lblRegistroEspecie->setText(QStringLiteral("R$ ") + Lancamento.TotalEspecie.formatado());
+    lblRegistroOutros->setText(QStringLiteral("R$ ") + Lancamento.TotalOutros.formatado());
+}
+
+void TPaginaLancarNoNerval::MostraLinhas()
+{
     lsvNerval->clear();
     for (int i = 0; i < Lancamento.Linhas.size(); ++i) {
         auto *it = new QTreeWidgetItem(lsvNerval);
@@ -113,8 +120,6 @@ void TPaginaLancarNoNerval::Visualiza(const caixa::TSecoesCaixa &secoes, const Q
         MostraLinha(i);
     }
     MarcaLancamentos();
-    lblRegistroEspecie->setText(QStringLiteral("R$ ") + Lancamento.TotalEspecie.formatado());
-    lblRegistroOutros->setText(QStringLiteral("R$ ") + Lancamento.TotalOutros.formatado());
 }
 
 void TPaginaLancarNoNerval::MostraLinha(int i)

@@ -29,6 +29,8 @@ public:
 
     // Builds the proposed postings of the sections' filters; the posting date defaults to the period's end.
     void Visualiza(const caixa::TSecoesCaixa &secoes, const QString &dtFim, const QString &nmFilialUsuario);
+    // Rebuilds the list from the proposed postings, with their images.
+    void MostraLinhas();
     void MarcaLancamentos();
     // Checks every line; the first incomplete one gets the message, the selection and the focus.
     bool ValidaLancamentos();

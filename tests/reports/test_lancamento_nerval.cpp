@@ -375,6 +375,31 @@ TEST_F(LancamentoCaixa, TudoOuNadaEUmaVezPorFilialEData)
     EXPECT_EQ(Lancados(), 5);
 }
 
+// The page's images show where a posting stopped; after success the button is disabled.
+TEST_F(LancamentoCaixa, ImagensDaPagina)
+{
+    TAvisosGuardados avisos(true);
+    TPaginaLancarNoNerval p;
+    p.Avisos = &avisos;
+    p.Lancamento.Linhas = CincoLinhas(true);
+    p.MostraLinhas();
+    p.btnLancar->setEnabled(true);
+    p.edtDtLancamento->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    p.btnLancar->click();
+    EXPECT_EQ(avisos.ultimo, QStringLiteral("ERRO: É necessário definir a conta de Débito."));
+    EXPECT_EQ((QList<int>{p.Imagem(0), p.Imagem(1), p.Imagem(2), p.Imagem(3), p.Imagem(4)}), (QList<int>{2, 2, 1, -1, -1}));
+    EXPECT_TRUE(p.btnLancar->isEnabled());
+    EXPECT_EQ(Lancados(), 0);
+
+    p.Lancamento.Linhas = CincoLinhas();
+    p.MostraLinhas();
+    p.btnLancar->click();
+    EXPECT_EQ(avisos.ultimo, QStringLiteral("Lançamentos efetuados com sucesso!"));
+    EXPECT_FALSE(p.btnLancar->isEnabled());
+    EXPECT_EQ(Lancados(), 5);
+    EXPECT_EQ(ownerValue(QStringLiteral("select sum(vlLANCAMENTO)::text from dbNERVAL.vkdLANCAMENTO")).toString(), QStringLiteral("60.05"));
+}
+
 TEST_F(LancamentoCaixa, DataRecusadaAntesDeQualquerEscrita)
 {
     const bool segunda = ownerValue(QStringLiteral("select extract(isodow from current_date) = 1")).toBool();
