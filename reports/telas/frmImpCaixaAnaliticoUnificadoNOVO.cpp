@@ -6,6 +6,7 @@
 #include "core/db/SqlText.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
+#include "reports/posting/PaginaLancarNoNerval.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,8 +76,12 @@ TfrmImpCaixaAnaliticoUnificadoNOVO::TfrmImpCaixaAnaliticoUnificadoNOVO(QWidget *
     setWindowTitle(QStringLiteral("Caixa Analítico Unificado"));
     lblTitulo->setText(QStringLiteral("Caixa Analítico Unificado"));
     btnVisualizar->setText(QStringLiteral("Lançar no Nerval"));
-    btnVisualizar->setEnabled(false);   // the posting comes with its own page
     resize(1010, 650);
+    // Page 1: the posting to Nerval, above the base's "Voltar".
+    auto *paginaNerval = new QVBoxLayout(tbsDados);
+    paginaNerval->setContentsMargins(8, 8, 8, 40);
+    PaginaNerval = new TPaginaLancarNoNerval;
+    paginaNerval->addWidget(PaginaNerval);
 
     auto *grade = new QGridLayout;
     auto *raiz = new QVBoxLayout(tbsFiltros);
@@ -254,6 +259,8 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::FormShow()
 {
     TfrmImpPAI::FormShow();
     VerificaPermissoes();
+    btnVisualizar->setEnabled(Local->Sessao().TemPermissao(105115001));
+    PaginaNerval->PodeEditar = Local->Sessao().TemPermissao(105115002);
     const QDate hoje = Local->dtServidor.isValid() ? Local->dtServidor.date() : Local->DataServidor().date();
     EdtDtIni->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
     if (!RelatorioUmDia && !RelatorioTrintaDia)
@@ -540,4 +547,13 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::btnVisualizarRelatorioClick()
         Visualizador()(r);
     else
         r.preview(this);
+}
+
+void TfrmImpCaixaAnaliticoUnificadoNOVO::btnVisualizarClick()
+{
+    const QString fim = EdtDtFim->text().left(10);
+    if (!ValidaPeriodo() || !LeFiltros())
+        return;
+    PaginaNerval->Visualiza(Secoes, fim, Local->nmFilial);
+    TfrmImpPAI::btnVisualizarClick();
 }

@@ -12,6 +12,7 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QTreeWidget;
+class TPaginaLancarNoNerval;
 namespace report { class Report; }
 
 class TfrmImpCaixaAnaliticoUnificadoNOVO : public TfrmImpPAI {
@@ -44,6 +45,9 @@ public:
     bool LeFiltros();
     bool ValidaPeriodo();
     void btnVisualizarRelatorioClick();
+    // "Lançar no Nerval": the proposed postings of the filters on page 1.
+    void btnVisualizarClick() override;
+    TPaginaLancarNoNerval *PaginaNerval;
 
     // The filter state and the sections the actions read.
     caixa::TSecoesCaixa Secoes;
