@@ -341,12 +341,69 @@ void TBetaCaixa::Beta_MontaResumoGeral_Documentos()
 
 void TBetaCaixa::Beta_MontaResumoGeral_TipoDePagamento()
 {
-    // Not built yet: an empty section of the right shape.
-    Abre(qryResGeral_TipoDePagamento, db::ConsultaMontada(QStringLiteral(
-             "select null::integer as idTipoFatura, null::text as nmTipoFatura, null::integer as idTipoPagamento,"
-             " null::text as nmTipoPagamento, null::integer as idFilial, null::numeric as Soma, null::numeric as Pagamento,"
-             " null::numeric as Total where false")),
-         QStringLiteral("ResumoGeral_TipoDePagamento"));
+    // The desk's invoices of the table: their payments' documents shared among them exactly.
+    const QString desk = QStringLiteral(" from CaixaAnalitico C where C.flCorban = 0 and C.idTipoFatura not in (19, 21, 22, 23)");
+    QString s = CtesDasCotas(desk);
+    // A: every receipt of the main database by the channel that settled it, less what documents paid.
+    s += QStringLiteral(
+        "select X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento::text as nmTipoPagamento, X.idFilial,"
+        " sum(X.vlPago)::numeric as Soma, round(sum(X.vlPagamento), 2)::numeric as Pagamento,"
+        " (sum(X.vlPago) - round(sum(X.vlPagamento), 2))::numeric as Total"
+        " from (select distinct A.idFatura, A.flCorban, A.idTipoFatura, A.nmTipoFatura,"
+        "  (case when FB.idUsuarioBaixaBoleto = A.idUsuario or A.idBancoBoleto is not null then A.idTipoPagamento"
+        "        when FB.idUsuarioBaixaDebito = A.idUsuario then 7"
+        "        when FB.idUsuarioBaixaRecorrencia = A.idUsuario then"
+        "             case when exists (select 1 from cntFaturaRecorrencia FR where FR.idFatura = A.idFatura and FR.dtPago is not null) then 11"
+        "                  when exists (select 1 from cntFaturaVendaDireta VD where VD.idFatura = A.idFatura) then 10 else 11 end"
+        "        else 1 end) as idTipoPagamento,"
+        "  (case when A.dtPagoBoleto is not null then A.vlLiquido else A.vlPago end) as vlPago,"
+        "  (case when A.flCorban = 0 then coalesce(K.vlCota, 0) else 0 end) as vlPagamento,"
+        "  %1 as idFilial"
+        "  from CaixaAnalitico A"
+        "  left join tbgFilial FB on FB.idFilial = A.idFilialBaixa"
+        "   and A.idUsuario in (FB.idUsuarioBaixaBoleto, FB.idUsuarioBaixaDebito, FB.idUsuarioBaixaRecorrencia)"
+        "  left join CotaFatura K on K.idFatura = A.idFatura"
+        "  where A.idTipoFatura not in (19, 21, 22, 23)"
+        " ) X left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = X.idTipoPagamento"
+        " group by X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento, X.idFilial"
+        " having sum(X.vlPago) - round(sum(X.vlPagamento), 2) > 0")
+             .arg(FilialCemiterio(QStringLiteral("A.idTipoFatura"), QStringLiteral("A.idFatura")));
+    // B: the desk's documents, each split over the invoices of its payment by their types.
+    s += QStringLiteral(
+        " union all select X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento::text, X.idFilial,"
+        " sum(X.vlDoc)::numeric, 0::numeric, sum(X.vlDoc)::numeric"
+        " from (select F.idTipoFatura, trim(TF.nmTipoFatura)::text as nmTipoFatura, %1 as idTipoPagamento, DC.vlDoc, %2 as idFilial"
+        "       from DocCota DC join cntFatura F on F.idFatura = DC.idFatura"
+        "       join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
+        "       where DC.idPagamentoDoc in (select PD.idPagamentoDoc from tbgPagamentoDoc PD"
+        "              join tbgFaturaPagamento FP on FP.idPagamento = PD.idPagamento"
+        "              where FP.idFatura in (select C.idFatura %3))"
+        " ) X left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = X.idTipoPagamento"
+        " group by X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento, X.idFilial")
+             .arg(kTipoDoDocumento.arg(QStringLiteral("DC.idFormaPagamento")),
+                  FilialCemiterio(QStringLiteral("F.idTipoFatura"), QStringLiteral("F.idFatura")), desk);
+    // C1: allotment receipts without documents, as cash; C2: the allotment's own documents.
+    s += QStringLiteral(
+        " union all select A.idTipoFatura, A.nmTipoFatura, 1, (select nmTipoPagamento from vwTipoPagamentoCaixa where idTipoPagamento = 1)::text,"
+        " A.idFilialBaixa, sum(A.vlPago)::numeric, 0::numeric, sum(A.vlPago)::numeric"
+        " from CaixaAnalitico A where A.idTipoFatura = 23"
+        " and not exists (select 1 from dbLoteamento.finFaturaPagamento LF where LF.idFatura = A.idFatura)"
+        " group by A.idTipoFatura, A.nmTipoFatura, A.idFilialBaixa"
+        " union all select D.idTipoFatura, D.nmTipoFatura, D.idTipoPagamento, D.nmTipoPagamento::text, D.idFilialBaixa,"
+        " sum(D.vlPagamento)::numeric, 0::numeric, sum(D.vlPagamento)::numeric"
+        " from (select distinct PD.idPagamentoDoc, A.idTipoFatura, A.nmTipoFatura, PD.idTipoPagamento, TP.nmTipoPagamento,"
+        "       A.idFilialBaixa, PD.vlPagamento"
+        "       from CaixaAnalitico A join dbLoteamento.finFaturaPagamento FP on FP.idFatura = A.idFatura"
+        "       join dbLoteamento.finPagamentoDoc PD on PD.idPagamento = FP.idPagamento"
+        "       join dbLoteamento.finTipoPagamento TP on TP.idTipoPagamento = PD.idTipoPagamento"
+        "       where A.idTipoFatura = 23) D"
+        " group by D.idTipoFatura, D.nmTipoFatura, D.idTipoPagamento, D.nmTipoPagamento, D.idFilialBaixa"
+    // D: telemedicine, as cash.
+        " union all select A.idTipoFatura, A.nmTipoFatura, 1, (select nmTipoPagamento from vwTipoPagamentoCaixa where idTipoPagamento = 1)::text,"
+        " A.idFilialBaixa, sum(A.vlPago)::numeric, 0::numeric, sum(A.vlPago)::numeric"
+        " from CaixaAnalitico A where A.idTipoFatura = 19 group by A.idTipoFatura, A.nmTipoFatura, A.idFilialBaixa"
+        " order by nmTipoFatura, nmTipoPagamento, idFilial");
+    Abre(qryResGeral_TipoDePagamento, db::ConsultaMontada(s), QStringLiteral("ResumoGeral_TipoDePagamento"));
 }
 
 void TBetaCaixa::Beta_MontaResumoGeral_CORBAN()
@@ -363,10 +420,9 @@ void TBetaCaixa::Beta_MontaResumoGeral_CORBAN()
 
 void TBetaCaixa::Beta_MontaResumoGeral_Banco()
 {
-    // Not built yet: an empty section of the right shape.
-    Abre(qryResGeral_Banco, db::ConsultaMontada(QStringLiteral(
-             "select null::text as Banco, null::text as Tipo, 0::numeric as vlPago, 0::numeric as vlTarifa where false")),
-         QStringLiteral("ResumoGeral_PorBanco"));
+    const QString origem = QStringLiteral("(select distinct A.idFatura, A.vlPago from CaixaAnalitico A where ") + kLinhasDaBase
+                           + QStringLiteral(") C");
+    Abre(qryResGeral_Banco, db::ConsultaMontada(ResumoBanco(origem, QString())), QStringLiteral("ResumoGeral_PorBanco"));
 }
 
 // ---------------------------------------------------------------- the run

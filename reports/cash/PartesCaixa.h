@@ -279,6 +279,37 @@ inline QString FilialCemiterio(const QString &tipo, const QString &fatura)
         "                                where FV.idFatura = %2 limit 1) end").arg(tipo, fatura);
 }
 
+// The bank summary over the invoices C of `origem` (a from-list whose invoices are C, with their vlPago)
+// that meet `condicoes`: a "Boleto" line for each invoice whose latest boleto the bank paid (its value the
+// boleto's when received at a desk), a "Débito" line for each whose latest debit the bank paid, each with
+// the fee of its latest paid return row; per kind and bank.
+inline QString ResumoBanco(const QString &origem, const QString &condicoes)
+{
+    return QStringLiteral(
+        "select X.Banco, X.Tipo, coalesce(sum(X.vlPago), 0)::numeric as vlPago, coalesce(sum(X.vlTarifa), 0)::numeric as vlTarifa"
+        " from (select coalesce(UB.BancoBoleto, '')::text as Banco, 'Boleto'::text as Tipo,"
+        "  (case when BP.idFatura is null then C.vlPago else BP.vlPagoBoleto end) as vlPago,"
+        "  coalesce((select R.vlTarifa from vwBoletoArquivoRetornoPago R"
+        "    where R.nnColuna = case when UB.idBoletoItau is not null then 1 when UB.idBoletoBradesco is not null then 2"
+        "       when UB.idBoletoBB is not null then 3 when UB.idBoletoSantander is not null then 4"
+        "       when UB.idBoletoBradescoCMT is not null then 5 when UB.idBoletoBBSB is not null then 6"
+        "       when UB.idBoletoSantanderCMT is not null then 7 when UB.idBoletoGrafeno is not null then 8"
+        "       when UB.idBoletoSafra is not null then 9 when UB.idBoletoSofisa is not null then 10"
+        "       when UB.idBoletoC6 is not null then 11 when UB.idBoletoFinBoleto is not null then 12"
+        "       when UB.idBoletoItauQuietara is not null then 13 when UB.idBoletoSantanderQuietara is not null then 14"
+        "       when UB.idBoletoCaixaDoriz is not null then 15 end"
+        "      and R.idBoleto = UB.idBoleto order by R.idBoletoArquivoRetorno desc limit 1), 0) as vlTarifa"
+        "  from %1 join vwUltimoBoletoUnificado UB on UB.idFatura = C.idFatura and UB.flBoletoPago"
+        "  left join vwBoletoPagoCorban BP on BP.idFatura = C.idFatura%2"
+        " union all select coalesce(UD.BancoDebito, '')::text, 'Débito'::text, C.vlPago,"
+        "  coalesce((select R.vlTarifa from vwDebitoArquivoRetornoPago R"
+        "    where R.nnColuna = case when UD.idDebitoBB is not null then 1 when UD.idDebitoItau is not null then 2"
+        "       when UD.idDebitoCaixa is not null then 3 when UD.idDebitoBradesco is not null then 4 end"
+        "      and R.idDebito = UD.idDebito order by R.idDebitoArquivoRetorno desc limit 1), 0)"
+        "  from %1 join vwUltimoDebitoUnificado UD on UD.idFatura = C.idFatura and UD.flDebitoPago%2"
+        ") X group by X.Tipo, X.Banco order by X.Tipo, X.Banco").arg(origem, condicoes);
+}
+
 // A statement with every value of the filter state bound.
 inline db::ConsultaMontada NovaConsulta(const FiltrosCaixa &f, const QString &texto)
 {

@@ -420,36 +420,9 @@ void TSecoesCaixa::MontaResumoGeral_Servicos()
 void TSecoesCaixa::MontaResumoBanco()
 {
     const FiltrosCaixa &f = Filtros;
-    const QString filtros = Padrao(f, QStringLiteral("C"), QStringLiteral("CA"));
-    const QString contrato = JuntaContrato(f, QStringLiteral("C"), QStringLiteral("CA"));
-    QString s = QStringLiteral(
-        "select X.Banco, X.Tipo, coalesce(sum(X.vlPago), 0)::numeric as vlPago, coalesce(sum(X.vlTarifa), 0)::numeric as vlTarifa"
-        " from (select coalesce(UB.BancoBoleto, '')::text as Banco, 'Boleto'::text as Tipo,"
-        "  (case when BP.idFatura is null then C.vlPago else BP.vlPagoBoleto end) as vlPago,"
-        "  coalesce((select R.vlTarifa from vwBoletoArquivoRetornoPago R"
-        "    where R.nnColuna = case when UB.idBoletoItau is not null then 1 when UB.idBoletoBradesco is not null then 2"
-        "       when UB.idBoletoBB is not null then 3 when UB.idBoletoSantander is not null then 4"
-        "       when UB.idBoletoBradescoCMT is not null then 5 when UB.idBoletoBBSB is not null then 6"
-        "       when UB.idBoletoSantanderCMT is not null then 7 when UB.idBoletoGrafeno is not null then 8"
-        "       when UB.idBoletoSafra is not null then 9 when UB.idBoletoSofisa is not null then 10"
-        "       when UB.idBoletoC6 is not null then 11 when UB.idBoletoFinBoleto is not null then 12"
-        "       when UB.idBoletoItauQuietara is not null then 13 when UB.idBoletoSantanderQuietara is not null then 14"
-        "       when UB.idBoletoCaixaDoriz is not null then 15 end"
-        "      and R.idBoleto = UB.idBoleto order by R.idBoletoArquivoRetorno desc limit 1), 0) as vlTarifa"
-        "  from vwFaturaComAcordo C join vwUltimoBoletoUnificado UB on UB.idFatura = C.idFatura and UB.flBoletoPago"
-        "  join cntTipoFatura T on T.idTipoFatura = C.idTipoFatura"
-        "  left join vwBoletoPagoCorban BP on BP.idFatura = C.idFatura");
-    s += contrato + QStringLiteral(" where 1 = 1") + filtros;
-    s += QStringLiteral(
-        " union all select coalesce(UD.BancoDebito, '')::text, 'Débito'::text, C.vlPago,"
-        "  coalesce((select R.vlTarifa from vwDebitoArquivoRetornoPago R"
-        "    where R.nnColuna = case when UD.idDebitoBB is not null then 1 when UD.idDebitoItau is not null then 2"
-        "       when UD.idDebitoCaixa is not null then 3 when UD.idDebitoBradesco is not null then 4 end"
-        "      and R.idDebito = UD.idDebito order by R.idDebitoArquivoRetorno desc limit 1), 0)"
-        "  from vwFaturaComAcordo C join vwUltimoDebitoUnificado UD on UD.idFatura = C.idFatura and UD.flDebitoPago"
-        "  join cntTipoFatura T on T.idTipoFatura = C.idTipoFatura");
-    s += contrato + QStringLiteral(" where 1 = 1") + filtros;
-    s += QStringLiteral(") X group by X.Tipo, X.Banco order by X.Tipo, X.Banco");
+    const QString origem = QStringLiteral("vwFaturaComAcordo C join cntTipoFatura T on T.idTipoFatura = C.idTipoFatura")
+                           + JuntaContrato(f, QStringLiteral("C"), QStringLiteral("CA"));
+    const QString s = ResumoBanco(origem, QStringLiteral(" where 1 = 1") + Padrao(f, QStringLiteral("C"), QStringLiteral("CA")));
     Abre(qryResumoBanco, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoBanco.SQL"));
 }
 

@@ -134,6 +134,27 @@ TEST_F(BetaCaixa, BoletosRecebidosPorDiaInteiro)
     EXPECT_EQ(Linhas(b.qryResGeral_CORBAN, {"Qtd"}).join(','), QStringLiteral("1"));
 }
 
+// Section 11: the half-cheque invoice counts in full, its cheque is taken off the cash and listed under
+// cheque (8); a type whose documents cover it all leaves no cash group.
+TEST_F(BetaCaixa, TipoDePagamentoDescontaOsDocumentos)
+{
+    auto grupos = [this] {
+        QStringList l = Linhas(b.qryResGeral_TipoDePagamento, {"idTipoFatura", "idTipoPagamento", "Soma", "Pagamento", "Total"});
+        l.sort();
+        return l.join(QStringLiteral(" | "));
+    };
+    b.Executa();
+    EXPECT_EQ(grupos(), QStringLiteral("2 1 210 40 170 | 2 18 96 0 96 | 2 8 40 0 40"));
+    sql(QStringLiteral("update cntFatura set idTipoFatura = 3 where idFatura = 1001; update tbgPagamentoDoc set vlPagamento = 80"));
+    b.Executa();
+    EXPECT_EQ(grupos(), QStringLiteral("2 1 130 0 130 | 2 18 96 0 96 | 3 8 80 0 80"));
+    // The bank summary only when asked: the latest paid boleto of each invoice.
+    EXPECT_FALSE(b.qryResGeral_Banco.active());
+    b.Filtros.resumoBanco = true;
+    b.Executa();
+    EXPECT_EQ(Linhas(b.qryResGeral_Banco, {"Banco", "Tipo", "vlPago"}).join(" | "), QStringLiteral("ITAU Boleto 200"));
+}
+
 class BetaDiaDemo : public DbTest {
 protected:
     void SetUp() override
@@ -147,6 +168,7 @@ protected:
         for (FiltrosCaixa *f : {&b.Filtros, &s.Filtros}) {
             f->filiaisVisiveis = TSecoesCaixa::FiliaisVisiveis(990002);
             AplicaPeriodo(*f, hoje, hoje, false);
+            f->resumoBanco = true;
         }
     }
     TBetaCaixa b;
@@ -170,6 +192,17 @@ TEST_F(BetaDiaDemo, TotaisPorTipoIguaisAoRelatorioNormal)
     EXPECT_NEAR(tb, tn, 0.001);
     EXPECT_NEAR(beta.value(QStringLiteral("BOLETOS PROCESSADOS - CORBAN")), normal.value(QStringLiteral("BOLETOS PROCESSADOS - CORBAN")), 0.001);
     EXPECT_GT(b.qryCORBAN.recordCount(), 0);
+    // Per payment type and per bank, the same totals.
+    // (By payment type the received boletos count here at their net value: their channel, 18, apart.)
+    auto soma = [](db::Query &q, const char *a, const char *m) {
+        double r = 0;
+        for (q.first(); !q.eof(); q.next())
+            if (!m || q.fieldByName(QStringLiteral("idTipoPagamento")).asInteger() != 18)
+                r += q.fieldByName(QString::fromLatin1(a)).asFloat() - (m ? q.fieldByName(QString::fromLatin1(m)).asFloat() : 0);
+        return r;
+    };
+    EXPECT_NEAR(soma(b.qryResGeral_Banco, "vlPago", nullptr), soma(s.qryResumoBanco, "vlPago", nullptr), 0.001);
+    EXPECT_NEAR(soma(b.qryResGeral_TipoDePagamento, "Soma", "Pagamento"), soma(s.qryResumoGeral_ValorPago_Tipo, "soma", "pgmt"), 0.001);
 }
 
 } // namespace
