@@ -5,7 +5,14 @@
 #include "reports/cash/SecoesCaixa.h"
 #include "core/db/Connection.h"
 #include "core/db/Migrator.h"
+#include "core/report/Report.h"
+#include "reports/telas/frmImpCaixaAnaliticoUnificadoNOVO.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 using namespace caixa;
 using testsupport::DbTest;
@@ -203,6 +210,47 @@ TEST_F(BetaDiaDemo, TotaisPorTipoIguaisAoRelatorioNormal)
     };
     EXPECT_NEAR(soma(b.qryResGeral_Banco, "vlPago", nullptr), soma(s.qryResumoBanco, "vlPago", nullptr), 0.001);
     EXPECT_NEAR(soma(b.qryResGeral_TipoDePagamento, "Soma", "Pagamento"), soma(s.qryResumoGeral_ValorPago_Tipo, "soma", "pgmt"), 0.001);
+}
+
+// The screen's "Relatório NOVO": shown only with its code granted and not denied; a run binds the BETA
+// sections and hides the bank page unless asked.
+TEST_F(BetaCaixa, BotaoRelatorioNovo)
+{
+    testsupport::MessageRecorder msgs;
+    {
+        Local->Negacoes << QStringLiteral("105115004");
+        TfrmImpCaixaAnaliticoUnificadoNOVO f;
+        f.show();
+        EXPECT_FALSE(f.btnBeta->isVisible()) << "denied";
+        Local->Negacoes.clear();
+    }
+    TfrmImpCaixaAnaliticoUnificadoNOVO f;
+    QStringList titulos, datasets;
+    TfrmImpCaixaAnaliticoUnificadoNOVO::Visualizador() = [&](report::Report &r) {
+        r.prepare();
+        titulos.clear();
+        for (const auto &p : r.preparedPages())
+            for (const auto &it : p.items)
+                if (it.kind == report::Item::Text && !it.text.isEmpty()) {
+                    titulos << it.text;
+                    break;
+                }
+    };
+    f.show();
+    ASSERT_TRUE(f.btnBeta->isVisible());
+    f.EdtDtIni->setText(QStringLiteral("01/03/2024"));
+    f.EdtDtFim->setText(QStringLiteral("01/03/2024"));
+    f.btnBeta->click();
+    EXPECT_TRUE(msgs.messages.isEmpty()) << msgs.last().toStdString();
+    EXPECT_FALSE(msgs.loadingOpen);
+    EXPECT_TRUE(titulos.contains(QStringLiteral("Caixa Analítico Unificado BETA"))) << titulos.join(" | ").toStdString();
+    EXPECT_FALSE(titulos.contains(QStringLiteral("Resumo Bancário (Total Recebido Por Banco)")));
+    EXPECT_EQ(f.Beta.qryAnaliticoBETA.recordCount(), 3);
+    EXPECT_FALSE(f.Secoes.qryAnalitico.active()) << "the normal report did not run";
+    f.chkResumoBanco->click();
+    f.btnBeta->click();
+    EXPECT_TRUE(titulos.contains(QStringLiteral("Resumo Bancário (Total Recebido Por Banco)"))) << titulos.join(" | ").toStdString();
+    TfrmImpCaixaAnaliticoUnificadoNOVO::Visualizador() = nullptr;
 }
 
 } // namespace
