@@ -2,13 +2,17 @@
 // sections in one transaction, beside a raw read of the same invoices and the normal report's sections on
 // the same data. Data made set-wise in a cloned database as for the normal report's benchmark.
 //   bench_caixa_beta [invoices=200000] [documents=50000] [corban=20000]
+// With QV_BENCH_SECOES set, each step is first timed on its own.
 #include "tests/support/BenchEnv.h"
+#include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "reports/cash/BetaCaixa.h"
 #include "reports/cash/SecoesCaixa.h"
 
 #include <QElapsedTimer>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -21,6 +25,27 @@ void mede(const QString &ini, const QString &fim)
     caixa::AplicaPeriodo(b.Filtros, ini, fim, false);
     b.Filtros.resumoBanco = true;
     QElapsedTimer t;
+    if (qEnvironmentVariableIsSet("QV_BENCH_SECOES")) {
+        // Each step timed on its own, in one transaction as the run does.
+        db::Connection &c = *db::mainConnection();
+        c.begin();
+        const std::pair<const char *, std::function<void()>> passos[] = {
+            {"CaixaAnalitico", [&] { b.Beta_MontaTabelaTemporaria(); }},
+            {"CaixaAnalitico_Documentos", [&] { b.Beta_MontaTabelaTemporaria_Documentos(); }},
+            {"Analitico", [&] { b.Beta_MontaAnalitico(); }},
+            {"CORBAN", [&] { b.Beta_MontaCORBAN_Analitico(); b.Beta_MontaCORBAN_Processados(); b.Beta_MontaResumoGeral_CORBAN(); }},
+            {"ResumosUsuario", [&] { b.Beta_MontaResumoUsuario_TipoFatura(); b.Beta_MontaResumoUsuario_ValorPagoPorServico(); b.Beta_MontaResumoUsuario_Documentos(); }},
+            {"ResumosGerais", [&] { b.Beta_MontaResumoGeral_ValorPago(); b.Beta_MontaResumoGeral_Servicos(); b.Beta_MontaResumoGeral_TipoFatura(); b.Beta_MontaResumoGeral_Documentos(); }},
+            {"TipoDePagamento", [&] { b.Beta_MontaResumoGeral_TipoDePagamento(); }},
+            {"Banco", [&] { b.Beta_MontaResumoGeral_Banco(); }},
+        };
+        for (const auto &[nome, passo] : passos) {
+            t.start();
+            passo();
+            std::printf("  %s %.2f s\n", nome, segundos(t));
+        }
+        c.rollback();
+    }
     t.start();
     b.Executa();
     const double sBeta = segundos(t);

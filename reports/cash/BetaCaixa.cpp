@@ -146,6 +146,8 @@ void TBetaCaixa::Beta_MontaTabelaTemporaria()
     q.setSQL(c.sql());
     q.bind(c.valores());
     q.execSQL();
+    // The sections plan over the table's real figures.
+    Conexao().exec(QStringLiteral("analyze CaixaAnalitico"));
 }
 
 void TBetaCaixa::Beta_MontaTabelaTemporaria_Documentos()
@@ -186,6 +188,7 @@ void TBetaCaixa::Beta_MontaTabelaTemporaria_Documentos()
     SalvaConsulta(c, QStringLiteral("Caixa Analítico Unificado BETA - Monta Tabela Temporaria - Documentos.SQL"));
     Conexao().exec(QStringLiteral("drop table if exists CaixaAnalitico_Documentos"));
     Conexao().exec(s);
+    Conexao().exec(QStringLiteral("analyze CaixaAnalitico_Documentos"));
 }
 
 // ---------------------------------------------------------------- sections
@@ -263,10 +266,12 @@ void TBetaCaixa::Beta_MontaResumoUsuario_ValorPagoPorServico()
 {
     Abre(qryResUsu_ValorPago, db::ConsultaMontada(QStringLiteral(
              "select A.idUsuario, A.idTipoFatura, A.dsServicos, A.vlPago, count(distinct A.idContrato) as qtContratos,"
-             " count(A.idFatura) as qtFaturas, sum(A.vlPago)::numeric as vlSomaPago,"
-             " (select count(distinct A2.idContrato::varchar(20) || A2.dsServicos || A2.vlPago::varchar(20)) from CaixaAnalitico A2"
-             "   where A2.idTipoFatura = 2 and A2.idUsuario = A.idUsuario) as qtContratosTotal"
-             " from CaixaAnalitico A where A.idTipoFatura = 2"
+             " count(A.idFatura) as qtFaturas, sum(A.vlPago)::numeric as vlSomaPago, max(T.qtContratosTotal) as qtContratosTotal"
+             " from CaixaAnalitico A"
+             " join (select A2.idUsuario, count(distinct A2.idContrato::varchar(20) || A2.dsServicos || A2.vlPago::varchar(20))"
+             "        as qtContratosTotal from CaixaAnalitico A2 where A2.idTipoFatura = 2 group by A2.idUsuario) T"
+             "   on T.idUsuario = A.idUsuario"
+             " where A.idTipoFatura = 2"
              " group by A.nmUsuario, A.idUsuario, A.idTipoFatura, A.dsServicos, A.vlPago"
              " order by A.nmUsuario, A.idUsuario, A.dsServicos, A.vlPago")),
          QStringLiteral("ResumoUsuario_ValorPago"));
