@@ -88,5 +88,6 @@ void TfrmImpDocumentosDaBaixa::btnVisualizarClick()
     r.setVariable(QStringLiteral("FiliaisAdm"), cmbFiliaisAdministrativas->currentText());
     r.setVariable(QStringLiteral("Filiais"), cmbFiliais->currentText());
     r.setVariable(QStringLiteral("Periodo"), QStringLiteral("Período: %1 a %2").arg(EdtDtIni->text(), EdtDtFim->text()));
+    r.previewOptions().openExportedPdf = true;
     Mostra(r);
 }

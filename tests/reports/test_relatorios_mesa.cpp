@@ -198,7 +198,9 @@ TEST_F(RelatoriosMesa, TelaDocumentosDaBaixa)
     TfrmImpDocumentosDaBaixa t;
     QString formas, periodo;
     QStringList documentos;
+    bool abrePdf = false;
     TfrmImpContratoPai::Visualizador() = [&](report::Report &r) {
+        abrePdf = r.previewOptions().openExportedPdf;
         formas = r.variable(QStringLiteral("FormaPagamentos")).toString();
         periodo = r.variable(QStringLiteral("Periodo")).toString();
         r.prepare();
@@ -215,6 +217,7 @@ TEST_F(RelatoriosMesa, TelaDocumentosDaBaixa)
     t.btnVisualizar->click();
     EXPECT_EQ(formas, QStringLiteral("TODAS AS FORMAS"));
     EXPECT_EQ(periodo, QStringLiteral("Período: 01/03/2024 a 01/03/2024"));
+    EXPECT_TRUE(abrePdf) << "the exported PDF opens";
     EXPECT_FALSE(documentos.isEmpty());
     // Every form ticked: every name and every code.
     t.chkMarcaTodos->click();
