@@ -13,4 +13,3 @@ select V.idFatura, V.TipoDocumento as dsCodigoDocumento, V.Documento
 
 create index if not exists ix_cntBoletosRecebidos_dtInclusao on cntBoletosRecebidos (dtInclusao);
 create index if not exists ix_tbgPagamento_dtPagamento on tbgPagamento (dtPagamento);
-create index if not exists ix_tbgFaturaPagamento_idFatura on tbgFaturaPagamento (idFatura);
