@@ -178,7 +178,12 @@ void ReportPreview::exportAs()
         else if (file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
             const QFileInfo fi(file);
             m_report.exportPng(fi.absolutePath(), fi.completeBaseName());
-        } else m_report.exportPdf(file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? file : file + QStringLiteral(".pdf"));
+        } else {
+            const QString pdf = file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? file : file + QStringLiteral(".pdf");
+            m_report.exportPdf(pdf);
+            if (m_report.previewOptions().openExportedPdf)
+                QDesktopServices::openUrl(QUrl::fromLocalFile(pdf));
+        }
     } catch (const ReportError &e) {
         avisaNaVisualizacao(e.message(), true);
     }

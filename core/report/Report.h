@@ -31,6 +31,7 @@ struct PdfOptions {
 
 struct PreviewOptions {
     bool allowEdit = true;       // the preview offers to open the template for editing
+    bool openExportedPdf = false; // a PDF exported from the preview is opened afterwards
 };
 
 // A report run: a template loaded by name, the datasets and variables bound to it, and the pages

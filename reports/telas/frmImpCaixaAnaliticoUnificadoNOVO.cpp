@@ -197,7 +197,7 @@ TfrmImpCaixaAnaliticoUnificadoNOVO::TfrmImpCaixaAnaliticoUnificadoNOVO(QWidget *
     btnBeta = new QPushButton(QStringLiteral("Relatório NOVO"), tbsFiltros);
     btnBeta->setObjectName(QStringLiteral("btnBeta"));
     btnBeta->resize(120, 25);
-    btnBeta->hide();   // the BETA report comes with its own screen part
+    btnBeta->hide();   // shown to the users granted the BETA report
     auto *rodape = new QHBoxLayout;
     rodape->addStretch(1);
     rodape->addWidget(btnBeta);
@@ -206,6 +206,7 @@ TfrmImpCaixaAnaliticoUnificadoNOVO::TfrmImpCaixaAnaliticoUnificadoNOVO(QWidget *
     raiz->addLayout(rodape);
 
     connect(btnVisualizarRelatorio, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnVisualizarRelatorioClick(); }); });
+    connect(btnBeta, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnBetaClick(); }); });
     connect(cbbRegional, qOverload<int>(&QComboBox::activated), this, [this] {
         ExecutaAcao([this] {
             MontaFiliaisAdmDaBaixa();
@@ -283,6 +284,7 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::VerificaPermissoes()
     UsuarioLimitado = l.usuarioLimitado;
     RelatorioUmDia = l.umDia;
     RelatorioTrintaDia = l.trintaDias;
+    btnBeta->setVisible(Local->Sessao().TemPermissao(105115004));
     if (l.limitado()) {
         EdtDtFim->setEnabled(false);
         if (!m_fimSegueInicio)
@@ -556,4 +558,42 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::btnVisualizarClick()
         return;
     PaginaNerval->Visualiza(Secoes, fim, Local->nmFilial);
     TfrmImpPAI::btnVisualizarClick();
+}
+
+void TfrmImpCaixaAnaliticoUnificadoNOVO::btnBetaClick()
+{
+    if (!ValidaPeriodo())
+        return;
+    struct Carregando {
+        Carregando() { Local->MSG_Carregando(QStringLiteral("Gerando relatório...\nAguarde...")); }
+        ~Carregando() { Local->CarregandoFechar(); }
+    };
+    report::Report r;
+    {
+        Carregando espera;
+        if (!LeFiltros())
+            return;
+        Beta.Filtros = Secoes.Filtros;
+        Beta.Executa();
+        if (!Local->CarregaRelatorio(QStringLiteral("CaixaAnaliticoUnificadoBETA"), r))
+            return;
+        if (!r.hasPage(QStringLiteral("ResumoGeral_PorBanco"))) {
+            Local->MSG_OK(QStringLiteral("O modelo \"CaixaAnaliticoUnificadoBETA\" não tem a página \"ResumoGeral_PorBanco\"."), true);
+            return;
+        }
+        if (!Beta.Filtros.resumoBanco)
+            r.hidePage(QStringLiteral("ResumoGeral_PorBanco"));
+        // Only the BETA sections: its "Analitico" is the BETA list.
+        r.clearDatasets();
+        for (const auto &[nome, q] : Beta.Datasets())
+            r.setDataset(nome, q);
+        if (!Beta.qryResGeral_Banco.active())
+            r.setDataset(QStringLiteral("ResGeralBanco"), &Beta.qryResGeral_Banco);
+        r.setVariable(QStringLiteral("Periodo"),
+                      QStringLiteral("Período: ") + EdtDtIni->text() + QStringLiteral(" a ") + EdtDtFim->text());
+    }
+    if (Visualizador())
+        Visualizador()(r);
+    else
+        r.preview(this);
 }

@@ -3,6 +3,7 @@
 // and the unified analytic cash report run over them (the sections of reports/cash). The posting page
 // (page 1) and the BETA report hang on this screen, which therefore sits above both.
 #include "core/frmImpPAI.h"
+#include "reports/cash/BetaCaixa.h"
 #include "reports/cash/SecoesCaixa.h"
 
 #include <functional>
@@ -48,9 +49,12 @@ public:
     // "Lançar no Nerval": the proposed postings of the filters on page 1.
     void btnVisualizarClick() override;
     TPaginaLancarNoNerval *PaginaNerval;
+    // "Relatório NOVO": the BETA run over the period's temporary tables.
+    void btnBetaClick();
 
     // The filter state and the sections the actions read.
     caixa::TSecoesCaixa Secoes;
+    caixa::TBetaCaixa Beta;
     bool UsuarioLimitado = false, RelatorioUmDia = false, RelatorioTrintaDia = false;
     int qtd = 0;
 

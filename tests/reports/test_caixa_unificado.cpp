@@ -335,12 +335,14 @@ TEST_F(DiaDemo, CadaSecaoSomaAsMesmasFaturas)
                         .toDouble()
                     + 850.00,
                 0.001);
-    // The bank: the two boletos paid by the bank today and the fees of their latest paid return rows.
-    EXPECT_NEAR(Soma(s.qryResumoBanco, QStringLiteral("vlPago")), 95.00 + 89.90, 0.001);
+    // The bank: the boletos paid by the bank today (the fee with two paid boletos once, the one received
+    // the day before at its boleto's value) and the fees of their latest paid return rows.
+    EXPECT_NEAR(Soma(s.qryResumoBanco, QStringLiteral("vlPago")), 95.00 + 89.90 + 130.00 + 99.00, 0.001);
     EXPECT_NEAR(Soma(s.qryResumoBanco, QStringLiteral("vlTarifa")), 3.00, 0.001);
-    // Received at the desk today: one paid by the bank, one not yet.
+    // Received at the desk today: one paid by the bank, one not yet; paid by the bank today: that one and
+    // the one received the day before.
     EXPECT_NEAR(Soma(s.qryBoletosRecebidosResumo, QStringLiteral("vlTotal")), 205.00, 0.001);
-    EXPECT_EQ(s.qryBoletosRecebidosProcessados.recordCount(), 1);
+    EXPECT_EQ(s.qryBoletosRecebidosProcessados.recordCount(), 2);
 }
 
 } // namespace

@@ -1,0 +1,334 @@
+#pragma once
+// The pieces the unified cash report's statements share: the filter lines of each source, the side
+// businesses' sources, the documents' shares and the branch of a cemetery invoice. The normal report and
+// the BETA report build their statements from them.
+#include "core/db/ConsultaMontada.h"
+#include "core/db/SqlText.h"
+#include "reports/cash/FiltrosCaixa.h"
+
+#include <QString>
+
+namespace caixa::partes {
+
+inline const QString kCorban = QStringLiteral("BOLETOS PROCESSADOS - CORBAN");
+
+inline QString Lista(const QString &coluna, const QString &param)
+{
+    return QStringLiteral(" and %1 = any (cast(:%2 as integer[]))").arg(coluna, param);
+}
+
+// Start inclusive, end exclusive, on a column.
+inline QString Periodo(const QString &coluna)
+{
+    return QStringLiteral(" and %1 >= cast(:ini as timestamp) and %1 < cast(:fim as timestamp)").arg(coluna);
+}
+inline QString PeriodoDias(const QString &coluna)
+{
+    return QStringLiteral(" and %1 >= cast(:dini as date) and %1 < cast(:dfim as date)").arg(coluna);
+}
+
+// The invoice-type list: the chosen keys, else every type but 15 and 25.
+inline QString Tipos(const FiltrosCaixa &f, const QString &a)
+{
+    return f.idTipoFatura.isEmpty() ? QStringLiteral(" and %1.idTipoFatura not in (15, 25)").arg(a)
+                                    : Lista(a + QStringLiteral(".idTipoFatura"), QStringLiteral("tipos"));
+}
+
+// The cntContrato join the city and contract-branch filters need.
+inline QString JuntaContrato(const FiltrosCaixa &f, const QString &a, const QString &c)
+{
+    return f.usaContrato() ? QStringLiteral(" join cntContrato %2 on %2.idContrato = %1.idContrato").arg(a, c) : QString();
+}
+
+struct Linhas {
+    bool periodo = true, dispensadas = true, tipos = true, usuarios = true;
+};
+
+// The standard filter set on the invoices `a` (vwFaturaComAcordo) and their contract `c`, and the
+// settling branch among the visible ones.
+inline QString Padrao(const FiltrosCaixa &f, const QString &a, const QString &c, Linhas l = {})
+{
+    QString s;
+    if (l.periodo)
+        s += Periodo(a + QStringLiteral(".dtPago"));
+    if (l.dispensadas && !f.dispensadas)
+        s += QStringLiteral(" and %1.vlPago <> 0").arg(a);
+    if (l.tipos)
+        s += Tipos(f, a);
+    if (l.usuarios && !f.idUsuarios.isEmpty())
+        s += Lista(a + QStringLiteral(".idPessoaBaixa"), QStringLiteral("usu"));
+    if (f.idFilialAdmBaixa > 0)
+        s += QStringLiteral(" and %1.idFilialAdmBaixa = :fadm").arg(a);
+    if (f.idRegional > 0)
+        s += QStringLiteral(" and %1.idRegionalBaixa = :reg").arg(a);
+    if (!f.filiaisBaixadas.isEmpty())
+        s += Lista(a + QStringLiteral(".idFilialBaixa"), QStringLiteral("fb"));
+    if (f.idCidade > 0)
+        s += QStringLiteral(" and %1.idLogradouroReside in (select E.idLogradouro from vwEndereco E where E.idCidade = :cid)").arg(c);
+    if (!f.filiaisContratos.isEmpty())
+        s += Lista(c + QStringLiteral(".idFilial"), QStringLiteral("fc"));
+    s += Lista(a + QStringLiteral(".idFilialBaixa"), QStringLiteral("vis"));
+    return s;
+}
+
+// Paid invoices listed in a debt negotiation stay out (the negotiation's own invoice stays).
+inline QString Negociacao(const QString &a)
+{
+    // One set for the statement (a hashed sub-plan), not a look-up per invoice.
+    return QStringLiteral(" and %1.idFatura not in (select FN.idFatura from cntFaturaNegociacao FN"
+                          " join cntNegociacao NG on NG.idNegociacao = FN.idNegociacao"
+                          " join cntFatura FNN on FNN.idFatura = FN.idFatura"
+                          " where FNN.dtPago is not null)").arg(a);
+}
+
+// A boleto received at a desk and not yet paid by the bank is not counted.
+inline QString Pendente(const QString &a)
+{
+    return QStringLiteral(" and %1.idFatura not in (select BR.idFatura from cntBoletosRecebidos BR"
+                          " join vwBoletoUnificado BU on BU.idFatura = BR.idFatura and BU.idBancoBoleto = BR.idBancoBoleto"
+                          " and BU.idBoleto = BR.idBoleto"
+                          " where BU.dtPago is null)").arg(a);
+}
+
+// ---------------------------------------------------------------- side businesses
+// Each gives "from ... where ..." with its own filters; the caller puts the columns before it.
+
+inline QString FromOticas(const FiltrosCaixa &f)
+{
+    QString s = QStringLiteral(
+        " from dbOS.Fatura F join dbOS.OS O on F.idOS = O.idOS"
+        " left join dbOS.Cliente CL on CL.idCliente = O.idCliente"
+        " join dbOS.Agencia A on F.idAgenciaBaixa = A.idAgencia"
+        " join tbgFilial FA on A.idAgencia = FA.idAgenciaLentavia"
+        " left join dbOS.segUsuario U on F.idUsuario = U.idUsuario"
+        " join segUsuario UA on U.idUsuario = UA.idUsuarioLentavia"
+        " join vwUsuario VU on UA.idPessoa = VU.idUsuario"
+        " where F.dtPagamento is not null");
+    s += Periodo(QStringLiteral("F.dtPagamento"));
+    if (f.idFilialAdmBaixa > 0)
+        s += QStringLiteral(" and FA.idFilialAdministrativa = :fadm");
+    if (f.idRegional > 0)
+        s += QStringLiteral(" and FA.idRegional = :reg");
+    if (!f.filiaisBaixadas.isEmpty())
+        s += Lista(QStringLiteral("FA.idFilial"), QStringLiteral("fb"));
+    if (!f.idUsuarios.isEmpty())
+        s += Lista(QStringLiteral("UA.idPessoa"), QStringLiteral("usu"));
+    s += Lista(QStringLiteral("FA.idFilial"), QStringLiteral("vis"));
+    return s;
+}
+
+inline QString FromRecargas(const FiltrosCaixa &f)
+{
+    QString s = QStringLiteral(
+        " from cardLancamento l join vwUsuario u on l.idUsuarioLancamento = u.idUsuario"
+        " join tbgFilial f on l.idFilialLancamento = f.idFilial"
+        " left join tbgFilial fu on u.idFilial = fu.idFilial"
+        " where 1 = 1");
+    s += Periodo(QStringLiteral("l.dtLancamento"));
+    if (f.idFilialAdmUsuario > 0)
+        s += QStringLiteral(" and fu.idFilialAdministrativa = :fau");
+    if (f.idFilialAdmBaixa > 0)
+        s += QStringLiteral(" and f.idFilialAdministrativa = :fadm");
+    if (f.idRegional > 0)
+        s += QStringLiteral(" and f.idRegional = :reg");
+    if (f.idFilialUsuario > 0)
+        s += QStringLiteral(" and u.idFilial = :fu");
+    if (!f.filiaisBaixadas.isEmpty())
+        s += Lista(QStringLiteral("l.idFilialLancamento"), QStringLiteral("fb"));
+    if (!f.idUsuarios.isEmpty())
+        s += Lista(QStringLiteral("l.idUsuarioLancamento"), QStringLiteral("usu"));
+    s += Lista(QStringLiteral("l.idFilialLancamento"), QStringLiteral("vis"));
+    return s;
+}
+
+// The allotment's user and settling branch filters; `fb` is the alias of the settling branch.
+inline QString FiltrosLoteamento(const FiltrosCaixa &f, const QString &fb)
+{
+    QString s = Periodo(QStringLiteral("F.dtPago"));
+    if (f.idFilialAdmUsuario > 0)
+        s += QStringLiteral(" and U.idFilialAdministrativa = :fau");
+    if (f.idFilialAdmBaixa > 0)
+        s += QStringLiteral(" and %1.idFilialAdministrativa = :fadm").arg(fb);
+    if (f.idRegional > 0)
+        s += QStringLiteral(" and %1.idRegional = :reg").arg(fb);
+    if (f.idFilialUsuario > 0)
+        s += QStringLiteral(" and U.idFilial = :fu");
+    if (!f.filiaisBaixadas.isEmpty())
+        s += Lista(QStringLiteral("F.idFilialBaixa"), QStringLiteral("fb"));
+    if (!f.idUsuarios.isEmpty())
+        s += Lista(QStringLiteral("F.idUsuarioBaixa"), QStringLiteral("usu"));
+    s += Lista(QStringLiteral("F.idFilialBaixa"), QStringLiteral("vis"));
+    return s;
+}
+
+inline QString FromLoteamento(const FiltrosCaixa &f)
+{
+    return QStringLiteral(" from dbLoteamento.fatura F join dbLoteamento.contrato C on C.idContrato = F.idContrato"
+                          " join vwUsuario U on U.idUsuario = F.idUsuarioBaixa"
+                          " join tbgFilial FB on FB.idFilial = F.idFilialBaixa"
+                          " where 1 = 1")
+        + FiltrosLoteamento(f, QStringLiteral("FB"));
+}
+
+inline QString FromTelemedicina(const FiltrosCaixa &f)
+{
+    QString s = QStringLiteral(
+        " from teleContratoZidazi FC join dbTavoroSaude.cntFatura F on FC.idFaturaZidazi = F.idFatura"
+        " join vwUsuario U on U.idUsuario = FC.idPessoaBaixa"
+        " join tbgFilial FB on FB.idFilial = FC.idFilialBaixa"
+        " left join dbTavoroSaude.cntContrato CZ on CZ.idContrato = FC.idContratoZidazi"
+        " left join dbTavoroSaude.comVenda VZ on VZ.idVenda = FC.idVendaZidazi"
+        " where 1 = 1");
+    s += Periodo(QStringLiteral("F.dtPago"));
+    if (f.idFilialAdmUsuario > 0)
+        s += QStringLiteral(" and U.idFilialAdministrativa = :fau");
+    if (f.idFilialAdmBaixa > 0)
+        s += QStringLiteral(" and FB.idFilialAdministrativa = :fadm");
+    if (f.idRegional > 0)
+        s += QStringLiteral(" and FB.idRegional = :reg");
+    if (f.idFilialUsuario > 0)
+        s += QStringLiteral(" and U.idFilial = :fu");
+    if (!f.filiaisBaixadas.isEmpty())
+        s += Lista(QStringLiteral("FC.idFilialBaixa"), QStringLiteral("fb"));
+    if (!f.idUsuarios.isEmpty())
+        s += Lista(QStringLiteral("FC.idPessoaBaixa"), QStringLiteral("usu"));
+    s += Lista(QStringLiteral("FC.idFilialBaixa"), QStringLiteral("vis"));
+    return s;
+}
+
+// ---------------------------------------------------------------- payment documents
+// The invoices of the desk's payments that pass the filters (C: cntFatura, or vwCaixaAnalitico with the
+// city or contract-branch filter; FL its settling branch), as "select C.idFatura ... where ...".
+inline QString FaturasDosDocumentos(const FiltrosCaixa &f, bool exclusoes)
+{
+    QString s = f.usaContrato() ? QStringLiteral(" from vwCaixaAnalitico C") : QStringLiteral(" from cntFatura C");
+    s += QStringLiteral(" join tbgFilial FL on FL.idFilial = C.idFilialBaixa where 1 = 1");
+    if (f.idCidade > 0)
+        s += QStringLiteral(" and C.idCidade = :cid");
+    if (!f.filiaisContratos.isEmpty())
+        s += Lista(QStringLiteral("C.idFilial"), QStringLiteral("fc"));
+    if (f.idRegional > 0)
+        s += QStringLiteral(" and FL.idRegional = :reg");
+    if (f.idFilialAdmBaixa > 0)
+        s += QStringLiteral(" and FL.idFilialAdministrativa = :fadm");
+    if (!f.filiaisBaixadas.isEmpty())
+        s += Lista(QStringLiteral("C.idFilialBaixa"), QStringLiteral("fb"));
+    s += Tipos(f, QStringLiteral("C"));
+    if (!f.dispensadas)
+        s += QStringLiteral(" and C.vlPago <> 0");
+    s += Periodo(QStringLiteral("C.dtPago"));
+    if (!f.idUsuarios.isEmpty())
+        s += Lista(QStringLiteral("C.idPessoaBaixa"), QStringLiteral("usu"));
+    s += Lista(QStringLiteral("C.idFilialBaixa"), QStringLiteral("vis"));
+    if (exclusoes)
+        s += Negociacao(QStringLiteral("C")) + Pendente(QStringLiteral("C"));
+    return s;
+}
+
+// The share of each invoice of a desk payment in the payment's documents (Cota: idPagamento, idFatura,
+// vlCota) and of each document in each invoice (DocCota: idPagamentoDoc, idFormaPagamento, idFatura,
+// vlDoc; CotaFatura: idFatura, vlCota): what the invoice drew from non-cash payment lines, or without such lines the documents split
+// evenly with the remainder on the last invoice; a document is split in the same proportions, so the
+// shares of a payment add up to its documents and a document's parts add up to it.
+inline QString CtesDasCotas(const QString &faturas)
+{
+    return QStringLiteral(
+        "with Pag as ("
+        " select distinct FP2.idPagamento, FP2.idFatura,"
+        "  coalesce((select sum(L.vlPago) from finFaturaPagamento L join finPagamento LP on LP.idPagamento = L.idPagamento"
+        "             where L.idFatura = FP2.idFatura and LP.idTipoPagamento <> 1), 0) as vlLinhas"
+        " from tbgFaturaPagamento FP2"
+        " where FP2.idPagamento in (select FP.idPagamento from tbgFaturaPagamento FP"
+        "                            where FP.idFatura in (select C.idFatura %1))"
+        "), Docs as ("
+        " select PD.idPagamento, sum(PD.vlPagamento) as vlDocs from tbgPagamentoDoc PD"
+        "  where PD.idPagamento in (select idPagamento from Pag) group by PD.idPagamento"
+        "), Cota as ("
+        " select P.idPagamento, P.idFatura,"
+        "  case when sum(P.vlLinhas) over w > 0 then least(P.vlLinhas, D.vlDocs)"
+        "       when row_number() over (partition by P.idPagamento order by P.idFatura desc) = 1"
+        "       then D.vlDocs - round(D.vlDocs / count(*) over w, 2) * (count(*) over w - 1)"
+        "       else round(D.vlDocs / count(*) over w, 2) end as vlCota"
+        " from Pag P join Docs D on D.idPagamento = P.idPagamento"
+        " window w as (partition by P.idPagamento)"
+        "), DocParte as ("
+        " select PD.idPagamentoDoc, PD.idFormaPagamento, PD.vlPagamento, K.idFatura,"
+        "  round(PD.vlPagamento * K.vlCota / nullif(sum(K.vlCota) over (partition by PD.idPagamentoDoc), 0), 2) as vlParte,"
+        "  row_number() over (partition by PD.idPagamentoDoc order by K.idFatura desc) as n"
+        " from tbgPagamentoDoc PD join Cota K on K.idPagamento = PD.idPagamento"
+        "), DocCota as ("
+        " select idPagamentoDoc, idFormaPagamento, idFatura,"
+        "  case when n = 1 then vlPagamento - sum(coalesce(vlParte, 0)) over (partition by idPagamentoDoc) + coalesce(vlParte, 0)"
+        "       else coalesce(vlParte, 0) end as vlDoc"
+        " from DocParte"
+        "), CotaFatura as (select idFatura, sum(vlCota) as vlCota from Cota group by idFatura"
+        ") ").arg(faturas);
+}
+
+// The desk type of a document's old form of payment.
+inline const QString kTipoDoDocumento = QStringLiteral(
+    "case when %1 = 1 then 8 when %1 in (2, 4) then 6 when %1 in (3, 5) then 9 end");
+
+// The branch of a cemetery invoice: the cemetery contract's (10) or the plot sale's (11, 12).
+inline QString FilialCemiterio(const QString &tipo, const QString &fatura)
+{
+    return QStringLiteral(
+        "case when %1 = 10 then (select CT.idFilial from cmtFaturaCarne FK join cmtCarne K on K.idCarne = FK.idCarne"
+        "                         join cmtContrato CT on CT.idContrato = K.idContrato where FK.idFatura = %2 limit 1)"
+        "     when %1 in (11, 12) then (select V.idFilial from cmtFaturaVenda FV join cmtVenda V on V.idVenda = FV.idVenda"
+        "                                where FV.idFatura = %2 limit 1) end").arg(tipo, fatura);
+}
+
+// The bank summary over the invoices C of `origem` (a from-list whose invoices are C, with their vlPago)
+// that meet `condicoes`: a "Boleto" line for each invoice whose latest boleto the bank paid (its value the
+// boleto's when received at a desk), a "Débito" line for each whose latest debit the bank paid, each with
+// the fee of its latest paid return row; per kind and bank.
+inline QString ResumoBanco(const QString &origem, const QString &condicoes)
+{
+    return QStringLiteral(
+        "select X.Banco, X.Tipo, coalesce(sum(X.vlPago), 0)::numeric as vlPago, coalesce(sum(X.vlTarifa), 0)::numeric as vlTarifa"
+        " from (select coalesce(UB.BancoBoleto, '')::text as Banco, 'Boleto'::text as Tipo,"
+        "  (case when BP.idFatura is null then C.vlPago else BP.vlPagoBoleto end) as vlPago,"
+        "  coalesce((select R.vlTarifa from vwBoletoArquivoRetornoPago R"
+        "    where R.nnColuna = case when UB.idBoletoItau is not null then 1 when UB.idBoletoBradesco is not null then 2"
+        "       when UB.idBoletoBB is not null then 3 when UB.idBoletoSantander is not null then 4"
+        "       when UB.idBoletoBradescoCMT is not null then 5 when UB.idBoletoBBSB is not null then 6"
+        "       when UB.idBoletoSantanderCMT is not null then 7 when UB.idBoletoGrafeno is not null then 8"
+        "       when UB.idBoletoSafra is not null then 9 when UB.idBoletoSofisa is not null then 10"
+        "       when UB.idBoletoC6 is not null then 11 when UB.idBoletoFinBoleto is not null then 12"
+        "       when UB.idBoletoItauQuietara is not null then 13 when UB.idBoletoSantanderQuietara is not null then 14"
+        "       when UB.idBoletoCaixaDoriz is not null then 15 end"
+        "      and R.idBoleto = UB.idBoleto order by R.idBoletoArquivoRetorno desc limit 1), 0) as vlTarifa"
+        "  from %1 join vwUltimoBoletoUnificado UB on UB.idFatura = C.idFatura and UB.flBoletoPago"
+        "  left join vwBoletoPagoCorban BP on BP.idFatura = C.idFatura%2"
+        " union all select coalesce(UD.BancoDebito, '')::text, 'Débito'::text, C.vlPago,"
+        "  coalesce((select R.vlTarifa from vwDebitoArquivoRetornoPago R"
+        "    where R.nnColuna = case when UD.idDebitoBB is not null then 1 when UD.idDebitoItau is not null then 2"
+        "       when UD.idDebitoCaixa is not null then 3 when UD.idDebitoBradesco is not null then 4 end"
+        "      and R.idDebito = UD.idDebito order by R.idDebitoArquivoRetorno desc limit 1), 0)"
+        "  from %1 join vwUltimoDebitoUnificado UD on UD.idFatura = C.idFatura and UD.flDebitoPago%2"
+        ") X group by X.Tipo, X.Banco order by X.Tipo, X.Banco").arg(origem, condicoes);
+}
+
+// A statement with every value of the filter state bound.
+inline db::ConsultaMontada NovaConsulta(const FiltrosCaixa &f, const QString &texto)
+{
+    db::ConsultaMontada c(texto);
+    c.valor(QStringLiteral("ini"), f.inicio.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        .valor(QStringLiteral("fim"), f.fim.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        .valor(QStringLiteral("dini"), f.diaInicio.toString(Qt::ISODate))
+        .valor(QStringLiteral("dfim"), f.diaFim.toString(Qt::ISODate))
+        .valor(QStringLiteral("tipos"), db::ArrayDeChaves(f.idTipoFatura))
+        .valor(QStringLiteral("usu"), db::ArrayDeChaves(f.idUsuarios))
+        .valor(QStringLiteral("fb"), db::ArrayDeChaves(f.filiaisBaixadas))
+        .valor(QStringLiteral("fc"), db::ArrayDeChaves(f.filiaisContratos))
+        .valor(QStringLiteral("vis"), db::ArrayDeChaves(f.filiaisVisiveis))
+        .valor(QStringLiteral("reg"), f.idRegional)
+        .valor(QStringLiteral("fadm"), f.idFilialAdmBaixa)
+        .valor(QStringLiteral("cid"), f.idCidade)
+        .valor(QStringLiteral("fau"), f.idFilialAdmUsuario)
+        .valor(QStringLiteral("fu"), f.idFilialUsuario);
+    return c;
+}
+
+} // namespace caixa::partes
