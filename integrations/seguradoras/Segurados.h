@@ -1,0 +1,66 @@
+#pragma once
+// The insured-contract sheets without widgets: the MAG selection (insured persons with their coverage and
+// premium band, holders who died in the month, removed dependants), the marks of the contracts reported
+// in a competence, the MAG workbook of three sheets, and the MAPFRE selection and its one-sheet workbook.
+// Every choice travels bound; only the branches the user sees are read.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Query;
+}
+namespace office {
+class PastaDeTrabalho;
+}
+
+namespace seguradoras {
+
+// ---- MAG
+
+struct FiltroMAG {
+    bool empresa = false;           // "Empresa": only service group 7; "Padrão": every group but 7
+    QDate competencia;              // first day of the month
+    int idRegional = 0, idFilial = 0;
+    QList<int> servicos;            // empty: every insured service of the type
+    bool incluirImpressos = false;  // "Incluir contratos já impressos na competência"
+    std::optional<int> cdContrato;  // "Filtrar Por Contrato"
+    int idUsuario = 0;              // whose branches are read
+};
+// "mm/yyyy" of the competence.
+QString TextoCompetencia(const QDate &competencia);
+// The first day of a competence "mm/yyyy"; invalid when it is none.
+QDate DataCompetencia(const QString &texto);
+// A contract code typed: a whole number, or empty when it is none.
+std::optional<int> CodigoContrato(const QString &texto);
+
+QString SqlMAG();
+// Opens the selection (sixteen columns, ordered by person, coverage and contract).
+void AbreMAG(db::Query &q, const FiltroMAG &f);
+// The distinct contracts of the open selection.
+QList<int> ContratosDaSelecao(db::Query &q);
+// Marks the contracts as reported in the competence (one mark per contract and competence); the marks made.
+int MarcaImpressos(const QList<int> &idContratos, const QString &competencia);
+
+// The three sheets "VG", "Remissivo" and "Funeral" from the open selection; `progresso` is told each row.
+void PlanilhaMAG(office::PastaDeTrabalho &pasta, db::Query &q, bool empresa, const QDate &competencia);
+
+// ---- MAPFRE
+
+struct FiltroMAPFRE {
+    int idRegional = 0, idFilial = 0;
+    QList<int> servicos;
+    bool falecimentoNoPeriodo = false;
+    QDate inicio, fim;              // both invalid: no period
+    int idUsuario = 0;
+};
+QString SqlMAPFRE();
+void AbreMAPFRE(db::Query &q, const FiltroMAPFRE &f);
+// The header texts of D2..D4.
+struct CabecalhoMAPFRE {
+    QString filiais, servicos, periodo;
+};
+void PlanilhaMAPFRE(office::PastaDeTrabalho &pasta, db::Query &q, const CabecalhoMAPFRE &cab);
+
+} // namespace seguradoras

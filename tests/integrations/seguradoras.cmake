@@ -1,0 +1,5 @@
+# Insurer files and sheets: the NEW, TIT and PAG files and their server rules, the MAG selection with its marks
+# and workbook, the MAPFRE selection and its workbook.
+quorvane_test(test_seguradoras
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_seguradoras.cpp
+  LIBS qv_integrations)
