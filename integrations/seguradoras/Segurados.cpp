@@ -40,8 +40,6 @@ QString comunsMAG(bool locaisEServicos)
 const QString kGrupoDoTipo = QStringLiteral(
     " and (case when cast(:empresa as boolean) then S.idVevevServico = 7 else S.idVevevServico is distinct from 7 end)");
 
-QString texto(const db::Field &f) { return f.asString().trimmed(); }
-
 } // namespace
 
 QString TextoCompetencia(const QDate &competencia) { return competencia.toString(QStringLiteral("MM/yyyy")); }
@@ -340,7 +338,60 @@ void PlanilhaMAG(office::PastaDeTrabalho &pasta, db::Query &q, bool empresa, con
     }
 }
 
+ResultadoMAG ExecutaMAG(db::Query &q, const FiltroMAG &f, bool marcar,
+                        const std::function<void(office::PastaDeTrabalho &)> &abre,
+                        const std::function<void(const QString &)> &etapa)
+{
+    ResultadoMAG r;
+    if (etapa)
+        etapa(QStringLiteral("Selecionando contratos... (Etapa 1 de 2)"));
+    AbreMAG(q, f);
+    r.linhas = q.recordCount();
+    if (etapa)
+        etapa(QStringLiteral("Gerando planilha... (Etapa 2 de 2)"));
+    office::PastaDeTrabalho pasta;
+    PlanilhaMAG(pasta, q, f.empresa, f.competencia);
+    abre(pasta);
+    if (marcar) {
+        if (etapa)
+            etapa(QStringLiteral("Marcando como impresso..."));
+        r.marcados = MarcaImpressos(ContratosDaSelecao(q), TextoCompetencia(f.competencia));
+    }
+    return r;
+}
+
 // ---- MAPFRE
+
+PeriodoDigitado LePeriodo(const QString &inicio, const QString &fim, bool falecimentoNoPeriodo)
+{
+    PeriodoDigitado p;
+    auto vazia = [](const QString &t) { return QString(t).remove(QLatin1Char('/')).remove(QLatin1Char('_')).trimmed().isEmpty(); };
+    auto data = [](const QString &t) {
+        const QDate d = QDate::fromString(t.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        return d.isValid() && d.year() >= 1900 && d.year() <= 2100 ? d : QDate();
+    };
+    if (!falecimentoNoPeriodo && vazia(inicio) && vazia(fim))
+        return p;
+    p.inicio = data(inicio);
+    p.fim = data(fim);
+    if (!p.inicio.isValid()) {
+        p.erro = QStringLiteral("A Data Inicial digitada é inválida!");
+        p.campo = 1;
+    } else if (!p.fim.isValid()) {
+        p.erro = QStringLiteral("A Data Final digitada é inválida!");
+        p.campo = 2;
+    }
+    return p;
+}
+
+QString TextoPeriodo(const QString &inicio, const QString &fim, bool falecimentoNoPeriodo)
+{
+    auto vazia = [](const QString &t) { return QString(t).remove(QLatin1Char('/')).remove(QLatin1Char('_')).trimmed().isEmpty(); };
+    if (vazia(inicio) && vazia(fim))
+        return QStringLiteral("Adesão em qualquer data");
+    return (falecimentoNoPeriodo ? QStringLiteral("Adesão e Falecimento entre ") : QStringLiteral("Adesão entre ")) + inicio +
+           QStringLiteral(" e ") + fim;
+}
 
 QString SqlMAPFRE()
 {
@@ -368,7 +419,7 @@ QString SqlMAPFRE()
                "     where O.idContrato = C.idContrato and PD.dtFalecimento >= :ini and PD.dtFalecimento <= :fim"
                "       and PD.dtFalecimento >= SC.dtAdesao))"
                " and ") +
-           kFilialVisivel + QStringLiteral(" order by F.nmFilial, C.cdContrato");
+           kFilialVisivel + QStringLiteral(" order by F.nmFilial, C.cdContrato, CS.nmCobertura");
 }
 
 void AbreMAPFRE(db::Query &q, const FiltroMAPFRE &f)

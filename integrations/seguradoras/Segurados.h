@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -43,10 +44,31 @@ QList<int> ContratosDaSelecao(db::Query &q);
 // Marks the contracts as reported in the competence (one mark per contract and competence); the marks made.
 int MarcaImpressos(const QList<int> &idContratos, const QString &competencia);
 
-// The three sheets "VG", "Remissivo" and "Funeral" from the open selection; `progresso` is told each row.
+// The three sheets "VG", "Remissivo" and "Funeral" from the open selection.
 void PlanilhaMAG(office::PastaDeTrabalho &pasta, db::Query &q, bool empresa, const QDate &competencia);
 
+// The run of the MAG screen: the selection, the workbook handed to `abre` (which saves and shows it) and,
+// only once it is written and `marcar` is set, one mark per contract and competence. A workbook that
+// fails (abre throws) marks nothing. `etapa` is told each step.
+struct ResultadoMAG {
+    int linhas = 0, marcados = 0;
+};
+ResultadoMAG ExecutaMAG(db::Query &q, const FiltroMAG &f, bool marcar,
+                        const std::function<void(office::PastaDeTrabalho &)> &abre,
+                        const std::function<void(const QString &)> &etapa = {});
+
 // ---- MAPFRE
+
+// The period typed on the MAPFRE screen: both dates empty (no period) or both valid; with the death
+// filter both are required. Otherwise erro holds the message and campo the field (1 initial, 2 final).
+struct PeriodoDigitado {
+    QDate inicio, fim;
+    QString erro;
+    int campo = 0;
+};
+PeriodoDigitado LePeriodo(const QString &inicio, const QString &fim, bool falecimentoNoPeriodo);
+// The text of D4: "Adesão em qualquer data" without dates, else the period as typed.
+QString TextoPeriodo(const QString &inicio, const QString &fim, bool falecimentoNoPeriodo);
 
 struct FiltroMAPFRE {
     int idRegional = 0, idFilial = 0;
