@@ -245,8 +245,8 @@ begin
         perform fnAvisa('A competência digitada é inválida.');
         return;
     end if;
-    -- one reader per name at a time
-    perform pg_advisory_xact_lock(hashtext('cntArquivoTITProcessado'), hashtext(lower(v_nome)));
+    -- one reader at a time, so a name is never read twice
+    perform fnTravaContador('cntArquivoTITProcessado');
     if exists (select 1 from cntArquivoTITProcessado where lower(nmArquivo) = lower(v_nome)) then
         perform fnAvisa('O arquivo ' || v_nome || ' já foi processado.');
         return;
@@ -324,7 +324,7 @@ begin
         return;
     end if;
     -- one generation at a time, so two files never take the same title
-    perform pg_advisory_xact_lock(hashtext('cntArquivoMAPFRE_PAG'));
+    perform fnTravaContador('cntArquivoMAPFRE_PAG');
     select count(*) into p_qtTitulos
       from cntTituloMAPFRE T
      where T.cdCompetencia = p_cdCompetencia

@@ -42,6 +42,33 @@ const QString kGrupoDoTipo = QStringLiteral(
 
 } // namespace
 
+QString SqlRegionaisVisiveis()
+{
+    return QStringLiteral("select R.idRegional, R.nmRegional from tbgRegional R where not R.flDesativada"
+                          " and exists (select 1 from tbgFilial C where C.idRegional = R.idRegional and ") +
+           kFilialVisivel + QStringLiteral(") order by R.nmRegional");
+}
+
+QString SqlFiliaisVisiveis()
+{
+    return QStringLiteral("select C.idFilial, C.nmFilial from tbgFilial C where (cast(:reg as integer) = 0 or C.idRegional = :reg)"
+                          " and ") +
+           kFilialVisivel + QStringLiteral(" order by C.nmFilial");
+}
+
+QString SqlServicosMAG()
+{
+    return QStringLiteral("select S.idServico, S.dsServico from cntServico S where S.flSeguro and S.flAtivo"
+                          " and S.idServico in (select distinct SC.idServico from cntServicoCobertura SC)"
+                          " and (case when cast(:empresa as boolean) then S.idVevevServico = 7"
+                          "      else S.idVevevServico is distinct from 7 end) order by S.dsServico");
+}
+
+QString SqlServicosMAPFRE()
+{
+    return QStringLiteral("select S.idServico, S.dsServico from cntServico S where S.flRemicao order by S.dsServico");
+}
+
 QString TextoCompetencia(const QDate &competencia) { return competencia.toString(QStringLiteral("MM/yyyy")); }
 
 QDate DataCompetencia(const QString &texto)

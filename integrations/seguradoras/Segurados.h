@@ -18,6 +18,17 @@ class PastaDeTrabalho;
 
 namespace seguradoras {
 
+// ---- lists of the screens (bound :usuario; :reg for the branches, 0 for all)
+
+// Active regionals with a branch the user sees.
+QString SqlRegionaisVisiveis();
+// Branches the user sees, of the regional :reg.
+QString SqlFiliaisVisiveis();
+// Active insured services with coverages, of the report type (:empresa).
+QString SqlServicosMAG();
+// Every service with remission.
+QString SqlServicosMAPFRE();
+
 // ---- MAG
 
 struct FiltroMAG {
