@@ -376,6 +376,7 @@ create or replace function SPIcntContratoImpressoG36(p_idContratos integer[], p_
 language plpgsql as $$
 declare
     v_usuario integer := fnUsuarioSessao();
+    v_filiais integer[];
     v_fora integer;
 begin
     p_Retorno := -1;
@@ -387,21 +388,26 @@ begin
         perform fnAvisa('Digite uma competência válida.');
         return;
     end if;
-    select min(C.cdContrato) into v_fora
-      from cntContrato C
-     where C.idContrato = any (p_idContratos) and not fnFilialNoEscopo(C.idFilial);
-    if v_fora is not null then
-        perform fnAvisa('O contrato ' || v_fora || ' não é de uma filial do usuário.');
-        return;
-    end if;
     if exists (select 1 from unnest(p_idContratos) as t(id)
-                where not exists (select 1 from cntContrato C where C.idContrato = t.id)) then
+                where t.id is null or not exists (select 1 from cntContrato C where C.idContrato = t.id)) then
         perform fnAvisa('Contrato não encontrado.');
         return;
     end if;
+    -- the scope is checked once per branch of the contracts given
+    select array_agg(F.idFilial) into v_filiais
+      from unnest(array(select distinct (select C.idFilial from cntContrato C where C.idContrato = t.id)
+                          from unnest(p_idContratos) as t(id))) as F(idFilial)
+     where not coalesce(fnFilialNoEscopo(F.idFilial), false);
+    if v_filiais is not null then
+        select min(C.cdContrato) into v_fora
+          from unnest(p_idContratos) as t(id) join cntContrato C on C.idContrato = t.id
+         where C.idFilial is null or C.idFilial = any (v_filiais);
+        perform fnAvisa('O contrato ' || v_fora || ' não é de uma filial do usuário.');
+        return;
+    end if;
     insert into cntContratoImpressoG36 (idContrato, cdCompetencia, idUsuario, dtImpresso)
-    select distinct t.id, p_cdCompetencia, v_usuario, localtimestamp(0)
-      from unnest(p_idContratos) as t(id)
+    select t.id, p_cdCompetencia, v_usuario, localtimestamp(0)
+      from (select distinct id from unnest(p_idContratos) as t(id)) t
     on conflict (idContrato, cdCompetencia) do nothing;
     get diagnostics p_qtMarcados = row_count;
     p_Retorno := 1;

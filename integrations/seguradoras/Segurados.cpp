@@ -90,12 +90,14 @@ std::optional<int> CodigoContrato(const QString &texto)
 
 QString SqlMAG()
 {
+    // The age is computed once per row (the fence keeps it from being repeated in the band's condition).
     const QString premio = QStringLiteral(
+        " cross join lateral (select fnCalculaIdade(%1, %2) as qtIdade offset 0) AG"
         " left join cntPremioCobertura PR on PR.idCobertura = CB.idCobertura"
-        "  and fnCalculaIdade(%1, %2) between PR.idadeInicio and PR.idadeFim");
+        "  and AG.qtIdade between PR.idadeInicio and PR.idadeFim");
     const QString colunas = QStringLiteral(
         "select F.nmFilial, %1 as nmPessoa, %2 as dtNascimento, %3 as cdCpfCnpj, S.dsServico, CB.vlCapital, CB.nmCobertura,"
-        " CB.nmServicoMongeral, fnCalculaIdade(%2, %4) as qtIdadeFuncao, PR.vlPremio, PR.idadeInicio, PR.idadeFim,"
+        " CB.nmServicoMongeral, AG.qtIdade as qtIdadeFuncao, PR.vlPremio, PR.idadeInicio, PR.idadeFim,"
         " CB.idTipoCobertura, %4 as dtAdesao, C.cdContrato, C.idContrato");
     const QString cobertura = QStringLiteral(
         " join cntServicoCobertura SCB on SCB.idServico = S.idServico"
