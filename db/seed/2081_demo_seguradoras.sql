@@ -87,7 +87,7 @@ begin
     insert into tbgPessoaFisica (idPessoa, cdCPF, dtNascimento, flAsseguradoG36, flMasculino)
     select i, pg_temp.cpf_demo(208000000 + i - 20800), date '1980-06-15', i not in (20808, 20809, 20810), i % 2 = 1
       from generate_series(20801, 20810) i;
-    update tbgPessoaFisica set cdCPF = pg_temp.cpf_demo(12345), dtNascimento = make_date(extract(year from v_mes)::integer - 30, 1, 10)
+    update tbgPessoaFisica set cdCPF = pg_temp.cpf_demo(12345), dtNascimento = make_date(extract(year from v_mes)::integer - 30, 1, 1)
      where idPessoa = 20801;
     update tbgPessoaFisica set dtNascimento = make_date(extract(year from v_mes)::integer - 32, 1, 10) where idPessoa = 20802;
     update tbgPessoaFisica set dtNascimento = '1955-04-02', dtFalecimento = v_mes + 4 where idPessoa = 20803;
