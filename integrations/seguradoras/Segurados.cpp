@@ -369,12 +369,15 @@ void PlanilhaMAG(office::PastaDeTrabalho &pasta, db::Query &q, bool empresa, con
 
 ResultadoMAG ExecutaMAG(db::Query &q, const FiltroMAG &f, bool marcar,
                         const std::function<void(office::PastaDeTrabalho &)> &abre,
-                        const std::function<void(const QString &)> &etapa)
+                        const std::function<void(const QString &)> &etapa,
+                        const std::function<void(db::Query &)> &aberta)
 {
     ResultadoMAG r;
     if (etapa)
         etapa(QStringLiteral("Selecionando contratos... (Etapa 1 de 2)"));
     AbreMAG(q, f);
+    if (aberta)
+        aberta(q);
     r.linhas = q.recordCount();
     if (etapa)
         etapa(QStringLiteral("Gerando planilha... (Etapa 2 de 2)"));

@@ -60,13 +60,14 @@ void PlanilhaMAG(office::PastaDeTrabalho &pasta, db::Query &q, bool empresa, con
 
 // The run of the MAG screen: the selection, the workbook handed to `abre` (which saves and shows it) and,
 // only once it is written and `marcar` is set, one mark per contract and competence. A workbook that
-// fails (abre throws) marks nothing. `etapa` is told each step.
+// fails (abre throws) marks nothing. `etapa` is told each step, `aberta` gets the selection once open.
 struct ResultadoMAG {
     int linhas = 0, marcados = 0;
 };
 ResultadoMAG ExecutaMAG(db::Query &q, const FiltroMAG &f, bool marcar,
                         const std::function<void(office::PastaDeTrabalho &)> &abre,
-                        const std::function<void(const QString &)> &etapa = {});
+                        const std::function<void(const QString &)> &etapa = {},
+                        const std::function<void(db::Query &)> &aberta = {});
 
 // ---- MAPFRE
 

@@ -136,7 +136,8 @@ void TfrmImpContratosG36::btnVisualizarClick()
             [this](const QString &etapa) {
                 LblProcesso->setText(etapa);
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            });
+            },
+            [](db::Query &q) { Local->SalvaTextoSQL(&q, QStringLiteral("ContratosG36.sql")); });
     }
     pbProgresso->setMaximum(qMax(1, r.linhas));
     pbProgresso->setValue(r.linhas);
