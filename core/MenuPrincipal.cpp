@@ -337,8 +337,8 @@ Tavoro Negócios
   Contratos
     Contratos Pendentes | * | TfrmImpContratosPendentes
     Contratos Por Plano | * | TfrmImpContratosPlano
-    Contratos MAPFRE | 107050001 | TfrmImpContratosMAPFRE
-    Contratos MAG | 107050020 | TfrmImpContratosG36
+    Contratos MAPFRE | * | TfrmImpContratosMAPFRE
+    Contratos MAG | * | TfrmImpContratosG36
     Contratos com CPF/CNPJ Inválido | * | TfrmImpContratosComCPFCNPJInvalido
     Transferências Concorrente | * | TfrmImptransferenciaConcorrente
   CPD
@@ -402,9 +402,9 @@ Q&or
   -
   Promoções
     Promoção Galardo
-      Gerar Arquivo NEW | 105017100 | TfrmGerarArquivoNEW
-      Processar Arquivo TIT | 105017200 | TfrmProcessarArquivoTIT
-      Gerar Arquivo PAG | 105017300 | TfrmGerarArquivoPAG
+      Gerar Arquivo NEW | * | TfrmGerarArquivoNEW
+      Processar Arquivo TIT | * | TfrmProcessarArquivoTIT
+      Gerar Arquivo PAG | * | TfrmGerarArquivoPAG
     Promoção 20 anos TAVORO VUZEVO
       Imprimir Cupons Premiados | * | TfrmImpCupomPremiado
       Gera Cupom Retroativo (Qor) | * | TfrmGeraCuponsRetroativo

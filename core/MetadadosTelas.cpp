@@ -182,6 +182,11 @@ TfrmImpOndrela_BoletosNaoBaixados | Boletos não baixados | 107051014 | 0 | 0 0 
 TfrmImpOndrela_BoletosBaixados | Boletos baixados | 107051015 | 0 | 0 0 0
 TfrmLiberacaoFuncionarioPre | Liberação de Funcionários para o Cadastro de Pré-Contratos | 109000007 | 109000007 | 0 0 0
 TfrmCadBannerApp | Cadastro dos Banner para o App Tavoro | 107040000 | 107040000 | 0 0 0
+TfrmGerarArquivoNEW | Gerar Arquivo NEW | 105017100 | 105017100 | 0 0 0
+TfrmProcessarArquivoTIT | Processar Arquivo TIT | 105017200 | 105017200 | 0 0 0
+TfrmGerarArquivoPAG | Gerar Arquivo PAG | 105017300 | 105017300 | 0 0 0
+TfrmImpContratosG36 | Contratos com Seguro MAG | 107050020 | 0 | 0 0 0
+TfrmImpContratosMAPFRE | Contratos com Seguro MAPFRE | 107050001 | 0 | 0 0 0
 TfrmSolicitacaoAssinaturaEletronica | Solicitação Assinatura Eletrônica | 104240011 | 104240011 | 0 0 0
 TfrmCadPromocaoCarencia | Cadastro de Promoções Zera Carência / Zera Valor Adesão | 109000159 | 109000159 | 120980011 120980012 120980015
 TfrmCadPromocaoTipoVenda | Cadastro de Promoção - Tipo de Venda | 109000160 | 109000160 | 120980021 120980022 120980025
