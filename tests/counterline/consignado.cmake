@@ -1,0 +1,4 @@
+# Payroll loans: consultations with their history and files, the margin and loan imports.
+quorvane_test(test_consignado
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_consignado.cpp
+  LIBS qv_counterline)
