@@ -11,6 +11,9 @@
 #include "counterline/consignado/ArquivosConsulta.h"
 #include "counterline/consignado/ConsultaConsignado.h"
 #include "counterline/consignado/ImportacaoConsignado.h"
+#include "counterline/consignado/RelatoriosConsignado.h"
+#include "tests/support/Peers.h"
+#include <QProcess>
 #include "tests/support/ArmazenamentoLocal.h"
 
 #include <QFile>
@@ -331,4 +334,49 @@ TEST_F(Consignado, ImportacoesTudoOuNadaEDuasVezes)
 
     entraComo(702, QStringLiteral("SEMCODIGO"), {});
     EXPECT_THROW(TAcao::Executa([&](TAcao &a) { GravaMargens(a, lote); }), db::DbError);
+}
+
+TEST_F(Consignado, RelatoriosMargemEmVigorEPlanilhaVazia)
+{
+    EXPECT_FALSE(MesDeReferencia(QStringLiteral("13/2024")).isValid());
+    EXPECT_EQ(MesDeReferencia(QStringLiteral("02/2024")), QDate(2024, 2, 1));
+    FiltroConsignado semData;
+    EXPECT_EQ(ValidaPeriodoConsignado(semData), QStringLiteral("A Data Inicial digitada é inválida!"));
+
+    sql(QStringLiteral("insert into anEmprestimoConsignado (idUsuarioRegistro, cdCPF, vlEmprestimo, dtEmprestimo) values"
+                       " (%1, '11111111111', 100, '2026-03-10 23:59'), (%1, '22222222222', 200, '2026-03-10 10:00'),"
+                       " (%1, '22222222222', 300, '2026-03-11 00:00');"
+                       " insert into anMargemConsignado (idUsuarioRegistra, cdCPF, vlMargem, dtRegistro, dtLimite) values"
+                       " (%1, '22222222222', 50, current_date - 1, current_date + 59),"
+                       " (%1, '22222222222', 70, current_date, current_date + 60),"
+                       " (%1, '11111111111', 90, current_date - 90, current_date - 30)").arg(usuario));
+    FiltroConsignado f;
+    f.idUsuarioSessao = usuario;
+    f.inicio = f.fim = QDate(2026, 3, 10);
+    db::Query q;
+    ConsultaEmprestimos(f).abre(q);
+    QStringList visto;
+    for (q.first(); !q.eof(); q.next())
+        visto << q.fieldByName(QStringLiteral("cdCPF")).asString() + QLatin1Char('=') +
+                     util::Dinheiro::deVariant(q.fieldByName(QStringLiteral("vlMargem")).value()).paraSql();
+    visto.sort();
+    EXPECT_EQ(visto.join(QLatin1Char(' ')), QStringLiteral("111.111.111-11=0.00 222.222.222-22=70.00"));
+
+    // An empty month still gives the sheet with its total line.
+    ConsultaImportacaoCPF(usuario, QDate(2020, 1, 1), 0).abre(q);
+    EXPECT_TRUE(q.eof());
+    office::PastaDeTrabalho pasta;
+    MontaPlanilhaConsignados(pasta, {}, QStringLiteral("Todos"), QStringLiteral("01/2020"));
+    const QString arquivo = tmp.filePath(QStringLiteral("consignados.xlsx"));
+    ASSERT_TRUE(pasta.salvar(arquivo));
+    QProcess py;
+    py.start(testsupport::systemPython(),
+             {QStringLiteral("-c"),
+              QStringLiteral("import openpyxl, sys\n"
+                             "ws = openpyxl.load_workbook(sys.argv[1])['CONSIGNADOS']\n"
+                             "print(ws['A6'].value, ws['A8'].value, ws['A8'].font.b, ws['D3'].value)\n"),
+              arquivo});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
+              QStringLiteral("CPF TOTAL: 0 True Competência: 01/2020"));
 }
