@@ -122,10 +122,10 @@ begin
     return true;
 end $$;
 
--- A new protocol: registered by the session user at the user's own branch.
+-- A new protocol: registered by the session user at the user's own branch (the user and branch passed are not used).
 create or replace function SPItvnProtocoloCard2(
-    out p_idProtocoloCard integer, p_nmCliente varchar, p_cdCPF varchar, p_idStatus integer, p_idUsuario integer,
-    p_idFilial integer, out p_Retorno integer)
+    out p_idProtocoloCard integer, p_nmCliente varchar, p_cdCPF varchar, p_idStatus integer,
+    p_idUsuario integer default null, p_idFilial integer default null, out p_Retorno integer)
 language plpgsql as $$
 declare
     v_usuario integer;
@@ -161,8 +161,8 @@ begin
 end $$;
 
 create or replace function SPUtvnProtocoloCard2(
-    p_idProtocoloCard integer, p_nmCliente varchar, p_cdCPF varchar, p_idStatus integer, p_idUsuarioAltera integer,
-    out p_Retorno integer)
+    p_idProtocoloCard integer, p_nmCliente varchar, p_cdCPF varchar, p_idStatus integer,
+    p_idUsuarioAltera integer default null, out p_Retorno integer)
 language plpgsql as $$
 declare
     v_usuario integer;
@@ -203,3 +203,6 @@ insert into segRotinaPrograma (nmRotina) values
 on conflict do nothing;
 
 select fnAdicionaRestricaoDeValor('tvnprotocolocard'::regclass, 'dtcadastro', 'data');
+
+-- The register screen checks the row's version before its save.
+insert into segVersaoTabela (nmTabela, cdOperacoes) values ('tvnProtocoloCard', array[107050003]) on conflict do nothing;

@@ -223,11 +223,14 @@ begin
     return v_status;
 end $$;
 
--- A new consultation at status 10 with its first history row (kind 1).
+-- A new consultation at status 10 with its first history row (kind 1); the user, status and attachment
+-- name passed are not used.
 create or replace function SPItvnConsulta2(
-    out p_idConsulta integer, p_idFilialUsuario integer, p_idUsuario integer, p_cdCPF varchar, p_cdFixo varchar,
-    p_cdCelular varchar, p_idStatusAtendimento integer, p_vlDisponivel numeric, p_dtNascimento date,
-    p_obsDaFilial text, p_senhaINSS varchar, p_nmArquivoAnexo varchar, p_flPrioridade boolean, out p_Retorno integer)
+    out p_idConsulta integer, p_idFilialUsuario integer, p_idUsuario integer default null,
+    p_cdCPF varchar default null, p_cdFixo varchar default null, p_cdCelular varchar default null,
+    p_idStatusAtendimento integer default null, p_vlDisponivel numeric default null, p_dtNascimento date default null,
+    p_obsDaFilial text default null, p_senhaINSS varchar default null, p_nmArquivoAnexo varchar default null,
+    p_flPrioridade boolean default false, out p_Retorno integer)
 language plpgsql as $$
 declare
     v_usuario integer;
@@ -253,9 +256,11 @@ end $$;
 -- The branch's edit of a consultation: a kind-2 history row; a new mobile at 14 sends it to 13 (kind 4).
 -- The status is the row's, whatever the caller passes.
 create or replace function SPUtvnConsulta2(
-    p_idConsulta integer, p_idUsuario integer, p_idFilialUsuario integer, p_cdCPF varchar, p_vlDisponivel numeric,
-    p_cdCelular varchar, p_idStatusAtendimento integer, p_dtNascimento date, p_obsDaFilial text,
-    p_senhaINSS varchar, p_nmArquivoAnexo varchar, p_flPrioridade boolean, out p_Retorno integer)
+    p_idConsulta integer, p_idUsuario integer default null, p_idFilialUsuario integer default null,
+    p_cdCPF varchar default null, p_vlDisponivel numeric default null, p_cdCelular varchar default null,
+    p_idStatusAtendimento integer default null, p_dtNascimento date default null, p_obsDaFilial text default null,
+    p_senhaINSS varchar default null, p_nmArquivoAnexo varchar default null, p_flPrioridade boolean default false,
+    out p_Retorno integer)
 language plpgsql as $$
 declare
     v_status integer;
@@ -584,3 +589,6 @@ select fnAdicionaRestricaoDeValor('anemprestimoconsignado'::regclass, 'dtregistr
 select fnAdicionaRestricaoDeValor('anemprestimoconsignado'::regclass, 'dtemprestimo', 'data');
 select fnAdicionaRestricaoDeValor('anemprestimoconsignado'::regclass, 'vlemprestimo', 'finito');
 select fnAdicionaRestricaoDeValor('anemprestimoconsignado'::regclass, 'vlemprestimo', 'nao_negativo');
+
+-- The consultation screen checks the row's version before its save.
+insert into segVersaoTabela (nmTabela, cdOperacoes) values ('tvnConsulta', array[114000024]) on conflict do nothing;
