@@ -5,6 +5,7 @@
 #include "core/Telas.h"
 #include "core/net/Armazenamento.h"
 #include "core/ui/DataEdt.h"
+#include "core/ui/ExibicaoModal.h"
 #include "core/ui/FloatEdt.h"
 #include "core/ui/Tag.h"
 #include "counterline/consignado/ArquivosConsulta.h"
@@ -240,7 +241,7 @@ void TfrmConsulta::Notifica()
                                    QVariantMap{{QStringLiteral("u"), Local->idUsuario}}, QString())
                           .toString(),
                       n, this);
-    f.exec();
+    ExibeModal(&f);
 }
 
 void TfrmConsulta::SetFields()

@@ -2,3 +2,6 @@
 quorvane_test(test_consignado
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_consignado.cpp
   LIBS qv_counterline)
+quorvane_test(test_telas_consignado
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_telas_consignado.cpp
+  LIBS qv_counterline)
