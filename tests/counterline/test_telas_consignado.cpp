@@ -7,7 +7,9 @@
 #include "counterline/telas/frmAuditaRecarga.h"
 #include "counterline/telas/frmConsulta.h"
 #include "counterline/telas/frmImportaConsignado.h"
+#include "counterline/telas/frmProtocoloTavoroCard.h"
 #include "counterline/telas/frmRelatoriosRecarga.h"
+#include "core/ui/DataGrid.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Pdf.h"
 #include "tests/support/PgFixture.h"
@@ -31,7 +33,7 @@ protected:
         DbTest::SetUp();
         sql("insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ'), (2, 'OUTRA')");
         sql("insert into cardOperadora (nmOperadora, flRecarga) values ('OI', true), ('TIM', true)");
-        usuario = entraComo(801, QStringLiteral("TELAS"), {106040020, 106040030, 107051010, 114000024});
+        usuario = entraComo(801, QStringLiteral("TELAS"), {106040020, 106040030, 107051010, 114000024, 107050003, 107050004});
         sql(QStringLiteral("update segUsuario set idFilial = 1 where idPessoa = %1;"
                            " insert into segVisibilidadeFilial (idUsuario, idFilial) values (%1, 1), (%1, 2)").arg(usuario));
         Local->idUsuario = usuario;
@@ -163,4 +165,31 @@ TEST_F(TelasConsignado, ModelosCarregam)
         report::Report r;
         EXPECT_TRUE(r.load(QString::fromLatin1(m))) << m << ": " << r.errorString().toStdString();
     }
+}
+
+TEST_F(TelasConsignado, ProtocolosFimDoDiaECPFInteiro)
+{
+    sql("insert into tvnProtocoloCardStatus (nmStatusCard) values ('ABERTO')");
+    sql(QStringLiteral("insert into tvnProtocoloCard (nmCliente, cdCPF, idStatus, idUsuario, idFilial, dtCadastro)"
+                       " select v.nm, v.cpf, S.idStatusCard, %1, 1, cast(v.dt as timestamp) from tvnProtocoloCardStatus S,"
+                       " (values ('ANA', '52998224725', '2026-03-10 23:59'), ('BIA', '11144477735', '2026-03-11 00:00')) v(nm, cpf, dt)")
+            .arg(usuario));
+    TfrmImpProtocoloTavoroCard imp;
+    imp.show();
+    imp.edtDtFim->setText(QStringLiteral("10/03/2026"));
+    imp.btnListar->click();
+    ASSERT_EQ(imp.grdLista->topLevelItemCount(), 1) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(imp.grdLista->topLevelItem(0)->text(1), QStringLiteral("ANA"));
+
+    Local->Negacoes.clear();
+    TfrmCadProtocoloTavoroCard cad;
+    cad.show();
+    EXPECT_EQ(cad.QRY.recordCount(), 2);
+    cad.cmbLocalizaPor->setCurrentIndex(1);   // CPF
+    cad.EdtTextoLocaliza->setText(QStringLiteral("529.982"));
+    cad.BtnLocaliza->click();
+    EXPECT_EQ(cad.QRY.recordCount(), 0);
+    cad.EdtTextoLocaliza->setText(QStringLiteral("529.982.247-25"));
+    cad.BtnLocaliza->click();
+    EXPECT_EQ(cad.QRY.recordCount(), 1);
 }
