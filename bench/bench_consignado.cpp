@@ -5,6 +5,7 @@
 #include "tests/support/BenchEnv.h"
 #include "core/AcaoDetalhe.h"
 #include "core/db/Query.h"
+#include "core/office/LeitorXlsx.h"
 #include "counterline/consignado/ImportacaoConsignado.h"
 #include "counterline/recargas/RelatorioRecargas.h"
 

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -75,7 +76,9 @@ TfrmConsulta::TfrmConsulta(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
         " C.cdCelular, C.vlDisponivel, C.idStatusAtendimento, C.dtNascimento, C.obsFilial, C.obsDaFilial, C.flPrioridade,"
         " fnSenhaINSSConsulta(C.idConsulta) as senhaINSS, F.nmFilial, R.nmRegional, S.nmStatusAtendimento, U.nmLogin,"
         " (select H.dtHistorico from tvnHistorico H where H.idConsulta = C.idConsulta order by H.idHistorico desc limit 1)"
-        "   as dtHistorico"
+        "   as dtHistorico,"
+        " (select A.nmArquivo from tvnArquivoConsulta A where A.idConsulta = C.idConsulta and A.idTipoDocumento = 17"
+        "   order by A.dtEnviado desc, A.idArquivo desc limit 1) as urlArquivoHiscon"
         " from tvnConsulta C"
         " join tbgFilial F on F.idFilial = C.idFilialUsuario"
         " join segVisibilidadeFilial VF on VF.idFilial = C.idFilialUsuario and VF.idUsuario = :usuario"
@@ -117,6 +120,18 @@ TfrmConsulta::TfrmConsulta(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     obsFilial->setObjectName(QStringLiteral("edtObsFilial"));
     for (QPlainTextEdit *m : {obsBackoffice, obsFilial})
         m->setFixedHeight(34);
+    auto *hiscon = new QHBoxLayout;
+    edtArquivoHiscon = new QLineEdit(tbsPrincipal);
+    edtArquivoHiscon->setObjectName(QStringLiteral("edtArquivoHiscon"));
+    edtArquivoHiscon->setReadOnly(true);
+    btnArquivoHiscon = new QToolButton(tbsPrincipal);
+    btnArquivoHiscon->setObjectName(QStringLiteral("btnArquivoHiscon"));
+    btnArquivoHiscon->setText(QStringLiteral("..."));
+    btnArquivoHiscon->setVisible(false);
+    hiscon->addWidget(edtArquivoHiscon, 1);
+    hiscon->addWidget(btnArquivoHiscon);
+    FormularioDados()->addRow(QStringLiteral("Arquivo Hiscon"), hiscon);
+    connect(btnArquivoHiscon, &QToolButton::clicked, this, [this] { ExecutaAcao([this] { edtArquivoHisconRightButtonClick(); }); });
     lbStatus1 = new QLabel(tbsPrincipal);
     lbStatus1->setObjectName(QStringLiteral("lbStatus1"));
     lbUltAtualizacao = new QLabel(tbsPrincipal);
@@ -257,6 +272,8 @@ void TfrmConsulta::SetFields()
     const QDateTime h = QRY.fieldByName(QStringLiteral("dtHistorico")).asDateTime();
     lbUltAtualizacao->setText(h.isValid() ? QStringLiteral("Atualizado em: ") + h.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
                                           : QString());
+    if (GetOp() != TOperacao::i)
+        edtArquivoHiscon->setText(QRY.fieldByName(QStringLiteral("urlArquivoHiscon")).asString());
     CarregaPropostas();
 }
 
@@ -273,6 +290,66 @@ bool TfrmConsulta::ValidaCampos()
         return false;
     }
     return TfrmCad_SPMestreDetalhe::ValidaCampos();
+}
+
+void TfrmConsulta::tbtIncluiClick()
+{
+    TfrmCad_SPMestreDetalhe::tbtIncluiClick();
+    if (GetOp() != TOperacao::i)
+        return;
+    lvContratosDisponiveis->clear();
+    edtArquivoHiscon->clear();
+    btnArquivoHiscon->setVisible(true);
+    cbFiliais->setCurrentIndex(qMax(0, cbFiliais->findData(Local->idFilialUsuario)));
+    cbFiliais->setEnabled(Local->idFilialUsuario == Local->Volte(QStringLiteral("select fnFilialMatrizConsignado() as f"),
+                                                                 QStringLiteral("f"), QVariantMap(), 118).toInt());
+}
+
+void TfrmConsulta::edtArquivoHisconRightButtonClick()
+{
+    const QString arquivo = EscolheArquivo ? EscolheArquivo() : QString();
+    if (arquivo.isEmpty())
+        return;
+    net::TArmazenamento arm(Local->Ini.get());
+    TArquivosConsulta arq(arm);
+    arq.DescartaHiscon({m_hisconNome, m_hisconTamanho});   // a file chosen before is replaced
+    m_hisconNome.clear();
+    edtArquivoHiscon->clear();
+    try {
+        const auto e = arq.EnviaHiscon(arquivo);
+        m_hisconNome = e.nmArquivo;
+        m_hisconTamanho = e.dsTamanho;
+        edtArquivoHiscon->setText(e.nmArquivo);
+    } catch (const std::exception &e) {
+        Local->MSG_OK(QString::fromUtf8(e.what()), true);
+    }
+}
+
+void TfrmConsulta::tbtCancelaClick()
+{
+    // A HISCON file uploaded for an include that is given up leaves the storage.
+    if (!m_hisconNome.isEmpty()) {
+        net::TArmazenamento arm(Local->Ini.get());
+        TArquivosConsulta(arm).DescartaHiscon({m_hisconNome, m_hisconTamanho});
+        m_hisconNome.clear();
+    }
+    btnArquivoHiscon->setVisible(false);
+    TfrmCad_SPMestreDetalhe::tbtCancelaClick();
+}
+
+void TfrmConsulta::AposExecutarGravacao()
+{
+    TfrmCad_SPMestreDetalhe::AposExecutarGravacao();
+    btnArquivoHiscon->setVisible(false);
+    if (m_hisconNome.isEmpty() || ChaveID <= 0)
+        return;
+    net::TArmazenamento arm(Local->Ini.get());
+    try {
+        TArquivosConsulta(arm).RegistraHiscon(ChaveID, {m_hisconNome, m_hisconTamanho});
+    } catch (const std::exception &e) {
+        Local->MSG_OK(QStringLiteral("ERRO: ") + QString::fromUtf8(e.what()), true);
+    }
+    m_hisconNome.clear();
 }
 
 void TfrmConsulta::CarregaPropostas()

@@ -3,6 +3,7 @@
 // bank proposals accepted or revoked, the files of the consultation, and the signature notice.
 #include "core/frmCad_SPMestreDetalhe.h"
 #include "core/frmSimples.h"
+#include "counterline/consignado/ArquivosConsulta.h"
 #include "counterline/consignado/ConsultaConsignado.h"
 
 #include <functional>
@@ -11,6 +12,7 @@ class QLabel;
 class QTreeWidget;
 class TDataEdt;
 class TFloatEdt;
+class QToolButton;
 
 class TfrmNotificacao : public TfrmSimples {
     Q_OBJECT
@@ -33,6 +35,8 @@ public:
     QTreeWidget *lvContratosDisponiveis, *lvDocumentos;
     QWidget *tbsArquivoConsulta;
     QPushButton *btnAnexo;
+    QLineEdit *edtArquivoHiscon;
+    QToolButton *btnArquivoHiscon;
     int FIdStatus = 0;
     // The file dialogs; tests put their answers here.
     std::function<QString()> EscolheArquivo;
@@ -45,6 +49,11 @@ public:
     void CarregaPropostas();
     void CarregaDocumentos();
     void Notifica();
+    void edtArquivoHisconRightButtonClick();
+
+public slots:
+    void tbtIncluiClick() override;
+    void tbtCancelaClick() override;
 
 protected:
     void FormShow() override;
@@ -52,9 +61,11 @@ protected:
     bool ValidaCampos() override;
     QString CondicaoBusca(int item, const QString &texto, QVariantMap &params) override;
     QString FiltroFixo(QVariantMap &params) override;
+    void AposExecutarGravacao() override;
 
 private:
     void refresca();
     bool temPropostaAceita() const;
     QList<consignado::Proposta> m_propostas;
+    QString m_hisconNome, m_hisconTamanho;   // the HISCON file uploaded while including, not yet registered
 };

@@ -561,11 +561,11 @@ begin
 end $$;
 
 insert into segRotinaInterna (nmRotina) values
-    ('fnfilialmatrizconsignado'), ('fninserehistoricoconsulta'), ('fnchecadadosconsulta'), ('fnconsultadoescopo'),
+    ('fninserehistoricoconsulta'), ('fnchecadadosconsulta'), ('fnconsultadoescopo'),
     ('fncontratoconsultadoescopo'), ('fnlinhacpfinvalido')
 on conflict do nothing;
 insert into segRotinaPrograma (nmRotina) values
-    ('fnidadeconsignado'), ('spitvnconsulta2'), ('sputvnconsulta2'), ('spdtvnconsulta'), ('fnsenhainssconsulta'),
+    ('fnidadeconsignado'), ('fnfilialmatrizconsignado'), ('spitvnconsulta2'), ('sputvnconsulta2'), ('spdtvnconsulta'), ('fnsenhainssconsulta'),
     ('sputvncontratoaceite'), ('sputvncontratorevoga'), ('spitvnarquivoconsulta'), ('spitvnarquivocontrato'),
     ('spianmargemconsignadolote'), ('spianemprestimoconsignadolote')
 on conflict do nothing;
