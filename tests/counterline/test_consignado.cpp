@@ -12,6 +12,12 @@
 #include "counterline/consignado/ConsultaConsignado.h"
 #include "counterline/consignado/ImportacaoConsignado.h"
 #include "counterline/consignado/RelatoriosConsignado.h"
+#include "counterline/telas/frmConsulta.h"
+#include "core/Local.h"
+#include "core/ui/ExibicaoModal.h"
+#include "tests/support/MessageRecorder.h"
+#include <QToolButton>
+#include <QLineEdit>
 #include "tests/support/Peers.h"
 #include <QProcess>
 #include "tests/support/ArmazenamentoLocal.h"
@@ -262,10 +268,11 @@ TEST_F(Consignado, ArquivosEStatus)
     net::TArmazenamento arm(local->Ini.get());
     TArquivosConsulta arq(arm);
     const int id = grava(dados());
+    const int base = objetos();   // the peer keeps the objects of the suite's other tests
 
     // Status 10 without an accepted proposal: the server refuses the document too.
     EXPECT_THROW(arq.AnexaDocumento(id, 1, arquivoLocal(QStringLiteral("rg.pdf"))), db::DbError);
-    EXPECT_EQ(objetos(), 0);   // the object of a refused registration is removed
+    EXPECT_EQ(objetos(), base);   // the object of a refused registration is removed
     proposta(id, true);
     arq.AnexaDocumento(id, 1, arquivoLocal(QStringLiteral("rg.pdf")));
     EXPECT_EQ(historico(id), QStringLiteral("10>10:1"));   // in 10: no history
@@ -276,14 +283,14 @@ TEST_F(Consignado, ArquivosEStatus)
     sql(QStringLiteral("update tvnArquivoConsulta set flValido = true where idConsulta = %1").arg(id));
     arq.AnexaDocumento(id, 2, arquivoLocal(QStringLiteral("comprovante2.pdf")));   // the new one is not validated yet
     EXPECT_EQ(historico(id), QStringLiteral("10>10:1 13>13:13 13>13:13"));
-    EXPECT_EQ(objetos(), 3);
+    EXPECT_EQ(objetos(), base + 3);
 
     // HISCON chosen and the include cancelled: no object left.
     const auto e = arq.EnviaHiscon(arquivoLocal(QStringLiteral("hiscon extrato.pdf")));
     EXPECT_TRUE(e.nmArquivo.endsWith(QStringLiteral("-hiscon_extrato.pdf"))) << e.nmArquivo.toStdString();
-    EXPECT_EQ(objetos(), 4);
+    EXPECT_EQ(objetos(), base + 4);
     arq.DescartaHiscon(e);
-    EXPECT_EQ(objetos(), 3);
+    EXPECT_EQ(objetos(), base + 3);
     const auto h = arq.EnviaHiscon(arquivoLocal(QStringLiteral("hiscon.pdf")));
     arq.RegistraHiscon(id, h);
     EXPECT_EQ(ownerValue(QStringLiteral("select nmArquivo from tvnArquivoConsulta where idTipoDocumento = 17")).toString(), h.nmArquivo);
@@ -379,4 +386,24 @@ TEST_F(Consignado, RelatoriosMargemEmVigorEPlanilhaVazia)
     ASSERT_TRUE(py.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
               QStringLiteral("CPF TOTAL: 0 True Competência: 01/2020"));
+}
+
+TEST_F(Consignado, TelaHisconCanceladoNaoDeixaObjeto)
+{
+    testsupport::MessageRecorder msgs;
+    Local->idUsuario = usuario;
+    Local->idFilialUsuario = 1;
+    DefineExibidorModal([](QDialog *) { return int(mrOk); });
+    TfrmConsulta f;
+    f.show();
+    f.EscolheArquivo = [this] { return arquivoLocal(QStringLiteral("hiscon.pdf")); };
+    const int antes = objetos();   // the peer keeps the objects of the suite's other tests
+    f.tbtInclui->click();
+    ASSERT_TRUE(f.btnArquivoHiscon->isVisibleTo(&f));
+    f.btnArquivoHiscon->click();
+    EXPECT_EQ(objetos(), antes + 1) << msgs.texts().join('|').toStdString();
+    EXPECT_FALSE(f.edtArquivoHiscon->text().isEmpty());
+    f.tbtCancela->click();
+    EXPECT_EQ(objetos(), antes);
+    DefineExibidorModal({});
 }
