@@ -69,6 +69,7 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     t.start();
     const consignado::LoteConsignado lote = consignado::PreparaMargens(consignado::LeMargens(planilha));
+    const double confere = t.nsecsElapsed() / 1e6;
     int gravados = 0;
     TAcao::Executa([&](TAcao &a) { gravados = consignado::GravaMargens(a, lote); });
     const double importa = t.nsecsElapsed() / 1e6;
@@ -84,6 +85,7 @@ int main(int argc, char **argv)
     t.restart();
     copia(pg.get(), "copy anMargemConsignado (idUsuarioRegistra, dtRegistro, dtLimite, cdCPF) from stdin", dados);
     const double copy = t.nsecsElapsed() / 1e6;
+    std::printf("margin import: rows read and checked in %.1f ms\n", confere);
     std::printf("margin import of %d CPFs (%d written): %.1f ms; COPY of the same rows: %.1f ms; ratio COPY / import: %.2f\n",
                 cpfs, gravados, importa, copy, importa > 0 ? copy / importa : 0.0);
 

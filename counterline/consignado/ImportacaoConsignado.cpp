@@ -21,8 +21,9 @@ struct Cabecalho {
 Cabecalho procura(const office::PlanilhaLida &p, const QString &chave)
 {
     Cabecalho c;
-    for (int r = 1; r <= p.quantidadeDeLinhas(); ++r)
-        for (int k = 1; k <= p.quantidadeDeColunas(); ++k) {
+    const int linhas = p.quantidadeDeLinhas(), colunas = p.quantidadeDeColunas();
+    for (int r = 1; r <= linhas; ++r)
+        for (int k = 1; k <= colunas; ++k) {
             const QString t = TextoDaCelula(p.valor(r, k));
             if (t.contains(chave)) {
                 c.linha = r;

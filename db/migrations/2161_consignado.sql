@@ -486,7 +486,7 @@ create index if not exists ix_anEmprestimoConsignado_dtEmprestimo on anEmprestim
 -- The line of the first CPF that is not 11 to 14 digits, or null.
 create or replace function fnLinhaCPFInvalido(p_cdCPF varchar[]) returns integer
 language sql immutable as $$
-    select min(i) from generate_subscripts(p_cdCPF, 1) i where coalesce(p_cdCPF[i], '') !~ '^[0-9]{11,14}$'
+    select min(i) from unnest(p_cdCPF) with ordinality as x(c, i) where coalesce(c, '') !~ '^[0-9]{11,14}$'
 $$;
 
 -- A margin spreadsheet: one record per CPF, in force from today to today + 60 days, imported by the
@@ -547,9 +547,8 @@ begin
         perform fnAvisa(format('CPF inválido no registro %s.', v_linha));
         return;
     end if;
-    select min(i) into v_linha from generate_subscripts(p_cdCPF, 1) i
-     where p_vlEmprestimo[i] is null or fnValidaValorMonetario(p_vlEmprestimo[i], 'Valor') is not null
-        or p_dtEmprestimo[i] is null or fnValidaData(p_dtEmprestimo[i], 'Data') is not null;
+    select min(i) into v_linha from unnest(p_vlEmprestimo, p_dtEmprestimo) with ordinality as x(v, d, i)
+     where v is null or fnValidaValorMonetario(v, 'Valor') is not null or d is null or fnValidaData(d, 'Data') is not null;
     if v_linha is not null then
         perform fnAvisa(format('Valor ou data inválidos no registro %s.', v_linha));
         return;
