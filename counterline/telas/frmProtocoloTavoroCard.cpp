@@ -20,7 +20,7 @@ QV_REGISTRA_TELA(TfrmImpProtocoloTavoroCard);
 
 namespace {
 
-QString digitos(const QString &t)
+QString digitosDoCPF(const QString &t)
 {
     QString d = t;
     d.remove(QRegularExpression(QStringLiteral("\\D")));
@@ -85,7 +85,7 @@ QString TfrmCadProtocoloTavoroCard::CondicaoBusca(int item, const QString &texto
     if (item != 1)
         return TfrmCad_SP::CondicaoBusca(item, texto, params);
     // A CPF is found by all its digits typed, never by a part.
-    params.insert(QStringLiteral("cpf"), digitos(texto));
+    params.insert(QStringLiteral("cpf"), digitosDoCPF(texto));
     return QStringLiteral("P.cdCPF = :cpf");
 }
 
@@ -155,8 +155,8 @@ db::ConsultaMontada TfrmImpProtocoloTavoroCard::consulta(bool &ok)
     c.valor(QStringLiteral("usuario"), Local->idUsuario);
     if (!edtNome->text().trimmed().isEmpty())
         c.texto(QStringLiteral(" and P.nmCliente ilike :nome")).valor(QStringLiteral("nome"), db::LikeContem(edtNome->text().trimmed()));
-    if (!digitos(edtCPF->text()).isEmpty())
-        c.texto(QStringLiteral(" and P.cdCPF = :cpf")).valor(QStringLiteral("cpf"), digitos(edtCPF->text()));
+    if (!digitosDoCPF(edtCPF->text()).isEmpty())
+        c.texto(QStringLiteral(" and P.cdCPF = :cpf")).valor(QStringLiteral("cpf"), digitosDoCPF(edtCPF->text()));
     c.chave(QStringLiteral("F.idRegional"), QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional))
         .chave(QStringLiteral("P.idFilial"), QStringLiteral("fil"), ui::CbbChaveEscolhida(cbbFilial))
         .chave(QStringLiteral("P.idStatus"), QStringLiteral("st"), ui::CbbChaveEscolhida(cbbStatus))
