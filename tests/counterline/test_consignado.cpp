@@ -285,12 +285,21 @@ TEST_F(Consignado, ArquivosEStatus)
     EXPECT_EQ(historico(id), QStringLiteral("10>10:1 13>13:13 13>13:13"));
     EXPECT_EQ(objetos(), base + 3);
 
+    // The signed contract of an accepted proposal sends the consultation to 17; a proposal not accepted is refused.
+    const int aberta = proposta(id, false);
+    EXPECT_THROW(arq.AnexaContrato(aberta, arquivoLocal(QStringLiteral("contrato.pdf"))), db::DbError);
+    const int aceita = n(QStringLiteral("select min(idContrato) from tvnContrato where dtAceite is not null and idConsulta = %1").arg(id));
+    arq.AnexaContrato(aceita, arquivoLocal(QStringLiteral("contrato.pdf")));
+    EXPECT_TRUE(historico(id).endsWith(QStringLiteral("13>17:13"))) << historico(id).toStdString();
+    EXPECT_EQ(objetos(), base + 4);
+    sql(QStringLiteral("update tvnConsulta set idStatusAtendimento = 13 where idConsulta = %1").arg(id));
+
     // HISCON chosen and the include cancelled: no object left.
     const auto e = arq.EnviaHiscon(arquivoLocal(QStringLiteral("hiscon extrato.pdf")));
     EXPECT_TRUE(e.nmArquivo.endsWith(QStringLiteral("-hiscon_extrato.pdf"))) << e.nmArquivo.toStdString();
-    EXPECT_EQ(objetos(), base + 4);
+    EXPECT_EQ(objetos(), base + 5);
     arq.DescartaHiscon(e);
-    EXPECT_EQ(objetos(), base + 3);
+    EXPECT_EQ(objetos(), base + 4);
     const auto h = arq.EnviaHiscon(arquivoLocal(QStringLiteral("hiscon.pdf")));
     arq.RegistraHiscon(id, h);
     EXPECT_EQ(ownerValue(QStringLiteral("select nmArquivo from tvnArquivoConsulta where idTipoDocumento = 17")).toString(), h.nmArquivo);
