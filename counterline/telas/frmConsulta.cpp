@@ -186,6 +186,23 @@ TfrmConsulta::TfrmConsulta(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     linha->addWidget(cbbTipoDoc, 1);
     linha->addWidget(btnAnexo);
     va->addLayout(linha);
+    auto *contratos = new QHBoxLayout;
+    cbContratos = new QComboBox(tbsArquivoConsulta);
+    cbContratos->setObjectName(QStringLiteral("cbContratos"));
+    btnEnviaContrato = new QPushButton(QStringLiteral("Anexar Contrato Assinado"), tbsArquivoConsulta);
+    btnEnviaContrato->setObjectName(QStringLiteral("btnEnviaContrato"));
+    contratos->addWidget(new QLabel(QStringLiteral("Selecione um Contrato"), tbsArquivoConsulta));
+    contratos->addWidget(cbContratos, 1);
+    contratos->addWidget(btnEnviaContrato);
+    va->addLayout(contratos);
+    lvContratos = new QTreeWidget(tbsArquivoConsulta);
+    lvContratos->setObjectName(QStringLiteral("lvContratos"));
+    lvContratos->setRootIsDecorated(false);
+    lvContratos->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tamanho"), QStringLiteral("Data"),
+                                  QStringLiteral("Motivo Rejeição")});
+    va->addWidget(lvContratos, 1);
+    connect(cbContratos, QOverload<int>::of(&QComboBox::activated), this, [this] { ExecutaAcao([this] { cbContratosChange(); }); });
+    connect(btnEnviaContrato, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnEnviaContratoClick(); }); });
     pgcDados->addTab(tbsArquivoConsulta, QStringLiteral("Arquivo Consulta"));
     connect(btnAnexo, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnAnexoClick(); }); });
     connect(lvDocumentos, &QTreeWidget::itemDoubleClicked, this, [this] { ExecutaAcao([this] { lvDocumentosDblClick(); }); });
@@ -368,7 +385,16 @@ void TfrmConsulta::CarregaPropostas()
         }
         it->setData(0, Qt::UserRole, p.idContrato);
     }
-    btnAnexo->setEnabled(EnvioHabilitado(ChaveID, FIdStatus, temPropostaAceita()));
+    const bool envia = EnvioHabilitado(ChaveID, FIdStatus, temPropostaAceita());
+    btnAnexo->setEnabled(envia);
+    btnEnviaContrato->setEnabled(envia);
+    const int escolhido = cbContratos->currentData().toInt();
+    cbContratos->clear();
+    cbContratos->addItem(QStringLiteral("- CONTRATOS -"), 0);
+    for (const Proposta &p : std::as_const(m_propostas))
+        if (!p.banco.isEmpty() && !p.tipo.isEmpty())
+            cbContratos->addItem(p.banco + QStringLiteral(" - ") + p.tipo, p.idContrato);
+    cbContratos->setCurrentIndex(qMax(0, cbContratos->findData(escolhido)));
 }
 
 bool TfrmConsulta::temPropostaAceita() const
@@ -430,6 +456,53 @@ void TfrmConsulta::CarregaDocumentos()
             for (int c = 0; c < 5; ++c)
                 it->setForeground(c, d.flValido ? Qt::darkGreen : Qt::red);
     }
+}
+
+void TfrmConsulta::cbContratosChange()
+{
+    lvContratos->clear();
+    const int contrato = cbContratos->currentData().toInt();
+    if (contrato <= 0)
+        return;
+    auto q = Local->NovaQuery(QStringLiteral("select nmArquivo, dsTamanho, dtEnviado, dsRejeicao, flAssinado, idUsuarioValida"
+                                             " from tvnArquivoContrato where idContrato = :c order by idArquivoContrato"),
+                              nullptr, {{QStringLiteral("c"), contrato}});
+    for (q->first(); !q->eof(); q->next()) {
+        auto *it = new QTreeWidgetItem(lvContratos);
+        it->setText(0, q->fieldByName(QStringLiteral("nmArquivo")).asString());
+        it->setText(1, q->fieldByName(QStringLiteral("dsTamanho")).asString());
+        it->setText(2, q->fieldByName(QStringLiteral("dtEnviado")).asDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+        it->setText(3, q->fieldByName(QStringLiteral("dsRejeicao")).asString());
+        const bool rejeitado = !it->text(3).isEmpty();
+        const bool valido = !q->fieldByName(QStringLiteral("idUsuarioValida")).isNull() &&
+                            q->fieldByName(QStringLiteral("flAssinado")).asBoolean();
+        if (rejeitado || valido)
+            for (int c = 0; c < 4; ++c)
+                it->setForeground(c, rejeitado ? Qt::red : Qt::darkGreen);
+    }
+}
+
+void TfrmConsulta::btnEnviaContratoClick()
+{
+    if (FIdStatus == 20 || FIdStatus == 21)
+        return;
+    const int contrato = cbContratos->currentData().toInt();
+    if (contrato <= 0) {
+        Local->MSG_OK(QStringLiteral("Selecione um contrato."));
+        cbContratos->setFocus();
+        return;
+    }
+    const QString arquivo = EscolheArquivo ? EscolheArquivo() : QString();
+    if (arquivo.isEmpty())
+        return;
+    net::TArmazenamento arm(Local->Ini.get());
+    try {
+        TArquivosConsulta(arm).AnexaContrato(contrato, arquivo);
+    } catch (const std::exception &e) {
+        Local->MSG_OK(QStringLiteral("ERRO: ") + QString::fromUtf8(e.what()), true);
+    }
+    refresca();
+    cbContratosChange();
 }
 
 void TfrmConsulta::btnAnexoClick()

@@ -34,7 +34,9 @@ public:
     QLabel *lbStatus1, *lbUltAtualizacao, *lbStatus2, *lbCliente;
     QTreeWidget *lvContratosDisponiveis, *lvDocumentos;
     QWidget *tbsArquivoConsulta;
-    QPushButton *btnAnexo;
+    QPushButton *btnAnexo, *btnEnviaContrato;
+    QComboBox *cbContratos;
+    QTreeWidget *lvContratos;
     QLineEdit *edtArquivoHiscon;
     QToolButton *btnArquivoHiscon;
     int FIdStatus = 0;
@@ -46,6 +48,8 @@ public:
     void RevogarContratoClick();
     void btnAnexoClick();
     void lvDocumentosDblClick();
+    void cbContratosChange();
+    void btnEnviaContratoClick();
     void CarregaPropostas();
     void CarregaDocumentos();
     void Notifica();
