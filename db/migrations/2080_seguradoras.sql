@@ -152,10 +152,9 @@ begin
 end $$;
 
 -- A competence "mm/yyyy" that is a month of 1900..2100.
-create or replace function fnCompetenciaValida(p_cdCompetencia varchar) returns boolean
+create or replace function fnCompetenciaValida(p_competencia varchar) returns boolean
 language sql immutable as $$
-    select coalesce(p_cdCompetencia ~ '^(0[1-9]|1[0-2])/[0-9]{4}$'
-                    and substr(p_cdCompetencia, 4, 4)::integer between 1900 and 2100, false)
+    select coalesce(p_competencia ~ '^(0[1-9]|1[0-2])/(19[0-9]{2}|20[0-9]{2}|2100)$', false)
 $$;
 
 -- A client or plan code: 1 to 20 digits or letters.

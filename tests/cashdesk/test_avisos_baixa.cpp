@@ -342,6 +342,19 @@ TEST_F(AvisosBaixa, PayrollLoanMargin)
     QApplication::processEvents();
     EXPECT_EQ(texto("select count(*) from anConsignadoLeitura"), QStringLiteral("1"));
     EXPECT_TRUE(msgs.messages.isEmpty()) << msgs.last().toStdString();
+
+    // An imported margin has no value: the notice still shows and its reading records 0.
+    sql(QStringLiteral("insert into anMargemConsignado (cdCPF, vlMargem, dtRegistro, dtLimite, flAtivo) values"
+                       " ('52998224725', null, current_date, current_date + 60, true)"));
+    bool mostrou = false;
+    QuandoModal([&](QWidget *w) {
+        mostrou = qobject_cast<TfrmExibeMsgConsignado *>(w) != nullptr;
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &esc);
+    });
+    frame->VerificaLimiteConsignado(QStringLiteral("52998224725"), 10);
+    EXPECT_TRUE(mostrou);
+    EXPECT_EQ(texto("select count(*) from anConsignadoLeitura where vlMargem = 0"), QStringLiteral("1"));
 }
 
 // Who is listed close to a benefit, by age, sex and profession, on given days: the holder born on

@@ -117,6 +117,12 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.vkdparametroslancamentoreceita.idcartao",
     "public.vkdparametroslancamentoreceita.idboleto",
     "public.vkdparametroslancamentoreceita.idfilialdestino",
+    // the stock movement a deleted launch held: kept after the movement itself is removed
+    "public.cardlancamentoexcluido.idmovimento",
+    // a payroll-loan proposal's bank status and rate table, codes of the bank; the kind of a history change (1 to 14)
+    "public.tvncontrato.idstatusatendimentobanco",
+    "public.tvncontrato.idtabela",
+    "public.tvnhistorico.idtipoalteracao",
 };
 
 class ChavesCatalogo : public DbTest {};

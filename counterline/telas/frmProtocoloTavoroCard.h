@@ -1,0 +1,42 @@
+#pragma once
+// "Cadastro de Acompanhamento TavoroCard" (the card follow-up protocols, written only through their
+// procedures) and "Imprimir lista de Acompanhemento do TavoroCard" (a filtered list and its printout).
+#include "contracts/relatorios/frmImpContratoPai.h"
+#include "core/frmCad_SP.h"
+
+class QTreeWidget;
+
+class TfrmCadProtocoloTavoroCard : public TfrmCad_SP {
+    Q_OBJECT
+public:
+    explicit TfrmCadProtocoloTavoroCard(QWidget *parent = nullptr);
+
+    QLineEdit *edtNmCliente, *edtCPF;
+    QComboBox *cbbStatus;
+
+protected:
+    QString CondicaoBusca(int item, const QString &texto, QVariantMap &params) override;
+    QString FiltroFixo(QVariantMap &params) override;
+};
+
+class TfrmImpProtocoloTavoroCard : public TfrmImpContratoPai {
+    Q_OBJECT
+public:
+    explicit TfrmImpProtocoloTavoroCard(QWidget *parent = nullptr);
+
+    QComboBox *cbbRegional, *cbbFilial, *cbbStatus, *cbbUsuario;
+    QLineEdit *edtNome, *edtCPF, *edtDtIni, *edtDtFim;
+    QPushButton *btnListar, *btnImprimir;
+    QTreeWidget *grdLista;
+    bool listado = false;
+
+    void MontaFiliais();
+    void btnListarClick();
+    void btnImprimirClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    db::ConsultaMontada consulta(bool &ok);
+};
