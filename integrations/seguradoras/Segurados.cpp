@@ -255,7 +255,7 @@ const QList<ColunaMAG> &layoutMAG(int folha, bool empresa)
 
 const QString kFormatoDinheiro = QStringLiteral("\"R$ \"#,##0.00");
 
-qint64 centavos(const QVariant &v)
+qint64 centavosDoPremio(const QVariant &v)
 {
     if (v.isNull())
         return 0;
@@ -343,7 +343,7 @@ void PlanilhaMAG(office::PastaDeTrabalho &pasta, db::Query &q, bool empresa, con
                 cel.estilo = estDireita[i];
                 break;
             case Tipo::Dinheiro:
-                cel.valor = double(centavos(v)) / 100.0;
+                cel.valor = double(centavosDoPremio(v)) / 100.0;
                 cel.estilo = estDinheiro[i];
                 break;
             case Tipo::Rotulo: {
@@ -358,7 +358,7 @@ void PlanilhaMAG(office::PastaDeTrabalho &pasta, db::Query &q, bool empresa, con
             }
         }
         if (!empresa)
-            soma[i] += centavos(premio);
+            soma[i] += centavosDoPremio(premio);
     }
     for (int i = 0; i < 3; ++i) {
         folhas[i]->autoAjustarColunas();
@@ -532,7 +532,7 @@ void PlanilhaMAPFRE(office::PastaDeTrabalho &pasta, db::Query &q, const Cabecalh
         const QVariant nas = q.cell(r, iNas), ade = q.cell(r, iAde);
         escreve(l, 4, nas.isNull() ? QVariant() : QVariant(nas.toDate()), texto);
         escreve(l, 5, txt(r, iCap), direita);
-        escreve(l, 6, double(centavos(q.cell(r, iPre))) / 100.0, dinheiro);
+        escreve(l, 6, double(centavosDoPremio(q.cell(r, iPre))) / 100.0, dinheiro);
         escreve(l, 7, txt(r, iSex), texto);
         escreve(l, 8, txt(r, iEst), texto);
         escreve(l, 9, txt(r, iCpf), texto);
