@@ -14,6 +14,7 @@
 #include "counterline/consignado/RelatoriosConsignado.h"
 #include "counterline/telas/frmConsulta.h"
 #include "core/Local.h"
+#include "core/ui/DataGrid.h"
 #include "core/ui/ExibicaoModal.h"
 #include "tests/support/MessageRecorder.h"
 #include <QToolButton>
@@ -22,7 +23,14 @@
 #include <QProcess>
 #include "tests/support/ArmazenamentoLocal.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace consignado;
@@ -414,5 +422,88 @@ TEST_F(Consignado, TelaHisconCanceladoNaoDeixaObjeto)
     EXPECT_FALSE(f.edtArquivoHiscon->text().isEmpty());
     f.tbtCancela->click();
     EXPECT_EQ(objetos(), antes);
+    DefineExibidorModal({});
+}
+
+TEST_F(Consignado, TelaArquivosDetalhesEBaixaMarcados)
+{
+    testsupport::MessageRecorder msgs;
+    Local->idUsuario = usuario;
+    Local->idFilialUsuario = 1;
+    DefineExibidorModal([](QDialog *) { return int(mrOk); });
+    sql("insert into tvnTipoConsignado values (1, 'NOVO'); insert into tvnStatusFisico values (1, 'PENDENTE')");
+    net::TArmazenamento arm(local->Ini.get());
+    TArquivosConsulta arq(arm);
+    const int id = grava(dados());
+    const int contrato = proposta(id, true);
+    sql(QStringLiteral("update tvnContrato set idTipoContratoBanco = 1, nb1 = '111', nb2 = '222', vlParcelaBanco = 150,"
+                       " vlLiquidoBanco = 3000, idStatusFisico = 1, dsPendenciaFisico = 'falta assinatura'"
+                       " where idContrato = %1").arg(contrato));
+    arq.AnexaDocumento(id, 1, arquivoLocal(QStringLiteral("rg.pdf")));
+    arq.AnexaContrato(contrato, arquivoLocal(QStringLiteral("contrato.pdf")));
+    const QString pasta = tmp.filePath(QStringLiteral("baixados"));
+    QDir().mkpath(pasta);
+
+    TfrmConsulta f;
+    f.show();
+    f.EscolhePasta = [&pasta] { return pasta; };
+    ASSERT_EQ(f.QRY.recordCount(), 1);
+    emit f.dbg->doubleClicked(f.dbg->model()->index(0, 0));
+    f.pgcDados->setCurrentWidget(f.tbsArquivoConsulta);
+    ASSERT_GE(f.lvDocumentos->topLevelItemCount(), 2);
+    // The row image tells a kind with a file from one without.
+    QTreeWidgetItem *comArquivo = nullptr, *semArquivo = nullptr;
+    for (int i = 0; i < f.lvDocumentos->topLevelItemCount(); ++i)
+        (f.lvDocumentos->topLevelItem(i)->text(1).isEmpty() ? semArquivo : comArquivo) = f.lvDocumentos->topLevelItem(i);
+    ASSERT_TRUE(comArquivo && semArquivo);
+    EXPECT_FALSE(comArquivo->icon(0).isNull());
+    EXPECT_NE(comArquivo->icon(0).cacheKey(), semArquivo->icon(0).cacheKey());
+
+    // Nothing ticked: refused. All ticked: the files are written to the folder, the kinds without one skipped.
+    f.btnBaixarTodosArquivos->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Marque na lista os doumentos a serem baixados."));
+    f.chkTodosDocumentos->click();
+    for (int i = 0; i < f.lvDocumentos->topLevelItemCount(); ++i)
+        EXPECT_EQ(f.lvDocumentos->topLevelItem(i)->checkState(0), Qt::Checked);
+    f.btnBaixarTodosArquivos->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Download Concluído!")) << msgs.texts().join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(comArquivo->text(1))));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files).size(), 1);
+    f.chkTodosDocumentos->click();
+    for (int i = 0; i < f.lvDocumentos->topLevelItemCount(); ++i)
+        EXPECT_EQ(f.lvDocumentos->topLevelItem(i)->checkState(0), Qt::Unchecked);
+
+    // The proposal's details, read only, and its files.
+    EXPECT_FALSE(f.cbBanco->isEnabled());
+    ASSERT_EQ(f.cbContratos->count(), 2);
+    f.cbContratos->setCurrentIndex(1);
+    emit f.cbContratos->activated(1);
+    EXPECT_EQ(f.cbBanco->currentText(), QStringLiteral("BANCO C"));
+    EXPECT_EQ(f.cbTipoConsignado->currentText(), QStringLiteral("NOVO"));
+    EXPECT_EQ(f.edtBeneficio1->text(), QStringLiteral("111"));
+    EXPECT_EQ(f.edtBeneficio2->text(), QStringLiteral("222"));
+    EXPECT_EQ(f.edtValParcela->text(), QStringLiteral("150,00"));
+    EXPECT_EQ(f.edtValEmprestimo->text(), QStringLiteral("3.000,00"));
+    EXPECT_FALSE(f.dtAceite->text().isEmpty());
+    EXPECT_TRUE(f.dtFinalizado->text().isEmpty());
+    EXPECT_EQ(f.lbPendencia->text(), QStringLiteral("PENDENTE falta assinatura"));
+    EXPECT_FALSE(f.edtBeneficio1->isEnabled());
+    ASSERT_EQ(f.lvContratos->topLevelItemCount(), 1);
+
+    // A double click downloads the contract file where the user says.
+    QTreeWidgetItem *arquivo = f.lvContratos->topLevelItem(0);
+    const QString destino = tmp.filePath(QStringLiteral("contrato-baixado.pdf"));
+    f.EscolheDestino = [&destino](const QString &) { return destino; };
+    f.lvContratos->setCurrentItem(arquivo);
+    emit f.lvContratos->itemDoubleClicked(arquivo, 0);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Download concluído!")) << msgs.texts().join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(destino));
+    f.btnBaixarTodosContratos->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Marque na lista os doumentos a serem baixados."));
+    f.chkTodosArquivoContrato->click();
+    EXPECT_EQ(arquivo->checkState(0), Qt::Checked);
+    f.btnBaixarTodosContratos->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Download Concluído!"));
+    EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(arquivo->text(0))));
     DefineExibidorModal({});
 }
