@@ -2,6 +2,7 @@
 // proposals, the signature notice, the secret password, the files in the storage peer and the imports.
 #include "core/AcaoDetalhe.h"
 #include "core/db/DbError.h"
+#include "core/db/Migrator.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/net/Armazenamento.h"
@@ -13,6 +14,7 @@
 #include "counterline/consignado/ImportacaoConsignado.h"
 #include "counterline/consignado/RelatoriosConsignado.h"
 #include "counterline/telas/frmConsulta.h"
+#include "counterline/telas/frmImportaConsignado.h"
 #include "core/Local.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ExibicaoModal.h"
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -506,4 +509,33 @@ TEST_F(Consignado, TelaArquivosDetalhesEBaixaMarcados)
     EXPECT_EQ(msgs.last(), QStringLiteral("Download Concluído!"));
     EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(arquivo->text(0))));
     DefineExibidorModal({});
+}
+
+// The demo's margin and loans workbooks go through their import screens as a user would send them.
+TEST_F(Consignado, PlanilhasDaDemonstracaoImportam)
+{
+    testsupport::MessageRecorder msgs;
+    Local->idUsuario = usuario;
+    Local->idFilialUsuario = 1;
+    const QString seed = db::Migrator::findDbFolder() + QStringLiteral("/seed/");
+    TfrmImportaConsignado margem;
+    margem.show();
+    margem.EscolheArquivo = [&seed] { return seed + QStringLiteral("2340_demo_margem_consignado.xlsx"); };
+    margem.btnArquivo->click();
+    ASSERT_TRUE(margem.btnGerar->isEnabled()) << msgs.texts().join('|').toStdString();
+    margem.btnGerar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Arquivo Salvo com Sucesso!"));
+    EXPECT_EQ(n("select count(distinct cdCPF) from anMargemConsignado"), 5);
+    EXPECT_EQ(n("select count(*) from anMargemConsignado where cdCPF = '52998224725'"), 1);
+
+    TfrmImportaEmprestimo emprestimos;
+    emprestimos.show();
+    emprestimos.EscolheArquivo = [&seed] { return seed + QStringLiteral("2340_demo_emprestimos_consignado.xlsx"); };
+    emprestimos.btnArquivo->click();
+    ASSERT_TRUE(emprestimos.btnGerar->isEnabled()) << msgs.texts().join('|').toStdString();
+    emprestimos.btnGerar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Arquivo Salvo com Sucesso!"));
+    EXPECT_EQ(ownerValue("select string_agg(cdCPF || ' ' || vlEmprestimo || ' ' || to_char(dtEmprestimo, 'DD/MM/YYYY'), ', '"
+                         " order by dtEmprestimo) from anEmprestimoConsignado").toString(),
+              QStringLiteral("52998224725 2500.50 05/01/2026, 87748248800 4100.00 08/01/2026, 11144477735 1800.75 12/01/2026"));
 }
