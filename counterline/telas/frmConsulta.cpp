@@ -12,6 +12,7 @@
 #include "counterline/consignado/ArquivosConsulta.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -681,14 +682,18 @@ void TfrmConsulta::btnAnexoClick()
         return;
     btnAnexo->setText(QStringLiteral("Aguarde..."));
     btnAnexo->setEnabled(false);
+    btnBaixarTodosArquivos->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Restaura {
-        QPushButton *b;
+        QPushButton *b, *baixar;
         ~Restaura()
         {
+            QApplication::restoreOverrideCursor();
             b->setText(QStringLiteral("Anexar"));
             b->setEnabled(true);
+            baixar->setEnabled(true);
         }
-    } restaura{btnAnexo};
+    } restaura{btnAnexo, btnBaixarTodosArquivos};
     net::TArmazenamento arm(Local->Ini.get());
     TArquivosConsulta arq(arm);
     try {
@@ -742,14 +747,23 @@ void TfrmConsulta::baixaMarcados(QTreeWidget *lista, int colunaNome)
         return;
     net::TArmazenamento arm(Local->Ini.get());
     TArquivosConsulta arq(arm);
-    for (const QString &nome : std::as_const(nomes)) {
-        try {
-            // Only the object's own name is used in the folder.
-            arq.Baixa(nome, QDir(pasta).filePath(QFileInfo(nome).fileName()));
-        } catch (const std::exception &e) {
-            Local->MSG_OK(QStringLiteral("ERRO: ") + QString::fromUtf8(e.what()), true);
+    QStringList erros;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Cursor {
+            ~Cursor() { QApplication::restoreOverrideCursor(); }
+        } cursor;
+        for (const QString &nome : std::as_const(nomes)) {
+            try {
+                // Only the object's own name is used in the folder.
+                arq.Baixa(nome, QDir(pasta).filePath(QFileInfo(nome).fileName()));
+            } catch (const std::exception &e) {
+                erros << QStringLiteral("ERRO: ") + QString::fromUtf8(e.what());
+            }
         }
     }
+    for (const QString &e : std::as_const(erros))
+        Local->MSG_OK(e, true);
     Local->MSG_OK(QStringLiteral("Download Concluído!"));
 }
 
