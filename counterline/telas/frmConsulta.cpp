@@ -5,12 +5,14 @@
 #include "core/Telas.h"
 #include "core/net/Armazenamento.h"
 #include "core/ui/DataEdt.h"
+#include "core/ui/DataGrid.h"
 #include "core/ui/ExibicaoModal.h"
 #include "core/ui/FloatEdt.h"
 #include "core/ui/Tag.h"
 #include "counterline/consignado/ArquivosConsulta.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -19,6 +21,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QStyle>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -28,6 +35,17 @@
 QV_REGISTRA_TELA(TfrmConsulta);
 
 using namespace consignado;
+
+void TCelulaConsulta::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (m_negrito)
+        option->font.setBold(true);
+    if (m_quebra) {
+        option->features |= QStyleOptionViewItem::WrapText;
+        option->textElideMode = Qt::ElideNone;
+    }
+}
 
 TfrmNotificacao::TfrmNotificacao(const QString &login, const QList<Notificacao> &linhas, QWidget *parent) : TfrmSimples(parent)
 {
@@ -176,7 +194,15 @@ TfrmConsulta::TfrmConsulta(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     lvDocumentos->setHeaderLabels({QStringLiteral("Documento"), QStringLiteral("Nome do arquivo"), QStringLiteral("Tamanho"),
                                    QStringLiteral("Data"), QStringLiteral("Motivo Rejeição")});
     va->addWidget(lvDocumentos, 1);
-    va->addWidget(new QLabel(QStringLiteral("Duplo clique no arquivo para baixar."), tbsArquivoConsulta));
+    auto *baixaDocs = new QHBoxLayout;
+    baixaDocs->addWidget(new QLabel(QStringLiteral("Duplo clique no arquivo para baixar."), tbsArquivoConsulta), 1);
+    chkTodosDocumentos = new QCheckBox(QStringLiteral("Marcar / Desmarcar Todos"), tbsArquivoConsulta);
+    chkTodosDocumentos->setObjectName(QStringLiteral("chkTodosDocumentos"));
+    btnBaixarTodosArquivos = new QPushButton(QStringLiteral("Baixar Selecionados"), tbsArquivoConsulta);
+    btnBaixarTodosArquivos->setObjectName(QStringLiteral("btnBaixarTodosArquivos"));
+    baixaDocs->addWidget(chkTodosDocumentos);
+    baixaDocs->addWidget(btnBaixarTodosArquivos);
+    va->addLayout(baixaDocs);
     auto *linha = new QHBoxLayout;
     cbbTipoDoc = new QComboBox(tbsArquivoConsulta);
     cbbTipoDoc->setObjectName(QStringLiteral("cbbTipoDoc"));
@@ -195,12 +221,62 @@ TfrmConsulta::TfrmConsulta(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     contratos->addWidget(cbContratos, 1);
     contratos->addWidget(btnEnviaContrato);
     va->addLayout(contratos);
+    // The chosen proposal's details, for reading only.
+    auto *det = new QGridLayout;
+    const auto somenteLeitura = [this](const char *nome) {
+        auto *e = new QLineEdit(tbsArquivoConsulta);
+        e->setObjectName(QLatin1String(nome));
+        e->setReadOnly(true);
+        return e;
+    };
+    cbBanco = new QComboBox(tbsArquivoConsulta);
+    cbBanco->setObjectName(QStringLiteral("cbBanco"));
+    cbTipoConsignado = new QComboBox(tbsArquivoConsulta);
+    cbTipoConsignado->setObjectName(QStringLiteral("cbTipoConsignado"));
+    edtBeneficio1 = somenteLeitura("edtBeneficio1");
+    edtBeneficio2 = somenteLeitura("edtBeneficio2");
+    edtValParcela = somenteLeitura("edtValParcela");
+    edtValEmprestimo = somenteLeitura("edtValEmprestimo");
+    dtAceite = somenteLeitura("dtAceite");
+    dtFinalizado = somenteLeitura("dtFinalizado");
+    lbPendencia = new QLabel(tbsArquivoConsulta);
+    lbPendencia->setObjectName(QStringLiteral("lbPendencia"));
+    const QList<QPair<QString, QWidget *>> campos{
+        {QStringLiteral("Banco"), cbBanco},           {QStringLiteral("Tipo de Consignado"), cbTipoConsignado},
+        {QStringLiteral("Nº Benefício 1"), edtBeneficio1}, {QStringLiteral("Nº Benefício 2"), edtBeneficio2},
+        {QStringLiteral("Vl. Parcela"), edtValParcela},    {QStringLiteral("Vl. Empréstimo"), edtValEmprestimo},
+        {QStringLiteral("Aceito em"), dtAceite},           {QStringLiteral("Finalizado em"), dtFinalizado}};
+    for (int i = 0; i < campos.size(); ++i) {
+        det->addWidget(new QLabel(campos[i].first, tbsArquivoConsulta), i / 4, (i % 4) * 2);
+        det->addWidget(campos[i].second, i / 4, (i % 4) * 2 + 1);
+    }
+    det->addWidget(lbPendencia, 2, 0, 1, 8);
+    va->addLayout(det);
     lvContratos = new QTreeWidget(tbsArquivoConsulta);
     lvContratos->setObjectName(QStringLiteral("lvContratos"));
     lvContratos->setRootIsDecorated(false);
     lvContratos->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Tamanho"), QStringLiteral("Data"),
                                   QStringLiteral("Motivo Rejeição")});
     va->addWidget(lvContratos, 1);
+    auto *baixaContratos = new QHBoxLayout;
+    baixaContratos->addWidget(new QLabel(QStringLiteral("Duplo clique no arquivo para baixar."), tbsArquivoConsulta), 1);
+    chkTodosArquivoContrato = new QCheckBox(QStringLiteral("Marcar / Desmarcar Todos"), tbsArquivoConsulta);
+    chkTodosArquivoContrato->setObjectName(QStringLiteral("chkTodosArquivoContrato"));
+    btnBaixarTodosContratos = new QPushButton(QStringLiteral("Baixar Selecionador"), tbsArquivoConsulta);
+    btnBaixarTodosContratos->setObjectName(QStringLiteral("btnBaixarTodosContratos"));
+    baixaContratos->addWidget(chkTodosArquivoContrato);
+    baixaContratos->addWidget(btnBaixarTodosContratos);
+    va->addLayout(baixaContratos);
+    // "Marcar / Desmarcar Todos" sets every row's box of its list to its own state.
+    const auto marcaTodos = [](QTreeWidget *l, bool marca) {
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            l->topLevelItem(i)->setCheckState(0, marca ? Qt::Checked : Qt::Unchecked);
+    };
+    connect(chkTodosDocumentos, &QCheckBox::clicked, this, [this, marcaTodos](bool m) { marcaTodos(lvDocumentos, m); });
+    connect(chkTodosArquivoContrato, &QCheckBox::clicked, this, [this, marcaTodos](bool m) { marcaTodos(lvContratos, m); });
+    connect(btnBaixarTodosArquivos, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnBaixarTodosArquivosClick(); }); });
+    connect(btnBaixarTodosContratos, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnBaixarTodosContratosClick(); }); });
+    connect(lvContratos, &QTreeWidget::itemDoubleClicked, this, [this] { ExecutaAcao([this] { lvContratosDblClick(); }); });
     connect(cbContratos, QOverload<int>::of(&QComboBox::activated), this, [this] { ExecutaAcao([this] { cbContratosChange(); }); });
     connect(btnEnviaContrato, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnEnviaContratoClick(); }); });
     pgcDados->addTab(tbsArquivoConsulta, QStringLiteral("Arquivo Consulta"));
@@ -216,6 +292,9 @@ TfrmConsulta::TfrmConsulta(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     };
     EscolheDestino = [this](const QString &nome) {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Baixar arquivo"), nome);
+    };
+    EscolhePasta = [this] {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("Selecione uma pasta para baixar os arquivos:"));
     };
 
     AdicionaBuscaPorColuna(QStringLiteral("CPF"), QStringLiteral("C.cdCPF"));
@@ -235,6 +314,8 @@ TfrmConsulta::TfrmConsulta(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     AdicionaColunaGrade(QStringLiteral("cdCelular"), QStringLiteral("Celular"), 90);
     AdicionaColunaGrade(QStringLiteral("vlDisponivel"), QStringLiteral("Valor"), 60);
     AdicionaColunaGrade(QStringLiteral("obsFilial"), QStringLiteral("Observação"), 200);
+    dbg->setItemDelegateForColumn(1, new TCelulaConsulta(true, false, dbg));
+    dbg->setItemDelegateForColumn(10, new TCelulaConsulta(false, true, dbg));
 }
 
 QString TfrmConsulta::FiltroFixo(QVariantMap &params)
@@ -260,8 +341,58 @@ void TfrmConsulta::FormShow()
         for (q->first(); !q->eof(); q->next())
             cbbTipoDoc->addItem(q->fieldByName(QStringLiteral("nmTipoDocumento")).asString(),
                                 q->fieldByName(QStringLiteral("idTipoDocumento")).asInteger());
+        montaListasDosDetalhes();
+        limpaDetalhes();
+        // Only the head-office branch may pick another branch.
+        cbFiliais->setCurrentIndex(qMax(0, cbFiliais->findData(Local->idFilialUsuario)));
+        cbFiliais->setEnabled(filialLivre());
         Notifica();
     });
+}
+
+bool TfrmConsulta::filialLivre()
+{
+    return Local->idFilialUsuario ==
+           Local->Volte(QStringLiteral("select fnFilialMatrizConsignado() as f"), QStringLiteral("f"), QVariantMap(), 118).toInt();
+}
+
+void TfrmConsulta::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
+{
+    // Ctrl+E alters the current consultation, as the toolbar's button.
+    if (Key == Qt::Key_E && (Shift & Qt::ControlModifier)) {
+        Key = 0;
+        if (tbtAltera->isVisible() && tbtAltera->isEnabled())
+            tbtAltera->click();
+        return;
+    }
+    TfrmCad_SPMestreDetalhe::FormKeyDown(Key, Shift);
+}
+
+void TfrmConsulta::montaListasDosDetalhes()
+{
+    cbBanco->clear();
+    cbBanco->addItem(QStringLiteral("--BANCO"), 0);
+    auto b = Local->NovaQuery(QStringLiteral("select idBanco, nmBanco from tbgBanco where flDuvuzuDeduravo order by idBanco"));
+    for (b->first(); !b->eof(); b->next())
+        cbBanco->addItem(b->fieldByName(QStringLiteral("nmBanco")).asString(), b->fieldByName(QStringLiteral("idBanco")).asInteger());
+    cbTipoConsignado->clear();
+    cbTipoConsignado->addItem(QStringLiteral("- TIPO CONSIGNADO -"), 0);
+    auto t = Local->NovaQuery(QStringLiteral("select idTipoConsignado, nmTipoConsignado from tvnTipoConsignado order by idTipoConsignado"));
+    for (t->first(); !t->eof(); t->next())
+        cbTipoConsignado->addItem(t->fieldByName(QStringLiteral("nmTipoConsignado")).asString(),
+                                  t->fieldByName(QStringLiteral("idTipoConsignado")).asInteger());
+}
+
+void TfrmConsulta::limpaDetalhes()
+{
+    cbBanco->setCurrentIndex(0);
+    cbTipoConsignado->setCurrentIndex(0);
+    for (QLineEdit *e : {edtBeneficio1, edtBeneficio2, edtValParcela, edtValEmprestimo, dtAceite, dtFinalizado})
+        e->clear();
+    lbPendencia->clear();
+    for (QWidget *w : std::initializer_list<QWidget *>{cbBanco, cbTipoConsignado, edtBeneficio1, edtBeneficio2, edtValParcela,
+                                                       edtValEmprestimo, dtAceite, dtFinalizado})
+        w->setEnabled(false);
 }
 
 void TfrmConsulta::Notifica()
@@ -318,8 +449,7 @@ void TfrmConsulta::tbtIncluiClick()
     edtArquivoHiscon->clear();
     btnArquivoHiscon->setVisible(true);
     cbFiliais->setCurrentIndex(qMax(0, cbFiliais->findData(Local->idFilialUsuario)));
-    cbFiliais->setEnabled(Local->idFilialUsuario == Local->Volte(QStringLiteral("select fnFilialMatrizConsignado() as f"),
-                                                                 QStringLiteral("f"), QVariantMap(), 118).toInt());
+    cbFiliais->setEnabled(filialLivre());
 }
 
 void TfrmConsulta::edtArquivoHisconRightButtonClick()
@@ -452,6 +582,9 @@ void TfrmConsulta::CarregaDocumentos()
         it->setText(4, d.dsRejeicao);
         it->setData(0, Qt::UserRole, d.idArquivo);
         it->setCheckState(0, Qt::Unchecked);
+        // The row's image tells whether a file is attached.
+        it->setIcon(0, style()->standardIcon(d.idArquivo ? QStyle::SP_FileIcon : QStyle::SP_DialogNoButton));
+        it->setData(1, Qt::UserRole, d.idArquivo != 0);
         if (d.flValido >= 0)
             for (int c = 0; c < 5; ++c)
                 it->setForeground(c, d.flValido ? Qt::darkGreen : Qt::red);
@@ -461,9 +594,37 @@ void TfrmConsulta::CarregaDocumentos()
 void TfrmConsulta::cbContratosChange()
 {
     lvContratos->clear();
+    limpaDetalhes();
     const int contrato = cbContratos->currentData().toInt();
     if (contrato <= 0)
         return;
+    auto d = Local->NovaQuery(QStringLiteral("select T.idBanco, T.idTipoContratoBanco, T.nb1, T.nb2, T.vlParcelaBanco, T.vlLiquidoBanco,"
+                                             " T.dtAceite, T.dtFinalizado, SF.nmStatusFisico, T.dsPendenciaFisico"
+                                             " from tvnContrato T left join tvnStatusFisico SF on SF.idStatusFisico = T.idStatusFisico"
+                                             " where T.idContrato = :c"),
+                              nullptr, {{QStringLiteral("c"), contrato}});
+    if (!d->eof()) {
+        cbBanco->setCurrentIndex(qMax(0, cbBanco->findData(d->fieldByName(QStringLiteral("idBanco")).asInteger())));
+        cbTipoConsignado->setCurrentIndex(
+            qMax(0, cbTipoConsignado->findData(d->fieldByName(QStringLiteral("idTipoContratoBanco")).asInteger())));
+        edtBeneficio1->setText(d->fieldByName(QStringLiteral("nb1")).asString());
+        edtBeneficio2->setText(d->fieldByName(QStringLiteral("nb2")).asString());
+        const auto valor = [&d](const char *c) {
+            return d->fieldByName(QLatin1String(c)).isNull() ? QString()
+                                                            : util::Dinheiro::deVariant(d->fieldByName(QLatin1String(c)).value()).formatado();
+        };
+        edtValParcela->setText(valor("vlParcelaBanco"));
+        edtValEmprestimo->setText(valor("vlLiquidoBanco"));
+        const auto momento = [&d](const char *c) {
+            return d->fieldByName(QLatin1String(c)).isNull()
+                       ? QString()
+                       : d->fieldByName(QLatin1String(c)).asDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        };
+        dtAceite->setText(momento("dtAceite"));
+        dtFinalizado->setText(momento("dtFinalizado"));
+        lbPendencia->setText(d->fieldByName(QStringLiteral("nmStatusFisico")).asString() + QLatin1Char(' ') +
+                             d->fieldByName(QStringLiteral("dsPendenciaFisico")).asString());
+    }
     auto q = Local->NovaQuery(QStringLiteral("select nmArquivo, dsTamanho, dtEnviado, dsRejeicao, flAssinado, idUsuarioValida"
                                              " from tvnArquivoContrato where idContrato = :c order by idArquivoContrato"),
                               nullptr, {{QStringLiteral("c"), contrato}});
@@ -473,6 +634,7 @@ void TfrmConsulta::cbContratosChange()
         it->setText(1, q->fieldByName(QStringLiteral("dsTamanho")).asString());
         it->setText(2, q->fieldByName(QStringLiteral("dtEnviado")).asDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
         it->setText(3, q->fieldByName(QStringLiteral("dsRejeicao")).asString());
+        it->setCheckState(0, Qt::Unchecked);
         const bool rejeitado = !it->text(3).isEmpty();
         const bool valido = !q->fieldByName(QStringLiteral("idUsuarioValida")).isNull() &&
                             q->fieldByName(QStringLiteral("flAssinado")).asBoolean();
@@ -520,14 +682,18 @@ void TfrmConsulta::btnAnexoClick()
         return;
     btnAnexo->setText(QStringLiteral("Aguarde..."));
     btnAnexo->setEnabled(false);
+    btnBaixarTodosArquivos->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Restaura {
-        QPushButton *b;
+        QPushButton *b, *baixar;
         ~Restaura()
         {
+            QApplication::restoreOverrideCursor();
             b->setText(QStringLiteral("Anexar"));
             b->setEnabled(true);
+            baixar->setEnabled(true);
         }
-    } restaura{btnAnexo};
+    } restaura{btnAnexo, btnBaixarTodosArquivos};
     net::TArmazenamento arm(Local->Ini.get());
     TArquivosConsulta arq(arm);
     try {
@@ -545,7 +711,64 @@ void TfrmConsulta::lvDocumentosDblClick()
     auto *it = lvDocumentos->currentItem();
     if (!it || it->data(0, Qt::UserRole).toInt() == 0)
         return;
-    const QString nome = it->text(1);
+    baixaUm(it->text(1));
+}
+
+void TfrmConsulta::lvContratosDblClick()
+{
+    auto *it = lvContratos->currentItem();
+    if (!it || it->text(0).isEmpty())
+        return;
+    baixaUm(it->text(0));
+}
+
+void TfrmConsulta::btnBaixarTodosArquivosClick() { baixaMarcados(lvDocumentos, 1); }
+
+void TfrmConsulta::btnBaixarTodosContratosClick() { baixaMarcados(lvContratos, 0); }
+
+void TfrmConsulta::baixaMarcados(QTreeWidget *lista, int colunaNome)
+{
+    QStringList nomes;
+    bool marcou = false;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *it = lista->topLevelItem(i);
+        if (it->checkState(0) != Qt::Checked)
+            continue;
+        marcou = true;
+        if (!it->text(colunaNome).isEmpty())
+            nomes << it->text(colunaNome);
+    }
+    if (!marcou) {
+        Local->MSG_OK(QStringLiteral("Marque na lista os doumentos a serem baixados."), true);
+        return;
+    }
+    const QString pasta = EscolhePasta ? EscolhePasta() : QString();
+    if (pasta.isEmpty())
+        return;
+    net::TArmazenamento arm(Local->Ini.get());
+    TArquivosConsulta arq(arm);
+    QStringList erros;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Cursor {
+            ~Cursor() { QApplication::restoreOverrideCursor(); }
+        } cursor;
+        for (const QString &nome : std::as_const(nomes)) {
+            try {
+                // Only the object's own name is used in the folder.
+                arq.Baixa(nome, QDir(pasta).filePath(QFileInfo(nome).fileName()));
+            } catch (const std::exception &e) {
+                erros << QStringLiteral("ERRO: ") + QString::fromUtf8(e.what());
+            }
+        }
+    }
+    for (const QString &e : std::as_const(erros))
+        Local->MSG_OK(e, true);
+    Local->MSG_OK(QStringLiteral("Download Concluído!"));
+}
+
+void TfrmConsulta::baixaUm(const QString &nome)
+{
     const QString destino = EscolheDestino ? EscolheDestino(nome) : QString();
     if (destino.isEmpty())
         return;

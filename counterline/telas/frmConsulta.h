@@ -8,6 +8,9 @@
 
 #include <functional>
 
+#include <QStyledItemDelegate>
+
+class QCheckBox;
 class QLabel;
 class QTreeWidget;
 class TDataEdt;
@@ -22,6 +25,16 @@ public:
     QTreeWidget *lvDados;
 };
 
+// The list's cells: "Observação" wrapped within its cell, "Últ. Atualização" in bold.
+class TCelulaConsulta : public QStyledItemDelegate {
+public:
+    TCelulaConsulta(bool negrito, bool quebra, QObject *parent) : QStyledItemDelegate(parent), m_negrito(negrito), m_quebra(quebra) {}
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    bool m_negrito, m_quebra;
+};
+
 class TfrmConsulta : public TfrmCad_SPMestreDetalhe {
     Q_OBJECT
 public:
@@ -34,8 +47,11 @@ public:
     QLabel *lbStatus1, *lbUltAtualizacao, *lbStatus2, *lbCliente;
     QTreeWidget *lvContratosDisponiveis, *lvDocumentos;
     QWidget *tbsArquivoConsulta;
-    QPushButton *btnAnexo, *btnEnviaContrato;
-    QComboBox *cbContratos;
+    QPushButton *btnAnexo, *btnEnviaContrato, *btnBaixarTodosArquivos, *btnBaixarTodosContratos;
+    QCheckBox *chkTodosDocumentos, *chkTodosArquivoContrato;
+    QComboBox *cbContratos, *cbBanco, *cbTipoConsignado;
+    QLineEdit *edtBeneficio1, *edtBeneficio2, *edtValParcela, *edtValEmprestimo, *dtAceite, *dtFinalizado;
+    QLabel *lbPendencia;
     QTreeWidget *lvContratos;
     QLineEdit *edtArquivoHiscon;
     QToolButton *btnArquivoHiscon;
@@ -43,11 +59,15 @@ public:
     // The file dialogs; tests put their answers here.
     std::function<QString()> EscolheArquivo;
     std::function<QString(const QString &)> EscolheDestino;
+    std::function<QString()> EscolhePasta;
 
     void AceitarPropostaClick();
     void RevogarContratoClick();
     void btnAnexoClick();
     void lvDocumentosDblClick();
+    void lvContratosDblClick();
+    void btnBaixarTodosArquivosClick();
+    void btnBaixarTodosContratosClick();
     void cbContratosChange();
     void btnEnviaContratoClick();
     void CarregaPropostas();
@@ -61,6 +81,7 @@ public slots:
 
 protected:
     void FormShow() override;
+    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
     void SetFields() override;
     bool ValidaCampos() override;
     QString CondicaoBusca(int item, const QString &texto, QVariantMap &params) override;
@@ -69,6 +90,11 @@ protected:
 
 private:
     void refresca();
+    void limpaDetalhes();
+    void montaListasDosDetalhes();
+    void baixaUm(const QString &nome);
+    void baixaMarcados(QTreeWidget *lista, int colunaNome);
+    bool filialLivre();
     bool temPropostaAceita() const;
     QList<consignado::Proposta> m_propostas;
     QString m_hisconNome, m_hisconTamanho;   // the HISCON file uploaded while including, not yet registered

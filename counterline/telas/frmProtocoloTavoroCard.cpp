@@ -10,6 +10,8 @@
 #include "core/ui/Tag.h"
 
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -71,6 +73,40 @@ TfrmCadProtocoloTavoroCard::TfrmCadProtocoloTavoroCard(QWidget *parent) : TfrmCa
     AdicionaColunaGrade(QStringLiteral("nmCliente"), QStringLiteral("Cliente"), 350);
     AdicionaColunaGrade(QStringLiteral("cdCPF"), QStringLiteral("CPF"), 100);
     AdicionaColunaGrade(QStringLiteral("nmStatusCard"), QStringLiteral("Status"), 100);
+    lblCadastradoPor = new QLabel(tbsDados);
+    lblCadastradoPor->setObjectName(QStringLiteral("lblCadastradoPor"));
+    lblAlteradoPor = new QLabel(tbsDados);
+    lblAlteradoPor->setObjectName(QStringLiteral("lblAlteradoPor"));
+    FormularioDados()->addRow(lblCadastradoPor);
+    FormularioDados()->addRow(lblAlteradoPor);
+    // The search by CPF takes the CPF mask; the other searches take free text.
+    connect(cmbLocalizaPor, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int i) {
+        EdtTextoLocaliza->clear();
+        EdtTextoLocaliza->setInputMask(i == 1 ? QStringLiteral("999.999.999-99;_") : QString());
+    });
+}
+
+void TfrmCadProtocoloTavoroCard::SetFields()
+{
+    TfrmCad_SP::SetFields();
+    if (!QRY.active() || QRY.isEmpty() || QRY.eof())
+        return;
+    lblCadastradoPor->setText(QStringLiteral("Cadastrado Por: ") + QRY.fieldByName(QStringLiteral("nmPessoa")).asString() +
+                              QStringLiteral(" | ") + QRY.fieldByName(QStringLiteral("nmFilial")).asString());
+    lblAlteradoPor->setText(QStringLiteral("Ultima Alteração Por: ") + QRY.fieldByName(QStringLiteral("nmPessoaAltera")).asString());
+}
+
+void TfrmCadProtocoloTavoroCard::tbtIncluiClick()
+{
+    TfrmCad_SP::tbtIncluiClick();
+    if (GetOp() != TOperacao::i)
+        return;
+    const QString usuario = Local->Volte(QStringLiteral("select nmPessoa from tbgPessoa where idPessoa = :u"), QStringLiteral("nmPessoa"),
+                                         QVariantMap{{QStringLiteral("u"), Local->idUsuario}}, QString()).toString();
+    const QString filial = Local->Volte(QStringLiteral("select nmFilial from tbgFilial where idFilial = :f"), QStringLiteral("nmFilial"),
+                                        QVariantMap{{QStringLiteral("f"), Local->idFilialUsuario}}, QString()).toString();
+    lblCadastradoPor->setText(QStringLiteral("Cadastrado Por: ") + usuario + QStringLiteral(" | ") + filial);
+    lblAlteradoPor->clear();
 }
 
 QString TfrmCadProtocoloTavoroCard::FiltroFixo(QVariantMap &params)

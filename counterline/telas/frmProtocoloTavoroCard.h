@@ -4,6 +4,7 @@
 #include "contracts/relatorios/frmImpContratoPai.h"
 #include "core/frmCad_SP.h"
 
+class QLabel;
 class QTreeWidget;
 
 class TfrmCadProtocoloTavoroCard : public TfrmCad_SP {
@@ -13,8 +14,13 @@ public:
 
     QLineEdit *edtNmCliente, *edtCPF;
     QComboBox *cbbStatus;
+    QLabel *lblCadastradoPor, *lblAlteradoPor;
+
+public slots:
+    void tbtIncluiClick() override;
 
 protected:
+    void SetFields() override;
     QString CondicaoBusca(int item, const QString &texto, QVariantMap &params) override;
     QString FiltroFixo(QVariantMap &params) override;
 };

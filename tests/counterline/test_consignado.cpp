@@ -2,6 +2,7 @@
 // proposals, the signature notice, the secret password, the files in the storage peer and the imports.
 #include "core/AcaoDetalhe.h"
 #include "core/db/DbError.h"
+#include "core/db/Migrator.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/net/Armazenamento.h"
@@ -13,7 +14,9 @@
 #include "counterline/consignado/ImportacaoConsignado.h"
 #include "counterline/consignado/RelatoriosConsignado.h"
 #include "counterline/telas/frmConsulta.h"
+#include "counterline/telas/frmImportaConsignado.h"
 #include "core/Local.h"
+#include "core/ui/DataGrid.h"
 #include "core/ui/ExibicaoModal.h"
 #include "tests/support/MessageRecorder.h"
 #include <QToolButton>
@@ -22,7 +25,15 @@
 #include <QProcess>
 #include "tests/support/ArmazenamentoLocal.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace consignado;
@@ -415,4 +426,116 @@ TEST_F(Consignado, TelaHisconCanceladoNaoDeixaObjeto)
     f.tbtCancela->click();
     EXPECT_EQ(objetos(), antes);
     DefineExibidorModal({});
+}
+
+TEST_F(Consignado, TelaArquivosDetalhesEBaixaMarcados)
+{
+    testsupport::MessageRecorder msgs;
+    Local->idUsuario = usuario;
+    Local->idFilialUsuario = 1;
+    DefineExibidorModal([](QDialog *) { return int(mrOk); });
+    sql("insert into tvnTipoConsignado values (1, 'NOVO'); insert into tvnStatusFisico values (1, 'PENDENTE')");
+    net::TArmazenamento arm(local->Ini.get());
+    TArquivosConsulta arq(arm);
+    const int id = grava(dados());
+    const int contrato = proposta(id, true);
+    sql(QStringLiteral("update tvnContrato set idTipoContratoBanco = 1, nb1 = '111', nb2 = '222', vlParcelaBanco = 150,"
+                       " vlLiquidoBanco = 3000, idStatusFisico = 1, dsPendenciaFisico = 'falta assinatura'"
+                       " where idContrato = %1").arg(contrato));
+    arq.AnexaDocumento(id, 1, arquivoLocal(QStringLiteral("rg.pdf")));
+    arq.AnexaContrato(contrato, arquivoLocal(QStringLiteral("contrato.pdf")));
+    const QString pasta = tmp.filePath(QStringLiteral("baixados"));
+    QDir().mkpath(pasta);
+
+    TfrmConsulta f;
+    f.show();
+    f.EscolhePasta = [&pasta] { return pasta; };
+    ASSERT_EQ(f.QRY.recordCount(), 1);
+    emit f.dbg->doubleClicked(f.dbg->model()->index(0, 0));
+    f.pgcDados->setCurrentWidget(f.tbsArquivoConsulta);
+    ASSERT_GE(f.lvDocumentos->topLevelItemCount(), 2);
+    // The row image tells a kind with a file from one without.
+    QTreeWidgetItem *comArquivo = nullptr, *semArquivo = nullptr;
+    for (int i = 0; i < f.lvDocumentos->topLevelItemCount(); ++i)
+        (f.lvDocumentos->topLevelItem(i)->text(1).isEmpty() ? semArquivo : comArquivo) = f.lvDocumentos->topLevelItem(i);
+    ASSERT_TRUE(comArquivo && semArquivo);
+    EXPECT_FALSE(comArquivo->icon(0).isNull());
+    EXPECT_NE(comArquivo->icon(0).cacheKey(), semArquivo->icon(0).cacheKey());
+
+    // Nothing ticked: refused. All ticked: the files are written to the folder, the kinds without one skipped.
+    f.btnBaixarTodosArquivos->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Marque na lista os doumentos a serem baixados."));
+    f.chkTodosDocumentos->click();
+    for (int i = 0; i < f.lvDocumentos->topLevelItemCount(); ++i)
+        EXPECT_EQ(f.lvDocumentos->topLevelItem(i)->checkState(0), Qt::Checked);
+    f.btnBaixarTodosArquivos->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Download Concluído!")) << msgs.texts().join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(comArquivo->text(1))));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files).size(), 1);
+    f.chkTodosDocumentos->click();
+    for (int i = 0; i < f.lvDocumentos->topLevelItemCount(); ++i)
+        EXPECT_EQ(f.lvDocumentos->topLevelItem(i)->checkState(0), Qt::Unchecked);
+
+    // The proposal's details, read only, and its files.
+    EXPECT_FALSE(f.cbBanco->isEnabled());
+    ASSERT_EQ(f.cbContratos->count(), 2);
+    f.cbContratos->setCurrentIndex(1);
+    emit f.cbContratos->activated(1);
+    EXPECT_EQ(f.cbBanco->currentText(), QStringLiteral("BANCO C"));
+    EXPECT_EQ(f.cbTipoConsignado->currentText(), QStringLiteral("NOVO"));
+    EXPECT_EQ(f.edtBeneficio1->text(), QStringLiteral("111"));
+    EXPECT_EQ(f.edtBeneficio2->text(), QStringLiteral("222"));
+    EXPECT_EQ(f.edtValParcela->text(), QStringLiteral("150,00"));
+    EXPECT_EQ(f.edtValEmprestimo->text(), QStringLiteral("3.000,00"));
+    EXPECT_FALSE(f.dtAceite->text().isEmpty());
+    EXPECT_TRUE(f.dtFinalizado->text().isEmpty());
+    EXPECT_EQ(f.lbPendencia->text(), QStringLiteral("PENDENTE falta assinatura"));
+    EXPECT_FALSE(f.edtBeneficio1->isEnabled());
+    ASSERT_EQ(f.lvContratos->topLevelItemCount(), 1);
+
+    // A double click downloads the contract file where the user says.
+    QTreeWidgetItem *arquivo = f.lvContratos->topLevelItem(0);
+    const QString destino = tmp.filePath(QStringLiteral("contrato-baixado.pdf"));
+    f.EscolheDestino = [&destino](const QString &) { return destino; };
+    f.lvContratos->setCurrentItem(arquivo);
+    emit f.lvContratos->itemDoubleClicked(arquivo, 0);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Download concluído!")) << msgs.texts().join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(destino));
+    f.btnBaixarTodosContratos->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Marque na lista os doumentos a serem baixados."));
+    f.chkTodosArquivoContrato->click();
+    EXPECT_EQ(arquivo->checkState(0), Qt::Checked);
+    f.btnBaixarTodosContratos->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Download Concluído!"));
+    EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(arquivo->text(0))));
+    DefineExibidorModal({});
+}
+
+// The demo's margin and loans workbooks go through their import screens as a user would send them.
+TEST_F(Consignado, PlanilhasDaDemonstracaoImportam)
+{
+    testsupport::MessageRecorder msgs;
+    Local->idUsuario = usuario;
+    Local->idFilialUsuario = 1;
+    const QString seed = db::Migrator::findDbFolder() + QStringLiteral("/seed/");
+    TfrmImportaConsignado margem;
+    margem.show();
+    margem.EscolheArquivo = [&seed] { return seed + QStringLiteral("2340_demo_margem_consignado.xlsx"); };
+    margem.btnArquivo->click();
+    ASSERT_TRUE(margem.btnGerar->isEnabled()) << msgs.texts().join('|').toStdString();
+    margem.btnGerar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Arquivo Salvo com Sucesso!"));
+    EXPECT_EQ(n("select count(distinct cdCPF) from anMargemConsignado"), 5);
+    EXPECT_EQ(n("select count(*) from anMargemConsignado where cdCPF = '52998224725'"), 1);
+
+    TfrmImportaEmprestimo emprestimos;
+    emprestimos.show();
+    emprestimos.EscolheArquivo = [&seed] { return seed + QStringLiteral("2340_demo_emprestimos_consignado.xlsx"); };
+    emprestimos.btnArquivo->click();
+    ASSERT_TRUE(emprestimos.btnGerar->isEnabled()) << msgs.texts().join('|').toStdString();
+    emprestimos.btnGerar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Arquivo Salvo com Sucesso!"));
+    EXPECT_EQ(ownerValue("select string_agg(cdCPF || ' ' || vlEmprestimo || ' ' || to_char(dtEmprestimo, 'DD/MM/YYYY'), ', '"
+                         " order by dtEmprestimo) from anEmprestimoConsignado").toString(),
+              QStringLiteral("52998224725 2500.50 05/01/2026, 87748248800 4100.00 08/01/2026, 11144477735 1800.75 12/01/2026"));
 }

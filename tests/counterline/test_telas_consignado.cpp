@@ -17,6 +17,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStyleOptionViewItem>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -192,4 +195,82 @@ TEST_F(TelasConsignado, ProtocolosFimDoDiaECPFInteiro)
     cad.EdtTextoLocaliza->setText(QStringLiteral("529.982.247-25"));
     cad.BtnLocaliza->click();
     EXPECT_EQ(cad.QRY.recordCount(), 1);
+}
+
+TEST_F(TelasConsignado, ProtocoloMascaraDeBuscaEQuemCadastrouEAlterou)
+{
+    sql("insert into tvnProtocoloCardStatus (nmStatusCard) values ('ABERTO')");
+    sql(QStringLiteral("insert into tvnProtocoloCard (nmCliente, cdCPF, idStatus, idUsuario, idFilial, idUsuarioAltera)"
+                       " select v.nm, v.cpf, S.idStatusCard, %1, 1, v.alt from tvnProtocoloCardStatus S,"
+                       " (values ('ANA', '52998224725', null::integer), ('BIA', '11144477735', %1)) v(nm, cpf, alt)")
+            .arg(usuario));
+    const QString cadastrou = ownerValue(QStringLiteral("select nmPessoa from tbgPessoa where idPessoa = %1").arg(usuario)).toString();
+    Local->idFilialUsuario = 1;
+    TfrmCadProtocoloTavoroCard cad;
+    cad.show();
+    // The CPF search takes the mask; the other searches free text.
+    cad.cmbLocalizaPor->setCurrentIndex(1);
+    EXPECT_FALSE(cad.EdtTextoLocaliza->inputMask().isEmpty());
+    cad.EdtTextoLocaliza->setText(QStringLiteral("52998224725"));
+    EXPECT_EQ(cad.EdtTextoLocaliza->text(), QStringLiteral("529.982.247-25"));
+    cad.cmbLocalizaPor->setCurrentIndex(0);
+    EXPECT_TRUE(cad.EdtTextoLocaliza->inputMask().isEmpty());
+    // Each row tells who registered it at which branch and who changed it last.
+    const auto abre = [&cad](int linha) {
+        cad.PGC->setCurrentIndex(0);
+        const QModelIndex i = cad.dbg->model()->index(linha, 0);
+        cad.dbg->setCurrentIndex(i);
+        emit cad.dbg->doubleClicked(i);
+    };
+    abre(0);
+    ASSERT_EQ(cad.edtNmCliente->text(), QStringLiteral("ANA"));
+    EXPECT_EQ(cad.lblCadastradoPor->text(), QStringLiteral("Cadastrado Por: ") + cadastrou + QStringLiteral(" | MATRIZ"));
+    EXPECT_EQ(cad.lblAlteradoPor->text(), QStringLiteral("Ultima Alteração Por: Sem Alteração"));
+    abre(1);
+    ASSERT_EQ(cad.edtNmCliente->text(), QStringLiteral("BIA"));
+    EXPECT_EQ(cad.lblAlteradoPor->text(), QStringLiteral("Ultima Alteração Por: ") + cadastrou);
+    // Including: the logged user and branch, no last change.
+    cad.tbtInclui->click();
+    EXPECT_EQ(cad.lblCadastradoPor->text(), QStringLiteral("Cadastrado Por: ") + cadastrou + QStringLiteral(" | MATRIZ"));
+    EXPECT_TRUE(cad.lblAlteradoPor->text().isEmpty());
+    cad.tbtCancela->click();
+}
+
+TEST_F(TelasConsignado, ConsultaFilialDaMatrizCtrlECelulas)
+{
+    sql("insert into tvnStatusAtendimento values (10, 'NOVA')");
+    sql(QStringLiteral("insert into tvnConsulta (idFilialUsuario, idUsuario, cdCPF, idStatusAtendimento, dtNascimento, obsFilial)"
+                       " values (1, %1, '52998224725', 10, '1960-01-01', 'uma observação longa')").arg(usuario));
+    Local->idFilialUsuario = 1;
+    {
+        // Branch 1 is not the head office (118 by default): the branch stays fixed from the opening.
+        TfrmConsulta f;
+        f.show();
+        EXPECT_FALSE(f.cbFiliais->isEnabled());
+        EXPECT_EQ(f.cbFiliais->currentText(), QStringLiteral("MATRIZ"));
+    }
+    sql("insert into cntParametro (nmParametro, vlInteger) values ('CONSIGNADO - Filial que escolhe a filial da consulta', 1)");
+    TfrmConsulta f;
+    f.show();
+    EXPECT_TRUE(f.cbFiliais->isEnabled());
+    // "Últ. Atualização" in bold, "Observação" wrapped.
+    ASSERT_EQ(f.dbg->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Últ. Atualização"));
+    ASSERT_EQ(f.dbg->model()->headerData(10, Qt::Horizontal).toString(), QStringLiteral("Observação"));
+    auto *negrito = dynamic_cast<TCelulaConsulta *>(f.dbg->itemDelegateForColumn(1));
+    auto *quebra = dynamic_cast<TCelulaConsulta *>(f.dbg->itemDelegateForColumn(10));
+    ASSERT_TRUE(negrito && quebra);
+    QStyleOptionViewItem o1, o2;
+    negrito->initStyleOption(&o1, f.dbg->model()->index(0, 1));
+    quebra->initStyleOption(&o2, f.dbg->model()->index(0, 10));
+    EXPECT_TRUE(o1.font.bold());
+    EXPECT_FALSE(o1.features & QStyleOptionViewItem::WrapText);
+    EXPECT_TRUE(o2.features & QStyleOptionViewItem::WrapText);
+    EXPECT_FALSE(o2.font.bold());
+    // Ctrl+E alters the current consultation.
+    ASSERT_EQ(f.GetOp(), TOperacao::b);
+    f.dbg->setFocus();
+    QKeyEvent ctrlE(QEvent::KeyPress, Qt::Key_E, Qt::ControlModifier);
+    QCoreApplication::sendEvent(f.dbg, &ctrlE);
+    EXPECT_EQ(f.GetOp(), TOperacao::u) << msgs.texts().join('|').toStdString();
+    f.tbtCancela->click();
 }
