@@ -313,18 +313,20 @@ void TfrmRecargaRedetrel::FormShow()
         bloqueado = true;
     }
     try {
-        if (Local->idFilialUsuario <= 0) {
-            Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
-                                         "O Seu Login NÃO possui Filial Vinculada!\n"
-                                         "Entre em Contato com a Qor e Informe a Mensagem Acima"));
-            fecha();
-            return;
-        }
-        const recargas::CredencialRV cr = recargas::LeCredencial(Local->idFilialUsuario);
+        // The branch's access to the network is checked first; a login without a branch has no branch row.
+        const recargas::CredencialRV cr =
+            Local->idFilialUsuario > 0 ? recargas::LeCredencial(Local->idFilialUsuario) : recargas::CredencialRV();
         if (cr.cdEstabelecimentoRT.isEmpty()) {
             Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
                                          "A Filial Vinculado ao seu Login Não possui Acesso ao Sistema da REDETREL!\n"
                                          "Entre em Contato com a Tavoro Negócio e Informe a Mensagem Acima"));
+            fecha();
+            return;
+        }
+        if (Local->idFilialUsuario <= 0) {
+            Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
+                                         "O Seu Login NÃO possui Filial Vinculada!\n"
+                                         "Entre em Contato com a Qor e Informe a Mensagem Acima"));
             fecha();
             return;
         }

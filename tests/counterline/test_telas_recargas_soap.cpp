@@ -7,16 +7,20 @@
 #include "core/ui/Tag.h"
 #include "core/util/IniFile.h"
 #include "counterline/telas/frmCadRecargas.h"
+#include "counterline/telas/frmDialogosRecarga.h"
 #include "counterline/telas/frmRecargaRedetrel.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 using redetrelteste::kNs;
@@ -45,7 +49,10 @@ protected:
         sql(QStringLiteral("update segUsuario set idFilial = 1 where idPessoa = %1").arg(usuario));
         Local->idFilialUsuario = 1;
         DefineExibidorModal([this](QDialog *d) {
-            dialogos << d->objectName();
+            if (auto *s = qobject_cast<TfrmStatusRecargas *>(d))
+                dialogos << d->objectName() + QLatin1Char(':') + s->btnAcao->text();
+            else
+                dialogos << d->objectName();
             return resposta;
         });
     }
@@ -54,6 +61,14 @@ protected:
         DefineExibidorModal({});
         DbTest::TearDown();
     }
+    // A key pressed in one of the window's controls.
+    static void tecla(QWidget *w, int key, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QKeyEvent k(QEvent::KeyPress, key, m);
+        QApplication::sendEvent(w, &k);
+    }
+    void maquina() { sql("insert into anMaquinaRedetrel (idFilial, cdMAC, cdToken, cdTerminalRT, dtConsulta)"
+                         " values (1, 'AA-BB', 'TOK-HOJE', 'T1', localtimestamp)"); }
     testsupport::MessageRecorder msgs;
     PeerRedeTrel peer;
     QTemporaryDir dir;
@@ -230,4 +245,173 @@ TEST_F(TelasRedeTrel, ListaDaRedeCancelaALinha)
     f.btnAtualiza->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("A data de Lançamento digitada é inválida!"));
     EXPECT_EQ(peer.pedidos().size(), antes);
+}
+
+TEST_F(TelasRedeTrel, SemEstabelecimentoAntesDeSemFilial)
+{
+    // The branch's access to the network is checked first: a login without a branch gets that message too.
+    const QString semAcesso = QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
+                                             "A Filial Vinculado ao seu Login Não possui Acesso ao Sistema da REDETREL!\n"
+                                             "Entre em Contato com a Tavoro Negócio e Informe a Mensagem Acima");
+    maquina();
+    const struct {
+        int filial;
+        const char *estabelecimento;
+    } casos[] = {{0, "EST1"}, {1, nullptr}, {0, nullptr}};
+    for (const auto &c : casos) {
+        sql(QStringLiteral("update tbgFilial set cdEstabelecimentoRT = %1 where idFilial = 1")
+                .arg(c.estabelecimento ? QStringLiteral("'%1'").arg(QString::fromLatin1(c.estabelecimento)) : QStringLiteral("null")));
+        Local->idFilialUsuario = c.filial;
+        msgs.clear();
+        TfrmRecargaRedetrel f;
+        f.show();
+        EXPECT_EQ(msgs.texts().join(QLatin1Char('|')).toStdString(), semAcesso.toStdString()) << c.filial;
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_TRUE(peer.pedidos().isEmpty());
+}
+
+TEST_F(TelasRedeTrel, TeclasCtrlAbremOsLinks)
+{
+    maquina();
+    resposta = mrCancel;
+    {
+        TfrmRecargaRedetrel f;
+        f.show();
+        ASSERT_TRUE(f.isVisible()) << msgs.texts().join('|').toStdString();
+        tecla(f.cbbOperadora, Qt::Key_1);
+        EXPECT_TRUE(dialogos.isEmpty()) << "without Ctrl the digit is typed";
+        tecla(f.cbbOperadora, Qt::Key_1, Qt::ControlModifier);
+        tecla(f.edtNumero, Qt::Key_2, Qt::ControlModifier);
+        tecla(f.cbbValor, Qt::Key_3, Qt::ControlModifier | Qt::KeypadModifier);
+        EXPECT_EQ(dialogos, (QStringList{QStringLiteral("frmStatusRecargas:Verifica Status"),
+                                         QStringLiteral("frmStatusRecargas:Imprimir Comprovante"),
+                                         QStringLiteral("frmConsultaRecargasRT")}));
+        tecla(f.cbbOperadora, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_TRUE(peer.pedidos().isEmpty()) << "the dialogs answered Cancel: no status query, no list";
+
+    dialogos.clear();
+    sql("insert into cntParametro (nmParametro, vlTexto) values ('URL SISTEMA RECARGA', 'http://127.0.0.1:1/x')");
+    TfrmCadRecargas c;
+    c.show();
+    ASSERT_TRUE(c.isVisible()) << msgs.texts().join('|').toStdString();
+    tecla(c.cbbOperadora, Qt::Key_1, Qt::ControlModifier);
+    tecla(c.cbbOperadora, Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
+    tecla(c.cbbValor, Qt::Key_3, Qt::ControlModifier);
+    tecla(c.edtNumero, Qt::Key_4, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(dialogos, (QStringList{QStringLiteral("frmStatusRecargas:Verifica Status"),
+                                     QStringLiteral("frmStatusRecargas:Imprimir Comprovante"),
+                                     QStringLiteral("frmRecargasPendentes"), QStringLiteral("frmrecargaRV")}));
+    tecla(c.edtNumero, Qt::Key_Escape);
+    EXPECT_FALSE(c.isVisible());
+    EXPECT_TRUE(peer.pedidos().isEmpty());
+}
+
+TEST_F(TelasRedeTrel, FormularioPinMostraORegistroEImprime)
+{
+    sql("insert into cardOperadora (nmOperadora, flPIN) values ('GOOGLE', true);"
+        " insert into cardProdutos (idOperadora, cdProduto, nmProduto, vlProduto, flPIN)"
+        " select idOperadora, 'GP30', 'Google 30', 30, true from cardOperadora where flPIN");
+    sql(QStringLiteral("insert into cntParametro (nmParametro, vlTexto) values ('URL SISTEMA RECARGA', '%1')").arg(peer.urlForm()));
+    QStringList aceita{QStringLiteral("<codigoTransacao>1</codigoTransacao>"), QString(), QString(),
+                       QStringLiteral("<cod_online>RV100</cod_online>")};
+    for (int i = 0; i < 5; ++i)
+        aceita << QString();
+    aceita << QStringLiteral("<pin>1234-5678</pin>") << QStringLiteral("<lote>L1</lote>") << QStringLiteral("<serie>S1</serie>")
+           << QStringLiteral("<mensagem>PIN ok</mensagem>") << QStringLiteral("<nsu>N1</nsu>");
+
+    // The PIN dialog's Print shows the receipt; Back shows nothing more.
+    for (const bool imprime : {true, false}) {
+        TfrmCadRecargas f;
+        f.show();
+        ASSERT_TRUE(f.isVisible()) << msgs.texts().join('|').toStdString();
+        f.cbbOperadora->setFocus();
+        tecla(f.cbbOperadora, Qt::Key_End);
+        ASSERT_EQ(f.cbbOperadora->currentText(), QStringLiteral("GOOGLE"));
+        EXPECT_TRUE(f.cbbEstadoP->isVisible());
+        EXPECT_FALSE(f.edtNumero->isVisible());
+        f.cbbValor->setCurrentIndex(1);
+        f.btnRecarga->click();
+        EXPECT_EQ(msgs.last(), QStringLiteral("Informe O Estado de Utilização!"));
+        f.cbbEstadoP->setCurrentIndex(f.cbbEstadoP->findText(QStringLiteral("RN")));
+
+        peer.responde(QStringLiteral("3"), aceita.join(QLatin1Char('\n')).toUtf8());
+        peer.responde(QStringLiteral("7"), "<codigoTransacao>9</codigoTransacao>");
+        QStringList registro, confirma;
+        DefineExibidorModal([&](QDialog *d) {
+            if (auto *c = qobject_cast<TfrmConfirmaRecarga *>(d)) {
+                confirma << c->lblInfor->text() << c->lblFone->text();
+                return int(mrOk);
+            }
+            auto *r = qobject_cast<TfrmRegistroPIN *>(d);
+            if (!r)
+                return int(mrCancel);
+            registro << r->lblOPe->text() << r->lblValor->text() << r->lblPin->text() << r->lblLote->text();
+            (imprime ? r->btnImprimir : r->btnVoltar)->click();
+            return d->result();
+        });
+        QString previa;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                previa = QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            }
+        });
+        vigia.start(10);
+        msgs.clear();
+        f.btnRecarga->click();
+        EXPECT_EQ(confirma, (QStringList{QStringLiteral("Estado:"), QStringLiteral("RN")}));
+        EXPECT_EQ(registro, (QStringList{QStringLiteral("GOOGLE"), QStringLiteral("R$ 30,00"), QStringLiteral("1234-5678"),
+                                         QStringLiteral("L1/S1")}));
+        EXPECT_TRUE(msgs.texts().contains(QStringLiteral("MENSAGEM!\nRECARGA EFETUADA COM SUCESSO!")))
+            << msgs.texts().join('|').toStdString();
+        EXPECT_EQ(previa, imprime ? QStringLiteral("report::ReportPreview") : QString());
+        EXPECT_EQ(f.cbbEstadoP->currentIndex(), 0) << "the entry state again";
+    }
+    EXPECT_EQ(peer.formDe(QStringLiteral("3")).value(0).value(QStringLiteral("uf_terminal")), QStringLiteral("RN"));
+    EXPECT_EQ(ownerValue("select count(*) from cardLancamento where flPIN and nnFonePIN = '1234-5678'"
+                         " and cdNsuLote = 'L1/S1' and not flAguardaConfirmacao").toInt(),
+              2);
+}
+
+TEST_F(TelasRedeTrel, VendasDoDiaDeOutraFilialEmVermelho)
+{
+    sql("insert into tbgFilial (idFilial, nmFilial) overriding system value values (2, 'OUTRA')");
+    sql(QStringLiteral("insert into cardLancamento (dtLancamento, vlLancamento, idUsuarioLancamento, idFilialLancamento,"
+                       " nmOperadora, flPIN, cdRV) values (localtimestamp, 15, %1, 1, 'TIM', false, 'RV1'),"
+                       " (localtimestamp, 20, %1, 2, 'TIM', false, 'RV2')").arg(usuario));
+    QStringList r(7, QStringLiteral("<x/>"));
+    for (const auto &v : {std::pair{"RV1", "15.00"}, std::pair{"RV2", "20.00"}, std::pair{"RV3", "12.50"}})
+        r << QStringLiteral("<venda>") << QStringLiteral("<codigo>%1</codigo>").arg(QString::fromLatin1(v.first))
+          << QStringLiteral("<operadora>TIM</operadora>") << QStringLiteral("<nsu>1</nsu>")
+          << QStringLiteral("<valor>%1</valor>").arg(QString::fromLatin1(v.second)) << QString()
+          << QStringLiteral("<ddd>84</ddd>") << QStringLiteral("<fone>999990000</fone>");
+    peer.responde(QStringLiteral("15"), r.join(QLatin1Char('\n')).toUtf8());
+    TfrmrecargaRV d;
+    d.nmLoja = QStringLiteral("LOJA1");
+    d.nmLogim = QStringLiteral("login1");
+    d.cdSenha = QStringLiteral("senha-rv");
+    d.URL = peer.urlForm();
+    d.show();
+    ASSERT_EQ(d.lstVendas->topLevelItemCount(), 3) << msgs.texts().join('|').toStdString();
+    const QColor normal = d.lstVendas->palette().color(QPalette::Text);
+    const struct {
+        const char *codigo, *filial;
+        bool vermelha;
+    } linhas[] = {{"RV1", "MATRIZ", false}, {"RV2", "OUTRA", true}, {"RV3", "NÃO IDENTIFICADA", true}};
+    for (int i = 0; i < 3; ++i) {
+        const QTreeWidgetItem *it = d.lstVendas->topLevelItem(i);
+        EXPECT_EQ(it->text(0), QString::fromLatin1(linhas[i].codigo));
+        EXPECT_EQ(it->text(6), QString::fromUtf8(linhas[i].filial));
+        for (int c = 0; c < d.lstVendas->columnCount(); ++c) {
+            const QBrush b = it->foreground(c);
+            const QColor cor = b.style() == Qt::NoBrush ? normal : b.color();
+            EXPECT_EQ(cor == QColor(Qt::red), linhas[i].vermelha) << linhas[i].codigo << " column " << c;
+        }
+    }
+    EXPECT_EQ(d.lblQtd->text(), QStringLiteral("Total de Recargas : 1"));
+    EXPECT_EQ(d.lblTotal->text(), QStringLiteral("Valor Total de Recargas: R$ 15,00"));
 }
