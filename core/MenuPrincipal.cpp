@@ -98,11 +98,12 @@ const char *const kArvore = R"(&Programa
     Metas Operador(a) de TeleMarketing | * | TfrmCadMetaUsuarioTelemarketing
     Metas Gerência | 109000150 | TfrmCadMetaAppGerente
   Convênios
-    Conveniados | 102030600 | TfrmCadConveniado
+    Conveniados | * | TfrmCadConveniado
     -
-    Especialidades | 102030700 | TfrmCadEspecialidade
-    Serviços | 102030900 | TfrmCadServico_Convenios
-    Profissionais | 102031200 | TfrmCadProfissional
+    Especialidades | * | TfrmCadEspecialidade
+    Serviços | * | TfrmCadServico_Convenios
+    Tipos de Convênio | * | TfrmCadTipoConvenio
+    Profissionais | * | TfrmCadProfissional
     -
     FeedBack | 109000151 | TfrmCadfeedbackConveniado
   -

@@ -127,6 +127,9 @@ TEST_F(TodasAsTelas, AbremListamIncluemAlteramEObedecemAosCodigos)
     }
     codigos.remove(0);
     entraComo(990, QStringLiteral("GENERICO"), QList<int>(codigos.cbegin(), codigos.cend()));
+    // A user of the registries that check the row's branch sees the branches of the demo rows.
+    sql(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) select 990, idFilial from tbgFilial"
+                       " on conflict do nothing"));
 
     int alteradas = 0;
     for (const QString &classe : classes) {

@@ -1,0 +1,350 @@
+#include "tests/partners/FixtureConveniados.h"
+#include "tests/support/ArmazenamentoLocal.h"
+
+#include "partners/convenios/Conveniados.h"
+#include "partners/telas/frmCadConveniado.h"
+
+#include "core/db/Query.h"
+#include "core/net/Armazenamento.h"
+#include "core/ui/Avisos.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+convenios::TDadosConveniado valido()
+{
+    convenios::TDadosConveniado d;
+    d.inclusao = true;
+    d.flPessoaFisica = true;
+    d.nmConveniado = QStringLiteral("ANA");
+    d.cdCPF = QStringLiteral("529.982.247-25");
+    d.idFilial = 1;
+    d.idCategoria = 1;
+    d.nmLogin = QStringLiteral("ana");
+    d.senhaDigitada = QStringLiteral("x");
+    d.senhaTocada = true;
+    d.nmContato1 = QStringLiteral("ANA");
+    d.cdFoneWhats = QStringLiteral("62999990001");
+    d.nmArquivoContrato = QStringLiteral("250315143005123-contrato.pdf");
+    return d;
+}
+
+QVariantMap argsConveniado(const QString &login, const QString &cpf, bool fisica, const QVariant &senha, int filial = 1)
+{
+    return {{QStringLiteral("flPessoaFisica"), fisica}, {QStringLiteral("nmConveniado"), QStringLiteral("NOVO")},
+            {QStringLiteral("cdCPF"), cpf}, {QStringLiteral("nnQualificacao"), 3}, {QStringLiteral("nmContato1"), QStringLiteral("ANA")},
+            {QStringLiteral("nmLogin"), login}, {QStringLiteral("dsSenha"), senha}, {QStringLiteral("idFilial"), filial},
+            {QStringLiteral("idCategoria"), 1}, {QStringLiteral("cdFoneWhats"), QStringLiteral("62999990002")},
+            {QStringLiteral("dsURL"), QStringLiteral("250315143005123-contrato.pdf")}, {QStringLiteral("cdRegistro"), QVariant()},
+            {QStringLiteral("dsEmail"), QVariant()}, {QStringLiteral("dsSite"), QVariant()}, {QStringLiteral("dsObservacao"), QString()},
+            {QStringLiteral("nmArquivoImagemLogo"), QVariant()}, {QStringLiteral("flDestaqueSite"), false},
+            {QStringLiteral("flDestaqueAplicativo"), false}, {QStringLiteral("dsTelefone1"), QVariant()},
+            {QStringLiteral("dsTelefone2"), QVariant()}, {QStringLiteral("nmContato2"), QVariant()},
+            {QStringLiteral("destaqueSite"), QVariant()}, {QStringLiteral("destaqueApp"), 2}};
+}
+
+QList<db::ArgProc> lista(const QVariantMap &m, const QStringList &saidas)
+{
+    QList<db::ArgProc> r;
+    for (auto it = m.begin(); it != m.end(); ++it)
+        r.append({it.key(), it.value()});
+    for (const QString &s : saidas)
+        r.append({s, QVariant(), db::ParamDir::Out});
+    return r;
+}
+
+// The server's reason for a refusal, or "" when the call was accepted.
+QString recusa(const std::function<void()> &chamada)
+{
+    try {
+        chamada();
+    } catch (const db::ProcedimentoRecusado &e) {
+        return e.mensagemServidor().isEmpty() ? e.message() : e.mensagemServidor();
+    }
+    return QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- rules without a window
+TEST(RegrasConveniado, NomesDosArquivosESenha)
+{
+    EXPECT_EQ(convenios::NomeExibido(QStringLiteral("250315143005123-contrato.pdf")), QStringLiteral("contrato.pdf"));
+    EXPECT_EQ(convenios::NomeExibido(QString()), QString());
+    EXPECT_EQ(convenios::DigestoSenha(QStringLiteral("abc")), QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
+    convenios::TDadosConveniado d = valido();
+    d.inclusao = false;
+    d.senhaTocada = false;
+    EXPECT_TRUE(convenios::SenhaParaGravar(d).isNull()) << "an untouched box sends nothing";
+    d.senhaTocada = true;
+    EXPECT_EQ(convenios::SenhaParaGravar(d), convenios::DigestoSenha(QStringLiteral("x")));
+}
+
+// The ten checks stop at the first failure, in the screen's order.
+TEST(RegrasConveniado, ChecagensNaOrdem)
+{
+    using D = convenios::TDadosConveniado;
+    const struct {
+        const char *nome;
+        std::function<void(D &)> muda;
+        const char *mensagem;
+        const char *campo;
+    } casos[] = {
+        {"nome e CPF", [](D &d) { d.nmConveniado = QStringLiteral(" "); d.cdCPF.clear(); }, "O nome do Conveniado é Obrigatório!", "edtNmConveniado"},
+        {"CPF zeros", [](D &d) { d.cdCPF = QStringLiteral("000.000.000-00"); }, "O CPF é Obrigatório E/OU foi Informado Errado!", "edtCdCPF"},
+        {"CPF errado", [](D &d) { d.cdCPF = QStringLiteral("529.982.247-24"); }, "O CPF é Obrigatório E/OU foi Informado Errado!", "edtCdCPF"},
+        {"CNPJ de pessoa jurídica", [](D &d) { d.flPessoaFisica = false; }, "O CNPJ é Obrigatório E/OU foi Informado Errado!", "edtCdCPF"},
+        {"filial", [](D &d) { d.idFilial = 0; d.idCategoria = 0; }, "Informa a Filial!", "cbbFilial"},
+        {"categoria", [](D &d) { d.idCategoria = 0; }, "Informa a Categoria!", "cbbCategoria"},
+        {"login", [](D &d) { d.nmLogin.clear(); }, "O Login do Conveniado é Obrigatório!", "EdtNmLogin"},
+        {"senha", [](D &d) { d.senhaDigitada.clear(); }, "A Senha do Conveniado é Obrigatório!", "EdtDsSenha"},
+        {"contatos", [](D &d) { d.nmContato1.clear(); }, "Informe Pelo Menos 1 dos Contatos!", "edtNmContato1"},
+        {"whatsapp", [](D &d) { d.cdFoneWhats.clear(); d.nmLogin = QStringLiteral("usado"); }, "O WhatsApp Responsável é Obrigatório!", "medtFoneSMS"},
+        {"login em uso", [](D &d) { d.nmLogin = QStringLiteral("USADO"); d.nmArquivoContrato.clear(); },
+         "Já existe um Conveniado com o login 'USADO'. Não é possível gravar.", "EdtNmLogin"},
+        {"contrato", [](D &d) { d.nmArquivoContrato.clear(); }, "O Anexo do Contrato é obrigatório!", "edtArquivoContrato"},
+    };
+    const auto emUso = [](const QString &login) { return login.compare(QStringLiteral("usado"), Qt::CaseInsensitive) == 0; };
+    for (const auto &c : casos) {
+        D d = valido();
+        c.muda(d);
+        const auto r = convenios::ValidaConveniado(d, emUso);
+        ASSERT_TRUE(r.has_value()) << c.nome;
+        EXPECT_EQ(r->mensagem, QString::fromUtf8(c.mensagem)) << c.nome;
+        EXPECT_EQ(r->campo, QString::fromLatin1(c.campo)) << c.nome;
+    }
+    EXPECT_FALSE(convenios::ValidaConveniado(valido(), emUso).has_value());
+    D alteracao = valido();
+    alteracao.inclusao = false;
+    alteracao.senhaDigitada.clear();
+    alteracao.senhaTocada = false;
+    EXPECT_FALSE(convenios::ValidaConveniado(alteracao, emUso).has_value()) << "an untouched password on an alteration";
+    D juridica = valido();
+    juridica.flPessoaFisica = false;
+    juridica.cdCPF = QStringLiteral("11.222.333/0001-81");
+    EXPECT_FALSE(convenios::ValidaConveniado(juridica, emUso).has_value());
+}
+
+// ---------------------------------------------------------------- server
+class ServidorConveniados : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        dadosConveniados(*this, [this](const QString &s) { sql(s); });
+        entraNaFilial(9400, QStringLiteral("conv"), codigosConveniados());
+    }
+    void entraNaFilial(int id, const QString &login, const QList<int> &codigos)
+    {
+        entraComo(id, login, codigos);
+        sql(QStringLiteral("update segUsuario set idFilial = 1 where idPessoa = %1;"
+                           "insert into segVisibilidadeFilial (idUsuario, idFilial) values (%1, 1) on conflict do nothing;").arg(id));
+    }
+    QString inclui(QVariantMap args)
+    {
+        args.insert(QStringLiteral("idUsuarioCadastro"), 1);
+        return recusa([&] { db::executaProc(QStringLiteral("SPIconConveniado"), lista(args, {QStringLiteral("idConveniado"), QStringLiteral("Retorno")})); });
+    }
+    QString altera(QVariantMap args)
+    {
+        args.insert(QStringLiteral("idConveniado"), 10);
+        return recusa([&] { db::executaProc(QStringLiteral("SPUconConveniado2"), lista(args, {QStringLiteral("Retorno")})); });
+    }
+    MessageRecorder msgs;
+};
+
+// Logins are unique ignoring case, the own login is kept in another case, an empty password keeps the
+// digest, a typed one its digest; CPF zeros, a bad digest, a branch outside the scope and a user
+// without the code are refused with nothing written.
+TEST_F(ServidorConveniados, GravaConveniadoComRegras)
+{
+    const QString digesto = convenios::DigestoSenha(QStringLiteral("nova"));
+    EXPECT_EQ(inclui(argsConveniado(QStringLiteral("CLINICA"), QStringLiteral("529.982.247-25"), true, digesto)),
+              QStringLiteral("Já existe um Conveniado com o login 'CLINICA'. Não é possível gravar."));
+    EXPECT_EQ(inclui(argsConveniado(QStringLiteral("ana"), QStringLiteral("000.000.000-00"), true, digesto)),
+              QStringLiteral("O CPF é Obrigatório E/OU foi Informado Errado!"));
+    EXPECT_EQ(inclui(argsConveniado(QStringLiteral("ana"), QStringLiteral("529.982.247-25"), true, QStringLiteral("nova"))),
+              QStringLiteral("A Senha do Conveniado é Obrigatório!")) << "only the upper-case digest is stored";
+    EXPECT_EQ(inclui(argsConveniado(QStringLiteral("ana"), QStringLiteral("529.982.247-25"), true, digesto, 2)),
+              QStringLiteral("A filial informada está fora do seu acesso."));
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from conConveniado")).toInt(), 1);
+    EXPECT_EQ(inclui(argsConveniado(QStringLiteral("ana"), QStringLiteral("529.982.247-25"), true, digesto)), QString());
+    EXPECT_EQ(ownerValue(QStringLiteral("select idUsuarioCadastro from conConveniado where nmLogin = 'ana'")).toInt(), 9400);
+
+    const QString antes = ownerValue(QStringLiteral("select dsSenha from conConveniado where idConveniado = 10")).toString();
+    QVariantMap a = argsConveniado(QStringLiteral("Clinica"), QStringLiteral("11.222.333/0001-81"), false, QVariant());
+    EXPECT_EQ(altera(a), QString()) << "own login in another case";
+    EXPECT_EQ(ownerValue(QStringLiteral("select dsSenha from conConveniado where idConveniado = 10")).toString(), antes);
+    a[QStringLiteral("nmLogin")] = QStringLiteral("ANA");
+    EXPECT_EQ(altera(a), QStringLiteral("Já existe um Conveniado com o login 'ANA'. Não é possível gravar."));
+    a[QStringLiteral("nmLogin")] = QStringLiteral("clinica");
+    a[QStringLiteral("dsSenha")] = digesto;
+    EXPECT_EQ(altera(a), QString());
+    EXPECT_EQ(ownerValue(QStringLiteral("select dsSenha from conConveniado where idConveniado = 10")).toString(), digesto);
+
+    entraNaFilial(9401, QStringLiteral("semcodigo"), {});
+    EXPECT_FALSE(altera(a).isEmpty());
+    EXPECT_FALSE(inclui(argsConveniado(QStringLiteral("outro"), QStringLiteral("529.982.247-25"), true, digesto)).isEmpty());
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from conConveniado")).toInt(), 2);
+}
+
+// In force: started on or before the day and not ended before it, as dates; no end is in force.
+TEST_F(ServidorConveniados, ConvenioVigente)
+{
+    const struct {
+        const char *inicio, *fim;
+        bool ativo;
+    } casos[] = {
+        {"current_date - 10", "null", true},
+        {"current_date - 10", "current_date", true},
+        {"current_date - 10", "current_date - 1", false},
+        {"current_date + 1", "null", false},
+        {"current_date", "current_date + 30", true},
+    };
+    for (const auto &c : casos) {
+        sql(QStringLiteral("delete from conConvenio; insert into conConvenio (idConveniado, dtInicio, dtFim) values (10, %1, %2)")
+                .arg(QString::fromLatin1(c.inicio), QString::fromLatin1(c.fim)));
+        db::Query q;
+        q.setSQL(QStringLiteral("select fnConveniadoAtivo(10, current_date)"));
+        q.open();
+        EXPECT_EQ(q.field(0).asBoolean(), c.ativo) << c.inicio << " .. " << c.fim;
+    }
+}
+
+// The detail procedures check the registry's code (visits their own) and the partner's branch.
+TEST_F(ServidorConveniados, DetalhesChecamCodigoEFilial)
+{
+    auto convenio = [](int conveniado) {
+        return recusa([&] {
+            db::executaProc(QStringLiteral("SPIconConvenio"),
+                            {{QStringLiteral("dtInicio"), QDate(2026, 1, 1)}, {QStringLiteral("dtFim"), QVariant()},
+                             {QStringLiteral("dsObservacao"), QStringLiteral("x")}, {QStringLiteral("idConveniado"), conveniado},
+                             {QStringLiteral("idConvenio"), QVariant(), db::ParamDir::Out},
+                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        });
+    };
+    EXPECT_EQ(convenio(10), QString());
+    sql(QStringLiteral("update conConveniado set idFilial = 2 where idConveniado = 10"));
+    EXPECT_EQ(convenio(10), QStringLiteral("O conveniado é de uma filial fora do seu acesso."));
+    sql(QStringLiteral("update conConveniado set idFilial = 1 where idConveniado = 10"));
+    const QString visita = recusa([] {
+        db::executaProc(QStringLiteral("SPIconConveniadoVisita"),
+                        {{QStringLiteral("idConveniado"), 10}, {QStringLiteral("idUsuarioVisita"), 9400},
+                         {QStringLiteral("dtVisita"), QDate(2026, 1, 2)}, {QStringLiteral("dsObservacao"), QStringLiteral("ok")},
+                         {QStringLiteral("idUsuarioRegistro"), 1}, {QStringLiteral("idHistoricoVisita"), QVariant(), db::ParamDir::Out},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    });
+    EXPECT_EQ(visita, QString());
+    EXPECT_EQ(ownerValue(QStringLiteral("select idUsuarioRegistro from conConveniadoVisita")).toInt(), 9400) << "the recorder is the session user";
+    entraNaFilial(9402, QStringLiteral("semvisita"), {102030600});
+    EXPECT_EQ(recusa([] {
+                  db::executaProc(QStringLiteral("SPIconConveniadoVisita"),
+                                  {{QStringLiteral("idConveniado"), 10}, {QStringLiteral("idUsuarioVisita"), 9400},
+                                   {QStringLiteral("dtVisita"), QDate(2026, 1, 2)}, {QStringLiteral("dsObservacao"), QStringLiteral("ok")},
+                                   {QStringLiteral("idUsuarioRegistro"), 1}, {QStringLiteral("idHistoricoVisita"), QVariant(), db::ParamDir::Out},
+                                   {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+              }),
+              QStringLiteral("Sem permissão para incluir visitas!"));
+    entraNaFilial(9403, QStringLiteral("semcadastro"), {});
+    EXPECT_FALSE(convenio(10).isEmpty());
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from conConvenio")).toInt(), 1);
+}
+
+// ---------------------------------------------------------------- screen
+// A click on star 1 at 1 clears the stars; an agreement ended yesterday is grey, one ending today and one
+// without end are not; the professionals' page is a legal person's.
+TEST_F(ServidorConveniados, TelaEstrelasEConvenios)
+{
+    sql(QStringLiteral("insert into conConvenio (idConveniado, dtInicio, dtFim) values"
+                       " (10, current_date - 30, current_date - 1), (10, current_date - 30, current_date), (10, current_date - 5, null)"));
+    TfrmCadConveniado f;
+    f.show();
+    ASSERT_EQ(f.QRY.recordCount(), 1) << "active partner listed";
+    f.tbtAltera->click();
+    EXPECT_FALSE(f.pgcDados->isTabVisible(f.pgcDados->indexOf(f.tbsConvenios))) << "detail pages hidden while altering";
+    EXPECT_FALSE(f.pgcDados->isTabVisible(f.pgcDados->indexOf(f.tbsProfissionais)));
+    f.img[2]->click();
+    EXPECT_EQ(f.nnQualificacao, 3);
+    f.img[0]->click();
+    EXPECT_EQ(f.nnQualificacao, 1);
+    f.img[0]->click();
+    EXPECT_EQ(f.nnQualificacao, 0);
+    f.tbtCancela->click();
+    f.pgcDados->setCurrentWidget(f.tbsConvenios);
+    ASSERT_EQ(f.lsvConvenios->topLevelItemCount(), 3);
+    const QColor normal = f.lsvConvenios->topLevelItem(1)->foreground(0).color();
+    int cinzas = 0;
+    for (int i = 0; i < 3; ++i) {
+        QTreeWidgetItem *it = f.lsvConvenios->topLevelItem(i);
+        const bool encerrado = f.ConvenioEncerrado(it->text(1));
+        cinzas += encerrado;
+        EXPECT_EQ(encerrado, it->text(1) == QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"))) << i;
+    }
+    EXPECT_EQ(cinzas, 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(f.lsvConvenios->topLevelItem(i)->foreground(0).color() != normal || i == 1,
+                  f.ConvenioEncerrado(f.lsvConvenios->topLevelItem(i)->text(1)) || i == 1) << i;
+}
+
+// ---------------------------------------------------------------- contract file in storage
+class ContratoNaNuvem : public ArmazenamentoLocal {
+protected:
+    void SetUp() override
+    {
+        ArmazenamentoLocal::SetUp();
+        if (HasFatalFailure())
+            return;
+        local->Armazenamento().AWS_S3_CriaBucket(QStringLiteral("documentos"));
+        arquivo = tmp.filePath(QStringLiteral("contrato.pdf"));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 teste");
+    }
+    bool existe(const QString &nome) { return QFile::exists(noPeer(QStringLiteral("documentos"), convenios::kPastaContrato + nome)); }
+    QString arquivo;
+    TAvisosGuardados avisos;
+};
+
+// A new file is uploaded before the save and removed when it fails; after a committed replacement the
+// old object goes; an alteration without a new file uploads nothing; a refused delete keeps the object.
+TEST_F(ContratoNaNuvem, ArquivoAcompanhaAGravacao)
+{
+    net::TArmazenamento arm = local->Armazenamento();
+    const QString bucket = QStringLiteral("documentos");
+    EXPECT_FALSE(convenios::GravaComContrato(arm, bucket, arquivo, QStringLiteral("250101000000001-contrato.pdf"), QString(),
+                                             [] { return false; }, avisos));
+    EXPECT_FALSE(existe(QStringLiteral("250101000000001-contrato.pdf"))) << "a failed save leaves no object";
+
+    EXPECT_TRUE(convenios::GravaComContrato(arm, bucket, arquivo, QStringLiteral("250101000000002-contrato.pdf"), QString(),
+                                            [] { return true; }, avisos));
+    EXPECT_TRUE(existe(QStringLiteral("250101000000002-contrato.pdf")));
+
+    bool chamou = false;
+    EXPECT_TRUE(convenios::GravaComContrato(arm, bucket, QString(), QStringLiteral("250101000000002-contrato.pdf"),
+                                            QStringLiteral("250101000000002-contrato.pdf"), [&] { return chamou = true; }, avisos));
+    EXPECT_TRUE(chamou);
+    EXPECT_EQ(QDir(s_dir->path() + QStringLiteral("/s3/documentos/") + convenios::kPastaContrato)
+                  .entryList({QStringLiteral("*._S3rver_object")}, QDir::Files).size(), 1)
+        << "nothing uploaded without a new file";
+
+    EXPECT_TRUE(convenios::GravaComContrato(arm, bucket, arquivo, QStringLiteral("250101000000003-contrato.pdf"),
+                                            QStringLiteral("250101000000002-contrato.pdf"), [] { return true; }, avisos));
+    EXPECT_TRUE(existe(QStringLiteral("250101000000003-contrato.pdf")));
+    EXPECT_FALSE(existe(QStringLiteral("250101000000002-contrato.pdf"))) << "the replaced object goes after the commit";
+
+    EXPECT_FALSE(convenios::ExcluiComContrato(arm, bucket, QStringLiteral("250101000000003-contrato.pdf"), [] { return false; }, avisos));
+    EXPECT_TRUE(existe(QStringLiteral("250101000000003-contrato.pdf"))) << "a refused delete keeps the object";
+    EXPECT_TRUE(convenios::ExcluiComContrato(arm, bucket, QStringLiteral("250101000000003-contrato.pdf"), [] { return true; }, avisos));
+    EXPECT_FALSE(existe(QStringLiteral("250101000000003-contrato.pdf")));
+    EXPECT_TRUE(avisos.textos.isEmpty()) << avisos.textos.join(QStringLiteral(" | ")).toStdString();
+}
