@@ -1,6 +1,7 @@
 #include "partners/telas/frmCadConveniado.h"
 #include "partners/convenios/Conveniados.h"
 #include "partners/telas/DialogosConveniado.h"
+#include "partners/telas/frmEditaEnderecoConveniado.h"
 
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
@@ -215,6 +216,8 @@ TfrmCadConveniado::TfrmCadConveniado(QWidget *parent) : TfrmCad_SPMestreDetalhe(
         {200, 50, 120, 120, 50, 90, 90, 100, 100});
     lsvEnderecos->setObjectName(QStringLiteral("lsvEnderecos"));
     h = pagina(tbsEnderecos, lsvEnderecos);
+    btnAdicionarEndereco = botao(tbsEnderecos, h, "btnAdicionarEndereco", QStringLiteral("Adicionar"));
+    btnAlterarEndereco = botao(tbsEnderecos, h, "btnAlterarEndereco", QStringLiteral("Alterar"));
     btnRemoverEndereco = botao(tbsEnderecos, h, "btnRemoverEndereco", QStringLiteral("Remover"));
 
     // ---- specialities
@@ -353,6 +356,9 @@ TfrmCadConveniado::TfrmCadConveniado(QWidget *parent) : TfrmCad_SPMestreDetalhe(
     connect(lsvAnexos, &QTreeWidget::itemDoubleClicked, this, [this] { lsvAnexosDblClick(); });
     connect(btnAddEmpresa, &QPushButton::clicked, this, &TfrmCadConveniado::btnAddEmpresaClick);
     connect(btnDelEmpresa, &QPushButton::clicked, this, &TfrmCadConveniado::btnDelEmpresaClick);
+    connect(btnAdicionarEndereco, &QPushButton::clicked, this, &TfrmCadConveniado::btnAdicionarEnderecoClick);
+    connect(btnAlterarEndereco, &QPushButton::clicked, this, &TfrmCadConveniado::btnAlterarEnderecoClick);
+    connect(lsvEnderecos, &QTreeWidget::itemDoubleClicked, this, [this] { btnAlterarEnderecoClick(); });
     connect(btnRemoverEndereco, &QPushButton::clicked, this, &TfrmCadConveniado::btnRemoverEnderecoClick);
     connect(btnIncluirEspecialidade, &QPushButton::clicked, this, &TfrmCadConveniado::btnIncluirEspecialidadeClick);
     connect(btnExcluirEspecialidade, &QPushButton::clicked, this, &TfrmCadConveniado::btnExcluirEspecialidadeClick);
@@ -872,6 +878,63 @@ void TfrmCadConveniado::MontaEnderecosDoConveniado()
                                                       texto(q, "dsTelefone2"), texto(q, "nmContato1"), texto(q, "nmContato2")});
         it->setData(0, Qt::UserRole, q.fieldByName(QStringLiteral("idEnderecoConveniado")).asInteger());
     }
+}
+
+namespace {
+
+QList<db::ArgProc> argsEndereco(const TfrmEditaEnderecoConveniado &d, int conveniado)
+{
+    return {{QStringLiteral("idLogradouro"), d.LogradouroEscolhido()}, {QStringLiteral("nnEndereco"), d.edtNnEndereco->text()},
+            {QStringLiteral("dsComplemento"), d.edtDsComplemento->text()}, {QStringLiteral("dsTelefone1"), d.edtDsTelefone1->text()},
+            {QStringLiteral("dsTelefone2"), d.edtDsTelefone2->text()}, {QStringLiteral("nmContato1"), d.edtNmContato1->text()},
+            {QStringLiteral("nmContato2"), d.edtNmContato2->text()}, {QStringLiteral("idConveniado"), conveniado},
+            {QStringLiteral("dsLatitude"), d.edtDsLatitude->text()}, {QStringLiteral("dsLongitude"), d.edtDsLongitude->text()},
+            retorno()};
+}
+
+} // namespace
+
+void TfrmCadConveniado::btnAdicionarEnderecoClick()
+{
+    const int conveniado = ChaveID;
+    TfrmEditaEnderecoConveniado dlg(this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    QList<db::ArgProc> args = argsEndereco(dlg, conveniado);
+    args.append({QStringLiteral("idEnderecoConveniado"), saida(), db::ParamDir::Out});
+    Detalhe([&](TAcao &a) { a.proc(QStringLiteral("SPIconEnderecoConveniado"), args); },
+            &TfrmCadConveniado::MontaEnderecosDoConveniado);
+}
+
+void TfrmCadConveniado::btnAlterarEnderecoClick()
+{
+    QTreeWidgetItem *it = Selecionado(lsvEnderecos, QStringLiteral("Selecione um endereço para alterar."));
+    if (!it)
+        return;
+    const int conveniado = ChaveID;
+    const int id = it->data(0, Qt::UserRole).toInt();
+    db::Query q;
+    q.setSQL(QStringLiteral("select * from conEnderecoConveniado where idEnderecoConveniado = :id"));
+    q.bind(QStringLiteral("id"), id);
+    q.open();
+    if (q.isEmpty())
+        return;
+    TfrmEditaEnderecoConveniado dlg(this);
+    dlg.idLogradouro = q.fieldByName(QStringLiteral("idLogradouro")).asInteger();
+    dlg.edtNnEndereco->setText(texto(q, "nnEndereco"));
+    dlg.edtDsComplemento->setText(texto(q, "dsComplemento"));
+    dlg.edtDsTelefone1->setText(texto(q, "dsTelefone1"));
+    dlg.edtDsTelefone2->setText(texto(q, "dsTelefone2"));
+    dlg.edtNmContato1->setText(texto(q, "nmContato1"));
+    dlg.edtNmContato2->setText(texto(q, "nmContato2"));
+    dlg.edtDsLatitude->setText(texto(q, "dsLatitude"));
+    dlg.edtDsLongitude->setText(texto(q, "dsLongitude"));
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    QList<db::ArgProc> args = argsEndereco(dlg, conveniado);
+    args.append({QStringLiteral("idEnderecoConveniado"), id});
+    Detalhe([&](TAcao &a) { a.proc(QStringLiteral("SPUconEnderecoConveniado"), args); },
+            &TfrmCadConveniado::MontaEnderecosDoConveniado);
 }
 
 void TfrmCadConveniado::btnRemoverEnderecoClick()

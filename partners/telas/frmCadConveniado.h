@@ -55,7 +55,8 @@ public:
     QCheckBox *chbFlDestaqueSite, *chbFlDestaqueAplicativo;
     QTreeWidget *lsvAnexos, *lsvEmpresas, *lsvEnderecos, *lsvEspecialidade, *lsvServicos, *lsvConvenios, *lsvProfissionais,
         *lsvHistorico;
-    QPushButton *btnAdicionarLogo, *btnRemoverLogo, *btnAddEmpresa, *btnDelEmpresa, *btnRemoverEndereco,
+    QPushButton *btnAdicionarLogo, *btnRemoverLogo, *btnAddEmpresa, *btnDelEmpresa, *btnAdicionarEndereco, *btnAlterarEndereco,
+        *btnRemoverEndereco,
         *btnIncluirEspecialidade, *btnExcluirEspecialidade, *btnAdicionarServico, *btnAlterar, *btnRemoverServico,
         *btnAtivar, *btnDesativar, *btnIncluirConvenio, *btnAlterarConvenio, *btnExcluirConvenio,
         *btnAdicionarProfissional, *btnRemoverProfissional, *btnInserirHistorico;
@@ -89,6 +90,8 @@ public slots:
     void Baixar1Click();
     void btnAddEmpresaClick();
     void btnDelEmpresaClick();
+    void btnAdicionarEnderecoClick();
+    void btnAlterarEnderecoClick();
     void btnRemoverEnderecoClick();
     void btnIncluirEspecialidadeClick();
     void btnExcluirEspecialidadeClick();

@@ -3,12 +3,18 @@
 
 #include "partners/convenios/Conveniados.h"
 #include "partners/telas/frmCadConveniado.h"
+#include "partners/telas/frmEditaEnderecoConveniado.h"
+#include "registries/enderecos/frmLocalizaEnderecoCep.h"
+#include "tests/support/Modal.h"
 
 #include "core/db/Query.h"
 #include "core/net/Armazenamento.h"
 #include "core/ui/Avisos.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -347,4 +353,57 @@ TEST_F(ContratoNaNuvem, ArquivoAcompanhaAGravacao)
     EXPECT_TRUE(convenios::ExcluiComContrato(arm, bucket, QStringLiteral("250101000000003-contrato.pdf"), [] { return true; }, avisos));
     EXPECT_FALSE(existe(QStringLiteral("250101000000003-contrato.pdf")));
     EXPECT_TRUE(avisos.textos.isEmpty()) << avisos.textos.join(QStringLiteral(" | ")).toStdString();
+}
+
+// ---------------------------------------------------------------- address dialog
+// A postal code of no street is told; of one street fills the cascade; of several opens the finder, whose
+// cancel keeps the choice and whose OK takes its row; OK needs a street.
+TEST_F(ServidorConveniados, EnderecoPorCep)
+{
+    sql(QString::fromUtf8(R"(
+insert into tbgEstado (idEstado, nmEstado, sgEstado) overriding system value values (1, 'Goiás', 'GO') on conflict do nothing;
+insert into tbgCidade (idCidade, nmCidade, idEstado) overriding system value values (1, 'Goiânia', 1) on conflict do nothing;
+insert into tbgBairro (idBairro, nmBairro, idCidade) overriding system value values (1, 'Centro', 1), (2, 'Bueno', 1) on conflict do nothing;
+update tbgLogradouro set cdCEP = '74000-001', idBairro = 1 where idLogradouro = 1;
+insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) overriding system value
+values (2, 'RUA DOIS', '74000-002', 1), (3, 'RUA TRES', '74000-002', 2);
+)"));
+    TfrmEditaEnderecoConveniado d;
+    d.show();
+    d.edtCdCEP->setText(QStringLiteral("74000-99"));
+    d.edtCdCEPExit();
+    EXPECT_TRUE(msgs.messages.isEmpty()) << "an incomplete code changes nothing";
+    d.edtCdCEP->setText(QStringLiteral("74000-999"));
+    d.edtCdCEPExit();
+    EXPECT_EQ(msgs.texts().value(0), QStringLiteral("Não Foi Encontrado Endereço Pro CEP Informado!"));
+    d.edtCdCEP->setText(QStringLiteral("74000-001"));
+    d.edtCdCEPExit();
+    EXPECT_EQ(d.LogradouroEscolhido(), 1);
+    EXPECT_EQ(d.cmbBairro->currentData().toInt(), 1);
+    EXPECT_EQ(d.cmbEstado->currentText(), QStringLiteral("GO"));
+
+    NoSeletor<TfrmLocalizaEnderecoCep>([](TfrmLocalizaEnderecoCep *) {});
+    d.edtCdCEP->setText(QStringLiteral("74000-002"));
+    d.edtCdCEPExit();
+    EXPECT_EQ(d.LogradouroEscolhido(), 1) << "a cancelled finder keeps the choice";
+
+    NoSeletor<TfrmLocalizaEnderecoCep>([](TfrmLocalizaEnderecoCep *f) {
+        for (int i = 0; i < f->lsvEnderecos->topLevelItemCount(); ++i)
+            if (f->lsvEnderecos->topLevelItem(i)->data(0, Qt::UserRole).toInt() == 3) {
+                f->lsvEnderecos->setCurrentItem(f->lsvEnderecos->topLevelItem(i));
+                f->lsvEnderecos->topLevelItem(i)->setSelected(true);
+            }
+        f->btnOKClick();
+    });
+    d.edtCdCEP->setText(QStringLiteral("74000-002"));
+    d.edtCdCEPExit();
+    EXPECT_EQ(d.LogradouroEscolhido(), 3);
+    EXPECT_EQ(d.cmbBairro->currentData().toInt(), 2);
+
+    msgs.clear();
+    d.cmbLogradouro->setCurrentIndex(0);
+    EXPECT_TRUE(d.edtCdCEP->text().remove(QRegularExpression(QStringLiteral("[-_ ]"))).isEmpty());
+    d.btnOK->click();
+    EXPECT_EQ(msgs.texts().value(0), QStringLiteral("Selecione um Logradouro."));
+    EXPECT_EQ(d.result(), 0);
 }
