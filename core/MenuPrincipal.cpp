@@ -153,6 +153,7 @@ const char *const kArvore = R"(&Programa
   -
   Atendimento - Conveniados | 103150000 | TfrmAtendimentoConveniados
   Atendimento - Convalescente | 103160000 | TfrmAtendimentoConvalescente
+  Consulta de Conveniados | 103150000 | TfrmConsultaConveniados
   Pós Venda
     Atendimento | * | TfrmSolicitacaoPosVenda
     -

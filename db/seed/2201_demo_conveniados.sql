@@ -21,6 +21,7 @@ select v.cd, v.nm, 1
                (102031100, 'Tipos de Convênio'),
                (102031200, 'Profissionais'),
                (109000028, 'Conveniados - Incluir Visita'),
+               (103150000, 'Atendimento - Conveniados'),
                (109000145, 'Conveniados - Visualizar Contrato'),
                (109000146, 'Conveniados - Baixar Contrato')) as v (cd, nm)
  where not exists (select 1 from segOperacao o where o.cdOperacao = v.cd);
@@ -28,7 +29,7 @@ select v.cd, v.nm, 1
 insert into segOperacaoVevev (idOperacao, idVevev)
 select o.idOperacao, 1 from segOperacao o
  where o.cdOperacao in (102030600, 102030700, 102030701, 102030702, 102030705, 102030900, 102030901, 102030902, 102030905,
-                        102031100, 102031101, 102031102, 102031105, 102031200, 102031021, 109000028, 109000145, 109000146)
+                        102031100, 102031101, 102031102, 102031105, 102031200, 102031021, 109000028, 109000145, 109000146, 103150000)
    and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
 
 insert into conCategoria (idCategoria, nmCategoria) overriding system value values
@@ -134,3 +135,19 @@ select 1, U.idPessoa, current_date - 10, 'Visita de relacionamento: instalaçõe
  where U.idPessoa = (select min(idPessoa) from segUsuario where dtInativo is null)
    and exists (select 1 from conConveniado where idConveniado = 1)
    and not exists (select 1 from conConveniadoVisita where idConveniado = 1);
+
+-- Attendance places of the search window: the clinic and the laboratory in the first city, the dentist
+-- in the last one.
+insert into conLocal (idLocal, nmLocal, dsEndereco, nnEndereco, nmBairro, idCidade, dsTelefone1) overriding system value
+select v.id, v.nm, v.ender, v.nn, v.bairro, v.cid, v.fone
+  from (values (1, 'CLÍNICA SAÚDE DEMO - CENTRO', 'Avenida Goiás', '100', 'Setor Central', (select min(idCidade) from tbgCidade), '(62)3333-1001'),
+               (2, 'LABORATÓRIO DEMO', 'Rua Sete de Setembro', '12', 'Centro', (select min(idCidade) from tbgCidade), '(62)3333-1004'),
+               (3, 'DENTISTA DEMO', 'Avenida Paulista', '1500', 'Bela Vista', (select max(idCidade) from tbgCidade), null)) v
+       (id, nm, ender, nn, bairro, cid, fone)
+ where exists (select 1 from tbgCidade)
+on conflict do nothing;
+select setval(pg_get_serial_sequence('conlocal', 'idlocal'), 10);
+insert into conLocalConveniado (idLocal, idConveniado)
+select v.l, v.c from (values (1, 1), (2, 4), (3, 5)) v (l, c)
+ where exists (select 1 from conLocal where idLocal = v.l) and exists (select 1 from conConveniado where idConveniado = v.c)
+on conflict do nothing;

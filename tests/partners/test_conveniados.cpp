@@ -2,7 +2,9 @@
 #include "tests/support/ArmazenamentoLocal.h"
 
 #include "partners/convenios/Conveniados.h"
+#include "partners/convenios/BuscaConveniados.h"
 #include "partners/telas/frmCadConveniado.h"
+#include "partners/telas/frmConsultaConveniados.h"
 #include "partners/telas/frmEditaEnderecoConveniado.h"
 #include "registries/enderecos/frmLocalizaEnderecoCep.h"
 #include "tests/support/Modal.h"
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -406,4 +409,62 @@ values (2, 'RUA DOIS', '74000-002', 1), (3, 'RUA TRES', '74000-002', 2);
     d.btnOK->click();
     EXPECT_EQ(msgs.texts().value(0), QStringLiteral("Selecione um Logradouro."));
     EXPECT_EQ(d.result(), 0);
+}
+
+// ---------------------------------------------------------------- partner search
+// Partners in force with any chosen speciality, any chosen active priced service and a place in any chosen
+// city; an empty group applies no condition; the window searches again after every move.
+TEST_F(ServidorConveniados, BuscaConveniados)
+{
+    sql(QString::fromUtf8(R"(
+insert into tbgEstado (idEstado, nmEstado, sgEstado) overriding system value values (1, 'Goiás', 'GO') on conflict do nothing;
+insert into tbgCidade (idCidade, nmCidade, idEstado) overriding system value values (1, 'Goiânia', 1), (2, 'Anápolis', 1) on conflict do nothing;
+insert into conConveniado (idConveniado, flPessoaFisica, nmConveniado, cdCPF, cdFoneWhats, nmLogin, dsSenha, idFilial, idCategoria, dsURL)
+    overriding system value
+values (11, true, 'ONZE', '529.982.247-25', '62999990011', 'onze', 'X', 1, 1, 'x'),
+       (12, true, 'DOZE', '529.982.247-25', '62999990012', 'doze', 'X', 1, 1, 'x');
+insert into conConvenio (idConveniado, dtInicio, dtFim) values (10, current_date - 5, null), (11, current_date - 5, current_date),
+    (12, current_date - 5, current_date - 1);
+insert into conEspecialidadeConveniado (idEspecialidade, idConveniado) values (1, 10), (2, 11), (1, 12);
+insert into conServicoConveniado (idServico, idConveniado, vlServico, vlSemDesconto, flDesativado) values (1, 10, 5, 5, false),
+    (1, 11, 5, 5, true);
+insert into conLocal (idLocal, nmLocal, idCidade) overriding system value values (1, 'A', 1), (2, 'B', 2);
+insert into conLocalConveniado (idLocal, idConveniado) values (1, 10), (2, 11), (1, 12);
+)"));
+    const struct {
+        QList<int> cidades, especialidades, servicos;
+        QList<int> esperados;
+    } casos[] = {
+        {{}, {}, {}, {10, 11}},
+        {{}, {1}, {}, {10}},
+        {{}, {1, 2}, {}, {10, 11}},
+        {{}, {}, {1}, {10}},
+        {{2}, {}, {}, {11}},
+        {{1, 2}, {2}, {}, {11}},
+        {{1}, {2}, {}, {}},
+    };
+    for (const auto &c : casos) {
+        QList<int> achados;
+        for (const auto &p : convenios::BuscaConveniados({c.cidades, c.especialidades, c.servicos}))
+            achados << p.first;
+        EXPECT_EQ(achados, c.esperados) << c.cidades.size() << "/" << c.especialidades.size() << "/" << c.servicos.size();
+    }
+
+    TfrmConsultaConveniados f;
+    f.show();
+    EXPECT_EQ(f.ListView1->count(), 2);
+    ASSERT_EQ(f.lsvCidade->count(), 2);
+    const int especialidades = f.lsvEspecialidade->count();
+    QListWidgetItem *pediatria = f.lsvEspecialidade->findItems(QStringLiteral("PEDIATRIA"), Qt::MatchContains).value(0);
+    ASSERT_TRUE(pediatria);
+    f.MoveParaFiltros(f.lsvEspecialidade, pediatria);
+    EXPECT_EQ(f.lsvEspecialidade->count(), especialidades - 1);
+    ASSERT_EQ(f.lsvFiltros->count(), 1);
+    EXPECT_EQ(f.lsvFiltros->item(0)->text(), QStringLiteral("- Espec.: PEDIATRIA"));
+    ASSERT_EQ(f.ListView1->count(), 1);
+    EXPECT_EQ(f.ListView1->item(0)->data(Qt::UserRole).toInt(), 10);
+    f.MoveDeVolta(f.lsvFiltros->item(0));
+    EXPECT_EQ(f.lsvEspecialidade->count(), especialidades);
+    EXPECT_EQ(f.lsvEspecialidade->item(especialidades - 1)->text(), QStringLiteral("+ PEDIATRIA")) << "back at the end of its list";
+    EXPECT_EQ(f.ListView1->count(), 2);
 }
