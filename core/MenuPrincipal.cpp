@@ -151,9 +151,9 @@ const char *const kArvore = R"(&Programa
   -
   Guias | 103140000 | TfrmCadGuia
   -
-  Atendimento - Conveniados | 103150000 | TfrmAtendimentoConveniados
+  Atendimento - Conveniados | * | TfrmAtendimentoConveniados
   Atendimento - Convalescente | 103160000 | TfrmAtendimentoConvalescente
-  Consulta de Conveniados | 103150000 | TfrmConsultaConveniados
+  Consulta de Conveniados | * | TfrmConsultaConveniados
   Pós Venda
     Atendimento | * | TfrmSolicitacaoPosVenda
     -
@@ -610,7 +610,7 @@ const QVector<Popup> &PopupsPrincipal()
           item("Impressão Simultânea de Carnês", "TfrmImpCarne4")}},
         {QStringLiteral("popConvenio"), 0,
          {item("Cadastro de Guia", 103140000, "TfrmCadGuia"),
-          item("Atendimento - Conveniados", 103150000, "TfrmAtendimentoConveniados"),
+          item("Atendimento - Conveniados", "TfrmAtendimentoConveniados"),
           item("FeedBack Convênio", 109000151, "TfrmCadfeedbackConveniado")}},
         {QStringLiteral("popCaixaAnalitico"), 105115000,
          {item("Caixa Analítico", 105010000, "TfrmImpCaixaAnalitico"),

@@ -166,6 +166,8 @@ TfrmCadEspecialidade | Cadastro de Especialidades | 102030700 | 102030700 | 1020
 TfrmCadServico_Convenios | Cadastro de Serviços  | 102030900 | 102030900 | 102030901 102030902 102030905
 TfrmCadTipoConvenio | Cadastro de Tipo de Convênio | 102031100 | 102031100 | 102031101 102031102 102031105
 TfrmCadProfissional | Cadastro de Profissional | 102031200 | 102031200 | 0 0 0
+TfrmAtendimentoConveniados | Atendimento - Conveniados | 103150000 | 103150000 | 0 0 0
+TfrmConsultaConveniados | Consulta de Conveniados | 103150000 | 103150000 | 0 0 0
 TfrmMonitoramentoPosVendaManual | Monitoramento de Pós-Venda Manual | 109000038 | 109000038 | 0 0 0
 TfrmQuestionarioFarma | Questionário FarmaTavoro | 109000290 | 109000290 | 0 0 0
 TfrmSolicitacaoPosVenda | Solicitação Pós Venda | 104240010 | 104240010 | 0 0 0

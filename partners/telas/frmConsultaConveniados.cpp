@@ -4,7 +4,7 @@
 #include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/ui/PecasDialogo.h"
-#include "core/ui/Tag.h"
+#include "core/MetadadosTelas.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,8 +42,7 @@ QListWidget *lista(QWidget *pai, const char *nome)
 TfrmConsultaConveniados::TfrmConsultaConveniados(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmConsultaConveniados"));
-    // The attendant's partner code opens it (the screen table gives that code to the lookup screen).
-    SetTag(this, 103150000);
+    AplicaMetadados(this);
     setWindowTitle(QStringLiteral("Consulta de Conveniados"));
     resize(959, 569);
     auto *h = new QHBoxLayout(this);
@@ -83,7 +82,7 @@ void TfrmConsultaConveniados::FormShow()
 
 namespace {
 
-void enche(QListWidget *l, const QString &sql)
+void encheLista(QListWidget *l, const QString &sql)
 {
     l->clear();
     db::Query q;
@@ -100,18 +99,18 @@ void enche(QListWidget *l, const QString &sql)
 
 void TfrmConsultaConveniados::MontaListaCidades()
 {
-    enche(lsvCidade, QStringLiteral("select distinct C.idCidade, trim(C.nmCidade) as nmCidade from tbgCidade C"
+    encheLista(lsvCidade, QStringLiteral("select distinct C.idCidade, trim(C.nmCidade) as nmCidade from tbgCidade C"
                                     " where exists (select 1 from conLocal L where L.idCidade = C.idCidade) order by 2, 1"));
 }
 
 void TfrmConsultaConveniados::MontaListaEspecialidades()
 {
-    enche(lsvEspecialidade, QStringLiteral("select idEspecialidade, nmEspecialidade from conEspecialidade order by nmEspecialidade"));
+    encheLista(lsvEspecialidade, QStringLiteral("select idEspecialidade, nmEspecialidade from conEspecialidade order by nmEspecialidade"));
 }
 
 void TfrmConsultaConveniados::MontaListaServicos()
 {
-    enche(lsvServico, QStringLiteral("select idServico, nmServico from conServico order by nmServico"));
+    encheLista(lsvServico, QStringLiteral("select idServico, nmServico from conServico order by nmServico"));
 }
 
 void TfrmConsultaConveniados::MoveParaFiltros(QListWidget *origem, QListWidgetItem *it)

@@ -16,7 +16,7 @@
 
 namespace {
 
-void enche(QComboBox *c, const QString &vazio, const QString &sql, const char *param, int valor, int escolhido)
+void encheCombo(QComboBox *c, const QString &vazio, const QString &sql, const char *param, int valor, int escolhido)
 {
     c->clear();
     c->addItem(vazio, 0);
@@ -165,27 +165,27 @@ void TfrmEditaEnderecoConveniado::MontaCascata()
 
 void TfrmEditaEnderecoConveniado::MontaComboEstados()
 {
-    enche(cmbEstado, QStringLiteral("---"), QStringLiteral("select idEstado, sgEstado from tbgEstado order by sgEstado"), nullptr, 0,
+    encheCombo(cmbEstado, QStringLiteral("---"), QStringLiteral("select idEstado, sgEstado from tbgEstado order by sgEstado"), nullptr, 0,
           idEstado);
 }
 
 void TfrmEditaEnderecoConveniado::MontaComboCidades()
 {
-    enche(cmbCidade, QStringLiteral("-- SELECIONE UMA CIDADE --"),
+    encheCombo(cmbCidade, QStringLiteral("-- SELECIONE UMA CIDADE --"),
           QStringLiteral("select idCidade, nmCidade from tbgCidade where idEstado = :p order by nmCidade"), "p",
           cmbEstado->currentData().toInt(), idCidade);
 }
 
 void TfrmEditaEnderecoConveniado::MontaComboBairros()
 {
-    enche(cmbBairro, QStringLiteral("-- SELECIONE UM BAIRRO --"),
+    encheCombo(cmbBairro, QStringLiteral("-- SELECIONE UM BAIRRO --"),
           QStringLiteral("select idBairro, nmBairro from tbgBairro where idCidade = :p order by nmBairro"), "p",
           cmbCidade->currentData().toInt(), idBairro);
 }
 
 void TfrmEditaEnderecoConveniado::MontaComboLogradouros()
 {
-    enche(cmbLogradouro, QStringLiteral("-- SELECIONE UM LOGRADOURO --"),
+    encheCombo(cmbLogradouro, QStringLiteral("-- SELECIONE UM LOGRADOURO --"),
           QStringLiteral("select idLogradouro, nmLogradouro from tbgLogradouro where idBairro = :p order by nmLogradouro"), "p",
           cmbBairro->currentData().toInt(), idLogradouro);
 }

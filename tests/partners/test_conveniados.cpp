@@ -3,6 +3,8 @@
 
 #include "partners/convenios/Conveniados.h"
 #include "partners/convenios/BuscaConveniados.h"
+#include "partners/convenios/AtendimentoConveniados.h"
+#include "partners/telas/frmAtendimentoConveniados.h"
 #include "partners/telas/frmCadConveniado.h"
 #include "partners/telas/frmConsultaConveniados.h"
 #include "partners/telas/frmEditaEnderecoConveniado.h"
@@ -14,6 +16,7 @@
 #include "core/ui/Avisos.h"
 
 #include <QComboBox>
+#include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -467,4 +470,48 @@ insert into conLocalConveniado (idLocal, idConveniado) values (1, 10), (2, 11), 
     EXPECT_EQ(f.lsvEspecialidade->count(), especialidades);
     EXPECT_EQ(f.lsvEspecialidade->item(especialidades - 1)->text(), QStringLiteral("+ PEDIATRIA")) << "back at the end of its list";
     EXPECT_EQ(f.ListView1->count(), 2);
+}
+
+// ---------------------------------------------------------------- attendant lookup
+// Two agreements in force (one without end, one ending today) × two specialities × two addresses give eight
+// cards; an ended agreement gives none; unticked entries filter too; "Limpar Filtros" takes the ticked ones.
+TEST_F(ServidorConveniados, AtendimentoConveniados)
+{
+    sql(QString::fromUtf8(R"(
+insert into tbgEstado (idEstado, nmEstado, sgEstado) overriding system value values (1, 'Goiás', 'GO') on conflict do nothing;
+insert into tbgCidade (idCidade, nmCidade, idEstado) overriding system value values (1, 'Goiânia', 1), (2, 'Anápolis', 1) on conflict do nothing;
+insert into tbgBairro (idBairro, nmBairro, idCidade) overriding system value values (1, 'Centro', 1), (2, 'Jundiaí', 2) on conflict do nothing;
+update tbgLogradouro set idBairro = 1 where idLogradouro = 1;
+insert into tbgLogradouro (idLogradouro, nmLogradouro, idBairro) overriding system value values (2, 'RUA DOIS', 2);
+update conConveniado set dsTelefone1 = '3333-0001', dsTelefone2 = null where idConveniado = 10;
+insert into conConvenio (idConveniado, dtInicio, dtFim) values (10, current_date - 5, null), (10, current_date - 5, current_date),
+    (10, current_date - 9, current_date - 1);
+insert into conEspecialidadeConveniado (idEspecialidade, idConveniado) values (1, 10), (2, 10);
+insert into conEnderecoConveniado (idConveniado, idLogradouro, nnEndereco, nmContato1) values (10, 1, '10', 'ANA'), (10, 2, '20', null);
+)"));
+    EXPECT_EQ(convenios::CartoesConveniados({}, {}).size(), 8);
+    EXPECT_EQ(convenios::CartoesConveniados({1}, {}).size(), 4);
+    EXPECT_EQ(convenios::CartoesConveniados({1, 1}, {2}).size(), 2) << "a speciality added twice changes nothing";
+    convenios::TCartaoConveniado c;
+    EXPECT_EQ(convenios::LinhaTelefone(c), QStringLiteral("Telefone: "));
+    c.dsTelefone1 = QStringLiteral("3333-0001");
+    EXPECT_EQ(convenios::LinhaTelefone(c), QStringLiteral("Telefone: 3333-0001"));
+    c.nmContato1 = QStringLiteral("ANA");
+    EXPECT_EQ(convenios::LinhaTelefone(c), QStringLiteral("Telefone: 3333-0001 / ANA"));
+
+    TfrmAtendimentoConveniados f;
+    f.show();
+    ASSERT_EQ(f.trvFiltros->topLevelItemCount(), 2);
+    EXPECT_EQ(f.lsvLista->count(), 0) << "empty until the first filter";
+    f.AdicionaFiltro(f.trvFiltros->topLevelItem(0));
+    EXPECT_EQ(f.lsvFiltros->count(), 0) << "a root adds nothing";
+    f.AdicionaFiltro(f.trvFiltros->topLevelItem(0)->child(0));   // CARDIOLOGIA, unticked
+    EXPECT_EQ(f.lsvFiltros->item(0)->text(), QStringLiteral("Especialidade: CARDIOLOGIA"));
+    EXPECT_EQ(f.lsvLista->count(), 4);
+    f.chbSelecionaTodos->setChecked(true);
+    f.AdicionaFiltro(f.trvFiltros->topLevelItem(1)->child(0));   // Anápolis, ticked
+    EXPECT_EQ(f.lsvLista->count(), 2);
+    f.btnLimparFiltros->click();
+    ASSERT_EQ(f.lsvFiltros->count(), 1);
+    EXPECT_EQ(f.lsvLista->count(), 4);
 }
