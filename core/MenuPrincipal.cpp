@@ -149,7 +149,7 @@ const char *const kArvore = R"(&Programa
   Cadastro de Contratos | * | @Contrato
   Baixa de Mensalidade | 103010000 | TfrmBaixaUnificada | modal
   -
-  Guias | 103140000 | TfrmCadGuia
+  Guias | * | TfrmCadGuia
   -
   Atendimento - Conveniados | * | TfrmAtendimentoConveniados
   Atendimento - Convalescente | 103160000 | TfrmAtendimentoConvalescente
@@ -609,7 +609,7 @@ const QVector<Popup> &PopupsPrincipal()
           item("Imprimir Boleto", "TfrmImpBoleto"),
           item("Impressão Simultânea de Carnês", "TfrmImpCarne4")}},
         {QStringLiteral("popConvenio"), 0,
-         {item("Cadastro de Guia", 103140000, "TfrmCadGuia"),
+         {item("Cadastro de Guia", "TfrmCadGuia"),
           item("Atendimento - Conveniados", "TfrmAtendimentoConveniados"),
           item("FeedBack Convênio", 109000151, "TfrmCadfeedbackConveniado")}},
         {QStringLiteral("popCaixaAnalitico"), 105115000,

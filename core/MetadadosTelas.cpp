@@ -166,6 +166,7 @@ TfrmCadEspecialidade | Cadastro de Especialidades | 102030700 | 102030700 | 1020
 TfrmCadServico_Convenios | Cadastro de Serviços  | 102030900 | 102030900 | 102030901 102030902 102030905
 TfrmCadTipoConvenio | Cadastro de Tipo de Convênio | 102031100 | 102031100 | 102031101 102031102 102031105
 TfrmCadProfissional | Cadastro de Profissional | 102031200 | 102031200 | 0 0 0
+TfrmCadGuia | Cadastro de Guias | 103140000 | 103140000 | 103140001 103140002 103140005
 TfrmAtendimentoConveniados | Atendimento - Conveniados | 103150000 | 103150000 | 0 0 0
 TfrmConsultaConveniados | Consulta de Conveniados | 103150000 | 103150000 | 0 0 0
 TfrmMonitoramentoPosVendaManual | Monitoramento de Pós-Venda Manual | 109000038 | 109000038 | 0 0 0

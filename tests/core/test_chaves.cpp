@@ -106,6 +106,8 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cntcontratoassinatura.idplataforma",
     // the counter line's branch boleto that billed a top-up launch: its table comes with the line's boletos
     "public.cardlancamento.idboleto",
+    // whether a delinquency status permits referral guides: a number (positive permits), not a key
+    "public.conguiastatusadimplenciapermite.idstatusadimplenciaguia",
 };
 
 class ChavesCatalogo : public DbTest {};

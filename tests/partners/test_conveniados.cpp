@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -514,4 +515,113 @@ insert into conEnderecoConveniado (idConveniado, idLogradouro, nnEndereco, nmCon
     f.btnLimparFiltros->click();
     ASSERT_EQ(f.lsvFiltros->count(), 1);
     EXPECT_EQ(f.lsvLista->count(), 4);
+}
+
+// ---------------------------------------------------------------- referral guides
+namespace {
+
+// A guide's arguments: contract 501, its holder 701, speciality 1 at partner 10's agreement and address.
+QList<db::ArgProc> argsGuia(int contrato, int paciente, int convenio, int endereco, const QVariant &profissional, int idGuia = 0)
+{
+    QList<db::ArgProc> a = {{QStringLiteral("dtEmissao"), QDate::currentDate()},
+                            {QStringLiteral("dtAtendimento"), QDateTime(QDate::currentDate().addDays(2), QTime(9, 30))},
+                            {QStringLiteral("dsMensagemImprime"), QStringLiteral("Levar documento")},
+                            {QStringLiteral("dsObservacao"), QString()}, {QStringLiteral("idContrato"), contrato},
+                            {QStringLiteral("idPessoaPaciente"), paciente}, {QStringLiteral("idUsuario"), 1},
+                            {QStringLiteral("idEspecialidade"), 1}, {QStringLiteral("idConvenio"), convenio},
+                            {QStringLiteral("idProfissional"), profissional}, {QStringLiteral("idEnderecoConveniado"), endereco},
+                            {QStringLiteral("cdTelefones"), QStringLiteral("62 99999-0000")}};
+    if (idGuia) {
+        a.append({QStringLiteral("idGuia"), idGuia});
+        a.append({QStringLiteral("nnGuia"), 0});
+        a.append({QStringLiteral("Retorno"), QVariant(), db::ParamDir::InOut});
+    } else {
+        a.append({QStringLiteral("idGuia"), QVariant(), db::ParamDir::InOut});
+        a.append({QStringLiteral("nnGuia"), QVariant(), db::ParamDir::InOut});
+        a.append({QStringLiteral("Retorno"), QVariant(), db::ParamDir::InOut});
+    }
+    return a;
+}
+
+} // namespace
+
+class GuiasConveniados : public ServidorConveniados {
+protected:
+    void SetUp() override
+    {
+        ServidorConveniados::SetUp();
+        if (HasFatalFailure())
+            return;
+        sql(QString::fromUtf8(R"(
+insert into cntStatus (idStatus, nmStatus) values (1, 'ATIVO') on conflict do nothing;
+insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (1, 'ADIMPLENTE'), (2, 'INADIMPLENTE')
+    on conflict do nothing;
+insert into ConGuiaStatusAdimplenciaPermite (idStatusAdimplencia, idStatusAdimplenciaGuia) values (1, 1), (2, 0);
+insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;
+insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) values (701, 'MARIA', true), (702, 'JOAO', true), (703, 'JOSE', true);
+insert into tbgPessoaFisica (idPessoa, dtFalecimento) values (701, null), (702, '2025-01-01'), (703, null);
+insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)
+    overriding system value values (501, 1001, 701, 1, 1, 1, '2020-03-05', 1), (502, 1002, 703, 1, 1, 1, '2020-03-05', 2);
+insert into cntDependente (idContrato, idPessoa) values (501, 702);
+insert into conConvenio (idConvenio, idConveniado, dtInicio, dtFim) overriding system value values (1, 10, current_date - 5, null);
+insert into conEspecialidadeConveniado (idEspecialidade, idConveniado) values (1, 10);
+insert into conEnderecoConveniado (idEnderecoConveniado, idConveniado, idLogradouro, nnEndereco) overriding system value values (1, 10, 1, '10');
+insert into conServicoConveniado (idServico, idConveniado, vlServico, vlSemDesconto) values (1, 10, 80, 150);
+insert into conConveniado (idConveniado, flPessoaFisica, nmConveniado, cdCPF, cdFoneWhats, nmLogin, dsSenha, idFilial, idCategoria,
+                           dsURL, idConveniadoSuperior) overriding system value
+values (20, true, 'DRA ANA', '529.982.247-25', '62999990020', 'draana', 'X', 1, 1, 'x', 10);
+insert into conEspecialidadeConveniado (idEspecialidade, idConveniado) values (1, 20);
+)"));
+        entraNaFilial(9410, QStringLiteral("guias"), {103140000, 103140001, 103140002, 103140005, 103140006});
+    }
+    QString guia(const QList<db::ArgProc> &args, const char *proc = "SPIconGuia")
+    {
+        return recusa([&] { db::executaProc(QString::fromLatin1(proc), args); });
+    }
+};
+
+// A contract without permit is refused on include and when a guide is moved to it; a deceased dependant is
+// refused; a professional must be a sub-partner with the speciality; a line copies the price of the moment.
+TEST_F(GuiasConveniados, RegrasDaGuia)
+{
+    const QString inadimplente = QStringLiteral("Contrato Inadimplente! Sem Permissão Para Gerar Guia de Encaminhamento.");
+    EXPECT_EQ(guia(argsGuia(502, 703, 1, 1, QVariant())), inadimplente);
+    EXPECT_EQ(guia(argsGuia(501, 702, 1, 1, QVariant())), QStringLiteral("Pessoa escolhida é falecida. Não é possível Emitir Guia."));
+    EXPECT_EQ(guia(argsGuia(501, 703, 1, 1, QVariant())), QStringLiteral("Informe o Paciente")) << "not a person of the contract";
+    EXPECT_FALSE(guia(argsGuia(501, 701, 1, 1, 10)).isEmpty()) << "the partner itself is no professional";
+    EXPECT_EQ(guia(argsGuia(501, 701, 1, 1, 20)), QString());
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from conGuia")).toInt(), 1);
+    const int idGuia = ownerValue(QStringLiteral("select idGuia from conGuia")).toInt();
+    EXPECT_GT(ownerValue(QStringLiteral("select nnGuia from conGuia")).toInt(), 0);
+    EXPECT_EQ(ownerValue(QStringLiteral("select idUsuario from conGuia")).toInt(), 9410);
+
+    EXPECT_EQ(guia(argsGuia(502, 703, 1, 1, QVariant(), idGuia), "SPUconGuia"), inadimplente) << "moved to a contract without permit";
+    sql(QStringLiteral("update cntContrato set idStatusAdimplenciaComercial = 2 where idContrato = 501"));
+    EXPECT_EQ(guia(argsGuia(501, 701, 1, 1, QVariant(), idGuia), "SPUconGuia"), QString()) << "the same contract is kept when altering";
+    EXPECT_TRUE(ownerValue(QStringLiteral("select idProfissional from conGuia")).isNull());
+
+    const QString linha = recusa([&] {
+        db::executaProc(QStringLiteral("SPIconServicoGuia"),
+                        {{QStringLiteral("idServico"), 1}, {QStringLiteral("idGuia"), idGuia}, {QStringLiteral("qtServico"), 2},
+                         {QStringLiteral("vlServico"), 0.01}, {QStringLiteral("vlSemDesconto"), 0.01},
+                         {QStringLiteral("idServicoGuia"), QVariant(), db::ParamDir::Out},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    });
+    EXPECT_EQ(linha, QString());
+    sql(QStringLiteral("update conServicoConveniado set vlServico = 99"));
+    EXPECT_EQ(ownerValue(QStringLiteral("select vlServico::text || '/' || vlSemDesconto::text from conServicoGuia")).toString(),
+              QStringLiteral("80.00/150.00")) << "the partner's price of the moment, kept after later changes";
+
+    entraNaFilial(9411, QStringLiteral("semguia"), {103140000});
+    EXPECT_FALSE(guia(argsGuia(501, 701, 1, 1, QVariant())).isEmpty());
+}
+
+// A natural-person partner offers no professional: its guide is saved with a null one.
+TEST_F(GuiasConveniados, ConveniadoPessoaFisicaSemProfissional)
+{
+    sql(QStringLiteral("insert into conConvenio (idConvenio, idConveniado, dtInicio, dtFim) overriding system value values (2, 20, current_date, current_date);"
+                       "insert into conEnderecoConveniado (idEnderecoConveniado, idConveniado, idLogradouro) overriding system value values (2, 20, 1);"));
+    EXPECT_FALSE(guia(argsGuia(501, 701, 2, 2, 20)).isEmpty());
+    EXPECT_EQ(guia(argsGuia(501, 701, 2, 2, QVariant())), QString()) << "an agreement ending today is in force";
+    EXPECT_FALSE(guia(argsGuia(501, 701, 2, 1, QVariant())).isEmpty()) << "the address must be the partner's";
 }
