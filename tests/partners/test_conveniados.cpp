@@ -6,6 +6,9 @@
 #include "partners/convenios/AtendimentoConveniados.h"
 #include "partners/telas/frmAtendimentoConveniados.h"
 #include "partners/telas/frmCadConveniado.h"
+#include "partners/telas/frmCadGuia.h"
+#include "core/ui/DataEdt.h"
+#include "core/ui/IntegerEdt.h"
 #include "partners/telas/frmConsultaConveniados.h"
 #include "partners/telas/frmEditaEnderecoConveniado.h"
 #include "registries/enderecos/frmLocalizaEnderecoCep.h"
@@ -624,4 +627,54 @@ TEST_F(GuiasConveniados, ConveniadoPessoaFisicaSemProfissional)
     EXPECT_FALSE(guia(argsGuia(501, 701, 2, 2, 20)).isEmpty());
     EXPECT_EQ(guia(argsGuia(501, 701, 2, 2, QVariant())), QString()) << "an agreement ending today is in force";
     EXPECT_FALSE(guia(argsGuia(501, 701, 2, 1, QVariant())).isEmpty()) << "the address must be the partner's";
+}
+
+// The window: a contract without permit is refused on include; a natural-person partner leaves the
+// professional list disabled and the guide is saved with a null professional; a service line is added.
+TEST_F(GuiasConveniados, JanelaDaGuia)
+{
+    sql(QStringLiteral("insert into conConvenio (idConvenio, idConveniado, dtInicio, dtFim) overriding system value values (2, 20, current_date, null);"
+                       "insert into conEnderecoConveniado (idEnderecoConveniado, idConveniado, idLogradouro) overriding system value values (2, 20, 1);"
+                       "insert into conServicoConveniado (idServico, idConveniado, vlServico, vlSemDesconto) values (1, 20, 40, 70);"));
+    TfrmCadGuia f;
+    f.show();
+    f.tbtInclui->click();
+    ASSERT_EQ(f.GetOp(), TOperacao::i);
+    f.CarregaContrato(502);
+    EXPECT_EQ(msgs.texts().value(0), QStringLiteral("Contrato Inadimplente! Sem Permissão Para Gerar Guia de Encaminhamento."));
+    EXPECT_EQ(f.idContrato, 0);
+    msgs.clear();
+    f.CarregaContrato(501);
+    EXPECT_EQ(f.idContrato, 501);
+    f.EscolhePaciente(702);
+    EXPECT_EQ(msgs.texts().value(0), QStringLiteral("Pessoa escolhida é falecida. Não é possível Emitir Guia."));
+    EXPECT_EQ(f.idPessoaPaciente, 0);
+    f.EscolhePaciente(701);
+    f.edtDtAtendimento->setData(QDate::currentDate().addDays(1));
+    f.edtHrAtendimento->setText(QStringLiteral("10:30"));
+    f.cmbEspecialidade->setCurrentIndex(f.cmbEspecialidade->findData(1));
+    ASSERT_GE(f.cmbConvenio->findData(2), 0);
+    f.cmbConvenio->setCurrentIndex(f.cmbConvenio->findData(2));
+    EXPECT_FALSE(f.cmbProfissional->isEnabled()) << "a natural-person partner offers no professional";
+    msgs.clear();
+    f.tbtGrava->click();
+    EXPECT_EQ(msgs.texts().value(0), QStringLiteral("Selecione um Local."));
+    f.cmbEndereco->setCurrentIndex(f.cmbEndereco->findData(2));
+    msgs.clear();
+    f.tbtGrava->click();
+    EXPECT_TRUE(msgs.messages.isEmpty()) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(f.GetOp(), TOperacao::b);
+    EXPECT_TRUE(ownerValue(QStringLiteral("select idProfissional from conGuia")).isNull());
+    EXPECT_EQ(f.edtNnGuia->text(), ownerValue(QStringLiteral("select nnGuia::text from conGuia")).toString());
+
+    QuandoModal([](QWidget *w) {
+        auto *d = qobject_cast<TfrmEditaServicoDaGuia *>(w);
+        ASSERT_TRUE(d);
+        d->edtQtd->setValor(3);
+        d->cmbServico->setCurrentIndex(1);
+        d->btnOK->click();
+    });
+    f.btnIncluirServicoClick();
+    ASSERT_EQ(f.lsvServicos->topLevelItemCount(), 1);
+    EXPECT_EQ(f.lsvServicos->topLevelItem(0)->text(3), QStringLiteral("120,00"));
 }
