@@ -152,7 +152,7 @@ const char *const kArvore = R"(&Programa
   Guias | * | TfrmCadGuia
   -
   Atendimento - Conveniados | * | TfrmAtendimentoConveniados
-  Atendimento - Convalescente | 103160000 | TfrmAtendimentoConvalescente
+  Atendimento - Convalescente | * | TfrmAtendimentoConvalescente
   Consulta de Conveniados | * | TfrmConsultaConveniados
   Pós Venda
     Atendimento | * | TfrmSolicitacaoPosVenda
@@ -583,7 +583,7 @@ const QVector<BotaoBarra> &BotoesBarraPrincipal()
          QStringLiteral("TfrmSolicitacoesDoUsuario"), true},
         {QStringLiteral("btnRecarga"), QStringLiteral("Recarga de Celular"), 107051016, QStringLiteral("TfrmCadRecargasRvHub"), false},
         {QStringLiteral("btnConsulta"), QStringLiteral("Consulta"), 114000024, QStringLiteral("TfrmConsulta"), true},
-        {QStringLiteral("btnConvalescente"), QStringLiteral("Atendimento - Convalescente"), 103160000,
+        {QStringLiteral("btnConvalescente"), QStringLiteral("Atendimento - Convalescente"), codigoDoDestino(QStringLiteral("TfrmAtendimentoConvalescente")),
          QStringLiteral("TfrmAtendimentoConvalescente"), true},
         {QStringLiteral("btnFoneUpdate"), QStringLiteral("Atualizar telefone do cliente"), 109000033,
          QStringLiteral("TfrmAtualizaFonesClientes"), false},

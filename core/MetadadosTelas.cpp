@@ -167,6 +167,7 @@ TfrmCadServico_Convenios | Cadastro de Serviços  | 102030900 | 102030900 | 1020
 TfrmCadTipoConvenio | Cadastro de Tipo de Convênio | 102031100 | 102031100 | 102031101 102031102 102031105
 TfrmCadProfissional | Cadastro de Profissional | 102031200 | 102031200 | 0 0 0
 TfrmCadGuia | Cadastro de Guias | 103140000 | 103140000 | 103140001 103140002 103140005
+TfrmAtendimentoConvalescente | Atendimento - Convalescente | 103160000 | 103160000 | 0 0 0
 TfrmAtendimentoConveniados | Atendimento - Conveniados | 103150000 | 103150000 | 0 0 0
 TfrmConsultaConveniados | Consulta de Conveniados | 103150000 | 103150000 | 0 0 0
 TfrmMonitoramentoPosVendaManual | Monitoramento de Pós-Venda Manual | 109000038 | 109000038 | 0 0 0

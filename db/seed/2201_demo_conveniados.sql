@@ -22,6 +22,7 @@ select v.cd, v.nm, 1
                (102031200, 'Profissionais'),
                (109000028, 'Conveniados - Incluir Visita'),
                (103150000, 'Atendimento - Conveniados'),
+               (103160000, 'Atendimento - Convalescente'),
                (103140000, 'Guias'),
                (103140001, 'Guias - Incluir'),
                (103140002, 'Guias - Alterar'),
@@ -34,7 +35,7 @@ select v.cd, v.nm, 1
 insert into segOperacaoVevev (idOperacao, idVevev)
 select o.idOperacao, 1 from segOperacao o
  where o.cdOperacao in (102030600, 102030700, 102030701, 102030702, 102030705, 102030900, 102030901, 102030902, 102030905,
-                        102031100, 102031101, 102031102, 102031105, 102031200, 102031021, 109000028, 109000145, 109000146, 103150000,
+                        102031100, 102031101, 102031102, 102031105, 102031200, 102031021, 109000028, 109000145, 109000146, 103150000, 103160000,
                         103140000, 103140001, 103140002, 103140005, 103140006)
    and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
 

@@ -6,6 +6,8 @@
 #include "partners/convenios/AtendimentoConveniados.h"
 #include "partners/telas/frmAtendimentoConveniados.h"
 #include "partners/telas/frmCadConveniado.h"
+#include "partners/telas/frmAtendimentoConvalescente.h"
+#include "partners/convenios/MaterialConvalescente.h"
 #include "partners/telas/frmCadGuia.h"
 #include "core/ui/DataEdt.h"
 #include "core/ui/IntegerEdt.h"
@@ -677,4 +679,56 @@ TEST_F(GuiasConveniados, JanelaDaGuia)
     f.btnIncluirServicoClick();
     ASSERT_EQ(f.lsvServicos->topLevelItemCount(), 1);
     EXPECT_EQ(f.lsvServicos->topLevelItem(0)->text(3), QStringLiteral("120,00"));
+}
+
+// ---------------------------------------------------------------- convalescent material
+// Without days only stock; days add the rentals due within the smallest number (30 and 5 give 5), late ones
+// included unless the box drops them; a custom number that is no number adds nothing.
+TEST_F(ServidorConveniados, MaterialConvalescente)
+{
+    sql(QString::fromUtf8(R"(
+insert into estTipoItem (idTipoItem, nmTipoItem) overriding system value values (4, 'CONVALESCENTE') on conflict do nothing;
+insert into estTipoMovimento (idTipoMovimento, nmMovimento) overriding system value values (1, 'SAIDA') on conflict do nothing;
+insert into estTipoLocal (idTipoLocal, nmTipoLocal) overriding system value values (1, 'DEPÓSITO');
+insert into estLocal (idLocal, nmLocal, idFilial, idTipoLocal) overriding system value values (1, 'ALMOX', 1, 1);
+insert into estItem (idItem, nmItem, idTipoItem) overriding system value values (1, 'CADEIRA', 4), (2, 'MULETA', 4), (3, 'CANETA', null);
+insert into estItemLocal (idItem, idLocal, qtEstoque, vlLocacao) values (1, 1, 2, 60), (2, 1, 0, 15), (3, 1, 9, 1);
+insert into estMovimento (idMovimento, idTipoMovimento, idItem, idLocal, qtMovimento) overriding system value
+values (1, 1, 2, 1, 1), (2, 1, 2, 1, 1), (3, 1, 1, 1, 1);
+insert into cnvLocacao (dtValidade, idMovimento) values (current_date + 3, 1), (current_date - 2, 2), (current_date + 20, 3);
+)"));
+    auto tipos = [](const convenios::TFiltroMaterial &f) {
+        QStringList r;
+        for (const auto &c : convenios::CartoesMaterial(f))
+            r << c.nmItem + QLatin1Char('/') + c.Tipo + QLatin1Char('/') + c.Dias.toString();
+        return r.join(QStringLiteral(", "));
+    };
+    EXPECT_EQ(tipos({{1}, {}, {}, {}, false}), QStringLiteral("CADEIRA/Em Estoque/"));
+    EXPECT_EQ(tipos({{}, {}, {}, {30, 5}, false}), QStringLiteral("CADEIRA/Em Estoque/, MULETA/A Retornar/-2, MULETA/A Retornar/3"));
+    EXPECT_EQ(tipos({{}, {}, {}, {30}, true}), QStringLiteral("CADEIRA/A Retornar/20, CADEIRA/Em Estoque/, MULETA/A Retornar/3"));
+    EXPECT_EQ(tipos({{}, {1}, {2}, {5}, true}), QStringLiteral("MULETA/A Retornar/3"));
+
+    TfrmAtendimentoConvalescente f;
+    f.show();
+    ASSERT_EQ(f.trvFiltros->topLevelItemCount(), 4);
+    QTreeWidgetItem *dias = f.trvFiltros->topLevelItem(3);
+    f.PerguntaDias = [] { return QStringLiteral("abc"); };
+    f.AdicionaFiltro(dias->child(5));
+    EXPECT_EQ(msgs.texts().value(0), QStringLiteral("Não foi possível adicionar o filtro."));
+    EXPECT_EQ(f.lsvFiltros->count(), 0);
+    f.PerguntaDias = [] { return QStringLiteral("4"); };
+    f.AdicionaFiltro(dias->child(5));
+    ASSERT_EQ(f.lsvFiltros->count(), 1);
+    EXPECT_EQ(f.lsvFiltros->item(0)->text(), QStringLiteral("Dias para devolução: 4 dias."));
+    EXPECT_EQ(f.lsvLista->count(), 3);
+    f.chbDevolucaoAtrasada->click();
+    EXPECT_EQ(f.lsvLista->count(), 2) << "late rentals dropped";
+    convenios::TCartaoMaterial c;
+    c.nmLocal = QStringLiteral("MATRIZ - ALMOX");
+    c.Quantidade = 2;
+    c.vlLocacao = 60;
+    c.Tipo = QStringLiteral("A Retornar");
+    c.Dias = 3;
+    EXPECT_EQ(convenios::LinhaQuantidade(c), QStringLiteral("Quantidade: 2      Local: MATRIZ - ALMOX"));
+    EXPECT_EQ(convenios::LinhaValor(c), QStringLiteral("Valor para locação: R$ 60,00        A Retornar em 3 dias."));
 }
