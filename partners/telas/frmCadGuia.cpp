@@ -1,5 +1,7 @@
 #include "partners/telas/frmCadGuia.h"
 #include "partners/convenios/Guias.h"
+#include "partners/convenios/ImpressaoGuia.h"
+#include "core/report/Report.h"
 
 #include "backoffice/telas/frmEscolherPessoasContrato.h"
 #include "contracts/busca/frmLocalizaContrato.h"
@@ -205,9 +207,8 @@ TfrmCadGuia::TfrmCadGuia(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     tbtImprimir = Nomeado<QToolButton>(ToolBar1, "tbtImprimir");
     tbtImprimir->setText(QStringLiteral("Imprimir"));
     SetTag(tbtImprimir, 103140006);
-    tbtImprimir->setEnabled(false);
-    tbtImprimir->setToolTip(QStringLiteral("A impressão da guia ainda não está disponível."));
     ToolBar1->addWidget(tbtImprimir);
+    connect(tbtImprimir, &QToolButton::clicked, this, &TfrmCadGuia::tbtImprimirClick);
 
     cmbLocalizaPor->addItems({QStringLiteral("Nº do Contrato"), QStringLiteral("Código da Guia"), QStringLiteral("Paciente"),
                               QStringLiteral("Conveniado")});
@@ -449,6 +450,7 @@ void TfrmCadGuia::tbtGravaClick()
     TfrmCad_SPMestreDetalhe::tbtGravaClick();
     if (GetOp() == TOperacao::b && QRY.active() && !QRY.isEmpty())
         edtNnGuia->setText(QRY.fieldByName(QStringLiteral("nnGuia")).asString());
+    tbtImprimir->setEnabled(GetOp() == TOperacao::b);
 }
 
 void TfrmCadGuia::Parametros(db::StoredProc &sp, bool inclusao)
@@ -521,6 +523,24 @@ void TfrmCadGuia::Foco()
 {
     edtCdContrato->setFocus();
     edtCdContrato->selectAll();
+}
+
+void TfrmCadGuia::tbtImprimirClick()
+{
+    if (!QRY.active() || QRY.isEmpty())
+        return;
+    if (BotaoRecusado(tbtImprimir)) {
+        Local->MSG_OK(QStringLiteral("Sem permissão para imprimir guias!"), true);
+        return;
+    }
+    db::Query q;
+    convenios::MontaImpressaoGuia(q, QRY.fieldByName(QStringLiteral("idGuia")).asInteger());
+    q.open();
+    report::Report r;
+    if (!r.load(QStringLiteral("Guia")))
+        return;
+    r.setDataset(QStringLiteral("Guia"), &q);
+    r.preview(this);
 }
 
 void TfrmCadGuia::MontaServicosGuia()

@@ -60,6 +60,7 @@ public slots:
     void edtNmPacienteRightButtonClick();
     void btnIncluirServicoClick();
     void btnExcluirServicoClick();
+    void tbtImprimirClick();
 
 protected:
     void MontaQry(bool PreencherCampos) override;

@@ -9,6 +9,8 @@
 #include "partners/telas/frmAtendimentoConvalescente.h"
 #include "partners/convenios/MaterialConvalescente.h"
 #include "partners/telas/frmCadGuia.h"
+#include "partners/convenios/ImpressaoGuia.h"
+#include "tests/support/Pdf.h"
 #include "core/ui/DataEdt.h"
 #include "core/ui/IntegerEdt.h"
 #include "partners/telas/frmConsultaConveniados.h"
@@ -24,6 +26,8 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -731,4 +735,39 @@ insert into cnvLocacao (dtValidade, idMovimento) values (current_date + 3, 1), (
     c.Dias = 3;
     EXPECT_EQ(convenios::LinhaQuantidade(c), QStringLiteral("Quantidade: 2      Local: MATRIZ - ALMOX"));
     EXPECT_EQ(convenios::LinhaValor(c), QStringLiteral("Valor para locação: R$ 60,00        A Retornar em 3 dias."));
+}
+
+// The printout has one line per service line, each with the guide's own professional (not one per
+// sub-partner of the partner).
+TEST_F(GuiasConveniados, ImpressaoUmaLinhaPorServico)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    sql(QString::fromUtf8(R"(
+insert into conServico (idServico, nmServico) overriding system value values (2, 'HEMOGRAMA');
+insert into conServicoConveniado (idServico, idConveniado, vlServico, vlSemDesconto) values (2, 10, 15.5, 30);
+insert into conConveniado (idConveniado, flPessoaFisica, nmConveniado, cdCPF, cdFoneWhats, nmLogin, dsSenha, idFilial, idCategoria,
+                           dsURL, idConveniadoSuperior) overriding system value
+values (21, true, 'DR OUTRO', '529.982.247-25', '62999990021', 'drooutro', 'X', 1, 1, 'x', 10);
+)"));
+    ASSERT_EQ(guia(argsGuia(501, 701, 1, 1, 20)), QString());
+    const int idGuia = ownerValue(QStringLiteral("select idGuia from conGuia")).toInt();
+    for (int servico : {1, 2})
+        db::executaProc(QStringLiteral("SPIconServicoGuia"),
+                        {{QStringLiteral("idServico"), servico}, {QStringLiteral("idGuia"), idGuia}, {QStringLiteral("qtServico"), 2},
+                         {QStringLiteral("vlServico"), QVariant()}, {QStringLiteral("vlSemDesconto"), QVariant()},
+                         {QStringLiteral("idServicoGuia"), QVariant(), db::ParamDir::Out},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("guia.pdf"));
+    ASSERT_GE(convenios::ExportaGuiaPdf(idGuia, pdf), 1);
+    const QString texto = pdfText(pdf);
+    QStringList linhas;
+    for (const QString &l : texto.split(QLatin1Char('\n')))
+        if (l.contains(QStringLiteral("CONSULTA")) || l.contains(QStringLiteral("HEMOGRAMA")))
+            linhas << l.simplified();
+    ASSERT_EQ(linhas.size(), 2) << texto.toStdString();
+    EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("2 CONSULTA DRA ANA 80,00 160,00"))) << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("2 HEMOGRAMA DRA ANA 15,50 31,00"))) << linhas[1].toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("DR OUTRO")));
 }
