@@ -1,5 +1,8 @@
 #include "partners/telas/frmCadConveniado.h"
 #include "partners/convenios/Conveniados.h"
+#include "partners/convenios/ImpressaoConveniado.h"
+#include "core/report/Report.h"
+#include "core/ui/Avisos.h"
 #include "partners/telas/DialogosConveniado.h"
 #include "partners/telas/frmEditaEnderecoConveniado.h"
 
@@ -298,6 +301,10 @@ TfrmCadConveniado::TfrmCadConveniado(QWidget *parent) : TfrmCad_SPMestreDetalhe(
     Baixar1->setObjectName(QStringLiteral("Baixar1"));
     tbtContrato->setMenu(menu);
     ToolBar1->addWidget(tbtContrato);
+    btnImprimirDados = Nomeado<QToolButton>(ToolBar1, "btnImprimirDados");
+    btnImprimirDados->setText(QStringLiteral("Imprimir"));
+    ToolBar1->addWidget(btnImprimirDados);
+    connect(btnImprimirDados, &QToolButton::clicked, this, [this] { btnImprimirDadosClick(); });
 
     // ---- procedures
     SPI.setProcName(QStringLiteral("SPIconConveniado"));
@@ -784,6 +791,28 @@ void TfrmCadConveniado::Baixar1Click()
     } catch (const std::exception &e) {
         Local->MSG_OK(QStringLiteral("Erro: ") + QStringLiteral("Exception | Mensagem: ") + QString::fromUtf8(e.what()) + QStringLiteral("."), true);
     }
+}
+
+void TfrmCadConveniado::btnImprimirDadosClick()
+{
+    if (ChaveID <= 0)
+        return;
+    TAvisos &avisos = TAvisos::Programa();
+    avisos.Carregando(QStringLiteral("Gerando visualização...\nAguarde..."));
+    convenios::TDadosDoRelatorio dados;
+    dados.Monta(ChaveID);
+    report::Report r;
+    const bool carregado = Local->CarregaRelatorio(QStringLiteral("DadosConvenio"), r);
+    avisos.CarregandoFechar();
+    if (!carregado)
+        return;
+    r.setDataset(QStringLiteral("qryDadosPrincipais"), &dados.qryDadosPrincipais);
+    r.setDataset(QStringLiteral("EnderecosRel"), &dados.EnderecosRel);
+    r.setDataset(QStringLiteral("EspecialidadesRel"), &dados.EspecialidadesRel);
+    r.setDataset(QStringLiteral("ServicosRel"), &dados.ServicosRel);
+    r.setDataset(QStringLiteral("ConveniosRel"), &dados.ConveniosRel);
+    r.setVariable(QStringLiteral("Filial"), Local->Sessao().nmFilial);
+    r.preview(this);
 }
 
 // ---------------------------------------------------------------- detail pages

@@ -46,7 +46,7 @@ public:
     QToolButton *btnArquivoContrato;
     QPlainTextEdit *mmoDsObservacao;
     QCheckBox *chbSomenteAtivos;
-    QToolButton *tbtContrato;
+    QToolButton *tbtContrato, *btnImprimirDados;
     QAction *Visualizar1, *Baixar1;
 
     // ---- pages
@@ -88,6 +88,7 @@ public slots:
     void edtArquivoContratoRightButtonClick();
     void Visualizar1Click();
     void Baixar1Click();
+    void btnImprimirDadosClick();
     void btnAddEmpresaClick();
     void btnDelEmpresaClick();
     void btnAdicionarEnderecoClick();

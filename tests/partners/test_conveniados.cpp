@@ -10,6 +10,8 @@
 #include "partners/convenios/MaterialConvalescente.h"
 #include "partners/telas/frmCadGuia.h"
 #include "partners/convenios/ImpressaoGuia.h"
+#include "partners/convenios/ImpressaoConveniado.h"
+#include "core/report/Report.h"
 #include "tests/support/Pdf.h"
 #include "core/ui/DataEdt.h"
 #include "core/ui/IntegerEdt.h"
@@ -770,4 +772,30 @@ values (21, true, 'DR OUTRO', '529.982.247-25', '62999990021', 'drooutro', 'X', 
     EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("2 CONSULTA DRA ANA 80,00 160,00"))) << linhas[0].toStdString();
     EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("2 HEMOGRAMA DRA ANA 15,50 31,00"))) << linhas[1].toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("DR OUTRO")));
+}
+
+// The partner's data sheet: its name, stars, prices and agreements.
+TEST_F(ServidorConveniados, FichaDoConveniado)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    sql(QStringLiteral("update conConveniado set nnQualificacao = 4 where idConveniado = 10;"
+                       "insert into conServicoConveniado (idServico, idConveniado, vlServico, vlSemDesconto) values (1, 10, 80, 150);"
+                       "insert into conConvenio (idConveniado, dtInicio, dtFim) values (10, '2025-01-01', null);"));
+    convenios::TDadosDoRelatorio dados;
+    dados.Monta(10);
+    report::Report r;
+    ASSERT_TRUE(Local->CarregaRelatorio(QStringLiteral("DadosConvenio"), r));
+    r.setVariable(QStringLiteral("Filial"), QStringLiteral("MATRIZ"));
+    for (auto [nome, q] : {std::pair<const char *, db::Query *>{"qryDadosPrincipais", &dados.qryDadosPrincipais},
+                           {"EnderecosRel", &dados.EnderecosRel}, {"EspecialidadesRel", &dados.EspecialidadesRel},
+                           {"ServicosRel", &dados.ServicosRel}, {"ConveniosRel", &dados.ConveniosRel}})
+        r.setDataset(QString::fromLatin1(nome), q);
+    r.prepare();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("ficha.pdf"));
+    ASSERT_GE(r.exportPdf(pdf), 1);
+    const QString texto = pdfText(pdf).simplified();
+    for (const char *esperado : {"Dados Convênio", "CLINICA DEZ", "4 Estrelas", "CONSULTA", "80,00", "150,00", "01/01/2025"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << ": " << texto.toStdString();
 }
