@@ -1,5 +1,7 @@
 #include "tests/partners/FixtureConveniados.h"
 #include "tests/support/ArmazenamentoLocal.h"
+#include "tests/support/HttpTestServer.h"
+#include "core/ui/RadioGrupo.h"
 
 #include "partners/convenios/Conveniados.h"
 #include "partners/convenios/BuscaConveniados.h"
@@ -798,4 +800,98 @@ TEST_F(ServidorConveniados, FichaDoConveniado)
     const QString texto = pdfText(pdf).simplified();
     for (const char *esperado : {"Dados Convênio", "CLINICA DEZ", "4 Estrelas", "CONSULTA", "80,00", "150,00", "01/01/2025"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << ": " << texto.toStdString();
+}
+
+// ---------------------------------------------------------------- the registry with the S3 peer
+class RegistroNaNuvem : public ContratoNaNuvem {
+protected:
+    void SetUp() override
+    {
+        ContratoNaNuvem::SetUp();
+        if (HasFatalFailure())
+            return;
+        dadosConveniados(*this, [this](const QString &s) { sql(s); });
+        entraComo(9400, QStringLiteral("conv"), codigosConveniados());
+        sql(QStringLiteral("update segUsuario set idFilial = 1 where idPessoa = 9400;"
+                           "insert into segVisibilidadeFilial (idUsuario, idFilial) values (9400, 1) on conflict do nothing;"));
+    }
+    int objetos()
+    {
+        return QDir(s_dir->path() + QStringLiteral("/s3/documentos/") + convenios::kPastaContrato)
+            .entryList({QStringLiteral("*._S3rver_object")}, QDir::Files)
+            .size();
+    }
+    MessageRecorder msgs;
+};
+
+// Including uploads the chosen file and stores its name; a save the server refuses leaves no object;
+// altering without a new file uploads nothing and keeps the digest; an "http" logo comes from its peer.
+TEST_F(RegistroNaNuvem, GravaPelaJanela)
+{
+    TfrmCadConveniado f;
+    f.EscolheArquivo = [this](const QString &, const QString &) { return arquivo; };
+    f.show();
+    f.tbtInclui->click();
+    ASSERT_EQ(f.GetOp(), TOperacao::i);
+    f.rgTipoPessoa->setItemIndex(0);
+    f.rgTipoPessoaClick();
+    f.edtNmConveniado->setText(QStringLiteral("ANA NOVA"));
+    f.edtCdCPF->setText(QStringLiteral("52998224725"));
+    f.cbbFilial->setCurrentIndex(f.cbbFilial->findData(1));
+    f.cbbCategoria->setCurrentIndex(f.cbbCategoria->findData(1));
+    f.EdtNmLogin->setText(QStringLiteral("CLINICA"));
+    f.EdtDsSenha->setText(QStringLiteral("senha"));
+    f.edtNmContato1->setText(QStringLiteral("ANA"));
+    f.medtFoneSMS->setText(QStringLiteral("62999990009"));
+    f.btnArquivoContrato->click();
+    EXPECT_EQ(f.edtArquivoContrato->text(), QStringLiteral("contrato.pdf"));
+    f.tbtGrava->click();
+    EXPECT_EQ(msgs.texts().value(0), QStringLiteral("Já existe um Conveniado com o login 'CLINICA'. Não é possível gravar."));
+    EXPECT_EQ(objetos(), 0);
+
+    // The server refuses a branch outside the user's scope: the uploaded object goes again.
+    msgs.clear();
+    f.EdtNmLogin->setText(QStringLiteral("ananova"));
+    sql(QStringLiteral("delete from segVisibilidadeFilial where idUsuario = 9400; update segUsuario set idFilial = 2 where idPessoa = 9400"));
+    f.tbtGrava->click();
+    EXPECT_EQ(f.GetOp(), TOperacao::i);
+    EXPECT_EQ(objetos(), 0) << "a failed save leaves no object";
+    sql(QStringLiteral("update segUsuario set idFilial = 1 where idPessoa = 9400"));
+
+    msgs.clear();
+    f.tbtGrava->click();
+    ASSERT_EQ(f.GetOp(), TOperacao::b) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(objetos(), 1);
+    const QString nome = ownerValue(QStringLiteral("select dsURL from conConveniado where nmLogin = 'ananova'")).toString();
+    EXPECT_TRUE(nome.endsWith(QStringLiteral("-contrato.pdf"))) << nome.toStdString();
+    EXPECT_EQ(ownerValue(QStringLiteral("select dsSenha from conConveniado where nmLogin = 'ananova'")).toString(),
+              convenios::DigestoSenha(QStringLiteral("senha")));
+
+    f.tbtAltera->click();
+    ASSERT_EQ(f.GetOp(), TOperacao::u);
+    f.edtNmContato2->setText(QStringLiteral("JOSE"));
+    f.tbtGrava->click();
+    ASSERT_EQ(f.GetOp(), TOperacao::b);
+    EXPECT_EQ(objetos(), 1) << "nothing uploaded without a new file";
+    EXPECT_EQ(ownerValue(QStringLiteral("select dsSenha from conConveniado where nmLogin = 'ananova'")).toString(),
+              convenios::DigestoSenha(QStringLiteral("senha"))) << "an untouched password keeps its digest";
+
+    // A logo held on a web server is fetched from it.
+    HttpTestServer web([](const HttpTestRequest &) {
+        HttpTestResponse r;
+        r.contentType = "image/png";
+        r.body = "PNGDATA";
+        return r;
+    });
+    const int id = ownerValue(QStringLiteral("select idConveniado from conConveniado where nmLogin = 'ananova'")).toInt();
+    sql(QStringLiteral("insert into conConveniadoImagem (idConveniado, nmArquivo) values (%1, '%2/logo.png')").arg(id).arg(web.baseUrl()));
+    f.pgcDados->setCurrentWidget(f.tbsLogotipo);
+    ASSERT_EQ(f.lsvAnexos->topLevelItemCount(), 1);
+    f.lsvAnexos->setCurrentItem(f.lsvAnexos->topLevelItem(0));
+    f.EscolhePasta = [this](const QString &) { return tmp.path(); };
+    msgs.clear();
+    f.lsvAnexosDblClick();
+    EXPECT_EQ(msgs.texts().value(0), QStringLiteral("Download Concluído!"));
+    ASSERT_EQ(web.requests().size(), 1);
+    EXPECT_EQ(web.requests()[0].path, QByteArray("/logo.png"));
 }
