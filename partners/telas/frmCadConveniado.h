@@ -23,6 +23,7 @@ class QAction;
 
 class TfrmCadConveniado : public TfrmCad_SPMestreDetalhe {
     Q_OBJECT
+    Q_PROPERTY(int idEspecialidade MEMBER idEspecialidade)
 public:
     explicit TfrmCadConveniado(QWidget *parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "partners/telas/frmCadGuia.h"
 #include "partners/convenios/Guias.h"
 #include "partners/convenios/ImpressaoGuia.h"
+#include "partners/telas/frmCadConveniado.h"
 #include "core/report/Report.h"
 
 #include "backoffice/telas/frmEscolherPessoasContrato.h"
@@ -9,6 +10,7 @@
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
+#include "core/Seletor.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
@@ -171,8 +173,15 @@ TfrmCadGuia::TfrmCadGuia(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     cmbEspecialidade = Nomeado<QComboBox>(tbsPrincipal, "cmbEspecialidade");
     par(QStringLiteral("Especialidade"), cmbEspecialidade, 0, 3);
     ++l;
-    cmbConvenio = Nomeado<QComboBox>(tbsPrincipal, "cmbConvenio");
-    par(QStringLiteral("Conveniado / Convênio (data de início e fim)"), cmbConvenio, 0, 3);
+    auto *convenio = new QWidget(tbsPrincipal);
+    auto *hv = new QHBoxLayout(convenio);
+    hv->setContentsMargins(0, 0, 0, 0);
+    cmbConvenio = Nomeado<QComboBox>(convenio, "cmbConvenio");
+    btnLocalizarConvenios = Nomeado<QToolButton>(convenio, "btnLocalizarConvenios");
+    btnLocalizarConvenios->setText(QStringLiteral("..."));
+    hv->addWidget(cmbConvenio, 1);
+    hv->addWidget(btnLocalizarConvenios);
+    par(QStringLiteral("Conveniado / Convênio (data de início e fim)"), convenio, 0, 3);
     ++l;
     cmbEndereco = Nomeado<QComboBox>(tbsPrincipal, "cmbEndereco");
     par(QStringLiteral("Endereço do Conveniado"), cmbEndereco, 0, 3);
@@ -228,6 +237,7 @@ TfrmCadGuia::TfrmCadGuia(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
 
     connect(btnContrato, &QToolButton::clicked, this, &TfrmCadGuia::btnContratoClick);
     connect(btnPaciente, &QToolButton::clicked, this, &TfrmCadGuia::edtNmPacienteRightButtonClick);
+    connect(btnLocalizarConvenios, &QToolButton::clicked, this, &TfrmCadGuia::btnLocalizarConveniosClick);
     connect(cmbEspecialidade, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
         idEspecialidadeGuardada = cmbEspecialidade->currentData().toInt();
         MontaConveniosDaEspecialidade();
@@ -313,6 +323,40 @@ void TfrmCadGuia::MontaConveniosDaEspecialidade()
     const int esp = cmbEspecialidade->currentData().toInt();
     encheItens(cmbConvenio, QStringLiteral("-- Selecione um Conveniado --"),
                esp > 0 ? convenios::ConveniosDaEspecialidade(esp) : convenios::TItens(), idConvenioGuardado, esp > 0);
+    btnLocalizarConvenios->setEnabled(esp > 0);
+}
+
+void TfrmCadGuia::EscolheConveniado(int idConveniado)
+{
+    // The partner's latest agreement in force.
+    db::Query q;
+    q.setSQL(QStringLiteral("select coalesce(max(idConvenio), 0) from conConvenio"
+                            " where idConveniado = :c and fnConvenioVigente(dtInicio, dtFim, current_date)"));
+    q.bind(QStringLiteral("c"), idConveniado);
+    q.open();
+    const int convenio = q.field(0).asInteger();
+    idConvenioGuardado = convenio;
+    cmbConvenio->blockSignals(true);
+    cmbConvenio->setCurrentIndex(convenio < 1 ? 0 : cmbConvenio->findData(convenio));
+    cmbConvenio->blockSignals(false);
+    MontaEnderecosConveniado();
+    MontaProfissionais();
+}
+
+void TfrmCadGuia::btnLocalizarConveniosClick()
+{
+    const int esp = cmbEspecialidade->currentData().toInt();
+    if (esp <= 0)
+        return;
+    const int escolhido = AbreSeletor(QStringLiteral("TfrmCadConveniado"), this, true, [esp](QWidget *w) {
+        w->setProperty("idEspecialidade", esp);
+        if (auto *r = qobject_cast<TfrmCadConveniado *>(w)) {
+            r->ToolBar1->hide();
+            r->pgcDados->hide();
+        }
+    });
+    if (escolhido > 0)
+        EscolheConveniado(escolhido);
 }
 
 void TfrmCadGuia::MontaEnderecosConveniado()

@@ -35,7 +35,7 @@ public:
     QLineEdit *edtCdContrato, *edtStatus, *edtAdesao, *edtNovaAdesao, *edtStatusAdimplencia, *edtNmPaciente, *edtCdCPF,
         *edtTelefones, *edtNnGuia, *edtDtEmissao, *edtHrAtendimento;
     TDataEdt *edtDtAtendimento;
-    QToolButton *btnContrato, *btnPaciente;
+    QToolButton *btnContrato, *btnPaciente, *btnLocalizarConvenios;
     QComboBox *cmbEspecialidade, *cmbConvenio, *cmbEndereco, *cmbProfissional;
     QPlainTextEdit *mmoMensagem, *mmoObservacao;
     QWidget *tbsServicos;
@@ -52,6 +52,8 @@ public:
     void MontaEnderecosConveniado();
     void MontaProfissionais();
     void MontaServicosGuia();
+    // Selects the partner's latest agreement in force (none when it has none) and rebuilds the lists below.
+    void EscolheConveniado(int idConveniado);
 
 public slots:
     void tbtIncluiClick() override;
@@ -61,6 +63,7 @@ public slots:
     void btnIncluirServicoClick();
     void btnExcluirServicoClick();
     void tbtImprimirClick();
+    void btnLocalizarConveniosClick();
 
 protected:
     void MontaQry(bool PreencherCampos) override;

@@ -664,7 +664,20 @@ TEST_F(GuiasConveniados, JanelaDaGuia)
     f.edtHrAtendimento->setText(QStringLiteral("10:30"));
     f.cmbEspecialidade->setCurrentIndex(f.cmbEspecialidade->findData(1));
     ASSERT_GE(f.cmbConvenio->findData(2), 0);
-    f.cmbConvenio->setCurrentIndex(f.cmbConvenio->findData(2));
+    // Through the registry as a picker: only partners with the speciality; the partner's agreement in force.
+    bool abriu = false;
+    NoSeletor<TfrmCadConveniado>([&abriu](TfrmCadConveniado *r) {
+        abriu = true;
+        EXPECT_EQ(r->idEspecialidade, 1);
+        EXPECT_EQ(r->QRY.recordCount(), 2);
+    });
+    f.btnLocalizarConvenios->click();
+    EXPECT_TRUE(abriu);
+    f.EscolheConveniado(10);
+    EXPECT_EQ(f.cmbConvenio->currentData().toInt(), 1);
+    EXPECT_TRUE(f.cmbProfissional->isEnabled());
+    f.EscolheConveniado(20);
+    EXPECT_EQ(f.cmbConvenio->currentData().toInt(), 2);
     EXPECT_FALSE(f.cmbProfissional->isEnabled()) << "a natural-person partner offers no professional";
     msgs.clear();
     f.tbtGrava->click();
