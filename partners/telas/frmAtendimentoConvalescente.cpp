@@ -3,6 +3,8 @@
 
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
+#include "partners/telas/GeometriaAtendimento.h"
+#include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/ui/PecasDialogo.h"
@@ -13,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
@@ -40,9 +43,9 @@ TfrmAtendimentoConvalescente::TfrmAtendimentoConvalescente(QWidget *parent) : Tf
     f.setPointSize(16);
     titulo->setFont(f);
     v->addWidget(titulo);
-    auto *divisor = new QSplitter(Qt::Horizontal, this);
+    divisor = new QSplitter(Qt::Horizontal, this);
     v->addWidget(divisor, 1);
-    auto *pnlEsquerda = Nomeado<QSplitter>(divisor, "pnlEsquerda", Qt::Vertical);
+    pnlEsquerda = Nomeado<QSplitter>(divisor, "pnlEsquerda", Qt::Vertical);
     auto *topo = Nomeado<QWidget>(pnlEsquerda, "pnlEsquerdaTopo");
     auto *vt = new QVBoxLayout(topo);
     vt->setContentsMargins(0, 0, 0, 0);
@@ -98,12 +101,19 @@ TfrmAtendimentoConvalescente::TfrmAtendimentoConvalescente(QWidget *parent) : Tf
     });
 }
 
+void TfrmAtendimentoConvalescente::FormClose(TCloseAction &Action)
+{
+    telas::GravaGeometria(Local->Ini.get(), QStringLiteral("Atendimento-Convalescente"), EhFilhaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this, divisor, pnlEsquerda);
+    TfrmSimples::FormClose(Action);
+}
+
 void TfrmAtendimentoConvalescente::FormShow()
 {
     TfrmSimples::FormShow();
     if (Montado)
         return;
     Montado = true;
+    telas::LeGeometria(Local->Ini.get(), QStringLiteral("Atendimento-Convalescente"), EhFilhaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this, divisor, pnlEsquerda);
     MontaFiltros();
 }
 

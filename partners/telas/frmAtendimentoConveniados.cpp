@@ -2,6 +2,8 @@
 #include "partners/convenios/AtendimentoConveniados.h"
 
 #include "core/MetadadosTelas.h"
+#include "partners/telas/GeometriaAtendimento.h"
+#include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/ui/PecasDialogo.h"
@@ -10,6 +12,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
@@ -37,10 +40,10 @@ TfrmAtendimentoConveniados::TfrmAtendimentoConveniados(QWidget *parent) : TfrmSi
     f.setPointSize(16);
     titulo->setFont(f);
     v->addWidget(titulo);
-    auto *divisor = new QSplitter(Qt::Horizontal, this);
+    divisor = new QSplitter(Qt::Horizontal, this);
     v->addWidget(divisor, 1);
 
-    auto *pnlEsquerda = Nomeado<QSplitter>(divisor, "pnlEsquerda", Qt::Vertical);
+    pnlEsquerda = Nomeado<QSplitter>(divisor, "pnlEsquerda", Qt::Vertical);
     auto *topo = Nomeado<QWidget>(pnlEsquerda, "pnlEsquerdaTopo");
     auto *vt = new QVBoxLayout(topo);
     vt->setContentsMargins(0, 0, 0, 0);
@@ -85,12 +88,19 @@ TfrmAtendimentoConveniados::TfrmAtendimentoConveniados(QWidget *parent) : TfrmSi
     connect(btnLimparFiltros, &QPushButton::clicked, this, &TfrmAtendimentoConveniados::btnLimparFiltrosClick);
 }
 
+void TfrmAtendimentoConveniados::FormClose(TCloseAction &Action)
+{
+    telas::GravaGeometria(Local->Ini.get(), QStringLiteral("Atendimento-Conveniados"), EhFilhaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this, divisor, pnlEsquerda);
+    TfrmSimples::FormClose(Action);
+}
+
 void TfrmAtendimentoConveniados::FormShow()
 {
     TfrmSimples::FormShow();
     if (Montado)
         return;
     Montado = true;
+    telas::LeGeometria(Local->Ini.get(), QStringLiteral("Atendimento-Conveniados"), EhFilhaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this, divisor, pnlEsquerda);
     MontaFiltros();
 }
 

@@ -6,6 +6,7 @@
 class QCheckBox;
 class QListWidget;
 class QPushButton;
+class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -30,7 +31,9 @@ public slots:
 
 protected:
     void FormShow() override;
+    void FormClose(TCloseAction &Action) override;
 
 private:
     bool Montado = false;
+    QSplitter *divisor = nullptr, *pnlEsquerda = nullptr;
 };

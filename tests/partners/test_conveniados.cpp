@@ -908,3 +908,19 @@ TEST_F(RegistroNaNuvem, GravaPelaJanela)
     ASSERT_EQ(web.requests().size(), 1);
     EXPECT_EQ(web.requests()[0].path, QByteArray("/logo.png"));
 }
+
+// The lookup reopens with the size and panel widths it had when closed.
+TEST_F(ServidorConveniados, AtendimentoGuardaGeometria)
+{
+    {
+        TfrmAtendimentoConveniados f;
+        f.show();
+        f.resize(900, 600);
+        f.close();
+    }
+    EXPECT_EQ(Local->Ini->ReadInteger(QStringLiteral("Atendimento-Conveniados"), QStringLiteral("Form_Width"), 0), 900);
+    TfrmAtendimentoConveniados g;
+    g.show();
+    EXPECT_EQ(g.width(), 900);
+    EXPECT_EQ(g.height(), 600);
+}
