@@ -754,12 +754,11 @@ void TfrmCadConveniado::Visualizar1Click()
         Local->MSG_OK(QStringLiteral("Não há contrato anexado do conveniado selecionado!"), true);
         return;
     }
-    auto *v = new TfrmVerArquivosNaNuvem;
-    v->setAttribute(Qt::WA_DeleteOnClose);
-    v->BucketName = Local->Armazenamento().AWS_S3_Bucket();
-    v->Pasta = convenios::kPastaContrato;
-    v->Adiciona(convenios::NomeExibido(url), url);
-    v->MostraCentralizado();
+    TfrmVerArquivosNaNuvem v(this);
+    v.BucketName = Local->Armazenamento().AWS_S3_Bucket();
+    v.Pasta = convenios::kPastaContrato;
+    v.Adiciona(convenios::NomeExibido(url), url);
+    v.exec();
 }
 
 void TfrmCadConveniado::Baixar1Click()
