@@ -98,11 +98,12 @@ const char *const kArvore = R"(&Programa
     Metas Operador(a) de TeleMarketing | * | TfrmCadMetaUsuarioTelemarketing
     Metas Gerência | * | TfrmCadMetaAppGerente
   Convênios
-    Conveniados | 102030600 | TfrmCadConveniado
+    Conveniados | * | TfrmCadConveniado
     -
-    Especialidades | 102030700 | TfrmCadEspecialidade
-    Serviços | 102030900 | TfrmCadServico_Convenios
-    Profissionais | 102031200 | TfrmCadProfissional
+    Especialidades | * | TfrmCadEspecialidade
+    Serviços | * | TfrmCadServico_Convenios
+    Tipos de Convênio | * | TfrmCadTipoConvenio
+    Profissionais | * | TfrmCadProfissional
     -
     FeedBack | 109000151 | TfrmCadfeedbackConveniado
   -
@@ -148,10 +149,11 @@ const char *const kArvore = R"(&Programa
   Cadastro de Contratos | * | @Contrato
   Baixa de Mensalidade | 103010000 | TfrmBaixaUnificada | modal
   -
-  Guias | 103140000 | TfrmCadGuia
+  Guias | * | TfrmCadGuia
   -
-  Atendimento - Conveniados | 103150000 | TfrmAtendimentoConveniados
-  Atendimento - Convalescente | 103160000 | TfrmAtendimentoConvalescente
+  Atendimento - Conveniados | * | TfrmAtendimentoConveniados
+  Atendimento - Convalescente | * | TfrmAtendimentoConvalescente
+  Consulta de Conveniados | * | TfrmConsultaConveniados
   Pós Venda
     Atendimento | * | TfrmSolicitacaoPosVenda
     -
@@ -583,7 +585,7 @@ const QVector<BotaoBarra> &BotoesBarraPrincipal()
          QStringLiteral("TfrmSolicitacoesDoUsuario"), true},
         {QStringLiteral("btnRecarga"), QStringLiteral("Recarga de Celular"), 107051016, QStringLiteral("TfrmCadRecargasRvHub"), false},
         {QStringLiteral("btnConsulta"), QStringLiteral("Consulta"), 114000024, QStringLiteral("TfrmConsulta"), true},
-        {QStringLiteral("btnConvalescente"), QStringLiteral("Atendimento - Convalescente"), 103160000,
+        {QStringLiteral("btnConvalescente"), QStringLiteral("Atendimento - Convalescente"), codigoDoDestino(QStringLiteral("TfrmAtendimentoConvalescente")),
          QStringLiteral("TfrmAtendimentoConvalescente"), true},
         {QStringLiteral("btnFoneUpdate"), QStringLiteral("Atualizar telefone do cliente"), 109000033,
          QStringLiteral("TfrmAtualizaFonesClientes"), false},
@@ -609,8 +611,8 @@ const QVector<Popup> &PopupsPrincipal()
           item("Imprimir Boleto", "TfrmImpBoleto"),
           item("Impressão Simultânea de Carnês", "TfrmImpCarne4")}},
         {QStringLiteral("popConvenio"), 0,
-         {item("Cadastro de Guia", 103140000, "TfrmCadGuia"),
-          item("Atendimento - Conveniados", 103150000, "TfrmAtendimentoConveniados"),
+         {item("Cadastro de Guia", "TfrmCadGuia"),
+          item("Atendimento - Conveniados", "TfrmAtendimentoConveniados"),
           item("FeedBack Convênio", 109000151, "TfrmCadfeedbackConveniado")}},
         {QStringLiteral("popCaixaAnalitico"), 105115000,
          {item("Caixa Analítico", 105010000, "TfrmImpCaixaAnalitico"),

@@ -161,6 +161,15 @@ TfrmCadStatusPosVenda | Cadastro de Status | 109000273 | 109000273 | 109000274 1
 TfrmCadMetaUsuarioTelemarketing | Metas Por Operador(a) de TeleMarketing | 109000036 | 109000036 | 109000036 109000036 109000036
 TfrmCadContatosEmailAtendimentoPosServico | Contatos de E-mail do Atendimento Pós Serviço | 114000041 | 114000041 | 114000041 114000041 114000041
 TfrmCadMensagem | Cadastro de Mensagens para os usuários | 102031300 | 102031300 | 102031300 102031300 102031300
+TfrmCadConveniado | Cadastro de Conveniado | 102030600 | 102030600 | 0 0 0
+TfrmCadEspecialidade | Cadastro de Especialidades | 102030700 | 102030700 | 102030701 102030702 102030705
+TfrmCadServico_Convenios | Cadastro de Serviços  | 102030900 | 102030900 | 102030901 102030902 102030905
+TfrmCadTipoConvenio | Cadastro de Tipo de Convênio | 102031100 | 102031100 | 102031101 102031102 102031105
+TfrmCadProfissional | Cadastro de Profissional | 102031200 | 102031200 | 0 0 0
+TfrmCadGuia | Cadastro de Guias | 103140000 | 103140000 | 103140001 103140002 103140005
+TfrmAtendimentoConvalescente | Atendimento - Convalescente | 103160000 | 103160000 | 0 0 0
+TfrmAtendimentoConveniados | Atendimento - Conveniados | 103150000 | 103150000 | 0 0 0
+TfrmConsultaConveniados | Consulta de Conveniados | 103150000 | 103150000 | 0 0 0
 TfrmMonitoramentoPosVendaManual | Monitoramento de Pós-Venda Manual | 109000038 | 109000038 | 0 0 0
 TfrmQuestionarioFarma | Questionário FarmaTavoro | 109000290 | 109000290 | 0 0 0
 TfrmSolicitacaoPosVenda | Solicitação Pós Venda | 104240010 | 104240010 | 0 0 0

@@ -123,6 +123,8 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.tvncontrato.idstatusatendimentobanco",
     "public.tvncontrato.idtabela",
     "public.tvnhistorico.idtipoalteracao",
+    // whether a delinquency status permits referral guides: a number (positive permits), not a key
+    "public.conguiastatusadimplenciapermite.idstatusadimplenciaguia",
 };
 
 class ChavesCatalogo : public DbTest {};
