@@ -57,6 +57,9 @@ begin
     if not exists (select 1 from cntStatus where idStatus = 1) then
         insert into cntStatus (idStatus, nmStatus, flAtivo) overriding system value values (1, 'ATIVO', true);
     end if;
+    -- the fixed ids above must not be handed out again by the screens
+    perform setval(pg_get_serial_sequence('cntvevevservico', 'idvevevservico'), (select max(idVevevServico) from cntVevevServico));
+    perform setval(pg_get_serial_sequence('cnttipocobertura', 'idtipocobertura'), (select max(idTipoCobertura) from cntTipoCobertura));
 
     insert into cntServico (dsServico, flSeguro, flAtivo, idVevevServico) values ('DEMO SEGURO VIDA MAG', true, true, 3)
     returning idServico into v_vida;
@@ -77,6 +80,11 @@ begin
     insert into cntCoberturaSeguro (idServico, nmCobertura, dsCapital, vlPremio) values
         (v_remido, 'MAPFRE REMISSÃO 12 MESES', '12 MENSALIDADES', 3.10),
         (v_remido, 'MAPFRE AUXÍLIO FUNERAL', 'R$ 2.000,00', 1.20);
+    -- the catalogue demo's accounts: insurance revenue for the insured services, plan revenue for the other
+    update cntServico set idConta = coalesce((select idConta from finContaContabil
+                                               where cdConta = case when idServico = v_remido then '3.1.1.01' else '3.1.1.03' end),
+                                             (select min(idConta) from finContaContabil))
+     where idServico in (v_vida, v_empresa, v_remido);
 
     -- persons 20801.. (all insured with MAG unless told otherwise)
     insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values

@@ -157,6 +157,6 @@ select 1, localtimestamp, v.cpf, v.vl, current_date - v.d
  where exists (select 1 from segUsuario where idPessoa = 1)
    and not exists (select 1 from anEmprestimoConsignado e where e.cdCPF = v.cpf);
 insert into anConsignadoLeitura (dtLeitura, idUsuarioLer, idContrato, cdCPF, vlMargem)
-select localtimestamp - interval '2 days', 1, (select min(idContrato) from cntContrato), '52998224725', 0
- where exists (select 1 from segUsuario where idPessoa = 1)
+select localtimestamp - interval '2 days', 1, (select idContrato from cntContrato where cdContrato = 10002), '52998224725', 0
+ where exists (select 1 from segUsuario where idPessoa = 1) and exists (select 1 from cntContrato where cdContrato = 10002)
    and not exists (select 1 from anConsignadoLeitura l where l.cdCPF = '52998224725');

@@ -17,8 +17,9 @@ TEST_F(BaseContratos, DemoContractsHoldTogether)
     db::Migrator(ownerConnection()).seed({{QStringLiteral("ADMIN_SENHA_MD5"), QStringLiteral("0")}});
 
     // Six of the contracts' demo, two billed by boleto of the booklet requests' demo, two of the dependant
-    // change requests' demo, fifteen of the after-sales work list's demo, five of the goals comparison's demo.
-    EXPECT_EQ(n("select count(*) from cntContrato"), 30);
+    // change requests' demo, fifteen of the after-sales work list's demo, five of the goals comparison's demo,
+    // six of the insurer demo (four insured with MAG, two with MAPFRE).
+    EXPECT_EQ(n("select count(*) from cntContrato"), 36);
     EXPECT_EQ(n("select count(*) from cntFatura F"
                 " where F.vlFatura + F.vlDesconto <> (select sum(L.vlServico) from cntServicoFatura L"
                 "                                     where L.idFatura = F.idFatura)"), 0);

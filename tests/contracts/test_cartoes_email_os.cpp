@@ -360,6 +360,7 @@ TEST_F(ImpressaoDeCartao, ErroDeEstoqueDesfazTudo)
     sql("create function pg_temp_bloqueia() returns trigger language plpgsql as $$ begin"
         " raise exception 'estoque bloqueado'; end $$");
     sql("create trigger bloqueia before insert on estMovimento for each row execute function pg_temp_bloqueia()");
+    const int movimentos = n(QStringLiteral("select count(*) from estMovimento"));
     tela->MontaListaCartoes();
     tela->LsvCartoes->setCurrentItem(itemDoContrato(tela->LsvCartoes, QStringLiteral("10001")));
     MessageRecorder msgs;
@@ -372,7 +373,7 @@ TEST_F(ImpressaoDeCartao, ErroDeEstoqueDesfazTudo)
     EXPECT_EQ(n(QStringLiteral("select count(*) from cntCartao where idCartao = :c and dtImpresso is null"),
                 {{QStringLiteral("c"), cartao("10001", "CRT001")}}),
               1);
-    EXPECT_EQ(n(QStringLiteral("select count(*) from estMovimento")), 0);
+    EXPECT_EQ(n(QStringLiteral("select count(*) from estMovimento")), movimentos);   // none of the print's stays
     EXPECT_TRUE(itemDoContrato(tela->LsvCartoes, QStringLiteral("10001")));
 
     sql("drop trigger bloqueia on estMovimento");

@@ -194,7 +194,9 @@ TEST_F(Catalogo, FaixasDePremio)
     sql("insert into cntCobertura (nmCobertura, idTipoCobertura) values ('Auxílio Funeral', null)");
     TfrmCadCobertura f;
     f.show();
-    EXPECT_EQ(f.QRY.recordCount(), 4);   // with the two coverages of the dependant change requests' demo
+    // with the two coverages of the dependant change requests' demo and the insurer demo's life, funeral and
+    // remission coverages of the MAG sheet
+    EXPECT_EQ(f.QRY.recordCount(), 7);
     f.EdtTextoLocaliza->setText(QStringLiteral("Capital"));
     f.BtnLocaliza->click();
     ASSERT_EQ(f.QRY.recordCount(), 1);
