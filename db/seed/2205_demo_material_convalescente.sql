@@ -26,4 +26,5 @@ with mov as (
        and not exists (select 1 from cnvLocacao R join estMovimento M on M.idMovimento = R.idMovimento where M.idItem = E.idItem)
     returning idMovimento)
 insert into cnvLocacao (idContrato, dtLocacao, dtValidade, idMovimento)
-select (select min(idContrato) from cntContrato), localtimestamp - interval '10 days', current_date + 4, mov.idMovimento from mov;
+select C.idContrato, localtimestamp - interval '10 days', current_date + 4, mov.idMovimento
+  from mov cross join (select idContrato from cntContrato where cdContrato = 10002) C;
