@@ -1,0 +1,276 @@
+// The classic analytic cash report over one day of receipts (sections, SIC bonus, its screen) and the cash
+// closing per user (the saving routine and its screen).
+#include "reports/cash/FechamentoCaixa.h"
+#include "reports/cash/SecoesCaixaAnalitico.h"
+#include "reports/telas/frmFechamentoDeCaixa.h"
+#include "reports/telas/frmImpCaixaAnalitico.h"
+#include "core/Local.h"
+#include "core/db/DbError.h"
+#include "core/report/Report.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/PgFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace caixa;
+using testsupport::DbTest;
+using testsupport::MessageRecorder;
+
+namespace {
+
+std::string Linhas(db::Query &q, const QStringList &colunas)
+{
+    QStringList linhas;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList l;
+        for (const QString &c : colunas)
+            l << q.fieldByName(c).asString();
+        linhas << l.join(QLatin1Char(' '));
+    }
+    return linhas.join(QStringLiteral(" | ")).toStdString();
+}
+
+class CaixaClassico : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sql(QStringLiteral(R"(
+insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values
+  (11, 'ANA CAIXA'), (12, 'BIA NORTE'), (13, 'CAIO CAIXA'), (14, 'DORA CAIXA'), (50, 'TITULAR UM');
+insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'CENTRO'), (2, 'NORTE');
+insert into segUsuario (idPessoa, nmLogin, idFilial) values (11, 'ana', 1), (12, 'bia', 2), (13, 'caio', 1), (14, 'dora', 1);
+insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial) overriding system value values
+  (100, '1001', 50, 1), (101, '1002', 50, 1), (102, '1003', 50, 1);
+insert into cntServico (idServico, dsServico, vlServico) overriding system value values (1, 'PLANO OURO', 100);
+insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (15, 'TAXA INTERNA') on conflict do nothing;
+insert into comBonificacaoSIC (qtdParcelas, vlBonificacao, vlBonificacaoAdiantado) values (1, 0.50, 1.00), (3, 2.00, 4.00);
+-- 2000-2002 three fees of one contract (2002 at 17:30:59); 2003 a fee due next month; 2004 and 2005 two fees
+-- (no bonus row for two); 2006 an adhesion without services; 2007 type 15; 2008 negotiated; 2009 at 17:31;
+-- 2010 another branch's.
+insert into cntFatura (idFatura, idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, dtPago, vlPago, idPessoaBaixa, idFilialBaixa)
+  overriding system value values
+  (2000, 100, 2, '05/2024', '2024-05-15', 100, '2024-05-10 10:00', 100, 11, 1),
+  (2001, 100, 2, '05/2024', '2024-05-20', 100, '2024-05-10 10:05', 100, 11, 1),
+  (2002, 100, 2, '05/2024', '2024-05-25', 100, '2024-05-10 17:30:59', 100, 11, 1),
+  (2003, 101, 2, '06/2024', '2024-06-10', 80, '2024-05-10 11:00', 80, 11, 1),
+  (2004, 102, 2, '05/2024', '2024-05-10', 70, '2024-05-10 11:10', 70, 13, 1),
+  (2005, 102, 2, '05/2024', '2024-05-12', 70, '2024-05-10 11:20', 70, 13, 1),
+  (2006, 101, 14, '001', '2024-05-10', 50, '2024-05-10 12:00', 50, 11, 1),
+  (2007, 101, 15, '001', '2024-05-10', 30, '2024-05-10 12:10', 30, 11, 1),
+  (2008, 102, 2, '01/2024', '2024-01-10', 100, '2024-05-10 13:00', 100, 11, 1),
+  (2009, 102, 2, '04/2024', '2024-04-10', 100, '2024-05-10 17:31:00', 100, 11, 1),
+  (2010, 100, 2, '03/2024', '2024-03-10', 100, '2024-05-10 09:00', 100, 12, 2),
+  (2011, 100, 18, '001', '2024-05-10', 100, '2024-05-10 14:00', 100, 11, 1);
+insert into cntServicoFatura (idFatura, idServico, vlServico, vlPago)
+  select f, 1, 100, 100 from unnest(array[2000, 2001, 2002, 2008, 2009, 2010]) f;
+insert into cntNegociacao (idNegociacao, idFatura) overriding system value values (1, 2011);
+insert into cntFaturaNegociacao (idNegociacao, idFatura) values (1, 2008);
+-- 2000 paid by two payments; the second also paid 2001.
+insert into tbgPagamento (idPagamento, dtPagamento, vlPagamento, idUsuario) overriding system value values
+  (1, '2024-05-10 10:00', 60, 11), (2, '2024-05-10 10:05', 140, 11);
+insert into tbgPagamentoDoc (idPagamento, idFormaPagamento, vlPagamento) values (1, 1, 60), (2, 2, 140);
+insert into tbgFaturaPagamento (idFatura, idPagamento) values (2000, 1), (2000, 2), (2001, 2);
+)"));
+    }
+    void Entra(const QList<int> &codigos)
+    {
+        entraComo(10, QStringLiteral("CAIXA1"), codigos);
+        sql(QStringLiteral("update segUsuario set idFilial = 1 where idPessoa = 10;"
+                           "insert into segVisibilidadeFilial (idUsuario, idFilial) values (10, 1)"));
+        Local->idFilialUsuario = 1;
+    }
+    void Dia(TSecoesCaixaAnalitico &s, const QString &ini = QStringLiteral("10/05/2024"),
+             const QString &fim = QStringLiteral("10/05/2024"), bool porHora = false)
+    {
+        s.Filtros.filiaisVisiveis = TSecoesCaixa::FiliaisVisiveis(10);
+        AplicaPeriodo(s.Filtros, ini, fim, porHora);
+    }
+    MessageRecorder msgs;
+};
+
+// ---------------------------------------------------------------- sections
+TEST_F(CaixaClassico, AnaliticoPeriodoTiposENegociacao)
+{
+    Entra({105010000});
+    TSecoesCaixaAnalitico s;
+    Dia(s);
+    s.Executa();
+    // Choice 0: neither type 15 nor the negotiated invoice (its negotiation's own invoice stays), nor
+    // another branch's.
+    EXPECT_EQ(Linhas(s.qryAnalitico, {QStringLiteral("nmLogin"), QStringLiteral("idFatura")}),
+              "ana 2000 | ana 2001 | ana 2003 | ana 2006 | ana 2011 | ana 2002 | ana 2009 | caio 2004 | caio 2005");
+    EXPECT_EQ(Linhas(s.qryResumoGeral_FilialBaixa, {QStringLiteral("nmFilialBaixa"), QStringLiteral("qtdFaturaPaga")}), "CENTRO 9");
+    // By hour: the end minute 17:30 holds 17:30:59, not 17:31:00.
+    Dia(s, QStringLiteral("10/05/2024 17:00"), QStringLiteral("10/05/2024 17:30"), true);
+    s.MontaAnalitico();
+    EXPECT_EQ(Linhas(s.qryAnalitico, {QStringLiteral("idFatura")}), "2002");
+    // Each choice is its type.
+    const struct {
+        int escolha;
+        const char *faturas;
+    } casos[] = {{1, "2000 2001 2003 2002 2009 2004 2005"}, {2, "2006"}, {5, "2011"}, {3, ""}};
+    for (const auto &c : casos) {
+        Dia(s);
+        s.Filtros.idTipoFatura = TiposDaEscolha(c.escolha);
+        s.MontaAnalitico();
+        QStringList ids;
+        for (s.qryAnalitico.first(); !s.qryAnalitico.eof(); s.qryAnalitico.next())
+            ids << s.qryAnalitico.fieldByName(QStringLiteral("idFatura")).asString();
+        EXPECT_EQ(ids.join(QLatin1Char(' ')).toStdString(), c.faturas) << c.escolha;
+    }
+}
+
+TEST_F(CaixaClassico, ResumosContamFaturaEPagamentoUmaVez)
+{
+    Entra({105010000});
+    TSecoesCaixaAnalitico s;
+    Dia(s);
+    s.Filtros.idUsuarios = {11};
+    s.Executa();
+    // 2000 has two payments: counted once in the total; payment 2 (2000 and 2001) once in the documents.
+    EXPECT_EQ(Linhas(s.qryResumoUsuario_ValorPago,
+                     {QStringLiteral("nmLogin"), QStringLiteral("dsServicos"), QStringLiteral("vlServicos"), QStringLiteral("qtFaturas"),
+                      QStringLiteral("vlTotal"), QStringLiteral("qtdDoc"), QStringLiteral("vlTotalDoc"), QStringLiteral("qtContratosTotal")}),
+              "ana PLANO OURO 100 4 400 2 200 3 | ana  50 1 50 0 0 3 | ana  80 1 80 0 0 3 | ana  100 1 100 0 0 3");
+    // An empty services text reads "ADESÃO"; the contracts of the whole filter on every row.
+    EXPECT_EQ(Linhas(s.qryResumoGeral_ValorPago, {QStringLiteral("dsServicos"), QStringLiteral("vlServicos"),
+                                                   QStringLiteral("qtFaturas"), QStringLiteral("vlTotal"), QStringLiteral("qtContratosTotal")}),
+              "ADESÃO 50 1 50 3 | ADESÃO 80 1 80 3 | ADESÃO 100 1 100 3 | PLANO OURO 100 4 400 3");
+    EXPECT_EQ(Linhas(s.qryResumoGeral_Servicos, {QStringLiteral("dsServico"), QStringLiteral("qtFaturas"), QStringLiteral("vlTotal")}),
+              "PLANO OURO 4 400");
+    EXPECT_EQ(Linhas(s.qryDocumentos, {QStringLiteral("idPagamentoDoc"), QStringLiteral("nmFormaPagamento"), QStringLiteral("vlPagamento")}),
+              "1 Cheque 60 | 2 Cartão de Crédito 140");
+    EXPECT_FALSE(s.qryResumoBanco.active()) << "the bank summary only when asked";
+    EXPECT_FALSE(s.qrySIC.active()) << "unticked, the SIC is empty";
+}
+
+TEST_F(CaixaClassico, BonificacaoSIC)
+{
+    Entra({105010000});
+    TSecoesCaixaAnalitico s;
+    Dia(s);
+    s.ExibeSIC = true;
+    s.Executa();
+    // Three fees of contract 1001 the same day: the bonus of 3; 1002 due next month: the advance bonus of
+    // 1; two fees of 1003: no bonus row, no line.
+    EXPECT_EQ(Linhas(s.qrySIC, {QStringLiteral("pessoa"), QStringLiteral("cdContrato"), QStringLiteral("mensalidade"),
+                                QStringLiteral("faturamento"), QStringLiteral("vlBonificacao")}),
+              "11 1001 3 300 2 | 11 1002 1 80 1");
+}
+
+// ---------------------------------------------------------------- screen
+TEST_F(CaixaClassico, TelaResultadoSICEPeriodoDeUmDia)
+{
+    Entra({105010000});
+    sql(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (10, 2)"));
+    TfrmImpCaixaAnalitico f;
+    QMap<QString, QString> vars;
+    int vistos = 0;
+    TfrmImpCaixaAnalitico::Visualizador() = [&](report::Report &r) {
+        ++vistos;
+        for (const char *v : {"resultado", "VerificaSIC", "FilialBaixa", "Mensalidades"})
+            vars[QLatin1String(v)] = r.variable(QLatin1String(v)).toString();
+    };
+    f.show();
+    EXPECT_TRUE(f.pnlFiltrosOpcionais->isHidden());
+    EXPECT_EQ(f.BtnFiltrosOpcionais->text(), QStringLiteral(">"));
+    f.EdtDtIni->setText(QStringLiteral("10/05/2024"));
+    f.EdtDtFim->setText(QStringLiteral("10/05/2024"));
+    f.chbSIC->click();
+    f.btnVisualiza->click();
+    ASSERT_EQ(vistos, 1) << msgs.last().toStdString();
+    EXPECT_EQ(vars[QStringLiteral("resultado")], QStringLiteral("1"));
+    EXPECT_EQ(vars[QStringLiteral("FilialBaixa")], QStringLiteral("Todas"));
+    EXPECT_EQ(vars[QStringLiteral("Mensalidades")], QStringLiteral("Todas Administrativas"));
+    f.chbSIC->click();
+    f.btnVisualiza->click();
+    EXPECT_EQ(vars[QStringLiteral("resultado")], QStringLiteral("0"));
+    EXPECT_EQ(vars[QStringLiteral("VerificaSIC")], QStringLiteral("0"));
+    EXPECT_FALSE(f.Secoes.qrySIC.active());
+    TfrmImpCaixaAnalitico::Visualizador() = nullptr;
+}
+
+TEST_F(CaixaClassico, TelaUsuarioDeUmDia)
+{
+    Entra({105010000, 105340010});
+    TfrmImpCaixaAnalitico f;
+    int vistos = 0;
+    TfrmImpCaixaAnalitico::Visualizador() = [&](report::Report &) { ++vistos; };
+    f.show();
+    EXPECT_FALSE(f.EdtDtFim->isEnabled());
+    f.EdtDtIni->setText(QStringLiteral("10/05/2024"));
+    EXPECT_EQ(f.EdtDtFim->text(), QStringLiteral("10/05/2024"));
+    f.EdtDtFim->setText(QStringLiteral("12/05/2024"));
+    f.btnVisualiza->click();
+    EXPECT_EQ(vistos, 0);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Você está limitado a visualização do período de 1 dia."));
+    TfrmImpCaixaAnalitico::Visualizador() = nullptr;
+}
+
+// ---------------------------------------------------------------- closing
+TEST_F(CaixaClassico, FechamentoUmaLinhaPorUsuario)
+{
+    Entra({104160000});
+    sql(QStringLiteral("insert into cntParametro (nmParametro, vlTexto, vlData, vlBoolean, vlMemo, idUsuario)"
+                       " values ('FECHAMENTO DE CAIXA', 'CAIO', current_date - 1, false, '', 13)"));
+    auto linhas = [this] {
+        return ownerValue(QStringLiteral(
+                              "select string_agg(idUsuario || ' ' || vlTexto || ' ' || coalesce((vlData::date - current_date)::text, 'null')"
+                              " || ' ' || vlBoolean || ' ' || (vlData is null or vlData = vlData::date), ', ' order by idUsuario)"
+                              " from cntParametro where nmParametro = 'FECHAMENTO DE CAIXA'"))
+            .toString();
+    };
+    // Newly ticked: today 00:00, login in upper case; closed yesterday and still ticked: keeps yesterday; an
+    // unticked user without a row gets none.
+    GravaFechamento({{11, true}, {13, true}, {14, false}});
+    EXPECT_EQ(linhas(), QStringLiteral("11 ANA 0 false true, 13 CAIO -1 false true"));
+    // Saved twice, then unticked: still one row each, the unticked one reopened.
+    GravaFechamento({{11, true}, {13, true}});
+    GravaFechamento({{11, false}, {13, true}});
+    EXPECT_EQ(linhas(), QStringLiteral("11 ANA null false true, 13 CAIO -1 false true"));
+    // A second row of a user cannot be written.
+    EXPECT_ANY_THROW(sql(QStringLiteral("insert into cntParametro (nmParametro, idUsuario) values ('FECHAMENTO DE CAIXA', 11)")));
+    // A user of a branch not seen, a repeated user: refused, nothing written.
+    EXPECT_ANY_THROW(GravaFechamento({{11, true}, {12, true}}));
+    EXPECT_ANY_THROW(GravaFechamento({{11, true}, {11, false}}));
+    EXPECT_EQ(linhas(), QStringLiteral("11 ANA null false true, 13 CAIO -1 false true"));
+}
+
+TEST_F(CaixaClassico, FechamentoSemCodigoRecusado)
+{
+    Entra({105010000});
+    EXPECT_ANY_THROW(GravaFechamento({{11, true}}));
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from cntParametro where nmParametro = 'FECHAMENTO DE CAIXA'")).toInt(), 0);
+}
+
+TEST_F(CaixaClassico, TelaFechamento)
+{
+    Entra({104160000});
+    sql(QStringLiteral("insert into cntParametro (nmParametro, vlTexto, vlData, vlBoolean, vlMemo, idUsuario)"
+                       " values ('FECHAMENTO DE CAIXA', 'CAIO', current_date - 1, false, '', 13)"));
+    TfrmFechamentoDeCaixa f;
+    f.show();
+    auto estado = [&f] {
+        QStringList r;
+        for (int i = 0; i < f.lsvUsuarios->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *it = f.lsvUsuarios->topLevelItem(i);
+            r << it->text(0) + (it->checkState(0) == Qt::Checked ? QStringLiteral("+") : QString());
+        }
+        return r.join(QLatin1Char(' '));
+    };
+    // Only users of the visible branches.
+    EXPECT_EQ(estado(), QStringLiteral("ANA CAIO+ CAIXA1 DORA"));
+    f.lsvUsuarios->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    f.btnGrava->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Informações gravadas!"));
+    EXPECT_TRUE(f.chbSomenteFechados->isChecked());
+    EXPECT_EQ(estado(), QStringLiteral("ANA+ CAIO+"));
+}
+
+} // namespace
