@@ -181,6 +181,7 @@ const char *const kArvore = R"(&Programa
   -
   Faturas e Caixa
     Registrar Sangria | * | TfrmSangria
+    Fechamento de Caixa | 104160000 | TfrmFechamentoDeCaixa
     -
     Alterar Adesão Pré-Contrato | * | TfrmAlterarValorVendaAdesao
     Definir quantidade de alterações de adesão | * | TfrmCadQtdAlteracaoAdesaoFuncionario

@@ -1,15 +1,17 @@
--- Demo data of the classic cash reports ("Caixa Analítico", "Fechamento de Caixa"): their operation codes,
--- the SIC bonus table, and cashiers' closings (ANA.MOREIRA closed yesterday, the administrator reopened).
+-- Demo data of the classic cash reports ("Caixa Analítico", "Fechamento de Caixa", "Relatório de Sangrias"):
+-- their operation codes, the SIC bonus table, cashiers' closings (ANA.MOREIRA closed yesterday, the
+-- administrator reopened) and the day's withdrawals at MATRIZ - CENTRO.
 
 insert into segOperacao (cdOperacao, nmOperacao, dsOperacao, idSistema)
 select v.cd, v.nm, v.ds, 1
   from (values
         (105010000, 'Caixa Analítico', 'Relatório de caixa analítico'),
-        (104160000, 'Fechamento de Caixa', 'Fecha e reabre o caixa dos usuários')) as v(cd, nm, ds)
+        (104160000, 'Fechamento de Caixa', 'Fecha e reabre o caixa dos usuários'),
+        (105114000, 'Sangria de Caixa', 'Relatório de sangrias')) as v(cd, nm, ds)
  where not exists (select 1 from segOperacao o where o.cdOperacao = v.cd);
 insert into segOperacaoVevev (idOperacao, idVevev)
 select o.idOperacao, 1 from segOperacao o
- where o.cdOperacao in (105010000, 104160000)
+ where o.cdOperacao in (105010000, 104160000, 105114000)
    and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
 
 -- The bonus per number of fees of one contract received on one day.
@@ -23,3 +25,12 @@ select 'FECHAMENTO DE CAIXA', upper(trim(U.nmLogin)), v.dt, false, '', U.idPesso
   from (values (2, current_date - 1), (1, null::date)) v(id, dt)
   join segUsuario U on U.idPessoa = v.id
  where not exists (select 1 from cntParametro P where P.nmParametro = 'FECHAMENTO DE CAIXA' and P.idUsuario = v.id);
+
+-- Withdrawals of the day at the first branch.
+insert into cntSangria (idUsuario, idFilialSangria, vlSangria, dtEfetivacao, dsSangria)
+select v.u, 1, v.vl, current_date + v.h, v.ds
+  from (values (1, 200.00, interval '12 hours', 'SANGRIA DO MEIO-DIA'), (1, 350.00, interval '17 hours', 'SANGRIA DO FIM DO DIA'),
+               (2, 150.00, interval '16 hours', 'RECOLHIMENTO AO COFRE')) v(u, vl, h, ds)
+ where exists (select 1 from tbgFilial where idFilial = 1)
+   and exists (select 1 from segUsuario where idPessoa = v.u)
+   and not exists (select 1 from cntSangria S where S.dsSangria = v.ds and S.dtEfetivacao = current_date + v.h);

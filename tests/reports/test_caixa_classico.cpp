@@ -4,6 +4,7 @@
 #include "reports/cash/SecoesCaixaAnalitico.h"
 #include "reports/telas/frmFechamentoDeCaixa.h"
 #include "reports/telas/frmImpCaixaAnalitico.h"
+#include "reports/telas/frmImpSangria.h"
 #include "core/Local.h"
 #include "core/db/DbError.h"
 #include "core/report/Report.h"
@@ -271,6 +272,43 @@ TEST_F(CaixaClassico, TelaFechamento)
     EXPECT_EQ(msgs.last(), QStringLiteral("Informações gravadas!"));
     EXPECT_TRUE(f.chbSomenteFechados->isChecked());
     EXPECT_EQ(estado(), QStringLiteral("ANA+ CAIO+"));
+}
+
+// ---------------------------------------------------------------- withdrawals
+TEST_F(CaixaClassico, SangriasDosUsuariosListadosDaMaisRecente)
+{
+    Entra({105114000});
+    sql(QStringLiteral(R"(
+update segUsuario set dtInativo = '2024-01-01' where idPessoa = 14;
+insert into cntSangria (idUsuario, idFilialSangria, vlSangria, dtEfetivacao, dsSangria) values
+  (11, 1, 100, '2024-05-10 09:00', 'MANHA'), (11, 1, 200, '2024-05-10 17:00', 'TARDE'),
+  (13, 1, 50, '2024-05-10 12:00', 'CAIO'), (14, 1, 70, '2024-05-10 12:00', 'INATIVA'),
+  (12, 2, 80, '2024-05-10 12:00', 'NORTE'), (11, 1, 90, '2024-05-11 00:00', 'DIA SEGUINTE');
+)"));
+    TfrmImpSangria f;
+    QStringList linhas;
+    TfrmImpSangria::Visualizador() = [&](report::Report &r) {
+        r.prepare();
+        linhas.clear();
+        for (const auto &p : r.preparedPages())
+            for (const auto &it : p.items)
+                if (it.kind == report::Item::Text && (it.text == QLatin1String("MANHA") || it.text == QLatin1String("TARDE")
+                                                      || it.text == QLatin1String("CAIO") || it.text == QLatin1String("INATIVA")
+                                                      || it.text == QLatin1String("NORTE") || it.text == QLatin1String("DIA SEGUINTE")))
+                    linhas << it.text;
+    };
+    f.show();
+    f.EdtDtIni->setText(QStringLiteral("10/05/2024"));
+    f.EdtDtFim->setText(QStringLiteral("10/05/2024"));
+    // No cashier ticked: every listed one (not the inactive user, not another branch's), latest first.
+    f.btnVisualiza->click();
+    EXPECT_EQ(linhas.join(QLatin1Char(' ')), QStringLiteral("TARDE MANHA CAIO")) << msgs.last().toStdString();
+    // One cashier ticked: only his.
+    f.LsvUsuarios->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(f.LsvUsuarios->topLevelItem(1)->text(0), QStringLiteral("CAIO"));
+    f.btnVisualiza->click();
+    EXPECT_EQ(linhas.join(QLatin1Char(' ')), QStringLiteral("CAIO"));
+    TfrmImpSangria::Visualizador() = nullptr;
 }
 
 } // namespace
