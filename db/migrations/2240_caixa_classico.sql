@@ -81,3 +81,12 @@ begin
     p_Retorno := 0;
 end $$;
 insert into segRotinaPrograma (nmRotina) values ('spgravafechamentodecaixa') on conflict do nothing;
+
+-- ---------------------------------------------------------------- desk performance
+-- The settled invoices with their agreement and the settling branch's administrative branch.
+create or replace view vwFaturaComAcordoPerformance as
+select F.idFatura, F.idContrato, F.vlFatura, F.dtPago, F.dtVencimento, F.idAcordo, F.idPessoaBaixa, F.idFilialBaixa,
+       FB.idFilialAdministrativa as idFilialAdmBaixa
+  from cntFatura F
+  left join tbgFilial FB on FB.idFilial = F.idFilialBaixa
+ where F.dtPago is not null and not F.flExcluida;

@@ -1,6 +1,7 @@
 // The classic analytic cash report over one day of receipts (sections, SIC bonus, its screen) and the cash
 // closing per user (the saving routine and its screen).
 #include "reports/cash/FechamentoCaixa.h"
+#include "reports/cash/PerformanceCaixa.h"
 #include "reports/cash/SecoesCaixaAnalitico.h"
 #include "reports/telas/frmFechamentoDeCaixa.h"
 #include "reports/telas/frmImpCaixaAnalitico.h"
@@ -309,6 +310,36 @@ insert into cntSangria (idUsuario, idFilialSangria, vlSangria, dtEfetivacao, dsS
     f.btnVisualiza->click();
     EXPECT_EQ(linhas.join(QLatin1Char(' ')), QStringLiteral("CAIO"));
     TfrmImpSangria::Visualizador() = nullptr;
+}
+
+// ---------------------------------------------------------------- desk performance
+TEST_F(CaixaClassico, PerformanceAtrasoDepoisDoDiaDoVencimento)
+{
+    Entra({105142000});
+    sql(QStringLiteral(R"(
+insert into cntTipoAcordo (idTipoAcordo, dsTipoAcordo) overriding system value values (2, 'ACORDO') on conflict do nothing;
+insert into cntAcordo (idAcordo, idContrato, idTipoAcordo, idStatusAcordo) overriding system value values (1, 101, 2, 2);
+-- 3000 paid at 10:00 on its due day; 3001 and 3002 the next day, 3002 in an agreement; 3003 overdue and open.
+insert into cntFatura (idFatura, idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, dtPago, vlPago, idPessoaBaixa, idFilialBaixa, idAcordo)
+  overriding system value values
+  (3000, 100, 2, '05/2024', '2024-05-10', 10, '2024-05-10 10:00', 10, 14, 1, null),
+  (3001, 100, 2, '05/2024', '2024-05-09', 20, '2024-05-10 08:00', 20, 14, 1, null),
+  (3002, 101, 2, '05/2024', '2024-05-09', 30, '2024-05-10 09:00', 30, 14, 1, 1),
+  (3003, 100, 2, '01/2024', '2024-01-10', 40, null, null, null, null, null),
+  (3004, 102, 2, '01/2024', '2024-01-10', 50, null, null, null, null, null);
+)"));
+    FiltroPerformance f;
+    f.inicio = f.fim = QDate(2024, 5, 10);
+    f.usuarios = {14, 12};
+    f.visiveis = TSecoesCaixa::FiliaisVisiveis(10);
+    db::Query q;
+    ConsultaPerformance(f).abre(q);
+    // Another branch's cashier (12) shows nothing; the open invoices are those of the contracts served.
+    EXPECT_EQ(Linhas(q, {QStringLiteral("nmPessoa"), QStringLiteral("qtFaturas"), QStringLiteral("somaFaturas"),
+                         QStringLiteral("qtContratos"), QStringLiteral("qtSemAcordo"), QStringLiteral("somaSemAcordo"),
+                         QStringLiteral("qtComAcordo"), QStringLiteral("somaComAcordo"), QStringLiteral("qtEmAberto"),
+                         QStringLiteral("somaEmAberto")}),
+              "DORA CAIXA 3 60 2 1 20 1 30 1 40");
 }
 
 } // namespace
