@@ -90,3 +90,17 @@ select F.idFatura, F.idContrato, F.vlFatura, F.dtPago, F.dtVencimento, F.idAcord
   from cntFatura F
   left join tbgFilial FB on FB.idFilial = F.idFilialBaixa
  where F.dtPago is not null and not F.flExcluida;
+
+-- ---------------------------------------------------------------- synthetic per company
+-- The settled invoices with the settling branch, its company and the settling user.
+create or replace view vwCaixaSinteticoEmpresa as
+select F.idContrato as ID, F.idFatura, F.vlPago, F.dtPago, F.flExcluida, E.flDesativado, FB.idEmpresa as idEmpresaBaixa,
+       F.idTipoFatura, FB.idFilialAdministrativa, F.idFilialBaixa, trim(FB.nmFilial)::varchar(100) as nmFilial,
+       upper(trim(U.nmLogin))::varchar(60) as nmLogin, trim(P.nmPessoa)::varchar(150) as nmPessoa,
+       trim(E.nmRazaoSocial)::varchar(150) as nmRazaoSocial
+  from cntFatura F
+  join tbgFilial FB on FB.idFilial = F.idFilialBaixa
+  left join tbgEmpresa E on E.idEmpresa = FB.idEmpresa
+  left join segUsuario U on U.idPessoa = F.idPessoaBaixa
+  left join tbgPessoa P on P.idPessoa = F.idPessoaBaixa
+ where F.dtPago is not null;

@@ -3,9 +3,11 @@
 #include "reports/cash/FechamentoCaixa.h"
 #include "reports/cash/PerformanceCaixa.h"
 #include "reports/cash/SecoesCaixaAnalitico.h"
+#include "reports/cash/SinteticoEmpresa.h"
 #include "reports/telas/frmFechamentoDeCaixa.h"
 #include "reports/telas/frmImpCaixaAnalitico.h"
 #include "reports/telas/frmImpSangria.h"
+#include "reports/telas/frmImpCaixaSinteticoPorEmpresa.h"
 #include "core/Local.h"
 #include "core/db/DbError.h"
 #include "core/report/Report.h"
@@ -340,6 +342,51 @@ insert into cntFatura (idFatura, idContrato, idTipoFatura, cdReferencia, dtVenci
                          QStringLiteral("qtComAcordo"), QStringLiteral("somaComAcordo"), QStringLiteral("qtEmAberto"),
                          QStringLiteral("somaEmAberto")}),
               "DORA CAIXA 3 60 2 1 20 1 30 1 40");
+}
+
+// ---------------------------------------------------------------- synthetic per company
+TEST_F(CaixaClassico, SinteticoPorEmpresaTiposEFimDoDia)
+{
+    Entra({105140000});
+    sql(QStringLiteral(R"(
+insert into cntFatura (idFatura, idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, dtPago, vlPago, idPessoaBaixa, idFilialBaixa)
+  overriding system value values
+  (4000, 101, 3, '05/2024', '2024-05-10', 5, '2024-05-11 23:59', 5, 13, 1),
+  (4001, 101, 3, '05/2024', '2024-05-10', 7, '2024-05-12 00:00', 7, 13, 1),
+  (4002, 101, 2, '05/2024', '2024-05-10', 0, '2024-05-11 08:00', 0, 13, 1);
+)"));
+    FiltroSinteticoEmpresa f;
+    f.inicio = QDate(2024, 5, 10);
+    f.fim = QDate(2024, 5, 11);
+    f.filiais = {1, 2};
+    f.visiveis = TSecoesCaixa::FiliaisVisiveis(10);
+    const QStringList cols = {QStringLiteral("nmLogin"), QStringLiteral("QtdContratos"), QStringLiteral("QtdFaturas"), QStringLiteral("vlSoma")};
+    db::Query q;
+    // Key 1: types 2, 3 and 14 (not 15, not 18); 23:59 of the end day counted, 00:00 of the next not; the
+    // waived fee out; another branch's settlement never.
+    f.idTipoFatura = 1;
+    ConsultaSinteticoUsuarios(f).abre(q);
+    EXPECT_EQ(Linhas(q, cols), "ANA 3 7 630 | CAIO 2 3 145");
+    f.dispensadas = true;
+    f.idTipoFatura = 3;
+    ConsultaSinteticoUsuarios(f).abre(q);
+    EXPECT_EQ(Linhas(q, cols), "CAIO 1 1 5");
+    f.idTipoFatura = 0;
+    ConsultaSinteticoEmpresas(f).abre(q);
+    EXPECT_EQ(Linhas(q, {QStringLiteral("QtdFaturas"), QStringLiteral("vlSoma")}), "13 905");
+}
+
+TEST_F(CaixaClassico, SinteticoPorEmpresaSemFiliaisVisiveis)
+{
+    entraComo(10, QStringLiteral("CAIXA1"), {105140000});
+    TfrmImpCaixaSinteticoPorEmpresa f;
+    int vistos = 0;
+    TfrmImpCaixaSinteticoPorEmpresa::Visualizador() = [&](report::Report &) { ++vistos; };
+    f.show();
+    f.btnVisualizar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Lista de filiais vazia!"));
+    EXPECT_EQ(vistos, 0);
+    TfrmImpCaixaSinteticoPorEmpresa::Visualizador() = nullptr;
 }
 
 } // namespace
