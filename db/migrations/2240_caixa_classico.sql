@@ -97,10 +97,15 @@ create or replace view vwCaixaSinteticoEmpresa as
 select F.idContrato as ID, F.idFatura, F.vlPago, F.dtPago, F.flExcluida, E.flDesativado, FB.idEmpresa as idEmpresaBaixa,
        F.idTipoFatura, FB.idFilialAdministrativa, F.idFilialBaixa, trim(FB.nmFilial)::varchar(100) as nmFilial,
        upper(trim(U.nmLogin))::varchar(60) as nmLogin, trim(P.nmPessoa)::varchar(150) as nmPessoa,
-       trim(E.nmRazaoSocial)::varchar(150) as nmRazaoSocial
+       trim(E.nmRazaoSocial)::varchar(150) as nmRazaoSocial, F.idContrato, C.idFilial as idFilialContrato,
+       FB.idCoordenador, C.idFuncionario, F.idPessoaBaixa,
+       (select string_agg(trim(S.dsServico), ' + ' order by trim(S.dsServico))
+          from cntServicoFatura SF join cntServico S on S.idServico = SF.idServico
+         where SF.idFatura = F.idFatura)::varchar(2000) as dsServicos
   from cntFatura F
   join tbgFilial FB on FB.idFilial = F.idFilialBaixa
   left join tbgEmpresa E on E.idEmpresa = FB.idEmpresa
   left join segUsuario U on U.idPessoa = F.idPessoaBaixa
   left join tbgPessoa P on P.idPessoa = F.idPessoaBaixa
+  left join cntContrato C on C.idContrato = F.idContrato
  where F.dtPago is not null;

@@ -4,6 +4,7 @@
 #include "reports/cash/PerformanceCaixa.h"
 #include "reports/cash/SecoesCaixaAnalitico.h"
 #include "reports/cash/SinteticoEmpresa.h"
+#include "reports/cash/SinteticoFilial.h"
 #include "reports/telas/frmFechamentoDeCaixa.h"
 #include "reports/telas/frmImpCaixaAnalitico.h"
 #include "reports/telas/frmImpSangria.h"
@@ -387,6 +388,44 @@ TEST_F(CaixaClassico, SinteticoPorEmpresaSemFiliaisVisiveis)
     EXPECT_EQ(msgs.last(), QStringLiteral("Lista de filiais vazia!"));
     EXPECT_EQ(vistos, 0);
     TfrmImpCaixaSinteticoPorEmpresa::Visualizador() = nullptr;
+}
+
+// ---------------------------------------------------------------- synthetic per branch
+TEST_F(CaixaClassico, SinteticoPorFilialDiasEServicos)
+{
+    Entra({105141000});
+    sql(QStringLiteral(R"(
+insert into cntServico (idServico, dsServico, vlServico) overriding system value values (2, 'SEGURO', 20);
+insert into cntFatura (idFatura, idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, dtPago, vlPago, idPessoaBaixa, idFilialBaixa)
+  overriding system value values (5000, 101, 2, '05/2024', '2024-05-12', 120, '2024-05-12 09:00', 120, 11, 1);
+insert into cntServicoFatura (idFatura, idServico, vlServico, vlPago) values (5000, 1, 100, 100), (5000, 2, 20, 20);
+)"));
+    FiltroSinteticoFilial f;
+    f.inicio = QDate(2024, 5, 10);
+    f.fim = QDate(2024, 5, 12);
+    f.visiveis = TSecoesCaixa::FiliaisVisiveis(10);
+    db::Query q;
+    // The 11th had no receipts and is listed with 0.
+    ConsultaResumoPorDia(f).abre(q);
+    EXPECT_EQ(Linhas(q, {QStringLiteral("QtdFatura"), QStringLiteral("TotalPago")}), "9 770 | 0 0 | 1 120");
+    // A two-service invoice counts in both service rows with each line's paid part: the rows add up to the
+    // invoices' total.
+    ConsultaResumoServicos(f).abre(q);
+    EXPECT_EQ(Linhas(q, {QStringLiteral("dsServico"), QStringLiteral("QtdFaturas"), QStringLiteral("vlFaturas")}),
+              " 4 270 | PLANO OURO 6 600 | SEGURO 1 20");
+    ConsultaSinteticoFilial(f).abre(q);
+    double total = 0;
+    for (q.first(); !q.eof(); q.next())
+        total += q.fieldByName(QStringLiteral("vlFaturas")).asFloat();
+    EXPECT_DOUBLE_EQ(total, 890.0) << "the services rows and the main section add up to the same total";
+    // A period of 3,000 days is not cut.
+    f.inicio = QDate(2016, 1, 1);
+    f.fim = f.inicio.addDays(2999);
+    ConsultaResumoPorDia(f).abre(q);
+    int dias = 0;
+    for (q.first(); !q.eof(); q.next())
+        ++dias;
+    EXPECT_EQ(dias, 3000);
 }
 
 } // namespace
