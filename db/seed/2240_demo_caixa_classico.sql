@@ -9,11 +9,12 @@ select v.cd, v.nm, v.ds, 1
         (104160000, 'Fechamento de Caixa', 'Fecha e reabre o caixa dos usuários'),
         (105114000, 'Sangria de Caixa', 'Relatório de sangrias'),
         (105142000, 'Performance do Caixa', 'Relatório de performance do caixa'),
-        (105140000, 'Caixa Sintético por Empresa', 'Relatório de caixa sintético por empresa')) as v(cd, nm, ds)
+        (105140000, 'Caixa Sintético por Empresa', 'Relatório de caixa sintético por empresa'),
+        (105141000, 'Caixa Sintético por Filial', 'Relatório de caixa sintético por filial')) as v(cd, nm, ds)
  where not exists (select 1 from segOperacao o where o.cdOperacao = v.cd);
 insert into segOperacaoVevev (idOperacao, idVevev)
 select o.idOperacao, 1 from segOperacao o
- where o.cdOperacao in (105010000, 104160000, 105114000, 105142000, 105140000)
+ where o.cdOperacao in (105010000, 104160000, 105114000, 105142000, 105140000, 105141000)
    and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
 
 -- The bonus per number of fees of one contract received on one day.

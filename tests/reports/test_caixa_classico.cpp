@@ -9,6 +9,7 @@
 #include "reports/telas/frmImpCaixaAnalitico.h"
 #include "reports/telas/frmImpSangria.h"
 #include "reports/telas/frmImpCaixaSinteticoPorEmpresa.h"
+#include "reports/telas/frmImpCaixaSinteticoPorFilial.h"
 #include "core/Local.h"
 #include "core/db/DbError.h"
 #include "core/report/Report.h"
@@ -426,6 +427,32 @@ insert into cntServicoFatura (idFatura, idServico, vlServico, vlPago) values (50
     for (q.first(); !q.eof(); q.next())
         ++dias;
     EXPECT_EQ(dias, 3000);
+}
+
+TEST_F(CaixaClassico, TelaSinteticoPorFilialApenasResumo)
+{
+    Entra({105141000});
+    TfrmImpCaixaSinteticoPorFilial f;
+    QVariant total, filiais;
+    int vistos = 0;
+    TfrmImpCaixaSinteticoPorFilial::Visualizador() = [&](report::Report &r) {
+        ++vistos;
+        total = r.variable(QStringLiteral("qtContratosTotal"));
+        filiais = r.variable(QStringLiteral("Filiais"));
+    };
+    f.show();
+    f.EdtDtIni->setText(QStringLiteral("10/05/2024"));
+    f.EdtDtFim->setText(QStringLiteral("10/05/2024"));
+    f.BtnVisualizar->click();
+    ASSERT_EQ(vistos, 1) << msgs.last().toStdString();
+    EXPECT_EQ(total.toInt(), 4) << "contracts 1001, 1002 and 1003 in their service groups";
+    EXPECT_EQ(filiais.toString(), QStringLiteral("Filiais: TODAS AS FILIAIS"));
+    // Only the summary: the main section is not built and the total reads 1.
+    f.chkExibirApenasResumo->click();
+    EXPECT_TRUE(f.chkResumoFilialAdm->isChecked());
+    f.BtnVisualizar->click();
+    EXPECT_EQ(total.toInt(), 1);
+    TfrmImpCaixaSinteticoPorFilial::Visualizador() = nullptr;
 }
 
 } // namespace
