@@ -109,3 +109,31 @@ select F.idContrato as ID, F.idFatura, F.vlPago, F.dtPago, F.flExcluida, E.flDes
   left join tbgPessoa P on P.idPessoa = F.idPessoaBaixa
   left join cntContrato C on C.idContrato = F.idContrato
  where F.dtPago is not null;
+
+-- ---------------------------------------------------------------- analytic by role
+-- The roles and careers whose staff take part in the cash report by role.
+alter table dbFolha.folCargo add column if not exists flExibeRelatorioCaixaCargo boolean not null default false;
+alter table dbFolha.folCarreira add column if not exists flExibeRelatorioCaixaCargo boolean not null default false;
+
+-- Each employee's current career (the latest one in force) with its role and its branch's places;
+-- flagged when both the career and its role are.
+create or replace view dbFolha.vwCarreiraCaixaCargo as
+select distinct on (CA.idFuncionario) CA.idFuncionario, trim(F.nmFuncionario)::varchar(150) as nmFuncionario,
+       trim(CG.nmCargo)::varchar(100) as Cargo, CA.idCargo, CA.idFilial, FI.idFilialAdministrativa, FI.idRegional,
+       (CA.flExibeRelatorioCaixaCargo and CG.flExibeRelatorioCaixaCargo) as flExibeRelatorioCaixaCargo
+  from dbFolha.folCarreira CA
+  join dbFolha.folFuncionario F on F.idFuncionario = CA.idFuncionario
+  join dbFolha.folCargo CG on CG.idCargo = CA.idCargo
+  left join public.tbgFilial FI on FI.idFilial = CA.idFilial
+ where CA.dtInicio <= current_date and (CA.dtFim is null or CA.dtFim >= current_date)
+ order by CA.idFuncionario, CA.dtInicio desc, CA.idCarreira desc;
+
+-- The users with their employee (the payroll record that names the user).
+create or replace view vwUsuario as
+select u.idPessoa as idUsuario, u.nmLogin, p.nmPessoa as nmUsuario, u.idFilial,
+       u.idPessoa, trim(p.nmPessoa) as Usuario, trim(f.nmFilial) as nmFilial, u.dtInativo,
+       f.idFilialAdministrativa,
+       (select min(FF.idFuncionario) from dbFolha.folFuncionario FF where FF.idUsuario = u.idPessoa) as idFuncionario
+  from segUsuario u
+  join tbgPessoa p on p.idPessoa = u.idPessoa
+  left join tbgFilial f on f.idFilial = u.idFilial;

@@ -1,5 +1,6 @@
 // The classic analytic cash report over one day of receipts (sections, SIC bonus, its screen) and the cash
 // closing per user (the saving routine and its screen).
+#include "reports/cash/CaixaPorCargo.h"
 #include "reports/cash/FechamentoCaixa.h"
 #include "reports/cash/PerformanceCaixa.h"
 #include "reports/cash/SecoesCaixaAnalitico.h"
@@ -453,6 +454,37 @@ TEST_F(CaixaClassico, TelaSinteticoPorFilialApenasResumo)
     f.BtnVisualizar->click();
     EXPECT_EQ(total.toInt(), 1);
     TfrmImpCaixaSinteticoPorFilial::Visualizador() = nullptr;
+}
+
+// ---------------------------------------------------------------- by role
+TEST_F(CaixaClassico, PorCargoSoCarreirasMarcadas)
+{
+    Entra({109000199});
+    sql(QStringLiteral(R"(
+insert into dbFolha.folCargo (idCargo, nmCargo, flExibeRelatorioCaixaCargo) overriding system value values
+  (901, 'COBRADOR', true), (902, 'CONSULTOR', true), (903, 'AUXILIAR', false);
+insert into dbFolha.folFuncionario (idFuncionario, nmFuncionario, idUsuario) overriding system value values
+  (801, 'ANA COBRADORA', 11), (802, 'CAIO CONSULTOR', 13), (803, 'DORA AUXILIAR', 14);
+-- Caio's current career is not flagged (an older flagged one ended); Dora's role is not flagged.
+insert into dbFolha.folCarreira (idFuncionario, idCargo, idFilial, dtInicio, dtFim, flExibeRelatorioCaixaCargo) values
+  (801, 901, 1, '2020-01-01', null, true), (802, 902, 1, '2019-01-01', '2020-12-31', true),
+  (802, 902, 1, '2021-01-01', null, false), (803, 903, 1, '2020-01-01', null, true);
+update cntFatura set idPessoaBaixa = 14 where idFatura = 2004;
+)"));
+    EXPECT_EQ(ValidaPeriodoPorCargo(QDate(2024, 5, 11), QDate(2024, 5, 10)),
+              QStringLiteral("A data Inicial Não Pode Ser maior que a Data Final!"));
+    EXPECT_EQ(ValidaPeriodoPorCargo(QDate(2024, 5, 10), QDate(2024, 5, 10)), QString());
+    FiltroPorCargo f;
+    f.inicio = f.fim = QDate(2024, 5, 10);
+    f.visiveis = TSecoesCaixa::FiliaisVisiveis(10);
+    db::Query q;
+    ConsultaCargoResumo(f).abre(q);
+    // Every type and the waived ones too; only Ana's flagged career.
+    EXPECT_EQ(Linhas(q, {QStringLiteral("nmFuncionario"), QStringLiteral("Cargo"), QStringLiteral("Qtd"), QStringLiteral("vlRecebido")}),
+              "ANA COBRADORA COBRADOR 9 760");
+    f.cargos = {902};
+    ConsultaCargoAnalitico(f).abre(q);
+    EXPECT_TRUE(q.isEmpty());
 }
 
 } // namespace
