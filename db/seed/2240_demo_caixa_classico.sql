@@ -10,11 +10,12 @@ select v.cd, v.nm, v.ds, 1
         (105114000, 'Sangria de Caixa', 'Relatório de sangrias'),
         (105142000, 'Performance do Caixa', 'Relatório de performance do caixa'),
         (105140000, 'Caixa Sintético por Empresa', 'Relatório de caixa sintético por empresa'),
-        (105141000, 'Caixa Sintético por Filial', 'Relatório de caixa sintético por filial')) as v(cd, nm, ds)
+        (105141000, 'Caixa Sintético por Filial', 'Relatório de caixa sintético por filial'),
+        (109000199, 'Analítico Por Cargo', 'Relatório de caixa analítico por cargo')) as v(cd, nm, ds)
  where not exists (select 1 from segOperacao o where o.cdOperacao = v.cd);
 insert into segOperacaoVevev (idOperacao, idVevev)
 select o.idOperacao, 1 from segOperacao o
- where o.cdOperacao in (105010000, 104160000, 105114000, 105142000, 105140000, 105141000)
+ where o.cdOperacao in (105010000, 104160000, 105114000, 105142000, 105140000, 105141000, 109000199)
    and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
 
 -- The bonus per number of fees of one contract received on one day.
@@ -37,3 +38,17 @@ select v.u, 1, v.vl, current_date + v.h, v.ds
  where exists (select 1 from tbgFilial where idFilial = 1)
    and exists (select 1 from segUsuario where idPessoa = v.u)
    and not exists (select 1 from cntSangria S where S.dsSangria = v.ds and S.dtEfetivacao = current_date + v.h);
+
+-- Field roles flagged for the cash report by role: a collector's role and career for the demo's second user
+-- (ANA.MOREIRA's payroll record), so her settlements show in "Analítico Por Cargo".
+insert into dbFolha.folCargo (nmCargo, flExibeRelatorioCaixaCargo)
+select 'COBRADOR', true where not exists (select 1 from dbFolha.folCargo where nmCargo = 'COBRADOR');
+update dbFolha.folCargo set flExibeRelatorioCaixaCargo = true where nmCargo = 'COBRADOR';
+update dbFolha.folFuncionario set idUsuario = 2
+ where nmFuncionario = 'Ana Beatriz Moreira' and idUsuario is null and exists (select 1 from segUsuario where idPessoa = 2)
+   and not exists (select 1 from dbFolha.folFuncionario where idUsuario = 2);
+insert into dbFolha.folCarreira (idFuncionario, idCargo, idFilial, dtInicio, flExibeRelatorioCaixaCargo)
+select F.idFuncionario, C.idCargo, 1, current_date - 365, true
+  from dbFolha.folFuncionario F, dbFolha.folCargo C
+ where F.idUsuario = 2 and C.nmCargo = 'COBRADOR' and exists (select 1 from tbgFilial where idFilial = 1)
+   and not exists (select 1 from dbFolha.folCarreira K where K.idFuncionario = F.idFuncionario and K.idCargo = C.idCargo);

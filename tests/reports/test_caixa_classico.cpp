@@ -11,6 +11,7 @@
 #include "reports/telas/frmImpSangria.h"
 #include "reports/telas/frmImpCaixaSinteticoPorEmpresa.h"
 #include "reports/telas/frmImpCaixaSinteticoPorFilial.h"
+#include "reports/telas/frmImpCaixaAnaliticoCargo.h"
 #include "core/Local.h"
 #include "core/db/DbError.h"
 #include "core/report/Report.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -485,6 +487,23 @@ update cntFatura set idPessoaBaixa = 14 where idFatura = 2004;
     f.cargos = {902};
     ConsultaCargoAnalitico(f).abre(q);
     EXPECT_TRUE(q.isEmpty());
+
+    // The screen lists only the flagged roles and employees, and refuses a start after the end.
+    TfrmImpCaixaAnaliticoCargo t;
+    int vistos = 0;
+    TfrmImpCaixaAnaliticoCargo::Visualizador() = [&](report::Report &) { ++vistos; };
+    t.show();
+    EXPECT_EQ(t.clbCargo->count(), 2);
+    ASSERT_EQ(t.clbFuncionario->count(), 1);
+    EXPECT_EQ(t.clbFuncionario->item(0)->text(), QStringLiteral("ANA COBRADORA"));
+    t.edtPgIni->setText(QStringLiteral("11/05/2024"));
+    t.edtPgFim->setText(QStringLiteral("10/05/2024"));
+    t.btnVisualizar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("A data Inicial Não Pode Ser maior que a Data Final!"));
+    t.edtPgIni->setText(QStringLiteral("10/05/2024"));
+    t.btnVisualizar->click();
+    EXPECT_EQ(vistos, 1) << msgs.last().toStdString();
+    TfrmImpCaixaAnaliticoCargo::Visualizador() = nullptr;
 }
 
 } // namespace
