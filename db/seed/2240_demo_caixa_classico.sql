@@ -11,11 +11,12 @@ select v.cd, v.nm, v.ds, 1
         (105142000, 'Performance do Caixa', 'Relatório de performance do caixa'),
         (105140000, 'Caixa Sintético por Empresa', 'Relatório de caixa sintético por empresa'),
         (105141000, 'Caixa Sintético por Filial', 'Relatório de caixa sintético por filial'),
-        (109000199, 'Analítico Por Cargo', 'Relatório de caixa analítico por cargo')) as v(cd, nm, ds)
+        (109000199, 'Analítico Por Cargo', 'Relatório de caixa analítico por cargo'),
+        (105340000, 'Caixa Analítico Diário (Excell)', 'Planilha do caixa analítico diário')) as v(cd, nm, ds)
  where not exists (select 1 from segOperacao o where o.cdOperacao = v.cd);
 insert into segOperacaoVevev (idOperacao, idVevev)
 select o.idOperacao, 1 from segOperacao o
- where o.cdOperacao in (105010000, 104160000, 105114000, 105142000, 105140000, 105141000, 109000199)
+ where o.cdOperacao in (105010000, 104160000, 105114000, 105142000, 105140000, 105141000, 109000199, 105340000)
    and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
 
 -- The bonus per number of fees of one contract received on one day.

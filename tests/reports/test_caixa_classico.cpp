@@ -1,6 +1,9 @@
 // The classic analytic cash report over one day of receipts (sections, SIC bonus, its screen) and the cash
 // closing per user (the saving routine and its screen).
+#include "reports/cash/CaixaDiario.h"
 #include "reports/cash/CaixaPorCargo.h"
+#include "core/office/LeitorXlsx.h"
+#include "core/office/Planilha.h"
 #include "reports/cash/FechamentoCaixa.h"
 #include "reports/cash/PerformanceCaixa.h"
 #include "reports/cash/SecoesCaixaAnalitico.h"
@@ -12,6 +15,7 @@
 #include "reports/telas/frmImpCaixaSinteticoPorEmpresa.h"
 #include "reports/telas/frmImpCaixaSinteticoPorFilial.h"
 #include "reports/telas/frmImpCaixaAnaliticoCargo.h"
+#include "reports/telas/frmImpCaixaAnaliticoExcell.h"
 #include "core/Local.h"
 #include "core/db/DbError.h"
 #include "core/report/Report.h"
@@ -20,6 +24,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -504,6 +510,62 @@ update cntFatura set idPessoaBaixa = 14 where idFatura = 2004;
     t.btnVisualizar->click();
     EXPECT_EQ(vistos, 1) << msgs.last().toStdString();
     TfrmImpCaixaAnaliticoCargo::Visualizador() = nullptr;
+}
+
+// ---------------------------------------------------------------- daily spreadsheet
+TEST_F(CaixaClassico, PlanilhaDiariaFormulasDoResumo)
+{
+    Entra({105340000});
+    // Fifteen invoices of 01/06/2024: six services in turn, and a two-service card invoice ("CRT").
+    sql(QStringLiteral(R"(
+insert into cntServico (idServico, dsServico, vlServico) overriding system value values
+  (10, 'S1', 1), (11, 'S2', 1), (12, 'S3', 1), (13, 'S4', 1), (14, 'S5', 1), (15, 'S6', 1);
+insert into cntFatura (idFatura, idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, dtPago, vlPago, idPessoaBaixa, idFilialBaixa)
+  overriding system value
+  select 6000 + i, 100, 2, case when i = 14 then 'CRT001' else '06/2024' end, '2024-06-10', 10 + i,
+         timestamp '2024-06-01 08:00' + i * interval '1 minute', 10 + i, 11, 1
+    from generate_series(0, 14) i;
+insert into cntServicoFatura (idFatura, idServico, vlServico, vlPago)
+  select 6000 + i, 10 + i % 6, 10 + i, 10 + i from generate_series(0, 13) i;
+insert into cntServicoFatura (idFatura, idServico, vlServico, vlPago) values (6014, 10, 12, 12), (6014, 11, 12, 12);
+)"));
+    FiltroDiario f;
+    f.inicio = f.fim = QDate(2024, 6, 1);
+    f.escolha = 0;
+    f.visiveis = TSecoesCaixa::FiliaisVisiveis(10);
+    db::Query q;
+    ConsultaDiario(f).abre(q);
+    office::PastaDeTrabalho pasta;
+    MontaPlanilhaDiaria(*pasta.adicionaPlanilha(QStringLiteral("Caixa Diário - Analítico")), q, QStringLiteral("CAIXA UM"),
+                        QDate(2024, 6, 2));
+    const QString arquivo = QDir::temp().filePath(QStringLiteral("caixa_diario_teste.xlsx"));
+    ASSERT_TRUE(pasta.salvar(arquivo));
+    office::PlanilhaLida l;
+    ASSERT_TRUE(office::LeitorXlsx::ler(arquivo, l));
+    QFile::remove(arquivo);
+    EXPECT_EQ(l.nome, QStringLiteral("Caixa Diário - Analítico"));
+    EXPECT_EQ(l.valor(1, 6).toString(), QStringLiteral("Usuário: CAIXA UM"));
+    EXPECT_EQ(l.valor(6, 1).toString(), QStringLiteral("1001"));
+    EXPECT_EQ(l.valor(20, 2).toString(), QStringLiteral("S1 + S2")) << "the two-service invoice in one text";
+    EXPECT_EQ(l.formula(24, 4), QStringLiteral("=SUMIF(B6:B20,B24,D6:D20)"));
+    EXPECT_EQ(l.formula(24, 5), QStringLiteral("=COUNTIF(B6:B20,B24)"));
+    // Summary rows are the detail's distinct texts: six services and the two-service text, rows 24 to 30.
+    QStringList resumo;
+    for (int r = 24; r <= 30; ++r)
+        resumo << l.valor(r, 2).toString();
+    EXPECT_EQ(resumo.join(QLatin1Char(',')), QStringLiteral("S1,S1 + S2,S2,S3,S4,S5,S6"));
+    EXPECT_EQ(l.formula(32, 4), QStringLiteral("=SUM(D24:D30)"));
+    EXPECT_EQ(l.formula(32, 5), QStringLiteral("=SUM(E24:E30)"));
+    // Cards only: the "CRT" reference alone; fees only: the other fourteen.
+    f.escolha = 2;
+    ConsultaDiario(f).abre(q);
+    EXPECT_EQ(Linhas(q, {QStringLiteral("cdReferencia")}), "CRT001");
+    f.escolha = 1;
+    ConsultaDiario(f).abre(q);
+    int n = 0;
+    for (q.first(); !q.eof(); q.next())
+        ++n;
+    EXPECT_EQ(n, 14);
 }
 
 } // namespace
