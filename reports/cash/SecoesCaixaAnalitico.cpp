@@ -126,17 +126,18 @@ void TSecoesCaixaAnalitico::MontaResumoUsuario_ValorPago()
 {
     ClausulasCA semUsuarios;
     semUsuarios.usuarios = false;
-    // An invoice counts once in its group and a payment once, whatever invoices it paid.
+    // An invoice counts once in its group and a payment once, whatever invoices it paid; the users' contract
+    // totals (without the user list) are read once for every group.
     QString s = FaturasCA(Filtros) + QStringLiteral(
-        "select U.idUsuario, trim(U.nmUsuario)::text as nmUsuario, trim(U.nmLogin)::text as nmLogin,"
+        ", T as (select C.idPessoaBaixa, count(distinct C.idContrato) as qtContratosTotal") + kBaseCA
+        + QStringLiteral(" where 1 = 1") + FiltroCA(Filtros, semUsuarios) + QStringLiteral(" group by C.idPessoaBaixa)"
+        " select U.idUsuario, trim(U.nmUsuario)::text as nmUsuario, trim(U.nmLogin)::text as nmLogin,"
         " B.dsServicos::text as dsServicos, B.vlPago::numeric as vlServicos, count(distinct B.idContrato) as qtContratos,"
-        " count(*) as qtFaturas, sum(B.vlPago)::numeric as vlTotal,"
-        " (select count(distinct C.idContrato)") + kBaseCA + QStringLiteral(" where C.idPessoaBaixa = B.idPessoaBaixa")
-        + FiltroCA(Filtros, semUsuarios) + QStringLiteral(") as qtContratosTotal,"
+        " count(*) as qtFaturas, sum(B.vlPago)::numeric as vlTotal, coalesce(max(T.qtContratosTotal), 0) as qtContratosTotal,"
         " (select count(distinct FP.idPagamento) from tbgFaturaPagamento FP where FP.idFatura = any (array_agg(B.idFatura))) as qtdDoc,"
         " coalesce((select sum(P.vlPagamento) from tbgPagamento P where P.idPagamento in"
         "   (select FP.idPagamento from tbgFaturaPagamento FP where FP.idFatura = any (array_agg(B.idFatura)))), 0)::numeric as vlTotalDoc"
-        " from B join vwUsuario U on U.idPessoa = B.idPessoaBaixa"
+        " from B join vwUsuario U on U.idPessoa = B.idPessoaBaixa left join T on T.idPessoaBaixa = B.idPessoaBaixa"
         " group by U.idUsuario, U.nmUsuario, U.nmLogin, B.idPessoaBaixa, B.dsServicos, B.vlPago"
         " order by nmUsuario, nmLogin, dsServicos, vlServicos");
     Abre(qryResumoUsuario_ValorPago, s, QStringLiteral("Caixa Analitico Unificado - Resumo Usuario - Valor Pago.sql"));
