@@ -26,7 +26,7 @@ QString Base(const FiltroPorCargo &f)
     return s;
 }
 
-db::ConsultaMontada Nova(const FiltroPorCargo &f, const QString &sql)
+db::ConsultaMontada NovaPC(const FiltroPorCargo &f, const QString &sql)
 {
     db::ConsultaMontada c(sql);
     c.periodo(f.inicio, f.fim)
@@ -55,7 +55,7 @@ QString ValidaPeriodoPorCargo(const QDate &inicio, const QDate &fim)
 db::ConsultaMontada ConsultaCargoAnalitico(const FiltroPorCargo &f)
 {
     // The document code of types 19 (telemedicine) comes from its own link.
-    return Nova(f, QStringLiteral("select F.cdReferencia::text as cdReferencia, F.vlPago::numeric as vlPago, F.dtVencimento::date as dtVencimento,"
+    return NovaPC(f, QStringLiteral("select F.cdReferencia::text as cdReferencia, F.vlPago::numeric as vlPago, F.dtVencimento::date as dtVencimento,"
                                   " F.dtPago::date as dtPago, K.Cargo::text as Cargo, K.idFuncionario, K.nmFuncionario::text as nmFuncionario,"
                                   " trim(FB.nmFilial)::text as nmFilial, trim(T.nmTipoFatura)::text as nmTipoFatura,"
                                   " coalesce(D.Documento, (select Z.idContratoZidazi::text from teleContratoZidazi Z"
@@ -65,7 +65,7 @@ db::ConsultaMontada ConsultaCargoAnalitico(const FiltroPorCargo &f)
 
 db::ConsultaMontada ConsultaCargoResumo(const FiltroPorCargo &f)
 {
-    return Nova(f, QStringLiteral("select K.nmFuncionario::text as nmFuncionario, K.Cargo::text as Cargo, count(*) as Qtd,"
+    return NovaPC(f, QStringLiteral("select K.nmFuncionario::text as nmFuncionario, K.Cargo::text as Cargo, count(*) as Qtd,"
                                   " coalesce(sum(F.vlPago), 0)::numeric as vlRecebido")
                        + Base(f) + QStringLiteral(" group by K.nmFuncionario, K.Cargo order by 1, 2"));
 }

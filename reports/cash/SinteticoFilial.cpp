@@ -37,7 +37,7 @@ QString Filtros(const FiltroSinteticoFilial &f, const QString &v)
     return s;
 }
 
-db::ConsultaMontada Nova(const FiltroSinteticoFilial &f, const QString &sql)
+db::ConsultaMontada NovaSF(const FiltroSinteticoFilial &f, const QString &sql)
 {
     db::ConsultaMontada c(sql);
     c.periodo(f.inicio, f.fim)
@@ -62,7 +62,7 @@ db::ConsultaMontada ConsultaSinteticoFilial(const FiltroSinteticoFilial &f)
         " from vwCaixaSinteticoEmpresa V2 where not V2.flExcluida and V2.idFilialBaixa = V.idFilialBaixa"
         " and V2.dtPago >= cast(:ini as date) and V2.dtPago < cast(:fim as date)")
                           + Basicos(f, QStringLiteral("V2")) + QStringLiteral(")");
-    return Nova(f, QStringLiteral("select V.nmFilial::text as nmFilial, V.dsServicos::text as dsServicos,"
+    return NovaSF(f, QStringLiteral("select V.nmFilial::text as nmFilial, V.dsServicos::text as dsServicos,"
                                   " count(distinct V.ID) as QtdContratos, count(V.idFatura) as QtdFaturas,"
                                   " coalesce(sum(V.vlPago), 0)::numeric as vlFaturas, %1 as qtContratosFilial"
                                   " from vwCaixaSinteticoEmpresa V")
@@ -73,7 +73,7 @@ db::ConsultaMontada ConsultaSinteticoFilial(const FiltroSinteticoFilial &f)
 
 db::ConsultaMontada ConsultaResumoFilialAdm(const FiltroSinteticoFilial &f)
 {
-    return Nova(f, QStringLiteral("select trim(A.nmFilialAdministrativa)::text as nmFilialAdministrativa, count(V.idFatura) as QtdFaturas,"
+    return NovaSF(f, QStringLiteral("select trim(A.nmFilialAdministrativa)::text as nmFilialAdministrativa, count(V.idFatura) as QtdFaturas,"
                                   " coalesce(sum(V.vlPago), 0)::numeric as vlFaturas"
                                   " from vwCaixaSinteticoEmpresa V"
                                   " join tbgFilialAdministrativa A on A.idFilialAdministrativa = V.idFilialAdministrativa")
@@ -83,7 +83,7 @@ db::ConsultaMontada ConsultaResumoFilialAdm(const FiltroSinteticoFilial &f)
 
 db::ConsultaMontada ConsultaResumoFilial(const FiltroSinteticoFilial &f)
 {
-    return Nova(f, QStringLiteral("select A.idFilialAdministrativa, trim(A.nmFilialAdministrativa)::text as nmFilialAdministrativa,"
+    return NovaSF(f, QStringLiteral("select A.idFilialAdministrativa, trim(A.nmFilialAdministrativa)::text as nmFilialAdministrativa,"
                                   " FB.idFilial, trim(FB.nmFilial)::text as nmFilial, count(V.idFatura) as QtdFaturas,"
                                   " coalesce(sum(V.vlPago), 0)::numeric as vlFaturas"
                                   " from vwCaixaSinteticoEmpresa V join tbgFilial FB on FB.idFilial = V.idFilialBaixa"
@@ -103,7 +103,7 @@ db::ConsultaMontada ConsultaResumoServicos(const FiltroSinteticoFilial &f)
         " from vwCaixaSinteticoEmpresa V left join cntServicoFatura SF on SF.idFatura = V.idFatura"
         " left join cntServico S on S.idServico = SF.idServico")
                          + Filtros(f, QStringLiteral("V")) + QStringLiteral(") ");
-    return Nova(f, base + QStringLiteral(
+    return NovaSF(f, base + QStringLiteral(
                               "select L.dsServico, L.vlServico::numeric as vlServicos, count(distinct L.idContrato) as QtdContratos,"
                               " count(L.idFatura) as QtdFaturas, sum(L.vlParte)::numeric as vlFaturas,"
                               " (select count(distinct coalesce(L2.idContrato::text, '') || coalesce(L2.idServico::text, '')) from L L2)"
@@ -112,7 +112,7 @@ db::ConsultaMontada ConsultaResumoServicos(const FiltroSinteticoFilial &f)
 
 db::ConsultaMontada ConsultaResumoPorDia(const FiltroSinteticoFilial &f)
 {
-    return Nova(f, QStringLiteral("select D.dia::date as dtPagoDia, coalesce(X.QtdFatura, 0) as QtdFatura,"
+    return NovaSF(f, QStringLiteral("select D.dia::date as dtPagoDia, coalesce(X.QtdFatura, 0) as QtdFatura,"
                                   " coalesce(X.TotalPago, 0)::numeric as TotalPago"
                                   " from generate_series(cast(:ini as date), cast(:fim as date) - 1, interval '1 day') D(dia)"
                                   " left join (select V.dtPago::date as dtPagoDia, count(V.idFatura) as QtdFatura, sum(V.vlPago) as TotalPago"
@@ -123,7 +123,7 @@ db::ConsultaMontada ConsultaResumoPorDia(const FiltroSinteticoFilial &f)
 
 db::ConsultaMontada ConsultaResumoPorDiaCoordenador(const FiltroSinteticoFilial &f)
 {
-    return Nova(f, QStringLiteral("select trim(P.nmPessoa)::text as nmPessoa, V.dtPago::date as dtPagoDia, count(V.idFatura) as QtdFatura,"
+    return NovaSF(f, QStringLiteral("select trim(P.nmPessoa)::text as nmPessoa, V.dtPago::date as dtPagoDia, count(V.idFatura) as QtdFatura,"
                                   " sum(V.vlPago)::numeric as TotalPago"
                                   " from vwCaixaSinteticoEmpresa V join TbgCoordenador K on K.idCoordenador = V.idCoordenador"
                                   " join tbgPessoa P on P.idPessoa = K.idPessoaFisica")
