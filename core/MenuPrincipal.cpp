@@ -183,6 +183,7 @@ const char *const kArvore = R"(&Programa
   -
   Faturas e Caixa
     Registrar Sangria | * | TfrmSangria
+    Fechamento de Caixa | 104160000 | TfrmFechamentoDeCaixa
     -
     Alterar Adesão Pré-Contrato | * | TfrmAlterarValorVendaAdesao
     Definir quantidade de alterações de adesão | * | TfrmCadQtdAlteracaoAdesaoFuncionario
@@ -290,6 +291,7 @@ Tavoro Negócios
     Caixa Sintético por Empresa | 105140000 | TfrmImpCaixaSinteticoPorEmpresa
     Caixa Sintético por Filial | 105141000 | TfrmImpCaixaSinteticoPorFilial
     Analítico Por Cargo | 109000199 | TfrmImpCaixaAnaliticoCargo
+    Caixa Analítico Diário (Excell) | 105340000 | TfrmImpCaixaAnaliticoExcell
     -
     Performance do Caixa | 105142000 | TfrmImpPeformanceCaixa
     Sangria de Caixa | 105114000 | TfrmImpSangria

@@ -1,0 +1,35 @@
+#pragma once
+// "Cx. Analít. Diário": the contract invoices paid in a period into a spreadsheet, with the per-service
+// summary made of formulas; the file is written to the temporary folder and opened.
+#include "core/frmSimples.h"
+#include "reports/cash/FiltrosCaixa.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class TfrmImpCaixaAnaliticoExcell : public TfrmSimples {
+    Q_OBJECT
+public:
+    explicit TfrmImpCaixaAnaliticoExcell(QWidget *parent = nullptr);
+
+    QLineEdit *EdtDtIni, *EdtDtFim;
+    QComboBox *cbFilialAdm, *cbFilial;
+    QRadioButton *RdbMensalidadesECartoes, *RdbSomenteMensalidades, *RdbSomenteCartoes;
+    QPushButton *btnExcell;
+
+    void MontaFiliaisAdm();
+    void MontaFiliais();
+    void btnExcellClick();
+
+    bool RelatorioUmDia = false, RelatorioTrintaDia = false;
+    QString UltimoArquivo;   // the spreadsheet written last
+
+protected:
+    void FormShow() override;
+
+private:
+    caixa::LimitesDoPeriodo Limites() const;
+    bool m_fimSegueInicio = false;
+};
