@@ -43,7 +43,7 @@ create table if not exists arqCaixaHistorico (
     idContrato integer not null references cntContrato (idContrato) on delete cascade,
     idCaixa integer not null references arqCaixa (idCaixa),
     dtRegistro timestamp not null default localtimestamp(0),
-    idUsuario integer not null,
+    idUsuario integer not null references segUsuario (idPessoa),
     flEntrada smallint not null check (flEntrada in (0, 1))
 );
 create index if not exists ix_arqCaixaHistorico_contrato on arqCaixaHistorico (idContrato, dtRegistro);
@@ -54,7 +54,7 @@ alter table arqDocumentoArquivo add column if not exists idCaixa integer referen
 alter table arqDocumentoArquivo add column if not exists idContrato integer references cntContrato (idContrato) on delete cascade;
 alter table arqDocumentoArquivo add column if not exists idSolicitacaoCPD integer references cpdSolicitacao (idSolicitacao);
 alter table arqDocumentoArquivo add column if not exists dtAuditado timestamp;
-alter table arqDocumentoArquivo add column if not exists idUsuarioAuditou integer;
+alter table arqDocumentoArquivo add column if not exists idUsuarioAuditou integer references segUsuario (idPessoa);
 alter table arqDocumentoArquivo add column if not exists flAprovado boolean not null default false;
 create index if not exists ix_arqDocumentoArquivo_caixa on arqDocumentoArquivo (idCaixa);
 create index if not exists ix_arqDocumentoArquivo_contrato on arqDocumentoArquivo (idContrato);
@@ -72,7 +72,7 @@ create index if not exists ix_arqArquivoDigital_documento on arqArquivoDigital (
 -- Keys drawn before the scans are sent (the scans' folder is the key): the archiving user's reservation.
 create table if not exists arqDocumentoReservado (
     idDocumentoArquivo integer primary key,
-    idUsuario integer not null,
+    idUsuario integer not null references segUsuario (idPessoa) on delete cascade,
     dtReserva timestamp not null default localtimestamp(0)
 );
 
@@ -80,6 +80,7 @@ select fnAdicionaRestricaoDeValor('arqCaixaHistorico', 'dtregistro', 'data');
 select fnAdicionaRestricaoDeValor('arqDocumentoArquivo', 'dtauditado', 'data');
 select fnAdicionaRestricaoDeValor('arqDocumentoArquivo', 'dtarquivado', 'data');
 select fnAdicionaRestricaoDeValor('arqDocumentoReservado', 'dtreserva', 'data');
+select fnAdicionaRestricaoDeValor('arqDocumentoArquivo', 'idtipodocumento', 'faixa', 1, 99);
 
 -- ---------------------------------------------------------------- codes
 -- A number written with at least three digits.
@@ -571,7 +572,13 @@ begin
     p_Retorno := 0;
 end $$;
 
--- ---------------------------------------------------------------- routines
+-- ---------------------------------------------------------------- record versions and routines
+insert into segVersaoTabela (nmTabela, cdOperacoes) values
+    ('arqSerieDocumental', array[102011000, 102030300, 102030302]),
+    ('arqArquivo', array[102011000, 102030200, 102030202]),
+    ('arqCaixa', array[102011000, 102030400, 102030202])
+on conflict do nothing;
+
 insert into segRotinaPrograma (nmRotina) values
     ('fnproximocdarquivo'), ('fnproximocdcaixa'),
     ('spiarqarquivo'), ('spuarqarquivo'), ('spdarqarquivo'),

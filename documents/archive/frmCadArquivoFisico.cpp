@@ -102,7 +102,7 @@ TfrmCadCaixa::TfrmCadCaixa(QWidget *parent) : TfrmCad_SP(parent)
     cbbArquivo = CampoLista(QStringLiteral("idArquivo"), QStringLiteral("Arquivo:"),
                             QStringLiteral("select A.idArquivo as chave, A.cdArquivo || ' - ' || trim(F.nmFilial) as texto"
                                            " from arqArquivo A join tbgFilial F on F.idFilial = A.idFilial"
-                                           " where fnFilialNoEscopo(A.idFilial) order by A.cdArquivo"));
+                                           " order by A.cdArquivo"));
     cbbArquivo->setObjectName(QStringLiteral("cbbArquivo"));
     cbbSerie = CampoLista(QStringLiteral("idSerieDocumental"), QStringLiteral("Série Documental:"),
                           QStringLiteral("select idSerieDocumental as chave, nmSerieDocumental as texto"

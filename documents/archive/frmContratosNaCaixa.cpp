@@ -2,6 +2,7 @@
 #include "documents/archive/ArquivoFisico.h"
 #include "contracts/busca/frmLocalizaContrato.h"
 #include "core/Local.h"
+#include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/ui/Listas.h"
@@ -51,6 +52,7 @@ TfrmCadContratoNaCaixa::TfrmCadContratoNaCaixa(QWidget *parent) : TfrmSimples(pa
 {
     auto *raiz = IniciaDialogo(QStringLiteral("frmCadContratoNaCaixa"), QStringLiteral("Inserir Contratos Na Caixa"),
                                QSize(900, 600));
+    AplicaMetadados(this);
     auto *form = new QFormLayout;
     cbbRegional = new QComboBox(this);
     cbbRegional->setObjectName(QStringLiteral("cbbRegional"));
@@ -144,8 +146,9 @@ void TfrmCadContratoNaCaixa::MontaFiliais()
     idRegional = ui::CbbChave(cbbRegional);
     ui::MontaCbbNaChave(cbbFilial, QStringLiteral("select distinct F.idFilial, F.nmFilial from tbgFilial F"
                                                   " join arqArquivo A on A.idFilial = F.idFilial"
-                                                  " where F.idRegional = :r and fnFilialNoEscopo(F.idFilial) order by F.nmFilial"),
-                        QStringLiteral("idFilial"), QStringLiteral("nmFilial"), QString(), 0, {{QStringLiteral("r"), idRegional}});
+                                                  " where F.idRegional = :r and exists (select 1 from segVisibilidadeFilial VF where VF.idFilial = F.idFilial and VF.idUsuario = :usu) order by F.nmFilial"),
+                        QStringLiteral("idFilial"), QStringLiteral("nmFilial"), QString(), 0,
+                        {{QStringLiteral("r"), idRegional}, {QStringLiteral("usu"), Local->idUsuario}});
     if (cbbFilial->count() > 0)
         cbbFilial->setCurrentIndex(0);
     MontaCaixas();
@@ -188,8 +191,9 @@ void TfrmCadContratoNaCaixa::MontaSemCaixa()
                             " from cntContrato C join tbgFilial F on F.idFilial = C.idFilial"
                             " join tbgPessoa P on P.idPessoa = C.idPessoa"
                             " where C.idCaixa is null and C.dtAdesao >= '2012-07-01' and F.idRegional = :r"
-                            " and fnFilialNoEscopo(F.idFilial) order by ") + arquivo::OrdemDoContrato(QStringLiteral("C.cdContrato")));
+                            " and exists (select 1 from segVisibilidadeFilial VF where VF.idFilial = F.idFilial and VF.idUsuario = :usu) order by ") + arquivo::OrdemDoContrato(QStringLiteral("C.cdContrato")));
     q.bind(QStringLiteral("r"), idRegional);
+    q.bind(QStringLiteral("usu"), Local->idUsuario);
     q.open();
     lstSemCaixa->setUpdatesEnabled(false);
     for (q.first(); !q.eof(); q.next()) {
@@ -259,6 +263,7 @@ TfrmLocalizaCaixaContrato::TfrmLocalizaCaixaContrato(QWidget *parent) : TfrmSimp
 {
     auto *raiz = IniciaDialogo(QStringLiteral("frmLocalizaCaixaContrato"), QStringLiteral("Localizar Caixa Contrato"),
                                QSize(640, 420));
+    AplicaMetadados(this);
     auto *linha = new QHBoxLayout;
     cbbModo = new QComboBox(this);
     cbbModo->setObjectName(QStringLiteral("cbbModo"));
@@ -295,7 +300,7 @@ void TfrmLocalizaCaixaContrato::Localiza()
     QString sql = QStringLiteral("select C.idContrato, rtrim(C.cdContrato::text) as cdContrato, CX.cdCaixa, F.nmFilial, P.nmPessoa"
                                  " from cntContrato C join arqCaixa CX on CX.idCaixa = C.idCaixa"
                                  " join tbgFilial F on F.idFilial = C.idFilial join tbgPessoa P on P.idPessoa = C.idPessoa"
-                                 " where fnFilialNoEscopo(C.idFilial)");
+                                 " where exists (select 1 from segVisibilidadeFilial VF where VF.idFilial = C.idFilial and VF.idUsuario = :usu)");
     if (idCaixa > 0) {
         sql += QStringLiteral(" and C.idCaixa = :caixa");
         q.bind(QStringLiteral("caixa"), idCaixa);
@@ -303,6 +308,7 @@ void TfrmLocalizaCaixaContrato::Localiza()
         sql += QStringLiteral(" and %1 ilike '%' || :texto || '%'").arg(QString::fromLatin1(kModo[qMax(0, cbbModo->currentIndex())]));
         q.bind(QStringLiteral("texto"), edtTexto->text().trimmed());
     }
+    q.bind(QStringLiteral("usu"), Local->idUsuario);
     q.setSQL(sql + QStringLiteral(" order by CX.cdCaixa limit 100"));
     q.open();
     PreencheLista(lsv, q, {QStringLiteral("cdContrato"), QStringLiteral("cdCaixa"), QStringLiteral("nmFilial"), QStringLiteral("nmPessoa")},
@@ -321,6 +327,7 @@ TfrmHistoricoContratoCaixa::TfrmHistoricoContratoCaixa(QWidget *parent) : TfrmSi
 {
     auto *raiz = IniciaDialogo(QStringLiteral("frmHistoricoContratoCaixa"), QStringLiteral("Histórico do Contrato em Caixas"),
                                QSize(900, 480));
+    AplicaMetadados(this);
     auto *linha = new QHBoxLayout;
     cbbModo = new QComboBox(this);
     cbbModo->setObjectName(QStringLiteral("cbbModo"));
@@ -351,7 +358,7 @@ void TfrmHistoricoContratoCaixa::Localiza()
         " join arqCaixa CX on CX.idCaixa = H.idCaixa join arqArquivo A on A.idArquivo = CX.idArquivo"
         " join tbgFilial FA on FA.idFilial = A.idFilial left join tbgFilial FC on FC.idFilial = C.idFilial"
         " left join tbgPessoa U on U.idPessoa = H.idUsuario join tbgPessoa P on P.idPessoa = C.idPessoa"
-        " where fnFilialNoEscopo(A.idFilial)");
+        " where exists (select 1 from segVisibilidadeFilial VF where VF.idFilial = A.idFilial and VF.idUsuario = :usu)");
     const QString texto = edtTexto->text().trimmed();
     switch (cbbModo->currentIndex()) {
     case 1: sql += QStringLiteral(" and CX.cdCaixa ilike '%' || :t || '%'"); break;
@@ -360,6 +367,7 @@ void TfrmHistoricoContratoCaixa::Localiza()
     default: sql += QStringLiteral(" and rtrim(C.cdContrato::text) = :t"); break;
     }
     q.bind(QStringLiteral("t"), texto);
+    q.bind(QStringLiteral("usu"), Local->idUsuario);
     q.setSQL(sql + QStringLiteral(" order by ") + arquivo::OrdemDoContrato(QStringLiteral("C.cdContrato"))
              + QStringLiteral(", H.dtRegistro, H.idHistorico"));
     q.open();

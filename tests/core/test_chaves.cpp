@@ -106,6 +106,8 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cntcontratoassinatura.idplataforma",
     // the counter line's branch boleto that billed a top-up launch: its table comes with the line's boletos
     "public.cardlancamento.idboleto",
+    // the kind of an archived document, a fixed code (1: every document the archive's screens write) with its range check
+    "public.arqdocumentoarquivo.idtipodocumento",
 };
 
 class ChavesCatalogo : public DbTest {};
