@@ -4,6 +4,13 @@
 // leaving nothing, one audit only, undoing (rows first, objects after) and the copies' reconciliation.
 #include "tests/documents/FixtureDocumentos.h"
 #include "documents/archive/ArquivoFisico.h"
+#include "documents/archive/frmCaixas.h"
+#include "core/office/LeitorXlsx.h"
+#include "core/ui/MessageSink.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
 #include "core/AcaoDetalhe.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
@@ -28,7 +35,7 @@ insert into arqSerieDocumental (idSerieDocumental, nmSerieDocumental) overriding
 )";
 
 const QList<int> kTodos{102030201, 102030202, 102030205, 102030301, 102030302, 102030305, 102030510, 102030523,
-                        102030524, 102030525, 102030529, 102030531};
+                        102030524, 102030525, 102030529, 102030531, 102030532};
 
 } // namespace
 
@@ -345,4 +352,66 @@ TEST_F(ArquivamentoDocumentos, DesfazESincroniza)
     entra({102030529}, 9, QStringLiteral("cia"));
     EXPECT_THROW(arq.DesfazArquivamento(id3), db::ProcedimentoRecusado);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from arqArquivoDigital where idDocumentoArquivo = %1").arg(id3)), 1);
+}
+
+// The box view through its widgets: the audit asked twice (no, then yes / rejected), a second audit refused
+// on the screen and from another window, and the sheet read back.
+TEST_F(ArquivamentoDocumentos, VisualizaCaixaAuditaEExporta)
+{
+    sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (7, 'ANA') on conflict (idPessoa) do nothing");
+    arquivo::TArquivamento arq(local->Armazenamento());
+    const int id = arq.ArquivaDocumento(902, 0, caixa, {arquivo(QStringLiteral("a.pdf"), "1"), arquivo(QStringLiteral("b.pdf"), "2")});
+    arq.ArquivaDocumento(901, 0, caixa, {arquivo(QStringLiteral("c.pdf"), "3")});
+
+    TfrmVisualizaCaixa v;
+    v.idCaixa = caixa;
+    QString planilha;
+    v.AbrePlanilha = [&](const QString &f) { planilha = f; };
+    v.show();
+    ASSERT_EQ(v.lsv->topLevelItemCount(), 2);
+    EXPECT_EQ(v.lblCodigo->text(), QStringLiteral("005.001.001"));
+    EXPECT_EQ(v.lblQtArquivos->text(), QStringLiteral("Qt. arquivos digitais:  3"));
+    EXPECT_EQ(v.lblQtContratos->text(), QStringLiteral("Qt. contratos na caixa:  2"));
+    EXPECT_EQ(v.lsv->topLevelItem(0)->text(2), QStringLiteral("1001"));   // by contract number
+    EXPECT_EQ(v.lsv->topLevelItem(1)->data(2, Qt::UserRole).toInt(), id);
+
+    v.btnAuditar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Selecione um documento para auditar."));
+    v.lsv->setCurrentItem(v.lsv->topLevelItem(1));
+    msgs.answers = {mrNo};
+    v.btnAuditar->click();
+    EXPECT_EQ(conta("select count(*) from arqDocumentoArquivo where idUsuarioAuditou is not null"), 0);
+    msgs.answers = {mrYes, mrNo};
+    v.btnAuditar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Operação concluída!"));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from arqDocumentoArquivo where idDocumentoArquivo = %1"
+                                   " and idUsuarioAuditou = 7 and not flAprovado").arg(id)), 1);
+    EXPECT_EQ(v.lsv->topLevelItem(1)->text(7), QStringLiteral("Não"));
+    v.lsv->setCurrentItem(v.lsv->topLevelItem(1));
+    v.btnAuditar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Esse documento já foi auditado."));
+
+    // another window still showing it unaudited: the server refuses
+    TfrmVisualizaCaixa outra;
+    outra.idCaixa = caixa;
+    outra.show();
+    sql(QStringLiteral("update arqDocumentoArquivo set idUsuarioAuditou = null, flAprovado = false where idDocumentoArquivo <> %1").arg(id));
+    outra.Documentos[1].idUsuarioAuditou = 0;   // as read before the first audit
+    outra.lsv->setCurrentItem(outra.lsv->topLevelItem(1));
+    msgs.answers = {mrYes, mrYes};
+    outra.Auditar();
+    EXPECT_TRUE(msgs.texts().contains(QStringLiteral("ACONTECEU UM ERRO: Esse documento já foi auditado.")) ||
+                msgs.last().contains(QStringLiteral("Esse documento já foi auditado."))) << msgs.last().toStdString();
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from arqDocumentoArquivo where idDocumentoArquivo = %1 and not flAprovado").arg(id)), 1);
+
+    v.btnImprimir->click();
+    ASSERT_FALSE(planilha.isEmpty()) << msgs.last().toStdString();
+    office::PlanilhaLida lida;
+    ASSERT_TRUE(office::LeitorXlsx::ler(planilha, lida, QStringLiteral("Caixa 005.001.001")));
+    EXPECT_EQ(lida.valor(1, 1).toString(), QStringLiteral("Caixa 005.001.001"));
+    EXPECT_EQ(lida.valor(4, 1).toString(), QStringLiteral("Status"));
+    EXPECT_EQ(lida.valor(4, 9).toString(), QStringLiteral("Regional"));
+    EXPECT_EQ(lida.valor(5, 1).toString(), QStringLiteral("Arquivado"));
+    EXPECT_EQ(lida.valor(6, 1).toString(), QStringLiteral("Reprovado"));
+    EXPECT_EQ(lida.valor(6, 7).toString(), QStringLiteral("Não"));
 }
