@@ -135,6 +135,7 @@ TfrmLocalizaCaixaContrato | Localizar Caixa Contrato | 102030500 | 102030500 | 0
 TfrmHistoricoContratoCaixa | Histórico do Contrato em Caixas | 102030520 | 102030520 | 0 0 0
 TfrmGerenciamentoDeCaixas | Gerenciamento de Caixas | 102030522 | 102030522 | 0 0 0
 TfrmVisualizaCaixa | Visualizar Caixa | 102030522 | 102030522 | 0 0 0
+TfrmGerenciamentoDeDocumentos | Gerenciamento de Documentos | 102030521 | 102030521 | 0 0 0
 TfrmFiliailAcervo | Lista Filiais - Acervo | 109000201 | 109000201 | 0 0 0
 TfrmImpAcervoFilial | Impressão de Acervo | 109000207 | 109000207 | 0 0 0
 TfrmCadTipoArquivo | Cadastro de Tipo de Arquivo | 106315105 | 106315105 | 106315105 106315105 106315105

@@ -5,6 +5,7 @@
 #include "tests/documents/FixtureDocumentos.h"
 #include "documents/archive/ArquivoFisico.h"
 #include "documents/archive/frmCaixas.h"
+#include "documents/archive/frmGerenciamentoDeDocumentos.h"
 #include "core/office/LeitorXlsx.h"
 #include "core/ui/MessageSink.h"
 
@@ -414,4 +415,52 @@ TEST_F(ArquivamentoDocumentos, VisualizaCaixaAuditaEExporta)
     EXPECT_EQ(lida.valor(5, 1).toString(), QStringLiteral("Arquivado"));
     EXPECT_EQ(lida.valor(6, 1).toString(), QStringLiteral("Reprovado"));
     EXPECT_EQ(lida.valor(6, 7).toString(), QStringLiteral("Não"));
+}
+
+// The document management: attended requests (never operations 1 and 2), the archived holders' contracts, the
+// "Até:" day included, the double click's refusals, and undoing through the screen.
+TEST_F(ArquivamentoDocumentos, GerenciamentoDeDocumentos)
+{
+    sql("insert into cpdOperacao (idOperacao, nmOperacao) values (1, 'CARNÊ'), (2, 'CARTÃO'), (3, 'ALTERAÇÃO CONTRATUAL'),"
+        " (12, 'OUTRA') on conflict (idOperacao) do nothing;"
+        "insert into cpdSolicitacao (idSolicitacao, dtSolicitacao, dtAtendida, idContrato, idOperacao) overriding system value values"
+        " (501, '2024-01-31 18:30', '2024-02-01', 902, 3), (502, '2024-01-15', '2024-01-16', 902, 1),"
+        " (503, '2024-01-20', '2024-01-21', 904, 2), (504, '2024-02-01 00:00', '2024-02-02', 904, 12),"
+        " (505, '2024-01-10', null, 905, 3)");
+    arquivo::TArquivamento arq(local->Armazenamento());
+    const int doc = arq.ArquivaDocumento(901, 0, caixa, {arquivo(QStringLiteral("a.pdf"), "1")});
+
+    arquivo::TFiltroGerenciamento f;
+    auto solicitacoes = [&] {
+        QStringList s;
+        for (const auto &l : arquivo::ListaGerenciamento(f, 7))
+            s << QStringLiteral("%1:%2:%3").arg(l.cdContrato).arg(l.idSolicitacaoCPD).arg(arquivo::EstadoDoDocumento(l));
+        return s.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(solicitacoes(), QStringLiteral("1001:0:2,1002:501:1,1004:504:1"));
+    f.de = QDate(2024, 1, 1);
+    f.ate = QDate(2024, 1, 31);
+    EXPECT_EQ(solicitacoes(), QStringLiteral("1002:501:1"));   // select 1 filters by adhesion (2020)
+    f = {};
+    f.cdContrato = QStringLiteral("1004");
+    EXPECT_EQ(solicitacoes(), QStringLiteral("1004:504:1"));
+    f.cdContrato = QStringLiteral("1004 or 1=1");
+    EXPECT_EQ(solicitacoes(), QString());
+
+    TfrmGerenciamentoDeDocumentos g;
+    g.show();
+    g.btnVisualizar->click();
+    ASSERT_EQ(g.lsv->topLevelItemCount(), 3);
+    g.lsv->setCurrentItem(g.lsv->topLevelItem(0));
+    g.Abre();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Somente CPD tem Acesso a Essa opção!"));
+    g.PermissaoAtendimentoCPD = true;
+    g.Abre();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Tipo de Documento Não existe Solicitação!"));
+
+    g.btnDesfazer->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Operação concluída!"));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from arqDocumentoArquivo where idDocumentoArquivo = %1").arg(doc)), 0);
+    EXPECT_TRUE(arq.ArquivosNaNuvem(doc).isEmpty());
+    EXPECT_EQ(g.lsv->topLevelItemCount(), 2);   // the holder's contract leaves the list
 }
