@@ -134,7 +134,6 @@ TfrmCadContratoNaCaixa | Inserir Contratos Na Caixa | 102030510 | 102030510 | 0 
 TfrmLocalizaCaixaContrato | Localizar Caixa Contrato | 102030500 | 102030500 | 0 0 0
 TfrmHistoricoContratoCaixa | Histórico do Contrato em Caixas | 102030520 | 102030520 | 0 0 0
 TfrmGerenciamentoDeCaixas | Gerenciamento de Caixas | 102030522 | 102030522 | 0 0 0
-TfrmVisualizaCaixa | Visualizar Caixa | 102030522 | 102030522 | 0 0 0
 TfrmGerenciamentoDeDocumentos | Gerenciamento de Documentos | 102030521 | 102030521 | 0 0 0
 TfrmFiliailAcervo | Lista Filiais - Acervo | 109000201 | 109000201 | 0 0 0
 TfrmImpAcervoFilial | Impressão de Acervo | 109000207 | 109000207 | 0 0 0

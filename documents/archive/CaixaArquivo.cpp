@@ -1,12 +1,11 @@
 #include "documents/archive/CaixaArquivo.h"
 #include "core/AcaoDetalhe.h"
-#include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
 
 namespace arquivo {
 
-QList<TDocArquivo> DocumentosDaCaixa(int idCaixa, TCabecalhoCaixa &cabecalho)
+QList<TDocArquivo> DocumentosDaCaixa(int idCaixa, int idUsuario, TCabecalhoCaixa &cabecalho)
 {
     cabecalho = {};
     db::Query h(db::mainConnection());
@@ -47,7 +46,7 @@ QList<TDocArquivo> DocumentosDaCaixa(int idCaixa, TCabecalhoCaixa &cabecalho)
         "   and exists (select 1 from segVisibilidadeFilial VF where VF.idFilial = A.idFilial and VF.idUsuario = :usu)"
         " order by C.cdContrato, D.idDocumentoArquivo"));
     q.bind(QStringLiteral("c"), idCaixa);
-    q.bind(QStringLiteral("usu"), Local ? Local->idUsuario : 0);
+    q.bind(QStringLiteral("usu"), idUsuario);
     q.open();
     QList<TDocArquivo> docs;
     for (q.first(); !q.eof(); q.next()) {
@@ -88,7 +87,7 @@ void AuditaDocumento(const TDocArquivo &d, bool aprovado)
                  {QStringLiteral("idContrato"), ouNulo(d.idContrato)},
                  {QStringLiteral("idSolicitacaoCPD"), ouNulo(d.idSolicitacaoCPD)},
                  {QStringLiteral("dtAuditado"), QVariant(QMetaType(QMetaType::QDateTime))},
-                 {QStringLiteral("idUsuarioAuditou"), ouNulo(Local ? Local->idUsuario : 0)},
+                 {QStringLiteral("idUsuarioAuditou"), ouNulo(0)},
                  {QStringLiteral("flAprovado"), aprovado}});
 }
 

@@ -16,9 +16,9 @@ struct TCabecalhoCaixa {
 };
 
 // The box's documents, ordered by contract number (visible branches only); the header even without rows.
-QList<TDocArquivo> DocumentosDaCaixa(int idCaixa, TCabecalhoCaixa &cabecalho);
+QList<TDocArquivo> DocumentosDaCaixa(int idCaixa, int idUsuario, TCabecalhoCaixa &cabecalho);
 
-// The audit of a document, once (the server refuses a second one). Throws the reason.
+// The audit of a document by the session's user, once (the server refuses a second one). Throws the reason.
 void AuditaDocumento(const TDocArquivo &d, bool aprovado);
 
 // The list's texts of a row: "dd/mm/yyyy - name" or a single space; "Sim" / "Não" / a single space.

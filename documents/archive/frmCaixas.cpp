@@ -204,7 +204,7 @@ bool ArquivaDocumento(QWidget *origem, int idContrato, int idSolicitacaoCPD,
 TfrmVisualizaCaixa::TfrmVisualizaCaixa(QWidget *parent) : TfrmSimples(parent)
 {
     auto *raiz = IniciaDialogo(QStringLiteral("frmVisualizaCaixa"), QStringLiteral("Visualizar Caixa"), QSize(1100, 560));
-    AplicaMetadados(this);
+    SetTag(this, 102030522);
     auto *form = new QFormLayout;
     lblCodigo = new QLabel(this);
     lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
@@ -267,7 +267,7 @@ void TfrmVisualizaCaixa::FormShow()
 
 void TfrmVisualizaCaixa::MontaLista()
 {
-    Documentos = arquivo::DocumentosDaCaixa(idCaixa, Cabecalho);
+    Documentos = arquivo::DocumentosDaCaixa(idCaixa, Local->idUsuario, Cabecalho);
     lblCodigo->setText(Cabecalho.cdCaixa);
     lblDescricao->setText(Cabecalho.dsCaixa);
     lblQtArquivos->setText(QStringLiteral("Qt. arquivos digitais:  %1").arg(Documentos.isEmpty() ? QString() : QString::number(Cabecalho.qtTotalArqDigitais)));
