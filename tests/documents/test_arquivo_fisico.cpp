@@ -15,6 +15,7 @@
 #include "core/AcaoDetalhe.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/Migrator.h"
 #include "core/db/StoredProc.h"
 
 #include <gtest/gtest.h>
@@ -463,4 +464,25 @@ TEST_F(ArquivamentoDocumentos, GerenciamentoDeDocumentos)
     EXPECT_EQ(conta(QStringLiteral("select count(*) from arqDocumentoArquivo where idDocumentoArquivo = %1").arg(doc)), 0);
     EXPECT_TRUE(arq.ArquivosNaNuvem(doc).isEmpty());
     EXPECT_EQ(g.lsv->topLevelItemCount(), 2);   // the holder's contract leaves the list
+}
+
+// The demo rows walk the screens to their end: archives of two branches, boxes of both series, contract
+// files in a box with their entries, and documents approved, rejected and waiting, with their scans' rows.
+class DemoArquivo : public testsupport::DbTest {};
+
+TEST_F(DemoArquivo, DemoCompleta)
+{
+    db::Migrator(ownerConnection()).seed({{QStringLiteral("ADMIN_SENHA_MD5"), QStringLiteral("0")}});
+    auto n = [&](const char *s) { return ownerValue(QString::fromUtf8(s)).toInt(); };
+    EXPECT_EQ(n("select count(distinct idFilial) from arqArquivo"), 2);
+    EXPECT_EQ(n("select count(distinct idSerieDocumental) from arqCaixa"), 2);
+    EXPECT_EQ(n("select count(*) from cntContrato where idCaixa is not null and idContrato <> 1"), 2);
+    EXPECT_EQ(n("select count(*) from arqCaixaHistorico where flEntrada = 1"), 2);
+    EXPECT_EQ(n("select count(*) from arqDocumentoArquivo where idCaixa is not null and flAprovado"), 1);
+    EXPECT_EQ(n("select count(*) from arqDocumentoArquivo where idCaixa is not null and idUsuarioAuditou is null"), 1);
+    EXPECT_EQ(n("select count(*) from arqArquivoDigital"), 4);
+    EXPECT_EQ(n("select count(*) from arqDocumentoArquivo where idContrato = 1"), 0);
+    // the demo administrator sees the archives' branches and holds every code of the screens
+    EXPECT_EQ(n("select count(*) from arqArquivo A where not exists (select 1 from segVisibilidadeFilial V"
+                " where V.idUsuario = 1 and V.idFilial = A.idFilial)"), 0);
 }
