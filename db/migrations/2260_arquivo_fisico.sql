@@ -440,9 +440,14 @@ begin
         end if;
     end if;
     if coalesce(p_idSolicitacaoCPD, 0) > 0 then
-        perform 1 from cpdSolicitacao where idSolicitacao = p_idSolicitacaoCPD for update;
+        select C.idFilial into v_filialContrato
+          from cpdSolicitacao S left join cntContrato C on C.idContrato = S.idContrato
+         where S.idSolicitacao = p_idSolicitacaoCPD for update of S;
         if not found then
             perform fnAvisa('Solicitação não encontrada!');
+            return;
+        end if;
+        if v_filialContrato is not null and not fnChecaFilialEscopo(v_filialContrato) then
             return;
         end if;
         if exists (select 1 from arqDocumentoArquivo where idSolicitacaoCPD = p_idSolicitacaoCPD) then
