@@ -72,7 +72,16 @@ int main(int argc, char **argv)
     const double brutoGer = leBruto(*db::mainConnection(),
                                     QStringLiteral("select S.idSolicitacao, C.cdContrato::text from cpdSolicitacao S"
                                                    " join cntContrato C on C.idContrato = S.idContrato where S.dtAtendida is not null"));
-    std::printf("document management: %lld rows in %.1f ms; raw read %.1f ms; ratio %.2f\n", (long long)linhas.size(), ger,
-                brutoGer, ger / brutoGer);
+    // the list's own statement read raw: the server's share of the time
+    t.restart();
+    {
+        db::Query q(db::mainConnection());
+        q.setSQL(arquivo::SqlGerenciamento());
+        arquivo::BindGerenciamento(q, {}, 60);
+        q.open();
+    }
+    const double sqlGer = t.nsecsElapsed() / 1e6;
+    std::printf("document management: %lld rows in %.1f ms (its statement alone %.1f ms); raw read %.1f ms; ratio %.2f\n",
+                (long long)linhas.size(), ger, sqlGer, brutoGer, ger / brutoGer);
     return 0;
 }

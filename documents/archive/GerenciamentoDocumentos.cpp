@@ -1,9 +1,13 @@
 #include "documents/archive/GerenciamentoDocumentos.h"
 #include "core/db/Query.h"
 
+#include <QHash>
+
 namespace arquivo {
 
 namespace {
+// The three selects never give the same row twice (a holder's contract has no request; a sale request equal
+// to its attended request is left to the second), so they are joined without a sort for duplicates.
 // Columns and joins shared by the three selects; %1 the holder's name, %2 the type name, %3 the operation,
 // %4 the request id, %5 the request date.
 const char *const kColunas =
@@ -33,7 +37,7 @@ QString Filtros(const QString &campoData)
 }
 } // namespace
 
-QList<TLinhaGerenciamento> ListaGerenciamento(const TFiltroGerenciamento &f, int idUsuario)
+QString SqlGerenciamento()
 {
     const QString c = QString::fromLatin1(kColunas);
     const QString j = QString::fromLatin1(kJuncoesComuns);
@@ -43,7 +47,7 @@ QList<TLinhaGerenciamento> ListaGerenciamento(const TFiltroGerenciamento &f, int
         + QStringLiteral(" from cntContrato C join arqDocumentoArquivo D on D.idContrato = C.idContrato and coalesce(D.idSolicitacaoCPD, 0) = 0"
                          " left join tbgPessoa P on P.idPessoa = C.idPessoa")
         + j + QStringLiteral(" where true") + Filtros(QStringLiteral("C.dtAdesao"))
-        + QStringLiteral(" union ")
+        + QStringLiteral(" union all ")
         + c.arg(QStringLiteral("trim(P.nmPessoa)"), QStringLiteral("O.nmOperacao::varchar"), QStringLiteral("S.idOperacao"),
                 QStringLiteral("S.idSolicitacao"), QStringLiteral("S.dtSolicitacao"))
         + QStringLiteral(" from cpdSolicitacao S join cntContrato C on C.idContrato = S.idContrato"
@@ -51,17 +55,25 @@ QList<TLinhaGerenciamento> ListaGerenciamento(const TFiltroGerenciamento &f, int
                          " left join cpdOperacao O on O.idOperacao = S.idOperacao"
                          " left join arqDocumentoArquivo D on D.idSolicitacaoCPD = S.idSolicitacao")
         + j + QStringLiteral(" where S.dtAtendida is not null and S.idOperacao not in (1, 2)") + Filtros(QStringLiteral("S.dtSolicitacao"))
-        + QStringLiteral(" union ")
+        + QStringLiteral(" union all ")
         + c.arg(QStringLiteral("trim(V.nmCliente)"), QStringLiteral("O.nmOperacao::varchar"), QStringLiteral("S.idOperacao"),
                 QStringLiteral("S.idSolicitacao"), QStringLiteral("S.dtSolicitacao"))
         + QStringLiteral(" from cpdSolicitacao S join comVenda V on V.idSolicitacao = S.idSolicitacao and not coalesce(V.flExcluida, false)"
                          " join cntContrato C on rtrim(C.cdContrato::text) = rtrim(V.cdContrato::text)"
+                         " left join tbgPessoa P on P.idPessoa = C.idPessoa"
                          " left join cpdOperacao O on O.idOperacao = S.idOperacao"
                          " left join arqDocumentoArquivo D on D.idSolicitacaoCPD = S.idSolicitacao")
-        + j + QStringLiteral(" where true") + Filtros(QStringLiteral("S.dtSolicitacao"))
+        + j
+        // a sale request already listed by the attended requests with the same columns is listed once
+        + QStringLiteral(" where not (S.dtAtendida is not null and S.idOperacao not in (1, 2) and S.idContrato = C.idContrato"
+                         " and trim(P.nmPessoa) is not distinct from trim(V.nmCliente))")
+        + Filtros(QStringLiteral("S.dtSolicitacao"))
         + QStringLiteral(" order by cdContrato nulls last, idSolicitacao nulls first, idDocumentoArquivo");
-    db::Query q(db::mainConnection());
-    q.setSQL(sql);
+    return sql;
+}
+
+void BindGerenciamento(db::Query &q, const TFiltroGerenciamento &f, int idUsuario)
+{
     QStringList status;
     for (int s : f.status)
         status << QString::number(s);
@@ -73,11 +85,26 @@ QList<TLinhaGerenciamento> ListaGerenciamento(const TFiltroGerenciamento &f, int
     q.bind(QStringLiteral("ate"), f.ate.isValid() ? QVariant(f.ate) : QVariant(QMetaType(QMetaType::QDate)));
     q.bind(QStringLiteral("contrato"), f.cdContrato.trimmed());
     q.setModoRelatorio(true);
+}
+
+QList<TLinhaGerenciamento> ListaGerenciamento(const TFiltroGerenciamento &f, int idUsuario)
+{
+    db::Query q(db::mainConnection());
+    q.setSQL(SqlGerenciamento());
+    BindGerenciamento(q, f, idUsuario);
     q.open();
     QList<TLinhaGerenciamento> linhas;
+    linhas.reserve(q.recordCount());
+    // column positions looked up once
+    QHash<QByteArray, int> pos;
+    auto v = [&](const char *n) {
+        auto it = pos.constFind(QByteArray::fromRawData(n, int(qstrlen(n))));
+        if (it == pos.constEnd())
+            it = pos.insert(QByteArray(n), q.fieldIndex(QString::fromLatin1(n)));
+        return q.field(*it);
+    };
     for (q.first(); !q.eof(); q.next()) {
         TLinhaGerenciamento l;
-        auto v = [&](const char *n) { return q.fieldByName(QString::fromLatin1(n)); };
         l.idContrato = v("idContrato").asInteger();
         l.cdContrato = v("cdContrato").asString();
         l.nmPessoa = v("nmPessoa").asString();

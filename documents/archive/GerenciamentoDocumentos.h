@@ -5,6 +5,8 @@
 #include "documents/archive/ArquivoFisico.h"
 
 #include <QDate>
+
+namespace db { class Query; }
 #include <QList>
 #include <QString>
 
@@ -25,6 +27,9 @@ public:
 };
 
 QList<TLinhaGerenciamento> ListaGerenciamento(const TFiltroGerenciamento &f, int idUsuario);
+// The list's statement and its values (for a raw read of the same rows).
+QString SqlGerenciamento();
+void BindGerenciamento(db::Query &q, const TFiltroGerenciamento &f, int idUsuario);
 
 // What a double click on a row opens, by its operation: 0 none ("Tipo de Documento Não existe
 // Solicitação!"), 3 contractual change, 4 contract print, 5..9 and 11 sale, 10 add-on, -1 nothing.

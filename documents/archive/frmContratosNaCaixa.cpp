@@ -28,7 +28,7 @@ QV_REGISTRA_TELA(TfrmHistoricoContratoCaixa);
 namespace arquivo {
 QString OrdemDoContrato(const QString &coluna)
 {
-    return QStringLiteral("case when rtrim(%1::text) ~ '^[0-9]{1,18}$' then rtrim(%1::text)::bigint end nulls last, %1::text").arg(coluna);
+    return QStringLiteral("%1 nulls last").arg(coluna);   // contract numbers are integers
 }
 } // namespace arquivo
 

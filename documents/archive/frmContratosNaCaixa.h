@@ -12,7 +12,7 @@ class QPushButton;
 class QTreeWidget;
 
 namespace arquivo {
-// Sorts contract numbers held as text by their value, a number that is no integer after them.
+// The order of contract numbers (integers) in the lists.
 QString OrdemDoContrato(const QString &coluna);
 } // namespace arquivo
 
