@@ -5,11 +5,14 @@
 #include "tests/documents/FixtureDocumentos.h"
 #include "documents/archive/ArquivoFisico.h"
 #include "documents/archive/frmCaixas.h"
+#include "documents/archive/frmContratosNaCaixa.h"
 #include "documents/archive/frmGerenciamentoDeDocumentos.h"
 #include "core/office/LeitorXlsx.h"
 #include "core/ui/MessageSink.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 #include "core/AcaoDetalhe.h"
@@ -485,4 +488,39 @@ TEST_F(DemoArquivo, DemoCompleta)
     // the demo administrator sees the archives' branches and holds every code of the screens
     EXPECT_EQ(n("select count(*) from arqArquivo A where not exists (select 1 from segVisibilidadeFilial V"
                 " where V.idUsuario = 1 and V.idFilial = A.idFilial)"), 0);
+}
+
+// The moving screen through its widgets: adhesions before 01/07/2012 never on the left, five selected and
+// added with their count, and the history's "Contrato" search matching the number exactly.
+TEST_F(ArquivoFisico, TelaDeMovimentoEHistorico)
+{
+    entra();
+    arquivos(5, 1);
+    caixas(idArquivo(QStringLiteral("005.001")), 1);
+    sql("update cntContrato set dtAdesao = '2012-06-30' where idContrato = 906;"
+        "insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)"
+        " overriding system value values (910, 10011, 802, 5, 1, 1, '2013-01-01', 1)");
+    TfrmCadContratoNaCaixa f;
+    f.show();
+    QStringList esquerda;
+    for (int i = 0; i < f.lstSemCaixa->count(); ++i)
+        esquerda << f.lstSemCaixa->item(i)->text().section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(esquerda, (QStringList{QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1004"),
+                                     QStringLiteral("1005"), QStringLiteral("10011")}));
+    for (int i = 0; i < f.lstSemCaixa->count(); ++i)
+        f.lstSemCaixa->item(i)->setSelected(true);
+    f.btnAdicionar->click();
+    EXPECT_EQ(f.lblNaCaixa->text(), QStringLiteral("Contratos Nesta Caixa - Qtd : 5"));
+    EXPECT_EQ(f.lstSemCaixa->count(), 0);
+    EXPECT_EQ(conta("select count(*) from arqCaixaHistorico where flEntrada = 1"), 5);
+
+    TfrmHistoricoContratoCaixa h;
+    h.show();
+    h.edtTexto->setText(QStringLiteral("1001"));
+    h.Localiza();
+    ASSERT_EQ(h.lsv->topLevelItemCount(), 1);   // 10011 is not 1001
+    EXPECT_EQ(h.lsv->topLevelItem(0)->text(6), QStringLiteral("Entrada"));
+    h.edtTexto->setText(QStringLiteral("1001' or '1'='1"));
+    h.Localiza();
+    EXPECT_EQ(h.lsv->topLevelItemCount(), 0);
 }
