@@ -3,6 +3,12 @@
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/ui/Avisos.h"
+#include "core/ui/Tag.h"
+#include "documents/archive/frmContratosNaCaixa.h"
+#include "core/db/Query.h"
+
+#include <QToolBar>
+#include <QToolButton>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -112,6 +118,17 @@ TfrmCadCaixa::TfrmCadCaixa(QWidget *parent) : TfrmCad_SP(parent)
     mmoDescricao->setObjectName(QStringLiteral("mmoDescricao"));
     connect(cbbArquivo, &QComboBox::currentIndexChanged, this, [this] { propoeCodigo(); });
     connect(cbbSerie, &QComboBox::currentIndexChanged, this, [this] { propoeCodigo(); });
+    // "Contratos": the contracts whose file is in the list's box
+    btnContratos = new QToolButton(this);
+    btnContratos->setObjectName(QStringLiteral("btnContratos"));
+    btnContratos->setText(QStringLiteral("Contratos"));
+    SetTag(btnContratos, 102030500);
+    ToolBar1->addWidget(btnContratos);
+    connect(btnContratos, &QToolButton::clicked, this, [this] {
+        TfrmLocalizaCaixaContrato f(this);
+        f.idCaixa = QRY.isEmpty() || QRY.eof() ? 0 : QRY.fieldByName(QStringLiteral("idCaixa")).asInteger();
+        f.exec();
+    });
     OrdemDescrita = QStringLiteral("cdCaixa");
     LimiteDescrito = 100;
     AdicionaBuscaPorColuna(QStringLiteral("Caixa"), QStringLiteral("cdCaixa"));

@@ -7,6 +7,7 @@
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QToolButton;
 
 class TfrmCadArquivo : public TfrmCad_SP {
     Q_OBJECT
@@ -40,6 +41,7 @@ public:
     QComboBox *cbbArquivo;
     QComboBox *cbbSerie;
     QPlainTextEdit *mmoDescricao;
+    QToolButton *btnContratos;
 
 protected:
     void tbtIncluiClick() override;
