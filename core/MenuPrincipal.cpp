@@ -113,16 +113,16 @@ const char *const kArvore = R"(&Programa
     Unidades de Negócio | 99905 | TfrmVkdUnidadeNegocio
   Cedentes | * | TfrmCadCedente
   Arquivo
-    Arquivo | 102030200 | TfrmCadArquivo
-    Série Documental | 102030300 | TfrmCadSerieDocumental
-    Caixa | 102030400 | TfrmCadCaixa
+    Arquivo | * | TfrmCadArquivo
+    Série Documental | * | TfrmCadSerieDocumental
+    Caixa | * | TfrmCadCaixa
     -
-    Inserir Contratos na Caixa | 102030510 | TfrmCadContratoNaCaixa
-    Localizar Contratos na Caixa | 102030500 | TfrmLocalizaCaixaContrato
-    Histórico do Contrato em Caixa | 102030520 | TfrmHistoricoContratoCaixa
+    Inserir Contratos na Caixa | * | TfrmCadContratoNaCaixa
+    Localizar Contratos na Caixa | * | TfrmLocalizaCaixaContrato
+    Histórico do Contrato em Caixa | * | TfrmHistoricoContratoCaixa
     -
-    Gerenciamento de Documentos | 102030521 | TfrmGerenciamentoDeDocumentos
-    Ver/Auditar Caixa | 102030522 | TfrmGerenciamentoDeCaixas
+    Gerenciamento de Documentos | * | TfrmGerenciamentoDeDocumentos
+    Ver/Auditar Caixa | * | TfrmGerenciamentoDeCaixas
     -
     Tipo Acervo | * | TfrmCadTipoAcervo
     Acervo Filial | * | TfrmFiliailAcervo

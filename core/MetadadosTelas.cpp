@@ -127,6 +127,14 @@ TfrmCadTipoDocumentoEntregue | Cadastro de Tipo de Documentos Entregues | 102032
 TfrmCadDocumento | Documentos | 109000280 | 109000280 | 109000281 109000282 109000283
 TfrmCadProcedimentoEmpresa | Cadastros de Procedimentos da Empresa | 109000003 | 109000003 | 109000003 109000003 109000003
 TfrmCadTipoAcervo | Tipo Acervo | 109000200 | 109000200 | 109000200 109000200 109000200
+TfrmCadArquivo | Cadastro de Arquivos | 102030200 | 102011000 | 102030201 102030202 102030205
+TfrmCadSerieDocumental | Cadastro de Série Documental | 102030300 | 102011000 | 102030301 102030302 102030305
+TfrmCadCaixa | Cadastro de Caixas | 102030400 | 102011000 | 102030201 102030202 102030205
+TfrmCadContratoNaCaixa | Inserir Contratos Na Caixa | 102030510 | 102030510 | 0 0 0
+TfrmLocalizaCaixaContrato | Localizar Caixa Contrato | 102030500 | 102030500 | 0 0 0
+TfrmHistoricoContratoCaixa | Histórico do Contrato em Caixas | 102030520 | 102030520 | 0 0 0
+TfrmGerenciamentoDeCaixas | Gerenciamento de Caixas | 102030522 | 102030522 | 0 0 0
+TfrmGerenciamentoDeDocumentos | Gerenciamento de Documentos | 102030521 | 102030521 | 0 0 0
 TfrmFiliailAcervo | Lista Filiais - Acervo | 109000201 | 109000201 | 0 0 0
 TfrmImpAcervoFilial | Impressão de Acervo | 109000207 | 109000207 | 0 0 0
 TfrmCadTipoArquivo | Cadastro de Tipo de Arquivo | 106315105 | 106315105 | 106315105 106315105 106315105

@@ -5,6 +5,7 @@
 #include "core/MetadadosTelas.h"
 #include "core/Operacoes.h"
 #include "core/Telas.h"
+#include "core/db/Query.h"
 #include "core/frmVerArquivosNaNuvem.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"

@@ -125,6 +125,8 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.tvnhistorico.idtipoalteracao",
     // whether a delinquency status permits referral guides: a number (positive permits), not a key
     "public.conguiastatusadimplenciapermite.idstatusadimplenciaguia",
+    // the kind of an archived document, a fixed code (1: every document the archive's screens write) with its range check
+    "public.arqdocumentoarquivo.idtipodocumento",
 };
 
 class ChavesCatalogo : public DbTest {};

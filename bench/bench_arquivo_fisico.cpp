@@ -1,0 +1,87 @@
+// The physical archive's two long lists, each beside the raw read of the same rows: the moving screen's
+// left list of `contratos` unboxed contracts of a regional, and the document management's union over
+// `solicitacoes` attended requests.
+//   bench_arquivo_fisico [contratos=100000] [solicitacoes=200000]
+#include "tests/support/BenchEnv.h"
+#include "documents/archive/GerenciamentoDocumentos.h"
+#include "documents/archive/frmContratosNaCaixa.h"
+#include "core/Local.h"
+#include "core/db/Query.h"
+#include "tests/support/MessageRecorder.h"
+
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <cstdio>
+
+namespace {
+double leBruto(db::Connection &c, const QString &sql)
+{
+    QElapsedTimer t;
+    t.start();
+    db::Query q(&c);
+    q.setSQL(sql);
+    q.open();
+    qint64 soma = 0;
+    for (q.first(); !q.eof(); q.next())
+        soma += q.field(0).asInteger() + q.field(1).asString().size();
+    (void)soma;
+    return t.nsecsElapsed() / 1e6;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testsupport::BenchEnv env(argc, argv);
+    const int contratos = env.arg(1, 100000);
+    const int solicitacoes = env.arg(2, 200000);
+    env.owner.exec(QStringLiteral(
+        "insert into tbgRegional (idRegional, nmRegional) overriding system value values (1, 'REGIONAL');"
+        "insert into tbgFilial (idFilial, nmFilial, idRegional) overriding system value values (1, 'MATRIZ', 1);"
+        "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value"
+        "  select 1000 + g, 'Titular ' || g from generate_series(1, %1) g;"
+        "insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, dtAdesao) overriding system value"
+        "  select g, 100000 + g, 1000 + g, 1, '2020-01-01' from generate_series(1, %1) g;"
+        "insert into cpdOperacao (idOperacao, nmOperacao) values (3, 'ALTERAÇÃO CONTRATUAL') on conflict do nothing;"
+        "insert into cpdSolicitacao (dtSolicitacao, dtAtendida, idContrato, idOperacao)"
+        "  select timestamp '2024-01-01' + (g % 300) * interval '1 day', timestamp '2024-11-01', 1 + g % %1, 3"
+        "  from generate_series(1, %2) g;"
+        "insert into arqSerieDocumental (nmSerieDocumental) values ('CONTRATOS');"
+        "insert into arqArquivo (cdArquivo, idFilial, nrSequencia) values ('001.001', 1, 1);"
+        "insert into arqCaixa (cdCaixa, idArquivo, idSerieDocumental, nrSequencia) select '001.001.001', idArquivo, 1, 1 from arqArquivo;"
+        "analyze")
+                       .arg(contratos)
+                       .arg(solicitacoes));
+    testsupport::entraComo(env.owner, 60, QStringLiteral("ARQUIVO"), {102030510});
+    env.owner.exec(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (60, 1)"));
+    testsupport::MessageRecorder rec;
+
+    TfrmCadContratoNaCaixa f;
+    f.idRegional = 1;
+    QElapsedTimer t;
+    t.start();
+    f.MontaSemCaixa();
+    const double lista = t.nsecsElapsed() / 1e6;
+    const double bruto = leBruto(*db::mainConnection(),
+                                 QStringLiteral("select idContrato, cdContrato::text from cntContrato where idCaixa is null"));
+    std::printf("left list: %d unboxed contracts in %.1f ms; raw read %.1f ms; ratio %.2f\n", f.lstSemCaixa->count(), lista,
+                bruto, lista / bruto);
+
+    t.restart();
+    const auto linhas = arquivo::ListaGerenciamento({}, 60);
+    const double ger = t.nsecsElapsed() / 1e6;
+    const double brutoGer = leBruto(*db::mainConnection(),
+                                    QStringLiteral("select S.idSolicitacao, C.cdContrato::text from cpdSolicitacao S"
+                                                   " join cntContrato C on C.idContrato = S.idContrato where S.dtAtendida is not null"));
+    // the list's own statement read raw: the server's share of the time
+    t.restart();
+    {
+        db::Query q(db::mainConnection());
+        q.setSQL(arquivo::SqlGerenciamento());
+        arquivo::BindGerenciamento(q, {}, 60);
+        q.open();
+    }
+    const double sqlGer = t.nsecsElapsed() / 1e6;
+    std::printf("document management: %lld rows in %.1f ms (its statement alone %.1f ms); raw read %.1f ms; ratio %.2f\n",
+                (long long)linhas.size(), ger, sqlGer, brutoGer, ger / brutoGer);
+    return 0;
+}

@@ -1,0 +1,358 @@
+#include "documents/archive/frmGerenciamentoDeDocumentos.h"
+#include "documents/archive/frmCaixas.h"
+#include "backoffice/cpd/frmNovaVisualizacaoContratual.h"
+#include "backoffice/cpd/frmVisualizaPreContrato.h"
+#include "backoffice/cpd/frmVisualizaVendaAditivo.h"
+#include "contracts/impressao/frmImpContrato.h"
+#include "core/Geral.h"
+#include "core/Local.h"
+#include "core/MetadadosTelas.h"
+#include "core/Telas.h"
+#include "core/frmVerArquivosNaNuvem.h"
+#include "core/ui/Listas.h"
+#include "core/ui/MessageSink.h"
+#include "core/ui/Tag.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+QV_REGISTRA_TELA(TfrmGerenciamentoDeDocumentos);
+
+namespace {
+QDate DataDoCampo(const QLineEdit *e)
+{
+    if (!e->text().contains(QRegularExpression(QStringLiteral("[0-9]"))))
+        return {};
+    const QDate d = QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        throw std::runtime_error(QStringLiteral("A data %1 é inválida!").arg(e->text()).toStdString());
+    return d;
+}
+} // namespace
+
+TfrmGerenciamentoDeDocumentos::TfrmGerenciamentoDeDocumentos(QWidget *parent) : TfrmImpPAI(parent)
+{
+    setObjectName(QStringLiteral("frmGerenciamentoDeDocumentos"));
+    setWindowTitle(QStringLiteral("Gerenciamento de Documentos"));
+    AplicaMetadados(this);
+    lblTitulo->setText(QStringLiteral("Gerenciamento de Documentos"));
+    auto *filtros = new QWidget(tbsFiltros);
+    filtros->setGeometry(8, 40, 600, 340);
+    auto *form = new QFormLayout(filtros);
+    cbbRegional = new QComboBox(filtros);
+    cbbRegional->setObjectName(QStringLiteral("cbbRegional"));
+    cbbFilial = new QComboBox(filtros);
+    cbbFilial->setObjectName(QStringLiteral("cbbFilial"));
+    clbStatus = new QListWidget(filtros);
+    clbStatus->setObjectName(QStringLiteral("clbStatus"));
+    clbStatus->setMaximumHeight(110);
+    edtContrato = new QLineEdit(filtros);
+    edtContrato->setObjectName(QStringLiteral("edtContrato"));
+    edtDe = new QLineEdit(filtros);
+    edtDe->setObjectName(QStringLiteral("edtDe"));
+    edtDe->setInputMask(QStringLiteral("99/99/9999"));
+    edtAte = new QLineEdit(filtros);
+    edtAte->setObjectName(QStringLiteral("edtAte"));
+    edtAte->setInputMask(QStringLiteral("99/99/9999"));
+    form->addRow(QStringLiteral("Regional do contrato"), cbbRegional);
+    form->addRow(QStringLiteral("Filial do contrato"), cbbFilial);
+    form->addRow(QStringLiteral("Status do Contrato"), clbStatus);
+    form->addRow(QStringLiteral("Nº do Contrato"), edtContrato);
+    form->addRow(QStringLiteral("Solicitação De:"), edtDe);
+    form->addRow(QStringLiteral("Até:"), edtAte);
+
+    auto *dados = new QVBoxLayout;
+    lsv = ui::NovaListaDeLinhas(tbsDados, {QString(), QStringLiteral("Tipo de Documento"), QStringLiteral("Dt. Solicitação"),
+                                           QStringLiteral("Contrato"), QStringLiteral("Associado"), QStringLiteral("Aquivado"),
+                                           QStringLiteral("Arq. Digitais"), QStringLiteral("Caixa"), QStringLiteral("Auditado"),
+                                           QStringLiteral("Aprovado"), QStringLiteral("Filial"), QStringLiteral("Regional")},
+                                {24, 150, 110, 70, 170, 140, 60, 90, 140, 60, 110, 110});
+    lsv->setObjectName(QStringLiteral("lsv"));
+    lsv->setToolTip(QStringLiteral("Duplo Clique sobre o Item pra Abrir a solicitação"));
+    dados->addWidget(lsv, 1);
+    dados->addWidget(LegendaDosEstados(tbsDados));
+    auto *botoes = new QHBoxLayout;
+    btnVerArquivos = new QPushButton(QStringLiteral("Ver Arquivos Digitais"), tbsDados);
+    btnVerArquivos->setObjectName(QStringLiteral("btnVerArquivos"));
+    SetTag(btnVerArquivos, 102030525);
+    btnArquivar = new QPushButton(QStringLiteral("Arquivar Pendente"), tbsDados);
+    btnArquivar->setObjectName(QStringLiteral("btnArquivar"));
+    SetTag(btnArquivar, 102030523);
+    btnVerCaixa = new QPushButton(QStringLiteral("Ver/Auditar Caixa"), tbsDados);
+    btnVerCaixa->setObjectName(QStringLiteral("btnVerCaixa"));
+    SetTag(btnVerCaixa, 102030522);
+    btnDesfazer = new QPushButton(QStringLiteral("Desfazer arquivamento"), tbsDados);
+    btnDesfazer->setObjectName(QStringLiteral("btnDesfazer"));
+    SetTag(btnDesfazer, 102030524);
+    botoes->addSpacing(120);
+    for (QPushButton *b : {btnVerArquivos, btnArquivar, btnVerCaixa, btnDesfazer})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    dados->addLayout(botoes);
+    auto *area = new QWidget(tbsDados);
+    area->setLayout(dados);
+    area->setGeometry(0, 0, 1000, 420);
+    area->setObjectName(QStringLiteral("pnlDados"));
+    resize(1000, 470);
+    FechaComEsc = true;
+
+    connect(cbbRegional, &QComboBox::activated, this, [this] { MontaFiliais(); });
+    connect(edtContrato, &QLineEdit::returnPressed, this, [this] { btnVisualizarClick(); });
+    connect(lsv, &QTreeWidget::itemDoubleClicked, this, [this] { Abre(); });
+    connect(btnArquivar, &QPushButton::clicked, this, [this] { Arquivar(); });
+    connect(btnVerCaixa, &QPushButton::clicked, this, [this] { VerCaixa(); });
+    connect(btnVerArquivos, &QPushButton::clicked, this, [this] { VerArquivos(); });
+    connect(btnDesfazer, &QPushButton::clicked, this, [this] { Desfazer(); });
+}
+
+void TfrmGerenciamentoDeDocumentos::FormShow()
+{
+    TfrmImpPAI::FormShow();
+    for (QPushButton *b : {btnVerArquivos, btnArquivar, btnVerCaixa, btnDesfazer})
+        b->setEnabled(Local->TemPermissao(Tag(b)));
+    try {
+        arquivo::TArquivamento(Local->Armazenamento()).GaranteBucket();
+    } catch (const std::exception &) {
+        // the scans' storage is not reachable: the list works all the same
+    }
+    ui::MontaCbbNaChave(cbbRegional, QStringLiteral("select idRegional, nmRegional from tbgRegional"
+                                                    " where not coalesce(flDesativada, false) order by nmRegional"),
+                        QStringLiteral("idRegional"), QStringLiteral("nmRegional"), QStringLiteral("-- TODAS AS REGIONAIS --"), 0);
+    MontaFiliais();
+    clbStatus->clear();
+    auto q = Local->NovaQuery(QStringLiteral("select idStatus, nmStatus from cntStatus order by nmStatus"));
+    for (q->first(); !q->eof(); q->next()) {
+        auto *it = new QListWidgetItem(q->field(1).asString().trimmed(), clbStatus);
+        it->setData(Qt::UserRole, q->field(0).asInteger());
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(Qt::Unchecked);
+    }
+    cbbRegional->setFocus();
+    PermissaoAtendimentoCPD = Local->TemPermissao(104240000);
+}
+
+void TfrmGerenciamentoDeDocumentos::MontaFiliais()
+{
+    ui::MontaCbbNaChave(cbbFilial, QStringLiteral("select F.idFilial, F.nmFilial from tbgFilial F"
+                                                  " join segVisibilidadeFilial VF on VF.idFilial = F.idFilial and VF.idUsuario = :usu"
+                                                  " where (:r = 0 or F.idRegional = :r) order by F.nmFilial"),
+                        QStringLiteral("idFilial"), QStringLiteral("nmFilial"),
+                        QStringLiteral("-- TODAS AS FILIAIS DA REGIONAL SELECIONADA --"), 0,
+                        {{QStringLiteral("usu"), Local->idUsuario}, {QStringLiteral("r"), ui::CbbChave(cbbRegional)}});
+}
+
+void TfrmGerenciamentoDeDocumentos::btnVisualizarClick()
+{
+    bool ok = false;
+    ExecutaAcao([&] {
+        MontaLista();
+        ok = true;
+    });
+    if (ok)
+        TfrmImpPAI::btnVisualizarClick();
+}
+
+void TfrmGerenciamentoDeDocumentos::MontaLista()
+{
+    arquivo::TFiltroGerenciamento f;
+    f.idRegional = ui::CbbChave(cbbRegional);
+    f.idFilial = ui::CbbChave(cbbFilial);
+    for (int i = 0; i < clbStatus->count(); ++i)
+        if (clbStatus->item(i)->checkState() == Qt::Checked)
+            f.status << clbStatus->item(i)->data(Qt::UserRole).toInt();
+    f.de = DataDoCampo(edtDe);
+    f.ate = DataDoCampo(edtAte);
+    f.cdContrato = edtContrato->text();
+    Linhas = arquivo::ListaGerenciamento(f, Local->idUsuario);
+    lsv->clear();
+    for (int i = 0; i < Linhas.size(); ++i) {
+        const arquivo::TLinhaGerenciamento &l = Linhas[i];
+        auto *it = new QTreeWidgetItem(lsv);
+        it->setData(0, Qt::UserRole, i);
+        it->setText(1, l.nmTipoDocumento);
+        it->setText(2, l.dtSolicitacaoCPD.isValid() ? l.dtSolicitacaoCPD.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QStringLiteral(" "));
+        it->setText(3, l.cdContrato);
+        it->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+        it->setData(3, Qt::UserRole, l.idDocumentoArquivo);
+        it->setText(4, l.nmPessoa);
+        it->setText(5, arquivo::TextoArquivado(l));
+        it->setText(6, QString::number(l.qtArqDigitais));
+        it->setText(7, l.cdCaixa);
+        it->setText(8, arquivo::TextoAuditado(l));
+        it->setText(9, arquivo::TextoAprovado(l));
+        it->setText(10, l.nmFilial + QLatin1Char(' '));
+        it->setText(11, l.nmRegional + QLatin1Char(' '));
+    }
+}
+
+const arquivo::TLinhaGerenciamento *TfrmGerenciamentoDeDocumentos::linhaAtual() const
+{
+    const QTreeWidgetItem *it = lsv->currentItem();
+    if (!it)
+        return nullptr;
+    const int i = it->data(0, Qt::UserRole).toInt();
+    return i >= 0 && i < Linhas.size() ? &Linhas[i] : nullptr;
+}
+
+void TfrmGerenciamentoDeDocumentos::Abre()
+{
+    if (!PermissaoAtendimentoCPD) {
+        Local->MSG_OK(QStringLiteral("Somente CPD tem Acesso a Essa opção!"));
+        return;
+    }
+    const arquivo::TLinhaGerenciamento *l = linhaAtual();
+    if (!l) {
+        Local->MSG_OK(QStringLiteral("Selecione o Item que deseja Visualizar!"));
+        return;
+    }
+    switch (arquivo::VisorDaOperacao(l->idOperacao)) {
+    case 0:
+        Local->MSG_OK(QStringLiteral("Tipo de Documento Não existe Solicitação!"));
+        break;
+    case 3: {
+        auto *v = new TfrmNovaVisualizacaoContratual(nullptr);
+        v->setAttribute(Qt::WA_DeleteOnClose);
+        v->flGerenciamentoDeDocumento = true;
+        v->idSolicitacao = l->idSolicitacaoCPD;
+        v->MontaSolicitacaoContratual();
+        v->resize(v->width(), 460);
+        v->show();
+        break;
+    }
+    case 4: {
+        auto *v = new TfrmImpContrato(nullptr);
+        v->setAttribute(Qt::WA_DeleteOnClose);
+        v->edtLocaliza->setText(l->cdContrato);
+        v->Montaqry();
+        v->show();
+        break;
+    }
+    case 5: {
+        auto *v = new TfrmVisualizaPreContrato(nullptr);
+        v->setAttribute(Qt::WA_DeleteOnClose);
+        v->flGerenciamentoDeDocumento = true;
+        v->idSolicitacao = l->idSolicitacaoCPD;
+        v->MontaQry();
+        v->resize(788, 328);
+        v->show();
+        break;
+    }
+    case 10: {
+        auto *v = new TfrmVisualizaVendaAditivo(nullptr);
+        v->setAttribute(Qt::WA_DeleteOnClose);
+        v->flGerenciamentoDeDocumento = true;
+        v->idSolicitacao = l->idSolicitacaoCPD;
+        v->MontaSolicitacao();
+        v->show();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TfrmGerenciamentoDeDocumentos::Arquivar()
+{
+    const arquivo::TLinhaGerenciamento *l = linhaAtual();
+    if (!l) {
+        Local->MSG_OK(QStringLiteral("Selecione um contrato para colocar na caixa."));
+        return;
+    }
+    if (l->flArquivado) {
+        Local->MSG_OK(QStringLiteral("Este contrato já foi arquivado!"));
+        return;
+    }
+    if (ArquivaDocumento(this, l->idContrato, l->idSolicitacaoCPD))
+        ExecutaAcao([this] { MontaLista(); });
+}
+
+void TfrmGerenciamentoDeDocumentos::VerCaixa()
+{
+    const arquivo::TLinhaGerenciamento *l = linhaAtual();
+    if (!l) {
+        Local->MSG_OK(QStringLiteral("Selecione um documento para visualizar a sua caixa."));
+        return;
+    }
+    if (l->idCaixa <= 0) {
+        Local->MSG_OK(QStringLiteral("Esse documento não está arquivado."));
+        return;
+    }
+    {
+        TfrmVisualizaCaixa v(this);
+        v.idCaixa = l->idCaixa;
+        v.exec();
+    }
+    ExecutaAcao([this] { MontaLista(); });
+}
+
+void TfrmGerenciamentoDeDocumentos::VerArquivos()
+{
+    const arquivo::TLinhaGerenciamento *l = linhaAtual();
+    if (!l) {
+        Local->MSG_OK(QStringLiteral("Selecione um contrato."));
+        return;
+    }
+    if (!l->flArquivado) {
+        Local->MSG_OK(QStringLiteral("Este contrato não foi arquivado, portando não tem arquivos digitais!"));
+        return;
+    }
+    const int id = l->idDocumentoArquivo;
+    ExecutaAcao([&] {
+        arquivo::TArquivamento arq(Local->Armazenamento());
+        TfrmVerArquivosNaNuvem v(this);
+        v.BucketName = arq.LocalNaNuvem().Bucket;
+        v.AWSRegion = arq.LocalNaNuvem().Regiao;
+        v.AWSStorageEndpoint = arq.LocalNaNuvem().Endpoint;
+        v.Pasta = QString::number(id);
+        for (const QString &nome : arq.ArquivosGravados(id))
+            v.Adiciona(nome, nome);
+        v.exec();
+        QStringList nomes;
+        const QString pasta = arquivo::TArquivamento::Pasta(id);
+        for (const auto &e : v.ListaDeArquivos) {
+            QString n = e.first;
+            if (n.startsWith(pasta))
+                n = n.mid(pasta.size());
+            nomes << n;
+        }
+        arq.SincronizaArquivosDigitais(id, nomes);
+    });
+}
+
+void TfrmGerenciamentoDeDocumentos::Desfazer()
+{
+    const arquivo::TLinhaGerenciamento *l = linhaAtual();
+    if (!l) {
+        Local->MSG_OK(QStringLiteral("Selecione um contrato para desfazer o arquivamento."));
+        return;
+    }
+    if (!l->flArquivado) {
+        Local->MSG_OK(QStringLiteral("Este contrato não foi arquivado ainda!"));
+        return;
+    }
+    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente desfazer este arquivamento?")) != mrYes)
+        return;
+    const int id = l->idDocumentoArquivo;
+    QString falha;
+    bool ok = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ExecutaAcao([&] {
+        falha = arquivo::TArquivamento(Local->Armazenamento()).DesfazArquivamento(id);
+        ok = true;
+    });
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        return;
+    ExecutaAcao([this] { MontaLista(); });
+    if (!falha.isEmpty())
+        Local->MSG_OK(falha, true);
+    else
+        Local->MSG_OK(QStringLiteral("Operação concluída!"));
+}
