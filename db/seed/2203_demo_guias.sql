@@ -1,5 +1,5 @@
 -- Demo data of the referral guides: the first delinquency status (by order) permits guides, the others do
--- not; a guide of the first contract whose status permits it, to the clinic, with two service lines.
+-- not; a guide of the first contract but contract 1 whose status permits it, to the clinic, with two service lines.
 insert into ConGuiaStatusAdimplenciaPermite (idStatusAdimplencia, idStatusAdimplenciaGuia)
 select S.idStatusAdimplencia, case when S.idStatusAdimplencia = (select min(idStatusAdimplencia) from comStatusAdimplencia) then 1 else 0 end
   from comStatusAdimplencia S
@@ -14,6 +14,7 @@ select nextval('sqConGuiaNumero'), current_date, current_date + interval '2 days
   join conConvenio V on V.idConveniado = 1 and V.dtFim is null
   join conEnderecoConveniado N on N.idConveniado = 1
  where not exists (select 1 from conGuia)
+   and C.idContrato <> (select min(idContrato) from cntContrato)
    and exists (select 1 from conConveniado where idConveniado = 2 and idConveniadoSuperior = 1)
  order by C.idContrato, N.idEnderecoConveniado
  limit 1;
