@@ -1,5 +1,6 @@
 #include "documents/archive/GerenciamentoDocumentos.h"
 #include "core/db/Query.h"
+#include "core/ServicosPrograma.h"
 
 #include <QHash>
 
@@ -92,6 +93,7 @@ QList<TLinhaGerenciamento> ListaGerenciamento(const TFiltroGerenciamento &f, int
     db::Query q(db::mainConnection());
     q.setSQL(SqlGerenciamento());
     BindGerenciamento(q, f, idUsuario);
+    SalvaDiagnosticoSQL(q, QStringLiteral("GerenciamentoDeDocumentos.SQL"));
     q.open();
     QList<TLinhaGerenciamento> linhas;
     linhas.reserve(q.recordCount());

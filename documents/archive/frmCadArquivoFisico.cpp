@@ -63,10 +63,17 @@ void TfrmCadArquivo::tbtAlteraClick()
     TAvisos::Programa().Aviso(kNaoAltera);
 }
 
-void TfrmCadArquivo::tbtExcluiClick()
+void TfrmCadArquivo::FormShow()
 {
+    TfrmCad_SP::FormShow();
+    tbtAltera->setEnabled(false);   // archives are not altered; a save or cancel enables it again
+}
+
+void TfrmCadArquivo::SetDelete()
+{
+    // after the delete confirmation, whatever archive is selected
     TAvisos::Programa().Aviso(QStringLiteral("Só pode excluir o último cdArquivo cadastrado..."));
-    TfrmCad_SP::tbtExcluiClick();
+    TfrmCad_SP::SetDelete();
 }
 
 TfrmCadSerieDocumental::TfrmCadSerieDocumental(QWidget *parent) : TfrmCad_SP(parent)
@@ -158,8 +165,15 @@ void TfrmCadCaixa::tbtAlteraClick()
     TAvisos::Programa().Aviso(kNaoAltera);
 }
 
-void TfrmCadCaixa::tbtExcluiClick()
+void TfrmCadCaixa::FormShow()
 {
+    TfrmCad_SP::FormShow();
+    tbtAltera->setEnabled(false);   // boxes are not altered; a save or cancel enables it again
+}
+
+void TfrmCadCaixa::SetDelete()
+{
+    // after the delete confirmation, for every box
     TAvisos::Programa().Aviso(QStringLiteral("Só pode excluir o último cdCaixa cadastrado..."));
-    TfrmCad_SP::tbtExcluiClick();
+    TfrmCad_SP::SetDelete();
 }

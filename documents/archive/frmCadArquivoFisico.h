@@ -19,7 +19,8 @@ public:
 protected:
     void tbtIncluiClick() override;
     void tbtAlteraClick() override;
-    void tbtExcluiClick() override;
+    void FormShow() override;
+    void SetDelete() override;
 
 private:
     void propoeCodigo();
@@ -46,7 +47,8 @@ public:
 protected:
     void tbtIncluiClick() override;
     void tbtAlteraClick() override;
-    void tbtExcluiClick() override;
+    void FormShow() override;
+    void SetDelete() override;
 
 private:
     void propoeCodigo();

@@ -255,8 +255,7 @@ TfrmVisualizaCaixa::TfrmVisualizaCaixa(QWidget *parent) : TfrmSimples(parent)
 void TfrmVisualizaCaixa::FormShow()
 {
     TfrmSimples::FormShow();
-    for (QPushButton *b : {btnAuditar, btnVerArquivos, btnIncluirContrato, btnImprimir})
-        b->setEnabled(Local->TemPermissao(Tag(b)));
+    Local->DesabilitaOperacoes(this);
     try {
         arquivo::TArquivamento(Local->Armazenamento()).GaranteBucket();
     } catch (const std::exception &) {

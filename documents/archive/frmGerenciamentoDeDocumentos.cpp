@@ -11,10 +11,13 @@
 #include "core/frmVerArquivosNaNuvem.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/DataEdt.h"
 #include "core/ui/Tag.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QToolButton>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -26,14 +29,13 @@
 QV_REGISTRA_TELA(TfrmGerenciamentoDeDocumentos);
 
 namespace {
-QDate DataDoCampo(const QLineEdit *e)
+QDate DataDoCampo(const TDataEdt *e)
 {
-    if (!e->text().contains(QRegularExpression(QStringLiteral("[0-9]"))))
+    if (e->Vazia())
         return {};
-    const QDate d = QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
+    if (!e->Data().isValid())
         throw std::runtime_error(QStringLiteral("A data %1 é inválida!").arg(e->text()).toStdString());
-    return d;
+    return e->Data();
 }
 } // namespace
 
@@ -50,20 +52,32 @@ TfrmGerenciamentoDeDocumentos::TfrmGerenciamentoDeDocumentos(QWidget *parent) : 
     cbbRegional->setObjectName(QStringLiteral("cbbRegional"));
     cbbFilial = new QComboBox(filtros);
     cbbFilial->setObjectName(QStringLiteral("cbbFilial"));
+    auto *status = new QWidget(filtros);
+    auto *linhaStatus = new QHBoxLayout(status);
+    linhaStatus->setContentsMargins(0, 0, 0, 0);
+    linhaStatus->setSpacing(0);
+    edtStatus = new QLineEdit(status);
+    edtStatus->setObjectName(QStringLiteral("edtStatus"));
+    edtStatus->setReadOnly(true);
+    btnStatus = new QToolButton(status);
+    btnStatus->setObjectName(QStringLiteral("btnStatus"));
+    btnStatus->setArrowType(Qt::DownArrow);
+    linhaStatus->addWidget(edtStatus, 1);
+    linhaStatus->addWidget(btnStatus);
+    // the check list drops over the fields below the status field
     clbStatus = new QListWidget(filtros);
     clbStatus->setObjectName(QStringLiteral("clbStatus"));
-    clbStatus->setMaximumHeight(110);
+    clbStatus->hide();
+    clbStatus->installEventFilter(this);
     edtContrato = new QLineEdit(filtros);
     edtContrato->setObjectName(QStringLiteral("edtContrato"));
-    edtDe = new QLineEdit(filtros);
+    edtDe = new TDataEdt(filtros);
     edtDe->setObjectName(QStringLiteral("edtDe"));
-    edtDe->setInputMask(QStringLiteral("99/99/9999"));
-    edtAte = new QLineEdit(filtros);
+    edtAte = new TDataEdt(filtros);
     edtAte->setObjectName(QStringLiteral("edtAte"));
-    edtAte->setInputMask(QStringLiteral("99/99/9999"));
     form->addRow(QStringLiteral("Regional do contrato"), cbbRegional);
     form->addRow(QStringLiteral("Filial do contrato"), cbbFilial);
-    form->addRow(QStringLiteral("Status do Contrato"), clbStatus);
+    form->addRow(QStringLiteral("Status do Contrato"), status);
     form->addRow(QStringLiteral("Nº do Contrato"), edtContrato);
     form->addRow(QStringLiteral("Solicitação De:"), edtDe);
     form->addRow(QStringLiteral("Até:"), edtAte);
@@ -104,6 +118,7 @@ TfrmGerenciamentoDeDocumentos::TfrmGerenciamentoDeDocumentos(QWidget *parent) : 
     FechaComEsc = true;
 
     connect(cbbRegional, &QComboBox::activated, this, [this] { MontaFiliais(); });
+    connect(btnStatus, &QToolButton::clicked, this, [this] { AlternaListaDeStatus(); });
     connect(edtContrato, &QLineEdit::returnPressed, this, [this] { btnVisualizarClick(); });
     connect(lsv, &QTreeWidget::itemDoubleClicked, this, [this] { Abre(); });
     connect(btnArquivar, &QPushButton::clicked, this, [this] { Arquivar(); });
@@ -115,8 +130,7 @@ TfrmGerenciamentoDeDocumentos::TfrmGerenciamentoDeDocumentos(QWidget *parent) : 
 void TfrmGerenciamentoDeDocumentos::FormShow()
 {
     TfrmImpPAI::FormShow();
-    for (QPushButton *b : {btnVerArquivos, btnArquivar, btnVerCaixa, btnDesfazer})
-        b->setEnabled(Local->TemPermissao(Tag(b)));
+    Local->DesabilitaOperacoes(this);
     try {
         arquivo::TArquivamento(Local->Armazenamento()).GaranteBucket();
     } catch (const std::exception &) {
@@ -127,6 +141,8 @@ void TfrmGerenciamentoDeDocumentos::FormShow()
                         QStringLiteral("idRegional"), QStringLiteral("nmRegional"), QStringLiteral("-- TODAS AS REGIONAIS --"), 0);
     MontaFiliais();
     clbStatus->clear();
+    clbStatus->hide();
+    edtStatus->clear();
     auto q = Local->NovaQuery(QStringLiteral("select idStatus, nmStatus from cntStatus order by nmStatus"));
     for (q->first(); !q->eof(); q->next()) {
         auto *it = new QListWidgetItem(q->field(1).asString().trimmed(), clbStatus);
@@ -136,6 +152,37 @@ void TfrmGerenciamentoDeDocumentos::FormShow()
     }
     cbbRegional->setFocus();
     PermissaoAtendimentoCPD = Local->TemPermissao(104240000);
+}
+
+void TfrmGerenciamentoDeDocumentos::AlternaListaDeStatus()
+{
+    if (clbStatus->isVisible()) {
+        FechaListaDeStatus();
+        return;
+    }
+    QWidget *linha = edtStatus->parentWidget();
+    const QPoint abaixo = linha->mapTo(clbStatus->parentWidget(), QPoint(0, linha->height()));
+    clbStatus->setGeometry(abaixo.x(), abaixo.y(), linha->width(), 130);
+    clbStatus->raise();
+    clbStatus->show();
+    clbStatus->setFocus();
+}
+
+void TfrmGerenciamentoDeDocumentos::FechaListaDeStatus()
+{
+    QStringList nomes;
+    for (int i = 0; i < clbStatus->count(); ++i)
+        if (clbStatus->item(i)->checkState() == Qt::Checked)
+            nomes << clbStatus->item(i)->text();
+    edtStatus->setText(nomes.join(QStringLiteral(", ")));
+    clbStatus->hide();
+}
+
+bool TfrmGerenciamentoDeDocumentos::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == clbStatus && e->type() == QEvent::FocusOut && clbStatus->isVisible())
+        FechaListaDeStatus();
+    return TfrmImpPAI::eventFilter(o, e);
 }
 
 void TfrmGerenciamentoDeDocumentos::MontaFiliais()

@@ -6,6 +6,8 @@
 
 class QComboBox;
 class QLineEdit;
+class QToolButton;
+class TDataEdt;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
@@ -15,14 +17,19 @@ class TfrmGerenciamentoDeDocumentos : public TfrmImpPAI {
 public:
     explicit TfrmGerenciamentoDeDocumentos(QWidget *parent = nullptr);
     QComboBox *cbbRegional, *cbbFilial;
+    QLineEdit *edtStatus;        // read-only: the checked statuses' names
+    QToolButton *btnStatus;      // shows the check list under the field, or closes it
     QListWidget *clbStatus;
-    QLineEdit *edtContrato, *edtDe, *edtAte;
+    QLineEdit *edtContrato;
+    TDataEdt *edtDe, *edtAte;
     QTreeWidget *lsv;
     QPushButton *btnVerArquivos, *btnArquivar, *btnVerCaixa, *btnDesfazer;
     QList<arquivo::TLinhaGerenciamento> Linhas;
     bool PermissaoAtendimentoCPD = false;
 
     void MontaFiliais();
+    void AlternaListaDeStatus();
+    void FechaListaDeStatus();   // on leaving the check list
     void MontaLista();
     void btnVisualizarClick() override;
     void Abre();
@@ -33,6 +40,7 @@ public:
 
 protected:
     void FormShow() override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     const arquivo::TLinhaGerenciamento *linhaAtual() const;

@@ -4,16 +4,29 @@
 // leaving nothing, one audit only, undoing (rows first, objects after) and the copies' reconciliation.
 #include "tests/documents/FixtureDocumentos.h"
 #include "documents/archive/ArquivoFisico.h"
+#include "documents/archive/frmCadArquivoFisico.h"
 #include "documents/archive/frmCaixas.h"
 #include "documents/archive/frmContratosNaCaixa.h"
 #include "documents/archive/frmGerenciamentoDeDocumentos.h"
 #include "core/office/LeitorXlsx.h"
+#include "core/ui/DataEdt.h"
 #include "core/ui/MessageSink.h"
+#include "backoffice/cpd/frmNovaVisualizacaoContratual.h"
+#include "backoffice/cpd/frmVisualizaPreContrato.h"
+#include "backoffice/cpd/frmVisualizaVendaAditivo.h"
+#include "contracts/impressao/frmImpContrato.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 #include "core/AcaoDetalhe.h"
 #include "core/db/Connection.h"
@@ -523,4 +536,234 @@ TEST_F(ArquivoFisico, TelaDeMovimentoEHistorico)
     h.edtTexto->setText(QStringLiteral("1001' or '1'='1"));
     h.Localiza();
     EXPECT_EQ(h.lsv->topLevelItemCount(), 0);
+}
+
+// The registries through their toolbars: alter disabled on opening, the delete notice only after the
+// confirmation, and "Contratos" following its own code.
+TEST_F(ArquivoFisico, CadastrosPelaBarra)
+{
+    entra();
+    arquivos(5, 1);
+    caixas(idArquivo(QStringLiteral("005.001")), 1);
+    sql("update arqCaixa set dsCaixa = 'CONTRATOS DE 2020 DA FILIAL CINCO, PRATELEIRA DE CIMA'");
+    {
+        TfrmCadCaixa f;
+        f.show();
+        EXPECT_FALSE(f.tbtAltera->isEnabled());
+        EXPECT_TRUE(f.tbtExclui->isEnabled());
+        EXPECT_FALSE(f.btnContratos->isEnabled());   // without 102030500
+        EXPECT_EQ(f.QRY.fieldByName(QStringLiteral("dsResumo")).asString(), QStringLiteral("CONTRATOS DE 2020 DA FILIAL CI"));
+
+        msgs.answers = {mrNo};
+        f.tbtExclui->click();
+        EXPECT_FALSE(msgs.texts().contains(QStringLiteral("Só pode excluir o último cdCaixa cadastrado...")));
+        EXPECT_EQ(conta("select count(*) from arqCaixa"), 1);
+        EXPECT_TRUE(f.tbtAltera->isEnabled());   // the base form's rule after a cancel
+
+        msgs.answers = {mrYes};
+        const int antes = msgs.texts().size();
+        f.tbtExclui->click();
+        const QStringList depois = msgs.texts().mid(antes);
+        const int pergunta = depois.indexOf(QStringLiteral("Deseja realmente excluir este cadastro?"));
+        const int aviso = depois.indexOf(QStringLiteral("Só pode excluir o último cdCaixa cadastrado..."));
+        ASSERT_GE(pergunta, 0) << depois.join(QLatin1Char('|')).toStdString();
+        EXPECT_GT(aviso, pergunta);
+        EXPECT_EQ(conta("select count(*) from arqCaixa"), 0);
+    }
+    {
+        TfrmCadArquivo f;
+        f.show();
+        EXPECT_FALSE(f.tbtAltera->isEnabled());
+        msgs.answers = {mrYes};
+        const int antes = msgs.texts().size();
+        f.tbtExclui->click();
+        const QStringList depois = msgs.texts().mid(antes);
+        EXPECT_GT(depois.indexOf(QStringLiteral("Só pode excluir o último cdArquivo cadastrado...")),
+                  depois.indexOf(QStringLiteral("Deseja realmente excluir este cadastro?")));
+        EXPECT_GE(depois.indexOf(QStringLiteral("Deseja realmente excluir este cadastro?")), 0);
+        EXPECT_EQ(conta("select count(*) from arqArquivo"), 0);
+    }
+    entra(kTodos + QList<int>{102030500}, 8, QStringLiteral("bia"));
+    TfrmCadCaixa f;
+    f.show();
+    EXPECT_TRUE(f.btnContratos->isEnabled());
+}
+
+// The archiving dialog's own checks through its widgets: prompts on opening, the box and the files asked
+// for, the box's description, the chosen box kept, and Cancel.
+TEST_F(ArquivamentoDocumentos, DialogoDeArquivamento)
+{
+    sql(QStringLiteral("update arqCaixa set dsCaixa = 'PRATELEIRA 1' where idCaixa = %1").arg(caixa));
+    TfrmEditaArquivoDocumento d;
+    d.EscolheArquivo = [] { return QStringLiteral("/tmp/digitalizado.pdf"); };
+    d.show();
+    ASSERT_EQ(d.cbbFilial->count(), 2);   // the prompt and the one archive of branch 5
+    EXPECT_EQ(d.cbbFilial->itemText(0), QStringLiteral("-- SELECIONE UMA FILIAL --"));
+    EXPECT_EQ(d.cbbCaixa->count(), 1);
+    EXPECT_EQ(d.cbbCaixa->itemText(0), QStringLiteral("-- SELECIONE UMA CAIXA --"));
+
+    d.btnOK->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Selecione uma caixa."));
+    EXPECT_TRUE(d.isVisible());
+
+    d.cbbFilial->setCurrentIndex(1);
+    emit d.cbbFilial->activated(1);
+    ASSERT_EQ(d.cbbCaixa->count(), 2);
+    EXPECT_EQ(d.cbbCaixa->currentIndex(), 0);
+    d.cbbCaixa->setCurrentIndex(1);
+    EXPECT_EQ(d.edtDescricao->text(), QStringLiteral("PRATELEIRA 1"));
+    d.btnOK->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("É necessário anexar o(s) arquivo(s) digital(is) do documento"));
+    EXPECT_TRUE(d.isVisible());
+    d.cbbCaixa->setCurrentIndex(0);
+    EXPECT_TRUE(d.edtDescricao->text().isEmpty());
+    d.cbbCaixa->setCurrentIndex(1);
+
+    d.btnAdicionar->click();
+    d.btnAdicionar->click();
+    EXPECT_EQ(d.Arquivos(), (QStringList{QStringLiteral("/tmp/digitalizado.pdf"), QStringLiteral("/tmp/digitalizado.pdf")}));
+    d.btnOK->click();
+    EXPECT_EQ(d.result(), 1);
+    EXPECT_EQ(d.idCaixa, caixa);
+
+    TfrmEditaArquivoDocumento c;
+    c.show();
+    c.btnCancelar->click();
+    EXPECT_EQ(c.result(), 2);
+    EXPECT_EQ(conta("select count(*) from arqDocumentoArquivo"), 0);
+}
+
+// The box view's buttons follow their codes.
+TEST_F(ArquivamentoDocumentos, VisualizaCaixaPelosCodigos)
+{
+    entra({102030531, 102030532}, 8, QStringLiteral("bia"));
+    sql("insert into segVisibilidadeFilial (idUsuario, idFilial) values (8, 5) on conflict do nothing");
+    TfrmVisualizaCaixa v;
+    v.idCaixa = caixa;
+    v.show();
+    EXPECT_TRUE(v.btnAuditar->isEnabled());
+    EXPECT_TRUE(v.btnImprimir->isEnabled());
+    EXPECT_FALSE(v.btnVerArquivos->isEnabled());
+    EXPECT_FALSE(v.btnIncluirContrato->isEnabled());
+}
+
+// The management's filter page: the status drop-down, the date fields and the saved statement; then the
+// request viewers opened by a double click on the list.
+TEST_F(ArquivamentoDocumentos, GerenciamentoFiltrosEVisualizadores)
+{
+    sql("insert into cntStatus (idStatus, nmStatus) values (2, 'CANCELADO') on conflict do nothing;"
+        "update cntContrato set idStatus = 2 where idContrato = 905;"
+        "insert into cpdOperacao (idOperacao, nmOperacao) values (3, 'ALTERAÇÃO CONTRATUAL'), (4, 'SEGUNDA VIA'),"
+        " (7, 'VENDA'), (10, 'ADITIVO'), (12, 'OUTRA') on conflict (idOperacao) do nothing;"
+        "insert into cpdSolicitacao (idSolicitacao, dtSolicitacao, dtAtendida, idContrato, idOperacao) overriding system value values"
+        " (601, '2024-01-10', '2024-01-11', 901, 3), (602, '2024-01-31 23:59', '2024-02-01', 902, 4),"
+        " (603, '2024-02-01', '2024-02-02', 904, 7), (604, '2024-03-01', '2024-03-02', 905, 10),"
+        " (605, '2024-03-05', '2024-03-06', 906, 12)");
+    QTemporaryDir pasta;
+    local->Ini->WriteString(QStringLiteral("Qor"), QStringLiteral("CaminhoSalvarTextoSQL"), pasta.path());
+
+    TfrmGerenciamentoDeDocumentos g;
+    g.show();
+    EXPECT_TRUE(g.edtStatus->isReadOnly());
+    EXPECT_FALSE(g.clbStatus->isVisible());
+    g.btnStatus->click();
+    ASSERT_TRUE(g.clbStatus->isVisible());
+    ASSERT_EQ(g.clbStatus->count(), 2);
+    EXPECT_EQ(g.clbStatus->item(0)->text(), QStringLiteral("ATIVO"));
+    EXPECT_EQ(g.clbStatus->item(0)->checkState(), Qt::Unchecked);
+    g.clbStatus->item(0)->setCheckState(Qt::Checked);
+    g.btnStatus->click();   // closes it
+    EXPECT_FALSE(g.clbStatus->isVisible());
+    EXPECT_EQ(g.edtStatus->text(), QStringLiteral("ATIVO"));
+    g.btnStatus->click();
+    g.clbStatus->item(1)->setCheckState(Qt::Checked);
+    QFocusEvent sai(QEvent::FocusOut);
+    QApplication::sendEvent(g.clbStatus, &sai);   // leaving the check list
+    EXPECT_FALSE(g.clbStatus->isVisible());
+    EXPECT_EQ(g.edtStatus->text(), QStringLiteral("ATIVO, CANCELADO"));
+    g.clbStatus->item(1)->setCheckState(Qt::Unchecked);
+
+    g.edtDe->setText(QStringLiteral("01/01/2024"));
+    g.edtAte->setText(QStringLiteral("31/01/2024"));
+    g.btnVisualizar->click();
+    auto contratos = [&] {
+        QStringList l;
+        for (int i = 0; i < g.lsv->topLevelItemCount(); ++i)
+            l << g.lsv->topLevelItem(i)->text(3);
+        return l.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(contratos(), QStringLiteral("1001,1002"));   // "Até:" keeps 31/01 23:59
+    const QStringList salvos = QDir(pasta.path()).entryList({QStringLiteral("*GerenciamentoDeDocumentos.SQL")});
+    ASSERT_EQ(salvos.size(), 1);
+    QFile sqlSalvo(pasta.filePath(salvos[0]));
+    ASSERT_TRUE(sqlSalvo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(sqlSalvo.readAll().contains("arqDocumentoArquivo"));
+
+    g.edtAte->setText(QStringLiteral("31/02/2024"));
+    g.btnVisualizar->click();
+    EXPECT_TRUE(msgs.last().contains(QStringLiteral("31/02/2024"))) << msgs.last().toStdString();
+
+    // only ATIVO checked: 1005 (CANCELADO) stays out
+    g.edtDe->clear();
+    g.edtAte->clear();
+    g.btnVisualizar->click();
+    EXPECT_EQ(contratos(), QStringLiteral("1001,1002,1004,1006"));
+
+    g.clbStatus->item(0)->setCheckState(Qt::Unchecked);
+    g.btnVisualizar->click();
+    ASSERT_EQ(contratos(), QStringLiteral("1001,1002,1004,1005,1006"));
+
+    g.PermissaoAtendimentoCPD = true;
+    auto duploClique = [&](int linha) {
+        g.lsv->scrollToItem(g.lsv->topLevelItem(linha));
+        const QRect r = g.lsv->visualItemRect(g.lsv->topLevelItem(linha));
+        const QPoint p = r.center();
+        QMouseEvent aperta(QEvent::MouseButtonPress, p, g.lsv->viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(g.lsv->viewport(), &aperta);
+        QMouseEvent duplo(QEvent::MouseButtonDblClick, p, g.lsv->viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(g.lsv->viewport(), &duplo);
+    };
+    auto abertas = [] {
+        QList<QWidget *> l;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                l << w;
+        return l;
+    };
+    const struct {
+        int linha;
+        std::function<bool(QWidget *)> confere;
+    } casos[] = {
+        {0, [](QWidget *w) {
+             auto *v = dynamic_cast<TfrmNovaVisualizacaoContratual *>(w);
+             return v && v->flGerenciamentoDeDocumento && v->idSolicitacao == 601 && v->height() == 460;
+         }},
+        {1, [](QWidget *w) {
+             auto *v = dynamic_cast<TfrmImpContrato *>(w);
+             return v && v->edtLocaliza->text() == QStringLiteral("1002");
+         }},
+        {2, [](QWidget *w) {
+             auto *v = dynamic_cast<TfrmVisualizaPreContrato *>(w);
+             return v && v->flGerenciamentoDeDocumento && v->idSolicitacao == 603 && v->width() == 788;
+         }},
+        {3, [](QWidget *w) {
+             auto *v = dynamic_cast<TfrmVisualizaVendaAditivo *>(w);
+             return v && v->flGerenciamentoDeDocumento && v->idSolicitacao == 604;
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.linha);
+        const QList<QWidget *> antes = abertas();
+        duploClique(c.linha);
+        QList<QWidget *> novas;
+        for (QWidget *w : abertas())
+            if (!antes.contains(w))
+                novas << w;
+        ASSERT_EQ(novas.size(), 1) << msgs.last().toStdString();
+        EXPECT_TRUE(c.confere(novas[0]));
+        novas[0]->close();
+    }
+    const QList<QWidget *> antes = abertas();
+    duploClique(4);
+    EXPECT_EQ(abertas().size(), antes.size());   // operation 12 opens nothing
 }
