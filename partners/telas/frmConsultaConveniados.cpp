@@ -83,7 +83,7 @@ TfrmConsultaConveniados::TfrmConsultaConveniados(QWidget *parent) : TfrmSimples(
     lsvServico = lista(this, "lsvServico");
     pnlFiltros = parte(esquerda, QStringLiteral("Filtros acrescentados:"), lsvFiltros, &lblFiltros);
     pnlFiltros->setMinimumHeight(1);
-    lsvFiltros->setMinimumHeight(1);   // with no filters the panel keeps only the list's top
+    lsvFiltros->setMinimumHeight(1);
     esquerda->setChildrenCollapsible(false);
     esquerda->addWidget(pnlFiltros);
     esquerda->addWidget(parte(esquerda, QStringLiteral("Filtrar por Cidade"), lsvCidade));
@@ -218,6 +218,7 @@ void TfrmConsultaConveniados::AjustaAlturaFiltros()
     const int n = lsvFiltros->count();
     const int topo = lblFiltros->sizeHint().height() + pnlFiltros->layout()->spacing();
     const int altura = topo + 4 + (n == 0 ? 0 : kAlturaFiltro * n + 8);
+    lsvFiltros->setVisible(n > 0);   // with no filters the panel keeps only its caption
     auto *divisor = qobject_cast<QSplitter *>(pnlFiltros->parentWidget());
     QList<int> t = divisor->sizes();
     int sobra = t.value(0) - altura;   // what the other parts gain (or give)

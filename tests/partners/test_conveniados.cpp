@@ -480,11 +480,14 @@ insert into conLocalConveniado (idLocal, idConveniado) values (1, 10), (2, 11), 
     QApplication::processEvents();
     EXPECT_EQ(f.ListView1->count(), 2);
     ASSERT_EQ(f.lsvCidade->count(), 2);
-    const auto alturaDosFiltros = [&f] {
+    int topoDaLista = 0;   // where the list starts in its panel
+    const auto alturaDosFiltros = [&f, &topoDaLista] {
         QApplication::processEvents();
-        return f.pnlFiltros->height() - f.lsvFiltros->geometry().top() - 4;
+        if (f.lsvFiltros->isVisible())
+            topoDaLista = f.lsvFiltros->geometry().top();
+        return f.pnlFiltros->height() - topoDaLista - 4;
     };
-    EXPECT_EQ(alturaDosFiltros(), 0);
+    EXPECT_FALSE(f.lsvFiltros->isVisible()) << "no filters: only the caption";
     const auto clica = [&f](QListWidget *l, QListWidgetItem *it, bool noIcone) {
         const QRect icone = f.RetanguloDoIcone(l, it);
         EXPECT_FALSE(icone.isEmpty());
@@ -525,6 +528,7 @@ insert into conLocalConveniado (idLocal, idConveniado) values (1, 10), (2, 11), 
     while (f.lsvFiltros->count() > 0)
         clica(f.lsvFiltros, f.lsvFiltros->item(0), true);
     EXPECT_EQ(alturaDosFiltros(), 0);
+    EXPECT_FALSE(f.lsvFiltros->isVisible());
     EXPECT_EQ(f.ListView1->count(), 2);
 }
 
