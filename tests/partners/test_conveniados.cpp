@@ -32,6 +32,8 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QCheckBox>
 #include <QDateTime>
@@ -1042,4 +1044,15 @@ TEST_F(ServidorConveniados, AtendimentoGuardaGeometria)
     k.show();
     EXPECT_EQ(k.findChild<QWidget *>(QStringLiteral("pnlDireita"))->height(), gravada - 40);
     EXPECT_EQ(k.height(), 560);
+    k.close();
+    // The same inside the main window's area.
+    Local->Ini->WriteInteger(secao, QStringLiteral("pnlDireita_Height"), gravada - 40);
+    QMdiArea area;
+    area.resize(1366, 700);
+    area.show();
+    auto *m = new TfrmAtendimentoConveniados;
+    QMdiSubWindow *sub = area.addSubWindow(m);
+    sub->show();
+    QApplication::processEvents();
+    EXPECT_EQ(m->findChild<QWidget *>(QStringLiteral("pnlDireita"))->height(), gravada - 40);
 }
