@@ -3,6 +3,7 @@
 
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
+#include "partners/telas/CartaoAtendimento.h"
 #include "partners/telas/GeometriaAtendimento.h"
 #include "core/Local.h"
 #include "core/Telas.h"
@@ -71,13 +72,12 @@ TfrmAtendimentoConvalescente::TfrmAtendimentoConvalescente(QWidget *parent) : Tf
     vb->addWidget(trvFiltros, 1);
     pnlEsquerda->addWidget(topo);
     pnlEsquerda->addWidget(baixo);
-    auto *direita = Nomeado<QWidget>(divisor, "pnlDireita");
+    auto *direita = pnlDireita = Nomeado<QWidget>(divisor, "pnlDireita");
     auto *vd = new QVBoxLayout(direita);
     vd->setContentsMargins(0, 0, 0, 0);
     vd->addWidget(new QLabel(QStringLiteral("Lista de Materiais:"), direita));
     lsvLista = Nomeado<QListWidget>(direita, "lsvLista");
-    lsvLista->setStyleSheet(QStringLiteral("QListWidget::item { background: rgb(202, 223, 247); border-bottom: 1px solid blue; }"
-                                           "QListWidget::item:selected { background: rgb(135, 206, 235); }"));
+    telas::UsaCartoes(lsvLista, 65);
     vd->addWidget(lsvLista, 1);
     chbDevolucaoAtrasada = Nomeado<QCheckBox>(direita, "chbDevolucaoAtrasada",
                                               QStringLiteral("Não considerar as locações com devolução atrasada (Qtd. Dias negativo)"));
@@ -103,7 +103,7 @@ TfrmAtendimentoConvalescente::TfrmAtendimentoConvalescente(QWidget *parent) : Tf
 
 void TfrmAtendimentoConvalescente::FormClose(TCloseAction &Action)
 {
-    telas::GravaGeometria(Local->Ini.get(), QStringLiteral("Atendimento-Convalescente"), EhFilhaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this, divisor, pnlEsquerda);
+    telas::GravaGeometria(Local->Ini.get(), QStringLiteral("Atendimento-Convalescente"), EhFilhaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this, divisor, pnlEsquerda, pnlDireita);
     TfrmSimples::FormClose(Action);
 }
 
@@ -113,7 +113,7 @@ void TfrmAtendimentoConvalescente::FormShow()
     if (Montado)
         return;
     Montado = true;
-    telas::LeGeometria(Local->Ini.get(), QStringLiteral("Atendimento-Convalescente"), EhFilhaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this, divisor, pnlEsquerda);
+    telas::LeGeometria(Local->Ini.get(), QStringLiteral("Atendimento-Convalescente"), this, EhFilhaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this, divisor, pnlEsquerda, pnlDireita);
     MontaFiltros();
 }
 
@@ -225,10 +225,7 @@ void TfrmAtendimentoConvalescente::MontaLista()
     if (lsvFiltros->count() == 0)
         return;
     for (const convenios::TCartaoMaterial &c : convenios::CartoesMaterial(f)) {
-        auto *it = new QListWidgetItem(c.nmItem.trimmed() + QLatin1Char('\n') + convenios::LinhaQuantidade(c) + QLatin1Char('\n')
-                                           + convenios::LinhaValor(c),
-                                       lsvLista);
+        auto *it = telas::NovoCartao(lsvLista, c.nmItem.trimmed(), {convenios::LinhaQuantidade(c), convenios::LinhaValor(c)});
         it->setData(Qt::UserRole, c.idItemLocal);
-        it->setSizeHint(QSize(0, 65));
     }
 }

@@ -39,4 +39,5 @@ protected:
 private:
     bool Montado = false;
     QSplitter *divisor = nullptr, *pnlEsquerda = nullptr;
+    QWidget *pnlDireita = nullptr;
 };

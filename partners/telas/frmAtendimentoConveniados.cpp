@@ -2,6 +2,7 @@
 #include "partners/convenios/AtendimentoConveniados.h"
 
 #include "core/MetadadosTelas.h"
+#include "partners/telas/CartaoAtendimento.h"
 #include "partners/telas/GeometriaAtendimento.h"
 #include "core/Local.h"
 #include "core/Telas.h"
@@ -70,14 +71,13 @@ TfrmAtendimentoConveniados::TfrmAtendimentoConveniados(QWidget *parent) : TfrmSi
     pnlEsquerda->addWidget(topo);
     pnlEsquerda->addWidget(baixo);
 
-    auto *direita = Nomeado<QWidget>(divisor, "pnlDireita");
+    auto *direita = pnlDireita = Nomeado<QWidget>(divisor, "pnlDireita");
     auto *vd = new QVBoxLayout(direita);
     vd->setContentsMargins(0, 0, 0, 0);
     vd->addWidget(new QLabel(QStringLiteral("Lista de Conveniados:"), direita));
     lsvLista = Nomeado<QListWidget>(direita, "lsvLista");
     lsvLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lsvLista->setStyleSheet(QStringLiteral("QListWidget::item { background: rgb(202, 223, 247); border-bottom: 1px solid blue; }"
-                                           "QListWidget::item:selected { background: rgb(135, 206, 235); }"));
+    telas::UsaCartoes(lsvLista, 80);
     vd->addWidget(lsvLista, 1);
     divisor->addWidget(pnlEsquerda);
     divisor->addWidget(direita);
@@ -90,7 +90,7 @@ TfrmAtendimentoConveniados::TfrmAtendimentoConveniados(QWidget *parent) : TfrmSi
 
 void TfrmAtendimentoConveniados::FormClose(TCloseAction &Action)
 {
-    telas::GravaGeometria(Local->Ini.get(), QStringLiteral("Atendimento-Conveniados"), EhFilhaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this, divisor, pnlEsquerda);
+    telas::GravaGeometria(Local->Ini.get(), QStringLiteral("Atendimento-Conveniados"), EhFilhaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this, divisor, pnlEsquerda, pnlDireita);
     TfrmSimples::FormClose(Action);
 }
 
@@ -100,7 +100,7 @@ void TfrmAtendimentoConveniados::FormShow()
     if (Montado)
         return;
     Montado = true;
-    telas::LeGeometria(Local->Ini.get(), QStringLiteral("Atendimento-Conveniados"), EhFilhaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this, divisor, pnlEsquerda);
+    telas::LeGeometria(Local->Ini.get(), QStringLiteral("Atendimento-Conveniados"), this, EhFilhaMdi() ? static_cast<QWidget *>(JanelaMdi()) : this, divisor, pnlEsquerda, pnlDireita);
     MontaFiltros();
 }
 
@@ -169,10 +169,8 @@ void TfrmAtendimentoConveniados::MontaLista()
     }
     lsvLista->clear();
     for (const convenios::TCartaoConveniado &c : convenios::CartoesConveniados(especialidades, cidades)) {
-        auto *it = new QListWidgetItem(c.nmConveniado + QLatin1Char('\n') + convenios::LinhaEspecialidade(c) + QLatin1Char('\n')
-                                           + convenios::LinhaEndereco(c) + QLatin1Char('\n') + convenios::LinhaTelefone(c),
-                                       lsvLista);
+        auto *it = telas::NovoCartao(lsvLista, c.nmConveniado.trimmed(),
+                                     {convenios::LinhaEspecialidade(c), convenios::LinhaEndereco(c), convenios::LinhaTelefone(c)});
         it->setData(Qt::UserRole, c.idConveniado);
-        it->setSizeHint(QSize(0, 80));
     }
 }

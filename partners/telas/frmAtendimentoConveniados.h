@@ -36,4 +36,5 @@ protected:
 private:
     bool Montado = false;
     QSplitter *divisor = nullptr, *pnlEsquerda = nullptr;
+    QWidget *pnlDireita = nullptr;
 };

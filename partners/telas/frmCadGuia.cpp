@@ -23,6 +23,7 @@
 #include "core/ui/Tag.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -211,6 +212,7 @@ TfrmCadGuia::TfrmCadGuia(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     lsvServicos = ui::NovaListaDeLinhas(tbsServicos, {QStringLiteral("Qtd."), QStringLiteral("Serviço"), QStringLiteral("Valor"),
                                                       QStringLiteral("Total")}, {50, 300, 80, 80});
     lsvServicos->setObjectName(QStringLiteral("lsvServicos"));
+    lsvServicos->installEventFilter(this);
     vs->addWidget(lsvServicos, 1);
 
     tbtImprimir = Nomeado<QToolButton>(ToolBar1, "tbtImprimir");
@@ -468,6 +470,32 @@ void TfrmCadGuia::tbtIncluiClick()
         return;
     edtDtEmissao->setText(Local->DataServidor().date().toString(QStringLiteral("dd/MM/yyyy")));
     RetornaDados();
+}
+
+void TfrmCadGuia::tbtAlteraClick()
+{
+    const bool antes = tbtImprimir->isEnabled();
+    tbtImprimir->setEnabled(false);
+    TfrmCad_SPMestreDetalhe::tbtAlteraClick();
+    if (GetOp() == TOperacao::b)
+        tbtImprimir->setEnabled(antes);
+}
+
+void TfrmCadGuia::tbtCancelaClick()
+{
+    TfrmCad_SPMestreDetalhe::tbtCancelaClick();
+    tbtImprimir->setEnabled(GetOp() == TOperacao::b);
+}
+
+// Entering the service list with lines and none chosen picks the first line.
+bool TfrmCadGuia::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == lsvServicos && ev->type() == QEvent::FocusIn && lsvServicos->topLevelItemCount() > 0
+        && lsvServicos->selectedItems().isEmpty()) {
+        lsvServicos->setCurrentItem(lsvServicos->topLevelItem(0));
+        lsvServicos->topLevelItem(0)->setSelected(true);
+    }
+    return TfrmCad_SPMestreDetalhe::eventFilter(obj, ev);
 }
 
 void TfrmCadGuia::tbtGravaClick()

@@ -58,6 +58,8 @@ public:
 public slots:
     void tbtIncluiClick() override;
     void tbtGravaClick() override;
+    void tbtAlteraClick() override;
+    void tbtCancelaClick() override;
     void btnContratoClick();
     void edtNmPacienteRightButtonClick();
     void btnIncluirServicoClick();
@@ -75,6 +77,7 @@ protected:
     void SetKey() override;
     void SetFields() override;
     void Foco() override;
+    bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
     void Parametros(db::StoredProc &sp, bool inclusao);

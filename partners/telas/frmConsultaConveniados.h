@@ -4,6 +4,7 @@
 #include "core/frmSimples.h"
 
 class QLabel;
+class QRect;
 class QListWidget;
 class QListWidgetItem;
 class QWidget;
@@ -21,13 +22,17 @@ public:
     void MoveDeVolta(QListWidgetItem *it);
     void AjustaAlturaFiltros();
     void Busca();
+    // Where the icon of a row is drawn, in the list's viewport.
+    QRect RetanguloDoIcone(QListWidget *lista, QListWidgetItem *it) const;
 
 protected:
     void FormShow() override;
+    bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
     void MontaListaCidades();
     void MontaListaEspecialidades();
     void MontaListaServicos();
+    QLabel *lblFiltros = nullptr;
     bool Montado = false;
 };

@@ -18,6 +18,7 @@
 #include "core/ui/DataEdt.h"
 #include "core/ui/IntegerEdt.h"
 #include "partners/telas/frmConsultaConveniados.h"
+#include "partners/telas/CartaoAtendimento.h"
 #include "partners/telas/frmEditaEnderecoConveniado.h"
 #include "registries/enderecos/frmLocalizaEnderecoCep.h"
 #include "tests/support/Modal.h"
@@ -26,7 +27,14 @@
 #include "core/net/Armazenamento.h"
 #include "core/ui/Avisos.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
@@ -467,22 +475,62 @@ insert into conLocalConveniado (idLocal, idConveniado) values (1, 10), (2, 11), 
         EXPECT_EQ(achados, c.esperados) << c.cidades.size() << "/" << c.especialidades.size() << "/" << c.servicos.size();
     }
 
+    // Rows move only on a press on their icon; the filters panel follows the number of filters.
     TfrmConsultaConveniados f;
+    f.resize(959, 569);
     f.show();
+    QApplication::processEvents();
     EXPECT_EQ(f.ListView1->count(), 2);
     ASSERT_EQ(f.lsvCidade->count(), 2);
+    int topoDaLista = 0;   // where the list starts in its panel
+    const auto alturaDosFiltros = [&f, &topoDaLista] {
+        QApplication::processEvents();
+        if (f.lsvFiltros->isVisible())
+            topoDaLista = f.lsvFiltros->geometry().top();
+        return f.pnlFiltros->height() - topoDaLista - 4;
+    };
+    EXPECT_FALSE(f.lsvFiltros->isVisible()) << "no filters: only the caption";
+    const auto clica = [&f](QListWidget *l, QListWidgetItem *it, bool noIcone) {
+        const QRect icone = f.RetanguloDoIcone(l, it);
+        EXPECT_FALSE(icone.isEmpty());
+        const QPoint pos = noIcone ? icone.center() : QPoint(icone.right() + 40, icone.center().y());
+        const QPointF global = l->viewport()->mapToGlobal(QPointF(pos));
+        QMouseEvent aperta(QEvent::MouseButtonPress, QPointF(pos), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent solta(QEvent::MouseButtonRelease, QPointF(pos), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(l->viewport(), &aperta);
+        QApplication::sendEvent(l->viewport(), &solta);
+    };
     const int especialidades = f.lsvEspecialidade->count();
-    QListWidgetItem *pediatria = f.lsvEspecialidade->findItems(QStringLiteral("PEDIATRIA"), Qt::MatchContains).value(0);
+    QListWidgetItem *pediatria = f.lsvEspecialidade->findItems(QStringLiteral("PEDIATRIA"), Qt::MatchExactly).value(0);
     ASSERT_TRUE(pediatria);
-    f.MoveParaFiltros(f.lsvEspecialidade, pediatria);
+    EXPECT_FALSE(pediatria->icon().isNull());
+    clica(f.lsvEspecialidade, pediatria, false);
+    EXPECT_EQ(f.lsvEspecialidade->count(), especialidades) << "a press beside the icon moves nothing";
+    EXPECT_EQ(f.lsvFiltros->count(), 0);
+    clica(f.lsvEspecialidade, pediatria, true);
     EXPECT_EQ(f.lsvEspecialidade->count(), especialidades - 1);
     ASSERT_EQ(f.lsvFiltros->count(), 1);
-    EXPECT_EQ(f.lsvFiltros->item(0)->text(), QStringLiteral("- Espec.: PEDIATRIA"));
+    EXPECT_EQ(f.lsvFiltros->item(0)->text(), QStringLiteral("Espec.: PEDIATRIA"));
+    EXPECT_FALSE(f.lsvFiltros->item(0)->icon().isNull());
+    EXPECT_EQ(alturaDosFiltros(), 14 + 8);
     ASSERT_EQ(f.ListView1->count(), 1);
     EXPECT_EQ(f.ListView1->item(0)->data(Qt::UserRole).toInt(), 10);
-    f.MoveDeVolta(f.lsvFiltros->item(0));
+    for (QListWidget *l : {f.lsvCidade, f.lsvCidade, f.lsvServico})
+        clica(l, l->item(0), true);
+    ASSERT_EQ(f.lsvFiltros->count(), 4);
+    EXPECT_EQ(f.lsvFiltros->item(1)->text().left(8), QStringLiteral("Cidade: "));
+    EXPECT_EQ(alturaDosFiltros(), 64) << "four filters";
+    clica(f.lsvFiltros, f.lsvFiltros->item(0), false);
+    EXPECT_EQ(f.lsvFiltros->count(), 4);
+    clica(f.lsvFiltros, f.lsvFiltros->item(0), true);
+    ASSERT_EQ(f.lsvFiltros->count(), 3);
     EXPECT_EQ(f.lsvEspecialidade->count(), especialidades);
-    EXPECT_EQ(f.lsvEspecialidade->item(especialidades - 1)->text(), QStringLiteral("+ PEDIATRIA")) << "back at the end of its list";
+    EXPECT_EQ(f.lsvEspecialidade->item(especialidades - 1)->text(), QStringLiteral("PEDIATRIA")) << "back at the end of its list";
+    EXPECT_EQ(alturaDosFiltros(), 3 * 14 + 8);
+    while (f.lsvFiltros->count() > 0)
+        clica(f.lsvFiltros, f.lsvFiltros->item(0), true);
+    EXPECT_EQ(alturaDosFiltros(), 0);
+    EXPECT_FALSE(f.lsvFiltros->isVisible());
     EXPECT_EQ(f.ListView1->count(), 2);
 }
 
@@ -528,6 +576,41 @@ insert into conEnderecoConveniado (idConveniado, idLogradouro, nnEndereco, nmCon
     f.btnLimparFiltros->click();
     ASSERT_EQ(f.lsvFiltros->count(), 1);
     EXPECT_EQ(f.lsvLista->count(), 4);
+
+    // The cards: caption blue at 12 points, the speciality bold at 8, the other lines regular below it.
+    auto *cartao = dynamic_cast<telas::TCartaoAtendimento *>(f.lsvLista->itemDelegate());
+    ASSERT_TRUE(cartao);
+    QListWidgetItem *primeiro = f.lsvLista->item(0);
+    const QStringList linhas = primeiro->data(telas::kLinhasDoCartao).toStringList();
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("Especialidade: ")));
+    EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("Endereço: ")));
+    EXPECT_TRUE(linhas[2].startsWith(QStringLiteral("Telefone: ")));
+    const QRect r = f.lsvLista->visualItemRect(primeiro);
+    EXPECT_EQ(r.height(), 80);
+    const auto textos = cartao->Textos(r, primeiro->text(), linhas, f.lsvLista->font());
+    ASSERT_EQ(textos.size(), 4);
+    const int h = QFontMetrics(textos[0].fonte).height(), g = QFontMetrics(textos[1].fonte).height();
+    const struct {
+        int pontos;
+        bool negrito;
+        QColor cor;
+        int y;
+    } esperado[] = {{12, false, Qt::blue, 8}, {8, true, Qt::black, h + 10}, {8, false, Qt::black, h + g + 12}, {8, false, Qt::black, h + 2 * g + 14}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(textos[i].fonte.pointSize(), esperado[i].pontos) << i;
+        EXPECT_EQ(textos[i].fonte.bold(), esperado[i].negrito) << i;
+        EXPECT_EQ(textos[i].cor, esperado[i].cor) << i;
+        EXPECT_EQ(textos[i].posicao, QPoint(r.left() + 8, r.top() + esperado[i].y)) << i;
+    }
+    f.lsvLista->clearSelection();
+    f.lsvLista->setCurrentItem(nullptr);
+    const QImage img = f.lsvLista->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(img.pixel(r.right() - 2, r.top() + 2)), QColor(202, 223, 247)) << "card background";
+    EXPECT_EQ(QColor(img.pixel(r.right() - 2, r.bottom())), QColor(Qt::blue)) << "blue line along the bottom";
+    f.lsvLista->setCurrentItem(primeiro);
+    const QImage marcada = f.lsvLista->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(marcada.pixel(r.right() - 2, r.top() + 2)), QColor(135, 206, 235)) << "selected card";
 }
 
 // ---------------------------------------------------------------- referral guides
@@ -700,6 +783,27 @@ TEST_F(GuiasConveniados, JanelaDaGuia)
     f.btnIncluirServicoClick();
     ASSERT_EQ(f.lsvServicos->topLevelItemCount(), 1);
     EXPECT_EQ(f.lsvServicos->topLevelItem(0)->text(3), QStringLiteral("120,00"));
+
+    // Entering the service list with no line chosen picks the first one.
+    f.lsvServicos->clearSelection();
+    f.lsvServicos->setCurrentItem(nullptr);
+    QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(f.lsvServicos, &entra);
+    EXPECT_EQ(f.lsvServicos->currentItem(), f.lsvServicos->topLevelItem(0));
+    EXPECT_TRUE(f.lsvServicos->topLevelItem(0)->isSelected());
+
+    // "Imprimir" is off while altering and back on after "Cancela".
+    EXPECT_TRUE(f.tbtImprimir->isEnabled());
+    f.tbtAltera->click();
+    ASSERT_EQ(f.GetOp(), TOperacao::u);
+    EXPECT_FALSE(f.tbtImprimir->isEnabled());
+    f.tbtCancela->click();
+    ASSERT_EQ(f.GetOp(), TOperacao::b);
+    EXPECT_TRUE(f.tbtImprimir->isEnabled());
+    f.tbtInclui->click();
+    EXPECT_FALSE(f.tbtImprimir->isEnabled());
+    f.tbtCancela->click();
+    EXPECT_TRUE(f.tbtImprimir->isEnabled());
 }
 
 // ---------------------------------------------------------------- convalescent material
@@ -744,6 +848,11 @@ insert into cnvLocacao (dtValidade, idMovimento) values (current_date + 3, 1), (
     EXPECT_EQ(f.lsvLista->count(), 3);
     f.chbDevolucaoAtrasada->click();
     EXPECT_EQ(f.lsvLista->count(), 2) << "late rentals dropped";
+    EXPECT_EQ(f.lsvLista->visualItemRect(f.lsvLista->item(0)).height(), 65);
+    const QStringList linhas = f.lsvLista->item(0)->data(telas::kLinhasDoCartao).toStringList();
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("Quantidade: ")));
+    EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("Valor para locação: R$ ")));
     convenios::TCartaoMaterial c;
     c.nmLocal = QStringLiteral("MATRIZ - ALMOX");
     c.Quantidade = 2;
@@ -919,8 +1028,31 @@ TEST_F(ServidorConveniados, AtendimentoGuardaGeometria)
         f.close();
     }
     EXPECT_EQ(Local->Ini->ReadInteger(QStringLiteral("Atendimento-Conveniados"), QStringLiteral("Form_Width"), 0), 900);
+    const QString secao = QStringLiteral("Atendimento-Conveniados");
     TfrmAtendimentoConveniados g;
     g.show();
     EXPECT_EQ(g.width(), 900);
     EXPECT_EQ(g.height(), 600);
+    auto *direita = g.findChild<QWidget *>(QStringLiteral("pnlDireita"));
+    ASSERT_TRUE(direita);
+    const int gravada = Local->Ini->ReadInteger(secao, QStringLiteral("pnlDireita_Height"), 0);
+    EXPECT_EQ(direita->height(), gravada);
+    g.close();
+    // A result panel stored shorter than the window gives it shrinks the window with it.
+    Local->Ini->WriteInteger(secao, QStringLiteral("pnlDireita_Height"), gravada - 40);
+    TfrmAtendimentoConveniados k;
+    k.show();
+    EXPECT_EQ(k.findChild<QWidget *>(QStringLiteral("pnlDireita"))->height(), gravada - 40);
+    EXPECT_EQ(k.height(), 560);
+    k.close();
+    // The same inside the main window's area.
+    Local->Ini->WriteInteger(secao, QStringLiteral("pnlDireita_Height"), gravada - 40);
+    QMdiArea area;
+    area.resize(1366, 700);
+    area.show();
+    auto *m = new TfrmAtendimentoConveniados;
+    QMdiSubWindow *sub = area.addSubWindow(m);
+    sub->show();
+    QApplication::processEvents();
+    EXPECT_EQ(m->findChild<QWidget *>(QStringLiteral("pnlDireita"))->height(), gravada - 40);
 }
