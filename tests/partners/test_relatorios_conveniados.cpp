@@ -1,0 +1,130 @@
+#include "tests/partners/FixtureConveniados.h"
+
+#include "partners/convenios/RelatoriosConveniados.h"
+
+#include "core/db/Query.h"
+
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+using namespace conveniados;
+
+namespace {
+
+// Partner 10 (branch 1) with addresses in two cities; partner 11 on branch 2, which the user does not see.
+class RelatoriosConveniados : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        dadosConveniados(*this, [this](const QString &s) { sql(s); });
+        entraComo(9400, QStringLiteral("conv"), codigosConveniados());
+        sql(QString::fromUtf8(R"(
+update segUsuario set idFilial = 1 where idPessoa = 9400;
+insert into segVisibilidadeFilial (idUsuario, idFilial) values (9400, 1) on conflict do nothing;
+insert into tbgEstado (idEstado, nmEstado, sgEstado) values (91, 'GOIÁS', 'GO') on conflict do nothing;
+insert into tbgCidade (idCidade, nmCidade, idEstado) values (91, 'GOIANIA', 91), (92, 'ANAPOLIS', 91) on conflict do nothing;
+insert into tbgBairro (idBairro, nmBairro, idCidade) values (91, 'CENTRO', 91), (92, 'JUNDIAI', 92) on conflict do nothing;
+insert into tbgLogradouro (idLogradouro, nmLogradouro, idBairro) overriding system value
+    values (91, 'RUA A', 91), (92, 'RUA B', 92) on conflict do nothing;
+insert into conEnderecoConveniado (idConveniado, idLogradouro, nnEndereco) values (10, 91, '1'), (10, 92, '2');
+insert into conConveniado (idConveniado, flPessoaFisica, nmConveniado, cdCPF, cdFoneWhats, nmLogin, dsSenha, idFilial,
+                           idCategoria, dsURL, nmContato1, nnQualificacao) overriding system value
+values (11, false, 'CLINICA ONZE', '11.444.777/0001-61', '62999990002', 'onze', upper(md5('x')), 2, 1, 'a.pdf', 'BIA', 0);
+insert into conEnderecoConveniado (idConveniado, idLogradouro, nnEndereco) values (11, 91, '3');
+)"));
+    }
+    int linhas(db::Query &q)
+    {
+        int n = 0;
+        for (q.first(); !q.eof(); q.next())
+            ++n;
+        return n;
+    }
+};
+
+// Two agreements in force count the partner twice in the summary, once in the distinct detail; a
+// deactivated price and a partner outside the visible branches are left out; a city filter narrows.
+TEST_F(RelatoriosConveniados, ServicosOferecidos)
+{
+    sql(QStringLiteral("insert into conConvenio (idConveniado, dtInicio, dtFim) values (10, current_date - 10, current_date),"
+                       " (10, current_date - 1, current_date + 30), (11, current_date - 1, current_date + 30), (10, current_date - 30, current_date - 1);"
+                       "insert into conServico (idServico, nmServico) overriding system value values (2, 'EXAME');"
+                       "insert into conServicoConveniado (idServico, idConveniado, flDesativado) values (1, 10, false), (2, 10, true), (1, 11, false);"));
+    db::Query q;
+    FiltroListaServicos f;
+    f.idUsuarioLogado = 9400;
+    f.idCidade = 91;
+    AbreListaServicos(q, f);
+    ASSERT_EQ(linhas(q), 1);
+    q.first();
+    EXPECT_EQ(q.value(QStringLiteral("nmConveniado")).toString(), QStringLiteral("CLINICA DEZ"));
+    AbreResumoServicos(q, f);
+    ASSERT_EQ(linhas(q), 1);
+    q.first();
+    EXPECT_EQ(q.value(QStringLiteral("Qtd")).toInt(), 2);
+    f.idCidade = 0;
+    f.servicos = {2};
+    AbreListaServicos(q, f);
+    EXPECT_EQ(linhas(q), 0) << "a deactivated price is not offered";
+}
+
+TEST_F(RelatoriosConveniados, ClassificacaoSemEstrelas)
+{
+    sql(QStringLiteral("update conConveniado set nnQualificacao = 3 where idConveniado = 10;"
+                       "update conConveniado set idFilial = 1 where idConveniado = 11;"));
+    db::Query q;
+    AbreClassificacao(q, {0}, 9400);
+    ASSERT_EQ(linhas(q), 1);
+    q.first();
+    EXPECT_EQ(q.value(QStringLiteral("nmConveniado")).toString(), QStringLiteral("CLINICA ONZE"));
+    AbreClassificacao(q, {0, 3}, 9400);
+    ASSERT_EQ(linhas(q), 2);
+    q.first();
+    EXPECT_EQ(q.value(QStringLiteral("nnQualificacao")).toInt(), 3) << "best first";
+}
+
+// Two addresses: each visit twice, once per city; a city filter keeps the line of that city; the
+// period takes the whole end day.
+TEST_F(RelatoriosConveniados, VisitasPorEndereco)
+{
+    sql(QStringLiteral("insert into conConveniadoVisita (idConveniado, idUsuarioVisita, dtVisita, dsObservacao)"
+                       " values (10, 9400, '2026-03-10 17:30', 'OK'), (10, 9400, '2026-03-11 08:00', 'FORA');"));
+    db::Query q;
+    FiltroPeriodo f;
+    f.idUsuarioLogado = 9400;
+    f.de = QDate(2026, 3, 10);
+    f.ate = QDate(2026, 3, 10);
+    AbreVisitas(q, f);
+    EXPECT_EQ(linhas(q), 2);
+    f.idCidade = 92;
+    AbreVisitas(q, f);
+    ASSERT_EQ(linhas(q), 1);
+    q.first();
+    EXPECT_EQ(q.value(QStringLiteral("nmCidade")).toString(), QStringLiteral("ANAPOLIS"));
+    EXPECT_EQ(q.value(QStringLiteral("dtVisita")).toString(), QStringLiteral("10/03/2026"));
+}
+
+// Two agreements starting in the period: listed and counted twice; no registering user: "SEM INFORMAÇÃO".
+TEST_F(RelatoriosConveniados, CadastradosPorUsuario)
+{
+    sql(QStringLiteral("update conConveniado set idUsuarioCadastro = null where idConveniado = 10;"
+                       "insert into conConvenio (idConveniado, dtInicio, dtFim) values (10, '2026-03-01', null), (10, '2026-03-31', null),"
+                       " (10, '2026-04-01', null);"));
+    db::Query q;
+    FiltroPeriodo f;
+    f.idUsuarioLogado = 9400;
+    f.de = QDate(2026, 3, 1);
+    f.ate = QDate(2026, 3, 31);
+    AbreCadastradosAnalitico(q, f);
+    EXPECT_EQ(linhas(q), 2);
+    AbreCadastradosResumo(q, f);
+    ASSERT_EQ(linhas(q), 1);
+    q.first();
+    EXPECT_EQ(q.value(QStringLiteral("nmUsuario")).toString(), QString::fromUtf8("SEM INFORMAÇÃO"));
+    EXPECT_EQ(q.value(QStringLiteral("Qtd")).toInt(), 2);
+}
+
+} // namespace
