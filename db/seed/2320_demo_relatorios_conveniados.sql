@@ -17,12 +17,12 @@ select o.idOperacao, 1 from segOperacao o
  where o.cdOperacao in (105430000, 107051002, 107051008, 109000029, 109000143, 109000144, 109000039)
    and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
 
--- The value-added services registry and the additive mail merge.
+-- The value-added services registry, the additive mail merge and the report per competence.
 insert into segOperacao (cdOperacao, nmOperacao, idSistema)
 select v.cd, v.nm, 1
-  from (values (102031700, 'SVA'), (106050200, 'Mala Direta SVA')) as v (cd, nm)
+  from (values (102031700, 'SVA'), (106050200, 'Mala Direta SVA'), (106050300, 'SVA por Competência')) as v (cd, nm)
  where not exists (select 1 from segOperacao o where o.cdOperacao = v.cd);
 insert into segOperacaoVevev (idOperacao, idVevev)
 select o.idOperacao, 1 from segOperacao o
- where o.cdOperacao in (102031700, 106050200)
+ where o.cdOperacao in (102031700, 106050200, 106050300)
    and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);

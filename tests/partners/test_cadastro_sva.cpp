@@ -2,6 +2,8 @@
 #include "tests/support/PgFixture.h"
 
 #include "partners/convenios/MalaDiretaSVA.h"
+#include "partners/convenios/SVACompetencia.h"
+#include "core/office/Planilha.h"
 #include "partners/telas/frmCadSVA.h"
 #include "partners/telas/frmMalaDiretaSVA.h"
 #include <QCheckBox>
@@ -239,6 +241,47 @@ TEST_F(MalaDireta, ArquivosPdf)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Qor\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Comercial\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n")))) << "two pages a contract: " << info.toStdString();
+}
+
+TEST(CompetenciaSVA, Validade)
+{
+    for (const auto &[texto, valida] : std::vector<std::pair<QString, bool>>{{QStringLiteral("02/2024"), true},
+                                                                           {QStringLiteral("13/2024"), false},
+                                                                           {QStringLiteral("00/2024"), false},
+                                                                           {QStringLiteral("  /    "), false},
+                                                                           {QStringLiteral("1/2024"), false}})
+        EXPECT_EQ(conveniados::CompetenciaValida(texto), valida) << texto.toStdString();
+}
+
+// The month's active contracts count each SVA of their single administrative services; an empty month
+// keeps the title, the competence line and the headings.
+TEST_F(MalaDireta, SVAPorCompetencia)
+{
+    contratos(3);
+    sql(QStringLiteral("update cntServico set flUnico = true, flQuorvane = true where idServico = 60;"
+                       "insert into dwResultadoCompetenciaNovoStatus (idContrato, cdCompetencia, flAtivo)"
+                       " values (1001, '03/2026', true), (1002, '03/2026', true), (1003, '03/2026', false), (1003, '04/2026', true);"));
+    db::Query q;
+    conveniados::AbreSVAPorCompetencia(q, QStringLiteral("03/2026"));
+    QStringList linhas;
+    for (q.first(); !q.eof(); q.next())
+        linhas << QStringLiteral("%1 %2 %3").arg(q.value(QStringLiteral("dsSVA")).toString())
+                      .arg(q.value(QStringLiteral("vlSVA")).toDouble()).arg(q.value(QStringLiteral("qtSVA")).toInt());
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("SVA 1 10 2"), QStringLiteral("SVA 2 5 2")}));
+    office::PastaDeTrabalho cheia;
+    conveniados::MontaPlanilhaSVAPorCompetencia(cheia, QStringLiteral("03/2026"), q);
+    EXPECT_EQ(cheia.planilha(0)->celula(6, 3)->valor.toInt(), 2);
+
+    conveniados::AbreSVAPorCompetencia(q, QStringLiteral("05/2026"));
+    office::PastaDeTrabalho vazia;
+    conveniados::MontaPlanilhaSVAPorCompetencia(vazia, QStringLiteral("05/2026"), q);
+    const office::Planilha *p = vazia.planilha(0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->nome(), QString::fromUtf8("SVA por Competência"));
+    EXPECT_EQ(p->celula(1, 1)->valor.toString(), QString::fromUtf8("SVA por Competência"));
+    EXPECT_EQ(p->celula(2, 1)->valor.toString(), QString::fromUtf8("Competência: 05/2026"));
+    EXPECT_EQ(p->celula(4, 3)->valor.toString(), QStringLiteral("Quantidade"));
+    EXPECT_EQ(p->linhas(), 4);
 }
 
 // The screen refuses a run without branch, service, quantity or folder, and writes the files of the
