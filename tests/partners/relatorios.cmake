@@ -1,6 +1,6 @@
 # Partner network reports: the report queries over a small partner fixture.
 quorvane_test(test_relatorios_conveniados
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_relatorios_conveniados.cpp ${CMAKE_CURRENT_LIST_DIR}/FixtureConveniados.h
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_relatorios_conveniados.cpp
   LIBS qv_partners)
 
 # Value-added services registry: the procedures' server checks, the service value without SVA and the

@@ -1,4 +1,4 @@
-#include "tests/partners/FixtureConveniados.h"
+#include "tests/support/PgFixture.h"
 
 #include "partners/convenios/RelatoriosConveniados.h"
 
@@ -11,7 +11,7 @@ using namespace conveniados;
 
 namespace {
 
-// Partner 10 (branch 1) with addresses in two cities; partner 11 on branch 2, which the user does not see.
+// Branches 1 "MATRIZ" (the user's) and 2; service 1; partner 10 (branch 1) with addresses in two cities; partner 11 on branch 2, which the user does not see.
 class RelatoriosConveniados : public DbTest {
 protected:
     void SetUp() override
@@ -19,9 +19,14 @@ protected:
         DbTest::SetUp();
         if (HasFatalFailure())
             return;
-        dadosConveniados(*this, [this](const QString &s) { sql(s); });
-        entraComo(9400, QStringLiteral("conv"), codigosConveniados());
+        entraComo(9400, QStringLiteral("conv"), {});
         sql(QString::fromUtf8(R"(
+insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ'), (2, 'OUTRA') on conflict do nothing;
+insert into conCategoria (idCategoria, nmCategoria) overriding system value values (1, 'CLÍNICA');
+insert into conServico (idServico, nmServico) overriding system value values (1, 'CONSULTA');
+insert into conConveniado (idConveniado, flPessoaFisica, nmConveniado, cdCPF, cdFoneWhats, nmLogin, dsSenha, idFilial,
+                           idCategoria, dsURL, nmContato1) overriding system value
+values (10, false, 'CLINICA DEZ', '11.222.333/0001-81', '62999990001', 'clinica', upper(md5('segredo')), 1, 1, 'c.pdf', 'ANA');
 update segUsuario set idFilial = 1 where idPessoa = 9400;
 insert into segVisibilidadeFilial (idUsuario, idFilial) values (9400, 1) on conflict do nothing;
 insert into tbgEstado (idEstado, nmEstado, sgEstado) values (91, 'GOIÁS', 'GO') on conflict do nothing;
