@@ -3,6 +3,13 @@
 #include "partners/convenios/RelatoriosConveniados.h"
 
 #include "core/db/Query.h"
+#include "core/report/Report.h"
+#include "partners/telas/frmImpCartaoSaude2.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +137,28 @@ TEST_F(RelatoriosConveniados, CadastradosPorUsuario)
     q.first();
     EXPECT_EQ(q.value(QStringLiteral("nmUsuario")).toString(), QString::fromUtf8("SEM INFORMAÇÃO"));
     EXPECT_EQ(q.value(QStringLiteral("Qtd")).toInt(), 2);
+}
+
+// The card prints the names as typed, quotes included; "Limpar Campos" clears the ten fields.
+TEST_F(RelatoriosConveniados, CartaoSaude)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cartao.pdf"));
+    TfrmImpContratoPai::Visualizador() = [&](report::Report &r) { r.exportPdf(pdf); };
+    TfrmImpCartaoSaude2 t;
+    t.edtNomes.at(0)->setText(QStringLiteral("JOANA D'ARC"));
+    t.edtNomes.at(9)->setText(QStringLiteral("PEDRO"));
+    t.btnVisualizar->click();
+    TfrmImpContratoPai::Visualizador() = nullptr;
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished());
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("JOANA D'ARC"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("PEDRO"))) << texto.toStdString();
+    t.btnAtualizaCartao->click();
+    for (const QLineEdit *e : t.edtNomes)
+        EXPECT_TRUE(e->text().isEmpty());
 }
 
 } // namespace
