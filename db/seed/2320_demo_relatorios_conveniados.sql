@@ -4,6 +4,7 @@
 insert into segOperacao (cdOperacao, nmOperacao, idSistema)
 select v.cd, v.nm, 1
   from (values (105430000, 'Lista de Serviços'),
+               (105440000, 'Lista de Profissionais'),
                (107051002, 'Classificação Conveniados'),
                (107051008, 'Atendimentos Realizados'),
                (109000029, 'Atendimento Por Logins'),
@@ -14,7 +15,7 @@ select v.cd, v.nm, 1
 
 insert into segOperacaoVevev (idOperacao, idVevev)
 select o.idOperacao, 1 from segOperacao o
- where o.cdOperacao in (105430000, 107051002, 107051008, 109000029, 109000143, 109000144, 109000039)
+ where o.cdOperacao in (105430000, 105440000, 107051002, 107051008, 109000029, 109000143, 109000144, 109000039)
    and not exists (select 1 from segOperacaoVevev x where x.idOperacao = o.idOperacao and x.idVevev = 1);
 
 -- The value-added services registry, the additive mail merge and the report per competence.

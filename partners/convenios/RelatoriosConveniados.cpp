@@ -93,6 +93,41 @@ void AbreResumoServicos(db::Query &q, const FiltroListaServicos &f)
          servicos(f));
 }
 
+void AbreProfissionais(db::Query &q, const FiltroProfissionais &f)
+{
+    QStringList ids;
+    for (int id : f.filiais)
+        ids << QString::number(id);
+    const QString nivel = QStringLiteral("case %1 when 1 then 'Bronze' when 2 then 'Prata' when 3 then 'Ouro' else 'Não Informado' end");
+    abre(q,
+         QStringLiteral("select ES.idEspecialidade, ES.nmEspecialidade, C.idConveniado as idProfissional, C.nmConveniado as nmProfissional,"
+                        "       EC.idLogradouro, trim(E.nmLogradouro) as nmLogradouro, EC.nnEndereco, EC.dsComplemento, E.nmBairro,"
+                        "       E.nmCidade, E.sgEstado,"
+                        "       (select I.imagem2 from vwUsuario U join tbgFilial FU on FU.idFilial = U.idFilial"
+                        "          join tbgEmpresa EM on EM.idEmpresa = FU.idEmpresa join tbgImagem I on I.idImagem = EM.idImagemLogomarca"
+                        "         where U.idUsuario = :logado) as ImagemEmpresa, ")
+             + nivel.arg(QStringLiteral("C.destaqueSite")) + QStringLiteral(" as destaqueSite, ")
+             + nivel.arg(QStringLiteral("C.destaqueApp"))
+             + QStringLiteral(" as destaqueApp"
+                              "  from conEspecialidade ES"
+                              "  join conEspecialidadeConveniado EP on EP.idEspecialidade = ES.idEspecialidade"
+                              "  join conConveniado C on C.idConveniado = EP.idConveniado"
+                              "  join conEnderecoConveniado EC on EC.idConveniado = C.idConveniado"
+                              "  join vwEndereco E on E.idLogradouro = EC.idLogradouro"
+                              " where (:idEspecialidade = 0 or ES.idEspecialidade = :idEspecialidade)"
+                              "   and (:idProfissional = 0 or C.idConveniado = :idProfissional)"
+                              "   and (:idCidade = 0 or E.idCidade = :idCidade)"
+                              "   and (:idBairro = 0 or E.idBairro = :idBairro)"
+                              "   and (case when :idFilial <> 0 then C.idFilial = :idFilial"
+                              "             when cardinality(cast(:filiais as integer[])) > 0 then C.idFilial = any(cast(:filiais as integer[]))"
+                              "             else ") + visivel("C.idFilial") + QStringLiteral(" end)"
+                              " order by ES.nmEspecialidade, C.nmConveniado, E.sgEstado, E.nmCidade, E.nmBairro, nmLogradouro"),
+         {{QStringLiteral("idFilial"), f.idFilial}, {QStringLiteral("idEspecialidade"), f.idEspecialidade},
+          {QStringLiteral("idProfissional"), f.idProfissional}, {QStringLiteral("idCidade"), f.idCidade},
+          {QStringLiteral("idBairro"), f.idBairro}, {QStringLiteral("logado"), f.idUsuarioLogado},
+          {QStringLiteral("filiais"), QStringLiteral("{") + ids.join(QLatin1Char(',')) + QStringLiteral("}")}});
+}
+
 void AbreClassificacao(db::Query &q, const QList<int> &classificacoes, int idUsuarioLogado)
 {
     QStringList ids;

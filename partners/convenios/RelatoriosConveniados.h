@@ -18,6 +18,15 @@ struct FiltroListaServicos {
 void AbreListaServicos(db::Query &q, const FiltroListaServicos &f);   // "frxDBDataset1"
 void AbreResumoServicos(db::Query &q, const FiltroListaServicos &f);  // "Resumo"
 
+// Professionals by speciality and place, with the logo of the logged user's company and the highlight
+// levels; a chosen branch, or else the listed branches (`filiais`, empty: the visible ones).
+struct FiltroProfissionais {
+    int idFilial = 0, idEspecialidade = 0, idProfissional = 0, idCidade = 0, idBairro = 0;
+    QList<int> filiais;
+    int idUsuarioLogado = 0;
+};
+void AbreProfissionais(db::Query &q, const FiltroProfissionais &f);   // "Profissionais"
+
 // Partners whose classification is among `classificacoes` (0 to 5), best first.
 void AbreClassificacao(db::Query &q, const QList<int> &classificacoes, int idUsuarioLogado);
 

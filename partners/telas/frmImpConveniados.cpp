@@ -22,6 +22,7 @@ QV_REGISTRA_TELA(TfrmImpAtendimentoConveniadosLogin);
 QV_REGISTRA_TELA(TfrmImpGuiasGeradas);
 QV_REGISTRA_TELA(TfrmImpListaVisitaConveniados);
 QV_REGISTRA_TELA(TfrmImpConveniadosCadastrado);
+QV_REGISTRA_TELA(TfrmImpListaDeProfissionais);
 
 namespace {
 
@@ -382,5 +383,126 @@ void TfrmImpConveniadosCadastrado::btnVisualizarClick()
     r.setVariable(QStringLiteral("Periodo"), Periodo(QStringLiteral("Período De ")));
     r.setVariable(QStringLiteral("Filial"), QStringLiteral("Filial: ") + cbbFilial->currentText());
     r.setVariable(QStringLiteral("Pessoa"), QStringLiteral("Usuário: ") + cbbUsuario->currentText());
+    Mostra(r);
+}
+
+// ---------------------------------------------------------------- professionals
+
+TfrmImpListaDeProfissionais::TfrmImpListaDeProfissionais(QWidget *parent)
+    : TfrmImpContratoPai(QStringLiteral("Lista de Profissionais"), parent)
+{
+    setObjectName(QStringLiteral("frmImpListaDeProfissionais"));
+    cbbRegional = NovaLista("cbbRegional", QStringLiteral("Regional"));
+    cbbFilial = NovaLista("cbbFilial", QStringLiteral("Filial"));
+    cbbEspecialidade = NovaLista("cbbEspecialidade", QStringLiteral("Especialidade"));
+    cbbProfissional = NovaLista("cbbProfissional", QStringLiteral("Profissional"));
+    cbbCidade = NovaLista("cbbCidade", QStringLiteral("Cidade"));
+    cbbBairro = NovaLista("cbbBairro", QStringLiteral("Bairro"));
+    btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("&Visualizar"), [this] { btnVisualizarClick(); });
+    auto ao = [this](QComboBox *c, std::function<void()> f) {
+        connect(c, QOverload<int>::of(&QComboBox::activated), this, [this, f] { ExecutaAcao(f); });
+    };
+    ao(cbbRegional, [this] { MontaFilial(); MontaProfissional(); });
+    ao(cbbFilial, [this] { MontaCidade(); MontaProfissional(); });
+    ao(cbbEspecialidade, [this] { MontaProfissional(); });
+    ao(cbbProfissional, [this] { MontaLocal(); });
+    ao(cbbCidade, [this] { MontaLocal(); });
+}
+
+QList<int> TfrmImpListaDeProfissionais::FiliaisListadas() const
+{
+    const int escolhida = ui::CbbChaveEscolhida(cbbFilial);
+    if (escolhida)
+        return {escolhida};
+    QList<int> l;
+    for (int i = 1; i < cbbFilial->count(); ++i)
+        l << cbbFilial->itemData(i).toInt();
+    return l.isEmpty() ? QList<int>{-1} : l;   // no branch listed: nothing to show
+}
+
+namespace {
+QString listaSql(const QList<int> &ids)
+{
+    QStringList t;
+    for (int id : ids)
+        t << QString::number(id);
+    return QStringLiteral("{") + t.join(QLatin1Char(',')) + QStringLiteral("}");
+}
+} // namespace
+
+void TfrmImpListaDeProfissionais::MontaFilial()
+{
+    PreencheFiliaisVisiveis(cbbFilial, QStringLiteral("-- TODAS AS FILIAIS --"), ui::CbbChaveEscolhida(cbbRegional), 0);
+    MontaCidade();
+}
+
+void TfrmImpListaDeProfissionais::MontaProfissional()
+{
+    const int esp = ui::CbbChaveEscolhida(cbbEspecialidade);
+    Preenche(cbbProfissional,
+             QStringLiteral("select distinct C.idConveniado, C.nmConveniado from conConveniado C"
+                            "  join conEspecialidadeConveniado E on E.idConveniado = C.idConveniado"
+                            " where (:e = 0 or E.idEspecialidade = :e) and C.idFilial = any(cast(:f as integer[]))"
+                            " order by C.nmConveniado"),
+             QStringLiteral("idConveniado"), QStringLiteral("nmConveniado"), QStringLiteral("-- TODOS OS PROFISSIONAIS --"),
+             {{QStringLiteral("e"), esp}, {QStringLiteral("f"), listaSql(FiliaisListadas())}});
+    cbbProfissional->setEnabled(esp != 0);
+    MontaLocal();
+}
+
+void TfrmImpListaDeProfissionais::MontaCidade()
+{
+    Preenche(cbbCidade,
+             QStringLiteral("select distinct E.idCidade, rtrim(E.nmCidade) || ' - ' || coalesce(E.sgEstado, '') as nmCidade"
+                            "  from conEnderecoConveniado EC join conConveniado C on C.idConveniado = EC.idConveniado"
+                            "  join vwEndereco E on E.idLogradouro = EC.idLogradouro"
+                            " where E.idCidade is not null and C.idFilial = any(cast(:f as integer[])) order by 2"),
+             QStringLiteral("idCidade"), QStringLiteral("nmCidade"), QStringLiteral("-- TODAS AS CIDADES --"),
+             {{QStringLiteral("f"), listaSql(FiliaisListadas())}});
+    MontaLocal();
+}
+
+void TfrmImpListaDeProfissionais::MontaLocal()
+{
+    QList<int> cidades;
+    if (const int c = ui::CbbChaveEscolhida(cbbCidade))
+        cidades << c;
+    else
+        for (int i = 1; i < cbbCidade->count(); ++i)
+            cidades << cbbCidade->itemData(i).toInt();
+    Preenche(cbbBairro,
+             QStringLiteral("select idBairro, nmBairro from tbgBairro where idCidade = any(cast(:c as integer[])) order by nmBairro"),
+             QStringLiteral("idBairro"), QStringLiteral("nmBairro"), QStringLiteral("-- TODOS OS BAIRROS --"),
+             {{QStringLiteral("c"), listaSql(cidades)}});
+}
+
+void TfrmImpListaDeProfissionais::FormShow()
+{
+    TfrmImpContratoPai::FormShow();
+    PreencheRegionaisVisiveis(cbbRegional, QStringLiteral("-- TODAS AS REGIONAIS --"));
+    Preenche(cbbEspecialidade, QStringLiteral("select idEspecialidade, nmEspecialidade from conEspecialidade order by nmEspecialidade"),
+             QStringLiteral("idEspecialidade"), QStringLiteral("nmEspecialidade"), QStringLiteral("-- TODAS AS ESPECIALIDADES --"));
+    MontaFilial();
+    MontaProfissional();
+}
+
+void TfrmImpListaDeProfissionais::btnVisualizarClick()
+{
+    FiltroProfissionais f;
+    f.idFilial = ui::CbbChaveEscolhida(cbbFilial);
+    f.filiais = FiliaisListadas();
+    f.idEspecialidade = ui::CbbChaveEscolhida(cbbEspecialidade);
+    f.idProfissional = ui::CbbChaveEscolhida(cbbProfissional);
+    f.idCidade = ui::CbbChaveEscolhida(cbbCidade);
+    f.idBairro = ui::CbbChaveEscolhida(cbbBairro);
+    f.idUsuarioLogado = Local->idUsuario;
+    db::Query q;
+    {
+        Carregando c(QStringLiteral("Gerando visualização...\nAguarde..."));
+        AbreProfissionais(q, f);
+    }
+    report::Report r;
+    if (!CarregaModelo(r, QStringLiteral("ListaDeProfissionaisConvenio"), QStringLiteral("Profissionais"), q))
+        return;
     Mostra(r);
 }

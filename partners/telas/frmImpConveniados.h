@@ -102,3 +102,22 @@ public:
 protected:
     void FormShow() override;
 };
+
+class TfrmImpListaDeProfissionais : public TfrmImpContratoPai {
+    Q_OBJECT
+public:
+    explicit TfrmImpListaDeProfissionais(QWidget *parent = nullptr);
+    QComboBox *cbbRegional, *cbbFilial, *cbbEspecialidade, *cbbProfissional, *cbbCidade, *cbbBairro;
+    QPushButton *btnVisualizar;
+    void btnVisualizarClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    void MontaFilial();
+    void MontaProfissional();
+    void MontaCidade();
+    void MontaLocal();
+    QList<int> FiliaisListadas() const;
+};

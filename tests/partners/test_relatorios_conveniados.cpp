@@ -139,6 +139,29 @@ TEST_F(RelatoriosConveniados, CadastradosPorUsuario)
     EXPECT_EQ(q.value(QStringLiteral("Qtd")).toInt(), 2);
 }
 
+// Highlight levels by name; the listed branches narrow the report; no branch listed, the visible ones.
+TEST_F(RelatoriosConveniados, Profissionais)
+{
+    sql(QStringLiteral("insert into conEspecialidade (idEspecialidade, nmEspecialidade) overriding system value values (1, 'PEDIATRIA');"
+                       "insert into conEspecialidadeConveniado (idEspecialidade, idConveniado) values (1, 10), (1, 11);"
+                       "update conConveniado set destaqueSite = 2, destaqueApp = null where idConveniado = 10;"));
+    db::Query q;
+    FiltroProfissionais f;
+    f.idUsuarioLogado = 9400;
+    f.filiais = {1, 2};
+    AbreProfissionais(q, f);
+    EXPECT_EQ(linhas(q), 3) << "partner 10 at two addresses, partner 11 at one";
+    f.filiais = {1};
+    AbreProfissionais(q, f);
+    ASSERT_EQ(linhas(q), 2);
+    q.first();
+    EXPECT_EQ(q.value(QStringLiteral("destaqueSite")).toString(), QStringLiteral("Prata"));
+    EXPECT_EQ(q.value(QStringLiteral("destaqueApp")).toString(), QString::fromUtf8("Não Informado"));
+    f.filiais.clear();
+    AbreProfissionais(q, f);
+    EXPECT_EQ(linhas(q), 2) << "only the visible branch";
+}
+
 // The card prints the names as typed, quotes included; "Limpar Campos" clears the ten fields.
 TEST_F(RelatoriosConveniados, CartaoSaude)
 {
