@@ -281,6 +281,7 @@ Tavoro Negócios
     Boleto (Impressão Múltipla) | * | TfrmImpBoleto3
     -
     Cartões Impressos por Filial e Data | * | TfrmImpCartoesImpressos
+    Cartão Saúde | 0 | TfrmImpCartaoSaude2
     Carnês Solicitados ao CPD | 106060014 | TfrmSolicitacoesCarnesCPD
     Protocolo de Entrega de Cartões | * | TfrmImpProtocoloDeEntrega | modal
     -
