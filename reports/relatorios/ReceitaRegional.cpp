@@ -271,3 +271,84 @@ QVariant TabelaPivot::valor(int row, const QString &coluna) const
 }
 
 } // namespace receita
+
+namespace receita {
+
+namespace {
+
+QString chamadaReceitas()
+{
+    return QStringLiteral(
+        "fnReceitaRegional(0, :agrup, cast(:ini as date), cast(:fim as date), 0, cast(:reg as integer[]),"
+        " cast(:fa as integer[]), cast(:fil as integer[]), cast(:tf as integer[]), '{}', '{}', cast(:cf as integer[]))");
+}
+
+QString chamadaLancamentos()
+{
+    return QStringLiteral(
+        "fnReceitaRegionalLancamentos(:agrup, cast(:ini as date), cast(:fim as date), cast(:reg as integer[]),"
+        " cast(:fa as integer[]), cast(:fil as integer[]), cast(:contas as integer[]))");
+}
+
+db::ConsultaMontada comValores(const QString &sql, const Filtro &f)
+{
+    db::ConsultaMontada c(sql);
+    c.valor(QStringLiteral("agrup"), f.porFilialAdm ? 2 : 1)
+        .valor(QStringLiteral("ini"), f.inicio)
+        .valor(QStringLiteral("fim"), f.fim)
+        .valor(QStringLiteral("reg"), db::ArrayDeChaves(f.regionais))
+        .valor(QStringLiteral("fa"), db::ArrayDeChaves(f.filiaisAdm))
+        .valor(QStringLiteral("fil"), db::ArrayDeChaves(f.filiais))
+        .valor(QStringLiteral("tf"), db::ArrayDeChaves(f.tiposFatura))
+        .valor(QStringLiteral("cf"), db::ArrayDeChaves(f.contratoFilial))
+        .valor(QStringLiteral("contas"), db::ArrayDeChaves(f.contas));
+    return c;
+}
+
+} // namespace
+
+db::ConsultaMontada ConsultaAntigaRegional(const Filtro &f)
+{
+    return comValores(QStringLiteral(
+        "select Z.idRegional, Z.nmRegional, coalesce(Z.cdCor, '') as cdCor, Z.nmFilialAdministrativa, sum(Z.Total) as Total"
+        " from (select R.idRegional, R.nmRegional, R.cdCor, R.nmFilialAdministrativa, R.Total from %1 R"
+        " union all select L.idRegional, L.nmRegional, L.cdCor, L.nmFilialAdministrativa, L.Total from %2 L) Z"
+        " group by 1, 2, 3, 4 order by Z.idRegional, Z.nmRegional, Z.nmFilialAdministrativa")
+                          .arg(chamadaReceitas(), chamadaLancamentos()), f);
+}
+
+db::ConsultaMontada ConsultaAntigaTipoFatura(const Filtro &f)
+{
+    return comValores(QStringLiteral(
+        "select Z.nmTipoFatura, sum(Z.Total) as Total"
+        " from (select R.nmTipoFatura, R.Total from %1 R"
+        " union all select L.nmConta, L.Total from %2 L) Z"
+        " group by 1 order by 1").arg(chamadaReceitas(), chamadaLancamentos()), f);
+}
+
+db::ConsultaMontada ConsultaAntigaTipoPagamento(const Filtro &f)
+{
+    return comValores(QStringLiteral(
+        "select R.idTipoFatura, R.nmTipoFatura, R.idTipoPagamento,"
+        " coalesce(R.nmTipoPagamento, '--Não identificado') as nmTipoPagamento,"
+        " sum(R.Total) as soma, 0::numeric as pgmt, sum(R.Total) as Total"
+        " from %1 R group by 1, 2, 3, 4 order by 2, 4").arg(chamadaReceitas()), f);
+}
+
+db::ConsultaMontada ConsultaCupom(const FiltroCupom &f)
+{
+    db::ConsultaMontada c(QStringLiteral(
+        "select cdContrato, nmPessoa, nmFilial, cdReferencia, nmTipoPagamento from fnCupomPromocao2021("
+        "cast(:ini as date), cast(:fim as date), cast(:reg as integer[]), :fa, :fil, cast(:tf as integer[]),"
+        " cast(:tp as integer[]))"));
+    c.valor(QStringLiteral("ini"), f.inicio)
+        .valor(QStringLiteral("fim"), f.fim)
+        .valor(QStringLiteral("reg"), db::ArrayDeChaves(f.regionais))
+        .valor(QStringLiteral("fa"), f.idFilialAdm)
+        .valor(QStringLiteral("fil"), f.idFilial)
+        .valor(QStringLiteral("tf"), db::ArrayDeChaves(f.tiposFatura))
+        .valor(QStringLiteral("tp"), db::ArrayDeChaves(f.tiposPagamento));
+    return c;
+}
+
+} // namespace receita

@@ -93,3 +93,25 @@ private:
 };
 
 } // namespace receita
+
+namespace receita {
+
+// ---- the first screen: one total per group, the accounts' postings added
+// "Relatorio": idRegional, nmRegional, cdCor, nmFilialAdministrativa, Total (receipts plus postings).
+db::ConsultaMontada ConsultaAntigaRegional(const Filtro &f);
+// "ResumoTipoFatura": nmTipoFatura, Total; each chosen account one more line beside the invoice types.
+db::ConsultaMontada ConsultaAntigaTipoFatura(const Filtro &f);
+// "ResumoTipoFaturaTipoPagamento": idTipoFatura, nmTipoFatura, idTipoPagamento, nmTipoPagamento, soma, pgmt,
+// Total (the documents' shares already left the cash lines: soma is Total, pgmt 0).
+db::ConsultaMontada ConsultaAntigaTipoPagamento(const Filtro &f);
+
+// ---- the 2021 promotion's coupons
+struct FiltroCupom {
+    QDate inicio, fim;
+    QList<int> regionais, tiposFatura, tiposPagamento;
+    int idFilialAdm = 0, idFilial = 0;
+};
+// "frxDBDataset1": cdContrato, nmPessoa, nmFilial, cdReferencia, nmTipoPagamento.
+db::ConsultaMontada ConsultaCupom(const FiltroCupom &f);
+
+} // namespace receita
