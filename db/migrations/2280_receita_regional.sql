@@ -21,7 +21,7 @@ create table if not exists dbNERVAL.vkdEVENTO (
     nmEVENTO varchar(100) not null,
     idCONTACREDITO integer,
     idCONTADEBITO integer,
-    idEVENTOEFETIVACAO integer,
+    idEVENTOEFETIVACAO integer references dbNERVAL.vkdEVENTO (idEVENTO),
     dsHistorico varchar(250)
 );
 create table if not exists dbNERVAL.vkdCONTAANALITICA (
@@ -30,8 +30,6 @@ create table if not exists dbNERVAL.vkdCONTAANALITICA (
     nmCLASSIFICACAO varchar(100) not null,
     flGeraCodNumerario boolean not null default false
 );
--- Accounts offered by the revenue reports.
-alter table dbNERVAL.vkdCONTAANALITICA add column if not exists flExibeReceitaTessar boolean not null default false;
 create table if not exists dbNERVAL.vkdFilial (
     idFilial integer primary key,
     nmFilial varchar(60) not null,
@@ -51,26 +49,38 @@ create table if not exists dbNERVAL.vkdLANCAMENTO (
     idEVENTO integer not null references dbNERVAL.vkdEVENTO (idEVENTO),
     idCONTADEBITO integer not null references dbNERVAL.vkdCONTAANALITICA (idCLASSIFICACAO),
     idCONTACREDITO integer not null references dbNERVAL.vkdCONTAANALITICA (idCLASSIFICACAO),
-    idFilial integer not null,
-    idFilialEfetiva integer not null,
+    idFilial integer not null references dbNERVAL.vkdFilial (idFilial),
+    idFilialEfetiva integer not null references dbNERVAL.vkdFilial (idFilial),
     dsHistorico varchar(250) not null,
     vlLANCAMENTO numeric(15,2) not null,
     flEfetiva boolean not null default false,
     dtLANCAMENTO date not null,
-    idFilialOrigem integer not null,
+    idFilialOrigem integer not null references dbNERVAL.vkdFilial (idFilial),
     dsUsuario varchar(20),
-    idUsuarioLancamento integer not null,
-    idCentroCusto integer,
+    idUsuarioLancamento integer not null references segUsuario (idPessoa),
     idContaBancariaFilial integer references dbNERVAL.vkdContaBancariaFilial (idContaBancariaFilial),
     cdCodTransferencia varchar(50),
     flContabilidade boolean not null default false,
     flLancamentoAdm boolean not null default false,
     dtInclusao timestamp not null default localtimestamp
 );
+do $$
+begin
+    if not exists (select 1 from pg_constraint where conname = 'fk_vkdevento_contacredito') then
+        alter table dbNERVAL.vkdEVENTO add constraint fk_vkdEVENTO_contacredito
+            foreign key (idCONTACREDITO) references dbNERVAL.vkdCONTAANALITICA (idCLASSIFICACAO);
+        alter table dbNERVAL.vkdEVENTO add constraint fk_vkdEVENTO_contadebito
+            foreign key (idCONTADEBITO) references dbNERVAL.vkdCONTAANALITICA (idCLASSIFICACAO);
+    end if;
+    if not exists (select 1 from pg_constraint where conname = 'ck_vkdlancamento_valor_positivo') then
+        alter table dbNERVAL.vkdLANCAMENTO add constraint ck_vkdLANCAMENTO_valor_positivo check (vlLANCAMENTO > 0);
+    end if;
+end $$;
 create index if not exists ix_vkdLANCAMENTO_origem on dbNERVAL.vkdLANCAMENTO (idFilialOrigem, dtLANCAMENTO);
--- When a posting took effect (the revenue reports select postings by it).
-alter table dbNERVAL.vkdLANCAMENTO add column if not exists dtEFETIVACAO timestamp;
-create index if not exists ix_vkdLANCAMENTO_efetivacao on dbNERVAL.vkdLANCAMENTO (dtEFETIVACAO);
+select fnAdicionaRestricaoDeValor('dbnerval.vkdlancamento', 'vllancamento', 'finito');
+select fnAdicionaRestricaoDeValor('dbnerval.vkdlancamento', 'dtlancamento', 'data');
+select fnAdicionaRestricaoDeValor('dbnerval.vkdlancamento', 'dtinclusao', 'data');
+select fnAdicionaRestricaoDeValor('dbnerval.vkdfilial', 'qtddiafechamento', 'nao_negativo');
 create table if not exists vkdParametrosLancamentoReceita (
     idTipoFatura integer not null,
     idTipoPagamento integer not null,
@@ -84,6 +94,11 @@ create table if not exists vkdParametrosLancamentoReceita (
     idFilialDestino integer,
     primary key (idTipoFatura, idTipoPagamento)
 );
+-- Accounts offered by the revenue reports; when a posting took effect (they select postings by it).
+alter table dbNERVAL.vkdCONTAANALITICA add column if not exists flExibeReceitaTessar boolean not null default false;
+alter table dbNERVAL.vkdLANCAMENTO add column if not exists dtEFETIVACAO timestamp;
+select fnAdicionaRestricaoDeValor('dbnerval.vkdlancamento', 'dtefetivacao', 'data');
+create index if not exists ix_vkdLANCAMENTO_efetivacao on dbNERVAL.vkdLANCAMENTO (dtEFETIVACAO);
 
 -- ---------------------------------------------------------------- payment type of a paid invoice
 -- Settled by a branch's boleto user: the bank key of its latest paid boleto (null without one); by a debit

@@ -33,6 +33,9 @@ begin
     insert into dbNERVAL.vkdCONTAANALITICA (idCLASSIFICACAO, cdCLASSIFICACAO, nmCLASSIFICACAO, flExibeReceitaTessar)
     values (22801, '3.1.01.001', 'RECEITA DE SERVIÇOS AVULSOS', true),
            (22802, '1.1.01.001', 'CAIXA GERAL', false);
+    insert into dbNERVAL.vkdFilial (idFilial, nmFilial)
+    select F.idFilial, left(F.nmFilial, 60) from tbgFilial F where F.idFilial = 1
+    on conflict (idFilial) do nothing;
     insert into dbNERVAL.vkdEVENTO (idEVENTO, cdEVENTO, nmEVENTO, idCONTACREDITO, idCONTADEBITO)
     values (22801, 'RSA', 'RECEITA DE SERVIÇO AVULSO', 22801, 22802)
     on conflict (idEVENTO) do nothing;

@@ -106,6 +106,17 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cntcontratoassinatura.idplataforma",
     // the counter line's branch boleto that billed a top-up launch: its table comes with the line's boletos
     "public.cardlancamento.idboleto",
+    // the posting parameters: invoice pseudo-types and the cash report's payment types, and -1 (the user
+    // chooses) or -1..-4 (automatic destination) in the account, card, boleto and branch columns
+    "public.vkdparametroslancamentoreceita.idtipofatura",
+    "public.vkdparametroslancamentoreceita.idtipopagamento",
+    "public.vkdparametroslancamentoreceita.idevento",
+    "public.vkdparametroslancamentoreceita.idcontadebita",
+    "public.vkdparametroslancamentoreceita.idcontacredita",
+    "public.vkdparametroslancamentoreceita.idcontabancaria",
+    "public.vkdparametroslancamentoreceita.idcartao",
+    "public.vkdparametroslancamentoreceita.idboleto",
+    "public.vkdparametroslancamentoreceita.idfilialdestino",
 };
 
 class ChavesCatalogo : public DbTest {};

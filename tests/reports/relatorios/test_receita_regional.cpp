@@ -333,6 +333,7 @@ TEST_F(ReceitaRegionalServidor, PostingsAddCreditsMinusDebitsPerRegional)
         "insert into dbNERVAL.vkdCONTAANALITICA (idCLASSIFICACAO, cdCLASSIFICACAO, nmCLASSIFICACAO, flExibeReceitaTessar)"
         " values (501, '3.1.01', 'RECEITA AVULSA', true), (502, '1.1.01', 'CAIXA', false);"
         "insert into dbNERVAL.vkdEVENTO (idEVENTO, cdEVENTO, nmEVENTO) values (1, 'E1', 'EVENTO');"
+        "insert into dbNERVAL.vkdFilial (idFilial, nmFilial) values (11, 'LOJA PRAIA'), (13, 'LOJA FECHADA');"
         "insert into dbNERVAL.vkdLANCAMENTO (idEVENTO, idCONTADEBITO, idCONTACREDITO, idFilial, idFilialEfetiva,"
         " dsHistorico, vlLANCAMENTO, dtLANCAMENTO, idFilialOrigem, idUsuarioLancamento, dtEFETIVACAO) values"
         " (1, 502, 501, 11, 11, 'A', 300, '2024-03-03', 11, 9100, '2024-03-03'),"
