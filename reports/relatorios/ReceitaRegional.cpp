@@ -1,5 +1,7 @@
 #include "reports/relatorios/ReceitaRegional.h"
 
+#include "core/office/Planilha.h"
+
 #include <QMap>
 #include <algorithm>
 #include <cmath>
@@ -349,6 +351,144 @@ db::ConsultaMontada ConsultaCupom(const FiltroCupom &f)
         .valor(QStringLiteral("tf"), db::ArrayDeChaves(f.tiposFatura))
         .valor(QStringLiteral("tp"), db::ArrayDeChaves(f.tiposPagamento));
     return c;
+}
+
+} // namespace receita
+
+namespace receita {
+
+namespace {
+
+const quint32 kCiano = 16777151, kAzulCeu = 16773120, kCinza = 14408151, kBranco = 16777215;
+
+office::EstiloCelula base()
+{
+    office::EstiloCelula e;
+    e.fonte = QStringLiteral("Tahoma");
+    e.alinhamento = office::EstiloCelula::Esquerda;
+    return e;
+}
+
+void folha(office::Planilha *p, const CabecalhoPlanilha &c, const QStringList &fixas, const TabelaPivot &t)
+{
+    const Opcoes &o = c.opcoes;
+    p->setTamanhoPapel(9);
+    const auto escreve = [p](int l, int col, const QVariant &v, const office::EstiloCelula &e) {
+        p->escreve(l, col, v);
+        p->alteraEstilo(l, col, [&e](office::EstiloCelula &x) { x = e; });
+    };
+    office::EstiloCelula titulo = base();
+    titulo.tamanhoFonte = 14;
+    titulo.negrito = true;
+    titulo.corFonte = office::corDoWindows(8388608);
+    escreve(1, 1, QStringLiteral("RECEITA REGIONAL"), titulo);
+    office::EstiloCelula cab = base();
+    cab.tamanhoFonte = 8;
+    cab.negrito = true;
+    const QStringList linhas = {
+        QStringLiteral("Tipos de Fatura: ") + c.nmTipoFaturas, QStringLiteral("Regional: ") + c.nmRegionais,
+        QStringLiteral("Filial ADM: ") + c.nmFiliaisAdm, QStringLiteral("Filial: ") + c.nmFiliais,
+        QStringLiteral("Fluxo: ") + c.fluxo,
+        QStringLiteral("Período De: ") + c.dataInicial + QStringLiteral(" Até ") + c.dataFinal};
+    for (int i = 0; i < linhas.size(); ++i)
+        escreve(3 + i, 1, linhas[i], cab);
+
+    office::EstiloCelula titulos = base();
+    titulos.tamanhoFonte = 10;
+    titulos.negrito = true;
+    titulos.borda = true;
+    titulos.fundo = office::corDoWindows(kCiano);
+    for (int i = 0; i < fixas.size(); ++i)
+        escreve(11, i + 1, fixas[i], titulos);
+    const Colunas col = MontaColunas(o.inicio, o.fim, o.fluxo, o.retroativo, o.qtRetroativo);
+    const int nf = static_cast<int>(fixas.size());
+    int coluna = nf + 1;
+    office::EstiloCelula periodo = titulos;
+    periodo.formato = QStringLiteral("@");
+    for (const QString &r : col.principal)
+        escreve(11, coluna++, r, periodo);
+    if (o.comparativo) {
+        office::EstiloCelula comp = periodo;
+        comp.fundo = office::corDoWindows(kAzulCeu);
+        for (const QString &r : col.comparativo) {
+            const QDate d = QDate::fromString(r, QStringLiteral("dd/MM/yyyy"));
+            escreve(11, coluna++, o.fluxo == Fluxo::Diario && d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : r, comp);
+        }
+        office::EstiloCelula vs = titulos;
+        vs.alinhamento = office::EstiloCelula::Centro;
+        escreve(11, coluna, QStringLiteral("VS %"), vs);
+    }
+    const QStringList valores = col.principal + (o.comparativo ? col.comparativo : QStringList());
+
+    // data rows
+    const auto celula = [](int linha) {
+        office::EstiloCelula e = base();
+        e.tamanhoFonte = 9;
+        e.borda = true;
+        e.fundo = office::corDoWindows(linha % 2 ? kBranco : kCinza);
+        return e;
+    };
+    const auto percentual = [&celula](int linha, double v) {
+        office::EstiloCelula e = celula(linha);
+        e.corFonte = office::corDoWindows(v < 0 ? 255 : 16711680);
+        e.formato = office::formatoXlsx(QStringLiteral("#,00"));
+        return e;
+    };
+    QVector<double> totais(valores.size(), 0);
+    const int n = t.linhas();
+    for (int r = 0; r < n; ++r) {
+        const int linha = 12 + r;
+        const QStringList camposFixos = fixas.size() == 1 ? QStringList{QStringLiteral("nmTipoFatura")}
+                                        : fixas[0] == QLatin1String("REGIONAL")
+                                            ? QStringList{QStringLiteral("nmRegional"), QStringLiteral("nmFilialAdministrativa")}
+                                            : QStringList{QStringLiteral("nmTipoFatura"), QStringLiteral("nmTipoPagamento")};
+        for (int i = 0; i < camposFixos.size(); ++i)
+            escreve(linha, i + 1, t.valor(r, camposFixos[i]).toString(), celula(linha));
+        office::EstiloCelula dinheiro = celula(linha);
+        dinheiro.formato = office::formatoXlsx(QStringLiteral("R$ ###.##0,00"));
+        for (int k = 0; k < valores.size(); ++k) {
+            const double v = t.valor(r, valores[k]).toDouble();
+            escreve(linha, nf + 1 + k, v, dinheiro);
+            totais[k] += v;
+        }
+        if (o.comparativo) {
+            const double pc = t.valor(r, QStringLiteral("prComparativo")).toDouble();
+            escreve(linha, nf + 1 + static_cast<int>(valores.size()), pc, percentual(linha, pc));
+        }
+    }
+    // totals
+    const int lt = 12 + n;
+    escreve(lt, 1, QStringLiteral("TOTAL"), titulos);
+    if (nf == 2)
+        escreve(lt, 2, QString(), titulos);
+    office::EstiloCelula total = titulos;
+    total.formato = office::formatoXlsx(QStringLiteral("R$ ###.##0,00"));
+    if (n > 0) {
+        for (int k = 0; k < valores.size(); ++k)
+            escreve(lt, nf + 1 + k, std::round(totais[k] * 100) / 100, total);
+        if (o.comparativo && valores.size() >= 2) {
+            const double pc = CalcularDiferencaPercentual(totais[valores.size() - 2], totais[valores.size() - 1]);
+            office::EstiloCelula e = percentual(lt, pc);
+            e.tamanhoFonte = 10;
+            e.negrito = true;
+            e.fundo = office::corDoWindows(kCiano);
+            escreve(lt, nf + 1 + static_cast<int>(valores.size()), pc, e);
+        }
+    }
+    p->autoAjustarColunas();
+    p->setLarguraColuna(1, 50);
+}
+
+} // namespace
+
+void MontaExcel(office::PastaDeTrabalho &pasta, const CabecalhoPlanilha &c, const TabelaPivot &relatorio,
+                const TabelaPivot &tipoFatura, const TabelaPivot &tipoPagamento)
+{
+    folha(pasta.adicionaPlanilha(QStringLiteral("Regional Filial")), c,
+          {QStringLiteral("REGIONAL"), c.porFilialAdm ? QStringLiteral("FILIAL ADM") : QStringLiteral("FILIAL")}, relatorio);
+    folha(pasta.adicionaPlanilha(QStringLiteral("Tipo Fatura")), c, {QStringLiteral("TIPO FATURA")}, tipoFatura);
+    folha(pasta.adicionaPlanilha(QStringLiteral("Forma Pagamento")), c,
+          {QStringLiteral("TIPO FATURA"), QStringLiteral("TIPO PAGAMENTO")}, tipoPagamento);
 }
 
 } // namespace receita

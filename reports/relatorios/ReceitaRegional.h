@@ -13,6 +13,8 @@
 #include <QVector>
 #include <optional>
 
+namespace office { class PastaDeTrabalho; }
+
 namespace receita {
 
 enum class Fluxo { Diario = 1, Mensal = 2, Anual = 3 };
@@ -113,5 +115,22 @@ struct FiltroCupom {
 };
 // "frxDBDataset1": cdContrato, nmPessoa, nmFilial, cdReferencia, nmTipoPagamento.
 db::ConsultaMontada ConsultaCupom(const FiltroCupom &f);
+
+} // namespace receita
+
+namespace receita {
+
+// ---- the workbook
+struct CabecalhoPlanilha {
+    QString nmTipoFaturas, nmRegionais, nmFiliaisAdm, nmFiliais;   // joined names or the "all" texts
+    QString fluxo, dataInicial, dataFinal;                           // as shown on the screen
+    bool porFilialAdm = false;
+    Opcoes opcoes;
+};
+// Sheets "Regional Filial", "Tipo Fatura" and "Forma Pagamento" of the three pivots (built without Total,
+// with prComparativo when comparing): the header in rows 1 to 8, headings in row 11, one row per record
+// from row 12, and the totals row with the sums (and the totals' percentage when comparing).
+void MontaExcel(office::PastaDeTrabalho &pasta, const CabecalhoPlanilha &c, const TabelaPivot &relatorio,
+                const TabelaPivot &tipoFatura, const TabelaPivot &tipoPagamento);
 
 } // namespace receita

@@ -3,6 +3,7 @@
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
+#include "core/office/Planilha.h"
 #include "core/report/Report.h"
 #include "core/ui/IntegerEdt.h"
 #include "core/ui/Listas.h"
@@ -21,6 +22,21 @@
 QV_REGISTRA_TELA(TfrmImpReceitasRegionalNovo);
 
 using namespace receita;
+
+std::function<void(office::PastaDeTrabalho &)> &TfrmImpReceitasRegionalNovo::AbrePlanilha()
+{
+    static std::function<void(office::PastaDeTrabalho &)> f;
+    return f;
+}
+
+QString TfrmImpReceitasRegionalNovo::Nomes(const QListWidget *clb, const QString &todos)
+{
+    QStringList nomes;
+    for (int i = 0; i < clb->count(); ++i)
+        if (clb->item(i)->checkState() == Qt::Checked)
+            nomes << clb->item(i)->text();
+    return nomes.isEmpty() || nomes.size() == clb->count() ? todos : nomes.join(QStringLiteral(", "));
+}
 
 TfrmImpReceitasRegionalNovo::TfrmImpReceitasRegionalNovo(QWidget *parent)
     : TfrmImpReceitasRegionalPai(QStringLiteral("Receita Regional / Filial Administrativa"), "chkTodosTipoFatura", parent)
@@ -193,7 +209,22 @@ void TfrmImpReceitasRegionalNovo::GeraRelatorioEscolhido(bool excel)
     qryResumoTipoFatura = pivota(Tipo::TipoFatura, "02_ReceitasTessar_MontaResumoTipoFatura_PIVOT_NOVO.sql");
     qryResumoTipoFaturaTipoPag = pivota(Tipo::TipoFaturaTipoPagamento, "03_ReceitasTessar_MontaResumoTipoPagamento_PIVOT_NOVO.sql");
     if (excel) {
-        Local->MSG_OK(QStringLiteral("A planilha da Receita Regional ainda não está disponível. Use \"&Visualizar\"."));
+        CabecalhoPlanilha cab;
+        cab.nmTipoFaturas = Nomes(clbTipoFatura, QStringLiteral("TODOS OS TIPOS DE FATURA"));
+        cab.nmRegionais = Nomes(clbRegional, QStringLiteral("TODAS AS REGIONAIS"));
+        cab.nmFiliaisAdm = Nomes(clbFilialAdm, QStringLiteral("TODAS AS FILIAIS ADM"));
+        cab.nmFiliais = Nomes(clbFilial, QStringLiteral("TODAS AS FILIAIS"));
+        cab.fluxo = cbbFluxo->currentText();
+        cab.dataInicial = EdtDtIni->text();
+        cab.dataFinal = EdtDtFim->text();
+        cab.porFilialAdm = f.porFilialAdm;
+        cab.opcoes = o;
+        office::PastaDeTrabalho pasta;
+        MontaExcel(pasta, cab, *qryRelatorio, *qryResumoTipoFatura, *qryResumoTipoFaturaTipoPag);
+        if (AbrePlanilha())
+            AbrePlanilha()(pasta);
+        else
+            Local->AbreExcel(pasta);
         return;
     }
     report::Report r;

@@ -1,7 +1,10 @@
 #pragma once
 #include "reports/telas/frmImpReceitasRegional.h"
 
+#include <functional>
 #include <memory>
+
+namespace office { class PastaDeTrabalho; }
 
 class TIntegerEdt;
 
@@ -27,6 +30,10 @@ public:
     bool ValidarCampo();
     bool ValidaComparativo();
     void GeraRelatorioEscolhido(bool excel);
+    // Where the workbook goes; the spreadsheet program by default. Tests put their own here.
+    static std::function<void(office::PastaDeTrabalho &)> &AbrePlanilha();
+    // The checked items' names joined by ", ", or `todos` when none or every item is checked.
+    static QString Nomes(const QListWidget *clb, const QString &todos);
 
     // The pivots of the last run: "Relatorio", "ResumoTipoFatura", "ResumoTipoFaturaTipoPagamento".
     std::unique_ptr<receita::TabelaPivot> qryRelatorio, qryResumoTipoFatura, qryResumoTipoFaturaTipoPag;

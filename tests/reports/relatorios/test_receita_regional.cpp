@@ -1,12 +1,28 @@
 // Revenue by regional: the period labels, the checks before a run, the percentage rule (here and in the
 // server), the pivot, and the server's receipts by group and period, postings and 2021 coupon list on a
 // small fixture.
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/Peers.h"
 #include "tests/support/PgFixture.h"
 
+#include "contracts/relatorios/frmImpContratoPai.h"
+#include "core/Local.h"
 #include "core/db/Query.h"
+#include "core/office/Planilha.h"
+#include "core/report/Report.h"
+#include "core/ui/IntegerEdt.h"
 #include "reports/relatorios/ReceitaRegional.h"
+#include "reports/telas/frmImpReceitasRegionalNovo.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 using testsupport::DbTest;
 using namespace receita;
@@ -373,4 +389,144 @@ TEST_F(ReceitaRegionalServidor, CouponsOfPaidInvoicesOfContractsInGoodStanding)
     for (q.first(); !q.eof(); q.next())
         r << q.field(0).value().toString() + "|" + q.field(1).value().toString() + "|" + q.field(2).value().toString();
     EXPECT_EQ(r, QStringList{"500|03/2024|Espécie"});
+}
+
+// ---------------------------------------------------------------- the flow screen through its widgets
+class ReceitaRegionalTela : public ReceitaRegionalServidor {
+protected:
+    void SetUp() override
+    {
+        ReceitaRegionalServidor::SetUp();
+        Local->dtServidor = QDateTime(QDate(2024, 3, 15), QTime(9, 0));
+        TfrmImpContratoPai::Visualizador() = [this](report::Report &) { ++previas; };
+        TfrmImpReceitasRegionalNovo::AbrePlanilha() = [this](office::PastaDeTrabalho &p) {
+            xlsx = dir.filePath(QStringLiteral("receita.xlsx"));
+            ASSERT_TRUE(p.salvar(xlsx));
+        };
+        tela = new TfrmImpReceitasRegionalNovo;
+        tela->show();
+    }
+    void TearDown() override
+    {
+        delete tela;
+        TfrmImpContratoPai::Visualizador() = nullptr;
+        TfrmImpReceitasRegionalNovo::AbrePlanilha() = nullptr;
+        ReceitaRegionalServidor::TearDown();
+    }
+    void escolhe(QComboBox *c, int i)
+    {
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    void periodo(const char *ini, const char *fim)
+    {
+        tela->EdtDtIni->setText(QString::fromLatin1(ini));
+        tela->EdtDtFim->setText(QString::fromLatin1(fim));
+    }
+    // The workbook's cells read back with openpyxl: one line per row of each sheet (sheet name first).
+    QStringList planilha(const QString &extra = QString())
+    {
+        QProcess py;
+        py.start(testsupport::systemPython(),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import openpyxl, sys\n"
+                                 "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                                 "for ws in wb.worksheets:\n"
+                                 "    for row in ws.iter_rows(min_row=1, max_row=ws.max_row, values_only=True):\n"
+                                 "        print(ws.title + '#' + '|'.join('' if v is None else str(v) for v in row))\n") + extra,
+                  xlsx});
+        EXPECT_TRUE(py.waitForFinished(30000));
+        return QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    TfrmImpReceitasRegionalNovo *tela = nullptr;
+    testsupport::MessageRecorder mensagens;
+    QTemporaryDir dir;
+    QString xlsx;
+    int previas = 0;
+};
+
+TEST_F(ReceitaRegionalTela, ChecksBeforeARunAndThePreviewButton)
+{
+    EXPECT_EQ(tela->EdtDtIni->text(), QStringLiteral("01/03/2024"));
+    EXPECT_EQ(tela->EdtDtFim->text(), QStringLiteral("31/03/2024"));
+    EXPECT_FALSE(tela->grpMensal->isVisible());
+
+    escolhe(tela->cbbFluxo, 1);
+    EXPECT_TRUE(tela->grpMensal->isVisible());
+    periodo("01/03/2024", "15/04/2024");
+    escolhe(tela->cbbComparativo, 1);
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Fluxo mensal não pode usar comparativo entre meses diferentes! Escolha datas do mesmo mês."));
+    EXPECT_EQ(tela->cbbComparativo->currentText(), QStringLiteral("Não"));
+    EXPECT_TRUE(tela->btnVisualiza->isEnabled());
+
+    periodo("01/03/2024", "31/03/2024");
+    tela->chkMensalRetroativo->click();
+    EXPECT_EQ(tela->edtQtdRetroativo->Valor(), 4);
+    EXPECT_TRUE(tela->edtQtdRetroativo->isEnabled());
+    EXPECT_FALSE(tela->btnVisualiza->isEnabled());
+    tela->edtQtdRetroativo->setValor(0);
+    tela->btnExcel->click();
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Escolhido Fluxo Mensal com Meses Retroativo Porém com Não Informado a Qtd. Meses!"));
+    EXPECT_TRUE(xlsx.isEmpty());
+
+    escolhe(tela->cbbFluxo, 0);
+    EXPECT_FALSE(tela->chkMensalRetroativo->isChecked());
+    EXPECT_TRUE(tela->btnVisualiza->isEnabled());
+    periodo("10/03/2024", "09/03/2024");
+    tela->btnVisualiza->click();
+    EXPECT_EQ(mensagens.last(), QStringLiteral("A data final não pode ser menor que a inicial!"));
+    periodo("28/02/2024", "01/03/2024");
+    tela->btnVisualiza->click();
+    EXPECT_EQ(mensagens.last(), QStringLiteral("Escolhido Fluxo Diário Porém com Meses Diferentes!"));
+    EXPECT_EQ(previas, 0);
+}
+
+TEST_F(ReceitaRegionalTela, DailyPreviewHasEveryDayAndTotal)
+{
+    fatura(2, 10, QStringLiteral("2024-03-01 08:00"), 9100, 10);
+    fatura(2, 25, QStringLiteral("2024-03-31 18:00"), 9100, 10);
+    fatura(1, 40, QStringLiteral("2024-03-31 18:00"), 9100, 11);
+    tela->btnVisualiza->click();
+    ASSERT_EQ(previas, 1) << qPrintable(mensagens.last());
+    const TabelaPivot &t = *tela->qryResumoTipoFatura;
+    ASSERT_EQ(t.colunas().size(), 1 + 31 + 1);
+    EXPECT_EQ(t.colunas().last(), QStringLiteral("Total"));
+    ASSERT_EQ(t.linhas(), 2);
+    EXPECT_EQ(t.valor(1, QStringLiteral("nmTipoFatura")).toString(), QStringLiteral("MENSALIDADE"));
+    EXPECT_DOUBLE_EQ(t.valor(1, QStringLiteral("Total")).toDouble(), 35.0);
+    EXPECT_DOUBLE_EQ(t.valor(1, QStringLiteral("31/03/2024")).toDouble(), 25.0);
+    EXPECT_EQ(tela->qryRelatorio->linhas(), 2);
+}
+
+TEST_F(ReceitaRegionalTela, WorkbookSheetsHeadingsTotalsAndComparative)
+{
+    fatura(2, 100, QStringLiteral("2022-05-01 08:00"), 9100, 10);
+    fatura(2, 300, QStringLiteral("2024-03-10 08:00"), 9100, 10);
+    escolhe(tela->cbbFluxo, 2);
+    periodo("01/01/2022", "31/12/2024");
+    tela->btnExcel->click();
+    ASSERT_FALSE(xlsx.isEmpty()) << qPrintable(mensagens.last());
+    QStringList l = planilha();
+    ASSERT_GE(l.size(), 3 * 9) << l.join('\n').toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("Regional Filial#RECEITA REGIONAL||||")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Regional Filial#Tipos de Fatura: TODOS OS TIPOS DE FATURA||||")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Regional Filial#REGIONAL|FILIAL|2022|2023|2024")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Regional Filial#NORTE|LOJA CENTRO|100|0|300")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Regional Filial#TOTAL||100|0|300")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Tipo Fatura#TIPO FATURA|2022|2023|2024")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Forma Pagamento#MENSALIDADE|Espécie|100|0|300")));
+
+    // comparative of one day: the day, the same day a year before and the change; the totals 300 against 0
+    escolhe(tela->cbbFluxo, 0);
+    periodo("10/03/2024", "10/03/2024");
+    escolhe(tela->cbbComparativo, 1);
+    EXPECT_FALSE(tela->btnVisualiza->isEnabled());
+    xlsx.clear();
+    tela->btnExcel->click();
+    ASSERT_FALSE(xlsx.isEmpty()) << qPrintable(mensagens.last());
+    l = planilha(QStringLiteral("ws = wb['Tipo Fatura']\nprint('cor#' + str(ws['D13'].font.color.rgb) + '|' + str(ws['B11'].border.left.style))\n"));
+    EXPECT_TRUE(l.contains(QStringLiteral("Tipo Fatura#TIPO FATURA|10/03/2024|2023/03/10|VS %"))) << l.join('\n').toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("Tipo Fatura#MENSALIDADE|300|0|100")));
+    EXPECT_TRUE(l.contains(QStringLiteral("Tipo Fatura#TOTAL|300|0|100")));
+    EXPECT_TRUE(l.contains(QStringLiteral("cor#FF0000FF|thin")));
 }
