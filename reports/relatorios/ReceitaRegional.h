@@ -85,6 +85,7 @@ public:
     bool seek(int row) override;
     int current() const override { return m_row; }
     QVariant value(int col) const override;
+    QStringList fieldNames() override { return m_colunas; }
     int linhas() const { return m_dados.size(); }
     const QStringList &colunas() const { return m_colunas; }
     QVariant valor(int row, const QString &coluna) const;

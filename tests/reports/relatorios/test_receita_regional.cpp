@@ -2,6 +2,7 @@
 // server), the pivot, and the server's receipts by group and period, postings and 2021 coupon list on a
 // small fixture.
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/Pdf.h"
 #include "tests/support/Peers.h"
 #include "tests/support/PgFixture.h"
 
@@ -398,7 +399,12 @@ protected:
     {
         ReceitaRegionalServidor::SetUp();
         Local->dtServidor = QDateTime(QDate(2024, 3, 15), QTime(9, 0));
-        TfrmImpContratoPai::Visualizador() = [this](report::Report &) { ++previas; };
+        TfrmImpContratoPai::Visualizador() = [this](report::Report &r) {
+            ++previas;
+            const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+            r.exportPdf(pdf);
+            texto = testsupport::pdfText(pdf, 0, nullptr);
+        };
         TfrmImpReceitasRegionalNovo::AbrePlanilha() = [this](office::PastaDeTrabalho &p) {
             xlsx = dir.filePath(QStringLiteral("receita.xlsx"));
             ASSERT_TRUE(p.salvar(xlsx));
@@ -441,7 +447,7 @@ protected:
     TfrmImpReceitasRegionalNovo *tela = nullptr;
     testsupport::MessageRecorder mensagens;
     QTemporaryDir dir;
-    QString xlsx;
+    QString xlsx, texto;
     int previas = 0;
 };
 
@@ -496,6 +502,9 @@ TEST_F(ReceitaRegionalTela, DailyPreviewHasEveryDayAndTotal)
     EXPECT_DOUBLE_EQ(t.valor(1, QStringLiteral("Total")).toDouble(), 35.0);
     EXPECT_DOUBLE_EQ(t.valor(1, QStringLiteral("31/03/2024")).toDouble(), 25.0);
     EXPECT_EQ(tela->qryRelatorio->linhas(), 2);
+    // the preview shows a heading per day and Total, and the values under them
+    for (const char *t : {"01/03/2024", "15/03/2024", "31/03/2024", "Total", "MENSALIDADE", "35,00", "LOJA PRAIA"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
 }
 
 TEST_F(ReceitaRegionalTela, WorkbookSheetsHeadingsTotalsAndComparative)
