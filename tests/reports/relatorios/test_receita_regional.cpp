@@ -13,6 +13,8 @@
 #include "core/report/Report.h"
 #include "core/ui/IntegerEdt.h"
 #include "reports/relatorios/ReceitaRegional.h"
+#include "reports/telas/frmImpCupomPromocao2021.h"
+#include "reports/telas/frmImpReceitasRegional.h"
 #include "reports/telas/frmImpReceitasRegionalNovo.h"
 
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using testsupport::DbTest;
@@ -538,4 +541,40 @@ TEST_F(ReceitaRegionalTela, WorkbookSheetsHeadingsTotalsAndComparative)
     EXPECT_TRUE(l.contains(QStringLiteral("Tipo Fatura#MENSALIDADE|300|0|100")));
     EXPECT_TRUE(l.contains(QStringLiteral("Tipo Fatura#TOTAL|300|0|100")));
     EXPECT_TRUE(l.contains(QStringLiteral("cor#FF0000FF|thin")));
+}
+
+TEST_F(ReceitaRegionalTela, CouponAndFirstRevenueScreens)
+{
+    fatura(2, 10, QStringLiteral("2024-03-31 23:00"), 9100, 10, 500, QStringLiteral("03/2024"));
+    auto *cupom = new TfrmImpCupomPromocao2021;
+    cupom->show();
+    EXPECT_TRUE(cupom->EdtDtIni->text().remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty());
+    cupom->btnVisualizar->click();
+    EXPECT_EQ(mensagens.last(), QStringLiteral("A Data Inicial digitada é inválida!"));
+    cupom->EdtDtIni->setText(QStringLiteral("01/03/2024"));
+    cupom->EdtDtFim->setText(QStringLiteral("31/03/2024"));
+    cupom->btnVisualizar->click();
+    ASSERT_EQ(previas, 1) << qPrintable(mensagens.last());
+    EXPECT_TRUE(texto.contains(QStringLiteral("TITULAR UM"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Espécie")));
+    delete cupom;
+
+    // the first screen: receipts plus the chosen account's postings, per regional
+    sql(QStringLiteral(
+        "insert into dbNERVAL.vkdCONTAANALITICA (idCLASSIFICACAO, cdCLASSIFICACAO, nmCLASSIFICACAO, flExibeReceitaTessar)"
+        " values (501, '3.1.01', 'RECEITA AVULSA', true), (502, '1.1.01', 'CAIXA', false);"
+        "insert into dbNERVAL.vkdEVENTO (idEVENTO, cdEVENTO, nmEVENTO) values (1, 'E1', 'EVENTO');"
+        "insert into dbNERVAL.vkdFilial (idFilial, nmFilial) values (11, 'LOJA PRAIA');"
+        "insert into dbNERVAL.vkdLANCAMENTO (idEVENTO, idCONTADEBITO, idCONTACREDITO, idFilial, idFilialEfetiva,"
+        " dsHistorico, vlLANCAMENTO, dtLANCAMENTO, idFilialOrigem, idUsuarioLancamento, dtEFETIVACAO) values"
+        " (1, 502, 501, 11, 11, 'A', 300, '2024-03-03', 11, 9100, '2024-03-03')"));
+    auto *antiga = new TfrmImpReceitasRegional;
+    antiga->show();
+    ASSERT_EQ(antiga->clbContas->count(), 1);
+    antiga->clbContas->item(0)->setCheckState(Qt::Checked);
+    antiga->btnVisualiza->click();
+    ASSERT_EQ(previas, 2) << qPrintable(mensagens.last());
+    for (const char *t : {"LOJA CENTRO", "10,00", "LOJA PRAIA", "300,00", "RECEITA AVULSA"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+    delete antiga;
 }
