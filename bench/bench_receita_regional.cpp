@@ -78,6 +78,8 @@ int main(int argc, char **argv)
     env.owner.exec(QString::fromLatin1(testsupport::kFiliaisDeBench));
     env.owner.exec(QStringLiteral(
         "update tbgRegional set flExibeReceitaRegional = true;"
+        "insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (2, 'EM ATRASO'), (3, 'INADIMPLENTE')"
+        " on conflict do nothing;"
         "insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (2, 'MENSALIDADE'), (3, 'ADESÃO')"
         " on conflict do nothing;"
         "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value"

@@ -177,7 +177,8 @@ insert into segRotinaPrograma (nmRotina) values ('calculardiferencapercentual') 
 -- 3 'yyyy', 0 no label. p_agrupamento: 1 the branch's name, 2 its administrative branch's. Each document of
 -- a payment is shared equally among the payment's invoices (the cents left go to the last), and its share
 -- leaves the invoice's cash line, so the cash rows plus the documents' rows are the money received. Empty
--- or null key lists restrict nothing; p_contratoFilial leaves out those contract branches.
+-- or null key lists restrict nothing; p_contratoFilial leaves out those contract branches. The user needs the
+-- revenue screens' code (the coupon list its own).
 create or replace function fnReceitaRegional(
     p_fluxo integer, p_agrupamento integer, p_inicio date, p_fim date, p_retroativo integer,
     p_regionais integer[], p_filiaisAdm integer[], p_filiais integer[], p_tiposFatura integer[],
@@ -185,10 +186,13 @@ create or replace function fnReceitaRegional(
 returns table (idRegional integer, nmRegional varchar, cdCor varchar, nmFilialAdministrativa varchar,
                idTipoFatura integer, nmTipoFatura varchar, idTipoPagamento integer, nmTipoPagamento varchar,
                Fluxo text, Total numeric)
-language plpgsql stable as $$
+language plpgsql as $$
 declare
     v_fmt text := case p_fluxo when 1 then 'DD/MM/YYYY' when 2 then 'MM/YYYY' when 3 then 'YYYY' end;
 begin
+    if not fnChecaPermissao(array[109000032], 'Sem permissão para acessar esta janela!') then
+        return;
+    end if;
     if p_inicio is null or p_fim is null or p_inicio > p_fim then
         return;
     end if;
@@ -265,8 +269,11 @@ create or replace function fnReceitaRegionalLancamentos(
     p_filiais integer[], p_contas integer[])
 returns table (idRegional integer, nmRegional varchar, cdCor varchar, nmFilialAdministrativa varchar,
                nmConta varchar, Total numeric)
-language plpgsql stable as $$
+language plpgsql as $$
 begin
+    if not fnChecaPermissao(array[109000032], 'Sem permissão para acessar esta janela!') then
+        return;
+    end if;
     if p_inicio is null or p_fim is null or p_inicio > p_fim or coalesce(cardinality(p_contas), 0) = 0 then
         return;
     end if;
@@ -305,8 +312,11 @@ create or replace function fnCupomPromocao2021(
     p_tiposFatura integer[], p_tiposPagamento integer[])
 returns table (cdContrato varchar, nmPessoa varchar, nmFilial varchar, cdReferencia varchar,
                nmTipoPagamento varchar)
-language plpgsql stable as $$
+language plpgsql as $$
 begin
+    if not fnChecaPermissao(array[109000149], 'Sem permissão para acessar esta janela!') then
+        return;
+    end if;
     if p_inicio is null or p_fim is null then
         return;
     end if;

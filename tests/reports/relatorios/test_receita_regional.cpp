@@ -200,7 +200,7 @@ protected:
     {
         DbTest::SetUp();
         sql(QString::fromUtf8(kBase));
-        entraComo(9100, QStringLiteral("gerente"));
+        entraComo(9100, QStringLiteral("gerente"), {109000032, 109000149});
         sql(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9100, 10), (9100, 11)"));
     }
     // A paid invoice: returns its key.
@@ -249,6 +249,22 @@ protected:
                                   " values (:p, 1, :v) returning 1"), {{"p", pg}, {"v", cheque}});
     }
 };
+
+TEST_F(ReceitaRegionalServidor, WithoutTheScreensCodeNothingIsRead)
+{
+    fatura(2, 10, QStringLiteral("2024-03-05 10:00"), 9100, 10);
+    entraComo(9300, QStringLiteral("sem.codigo"));
+    sql(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9300, 10)"));
+    for (const char *f : {"select count(*) from fnReceitaRegional(2, 1, '2024-03-01', '2024-03-31', 0, '{}', '{}', '{}', '{}', '{}', '{}', '{}')",
+                          "select count(*) from fnReceitaRegionalLancamentos(1, '2024-03-01', '2024-03-31', '{}', '{}', '{}', '{1}')",
+                          "select count(*) from fnCupomPromocao2021('2024-03-01', '2024-03-31', '{}', 0, 0, '{}', '{}')"}) {
+        db::Query q;
+        q.setSQL(QString::fromLatin1(f));
+        q.open();
+        EXPECT_EQ(q.field(0).value().toInt(), 0) << f;
+        EXPECT_EQ(q.mensagemServidor(), QStringLiteral("Sem permissão para acessar esta janela!")) << f;
+    }
+}
 
 TEST_F(ReceitaRegionalServidor, PercentageRuleMatchesTheScreens)
 {
