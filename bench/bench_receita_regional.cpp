@@ -70,6 +70,7 @@ void medeCupom(const QDate &ini, const QDate &fim)
 
 int main(int argc, char **argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     testsupport::BenchEnv env(argc, argv);
     const int faturas = env.arg(1, 1000000);
 

@@ -232,10 +232,11 @@ begin
          where PD.idPagamento in (select FP2.idPagamento from tbgFaturaPagamento FP2
                                    where FP2.idFatura in (select idFatura from faturas))
         window w as (partition by PD.idPagamentoDoc order by FP.idFatura)
+    ), partesPorFatura as (
+        select P.idFatura, sum(P.vlParte) as vlPartes from partes P group by P.idFatura
     ), linhas as (
-        select Q.*, fnTipoPagamentoFatura(Q.idFatura) as idTipo,
-               Q.vlPago - coalesce((select sum(P.vlParte) from partes P where P.idFatura = Q.idFatura), 0) as vlLinha
-          from faturas Q
+        select Q.*, fnTipoPagamentoFatura(Q.idFatura) as idTipo, Q.vlPago - coalesce(PF.vlPartes, 0) as vlLinha
+          from faturas Q left join partesPorFatura PF on PF.idFatura = Q.idFatura
         union all
         select Q.*, case when P.idFormaPagamento = 1 then 8 when P.idFormaPagamento in (2, 4) then 6
                          when P.idFormaPagamento in (3, 5) then 9 end, P.vlParte
