@@ -197,12 +197,20 @@ begin
         return;
     end if;
     return query
-    with faixas as (
+    with visiveis as (
+        select F.idFilial from tbgFilial F where fnFilialNoEscopo(F.idFilial)
+    ), especiais as (
+        -- the branches' settling users (boleto, debit, recurrence); anyone else settles in cash
+        select distinct U.idPessoa
+          from tbgFilial F
+         cross join lateral (values (F.idUsuarioBaixaBoleto), (F.idUsuarioBaixaDebito), (F.idUsuarioBaixaRecorrencia)) U(idPessoa)
+         where U.idPessoa is not null
+    ), faixas as (
         select (p_inicio - make_interval(months => k))::timestamp as ini,
                (p_fim + 1 - make_interval(months => k))::timestamp as fim
           from generate_series(0, greatest(coalesce(p_retroativo, 0), 0)) k
     ), faturas as (
-        select F.idFatura, F.vlPago, F.dtPago, TF.idTipoFatura, TF.nmTipoFatura, R.idRegional, R.nmRegional,
+        select F.idFatura, F.idPessoaBaixa, F.vlPago, F.dtPago, TF.idTipoFatura, TF.nmTipoFatura, R.idRegional, R.nmRegional,
                R.cdCor, case when p_agrupamento = 2 then FAB.nmFilialAdministrativa else FBB.nmFilial end as nmGrupo
           from cntFatura F
           join tbgFilial FBB on FBB.idFilial = F.idFilialBaixa
@@ -212,7 +220,7 @@ begin
           left join cntContrato C on C.idContrato = F.idContrato
          where F.dtPago is not null
            and exists (select 1 from faixas X where F.dtPago >= X.ini and F.dtPago < X.fim)
-           and fnFilialNoEscopo(FBB.idFilial)
+           and FBB.idFilial in (select V.idFilial from visiveis V)
            and (coalesce(cardinality(p_regionais), 0) = 0 or R.idRegional = any (p_regionais))
            and (coalesce(cardinality(p_filiaisAdm), 0) = 0 or FBB.idFilialAdministrativa = any (p_filiaisAdm))
            and (coalesce(cardinality(p_filiais), 0) = 0 or FBB.idFilial = any (p_filiais))
@@ -235,7 +243,9 @@ begin
     ), partesPorFatura as (
         select P.idFatura, sum(P.vlParte) as vlPartes from partes P group by P.idFatura
     ), linhas as (
-        select Q.*, fnTipoPagamentoFatura(Q.idFatura) as idTipo, Q.vlPago - coalesce(PF.vlPartes, 0) as vlLinha
+        select Q.*, case when Q.idPessoaBaixa in (select E.idPessoa from especiais E)
+                         then fnTipoPagamentoFatura(Q.idFatura) else 1 end as idTipo,
+               Q.vlPago - coalesce(PF.vlPartes, 0) as vlLinha
           from faturas Q left join partesPorFatura PF on PF.idFatura = Q.idFatura
         union all
         select Q.*, case when P.idFormaPagamento = 1 then 8 when P.idFormaPagamento in (2, 4) then 6
@@ -296,7 +306,7 @@ begin
       join tbgFilial FI on FI.idFilial = M.idFilial
       join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = FI.idFilialAdministrativa
       join tbgRegional R on R.idRegional = FI.idRegional and R.flExibeReceitaRegional
-     where fnFilialNoEscopo(FI.idFilial)
+     where FI.idFilial in (select V.idFilial from tbgFilial V where fnFilialNoEscopo(V.idFilial))
        and (coalesce(cardinality(p_regionais), 0) = 0 or R.idRegional = any (p_regionais))
        and (coalesce(cardinality(p_filiaisAdm), 0) = 0 or FI.idFilialAdministrativa = any (p_filiaisAdm))
        and (coalesce(cardinality(p_filiais), 0) = 0 or FI.idFilial = any (p_filiais))
@@ -330,12 +340,15 @@ begin
       join tbgFilial FL on FL.idFilial = C.idFilial
       join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = FL.idFilialAdministrativa
       join tbgRegional R on R.idRegional = FL.idRegional
-      cross join lateral (select fnTipoPagamentoFatura(F.idFatura) as idTipo) X
+      cross join lateral (select case when F.idPessoaBaixa in (select U.idPessoa from tbgFilial B
+                                   cross join lateral (values (B.idUsuarioBaixaBoleto), (B.idUsuarioBaixaDebito),
+                                                              (B.idUsuarioBaixaRecorrencia)) U(idPessoa))
+                                  then fnTipoPagamentoFatura(F.idFatura) else 1 end as idTipo) X
       join finTipoPagamento TP on TP.idTipoPagamento = X.idTipo
      where F.dtPago >= p_inicio and F.dtPago < p_fim + 1
        and not F.flExcluida and F.vlPago > 0
        and C.idStatusAdimplenciaComercial in (1, 2)
-       and fnFilialNoEscopo(C.idFilial)
+       and C.idFilial in (select V.idFilial from tbgFilial V where fnFilialNoEscopo(V.idFilial))
        and (coalesce(cardinality(p_regionais), 0) = 0 or R.idRegional = any (p_regionais))
        and (coalesce(cardinality(p_tiposFatura), 0) = 0 or F.idTipoFatura = any (p_tiposFatura))
        and (coalesce(cardinality(p_tiposPagamento), 0) = 0 or TP.idTipoPagamento = any (p_tiposPagamento))
