@@ -87,7 +87,7 @@ static QString chaveEstilo(const EstiloCelula &e)
     return e.formato + QLatin1Char('\x1f') + QString::number(e.tamanhoFonte) + (e.negrito ? u'B' : u'N') +
            (e.corFonte.isValid() ? e.corFonte.name() : QStringLiteral("-")) +
            (e.fundo.isValid() ? e.fundo.name() : QStringLiteral("-")) + QLatin1Char('\x1f') + e.fonte +
-           (e.italico ? u'I' : u'R') + QString::number(e.alinhamento);
+           (e.italico ? u'I' : u'R') + QString::number(e.alinhamento) + (e.borda ? u'|' : u' ');
 }
 
 int TabelaDeEstilos::indiceDe(const EstiloCelula &e)
@@ -635,11 +635,22 @@ bool escreveEstilos(QIODevice &dev, const TabelaDeFormatos &fmt)
         x.writeEndElement();
     }
     x.writeEndElement();
+    // border 0: none; 1: a thin line on the four sides
     x.writeStartElement(QStringLiteral("borders"));
-    x.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+    x.writeAttribute(QStringLiteral("count"), QStringLiteral("2"));
     x.writeStartElement(QStringLiteral("border"));
     for (const char *lado : {"left", "right", "top", "bottom", "diagonal"})
         x.writeEmptyElement(QString::fromLatin1(lado));
+    x.writeEndElement();
+    x.writeStartElement(QStringLiteral("border"));
+    for (const char *lado : {"left", "right", "top", "bottom"}) {
+        x.writeStartElement(QString::fromLatin1(lado));
+        x.writeAttribute(QStringLiteral("style"), QStringLiteral("thin"));
+        x.writeEmptyElement(QStringLiteral("color"));
+        x.writeAttribute(QStringLiteral("auto"), QStringLiteral("1"));
+        x.writeEndElement();
+    }
+    x.writeEmptyElement(QStringLiteral("diagonal"));
     x.writeEndElement();
     x.writeEndElement();
     x.writeStartElement(QStringLiteral("cellStyleXfs"));
@@ -658,9 +669,10 @@ bool escreveEstilos(QIODevice &dev, const TabelaDeFormatos &fmt)
         x.writeAttribute(QStringLiteral("numFmtId"), QString::number(idFormato[i]));
         x.writeAttribute(QStringLiteral("fontId"), QString::number(idFonte[i]));
         x.writeAttribute(QStringLiteral("fillId"), QString::number(idFundo[i]));
-        x.writeAttribute(QStringLiteral("borderId"), QStringLiteral("0"));
+        x.writeAttribute(QStringLiteral("borderId"), fmt.xfs[i].borda ? QStringLiteral("1") : QStringLiteral("0"));
         x.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
         if (idFormato[i]) x.writeAttribute(QStringLiteral("applyNumberFormat"), QStringLiteral("1"));
+        if (fmt.xfs[i].borda) x.writeAttribute(QStringLiteral("applyBorder"), QStringLiteral("1"));
         if (idFonte[i]) x.writeAttribute(QStringLiteral("applyFont"), QStringLiteral("1"));
         if (idFundo[i]) x.writeAttribute(QStringLiteral("applyFill"), QStringLiteral("1"));
         if (alinhamento != EstiloCelula::Geral) {

@@ -31,11 +31,12 @@ struct EstiloCelula {
     bool italico = false;
     enum Alinhamento { Geral = 0, Esquerda = 1, Centro = 2, Direita = 3 };
     int alinhamento = Geral;
+    bool borda = false;          // a thin continuous line on the four sides
     bool operator==(const EstiloCelula &o) const
     {
         return formato == o.formato && tamanhoFonte == o.tamanhoFonte && negrito == o.negrito &&
                corFonte == o.corFonte && fundo == o.fundo && fonte == o.fonte && italico == o.italico &&
-               alinhamento == o.alinhamento;
+               alinhamento == o.alinhamento && borda == o.borda;
     }
 };
 

@@ -176,10 +176,72 @@ void Report::hideObject(const QString &name)
     });
 }
 
+namespace {
+void forEachBand(Template &t, const std::function<void(Band &)> &fn)
+{
+    std::function<void(Band *)> banda = [&](Band *b) {
+        if (!b)
+            return;
+        fn(*b);
+        for (auto &c : b->children)
+            banda(c.get());
+    };
+    for (auto &p : t.pages) {
+        for (Band *b : {p->title.get(), p->pageHeader.get(), p->columnHeader.get(), p->pageFooter.get(), p->summary.get()})
+            banda(b);
+        for (auto &g : p->groups) {
+            banda(g->header.get());
+            banda(g->footer.get());
+        }
+        std::function<void(DataBlock &)> bloco = [&](DataBlock &d) {
+            banda(d.band.get());
+            for (auto &s : d.subs)
+                if (s.detail)
+                    bloco(*s.detail);
+        };
+        for (auto &d : p->blocks)
+            bloco(*d);
+    }
+}
+} // namespace
+
+void Report::expandColumns()
+{
+    forEachBand(*m_tpl, [this](Band &b) {
+        std::vector<Object> &objs = b.objects;
+        objs.erase(std::remove_if(objs.begin(), objs.end(), [](const Object &o) { return o.repeatCopy; }), objs.end());
+        std::vector<Object> copias;
+        for (const Object &o : objs) {
+            if (o.repeatDataset.isEmpty())
+                continue;
+            RowSource *rows = m_datasets.value(o.repeatDataset.toLower());
+            if (!rows)
+                continue;
+            const QRegularExpression re(QRegularExpression::anchoredPattern(o.repeatMatch));
+            int i = 0;
+            for (const QString &coluna : rows->fieldNames()) {
+                if (!re.match(coluna).hasMatch())
+                    continue;
+                Object c = o;
+                c.repeatDataset.clear();
+                c.repeatCopy = true;
+                c.visible = Expr();
+                c.x = o.x + i++ * o.w;
+                QString texto = o.repeatText;
+                c.text = TextTemplate::compile(texto.replace(QStringLiteral("{coluna}"), coluna), o.repeatFormat);
+                copias.push_back(std::move(c));
+            }
+        }
+        for (Object &c : copias)
+            objs.push_back(std::move(c));
+    });
+}
+
 void Report::prepare(bool append)
 {
     if (!m_tpl)
         throw ReportError(m_error.isEmpty() ? QStringLiteral("Nenhum modelo de relatório carregado.") : m_error);
+    expandColumns();
     if (!append)
         m_prepared.clear();
     Layout layout(m_tpl, m_datasets, m_variables, m_hiddenIndexes, m_hiddenNames);
@@ -196,6 +258,7 @@ void Report::forEachPage(const std::function<void(const RenderedPage &, int)> &f
     }
     if (!m_tpl)
         throw ReportError(m_error.isEmpty() ? QStringLiteral("Nenhum modelo de relatório carregado.") : m_error);
+    expandColumns();
     Layout layout(m_tpl, m_datasets, m_variables, m_hiddenIndexes, m_hiddenNames);
     int total = 0;
     if (m_tpl->usesTotalPages)

@@ -115,6 +115,8 @@ public:
     static QString portaDeImpressao();
 
 private:
+    // The copies of the objects repeated per column of their dataset, made anew for the datasets bound now.
+    void expandColumns();
     std::shared_ptr<Template> m_tpl;
     QString m_file;
     QString m_error;

@@ -10,6 +10,8 @@
 
 namespace report {
 
+QStringList QueryRows::fieldNames() { return m_q->fieldNames(); }
+
 int QueryRows::fieldIndex(const QString &name) { return m_q->fieldIndex(name); }
 
 bool QueryRows::seek(int row)

@@ -20,6 +20,8 @@ public:
     virtual bool seek(int row) = 0;
     virtual int current() const = 0;
     virtual QVariant value(int col) const = 0;           // of the current row; Null past the end
+    // The dataset's column names, in order (empty when the source does not tell them).
+    virtual QStringList fieldNames() { return {}; }
 };
 
 // An opened db::Query: its rows are all in memory already.
@@ -30,6 +32,7 @@ public:
     bool seek(int row) override;
     int current() const override { return m_row; }
     QVariant value(int col) const override;
+    QStringList fieldNames() override;
 private:
     db::Query *m_q;
     int m_row = 0;

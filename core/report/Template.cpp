@@ -223,7 +223,17 @@ private:
         o.stretch = flag(e, QStringLiteral("stretch"), bandStretch);
         const QString format = e.attribute(QStringLiteral("format"));
 
-        if (tag == QLatin1String("text")) {
+        if (tag == QLatin1String("text") && e.hasAttribute(QStringLiteral("columns"))) {
+            o.kind = Object::Text;
+            o.repeatDataset = e.attribute(QStringLiteral("columns"));
+            o.repeatMatch = e.attribute(QStringLiteral("match"), QStringLiteral(".*"));
+            o.repeatText = e.text();
+            o.repeatFormat = format;
+            o.visible = Expr::compile(QStringLiteral("false"));
+            // each copy's text must compile
+            textOf(m_t.name, e, o.repeatText.replace(QStringLiteral("{coluna}"), QStringLiteral("x")), format);
+            o.repeatText = e.text();
+        } else if (tag == QLatin1String("text")) {
             o.kind = Object::Text;
             o.text = textOf(m_t.name, e, e.text(), format);
         } else if (tag == QLatin1String("picture")) {

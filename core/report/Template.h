@@ -41,6 +41,11 @@ struct Object {
     // column named `crossHide` is left out.
     QString crossRow, crossCol, crossHide;
     QStringList crossValues;
+    // Repeated per column: one copy for each column of `repeatDataset` whose name matches `repeatMatch`
+    // (whole name), the i-th copy `w` further right, with "{coluna}" of its text replaced by the column's
+    // name. The object itself is never drawn; its copies are made each time the report is laid out.
+    QString repeatDataset, repeatMatch, repeatText, repeatFormat;
+    bool repeatCopy = false;     // a copy made from a repeated object
 };
 
 struct Band {

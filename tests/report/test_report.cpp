@@ -1175,3 +1175,35 @@ TEST_F(ReportTest, RtfAndSpreadsheetKeepPictureProportionsDrawingsFooterPlacesAn
     const QFileInfo sheet(unzipped + QStringLiteral("/xl/worksheets/sheet1.xml"));
     EXPECT_TRUE(sheet.permissions().testFlag(QFileDevice::ReadOwner) && sheet.permissions().testFlag(QFileDevice::ReadOther));
 }
+
+// A text object with `columns` is drawn once per column of its dataset whose name matches, side by side,
+// with the column's name in its text; copies follow the dataset bound at each run.
+TEST_F(ReportTest, TextRepeatedPerMatchingColumn)
+{
+    const QByteArray xml =
+        "<report size='8'><page name='p'>"
+        "<pageheader h='6'><text x='0' w='30' h='5'>Grupo</text>"
+        "<text columns='ds' match='\\d\\d/\\d{4}|Total' x='30' w='25' h='5'>({coluna})</text></pageheader>"
+        "<data dataset='ds' h='5'><text x='0' w='30' h='5'>[ds.\"g\"]</text>"
+        "<text columns='ds' match='\\d\\d/\\d{4}|Total' x='30' w='25' h='5'>{coluna}={[ds.\"{coluna}\"]}</text></data>"
+        "</page></report>";
+    report::Report rpt;
+    ASSERT_TRUE(rpt.loadFromData(xml, QStringLiteral("Colunas"))) << rpt.errorString().toStdString();
+    auto q = query(QStringLiteral("select 'X' as g, 1 as \"01/2024\", 2 as \"02/2024\", 3 as \"Total\", 9 as outra"));
+    rpt.setDataset(QStringLiteral("ds"), q.get());
+    const QString pdf = path(QStringLiteral("colunas.pdf"));
+    rpt.exportPdf(pdf);
+    QString all = pdfText(pdf);
+    EXPECT_EQ(missing(all, {QStringLiteral("(01/2024)"), QStringLiteral("(02/2024)"), QStringLiteral("(Total)"),
+                            QStringLiteral("01/2024={1}"), QStringLiteral("02/2024={2}"), QStringLiteral("Total={3}")}),
+              QStringList());
+    EXPECT_FALSE(all.contains(QStringLiteral("outra")));
+    EXPECT_FALSE(all.contains(QStringLiteral("{coluna}")));
+    // another dataset with fewer columns: the copies follow it
+    auto q2 = query(QStringLiteral("select 'Y' as g, 5 as \"03/2024\""));
+    rpt.setDataset(QStringLiteral("ds"), q2.get());
+    rpt.exportPdf(pdf);
+    all = pdfText(pdf);
+    EXPECT_TRUE(all.contains(QStringLiteral("03/2024={5}")));
+    EXPECT_FALSE(all.contains(QStringLiteral("01/2024")));
+}
