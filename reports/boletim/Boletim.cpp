@@ -83,7 +83,7 @@ void fimDaParte(ConsultaMontada &c, const Filtro &f, const QString &colunaSegund
 
 // The base set into `c`. With soVendas (map and interval): sale requests only of the chosen sale types
 // (or those flagged for the bulletin), no contract requests, add-on requests unfiltered by sale type.
-void base(ConsultaMontada &c, const Filtro &f, bool soVendas)
+void conjuntoBase(ConsultaMontada &c, const Filtro &f, bool soVendas)
 {
     c.valor(QStringLiteral("usuario"), f.idUsuario);
     c.texto(colunasBase(f, QStringLiteral("cast(V.dtVenda as date)")) +
@@ -116,7 +116,7 @@ void base(ConsultaMontada &c, const Filtro &f, bool soVendas)
 ConsultaMontada comBase(const Filtro &f, bool soVendas = false)
 {
     ConsultaMontada c(QStringLiteral("with X as ("));
-    base(c, f, soVendas);
+    conjuntoBase(c, f, soVendas);
     c.texto(QStringLiteral(")"));
     return c;
 }
@@ -257,7 +257,7 @@ Checagem ChecaDatas(const Datas &d, Filtro &f)
 db::ConsultaMontada BasePosVenda(const Filtro &f)
 {
     ConsultaMontada c(QStringLiteral("select * from ("));
-    base(c, f, false);
+    conjuntoBase(c, f, false);
     return c.texto(QStringLiteral(") B"));
 }
 
