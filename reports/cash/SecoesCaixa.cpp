@@ -657,7 +657,9 @@ void TSecoesCaixa::MontaResumoGeral_ValorPago_Tipo(bool ExecutaASelect)
 void TSecoesCaixa::MontaDocumentosGeral()
 {
     const FiltrosCaixa &f = Filtros;
-    const QString docs = FaturasDosDocumentos(f, false);
+    QString docs = FaturasDosDocumentos(f, false);
+    if (documentosSemNegociacao)
+        docs += Negociacao(QStringLiteral("C"));
     QString s = CtesDasCotas(docs);
     s += QStringLiteral(
         "select (case D.idFormaPagamento when 1 then 'Cheque' when 2 then 'Cartão de Crédito' when 3 then 'Depósito Bancário' end)::text"
@@ -735,6 +737,9 @@ void TSecoesCaixa::MontaResumoBanco()
         "  from vwFaturaComAcordo C join vwUltimoDebitoUnificado UD on UD.idFatura = C.idFatura and UD.flDebitoPago"
         "  join cntTipoFatura T on T.idTipoFatura = C.idTipoFatura");
     s += contrato + QStringLiteral(" where 1 = 1") + filtros;
+    if (bancoUmaVezPorFatura)
+        s += QStringLiteral(" and not exists (select 1 from vwUltimoBoletoUnificado UB2"
+                            " where UB2.idFatura = C.idFatura and UB2.flBoletoPago)");
     s += QStringLiteral(") X group by X.Tipo, X.Banco order by X.Tipo, X.Banco");
     Abre(qryResumoBanco, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoBanco.SQL"));
 }

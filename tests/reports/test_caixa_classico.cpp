@@ -18,6 +18,8 @@
 #include "reports/telas/frmImpCaixaAnaliticoExcell.h"
 #include "core/Local.h"
 #include "core/db/DbError.h"
+#include "core/db/SqlText.h"
+#include "core/db/StoredProc.h"
 #include "core/report/Report.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
@@ -30,7 +32,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QThread>
 #include <QTreeWidget>
+
+#include <atomic>
+#include <thread>
 
 using namespace caixa;
 using testsupport::DbTest;
@@ -165,6 +171,33 @@ TEST_F(CaixaClassico, ResumosContamFaturaEPagamentoUmaVez)
     EXPECT_FALSE(s.qrySIC.active()) << "unticked, the SIC is empty";
 }
 
+// The documents leave out a payment of a negotiated invoice; an invoice with a paid boleto and a paid debit
+// counts once in the bank summary, through its boleto.
+TEST_F(CaixaClassico, DocumentosSemNegociacaoEBancoUmaVezPorFatura)
+{
+    Entra({105010000});
+    sql(QStringLiteral(R"(
+insert into tbgPagamento (idPagamento, dtPagamento, vlPagamento, idUsuario) overriding system value values
+  (3, '2024-05-10 13:00', 100, 11);
+insert into tbgPagamentoDoc (idPagamento, idFormaPagamento, vlPagamento) values (3, 1, 100);
+insert into tbgFaturaPagamento (idFatura, idPagamento) values (2008, 3);
+insert into itauBoleto (idBoleto, idFatura, vlDocumento, dtPago, vlLiquido) overriding system value values
+  (1, 2001, 100, '2024-05-10 10:05', 98);
+insert into itauDebito (idDebito, idFatura, vlDocumento, dtPago) overriding system value values
+  (1, 2001, 100, '2024-05-10 10:05');
+)"));
+    TSecoesCaixaAnalitico s;
+    Dia(s);
+    s.Filtros.idUsuarios = {11};
+    s.Filtros.resumoBanco = true;
+    s.Executa();
+    EXPECT_EQ(Linhas(s.qryDocumentosGeral, {QStringLiteral("nmFormaPagamento"), QStringLiteral("idTipoFatura"),
+                                            QStringLiteral("qtDocumentos"), QStringLiteral("vlTotalDocumentos")}),
+              "Cartão de Crédito 2 1 140 | Cheque 2 1 60");
+    EXPECT_EQ(Linhas(s.qryResumoBanco, {QStringLiteral("Tipo"), QStringLiteral("Banco"), QStringLiteral("vlPago")}),
+              "Boleto ITAU 100");
+}
+
 TEST_F(CaixaClassico, BonificacaoSIC)
 {
     Entra({105010000});
@@ -255,6 +288,48 @@ TEST_F(CaixaClassico, FechamentoUmaLinhaPorUsuario)
     EXPECT_ANY_THROW(GravaFechamento({{11, true}, {12, true}}));
     EXPECT_ANY_THROW(GravaFechamento({{11, true}, {11, false}}));
     EXPECT_EQ(linhas(), QStringLiteral("11 ANA null false true, 13 CAIO -1 false true"));
+}
+
+// Two windows saving at once: the second save waits for the first and both leave one row per user; the date
+// of the first close is kept.
+TEST_F(CaixaClassico, FechamentoDuasJanelasAoMesmoTempo)
+{
+    Entra({104160000});
+    db::Connection outra(QStringLiteral("outra"));
+    outra.setParams(dm->ADOConnection1.params());
+    entraComo(10, QStringLiteral("CAIXA1"), {104160000}, &outra);
+    auto grava = [](db::Connection &c, const QList<int> &usuarios, const QString &marcados) {
+        db::executaProc(QStringLiteral("spGravaFechamentoDeCaixa"),
+                        {{QStringLiteral("idUsuarios"), db::ArrayDeChaves(usuarios)},
+                         {QStringLiteral("marcados"), marcados},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
+                        &c);
+    };
+    std::atomic<bool> terminou{false};
+    QString erro;
+    {
+        db::Transaction primeira(dm->ADOConnection1);
+        grava(dm->ADOConnection1, {11, 13}, QStringLiteral("{t,t}"));
+        std::thread segunda([&] {
+            try {
+                db::Transaction t(outra);
+                grava(outra, {13, 11, 14}, QStringLiteral("{t,t,t}"));
+                t.commit();
+            } catch (const std::exception &e) {
+                erro = QString::fromUtf8(e.what());
+            }
+            terminou = true;
+        });
+        QThread::msleep(500);
+        EXPECT_FALSE(terminou) << "the second save waits for the first";
+        primeira.commit();
+        segunda.join();
+    }
+    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+    EXPECT_EQ(ownerValue(QStringLiteral(
+                  "select string_agg(idUsuario || ' ' || (vlData = current_date), ', ' order by idUsuario)"
+                  " from cntParametro where nmParametro = 'FECHAMENTO DE CAIXA'")).toString(),
+              QStringLiteral("11 true, 13 true, 14 true"));
 }
 
 TEST_F(CaixaClassico, FechamentoSemCodigoRecusado)
