@@ -12,6 +12,7 @@
 #include "reports/telas/frmFechamentoDeCaixa.h"
 #include "reports/telas/frmImpCaixaAnalitico.h"
 #include "reports/telas/frmImpSangria.h"
+#include "reports/telas/frmImpPeformanceCaixa.h"
 #include "reports/telas/frmImpCaixaSinteticoPorEmpresa.h"
 #include "reports/telas/frmImpCaixaSinteticoPorFilial.h"
 #include "reports/telas/frmImpCaixaAnaliticoCargo.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -261,6 +263,27 @@ TEST_F(CaixaClassico, TelaUsuarioDeUmDia)
     TfrmImpCaixaAnalitico::Visualizador() = nullptr;
 }
 
+// Entering the user list focuses the selected row, or the first one (selected) when none is.
+TEST_F(CaixaClassico, TelaFocoAoEntrarNaListaDeUsuarios)
+{
+    Entra({105010000});
+    TfrmImpCaixaAnalitico f;
+    f.show();
+    f.activateWindow();
+    ASSERT_GE(f.LsvUsuarios->topLevelItemCount(), 2);
+    f.LsvUsuarios->clearSelection();
+    f.LsvUsuarios->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.LsvUsuarios->currentItem(), f.LsvUsuarios->topLevelItem(0));
+    EXPECT_TRUE(f.LsvUsuarios->topLevelItem(0)->isSelected());
+    f.EdtDtIni->setFocus();
+    f.LsvUsuarios->clearSelection();
+    f.LsvUsuarios->topLevelItem(1)->setSelected(true);
+    f.LsvUsuarios->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.LsvUsuarios->currentItem(), f.LsvUsuarios->topLevelItem(1));
+}
+
 // ---------------------------------------------------------------- closing
 TEST_F(CaixaClassico, FechamentoUmaLinhaPorUsuario)
 {
@@ -297,7 +320,9 @@ TEST_F(CaixaClassico, FechamentoDuasJanelasAoMesmoTempo)
     Entra({104160000});
     db::Connection outra(QStringLiteral("outra"));
     outra.setParams(dm->ADOConnection1.params());
-    entraComo(10, QStringLiteral("CAIXA1"), {104160000}, &outra);
+    entraComo(15, QStringLiteral("CAIXA2"), {104160000}, &outra);
+    sql(QStringLiteral("update segUsuario set idFilial = 1 where idPessoa = 15;"
+                       "insert into segVisibilidadeFilial (idUsuario, idFilial) values (15, 1)"));
     auto grava = [](db::Connection &c, const QList<int> &usuarios, const QString &marcados) {
         db::executaProc(QStringLiteral("spGravaFechamentoDeCaixa"),
                         {{QStringLiteral("idUsuarios"), db::ArrayDeChaves(usuarios)},
@@ -537,6 +562,113 @@ TEST_F(CaixaClassico, TelaSinteticoPorFilialApenasResumo)
     f.BtnVisualizar->click();
     EXPECT_EQ(total.toInt(), 1);
     TfrmImpCaixaSinteticoPorFilial::Visualizador() = nullptr;
+}
+
+TEST_F(CaixaClassico, TelaSinteticoPorFilialEmpresaNaDica)
+{
+    Entra({105141000});
+    sql(QStringLiteral("insert into tbgEmpresa (idEmpresa, nmEmpresa, nmRazaoSocial) overriding system value values"
+                       " (7, 'EMP', 'EMPRESA DE ASSISTENCIA FAMILIAR DO NORTE LTDA')"));
+    TfrmImpCaixaSinteticoPorFilial f;
+    f.show();
+    const int i = f.CmbEmpresas->findText(QStringLiteral("EMPRESA DE ASSISTENCIA FAMILIAR DO NORTE LTDA"));
+    ASSERT_GT(i, 0);
+    f.CmbEmpresas->setCurrentIndex(i);
+    emit f.CmbEmpresas->activated(i);
+    EXPECT_EQ(f.CmbEmpresas->toolTip(), QStringLiteral("EMPRESA DE ASSISTENCIA FAMILIAR DO NORTE LTDA"));
+}
+
+// ---------------------------------------------------------------- performance screen
+TEST_F(CaixaClassico, TelaPerformance)
+{
+    Entra({105142000});
+    sql(QStringLiteral(R"(
+insert into cntFatura (idFatura, idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, dtPago, vlPago, idPessoaBaixa, idFilialBaixa)
+  overriding system value values
+  (3000, 100, 2, '05/2024', '2024-05-10', 10, '2024-05-10 10:00', 10, 14, 1),
+  (3001, 100, 2, '05/2024', '2024-05-09', 20, '2024-05-10 08:00', 20, 14, 1);
+insert into tbgRegional (idRegional, nmRegional) overriding system value values (1, 'REGIONAL UM');
+update tbgFilial set idRegional = 1;
+insert into segVevev (idVevev, nmVevev) overriding system value values (901, 'CAIXAS DO CENTRO');
+insert into segUsuarioVevev (idPessoa, idVevev) values (14, 901);
+)"));
+    TfrmImpPeformanceCaixa f;
+    QString intervalo;
+    QStringList linhas;
+    int vistos = 0;
+    TfrmImpPeformanceCaixa::Visualizador() = [&](report::Report &r) {
+        ++vistos;
+        intervalo = r.variable(QStringLiteral("Intervalo")).toString();
+    };
+    f.show();
+    auto lista = [](const QListWidget *l) {
+        QStringList r;
+        for (int i = 0; i < l->count(); ++i)
+            r << l->item(i)->text();
+        return r.join(QLatin1Char(','));
+    };
+    // Only the cashiers of the visible branches; ticking a group keeps its members.
+    EXPECT_FALSE(lista(f.ClbUsuarios).contains(QStringLiteral("BIA NORTE")));
+    EXPECT_TRUE(lista(f.ClbUsuarios).contains(QStringLiteral("ANA CAIXA")));
+    QListWidgetItem *grupo = f.ClbGrupos->findItems(QStringLiteral("CAIXAS DO CENTRO"), Qt::MatchExactly).value(0);
+    ASSERT_NE(grupo, nullptr);
+    grupo->setCheckState(Qt::Checked);
+    EXPECT_EQ(lista(f.ClbUsuarios), QStringLiteral("DORA CAIXA"));
+    f.EdtDtIni->setText(QStringLiteral("10/05/2024"));
+    f.EdtDtFim->setText(QStringLiteral("10/05/2024"));
+    f.btnVisualisar->click();
+    ASSERT_EQ(vistos, 1) << msgs.last().toStdString();
+    EXPECT_EQ(intervalo, QStringLiteral("Do dia 10/05/2024 até 10/05/2024"));
+    // A group without members leaves the list empty: nothing is generated.
+    grupo->setCheckState(Qt::Unchecked);
+    sql(QStringLiteral("insert into segVevev (idVevev, nmVevev) overriding system value values (902, 'VAZIO')"));
+    f.MontaGrupos();
+    f.ClbGrupos->findItems(QStringLiteral("VAZIO"), Qt::MatchExactly).value(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(f.ClbUsuarios->count(), 0);
+    f.btnVisualisar->click();
+    EXPECT_EQ(vistos, 1);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Selecione pelo menos um Usuário."));
+    TfrmImpPeformanceCaixa::Visualizador() = nullptr;
+}
+
+// ---------------------------------------------------------------- daily sheet screen
+TEST_F(CaixaClassico, TelaPlanilhaDiaria)
+{
+    Entra({105340000});
+    QStringList abertos;
+    office::definirAbridor([&](const QString &a) { abertos << a; return true; });
+    TfrmImpCaixaAnaliticoExcell f;
+    f.show();
+    f.EdtDtIni->setText(QStringLiteral("31/02/2024"));
+    f.btnExcell->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("A Data Inicial digitada é inválida!"));
+    EXPECT_TRUE(abertos.isEmpty());
+    f.EdtDtIni->setText(QStringLiteral("10/05/2024"));
+    f.EdtDtFim->setText(QStringLiteral("10/05/2024"));
+    f.RdbSomenteMensalidades->click();
+    f.btnExcell->click();
+    ASSERT_EQ(abertos.size(), 1) << msgs.last().toStdString();
+    EXPECT_EQ(abertos.first(), f.UltimoArquivo);
+    office::PlanilhaLida l;
+    ASSERT_TRUE(office::LeitorXlsx::ler(abertos.first(), l));
+    QFile::remove(abertos.first());
+    office::definirAbridor({});
+    EXPECT_EQ(l.nome, QStringLiteral("Caixa Diário - Analítico"));
+    // Detail from row 6: the rows of the same day's fees at the visible branch, as the query gives them.
+    FiltroDiario fd;
+    fd.inicio = fd.fim = QDate(2024, 5, 10);
+    fd.escolha = 1;
+    fd.visiveis = TSecoesCaixa::FiliaisVisiveis(10);
+    db::Query q;
+    ConsultaDiario(fd).abre(q);
+    QStringList esperados, lidos;
+    for (q.first(); !q.eof(); q.next())
+        esperados << q.fieldByName(QStringLiteral("cdContrato")).asString();
+    for (int r = 6; r < 6 + esperados.size() + 1; ++r)
+        lidos << l.valor(r, 1).toString();
+    ASSERT_FALSE(esperados.isEmpty());
+    EXPECT_EQ(lidos.mid(0, esperados.size()), esperados);
+    EXPECT_TRUE(lidos.last().isEmpty()) << "no row beyond the query's";
 }
 
 // ---------------------------------------------------------------- by role
