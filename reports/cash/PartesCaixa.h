@@ -282,9 +282,14 @@ inline QString FilialCemiterio(const QString &tipo, const QString &fatura)
 // The bank summary over the invoices C of `origem` (a from-list whose invoices are C, with their vlPago)
 // that meet `condicoes`: a "Boleto" line for each invoice whose latest boleto the bank paid (its value the
 // boleto's when received at a desk), a "Débito" line for each whose latest debit the bank paid, each with
-// the fee of its latest paid return row; per kind and bank.
-inline QString ResumoBanco(const QString &origem, const QString &condicoes)
+// the fee of its latest paid return row; per kind and bank. With `umaVezPorFatura` an invoice whose latest
+// boleto was paid counts through its boleto only, never again through a paid debit.
+inline QString ResumoBanco(const QString &origem, const QString &condicoes, bool umaVezPorFatura = false)
 {
+    const QString debito = umaVezPorFatura
+        ? condicoes + QStringLiteral(" and not exists (select 1 from vwUltimoBoletoUnificado UB2"
+                                     " where UB2.idFatura = C.idFatura and UB2.flBoletoPago)")
+        : condicoes;
     return QStringLiteral(
         "select X.Banco, X.Tipo, coalesce(sum(X.vlPago), 0)::numeric as vlPago, coalesce(sum(X.vlTarifa), 0)::numeric as vlTarifa"
         " from (select coalesce(UB.BancoBoleto, '')::text as Banco, 'Boleto'::text as Tipo,"
@@ -306,8 +311,8 @@ inline QString ResumoBanco(const QString &origem, const QString &condicoes)
         "    where R.nnColuna = case when UD.idDebitoBB is not null then 1 when UD.idDebitoItau is not null then 2"
         "       when UD.idDebitoCaixa is not null then 3 when UD.idDebitoBradesco is not null then 4 end"
         "      and R.idDebito = UD.idDebito order by R.idDebitoArquivoRetorno desc limit 1), 0)"
-        "  from %1 join vwUltimoDebitoUnificado UD on UD.idFatura = C.idFatura and UD.flDebitoPago%2"
-        ") X group by X.Tipo, X.Banco order by X.Tipo, X.Banco").arg(origem, condicoes);
+        "  from %1 join vwUltimoDebitoUnificado UD on UD.idFatura = C.idFatura and UD.flDebitoPago%3"
+        ") X group by X.Tipo, X.Banco order by X.Tipo, X.Banco").arg(origem, condicoes, debito);
 }
 
 // A statement with every value of the filter state bound.

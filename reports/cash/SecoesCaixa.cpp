@@ -371,7 +371,9 @@ void TSecoesCaixa::MontaResumoGeral_ValorPago_Tipo(bool ExecutaASelect)
 void TSecoesCaixa::MontaDocumentosGeral()
 {
     const FiltrosCaixa &f = Filtros;
-    const QString docs = FaturasDosDocumentos(f, false);
+    QString docs = FaturasDosDocumentos(f, false);
+    if (documentosSemNegociacao)
+        docs += Negociacao(QStringLiteral("C"));
     QString s = CtesDasCotas(docs);
     s += QStringLiteral(
         "select (case D.idFormaPagamento when 1 then 'Cheque' when 2 then 'Cartão de Crédito' when 3 then 'Depósito Bancário' end)::text"
@@ -422,7 +424,8 @@ void TSecoesCaixa::MontaResumoBanco()
     const FiltrosCaixa &f = Filtros;
     const QString origem = QStringLiteral("vwFaturaComAcordo C join cntTipoFatura T on T.idTipoFatura = C.idTipoFatura")
                            + JuntaContrato(f, QStringLiteral("C"), QStringLiteral("CA"));
-    const QString s = ResumoBanco(origem, QStringLiteral(" where 1 = 1") + Padrao(f, QStringLiteral("C"), QStringLiteral("CA")));
+    const QString s = ResumoBanco(origem, QStringLiteral(" where 1 = 1") + Padrao(f, QStringLiteral("C"), QStringLiteral("CA")),
+                                  bancoUmaVezPorFatura);
     Abre(qryResumoBanco, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoBanco.SQL"));
 }
 

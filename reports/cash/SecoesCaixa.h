@@ -18,6 +18,10 @@ public:
     explicit TSecoesCaixa(db::Connection *conexao = nullptr);
 
     FiltrosCaixa Filtros;
+    // For the classic analytic report, which reuses two sections: its documents leave out the invoices of a
+    // debt negotiation, and its bank summary counts an invoice once (its paid boleto, else its paid debit).
+    bool documentosSemNegociacao = false;
+    bool bancoUmaVezPorFatura = false;
 
     db::Query qryAnalitico, qryResumoUsuario_TipoFatura, qryResumoUsuario_ValorPago, qryResumoUsuario_Documentos,
         qryResumoGeral_TipoFatura, qryResumoGeral_ValorPago, qryResumoGeral_ValorPago_Tipo, qryResumoGeral_Documentos,

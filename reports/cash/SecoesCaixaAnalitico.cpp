@@ -83,6 +83,8 @@ TSecoesCaixaAnalitico::TSecoesCaixaAnalitico(db::Connection *conexao)
       qryDocumentosGeral(m_unificado.qryResumoGeral_Documentos), qryResumoBanco(m_unificado.qryResumoBanco),
       m_conexao(conexao), m_unificado(conexao)
 {
+    m_unificado.documentosSemNegociacao = true;
+    m_unificado.bancoUmaVezPorFatura = true;
 }
 
 db::ConsultaMontada TSecoesCaixaAnalitico::Nova(const QString &texto) const

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -212,6 +213,7 @@ TfrmImpCaixaAnalitico::TfrmImpCaixaAnalitico(QWidget *parent) : TfrmSimples(pare
     connect(ChbMarcaDesmarcaFiliaisBaixa, &QCheckBox::clicked, this, [this](bool marcado) { MarcaTodosCA(clbFiliaisDaBaixa, marcado); });
     connect(ChbMarcaDesmarcaFiliais, &QCheckBox::clicked, this, [this](bool marcado) { MarcaTodosCA(clbFiliaisDosContratos, marcado); });
     connect(ChbFiltrarPorHora, &QCheckBox::clicked, this, [this] { ChbFiltrarPorHoraClick(); });
+    LsvUsuarios->installEventFilter(this);
     // A ticked user is drawn in bold red.
     connect(LsvUsuarios, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem *it, int coluna) {
         if (coluna != 0)
@@ -226,6 +228,19 @@ TfrmImpCaixaAnalitico::TfrmImpCaixaAnalitico(QWidget *parent) : TfrmSimples(pare
             it->setForeground(c, marcado ? QBrush(Qt::red) : QBrush(Qt::black));
         }
     });
+}
+
+// Entering the user list: the selected row takes the focus; without a selection the first row is focused and
+// selected.
+bool TfrmImpCaixaAnalitico::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == LsvUsuarios && ev->type() == QEvent::FocusIn && LsvUsuarios->topLevelItemCount() > 0) {
+        const QList<QTreeWidgetItem *> sel = LsvUsuarios->selectedItems();
+        QTreeWidgetItem *alvo = sel.isEmpty() ? LsvUsuarios->topLevelItem(0) : sel.first();
+        LsvUsuarios->setCurrentItem(alvo);
+        alvo->setSelected(true);
+    }
+    return TfrmSimples::eventFilter(obj, ev);
 }
 
 caixa::LimitesDoPeriodo TfrmImpCaixaAnalitico::Limites() const

@@ -53,6 +53,7 @@ public:
 
 protected:
     void FormShow() override;
+    bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
     caixa::LimitesDoPeriodo Limites() const;

@@ -140,8 +140,12 @@ TfrmImpCaixaSinteticoPorFilial::TfrmImpCaixaSinteticoPorFilial(QWidget *parent) 
     opcoes->addWidget(BtnVisualizar, 2, 3);
     raiz->addLayout(opcoes);
 
-    for (QComboBox *c : {CmbCoordenadores, CmbEmpresas})
-        connect(c, qOverload<int>(&QComboBox::activated), this, [this] { ExecutaAcao([this] { MontaFiliais(); }); });
+    connect(CmbCoordenadores, qOverload<int>(&QComboBox::activated), this, [this] { ExecutaAcao([this] { MontaFiliais(); }); });
+    // The chosen company's text also goes to the list's hint (long names do not fit the combo).
+    connect(CmbEmpresas, qOverload<int>(&QComboBox::activated), this, [this] {
+        CmbEmpresas->setToolTip(CmbEmpresas->currentText());
+        ExecutaAcao([this] { MontaFiliais(); });
+    });
     connect(clbFiliaisAdministrativas, &QListWidget::itemChanged, this, [this] { ExecutaAcao([this] { MontaFiliais(); }); });
     connect(chbFiliaisAdministrativas, &QCheckBox::clicked, this, [this](bool m) {
         MarcaSF(clbFiliaisAdministrativas, m);

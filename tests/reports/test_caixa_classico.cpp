@@ -12,12 +12,15 @@
 #include "reports/telas/frmFechamentoDeCaixa.h"
 #include "reports/telas/frmImpCaixaAnalitico.h"
 #include "reports/telas/frmImpSangria.h"
+#include "reports/telas/frmImpPeformanceCaixa.h"
 #include "reports/telas/frmImpCaixaSinteticoPorEmpresa.h"
 #include "reports/telas/frmImpCaixaSinteticoPorFilial.h"
 #include "reports/telas/frmImpCaixaAnaliticoCargo.h"
 #include "reports/telas/frmImpCaixaAnaliticoExcell.h"
 #include "core/Local.h"
 #include "core/db/DbError.h"
+#include "core/db/SqlText.h"
+#include "core/db/StoredProc.h"
 #include "core/report/Report.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
@@ -30,7 +33,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
 #include <QTreeWidget>
+
+#include <atomic>
+#include <thread>
 
 using namespace caixa;
 using testsupport::DbTest;
@@ -165,6 +173,33 @@ TEST_F(CaixaClassico, ResumosContamFaturaEPagamentoUmaVez)
     EXPECT_FALSE(s.qrySIC.active()) << "unticked, the SIC is empty";
 }
 
+// The documents leave out a payment of a negotiated invoice; an invoice with a paid boleto and a paid debit
+// counts once in the bank summary, through its boleto.
+TEST_F(CaixaClassico, DocumentosSemNegociacaoEBancoUmaVezPorFatura)
+{
+    Entra({105010000});
+    sql(QStringLiteral(R"(
+insert into tbgPagamento (idPagamento, dtPagamento, vlPagamento, idUsuario) overriding system value values
+  (3, '2024-05-10 13:00', 100, 11);
+insert into tbgPagamentoDoc (idPagamento, idFormaPagamento, vlPagamento) values (3, 1, 100);
+insert into tbgFaturaPagamento (idFatura, idPagamento) values (2008, 3);
+insert into itauBoleto (idBoleto, idFatura, vlDocumento, dtPago, vlLiquido) overriding system value values
+  (1, 2001, 100, '2024-05-10 10:05', 98);
+insert into itauDebito (idDebito, idFatura, vlDocumento, dtPago) overriding system value values
+  (1, 2001, 100, '2024-05-10 10:05');
+)"));
+    TSecoesCaixaAnalitico s;
+    Dia(s);
+    s.Filtros.idUsuarios = {11};
+    s.Filtros.resumoBanco = true;
+    s.Executa();
+    EXPECT_EQ(Linhas(s.qryDocumentosGeral, {QStringLiteral("nmFormaPagamento"), QStringLiteral("idTipoFatura"),
+                                            QStringLiteral("qtDocumentos"), QStringLiteral("vlTotalDocumentos")}),
+              "Cartão de Crédito 2 1 140 | Cheque 2 1 60");
+    EXPECT_EQ(Linhas(s.qryResumoBanco, {QStringLiteral("Tipo"), QStringLiteral("Banco"), QStringLiteral("vlPago")}),
+              "Boleto ITAU 100");
+}
+
 TEST_F(CaixaClassico, BonificacaoSIC)
 {
     Entra({105010000});
@@ -228,6 +263,27 @@ TEST_F(CaixaClassico, TelaUsuarioDeUmDia)
     TfrmImpCaixaAnalitico::Visualizador() = nullptr;
 }
 
+// Entering the user list focuses the selected row, or the first one (selected) when none is.
+TEST_F(CaixaClassico, TelaFocoAoEntrarNaListaDeUsuarios)
+{
+    Entra({105010000});
+    TfrmImpCaixaAnalitico f;
+    f.show();
+    f.activateWindow();
+    ASSERT_GE(f.LsvUsuarios->topLevelItemCount(), 2);
+    f.LsvUsuarios->clearSelection();
+    f.LsvUsuarios->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.LsvUsuarios->currentItem(), f.LsvUsuarios->topLevelItem(0));
+    EXPECT_TRUE(f.LsvUsuarios->topLevelItem(0)->isSelected());
+    f.EdtDtIni->setFocus();
+    f.LsvUsuarios->clearSelection();
+    f.LsvUsuarios->topLevelItem(1)->setSelected(true);
+    f.LsvUsuarios->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.LsvUsuarios->currentItem(), f.LsvUsuarios->topLevelItem(1));
+}
+
 // ---------------------------------------------------------------- closing
 TEST_F(CaixaClassico, FechamentoUmaLinhaPorUsuario)
 {
@@ -255,6 +311,50 @@ TEST_F(CaixaClassico, FechamentoUmaLinhaPorUsuario)
     EXPECT_ANY_THROW(GravaFechamento({{11, true}, {12, true}}));
     EXPECT_ANY_THROW(GravaFechamento({{11, true}, {11, false}}));
     EXPECT_EQ(linhas(), QStringLiteral("11 ANA null false true, 13 CAIO -1 false true"));
+}
+
+// Two windows saving at once: the second save waits for the first and both leave one row per user; the date
+// of the first close is kept.
+TEST_F(CaixaClassico, FechamentoDuasJanelasAoMesmoTempo)
+{
+    Entra({104160000});
+    db::Connection outra(QStringLiteral("outra"));
+    outra.setParams(dm->ADOConnection1.params());
+    entraComo(15, QStringLiteral("CAIXA2"), {104160000}, &outra);
+    sql(QStringLiteral("update segUsuario set idFilial = 1 where idPessoa = 15;"
+                       "insert into segVisibilidadeFilial (idUsuario, idFilial) values (15, 1)"));
+    auto grava = [](db::Connection &c, const QList<int> &usuarios, const QString &marcados) {
+        db::executaProc(QStringLiteral("spGravaFechamentoDeCaixa"),
+                        {{QStringLiteral("idUsuarios"), db::ArrayDeChaves(usuarios)},
+                         {QStringLiteral("marcados"), marcados},
+                         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
+                        &c);
+    };
+    std::atomic<bool> terminou{false};
+    QString erro;
+    {
+        db::Transaction primeira(dm->ADOConnection1);
+        grava(dm->ADOConnection1, {11, 13}, QStringLiteral("{t,t}"));
+        std::thread segunda([&] {
+            try {
+                db::Transaction t(outra);
+                grava(outra, {13, 11, 14}, QStringLiteral("{t,t,t}"));
+                t.commit();
+            } catch (const std::exception &e) {
+                erro = QString::fromUtf8(e.what());
+            }
+            terminou = true;
+        });
+        QThread::msleep(500);
+        EXPECT_FALSE(terminou) << "the second save waits for the first";
+        primeira.commit();
+        segunda.join();
+    }
+    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+    EXPECT_EQ(ownerValue(QStringLiteral(
+                  "select string_agg(idUsuario || ' ' || (vlData = current_date), ', ' order by idUsuario)"
+                  " from cntParametro where nmParametro = 'FECHAMENTO DE CAIXA'")).toString(),
+              QStringLiteral("11 true, 13 true, 14 true"));
 }
 
 TEST_F(CaixaClassico, FechamentoSemCodigoRecusado)
@@ -462,6 +562,113 @@ TEST_F(CaixaClassico, TelaSinteticoPorFilialApenasResumo)
     f.BtnVisualizar->click();
     EXPECT_EQ(total.toInt(), 1);
     TfrmImpCaixaSinteticoPorFilial::Visualizador() = nullptr;
+}
+
+TEST_F(CaixaClassico, TelaSinteticoPorFilialEmpresaNaDica)
+{
+    Entra({105141000});
+    sql(QStringLiteral("insert into tbgEmpresa (idEmpresa, nmEmpresa, nmRazaoSocial) overriding system value values"
+                       " (7, 'EMP', 'EMPRESA DE ASSISTENCIA FAMILIAR DO NORTE LTDA')"));
+    TfrmImpCaixaSinteticoPorFilial f;
+    f.show();
+    const int i = f.CmbEmpresas->findText(QStringLiteral("EMPRESA DE ASSISTENCIA FAMILIAR DO NORTE LTDA"));
+    ASSERT_GT(i, 0);
+    f.CmbEmpresas->setCurrentIndex(i);
+    emit f.CmbEmpresas->activated(i);
+    EXPECT_EQ(f.CmbEmpresas->toolTip(), QStringLiteral("EMPRESA DE ASSISTENCIA FAMILIAR DO NORTE LTDA"));
+}
+
+// ---------------------------------------------------------------- performance screen
+TEST_F(CaixaClassico, TelaPerformance)
+{
+    Entra({105142000});
+    sql(QStringLiteral(R"(
+insert into cntFatura (idFatura, idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, dtPago, vlPago, idPessoaBaixa, idFilialBaixa)
+  overriding system value values
+  (3000, 100, 2, '05/2024', '2024-05-10', 10, '2024-05-10 10:00', 10, 14, 1),
+  (3001, 100, 2, '05/2024', '2024-05-09', 20, '2024-05-10 08:00', 20, 14, 1);
+insert into tbgRegional (idRegional, nmRegional) overriding system value values (1, 'REGIONAL UM');
+update tbgFilial set idRegional = 1;
+insert into segVevev (idVevev, nmVevev) overriding system value values (901, 'CAIXAS DO CENTRO');
+insert into segUsuarioVevev (idPessoa, idVevev) values (14, 901);
+)"));
+    TfrmImpPeformanceCaixa f;
+    QString intervalo;
+    QStringList linhas;
+    int vistos = 0;
+    TfrmImpPeformanceCaixa::Visualizador() = [&](report::Report &r) {
+        ++vistos;
+        intervalo = r.variable(QStringLiteral("Intervalo")).toString();
+    };
+    f.show();
+    auto lista = [](const QListWidget *l) {
+        QStringList r;
+        for (int i = 0; i < l->count(); ++i)
+            r << l->item(i)->text();
+        return r.join(QLatin1Char(','));
+    };
+    // Only the cashiers of the visible branches; ticking a group keeps its members.
+    EXPECT_FALSE(lista(f.ClbUsuarios).contains(QStringLiteral("BIA NORTE")));
+    EXPECT_TRUE(lista(f.ClbUsuarios).contains(QStringLiteral("ANA CAIXA")));
+    QListWidgetItem *grupo = f.ClbGrupos->findItems(QStringLiteral("CAIXAS DO CENTRO"), Qt::MatchExactly).value(0);
+    ASSERT_NE(grupo, nullptr);
+    grupo->setCheckState(Qt::Checked);
+    EXPECT_EQ(lista(f.ClbUsuarios), QStringLiteral("DORA CAIXA"));
+    f.EdtDtIni->setText(QStringLiteral("10/05/2024"));
+    f.EdtDtFim->setText(QStringLiteral("10/05/2024"));
+    f.btnVisualisar->click();
+    ASSERT_EQ(vistos, 1) << msgs.last().toStdString();
+    EXPECT_EQ(intervalo, QStringLiteral("Do dia 10/05/2024 até 10/05/2024"));
+    // A group without members leaves the list empty: nothing is generated.
+    grupo->setCheckState(Qt::Unchecked);
+    sql(QStringLiteral("insert into segVevev (idVevev, nmVevev) overriding system value values (902, 'VAZIO')"));
+    f.MontaGrupos();
+    f.ClbGrupos->findItems(QStringLiteral("VAZIO"), Qt::MatchExactly).value(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(f.ClbUsuarios->count(), 0);
+    f.btnVisualisar->click();
+    EXPECT_EQ(vistos, 1);
+    EXPECT_EQ(msgs.last(), QStringLiteral("Selecione pelo menos um Usuário."));
+    TfrmImpPeformanceCaixa::Visualizador() = nullptr;
+}
+
+// ---------------------------------------------------------------- daily sheet screen
+TEST_F(CaixaClassico, TelaPlanilhaDiaria)
+{
+    Entra({105340000});
+    QStringList abertos;
+    office::definirAbridor([&](const QString &a) { abertos << a; return true; });
+    TfrmImpCaixaAnaliticoExcell f;
+    f.show();
+    f.EdtDtIni->setText(QStringLiteral("31/02/2024"));
+    f.btnExcell->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("A Data Inicial digitada é inválida!"));
+    EXPECT_TRUE(abertos.isEmpty());
+    f.EdtDtIni->setText(QStringLiteral("10/05/2024"));
+    f.EdtDtFim->setText(QStringLiteral("10/05/2024"));
+    f.RdbSomenteMensalidades->click();
+    f.btnExcell->click();
+    ASSERT_EQ(abertos.size(), 1) << msgs.last().toStdString();
+    EXPECT_EQ(abertos.first(), f.UltimoArquivo);
+    office::PlanilhaLida l;
+    ASSERT_TRUE(office::LeitorXlsx::ler(abertos.first(), l));
+    QFile::remove(abertos.first());
+    office::definirAbridor({});
+    EXPECT_EQ(l.nome, QStringLiteral("Caixa Diário - Analítico"));
+    // Detail from row 6: the rows of the same day's fees at the visible branch, as the query gives them.
+    FiltroDiario fd;
+    fd.inicio = fd.fim = QDate(2024, 5, 10);
+    fd.escolha = 1;
+    fd.visiveis = TSecoesCaixa::FiliaisVisiveis(10);
+    db::Query q;
+    ConsultaDiario(fd).abre(q);
+    QStringList esperados, lidos;
+    for (q.first(); !q.eof(); q.next())
+        esperados << q.fieldByName(QStringLiteral("cdContrato")).asString();
+    for (int r = 6; r < 6 + esperados.size() + 1; ++r)
+        lidos << l.valor(r, 1).toString();
+    ASSERT_FALSE(esperados.isEmpty());
+    EXPECT_EQ(lidos.mid(0, esperados.size()), esperados);
+    EXPECT_TRUE(lidos.last().isEmpty()) << "no row beyond the query's";
 }
 
 // ---------------------------------------------------------------- by role
