@@ -8,6 +8,7 @@
 
 #include "contracts/relatorios/frmImpContratoPai.h"
 #include "core/Local.h"
+#include "core/db/Migrator.h"
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
 #include "core/report/Report.h"
@@ -593,4 +594,36 @@ TEST_F(ReceitaRegionalTela, CouponAndFirstRevenueScreens)
     for (const char *t : {"LOJA CENTRO", "10,00", "LOJA PRAIA", "300,00", "RECEITA AVULSA"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
     delete antiga;
+}
+
+// The demo's receipts of two days ago on contract 10002: each settling user gives its payment type, the
+// desk's cheque is shared between its two invoices, the negotiated invoice is left out, and the day's rows
+// add up to the money the shown invoices received.
+class ReceitaRegionalDemo : public DbTest {};
+
+TEST_F(ReceitaRegionalDemo, DemoReceiptsByPaymentType)
+{
+    auto &t = *this;
+    db::Migrator(t.ownerConnection()).seed({{QStringLiteral("ADMIN_SENHA_MD5"), QStringLiteral("0")}});
+    EXPECT_EQ(t.ownerValue(QStringLiteral(
+                  "select string_agg(T.idTipo::text, ',' order by F.vlFatura)"
+                  "  from cntFatura F join fnTipoPagamentoFaturas(array(select idFatura from cntFatura"
+                  "                                                     where cdReferencia = 'RR-DEMO')) T"
+                  "    on T.idFatura = F.idFatura")).toString(),
+              QStringLiteral("1,1,1,7,4,11"));
+    t.entraComo(9500, QStringLiteral("demo.receita"), {109000032});
+    t.sql(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9500, 1)"));
+    db::Query q;
+    q.setSQL(QStringLiteral("select coalesce(sum(Total) filter (where idTipoPagamento = 8), 0) || '|' ||"
+                            "       coalesce(sum(Total) filter (where idTipoPagamento = 4), 0) || '|' || sum(Total)"
+                            "  from fnReceitaRegional(1, 1, current_date - 2, current_date - 2, 0, '{}', '{}', '{}',"
+                            "                         '{}', '{}', '{}', '{}')"));
+    q.open();
+    const QString esperado = t.ownerValue(QStringLiteral(
+        "select '30.00|80.00|' || sum(F.vlPago) from cntFatura F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
+        " where F.dtPago >= current_date - 2 and F.dtPago < current_date - 1 and F.idFilialBaixa = 1"
+        "   and TF.flExibirReceitaTessar"
+        "   and not exists (select 1 from cntFaturaNegociacao N where N.idFatura = F.idFatura)")).toString();
+    EXPECT_FALSE(esperado.isEmpty());
+    EXPECT_EQ(q.field(0).value().toString(), esperado);
 }
