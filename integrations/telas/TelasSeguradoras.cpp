@@ -1,8 +1,7 @@
 #include "integrations/telas/TelasSeguradoras.h"
 
 #include "core/Geral.h"
-#include "core/Local.h"
-#include "core/ui/MessageSink.h"
+#include "core/ui/Avisos.h"
 #include "integrations/seguradoras/ArquivosMAPFRE.h"
 
 #include <QApplication>
@@ -91,7 +90,7 @@ bool ChecaCompetencia(QLineEdit *edt)
 {
     if (seguradoras::CompetenciaValida(edt->text()))
         return true;
-    Local->MSG_OK(QStringLiteral("A competência digitada é inválida."), true);
+    TAvisos::Programa().Erro(QStringLiteral("A competência digitada é inválida."));
     edt->setFocus();
     return false;
 }
@@ -100,14 +99,14 @@ QTreeWidgetItem *ArquivoEscolhido(QTreeWidget *lista, const QString &acao)
 {
     QTreeWidgetItem *it = lista->currentItem();
     if (!it)
-        Local->MSG_OK(QStringLiteral("Selecione um arquivo para %1.").arg(acao), true);
+        TAvisos::Programa().Erro(QStringLiteral("Selecione um arquivo para %1.").arg(acao));
     return it;
 }
 
 int ArquivoAExcluir(QTreeWidget *lista)
 {
     QTreeWidgetItem *it = ArquivoEscolhido(lista, QStringLiteral("excluir"));
-    if (!it || Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente excluir este arquivo?")) != mrYes)
+    if (!it || !TAvisos::Programa().SimNao(QStringLiteral("Deseja realmente excluir este arquivo?")))
         return 0;
     return it->data(0, Qt::UserRole).toInt();
 }
