@@ -2,7 +2,7 @@
 // day and thirty days), the per-branch daily and service summaries (thirty days, all branches) and the daily
 // sheet of a busy day, each beside a raw read of the same invoices. Data made set-wise in a cloned database.
 //   bench_caixa_classico [invoices=200000]
-#include "tests/support/BenchEnv.h"
+#include "bench/DadosCaixaBench.h"
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
 #include "reports/cash/CaixaDiario.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-double segundos(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e9; }
+using benchcaixa::segundos;
 
 // The raw read of the period's invoices, every column.
 double Bruto(const QDate &ini, const QDate &fim, int *linhas)
@@ -66,16 +66,8 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     t.start();
     env.owner.exec(QString::fromLatin1(testsupport::kFiliaisDeBench));
+    env.owner.exec(QString::fromLatin1(benchcaixa::kCaixasEContratos));
     env.owner.exec(QStringLiteral(
-        "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value"
-        " select 900000 + g, 'CAIXA ' || g from generate_series(1, 50) g;"
-        "insert into segUsuario (idPessoa, nmLogin, idFilial) select 900000 + g, 'caixa' || g, 1 + g % 20 from generate_series(1, 50) g;"
-        "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value"
-        " select 100000 + g, 'TITULAR ' || g from generate_series(1, 20000) g;"
-        "insert into cntServico (idServico, dsServico, vlServico) overriding system value"
-        " select g, 'PLANO ' || g, 50 + 10 * g from generate_series(1, 5) g;"
-        "insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial) overriding system value"
-        " select g, 10000 + g, 100000 + g, 1 + g % 20 from generate_series(1, 20000) g;"
         "insert into cntFatura (idFatura, idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, vlPago, dtPago,"
         "                       idPessoaBaixa, idFilialBaixa) overriding system value"
         " select g, 1 + g % 20000, case when g % 10 < 8 then 2 when g % 10 = 8 then 14 else 3 end, '03/2024',"

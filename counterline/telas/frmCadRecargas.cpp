@@ -12,6 +12,7 @@
 #include "counterline/recargas/VendaRV.h"
 #include "counterline/telas/frmDialogosRecarga.h"
 #include "counterline/telas/frmRecargaRedetrel.h"
+#include "counterline/telas/PecasRecarga.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,23 +34,9 @@ namespace {
 const QString kMascaraFoneCad = QStringLiteral("(99)99999-9999;_");
 const QString kMascaraCPFCad = QStringLiteral("999.999.999-99;_");
 
-QString rsCad(const util::Dinheiro &d)
-{
-    return QStringLiteral("R$ ") + d.formatado();
-}
-
 redetrel::ConfigRT configRedeCad()
 {
     return redetrel::ConfigRT::lerIni(Local->Configuracao());
-}
-
-QString digitosCad(const QString &s)
-{
-    QString d;
-    for (const QChar c : s)
-        if (c.isDigit())
-            d += c;
-    return d;
 }
 
 QTreeWidget *listaCad(QWidget *dono, const char *nome, const QStringList &colunas)
@@ -69,22 +56,14 @@ TfrmCadRecargas::TfrmCadRecargas(QWidget *parent) : TfrmSimples(parent)
     auto *corpo = new QHBoxLayout;
     auto *venda = new QGroupBox(QStringLiteral("Recarga"), this);
     auto *g = new QGridLayout(venda);
-    cbbOperadora = Nomeado<QComboBox>(venda, "cbbOperadora");
-    cbbValor = Nomeado<QComboBox>(venda, "cbbValor");
-    g->addWidget(new QLabel(QStringLiteral("Operadora"), venda), 0, 0);
-    g->addWidget(cbbOperadora, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Valor"), venda), 1, 0);
-    g->addWidget(cbbValor, 1, 1);
-    rgTipo = Nomeado<QGroupBox>(venda, "rgTipo", QStringLiteral("Informar Por"));
-    auto *rh = new QHBoxLayout(rgTipo);
-    rbCodigo = Nomeado<QRadioButton>(rgTipo, "rbCodigo", QStringLiteral("CÓDIGO"));
-    rbCPF = Nomeado<QRadioButton>(rgTipo, "rbCPF", QStringLiteral("CPF"));
-    rh->addWidget(rbCodigo);
-    rh->addWidget(rbCPF);
-    rbCodigo->setChecked(true);
-    g->addWidget(rgTipo, 2, 0, 1, 2);
-    lblDescricao = Nomeado<QLabel>(venda, "lblDescricao", QStringLiteral("Telefone"));
-    edtNumero = Nomeado<QLineEdit>(venda, "edtNumero");
+    const CamposVendaRecarga campos = CamposVendaRecarga::Monta(venda, g);
+    cbbOperadora = campos.cbbOperadora;
+    cbbValor = campos.cbbValor;
+    rgTipo = campos.rgTipo;
+    rbCodigo = campos.rbCodigo;
+    rbCPF = campos.rbCPF;
+    lblDescricao = campos.lblDescricao;
+    edtNumero = campos.edtNumero;
     cbbEstadoP = Nomeado<QComboBox>(venda, "cbbEstadoP");
     cbbEstadoP->addItem(QStringLiteral("-- ESCOLHA UM ESTADO --"));
     for (const char *uf : {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
@@ -103,9 +82,7 @@ TfrmCadRecargas::TfrmCadRecargas(QWidget *parent) : TfrmSimples(parent)
     auto *logos = new QGroupBox(this);
     auto *lg = new QVBoxLayout(logos);
     auto logo = [&](const char *nome, const QString &texto) {
-        auto *b = Nomeado<QPushButton>(logos, nome, texto);
-        b->setFlat(true);
-        b->setCursor(Qt::PointingHandCursor);
+        auto *b = BotaoLinkRecarga(logos, nome, texto);
         lg->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, texto] { ExecutaAcao([this, texto] { lblFiltroClick(texto); }); });
         return b;
@@ -116,32 +93,19 @@ TfrmCadRecargas::TfrmCadRecargas(QWidget *parent) : TfrmSimples(parent)
     lblFiltroClaro = logo("lblFiltroClaro", QStringLiteral("CLARO"));
     corpo->addWidget(logos, 1);
 
-    auto *totais = new QGroupBox(QStringLiteral("Total Lançamentos"), this);
-    auto *tg = new QGridLayout(totais);
-    auto total = [&](int linha, const QString &legenda, const char *nome) {
-        tg->addWidget(new QLabel(legenda, totais), linha, 0);
-        auto *l = Nomeado<QLabel>(totais, nome, QStringLiteral("R$ 0,00"));
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        tg->addWidget(l, linha, 1);
-        return l;
-    };
-    lblOI = total(0, QStringLiteral("OI: "), "lblOI");
-    lblTIM = total(1, QStringLiteral("TIM: "), "lblTIM");
-    lblCLARO = total(2, QStringLiteral("CLARO: "), "lblCLARO");
-    lblVIVO = total(3, QStringLiteral("VIVO: "), "lblVIVO");
-    lblOUTROS = total(4, QStringLiteral("OUTROS:"), "lblOUTROS");
-    lblTotal = total(5, QStringLiteral("Total: "), "lblTotal");
-    auto *obs = new QLabel(QStringLiteral("Obs.: Lançamentos Sem Boletos Gerados e lançados pelo Usuário Logado"), totais);
-    obs->setWordWrap(true);
-    tg->addWidget(obs, 6, 0, 1, 2);
-    corpo->addWidget(totais, 2);
+    m_totais = PainelTotaisRecarga::Monta(this, true);
+    lblOI = m_totais.oi;
+    lblTIM = m_totais.tim;
+    lblCLARO = m_totais.claro;
+    lblVIVO = m_totais.vivo;
+    lblOUTROS = m_totais.outros;
+    lblTotal = m_totais.total;
+    corpo->addWidget(m_totais.grupo, 2);
     v->addLayout(corpo, 1);
 
     auto *links = new QHBoxLayout;
     auto link = [&](const char *nome, const QString &texto, void (TfrmCadRecargas::*f)()) {
-        auto *b = Nomeado<QPushButton>(this, nome, texto);
-        b->setFlat(true);
-        b->setCursor(Qt::PointingHandCursor);
+        auto *b = BotaoLinkRecarga(this, nome, texto);
         connect(b, &QPushButton::clicked, this, [this, f] { ExecutaAcao([this, f] { (this->*f)(); }); });
         links->addWidget(b);
         return b;
@@ -182,15 +146,12 @@ void TfrmCadRecargas::FormShow()
     try {
         const CredencialRV cr = LeCredencial(Local->idFilialUsuario);
         if (cr.nmLojaRV.isEmpty()) {
-            Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
-                                         "As Recargas Serão Feitas Agora pelo ' Recargas RedeTrel'. Acesse o Menu do mesmo. !"));
+            Local->MSG_OK(AvisoSemLojaRV());
             fecha();
             return;
         }
         if (Local->idFilialUsuario <= 0) {
-            Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
-                                         "O Seu Login NÃO possui Unidade de Negócio Vinculada!\n"
-                                         "Entre em Contato com a Qor e Informe a Mensagem Acima"));
+            Local->MSG_OK(AvisoSemUnidade());
             fecha();
             return;
         }
@@ -284,12 +245,12 @@ void TfrmCadRecargas::edtNumeroExit()
 {
     const Operadora *o = operadora();
     const QString t = edtNumero->text();
-    if (!o || digitosCad(t).isEmpty())
+    if (!o || DigitosRecarga(t).isEmpty())
         return;
-    if (!o->flTV && !o->flPIN && digitosCad(t).size() < 11) {
+    if (!o->flTV && !o->flPIN && DigitosRecarga(t).size() < 11) {
         Local->MSG_OK(QStringLiteral("Número Incompleto!"), true);
         edtNumero->setFocus();
-    } else if (o->flTV && rbCPF->isChecked() && digitosCad(t).size() < 11) {
+    } else if (o->flTV && rbCPF->isChecked() && DigitosRecarga(t).size() < 11) {
         Local->MSG_OK(QStringLiteral("CPF Incompleto!"), true);
         edtNumero->setFocus();
     }
@@ -340,12 +301,7 @@ void TfrmCadRecargas::rgTipoClick()
 void TfrmCadRecargas::ConsultaValoresLancadosUsuario()
 {
     const TotaisRV t = MontaTotais(Local->idUsuario, Local->idFilialUsuario);
-    lblOI->setText(rsCad(t.oi));
-    lblTIM->setText(rsCad(t.tim));
-    lblCLARO->setText(rsCad(t.claro));
-    lblVIVO->setText(rsCad(t.vivo));
-    lblOUTROS->setText(rsCad(t.outros));
-    lblTotal->setText(rsCad(t.total));
+    m_totais.Mostra(t);
     TotRecarga = t.totRecarga;
 }
 
@@ -365,7 +321,7 @@ void TfrmCadRecargas::btnRecargaClick()
     const Produto produto = m_produtos.at(iv - 1);
     auto *dlg = new TfrmConfirmaRecarga(this);
     dlg->lblOPe->setText(cbbOperadora->currentText());
-    dlg->lblValor->setText(rsCad(produto.vlProduto));
+    dlg->lblValor->setText(ReaisRecarga(produto.vlProduto));
     if (o->flPIN) {
         dlg->lblInfor->setText(QStringLiteral("Estado:"));
         dlg->lblFone->setText(cbbEstadoP->currentText());
@@ -383,7 +339,7 @@ void TfrmCadRecargas::btnRecargaClick()
     formpost::Pedido p;
     p.operadora = *o;
     p.produto = produto;
-    p.numero = porCPF ? digitosCad(edtNumero->text()) : edtNumero->text();
+    p.numero = porCPF ? DigitosRecarga(edtNumero->text()) : edtNumero->text();
     p.uf = cbbEstadoP->currentText();
     p.idUsuario = Local->idUsuario;
     p.idFilial = Local->idFilialUsuario;
@@ -418,12 +374,8 @@ void TfrmCadRecargas::btnRecargaClick()
 
 void TfrmCadRecargas::lblConsultaPendenciaClick()
 {
-    auto *dlg = new TfrmStatusRecargas(this);
-    dlg->btnAcao->setText(QStringLiteral("Verifica Status"));
-    const int r = ExibeModal(dlg);
-    const int id = dlg->idLancamentoEscolhido();
-    delete dlg;
-    if (r != mrOk || id <= 0)
+    const int id = EscolheLancamentoDoDia(this, QStringLiteral("Verifica Status"));
+    if (id <= 0)
         return;
     formpost::TClienteFormPost cliente(urlR, configRedeCad());
     formpost::TVendaFormPost venda(cliente, credenciais(), TAvisos::Programa());
@@ -441,12 +393,7 @@ void TfrmCadRecargas::lblConsultaPendenciaClick()
 
 void TfrmCadRecargas::lblImprimirComprovanteClick()
 {
-    auto *dlg = new TfrmStatusRecargas(this);
-    dlg->btnAcao->setText(QStringLiteral("Imprimir Comprovante"));
-    const int r = ExibeModal(dlg);
-    const int id = dlg->idLancamentoEscolhido();
-    delete dlg;
-    if (r == mrOk && id > 0)
+    if (const int id = EscolheLancamentoDoDia(this, QStringLiteral("Imprimir Comprovante")))
         ImprimeComprovanteRecarga(this, id);
 }
 
@@ -495,7 +442,7 @@ void TfrmRecargasPendentes::FormShow()
                              Local->Sessao().DataServidor().date(), linhas, TAvisos::Programa()))
         return;
     for (const auto &l : linhas)
-        new QTreeWidgetItem(lstPendentes, {l.compra, l.operadora, rsCad(l.valor), l.nsu, l.telefone});
+        new QTreeWidgetItem(lstPendentes, {l.compra, l.operadora, ReaisRecarga(l.valor), l.nsu, l.telefone});
     if (lstPendentes->topLevelItemCount() > 0)
         lstPendentes->setCurrentItem(lstPendentes->topLevelItem(0));
 }
@@ -536,7 +483,7 @@ void TfrmrecargaRV::FormShow()
                                Local->Sessao().DataServidor().date(), vendas, TAvisos::Programa()))
         return;
     for (const auto &l : vendas.linhas) {
-        auto *it = new QTreeWidgetItem(lstVendas, {l.codigo, l.operadora, rsCad(l.valor), l.nsu, l.telefone, l.adm, l.filial});
+        auto *it = new QTreeWidgetItem(lstVendas, {l.codigo, l.operadora, ReaisRecarga(l.valor), l.nsu, l.telefone, l.adm, l.filial});
         it->setData(0, Qt::UserRole, l.idFilial);
         if (l.outraFilial)
             for (int c = 0; c < lstVendas->columnCount(); ++c)

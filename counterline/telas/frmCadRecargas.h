@@ -4,6 +4,7 @@
 // the day (pending purchases and the provider's sales).
 #include "core/frmSimples.h"
 #include "counterline/recargas/RecargasFormulario.h"
+#include "counterline/telas/PecasRecarga.h"
 
 #include <memory>
 
@@ -55,6 +56,7 @@ private:
     formpost::Credenciais credenciais() const;
     const recargas::Operadora *operadora() const;
     QList<recargas::Operadora> m_operadoras;
+    recargas::PainelTotaisRecarga m_totais;
     QList<recargas::Produto> m_produtos;
     bool m_fechando = false;
 };

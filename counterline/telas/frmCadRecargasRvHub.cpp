@@ -10,6 +10,7 @@
 #include "core/ui/PecasDialogo.h"
 #include "core/ui/Tag.h"
 #include "counterline/telas/frmDialogosRecarga.h"
+#include "counterline/telas/PecasRecarga.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -30,15 +31,6 @@ namespace {
 
 const QString kMascaraFone = QStringLiteral("(99)99999-9999;_");
 const QString kMascaraCPF = QStringLiteral("999.999.999-99;_");
-
-QString digitos(const QString &s)
-{
-    QString d;
-    for (const QChar c : s)
-        if (c.isDigit())
-            d += c;
-    return d;
-}
 
 // Calls f when the edit loses the focus.
 class SaidaDoCampo : public QObject {
@@ -73,22 +65,14 @@ TfrmCadRecargasRvHub::TfrmCadRecargasRvHub(QWidget *parent) : TfrmSimples(parent
     auto *corpo = new QHBoxLayout;
     auto *venda = new QGroupBox(QStringLiteral("Recarga"), this);
     auto *g = new QGridLayout(venda);
-    cbbOperadora = Nomeado<QComboBox>(venda, "cbbOperadora");
-    cbbValor = Nomeado<QComboBox>(venda, "cbbValor");
-    g->addWidget(new QLabel(QStringLiteral("Operadora"), venda), 0, 0);
-    g->addWidget(cbbOperadora, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Valor"), venda), 1, 0);
-    g->addWidget(cbbValor, 1, 1);
-    rgTipo = Nomeado<QGroupBox>(venda, "rgTipo", QStringLiteral("Informar Por"));
-    auto *rh = new QHBoxLayout(rgTipo);
-    rbCodigo = Nomeado<QRadioButton>(rgTipo, "rbCodigo", QStringLiteral("CÓDIGO"));
-    rbCPF = Nomeado<QRadioButton>(rgTipo, "rbCPF", QStringLiteral("CPF"));
-    rh->addWidget(rbCodigo);
-    rh->addWidget(rbCPF);
-    rbCodigo->setChecked(true);
-    g->addWidget(rgTipo, 2, 0, 1, 2);
-    lblDescricao = Nomeado<QLabel>(venda, "lblDescricao", QStringLiteral("Telefone"));
-    edtNumero = Nomeado<QLineEdit>(venda, "edtNumero");
+    const CamposVendaRecarga campos = CamposVendaRecarga::Monta(venda, g);
+    cbbOperadora = campos.cbbOperadora;
+    cbbValor = campos.cbbValor;
+    rgTipo = campos.rgTipo;
+    rbCodigo = campos.rbCodigo;
+    rbCPF = campos.rbCPF;
+    lblDescricao = campos.lblDescricao;
+    edtNumero = campos.edtNumero;
     g->addWidget(lblDescricao, 3, 0);
     g->addWidget(edtNumero, 3, 1);
     lblCpfSorteio = Nomeado<QLabel>(venda, "lblCpfSorteio", QStringLiteral("CPF"));
@@ -101,33 +85,20 @@ TfrmCadRecargasRvHub::TfrmCadRecargasRvHub(QWidget *parent) : TfrmSimples(parent
     g->setRowStretch(6, 1);
     corpo->addWidget(venda, 3);
 
-    auto *totais = new QGroupBox(QStringLiteral("Total Lançamentos"), this);
-    auto *tg = new QGridLayout(totais);
-    auto total = [&](int linha, const QString &legenda, const char *nome) {
-        tg->addWidget(new QLabel(legenda, totais), linha, 0);
-        auto *l = Nomeado<QLabel>(totais, nome, QStringLiteral("R$ 0,00"));
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        tg->addWidget(l, linha, 1);
-        return l;
-    };
-    lblOI = total(0, QStringLiteral("OI: "), "lblOI");
-    lblTIM = total(1, QStringLiteral("TIM: "), "lblTIM");
-    lblCLARO = total(2, QStringLiteral("CLARO: "), "lblCLARO");
-    lblVIVO = total(3, QStringLiteral("VIVO: "), "lblVIVO");
-    lblOUTROS = total(4, QStringLiteral("OUTROS:"), "lblOUTROS");
-    lblTotal = total(5, QStringLiteral("Total: "), "lblTotal");
-    auto *obs = new QLabel(QStringLiteral("Obs.: Lançamentos Sem Boletos Gerados e lançados pelo Usuário Logado"), totais);
-    obs->setWordWrap(true);
-    tg->addWidget(obs, 6, 0, 1, 2);
-    tg->setRowStretch(7, 1);
-    corpo->addWidget(totais, 2);
+    m_totais = PainelTotaisRecarga::Monta(this, true);
+    static_cast<QGridLayout *>(m_totais.grupo->layout())->setRowStretch(7, 1);
+    lblOI = m_totais.oi;
+    lblTIM = m_totais.tim;
+    lblCLARO = m_totais.claro;
+    lblVIVO = m_totais.vivo;
+    lblOUTROS = m_totais.outros;
+    lblTotal = m_totais.total;
+    corpo->addWidget(m_totais.grupo, 2);
     v->addLayout(corpo, 1);
 
     auto *links = new QHBoxLayout;
     auto link = [&](const char *nome, const QString &texto, void (TfrmCadRecargasRvHub::*f)()) {
-        auto *b = Nomeado<QPushButton>(this, nome, texto);
-        b->setFlat(true);
-        b->setCursor(Qt::PointingHandCursor);
+        auto *b = BotaoLinkRecarga(this, nome, texto);
         connect(b, &QPushButton::clicked, this, [this, f] { ExecutaAcao([this, f] { (this->*f)(); }); });
         links->addWidget(b);
         return b;
@@ -171,15 +142,12 @@ void TfrmCadRecargasRvHub::FormShow()
         const CredencialRV cr = LeCredencial(Local->idFilialUsuario);
         LojaR = cr.clientId;
         if (LojaR.isEmpty()) {
-            Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
-                                         "As Recargas Serão Feitas Agora pelo ' Recargas RedeTrel'. Acesse o Menu do mesmo. !"));
+            Local->MSG_OK(AvisoSemLojaRV());
             fecha();
             return;
         }
         if (Local->idFilialUsuario <= 0) {
-            Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
-                                         "O Seu Login NÃO possui Unidade de Negócio Vinculada!\n"
-                                         "Entre em Contato com a Qor e Informe a Mensagem Acima"));
+            Local->MSG_OK(AvisoSemUnidade());
             fecha();
             return;
         }
@@ -288,7 +256,7 @@ void TfrmCadRecargasRvHub::rgTipoClick()
 
 void TfrmCadRecargasRvHub::edtNumeroExit()
 {
-    const int n = digitos(edtNumero->text()).size();
+    const int n = DigitosRecarga(edtNumero->text()).size();
     if (!rgTipo->isEnabled()) {
         if (n > 0 && n < 11) {
             Local->MSG_OK(QStringLiteral("Número Incompleto!"), true);
@@ -319,7 +287,7 @@ void TfrmCadRecargasRvHub::btnRecargaClick()
     const int tipo = o->tipo();
     auto *dlg = new TfrmConfirmaRecarga(this);
     dlg->lblOPe->setText(cbbOperadora->currentText());
-    dlg->lblValor->setText(QStringLiteral("R$ ") + produto.vlProduto.formatado());
+    dlg->lblValor->setText(ReaisRecarga(produto.vlProduto));
     if (tipo == trTV) {
         dlg->lblInfor->setText(QStringLiteral("CPF:"));
         dlg->lblFone->setText(edtNumero->text());
@@ -340,8 +308,8 @@ void TfrmCadRecargasRvHub::btnRecargaClick()
     p.operadora = *o;
     p.nmOperadora = cbbOperadora->currentText();
     p.produto = produto;
-    p.numero = tipo == trTV && rbCPF->isChecked() ? digitos(edtNumero->text()) : edtNumero->text();
-    p.cpfSorteio = digitos(edtCpfSorteio->text());
+    p.numero = tipo == trTV && rbCPF->isChecked() ? DigitosRecarga(edtNumero->text()) : edtNumero->text();
+    p.cpfSorteio = DigitosRecarga(edtCpfSorteio->text());
     p.chaveFiliacao = ChaveFiliacao;
     p.login = LoginR;
     p.senha = SenhaR;
@@ -394,13 +362,7 @@ void TfrmCadRecargasRvHub::Reinicia()
 void TfrmCadRecargasRvHub::MontaTotais()
 {
     const TotaisRV t = recargas::MontaTotais(Local->idUsuario, Local->idFilialUsuario);
-    const QString rs = QStringLiteral("R$ ");
-    lblOI->setText(rs + t.oi.formatado());
-    lblTIM->setText(rs + t.tim.formatado());
-    lblCLARO->setText(rs + t.claro.formatado());
-    lblVIVO->setText(rs + t.vivo.formatado());
-    lblOUTROS->setText(rs + t.outros.formatado());
-    lblTotal->setText(rs + t.total.formatado());
+    m_totais.Mostra(t);
     TotRecarga = t.totRecarga;
 }
 
@@ -423,12 +385,7 @@ void TfrmCadRecargasRvHub::ImprimeComprovante(int idLancamento)
 
 void TfrmCadRecargasRvHub::AbreStatus()
 {
-    auto *dlg = new TfrmStatusRecargas(this);
-    dlg->btnAcao->setText(QStringLiteral("Verifica Status"));
-    const int r = ExibeModal(dlg);
-    const int id = dlg->idLancamentoEscolhido();
-    delete dlg;
-    if (r == mrOk && id > 0) {
+    if (const int id = EscolheLancamentoDoDia(this, QStringLiteral("Verifica Status"))) {
         TClienteRV cliente(m_cfg);
         TLogRV log(m_cfg.pastaLog);
         TStatusRV status(cliente, log, TAvisos::Programa());
@@ -446,12 +403,7 @@ void TfrmCadRecargasRvHub::AbreStatus()
 
 void TfrmCadRecargasRvHub::AbreComprovante()
 {
-    auto *dlg = new TfrmStatusRecargas(this);
-    dlg->btnAcao->setText(QStringLiteral("Imprimir Comprovante"));
-    const int r = ExibeModal(dlg);
-    const int id = dlg->idLancamentoEscolhido();
-    delete dlg;
-    if (r == mrOk && id > 0)
+    if (const int id = EscolheLancamentoDoDia(this, QStringLiteral("Imprimir Comprovante")))
         ImprimeComprovante(id);
 }
 

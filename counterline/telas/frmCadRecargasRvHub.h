@@ -4,6 +4,7 @@
 // the receipt, the pending transactions and the provider's sales of the day.
 #include "core/frmSimples.h"
 #include "counterline/recargas/VendaRV.h"
+#include "counterline/telas/PecasRecarga.h"
 
 class QComboBox;
 class QLabel;
@@ -55,6 +56,7 @@ private:
     const recargas::Operadora *OperadoraAtual() const;
     QList<recargas::Operadora> m_operadoras;
     QList<recargas::Produto> m_produtos;
+    recargas::PainelTotaisRecarga m_totais;
     recargas::ConfigRV m_cfg;
     bool m_fechando = false;
 };

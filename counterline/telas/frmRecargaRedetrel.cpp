@@ -12,6 +12,7 @@
 #include "core/ui/Tag.h"
 #include "counterline/recargas/LancamentosRV.h"
 #include "counterline/telas/frmDialogosRecarga.h"
+#include "counterline/telas/PecasRecarga.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -34,10 +35,6 @@ ConfigRT ConfigRedeTrel()
     return ConfigRT::lerIni(Local->Configuracao());
 }
 
-QString rsRT(const util::Dinheiro &d)
-{
-    return QStringLiteral("R$ ") + d.formatado();
-}
 
 } // namespace
 
@@ -185,7 +182,7 @@ void TfrmConsultaRecargasRT::btnAtualizaClick()
     m_linhas = sessao().Lista(dia, cbbStatus->currentData().toString());
     for (int i = 0; i < m_linhas.size(); ++i) {
         const LinhaRT &l = m_linhas.at(i);
-        auto *it = new QTreeWidgetItem(lvLsvRecargas, {l.operadora, rsRT(l.valor), l.numero,
+        auto *it = new QTreeWidgetItem(lvLsvRecargas, {l.operadora, recargas::ReaisRecarga(l.valor), l.numero,
                                                        l.data.toString(QStringLiteral("dd/MM/yyyy HH:mm")), l.status, l.nsuTexto});
         it->setData(0, Qt::UserRole, i);
     }
@@ -235,9 +232,7 @@ TfrmRecargaRedetrel::TfrmRecargaRedetrel(QWidget *parent) : TfrmSimples(parent)
     auto *logos = new QGroupBox(this);
     auto *lg = new QHBoxLayout(logos);
     auto logo = [&](const char *nome, const QString &texto) {
-        auto *b = Nomeado<QPushButton>(logos, nome, texto);
-        b->setFlat(true);
-        b->setCursor(Qt::PointingHandCursor);
+        auto *b = recargas::BotaoLinkRecarga(logos, nome, texto);
         b->setMinimumHeight(60);
         lg->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, texto] { ExecutaAcao([this, texto] { filtro(texto); }); });
@@ -248,31 +243,18 @@ TfrmRecargaRedetrel::TfrmRecargaRedetrel(QWidget *parent) : TfrmSimples(parent)
     lblFiltroVivo = logo("lblFiltroVivo", QStringLiteral("VIVO"));
     lblFiltroClaro = logo("lblFiltroClaro", QStringLiteral("CLARO"));
     corpo->addWidget(logos, 3);
-    auto *totais = new QGroupBox(QStringLiteral("Total Lançamentos"), this);
-    auto *tg = new QGridLayout(totais);
-    auto total = [&](int linha, const QString &legenda, const char *nome) {
-        tg->addWidget(new QLabel(legenda, totais), linha, 0);
-        auto *l = Nomeado<QLabel>(totais, nome, QStringLiteral("R$ 0,00"));
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        tg->addWidget(l, linha, 1);
-        return l;
-    };
-    lblOI = total(0, QStringLiteral("OI: "), "lblOI");
-    lblTIM = total(1, QStringLiteral("TIM: "), "lblTIM");
-    lblCLARO = total(2, QStringLiteral("CLARO: "), "lblCLARO");
-    lblVIVO = total(3, QStringLiteral("VIVO: "), "lblVIVO");
-    lblTotal = total(4, QStringLiteral("Total: "), "lblTotal");
-    auto *obs = new QLabel(QStringLiteral("Obs.: Lançamentos Sem Boletos Gerados e lançados pelo Usuário Logado"), totais);
-    obs->setWordWrap(true);
-    tg->addWidget(obs, 5, 0, 1, 2);
-    corpo->addWidget(totais, 2);
+    m_totais = recargas::PainelTotaisRecarga::Monta(this, false);
+    lblOI = m_totais.oi;
+    lblTIM = m_totais.tim;
+    lblCLARO = m_totais.claro;
+    lblVIVO = m_totais.vivo;
+    lblTotal = m_totais.total;
+    corpo->addWidget(m_totais.grupo, 2);
     v->addLayout(corpo, 1);
 
     auto *links = new QHBoxLayout;
     auto link = [&](const char *nome, const QString &texto, void (TfrmRecargaRedetrel::*f)()) {
-        auto *b = Nomeado<QPushButton>(this, nome, texto);
-        b->setFlat(true);
-        b->setCursor(Qt::PointingHandCursor);
+        auto *b = recargas::BotaoLinkRecarga(this, nome, texto);
         connect(b, &QPushButton::clicked, this, [this, f] { ExecutaAcao([this, f] { (this->*f)(); }); });
         links->addWidget(b);
         return b;
@@ -390,11 +372,7 @@ void TfrmRecargaRedetrel::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
 void TfrmRecargaRedetrel::ConsultaValoresLancadosUsuario()
 {
     const recargas::TotaisRV t = recargas::MontaTotais(Local->idUsuario, Local->idFilialUsuario);
-    lblOI->setText(rsRT(t.oi));
-    lblTIM->setText(rsRT(t.tim));
-    lblCLARO->setText(rsRT(t.claro));
-    lblVIVO->setText(rsRT(t.vivo));
-    lblTotal->setText(rsRT(t.total));
+    m_totais.Mostra(t);
     TotRecarga = t.totRecarga;
 }
 
@@ -451,7 +429,7 @@ void TfrmRecargaRedetrel::btnRecargaClick()
     dlg->lblOPe->setText(v.nmOperadora);
     dlg->lblInfor->setText(QStringLiteral("Telefone:"));
     dlg->lblFone->setText(QStringLiteral("(") + cbbArea->currentText() + QStringLiteral(") ") + edtNumero->text());
-    dlg->lblValor->setText(rsRT(v.vlRecarga));
+    dlg->lblValor->setText(recargas::ReaisRecarga(v.vlRecarga));
     const int r = ExibeModal(dlg);
     delete dlg;
     if (r != mrOk || !m_sessao)

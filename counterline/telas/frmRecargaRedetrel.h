@@ -4,6 +4,7 @@
 #include "core/frmSimples.h"
 #include "counterline/recargas/LancamentoManual.h"
 #include "counterline/recargas/RedeTrel.h"
+#include "counterline/telas/PecasRecarga.h"
 
 #include <memory>
 
@@ -86,6 +87,7 @@ private:
     QList<redetrel::ValorRT> m_valores, m_filtrados;
     std::unique_ptr<redetrel::TClienteScore> m_cliente;
     std::unique_ptr<redetrel::TSessaoRT> m_sessao;
+    recargas::PainelTotaisRecarga m_totais;
     bool m_fechando = false;
 };
 

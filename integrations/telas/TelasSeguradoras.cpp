@@ -1,6 +1,8 @@
 #include "integrations/telas/TelasSeguradoras.h"
 
 #include "core/Geral.h"
+#include "core/ui/Avisos.h"
+#include "integrations/seguradoras/ArquivosMAPFRE.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace telasseguradoras {
 
@@ -71,6 +74,41 @@ void Avanca(QProgressBar *barra, QLabel *status, int feitos)
         status->setText(QStringLiteral("Progresso... %1%").arg(QString::number(100.0 * feitos / barra->maximum(), 'f', 2)));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+}
+
+void BotoesDeArquivo(QWidget *pai, QBoxLayout *v, QPushButton *&gerar, QPushButton *&salvar, QPushButton *&excluir)
+{
+    auto *b = new QHBoxLayout;
+    gerar = Botao(pai, b, "btnGerarArquivo", QStringLiteral("Gerar Arquivo"));
+    salvar = Botao(pai, b, "btnSalvar", QStringLiteral("Salvar"));
+    excluir = Botao(pai, b, "btnExcluirArquivo", QStringLiteral("Excluir Arquivo"));
+    b->addStretch();
+    v->addLayout(b);
+}
+
+bool ChecaCompetencia(QLineEdit *edt)
+{
+    if (seguradoras::CompetenciaValida(edt->text()))
+        return true;
+    TAvisos::Programa().Erro(QStringLiteral("A competência digitada é inválida."));
+    edt->setFocus();
+    return false;
+}
+
+QTreeWidgetItem *ArquivoEscolhido(QTreeWidget *lista, const QString &acao)
+{
+    QTreeWidgetItem *it = lista->currentItem();
+    if (!it)
+        TAvisos::Programa().Erro(QStringLiteral("Selecione um arquivo para %1.").arg(acao));
+    return it;
+}
+
+int ArquivoAExcluir(QTreeWidget *lista)
+{
+    QTreeWidgetItem *it = ArquivoEscolhido(lista, QStringLiteral("excluir"));
+    if (!it || !TAvisos::Programa().SimNao(QStringLiteral("Deseja realmente excluir este arquivo?")))
+        return 0;
+    return it->data(0, Qt::UserRole).toInt();
 }
 
 } // namespace telasseguradoras

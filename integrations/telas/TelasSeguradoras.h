@@ -8,6 +8,8 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace telasseguradoras {
@@ -22,5 +24,14 @@ bool PedePasta(QString &pasta);
 bool PedeArquivoTxt(QString &arquivo);
 // "Progresso... 12.50%" every tenth step.
 void Avanca(QProgressBar *barra, QLabel *status, int feitos);
+
+// The generated-files screens' buttons "Gerar Arquivo", "Salvar" and "Excluir Arquivo" in a row added to `v`.
+void BotoesDeArquivo(QWidget *pai, QBoxLayout *v, QPushButton *&gerar, QPushButton *&salvar, QPushButton *&excluir);
+// The competence typed in `edt` (MM/yyyy); when invalid, says so, focuses it and returns false.
+bool ChecaCompetencia(QLineEdit *edt);
+// The file chosen in `lista`; none: "Selecione um arquivo para <acao>." and null.
+QTreeWidgetItem *ArquivoEscolhido(QTreeWidget *lista, const QString &acao);
+// The key of the file chosen in `lista` once the deletion is confirmed; 0 when none or not confirmed.
+int ArquivoAExcluir(QTreeWidget *lista);
 
 } // namespace telasseguradoras

@@ -44,12 +44,7 @@ TfrmGerarArquivoNEW::TfrmGerarArquivoNEW(QWidget *parent) : TfrmSimples(parent)
     f->addRow(QStringLiteral("Cliente"), edtCliente);
     f->addRow(QStringLiteral("Plano"), edtPlano);
     v->addLayout(f);
-    auto *b = new QHBoxLayout;
-    btnGerarArquivo = telasseguradoras::Botao(this, b, "btnGerarArquivo", QStringLiteral("Gerar Arquivo"));
-    btnSalvar = telasseguradoras::Botao(this, b, "btnSalvar", QStringLiteral("Salvar"));
-    btnExcluirArquivo = telasseguradoras::Botao(this, b, "btnExcluirArquivo", QStringLiteral("Excluir Arquivo"));
-    b->addStretch();
-    v->addLayout(b);
+    telasseguradoras::BotoesDeArquivo(this, v, btnGerarArquivo, btnSalvar, btnExcluirArquivo);
     v->addWidget(new QLabel(QStringLiteral("Arquivos gerados:"), this));
     lsvArquivos = ui::ListaSomenteLeitura(this, "lsvArquivos",
                                       {QStringLiteral("Número"), QStringLiteral("Competência"), QStringLiteral("Dt. Geração"),
@@ -89,11 +84,8 @@ void TfrmGerarArquivoNEW::MontaLista()
 
 void TfrmGerarArquivoNEW::btnGerarArquivoClick()
 {
-    if (!seguradoras::CompetenciaValida(edtCompetencia->text())) {
-        Local->MSG_OK(QStringLiteral("A competência digitada é inválida."), true);
-        edtCompetencia->setFocus();
+    if (!telasseguradoras::ChecaCompetencia(edtCompetencia))
         return;
-    }
     if (edtQtdTitulos->Valor() <= 0) {
         Local->MSG_OK(QStringLiteral("Digite a quantidade de títulos a solicitar."), true);
         edtQtdTitulos->setFocus();
@@ -106,11 +98,9 @@ void TfrmGerarArquivoNEW::btnGerarArquivoClick()
 
 void TfrmGerarArquivoNEW::btnSalvarClick()
 {
-    QTreeWidgetItem *it = lsvArquivos->currentItem();
-    if (!it) {
-        Local->MSG_OK(QStringLiteral("Selecione um arquivo para salvar."), true);
+    QTreeWidgetItem *it = telasseguradoras::ArquivoEscolhido(lsvArquivos, QStringLiteral("salvar"));
+    if (!it)
         return;
-    }
     QString pasta;
     if (!PedePasta(pasta))
         return;
@@ -120,13 +110,9 @@ void TfrmGerarArquivoNEW::btnSalvarClick()
 
 void TfrmGerarArquivoNEW::btnExcluirArquivoClick()
 {
-    QTreeWidgetItem *it = lsvArquivos->currentItem();
-    if (!it) {
-        Local->MSG_OK(QStringLiteral("Selecione um arquivo para excluir."), true);
+    const int id = telasseguradoras::ArquivoAExcluir(lsvArquivos);
+    if (id <= 0)
         return;
-    }
-    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente excluir este arquivo?")) != mrYes)
-        return;
-    seguradoras::ExcluiSolicitacao(it->data(0, Qt::UserRole).toInt());
+    seguradoras::ExcluiSolicitacao(id);
     MontaLista();
 }

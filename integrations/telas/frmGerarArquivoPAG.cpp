@@ -49,12 +49,7 @@ TfrmGerarArquivoPAG::TfrmGerarArquivoPAG(QWidget *parent) : TfrmSimples(parent)
     f->addRow(QStringLiteral("Cliente"), edtCliente);
     f->addRow(QStringLiteral("Plano"), edtPlano);
     v->addLayout(f);
-    auto *b = new QHBoxLayout;
-    btnGerarArquivo = telasseguradoras::Botao(this, b, "btnGerarArquivo", QStringLiteral("Gerar Arquivo"));
-    btnSalvar = telasseguradoras::Botao(this, b, "btnSalvar", QStringLiteral("Salvar"));
-    btnExcluirArquivo = telasseguradoras::Botao(this, b, "btnExcluirArquivo", QStringLiteral("Excluir Arquivo"));
-    b->addStretch();
-    v->addLayout(b);
+    telasseguradoras::BotoesDeArquivo(this, v, btnGerarArquivo, btnSalvar, btnExcluirArquivo);
     pbProgresso = new QProgressBar(this);
     pbProgresso->setObjectName(QStringLiteral("pbProgresso"));
     pbProgresso->setValue(0);
@@ -99,11 +94,8 @@ void TfrmGerarArquivoPAG::MontaLista()
 
 void TfrmGerarArquivoPAG::btnGerarArquivoClick()
 {
-    if (!seguradoras::CompetenciaValida(edtCompetencia->text())) {
-        Local->MSG_OK(QStringLiteral("A competência digitada é inválida."), true);
-        edtCompetencia->setFocus();
+    if (!telasseguradoras::ChecaCompetencia(edtCompetencia))
         return;
-    }
     const QDate sorteio = QDate::fromString(edtSorteio->text(), QStringLiteral("dd/MM/yyyy"));
     if (!sorteio.isValid() || sorteio.year() < 1900 || sorteio.year() > 2100) {
         Local->MSG_OK(QStringLiteral("A data de sorteio digitada é inválida."), true);
@@ -128,11 +120,9 @@ void TfrmGerarArquivoPAG::btnGerarArquivoClick()
 
 void TfrmGerarArquivoPAG::btnSalvarClick()
 {
-    QTreeWidgetItem *it = lsvArquivos->currentItem();
-    if (!it) {
-        Local->MSG_OK(QStringLiteral("Selecione um arquivo para salvar."), true);
+    QTreeWidgetItem *it = telasseguradoras::ArquivoEscolhido(lsvArquivos, QStringLiteral("salvar"));
+    if (!it)
         return;
-    }
     QString pasta;
     if (!PedePasta(pasta))
         return;
@@ -150,13 +140,9 @@ void TfrmGerarArquivoPAG::btnSalvarClick()
 
 void TfrmGerarArquivoPAG::btnExcluirArquivoClick()
 {
-    QTreeWidgetItem *it = lsvArquivos->currentItem();
-    if (!it) {
-        Local->MSG_OK(QStringLiteral("Selecione um arquivo para excluir."), true);
+    const int id = telasseguradoras::ArquivoAExcluir(lsvArquivos);
+    if (id <= 0)
         return;
-    }
-    if (Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente excluir este arquivo?")) != mrYes)
-        return;
-    seguradoras::ExcluiPAG(it->data(0, Qt::UserRole).toInt());
+    seguradoras::ExcluiPAG(id);
     MontaLista();
 }

@@ -1,11 +1,15 @@
 #include "salesforce/telas/PaginaDetalhePromocao.h"
 
+#include "core/Local.h"
 #include "core/db/Query.h"
+#include "core/frmMontaCheckBox.h"
+#include "core/ui/MessageSink.h"
 #include "core/ui/Listas.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -95,3 +99,57 @@ int PaginaDetalhePromocao::Quantidade() const
 {
     return clb ? clb->count() : lsv->topLevelItemCount();
 }
+
+namespace promocaotela {
+
+QCheckBox *CriaSomenteAtivas(QWidget *pnl)
+{
+    auto *chk = new QCheckBox(QStringLiteral("Somente Ativas"), pnl);
+    chk->setObjectName(QStringLiteral("chkSomenteAtivas"));
+    chk->setChecked(true);
+    if (pnl->layout())
+        pnl->layout()->addWidget(chk);
+    return chk;
+}
+
+QString FiltroAtivas(const QCheckBox *somenteAtivas)
+{
+    if (!somenteAtivas->isChecked())
+        return QString();
+    return QStringLiteral("cast(P.dtInicio as date) <= current_date and cast(P.dtFinal as date) >= current_date");
+}
+
+QString CondicaoDataInicio(const QString &texto, QVariantMap &params)
+{
+    const QDate d = promocoes::LeData(texto);
+    if (!d.isValid())
+        return QStringLiteral("false");
+    params.insert(QStringLiteral("dtBusca"), d);
+    return QStringLiteral("cast(P.dtInicio as date) = :dtBusca");
+}
+
+bool MostraRecusa(QWidget *tela, const std::optional<promocoes::Recusa> &r)
+{
+    if (!r)
+        return false;
+    Local->MSG_OK(r->mensagem);
+    if (auto *w = tela->findChild<QWidget *>(r->campo))
+        w->setFocus();
+    return true;
+}
+
+bool EscolheFiliais(QWidget *parent, const QString &sqlFiliais, int promocao, QList<int> *filiais)
+{
+    TfrmMontaCheckBox dlg(parent);
+    dlg.lblTitulo->setText(QStringLiteral("SELECIONE A FILIAL"));
+    db::Query q;
+    q.setSQL(sqlFiliais);
+    q.bind(QStringLiteral("promocao"), promocao);
+    ui::MontaClb(QStringLiteral("idFilial"), QStringLiteral("nmFilial"), dlg.clbLista, &q, true, true);
+    if (dlg.exec() != mrOk)
+        return false;
+    *filiais = ui::MarcadosClb(dlg.clbLista);
+    return true;
+}
+
+} // namespace promocaotela

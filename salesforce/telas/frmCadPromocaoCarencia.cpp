@@ -61,11 +61,7 @@ TfrmCadPromocaoCarencia::TfrmCadPromocaoCarencia(QWidget *parent) : TfrmCad_SPMe
 
     cmbLocalizaPor->addItems({QStringLiteral("Nome"), QStringLiteral("dt. Inicio")});
     cmbLocalizaPor->setCurrentIndex(0);
-    chkSomenteAtivas = new QCheckBox(QStringLiteral("Somente Ativas"), PNL);
-    chkSomenteAtivas->setObjectName(QStringLiteral("chkSomenteAtivas"));
-    chkSomenteAtivas->setChecked(true);
-    if (PNL->layout())
-        PNL->layout()->addWidget(chkSomenteAtivas);
+    chkSomenteAtivas = promocaotela::CriaSomenteAtivas(PNL);
     AdicionaColunaGrade(QStringLiteral("nmPromocao"), QStringLiteral("Nome da Promoção"), 200);
     AdicionaColunaGrade(QStringLiteral("Inicio"), QStringLiteral("Inicio"), 100);
     AdicionaColunaGrade(QStringLiteral("Final"), QStringLiteral("Final"), 100);
@@ -152,21 +148,13 @@ TfrmCadPromocaoCarencia::TfrmCadPromocaoCarencia(QWidget *parent) : TfrmCad_SPMe
 
 QString TfrmCadPromocaoCarencia::FiltroFixo(QVariantMap &)
 {
-    if (!chkSomenteAtivas->isChecked())
-        return QString();
-    return QStringLiteral("cast(P.dtInicio as date) <= current_date and cast(P.dtFinal as date) >= current_date");
+    return promocaotela::FiltroAtivas(chkSomenteAtivas);
 }
 
 QString TfrmCadPromocaoCarencia::CondicaoBusca(int item, const QString &texto, QVariantMap &params)
 {
-    if (item == 1) {
-        // A date typed whole is bound; an incomplete one finds nothing.
-        const QDate d = promocoes::LeData(texto);
-        if (!d.isValid())
-            return QStringLiteral("false");
-        params.insert(QStringLiteral("dtBusca"), d);
-        return QStringLiteral("cast(P.dtInicio as date) = :dtBusca");
-    }
+    if (item == 1)
+        return promocaotela::CondicaoDataInicio(texto, params);
     params.insert(QStringLiteral("texto"), texto);
     return QStringLiteral("P.nmPromocao ilike '%' || :texto || '%'");
 }
@@ -210,12 +198,8 @@ void TfrmCadPromocaoCarencia::tbtGravaClick()
     p.flObrigatoria = chkObrigatoria->isChecked();
     p.flCarenciaReduzida = chkCarenciaReduzida->isChecked();
     p.nnQtdDias = edtQtdDias->Valor();
-    if (const auto r = promocoes::ValidaPromocaoCarencia(p)) {
-        Local->MSG_OK(r->mensagem);
-        if (auto *w = findChild<QWidget *>(r->campo))
-            w->setFocus();
+    if (promocaotela::MostraRecusa(this, promocoes::ValidaPromocaoCarencia(p)))
         return;
-    }
     TfrmCad_SPMestreDetalhe::tbtGravaClick();
 }
 
@@ -270,19 +254,17 @@ void TfrmCadPromocaoCarencia::btnAdicionarTipoVendaClick()
 
 void TfrmCadPromocaoCarencia::btnAddFilialClick()
 {
-    TfrmMontaCheckBox dlg(this);
-    dlg.lblTitulo->setText(QStringLiteral("SELECIONE A FILIAL"));
-    db::Query q;
-    q.setSQL(QStringLiteral(
-        "select F.idFilial, trim(F.nmFilial) as nmFilial from tbgFilial F"
-        "  left join comPromocaoVendaCarenciaValorAdesaoFilial P on P.idFilial = F.idFilial and P.idPromocao = :promocao"
-        " where F.idRamoDeAtividade = 1 and not F.flDesativada and P.idFilial is null order by F.nmFilial"));
-    q.bind(QStringLiteral("promocao"), ChaveID);
-    ui::MontaClb(QStringLiteral("idFilial"), QStringLiteral("nmFilial"), dlg.clbLista, &q, true, true);
-    if (dlg.exec() != mrOk)
+    QList<int> filiais;
+    if (!promocaotela::EscolheFiliais(
+        this,
+        QStringLiteral(
+            "select F.idFilial, trim(F.nmFilial) as nmFilial from tbgFilial F"
+            "  left join comPromocaoVendaCarenciaValorAdesaoFilial P on P.idFilial = F.idFilial and P.idPromocao = :promocao"
+            " where F.idRamoDeAtividade = 1 and not F.flDesativada and P.idFilial is null order by F.nmFilial"),
+        ChaveID, &filiais))
         return;
     Adiciona(pgFiliais, QStringLiteral("SPIcomPromocaoVendaCarenciaValorAdesaoFilial"), QStringLiteral("idFilial"),
-             QStringLiteral("idPromocaoFilial"), ui::MarcadosClb(dlg.clbLista));
+             QStringLiteral("idPromocaoFilial"), filiais);
 }
 
 void TfrmCadPromocaoCarencia::btnAdicionarServicoClick()

@@ -55,11 +55,7 @@ TfrmCadPromocaoTipoVenda::TfrmCadPromocaoTipoVenda(QWidget *parent) : TfrmCad_SP
 
     cmbLocalizaPor->addItems({QStringLiteral("Tipo Venda"), QStringLiteral("dt. Inicio")});
     cmbLocalizaPor->setCurrentIndex(0);
-    chkSomenteAtivas = new QCheckBox(QStringLiteral("Somente Ativas"), PNL);
-    chkSomenteAtivas->setObjectName(QStringLiteral("chkSomenteAtivas"));
-    chkSomenteAtivas->setChecked(true);
-    if (PNL->layout())
-        PNL->layout()->addWidget(chkSomenteAtivas);
+    chkSomenteAtivas = promocaotela::CriaSomenteAtivas(PNL);
     AdicionaColunaGrade(QStringLiteral("nmTipoVenda"), QStringLiteral("Tipo Venda"), 135);
     AdicionaColunaGrade(QStringLiteral("Inicio"), QStringLiteral("Inicio"), 80);
     AdicionaColunaGrade(QStringLiteral("Final"), QStringLiteral("Final"), 80);
@@ -99,20 +95,13 @@ void TfrmCadPromocaoTipoVenda::AjustaDependentes()
 
 QString TfrmCadPromocaoTipoVenda::FiltroFixo(QVariantMap &)
 {
-    if (!chkSomenteAtivas->isChecked())
-        return QString();
-    return QStringLiteral("cast(P.dtInicio as date) <= current_date and cast(P.dtFinal as date) >= current_date");
+    return promocaotela::FiltroAtivas(chkSomenteAtivas);
 }
 
 QString TfrmCadPromocaoTipoVenda::CondicaoBusca(int item, const QString &texto, QVariantMap &params)
 {
-    if (item == 1) {
-        const QDate d = promocoes::LeData(texto);
-        if (!d.isValid())
-            return QStringLiteral("false");
-        params.insert(QStringLiteral("dtBusca"), d);
-        return QStringLiteral("cast(P.dtInicio as date) = :dtBusca");
-    }
+    if (item == 1)
+        return promocaotela::CondicaoDataInicio(texto, params);
     params.insert(QStringLiteral("texto"), texto);
     return QStringLiteral("T.nmTipoVenda ilike '%' || :texto || '%'");
 }
@@ -140,30 +129,22 @@ void TfrmCadPromocaoTipoVenda::tbtGravaClick()
     p.idTipoVenda = ui::CbbChaveEscolhida(cbbTipoVenda);
     p.QtdFaturaMinima = edtQtdMinima->Valor();
     p.QtdFaturaMaxima = edtQtdMaxima->Valor();
-    if (const auto r = promocoes::ValidaPromocaoTipoVenda(p)) {
-        Local->MSG_OK(r->mensagem);
-        if (auto *w = findChild<QWidget *>(r->campo))
-            w->setFocus();
+    if (promocaotela::MostraRecusa(this, promocoes::ValidaPromocaoTipoVenda(p)))
         return;
-    }
     TfrmCad_SPMestreDetalhe::tbtGravaClick();
 }
 
 void TfrmCadPromocaoTipoVenda::btnAddFilialClick()
 {
     const int promocao = ChaveID;
-    TfrmMontaCheckBox dlg(this);
-    dlg.lblTitulo->setText(QStringLiteral("SELECIONE A FILIAL"));
-    db::Query q;
-    q.setSQL(QStringLiteral(
-        "select F.idFilial, trim(F.nmFilial) as nmFilial from tbgFilial F"
-        "  left join comPromocaoVendaFilial P on F.idFilial = P.idFilial and P.idPromocaoVenda = :promocao"
-        " where F.idRamoDeAtividade = 1 and not F.flDesativada and P.idFilial is null order by F.nmFilial"));
-    q.bind(QStringLiteral("promocao"), promocao);
-    ui::MontaClb(QStringLiteral("idFilial"), QStringLiteral("nmFilial"), dlg.clbLista, &q, true, true);
-    if (dlg.exec() != mrOk)
+    QList<int> filiais;
+    if (!promocaotela::EscolheFiliais(
+        this,
+        QStringLiteral("select F.idFilial, trim(F.nmFilial) as nmFilial from tbgFilial F"
+                       "  left join comPromocaoVendaFilial P on F.idFilial = P.idFilial and P.idPromocaoVenda = :promocao"
+                       " where F.idRamoDeAtividade = 1 and not F.flDesativada and P.idFilial is null order by F.nmFilial"),
+        promocao, &filiais))
         return;
-    const QList<int> filiais = ui::MarcadosClb(dlg.clbLista);
     ExecutaAcaoDetalhe([&](TAcao &a) {
         for (int filial : filiais)
             a.proc(QStringLiteral("SPIcomPromocaoVendaFilial"),
