@@ -2,6 +2,7 @@
 
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
+#include "partners/convenios/FeedbackConveniados.h"
 
 #include <gtest/gtest.h>
 
@@ -105,15 +106,18 @@ insert into conAssuntoFeedback (idAssuntoFeedback, idTipoFeedback, nmAssunto) ov
                          {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
     }
 
-    // The unread lines of a user as the start-up check and the list count them.
-    int pendentes(int idUsuario)
+    // The user's lines of the notification list; every line must carry the recipient row's key.
+    int pendentes(int idUsuario, int idDestinatario = 0)
     {
-        return ownerValue(QStringLiteral(
-                              "select count(*) from conConveniadoFeedbackDestinatarios D"
-                              "  join conConveniadoFeedbackAssunto A on A.idConveniadofeedback = D.idConveniadofeedback"
-                              " where D.dtLida is null and D.idUsuario = :u"),
-                          {{QStringLiteral("u"), idUsuario}})
-            .toInt();
+        db::Query q;
+        conveniados::AbreListagemFeedback(q, idUsuario);
+        int n = 0;
+        for (q.first(); !q.eof(); q.next()) {
+            ++n;
+            if (idDestinatario)
+                EXPECT_EQ(q.fieldByName(QStringLiteral("idDestinatarioFeedback")).asInteger(), idDestinatario);
+        }
+        return n;
     }
 };
 
@@ -149,7 +153,7 @@ TEST_F(FeedbackConveniados, SoODestinatarioMarcaComTratativaDeVinteCaracteres)
     assunto(id, 1, QStringLiteral("Bem atendido"));
     assunto(id, 2, QString());
     assunto(id, 3, QStringLiteral("Caro"));
-    EXPECT_EQ(pendentes(kDestinatario), 3);
+    EXPECT_EQ(pendentes(kDestinatario, dest), 3);
     EXPECT_TRUE(ownerValue(QStringLiteral("select dsDescricao from conConveniadoFeedbackAssunto where idAssunto = 2")).isNull());
 
     entraComo(kOutro, QStringLiteral("outro"));
