@@ -86,8 +86,11 @@ void ChecagensPrimeiraAtivacao(TGeral &contexto, TGuardaExpediente &guarda)
 
 void VerificaFeedbacksPendentes(const TSessaoUsuario &sessao)
 {
-    const QVariant n = db::Volte(QStringLiteral("select count(*) as n from conConveniadoFeedbackDestinatarios"
-                                                " where dtLida is null and idUsuario = :idUsuario"),
+    // Same condition as the notification list: an unread row whose feedback has a subject.
+    const QVariant n = db::Volte(QStringLiteral("select count(*) as n from conConveniadoFeedbackDestinatarios D"
+                                                " where D.dtLida is null and D.idUsuario = :idUsuario"
+                                                "   and exists (select 1 from conConveniadoFeedbackAssunto A"
+                                                "                where A.idConveniadofeedback = D.idConveniadofeedback)"),
                                  QStringLiteral("n"), QVariantMap{{QStringLiteral("idUsuario"), sessao.idUsuario}}, 0);
     if (n.toInt() <= 0)
         return;

@@ -36,7 +36,6 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.cntcontrato.idconvenioempresa",
     "public.comvenda.idconvenioempresa",
     "public.promocpcupom.idtipocupom",
-    "public.conconveniadofeedbackdestinatarios.idfeedback",
     "public.comtipovendacargo.idtipovenda",
     "dbfolha.folfuncionariocarreira.idcargonivel",
     "public.cpdcartao.idalteracao",
