@@ -45,7 +45,6 @@ public:
 
     caixa::TSecoesCaixaAnalitico Secoes;
     bool UsuarioLimitado = false, RelatorioUmDia = false, RelatorioTrintaDia = false;
-    int qtd = 0;
     QString NomeFiliaisBaixadas;
 
     // Shows a prepared report; the preview by default. Tests put their own here.

@@ -6,6 +6,7 @@
 #include "core/db/SqlText.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
+#include "reports/telas/PeriodoDoCaixa.h"
 #include "reports/cash/CaixaPorCargo.h"
 #include "reports/cash/SecoesCaixa.h"
 
@@ -132,7 +133,7 @@ void TfrmImpCaixaAnaliticoCargo::FormShow()
     MontaFiliais();
     MontaCargos();
     MontaFuncionarios();
-    const QDate hoje = Local->dtServidor.isValid() ? Local->dtServidor.date() : Local->DataServidor().date();
+    const QDate hoje = caixa::DiaDoServidor(*Local);
     edtPgIni->setText(QDate(hoje.year(), hoje.month(), 1).toString(QStringLiteral("dd/MM/yyyy")));
     edtPgFim->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
 }

@@ -6,6 +6,7 @@
 #include "core/db/SqlText.h"
 #include "core/office/Planilha.h"
 #include "core/ui/Listas.h"
+#include "reports/telas/PeriodoDoCaixa.h"
 #include "reports/cash/CaixaDiario.h"
 #include "reports/cash/SecoesCaixa.h"
 
@@ -78,24 +79,10 @@ caixa::LimitesDoPeriodo TfrmImpCaixaAnaliticoExcell::Limites() const
 void TfrmImpCaixaAnaliticoExcell::FormShow()
 {
     TfrmSimples::FormShow();
-    const caixa::LimitesDoPeriodo l = caixa::LimitesDoPeriodo::DaSessao(Local->Sessao());
+    const caixa::LimitesDoPeriodo l =
+        caixa::IniciaPeriodo(Local->Sessao(), Local->DataServidor().date(), EdtDtIni, EdtDtFim, m_fimSegueInicio);
     RelatorioUmDia = l.umDia;
     RelatorioTrintaDia = l.trintaDias;
-    if (l.limitado()) {
-        EdtDtFim->setEnabled(false);
-        if (!m_fimSegueInicio)
-            connect(EdtDtIni, &QLineEdit::textChanged, this, [this] {
-                const QString fim = caixa::FimDoUsuarioLimitado(EdtDtIni->text(), Limites());
-                if (!fim.isEmpty())
-                    EdtDtFim->setText(fim);
-            });
-        m_fimSegueInicio = true;
-    }
-    const QDate hoje = Local->DataServidor().date();
-    EdtDtIni->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    if (!l.limitado())
-        EdtDtFim->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    EdtDtIni->setFocus();
     MontaFiliaisAdm();
     MontaFiliais();
 }

@@ -6,6 +6,7 @@
 #include "core/db/SqlText.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
+#include "reports/telas/PeriodoDoCaixa.h"
 #include "reports/posting/PaginaLancarNoNerval.h"
 
 #include <QCheckBox>
@@ -262,7 +263,7 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::FormShow()
     VerificaPermissoes();
     btnVisualizar->setEnabled(Local->Sessao().TemPermissao(105115001));
     PaginaNerval->PodeEditar = Local->Sessao().TemPermissao(105115002);
-    const QDate hoje = Local->dtServidor.isValid() ? Local->dtServidor.date() : Local->DataServidor().date();
+    const QDate hoje = caixa::DiaDoServidor(*Local);
     EdtDtIni->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
     if (!RelatorioUmDia && !RelatorioTrintaDia)
         EdtDtFim->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
@@ -334,21 +335,7 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaTiposDeFatura()
 
 void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaFiliaisAdmDoUsuario()
 {
-    db::Query q;
-    q.setSQL(QStringLiteral("select count(*) from tbgFilial FI join segVisibilidadeFilial VF on FI.idFilial = VF.idFilial"
-                            " where VF.idUsuario = :u"));
-    q.bind(QStringLiteral("u"), Local->idUsuario);
-    q.open();
-    qtd = q.field(0).asInteger();
-    m_visiveis.clear();
-    if (qtd > 0) {
-        q.setSQL(QStringLiteral("select distinct V.idFilial from segVisibilidadeFilial V where V.idUsuario = :u"));
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            m_visiveis << q.field(0).asInteger();
-    } else {
-        m_visiveis << Local->idFilialUsuario;
-    }
+    m_visiveis = caixa::FiliaisDaVisibilidade(Local->idUsuario, Local->idFilialUsuario);
     PreencheCbb(cmbFilialAdministrativaDoUsuario, QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"),
                 QStringLiteral("select F.idFilialAdministrativa as id, trim(F.nmFilialAdministrativa) as nm"
                                " from tbgFilialAdministrativa F where not F.flDesativada"

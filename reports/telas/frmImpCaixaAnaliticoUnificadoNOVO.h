@@ -56,7 +56,6 @@ public:
     caixa::TSecoesCaixa Secoes;
     caixa::TBetaCaixa Beta;
     bool UsuarioLimitado = false, RelatorioUmDia = false, RelatorioTrintaDia = false;
-    int qtd = 0;
 
     // Shows a prepared report; the preview by default. Tests put their own here.
     static std::function<void(report::Report &)> &Visualizador();

@@ -6,6 +6,7 @@
 #include "core/db/SqlText.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
+#include "reports/telas/PeriodoDoCaixa.h"
 #include "reports/cash/SecoesCaixa.h"
 #include "reports/cash/SinteticoEmpresa.h"
 
@@ -130,24 +131,10 @@ caixa::LimitesDoPeriodo TfrmImpCaixaSinteticoPorEmpresa::Limites() const
 void TfrmImpCaixaSinteticoPorEmpresa::FormShow()
 {
     TfrmSimples::FormShow();
-    const caixa::LimitesDoPeriodo l = caixa::LimitesDoPeriodo::DaSessao(Local->Sessao());
+    const caixa::LimitesDoPeriodo l =
+        caixa::IniciaPeriodo(Local->Sessao(), caixa::DiaDoServidor(*Local), EdtIni, EdtFim, m_fimSegueInicio);
     RelatorioUmDia = l.umDia;
     RelatorioTrintaDia = l.trintaDias;
-    if (l.limitado()) {
-        EdtFim->setEnabled(false);
-        if (!m_fimSegueInicio)
-            connect(EdtIni, &QLineEdit::textChanged, this, [this] {
-                const QString fim = caixa::FimDoUsuarioLimitado(EdtIni->text(), Limites());
-                if (!fim.isEmpty())
-                    EdtFim->setText(fim);
-            });
-        m_fimSegueInicio = true;
-    }
-    const QDate hoje = Local->dtServidor.isValid() ? Local->dtServidor.date() : Local->DataServidor().date();
-    EdtIni->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    if (!l.limitado())
-        EdtFim->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    EdtIni->setFocus();
     MontaEmpresa();
     MontaFiliaisAdministrativas();
     MontaFiliais();

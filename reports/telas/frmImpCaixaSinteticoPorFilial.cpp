@@ -6,6 +6,7 @@
 #include "core/db/SqlText.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
+#include "reports/telas/PeriodoDoCaixa.h"
 #include "reports/cash/SecoesCaixa.h"
 #include "reports/cash/SinteticoFilial.h"
 
@@ -169,24 +170,10 @@ caixa::LimitesDoPeriodo TfrmImpCaixaSinteticoPorFilial::Limites() const
 void TfrmImpCaixaSinteticoPorFilial::FormShow()
 {
     TfrmSimples::FormShow();
-    const caixa::LimitesDoPeriodo l = caixa::LimitesDoPeriodo::DaSessao(Local->Sessao());
+    const caixa::LimitesDoPeriodo l =
+        caixa::IniciaPeriodo(Local->Sessao(), caixa::DiaDoServidor(*Local), EdtDtIni, EdtDtFim, m_fimSegueInicio);
     RelatorioUmDia = l.umDia;
     RelatorioTrintaDia = l.trintaDias;
-    if (l.limitado()) {
-        EdtDtFim->setEnabled(false);
-        if (!m_fimSegueInicio)
-            connect(EdtDtIni, &QLineEdit::textChanged, this, [this] {
-                const QString fim = caixa::FimDoUsuarioLimitado(EdtDtIni->text(), Limites());
-                if (!fim.isEmpty())
-                    EdtDtFim->setText(fim);
-            });
-        m_fimSegueInicio = true;
-    }
-    const QDate hoje = Local->dtServidor.isValid() ? Local->dtServidor.date() : Local->DataServidor().date();
-    EdtDtIni->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    if (!l.limitado())
-        EdtDtFim->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    EdtDtIni->setFocus();
     const QVariantMap vis = {{QStringLiteral("vis"), db::ArrayDeChaves(caixa::TSecoesCaixa::FiliaisVisiveis(Local->idUsuario))}};
     ui::MontaCbbNaChave(cbbFuncionario,
                         QStringLiteral("select idFuncionario, trim(nmFuncionario) as nm from dbFolha.folFuncionario order by 2"),

@@ -6,6 +6,7 @@
 #include "core/db/SqlText.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
+#include "reports/telas/PeriodoDoCaixa.h"
 #include "reports/cash/Sangria.h"
 #include "reports/cash/SecoesCaixa.h"
 
@@ -121,40 +122,12 @@ caixa::LimitesDoPeriodo TfrmImpSangria::Limites() const
 void TfrmImpSangria::FormShow()
 {
     TfrmSimples::FormShow();
-    const caixa::LimitesDoPeriodo l = caixa::LimitesDoPeriodo::DaSessao(Local->Sessao());
+    const caixa::LimitesDoPeriodo l =
+        caixa::IniciaPeriodo(Local->Sessao(), caixa::DiaDoServidor(*Local), EdtDtIni, EdtDtFim, m_fimSegueInicio);
     UsuarioLimitado = l.usuarioLimitado;
     RelatorioUmDia = l.umDia;
     RelatorioTrintaDia = l.trintaDias;
-    if (l.limitado()) {
-        EdtDtFim->setEnabled(false);
-        if (!m_fimSegueInicio)
-            connect(EdtDtIni, &QLineEdit::textChanged, this, [this] {
-                const QString fim = caixa::FimDoUsuarioLimitado(EdtDtIni->text(), Limites());
-                if (!fim.isEmpty())
-                    EdtDtFim->setText(fim);
-            });
-        m_fimSegueInicio = true;
-    }
-    db::Query q;
-    q.setSQL(QStringLiteral("select count(*) from tbgFilial FI join segVisibilidadeFilial VF on FI.idFilial = VF.idFilial"
-                            " where VF.idUsuario = :u"));
-    q.bind(QStringLiteral("u"), Local->idUsuario);
-    q.open();
-    qtd = q.field(0).asInteger();
-    m_visiveis.clear();
-    if (qtd > 0) {
-        q.setSQL(QStringLiteral("select distinct V.idFilial from segVisibilidadeFilial V where V.idUsuario = :u"));
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            m_visiveis << q.field(0).asInteger();
-    } else {
-        m_visiveis << Local->idFilialUsuario;
-    }
-    const QDate hoje = Local->dtServidor.isValid() ? Local->dtServidor.date() : Local->DataServidor().date();
-    EdtDtIni->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    if (!l.limitado())
-        EdtDtFim->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    EdtDtIni->setFocus();
+    m_visiveis = caixa::FiliaisDaVisibilidade(Local->idUsuario, Local->idFilialUsuario);
     MontaFiliaisAdministrativas();
     MontaFiliais();
     MontaFiliaisDosUsuarios();

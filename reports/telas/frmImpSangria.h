@@ -31,7 +31,6 @@ public:
     void btnVisualizaClick();
 
     bool UsuarioLimitado = false, RelatorioUmDia = false, RelatorioTrintaDia = false;
-    int qtd = 0;
 
     // Shows a prepared report; the preview by default. Tests put their own here.
     static std::function<void(report::Report &)> &Visualizador();

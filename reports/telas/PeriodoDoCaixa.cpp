@@ -1,0 +1,50 @@
+#include "reports/telas/PeriodoDoCaixa.h"
+
+#include "core/Geral.h"
+#include "core/db/Query.h"
+
+#include <QLineEdit>
+
+namespace caixa {
+
+QDate DiaDoServidor(const TGeral &contexto)
+{
+    return contexto.dtServidor.isValid() ? contexto.dtServidor.date() : contexto.DataServidor().date();
+}
+
+LimitesDoPeriodo IniciaPeriodo(const TSessaoUsuario &sessao, const QDate &hoje, QLineEdit *ini, QLineEdit *fim, bool &ligado)
+{
+    const LimitesDoPeriodo l = LimitesDoPeriodo::DaSessao(sessao);
+    if (l.limitado()) {
+        fim->setEnabled(false);
+        if (!ligado)
+            QObject::connect(ini, &QLineEdit::textChanged, fim, [ini, fim, l] {
+                const QString texto = FimDoUsuarioLimitado(ini->text(), l);
+                if (!texto.isEmpty())
+                    fim->setText(texto);
+            });
+        ligado = true;
+    }
+    ini->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    if (!l.limitado())
+        fim->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    ini->setFocus();
+    return l;
+}
+
+QList<int> FiliaisDaVisibilidade(int idUsuario, int idFilialUsuario)
+{
+    db::Query q;
+    q.setSQL(QStringLiteral("select distinct V.idFilial from segVisibilidadeFilial V"
+                            " join tbgFilial FI on FI.idFilial = V.idFilial where V.idUsuario = :u"));
+    q.bind(QStringLiteral("u"), idUsuario);
+    q.open();
+    QList<int> r;
+    for (q.first(); !q.eof(); q.next())
+        r << q.field(0).asInteger();
+    if (r.isEmpty())
+        r << idFilialUsuario;
+    return r;
+}
+
+} // namespace caixa
