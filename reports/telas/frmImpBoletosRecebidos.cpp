@@ -6,6 +6,7 @@
 #include "core/db/SqlText.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
+#include "reports/telas/TelaDoCaixa.h"
 #include "reports/cash/BoletosRecebidos.h"
 #include "reports/cash/SecoesCaixa.h"
 
@@ -22,16 +23,6 @@
 QV_REGISTRA_TELA(TfrmImpBoletosRecebidos);
 
 namespace {
-
-QList<caixa::ItemMarcado> ItensDaLista(const QListWidget *clb)
-{
-    QList<caixa::ItemMarcado> r;
-    for (int i = 0; i < clb->count(); ++i) {
-        const QListWidgetItem *it = clb->item(i);
-        r.append({it->data(Qt::UserRole).toInt(), it->text(), it->checkState() == Qt::Checked});
-    }
-    return r;
-}
 
 // The ticked names joined by ", ", or `todas` when none or every item is ticked.
 QString NomesOuTodas(const QList<caixa::ItemMarcado> &itens, const QString &todas)
@@ -230,7 +221,7 @@ void TfrmImpBoletosRecebidos::btnVisualizarClick()
         usuarios.append({it->data(0, Qt::UserRole).toInt(), it->text(0), it->checkState(0) == Qt::Checked});
     }
     caixa::FiltrosCaixa f;
-    const QString erro = caixa::LeFiltros(f, ItensDaLista(clbTipoFatura), ItensDaLista(clbFiliaisDosContratos), ItensDaLista(clbFiliaisDaBaixa), usuarios);
+    const QString erro = caixa::LeFiltros(f, caixa::ItensDaLista(clbTipoFatura), caixa::ItensDaLista(clbFiliaisDosContratos), caixa::ItensDaLista(clbFiliaisDaBaixa), usuarios);
     if (!erro.isEmpty()) {
         Local->MSG_OK(erro, true);
         return;
@@ -257,8 +248,8 @@ void TfrmImpBoletosRecebidos::btnVisualizarClick()
     r.setVariable(QStringLiteral("UsuarioFilialAdm"), QStringLiteral("Filial Adm do usuário: ") + cmbFilialAdministrativaDoUsuario->currentText());
     r.setVariable(QStringLiteral("UsuarioFilial"), QStringLiteral("Filial do usuário: ") + cmbFiliaisDoUsuario->currentText());
     r.setVariable(QStringLiteral("FilialAdmBaixa"), QStringLiteral("Filial Adm da Baixa: ") + cmbFilialAdministrativaDaBaixa->currentText());
-    r.setVariable(QStringLiteral("FilialBaixa"), QStringLiteral("Filial Baixa: ") + NomesOuTodas(ItensDaLista(clbFiliaisDaBaixa), QStringLiteral("Todas as Filiais")));
+    r.setVariable(QStringLiteral("FilialBaixa"), QStringLiteral("Filial Baixa: ") + NomesOuTodas(caixa::ItensDaLista(clbFiliaisDaBaixa), QStringLiteral("Todas as Filiais")));
     r.setVariable(QStringLiteral("FilialContrato"), QStringLiteral("Filial Contrato/Venda/Jazigo: ")
-                                                  + NomesOuTodas(ItensDaLista(clbFiliaisDosContratos), QStringLiteral("Todas as Filiais")));
+                                                  + NomesOuTodas(caixa::ItensDaLista(clbFiliaisDosContratos), QStringLiteral("Todas as Filiais")));
     Mostra(r);
 }

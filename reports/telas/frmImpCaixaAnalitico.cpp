@@ -6,7 +6,7 @@
 #include "core/db/SqlText.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
-#include "reports/telas/PeriodoDoCaixa.h"
+#include "reports/telas/TelaDoCaixa.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -30,40 +30,6 @@ namespace {
 
 const QString kMascaraDataCA = QStringLiteral("99/99/9999;_");
 const QString kMascaraDataHoraCA = QStringLiteral("99/99/9999 99:99;_");
-
-QList<caixa::ItemMarcado> ItensCA(const QListWidget *clb)
-{
-    QList<caixa::ItemMarcado> r;
-    for (int i = 0; i < clb->count(); ++i) {
-        const QListWidgetItem *it = clb->item(i);
-        r.append({it->data(Qt::UserRole).toInt(), it->text(), it->checkState() == Qt::Checked});
-    }
-    return r;
-}
-
-void MarcaTodosCA(QListWidget *clb, bool marcado)
-{
-    for (int i = 0; i < clb->count(); ++i)
-        clb->item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
-}
-
-void PreencheCbbCA(QComboBox *cbb, const QString &todos, const QString &sql, const QVariantMap &params)
-{
-    db::Query q;
-    q.setSQL(sql);
-    q.bind(params);
-    q.open();
-    ui::MontaCbb(todos, QStringLiteral("id"), QStringLiteral("nm"), cbb, &q, true);
-}
-
-void PreencheClbCA(QListWidget *clb, const QString &sql, const QVariantMap &params)
-{
-    db::Query q;
-    q.setSQL(sql);
-    q.bind(params);
-    q.open();
-    ui::MontaClb(QStringLiteral("id"), QStringLiteral("nm"), clb, &q, true, true);
-}
 
 QComboBox *ComboCA(const char *nome)
 {
@@ -211,8 +177,8 @@ TfrmImpCaixaAnalitico::TfrmImpCaixaAnalitico(QWidget *parent) : TfrmSimples(pare
     connect(cmbFilialDoUsuario, qOverload<int>(&QComboBox::activated), this, [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
     connect(ChbExibirSomenteAtivos, &QCheckBox::clicked, this, [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
     connect(ChbMarcaDesmarcaUsuarios, &QCheckBox::clicked, this, [this](bool marcado) { ui::MarcaLsv(LsvUsuarios, marcado); });
-    connect(ChbMarcaDesmarcaFiliaisBaixa, &QCheckBox::clicked, this, [this](bool marcado) { MarcaTodosCA(clbFiliaisDaBaixa, marcado); });
-    connect(ChbMarcaDesmarcaFiliais, &QCheckBox::clicked, this, [this](bool marcado) { MarcaTodosCA(clbFiliaisDosContratos, marcado); });
+    connect(ChbMarcaDesmarcaFiliaisBaixa, &QCheckBox::clicked, this, [this](bool marcado) { caixa::MarcaLista(clbFiliaisDaBaixa, marcado); });
+    connect(ChbMarcaDesmarcaFiliais, &QCheckBox::clicked, this, [this](bool marcado) { caixa::MarcaLista(clbFiliaisDosContratos, marcado); });
     connect(ChbFiltrarPorHora, &QCheckBox::clicked, this, [this] { ChbFiltrarPorHoraClick(); });
     LsvUsuarios->installEventFilter(this);
     // A ticked user is drawn in bold red.
@@ -303,61 +269,61 @@ void TfrmImpCaixaAnalitico::ChbFiltrarPorHoraClick()
 // ---------------------------------------------------------------- lists
 void TfrmImpCaixaAnalitico::MontaFiliaisAdmDoUsuario()
 {
-    PreencheCbbCA(cmbFilialAdministrativaDoUsuario, QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"),
-                QStringLiteral("select F.idFilialAdministrativa as id, trim(F.nmFilialAdministrativa) as nm"
-                               " from tbgFilialAdministrativa F where not F.flDesativada"
-                               " and F.idFilialAdministrativa in (select FI.idFilialAdministrativa from tbgFilial FI"
-                               "   where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
-                {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}});
+    caixa::PreencheCombo(cmbFilialAdministrativaDoUsuario, QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"),
+                         QStringLiteral("select F.idFilialAdministrativa as id, trim(F.nmFilialAdministrativa) as nm"
+                                        " from tbgFilialAdministrativa F where not F.flDesativada"
+                                        " and F.idFilialAdministrativa in (select FI.idFilialAdministrativa from tbgFilial FI"
+                                        "   where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
+                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}});
 }
 
 void TfrmImpCaixaAnalitico::MontaRegionais()
 {
-    PreencheCbbCA(cbbRegional, QStringLiteral("-- TODAS AS REGIONAIS --"),
-                QStringLiteral("select R.idRegional as id, trim(R.nmRegional) as nm from tbgRegional R where not R.flDesativada"
-                               " and R.idRegional in (select FI.idRegional from tbgFilial FI"
-                               "   where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
-                {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}});
+    caixa::PreencheCombo(cbbRegional, QStringLiteral("-- TODAS AS REGIONAIS --"),
+                         QStringLiteral("select R.idRegional as id, trim(R.nmRegional) as nm from tbgRegional R where not R.flDesativada"
+                                        " and R.idRegional in (select FI.idRegional from tbgFilial FI"
+                                        "   where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
+                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}});
 }
 
 void TfrmImpCaixaAnalitico::MontaFiliaisAdmDaBaixa()
 {
-    PreencheCbbCA(cmbFilialAdministrativaDaBaixa, QStringLiteral("-- TODAS AS FILIAIS ADM--"),
-                QStringLiteral("select F.idFilialAdministrativa as id, trim(F.nmFilialAdministrativa) as nm"
-                               " from tbgFilialAdministrativa F where not F.flDesativada"
-                               " and (:reg = 0 or F.idRegional = :reg)"
-                               " and F.idFilialAdministrativa in (select FI.idFilialAdministrativa from tbgFilial FI"
-                               "   where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
-                {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}, {QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}});
+    caixa::PreencheCombo(cmbFilialAdministrativaDaBaixa, QStringLiteral("-- TODAS AS FILIAIS ADM--"),
+                         QStringLiteral("select F.idFilialAdministrativa as id, trim(F.nmFilialAdministrativa) as nm"
+                                        " from tbgFilialAdministrativa F where not F.flDesativada"
+                                        " and (:reg = 0 or F.idRegional = :reg)"
+                                        " and F.idFilialAdministrativa in (select FI.idFilialAdministrativa from tbgFilial FI"
+                                        "   where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
+                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}, {QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}});
 }
 
 void TfrmImpCaixaAnalitico::MontaFiliaisDoUsuario()
 {
-    PreencheCbbCA(cmbFilialDoUsuario, QStringLiteral("-- TODAS AS FILIAIS --"),
-                QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
-                               " where (:fa = 0 or F.idFilialAdministrativa = :fa)"
-                               " and F.idFilial = any (cast(:vis as integer[])) order by 2"),
-                {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)},
-                 {QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFilialAdministrativaDoUsuario)}});
+    caixa::PreencheCombo(cmbFilialDoUsuario, QStringLiteral("-- TODAS AS FILIAIS --"),
+                         QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
+                                        " where (:fa = 0 or F.idFilialAdministrativa = :fa)"
+                                        " and F.idFilial = any (cast(:vis as integer[])) order by 2"),
+                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)},
+                          {QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFilialAdministrativaDoUsuario)}});
 }
 
 void TfrmImpCaixaAnalitico::MontaFiliaisDaBaixa()
 {
-    PreencheClbCA(clbFiliaisDaBaixa,
-                QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
-                               " where (:fa = 0 or F.idFilialAdministrativa = :fa) and (:reg = 0 or F.idRegional = :reg)"
-                               " and F.idFilial = any (cast(:vis as integer[])) order by 2"),
-                {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)},
-                 {QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFilialAdministrativaDaBaixa)},
-                 {QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}});
+    caixa::PreencheLista(clbFiliaisDaBaixa,
+                         QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
+                                        " where (:fa = 0 or F.idFilialAdministrativa = :fa) and (:reg = 0 or F.idRegional = :reg)"
+                                        " and F.idFilial = any (cast(:vis as integer[])) order by 2"),
+                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)},
+                          {QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFilialAdministrativaDaBaixa)},
+                          {QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}});
 }
 
 void TfrmImpCaixaAnalitico::MontaFiliaisDosContratos()
 {
-    PreencheClbCA(clbFiliaisDosContratos,
-                QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
-                               " where F.idFilial = any (cast(:vis as integer[])) order by 2"),
-                {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}});
+    caixa::PreencheLista(clbFiliaisDosContratos,
+                         QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
+                                        " where F.idFilial = any (cast(:vis as integer[])) order by 2"),
+                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}});
 }
 
 void TfrmImpCaixaAnalitico::MontaUsuarios()
@@ -392,10 +358,10 @@ void TfrmImpCaixaAnalitico::MontaUsuarios()
 
 void TfrmImpCaixaAnalitico::MontaCidades()
 {
-    PreencheCbbCA(cmbCidadeReside, QStringLiteral("-- TODAS AS CIDADES --"),
-                QStringLiteral("select C.idCidade as id, trim(C.nmCidade) || ' - ' || E.sgEstado as nm"
-                               " from tbgCidade C join tbgEstado E on E.idEstado = C.idEstado order by C.nmCidade, E.sgEstado"),
-                {});
+    caixa::PreencheCombo(cmbCidadeReside, QStringLiteral("-- TODAS AS CIDADES --"),
+                         QStringLiteral("select C.idCidade as id, trim(C.nmCidade) || ' - ' || E.sgEstado as nm"
+                                        " from tbgCidade C join tbgEstado E on E.idEstado = C.idEstado order by C.nmCidade, E.sgEstado"),
+                         {});
 }
 
 // ---------------------------------------------------------------- the run
@@ -422,7 +388,7 @@ void TfrmImpCaixaAnalitico::btnVisualizaClick()
         }
         caixa::FiltrosCaixa &f = Secoes.Filtros;
         f = caixa::FiltrosCaixa();
-        const QString falta = caixa::LeFiltros(f, {}, ItensCA(clbFiliaisDosContratos), ItensCA(clbFiliaisDaBaixa), usuarios);
+        const QString falta = caixa::LeFiltros(f, {}, caixa::ItensDaLista(clbFiliaisDosContratos), caixa::ItensDaLista(clbFiliaisDaBaixa), usuarios);
         if (!falta.isEmpty()) {
             Local->MSG_OK(falta, true);
             return;

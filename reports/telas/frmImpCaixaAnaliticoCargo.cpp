@@ -6,7 +6,7 @@
 #include "core/db/SqlText.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
-#include "reports/telas/PeriodoDoCaixa.h"
+#include "reports/telas/TelaDoCaixa.h"
 #include "reports/cash/CaixaPorCargo.h"
 #include "reports/cash/SecoesCaixa.h"
 
@@ -23,29 +23,6 @@
 #include <QVBoxLayout>
 
 QV_REGISTRA_TELA(TfrmImpCaixaAnaliticoCargo);
-
-namespace {
-
-QList<int> MarcadosPC(const QListWidget *clb)
-{
-    QList<int> r;
-    for (int i = 0; i < clb->count(); ++i)
-        if (clb->item(i)->checkState() == Qt::Checked)
-            r << clb->item(i)->data(Qt::UserRole).toInt();
-    return r;
-}
-
-void PreenchePC(QListWidget *clb, const QString &sql, const QVariantMap &params)
-{
-    const QSignalBlocker b(clb);
-    db::Query q;
-    q.setSQL(sql);
-    q.bind(params);
-    q.open();
-    ui::MontaClb(QStringLiteral("id"), QStringLiteral("nm"), clb, &q, true, true);
-}
-
-} // namespace
 
 std::function<void(report::Report &)> &TfrmImpCaixaAnaliticoCargo::Visualizador()
 {
@@ -140,59 +117,59 @@ void TfrmImpCaixaAnaliticoCargo::FormShow()
 
 void TfrmImpCaixaAnaliticoCargo::MontaRegionais()
 {
-    PreenchePC(clbRegional,
-               QStringLiteral("select distinct R.idRegional as id, trim(R.nmRegional) as nm from tbgRegional R"
-                              " join tbgFilial F on F.idRegional = R.idRegional"
-                              " join segVisibilidadeFilial V on V.idFilial = F.idFilial and V.idUsuario = :u"
-                              " where not R.flDesativada order by 2"),
-               {{QStringLiteral("u"), Local->idUsuario}});
+    caixa::PreencheLista(clbRegional,
+                         QStringLiteral("select distinct R.idRegional as id, trim(R.nmRegional) as nm from tbgRegional R"
+                                        " join tbgFilial F on F.idRegional = R.idRegional"
+                                        " join segVisibilidadeFilial V on V.idFilial = F.idFilial and V.idUsuario = :u"
+                                        " where not R.flDesativada order by 2"),
+                         {{QStringLiteral("u"), Local->idUsuario}});
 }
 
 void TfrmImpCaixaAnaliticoCargo::MontaFiliaisAdm()
 {
-    PreenchePC(clbFilialAdm,
-               QStringLiteral("select distinct A.idFilialAdministrativa as id, trim(A.nmFilialAdministrativa) as nm"
-                              " from tbgFilialAdministrativa A join tbgFilial F on F.idFilialAdministrativa = A.idFilialAdministrativa"
-                              " join segVisibilidadeFilial V on V.idFilial = F.idFilial and V.idUsuario = :u"
-                              " where (cardinality(cast(:reg as integer[])) = 0 or F.idRegional = any (cast(:reg as integer[])))"
-                              " order by 2"),
-               {{QStringLiteral("u"), Local->idUsuario}, {QStringLiteral("reg"), db::ArrayDeChaves(MarcadosPC(clbRegional))}});
+    caixa::PreencheLista(clbFilialAdm,
+                         QStringLiteral("select distinct A.idFilialAdministrativa as id, trim(A.nmFilialAdministrativa) as nm"
+                                        " from tbgFilialAdministrativa A join tbgFilial F on F.idFilialAdministrativa = A.idFilialAdministrativa"
+                                        " join segVisibilidadeFilial V on V.idFilial = F.idFilial and V.idUsuario = :u"
+                                        " where (cardinality(cast(:reg as integer[])) = 0 or F.idRegional = any (cast(:reg as integer[])))"
+                                        " order by 2"),
+                         {{QStringLiteral("u"), Local->idUsuario}, {QStringLiteral("reg"), db::ArrayDeChaves(ui::MarcadosClb(clbRegional))}});
 }
 
 void TfrmImpCaixaAnaliticoCargo::MontaFiliais()
 {
-    PreenchePC(clbFilial,
-               QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
-                              " join segVisibilidadeFilial V on V.idFilial = F.idFilial and V.idUsuario = :u"
-                              " where (cardinality(cast(:reg as integer[])) = 0 or F.idRegional = any (cast(:reg as integer[])))"
-                              " and (cardinality(cast(:fa as integer[])) = 0 or F.idFilialAdministrativa = any (cast(:fa as integer[])))"
-                              " order by 2"),
-               {{QStringLiteral("u"), Local->idUsuario}, {QStringLiteral("reg"), db::ArrayDeChaves(MarcadosPC(clbRegional))},
-                {QStringLiteral("fa"), db::ArrayDeChaves(MarcadosPC(clbFilialAdm))}});
+    caixa::PreencheLista(clbFilial,
+                         QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
+                                        " join segVisibilidadeFilial V on V.idFilial = F.idFilial and V.idUsuario = :u"
+                                        " where (cardinality(cast(:reg as integer[])) = 0 or F.idRegional = any (cast(:reg as integer[])))"
+                                        " and (cardinality(cast(:fa as integer[])) = 0 or F.idFilialAdministrativa = any (cast(:fa as integer[])))"
+                                        " order by 2"),
+                         {{QStringLiteral("u"), Local->idUsuario}, {QStringLiteral("reg"), db::ArrayDeChaves(ui::MarcadosClb(clbRegional))},
+                          {QStringLiteral("fa"), db::ArrayDeChaves(ui::MarcadosClb(clbFilialAdm))}});
 }
 
 void TfrmImpCaixaAnaliticoCargo::MontaCargos()
 {
-    PreenchePC(clbCargo,
-               QStringLiteral("select idCargo as id, trim(nmCargo) as nm from dbFolha.folCargo where flExibeRelatorioCaixaCargo order by 2"),
-               {});
+    caixa::PreencheLista(clbCargo,
+                         QStringLiteral("select idCargo as id, trim(nmCargo) as nm from dbFolha.folCargo where flExibeRelatorioCaixaCargo order by 2"),
+                         {});
 }
 
 void TfrmImpCaixaAnaliticoCargo::MontaFuncionarios()
 {
-    PreenchePC(clbFuncionario,
-               QStringLiteral("select K.idFuncionario as id, K.nmFuncionario as nm from dbFolha.vwCarreiraCaixaCargo K"
-                              " join segVisibilidadeFilial V on V.idFilial = K.idFilial and V.idUsuario = :u"
-                              " where K.flExibeRelatorioCaixaCargo"
-                              " and (cardinality(cast(:reg as integer[])) = 0 or K.idRegional = any (cast(:reg as integer[])))"
-                              " and (cardinality(cast(:fa as integer[])) = 0 or K.idFilialAdministrativa = any (cast(:fa as integer[])))"
-                              " and (cardinality(cast(:fil as integer[])) = 0 or K.idFilial = any (cast(:fil as integer[])))"
-                              " and (cardinality(cast(:cargo as integer[])) = 0 or K.idCargo = any (cast(:cargo as integer[])))"
-                              " order by 2"),
-               {{QStringLiteral("u"), Local->idUsuario}, {QStringLiteral("reg"), db::ArrayDeChaves(MarcadosPC(clbRegional))},
-                {QStringLiteral("fa"), db::ArrayDeChaves(MarcadosPC(clbFilialAdm))},
-                {QStringLiteral("fil"), db::ArrayDeChaves(MarcadosPC(clbFilial))},
-                {QStringLiteral("cargo"), db::ArrayDeChaves(MarcadosPC(clbCargo))}});
+    caixa::PreencheLista(clbFuncionario,
+                         QStringLiteral("select K.idFuncionario as id, K.nmFuncionario as nm from dbFolha.vwCarreiraCaixaCargo K"
+                                        " join segVisibilidadeFilial V on V.idFilial = K.idFilial and V.idUsuario = :u"
+                                        " where K.flExibeRelatorioCaixaCargo"
+                                        " and (cardinality(cast(:reg as integer[])) = 0 or K.idRegional = any (cast(:reg as integer[])))"
+                                        " and (cardinality(cast(:fa as integer[])) = 0 or K.idFilialAdministrativa = any (cast(:fa as integer[])))"
+                                        " and (cardinality(cast(:fil as integer[])) = 0 or K.idFilial = any (cast(:fil as integer[])))"
+                                        " and (cardinality(cast(:cargo as integer[])) = 0 or K.idCargo = any (cast(:cargo as integer[])))"
+                                        " order by 2"),
+                         {{QStringLiteral("u"), Local->idUsuario}, {QStringLiteral("reg"), db::ArrayDeChaves(ui::MarcadosClb(clbRegional))},
+                          {QStringLiteral("fa"), db::ArrayDeChaves(ui::MarcadosClb(clbFilialAdm))},
+                          {QStringLiteral("fil"), db::ArrayDeChaves(ui::MarcadosClb(clbFilial))},
+                          {QStringLiteral("cargo"), db::ArrayDeChaves(ui::MarcadosClb(clbCargo))}});
 }
 
 void TfrmImpCaixaAnaliticoCargo::btnVisualizarClick()
@@ -206,11 +183,11 @@ void TfrmImpCaixaAnaliticoCargo::btnVisualizarClick()
         (f.inicio.isValid() && !f.fim.isValid() ? edtPgFim : edtPgIni)->setFocus();
         return;
     }
-    f.regionais = MarcadosPC(clbRegional);
-    f.filiaisAdm = MarcadosPC(clbFilialAdm);
-    f.filiais = MarcadosPC(clbFilial);
-    f.cargos = MarcadosPC(clbCargo);
-    f.funcionarios = MarcadosPC(clbFuncionario);
+    f.regionais = ui::MarcadosClb(clbRegional);
+    f.filiaisAdm = ui::MarcadosClb(clbFilialAdm);
+    f.filiais = ui::MarcadosClb(clbFilial);
+    f.cargos = ui::MarcadosClb(clbCargo);
+    f.funcionarios = ui::MarcadosClb(clbFuncionario);
     f.visiveis = caixa::TSecoesCaixa::FiliaisVisiveis(Local->idUsuario);
     const int tipo = rgTipo->checkedId();
     db::Query qryAnalitico, qryResumo;

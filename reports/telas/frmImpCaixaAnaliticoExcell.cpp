@@ -6,7 +6,7 @@
 #include "core/db/SqlText.h"
 #include "core/office/Planilha.h"
 #include "core/ui/Listas.h"
-#include "reports/telas/PeriodoDoCaixa.h"
+#include "reports/telas/TelaDoCaixa.h"
 #include "reports/cash/CaixaDiario.h"
 #include "reports/cash/SecoesCaixa.h"
 

@@ -6,7 +6,7 @@
 #include "core/db/SqlText.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
-#include "reports/telas/PeriodoDoCaixa.h"
+#include "reports/telas/TelaDoCaixa.h"
 #include "reports/posting/PaginaLancarNoNerval.h"
 
 #include <QCheckBox>
@@ -27,41 +27,6 @@ namespace {
 
 const QString kMascaraData = QStringLiteral("99/99/9999;_");
 const QString kMascaraDataHora = QStringLiteral("99/99/9999 99:99;_");
-
-QList<caixa::ItemMarcado> Itens(const QListWidget *clb)
-{
-    QList<caixa::ItemMarcado> r;
-    for (int i = 0; i < clb->count(); ++i) {
-        const QListWidgetItem *it = clb->item(i);
-        r.append({it->data(Qt::UserRole).toInt(), it->text(), it->checkState() == Qt::Checked});
-    }
-    return r;
-}
-
-void MarcaTodos(QListWidget *clb, bool marcado)
-{
-    for (int i = 0; i < clb->count(); ++i)
-        clb->item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
-}
-
-// A combo with its "all" item (key 0) first, then the rows of `sql`.
-void PreencheCbb(QComboBox *cbb, const QString &todos, const QString &sql, const QVariantMap &params)
-{
-    db::Query q;
-    q.setSQL(sql);
-    q.bind(params);
-    q.open();
-    ui::MontaCbb(todos, QStringLiteral("id"), QStringLiteral("nm"), cbb, &q, true);
-}
-
-void PreencheClb(QListWidget *clb, const QString &sql, const QVariantMap &params)
-{
-    db::Query q;
-    q.setSQL(sql);
-    q.bind(params);
-    q.open();
-    ui::MontaClb(QStringLiteral("id"), QStringLiteral("nm"), clb, &q, true, true);
-}
 
 } // namespace
 
@@ -229,8 +194,8 @@ TfrmImpCaixaAnaliticoUnificadoNOVO::TfrmImpCaixaAnaliticoUnificadoNOVO(QWidget *
     connect(cmbFiliaisDoUsuario, qOverload<int>(&QComboBox::activated), this, [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
     connect(ChbExibirSomenteAtivos, &QCheckBox::clicked, this, [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
     connect(ChbMarcaDesmarcaUsuarios, &QCheckBox::clicked, this, [this](bool marcado) { ui::MarcaLsv(LsvUsuarios, marcado); });
-    connect(ChbMarcaDesmarcaFiliaisBaixa, &QCheckBox::clicked, this, [this](bool marcado) { MarcaTodos(clbFiliaisDaBaixa, marcado); });
-    connect(ChbMarcaDesmarcaFiliais, &QCheckBox::clicked, this, [this](bool marcado) { MarcaTodos(clbFiliaisDosContratos, marcado); });
+    connect(ChbMarcaDesmarcaFiliaisBaixa, &QCheckBox::clicked, this, [this](bool marcado) { caixa::MarcaLista(clbFiliaisDaBaixa, marcado); });
+    connect(ChbMarcaDesmarcaFiliais, &QCheckBox::clicked, this, [this](bool marcado) { caixa::MarcaLista(clbFiliaisDosContratos, marcado); });
     connect(ChbFiltrarPorHora, &QCheckBox::clicked, this, [this] { ChbFiltrarPorHoraClick(); });
     // A checked user is drawn in bold red.
     connect(LsvUsuarios, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem *it, int coluna) {
@@ -319,10 +284,10 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::ChbFiltrarPorHoraClick()
 // ---------------------------------------------------------------- filter lists
 void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaTiposDeFatura()
 {
-    PreencheClb(clbTipoFatura,
-                QStringLiteral("select idTipoFatura as id, trim(nmTipoFatura) as nm from cntTipoFatura"
-                               " where idTipoFatura not in (15, 25) order by nmTipoFatura"),
-                {});
+    caixa::PreencheLista(clbTipoFatura,
+                         QStringLiteral("select idTipoFatura as id, trim(nmTipoFatura) as nm from cntTipoFatura"
+                                        " where idTipoFatura not in (15, 25) order by nmTipoFatura"),
+                         {});
     for (const auto &[chave, texto] : {std::pair{caixa::kTipoRecargas, QStringLiteral("SOMENTE RECARGAS")},
                                        std::pair{caixa::kTipoOticas, QStringLiteral("SOMENTE ÓTICAS TAVORO")},
                                        std::pair{caixa::kTipoLoteamento, QStringLiteral("SOMENTE LOTEAMENTO PRADELVA")}}) {
@@ -336,61 +301,61 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaTiposDeFatura()
 void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaFiliaisAdmDoUsuario()
 {
     m_visiveis = caixa::FiliaisDaVisibilidade(Local->idUsuario, Local->idFilialUsuario);
-    PreencheCbb(cmbFilialAdministrativaDoUsuario, QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"),
-                QStringLiteral("select F.idFilialAdministrativa as id, trim(F.nmFilialAdministrativa) as nm"
-                               " from tbgFilialAdministrativa F where not F.flDesativada"
-                               " and F.idFilialAdministrativa in (select FI.idFilialAdministrativa from tbgFilial FI"
-                               "   where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
-                {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}});
+    caixa::PreencheCombo(cmbFilialAdministrativaDoUsuario, QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"),
+                         QStringLiteral("select F.idFilialAdministrativa as id, trim(F.nmFilialAdministrativa) as nm"
+                                        " from tbgFilialAdministrativa F where not F.flDesativada"
+                                        " and F.idFilialAdministrativa in (select FI.idFilialAdministrativa from tbgFilial FI"
+                                        "   where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
+                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}});
 }
 
 void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaFiliaisAdmDaBaixa()
 {
-    PreencheCbb(cmbFilialAdministrativaDaBaixa, QStringLiteral("-- TODAS AS FILIAIS ADM--"),
-                QStringLiteral("select F.idFilialAdministrativa as id, F.nmFilialAdministrativa as nm"
-                               " from tbgFilialAdministrativa F where not F.flDesativada"
-                               " and (:reg = 0 or F.idRegional = :reg)"
-                               " and F.idFilialAdministrativa in (select FI.idFilialAdministrativa from tbgFilial FI"
-                               "   where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
-                {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}, {QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}});
+    caixa::PreencheCombo(cmbFilialAdministrativaDaBaixa, QStringLiteral("-- TODAS AS FILIAIS ADM--"),
+                         QStringLiteral("select F.idFilialAdministrativa as id, F.nmFilialAdministrativa as nm"
+                                        " from tbgFilialAdministrativa F where not F.flDesativada"
+                                        " and (:reg = 0 or F.idRegional = :reg)"
+                                        " and F.idFilialAdministrativa in (select FI.idFilialAdministrativa from tbgFilial FI"
+                                        "   where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
+                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}, {QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}});
 }
 
 void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaRegionais()
 {
-    PreencheCbb(cbbRegional, QStringLiteral("-- TODAS AS REGIONAIS --"),
-                QStringLiteral("select R.idRegional as id, R.nmRegional as nm from tbgRegional R where not R.flDesativada"
-                               " and R.idRegional in (select FI.idRegional from tbgFilial FI"
-                               "   where FI.idFilial = any (cast(:vis as integer[]))) order by R.nmRegional"),
-                {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}});
+    caixa::PreencheCombo(cbbRegional, QStringLiteral("-- TODAS AS REGIONAIS --"),
+                         QStringLiteral("select R.idRegional as id, R.nmRegional as nm from tbgRegional R where not R.flDesativada"
+                                        " and R.idRegional in (select FI.idRegional from tbgFilial FI"
+                                        "   where FI.idFilial = any (cast(:vis as integer[]))) order by R.nmRegional"),
+                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}});
 }
 
 void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaFiliaisDoUsuario()
 {
-    PreencheCbb(cmbFiliaisDoUsuario, QStringLiteral("-- TODAS AS FILIAIS --"),
-                QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
-                               " where (:fa = 0 or F.idFilialAdministrativa = :fa)"
-                               " and F.idFilial = any (cast(:vis as integer[])) order by F.nmFilial"),
-                {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)},
-                 {QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFilialAdministrativaDoUsuario)}});
+    caixa::PreencheCombo(cmbFiliaisDoUsuario, QStringLiteral("-- TODAS AS FILIAIS --"),
+                         QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
+                                        " where (:fa = 0 or F.idFilialAdministrativa = :fa)"
+                                        " and F.idFilial = any (cast(:vis as integer[])) order by F.nmFilial"),
+                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)},
+                          {QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFilialAdministrativaDoUsuario)}});
 }
 
 void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaFiliaisDosContratos()
 {
-    PreencheClb(clbFiliaisDosContratos,
-                QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
-                               " where F.idFilial = any (cast(:vis as integer[])) order by F.nmFilial"),
-                {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}});
+    caixa::PreencheLista(clbFiliaisDosContratos,
+                         QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
+                                        " where F.idFilial = any (cast(:vis as integer[])) order by F.nmFilial"),
+                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}});
 }
 
 void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaFiliaisDaBaixa()
 {
-    PreencheClb(clbFiliaisDaBaixa,
-                QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
-                               " where (:fa = 0 or F.idFilialAdministrativa = :fa) and (:reg = 0 or F.idRegional = :reg)"
-                               " and F.idFilial = any (cast(:vis as integer[])) order by F.nmFilial"),
-                {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)},
-                 {QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFilialAdministrativaDaBaixa)},
-                 {QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}});
+    caixa::PreencheLista(clbFiliaisDaBaixa,
+                         QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
+                                        " where (:fa = 0 or F.idFilialAdministrativa = :fa) and (:reg = 0 or F.idRegional = :reg)"
+                                        " and F.idFilial = any (cast(:vis as integer[])) order by F.nmFilial"),
+                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)},
+                          {QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFilialAdministrativaDaBaixa)},
+                          {QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}});
 }
 
 void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaUsuarios()
@@ -425,10 +390,10 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaUsuarios()
 
 void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaCidades()
 {
-    PreencheCbb(CmbCidadeReside, QStringLiteral("-- TODAS AS CIDADES --"),
-                QStringLiteral("select C.idCidade as id, trim(C.nmCidade) || ' - ' || E.sgEstado as nm"
-                               " from tbgCidade C join tbgEstado E on E.idEstado = C.idEstado order by C.nmCidade, E.sgEstado"),
-                {});
+    caixa::PreencheCombo(CmbCidadeReside, QStringLiteral("-- TODAS AS CIDADES --"),
+                         QStringLiteral("select C.idCidade as id, trim(C.nmCidade) || ' - ' || E.sgEstado as nm"
+                                        " from tbgCidade C join tbgEstado E on E.idEstado = C.idEstado order by C.nmCidade, E.sgEstado"),
+                         {});
 }
 
 // ---------------------------------------------------------------- the run
@@ -451,7 +416,7 @@ bool TfrmImpCaixaAnaliticoUnificadoNOVO::LeFiltros()
         usuarios.append({it->data(0, Qt::UserRole).toInt(), it->text(0), it->checkState(0) == Qt::Checked});
     }
     caixa::FiltrosCaixa &f = Secoes.Filtros;
-    const QString erro = caixa::LeFiltros(f, Itens(clbTipoFatura), Itens(clbFiliaisDosContratos), Itens(clbFiliaisDaBaixa), usuarios);
+    const QString erro = caixa::LeFiltros(f, caixa::ItensDaLista(clbTipoFatura), caixa::ItensDaLista(clbFiliaisDosContratos), caixa::ItensDaLista(clbFiliaisDaBaixa), usuarios);
     if (!erro.isEmpty()) {
         Local->MSG_OK(erro, true);
         return false;

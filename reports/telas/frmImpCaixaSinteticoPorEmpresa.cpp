@@ -6,7 +6,7 @@
 #include "core/db/SqlText.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
-#include "reports/telas/PeriodoDoCaixa.h"
+#include "reports/telas/TelaDoCaixa.h"
 #include "reports/cash/SecoesCaixa.h"
 #include "reports/cash/SinteticoEmpresa.h"
 
@@ -24,28 +24,12 @@ QV_REGISTRA_TELA(TfrmImpCaixaSinteticoPorEmpresa);
 
 namespace {
 
-QList<int> MarcadosSE(const QListWidget *clb)
-{
-    QList<int> r;
-    for (int i = 0; i < clb->count(); ++i)
-        if (clb->item(i)->checkState() == Qt::Checked)
-            r << clb->item(i)->data(Qt::UserRole).toInt();
-    return r;
-}
-
 QList<int> TodosSE(const QListWidget *clb)
 {
     QList<int> r;
     for (int i = 0; i < clb->count(); ++i)
         r << clb->item(i)->data(Qt::UserRole).toInt();
     return r;
-}
-
-void MarcaSE(QListWidget *clb, bool marcado)
-{
-    const QSignalBlocker b(clb);
-    for (int i = 0; i < clb->count(); ++i)
-        clb->item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
 }
 
 } // namespace
@@ -113,10 +97,10 @@ TfrmImpCaixaSinteticoPorEmpresa::TfrmImpCaixaSinteticoPorEmpresa(QWidget *parent
 
     connect(clbFiliaisAdministrativas, &QListWidget::itemChanged, this, [this] { ExecutaAcao([this] { MontaFiliais(); }); });
     connect(chbFiliaisAdministrativas, &QCheckBox::clicked, this, [this](bool marcado) {
-        MarcaSE(clbFiliaisAdministrativas, marcado);
+        caixa::MarcaLista(clbFiliaisAdministrativas, marcado);
         ExecutaAcao([this] { MontaFiliais(); });
     });
-    connect(chbFiliais, &QCheckBox::clicked, this, [this](bool marcado) { MarcaSE(clbFiliais, marcado); });
+    connect(chbFiliais, &QCheckBox::clicked, this, [this](bool marcado) { caixa::MarcaLista(clbFiliais, marcado); });
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnVisualizarClick(); }); });
 }
 
@@ -168,7 +152,7 @@ void TfrmImpCaixaSinteticoPorEmpresa::MontaFiliais()
                             " and (cardinality(cast(:fa as integer[])) = 0 or F.idFilialAdministrativa = any (cast(:fa as integer[])))"
                             " order by F.nmFilial, E.sgEstado"));
     q.bind(QStringLiteral("u"), Local->idUsuario);
-    q.bind(QStringLiteral("fa"), db::ArrayDeChaves(MarcadosSE(clbFiliaisAdministrativas)));
+    q.bind(QStringLiteral("fa"), db::ArrayDeChaves(ui::MarcadosClb(clbFiliaisAdministrativas)));
     q.open();
     ui::MontaClb(QStringLiteral("id"), QStringLiteral("nm"), clbFiliais, &q, true, true);
 }
@@ -219,7 +203,7 @@ void TfrmImpCaixaSinteticoPorEmpresa::btnVisualizarClick()
     report::Report r;
     {
         Carregando espera;
-        f.filiais = MarcadosSE(clbFiliais);
+        f.filiais = ui::MarcadosClb(clbFiliais);
         if (f.filiais.isEmpty())
             f.filiais = TodosSE(clbFiliais);
         if (f.filiais.isEmpty()) {
@@ -229,7 +213,7 @@ void TfrmImpCaixaSinteticoPorEmpresa::btnVisualizarClick()
         f.dispensadas = ChbDispensadas->isChecked();
         f.idEmpresa = ui::CbbChaveEscolhida(CmbEmpresa);
         f.idTipoFatura = cbbTipoFatura->currentData().toInt();
-        f.filiaisAdministrativas = MarcadosSE(clbFiliaisAdministrativas);
+        f.filiaisAdministrativas = ui::MarcadosClb(clbFiliaisAdministrativas);
         f.visiveis = caixa::TSecoesCaixa::FiliaisVisiveis(Local->idUsuario);
         caixa::ConsultaSinteticoUsuarios(f).abre(qryRelUsuarios);
         caixa::ConsultaSinteticoEmpresas(f).abre(qryRelEmpresas);

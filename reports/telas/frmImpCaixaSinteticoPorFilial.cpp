@@ -6,7 +6,7 @@
 #include "core/db/SqlText.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
-#include "reports/telas/PeriodoDoCaixa.h"
+#include "reports/telas/TelaDoCaixa.h"
 #include "reports/cash/SecoesCaixa.h"
 #include "reports/cash/SinteticoFilial.h"
 
@@ -35,23 +35,6 @@ QList<int> MarcadosSF(const QListWidget *clb, QStringList *nomes = nullptr)
                 *nomes << clb->item(i)->text();
         }
     return r;
-}
-
-void MarcaSF(QListWidget *clb, bool marcado)
-{
-    const QSignalBlocker b(clb);
-    for (int i = 0; i < clb->count(); ++i)
-        clb->item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
-}
-
-void PreencheSF(QListWidget *clb, const QString &sql, const QVariantMap &params = {})
-{
-    const QSignalBlocker b(clb);
-    db::Query q;
-    q.setSQL(sql);
-    q.bind(params);
-    q.open();
-    ui::MontaClb(QStringLiteral("id"), QStringLiteral("nm"), clb, &q, true, true);
 }
 
 } // namespace
@@ -149,12 +132,12 @@ TfrmImpCaixaSinteticoPorFilial::TfrmImpCaixaSinteticoPorFilial(QWidget *parent) 
     });
     connect(clbFiliaisAdministrativas, &QListWidget::itemChanged, this, [this] { ExecutaAcao([this] { MontaFiliais(); }); });
     connect(chbFiliaisAdministrativas, &QCheckBox::clicked, this, [this](bool m) {
-        MarcaSF(clbFiliaisAdministrativas, m);
+        caixa::MarcaLista(clbFiliaisAdministrativas, m);
         ExecutaAcao([this] { MontaFiliais(); });
     });
-    connect(chbFiliais, &QCheckBox::clicked, this, [this](bool m) { MarcaSF(clbFiliais, m); });
-    connect(chkUsuario, &QCheckBox::clicked, this, [this](bool m) { MarcaSF(clbUsuario, m); });
-    connect(chkContratoFilial, &QCheckBox::clicked, this, [this](bool m) { MarcaSF(clbContratoFilial, m); });
+    connect(chbFiliais, &QCheckBox::clicked, this, [this](bool m) { caixa::MarcaLista(clbFiliais, m); });
+    connect(chkUsuario, &QCheckBox::clicked, this, [this](bool m) { caixa::MarcaLista(clbUsuario, m); });
+    connect(chkContratoFilial, &QCheckBox::clicked, this, [this](bool m) { caixa::MarcaLista(clbContratoFilial, m); });
     connect(chkExibirApenasResumo, &QCheckBox::toggled, chkResumoFilialAdm, &QCheckBox::setChecked);
     connect(BtnVisualizar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { BtnVisualizarClick(); }); });
 }
@@ -185,34 +168,34 @@ void TfrmImpCaixaSinteticoPorFilial::FormShow()
     ui::MontaCbbNaChave(CmbEmpresas,
                         QStringLiteral("select idEmpresa, trim(nmRazaoSocial) as nm from tbgEmpresa where not flDesativado order by 2"),
                         QStringLiteral("idEmpresa"), QStringLiteral("nm"), QStringLiteral("-- TODAS AS EMPRESAS"), 0);
-    PreencheSF(clbFiliaisAdministrativas,
-               QStringLiteral("select F.idFilialAdministrativa as id, trim(F.nmFilialAdministrativa) as nm from tbgFilialAdministrativa F"
-                              " where not F.flDesativada and F.idFilialAdministrativa in (select FI.idFilialAdministrativa"
-                              " from tbgFilial FI where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
-               vis);
+    caixa::PreencheLista(clbFiliaisAdministrativas,
+                         QStringLiteral("select F.idFilialAdministrativa as id, trim(F.nmFilialAdministrativa) as nm from tbgFilialAdministrativa F"
+                                        " where not F.flDesativada and F.idFilialAdministrativa in (select FI.idFilialAdministrativa"
+                                        " from tbgFilial FI where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
+                         vis);
     MontaFiliais();
-    PreencheSF(clbUsuario,
-               QStringLiteral("select distinct U.idUsuario as id, upper(trim(U.nmLogin)) || ' - ' || U.Usuario as nm from vwUsuario U"
-                              " where U.dtInativo is null and U.idFilial = any (cast(:vis as integer[])) order by 2"),
-               vis);
-    PreencheSF(clbContratoFilial,
-               QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F where F.idRamoDeAtividade = 1"
-                              " order by F.flDesativada, 2"));
+    caixa::PreencheLista(clbUsuario,
+                         QStringLiteral("select distinct U.idUsuario as id, upper(trim(U.nmLogin)) || ' - ' || U.Usuario as nm from vwUsuario U"
+                                        " where U.dtInativo is null and U.idFilial = any (cast(:vis as integer[])) order by 2"),
+                         vis);
+    caixa::PreencheLista(clbContratoFilial,
+                         QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F where F.idRamoDeAtividade = 1"
+                                        " order by F.flDesativada, 2"));
 }
 
 void TfrmImpCaixaSinteticoPorFilial::MontaFiliais()
 {
-    PreencheSF(clbFiliais,
-               QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
-                              " where F.idFilial = any (cast(:vis as integer[])) and (:coord = 0 or F.idCoordenador = :coord)"
-                              " and (:emp = 0 or F.idEmpresa = :emp)"
-                              " and (cardinality(cast(:fa as integer[])) = 0 or F.idFilialAdministrativa = any (cast(:fa as integer[])))"
-                              " order by 2"),
-               {{QStringLiteral("vis"), db::ArrayDeChaves(caixa::TSecoesCaixa::FiliaisVisiveis(Local->idUsuario))},
-                {QStringLiteral("coord"), ui::CbbChaveEscolhida(CmbCoordenadores)},
-                {QStringLiteral("emp"), ui::CbbChaveEscolhida(CmbEmpresas)},
-                {QStringLiteral("fa"), db::ArrayDeChaves(MarcadosSF(clbFiliaisAdministrativas))}});
-    MarcaSF(clbFiliais, chbFiliais->isChecked());
+    caixa::PreencheLista(clbFiliais,
+                         QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
+                                        " where F.idFilial = any (cast(:vis as integer[])) and (:coord = 0 or F.idCoordenador = :coord)"
+                                        " and (:emp = 0 or F.idEmpresa = :emp)"
+                                        " and (cardinality(cast(:fa as integer[])) = 0 or F.idFilialAdministrativa = any (cast(:fa as integer[])))"
+                                        " order by 2"),
+                         {{QStringLiteral("vis"), db::ArrayDeChaves(caixa::TSecoesCaixa::FiliaisVisiveis(Local->idUsuario))},
+                          {QStringLiteral("coord"), ui::CbbChaveEscolhida(CmbCoordenadores)},
+                          {QStringLiteral("emp"), ui::CbbChaveEscolhida(CmbEmpresas)},
+                          {QStringLiteral("fa"), db::ArrayDeChaves(MarcadosSF(clbFiliaisAdministrativas))}});
+    caixa::MarcaLista(clbFiliais, chbFiliais->isChecked());
 }
 
 void TfrmImpCaixaSinteticoPorFilial::BtnVisualizarClick()

@@ -6,7 +6,7 @@
 #include "core/db/SqlText.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
-#include "reports/telas/PeriodoDoCaixa.h"
+#include "reports/telas/TelaDoCaixa.h"
 #include "reports/cash/PerformanceCaixa.h"
 #include "reports/cash/SecoesCaixa.h"
 
@@ -33,12 +33,6 @@ QList<int> MarcadosPF(const QListWidget *clb, bool todosQuandoNenhum)
             r << todos.last();
     }
     return (r.isEmpty() && todosQuandoNenhum) ? todos : r;
-}
-
-void MarcaPF(QListWidget *clb, bool marcado)
-{
-    for (int i = 0; i < clb->count(); ++i)
-        clb->item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
 }
 
 } // namespace
@@ -122,10 +116,10 @@ TfrmImpPeformanceCaixa::TfrmImpPeformanceCaixa(QWidget *parent) : TfrmSimples(pa
     connect(ClbGrupos, &QListWidget::itemChanged, this, [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
     connect(ChbSelecionaTodosGrupos, &QCheckBox::clicked, this, [this](bool marcado) {
         const QSignalBlocker b(ClbGrupos);
-        MarcaPF(ClbGrupos, marcado);
+        caixa::MarcaLista(ClbGrupos, marcado);
         ExecutaAcao([this] { MontaUsuarios(); });
     });
-    connect(ChbSeleciona, &QCheckBox::clicked, this, [this](bool marcado) { MarcaPF(ClbUsuarios, marcado); });
+    connect(ChbSeleciona, &QCheckBox::clicked, this, [this](bool marcado) { caixa::MarcaLista(ClbUsuarios, marcado); });
     connect(btnVisualisar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnVisualisarClick(); }); });
 }
 

@@ -6,7 +6,7 @@
 #include "core/db/SqlText.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
-#include "reports/telas/PeriodoDoCaixa.h"
+#include "reports/telas/TelaDoCaixa.h"
 #include "reports/cash/Sangria.h"
 #include "reports/cash/SecoesCaixa.h"
 

@@ -1,11 +1,14 @@
 #pragma once
-// What the cash reports' windows do alike when they open: the period edits under the user's limits and
-// the branches he sees.
+// What the cash reports' windows do alike: the period edits under the user's limits, the branches he
+// sees and the lists filled from a query.
 #include "reports/cash/FiltrosCaixa.h"
 #include <QDate>
 #include <QList>
+#include <QVariantMap>
 
+class QComboBox;
 class QLineEdit;
+class QListWidget;
 class TGeral;
 class TSessaoUsuario;
 
@@ -21,5 +24,13 @@ LimitesDoPeriodo IniciaPeriodo(const TSessaoUsuario &sessao, const QDate &hoje, 
 
 // The branches of the user's visibility list; without one, his own branch.
 QList<int> FiliaisDaVisibilidade(int idUsuario, int idFilialUsuario);
+
+// Check lists and combos filled from a query giving `id` and `nm`; a combo gets its "all" item (key 0)
+// first. Filling and marking a whole list send no item signal.
+void PreencheLista(QListWidget *clb, const QString &sql, const QVariantMap &params = {});
+void PreencheCombo(QComboBox *cbb, const QString &todos, const QString &sql, const QVariantMap &params = {});
+void MarcaLista(QListWidget *clb, bool marcado);
+// Every item of a check list with its key, text and mark.
+QList<ItemMarcado> ItensDaLista(const QListWidget *clb);
 
 } // namespace caixa

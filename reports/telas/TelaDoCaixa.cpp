@@ -1,9 +1,12 @@
-#include "reports/telas/PeriodoDoCaixa.h"
+#include "reports/telas/TelaDoCaixa.h"
 
 #include "core/Geral.h"
 #include "core/db/Query.h"
+#include "core/ui/Listas.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 
 namespace caixa {
 
@@ -44,6 +47,42 @@ QList<int> FiliaisDaVisibilidade(int idUsuario, int idFilialUsuario)
         r << q.field(0).asInteger();
     if (r.isEmpty())
         r << idFilialUsuario;
+    return r;
+}
+
+void PreencheLista(QListWidget *clb, const QString &sql, const QVariantMap &params)
+{
+    const QSignalBlocker b(clb);
+    db::Query q;
+    q.setSQL(sql);
+    q.bind(params);
+    q.open();
+    ui::MontaClb(QStringLiteral("id"), QStringLiteral("nm"), clb, &q, true, true);
+}
+
+void PreencheCombo(QComboBox *cbb, const QString &todos, const QString &sql, const QVariantMap &params)
+{
+    db::Query q;
+    q.setSQL(sql);
+    q.bind(params);
+    q.open();
+    ui::MontaCbb(todos, QStringLiteral("id"), QStringLiteral("nm"), cbb, &q, true);
+}
+
+void MarcaLista(QListWidget *clb, bool marcado)
+{
+    const QSignalBlocker b(clb);
+    for (int i = 0; i < clb->count(); ++i)
+        clb->item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
+}
+
+QList<ItemMarcado> ItensDaLista(const QListWidget *clb)
+{
+    QList<ItemMarcado> r;
+    for (int i = 0; i < clb->count(); ++i) {
+        const QListWidgetItem *it = clb->item(i);
+        r.append({it->data(Qt::UserRole).toInt(), it->text(), it->checkState() == Qt::Checked});
+    }
     return r;
 }
 
