@@ -2,7 +2,6 @@
 
 #include "core/Local.h"
 #include "core/Telas.h"
-#include "core/ui/PecasDialogo.h"
 #include "counterline/boletos/ArquivosOndrela.h"
 #include "counterline/boletos/ParametrosOndrela.h"
 
@@ -16,45 +15,23 @@ QV_REGISTRA_TELA(TfrmProcessarArqRetorno_Boleto_Ondrela);
 QV_REGISTRA_TELA(TfrmProcessarArqRetornoItau);
 
 TfrmRetornoOndrelaPai::TfrmRetornoOndrelaPai(bool itau, const QString &titulo, QWidget *parent)
-    : TfrmSimples(parent), m_itau(itau)
+    : TfrmArquivoOndrelaPai(itau,
+                            itau ? QStringLiteral("frmProcessarArqRetornoItau")
+                                 : QStringLiteral("frmProcessarArqRetorno_Boleto_Ondrela"),
+                            titulo, QStringLiteral("Clique em \"Processar\" para baixar os boletos."),
+                            QStringLiteral("btnProcessar"),
+                            itau ? QStringLiteral("Gerar Arquivo") : QStringLiteral("Processar"), &btnProcessar,
+                            [this] { btnProcessarClick(); }, parent)
 {
-    QVBoxLayout *v = IniciaDialogo(itau ? QStringLiteral("frmProcessarArqRetornoItau")
-                                        : QStringLiteral("frmProcessarArqRetorno_Boleto_Ondrela"),
-                                   titulo, QSize(560, 200));
-    lblTitulo = Nomeado<QLabel>(this, "lblTitulo");
-    lblTitulo->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    lblDica = Nomeado<QLabel>(this, "lblDica", QStringLiteral("Clique em \"Processar\" para baixar os boletos."));
-    pbProgresso = Nomeado<QProgressBar>(this, "pbProgresso");
-    lblProgresso = Nomeado<QLabel>(this, "lblProgresso");
-    v->addWidget(lblTitulo);
-    v->addWidget(lblDica);
-    v->addWidget(pbProgresso);
-    v->addWidget(lblProgresso);
-    v->addStretch(1);
-    v->addLayout(LinhaDeFecho(this, {{QStringLiteral("btnProcessar"),
-                                      itau ? QStringLiteral("Gerar Arquivo") : QStringLiteral("Processar"), 0, &btnProcessar,
-                                      [this] { ExecutaAcao([this] { btnProcessarClick(); }); }}}));
 }
 
 void TfrmRetornoOndrelaPai::FormShow()
 {
     TfrmSimples::FormShow();
-    TIniFile *ini = Local->Configuracao();
-    PastaDosArquivos = ini ? (m_itau ? ini->ReadString(ondrela::kSecaoItau, ondrela::kPastaRetornoItau)
-                                     : ini->ReadString(ondrela::kSecaoBradesco, ondrela::kPastaRetornoBradesco)).trimmed()
-                           : QString();
-    const QString dica = m_itau ? QStringLiteral("Clique no menu 'Tavoro Negócios', 'Parâmetros' e depois na aba 'Arquivos'")
-                                : QStringLiteral("Clique no menu 'Ondrela', 'Parâmetros' e depois na aba 'Arquivos'");
-    QString erro;
-    if (PastaDosArquivos.isEmpty())
-        erro = QStringLiteral("Configure a pasta onde serão procurados os arquivos de Retorno.");
-    else if (!QDir(PastaDosArquivos).exists())
-        erro = QStringLiteral("A pasta configurada para processamento dos arquivos de Retorno é inválida.");
-    if (!erro.isEmpty()) {
-        Local->MSG_OK(erro + QLatin1Char('\n') + dica, true);
-        Fecha(2);
+    if (!LePasta(ondrela::kPastaRetornoItau, ondrela::kPastaRetornoBradesco,
+                 QStringLiteral("Configure a pasta onde serão procurados os arquivos de Retorno."),
+                 QStringLiteral("A pasta configurada para processamento dos arquivos de Retorno é inválida.")))
         return;
-    }
     lblProgresso->clear();
     pbProgresso->setValue(0);
     QtdBoletosProcessados = QtdBoletosBaixados = 0;

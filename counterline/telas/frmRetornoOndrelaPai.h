@@ -2,23 +2,18 @@
 // Base of the two return screens: the folder's unprocessed "*.RET" files listed as the screen opens (a
 // missing folder: the error and the screen closes), each processed in its own transaction, the totals shown.
 #include "core/MetadadosTelas.h"
-#include "core/frmSimples.h"
+#include "counterline/telas/frmArquivoOndrelaPai.h"
 
 #include <QStringList>
 
-class QLabel;
-class QProgressBar;
 class QPushButton;
 
-class TfrmRetornoOndrelaPai : public TfrmSimples {
+class TfrmRetornoOndrelaPai : public TfrmArquivoOndrelaPai {
     Q_OBJECT
 public:
     TfrmRetornoOndrelaPai(bool itau, const QString &titulo, QWidget *parent = nullptr);
 
-    QLabel *lblTitulo, *lblDica, *lblProgresso;
-    QProgressBar *pbProgresso;
     QPushButton *btnProcessar;
-    QString PastaDosArquivos;
     QStringList Arquivos;
     int QtdBoletosProcessados = 0;
     int QtdBoletosBaixados = 0;
@@ -27,7 +22,6 @@ public:
 
 protected:
     void FormShow() override;
-    bool m_itau;
 };
 
 class TfrmProcessarArqRetorno_Boleto_Ondrela : public TfrmRetornoOndrelaPai {
