@@ -43,6 +43,15 @@ static void prepara(CurlHandle &h, const FtpConfig &c, const QByteArray &url, cu
     curl_easy_setopt(h.get(), CURLOPT_QUOTE, quote);
 }
 
+// A transfer that failed on this side (a local file, a bad name) before or after talking to the server.
+static FtpResult falhaDeTransferencia(const QString &erro)
+{
+    FtpResult r;
+    r.falhou = FtpResult::Transferencia;
+    r.error = erro;
+    return r;
+}
+
 static FtpResult resultado(CurlHandle &h, int rc, FtpResult::Fase faseDaTransferencia)
 {
     FtpResult r;
@@ -79,12 +88,8 @@ static FtpResult resultado(CurlHandle &h, int rc, FtpResult::Fase faseDaTransfer
 FtpResult FtpClient::upload(const QString &localFile, const QString &folder, const QString &remoteName)
 {
     QFile f(localFile);
-    if (!f.open(QIODevice::ReadOnly)) {
-        FtpResult r;
-        r.falhou = FtpResult::Transferencia;
-        r.error = QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(localFile, f.errorString());
-        return r;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return falhaDeTransferencia(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(localFile, f.errorString()));
     CurlHandle h;
     curl_slist *quote = nullptr;
     prepara(h, m_cfg, url(folder, remoteName), quote);
@@ -151,12 +156,8 @@ FtpResult FtpClient::list(const QString &folder, QStringList &names, const QStri
 FtpResult FtpClient::download(const QString &folder, const QString &remoteName, const QString &localFile)
 {
     QSaveFile f(localFile);
-    if (!f.open(QIODevice::WriteOnly)) {
-        FtpResult r;
-        r.falhou = FtpResult::Transferencia;
-        r.error = QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(localFile, f.errorString());
-        return r;
-    }
+    if (!f.open(QIODevice::WriteOnly))
+        return falhaDeTransferencia(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(localFile, f.errorString()));
     CurlHandle h;
     curl_slist *quote = nullptr;
     prepara(h, m_cfg, url(folder, remoteName), quote);
@@ -170,11 +171,9 @@ FtpResult FtpClient::download(const QString &folder, const QString &remoteName, 
     const int rc = h.perform();
     FtpResult r = resultado(h, rc, FtpResult::Transferencia);
     curl_slist_free_all(quote);
-    if (r.ok && !f.commit()) {
-        r.ok = false;
-        r.falhou = FtpResult::Transferencia;
-        r.error = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(localFile, f.errorString());
-    } else if (!r.ok) {
+    if (r.ok && !f.commit())
+        r = falhaDeTransferencia(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(localFile, f.errorString()));
+    else if (!r.ok) {
         f.cancelWriting();
         if (!escreveu)
             r.error = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(localFile, f.errorString());
@@ -186,12 +185,8 @@ FtpResult FtpClient::rename(const QString &folder, const QString &from, const QS
 {
     // A name is one argument of one command line.
     for (const QString &n : {from, to})
-        if (n.isEmpty() || n.contains(QLatin1Char('\r')) || n.contains(QLatin1Char('\n'))) {
-            FtpResult r;
-            r.falhou = FtpResult::Transferencia;
-            r.error = QStringLiteral("Nome de arquivo inválido para o FTP.");
-            return r;
-        }
+        if (n.isEmpty() || n.contains(QLatin1Char('\r')) || n.contains(QLatin1Char('\n')))
+            return falhaDeTransferencia(QStringLiteral("Nome de arquivo inválido para o FTP."));
     CurlHandle h;
     curl_slist *quote = nullptr;
     prepara(h, m_cfg, url(folder, QString()), quote);
