@@ -17,8 +17,11 @@ declare
     v_fb integer;
     v_cidade integer;
 begin
-    select idContrato, idPessoa into v_contrato, v_pessoa from cntContrato where cdContrato = 10002;
-    if v_contrato is null or not exists (select 1 from segUsuario where idPessoa = 1)
+    -- A living person of the contract gave it (the registration window offers only those).
+    select idContrato into v_contrato from cntContrato where cdContrato = 10002;
+    select idPessoa into v_pessoa from vwPessoasdoContrato
+     where idContrato = v_contrato and dtFalecimento is null order by flTitular desc, idPessoa limit 1;
+    if v_contrato is null or v_pessoa is null or not exists (select 1 from segUsuario where idPessoa = 1)
        or exists (select 1 from conConveniadoFeedBack where idContrato = v_contrato) then
         return;
     end if;
