@@ -7,6 +7,7 @@
 #include "core/AvisosPosLogin.h"
 #include "core/Local.h"
 #include "core/report/Report.h"
+#include "core/db/Migrator.h"
 #include "core/ui/ExibicaoModal.h"
 #include "partners/convenios/FeedbackConveniados.h"
 #include "partners/telas/frmCadfeedbackConveniado.h"
@@ -385,6 +386,38 @@ TEST_F(FeedbackTelas, RelatorioSegueAEscolha)
     f.btnVisualiza->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("A Data Final digitada é inválida!"));
     TfrmImpContratoPai::Visualizador() = nullptr;
+}
+
+// The demo: the administrator has an unread feedback of three subjects (the list opens at start), the
+// day's report has lines, and the stored person is one the registration window offers.
+class FeedbackDemo : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db::Migrator(ownerConnection()).seed({{QStringLiteral("ADMIN_SENHA_MD5"), QStringLiteral("0")}});
+    }
+};
+
+TEST_F(FeedbackDemo, AdministradorTemNotificacaoERelatorio)
+{
+    entraComo(1, QStringLiteral("admin"));
+    db::Query q;
+    conveniados::AbreListagemFeedback(q, 1);
+    EXPECT_EQ(q.recordCount(), 3);
+    conveniados::FiltroFeedback f;
+    f.de = f.ate = Local->DataServidor().date();
+    f.idUsuarioLogado = 1;
+    conveniados::MontaRelatorioAnalitico(q, f);
+    EXPECT_EQ(q.recordCount(), 4);
+
+    TfrmCadfeedbackConveniado cad;
+    cad.show();
+    ASSERT_GT(cad.QRY.recordCount(), 0);
+    cad.tbtAltera->click();
+    ASSERT_EQ(cad.GetOp(), TOperacao::u);
+    EXPECT_GT(cad.cbbPessoa->currentData().toInt(), 0);
+    EXPECT_GT(cad.cbbCidade->currentData().toInt(), 0);
 }
 
 } // namespace
