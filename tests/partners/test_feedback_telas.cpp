@@ -10,6 +10,8 @@
 #include "core/db/Migrator.h"
 #include "core/ui/ExibicaoModal.h"
 #include "partners/convenios/FeedbackConveniados.h"
+#include "core/ui/DataGrid.h"
+#include "partners/telas/frmCadConveniado.h"
 #include "partners/telas/frmCadfeedbackConveniado.h"
 #include "partners/telas/frmImpfeedbackConveniados.h"
 #include "partners/telas/frmListaFeedBack.h"
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -41,7 +44,7 @@ constexpr int kDestinatario = 9202;
 constexpr int kOutro = 9203;
 
 // Branch 1 (regional 1, the users' branch) and branch 2 (regional 2, seen by nobody); partner 10 of branch 1
-// with addresses in Fortaleza and Sobral, partner 20 of branch 2; contract 502 ("1002") of person 701
+// (agreement in force) with addresses in Fortaleza and Sobral, partner 20 of branch 2; contract 502 ("1002") of person 701
 // with a living dependant 702 and a deceased one 703; the recipient is in group 99.
 class FeedbackTelas : public DbTest {
 protected:
@@ -67,6 +70,7 @@ insert into conConveniado (idConveniado, flPessoaFisica, nmConveniado, cdCPF, cd
     values (10, false, 'CLINICA DEZ', '11.222.333/0001-81', '62999990001', 'clinica10', upper(md5('a')), 1, 1),
            (20, false, 'CLINICA VINTE', '11.444.777/0001-61', '62999990002', 'clinica20', upper(md5('b')), 2, 1);
 insert into conEnderecoConveniado (idConveniado, idLogradouro) values (10, 1), (10, 2), (20, 1);
+insert into conConvenio (idConveniado, dtInicio) values (10, current_date - 10);
 insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (701, 'TITULAR'), (702, 'DEPENDENTE'), (703, 'FALECIDO');
 insert into tbgPessoaFisica (idPessoa, dtFalecimento) values (703, '2020-01-01') on conflict (idPessoa) do update set dtFalecimento = excluded.dtFalecimento;
 insert into cntStatus (idStatus, nmStatus) values (1, 'ATIVO') on conflict do nothing;
@@ -244,7 +248,19 @@ TEST_F(FeedbackTelas, CadastroChecaGravaEDetalhes)
     EXPECT_EQ(pessoas, (QStringList{QStringLiteral("--ESCOLHA UMA PESSOA"), QStringLiteral("DEPENDENTE"), QStringLiteral("TITULAR")}))
         << "the deceased person is left out";
     EXPECT_EQ(grava(), QStringLiteral("Informe o Conveniado"));
-    f.EscolheConveniado(10);
+    // The partner registry as a picker, its toolbar hidden: the chosen row's partner and its cities.
+    NoSeletor<TfrmCadConveniado>([](TfrmCadConveniado *r) {
+        EXPECT_TRUE(r->Secundaria);
+        EXPECT_FALSE(r->ToolBar1->isVisible());
+        for (int i = 0; i < r->QRY.recordCount(); ++i) {
+            r->dbg->selectRow(i);
+            if (r->QRY.fieldByName(QStringLiteral("idConveniado")).asInteger() == 10)
+                break;
+        }
+        r->btnOK->click();
+    });
+    f.btnConveniado->click();
+    EXPECT_EQ(f.edtConveniado->text(), QStringLiteral("CLINICA DEZ"));
     EXPECT_EQ(f.cbbCidade->count(), 3);
     EXPECT_EQ(f.cbbCidade->itemText(1), QStringLiteral("Fortaleza - CE"));
     f.pgcDados->setCurrentIndex(0);
