@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     env.owner.exec(QString::fromLatin1(testsupport::kFiliaisDeBench));
     env.owner.exec(QStringLiteral(
         "insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia)"
-        " select s, 'STATUS ' || s from unnest(array[2, 3, 4, 5, 6, 11, 18, 21, 22]) s on conflict do nothing;"
+        " select s, 'STATUS ' || s from unnest(array[2, 3, 4, 5, 6, 11, 18, 21, 22, 99]) s on conflict do nothing;"
         "insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (2, 'MENSALIDADE')"
         " on conflict do nothing;"
         "insert into cntServico (idServico, dsServico, vlServico, vlAdesao, flCobrancaIndividual) overriding system value"

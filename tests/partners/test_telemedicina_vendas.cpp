@@ -3,6 +3,7 @@
 #include "tests/support/PgFixture.h"
 
 #include "core/Local.h"
+#include "core/db/Migrator.h"
 #include "core/office/Planilha.h"
 #include "core/report/Report.h"
 #include "partners/convenios/VendasTelemedicina.h"
@@ -10,6 +11,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -436,7 +438,58 @@ TEST_F(VendasTelemedicina, JanelaPelosWidgets)
     EXPECT_FALSE(msgs.loadingOpen);
     const QStringList visto = LePasta(abertos[0], QStringLiteral("v = wb['Vendas']\nprint(v.max_row, v['A6'].value, v['C6'].value)\n"));
     EXPECT_EQ(visto, (QStringList{"6 1001 FILIAL A"}));   // only the sale of regional manager 10
+
+    // A workbook that cannot be written: each form's message, the loading window closed, nothing opened.
+    QTemporaryDir dir;
+    QFile arquivo(dir.filePath(QStringLiteral("arquivo")));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    Local->PastaTemporaria = arquivo.fileName() + QStringLiteral("/sub");
+    office::definirAbridor([&](const QString &a) { abertos << a; return true; });
+    for (QRadioButton *tipo : {tela->rbAnalitico, tela->rbSintetico}) {
+        tipo->click();
+        msgs.clear();
+        tela->btnExcel->click();
+        ASSERT_FALSE(msgs.messages.isEmpty());
+        EXPECT_EQ(msgs.last(), tipo == tela->rbAnalitico ? "erro Ao Gerar O excel" : "Erro Ao Gerar Excel");
+        EXPECT_EQ(msgs.messages.last().kind, MessageSink::Kind::Error);
+        EXPECT_FALSE(msgs.loadingOpen);
+    }
+    office::definirAbridor({});
+    EXPECT_EQ(abertos.size(), 1);
     tela->close();
+}
+
+// The demo rows show both forms for the current month.
+class DemoTelemedicina : public DbTest {};
+
+TEST_F(DemoTelemedicina, MostraAsDuasFormas)
+{
+    db::Migrator(ownerConnection()).seed({{QStringLiteral("ADMIN_SENHA_MD5"), QStringLiteral("0")}});
+    entraComo(9701, QStringLiteral("demo.tele"), {109000188});
+    sql("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9701, 1), (9701, 2)");
+    const QDate hoje = QDate::currentDate();
+    FiltroTelemedicina f;
+    f.idUsuario = 9701;
+    f.inicio = QDate(hoje.year(), hoje.month(), 1);
+    f.fim = f.inicio.addMonths(1).addDays(-1);
+    // Other demos sell services billed per person this month too: the telemedicine demo's rows are among them.
+    const auto a = conveniados::DadosVendasTelemedicina(f, false);
+    const auto contem = [](const conveniados::TabelaTelemedicina *t, const QStringList &contratos) {
+        QStringList vistos;
+        for (int i = 0; i < t->linhas.size(); ++i)
+            vistos << t->valor(i, QStringLiteral("cdContrato")).toString();
+        for (const QString &c : contratos)
+            if (!vistos.contains(c))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(contem(a.tabela(QStringLiteral("AnaliticoVenda")), {"257001", "257002", "257003", "257004"}));
+    EXPECT_TRUE(contem(a.tabela(QStringLiteral("AnaliticoMensalidade")), {"257001", "257002", "257004"}));
+    EXPECT_EQ(a.tabela(QStringLiteral("ResumoAdimplenciaFilial"))->linhas.size(), 2);
+    const auto s = conveniados::DadosVendasTelemedicina(f, true);
+    EXPECT_GE(s.tabela(QStringLiteral("SinteticoVendas"))->valor(0, "QtdVenda").toInt(), 4);
+    EXPECT_GE(s.tabela(QStringLiteral("SinteticoAdimplencia"))->valor(0, "QtdTotal").toInt(), 4);
 }
 
 } // namespace
