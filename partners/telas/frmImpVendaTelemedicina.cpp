@@ -52,6 +52,8 @@ TfrmImpVendaTelemedicina::TfrmImpVendaTelemedicina(QWidget *parent) : TfrmSimple
     auto *v = IniciaDialogo(QStringLiteral("frmImpVendaTelemedicina"), QStringLiteral("Relatório Vendas TeleMedicina"),
                             QSize(1000, 660));
     SetTag(this, 109000188);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     auto *grade = new QGridLayout;
     auto novaLista = [&](int linha, int coluna, const char *nome, const QString &titulo, const char *nomeMarca,
                          QCheckBox **marca) {
