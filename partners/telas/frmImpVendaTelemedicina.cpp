@@ -300,8 +300,8 @@ void TfrmImpVendaTelemedicina::btnExcelClick()
     try {
         office::PastaDeTrabalho pasta;
         conveniados::MontaPlanilhasTelemedicina(pasta, dados, edtIni->text(), edtFim->text(), Local->CorSistema);
-        Local->CarregandoFechar();
         ArquivoGerado = Local->AbreExcel(pasta);
+        Local->CarregandoFechar();
     } catch (const std::exception &) {
         // The analytic writer closes the loading window first; the synthetic one shows the message first.
         if (sintetico) {
