@@ -18,8 +18,8 @@ TEST_F(BaseContratos, DemoContractsHoldTogether)
 
     // Six of the contracts' demo, two billed by boleto of the booklet requests' demo, two of the dependant
     // change requests' demo, fifteen of the after-sales work list's demo, five of the goals comparison's demo,
-    // six of the insurer demo (four insured with MAG, two with MAPFRE).
-    EXPECT_EQ(n("select count(*) from cntContrato"), 36);
+    // six of the insurer demo (four insured with MAG, two with MAPFRE), four of the telemedicine sales demo.
+    EXPECT_EQ(n("select count(*) from cntContrato"), 40);
     EXPECT_EQ(n("select count(*) from cntFatura F"
                 " where F.vlFatura + F.vlDesconto <> (select sum(L.vlServico) from cntServicoFatura L"
                 "                                     where L.idFatura = F.idFatura)"), 0);
