@@ -42,7 +42,7 @@ void AbreClientesAtivosTeleMedicina(db::Query &q, const FiltroClientesAtivosTele
     // has two or more monthly fees due before d2 and unpaid, or paid from d2 on with a value; lives are the
     // service's persons in the contract, registrations those not cancelled before the month (d1).
     const QString sql =
-        QStringLiteral("with base as ("
+        QStringLiteral("with base as not materialized ("
                        " select SC.idContrato, SC.idServico, C.cdContrato, S.dsServico, F.nmFilial"
                        "   from cntServicoContrato SC"
                        "   join cntServico S on S.idServico = SC.idServico"
@@ -52,19 +52,19 @@ void AbreClientesAtivosTeleMedicina(db::Query &q, const FiltroClientesAtivosTele
         + ativosTele::visivel("F.idFilial") + ativosTele::entre("F.idRegional", "regionais")
         + ativosTele::entre("F.idFilialAdministrativa", "filiaisAdm") + ativosTele::entre("F.idFilial", "filiais")
         + QStringLiteral("),"
-                         " contratos as (select distinct idContrato from base),"
                          " atrasados as ("
-                         " select FT.idContrato from cntFatura FT join contratos K on K.idContrato = FT.idContrato"
+                         " select FT.idContrato from cntFatura FT"
                          "  where not FT.flExcluida and FT.idTipoFatura = 2 and FT.dtVencimento < cast(:d2 as date)"
                          "    and (FT.dtPago is null or (FT.dtPago >= cast(:d2 as date) and FT.vlPago > 0))"
+                         "    and FT.idContrato in (select idContrato from base)"
                          "  group by FT.idContrato having count(*) > 1),"
                          " vidas as ("
                          " select V.idContrato, V.idServico, count(*) as qt from cntServicoCliente V"
-                         "   join contratos K on K.idContrato = V.idContrato group by V.idContrato, V.idServico),"
+                         "  where V.idContrato in (select idContrato from base) group by V.idContrato, V.idServico),"
                          " registros as ("
                          " select R.idContrato, R.idServico, count(*) as qt from tbgAssinaturaTopMed R"
-                         "   join contratos K on K.idContrato = R.idContrato"
-                         "  where R.dtCancelamento is null or R.dtCancelamento >= cast(:d1 as date)"
+                         "  where (R.dtCancelamento is null or R.dtCancelamento >= cast(:d1 as date))"
+                         "    and R.idContrato in (select idContrato from base)"
                          "  group by R.idContrato, R.idServico)"
                          " select B.cdContrato, B.dsServico, B.nmFilial, coalesce(V.qt, 0) as QtdVida,"
                          "        coalesce(R.qt, 0) as QtdRegistro"
