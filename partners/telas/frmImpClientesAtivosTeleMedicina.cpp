@@ -24,12 +24,6 @@ QV_REGISTRA_TELA(TfrmImpClientesAtivosTeleMedicina);
 
 namespace {
 
-void MarcaTodos(QListWidget *l, bool marcado)
-{
-    for (int i = 0; i < l->count(); ++i)
-        l->item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
-}
-
 // A heading in the system's colour over a list or a group of fields.
 QLabel *Cabecalho(QWidget *pai, const QString &texto)
 {
@@ -99,7 +93,8 @@ TfrmImpClientesAtivosTeleMedicina::TfrmImpClientesAtivosTeleMedicina(QWidget *pa
         connect(c.marca, &QCheckBox::toggled, this, [this, lista, nivel](bool marcado) {
             {
                 QSignalBlocker b(lista);
-                MarcaTodos(lista, marcado);
+                for (int i = 0; i < lista->count(); ++i)
+                    lista->item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
             }
             ExecutaAcao([this, nivel] { Refaz(nivel); });
         });
