@@ -5,6 +5,7 @@
 #include "core/report/RowSource.h"
 
 #include <QDir>
+#include <QMap>
 
 namespace conveniados {
 
@@ -14,35 +15,51 @@ void AbreMalaDiretaSVA(db::Query &q, int idFilial, const QList<int> &servicos, i
     for (int id : servicos)
         ids << QString::number(id);
     q.close();
+    // In sets: the branch's active contracts with their holder and address once each, the chosen services'
+    // SVAs and their sums once, the lines kept apart by contract before the contract's data joins them.
+    // The value without SVA is the rule of fnVlServicoSemSVA: the service's price minus its SVAs' current
+    // sale values, nothing subtracted when the contract's SVAs are switched off.
     q.setSQL(QStringLiteral(
-        "with Linhas as ("
-        " select distinct C.idContrato, C.cdContrato, P.nmPessoa, P.dtNascimento, P.cdTelefones, P.cdCPF,"
+        "with Contratos as ("
+        " select C.idContrato, C.cdContrato, P.nmPessoa, P.dtNascimento, P.cdTelefones, P.cdCPF,"
         "        E.nmLogradouro, C.nnEnderecoReside, C.dsComplementoReside, E.nmBairro, E.nmCidade, E.sgEstado,"
-        "        X.dsServico, X.vlServicoMenosSVA, X.FiltrarAntes"
+        "        exists (select 1 from cntContratoSVACancelado K where K.idContrato = C.idContrato) as flSVACancelado"
         "   from cntContrato C"
         "   join cntStatus ST on ST.idStatus = C.idStatus and ST.flAtivo"
         "   join vwPessoa P on P.idPessoa = C.idPessoa"
         "   left join vwEndereco E on E.idLogradouro = C.idLogradouroReside"
-        "  cross join lateral ("
-        "        select trim(S.dsServico) as dsServico,"
-        "               fnVlServicoSemSVA(C.idContrato, S.idServico, coalesce(S.vlServico, 0)) as vlServicoMenosSVA,"
-        "               1 as FiltrarAntes"
-        "          from cntServicoContrato SC join cntServico S on S.idServico = SC.idServico"
-        "         where SC.idContrato = C.idContrato and SC.idServico = any(cast(:servicos as integer[]))"
-        "        union all"
-        "        select V.dsSVA, V.vlVendaAtual, 0"
-        "          from cntServicoContrato SC"
-        "          join fisSVAServico L on L.idServico = SC.idServico"
-        "          join fisSVA V on V.idSVA = L.idSVA"
-        "         where SC.idContrato = C.idContrato and SC.idServico = any(cast(:servicos as integer[]))"
-        "           and not exists (select 1 from cntContratoSVACancelado K where K.idContrato = C.idContrato)) X"
         "  where C.idFilial = :idFilial),"
+        " SVAs as ("
+        " select L.idServico, V.dsSVA, V.vlVendaAtual"
+        "   from fisSVAServico L join fisSVA V on V.idSVA = L.idSVA"
+        "  where L.idServico = any(cast(:servicos as integer[]))),"
+        " Servicos as ("
+        " select C.idContrato, C.cdContrato, C.flSVACancelado, S.idServico, trim(S.dsServico) as dsServico,"
+        "        coalesce(S.vlServico, 0) as vlServico"
+        "   from Contratos C"
+        "   join cntServicoContrato SC on SC.idContrato = C.idContrato"
+        "   join cntServico S on S.idServico = SC.idServico"
+        "  where SC.idServico = any(cast(:servicos as integer[]))),"
+        " Linhas as ("
+        " select S.idContrato, S.cdContrato, S.dsServico,"
+        "        S.vlServico - case when S.flSVACancelado then 0 else coalesce(T.vlSVA, 0) end as vlServicoMenosSVA,"
+        "        1 as FiltrarAntes"
+        "   from Servicos S"
+        "   left join (select idServico, sum(vlVendaAtual) as vlSVA from SVAs group by idServico) T on T.idServico = S.idServico"
+        " union"
+        " select S.idContrato, S.cdContrato, V.dsSVA, V.vlVendaAtual, 0"
+        "   from Servicos S join SVAs V on V.idServico = S.idServico"
+        "  where not S.flSVACancelado),"
         " Numeradas as ("
         " select L.*, (dense_rank() over (order by L.cdContrato, L.idContrato) - 1) / :q + 1 as GroupNumber,"
-        "        row_number() over (partition by L.idContrato order by L.FiltrarAntes desc, L.dsServico) as numero"
+        "        row_number() over (partition by L.cdContrato, L.idContrato order by L.FiltrarAntes desc, L.dsServico) as numero"
         "   from Linhas L)"
-        "select N.*, (select count(*) from Numeradas T where T.numero = 1) as qtContratosTotal"
-        "  from Numeradas N order by N.GroupNumber, N.cdContrato, N.idContrato, N.FiltrarAntes desc, N.numero"));
+        "select N.idContrato, N.cdContrato, C.nmPessoa, C.dtNascimento, C.cdTelefones, C.cdCPF, C.nmLogradouro,"
+        "       C.nnEnderecoReside, C.dsComplementoReside, C.nmBairro, C.nmCidade, C.sgEstado, N.dsServico,"
+        "       N.vlServicoMenosSVA, N.FiltrarAntes, N.GroupNumber, N.numero,"
+        "       (select count(*) from Numeradas T where T.numero = 1) as qtContratosTotal"
+        "  from Numeradas N join Contratos C on C.idContrato = N.idContrato"
+        " order by N.GroupNumber, N.cdContrato, N.idContrato, N.FiltrarAntes desc, N.numero"));
     q.setModoRelatorio(true);
     q.bind(QStringLiteral("servicos"), QStringLiteral("{") + ids.join(QLatin1Char(',')) + QStringLiteral("}"));
     q.bind(QStringLiteral("idFilial"), idFilial);
@@ -64,16 +81,10 @@ QList<int> GruposMalaDireta(db::Query &q)
 
 namespace {
 
-// The rows of one group of an opened query.
+// The rows of one group of an opened query, by their numbers in it.
 class LinhasDoGrupo : public report::RowSource {
 public:
-    LinhasDoGrupo(db::Query &q, int grupo) : m_todas(&q)
-    {
-        const int col = m_todas.fieldIndex(QStringLiteral("GroupNumber"));
-        for (int i = 0; m_todas.seek(i); ++i)
-            if (m_todas.value(col).toInt() == grupo)
-                m_linhas << i;
-    }
+    LinhasDoGrupo(db::Query &q, QList<int> linhas) : m_todas(&q), m_linhas(std::move(linhas)) {}
     int fieldIndex(const QString &name) override { return m_todas.fieldIndex(name); }
     bool seek(int row) override
     {
@@ -97,16 +108,23 @@ private:
 QStringList GravaArquivosMalaDireta(db::Query &q, const QString &modelo, const QString &pasta, const QString &nmFilial)
 {
     QStringList arquivos;
+    // The rows of every group in one pass over the query, and the template read once for all the files.
+    QMap<int, QList<int>> grupos;
+    const int col = q.fieldIndex(QStringLiteral("GroupNumber"));
+    for (int i = 0; col >= 0 && i < q.recordCount(); ++i)
+        grupos[q.cell(i, col).toInt()] << i;
+    if (grupos.isEmpty())
+        return arquivos;
+    report::Report r;
+    if (!r.load(modelo))
+        return arquivos;
     report::PdfOptions opcoes;
     opcoes.author = QStringLiteral("Qor");
     opcoes.creator = QStringLiteral("Comercial");
-    for (int g : GruposMalaDireta(q)) {
-        report::Report r;
-        if (!r.load(modelo))
-            return arquivos;
-        LinhasDoGrupo linhas(q, g);
+    for (auto g = grupos.cbegin(); g != grupos.cend(); ++g) {
+        LinhasDoGrupo linhas(q, g.value());
         r.setDataset(QStringLiteral("MalaDireta"), &linhas);
-        const QString arquivo = QDir(pasta).filePath(nmFilial.trimmed() + QLatin1Char('-') + QString::number(g) + QStringLiteral(".pdf"));
+        const QString arquivo = QDir(pasta).filePath(nmFilial.trimmed() + QLatin1Char('-') + QString::number(g.key()) + QStringLiteral(".pdf"));
         r.exportPdf(arquivo, opcoes);
         arquivos << arquivo;
     }

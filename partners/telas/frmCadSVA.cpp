@@ -24,6 +24,7 @@ TfrmCadSVA::TfrmCadSVA(QWidget *parent) : TfrmCad_SP2(parent)
     setObjectName(QStringLiteral("frmCadSVA"));
     setWindowTitle(QStringLiteral("Cadastro de SVA"));
     SetTag(this, 102031700);
+    DefineTabela(QStringLiteral("fisSVA"), QStringLiteral("idSVA"));
     AdicionaColunaGrade(QStringLiteral("dsSVA"), QStringLiteral("Descrição"), 350);
     AdicionaColunaGrade(QStringLiteral("vlCustoAtual"), QStringLiteral("Vl. Custo Atual"), 80, TFloatColumn);
     AdicionaColunaGrade(QStringLiteral("vlVendaAtual"), QStringLiteral("Vl. Venda Atual"), 80, TFloatColumn);

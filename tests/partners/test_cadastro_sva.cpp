@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
@@ -138,6 +139,38 @@ TEST_F(CadastroSVA, TelaBuscaEGrava)
     for (const auto &m : msgs.messages)
         ADD_FAILURE() << m.text.toStdString();
     EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from fisSVA where vlVendaAtual = 7.5")).toInt(), 1);
+}
+
+// The row loaded for alteration keeps its version: saved unchanged it is written; changed meanwhile by
+// another connection it is refused, nothing written, the typing kept.
+TEST_F(CadastroSVA, VersaoDoRegistro)
+{
+    entraComo(9501, QStringLiteral("sva"), {102031700});
+    const int id = inclui(QStringLiteral("PLANO OURO"), 1, 2).value(QStringLiteral("idSVA")).toInt();
+    TfrmCadSVA t;
+    t.show();
+    auto altera = [&] {
+        ASSERT_TRUE(t.QRY.locate(QStringLiteral("idSVA"), id));
+        t.dbg->selectRow(t.QRY.recNo());
+        t.tbtAltera->click();
+        ASSERT_EQ(t.GetOp(), TOperacao::u);
+    };
+    altera();
+    t.tbtGrava->click();
+    EXPECT_TRUE(msgs.messages.isEmpty()) << msgs.last().toStdString();
+    EXPECT_NE(t.GetOp(), TOperacao::u);
+
+    altera();
+    db::Connection outra(QStringLiteral("qv_test_outro_usuario"));
+    outra.setParams(database->ownerParams());
+    outra.open();
+    outra.exec(QStringLiteral("update fisSVA set vlVendaAtual = 3 where idSVA = %1").arg(id));
+    t.edtVlVendaAtual->setValor(9);
+    t.tbtGrava->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("O registro foi alterado por outro usuário. Carregue-o novamente."));
+    EXPECT_EQ(t.GetOp(), TOperacao::u);
+    EXPECT_EQ(t.edtVlVendaAtual->Valor(), 9.0);
+    EXPECT_EQ(ownerValue(QStringLiteral("select vlVendaAtual from fisSVA where idSVA = %1").arg(id)).toDouble(), 3.0);
 }
 
 // Active contracts 1001.. of branch 1 holding service 60 (SVAs 1 and 2) and some service 61 (SVAs 3
