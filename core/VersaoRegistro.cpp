@@ -75,7 +75,7 @@ void TVersaoRegistro::Esquece()
     m_versaoGuardada.reset();
 }
 
-bool TVersaoRegistro::Confere(db::Connection &c, int chave) const
+bool TVersaoRegistro::Confere(db::Connection &c, int chave, QString *motivo) const
 {
     std::optional<qint64> versao;
     if (m_chaveGuardada == chave) {
@@ -93,5 +93,7 @@ bool TVersaoRegistro::Confere(db::Connection &c, int chave) const
         .addParam(QStringLiteral("versao"), db::ParamDir::In, *versao)
         .addParam(QStringLiteral("Retorno"), db::ParamDir::Out);
     sp.execProcRetornoBruto();   // a changed row is the answer asked for, told by the caller's message
+    if (sp.falhou() && motivo)
+        *motivo = sp.mensagemServidor();
     return !sp.falhou();
 }

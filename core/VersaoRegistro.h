@@ -27,8 +27,9 @@ public:
     // After a save: the next alteration loads the record again.
     void Esquece();
     // Inside the save's transaction: true when the row is as it was loaded (and now locked);
-    // false when it changed, vanished or was never read.
-    bool Confere(db::Connection &c, int chave) const;
+    // false when it changed, vanished or was never read, or when the server refused the check (the
+    // table not kept by this screen, no permission): then `motivo` gets the server's reason.
+    bool Confere(db::Connection &c, int chave, QString *motivo = nullptr) const;
 
     static QString Mensagem() { return QStringLiteral("O registro foi alterado por outro usuário. Carregue-o novamente."); }
 

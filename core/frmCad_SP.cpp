@@ -317,10 +317,12 @@ void TfrmCad_SP::tbtGravaClick()
             // The record and every follow-up write of the descendant are one transaction: all or nothing.
             db::Connection &conexao = ConexaoDaGravacao();
             db::Transaction t(conexao);
-            if (op == TOperacao::u && Versao.Definida() && !Versao.Confere(conexao, ChaveID)) {
-                // Changed by someone else since it was loaded: nothing written, mode and typing kept.
+            QString recusa;
+            if (op == TOperacao::u && Versao.Definida() && !Versao.Confere(conexao, ChaveID, &recusa)) {
+                // Changed by someone else since it was loaded, or the check refused: nothing written,
+                // mode and typing kept.
                 t.rollback();
-                Local->MSG_OK(TVersaoRegistro::Mensagem(), true);
+                Local->MSG_OK(recusa.isEmpty() ? TVersaoRegistro::Mensagem() : recusa, true);
                 return;
             }
             ExecutaGravacao(op);

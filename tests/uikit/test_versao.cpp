@@ -106,6 +106,18 @@ TEST_F(FormVersao, ListaAntigaEhRecusada)
     EXPECT_EQ(nome(id), QStringLiteral("DIGITADO"));
 }
 
+// A check the server refuses is told by its own reason, not as a row someone else changed.
+TEST_F(FormVersao, RecusaDoServidorDizOMotivo)
+{
+    TfrmCadItem frm;
+    frm.show();
+    sql("delete from segVersaoTabela where nmTabela = 'tstItem'");
+    const int id = altera(frm, QStringLiteral("BETA"), QString());
+    EXPECT_EQ(msgs.last(), QStringLiteral("Esta tabela não pode ser alterada por esta janela."));
+    EXPECT_EQ(nome(id), QStringLiteral("BETA"));
+    EXPECT_EQ(frm.GetOp(), TOperacao::u);
+}
+
 // The check holds the row until the save's transaction ends, so nobody changes it in between.
 TEST_F(FormVersao, ConferenciaTravaALinha)
 {
