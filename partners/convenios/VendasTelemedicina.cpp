@@ -108,6 +108,19 @@ QString Texto(const db::Query &q, int linha, int coluna)
     return q.cell(linha, coluna).toString().trimmed();
 }
 
+// The first eight columns of both readers' queries.
+void LeVenda(const db::Query &q, int i, VendaTelemedicina &l)
+{
+    l.cdContrato = Texto(q, i, 0);
+    l.nmFilial = Texto(q, i, 1);
+    l.nmFuncionarioVenda = Texto(q, i, 2);
+    l.nmRegional = Texto(q, i, 3);
+    l.nmFuncionarioGecom = Texto(q, i, 4);
+    l.nmFuncionarioGeare = Texto(q, i, 5);
+    l.nmFuncionarioSucre = Texto(q, i, 6);
+    l.dtAdesao = q.cell(i, 7).toDate();
+}
+
 const QString kND = QStringLiteral("N/D");
 
 QString OuND(const QString &nome)
@@ -191,14 +204,7 @@ QList<LinhaVendaTelemedicina> LeVendasTelemedicina(const FiltroTelemedicina &f, 
     r.reserve(q.recordCount());
     for (int i = 0; i < q.recordCount(); ++i) {
         LinhaVendaTelemedicina l;
-        l.cdContrato = Texto(q, i, 0);
-        l.nmFilial = Texto(q, i, 1);
-        l.nmFuncionarioVenda = Texto(q, i, 2);
-        l.nmRegional = Texto(q, i, 3);
-        l.nmFuncionarioGecom = Texto(q, i, 4);
-        l.nmFuncionarioGeare = Texto(q, i, 5);
-        l.nmFuncionarioSucre = Texto(q, i, 6);
-        l.dtAdesao = q.cell(i, 7).toDate();
+        LeVenda(q, i, l);
         l.idStatus = q.cell(i, 8).toInt();
         l.qtPessoas = q.cell(i, 9).toInt();
         l.vlServico = q.cell(i, 10).toDouble();
@@ -231,14 +237,7 @@ QList<LinhaMensalidadeTelemedicina> LeMensalidadesTelemedicina(const FiltroTelem
     r.reserve(q.recordCount());
     for (int i = 0; i < q.recordCount(); ++i) {
         LinhaMensalidadeTelemedicina l;
-        l.cdContrato = Texto(q, i, 0);
-        l.nmFilial = Texto(q, i, 1);
-        l.nmFuncionarioVenda = Texto(q, i, 2);
-        l.nmRegional = Texto(q, i, 3);
-        l.nmFuncionarioGecom = Texto(q, i, 4);
-        l.nmFuncionarioGeare = Texto(q, i, 5);
-        l.nmFuncionarioSucre = Texto(q, i, 6);
-        l.dtAdesao = q.cell(i, 7).toDate();
+        LeVenda(q, i, l);
         l.vlServico = q.cell(i, 8).toDouble();
         l.cdReferencia = Texto(q, i, 9);
         l.dtPago = q.cell(i, 10).toDate();

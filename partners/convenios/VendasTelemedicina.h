@@ -26,21 +26,22 @@ struct FiltroTelemedicina {
     QList<int> vendedores, funcionarios; // both narrow the seller
 };
 
-// One sale row: a sold service billed per person (new sale) or an add-on of one.
-struct LinhaVendaTelemedicina {
+// What sale and fee rows share: the contract, its place, the seller and the hierarchy above him.
+struct VendaTelemedicina {
     QString cdContrato, nmFilial, nmFuncionarioVenda, nmRegional;
     QString nmFuncionarioGecom, nmFuncionarioGeare, nmFuncionarioSucre;   // empty when the role is missing
     QDate dtAdesao;
+};
+
+// One sale row: a sold service billed per person (new sale) or an add-on of one.
+struct LinhaVendaTelemedicina : VendaTelemedicina {
     int idStatus = 0;          // the contract's commercial payment status; 0 without contract or status
     int qtPessoas = 0;         // covered persons (read for the synthetic form only)
     double vlServico = 0, vlAdesao = 0;   // catalogue prices of the service
 };
 
 // One paid invoice line of a sold service.
-struct LinhaMensalidadeTelemedicina {
-    QString cdContrato, nmFilial, nmFuncionarioVenda, nmRegional;
-    QString nmFuncionarioGecom, nmFuncionarioGeare, nmFuncionarioSucre;
-    QDate dtAdesao;
+struct LinhaMensalidadeTelemedicina : VendaTelemedicina {
     double vlServico = 0;
     QString cdReferencia;
     QDate dtPago;

@@ -94,6 +94,8 @@ TEST_F(VersaoTelas, ChangedRowIsNotOverwritten)
 {
     sql("insert into TbgEstadoCivil (idEstadoCivil, dsEstadoCivil) values (7, 'CASADO')");
     Local->Permissoes << "102025002";
+    // The check answers only a user who may save the table.
+    entraComo(970, QStringLiteral("estadocivil"), {102025002}, db::mainConnection());
     TfrmCadEstadoCivil f;
     f.show();
     ASSERT_TRUE(f.QRY.locate("idEstadoCivil", 7));
