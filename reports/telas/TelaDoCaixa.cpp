@@ -2,6 +2,7 @@
 
 #include "core/Geral.h"
 #include "core/db/Query.h"
+#include "core/db/SqlText.h"
 #include "core/ui/Listas.h"
 
 #include <QComboBox>
@@ -74,6 +75,57 @@ void MarcaLista(QListWidget *clb, bool marcado)
     const QSignalBlocker b(clb);
     for (int i = 0; i < clb->count(); ++i)
         clb->item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
+}
+
+namespace {
+
+const QString kSqlFiliaisDoCaixa = QStringLiteral(
+    "select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
+    " where (:fa = 0 or F.idFilialAdministrativa = :fa) and (:reg = 0 or F.idRegional = :reg)"
+    " and F.idFilial = any (cast(:vis as integer[])) order by 2");
+
+QVariantMap LugaresDoCaixa(const QList<int> &vis, int fa, int reg)
+{
+    return {{QStringLiteral("vis"), db::ArrayDeChaves(vis)}, {QStringLiteral("fa"), fa}, {QStringLiteral("reg"), reg}};
+}
+
+} // namespace
+
+void PreencheFiliaisAdm(QComboBox *cbb, const QString &todos, const QList<int> &vis, int reg)
+{
+    PreencheCombo(cbb, todos,
+                  QStringLiteral("select F.idFilialAdministrativa as id, trim(F.nmFilialAdministrativa) as nm"
+                                 " from tbgFilialAdministrativa F where not F.flDesativada"
+                                 " and (:reg = 0 or F.idRegional = :reg)"
+                                 " and F.idFilialAdministrativa in (select FI.idFilialAdministrativa from tbgFilial FI"
+                                 "   where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
+                  LugaresDoCaixa(vis, 0, reg));
+}
+
+void PreencheRegionais(QComboBox *cbb, const QList<int> &vis)
+{
+    PreencheCombo(cbb, QStringLiteral("-- TODAS AS REGIONAIS --"),
+                  QStringLiteral("select R.idRegional as id, trim(R.nmRegional) as nm from tbgRegional R where not R.flDesativada"
+                                 " and R.idRegional in (select FI.idRegional from tbgFilial FI"
+                                 "   where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
+                  LugaresDoCaixa(vis, 0, 0));
+}
+
+void PreencheFiliais(QComboBox *cbb, const QList<int> &vis, int fa)
+{
+    PreencheCombo(cbb, QStringLiteral("-- TODAS AS FILIAIS --"), kSqlFiliaisDoCaixa, LugaresDoCaixa(vis, fa, 0));
+}
+
+void PreencheFiliais(QListWidget *clb, const QList<int> &vis, int fa, int reg)
+{
+    PreencheLista(clb, kSqlFiliaisDoCaixa, LugaresDoCaixa(vis, fa, reg));
+}
+
+void PreencheCidades(QComboBox *cbb)
+{
+    PreencheCombo(cbb, QStringLiteral("-- TODAS AS CIDADES --"),
+                  QStringLiteral("select C.idCidade as id, trim(C.nmCidade) || ' - ' || E.sgEstado as nm"
+                                 " from tbgCidade C join tbgEstado E on E.idEstado = C.idEstado order by C.nmCidade, E.sgEstado"));
 }
 
 QList<ItemMarcado> ItensDaLista(const QListWidget *clb)

@@ -30,6 +30,15 @@ QList<int> FiliaisDaVisibilidade(int idUsuario, int idFilialUsuario);
 void PreencheLista(QListWidget *clb, const QString &sql, const QVariantMap &params = {});
 void PreencheCombo(QComboBox *cbb, const QString &todos, const QString &sql, const QVariantMap &params = {});
 void MarcaLista(QListWidget *clb, bool marcado);
+// The place lists of the cash screens, within the branches the user sees (`vis`) and narrowed by the
+// chosen regional (`reg`) and administrative branch (`fa`); 0 is any. Active regionals and administrative
+// branches only; the branch combos read "-- TODAS AS FILIAIS --".
+void PreencheFiliaisAdm(QComboBox *cbb, const QString &todos, const QList<int> &vis, int reg = 0);
+void PreencheRegionais(QComboBox *cbb, const QList<int> &vis);
+void PreencheFiliais(QComboBox *cbb, const QList<int> &vis, int fa = 0);
+void PreencheFiliais(QListWidget *clb, const QList<int> &vis, int fa = 0, int reg = 0);
+// Every city as "name - state", "-- TODAS AS CIDADES --" first.
+void PreencheCidades(QComboBox *cbb);
 // Every item of a check list with its key, text and mark.
 QList<ItemMarcado> ItensDaLista(const QListWidget *clb);
 

@@ -269,61 +269,34 @@ void TfrmImpCaixaAnalitico::ChbFiltrarPorHoraClick()
 // ---------------------------------------------------------------- lists
 void TfrmImpCaixaAnalitico::MontaFiliaisAdmDoUsuario()
 {
-    caixa::PreencheCombo(cmbFilialAdministrativaDoUsuario, QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"),
-                         QStringLiteral("select F.idFilialAdministrativa as id, trim(F.nmFilialAdministrativa) as nm"
-                                        " from tbgFilialAdministrativa F where not F.flDesativada"
-                                        " and F.idFilialAdministrativa in (select FI.idFilialAdministrativa from tbgFilial FI"
-                                        "   where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
-                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}});
+    caixa::PreencheFiliaisAdm(cmbFilialAdministrativaDoUsuario, QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"), m_visiveis);
 }
 
 void TfrmImpCaixaAnalitico::MontaRegionais()
 {
-    caixa::PreencheCombo(cbbRegional, QStringLiteral("-- TODAS AS REGIONAIS --"),
-                         QStringLiteral("select R.idRegional as id, trim(R.nmRegional) as nm from tbgRegional R where not R.flDesativada"
-                                        " and R.idRegional in (select FI.idRegional from tbgFilial FI"
-                                        "   where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
-                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}});
+    caixa::PreencheRegionais(cbbRegional, m_visiveis);
 }
 
 void TfrmImpCaixaAnalitico::MontaFiliaisAdmDaBaixa()
 {
-    caixa::PreencheCombo(cmbFilialAdministrativaDaBaixa, QStringLiteral("-- TODAS AS FILIAIS ADM--"),
-                         QStringLiteral("select F.idFilialAdministrativa as id, trim(F.nmFilialAdministrativa) as nm"
-                                        " from tbgFilialAdministrativa F where not F.flDesativada"
-                                        " and (:reg = 0 or F.idRegional = :reg)"
-                                        " and F.idFilialAdministrativa in (select FI.idFilialAdministrativa from tbgFilial FI"
-                                        "   where FI.idFilial = any (cast(:vis as integer[]))) order by 2"),
-                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}, {QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}});
+    caixa::PreencheFiliaisAdm(cmbFilialAdministrativaDaBaixa, QStringLiteral("-- TODAS AS FILIAIS ADM--"), m_visiveis,
+                              ui::CbbChaveEscolhida(cbbRegional));
 }
 
 void TfrmImpCaixaAnalitico::MontaFiliaisDoUsuario()
 {
-    caixa::PreencheCombo(cmbFilialDoUsuario, QStringLiteral("-- TODAS AS FILIAIS --"),
-                         QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
-                                        " where (:fa = 0 or F.idFilialAdministrativa = :fa)"
-                                        " and F.idFilial = any (cast(:vis as integer[])) order by 2"),
-                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)},
-                          {QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFilialAdministrativaDoUsuario)}});
+    caixa::PreencheFiliais(cmbFilialDoUsuario, m_visiveis, ui::CbbChaveEscolhida(cmbFilialAdministrativaDoUsuario));
 }
 
 void TfrmImpCaixaAnalitico::MontaFiliaisDaBaixa()
 {
-    caixa::PreencheLista(clbFiliaisDaBaixa,
-                         QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
-                                        " where (:fa = 0 or F.idFilialAdministrativa = :fa) and (:reg = 0 or F.idRegional = :reg)"
-                                        " and F.idFilial = any (cast(:vis as integer[])) order by 2"),
-                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)},
-                          {QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFilialAdministrativaDaBaixa)},
-                          {QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional)}});
+    caixa::PreencheFiliais(clbFiliaisDaBaixa, m_visiveis, ui::CbbChaveEscolhida(cmbFilialAdministrativaDaBaixa),
+                           ui::CbbChaveEscolhida(cbbRegional));
 }
 
 void TfrmImpCaixaAnalitico::MontaFiliaisDosContratos()
 {
-    caixa::PreencheLista(clbFiliaisDosContratos,
-                         QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
-                                        " where F.idFilial = any (cast(:vis as integer[])) order by 2"),
-                         {{QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis)}});
+    caixa::PreencheFiliais(clbFiliaisDosContratos, m_visiveis);
 }
 
 void TfrmImpCaixaAnalitico::MontaUsuarios()
@@ -358,10 +331,7 @@ void TfrmImpCaixaAnalitico::MontaUsuarios()
 
 void TfrmImpCaixaAnalitico::MontaCidades()
 {
-    caixa::PreencheCombo(cmbCidadeReside, QStringLiteral("-- TODAS AS CIDADES --"),
-                         QStringLiteral("select C.idCidade as id, trim(C.nmCidade) || ' - ' || E.sgEstado as nm"
-                                        " from tbgCidade C join tbgEstado E on E.idEstado = C.idEstado order by C.nmCidade, E.sgEstado"),
-                         {});
+    caixa::PreencheCidades(cmbCidadeReside);
 }
 
 // ---------------------------------------------------------------- the run

@@ -136,40 +136,18 @@ void TfrmImpSangria::FormShow()
 
 void TfrmImpSangria::MontaFiliaisAdministrativas()
 {
-    for (QComboBox *c : {cmbFiliaisAdministrativas, cmbFiliaisAdministrativasDosUsuarios}) {
-        db::Query q;
-        q.setSQL(QStringLiteral("select F.idFilialAdministrativa as id, trim(F.nmFilialAdministrativa) as nm"
-                                " from tbgFilialAdministrativa F where not F.flDesativada"
-                                " and F.idFilialAdministrativa in (select FI.idFilialAdministrativa from tbgFilial FI"
-                                "   where FI.idFilial = any (cast(:vis as integer[]))) order by 2"));
-        q.bind(QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis));
-        q.open();
-        ui::MontaCbb(QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"), QStringLiteral("id"), QStringLiteral("nm"), c, &q, true);
-    }
+    for (QComboBox *c : {cmbFiliaisAdministrativas, cmbFiliaisAdministrativasDosUsuarios})
+        caixa::PreencheFiliaisAdm(c, QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"), m_visiveis);
 }
 
 void TfrmImpSangria::MontaFiliais()
 {
-    db::Query q;
-    q.setSQL(QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
-                            " where (:fa = 0 or F.idFilialAdministrativa = :fa)"
-                            " and F.idFilial = any (cast(:vis as integer[])) order by 2"));
-    q.bind(QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFiliaisAdministrativas));
-    q.bind(QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis));
-    q.open();
-    ui::MontaCbb(QStringLiteral("-- TODAS AS FILIAIS --"), QStringLiteral("id"), QStringLiteral("nm"), cmbFiliais, &q, true);
+    caixa::PreencheFiliais(cmbFiliais, m_visiveis, ui::CbbChaveEscolhida(cmbFiliaisAdministrativas));
 }
 
 void TfrmImpSangria::MontaFiliaisDosUsuarios()
 {
-    db::Query q;
-    q.setSQL(QStringLiteral("select F.idFilial as id, trim(F.nmFilial) as nm from tbgFilial F"
-                            " where (:fa = 0 or F.idFilialAdministrativa = :fa)"
-                            " and F.idFilial = any (cast(:vis as integer[])) order by 2"));
-    q.bind(QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFiliaisAdministrativasDosUsuarios));
-    q.bind(QStringLiteral("vis"), db::ArrayDeChaves(m_visiveis));
-    q.open();
-    ui::MontaCbb(QStringLiteral("-- TODAS AS FILIAIS --"), QStringLiteral("id"), QStringLiteral("nm"), cmbFiliaisDosUsuarios, &q, true);
+    caixa::PreencheFiliais(cmbFiliaisDosUsuarios, m_visiveis, ui::CbbChaveEscolhida(cmbFiliaisAdministrativasDosUsuarios));
 }
 
 void TfrmImpSangria::MontaUsuarios()
