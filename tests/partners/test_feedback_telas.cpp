@@ -3,6 +3,7 @@
 #include "tests/support/Pdf.h"
 #include "tests/support/PgFixture.h"
 
+#include "contracts/busca/frmLocalizaContrato.h"
 #include "contracts/relatorios/frmImpContratoPai.h"
 #include "core/AvisosPosLogin.h"
 #include "core/Local.h"
@@ -22,6 +23,7 @@
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -44,8 +46,9 @@ constexpr int kDestinatario = 9202;
 constexpr int kOutro = 9203;
 
 // Branch 1 (regional 1, the users' branch) and branch 2 (regional 2, seen by nobody); partner 10 of branch 1
-// (agreement in force) with addresses in Fortaleza and Sobral, partner 20 of branch 2; contract 502 ("1002") of person 701
-// with a living dependant 702 and a deceased one 703; the recipient is in group 99.
+// (agreement in force) with addresses in Fortaleza and Sobral, partner 20 of branch 2; contract 502 ("1002") of branch 1,
+// living in Fortaleza, in good standing, of person 701 with a living dependant 702 and a deceased one 703; the recipient
+// is in group 99.
 class FeedbackTelas : public DbTest {
 protected:
     MessageRecorder msgs;
@@ -75,7 +78,10 @@ insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (701, 
 insert into tbgPessoaFisica (idPessoa, dtFalecimento) values (703, '2020-01-01') on conflict (idPessoa) do update set dtFalecimento = excluded.dtFalecimento;
 insert into cntStatus (idStatus, nmStatus) values (1, 'ATIVO') on conflict do nothing;
 insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;
-insert into cntContrato (idContrato, cdContrato, idPessoa, idStatus, idTipo) overriding system value values (502, 1002, 701, 1, 1);
+insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (1, 'ADIMPLENTE') on conflict do nothing;
+insert into cntContrato (idContrato, cdContrato, idPessoa, idStatus, idTipo, idFilial, idLogradouroReside,
+                         idStatusAdimplenciaComercial) overriding system value
+    values (502, 1002, 701, 1, 1, 1, 1, 1);
 insert into cntDependente (idContrato, idPessoa) values (502, 702), (502, 703);
 insert into conTipoFeedback (idTipoFeedback, nmTipoFeedback) overriding system value values (1, 'POSITIVO'), (2, 'NEGATIVO');
 insert into conAssuntoFeedback (idAssuntoFeedback, idTipoFeedback, nmAssunto) overriding system value
@@ -240,7 +246,25 @@ TEST_F(FeedbackTelas, CadastroChecaGravaEDetalhes)
     };
     EXPECT_EQ(grava(), QStringLiteral("Informe o Contrato"));
     EXPECT_EQ(msgs.messages.last().kind, MessageSink::Kind::Info);
-    f.EscolheContrato(502);
+    // The system's contract picker, searched by the code typed with the dependants listed: the dependant's
+    // row answers its contract.
+    QStringList achados;
+    NoSeletor<TfrmLocalizaContrato>([&achados](TfrmLocalizaContrato *p) {
+        p->RdbAssociadosEDependentes->setChecked(true);
+        p->edtLocaliza->setText(QStringLiteral("1002"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(p->edtLocaliza, &enter);
+        for (int i = 0; i < p->qry->recordCount(); ++i) {
+            p->dbg->selectRow(i);
+            achados << p->qry->value(QStringLiteral("nmPessoa")).toString();
+        }
+        p->dbg->selectRow(int(achados.indexOf(QStringLiteral("DEPENDENTE"))));
+        emit p->dbg->doubleClicked(p->dbg->currentIndex());
+    });
+    f.btnContrato->click();
+    EXPECT_EQ(achados, (QStringList{QStringLiteral("DEPENDENTE"), QStringLiteral("FALECIDO"), QStringLiteral("TITULAR")}))
+        << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(f.idContrato, 502);
     EXPECT_EQ(f.edtContrato->text(), QStringLiteral("1002"));
     QStringList pessoas;
     for (int i = 0; i < f.cbbPessoa->count(); ++i)
