@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <functional>
 #include <curl/curl.h>
 
 namespace net {
@@ -85,52 +87,71 @@ static FtpResult resultado(CurlHandle &h, int rc, FtpResult::Fase faseDaTransfer
     return r;
 }
 
+// One exchange with the server at `endereco`: `ajusta` sets on the prepared handle what the operation
+// needs; the answer's body goes to `corpo` when asked for.
+static FtpResult executa(const FtpConfig &c, const QByteArray &endereco, const std::function<void(CurlHandle &)> &ajusta,
+                         QByteArray *corpo = nullptr)
+{
+    CurlHandle h;
+    curl_slist *quote = nullptr;
+    prepara(h, c, endereco, quote);
+    ajusta(h);
+    const int rc = h.perform();
+    FtpResult r = resultado(h, rc, FtpResult::Transferencia);
+    curl_slist_free_all(quote);
+    if (corpo)
+        *corpo = h.body;
+    return r;
+}
+
+// Commands sent after reaching the folder (delete, rename), each naming one file: a name is one argument
+// of one command line, so an empty name or one with a line break is refused before connecting.
+static FtpResult executaComandos(const FtpConfig &c, const QByteArray &endereco,
+                                 const QList<QPair<QByteArray, QString>> &comandos)
+{
+    QList<QByteArray> linhas;
+    for (const auto &[comando, nome] : comandos) {
+        if (nome.isEmpty() || nome.contains(QLatin1Char('\r')) || nome.contains(QLatin1Char('\n')))
+            return falhaDeTransferencia(QStringLiteral("Nome de arquivo inválido para o FTP."));
+        linhas << comando + ' ' + nome.toUtf8();
+    }
+    curl_slist *post = nullptr;
+    for (const QByteArray &l : std::as_const(linhas))
+        post = curl_slist_append(post, l.constData());
+    const FtpResult r = executa(c, endereco, [post](CurlHandle &h) {
+        curl_easy_setopt(h.get(), CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(h.get(), CURLOPT_POSTQUOTE, post);
+    });
+    curl_slist_free_all(post);
+    return r;
+}
+
 FtpResult FtpClient::upload(const QString &localFile, const QString &folder, const QString &remoteName)
 {
     QFile f(localFile);
     if (!f.open(QIODevice::ReadOnly))
         return falhaDeTransferencia(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(localFile, f.errorString()));
-    CurlHandle h;
-    curl_slist *quote = nullptr;
-    prepara(h, m_cfg, url(folder, remoteName), quote);
-    curl_easy_setopt(h.get(), CURLOPT_UPLOAD, 1L);
-    h.setUploadData(f.readAll());
-    if (progress)
-        h.setProgress(progress);
-    const int rc = h.perform();
-    FtpResult r = resultado(h, rc, FtpResult::Transferencia);
-    curl_slist_free_all(quote);
-    return r;
+    return executa(m_cfg, url(folder, remoteName), [&](CurlHandle &h) {
+        curl_easy_setopt(h.get(), CURLOPT_UPLOAD, 1L);
+        h.setUploadData(f.readAll());
+        if (progress)
+            h.setProgress(progress);
+    });
 }
 
 FtpResult FtpClient::remove(const QString &folder, const QString &remoteName)
 {
-    CurlHandle h;
-    curl_slist *quote = nullptr;
-    prepara(h, m_cfg, url(folder, QString()), quote);
-    const QByteArray dele = "DELE " + remoteName.toUtf8();
-    curl_slist *post = curl_slist_append(nullptr, dele.constData());
-    curl_easy_setopt(h.get(), CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(h.get(), CURLOPT_POSTQUOTE, post);
-    const int rc = h.perform();
-    FtpResult r = resultado(h, rc, FtpResult::Transferencia);
-    curl_slist_free_all(post);
-    curl_slist_free_all(quote);
-    return r;
+    return executaComandos(m_cfg, url(folder, QString()), {{"DELE", remoteName}});
 }
 
 FtpResult FtpClient::list(const QString &folder, QStringList &names)
 {
     names.clear();
-    CurlHandle h;
-    curl_slist *quote = nullptr;
-    prepara(h, m_cfg, url(folder, QString()), quote);
-    curl_easy_setopt(h.get(), CURLOPT_DIRLISTONLY, 1L);
-    const int rc = h.perform();
-    FtpResult r = resultado(h, rc, FtpResult::Transferencia);
-    curl_slist_free_all(quote);
+    QByteArray corpo;
+    FtpResult r = executa(
+        m_cfg, url(folder, QString()), [](CurlHandle &h) { curl_easy_setopt(h.get(), CURLOPT_DIRLISTONLY, 1L); }, &corpo);
     if (r.ok)
-        for (const QByteArray &l : h.body.split('\n'))
+        for (const QByteArray &l : corpo.split('\n'))
             if (!l.trimmed().isEmpty())
                 names << QString::fromUtf8(l.trimmed());
     return r;
@@ -158,19 +179,15 @@ FtpResult FtpClient::download(const QString &folder, const QString &remoteName, 
     QSaveFile f(localFile);
     if (!f.open(QIODevice::WriteOnly))
         return falhaDeTransferencia(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(localFile, f.errorString()));
-    CurlHandle h;
-    curl_slist *quote = nullptr;
-    prepara(h, m_cfg, url(folder, remoteName), quote);
     bool escreveu = true;
-    h.setSink([&f, &escreveu](const char *p, size_t n) {
-        escreveu = f.write(p, qint64(n)) == qint64(n);
-        return escreveu;
+    FtpResult r = executa(m_cfg, url(folder, remoteName), [&](CurlHandle &h) {
+        h.setSink([&f, &escreveu](const char *p, size_t n) {
+            escreveu = f.write(p, qint64(n)) == qint64(n);
+            return escreveu;
+        });
+        if (progress)
+            h.setProgress(progress);
     });
-    if (progress)
-        h.setProgress(progress);
-    const int rc = h.perform();
-    FtpResult r = resultado(h, rc, FtpResult::Transferencia);
-    curl_slist_free_all(quote);
     if (r.ok && !f.commit())
         r = falhaDeTransferencia(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(localFile, f.errorString()));
     else if (!r.ok) {
@@ -183,23 +200,7 @@ FtpResult FtpClient::download(const QString &folder, const QString &remoteName, 
 
 FtpResult FtpClient::rename(const QString &folder, const QString &from, const QString &to)
 {
-    // A name is one argument of one command line.
-    for (const QString &n : {from, to})
-        if (n.isEmpty() || n.contains(QLatin1Char('\r')) || n.contains(QLatin1Char('\n')))
-            return falhaDeTransferencia(QStringLiteral("Nome de arquivo inválido para o FTP."));
-    CurlHandle h;
-    curl_slist *quote = nullptr;
-    prepara(h, m_cfg, url(folder, QString()), quote);
-    const QByteArray rnfr = "RNFR " + from.toUtf8(), rnto = "RNTO " + to.toUtf8();
-    curl_slist *post = curl_slist_append(nullptr, rnfr.constData());
-    post = curl_slist_append(post, rnto.constData());
-    curl_easy_setopt(h.get(), CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(h.get(), CURLOPT_POSTQUOTE, post);
-    const int rc = h.perform();
-    FtpResult r = resultado(h, rc, FtpResult::Transferencia);
-    curl_slist_free_all(post);
-    curl_slist_free_all(quote);
-    return r;
+    return executaComandos(m_cfg, url(folder, QString()), {{"RNFR", from}, {"RNTO", to}});
 }
 
 } // namespace net

@@ -213,6 +213,27 @@ TEST_F(Ftp, EnviaListaEExcluiArquivos)
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro ao excluir: "))) << erro.toStdString();
 }
 
+// A file name is one argument of one command: a line break in it never sends a second command.
+TEST_F(Ftp, NomeComQuebraDeLinhaNaoViraComando)
+{
+    grava(raiz + QStringLiteral("/docs/a.txt"), "a");
+    grava(raiz + QStringLiteral("/docs/b.txt"), "b");
+    net::FtpClient cliente({QStringLiteral("127.0.0.1"), peer->port(), QStringLiteral("quorvane"), QStringLiteral("s3nh@")});
+    const net::FtpResult casos[] = {
+        cliente.remove(QStringLiteral("/docs"), QStringLiteral("a.txt\r\nDELE b.txt")),
+        cliente.remove(QStringLiteral("/docs"), QString()),
+        cliente.rename(QStringLiteral("/docs"), QStringLiteral("a.txt"), QStringLiteral("c.txt\nDELE b.txt")),
+    };
+    for (const net::FtpResult &r : casos) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, QStringLiteral("Nome de arquivo inválido para o FTP."));
+    }
+    EXPECT_TRUE(QFile::exists(raiz + QStringLiteral("/docs/a.txt")));
+    EXPECT_TRUE(QFile::exists(raiz + QStringLiteral("/docs/b.txt")));
+    ASSERT_TRUE(cliente.rename(QStringLiteral("/docs"), QStringLiteral("a.txt"), QStringLiteral("c.txt")).ok);
+    EXPECT_TRUE(QFile::exists(raiz + QStringLiteral("/docs/c.txt")));
+}
+
 TEST_F(Ftp, FalhasDeConexaoEPasta)
 {
     const QString origem = grava(tmp.path() + QStringLiteral("/local.txt"), "x");
