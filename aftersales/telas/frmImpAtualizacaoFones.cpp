@@ -54,24 +54,9 @@ TfrmImpAtualizacaoFones::TfrmImpAtualizacaoFones(QWidget *parent)
     btnVisualiza = NovoBotao("btnVisualiza", QStringLiteral("&Visualiza"), [this] { btnVisualizaClick(); });
 
     connect(chkFiltrarHora, &QCheckBox::toggled, this, [this] { MascaraDasDatas(); });
-    connect(clbRegional, &QListWidget::itemChanged, this, [this] { ExecutaAcao([this] { MontaFilialAdm(); MontaFilial(); }); });
-    connect(clbFilialAdm, &QListWidget::itemChanged, this, [this] { ExecutaAcao([this] { MontaFilial(); }); });
-    const struct { QCheckBox *chk; QListWidget *clb; int refaz; } caixas[] = {
-        {chkRegional, clbRegional, 2}, {chkFilialAdm, clbFilialAdm, 1}, {chkFilial, clbFilial, 0}, {chkUsuario, clbUsuario, 0}};
-    for (const auto &c : caixas) {
-        QCheckBox *chk = c.chk;
-        QListWidget *clb = c.clb;
-        const int refaz = c.refaz;
-        connect(chk, &QCheckBox::clicked, this, [this, chk, clb, refaz] {
-            ExecutaAcao([&] {
-                MarcaTodos(clb, chk->isChecked());
-                if (refaz == 2)
-                    MontaFilialAdm();
-                if (refaz >= 1)
-                    MontaFilial();
-            });
-        });
-    }
+    LigaCascataDeLugares(clbRegional, clbFilialAdm, [this] { MontaFilialAdm(); }, [this] { MontaFilial(); },
+                         {{chkRegional, clbRegional, 2}, {chkFilialAdm, clbFilialAdm, 1}, {chkFilial, clbFilial, 0},
+                          {chkUsuario, clbUsuario, 0}});
 }
 
 void TfrmImpAtualizacaoFones::FormShow()

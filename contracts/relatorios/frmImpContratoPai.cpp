@@ -254,6 +254,30 @@ void TfrmImpContratoPai::MarcaTodos(QListWidget *clb, bool marcado)
         clb->item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
 }
 
+void TfrmImpContratoPai::LigaCascataDeLugares(QListWidget *regional, QListWidget *filialAdm,
+                                              const std::function<void()> &montaFilialAdm,
+                                              const std::function<void()> &montaFilial,
+                                              std::initializer_list<CaixaDeMarca> caixas)
+{
+    connect(regional, &QListWidget::itemChanged, this, [this, montaFilialAdm, montaFilial] {
+        ExecutaAcao([&] {
+            montaFilialAdm();
+            montaFilial();
+        });
+    });
+    connect(filialAdm, &QListWidget::itemChanged, this, [this, montaFilial] { ExecutaAcao(montaFilial); });
+    for (const CaixaDeMarca &c : caixas)
+        connect(c.chk, &QCheckBox::clicked, this, [this, c, montaFilialAdm, montaFilial] {
+            ExecutaAcao([&] {
+                MarcaTodos(c.clb, c.chk->isChecked());
+                if (c.refaz == 2)
+                    montaFilialAdm();
+                if (c.refaz >= 1)
+                    montaFilial();
+            });
+        });
+}
+
 bool TfrmImpContratoPai::Data(QLineEdit *edt, const QString &mensagem, QDate &data)
 {
     data = QDate::fromString(edt->text(), QStringLiteral("dd/MM/yyyy"));

@@ -82,6 +82,16 @@ protected:
     }
     // Sets every item to the box's state.
     static void MarcaTodos(QListWidget *clb, bool marcado);
+    // The cascade of the place check lists: ticking a regional refills the administrative branches and the
+    // branches, ticking an administrative branch refills the branches; each "all" box marks its own list,
+    // then refills the lists below it (`refaz`: 2 both, 1 the branches, 0 none).
+    struct CaixaDeMarca {
+        QCheckBox *chk;
+        QListWidget *clb;
+        int refaz;
+    };
+    void LigaCascataDeLugares(QListWidget *regional, QListWidget *filialAdm, const std::function<void()> &montaFilialAdm,
+                              const std::function<void()> &montaFilial, std::initializer_list<CaixaDeMarca> caixas);
 
     // The date of a masked field; false (the message shown with the error icon, the field focused) when
     // it is no valid date.

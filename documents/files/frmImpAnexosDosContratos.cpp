@@ -32,25 +32,10 @@ TfrmImpAnexosDosContratos::TfrmImpAnexosDosContratos(QWidget *parent)
     edtContrato->setMaxLength(20);
     filtros->addRow(QStringLiteral("Nº do Contrato"), edtContrato);
     btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("Visualizar"), [this] { btnVisualizarClick(); });
-    connect(clbRegional, &QListWidget::itemChanged, this, [this] { ExecutaAcao([this] { MontaFilialAdm(); MontaFilial(); }); });
-    connect(clbFilialAdm, &QListWidget::itemChanged, this, [this] { ExecutaAcao([this] { MontaFilial(); }); });
-    const struct { QCheckBox *chk; QListWidget *clb; int refaz; } caixas[] = {
-        {chkRegional, clbRegional, 2}, {chkFilialAdm, clbFilialAdm, 1}, {chkFilial, clbFilial, 0},
-        {chkTipoArquivo, clbTipoArquivo, 0}, {chkAdimplencia, clbAdimplencia, 0}, {chkStatus, clbStatus, 0}};
-    for (const auto &c : caixas) {
-        QCheckBox *chk = c.chk;
-        QListWidget *clb = c.clb;
-        const int refaz = c.refaz;
-        connect(chk, &QCheckBox::clicked, this, [this, chk, clb, refaz] {
-            ExecutaAcao([&] {
-                MarcaTodos(clb, chk->isChecked());
-                if (refaz == 2)
-                    MontaFilialAdm();
-                if (refaz >= 1)
-                    MontaFilial();
-            });
-        });
-    }
+    LigaCascataDeLugares(clbRegional, clbFilialAdm, [this] { MontaFilialAdm(); }, [this] { MontaFilial(); },
+                         {{chkRegional, clbRegional, 2}, {chkFilialAdm, clbFilialAdm, 1}, {chkFilial, clbFilial, 0},
+                          {chkTipoArquivo, clbTipoArquivo, 0}, {chkAdimplencia, clbAdimplencia, 0},
+                          {chkStatus, clbStatus, 0}});
 }
 
 void TfrmImpAnexosDosContratos::FormShow()

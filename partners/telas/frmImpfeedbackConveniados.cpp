@@ -46,27 +46,8 @@ TfrmImpfeedbackConveniados::TfrmImpfeedbackConveniados(QWidget *parent)
     filtros->addRow(grp);
     btnVisualiza = NovoBotao("btnVisualiza", QStringLiteral("&Visualiza"), [this] { btnVisualizaClick(); });
 
-    connect(clbRegional, &QListWidget::itemChanged, this, [this] { ExecutaAcao([this] { MontaFilialAdm(); MontaFilial(); }); });
-    connect(clbFilialAdm, &QListWidget::itemChanged, this, [this] { ExecutaAcao([this] { MontaFilial(); }); });
-    const struct { QCheckBox *chk; QListWidget *clb; int refaz; } caixas[] = {
-        {chkRegional, clbRegional, 2}, {chkFilialAdm, clbFilialAdm, 1}, {chkFilial, clbFilial, 0}};
-    for (const auto &c : caixas) {
-        QCheckBox *chk = c.chk;
-        QListWidget *clb = c.clb;
-        const int refaz = c.refaz;
-        connect(chk, &QCheckBox::clicked, this, [this, chk, clb, refaz] {
-            ExecutaAcao([&] {
-                {
-                    const QSignalBlocker b(clb);
-                    MarcaTodos(clb, chk->isChecked());
-                }
-                if (refaz == 2)
-                    MontaFilialAdm();
-                if (refaz >= 1)
-                    MontaFilial();
-            });
-        });
-    }
+    LigaCascataDeLugares(clbRegional, clbFilialAdm, [this] { MontaFilialAdm(); }, [this] { MontaFilial(); },
+                         {{chkRegional, clbRegional, 2}, {chkFilialAdm, clbFilialAdm, 1}, {chkFilial, clbFilial, 0}});
 }
 
 void TfrmImpfeedbackConveniados::FormShow()
