@@ -73,13 +73,6 @@ void mostraValores(db::Query &q, QTreeWidget *lista, const QStringList &colunas)
     }
 }
 
-void marcaTodos(QListWidget *l, bool marcado)
-{
-    const QSignalBlocker b(l);
-    for (int i = 0; i < l->count(); ++i)
-        l->item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
-}
-
 } // namespace
 
 TfrmImportaExportaServicos::TfrmImportaExportaServicos(QWidget *parent) : TfrmImpPAI(parent)
@@ -140,14 +133,14 @@ TfrmImportaExportaServicos::TfrmImportaExportaServicos(QWidget *parent) : TfrmIm
     };
 
     connect(chbMarcaEmpresas, &QCheckBox::clicked, this, [this](bool m) {
-        marcaTodos(clbEmpresas, m);
+        ui::MarcaClb(clbEmpresas, m);
         ExecutaAcao([this] { MontaServicos(); });
     });
     connect(chbMarcaGruposServicos, &QCheckBox::clicked, this, [this](bool m) {
-        marcaTodos(clbGruposServicos, m);
+        ui::MarcaClb(clbGruposServicos, m);
         ExecutaAcao([this] { MontaServicos(); });
     });
-    connect(chbMarcaServicos, &QCheckBox::clicked, this, [this](bool m) { marcaTodos(clbServicos, m); });
+    connect(chbMarcaServicos, &QCheckBox::clicked, this, [this](bool m) { ui::MarcaClb(clbServicos, m); });
     for (QListWidget *l : {clbEmpresas, clbGruposServicos})
         connect(l, &QListWidget::itemChanged, this, [this] { ExecutaAcao([this] { MontaServicos(); }); });
     // Showing the data page brings its "Serviços" page forward.

@@ -249,9 +249,7 @@ void TfrmImpContratoPai::PreencheClb(QListWidget *clb, const QString &sql, const
 
 void TfrmImpContratoPai::MarcaTodos(QListWidget *clb, bool marcado)
 {
-    const QSignalBlocker b(clb);
-    for (int i = 0; i < clb->count(); ++i)
-        clb->item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
+    ui::MarcaClb(clb, marcado);
 }
 
 void TfrmImpContratoPai::LigaCascataDeLugares(QListWidget *regional, QListWidget *filialAdm,

@@ -193,6 +193,13 @@ QList<int> ChavesMarcadasLsv(const QTreeWidget *LSV)
     return out;
 }
 
+void MarcaClb(QListWidget *CLB, bool Marcado)
+{
+    const QSignalBlocker b(CLB);
+    for (int i = 0; i < CLB->count(); ++i)
+        CLB->item(i)->setCheckState(Marcado ? Qt::Checked : Qt::Unchecked);
+}
+
 void MarcaLsv(QTreeWidget *LSV, bool Marcado)
 {
     for (int i = 0; i < LSV->topLevelItemCount(); ++i)

@@ -65,6 +65,8 @@ void MontaListBox(const QString &CampoChave, const QString &CampoTexto, QListWid
 // Keys of the checked items of a check list, in list order; ChavesClb joins them by ", ".
 QList<int> MarcadosClb(const QListWidget *CLB);
 QString ChavesClb(const QListWidget *CLB);
+// Ticks or unticks every item, without an item signal per item.
+void MarcaClb(QListWidget *CLB, bool Marcado);
 // Four lines for the checked items from Indice on: keys joined by ", "; texts joined by ", "; "1" when
 // none or every item of the box is checked, else "0"; the texts in single quotes joined by ", ".
 QStringList RetornaValoresCheckList(const QListWidget *clb, int Indice);

@@ -2,6 +2,7 @@
 
 #include "contracts/relatorios/frmImpContratoPai.h"
 #include "core/Local.h"
+#include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
@@ -110,9 +111,7 @@ TfrmGerarImprimirBoleto_Recarga::TfrmGerarImprimirBoleto_Recarga(QWidget *parent
     connect(clbFiliais, &QListWidget::itemChanged, this, [this] { ExecutaAcao([this] { CalculaTotais(); }); });
     connect(chkTodas, &QCheckBox::clicked, this, [this](bool marcado) {
         ExecutaAcao([this, marcado] {
-            const QSignalBlocker b(clbFiliais);
-            for (int i = 0; i < clbFiliais->count(); ++i)
-                clbFiliais->item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
+            ui::MarcaClb(clbFiliais, marcado);
             CalculaTotais();
         });
     });

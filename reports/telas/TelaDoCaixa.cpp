@@ -70,13 +70,6 @@ void PreencheCombo(QComboBox *cbb, const QString &todos, const QString &sql, con
     ui::MontaCbb(todos, QStringLiteral("id"), QStringLiteral("nm"), cbb, &q, true);
 }
 
-void MarcaLista(QListWidget *clb, bool marcado)
-{
-    const QSignalBlocker b(clb);
-    for (int i = 0; i < clb->count(); ++i)
-        clb->item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
-}
-
 namespace {
 
 const QString kSqlFiliaisDoCaixa = QStringLiteral(

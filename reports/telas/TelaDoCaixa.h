@@ -26,10 +26,9 @@ LimitesDoPeriodo IniciaPeriodo(const TSessaoUsuario &sessao, const QDate &hoje, 
 QList<int> FiliaisDaVisibilidade(int idUsuario, int idFilialUsuario);
 
 // Check lists and combos filled from a query giving `id` and `nm`; a combo gets its "all" item (key 0)
-// first. Filling and marking a whole list send no item signal.
+// first. Filling a list sends no item signal.
 void PreencheLista(QListWidget *clb, const QString &sql, const QVariantMap &params = {});
 void PreencheCombo(QComboBox *cbb, const QString &todos, const QString &sql, const QVariantMap &params = {});
-void MarcaLista(QListWidget *clb, bool marcado);
 // The place lists of the cash screens, within the branches the user sees (`vis`) and narrowed by the
 // chosen regional (`reg`) and administrative branch (`fa`); 0 is any. Active regionals and administrative
 // branches only; the branch combos read "-- TODAS AS FILIAIS --".

@@ -177,8 +177,8 @@ TfrmImpCaixaAnalitico::TfrmImpCaixaAnalitico(QWidget *parent) : TfrmSimples(pare
     connect(cmbFilialDoUsuario, qOverload<int>(&QComboBox::activated), this, [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
     connect(ChbExibirSomenteAtivos, &QCheckBox::clicked, this, [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
     connect(ChbMarcaDesmarcaUsuarios, &QCheckBox::clicked, this, [this](bool marcado) { ui::MarcaLsv(LsvUsuarios, marcado); });
-    connect(ChbMarcaDesmarcaFiliaisBaixa, &QCheckBox::clicked, this, [this](bool marcado) { caixa::MarcaLista(clbFiliaisDaBaixa, marcado); });
-    connect(ChbMarcaDesmarcaFiliais, &QCheckBox::clicked, this, [this](bool marcado) { caixa::MarcaLista(clbFiliaisDosContratos, marcado); });
+    connect(ChbMarcaDesmarcaFiliaisBaixa, &QCheckBox::clicked, this, [this](bool marcado) { ui::MarcaClb(clbFiliaisDaBaixa, marcado); });
+    connect(ChbMarcaDesmarcaFiliais, &QCheckBox::clicked, this, [this](bool marcado) { ui::MarcaClb(clbFiliaisDosContratos, marcado); });
     connect(ChbFiltrarPorHora, &QCheckBox::clicked, this, [this] { ChbFiltrarPorHoraClick(); });
     LsvUsuarios->installEventFilter(this);
     // A ticked user is drawn in bold red.

@@ -194,8 +194,8 @@ TfrmImpCaixaAnaliticoUnificadoNOVO::TfrmImpCaixaAnaliticoUnificadoNOVO(QWidget *
     connect(cmbFiliaisDoUsuario, qOverload<int>(&QComboBox::activated), this, [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
     connect(ChbExibirSomenteAtivos, &QCheckBox::clicked, this, [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
     connect(ChbMarcaDesmarcaUsuarios, &QCheckBox::clicked, this, [this](bool marcado) { ui::MarcaLsv(LsvUsuarios, marcado); });
-    connect(ChbMarcaDesmarcaFiliaisBaixa, &QCheckBox::clicked, this, [this](bool marcado) { caixa::MarcaLista(clbFiliaisDaBaixa, marcado); });
-    connect(ChbMarcaDesmarcaFiliais, &QCheckBox::clicked, this, [this](bool marcado) { caixa::MarcaLista(clbFiliaisDosContratos, marcado); });
+    connect(ChbMarcaDesmarcaFiliaisBaixa, &QCheckBox::clicked, this, [this](bool marcado) { ui::MarcaClb(clbFiliaisDaBaixa, marcado); });
+    connect(ChbMarcaDesmarcaFiliais, &QCheckBox::clicked, this, [this](bool marcado) { ui::MarcaClb(clbFiliaisDosContratos, marcado); });
     connect(ChbFiltrarPorHora, &QCheckBox::clicked, this, [this] { ChbFiltrarPorHoraClick(); });
     // A checked user is drawn in bold red.
     connect(LsvUsuarios, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem *it, int coluna) {

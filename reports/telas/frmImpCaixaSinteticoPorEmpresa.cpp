@@ -97,10 +97,10 @@ TfrmImpCaixaSinteticoPorEmpresa::TfrmImpCaixaSinteticoPorEmpresa(QWidget *parent
 
     connect(clbFiliaisAdministrativas, &QListWidget::itemChanged, this, [this] { ExecutaAcao([this] { MontaFiliais(); }); });
     connect(chbFiliaisAdministrativas, &QCheckBox::clicked, this, [this](bool marcado) {
-        caixa::MarcaLista(clbFiliaisAdministrativas, marcado);
+        ui::MarcaClb(clbFiliaisAdministrativas, marcado);
         ExecutaAcao([this] { MontaFiliais(); });
     });
-    connect(chbFiliais, &QCheckBox::clicked, this, [this](bool marcado) { caixa::MarcaLista(clbFiliais, marcado); });
+    connect(chbFiliais, &QCheckBox::clicked, this, [this](bool marcado) { ui::MarcaClb(clbFiliais, marcado); });
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnVisualizarClick(); }); });
 }
 

@@ -132,12 +132,12 @@ TfrmImpCaixaSinteticoPorFilial::TfrmImpCaixaSinteticoPorFilial(QWidget *parent) 
     });
     connect(clbFiliaisAdministrativas, &QListWidget::itemChanged, this, [this] { ExecutaAcao([this] { MontaFiliais(); }); });
     connect(chbFiliaisAdministrativas, &QCheckBox::clicked, this, [this](bool m) {
-        caixa::MarcaLista(clbFiliaisAdministrativas, m);
+        ui::MarcaClb(clbFiliaisAdministrativas, m);
         ExecutaAcao([this] { MontaFiliais(); });
     });
-    connect(chbFiliais, &QCheckBox::clicked, this, [this](bool m) { caixa::MarcaLista(clbFiliais, m); });
-    connect(chkUsuario, &QCheckBox::clicked, this, [this](bool m) { caixa::MarcaLista(clbUsuario, m); });
-    connect(chkContratoFilial, &QCheckBox::clicked, this, [this](bool m) { caixa::MarcaLista(clbContratoFilial, m); });
+    connect(chbFiliais, &QCheckBox::clicked, this, [this](bool m) { ui::MarcaClb(clbFiliais, m); });
+    connect(chkUsuario, &QCheckBox::clicked, this, [this](bool m) { ui::MarcaClb(clbUsuario, m); });
+    connect(chkContratoFilial, &QCheckBox::clicked, this, [this](bool m) { ui::MarcaClb(clbContratoFilial, m); });
     connect(chkExibirApenasResumo, &QCheckBox::toggled, chkResumoFilialAdm, &QCheckBox::setChecked);
     connect(BtnVisualizar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { BtnVisualizarClick(); }); });
 }
@@ -195,7 +195,7 @@ void TfrmImpCaixaSinteticoPorFilial::MontaFiliais()
                           {QStringLiteral("coord"), ui::CbbChaveEscolhida(CmbCoordenadores)},
                           {QStringLiteral("emp"), ui::CbbChaveEscolhida(CmbEmpresas)},
                           {QStringLiteral("fa"), db::ArrayDeChaves(MarcadosSF(clbFiliaisAdministrativas))}});
-    caixa::MarcaLista(clbFiliais, chbFiliais->isChecked());
+    ui::MarcaClb(clbFiliais, chbFiliais->isChecked());
 }
 
 void TfrmImpCaixaSinteticoPorFilial::BtnVisualizarClick()

@@ -116,10 +116,10 @@ TfrmImpPeformanceCaixa::TfrmImpPeformanceCaixa(QWidget *parent) : TfrmSimples(pa
     connect(ClbGrupos, &QListWidget::itemChanged, this, [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
     connect(ChbSelecionaTodosGrupos, &QCheckBox::clicked, this, [this](bool marcado) {
         const QSignalBlocker b(ClbGrupos);
-        caixa::MarcaLista(ClbGrupos, marcado);
+        ui::MarcaClb(ClbGrupos, marcado);
         ExecutaAcao([this] { MontaUsuarios(); });
     });
-    connect(ChbSeleciona, &QCheckBox::clicked, this, [this](bool marcado) { caixa::MarcaLista(ClbUsuarios, marcado); });
+    connect(ChbSeleciona, &QCheckBox::clicked, this, [this](bool marcado) { ui::MarcaClb(ClbUsuarios, marcado); });
     connect(btnVisualisar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnVisualisarClick(); }); });
 }
 
