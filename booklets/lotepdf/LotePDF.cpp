@@ -76,6 +76,23 @@ std::optional<int> MesesDoArquivo(const QString &nmArquivo)
     return m.toInt();
 }
 
+int ParcelasPorContrato(Variante v, int idArquivo)
+{
+    if (EhCemiterio(v) || idArquivo <= 0)
+        return 0;
+    // The invoices each contract brings to the batch, under the batch query's own conditions.
+    QString sql = EhBoleto(v) ? QStringLiteral("with ultimo as (select * from fnBoletosAtuaisDasFaturas(array(select F.idFatura"
+                                               " from cntFatura F where F.idArquivo = :idArquivo)))\n")
+                              : QString();
+    sql += QStringLiteral("select coalesce(max(X.n), 0) as qt from (select FA.idContrato, count(*) as n from cntFatura FA"
+                          " where FA.idArquivo = :idArquivo");
+    if (EhBoleto(v))
+        sql += QStringLiteral(" and FA.flPlano and not FA.flExcluida and exists (select 1 from ultimo B where B.idFatura = FA.idFatura)");
+    sql += QStringLiteral(" group by FA.idContrato) X");
+    auto q = db::NovaQuery(sql, nullptr, {{QStringLiteral("idArquivo"), idArquivo}});
+    return q->fieldByName(QStringLiteral("qt")).asInteger();
+}
+
 // ---------------------------------------------------------------- sizing
 
 namespace {
@@ -542,8 +559,11 @@ Verificacao VerificaOrdem(const std::vector<LinhaLote> &linhas, int K, int M, in
         v.mensagemOrdem = QStringLiteral("Erros no ordenamento detectados (Salvo no clipboard)... \n\n") +
                           v.errosOrdem.left(500) + QStringLiteral(" ...");
     v.registros = int(linhas.size());
-    // M rows per contract; a last group of fewer than K contracts leaves its stubs empty.
-    v.esperados = contratos * M;
+    // A plan contract fills its M pages with M rows; a cemetery contract leaves one of the pages of its group
+    // without a row (pages × K - contracts on full pages). A last group of fewer than K contracts leaves its
+    // stubs empty.
+    const int paginasDoGrupo = contratos > 0 ? paginas / ((contratos + K - 1) / K) : 0;
+    v.esperados = cemiterio ? contratos * std::max(0, paginasDoGrupo - 1) : contratos * M;
     if (v.registros != v.esperados)
         v.mensagemContagem = QStringLiteral("Erros detectados... \n\nQuantidade de páginas está diferente do esperado! ") +
                              QString::number(double(v.registros) / K) + QLatin1Char('/') + QString::number(paginas) +

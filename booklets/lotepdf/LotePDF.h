@@ -56,6 +56,9 @@ int ContratosPorPagina(Variante v, int kDoLayout);
 // Pages per group M of a plan file: the number at positions 7-8 of its name; nullopt when those two
 // characters are not a number.
 std::optional<int> MesesDoArquivo(const QString &nmArquivo);
+// The most instalments a contract of a plan file brings to the batch of the variant: the pages a group of
+// the batch fills; 0 when the file brings none.
+int ParcelasPorContrato(Variante v, int idArquivo);
 
 // ---- sizing of a batch
 struct Quantidades {
@@ -136,7 +139,8 @@ struct Verificacao {
     bool possuiErros() const { return !mensagemOrdem.isEmpty() || !mensagemContagem.isEmpty(); }
 };
 // Each stub position must carry the same contract with consecutive months for M rows, and the batch must
-// bring M rows per contract.
+// bring M rows per plan contract; a cemetery batch one row fewer per contract than its pages a group
+// (on full pages: pages × K - contracts).
 Verificacao VerificaOrdem(const std::vector<LinhaLote> &linhas, int K, int M, int paginas, int contratos,
                           bool cemiterio);
 // The batch's contract ids in row order, ", " between them.

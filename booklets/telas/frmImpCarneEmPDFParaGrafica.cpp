@@ -239,10 +239,21 @@ QString TfrmImpCarneEmPDFParaGrafica::NomeDoArquivo() const { return cmbArquivo-
 
 int TfrmImpCarneEmPDFParaGrafica::M() const
 {
-    // Pages per group: the instalments per booklet that the file's name gives, as many as the batch writes.
+    // Pages per group: a cemetery group fills its fixed pages; a plan group as many pages as its contracts
+    // bring instalments to the batch, so that the pages announced are the pages written (the file's name
+    // gives them while the file brings none).
+    if (tipoCMT)
+        return kPaginasCemiterio;
     if (cmbArquivo->currentIndex() <= 0)
-        return tipoCMT ? kPaginasCemiterio : 12;
-    return MesesDoArquivo(NomeDoArquivo()).value_or(tipoCMT ? kPaginasCemiterio : 0);
+        return 12;
+    const int id = cmbArquivo->currentData().toInt();
+    const Variante v = VarianteDe(tipoCMT, tipoBoleto);
+    if (id != m_parcelasArquivo || int(v) != m_parcelasVariante) {
+        m_parcelasArquivo = id;
+        m_parcelasVariante = int(v);
+        m_parcelas = ParcelasPorContrato(v, id);
+    }
+    return m_parcelas > 0 ? m_parcelas : MesesDoArquivo(NomeDoArquivo()).value_or(0);
 }
 
 void TfrmImpCarneEmPDFParaGrafica::SalvaSql(const QString &sql, const QString &nome)
@@ -382,6 +393,7 @@ void TfrmImpCarneEmPDFParaGrafica::cmbArquivoChange()
 {
     lblCountArquivos->setText(QStringLiteral("Qtd %1/%2").arg(cmbArquivo->currentIndex()).arg(cmbArquivo->count() - 1));
     edtNmFilial->clear();
+    m_parcelasArquivo = -1;   // the file's instalments are read again
     idArquivo = cmbArquivo->currentIndex() < 0 ? -1 : cmbArquivo->currentData().toInt();
     const FiltroArquivos f = FiltroDaTela(*this);
     Contagem c;

@@ -101,4 +101,8 @@ private:
     std::unique_ptr<Lote> m_lote;   // the batch last rendered
     std::unique_ptr<db::Query> qryFiliais, qryArquivos;
     bool m_restaurando = false;
+    // The instalments a contract of the selected file brings, read once per file and variant.
+    mutable int m_parcelasArquivo = -1;
+    mutable int m_parcelasVariante = -1;
+    mutable int m_parcelas = 0;
 };

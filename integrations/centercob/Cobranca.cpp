@@ -131,9 +131,11 @@ std::optional<QString> DigitoAgencia(int banco, const QString &agencia)
         return QString();
     if (banco != 30)
         return std::nullopt;
-    const QString ag = agencia.trimmed();
-    if (ag.isEmpty() || ag.size() > 4)
+    const QString digitada = agencia.trimmed();
+    if (digitada.isEmpty() || digitada.size() > 4)
         return std::nullopt;
+    // The weights belong to a four-digit agency: a shorter one is the same agency with zeros on the left.
+    const QString ag = digitada.rightJustified(4, QLatin1Char('0'));
     int soma = 0;
     for (int i = 0; i < ag.size(); ++i) {
         if (!ag[i].isDigit())

@@ -10,7 +10,7 @@ protected:
     // Three cemetery branches (128, 149 and another), the booklet messages, and the file `idArquivo` with
     // contracts 41 to 44 (ids 61 to 64; 41 on branch 128 with a plot, 42 on 149, 43 and 44 on 150), each
     // with a booklet of January and February 2024.
-    void arquivoCemiterio(int idArquivo, const QString &nome)
+    void arquivoCemiterio(int idArquivo, const QString &nome, int meses = 2)
     {
         sql(QStringLiteral(
             "insert into tbgRamoDeAtividade (idRamoDeAtividade, nmRamoDeAtividade) overriding system value values (2, 'CEMITÉRIO')"
@@ -26,12 +26,14 @@ protected:
             "insert into cmtJazigo (idContrato, cdJazigo, cdSetor, cdQuadra) values (61, ' J1 ', 'S2', 'Q3');"
             "insert into cmtCarne (idCarne, idContrato) overriding system value"
             " select idContrato, idContrato from CmtContrato;"
-            // Two months of each contract; the amount carries the contract until the booklet links it.
+            // `meses` months of each contract from January 2024; the amount carries the contract until the
+            // booklet links it.
             "insert into cntFatura (cdReferencia, dtVencimento, vlFatura, flPlano, idTipoFatura, idArquivo)"
             " select to_char(d, 'MM/YYYY'), cast(d as date) + 9, C.idContrato, false, 10, %1"
-            "   from generate_series(date '2024-01-01', date '2024-02-01', interval '1 month') d cross join CmtContrato C;"
+            "   from generate_series(date '2024-01-01', date '2024-01-01' + interval '%3 months', interval '1 month') d"
+            "  cross join CmtContrato C;"
             "insert into cmtFaturaCarne (idCarne, idFatura) select vlFatura::integer, idFatura from cntFatura where idTipoFatura = 10;"
-            "update cntFatura set vlFatura = 22 where idTipoFatura = 10;").arg(idArquivo).arg(nome));
+            "update cntFatura set vlFatura = 22 where idTipoFatura = 10;").arg(idArquivo).arg(nome).arg(meses - 1));
     }
 };
 using testsupport::barrasDasPaginas;

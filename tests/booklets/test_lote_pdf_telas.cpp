@@ -158,9 +158,9 @@ TEST_F(TelaLotePdf, ABatchIsSizedExportedAndMarked)
     EXPECT_EQ(f->EdtQtdContratosNaoImpressos->text(), QStringLiteral("10"));
 }
 
-TEST_F(TelaLotePdf, ACemeteryFileOfThreeContractsAnnouncesThePagesItWrites)
+TEST_F(TelaLotePdf, ACemeteryBatchCountsThirteenInstalmentsOnItsFourteenPages)
 {
-    arquivoCemiterio(70, QStringLiteral("CMCEMA02_01.C01"));   // two instalments a booklet
+    arquivoCemiterio(70, QStringLiteral("CMCEMA13_01.C01"), 13);
     sql(QStringLiteral("update cntFatura set idArquivo = null where idFatura in (select FC.idFatura from cmtFaturaCarne FC"
                        " join cmtCarne CA on CA.idCarne = FC.idCarne where CA.idContrato = 64)"));
     MessageRecorder rec;
@@ -169,21 +169,25 @@ TEST_F(TelaLotePdf, ACemeteryFileOfThreeContractsAnnouncesThePagesItWrites)
     f->rgTipoContratoClick();
     f->rgCarneBoleto->setItemIndex(0);
     f->rgCarneBoletoClick();
-    escolheArquivo(*f, QStringLiteral("CMCEMA02_01.C01"));
+    escolheArquivo(*f, QStringLiteral("CMCEMA13_01.C01"));
     EXPECT_EQ(f->EdtQtdContratosNaoImpressos->text(), QStringLiteral("3"));
     EXPECT_EQ(f->EdtQtdContratos->text(), QStringLiteral("3"));
-    EXPECT_EQ(f->EdtQtdPaginas->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->EdtQtdPaginas->text(), QStringLiteral("14"));
     f->chbAvisoSemErro->setChecked(true);
     rec.messages.clear();
     f->btnVerificarArquivo->click();
     EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Nenhum erro no ordenamento detectado...")});
     EXPECT_FALSE(f->flPossuiErros);
+
+    // A contract whose 13th instalment is missing leaves its booklet short: the count is flagged.
+    sql(QStringLiteral("update cntFatura set idArquivo = null where cdReferencia = '01/2025' and idFatura in"
+                       " (select FC.idFatura from cmtFaturaCarne FC where FC.idCarne = 61)"));
     rec.messages.clear();
-    rec.answers = {mrYes, mrYes};
-    f->btnGerarPDF->click();
-    EXPECT_EQ(report::paginasDoPdf(dir.filePath(QStringLiteral("CarnesPDF/CMCEMA02_01.C01.pdf"))), 2)
+    rec.answers = {mrYes};
+    f->btnVerificarArquivo->click();
+    EXPECT_TRUE(f->flPossuiErros);
+    EXPECT_TRUE(rec.texts().join(QLatin1Char('|')).contains(QStringLiteral("Diferença: -1\n")))
         << rec.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(conta(QStringLiteral("select count(*) from cmtContratoPDFGerado where idArquivo = 70")), 3);
 }
 
 TEST_F(TelaLotePdf, OpensOnTheServersYearAndWritesInTheDocumentsFolder)

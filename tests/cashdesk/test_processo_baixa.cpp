@@ -188,6 +188,17 @@ TEST_F(ProcessoBaixa, DocumentosAlemDoTotalNaoViramLinha)
     EXPECT_EQ(conta("select count(*) from tbgPagamentoDoc"), 2);   // the documents as typed
 }
 
+TEST_F(ProcessoBaixa, DocumentoDeValorZeroGravadoSemLinha)
+{
+    // The documents dialog accepts a document of R$ 0,00: the settlement records it and draws nothing on it.
+    TProcessoDeBaixa p(Local->Sessao(), frame, {documento(4, 2, "50"), documento(2, 3, "0")}, R("50"));
+    p.Baixa({fatura(11, "50")}, false);
+    EXPECT_EQ(p.Baixadas(), QList<int>({11})) << msgs.last().toStdString();
+    EXPECT_EQ(linhas(), QStringLiteral("4:50.00"));
+    EXPECT_EQ(texto("select string_agg(idFormaPagamento || ':' || vlPagamento, ' ' order by idPagamentoDoc) from tbgPagamentoDoc"),
+              QStringLiteral("2:50.00 3:0.00"));
+}
+
 TEST_F(ProcessoBaixa, DescontoPeloTipoDaFatura)
 {
     const struct { int id; int tipo; const char *auto_; const char *desc; const char *esperado; } casos[] = {

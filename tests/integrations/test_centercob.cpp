@@ -66,6 +66,10 @@ TEST(CentercobRegras, DigitoDaAgencia)
     EXPECT_EQ(DigitoAgencia(55, QStringLiteral("1234")).value_or("?"), QString());
     EXPECT_FALSE(DigitoAgencia(0, QStringLiteral("1234")).has_value()) << "no bank computes nothing";
     EXPECT_FALSE(DigitoAgencia(30, QStringLiteral("12a4")).has_value());
+    // A short agency is weighed as its four-digit form: "6" is "0006", "123" is "0123" (1·4+2·3+3·2 = 16 → 6).
+    EXPECT_EQ(DigitoAgencia(30, QStringLiteral("6")).value_or("?"), QStringLiteral("X"));
+    EXPECT_EQ(DigitoAgencia(30, QStringLiteral("123")), DigitoAgencia(30, QStringLiteral("0123")));
+    EXPECT_EQ(DigitoAgencia(30, QStringLiteral("123")).value_or("?"), QStringLiteral("6"));
 }
 
 TEST(CentercobRegras, ChecagensDaGravacaoNaOrdemDaTela)
