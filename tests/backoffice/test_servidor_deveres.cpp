@@ -224,6 +224,15 @@ TEST_F(ServidorDeveres, DispensaDeOutraFilialRecusada)
     sql(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9002, 2)"));
     db::executaProc(QStringLiteral("SPIaudDispensa"), nova, &c());
     EXPECT_EQ(conta(QStringLiteral("select count(*) from audDispensa")), 1);
+
+    // A contract with no branch is of no other branch: its waiver is filed and its status changed.
+    sql(QStringLiteral("delete from audDispensa; delete from segVisibilidadeFilial where idUsuario = 9002;"
+                       " update cntContrato set idFilial = null where idContrato = 502"));
+    const QVariantMap r = db::executaProc(QStringLiteral("SPIaudDispensa"), nova, &c());
+    const int semFilial = r.value(QStringLiteral("idDispensa")).toInt();
+    ASSERT_GT(semFilial, 0);
+    db::executaProc(QStringLiteral("SPUaudDispensa_idStatus"), {arg("idDispensa", semFilial), arg("idStatusDispensa", 3), ret}, &c());
+    EXPECT_EQ(status(semFilial), QStringLiteral("3"));
 }
 
 // The special authorization refuses before it locks: a caller without the motive's code does not wait
