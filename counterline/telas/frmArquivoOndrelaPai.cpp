@@ -31,8 +31,8 @@ TfrmArquivoOndrelaPai::TfrmArquivoOndrelaPai(bool itau, const QString &nomeDialo
 
 QString TfrmArquivoOndrelaPai::DicaDoMenu() const
 {
-    return m_itau ? QStringLiteral("Clique no menu 'Tavoro Negócios', 'Parâmetros' e depois na aba 'Arquivos'")
-                  : QStringLiteral("Clique no menu 'Ondrela', 'Parâmetros' e depois na aba 'Arquivos'");
+    // Both banks' folders are set in the same parameters window, under the counter business's menu.
+    return QStringLiteral("Clique no menu 'Tavoro Negócios', 'Parâmetros' e depois na aba 'Arquivos'");
 }
 
 bool TfrmArquivoOndrelaPai::LePasta(const QString &chaveItau, const QString &chaveBradesco, const QString &semPasta,

@@ -54,6 +54,9 @@ TfrmCadProtocoloQJX::TfrmCadProtocoloQJX(QWidget *parent) : TfrmCad_SPMestreDeta
     cbbStatus->setObjectName(QStringLiteral("cbbStatus"));
     for (const char *c : {"idTipoProtocolo", "idDestino", "idStatus"})
         CampoDescrito(QString::fromLatin1(c)).nuloSeVazio = false;
+    // A protocol says what it is about and of which type before it is saved.
+    CampoDescrito(QStringLiteral("dsAssunto")).obrigatorio = QStringLiteral("Informe o Assunto do protocolo!");
+    CampoDescrito(QStringLiteral("idTipoProtocolo")).obrigatorio = QStringLiteral("Selecione o Tipo do protocolo!");
     ParametrosFixos << qMakePair(QStringLiteral("dtPrevisto"), QVariant())
                     << qMakePair(QStringLiteral("idUsuarioSolicitante"), QVariant());
     ColunasExtras << QStringLiteral("idUsuarioSolicitante");

@@ -22,7 +22,7 @@ CampoProcedimento ValidaProcedimento(const DadosProcedimento &d, QString &mensag
         return CampoProcedimento::Arquivo;
     }
     if (!d.revisao.isValid() || d.revisao.year() < 1900 || d.revisao.year() > 2100) {
-        mensagem = QStringLiteral("ATENÇÃO! A data da Revisão é inválida!");
+        mensagem = QStringLiteral("ATENÇÃO! A data do Procedimento é inválida!");
         return CampoProcedimento::Data;
     }
     return CampoProcedimento::Nenhum;

@@ -181,7 +181,7 @@ TEST_F(TelasBoletosOndrela, ArquivosSemPastaConfigurada)
     TfrmProcessarArqRetorno_Boleto_Ondrela t;
     t.show();
     EXPECT_EQ(msgs.last(), QStringLiteral("Configure a pasta onde serão procurados os arquivos de Retorno.\n"
-                                          "Clique no menu 'Ondrela', 'Parâmetros' e depois na aba 'Arquivos'"));
+                                          "Clique no menu 'Tavoro Negócios', 'Parâmetros' e depois na aba 'Arquivos'"));
     EXPECT_FALSE(t.isVisible());
 }
 

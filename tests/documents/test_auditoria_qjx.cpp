@@ -239,7 +239,8 @@ protected:
         sql(QStringLiteral("insert into qjxUsuario (idUsuario, idUsuarioTessar, nmLogin) overriding system value values (70, 7, 'ana.qjx');"
                            "insert into qjxStatus (idStatus, nmStatus) overriding system value values (3, 'ABERTO'), (7, 'CONCLUÍDO'), (9, 'ANDAMENTO');"
                            "insert into qjxEvento (idEvento, nmEvento) overriding system value values (1, 'ANÁLISE');"
-                           "insert into qjxDestino (idDestino, nmDestino) overriding system value values (1, 'TI');"));
+                           "insert into qjxDestino (idDestino, nmDestino) overriding system value values (1, 'TI');"
+                           "insert into qjxTipoProtocolo (idTipoProtocolo, nmTipoProtocolo) overriding system value values (4, 'SUPORTE');"));
     }
 };
 
@@ -253,13 +254,21 @@ TEST_F(ProtocolosQJX, ProtocoloEHistorico)
     EXPECT_FALSE(f.edtNumero->isEnabled());
     EXPECT_FALSE(f.edtData->isEnabled());
     EXPECT_EQ(f.edtData->Data(), QDate::currentDate());
+    // Neither an empty protocol nor one without a type is saved.
+    f.tbtGrava->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Informe o Assunto do protocolo!"));
     f.edtAssunto->setText(QStringLiteral("IMPRESSORA PARADA"));
     f.cbbStatus->setCurrentIndex(f.cbbStatus->findData(7));
+    f.tbtGrava->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Selecione o Tipo do protocolo!"));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from qjxProtocolo")), 0);
+    f.cbbTipoProtocolo->setCurrentIndex(f.cbbTipoProtocolo->findData(4));
     f.tbtGrava->click();
     const int id = f.ChaveID;
     ASSERT_GT(id, 0) << msgs.last().toStdString();
     EXPECT_EQ(conta(QStringLiteral("select count(*) from qjxProtocolo where idProtocolo = %1 and nnProtocolo = 1"
-                                   " and idUsuarioSolicitante = 70 and idStatus = 7 and idDestino is null").arg(id)), 1);
+                                   " and idUsuarioSolicitante = 70 and idStatus = 7 and idTipoProtocolo = 4"
+                                   " and idDestino is null").arg(id)), 1);
 
     sql(QStringLiteral("insert into qjxHistorico (dtHistorico, dsHistorico, idProtocolo, idEvento, idUsuario)"
                        " select timestamp '2026-01-01' + n * interval '1 hour', 'E' || n, %1, 1, 70 from generate_series(1, 120) n").arg(id));
@@ -289,6 +298,29 @@ TEST_F(ProtocolosQJX, ProtocoloEHistorico)
     };
     g.btnIncluirHistorico->click();
     EXPECT_EQ(conta(QStringLiteral("select count(*) from qjxHistorico where dsHistorico = 'Técnico acionado.' and idUsuario = 70")), 1);
+}
+
+// Any client: the server refuses a protocol without a subject or a type as the screen does.
+TEST_F(ProtocolosQJX, ServidorRecusaProtocoloSemAssuntoOuTipo)
+{
+    sql(QStringLiteral("insert into qjxTipoProtocolo (idTipoProtocolo, nmTipoProtocolo) overriding system value values (4, 'SUPORTE')"));
+    const struct { const char *assunto; int tipo; const char *mensagem; } casos[] = {
+        {"", 4, "Informe o Assunto do protocolo!"}, {"   ", 4, "Informe o Assunto do protocolo!"}, {"X", 0, "Selecione o Tipo do protocolo!"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        db::StoredProc sp(QStringLiteral("SPIqjxProtocolo"));
+        try {
+            sp.executa({{QStringLiteral("idProtocolo"), QVariant(), db::ParamDir::Out}, {QStringLiteral("nnProtocolo"), QVariant()},
+                        {QStringLiteral("dtProtocolo"), QDateTime::currentDateTime()}, {QStringLiteral("dsAssunto"), QString::fromUtf8(c.assunto)},
+                        {QStringLiteral("dsProtocolo"), QStringLiteral("Y")}, {QStringLiteral("dtPrevisto"), QVariant()},
+                        {QStringLiteral("idTipoProtocolo"), c.tipo}, {QStringLiteral("idUsuarioSolicitante"), QVariant()},
+                        {QStringLiteral("idDestino"), 0}, {QStringLiteral("idStatus"), 0}});
+            ADD_FAILURE() << "written";
+        } catch (const db::ProcedimentoRecusado &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.mensagem))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from qjxProtocolo")), 0);
 }
 
 // No QJX user: the server refuses its writes with the screen's message.

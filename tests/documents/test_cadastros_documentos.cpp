@@ -62,7 +62,7 @@ TEST(DocumentosRegras, ChecagensDoProcedimentoNaOrdem)
         {[](auto &x) { x.idDepartamento = 0; x.idResponsavel = 0; }, documentos::CampoProcedimento::Departamento, "Informe o Nome do Departamento!"},
         {[](auto &x) { x.idResponsavel = 0; x.arquivo.clear(); }, documentos::CampoProcedimento::Responsavel, "Informe o Nome do Responsável!"},
         {[](auto &x) { x.arquivo.clear(); x.revisao = QDate(); }, documentos::CampoProcedimento::Arquivo, "Escolha o Arquivo!"},
-        {[](auto &x) { x.revisao = QDate(); }, documentos::CampoProcedimento::Data, "ATENÇÃO! A data da Revisão é inválida!"},
+        {[](auto &x) { x.revisao = QDate(); }, documentos::CampoProcedimento::Data, "ATENÇÃO! A data do Procedimento é inválida!"},
     };
     for (const auto &c : casos) {
         auto e = d;
@@ -229,7 +229,7 @@ TEST_F(CadastrosDocumentos, ProcedimentosChecaEnviaEDesfaz)
     f.btnArquivo->click();
     EXPECT_TRUE(f.edtArquivo->text().endsWith(QStringLiteral("-Abertura_de_Caixa.pdf")));
     f.tbtGrava->click();
-    EXPECT_EQ(msgs.last(), QStringLiteral("ATENÇÃO! A data da Revisão é inválida!"));
+    EXPECT_EQ(msgs.last(), QStringLiteral("ATENÇÃO! A data do Procedimento é inválida!"));
     EXPECT_TRUE(web.pedidos().isEmpty());
 
     // The department disappears before the save: the server refuses the row and the file goes back.
