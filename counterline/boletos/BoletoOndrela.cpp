@@ -321,8 +321,8 @@ void LocalizaBoletoManual(db::Query &q, bool itau, bool porNossoNumero, const QS
                             "  left join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = F.idFilialAdministrativa"
                             " where %2 order by B.idBoleto limit 1")
                  .arg(itau ? QStringLiteral("cardBoletoItau") : QStringLiteral("cardBoleto"),
-                      porNossoNumero ? QStringLiteral("ltrim(trim(B.nnNossoNumero), '0') = ltrim(trim(:texto), '0')"
-                                                     " and trim(B.nnNossoNumero) = trim(:texto)")
+                      // The lists show the number padded with zeros ("00000005"): it is found typed either way.
+                      porNossoNumero ? QStringLiteral("ltrim(trim(B.nnNossoNumero), '0') = ltrim(trim(:texto), '0')")
                                      : QStringLiteral("B.nnDocumento ~ '^[0-9]+$' and cast(B.nnDocumento as numeric) = cast(:texto as numeric)")));
     q.bind(QStringLiteral("texto"), texto.trimmed());
     q.open();

@@ -127,6 +127,11 @@ void TfrmBaixaBoletoOndrelaPai::Localiza()
 
 void TfrmBaixaBoletoOndrelaPai::btnBaixarBoletoClick()
 {
+    if (idBoleto == 0) {
+        Local->MSG_OK(QStringLiteral("Localize o boleto a ser baixado."), true);
+        edtTextoLocaliza->setFocus();
+        return;
+    }
     const QDate pago = QDate::fromString(edtDtPago->text(), QStringLiteral("dd/MM/yyyy"));
     if (!pago.isValid()) {
         Local->MSG_OK(QStringLiteral("A data de Pagamento digitada é inválida."), true);
@@ -150,8 +155,6 @@ void TfrmBaixaBoletoOndrelaPai::btnBaixarBoletoClick()
         edtVlPago->setFocus();
         return;
     }
-    if (idBoleto == 0)
-        return;
     if (processado) {
         Local->MSG_OK(QStringLiteral("Este boleto já teve o seu pagamento registrado!"), true);
         edtTextoLocaliza->setFocus();

@@ -216,6 +216,17 @@ void TfrmGerarImprimirBoleto_Recarga::btnGerarBoletoClick()
     edtAte->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
     Lista(hoje, hoje);
     CalculaTotais();
+    // The new boleto stays selected in the list and is named to the operator.
+    for (int i = 0; i < lvBoletos->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *it = lvBoletos->topLevelItem(i);
+        if (it->data(0, Qt::UserRole).toInt() != r.idBoleto)
+            continue;
+        lvBoletos->setCurrentItem(it);
+        Local->MSG_OK(QStringLiteral("Boleto gerado com sucesso!\n\nBanco: %1\nNosso Número: %2\nValor: %3")
+                          .arg(it->text(0), it->text(1), it->text(4)));
+        return;
+    }
+    Local->MSG_OK(QStringLiteral("Boleto gerado com sucesso!"));
 }
 
 void TfrmGerarImprimirBoleto_Recarga::btnListarClick()

@@ -1,5 +1,7 @@
 #include "counterline/telas/frmRemessaOndrelaPai.h"
 
+#include <QDir>
+
 #include "core/Local.h"
 #include "core/ui/Tag.h"
 #include "counterline/boletos/ArquivosOndrela.h"
@@ -51,6 +53,6 @@ void TfrmRemessaOndrelaPai::btnGerarArquivoClick()
     if (arquivo.isEmpty())
         return;
     pbProgresso->setValue(pbProgresso->maximum());
-    Local->MSG_OK(QStringLiteral("Arquivo salvo com sucesso!"));
+    Local->MSG_OK(QStringLiteral("Arquivo salvo com sucesso!\n\n") + QDir::toNativeSeparators(arquivo));
     Fecha(1);
 }

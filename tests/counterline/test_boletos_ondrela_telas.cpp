@@ -103,10 +103,11 @@ TEST_F(TelasBoletosOndrela, GeraEListaBoleto)
     EXPECT_EQ(f.edtValorAcumulado->text(), QStringLiteral("100,00"));
     EXPECT_EQ(f.edtQtdRecargas->text(), QStringLiteral("1"));
     f.btnGerarBoleto->click();
-    EXPECT_TRUE(msgs.messages.isEmpty()) << msgs.last().toStdString();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Boleto gerado com sucesso!\n\nBanco: ITAÚ\nNosso Número: 109/00000042-0\nValor: 100,00"));
     EXPECT_TRUE(f.edtValorAcumulado->text().isEmpty());
     ASSERT_EQ(f.lvBoletos->topLevelItemCount(), 1);
     QTreeWidgetItem *it = f.lvBoletos->topLevelItem(0);
+    EXPECT_EQ(f.lvBoletos->currentItem(), it);
     EXPECT_EQ(it->text(0), QStringLiteral("ITAÚ"));
     EXPECT_EQ(it->text(1), QStringLiteral("109/00000042-0"));
     EXPECT_EQ(it->text(5), QStringLiteral("FALTA REMESSA"));
@@ -145,9 +146,13 @@ TEST_F(TelasBoletosOndrela, RemessaERetornoItau)
         r.show();
         EXPECT_EQ(r.lblTitulo->text(), QStringLiteral("Existe 1 Boleto a Incluir no Arquivo de Remessa."));
         r.btnGerarArquivo->click();
-        EXPECT_EQ(msgs.last(), QStringLiteral("Arquivo salvo com sucesso!"));
+        // The message names the file written.
+        EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Arquivo salvo com sucesso!\n\n"))) << msgs.last().toStdString();
+        const QStringList gravados = QDir(pasta.filePath(QStringLiteral("remessa"))).entryList(QDir::Files);
+        ASSERT_EQ(gravados.size(), 1);
+        EXPECT_TRUE(msgs.last().endsWith(QDir::toNativeSeparators(pasta.filePath(QStringLiteral("remessa/")) + gravados[0])))
+            << msgs.last().toStdString();
     }
-    EXPECT_EQ(QDir(pasta.filePath(QStringLiteral("remessa"))).entryList(QDir::Files).size(), 1);
 
     QString detalhe(400, QLatin1Char(' '));
     detalhe.replace(0, 1, QStringLiteral("1"));
@@ -192,7 +197,11 @@ TEST_F(TelasBoletosOndrela, BaixaManualBradesco)
     const int id = boleto(false, QStringLiteral("70"), QStringLiteral("155.00"));
     TfrmBaixaBoletosOndrela f;
     f.show();
-    f.edtTextoLocaliza->setText(QStringLiteral("70"));
+    // Nothing loaded yet: the press asks for the boleto, not for the payment date.
+    f.btnBaixarBoleto->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Localize o boleto a ser baixado."));
+    // The number as the lists show it, padded with zeros.
+    f.edtTextoLocaliza->setText(QStringLiteral("00000070"));
     f.btnLocalizar->click();
     EXPECT_EQ(f.edtDsNossoNumero->text(), QStringLiteral("109/00000070-3"));
     EXPECT_EQ(f.edtFilial->text(), QStringLiteral("AGENCIA CENTRO"));
@@ -213,7 +222,7 @@ TEST_F(TelasBoletosOndrela, BaixaManualBradesco)
     f.edtDtPago->setText(QStringLiteral("15/03/2025"));
     f.edtVlPago->setValor(150.0);
     f.btnBaixarBoleto->click();
-    EXPECT_TRUE(msgs.messages.isEmpty());   // no boleto held
+    EXPECT_EQ(msgs.last(), QStringLiteral("Localize o boleto a ser baixado."));   // no boleto held
     // Searched again: already settled.
     f.edtTextoLocaliza->setText(QStringLiteral("70"));
     f.btnLocalizar->click();
