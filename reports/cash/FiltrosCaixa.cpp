@@ -1,4 +1,5 @@
 #include "reports/cash/FiltrosCaixa.h"
+#include "core/util/Periodo.h"
 
 #include "core/SessaoUsuario.h"
 
@@ -86,6 +87,8 @@ QString ValidaPeriodo(const QString &ini, const QString &fim, bool porHora, cons
         return falha(1, QStringLiteral("A Data Inicial digitada é inválida!"));
     if (!df.isValid())
         return falha(2, QStringLiteral("A Data Final digitada é inválida!"));
+    if (df < di)
+        return falha(1, util::MensagemPeriodoInvertido());
     if (l.umDia && PeriodoExcedeLimite(di, df, l))
         return falha(1, QStringLiteral("Você está limitado a visualização do período de 1 dia."));
     if (l.trintaDias && PeriodoExcedeLimite(di, df, l))

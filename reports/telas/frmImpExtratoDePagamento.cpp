@@ -4,10 +4,12 @@
 #include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
+#include "core/util/Periodo.h"
 #include "reports/relatorios/RelatoriosGerenciais.h"
 #include "reports/telas/EscolhaDeContrato.h"
 
 #include <QFormLayout>
+#include <tuple>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +72,15 @@ void TfrmImpExtratoDePagamento::btnVisualizarClick()
         !DataOpcional(edtDtPagamentoIni, QStringLiteral("O Pagamento inicial digitado é inválido!"), f.pagamentoIni) ||
         !DataOpcional(edtDtPagamentoFim, QStringLiteral("O Pagamento final digitado é inválido!"), f.pagamentoFim))
         return;
+    // A period that ends before it starts selects nothing: refused before the report (a blank page otherwise).
+    for (const auto &[ini, fim, edt] : {std::tuple{f.vencimentoIni, f.vencimentoFim, edtDtVencimentoIni},
+                                        std::tuple{f.pagamentoIni, f.pagamentoFim, edtDtPagamentoIni}}) {
+        if (util::PeriodoInvertido(ini, fim)) {
+            Local->MSG_OK(util::MensagemPeriodoInvertido(), true);
+            edt->setFocus();
+            return;
+        }
+    }
     Carregando c(QStringLiteral("Gerando relatório...\nAguarde..."));
     db::Query qryRelatorio;
     AbreConsulta(qryRelatorio, gerenciais::ConsultaExtrato(f), QStringLiteral("Extrato de Pagamento - MontaQry.SQL"));

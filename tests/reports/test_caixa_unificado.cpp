@@ -32,6 +32,8 @@ TEST(FiltrosCaixa, PeriodoELimites)
         {"01/03/2024", "31/12/2024", livre, "", 0},
         {"31/02/2024", "01/03/2024", livre, "A Data Inicial digitada é inválida!", 1},
         {"01/03/2024", "  /  /    ", livre, "A Data Final digitada é inválida!", 2},
+        {"12/05/2024", "10/05/2024", livre, "A data Inicial Não Pode Ser maior que a Data Final!", 1},
+        {"12/05/2024", "10/05/2024", trinta, "A data Inicial Não Pode Ser maior que a Data Final!", 1},
     };
     for (const auto &c : casos) {
         int campo = 0;

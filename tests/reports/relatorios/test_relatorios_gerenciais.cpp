@@ -435,6 +435,19 @@ TEST_F(RelatoriosGerenciais, PaymentStatementScreen)
     f->edtDtVencimentoIni->setText(QStringLiteral("13/2024"));
     f->btnVisualizar->click();
     EXPECT_EQ(mensagens.last(), QStringLiteral("A competência inicial digitada é inválida!"));
+    // A final month or payment day before the first is refused, not printed as a blank page.
+    const struct { QLineEdit *ini, *fim; const char *de, *ate; } invertidos[] = {
+        {f->edtDtVencimentoIni, f->edtDtVencimentoFim, "12/2024", "11/2024"},
+        {f->edtDtPagamentoIni, f->edtDtPagamentoFim, "10/12/2024", "09/12/2024"}};
+    for (const auto &c : invertidos) {
+        c.ini->setText(QString::fromLatin1(c.de));
+        c.fim->setText(QString::fromLatin1(c.ate));
+        f->btnVisualizar->click();
+        EXPECT_EQ(mensagens.last(), QStringLiteral("A data Inicial Não Pode Ser maior que a Data Final!")) << c.de;
+        EXPECT_EQ(previas, 0);
+        c.ini->clear();
+        c.fim->clear();
+    }
     f->edtDtVencimentoIni->clear();
     Local->Ini->WriteString("Qor", "CaminhoSalvarTextoSQL", dir.path());
     f->btnVisualizar->click();
