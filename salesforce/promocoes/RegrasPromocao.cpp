@@ -1,4 +1,5 @@
 #include "salesforce/promocoes/RegrasPromocao.h"
+#include "core/util/Periodo.h"
 
 namespace promocoes {
 
@@ -17,6 +18,14 @@ std::optional<Recusa> recusa(const char *mensagem, const char *campo = "")
     return Recusa{QString::fromUtf8(mensagem), QString::fromLatin1(campo)};
 }
 
+// A validity that ends before it starts.
+std::optional<Recusa> recusaPeriodo(const QString &inicio, const QString &fim)
+{
+    if (util::PeriodoInvertido(LeData(inicio), LeData(fim)))
+        return Recusa{util::MensagemPeriodoInvertido(), QStringLiteral("dtInicio")};
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<Recusa> ValidaPromocaoCarencia(const PromocaoCarencia &p)
@@ -27,6 +36,8 @@ std::optional<Recusa> ValidaPromocaoCarencia(const PromocaoCarencia &p)
         return recusa("A data Inicio deve Conter uma Data Válida!", "dtInicio");
     if (!LeData(p.dtFinal).isValid())
         return recusa("A data Final deve Conter uma Data Válida!", "dtFinal");
+    if (auto r = recusaPeriodo(p.dtInicio, p.dtFinal))
+        return r;
     if (!p.flZeraCarencia && !p.flZeraAdesao && !p.flCarenciaReduzida)
         return recusa("Marque Pelo Menos uma das duas opções existente(zerar Carência E/ou Zerar Adesão)!", "flZeraCarencia");
     if (p.flZeraCarencia && p.flCarenciaReduzida)
@@ -47,6 +58,8 @@ std::optional<Recusa> ValidaPromocaoTipoVenda(const PromocaoTipoVenda &p)
         return recusa("A data Inicio deve Conter uma Data Válida!", "dtInicio");
     if (!LeData(p.dtFinal).isValid())
         return recusa("A data Final deve Conter uma Data Válida!", "dtFinal");
+    if (auto r = recusaPeriodo(p.dtInicio, p.dtFinal))
+        return r;
     if (p.idTipoVenda <= 0)
         return recusa("Informe o Tipo De Venda!", "idTipoVenda");
     if (p.QtdFaturaMaxima < p.QtdFaturaMinima)
@@ -72,6 +85,8 @@ std::optional<Recusa> ValidaPromocaoIndicouGanhou(const PromocaoIndicouGanhou &p
         return recusa("Informe a data Inicial de Vigência da Promoção");
     if (!LeData(p.dtFinal).isValid())
         return recusa("Informe a data Final de Vigência da Promoção");
+    if (auto r = recusaPeriodo(p.dtInicio, p.dtFinal))
+        return r;
     if (!(p.vlPorcentagem > 0))
         return recusa("O Percentual de Promoção Não pode ser negativo ou zero");
     if (p.nnQtd <= 0)

@@ -1,5 +1,6 @@
 #include "salesforce/telas/frmImpCupomPremiado.h"
 
+#include "core/util/Periodo.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
@@ -62,6 +63,11 @@ void TfrmImpCupomPremiado::btnVisualizarClick()
     if (!Data(edtDataInicial, QStringLiteral("A data inicial é inválida!"), inicio)
         || !Data(edtDataFinal, QStringLiteral("A data final  é inválida!"), fim))
         return;
+    if (util::PeriodoInvertido(inicio, fim)) {
+        Local->MSG_OK(util::MensagemPeriodoInvertido(), true);
+        edtDataInicial->setFocus();
+        return;
+    }
     QString mensagem;
     const auto sorteio = promocoes::LeSorteioCupons(edtNumeroSorteado->text(), edtQtdCupons->text(), mensagem);
     if (!sorteio) {

@@ -1,5 +1,6 @@
 #include "salesforce/telas/frmSorteioIndividual.h"
 
+#include "core/util/Periodo.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
@@ -50,6 +51,11 @@ void TfrmSorteioIndividual::btnResgistrarSorteioClick()
     if (!fim.isValid()) {
         Local->MSG_OK(QStringLiteral("A Data Final digitada é inválida!"), true);
         edtDataFinal->setFocus();
+        return;
+    }
+    if (util::PeriodoInvertido(inicio, fim)) {
+        Local->MSG_OK(util::MensagemPeriodoInvertido(), true);
+        edtDataInicial->setFocus();
         return;
     }
     if (edtNumeroSorteio->Valor() <= 0) {

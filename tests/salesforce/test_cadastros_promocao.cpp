@@ -25,7 +25,7 @@ TEST(RegrasPromocao, PromocaoCarenciaNaOrdem)
     PromocaoCarencia ok;
     ok.nmPromocao = QStringLiteral("CARÊNCIA ZERO");
     ok.dtInicio = QStringLiteral("01/01/2026");
-    ok.dtFinal = QStringLiteral("31/12/2025");   // an end before the start is accepted
+    ok.dtFinal = QStringLiteral("01/01/2026");   // a one-day validity
     ok.flZeraCarencia = true;
     EXPECT_FALSE(ValidaPromocaoCarencia(ok));
     struct Caso {
@@ -38,6 +38,8 @@ TEST(RegrasPromocao, PromocaoCarenciaNaOrdem)
          "A data Inicio deve Conter uma Data Válida!", "dtInicio"},
         {[](PromocaoCarencia &p) { p.dtFinal = QStringLiteral("  /  /    "); p.flZeraCarencia = false; },
          "A data Final deve Conter uma Data Válida!", "dtFinal"},
+        {[](PromocaoCarencia &p) { p.dtFinal = QStringLiteral("31/12/2025"); p.flZeraCarencia = false; },
+         "A data Inicial Não Pode Ser maior que a Data Final!", "dtInicio"},
         {[](PromocaoCarencia &p) { p.flZeraCarencia = false; },
          "Marque Pelo Menos uma das duas opções existente(zerar Carência E/ou Zerar Adesão)!", "flZeraCarencia"},
         {[](PromocaoCarencia &p) { p.flCarenciaReduzida = true; p.nnQtdDias = 0; },
@@ -81,6 +83,9 @@ TEST(RegrasPromocao, TipoVendaEIndicacao)
               QStringLiteral("O valor Informado na Qtd. Minima da Contagem de Fatura é maior que a Qtd. Máxima!"));
     t.QtdFaturaMaxima = 3;
     EXPECT_FALSE(ValidaPromocaoTipoVenda(t));
+    t.dtFinal = QStringLiteral("31/12/2025");
+    EXPECT_EQ(motivo(ValidaPromocaoTipoVenda(t)), QStringLiteral("A data Inicial Não Pode Ser maior que a Data Final!"));
+    t.dtFinal = QStringLiteral("31/12/2026");
     t.QtdFaturaMinimaPaga = 4;
     t.QtdFaturaMinimaNaoEfetivado = 2;
     EXPECT_EQ(MinimaPagaGravada(t), 0);
@@ -96,6 +101,9 @@ TEST(RegrasPromocao, TipoVendaEIndicacao)
     EXPECT_EQ(motivo(ValidaPromocaoIndicouGanhou(i)), QStringLiteral("A qtd. Desconto Por Fatura Não pode ser negativo ou zero"));
     i.nnQtd = 2;
     EXPECT_FALSE(ValidaPromocaoIndicouGanhou(i));
+    i.dtInicio = QStringLiteral("01/01/2027");
+    EXPECT_EQ(motivo(ValidaPromocaoIndicouGanhou(i)), QStringLiteral("A data Inicial Não Pode Ser maior que a Data Final!"));
+    i.dtInicio = QStringLiteral("01/01/2026");
     i.dtFinal = QStringLiteral("99/99/9999");
     EXPECT_EQ(motivo(ValidaPromocaoIndicouGanhou(i)), QStringLiteral("Informe a data Final de Vigência da Promoção"));
 }

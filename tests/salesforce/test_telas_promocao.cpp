@@ -157,9 +157,12 @@ TEST_F(TelasPromocao, SorteioIndividualRespostas)
 {
     TfrmSorteioIndividual f;
     f.show();
-    f.edtDataInicial->setText(QStringLiteral("01/05/2026"));
+    f.edtDataInicial->setText(QStringLiteral("01/06/2026"));
     f.edtDataFinal->setText(QStringLiteral("31/05/2026"));
     f.edtNumeroSorteio->setValor(5);
+    f.btnResgistrarSorteio->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("A data Inicial Não Pode Ser maior que a Data Final!"));
+    f.edtDataInicial->setText(QStringLiteral("01/05/2026"));
     f.btnResgistrarSorteio->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Nenhuma fatura encontrada para o sorteio."));
     fatura(1, 501, QStringLiteral("05/2026"), QStringLiteral("2026-05-10"), QStringLiteral("2026-05-09"));
