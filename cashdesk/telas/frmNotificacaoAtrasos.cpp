@@ -10,7 +10,8 @@
 TfrmNotificacaoAtrasos::TfrmNotificacaoAtrasos(QWidget *parent) : TfrmSimples(parent)
 {
     auto *v = IniciaDialogo(QStringLiteral("frmNotificacaoAtrasos"), QStringLiteral("Mensagens de Atrasos"), QSize(640, 480));
-    FechaComEsc = false;
+    // Esc closes it without marking the notice as read.
+    FechaComEsc = true;
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto *painel = new QWidget(this);

@@ -206,6 +206,23 @@ TEST_F(AvisosBaixa, OverdueNoticeOfAPlanContract)
     EXPECT_EQ(linhas[3].Qtd, 2) << "the annual instalment never counts";
 }
 
+// Esc closes the overdue notice without recording it as read.
+TEST_F(AvisosBaixa, EscClosesTheOverdueNoticeUnread)
+{
+    dividasDoPlano();
+    bool mostrado = false;
+    QuandoModal([&](QWidget *w) {
+        auto *d = qobject_cast<TfrmNotificacaoAtrasos *>(w);
+        ASSERT_NE(d, nullptr);
+        mostrado = true;
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(d, &esc);
+    });
+    frame->VerificaAtrasosContrato(10, false, false, QStringLiteral("1000"), QStringLiteral("Ana Titular"));
+    EXPECT_TRUE(mostrado);
+    EXPECT_EQ(texto("select count(*) from cntHistoricoNotificacao"), QStringLiteral("0"));
+}
+
 // Nothing overdue: no dialog, nothing recorded.
 TEST_F(AvisosBaixa, NoOverdueDebtShowsNothing)
 {
