@@ -275,6 +275,15 @@ TfrmCadCobranca::TfrmCadCobranca(QWidget *parent) : TfrmCad_SPMestreDetalhe(pare
                                   {edtComplemento, 60}, {edtBairro, 60}, {edtCidade, 60},
                                   {edtUnidadeConsumidora, 25}})
         campo->setMaxLength(largura);
+    // The fields that hold a value are wide enough for it at the window's opening size.
+    for (auto [campo, amostra] : {std::pair<QWidget *, const char *>{edtValorParcela, "99.999,99"},
+                                  {edtVencimentoPrimeira, "00/00/00000"}, {edtNascimento, "00/00/00000"},
+                                  {edtEmail, "nome.sobrenome@email.com"}, {edtCPF, "000.000.000-000"},
+                                  {edtTelefone1, "(00)00000-00000"}, {edtTelefone2, "(00)00000-00000"},
+                                  {edtCelular, "(00)00000-00000"}, {edtCEP, "00000-0000"},
+                                  {edtDataLeitura, "00/00/00000"}, {edtVencimentoConta, "00/00/00000"},
+                                  {edtValidadeCartao, "00/00000"}, {edtQtDias, "0000"}})
+        campo->setMinimumWidth(campo->fontMetrics().horizontalAdvance(QString::fromLatin1(amostra)) + 12);
     preencheCodigos(cmbBandeira, kBandeiras, std::size(kBandeiras));
     preencheCodigos(cmbBanco, kBancos, std::size(kBancos));
 
@@ -294,7 +303,15 @@ TfrmCadCobranca::TfrmCadCobranca(QWidget *parent) : TfrmCad_SPMestreDetalhe(pare
     connect(cmbTipoCobranca, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfrmCadCobranca::TipoCobrancaChange);
     connect(cmbBandeira, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfrmCadCobranca::TipoCobrancaChange);
     connect(cmbBanco, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfrmCadCobranca::TipoCobrancaChange);
-    connect(chkVencimentoUtil, &QCheckBox::toggled, this, [this](bool on) { edtQtDias->setReadOnly(!on); });
+    // "Qt. Dias" is typed only with "Vencimento útil" checked, and looks read-only while it is not.
+    auto qtDiasEditavel = [this](bool on) {
+        edtQtDias->setReadOnly(!on);
+        QPalette pal = edtQtDias->palette();
+        pal.setColor(QPalette::Base, on ? palette().color(QPalette::Base) : palette().color(QPalette::Window));
+        edtQtDias->setPalette(pal);
+    };
+    qtDiasEditavel(false);
+    connect(chkVencimentoUtil, &QCheckBox::toggled, this, qtDiasEditavel);
     connect(pgcDados, &QTabWidget::currentChanged, this, [this](int i) {
         if (pgcDados->widget(i) == tbsHistorico)
             MontaHistorico();

@@ -88,6 +88,10 @@ void TfrmMonitoramentoTempoExtraExpediente::FormShow()
                         QStringLiteral("idStatus"), QStringLiteral("nmStatus"), QString(), 0);
     if (cbbStatus->count() > 0)
         cbbStatus->setCurrentIndex(0);
+    // The month's requests are listed at once, as "Atualizar Lista" lists them.
+    m_inicio = QDate(hoje.year(), hoje.month(), 1);
+    m_fim = hoje;
+    CarregaLista();
 }
 
 void TfrmMonitoramentoTempoExtraExpediente::btnAtualizarClick()

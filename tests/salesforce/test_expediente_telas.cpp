@@ -185,7 +185,12 @@ TEST_F(TelasExpediente, MonitorEAtendimento)
     MessageRecorder msgs;
     TfrmMonitoramentoTempoExtraExpediente f;
     f.setAttribute(Qt::WA_DeleteOnClose, false);
+    const QDateTime servidor = Local->dtServidor;
+    Local->dtServidor = QDateTime(QDate(2026, 3, 20), QTime(8, 0));
     f.show();
+    Local->dtServidor = servidor;
+    // It opens listing the month's open requests, without "Atualizar Lista".
+    EXPECT_EQ(f.LSV->topLevelItemCount(), 2);
     EXPECT_EQ(f.cbbFilial->count(), 2);
     f.edtDataIni->setText(QStringLiteral("10/03/2026"));
     f.edtDataFim->setText(QStringLiteral("10/03/2026"));
