@@ -70,7 +70,8 @@ bool PedeArquivoTxt(QString &arquivo)
 void Avanca(QProgressBar *barra, QLabel *status, int feitos)
 {
     barra->setValue(feitos);
-    if (feitos % 10 == 0 && barra->maximum() > 0) {
+    // Every tenth step, and the last one: a finished run reads 100 %.
+    if ((feitos % 10 == 0 || feitos >= barra->maximum()) && barra->maximum() > 0) {
         status->setText(QStringLiteral("Progresso... %1%").arg(QString::number(100.0 * feitos / barra->maximum(), 'f', 2)));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }

@@ -1,6 +1,7 @@
 #include "integrations/telas/frmCadCobranca.h"
 
 #include "contracts/busca/frmLocalizaContrato.h"
+#include "core/ui/SomenteLeitura.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
@@ -304,14 +305,8 @@ TfrmCadCobranca::TfrmCadCobranca(QWidget *parent) : TfrmCad_SPMestreDetalhe(pare
     connect(cmbBandeira, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfrmCadCobranca::TipoCobrancaChange);
     connect(cmbBanco, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfrmCadCobranca::TipoCobrancaChange);
     // "Qt. Dias" is typed only with "Vencimento útil" checked, and looks read-only while it is not.
-    auto qtDiasEditavel = [this](bool on) {
-        edtQtDias->setReadOnly(!on);
-        QPalette pal = edtQtDias->palette();
-        pal.setColor(QPalette::Base, on ? palette().color(QPalette::Base) : palette().color(QPalette::Window));
-        edtQtDias->setPalette(pal);
-    };
-    qtDiasEditavel(false);
-    connect(chkVencimentoUtil, &QCheckBox::toggled, this, qtDiasEditavel);
+    ui::MarcaSomenteLeitura(edtQtDias, true);
+    connect(chkVencimentoUtil, &QCheckBox::toggled, this, [this](bool on) { ui::MarcaSomenteLeitura(edtQtDias, !on); });
     connect(pgcDados, &QTabWidget::currentChanged, this, [this](int i) {
         if (pgcDados->widget(i) == tbsHistorico)
             MontaHistorico();

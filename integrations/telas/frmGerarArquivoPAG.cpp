@@ -109,12 +109,12 @@ void TfrmGerarArquivoPAG::btnGerarArquivoClick()
         return;
     }
     int qt = 0;
+    pbProgresso->setValue(0);
+    lblStatus->clear();
     seguradoras::GeraPAG(sorteio, edtCliente->text().trimmed(), edtPlano->text().trimmed(), *valor, edtCompetencia->text(), &qt);
     pbProgresso->setMaximum(qMax(1, qt));
     telasseguradoras::Avanca(pbProgresso, lblStatus, qt);
-    Local->MSG_OK(QStringLiteral("Geração concluída!"));
-    pbProgresso->setValue(0);
-    lblStatus->clear();
+    Local->MSG_OK(QStringLiteral("Geração concluída!"));   // the bar stays full: the run is done
     MontaLista();
 }
 
@@ -130,12 +130,11 @@ void TfrmGerarArquivoPAG::btnSalvarClick()
     const seguradoras::ArquivoPAG a = seguradoras::LePAG(id);
     int maiorLote = 0;
     const QList<seguradoras::TituloPAG> titulos = seguradoras::TitulosDoPAG(id, &maiorLote);
+    pbProgresso->setValue(0);
     pbProgresso->setMaximum(qMax(1, int(titulos.size())));
     seguradoras::GravaArquivoTexto(QDir(pasta).filePath(seguradoras::NomeArquivoPAG(a)), seguradoras::LinhasPAG(a, titulos, maiorLote));
     telasseguradoras::Avanca(pbProgresso, lblStatus, titulos.size());
-    Local->MSG_OK(QStringLiteral("Geração concluída!"));
-    pbProgresso->setValue(0);
-    lblStatus->clear();
+    Local->MSG_OK(QStringLiteral("Geração concluída!"));   // the bar stays full: the run is done
 }
 
 void TfrmGerarArquivoPAG::btnExcluirArquivoClick()

@@ -1,5 +1,6 @@
 #include "integrations/telas/frmProcessarArquivoTIT.h"
 
+#include "core/ui/SomenteLeitura.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
@@ -31,7 +32,7 @@ TfrmProcessarArquivoTIT::TfrmProcessarArquivoTIT(QWidget *parent) : TfrmSimples(
     auto *linha = new QHBoxLayout;
     edtArquivo = new QLineEdit(this);
     edtArquivo->setObjectName(QStringLiteral("edtArquivo"));
-    edtArquivo->setReadOnly(true);
+    ui::MarcaSomenteLeitura(edtArquivo, true);   // chosen through its button only
     edtArquivo->setMinimumWidth(380);
     linha->addWidget(edtArquivo);
     btnAbrirArquivo = telasseguradoras::Botao(this, linha, "btnAbrirArquivo", QStringLiteral("Abrir Arquivo"));
