@@ -69,6 +69,11 @@ void TfrmCadArquivo::FormShow()
     tbtAltera->setEnabled(false);   // archives are not altered; a save or cancel enables it again
 }
 
+void TfrmCadArquivo::Foco()
+{
+    cbbFilial->setFocus();
+}
+
 void TfrmCadArquivo::SetDelete()
 {
     // after the delete confirmation, whatever archive is selected

@@ -21,6 +21,7 @@ protected:
     void tbtAlteraClick() override;
     void FormShow() override;
     void SetDelete() override;
+    void Foco() override;   // the branch chooser: the code is proposed from it
 
 private:
     void propoeCodigo();

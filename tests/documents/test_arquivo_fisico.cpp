@@ -574,6 +574,10 @@ TEST_F(ArquivoFisico, CadastrosPelaBarra)
         TfrmCadArquivo f;
         f.show();
         EXPECT_FALSE(f.tbtAltera->isEnabled());
+        // A new archive starts at its branch, which proposes the code; the code is read-only.
+        f.tbtInclui->click();
+        EXPECT_EQ(f.focusWidget(), f.cbbFilial);
+        f.tbtCancela->click();
         msgs.answers = {mrYes};
         const int antes = msgs.texts().size();
         f.tbtExclui->click();
