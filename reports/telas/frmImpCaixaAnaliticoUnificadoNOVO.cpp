@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -24,6 +25,20 @@
 QV_REGISTRA_TELA(TfrmImpCaixaAnaliticoUnificadoNOVO);
 
 namespace {
+
+// Entering the user list with nothing selected selects its first user, so the arrows and the space bar
+// work from there.
+class PrimeiroUsuarioAoEntrar : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *lista = qobject_cast<QTreeWidget *>(o);
+        if (e->type() == QEvent::FocusIn && lista && lista->topLevelItemCount() > 0 && lista->selectedItems().isEmpty())
+            lista->setCurrentItem(lista->topLevelItem(0));
+        return false;
+    }
+};
 
 const QString kMascaraData = QStringLiteral("99/99/9999;_");
 const QString kMascaraDataHora = QStringLiteral("99/99/9999 99:99;_");
@@ -197,6 +212,7 @@ TfrmImpCaixaAnaliticoUnificadoNOVO::TfrmImpCaixaAnaliticoUnificadoNOVO(QWidget *
     connect(ChbMarcaDesmarcaFiliaisBaixa, &QCheckBox::clicked, this, [this](bool marcado) { ui::MarcaClb(clbFiliaisDaBaixa, marcado); });
     connect(ChbMarcaDesmarcaFiliais, &QCheckBox::clicked, this, [this](bool marcado) { ui::MarcaClb(clbFiliaisDosContratos, marcado); });
     connect(ChbFiltrarPorHora, &QCheckBox::clicked, this, [this] { ChbFiltrarPorHoraClick(); });
+    LsvUsuarios->installEventFilter(new PrimeiroUsuarioAoEntrar(LsvUsuarios));
     // A checked user is drawn in bold red.
     connect(LsvUsuarios, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem *it, int coluna) {
         if (coluna != 0)

@@ -5,7 +5,9 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -53,6 +55,12 @@ TEST_F(TelaCaixaUnificado, ListasDoUsuarioEPeriodoLimitado)
     f.show();
     EXPECT_EQ(Logins(f.LsvUsuarios), (QStringList{QStringLiteral("ANA"), QStringLiteral("CAIXA1")}))
         << "only users of the visible branches";
+    // Entering the user list selects its first user.
+    EXPECT_TRUE(f.LsvUsuarios->selectedItems().isEmpty());
+    QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(f.LsvUsuarios, &entra);
+    EXPECT_EQ(f.LsvUsuarios->selectedItems(), QList<QTreeWidgetItem *>{f.LsvUsuarios->topLevelItem(0)});
+    EXPECT_EQ(f.LsvUsuarios->currentItem(), f.LsvUsuarios->topLevelItem(0));
     EXPECT_EQ(f.clbFiliaisDaBaixa->count(), 1);
     EXPECT_EQ(f.clbTipoFatura->item(f.clbTipoFatura->count() - 1)->text(), QStringLiteral("SOMENTE LOTEAMENTO PRADELVA"));
     EXPECT_FALSE(f.btnVisualizar->isEnabled());
