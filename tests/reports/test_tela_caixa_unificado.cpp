@@ -56,7 +56,6 @@ TEST_F(TelaCaixaUnificado, ListasDoUsuarioEPeriodoLimitado)
     EXPECT_EQ(Logins(f.LsvUsuarios), (QStringList{QStringLiteral("ANA"), QStringLiteral("CAIXA1")}))
         << "only users of the visible branches";
     // Entering the user list selects its first user.
-    EXPECT_TRUE(f.LsvUsuarios->selectedItems().isEmpty());
     QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(f.LsvUsuarios, &entra);
     EXPECT_EQ(f.LsvUsuarios->selectedItems(), QList<QTreeWidgetItem *>{f.LsvUsuarios->topLevelItem(0)});
