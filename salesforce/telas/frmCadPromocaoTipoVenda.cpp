@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,8 +47,15 @@ TfrmCadPromocaoTipoVenda::TfrmCadPromocaoTipoVenda(QWidget *parent) : TfrmCad_SP
                                              " where flPreContrato and not flDesativado order by nmTipoVenda"),
                               QStringLiteral("-- SELECIONE UM TIPO DE VENDA"));
     chkTodasFiliais = CampoMarca(QStringLiteral("flTodasAsFiliais"), QStringLiteral("Promoção Liberada Para Todas as Filiais"));
-    edtQtdMinima = CampoNumero(QStringLiteral("QtdFaturaMinima"), QStringLiteral("Contagem de Faturas - Qtd. Mínima*"));
-    edtQtdMaxima = CampoNumero(QStringLiteral("QtdFaturaMaxima"), QStringLiteral("Contagem de Faturas - Qtd. Máxima*"));
+    // The two limits under their own heading.
+    auto *contagem = new QLabel(QStringLiteral("Contagem de Faturas"), PaginaDosCampos());
+    contagem->setObjectName(QStringLiteral("lblContagemDeFaturas"));
+    QFont negrito = contagem->font();
+    negrito.setBold(true);
+    contagem->setFont(negrito);
+    FormularioDados()->addRow(contagem);
+    edtQtdMinima = CampoNumero(QStringLiteral("QtdFaturaMinima"), QStringLiteral("Qtd. Mínima*"));
+    edtQtdMaxima = CampoNumero(QStringLiteral("QtdFaturaMaxima"), QStringLiteral("Qtd. Máxima*"));
     chkVerificaNaoEfetivado = CampoMarca(QStringLiteral("flVerificaNaoEfetivado"), QStringLiteral("Verifica Contrato Não Efetivado"));
     edtQtdMinimaNaoEfetivado = CampoNumero(QStringLiteral("QtdFaturaMinimaNaoEfetivado"), QStringLiteral("Qtd. Mínima"));
     chkVerificaFaturaPaga = CampoMarca(QStringLiteral("flVerificaQtdPaga"), QStringLiteral("Verifica Contagem de Faturas Pagas"));
