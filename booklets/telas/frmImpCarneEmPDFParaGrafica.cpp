@@ -98,6 +98,14 @@ TfrmImpCarneEmPDFParaGrafica::TfrmImpCarneEmPDFParaGrafica(QWidget *parent) : Tf
         e->setValidator(new QIntValidator(0, 99999, e));
         e->setMaxLength(5);
     }
+    // The lists keep the width they open with when they are filled, so the window's opening size holds
+    // their texts and never needs a sideways scroll.
+    for (QComboBox *cb : {cmbFilial, cmbArquivo}) {
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cb->setMinimumContentsLength(30);
+    }
+    for (QLineEdit *e : {EdtDtGeracao, EdtQtdContratosNaoImpressos, EdtQtdPaginas, EdtQtdContratos, EdtQtdContratosImpressos})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     auto *lblGeracao = new QLabel(QStringLiteral("Geração Mínima"), this);
     auto *lblComPDF = new QLabel(QStringLiteral("Com PDF"), this);
     int l = 0;
