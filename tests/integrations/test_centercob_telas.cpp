@@ -3,6 +3,7 @@
 #include "core/Local.h"
 #include "core/ui/DataEdt.h"
 #include "core/ui/FloatEdt.h"
+#include "core/ui/IntegerEdt.h"
 #include "core/util/Validadores.h"
 #include "integrations/centercob/Cobranca.h"
 #include "integrations/telas/frmCadCobranca.h"
@@ -12,6 +13,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -63,6 +65,13 @@ TEST_F(TelasCentercob, CadastroChecaGravaEMostraOHistorico)
     tela.edtAgencia->setText(QStringLiteral("1234"));
     tela.AgenciaExit();
     EXPECT_EQ(tela.edtDigitoAgencia->text(), QStringLiteral("3"));
+    // "Qt. Dias" looks read-only until "Vencimento útil" is checked.
+    EXPECT_TRUE(tela.edtQtDias->isReadOnly());
+    EXPECT_NE(tela.edtQtDias->palette().color(QPalette::Base), tela.edtAgencia->palette().color(QPalette::Base));
+    tela.chkVencimentoUtil->click();
+    EXPECT_FALSE(tela.edtQtDias->isReadOnly());
+    EXPECT_EQ(tela.edtQtDias->palette().color(QPalette::Base), tela.edtAgencia->palette().color(QPalette::Base));
+    tela.chkVencimentoUtil->click();
 
     // Eleven digits take the mobile's mask; the search by CPF its mask, by name none.
     tela.edtTelefone2->setText(QStringLiteral("62988887777"));
