@@ -498,7 +498,7 @@ bool TfrmPrincipalPai::eventFilter(QObject *o, QEvent *e)
 void TfrmPrincipalPai::PosicionaLista()
 {
     const QPoint canto = edtPesquisaMenus->mapTo(this, QPoint(edtPesquisaMenus->width(), edtPesquisaMenus->height() + 1));
-    const int largura = edtPesquisaMenus->width() * 2;
+    const int largura = qMin(edtPesquisaMenus->width() * 4, canto.x());
     lsbPesquisaMenus->setGeometry(canto.x() - largura, canto.y(), largura, 198);
 }
 
@@ -510,6 +510,8 @@ void TfrmPrincipalPai::edtPesquisaMenusChange(const QString &texto)
     if (!lsbPesquisaMenus) {
         lsbPesquisaMenus = new QListWidget(this);
         lsbPesquisaMenus->setObjectName(QStringLiteral("lsbPesquisaMenus"));
+        // A long path is cut in its middle: the item's own caption, at its end, stays readable.
+        lsbPesquisaMenus->setTextElideMode(Qt::ElideMiddle);
         lsbPesquisaMenus->installEventFilter(this);
     }
     lsbPesquisaMenus->clear();
@@ -523,6 +525,7 @@ void TfrmPrincipalPai::edtPesquisaMenusChange(const QString &texto)
         topo << m->menuAction();
     for (const ResultadoPesquisa &r : MontaListaMenus(topo, texto)) {
         auto *it = new QListWidgetItem(r.caminho, lsbPesquisaMenus);
+        it->setToolTip(r.caminho);
         it->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(r.item)));
     }
     lsbPesquisaMenus->setVisible(lsbPesquisaMenus->count() > 0);
