@@ -240,6 +240,10 @@ void TfrmDocumentosDaBaixa::btnAdicionarClick()
     auto *item = new QTreeWidgetItem(LSV, {tipo.nmTipoPagamento, valor.formatado(), doc.dsObservacoes});
     item->setData(0, Qt::UserRole, tipo.tipo.idFormaPagamentoAntiga);
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    // The next document starts blank: the value, the observations and the deposit and card data.
+    EdtValor->setValor(0);
+    EdtObservacoes->clear();
+    CmbFormaPagamentoChange();
     CmbFormaPagamento->setFocus();
     btnOK->setEnabled(true);
 }

@@ -431,9 +431,13 @@ TEST_F(DialogoDocumentos, MostraTiposEBancosDaBaixa)
 
 TEST_F(DialogoDocumentos, AdicionaAteORestanteERemove)
 {
+    dlg->EdtObservacoes->setText(QStringLiteral("cheque 1"));
     adiciona(QStringLiteral("CHEQUE"), 60);
     EXPECT_EQ(dlg->LblValorRestante->text(), QStringLiteral("40,00"));
     EXPECT_TRUE(dlg->btnOK->isEnabled());
+    // The next document starts blank.
+    EXPECT_EQ(dlg->EdtValor->Valor(), 0.0);
+    EXPECT_TRUE(dlg->EdtObservacoes->text().isEmpty());
     adiciona(QStringLiteral("CHEQUE"), 40.01);
     EXPECT_EQ(msgs.last(), QStringLiteral("O valor digitado não pode ser maior que o restante."));
     EXPECT_EQ(dlg->LSV->topLevelItemCount(), 1);
