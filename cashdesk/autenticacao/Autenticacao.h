@@ -59,6 +59,12 @@ void GravaPortaDeImpressao(TIniFile *ini, const QString &porta);   // nothing wi
 
 // What the cashier sees when a print fails.
 inline const char *const kErroDeImpressao = "ERRO: Não foi possível Imprimir!";
+// The same naming the port that failed: the authentication stops there (no second one is printed).
+inline QString ErroDeImpressaoNaPorta(const QString &porta)
+{
+    return QString::fromUtf8(kErroDeImpressao) + QStringLiteral("\n\nPorta: \"%1\"\n").arg(porta.trimmed())
+           + QStringLiteral("A autenticação foi interrompida: confira a impressora desta porta.");
+}
 
 // Prints to the port (report::EscreveNaPorta; throws report::ReportError when the port names no device
 // or writable file).

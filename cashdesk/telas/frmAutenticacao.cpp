@@ -114,7 +114,7 @@ void TfrmAutenticacao::BtnReciboClick()
     try {
         cashdesk::ImprimeRecibo(EdtPorta->text(), DadosDoRecibo());
     } catch (const std::exception &) {
-        TAvisos::Programa().Erro(QString::fromUtf8(cashdesk::kErroDeImpressao));
+        TAvisos::Programa().Erro(cashdesk::ErroDeImpressaoNaPorta(EdtPorta->text()));
         return;
     }
     BtnRecibo->setEnabled(false);
@@ -150,7 +150,8 @@ QString AutenticaPagamento(QWidget *dono, const TSessaoUsuario &sessao, const Da
         dlg->MontaServicos();
         AutenticaDuasVezes(dlg, dlg->Pecas, linha, [&dlg] { dlg->BtnRecibo->setEnabled(false); });
     } catch (const std::exception &) {
-        TAvisos::Programa().Erro(QString::fromUtf8(cashdesk::kErroDeImpressao));
+        TAvisos::Programa().Erro(dlg ? cashdesk::ErroDeImpressaoNaPorta(dlg->EdtPorta->text())
+                                     : QString::fromUtf8(cashdesk::kErroDeImpressao));
     }
     delete dlg.data();
     return linha;

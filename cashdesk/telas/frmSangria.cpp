@@ -169,7 +169,7 @@ void AutenticaSangria(QWidget *dono, const DadosDaSangria &dados, util::Dinheiro
         dlg->rcAutenticacao = linha;
         AutenticaDuasVezes(dlg, dlg->Pecas, linha);
     } catch (const std::exception &) {
-        TAvisos::Programa().Erro(QString::fromUtf8(kErroDeImpressao));
+        TAvisos::Programa().Erro(dlg ? ErroDeImpressaoNaPorta(dlg->EdtPorta->text()) : QString::fromUtf8(kErroDeImpressao));
     }
     delete dlg.data();
 }

@@ -393,7 +393,10 @@ TEST_F(Autenticacao, PortNamingNothingGivesTheErrorAndNoFile)
     });
     AutenticaPagamento(nullptr, Local->Sessao(), dados(fatura()));
     EXPECT_EQ(vezes, 1) << "no second authentication after a failed print";
-    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("ERRO: Não foi possível Imprimir!")});
+    // The box names the port that failed and says the authentication stopped there.
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("ERRO: Não foi possível Imprimir!\n\nPorta: \"%1\"\n"
+                                                       "A autenticação foi interrompida: confira a impressora desta porta.")
+                                            .arg(nada)});
     EXPECT_FALSE(QFileInfo::exists(nada));
     EXPECT_EQ(portaGravada(), porta) << "a failed port is not kept";
 }
