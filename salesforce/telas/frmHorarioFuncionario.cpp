@@ -7,6 +7,7 @@
 #include "core/ui/PecasDialogo.h"
 #include "salesforce/expediente/Expediente.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -22,7 +23,7 @@ constexpr int kSemLimite = 109000208;
 TfrmHorarioFuncionario::TfrmHorarioFuncionario(QWidget *parent) : TfrmSimples(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmHorarioFuncionario"), QStringLiteral("Horário do funcionário"), QSize(520, 420));
+    QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmHorarioFuncionario"), QStringLiteral("Horário do funcionário"), QSize(720, 440));
     AplicaMetadados(this);
     v->addWidget(new QLabel(QStringLiteral("Selecione um Funcionário para exibir os horários:"), this));
     cmbFuncionario = Nomeado<QComboBox>(this, "cmbFuncionario");
@@ -43,6 +44,11 @@ TfrmHorarioFuncionario::TfrmHorarioFuncionario(QWidget *parent) : TfrmSimples(pa
                                       [this] { ExecutaAcao([this] { btnOKClick(); }); }},
                                      {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar,
                                       [this] { Fecha(2); }}}));
+    // The names of employees and schedules (with their roles) show whole, in the box and in its list.
+    for (QComboBox *cb : {cmbFuncionario, cmbHorario}) {
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        cb->view()->setTextElideMode(Qt::ElideNone);
+    }
     connect(cmbFuncionario, QOverload<int>::of(&QComboBox::activated), this,
             [this] { ExecutaAcao([this] { cmbFuncionarioClick(); }); });
     connect(cmbHorario, QOverload<int>::of(&QComboBox::activated), this, [this] { cmbHorarioClick(); });
