@@ -246,9 +246,11 @@ void TfrmCadHorarioDeTrabalho::MontaCargos()
     if (ChaveID <= 0)
         return;
     db::Query q;
-    q.setSQL(QStringLiteral("select H.idHorarioDeTrabalhoCargo, H.idHorarioDeTrabalho, C.idCargo, C.nmCtps"
+    // A role without its registered (CTPS) name shows its own name, never a blank row.
+    q.setSQL(QStringLiteral("select H.idHorarioDeTrabalhoCargo, H.idHorarioDeTrabalho, C.idCargo,"
+                            "       coalesce(nullif(trim(C.nmCtps), ''), trim(C.nmCargo)) as nmCtps"
                             "  from tbgHorarioDeTrabalhoCargo H join dbFolha.folCargo C on C.idCargo = H.idCargo"
-                            " where H.idHorarioDeTrabalho = :horario order by C.nmCtps"));
+                            " where H.idHorarioDeTrabalho = :horario order by 4"));
     q.bind(QStringLiteral("horario"), ChaveID);
     q.open();
     for (q.first(); !q.eof(); q.next()) {
@@ -269,8 +271,9 @@ void TfrmCadHorarioDeTrabalho::btnIncluirCargoClick()
     dlg.setWindowTitle(QStringLiteral("Cargos"));
     dlg.lblTitulo->setText(QStringLiteral("Selecione os cargos"));
     dlg.DefineColunas({QStringLiteral("Cargo")}, {300});
-    dlg.Carrega(QStringLiteral("select C.idCargo, C.nmCtps from dbFolha.folCargo C"
-                               " where not (C.idCargo = any(cast(:ligados as integer[]))) order by C.nmCtps"),
+    dlg.Carrega(QStringLiteral("select C.idCargo, coalesce(nullif(trim(C.nmCtps), ''), trim(C.nmCargo)) as nmCtps"
+                               "  from dbFolha.folCargo C"
+                               " where not (C.idCargo = any(cast(:ligados as integer[]))) order by 2"),
                 {{QStringLiteral("ligados"), db::ArrayDeChaves(ligados)}});
     if (dlg.exec() != QDialog::Accepted)
         return;
