@@ -105,10 +105,13 @@ TEST_F(TelasExpediente, CadastroDeHorario)
                                    " from tbgHorarioDeTrabalho where idHorarioDeTrabalho = %1").arg(f.ChaveID)).toStdString(),
               "t 08:00 18:00 00:00 00:00");
 
-    // Job titles: the picker offers only the titles not yet linked; removal asks first.
+    // Job titles: the picker offers only the titles not yet linked, a title without its registered name by
+    // its own name; removal asks first.
+    sql("update dbFolha.folCargo set nmCtps = ' ' where idCargo = 7");
     f.pgcDados->setCurrentWidget(f.tbsCargos);
     NoSeletor<TfrmEscolherItens>([](TfrmEscolherItens *e) {
         ASSERT_EQ(e->lsvItens->topLevelItemCount(), 2);
+        EXPECT_EQ(e->lsvItens->topLevelItem(1)->text(0), QStringLiteral("VENDEDOR"));
         for (int i = 0; i < 2; ++i)
             e->lsvItens->topLevelItem(i)->setCheckState(0, Qt::Checked);
         e->btnOK->click();
