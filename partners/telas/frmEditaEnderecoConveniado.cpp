@@ -72,6 +72,12 @@ TfrmEditaEnderecoConveniado::TfrmEditaEnderecoConveniado(QWidget *parent) : QDia
     f->addRow(QStringLiteral("Latitude"), edtDsLatitude);
     f->addRow(QStringLiteral("Longitude"), edtDsLongitude);
     v->addLayout(f);
+    // The lists show a whole city, district or street name; the dialog opens wide enough for them.
+    for (QComboBox *c : {cmbEstado, cmbCidade, cmbBairro, cmbLogradouro}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(40);
+    }
+    resize(560, sizeHint().height());
     auto *h = new QHBoxLayout;
     h->addStretch(1);
     btnOK = Nomeado<QPushButton>(this, "btnOK", QStringLiteral("OK"));
