@@ -79,14 +79,15 @@ TfrmCadMetaAppGerente::TfrmCadMetaAppGerente(QWidget *parent) : TfrmCad_SP(paren
     AdicionaBusca(QStringLiteral("Tipo de Meta"), QStringLiteral("T.nmTipoMeta ilike :texto"));
     AdicionaBusca(QStringLiteral("Filial"), QStringLiteral("F.nmFilial ilike :texto"));
     AdicionaBusca(QStringLiteral("Filial Adm"), QStringLiteral("FA.nmFilialAdministrativa ilike :texto"));
+    // Each heading and the branch or person it names show whole.
     AdicionaColunaGrade(QStringLiteral("nmTipoMeta"), QStringLiteral("Tipo Meta"), 150);
     AdicionaColunaGrade(QStringLiteral("dt. Inicio"), QStringLiteral("dt. Inicio"), 90);
     AdicionaColunaGrade(QStringLiteral("dt. Final"), QStringLiteral("dt. Final"), 90);
-    AdicionaColunaGrade(QStringLiteral("nmTipoGeral"), QStringLiteral("Tipo"), 70);
-    AdicionaColunaGrade(QStringLiteral("nmFilial"), QStringLiteral("Informação"), 100);
-    AdicionaColunaGrade(QStringLiteral("MetaValor"), QStringLiteral("Por Valor"), 50);
+    AdicionaColunaGrade(QStringLiteral("nmTipoGeral"), QStringLiteral("Tipo"), 90);
+    AdicionaColunaGrade(QStringLiteral("nmFilial"), QStringLiteral("Informação"), 220);
+    AdicionaColunaGrade(QStringLiteral("MetaValor"), QStringLiteral("Por Valor"), 70);
     AdicionaColunaGrade(QStringLiteral("vlMeta"), QStringLiteral("Meta"), 100);
-    AdicionaColunaGrade(QStringLiteral("Associado"), QStringLiteral("Associado"), 50);
+    AdicionaColunaGrade(QStringLiteral("Associado"), QStringLiteral("Associado"), 75);
 }
 
 void TfrmCadMetaAppGerente::FormShow()
