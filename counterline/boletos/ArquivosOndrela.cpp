@@ -286,7 +286,7 @@ namespace {
 
 // Writes the file of the entries taken by the file `idArquivo` (rows read as the server sends them).
 void escreveEntradas(TAcao &a, booklets::GravadorDeArquivo &g, bool itau, int idArquivo, const CedenteRemessa &c,
-                     int &registro)
+                     int &registro, const AvancoRemessa &avanco)
 {
     db::Query q(&a.conexao());
     q.setSQL(QString::fromLatin1(kSqlEntradas)
@@ -298,6 +298,8 @@ void escreveEntradas(TAcao &a, booklets::GravadorDeArquivo &g, bool itau, int id
         const BoletoRemessa b = leBoleto(r, i);
         ++registro;
         g.linha(itau ? DetalheRemessaItau(c, b, registro) : DetalheRemessaBradesco(c, b, registro));
+        if (avanco)
+            avanco(i + 1, r.linhas());
     }
 }
 
@@ -311,7 +313,7 @@ QDate diaDoServidor(db::Connection &c)
 
 } // namespace
 
-ResultadoRemessa GeraRemessaBradesco(const QString &caminho)
+ResultadoRemessa GeraRemessaBradesco(const QString &caminho, const AvancoRemessa &avanco)
 {
     const CedenteRemessa c = LeCedenteBradesco();
     const QFileInfo fi(caminho);
@@ -329,7 +331,7 @@ ResultadoRemessa GeraRemessaBradesco(const QString &caminho)
         g = std::make_unique<booklets::GravadorDeArquivo>(fi.absolutePath(), fi.fileName());
         int registro = 1;
         g->linha(HeaderRemessaBradesco(c, diaDoServidor(a.conexao()), o.value(QStringLiteral("nnArquivoRemessa")).toInt()));
-        escreveEntradas(a, *g, false, o.value(QStringLiteral("idArquivoRemessa")).toInt(), c, registro);
+        escreveEntradas(a, *g, false, o.value(QStringLiteral("idArquivoRemessa")).toInt(), c, registro, avanco);
         g->linha(TrailerRemessa(registro + 1));
         r.boletos = o.value(QStringLiteral("qtBoletos")).toInt();
     });
@@ -338,7 +340,7 @@ ResultadoRemessa GeraRemessaBradesco(const QString &caminho)
     return r;
 }
 
-ResultadoRemessa GeraRemessaItau(const QString &pasta)
+ResultadoRemessa GeraRemessaItau(const QString &pasta, const AvancoRemessa &avanco)
 {
     const CedenteRemessa c = LeCedenteItau();
     std::unique_ptr<booklets::GravadorDeArquivo> g;
@@ -355,7 +357,7 @@ ResultadoRemessa GeraRemessaItau(const QString &pasta)
         g = std::make_unique<booklets::GravadorDeArquivo>(pasta, nome);
         int registro = 1;
         g->linha(HeaderRemessaItau(c, diaDoServidor(a.conexao())));
-        escreveEntradas(a, *g, true, o.value(QStringLiteral("idArquivoRemessa")).toInt(), c, registro);
+        escreveEntradas(a, *g, true, o.value(QStringLiteral("idArquivoRemessa")).toInt(), c, registro, avanco);
         g->linha(TrailerRemessa(registro + 1));
         r.boletos = o.value(QStringLiteral("qtBoletos")).toInt();
         r.arquivo = QDir(pasta).filePath(nome);

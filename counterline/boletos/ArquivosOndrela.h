@@ -7,6 +7,7 @@
 #include "core/util/Dinheiro.h"
 
 #include <QDate>
+#include <functional>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -50,8 +51,10 @@ struct ResultadoRemessa {
 };
 // Bradesco: the file at the path the user chose. Itaú: "CNddmmNN.REM" in `pasta`. Throws (ArquivoRecusado,
 // a refusal, a database error) with nothing marked and no file.
-ResultadoRemessa GeraRemessaBradesco(const QString &caminho);
-ResultadoRemessa GeraRemessaItau(const QString &pasta);
+// `avanco` is told after each boleto written (done, total), for the screen's progress.
+using AvancoRemessa = std::function<void(int feitos, int total)>;
+ResultadoRemessa GeraRemessaBradesco(const QString &caminho, const AvancoRemessa &avanco = {});
+ResultadoRemessa GeraRemessaItau(const QString &pasta, const AvancoRemessa &avanco = {});
 
 // ---- returns
 

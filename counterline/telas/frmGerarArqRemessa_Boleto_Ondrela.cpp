@@ -30,5 +30,5 @@ QString TfrmGerarArqRemessa_Boleto_Ondrela::Gera()
     const QString caminho = EscolheArquivo()(this, PastaDosArquivos);
     if (caminho.isEmpty())
         return {};
-    return ondrela::GeraRemessaBradesco(caminho).arquivo;
+    return ondrela::GeraRemessaBradesco(caminho, Avanco()).arquivo;
 }

@@ -12,4 +12,4 @@ TfrmGerarArquivoRemessaTavoroNegocio::TfrmGerarArquivoRemessaTavoroNegocio(QWidg
     AplicaMetadados(this);
 }
 
-QString TfrmGerarArquivoRemessaTavoroNegocio::Gera() { return ondrela::GeraRemessaItau(PastaDosArquivos).arquivo; }
+QString TfrmGerarArquivoRemessaTavoroNegocio::Gera() { return ondrela::GeraRemessaItau(PastaDosArquivos, Avanco()).arquivo; }

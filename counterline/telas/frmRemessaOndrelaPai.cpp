@@ -1,5 +1,6 @@
 #include "counterline/telas/frmRemessaOndrelaPai.h"
 
+#include <QApplication>
 #include <QDir>
 
 #include "core/Local.h"
@@ -35,6 +36,16 @@ void TfrmRemessaOndrelaPai::FormShow()
     lblTitulo->setText(ondrela::TituloPendentes(Pendentes, m_itau));
     lblDica->setVisible(Pendentes > 0);
     btnGerarArquivo->setEnabled(Pendentes > 0);
+}
+
+std::function<void(int, int)> TfrmRemessaOndrelaPai::Avanco()
+{
+    return [this](int feitos, int total) {
+        pbProgresso->setMaximum(qMax(1, total));
+        pbProgresso->setValue(feitos);
+        lblProgresso->setText(QStringLiteral("%1 de %2").arg(feitos).arg(total));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
 }
 
 void TfrmRemessaOndrelaPai::btnGerarArquivoClick()

@@ -21,4 +21,6 @@ protected:
     void FormShow() override;
     // Writes the file; its full path.
     virtual QString Gera() = 0;
+    // Steps the progress bar per boleto written.
+    std::function<void(int, int)> Avanco();
 };

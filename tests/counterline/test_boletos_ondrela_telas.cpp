@@ -146,6 +146,7 @@ TEST_F(TelasBoletosOndrela, RemessaERetornoItau)
         r.show();
         EXPECT_EQ(r.lblTitulo->text(), QStringLiteral("Existe 1 Boleto a Incluir no Arquivo de Remessa."));
         r.btnGerarArquivo->click();
+        EXPECT_EQ(r.lblProgresso->text(), QStringLiteral("1 de 1")) << "the bar steps per boleto written";
         // The message names the file written.
         EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Arquivo salvo com sucesso!\n\n"))) << msgs.last().toStdString();
         const QStringList gravados = QDir(pasta.filePath(QStringLiteral("remessa"))).entryList(QDir::Files);
