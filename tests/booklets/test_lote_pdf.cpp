@@ -112,6 +112,19 @@ TEST(LotePdfVerificacao, OrderAndCountOfTheRows)
     const Verificacao parcial = VerificaOrdem(cinco, 4, 12, 24, 5, false);
     EXPECT_EQ(parcial.registros, 60);
     EXPECT_FALSE(parcial.possuiErros()) << parcial.mensagemOrdem.toStdString() << parcial.mensagemContagem.toStdString();
+
+    // A cemetery group of four contracts fills 14 pages with 13 instalments each (pages × K - contracts);
+    // a contract without its 13th is one row short.
+    std::vector<LinhaLote> jazigos;
+    for (int m = 0; m < 13; ++m)
+        for (int c = 0; c < 4; ++c)
+            jazigos.push_back({c + 1, QString::number(40 + c), QDate(2024, 1, 1).addMonths(m).toString(QStringLiteral("MM/yyyy"))});
+    const Verificacao cheio = VerificaOrdem(jazigos, 4, 13, 14, 4, true);
+    EXPECT_EQ(cheio.esperados, 14 * 4 - 4);
+    EXPECT_TRUE(cheio.mensagemContagem.isEmpty()) << cheio.mensagemContagem.toStdString();
+    jazigos.pop_back();
+    const Verificacao curto = VerificaOrdem(jazigos, 4, 13, 14, 4, true);
+    EXPECT_TRUE(curto.mensagemContagem.contains(QStringLiteral("Diferença: -1\n"))) << curto.mensagemContagem.toStdString();
 }
 
 class LotePdf : public testlotepdf::BaseLotePdf {
