@@ -303,7 +303,6 @@ TEST_F(ProtocolosQJX, ProtocoloEHistorico)
 // Any client: the server refuses a protocol without a subject or a type as the screen does.
 TEST_F(ProtocolosQJX, ServidorRecusaProtocoloSemAssuntoOuTipo)
 {
-    sql(QStringLiteral("insert into qjxTipoProtocolo (idTipoProtocolo, nmTipoProtocolo) overriding system value values (4, 'SUPORTE')"));
     const struct { const char *assunto; int tipo; const char *mensagem; } casos[] = {
         {"", 4, "Informe o Assunto do protocolo!"}, {"   ", 4, "Informe o Assunto do protocolo!"}, {"X", 0, "Selecione o Tipo do protocolo!"}};
     for (const auto &c : casos) {
