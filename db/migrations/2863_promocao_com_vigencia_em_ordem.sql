@@ -1,5 +1,17 @@
 -- A promotion's validity ends on or after its start, from any client as on its screens.
 
+-- The validity's end on or after its start (the notice and false otherwise).
+create or replace function fnPromocaoVigenciaEmOrdem(p_dtInicio timestamp, p_dtFinal timestamp) returns boolean
+language plpgsql as $$
+begin
+    if p_dtFinal::date < p_dtInicio::date then
+        perform fnAvisa('A data Inicial Não Pode Ser maior que a Data Final!');
+        return false;
+    end if;
+    return true;
+end $$;
+insert into segRotinaInterna (nmRotina) values ('fnpromocaovigenciaemordem') on conflict do nothing;
+
 create or replace function fnPromocaoCarenciaValida(p_nmPromocao varchar, p_dtInicio timestamp, p_dtFinal timestamp,
                                                     p_flZeraCarencia boolean, p_flZeraAdesao boolean,
                                                     p_flCarenciaReduzida boolean, p_nnQtdDias integer) returns boolean
@@ -17,8 +29,7 @@ begin
        or not fnPromocaoDataValida(p_dtFinal, 'A data Final deve Conter uma Data Válida!') then
         return false;
     end if;
-    if p_dtFinal::date < p_dtInicio::date then
-        perform fnAvisa('A data Inicial Não Pode Ser maior que a Data Final!');
+    if not fnPromocaoVigenciaEmOrdem(p_dtInicio, p_dtFinal) then
         return false;
     end if;
     if not (coalesce(p_flZeraCarencia, false) or coalesce(p_flZeraAdesao, false) or coalesce(p_flCarenciaReduzida, false)) then
@@ -46,8 +57,7 @@ begin
        or not fnPromocaoDataValida(p_dtFinal, 'A data Final deve Conter uma Data Válida!') then
         return false;
     end if;
-    if p_dtFinal::date < p_dtInicio::date then
-        perform fnAvisa('A data Inicial Não Pode Ser maior que a Data Final!');
+    if not fnPromocaoVigenciaEmOrdem(p_dtInicio, p_dtFinal) then
         return false;
     end if;
     if not exists (select 1 from comTipoVenda T where T.idTipoVenda = p_idTipoVenda and T.flPreContrato and not T.flDesativado) then
@@ -82,8 +92,7 @@ begin
        or not fnPromocaoDataValida(p_dtFinal, 'Informe a data Final de Vigência da Promoção') then
         return false;
     end if;
-    if p_dtFinal::date < p_dtInicio::date then
-        perform fnAvisa('A data Inicial Não Pode Ser maior que a Data Final!');
+    if not fnPromocaoVigenciaEmOrdem(p_dtInicio, p_dtFinal) then
         return false;
     end if;
     if p_vlPorcentagem is null or p_vlPorcentagem = 'NaN' or p_vlPorcentagem <= 0 then
