@@ -35,13 +35,16 @@ FVV as materialized (select FV.idVenda,
                                where FT.idFatura = FV.idFatura and FT.idTipoFatura in (2, 14) and not FT.flExcluida offset 0) FT
          where true%1
          group by FV.idVenda),
-PEA as materialized (select V.idVenda, count(*)::integer as qt
+-- The overdue plan invoices a catch-up sale paid: each sale's contract read by its key, the invoices due
+-- before the sale's day found through the contract's (contract, type, due date) index, never the whole table.
+PEA as materialized (select V.idVenda, sum(N.qt)::integer as qt
           from cpdSolicitacao S join comVenda V on V.idSolicitacao = S.idSolicitacao
           join comTipoVenda T on T.idTipoVenda = V.idTipoVenda and T.flAtualizaFaturaVencidas
           join cntContrato CP on CP.cdContrato = V.cdContrato
-          join cntFatura FP on FP.idContrato = CP.idContrato and FP.idTipoFatura = 2 and not FP.flExcluida
-                           and FP.dtVencimento::date < V.dtVenda::date and FP.dtPago::date >= V.dtVenda::date
-         where true%1
+          cross join lateral (select count(*)::integer as qt from cntFatura FP
+                               where FP.idContrato = CP.idContrato and FP.idTipoFatura = 2 and not FP.flExcluida
+                                 and FP.dtVencimento < V.dtVenda::date and FP.dtPago >= V.dtVenda::date) N
+         where N.qt > 0%1
          group by V.idVenda),
 AD as materialized (select distinct on (X.idSolicitacao) X.idSolicitacao, X.flExclusao, X.flAlteracao, X.flInclusao, X.dtAdesao,
               X.dtAdesaoNova, (select FT.dtPago from cntFatura FT where FT.idFatura = X.idFatura) as dtPagoFatura
