@@ -182,8 +182,11 @@ void TSecoesCaixa::MontaDocumentos()
 {
     const FiltrosCaixa &f = Filtros;
     const QString tipo = kTipoDoDocumento.arg(QStringLiteral("PD.idFormaPagamento"));
+    // The period's invoices drive the statement (read once through the payment date's index), so only their
+    // payments are read and only their document codes looked up.
     QString s = QStringLiteral(
-        "select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY') as dtPagamento, PD.idFormaPagamento,"
+        "with C as materialized (select C.idFatura, C.idPessoaBaixa %2)"
+        " select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY') as dtPagamento, PD.idFormaPagamento,"
         " TP.nmTipoPagamento::text as nmFormaPagamento, PD.vlPagamento::numeric as vlPagamento, PD.dsObservacoes::text as dsObservacoes,"
         " PG.idUsuario, C.idPessoaBaixa as idPessoa, CT.TipoDocumento::text as dsCodigoDocumento,"
         " coalesce(CT.Documento, '-')::text as cdDocumento,"
@@ -195,13 +198,11 @@ void TSecoesCaixa::MontaDocumentos()
         " (case when PD.idFormaPagamento in (3, 5) then to_char(PD.dtDeposito, 'DD/MM/YYYY') else '' end)::text as dsDados3,"
         " (PD.idFormaPagamento in (2, 4)) as flExigeDadosCartao, (PD.idFormaPagamento in (3, 5)) as flExigeDadosDeposito,"
         " PG.dtPagamento::date as dtOrdem"
-        " from tbgPagamento PG join tbgPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
+        " from C join tbgFaturaPagamento FP on FP.idFatura = C.idFatura"
+        " join tbgPagamento PG on PG.idPagamento = FP.idPagamento join tbgPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
         " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = %1"
         " left join tbgBanco BC on BC.idBanco = PD.idBancoDeposito"
-        " join tbgFaturaPagamento FP on FP.idPagamento = PG.idPagamento"
-        " join cntFatura F on F.idFatura = FP.idFatura"
-        " left join vwCodTipoFatura CT on CT.idFatura = F.idFatura"
-        " join (select C.idFatura, C.idPessoaBaixa %2) C on C.idFatura = FP.idFatura").arg(tipo, FaturasDosDocumentos(f, false));
+        " left join vwCodTipoFatura CT on CT.idFatura = C.idFatura").arg(tipo, FaturasDosDocumentos(f, false));
     if (f.temTipo(kTipoLoteamento))
         s += QStringLiteral(
                  " union all select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY'), PD.idTipoPagamento,"
