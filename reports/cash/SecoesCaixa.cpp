@@ -4,6 +4,7 @@
 #include "core/ServicosPrograma.h"
 #include "core/db/Connection.h"
 #include "core/db/SqlText.h"
+#include "core/report/RowSource.h"
 
 #include <QStringList>
 
@@ -33,6 +34,8 @@ TSecoesCaixa::TSecoesCaixa(db::Connection *conexao)
 {
 }
 
+TSecoesCaixa::~TSecoesCaixa() = default;
+
 QList<int> TSecoesCaixa::FiliaisVisiveis(int idUsuario, db::Connection *conexao)
 {
     db::Query q(conexao);
@@ -55,6 +58,30 @@ void TSecoesCaixa::Abre(db::Query &q, const db::ConsultaMontada &c, const QStrin
 {
     SalvaConsulta(c, arquivo, resto);
     c.abre(q, resto);
+}
+
+void TSecoesCaixa::AbreSecao(db::Query &q, std::unique_ptr<report::QueryBatches> &lotes, const db::ConsultaMontada &c,
+                             const QString &ordem, const QStringList &chaves, const QString &arquivo)
+{
+    lotes.reset();
+    if (!secoesEmLotes) {
+        Abre(q, c, arquivo, ordem);
+        return;
+    }
+    q.close();
+    SalvaConsulta(c, arquivo, ordem);
+    // The cursor sorts by the same keys; it is declared and its first batch read here, in the run's snapshot.
+    lotes = std::make_unique<report::QueryBatches>(c.sql(), c.valores(), chaves, 2000, m_conexao);
+    lotes->seek(0);
+}
+
+report::RowSource *TSecoesCaixa::Lotes(const QString &alias) const
+{
+    if (alias == QLatin1String("Analitico"))
+        return m_lotesAnalitico.get();
+    if (alias == QLatin1String("Documentos"))
+        return m_lotesDocumentos.get();
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- analytic detail
@@ -119,8 +146,10 @@ void TSecoesCaixa::MontaAnalitico()
     // The receiving branch, not the settling one, must be visible here.
     padrao.replace(Lista(QStringLiteral("F.idFilialBaixa"), QStringLiteral("vis")), Lista(QStringLiteral("R.idFilial"), QStringLiteral("vis")));
     s += padrao;
-    s += QStringLiteral(" order by nmPessoa, idPessoa, nmTipoFatura, dtPago, idFatura");
-    Abre(qryAnalitico, Nova(s), QStringLiteral("Caixa Analítico Unificado - MontaAnalitico.SQL"));
+    AbreSecao(qryAnalitico, m_lotesAnalitico, Nova(s), QStringLiteral(" order by nmPessoa, idPessoa, nmTipoFatura, dtPago, idFatura"),
+              {QStringLiteral("nmPessoa"), QStringLiteral("idPessoa"), QStringLiteral("nmTipoFatura"), QStringLiteral("dtPago"),
+               QStringLiteral("idFatura")},
+              QStringLiteral("Caixa Analítico Unificado - MontaAnalitico.SQL"));
 }
 
 // ---------------------------------------------------------------- per user
@@ -217,8 +246,12 @@ void TSecoesCaixa::MontaDocumentos()
                  " join vwUsuario U on U.idUsuario = F.idUsuarioBaixa"
                  " where F.vlPago > 0 and PD.idTipoPagamento <> 1")
              + FiltrosLoteamento(f, QStringLiteral("FL"));
-    s += QStringLiteral(" order by idPessoa, dtOrdem, nmFormaPagamento, vlPagamento");
-    Abre(qryResumoUsuario_Documentos, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoUsuario_Documentos.SQL"));
+    // In batches the document's key breaks the ties, as the distinct rows' sort breaks them.
+    AbreSecao(qryResumoUsuario_Documentos, m_lotesDocumentos, Nova(s),
+              QStringLiteral(" order by idPessoa, dtOrdem, nmFormaPagamento, vlPagamento"),
+              {QStringLiteral("idPessoa"), QStringLiteral("dtOrdem"), QStringLiteral("nmFormaPagamento"), QStringLiteral("vlPagamento"),
+               QStringLiteral("idPagamentoDoc")},
+              QStringLiteral("Caixa Analítico Unificado - ResumoUsuario_Documentos.SQL"));
 }
 
 // ---------------------------------------------------------------- general
@@ -528,6 +561,8 @@ void TSecoesCaixa::Esvazia()
                          &qryResumoGeral_Documentos, &qryResumoGeral_Servicos, &qryResumoBanco, &qryBoletosRecebidosAnalitico,
                          &qryBoletosRecebidosProcessados, &qryBoletosRecebidosResumo})
         q->close();
+    m_lotesAnalitico.reset();
+    m_lotesDocumentos.reset();
 }
 
 void TSecoesCaixa::Executa()
