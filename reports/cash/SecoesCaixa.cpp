@@ -188,16 +188,20 @@ void TSecoesCaixa::MontaResumoUsuario_TipoFatura()
 void TSecoesCaixa::MontaResumoUsuario_ValorPago()
 {
     const FiltrosCaixa &f = Filtros;
+    // Each user's total of distinct contract, services and value, counted once per user over the period
+    // (one grouped set), not once per line of the summary.
     QString total = QStringLiteral(
-        "(select count(distinct coalesce(F2.idContrato::varchar(20), '') || coalesce(F2.dsServicos, '') || F2.vlPago::varchar(20))"
-        " from vwFaturaComAcordo F2 where F2.idTipoFatura = 2 and F2.idPessoaBaixa = P.idPessoa")
+        "with T as (select F2.idPessoaBaixa,"
+        " count(distinct coalesce(F2.idContrato::varchar(20), '') || coalesce(F2.dsServicos, '') || F2.vlPago::varchar(20)) as qt"
+        " from vwFaturaComAcordo F2 where F2.idTipoFatura = 2")
         + Periodo(QStringLiteral("F2.dtPago")) + (f.dispensadas ? QString() : QStringLiteral(" and F2.vlPago <> 0"))
-        + Lista(QStringLiteral("F2.idFilialBaixa"), QStringLiteral("vis")) + QStringLiteral(")");
-    QString s = QStringLiteral(
+        + Lista(QStringLiteral("F2.idFilialBaixa"), QStringLiteral("vis")) + QStringLiteral(" group by F2.idPessoaBaixa) ");
+    QString s = total + QStringLiteral(
         "select P.idPessoa, F.idTipoFatura, F.dsServicos::text as Servico, F.vlPago::numeric as vlPago,"
-        " count(distinct F.idContrato) as qtContratos, count(*) as qtFaturas, sum(F.vlPago)::numeric as vlSomaPago, %1 as qtContratosTotal"
+        " count(distinct F.idContrato) as qtContratos, count(*) as qtFaturas, sum(F.vlPago)::numeric as vlSomaPago,"
+        " coalesce(max(T.qt), 0) as qtContratosTotal"
         " from vwFaturaComAcordo F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
-        " join tbgPessoa P on P.idPessoa = F.idPessoaBaixa").arg(total);
+        " join tbgPessoa P on P.idPessoa = F.idPessoaBaixa left join T on T.idPessoaBaixa = P.idPessoa");
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
     Linhas l;
     l.tipos = false;
