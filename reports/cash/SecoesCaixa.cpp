@@ -328,10 +328,10 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
         "select X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento::text as nmTipoPagamento, X.idFilial,"
         " sum(X.vlPago)::numeric as soma, round(sum(X.vlPagamento), 2)::numeric as pgmt"
         " from (select F.idFatura, F.idTipoFatura, TF.nmTipoFatura::text as nmTipoFatura,"
+        // A paid boleto's payment type is the boleto's (18), and so is an unpaid one's: no look-up per invoice.
         "  (case when FB.idUsuarioBaixaBoleto = F.idPessoaBaixa"
         "             or exists (select 1 from cntBoletosRecebidos BRT where BRT.idFatura = F.idFatura)"
-        "        then coalesce((select max(BU.idTipoPagamento) from vwBoletoUnificado BU"
-        "                        where BU.idFatura = F.idFatura and BU.dtPago is not null), 18)"
+        "        then 18"
         "        when FB.idUsuarioBaixaDebito = F.idPessoaBaixa then 7"
         "        when FB.idUsuarioBaixaRecorrencia = F.idPessoaBaixa then"
         "             case when exists (select 1 from cntFaturaRecorrencia FR where FR.idFatura = F.idFatura and FR.dtPago is not null) then 11"
