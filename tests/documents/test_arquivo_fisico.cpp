@@ -472,7 +472,8 @@ TEST_F(ArquivamentoDocumentos, GerenciamentoDeDocumentos)
         EXPECT_EQ(titular.idSolicitacaoCPD, 0);
         EXPECT_FALSE(titular.dtSolicitacaoCPD.isValid());
         EXPECT_EQ(alteracao.dtSolicitacaoCPD, QDateTime(QDate(2024, 1, 31), QTime(18, 30)));
-        EXPECT_EQ(alteracao.nmTipoDocumento, QStringLiteral("ALTERAÇÃO CONTRATUAL"));
+        EXPECT_EQ(alteracao.nmTipoDocumento, ownerValue(QStringLiteral("select trim(nmOperacao) from cpdOperacao where idOperacao = 3")).toString());
+        EXPECT_FALSE(alteracao.nmTipoDocumento.isEmpty());
         EXPECT_EQ(alteracao.idOperacao, 3);
         EXPECT_FALSE(alteracao.flArquivado);
         EXPECT_FALSE(alteracao.dtArquivado.isValid());
