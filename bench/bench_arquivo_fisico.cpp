@@ -1,8 +1,10 @@
 // The physical archive's two long lists, each beside the raw read of the same rows: the moving screen's
 // left list of `contratos` unboxed contracts of a regional, and the document management's union over
 // `solicitacoes` attended requests.
+// Ten times the data: 1000000 2000000; the peak memory is printed after each list.
 //   bench_arquivo_fisico [contratos=100000] [solicitacoes=200000]
 #include "tests/support/BenchEnv.h"
+#include "tests/support/BenchPdf.h"
 #include "documents/archive/GerenciamentoDocumentos.h"
 #include "documents/archive/frmContratosNaCaixa.h"
 #include "core/Local.h"
@@ -63,8 +65,8 @@ int main(int argc, char **argv)
     const double lista = t.nsecsElapsed() / 1e6;
     const double bruto = leBruto(*db::mainConnection(),
                                  QStringLiteral("select idContrato, cdContrato::text from cntContrato where idCaixa is null"));
-    std::printf("left list: %d unboxed contracts in %.1f ms; raw read %.1f ms; ratio %.2f\n", f.lstSemCaixa->count(), lista,
-                bruto, lista / bruto);
+    std::printf("left list: %d unboxed contracts in %.1f ms; raw read %.1f ms; ratio %.2f; peak memory %ld MB\n",
+                f.lstSemCaixa->count(), lista, bruto, lista / bruto, testsupport::peakKb() / 1024);
 
     t.restart();
     const auto linhas = arquivo::ListaGerenciamento({}, 60);
@@ -81,7 +83,8 @@ int main(int argc, char **argv)
         q.open();
     }
     const double sqlGer = t.nsecsElapsed() / 1e6;
-    std::printf("document management: %lld rows in %.1f ms (its statement alone %.1f ms); raw read %.1f ms; ratio %.2f\n",
-                (long long)linhas.size(), ger, sqlGer, brutoGer, ger / brutoGer);
+    std::printf("document management: %lld rows in %.1f ms (its statement alone %.1f ms); raw read %.1f ms; ratio %.2f;"
+                " peak memory %ld MB\n",
+                (long long)linhas.size(), ger, sqlGer, brutoGer, ger / brutoGer, testsupport::peakKb() / 1024);
     return 0;
 }

@@ -1,29 +1,42 @@
 // The unified cash report over one day and thirty days of receipts: every section of the full mode in one
-// snapshot, then the report written to PDF, beside a raw read of the same invoices. Data made set-wise in a
-// cloned database: invoices over March 2024 at 20 branches, payment documents, desk-received boletos.
-//   bench_caixa_unificado [invoices=200000] [documents=50000] [corban=20000]
-// With QV_BENCH_SECOES set, each section is first timed on its own.
+// snapshot, then the report written to PDF, beside a raw read of the same invoices, and the process's peak
+// memory. Data made set-wise in a cloned database: invoices over March 2024 at 20 branches, payment
+// documents, desk-received boletos. Ten times the data: 2000000 500000 200000 (its peak memory must stay
+// near the one at the default volume: the long sections reach the report a batch at a time).
+//   bench_caixa_unificado [invoices=200000] [documents=50000] [corban=20000] [runs=3]
+// With QV_BENCH_SECOES set, each section is first timed on its own; QV_BENCH_SEM_PDF=1 skips the PDF.
 #include "bench/DadosCaixaBench.h"
+#include "tests/support/BenchPdf.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
 #include "reports/cash/SecoesCaixa.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
 using benchcaixa::segundos;
 
-void mede(testsupport::BenchEnv &env, const QString &ini, const QString &fim)
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void mede(const QString &ini, const QString &fim, int vezes)
 {
     caixa::TSecoesCaixa s;
     s.Filtros.filiaisVisiveis = caixa::TSecoesCaixa::FiliaisVisiveis(900001);
     caixa::AplicaPeriodo(s.Filtros, ini, fim, false);
     s.Filtros.resumoBanco = true;
+    // As the screen runs it: the long sections left to the report in batches.
+    s.secoesEmLotes = true;
     QElapsedTimer t;
     if (qEnvironmentVariableIsSet("QV_BENCH_SECOES")) {
         const std::pair<const char *, std::function<void()>> secoes[] = {
@@ -45,32 +58,40 @@ void mede(testsupport::BenchEnv &env, const QString &ini, const QString &fim)
             std::printf("  %s %.2f s\n", nome, segundos(t));
         }
     }
-    t.start();
-    s.Executa();
-    const double sSecoes = segundos(t);
+    // Medians of the runs; the raw read of the same invoices in each run, beside it.
+    std::vector<double> tSecoes, tBruto;
+    int brutas = 0;
+    for (int i = 0; i < vezes; ++i) {
+        t.start();
+        s.Executa();
+        tSecoes.push_back(segundos(t));
+        tBruto.push_back(benchcaixa::LeituraBruta(s.Filtros.inicio, s.Filtros.fim, &brutas));
+    }
+    const double sSecoes = mediana(tSecoes), sBruto = mediana(tBruto);
     long linhas = 0;
     for (const auto &d : s.Datasets())
         linhas += d.second->recordCount();
-    const int analitico = s.qryAnalitico.recordCount();
 
-    int brutas = 0;
-    const double sBruto = benchcaixa::LeituraBruta(s.Filtros.inicio, s.Filtros.fim, &brutas);
+    int paginas = 0;
+    double sPdf = 0;
+    if (qEnvironmentVariableIntValue("QV_BENCH_SEM_PDF") == 0) {
+        QTemporaryDir pasta;
+        report::Report r;
+        r.load(QStringLiteral("CaixaAnaliticoUnificado"));
+        r.hidePage(QStringLiteral("pgResumoFatura"));
+        for (const auto &d : s.Datasets())
+            r.setDataset(d.first, d.second);
+        for (const char *lotes : {"Analitico", "Documentos"})
+            r.setDataset(QLatin1String(lotes), s.Lotes(QLatin1String(lotes)));
+        t.restart();
+        paginas = r.exportPdf(pasta.filePath(QStringLiteral("caixa.pdf")));
+        sPdf = segundos(t);
+    }
 
-    QTemporaryDir pasta;
-    report::Report r;
-    r.load(QStringLiteral("CaixaAnaliticoUnificado"));
-    r.hidePage(QStringLiteral("pgResumoFatura"));
-    for (const auto &d : s.Datasets())
-        r.setDataset(d.first, d.second);
-    t.restart();
-    const int paginas = r.exportPdf(pasta.filePath(QStringLiteral("caixa.pdf")));
-    const double sPdf = segundos(t);
-
-    std::printf("%s a %s: sections %.2f s (%ld rows, %d detail rows); raw read of the %d invoices %.2f s;"
-                " ratio %.1f; PDF %d pages %.2f s\n",
-                qPrintable(ini), qPrintable(fim), sSecoes, linhas, analitico, brutas, sBruto,
-                sBruto > 0 ? sSecoes / sBruto : 0.0, paginas, sPdf);
-    (void)env;
+    std::printf("%s a %s: sections %.2f s (%ld rows held, detail and documents in batches); raw read of the %d invoices"
+                " %.3f s; ratio %.1f; PDF %d pages %.2f s; peak memory so far %ld MB\n",
+                qPrintable(ini), qPrintable(fim), sSecoes, linhas, brutas, sBruto, sBruto > 0 ? sSecoes / sBruto : 0.0,
+                paginas, sPdf, testsupport::peakKb() / 1024);
 }
 
 } // namespace
@@ -82,10 +103,13 @@ int main(int argc, char **argv)
     const int documentos = env.arg(2, 50000);
     const int corban = env.arg(3, 20000);
 
+    const int vezes = env.arg(4, 3);
+
     benchcaixa::MontaDadosCaixa(env, faturas, documentos, corban);
     testsupport::entraComo(env.owner, 900001, QStringLiteral("caixa1"), {105115000});
+    std::printf("peak memory after the data: %ld MB\n", testsupport::peakKb() / 1024);
 
-    mede(env, QStringLiteral("15/03/2024"), QStringLiteral("15/03/2024"));
-    mede(env, QStringLiteral("01/03/2024"), QStringLiteral("30/03/2024"));
+    mede(QStringLiteral("15/03/2024"), QStringLiteral("15/03/2024"), vezes);
+    mede(QStringLiteral("01/03/2024"), QStringLiteral("30/03/2024"), vezes);
     return 0;
 }

@@ -1,11 +1,15 @@
 // The back office's queue with "TODAS" over a whole year of requests of every kind: the queue's load
 // (the union over the request view with its joins and per-row reads, rows turned into the list's values)
 // beside a plain read of the same year's request rows, and their ratio.
-//   bench_fila [requests=50000] [runs=5]
+// The invoice table can be made `invoiceFactor` times larger with other contracts' invoices (same requests):
+// the queue reads only the invoices of its requests' contracts, so its time must not follow the table.
+//   bench_fila [requests=50000] [runs=5] [invoiceFactor=1]
 #include "tests/support/BenchEnv.h"
+#include "tests/support/BenchPdf.h"
 #include "backoffice/cpd/FilaSolicitacoes.h"
 #include "core/db/Query.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using testsupport::Medida;
@@ -16,6 +20,7 @@ int main(int argc, char **argv)
     testsupport::BenchEnv env(argc, argv);
     const int pedidos = env.arg(1, 50000);
     const int vezes = env.arg(2, 5);
+    const int fatorFaturas = std::max(1, env.arg(3, 1));
 
     QElapsedTimer carga;
     carga.start();
@@ -65,8 +70,19 @@ int main(int argc, char **argv)
         "  select S.idSolicitacao, '01/2024', '12/2024', true from cpdSolicitacao S where S.idOperacao = 1;"
         "insert into cpdRejeicao (idSolicitacao, dtRejeitada) select S.idSolicitacao, S.dtSolicitacao from cpdSolicitacao S"
         "  where S.idSolicitacao % 11 = 0;").arg(pedidos));
+    if (fatorFaturas > 1)
+        env.owner.exec(QStringLiteral(
+            "insert into tbgPessoa (idPessoa, nmPessoa, flPessoaFisica) select 200000 + g, 'OUTRO ' || g, true from generate_series(1, %1) g;"
+            "insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)"
+            "  overriding system value select 2000 + g, 600000 + g, 200000 + g, 1 + g % 20, 1, 1, date '2020-01-01', 1"
+            "    from generate_series(1, %1) g;"
+            "insert into cntFatura (idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura, dtPago, vlPago)"
+            "  select 2001 + g % %1, to_char(date '2023-01-01' + (g / %1) * interval '1 month', 'MM/YYYY'),"
+            "         date '2023-01-10' + (g / %1) * interval '1 month', 50, 2, date '2023-01-10' + (g / %1) * interval '1 month', 50"
+            "    from generate_series(0, 24 * %1 - 1) g;")
+                           .arg(2000 * (fatorFaturas - 1)));
     const double s = carga.nsecsElapsed() / 1e9;
-    std::printf("load: %d requests in %.1f s\n", pedidos, s);
+    std::printf("load: %d requests, invoice table x%d, in %.1f s\n", pedidos, fatorFaturas, s);
     testsupport::analisa(env.owner, {"cpdSolicitacao", "comVenda", "cpdAditivo", "cpdCarne", "cpdAlteracaoContratual", "cntFatura",
                                      "comFaturaVenda", "cpdRejeicao"});
 
@@ -112,6 +128,7 @@ int main(int argc, char **argv)
     std::printf("%-30s %10s %10s %9s\n", "\"TODAS\" over a year", "median", "p95", "rows");
     std::printf("%-30s %7.1f ms %7.1f ms %9.0f\n", "queue load", md.mediana, md.p95, md.linhas);
     std::printf("%-30s %7.1f ms %7.1f ms %9.0f\n", "plain read of the rows", cr.mediana, cr.p95, cr.linhas);
-    std::printf("ratio queue / plain read: %.1f\n", cr.mediana > 0 ? md.mediana / cr.mediana : 0.0);
+    std::printf("ratio queue / plain read: %.1f; peak memory %ld MB\n", cr.mediana > 0 ? md.mediana / cr.mediana : 0.0,
+                testsupport::peakKb() / 1024);
     return 0;
 }

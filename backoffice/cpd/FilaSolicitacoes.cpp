@@ -35,14 +35,20 @@ FVV as materialized (select FV.idVenda,
                                where FT.idFatura = FV.idFatura and FT.idTipoFatura in (2, 14) and not FT.flExcluida offset 0) FT
          where true%1
          group by FV.idVenda),
-PEA as materialized (select V.idVenda, count(*)::integer as qt
+-- The overdue plan invoices a catch-up sale paid: the plan invoices of the sales' contracts, each contract's
+-- read once by its key (never the whole invoice table), matched to its sales by due and payment dates.
+VS as materialized (select V.idVenda, V.dtVenda::date as dia, CP.idContrato
           from cpdSolicitacao S join comVenda V on V.idSolicitacao = S.idSolicitacao
           join comTipoVenda T on T.idTipoVenda = V.idTipoVenda and T.flAtualizaFaturaVencidas
           join cntContrato CP on CP.cdContrato = V.cdContrato
-          join cntFatura FP on FP.idContrato = CP.idContrato and FP.idTipoFatura = 2 and not FP.flExcluida
-                           and FP.dtVencimento::date < V.dtVenda::date and FP.dtPago::date >= V.dtVenda::date
-         where true%1
-         group by V.idVenda),
+         where true%1),
+PEA as materialized (select VS.idVenda, count(*)::integer as qt
+          from (select distinct idContrato from VS) K
+          cross join lateral (select FP.dtVencimento, FP.dtPago from cntFatura FP
+                               where FP.idContrato = K.idContrato and FP.idTipoFatura = 2 and not FP.flExcluida
+                                 and FP.dtPago is not null offset 0) FP
+          join VS on VS.idContrato = K.idContrato and FP.dtVencimento < VS.dia and FP.dtPago >= VS.dia
+         group by VS.idVenda),
 AD as materialized (select distinct on (X.idSolicitacao) X.idSolicitacao, X.flExclusao, X.flAlteracao, X.flInclusao, X.dtAdesao,
               X.dtAdesaoNova, (select FT.dtPago from cntFatura FT where FT.idFatura = X.idFatura) as dtPagoFatura
          from cpdSolicitacao S join cpdAditivo X on X.idSolicitacao = S.idSolicitacao

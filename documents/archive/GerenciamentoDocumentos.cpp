@@ -1,7 +1,9 @@
 #include "documents/archive/GerenciamentoDocumentos.h"
+#include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/ServicosPrograma.h"
 
+#include <QDateTime>
 #include <QHash>
 
 namespace arquivo {
@@ -94,44 +96,96 @@ QList<TLinhaGerenciamento> ListaGerenciamento(const TFiltroGerenciamento &f, int
     q.setSQL(SqlGerenciamento());
     BindGerenciamento(q, f, idUsuario);
     SalvaDiagnosticoSQL(q, QStringLiteral("GerenciamentoDeDocumentos.SQL"));
-    q.open();
-    QList<TLinhaGerenciamento> linhas;
-    linhas.reserve(q.recordCount());
-    // column positions looked up once
-    QHash<QByteArray, int> pos;
-    auto v = [&](const char *n) {
-        auto it = pos.constFind(QByteArray::fromRawData(n, int(qstrlen(n))));
-        if (it == pos.constEnd())
-            it = pos.insert(QByteArray(n), q.fieldIndex(QString::fromLatin1(n)));
-        return q.field(*it);
+    // The rows are read as the server sent them, each value turned straight into the line's own type (no
+    // generic value per column and row); the texts that repeat (branch, regional, type, box, users) are
+    // converted once per distinct text and shared.
+    const db::ResultadoBruto res = q.abreBruto();
+    QHash<QString, int> pos;
+    for (int c = 0; c < res.colunas(); ++c)
+        pos.insert(res.nome(c).toLower(), c);
+    const auto col = [&pos](const char *n) { return pos.value(QString::fromLatin1(n).toLower(), -1); };
+    const int cIdContrato = col("idContrato"), cCdContrato = col("cdContrato"), cNmPessoa = col("nmPessoa"),
+              cNmFilial = col("nmFilial"), cNmRegional = col("nmRegional"), cIdDocumento = col("idDocumentoArquivo"),
+              cDtArquivado = col("dtArquivado"), cIdUsuarioArquivou = col("idUsuarioArquivou"),
+              cIdTipoDocumento = col("idTipoDocumento"), cIdCaixa = col("idCaixa"), cIdSolicitacao = col("idSolicitacao"),
+              cDtSolicitacao = col("dtSolicitacao"), cDtAuditado = col("dtAuditado"), cIdUsuarioAuditou = col("idUsuarioAuditou"),
+              cFlAprovado = col("flAprovado"), cFlArquivado = col("flArquivado"), cCdCaixa = col("cdCaixa"),
+              cQtArqDigitais = col("qtArqDigitais"), cNmUsuarioArquivou = col("nmUsuarioArquivou"),
+              cNmUsuarioAuditou = col("nmUsuarioAuditou"), cNmTipoDocumento = col("nmTipoDocumento"), cIdOperacao = col("idOperacao");
+
+    const auto inteiro = [&res](int r, int c) {
+        int v = 0;
+        bool negativo = false;
+        for (const char *p = res.valor(r, c), *fim = p + res.tamanho(r, c); p < fim; ++p) {
+            if (*p == '-')
+                negativo = true;
+            else if (*p >= '0' && *p <= '9')
+                v = v * 10 + (*p - '0');
+        }
+        return negativo ? -v : v;
     };
-    for (q.first(); !q.eof(); q.next()) {
-        TLinhaGerenciamento l;
-        l.idContrato = v("idContrato").asInteger();
-        l.cdContrato = v("cdContrato").asString();
-        l.nmPessoa = v("nmPessoa").asString();
-        l.nmFilial = v("nmFilial").asString().trimmed();
-        l.nmRegional = v("nmRegional").asString().trimmed();
-        l.idDocumentoArquivo = v("idDocumentoArquivo").asInteger();
-        l.dtArquivado = v("dtArquivado").asDateTime();
-        l.idUsuarioArquivou = v("idUsuarioArquivou").asInteger();
-        l.idTipoDocumento = v("idTipoDocumento").asInteger();
-        l.idCaixa = v("idCaixa").asInteger();
-        l.idSolicitacaoCPD = v("idSolicitacao").asInteger();
-        l.dtSolicitacaoCPD = v("dtSolicitacao").asDateTime();
-        l.dtAuditado = v("dtAuditado").asDateTime();
-        l.idUsuarioAuditou = v("idUsuarioAuditou").asInteger();
-        l.flAprovado = v("flAprovado").asBoolean();
-        l.flArquivado = v("flArquivado").asBoolean();
-        l.cdCaixa = v("cdCaixa").asString().trimmed();
-        l.qtArqDigitais = v("qtArqDigitais").asInteger();
-        l.nmUsuarioArquivou = v("nmUsuarioArquivou").asString();
-        l.nmUsuarioAuditou = v("nmUsuarioAuditou").asString();
-        l.nmTipoDocumento = v("nmTipoDocumento").asString().trimmed();
+    const auto texto = [&res](int r, int c) { return QString::fromUtf8(res.valor(r, c), res.tamanho(r, c)); };
+    // "YYYY-MM-DD HH:MM:SS[.ffffff]" as the server writes a timestamp; null: an invalid one.
+    const auto dataHora = [&res](int r, int c) {
+        if (res.nulo(r, c) || res.tamanho(r, c) < 19)
+            return QDateTime();
+        const char *t = res.valor(r, c);
+        const auto n = [t](int i, int k) {
+            int v = 0;
+            for (int x = i; x < i + k; ++x)
+                v = v * 10 + (t[x] - '0');
+            return v;
+        };
+        int ms = 0;
+        if (res.tamanho(r, c) > 20 && t[19] == '.') {
+            int casas = 0;
+            for (int x = 20; x < res.tamanho(r, c) && casas < 3 && t[x] >= '0' && t[x] <= '9'; ++x, ++casas)
+                ms = ms * 10 + (t[x] - '0');
+            for (; casas < 3; ++casas)
+                ms *= 10;
+        }
+        return QDateTime(QDate(n(0, 4), n(5, 2), n(8, 2)), QTime(n(11, 2), n(14, 2), n(17, 2), ms));
+    };
+    QHash<QByteArray, QString> repetidos;
+    const auto compartilhado = [&res, &repetidos](int r, int c, bool aparar) {
+        const QByteArray chave = QByteArray(1, char(c)) + QByteArray::fromRawData(res.valor(r, c), res.tamanho(r, c));
+        auto it = repetidos.constFind(chave);
+        if (it == repetidos.constEnd()) {
+            QString t = QString::fromUtf8(res.valor(r, c), res.tamanho(r, c));
+            it = repetidos.insert(chave, aparar ? t.trimmed() : t);
+        }
+        return *it;
+    };
+
+    const int n = res.linhas();
+    QList<TLinhaGerenciamento> linhas;
+    linhas.reserve(n);
+    for (int r = 0; r < n; ++r) {
+        TLinhaGerenciamento &l = linhas.emplace_back();
+        l.idContrato = inteiro(r, cIdContrato);
+        l.cdContrato = texto(r, cCdContrato);
+        l.nmPessoa = texto(r, cNmPessoa);
+        l.nmFilial = compartilhado(r, cNmFilial, true);
+        l.nmRegional = compartilhado(r, cNmRegional, true);
+        l.idDocumentoArquivo = inteiro(r, cIdDocumento);
+        l.dtArquivado = dataHora(r, cDtArquivado);
+        l.idUsuarioArquivou = inteiro(r, cIdUsuarioArquivou);
+        l.idTipoDocumento = inteiro(r, cIdTipoDocumento);
+        l.idCaixa = inteiro(r, cIdCaixa);
+        l.idSolicitacaoCPD = inteiro(r, cIdSolicitacao);
+        l.dtSolicitacaoCPD = dataHora(r, cDtSolicitacao);
+        l.dtAuditado = dataHora(r, cDtAuditado);
+        l.idUsuarioAuditou = inteiro(r, cIdUsuarioAuditou);
+        l.flAprovado = res.tamanho(r, cFlAprovado) > 0 && res.valor(r, cFlAprovado)[0] == 't';
+        l.flArquivado = res.tamanho(r, cFlArquivado) > 0 && res.valor(r, cFlArquivado)[0] == 't';
+        l.cdCaixa = compartilhado(r, cCdCaixa, true);
+        l.qtArqDigitais = inteiro(r, cQtArqDigitais);
+        l.nmUsuarioArquivou = compartilhado(r, cNmUsuarioArquivou, false);
+        l.nmUsuarioAuditou = compartilhado(r, cNmUsuarioAuditou, false);
+        l.nmTipoDocumento = compartilhado(r, cNmTipoDocumento, true);
         if (l.nmTipoDocumento.isEmpty())
             l.nmTipoDocumento = QStringLiteral("Contrato de Associado");
-        l.idOperacao = v("idOperacao").asInteger();
-        linhas << l;
+        l.idOperacao = inteiro(r, cIdOperacao);
     }
     return linhas;
 }

@@ -283,28 +283,23 @@ inline QString FilialCemiterio(const QString &tipo, const QString &fatura)
 // that meet `condicoes`: a "Boleto" line for each invoice whose latest boleto the bank paid (its value the
 // boleto's when received at a desk), a "Débito" line for each whose latest debit the bank paid, each with
 // the fee of its latest paid return row; per kind and bank. With `umaVezPorFatura` an invoice whose latest
-// boleto was paid counts through its boleto only, never again through a paid debit.
+// boleto was paid counts through its boleto only, never again through a paid debit. The latest boletos of
+// the period's invoices are picked in one set (UB), joining the banks' tables to those invoices.
 inline QString ResumoBanco(const QString &origem, const QString &condicoes, bool umaVezPorFatura = false)
 {
     const QString debito = umaVezPorFatura
-        ? condicoes + QStringLiteral(" and not exists (select 1 from vwUltimoBoletoUnificado UB2"
-                                     " where UB2.idFatura = C.idFatura and UB2.flBoletoPago)")
+        ? condicoes + QStringLiteral(" and not exists (select 1 from UB UB2 where UB2.idFatura = C.idFatura and UB2.dtPago is not null)")
         : condicoes;
     return QStringLiteral(
-        "select X.Banco, X.Tipo, coalesce(sum(X.vlPago), 0)::numeric as vlPago, coalesce(sum(X.vlTarifa), 0)::numeric as vlTarifa"
+        "with UB as materialized (select distinct on (V.idFatura) V.idFatura, V.idBoleto, V.dtPago, V.BancoBoleto, V.nnColuna"
+        "  from vwBoletoVigenteCaixa V where V.idFatura in (select C.idFatura from %1%2)"
+        "  order by V.idFatura, V.dtEmissao desc nulls last, V.idBoleto desc)"
+        " select X.Banco, X.Tipo, coalesce(sum(X.vlPago), 0)::numeric as vlPago, coalesce(sum(X.vlTarifa), 0)::numeric as vlTarifa"
         " from (select coalesce(UB.BancoBoleto, '')::text as Banco, 'Boleto'::text as Tipo,"
         "  (case when BP.idFatura is null then C.vlPago else BP.vlPagoBoleto end) as vlPago,"
         "  coalesce((select R.vlTarifa from vwBoletoArquivoRetornoPago R"
-        "    where R.nnColuna = case when UB.idBoletoItau is not null then 1 when UB.idBoletoBradesco is not null then 2"
-        "       when UB.idBoletoBB is not null then 3 when UB.idBoletoSantander is not null then 4"
-        "       when UB.idBoletoBradescoCMT is not null then 5 when UB.idBoletoBBSB is not null then 6"
-        "       when UB.idBoletoSantanderCMT is not null then 7 when UB.idBoletoGrafeno is not null then 8"
-        "       when UB.idBoletoSafra is not null then 9 when UB.idBoletoSofisa is not null then 10"
-        "       when UB.idBoletoC6 is not null then 11 when UB.idBoletoFinBoleto is not null then 12"
-        "       when UB.idBoletoItauQuietara is not null then 13 when UB.idBoletoSantanderQuietara is not null then 14"
-        "       when UB.idBoletoCaixaDoriz is not null then 15 end"
-        "      and R.idBoleto = UB.idBoleto order by R.idBoletoArquivoRetorno desc limit 1), 0) as vlTarifa"
-        "  from %1 join vwUltimoBoletoUnificado UB on UB.idFatura = C.idFatura and UB.flBoletoPago"
+        "    where R.nnColuna = UB.nnColuna and R.idBoleto = UB.idBoleto order by R.idBoletoArquivoRetorno desc limit 1), 0) as vlTarifa"
+        "  from %1 join UB on UB.idFatura = C.idFatura and UB.dtPago is not null"
         "  left join vwBoletoPagoCorban BP on BP.idFatura = C.idFatura%2"
         " union all select coalesce(UD.BancoDebito, '')::text, 'Débito'::text, C.vlPago,"
         "  coalesce((select R.vlTarifa from vwDebitoArquivoRetornoPago R"

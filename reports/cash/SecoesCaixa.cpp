@@ -4,6 +4,7 @@
 #include "core/ServicosPrograma.h"
 #include "core/db/Connection.h"
 #include "core/db/SqlText.h"
+#include "core/report/RowSource.h"
 
 #include <QStringList>
 
@@ -33,6 +34,8 @@ TSecoesCaixa::TSecoesCaixa(db::Connection *conexao)
 {
 }
 
+TSecoesCaixa::~TSecoesCaixa() = default;
+
 QList<int> TSecoesCaixa::FiliaisVisiveis(int idUsuario, db::Connection *conexao)
 {
     db::Query q(conexao);
@@ -55,6 +58,30 @@ void TSecoesCaixa::Abre(db::Query &q, const db::ConsultaMontada &c, const QStrin
 {
     SalvaConsulta(c, arquivo, resto);
     c.abre(q, resto);
+}
+
+void TSecoesCaixa::AbreSecao(db::Query &q, std::unique_ptr<report::QueryBatches> &lotes, const db::ConsultaMontada &c,
+                             const QString &ordem, const QStringList &chaves, const QString &arquivo)
+{
+    lotes.reset();
+    if (!secoesEmLotes) {
+        Abre(q, c, arquivo, ordem);
+        return;
+    }
+    q.close();
+    SalvaConsulta(c, arquivo, ordem);
+    // The cursor sorts by the same keys; it is declared and its first batch read here, in the run's snapshot.
+    lotes = std::make_unique<report::QueryBatches>(c.sql(), c.valores(), chaves, 2000, m_conexao);
+    lotes->seek(0);
+}
+
+report::RowSource *TSecoesCaixa::Lotes(const QString &alias) const
+{
+    if (alias == QLatin1String("Analitico"))
+        return m_lotesAnalitico.get();
+    if (alias == QLatin1String("Documentos"))
+        return m_lotesDocumentos.get();
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- analytic detail
@@ -119,8 +146,10 @@ void TSecoesCaixa::MontaAnalitico()
     // The receiving branch, not the settling one, must be visible here.
     padrao.replace(Lista(QStringLiteral("F.idFilialBaixa"), QStringLiteral("vis")), Lista(QStringLiteral("R.idFilial"), QStringLiteral("vis")));
     s += padrao;
-    s += QStringLiteral(" order by nmPessoa, idPessoa, nmTipoFatura, dtPago, idFatura");
-    Abre(qryAnalitico, Nova(s), QStringLiteral("Caixa Analítico Unificado - MontaAnalitico.SQL"));
+    AbreSecao(qryAnalitico, m_lotesAnalitico, Nova(s), QStringLiteral(" order by nmPessoa, idPessoa, nmTipoFatura, dtPago, idFatura"),
+              {QStringLiteral("nmPessoa"), QStringLiteral("idPessoa"), QStringLiteral("nmTipoFatura"), QStringLiteral("dtPago"),
+               QStringLiteral("idFatura")},
+              QStringLiteral("Caixa Analítico Unificado - MontaAnalitico.SQL"));
 }
 
 // ---------------------------------------------------------------- per user
@@ -159,16 +188,20 @@ void TSecoesCaixa::MontaResumoUsuario_TipoFatura()
 void TSecoesCaixa::MontaResumoUsuario_ValorPago()
 {
     const FiltrosCaixa &f = Filtros;
+    // Each user's total of distinct contract, services and value, counted once per user over the period
+    // (one grouped set), not once per line of the summary.
     QString total = QStringLiteral(
-        "(select count(distinct coalesce(F2.idContrato::varchar(20), '') || coalesce(F2.dsServicos, '') || F2.vlPago::varchar(20))"
-        " from vwFaturaComAcordo F2 where F2.idTipoFatura = 2 and F2.idPessoaBaixa = P.idPessoa")
+        "with T as (select F2.idPessoaBaixa,"
+        " count(distinct coalesce(F2.idContrato::varchar(20), '') || coalesce(F2.dsServicos, '') || F2.vlPago::varchar(20)) as qt"
+        " from vwFaturaComAcordo F2 where F2.idTipoFatura = 2")
         + Periodo(QStringLiteral("F2.dtPago")) + (f.dispensadas ? QString() : QStringLiteral(" and F2.vlPago <> 0"))
-        + Lista(QStringLiteral("F2.idFilialBaixa"), QStringLiteral("vis")) + QStringLiteral(")");
-    QString s = QStringLiteral(
+        + Lista(QStringLiteral("F2.idFilialBaixa"), QStringLiteral("vis")) + QStringLiteral(" group by F2.idPessoaBaixa) ");
+    QString s = total + QStringLiteral(
         "select P.idPessoa, F.idTipoFatura, F.dsServicos::text as Servico, F.vlPago::numeric as vlPago,"
-        " count(distinct F.idContrato) as qtContratos, count(*) as qtFaturas, sum(F.vlPago)::numeric as vlSomaPago, %1 as qtContratosTotal"
+        " count(distinct F.idContrato) as qtContratos, count(*) as qtFaturas, sum(F.vlPago)::numeric as vlSomaPago,"
+        " coalesce(max(T.qt), 0) as qtContratosTotal"
         " from vwFaturaComAcordo F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
-        " join tbgPessoa P on P.idPessoa = F.idPessoaBaixa").arg(total);
+        " join tbgPessoa P on P.idPessoa = F.idPessoaBaixa left join T on T.idPessoaBaixa = P.idPessoa");
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
     Linhas l;
     l.tipos = false;
@@ -182,8 +215,11 @@ void TSecoesCaixa::MontaDocumentos()
 {
     const FiltrosCaixa &f = Filtros;
     const QString tipo = kTipoDoDocumento.arg(QStringLiteral("PD.idFormaPagamento"));
+    // The period's invoices drive the statement (read once through the payment date's index), so only their
+    // payments are read and only their document codes looked up.
     QString s = QStringLiteral(
-        "select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY') as dtPagamento, PD.idFormaPagamento,"
+        "with C as materialized (select C.idFatura, C.idPessoaBaixa %2)"
+        " select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY') as dtPagamento, PD.idFormaPagamento,"
         " TP.nmTipoPagamento::text as nmFormaPagamento, PD.vlPagamento::numeric as vlPagamento, PD.dsObservacoes::text as dsObservacoes,"
         " PG.idUsuario, C.idPessoaBaixa as idPessoa, CT.TipoDocumento::text as dsCodigoDocumento,"
         " coalesce(CT.Documento, '-')::text as cdDocumento,"
@@ -195,13 +231,11 @@ void TSecoesCaixa::MontaDocumentos()
         " (case when PD.idFormaPagamento in (3, 5) then to_char(PD.dtDeposito, 'DD/MM/YYYY') else '' end)::text as dsDados3,"
         " (PD.idFormaPagamento in (2, 4)) as flExigeDadosCartao, (PD.idFormaPagamento in (3, 5)) as flExigeDadosDeposito,"
         " PG.dtPagamento::date as dtOrdem"
-        " from tbgPagamento PG join tbgPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
+        " from C join tbgFaturaPagamento FP on FP.idFatura = C.idFatura"
+        " join tbgPagamento PG on PG.idPagamento = FP.idPagamento join tbgPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
         " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = %1"
         " left join tbgBanco BC on BC.idBanco = PD.idBancoDeposito"
-        " join tbgFaturaPagamento FP on FP.idPagamento = PG.idPagamento"
-        " join cntFatura F on F.idFatura = FP.idFatura"
-        " left join vwCodTipoFatura CT on CT.idFatura = F.idFatura"
-        " join (select C.idFatura, C.idPessoaBaixa %2) C on C.idFatura = FP.idFatura").arg(tipo, FaturasDosDocumentos(f, false));
+        " left join vwCodTipoFatura CT on CT.idFatura = C.idFatura").arg(tipo, FaturasDosDocumentos(f, false));
     if (f.temTipo(kTipoLoteamento))
         s += QStringLiteral(
                  " union all select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY'), PD.idTipoPagamento,"
@@ -216,8 +250,12 @@ void TSecoesCaixa::MontaDocumentos()
                  " join vwUsuario U on U.idUsuario = F.idUsuarioBaixa"
                  " where F.vlPago > 0 and PD.idTipoPagamento <> 1")
              + FiltrosLoteamento(f, QStringLiteral("FL"));
-    s += QStringLiteral(" order by idPessoa, dtOrdem, nmFormaPagamento, vlPagamento");
-    Abre(qryResumoUsuario_Documentos, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoUsuario_Documentos.SQL"));
+    // In batches the document's key breaks the ties, as the distinct rows' sort breaks them.
+    AbreSecao(qryResumoUsuario_Documentos, m_lotesDocumentos, Nova(s),
+              QStringLiteral(" order by idPessoa, dtOrdem, nmFormaPagamento, vlPagamento"),
+              {QStringLiteral("idPessoa"), QStringLiteral("dtOrdem"), QStringLiteral("nmFormaPagamento"), QStringLiteral("vlPagamento"),
+               QStringLiteral("idPagamentoDoc")},
+              QStringLiteral("Caixa Analítico Unificado - ResumoUsuario_Documentos.SQL"));
 }
 
 // ---------------------------------------------------------------- general
@@ -290,10 +328,10 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
         "select X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento::text as nmTipoPagamento, X.idFilial,"
         " sum(X.vlPago)::numeric as soma, round(sum(X.vlPagamento), 2)::numeric as pgmt"
         " from (select F.idFatura, F.idTipoFatura, TF.nmTipoFatura::text as nmTipoFatura,"
+        // A paid boleto's payment type is the boleto's (18), and so is an unpaid one's: no look-up per invoice.
         "  (case when FB.idUsuarioBaixaBoleto = F.idPessoaBaixa"
         "             or exists (select 1 from cntBoletosRecebidos BRT where BRT.idFatura = F.idFatura)"
-        "        then coalesce((select max(BU.idTipoPagamento) from vwBoletoUnificado BU"
-        "                        where BU.idFatura = F.idFatura and BU.dtPago is not null), 18)"
+        "        then 18"
         "        when FB.idUsuarioBaixaDebito = F.idPessoaBaixa then 7"
         "        when FB.idUsuarioBaixaRecorrencia = F.idPessoaBaixa then"
         "             case when exists (select 1 from cntFaturaRecorrencia FR where FR.idFatura = F.idFatura and FR.dtPago is not null) then 11"
@@ -527,6 +565,8 @@ void TSecoesCaixa::Esvazia()
                          &qryResumoGeral_Documentos, &qryResumoGeral_Servicos, &qryResumoBanco, &qryBoletosRecebidosAnalitico,
                          &qryBoletosRecebidosProcessados, &qryBoletosRecebidosResumo})
         q->close();
+    m_lotesAnalitico.reset();
+    m_lotesDocumentos.reset();
 }
 
 void TSecoesCaixa::Executa()

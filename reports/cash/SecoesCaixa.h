@@ -9,19 +9,27 @@
 #include <QList>
 #include <QPair>
 
+#include <memory>
+
 namespace db { class Connection; }
+namespace report { class QueryBatches; class RowSource; }
 
 namespace caixa {
 
 class TSecoesCaixa {
 public:
     explicit TSecoesCaixa(db::Connection *conexao = nullptr);
+    ~TSecoesCaixa();
 
     FiltrosCaixa Filtros;
     // For the classic analytic report, which reuses two sections: its documents leave out the invoices of a
     // debt negotiation, and its bank summary counts an invoice once (its paid boleto, else its paid debit).
     bool documentosSemNegociacao = false;
     bool bancoUmaVezPorFatura = false;
+    // The report's long sections (the analytic detail and the per-user documents) read by the report a
+    // batch at a time from a cursor opened in the run's snapshot, instead of held whole in their queries:
+    // a month of receipts prints in the memory of a day. Their queries then stay closed.
+    bool secoesEmLotes = false;
 
     db::Query qryAnalitico, qryResumoUsuario_TipoFatura, qryResumoUsuario_ValorPago, qryResumoUsuario_Documentos,
         qryResumoGeral_TipoFatura, qryResumoGeral_ValorPago, qryResumoGeral_ValorPago_Tipo, qryResumoGeral_Documentos,
@@ -56,6 +64,9 @@ public:
     void Executa();
     // Report dataset alias and query of every section built by the last run.
     QList<QPair<QString, db::Query *>> Datasets();
+    // The batches of a section the last run left to the report (secoesEmLotes), by dataset alias; null
+    // when the section was held in its query or not built.
+    report::RowSource *Lotes(const QString &alias) const;
 
     // The branches the logged user sees: the visibility list and the user's own branch.
     static QList<int> FiliaisVisiveis(int idUsuario, db::Connection *conexao = nullptr);
@@ -64,9 +75,13 @@ private:
     void Abre(db::Query &q, const db::ConsultaMontada &c, const QString &arquivo, const QString &resto = QString());
     db::ConsultaMontada Nova(const QString &texto) const;
     void Esvazia();
+    // Opens the section's statement as batches (its rows in the order of `chaves`) or in its query.
+    void AbreSecao(db::Query &q, std::unique_ptr<report::QueryBatches> &lotes, const db::ConsultaMontada &c,
+                   const QString &ordem, const QStringList &chaves, const QString &arquivo);
 
     db::Connection *m_conexao;
     QString m_baseBoletos;   // the received boletos' base text of the run
+    std::unique_ptr<report::QueryBatches> m_lotesAnalitico, m_lotesDocumentos;
 };
 
 // Leaves a statement and its values in the SQL dump folder (nothing without a program).

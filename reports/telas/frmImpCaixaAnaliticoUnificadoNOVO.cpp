@@ -434,6 +434,7 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::btnVisualizarRelatorioClick()
         Carregando espera;
         if (!LeFiltros())
             return;
+        Secoes.secoesEmLotes = true;   // a month's detail read by the report a batch at a time
         Secoes.Executa();
         if (!Local->CarregaRelatorio(QStringLiteral("CaixaAnaliticoUnificado"), r))
             return;
@@ -469,7 +470,10 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::btnVisualizarRelatorioClick()
                                       std::pair{QStringLiteral("BoletosRecebidosAnalitico"), &Secoes.qryBoletosRecebidosAnalitico},
                                       std::pair{QStringLiteral("BoletosRecebidosProcessados"), &Secoes.qryBoletosRecebidosProcessados},
                                       std::pair{QStringLiteral("BoletosRecebidosResumo"), &Secoes.qryBoletosRecebidosResumo}})
-            r.setDataset(nome, q);   // a section this run did not build is empty
+            if (report::RowSource *lotes = Secoes.Lotes(nome))
+                r.setDataset(nome, lotes);
+            else
+                r.setDataset(nome, q);   // a section this run did not build is empty
         const caixa::FiltrosCaixa &f = Secoes.Filtros;
         r.setVariable(QStringLiteral("Periodo"),
                       QStringLiteral("Período: ") + EdtDtIni->text() + QStringLiteral(" a ") + EdtDtFim->text());

@@ -455,6 +455,31 @@ TEST_F(ArquivamentoDocumentos, GerenciamentoDeDocumentos)
         return s.join(QLatin1Char(','));
     };
     EXPECT_EQ(solicitacoes(), QStringLiteral("1001:0:2,1002:501:1,1004:504:1"));
+    // Each value as the row holds it: dates to the millisecond, flags, counts, the box and the names.
+    {
+        const QList<arquivo::TLinhaGerenciamento> linhas = arquivo::ListaGerenciamento(f, 7);
+        ASSERT_EQ(linhas.size(), 3);
+        const arquivo::TLinhaGerenciamento &titular = linhas[0], &alteracao = linhas[1];
+        EXPECT_EQ(titular.idDocumentoArquivo, doc);
+        EXPECT_EQ(titular.dtArquivado, ownerValue(QStringLiteral("select dtArquivado from arqDocumentoArquivo where idDocumentoArquivo = %1")
+                                                      .arg(doc)).toDateTime());
+        EXPECT_TRUE(titular.flArquivado);
+        EXPECT_FALSE(titular.flAprovado);
+        EXPECT_EQ(titular.qtArqDigitais, 1);
+        EXPECT_EQ(titular.cdCaixa, QStringLiteral("005.001.001"));
+        EXPECT_EQ(titular.idUsuarioArquivou, 7);
+        EXPECT_EQ(titular.nmTipoDocumento, QStringLiteral("Contrato de Associado"));
+        EXPECT_EQ(titular.idSolicitacaoCPD, 0);
+        EXPECT_FALSE(titular.dtSolicitacaoCPD.isValid());
+        EXPECT_EQ(alteracao.dtSolicitacaoCPD, QDateTime(QDate(2024, 1, 31), QTime(18, 30)));
+        EXPECT_EQ(alteracao.nmTipoDocumento, ownerValue(QStringLiteral("select trim(nmOperacao) from cpdOperacao where idOperacao = 3")).toString());
+        EXPECT_FALSE(alteracao.nmTipoDocumento.isEmpty());
+        EXPECT_EQ(alteracao.idOperacao, 3);
+        EXPECT_FALSE(alteracao.flArquivado);
+        EXPECT_FALSE(alteracao.dtArquivado.isValid());
+        EXPECT_EQ(alteracao.nmFilial, titular.nmFilial);
+        EXPECT_FALSE(alteracao.nmFilial.isEmpty());
+    }
     f.de = QDate(2024, 1, 1);
     f.ate = QDate(2024, 1, 31);
     EXPECT_EQ(solicitacoes(), QStringLiteral("1002:501:1"));   // select 1 filters by adhesion (2020)

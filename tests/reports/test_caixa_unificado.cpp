@@ -2,6 +2,7 @@
 // user list, and each section over one day of receipts of a small branch.
 #include "reports/cash/SecoesCaixa.h"
 #include "core/db/Migrator.h"
+#include "core/report/RowSource.h"
 #include "tests/support/PgFixture.h"
 
 #include <QMap>
@@ -345,6 +346,46 @@ TEST_F(DiaDemo, CadaSecaoSomaAsMesmasFaturas)
     // the one received the day before.
     EXPECT_NEAR(Soma(s.qryBoletosRecebidosResumo, QStringLiteral("vlTotal")), 205.00, 0.001);
     EXPECT_EQ(s.qryBoletosRecebidosProcessados.recordCount(), 2);
+}
+
+// Every value of every row of a source, in its order, with the columns of `nomes`.
+QStringList Valores(report::RowSource &r, const QStringList &nomes)
+{
+    QStringList linhas;
+    for (int i = 0; r.seek(i); ++i) {
+        QStringList v;
+        for (const QString &n : nomes)
+            v << r.value(r.fieldIndex(n)).toString();
+        linhas << v.join(QLatin1Char('|'));
+    }
+    return linhas;
+}
+
+TEST_F(DiaDemo, SecoesEmLotesDaoAsMesmasLinhasNaMesmaOrdem)
+{
+    // The same day run again with the detail and the documents left to the report in batches.
+    TSecoesCaixa l;
+    l.Filtros = s.Filtros;
+    l.secoesEmLotes = true;
+    l.Executa();
+    EXPECT_FALSE(l.qryAnalitico.active());
+    EXPECT_FALSE(l.qryResumoUsuario_Documentos.active());
+    EXPECT_EQ(l.Lotes(QStringLiteral("ResumoUsu_TipoFatura")), nullptr);
+    // A row written after the run stays out: the cursors read the run's snapshot.
+    sql("update cntFatura set vlPago = vlPago + 1000 where dtPago >= current_date and dtPago < current_date + 1");
+    for (const auto &[alias, held] : {std::pair{QStringLiteral("Analitico"), &s.qryAnalitico},
+                                      std::pair{QStringLiteral("Documentos"), &s.qryResumoUsuario_Documentos}}) {
+        SCOPED_TRACE(alias.toStdString());
+        report::RowSource *lotes = l.Lotes(alias);
+        ASSERT_NE(lotes, nullptr);
+        report::QueryRows todas(held);
+        const QStringList nomes = todas.fieldNames();
+        const QStringList esperadas = Valores(todas, nomes);
+        EXPECT_GT(esperadas.size(), 1);
+        EXPECT_EQ(Valores(*lotes, nomes), esperadas);
+        // Read again from the start (a preview going back a page).
+        EXPECT_EQ(Valores(*lotes, nomes), esperadas);
+    }
 }
 
 } // namespace
