@@ -7,6 +7,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/net/HttpClient.h"
+#include "core/net/Segredos.h"
 #include "core/util/IniFile.h"
 
 #include <QJsonObject>
@@ -83,7 +84,7 @@ ConfigSVA ConfigSVA::lerIni(const TIniFile *ini)
     const QString s = QString::fromLatin1(kSecaoSVA);
     c.url = ini->ReadString(s, QStringLiteral("Url")).trimmed();
     c.clientId = ini->ReadString(s, QStringLiteral("ClientId")).trimmed();
-    c.clientSecret = ini->ReadString(s, QStringLiteral("ClientSecret")).trimmed();
+    c.clientSecret = net::Segredo(s, QStringLiteral("ClientSecret"));   // the server's secret
     c.tempoLimiteMs = qBound(1, ini->ReadInteger(s, QStringLiteral("TempoLimite"), 30), 120) * 1000;
     return c;
 }

@@ -10,7 +10,8 @@ namespace db { class Connection; }
 
 namespace parceiros {
 
-// "[ParceiroSVA]" of "Config.ini": Url (https), ClientId, ClientSecret, TempoLimite (seconds; always bounded).
+// "[ParceiroSVA]" of "Config.ini": Url (https), ClientId, TempoLimite (seconds; always bounded); the
+// ClientSecret is the server's secret of the same section and key.
 struct ConfigSVA {
     QString url, clientId, clientSecret;
     int tempoLimiteMs = 30000;

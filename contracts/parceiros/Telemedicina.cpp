@@ -6,6 +6,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/net/HttpClient.h"
+#include "core/net/Segredos.h"
 #include "core/util/IniFile.h"
 #include "core/util/Validadores.h"
 
@@ -30,7 +31,7 @@ ConfigTelemedicina ConfigTelemedicina::lerIni(const TIniFile *ini)
     const QString s = QString::fromLatin1(kSecaoTelemedicina);
     c.url = ini->ReadString(s, QStringLiteral("Url")).trimmed();
     c.usuario = ini->ReadString(s, QStringLiteral("Usuario")).trimmed();
-    c.senha = ini->ReadString(s, QStringLiteral("Senha")).trimmed();
+    c.senha = net::Segredo(s, QStringLiteral("Senha"));   // the server's secret
     c.tempoLimiteMs = qBound(1, ini->ReadInteger(s, QStringLiteral("TempoLimite"), 60), 600) * 1000;
     return c;
 }

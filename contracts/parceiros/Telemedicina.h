@@ -11,7 +11,8 @@ namespace db { class Connection; }
 
 namespace parceiros {
 
-// "[Telemedicina]" of "Config.ini": Url (the provider's host, https), Usuario, Senha, TempoLimite (seconds).
+// "[Telemedicina]" of "Config.ini": Url (the provider's host, https), Usuario, TempoLimite (seconds); the
+// Senha is the server's secret of the same section and key.
 struct ConfigTelemedicina {
     QString url, usuario, senha;
     int tempoLimiteMs = 60000;

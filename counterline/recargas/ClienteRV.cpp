@@ -1,6 +1,7 @@
 #include "counterline/recargas/ClienteRV.h"
 
 #include "core/net/HttpClient.h"
+#include "core/report/PortaBruta.h"
 #include "core/util/IniFile.h"
 
 #include <QDateTime>
@@ -319,7 +320,8 @@ QByteArray TClienteRV::envia(const QString &metodo, const QString &url, const QB
 
 QString TClienteRV::Autentica(const QString &login, const QString &senha)
 {
-    const QString basic = EncodeBase64((login + QLatin1Char(':') + senha).toLocal8Bit());
+    // The provider reads the credentials in the Windows ANSI code page, whatever this workstation's own is.
+    const QString basic = EncodeBase64(report::TextoWindows1252(login + QLatin1Char(':') + senha));
     QString base = m_cfg.urlAutorizacao;
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
