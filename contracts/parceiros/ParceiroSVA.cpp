@@ -89,6 +89,18 @@ ConfigSVA ConfigSVA::lerIni(const TIniFile *ini)
     return c;
 }
 
+QString ConfigSVA::FaltaConfiguracao() const
+{
+    const QString servico = QStringLiteral("O parceiro de SVA"), secao = QString::fromLatin1(kSecaoSVA);
+    if (url.trimmed().isEmpty())
+        return net::MensagemNaoConfigurado(servico, QStringLiteral("Url"), secao);
+    if (clientId.trimmed().isEmpty())
+        return net::MensagemNaoConfigurado(servico, QStringLiteral("ClientId"), secao);
+    if (clientSecret.isEmpty())
+        return net::MensagemSegredoAusente(servico, secao, QStringLiteral("ClientSecret"));
+    return {};
+}
+
 TParceiroSVA::TParceiroSVA(ConfigSVA cfg, Aviso aviso, db::Connection *c)
     : m_cfg(std::move(cfg)), m_aviso(std::move(aviso)), m_conn(c)
 {
@@ -110,6 +122,9 @@ QString TParceiroSVA::GeraIdCorrelacao()
 QString TParceiroSVA::Token()
 {
     try {
+        // Without the settings nothing leaves the machine.
+        if (const QString falta = m_cfg.FaltaConfiguracao(); !falta.isEmpty())
+            throw net::NaoConfigurado(falta);
         net::HttpRequest r = pedidoSVA(m_cfg, QStringLiteral("POST"), QStringLiteral("/auth/v1/token"));
         r.setHeader("Content-Type", "application/json");
         r.body = "{\"clientId\":" + TextoJsonAscii(m_cfg.clientId) + ",\"clientSecret\":" + TextoJsonAscii(m_cfg.clientSecret)
@@ -122,8 +137,8 @@ QString TParceiroSVA::Token()
         if (resp.status != 201)
             return {};
         return resp.json().object().value(QStringLiteral("accessToken")).toString();
-    } catch (const std::exception &) {
-        avisa(QStringLiteral("Erro Geral: SVA Token"));
+    } catch (const std::exception &e) {
+        avisa(net::TextoDaFalha(e, QStringLiteral("Erro Geral: SVA Token")));
         return {};
     }
 }

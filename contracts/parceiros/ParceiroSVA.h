@@ -16,6 +16,8 @@ struct ConfigSVA {
     QString url, clientId, clientSecret;
     int tempoLimiteMs = 30000;
     static ConfigSVA lerIni(const TIniFile *ini);
+    // The message naming the first missing setting (Url, ClientId, the server's ClientSecret); empty when none.
+    QString FaltaConfiguracao() const;
 };
 
 struct AssinanteSVA {

@@ -36,6 +36,18 @@ ConfigTelemedicina ConfigTelemedicina::lerIni(const TIniFile *ini)
     return c;
 }
 
+QString ConfigTelemedicina::FaltaConfiguracao() const
+{
+    const QString servico = QStringLiteral("O serviço de telemedicina"), secao = QString::fromLatin1(kSecaoTelemedicina);
+    if (url.trimmed().isEmpty())
+        return net::MensagemNaoConfigurado(servico, QStringLiteral("Url"), secao);
+    if (usuario.trimmed().isEmpty())
+        return net::MensagemNaoConfigurado(servico, QStringLiteral("Usuario"), secao);
+    if (senha.isEmpty())
+        return net::MensagemSegredoAusente(servico, secao, QStringLiteral("Senha"));
+    return {};
+}
+
 QString DataNascimentoTelemedicina(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QStringLiteral("01/01/1900");
@@ -65,6 +77,9 @@ void TTelemedicina::avisa(const QString &texto, bool erro)
 QString TTelemedicina::Token()
 {
     try {
+        // Without the settings nothing leaves the machine.
+        if (const QString falta = m_cfg.FaltaConfiguracao(); !falta.isEmpty())
+            throw net::NaoConfigurado(falta);
         net::HttpRequest r;
         r.method = QStringLiteral("POST");
         r.url = EnderecoParceiro(m_cfg.url, QStringLiteral("/lhapi/V1/api/token"));
@@ -89,7 +104,7 @@ QString TTelemedicina::Token()
             return {};
         return doc.object().value(QStringLiteral("access_token")).toString();
     } catch (const std::exception &e) {
-        avisa(QStringLiteral("Erro Geral Top MEd:") + QString::fromUtf8(e.what()));
+        avisa(net::TextoDaFalha(e, QStringLiteral("Erro Geral Top MEd:") + QString::fromUtf8(e.what())));
         return {};
     }
 }

@@ -17,6 +17,8 @@ struct ConfigTelemedicina {
     QString url, usuario, senha;
     int tempoLimiteMs = 60000;
     static ConfigTelemedicina lerIni(const TIniFile *ini);
+    // The message naming the first missing setting (Url, Usuario, the server's Senha); empty when none.
+    QString FaltaConfiguracao() const;
 };
 
 // What is sent of one person.

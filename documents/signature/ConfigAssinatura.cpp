@@ -40,6 +40,26 @@ ConfigAssinatura ConfigAssinatura::lerIni(const TIniFile *ini)
     return c;
 }
 
+QString ConfigAssinatura::FaltaClickSign(bool download) const
+{
+    const QString servico = QStringLiteral("O serviço de assinatura ClickSign"), secao = QStringLiteral("AssinaturaEletronica");
+    if (urlClickSign.trimmed().isEmpty())
+        return net::MensagemNaoConfigurado(servico, QStringLiteral("UrlClickSign"), secao);
+    if ((download ? tokenDownloadClickSign : tokenClickSign).isEmpty())
+        return net::MensagemSegredoAusente(servico, secao, QStringLiteral("TokenClickSign"));
+    return {};
+}
+
+QString ConfigAssinatura::FaltaForSign() const
+{
+    const QString servico = QStringLiteral("O serviço de assinatura ForSign"), secao = QStringLiteral("AssinaturaEletronica");
+    if (urlForSign.trimmed().isEmpty())
+        return net::MensagemNaoConfigurado(servico, QStringLiteral("UrlForSign"), secao);
+    if (chaveForSign.isEmpty())
+        return net::MensagemSegredoAusente(servico, secao, QStringLiteral("ChaveForSign"));
+    return {};
+}
+
 ConfigAssinatura ConfigAssinatura::doPrograma()
 {
     return lerIni(ConfiguracaoDoPrograma());

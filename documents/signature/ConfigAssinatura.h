@@ -27,6 +27,10 @@ struct ConfigAssinatura {
     QString certificadoCA;
 
     static ConfigAssinatura lerIni(const TIniFile *ini);
+    // The message naming the first missing setting of ClickSign (the download token when `download`) or of
+    // ForSign; empty when none is missing.
+    QString FaltaClickSign(bool download = false) const;
+    QString FaltaForSign() const;
     // The settings of the running program.
     static ConfigAssinatura doPrograma();
     // Extra authorities to trust (empty without CertificadoCA).
