@@ -279,7 +279,8 @@ bool TArmazenamento::AWS_S3_ObterUrlDoArquivo(const QString &BucketName, const Q
     try {
         const QString base = UrlServidorWeb(true);
         if (base.isEmpty())
-            throw std::runtime_error("O endereço do servidor web do grupo não está configurado.");
+            throw net::NaoConfigurado(net::MensagemNaoConfigurado(QStringLiteral("O servidor web do grupo"), QStringLiteral("Host"),
+                                                                  QString::fromLatin1(kSecaoWeb)));
         // Each part travels percent-encoded (a blank becomes %20), so a name cannot change the path.
         const QByteArray endereco = base.toUtf8() + "WebServiceServer/BackOffice.svc/RetornaURLAmazonS3/" +
                                     QUrl::toPercentEncoding(nome) + ',' + QUrl::toPercentEncoding(BucketName) + ',' +
@@ -368,7 +369,8 @@ bool TArmazenamento::AnexarArquivo(const QStringList &Arquivo, const QString &De
 {
     const QString base = UrlServidorWeb(false);
     if (base.isEmpty())
-        throw std::runtime_error("O endereço do servidor web do grupo não está configurado.");
+        throw net::NaoConfigurado(net::MensagemNaoConfigurado(QStringLiteral("O servidor web do grupo"), QStringLiteral("Host"),
+                                                                  QString::fromLatin1(kSecaoWeb)));
     bool enviou = false;
     for (const QString &arquivo : Arquivo) {
         QFile f(arquivo);

@@ -411,4 +411,12 @@ TEST(ArmazenamentoSemConfiguracao, NenhumPedidoSaiEAMensagemNomeiaOQueFalta)
     EXPECT_EQ(mensagem([&] { arm.AWS_S3_ListarBuckets(); }), semChave);
     EXPECT_TRUE(registro.requests().isEmpty());
     EXPECT_FALSE(QFile::exists(destino));
+
+    // The FTP client refuses an empty server before trying anything.
+    net::FtpClient ftp(net::FtpConfig{});
+    QStringList nomes;
+    const net::FtpResult r = ftp.list(QStringLiteral("/"), nomes);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.falhou, net::FtpResult::Conexao);
+    EXPECT_EQ(r.error, QStringLiteral("O servidor FTP não está configurado."));
 }
