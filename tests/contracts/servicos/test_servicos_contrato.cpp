@@ -510,6 +510,8 @@ TEST_F(ServicosContrato, TelemedicinaForaDoArOuLentaNaoTravaEFicaPendente)
     });
     parceiros::ConfigTelemedicina cfg;
     cfg.url = peer.baseUrl();
+    cfg.usuario = QStringLiteral("conta");
+    cfg.senha = QStringLiteral("segredo");
     cfg.tempoLimiteMs = 500;
     QStringList msgs;
     parceiros::TTelemedicina t(cfg, [&](const QString &m, bool) { msgs << m; });
@@ -541,6 +543,8 @@ TEST_F(ServicosContrato, TelemedicinaCancelaPeloUltimoEnvio)
     });
     parceiros::ConfigTelemedicina cfg;
     cfg.url = peer.baseUrl();
+    cfg.usuario = QStringLiteral("conta");
+    cfg.senha = QStringLiteral("segredo");
     cfg.tempoLimiteMs = 5000;
     struct Caso { QList<int> tokens, registros; int falhas; bool sucesso; int canceladas; };
     const QList<Caso> casos = {
@@ -1403,4 +1407,48 @@ TEST_F(ServicosContrato, PercentuaisDasCarenciasPorTipoDeOS)
     EXPECT_EQ(n("select count(*) from cntCarenciaTipoOS where idTipoOS = 82"), 0);
     EXPECT_EQ(n("select count(*) from cntCarenciaTipoOS where idTipoOS = 81"), 2);
     EXPECT_EQ(f.lsvCarenciaTipoOSAposAdesao->topLevelItemCount(), 0);
+}
+
+// The partners' token with a setting missing: nothing is sent, and the one message names the setting (the
+// password or secret as the server parameter that keeps it).
+TEST(ParceirosSemConfiguracao, TokenNaoSaiEAMensagemNomeiaOQueFalta)
+{
+    HttpTestServer peer([](const HttpTestRequest &) { return HttpTestResponse{}; });
+    const QString url = peer.baseUrl();
+    struct Caso { QString url, usuario, senha, esperado; };
+    const Caso telemedicina[] = {
+        {QString(), QStringLiteral("conta"), QStringLiteral("s"),
+         QStringLiteral("O serviço de telemedicina não está configurado: preencha Url em [Telemedicina] no Config.ini.")},
+        {url, QString(), QStringLiteral("s"),
+         QStringLiteral("O serviço de telemedicina não está configurado: preencha Usuario em [Telemedicina] no Config.ini.")},
+        {url, QStringLiteral("conta"), QString(),
+         QStringLiteral("O serviço de telemedicina não está configurado: grave o parâmetro \"TELEMEDICINA - SENHA\" no cadastro de parâmetros.")},
+    };
+    for (const Caso &c : telemedicina) {
+        parceiros::ConfigTelemedicina cfg;
+        cfg.url = c.url;
+        cfg.usuario = c.usuario;
+        cfg.senha = c.senha;
+        QStringList msgs;
+        EXPECT_TRUE(parceiros::TTelemedicina(cfg, [&](const QString &m, bool) { msgs << m; }).Token().isEmpty());
+        EXPECT_EQ(msgs, QStringList{c.esperado});
+    }
+    const Caso sva[] = {
+        {QString(), QStringLiteral("grupo"), QStringLiteral("s"),
+         QStringLiteral("O parceiro de SVA não está configurado: preencha Url em [ParceiroSVA] no Config.ini.")},
+        {url, QString(), QStringLiteral("s"),
+         QStringLiteral("O parceiro de SVA não está configurado: preencha ClientId em [ParceiroSVA] no Config.ini.")},
+        {url, QStringLiteral("grupo"), QString(),
+         QStringLiteral("O parceiro de SVA não está configurado: grave o parâmetro \"PARCEIRO SVA - CLIENT SECRET\" no cadastro de parâmetros.")},
+    };
+    for (const Caso &c : sva) {
+        parceiros::ConfigSVA cfg;
+        cfg.url = c.url;
+        cfg.clientId = c.usuario;
+        cfg.clientSecret = c.senha;
+        QStringList msgs;
+        EXPECT_TRUE(parceiros::TParceiroSVA(cfg, [&](const QString &m) { msgs << m; }).Token().isEmpty());
+        EXPECT_EQ(msgs, QStringList{c.esperado});
+    }
+    EXPECT_TRUE(peer.requests().isEmpty());
 }
