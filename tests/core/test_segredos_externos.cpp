@@ -49,30 +49,41 @@ QString segredoComo(const QString &secao, const QString &chave)
 
 class SegredosExternos : public DbTest {
 protected:
+    // As the parameter registry writes it: a parameter of the secret's name, whose value goes to the
+    // secret's row.
     void guarda(const QString &parametro, const QString &valor)
     {
-        // As the parameter registry writes it: the value goes to the secret table.
-        ownerValue(QStringLiteral("update cntParametro set vlTexto = :v where nmParametro = :n returning idParametro"),
+        ownerValue(QStringLiteral("insert into cntParametro (nmParametro, vlTexto) values (:n, :v) returning idParametro"),
                    {{QStringLiteral("v"), valor}, {QStringLiteral("n"), parametro}});
+    }
+    QString guardado(const char *parametro)
+    {
+        return ownerValue(QStringLiteral("select vlTexto from segSegredoExterno where nmParametro = :p"),
+                          {{QStringLiteral("p"), QString::fromLatin1(parametro)}})
+            .toString();
     }
 };
 
-// Every secret the program reads has its server parameter, under the name the messages give, and its
-// value is nowhere readable but through the routine.
+// Every secret the program reads has its server row under the parameter name the messages give; a value
+// typed in the registry goes there and never stays in the parameter, and an empty one keeps it.
 TEST_F(SegredosExternos, CatalogoDoProgramaEDoServidorCoincidem)
 {
-    for (const net::SegredoExterno &s : net::SegredosExternos()) {
-        const QVariant id = ownerValue(QStringLiteral(
-            "select E.idParametro from segSegredoExterno E join cntParametro P on P.idParametro = E.idParametro"
-            "  join segParametroSecreto S on S.idParametro = E.idParametro"
-            " where E.nmSecao = :s and E.nmChave = :c and P.nmParametro = :p"),
-            {{QStringLiteral("s"), QString::fromLatin1(s.secao)}, {QStringLiteral("c"), QString::fromLatin1(s.chave)},
-             {QStringLiteral("p"), QString::fromLatin1(s.parametro)}});
-        EXPECT_TRUE(id.isValid() && !id.isNull()) << s.secao << " " << s.chave;
-    }
+    for (const net::SegredoExterno &s : net::SegredosExternos())
+        EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from segSegredoExterno"
+                                            " where nmSecao = :s and nmChave = :c and nmParametro = :p"),
+                             {{QStringLiteral("s"), QString::fromLatin1(s.secao)}, {QStringLiteral("c"), QString::fromLatin1(s.chave)},
+                              {QStringLiteral("p"), QString::fromLatin1(s.parametro)}}).toInt(), 1)
+            << s.secao << " " << s.chave;
     EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from segSegredoExterno")).toInt(), net::SegredosExternos().size());
-    guarda(QStringLiteral("CENTERCOB - SENHA FTP"), QStringLiteral("s3nha-ftp"));
-    EXPECT_TRUE(ownerValue(QStringLiteral("select vlTexto from cntParametro where nmParametro = 'CENTERCOB - SENHA FTP'")).isNull());
+
+    guarda(QStringLiteral("centercob - senha ftp"), QStringLiteral("s3nha-ftp"));
+    EXPECT_TRUE(ownerValue(QStringLiteral("select vlTexto from cntParametro where nmParametro = 'centercob - senha ftp'")).isNull());
+    EXPECT_EQ(guardado("CENTERCOB - SENHA FTP"), QStringLiteral("s3nha-ftp"));
+    sql("update cntParametro set vlTexto = '' where nmParametro = 'centercob - senha ftp'");
+    EXPECT_EQ(guardado("CENTERCOB - SENHA FTP"), QStringLiteral("s3nha-ftp")) << "an empty value keeps the secret";
+    sql("update cntParametro set vlTexto = 'outra' where nmParametro = 'centercob - senha ftp'");
+    EXPECT_EQ(guardado("CENTERCOB - SENHA FTP"), QStringLiteral("outra"));
+    EXPECT_TRUE(ownerValue(QStringLiteral("select vlTexto from cntParametro where nmParametro = 'centercob - senha ftp'")).isNull());
 }
 
 // The getter gives a secret only to a user holding a code of an action that needs it (the storage keys to
@@ -87,7 +98,8 @@ TEST_F(SegredosExternos, SoQuemPrecisaRecebeOSegredo)
     entraComo(960, QStringLiteral("semcodigos"));
     EXPECT_EQ(estadoDe(QStringLiteral("select fnSegredoExterno('CENTERCOB', 'Senha')")), "42501");
     EXPECT_EQ(estadoDe(QStringLiteral("select fnSegredoExterno('IntegracaoDrogaSil', 'Token')")), "42501");
-    EXPECT_EQ(estadoDe(QStringLiteral("select vlTexto from segParametroSecreto")), "42501");
+    EXPECT_EQ(estadoDe(QStringLiteral("select vlTexto from segSegredoExterno")), "42501");
+    EXPECT_EQ(estadoDe(QStringLiteral("select nmParametro from segSegredoExterno")), QString());
     EXPECT_EQ(estadoDe(QStringLiteral("select fnSegredoExterno('Conexao', 'Senha')")), "22023");
     EXPECT_EQ(segredoComo(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta")), QStringLiteral("chave-s3"));
 
@@ -128,8 +140,7 @@ TEST_F(SegredosExternos, ConfigAntigoMovidoParaOServidor)
     comum.Permissoes << QStringLiteral("104030002");
     EXPECT_EQ(MoveSegredosDoConfig(ini, comum), 1) << "only the empty line is cleared";
     EXPECT_EQ(ini.ReadString(QStringLiteral("CENTERCOB"), QStringLiteral("Senha")), QStringLiteral("senha-antiga"));
-    EXPECT_EQ(ownerValue(QStringLiteral("select coalesce(S.vlTexto, '') from segParametroSecreto S join cntParametro P using (idParametro)"
-                                        " where P.nmParametro = 'CENTERCOB - SENHA FTP'")).toString(), QString());
+    EXPECT_EQ(guardado("CENTERCOB - SENHA FTP"), QString());
 
     TSessaoUsuario admin;
     entraComo(963, QStringLiteral("administrador"), {104030002});
@@ -142,11 +153,6 @@ TEST_F(SegredosExternos, ConfigAntigoMovidoParaOServidor)
     TIniFile relido(ini.fileName());
     EXPECT_FALSE(relido.ValueExists(QStringLiteral("CENTERCOB"), QStringLiteral("Senha"))) << "saved to the file";
 
-    auto guardado = [&](const char *parametro) {
-        return ownerValue(QStringLiteral("select S.vlTexto from segParametroSecreto S join cntParametro P using (idParametro)"
-                                         " where P.nmParametro = :p"), {{QStringLiteral("p"), QString::fromLatin1(parametro)}})
-            .toString();
-    };
     EXPECT_EQ(guardado("CENTERCOB - SENHA FTP"), QStringLiteral("senha-antiga"));
     EXPECT_EQ(guardado("SEGREDOS - CHAVE"), QStringLiteral("chave-dos-cartoes"));
     EXPECT_EQ(guardado("ASSINATURA ELETRONICA - TOKEN CLICKSIGN"), QStringLiteral("token-guardado"))
