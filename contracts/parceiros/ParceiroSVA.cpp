@@ -91,14 +91,8 @@ ConfigSVA ConfigSVA::lerIni(const TIniFile *ini)
 
 QString ConfigSVA::FaltaConfiguracao() const
 {
-    const QString servico = QStringLiteral("O parceiro de SVA"), secao = QString::fromLatin1(kSecaoSVA);
-    if (url.trimmed().isEmpty())
-        return net::MensagemNaoConfigurado(servico, QStringLiteral("Url"), secao);
-    if (clientId.trimmed().isEmpty())
-        return net::MensagemNaoConfigurado(servico, QStringLiteral("ClientId"), secao);
-    if (clientSecret.isEmpty())
-        return net::MensagemSegredoAusente(servico, secao, QStringLiteral("ClientSecret"));
-    return {};
+    return net::PrimeiraFalta(QStringLiteral("O parceiro de SVA"), QString::fromLatin1(kSecaoSVA),
+                              {{url, "Url"}, {clientId, "ClientId"}, {clientSecret, "ClientSecret", true}});
 }
 
 TParceiroSVA::TParceiroSVA(ConfigSVA cfg, Aviso aviso, db::Connection *c)

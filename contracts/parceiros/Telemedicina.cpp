@@ -38,14 +38,8 @@ ConfigTelemedicina ConfigTelemedicina::lerIni(const TIniFile *ini)
 
 QString ConfigTelemedicina::FaltaConfiguracao() const
 {
-    const QString servico = QStringLiteral("O serviço de telemedicina"), secao = QString::fromLatin1(kSecaoTelemedicina);
-    if (url.trimmed().isEmpty())
-        return net::MensagemNaoConfigurado(servico, QStringLiteral("Url"), secao);
-    if (usuario.trimmed().isEmpty())
-        return net::MensagemNaoConfigurado(servico, QStringLiteral("Usuario"), secao);
-    if (senha.isEmpty())
-        return net::MensagemSegredoAusente(servico, secao, QStringLiteral("Senha"));
-    return {};
+    return net::PrimeiraFalta(QStringLiteral("O serviço de telemedicina"), QString::fromLatin1(kSecaoTelemedicina),
+                              {{url, "Url"}, {usuario, "Usuario"}, {senha, "Senha", true}});
 }
 
 QString DataNascimentoTelemedicina(const QDate &d)

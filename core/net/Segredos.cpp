@@ -29,6 +29,17 @@ void ExigeConfiguracao(const QString &valor, const QString &servico, const QStri
         throw NaoConfigurado(MensagemNaoConfigurado(servico, chave, secao));
 }
 
+QString PrimeiraFalta(const QString &servico, const QString &secao, std::initializer_list<ItemDeConfiguracao> itens)
+{
+    for (const ItemDeConfiguracao &i : itens) {
+        if (!i.valor.trimmed().isEmpty())
+            continue;
+        const QString chave = QString::fromLatin1(i.chave);
+        return i.segredo ? MensagemSegredoAusente(servico, secao, chave) : MensagemNaoConfigurado(servico, chave, secao);
+    }
+    return {};
+}
+
 QString TextoDaFalha(const std::exception &e, const QString &padrao)
 {
     return dynamic_cast<const NaoConfigurado *>(&e) ? QString::fromUtf8(e.what()) : padrao;

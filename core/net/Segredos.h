@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 
 class TIniFile;
@@ -21,6 +22,16 @@ public:
 QString MensagemNaoConfigurado(const QString &servico, const QString &chave, const QString &secao);
 // Throws NaoConfigurado with that message when `valor` is blank.
 void ExigeConfiguracao(const QString &valor, const QString &servico, const QString &chave, const QString &secao);
+
+// One setting a service needs: its value, its key, and whether it is a secret kept on the server.
+struct ItemDeConfiguracao {
+    QString valor;
+    const char *chave;
+    bool segredo = false;
+};
+// The message naming the first item without a value (the settings file's or the server's); empty when
+// every item has one.
+QString PrimeiraFalta(const QString &servico, const QString &secao, std::initializer_list<ItemDeConfiguracao> itens);
 
 // What to show for a failure of an outside service: a missing setting's own message, else `padrao`.
 QString TextoDaFalha(const std::exception &e, const QString &padrao);

@@ -42,22 +42,15 @@ ConfigAssinatura ConfigAssinatura::lerIni(const TIniFile *ini)
 
 QString ConfigAssinatura::FaltaClickSign(bool download) const
 {
-    const QString servico = QStringLiteral("O serviço de assinatura ClickSign"), secao = QStringLiteral("AssinaturaEletronica");
-    if (urlClickSign.trimmed().isEmpty())
-        return net::MensagemNaoConfigurado(servico, QStringLiteral("UrlClickSign"), secao);
-    if ((download ? tokenDownloadClickSign : tokenClickSign).isEmpty())
-        return net::MensagemSegredoAusente(servico, secao, QStringLiteral("TokenClickSign"));
-    return {};
+    return net::PrimeiraFalta(QStringLiteral("O serviço de assinatura ClickSign"), QStringLiteral("AssinaturaEletronica"),
+                              {{urlClickSign, "UrlClickSign"},
+                               {download ? tokenDownloadClickSign : tokenClickSign, "TokenClickSign", true}});
 }
 
 QString ConfigAssinatura::FaltaForSign() const
 {
-    const QString servico = QStringLiteral("O serviço de assinatura ForSign"), secao = QStringLiteral("AssinaturaEletronica");
-    if (urlForSign.trimmed().isEmpty())
-        return net::MensagemNaoConfigurado(servico, QStringLiteral("UrlForSign"), secao);
-    if (chaveForSign.isEmpty())
-        return net::MensagemSegredoAusente(servico, secao, QStringLiteral("ChaveForSign"));
-    return {};
+    return net::PrimeiraFalta(QStringLiteral("O serviço de assinatura ForSign"), QStringLiteral("AssinaturaEletronica"),
+                              {{urlForSign, "UrlForSign"}, {chaveForSign, "ChaveForSign", true}});
 }
 
 ConfigAssinatura ConfigAssinatura::doPrograma()

@@ -48,13 +48,7 @@ TConfigCentercob TConfigCentercob::Le(const TIniFile *ini)
 
 QString TConfigCentercob::FaltaConfiguracao() const
 {
-    if (ftp.host.trimmed().isEmpty())
-        return net::MensagemNaoConfigurado(kServico, QStringLiteral("Host"), kSecao);
-    if (ftp.user.trimmed().isEmpty())
-        return net::MensagemNaoConfigurado(kServico, QStringLiteral("Usuario"), kSecao);
-    if (ftp.password.isEmpty())
-        return net::MensagemSegredoAusente(kServico, kSecao, QStringLiteral("Senha"));
-    return {};
+    return net::PrimeiraFalta(kServico, kSecao, {{ftp.host, "Host"}, {ftp.user, "Usuario"}, {ftp.password, "Senha", true}});
 }
 
 net::FtpConfig TConfigCentercob::envio() const

@@ -41,6 +41,19 @@ protected:
         qunsetenv("QUORVANE_CHAVE_SEGREDOS");
         DbTest::TearDown();
     }
+    // One collection of the test contract, as the registry writes it.
+    void gravaCobranca()
+    {
+        centercob::TCobranca c;
+        c.idContrato = 9001;
+        c.vlParcela = util::Dinheiro::centavos(4990);
+        c.dtVencimentoPrimeira = QStringLiteral("10/04/2024");
+        c.cdCEP = QStringLiteral("74000000");
+        c.dtFaturamento = QStringLiteral("01/03/2024");
+        c.dtVencimento = QStringLiteral("20/03/2024");
+        c.nnCliente = QStringLiteral("123456");
+        TAcao::Executa([&](TAcao &a) { centercob::GravaCobranca(a, c, QString()); });
+    }
     testsupport::MessageRecorder msgs;
     QTemporaryDir tmp;
 };
@@ -107,15 +120,7 @@ TEST_F(TelasCentercob, RemessaContaGeraESalva)
     EXPECT_EQ(tela.lblNovas->text(), QStringLiteral("Não existem cobranças cadastradas."));
     EXPECT_FALSE(tela.btnGerarArquivo->isEnabled());
 
-    centercob::TCobranca c;
-    c.idContrato = 9001;
-    c.vlParcela = util::Dinheiro::centavos(4990);
-    c.dtVencimentoPrimeira = QStringLiteral("10/04/2024");
-    c.cdCEP = QStringLiteral("74000000");
-    c.dtFaturamento = QStringLiteral("01/03/2024");
-    c.dtVencimento = QStringLiteral("20/03/2024");
-    c.nnCliente = QStringLiteral("123456");
-    TAcao::Executa([&](TAcao &a) { centercob::GravaCobranca(a, c, QString()); });
+    gravaCobranca();
     tela.MostraPendentes();
     EXPECT_EQ(tela.lblNovas->text(), QStringLiteral("Existe 1 cobranças cadastrada."));
     ASSERT_TRUE(tela.btnGerarArquivo->isEnabled());
@@ -165,15 +170,7 @@ TEST_F(TelasCentercob, RetornoRecusaListaVaziaEExtensaoDesconhecida)
 TEST_F(TelasCentercob, SemConfiguracaoNaoConecta)
 {
     Local->Ini = std::make_unique<TIniFile>(tmp.filePath(QStringLiteral("Config.ini")));
-    centercob::TCobranca c;
-    c.idContrato = 9001;
-    c.vlParcela = util::Dinheiro::centavos(4990);
-    c.dtVencimentoPrimeira = QStringLiteral("10/04/2024");
-    c.cdCEP = QStringLiteral("74000000");
-    c.dtFaturamento = QStringLiteral("01/03/2024");
-    c.dtVencimento = QStringLiteral("20/03/2024");
-    c.nnCliente = QStringLiteral("123456");
-    TAcao::Executa([&](TAcao &a) { centercob::GravaCobranca(a, c, QString()); });
+    gravaCobranca();
     TfrmGerarArquivoCENTERCOB gera;
     gera.show();
     gera.MostraPendentes();

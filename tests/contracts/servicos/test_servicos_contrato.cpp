@@ -1415,39 +1415,36 @@ TEST(ParceirosSemConfiguracao, TokenNaoSaiEAMensagemNomeiaOQueFalta)
 {
     HttpTestServer peer([](const HttpTestRequest &) { return HttpTestResponse{}; });
     const QString url = peer.baseUrl();
-    struct Caso { QString url, usuario, senha, esperado; };
-    const Caso telemedicina[] = {
-        {QString(), QStringLiteral("conta"), QStringLiteral("s"),
-         QStringLiteral("O serviço de telemedicina não está configurado: preencha Url em [Telemedicina] no Config.ini.")},
-        {url, QString(), QStringLiteral("s"),
-         QStringLiteral("O serviço de telemedicina não está configurado: preencha Usuario em [Telemedicina] no Config.ini.")},
-        {url, QStringLiteral("conta"), QString(),
-         QStringLiteral("O serviço de telemedicina não está configurado: grave o parâmetro \"TELEMEDICINA - SENHA\" no cadastro de parâmetros.")},
+    const QString tele = QStringLiteral("O serviço de telemedicina não está configurado: ");
+    const QString sva = QStringLiteral("O parceiro de SVA não está configurado: ");
+    struct Caso { bool telemedicina; QString url, conta, segredo, esperado; };
+    const Caso casos[] = {
+        {true, QString(), QStringLiteral("conta"), QStringLiteral("s"), tele + QStringLiteral("preencha Url em [Telemedicina] no Config.ini.")},
+        {true, url, QString(), QStringLiteral("s"), tele + QStringLiteral("preencha Usuario em [Telemedicina] no Config.ini.")},
+        {true, url, QStringLiteral("conta"), QString(),
+         tele + QStringLiteral("grave o parâmetro \"TELEMEDICINA - SENHA\" no cadastro de parâmetros.")},
+        {false, QString(), QStringLiteral("grupo"), QStringLiteral("s"), sva + QStringLiteral("preencha Url em [ParceiroSVA] no Config.ini.")},
+        {false, url, QString(), QStringLiteral("s"), sva + QStringLiteral("preencha ClientId em [ParceiroSVA] no Config.ini.")},
+        {false, url, QStringLiteral("grupo"), QString(),
+         sva + QStringLiteral("grave o parâmetro \"PARCEIRO SVA - CLIENT SECRET\" no cadastro de parâmetros.")},
     };
-    for (const Caso &c : telemedicina) {
-        parceiros::ConfigTelemedicina cfg;
-        cfg.url = c.url;
-        cfg.usuario = c.usuario;
-        cfg.senha = c.senha;
+    for (const Caso &c : casos) {
         QStringList msgs;
-        EXPECT_TRUE(parceiros::TTelemedicina(cfg, [&](const QString &m, bool) { msgs << m; }).Token().isEmpty());
-        EXPECT_EQ(msgs, QStringList{c.esperado});
-    }
-    const Caso sva[] = {
-        {QString(), QStringLiteral("grupo"), QStringLiteral("s"),
-         QStringLiteral("O parceiro de SVA não está configurado: preencha Url em [ParceiroSVA] no Config.ini.")},
-        {url, QString(), QStringLiteral("s"),
-         QStringLiteral("O parceiro de SVA não está configurado: preencha ClientId em [ParceiroSVA] no Config.ini.")},
-        {url, QStringLiteral("grupo"), QString(),
-         QStringLiteral("O parceiro de SVA não está configurado: grave o parâmetro \"PARCEIRO SVA - CLIENT SECRET\" no cadastro de parâmetros.")},
-    };
-    for (const Caso &c : sva) {
-        parceiros::ConfigSVA cfg;
-        cfg.url = c.url;
-        cfg.clientId = c.usuario;
-        cfg.clientSecret = c.senha;
-        QStringList msgs;
-        EXPECT_TRUE(parceiros::TParceiroSVA(cfg, [&](const QString &m) { msgs << m; }).Token().isEmpty());
+        QString token;
+        if (c.telemedicina) {
+            parceiros::ConfigTelemedicina cfg;
+            cfg.url = c.url;
+            cfg.usuario = c.conta;
+            cfg.senha = c.segredo;
+            token = parceiros::TTelemedicina(cfg, [&](const QString &m, bool) { msgs << m; }).Token();
+        } else {
+            parceiros::ConfigSVA cfg;
+            cfg.url = c.url;
+            cfg.clientId = c.conta;
+            cfg.clientSecret = c.segredo;
+            token = parceiros::TParceiroSVA(cfg, [&](const QString &m) { msgs << m; }).Token();
+        }
+        EXPECT_TRUE(token.isEmpty());
         EXPECT_EQ(msgs, QStringList{c.esperado});
     }
     EXPECT_TRUE(peer.requests().isEmpty());
