@@ -399,7 +399,7 @@ TEST(ArmazenamentoSemConfiguracao, NenhumPedidoSaiEAMensagemNomeiaOQueFalta)
         }
         return QStringLiteral("sem falha");
     };
-    for (qsizetype i = 0; i < std::size(operacoes); ++i) {
+    for (std::size_t i = 0; i < std::size(operacoes); ++i) {
         SCOPED_TRACE(i);
         testsupport::LimpaSegredosDeTeste();
         EXPECT_EQ(mensagem([&] { operacoes[i](arm.AWS_S3_Bucket()); }), semBucket);
