@@ -40,7 +40,8 @@ insert into segSegredoExterno (nmSecao, nmChave, nmParametro, cdAcoes, dsRecusa)
     ('IntegracaoDrogaSil', 'Token', 'INTEGRACAO DROGASIL - TOKEN',
      '{109000230}', 'Sem permissão para gerar o arquivo da rede de farmácias.'),
     ('Segredos', 'Chave', 'SEGREDOS - CHAVE',
-     '{102017001, 102017002, 106060009, 119010000, 102031000, 105020000, 192500001}',
+     '{102017001, 102017002, 106060009, 119010000, 102031000, 105020000, 192500001, 104240011, 104240010, 104240000,
+       107051017}',
      'Sem permissão para ler senhas ou cartões guardados.')
 on conflict (nmSecao, nmChave) do update set nmParametro = excluded.nmParametro, cdAcoes = excluded.cdAcoes,
                                          dsRecusa = excluded.dsRecusa;
