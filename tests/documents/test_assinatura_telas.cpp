@@ -286,6 +286,26 @@ TEST_F(AssinaturaTelas, ForSignUploadFalhoSemEmail)
     EXPECT_TRUE(d->btnEnviar->isEnabled());
 }
 
+// Without the service's key on the server, the send stops before any request and the message names the
+// server parameter; ClickSign the same with its token.
+TEST_F(AssinaturaTelas, SemChaveNoServidorNadaSai)
+{
+    MessageRecorder msgs;
+    testsupport::LimpaSegredosDeTeste();
+    const struct { bool clickSign; const char *parametro; } casos[] = {
+        {false, "ASSINATURA ELETRONICA - CHAVE FORSIGN"}, {true, "ASSINATURA ELETRONICA - TOKEN CLICKSIGN"}};
+    for (const auto &c : casos) {
+        msgs.clear();
+        auto d = dialogo(QStringLiteral("7001"), QStringLiteral("3"), c.clickSign);
+        d->btnWhatsapp->click();
+        EXPECT_TRUE(msgs.texts().join('|').contains(QStringLiteral("não está configurado: grave o parâmetro \"%1\" no cadastro "
+                                                                   "de parâmetros.").arg(QLatin1String(c.parametro))))
+            << msgs.texts().join('|').toStdString();
+        EXPECT_TRUE(navegador.isEmpty());
+    }
+    EXPECT_TRUE(peer->pedidos().isEmpty());
+}
+
 TEST_F(AssinaturaTelas, DialogoDeUmServicoSempreClickSign)
 {
     MessageRecorder msgs;
