@@ -112,7 +112,8 @@ TEST_F(SegredosExternos, SoQuemPrecisaRecebeOSegredo)
     EXPECT_EQ(net::Segredo(QStringLiteral("CENTERCOB"), QStringLiteral("Senha")), QStringLiteral("s3nha-ftp"));
     EXPECT_TRUE(net::Segredo(QStringLiteral("IntegracaoDrogaSil"), QStringLiteral("Token")).isEmpty());
     EXPECT_EQ(net::MensagemSegredoAusente(QStringLiteral("O serviço"), QStringLiteral("IntegracaoDrogaSil"), QStringLiteral("Token")),
-              QStringLiteral("Permissão negada: o usuário não tem acesso a esta operação no banco de dados."));
+              QStringLiteral("Permissão negada: o usuário não tem acesso a esta operação no banco de dados.\n"
+                             "Sem permissão para gerar o arquivo da rede de farmácias."));
 }
 
 // An old workstation's secret lines go to the server at the login of a user who may change parameters:
