@@ -2,6 +2,7 @@
 // holds), and the attachments' audit and report over contracts with their files, each against a plain
 // read of the rows it returns (the same rows stored in a table of their own).
 //   bench_documentos [contracts=100000]
+#include "tests/support/SegredosDeTeste.h"
 #include "tests/support/BenchEnv.h"
 #include "tests/support/Peers.h"
 #include "documents/files/AuditoriaAnexos.h"
@@ -66,8 +67,8 @@ int main(int argc, char **argv)
     }
     TIniFile &ini = *env.local.Ini;
     ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"), QStringLiteral("http://127.0.0.1:%1").arg(s3->port()));
-    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
-    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
+    testsupport::DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
+    testsupport::DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
     ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("EnderecoPorCaminho"), QStringLiteral("1"));
     env.local.PastaTemporaria = dir.path() + QStringLiteral("/trabalho/");
     QElapsedTimer t;

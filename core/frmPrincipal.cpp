@@ -7,6 +7,7 @@
 #include "core/frmSobre.h"
 #include "core/frmVisualizaProcedimentosEmpresa.h"
 #include "core/AvisosPosLogin.h"
+#include "core/SegredosServidor.h"
 #include "core/frmExibirMensagem.h"
 
 #include <QAction>
@@ -175,7 +176,21 @@ void TfrmPrincipal::resizeEvent(QResizeEvent *e)
 
 // ------------------------------------------------------------ after-login checks
 
-void TfrmPrincipal::InicioDeSessao() { guarda.NovoLogin(*Local); }
+void TfrmPrincipal::InicioDeSessao()
+{
+    guarda.NovoLogin(*Local);
+    InstalaSegredosDoServidor();
+    // A workstation's old secrets go to the server at the login of a user who may change parameters.
+    if (Local->Ini) {
+        try {
+            MoveSegredosDoConfig(*Local->Ini, *Local);
+        } catch (const std::exception &e) {
+            Local->MSG_OK(QStringLiteral("Não foi possível guardar no servidor os segredos do Config.ini: ")
+                              + QString::fromUtf8(e.what()),
+                          true);
+        }
+    }
+}
 
 void TfrmPrincipal::MostraMensagensNaoLidas() { ::MostraMensagensNaoLidas(); }
 

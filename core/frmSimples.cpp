@@ -2,6 +2,8 @@
 #include "core/report/Report.h"
 #include "core/Aplicacao.h"
 #include "core/db/Query.h"
+#include "core/net/Segredos.h"
+#include "core/ui/MessageSink.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,6 +48,9 @@ void TfrmSimples::ExecutaAcao(const std::function<void()> &acao)
 {
     try {
         acao();
+    } catch (const net::NaoConfigurado &e) {
+        // Not a failure of the program: the settings name what to fill in.
+        MessageSink::current()->show(MessageSink::Kind::Error, QStringLiteral("Quorvane"), QString::fromUtf8(e.what()));
     } catch (const std::exception &e) {
         TAplicacao::MostraErro(QString::fromUtf8(e.what()));
     }

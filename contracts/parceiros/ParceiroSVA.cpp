@@ -7,6 +7,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/net/HttpClient.h"
+#include "core/net/Segredos.h"
 #include "core/util/IniFile.h"
 
 #include <QJsonObject>
@@ -83,9 +84,15 @@ ConfigSVA ConfigSVA::lerIni(const TIniFile *ini)
     const QString s = QString::fromLatin1(kSecaoSVA);
     c.url = ini->ReadString(s, QStringLiteral("Url")).trimmed();
     c.clientId = ini->ReadString(s, QStringLiteral("ClientId")).trimmed();
-    c.clientSecret = ini->ReadString(s, QStringLiteral("ClientSecret")).trimmed();
+    c.clientSecret = net::Segredo(s, QStringLiteral("ClientSecret"));   // the server's secret
     c.tempoLimiteMs = qBound(1, ini->ReadInteger(s, QStringLiteral("TempoLimite"), 30), 120) * 1000;
     return c;
+}
+
+QString ConfigSVA::FaltaConfiguracao() const
+{
+    return net::PrimeiraFalta(QStringLiteral("O parceiro de SVA"), QString::fromLatin1(kSecaoSVA),
+                              {{url, "Url"}, {clientId, "ClientId"}, {clientSecret, "ClientSecret", true}});
 }
 
 TParceiroSVA::TParceiroSVA(ConfigSVA cfg, Aviso aviso, db::Connection *c)
@@ -109,6 +116,9 @@ QString TParceiroSVA::GeraIdCorrelacao()
 QString TParceiroSVA::Token()
 {
     try {
+        // Without the settings nothing leaves the machine.
+        if (const QString falta = m_cfg.FaltaConfiguracao(); !falta.isEmpty())
+            throw net::NaoConfigurado(falta);
         net::HttpRequest r = pedidoSVA(m_cfg, QStringLiteral("POST"), QStringLiteral("/auth/v1/token"));
         r.setHeader("Content-Type", "application/json");
         r.body = "{\"clientId\":" + TextoJsonAscii(m_cfg.clientId) + ",\"clientSecret\":" + TextoJsonAscii(m_cfg.clientSecret)
@@ -121,8 +131,8 @@ QString TParceiroSVA::Token()
         if (resp.status != 201)
             return {};
         return resp.json().object().value(QStringLiteral("accessToken")).toString();
-    } catch (const std::exception &) {
-        avisa(QStringLiteral("Erro Geral: SVA Token"));
+    } catch (const std::exception &e) {
+        avisa(net::TextoDaFalha(e, QStringLiteral("Erro Geral: SVA Token")));
         return {};
     }
 }

@@ -10,11 +10,14 @@ namespace db { class Connection; }
 
 namespace parceiros {
 
-// "[ParceiroSVA]" of "Config.ini": Url (https), ClientId, ClientSecret, TempoLimite (seconds; always bounded).
+// "[ParceiroSVA]" of "Config.ini": Url (https), ClientId, TempoLimite (seconds; always bounded); the
+// ClientSecret is the server's secret of the same section and key.
 struct ConfigSVA {
     QString url, clientId, clientSecret;
     int tempoLimiteMs = 30000;
     static ConfigSVA lerIni(const TIniFile *ini);
+    // The message naming the first missing setting (Url, ClientId, the server's ClientSecret); empty when none.
+    QString FaltaConfiguracao() const;
 };
 
 struct AssinanteSVA {

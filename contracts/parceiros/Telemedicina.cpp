@@ -6,6 +6,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/net/HttpClient.h"
+#include "core/net/Segredos.h"
 #include "core/util/IniFile.h"
 #include "core/util/Validadores.h"
 
@@ -30,9 +31,15 @@ ConfigTelemedicina ConfigTelemedicina::lerIni(const TIniFile *ini)
     const QString s = QString::fromLatin1(kSecaoTelemedicina);
     c.url = ini->ReadString(s, QStringLiteral("Url")).trimmed();
     c.usuario = ini->ReadString(s, QStringLiteral("Usuario")).trimmed();
-    c.senha = ini->ReadString(s, QStringLiteral("Senha")).trimmed();
+    c.senha = net::Segredo(s, QStringLiteral("Senha"));   // the server's secret
     c.tempoLimiteMs = qBound(1, ini->ReadInteger(s, QStringLiteral("TempoLimite"), 60), 600) * 1000;
     return c;
+}
+
+QString ConfigTelemedicina::FaltaConfiguracao() const
+{
+    return net::PrimeiraFalta(QStringLiteral("O serviço de telemedicina"), QString::fromLatin1(kSecaoTelemedicina),
+                              {{url, "Url"}, {usuario, "Usuario"}, {senha, "Senha", true}});
 }
 
 QString DataNascimentoTelemedicina(const QDate &d)
@@ -64,6 +71,9 @@ void TTelemedicina::avisa(const QString &texto, bool erro)
 QString TTelemedicina::Token()
 {
     try {
+        // Without the settings nothing leaves the machine.
+        if (const QString falta = m_cfg.FaltaConfiguracao(); !falta.isEmpty())
+            throw net::NaoConfigurado(falta);
         net::HttpRequest r;
         r.method = QStringLiteral("POST");
         r.url = EnderecoParceiro(m_cfg.url, QStringLiteral("/lhapi/V1/api/token"));
@@ -88,7 +98,7 @@ QString TTelemedicina::Token()
             return {};
         return doc.object().value(QStringLiteral("access_token")).toString();
     } catch (const std::exception &e) {
-        avisa(QStringLiteral("Erro Geral Top MEd:") + QString::fromUtf8(e.what()));
+        avisa(net::TextoDaFalha(e, QStringLiteral("Erro Geral Top MEd:") + QString::fromUtf8(e.what())));
         return {};
     }
 }

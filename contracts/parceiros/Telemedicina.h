@@ -11,11 +11,14 @@ namespace db { class Connection; }
 
 namespace parceiros {
 
-// "[Telemedicina]" of "Config.ini": Url (the provider's host, https), Usuario, Senha, TempoLimite (seconds).
+// "[Telemedicina]" of "Config.ini": Url (the provider's host, https), Usuario, TempoLimite (seconds); the
+// Senha is the server's secret of the same section and key.
 struct ConfigTelemedicina {
     QString url, usuario, senha;
     int tempoLimiteMs = 60000;
     static ConfigTelemedicina lerIni(const TIniFile *ini);
+    // The message naming the first missing setting (Url, Usuario, the server's Senha); empty when none.
+    QString FaltaConfiguracao() const;
 };
 
 // What is sent of one person.

@@ -1,7 +1,9 @@
 // Cloud object storage, FTP and web-server file helpers.
 //
 // Settings ("Config.ini"; an environment variable stands in for an empty key):
-//   [Armazenamento] Endpoint, Regiao, Bucket, ChaveDeAcesso, ChaveSecreta, EnderecoPorCaminho
+//   [Armazenamento] Endpoint, Regiao, Bucket, EnderecoPorCaminho
+// The keys (ChaveDeAcesso, ChaveSecreta) are the server's secrets; without them, or without a bucket, no
+// request is made: net::NaoConfigurado names the missing one.
 //   [ServidorWeb]   Host, UrlServicos (HTTPS base of the link service), UrlUploads (HTTP base of the upload pages)
 #include "core/net/Armazenamento.h"
 #include "core/util/IniFile.h"
@@ -10,6 +12,7 @@
 #include "core/net/FtpClient.h"
 #include "core/net/HttpClient.h"
 #include "core/net/S3Client.h"
+#include "core/net/Segredos.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +26,7 @@
 namespace {
 
 const char *const kSecaoS3 = "Armazenamento";
+const QString kServicoS3 = QStringLiteral("O armazenamento na nuvem");
 const char *const kSecaoWeb = "ServidorWeb";
 
 QString configuracao(const TIniFile *ini, const char *secao, const char *chave, const char *variavel,
@@ -32,6 +36,22 @@ QString configuracao(const TIniFile *ini, const char *secao, const char *chave, 
     if (v.isEmpty() && variavel)
         v = qEnvironmentVariable(variavel).trimmed();
     return v.isEmpty() ? padrao : v;
+}
+
+// A storage key: the server's secret, else the environment variable.
+QString chaveS3(const char *chave, const char *variavel)
+{
+    QString v = net::Segredo(QString::fromLatin1(kSecaoS3), QString::fromLatin1(chave));
+    if (v.isEmpty())
+        v = qEnvironmentVariable(variavel).trimmed();
+    if (v.isEmpty())
+        throw net::NaoConfigurado(net::MensagemSegredoAusente(kServicoS3, QString::fromLatin1(kSecaoS3), QString::fromLatin1(chave)));
+    return v;
+}
+
+void exigeBucket(const QString &bucket)
+{
+    net::ExigeConfiguracao(bucket, kServicoS3, QStringLiteral("Bucket"), QString::fromLatin1(kSecaoS3));
 }
 
 [[noreturn]] void falhaDeTransporte(const net::S3Result &r)
@@ -53,10 +73,8 @@ static S3Config configS3(const TIniFile *ini, const QString &AccountName, const 
                      ? StorageEndpoint
                      : configuracao(ini, kSecaoS3, "Endpoint", "QUORVANE_S3_ENDPOINT",
                                     QStringLiteral("s3.%1.amazonaws.com").arg(c.region));
-    c.accessKey = !AccountName.isEmpty() ? AccountName
-                                         : configuracao(ini, kSecaoS3, "ChaveDeAcesso", "QUORVANE_S3_CHAVE_DE_ACESSO");
-    c.secretKey = !AccountKey.isEmpty() ? AccountKey
-                                        : configuracao(ini, kSecaoS3, "ChaveSecreta", "QUORVANE_S3_CHAVE_SECRETA");
+    c.accessKey = !AccountName.isEmpty() ? AccountName : chaveS3("ChaveDeAcesso", "QUORVANE_S3_CHAVE_DE_ACESSO");
+    c.secretKey = !AccountKey.isEmpty() ? AccountKey : chaveS3("ChaveSecreta", "QUORVANE_S3_CHAVE_SECRETA");
     const QString caminho = configuracao(ini, kSecaoS3, "EnderecoPorCaminho", "QUORVANE_S3_ENDERECO_POR_CAMINHO");
     c.pathStyle = caminho == QLatin1String("1") || caminho.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     return c;
@@ -97,6 +115,7 @@ bool TArmazenamento::AWS_S3_BaixarParaMemoria(const QString &BucketName, const Q
                                               QByteArray &dados, const QString &Region, const QString &StorageEndpoint)
 {
     dados.clear();
+    exigeBucket(BucketName);
     net::S3Client s3(configS3(m_ini, {}, {}, Region, StorageEndpoint));
     const net::S3Result r = s3.getObject(BucketName, nmArquivoNaNuvem);
     if (!r.transportError.isEmpty())
@@ -111,6 +130,7 @@ bool TArmazenamento::AWS_S3_EnviarArquivo(const QString &BucketName, const QStri
                                   const QString &nmArquivoNaNuvem, const QString &AccountName,
                                   const QString &AccountKey, const QString &Region, const QString &StorageEndpoint)
 {
+    exigeBucket(BucketName);
     QFile f(nmArquivoLocal);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -142,6 +162,7 @@ bool TArmazenamento::AWS_S3_DeletarArquivo(const QString &BucketName, const QStr
                                    const QString &AccountName, const QString &AccountKey, const QString &Region,
                                    const QString &StorageEndpoint)
 {
+    exigeBucket(BucketName);
     net::S3Client s3(configS3(m_ini, AccountName, AccountKey, Region, StorageEndpoint));
     const net::S3Result r = s3.deleteObject(BucketName, nmArquivoNaNuvem);
     if (!r.transportError.isEmpty())
@@ -153,6 +174,7 @@ bool TArmazenamento::AWS_S3_BaixarArquivo(const QString &BucketName, const QStri
                                   const QString &nmArquivoLocal, const QString &AccountName,
                                   const QString &AccountKey, const QString &Region, const QString &StorageEndpoint)
 {
+    exigeBucket(BucketName);
     net::S3Client s3(configS3(m_ini, AccountName, AccountKey, Region, StorageEndpoint));
     // The local file is written only once the whole object arrived; a failure leaves no empty file behind.
     const net::S3Result r = s3.getObjectToFile(BucketName, nmArquivoNaNuvem, nmArquivoLocal);
@@ -164,6 +186,7 @@ bool TArmazenamento::AWS_S3_BaixarArquivo(const QString &BucketName, const QStri
 bool TArmazenamento::AWS_S3_CriaBucket(const QString &BucketName, const QString &AccountName, const QString &AccountKey,
                                const QString &Region, const QString &StorageEndpoint)
 {
+    exigeBucket(BucketName);
     net::S3Client s3(configS3(m_ini, AccountName, AccountKey, Region, StorageEndpoint));
     const net::S3Result r = s3.createBucket(BucketName);
     if (!r.transportError.isEmpty())
@@ -189,6 +212,7 @@ QStringList TArmazenamento::AWS_S3_ListarArquivosDoBucket(const QString &BucketN
                                                   const QString &AccountName, const QString &AccountKey,
                                                   const QString &Region, const QString &StorageEndpoint)
 {
+    exigeBucket(BucketName);
     net::S3Client s3(configS3(m_ini, AccountName, AccountKey, Region, StorageEndpoint));
     QStringList chaves;
     const net::S3Result r = s3.listObjects(BucketName, pasta, chaves);
@@ -255,7 +279,8 @@ bool TArmazenamento::AWS_S3_ObterUrlDoArquivo(const QString &BucketName, const Q
     try {
         const QString base = UrlServidorWeb(true);
         if (base.isEmpty())
-            throw std::runtime_error("O endereço do servidor web do grupo não está configurado.");
+            throw net::NaoConfigurado(net::MensagemNaoConfigurado(QStringLiteral("O servidor web do grupo"), QStringLiteral("Host"),
+                                                                  QString::fromLatin1(kSecaoWeb)));
         // Each part travels percent-encoded (a blank becomes %20), so a name cannot change the path.
         const QByteArray endereco = base.toUtf8() + "WebServiceServer/BackOffice.svc/RetornaURLAmazonS3/" +
                                     QUrl::toPercentEncoding(nome) + ',' + QUrl::toPercentEncoding(BucketName) + ',' +
@@ -344,7 +369,8 @@ bool TArmazenamento::AnexarArquivo(const QStringList &Arquivo, const QString &De
 {
     const QString base = UrlServidorWeb(false);
     if (base.isEmpty())
-        throw std::runtime_error("O endereço do servidor web do grupo não está configurado.");
+        throw net::NaoConfigurado(net::MensagemNaoConfigurado(QStringLiteral("O servidor web do grupo"), QStringLiteral("Host"),
+                                                                  QString::fromLatin1(kSecaoWeb)));
     bool enviou = false;
     for (const QString &arquivo : Arquivo) {
         QFile f(arquivo);

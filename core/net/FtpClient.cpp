@@ -92,6 +92,13 @@ static FtpResult resultado(CurlHandle &h, int rc, FtpResult::Fase faseDaTransfer
 static FtpResult executa(const FtpConfig &c, const QByteArray &endereco, const std::function<void(CurlHandle &)> &ajusta,
                          QByteArray *corpo = nullptr)
 {
+    // Without a server nothing is tried (an empty host would otherwise reach curl as a malformed address).
+    if (c.host.trimmed().isEmpty()) {
+        FtpResult semServidor;
+        semServidor.falhou = FtpResult::Conexao;
+        semServidor.error = QStringLiteral("O servidor FTP não está configurado.");
+        return semServidor;
+    }
     CurlHandle h;
     curl_slist *quote = nullptr;
     prepara(h, c, endereco, quote);

@@ -4,6 +4,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/net/Armazenamento.h"
+#include "core/net/Segredos.h"
 #include "core/util/Textos.h"
 
 #include <QFileInfo>
@@ -58,6 +59,8 @@ TArquivosConsulta::Enviado TArquivosConsulta::envia(const QString &arquivoLocal,
             e.dsTamanho = util::FormatarTamanhoDeArquivo(util::TamanhoDoArquivo(arquivoLocal));
             ok = m_arm.AWS_S3_EnviarArquivo(m_arm.AWS_S3_Bucket(), arquivoLocal, PastaConsignados + e.nmArquivo);
         }
+    } catch (const net::NaoConfigurado &) {
+        throw;
     } catch (const std::exception &) {
         ok = false;
     }

@@ -1,6 +1,8 @@
 #include "counterline/recargas/ClienteRV.h"
 
 #include "core/net/HttpClient.h"
+#include "core/net/Segredos.h"
+#include "core/report/PortaBruta.h"
 #include "core/util/IniFile.h"
 
 #include <QDateTime>
@@ -317,10 +319,23 @@ QByteArray TClienteRV::envia(const QString &metodo, const QString &url, const QB
     return resp.body;
 }
 
+namespace {
+
+// A setting of the provider's addresses; a missing one stops the flow before anything is sent.
+QString enderecoConfigurado(const QString &url, const char *chave)
+{
+    net::ExigeConfiguracao(url, QStringLiteral("O provedor de recargas RV"), QString::fromLatin1(chave),
+                           QStringLiteral("RecargasRV"));
+    return url.trimmed();
+}
+
+} // namespace
+
 QString TClienteRV::Autentica(const QString &login, const QString &senha)
 {
-    const QString basic = EncodeBase64((login + QLatin1Char(':') + senha).toLocal8Bit());
-    QString base = m_cfg.urlAutorizacao;
+    // The provider reads the credentials in the Windows ANSI code page, whatever this workstation's own is.
+    const QString basic = EncodeBase64(report::TextoWindows1252(login + QLatin1Char(':') + senha));
+    QString base = enderecoConfigurado(m_cfg.urlAutorizacao, "UrlAutorizacao");
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     const QByteArray corpo = envia(QStringLiteral("POST"),
@@ -344,7 +359,7 @@ QList<QPair<QByteArray, QByteArray>> comPortador(const QString &token, QList<QPa
 QByteArray TClienteRV::Post(const QString &token, const QString &caminho, const QByteArray &corpo,
                             const QList<QPair<QByteArray, QByteArray>> &cabecalhos)
 {
-    QString base = m_cfg.urlApi;
+    QString base = enderecoConfigurado(m_cfg.urlApi, "UrlApi");
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return envia(QStringLiteral("POST"), base + caminho, corpo, comPortador(token, cabecalhos));
@@ -352,7 +367,7 @@ QByteArray TClienteRV::Post(const QString &token, const QString &caminho, const 
 
 QByteArray TClienteRV::Get(const QString &token, const QString &caminho)
 {
-    QString base = m_cfg.urlApi;
+    QString base = enderecoConfigurado(m_cfg.urlApi, "UrlApi");
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return envia(QStringLiteral("GET"), base + caminho, QByteArray(), comPortador(token));
@@ -360,7 +375,7 @@ QByteArray TClienteRV::Get(const QString &token, const QString &caminho)
 
 QByteArray TClienteRV::Delete(const QString &token, const QString &caminho)
 {
-    QString base = m_cfg.urlApi;
+    QString base = enderecoConfigurado(m_cfg.urlApi, "UrlApi");
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return envia(QStringLiteral("DELETE"), base + caminho, QByteArray(), comPortador(token));

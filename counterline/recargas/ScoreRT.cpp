@@ -1,5 +1,6 @@
 #include "counterline/recargas/ScoreRT.h"
 
+#include "core/net/Segredos.h"
 #include "core/net/HttpClient.h"
 #include "core/util/IniFile.h"
 
@@ -413,7 +414,9 @@ bool EnderecoPermitido(const QString &url, const QString &hostHttp)
 
 QByteArray TClienteScore::Chama(const QString &operacao, const QByteArray &envelope)
 {
-    if (!EnderecoPermitido(m_cfg.url, m_cfg.hostHttp) || m_cfg.ns.isEmpty())
+    net::ExigeConfiguracao(m_cfg.url, QStringLiteral("O serviço RedeTrel"), QStringLiteral("Url"), QStringLiteral("RedeTrel"));
+    net::ExigeConfiguracao(m_cfg.ns, QStringLiteral("O serviço RedeTrel"), QStringLiteral("Namespace"), QStringLiteral("RedeTrel"));
+    if (!EnderecoPermitido(m_cfg.url, m_cfg.hostHttp))
         throw std::runtime_error("O endereço do serviço RedeTrel não está configurado (HTTPS).");
     net::HttpRequest r;
     r.method = QStringLiteral("POST");

@@ -1,6 +1,7 @@
 #include "counterline/telas/frmDialogosRecarga.h"
 
 #include "contracts/email/EnvioEmail.h"
+#include "core/net/Segredos.h"
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/ui/ListaSomenteLeitura.h"
@@ -225,9 +226,9 @@ void TfrmStatusRecargaPendentesRvHub::ConsultaPendentes()
     try {
         TClienteRV cliente(ConfigRecargasDoPrograma());
         m_linhas = recargas::ConsultaPendentes(cliente, LoginR, SenhaR, Local->idUsuario);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         Local->CarregandoFechar();
-        Local->MSG_OK(QStringLiteral("Erro ao Enviar Solicitação!"), true);
+        Local->MSG_OK(net::TextoDaFalha(e, QStringLiteral("Erro ao Enviar Solicitação!")), true);
         return;
     }
     Local->CarregandoFechar();
@@ -291,9 +292,9 @@ void TfrmRecargasVendasRVHub::ConsultaVendas()
     try {
         TClienteRV cliente(ConfigRecargasDoPrograma());
         v = recargas::ConsultaVendas(cliente, LoginR, SenhaR, Local->idFilialUsuario, Local->Sessao().DataServidor());
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         Local->CarregandoFechar();
-        Local->MSG_OK(QStringLiteral("Erro ao Enviar Solicitação"), true);
+        Local->MSG_OK(net::TextoDaFalha(e, QStringLiteral("Erro ao Enviar Solicitação")), true);
         return;
     }
     Local->CarregandoFechar();

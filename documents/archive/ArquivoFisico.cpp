@@ -1,4 +1,5 @@
 #include "documents/archive/ArquivoFisico.h"
+#include "core/net/Segredos.h"
 #include "core/AcaoDetalhe.h"
 #include "core/db/Connection.h"
 #include "core/db/Consulta.h"
@@ -109,7 +110,8 @@ TArquivamento::TArquivamento(net::TArmazenamento armazenamento)
 void TArquivamento::GaranteBucket()
 {
     if (m_local.Bucket.isEmpty())
-        throw std::runtime_error("O bucket das digitalizações do arquivo não está configurado.");
+        throw net::NaoConfigurado(net::MensagemNaoConfigurado(QStringLiteral("O bucket das digitalizações do arquivo"),
+                                                              QStringLiteral("BucketDigitalizacoes"), QStringLiteral("Armazenamento")));
     if (!m_arm.AWS_S3_ListarBuckets({}, {}, m_local.Regiao, m_local.Endpoint).contains(m_local.Bucket))
         m_arm.AWS_S3_CriaBucket(m_local.Bucket, {}, {}, m_local.Regiao, m_local.Endpoint);
 }

@@ -1,5 +1,6 @@
 #include "documents/files/Acervo.h"
 #include "documents/files/ArquivosDocumentos.h"
+#include "core/net/Segredos.h"
 #include "core/AcaoDetalhe.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
@@ -51,7 +52,8 @@ QString TAcervo::envia(int idFilial, const QString &arquivoLocal, const QDateTim
     if (nome.size() > documentos::kMaximoNomeAcervo)
         throw std::runtime_error(NomeLongo().toStdString());
     if (m_local.Bucket.isEmpty())
-        throw std::runtime_error("O bucket do acervo não está configurado.");
+        throw net::NaoConfigurado(net::MensagemNaoConfigurado(QStringLiteral("O bucket do acervo"), QStringLiteral("BucketAcervo"),
+                                                              QStringLiteral("Armazenamento")));
     if (!m_arm.AWS_S3_EnviarArquivo(m_local.Bucket, arquivoLocal, Chave(idFilial, nome), {}, {}, m_local.Regiao,
                                     m_local.Endpoint))
         throw std::runtime_error("O servidor de arquivos recusou a imagem.");

@@ -3,6 +3,7 @@
 #include "documents/files/ListaDocumentos.h"
 #include "backoffice/cpd/frmVerArquivosPre.h"
 #include "contracts/catalogo/UploadWeb.h"
+#include "core/net/Segredos.h"
 #include "core/Local.h"
 #include "core/Operacoes.h"
 #include "core/Telas.h"
@@ -176,7 +177,7 @@ void TfrmListaDocumentos::btnDownloadClick()
     try {
         const QUrl url = documentos::EnderecoNoServidorWeb(Local->Configuracao(), documentos::PastaAnexosWeb(), it->text(1));
         if (url.isEmpty())
-            throw std::runtime_error("O endereço do servidor web do grupo não está configurado.");
+            throw net::NaoConfigurado(net::MensagemNaoConfigurado(QStringLiteral("O servidor web do grupo"), QStringLiteral("Host"), QStringLiteral("ServidorWeb")));
         const net::HttpResponse r = net::HttpClient::get(url, 120000);
         if (!r.error.isEmpty())
             throw std::runtime_error(r.error.toStdString());
@@ -189,6 +190,8 @@ void TfrmListaDocumentos::btnDownloadClick()
         QSaveFile f(QDir(pasta).filePath(nome));
         if (!f.open(QIODevice::WriteOnly) || f.write(r.body) != r.body.size() || !f.commit())
             throw std::runtime_error(f.errorString().toStdString());
+    } catch (const net::NaoConfigurado &e) {
+        erro = QString::fromUtf8(e.what());
     } catch (const std::exception &e) {
         erro = QStringLiteral("Erro: ") + QString::fromLatin1(typeid(e).name()) + QStringLiteral(" | Mensagem: ") +
                QString::fromUtf8(e.what()) + QStringLiteral(".");
@@ -209,7 +212,7 @@ void TfrmListaDocumentos::btnVisualizarClick()
     }
     const QUrl url = documentos::EnderecoNoServidorWeb(Local->Configuracao(), documentos::PastaAnexosWeb(), it->text(1));
     if (url.isEmpty()) {
-        Local->MSG_OK(QStringLiteral("ERRO: O endereço do servidor web do grupo não está configurado."), true);
+        Local->MSG_OK(net::MensagemNaoConfigurado(QStringLiteral("O servidor web do grupo"), QStringLiteral("Host"), QStringLiteral("ServidorWeb")), true);
         return;
     }
     if (Visualiza)

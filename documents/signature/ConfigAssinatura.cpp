@@ -1,5 +1,6 @@
 #include "documents/signature/ConfigAssinatura.h"
 #include "core/ServicosPrograma.h"
+#include "core/net/Segredos.h"
 #include "core/util/IniFile.h"
 
 #include <QDir>
@@ -15,13 +16,15 @@ ConfigAssinatura ConfigAssinatura::lerIni(const TIniFile *ini)
     auto le = [ini](const char *chave) {
         return ini->ReadString(QStringLiteral("AssinaturaEletronica"), QString::fromLatin1(chave)).trimmed();
     };
+    // The tokens, the key and the mailbox password are the server's secrets.
+    auto segredo = [](const char *chave) { return net::Segredo(QStringLiteral("AssinaturaEletronica"), QString::fromLatin1(chave)); };
     c.urlClickSign = le("UrlClickSign");
-    c.tokenClickSign = le("TokenClickSign");
-    c.tokenDownloadClickSign = le("TokenDownloadClickSign");
+    c.tokenClickSign = segredo("TokenClickSign");
+    c.tokenDownloadClickSign = segredo("TokenDownloadClickSign");
     if (c.tokenDownloadClickSign.isEmpty())
         c.tokenDownloadClickSign = c.tokenClickSign;
     c.urlForSign = le("UrlForSign");
-    c.chaveForSign = le("ChaveForSign");
+    c.chaveForSign = segredo("ChaveForSign");
     c.urlWhatsapp = le("UrlWhatsapp");
     for (const QString &s : le("UsuariosPlataforma").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
@@ -30,11 +33,24 @@ ConfigAssinatura ConfigAssinatura::lerIni(const TIniFile *ini)
             c.usuariosPlataforma << id;
     }
     c.caixaPostal = le("CaixaPostal");
-    c.senhaCaixaPostal = le("SenhaCaixaPostal");
+    c.senhaCaixaPostal = segredo("SenhaCaixaPostal");
     const QString ca = le("CertificadoCA");
     if (!ca.isEmpty())
         c.certificadoCA = QFileInfo(ca).isAbsolute() ? ca : QFileInfo(QFileInfo(ini->fileName()).dir(), ca).filePath();
     return c;
+}
+
+QString ConfigAssinatura::FaltaClickSign(bool download) const
+{
+    return net::PrimeiraFalta(QStringLiteral("O serviço de assinatura ClickSign"), QStringLiteral("AssinaturaEletronica"),
+                              {{urlClickSign, "UrlClickSign"},
+                               {download ? tokenDownloadClickSign : tokenClickSign, "TokenClickSign", true}});
+}
+
+QString ConfigAssinatura::FaltaForSign() const
+{
+    return net::PrimeiraFalta(QStringLiteral("O serviço de assinatura ForSign"), QStringLiteral("AssinaturaEletronica"),
+                              {{urlForSign, "UrlForSign"}, {chaveForSign, "ChaveForSign", true}});
 }
 
 ConfigAssinatura ConfigAssinatura::doPrograma()

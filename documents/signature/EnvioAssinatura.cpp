@@ -253,8 +253,8 @@ QByteArray ClickSign::CorpoLista(const QString &chaveDocumento, const QString &c
 
 QJsonObject ClickSign::posta(const QString &caminhoApi, const QByteArray &corpo)
 {
-    if (m_cfg.urlClickSign.isEmpty() || m_cfg.tokenClickSign.isEmpty())
-        throw ErroAssinatura(QStringLiteral("Endereço ou token da ClickSign não configurado."));
+    if (const QString falta = m_cfg.FaltaClickSign(); !falta.isEmpty())
+        throw ErroAssinatura(falta);
     QString base = m_cfg.urlClickSign;
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
@@ -367,8 +367,8 @@ QString ForSign::Prazo(const QDateTime &servidor)
 bool ForSign::EnviaDocumentoForSign(const QString &caminhoDocumento, const QString &, const QString &nmContrato)
 {
     e.APIKey = m_cfg.chaveForSign;
-    if (e.APIKey.isEmpty() || m_cfg.urlForSign.isEmpty())
-        throw ErroAssinatura(QStringLiteral("Endereço ou chave da ForSign não configurado."));
+    if (const QString falta = m_cfg.FaltaForSign(); !falta.isEmpty())
+        throw ErroAssinatura(falta);
     bool ok = false;
     try {
         QFile f(caminhoDocumento);

@@ -315,8 +315,8 @@ ResultadoDownload BaixaDocumentoAssinado(const ConfigAssinatura &cfg, int idPlat
     req.tls12OrLater = true;
     const QString chave = QString::fromLatin1(QUrl::toPercentEncoding(keyDocumento1));
     if (idPlataforma == 1) {
-        if (cfg.urlClickSign.isEmpty() || cfg.tokenDownloadClickSign.isEmpty()) {
-            r.erro = QStringLiteral("Erro: endereço ou token da ClickSign não configurado.");
+        if (const QString falta = cfg.FaltaClickSign(true); !falta.isEmpty()) {
+            r.erro = falta;
             return r;
         }
         QUrl url(semBarra(cfg.urlClickSign) + QStringLiteral("/api/v1/documents/") + chave);
@@ -325,8 +325,8 @@ ResultadoDownload BaixaDocumentoAssinado(const ConfigAssinatura &cfg, int idPlat
         url.setQuery(q);
         req.url = url;
     } else {
-        if (cfg.urlForSign.isEmpty() || cfg.chaveForSign.isEmpty()) {
-            r.erro = QStringLiteral("Erro: endereço ou chave da ForSign não configurado.");
+        if (const QString falta = cfg.FaltaForSign(); !falta.isEmpty()) {
+            r.erro = falta;
             return r;
         }
         req.url = QUrl(semBarra(cfg.urlForSign) + QStringLiteral("/api/v1/operation/") + chave + QStringLiteral("/zip"));

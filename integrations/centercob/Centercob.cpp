@@ -4,6 +4,7 @@
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
 #include "core/db/StoredProc.h"
+#include "core/net/Segredos.h"
 #include "core/util/IniFile.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@ namespace centercob {
 namespace {
 
 const QString kSecao = QStringLiteral("CENTERCOB");
+const QString kServico = QStringLiteral("O servidor da CENTERCOB");
 const QString kEnviados = QStringLiteral("/Enviados");
 const QString kRecebidos = QStringLiteral("/Recebidos");
 
@@ -37,11 +39,16 @@ TConfigCentercob TConfigCentercob::Le(const TIniFile *ini)
     c.ftp.host = ini->ReadString(kSecao, QStringLiteral("Host")).trimmed();
     c.ftp.port = ini->ReadInteger(kSecao, QStringLiteral("Porta"), 21);
     c.ftp.user = ini->ReadString(kSecao, QStringLiteral("Usuario"));
-    c.ftp.password = ini->ReadString(kSecao, QStringLiteral("Senha"));
+    c.ftp.password = net::Segredo(kSecao, QStringLiteral("Senha"));
     c.ftp.caFile = ini->ReadString(kSecao, QStringLiteral("CertificadoCA"));
     c.passivoEnvio = ini->ReadBool(kSecao, QStringLiteral("PassivoEnvio"), false);
     c.passivoRetorno = ini->ReadBool(kSecao, QStringLiteral("PassivoRetorno"), true);
     return c;
+}
+
+QString TConfigCentercob::FaltaConfiguracao() const
+{
+    return net::PrimeiraFalta(kServico, kSecao, {{ftp.host, "Host"}, {ftp.user, "Usuario"}, {ftp.password, "Senha", true}});
 }
 
 net::FtpConfig TConfigCentercob::envio() const
@@ -137,6 +144,9 @@ QStringList SalvaArquivos(const QList<int> &ids, const QString &chaveSegredos, c
 TResultadoEnvio EnviaArquivos(const QList<int> &ids, const QString &chaveSegredos, const TConfigCentercob &cfg,
                               const QString &pastaTrabalho, const Registro &log)
 {
+    // Without the server's settings nothing is read, written or contacted.
+    if (const QString falta = cfg.FaltaConfiguracao(); !falta.isEmpty())
+        throw net::NaoConfigurado(falta);
     TResultadoEnvio res;
     const QList<TArquivoRemessa> arquivos = LeArquivos(ids, chaveSegredos);
     if (arquivos.isEmpty())
@@ -206,6 +216,8 @@ TResultadoEnvio EnviaArquivos(const QList<int> &ids, const QString &chaveSegredo
 
 QList<TArquivoRetorno> BaixaRetornos(const TConfigCentercob &cfg, const QString &pasta, const Registro &log)
 {
+    if (const QString falta = cfg.FaltaConfiguracao(); !falta.isEmpty())
+        throw net::NaoConfigurado(falta);
     QList<TArquivoRetorno> out;
     net::FtpClient ftp(cfg.retorno());
     registra(log, QStringLiteral("Conectando ao servidor '%1'...").arg(cfg.ftp.host));

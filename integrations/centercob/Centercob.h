@@ -21,7 +21,10 @@ struct TConfigCentercob {
     net::FtpConfig ftp;
     bool passivoEnvio = false;
     bool passivoRetorno = true;
+    // Host, port, user and folders from "[CENTERCOB]" of the settings; the password from the server.
     static TConfigCentercob Le(const TIniFile *ini);
+    // The message naming the first missing setting (host, user, password); empty when none is missing.
+    QString FaltaConfiguracao() const;
     net::FtpConfig envio() const;
     net::FtpConfig retorno() const;
 };
@@ -55,7 +58,8 @@ struct TResultadoEnvio {
 };
 // Writes the chosen files into the work folder (owner-only), uploads each to "/Enviados", marks each one
 // sent right after its own upload succeeded, and removes the local copies. A failed connection stops the
-// sending: the files not yet sent stay unsent.
+// sending: the files not yet sent stay unsent. Without the server's settings it throws net::NaoConfigurado
+// before anything is read or contacted.
 TResultadoEnvio EnviaArquivos(const QList<int> &ids, const QString &chaveSegredos, const TConfigCentercob &cfg,
                               const QString &pastaTrabalho, const Registro &log);
 
@@ -66,7 +70,7 @@ struct TArquivoRetorno {
     QString remoto;
 };
 // Downloads the "*.txt" and then the "*.txt.ret" files of "/Recebidos" into a folder, without renaming
-// them. An error ends its pass, logged "ERRO: ".
+// them. An error ends its pass, logged "ERRO: ". Without the server's settings it throws net::NaoConfigurado.
 QList<TArquivoRetorno> BaixaRetornos(const TConfigCentercob &cfg, const QString &pasta, const Registro &log);
 
 // How the processing of one file ended.

@@ -222,8 +222,8 @@ void TfrmGerarArquivoCENTERCOB::btnEnviarFTPClick()
         return;
     }
     mmoLog->clear();
-    const centercob::TConfigCentercob cfg = centercob::TConfigCentercob::Le(ConfiguracaoDoPrograma());
     ExecutaAcao([&] {
+        const centercob::TConfigCentercob cfg = centercob::TConfigCentercob::Le(ConfiguracaoDoPrograma());
         const centercob::TResultadoEnvio r = centercob::EnviaArquivos(
             ids, CadastroEmpresa::ChaveSegredos(ConfiguracaoDoPrograma()), cfg, PastaDeTrabalho(),
             [this](const QString &l) { mmoLog->appendPlainText(l); });

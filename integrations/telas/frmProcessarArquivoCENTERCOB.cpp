@@ -77,9 +77,11 @@ void TfrmProcessarArquivoCENTERCOB::btnBaixarFTPClick()
         return;
     mmoLog->clear();
     lsvArquivos->clear();
-    const auto cfg = centercob::TConfigCentercob::Le(ConfiguracaoDoPrograma());
-    for (const auto &a : centercob::BaixaRetornos(cfg, pasta, [this](const QString &l) { mmoLog->appendPlainText(l); }))
-        AdicionaArquivo(a);
+    ExecutaAcao([&] {
+        const auto cfg = centercob::TConfigCentercob::Le(ConfiguracaoDoPrograma());
+        for (const auto &a : centercob::BaixaRetornos(cfg, pasta, [this](const QString &l) { mmoLog->appendPlainText(l); }))
+            AdicionaArquivo(a);
+    });
 }
 
 void TfrmProcessarArquivoCENTERCOB::btnAbrirArquivoClick()

@@ -3,6 +3,7 @@
 #include "core/Senha.h"
 #include "core/db/Query.h"
 #include "core/net/Armazenamento.h"
+#include "core/net/Segredos.h"
 #include "core/ui/Avisos.h"
 #include "core/util/Validadores.h"
 
@@ -83,6 +84,9 @@ bool GravaComContrato(net::TArmazenamento &arm, const QString &bucket, const QSt
         bool enviado = false;
         try {
             enviado = arm.AWS_S3_EnviarArquivo(bucket, arquivoLocal, kPastaContrato + nomeNovo);
+        } catch (const net::NaoConfigurado &e) {
+            avisos.Erro(QString::fromUtf8(e.what()));
+            return false;
         } catch (const std::exception &) {
             avisos.Erro(QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!"));
             return false;

@@ -4,6 +4,7 @@
 #include "core/net/HttpClient.h"
 #include "core/ui/Avisos.h"
 #include "core/util/FormatosBR.h"
+#include "core/net/Segredos.h"
 #include "core/util/IniFile.h"
 
 #include <QDir>
@@ -126,7 +127,7 @@ ConfigDrogasil ConfigDrogasil::lerIni(const TIniFile *ini)
         return c;
     }
     c.servidor = ini->ReadString(kSecao, QStringLiteral("Servidor")).trimmed();
-    c.token = ini->ReadString(kSecao, QStringLiteral("Token")).trimmed();
+    c.token = net::Segredo(kSecao, QStringLiteral("Token"));   // the server's secret
     static const QRegularExpression chave(QStringLiteral("^Empresa([0-9]+)$"), QRegularExpression::CaseInsensitiveOption);
     QMap<int, QString> entradas;
     for (const QString &k : ini->ReadSection(kSecao)) {
@@ -156,8 +157,8 @@ QString ConfigDrogasil::Endereco(QString *erro) const
         s.chop(1);
     if (s.isEmpty()) {
         if (erro)
-            *erro = QStringLiteral("O servidor web da integração DrogaSil não está configurado "
-                                   "(chave Servidor da seção [IntegracaoDrogaSil] do Config.ini).");
+            *erro = net::MensagemNaoConfigurado(QStringLiteral("O servidor web da integração DrogaSil"),
+                                                QStringLiteral("Servidor"), kSecao);
         return QString();
     }
     if (!s.contains(QStringLiteral("://")))
@@ -192,8 +193,8 @@ QString GeraEBaixaArquivoDrogasil(const ConfigDrogasil &cfg, const EmpresaDrogas
             return QString();
     } else {
         if (cfg.token.isEmpty()) {
-            avisos.Erro(QStringLiteral("O token do serviço da integração DrogaSil não está configurado "
-                                       "(chave Token da seção [IntegracaoDrogaSil] do Config.ini)."));
+            avisos.Erro(net::MensagemSegredoAusente(QStringLiteral("O serviço da integração DrogaSil"), kSecao,
+                                                    QStringLiteral("Token")));
             return QString();
         }
         avisos.Carregando(QStringLiteral("Gerando Arquivo!\rAguarde..."));

@@ -36,7 +36,7 @@ struct EmpresaDrogasil {
 
 // Section "IntegracaoDrogaSil" of "Config.ini":
 //   Servidor   the group's web server: a host name (reached over HTTPS) or an https:// address
-//   Token      the generation service's API token
+//   Token      the generation service's API token: the server's secret (never in the settings file)
 //   Empresa1, Empresa2, ...   "Name | CNPJ | folder", one company each, in the list's order
 // Without any EmpresaN key the list holds the demo's example company; an entry that does not read as
 // name, 14-digit CNPJ and a plain folder name is left out.

@@ -17,6 +17,7 @@
 #include "core/frmMontaCheckBox.h"
 #include "core/frmVerArquivosNaNuvem.h"
 #include "core/net/Armazenamento.h"
+#include "core/net/Segredos.h"
 #include "core/ui/DataEdt.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/FloatEdt.h"
@@ -1315,8 +1316,9 @@ void TfrmCadConveniado::btnAdicionarLogoClick()
                    })) {
             arm.AWS_S3_DeletarArquivo(bucket, convenios::kPastaLogos + nome);   // no row names it
         }
-    } catch (const std::exception &) {
-        Local->MSG_OK(QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!"), true);
+    } catch (const std::exception &e) {
+        Local->MSG_OK(net::TextoDaFalha(e, QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!")),
+                      true);
     }
     QApplication::restoreOverrideCursor();
     btnAdicionarLogo->setText(textoBotao);

@@ -1,5 +1,6 @@
 #include "registries/empresas/CadastroEmpresa.h"
 #include "core/util/IniFile.h"
+#include "core/net/Segredos.h"
 #include "core/util/Validadores.h"
 #include "core/db/StoredProc.h"
 
@@ -10,9 +11,9 @@ QString CadastroEmpresa::ChaveSegredos(const TIniFile *config)
     const QString env = qEnvironmentVariable("QUORVANE_CHAVE_SEGREDOS");
     if (!env.isEmpty())
         return env;
-    if (config)
-        return config->ReadString(QStringLiteral("Segredos"), QStringLiteral("Chave"));
-    return QString();
+    // The server's secret; the settings file no longer holds it.
+    Q_UNUSED(config);
+    return net::Segredo(QStringLiteral("Segredos"), QStringLiteral("Chave"));
 }
 
 static QVariant senha(const QString &digitada, bool limpar)

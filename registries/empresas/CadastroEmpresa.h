@@ -27,8 +27,8 @@ public:
     // passwords to be encrypted with chaveSegredos.
     static void Parametros(db::StoredProc &sp, const TEmpresaDados &d, const QString &chaveSegredos);
     // Key that encrypts the mailbox passwords: the environment variable QUORVANE_CHAVE_SEGREDOS, else
-    // the key "Chave" of the section "Segredos" of the settings file (the program's "Config.ini", none
-    // when null); empty when neither is set.
+    // the server's secret "[Segredos] Chave" (given only to a user who may use it); empty when neither is
+    // there. `config` is no longer read.
     static QString ChaveSegredos(const TIniFile *config);
     // Inserts (idEmpresa 0) or updates through SPItbgEmpresa2 / SPUtbgEmpresa2; returns the key.
     // An insert never writes a logo number. The company screen saves through it; a refusal throws

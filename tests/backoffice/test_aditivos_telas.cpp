@@ -1,6 +1,7 @@
 // The person data dialog through its widgets: only blanks open, the rules of its confirmation for a
 // telemedicine add-on, and the "Alterar Dados" refusals.
 #include "tests/backoffice/FixtureAditivos.h"
+#include "tests/support/SegredosDeTeste.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Peers.h"
 #include "backoffice/solicitacao/ArquivosSolicitacao.h"
@@ -321,8 +322,8 @@ TEST_F(TelaAditivo, AnexoEnviadoEBeneficiarioPeloDialogo)
     ASSERT_TRUE(s3 && s3->started()) << "S3 peer missing: run scripts/install-deps --test. " << (s3 ? s3->log().toStdString() : "");
     TIniFile &ini = *local->Ini;
     ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"), QStringLiteral("http://127.0.0.1:%1").arg(s3->port()));
-    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
-    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
+    testsupport::DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
+    testsupport::DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
     ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("EnderecoPorCaminho"), QStringLiteral("1"));
     ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Bucket"), QStringLiteral("documentos"));
     struct Limpa {

@@ -2,6 +2,7 @@
 // period's boletos, debits and recurrences (in the save, and after it), the card's settled fee and its
 // payment, the collection branch, and the form's uploads on the local S3 peer.
 #include "tests/backoffice/FixtureSolicitacao.h"
+#include "tests/support/SegredosDeTeste.h"
 #include "tests/support/ArmazenamentoLocal.h"
 #include "tests/support/Peers.h"
 #include "backoffice/solicitacao/ArquivosSolicitacao.h"
@@ -504,8 +505,8 @@ protected:
     {
         TIniFile &ini = *local->Ini;
         ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"), endpoint);
-        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
-        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
+        testsupport::DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
+        testsupport::DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
         ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("EnderecoPorCaminho"), QStringLiteral("1"));
         ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Bucket"), QStringLiteral("documentos"));
     }

@@ -1,3 +1,4 @@
+#include "tests/support/SegredosDeTeste.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
 #include "tests/support/Peers.h"
@@ -300,8 +301,8 @@ TEST_F(PrecosBanco, AnexoDoServicoVemDoArmazenamento)
     ASSERT_TRUE(s3 && s3->started()) << "S3 peer missing: run scripts/install-deps --test.";
     TIniFile &ini = *Local->Ini;
     ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"), QStringLiteral("http://127.0.0.1:%1").arg(s3->port()));
-    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
-    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
+    testsupport::DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
+    testsupport::DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
     ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("EnderecoPorCaminho"), QStringLiteral("1"));
     ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Bucket"), QStringLiteral("grupo"));
     QFile f(dir.filePath(QStringLiteral("contrato.pdf")));

@@ -652,6 +652,8 @@ TEST_F(CobrancaContrato, TelemedicineResendStopsAtTheFirstRefusal)
     });
     parceiros::ConfigTelemedicina cfg;
     cfg.url = peer.baseUrl();
+    cfg.usuario = QStringLiteral("conta");
+    cfg.senha = QStringLiteral("segredo");
     cfg.tempoLimiteMs = 5000;
     parceiros::TTelemedicina t(cfg, [](const QString &, bool) {});
     entraComo(9004, QStringLiteral("TELEMED"), {102031000, 109000254});

@@ -205,6 +205,22 @@ TEST_F(RecargasRV, TokenPedeCredencialBasicComCorpoVazio)
     EXPECT_THROW(outro.Autentica(QStringLiteral("ab"), QStringLiteral("c")), FalhaRV);
 }
 
+// The Basic credentials travel in Windows-1252: "ç" is the byte E7 and "€" the byte 80, not their UTF-8 pairs.
+TEST_F(RecargasRV, CredencialBasicEmWindows1252)
+{
+    const struct { const char *login; const char *senha; QByteArray bytes; } casos[] = {
+        {"cliente\u00e7", "s", QByteArrayLiteral("cliente\xe7:s")},
+        {"id", "\u20ac9", QByteArrayLiteral("id:\x80" "9")},
+    };
+    for (const auto &c : casos) {
+        peer.roteiro(token());
+        TClienteRV cliente(cfg);
+        cliente.Autentica(QString::fromUtf8(c.login), QString::fromUtf8(c.senha));
+        const QString enviado = peer.pedidos().last().value("headers").toObject().value("authorization").toString();
+        EXPECT_EQ(enviado, QStringLiteral("Basic ") + QString::fromLatin1(c.bytes.toBase64())) << c.login << c.senha;
+    }
+}
+
 TEST_F(RecargasRV, VendaAutorizadaCapturadaLancaEConfirma)
 {
     peer.roteiro(roteiroCom({{QStringLiteral("/v1/cellphone-topups/transactions"),

@@ -235,3 +235,28 @@ TEST_F(TelasRecargas, F7DaBaixaAbreAsRecargas)
     EXPECT_EQ(rv->LoginR, QStringLiteral("cli-matriz"));
     rv->close();
 }
+
+// Ctrl+3 (pending top-ups) and Ctrl+4 (the day's sales) without the provider's addresses: the message names
+// the setting and nothing is sent to the provider.
+TEST_F(TelasRecargas, PendentesEVendasSemEnderecoDoProvedor)
+{
+    Local->Ini->EraseSection(QStringLiteral("RecargasRV"));
+    DefineExibidorModal([this](QDialog *d) {
+        dialogos << d->objectName();
+        d->show();
+        return mrCancel;
+    });
+    TfrmCadRecargasRvHub f;
+    f.show();
+    const qsizetype antes = peer.pedidos().size();
+    for (const Qt::Key tecla : {Qt::Key_3, Qt::Key_4}) {
+        SCOPED_TRACE(tecla);
+        msgs.clear();
+        QKeyEvent ctrl(QEvent::KeyPress, tecla, Qt::ControlModifier);
+        QApplication::sendEvent(&f, &ctrl);
+        EXPECT_EQ(msgs.last(), QStringLiteral("O provedor de recargas RV não está configurado: preencha UrlAutorizacao em "
+                                              "[RecargasRV] no Config.ini."));
+    }
+    EXPECT_EQ(dialogos, (QStringList{QStringLiteral("frmStatusRecargaPendentesRvHub"), QStringLiteral("frmRecargasVendasRVHub")}));
+    EXPECT_EQ(peer.pedidos().size(), antes);
+}

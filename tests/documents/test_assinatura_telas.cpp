@@ -3,6 +3,7 @@
 // by the user, the clipboard and WhatsApp texts; the list's filters, sorting, send and download; the
 // opener the library installs.
 #include "tests/documents/FixtureAssinatura.h"
+#include "tests/support/SegredosDeTeste.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ContratoDeTeste.h"
 #include "tests/support/Peers.h"
@@ -53,13 +54,16 @@ protected:
         auto escreve = [](const char *chave, const QString &v) {
             Local->Ini->WriteString(QStringLiteral("AssinaturaEletronica"), QString::fromLatin1(chave), v);
         };
+        auto segredo = [](const char *chave, const QString &v) {
+            testsupport::DefineSegredoDeTeste(QStringLiteral("AssinaturaEletronica"), QString::fromLatin1(chave), v);
+        };
         escreve("UrlClickSign", c.urlClickSign);
-        escreve("TokenClickSign", c.tokenClickSign);
+        segredo("TokenClickSign", c.tokenClickSign);
         escreve("UrlForSign", c.urlForSign);
-        escreve("ChaveForSign", c.chaveForSign);
+        segredo("ChaveForSign", c.chaveForSign);
         escreve("UrlWhatsapp", c.urlWhatsapp);
         escreve("CaixaPostal", c.caixaPostal);
-        escreve("SenhaCaixaPostal", c.senhaCaixaPostal);
+        segredo("SenhaCaixaPostal", c.senhaCaixaPostal);
         escreve("CertificadoCA", c.certificadoCA);
         Local->Ini->WriteString(QStringLiteral("E-mail"), QStringLiteral("CertificadoCA"), c.certificadoCA);
         // The contract printing's part: the PDF in the work folder under the usual names.
@@ -280,6 +284,26 @@ TEST_F(AssinaturaTelas, ForSignUploadFalhoSemEmail)
     EXPECT_EQ(mensagensNaCaixa(), 0);
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->btnEnviar->isEnabled());
+}
+
+// Without the service's key on the server, the send stops before any request and the message names the
+// server parameter; ClickSign the same with its token.
+TEST_F(AssinaturaTelas, SemChaveNoServidorNadaSai)
+{
+    MessageRecorder msgs;
+    testsupport::LimpaSegredosDeTeste();
+    const struct { bool clickSign; const char *parametro; } casos[] = {
+        {false, "ASSINATURA ELETRONICA - CHAVE FORSIGN"}, {true, "ASSINATURA ELETRONICA - TOKEN CLICKSIGN"}};
+    for (const auto &c : casos) {
+        msgs.clear();
+        auto d = dialogo(QStringLiteral("7001"), QStringLiteral("3"), c.clickSign);
+        d->btnWhatsapp->click();
+        EXPECT_TRUE(msgs.texts().join('|').contains(QStringLiteral("não está configurado: grave o parâmetro \"%1\" no cadastro "
+                                                                   "de parâmetros.").arg(QLatin1String(c.parametro))))
+            << msgs.texts().join('|').toStdString();
+        EXPECT_TRUE(navegador.isEmpty());
+    }
+    EXPECT_TRUE(peer->pedidos().isEmpty());
 }
 
 TEST_F(AssinaturaTelas, DialogoDeUmServicoSempreClickSign)

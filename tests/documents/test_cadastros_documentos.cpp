@@ -3,6 +3,7 @@
 // insert, a refused insert takes the file back) and the document list (codes, upload then row, the web
 // server's folder on removal) through their widgets, with the server's checks.
 #include "tests/documents/FixtureDocumentos.h"
+#include "tests/support/SegredosDeTeste.h"
 #include "documents/files/ArquivosDocumentos.h"
 #include "documents/files/Procedimentos.h"
 #include "documents/files/frmCadDocumento.h"
@@ -147,7 +148,7 @@ TEST_F(CadastrosDocumentos, ArquivoDoDocumentoTrocadoSoNaGravacao)
     // A refused upload and a transport failure.
     posiciona(f, QStringLiteral("RELAT"), QStringLiteral("idDocumento"), id);
     f.tbtAltera->click();
-    local->Ini->WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("OUTRA"));
+    testsupport::DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("OUTRA"));
     f.btnAnexar->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!"));
     local->Ini->WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"),

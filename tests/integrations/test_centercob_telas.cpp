@@ -4,6 +4,7 @@
 #include "core/ui/DataEdt.h"
 #include "core/ui/FloatEdt.h"
 #include "core/ui/IntegerEdt.h"
+#include "core/util/IniFile.h"
 #include "core/util/Validadores.h"
 #include "integrations/centercob/Cobranca.h"
 #include "integrations/telas/frmCadCobranca.h"
@@ -19,12 +20,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <utility>
 
 class TelasCentercob : public testsupport::DbTest {
 protected:
@@ -39,6 +42,19 @@ protected:
     {
         qunsetenv("QUORVANE_CHAVE_SEGREDOS");
         DbTest::TearDown();
+    }
+    // One collection of the test contract, as the registry writes it.
+    void gravaCobranca()
+    {
+        centercob::TCobranca c;
+        c.idContrato = 9001;
+        c.vlParcela = util::Dinheiro::centavos(4990);
+        c.dtVencimentoPrimeira = QStringLiteral("10/04/2024");
+        c.cdCEP = QStringLiteral("74000000");
+        c.dtFaturamento = QStringLiteral("01/03/2024");
+        c.dtVencimento = QStringLiteral("20/03/2024");
+        c.nnCliente = QStringLiteral("123456");
+        TAcao::Executa([&](TAcao &a) { centercob::GravaCobranca(a, c, QString()); });
     }
     testsupport::MessageRecorder msgs;
     QTemporaryDir tmp;
@@ -113,15 +129,7 @@ TEST_F(TelasCentercob, RemessaContaGeraESalva)
     EXPECT_EQ(tela.lblNovas->text(), QStringLiteral("Não existem cobranças cadastradas."));
     EXPECT_FALSE(tela.btnGerarArquivo->isEnabled());
 
-    centercob::TCobranca c;
-    c.idContrato = 9001;
-    c.vlParcela = util::Dinheiro::centavos(4990);
-    c.dtVencimentoPrimeira = QStringLiteral("10/04/2024");
-    c.cdCEP = QStringLiteral("74000000");
-    c.dtFaturamento = QStringLiteral("01/03/2024");
-    c.dtVencimento = QStringLiteral("20/03/2024");
-    c.nnCliente = QStringLiteral("123456");
-    TAcao::Executa([&](TAcao &a) { centercob::GravaCobranca(a, c, QString()); });
+    gravaCobranca();
     tela.MostraPendentes();
     EXPECT_EQ(tela.lblNovas->text(), QStringLiteral("Existe 1 cobranças cadastrada."));
     ASSERT_TRUE(tela.btnGerarArquivo->isEnabled());
@@ -164,4 +172,42 @@ TEST_F(TelasCentercob, RetornoRecusaListaVaziaEExtensaoDesconhecida)
     ASSERT_GE(msgs.messages.size(), 1);
     EXPECT_EQ(msgs.messages.first().text, QStringLiteral("Arquivo inválido. Não é RET nem TXT"));
     EXPECT_EQ(msgs.last(), QStringLiteral("Operação Concluída!"));
+}
+
+// Without the agency's settings neither sending nor fetching contacts anything: the message names the
+// setting (the host in "Config.ini", then the password kept on the server), and nothing is marked sent.
+TEST_F(TelasCentercob, SemConfiguracaoNaoConecta)
+{
+    Local->Ini = std::make_unique<TIniFile>(tmp.filePath(QStringLiteral("Config.ini")));
+    gravaCobranca();
+    TfrmGerarArquivoCENTERCOB gera;
+    gera.show();
+    gera.MostraPendentes();
+    gera.btnGerarArquivo->click();
+    gera.PGC->setCurrentWidget(gera.tbsSalvar);
+    ASSERT_EQ(gera.lsvArquivos->topLevelItemCount(), 1);
+    gera.lsvArquivos->topLevelItem(0)->setCheckState(0, Qt::Checked);
+
+    TfrmProcessarArquivoCENTERCOB processa;
+    processa.show();
+    processa.EscolhePasta = [&] { return tmp.filePath(QStringLiteral("baixados")); };
+
+    const QString semHost = QStringLiteral("O servidor da CENTERCOB não está configurado: preencha Host em [CENTERCOB] no Config.ini.");
+    const QString semSenha = QStringLiteral("O servidor da CENTERCOB não está configurado: grave o parâmetro "
+                                            "\"CENTERCOB - SENHA FTP\" no cadastro de parâmetros.");
+    for (const auto &[host, esperado] : {std::pair{QString(), semHost}, std::pair{QStringLiteral("127.0.0.1"), semSenha}}) {
+        SCOPED_TRACE(esperado.toStdString());
+        Local->Ini->WriteString(QStringLiteral("CENTERCOB"), QStringLiteral("Host"), host);
+        Local->Ini->WriteString(QStringLiteral("CENTERCOB"), QStringLiteral("Usuario"), QStringLiteral("centercob"));
+        msgs.clear();
+        gera.btnEnviarFTP->click();
+        EXPECT_EQ(msgs.last(), esperado);
+        EXPECT_TRUE(gera.mmoLog->toPlainText().isEmpty()) << "no connection attempted";
+        EXPECT_EQ(gera.lsvArquivos->topLevelItemCount(), 1) << "nothing marked sent";
+        msgs.clear();
+        processa.btnBaixarFTP->click();
+        EXPECT_EQ(msgs.last(), esperado);
+        EXPECT_EQ(processa.lsvArquivos->topLevelItemCount(), 0);
+    }
+    EXPECT_FALSE(QDir(tmp.filePath(QStringLiteral("baixados"))).exists());
 }

@@ -1,4 +1,5 @@
 #include "tests/partners/FixtureConveniados.h"
+#include "tests/support/SegredosDeTeste.h"
 #include "tests/support/ArmazenamentoLocal.h"
 #include "tests/support/HttpTestServer.h"
 #include "core/ui/RadioGrupo.h"
@@ -381,6 +382,21 @@ TEST_F(ContratoNaNuvem, ArquivoAcompanhaAGravacao)
     EXPECT_TRUE(convenios::ExcluiComContrato(arm, bucket, QStringLiteral("250101000000003-contrato.pdf"), [] { return true; }, avisos));
     EXPECT_FALSE(existe(QStringLiteral("250101000000003-contrato.pdf")));
     EXPECT_TRUE(avisos.textos.isEmpty()) << avisos.textos.join(QStringLiteral(" | ")).toStdString();
+}
+
+// Without the storage's keys the contract is neither uploaded nor saved, and the message names the missing
+// server parameter (not the size limit of a refused upload).
+TEST_F(ContratoNaNuvem, ArmazenamentoSemChavesNaoGrava)
+{
+    testsupport::LimpaSegredosDeTeste();
+    net::TArmazenamento arm = local->Armazenamento();
+    bool gravou = false;
+    EXPECT_FALSE(convenios::GravaComContrato(arm, QStringLiteral("documentos"), arquivo, QStringLiteral("250101000000004-contrato.pdf"),
+                                             QString(), [&] { return gravou = true; }, avisos));
+    EXPECT_FALSE(gravou);
+    EXPECT_EQ(avisos.erro, QStringLiteral("O armazenamento na nuvem não está configurado: grave o parâmetro "
+                                          "\"ARMAZENAMENTO - CHAVE DE ACESSO\" no cadastro de parâmetros."));
+    EXPECT_FALSE(existe(QStringLiteral("250101000000004-contrato.pdf")));
 }
 
 // ---------------------------------------------------------------- address dialog

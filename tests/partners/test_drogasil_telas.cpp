@@ -1,3 +1,4 @@
+#include "tests/support/SegredosDeTeste.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/MessageRecorder.h"
 
@@ -37,7 +38,7 @@ protected:
         local.dtServidor = QDateTime(QDate(2026, 3, 5), QTime(23, 50));
         local.Ini->EraseSection(kSecao);
         local.Ini->WriteString(kSecao, QStringLiteral("Servidor"), srv.baseUrl());
-        local.Ini->WriteString(kSecao, QStringLiteral("Token"), kToken);
+        testsupport::DefineSegredoDeTeste(kSecao, QStringLiteral("Token"), kToken);
         janela = std::make_unique<TfrmGerarArquivoIntegracaoDrogasil>();
         janela->EscolhePasta = [this] {
             ++pastasPedidas;
@@ -47,6 +48,7 @@ protected:
     }
     void TearDown() override
     {
+        testsupport::LimpaSegredosDeTeste();
         janela.reset();
         local.Ini->EraseSection(kSecao);
         Local = nullptr;
@@ -177,7 +179,7 @@ TEST_F(DrogasilTela, GeracaoRecusadaOuSemResposta)
         SCOPED_TRACE(c.nome);
         statusGeracao = c.status;
         local.Ini->WriteString(kSecao, QStringLiteral("Servidor"), c.servidor);
-        local.Ini->WriteString(kSecao, QStringLiteral("Token"), c.token);
+        testsupport::DefineSegredoDeTeste(kSecao, QStringLiteral("Token"), c.token);
         releConfiguracao();
         escolheExemplo();
         msgs.clear();
@@ -236,16 +238,16 @@ TEST_F(DrogasilTela, FalhasDoDownloadEConfiguracaoIncompleta)
     escolheExemplo();
     msgs.clear();
     f.btnGerar->click();
-    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("O servidor web da integração DrogaSil não está configurado "
-                                                       "(chave Servidor da seção [IntegracaoDrogaSil] do Config.ini).")});
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("O servidor web da integração DrogaSil não está configurado: "
+                                                       "preencha Servidor em [IntegracaoDrogaSil] no Config.ini.")});
     local.Ini->WriteString(kSecao, QStringLiteral("Servidor"), srv.baseUrl());
-    local.Ini->WriteString(kSecao, QStringLiteral("Token"), QString());
+    testsupport::DefineSegredoDeTeste(kSecao, QStringLiteral("Token"), QString());
     releConfiguracao();
     escolheExemplo();
     msgs.clear();
     f.btnGerar->click();
-    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("O token do serviço da integração DrogaSil não está configurado "
-                                                       "(chave Token da seção [IntegracaoDrogaSil] do Config.ini).")});
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("O serviço da integração DrogaSil não está configurado: grave o "
+                                                       "parâmetro \"INTEGRACAO DROGASIL - TOKEN\" no cadastro de parâmetros.")});
     EXPECT_EQ(msgs.loadingTexts.size(), carregamentos);
     EXPECT_EQ(srv.requests().size(), antes + 1);   // the existence test, no generation
 }

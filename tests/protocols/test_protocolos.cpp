@@ -1,4 +1,5 @@
 #include "tests/protocols/Fixture.h"
+#include "tests/support/SegredosDeTeste.h"
 #include "tests/support/Peers.h"
 #include "admin/protocolos/Protocolos.h"
 #include "admin/protocolos/AnexosProtocolo.h"
@@ -351,8 +352,8 @@ TEST_F(Protocolos, AnexoChegaESaiDoArmazenamentoS3)
     ASSERT_TRUE(s3 && s3->started()) << "S3 peer missing: run scripts/install-deps --test.";
     TIniFile &ini = *Local->Ini;
     ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"), QStringLiteral("http://127.0.0.1:%1").arg(s3->port()));
-    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
-    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
+    testsupport::DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
+    testsupport::DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
     ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("EnderecoPorCaminho"), QStringLiteral("1"));
     ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Bucket"), QStringLiteral("grupo"));
     DefineArmazenamentoProtocolos(nullptr);

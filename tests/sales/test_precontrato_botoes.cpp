@@ -405,5 +405,5 @@ TEST_F(PreContratoBotoes, BaixaModeloDaPlanilhaDeDependentes)
         qputenv("QUORVANE_URL_SERVICOS", servicos);
     if (!servidor.isEmpty())
         qputenv("QUORVANE_SERVIDOR_WEB", servidor);
-    EXPECT_EQ(msgs.last(), QStringLiteral("Erro: EServidorWeb | Mensagem: O endereço do servidor web do grupo não está configurado."));
+    EXPECT_EQ(msgs.last(), QStringLiteral("Erro: EServidorWeb | Mensagem: O servidor web do grupo não está configurado: preencha Host em [ServidorWeb] no Config.ini."));
 }

@@ -8,12 +8,16 @@
 #include "core/net/FtpClient.h"
 #include "core/net/HttpClient.h"
 #include "core/net/S3Client.h"
+#include "core/net/Segredos.h"
+#include "core/util/IniFile.h"
+#include "tests/support/SegredosDeTeste.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 
 using testsupport::HttpTestRequest;
 using testsupport::HttpTestResponse;
@@ -352,4 +356,67 @@ TEST_F(ServidorWeb, EnvioExclusaoEDownloadDeArquivos)
     const QString outro = tmp.path() + QStringLiteral("/outro.txt");
     EXPECT_FALSE(local->Armazenamento().BaixarArquivo(srv->baseUrl() + QStringLiteral("/x"), outro));
     EXPECT_FALSE(QFile::exists(outro));
+}
+
+// Without a bucket or without the keys kept on the server, no storage operation makes a request: each
+// stops with the message that names what is missing (the endpoint here is a server that records requests).
+TEST(ArmazenamentoSemConfiguracao, NenhumPedidoSaiEAMensagemNomeiaOQueFalta)
+{
+    for (const char *v : {"QUORVANE_S3_CHAVE_DE_ACESSO", "QUORVANE_S3_CHAVE_SECRETA", "QUORVANE_S3_BUCKET", "QUORVANE_S3_ENDPOINT"})
+        qunsetenv(v);
+    HttpTestServer registro([](const HttpTestRequest &) { return HttpTestResponse{}; });
+    QTemporaryDir dir;
+    TIniFile ini(dir.filePath(QStringLiteral("Config.ini")));
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"), registro.baseUrl());
+    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("EnderecoPorCaminho"), QStringLiteral("1"));
+    const QString arquivo = dir.filePath(QStringLiteral("a.txt"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    net::TArmazenamento arm(&ini);
+    const QString semBucket = QStringLiteral("O armazenamento na nuvem não está configurado: preencha Bucket em [Armazenamento] no Config.ini.");
+    const QString semChave = QStringLiteral("O armazenamento na nuvem não está configurado: grave o parâmetro "
+                                            "\"ARMAZENAMENTO - CHAVE DE ACESSO\" no cadastro de parâmetros.");
+    const QString semSecreta = QStringLiteral("O armazenamento na nuvem não está configurado: grave o parâmetro "
+                                              "\"ARMAZENAMENTO - CHAVE SECRETA\" no cadastro de parâmetros.");
+    const QString destino = dir.filePath(QStringLiteral("b.txt"));
+    QByteArray dados;
+    const std::function<void(const QString &)> operacoes[] = {
+        [&](const QString &b) { arm.AWS_S3_EnviarArquivo(b, arquivo, QStringLiteral("a.txt")); },
+        [&](const QString &b) { arm.AWS_S3_BaixarArquivo(b, QStringLiteral("a.txt"), destino); },
+        [&](const QString &b) { arm.AWS_S3_BaixarParaMemoria(b, QStringLiteral("a.txt"), dados); },
+        [&](const QString &b) { arm.AWS_S3_DeletarArquivo(b, QStringLiteral("a.txt")); },
+        [&](const QString &b) { arm.AWS_S3_ListarArquivosDoBucket(b, QStringLiteral("pasta/")); },
+    };
+    auto mensagem = [](const std::function<void()> &faz) {
+        try {
+            faz();
+        } catch (const net::NaoConfigurado &e) {
+            return QString::fromUtf8(e.what());
+        } catch (const std::exception &e) {
+            return QStringLiteral("outra falha: ") + QString::fromUtf8(e.what());
+        }
+        return QStringLiteral("sem falha");
+    };
+    for (std::size_t i = 0; i < std::size(operacoes); ++i) {
+        SCOPED_TRACE(i);
+        testsupport::LimpaSegredosDeTeste();
+        EXPECT_EQ(mensagem([&] { operacoes[i](arm.AWS_S3_Bucket()); }), semBucket);
+        EXPECT_EQ(mensagem([&] { operacoes[i](QStringLiteral("documentos")); }), semChave);
+        testsupport::DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
+        EXPECT_EQ(mensagem([&] { operacoes[i](QStringLiteral("documentos")); }), semSecreta);
+    }
+    testsupport::LimpaSegredosDeTeste();
+    EXPECT_EQ(mensagem([&] { arm.AWS_S3_ListarBuckets(); }), semChave);
+    EXPECT_TRUE(registro.requests().isEmpty());
+    EXPECT_FALSE(QFile::exists(destino));
+
+    // The FTP client refuses an empty server before trying anything.
+    net::FtpClient ftp(net::FtpConfig{});
+    QStringList nomes;
+    const net::FtpResult r = ftp.list(QStringLiteral("/"), nomes);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.falhou, net::FtpResult::Conexao);
+    EXPECT_EQ(r.error, QStringLiteral("O servidor FTP não está configurado."));
 }

@@ -3,6 +3,7 @@
 // point at it, with the group's bucket "documentos".
 #include "tests/support/Peers.h"
 #include "tests/support/PgFixture.h"
+#include "tests/support/SegredosDeTeste.h"
 #include "core/util/IniFile.h"
 
 #include <QTemporaryDir>
@@ -33,15 +34,16 @@ protected:
     void TearDown() override
     {
         local->Ini->EraseSection(QStringLiteral("Armazenamento"));
+        LimpaSegredosDeTeste();
         DbTest::TearDown();
     }
-    // The local peer checks the key id (not the signature).
+    // The local peer checks the key id (not the signature). The keys are the server's secrets.
     void configura(const QString &endpoint, const QString &chave)
     {
         TIniFile &ini = *local->Ini;
         ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"), endpoint);
-        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), chave);
-        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
+        DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), chave);
+        DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
         ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("EnderecoPorCaminho"), QStringLiteral("1"));
         ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Bucket"), QStringLiteral("documentos"));
     }

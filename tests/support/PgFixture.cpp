@@ -7,6 +7,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/Senha.h"
+#include "tests/support/SegredosDeTeste.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -184,6 +185,7 @@ void DbTest::connectMainAsOwner()
 
 void DbTest::TearDown()
 {
+    LimpaSegredosDeTeste();   // no test's secrets reach the next one
     m_sqlConnection = nullptr;
     m_owner.reset();
     if (dm)

@@ -1,3 +1,4 @@
+#include "tests/support/SegredosDeTeste.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Peers.h"
@@ -213,8 +214,8 @@ TEST_F(TermosEModelos, AnexoPdfNoArmazenamento)
     ASSERT_TRUE(s3 && s3->started()) << "S3 peer missing: run scripts/install-deps --test. " << (s3 ? s3->log().toStdString() : "");
     TIniFile &ini = *local->Ini;
     ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"), QStringLiteral("http://127.0.0.1:%1").arg(s3->port()));
-    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
-    ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
+    testsupport::DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
+    testsupport::DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
     ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("EnderecoPorCaminho"), QStringLiteral("1"));
     ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Bucket"), QStringLiteral("documentos"));
     ASSERT_TRUE(local->Armazenamento().AWS_S3_CriaBucket(QStringLiteral("documentos")));

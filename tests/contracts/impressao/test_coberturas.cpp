@@ -16,6 +16,7 @@
 #include "core/ui/Avisos.h"
 #include "core/office/DocumentoWord.h"
 #include "core/util/IniFile.h"
+#include "tests/support/SegredosDeTeste.h"
 #include "tests/support/ContratoDeTeste.h"
 #include "tests/support/Docx.h"
 #include "tests/support/MessageRecorder.h"
@@ -264,8 +265,8 @@ TEST_F(ImpressaoCoberturas, ContratoGuardadoNaNuvemParaOEmail)
     auto armazenamento = [&](int porta) {
         TIniFile &ini = *local->Ini;
         ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Endpoint"), QStringLiteral("http://127.0.0.1:%1").arg(porta));
-        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
-        ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
+        testsupport::DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveDeAcesso"), QStringLiteral("S3RVER"));
+        testsupport::DefineSegredoDeTeste(QStringLiteral("Armazenamento"), QStringLiteral("ChaveSecreta"), QStringLiteral("S3RVER"));
         ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("EnderecoPorCaminho"), QStringLiteral("1"));
         ini.WriteString(QStringLiteral("Armazenamento"), QStringLiteral("Bucket"), QStringLiteral("documentos"));
     };

@@ -510,6 +510,8 @@ TEST_F(ServicosContrato, TelemedicinaForaDoArOuLentaNaoTravaEFicaPendente)
     });
     parceiros::ConfigTelemedicina cfg;
     cfg.url = peer.baseUrl();
+    cfg.usuario = QStringLiteral("conta");
+    cfg.senha = QStringLiteral("segredo");
     cfg.tempoLimiteMs = 500;
     QStringList msgs;
     parceiros::TTelemedicina t(cfg, [&](const QString &m, bool) { msgs << m; });
@@ -541,6 +543,8 @@ TEST_F(ServicosContrato, TelemedicinaCancelaPeloUltimoEnvio)
     });
     parceiros::ConfigTelemedicina cfg;
     cfg.url = peer.baseUrl();
+    cfg.usuario = QStringLiteral("conta");
+    cfg.senha = QStringLiteral("segredo");
     cfg.tempoLimiteMs = 5000;
     struct Caso { QList<int> tokens, registros; int falhas; bool sucesso; int canceladas; };
     const QList<Caso> casos = {
@@ -1403,4 +1407,45 @@ TEST_F(ServicosContrato, PercentuaisDasCarenciasPorTipoDeOS)
     EXPECT_EQ(n("select count(*) from cntCarenciaTipoOS where idTipoOS = 82"), 0);
     EXPECT_EQ(n("select count(*) from cntCarenciaTipoOS where idTipoOS = 81"), 2);
     EXPECT_EQ(f.lsvCarenciaTipoOSAposAdesao->topLevelItemCount(), 0);
+}
+
+// The partners' token with a setting missing: nothing is sent, and the one message names the setting (the
+// password or secret as the server parameter that keeps it).
+TEST(ParceirosSemConfiguracao, TokenNaoSaiEAMensagemNomeiaOQueFalta)
+{
+    HttpTestServer peer([](const HttpTestRequest &) { return HttpTestResponse{}; });
+    const QString url = peer.baseUrl();
+    const QString tele = QStringLiteral("O serviço de telemedicina não está configurado: ");
+    const QString sva = QStringLiteral("O parceiro de SVA não está configurado: ");
+    struct Caso { bool telemedicina; QString url, conta, segredo, esperado; };
+    const Caso casos[] = {
+        {true, QString(), QStringLiteral("conta"), QStringLiteral("s"), tele + QStringLiteral("preencha Url em [Telemedicina] no Config.ini.")},
+        {true, url, QString(), QStringLiteral("s"), tele + QStringLiteral("preencha Usuario em [Telemedicina] no Config.ini.")},
+        {true, url, QStringLiteral("conta"), QString(),
+         tele + QStringLiteral("grave o parâmetro \"TELEMEDICINA - SENHA\" no cadastro de parâmetros.")},
+        {false, QString(), QStringLiteral("grupo"), QStringLiteral("s"), sva + QStringLiteral("preencha Url em [ParceiroSVA] no Config.ini.")},
+        {false, url, QString(), QStringLiteral("s"), sva + QStringLiteral("preencha ClientId em [ParceiroSVA] no Config.ini.")},
+        {false, url, QStringLiteral("grupo"), QString(),
+         sva + QStringLiteral("grave o parâmetro \"PARCEIRO SVA - CLIENT SECRET\" no cadastro de parâmetros.")},
+    };
+    for (const Caso &c : casos) {
+        QStringList msgs;
+        QString token;
+        if (c.telemedicina) {
+            parceiros::ConfigTelemedicina cfg;
+            cfg.url = c.url;
+            cfg.usuario = c.conta;
+            cfg.senha = c.segredo;
+            token = parceiros::TTelemedicina(cfg, [&](const QString &m, bool) { msgs << m; }).Token();
+        } else {
+            parceiros::ConfigSVA cfg;
+            cfg.url = c.url;
+            cfg.clientId = c.conta;
+            cfg.clientSecret = c.segredo;
+            token = parceiros::TParceiroSVA(cfg, [&](const QString &m) { msgs << m; }).Token();
+        }
+        EXPECT_TRUE(token.isEmpty());
+        EXPECT_EQ(msgs, QStringList{c.esperado});
+    }
+    EXPECT_TRUE(peer.requests().isEmpty());
 }
