@@ -148,7 +148,6 @@ returns table (nnTipo integer, idRegional integer, nmRegional varchar, cdCor var
                Fluxo text, Total numeric)
 language plpgsql as $$
 declare
-    v_fmt text := case p_fluxo when 1 then 'DD/MM/YYYY' when 2 then 'MM/YYYY' when 3 then 'YYYY' end;
     v_ini timestamp[];
     v_fim timestamp[];
 begin
@@ -163,16 +162,21 @@ begin
            array_agg((p_fim + 1 - make_interval(months => k))::timestamp order by k)
       into v_ini, v_fim
       from generate_series(0, least(greatest(coalesce(p_retroativo, 0), 0), 120)) k;
-    -- One plan per call, made for the call's values: the period's invoices are read by payment date.
-    return query execute $q$
-    with faturas as materialized (
-        select F.idFatura, F.vlPago, coalesce(PB.papel, 0) as papel, F.idTipoFatura, TF.nmTipoFatura,
-               R.idRegional, R.nmRegional, R.cdCor,
-               case when $2 = 2 then FAB.nmFilialAdministrativa else FBB.nmFilial end as nmGrupo,
-               coalesce(to_char(F.dtPago, $1), '') as rotulo
+    -- The period's invoices, read once by payment date, kept with their statistics so that every join
+    -- below is planned for their real number; one plan per call, made for the call's values.
+    create temporary table if not exists tmpFaturaReceita (
+        idFatura integer not null, vlPago numeric, papel integer not null, idTipoFatura integer,
+        idRegional integer, idGrupo integer, periodo timestamp
+    ) on commit drop;
+    truncate tmpFaturaReceita;
+    execute $q$
+    insert into tmpFaturaReceita (idFatura, vlPago, papel, idTipoFatura, idRegional, idGrupo, periodo)
+        select F.idFatura, F.vlPago, coalesce(PB.papel, 0) as papel, F.idTipoFatura, FBB.idRegional,
+               case when $2 = 2 then FBB.idFilialAdministrativa else FBB.idFilial end as idGrupo,
+               case $1 when 1 then date_trunc('day', F.dtPago) when 2 then date_trunc('month', F.dtPago)
+                       when 3 then date_trunc('year', F.dtPago) end as periodo
           from cntFatura F
           join tbgFilial FBB on FBB.idFilial = F.idFilialBaixa
-          join tbgFilialAdministrativa FAB on FAB.idFilialAdministrativa = FBB.idFilialAdministrativa
           join tbgRegional R on R.idRegional = FBB.idRegional and R.flExibeReceitaRegional
           join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura and TF.flExibirReceitaTessar
           left join cntContrato C on C.idContrato = F.idContrato
@@ -187,60 +191,78 @@ begin
            and (coalesce(cardinality($13), 0) = 0 or C.idFilial <> all ($13))
            and not exists (select 1 from cntFaturaNegociacao FN join cntNegociacao N on N.idNegociacao = FN.idNegociacao
                             where FN.idFatura = F.idFatura)
-    ), boletos as (
-        select BU.idFatura, min(BU.idTipoPagamento) as idTipoPagamento from vwBoletoUnificado BU
-         where BU.dtPago is not null and BU.idFatura in (select Q.idFatura from faturas Q where Q.papel = 1)
+    $q$
+    using coalesce(p_fluxo, 0), p_agrupamento, (select min(X) from unnest(v_ini) X), (select max(X) from unnest(v_fim) X),
+          cardinality(v_ini), v_ini, v_fim,
+          array(select F.idFilial from tbgFilial F where fnFilialNoEscopo(F.idFilial)),
+          p_regionais, p_filiaisAdm, p_filiais, p_tiposFatura, p_contratoFilial;
+    analyze tmpFaturaReceita;
+    return query execute $q$
+    with boletos as (
+        select BU.idFatura, min(BU.idTipoPagamento) as idTipoPagamento
+          from vwBoletoUnificado BU join tmpFaturaReceita Q on Q.idFatura = BU.idFatura and Q.papel = 1
+         where BU.dtPago is not null
          group by BU.idFatura
     ), recorrencias as (
-        select distinct R.idFatura from cntFaturaRecorrencia R
-         where R.dtPago is not null and R.idFatura in (select Q.idFatura from faturas Q where Q.papel = 3)
+        select distinct R.idFatura from cntFaturaRecorrencia R join tmpFaturaReceita Q on Q.idFatura = R.idFatura and Q.papel = 3
+         where R.dtPago is not null
     ), vendas as (
-        select distinct V.idFatura from cntFaturaVendaDireta V
-         where V.dtPago is not null and V.idFatura in (select Q.idFatura from faturas Q where Q.papel = 3)
-    ), pagamentos as materialized (
-        select distinct FP.idPagamento from tbgFaturaPagamento FP where FP.idFatura in (select Q.idFatura from faturas Q)
+        select distinct V.idFatura from cntFaturaVendaDireta V join tmpFaturaReceita Q on Q.idFatura = V.idFatura and Q.papel = 3
+         where V.dtPago is not null
     ), partes as materialized (
-        -- each document's share of each invoice its payment settled
+        -- each document's share of each invoice its payment settled, for the payments of the period's invoices
         select FP.idFatura, PD.idFormaPagamento,
                case when row_number() over w = count(*) over d
                     then PD.vlPagamento - round(PD.vlPagamento / count(*) over d, 2) * (count(*) over d - 1)
                     else round(PD.vlPagamento / count(*) over d, 2) end as vlParte
           from tbgPagamentoDoc PD
-          join pagamentos P on P.idPagamento = PD.idPagamento
           join tbgFaturaPagamento FP on FP.idPagamento = PD.idPagamento
+         where PD.idPagamento in (select FP2.idPagamento from tbgFaturaPagamento FP2 join tmpFaturaReceita Q on Q.idFatura = FP2.idFatura)
         window w as (partition by PD.idPagamentoDoc order by FP.idFatura), d as (partition by PD.idPagamentoDoc)
     ), partesPorFatura as (
         select P.idFatura, sum(P.vlParte) as vlPartes from partes P group by P.idFatura
     ), linhas as (
-        select 1 as parte, Q.idRegional, Q.nmRegional, Q.cdCor, Q.nmGrupo, Q.idTipoFatura, Q.nmTipoFatura, Q.rotulo,
+        -- the cash lines and the documents' lines summed by their smallest group
+        select 1 as parte, Q.idRegional, Q.idGrupo, Q.idTipoFatura, Q.periodo,
                case Q.papel when 1 then B.idTipoPagamento
-                            when 2 then $15
-                            when 3 then case when RC.idFatura is null and VD.idFatura is not null then $17 else $16 end
-                            else $14 end as idTipo,
-               Q.vlPago as soma, coalesce(PF.vlPartes, 0) as pgmt
-          from faturas Q
+                            when 2 then $4
+                            when 3 then case when RC.idFatura is null and VD.idFatura is not null then $6 else $5 end
+                            else $3 end as idTipo,
+               sum(Q.vlPago) as soma, sum(coalesce(PF.vlPartes, 0)) as pgmt
+          from tmpFaturaReceita Q
           left join partesPorFatura PF on PF.idFatura = Q.idFatura
           left join boletos B on B.idFatura = Q.idFatura
           left join recorrencias RC on RC.idFatura = Q.idFatura
           left join vendas VD on VD.idFatura = Q.idFatura
+         group by 2, 3, 4, 5, 6
         union all
-        select 2, Q.idRegional, Q.nmRegional, Q.cdCor, Q.nmGrupo, Q.idTipoFatura, Q.nmTipoFatura, Q.rotulo,
-               ($18)[P.idFormaPagamento], P.vlParte, 0
-          from faturas Q join partes P on P.idFatura = Q.idFatura
+        select 2, Q.idRegional, Q.idGrupo, Q.idTipoFatura, Q.periodo, ($7)[P.idFormaPagamento], sum(P.vlParte), 0
+          from tmpFaturaReceita Q join partes P on P.idFatura = Q.idFatura
+         group by 2, 3, 4, 5, 6
     ), tipadas as (
-        select L.parte, L.idRegional, L.nmRegional, L.cdCor, L.nmGrupo, L.idTipoFatura, L.nmTipoFatura, L.rotulo,
+        select L.parte, R.idRegional, R.nmRegional, R.cdCor,
+               case when $2 = 2 then (select A.nmFilialAdministrativa from tbgFilialAdministrativa A
+                                       where A.idFilialAdministrativa = L.idGrupo)
+                    else (select B.nmFilial from tbgFilial B where B.idFilial = L.idGrupo) end as nmGrupo,
+               TF.idTipoFatura, TF.nmTipoFatura,
+               case $1 when 1 then to_char(L.periodo, 'DD/MM/YYYY') when 2 then to_char(L.periodo, 'MM/YYYY')
+                       when 3 then to_char(L.periodo, 'YYYY') else '' end as rotulo,
                T.idTipoPagamento as idTipo, T.nmTipoPagamento as nmTipo, L.soma, L.pgmt
-          from linhas L left join finTipoPagamento T on T.idTipoPagamento = L.idTipo
-         where (coalesce(cardinality($19), 0) = 0 or coalesce(T.idTipoPagamento, 0) = any ($19))
-           and (coalesce(cardinality($20), 0) = 0
+          from linhas L
+          join tbgRegional R on R.idRegional = L.idRegional
+          join cntTipoFatura TF on TF.idTipoFatura = L.idTipoFatura
+          left join finTipoPagamento T on T.idTipoPagamento = L.idTipo
+         where (coalesce(cardinality($8), 0) = 0 or coalesce(T.idTipoPagamento, 0) = any ($8))
+           and (coalesce(cardinality($9), 0) = 0
                 or exists (select 1 from vkdParametrosLancamentoReceita PR
                              join dbNERVAL.vkdEVENTO E on E.idEVENTO = PR.idEvento
                              join dbNERVAL.vkdCONTAANALITICA CD on CD.idCLASSIFICACAO = PR.idContaDebita
                              join dbNERVAL.vkdCONTAANALITICA CC on CC.idCLASSIFICACAO = PR.idContaCredita
                             where PR.idTipoFatura = L.idTipoFatura and PR.idTipoPagamento = L.idTipo
-                              and (PR.idContaDebita = any ($20) or PR.idContaCredita = any ($20))))
+                              and (PR.idContaDebita = any ($9) or PR.idContaCredita = any ($9))))
     ), grupos as (
-        -- every line once per asked kind, with the columns of the other kinds left out
+        -- every small group once per asked kind, with the columns of the other kinds left out; the cash
+        -- counts where, in the kind's group, it exceeds the documents' shares
         select K.tipo, L.parte,
                case when K.tipo in (0, 1) then L.idRegional end as idRegional,
                case when K.tipo in (0, 1) then L.nmRegional end as nmRegional,
@@ -251,7 +273,7 @@ begin
                case when K.tipo in (0, 3) then L.idTipo end as idTipo,
                case when K.tipo in (0, 3) then L.nmTipo end as nmTipo,
                L.rotulo, sum(L.soma) - sum(L.pgmt) as valor
-          from tipadas L cross join unnest($21) K(tipo)
+          from tipadas L cross join unnest($10) K(tipo)
          group by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11
         having L.parte = 2 or sum(L.soma) > sum(L.pgmt)
     )
@@ -261,9 +283,7 @@ begin
      group by G.tipo, G.idRegional, G.nmRegional, G.cdCor, G.nmGrupo, G.idTipoFatura, G.nmTipoFatura, G.idTipo,
               G.nmTipo, G.rotulo
     $q$
-    using v_fmt, p_agrupamento, (select min(X) from unnest(v_ini) X), (select max(X) from unnest(v_fim) X), cardinality(v_ini), v_ini, v_fim,
-          array(select F.idFilial from tbgFilial F where fnFilialNoEscopo(F.idFilial)),
-          p_regionais, p_filiaisAdm, p_filiais, p_tiposFatura, p_contratoFilial,
+    using coalesce(p_fluxo, 0), p_agrupamento,
           fnTipoPagamentoDoMeio('ESPECIE'), fnTipoPagamentoDoMeio('DEBITO'), fnTipoPagamentoDoMeio('RECORRENCIA'),
           fnTipoPagamentoDoMeio('LINK'), fnTiposDasFormasReceita(), p_tiposPagamento, p_contas,
           case when p_tipo = 4 then array[1, 2, 3] else array[coalesce(p_tipo, 0)] end;
