@@ -354,9 +354,8 @@ create or replace function SPGeraCuponsRetroativos(out p_qtCandidatos integer, o
 language plpgsql as $$
 declare
     v_momento timestamp := localtimestamp;
-    v_contratos integer[];
-    c record;
-    r record;
+    v_candidato record;
+    v_feito record;
 begin
     p_Retorno := -1;
     p_qtCandidatos := 0;
@@ -372,27 +371,29 @@ begin
     select row_number() over (), X.idFatura, X.idContrato from fnCuponsRetroativosCandidatos() X;
     analyze tmpCandidatoCupom;
     p_qtCandidatos := (select count(*) from tmpCandidatoCupom);
-    v_contratos := array(select distinct T.idContrato from tmpCandidatoCupom T order by 1);
-    perform 1 from cntContrato where idContrato = any (v_contratos) order by idContrato for no key update;
+    perform 1 from cntContrato K where K.idContrato in (select T.idContrato from tmpCandidatoCupom T)
+     order by K.idContrato for no key update;
     begin
         with validos as (
-            select T.* from tmpCandidatoCupom T
+            select T.*, row_number() over (partition by T.idContrato order by T.nnOrdem) as nnDoContrato
+              from tmpCandidatoCupom T
              where not exists (select 1 from cntCupomPromocao CP where CP.idFatura = T.idFatura)
                and not exists (select 1 from cntFatura V where V.idContrato = T.idContrato and V.flPlano and not V.flExcluida
                                   and V.dtPago is null and V.dtVencimento < v_momento)
-        ), anos as (
+        ), comAnos as (
             -- the contract's first valid candidate earns the years, when the contract has none yet
-            select distinct on (T.idContrato) T.nnOrdem, fnAnosDeAdesaoCupom(T.idContrato, v_momento) as qt
+            select T.nnOrdem, T.idFatura, T.idContrato,
+                   case when T.nnDoContrato = 1
+                             and not exists (select 1 from cntCupomPromocao CP
+                                              where CP.idContrato = T.idContrato and CP.flCupomPorAno)
+                        then fnAnosDeAdesaoCupom(T.idContrato, v_momento) else 0 end as qtAnos
               from validos T
-             where not exists (select 1 from cntCupomPromocao CP where CP.idContrato = T.idContrato and CP.flCupomPorAno)
-             order by T.idContrato, T.nnOrdem
         ), cupons as (
             select T.nnOrdem, T.idFatura, T.idContrato, a
-              from validos T left join anos A on A.nnOrdem = T.nnOrdem
-             cross join lateral generate_series(0, coalesce(A.qt, 0)) a
+              from comAnos T cross join lateral generate_series(0, T.qtAnos) a
              order by T.nnOrdem, a
         ), numerados as (
-            select C.*, nextval('seqCupomPromocao') as nnCupom from cupons C
+            select U.*, nextval('seqCupomPromocao') as nnCupom from cupons U
         )
         insert into cntCupomPromocao (nnCupom, dtGeracao, idFatura, idContrato, flCupomPorAno, flRetroativo, nnAno)
         select N.nnCupom, v_momento, N.idFatura, N.idContrato, N.a > 0, true, nullif(N.a, 0) from numerados N
@@ -404,10 +405,10 @@ begin
         p_qtCupons := 0;
     end;
     -- One at a time: each candidate whole or not at all, stopping at the first failure.
-    for c in select T.idFatura from tmpCandidatoCupom T order by T.nnOrdem loop
+    for v_candidato in select T.idFatura from tmpCandidatoCupom T order by T.nnOrdem loop
         begin
-            select * into r from SPGeraCuponsRetroativosFatura(c.idFatura);
-            p_qtCupons := p_qtCupons + coalesce(r.p_qtCupons, 0);
+            select * into v_feito from SPGeraCuponsRetroativosFatura(v_candidato.idFatura);
+            p_qtCupons := p_qtCupons + coalesce(v_feito.p_qtCupons, 0);
         exception when others then
             p_dsErro := left(sqlerrm, 500);
             exit;
