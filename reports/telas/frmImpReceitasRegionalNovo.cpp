@@ -1,6 +1,7 @@
 #include "reports/telas/frmImpReceitasRegionalNovo.h"
 
 #include "core/Local.h"
+#include "core/ServicosPrograma.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
@@ -194,9 +195,12 @@ void TfrmImpReceitasRegionalNovo::GeraRelatorioEscolhido(bool excel)
     Filtro anterior = f;
     anterior.inicio = o.inicio.addMonths(-12);
     anterior.fim = o.fim.addMonths(-12);
-    // The three kinds in one pass over the period (and one over the comparative period).
+    // The three kinds in one pass over the period (and one over the comparative period); its text is kept
+    // under each report query's name.
     db::Query q;
-    AbreConsulta(q, ConsultaReceitas(f), QStringLiteral("00_ReceitasTessar_QryAux_QryBase_NOVO.SQL"));
+    AbreConsulta(q, ConsultaReceitas(f), QStringLiteral("01_ReceitasTessar_MontaRelatorio_PIVOT_NOVO.sql"));
+    SalvaDiagnosticoSQL(q, QStringLiteral("02_ReceitasTessar_MontaResumoTipoFatura_PIVOT_NOVO.sql"));
+    SalvaDiagnosticoSQL(q, QStringLiteral("03_ReceitasTessar_MontaResumoTipoPagamento_PIVOT_NOVO.sql"));
     std::array<QVector<LinhaLonga>, 3> linhas = LeLinhasPorTipo(q);
     q.close();
     if (o.comparativo) {
