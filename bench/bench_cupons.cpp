@@ -1,7 +1,7 @@
 // The twenty-year promotion's retroactive coupons over three months of paid invoices (07 to 09/2016), and
 // the individual draw over a year of paid invoices, each beside a raw read of the same invoices. Prints
 // candidates per second of each and the ratio to the raw read.
-//   bench_cupons [contratos=2000]
+//   bench_cupons [contratos=20000]
 #include "tests/support/BenchEnv.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
@@ -32,7 +32,7 @@ double leitura(db::Connection &c, const QString &sql, int &linhas)
 int main(int argc, char **argv)
 {
     testsupport::BenchEnv env(argc, argv);
-    const int contratos = env.arg(1, 2000);
+    const int contratos = env.arg(1, 20000);
     env.owner.exec(QStringLiteral(
         "insert into tbgRegional (idRegional, nmRegional) overriding system value values (3, 'REGIONAL');"
         "insert into tbgEmpresa (idEmpresa, nmEmpresa) overriding system value values (1, 'EMPRESA') on conflict do nothing;"

@@ -1,9 +1,12 @@
-// Revenue by regional over paid invoices of 2023 and 2024 at 20 branches: a year by month, a month by day
-// (the three queries each) and the 2021 coupon list of a month, each beside a raw read of the same
-// invoices. Data made set-wise: invoices settled at the desk and by the branches' boleto, debit and
-// recurrence users, payments with one document each (a fifth paying two invoices), paid Itaú boletos.
+// Revenue by regional over paid invoices of 2023 and 2024 at 20 branches: a year by month, two years by
+// year and a month by day (the three kinds in one pass each) and the 2021 coupon list of a month, each beside
+// a raw read of the same invoices, with the ratio; then the process's peak memory, to compare runs of
+// different sizes (run it at 100000, 1000000 and 10000000). Data made set-wise: invoices settled at the desk
+// and by the branches' boleto, debit and recurrence users, payments with one document each (a fifth paying
+// two invoices), paid Itaú boletos.
 //   bench_receita_regional [invoices=1000000]
 #include "tests/support/BenchEnv.h"
+#include "tests/support/BenchPdf.h"
 #include "core/db/Query.h"
 #include "reports/relatorios/ReceitaRegional.h"
 
@@ -36,17 +39,20 @@ void mede(const char *nome, receita::Fluxo fluxo, const QDate &ini, const QDate 
     QElapsedTimer t;
     t.start();
     long linhas = 0;
-    for (receita::Tipo tipo : {receita::Tipo::Regional, receita::Tipo::TipoFatura, receita::Tipo::TipoFaturaTipoPagamento}) {
+    {
         db::Query q;
-        receita::ConsultaBase(tipo, f).abre(q);
+        receita::ConsultaReceitas(f).abre(q);
+        const std::array<QVector<receita::LinhaLonga>, 3> porTipo = receita::LeLinhasPorTipo(q);
         const QStringList rotulos = receita::MontaColunas(ini, fim, fluxo).principal;
-        receita::TabelaPivot p(receita::ColunasDoGrupo(tipo), rotulos, receita::LeLinhas(q, tipo), true);
-        linhas += p.linhas();
+        for (receita::Tipo tipo : {receita::Tipo::Regional, receita::Tipo::TipoFatura, receita::Tipo::TipoFaturaTipoPagamento}) {
+            receita::TabelaPivot p(receita::ColunasDoGrupo(tipo), rotulos, porTipo[static_cast<int>(tipo) - 1], true);
+            linhas += p.linhas();
+        }
     }
     const double s = segundos(t);
     int n = 0;
     const double b = bruto(ini, fim, n);
-    std::printf("%s: three queries %.2f s (%ld pivot rows); raw read of the %d invoices %.2f s; ratio %.1f\n", nome, s,
+    std::printf("%s: the three kinds %.2f s (%ld pivot rows); raw read of the %d invoices %.2f s; ratio %.1f\n", nome, s,
                 linhas, n, b, b > 0 ? s / b : 0.0);
 }
 
@@ -115,7 +121,9 @@ int main(int argc, char **argv)
     testsupport::entraComo(env.owner, 900001, QStringLiteral("caixa1"), {109000032, 109000149});
 
     mede("2024 by month", receita::Fluxo::Mensal, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    mede("2023 and 2024 by year", receita::Fluxo::Anual, QDate(2023, 1, 1), QDate(2024, 12, 31));
     mede("03/2024 by day", receita::Fluxo::Diario, QDate(2024, 3, 1), QDate(2024, 3, 31));
     medeCupom(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    std::printf("peak memory of the program: %.1f MB (%d invoices)\n", testsupport::peakKb() / 1024.0, faturas);
     return 0;
 }

@@ -143,6 +143,35 @@ QStringList ColunasDoGrupo(Tipo tipo)
     return {};
 }
 
+namespace {
+
+// The receipts' function with every key and date bound; `tipo` as the function takes it.
+db::ConsultaMontada comFiltro(const QString &sql, int tipo, const Filtro &f)
+{
+    db::ConsultaMontada c(sql);
+    c.valor(QStringLiteral("fluxo"), static_cast<int>(f.fluxo))
+        .valor(QStringLiteral("agrup"), f.porFilialAdm ? 2 : 1)
+        .valor(QStringLiteral("ini"), f.inicio)
+        .valor(QStringLiteral("fim"), f.fim)
+        .valor(QStringLiteral("retro"), f.qtRetroativo)
+        .valor(QStringLiteral("reg"), db::ArrayDeChaves(f.regionais))
+        .valor(QStringLiteral("fa"), db::ArrayDeChaves(f.filiaisAdm))
+        .valor(QStringLiteral("fil"), db::ArrayDeChaves(f.filiais))
+        .valor(QStringLiteral("tf"), db::ArrayDeChaves(f.tiposFatura))
+        .valor(QStringLiteral("tp"), db::ArrayDeChaves(f.tiposPagamento))
+        .valor(QStringLiteral("contas"), db::ArrayDeChaves(f.contas))
+        .valor(QStringLiteral("cf"), db::ArrayDeChaves(f.contratoFilial))
+        .valor(QStringLiteral("tipo"), tipo);
+    return c;
+}
+
+const char *const kFuncaoReceitas =
+    " from fnReceitaRegional(:fluxo, :agrup, cast(:ini as date), cast(:fim as date), :retro,"
+    " cast(:reg as integer[]), cast(:fa as integer[]), cast(:fil as integer[]), cast(:tf as integer[]),"
+    " cast(:tp as integer[]), cast(:contas as integer[]), cast(:cf as integer[]), :tipo) R";
+
+} // namespace
+
 db::ConsultaMontada ConsultaBase(Tipo tipo, const Filtro &f)
 {
     QString grupo, ordem;
@@ -165,25 +194,21 @@ db::ConsultaMontada ConsultaBase(Tipo tipo, const Filtro &f)
     QString porGrupo;
     for (int i = 1; i <= n + 1; ++i)
         porGrupo += (i > 1 ? QStringLiteral(", ") : QString()) + QString::number(i);
-    db::ConsultaMontada c(QStringLiteral(
-        "select %1, R.Fluxo, sum(R.Total) as Total"
-        " from fnReceitaRegional(:fluxo, :agrup, cast(:ini as date), cast(:fim as date), :retro,"
-        " cast(:reg as integer[]), cast(:fa as integer[]), cast(:fil as integer[]), cast(:tf as integer[]),"
-        " cast(:tp as integer[]), cast(:contas as integer[]), cast(:cf as integer[])) R"
-        " group by %2 order by %3, R.Fluxo").arg(grupo, porGrupo, ordem));
-    c.valor(QStringLiteral("fluxo"), static_cast<int>(f.fluxo))
-        .valor(QStringLiteral("agrup"), f.porFilialAdm ? 2 : 1)
-        .valor(QStringLiteral("ini"), f.inicio)
-        .valor(QStringLiteral("fim"), f.fim)
-        .valor(QStringLiteral("retro"), f.qtRetroativo)
-        .valor(QStringLiteral("reg"), db::ArrayDeChaves(f.regionais))
-        .valor(QStringLiteral("fa"), db::ArrayDeChaves(f.filiaisAdm))
-        .valor(QStringLiteral("fil"), db::ArrayDeChaves(f.filiais))
-        .valor(QStringLiteral("tf"), db::ArrayDeChaves(f.tiposFatura))
-        .valor(QStringLiteral("tp"), db::ArrayDeChaves(f.tiposPagamento))
-        .valor(QStringLiteral("contas"), db::ArrayDeChaves(f.contas))
-        .valor(QStringLiteral("cf"), db::ArrayDeChaves(f.contratoFilial));
-    return c;
+    return comFiltro(QStringLiteral("select %1, R.Fluxo, sum(R.Total) as Total%4"
+                                    " group by %2 order by %3, R.Fluxo")
+                         .arg(grupo, porGrupo, ordem, QLatin1String(kFuncaoReceitas)),
+                     static_cast<int>(tipo), f);
+}
+
+db::ConsultaMontada ConsultaReceitas(const Filtro &f)
+{
+    return comFiltro(QStringLiteral("select R.nnTipo, R.idRegional, R.nmRegional, coalesce(R.cdCor, '') as cdCor,"
+                                    " R.nmFilialAdministrativa, R.idTipoFatura, R.nmTipoFatura, R.idTipoPagamento,"
+                                    " coalesce(R.nmTipoPagamento, '--Não identificado') as nmTipoPagamento, R.Fluxo,"
+                                    " R.Total%1 order by R.nnTipo, R.nmRegional, R.nmFilialAdministrativa, R.idRegional,"
+                                    " R.nmTipoFatura, R.idTipoPagamento, 9, R.Fluxo")
+                         .arg(QLatin1String(kFuncaoReceitas)),
+                     4, f);
 }
 
 QVector<LinhaLonga> LeLinhas(db::Query &q, Tipo tipo)
@@ -197,6 +222,29 @@ QVector<LinhaLonga> LeLinhas(db::Query &q, Tipo tipo)
         l.rotulo = q.value(QStringLiteral("Fluxo")).toString();
         l.total = q.value(QStringLiteral("Total")).toDouble();
         r << l;
+    }
+    return r;
+}
+
+std::array<QVector<LinhaLonga>, 3> LeLinhasPorTipo(db::Query &q)
+{
+    std::array<QVector<LinhaLonga>, 3> r;
+    std::array<QList<int>, 3> campos;
+    for (int t = 0; t < 3; ++t)
+        for (const QString &c : ColunasDoGrupo(static_cast<Tipo>(t + 1)))
+            campos[t] << q.fieldIndex(c);
+    const int iTipo = q.fieldIndex(QStringLiteral("nnTipo")), iFluxo = q.fieldIndex(QStringLiteral("Fluxo")),
+              iTotal = q.fieldIndex(QStringLiteral("Total"));
+    for (q.first(); !q.eof(); q.next()) {
+        const int t = q.field(iTipo).value().toInt() - 1;
+        if (t < 0 || t > 2)
+            continue;
+        LinhaLonga l;
+        for (int i : campos[t])
+            l.grupo << q.field(i).value();
+        l.rotulo = q.field(iFluxo).value().toString();
+        l.total = q.field(iTotal).value().toDouble();
+        r[t] << l;
     }
     return r;
 }
@@ -278,11 +326,13 @@ namespace receita {
 
 namespace {
 
-QString chamadaReceitas()
+// The receipts of the kind (1 regional, 2 invoice type, 3 invoice and payment type) without labels.
+QString chamadaReceitas(Tipo tipo)
 {
     return QStringLiteral(
         "fnReceitaRegional(0, :agrup, cast(:ini as date), cast(:fim as date), 0, cast(:reg as integer[]),"
-        " cast(:fa as integer[]), cast(:fil as integer[]), cast(:tf as integer[]), '{}', '{}', cast(:cf as integer[]))");
+        " cast(:fa as integer[]), cast(:fil as integer[]), cast(:tf as integer[]), '{}', '{}', cast(:cf as integer[]), %1)")
+        .arg(static_cast<int>(tipo));
 }
 
 QString chamadaLancamentos()
@@ -316,7 +366,7 @@ db::ConsultaMontada ConsultaAntigaRegional(const Filtro &f)
         " from (select R.idRegional, R.nmRegional, R.cdCor, R.nmFilialAdministrativa, R.Total from %1 R"
         " union all select L.idRegional, L.nmRegional, L.cdCor, L.nmFilialAdministrativa, L.Total from %2 L) Z"
         " group by 1, 2, 3, 4 order by Z.idRegional, Z.nmRegional, Z.nmFilialAdministrativa")
-                          .arg(chamadaReceitas(), chamadaLancamentos()), f);
+                          .arg(chamadaReceitas(Tipo::Regional), chamadaLancamentos()), f);
 }
 
 db::ConsultaMontada ConsultaAntigaTipoFatura(const Filtro &f)
@@ -325,7 +375,7 @@ db::ConsultaMontada ConsultaAntigaTipoFatura(const Filtro &f)
         "select Z.nmTipoFatura, sum(Z.Total) as Total"
         " from (select R.nmTipoFatura, R.Total from %1 R"
         " union all select L.nmConta, L.Total from %2 L) Z"
-        " group by 1 order by 1").arg(chamadaReceitas(), chamadaLancamentos()), f);
+        " group by 1 order by 1").arg(chamadaReceitas(Tipo::TipoFatura), chamadaLancamentos()), f);
 }
 
 db::ConsultaMontada ConsultaAntigaTipoPagamento(const Filtro &f)
@@ -334,7 +384,7 @@ db::ConsultaMontada ConsultaAntigaTipoPagamento(const Filtro &f)
         "select R.idTipoFatura, R.nmTipoFatura, R.idTipoPagamento,"
         " coalesce(R.nmTipoPagamento, '--Não identificado') as nmTipoPagamento,"
         " sum(R.Total) as soma, 0::numeric as pgmt, sum(R.Total) as Total"
-        " from %1 R group by 1, 2, 3, 4 order by 2, 4").arg(chamadaReceitas()), f);
+        " from %1 R group by 1, 2, 3, 4 order by 2, 4").arg(chamadaReceitas(Tipo::TipoFaturaTipoPagamento)), f);
 }
 
 db::ConsultaMontada ConsultaCupom(const FiltroCupom &f)

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <array>
 #include <optional>
 
 namespace office { class PastaDeTrabalho; }
@@ -64,6 +65,9 @@ struct Filtro {
 };
 // Long rows of the kind: its group columns, Fluxo (the period label) and Total, ordered by the group.
 db::ConsultaMontada ConsultaBase(Tipo tipo, const Filtro &f);
+// The three kinds in one pass over the period: nnTipo (the kind), every kind's group columns (those of the
+// other kinds null), Fluxo and Total.
+db::ConsultaMontada ConsultaReceitas(const Filtro &f);
 // The group columns of the kind, in order.
 QStringList ColunasDoGrupo(Tipo tipo);
 
@@ -73,6 +77,8 @@ struct LinhaLonga {
     double total = 0;
 };
 QVector<LinhaLonga> LeLinhas(db::Query &q, Tipo tipo);
+// The rows of ConsultaReceitas split by kind (index 0 regional, 1 invoice type, 2 invoice and payment type).
+std::array<QVector<LinhaLonga>, 3> LeLinhasPorTipo(db::Query &q);
 
 // Rows in memory: the group columns, one column per label (null where the group has nothing), then
 // `Total` (the row's sum) when asked, then prComparativo when `comparar` (the first label against the

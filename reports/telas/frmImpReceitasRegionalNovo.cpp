@@ -1,6 +1,7 @@
 #include "reports/telas/frmImpReceitasRegionalNovo.h"
 
 #include "core/Local.h"
+#include "core/ServicosPrograma.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
@@ -194,20 +195,28 @@ void TfrmImpReceitasRegionalNovo::GeraRelatorioEscolhido(bool excel)
     Filtro anterior = f;
     anterior.inicio = o.inicio.addMonths(-12);
     anterior.fim = o.fim.addMonths(-12);
-    const auto pivota = [&](Tipo tipo, const char *arquivo) {
-        db::Query q;
-        AbreConsulta(q, ConsultaBase(tipo, f), QString::fromLatin1(arquivo));
-        QVector<LinhaLonga> linhas = LeLinhas(q, tipo);
-        if (o.comparativo) {
-            db::Query qc;
-            AbreConsulta(qc, ConsultaBase(tipo, anterior));
-            linhas += LeLinhas(qc, tipo);
-        }
-        return std::make_unique<TabelaPivot>(ColunasDoGrupo(tipo), rotulos, linhas, !excel, o.comparativo);
+    // The three kinds in one pass over the period (and one over the comparative period); its text is kept
+    // under each report query's name.
+    db::Query q;
+    AbreConsulta(q, ConsultaReceitas(f), QStringLiteral("01_ReceitasTessar_MontaRelatorio_PIVOT_NOVO.sql"));
+    SalvaDiagnosticoSQL(q, QStringLiteral("02_ReceitasTessar_MontaResumoTipoFatura_PIVOT_NOVO.sql"));
+    SalvaDiagnosticoSQL(q, QStringLiteral("03_ReceitasTessar_MontaResumoTipoPagamento_PIVOT_NOVO.sql"));
+    std::array<QVector<LinhaLonga>, 3> linhas = LeLinhasPorTipo(q);
+    q.close();
+    if (o.comparativo) {
+        db::Query qc;
+        AbreConsulta(qc, ConsultaReceitas(anterior));
+        const std::array<QVector<LinhaLonga>, 3> antes = LeLinhasPorTipo(qc);
+        for (int k = 0; k < 3; ++k)
+            linhas[k] += antes[k];
+    }
+    const auto pivota = [&](Tipo tipo) {
+        return std::make_unique<TabelaPivot>(ColunasDoGrupo(tipo), rotulos, linhas[static_cast<int>(tipo) - 1], !excel,
+                                             o.comparativo);
     };
-    qryRelatorio = pivota(Tipo::Regional, "01_ReceitasTessar_MontaRelatorio_PIVOT_NOVO.sql");
-    qryResumoTipoFatura = pivota(Tipo::TipoFatura, "02_ReceitasTessar_MontaResumoTipoFatura_PIVOT_NOVO.sql");
-    qryResumoTipoFaturaTipoPag = pivota(Tipo::TipoFaturaTipoPagamento, "03_ReceitasTessar_MontaResumoTipoPagamento_PIVOT_NOVO.sql");
+    qryRelatorio = pivota(Tipo::Regional);
+    qryResumoTipoFatura = pivota(Tipo::TipoFatura);
+    qryResumoTipoFaturaTipoPag = pivota(Tipo::TipoFaturaTipoPagamento);
     if (excel) {
         CabecalhoPlanilha cab;
         cab.nmTipoFaturas = Nomes(clbTipoFatura, QStringLiteral("TODOS OS TIPOS DE FATURA"));

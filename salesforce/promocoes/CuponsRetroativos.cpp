@@ -3,8 +3,6 @@
 #include "core/AcaoDetalhe.h"
 #include "core/db/Query.h"
 
-#include <QList>
-
 namespace promocoes {
 
 bool TCuponsRetroativos::Executa(QString &Erro)
@@ -17,25 +15,19 @@ bool TCuponsRetroativos::Executa(QString &Erro)
     };
     try {
         status(QStringLiteral("Fazendo select... "));
-        QList<int> faturas;
-        {
-            db::Query q(m_conn);
-            q.setSQL(QStringLiteral("select idFatura from fnCuponsRetroativosCandidatos()"));
-            q.open();
-            for (q.first(); !q.eof(); q.next())
-                faturas << q.fieldByName(QStringLiteral("idFatura")).asInteger();
-        }
-        m_candidatos = faturas.size();
         status(QStringLiteral("Gerando cupons... "));
-        for (int i = 0; i < faturas.size(); ++i) {
-            if (i > 0 && i % 100 == 0)
-                status(QStringLiteral("Gerando cupons... %1%").arg(i * 100 / faturas.size()));
-            const QVariantMap r = TAcao::Proc(QStringLiteral("SPGeraCuponsRetroativosFatura"),
-                                              {{QStringLiteral("idFatura"), faturas[i]},
-                                               {QStringLiteral("qtCupons"), QVariant(), db::ParamDir::Out},
-                                               {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
-                                              m_conn);
-            m_cupons += r.value(QStringLiteral("qtCupons")).toInt();
+        const QVariantMap r = TAcao::Proc(QStringLiteral("SPGeraCuponsRetroativos"),
+                                          {{QStringLiteral("qtCandidatos"), QVariant(), db::ParamDir::Out},
+                                           {QStringLiteral("qtCupons"), QVariant(), db::ParamDir::Out},
+                                           {QStringLiteral("dsErro"), QVariant(), db::ParamDir::Out},
+                                           {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
+                                          m_conn);
+        m_candidatos = r.value(QStringLiteral("qtCandidatos")).toInt();
+        m_cupons = r.value(QStringLiteral("qtCupons")).toInt();
+        const QString falha = r.value(QStringLiteral("dsErro")).toString();
+        if (!falha.isEmpty()) {
+            Erro = falha;
+            return false;
         }
     } catch (const std::exception &e) {
         Erro = TextoDaFalhaDaAcao(e);

@@ -1,8 +1,8 @@
 #pragma once
-// The retroactive coupons of the twenty-year promotion: the candidate invoices (paid ones of 07/2016 to
-// 09/2016 without a coupon) are read in one query, then each is handed to the server in a transaction of
-// its own, which issues its coupon and, the first time for its contract, one per whole year of membership.
-// A failure stops the batch; the candidates done before keep their coupons, and a new run skips them.
+// The retroactive coupons of the twenty-year promotion, in one server call: every candidate invoice (paid
+// ones of 07/2016 to 09/2016 without a coupon) gets its coupon and, the first time for its contract, one per
+// whole year of membership, each candidate all or nothing. A failure stops the batch; the candidates done
+// before keep their coupons, and a new run skips them.
 #include <QString>
 #include <functional>
 
@@ -14,8 +14,7 @@ class TCuponsRetroativos {
 public:
     explicit TCuponsRetroativos(db::Connection *c = nullptr) : m_conn(c) {}
 
-    // Told what the batch is doing: "Fazendo select... ", then "Gerando cupons... " and, every 100
-    // candidates, the percentage done.
+    // Told what the batch is doing: "Fazendo select... ", then "Gerando cupons... ".
     std::function<void(const QString &)> Status;
 
     // Runs the batch; false with the message in Erro when the server refused or failed.

@@ -139,6 +139,58 @@ TEST_F(Cupons, LoteRetroativo)
     }
 }
 
+// The batch in one call gives what handing the candidates over one by one gave: the same coupons in the
+// same order of numbers; and a candidate that fails keeps nothing while those before it keep theirs.
+TEST_F(Cupons, LoteEmConjuntoIgualAoDeUmEmUm)
+{
+    sql("update cntContrato set dtAdesao = current_date - interval '3 years' - interval '1 day' where idContrato = 501;"
+        "update cntContrato set dtAdesao = current_date - interval '2 years' - interval '1 day' where idContrato = 502;"
+        "update cntContrato set dtAdesao = current_date - 100 where idContrato = 503");
+    fatura(1, 501, QStringLiteral("07/2016"), QStringLiteral("2016-07-10"), QStringLiteral("2016-07-08"));
+    fatura(2, 501, QStringLiteral("08/2016"), QStringLiteral("2016-08-10"), QStringLiteral("2016-08-09"));
+    fatura(3, 502, QStringLiteral("07/2016"), QStringLiteral("2016-07-10"), QStringLiteral("2016-07-09"));
+    fatura(4, 502, QStringLiteral("09/2016"), QStringLiteral("2016-09-10"), QStringLiteral("2016-09-12"));
+    fatura(5, 503, QStringLiteral("08/2016"), QStringLiteral("2016-08-10"), QStringLiteral("2016-08-08"));
+    // Each coupon as "invoice:year", in the order of their numbers.
+    const auto cupons = [this] {
+        return ownerValue(QStringLiteral("select string_agg(idFatura || ':' || coalesce(nnAno, 0), ',' order by nnCupom)"
+                                         " from cntCupomPromocao")).toString();
+    };
+    const auto umAUm = [this] {
+        db::Query q;
+        q.setSQL(QStringLiteral("select idFatura from fnCuponsRetroativosCandidatos()"));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            db::executaProc(QStringLiteral("SPGeraCuponsRetroativosFatura"),
+                            {{QStringLiteral("idFatura"), q.fieldByName(QStringLiteral("idFatura")).asInteger()},
+                             {QStringLiteral("qtCupons"), QVariant(), db::ParamDir::Out},
+                             {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    };
+    umAUm();
+    const QString esperado = cupons();
+    EXPECT_EQ(esperado, QStringLiteral("1:0,1:1,1:2,1:3,2:0,3:0,3:1,3:2,4:0,5:0"));
+    sql("delete from cntCupomPromocao");
+
+    TCuponsRetroativos lote;
+    QString erro;
+    ASSERT_TRUE(lote.Executa(erro)) << erro.toStdString();
+    EXPECT_EQ(lote.Candidatos(), 5);
+    EXPECT_EQ(lote.Cupons(), 10);
+    EXPECT_EQ(cupons(), esperado);
+    EXPECT_EQ(conta("select count(distinct nnCupom) from cntCupomPromocao"), 10);
+
+    // Invoice 3 cannot take its coupons: 1 and 2 keep theirs, 3 (with its years) and what follows get none.
+    sql("delete from cntCupomPromocao;"
+        "create function fnRecusaCupomTeste() returns trigger language plpgsql as $$"
+        " begin if new.idFatura = 3 then raise exception 'Cupom recusado pelo teste.'; end if; return new; end $$;"
+        "create trigger tgRecusaCupomTeste before insert on cntCupomPromocao"
+        " for each row execute function fnRecusaCupomTeste()");
+    EXPECT_FALSE(lote.Executa(erro));
+    EXPECT_EQ(erro, QStringLiteral("Cupom recusado pelo teste."));
+    EXPECT_EQ(lote.Cupons(), 5);
+    EXPECT_EQ(cupons(), QStringLiteral("1:0,1:1,1:2,1:3,2:0"));
+}
+
 // A thousand draws never give an invoice of the Galardo list, a deleted one, one of regional 7 or of
 // company 3, nor one paid outside the period (the end day counts whole); registering puts the invoice in
 // the list, once; with nothing to draw there is no row.

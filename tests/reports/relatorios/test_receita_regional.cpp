@@ -157,6 +157,8 @@ TEST(ReceitaRegionalColunas, PercentageRule)
 // ---------------------------------------------------------------- the server
 namespace {
 
+// The desk's payment types, each on the document form it records (1 cheque, 2 credit card, 4 debit card,
+// 3 deposit, 5 PIX), beside the settling channels' types the database keeps (debit, link, recurrence, boleto).
 // Regionals NORTE (1) and SUL (2) shown in revenue, OCULTA (3) not; branches LOJA CENTRO (10, NORTE),
 // LOJA PRAIA (11, SUL) and LOJA FECHADA (13, NORTE, not seen by the manager 9100); the settling users of
 // LOJA CENTRO: boletos 9201, debits 9202, recurrences 9203; the manager settles at the desk. Invoice types
@@ -180,10 +182,10 @@ update tbgFilial set idUsuarioBaixaBoleto = 9201, idUsuarioBaixaDebito = 9202, i
  where idFilial = 10;
 insert into cntTipoFatura (idTipoFatura, nmTipoFatura) overriding system value values (1, 'ADESÃO'), (2, 'MENSALIDADE')
     on conflict do nothing;
-insert into finTipoPagamento (idTipoPagamento, nmTipoPagamento) overriding system value values
-    (4, 'Boleto Itaú'), (6, 'Cartão de Crédito/Débito'), (7, 'Débito'), (8, 'Cheque'), (9, 'Depósito Bancário/PIX'),
-    (10, 'Link/Cartão'), (11, 'Recorrência') on conflict do nothing;
-update finTipoPagamento set nmTipoPagamento = 'Espécie' where idTipoPagamento = 1;
+insert into finTipoPagamento (idTipoPagamento, nmTipoPagamento, idFormaPagamentoAntiga) overriding system value values
+    (2, 'CARTÃO DE CRÉDITO', 2), (3, 'CARTÃO DE DÉBITO', 4), (4, 'PIX', 5), (5, 'DEPÓSITO BANCÁRIO', 3), (6, 'CHEQUE', 1)
+    on conflict do nothing;
+update finTipoPagamento set nmTipoPagamento = 'Espécie', idFormaPagamentoAntiga = null where idTipoPagamento = 1;
 insert into cntStatus (idStatus, nmStatus, flAtivo) values (1, 'ATIVO', true) on conflict do nothing;
 insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;
 insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (1, 'ADIMPLENTE'), (3, 'INADIMPLENTE')
@@ -237,8 +239,8 @@ protected:
         f.fim = d("31/03/2024");
         return f;
     }
-    // A desk payment of the invoices with one cheque.
-    void pagaComCheque(const QList<int> &faturas, double total, double cheque)
+    // A desk payment of the invoices with its documents, each (form, value).
+    void paga(const QList<int> &faturas, double total, const QList<std::pair<int, double>> &documentos)
     {
         const int pg = ownerValue(QStringLiteral("insert into tbgPagamento (dtPagamento, vlPagamento, idUsuario)"
                                                  " values ('2024-03-05 10:00', :v, 9100) returning idPagamento"),
@@ -246,9 +248,11 @@ protected:
         for (int f : faturas)
             ownerValue(QStringLiteral("insert into tbgFaturaPagamento (idFatura, idPagamento) values (:f, :p) returning 1"),
                        {{"f", f}, {"p", pg}});
-        ownerValue(QStringLiteral("insert into tbgPagamentoDoc (idPagamento, idFormaPagamento, vlPagamento)"
-                                  " values (:p, 1, :v) returning 1"), {{"p", pg}, {"v", cheque}});
+        for (const auto &[forma, valor] : documentos)
+            ownerValue(QStringLiteral("insert into tbgPagamentoDoc (idPagamento, idFormaPagamento, vlPagamento)"
+                                      " values (:p, :fo, :v) returning 1"), {{"p", pg}, {"fo", forma}, {"v", valor}});
     }
+    void pagaComCheque(const QList<int> &faturas, double total, double cheque) { paga(faturas, total, {{1, cheque}}); }
 };
 
 TEST_F(ReceitaRegionalServidor, WithoutTheScreensCodeNothingIsRead)
@@ -281,17 +285,54 @@ TEST_F(ReceitaRegionalServidor, DocumentsAreSharedAmongThePaymentsInvoices)
     const int b = fatura(2, 40, QStringLiteral("2024-03-05 10:00"), 9100, 10);
     pagaComCheque({a, b}, 100, 30);
     EXPECT_EQ(linhas(Tipo::TipoFaturaTipoPagamento, marco()),
-              (QStringList{"2,MENSALIDADE,1,Espécie|03/2024|70.00", "2,MENSALIDADE,8,Cheque|03/2024|30.00"}));
+              (QStringList{"2,MENSALIDADE,1,Espécie|03/2024|70.00", "2,MENSALIDADE,6,CHEQUE|03/2024|30.00"}));
     EXPECT_EQ(linhas(Tipo::Regional, marco()), QStringList{"1,NORTE,clBlue,LOJA CENTRO|03/2024|100.00"});
 
     sql(QStringLiteral("update cntFatura set idTipoFatura = 1 where idFatura = %1").arg(b));
     EXPECT_EQ(linhas(Tipo::TipoFaturaTipoPagamento, marco()),
-              (QStringList{"1,ADESÃO,1,Espécie|03/2024|25.00", "1,ADESÃO,8,Cheque|03/2024|15.00",
-                           "2,MENSALIDADE,1,Espécie|03/2024|45.00", "2,MENSALIDADE,8,Cheque|03/2024|15.00"}));
+              (QStringList{"1,ADESÃO,1,Espécie|03/2024|25.00", "1,ADESÃO,6,CHEQUE|03/2024|15.00",
+                           "2,MENSALIDADE,1,Espécie|03/2024|45.00", "2,MENSALIDADE,6,CHEQUE|03/2024|15.00"}));
     Filtro soCheque = marco();
-    soCheque.tiposPagamento = {8};
+    soCheque.tiposPagamento = {6};
     EXPECT_EQ(linhas(Tipo::TipoFatura, soCheque),
               (QStringList{"ADESÃO|03/2024|15.00", "MENSALIDADE|03/2024|15.00"}));
+}
+
+// Documents under the desk's type of their form (a card under its card type, the cheque once); a group
+// whose cash does not exceed its documents' shares shows only the documents, decided in each kind's own
+// groups; and the one-pass query gives each kind what its own query gives.
+TEST_F(ReceitaRegionalServidor, DocumentTypesAndCashGroupsOfEachKind)
+{
+    const int a = fatura(2, 60, QStringLiteral("2024-03-05 10:00"), 9100, 10);
+    const int b = fatura(2, 40, QStringLiteral("2024-03-05 10:00"), 9100, 10);
+    paga({a, b}, 100, {{1, 30}, {2, 20}});
+    const int c = fatura(1, 20, QStringLiteral("2024-03-05 10:00"), 9100, 11);
+    paga({c}, 34.95, {{4, 34.95}});                                      // a card paid more than the invoice
+    fatura(2, 30, QStringLiteral("2024-03-05 11:00"), 9100, 11);
+
+    const QStringList regional = {"1,NORTE,clBlue,LOJA CENTRO|03/2024|100.00", "2,SUL,,LOJA PRAIA|03/2024|50.00"};
+    const QStringList tipoFatura = {"ADESÃO|03/2024|34.95", "MENSALIDADE|03/2024|130.00"};
+    const QStringList tipoPagamento = {"1,ADESÃO,3,CARTÃO DE DÉBITO|03/2024|34.95", "2,MENSALIDADE,1,Espécie|03/2024|80.00",
+                                       "2,MENSALIDADE,2,CARTÃO DE CRÉDITO|03/2024|20.00",
+                                       "2,MENSALIDADE,6,CHEQUE|03/2024|30.00"};
+    EXPECT_EQ(linhas(Tipo::Regional, marco()), regional);
+    EXPECT_EQ(linhas(Tipo::TipoFatura, marco()), tipoFatura);
+    EXPECT_EQ(linhas(Tipo::TipoFaturaTipoPagamento, marco()), tipoPagamento);
+
+    db::Query q;
+    ConsultaReceitas(marco()).abre(q);
+    const std::array<QVector<LinhaLonga>, 3> porTipo = LeLinhasPorTipo(q);
+    const QList<QStringList> esperados = {regional, tipoFatura, tipoPagamento};
+    for (int k = 0; k < 3; ++k) {
+        QStringList r;
+        for (const LinhaLonga &l : porTipo[k]) {
+            QStringList g;
+            for (const QVariant &v : l.grupo)
+                g << (v.isNull() ? QString() : v.toString());
+            r << g.join(QLatin1Char(',')) + QLatin1Char('|') + l.rotulo + QLatin1Char('|') + QString::number(l.total, 'f', 2);
+        }
+        EXPECT_EQ(r, esperados[k]) << k;
+    }
 }
 
 TEST_F(ReceitaRegionalServidor, PaymentTypeBySettlingUser)
@@ -310,7 +351,7 @@ TEST_F(ReceitaRegionalServidor, PaymentTypeBySettlingUser)
         sql(QStringLiteral("insert into cntFaturaVendaDireta (idFatura, idVendaDireta, dtPago) values (%1, %2, '2024-03-02')").arg(f).arg(vd));
     }
     const QList<std::pair<int, QVariant>> esperado = {
-        {itau, 4}, {semBoleto, QVariant()}, {debito, 7}, {recorrencia, 11}, {link, 10}, {nada, 11}, {desk, 1}};
+        {itau, 18}, {semBoleto, QVariant()}, {debito, 7}, {recorrencia, 11}, {link, 10}, {nada, 11}, {desk, 1}};
     for (const auto &[f, tipo] : esperado) {
         liberaRotina(QStringLiteral("fntipopagamentofatura"));
         const QVariant v = ownerValue(QStringLiteral("select fnTipoPagamentoFatura(:f)"), {{"f", f}});
@@ -319,10 +360,9 @@ TEST_F(ReceitaRegionalServidor, PaymentTypeBySettlingUser)
             EXPECT_EQ(v.toInt(), tipo.toInt()) << f;
     }
     EXPECT_EQ(linhas(Tipo::TipoFaturaTipoPagamento, marco()),
-              (QStringList{"2,MENSALIDADE,1,Espécie|03/2024|16.00", "2,MENSALIDADE,4,Boleto Itaú|03/2024|10.00",
-                           "2,MENSALIDADE,7,Débito|03/2024|12.00", "2,MENSALIDADE,10,Link/Cartão|03/2024|14.00",
-                           "2,MENSALIDADE,11,Recorrência|03/2024|28.00",
-                           "2,MENSALIDADE,,--Não identificado|03/2024|11.00"}));
+              (QStringList{"2,MENSALIDADE,1,Espécie|03/2024|16.00", "2,MENSALIDADE,7,Débito|03/2024|12.00",
+                           "2,MENSALIDADE,10,Link/Cartão|03/2024|14.00", "2,MENSALIDADE,11,Recorrência|03/2024|28.00",
+                           "2,MENSALIDADE,18,Boleto|03/2024|10.00", "2,MENSALIDADE,,--Não identificado|03/2024|11.00"}));
     Filtro naoIdentificado = marco();
     naoIdentificado.tiposPagamento = {0};
     EXPECT_EQ(linhas(Tipo::TipoFatura, naoIdentificado), QStringList{"MENSALIDADE|03/2024|11.00"});
@@ -401,6 +441,8 @@ TEST_F(ReceitaRegionalServidor, CouponsOfPaidInvoicesOfContractsInGoodStanding)
     fatura(2, 10, QStringLiteral("2024-04-01 00:00"), 9100, 10, 500, QStringLiteral("04/2024"));
     fatura(2, 10, QStringLiteral("2024-03-10 00:00"), 9100, 10, 501, QStringLiteral("02/2024"));
     fatura(2, 10, QStringLiteral("2024-03-10 00:00"), 9201, 10, 500, QStringLiteral("01/2024"));   // no paid boleto
+    const int itau = fatura(2, 10, QStringLiteral("2024-03-10 00:00"), 9201, 10, 500, QStringLiteral("12/2023"));
+    sql(QStringLiteral("insert into itauBoleto (idFatura, dtVencimento, vlDocumento, dtPago) values (%1, '2024-03-01', 10, '2024-03-10')").arg(itau));
     db::Query q;
     q.setSQL(QStringLiteral("select cdContrato, cdReferencia, nmTipoPagamento from fnCupomPromocao2021("
                              "cast(:i as date), cast(:f as date), '{}', 0, 0, '{}', '{}')"));
@@ -409,7 +451,7 @@ TEST_F(ReceitaRegionalServidor, CouponsOfPaidInvoicesOfContractsInGoodStanding)
     QStringList r;
     for (q.first(); !q.eof(); q.next())
         r << q.field(0).value().toString() + "|" + q.field(1).value().toString() + "|" + q.field(2).value().toString();
-    EXPECT_EQ(r, QStringList{"500|03/2024|Espécie"});
+    EXPECT_EQ(r, (QStringList{"500|03/2024|Espécie", "500|12/2023|Boleto"}));
 }
 
 // ---------------------------------------------------------------- the flow screen through its widgets
@@ -610,12 +652,12 @@ TEST_F(ReceitaRegionalDemo, DemoReceiptsByPaymentType)
                   "  from cntFatura F join fnTipoPagamentoFaturas(array(select idFatura from cntFatura"
                   "                                                     where cdReferencia = 'RR-DEMO')) T"
                   "    on T.idFatura = F.idFatura")).toString(),
-              QStringLiteral("1,1,1,7,4,11"));
+              QStringLiteral("1,1,1,7,18,11"));
     t.entraComo(9500, QStringLiteral("demo.receita"), {109000032});
     t.sql(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9500, 1)"));
     db::Query q;
-    q.setSQL(QStringLiteral("select coalesce(sum(Total) filter (where idTipoPagamento = 8), 0) || '|' ||"
-                            "       coalesce(sum(Total) filter (where idTipoPagamento = 4), 0) || '|' || sum(Total)"
+    q.setSQL(QStringLiteral("select coalesce(sum(Total) filter (where nmTipoPagamento = 'CHEQUE'), 0) || '|' ||"
+                            "       coalesce(sum(Total) filter (where nmTipoPagamento = 'Boleto'), 0) || '|' || sum(Total)"
                             "  from fnReceitaRegional(1, 1, current_date - 2, current_date - 2, 0, '{}', '{}', '{}',"
                             "                         '{}', '{}', '{}', '{}')"));
     q.open();
