@@ -1,0 +1,446 @@
+// The demo's working day in one database, each step logged in as the role that does it: the branch
+// attendant follows the sale she filed, the cashier takes its adhesion and first month at the desk, the
+// back office attends the request in its queue and saves the contract, then opens the after-sales call; the
+// manager sees the same day in the unified, classic and synthetic cash reports, posts it to Nerval once,
+// and revenue by regional adds up to the same day.
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/Modal.h"
+#include "tests/support/PgFixture.h"
+#include "aftersales/telas/frmAtendimentoPosVendaNovo.h"
+#include "aftersales/telas/frmEscolhaAtendimentoPosVenda.h"
+#include "aftersales/telas/frmMensagemTeleMarketing.h"
+#include "aftersales/telas/frmSolicitacaoPosVenda.h"
+#include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
+#include "backoffice/cpd/frmVisualizaPreContrato.h"
+#include "backoffice/telas/frmSolicitacoesDoUsuario.h"
+#include "cashdesk/telas/frameBaixaAdesaoMigracao.h"
+#include "cashdesk/telas/frmBaixaUnificada.h"
+#include "contracts/form/frmCadastroDeContrato.h"
+#include "contracts/vendas/frmLocalizaPreContrato.h"
+#include "core/JanelasMdi.h"
+#include "core/Local.h"
+#include "core/Telas.h"
+#include "core/db/Migrator.h"
+#include "core/report/Report.h"
+#include "core/ui/FloatEdt.h"
+#include "reports/posting/PaginaLancarNoNerval.h"
+#include "reports/telas/frmImpCaixaAnalitico.h"
+#include "reports/telas/frmImpCaixaAnaliticoUnificadoNOVO.h"
+#include "reports/telas/frmImpCaixaSinteticoPorEmpresa.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using testsupport::MessageRecorder;
+
+namespace {
+
+QString Reais(double v)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
+}
+
+class DiaDeTrabalho : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        db::Migrator(ownerConnection()).seed({{QStringLiteral("ADMIN_SENHA_MD5"), QStringLiteral("0")}});
+        hoje = ownerValue(QStringLiteral("select to_char(current_date, 'DD/MM/YYYY')")).toString();
+        // A modal window the walk did not expect is closed and reported, so nothing blocks.
+        QObject::connect(&vigia, &QTimer::timeout, [this] {
+            if (QWidget *m = QApplication::activeModalWidget()) {
+                if (esperados.contains(QString::fromLatin1(m->metaObject()->className())))
+                    return;
+                modais << QString::fromLatin1(m->metaObject()->className()) + QStringLiteral(" ") + m->windowTitle();
+                m->close();
+            }
+        });
+        vigia.start(200);
+        principal = std::make_unique<QMainWindow>();
+        area = new QMdiArea(principal.get());
+        principal->setCentralWidget(area);
+        principal->resize(1366, 768);
+        principal->show();
+        Telas::setAreaMdi(area);
+    }
+    void TearDown() override
+    {
+        vigia.stop();
+        // The contract's own messages open with it, as for any contract loaded in the window.
+        modais.removeIf([](const QString &m) { return m.startsWith(QStringLiteral("TfrmMensagensNOVO")); });
+        EXPECT_TRUE(modais.isEmpty()) << modais.join(QStringLiteral(" | ")).toStdString();
+        if (area) {
+            MessageRecorder fecha;
+            fecha.answers = {mrYes, mrYes, mrYes};
+            area->closeAllSubWindows();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        Telas::setAreaMdi(nullptr);
+        principal.reset();
+        DbTest::TearDown();
+    }
+
+    // Logs the demo user in as the program does, with the groups and branches the demo gave it.
+    int entra(const QString &login)
+    {
+        const int id = ownerValue(QStringLiteral("select idPessoa from segUsuario where upper(nmLogin) = :l"),
+                                  {{QStringLiteral("l"), login}})
+                           .toInt();
+        EXPECT_GT(id, 0) << login.toStdString();
+        area->closeAllSubWindows();
+        entraComo(id, login);
+        Local->idFilialUsuario = 1;
+        return id;
+    }
+    template <class T> T *janela()
+    {
+        T *achada = nullptr;
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (auto *t = qobject_cast<T *>(sub->widget()))
+                achada = t;
+        return achada;
+    }
+    static void tecla(QWidget *w, int key)
+    {
+        QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &k);
+    }
+    static void clica(QWidget *w)
+    {
+        QMouseEvent solta(QEvent::MouseButtonRelease, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &solta);
+    }
+    // The queue with the open requests listed, request `s` selected and "Atender" clicked.
+    void atende(int s)
+    {
+        auto *f = new TfrmSolicitacoesDasFiliais;
+        Local->MostraForm(f, false);
+        f->cmbFiltrarPor->setCurrentIndex(TfrmSolicitacoesDasFiliais::fNaoAtendidas);
+        f->btnAtualizar->click();
+        bool achou = false;
+        for (int i = 0; i < f->LSV->topLevelItemCount(); ++i)
+            if (f->LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt() == s) {
+                f->LSV->setCurrentItem(f->LSV->topLevelItem(i));
+                achou = true;
+            }
+        ASSERT_TRUE(achou) << "request " << s << " listed by the queue";
+        f->btnAtender->click();
+        QApplication::processEvents();
+    }
+
+    // The day in the unified cash screen, every user of the manager's branches: the general summary by
+    // invoice type and the summaries per user.
+    struct Unificado {
+        double resumos = 0, porUsuario = 0;
+    };
+    Unificado unificado()
+    {
+        Unificado u;
+        TfrmImpCaixaAnaliticoUnificadoNOVO f;
+        int vistos = 0;
+        TfrmImpCaixaAnaliticoUnificadoNOVO::Visualizador() = [&](report::Report &) { ++vistos; };
+        f.show();
+        f.EdtDtIni->setText(hoje);
+        f.EdtDtFim->setText(hoje);
+        f.btnVisualizarRelatorio->click();
+        TfrmImpCaixaAnaliticoUnificadoNOVO::Visualizador() = nullptr;
+        EXPECT_EQ(vistos, 1);
+        auto soma = [](db::Query &q, double &total) {
+            for (q.first(); !q.eof(); q.next())
+                if (q.fieldByName(QStringLiteral("idTipoFatura")).asInteger() != 0)
+                    total += q.fieldByName(QStringLiteral("vlSomaPago")).asFloat();
+        };
+        soma(f.Secoes.qryResumoGeral_TipoFatura, u.resumos);
+        soma(f.Secoes.qryResumoUsuario_TipoFatura, u.porUsuario);
+        return u;
+    }
+    // The text of the classic analytic and the synthetic per company reports of the day.
+    QString classico()
+    {
+        TfrmImpCaixaAnalitico f;
+        QString texto;
+        TfrmImpCaixaAnalitico::Visualizador() = [&](report::Report &r) { texto = r.toText(); };
+        f.show();
+        f.EdtDtIni->setText(hoje);
+        f.EdtDtFim->setText(hoje);
+        f.btnVisualiza->click();
+        TfrmImpCaixaAnalitico::Visualizador() = nullptr;
+        return texto;
+    }
+    QString sintetico()
+    {
+        TfrmImpCaixaSinteticoPorEmpresa f;
+        QString texto;
+        TfrmImpCaixaSinteticoPorEmpresa::Visualizador() = [&](report::Report &r) { texto = r.toText(); };
+        f.show();
+        f.EdtIni->setText(hoje);
+        f.EdtFim->setText(hoje);
+        f.btnVisualizar->click();
+        TfrmImpCaixaSinteticoPorEmpresa::Visualizador() = nullptr;
+        return texto;
+    }
+    // "Lançar no Nerval" of the unified screen for the day; the message the posting answered.
+    QString lancaNoNerval(double *total = nullptr, int *linhas = nullptr)
+    {
+        MessageRecorder msgs;
+        msgs.answers = {mrYes, mrYes};
+        TfrmImpCaixaAnaliticoUnificadoNOVO f;
+        f.show();
+        f.EdtDtIni->setText(hoje);
+        f.EdtDtFim->setText(hoje);
+        EXPECT_TRUE(f.btnVisualizar->isEnabled());
+        f.btnVisualizar->click();
+        TPaginaLancarNoNerval *p = f.PaginaNerval;
+        if (total)
+            *total = p->Lancamento.TotalEspecie.paraDouble() + p->Lancamento.TotalOutros.paraDouble();
+        if (linhas)
+            *linhas = p->lsvNerval->topLevelItemCount();
+        msgs.clear();
+        if (p->btnLancar->isEnabled())
+            p->btnLancar->click();
+        return msgs.texts().join(QStringLiteral(" | "));
+    }
+
+    QString hoje;
+    std::unique_ptr<QMainWindow> principal;
+    QMdiArea *area = nullptr;
+    QTimer vigia;
+    QStringList modais;
+    QStringList esperados;   // the modal windows a step answers itself
+};
+
+TEST_F(DiaDeTrabalho, DaVendaNaFilialAoLancamentoNoNerval)
+{
+    const int s = ownerValue(QStringLiteral("select min(idSolicitacao) from comVenda where nmCliente = 'CLIENTE CAIXA NOVO CONTRATO'")).toInt();
+    ASSERT_GT(s, 0);
+    const int idVenda = ownerValue(QStringLiteral("select idVenda from comVenda where idSolicitacao = %1").arg(s)).toInt();
+    const QString cd = ownerValue(QStringLiteral("select cdContrato from comVenda where idVenda = %1").arg(idVenda)).toString();
+    ASSERT_FALSE(cd.isEmpty());
+
+    // The day as the manager sees it before anything happens: the figures the walk-through quotes.
+    const int helena = entra(QStringLiteral("HELENA.BRAGA"));
+    const Unificado antes = unificado();
+    EXPECT_NEAR(antes.resumos, 4408.60, 0.001);
+    EXPECT_NEAR(antes.porUsuario, 4214.60, 0.001);
+    const QString classicoAntes = classico(), sinteticoAntes = sintetico();
+    EXPECT_TRUE(classicoAntes.contains(Reais(2933.60))) << classicoAntes.toStdString();
+    EXPECT_TRUE(sinteticoAntes.contains(Reais(2933.60))) << sinteticoAntes.toStdString();
+
+    // The branch attendant filed the sale and its request: her list shows it; the queue is not hers.
+    const int ana = entra(QStringLiteral("ANA.MOREIRA"));
+    EXPECT_EQ(ownerValue(QStringLiteral("select idUsuarioCadastro from comVenda where idVenda = %1").arg(idVenda)).toInt(), ana);
+    EXPECT_EQ(ownerValue(QStringLiteral("select idUsuarioSolicita from cpdSolicitacao where idSolicitacao = %1").arg(s)).toInt(), ana);
+    EXPECT_FALSE(Local->TemPermissao(104240000));
+    {
+        auto *lista = new TfrmSolicitacoesDoUsuario;
+        Local->MostraForm(lista, false);
+        lista->btnAtualizar->click();
+        bool listada = false;
+        for (int i = 0; i < lista->LSV->topLevelItemCount(); ++i)
+            listada = listada || lista->LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt() == s;
+        EXPECT_TRUE(listada) << "the sale's request in the attendant's list";
+    }
+
+    // The cashier: the sale found by its contract number, its adhesion and first month paid.
+    const int paulo = entra(QStringLiteral("PAULO.SOUZA"));
+    EXPECT_FALSE(Local->TemPermissao(104240000));
+    esperados = {QStringLiteral("TfrmLocalizaPreContrato")};
+    {
+        MessageRecorder msgs;
+        auto autenticacaoOriginal = cashdesk::TframeBaixaDebito::FabricaAutenticacao();
+        int autenticadas = 0;
+        cashdesk::TframeBaixaDebito::FabricaAutenticacao() = [&autenticadas](QWidget *, const cashdesk::DadosDaAutenticacao &) {
+            ++autenticadas;
+        };
+        auto *caixa = new cashdesk::TfrmBaixaUnificada;
+        Local->MostraForm(caixa, false);
+        QApplication::processEvents();
+        QLabel *preContrato = nullptr;
+        for (QLabel *l : caixa->findChildren<QLabel *>())
+            if (l->text() == QStringLiteral("(CTRL 0) Adesão Pré-Contrato"))
+                preContrato = l;
+        ASSERT_NE(preContrato, nullptr);
+        bool localizou = false;
+        testsupport::QuandoModal([&](QWidget *w) {
+            if (auto *d = qobject_cast<TfrmLocalizaPreContrato *>(w)) {
+                d->cmbLocalizaPor->setCurrentIndex(0);
+                d->EdtLocaliza->setText(cd);
+                tecla(d->EdtLocaliza, Qt::Key_Return);
+                if (d->dbg->topLevelItemCount() == 1) {
+                    localizou = true;
+                    d->dbg->setCurrentItem(d->dbg->topLevelItem(0));
+                    tecla(d->dbg, Qt::Key_Return);
+                }
+            }
+            if (w->isVisible())
+                w->close();
+        });
+        clica(preContrato);
+        QApplication::processEvents();
+        ASSERT_TRUE(localizou) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+        auto *frame = qobject_cast<cashdesk::TframeBaixaAdesaoPreContrato *>(caixa->FrameAtual());
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(frame->lsvFaturasAbertas->topLevelItemCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            frame->lsvFaturasAbertas->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        EXPECT_DOUBLE_EQ(caixa->edtValor()->Valor(), 109.90);
+        caixa->edtRecebido()->setValor(120);
+        msgs.clear();
+        msgs.answers = {mrYes, mrYes, mrYes};
+        caixa->btnBaixar()->click();
+        QApplication::processEvents();
+        cashdesk::TframeBaixaDebito::FabricaAutenticacao() = autenticacaoOriginal;
+        EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from comFaturaVenda FV join cntFatura F on F.idFatura = FV.idFatura"
+                                            " where FV.idVenda = %1 and F.dtPago is not null and F.idPessoaBaixa = %2")
+                                 .arg(idVenda)
+                                 .arg(paulo))
+                      .toInt(),
+                  2)
+            << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(autenticadas, 2);
+    }
+
+    // The back office: the queue opens the new contract with the sale's person, type and address; saving
+    // it brings the sale's invoices; closing the review attends the request.
+    const int rita = entra(QStringLiteral("RITA.CAMPOS"));
+    int idContrato = 0;
+    {
+        MessageRecorder msgs;
+        atende(s);
+        auto *v = janela<TfrmVisualizaPreContrato>();
+        auto *c = janela<TfrmCadastroDeContrato>();
+        ASSERT_NE(c, nullptr) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_NE(v, nullptr);
+        for (const QString &m : msgs.texts())
+            EXPECT_FALSE(m.contains(QStringLiteral("própria solicitação"))) << m.toStdString();
+        EXPECT_EQ(c->EdtCdContrato->text(), cd);
+        msgs.clear();
+        msgs.answers = {mrYes, mrYes, mrYes};
+        c->tbtGrava->click();
+        QApplication::processEvents();
+        idContrato = ownerValue(QStringLiteral("select idContrato from cntContrato where cdContrato = %1").arg(cd)).toInt();
+        ASSERT_GT(idContrato, 0) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(ownerValue(QStringLiteral(
+                      "select P.nmPessoa || '|' || regexp_replace(P.cdCPF, '\\D', '', 'g') || '|' || (C.idTipo = T.idTipoContrato)"
+                      "       || '|' || (C.idLogradouroReside = fnLogradouroDaVenda(V.idVenda)) || '|' || trim(C.nnEnderecoReside)"
+                      "  from cntContrato C join tbgPessoa P on P.idPessoa = C.idPessoa"
+                      "  join comVenda V on V.cdContrato = C.cdContrato join comTipoVenda T on T.idTipoVenda = V.idTipoVenda"
+                      " where C.idContrato = %1").arg(idContrato))
+                      .toString(),
+                  ownerValue(QStringLiteral("select nmCliente || '|' || regexp_replace(cdCPF, '\\D', '', 'g') || '|true|true|'"
+                                            "       || trim(nnNumero) from comVenda where idVenda = %1").arg(idVenda))
+                      .toString());
+        EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from comFaturaVenda FV join cntFatura F on F.idFatura = FV.idFatura"
+                                            " where FV.idVenda = %1 and F.idTipoFatura = 2 and F.idContrato = %2")
+                                 .arg(idVenda)
+                                 .arg(idContrato))
+                      .toInt(),
+                  1);
+        msgs.clear();
+        msgs.answers = {mrYes};
+        v->close();
+        QApplication::processEvents();
+        EXPECT_EQ(ownerValue(QStringLiteral("select idUsuarioAtende from cpdSolicitacao where idSolicitacao = %1 and dtAtendida is not null")
+                                 .arg(s))
+                      .toInt(),
+                  rita)
+            << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+    }
+
+    // After-sales: the new contract's sale in the list, its call opened.
+    esperados = {QStringLiteral("TfrmMensagemTeleMarketing"), QStringLiteral("TfrmEscolhaAtendimentoPosVenda")};
+    {
+        MessageRecorder msgs;
+        testsupport::QuandoModal([](QWidget *w) {
+            auto *m = qobject_cast<TfrmMensagemTeleMarketing *>(w);
+            if (!m) {
+                w->close();
+                return;
+            }
+            auto *espera = new QTimer(m);
+            QObject::connect(espera, &QTimer::timeout, m, [m, espera] {
+                if (m->btnOK->isVisible()) {
+                    espera->stop();
+                    m->btnOK->click();
+                }
+            });
+            espera->start(50);
+        });
+        auto *lista = new TfrmSolicitacaoPosVenda;
+        Local->MostraForm(lista, false);
+        QApplication::processEvents();
+        lista->edtDtInicio->setText(
+            ownerValue(QStringLiteral("select to_char(dtVenda, 'DD/MM/YYYY') from comVenda where idVenda = %1").arg(idVenda)).toString());
+        lista->btnAtualizar->click();
+        QTreeWidgetItem *linha = nullptr;
+        for (int i = 0; i < lista->LSV->topLevelItemCount(); ++i)
+            if (lista->LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt() == idVenda)
+                linha = lista->LSV->topLevelItem(i);
+        ASSERT_NE(linha, nullptr) << "the sale in the after-sales list";
+        lista->LSV->setCurrentItem(linha);
+        testsupport::QuandoModal([&](QWidget *w) {
+            auto *e = qobject_cast<TfrmEscolhaAtendimentoPosVenda *>(w);
+            if (e && e->idVenda == idVenda)
+                clica(e->pnlPRE);
+            if (w->isVisible())
+                w->close();
+        });
+        emit lista->LSV->itemDoubleClicked(linha, 0);
+        QApplication::processEvents();
+        auto *chamada = janela<TfrmAtendimentoPosVendaNovo>();
+        ASSERT_NE(chamada, nullptr) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(chamada->idVenda, idVenda);
+    }
+    esperados.clear();
+
+    // The manager: the three cash reports of the day grew by the same adhesion and first month.
+    entra(QStringLiteral("HELENA.BRAGA"));
+    const double pagoNoCaixa = 109.90;
+    const Unificado depois = unificado();
+    EXPECT_NEAR(depois.resumos, antes.resumos + pagoNoCaixa, 0.001);
+    EXPECT_NEAR(depois.porUsuario, antes.porUsuario + pagoNoCaixa, 0.001);
+    const QString classicoDepois = classico(), sinteticoDepois = sintetico();
+    EXPECT_TRUE(classicoDepois.contains(Reais(2933.60 + pagoNoCaixa))) << classicoDepois.toStdString();
+    EXPECT_TRUE(sinteticoDepois.contains(Reais(2933.60 + pagoNoCaixa))) << sinteticoDepois.toStdString();
+
+    // Posting to Nerval: once; the second is refused and writes nothing.
+    double lancado = 0;
+    int linhas = 0;
+    EXPECT_EQ(lancaNoNerval(&lancado, &linhas), QStringLiteral("Deseja realmente efetuar o lançamento? | Lançamentos efetuados com sucesso!"));
+    EXPECT_GT(linhas, 0);
+    EXPECT_NEAR(lancado, 4108.60 + pagoNoCaixa, 0.001);
+    const int gravados = ownerValue(QStringLiteral("select count(*) from dbNERVAL.vkdLancamentoCaixa")).toInt();
+    EXPECT_GT(gravados, 0);
+    EXPECT_FALSE(lancaNoNerval().contains(QStringLiteral("Lançamentos efetuados com sucesso!")));
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from dbNERVAL.vkdLancamentoCaixa")).toInt(), gravados);
+
+    // Revenue by regional, by payment type, of the manager's branch that day: the day the unified report
+    // summed.
+    db::Query q;
+    q.setSQL(QStringLiteral("select coalesce(sum(Total), 0) as total from fnReceitaRegional(1, 1, current_date, current_date, 0,"
+                            " '{}', '{}', '{1}', '{}', '{}', '{}', '{}')"));
+    q.open();
+    EXPECT_NEAR(q.fieldByName(QStringLiteral("total")).asFloat(), depois.resumos, 0.001);
+
+    // Nobody acted on what they filed.
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from cpdSolicitacao where idUsuarioAtende = idUsuarioSolicita")).toInt(), 0);
+    (void)helena;
+}
+
+} // namespace
