@@ -430,11 +430,11 @@ TEST_F(DiaDeTrabalho, DaVendaNaFilialAoLancamentoNoNerval)
     EXPECT_FALSE(lancaNoNerval().contains(QStringLiteral("Lançamentos efetuados com sucesso!")));
     EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from dbNERVAL.vkdLancamentoCaixa")).toInt(), gravados);
 
-    // Revenue by regional, by payment type, of the manager's branch that day: the day the unified report
+    // Revenue by regional, by payment type, of that day in the manager's branches: the day the unified report
     // summed.
     db::Query q;
     q.setSQL(QStringLiteral("select coalesce(sum(Total), 0) as total from fnReceitaRegional(1, 1, current_date, current_date, 0,"
-                            " '{}', '{}', '{1}', '{}', '{}', '{}', '{}')"));
+                            " '{}', '{}', '{}', '{}', '{}', '{}', '{}')"));
     q.open();
     EXPECT_NEAR(q.fieldByName(QStringLiteral("total")).asFloat(), depois.resumos, 0.001);
 
