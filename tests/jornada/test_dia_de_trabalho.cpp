@@ -3,43 +3,18 @@
 // back office attends the request in its queue and saves the contract, then opens the after-sales call; the
 // manager sees the same day in the unified, classic and synthetic cash reports, posts it to Nerval once,
 // and revenue by regional adds up to the same day.
-#include "tests/support/MessageRecorder.h"
-#include "tests/support/Modal.h"
-#include "tests/support/PgFixture.h"
-#include "aftersales/telas/frmAtendimentoPosVendaNovo.h"
-#include "aftersales/telas/frmEscolhaAtendimentoPosVenda.h"
-#include "aftersales/telas/frmMensagemTeleMarketing.h"
-#include "aftersales/telas/frmSolicitacaoPosVenda.h"
-#include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
+#include "tests/backoffice/FixtureDemoNaJanela.h"
 #include "backoffice/cpd/frmVisualizaPreContrato.h"
 #include "backoffice/telas/frmSolicitacoesDoUsuario.h"
-#include "cashdesk/telas/frameBaixaAdesaoMigracao.h"
-#include "cashdesk/telas/frmBaixaUnificada.h"
 #include "contracts/form/frmCadastroDeContrato.h"
-#include "contracts/vendas/frmLocalizaPreContrato.h"
-#include "core/JanelasMdi.h"
-#include "core/Local.h"
-#include "core/Telas.h"
-#include "core/db/Migrator.h"
 #include "core/report/Report.h"
-#include "core/ui/FloatEdt.h"
 #include "reports/posting/PaginaLancarNoNerval.h"
 #include "reports/telas/frmImpCaixaAnalitico.h"
 #include "reports/telas/frmImpCaixaAnaliticoUnificadoNOVO.h"
 #include "reports/telas/frmImpCaixaSinteticoPorEmpresa.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTimer>
-#include <QTreeWidget>
+#include <QLocale>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -52,47 +27,20 @@ QString Reais(double v)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
 }
 
-class DiaDeTrabalho : public testsupport::DbTest {
+class DiaDeTrabalho : public testsupport::FixtureDemoNaJanela {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        FixtureDemoNaJanela::SetUp();
         if (HasFatalFailure())
             return;
-        db::Migrator(ownerConnection()).seed({{QStringLiteral("ADMIN_SENHA_MD5"), QStringLiteral("0")}});
         hoje = ownerValue(QStringLiteral("select to_char(current_date, 'DD/MM/YYYY')")).toString();
-        // A modal window the walk did not expect is closed and reported, so nothing blocks.
-        QObject::connect(&vigia, &QTimer::timeout, [this] {
-            if (QWidget *m = QApplication::activeModalWidget()) {
-                if (esperados.contains(QString::fromLatin1(m->metaObject()->className())))
-                    return;
-                modais << QString::fromLatin1(m->metaObject()->className()) + QStringLiteral(" ") + m->windowTitle();
-                m->close();
-            }
-        });
-        vigia.start(200);
-        principal = std::make_unique<QMainWindow>();
-        area = new QMdiArea(principal.get());
-        principal->setCentralWidget(area);
-        principal->resize(1366, 768);
-        principal->show();
-        Telas::setAreaMdi(area);
     }
     void TearDown() override
     {
-        vigia.stop();
         // The contract's own messages open with it, as for any contract loaded in the window.
         modais.removeIf([](const QString &m) { return m.startsWith(QStringLiteral("TfrmMensagensNOVO")); });
-        EXPECT_TRUE(modais.isEmpty()) << modais.join(QStringLiteral(" | ")).toStdString();
-        if (area) {
-            MessageRecorder fecha;
-            fecha.answers = {mrYes, mrYes, mrYes};
-            area->closeAllSubWindows();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        Telas::setAreaMdi(nullptr);
-        principal.reset();
-        DbTest::TearDown();
+        FixtureDemoNaJanela::TearDown();
     }
 
     // Logs the demo user in as the program does, with the groups and branches the demo gave it.
@@ -107,43 +55,6 @@ protected:
         Local->idFilialUsuario = 1;
         return id;
     }
-    template <class T> T *janela()
-    {
-        T *achada = nullptr;
-        for (QMdiSubWindow *sub : area->subWindowList())
-            if (auto *t = qobject_cast<T *>(sub->widget()))
-                achada = t;
-        return achada;
-    }
-    static void tecla(QWidget *w, int key)
-    {
-        QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(w, &k);
-    }
-    static void clica(QWidget *w)
-    {
-        QMouseEvent solta(QEvent::MouseButtonRelease, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(w, &solta);
-    }
-    // The queue with the open requests listed, request `s` selected and "Atender" clicked.
-    void atende(int s)
-    {
-        auto *f = new TfrmSolicitacoesDasFiliais;
-        Local->MostraForm(f, false);
-        f->cmbFiltrarPor->setCurrentIndex(TfrmSolicitacoesDasFiliais::fNaoAtendidas);
-        f->btnAtualizar->click();
-        bool achou = false;
-        for (int i = 0; i < f->LSV->topLevelItemCount(); ++i)
-            if (f->LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt() == s) {
-                f->LSV->setCurrentItem(f->LSV->topLevelItem(i));
-                achou = true;
-            }
-        ASSERT_TRUE(achou) << "request " << s << " listed by the queue";
-        f->btnAtender->click();
-        QApplication::processEvents();
-    }
-
     // The day in the unified cash screen, every user of the manager's branches: the general summary by
     // invoice type and the summaries per user.
     struct Unificado {
@@ -218,11 +129,6 @@ protected:
     }
 
     QString hoje;
-    std::unique_ptr<QMainWindow> principal;
-    QMdiArea *area = nullptr;
-    QTimer vigia;
-    QStringList modais;
-    QStringList esperados;   // the modal windows a step answers itself
 };
 
 TEST_F(DiaDeTrabalho, DaVendaNaFilialAoLancamentoNoNerval)
@@ -234,7 +140,7 @@ TEST_F(DiaDeTrabalho, DaVendaNaFilialAoLancamentoNoNerval)
     ASSERT_FALSE(cd.isEmpty());
 
     // The day as the manager sees it before anything happens: the figures the walk-through quotes.
-    const int helena = entra(QStringLiteral("HELENA.BRAGA"));
+    entra(QStringLiteral("HELENA.BRAGA"));
     const Unificado antes = unificado();
     EXPECT_NEAR(antes.resumos, 4408.60, 0.001);
     EXPECT_NEAR(antes.porUsuario, 4214.60, 0.001);
@@ -260,52 +166,9 @@ TEST_F(DiaDeTrabalho, DaVendaNaFilialAoLancamentoNoNerval)
     // The cashier: the sale found by its contract number, its adhesion and first month paid.
     const int paulo = entra(QStringLiteral("PAULO.SOUZA"));
     EXPECT_FALSE(Local->TemPermissao(104240000));
-    esperados = {QStringLiteral("TfrmLocalizaPreContrato")};
     {
         MessageRecorder msgs;
-        auto autenticacaoOriginal = cashdesk::TframeBaixaDebito::FabricaAutenticacao();
-        int autenticadas = 0;
-        cashdesk::TframeBaixaDebito::FabricaAutenticacao() = [&autenticadas](QWidget *, const cashdesk::DadosDaAutenticacao &) {
-            ++autenticadas;
-        };
-        auto *caixa = new cashdesk::TfrmBaixaUnificada;
-        Local->MostraForm(caixa, false);
-        QApplication::processEvents();
-        QLabel *preContrato = nullptr;
-        for (QLabel *l : caixa->findChildren<QLabel *>())
-            if (l->text() == QStringLiteral("(CTRL 0) Adesão Pré-Contrato"))
-                preContrato = l;
-        ASSERT_NE(preContrato, nullptr);
-        bool localizou = false;
-        testsupport::QuandoModal([&](QWidget *w) {
-            if (auto *d = qobject_cast<TfrmLocalizaPreContrato *>(w)) {
-                d->cmbLocalizaPor->setCurrentIndex(0);
-                d->EdtLocaliza->setText(cd);
-                tecla(d->EdtLocaliza, Qt::Key_Return);
-                if (d->dbg->topLevelItemCount() == 1) {
-                    localizou = true;
-                    d->dbg->setCurrentItem(d->dbg->topLevelItem(0));
-                    tecla(d->dbg, Qt::Key_Return);
-                }
-            }
-            if (w->isVisible())
-                w->close();
-        });
-        clica(preContrato);
-        QApplication::processEvents();
-        ASSERT_TRUE(localizou) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
-        auto *frame = qobject_cast<cashdesk::TframeBaixaAdesaoPreContrato *>(caixa->FrameAtual());
-        ASSERT_NE(frame, nullptr);
-        ASSERT_EQ(frame->lsvFaturasAbertas->topLevelItemCount(), 2);
-        for (int i = 0; i < 2; ++i)
-            frame->lsvFaturasAbertas->topLevelItem(i)->setCheckState(0, Qt::Checked);
-        EXPECT_DOUBLE_EQ(caixa->edtValor()->Valor(), 109.90);
-        caixa->edtRecebido()->setValor(120);
-        msgs.clear();
-        msgs.answers = {mrYes, mrYes, mrYes};
-        caixa->btnBaixar()->click();
-        QApplication::processEvents();
-        cashdesk::TframeBaixaDebito::FabricaAutenticacao() = autenticacaoOriginal;
+        EXPECT_EQ(pagaAdesaoNoCaixa(msgs, cd, 109.90), 2) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from comFaturaVenda FV join cntFatura F on F.idFatura = FV.idFatura"
                                             " where FV.idVenda = %1 and F.dtPago is not null and F.idPessoaBaixa = %2")
                                  .arg(idVenda)
@@ -313,7 +176,6 @@ TEST_F(DiaDeTrabalho, DaVendaNaFilialAoLancamentoNoNerval)
                       .toInt(),
                   2)
             << msgs.texts().join(QStringLiteral(" | ")).toStdString();
-        EXPECT_EQ(autenticadas, 2);
     }
 
     // The back office: the queue opens the new contract with the sale's person, type and address; saving
@@ -364,50 +226,13 @@ TEST_F(DiaDeTrabalho, DaVendaNaFilialAoLancamentoNoNerval)
     }
 
     // After-sales: the new contract's sale in the list, its call opened.
-    esperados = {QStringLiteral("TfrmMensagemTeleMarketing"), QStringLiteral("TfrmEscolhaAtendimentoPosVenda")};
     {
         MessageRecorder msgs;
-        testsupport::QuandoModal([](QWidget *w) {
-            auto *m = qobject_cast<TfrmMensagemTeleMarketing *>(w);
-            if (!m) {
-                w->close();
-                return;
-            }
-            auto *espera = new QTimer(m);
-            QObject::connect(espera, &QTimer::timeout, m, [m, espera] {
-                if (m->btnOK->isVisible()) {
-                    espera->stop();
-                    m->btnOK->click();
-                }
-            });
-            espera->start(50);
-        });
-        auto *lista = new TfrmSolicitacaoPosVenda;
-        Local->MostraForm(lista, false);
-        QApplication::processEvents();
-        lista->edtDtInicio->setText(
-            ownerValue(QStringLiteral("select to_char(dtVenda, 'DD/MM/YYYY') from comVenda where idVenda = %1").arg(idVenda)).toString());
-        lista->btnAtualizar->click();
-        QTreeWidgetItem *linha = nullptr;
-        for (int i = 0; i < lista->LSV->topLevelItemCount(); ++i)
-            if (lista->LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt() == idVenda)
-                linha = lista->LSV->topLevelItem(i);
-        ASSERT_NE(linha, nullptr) << "the sale in the after-sales list";
-        lista->LSV->setCurrentItem(linha);
-        testsupport::QuandoModal([&](QWidget *w) {
-            auto *e = qobject_cast<TfrmEscolhaAtendimentoPosVenda *>(w);
-            if (e && e->idVenda == idVenda)
-                clica(e->pnlPRE);
-            if (w->isVisible())
-                w->close();
-        });
-        emit lista->LSV->itemDoubleClicked(linha, 0);
-        QApplication::processEvents();
-        auto *chamada = janela<TfrmAtendimentoPosVendaNovo>();
+        auto *chamada = abreChamadaPosVenda(idVenda);
         ASSERT_NE(chamada, nullptr) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(chamada->idVenda, idVenda);
+        EXPECT_EQ(chamada->cdContrato, cd);
     }
-    esperados.clear();
 
     // The manager: the three cash reports of the day grew by the same adhesion and first month.
     entra(QStringLiteral("HELENA.BRAGA"));
@@ -440,7 +265,6 @@ TEST_F(DiaDeTrabalho, DaVendaNaFilialAoLancamentoNoNerval)
 
     // Nobody acted on what they filed.
     EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from cpdSolicitacao where idUsuarioAtende = idUsuarioSolicita")).toInt(), 0);
-    (void)helena;
 }
 
 } // namespace
