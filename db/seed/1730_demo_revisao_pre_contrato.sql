@@ -40,7 +40,7 @@ begin
     end if;
     -- A new contract (operation 5).
     insert into cpdSolicitacao (idFilial, idUsuarioSolicita, idOperacao, qtOperacao, dtSolicitacao)
-    select C.idFilial, v_usuario, 5, 1, localtimestamp - interval '2 hour' from cntContrato C where C.idContrato = v_c
+    select C.idFilial, v_usuario, 5, 1, greatest(current_date::timestamp, localtimestamp - interval '2 hour') from cntContrato C where C.idContrato = v_c
     returning idSolicitacao into v_s;
     insert into comVenda (idTipoVenda, idFilial, nmCliente, idUsuarioCadastro, dtRegistro, dtVenda, idSolicitacao, cdCPF, cdRG,
                           dtNascimento, cdTelefones, dsFoneSMS, dsEmail, dsEndereco, nnNumero, nmBairro, nmCidade, dsOBS,
@@ -65,7 +65,7 @@ begin
     select coalesce(PF.cdCPF, '') into v_cpf from cntContrato C left join tbgPessoaFisica PF on PF.idPessoa = C.idPessoa
      where C.idContrato = v_c;
     insert into cpdSolicitacao (idContrato, idFilial, idUsuarioSolicita, idOperacao, qtOperacao, dtSolicitacao)
-    select C.idContrato, C.idFilial, v_usuario, 7, 1, localtimestamp - interval '1 hour' from cntContrato C where C.idContrato = v_c
+    select C.idContrato, C.idFilial, v_usuario, 7, 1, greatest(current_date::timestamp, localtimestamp - interval '1 hour') from cntContrato C where C.idContrato = v_c
     returning idSolicitacao into v_s;
     insert into comVenda (cdContrato, idTipoVenda, idFilial, nmCliente, idUsuarioCadastro, dtRegistro, dtVenda, idSolicitacao,
                           cdCPF, nnDiaPgto, flGeraBoleto, flPessoaFisica, idPessoa)

@@ -38,7 +38,7 @@ begin
      order by E.idLogradouro limit 1;
 
     insert into cpdSolicitacao (idFilial, idUsuarioSolicita, idOperacao, qtOperacao, dtSolicitacao)
-    select C.idFilial, v_usuario, 5, 1, localtimestamp - interval '30 minute' from cntContrato C where C.idContrato = v_c
+    select C.idFilial, v_usuario, 5, 1, greatest(current_date::timestamp, localtimestamp - interval '30 minute') from cntContrato C where C.idContrato = v_c
     returning idSolicitacao into v_s;
     insert into comVenda (cdContrato, idTipoVenda, idFilial, nmCliente, idUsuarioCadastro, dtRegistro, dtVenda, idSolicitacao,
                           cdCPF, cdRG, dtNascimento, cdTelefones, dsFoneSMS, dsEmail, dsEndereco, nnNumero, dsComplemento,

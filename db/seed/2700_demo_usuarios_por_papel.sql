@@ -96,3 +96,17 @@ begin
     -- The help-desk protocols are filed by the staff, not by the IT administrator who answers them.
     update proProtocolo set idSolicitante = v_ana where idSolicitante = v_admin;
 end $$;
+
+-- The manager posts the whole demo day to Nerval: the day's kinds of receipt that had no posting parameter
+-- (plan fees paid by boleto at a bank and by automatic debit, the card fee, the plot sale, the negotiation)
+-- get theirs.
+insert into vkdParametrosLancamentoReceita (idTipoFatura, idTipoPagamento, idEvento, idContaDebita, idContaCredita,
+                                            dsHistorico, idContaBancaria, idCartao, idBoleto, idFilialDestino)
+select v.tf, v.tp, v.ev, v.deb, v.cred, v.hist, 0, 0, 0, null
+  from (values (2, 4, 101, 1102, 3101, 'MENSALIDADES EM BOLETO PAGO NO BANCO'),
+               (2, 7, 101, 1102, 3101, 'MENSALIDADES EM DÉBITO AUTOMÁTICO'),
+               (3, 1, 104, 1101, 3103, 'TAXA DE CARTÃO NO CAIXA'),
+               (12, 1, 103, 1101, 3102, 'VENDA DE JAZIGO NO CAIXA'),
+               (18, 1, 101, 1101, 3101, 'NEGOCIAÇÕES NO CAIXA')) as v(tf, tp, ev, deb, cred, hist)
+ where exists (select 1 from dbNERVAL.vkdEVENTO E where E.idEVENTO = v.ev)
+   and not exists (select 1 from vkdParametrosLancamentoReceita P where P.idTipoFatura = v.tf and P.idTipoPagamento = v.tp);
