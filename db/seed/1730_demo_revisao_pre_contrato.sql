@@ -70,6 +70,6 @@ begin
     insert into comVenda (cdContrato, idTipoVenda, idFilial, nmCliente, idUsuarioCadastro, dtRegistro, dtVenda, idSolicitacao,
                           cdCPF, nnDiaPgto, flGeraBoleto, flPessoaFisica, idPessoa)
     select C.cdContrato, v_tipo, C.idFilial, coalesce(P.nmPessoa, 'CLIENTE REVISÃO RENOVAÇÃO'), v_usuario, localtimestamp,
-           localtimestamp - interval '3 hour', v_s, nullif(v_cpf, ''), 5, true, true, C.idPessoa
+           greatest(current_date::timestamp, localtimestamp - interval '3 hour'), v_s, nullif(v_cpf, ''), 5, true, true, C.idPessoa
       from cntContrato C left join tbgPessoa P on P.idPessoa = C.idPessoa where C.idContrato = v_c;
 end $$;

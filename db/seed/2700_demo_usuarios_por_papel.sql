@@ -97,16 +97,24 @@ begin
     update proProtocolo set idSolicitante = v_ana where idSolicitante = v_admin;
 end $$;
 
--- The manager posts the whole demo day to Nerval: the day's kinds of receipt that had no posting parameter
--- (plan fees paid by boleto at a bank and by automatic debit, the card fee, the plot sale, the negotiation)
--- get theirs.
+-- The manager posts the whole demo day to Nerval: the kinds of receipt of the day that had no posting parameter
+-- (cheques, deposits and PIX, automatic debit, the adhesion by card, the card fee, the plot sale, the
+-- negotiation, telemedicine, the allotment's PIX) get theirs, and the adhesions in
+-- cash post to no other branch (their parameter named a destination the posting does not know).
 insert into vkdParametrosLancamentoReceita (idTipoFatura, idTipoPagamento, idEvento, idContaDebita, idContaCredita,
                                             dsHistorico, idContaBancaria, idCartao, idBoleto, idFilialDestino)
 select v.tf, v.tp, v.ev, v.deb, v.cred, v.hist, 0, 0, 0, null
-  from (values (2, 4, 101, 1102, 3101, 'MENSALIDADES EM BOLETO PAGO NO BANCO'),
-               (2, 7, 101, 1102, 3101, 'MENSALIDADES EM DÉBITO AUTOMÁTICO'),
+  from (values (2, 7, 101, 1102, 3101, 'MENSALIDADES EM DÉBITO AUTOMÁTICO'),
+               (2, 8, 101, 1101, 3101, 'MENSALIDADES EM CHEQUE'),
+               (2, 9, 101, 1102, 3101, 'MENSALIDADES EM DEPÓSITO OU PIX'),
+               (10, 8, 103, 1101, 3102, 'MANUTENÇÃO DO CEMITÉRIO EM CHEQUE'),
+               (14, 6, 104, 1103, 3103, 'ADESÕES EM CARTÃO'),
                (3, 1, 104, 1101, 3103, 'TAXA DE CARTÃO NO CAIXA'),
                (12, 1, 103, 1101, 3102, 'VENDA DE JAZIGO NO CAIXA'),
-               (18, 1, 101, 1101, 3101, 'NEGOCIAÇÕES NO CAIXA')) as v(tf, tp, ev, deb, cred, hist)
+               (18, 1, 101, 1101, 3101, 'NEGOCIAÇÕES NO CAIXA'),
+               (19, 1, 104, 1101, 3103, 'TELEMEDICINA NO CAIXA'),
+               (100, 9002, 104, 1102, 3103, 'LOTEAMENTO EM PIX')) as v(tf, tp, ev, deb, cred, hist)
  where exists (select 1 from dbNERVAL.vkdEVENTO E where E.idEVENTO = v.ev)
    and not exists (select 1 from vkdParametrosLancamentoReceita P where P.idTipoFatura = v.tf and P.idTipoPagamento = v.tp);
+update vkdParametrosLancamentoReceita set idFilialDestino = null
+ where idTipoFatura = 14 and idTipoPagamento = 1 and idFilialDestino = -4;

@@ -18,7 +18,6 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
-#include <iostream>
 
 using testsupport::MessageRecorder;
 
@@ -117,7 +116,7 @@ protected:
         return texto;
     }
     // "Lançar no Nerval" of the unified screen for the day; the message the posting answered.
-    QString lancaNoNerval(double *total = nullptr, int *linhas = nullptr)
+    QString lancaNoNerval(double *total = nullptr, int *linhas = nullptr, QString *incompletas = nullptr)
     {
         MessageRecorder msgs;
         msgs.answers = {mrYes, mrYes};
@@ -132,6 +131,10 @@ protected:
             *total = p->Lancamento.TotalEspecie.paraDouble() + p->Lancamento.TotalOutros.paraDouble();
         if (linhas)
             *linhas = p->lsvNerval->topLevelItemCount();
+        for (const lancamento::TLancamentoNerval &l : p->Lancamento.Linhas)
+            if (incompletas && !lancamento::MotivoLinha(l).isEmpty())
+                *incompletas += QStringLiteral("%1/%2 %3 %4: %5\n").arg(l.idTipoFatura).arg(l.idTipoPagamento)
+                                    .arg(l.nmTipoFatura, l.nmTipoPagamento, lancamento::MotivoLinha(l));
         msgs.clear();
         if (p->btnLancar->isEnabled())
             p->btnLancar->click();
@@ -149,14 +152,15 @@ TEST_F(DiaDeTrabalho, DaVendaNaFilialAoLancamentoNoNerval)
     const QString cd = ownerValue(QStringLiteral("select cdContrato from comVenda where idVenda = %1").arg(idVenda)).toString();
     ASSERT_FALSE(cd.isEmpty());
 
-    // The day as the manager sees it before anything happens: the classic analytic and the synthetic per
-    // company show the same total of the main database's receipts.
+    // The day as the manager sees it before anything happens (the figures the walk-through quotes): the
+    // unified report's summaries, the classic analytic and the synthetic per company show the same total.
     entra(QStringLiteral("HELENA.BRAGA"));
     const Unificado antes = unificado();
-    EXPECT_GT(antes.resumos, 0);
+    EXPECT_NEAR(antes.resumos, 2828.80, 0.001);
+    EXPECT_NEAR(antes.porUsuario, 2828.80, 0.001);
     const QString classicoAntes = classico();
     const double principalAntes = TotalDoTexto(classicoAntes);
-    ASSERT_GT(principalAntes, 0) << classicoAntes.toStdString();
+    EXPECT_NEAR(principalAntes, 2828.80, 0.001) << classicoAntes.toStdString();
     const QString sinteticoAntes = sintetico();
     EXPECT_TRUE(sinteticoAntes.contains(Reais(principalAntes))) << sinteticoAntes.toStdString();
 
@@ -259,13 +263,12 @@ TEST_F(DiaDeTrabalho, DaVendaNaFilialAoLancamentoNoNerval)
     // Posting to Nerval: once; the second is refused and writes nothing.
     double lancado = 0;
     int linhas = 0;
-    const QString lancamento = lancaNoNerval(&lancado, &linhas);
+    QString incompletas;
+    const QString lancamento = lancaNoNerval(&lancado, &linhas, &incompletas);
     EXPECT_EQ(lancamento, QStringLiteral("Deseja realmente efetuar o lançamento? | Lançamentos efetuados com sucesso!"))
-        << lancamento.toStdString();
-    EXPECT_GT(linhas, 0);
-    EXPECT_GT(lancado, pagoNoCaixa);
-    std::cout << "[ dia ] unificado " << depois.resumos << " por usuario " << depois.porUsuario << " classico "
-              << TotalDoTexto(classicoDepois) << " Nerval " << lancado << " em " << linhas << " linhas" << std::endl;
+        << lancamento.toStdString() << "\n" << incompletas.toStdString();
+    EXPECT_EQ(linhas, 14);
+    EXPECT_NEAR(lancado, 4003.80 + pagoNoCaixa, 0.001);
     const int gravados = ownerValue(QStringLiteral("select count(*) from dbNERVAL.vkdLancamentoCaixa")).toInt();
     EXPECT_GT(gravados, 0);
     EXPECT_FALSE(lancaNoNerval().contains(QStringLiteral("Lançamentos efetuados com sucesso!")));
