@@ -177,9 +177,9 @@ insert into cntHistoricoContrato (idTipoHistorico, dsHistorico, dtHistorico, idU
 insert into comVenda (idVenda, cdContrato, dtVenda, idUsuarioCadastro, idFilial, nmCliente, cdCPF, dtNascimento, dsFoneSMS,
                       dsEmail, flMasculino, idFuncionario)
 overriding system value values
-    (1, 10007, localtimestamp - interval '2 days', 1, 1, 'Marcos Vinícius Rocha', '39053344705', '1979-05-12', '62991110020',
+    (1, 10007, localtimestamp - interval '2 days', 1, 1, 'Marcos Vinícius Rocha', '19066829923', '1979-05-12', '62991110020',
      'marcos.rocha@exemplo.com.br', true, 1),
-    (2, 10008, localtimestamp - interval '1 day', 1, 2, 'Juliana Castro Melo', '71428793860', '1994-11-28', null, null, false, 2);
+    (2, 10008, localtimestamp - interval '1 day', 1, 2, 'Juliana Castro Melo', '12985771609', '1994-11-28', null, null, false, 2);
 select setval(pg_get_serial_sequence('comvenda', 'idvenda'), 2);
 
 insert into comServicoVenda (idVenda, idServico, dtAdesao, dtCarencia, idFuncionario) values

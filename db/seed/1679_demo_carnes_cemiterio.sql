@@ -52,9 +52,9 @@ select v.n, v.t from (values ('CARNÊ CEMITÉRIO - Mensagem 1', 'Mantenha seu ja
  where not exists (select 1 from cntParametro P where P.nmParametro = v.n);
 
 insert into tbgPessoa (idPessoa, nmPessoa, cdCPF, flPessoaFisica) overriding system value values
-    (16791, 'Helena Prado Vasconcelos', '39053344705', true),
+    (16791, 'Helena Prado Vasconcelos', '37205031605', true),
     (16792, 'Otávio Nunes Cardoso', '28625587887', true),
-    (16793, 'Lívia Campos Teixeira', '71428793860', true)
+    (16793, 'Lívia Campos Teixeira', '36581138983', true)
 on conflict do nothing;
 
 insert into CmtContrato (idContrato, cdContrato, idFilial, idPessoa, idLogradouro, nnEndereco, idPlanoManutencao,

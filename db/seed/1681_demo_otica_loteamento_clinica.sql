@@ -17,7 +17,7 @@ values (9001, 'LENTAVIA CENTRO') on conflict do nothing;
 insert into dbOS.segUsuario (idUsuario, nmUsuario, cdNick) overriding system value
 values (9001, 'OPERADOR DEMONSTRACAO', 'DEMO') on conflict do nothing;
 insert into dbOS.Cliente (idCliente, nmCliente, cdCPF, cdRG, cdFone1, dsEndereco) overriding system value
-values (9001, 'CLIENTE OTICA DEMONSTRACAO', '52998224725', '1234567', '(62) 3333-4444', 'RUA DAS LENTES, 10')
+values (9001, 'CLIENTE OTICA DEMONSTRACAO', '19443563126', '1234567', '(62) 3333-4444', 'RUA DAS LENTES, 10')
 on conflict do nothing;
 insert into dbOS.OS (idOS, cdOS, dtOS, idCliente, idAgencia) overriding system value
 values (9001, 'OS-9001', localtimestamp - interval '2 months', 9001, 9001) on conflict do nothing;
@@ -44,7 +44,7 @@ insert into dbLoteamento.quadra (idQuadra, dsQuadra) overriding system value val
 insert into dbLoteamento.lote (idLote, idQuadra, dsLote) overriding system value values (9001, 9001, 'L 7') on conflict do nothing;
 insert into dbLoteamento.contrato (idContrato, nmCliente, cdCPF, cdRG, dtNascimento, dtCadastro, idLote, idLogradouro,
                                    nnResidencia, cdCelular, idTipoCobranca) overriding system value
-values (9001, 'COMPRADOR DE LOTE DEMONSTRACAO', '11144477735', '7654321', '1980-03-15', localtimestamp - interval '6 months',
+values (9001, 'COMPRADOR DE LOTE DEMONSTRACAO', '84117976605', '7654321', '1980-03-15', localtimestamp - interval '6 months',
         9001, 9001, '120', '62999998888', 9001) on conflict do nothing;
 insert into dbLoteamento.fatura (idFatura, idContrato, cdReferencia, vlFatura, dtVencimento, cdParcela, flEntrada)
 overriding system value

@@ -76,7 +76,7 @@ begin
 
     -- A pre-contract brought by a referral of contract 10002, with its adhesion invoice and its services.
     insert into comVenda (cdContrato, dtVenda, idFilial, nmCliente, cdCPF, flExcluida, dsEndereco, nnNumero, nmBairro, nmCidade)
-    values (ct.cdContrato, localtimestamp - interval '2 days', ct.idFilial, 'CLIENTE INDICADO DEMONSTRACAO', '39053344705', false,
+    values (ct.cdContrato, localtimestamp - interval '2 days', ct.idFilial, 'CLIENTE INDICADO DEMONSTRACAO', '47679156000', false,
             'RUA DAS FLORES', '100', 'CENTRO', 'GOIANIA')
     returning idVenda into v_pre;
     insert into cntFatura (idContrato, cdReferencia, vlFatura, dtVencimento, flPlano, idTipoFatura)

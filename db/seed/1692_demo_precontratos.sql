@@ -58,7 +58,7 @@ begin
        or exists (select 1 from comVenda where nmCliente like 'DEMO PRÉ-CONTRATO%') then
         return;
     end if;
-    for r in select * from (values (1, 'REGISTRADA', '39053344705'), (2, 'ENVIADA', '27488265820'),
+    for r in select * from (values (1, 'REGISTRADA', '82816677966'), (2, 'ENVIADA', '27488265820'),
                                    (3, 'EM ATENDIMENTO', '85216354170'), (4, 'ATENDIDA', '45317828791'),
                                    (5, 'REJEITADA', '61285466810'), (6, 'EXCLUÍDA', '73064512840')) s (n, estado, cpf) loop
         insert into comVenda (cdContrato, dtRegistro, dtVenda, idTipoVenda, idFuncionario, idFilial, nmCliente, cdCPF, cdRG,

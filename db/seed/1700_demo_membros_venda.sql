@@ -42,7 +42,7 @@ begin
     values (v_venda, v_sv, current_date, current_date + 90);
     insert into comDependenteVenda (idVenda, nmDependente, dtNascimento, idParentesco, cdCPF, cdFoneSMS, dsEmail, idGenero,
                                     flMasculino)
-    values (v_venda, 'LUCAS SANTOS', date '2005-08-20', v_filho, '52998224725', '85999992222', 'lucas@exemplo.com.br',
+    values (v_venda, 'LUCAS SANTOS', date '2005-08-20', v_filho, '62670192769', '85999992222', 'lucas@exemplo.com.br',
             (select min(idGenero) from TbgGenero), true)
     returning idDependenteVenda into v_dep;
     insert into comAdesoesServicoCliente (idVenda, idDependenteVenda, idServicoVenda, dtAdesao, dtCarencia)
@@ -69,6 +69,6 @@ begin
     insert into comDependenteVenda (idVenda, nmDependente, dtNascimento, idParentesco, cdCPF, idGenero, flMasculino, dtCarencia)
     select v_venda, d.nm, d.nasc, v_filho, d.cpf, (select min(idGenero) from TbgGenero), true, current_date + 90
       from (values ('ANTÔNIO FERREIRA', date '1985-03-01', '01234567890'),
-                   ('BEATRIZ LIMA', date '1990-07-15', '11144477735'),
-                   ('CARLOS MENDES', date '1979-11-30', '39053344705')) d (nm, nasc, cpf);
+                   ('BEATRIZ LIMA', date '1990-07-15', '84729773667'),
+                   ('CARLOS MENDES', date '1979-11-30', '37873013138')) d (nm, nasc, cpf);
 end $$;

@@ -36,8 +36,8 @@ begin
        or exists (select 1 from comVenda where nmCliente like 'DEMO FATURAMENTO%') then
         return;
     end if;
-    for r in select * from (values (1, 'A FATURAR', '52998224725'), (2, 'COM BOLETO', '11144477735'),
-                                   (3, 'COM ANEXOS', '39053344705')) s (n, estado, cpf) loop
+    for r in select * from (values (1, 'A FATURAR', '84594563902'), (2, 'COM BOLETO', '68884848237'),
+                                   (3, 'COM ANEXOS', '41252268815')) s (n, estado, cpf) loop
         insert into comVenda (cdContrato, dtRegistro, dtVenda, idTipoVenda, idFuncionario, idFilial, nmCliente, cdCPF,
                               dtNascimento, dsEndereco, nnNumero, nmBairro, nmCidade, nnDiaPgto, flPessoaFisica,
                               idUsuarioCadastro, dsEmail)

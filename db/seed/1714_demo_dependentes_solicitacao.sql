@@ -30,15 +30,15 @@ begin
                     coalesce((select max(cdContrato) from comVenda), 0)) + 1 into v_cd;
 
     insert into tbgPessoa (nmPessoa, cdCPF, flPessoaFisica, cdTelefones, cdFoneSMS)
-    values ('DEMO TITULAR DEPENDENTES', '39053344705', true, '(85) 3333-1000', '85999991000') returning idPessoa into v_titular;
-    insert into tbgPessoa (nmPessoa, cdCPF, flPessoaFisica, cdTelefones) values ('DEMO DEPENDENTE ADICIONAL', '71428793860', true, '(85) 3333-1001')
+    values ('DEMO TITULAR DEPENDENTES', '62226834877', true, '(85) 3333-1000', '85999991000') returning idPessoa into v_titular;
+    insert into tbgPessoa (nmPessoa, cdCPF, flPessoaFisica, cdTelefones) values ('DEMO DEPENDENTE ADICIONAL', '64593143659', true, '(85) 3333-1001')
     returning idPessoa into v_adicional;
     insert into tbgPessoa (nmPessoa, cdCPF, flPessoaFisica) values ('DEMO DEPENDENTE SEGURADO', '02306193004', true)
     returning idPessoa into v_segurado;
     insert into tbgPessoa (nmPessoa, flPessoaFisica) values ('DEMO DEPENDENTE SEM NASCIMENTO', true) returning idPessoa into v_semdata;
     insert into tbgPessoaFisica (idPessoa, cdCPF, cdRG, dtNascimento, flAsseguradoG36) values
-        (v_titular, '39053344705', '1000001', date '1960-05-10', false),
-        (v_adicional, '71428793860', '1000002', date '1945-03-02', false),
+        (v_titular, '62226834877', '1000001', date '1960-05-10', false),
+        (v_adicional, '64593143659', '1000002', date '1945-03-02', false),
         (v_segurado, '02306193004', '1000003', date '1990-08-20', true),
         (v_semdata, null, null, null, false);
 

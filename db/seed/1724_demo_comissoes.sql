@@ -17,7 +17,7 @@ select C.idCargo, C.nmCargo || ' I'
 
 insert into dbFolha.folFuncionario (nmFuncionario, cpf)
 select v.nm, v.cpf
-  from (values ('Marcos Vinícius Prado', '71428793860'), ('Helena Duarte Rocha', '39053344705')) v(nm, cpf)
+  from (values ('Marcos Vinícius Prado', '24035592293'), ('Helena Duarte Rocha', '65010149052')) v(nm, cpf)
  where not exists (select 1 from dbFolha.folFuncionario f where f.nmFuncionario = v.nm);
 
 -- The supervisor and the technician, each with a current career at the post's level.

@@ -22,7 +22,9 @@ select 'CARÊNCIA ZERO DEMONSTRAÇÃO', current_date - 30, current_date + 365, t
 
 do $$
 declare
-    v_usuario integer := (select min(idPessoa) from segUsuario);
+    -- The branch attendant files the sales and their requests; the back office reviews them.
+    v_usuario integer := coalesce((select min(idPessoa) from segUsuario where upper(nmLogin) = 'ANA.MOREIRA'),
+                                  (select min(idPessoa) from segUsuario));
     v_c integer := (select min(idContrato) from cntContrato);
     v_tipo integer := (select min(idTipoVenda) from comTipoVenda where flPreContrato and not flDesativado);
     v_promo integer := (select min(idPromocao) from comPromocaoVendaCarenciaValorAdesao where nmPromocao = 'CARÊNCIA ZERO DEMONSTRAÇÃO');
@@ -38,13 +40,13 @@ begin
     end if;
     -- A new contract (operation 5).
     insert into cpdSolicitacao (idFilial, idUsuarioSolicita, idOperacao, qtOperacao, dtSolicitacao)
-    select C.idFilial, v_usuario, 5, 1, localtimestamp - interval '2 hour' from cntContrato C where C.idContrato = v_c
+    select C.idFilial, v_usuario, 5, 1, greatest(current_date::timestamp, localtimestamp - interval '2 hour') from cntContrato C where C.idContrato = v_c
     returning idSolicitacao into v_s;
     insert into comVenda (idTipoVenda, idFilial, nmCliente, idUsuarioCadastro, dtRegistro, dtVenda, idSolicitacao, cdCPF, cdRG,
                           dtNascimento, cdTelefones, dsFoneSMS, dsEmail, dsEndereco, nnNumero, nmBairro, nmCidade, dsOBS,
                           nnDiaPgto, flGeraBoleto, flDomicilio, flPessoaFisica, idPromocao, nnAssinaturaEletronica, idGenero)
     select v_tipo, C.idFilial, 'CLIENTE REVISÃO NOVO CONTRATO', v_usuario, localtimestamp, localtimestamp - interval '1 day',
-           v_s, '39053344705', '1234567', date '1980-05-10', '(11) 3333-4444', '11988887777', 'cliente.revisao@example.com',
+           v_s, '51995638668', '1234567', date '1980-05-10', '(11) 3333-4444', '11988887777', 'cliente.revisao@example.com',
            'RUA DAS FLORES', '100', 'CENTRO', 'SÃO PAULO', 'Cliente prefere contato à tarde.', 10, true, false, true, v_promo, 1, 1
       from cntContrato C where C.idContrato = v_c
     returning idVenda into v_v;
@@ -63,11 +65,11 @@ begin
     select coalesce(PF.cdCPF, '') into v_cpf from cntContrato C left join tbgPessoaFisica PF on PF.idPessoa = C.idPessoa
      where C.idContrato = v_c;
     insert into cpdSolicitacao (idContrato, idFilial, idUsuarioSolicita, idOperacao, qtOperacao, dtSolicitacao)
-    select C.idContrato, C.idFilial, v_usuario, 7, 1, localtimestamp - interval '1 hour' from cntContrato C where C.idContrato = v_c
+    select C.idContrato, C.idFilial, v_usuario, 7, 1, greatest(current_date::timestamp, localtimestamp - interval '1 hour') from cntContrato C where C.idContrato = v_c
     returning idSolicitacao into v_s;
     insert into comVenda (cdContrato, idTipoVenda, idFilial, nmCliente, idUsuarioCadastro, dtRegistro, dtVenda, idSolicitacao,
                           cdCPF, nnDiaPgto, flGeraBoleto, flPessoaFisica, idPessoa)
     select C.cdContrato, v_tipo, C.idFilial, coalesce(P.nmPessoa, 'CLIENTE REVISÃO RENOVAÇÃO'), v_usuario, localtimestamp,
-           localtimestamp - interval '3 hour', v_s, nullif(v_cpf, ''), 5, true, true, C.idPessoa
+           greatest(current_date::timestamp, localtimestamp - interval '3 hour'), v_s, nullif(v_cpf, ''), 5, true, true, C.idPessoa
       from cntContrato C left join tbgPessoa P on P.idPessoa = C.idPessoa where C.idContrato = v_c;
 end $$;

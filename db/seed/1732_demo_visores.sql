@@ -38,7 +38,7 @@ begin
         true, 10, 20,
         true, 'RUA DAS FLORES', 'AVENIDA CENTRAL', '10', '250', 'CENTRO', 'JARDIM AMERICA', 'CAMPINAS - SP', 'CAMPINAS - SP',
         '13010-100',
-        true, true, 'demo-visores-termo-renuncia.pdf', 'PEDRO SEGURADO DEMONSTRAÇÃO', '52998224725',
+        true, true, 'demo-visores-termo-renuncia.pdf', 'PEDRO SEGURADO DEMONSTRAÇÃO', '38655123641',
         true)
     returning idAlteracaoContratual into v_a;
     insert into cpdAlteraDependente (idAlteracaoContratual, flExcluiDependente, nmDependenteDe, dsParentescoDe, dtFalecimento)

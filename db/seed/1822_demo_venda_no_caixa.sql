@@ -38,7 +38,7 @@ begin
      order by E.idLogradouro limit 1;
 
     insert into cpdSolicitacao (idFilial, idUsuarioSolicita, idOperacao, qtOperacao, dtSolicitacao)
-    select C.idFilial, v_usuario, 5, 1, localtimestamp - interval '30 minute' from cntContrato C where C.idContrato = v_c
+    select C.idFilial, v_usuario, 5, 1, greatest(current_date::timestamp, localtimestamp - interval '30 minute') from cntContrato C where C.idContrato = v_c
     returning idSolicitacao into v_s;
     insert into comVenda (cdContrato, idTipoVenda, idFilial, nmCliente, idUsuarioCadastro, dtRegistro, dtVenda, idSolicitacao,
                           cdCPF, cdRG, dtNascimento, cdTelefones, dsFoneSMS, dsEmail, dsEndereco, nnNumero, dsComplemento,
@@ -46,7 +46,7 @@ begin
                           dsPontoRefCobra, cdCEPCobra, nmBairroCobra, nmCidadeCobra, nnDiaPgto, flGeraBoleto, flDomicilio,
                           flPessoaFisica, nnAssinaturaEletronica, idGenero)
     select v_cd, v_tipo, C.idFilial, 'CLIENTE CAIXA NOVO CONTRATO', v_usuario, localtimestamp, localtimestamp - interval '1 hour',
-           v_s, '15350946056', '7654321', date '1975-08-20', '(11) 3222-1111', '11977776666', 'cliente.caixa@example.com',
+           v_s, '32176777069', '7654321', date '1975-08-20', '(11) 3222-1111', '11977776666', 'cliente.caixa@example.com',
            coalesce(v_rua.nmLogradouro, 'RUA DAS PALMEIRAS'), '250', 'APTO 3', 'EM FRENTE AO MERCADO', v_rua.cdCEP,
            coalesce(v_rua.nmBairro, 'CENTRO'), coalesce(v_rua.nmCidade, 'SÃO PAULO'),
            coalesce(v_rua.nmLogradouro, 'RUA DAS PALMEIRAS'), '250', 'APTO 3', 'EM FRENTE AO MERCADO', v_rua.cdCEP,

@@ -3,46 +3,20 @@
 // brings the sale's invoices to the contract, and closing the review marks the request attended; the
 // renewal's review (the door of the fee waiver) is reached too; and the whole walk of a sale whose adhesion
 // is open: the cash desk, the queue, the new contract and the after-sales call.
-#include "tests/support/MessageRecorder.h"
-#include "tests/support/Modal.h"
-#include "tests/support/PgFixture.h"
-#include "aftersales/telas/frmAtendimentoPosVendaNovo.h"
-#include "aftersales/telas/frmEscolhaAtendimentoPosVenda.h"
-#include "aftersales/telas/frmMensagemTeleMarketing.h"
-#include "aftersales/telas/frmSolicitacaoPosVenda.h"
-#include "cashdesk/telas/frameBaixaAdesaoMigracao.h"
-#include "cashdesk/telas/frmBaixaUnificada.h"
-#include "contracts/vendas/frmLocalizaPreContrato.h"
-#include "core/ui/FloatEdt.h"
-#include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
+#include "tests/backoffice/FixtureDemoNaJanela.h"
 #include "backoffice/cpd/frmVisualizaPreContrato.h"
 #include "booklets/telas/frmCadDispensa.h"
 #include "contracts/form/CamposContrato.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/form/paginas/PaginaFaturas.h"
 #include "core/JanelasMdi.h"
-#include "core/Local.h"
-#include "core/Telas.h"
-#include "core/db/Migrator.h"
 #include "core/ui/Listas.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMainWindow>
-#include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
-#include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -50,49 +24,18 @@ using testsupport::MessageRecorder;
 
 namespace {
 
-class DemoVendaContrato : public testsupport::DbTest {
+class DemoVendaContrato : public testsupport::FixtureDemoNaJanela {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        FixtureDemoNaJanela::SetUp();
         if (HasFatalFailure())
             return;
-        db::Migrator(ownerConnection()).seed({{QStringLiteral("ADMIN_SENHA_MD5"), QStringLiteral("0")}});
         // A back-office user of the queue and the contract window, working for every branch.
         entraComo(990001, QStringLiteral("cpdwalk"), {104240000, 103071000, 102031000, 102031001, 102031002});
         sql("update segUsuario set idFilial = (select min(idFilial) from tbgFilial) where idPessoa = 990001;"
             "insert into segVisibilidadeFilial (idUsuario, idFilial) select 990001, idFilial from tbgFilial"
             " on conflict do nothing");
-        // A modal window the walk did not expect is closed and reported, so nothing blocks.
-        QObject::connect(&vigia, &QTimer::timeout, [this] {
-            if (QWidget *m = QApplication::activeModalWidget()) {
-                if (esperados.contains(QString::fromLatin1(m->metaObject()->className())))
-                    return;
-                modais << QString::fromLatin1(m->metaObject()->className()) + QStringLiteral(" ") + m->windowTitle();
-                m->close();
-            }
-        });
-        vigia.start(200);
-        principal = std::make_unique<QMainWindow>();
-        area = new QMdiArea(principal.get());
-        principal->setCentralWidget(area);
-        principal->resize(1400, 1000);
-        principal->show();
-        Telas::setAreaMdi(area);
-    }
-    void TearDown() override
-    {
-        vigia.stop();
-        EXPECT_TRUE(modais.isEmpty()) << modais.join(QStringLiteral(" | ")).toStdString();
-        if (area) {
-            MessageRecorder fecha;
-            fecha.answers = {mrYes, mrYes, mrYes};
-            area->closeAllSubWindows();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        Telas::setAreaMdi(nullptr);
-        principal.reset();
-        DbTest::TearDown();
     }
 
     int solicitacaoDe(const QString &cliente)
@@ -100,39 +43,6 @@ protected:
         return ownerValue(QStringLiteral("select min(idSolicitacao) from comVenda where nmCliente = :c"), {{QStringLiteral("c"), cliente}})
             .toInt();
     }
-    // The queue with every request listed, request `s` selected, and "Atender" clicked.
-    void atende(int s)
-    {
-        auto *f = new TfrmSolicitacoesDasFiliais;
-        Local->MostraForm(f, false);
-        f->cmbFiltrarPor->setCurrentIndex(TfrmSolicitacoesDasFiliais::fNaoAtendidas);
-        f->btnAtualizar->click();
-        bool achou = false;
-        for (int i = 0; i < f->LSV->topLevelItemCount(); ++i)
-            if (f->LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt() == s) {
-                f->LSV->setCurrentItem(f->LSV->topLevelItem(i));
-                achou = true;
-            }
-        ASSERT_TRUE(achou) << "request " << s << " listed by the queue";
-        f->btnAtender->click();
-        QApplication::processEvents();
-    }
-
-    // The last open window of the kind in the main window's area.
-    template <class T> T *janela()
-    {
-        T *achada = nullptr;
-        for (QMdiSubWindow *sub : area->subWindowList())
-            if (auto *t = qobject_cast<T *>(sub->widget()))
-                achada = t;
-        return achada;
-    }
-
-    std::unique_ptr<QMainWindow> principal;
-    QMdiArea *area = nullptr;
-    QTimer vigia;
-    QStringList modais;
-    QStringList esperados;   // the modal windows a walk answers itself
 };
 
 TEST_F(DemoVendaContrato, NovoContratoDaVendaAteOAtendimento)
@@ -277,18 +187,6 @@ TEST_F(DemoVendaContrato, DaVendaAoCaixaAoContratoEAChamadaDePosVenda)
     const int idVenda = ownerValue(QStringLiteral("select idVenda from comVenda where idSolicitacao = %1").arg(s)).toInt();
     const QString cd = ownerValue(QStringLiteral("select cdContrato from comVenda where idVenda = %1").arg(idVenda)).toString();
     ASSERT_FALSE(cd.isEmpty());
-    auto tecla = [](QWidget *w, int key) {
-        QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(w, &k);
-    };
-    auto clica = [](QWidget *w) {
-        QMouseEvent solta(QEvent::MouseButtonRelease, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
-                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &solta);
-    };
-
-    esperados = {QStringLiteral("TfrmLocalizaPreContrato"), QStringLiteral("TfrmMensagemTeleMarketing"),
-                 QStringLiteral("TfrmEscolhaAtendimentoPosVenda")};
     // The demo administrator walks it; the branch attendant registered the sale.
     entraComo(1, QStringLiteral("admin"));
     EXPECT_NE(ownerValue(QStringLiteral("select idUsuarioCadastro from comVenda where idVenda = %1").arg(idVenda)).toInt(), 1);
@@ -302,59 +200,12 @@ TEST_F(DemoVendaContrato, DaVendaAoCaixaAoContratoEAChamadaDePosVenda)
     EXPECT_EQ(janela<TfrmCadastroDeContrato>(), nullptr);
 
     // The cash desk: the sale found by its contract number, its two invoices paid.
-    auto autenticacaoOriginal = cashdesk::TframeBaixaDebito::FabricaAutenticacao();
-    int autenticadas = 0;
-    cashdesk::TframeBaixaDebito::FabricaAutenticacao() = [&autenticadas](QWidget *, const cashdesk::DadosDaAutenticacao &) {
-        ++autenticadas;
-    };
-    auto *caixa = new cashdesk::TfrmBaixaUnificada;
-    Local->MostraForm(caixa, false);
-    QApplication::processEvents();
-    QLabel *preContrato = nullptr;
-    for (QLabel *l : caixa->findChildren<QLabel *>())
-        if (l->text() == QStringLiteral("(CTRL 0) Adesão Pré-Contrato"))
-            preContrato = l;
-    ASSERT_NE(preContrato, nullptr);
-    bool localizou = false;
-    testsupport::QuandoModal([&](QWidget *w) {
-        auto *d = qobject_cast<TfrmLocalizaPreContrato *>(w);
-        if (d) {
-            d->cmbLocalizaPor->setCurrentIndex(0);
-            d->EdtLocaliza->setText(cd);
-            tecla(d->EdtLocaliza, Qt::Key_Return);
-            if (d->dbg->topLevelItemCount() == 1) {
-                localizou = true;
-                d->dbg->setCurrentItem(d->dbg->topLevelItem(0));
-                tecla(d->dbg, Qt::Key_Return);
-            }
-        }
-        if (w->isVisible())
-            w->close();
-    });
-    clica(preContrato);
-    QApplication::processEvents();
-    ASSERT_TRUE(localizou);
-    ASSERT_EQ(caixa->PaginaAtual(), cashdesk::TfrmBaixaUnificada::pgPreContrato);
-    auto *frame = qobject_cast<cashdesk::TframeBaixaAdesaoPreContrato *>(caixa->FrameAtual());
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->lblCdContrato->text(), cd);
-    ASSERT_EQ(frame->lsvFaturasAbertas->topLevelItemCount(), 2);
-    for (int i = 0; i < 2; ++i)
-        frame->lsvFaturasAbertas->topLevelItem(i)->setCheckState(0, Qt::Checked);
-    EXPECT_DOUBLE_EQ(caixa->edtValor()->Valor(), 109.90);
-    caixa->edtRecebido()->setValor(120);
-    msgs.clear();
-    msgs.answers = {mrYes, mrYes, mrYes};
-    caixa->btnBaixar()->click();
-    QApplication::processEvents();
-    cashdesk::TframeBaixaDebito::FabricaAutenticacao() = autenticacaoOriginal;
+    EXPECT_EQ(pagaAdesaoNoCaixa(msgs, cd, 109.90), 2) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from comFaturaVenda FV join cntFatura F on F.idFatura = FV.idFatura"
                                         " where FV.idVenda = %1 and F.dtPago is not null and F.idPessoaBaixa = 1")
                              .arg(idVenda))
                   .toInt(),
-              2)
-        << msgs.texts().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(autenticadas, 2);
+              2);
 
     // The back office converts the sale through the queue and attends it.
     msgs.clear();
@@ -377,53 +228,10 @@ TEST_F(DemoVendaContrato, DaVendaAoCaixaAoContratoEAChamadaDePosVenda)
     ASSERT_FALSE(ownerValue(QStringLiteral("select dtAtendida from cpdSolicitacao where idSolicitacao = %1").arg(s)).isNull())
         << msgs.texts().join(QStringLiteral(" | ")).toStdString();
 
-    // After-sales: the new contract's sale in the audit list, its call opened.
-    // The greeting comes first; its "OK" shows at the clock's second tick.
+    // After-sales: the new contract's sale in the audit list, its call opened after the greeting.
     QString saudacao;
-    testsupport::QuandoModal([&saudacao](QWidget *w) {
-        auto *m = qobject_cast<TfrmMensagemTeleMarketing *>(w);
-        if (!m) {
-            w->close();
-            return;
-        }
-        saudacao = m->mmoMensagem->toPlainText();
-        auto *espera = new QTimer(m);
-        QObject::connect(espera, &QTimer::timeout, m, [m, espera] {
-            if (m->btnOK->isVisible()) {
-                espera->stop();
-                m->btnOK->click();
-            }
-        });
-        espera->start(50);
-    });
-    auto *lista = new TfrmSolicitacaoPosVenda;
-    Local->MostraForm(lista, false);
-    QApplication::processEvents();
+    auto *chamada = abreChamadaPosVenda(idVenda, &saudacao);
     EXPECT_FALSE(saudacao.isEmpty());
-    lista->edtDtInicio->setText(
-        ownerValue(QStringLiteral("select to_char(dtVenda, 'DD/MM/YYYY') from comVenda where idVenda = %1").arg(idVenda)).toString());
-    lista->btnAtualizar->click();
-    QTreeWidgetItem *linha = nullptr;
-    for (int i = 0; i < lista->LSV->topLevelItemCount(); ++i)
-        if (lista->LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt() == idVenda)
-            linha = lista->LSV->topLevelItem(i);
-    ASSERT_NE(linha, nullptr) << "the sale in the after-sales list";
-    lista->LSV->setCurrentItem(linha);
-    bool escolheu = false;
-    testsupport::QuandoModal([&](QWidget *w) {
-        auto *e = qobject_cast<TfrmEscolhaAtendimentoPosVenda *>(w);
-        if (e && e->idVenda == idVenda) {
-            escolheu = true;
-            clica(e->pnlPRE);
-        }
-        if (w->isVisible())
-            w->close();
-    });
-    msgs.clear();
-    emit lista->LSV->itemDoubleClicked(linha, 0);
-    QApplication::processEvents();
-    EXPECT_TRUE(escolheu);
-    auto *chamada = janela<TfrmAtendimentoPosVendaNovo>();
     ASSERT_NE(chamada, nullptr) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(chamada->idVenda, idVenda);
     EXPECT_EQ(chamada->cdContrato, cd);
