@@ -64,7 +64,8 @@ start_private_cluster() {
 }
 
 # The demo's cluster in folder $1, port $2: local socket only, peer authentication for the cluster's
-# superuser (reached by the invoking account, root included), scram-sha-256 for the program's roles.
+# superuser (reached by the invoking account, root included), scram-sha-256 for the program's roles, and a
+# delay on every refused password.
 start_demo_cluster() {
   local dir=$1 port=$2
   local su
@@ -74,7 +75,9 @@ start_demo_cluster() {
     as_pg_owner tee "$dir/data/pg_hba.conf" >/dev/null
   printf 'quorvane %s %s\nquorvane %s %s\n' "$(id -un)" "$su" "$su" "$su" |
     as_pg_owner tee "$dir/data/pg_ident.conf" >/dev/null
-  run_private_cluster "$dir" "$port"
+  # A refused password waits before the answer (auth_delay, a module shipped with PostgreSQL), so guessing
+  # a role's password costs the delay per guess.
+  run_private_cluster "$dir" "$port" "-c shared_preload_libraries=auth_delay -c auth_delay.milliseconds=1000"
 }
 
 stop_private_cluster() {

@@ -830,7 +830,26 @@ void TfrmCadDispensa::ExecutaGravacao(TOperacao op)
     d.dsObservacaoAuditoria = edtObservacaoAuditoria->text();
     d.idFuncionarioComissao = ui::CbbChaveEscolhida(cmbFuncionarioComissao);
     d.faturas = faturasMarcadas();
+    // The automatic decision belongs to the save: the server lets the requester effect the request only in
+    // the transaction that saved it. A failed decision (its own savepoint) leaves the request saved, open.
+    decisaoAoGravar = dispensas::DecisaoAutomatica{};
+    erroDaDecisao.clear();
+    db::Transaction tr(*db::mainConnection());
     ChaveID = InsereDispensa(d);
+    try {
+        db::Transaction decisao(*db::mainConnection());
+        decisaoAoGravar = DecideNovaDispensa(*Local, ChaveID, edtObservacaoAuditoria->text(), flZeraCarenciaPreContrato);
+        decisao.commit();
+    } catch (const db::DbError &e) {
+        if (e.conexaoPerdida())
+            throw;
+        decisaoAoGravar = dispensas::DecisaoAutomatica{};
+        erroDaDecisao = e.message();
+    } catch (const std::exception &e) {
+        decisaoAoGravar = dispensas::DecisaoAutomatica{};
+        erroDaDecisao = QString::fromUtf8(e.what());
+    }
+    tr.commit();
 }
 
 void TfrmCadDispensa::AposExecutarGravacao()
@@ -841,19 +860,21 @@ void TfrmCadDispensa::AposExecutarGravacao()
     incluindoAgora = false;
     DispensaGravada = true;
     FaturasGravadas = true;
-    try {
-        const DecisaoAutomatica d = DecideNovaDispensa(*Local, ChaveID, edtObservacaoAuditoria->text(), flZeraCarenciaPreContrato);
-        edtObservacaoAuditoria->setText(d.dsObservacaoAuditoria);
-        if (d.decisao == Decisao::Efetuada) {
-            mostraDecisao(StatusRealizada);
-            Local->MSG_OK(QStringLiteral("Dispensa efetuada com sucesso!"));
-            mostraResultadoEfeito(d.efeito);
-        } else if (d.decisao == Decisao::Negada) {
-            mostraDecisao(StatusNegada);
-            Local->MSG_OK(QStringLiteral("Dispensa negada!"), true);
-        }
-    } catch (const std::exception &e) {
-        Local->MSG_OK(QStringLiteral("ACONTECEU UM ERRO: \n") + QString::fromUtf8(e.what()), true);
+    if (!erroDaDecisao.isEmpty()) {
+        Local->MSG_OK(QStringLiteral("ACONTECEU UM ERRO: \n") + erroDaDecisao, true);
+        return;
+    }
+    const DecisaoAutomatica &d = decisaoAoGravar;
+    if (d.decisao == Decisao::Pendente)
+        return;
+    edtObservacaoAuditoria->setText(d.dsObservacaoAuditoria);
+    if (d.decisao == Decisao::Efetuada) {
+        mostraDecisao(StatusRealizada);
+        Local->MSG_OK(QStringLiteral("Dispensa efetuada com sucesso!"));
+        mostraResultadoEfeito(d.efeito);
+    } else if (d.decisao == Decisao::Negada) {
+        mostraDecisao(StatusNegada);
+        Local->MSG_OK(QStringLiteral("Dispensa negada!"), true);
     }
 }
 

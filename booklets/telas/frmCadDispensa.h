@@ -136,4 +136,7 @@ private:
     void mostraDecisao(int status);
     void mostraResultadoEfeito(const dispensas::ResultadoEfeito &r);
     bool incluindoAgora = false;
+    // The decision taken with the save (or why it failed), shown once the save is done.
+    dispensas::DecisaoAutomatica decisaoAoGravar;
+    QString erroDaDecisao;
 };

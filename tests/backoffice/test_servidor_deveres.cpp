@@ -165,20 +165,41 @@ TEST_F(ServidorDeveres, SolicitanteNaoAprovaNemAutorizaAPropriaDispensa)
     EXPECT_EQ(ownerValue(QStringLiteral("select idUsuarioAprovouNegou from audDispensa")).toInt(), 9002);
 }
 
-// Without the audit code only the requester's automatic effect stands (every variable passes by itself);
-// anyone else holding the button's or the form's codes is refused.
+// Without the audit code only the requester's automatic effect stands (every variable passes by itself), and
+// only in the transaction that saves the request; anyone else holding the button's or the form's codes is
+// refused, and so is the requester at any later time.
 TEST_F(ServidorDeveres, EfeitoSemCodigoDaAuditoriaRecusado)
 {
     db::Connection solicitante(QStringLiteral("solicitante"));
     solicitante.setParams(dm->ADOConnection1.params());
     usuario(9001, QStringLiteral("solicitante"), kFormulario, 1, &solicitante);
-    const int id = dispensa(9001);
     usuario(9003, QStringLiteral("balcao"), {102031000, 102031014});
-    EXPECT_THROW(efetua(id, {}, c()), db::ProcedimentoRecusado);
-    EXPECT_EQ(status(id), QStringLiteral("1"));
 
-    efetua(id, {}, solicitante);
-    EXPECT_EQ(status(id), QStringLiteral("2"));
+    db::Transaction gravacao(solicitante);
+    const QVariantMap nova = db::executaProc(
+        QStringLiteral("SPIaudDispensa"),
+        {{QStringLiteral("idDispensa"), QVariant(), db::ParamDir::InOut}, {QStringLiteral("dtDispensa"), QVariant()},
+         {QStringLiteral("dtConcluida"), QVariant()}, {QStringLiteral("dtAdesao"), QVariant()},
+         {QStringLiteral("dsObservacao"), QStringLiteral("pedido")}, {QStringLiteral("dsObservacaoAuditoria"), QString()},
+         {QStringLiteral("idContrato"), 501}, {QStringLiteral("idStatusDispensa"), 1}, {QStringLiteral("idMotivo"), 10},
+         {QStringLiteral("idUsuario"), QVariant()}, {QStringLiteral("idFuncionarioComissao"), QVariant()},
+         {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
+        &solicitante);
+    const int salva = nova.value(QStringLiteral("idDispensa")).toInt();
+    for (const QString &f : ownerValue(QStringLiteral("select string_agg(idFatura::text, ',') from cntFatura where idContrato = 501"))
+                                .toString().split(QLatin1Char(',')))
+        db::executaProc(QStringLiteral("SPIaudFaturaDispensa"),
+                        {{QStringLiteral("idFaturaDispensa"), QVariant(), db::ParamDir::InOut}, {QStringLiteral("idFatura"), f.toInt()},
+                         {QStringLiteral("idDispensa"), salva}, {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}},
+                        &solicitante);
+    efetua(salva, {}, solicitante);
+    gravacao.commit();
+    EXPECT_EQ(status(salva), QStringLiteral("2")) << "the save's automatic effect";
+
+    const int id = dispensa(9001);   // saved before, in another transaction
+    EXPECT_THROW(efetua(id, {}, c()), db::ProcedimentoRecusado);
+    EXPECT_THROW(efetua(id, {}, solicitante), db::ProcedimentoRecusado);
+    EXPECT_EQ(status(id), QStringLiteral("1"));
 }
 
 // Every waiver writer refuses a waiver of another branch's contract, and nothing changes.

@@ -169,6 +169,12 @@ protected:
     // A saved open request of motive 10 with invoices 1..4, service lines and a printed boleto on 1.
     int pedido()
     {
+        preparaPedido();
+        return salvaPedido();
+    }
+    // The invoices, lines and boleto of the request.
+    void preparaPedido()
+    {
         sql("update audMotivo set qtdParcelasAbertas = 2 where idMotivo = 10");
         for (int i = 1; i <= 4; ++i)
             fatura(i, i - 3);
@@ -182,15 +188,19 @@ protected:
         d.idMotivo = 10;
         d.dtAdesao = QDateTime(QDate(2024, 2, 3), QTime(0, 0));
         d.faturas = {1, 2, 3, 4};
-        return InsereDispensa(d);
+        novo = d;
     }
+    int salvaPedido() { return InsereDispensa(novo); }
+    NovaDispensa novo;
 };
 
 TEST_F(EfeitoDispensa, DuasMaisAntigasBaixadasAZeroComLinhasEBoleto)
 {
     MessageRecorder msgs;
+    db::Transaction gravacao(*db::mainConnection());   // the requester effects it with the save, as the screen does
     const int id = pedido();
     const ResultadoEfeito r = RealizaDispensa(Local->Sessao(), id, QStringLiteral("ok"), {}, false);
+    gravacao.commit();
     EXPECT_EQ(r.faturasDispensadas, 2);
     EXPECT_EQ(ownerValue("select string_agg(idFatura || ':' || vlPago || ':' || idPessoaBaixa, ',' order by idFatura)"
                          " from cntFatura where dtPago is not null").toString(),
@@ -209,8 +219,9 @@ TEST_F(EfeitoDispensa, DuasMaisAntigasBaixadasAZeroComLinhasEBoleto)
 TEST_F(EfeitoDispensa, DataDeAdesaoComoDataDaBaixa)
 {
     sql("update audMotivo set flDtBaixaDtAdesao = true where idMotivo = 10");
-    const int id = pedido();
-    RealizaDispensa(Local->Sessao(), id, QString(), {}, false);
+    db::Transaction gravacao(*db::mainConnection());
+    RealizaDispensa(Local->Sessao(), pedido(), QString(), {}, false);
+    gravacao.commit();
     EXPECT_EQ(ownerValue("select string_agg(dtPago::date::text, ',' order by idFatura) from cntFatura where dtPago is not null").toString(),
               QStringLiteral("2024-02-03,2024-02-03"));
 }
@@ -231,13 +242,15 @@ TEST_F(EfeitoDispensa, FalhaNaSegundaBaixaNaoDeixaNada)
 TEST_F(EfeitoDispensa, ReescritaQueFalhaMantemOEfeito)
 {
     sql("update audMotivo set flAtualizarFaturas = true where idMotivo = 10");
-    const int id = pedido();
+    preparaPedido();
     // The rewrite has no services to write and a refusing invoice table: it fails alone.
     sql("create function tst_recusa_nova() returns trigger language plpgsql as $$"
         " begin raise exception 'sem reescrita'; end $$;"
         " create trigger tst_recusa_nova before insert on cntFatura for each row execute function tst_recusa_nova();"
         " create trigger tst_recusa_alt before update of vlFatura, dtVencimento on cntFatura for each row execute function tst_recusa_nova()");
-    const ResultadoEfeito r = RealizaDispensa(Local->Sessao(), id, QString(), {}, false);
+    db::Transaction gravacao(*db::mainConnection());
+    const ResultadoEfeito r = RealizaDispensa(Local->Sessao(), salvaPedido(), QString(), {}, false);
+    gravacao.commit();
     EXPECT_TRUE(r.atualizouFaturas);
     EXPECT_FALSE(r.erroAtualizacao.isEmpty());
     EXPECT_EQ(dispensa("idStatusDispensa"), QStringLiteral("2"));

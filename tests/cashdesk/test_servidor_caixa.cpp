@@ -362,6 +362,32 @@ TEST_F(ServidorCaixa, EscritasRecusadasSemMudarNada)
 }
 
 // Two desks settle the same invoice at once: the second waits for the first and finds it paid.
+// The value anticipation (103010001) rewrites only the value of an open monthly invoice of next year or later:
+// it never settles an invoice, whatever the value, and leaves this year's invoices alone.
+TEST_F(ServidorCaixa, AntecipacaoSoReescreveMensalidadesDoAnoSeguinte)
+{
+    const QString ano = QString::number(QDate::currentDate().year());
+    sql(QStringLiteral("insert into cntFatura (idFatura, idContrato, cdReferencia, dtVencimento, vlFatura, idTipoFatura)"
+                       " overriding system value values (207, 101, '12/%1', '%1-12-10', 89.80, 2)").arg(ano));
+    entraComo(8, QStringLiteral("ANTECIPA"), {103010000, 103010001});
+    sql("update segUsuario set idFilial = 1 where idPessoa = 8");
+    const QVariant nulo;
+    const QDateTime hoje = QDateTime::currentDateTime();
+    const QString antes = retrato();
+    const QByteArray ref = QStringLiteral("12/%1").arg(ano).toLatin1();
+    QList<db::ArgProc> desteAno = alteracao(207, 101, ref.constData(), "0.01", nulo, nulo);
+    desteAno[3].valor = QDate(QDate::currentDate().year(), 12, 10);
+    EXPECT_EQ(chama(QStringLiteral("SPUcntFatura"), desteAno), QStringLiteral("Usuário sem permissão para alterar faturas!"))
+        << "this year's invoice";
+    EXPECT_EQ(chama(QStringLiteral("SPUcntFatura"), alteracao(kAbertaFilial1, 101, "01/2030", "0.01", hoje, "0.01")),
+              QStringLiteral("Usuário sem permissão para alterar faturas!")) << "settled through the anticipation";
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(chama(QStringLiteral("SPUcntFatura"), alteracao(kAbertaFilial1, 101, "01/2030", "64.90", nulo, nulo)), QString());
+    EXPECT_EQ(ownerValue(QStringLiteral("select vlFatura::text || coalesce(dtPago::text, '-') from cntFatura where idFatura = %1")
+                             .arg(kAbertaFilial1)).toString(),
+              QStringLiteral("64.90-"));
+}
+
 TEST_F(ServidorCaixa, DuasBaixasDaMesmaFatura)
 {
     db::Connection outra(QStringLiteral("outro_caixa"));

@@ -253,6 +253,8 @@ protected:
     {
         CartoesEmailOS::SetUp();
         usuario = entraComo(700, QStringLiteral("CARTOES"), {105080000});
+        // The printing desk works at branch 1, whose central store holds the blank cards it writes off.
+        sql(QStringLiteral("update segUsuario set idFilial = 1 where idPessoa = 700"));
         MessageRecorder inicio;
         tela = std::make_unique<TfrmImpCartao>();
         tela->Impressora.imprime = [this](report::Report &r) {

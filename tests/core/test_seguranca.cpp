@@ -2,6 +2,7 @@
 // roles (the users' group, the pre-login role), and a connection of the group can do no more than that.
 #include "tests/support/PgFixture.h"
 #include "tests/core/Escritores.h"
+#include "tests/support/PgCluster.h"
 #include "core/Conexoes.h"
 #include "core/AlteracaoSenha.h"
 #include "core/PapeisBanco.h"
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QElapsedTimer>
+
+#include <libpq-fe.h>
 
 using testsupport::DbTest;
 
@@ -422,17 +425,24 @@ TEST(PapeisBanco, SenhaComplexaSemPosicoesFixas)
     EXPECT_GT(posicoesDoDigito.size(), 8);
 }
 
-// Every routine the users' group may run is called by a user without any operation code, with plausible
-// arguments of its types, on a database with the demo rows: none writes a row, unless the routine is
-// declared (in its catalogue comment) as one every logged user may run, with the reason. A routine whose
-// parameters name keys (p_idX) is called a second time with the latest key of the table keyed by idX (the
-// one its name speaks of first), so that a writer finding no row for the plain arguments still shows.
-// Each call is rolled back.
-TEST_F(Seguranca, UsuarioSemDireitosNaoGravaNada)
+namespace {
+
+// What one pass over the routines the users' group may run found: the calls that wrote a row, and those
+// that came back without writing but left their open transaction holding a row lock (an assigned
+// transaction id) or an advisory lock, as a second connection sees it in pg_locks, each with the server's
+// reason for the refusal.
+struct Varredura {
+    QStringList gravaram, travaram;
+    int comChaves = 0;
+};
+
+// Calls every routine the users' group may run (but those declared as run by every logged user) on the
+// connection c, with plausible arguments of its types; a routine whose parameters name keys (p_idX) is
+// called a second time with the latest key of the table keyed by idX (the one its name speaks of first),
+// so that a writer finding no row for the plain arguments still shows. Each call runs in its own
+// transaction, left open while the owner's connection looks at its locks, and is then rolled back.
+Varredura segVarreRotinas(db::Connection &dono, db::Connection &c)
 {
-    db::Migrator(ownerConnection()).seed({{"ADMIN_SENHA_MD5", QStringLiteral("0123456789ABCDEF0123456789ABCDEF")}});
-    sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (900, 'Sem Direitos')");
-    entraComo(900, "zero");
     const QString valor = QStringLiteral(
         "case when t.typcategory = 'N' then '1'"
         "     when t.typcategory = 'S' then '''x'''"
@@ -460,7 +470,7 @@ TEST_F(Seguranca, UsuarioSemDireitosNaoGravaNada)
         "            join pg_type t on t.oid = a.tipo left join pg_type e on e.oid = t.typelem"
         "           where p.proargmodes is null or p.proargmodes[a.ord] in ('i', 'b')"
         "              or (p.prokind = 'p' and p.proargmodes[a.ord] = 'o')), '')");
-    db::Query q(&ownerConnection());
+    db::Query q(&dono);
     q.setSQL(QStringLiteral(
         "select p.proname, p.prokind,"
         "       format('%I.%I', n.nspname, p.proname) as nome,"
@@ -473,22 +483,24 @@ TEST_F(Seguranca, UsuarioSemDireitosNaoGravaNada)
                  .arg(argumentos.arg(valor), argumentos.arg(QStringLiteral("coalesce(%1, %2)").arg(chave, valor)),
                       QLatin1String(kSegEsquemas), QString::fromLatin1(kSegNaoExtensao).arg("p.oid")));
     q.open();
-    ASSERT_GT(q.recordCount(), 100);
-    db::Connection &c = DM->ADOConnection1;
+    EXPECT_GT(q.recordCount(), 100);
     auto escritas = [&c] {
         db::Query e(&c);
         e.setSQL("select coalesce(sum(n_tup_ins + n_tup_upd + n_tup_del), 0)::bigint as n from pg_stat_xact_user_tables");
         e.open();
         return e.field(0).asLargeInt();
     };
-    QStringList gravaram;
-    int comChaves = 0;
+    const QString travas = QStringLiteral(
+        "select coalesce(string_agg(distinct locktype, ', '), '') from pg_locks"
+        " where pid = %1 and granted and locktype in ('transactionid', 'advisory', 'tuple')")
+                               .arg(segLinhas(c, QStringLiteral("select pg_backend_pid()")).value(0));
+    Varredura v;
     for (q.first(); !q.eof(); q.next()) {
         const QString nome = q.fieldByName("nome").asString();
         QStringList listas{q.fieldByName("argumentos").asString()};
         if (q.fieldByName("comChaves").asString() != listas.first()) {
             listas << q.fieldByName("comChaves").asString();
-            ++comChaves;
+            ++v.comChaves;
         }
         for (const QString &args : listas) {
             const QString chamada = q.fieldByName("prokind").asString() == "p"
@@ -497,19 +509,64 @@ TEST_F(Seguranca, UsuarioSemDireitosNaoGravaNada)
             c.exec("begin; set local statement_timeout = '5s'");
             const qint64 antes = escritas();
             bool ok = true;
+            QString aviso;
             try {
-                c.exec(chamada);
+                c.run(chamada, {}, 0, &aviso);
             } catch (const db::DbError &) {
-                ok = false;   // refused with an error: nothing of it stays
+                ok = false;   // refused with an error: nothing of it stays, its locks went with it
             }
-            if (ok && escritas() > antes)
-                gravaram << chamada;
+            if (ok && escritas() > antes) {
+                v.gravaram << chamada;
+            } else if (ok) {
+                const QString presas = segLinhas(dono, travas).value(0);
+                if (!presas.isEmpty())
+                    v.travaram << chamada + QStringLiteral("  [") + presas + QStringLiteral("] ") + aviso;
+            }
             c.exec("rollback");
         }
     }
-    EXPECT_GT(comChaves, 100) << "routines called again with existing keys";
-    EXPECT_TRUE(gravaram.isEmpty()) << gravaram.size() << " routine(s) wrote for a user without any code:\n"
-                                    << gravaram.join('\n').toStdString();
+    return v;
+}
+
+} // namespace
+
+// A user without any operation code, on a database with the demo rows: no routine writes a row, unless it
+// is declared (in its catalogue comment) as one every logged user may run, with the reason; and none that
+// refuses leaves a lock behind for the rest of the caller's transaction (the legitimate edit would wait on
+// it until its lock timeout).
+TEST_F(Seguranca, UsuarioSemDireitosNaoGravaNada)
+{
+    db::Migrator(ownerConnection()).seed({{"ADMIN_SENHA_MD5", QStringLiteral("0123456789ABCDEF0123456789ABCDEF")}});
+    sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (900, 'Sem Direitos')");
+    entraComo(900, "zero");
+    const Varredura v = segVarreRotinas(ownerConnection(), DM->ADOConnection1);
+    EXPECT_GT(v.comChaves, 100) << "routines called again with existing keys";
+    EXPECT_TRUE(v.gravaram.isEmpty()) << v.gravaram.size() << " routine(s) wrote for a user without any code:\n"
+                                      << v.gravaram.join('\n').toStdString();
+    EXPECT_TRUE(v.travaram.isEmpty()) << v.travaram.size() << " routine(s) refused a user without any code but held a lock:\n"
+                                      << v.travaram.join('\n').toStdString();
+}
+
+// A user holding every code of the demo administrator but working for a branch no demo row belongs to: a
+// routine that refuses because the row is another branch's holds no lock afterwards, so the branch check
+// comes before the row's lock and one branch's user cannot stall another's. (A refusal for the row's state,
+// found under the lock of a row the user may change, is the rule's order and stays.)
+TEST_F(Seguranca, UsuarioDeOutraFilialNaoTravaNada)
+{
+    db::Migrator(ownerConnection()).seed({{"ADMIN_SENHA_MD5", QStringLiteral("0123456789ABCDEF0123456789ABCDEF")}});
+    sql("insert into tbgFilial (idFilial, nmFilial) overriding system value values (9901, 'FILIAL SEM REGISTROS')");
+    sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (901, 'Outra Filial')");
+    sql("insert into segUsuario (idPessoa, nmLogin, idFilial) values (901, 'outrafilial', 9901)");
+    sql("insert into segUsuarioVevev (idPessoa, idVevev) select 901, idVevev from segUsuarioVevev where idPessoa = 1");
+    entraComo(901, "outrafilial");
+    ASSERT_EQ(ownerValue("select count(*) from segVisibilidadeFilial where idUsuario = 901").toInt(), 0);
+    const Varredura v = segVarreRotinas(ownerConnection(), DM->ADOConnection1);
+    // The refusals that say the row is outside the user's branches (each area words it its own way).
+    const QStringList filial = v.travaram.filter(QRegularExpression(
+        QStringLiteral("\\] .*(fora das filiais|filiais do usuário|filial do usuário|fora do seu acesso|entre as suas filiais)"),
+        QRegularExpression::CaseInsensitiveOption));
+    EXPECT_TRUE(filial.isEmpty()) << filial.size() << " routine(s) refused another branch's row but held a lock:\n"
+                                  << filial.join('\n').toStdString();
 }
 
 // Read from the catalogue, apart from any call: every routine the users' group may run that writes (an
@@ -657,4 +714,50 @@ TEST_F(Seguranca, SegredosSoParaQuemPrecisa)
     EXPECT_EQ(Local->Volte("select merchantKey from fnParametrosGatewayCartao()", "merchantKey").toString(), "chave-secreta");
     sql("update cntParametro set vlTexto = 'nova-chave' where idParametro = 1234");
     EXPECT_EQ(Local->Volte("select merchantKey from fnParametrosGatewayCartao()", "merchantKey").toString(), "nova-chave");
+}
+
+// A server that loads auth_delay makes every refused password wait before it answers, so guessing a
+// user's password over the network costs the delay per guess: 20 wrong passwords in a row over TCP, each on
+// a raw connection, take at least 20 delays; the right one still gets in.
+TEST(PapeisBanco, SenhaErradaPorTcpCustaOAtraso)
+{
+    testsupport::PgCluster servidor;
+    ASSERT_TRUE(servidor.ok()) << servidor.error().toStdString();
+    QTemporaryDir dir;
+    QFile hba(dir.filePath("pg_hba.conf"));
+    ASSERT_TRUE(hba.open(QIODevice::WriteOnly));
+    hba.write("host all postgres 127.0.0.1/32 trust\nhost all all 127.0.0.1/32 scram-sha-256\n");
+    hba.close();
+    const QString arquivo = servidor.installFile(hba.fileName());
+    const int atrasoMs = 150;
+    ASSERT_TRUE(servidor.start({"shared_preload_libraries=auth_delay", QStringLiteral("auth_delay.milliseconds=%1").arg(atrasoMs),
+                                "hba_file=" + arquivo, "password_encryption=scram-sha-256"}))
+        << servidor.error().toStdString();
+    // A raw libpq connection over TCP; null when refused.
+    auto abre = [&servidor](const QString &usuario, const QString &senha) -> PGconn * {
+        const QByteArray info = QStringLiteral("host=127.0.0.1 port=%1 dbname=postgres user=%2 password=%3 sslmode=disable")
+                                    .arg(servidor.port()).arg(usuario, senha).toUtf8();
+        PGconn *c = PQconnectdb(info.constData());
+        if (PQstatus(c) == CONNECTION_OK)
+            return c;
+        PQfinish(c);
+        return nullptr;
+    };
+    auto conecta = [&abre](const QString &usuario, const QString &senha) {
+        PGconn *c = abre(usuario, senha);
+        PQfinish(c);
+        return c != nullptr;
+    };
+    PGconn *su = abre("postgres", "");
+    ASSERT_TRUE(su);
+    PQclear(PQexec(su, "create role vitima login password 'Certa#123'"));
+    PQfinish(su);
+    QElapsedTimer t;
+    t.start();
+    int aceitas = 0;
+    for (int i = 0; i < 20; ++i)
+        aceitas += conecta("vitima", QStringLiteral("chute%1").arg(i));
+    EXPECT_EQ(aceitas, 0);
+    EXPECT_GE(t.elapsed(), 20 * atrasoMs) << "each refused password waits the delay";
+    EXPECT_TRUE(conecta("vitima", "Certa#123"));
 }

@@ -117,8 +117,8 @@ TEST_F(BloqueioLogin, PreLoginFloodAndHeldTransactionsBlockNobody)
     EXPECT_NO_THROW(nova.open());
 }
 
-// Padded and case-changed logins are tries of the one stored user. A stranger's wrong tries, however many, lock
-// only the stranger's workstation; the user's own wrong tries lock the user's workstation.
+// Padded and case-changed logins are tries of the one stored user. On the server's socket a stranger's wrong
+// tries, however many, hold the user back only for the socket's short wait; the user's own wrong tries do the same.
 TEST_F(BloqueioLogin, TriesCountAgainstTheStoredUserPerWorkstation)
 {
     ASSERT_TRUE(Local->Fazer_Login("maria", "Segredo1"));   // the old digest is upgraded first
@@ -131,6 +131,7 @@ TEST_F(BloqueioLogin, TriesCountAgainstTheStoredUserPerWorkstation)
     EXPECT_EQ(ownerValue("select count(*) from segFalhaLogin where idPessoa is null").toInt(), 0);
     EXPECT_TRUE(falhaLogin(*intruso, "maria", "Segredo1", "INTRUSO").aviso.startsWith(kBloqueio));
 
+    sql("update segFalhaLogin set dtFalha = dtFalha - interval '31 seconds'");   // the socket's wait passes
     msgs.clear();
     EXPECT_TRUE(Local->Fazer_Login(" MARIA ", "Segredo1")) << msgs.last().toStdString();
 
@@ -145,8 +146,48 @@ TEST_F(BloqueioLogin, TriesCountAgainstTheStoredUserPerWorkstation)
     EXPECT_TRUE(Local->Fazer_Login("maria", "Segredo1")) << msgs.last().toStdString();
 }
 
+// On the server's socket the workstation's name is the client's to choose: 50 wrong tries, each with a new
+// name, through the program's own path (the role given out before the password, the old digest checked after
+// the refused connection) reach the check no more than the limit allows; past it even the right digest waits.
+// One further try is checked once the socket's wait has passed, so the user still gets in.
+TEST_F(BloqueioLogin, SocketTriesCountWhateverTheStationName)
+{
+    auto intruso = estranho();
+    {
+        db::Query q(intruso.get());
+        q.setSQL("select inet_client_addr() is null as soquete");
+        q.open();
+        if (!q.fieldByName("soquete").asBoolean())
+            GTEST_SKIP() << "the test cluster is not reached through its socket";
+    }
+    const int limite = ownerValue("select fnParametroLogin('LOGIN - Tentativas', 5)").toInt();
+    int papelDado = 0;
+    for (int i = 0; i < 50; ++i) {
+        const QString estacao = QStringLiteral("ESTACAO-%1").arg(i);
+        db::StoredProc sp("spPreparaLogin", intruso.get());
+        sp.addParam("nmLogin", db::ParamDir::In, "maria");
+        sp.addParam("nmEstacao", db::ParamDir::In, estacao);
+        sp.addParam("nmPapel", db::ParamDir::Out);
+        sp.addParam("Retorno", db::ParamDir::Out);
+        sp.execProcRetornoBruto();
+        if (sp.param("nmPapel").isNull())
+            continue;
+        ++papelDado;
+        EXPECT_FALSE(falhaLogin(*intruso, "maria", QStringLiteral("chute%1").arg(i), estacao).reconecta);
+    }
+    EXPECT_LE(papelDado, limite);
+    EXPECT_EQ(falhas("dsMotivo = 'Senha errada'"), limite) << "tries that reached the check";
+    const Resposta certa = falhaLogin(*intruso, "maria", "Segredo1", "OUTRO-NOME");
+    EXPECT_FALSE(certa.reconecta);
+    EXPECT_TRUE(certa.aviso.startsWith(kBloqueio)) << certa.aviso.toStdString();
+    EXPECT_EQ(ownerValue("select dsSenha from segUsuario where idPessoa = 7").toString(), GeraMD5("Segredo1"));
+
+    sql("update segFalhaLogin set dtFalha = dtFalha - interval '31 seconds'");
+    ASSERT_TRUE(Local->Fazer_Login("maria", "Segredo1")) << msgs.last().toStdString();
+}
+
 // The old digest is checked only within the same limit as a login: after the wrong guesses even the right
-// digest is refused unchecked from that workstation, and the user's own login still upgrades it.
+// digest is refused unchecked, and the user's own login still upgrades it once the wait has passed.
 TEST_F(BloqueioLogin, DigestUpgradeIsLimitedLikeALogin)
 {
     auto intruso = estranho();
@@ -169,6 +210,7 @@ TEST_F(BloqueioLogin, DigestUpgradeIsLimitedLikeALogin)
     EXPECT_TRUE(sp.param("nmPapel").isNull());
     EXPECT_TRUE(sp.mensagemServidor().startsWith(kBloqueio));
 
+    sql("update segFalhaLogin set dtFalha = dtFalha - interval '31 seconds'");   // the socket's wait passes
     ASSERT_TRUE(Local->Fazer_Login("maria", "Segredo1")) << msgs.last().toStdString();
     EXPECT_TRUE(ownerValue("select dsSenha from segUsuario where idPessoa = 7").isNull());
 }
