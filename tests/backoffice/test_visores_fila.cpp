@@ -285,9 +285,11 @@ TEST_F(VisoresDaFila, FilaMaximizadaEntregaDentroDaArea)
     dentro(c, "contract window");
     EXPECT_EQ(geometria(v).topLeft(), QPoint(0, 0));
     EXPECT_GE(geometria(v).width(), 600);
-    for (QLabel *l : v->findChildren<QLabel *>())
-        if (l->isVisibleTo(v) && !l->wordWrap() && !l->text().isEmpty())
+    for (QLabel *l : v->findChildren<QLabel *>()) {
+        if (l->isVisibleTo(v) && !l->wordWrap() && !l->text().isEmpty()) {
             EXPECT_GE(l->width(), l->minimumSizeHint().width()) << "cut: " << l->text().toStdString();
+        }
+    }
     EXPECT_EQ(geometria(c).left(), 0);
     EXPECT_GE(geometria(c).top(), geometria(v).top() + 100) << "below the viewer";
 
