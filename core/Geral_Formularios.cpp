@@ -1,6 +1,7 @@
 // Form openers of TGeral: screens by class name, typed forms and registration pickers.
 #include "core/Geral.h"
 #include "core/frmCad_SP.h"
+#include "core/JanelasMdi.h"
 #include "core/Telas.h"
 
 #include <QDialog>
@@ -65,13 +66,7 @@ int TGeral::MostraForm(QWidget *frm, bool modal)
         if (temTamanho && !sub->isMaximized())
             sub->resize(tamanho.expandedTo(frm->minimumSizeHint()) + sub->size() - frm->size());
         // A window larger than the area shrinks to it, as far as its layout allows, and starts inside it.
-        const bool areaPronta = area->isVisible() && !sub->isMaximized();
-        const QSize cabe = sub->size().boundedTo(area->viewport()->size()).expandedTo(sub->minimumSizeHint());
-        if (areaPronta && cabe != sub->size())
-            sub->resize(cabe);
-        if (areaPronta && !area->viewport()->rect().contains(sub->geometry()))
-            sub->move(qBound(0, sub->x(), qMax(0, area->viewport()->width() - sub->width())),
-                      qBound(0, sub->y(), qMax(0, area->viewport()->height() - sub->height())));
+        mdi::DentroDaArea(sub);
     } else {
         frm->setAttribute(Qt::WA_DeleteOnClose);
         frm->show();

@@ -1,5 +1,6 @@
 #include "core/frmImpPAI.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -47,6 +48,8 @@ TfrmImpPAI::TfrmImpPAI(QWidget *parent) : TfrmSimples(parent)
     pgcPrincipal->addTab(tbsDados, QString());
 
     pgcPrincipal->setCurrentIndex(0);
+    tbsFiltros->installEventFilter(this);
+    tbsDados->installEventFilter(this);
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
     connect(btnVoltar, &QPushButton::clicked, this, [this] { btnVoltarClick(); });
 }
@@ -70,18 +73,35 @@ void TfrmImpPAI::FormShow()
 
 void TfrmImpPAI::showEvent(QShowEvent *e)
 {
-    pgcPrincipal->setGeometry(rect());
-    btnVisualizar->move(tbsFiltros->width() - 105 - 8, tbsFiltros->height() - 25 - 8);
-    btnVoltar->move(8, tbsDados->height() - 25 - 8);
+    AjustaPaginas();
     TfrmSimples::showEvent(e);
 }
 
 void TfrmImpPAI::resizeEvent(QResizeEvent *e)
 {
     TfrmSimples::resizeEvent(e);
+    AjustaPaginas();
+}
+
+bool TfrmImpPAI::eventFilter(QObject *o, QEvent *e)
+{
+    if ((o == tbsFiltros || o == tbsDados) && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
+        AjustaPaginas();
+    return TfrmSimples::eventFilter(o, e);
+}
+
+void TfrmImpPAI::AjustaPaginas()
+{
     pgcPrincipal->setGeometry(rect());
-    btnVisualizar->move(tbsFiltros->width() - 105 - 8, tbsFiltros->height() - 25 - 8);
-    btnVoltar->move(8, tbsDados->height() - 25 - 8);
+    // The page shown has its real size; the hidden one takes the same (it gets it again when shown).
+    const QSize pagina = pgcPrincipal->currentWidget() ? pgcPrincipal->currentWidget()->size() : size();
+    // The title takes the page's width, never less than its text.
+    const QSize titulo = lblTitulo->sizeHint();
+    lblTitulo->resize(qMax(titulo.width(), pagina.width() - 16), titulo.height());
+    btnVisualizar->move(pagina.width() - 105 - 8, pagina.height() - 25 - 8);
+    btnVoltar->move(8, pagina.height() - 25 - 8);
+    btnVoltar->raise();
+    btnVisualizar->raise();
 }
 
 void TfrmImpPAI::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)

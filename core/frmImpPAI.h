@@ -25,4 +25,9 @@ protected:
     void showEvent(QShowEvent *e) override;
     // The pages and their buttons follow the window's size (maximised, or shrunk to the main window's area).
     void resizeEvent(QResizeEvent *e) override;
+    // A page that gets its size (on showing it, or with the window) places its own title and buttons.
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void AjustaPaginas();
 };

@@ -1,4 +1,5 @@
 #include "core/frmVerArquivosNaNuvem.h"
+#include "core/JanelasMdi.h"
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/net/Armazenamento.h"
@@ -229,6 +230,8 @@ void TfrmVerArquivosNaNuvem::MostraAoLadoDe(QWidget *vizinha)
         s->move(v->x() + v->width(), v->y());
     if (s->mdiArea())
         s->resize(s->width(), qMax(200, s->mdiArea()->viewport()->height() - 54));
+    // Beside a wide neighbour it would start past the area's right edge: it comes back inside.
+    mdi::DentroDaArea(s);
 }
 
 void TfrmVerArquivosNaNuvem::MostraCentralizado()

@@ -4,6 +4,13 @@
 
 namespace atendimento {
 
+QString RecusaAtendimento(int idSolicitacao, db::Connection *conn)
+{
+    return db::Volte(QStringLiteral("select fnMotivoAtendimentoSolicitacao(:s) as motivo"), QStringLiteral("motivo"),
+                     {{QStringLiteral("s"), idSolicitacao}}, QVariant(), conn)
+        .toString();
+}
+
 QString RecusaAlteracaoContratual(int idSolicitacao, db::Connection *conn)
 {
     // A migration is refused while no paid, non-deleted invoice is its migration invoice.

@@ -164,10 +164,7 @@ TfrmCadastroDeContrato *AbreContratoDaVenda(int top, TfrmVisualizaPreContrato &v
         c->setWindowTitle(QStringLiteral("Cadastro de Contratos"));
         Local->MostraForm(c, false);
     }
-    if (QMdiSubWindow *s = c->JanelaMdi())
-        s->move(0, top);
-    else
-        c->move(0, top);
+    mdi::PosicionaAbaixo(c, top);
     visor.AdotaJanelaContrato(c);
 
     const atendimento::TVendaContrato v =

@@ -3,6 +3,7 @@
 #include "backoffice/cpd/ContratoDaVendaJanela.h"
 #include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
 #include "backoffice/cpd/frmVisualizaPreContrato.h"
+#include "core/JanelasMdi.h"
 #include "core/Local.h"
 
 #include <QMdiSubWindow>
@@ -29,8 +30,12 @@ void TfrmSolicitacoesDasFiliais::VisualizaPreContrato(bool RemarcaAtendida)
     const int idSolicitacao = l->idSolicitacao;
 
     auto *visor = new TfrmVisualizaPreContrato();
+    // A refused mark stops the attendance before the viewer shows.
+    if (!EntregaAoVisor(visor, RemarcaAtendida)) {
+        delete visor;
+        return;
+    }
     Local->MostraForm(visor, false);
-    EntregaAoVisor(visor, RemarcaAtendida);
     visor->MontaQry();
     if (!visor->TemVenda()) {
         // A request whose sale is gone: nothing to review; the request is released as it was.
@@ -44,10 +49,14 @@ void TfrmSolicitacoesDasFiliais::VisualizaPreContrato(bool RemarcaAtendida)
     visor->RotulosDaPessoa(pf.isNull() || pf.toBool());
     if (idContratoVenda > 0)
         visor->idContrato = idContratoVenda;
-    if (QMdiSubWindow *sub = visor->JanelaMdi())
+    if (QMdiSubWindow *sub = visor->JanelaMdi()) {
+        if (sub->isMaximized())
+            sub->showNormal();
         sub->setGeometry(0, 0, 788, 328);
-    else
+        mdi::DentroDaArea(sub);
+    } else {
         visor->setGeometry(0, 0, 788, 328);
+    }
     if (atendimento::AvisaConvenioEmpresa(idOperacao, visor->Campo(QStringLiteral("idConvenioEmpresa")).toInt()))
         Local->MSG_OK(atendimento::TextoConvenioEmpresa());
     cpd::AbreContratoDaVenda(328, *visor, idOperacao, idContratoVenda);

@@ -5,6 +5,7 @@
 #include "backoffice/cpd/frmVisualizaSolicitacaoBoleto.h"
 #include "contracts/cartoes/frmImpCartao.h"
 #include "contracts/impressao/frmImpContrato.h"
+#include "core/JanelasMdi.h"
 #include "core/Local.h"
 #include "core/ui/Avisos.h"
 #include "core/ui/MessageSink.h"
@@ -73,23 +74,24 @@ void TfrmSolicitacoesDasFiliais::ImprimeCarne(bool RemarcaAtendida)
     if (!carne.flCarne && atendimento::ErroReferenciasCarne(carne.cdRefInicial, carne.cdRefFinal).isEmpty()) {
         // A boleto: the request goes to its window, with the contract below it; the queue closes.
         auto *visor = new TfrmVisualizaSolicitacaoBoleto();
+        if (!EntregaAoVisor(visor, RemarcaAtendida)) {
+            delete visor;
+            return;
+        }
         Local->MostraForm(visor, false);
-        EntregaAoVisor(visor, RemarcaAtendida);
         visor->lblContrato->setText(linha.cdContrato.trimmed());
         visor->lblTitular->setText(carne.nmPessoa);
         visor->lblInicial->setText(carne.cdRefInicial);
         visor->lblFinal->setText(carne.cdRefFinal);
-        if (QMdiSubWindow *s = visor->JanelaMdi())
-            s->move(0, 0);
-        else
-            visor->move(0, 0);
+        mdi::Posiciona(visor, 0, 0);
         AbreCadastroDeContrato(341, linha.Inteiro(15));
         close();
         return;
     }
 
     // A booklet is only checked here: the months against booklets and print-shop files already made.
-    AtendimentoSolicitacao(linha.idSolicitacao, true);
+    if (!AtendimentoSolicitacao(linha.idSolicitacao, true))
+        return;
     const QString erro = atendimento::ErroReferenciasCarne(carne.cdRefInicial, carne.cdRefFinal);
     if (!erro.isEmpty()) {
         Local->MSG_OK(erro, true);
@@ -122,7 +124,8 @@ void TfrmSolicitacoesDasFiliais::ImprimeCartao(bool RemarcaAtendida)
         return;
     }
 
-    AtendimentoSolicitacao(linha.idSolicitacao, true);
+    if (!AtendimentoSolicitacao(linha.idSolicitacao, true))
+        return;
     atendimento::TImpressaoCartaoSolicitacao impressao(*Local, TAvisos::Programa());
     impressao.imprime = cpd::ImpressoraCartaoFila();
     const QString modelo = atendimento::ModeloCartaoSolicitacao(linha.Inteiro(17), chbImpressaoRotacionada->isChecked());
@@ -142,7 +145,8 @@ void TfrmSolicitacoesDasFiliais::ImprimeContrato(bool RemarcaAtendida)
     if (!sel)
         return;
     const cpd::TLinhaFila linha = *sel;
-    AtendimentoSolicitacao(linha.idSolicitacao, true);
+    if (!AtendimentoSolicitacao(linha.idSolicitacao, true))
+        return;
     int resultado = QDialog::Rejected;
     executa([&] {
         TfrmImpContrato dlg(window());

@@ -6,6 +6,7 @@
 #include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
 #include "backoffice/cpd/frmVisualizaAnexoArquivo.h"
 #include "backoffice/cpd/frmVisualizaVendaAditivo.h"
+#include "core/JanelasMdi.h"
 #include "core/Local.h"
 #include "core/Telas.h"
 
@@ -31,15 +32,21 @@ void TfrmSolicitacoesDasFiliais::AbreVisor(cpd::TfrmVisualizadorCPD *visor, bool
                                            const std::function<void()> &monta, int altura, int topoContrato)
 {
     const int idContrato = LinhaSelecionada()->idContrato.trimmed().toInt();
+    // A refused mark stops the attendance before the viewer shows.
+    if (!EntregaAoVisor(visor, RemarcaAtendida)) {
+        delete visor;
+        return;
+    }
     Local->MostraForm(visor, false);
-    EntregaAoVisor(visor, RemarcaAtendida);
     monta();
     QWidget *w = visor->JanelaMdi() ? static_cast<QWidget *>(visor->JanelaMdi()) : visor;
-    w->move(0, 0);
+    if (w->isMaximized())
+        w->showNormal();
     // The viewer fills the room above the contract window, as wide as its data ask within the area.
     const int largura = std::max(900, w->sizeHint().width());
     w->resize(Telas::areaMdi() ? std::min(largura, Telas::areaMdi()->viewport()->width()) : largura,
               altura > 0 ? altura : topoContrato);
+    mdi::Posiciona(w, 0, 0);
     AbreCadastroDeContrato(topoContrato, idContrato);
     close();
 }

@@ -1,5 +1,6 @@
 #include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
 
+#include "backoffice/atendimento/LiberacaoVisores.h"
 #include "backoffice/atendimento/MarcaEmAtendimento.h"
 #include "backoffice/cpd/FilaSolicitacoes.h"
 #include "backoffice/cpd/VisualizadorCPD.h"
@@ -11,6 +12,7 @@
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/Consulta.h"
+#include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
@@ -34,9 +36,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <cxxabi.h>
-#include <cstdlib>
-#include <typeinfo>
 
 QV_REGISTRA_TELA(TfrmSolicitacoesDasFiliais);
 
@@ -107,15 +106,6 @@ QColor corStatusFila(int status)
     }
 }
 const QColor kAdesaoBaixadaFila(0, 160, 0), kFaltaBaixaFila(Qt::red);
-
-QString nomeDaClasseErro(const std::exception &e)
-{
-    int st = 0;
-    char *n = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &st);
-    const QString nome = st == 0 && n ? QString::fromLatin1(n) : QString::fromLatin1(typeid(e).name());
-    std::free(n);
-    return nome;
-}
 
 } // namespace
 
@@ -547,10 +537,13 @@ void TfrmSolicitacoesDasFiliais::RestauraFiltros(const TEntregaFila &e)
 
 void TfrmSolicitacoesDasFiliais::Posiciona(int left, int top)
 {
-    if (QMdiSubWindow *s = JanelaMdi())
+    // Back where it was, but never outside the area (it may have been handed over maximised).
+    if (QMdiSubWindow *s = JanelaMdi()) {
         s->move(left, top);
-    else
+        mdi::DentroDaArea(s);
+    } else {
         move(left, top);
+    }
 }
 
 QPoint TfrmSolicitacoesDasFiliais::Posicao() const
@@ -560,27 +553,34 @@ QPoint TfrmSolicitacoesDasFiliais::Posicao() const
     return pos();
 }
 
-void TfrmSolicitacoesDasFiliais::EntregaAoVisor(TfrmVisualizadorCPD *visor, bool RemarcaAtendida)
+bool TfrmSolicitacoesDasFiliais::EntregaAoVisor(TfrmVisualizadorCPD *visor, bool RemarcaAtendida)
 {
     const TLinhaFila *l = LinhaSelecionada();
     const int id = l ? l->idSolicitacao : 0;
-    AtendimentoSolicitacao(id, true);
+    if (!AtendimentoSolicitacao(id, true))
+        return false;
+    // A maximised queue would hand its state to the viewer and the contract window, which are placed
+    // side by side: it is restored first.
+    if (QMdiSubWindow *s = JanelaMdi(); s && s->isMaximized())
+        s->showNormal();
     static_cast<TEntregaFila &>(*visor) = Entrega();
     visor->ReMarcaAtendidaSolicitacao = RemarcaAtendida;
     visor->flGerenciamentoDeDocumento = false;
     visor->idSolicitacao = id;
     m_visor = visor;
+    return true;
 }
 
-void TfrmSolicitacoesDasFiliais::AtendimentoSolicitacao(int idSolicitacao, bool flAtendendo)
+bool TfrmSolicitacoesDasFiliais::AtendimentoSolicitacao(int idSolicitacao, bool flAtendendo)
 {
     try {
         atendimento::MarcaEmAtendimento(&DM->ADOConnection1, idSolicitacao, flAtendendo, Local->idUsuario);
-    } catch (const std::exception &e) {
-        // The attendance goes on.
-        Local->MSG_OK(QStringLiteral("Erro: ") + nomeDaClasseErro(e) + QStringLiteral(" | ") + QStringLiteral("Menssagem: ")
-                      + QString::fromUtf8(e.what()) + QStringLiteral("."));
+        return true;
+    } catch (const db::DbError &e) {
+        // The server's own words: a refusal's reason, or the database's message.
+        Local->MSG_OK(e.message(), true);
     }
+    return false;
 }
 
 void TfrmSolicitacoesDasFiliais::btnAtenderClick()
@@ -592,6 +592,12 @@ void TfrmSolicitacoesDasFiliais::btnAtenderClick()
     }
     if (l->Atendida()) {
         Local->MSG_OK(QStringLiteral("Solicitação Já Atendida!"));
+        return;
+    }
+    // What the server would refuse is refused before any window opens.
+    const QString recusa = atendimento::RecusaAtendimento(l->idSolicitacao, &DM->ADOConnection1);
+    if (!recusa.isEmpty()) {
+        Local->MSG_OK(recusa, true);
         return;
     }
     Atual.TempoAtendimento.clear();
@@ -638,10 +644,7 @@ TfrmCadastroDeContrato *TfrmSolicitacoesDasFiliais::AbreCadastroDeContrato(int t
         c->setWindowTitle(QStringLiteral("Cadastro de Contratos"));
         Local->MostraForm(c, false);
     }
-    if (QMdiSubWindow *s = c->JanelaMdi())
-        s->move(0, top);
-    else
-        c->move(0, top);
+    mdi::PosicionaAbaixo(c, top);
     c->ChaveID = idContrato;
     c->MontaQry(true);
     c->SetFields();

@@ -79,15 +79,16 @@ public:
     void RestauraFiltros(const cpd::TEntregaFila &e);
     // Steps shared by the routines that hand a request to a viewer: sets the attendance mark, fills the
     // viewer's hand-over fields from the queue (with RemarcaAtendida and the selected request) and keeps
-    // the viewer, so that AbreCadastroDeContrato gives it the contract window it opens or reuses.
-    void EntregaAoVisor(cpd::TfrmVisualizadorCPD *visor, bool RemarcaAtendida);
+    // the viewer, so that AbreCadastroDeContrato gives it the contract window it opens or reuses. False
+    // (the viewer untouched) when the server refused the mark.
+    bool EntregaAoVisor(cpd::TfrmVisualizadorCPD *visor, bool RemarcaAtendida);
 
     // ---- attendance
     void btnAtenderClick();
     void LSVDblClick();
-    // Sets (true) or clears (false) the request's attendance-in-progress mark; a failure is shown and the
-    // attendance goes on.
-    void AtendimentoSolicitacao(int idSolicitacao, bool flAtendendo);
+    // Sets (true) or clears (false) the request's attendance-in-progress mark; a refusal shows the server's
+    // reason and gives false, so the attendance stops.
+    bool AtendimentoSolicitacao(int idSolicitacao, bool flAtendendo);
     // Opens (or reuses the last open) contract window below a viewer at the given top, on the contract;
     // the viewer last handed over (EntregaAoVisor) owns it for its close.
     TfrmCadastroDeContrato *AbreCadastroDeContrato(int top, int idContrato);

@@ -1,5 +1,6 @@
 #include "reports/posting/LancamentoNerval.h"
 
+#include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
 #include "core/db/StoredProc.h"
@@ -69,6 +70,22 @@ QString LeDataLancamento(const QString &texto, QDate *data)
     if (data)
         *data = d;
     return QString();
+}
+
+bool FilialLiberada(int idFilial, db::Connection *conexao)
+{
+    return db::Volte(QStringLiteral("select count(*) as Qtd from dbNERVAL.vkdFilial F"
+                                    " where F.flLiberaLancamentoAdm and F.idFilial = :idFilial"),
+                     QStringLiteral("Qtd"), {{QStringLiteral("idFilial"), idFilial}}, 0, conexao)
+               .toInt()
+        >= 1;
+}
+
+QString MotivoRecusaLancamento(const QDate &data, db::Connection *conexao)
+{
+    return db::Volte(QStringLiteral("select fnMotivoLancamentoNerval(:dt) as motivo"), QStringLiteral("motivo"),
+                     {{QStringLiteral("dt"), data}}, QVariant(), conexao)
+        .toString();
 }
 
 db::ConsultaMontada TextoLancarNoNerval(const caixa::TSecoesCaixa &secoes)

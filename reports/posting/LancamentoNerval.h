@@ -61,6 +61,12 @@ int ValidaLancamentos(const QList<TLancamentoNerval> &linhas, QString *mensagem 
 // The posting date typed as "dd/mm/yyyy": empty when usable (the date in *data), else the message.
 QString LeDataLancamento(const QString &texto, QDate *data);
 
+// Whether the accounting system released the branch for postings made from the cash desk.
+bool FilialLiberada(int idFilial, db::Connection *conexao = nullptr);
+// Why the session user's branch cannot post the cash day `data` (branch not released, day already posted,
+// competence, closing, future date), as the posting itself would refuse it; empty when it can.
+QString MotivoRecusaLancamento(const QDate &data, db::Connection *conexao = nullptr);
+
 // The statement of proposed postings over the sections' current filters: the general summary by payment
 // type and the received boletos of the period's whole days, joined to the parameters and accounts.
 db::ConsultaMontada TextoLancarNoNerval(const caixa::TSecoesCaixa &secoes);

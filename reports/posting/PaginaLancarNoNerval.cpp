@@ -95,8 +95,23 @@ TPaginaLancarNoNerval::TPaginaLancarNoNerval(QWidget *parent) : QWidget(parent)
 
 TAvisos &TPaginaLancarNoNerval::avisos() { return Avisos ? *Avisos : TAvisos::Programa(); }
 
-void TPaginaLancarNoNerval::Visualiza(const caixa::TSecoesCaixa &secoes, const QString &dtFim, const QString &nmFilialUsuario)
+bool TPaginaLancarNoNerval::ValidaData(const QString &textoData)
 {
+    QDate d;
+    QString motivo = lancamento::LeDataLancamento(textoData, &d);
+    if (motivo.isEmpty())
+        motivo = lancamento::MotivoRecusaLancamento(d);
+    if (motivo.isEmpty())
+        return true;
+    avisos().Erro(motivo);
+    return false;
+}
+
+bool TPaginaLancarNoNerval::Visualiza(const caixa::TSecoesCaixa &secoes, const QString &dtFim, const QString &nmFilialUsuario)
+{
+    // A day that cannot be posted is said before any line is built for editing.
+    if (!ValidaData(dtFim))
+        return false;
     edtDtLancamento->setText(dtFim);
     lblFilialUsuario->setText(QStringLiteral("Filial do Usuário: ") + nmFilialUsuario);
     avisos().Carregando(QStringLiteral("Gerando dados...\nAguarde..."));
@@ -109,6 +124,7 @@ void TPaginaLancarNoNerval::Visualiza(const caixa::TSecoesCaixa &secoes, const Q
     MostraLinhas();
     lblRegistroEspecie->setText(QStringLiteral("R$ ") + Lancamento.TotalEspecie.formatado());
     lblRegistroOutros->setText(QStringLiteral("R$ ") + Lancamento.TotalOutros.formatado());
+    return true;
 }
 
 void TPaginaLancarNoNerval::MostraLinhas()
@@ -165,10 +181,8 @@ bool TPaginaLancarNoNerval::ValidaLancamentos()
 
 void TPaginaLancarNoNerval::btnLancarClick()
 {
-    QDate d;
-    const QString erroData = lancamento::LeDataLancamento(edtDtLancamento->text(), &d);
-    if (!erroData.isEmpty()) {
-        avisos().Erro(erroData);
+    // The date and what the server checks of it come before the lines and the confirmation.
+    if (!ValidaData(edtDtLancamento->text())) {
         edtDtLancamento->setFocus();
         return;
     }

@@ -28,12 +28,17 @@ public:
     lancamento::TLancamentoCaixaNerval Lancamento;
 
     // Builds the proposed postings of the sections' filters; the posting date defaults to the period's end.
-    void Visualiza(const caixa::TSecoesCaixa &secoes, const QString &dtFim, const QString &nmFilialUsuario);
+    // A day the branch cannot post (not released, already posted, competence, closing, future) is refused
+    // first, with the error icon, and nothing is built: false.
+    bool Visualiza(const caixa::TSecoesCaixa &secoes, const QString &dtFim, const QString &nmFilialUsuario);
     // Rebuilds the list from the proposed postings, with their images.
     void MostraLinhas();
     void MarcaLancamentos();
     // Checks every line; the first incomplete one gets the message, the selection and the focus.
     bool ValidaLancamentos();
+    // The posting date's checks, the server's included: the message (error icon) and false on the first
+    // refusal.
+    bool ValidaData(const QString &textoData);
     void btnLancarClick();
     // Edits the selected line in "Editar Lançamento no Nerval" (105115002 granted and not denied).
     void lsvNervalDblClick();

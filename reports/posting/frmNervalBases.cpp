@@ -34,8 +34,9 @@ void TfrmSimplesNerval::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
 // ---------------------------------------------------------------- TfrmCad_Nerval
 TfrmCad_Nerval::TfrmCad_Nerval(QWidget *parent) : TfrmSimplesNerval(parent)
 {
-    auto *barra = new QToolBar(this);
+    auto *barra = tbrNerval = new QToolBar(this);
     barra->setObjectName(QStringLiteral("tbrNerval"));
+    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto botao = [barra, this](const char *nome, const QString &texto, const QString &dica, void (TfrmCad_Nerval::*acao)()) {
         auto *b = new QToolButton;
         b->setObjectName(QString::fromLatin1(nome));
@@ -84,7 +85,9 @@ void TfrmCad_Nerval::tbtExcluiClick() { Operacao(TOperacao::d); }
 TfrmCad_CacheNerval::TfrmCad_CacheNerval(QWidget *parent) : TfrmCad_Nerval(parent)
 {
     auto *raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(6, 40, 6, 6);
+    raiz->setContentsMargins(6, 0, 6, 6);
+    // The toolbar above the pages, as wide as the window: every button in view, none in an overflow menu.
+    raiz->addWidget(tbrNerval);
     PGC = new QStackedWidget;
     PGC->setObjectName(QStringLiteral("PGC"));
     raiz->addWidget(PGC);

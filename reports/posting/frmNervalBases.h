@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class TAvisos;
@@ -36,6 +37,8 @@ public:
     explicit TfrmCad_Nerval(QWidget *parent = nullptr);
 
     TOperacao Op = TOperacao::i;
+    // The toolbar; the screens below place it at their top, across the whole width.
+    QToolBar *tbrNerval;
     QToolButton *tbtInclui, *tbtAltera, *tbtCancela, *tbtGrava, *tbtExclui, *tbtRetorna, *tbtLocaliza;
 
     void Operacao(TOperacao op);

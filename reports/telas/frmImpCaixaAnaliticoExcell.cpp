@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
-#include <QUuid>
 #include <QVBoxLayout>
 
 QV_REGISTRA_TELA(TfrmImpCaixaAnaliticoExcell);
@@ -66,6 +66,9 @@ TfrmImpCaixaAnaliticoExcell::TfrmImpCaixaAnaliticoExcell(QWidget *parent) : Tfrm
     raiz->addLayout(rodape);
     connect(cbFilialAdm, qOverload<int>(&QComboBox::activated), this, [this] { ExecutaAcao([this] { MontaFiliais(); }); });
     connect(btnExcell, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnExcellClick(); }); });
+    EscolheArquivo = [this](const QString &proposto) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar Planilha"), proposto, QStringLiteral("Excel (*.xlsx)"));
+    };
 }
 
 caixa::LimitesDoPeriodo TfrmImpCaixaAnaliticoExcell::Limites() const
@@ -129,6 +132,12 @@ void TfrmImpCaixaAnaliticoExcell::btnExcellClick()
         EdtDtIni->setFocus();
         return;
     }
+    QString arquivo = EscolheArquivo(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                         .filePath(QStringLiteral("CaixaDiario_%1.xlsx").arg(f.inicio.toString(QStringLiteral("ddMMyyyy")))));
+    if (arquivo.isEmpty())
+        return;
+    if (!arquivo.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        arquivo += QStringLiteral(".xlsx");
     struct Carregando {
         Carregando() { Local->MSG_Carregando(QStringLiteral("Gerando visualização...\nAguarde...")); }
         ~Carregando() { Local->CarregandoFechar(); }
@@ -143,13 +152,13 @@ void TfrmImpCaixaAnaliticoExcell::btnExcellClick()
     office::PastaDeTrabalho pasta;
     caixa::MontaPlanilhaDiaria(*pasta.adicionaPlanilha(QStringLiteral("Caixa Diário - Analítico")), detalhe, Local->Nome,
                                Local->DataServidor().date());
-    const QString arquivo = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                                .filePath(QStringLiteral("CaixaDiario_%1.xlsx").arg(QUuid::createUuid().toString(QUuid::Id128)));
     QString erro;
     if (!pasta.salvar(arquivo, &erro)) {
         Local->MSG_OK(QStringLiteral("Não foi possível gravar a planilha: ") + erro, true);
         return;
     }
     UltimoArquivo = arquivo;
-    office::abrirNoProgramaPadrao(arquivo);
+    // Without a spreadsheet program to open it, the user is told where it is.
+    if (!office::abrirNoProgramaPadrao(arquivo))
+        Local->MSG_OK(QStringLiteral("Planilha gravada em: ") + QDir::toNativeSeparators(arquivo));
 }

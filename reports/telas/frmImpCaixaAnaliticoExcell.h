@@ -1,8 +1,10 @@
 #pragma once
 // "Cx. Analít. Diário": the contract invoices paid in a period into a spreadsheet, with the per-service
-// summary made of formulas; the file is written to the temporary folder and opened.
+// summary made of formulas; the file is written where the user chooses and opened.
 #include "core/frmSimples.h"
 #include "reports/cash/FiltrosCaixa.h"
+
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -25,6 +27,9 @@ public:
 
     bool RelatorioUmDia = false, RelatorioTrintaDia = false;
     QString UltimoArquivo;   // the spreadsheet written last
+    // Asks where to save the spreadsheet, given the proposed path; empty when the user gives up. A save
+    // dialog by default; tests answer here.
+    std::function<QString(const QString &proposto)> EscolheArquivo;
 
 protected:
     void FormShow() override;

@@ -242,7 +242,8 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::FormShow()
 {
     TfrmImpPAI::FormShow();
     VerificaPermissoes();
-    btnVisualizar->setEnabled(Local->Sessao().TemPermissao(105115001));
+    // Posting needs the code and the branch released by the accounting system.
+    btnVisualizar->setEnabled(Local->Sessao().TemPermissao(105115001) && lancamento::FilialLiberada(Local->idFilialUsuario));
     PaginaNerval->PodeEditar = Local->Sessao().TemPermissao(105115002);
     const QDate hoje = caixa::DiaDoServidor(*Local);
     EdtDtIni->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
@@ -498,7 +499,8 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::btnVisualizarClick()
     const QString fim = EdtDtFim->text().left(10);
     if (!ValidaPeriodo() || !LeFiltros())
         return;
-    PaginaNerval->Visualiza(Secoes, fim, Local->nmFilial);
+    if (!PaginaNerval->Visualiza(Secoes, fim, Local->nmFilial))
+        return;
     TfrmImpPAI::btnVisualizarClick();
 }
 

@@ -325,12 +325,44 @@ TEST_F(FilaCPD, MarcaDeAtendimento)
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdSolicitacao where flAtendendo")), 0);
     EXPECT_TRUE(msgs.texts().isEmpty());
 
-    // Without the queue's code the server refuses; the refusal is shown and the attendance goes on.
+    // Without the queue's code the server refuses: its reason alone is shown and the attendance stops.
     entraComo(9003, QStringLiteral("semfila"), {});
-    f->AtendimentoSolicitacao(anexo, true);
-    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Erro: "))) << msgs.last().toStdString();
-    EXPECT_TRUE(msgs.last().contains(QStringLiteral(" | Menssagem: ")));
+    EXPECT_FALSE(f->AtendimentoSolicitacao(anexo, true));
+    EXPECT_EQ(msgs.last(), QStringLiteral("Sem permissão para atender solicitações!"));
+    EXPECT_EQ(msgs.messages.last().kind, MessageSink::Kind::Error);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdSolicitacao where flAtendendo")), 0);
+}
+
+// What the server would refuse is refused before any window opens: the user's own requests (a sale and an
+// attachment) and a request another attendant finished after the list was read. Nothing is marked, no
+// viewer or contract window opens, no contract is made, and the queue stays.
+TEST_F(FilaCPD, AtenderRecusadoPeloServidorNaoAbreNada)
+{
+    MessageRecorder msgs;
+    const int contratos = conta(QStringLiteral("select count(*) from cntContrato"));
+    sql(QStringLiteral("update cpdSolicitacao set idUsuarioSolicita = 9001 where idSolicitacao in (%1, %2)").arg(paga).arg(anexo));
+    Fila *f = abreFila();
+    filtra(*f, Fila::fTodas);
+    sql(QStringLiteral("update cpdSolicitacao set dtAtendida = localtimestamp, idUsuarioAtende = 9010 where idSolicitacao = %1")
+            .arg(atualiza));
+    const QString propria = QStringLiteral("Não é permitido atender a própria solicitação. Solicitar que outro funcionário realize.");
+    const struct {
+        int id;
+        QString mensagem;
+    } casos[] = {{paga, propria}, {anexo, propria}, {atualiza, QStringLiteral("Solicitação Já Atendida!")}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.id);
+        msgs.clear();
+        seleciona(*f, c.id);
+        f->btnAtender->click();
+        processa();
+        EXPECT_EQ(msgs.texts(), QStringList{c.mensagem});
+        EXPECT_EQ(msgs.messages.last().kind, MessageSink::Kind::Error);
+        EXPECT_EQ(area->subWindowList().size(), 1) << "only the queue";
+        EXPECT_EQ(janelas<Fila>().size(), 1);
+    }
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdSolicitacao where flAtendendo")), 0);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cntContrato")), contratos);
 }
 
 TEST_F(FilaCPD, CadastroDeContratosAbertoEReusado)

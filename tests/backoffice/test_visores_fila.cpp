@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -244,6 +245,62 @@ TEST_F(VisoresDaFila, AnexoAbreOVisorDeAnexosEOContratoNoTopo341)
     v->close();
     QApplication::processEvents();
     EXPECT_FALSE(atendendo(s));
+}
+
+// A 1366×768 screen with the queue maximised: the hand-over lays out as from a queue at its own size (the
+// viewer at the top left, wide enough for its labels, the contract window below it, neither maximised) and
+// every window it opens, and the queue it brings back, lies inside the main window's area.
+TEST_F(VisoresDaFila, FilaMaximizadaEntregaDentroDaArea)
+{
+    QMainWindow principal;
+    auto *tela = new QMdiArea;
+    principal.setCentralWidget(tela);
+    principal.resize(1366, 768 - 40 - 30);
+    principal.show();
+    Telas::setAreaMdi(tela);
+    QApplication::processEvents();
+    const QRect util = tela->viewport()->rect();
+    auto dentro = [&](QWidget *w, const char *nome) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        ASSERT_TRUE(sub) << nome;
+        EXPECT_FALSE(sub->isMaximized()) << nome;
+        EXPECT_TRUE(util.contains(sub->geometry())) << nome << ": " << sub->x() << "," << sub->y() << " " << sub->width() << "x"
+                                                    << sub->height() << " in " << util.width() << "x" << util.height();
+    };
+
+    const int s = solicitacao(12, QStringLiteral("insert into cpdAnexoArquivo (idSolicitacao, nmArquivo, dsCaminho, dsTamanho)"
+                                                 " values (%1, 'rg.pdf', '2401011230001-rg.pdf', '3 KB');"));
+    MessageRecorder msgs;
+    QPointer<TfrmSolicitacoesDasFiliais> f = fila(s);
+    f->JanelaMdi()->showMaximized();
+    QApplication::processEvents();
+    f->btnAtender->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+    auto *v = janela<TfrmVisualizaAnexoArquivo>(QStringLiteral("Visualiza Anexo Arquivo"));
+    auto *c = janela<TfrmCadastroDeContrato>(QStringLiteral("Cadastro de Contratos"));
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(c, nullptr);
+    dentro(v, "viewer");
+    dentro(c, "contract window");
+    EXPECT_EQ(geometria(v).topLeft(), QPoint(0, 0));
+    EXPECT_GE(geometria(v).width(), 600);
+    for (QLabel *l : v->findChildren<QLabel *>()) {
+        if (l->isVisibleTo(v) && !l->wordWrap() && !l->text().isEmpty()) {
+            EXPECT_GE(l->width(), l->minimumSizeHint().width()) << "cut: " << l->text().toStdString();
+        }
+    }
+    EXPECT_EQ(geometria(c).left(), 0);
+    EXPECT_GE(geometria(c).top(), geometria(v).top() + 100) << "below the viewer";
+
+    msgs.answers = {mrNo};
+    v->close();
+    QApplication::processEvents();
+    auto *devolvida = janela<TfrmSolicitacoesDasFiliais>(QStringLiteral("Solicitações das Filiais"));
+    ASSERT_NE(devolvida, nullptr);
+    dentro(devolvida, "queue");
+    EXPECT_FALSE(atendendo(s));
+    Telas::setAreaMdi(area);
 }
 
 TEST_F(VisoresDaFila, GerenciamentoDeDocumentosNaoMexeNaFila)

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -646,12 +647,28 @@ TEST_F(CaixaClassico, TelaPlanilhaDiaria)
     f.EdtDtIni->setText(QStringLiteral("10/05/2024"));
     f.EdtDtFim->setText(QStringLiteral("10/05/2024"));
     f.RdbSomenteMensalidades->click();
+    // The workbook goes where the user chooses (the name given without its extension); giving up writes nothing.
+    QTemporaryDir pasta;
+    QStringList propostos;
+    QString escolhido;
+    f.EscolheArquivo = [&](const QString &proposto) { propostos << proposto; return escolhido; };
     f.btnExcell->click();
-    ASSERT_EQ(abertos.size(), 1) << msgs.last().toStdString();
-    EXPECT_EQ(abertos.first(), f.UltimoArquivo);
+    EXPECT_TRUE(abertos.isEmpty());
+    EXPECT_TRUE(QDir(pasta.path()).isEmpty());
+    ASSERT_EQ(propostos.size(), 1);
+    EXPECT_TRUE(propostos.first().endsWith(QStringLiteral("CaixaDiario_10052024.xlsx"))) << propostos.first().toStdString();
+    escolhido = pasta.filePath(QStringLiteral("caixa de maio"));
+    f.btnExcell->click();
+    const QString gravado = pasta.filePath(QStringLiteral("caixa de maio.xlsx"));
+    ASSERT_EQ(abertos, QStringList{gravado}) << msgs.last().toStdString();
+    EXPECT_EQ(f.UltimoArquivo, gravado);
+    // Nothing to open it with: the user is told where it is.
+    office::definirAbridor([](const QString &) { return false; });
+    msgs.clear();
+    f.btnExcell->click();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Planilha gravada em: ") + QDir::toNativeSeparators(gravado)});
     office::PlanilhaLida l;
-    ASSERT_TRUE(office::LeitorXlsx::ler(abertos.first(), l));
-    QFile::remove(abertos.first());
+    ASSERT_TRUE(office::LeitorXlsx::ler(gravado, l));
     office::definirAbridor({});
     EXPECT_EQ(l.nome, QStringLiteral("Caixa Diário - Analítico"));
     // Detail from row 6: the rows of the same day's fees at the visible branch, as the query gives them.

@@ -444,6 +444,65 @@ TEST_F(LancamentoCaixa, DataRecusadaAntesDeQualquerEscrita)
     EXPECT_EQ(Lancados(), 0);
 }
 
+// A day the branch cannot post is refused, with the error icon, before any line is built for editing and,
+// on "Lançar", before the lines' check and the confirmation: a day already posted, a future date and a
+// branch the accounting system has not released. The server refuses the unreleased branch on a direct call.
+TEST_F(LancamentoCaixa, DiaRecusadoAntesDeEditarEDeConfirmar)
+{
+    class Avisos : public TAvisosGuardados {
+    public:
+        Avisos() : TAvisosGuardados(true) {}
+        bool SimNao(const QString &t) override { perguntas << t; return true; }
+        QStringList perguntas;
+    };
+    const struct {
+        const char *preparo;
+        int dias;
+        const char *mensagem;
+    } casos[] = {
+        {"insert into dbNERVAL.vkdLancamentoCaixa (idFilial, dtLancamento, idUsuario) values (1, current_date, 10)", 0,
+         "ERRO: Já existe Lançamentos Feito a partir do caixa. Entre em contato com a Auditoria caso precise relançar"},
+        {"", 1, "ERRO: NÃO É PERMITIDO LANÇAR ACIMA DA DATA ATUAL!"},
+        {"update dbNERVAL.vkdFilial set flLiberaLancamentoAdm = false where idFilial = 1", 0,
+         "ERRO: A filial não está liberada pelo Financeiro para lançamentos a partir do caixa."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        sql(QStringLiteral("delete from dbNERVAL.vkdLancamentoCaixa; update dbNERVAL.vkdFilial set flLiberaLancamentoAdm = true"));
+        if (*c.preparo)
+            sql(QString::fromUtf8(c.preparo));
+        const QString dia = hoje.addDays(c.dias).toString(QStringLiteral("dd/MM/yyyy"));
+        Avisos avisos;
+        TPaginaLancarNoNerval p;
+        p.Avisos = &avisos;
+        caixa::TSecoesCaixa secoes;
+        EXPECT_FALSE(p.Visualiza(secoes, dia, QStringLiteral("CENTRO")));
+        EXPECT_EQ(avisos.textos, QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(avisos.erro, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(p.lsvNerval->topLevelItemCount(), 0) << "no line to edit";
+
+        // Lines with an incomplete one: the day's refusal comes first, and nothing is asked or written.
+        avisos.textos.clear();
+        p.Lancamento.Linhas = CincoLinhas();
+        p.Lancamento.Linhas[0].idEvento = 0;
+        p.MostraLinhas();
+        p.btnLancar->setEnabled(true);
+        p.edtDtLancamento->setText(dia);
+        p.btnLancar->click();
+        EXPECT_EQ(avisos.textos, QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_TRUE(avisos.perguntas.isEmpty());
+        EXPECT_EQ(Lancados(), 0);
+    }
+
+    // A direct call of the posting for the unreleased branch.
+    const ResultadoLancamento r = Lanca(CincoLinhas(), hoje);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.mensagem, QStringLiteral("ERRO: A filial não está liberada pelo Financeiro para lançamentos a partir do caixa."));
+    EXPECT_EQ(Lancados(), 0);
+    EXPECT_FALSE(FilialLiberada(1));
+    EXPECT_TRUE(FilialLiberada(2));
+}
+
 TEST_F(LancamentoCaixa, NumerarioSorteadoUmaVezPorLinha)
 {
     TLancamentoCaixaNerval p;

@@ -6,9 +6,11 @@
 #include "core/ui/Avisos.h"
 #include "tests/support/PgFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -76,6 +78,66 @@ TEST_F(TelasNerval, GruposBuscaEGravacao)
     t.tbtGrava->click();
     EXPECT_TRUE(avisos.erro.contains(QStringLiteral("alterado ou excluído por outro usuário"))) << avisos.erro.toStdString();
     EXPECT_EQ(ownerValue(QStringLiteral("select nmVevev from dbNERVAL.segVevev where idVevev = 3")).toString(), QStringLiteral("AUDITORIA"));
+}
+
+// The groups screen at its own size shows its five buttons on its toolbar (none left to an overflow menu),
+// enabled by mode, and each works: include then cancel saves nothing; alter and save; delete asks, "Não"
+// keeps the group and "Sim" deletes it.
+TEST_F(TelasNerval, GruposCincoBotoesVisiveisEOperantes)
+{
+    auto conta = [this](const QString &onde) {
+        return ownerValue(QStringLiteral("select count(*) from dbNERVAL.segVevev where ") + onde).toInt();
+    };
+    TAvisosGuardados sim(true), nao(false);
+    TfrmCadVevevNerval t;
+    t.Avisos = &sim;
+    t.show();
+    QApplication::processEvents();
+    for (QToolButton *b : {t.tbtInclui, t.tbtAltera, t.tbtGrava, t.tbtCancela, t.tbtExclui}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_TRUE(t.rect().contains(QRect(b->mapTo(&t, QPoint(0, 0)), b->size())));
+    }
+    auto ativos = [&t] {
+        QStringList r;
+        for (QToolButton *b : {t.tbtInclui, t.tbtAltera, t.tbtGrava, t.tbtCancela, t.tbtExclui})
+            if (b->isEnabled())
+                r << b->objectName();
+        return r;
+    };
+    const QStringList navegando{QStringLiteral("tbtInclui"), QStringLiteral("tbtAltera"), QStringLiteral("tbtExclui")};
+    const QStringList editando{QStringLiteral("tbtGrava"), QStringLiteral("tbtCancela")};
+    EXPECT_EQ(ativos(), navegando);
+
+    t.tbtInclui->click();
+    EXPECT_EQ(ativos(), editando);
+    EXPECT_EQ(t.PGC->currentWidget(), t.tbsDados);
+    t.edtNmVevev->setText(QStringLiteral("NOVO"));
+    t.tbtCancela->click();
+    EXPECT_EQ(ativos(), navegando);
+    EXPECT_EQ(t.PGC->currentWidget(), t.tbsLista);
+    EXPECT_EQ(conta(QStringLiteral("nmVevev = 'NOVO'")), 0);
+
+    t.EdtTextoLocaliza->setText(QStringLiteral("FINANCEIRO"));
+    t.BtnLocaliza->click();
+    t.tbtAltera->click();
+    EXPECT_EQ(t.edtNmVevev->text(), QStringLiteral("FINANCEIRO"));
+    t.edtDsVevev->setText(QStringLiteral("Equipe financeira"));
+    t.tbtGrava->click();
+    EXPECT_TRUE(sim.erro.isEmpty()) << sim.erro.toStdString();
+    EXPECT_EQ(conta(QStringLiteral("idVevev = 1 and dsVevev = 'Equipe financeira'")), 1);
+    EXPECT_EQ(Textos(t.dbg, 1), QStringList{QStringLiteral("FINANCEIRO")});
+
+    t.EdtTextoLocaliza->setText(QStringLiteral("AUDITORIA"));
+    t.BtnLocaliza->click();
+    t.Avisos = &nao;
+    t.tbtExclui->click();
+    EXPECT_EQ(conta(QStringLiteral("idVevev = 3")), 1);
+    EXPECT_EQ(t.PGC->currentWidget(), t.tbsLista);
+    t.Avisos = &sim;
+    t.tbtExclui->click();
+    EXPECT_EQ(conta(QStringLiteral("idVevev = 3")), 0);
+    EXPECT_TRUE(sim.erro.isEmpty()) << sim.erro.toStdString();
 }
 
 TEST_F(TelasNerval, OperacoesDosGrupos)

@@ -1,6 +1,8 @@
 // The unified cash screen through its widgets: the lists a user sees, the period of limited users, the
 // empty user list, and a run in summary-only mode with its pages and datasets.
 #include "reports/telas/frmImpCaixaAnaliticoUnificadoNOVO.h"
+#include "reports/posting/PaginaLancarNoNerval.h"
+#include "core/ui/MessageSink.h"
 #include "core/report/Report.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/PgFixture.h"
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 using testsupport::DbTest;
@@ -142,6 +145,51 @@ TEST_F(TelaCaixaUnificado, ApenasResumoMostraQuatroSecoes)
               QStringLiteral("ResumoGeral_TipoFatura,DocumentosGeral,BoletosRecebidosAnalitico,BoletosRecebidosResumo"));
     EXPECT_FALSE(msgs.loadingOpen);
     TfrmImpCaixaAnaliticoUnificadoNOVO::Visualizador() = nullptr;
+}
+
+// "Lançar no Nerval" is for a branch the accounting system released, and a day the branch cannot post is
+// refused on the filters, before any posting line shows. The title shows whole, and the posting page's
+// "Voltar" is in view at the window's own size.
+TEST_F(TelaCaixaUnificado, LancarNoNervalSoComFilialLiberadaEDiaLancavel)
+{
+    Entra({105115000, 105115001});
+    sql(QStringLiteral(R"(
+insert into dbNERVAL.vkdFilial (idFilial, nmFilial, dsAbreviacao, qtdDiaFechamento, flLiberaLancamentoAdm)
+  values (1, 'CENTRO', 'CEN', 3650, false);
+insert into dbNERVAL.vkdCompetencia (cdAnoMes, dtInicio, dtFim, flAtivo)
+  values (to_char(current_date, 'YYYYMM'), current_date - 40, current_date + 40, true);
+insert into dbNERVAL.vkdLancamentoCaixa (idFilial, dtLancamento, idUsuario) values (1, current_date, 10);
+)"));
+    {
+        TfrmImpCaixaAnaliticoUnificadoNOVO f;
+        f.show();
+        EXPECT_FALSE(f.btnVisualizar->isEnabled()) << "branch not released";
+    }
+    sql(QStringLiteral("update dbNERVAL.vkdFilial set flLiberaLancamentoAdm = true"));
+    TfrmImpCaixaAnaliticoUnificadoNOVO f;
+    f.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.btnVisualizar->isEnabled());
+    EXPECT_EQ(f.lblTitulo->text(), QStringLiteral("Caixa Analítico Unificado"));
+    EXPECT_GE(f.lblTitulo->width(), f.lblTitulo->sizeHint().width()) << "the title whole";
+
+    f.btnVisualizar->click();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("ERRO: Já existe Lançamentos Feito a partir do caixa. Entre em contato com a"
+                                                       " Auditoria caso precise relançar")});
+    EXPECT_EQ(msgs.messages.last().kind, MessageSink::Kind::Error);
+    EXPECT_EQ(f.pgcPrincipal->currentIndex(), 0);
+    EXPECT_EQ(f.PaginaNerval->lsvNerval->topLevelItemCount(), 0);
+
+    // The posting page at the window's own size: its "Voltar" in view, on top, and going back.
+    f.pgcPrincipal->setCurrentIndex(1);
+    QApplication::processEvents();
+    ASSERT_FALSE(f.isMaximized());
+    EXPECT_TRUE(f.btnVoltar->isVisible());
+    EXPECT_TRUE(f.tbsDados->rect().contains(f.btnVoltar->geometry()))
+        << f.btnVoltar->y() << " in a page " << f.tbsDados->height() << " high";
+    EXPECT_EQ(f.tbsDados->childAt(f.btnVoltar->geometry().center()), f.btnVoltar);
+    f.btnVoltar->click();
+    EXPECT_EQ(f.pgcPrincipal->currentIndex(), 0);
 }
 
 } // namespace

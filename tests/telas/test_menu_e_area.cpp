@@ -12,6 +12,7 @@
 #include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
 #include "sales/telas/frmCadPreContrato.h"
 #include "core/frmCad_SP.h"
+#include "core/frmImpPAI.h"
 #include "core/Local.h"
 #include "core/MenuPrincipal.h"
 #include "core/Telas.h"
@@ -381,6 +382,35 @@ TEST_F(MenuEArea, FilaAbreListandoEMostraAsLinhas)
     const QRect vista = fila->LSV->viewport()->rect();
     const QRect ultima = fila->LSV->visualItemRect(fila->LSV->topLevelItem(atualizada - 1));
     EXPECT_TRUE(ultima.top() >= 0 && ultima.bottom() <= vista.bottom()) << "last row at " << ultima.y() << ", list " << vista.height() << " high";
+}
+
+// The report dialogs' base, on each screen built on it, opened in the area at its own size: the title shows
+// whole and the result page's "Voltar" is in view, on top of the page.
+TEST_F(MenuEArea, BaseDeRelatoriosTituloInteiroEVoltarVisivel)
+{
+    entraComo(1, QStringLiteral("admin"));
+    TfrmPrincipal principal;
+    principal.resize(kJanelaPrincipal);
+    principal.show();
+    QApplication::processEvents();
+    for (const char *classe : {"TfrmImpCaixaAnaliticoUnificadoNOVO", "TfrmImportaExportaServicos", "TfrmAuditaAnexosDoContrato",
+                               "TfrmGerenciamentoDeDocumentos"}) {
+        SCOPED_TRACE(classe);
+        QPointer<TfrmImpPAI> f = qobject_cast<TfrmImpPAI *>(Telas::cria(QString::fromLatin1(classe)));
+        ASSERT_TRUE(f);
+        Local->MostraForm(f, false);
+        QApplication::processEvents();
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->lblTitulo->text().isEmpty());
+        EXPECT_GE(f->lblTitulo->width(), f->lblTitulo->sizeHint().width()) << f->lblTitulo->text().toStdString();
+        f->pgcPrincipal->setCurrentWidget(f->tbsDados);
+        QApplication::processEvents();
+        EXPECT_TRUE(f->btnVoltar->isVisible());
+        EXPECT_TRUE(f->tbsDados->rect().contains(f->btnVoltar->geometry()))
+            << f->btnVoltar->y() << " in a page " << f->tbsDados->height() << " high";
+        EXPECT_EQ(f->tbsDados->childAt(f->btnVoltar->geometry().center()), f->btnVoltar);
+        FechaTudo(principal);
+    }
 }
 
 // The pre-contract form, in the area: its page tabs are in view and Ctrl+PgDown / Ctrl+PgUp switch them,
