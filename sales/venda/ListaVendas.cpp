@@ -6,6 +6,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace venda {
@@ -64,35 +65,65 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
     const QString colunas = QStringLiteral("select V.idVenda, V.cdContrato, V.dtVenda, V.dtRegistro, V.nmCliente, V.dsEndereco,"
                                            "       V.nnNumero, V.nmBairro, V.nmCidade, V.nmFilial");
     if (busca && (f.localizarPor == lpNomeCliente || f.localizarPor == lpCidade)) {
-        // By pages in name order: each word of the names (or each city) that holds the fragment gives its
-        // first sales in name order through its index, and the page is the first of those.
+        // By pages in name order. The sales the user sees are read per source, each through an index that
+        // starts with it: the user's own sales and, with the branch visibility right, each visible branch's.
+        // Every probe gives its first sales in name order that hold the fragment and pass the sale's
+        // conditions, and the page is the first of all of them.
         c.limite = PaginaBuscaVenda * qMax(1, f.paginas);
         const QString limite = QString::number(c.limite);
         const QString condicoes = QStringLiteral(" and ") + venda.mid(QStringLiteral(" where ").size());
+        const bool porFilial = sessao.TemPermissao(op::VisibilidadeFilial);
+        // `sonda(coluna, valor)`: one probe restricted to coluna = valor ("idUsuarioCadastro" or "idFilial").
+        const auto porFonte = [&](const std::function<QString(const QString &, const QString &)> &sonda) {
+            QString s = QStringLiteral("(") + sonda(QStringLiteral("idUsuarioCadastro"), QStringLiteral(":usuario"))
+                        + QStringLiteral(")");
+            if (porFilial)
+                s += QStringLiteral(" union all (select F.idVenda from segVisibilidadeFilial SV cross join lateral (")
+                     + sonda(QStringLiteral("idFilial"), QStringLiteral("SV.idFilial"))
+                     + QStringLiteral(") F where SV.idUsuario = :usuario)");
+            return s;
+        };
+        // The sale's conditions checked row by row as a probe's keys are read in order (offset 0 keeps them a
+        // check, not a join that would read the whole probe and sort it).
+        const QString confere = QStringLiteral(" and exists (select 1 from comVenda V where V.idVenda = %1") + condicoes
+                                + QStringLiteral(" offset 0)");
         QString chaves;
         if (f.localizarPor == lpCidade) {
-            // The city found holds the fragment: its sales are read through the city's index alone.
-            chaves = QStringLiteral("select K.idVenda from public.fnCidadesVenda(:texto) C(nmCidade)"
-                                    " cross join lateral (select V.idVenda from comVenda V where V.nmCidade = C.nmCidade%1"
-                                    "  order by V.nmCliente, V.idVenda limit %2) K")
-                         .arg(condicoes, limite);
+            // The city found holds the fragment: its sales are read through the city's indexes alone.
+            chaves = QStringLiteral("select distinct K.idVenda from public.fnCidadesVenda(:texto) C(nmCidade) cross join lateral (")
+                     + porFonte([&](const QString &coluna, const QString &valor) {
+                           return QStringLiteral("select V.idVenda from comVenda V where V.nmCidade = C.nmCidade and V.")
+                                  + coluna + QStringLiteral(" = ") + valor + condicoes
+                                  + QStringLiteral(" order by V.nmCliente, V.idVenda limit ") + limite;
+                       })
+                     + QStringLiteral(") K");
         } else if (const QString parte = ParteDaBusca(texto); !parte.isEmpty()) {
+            // The name is compared on the word's key.
             c.params[QStringLiteral("parte")] = parte;
-            // The name is compared on the word's key, and the sale's conditions checked row by row as the key
-            // is read in order (offset 0 keeps them a check, not a join that would read the whole word and sort it).
-            chaves = QStringLiteral("select distinct K.idVenda from public.fnPalavrasVenda(:parte) W(dsPalavra)"
-                                    " cross join lateral (select N.idVenda from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra"
-                                    "  and N.nmCliente ilike '%' || :texto || '%' and exists (select 1 from comVenda V where V.idVenda = N.idVenda%1 offset 0)"
-                                    "  order by N.nmCliente, N.idVenda limit %2) K")
-                         .arg(condicoes, limite);
+            chaves = QStringLiteral("select distinct K.idVenda from public.fnPalavrasVenda(:parte) W(dsPalavra) cross join lateral (")
+                     + porFonte([&](const QString &coluna, const QString &valor) {
+                           return QStringLiteral("select N.idVenda from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra and N.")
+                                  + coluna + QStringLiteral(" = ") + valor
+                                  + QStringLiteral(" and N.nmCliente ilike '%' || :texto || '%'") + confere.arg(QStringLiteral("N.idVenda"))
+                                  + QStringLiteral(" order by N.nmCliente, N.idVenda limit ") + limite;
+                       })
+                     + QStringLiteral(") K");
+        } else {
+            // A fragment no word index helps with: each source's names in order (read from the index alone)
+            // until its page is full.
+            chaves = QStringLiteral("select distinct K.idVenda from (")
+                     + porFonte([&](const QString &coluna, const QString &valor) {
+                           return QStringLiteral("select X.idVenda from comVenda X where X.") + coluna + QStringLiteral(" = ") + valor
+                                  + QStringLiteral(" and X.nmCliente ilike '%' || :texto || '%'") + confere.arg(QStringLiteral("X.idVenda"))
+                                  + QStringLiteral(" order by X.nmCliente, X.idVenda limit ") + limite;
+                       })
+                     + QStringLiteral(") K");
         }
-        if (chaves.isEmpty())   // a fragment no word index helps with: the names in order until the page is full
-            c.sql = colunas + QStringLiteral("  from vwcomVenda V") + w;
-        else
-            // Each key found read by its own probe of the view.
-            c.sql = colunas + QStringLiteral("  from (%1) K cross join lateral (select * from vwcomVenda V where V.idVenda = K.idVenda"
-                                             " offset 0) V").arg(chaves);
-        c.sql += QStringLiteral(" order by V.nmCliente, V.idVenda limit ") + limite;
+        c.params[QStringLiteral("texto")] = texto;
+        // Each key found read by its own probe of the view.
+        c.sql = colunas + QStringLiteral("  from (%1) K cross join lateral (select * from vwcomVenda V where V.idVenda = K.idVenda"
+                                         " offset 0) V").arg(chaves)
+                + QStringLiteral(" order by V.nmCliente, V.idVenda limit ") + limite;
         return c;
     }
     c.sql = colunas + QStringLiteral("  from vwcomVenda V") + w + QStringLiteral(" order by V.dtRegistro desc, V.idVenda desc");

@@ -284,3 +284,60 @@ TEST_F(Venda, BuscasPorNomeECidadeLeemPaginasNaOrdemDoNome)
     EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from comVendaNomePalavra N where not exists"
                          " (select 1 from comVenda V where V.idVenda = N.idVenda)")).toInt(), 0);
 }
+
+TEST_F(Venda, BuscasDoUsuarioDeFilialLeemSoOQueEleVe)
+{
+    // 300 sales over branches 1, 169 and 170 of three owners; the user sees branch 1 and its own sales.
+    // Some are deleted; after the words are written some sales move to another branch or owner.
+    entraComo(9002, QStringLiteral("supervisora"), {106060018, 109000011});
+    sql("insert into tbgFilial (idFilial, nmFilial) overriding system value values (170, 'FILIAL SUL') on conflict do nothing;"
+        "insert into comVenda (cdContrato, idTipoVenda, idFilial, nmCliente, nmCidade, cdCPF, idUsuarioCadastro, dtRegistro)"
+        " select 8000 + g, 114, (array[1, 169, 170])[1 + g % 3],"
+        "        (array['Ana', 'MARIANA', 'Joana', 'PEDRO'])[1 + g % 4] || ' ' || (array['SILVA', 'SOUZA'])[1 + g % 2] || ' ' || g,"
+        "        (array['RUSSAS', 'LIMOEIRO'])[1 + g % 2], lpad(g::text, 11, '0'),"
+        "        (array[9001, 9002, null])[1 + g % 7 % 3], localtimestamp - g * interval '1 minute'"
+        "   from generate_series(1, 300) g;"
+        "update comVenda set flExcluida = true where cdContrato between 8001 and 8012;"
+        "update comVenda set idFilial = 1 where cdContrato between 8013 and 8030 and idFilial <> 1;"
+        "update comVenda set idFilial = 169 where cdContrato between 8031 and 8050 and idFilial = 1;"
+        "update comVenda set idUsuarioCadastro = 9002 where cdContrato between 8051 and 8070;");
+    sql("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9002, 1)");
+    auto esperadas = [this](const QString &coluna, const QString &texto) {
+        QList<int> ids;
+        auto q = db::NovaQuery(QStringLiteral("select V.idVenda from comVenda V where (V.idPessoa is not null or V.cdCPF is not null)"
+                                              " and (V.idUsuarioCadastro = 9002 or V.idFilial = 1) and not V.flExcluida"
+                                              " and V.%1 ilike '%' || :t || '%' order by V.nmCliente, V.idVenda").arg(coluna),
+                               &ownerConnection(), {{QStringLiteral("t"), texto}});
+        for (q->first(); !q->eof(); q->next())
+            ids << q->field(0).asInteger();
+        return ids;
+    };
+    struct Caso {
+        int por;
+        const char *texto;
+    } casos[] = {{lpNomeCliente, "ana"}, {lpNomeCliente, "SOUZA 1"}, {lpNomeCliente, "na"}, {lpNomeCliente, "a"}, {lpNomeCliente, "a_a"},
+                 {lpCidade, "uss"}, {lpCidade, "o"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QList<int> todas = esperadas(c.por == lpCidade ? QStringLiteral("nmCidade") : QStringLiteral("nmCliente"),
+                                           QString::fromUtf8(c.texto));
+        for (int pagina = 1; pagina <= 2; ++pagina) {
+            FiltroLista f{false, 0, c.por, QString::fromUtf8(c.texto)};
+            f.paginas = pagina;
+            const ConsultaLista consulta = MontaQryVendas(*local, f);
+            db::Query q;
+            q.setSQL(consulta.sql);
+            q.bind(consulta.params);
+            q.open();
+            QList<int> lidas;
+            for (q.first(); !q.eof(); q.next())
+                lidas << q.field(0).asInteger();
+            EXPECT_EQ(lidas, todas.mid(0, pagina * PaginaBuscaVenda)) << "page " << pagina;
+        }
+    }
+    EXPECT_GT(esperadas(QStringLiteral("nmCliente"), QStringLiteral("a")).size(), PaginaBuscaVenda);
+    // The words carry each sale's branch and owner as they are now.
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from comVendaNomePalavra N join comVenda V on V.idVenda = N.idVenda"
+                                        " where N.idFilial is distinct from V.idFilial"
+                                        "    or N.idUsuarioCadastro is distinct from V.idUsuarioCadastro")).toInt(), 0);
+}
