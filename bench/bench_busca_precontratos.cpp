@@ -101,8 +101,8 @@ int main(int argc, char **argv)
     // branches. Every kind of search the list offers, as that user runs it, beside the same raw probes.
     testsupport::entraComo(env.owner, 9002, QStringLiteral("filial"), {106060018, 109000011});
     env.owner.exec(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9002, 1), (9002, 2);"
-                                  "update comVenda set idUsuarioCadastro = 9002 where idVenda % 997 = 0;"
-                                  "vacuum analyze comVenda, comVendaNomePalavra"));
+                                  "update comVenda set idUsuarioCadastro = 9002 where idVenda % 997 = 0"));
+    env.owner.exec(QStringLiteral("vacuum analyze comVenda, comVendaNomePalavra"));
     const std::vector<std::pair<const char *, std::function<int(int)>>> daFilial = {
         {"name SOFIA", [&](int) { return tela(venda::lpNomeCliente, QStringLiteral("SOFIA")); }},
         {"name SOFIA SILVA", [&](int) { return tela(venda::lpNomeCliente, QStringLiteral("SOFIA SILVA")); }},
