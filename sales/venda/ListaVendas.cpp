@@ -65,14 +65,22 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
     const QString colunas = QStringLiteral("select V.idVenda, V.cdContrato, V.dtVenda, V.dtRegistro, V.nmCliente, V.dsEndereco,"
                                            "       V.nnNumero, V.nmBairro, V.nmCidade, V.nmFilial");
     if (busca && (f.localizarPor == lpNomeCliente || f.localizarPor == lpCidade)) {
-        // By pages in name order. The sales the user sees are read per source, each through an index that
-        // starts with it: the user's own sales and, with the branch visibility right, each visible branch's.
-        // Every probe gives its first sales in name order that hold the fragment and pass the sale's
-        // conditions, and the page is the first of all of them.
+        // By pages in name order: each word of the names (or each city) that holds the fragment gives its
+        // first sales in name order through its index, and the page is the first of those.
         c.limite = PaginaBuscaVenda * qMax(1, f.paginas);
         const QString limite = QString::number(c.limite);
         const QString condicoes = QStringLiteral(" and ") + venda.mid(QStringLiteral(" where ").size());
+        // A user restricted to a few sources (its own sales and up to FiliaisPorFonte visible branches) reads
+        // each source through an index that starts with it, so the sales of the branches it does not see are
+        // never read. A user who sees more branches reads the whole base's index with the sale's conditions as
+        // a check: one probe per word instead of one per branch, and its pages fill as fast. The choice is the
+        // database's, per search, through a one-time filter on the user's visible branches.
         const bool porFilial = sessao.TemPermissao(op::VisibilidadeFilial);
+        constexpr int FiliaisPorFonte = 4;
+        const QString poucasFiliais =
+            QStringLiteral("(select count(*) from (select 1 from segVisibilidadeFilial SV where SV.idUsuario = :usuario limit %1) S) <= %2")
+                .arg(FiliaisPorFonte + 1)
+                .arg(FiliaisPorFonte);
         // `sonda(coluna, valor)`: one probe restricted to coluna = valor ("idUsuarioCadastro" or "idFilial").
         const auto porFonte = [&](const std::function<QString(const QString &, const QString &)> &sonda) {
             QString s = QStringLiteral("(") + sonda(QStringLiteral("idUsuarioCadastro"), QStringLiteral(":usuario"))
@@ -83,6 +91,13 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
                      + QStringLiteral(") F where SV.idUsuario = :usuario)");
             return s;
         };
+        // The per-source keys, or (with more visible branches than that) the whole base's.
+        const auto escolhe = [&](const QString &fontes, const QString &todas) {
+            if (!porFilial)
+                return fontes;
+            return QStringLiteral("select P.idVenda from (") + fontes + QStringLiteral(") P where ") + poucasFiliais
+                   + QStringLiteral(" union all select T.idVenda from (") + todas + QStringLiteral(") T where not ") + poucasFiliais;
+        };
         // The sale's conditions checked row by row as a probe's keys are read in order (offset 0 keeps them a
         // check, not a join that would read the whole probe and sort it).
         const QString confere = QStringLiteral(" and exists (select 1 from comVenda V where V.idVenda = %1") + condicoes
@@ -90,40 +105,42 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
         QString chaves;
         if (f.localizarPor == lpCidade) {
             // The city found holds the fragment: its sales are read through the city's indexes alone.
-            chaves = QStringLiteral("select distinct K.idVenda from public.fnCidadesVenda(:texto) C(nmCidade) cross join lateral (")
-                     + porFonte([&](const QString &coluna, const QString &valor) {
-                           return QStringLiteral("select V.idVenda from comVenda V where V.nmCidade = C.nmCidade and V.")
-                                  + coluna + QStringLiteral(" = ") + valor + condicoes
-                                  + QStringLiteral(" order by V.nmCliente, V.idVenda limit ") + limite;
-                       })
-                     + QStringLiteral(") K");
+            chaves = escolhe(
+                QStringLiteral("select distinct K.idVenda from public.fnCidadesVenda(:texto) C(nmCidade) cross join lateral (")
+                    + porFonte([&](const QString &coluna, const QString &valor) {
+                          return QStringLiteral("select V.idVenda from comVenda V where V.nmCidade = C.nmCidade and V.")
+                                 + coluna + QStringLiteral(" = ") + valor + condicoes
+                                 + QStringLiteral(" order by V.nmCliente, V.idVenda limit ") + limite;
+                      })
+                    + QStringLiteral(") K"),
+                QStringLiteral("select K.idVenda from public.fnCidadesVenda(:texto) C(nmCidade)"
+                               " cross join lateral (select V.idVenda from comVenda V where V.nmCidade = C.nmCidade%1"
+                               "  order by V.nmCliente, V.idVenda limit %2) K")
+                    .arg(condicoes, limite));
         } else if (const QString parte = ParteDaBusca(texto); !parte.isEmpty()) {
             // The name is compared on the word's key.
             c.params[QStringLiteral("parte")] = parte;
-            chaves = QStringLiteral("select distinct K.idVenda from public.fnPalavrasVenda(:parte) W(dsPalavra) cross join lateral (")
-                     + porFonte([&](const QString &coluna, const QString &valor) {
-                           return QStringLiteral("select N.idVenda from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra and N.")
-                                  + coluna + QStringLiteral(" = ") + valor
-                                  + QStringLiteral(" and N.nmCliente ilike '%' || :texto || '%'") + confere.arg(QStringLiteral("N.idVenda"))
-                                  + QStringLiteral(" order by N.nmCliente, N.idVenda limit ") + limite;
-                       })
-                     + QStringLiteral(") K");
-        } else {
-            // A fragment no word index helps with: each source's names in order (read from the index alone)
-            // until its page is full.
-            chaves = QStringLiteral("select distinct K.idVenda from (")
-                     + porFonte([&](const QString &coluna, const QString &valor) {
-                           return QStringLiteral("select X.idVenda from comVenda X where X.") + coluna + QStringLiteral(" = ") + valor
-                                  + QStringLiteral(" and X.nmCliente ilike '%' || :texto || '%'") + confere.arg(QStringLiteral("X.idVenda"))
-                                  + QStringLiteral(" order by X.nmCliente, X.idVenda limit ") + limite;
-                       })
-                     + QStringLiteral(") K");
+            chaves = escolhe(
+                QStringLiteral("select distinct K.idVenda from public.fnPalavrasVenda(:parte) W(dsPalavra) cross join lateral (")
+                    + porFonte([&](const QString &coluna, const QString &valor) {
+                          return QStringLiteral("select N.idVenda from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra and N.")
+                                 + coluna + QStringLiteral(" = ") + valor
+                                 + QStringLiteral(" and N.nmCliente ilike '%' || :texto || '%'") + confere.arg(QStringLiteral("N.idVenda"))
+                                 + QStringLiteral(" order by N.nmCliente, N.idVenda limit ") + limite;
+                      })
+                    + QStringLiteral(") K"),
+                QStringLiteral("select distinct K.idVenda from public.fnPalavrasVenda(:parte) W(dsPalavra)"
+                               " cross join lateral (select N.idVenda from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra"
+                               "  and N.nmCliente ilike '%' || :texto || '%'") + confere.arg(QStringLiteral("N.idVenda"))
+                    + QStringLiteral("  order by N.nmCliente, N.idVenda limit ") + limite + QStringLiteral(") K"));
         }
-        c.params[QStringLiteral("texto")] = texto;
-        // Each key found read by its own probe of the view.
-        c.sql = colunas + QStringLiteral("  from (%1) K cross join lateral (select * from vwcomVenda V where V.idVenda = K.idVenda"
-                                         " offset 0) V").arg(chaves)
-                + QStringLiteral(" order by V.nmCliente, V.idVenda limit ") + limite;
+        if (chaves.isEmpty())   // a fragment no word index helps with: the names in order until the page is full
+            c.sql = colunas + QStringLiteral("  from vwcomVenda V") + w;
+        else
+            // Each key found read by its own probe of the view.
+            c.sql = colunas + QStringLiteral("  from (%1) K cross join lateral (select * from vwcomVenda V where V.idVenda = K.idVenda"
+                                             " offset 0) V").arg(chaves);
+        c.sql += QStringLiteral(" order by V.nmCliente, V.idVenda limit ") + limite;
         return c;
     }
     c.sql = colunas + QStringLiteral("  from vwcomVenda V") + w + QStringLiteral(" order by V.dtRegistro desc, V.idVenda desc");

@@ -311,8 +311,18 @@ TEST_F(Venda, BuscasDoUsuarioDeFilialLeemSoOQueEleVe)
         "update comVenda set idUsuarioCadastro = 9002 where cdContrato between 8051 and 8070;");
     sql("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9002, 1)");
     const QString visiveis = QStringLiteral("V.idUsuarioCadastro = 9002 or V.idFilial = 1");
-    conferePaginas(visiveis, {{lpNomeCliente, "ana"}, {lpNomeCliente, "SOUZA 1"}, {lpNomeCliente, "na"}, {lpNomeCliente, "a"},
-                              {lpNomeCliente, "a_a"}, {lpCidade, "uss"}, {lpCidade, "o"}}, 2);
+    const QList<CasoBusca> casos = {{lpNomeCliente, "ana"}, {lpNomeCliente, "SOUZA 1"}, {lpNomeCliente, "na"}, {lpNomeCliente, "a"},
+                                    {lpNomeCliente, "a_a"}, {lpCidade, "uss"}, {lpCidade, "o"}};
+    conferePaginas(visiveis, casos, 2);
+    // Seeing more branches (these without sales), the user's searches read the whole base and still show
+    // only what it sees.
+    sql("insert into tbgFilial (idFilial, nmFilial) overriding system value"
+        " select g, 'FILIAL ' || g from generate_series(171, 175) g on conflict do nothing;"
+        "insert into segVisibilidadeFilial (idUsuario, idFilial) select 9002, g from generate_series(171, 175) g");
+    {
+        SCOPED_TRACE("six visible branches");
+        conferePaginas(visiveis, casos, 2);
+    }
     EXPECT_GT(vendasQueContem(visiveis, lpNomeCliente, QStringLiteral("a")).size(), PaginaBuscaVenda);
     // The words carry each sale's branch and owner as they are now.
     EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from comVendaNomePalavra N join comVenda V on V.idVenda = N.idVenda"
