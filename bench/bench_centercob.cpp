@@ -1,10 +1,11 @@
 // Collection agency files: N pending changes grouped into a remittance file and written (records per
 // second) beside a raw read of the same rows plus writing the same bytes; then an N-line instalment return
-// recorded and settled in its one call (lines per second, and the time the invoices stay locked: the call's
-// transaction) beside a raw insert of the same detail rows and update of the same invoices. Prints the
-// ratios (raw time over the program's).
+// recorded and settled in its one call (lines per second, and how long the invoices stay locked, as a second
+// connection sees it: an invoice it cannot lock for an update) beside a raw insert of the same detail rows
+// and update of the same invoices. Prints the ratios (raw time over the program's) and the peak memory.
 //   bench_centercob [linhas=10000]
 #include "tests/support/BenchEnv.h"
+#include "tests/support/BenchPdf.h"
 #include "core/AcaoDetalhe.h"
 #include "core/db/Query.h"
 #include "integrations/centercob/Centercob.h"
@@ -12,7 +13,61 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <libpq-fe.h>
+#include <thread>
+
+namespace {
+
+// From another connection, how long an invoice stays locked against an update while `corre` holds: tries
+// the lock every millisecond (and lets it go at once); the span from the first refusal to the last.
+class SondaDeTrava {
+public:
+    SondaDeTrava(const db::ConnectionParams &p, int idFatura)
+    {
+        const QByteArray host = p.host.toUtf8(), porta = QByteArray::number(p.port), base = p.database.toUtf8(),
+                         usuario = p.user.toUtf8(), senha = p.password.toUtf8();
+        const char *chaves[] = {"host", "port", "dbname", "user", "password", nullptr};
+        const char *valores[] = {host.constData(), porta.constData(), base.constData(), usuario.constData(),
+                                 senha.isEmpty() ? nullptr : senha.constData(), nullptr};
+        m_conn = PQconnectdbParams(chaves, valores, 0);
+        const QByteArray sql = "begin; set local lock_timeout = 0; select 1 from cntFatura where idFatura = "
+                               + QByteArray::number(idFatura) + " for no key update nowait";
+        m_thread = std::thread([this, sql] {
+            const auto inicio = std::chrono::steady_clock::now();
+            while (m_corre.load()) {
+                PGresult *r = PQexec(m_conn, sql.constData());
+                const bool travada = PQresultStatus(r) != PGRES_TUPLES_OK;
+                PQclear(r);
+                PQclear(PQexec(m_conn, "rollback"));
+                const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+                if (travada) {
+                    if (m_primeira < 0)
+                        m_primeira = t;
+                    m_ultima = t;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    // Seconds the invoice was seen locked (0: never).
+    double para()
+    {
+        m_corre = false;
+        m_thread.join();
+        PQfinish(m_conn);
+        return m_primeira < 0 ? 0.0 : m_ultima - m_primeira;
+    }
+private:
+    PGconn *m_conn = nullptr;
+    std::atomic<bool> m_corre{true};
+    double m_primeira = -1, m_ultima = -1;
+    std::thread m_thread;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -106,15 +161,17 @@ int main(int argc, char **argv)
     t.restart();
     const centercob::TRetornoLido lido = centercob::LeRetorno(2, linhas);
     const double leitura = t.nsecsElapsed() / 1e9;
+    const int ultimaFatura = env.owner.run(QStringLiteral("select max(idFatura) from cntFatura"), {}).rows[0][0].toInt();
+    SondaDeTrava sonda(env.database.ownerParams(), ultimaFatura);
     t.restart();
     const centercob::TProcessamento p =
         centercob::ProcessaRetorno({QStringLiteral("Local"), ret, QString()}, centercob::TConfigCentercob(), {});
     const double retorno = t.nsecsElapsed() / 1e9;
+    const double travadas = sonda.para();
     if (p.situacao != centercob::TProcessamento::Processado) {
         std::printf("retorno falhou: %s\n", qPrintable(p.mensagem));
         return 1;
     }
-    // The lock: the invoices are locked from the call's first settlement to its commit, within the call.
     t.restart();
     env.owner.exec(QStringLiteral("update cntFatura set dtPago = null, vlPago = null;"
                                   "update cntServicoFatura set vlPago = null"));
@@ -129,10 +186,11 @@ int main(int argc, char **argv)
         "update cntFatura set dtPago = '2024-03-15', vlPago = 59.90;"
         "commit"));
     const double brutoRetorno = t.nsecsElapsed() / 1e9;
-    std::printf("retorno: %d linhas em %.3f s, %.0f linhas/s (%d baixadas); faturas travadas até %.3f s;"
+    std::printf("retorno: %d linhas em %.3f s, %.0f linhas/s (%d baixadas); faturas travadas por %.3f s;"
                 " inserção simples %.3f s; razão %.2f (leitura das linhas %.3f s; limpeza %.3f s)\n",
-                n, retorno, n / retorno, p.resultado.qtBaixadas, retorno, brutoRetorno, brutoRetorno / retorno, leitura,
+                n, retorno, n / retorno, p.resultado.qtBaixadas, travadas, brutoRetorno, brutoRetorno / retorno, leitura,
                 limpa);
+    std::printf("pico de memória: %ld kB\n", testsupport::peakKb());
     if (lido.linhas.size() != n)
         return 1;
     return 0;

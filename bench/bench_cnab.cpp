@@ -4,6 +4,7 @@
 // one call) beside an INSERT ... SELECT of the same details. Prints both times and their ratios.
 //   bench_cnab [boletos=5000]
 #include "tests/support/BenchEnv.h"
+#include "tests/support/BenchPdf.h"
 #include "booklets/arquivos/CamposDeArquivo.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
@@ -108,5 +109,6 @@ int main(int argc, char **argv)
     std::printf("  retorno Itaú: %lld ms (%d processados, %d baixados); INSERT ... SELECT dos detalhes: %lld ms; razão %.2f\n",
                 static_cast<long long>(retorno), ret.processados, ret.baixados, static_cast<long long>(insercao),
                 retorno > 0 ? double(insercao) / double(retorno) : 0.0);
+    std::printf("  pico de memória: %ld kB\n", testsupport::peakKb());
     return r.boletos == n && ret.baixados == n ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 // in the same database (the floor the server sets); the ratio is the raw insert's time over the launch's.
 //   bench_lancamento_cemiterio [contracts=5000] [block=200]
 #include "tests/support/BenchEnv.h"
+#include "tests/support/BenchPdf.h"
 #include "booklets/arquivos/LancamentoCemiterio.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
@@ -94,5 +95,6 @@ int main(int argc, char **argv)
     std::printf("global launch with boletos: %.1f ms = %.1f contracts/s\n", lancamento, sel.size() / (lancamento / 1e3));
     std::printf("raw multi-row insert of the same rows: %.1f ms = %.1f contracts/s\n", bruto, n / (bruto / 1e3));
     std::printf("ratio raw insert / launch: %.2f (goal >= 0.5)\n", bruto / lancamento);
+    std::printf("peak memory: %ld kB\n", testsupport::peakKb());
     return r.falhasCarne + r.falhasBoleto == 0 ? 0 : 1;
 }

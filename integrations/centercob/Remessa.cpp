@@ -9,24 +9,33 @@ namespace {
 
 const QString kRemetente = QStringLiteral("000909");
 
+// The trimmed value cut to `largura` characters, appended to the record with its control characters as
+// blanks; written in place (no copy of the value per field).
+qsizetype acrescentaCortado(QString &r, const QString &valor, int largura)
+{
+    const QStringView v = QStringView(valor).trimmed().left(largura);
+    const qsizetype inicio = r.size();
+    r.append(v);
+    QChar *p = r.data() + inicio;
+    for (qsizetype i = 0; i < v.size(); ++i)
+        if (p[i].unicode() < 0x20 || p[i].unicode() == 0x7f)
+            p[i] = QLatin1Char(' ');
+    return v.size();
+}
+
 // Trimmed text, blanks on the right, cut to the width; control characters become blanks.
 void texto(QString &r, const QString &valor, int largura)
 {
-    QString v = valor.trimmed();
-    for (QChar &ch : v)
-        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
-            ch = QLatin1Char(' ');
-    r += v.left(largura).leftJustified(largura, QLatin1Char(' '));
+    const qsizetype n = acrescentaCortado(r, valor, largura);
+    r.resize(r.size() + (largura - n), QLatin1Char(' '));
 }
 
 // Trimmed number, zeros on the left, cut to the width (its first characters kept).
 void numero(QString &r, const QString &valor, int largura)
 {
-    QString v = valor.trimmed();
-    for (QChar &ch : v)
-        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
-            ch = QLatin1Char(' ');
-    r += v.left(largura).rightJustified(largura, QLatin1Char('0'));
+    const qsizetype n = qMin<qsizetype>(QStringView(valor).trimmed().size(), largura);
+    r.resize(r.size() + (largura - n), QLatin1Char('0'));
+    acrescentaCortado(r, valor, largura);
 }
 
 void data(QString &r, const QDate &d)
@@ -34,7 +43,7 @@ void data(QString &r, const QDate &d)
     r += d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000");
 }
 
-void brancos(QString &r, int n) { r += QString(n, QLatin1Char(' ')); }
+void brancos(QString &r, int n) { r.resize(r.size() + n, QLatin1Char(' ')); }
 
 QString semCaracteres(QString s, const char *quais)
 {

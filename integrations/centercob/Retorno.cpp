@@ -8,10 +8,15 @@ namespace centercob {
 
 namespace {
 
-[[noreturn]] void falha(int numero, const QString &linha, const QString &motivo)
+// The message names the line and the problem only: a wrong file's record may hold a customer's personal data.
+[[noreturn]] void falha(int numero, const QString &motivo)
 {
-    throw RetornoInvalido(QStringLiteral("Linha %1: %2\r%3").arg(numero).arg(motivo, linha));
+    throw RetornoInvalido(QStringLiteral("Linha %1: %2").arg(numero).arg(motivo));
 }
+
+// The largest registration number and contract code (integer columns); the amount's ten digits always fit.
+constexpr qint64 kMaiorInteiro = 2147483647;
+constexpr qint64 kMaiorValor = Q_INT64_C(9999999999);
 
 // Positions from 1, inclusive.
 QString campo(const QString &linha, int de, int ate)
@@ -29,12 +34,22 @@ bool campoDeDigitos(const QString &s)
     return true;
 }
 
-qint64 numeroDaLinha(int n, const QString &linha, int de, int ate, const QString &nome)
+// A digits-only field read as a number: leading zeros do not count; a value above `maximo` (the column's
+// largest) is refused.
+qint64 numeroDaLinha(int n, const QString &linha, int de, int ate, const QString &nome, qint64 maximo)
 {
     const QString v = campo(linha, de, ate).trimmed();
-    if (!campoDeDigitos(v) || v.size() > 18)
-        falha(n, linha, QStringLiteral("o campo %1 (posições %2 a %3) não é numérico.").arg(nome).arg(de).arg(ate));
-    return v.toLongLong();
+    if (!campoDeDigitos(v))
+        falha(n, QStringLiteral("o campo %1 (posições %2 a %3) não é numérico.").arg(nome).arg(de).arg(ate));
+    qsizetype zeros = 0;
+    while (zeros < v.size() - 1 && v[zeros] == QLatin1Char('0'))
+        ++zeros;
+    const QStringView digitos = QStringView(v).mid(zeros);
+    const qint64 valor = digitos.size() <= 18 ? digitos.toLongLong() : -1;
+    if (valor < 0 || valor > maximo)
+        falha(n, QStringLiteral("o campo %1 (posições %2 a %3) passa do maior valor aceito, %4.")
+                     .arg(nome).arg(de).arg(ate).arg(maximo));
+    return valor;
 }
 
 QDate dataDaLinha(int n, const QString &linha, int de, const QString &nome, bool podeFaltar)
@@ -43,10 +58,10 @@ QDate dataDaLinha(int n, const QString &linha, int de, const QString &nome, bool
     if (podeFaltar && v.trimmed().isEmpty())
         return QDate();
     if (!campoDeDigitos(v) || v.size() != 8)
-        falha(n, linha, QStringLiteral("o campo %1 (posições %2 a %3) não é numérico.").arg(nome).arg(de).arg(de + 7));
+        falha(n, QStringLiteral("o campo %1 (posições %2 a %3) não é numérico.").arg(nome).arg(de).arg(de + 7));
     const QDate d = QDate::fromString(v, QStringLiteral("ddMMyyyy"));
     if (!d.isValid() || d.year() < 1900 || d.year() > 2100)
-        falha(n, linha, QStringLiteral("a data %1 (posições %2 a %3) é inválida.").arg(nome).arg(de).arg(de + 7));
+        falha(n, QStringLiteral("a data %1 (posições %2 a %3) é inválida.").arg(nome).arg(de).arg(de + 7));
     return d;
 }
 
@@ -118,25 +133,25 @@ TRetornoLido LeRetorno(int layout, const QStringList &linhas)
             continue;
         if (layout == 1) {
             if (l.size() < 785)
-                falha(n, l, QStringLiteral("a linha tem %1 caracteres; o detalhe tem pelo menos 785.").arg(l.size()));
-            r.cobrancas << numeroDaLinha(n, l, 774, 783, QStringLiteral("cobrança"));
+                falha(n, QStringLiteral("a linha tem %1 caracteres; o detalhe tem pelo menos 785.").arg(l.size()));
+            r.cobrancas << numeroDaLinha(n, l, 774, 783, QStringLiteral("cobrança"), kMaiorInteiro);
             const QString cd = campo(l, 784, 785);
             if (!campoDeDigitos(cd) || cd.size() != 2)
-                falha(n, l, QStringLiteral("o código de ocorrência (posições 784 a 785) não é numérico."));
+                falha(n, QStringLiteral("o código de ocorrência (posições 784 a 785) não é numérico."));
             r.codigos << cd;
         } else {
             if (l.size() < 394)
-                falha(n, l, QStringLiteral("a linha tem %1 caracteres; o detalhe tem pelo menos 394.").arg(l.size()));
+                falha(n, QStringLiteral("a linha tem %1 caracteres; o detalhe tem pelo menos 394.").arg(l.size()));
             const QString cd = campo(l, 27, 28);
             if (!campoDeDigitos(cd) || cd.size() != 2)
-                falha(n, l, QStringLiteral("o código de ocorrência (posições 27 a 28) não é numérico."));
+                falha(n, QStringLiteral("o código de ocorrência (posições 27 a 28) não é numérico."));
             r.codigos << cd;
             r.datasOcorrencia << dataDaLinha(n, l, 29, QStringLiteral("da ocorrência"), true);
             // The amount's last digit is a tenth of a real: cents are the number times ten.
-            const qint64 decimos = numeroDaLinha(n, l, 55, 64, QStringLiteral("valor"));
+            const qint64 decimos = numeroDaLinha(n, l, 55, 64, QStringLiteral("valor"), kMaiorValor);
             r.valores << util::Dinheiro::centavos(decimos * 10);
             r.datasPagamento << dataDaLinha(n, l, 127, QStringLiteral("de pagamento"), false);
-            r.contratos << numeroDaLinha(n, l, 370, 394, QStringLiteral("contrato"));
+            r.contratos << numeroDaLinha(n, l, 370, 394, QStringLiteral("contrato"), kMaiorInteiro);
         }
         r.linhas << n;
     }

@@ -38,7 +38,8 @@ struct TRetornoLido {
 // The layout of a file by its name's extension, compared exactly: ".ret" 1, ".txt" 2, anything else 0.
 int LayoutDoArquivo(const QString &nome);
 
-// The lines of a file's text (CR LF or LF). Throws RetornoInvalido naming the line and its text.
+// The lines of a file's text (CR LF or LF). Throws RetornoInvalido naming the line and the problem (never the
+// line's text). A digits-only field is read as a number: leading zeros are accepted, a value too large refused.
 TRetornoLido LeRetorno(int layout, const QStringList &linhas);
 QStringList LinhasDoArquivo(const QByteArray &conteudo);
 

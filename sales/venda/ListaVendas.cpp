@@ -6,6 +6,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace venda {
@@ -69,22 +70,69 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
         c.limite = PaginaBuscaVenda * qMax(1, f.paginas);
         const QString limite = QString::number(c.limite);
         const QString condicoes = QStringLiteral(" and ") + venda.mid(QStringLiteral(" where ").size());
+        // A user restricted to a few sources (its own sales and up to FiliaisPorFonte visible branches) reads
+        // each source through an index that starts with it, so the sales of the branches it does not see are
+        // never read. A user who sees more branches reads the whole base's index with the sale's conditions as
+        // a check: one probe per word instead of one per branch, and its pages fill as fast. The choice is the
+        // database's, per search, through a one-time filter on the user's visible branches.
+        const bool porFilial = sessao.TemPermissao(op::VisibilidadeFilial);
+        constexpr int FiliaisPorFonte = 4;
+        const QString poucasFiliais =
+            QStringLiteral("(select count(*) from (select 1 from segVisibilidadeFilial SV where SV.idUsuario = :usuario limit %1) S) <= %2")
+                .arg(FiliaisPorFonte + 1)
+                .arg(FiliaisPorFonte);
+        // `sonda(coluna, valor)`: one probe restricted to coluna = valor ("idUsuarioCadastro" or "idFilial").
+        const auto porFonte = [&](const std::function<QString(const QString &, const QString &)> &sonda) {
+            QString s = QStringLiteral("(") + sonda(QStringLiteral("idUsuarioCadastro"), QStringLiteral(":usuario"))
+                        + QStringLiteral(")");
+            if (porFilial)
+                s += QStringLiteral(" union all (select F.idVenda from segVisibilidadeFilial SV cross join lateral (")
+                     + sonda(QStringLiteral("idFilial"), QStringLiteral("SV.idFilial"))
+                     + QStringLiteral(") F where SV.idUsuario = :usuario)");
+            return s;
+        };
+        // The per-source keys, or (with more visible branches than that) the whole base's.
+        const auto escolhe = [&](const QString &fontes, const QString &todas) {
+            if (!porFilial)
+                return fontes;
+            return QStringLiteral("select P.idVenda from (") + fontes + QStringLiteral(") P where ") + poucasFiliais
+                   + QStringLiteral(" union all select T.idVenda from (") + todas + QStringLiteral(") T where not ") + poucasFiliais;
+        };
+        // The sale's conditions checked row by row as a probe's keys are read in order (offset 0 keeps them a
+        // check, not a join that would read the whole probe and sort it).
+        const QString confere = QStringLiteral(" and exists (select 1 from comVenda V where V.idVenda = %1") + condicoes
+                                + QStringLiteral(" offset 0)");
         QString chaves;
         if (f.localizarPor == lpCidade) {
-            // The city found holds the fragment: its sales are read through the city's index alone.
-            chaves = QStringLiteral("select K.idVenda from public.fnCidadesVenda(:texto) C(nmCidade)"
-                                    " cross join lateral (select V.idVenda from comVenda V where V.nmCidade = C.nmCidade%1"
-                                    "  order by V.nmCliente, V.idVenda limit %2) K")
-                         .arg(condicoes, limite);
+            // The city found holds the fragment: its sales are read through the city's indexes alone.
+            chaves = escolhe(
+                QStringLiteral("select distinct K.idVenda from public.fnCidadesVenda(:texto) C(nmCidade) cross join lateral (")
+                    + porFonte([&](const QString &coluna, const QString &valor) {
+                          return QStringLiteral("select V.idVenda from comVenda V where V.nmCidade = C.nmCidade and V.")
+                                 + coluna + QStringLiteral(" = ") + valor + condicoes
+                                 + QStringLiteral(" order by V.nmCliente, V.idVenda limit ") + limite;
+                      })
+                    + QStringLiteral(") K"),
+                QStringLiteral("select K.idVenda from public.fnCidadesVenda(:texto) C(nmCidade)"
+                               " cross join lateral (select V.idVenda from comVenda V where V.nmCidade = C.nmCidade%1"
+                               "  order by V.nmCliente, V.idVenda limit %2) K")
+                    .arg(condicoes, limite));
         } else if (const QString parte = ParteDaBusca(texto); !parte.isEmpty()) {
+            // The name is compared on the word's key.
             c.params[QStringLiteral("parte")] = parte;
-            // The name is compared on the word's key, and the sale's conditions checked row by row as the key
-            // is read in order (offset 0 keeps them a check, not a join that would read the whole word and sort it).
-            chaves = QStringLiteral("select distinct K.idVenda from public.fnPalavrasVenda(:parte) W(dsPalavra)"
-                                    " cross join lateral (select N.idVenda from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra"
-                                    "  and N.nmCliente ilike '%' || :texto || '%' and exists (select 1 from comVenda V where V.idVenda = N.idVenda%1 offset 0)"
-                                    "  order by N.nmCliente, N.idVenda limit %2) K")
-                         .arg(condicoes, limite);
+            chaves = escolhe(
+                QStringLiteral("select distinct K.idVenda from public.fnPalavrasVenda(:parte) W(dsPalavra) cross join lateral (")
+                    + porFonte([&](const QString &coluna, const QString &valor) {
+                          return QStringLiteral("select N.idVenda from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra and N.")
+                                 + coluna + QStringLiteral(" = ") + valor
+                                 + QStringLiteral(" and N.nmCliente ilike '%' || :texto || '%'") + confere.arg(QStringLiteral("N.idVenda"))
+                                 + QStringLiteral(" order by N.nmCliente, N.idVenda limit ") + limite;
+                      })
+                    + QStringLiteral(") K"),
+                QStringLiteral("select distinct K.idVenda from public.fnPalavrasVenda(:parte) W(dsPalavra)"
+                               " cross join lateral (select N.idVenda from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra"
+                               "  and N.nmCliente ilike '%' || :texto || '%'") + confere.arg(QStringLiteral("N.idVenda"))
+                    + QStringLiteral("  order by N.nmCliente, N.idVenda limit ") + limite + QStringLiteral(") K"));
         }
         if (chaves.isEmpty())   // a fragment no word index helps with: the names in order until the page is full
             c.sql = colunas + QStringLiteral("  from vwcomVenda V") + w;

@@ -99,8 +99,11 @@ static const QSet<QString> semChaveEstrangeira = {
     "public.comvenda.idpromocaoindicouganhou",
     // the user a failed login try named: the pre-login role records it without the key's share lock on the user
     "public.segfalhalogin.idpessoa",
-    // the name-word index of the sales: kept in step by the sale's own statement triggers, written in sets
+    // the name-word index of the sales (with each sale's branch and owner): kept in step by the sale's own
+    // statement triggers, written in sets
     "public.comvendanomepalavra.idvenda",
+    "public.comvendanomepalavra.idfilial",
+    "public.comvendanomepalavra.idusuariocadastro",
     // the service of a signature send, a fixed code (1 ClickSign, 2 ForSign) with its range check
     "public.cntcontratoassinatura.idplataforma",
     // the counter line's branch boleto that billed a top-up launch: its table comes with the line's boletos

@@ -173,11 +173,66 @@ TEST(CentercobRetorno, CampoNaoNumericoFalhaOArquivo)
         ADD_FAILURE() << "a non-digit amount was taken";
     } catch (const RetornoInvalido &e) {
         EXPECT_TRUE(e.motivo().startsWith(QStringLiteral("Linha 2: "))) << e.motivo().toStdString();
-        EXPECT_TRUE(e.motivo().contains(d));
+        EXPECT_FALSE(e.motivo().contains(QStringLiteral("123X5"))) << "the record's text is not shown";
     }
     EXPECT_EQ(LayoutDoArquivo(QStringLiteral("x.TXT")), 0);
     EXPECT_EQ(LayoutDoArquivo(QStringLiteral("x.txt.ret")), 1);
     EXPECT_EQ(LayoutDoArquivo(QStringLiteral("x.txt")), 2);
+}
+
+// A digits-only field is a number: leading zeros fill the contract's 25 positions; a value beyond the
+// column is refused naming the line and the field, and a wrong file's personal data never reaches the message.
+TEST(CentercobRetorno, CamposNumericosComparadosComoNumero)
+{
+    const auto linha = [](const QString &contrato, const QString &extra = QString()) {
+        QString d(400, QLatin1Char(' '));
+        d[0] = QLatin1Char('D');
+        d.replace(26, 2, QStringLiteral("02"));
+        d.replace(54, 10, QStringLiteral("0000012345"));
+        d.replace(126, 8, QStringLiteral("15032024"));
+        d.replace(369, contrato.size(), contrato);
+        if (!extra.isEmpty())
+            d.replace(200, extra.size(), extra);
+        return d;
+    };
+    struct Caso {
+        QString contrato;
+        qint64 lido;       // -1: refused
+    } casos[] = {
+        {QStringLiteral("0000000000000000000123456"), 123456},
+        {QStringLiteral("0000000000000000000000000"), 0},
+        {QStringLiteral("123456"), 123456},
+        {QStringLiteral("0000000000000002147483647"), 2147483647},
+        {QStringLiteral("0000000000000002147483648"), -1},
+        {QStringLiteral("1000000000000000000123456"), -1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.contrato.toStdString());
+        try {
+            const TRetornoLido r = LeRetorno(2, {QStringLiteral("A"), linha(c.contrato), QStringLiteral("Z")});
+            ASSERT_EQ(r.contratos.size(), 1);
+            EXPECT_EQ(r.contratos[0], c.lido);
+            EXPECT_EQ(r.valores[0].emCentavos(), 123450);
+        } catch (const RetornoInvalido &e) {
+            EXPECT_EQ(c.lido, -1) << e.motivo().toStdString();
+            EXPECT_EQ(e.motivo(), QStringLiteral("Linha 2: o campo contrato (posições 370 a 394) passa do maior valor aceito,"
+                                                 " 2147483647."));
+        }
+    }
+    // A registration number of an occurrence return, zero-filled, the same way.
+    QString o(900, QLatin1Char(' '));
+    o[0] = QLatin1Char('D');
+    o.replace(773, 12, QStringLiteral("000000004200"));
+    EXPECT_EQ(LeRetorno(1, {o}).cobrancas, QVector<qint64>{42});
+
+    // A wrong file (a person's record): the line and the problem, none of its text.
+    const QString errado = linha(QStringLiteral("MARIA@EXEMPLO.COM"), QStringLiteral("52998224725 RUA DAS FLORES 10"));
+    try {
+        LeRetorno(2, {QStringLiteral("A"), errado});
+        ADD_FAILURE() << "a wrong file was taken";
+    } catch (const RetornoInvalido &e) {
+        EXPECT_EQ(e.motivo(), QStringLiteral("Linha 2: o campo contrato (posições 370 a 394) não é numérico."));
+    }
 }
 
 // ---------------------------------------------------------------- with the database
@@ -364,6 +419,20 @@ TEST_F(Centercob, RetornoDeParcelasBaixaAFaturaDoMesUmaVez)
     p = ProcessaRetorno({QStringLiteral("Local"), maiusc, QString()}, cfg, {});
     EXPECT_EQ(p.situacao, TProcessamento::Invalido);
     EXPECT_EQ(p.mensagem, QStringLiteral("Arquivo inválido. Não é RET nem TXT"));
+}
+
+TEST_F(Centercob, ContratoPreenchidoComZerosBaixaAParcela)
+{
+    inclui(cobrancaValida());
+    const QString arq = tmp.path() + QStringLiteral("/zeros.txt");
+    grava(arq, {QStringLiteral("A"), linhaParcela("02", "0000012345", "15032024", "0000000000000000000123456"),
+                linhaParcela("02", "0000001000", "10022024", "0000000000000000000123456"), QStringLiteral("Z")});
+    const TProcessamento p = ProcessaRetorno({QStringLiteral("Local"), arq, QString()}, TConfigCentercob(), {});
+    ASSERT_EQ(p.situacao, TProcessamento::Processado) << p.mensagem.toStdString();
+    EXPECT_EQ(p.resultado.qtBaixadas, 2);
+    EXPECT_EQ(ownerValue("select string_agg(vlPago::text, ' ' order by idFatura) from cntFatura where idFatura in (71, 72)")
+                  .toString(),
+              "100.00 1234.50");
 }
 
 TEST_F(Centercob, RetornoDeOcorrenciasGuardaOHistorico)

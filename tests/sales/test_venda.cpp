@@ -19,6 +19,47 @@ protected:
         entraComo(9001, QStringLiteral("vendedora"), codigosDaTela());
         sql("update segUsuario set idFilial = 1 where idPessoa = 9001");   // the sales' branch
     }
+
+    struct CasoBusca {
+        int por;
+        const char *texto;
+    };
+    // The sales the user sees (`visiveis`, a condition on V) whose name or city holds the text, in name
+    // order: what the list showed unpaged, ordered by name.
+    QList<int> vendasQueContem(const QString &visiveis, int por, const QString &texto)
+    {
+        QList<int> ids;
+        auto q = db::NovaQuery(QStringLiteral("select V.idVenda from comVenda V where (V.idPessoa is not null or V.cdCPF is not null)"
+                                              " and (%1) and not V.flExcluida"
+                                              " and V.%2 ilike '%' || :t || '%' order by V.nmCliente, V.idVenda")
+                                   .arg(visiveis, por == lpCidade ? QStringLiteral("nmCidade") : QStringLiteral("nmCliente")),
+                               &ownerConnection(), {{QStringLiteral("t"), texto}});
+        for (q->first(); !q->eof(); q->next())
+            ids << q->field(0).asInteger();
+        return ids;
+    }
+    // Each search's first `paginas` pages, as the list reads them, are the first of those sales.
+    void conferePaginas(const QString &visiveis, const QList<CasoBusca> &casos, int paginas)
+    {
+        for (const CasoBusca &c : casos) {
+            SCOPED_TRACE(c.texto);
+            const QList<int> todas = vendasQueContem(visiveis, c.por, QString::fromUtf8(c.texto));
+            for (int pagina = 1; pagina <= paginas; ++pagina) {
+                FiltroLista f{false, 0, c.por, QString::fromUtf8(c.texto)};
+                f.paginas = pagina;
+                const ConsultaLista consulta = MontaQryVendas(*local, f);
+                EXPECT_EQ(consulta.limite, pagina * PaginaBuscaVenda);
+                db::Query q;
+                q.setSQL(consulta.sql);
+                q.bind(consulta.params);
+                q.open();
+                QList<int> lidas;
+                for (q.first(); !q.eof(); q.next())
+                    lidas << q.field(0).asInteger();
+                EXPECT_EQ(lidas, todas.mid(0, pagina * PaginaBuscaVenda)) << "page " << pagina;
+            }
+        }
+    }
 };
 
 TEST_F(Venda, FormaDePagamentoIdaEVolta)
@@ -232,22 +273,8 @@ TEST_F(Venda, BuscasPorNomeECidadeLeemPaginasNaOrdemDoNome)
         "update comVenda set flExcluida = true where cdContrato between 7001 and 7010;"
         "update comVenda set nmCliente = 'ZULEICA ' || cdContrato where cdContrato between 7011 and 7019;"
         "delete from comVenda where cdContrato = 7020");
-    // The rows every matching sale gives, in name order (what the list showed unpaged, ordered by name).
-    auto esperadas = [this](const QString &coluna, const QString &texto) {
-        QList<int> ids;
-        auto q = db::NovaQuery(QStringLiteral("select V.idVenda from comVenda V where (V.idPessoa is not null or V.cdCPF is not null)"
-                                           " and V.idUsuarioCadastro = 9001 and not V.flExcluida"
-                                           " and V.%1 ilike '%' || :t || '%' order by V.nmCliente, V.idVenda").arg(coluna),
-                               &ownerConnection(), {{QStringLiteral("t"), texto}});
-        for (q->first(); !q->eof(); q->next())
-            ids << q->field(0).asInteger();
-        return ids;
-    };
-    struct Caso {
-        int por;
-        const char *texto;
-    };
-    const QList<Caso> casos{
+    const QString doUsuario = QStringLiteral("V.idUsuarioCadastro = 9001");
+    conferePaginas(doUsuario, {
         {lpNomeCliente, "ana"},          // inside words, any case
         {lpNomeCliente, "SILVA 2"},      // across words
         {lpNomeCliente, "ar"},           // too short for the word index
@@ -256,31 +283,49 @@ TEST_F(Venda, BuscasPorNomeECidadeLeemPaginasNaOrdemDoNome)
         {lpNomeCliente, "PEDRO SILVA"},  // a name no sale holds
         {lpCidade, "ua"},
         {lpCidade, "o"},
-    };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.texto);
-        const QList<int> todas = esperadas(c.por == lpCidade ? QStringLiteral("nmCidade") : QStringLiteral("nmCliente"),
-                                           QString::fromUtf8(c.texto));
-        for (int pagina = 1; pagina <= 4; ++pagina) {
-            FiltroLista f{false, 0, c.por, QString::fromUtf8(c.texto)};
-            f.paginas = pagina;
-            const ConsultaLista consulta = MontaQryVendas(*local, f);
-            EXPECT_EQ(consulta.limite, pagina * PaginaBuscaVenda);
-            db::Query q;
-            q.setSQL(consulta.sql);
-            q.bind(consulta.params);
-            q.open();
-            QList<int> lidas;
-            for (q.first(); !q.eof(); q.next())
-                lidas << q.field(0).asInteger();
-            EXPECT_EQ(lidas, todas.mid(0, pagina * PaginaBuscaVenda)) << "page " << pagina;
-        }
-    }
-    EXPECT_GT(esperadas(QStringLiteral("nmCliente"), QStringLiteral("ana")).size(), 2 * PaginaBuscaVenda);
-    EXPECT_EQ(esperadas(QStringLiteral("nmCliente"), QStringLiteral("zuleica")).size(), 8);   // 7015 is another user's
+    }, 4);
+    EXPECT_GT(vendasQueContem(doUsuario, lpNomeCliente, QStringLiteral("ana")).size(), 2 * PaginaBuscaVenda);
+    EXPECT_EQ(vendasQueContem(doUsuario, lpNomeCliente, QStringLiteral("zuleica")).size(), 8);   // 7015 is another user's
     // A renamed sale is no longer found by its old name; the words of a deleted one lead nowhere.
     EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from comVendaNomePalavra N join comVenda V on V.idVenda = N.idVenda"
                          " where N.nmCliente <> V.nmCliente")).toInt(), 0);
     EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from comVendaNomePalavra N where not exists"
                          " (select 1 from comVenda V where V.idVenda = N.idVenda)")).toInt(), 0);
+}
+
+TEST_F(Venda, BuscasDoUsuarioDeFilialLeemSoOQueEleVe)
+{
+    // 300 sales over branches 1, 169 and 170 of three owners; the user sees branch 1 and its own sales.
+    // Some are deleted; after the words are written some sales move to another branch or owner.
+    entraComo(9002, QStringLiteral("supervisora"), {106060018, 109000011});
+    sql("insert into tbgFilial (idFilial, nmFilial) overriding system value values (170, 'FILIAL SUL') on conflict do nothing;"
+        "insert into comVenda (cdContrato, idTipoVenda, idFilial, nmCliente, nmCidade, cdCPF, idUsuarioCadastro, dtRegistro)"
+        " select 8000 + g, 114, (array[1, 169, 170])[1 + g % 3],"
+        "        (array['Ana', 'MARIANA', 'Joana', 'PEDRO'])[1 + g % 4] || ' ' || (array['SILVA', 'SOUZA'])[1 + g % 2] || ' ' || g,"
+        "        (array['RUSSAS', 'LIMOEIRO'])[1 + g % 2], lpad(g::text, 11, '0'),"
+        "        (array[9001, 9002, null])[1 + g % 7 % 3], localtimestamp - g * interval '1 minute'"
+        "   from generate_series(1, 300) g;"
+        "update comVenda set flExcluida = true where cdContrato between 8001 and 8012;"
+        "update comVenda set idFilial = 1 where cdContrato between 8013 and 8030 and idFilial <> 1;"
+        "update comVenda set idFilial = 169 where cdContrato between 8031 and 8050 and idFilial = 1;"
+        "update comVenda set idUsuarioCadastro = 9002 where cdContrato between 8051 and 8070;");
+    sql("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9002, 1)");
+    const QString visiveis = QStringLiteral("V.idUsuarioCadastro = 9002 or V.idFilial = 1");
+    const QList<CasoBusca> casos = {{lpNomeCliente, "ana"}, {lpNomeCliente, "SOUZA 1"}, {lpNomeCliente, "na"}, {lpNomeCliente, "a"},
+                                    {lpNomeCliente, "a_a"}, {lpCidade, "uss"}, {lpCidade, "o"}};
+    conferePaginas(visiveis, casos, 2);
+    // Seeing more branches (these without sales), the user's searches read the whole base and still show
+    // only what it sees.
+    sql("insert into tbgFilial (idFilial, nmFilial) overriding system value"
+        " select g, 'FILIAL ' || g from generate_series(171, 175) g on conflict do nothing;"
+        "insert into segVisibilidadeFilial (idUsuario, idFilial) select 9002, g from generate_series(171, 175) g");
+    {
+        SCOPED_TRACE("six visible branches");
+        conferePaginas(visiveis, casos, 2);
+    }
+    EXPECT_GT(vendasQueContem(visiveis, lpNomeCliente, QStringLiteral("a")).size(), PaginaBuscaVenda);
+    // The words carry each sale's branch and owner as they are now.
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from comVendaNomePalavra N join comVenda V on V.idVenda = N.idVenda"
+                                        " where N.idFilial is distinct from V.idFilial"
+                                        "    or N.idUsuarioCadastro is distinct from V.idUsuarioCadastro")).toInt(), 0);
 }
