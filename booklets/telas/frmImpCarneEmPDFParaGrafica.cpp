@@ -91,7 +91,9 @@ TfrmImpCarneEmPDFParaGrafica::TfrmImpCarneEmPDFParaGrafica(QWidget *parent) : Tf
     EdtQtdContratosNaoImpressos = new QLineEdit(QStringLiteral("0"), this);
     EdtQtdContratosNaoImpressos->setReadOnly(true);
     EdtQtdPaginas = new QLineEdit(QStringLiteral("0"), this);
+    EdtQtdPaginas->setObjectName(QStringLiteral("EdtQtdPaginas"));
     EdtQtdContratos = new QLineEdit(QStringLiteral("0"), this);
+    EdtQtdContratos->setObjectName(QStringLiteral("EdtQtdContratos"));
     EdtQtdContratosImpressos = new QLineEdit(QStringLiteral("0"), this);
     EdtQtdContratosImpressos->setReadOnly(true);
     for (QLineEdit *e : {EdtQtdPaginas, EdtQtdContratos}) {

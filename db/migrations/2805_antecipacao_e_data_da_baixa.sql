@@ -16,6 +16,7 @@ declare
     v_fatura record;
     v_original numeric;
     v_dtPago timestamp := p_dtPago;
+    v_dtNegociacao timestamp;
     v_tela boolean;
 begin
     p_Retorno := -1;
@@ -86,7 +87,7 @@ begin
             null;   -- the anticipation of an open monthly invoice of next year or later
         else
             -- The desk's code: a negotiated invoice settled at its original value, nothing else changed.
-            select FN.vlFaturaOriginal into v_original
+            select FN.vlFaturaOriginal, NF.dtPago into v_original, v_dtNegociacao
               from cntFaturaNegociacao FN
               join cntNegociacao N on N.idNegociacao = FN.idNegociacao
               join cntFatura NF on NF.idFatura = N.idFatura
@@ -103,8 +104,8 @@ begin
                 perform fnAvisa('Usuário sem permissão para alterar faturas!');
                 return;
             end if;
-            -- The desk records the server's date, whatever the caller sent.
-            v_dtPago := localtimestamp;
+            -- The date the server recorded for the negotiation's own settlement, whatever the caller sent.
+            v_dtPago := v_dtNegociacao;
         end if;
     end if;
     update cntFatura

@@ -1,6 +1,7 @@
 #include "sales/venda/ModeloDependentes.h"
 
 #include "core/net/HttpClient.h"
+#include "core/net/Segredos.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -25,7 +26,10 @@ QString BaixaModeloDependentes(const QString &urlServidor, const QString &pasta,
 {
     QString base = urlServidor.trimmed();
     if (base.isEmpty())
-        return falhaDoModelo(QStringLiteral("EServidorWeb"), QStringLiteral("O endereço do servidor web do grupo não está configurado"));
+        return falhaDoModelo(QStringLiteral("EServidorWeb"),
+                             net::MensagemNaoConfigurado(QStringLiteral("O servidor web do grupo"), QStringLiteral("Host"),
+                                                         QStringLiteral("ServidorWeb"))
+                                 .chopped(1));
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     QString destino = QDir::fromNativeSeparators(pasta.trimmed());

@@ -3,7 +3,7 @@
 // brings the sale's invoices to the contract, and closing the review marks the request attended; the
 // renewal's review (the door of the fee waiver) is reached too; and the whole walk of a sale whose adhesion
 // is open: the cash desk, the queue, the new contract and the after-sales call.
-#include "tests/backoffice/FixtureDemoNaJanela.h"
+#include "tests/support/FixtureDemoNaJanela.h"
 #include "backoffice/cpd/frmVisualizaPreContrato.h"
 #include "booklets/telas/frmCadDispensa.h"
 #include "contracts/form/CamposContrato.h"

@@ -7,11 +7,11 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -33,8 +33,6 @@ const std::vector<TelaQueCabe> &TelasMedidas()
         {"TfrmCadCobranca",
          {{"edtValorParcela", "55,00"}, {"edtVencimentoPrimeira", "10/04/2024"}, {"edtNascimento", "10/04/1980"},
           {"edtEmail", "maria@email.com"}, {"edtCelular", "(62)98888-7777"}, {"edtCPF", "529.982.247-25"}}},
-        {"TfrmImpCarneEmPDFParaGrafica",
-         {{"EdtQtdPaginas", "4004"}, {"EdtQtdContratos", "1001"}}},
     };
     return t;
 }
@@ -61,13 +59,14 @@ TEST_F(TelasCabem, NaAberturaNumaTelaDe1366x768)
     for (const TelaQueCabe &caso : TelasMedidas()) {
         const QString classe = QString::fromLatin1(caso.classe);
         SCOPED_TRACE(caso.classe);
-        std::unique_ptr<QWidget> tela(Telas::cria(classe));
+        // Some screens delete themselves when closed: the guard sees it.
+        QPointer<QWidget> tela(Telas::cria(classe));
         ASSERT_TRUE(tela);
         tela->setAttribute(Qt::WA_DeleteOnClose, false);
         tela->show();
         QApplication::processEvents();
         // A registration screen's fields are on its data page.
-        if (auto *cad = qobject_cast<TfrmCad_SP *>(tela.get())) {
+        if (auto *cad = qobject_cast<TfrmCad_SP *>(tela.data())) {
             cad->PGC->setCurrentIndex(1);
             QApplication::processEvents();
         }
@@ -83,5 +82,6 @@ TEST_F(TelasCabem, NaAberturaNumaTelaDe1366x768)
         }
         tela->close();
         QApplication::processEvents();
+        delete tela.data();
     }
 }

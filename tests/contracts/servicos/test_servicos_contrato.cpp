@@ -3,6 +3,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Modal.h"
 #include "tests/support/PgFixture.h"
+#include "tests/support/SegredosDeTeste.h"
 
 #include "contracts/cartoes/frmSolicitaCartao.h"
 #include "contracts/form/frmCadastroDeContrato.h"
@@ -1297,6 +1298,8 @@ TEST_F(ServicosContrato, IndividuaisComTelemedicinaUsamUmTokenEParamSemORegistro
     });
     Local->Ini->WriteString(QStringLiteral("Telemedicina"), QStringLiteral("Url"), peer.baseUrl());
     Local->Ini->WriteInteger(QStringLiteral("Telemedicina"), QStringLiteral("TempoLimite"), 5);
+    Local->Ini->WriteString(QStringLiteral("Telemedicina"), QStringLiteral("Usuario"), QStringLiteral("quorvane"));
+    testsupport::DefineSegredoDeTeste(QStringLiteral("Telemedicina"), QStringLiteral("Senha"), QStringLiteral("segredo"));
     sql("insert into cntServico (idServico, dsServico, vlServico, flAtivo, flQuorvane, flUnico, flTemCarencia, flSeguro,"
         "                        flCobrancaIndividual, flAcessoTeleMedicina) overriding system value values"
         "    (3008, 'TELEMEDICINA PLUS', 19.90, true, true, false, true, false, true, true);"
