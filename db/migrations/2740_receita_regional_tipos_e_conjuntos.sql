@@ -210,15 +210,24 @@ begin
         select distinct V.idFatura from cntFaturaVendaDireta V join tmpFaturaReceita Q on Q.idFatura = V.idFatura and Q.papel = 3
          where V.dtPago is not null
     ), partes as materialized (
-        -- each document's share of each invoice its payment settled, for the payments of the period's invoices
-        select FP.idFatura, PD.idFormaPagamento,
-               case when row_number() over w = count(*) over d
-                    then PD.vlPagamento - round(PD.vlPagamento / count(*) over d, 2) * (count(*) over d - 1)
-                    else round(PD.vlPagamento / count(*) over d, 2) end as vlParte
-          from tbgPagamentoDoc PD
-          join tbgFaturaPagamento FP on FP.idPagamento = PD.idPagamento
-         where PD.idPagamento in (select FP2.idPagamento from tbgFaturaPagamento FP2 join tmpFaturaReceita Q on Q.idFatura = FP2.idFatura)
-        window w as (partition by PD.idPagamentoDoc order by FP.idFatura), d as (partition by PD.idPagamentoDoc)
+        -- each document's share of each invoice its payment settled, for the payments of the period's invoices:
+        -- in proportion to what each invoice was paid (evenly when none was), the last invoice taking the
+        -- cents the rounding left, so the shares add up to the document
+        select S.idFatura, S.idFormaPagamento,
+               case when S.nnOrdem = S.qtFaturas then S.vlPagamento - (sum(S.vlArredondado) over d - S.vlArredondado)
+                    else S.vlArredondado end as vlParte
+          from (select FP.idFatura, PD.idPagamentoDoc, PD.idFormaPagamento, PD.vlPagamento,
+                       row_number() over w as nnOrdem, count(*) over d as qtFaturas,
+                       round(case when coalesce(sum(F.vlPago) over d, 0) > 0
+                                  then PD.vlPagamento * coalesce(F.vlPago, 0) / sum(F.vlPago) over d
+                                  else PD.vlPagamento / count(*) over d end, 2) as vlArredondado
+                  from tbgPagamentoDoc PD
+                  join tbgFaturaPagamento FP on FP.idPagamento = PD.idPagamento
+                  join cntFatura F on F.idFatura = FP.idFatura
+                 where PD.idPagamento in (select FP2.idPagamento from tbgFaturaPagamento FP2
+                                            join tmpFaturaReceita Q on Q.idFatura = FP2.idFatura)
+                window w as (partition by PD.idPagamentoDoc order by FP.idFatura), d as (partition by PD.idPagamentoDoc)) S
+        window d as (partition by S.idPagamentoDoc)
     ), partesPorFatura as (
         select P.idFatura, sum(P.vlParte) as vlPartes from partes P group by P.idFatura
     ), linhas as (

@@ -274,6 +274,16 @@ TEST_F(DiaDeTrabalho, DaVendaNaFilialAoLancamentoNoNerval)
     EXPECT_FALSE(lancaNoNerval().contains(QStringLiteral("Lançamentos efetuados com sucesso!")));
     EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from dbNERVAL.vkdLancamentoCaixa")).toInt(), gravados);
 
+    // Revenue by regional, by payment type, of that day in the manager's branches: the day the unified report
+    // summed, with no negative line.
+    db::Query q;
+    q.setSQL(QStringLiteral("select coalesce(sum(Total), 0) as total, coalesce(min(Total), 0) as menor"
+                            " from fnReceitaRegional(1, 1, current_date, current_date, 0,"
+                            " '{}', '{}', '{}', '{}', '{}', '{}', '{}')"));
+    q.open();
+    EXPECT_NEAR(q.fieldByName(QStringLiteral("total")).asFloat(), depois.resumos, 0.001);
+    EXPECT_GE(q.fieldByName(QStringLiteral("menor")).asFloat(), 0.0);
+
     // Nobody acted on what they filed.
     EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from cpdSolicitacao where idUsuarioAtende = idUsuarioSolicita")).toInt(), 0);
 }
