@@ -288,14 +288,27 @@ TEST_F(ReceitaRegionalServidor, DocumentsAreSharedAmongThePaymentsInvoices)
               (QStringList{"2,MENSALIDADE,1,Espécie|03/2024|70.00", "2,MENSALIDADE,6,CHEQUE|03/2024|30.00"}));
     EXPECT_EQ(linhas(Tipo::Regional, marco()), QStringList{"1,NORTE,clBlue,LOJA CENTRO|03/2024|100.00"});
 
+    // Invoices of two types: the cheque is shared by what each invoice was paid, so no group's cash goes
+    // below zero and the day still adds up to the 100,00 received.
     sql(QStringLiteral("update cntFatura set idTipoFatura = 1 where idFatura = %1").arg(b));
     EXPECT_EQ(linhas(Tipo::TipoFaturaTipoPagamento, marco()),
-              (QStringList{"1,ADESÃO,1,Espécie|03/2024|25.00", "1,ADESÃO,6,CHEQUE|03/2024|15.00",
-                           "2,MENSALIDADE,1,Espécie|03/2024|45.00", "2,MENSALIDADE,6,CHEQUE|03/2024|15.00"}));
+              (QStringList{"1,ADESÃO,1,Espécie|03/2024|28.00", "1,ADESÃO,6,CHEQUE|03/2024|12.00",
+                           "2,MENSALIDADE,1,Espécie|03/2024|42.00", "2,MENSALIDADE,6,CHEQUE|03/2024|18.00"}));
     Filtro soCheque = marco();
     soCheque.tiposPagamento = {6};
     EXPECT_EQ(linhas(Tipo::TipoFatura, soCheque),
-              (QStringList{"ADESÃO|03/2024|15.00", "MENSALIDADE|03/2024|15.00"}));
+              (QStringList{"ADESÃO|03/2024|12.00", "MENSALIDADE|03/2024|18.00"}));
+
+    // A cheque of 149,90 for invoices of 89,90 and 60,00 of two types: shared evenly it would leave the
+    // smaller one's cash at -14,95, dropped, and report 14,95 never received.
+    sql(QStringLiteral("update cntFatura set vlFatura = 89.90, vlPago = 89.90 where idFatura = %1;"
+                       "update tbgPagamentoDoc set vlPagamento = 149.90 where idPagamento in"
+                       " (select idPagamento from tbgFaturaPagamento where idFatura = %1)").arg(a));
+    sql(QStringLiteral("update tbgPagamento set vlPagamento = 149.90 where idPagamento in"
+                       " (select idPagamento from tbgFaturaPagamento where idFatura = %1)").arg(a));
+    sql(QStringLiteral("update cntFatura set vlFatura = 60.00, vlPago = 60.00 where idFatura = %1").arg(b));
+    EXPECT_EQ(linhas(Tipo::TipoFaturaTipoPagamento, marco()),
+              (QStringList{"1,ADESÃO,6,CHEQUE|03/2024|60.00", "2,MENSALIDADE,6,CHEQUE|03/2024|89.90"}));
 }
 
 // Documents under the desk's type of their form (a card under its card type, the cheque once); a group
