@@ -2,6 +2,7 @@
 // hold nobody, stock movements within the user's stock and never below zero, values with no meaning
 // refused, refusals that echo no secret, and process endings kept to the program's own database.
 #include "tests/support/PgFixture.h"
+#include "core/PapeisBanco.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
@@ -181,9 +182,46 @@ TEST_F(RegrasServidor, RecusaNaoEcoaSegredo)
 }
 
 // Ending a process: only one connected to the program's own database; a connection to another database of
-// the cluster is not found (-2) and goes on.
+// the cluster is not found (-2) and goes on. Nobody but the routine ends or cancels a process: neither a
+// login window's pre-login connection another one's, nor a plain connection another of its own role.
 TEST_F(RegrasServidor, FinalizaSessaoSoDoProprioBanco)
 {
+    auto conecta = [](db::Connection &c, const db::ConnectionParams &p) {
+        c.setParams(p);
+        c.open();
+        db::Query q(&c);
+        q.setSQL(QStringLiteral("select pg_backend_pid() as pid"));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    ownerConnection().exec(QStringLiteral("alter role quorvane_prelogin password '%1'").arg(papeis::NovoVerificador("pre#1")));
+    db::ConnectionParams pre = database->params();
+    pre.user = QStringLiteral("quorvane_prelogin");
+    pre.password = QStringLiteral("pre#1");
+    db::Connection janela1(QStringLiteral("qv_test_janela1")), janela2(QStringLiteral("qv_test_janela2"));
+    db::Connection simples1(QStringLiteral("qv_test_simples1")), simples2(QStringLiteral("qv_test_simples2"));
+    struct Par {
+        const char *caso;
+        db::Connection &de, &alvo;
+        db::ConnectionParams params;
+    } const pares[] = {{"pre-login", janela1, janela2, pre}, {"plain connection", simples1, simples2, database->params()}};
+    for (const Par &par : pares) {
+        conecta(par.de, par.params);
+        const int alvo = conecta(par.alvo, par.params);
+        for (const char *f : {"pg_terminate_backend(%1)", "pg_cancel_backend(%1)", "pg_terminate_backend(%1, 100)"}) {
+            SCOPED_TRACE(std::string(par.caso) + ": " + f);
+            db::Query q(&par.de);
+            q.setSQL(QStringLiteral("select ") + QString::fromLatin1(f).arg(alvo));
+            try {
+                q.open();
+                ADD_FAILURE() << "another process was signalled";
+            } catch (const db::DbError &e) {
+                EXPECT_EQ(e.sqlState(), "42501") << e.message().toStdString();
+            }
+        }
+        EXPECT_NO_THROW(par.alvo.exec(QStringLiteral("select 1")));
+    }
+
     usuario(900, "monitor", {105012003});
     sql("insert into cntParametro (nmParametro, vlInteger) values ('Conexões Ativas - Usuário que pode finalizar sessões', 900)");
     db::Connection alheia(QStringLiteral("qv_test_alheia"));
