@@ -151,12 +151,16 @@ begin
            and right(trim(v_fatura.cdReferencia), 4)::integer > extract(year from current_date) then
             -- The anticipation of an open monthly invoice of next year or later, to the value the invoice
             -- generation computes for it now and nothing else.
-            if v_antecipado is null
-               or round(p_vlFatura, 2) is distinct from v_antecipado - v_descontoAntecipado
+            if v_antecipado is null then
+                perform fnAvisa('A fatura ' || trim(v_fatura.cdReferencia)
+                                || ' não tem serviços do contrato a antecipar: o valor dela não é alterado.');
+                return;
+            end if;
+            if round(p_vlFatura, 2) is distinct from v_antecipado - v_descontoAntecipado
                or round(coalesce(p_vlDesconto, 0), 2) is distinct from v_descontoAntecipado then
                 perform fnAvisa('A antecipação só altera a fatura ' || trim(v_fatura.cdReferencia)
                                 || ' para o valor calculado dos serviços do contrato: R$ '
-                                || fnFormataReais(coalesce(v_antecipado - v_descontoAntecipado, 0))
+                                || fnFormataReais(v_antecipado - v_descontoAntecipado)
                                 || case when coalesce(v_descontoAntecipado, 0) > 0
                                         then ' (desconto de R$ ' || fnFormataReais(v_descontoAntecipado) || ')' else '' end
                                 || '.');

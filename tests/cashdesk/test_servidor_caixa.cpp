@@ -362,8 +362,8 @@ TEST_F(ServidorCaixa, EscritasRecusadasSemMudarNada)
 }
 
 // Two desks settle the same invoice at once: the second waits for the first and finds it paid.
-// The value anticipation (103010001) rewrites only the value of an open monthly invoice of next year or later:
-// it never settles an invoice, whatever the value, and leaves this year's invoices alone.
+// The value anticipation (103010001) rewrites only the value of an open monthly invoice of next year or later,
+// to its computed value: it never settles an invoice, whatever the value, and leaves this year's invoices alone.
 TEST_F(ServidorCaixa, AntecipacaoSoReescreveMensalidadesDoAnoSeguinte)
 {
     const QString ano = QString::number(QDate::currentDate().year());
@@ -381,11 +381,10 @@ TEST_F(ServidorCaixa, AntecipacaoSoReescreveMensalidadesDoAnoSeguinte)
         << "this year's invoice";
     EXPECT_EQ(chama(QStringLiteral("SPUcntFatura"), alteracao(kAbertaFilial1, 101, "01/2030", "0.01", hoje, "0.01")),
               QStringLiteral("Usuário sem permissão para alterar faturas!")) << "settled through the anticipation";
+    // Nor to an amount of the caller's: the contract has no service to compute the advance from.
+    EXPECT_EQ(chama(QStringLiteral("SPUcntFatura"), alteracao(kAbertaFilial1, 101, "01/2030", "64.90", nulo, nulo)),
+              QStringLiteral("A fatura 01/2030 não tem serviços do contrato a antecipar: o valor dela não é alterado."));
     EXPECT_EQ(retrato(), antes);
-    EXPECT_EQ(chama(QStringLiteral("SPUcntFatura"), alteracao(kAbertaFilial1, 101, "01/2030", "64.90", nulo, nulo)), QString());
-    EXPECT_EQ(ownerValue(QStringLiteral("select vlFatura::text || coalesce(dtPago::text, '-') from cntFatura where idFatura = %1")
-                             .arg(kAbertaFilial1)).toString(),
-              QStringLiteral("64.90-"));
 }
 
 TEST_F(ServidorCaixa, DuasBaixasDaMesmaFatura)
