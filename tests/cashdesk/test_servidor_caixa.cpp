@@ -387,6 +387,29 @@ TEST_F(ServidorCaixa, AntecipacaoSoReescreveMensalidadesDoAnoSeguinte)
     EXPECT_EQ(retrato(), antes);
 }
 
+// The desk records the server's moment: a settlement and a payment header dated by the client in 1900 or
+// 2100 are stored with today's date.
+TEST_F(ServidorCaixa, BaixaNaDataDoServidor)
+{
+    db::Connection &principal = *db::mainConnection();
+    for (const QDate &dia : {QDate(1900, 1, 1), QDate(2100, 12, 31)}) {
+        SCOPED_TRACE(dia.toString(Qt::ISODate).toStdString());
+        principal.begin();
+        EXPECT_EQ(chama(QStringLiteral("SPUcntFatura_BaixaUnificada"),
+                        com(baixa(kAbertaFilial1, "62.82"), {{"dtPago", QDateTime(dia, QTime(10, 0))}})),
+                  QString());
+        const QVariantMap cab = db::executaProc(QStringLiteral("SPITbgPagamento"),
+                                                com(cabecalho("62.82"), {{"dtPagamento", QDateTime(dia, QTime(10, 0))}}));
+        EXPECT_EQ(principal.run(QStringLiteral("select (select dtPago::date = current_date from cntFatura where idFatura = $1)"
+                                               " and (select dtPagamento::date = current_date from tbgPagamento"
+                                               "       where idPagamento = $2)"),
+                                {kAbertaFilial1, cab.value(QStringLiteral("idPagamento"))})
+                      .rows.value(0).value(0).toBool(),
+                  true);
+        principal.rollback();
+    }
+}
+
 TEST_F(ServidorCaixa, DuasBaixasDaMesmaFatura)
 {
     db::Connection outra(QStringLiteral("outro_caixa"));
