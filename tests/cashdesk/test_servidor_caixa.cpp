@@ -387,8 +387,8 @@ TEST_F(ServidorCaixa, AntecipacaoSoReescreveMensalidadesDoAnoSeguinte)
     EXPECT_EQ(retrato(), antes);
 }
 
-// The desk records the server's moment: a settlement and a payment header dated by the client in 1900 or
-// 2100 are stored with today's date.
+// The desk records the server's moment: a settlement, a payment header and a payment line dated by the
+// client in 1900 or 2100 are stored with today's date.
 TEST_F(ServidorCaixa, BaixaNaDataDoServidor)
 {
     db::Connection &principal = *db::mainConnection();
@@ -400,10 +400,16 @@ TEST_F(ServidorCaixa, BaixaNaDataDoServidor)
                   QString());
         const QVariantMap cab = db::executaProc(QStringLiteral("SPITbgPagamento"),
                                                 com(cabecalho("62.82"), {{"dtPagamento", QDateTime(dia, QTime(10, 0))}}));
+        const QVariantMap linha = db::executaProc(
+            QStringLiteral("SPIfinPagamento"),
+            {{"idPagamento", QVariant(), db::ParamDir::Out}, {"dtPagamento", QDateTime(dia, QTime(10, 0))}, {"vlPagamento", "62.82"},
+             {"idUsuario", kCaixa}, {"idTipoPagamento", 1}, {"dsPagamento", QVariant()}, {"Retorno", QVariant(), db::ParamDir::Out}});
         EXPECT_EQ(principal.run(QStringLiteral("select (select dtPago::date = current_date from cntFatura where idFatura = $1)"
                                                " and (select dtPagamento::date = current_date from tbgPagamento"
-                                               "       where idPagamento = $2)"),
-                                {kAbertaFilial1, cab.value(QStringLiteral("idPagamento"))})
+                                               "       where idPagamento = $2)"
+                                               " and (select dtPagamento::date = current_date from finPagamento"
+                                               "       where idPagamento = $3)"),
+                                {kAbertaFilial1, cab.value(QStringLiteral("idPagamento")), linha.value(QStringLiteral("idPagamento"))})
                       .rows.value(0).value(0).toBool(),
                   true);
         principal.rollback();
