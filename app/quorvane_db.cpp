@@ -7,7 +7,7 @@
 //   create   (as a cluster superuser) also gives the owner and the pre-login role passwords when they
 //            have none known here (the pre-login role's goes to Config.ini, the owner's to the
 //            --owner-pass file, in the libpq password-file form), creates the database owned by
-//            quorvane_dono and the extensions;
+//            quorvane_dono and the extensions, and keeps ending server processes to the owner;
 //   seed     loads the demo data; the demo administrator and the other demo users get random passwords,
 //            printed once, together;
 //   admin-senha gives the demo administrator ("admin") a new random password and prints it;

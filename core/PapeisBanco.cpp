@@ -129,6 +129,12 @@ void CriaExtensoes(db::Connection &su, const QString &pastaDb)
 {
     for (const QString &e : db::Migrator::extensions(pastaDb))
         su.exec(QStringLiteral("create extension if not exists %1").arg(identificador(e)));
+    // Every role may signal its own processes by default, so the login windows' shared pre-login role could end
+    // or cancel each other's connections. Only the owner's routines end sessions, after their own checks.
+    for (const char *f : {"pg_catalog.pg_terminate_backend(integer, bigint)", "pg_catalog.pg_cancel_backend(integer)"}) {
+        su.exec(QStringLiteral("revoke execute on function %1 from public").arg(QLatin1String(f)));
+        su.exec(QStringLiteral("grant execute on function %1 to %2").arg(QLatin1String(f), Dono));
+    }
 }
 
 QString SenhaAleatoria(int tamanho)

@@ -42,7 +42,8 @@ bool CriaBanco(db::Connection &superusuario, const QString &nome);
 void DefineParametrosDoBanco(db::Connection &superusuario, const QString &nome);
 
 // Creates, in the database the superuser connection points at, the extensions the migrations use
-// (an untrusted extension needs a superuser; the migration's own "if not exists" then does nothing).
+// (an untrusted extension needs a superuser; the migration's own "if not exists" then does nothing), and
+// keeps ending or cancelling a server process to the owner role.
 void CriaExtensoes(db::Connection &superusuarioNoBanco, const QString &pastaDb = QString());
 
 // Random password of letters and digits that are not easily confused.

@@ -179,7 +179,7 @@ void TfrmVisualizarFaturasEnvio::btnEnviarClick()
     smtp.port = portaOk && porta > 0 ? porta : 587;
     smtp.tls = net::SmtpConfig::StartTls;
     smtp.user = cfg.caixaPagamentos;
-    smtp.password = cfg.senhaPagamentos;   // the mailbox's password is a deployment setting
+    smtp.password = cfg.senhaPagamentos;   // the server's secret
     if (!cfg.certificadoCA.isEmpty())
         smtp.caFile = QFileInfo(cfg.certificadoCA).isAbsolute() ? cfg.certificadoCA
                                                                 : cfg.pastaConfig + QLatin1Char('/') + cfg.certificadoCA;

@@ -1,6 +1,7 @@
 #include "contracts/catalogo/UploadWeb.h"
 #include "core/net/Armazenamento.h"
 #include "core/net/HttpClient.h"
+#include "core/net/Segredos.h"
 #include "core/util/IniFile.h"
 
 #include <QFile>
@@ -26,11 +27,13 @@ QUrl enderecoDoServico(const TIniFile *ini)
 
 QByteArray chaveDoServico(const TIniFile *ini)
 {
-    QString chave = ini ? ini->ReadString(QStringLiteral("ServidorWeb"), QStringLiteral("ChaveUpload")).trimmed() : QString();
+    Q_UNUSED(ini);
+    QString chave = net::Segredo(QStringLiteral("ServidorWeb"), QStringLiteral("ChaveUpload"));
     if (chave.isEmpty())
         chave = qEnvironmentVariable("QUORVANE_CHAVE_UPLOAD").trimmed();
     if (chave.isEmpty())
-        throw std::runtime_error("A chave do serviço de envio de arquivos do servidor web não está configurada.");
+        throw net::NaoConfigurado(net::MensagemSegredoAusente(QStringLiteral("O serviço de envio de arquivos do servidor web"),
+                                                              QStringLiteral("ServidorWeb"), QStringLiteral("ChaveUpload")));
     return chave.toUtf8();
 }
 

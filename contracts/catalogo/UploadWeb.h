@@ -4,9 +4,10 @@
 class TIniFile;
 
 // Client of the group web server's upload service ("adm/Upload.aspx" under the HTTPS base of the
-// server's services): stores a file under a folder and a name, and deletes it again. The address and
-// the service's key are settings ("Config.ini" [ServidorWeb] UrlServicos or Host, ChaveUpload; the
-// environment variable QUORVANE_CHAVE_UPLOAD stands in for an empty key). Plain HTTP is refused except
+// server's services): stores a file under a folder and a name, and deletes it again. The address is a
+// setting ("Config.ini" [ServidorWeb] UrlServicos or Host); the service's key is the server's secret
+// "SERVIDOR WEB - CHAVE DE UPLOAD" (the environment variable QUORVANE_CHAVE_UPLOAD stands in for a missing
+// one). Plain HTTP is refused except
 // on this machine's loopback address.
 class TUploadWeb {
 public:

@@ -2,6 +2,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/ServicosPrograma.h"
+#include "core/net/Segredos.h"
 #include "core/util/IniFile.h"
 #include "registries/empresas/CadastroEmpresa.h"
 
@@ -39,9 +40,10 @@ ConfigEmail ConfigEmail::lerIni(const TIniFile *ini)
     };
     c.host = le("Host");
     c.caixaPagamentos = le("CaixaPagamentos");
-    c.senhaPagamentos = le("SenhaPagamentos");
     c.caixaPosVenda = le("CaixaPosVenda");
-    c.senhaPosVenda = le("SenhaPosVenda");
+    // The mailboxes' passwords are the server's secrets.
+    c.senhaPagamentos = net::Segredo(QStringLiteral("E-mail"), QStringLiteral("SenhaPagamentos"));
+    c.senhaPosVenda = net::Segredo(QStringLiteral("E-mail"), QStringLiteral("SenhaPosVenda"));
     c.site = le("Site");
     c.certificadoCA = le("CertificadoCA");
     c.pastaConfig = QFileInfo(ini->fileName()).dir().path();

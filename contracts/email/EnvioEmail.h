@@ -2,8 +2,8 @@
 // What the two e-mail dialogs send: the company mailbox of a contract, the links to the group's web
 // pages and the message bodies. The deployment values come from "Config.ini", section "E-mail":
 //   Host             the group's mail host (a company without its own)
-//   CaixaPagamentos  / SenhaPagamentos  the payments mailbox and its password
-//   CaixaPosVenda    / SenhaPosVenda    the after-sales mailbox and its password
+//   CaixaPagamentos  the payments mailbox (its password: the server's secret "E-MAIL - SENHA PAGAMENTOS")
+//   CaixaPosVenda    the after-sales mailbox (its password: the server's secret "E-MAIL - SENHA POS VENDA")
 //   Site             HTTPS address of the group's web site
 //   CertificadoCA    PEM of the authority of the mail server's certificate when not in the system's store
 //   AnexoContrato    stored object of the general-terms document sent as the contract's annex (optional)

@@ -60,6 +60,9 @@ const QList<SegredoExterno> &SegredosExternos()
         {"Telemedicina", "Senha", "TELEMEDICINA - SENHA"},
         {"IntegracaoDrogaSil", "Token", "INTEGRACAO DROGASIL - TOKEN"},
         {"Segredos", "Chave", "SEGREDOS - CHAVE"},
+        {"E-mail", "SenhaPagamentos", "E-MAIL - SENHA PAGAMENTOS"},
+        {"E-mail", "SenhaPosVenda", "E-MAIL - SENHA POS VENDA"},
+        {"ServidorWeb", "ChaveUpload", "SERVIDOR WEB - CHAVE DE UPLOAD"},
     };
     return lista;
 }

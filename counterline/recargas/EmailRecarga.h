@@ -1,7 +1,7 @@
 #pragma once
 // The e-mail of a PIN or raffle sale to the customer, from the payments mailbox of the settings file
-// (section "E-mail": Host, as "host" or "host:porta" (587 by default), CaixaPagamentos, SenhaPagamentos,
-// CertificadoCA).
+// (section "E-mail": Host, as "host" or "host:porta" (587 by default), CaixaPagamentos, CertificadoCA; the
+// mailbox's password is the server's secret).
 #include "contracts/email/EnvioEmail.h"
 
 #include <QString>

@@ -4,6 +4,7 @@
 #include "tests/aftersales/FixtureMonitor.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Peers.h"
+#include "tests/support/SegredosDeTeste.h"
 
 #include "aftersales/telas/frmVisualizarFaturasEnvio.h"
 #include "core/util/IniFile.h"
@@ -64,6 +65,11 @@ insert into braBoleto (idBoleto, idFatura, vlDocumento, dtVencimento, nnNossoNum
         Local->Ini = std::make_unique<TIniFile>(config.filePath(QStringLiteral("Config.ini")));
         Local->Ini->WriteString(QStringLiteral("E-mail"), QStringLiteral("Site"), QStringLiteral("https://grupo.exemplo/"));
     }
+    void TearDown() override
+    {
+        testsupport::LimpaSegredosDeTeste();
+        FixtureMonitor::TearDown();
+    }
 
     std::unique_ptr<TfrmVisualizarFaturasEnvio> dialogo(int tipo = 2)
     {
@@ -101,7 +107,7 @@ insert into braBoleto (idBoleto, idFatura, vlDocumento, dtVencimento, nnNossoNum
         ini->WriteString(QStringLiteral("E-mail"), QStringLiteral("Host"), QStringLiteral("127.0.0.1"));
         ini->WriteString(QStringLiteral("E-mail"), QStringLiteral("Porta"), QString::number(porta));
         ini->WriteString(QStringLiteral("E-mail"), QStringLiteral("CaixaPagamentos"), QStringLiteral("pagamentos@grupo.exemplo"));
-        ini->WriteString(QStringLiteral("E-mail"), QStringLiteral("SenhaPagamentos"), QStringLiteral("segredo"));
+        testsupport::DefineSegredoDeTeste(QStringLiteral("E-mail"), QStringLiteral("SenhaPagamentos"), QStringLiteral("segredo"));
         if (!cert.caCert.isEmpty())
             ini->WriteString(QStringLiteral("E-mail"), QStringLiteral("CertificadoCA"), cert.caCert);
     }

@@ -2,6 +2,7 @@
 // attachments sent to and removed from a local upload peer, and the readers.
 #include "tests/aftersales/FixtureCadastros.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/SegredosDeTeste.h"
 #include "tests/support/Modal.h"
 
 #include "aftersales/mensagens/ArquivosMensagem.h"
@@ -53,6 +54,7 @@ protected:
     void TearDown() override
     {
         local->Ini->EraseSection(QStringLiteral("ServidorWeb"));
+        testsupport::LimpaSegredosDeTeste();
         FixtureCadastros::TearDown();
     }
     // A notice typed and saved through the toolbar; its key (0 when refused).
@@ -199,7 +201,7 @@ TEST_F(Mensagens, ArquivosNoServidorWeb)
         return resp;
     });
     local->Ini->WriteString(QStringLiteral("ServidorWeb"), QStringLiteral("UrlServicos"), srv.baseUrl());
-    local->Ini->WriteString(QStringLiteral("ServidorWeb"), QStringLiteral("ChaveUpload"), QStringLiteral("chave-de-teste"));
+    testsupport::DefineSegredoDeTeste(QStringLiteral("ServidorWeb"), QStringLiteral("ChaveUpload"), QStringLiteral("chave-de-teste"));
     QTemporaryDir tmp;
     const QString arquivo = tmp.path() + QStringLiteral("/Relatório Ação.pdf");
     {

@@ -362,8 +362,8 @@ TEST_F(ServidorCaixa, EscritasRecusadasSemMudarNada)
 }
 
 // Two desks settle the same invoice at once: the second waits for the first and finds it paid.
-// The value anticipation (103010001) rewrites only the value of an open monthly invoice of next year or later:
-// it never settles an invoice, whatever the value, and leaves this year's invoices alone.
+// The value anticipation (103010001) rewrites only the value of an open monthly invoice of next year or later,
+// to its computed value: it never settles an invoice, whatever the value, and leaves this year's invoices alone.
 TEST_F(ServidorCaixa, AntecipacaoSoReescreveMensalidadesDoAnoSeguinte)
 {
     const QString ano = QString::number(QDate::currentDate().year());
@@ -381,11 +381,39 @@ TEST_F(ServidorCaixa, AntecipacaoSoReescreveMensalidadesDoAnoSeguinte)
         << "this year's invoice";
     EXPECT_EQ(chama(QStringLiteral("SPUcntFatura"), alteracao(kAbertaFilial1, 101, "01/2030", "0.01", hoje, "0.01")),
               QStringLiteral("Usuário sem permissão para alterar faturas!")) << "settled through the anticipation";
+    // Nor to an amount of the caller's: the contract has no service to compute the advance from.
+    EXPECT_EQ(chama(QStringLiteral("SPUcntFatura"), alteracao(kAbertaFilial1, 101, "01/2030", "64.90", nulo, nulo)),
+              QStringLiteral("A fatura 01/2030 não tem serviços do contrato a antecipar: o valor dela não é alterado."));
     EXPECT_EQ(retrato(), antes);
-    EXPECT_EQ(chama(QStringLiteral("SPUcntFatura"), alteracao(kAbertaFilial1, 101, "01/2030", "64.90", nulo, nulo)), QString());
-    EXPECT_EQ(ownerValue(QStringLiteral("select vlFatura::text || coalesce(dtPago::text, '-') from cntFatura where idFatura = %1")
-                             .arg(kAbertaFilial1)).toString(),
-              QStringLiteral("64.90-"));
+}
+
+// The desk records the server's moment: a settlement, a payment header and a payment line dated by the
+// client in 1900 or 2100 are stored with today's date.
+TEST_F(ServidorCaixa, BaixaNaDataDoServidor)
+{
+    db::Connection &principal = *db::mainConnection();
+    for (const QDate &dia : {QDate(1900, 1, 1), QDate(2100, 12, 31)}) {
+        SCOPED_TRACE(dia.toString(Qt::ISODate).toStdString());
+        principal.begin();
+        EXPECT_EQ(chama(QStringLiteral("SPUcntFatura_BaixaUnificada"),
+                        com(baixa(kAbertaFilial1, "62.82"), {{"dtPago", QDateTime(dia, QTime(10, 0))}})),
+                  QString());
+        const QVariantMap cab = db::executaProc(QStringLiteral("SPITbgPagamento"),
+                                                com(cabecalho("62.82"), {{"dtPagamento", QDateTime(dia, QTime(10, 0))}}));
+        const QVariantMap linha = db::executaProc(
+            QStringLiteral("SPIfinPagamento"),
+            {{"idPagamento", QVariant(), db::ParamDir::Out}, {"dtPagamento", QDateTime(dia, QTime(10, 0))}, {"vlPagamento", "62.82"},
+             {"idUsuario", kCaixa}, {"idTipoPagamento", 1}, {"dsPagamento", QVariant()}, {"Retorno", QVariant(), db::ParamDir::Out}});
+        EXPECT_EQ(principal.run(QStringLiteral("select (select dtPago::date = current_date from cntFatura where idFatura = $1)"
+                                               " and (select dtPagamento::date = current_date from tbgPagamento"
+                                               "       where idPagamento = $2)"
+                                               " and (select dtPagamento::date = current_date from finPagamento"
+                                               "       where idPagamento = $3)"),
+                                {kAbertaFilial1, cab.value(QStringLiteral("idPagamento")), linha.value(QStringLiteral("idPagamento"))})
+                      .rows.value(0).value(0).toBool(),
+                  true);
+        principal.rollback();
+    }
 }
 
 TEST_F(ServidorCaixa, DuasBaixasDaMesmaFatura)

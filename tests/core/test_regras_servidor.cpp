@@ -2,6 +2,7 @@
 // hold nobody, stock movements within the user's stock and never below zero, values with no meaning
 // refused, refusals that echo no secret, and process endings kept to the program's own database.
 #include "tests/support/PgFixture.h"
+#include "core/PapeisBanco.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
@@ -181,9 +182,46 @@ TEST_F(RegrasServidor, RecusaNaoEcoaSegredo)
 }
 
 // Ending a process: only one connected to the program's own database; a connection to another database of
-// the cluster is not found (-2) and goes on.
+// the cluster is not found (-2) and goes on. Nobody but the routine ends or cancels a process: neither a
+// login window's pre-login connection another one's, nor a plain connection another of its own role.
 TEST_F(RegrasServidor, FinalizaSessaoSoDoProprioBanco)
 {
+    auto conecta = [](db::Connection &c, const db::ConnectionParams &p) {
+        c.setParams(p);
+        c.open();
+        db::Query q(&c);
+        q.setSQL(QStringLiteral("select pg_backend_pid() as pid"));
+        q.open();
+        return q.field(0).asInteger();
+    };
+    ownerConnection().exec(QStringLiteral("alter role quorvane_prelogin password '%1'").arg(papeis::NovoVerificador("pre#1")));
+    db::ConnectionParams pre = database->params();
+    pre.user = QStringLiteral("quorvane_prelogin");
+    pre.password = QStringLiteral("pre#1");
+    db::Connection janela1(QStringLiteral("qv_test_janela1")), janela2(QStringLiteral("qv_test_janela2"));
+    db::Connection simples1(QStringLiteral("qv_test_simples1")), simples2(QStringLiteral("qv_test_simples2"));
+    struct Par {
+        const char *caso;
+        db::Connection &de, &alvo;
+        db::ConnectionParams params;
+    } const pares[] = {{"pre-login", janela1, janela2, pre}, {"plain connection", simples1, simples2, database->params()}};
+    for (const Par &par : pares) {
+        conecta(par.de, par.params);
+        const int alvo = conecta(par.alvo, par.params);
+        for (const char *f : {"pg_terminate_backend(%1)", "pg_cancel_backend(%1)", "pg_terminate_backend(%1, 100)"}) {
+            SCOPED_TRACE(std::string(par.caso) + ": " + f);
+            db::Query q(&par.de);
+            q.setSQL(QStringLiteral("select ") + QString::fromLatin1(f).arg(alvo));
+            try {
+                q.open();
+                ADD_FAILURE() << "another process was signalled";
+            } catch (const db::DbError &e) {
+                EXPECT_EQ(e.sqlState(), "42501") << e.message().toStdString();
+            }
+        }
+        EXPECT_NO_THROW(par.alvo.exec(QStringLiteral("select 1")));
+    }
+
     usuario(900, "monitor", {105012003});
     sql("insert into cntParametro (nmParametro, vlInteger) values ('Conexões Ativas - Usuário que pode finalizar sessões', 900)");
     db::Connection alheia(QStringLiteral("qv_test_alheia"));
@@ -203,4 +241,79 @@ TEST_F(RegrasServidor, FinalizaSessaoSoDoProprioBanco)
     pid2.setSQL(QStringLiteral("select pg_backend_pid() as pid"));
     pid2.open();
     EXPECT_EQ(rsRetorno(principal(), QStringLiteral("SPFinalizaSessao(%1, false)").arg(pid2.field(0).asInteger())), 0);
+}
+
+// The value anticipation alone rewrites an open monthly invoice of next year only to the value the invoice
+// generation computes for it now: the cashier's visible services at today's price (the temporary fee within
+// its months), per living dependant, the cycle's additional dependant at the dearest additional price, less
+// the agreement's discount. Any other value or discount is refused in words and nothing changes.
+TEST_F(RegrasServidor, AntecipacaoSoComOValorCalculado)
+{
+    const QString ano = QString::number(QDate::currentDate().year() + 1);
+    sql(QStringLiteral(
+            "insert into tbgEmpresa (idEmpresa, nmEmpresa) overriding system value values (71, 'VISIVEL'), (72, 'OCULTA');"
+            "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value"
+            " values (771, 'TITULAR'), (772, 'DEPENDENTE'), (773, 'ADICIONAL'), (774, 'FALECIDO'), (775, 'CONVENIO');"
+            "insert into tbgPessoaFisica (idPessoa, dtFalecimento) values (772, null), (773, null), (774, '2020-01-01');"
+            "insert into cntConvenioEmpresa (idConvenioEmpresa, idPessoa, prDesconto) overriding system value"
+            " values (71, 775, 10);"
+            "insert into cntServico (idServico, dsServico, vlServico, vlDependenteAdicional, flPorDependente,"
+            "                        flTaxaTemporaria, flQuorvane) overriding system value"
+            " values (171, 'PLANO', 40.00, 6.00, false, false, true), (172, 'POR DEPENDENTE', 2.50, 9.00, true, false, true),"
+            "        (173, 'TAXA', 10.00, 0, false, true, true), (174, 'OUTRA EMPRESA', 100.00, 0, false, false, true);"
+            "insert into cntServicoEmpresa (idServico, idEmpresa) values (171, 71), (172, 71), (173, 71), (174, 72);"
+            "insert into cntContrato (idContrato, cdContrato, idPessoa, dtAdesao, ddVencimento, idFilial, idConvenioEmpresa)"
+            " overriding system value values (771, 77071, 771, '2023-06-10', 10, 1, 71);"
+            "insert into cntServicoContrato (idContrato, idServico, cdRefInicio, cdRefFim)"
+            " values (771, 171, null, null), (771, 172, null, null), (771, 173, '01/%1', '02/%1'), (771, 174, null, null);"
+            "insert into cntDependente (idContrato, idPessoa, flAdicional) values (771, 772, false), (771, 773, true),"
+            "                                                                (771, 774, false);"
+            "insert into cntFatura (idFatura, idContrato, cdReferencia, dtVencimento, vlFatura, vlDesconto, flPlano,"
+            "                       idTipoFatura) overriding system value"
+            " values (7701, 771, '01/%1', '%1-01-10', 50, 0, true, 2), (7703, 771, '03/%1', '%1-03-10', 50, 0, true, 2);")
+            .arg(ano));
+    usuario(910, "antecipa", {103010000, 103010001});
+    sql("insert into segVisibilidadeEmpresa (idUsuario, idEmpresa) values (910, 71)");
+
+    // January: 40,00 + 2 × 2,50 + 10,00 + 9,00 = 64,00, less 10 % = 57,60. March, past the fee: 54,00 - 5,40.
+    struct Caso {
+        const char *caso;
+        int mes;
+        const char *vlFatura, *vlDesconto;
+        bool aceita;
+    } const casos[] = {
+        {"the computed value", 1, "57.60", "6.40", true},
+        {"a cent", 1, "0.01", "0", false},
+        {"without the agreement's discount", 1, "64.00", "0", false},
+        {"the same total split otherwise", 1, "51.20", "12.80", false},
+        {"the invoice's own old value", 1, "50.00", "0", false},
+        {"past the temporary fee's months", 3, "48.60", "5.40", true},
+        {"another month's value", 3, "57.60", "6.40", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString chamada = QStringLiteral("select p_Retorno from SPUcntFatura(%1, 771, '%2/%3', '%3-%2-10', null, %4, %5,"
+                                               " null, true, null, null, null, 2, 'CAIXA', null)")
+                                    .arg(7700 + c.mes).arg(QStringLiteral("%1").arg(c.mes, 2, 10, QLatin1Char('0')), ano,
+                                                           QLatin1String(c.vlFatura), QLatin1String(c.vlDesconto));
+        principal().exec(QStringLiteral("begin"));
+        QString aviso;
+        const db::ResultSet r = principal().run(chamada, {}, 0, &aviso);
+        EXPECT_EQ(r.rows.value(0).value(0).toInt() > 0, c.aceita) << aviso.toStdString();
+        if (!c.aceita) {
+            EXPECT_TRUE(aviso.contains(QStringLiteral("A antecipação só altera a fatura"))) << aviso.toStdString();
+        }
+        const QString gravado = principal().run(QStringLiteral("select vlFatura::text || '/' || vlDesconto::text from cntFatura"
+                                                               " where idFatura = %1").arg(7700 + c.mes), {}).rows.value(0).value(0).toString();
+        EXPECT_EQ(gravado, c.aceita ? QStringLiteral("%1/%2").arg(QLatin1String(c.vlFatura), QLatin1String(c.vlDesconto))
+                                    : QStringLiteral("50.00/0.00"));
+        principal().exec(QStringLiteral("rollback"));
+    }
+    // The refusal names the computed value, in reais.
+    principal().exec(QStringLiteral("begin"));
+    QString aviso;
+    principal().run(QStringLiteral("select p_Retorno from SPUcntFatura(7701, 771, '01/%1', '%1-01-10', null, 0.01, 0, null,"
+                                   " true, null, null, null, 2, 'CAIXA', null)").arg(ano), {}, 0, &aviso);
+    principal().exec(QStringLiteral("rollback"));
+    EXPECT_TRUE(aviso.contains(QStringLiteral("R$ 57,60 (desconto de R$ 6,40)"))) << aviso.toStdString();
 }

@@ -2,7 +2,8 @@
 // value parameter of each routine the users' group may run that writes receives, in turn, the bad values
 // of its type (NaN, the infinities, -1 and 1e30 for numbers, -1 for whole numbers that are no key or flag,
 // dates of the years 1 and 9999 and infinity, ten thousand characters); whatever the routine does, no row
-// it wrote holds one of them.
+// it wrote holds one of them. And a cashier's dates: where the server records the moment of a payment,
+// settlement or inclusion, no day of the client's lands.
 #include "tests/support/PgFixture.h"
 #include "tests/core/Escritores.h"
 #include "core/db/DbError.h"
@@ -14,6 +15,8 @@
 #include <QHash>
 #include <QSet>
 #include <QRegularExpression>
+
+#include <functional>
 
 using testsupport::DbTest;
 
@@ -66,64 +69,123 @@ struct VgRotina {
 
 } // namespace
 
-class ValoresGravados : public DbTest {};
+class ValoresGravados : public DbTest {
+protected:
+    // The writers, as EscritorSemCodigoDeclarado finds them, with their arguments: the latest key for a
+    // key parameter (p_idX: the table whose one-column primary key is idX), a plausible value elsewhere.
+    QList<VgRotina> escritores()
+    {
+        db::Query q(&ownerConnection());
+        q.setSQL(QStringLiteral(
+            "%3"
+            " select format('%I.%I', n.nspname, p.proname) as nome, p.prokind,"
+            "        string_agg(case when t.oid in ('int2'::regtype, 'int4'::regtype, 'int8'::regtype) and p.proargnames[a.ord] ~* '^p_id'"
+            "                  then coalesce((select format('(select max(%I) from %s)', k.attname, k.tabela)"
+            "                          from (select ca.attname, c.oid::regclass::text as tabela, c.relname"
+            "                                  from pg_constraint x join pg_class c on c.oid = x.conrelid"
+            "                                  join pg_attribute ca on ca.attrelid = c.oid and ca.attnum = x.conkey[1]"
+            "                                 where x.contype = 'p' and cardinality(x.conkey) = 1"
+            "                                   and ca.attname = lower(substr(p.proargnames[a.ord], 3))) k"
+            "                         order by strpos(p.proname, k.relname) = 0, length(k.relname), k.tabela limit 1), '1')"
+            "                  when t.typcategory = 'N' then '1'"
+            "                  when t.typcategory = 'S' then '''x'''"
+            "                  when t.typcategory = 'B' then 'true'"
+            "                  when t.oid = 'date'::regtype then 'current_date'"
+            "                  when t.typcategory = 'D' then 'localtimestamp'"
+            "                  when t.oid = 'bytea'::regtype then '''\\x00'''"
+            "                  when t.typcategory = 'A' and e.typcategory = 'N' then '''{1}'''"
+            "                  when t.typcategory = 'A' and e.typcategory = 'D' then 'array[current_date]'"
+            "                  when t.typcategory = 'A' then '''{x}'''"
+            "                  when t.typcategory = 'U' and t.typname like 'json%' then '''{}'''"
+            "                  else 'null' end || '::' || format_type(t.oid, null), chr(31) order by a.ord) as args,"
+            "        string_agg(format_type(t.oid, null), chr(31) order by a.ord) as tipos,"
+            "        string_agg(case when p.proargmodes is not null and p.proargmodes[a.ord] = 'o' then ''"
+            "                       when t.oid in ('numeric'::regtype, 'float4'::regtype, 'float8'::regtype) then 'N'"
+            "                       when t.oid in ('int2'::regtype, 'int4'::regtype, 'int8'::regtype)"
+            "                            and p.proargnames[a.ord] !~* '^p_(id|fl|cd|tp|nr|sq|nn(tipo|status))' then 'I'"
+            "                       when t.typcategory = 'D' then 'D'"
+            "                       when t.typcategory = 'S' then 'S'"
+            "                       when e.oid in ('numeric'::regtype, 'float4'::regtype, 'float8'::regtype) then 'AN'"
+            "                       when e.typcategory = 'D' then 'AD'"
+            "                       else '' end, chr(31) order by a.ord) as categorias,"
+            "        string_agg(coalesce(p.proargnames[a.ord], '$' || a.ord), chr(31) order by a.ord) as nomes"
+            "   from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
+            "   cross join lateral unnest(coalesce(p.proallargtypes, p.proargtypes::oid[])) with ordinality a (tipo, ord)"
+            "   join pg_type t on t.oid = a.tipo left join pg_type e on e.oid = t.typelem"
+            "  where %1 and %2 and p.prokind in ('f', 'p') and p.prorettype <> 'trigger'::regtype"
+            "    and has_function_privilege('quorvane_usuarios', p.oid, 'EXECUTE')"
+            "    and p.proname in (select nome from escreve)"
+            "    and (p.proargmodes is null or p.proargmodes[a.ord] in ('i', 'b') or (p.prokind = 'p' and p.proargmodes[a.ord] = 'o'))"
+            "  group by p.oid, n.nspname, p.proname, p.prokind"
+            "  order by 1").arg(QLatin1String(kVgEsquemas), QLatin1String(kVgNaoExtensao), vgEscritores()));
+        q.open();
+        QList<VgRotina> rotinas;
+        auto lista = [](const QString &v) { return v.split(QChar(31)); };
+        for (q.first(); !q.eof(); q.next())
+            rotinas << VgRotina{q.fieldByName("nome").asString(), q.fieldByName("prokind").asString(),
+                                lista(q.fieldByName("args").asString()), lista(q.fieldByName("tipos").asString()),
+                                lista(q.fieldByName("categorias").asString()), lista(q.fieldByName("nomes").asString())};
+        return rotinas;
+    }
+
+    // Calls each writer once for each bad value of each parameter of that value's kind, each call in a
+    // transaction of its own on the session's connection, rolled back afterwards; for every table the call
+    // wrote, verificacao("schema.table", value's name) is a query ($1: the transaction's first id) naming what landed.
+    // Returns "routine parameter=value -> found"; `escreveram` gets the routines that wrote anything.
+    QStringList varre(const QList<VgRotina> &rotinas, const QList<VgValorRuim> &valores,
+                      const std::function<QString(const QString &, const QString &)> &verificacao, int &chamadas,
+                      QSet<QString> &escreveram)
+    {
+        db::Connection &c = DM->ADOConnection1;
+        QStringList gravados;
+        for (const VgRotina &r : rotinas) {
+            for (int i = 0; i < r.args.size(); ++i) {
+                if (r.categorias.value(i).isEmpty())
+                    continue;
+                for (const VgValorRuim &v : valores) {
+                    if (v.tipo != r.categorias[i])
+                        continue;
+                    QStringList args = r.args;
+                    args[i] = v.expressao.arg(r.tipos[i]);
+                    const QString chamada = r.prokind == "p" ? QStringLiteral("call %1(%2)").arg(r.nome, args.join(", "))
+                                                             : QStringLiteral("select * from %1(%2)").arg(r.nome, args.join(", "));
+                    ++chamadas;
+                    c.exec("begin; set local statement_timeout = '5s'");
+                    const qint64 inicio = c.run("select (txid_current() % 4294967296)::bigint", {}).rows[0][0].toLongLong();
+                    bool ok = true;
+                    try {
+                        c.exec(chamada);
+                    } catch (const db::DbError &) {
+                        ok = false;   // refused with an error: nothing of it stays
+                    }
+                    if (ok) {
+                        const db::ResultSet escritas = c.run(
+                            "select schemaname || '.' || relname from pg_stat_xact_user_tables where n_tup_ins + n_tup_upd > 0", {});
+                        if (!escritas.rows.isEmpty())
+                            escreveram.insert(r.nome);
+                        for (const auto &linha : escritas.rows) {
+                            const QString sql = verificacao(linha[0].toString(), v.nome);
+                            if (sql.isEmpty())
+                                continue;
+                            const db::ResultSet achados = c.run(sql, {inicio});
+                            for (const auto &a : achados.rows)
+                                if (!a[0].toString().isEmpty())
+                                    gravados << QStringLiteral("%1 %2=%3 -> %4").arg(r.nome, r.nomes[i], v.nome, a[0].toString());
+                        }
+                    }
+                    c.exec("rollback");
+                }
+            }
+        }
+        gravados.removeDuplicates();
+        return gravados;
+    }
+};
 
 TEST_F(ValoresGravados, NenhumValorRuimGravado)
 {
     db::Migrator(ownerConnection()).seed({{"ADMIN_SENHA_MD5", QStringLiteral("0123456789ABCDEF0123456789ABCDEF")}});
-
-    // The writers, as EscritorSemCodigoDeclarado finds them, with their arguments: the latest key for a
-    // key parameter (p_idX: the table whose one-column primary key is idX), a plausible value elsewhere.
-    db::Query q(&ownerConnection());
-    q.setSQL(QStringLiteral(
-        "%3"
-        " select format('%I.%I', n.nspname, p.proname) as nome, p.prokind,"
-        "        string_agg(case when t.oid in ('int2'::regtype, 'int4'::regtype, 'int8'::regtype) and p.proargnames[a.ord] ~* '^p_id'"
-        "                  then coalesce((select format('(select max(%I) from %s)', k.attname, k.tabela)"
-        "                          from (select ca.attname, c.oid::regclass::text as tabela, c.relname"
-        "                                  from pg_constraint x join pg_class c on c.oid = x.conrelid"
-        "                                  join pg_attribute ca on ca.attrelid = c.oid and ca.attnum = x.conkey[1]"
-        "                                 where x.contype = 'p' and cardinality(x.conkey) = 1"
-        "                                   and ca.attname = lower(substr(p.proargnames[a.ord], 3))) k"
-        "                         order by strpos(p.proname, k.relname) = 0, length(k.relname), k.tabela limit 1), '1')"
-        "                  when t.typcategory = 'N' then '1'"
-        "                  when t.typcategory = 'S' then '''x'''"
-        "                  when t.typcategory = 'B' then 'true'"
-        "                  when t.oid = 'date'::regtype then 'current_date'"
-        "                  when t.typcategory = 'D' then 'localtimestamp'"
-        "                  when t.oid = 'bytea'::regtype then '''\\x00'''"
-        "                  when t.typcategory = 'A' and e.typcategory = 'N' then '''{1}'''"
-        "                  when t.typcategory = 'A' and e.typcategory = 'D' then 'array[current_date]'"
-        "                  when t.typcategory = 'A' then '''{x}'''"
-        "                  when t.typcategory = 'U' and t.typname like 'json%' then '''{}'''"
-        "                  else 'null' end || '::' || format_type(t.oid, null), chr(31) order by a.ord) as args,"
-        "        string_agg(format_type(t.oid, null), chr(31) order by a.ord) as tipos,"
-        "        string_agg(case when p.proargmodes is not null and p.proargmodes[a.ord] = 'o' then ''"
-        "                       when t.oid in ('numeric'::regtype, 'float4'::regtype, 'float8'::regtype) then 'N'"
-        "                       when t.oid in ('int2'::regtype, 'int4'::regtype, 'int8'::regtype)"
-        "                            and p.proargnames[a.ord] !~* '^p_(id|fl|cd|tp|nr|sq|nn(tipo|status))' then 'I'"
-        "                       when t.typcategory = 'D' then 'D'"
-        "                       when t.typcategory = 'S' then 'S'"
-        "                       when e.oid in ('numeric'::regtype, 'float4'::regtype, 'float8'::regtype) then 'AN'"
-        "                       when e.typcategory = 'D' then 'AD'"
-        "                       else '' end, chr(31) order by a.ord) as categorias,"
-        "        string_agg(coalesce(p.proargnames[a.ord], '$' || a.ord), chr(31) order by a.ord) as nomes"
-        "   from pg_proc p join pg_namespace n on n.oid = p.pronamespace"
-        "   cross join lateral unnest(coalesce(p.proallargtypes, p.proargtypes::oid[])) with ordinality a (tipo, ord)"
-        "   join pg_type t on t.oid = a.tipo left join pg_type e on e.oid = t.typelem"
-        "  where %1 and %2 and p.prokind in ('f', 'p') and p.prorettype <> 'trigger'::regtype"
-        "    and has_function_privilege('quorvane_usuarios', p.oid, 'EXECUTE')"
-        "    and p.proname in (select nome from escreve)"
-        "    and (p.proargmodes is null or p.proargmodes[a.ord] in ('i', 'b') or (p.prokind = 'p' and p.proargmodes[a.ord] = 'o'))"
-        "  group by p.oid, n.nspname, p.proname, p.prokind"
-        "  order by 1").arg(QLatin1String(kVgEsquemas), QLatin1String(kVgNaoExtensao), vgEscritores()));
-    q.open();
-    QList<VgRotina> rotinas;
-    auto lista = [](const QString &v) { return v.split(QChar(31)); };
-    for (q.first(); !q.eof(); q.next())
-        rotinas << VgRotina{q.fieldByName("nome").asString(), q.fieldByName("prokind").asString(),
-                            lista(q.fieldByName("args").asString()), lista(q.fieldByName("tipos").asString()),
-                            lista(q.fieldByName("categorias").asString()), lista(q.fieldByName("nomes").asString())};
+    const QList<VgRotina> rotinas = escritores();
     ASSERT_GT(rotinas.size(), 300);
 
     // Per table, the columns a bad value could land in, as the users' group may read them.
@@ -146,16 +208,16 @@ TEST_F(ValoresGravados, NenhumValorRuimGravado)
     QHash<QString, QList<QPair<QString, QString>>> porTabela;
     QSet<QString> comSegredo;   // xmin is out of reach where a column is secret: the whole table is read
     for (colunas.first(); !colunas.eof(); colunas.next()) {
-        porTabela[colunas.field(0).asString()] << qMakePair(colunas.fieldByName("attname").asString(), colunas.fieldByName("tipo").asString());
+        porTabela["public." + colunas.field(0).asString()] << qMakePair(colunas.fieldByName("attname").asString(), colunas.fieldByName("tipo").asString());
         if (!colunas.fieldByName("inteira").asBoolean())
-            comSegredo << colunas.field(0).asString();
+            comSegredo << "public." + colunas.field(0).asString();
     }
 
     // The check of a table's rows written in this transaction, for one kind of bad value.
     auto verificacao = [&porTabela, &comSegredo](const QString &tabela, const QString &ruim) {
         QStringList casos;
         for (const auto &[coluna, tipo] : porTabela.value(tabela)) {
-            const QString nome = tabela + '.' + coluna;
+            const QString nome = tabela.section('.', 1) + '.' + coluna;
             QString cond;
             if (tipo == "N") {
                 cond = QStringLiteral("%1 in ('NaN', 'Infinity', '-Infinity')").arg(coluna);
@@ -181,54 +243,60 @@ TEST_F(ValoresGravados, NenhumValorRuimGravado)
                  comSegredo.contains(tabela) ? QStringLiteral("$1::bigint is not null") : QStringLiteral("xmin::text::bigint >= $1"));
     };
 
-    db::Connection &c = DM->ADOConnection1;
     entraComo(1, "admin");
-    QStringList gravados;
     QSet<QString> escreveram;   // routines that wrote something with a bad value refused or left out
     int chamadas = 0;
-    for (const VgRotina &r : rotinas) {
-        for (int i = 0; i < r.args.size(); ++i) {
-            if (r.categorias.value(i).isEmpty())
-                continue;
-            for (const VgValorRuim &v : kVgValoresRuins) {
-                if (v.tipo != r.categorias[i])
-                    continue;
-                QStringList args = r.args;
-                args[i] = v.expressao.arg(r.tipos[i]);
-                const QString chamada = r.prokind == "p" ? QStringLiteral("call %1(%2)").arg(r.nome, args.join(", "))
-                                                         : QStringLiteral("select * from %1(%2)").arg(r.nome, args.join(", "));
-                ++chamadas;
-                c.exec("begin; set local statement_timeout = '5s'");
-                const qint64 inicio = c.run("select (txid_current() % 4294967296)::bigint", {}).rows[0][0].toLongLong();
-                bool ok = true;
-                try {
-                    c.exec(chamada);
-                } catch (const db::DbError &) {
-                    ok = false;   // refused with an error: nothing of it stays
-                }
-                if (ok) {
-                    const db::ResultSet escritas = c.run(
-                        "select relname from pg_stat_xact_user_tables where n_tup_ins + n_tup_upd > 0", {});
-                    if (!escritas.rows.isEmpty())
-                        escreveram.insert(r.nome);
-                    for (const auto &linha : escritas.rows) {
-                        const QString sql = verificacao(linha[0].toString(), v.nome);
-                        if (sql.isEmpty())
-                            continue;
-                        const db::ResultSet achados = c.run(sql, {inicio});
-                        for (const auto &a : achados.rows)
-                            if (!a[0].toString().isEmpty())
-                                gravados << QStringLiteral("%1 %2=%3 -> %4").arg(r.nome, r.nomes[i], v.nome, a[0].toString());
-                    }
-                }
-                c.exec("rollback");
-            }
-        }
-    }
-    gravados.removeDuplicates();
+    const QStringList gravados = varre(rotinas, kVgValoresRuins, verificacao, chamadas, escreveram);
     EXPECT_GT(chamadas, 1000);
     EXPECT_GT(escreveram.size(), 100) << "the sweep reaches the writers (a refusal of every call would prove nothing)";
     EXPECT_TRUE(gravados.isEmpty()) << gravados.size() << " bad value(s) stored:\n" << gravados.join('\n').toStdString();
+}
+
+// The desk records the server's date. A cashier holding the desk's codes, of the demo's branch 1, gives every
+// date parameter of every writer the first day of 1900 and the last of 2100 in turn, on the demo data: no row
+// written holds that day where the server records the moment itself (a payment's, a settlement's or a
+// withdrawal's date, a row's inclusion or change).
+TEST_F(ValoresGravados, CaixaNaoEscolheADataDoRegistro)
+{
+    db::Migrator(ownerConnection()).seed({{"ADMIN_SENHA_MD5", QStringLiteral("0123456789ABCDEF0123456789ABCDEF")}});
+    const QList<VgRotina> rotinas = escritores();
+    ASSERT_GT(rotinas.size(), 300);
+    const QList<VgValorRuim> datas = {
+        {"D", "'1900-01-01'::%1", "1900-01-01"}, {"D", "'2100-12-31'::%1", "2100-12-31"},
+        {"AD", "'{1900-01-01}'::%1", "{1900-01-01}"}, {"AD", "'{2100-12-31}'::%1", "{2100-12-31}"},
+    };
+    // Per table, its columns of the moment a row was paid, settled, included or changed.
+    QHash<QString, QStringList> doMomento;
+    db::Query q(&ownerConnection());
+    q.setSQL(QStringLiteral(
+        "select n.nspname || '.' || c.relname, a.attname"
+        "  from pg_attribute a join pg_class c on c.oid = a.attrelid join pg_namespace n on n.oid = c.relnamespace"
+        " where %1 and c.relkind in ('r', 'p') and a.attnum > 0 and not a.attisdropped"
+        "   and a.atttypid in ('date'::regtype, 'timestamp'::regtype, 'timestamptz'::regtype)"
+        "   and a.attname ~ '^dt(pago|pagamento|baixa|sangria|inclusao|alteracao|cadastro|registro|exclusao)$'"
+        "   and has_table_privilege('quorvane_usuarios', c.oid, 'SELECT')").arg(QLatin1String(kVgEsquemas)));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        doMomento[q.field(0).asString()] << q.field(1).asString();
+    ASSERT_TRUE(doMomento.value("public.cntfatura").contains("dtpago"));
+    ASSERT_TRUE(doMomento.value("dbtavorosaude.tbgpagamento").contains("dtpagamento"));
+    auto verificacao = [&doMomento](const QString &tabela, const QString &) {
+        QStringList casos;
+        for (const QString &coluna : doMomento.value(tabela))
+            casos << QStringLiteral("case when cast(%1 as date) in ('1900-01-01', '2100-12-31') then '%2.%1' end").arg(coluna, tabela);
+        return casos.isEmpty() ? QString()
+                               : QStringLiteral("select concat_ws(' ', %1) from %2 where xmin::text::bigint >= $1")
+                                     .arg(casos.join(", "), tabela);
+    };
+
+    entraComo(990, "caixadata", {103010000, 103010001});
+    sql("update segUsuario set idFilial = 1 where idPessoa = 990");
+    QSet<QString> escreveram;
+    int chamadas = 0;
+    const QStringList gravados = varre(rotinas, datas, verificacao, chamadas, escreveram);
+    EXPECT_GT(chamadas, 100);
+    EXPECT_TRUE(gravados.isEmpty()) << gravados.size() << " date(s) of the client recorded as the moment:\n"
+                                    << gravados.join('\n').toStdString();
 }
 
 // Whatever writes a table, its numbers are finite, its dates within 1900..2100 and its whole quantities

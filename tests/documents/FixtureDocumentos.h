@@ -16,7 +16,7 @@ protected:
     {
         ArmazenamentoLocal::SetUp();
         local->Ini->WriteString(QStringLiteral("ServidorWeb"), QStringLiteral("UrlServicos"), web.baseUrl());
-        local->Ini->WriteString(QStringLiteral("ServidorWeb"), QStringLiteral("ChaveUpload"), QStringLiteral("chave-de-teste"));
+        DefineSegredoDeTeste(QStringLiteral("ServidorWeb"), QStringLiteral("ChaveUpload"), QStringLiteral("chave-de-teste"));
         local->PastaTemporaria = tmp.path() + QStringLiteral("/trabalho/");
     }
     void TearDown() override

@@ -61,6 +61,7 @@ protected:
     }
     void TearDown() override
     {
+        testsupport::LimpaSegredosDeTeste();
         local->Ini->EraseSection(QStringLiteral("ServidorWeb"));
         local->Ini->EraseSection(QStringLiteral("Armazenamento"));
         DbTest::TearDown();
@@ -76,7 +77,7 @@ protected:
     void servidorWeb(const QString &base, const QString &chave = QStringLiteral("chave-de-teste"))
     {
         local->Ini->WriteString(QStringLiteral("ServidorWeb"), QStringLiteral("UrlServicos"), base);
-        local->Ini->WriteString(QStringLiteral("ServidorWeb"), QStringLiteral("ChaveUpload"), chave);
+        testsupport::DefineSegredoDeTeste(QStringLiteral("ServidorWeb"), QStringLiteral("ChaveUpload"), chave);
     }
     QTemporaryDir tmp;
     testsupport::MessageRecorder msgs;
