@@ -54,11 +54,9 @@ TEST_F(DemoVendaContrato, NovoContratoDaVendaAteOAtendimento)
     ASSERT_FALSE(cd.isEmpty()) << "the sale carries its contract number";
 
     MessageRecorder msgs;
-    atende(s);
-    auto *v = janela<TfrmVisualizaPreContrato>();
-    auto *c = janela<TfrmCadastroDeContrato>();
-    ASSERT_NE(c, nullptr) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
-    ASSERT_NE(v, nullptr);
+    TfrmVisualizaPreContrato *v = nullptr;
+    TfrmCadastroDeContrato *c = nullptr;
+    ASSERT_NO_FATAL_FAILURE(atendeAteOContrato(s, msgs, v, c));
     // Nothing refused: the adhesion is paid, the type's rules give the holder's waiting period.
     for (const QString &m : msgs.texts())
         EXPECT_FALSE(m.contains(QStringLiteral("carência")) || m.contains(QStringLiteral("Não é Possivel"))
@@ -209,11 +207,9 @@ TEST_F(DemoVendaContrato, DaVendaAoCaixaAoContratoEAChamadaDePosVenda)
 
     // The back office converts the sale through the queue and attends it.
     msgs.clear();
-    atende(s);
-    auto *v = janela<TfrmVisualizaPreContrato>();
-    auto *c = janela<TfrmCadastroDeContrato>();
-    ASSERT_NE(c, nullptr) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
-    ASSERT_NE(v, nullptr);
+    TfrmVisualizaPreContrato *v = nullptr;
+    TfrmCadastroDeContrato *c = nullptr;
+    ASSERT_NO_FATAL_FAILURE(atendeAteOContrato(s, msgs, v, c));
     EXPECT_EQ(c->EdtCdContrato->text(), cd);
     msgs.clear();
     msgs.answers = {mrYes, mrYes, mrYes};

@@ -10,8 +10,10 @@
 #include "aftersales/telas/frmMensagemTeleMarketing.h"
 #include "aftersales/telas/frmSolicitacaoPosVenda.h"
 #include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
+#include "backoffice/cpd/frmVisualizaPreContrato.h"
 #include "cashdesk/telas/frameBaixaAdesaoMigracao.h"
 #include "cashdesk/telas/frmBaixaUnificada.h"
+#include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/vendas/frmLocalizaPreContrato.h"
 #include "core/Local.h"
 #include "core/Telas.h"
@@ -113,6 +115,17 @@ protected:
         ASSERT_TRUE(achou) << "request " << s << " listed by the queue";
         f->btnAtender->click();
         QApplication::processEvents();
+    }
+
+    // "Atender" on request `s` up to the hand-over: the review `v` and the contract window `c` it opened,
+    // both required (call it under ASSERT_NO_FATAL_FAILURE). `msgs` tells what was said when one is missing.
+    void atendeAteOContrato(int s, const MessageRecorder &msgs, TfrmVisualizaPreContrato *&v, TfrmCadastroDeContrato *&c)
+    {
+        atende(s);
+        v = janela<TfrmVisualizaPreContrato>();
+        c = janela<TfrmCadastroDeContrato>();
+        ASSERT_NE(c, nullptr) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_NE(v, nullptr);
     }
 
     // The cash desk: "(CTRL 0) Adesão Pré-Contrato" finds the sale by its contract number, both open
