@@ -31,11 +31,8 @@ protected:
         FixtureDemoNaJanela::SetUp();
         if (HasFatalFailure())
             return;
-        // A back-office user of the queue and the contract window, working for every branch.
-        entraComo(990001, QStringLiteral("cpdwalk"), {104240000, 103071000, 102031000, 102031001, 102031002});
-        sql("update segUsuario set idFilial = (select min(idFilial) from tbgFilial) where idPessoa = 990001;"
-            "insert into segVisibilidadeFilial (idUsuario, idFilial) select 990001, idFilial from tbgFilial"
-            " on conflict do nothing");
+        // The demo's back office, which attends the requests the branch attendant filed.
+        entra(QStringLiteral("RITA.CAMPOS"));
     }
 
     int solicitacaoDe(const QString &cliente)

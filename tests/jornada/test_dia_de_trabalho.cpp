@@ -95,22 +95,6 @@ protected:
         FixtureDemoNaJanela::TearDown();
     }
 
-    // Logs the demo user in as the program does, with the groups and branches the demo gave it.
-    int idDe(const QString &login)
-    {
-        return ownerValue(QStringLiteral("select idPessoa from segUsuario where upper(nmLogin) = :l"), {{QStringLiteral("l"), login}}).toInt();
-    }
-    int entra(const QString &login)
-    {
-        const int id = ownerValue(QStringLiteral("select idPessoa from segUsuario where upper(nmLogin) = :l"),
-                                  {{QStringLiteral("l"), login}})
-                           .toInt();
-        EXPECT_GT(id, 0) << login.toStdString();
-        area->closeAllSubWindows();
-        entraComo(id, login);
-        Local->idFilialUsuario = 1;
-        return id;
-    }
     // The day in the unified cash screen, every user of the manager's branches: the general summary by
     // invoice type and the summaries per user.
     struct Unificado {
@@ -426,14 +410,18 @@ TEST_F(DiaDeTrabalho, DaVendaNaFilialAoLancamentoNoNerval)
     EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from dbNERVAL.vkdLancamentoCaixa")).toInt(), gravados);
 
     // Revenue by regional, by payment type, of that day in the manager's branches: the day the unified report
-    // summed, with no negative line.
+    // summed, with no negative line, and each payment type under one name ("CHEQUE" never beside "Cheque").
     db::Query q;
-    q.setSQL(QStringLiteral("select coalesce(sum(Total), 0) as total, coalesce(min(Total), 0) as menor"
-                            " from fnReceitaRegional(1, 1, current_date, current_date, 0,"
-                            " '{}', '{}', '{}', '{}', '{}', '{}', '{}')"));
+    q.setSQL(QStringLiteral("with R as (select * from fnReceitaRegional(1, 1, current_date, current_date, 0,"
+                            "                   '{}', '{}', '{}', '{}', '{}', '{}', '{}'))"
+                            " select coalesce(sum(Total), 0) as total, coalesce(min(Total), 0) as menor,"
+                            "        (select count(*) from (select 1 from R group by upper(trim(R.nmTipoPagamento))"
+                            "                                having count(distinct R.idTipoPagamento) > 1) x) as repetidos"
+                            "   from R"));
     q.open();
     EXPECT_NEAR(q.fieldByName(QStringLiteral("total")).asFloat(), depois.resumos, 0.001);
     EXPECT_GE(q.fieldByName(QStringLiteral("menor")).asFloat(), 0.0);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("repetidos")).asInteger(), 0);
 
     // Nobody acted on what they filed.
     EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from cpdSolicitacao where idUsuarioAtende = idUsuarioSolicita")).toInt(), 0);

@@ -89,6 +89,22 @@ protected:
         QApplication::sendEvent(w, &solta);
     }
 
+    // The demo user's key by login; logging one in as the program does, with the groups and branches the
+    // demo gave it (the windows of the one before closed).
+    int idDe(const QString &login)
+    {
+        return ownerValue(QStringLiteral("select idPessoa from segUsuario where upper(nmLogin) = :l"), {{QStringLiteral("l"), login}}).toInt();
+    }
+    int entra(const QString &login)
+    {
+        const int id = idDe(login);
+        EXPECT_GT(id, 0) << login.toStdString();
+        area->closeAllSubWindows();
+        entraComo(id, login);
+        Local->idFilialUsuario = 1;
+        return id;
+    }
+
     // The last open window of the kind in the main window's area.
     template <class T> T *janela()
     {
