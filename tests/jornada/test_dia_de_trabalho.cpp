@@ -20,6 +20,7 @@
 #include "reports/telas/frmImpCaixaAnalitico.h"
 #include "reports/telas/frmImpCaixaAnaliticoUnificadoNOVO.h"
 #include "reports/telas/frmImpCaixaSinteticoPorEmpresa.h"
+#include "reports/telas/frmImpReceitasRegional.h"
 #include "sales/telas/PaginaDependentesVenda.h"
 #include "sales/telas/PaginaServicosVenda.h"
 #include "sales/telas/frameFaturasVenda.h"
@@ -422,6 +423,23 @@ TEST_F(DiaDeTrabalho, DaVendaNaFilialAoLancamentoNoNerval)
     EXPECT_NEAR(q.fieldByName(QStringLiteral("total")).asFloat(), depois.resumos, 0.001);
     EXPECT_GE(q.fieldByName(QStringLiteral("menor")).asFloat(), 0.0);
     EXPECT_EQ(q.fieldByName(QStringLiteral("repetidos")).asInteger(), 0);
+    // The screen, "Receitas Corporativas": its regionals add up to the same day, and no line is negative.
+    {
+        TfrmImpReceitasRegional f;
+        QString texto;
+        TfrmImpContratoPai::Visualizador() = [&](report::Report &r) { texto = r.toText(); };
+        f.show();
+        f.EdtDtIni->setText(hoje);
+        f.EdtDtFim->setText(hoje);
+        f.btnVisualiza->click();
+        TfrmImpContratoPai::Visualizador() = nullptr;
+        static const QRegularExpression regional(QStringLiteral("Total da Regional:\\s*(-?[\\d.]+,\\d{2})"));
+        double regionais = 0;
+        for (auto m = regional.globalMatch(texto); m.hasNext();)
+            regionais += QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(m.next().captured(1));
+        EXPECT_NEAR(regionais, depois.resumos, 0.001) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QRegularExpression(QStringLiteral("\\s-\\d")))) << texto.toStdString();
+    }
 
     // Nobody acted on what they filed.
     EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from cpdSolicitacao where idUsuarioAtende = idUsuarioSolicita")).toInt(), 0);
