@@ -223,6 +223,7 @@ Auditoria
   Auditar Mensalidades
     Auditoria de Mensalidades Planos | * | TfrmAuditoriaDeMensalidades_Preparar
     Auditoria de Mensalidades Cemitério | * | TfrmAuditoriaDeMensalidades_Preparar_Cemiterio
+  Dispensas | * | TfrmCadDispensa
 Tavoro Negócios
   Imprimir
     Valores Acumulados | 107051005 | TfrmImpValoresEmAberto

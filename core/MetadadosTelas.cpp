@@ -154,6 +154,7 @@ TfrmSalvaArqRemessa_Cemiterio | Salvar Arquivo de Remessa do Cemitério | 106042
 TfrmConfigurarNegociacaoPAI | Configurar Negociação | 109000140 | 109000140 | 0 0 0
 TfrmNegociacao | Negociações Efetuadas | 109000141 | 109000141 | 0 0 0
 TfrmAuditoriaDeMensalidades_Preparar | Preparar Auditoria de Mensalidades | 104270000 | 104270000 | 0 0 0
+TfrmCadDispensa | Cadastro de Dispensa | 103083000 | 102031000 | 102031001 103084000 102031005
 TfrmAuditoriaDeMensalidades_Preparar_Cemiterio | Auditoria de Mensalidades Cemitério | 106400010 | 106400010 | 0 0 0
 TfrmTaxaJazigoMemorial | Taxa Jazigo Memorial | 107051034 | 107051034 | 0 0 0
 TfrmImpCarneEmPDFParaGrafica | Impressão Múltipla de Carnês | 106036000 | 106036000 | 0 0 0

@@ -21,6 +21,7 @@ constexpr int StatusNegada = 3;
 // Codes the waiver screens check.
 namespace op {
 constexpr int CadastroDispensa = 102031000;       // the form (it lives in the contract's area)
+constexpr int AlterarDispensa = 103084000;        // "Altera" of the form (not the contract's alter code)
 constexpr int EfetuarDispensa = 102031014;        // "Efetuar Dispensa" / "Negar Dispensa"
 constexpr int AutorizacaoEspecial = 102031015;    // the special-authorization dialog
 constexpr int AuditoriaDispensa = 103083000;      // the audit group of the data page

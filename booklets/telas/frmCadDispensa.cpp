@@ -6,6 +6,7 @@
 #include "core/Local.h"
 #include "core/frmVerArquivosNaNuvem.h"
 #include "core/Telas.h"
+#include "core/ui/Tag.h"
 #include "core/db/Consulta.h"
 #include "core/db/DbError.h"
 #include "core/net/Armazenamento.h"
@@ -96,6 +97,7 @@ TfrmCadDispensa::TfrmCadDispensa(QWidget *parent) : TfrmCad_SPMestreDetalhe(pare
     setObjectName(QStringLiteral("frmCadDispensa"));
     setWindowTitle(QStringLiteral("Cadastro de Dispensa"));
     DefineOperacoes(op::CadastroDispensa);
+    SetTag(tbtAltera, op::AlterarDispensa);
     DefineTabela(QStringLiteral("audDispensa"), QStringLiteral("idDispensa"));
     BaseAbreQry = true;
     cmbLocalizaPor->addItems({QStringLiteral("Contrato"), QStringLiteral("Motivo"), QStringLiteral("Filial"),

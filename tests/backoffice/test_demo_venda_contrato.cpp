@@ -31,11 +31,8 @@ protected:
         FixtureDemoNaJanela::SetUp();
         if (HasFatalFailure())
             return;
-        // A back-office user of the queue and the contract window, working for every branch.
-        entraComo(990001, QStringLiteral("cpdwalk"), {104240000, 103071000, 102031000, 102031001, 102031002});
-        sql("update segUsuario set idFilial = (select min(idFilial) from tbgFilial) where idPessoa = 990001;"
-            "insert into segVisibilidadeFilial (idUsuario, idFilial) select 990001, idFilial from tbgFilial"
-            " on conflict do nothing");
+        // The demo's back office, which attends the requests the branch attendant filed.
+        entra(QStringLiteral("RITA.CAMPOS"));
     }
 
     int solicitacaoDe(const QString &cliente)
@@ -54,11 +51,9 @@ TEST_F(DemoVendaContrato, NovoContratoDaVendaAteOAtendimento)
     ASSERT_FALSE(cd.isEmpty()) << "the sale carries its contract number";
 
     MessageRecorder msgs;
-    atende(s);
-    auto *v = janela<TfrmVisualizaPreContrato>();
-    auto *c = janela<TfrmCadastroDeContrato>();
-    ASSERT_NE(c, nullptr) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
-    ASSERT_NE(v, nullptr);
+    TfrmVisualizaPreContrato *v = nullptr;
+    TfrmCadastroDeContrato *c = nullptr;
+    ASSERT_NO_FATAL_FAILURE(atendeAteOContrato(s, msgs, v, c));
     // Nothing refused: the adhesion is paid, the type's rules give the holder's waiting period.
     for (const QString &m : msgs.texts())
         EXPECT_FALSE(m.contains(QStringLiteral("carência")) || m.contains(QStringLiteral("Não é Possivel"))
@@ -209,11 +204,9 @@ TEST_F(DemoVendaContrato, DaVendaAoCaixaAoContratoEAChamadaDePosVenda)
 
     // The back office converts the sale through the queue and attends it.
     msgs.clear();
-    atende(s);
-    auto *v = janela<TfrmVisualizaPreContrato>();
-    auto *c = janela<TfrmCadastroDeContrato>();
-    ASSERT_NE(c, nullptr) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
-    ASSERT_NE(v, nullptr);
+    TfrmVisualizaPreContrato *v = nullptr;
+    TfrmCadastroDeContrato *c = nullptr;
+    ASSERT_NO_FATAL_FAILURE(atendeAteOContrato(s, msgs, v, c));
     EXPECT_EQ(c->EdtCdContrato->text(), cd);
     msgs.clear();
     msgs.answers = {mrYes, mrYes, mrYes};

@@ -62,7 +62,7 @@ insert into audMotivo (idMotivo, dsMotivo, nmMotivo, dtInicioVigencia, dtFimVige
         return id;
     }
     // The codes of a waiver form user, and of the audit.
-    static QList<int> codigosDoFormulario() { return {102031000, 102031001, 102031002, 102031005}; }
+    static QList<int> codigosDoFormulario() { return {102031000, 102031001, 103084000, 102031005}; }
 };
 
 } // namespace testsupport

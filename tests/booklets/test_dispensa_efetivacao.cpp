@@ -298,7 +298,7 @@ TEST_F(AuditoriaDispensa, AuditoriaAprovaManualAutorizaEEfetuaPelosBotoes)
     const int manual = variavel(700, QStringLiteral("select 0 as resultado"), QStringLiteral("="), QStringLiteral("1"), true);
     variavel(14, QStringLiteral("select 0 as resultado"), QStringLiteral("="), QStringLiteral("1"), false, true);
     const int id = pedido();
-    entraComo(9002, QStringLiteral("auditor"), {102031000, 102031002, 102031005, 103083000, 103082100});
+    entraComo(9002, QStringLiteral("auditor"), {102031000, 103084000, 102031005, 103083000, 103082100});
     MessageRecorder msgs;
     TfrmCadDispensa f;
     carrega(f);

@@ -10,8 +10,10 @@
 #include "aftersales/telas/frmMensagemTeleMarketing.h"
 #include "aftersales/telas/frmSolicitacaoPosVenda.h"
 #include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
+#include "backoffice/cpd/frmVisualizaPreContrato.h"
 #include "cashdesk/telas/frameBaixaAdesaoMigracao.h"
 #include "cashdesk/telas/frmBaixaUnificada.h"
+#include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/vendas/frmLocalizaPreContrato.h"
 #include "core/Local.h"
 #include "core/Telas.h"
@@ -87,6 +89,22 @@ protected:
         QApplication::sendEvent(w, &solta);
     }
 
+    // The demo user's key by login; logging one in as the program does, with the groups and branches the
+    // demo gave it (the windows of the one before closed).
+    int idDe(const QString &login)
+    {
+        return ownerValue(QStringLiteral("select idPessoa from segUsuario where upper(nmLogin) = :l"), {{QStringLiteral("l"), login}}).toInt();
+    }
+    int entra(const QString &login)
+    {
+        const int id = idDe(login);
+        EXPECT_GT(id, 0) << login.toStdString();
+        area->closeAllSubWindows();
+        entraComo(id, login);
+        Local->idFilialUsuario = 1;
+        return id;
+    }
+
     // The last open window of the kind in the main window's area.
     template <class T> T *janela()
     {
@@ -113,6 +131,17 @@ protected:
         ASSERT_TRUE(achou) << "request " << s << " listed by the queue";
         f->btnAtender->click();
         QApplication::processEvents();
+    }
+
+    // "Atender" on request `s` up to the hand-over: the review `v` and the contract window `c` it opened,
+    // both required (call it under ASSERT_NO_FATAL_FAILURE). `msgs` tells what was said when one is missing.
+    void atendeAteOContrato(int s, const MessageRecorder &msgs, TfrmVisualizaPreContrato *&v, TfrmCadastroDeContrato *&c)
+    {
+        atende(s);
+        v = janela<TfrmVisualizaPreContrato>();
+        c = janela<TfrmCadastroDeContrato>();
+        ASSERT_NE(c, nullptr) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_NE(v, nullptr);
     }
 
     // The cash desk: "(CTRL 0) Adesão Pré-Contrato" finds the sale by its contract number, both open
