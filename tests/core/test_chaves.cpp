@@ -123,7 +123,10 @@ protected:
 // A row another row still points at stays; its delete procedure answers -1 instead of an error.
 TEST_F(Chaves, RowsInUseAreKept)
 {
-    entraComo(990, QStringLiteral("admin"), {104272000, 102014005, 107051037, 102013005});
+    entraComo(990, QStringLiteral("admin"), {104272000, 102014005, 107051037, 102013005, 102032300});
+    sql("insert into cntConvenioEmpresa (idConvenioEmpresa, idPessoa) overriding system value values (5, 50), (6, 50);"
+        "insert into cntContrato (idContrato, cdContrato, idConvenioEmpresa) values (70, 7001, 5);"
+        "insert into comVenda (idVenda, cdContrato, idConvenioEmpresa) values (71, 7002, 6)");
     const struct { const char *proc, *chave; int id; QVariantMap outros; const char *resta; } casos[] = {
         {"SPDtbgLogradouro", "idLogradouro", 1000, {}, "select count(*) as n from tbgLogradouro where idLogradouro = 1000"},
         {"SPDtbgLogradouro2", "idLogradouro", 1000, {{"nmLoginConectado", "admin"}},
@@ -132,6 +135,9 @@ TEST_F(Chaves, RowsInUseAreKept)
         {"SPDtbgImagem", "idImagem", 7, {}, "select count(*) as n from tbgImagem where idImagem = 7"},
         {"SPDsegUsuario", "idPessoa", 50, {}, "select count(*) as n from segUsuario where idPessoa = 50"},
         {"SPDtbgBairro", "idBairro", 100, {}, "select count(*) as n from tbgBairro where idBairro = 100"},
+        // a company agreement a contract or a sale names
+        {"SPDcntConvenioEmpresa", "idConvenioEmpresa", 5, {}, "select count(*) as n from cntConvenioEmpresa where idConvenioEmpresa = 5"},
+        {"SPDcntConvenioEmpresa", "idConvenioEmpresa", 6, {}, "select count(*) as n from cntConvenioEmpresa where idConvenioEmpresa = 6"},
     };
     for (const auto &c : casos) {
         EXPECT_EQ(exclui(c.proc, c.chave, c.id, c.outros), -1) << c.proc;
