@@ -738,7 +738,7 @@ TEST_F(GuiasConveniados, GuiaEFeedbackSeguramOQueNomeiam)
                        " select idGuia, 1, 1, 80, 150 from conGuia;"
                        "delete from conEspecialidadeConveniado; delete from conServicoConveniado;"
                        "update conConveniado set idConveniadoSuperior = null where idConveniado = 20;"));
-    entraNaFilial(9400, QStringLiteral("conv"), codigosConveniados() + QList<int>{102030900, 102030905});
+    entraNaFilial(9412, QStringLiteral("exclui"), codigosConveniados() + QList<int>{102030900, 102030905});
     const struct { const char *proc, *chave; int id; const char *mensagem, *tabela; } casos[] = {
         {"SPDConConveniado", "idConveniado", 20, "O conveniado tem guias de encaminhamento emitidas e não pode ser excluído.",
          "conConveniado where idConveniado = 20"},
