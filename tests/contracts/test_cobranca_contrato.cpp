@@ -240,7 +240,9 @@ TEST_F(CobrancaContrato, AdhesionInvoice)
               QStringLiteral("601=30.00 602=20.00"));
 
     // An agreement contract whose only adhesion is its single plan's: born settled at 0 by the user.
-    sql("update cntContrato set idConvenioEmpresa = 5 where idContrato = 502");
+    sql("insert into cntConvenioEmpresa (idConvenioEmpresa, idPessoa) overriding system value"
+        " select 5, min(idPessoa) from tbgPessoa;"
+        "update cntContrato set idConvenioEmpresa = 5 where idContrato = 502");
     servicos(502, {601, 601});
     c = LeContrato(502);
     r = LancaFaturaAdesao(c, false, hoje, agora, 801);

@@ -4,164 +4,89 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
+
+#include <iostream>
 
 using testsupport::DbTest;
 
-// Columns named id<Something> that hold no key of this database's tables, so they carry no foreign key.
-// Every other such column must have one (a table's own key excepted).
-static const QSet<QString> semChaveEstrangeira = {
-    // sale types of the commercial catalogue (126, 127 fixed) and the optical and grave sales of other systems
-    QStringLiteral("public.comcomissao.idtipovenda"), QStringLiteral("public.comcomissao.idosotica"),
-    QStringLiteral("public.comcomissao.idvendajazigo"),
-    // a person, or -1 for the new insured person named on the change record
-    "public.cpdalteradependente.idresponsavelbeneficiariode",
-    "public.cpdalteradependente.idresponsavelbeneficiariopara",
-    // ids in other systems, or a number in the program's built-in logo list
-    "public.tbgfilial.idempresaenotas",
-    "public.tbgempresa.idempresatrevalto",
-    "public.tbgempresa.idlogomarca",
-    "public.cntcontrato.idcliente",
-    // fixed codes the program knows, with no table behind them
-    "public.funos.idstatusos",
-    "public.segusuariobloqueioavisos.idtipoaviso",
-    "public.cntacordo.idstatusacordo",
-    "public.cmtacordo.idstatusacordo",
-    "public.cpdsolicitacao.idoperacao",
-    // ages of insurance coverages and their premium bands, not keys
-    "public.cntcobertura.idadelimite",
-    "public.cntpremiocobertura.idadeinicio",
-    "public.cntpremiocobertura.idadefim",
-    // tables of other subsystems that the database does not have yet
-    "public.cntcontrato.idconvenioempresa",
-    "public.comvenda.idconvenioempresa",
-    "public.promocpcupom.idtipocupom",
-    "public.comtipovendacargo.idtipovenda",
-    "dbfolha.folfuncionariocarreira.idcargonivel",
-    "public.cpdcartao.idalteracao",
-    "public.cmtcontrato.idstatus",
-    "public.cmtcontrato.idtipocontrato",
-    "public.cmtitemvenda.iditem",
-    "public.cmtitemjazigofilial.iditem",
-    // remittance files are made outside the program (online registrations carry 1)
-    "public.finboletoarquivoremessa.idarquivoremessa",
-    // histories that keep the ids of rows deleted since (a place of any level; groups, operations, users)
-    "public.tbghistoricounificacaoendereco.idregistroantigo",
-    "public.tbghistoricounificacaoendereco.idregistronovo",
-    "dbseguranca.segoperacaovevevbak.idoperacao",
-    "dbseguranca.segoperacaovevevbak.idvevev",
-    "dbseguranca.segusuariovevevbak.idpessoa",
-    "dbseguranca.segusuariovevevbak.idvevev",
-    // the Castrelo town databases' own references (another company's data, read as it came)
-    "dbdaduduro.logradouros2.idbairro",
-    "dbiguatu.logradouros2.idbairro",
-    "dbaurora.logradouros2.idbairro",
-    "dbcarius.logradouros2.idbairro",
-    // the remittance file of a boleto queue row: files are made outside the program (online registrations carry 1)
-    "public.braboletoarquivoremessa.idarquivoremessa",
-    "public.itauboletoarquivoremessa.idarquivoremessa",
-    "public.bbboletoarquivoremessa.idarquivoremessa",
-    "public.sanboletoarquivoremessa.idarquivoremessa",
-    "public.braboletocemiterioarquivoremessa.idarquivoremessa",
-    "public.sanboletocemiterioarquivoremessa.idarquivoremessa",
-    "public.graboletoarquivoremessa.idarquivoremessa",
-    "public.safraboletoarquivoremessa.idarquivoremessa",
-    "public.sofisaboletoarquivoremessa.idarquivoremessa",
-    "public.c6boletoarquivoremessa.idarquivoremessa",
-    "public.itauboletoquietaraarquivoremessa.idarquivoremessa",
-    "public.sanboletoquietaraarquivoremessa.idarquivoremessa",
-    "public.caixaboletovelmoraarquivoremessa.idarquivoremessa",
-    // the remittance file of an automatic-debit queue row, made outside the program
-    "public.caixadebitoarquivoremessa.idarquivoremessa",
-    "public.bradebitoarquivoremessa.idarquivoremessa",
-    "public.itaudebitoarquivoremessa.idarquivoremessa",
-    "public.bbdebitoarquivoremessa.idarquivoremessa",
-    // the BB second account's return rows name boletos of no table here
-    "public.bbboletoarquivoretornosb.idboleto",
-    // a boleto handed in at the desk: the boleto lives in the table of its bank id
-    "public.cntboletosrecebidos.idboleto",
-    "public.cntboletosrecebidos.idbancoboleto",
-    // the payment form of the document tables, a fixed code; a reversal of an allocation
-    "public.fintipopagamento.idformapagamentoantiga",
-    "public.tbgpagamentodoc.idformapagamento",
-    "public.finfaturapagamento.idestorno",
-    "public.cpdaditivo.idformapagamento",
-    // codes of the health plan's own registries (commercial standing, invoice type, agreement)
-    "dbtavorosaude.cntcontrato.idstatusadimplenciacomercial",
-    "dbtavorosaude.cntfatura.idtipofatura",
-    "dbtavorosaude.cntfaturaacordo.idacordo",
-    // the kind of debt an overdue notice listed, a fixed code (1 to 6)
-    "public.cnthistoriconotificacao.idtipo",
-    // the payment form of a funeral instalment, a code of the funeral system kept as it came (15 first at the desk)
-    "public.funfaturaos.idformapagamento",
-    // the kind of a CPF block of the sales force (1 pre-sale, 2 lead); a sale's referral promotion, 0 when none
-    "public.comgestaocpfsvendas.idgestaotipobloqueiocpf",
-    "public.comvenda.idpromocaoindicouganhou",
-    // the user a failed login try named: the pre-login role records it without the key's share lock on the user
-    "public.segfalhalogin.idpessoa",
-    // the name-word index of the sales (with each sale's branch and owner): kept in step by the sale's own
-    // statement triggers, written in sets
-    "public.comvendanomepalavra.idvenda",
-    "public.comvendanomepalavra.idfilial",
-    "public.comvendanomepalavra.idusuariocadastro",
-    // the service of a signature send, a fixed code (1 ClickSign, 2 ForSign) with its range check
-    "public.cntcontratoassinatura.idplataforma",
-    // the counter line's branch boleto that billed a top-up launch: its table comes with the line's boletos
-    "public.cardlancamento.idboleto",
-    // the posting parameters: invoice pseudo-types and the cash report's payment types, and -1 (the user
-    // chooses) or -1..-4 (automatic destination) in the account, card, boleto and branch columns
-    "public.vkdparametroslancamentoreceita.idtipofatura",
-    "public.vkdparametroslancamentoreceita.idtipopagamento",
-    "public.vkdparametroslancamentoreceita.idevento",
-    "public.vkdparametroslancamentoreceita.idcontadebita",
-    "public.vkdparametroslancamentoreceita.idcontacredita",
-    "public.vkdparametroslancamentoreceita.idcontabancaria",
-    "public.vkdparametroslancamentoreceita.idcartao",
-    "public.vkdparametroslancamentoreceita.idboleto",
-    "public.vkdparametroslancamentoreceita.idfilialdestino",
-    // the stock movement a deleted launch held: kept after the movement itself is removed
-    "public.cardlancamentoexcluido.idmovimento",
-    // a payroll-loan proposal's bank status and rate table, codes of the bank; the kind of a history change (1 to 14)
-    "public.tvncontrato.idstatusatendimentobanco",
-    "public.tvncontrato.idtabela",
-    "public.tvnhistorico.idtipoalteracao",
-    // whether a delinquency status permits referral guides: a number (positive permits), not a key
-    "public.conguiastatusadimplenciapermite.idstatusadimplenciaguia",
-    // the kind of an archived document, a fixed code (1: every document the archive's screens write) with its range check
-    "public.arqdocumentoarquivo.idtipodocumento",
-};
+// The key columns declared without a foreign key, with their reasons, in docs/ESTRUTURA.md
+// ("Key columns without a foreign key"): every `schema.table.column` of that section.
+static QSet<QString> chavesDeclaradas()
+{
+    QFile doc(QStringLiteral(QUORVANE_SOURCE_DIR "/docs/ESTRUTURA.md"));
+    if (!doc.open(QIODevice::ReadOnly))
+        return {};
+    const QString texto = QString::fromUtf8(doc.readAll());
+    const qsizetype inicio = texto.indexOf(QLatin1String("\n### Key columns without a foreign key\n"));
+    if (inicio < 0)
+        return {};
+    const qsizetype fim = texto.indexOf(QLatin1String("\n#"), inicio + 1);
+    const QString secao = texto.mid(inicio, fim < 0 ? -1 : fim - inicio);
+    QSet<QString> colunas;
+    static const QRegularExpression coluna(QStringLiteral("`([a-z0-9_]+\\.[a-z0-9_]+\\.[a-z0-9_]+)`"));
+    for (auto m = coluna.globalMatch(secao); m.hasNext();)
+        colunas.insert(m.next().captured(1));
+    return colunas;
+}
 
 class ChavesCatalogo : public DbTest {};
 
+// A key column is a column named id<Name> that is not its own table's key (its primary key alone, or a
+// column unique by itself), or a cd<Name> column named as another table's single-column primary key. Each
+// has a foreign key or is declared in docs/ESTRUTURA.md; a declared column that got a key or went away
+// leaves the list. The coverage is printed and stays at 90% or more.
 TEST_F(ChavesCatalogo, EveryKeyColumnHasAForeignKey)
 {
+    const QSet<QString> declaradas = chavesDeclaradas();
+    ASSERT_FALSE(declaradas.isEmpty()) << "no declared key columns found in docs/ESTRUTURA.md";
     db::Query q;
     q.setSQL(QStringLiteral(
-        "select n.nspname || '.' || t.relname || '.' || a.attname as coluna"
+        "select n.nspname || '.' || t.relname || '.' || a.attname as coluna,"
+        "       exists (select 1 from pg_constraint k where k.conrelid = t.oid and k.contype = 'f'"
+        "                  and k.conkey = array[a.attnum]) as temChave"
         "  from pg_attribute a"
         "  join pg_class t on t.oid = a.attrelid and t.relkind in ('r', 'p')"
         "  join pg_namespace n on n.oid = t.relnamespace"
         " where n.nspname not in ('pg_catalog', 'information_schema') and n.nspname not like 'pg\\_%'"
-        "   and a.attnum > 0 and not a.attisdropped and a.attname ~ '^id.'"
-        // the table's own key: its primary key alone, or a column unique by itself
+        "   and a.attnum > 0 and not a.attisdropped"
         "   and not exists (select 1 from pg_index i where i.indrelid = t.oid and i.indisunique"
         "                      and i.indnkeyatts = 1 and i.indkey[0] = a.attnum)"
-        "   and not exists (select 1 from pg_constraint k where k.conrelid = t.oid and k.contype = 'f'"
-        "                      and k.conkey = array[a.attnum])"
+        "   and (a.attname ~ '^id.'"
+        "        or (a.attname ~ '^cd.' and exists (select 1 from pg_constraint p"
+        "                                            join pg_attribute pa on pa.attrelid = p.conrelid and pa.attnum = p.conkey[1]"
+        "                                           where p.contype = 'p' and cardinality(p.conkey) = 1"
+        "                                             and pa.attname = a.attname and p.conrelid <> t.oid)))"
         " order by 1"));
     q.open();
-    QStringList faltam;
+    QStringList faltam, comChave;
     QSet<QString> vistas;
+    int total = 0, cobertas = 0;
     for (q.first(); !q.eof(); q.next()) {
         const QString coluna = q.fieldByName(QStringLiteral("coluna")).asString();
+        const bool temChave = q.fieldByName(QStringLiteral("temChave")).asBoolean();
         vistas << coluna;
-        if (!semChaveEstrangeira.contains(coluna))
+        ++total;
+        if (temChave)
+            ++cobertas;
+        if (temChave && declaradas.contains(coluna))
+            comChave << coluna;
+        else if (!temChave && !declaradas.contains(coluna))
             faltam << coluna;
     }
-    EXPECT_TRUE(faltam.isEmpty()) << "columns without a foreign key: " << faltam.join(", ").toStdString();
-    // an entry whose column got a key (or went away) leaves the list
-    for (const QString &e : semChaveEstrangeira)
-        EXPECT_TRUE(vistas.contains(e)) << e.toStdString() << " is listed but has a key or does not exist";
+    ASSERT_GT(total, 0);
+    const double cobertura = 100.0 * cobertas / total;
+    std::cout << "key columns: " << total << ", with a foreign key: " << cobertas << " ("
+              << QString::number(cobertura, 'f', 1).toStdString() << "%), declared: " << total - cobertas << std::endl;
+    EXPECT_TRUE(faltam.isEmpty()) << "key columns neither backed by a foreign key nor declared in docs/ESTRUTURA.md: "
+                                  << faltam.join(", ").toStdString();
+    EXPECT_TRUE(comChave.isEmpty()) << "declared in docs/ESTRUTURA.md but backed by a foreign key: "
+                                    << comChave.join(", ").toStdString();
+    for (const QString &e : declaradas)
+        EXPECT_TRUE(vistas.contains(e)) << e.toStdString() << " is declared in docs/ESTRUTURA.md but is no key column";
+    EXPECT_GE(cobertura, 90.0);
 }
 
 // A small branch network: a company, two branches, a street in use and one free, a user and a picture.
@@ -198,7 +123,10 @@ protected:
 // A row another row still points at stays; its delete procedure answers -1 instead of an error.
 TEST_F(Chaves, RowsInUseAreKept)
 {
-    entraComo(990, QStringLiteral("admin"), {104272000, 102014005, 107051037, 102013005});
+    entraComo(990, QStringLiteral("admin"), {104272000, 102014005, 107051037, 102013005, 102032300});
+    sql("insert into cntConvenioEmpresa (idConvenioEmpresa, idPessoa) overriding system value values (5, 50), (6, 50);"
+        "insert into cntContrato (idContrato, cdContrato, idConvenioEmpresa) values (70, 7001, 5);"
+        "insert into comVenda (idVenda, cdContrato, idConvenioEmpresa) values (71, 7002, 6)");
     const struct { const char *proc, *chave; int id; QVariantMap outros; const char *resta; } casos[] = {
         {"SPDtbgLogradouro", "idLogradouro", 1000, {}, "select count(*) as n from tbgLogradouro where idLogradouro = 1000"},
         {"SPDtbgLogradouro2", "idLogradouro", 1000, {{"nmLoginConectado", "admin"}},
@@ -207,6 +135,9 @@ TEST_F(Chaves, RowsInUseAreKept)
         {"SPDtbgImagem", "idImagem", 7, {}, "select count(*) as n from tbgImagem where idImagem = 7"},
         {"SPDsegUsuario", "idPessoa", 50, {}, "select count(*) as n from segUsuario where idPessoa = 50"},
         {"SPDtbgBairro", "idBairro", 100, {}, "select count(*) as n from tbgBairro where idBairro = 100"},
+        // a company agreement a contract or a sale names
+        {"SPDcntConvenioEmpresa", "idConvenioEmpresa", 5, {}, "select count(*) as n from cntConvenioEmpresa where idConvenioEmpresa = 5"},
+        {"SPDcntConvenioEmpresa", "idConvenioEmpresa", 6, {}, "select count(*) as n from cntConvenioEmpresa where idConvenioEmpresa = 6"},
     };
     for (const auto &c : casos) {
         EXPECT_EQ(exclui(c.proc, c.chave, c.id, c.outros), -1) << c.proc;

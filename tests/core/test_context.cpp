@@ -63,6 +63,7 @@ TEST_F(Context, ContractLookups)
         " (4, 2, localtimestamp + interval '1 day', null, false);"
         "insert into comVenda (idVenda, cdContrato) values (7, 5555);"
         "insert into comFaturaVenda (idFatura, idVenda) values (4, 7);"
+        "insert into promoCPTipoCupom (idTipoCupom, dsTipo) overriding system value values (4, 'BÔNUS ANUAL');"
         "insert into promoCPCupom (idTipoCupom, cdContrato, cdBaixa) values (4, 1001, 'Bônus ano 2025')");
     EXPECT_TRUE(Local->ClienteAdimplente(1001)) << "only paid or deleted invoices";
     EXPECT_FALSE(Local->ClienteAdimplente(1002)) << "one unpaid invoice due yesterday";

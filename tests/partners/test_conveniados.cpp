@@ -728,6 +728,56 @@ TEST_F(GuiasConveniados, RegrasDaGuia)
     EXPECT_FALSE(guia(argsGuia(501, 701, 1, 1, QVariant())).isEmpty());
 }
 
+// What a referral guide or a feedback names stays: the partner (as the guide's professional or the one a
+// feedback is about), its agreement and address, the speciality and the service; each delete says why and
+// removes nothing. Without the guide and the feedback every one of them goes.
+TEST_F(GuiasConveniados, GuiaEFeedbackSeguramOQueNomeiam)
+{
+    ASSERT_EQ(guia(argsGuia(501, 701, 1, 1, 20)), QString());
+    sql(QStringLiteral("insert into conServicoGuia (idGuia, idServico, qtServico, vlServico, vlSemDesconto)"
+                       " select idGuia, 1, 1, 80, 150 from conGuia;"
+                       "delete from conEspecialidadeConveniado; delete from conServicoConveniado;"
+                       "update conConveniado set idConveniadoSuperior = null where idConveniado = 20;"));
+    entraNaFilial(9412, QStringLiteral("exclui"), codigosConveniados() + QList<int>{102030900, 102030905});
+    const struct { const char *proc, *chave; int id; const char *mensagem, *tabela; } casos[] = {
+        {"SPDConConveniado", "idConveniado", 20, "O conveniado tem guias de encaminhamento emitidas e não pode ser excluído.",
+         "conConveniado where idConveniado = 20"},
+        {"SPDconConvenio", "idConvenio", 1, "O convênio tem guias de encaminhamento emitidas e não pode ser excluído.",
+         "conConvenio where idConvenio = 1"},
+        {"SPDconEnderecoConveniado", "idEnderecoConveniado", 1,
+         "O endereço tem guias de encaminhamento emitidas e não pode ser excluído.",
+         "conEnderecoConveniado where idEnderecoConveniado = 1"},
+        {"SPDconEspecialidade", "idEspecialidade", 1, "A especialidade está em uso e não pode ser excluída.",
+         "conEspecialidade where idEspecialidade = 1"},
+        {"SPDconServico", "idServico", 1, "O serviço está em uso e não pode ser excluído.", "conServico where idServico = 1"},
+    };
+    auto exclui = [](const char *proc, const char *chave, int id) {
+        return recusa([&] {
+            db::executaProc(QString::fromLatin1(proc), {{QString::fromLatin1(chave), id},
+                                                        {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+        });
+    };
+    auto resta = [this](const char *tabela) {
+        return ownerValue(QStringLiteral("select count(*) from ") + QString::fromLatin1(tabela)).toInt();
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(exclui(c.proc, c.chave, c.id), QString::fromUtf8(c.mensagem)) << c.proc;
+        EXPECT_EQ(resta(c.tabela), 1) << c.proc;
+    }
+
+    sql(QStringLiteral("delete from conGuia;"
+                       "insert into tbgCidade (idCidade, nmCidade) values (77, 'GOIÂNIA') on conflict do nothing;"
+                       "insert into conConveniadoFeedBack (idContrato, idPessoa, idConveniado, idCidade, dtNotificacao)"
+                       " values (501, 701, 20, 77, current_date)"));
+    EXPECT_EQ(exclui("SPDConConveniado", "idConveniado", 20),
+              QStringLiteral("O conveniado tem feedbacks registrados e não pode ser excluído."));
+    sql(QStringLiteral("delete from conConveniadoFeedBack"));
+    for (const auto &c : casos) {
+        EXPECT_EQ(exclui(c.proc, c.chave, c.id), QString()) << c.proc;
+        EXPECT_EQ(resta(c.tabela), 0) << c.proc;
+    }
+}
+
 // A natural-person partner offers no professional: its guide is saved with a null one.
 TEST_F(GuiasConveniados, ConveniadoPessoaFisicaSemProfissional)
 {

@@ -195,7 +195,8 @@ TEST_F(Expediente, AtendimentoDaSolicitacao)
 // to the pre-contract picker until the end of its last day, one ended yesterday does not.
 TEST_F(Expediente, LiberacaoParaPreContrato)
 {
-    sql("insert into comTipoVendaCargo (idTipoVenda, idCargo) values (1, 7), (1, 8)");
+    sql("insert into comTipoVenda (idTipoVenda, nmTipoVenda) values (1, 'PRÉ-CONTRATO') on conflict do nothing;"
+        "insert into comTipoVendaCargo (idTipoVenda, idCargo) values (1, 7), (1, 8)");
     const QDate hoje = Local->DataServidor().date();
     EXPECT_EQ(recusa([&] { expediente::LiberaFuncionario(60, hoje.addDays(-30), hoje); }), QString());
     EXPECT_EQ(recusa([&] { expediente::LiberaFuncionario(60, hoje, hoje.addDays(5)); }),

@@ -168,6 +168,7 @@ TEST_F(Estrutura, ActiveEmployeeSearch)
         " (1, 'ANA O''HARA', '52998224725', 'M1'), (2, 'BRUNO', '11144477735', 'M2');"
         "insert into dbFolha.folCargo (idCargo, nmCargo, idTipoCargo) values (7, 'VENDEDOR', null);"
         "insert into dbFolha.folCarreira (idFuncionario, idCargo, idFilial) values (1, 7, 10), (2, 7, 12);"
+        "insert into comTipoVenda (idTipoVenda, nmTipoVenda) values (3, 'PRÉ-CONTRATO');"
         "insert into comTipoVendaCargo values (3, 7);"
         "insert into comLiberacaoFuncionarioPreContrato (idFuncionario, dtInicio, dtFim) values"
         " (1, current_date - 10, current_date), (2, current_date - 10, current_date - 1)");
