@@ -483,10 +483,14 @@ void elemento(QString &lista, const QString &v, bool nulo = false)
         return;
     }
     lista += QLatin1Char('"');
-    for (QChar ch : v) {
-        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\'))
-            lista += QLatin1Char('\\');
-        lista += ch;
+    if (!v.contains(QLatin1Char('"')) && !v.contains(QLatin1Char('\\'))) {
+        lista += v;   // the usual case: nothing to escape
+    } else {
+        for (QChar ch : v) {
+            if (ch == QLatin1Char('"') || ch == QLatin1Char('\\'))
+                lista += QLatin1Char('\\');
+            lista += ch;
+        }
     }
     lista += QLatin1Char('"');
 }
@@ -541,6 +545,8 @@ RetornoLido LeRetornoItau(const QStringList &linhas, const QDateTime &agora) { r
 QList<QPair<QString, QString>> ArraysDoRetorno(const RetornoLido &r, bool itau)
 {
     QString nn = QStringLiteral("{"), mov = nn, oc = nn, tarifa = nn, valor = nn, cred = nn, conta = nn;
+    for (QString *lista : {&nn, &mov, &oc, &tarifa, &valor, &cred, &conta})
+        lista->reserve(r.detalhes.size() * 24 + 2);
     for (const DetalheRetorno &d : r.detalhes) {
         elemento(nn, d.nn);
         elemento(mov, d.mov);

@@ -10,7 +10,7 @@ create or replace function SPIcardArquivoRetornoItau(p_nnArquivoRetorno integer,
     p_idUsuarioProcessa integer, p_nnNossoNumero varchar[], p_cdMovimento varchar[], p_dtOcorrencia timestamp[],
     p_vlTarifa numeric[], p_vlPrincipal numeric[], p_dtCredito timestamp[], p_cdContaCreditada varchar[],
     out p_idArquivoRetorno integer, out p_qtProcessados integer, out p_qtBaixados integer, out p_Retorno integer)
-language plpgsql as $$
+language plpgsql set work_mem = '64MB' as $$
 declare
     v_usuario integer := fnUsuarioSessao();
     v_falha varchar;
