@@ -1,6 +1,7 @@
 // The twenty-year promotion's retroactive coupons over three months of paid invoices (07 to 09/2016), and
 // the individual draw over a year of paid invoices, each beside a raw read of the same invoices. Prints
-// candidates per second of each and the ratio to the raw read.
+// candidates per second of each and the ratio to the raw read; the batch also beside a raw insert of the
+// same coupon rows.
 //   bench_cupons [contratos=20000]
 #include "tests/support/BenchEnv.h"
 #include "core/db/Connection.h"
@@ -75,6 +76,16 @@ int main(int argc, char **argv)
     std::printf("cupons retroativos: %d candidatos, %d cupons em %.2f s: %.0f candidatos/s;"
                 " leitura bruta das mesmas %d faturas: %.0f/s; razão %.1f\n",
                 lote.Candidatos(), lote.Cupons(), sLote, porSegLote, brutoLote, porSegBrutoLote, porSegBrutoLote / porSegLote);
+    // The floor the server sets: the same coupon rows written raw into a copy of the table with its keys.
+    env.owner.exec(QStringLiteral(
+        "create table cntCupomCopia (like cntCupomPromocao including all);"
+        "alter table cntCupomCopia add foreign key (idFatura) references cntFatura,"
+        "  add foreign key (idContrato) references cntContrato"));
+    t.restart();
+    env.owner.exec(QStringLiteral("insert into cntCupomCopia overriding system value select * from cntCupomPromocao order by nnCupom"));
+    const double sEscrita = t.nsecsElapsed() / 1e9;
+    std::printf("escrita bruta dos mesmos %d cupons: %.2f s = %.0f candidatos/s; razão escrita bruta / lote %.2f\n",
+                lote.Cupons(), sEscrita, lote.Candidatos() / sEscrita, sEscrita / sLote);
 
     // A year's draw (ten draws) against the raw read of the year's paid invoices.
     int brutoSorteio = 0;

@@ -449,13 +449,21 @@ QStringList linhasDoArquivo(const QString &caminho)
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw ArquivoRecusado(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, f.errorString()));
+    // Each line converted straight from the file's bytes (no copy of the line in between).
+    const QByteArray conteudo = f.readAll();
     QStringList linhas;
-    for (QByteArray l : f.readAll().split('\n')) {
-        if (l.endsWith('\r'))
-            l.chop(1);
-        linhas << QString::fromLatin1(l);
+    linhas.reserve(conteudo.count('\n') + 1);
+    qsizetype inicio = 0;
+    for (;;) {
+        const qsizetype fim = conteudo.indexOf('\n', inicio);
+        qsizetype n = (fim < 0 ? conteudo.size() : fim) - inicio;
+        if (n > 0 && conteudo.at(inicio + n - 1) == '\r')
+            --n;
+        linhas << QString::fromLatin1(conteudo.constData() + inicio, n);
+        if (fim < 0)
+            return linhas;
+        inicio = fim + 1;
     }
-    return linhas;
 }
 
 QDateTime agoraDoServidor(db::Connection &c)
@@ -475,12 +483,26 @@ void elemento(QString &lista, const QString &v, bool nulo = false)
         return;
     }
     lista += QLatin1Char('"');
-    for (QChar ch : v) {
-        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\'))
-            lista += QLatin1Char('\\');
-        lista += ch;
+    if (!v.contains(QLatin1Char('"')) && !v.contains(QLatin1Char('\\'))) {
+        lista += v;   // the usual case: nothing to escape
+    } else {
+        for (QChar ch : v) {
+            if (ch == QLatin1Char('"') || ch == QLatin1Char('\\'))
+                lista += QLatin1Char('\\');
+            lista += ch;
+        }
     }
     lista += QLatin1Char('"');
+}
+
+// "yyyy-MM-dd HH:mm:ss", as the server reads a timestamp; written directly, a file holds many.
+QString dataHoraDaLista(const QDateTime &d)
+{
+    if (!d.isValid())
+        return {};
+    const QDate a = d.date();
+    const QTime h = d.time();
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", a.year(), a.month(), a.day(), h.hour(), h.minute(), h.second());
 }
 
 QString valorTexto(const util::Dinheiro &v)
@@ -523,14 +545,15 @@ RetornoLido LeRetornoItau(const QStringList &linhas, const QDateTime &agora) { r
 QList<QPair<QString, QString>> ArraysDoRetorno(const RetornoLido &r, bool itau)
 {
     QString nn = QStringLiteral("{"), mov = nn, oc = nn, tarifa = nn, valor = nn, cred = nn, conta = nn;
-    const QString formato = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    for (QString *lista : {&nn, &mov, &oc, &tarifa, &valor, &cred, &conta})
+        lista->reserve(r.detalhes.size() * 24 + 2);
     for (const DetalheRetorno &d : r.detalhes) {
         elemento(nn, d.nn);
         elemento(mov, d.mov);
-        elemento(oc, d.dtOcorrencia.toString(formato), !d.dtOcorrencia.isValid());
+        elemento(oc, dataHoraDaLista(d.dtOcorrencia), !d.dtOcorrencia.isValid());
         elemento(tarifa, valorTexto(d.tarifa));
         elemento(valor, valorTexto(d.valor));
-        elemento(cred, d.dtCredito.toString(formato), !d.dtCredito.isValid());
+        elemento(cred, dataHoraDaLista(d.dtCredito), !d.dtCredito.isValid());
         elemento(conta, d.conta);
     }
     QList<QPair<QString, QString>> a = {{QStringLiteral("nnNossoNumero"), nn + QLatin1Char('}')},

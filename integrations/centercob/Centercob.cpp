@@ -1,6 +1,7 @@
 #include "integrations/centercob/Centercob.h"
 
 #include "core/AcaoDetalhe.h"
+#include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
 #include "core/db/StoredProc.h"
@@ -101,8 +102,7 @@ QList<TArquivoRemessa> LeArquivos(const QList<int> &ids, const QString &chaveSeg
     q.setSQL(QStringLiteral("select * from fnLinhasArquivoCobranca(:ids::integer[], :chave)"));
     q.bind(QStringLiteral("ids"), db::ArrayDeChaves(ids));
     q.bind(QStringLiteral("chave"), chaveSegredos);
-    q.open();
-    return MontaArquivosRemessa(LinhasDaConsulta(q));
+    return MontaArquivosRemessa(LinhasDaConsulta(q.abreBruto()));
 }
 
 QString GravaArquivo(const TArquivoRemessa &a, const QString &pasta)

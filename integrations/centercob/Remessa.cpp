@@ -1,6 +1,6 @@
 #include "integrations/centercob/Remessa.h"
 
-#include "core/db/Query.h"
+#include "core/db/Connection.h"
 #include "core/report/PortaBruta.h"
 
 namespace centercob {
@@ -194,20 +194,24 @@ QByteArray ConteudoArquivo(const TArquivoRemessa &a)
     return out;
 }
 
-QList<TLinhaRemessa> LinhasDaConsulta(db::Query &q)
+QList<TLinhaRemessa> LinhasDaConsulta(const db::ResultadoBruto &r)
 {
-    QList<TLinhaRemessa> out;
-    out.reserve(q.recordCount());
-    // Each column's position found once, not per row.
-    const QStringList nomes = q.fieldNames();
-    auto pos = [&nomes](const char *c) {
-        for (int i = 0; i < nomes.size(); ++i)
-            if (nomes[i].compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+    // Each value turned into its field straight from the server's text (ISO dates, 't'/'f'), without a
+    // QVariant per value; each column's position found once, not per row.
+    auto pos = [&r](const char *c) {
+        for (int i = 0; i < r.colunas(); ++i)
+            if (r.nome(i).compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
                 return i;
         return -1;
     };
-    auto s = [&q](int i) { return i < 0 ? QString() : q.field(i).asString(); };
-    auto d = [&q](int i) { return i < 0 ? QDate() : q.field(i).asDate(); };
+    int linha = 0;
+    auto bytes = [&r, &linha](int i) { return QByteArrayView(r.valor(linha, i), r.tamanho(linha, i)); };
+    auto s = [&](int i) { return i < 0 || r.nulo(linha, i) ? QString() : QString::fromUtf8(bytes(i)); };
+    auto d = [&](int i) {
+        return i < 0 || r.nulo(linha, i) ? QDate() : QDate::fromString(QLatin1StringView(bytes(i).first(qMin<qsizetype>(10, bytes(i).size()))), Qt::ISODate);
+    };
+    auto n = [&](int i) { return i < 0 || r.nulo(linha, i) ? 0 : bytes(i).toInt(); };
+    auto b = [&](int i, bool semColuna) { return i < 0 ? semColuna : !r.nulo(linha, i) && bytes(i) == "t"; };
     const int cArquivo = pos("idArquivoCobranca"), cNumero = pos("nnArquivo"), cDia = pos("nnArquivoDia"),
               cGeracao = pos("dtGeracaoArquivo"), cOcorrencia = pos("cdOcorrenciaArquivo"), cTipo = pos("cdTipoCobranca"),
               cUnidade = pos("nnUnidadeConsumidora"), cFaturamento = pos("dtFaturamento"), cVencimento = pos("dtVencimento"),
@@ -222,18 +226,27 @@ QList<TLinhaRemessa> LinhasDaConsulta(db::Query &q)
               cConta = pos("nnConta"), cDigConta = pos("nnDigitoConta"), cOperacao = pos("cdOperacaoConta"),
               cCartao = pos("nnCartaoCredito"), cSeg = pos("cdSegurancaCartao"), cValidade = pos("dsValidadeCartao"),
               cUtil = pos("flVencimentoUtil"), cDias = pos("nnDiasUteis");
-    for (q.first(); !q.eof(); q.next()) {
+    QList<TLinhaRemessa> out;
+    out.reserve(r.linhas());
+    for (; linha < r.linhas(); ++linha) {
         TLinhaRemessa l;
-        l.idArquivoCobranca = q.field(cArquivo).asInteger();
-        l.nnArquivo = q.field(cNumero).asInteger();
-        l.nnArquivoDia = q.field(cDia).asInteger();
-        l.dtGeracaoArquivo = q.field(cGeracao).asDateTime();
+        l.idArquivoCobranca = n(cArquivo);
+        l.nnArquivo = n(cNumero);
+        l.nnArquivoDia = n(cDia);
+        // The file's generation time, read once per file (its rows follow one another).
+        if (linha == 0 || l.idArquivoCobranca != out.last().idArquivoCobranca)
+            l.dtGeracaoArquivo = cGeracao < 0 || r.nulo(linha, cGeracao)
+                                     ? QDateTime()
+                                     : QDateTime::fromString(QLatin1StringView(bytes(cGeracao).first(qMin<qsizetype>(19, bytes(cGeracao).size()))),
+                                                             QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        else
+            l.dtGeracaoArquivo = out.last().dtGeracaoArquivo;
         l.cdOcorrencia = s(cOcorrencia).trimmed();
         l.cdTipoCobranca = s(cTipo);
         l.nnUnidadeConsumidora = s(cUnidade);
         l.dtFaturamento = d(cFaturamento);
         l.dtVencimento = d(cVencimento);
-        l.flPessoaFisica = cFisica < 0 || q.field(cFisica).asBoolean();
+        l.flPessoaFisica = b(cFisica, true);
         l.nmTitularConta = s(cTitular);
         l.nmRazaoSocial = s(cRazao);
         l.cdCPFCNPJTitular = s(cCpf);
@@ -254,8 +267,8 @@ QList<TLinhaRemessa> LinhasDaConsulta(db::Query &q)
         l.nmPai = s(cPai);
         l.nmMae = s(cMae);
         l.dtVencimentoPrimeira = d(cPrimeira);
-        l.vlParcela = util::Dinheiro::deVariant(q.field(cValor).value());
-        l.qtParcelas = q.field(cParcelas).asInteger();
+        l.vlParcela = cValor < 0 || r.nulo(linha, cValor) ? util::Dinheiro() : util::Dinheiro::deDouble(bytes(cValor).toDouble());
+        l.qtParcelas = n(cParcelas);
         l.nnCobranca = s(cCobranca);
         l.nnCliente = s(cCliente);
         l.nnAgencia = s(cAgencia);
@@ -266,9 +279,9 @@ QList<TLinhaRemessa> LinhasDaConsulta(db::Query &q)
         l.nnCartaoCredito = s(cCartao);
         l.cdSegurancaCartao = s(cSeg);
         l.dsValidadeCartao = s(cValidade);
-        l.flVencimentoUtil = cUtil >= 0 && q.field(cUtil).asBoolean();
-        l.nnDiasUteis = cDias < 0 ? 0 : q.field(cDias).asInteger();
-        out << l;
+        l.flVencimentoUtil = b(cUtil, false);
+        l.nnDiasUteis = n(cDias);
+        out << std::move(l);
     }
     return out;
 }

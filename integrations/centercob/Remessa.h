@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace db { class Query; }
+namespace db { class ResultadoBruto; }
 
 namespace centercob {
 
@@ -64,6 +64,6 @@ QList<TArquivoRemessa> MontaArquivosRemessa(const QList<TLinhaRemessa> &linhas);
 QByteArray ConteudoArquivo(const TArquivoRemessa &a);
 
 // The rows of fnLinhasArquivoCobranca as the writer takes them.
-QList<TLinhaRemessa> LinhasDaConsulta(db::Query &q);
+QList<TLinhaRemessa> LinhasDaConsulta(const db::ResultadoBruto &r);
 
 } // namespace centercob

@@ -86,7 +86,7 @@ QString listaDatas(const QVector<QDate> &v)
     QString s = QStringLiteral("{");
     for (qsizetype i = 0; i < v.size(); ++i)
         s += (i ? QStringLiteral(",") : QString())
-             + (v[i].isValid() ? v[i].toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("NULL"));
+             + (v[i].isValid() ? v[i].toString(Qt::ISODate) : QStringLiteral("NULL"));
     return s + QLatin1Char('}');
 }
 

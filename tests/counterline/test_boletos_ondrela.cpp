@@ -428,6 +428,36 @@ TEST_F(FixtureBoletosOndrela, RetornoItauPrincipalMaisTarifaUmaVez)
     EXPECT_EQ(conta("select count(*) from cardBoletoArquivoRetornoItau"), 2);
 }
 
+// One file, many lines of the same boletos: every line known is recorded in the file's order; a boleto is
+// settled once, by its first paying line; a confirmation only is recorded.
+TEST_F(FixtureBoletosOndrela, RetornoItauPrimeiraLinhaPagaBaixa)
+{
+    const int confirmado = boleto(true, QStringLiteral("42"), QStringLiteral("150.00"));
+    const int pago = boleto(true, QStringLiteral("43"), QStringLiteral("100.00"));
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("IT03.RET"));
+    auto detalhe = [](const char *nn, const char *mov, const char *valor) {
+        return linha('1', {{24, QStringLiteral("123457")}, {86, QString::fromLatin1(nn)},
+                           {109, QString::fromLatin1(mov) + QStringLiteral("150325")}, {176, QStringLiteral("0000000000150")},
+                           {254, QString::fromLatin1(valor)}, {296, QStringLiteral("170325")}});
+    };
+    gravaRetorno(caminho, {linha('0', {{95, QStringLiteral("150325")}, {109, QStringLiteral("00008")}}),
+                           detalhe("00000042", "02", "0000000000000"), detalhe("00000043", "06", "0000000009850"),
+                           detalhe("00000043", "06", "0000000004850")});
+    const ResultadoRetorno r = ProcessaRetornoItau(caminho);
+    EXPECT_EQ(r.processados, 3);
+    EXPECT_EQ(r.baixados, 1);
+    EXPECT_EQ(texto("select string_agg(R.idBoleto || ':' || R.cdMovimento || ':' || R.flBoletoPago || ':'"
+                    " || coalesce(R.vlLiquido::text, '-'), ' ' order by R.idBoletoArquivoRetorno)"
+                    " from cardBoletoArquivoRetornoItau R"),
+              QStringLiteral("%1:02:false:- %2:06:true:100.00 %2:06:true:50.00").arg(confirmado).arg(pago));
+    EXPECT_EQ(texto(QStringLiteral("select vlLiquido || '|' || vlTarifa || '|' || dtCredito::date from cardBoletoItau"
+                                   " where idBoleto = %1").arg(pago)),
+              QStringLiteral("100.00|1.50|2025-03-17"));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from cardBoletoItau where idBoleto = %1 and dtProcessamento is null")
+                        .arg(confirmado)), 1);
+}
+
 TEST(DatasDoRetorno, SeisDigitos)
 {
     EXPECT_EQ(DataRetorno(QStringLiteral("150325"), 2026), QDate(2025, 3, 15));
