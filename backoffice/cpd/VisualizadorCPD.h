@@ -65,7 +65,7 @@ public:
     QList<QPointer<QWidget>> JanelasContrato;
 
     // The queue the close gives the request back to (the last open one, or a new one); installed by the
-    // queue that handed the request over. Without it (document management) the close leaves the queue alone.
+    // queue that handed the request over. A viewer not opened from a queue has none and touches no queue.
     std::function<TFilaDoVisor *()> FilaDeVolta;
 
     // ---- shared list handlers: the first row focused and selected on entering a list with rows, no
