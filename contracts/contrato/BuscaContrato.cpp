@@ -64,29 +64,26 @@ select CO.idContrato, CO.xmin::text::bigint as nnVersaoContrato, CO.cdContrato, 
 // The window's list of a name search: the columns its grid shows of the keys read (K), each table of them
 // read once for the whole list by its keys (CO the contracts, P their holders; D and PD the dependants);
 // the rest of a row (kColunasJanela) is read by key when the window first asks for it (CompletaLinhasJanela).
-// The contracts' columns are read with their address, branch and status in the contracts' own set, each a
-// lookup by key: the outer statement joins three sets only, so that planning it costs less than running it.
 const char *const kColunasLista = R"(
 with K as materialized (select * from unnest(:contratos::integer[], :pessoas::integer[]) K(idContrato, idPessoaDependente)),
-     CO as materialized (select C.idContrato, C.cdContrato, C.idPessoa, L.nmLogradouro, C.nnEnderecoReside, B.nmBairro,
-                                CI.nmCidade, ES.nmEstado, F.nmFilial, ST.nmStatus
-                           from cntContrato C
-                           left join tbgLogradouro L on L.idLogradouro = C.idLogradouroReside
-                           left join tbgBairro B on B.idBairro = L.idBairro
-                           left join tbgCidade CI on CI.idCidade = B.idCidade
-                           left join tbgEstado ES on ES.idEstado = CI.idEstado
-                           join tbgFilial F on F.idFilial = C.idFilial
-                           join cntStatus ST on ST.idStatus = C.idStatus
-                          where C.idContrato = any(:contratos::integer[])),
+     CO as materialized (select C.idContrato, C.cdContrato, C.idPessoa, C.idLogradouroReside, C.nnEnderecoReside,
+                                C.idFilial, C.idStatus
+                           from cntContrato C where C.idContrato = any(:contratos::integer[])),
      P as materialized (select V.idPessoa, V.nmPessoa from vwPessoa V
                          where V.idPessoa = any(array(select C.idPessoa from CO C)))%CTEDEPENDENTE%
-select CO.idContrato, CO.cdContrato, P.nmPessoa, CO.nmLogradouro, CO.nnEnderecoReside, CO.nmBairro, CO.nmCidade,
-       CO.nmEstado,
+select CO.idContrato, CO.cdContrato, P.nmPessoa, L.nmLogradouro, CO.nnEnderecoReside, B.nmBairro, CI.nmCidade,
+       ES.nmEstado,
 %DEPENDENTE%
-       CO.nmFilial, CO.nmStatus
+       F.nmFilial, ST.nmStatus
   from K
   join CO on CO.idContrato = K.idContrato
   join P on P.idPessoa = CO.idPessoa
+  left join tbgLogradouro L on L.idLogradouro = CO.idLogradouroReside
+  left join tbgBairro B on B.idBairro = L.idBairro
+  left join tbgCidade CI on CI.idCidade = B.idCidade
+  left join tbgEstado ES on ES.idEstado = CI.idEstado
+  join tbgFilial F on F.idFilial = CO.idFilial
+  join cntStatus ST on ST.idStatus = CO.idStatus
 %JOINDEPENDENTE%
 )";
 const char *const kCteDependenteLista = R"(,
