@@ -12,6 +12,9 @@
   check_structure.py acoes MAP    screens and pages (frm*, frame*, Pagina* files) call no procedure by
                                   themselves: their writes go through TAcao (core/AcaoDetalhe.h) or a
                                   logic function with its own transaction
+  check_structure.py circulos MAP inside the folders of CIRCLE_FREE, no two files reach each other through
+                                  their includes (a source counts with the header whose class's members
+                                  it defines): a call that goes both ways goes through an interface
   check_structure.py menu MAP     the main menu (core/MenuPrincipal.cpp) writes no operation code as a
                                   number where the screen table or an `op` name already holds it
 
@@ -607,9 +610,83 @@ def check_menu(root, order=None, sources=None, deps=None):
     return [f'{MENU_FILE}:{n}: the code {code} is named by {named[code]}; write "*" or use the name'
             for n, code in numbers if code in named]
 
+# ---------------------------------------------------------------------------------------------- circles
+
+# Folders whose files include one another one way only: the back office's queue and its viewers (a viewer
+# gives its request back through cpd::TFilaDoVisor), the contract window with its pages and dialogs (they
+# reach the window through contrato::JanelaContrato or what the window hands them).
+CIRCLE_FREE = ('backoffice/cpd', 'contracts/form')
+
+CLASS_DECL = re.compile(r'^\s*(?:class|struct)\s+(?:\w+\s+)?(\w+)\s*(?:final\s*)?[:{]', re.M)
+# A member's definition: at the start of a line, after its return type, `Class::name(`.
+MEMBER_DEF = re.compile(r'^(?!return\b)(?:[\w:<>,*&]+[ \t]+[*&]*)*(\w+)::~?\w+[ \t]*\(', re.M)
+
+
+def include_circles(root, folder):
+    """The circles among the files under root/folder: lists of file nodes (paths without extension)."""
+    base = os.path.join(root, folder)
+    files = {}
+    for dirpath, dirnames, filenames in os.walk(base):
+        for name in filenames:
+            if name.endswith(SOURCE_EXT):
+                full = os.path.join(dirpath, name)
+                with open(full, encoding='utf-8', errors='replace') as f:
+                    files[os.path.relpath(full, root).replace(os.sep, '/')] = f.read()
+    node = lambda rel: os.path.splitext(rel)[0]
+    declared = {}
+    for rel, text in files.items():
+        if rel.endswith('.h'):
+            for m in CLASS_DECL.finditer(text):
+                declared.setdefault(m.group(1), node(rel))
+    edges = defaultdict(set)
+    for rel, text in files.items():
+        # A source joins the headers whose classes' members it defines.
+        owners = {node(rel)}
+        if rel.endswith('.cpp'):
+            owners |= {declared[m.group(1)] for m in MEMBER_DEF.finditer(text) if m.group(1) in declared}
+        for m in INCLUDE.finditer(text):
+            target = node(m.group(1))
+            if target + '.h' in files:
+                for o in owners:
+                    if o != target:
+                        edges[o].add(target)
+    index, low, stack, on, found = {}, {}, [], set(), []
+
+    def visit(v):
+        index[v] = low[v] = len(index)
+        stack.append(v)
+        on.add(v)
+        for w in sorted(edges.get(v, ())):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            group = []
+            while True:
+                w = stack.pop()
+                on.discard(w)
+                group.append(w)
+                if w == v:
+                    break
+            if len(group) > 1:
+                found.append(sorted(group))
+
+    for v in sorted(edges):
+        if v not in index:
+            visit(v)
+    return found
+
+
+def check_circles(root, order=None, sources=None, deps=None, folders=CIRCLE_FREE):
+    return [f'{folder}: a circle of includes: {" -> ".join(c)}' for folder in folders
+            for c in include_circles(root, folder)]
+
 
 CHECKS = {'layers': check_layers, 'names': check_names, 'subareas': check_subareas, 'local': check_local,
-          'acoes': check_actions, 'menu': check_menu}
+          'acoes': check_actions, 'menu': check_menu,
+          'circulos': check_circles}
 
 
 def main():

@@ -1,5 +1,6 @@
 #include "aftersales/telas/frmSolicitacaoPosVenda.h"
 #include "backoffice/solicitacao/AssinaturaEletronica.h"
+#include "backoffice/telas/FiltrosSolicitacoes.h"
 
 #include "aftersales/posvenda/StatusPosVenda.h"
 #include "aftersales/telas/AbreChamadaPosVenda.h"
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -46,59 +46,26 @@ constexpr int lpv_kCodigoTela = 104240010;
 constexpr int lpv_kAlterarStatus = 109000035;
 constexpr int lpv_kInserirNotificacao = 109000157;
 
-QIcon lpv_bolinha(const QColor &cor)
-{
-    QPixmap p(12, 12);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setBrush(cor);
-    g.setPen(Qt::NoPen);
-    g.drawEllipse(1, 1, 10, 10);
-    return QIcon(p);
-}
-
 // The icon of a status: "Atendida", "Pendente", the unsuccessful contacts and "Não Atendida"; none otherwise.
 QIcon lpv_iconeStatus(int status)
 {
     switch (status) {
     case psAuditado: case psConcluidoSemAuditoria: case psConcluidoSemAuditoriaImpressao:
-        return lpv_bolinha(QColor(0, 160, 0));
+        return backoffice::BolinhaStatus(QColor(0, 160, 0));
     case psPendente:
-        return lpv_bolinha(QColor(255, 160, 0));
+        return backoffice::BolinhaStatus(QColor(255, 160, 0));
     case psNaoAtende: case psTelefoneInvalido: case psCaixaPostal: case psRejeitadoTelemarketing:
-        return lpv_bolinha(Qt::red);
+        return backoffice::BolinhaStatus(Qt::red);
     case psAguardandoAuditoria: case psAguardandoAuditoriaTardio:
-        return lpv_bolinha(Qt::gray);
+        return backoffice::BolinhaStatus(Qt::gray);
     default:
         return QIcon();
     }
 }
 
-// Entering a list with rows and none selected selects the first.
-class lpv_PrimeiraLinhaAoEntrar : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            if (auto *l = qobject_cast<QTreeWidget *>(o))
-                if (!l->currentItem() && l->topLevelItemCount() > 0) {
-                    l->setCurrentItem(l->topLevelItem(0));
-                    l->topLevelItem(0)->setSelected(true);
-                }
-        return QObject::eventFilter(o, e);
-    }
-};
-
 QTreeWidget *lpv_novaLista(QWidget *pai, const QString &nome)
 {
-    auto *l = new QTreeWidget(pai);
-    l->setObjectName(nome);
-    l->setRootIsDecorated(false);
-    l->setSelectionBehavior(QAbstractItemView::SelectRows);
-    l->setSelectionMode(QAbstractItemView::SingleSelection);
-    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QTreeWidget *l = backoffice::NovaListaSolicitacoes(pai, nome);
     l->setToolTip(QStringLiteral("Botão Direito Sobre o Contrato Para Alterar o Status"));
     l->setContextMenuPolicy(Qt::CustomContextMenu);
     l->setHeaderLabels({QStringLiteral("Data Venda"), QStringLiteral("Contrato"), QStringLiteral("Cliente"), QStringLiteral("Telefones"), QStringLiteral("Filial"), QStringLiteral("Status"), QStringLiteral("flAtendimento"),
@@ -106,7 +73,8 @@ QTreeWidget *lpv_novaLista(QWidget *pai, const QString &nome)
                         QStringLiteral("idPosVenda"), QStringLiteral("idUsuarioCadastro"), QStringLiteral("idFilial")});
     for (int c : {6, 7, 8, 10, 11, 12, 13, 14})
         l->setColumnHidden(c, true);
-    l->installEventFilter(new lpv_PrimeiraLinhaAoEntrar(l));
+    // Entering a list with rows and no current row selects the first.
+    backoffice::SelecionaAoEntrar(l, true);
     return l;
 }
 
@@ -117,44 +85,21 @@ TfrmSolicitacaoPosVenda::TfrmSolicitacaoPosVenda(QWidget *parent) : TfrmSimples(
     QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmSolicitacaoPosVenda"), QStringLiteral("Solicitação Pós Venda"), QSize(1180, 720));
     setProperty("Tag", lpv_kCodigoTela);
 
-    auto *filtros = new QGridLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Selecione uma Regional:"), this), 0, 0);
-    cbbRegional = new QComboBox(this);
-    cbbRegional->setObjectName(QStringLiteral("cbbRegional"));
-    filtros->addWidget(cbbRegional, 1, 0);
-    filtros->addWidget(new QLabel(QStringLiteral("Somente solicitações da Filial:"), this), 0, 1);
-    cbbFilial = new QComboBox(this);
-    cbbFilial->setObjectName(QStringLiteral("cbbFilial"));
-    filtros->addWidget(cbbFilial, 1, 1);
-    filtros->addWidget(new QLabel(QStringLiteral("Somente por Tempo de Contrato:"), this), 0, 2);
-    cbbTempoContrato = new QComboBox(this);
-    cbbTempoContrato->setObjectName(QStringLiteral("cbbTempoContrato"));
-    filtros->addWidget(cbbTempoContrato, 1, 2);
-    filtros->addWidget(new QLabel(QStringLiteral("Filtrar por:"), this), 0, 3);
-    cbbFiltrarPor = new QComboBox(this);
-    cbbFiltrarPor->setObjectName(QStringLiteral("cbbFiltrarPor"));
-    filtros->addWidget(cbbFiltrarPor, 1, 3);
-    lblDtInicio = new QLabel(QStringLiteral("Data da Venda"), this);
-    lblDtInicio->setObjectName(QStringLiteral("lblDtInicio"));
-    filtros->addWidget(lblDtInicio, 0, 4);
-    edtDtInicio = new QLineEdit(this);
-    edtDtInicio->setObjectName(QStringLiteral("edtDtInicio"));
-    edtDtInicio->setInputMask(QStringLiteral("99/99/9999;_"));
-    filtros->addWidget(edtDtInicio, 1, 4);
+    backoffice::TFiltrosLista filtros(this);
+    cbbRegional = filtros.Lista(QStringLiteral("Selecione uma Regional:"), QStringLiteral("cbbRegional"));
+    cbbFilial = filtros.Lista(QStringLiteral("Somente solicitações da Filial:"), QStringLiteral("cbbFilial"));
+    cbbTempoContrato = filtros.Lista(QStringLiteral("Somente por Tempo de Contrato:"), QStringLiteral("cbbTempoContrato"));
+    cbbFiltrarPor = filtros.Lista(QStringLiteral("Filtrar por:"), QStringLiteral("cbbFiltrarPor"));
+    edtDtInicio = filtros.Campo(lblDtInicio, QStringLiteral("Data da Venda"), QStringLiteral("lblDtInicio"), QStringLiteral("edtDtInicio"),
+                                QStringLiteral("99/99/9999;_"));
+    // The contract number, in place of the period when the filter asks for one.
     edtContrato = new QLineEdit(this);
     edtContrato->setObjectName(QStringLiteral("edtContrato"));
     edtContrato->setVisible(false);
-    filtros->addWidget(edtContrato, 1, 5);
-    lblDtFim = new QLabel(QStringLiteral("Até"), this);
-    filtros->addWidget(lblDtFim, 0, 6);
-    edtDtFim = new QLineEdit(this);
-    edtDtFim->setObjectName(QStringLiteral("edtDtFim"));
-    edtDtFim->setInputMask(QStringLiteral("99/99/9999;_"));
-    filtros->addWidget(edtDtFim, 1, 6);
-    btnAtualizar = new QPushButton(QStringLiteral("Atualizar Lista"), this);
-    btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
-    filtros->addWidget(btnAtualizar, 1, 7);
-    v->addLayout(filtros);
+    filtros.Grade->addWidget(edtContrato, 1, filtros.Coluna++);
+    edtDtFim = filtros.Campo(lblDtFim, QStringLiteral("Até"), QString(), QStringLiteral("edtDtFim"), QStringLiteral("99/99/9999;_"));
+    btnAtualizar = filtros.Atualizar();
+    v->addLayout(filtros.Grade);
 
     LSV = lpv_novaLista(this, QStringLiteral("LSV"));
     v->addWidget(LSV, 3);
@@ -163,16 +108,11 @@ TfrmSolicitacaoPosVenda::TfrmSolicitacaoPosVenda(QWidget *parent) : TfrmSimples(
     lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
     rodape->addWidget(lblQuantidade);
     rodape->addStretch();
-    const QList<QPair<QString, int>> legenda{{QStringLiteral("Atendida"), psAuditado},
-                                            {QStringLiteral("Pendente"), psPendente},
-                                            {QStringLiteral("Não Atende / Telefone Inválido / Caixa Postal /  Rejeitado"), psNaoAtende},
-                                            {QStringLiteral("Não Atendida"), psAguardandoAuditoria}};
-    for (const auto &l : legenda) {
-        auto *icone = new QLabel(this);
-        icone->setPixmap(lpv_iconeStatus(l.second).pixmap(12, 12));
-        rodape->addWidget(icone);
-        rodape->addWidget(new QLabel(l.first, this));
-    }
+    backoffice::LegendaStatus(rodape, this,
+                              {{QStringLiteral("Atendida"), QColor(0, 160, 0)},
+                               {QStringLiteral("Pendente"), QColor(255, 160, 0)},
+                               {QStringLiteral("Não Atende / Telefone Inválido / Caixa Postal /  Rejeitado"), Qt::red},
+                               {QStringLiteral("Não Atendida"), Qt::gray}});
     auto *aa = new QLabel(QStringLiteral("Aa"), this);
     QPalette pa = aa->palette();
     pa.setColor(QPalette::WindowText, lpv_kAzulAtendimento);

@@ -31,7 +31,6 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QVBoxLayout;
-class TfrmSolicitacoesDasFiliais;
 
 class TfrmVerArquivosNaNuvem;
 
@@ -65,8 +64,9 @@ public:
     void AdotaJanelaContrato(QWidget *janela);
     QList<QPointer<QWidget>> JanelasContrato;
 
-    // The queue the close rebuilt or reused (null before the close, or for document management).
-    QPointer<TfrmSolicitacoesDasFiliais> Fila;
+    // The queue the close gives the request back to (the last open one, or a new one); installed by the
+    // queue that handed the request over. A viewer not opened from a queue has none and touches no queue.
+    std::function<TFilaDoVisor *()> FilaDeVolta;
 
     // ---- shared list handlers: the first row focused and selected on entering a list with rows, no
     // editing of a row's caption in place.

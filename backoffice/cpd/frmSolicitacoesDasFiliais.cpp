@@ -5,6 +5,7 @@
 #include "backoffice/cpd/FilaSolicitacoes.h"
 #include "backoffice/cpd/VisualizadorCPD.h"
 #include "backoffice/cpd/frmCadRejeicoes.h"
+#include "backoffice/telas/FiltrosSolicitacoes.h"
 #include "backoffice/telas/OperacoesCPD.h"
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "core/DM.h"
@@ -16,7 +17,6 @@
 #include "core/db/Query.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
-#include "core/util/Validadores.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,16 +25,15 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 
 QV_REGISTRA_TELA(TfrmSolicitacoesDasFiliais);
@@ -74,28 +73,6 @@ private:
     int m_indice;
 };
 
-QPixmap bolinhaFila(const QColor &cor)
-{
-    QPixmap p(12, 12);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setBrush(cor);
-    g.setPen(Qt::NoPen);
-    g.drawEllipse(1, 1, 10, 10);
-    return p;
-}
-
-// The dot of a colour, drawn once and shared by every row that shows it.
-QIcon iconeFila(const QColor &cor)
-{
-    static auto *icones = new QHash<QRgb, QIcon>;   // kept to the end of the program
-    auto it = icones->find(cor.rgba());
-    if (it == icones->end())
-        it = icones->insert(cor.rgba(), QIcon(bolinhaFila(cor)));
-    return *it;
-}
-
 QColor corStatusFila(int status)
 {
     switch (status) {
@@ -120,54 +97,31 @@ TfrmSolicitacoesDasFiliais::TfrmSolicitacoesDasFiliais(QWidget *parent) : TfrmSi
     QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmSolicitacoesDasFiliais"), QStringLiteral("Solicitações das Filiais"), QSize(1150, 660));
     setProperty("Tag", kTelaFila);
 
-    auto *filtros = new QGridLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Regional:"), this), 0, 0);
-    CmbRegionais = new QComboBox(this);
-    CmbRegionais->setObjectName(QStringLiteral("CmbRegionais"));
-    filtros->addWidget(CmbRegionais, 1, 0);
-    filtros->addWidget(new QLabel(QStringLiteral("Filial:"), this), 0, 1);
-    cmbFilial = new QComboBox(this);
-    cmbFilial->setObjectName(QStringLiteral("cmbFilial"));
-    filtros->addWidget(cmbFilial, 1, 1);
-    filtros->addWidget(new QLabel(QStringLiteral("Filtrar por:"), this), 0, 2);
-    cmbFiltrarPor = new QComboBox(this);
-    cmbFiltrarPor->setObjectName(QStringLiteral("cmbFiltrarPor"));
+    backoffice::TFiltrosLista filtros(this);
+    CmbRegionais = filtros.Lista(QStringLiteral("Regional:"), QStringLiteral("CmbRegionais"));
+    cmbFilial = filtros.Lista(QStringLiteral("Filial:"), QStringLiteral("cmbFilial"));
+    cmbFiltrarPor = filtros.Lista(QStringLiteral("Filtrar por:"), QStringLiteral("cmbFiltrarPor"));
     cmbFiltrarPor->addItems({QStringLiteral("NÃO ATENDIDAS / EM REANÁLISE"), QStringLiteral("ATENDIDAS"), QStringLiteral("REJEITADAS"),
                              QStringLiteral("TODAS"), QStringLiteral("CONTRATO")});
-    filtros->addWidget(cmbFiltrarPor, 1, 2);
-    lblFiltro = new QLabel(QStringLiteral("Data da Solicitação (Obrigatório):"), this);
-    lblFiltro->setObjectName(QStringLiteral("lblFiltro"));
-    filtros->addWidget(lblFiltro, 0, 3);
-    edtFiltro = new QLineEdit(this);
-    edtFiltro->setObjectName(QStringLiteral("edtFiltro"));
-    filtros->addWidget(edtFiltro, 1, 3);
-    lblAte = new QLabel(QStringLiteral("Até"), this);
-    lblAte->setObjectName(QStringLiteral("lblAte"));
-    filtros->addWidget(lblAte, 0, 4);
-    edtDtAte = new QLineEdit(this);
-    edtDtAte->setObjectName(QStringLiteral("edtDtAte"));
-    edtDtAte->setInputMask(kMascaraFila);
-    filtros->addWidget(edtDtAte, 1, 4);
+    edtFiltro = filtros.Campo(lblFiltro, QStringLiteral("Data da Solicitação (Obrigatório):"), QStringLiteral("lblFiltro"),
+                              QStringLiteral("edtFiltro"));
+    edtDtAte = filtros.Campo(lblAte, QStringLiteral("Até"), QStringLiteral("lblAte"), QStringLiteral("edtDtAte"), kMascaraFila);
+    // The adhesion period: its box over its two dates.
     chkFiltroAdesao = new QCheckBox(QStringLiteral("Filtrar por Data de Adesão(Opcional)"), this);
     chkFiltroAdesao->setObjectName(QStringLiteral("chkFiltroAdesao"));
-    filtros->addWidget(chkFiltroAdesao, 0, 5, 1, 2);
+    filtros.Grade->addWidget(chkFiltroAdesao, 0, filtros.Coluna, 1, 2);
     edtDtAdesaoInicioFiltro = new QLineEdit(this);
     edtDtAdesaoInicioFiltro->setObjectName(QStringLiteral("edtDtAdesaoInicioFiltro"));
     edtDtAdesaoInicioFiltro->setInputMask(kMascaraFila);
-    filtros->addWidget(edtDtAdesaoInicioFiltro, 1, 5);
+    filtros.Grade->addWidget(edtDtAdesaoInicioFiltro, 1, filtros.Coluna++);
     edtDtAdesaoFimFiltro = new QLineEdit(this);
     edtDtAdesaoFimFiltro->setObjectName(QStringLiteral("edtDtAdesaoFimFiltro"));
     edtDtAdesaoFimFiltro->setInputMask(kMascaraFila);
-    filtros->addWidget(edtDtAdesaoFimFiltro, 1, 6);
-    btnAtualizar = new QPushButton(QStringLiteral("Atualizar Lista"), this);
-    btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
-    filtros->addWidget(btnAtualizar, 1, 7);
-    v->addLayout(filtros);
+    filtros.Grade->addWidget(edtDtAdesaoFimFiltro, 1, filtros.Coluna++);
+    btnAtualizar = filtros.Atualizar();
+    v->addLayout(filtros.Grade);
 
-    rgTipoSolicitacao = new QGroupBox(QStringLiteral("Tipo de Solicitação"), this);
-    rgTipoSolicitacao->setObjectName(QStringLiteral("rgTipoSolicitacao"));
-    new QGridLayout(rgTipoSolicitacao);
-    grpTipoSolicitacao = new QButtonGroup(this);
+    rgTipoSolicitacao = backoffice::GrupoTipoSolicitacao(this, grpTipoSolicitacao);
     v->addWidget(rgTipoSolicitacao);
 
     auto *botoes = new QHBoxLayout;
@@ -190,12 +144,7 @@ TfrmSolicitacoesDasFiliais::TfrmSolicitacoesDasFiliais(QWidget *parent) : TfrmSi
     botoes->addWidget(lblQuantidade);
     v->addLayout(botoes);
 
-    LSV = new QTreeWidget(this);
-    LSV->setObjectName(QStringLiteral("LSV"));
-    LSV->setRootIsDecorated(false);
-    LSV->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LSV->setSelectionMode(QAbstractItemView::SingleSelection);
-    LSV->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LSV = backoffice::NovaListaSolicitacoes(this, QStringLiteral("LSV"));
     LSV->setToolTip(QStringLiteral("Duplo clique na Solicitação já Atendida para poder visualizar a mesma."));
     LSV->setHeaderLabels({QStringLiteral("Data Solicitação"), QStringLiteral("Data de Adesão"), QStringLiteral("Data Atendida"),
                           QStringLiteral("Contrato"), QStringLiteral("Filial Administrativa"), QStringLiteral("Filial"),
@@ -214,12 +163,7 @@ TfrmSolicitacoesDasFiliais::TfrmSolicitacoesDasFiliais(QWidget *parent) : TfrmSi
     const QList<QPair<QString, QColor>> itens{{QStringLiteral("Não Atendida"), corStatusFila(0)}, {QStringLiteral("Atendida"), corStatusFila(1)},
                                               {QStringLiteral("Reanálise"), corStatusFila(2)},    {QStringLiteral("Rejeitada"), corStatusFila(3)},
                                               {QStringLiteral("Adesão Baixada"), kAdesaoBaixadaFila}, {QStringLiteral("Falta de Baixa da Adesão"), kFaltaBaixaFila}};
-    for (const auto &i : itens) {
-        auto *ic = new QLabel(this);
-        ic->setPixmap(bolinhaFila(i.second));
-        legenda->addWidget(ic);
-        legenda->addWidget(new QLabel(i.first, this));
-    }
+    backoffice::LegendaStatus(legenda, this, itens);
     auto *emAtendimento = new QLabel(QStringLiteral("Em Atendimento"), this);
     emAtendimento->setStyleSheet(QStringLiteral("color: %1").arg(kAzulAtendimentoFila.name()));
     auto *auditada = new QLabel(QStringLiteral("Auditada"), this);
@@ -354,17 +298,7 @@ void TfrmSolicitacoesDasFiliais::SetTipoSolicitacaoIndex(int i)
 
 void TfrmSolicitacoesDasFiliais::cmbFiltrarPorClick()
 {
-    const bool contrato = cmbFiltrarPor->currentIndex() == fContrato;
-    lblFiltro->setText(contrato ? QStringLiteral("Número do Contrato (Obrigatório):") : QStringLiteral("Data da Solicitação (Obrigatório):"));
-    if (contrato)
-        edtFiltro->setInputMask(QString());
-    else if (edtFiltro->inputMask().isEmpty()) {
-        const QString t = edtFiltro->text();
-        edtFiltro->setInputMask(kMascaraFila);
-        edtFiltro->setText(t);
-    }
-    lblAte->setVisible(!contrato);
-    edtDtAte->setVisible(!contrato);
+    backoffice::MostraFiltroContrato(cmbFiltrarPor->currentIndex() == fContrato, lblFiltro, edtFiltro, lblAte, edtDtAte, kMascaraFila);
 }
 
 void TfrmSolicitacoesDasFiliais::chkFiltroAdesaoClick()
@@ -376,27 +310,16 @@ void TfrmSolicitacoesDasFiliais::chkFiltroAdesaoClick()
 void TfrmSolicitacoesDasFiliais::btnAtualizarClick()
 {
     if (cmbFiltrarPor->currentIndex() != fContrato) {
-        if (!util::ValidaData(edtFiltro->text(), true)) {
-            Local->MSG_OK(QStringLiteral("A data inicial é inválida!"), true);
-            edtFiltro->setFocus();
+        auto [campo, mensagem] = backoffice::DataInvalida({{edtFiltro, QStringLiteral("A data inicial é inválida!")},
+                                                           {edtDtAte, QStringLiteral("A data final é inválida!")}});
+        if (!campo && chkFiltroAdesao->isChecked())
+            std::tie(campo, mensagem) =
+                backoffice::DataInvalida({{edtDtAdesaoInicioFiltro, QStringLiteral("A data Inicial da Adesão é inválida!")},
+                                          {edtDtAdesaoFimFiltro, QStringLiteral("A data Final da Adesão é inválida!")}});
+        if (campo) {
+            Local->MSG_OK(mensagem, true);
+            campo->setFocus();
             return;
-        }
-        if (!util::ValidaData(edtDtAte->text(), true)) {
-            Local->MSG_OK(QStringLiteral("A data final é inválida!"), true);
-            edtDtAte->setFocus();
-            return;
-        }
-        if (chkFiltroAdesao->isChecked()) {
-            if (!util::ValidaData(edtDtAdesaoInicioFiltro->text(), true)) {
-                Local->MSG_OK(QStringLiteral("A data Inicial da Adesão é inválida!"), true);
-                edtDtAdesaoInicioFiltro->setFocus();
-                return;
-            }
-            if (!util::ValidaData(edtDtAdesaoFimFiltro->text(), true)) {
-                Local->MSG_OK(QStringLiteral("A data Final da Adesão é inválida!"), true);
-                edtDtAdesaoFimFiltro->setFocus();
-                return;
-            }
         }
     }
     MontaQry(0);
@@ -441,12 +364,12 @@ void TfrmSolicitacoesDasFiliais::MontaQry(int idSolicitacao)
         auto *it = new ItemFila(textos, &Linhas, i);
         it->setData(0, Qt::UserRole, l.idSolicitacao);
         it->setData(0, kRoleLinhaFila, i);
-        it->setIcon(0, iconeFila(corStatusFila(l.Status)));
+        it->setIcon(0, backoffice::BolinhaStatus(corStatusFila(l.Status)));
         // The adhesion picture.
         if (l.AdesaoPaga == QLatin1String("N"))
-            it->setIcon(kColunaAdesaoFila, iconeFila(kFaltaBaixaFila));
+            it->setIcon(kColunaAdesaoFila, backoffice::BolinhaStatus(kFaltaBaixaFila));
         else if (!l.AdesaoPaga.isEmpty() && l.AdesaoPaga != QLatin1String("I"))
-            it->setIcon(kColunaAdesaoFila, iconeFila(l.PEAPaga == QLatin1String("N") ? kFaltaBaixaFila : kAdesaoBaixadaFila));
+            it->setIcon(kColunaAdesaoFila, backoffice::BolinhaStatus(l.PEAPaga == QLatin1String("N") ? kFaltaBaixaFila : kAdesaoBaixadaFila));
         it->setData(kColunaAdesaoFila, Qt::UserRole,
                     l.AdesaoPaga == QLatin1String("I") || l.AdesaoPaga.isEmpty()
                         ? QString()
@@ -567,8 +490,42 @@ bool TfrmSolicitacoesDasFiliais::EntregaAoVisor(TfrmVisualizadorCPD *visor, bool
     visor->ReMarcaAtendidaSolicitacao = RemarcaAtendida;
     visor->flGerenciamentoDeDocumento = false;
     visor->idSolicitacao = id;
+    visor->FilaDeVolta = [] { return static_cast<TFilaDoVisor *>(FilaDeVolta()); };
     m_visor = visor;
     return true;
+}
+
+TfrmSolicitacoesDasFiliais *TfrmSolicitacoesDasFiliais::FilaDeVolta()
+{
+    auto *fila = mdi::UltimaJanela<TfrmSolicitacoesDasFiliais>({QStringLiteral("Solicitações das Filiais")});
+    if (!fila) {
+        fila = new TfrmSolicitacoesDasFiliais();
+        Local->MostraForm(fila, false);
+    }
+    return fila;
+}
+
+void TfrmSolicitacoesDasFiliais::RecebeDeVolta(const TEntregaFila &e, const QString &tempo)
+{
+    RestauraFiltros(e);
+    if (!tempo.isNull())
+        Atual.TempoAtendimento = tempo;
+    Posiciona(e.JLeft, e.JTop);
+    MontaQry(e.idSolicitacao);
+    // The mark-attended step reads the current request the load left; a load that found nothing (the
+    // request left the filter meanwhile, e.g. attended by someone else) would leave another row's values.
+    bool carregada = false;
+    for (const TLinhaFila &l : Linhas)
+        carregada = carregada || l.idSolicitacao == e.idSolicitacao;
+    if (e.ReMarcaAtendidaSolicitacao) {
+        if (!carregada)
+            Local->MSG_OK(QStringLiteral("A solicitação não está mais na lista com os filtros da fila; ela não foi gravada como atendida."));
+        else if (Local->MSG_SIM_NAO(QStringLiteral("Deseja gravar a solicitação como atendida?")) == mrYes)
+            MarcarComoAtendida();
+    }
+    // Released whatever the answer.
+    AtendimentoSolicitacao(e.idSolicitacao, false);
+    MontaQry(0);
 }
 
 bool TfrmSolicitacoesDasFiliais::AtendimentoSolicitacao(int idSolicitacao, bool flAtendendo)

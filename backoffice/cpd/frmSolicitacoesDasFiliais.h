@@ -25,7 +25,7 @@ class TfrmCadastroDeContrato;
 
 namespace cpd { class TfrmVisualizadorCPD; }
 
-class TfrmSolicitacoesDasFiliais : public TfrmSimples {
+class TfrmSolicitacoesDasFiliais : public TfrmSimples, public cpd::TFilaDoVisor {
     Q_OBJECT
 public:
     explicit TfrmSolicitacoesDasFiliais(QWidget *parent = nullptr);
@@ -82,6 +82,11 @@ public:
     // the viewer, so that AbreCadastroDeContrato gives it the contract window it opens or reuses. False
     // (the viewer untouched) when the server refused the mark.
     bool EntregaAoVisor(cpd::TfrmVisualizadorCPD *visor, bool RemarcaAtendida);
+    // A viewer's close: the request back to this queue (see cpd::TFilaDoVisor).
+    void RecebeDeVolta(const cpd::TEntregaFila &e, const QString &tempo) override;
+    // The queue a closing viewer gives its request back to: the last one open, or a new one (its show sets
+    // its defaults).
+    static TfrmSolicitacoesDasFiliais *FilaDeVolta();
 
     // ---- attendance
     void btnAtenderClick();

@@ -1,9 +1,8 @@
 #include "backoffice/cpd/VisualizadorCPD.h"
 
-#include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
 #include "backoffice/cpd/frmVerArquivosPre.h"
+#include "backoffice/telas/FiltrosSolicitacoes.h"
 #include "contracts/form/frmCadastroDeContrato.h"
-#include "core/JanelasMdi.h"
 #include "core/Local.h"
 #include "core/frmVerArquivosNaNuvem.h"
 #include "core/net/Armazenamento.h"
@@ -31,22 +30,6 @@ namespace cpd {
 namespace {
 
 const QString kFormatoCronometro = QStringLiteral("HH:mm:ss");
-
-// Enter a list with rows and none current: the first one becomes current and selected.
-class PrimeiraLinhaVisor : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            if (auto *l = qobject_cast<QTreeWidget *>(o))
-                if (l->topLevelItemCount() > 0 && !l->currentItem()) {
-                    l->setCurrentItem(l->topLevelItem(0));
-                    l->topLevelItem(0)->setSelected(true);
-                }
-        return false;
-    }
-};
 
 } // namespace
 
@@ -135,7 +118,8 @@ void TfrmVisualizadorCPD::AdotaJanelaContrato(QWidget *janela)
 void TfrmVisualizadorCPD::PreparaLista(QTreeWidget *lista)
 {
     lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lista->installEventFilter(new PrimeiraLinhaVisor(lista));
+    // Entering a list with rows and no current row: the first one becomes current and selected.
+    backoffice::SelecionaAoEntrar(lista, true);
 }
 
 void TfrmVisualizadorCPD::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
@@ -160,32 +144,8 @@ void TfrmVisualizadorCPD::FormClose(TCloseAction &Action)
 
 void TfrmVisualizadorCPD::devolveFila()
 {
-    // The queue: the last one open, or a new one (its show sets its defaults).
-    TfrmSolicitacoesDasFiliais *fila = mdi::UltimaJanela<TfrmSolicitacoesDasFiliais>({QStringLiteral("Solicitações das Filiais")});
-    if (!fila) {
-        fila = new TfrmSolicitacoesDasFiliais();
-        Local->MostraForm(fila, false);
-    }
-    Fila = fila;
-    fila->RestauraFiltros(*this);
-    if (lblTempo)
-        fila->Atual.TempoAtendimento = lblTempo->text();
-    fila->Posiciona(JLeft, JTop);
-    fila->MontaQry(idSolicitacao);
-    // The mark-attended step reads the current request the load left; a load that found nothing (the
-    // request left the filter meanwhile, e.g. attended by someone else) would leave another row's values.
-    bool carregada = false;
-    for (const TLinhaFila &l : fila->Linhas)
-        carregada = carregada || l.idSolicitacao == idSolicitacao;
-    if (ReMarcaAtendidaSolicitacao) {
-        if (!carregada)
-            Local->MSG_OK(QStringLiteral("A solicitação não está mais na lista com os filtros da fila; ela não foi gravada como atendida."));
-        else if (Local->MSG_SIM_NAO(QStringLiteral("Deseja gravar a solicitação como atendida?")) == mrYes)
-            fila->MarcarComoAtendida();
-    }
-    // Released whatever the answer.
-    fila->AtendimentoSolicitacao(idSolicitacao, false);
-    fila->MontaQry(0);
+    if (TFilaDoVisor *fila = FilaDeVolta ? FilaDeVolta() : nullptr)
+        fila->RecebeDeVolta(*this, lblTempo ? lblTempo->text() : QString());
 
     // The contract windows this attendance opened or reused, unless one is in the middle of an include
     // or alteration: closing it would lose what was typed.

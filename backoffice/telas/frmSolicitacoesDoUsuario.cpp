@@ -1,4 +1,5 @@
 #include "backoffice/telas/frmSolicitacoesDoUsuario.h"
+#include "backoffice/telas/FiltrosSolicitacoes.h"
 #include "backoffice/telas/OperacoesCPD.h"
 
 #include "backoffice/telas/frmSolicitacaoCPD.h"
@@ -10,7 +11,6 @@
 #include "core/db/Query.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
-#include "core/util/Validadores.h"
 #include "sales/telas/frmCadPreContrato.h"
 
 #include <QButtonGroup>
@@ -38,6 +38,7 @@ constexpr int kTodasAsRegionais = 105010001;
 constexpr int kCodigoTela = 106060018;
 const QString kDataLista = QStringLiteral("dd/MM/yyyy");
 const QString kDataHoraLista = QStringLiteral("dd/MM/yyyy HH:mm");
+const QString kMascaraLista = QStringLiteral("99/99/9999;_");
 
 // Columns the list reads back.
 constexpr int kColunaAdesaoLista = 1, kColunaAdesaoPagaLista = 11, kColunaEmAtendimentoLista = 16;
@@ -54,27 +55,15 @@ public:
     }
 };
 
-QIcon bolinhaLista(const QColor &cor)
-{
-    QPixmap p(12, 12);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setBrush(cor);
-    g.setPen(Qt::NoPen);
-    g.drawEllipse(1, 1, 10, 10);
-    return QIcon(p);
-}
-
 QIcon iconeStatusLista(int status)
 {
     static const QColor cores[] = {Qt::white, QColor(0, 160, 0), QColor(255, 160, 0), Qt::red, Qt::blue};
-    return bolinhaLista(status >= 0 && status <= 4 ? cores[status] : Qt::gray);
+    return BolinhaStatus(status >= 0 && status <= 4 ? cores[status] : Qt::gray);
 }
 
 // The pictures of the adhesion mark, as the legend shows them.
-QPixmap marcaAdesaoPaga() { return bolinhaLista(QColor(0, 160, 0)).pixmap(12, 12); }
-QPixmap marcaAdesaoEmAberto() { return bolinhaLista(Qt::red).pixmap(12, 12); }
+QPixmap marcaAdesaoPaga() { return BolinhaStatus(QColor(0, 160, 0)).pixmap(12, 12); }
+QPixmap marcaAdesaoEmAberto() { return BolinhaStatus(Qt::red).pixmap(12, 12); }
 
 // "Data Adesão": the cell's text with the adhesion mark drawn at its left edge (over the four blanks
 // that open the text): "Falta de Baixa da Adesão" when the adhesion is unpaid ("N"), "Adesão Baixada"
@@ -90,26 +79,6 @@ public:
             return;
         const QPixmap marca = paga == QLatin1String("N") ? marcaAdesaoEmAberto() : marcaAdesaoPaga();
         p->drawPixmap(opcao.rect.left() + 2, opcao.rect.top() + (opcao.rect.height() - marca.height()) / 2, marca);
-    }
-};
-
-// On entering the list its selected row, or the first when none, is the current and selected one.
-class EntradaNaLista : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            if (auto *lista = qobject_cast<QTreeWidget *>(o)) {
-                QTreeWidgetItem *it = lista->currentItem();
-                if (!it && lista->topLevelItemCount() > 0)
-                    it = lista->topLevelItem(0);
-                if (it) {
-                    lista->setCurrentItem(it);
-                    it->setSelected(true);
-                }
-            }
-        return QObject::eventFilter(o, e);
     }
 };
 
@@ -131,50 +100,23 @@ TfrmSolicitacoesDoUsuario::TfrmSolicitacoesDoUsuario(QWidget *parent) : TfrmSimp
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setProperty("Tag", kCodigoTela);
 
-    auto *filtros = new QGridLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Selecione uma Regional:"), this), 0, 0);
-    CmbRegionais = new QComboBox(this);
-    CmbRegionais->setObjectName(QStringLiteral("CmbRegionais"));
-    filtros->addWidget(CmbRegionais, 1, 0);
-    filtros->addWidget(new QLabel(QStringLiteral("Somente solicitações da Filial:"), this), 0, 1);
-    cmbFilial = new QComboBox(this);
-    cmbFilial->setObjectName(QStringLiteral("cmbFilial"));
-    filtros->addWidget(cmbFilial, 1, 1);
-    filtros->addWidget(new QLabel(QStringLiteral("Filtrar por:"), this), 0, 2);
-    cmbFiltrarPor = new QComboBox(this);
-    cmbFiltrarPor->setObjectName(QStringLiteral("cmbFiltrarPor"));
+    TFiltrosLista filtros(this);
+    CmbRegionais = filtros.Lista(QStringLiteral("Selecione uma Regional:"), QStringLiteral("CmbRegionais"));
+    cmbFilial = filtros.Lista(QStringLiteral("Somente solicitações da Filial:"), QStringLiteral("cmbFilial"));
+    cmbFiltrarPor = filtros.Lista(QStringLiteral("Filtrar por:"), QStringLiteral("cmbFiltrarPor"));
     cmbFiltrarPor->addItems({QStringLiteral("NÃO ATENDIDAS"), QStringLiteral("ATENDIDAS"), QStringLiteral("ATENDIDAS (PARA REANÁLISE)"),
                              QStringLiteral("REJEITADAS"), QStringLiteral("ATENDIDO S/ IMPRESSÃO"), QStringLiteral("TODAS"),
                              QStringLiteral("CONTRATO")});
-    filtros->addWidget(cmbFiltrarPor, 1, 2);
-    lblFiltro = new QLabel(QStringLiteral("Data da Solicitação (Obrigatório):"), this);
-    lblFiltro->setObjectName(QStringLiteral("lblFiltro"));
-    filtros->addWidget(lblFiltro, 0, 3);
-    edtFiltro = new QLineEdit(this);
-    edtFiltro->setObjectName(QStringLiteral("edtFiltro"));
-    filtros->addWidget(edtFiltro, 1, 3);
-    lblAte = new QLabel(QStringLiteral("Até"), this);
-    filtros->addWidget(lblAte, 0, 4);
-    edtDtAte = new QLineEdit(this);
-    edtDtAte->setObjectName(QStringLiteral("edtDtAte"));
-    edtDtAte->setInputMask(QStringLiteral("99/99/9999;_"));
-    filtros->addWidget(edtDtAte, 1, 4);
-    btnAtualizar = new QPushButton(QStringLiteral("Atualizar Lista"), this);
-    btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
-    filtros->addWidget(btnAtualizar, 1, 5);
-    v->addLayout(filtros);
+    edtFiltro = filtros.Campo(lblFiltro, QStringLiteral("Data da Solicitação (Obrigatório):"), QStringLiteral("lblFiltro"),
+                              QStringLiteral("edtFiltro"));
+    edtDtAte = filtros.Campo(lblAte, QStringLiteral("Até"), QString(), QStringLiteral("edtDtAte"), kMascaraLista);
+    btnAtualizar = filtros.Atualizar();
+    v->addLayout(filtros.Grade);
 
-    rgTipoSolicitacao = new QGroupBox(QStringLiteral("Tipo de Solicitação"), this);
-    rgTipoSolicitacao->setObjectName(QStringLiteral("rgTipoSolicitacao"));
-    new QGridLayout(rgTipoSolicitacao);
-    grpTipoSolicitacao = new QButtonGroup(this);
+    rgTipoSolicitacao = GrupoTipoSolicitacao(this, grpTipoSolicitacao);
     v->addWidget(rgTipoSolicitacao);
 
-    LSV = new QTreeWidget(this);
-    LSV->setObjectName(QStringLiteral("LSV"));
-    LSV->setRootIsDecorated(false);
-    LSV->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LSV->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LSV = NovaListaSolicitacoes(this, QStringLiteral("LSV"));
     LSV->setHeaderLabels({QStringLiteral("Data Solicitação"), QStringLiteral("Data Adesão"), QStringLiteral("Data Atendida"),
                           QStringLiteral("Contrato"), QStringLiteral("Filial Administrativa"), QStringLiteral("Filial"),
                           QStringLiteral("Operação"), QStringLiteral("Detalhes"), QStringLiteral("Status Assinatura"),
@@ -185,7 +127,7 @@ TfrmSolicitacoesDoUsuario::TfrmSolicitacoesDoUsuario(QWidget *parent) : TfrmSimp
         LSV->setColumnWidth(c, 1);
     LSV->header()->setSectionsClickable(true);
     LSV->setItemDelegateForColumn(kColunaAdesaoLista, new DesenhoAdesao(LSV));
-    LSV->installEventFilter(new EntradaNaLista(LSV));
+    SelecionaAoEntrar(LSV);
     v->addWidget(LSV, 1);
 
     auto *rodape = new QHBoxLayout;
@@ -199,12 +141,7 @@ TfrmSolicitacoesDoUsuario::TfrmSolicitacoesDoUsuario(QWidget *parent) : TfrmSimp
         {QStringLiteral("Impresso Pela Filial"), Qt::blue}, {QStringLiteral("Em Atendimento"), Qt::darkCyan},
         {QStringLiteral("Adesão Baixada"), QColor(0, 160, 0)}, {QStringLiteral("Falta de Baixa da Adesão"), Qt::red},
         {QStringLiteral("Auditada"), QColor(128, 0, 128)}};
-    for (const auto &l : legenda) {
-        auto *icone = new QLabel(this);
-        icone->setPixmap(bolinhaLista(l.second).pixmap(12, 12));
-        rodape->addWidget(icone);
-        rodape->addWidget(new QLabel(l.first, this));
-    }
+    LegendaStatus(rodape, this, legenda);
     v->addLayout(rodape);
     v->addWidget(new QLabel(QStringLiteral("Solicitações Feitas pelo Operador de Telemarketing - Comercial irão aparecer em destaque cinza"), this));
 
@@ -302,24 +239,17 @@ void TfrmSolicitacoesDoUsuario::MontaOperacoes()
 
 void TfrmSolicitacoesDoUsuario::cmbFiltrarPorClick()
 {
-    const bool contrato = cmbFiltrarPor->currentIndex() == fuContrato;
-    lblFiltro->setText(contrato ? QStringLiteral("Número do Contrato (Obrigatório):") : QStringLiteral("Data da Solicitação (Obrigatório):"));
-    edtFiltro->setInputMask(contrato ? QString() : QStringLiteral("99/99/9999;_"));
-    lblAte->setVisible(!contrato);
-    edtDtAte->setVisible(!contrato);
+    MostraFiltroContrato(cmbFiltrarPor->currentIndex() == fuContrato, lblFiltro, edtFiltro, lblAte, edtDtAte, kMascaraLista);
 }
 
 void TfrmSolicitacoesDoUsuario::btnAtualizarClick()
 {
     if (cmbFiltrarPor->currentIndex() != fuContrato) {
-        if (!util::ValidaData(edtFiltro->text(), true)) {
-            Local->MSG_OK(QStringLiteral("A data inicial é inválida!"), true);
-            edtFiltro->setFocus();
-            return;
-        }
-        if (!util::ValidaData(edtDtAte->text(), true)) {
-            Local->MSG_OK(QStringLiteral("A data final é inválida!"), true);
-            edtDtAte->setFocus();
+        const auto [campo, mensagem] = DataInvalida({{edtFiltro, QStringLiteral("A data inicial é inválida!")},
+                                                     {edtDtAte, QStringLiteral("A data final é inválida!")}});
+        if (campo) {
+            Local->MSG_OK(mensagem, true);
+            campo->setFocus();
             return;
         }
     }

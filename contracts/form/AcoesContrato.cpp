@@ -2,8 +2,6 @@
 #include "contracts/contrato/RegrasContrato.h"
 #include "core/Seletor.h"
 #include "registries/enderecos/frmCadLogradouro.h"
-#include "contracts/form/dialogos/frmMensagensNOVO.h"
-#include "contracts/form/frmCadastroDeContrato.h"
 #include "contracts/os/frmImpOS.h"
 #include "core/Local.h"
 #include "registries/pessoas/frmUltimoDesejo.h"
@@ -16,19 +14,16 @@
 
 namespace contrato {
 
-void ConectaAcoesContrato(TfrmCadastroDeContrato *janela)
+void ConectaUltimosDesejos(QWidget *paginaTitular, std::function<std::pair<int, QLineEdit *>()> titular)
 {
-    auto *btn = new QPushButton(QStringLiteral("Últimos Desejos"), janela->TbsDadosPessoais);
+    auto *btn = new QPushButton(QStringLiteral("Últimos Desejos"), paginaTitular);
     btn->setObjectName(QStringLiteral("btnUltimosDesejos"));
-    if (QLayout *l = janela->TbsDadosPessoais->layout())
+    if (QLayout *l = paginaTitular->layout())
         l->addWidget(btn);
-    QObject::connect(btn, &QPushButton::clicked, janela, [janela] {
-        const bool juridica = janela->PgcPessoa->currentWidget() == janela->tbsPessoaJuridica;
-        QLineEdit *nome = juridica ? janela->EdtPessoaJuridica : janela->EdtPessoaFisica;
-        UltimosDesejos(janela->idPessoa, nome->text(), nome);
+    QObject::connect(btn, &QPushButton::clicked, paginaTitular, [titular = std::move(titular)] {
+        const auto [idPessoa, nome] = titular();
+        UltimosDesejos(idPessoa, nome->text(), nome);
     });
-    // A located contract shows its pending messages when it is opened.
-    janela->ExibeMensagensContrato = [janela](int idContrato) { MostraMensagensDoContrato(idContrato, janela); };
 }
 
 void UltimosDesejos(int idPessoa, const QString &nmPessoa, QWidget *campoTitular)

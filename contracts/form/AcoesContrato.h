@@ -1,15 +1,18 @@
 #pragma once
 #include <QString>
+#include <functional>
+#include <utility>
 
+class QLineEdit;
 class QWidget;
-class TfrmCadastroDeContrato;
 
 // Views that hang off the contract window: the holder's last wishes and the service order of a deceased
 // dependant (the reads behind them are in contracts/contrato/RegrasContrato.h).
 namespace contrato {
 
-// Adds the window's "Últimos Desejos" button to the holder page and connects it (called once by the window).
-void ConectaAcoesContrato(TfrmCadastroDeContrato *janela);
+// Adds the "Últimos Desejos" button to the holder page `paginaTitular` and connects it (called once by the
+// window); `titular` gives, at the click, the holder's person and the name field of the holder page in front.
+void ConectaUltimosDesejos(QWidget *paginaTitular, std::function<std::pair<int, QLineEdit *>()> titular);
 
 // The last-wishes dialog of the holder; without a holder, the error and the focus on `campoTitular`
 // (when enabled).

@@ -166,6 +166,46 @@ class Actions(unittest.TestCase):
         self.assertEqual(cs.PENDING_ACTIONS, set())
 
 
+class CirclesOfIncludes(unittest.TestCase):
+    """A queue and its viewer: the viewer's source defines the frame's members and includes the queue,
+    whose source includes the frame. Through an interface the frame owns, the circle opens."""
+
+    def tree(self, files):
+        root = tempfile.mkdtemp()
+        for path, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+            with open(os.path.join(root, path), 'w') as f:
+                f.write(text)
+        return root
+
+    BASE = {
+        'a/cpd/Visor.h': '#pragma once\n#include "a/cpd/Entrega.h"\nclass TVisor {\n    void fecha();\n};\n',
+        'a/cpd/Entrega.h': '#pragma once\nstruct TEntrega { int id; };\nclass TFilaDoVisor { public: virtual void volta() = 0; };\n',
+        'a/cpd/frmFila.h': '#pragma once\n#include "a/cpd/Entrega.h"\nclass TFila : public TFilaDoVisor {\n    void volta() override;\n};\n',
+        'a/cpd/frmFila.cpp': '#include "a/cpd/frmFila.h"\n#include "a/cpd/Visor.h"\nvoid TFila::volta() { TVisor v; }\n',
+        'a/outra/frmFila.h': '#pragma once\n',
+    }
+
+    def test_cases(self):
+        cases = [
+            ('the viewer includes the queue',
+             {'a/cpd/frmVisor.cpp': '#include "a/cpd/Visor.h"\n#include "a/cpd/frmFila.h"\n\nvoid TVisor::fecha()\n{\n    TFila::Volta();\n}\n'},
+             [['a/cpd/Visor', 'a/cpd/frmFila']]),
+            ('the viewer goes through the interface',
+             {'a/cpd/frmVisor.cpp': '#include "a/cpd/Visor.h"\n\nvoid TVisor::fecha()\n{\n    TFila::Volta();\n}\n'},
+             []),
+            ('a call of another class\'s member inside a body is no definition',
+             {'a/cpd/Outro.cpp': '#include "a/cpd/frmFila.h"\nvoid f()\n{\n    TVisor::fecha();\n}\n'},
+             []),
+        ]
+        for what, extra, circles in cases:
+            with self.subTest(what):
+                root = self.tree({**self.BASE, **extra})
+                self.assertEqual(cs.include_circles(root, 'a/cpd'), circles)
+                problems = cs.check_circles(root, folders=('a/cpd',))
+                self.assertEqual(len(problems), len(circles), problems)
+
+
 class MenuCodesNamedOnce(unittest.TestCase):
     def test_tree(self):
         root = tempfile.mkdtemp()
