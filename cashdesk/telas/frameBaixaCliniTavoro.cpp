@@ -33,11 +33,7 @@ TframeBaixaCliniTavoro::TframeBaixaCliniTavoro(QWidget *parent)
     setStyleSheet(QStringLiteral("QLabel { color: rgb(0, 96, 191); }"));
     qryPrincipal->setConnection(nullptr);
 
-    lblCdContrato = RotuloDeDados(this, Cabecalho, QStringLiteral("Contrato:"), "lblCdContrato");
-    lblDtContrato = RotuloDeDados(this, Cabecalho, QStringLiteral("Data Contrato"), "lblDtContrato");
-    lblNmCliente = RotuloDeDados(this, Cabecalho, QStringLiteral("Cliente:"), "lblNmCliente");
-    lblCdCPF = RotuloDeDados(this, Cabecalho, QStringLiteral("CPF Cliente:"), "lblCdCPF");
-    lblCdRG = RotuloDeDados(this, Cabecalho, QStringLiteral("RG Cliente:"), "lblCdRG");
+    CabecalhoDoContrato(lblCdContrato, lblDtContrato, lblNmCliente, lblCdCPF, lblCdRG);
     lblClienteTavoroEmDias = RotuloDeDados(this, Cabecalho, QStringLiteral("Cliente TAVORO Ativo"), "lblClienteTavoroEmDias");
 
     Detalhes->addRow(new QLabel(QStringLiteral("Pessoa Física"), tbsDetalhes));

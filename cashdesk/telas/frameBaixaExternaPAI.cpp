@@ -23,6 +23,15 @@ TframeBaixaExternaPAI::TframeBaixaExternaPAI(const char *nome, const QString &ti
     static_cast<QVBoxLayout *>(tbsDetalhes->layout())->addLayout(Detalhes);
 }
 
+void TframeBaixaExternaPAI::CabecalhoDoContrato(QLabel *&contrato, QLabel *&data, QLabel *&cliente, QLabel *&cpf, QLabel *&rg)
+{
+    contrato = RotuloDeDados(this, Cabecalho, QStringLiteral("Contrato:"), "lblCdContrato");
+    data = RotuloDeDados(this, Cabecalho, QStringLiteral("Data Contrato"), "lblDtContrato");
+    cliente = RotuloDeDados(this, Cabecalho, QStringLiteral("Cliente:"), "lblNmCliente");
+    cpf = RotuloDeDados(this, Cabecalho, QStringLiteral("CPF Cliente:"), "lblCdCPF");
+    rg = RotuloDeDados(this, Cabecalho, QStringLiteral("RG Cliente:"), "lblCdRG");
+}
+
 void TframeBaixaExternaPAI::TipoEmNegrito(const QString &estilo)
 {
     QFont f = lblTipoDeFatura->font();

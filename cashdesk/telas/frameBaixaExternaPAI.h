@@ -4,6 +4,7 @@
 #include <functional>
 
 class QFormLayout;
+class QLabel;
 
 namespace cashdesk {
 
@@ -16,6 +17,8 @@ class TframeBaixaExternaPAI : public TframeBaixaPAI {
 protected:
     TframeBaixaExternaPAI(const char *nome, const QString &tipoDeFatura, QWidget *parent);
 
+    // The contract's header lines: "Contrato:", "Data Contrato", "Cliente:", "CPF Cliente:", "RG Cliente:".
+    void CabecalhoDoContrato(QLabel *&contrato, QLabel *&data, QLabel *&cliente, QLabel *&cpf, QLabel *&rg);
     // The kind's caption in bold with its colours.
     void TipoEmNegrito(const QString &estilo);
 

@@ -37,11 +37,7 @@ TframeBaixaLoteamento::TframeBaixaLoteamento(QWidget *parent)
     TipoEmNegrito(frameLoteamento::kCor);
     setStyleSheet(QStringLiteral("QLabel { %1 }").arg(frameLoteamento::kCor));
 
-    lblCdContrato = RotuloDeDados(this, Cabecalho, QStringLiteral("Contrato:"), "lblCdContrato");
-    lblDtContrato = RotuloDeDados(this, Cabecalho, QStringLiteral("Data Contrato"), "lblDtContrato");
-    lblNmCliente = RotuloDeDados(this, Cabecalho, QStringLiteral("Cliente:"), "lblNmCliente");
-    lblCdCPF = RotuloDeDados(this, Cabecalho, QStringLiteral("CPF Cliente:"), "lblCdCPF");
-    lblCdRG = RotuloDeDados(this, Cabecalho, QStringLiteral("RG Cliente:"), "lblCdRG");
+    CabecalhoDoContrato(lblCdContrato, lblDtContrato, lblNmCliente, lblCdCPF, lblCdRG);
 
     Detalhes->addRow(new QLabel(QStringLiteral("Pessoa Física"), tbsDetalhes));
     lblNmAgencia = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Agência:"), "lblNmAgencia");
