@@ -2,10 +2,12 @@
 
 #include "core/Local.h"
 #include "core/ui/Listas.h"
+#include "core/ui/RadioGrupo.h"
 #include "core/util/Validadores.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -15,6 +17,44 @@
 #include <algorithm>
 
 namespace billing {
+
+void LinhaDaFilial(QWidget *dono, QGridLayout *g, int linha, QComboBox *&filiais, QPushButton *&anterior, QPushButton *&proxima,
+                   QLabel *&contador)
+{
+    g->addWidget(new QLabel(QStringLiteral("Filial do Contrato:"), dono), linha, 0);
+    filiais = new QComboBox(dono);
+    g->addWidget(filiais, linha, 1, 1, 3);
+    anterior = new QPushButton(QStringLiteral("<< Filial"), dono);
+    proxima = new QPushButton(QStringLiteral("Filial >>"), dono);
+    g->addWidget(anterior, linha, 4);
+    g->addWidget(proxima, linha, 5);
+    contador = new QLabel(dono);
+    g->addWidget(contador, linha, 6);
+}
+
+TRadioGrupo *GrupoDeCobrancaDosContratos(QWidget *dono)
+{
+    return new TRadioGrupo(QStringLiteral("Cobrança em Domicílio"),
+                           {QStringLiteral("Contratos COM Cobrança"), QStringLiteral("Contratos SEM Cobrança"), QStringLiteral("Ambos os tipos")},
+                           dono);
+}
+
+TRadioGrupo *GrupoDeAjusteAutomatico(QWidget *dono)
+{
+    return new TRadioGrupo(QStringLiteral("Ajustar automaticamente ao incluir"),
+                           {QStringLiteral("Nenhum"), QStringLiteral("Todos"), QStringLiteral("Cobrança em Domicílio"),
+                            QStringLiteral("Tipo de Pagamento"), QStringLiteral("Filial")},
+                           dono);
+}
+
+QComboBox *MesesDoAniversario(QWidget *dono)
+{
+    auto *c = new QComboBox(dono);
+    c->addItems({QStringLiteral("--SELECIONE O MÊS--"), QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"), QStringLiteral("MARÇO"),
+                 QStringLiteral("ABRIL"), QStringLiteral("MAIO"), QStringLiteral("JUNHO"), QStringLiteral("JULHO"), QStringLiteral("AGOSTO"),
+                 QStringLiteral("SETEMBRO"), QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"), QStringLiteral("DEZEMBRO")});
+    return c;
+}
 
 QTreeWidget *ListaDeServicosDoLancamento(QWidget *pai)
 {
@@ -96,7 +136,7 @@ bool IniciaLancamento(const TPainelDoLancamento &p, int linhas)
     return true;
 }
 
-void ExecutaLancamento(const TPainelDoLancamento &p, int linhas, const LancaLinha &lanca)
+void ExecutaLancamento(const TPainelDoLancamento &p, int linhas, const LancaLinha &lanca, const std::function<void()> &encerra)
 {
     auto andamento = [&p](int feitas, int total) {
         return p.comPercentual ? QStringLiteral(" - %1%").arg(QString::number(100.0 * feitas / std::max(1, total), 'f', 2)) : QString();
@@ -116,6 +156,8 @@ void ExecutaLancamento(const TPainelDoLancamento &p, int linhas, const LancaLinh
             });
             if (!res) {
                 p.btnLancar->setEnabled(true);
+                if (encerra)
+                    encerra();
                 return;
             }
             TListaDeArquivos::DefineMensagem(it, res->Mensagem);

@@ -10,14 +10,27 @@
 #include <optional>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
+class TRadioGrupo;
 
 namespace billing {
+
+// The plans' branch row in line `linha` of `g`: "Filial do Contrato:", the list, "<< Filial", "Filial >>"
+// and the count.
+void LinhaDaFilial(QWidget *dono, QGridLayout *g, int linha, QComboBox *&filiais, QPushButton *&anterior, QPushButton *&proxima,
+                   QLabel *&contador);
+// "Cobrança em Domicílio" of the plans' contracts (COM, SEM, both) and "Ajustar automaticamente ao incluir".
+TRadioGrupo *GrupoDeCobrancaDosContratos(QWidget *dono);
+TRadioGrupo *GrupoDeAjusteAutomatico(QWidget *dono);
+// The contract's anniversary month: "--SELECIONE O MÊS--", then January to December.
+QComboBox *MesesDoAniversario(QWidget *dono);
 
 // A services list (service, current and new value, active), tickable rows.
 QTreeWidget *ListaDeServicosDoLancamento(QWidget *pai);
@@ -55,9 +68,10 @@ struct TPainelDoLancamento {
 // overall bar starts.
 bool IniciaLancamento(const TPainelDoLancamento &p, int linhas);
 // Launches every line through `lanca` (given the line and the file bar's progress), keeping each line's
-// message and state; nothing returned stops the run there (the button enabled again). A failure is said
-// ("ACONTECEU UM ERRO: ..."); the end says "Carnês lançados!".
+// message and state; nothing returned stops the run there: the button is enabled again and `encerra` (the
+// program's end after "SaveToFile e SAIR") runs. A failure is said ("ACONTECEU UM ERRO: ..."); the end says
+// "Carnês lançados!".
 using LancaLinha = std::function<std::optional<ResultadoDaLinha>(QTreeWidgetItem *linha, const std::function<void(int, int)> &progresso)>;
-void ExecutaLancamento(const TPainelDoLancamento &p, int linhas, const LancaLinha &lanca);
+void ExecutaLancamento(const TPainelDoLancamento &p, int linhas, const LancaLinha &lanca, const std::function<void()> &encerra);
 
 } // namespace billing

@@ -62,29 +62,14 @@ TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmSimples(pa
     g->addWidget(new QLabel(QStringLiteral("Filtro Lista Lançamento Filial"), this), r, 4);
     cmbListaLancamento = new QComboBox(this);
     g->addWidget(cmbListaLancamento, r++, 5, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Filial do Contrato:"), this), r, 0);
-    cmbFiliais = new QComboBox(this);
-    g->addWidget(cmbFiliais, r, 1, 1, 3);
-    btnFIlialAnterior = new QPushButton(QStringLiteral("<< Filial"), this);
-    btnProximaFilial = new QPushButton(QStringLiteral("Filial >>"), this);
-    g->addWidget(btnFIlialAnterior, r, 4);
-    g->addWidget(btnProximaFilial, r, 5);
-    lblCountFiliais = new QLabel(this);
-    g->addWidget(lblCountFiliais, r++, 6);
+    LinhaDaFilial(this, g, r++, cmbFiliais, btnFIlialAnterior, btnProximaFilial, lblCountFiliais);
 
-    rdgCobrancaEmDomicilio = new TRadioGrupo(QStringLiteral("Cobrança em Domicílio"),
-                                             {QStringLiteral("Contratos COM Cobrança"), QStringLiteral("Contratos SEM Cobrança"),
-                                              QStringLiteral("Ambos os tipos")},
-                                             this);
+    rdgCobrancaEmDomicilio = GrupoDeCobrancaDosContratos(this);
     rdgTipoPagamento = new TRadioGrupo(QStringLiteral("Tipo de Pagamento Clientes"),
                                        {QStringLiteral("BOLETO"), QStringLiteral("DÉBITO AUTOMÁTICO"),
                                         QStringLiteral("RECORRÊNCIA"), QStringLiteral("QUITAÇÃO ANUAL")},
                                        this);
-    rgAjustarAutomaticamente = new TRadioGrupo(QStringLiteral("Ajustar automaticamente ao incluir"),
-                                               {QStringLiteral("Nenhum"), QStringLiteral("Todos"),
-                                                QStringLiteral("Cobrança em Domicílio"), QStringLiteral("Tipo de Pagamento"),
-                                                QStringLiteral("Filial")},
-                                               this);
+    rgAjustarAutomaticamente = GrupoDeAjusteAutomatico(this);
     rdgCobrancaEmDomicilio->setColunas(1);
     g->addWidget(rdgCobrancaEmDomicilio, r, 0, 1, 2);
     rdgTipoPagamento->setColunas(1);
@@ -121,11 +106,7 @@ TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmSimples(pa
     rotulo(QStringLiteral("Qtd páginas gráfica:"), edtQtdPaginasGrafica, r, 0);
     chbReajusteAniversario = new QCheckBox(QStringLiteral("REAJUSTE - ANIVERSÁRIO"), this);
     g->addWidget(chbReajusteAniversario, r, 2);
-    cmbMesAniversario = new QComboBox(this);
-    cmbMesAniversario->addItems({QStringLiteral("--SELECIONE O MÊS--"), QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"),
-                                 QStringLiteral("MARÇO"), QStringLiteral("ABRIL"), QStringLiteral("MAIO"), QStringLiteral("JUNHO"),
-                                 QStringLiteral("JULHO"), QStringLiteral("AGOSTO"), QStringLiteral("SETEMBRO"),
-                                 QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"), QStringLiteral("DEZEMBRO")});
+    cmbMesAniversario = MesesDoAniversario(this);
     g->addWidget(cmbMesAniversario, r++, 3);
     chbAdesaoComoPagamento = new QCheckBox(QStringLiteral("Data de adesão como \"Vencimento Pago\""), this);
     chbLancaBoletoFuncionario = new QCheckBox(QStringLiteral("Incluir contratos Tipo Funcionário"), this);
@@ -378,11 +359,8 @@ void TfrmLancaCarnesPublico::Lancar()
         l.ServicosNaoLancar = ChavesDaColuna(it->text(12));
         if (op.apenasSalvarSQL) {
             SelecionaFaturasPublico(l, op);
-            btnLancar->setEnabled(true);
-            if (EncerraPrograma)
-                EncerraPrograma();
             return std::nullopt;
         }
         return LancaLinhaPublico(l, op, nullptr, progresso);
-    });
+    }, EncerraPrograma);
 }

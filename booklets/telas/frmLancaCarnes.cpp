@@ -34,28 +34,13 @@ TfrmLancaCarnes::TfrmLancaCarnes(QWidget *parent) : TfrmSimples(parent)
     g->addWidget(new QLabel(QStringLiteral("Empresa:"), this), r, 0);
     cmbEmpresas = new QComboBox(this);
     g->addWidget(cmbEmpresas, r++, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Filial do Contrato:"), this), r, 0);
-    cmbFiliais = new QComboBox(this);
-    g->addWidget(cmbFiliais, r, 1, 1, 3);
-    btnFIlialAnterior = new QPushButton(QStringLiteral("<< Filial"), this);
-    btnProximaFilial = new QPushButton(QStringLiteral("Filial >>"), this);
-    g->addWidget(btnFIlialAnterior, r, 4);
-    g->addWidget(btnProximaFilial, r, 5);
-    lblCountFiliais = new QLabel(this);
-    g->addWidget(lblCountFiliais, r++, 6);
-    rdgCobrancaEmDomicilio = new TRadioGrupo(QStringLiteral("Cobrança em Domicílio"),
-                                             {QStringLiteral("Contratos COM Cobrança"), QStringLiteral("Contratos SEM Cobrança"),
-                                              QStringLiteral("Ambos os tipos")},
-                                             this);
+    LinhaDaFilial(this, g, r++, cmbFiliais, btnFIlialAnterior, btnProximaFilial, lblCountFiliais);
+    rdgCobrancaEmDomicilio = GrupoDeCobrancaDosContratos(this);
     rdgTipoPagamento = new TRadioGrupo(QStringLiteral("Tipo de Pagamento"),
                                        {QStringLiteral("Clientes que pagam com BOLETO"),
                                         QStringLiteral("Clientes que pagam com CARNÊ")},
                                        this);
-    rgAjustarAutomaticamente = new TRadioGrupo(QStringLiteral("Ajustar automaticamente ao incluir"),
-                                               {QStringLiteral("Nenhum"), QStringLiteral("Todos"),
-                                                QStringLiteral("Cobrança em Domicílio"), QStringLiteral("Tipo de Pagamento"),
-                                                QStringLiteral("Filial")},
-                                               this);
+    rgAjustarAutomaticamente = GrupoDeAjusteAutomatico(this);
     rdgCobrancaEmDomicilio->setColunas(1);
     g->addWidget(rdgCobrancaEmDomicilio, r, 0, 1, 2);
     rdgTipoPagamento->setColunas(1);
@@ -90,11 +75,7 @@ TfrmLancaCarnes::TfrmLancaCarnes(QWidget *parent) : TfrmSimples(parent)
     rotulo(QStringLiteral("Extensão do arquivo:"), EdtExtensao, r++, 6);
     chbReajusteAniversario = new QCheckBox(QStringLiteral("REAJUSTE - ANIVERSÁRIO"), this);
     chbReajusteAniversario->setChecked(true);
-    cmbMesAniversario = new QComboBox(this);
-    cmbMesAniversario->addItems({QStringLiteral("--SELECIONE O MÊS--"), QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"),
-                                 QStringLiteral("MARÇO"), QStringLiteral("ABRIL"), QStringLiteral("MAIO"), QStringLiteral("JUNHO"),
-                                 QStringLiteral("JULHO"), QStringLiteral("AGOSTO"), QStringLiteral("SETEMBRO"),
-                                 QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"), QStringLiteral("DEZEMBRO")});
+    cmbMesAniversario = MesesDoAniversario(this);
     g->addWidget(chbReajusteAniversario, r, 0, 1, 2);
     rotulo(QStringLiteral("Mês aniversário - Contrato:"), cmbMesAniversario, r++, 2);
     chbAdesaoComoPagamento = new QCheckBox(QStringLiteral("Data de adesão como pagamento"), this);

@@ -372,11 +372,8 @@ void TfrmLancaCarnes_Cemiterio::Lancar()
             booklets::OpcoesLancaCarnesCemiterio so = op;
             so.apenasSalvarSQL = true;
             booklets::SelecionaFaturasCemiterio(l, so);
-            btnLancar->setEnabled(true);
-            if (EncerraPrograma)
-                EncerraPrograma();
             return std::nullopt;
         }
         return booklets::LancaLinhaCemiterio(l, op, nullptr, progresso);
-    });
+    }, EncerraPrograma);
 }

@@ -90,20 +90,11 @@ TfrmCadRecargas::TfrmCadRecargas(QWidget *parent) : TfrmVendaRecargaPAI(parent)
     corpo->addWidget(PainelDeTotais(true), 2);
     v->addLayout(corpo, 1);
 
-    auto *links = new QHBoxLayout;
-    auto link = [&](const char *nome, const QString &texto, void (TfrmCadRecargas::*f)()) {
-        return NovoLink(this, links, nome, texto, [this, f] { (this->*f)(); });
-    };
-    lblConsultaPendencia = link("lblConsultaPendencia", QStringLiteral("(CTRL 1) Consultas Status "),
-                                &TfrmCadRecargas::lblConsultaPendenciaClick);
-    lblImprimirComprovante = link("lblImprimirComprovante", QStringLiteral("(CTRL 2)  Imprimir Comprovante"),
-                                  &TfrmCadRecargas::lblImprimirComprovanteClick);
-    lblPendente = link("lblPendente", QStringLiteral("(CTRL 3)  Recargas Pendentes"), &TfrmCadRecargas::lblPendenteClick);
-    lblVendas = link("lblVendas", QStringLiteral("(CTRL 4) Vendas no  RV"), &TfrmCadRecargas::lblVendasClick);
-    v->addLayout(links);
-
-    Atalhos = {[this] { lblConsultaPendenciaClick(); }, [this] { lblImprimirComprovanteClick(); }, [this] { lblPendenteClick(); },
-               [this] { lblVendasClick(); }};
+    LinhaDeLinks(v, {{&lblConsultaPendencia, "lblConsultaPendencia", QStringLiteral("(CTRL 1) Consultas Status "), [this] { lblConsultaPendenciaClick(); }},
+                     {&lblImprimirComprovante, "lblImprimirComprovante", QStringLiteral("(CTRL 2)  Imprimir Comprovante"),
+                      [this] { lblImprimirComprovanteClick(); }},
+                     {&lblPendente, "lblPendente", QStringLiteral("(CTRL 3)  Recargas Pendentes"), [this] { lblPendenteClick(); }},
+                     {&lblVendas, "lblVendas", QStringLiteral("(CTRL 4) Vendas no  RV"), [this] { lblVendasClick(); }}});
     EnviaComEnter = [this] { btnRecargaClick(); };
     connect(cbbOperadora, qOverload<int>(&QComboBox::activated), this, [this] { ExecutaAcao([this] { cbbOperadoraClick(); }); });
     connect(rbCodigo, &QRadioButton::clicked, this, [this] { rgTipoClick(); });

@@ -87,16 +87,10 @@ TfrmCadRecargasRvHub::TfrmCadRecargasRvHub(QWidget *parent) : TfrmVendaRecargaPA
     corpo->addWidget(totais, 2);
     v->addLayout(corpo, 1);
 
-    auto *links = new QHBoxLayout;
-    auto link = [&](const char *nome, const QString &texto, void (TfrmCadRecargasRvHub::*f)()) {
-        return NovoLink(this, links, nome, texto, [this, f] { (this->*f)(); });
-    };
-    lnkStatus = link("lnkStatus", QStringLiteral("(CTRL 1) Consultas Status "), &TfrmCadRecargasRvHub::AbreStatus);
-    lnkComprovante = link("lnkComprovante", QStringLiteral("(CTRL 2)  Imprimir Comprovante"), &TfrmCadRecargasRvHub::AbreComprovante);
-    lnkPendentes = link("lnkPendentes", QStringLiteral("(CTRL 3)  Recargas Pendentes"), &TfrmCadRecargasRvHub::AbrePendentes);
-    lnkVendas = link("lnkVendas", QStringLiteral("(CTRL 4) Vendas no  RV"), &TfrmCadRecargasRvHub::AbreVendas);
-    v->addLayout(links);
-    Atalhos = {[this] { AbreStatus(); }, [this] { AbreComprovante(); }, [this] { AbrePendentes(); }, [this] { AbreVendas(); }};
+    LinhaDeLinks(v, {{&lnkStatus, "lnkStatus", QStringLiteral("(CTRL 1) Consultas Status "), [this] { AbreStatus(); }},
+                     {&lnkComprovante, "lnkComprovante", QStringLiteral("(CTRL 2)  Imprimir Comprovante"), [this] { AbreComprovante(); }},
+                     {&lnkPendentes, "lnkPendentes", QStringLiteral("(CTRL 3)  Recargas Pendentes"), [this] { AbrePendentes(); }},
+                     {&lnkVendas, "lnkVendas", QStringLiteral("(CTRL 4) Vendas no  RV"), [this] { AbreVendas(); }}});
 
     connect(cbbOperadora, qOverload<int>(&QComboBox::activated), this, [this] { ExecutaAcao([this] { cbbOperadoraClick(); }); });
     connect(rbCodigo, &QRadioButton::clicked, this, [this] { rgTipoClick(); });

@@ -244,18 +244,11 @@ TfrmRecargaRedetrel::TfrmRecargaRedetrel(QWidget *parent) : TfrmVendaRecargaPAI(
     corpo->addWidget(PainelDeTotais(false), 2);
     v->addLayout(corpo, 1);
 
-    auto *links = new QHBoxLayout;
-    auto link = [&](const char *nome, const QString &texto, void (TfrmRecargaRedetrel::*f)()) {
-        return NovoLink(this, links, nome, texto, [this, f] { (this->*f)(); });
-    };
-    lblConsultaPendencia = link("lblConsultaPendencia", QStringLiteral("(CTRL 1) Consultas Status Por Número "),
-                                &TfrmRecargaRedetrel::lblConsultaPendenciaClick);
-    lblImprimirComprovante = link("lblImprimirComprovante", QStringLiteral("(CTRL 2)  Imprimir Comprovante"),
-                                  &TfrmRecargaRedetrel::lblImprimirComprovanteClick);
-    lblPendente = link("lblPendente", QStringLiteral("(CTRL 3) Consultas Recargas  Por Status"),
-                       &TfrmRecargaRedetrel::lblPendenteClick);
-    v->addLayout(links);
-    Atalhos = {[this] { lblConsultaPendenciaClick(); }, [this] { lblImprimirComprovanteClick(); }, [this] { lblPendenteClick(); }};
+    LinhaDeLinks(v, {{&lblConsultaPendencia, "lblConsultaPendencia", QStringLiteral("(CTRL 1) Consultas Status Por Número "),
+                      [this] { lblConsultaPendenciaClick(); }},
+                     {&lblImprimirComprovante, "lblImprimirComprovante", QStringLiteral("(CTRL 2)  Imprimir Comprovante"),
+                      [this] { lblImprimirComprovanteClick(); }},
+                     {&lblPendente, "lblPendente", QStringLiteral("(CTRL 3) Consultas Recargas  Por Status"), [this] { lblPendenteClick(); }}});
 
     connect(cbbOperadora, qOverload<int>(&QComboBox::activated), this, [this] {
         ExecutaAcao([this] {

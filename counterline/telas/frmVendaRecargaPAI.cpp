@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -40,6 +41,17 @@ QPushButton *TfrmVendaRecargaPAI::NovoLink(QWidget *dono, QBoxLayout *linha, con
     connect(b, &QPushButton::clicked, this, [this, acao] { ExecutaAcao(acao); });
     linha->addWidget(b);
     return b;
+}
+
+void TfrmVendaRecargaPAI::LinhaDeLinks(QBoxLayout *v, const QList<TLink> &links)
+{
+    auto *linha = new QHBoxLayout;
+    Atalhos.clear();
+    for (const TLink &l : links) {
+        *l.botao = NovoLink(this, linha, l.nome, l.texto, l.acao);
+        Atalhos << l.acao;
+    }
+    v->addLayout(linha);
 }
 
 bool TfrmVendaRecargaPAI::HorarioBloqueado()

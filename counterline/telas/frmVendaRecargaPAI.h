@@ -36,6 +36,15 @@ protected:
     recargas::CamposVendaRecarga MontaCamposVenda(QGroupBox *venda, QGridLayout *g);
     // The totals panel (with "OUTROS" when asked), its labels kept in the window's members.
     QGroupBox *PainelDeTotais(bool comOutros);
+    // The links row under the window, added to `v`, one button a link kept in `*botao`; Ctrl+1, Ctrl+2...
+    // run them in order.
+    struct TLink {
+        QPushButton **botao;
+        const char *nome;
+        QString texto;
+        std::function<void()> acao;
+    };
+    void LinhaDeLinks(QBoxLayout *v, const QList<TLink> &links);
     // A link button added to `linha` that runs `acao`.
     QPushButton *NovoLink(QWidget *dono, QBoxLayout *linha, const char *nome, const QString &texto, const std::function<void()> &acao);
     // "Horário bloqueado para a operação" when the user may not sell top-ups at the server's hour; true then.
