@@ -114,47 +114,40 @@ void TfrmCadRecargas::FormShow()
     if (m_fechando)
         return;
     const bool bloqueado = HorarioBloqueado();
-    try {
-        const CredencialRV cr = LeCredencial(Local->idFilialUsuario);
-        if (cr.nmLojaRV.isEmpty()) {
-            Local->MSG_OK(AvisoSemLojaRV());
-            FechaAoMostrar();
-            return;
-        }
-        if (Local->idFilialUsuario <= 0) {
-            Local->MSG_OK(AvisoSemUnidade());
-            FechaAoMostrar();
-            return;
-        }
-        LojaR = cr.nmLojaRV;
-        LoginR = cr.nmLoginRV;
-        SenhaR = cr.cdSenhaRV;
-        urlR = formpost::UrlSistema();
-        m_operadoras = Operadoras();
-        std::stable_sort(m_operadoras.begin(), m_operadoras.end(), [](const Operadora &a, const Operadora &b) {
-            if (a.flPIN != b.flPIN)
-                return !a.flPIN;
-            if (a.flTV != b.flTV)
-                return !a.flTV;
-            return a.nmOperadora < b.nmOperadora;
-        });
-        cbbOperadora->clear();
-        for (const Operadora &o : m_operadoras)
-            cbbOperadora->addItem(o.nmOperadora, o.idOperadora);
-        cbbOperadora->setCurrentIndex(cbbOperadora->count() > 0 ? 0 : -1);
-        cbbOperadoraClick();
-        ConsultaValoresLancadosUsuario();
-        vlMinimo = ValorMinimo();
-    } catch (const std::exception &e) {
-        Local->MSG_OK(QString::fromUtf8(e.what()), true);
-        FechaAoMostrar();
-        return;
-    }
-    if (bloqueado) {
-        FechaAoMostrar();
-        return;
-    }
-    cbbOperadora->setFocus();
+    PreparaAoMostrar(
+        [&] {
+            const CredencialRV cr = LeCredencial(Local->idFilialUsuario);
+            if (cr.nmLojaRV.isEmpty()) {
+                Local->MSG_OK(AvisoSemLojaRV());
+                FechaAoMostrar();
+                return;
+            }
+            if (Local->idFilialUsuario <= 0) {
+                Local->MSG_OK(AvisoSemUnidade());
+                FechaAoMostrar();
+                return;
+            }
+            LojaR = cr.nmLojaRV;
+            LoginR = cr.nmLoginRV;
+            SenhaR = cr.cdSenhaRV;
+            urlR = formpost::UrlSistema();
+            m_operadoras = Operadoras();
+            std::stable_sort(m_operadoras.begin(), m_operadoras.end(), [](const Operadora &a, const Operadora &b) {
+                if (a.flPIN != b.flPIN)
+                    return !a.flPIN;
+                if (a.flTV != b.flTV)
+                    return !a.flTV;
+                return a.nmOperadora < b.nmOperadora;
+            });
+            cbbOperadora->clear();
+            for (const Operadora &o : m_operadoras)
+                cbbOperadora->addItem(o.nmOperadora, o.idOperadora);
+            cbbOperadora->setCurrentIndex(cbbOperadora->count() > 0 ? 0 : -1);
+            cbbOperadoraClick();
+            ConsultaValoresLancadosUsuario();
+            vlMinimo = ValorMinimo();
+        },
+        bloqueado);
 }
 
 const Operadora *TfrmCadRecargas::operadora() const

@@ -62,6 +62,24 @@ bool TfrmVendaRecargaPAI::HorarioBloqueado()
     return true;
 }
 
+void TfrmVendaRecargaPAI::PreparaAoMostrar(const std::function<void()> &prepara, bool bloqueado)
+{
+    try {
+        prepara();
+    } catch (const std::exception &e) {
+        Local->MSG_OK(QString::fromUtf8(e.what()), true);
+        FechaAoMostrar();
+        return;
+    }
+    if (m_fechando)
+        return;
+    if (bloqueado) {
+        FechaAoMostrar();
+        return;
+    }
+    cbbOperadora->setFocus();
+}
+
 void TfrmVendaRecargaPAI::FechaAoMostrar()
 {
     m_fechando = true;

@@ -49,6 +49,10 @@ protected:
     QPushButton *NovoLink(QWidget *dono, QBoxLayout *linha, const char *nome, const QString &texto, const std::function<void()> &acao);
     // "Horário bloqueado para a operação" when the user may not sell top-ups at the server's hour; true then.
     static bool HorarioBloqueado();
+    // Runs the window's preparation when it shows: a failure is said and closes the window, as blocked hours
+    // (`bloqueado`) do once it has run; a preparation may close it itself (FechaAoMostrar). Otherwise the
+    // operator list takes the focus.
+    void PreparaAoMostrar(const std::function<void()> &prepara, bool bloqueado);
     // Closes the window while it shows; FormShow does nothing more afterwards (m_fechando).
     void FechaAoMostrar();
     // Opens a list dialog of the window modally, once `prepara` has filled its fields.
