@@ -1,7 +1,6 @@
 #include "integrations/telas/frmGerarArquivoMAPFRE.h"
 
 #include "core/Local.h"
-#include "core/MetadadosTelas.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/ui/ListaSomenteLeitura.h"
@@ -21,7 +20,6 @@ TfrmGerarArquivoMAPFRE::TfrmGerarArquivoMAPFRE(const char *nome, const QString &
     setObjectName(QString::fromLatin1(nome));
     setWindowTitle(titulo);
     FechaComEsc = true;
-    AplicaMetadados(this);
     PedePasta = [](QString &pasta) { return telasseguradoras::PedePasta(pasta); };
     Layout = new QVBoxLayout(this);
     Layout->addWidget(telasseguradoras::Titulo(this, cabecalho));

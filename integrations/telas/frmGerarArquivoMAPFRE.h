@@ -25,6 +25,8 @@ public:
         bool data = false;
     };
 
+    // A screen's constructor applies its registered metadata (AplicaMetadados) first: only there is its own
+    // class known.
     TfrmGerarArquivoMAPFRE(const char *nome, const QString &titulo, const QString &cabecalho, QWidget *parent);
 
     QLineEdit *edtCompetencia, *edtCliente, *edtPlano;

@@ -1,6 +1,7 @@
 #include "integrations/telas/frmGerarArquivoNEW.h"
 
 #include "core/Local.h"
+#include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/ui/IntegerEdt.h"
 #include "integrations/seguradoras/ArquivosMAPFRE.h"
@@ -16,6 +17,7 @@ TfrmGerarArquivoNEW::TfrmGerarArquivoNEW(QWidget *parent)
     : TfrmGerarArquivoMAPFRE("frmGerarArquivoNEW", QStringLiteral("Gerar Arquivo NEW"), QStringLiteral("Gerar Arquivo NEW (Solicitação de Títulos)"),
                              parent)
 {
+    AplicaMetadados(this);
     edtQtdTitulos = new TIntegerEdt(this);
     edtQtdTitulos->setObjectName(QStringLiteral("edtQtdTitulos"));
     edtQtdTitulos->setMaximumWidth(100);

@@ -1,6 +1,7 @@
 #include "integrations/telas/frmGerarArquivoPAG.h"
 
 #include "core/Local.h"
+#include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "integrations/seguradoras/ArquivosMAPFRE.h"
 #include "integrations/telas/TelasSeguradoras.h"
@@ -18,6 +19,7 @@ TfrmGerarArquivoPAG::TfrmGerarArquivoPAG(QWidget *parent)
     : TfrmGerarArquivoMAPFRE("frmGerarArquivoPAG", QStringLiteral("Gerar Arquivo PAG"), QStringLiteral("Gerar Arquivo PAG (Registro de títulos pagos)"),
                              parent)
 {
+    AplicaMetadados(this);
     auto *comp = new QHBoxLayout;
     comp->addWidget(edtCompetencia);
     comp->addWidget(new QLabel(QStringLiteral("(*) Mês de pagamento das parcelas"), this));

@@ -20,6 +20,7 @@ TfrmAtendimentoConvalescente::TfrmAtendimentoConvalescente(QWidget *parent)
                           QStringLiteral("Atendimento-Convalescente"), QStringLiteral("Lista de Materiais:"), 65},
                          parent)
 {
+    AplicaMetadadosDaConsulta();
     chbDevolucaoAtrasada = Nomeado<QCheckBox>(lsvLista->parentWidget(), "chbDevolucaoAtrasada",
                                               QStringLiteral("Não considerar as locações com devolução atrasada (Qtd. Dias negativo)"));
     LayoutDireita->addWidget(chbDevolucaoAtrasada);

@@ -15,6 +15,7 @@ TfrmAtendimentoConveniados::TfrmAtendimentoConveniados(QWidget *parent)
                           QStringLiteral("Lista de Conveniados:"), 80},
                          parent)
 {
+    AplicaMetadadosDaConsulta();
     lsvLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 

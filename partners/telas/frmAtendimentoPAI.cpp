@@ -19,10 +19,9 @@
 #include <QVBoxLayout>
 
 TfrmAtendimentoPAI::TfrmAtendimentoPAI(const TTextos &textos, QWidget *parent)
-    : TfrmSimples(parent), SecaoGeometria(textos.secaoGeometria)
+    : TfrmSimples(parent), Titulo(textos.titulo), SecaoGeometria(textos.secaoGeometria)
 {
     setObjectName(QString::fromLatin1(textos.nome));
-    AplicaMetadados(this);
     setWindowTitle(textos.titulo);
     FechaComEsc = true;
     resize(830, 547);
@@ -76,6 +75,12 @@ TfrmAtendimentoPAI::TfrmAtendimentoPAI(const TTextos &textos, QWidget *parent)
     connect(trvFiltros, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *no) { AdicionaFiltro(no); });
     connect(chbSelecionaTodos, &QCheckBox::clicked, this, &TfrmAtendimentoPAI::chbSelecionaTodosClick);
     connect(btnLimparFiltros, &QPushButton::clicked, this, &TfrmAtendimentoPAI::btnLimparFiltrosClick);
+}
+
+void TfrmAtendimentoPAI::AplicaMetadadosDaConsulta()
+{
+    AplicaMetadados(this);
+    setWindowTitle(Titulo);
 }
 
 void TfrmAtendimentoPAI::FormClose(TCloseAction &Action)

@@ -47,6 +47,9 @@ protected:
     void FormShow() override;
     void FormClose(TCloseAction &Action) override;
 
+    // The screen's registered metadata (its operation code), the title kept; the first call of a lookup's
+    // constructor, where the screen's own class is known.
+    void AplicaMetadadosDaConsulta();
     // A bold root of the filter tree.
     QTreeWidgetItem *RaizDeFiltro(const QString &texto);
     // The children of a root from a query of (value, text); the value kept as text or as a whole number.
@@ -58,7 +61,7 @@ protected:
     QVBoxLayout *LayoutDireita = nullptr;
 
 private:
-    QString SecaoGeometria;
+    QString Titulo, SecaoGeometria;
     bool Montado = false;
     QSplitter *divisor = nullptr, *pnlEsquerda = nullptr;
     QWidget *pnlDireita = nullptr;
