@@ -25,8 +25,6 @@ TfrmGerarArquivoMAPFRE::TfrmGerarArquivoMAPFRE(const char *nome, const QString &
     Layout->addWidget(telasseguradoras::Titulo(this, cabecalho));
     Formulario = new QFormLayout;
     edtCompetencia = telasseguradoras::Mascara(this, "edtCompetencia", QStringLiteral("!99/9999;_"));
-    edtCliente = telasseguradoras::Texto(this, "edtCliente", QStringLiteral("0045"));
-    edtPlano = telasseguradoras::Texto(this, "edtPlano", QStringLiteral("4062"));
 }
 
 void TfrmGerarArquivoMAPFRE::Completa(std::initializer_list<QWidget *> sobBotoes, const QString &sql, const QList<TColuna> &colunas,
@@ -34,6 +32,9 @@ void TfrmGerarArquivoMAPFRE::Completa(std::initializer_list<QWidget *> sobBotoes
 {
     SqlDaLista = sql;
     Colunas = colunas;
+    // Made after the screen's own fields, so that Tab walks them in the order they are shown.
+    edtCliente = telasseguradoras::Texto(this, "edtCliente", QStringLiteral("0045"));
+    edtPlano = telasseguradoras::Texto(this, "edtPlano", QStringLiteral("4062"));
     Formulario->addRow(QStringLiteral("Cliente"), edtCliente);
     Formulario->addRow(QStringLiteral("Plano"), edtPlano);
     Layout->addLayout(Formulario);

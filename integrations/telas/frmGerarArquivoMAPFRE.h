@@ -29,7 +29,7 @@ public:
     // class known.
     TfrmGerarArquivoMAPFRE(const char *nome, const QString &titulo, const QString &cabecalho, QWidget *parent);
 
-    QLineEdit *edtCompetencia, *edtCliente, *edtPlano;
+    QLineEdit *edtCompetencia, *edtCliente = nullptr, *edtPlano = nullptr;
     QPushButton *btnGerarArquivo = nullptr, *btnSalvar = nullptr, *btnExcluirArquivo = nullptr;
     QTreeWidget *lsvArquivos = nullptr;
     // The folder the file goes to; false when the user gives up. Tests put their own here.
