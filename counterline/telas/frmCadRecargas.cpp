@@ -117,16 +117,8 @@ void TfrmCadRecargas::FormShow()
     PreparaAoMostrar(
         [&] {
             const CredencialRV cr = LeCredencial(Local->idFilialUsuario);
-            if (cr.nmLojaRV.isEmpty()) {
-                Local->MSG_OK(AvisoSemLojaRV());
-                FechaAoMostrar();
+            if (FechaSemLojaOuUnidade(cr.nmLojaRV))
                 return;
-            }
-            if (Local->idFilialUsuario <= 0) {
-                Local->MSG_OK(AvisoSemUnidade());
-                FechaAoMostrar();
-                return;
-            }
             LojaR = cr.nmLojaRV;
             LoginR = cr.nmLoginRV;
             SenhaR = cr.cdSenhaRV;

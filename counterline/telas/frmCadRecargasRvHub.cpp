@@ -119,16 +119,8 @@ void TfrmCadRecargasRvHub::FormShow()
         }
         const CredencialRV cr = LeCredencial(Local->idFilialUsuario);
         LojaR = cr.clientId;
-        if (LojaR.isEmpty()) {
-            Local->MSG_OK(AvisoSemLojaRV());
-            FechaAoMostrar();
+        if (FechaSemLojaOuUnidade(LojaR))
             return;
-        }
-        if (Local->idFilialUsuario <= 0) {
-            Local->MSG_OK(AvisoSemUnidade());
-            FechaAoMostrar();
-            return;
-        }
         LoginR = LojaR;
         SenhaR = cr.clientSecret;
         m_cfg = ConfigRecargasDoPrograma();

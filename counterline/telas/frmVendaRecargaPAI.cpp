@@ -80,6 +80,16 @@ void TfrmVendaRecargaPAI::PreparaAoMostrar(const std::function<void()> &prepara,
     cbbOperadora->setFocus();
 }
 
+bool TfrmVendaRecargaPAI::FechaSemLojaOuUnidade(const QString &loja)
+{
+    const QString aviso = loja.isEmpty() ? recargas::AvisoSemLojaRV() : Local->idFilialUsuario <= 0 ? recargas::AvisoSemUnidade() : QString();
+    if (aviso.isEmpty())
+        return false;
+    Local->MSG_OK(aviso);
+    FechaAoMostrar();
+    return true;
+}
+
 void TfrmVendaRecargaPAI::FechaAoMostrar()
 {
     m_fechando = true;

@@ -53,6 +53,8 @@ protected:
     // (`bloqueado`) do once it has run; a preparation may close it itself (FechaAoMostrar). Otherwise the
     // operator list takes the focus.
     void PreparaAoMostrar(const std::function<void()> &prepara, bool bloqueado);
+    // The RV store of the branch and the user's unit: without either, says so and closes the window (true).
+    bool FechaSemLojaOuUnidade(const QString &loja);
     // Closes the window while it shows; FormShow does nothing more afterwards (m_fechando).
     void FechaAoMostrar();
     // Opens a list dialog of the window modally, once `prepara` has filled its fields.
