@@ -215,7 +215,7 @@ TEST_F(TelasCarnes, LaunchScreensRefuseTheSameWrongLineFields)
         } casos[] = {
             {c.adesao, QStringLiteral("31/02/%1").arg(ano), c.adesao->text(), QStringLiteral("A Data de Adesão digitada é inválida.")},
             {c.vencFim, QStringLiteral("99/99/9999"), fim, QStringLiteral("A data Final é inválida.")},
-            {c.vencIni, fim, ini, QStringLiteral("A data Inicial não pode ser maior que a Final.")},
+            {c.vencIni, QStringLiteral("01/01/%1").arg(ano + 2), ini, QStringLiteral("A data Inicial não pode ser maior que a Final.")},
             {c.extensao, QStringLiteral("C1"), c.extensao->text(), QStringLiteral("Você deve digitar uma extensão de 3 caracteres para o arquivo.")},
         };
         c.vencIni->setText(ini);
