@@ -1,6 +1,6 @@
 #include "billing/lancamento/TelaDeLancamento.h"
 
-#include "core/Local.h"
+#include "core/ui/Avisos.h"
 #include "core/ui/Listas.h"
 #include "core/ui/RadioGrupo.h"
 #include "core/util/Validadores.h"
@@ -97,7 +97,7 @@ QDate DataDoLancamento(const QString &texto)
 bool ChecaCamposDaLinha(const TCamposDaLinha &c)
 {
     auto recusa = [](const QString &texto, QWidget *campo) {
-        Local->MSG_OK(texto, true);
+        TAvisos::Programa().Erro(texto);
         campo->setFocus();
         return false;
     };
@@ -124,7 +124,7 @@ bool ChecaCamposDaLinha(const TCamposDaLinha &c)
 bool IniciaLancamento(const TPainelDoLancamento &p, int linhas)
 {
     if (linhas == 0) {
-        Local->MSG_OK(QStringLiteral("Você deve inserir pelo menos 1 arquivo!"), true);
+        TAvisos::Programa().Erro(QStringLiteral("Você deve inserir pelo menos 1 arquivo!"));
         p.btnIncluir->setFocus();
         return false;
     }
@@ -174,12 +174,12 @@ void ExecutaLancamento(const TPainelDoLancamento &p, int linhas, const LancaLinh
         p.LblMsgGeral->clear();
         if (p.limpaArquivoNoErro)
             p.LblMsgArquivo->clear();
-        Local->MSG_OK(QStringLiteral("ACONTECEU UM ERRO: \n") + QString::fromUtf8(e.what()), true);
+        TAvisos::Programa().Erro(QStringLiteral("ACONTECEU UM ERRO: \n") + QString::fromUtf8(e.what()));
         return;
     }
     p.PGBGeral->setValue(0);
     p.LblMsgGeral->clear();
-    Local->MSG_OK(QStringLiteral("Carnês lançados!"));
+    TAvisos::Programa().Aviso(QStringLiteral("Carnês lançados!"));
     p.btnLancar->setEnabled(true);
     p.cmbFiliais->setFocus();
 }
